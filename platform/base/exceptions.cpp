@@ -1,0 +1,7 @@
+#include "platform/base/exceptions.h"
+
+namespace base {
+
+void Abort() { throw EAbort("Operation aborted"); }
+
+}  // namespace base

@@ -1,0 +1,55 @@
+#include "platform/base/gbk.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/base/exceptions.h"
+
+namespace {
+
+TEST(Gbk, RoundTripsChineseAndAscii) {
+    const std::string text = "固定资产 Card 01";
+    std::string gbk = base::Utf8ToGbk(text);
+    EXPECT_EQ(gbk.size(), 4 * 2 + 8u);
+    EXPECT_EQ(gbk.substr(0, 2), "\xB9\xCC");  // 固
+    EXPECT_EQ(base::GbkToUtf8(gbk), text);
+}
+
+TEST(Gbk, TextThatDoesNotConvertIsAnError) {
+    EXPECT_THROW(base::Utf8ToGbk("emoji \xF0\x9F\x98\x80"), base::EConvertError);
+    EXPECT_THROW(base::Utf8ToGbk("\xFF\xFE"), base::EConvertError);
+    EXPECT_THROW(base::GbkToUtf8("\xB9"), base::EConvertError);  // a lead byte alone
+}
+
+struct CutCase {
+    const char* name;
+    std::string (*op)(std::string_view, std::size_t);
+    const char* text;
+    std::size_t n;
+    const char* expected;
+};
+
+TEST(Gbk, CutsNeverSplitADoubleByteCharacter) {
+    const CutCase cases[] = {
+        {"left whole", base::GbkLeft, "工资ab", 4, "工资"},
+        {"left mid-char falls back", base::GbkLeft, "工资ab", 3, "工"},
+        {"left beyond", base::GbkLeft, "工资", 10, "工资"},
+        {"right whole", base::GbkRight, "ab工资", 4, "工资"},
+        {"right mid-char falls back", base::GbkRight, "ab工资", 3, "资"},
+        {"cut", base::GbkCut, "四个汉字多", 8, "四个汉字"},
+        {"cut odd", base::GbkCut, "四个汉字多", 9, "四个汉字"},
+        {"pad shorter", base::GbkPad, "ab", 5, "ab   "},
+        {"pad after fall-back", base::GbkPad, "a工资", 4, "a工 "},
+        {"pad exact", base::GbkPad, "工资", 4, "工资"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.op(c.text, c.n), c.expected) << c.name;
+}
+
+TEST(Gbk, CopyFromBytePosition) {
+    EXPECT_EQ(base::GbkLength("a工资b"), 6u);
+    EXPECT_EQ(base::GbkCopy("a工资b", 2, 2), "工");
+    EXPECT_EQ(base::GbkCopy("a工资b", 3, 2), "");    // starts on a second byte
+    EXPECT_EQ(base::GbkCopy("a工资b", 4, 10), "资b");
+    EXPECT_EQ(base::GbkCopy("a工资b", 7, 1), "");
+}
+
+}  // namespace
