@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/exceptions.h"
 #include "platform/vcl/classes.h"
 
 namespace vcl {
@@ -298,6 +299,12 @@ private:
 class TCanvas;
 struct TImageData;
 
+// A file whose content is not a picture of the kind asked for, or a picture file of a kind
+// the library does not know.
+class EInvalidGraphic : public base::Exception {
+    using Exception::Exception;
+};
+
 // A picture that can be drawn on a canvas. The raster kinds share one image store; they
 // differ in the file format they write.
 class TGraphic : public TPersistent {
@@ -310,7 +317,8 @@ public:
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool transparent);
 
-    // Raises base::EInOutError when the file cannot be read or is not a picture.
+    // Raises base::EInOutError when the file cannot be opened, EInvalidGraphic when it holds
+    // no picture of this kind.
     virtual void LoadFromFile(const std::string& fileName);
     // Raises base::EInOutError when the file cannot be written.
     virtual void SaveToFile(const std::string& fileName) const;
@@ -370,6 +378,8 @@ public:
     TCanvas& Canvas();
 
     void LoadFromFile(const std::string& fileName) override;
+    // Writes the bitmap in its pixel format (1, 4 and 8 bits with a palette).
+    void SaveToFile(const std::string& fileName) const override;
     void Assign(const TPersistent& source) override;
 
 protected:
@@ -413,7 +423,7 @@ protected:
 };
 
 // Holds a graphic of whichever kind a file has: LoadFromFile chooses it by the extension
-// (.bmp, .jpg/.jpeg, .gif, .png, .ico) and raises base::EInOutError for any other.
+// (.bmp, .jpg/.jpeg, .gif, .png, .ico) and raises EInvalidGraphic for any other.
 class TPicture : public TPersistent {
 public:
     TPicture();
