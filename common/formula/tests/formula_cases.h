@@ -38,6 +38,9 @@ inline const ValueCase CommonCases[] = {
     {"(1 + 2) * 3", Integer, "9"},
     {"1 + 2.5", Float, "3.5"},
     {"1.5e-3", Float, "0.0015"},
+    {"1 / 3", Float, "0.333333333333333"},  // the general format: 15 significant digits
+    {"1E15 * 10", Float, "1E16"},
+    {"0.00001 * 0.1", Float, "1E-6"},
     {"1.", Float, "1"},
     {"1E-400", Float, "0"},
     {"'AB' + 1", String, "AB1"},
