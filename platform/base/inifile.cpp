@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/base/gbk.h"
 #include "platform/base/paths.h"
