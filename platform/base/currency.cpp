@@ -46,8 +46,10 @@ Currency::Currency(double value) {
     }
     // The shortest text that reads back as the same double: "1.00005e+00".
     char text[64];
-    auto [end, ec] =
-        std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
+    char* end =
+        std::to_chars(text, text + sizeof text - 1, std::fabs(value), std::chars_format::scientific)
+            .ptr;
+    *end = '\0';
     std::string digits;
     const char* p = text;
     for (; p < end && *p != 'e'; ++p) {

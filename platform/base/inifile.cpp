@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/base/gbk.h"
 #include "platform/base/paths.h"
@@ -159,7 +158,7 @@ std::string FloatToText(double value) {
     std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
 
     std::string text = negative ? "-" : "";
-    if (exponent >= -5 && exponent < 15) {
+    if (exponent >= -4 && exponent < 15) {
         if (exponent < 0) {
             text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
         } else if (digits.size() <= static_cast<std::size_t>(exponent) + 1) {
