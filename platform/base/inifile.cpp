@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/base/conversions.h"
+#include "platform/base/formatting.h"
 #include "platform/base/gbk.h"
 #include "platform/base/paths.h"
 
@@ -116,63 +118,6 @@ std::optional<int> ParseInteger(std::string_view text) {
     return static_cast<int>(negative ? -signedMagnitude : signedMagnitude);
 }
 
-// A decimal number with '.' as decimal point and an optional exponent.
-std::optional<double> ParseFloat(std::string_view text) {
-    text = Trim(text);
-    std::string_view digits = text;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-        digits.remove_prefix(1);
-    }
-    // from_chars also knows "inf" and "nan", which are no numbers here.
-    if (digits.empty() ||
-        !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.')) {
-        return std::nullopt;
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return text.front() == '-' ? -value : value;
-}
-
-// The class library's FloatToStr: 15 significant digits without trailing zeros, in fixed
-// notation while the decimal exponent lies in -5 < e < 15, else as "1.5E-7" or "1E20".
-std::string FloatToText(double value) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0) return "0";
-
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    const std::string_view scientific(buffer, result.ptr - buffer);
-    const std::size_t e = scientific.find('e');
-    const bool negative = scientific.front() == '-';
-    std::string digits;
-    for (char c : scientific.substr(0, e)) {
-        if (c >= '0' && c <= '9') digits += c;
-    }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    int exponent = 0;
-    std::string_view exponentText = scientific.substr(e + 1);
-    if (exponentText.front() == '+') exponentText.remove_prefix(1);
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
-
-    std::string text = negative ? "-" : "";
-    if (exponent >= -4 && exponent < 15) {
-        if (exponent < 0) {
-            text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-        } else if (digits.size() <= static_cast<std::size_t>(exponent) + 1) {
-            text += digits + std::string(exponent + 1 - digits.size(), '0');
-        } else {
-            text += digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
-        }
-    } else {
-        text += digits.substr(0, 1);
-        if (digits.size() > 1) text += "." + digits.substr(1);
-        text += "E" + std::to_string(exponent);
-    }
-    return text;
-}
 
 void CheckNoLineBreak(std::string_view text, std::string_view what) {
     if (text.find_first_of("\r\n") != std::string_view::npos) {
@@ -546,7 +491,7 @@ double TIniFile::ReadFloat(std::string_view section, std::string_view ident,
                            double defaultValue) const {
     const auto text = Current().Value(section, ident);
     if (!text) return defaultValue;
-    return ParseFloat(*text).value_or(defaultValue);
+    return StrToFloatDef(*text, defaultValue);
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view ident,
@@ -566,7 +511,7 @@ void TIniFile::WriteBool(std::string_view section, std::string_view ident, bool 
 }
 
 void TIniFile::WriteFloat(std::string_view section, std::string_view ident, double value) {
-    WriteString(section, ident, FloatToText(value));
+    WriteString(section, ident, FloatToStr(value));
 }
 
 void TIniFile::ReadSection(std::string_view section, TStringList& strings) const {

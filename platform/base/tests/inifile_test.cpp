@@ -264,7 +264,8 @@ TEST_F(IniFileTest, WritesNumbersAsTheClassLibraryFormatsThem) {
         {[&] { ini.WriteFloat("W", "v", 1e15); }, "1E15"},
         {[&] { ini.WriteFloat("W", "v", 1e20); }, "1E20"},
         {[&] { ini.WriteFloat("W", "v", 0.0001); }, "0.0001"},
-        {[&] { ini.WriteFloat("W", "v", 0.00001); }, "1E-5"},
+        {[&] { ini.WriteFloat("W", "v", 0.00001); }, "0.00001"},
+        {[&] { ini.WriteFloat("W", "v", 0.000005); }, "5E-6"},
         {[&] { ini.WriteFloat("W", "v", -1.5e-7); }, "-1.5E-7"},
         {[&] { ini.WriteFloat("W", "v", 0); }, "0"},
     };
