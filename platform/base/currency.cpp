@@ -109,16 +109,18 @@ Currency& Currency::operator*=(Currency other) {
     return *this;
 }
 
-Currency& Currency::operator/=(Currency other) {
-    if (other.value_ == 0) throw EZeroDivide("Floating point division by zero");
-    Int128 numerator = Int128{value_} * Scale;
-    Int128 denominator = other.value_;
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    value_ = CheckedRaw(DivideHalfEven(numerator, denominator));
-    return *this;
+double operator/(Currency a, Currency b) {
+    return a / b.ToDouble();
+}
+
+double operator/(Currency a, double b) {
+    if (b == 0) throw EZeroDivide("Floating point division by zero");
+    return a.ToDouble() / b;
+}
+
+double operator/(double a, Currency b) {
+    if (b.Raw() == 0) throw EZeroDivide("Floating point division by zero");
+    return a / b.ToDouble();
 }
 
 }  // namespace base

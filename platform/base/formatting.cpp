@@ -19,10 +19,10 @@ constexpr int MaxPrecision = 18;
 // The digits of a positive finite `value` to `count` significant digits, correctly rounded
 // by the C library: value ~ 0.digits * 10^exponent.
 void PrintDigits(double value, int count, std::string& digits, int& exponent) {
-    std::vector<char> text(count + 16);
-    std::snprintf(text.data(), text.size(), "%.*e", count - 1, value);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", count - 1, value);
     digits.clear();
-    const char* p = text.data();
+    const char* p = text;
     for (; *p != 'e'; ++p) {
         if (*p != '.') digits += *p;
     }

@@ -72,7 +72,7 @@ std::string IntToStr(std::int64_t value);
 std::string IntToHex(int value, int digits);
 std::string IntToHex(std::int64_t value, int digits);
 
-// One argument of Format.
+// One argument of Format. A text argument is held as a view: it lives for the call only.
 class FormatArg {
 public:
     enum class Kind { Int32, Int64, UInt64, Float, Curr, String };

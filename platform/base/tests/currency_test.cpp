@@ -66,12 +66,12 @@ TEST(Currency, SumsAndDifferencesAreExact) {
     EXPECT_EQ(total, Currency(-2));
 }
 
-TEST(Currency, ProductsAndQuotientsRoundHalfToEven) {
+TEST(Currency, ProductsRoundHalfToEvenAndQuotientsAreReal) {
     const struct {
         std::int64_t a;
         std::int64_t b;
         std::int64_t product;
-        std::int64_t quotient;
+        std::int64_t quotient;  // the quotient assigned to a Currency
     } cases[] = {
         // 0.0015 * 0.5 = 0.00075; 0.0015 / 0.5 = 0.003
         {15, 5000, 8, 30},
@@ -91,10 +91,19 @@ TEST(Currency, ProductsAndQuotientsRoundHalfToEven) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b));
         EXPECT_EQ((Currency::FromRaw(c.a) * Currency::FromRaw(c.b)).Raw(), c.product);
-        EXPECT_EQ((Currency::FromRaw(c.a) / Currency::FromRaw(c.b)).Raw(), c.quotient);
+        EXPECT_EQ(Currency(Currency::FromRaw(c.a) / Currency::FromRaw(c.b)).Raw(), c.quotient);
     }
     // Large amounts keep every digit.
     EXPECT_EQ((Currency::FromInt64(100000000000) * Currency(0.5)).Raw(), 500000000000000);
+    EXPECT_EQ((Currency::FromInt64(100000000000) * 3).Raw(), 3000000000000000);
+    EXPECT_EQ((2 * Currency(1.25)).Raw(), 25000);
+    // A rate or a ratio keeps its digits: 44000 * 0.015833 is 696.652, not 44000 * 0.0158.
+    double amount = Currency(44000) * 0.015833;
+    EXPECT_DOUBLE_EQ(amount, 696.652);
+    EXPECT_DOUBLE_EQ(0.015833 * Currency(44000), 696.652);
+    EXPECT_DOUBLE_EQ(Currency(1) / Currency(3), 1.0 / 3);
+    EXPECT_DOUBLE_EQ(Currency(1) / 8.0, 0.125);
+    EXPECT_DOUBLE_EQ(1.0 / Currency(4), 0.25);
 }
 
 TEST(Currency, FaultsRaise) {
@@ -102,8 +111,11 @@ TEST(Currency, FaultsRaise) {
     EXPECT_THROW(MinCurrency - Currency::FromRaw(1), EOverflow);
     EXPECT_THROW(-MinCurrency, EOverflow);
     EXPECT_THROW(Currency(100000000) * Currency(100000000), EOverflow);
-    EXPECT_THROW(MaxCurrency / Currency(0.5), EOverflow);
+    EXPECT_THROW(MaxCurrency * 2, EOverflow);
+    EXPECT_THROW(Currency{MaxCurrency / Currency(0.5)}, EInvalidOp);
     EXPECT_THROW(Currency(1) / Currency(0), EZeroDivide);
+    EXPECT_THROW(Currency(1) / 0.0, EZeroDivide);
+    EXPECT_THROW(1.0 / Currency(0), EZeroDivide);
 }
 
 TEST(Currency, Comparison) {
