@@ -191,6 +191,7 @@ DbfTable::DbfTable(const std::string& path) : path_(FindNoCase(path)) {
         struct stat st;
         if (fstat(fd_, &st) != 0)
             throw EDbfError("Cannot read table " + path_ + ": " + SystemError());
+        if (!S_ISREG(st.st_mode)) throw EDbfError("Table " + path_ + " is not a file");
         ReadHeader(static_cast<std::uint64_t>(st.st_size));
         OpenMemo();
     } catch (...) {
@@ -302,6 +303,7 @@ void DbfTable::OpenMemo() {
     struct stat st;
     if (fstat(memoFd_, &st) != 0)
         throw EDbfError("Cannot read memo file " + memoPath_ + ": " + SystemError());
+    if (!S_ISREG(st.st_mode)) throw EDbfError("Memo file " + memoPath_ + " is not a file");
     memoSize_ = static_cast<std::uint64_t>(st.st_size);
     unsigned char h[24] = {};
     if (!ReadAt(memoFd_, 0, h, sizeof h))

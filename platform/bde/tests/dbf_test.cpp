@@ -555,8 +555,10 @@ TEST_F(DbfTest, ValuesThatDoNotReadNameFileFieldAndRecord) {
     EXPECT_EQ(r.AsString("JE"), "12a");
 }
 
-TEST_F(DbfTest, MissingTableIsAnError) {
+TEST_F(DbfTest, MissingTableOrFolderIsAnError) {
     EXPECT_THROW(DbfTable(PathOf("none.dbf")), EDbfError);
+    fs::create_directory(PathOf("folder.dbf"));
+    EXPECT_THROW(DbfTable(PathOf("folder.dbf")), EDbfError);
 }
 
 }  // namespace
