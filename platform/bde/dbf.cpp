@@ -11,6 +11,7 @@
 
 #include "platform/base/conversions.h"
 #include "platform/base/currency.h"
+#include "platform/base/datetime.h"
 #include "platform/base/formatting.h"
 #include "platform/base/gbk.h"
 #include "platform/base/paths.h"
@@ -105,46 +106,15 @@ bool AllDigits(std::string_view s) {
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Days since 1899-12-30 of a civil date, and back (proleptic Gregorian calendar).
-std::int64_t DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = static_cast<int>(y - era * 400);
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468 + 25569;  // 25569: 1899-12-30 to 1970-01-01
-}
-void CivilFromDays(std::int64_t days, int& y, int& m, int& d) {
-    days += 719468 - 25569;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int doe = static_cast<int>(days - era * 146097);
-    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
-bool ValidDate(int y, int m, int d) {
-    static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1 || m < 1 || m > 12 || d < 1) return false;
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return d <= Days[m - 1] + (m == 2 && leap ? 1 : 0);
-}
-
-// A date of eight digits "yyyymmdd"; false when it is no valid date.
 bool ParseDate8(std::string_view s, int& y, int& m, int& d) {
     if (s.size() != 8 || !AllDigits(s)) return false;
     y = base::StrToInt(s.substr(0, 4));
     m = base::StrToInt(s.substr(4, 2));
     d = base::StrToInt(s.substr(6, 2));
-    return ValidDate(y, m, d);
+    base::TDateTime date;
+    return base::TryEncodeDate(y, m, d, date);
 }
 
-std::string TwoDigits(int v) {
-    return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
-}
 
 // FoxPro stores a date and time as its Julian day number and the milliseconds since midnight.
 constexpr std::int64_t JulianDayOf18991230 = 2415019;
@@ -497,14 +467,10 @@ std::string DbfRecord::AsString(int field) const {
         case DbfType::DateTime: {
             if (raw.size() != 8) break;
             if (IsBlank(field)) return std::string();
-            const std::int64_t ms = Le32(p + 4);
-            int y, m, d;
-            CivilFromDays(static_cast<std::int64_t>(Le32(p)) - JulianDayOf18991230, y, m, d);
-            const std::int64_t seconds = ms / 1000;
-            return std::to_string(y) + "-" + TwoDigits(m) + "-" + TwoDigits(d) + " " +
-                   TwoDigits(static_cast<int>(seconds / 3600)) + ":" +
-                   TwoDigits(static_cast<int>(seconds / 60 % 60)) + ":" +
-                   TwoDigits(static_cast<int>(seconds % 60));
+            const double day =
+                static_cast<double>(static_cast<std::int64_t>(Le32(p)) - JulianDayOf18991230);
+            const double seconds = static_cast<double>(Le32(p + 4) / 1000);
+            return base::FormatDateTime("yyyy-mm-dd hh:nn:ss", day + seconds / 86400.0);
         }
         default:
             break;
@@ -549,7 +515,7 @@ base::TDateTime DbfRecord::AsDate(int field) const {
     int y, m, d;
     if (!ParseDate8(Trim(raw), y, m, d))
         Fail(field, "'" + std::string(Trim(raw)) + "' is not a date");
-    return static_cast<double>(DaysFromCivil(y, m, d));
+    return base::EncodeDate(y, m, d);
 }
 
 bool DbfRecord::AsBoolean(int field) const {
@@ -665,7 +631,7 @@ DbfWriter::DbfWriter(const std::string& path, std::vector<DbfField> fields, DbfF
 
     const bool fox = format_ == DbfFormat::FoxPro;
     int y, m, d;
-    CivilFromDays(static_cast<std::int64_t>(std::floor(base::Date())), y, m, d);
+    base::DecodeDate(base::Date(), y, m, d);
     header[0] = static_cast<char>(!hasMemo ? 0x03 : fox ? 0xF5 : 0x83);
     header[1] = static_cast<char>(y - 1900);
     header[2] = static_cast<char>(m);

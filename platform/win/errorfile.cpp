@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/base/clock.h"
+#include "platform/base/datetime.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/gbk.h"
 #include "platform/base/paths.h"
@@ -62,33 +63,7 @@ std::string Lines(const std::string& gbk) {
     return out + line + "\r\n";
 }
 
-std::string TwoDigits(int v) {
-    return {static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
-}
 
-// "yyyy-mm-dd hh:nn:ss" of a date and time (days since 1899-12-30).
-std::string DateTimeText(base::TDateTime when) {
-    const double day = std::floor(when);
-    std::int64_t seconds = std::llround((when - day) * 86400.0);
-    std::int64_t days = static_cast<std::int64_t>(day);
-    if (seconds >= 86400) {
-        seconds -= 86400;
-        ++days;
-    }
-    days += 719468 - 25569;  // 1899-12-30 to 1970-01-01, then to 0000-03-01
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int doe = static_cast<int>(days - era * 146097);
-    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int mp = (5 * doy + 2) / 153;
-    const int d = doy - (153 * mp + 2) / 5 + 1;
-    const int m = mp < 10 ? mp + 3 : mp - 9;
-    const int y = static_cast<int>(yoe + era * 400 + (m <= 2));
-    return std::to_string(y) + "-" + TwoDigits(m) + "-" + TwoDigits(d) + " " +
-           TwoDigits(static_cast<int>(seconds / 3600)) + ":" +
-           TwoDigits(static_cast<int>(seconds / 60 % 60)) + ":" +
-           TwoDigits(static_cast<int>(seconds % 60));
-}
 
 }  // namespace
 
@@ -96,7 +71,7 @@ bool AppendErrorFile(std::string_view text, std::string_view remark) {
     std::string record = Lines(ToGbk(text));
     if (remark.find_first_not_of(" \t\r\n") != std::string_view::npos)
         record += ToGbk(base::GbkLeft(remark, RemarkLimit)) + "\r\n";
-    record += DateTimeText(base::Now()) + "\r\n";
+    record += base::FormatDateTime("yyyy-mm-dd hh:nn:ss", base::Now()) + "\r\n";
 
     const std::string path = base::paths::ErrorFile();
     const auto slash = path.rfind('/');
