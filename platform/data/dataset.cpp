@@ -212,6 +212,12 @@ void TDataSet::CalculateFields(DataRecord& record) {
 
 // ---- records and view ----
 
+void TDataSet::PrepareLoadedRecord(DataRecord& record) {
+    for (TField* f : fields_)
+        if (f->FieldKind() == fkData) record.Values[f->slot_] = f->Coerce(record.Values[f->slot_]);
+    CalculateFields(record);
+}
+
 DataRecord& TDataSet::AddLoadedRecord(std::vector<Variant> values) {
     auto record = std::make_unique<DataRecord>();
     record->Id = nextId_++;
@@ -327,13 +333,9 @@ void TDataSet::Open() {
         ClearRecords();
         InternalOpen();
         BindFields();
-        for (auto& r : records_) {
-            for (TField* f : fields_)
-                if (f->FieldKind() == fkData) r->Values[f->slot_] = f->Coerce(r->Values[f->slot_]);
-        }
         // Calculated fields and the filter read through the fields, which need a state.
         state_ = dsBrowse;
-        for (auto& r : records_) CalculateFields(*r);
+        for (auto& r : records_) PrepareLoadedRecord(*r);
         if (filtered_ && filterExpr_) filterExpr_->Bind(*this);
         RebuildView(0);
     } catch (...) {
@@ -603,7 +605,7 @@ bool TDataSet::MatchesKeys(const DataRecord& record, const std::vector<TField*>&
             if (v.Type() == VarType::Boolean || key.Type() == VarType::Boolean) {
                 if (v.AsBoolean() != key.AsBoolean()) return false;
             } else if (v.Type() == VarType::Currency && key.Type() == VarType::Currency) {
-                if (v.AsCurrencyUnits() != key.AsCurrencyUnits()) return false;
+                if (v.AsCurrency() != key.AsCurrency()) return false;
             } else if (v.AsFloat() != key.AsFloat()) {
                 return false;
             }

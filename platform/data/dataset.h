@@ -208,6 +208,8 @@ protected:
     DataRecord* CurrentRecord() const;
     // What a field of this data set holds in a record.
     static const Variant& RecordValue(const DataRecord& record, const TField& field);
+    // The field's place in DataRecord::Values (a data field) or CalcValues.
+    static int FieldSlot(const TField& field) { return field.slot_; }
     // Rebuilds what the cursor sees after records changed underneath it, keeping the current
     // record when it still shows, and tells the controls.
     void Resync();
@@ -216,6 +218,13 @@ protected:
     void CheckInactive() const;
     // Computes calculated and lookup fields of a record.
     void CalculateFields(DataRecord& record);
+    // Converts the values of a record added while open to the fields' types and computes its
+    // calculated fields.
+    void PrepareLoadedRecord(DataRecord& record);
+    // The values of the record being edited as they were before Edit; null unless in dsEdit.
+    const std::vector<Variant>* ValuesBeforeEdit() const {
+        return state_ == dsEdit ? &editBefore_ : nullptr;
+    }
 
 private:
     friend class TDataSource;

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/base/conversions.h"
+#include "platform/base/datetime.h"
+#include "platform/base/formatting.h"
 #include "platform/base/gbk.h"
 #include "platform/data/dataset.h"
 #include "platform/data/textconv.h"
@@ -104,7 +107,7 @@ Variant TField::FromValue(const Variant& value) const { return value; }
 
 std::string TField::AsString() const {
     Variant v = Value();
-    if (v.Type() == VarType::DateTime && dataType_ == ftDate) return textconv::DateText(v.AsDateTime());
+    if (v.Type() == VarType::DateTime && dataType_ == ftDate) return base::DateToStr(v.AsDateTime());
     return v.AsString();
 }
 
@@ -129,7 +132,7 @@ int TField::AsInteger() const {
     if (v.IsNull()) return 0;
     if (v.Type() == VarType::String) {
         std::int64_t i = 0;
-        if (!textconv::TryParseInt(v.AsBytes(), i) || i < -2147483648LL || i > 2147483647LL)
+        if (!base::TryStrToInt64(v.AsBytes(), i) || i < -2147483648LL || i > 2147483647LL)
             Invalid(v.AsBytes(), "integer value");
         return static_cast<int>(i);
     }
@@ -141,22 +144,22 @@ double TField::AsFloat() const {
     if (v.IsNull()) return 0;
     if (v.Type() == VarType::String) {
         double d = 0;
-        if (!textconv::TryParseFloat(v.AsBytes(), d)) Invalid(v.AsBytes(), "floating point value");
+        if (!base::TryStrToFloat(v.AsBytes(), d)) Invalid(v.AsBytes(), "floating point value");
         return d;
     }
     return Read<double>(*this, v, "Float", [](const Variant& x) { return x.AsFloat(); });
 }
 
-std::int64_t TField::AsCurrencyUnits() const {
+base::Currency TField::AsCurrency() const {
     Variant v = Value();
-    if (v.IsNull()) return 0;
+    if (v.IsNull()) return base::Currency();
     if (v.Type() == VarType::String) {
-        std::int64_t u = 0;
-        if (!textconv::TryParseCurrency(v.AsBytes(), u)) Invalid(v.AsBytes(), "floating point value");
-        return u;
+        base::Currency c;
+        if (!base::TryStrToCurr(v.AsBytes(), c)) Invalid(v.AsBytes(), "floating point value");
+        return c;
     }
-    return Read<std::int64_t>(*this, v, "Currency",
-                              [](const Variant& x) { return x.AsCurrencyUnits(); });
+    return Read<base::Currency>(*this, v, "Currency",
+                                [](const Variant& x) { return x.AsCurrency(); });
 }
 
 base::TDateTime TField::AsDateTime() const {
@@ -164,7 +167,7 @@ base::TDateTime TField::AsDateTime() const {
     if (v.IsNull()) return 0;
     if (v.Type() == VarType::String) {
         base::TDateTime d = 0;
-        if (!textconv::TryParseDateTime(v.AsBytes(), d)) Invalid(v.AsBytes(), "date and time");
+        if (!base::TryStrToDateTime(v.AsBytes(), d)) Invalid(v.AsBytes(), "date and time");
         return d;
     }
     return Read<base::TDateTime>(*this, v, "DateTime",
@@ -214,19 +217,19 @@ Variant TStringField::FromValue(const Variant& value) const { return FromText(va
 std::string TNumericField::GetText(const Variant& value, bool displayText) const {
     const std::string& format =
         (displayText || editFormat_.empty()) ? displayFormat_ : editFormat_;
-    if (!format.empty()) return textconv::FormatFloatText(format, value.AsFloat());
+    if (!format.empty()) return base::FormatFloat(format, value.AsFloat());
     return PlainText(value, displayText);
 }
 
 std::string TNumericField::PlainText(const Variant& value, bool) const {
-    return textconv::FloatText(value.AsFloat());
+    return base::FloatToStr(value.AsFloat());
 }
 
 Variant TIntegerField::FromText(const std::string& text) const {
     std::string t = textconv::Trim(text);
     if (t.empty()) return Variant();
     std::int64_t i = 0;
-    if (!textconv::TryParseInt(t, i)) Invalid(text, "integer value");
+    if (!base::TryStrToInt64(t, i)) Invalid(text, "integer value");
     return FromValue(Variant(i));
 }
 
@@ -247,50 +250,50 @@ Variant TFloatField::FromText(const std::string& text) const {
     std::string t = textconv::Trim(text);
     if (t.empty()) return Variant();
     double d = 0;
-    if (!textconv::TryParseFloat(t, d)) Invalid(text, "floating point value");
+    if (!base::TryStrToFloat(t, d)) Invalid(text, "floating point value");
     return FromValue(Variant(d));
 }
 
 Variant TFloatField::FromValue(const Variant& value) const { return Variant(value.AsFloat()); }
 
 Variant TCurrencyField::FromValue(const Variant& value) const {
-    return Variant::FromCurrencyUnits(value.AsCurrencyUnits());
+    return Variant(value.AsCurrency());
 }
 
 std::string TCurrencyField::PlainText(const Variant& value, bool displayText) const {
-    return textconv::FormatFloatText(displayText ? "#,##0.00" : "0.00", value.AsFloat());
+    return base::FormatFloat(displayText ? "#,##0.00" : "0.00", value.AsFloat());
 }
 
 Variant TBCDField::FromText(const std::string& text) const {
     std::string t = textconv::Trim(text);
     if (t.empty()) return Variant();
-    std::int64_t units = 0;
-    if (!textconv::TryParseCurrency(t, units)) Invalid(text, "floating point value");
-    return Variant::FromCurrencyUnits(units);
+    base::Currency value;
+    if (!base::TryStrToCurr(t, value)) Invalid(text, "floating point value");
+    return Variant(value);
 }
 
 Variant TBCDField::FromValue(const Variant& value) const {
-    return Variant::FromCurrencyUnits(value.AsCurrencyUnits());
+    return Variant(value.AsCurrency());
 }
 
 std::string TBCDField::PlainText(const Variant& value, bool) const {
-    return textconv::CurrencyText(value.AsCurrencyUnits());
+    return base::CurrToStr(value.AsCurrency());
 }
 
 // ---- dates ----
 
 std::string TDateTimeField::GetText(const Variant& value, bool displayText) const {
     if (displayText && !displayFormat_.empty())
-        return textconv::FormatDateTimeText(displayFormat_, value.AsDateTime());
-    return DataType() == ftDate ? textconv::DateText(value.AsDateTime())
-                                : textconv::DateTimeText(value.AsDateTime());
+        return base::FormatDateTime(displayFormat_, value.AsDateTime());
+    return DataType() == ftDate ? base::DateToStr(value.AsDateTime())
+                                : base::DateTimeToStr(value.AsDateTime());
 }
 
 Variant TDateTimeField::FromText(const std::string& text) const {
     std::string t = textconv::Trim(text);
     if (t.empty()) return Variant();
     base::TDateTime d = 0;
-    if (!textconv::TryParseDateTime(t, d))
+    if (!base::TryStrToDateTime(t, d))
         Invalid(text, DataType() == ftDate ? "date" : "date and time");
     return FromValue(Variant::FromDateTime(d));
 }

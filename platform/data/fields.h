@@ -127,8 +127,8 @@ public:
     void SetAsInteger(int value) { SetValue(Variant(value)); }
     double AsFloat() const;
     void SetAsFloat(double value) { SetValue(Variant(value)); }
-    std::int64_t AsCurrencyUnits() const;
-    void SetAsCurrencyUnits(std::int64_t units) { SetValue(Variant::FromCurrencyUnits(units)); }
+    base::Currency AsCurrency() const;
+    void SetAsCurrency(base::Currency value) { SetValue(Variant(value)); }
     base::TDateTime AsDateTime() const;
     void SetAsDateTime(base::TDateTime value) { SetValue(Variant::FromDateTime(value)); }
     bool AsBoolean() const;

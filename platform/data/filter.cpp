@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/base/conversions.h"
+#include "platform/base/datetime.h"
 #include "platform/base/gbk.h"
 #include "platform/data/textconv.h"
 
@@ -253,9 +255,9 @@ private:
                 n->number = true;
                 std::int64_t i = 0;
                 double d = 0;
-                if (textconv::TryParseInt(text, i))
+                if (base::TryStrToInt64(text, i))
                     n->value = Variant(i);
-                else if (textconv::TryParseFloat(text, d))
+                else if (base::TryStrToFloat(text, d))
                     n->value = Variant(d);
                 else
                     FilterError("Constant out of range");
@@ -323,13 +325,13 @@ void BindNode(Node& n, const TDataSet& dataSet) {
         TFieldType type = f.field->DataType();
         if (IsNumericType(type)) {
             double d = 0;
-            if (!textconv::TryParseFloat(k.value.AsString(), d))
+            if (!base::TryStrToFloat(k.value.AsString(), d))
                 FilterError("Type mismatch in expression");
             k.value = Variant(d);
             k.number = true;
         } else if (IsDateType(type)) {
             base::TDateTime d = 0;
-            if (!textconv::TryParseDateTime(k.value.AsString(), d))
+            if (!base::TryStrToDateTime(k.value.AsString(), d))
                 FilterError("Type mismatch in expression");
             k.value = Variant::FromDateTime(d);
         }
@@ -365,13 +367,11 @@ int CompareValues(const Variant& a, const Variant& b, bool caseInsensitive) {
     }
     if (IsNumberValue(a) || IsNumberValue(b)) {
         double x = 0, y = 0;
-        bool okA = IsNumberValue(a) || textconv::TryParseFloat(a.AsString(), x);
-        bool okB = IsNumberValue(b) || textconv::TryParseFloat(b.AsString(), y);
+        bool okA = IsNumberValue(a) || base::TryStrToFloat(a.AsString(), x);
+        bool okB = IsNumberValue(b) || base::TryStrToFloat(b.AsString(), y);
         if (okA && okB) {
             if (a.Type() == VarType::Currency && b.Type() == VarType::Currency)
-                return a.AsCurrencyUnits() < b.AsCurrencyUnits()   ? -1
-                       : a.AsCurrencyUnits() > b.AsCurrencyUnits() ? 1
-                                                                   : 0;
+                return a.AsCurrency() < b.AsCurrency() ? -1 : (b.AsCurrency() < a.AsCurrency() ? 1 : 0);
             if (IsNumberValue(a)) x = a.AsFloat();
             if (IsNumberValue(b)) y = b.AsFloat();
             return Sign(x - y);

@@ -69,7 +69,7 @@ void PacketWriter::Value(const Variant& value) {
         case VarType::Integer: I64(value.AsInt64()); break;
         case VarType::Double:
         case VarType::DateTime: F64(value.AsFloat()); break;
-        case VarType::Currency: I64(value.AsCurrencyUnits()); break;
+        case VarType::Currency: I64(value.AsCurrency().Raw()); break;
         case VarType::Boolean: U8(value.AsBoolean() ? 1 : 0); break;
         case VarType::String:
         case VarType::Blob: Text(value.AsBytes()); break;
@@ -134,7 +134,7 @@ Variant PacketReader::Value() {
         case VarType::Integer: return Variant(I64());
         case VarType::Double: return Variant(F64());
         case VarType::DateTime: return Variant::FromDateTime(F64());
-        case VarType::Currency: return Variant::FromCurrencyUnits(I64());
+        case VarType::Currency: return Variant(base::Currency::FromRaw(I64()));
         case VarType::Boolean: {
             std::uint8_t b = U8();
             if (b > 1) Malformed("bad Boolean value");

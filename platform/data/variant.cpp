@@ -1,20 +1,14 @@
 #include "platform/data/variant.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
+#include "platform/base/conversions.h"
+#include "platform/base/datetime.h"
+#include "platform/base/formatting.h"
 #include "platform/data/textconv.h"
 
 namespace data {
-
-Variant Variant::FromCurrencyUnits(std::int64_t units) {
-    Variant v;
-    v.type_ = VarType::Currency;
-    v.int_ = units;
-    return v;
-}
 
 Variant Variant::FromDateTime(base::TDateTime value) {
     Variant v;
@@ -67,12 +61,12 @@ std::string Variant::AsString() const {
     switch (type_) {
         case VarType::Null: return "";
         case VarType::Integer: return std::to_string(int_);
-        case VarType::Double: return textconv::FloatText(double_);
-        case VarType::Currency: return textconv::CurrencyText(int_);
+        case VarType::Double: return base::FloatToStr(double_);
+        case VarType::Currency: return base::CurrToStr(base::Currency::FromRaw(int_));
         case VarType::String:
         case VarType::Blob: return text_;
         case VarType::Boolean: return int_ ? "True" : "False";
-        case VarType::DateTime: return textconv::DateTimeText(double_);
+        case VarType::DateTime: return base::DateTimeToStr(double_);
     }
     return "";
 }
@@ -90,9 +84,9 @@ std::int64_t Variant::AsInt64() const {
             if (RoundToInt64(double_, result)) return result;
             break;
         case VarType::String: {
-            if (textconv::TryParseInt(text_, result)) return result;
+            if (base::TryStrToInt64(text_, result)) return result;
             double d = 0;
-            if (textconv::TryParseFloat(text_, d) && RoundToInt64(d, result)) return result;
+            if (base::TryStrToFloat(text_, d) && RoundToInt64(d, result)) return result;
             break;
         }
         default: break;
@@ -116,7 +110,7 @@ double Variant::AsFloat() const {
         case VarType::DateTime: return double_;
         case VarType::String: {
             double d = 0;
-            if (textconv::TryParseFloat(text_, d)) return d;
+            if (base::TryStrToFloat(text_, d)) return d;
             break;
         }
         default: break;
@@ -124,22 +118,22 @@ double Variant::AsFloat() const {
     CannotConvert(VarType::Double);
 }
 
-std::int64_t Variant::AsCurrencyUnits() const {
-    std::int64_t units = 0;
+base::Currency Variant::AsCurrency() const {
+    base::Currency value;
     switch (type_) {
-        case VarType::Currency: return int_;
+        case VarType::Currency: return base::Currency::FromRaw(int_);
         case VarType::Integer:
             if (int_ > std::numeric_limits<std::int64_t>::max() / 10000 ||
                 int_ < std::numeric_limits<std::int64_t>::min() / 10000)
                 break;
-            return int_ * 10000;
-        case VarType::Boolean: return int_ ? -10000 : 0;
+            return base::Currency::FromRaw(int_ * 10000);
+        case VarType::Boolean: return base::Currency(int_ ? -1 : 0);
         case VarType::String:
-            if (textconv::TryParseCurrency(text_, units)) return units;
+            if (base::TryStrToCurr(text_, value)) return value;
             break;
         case VarType::Double:
         case VarType::DateTime:
-            if (textconv::TryFloatToCurrency(double_, units)) return units;
+            if (textconv::TryFloatToCurrency(double_, value)) return value;
             break;
         default: break;
     }
@@ -157,7 +151,7 @@ bool Variant::AsBoolean() const {
             if (textconv::SameText(text_, "True")) return true;
             if (textconv::SameText(text_, "False")) return false;
             double d = 0;
-            if (textconv::TryParseFloat(text_, d)) return d != 0;
+            if (base::TryStrToFloat(text_, d)) return d != 0;
             break;
         }
         default: break;
@@ -173,7 +167,7 @@ base::TDateTime Variant::AsDateTime() const {
         case VarType::Currency: return static_cast<double>(int_) / 10000.0;
         case VarType::String: {
             base::TDateTime d = 0;
-            if (textconv::TryParseDateTime(text_, d)) return d;
+            if (base::TryStrToDateTime(text_, d)) return d;
             break;
         }
         default: break;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/clock.h"
+#include "platform/base/currency.h"
 #include "platform/base/exceptions.h"
 
 namespace data {
@@ -26,12 +27,11 @@ public:
     Variant(std::int64_t value) : type_(VarType::Integer), int_(value) {}
     Variant(double value) : type_(VarType::Double), double_(value) {}
     Variant(bool value) : type_(VarType::Boolean), int_(value ? 1 : 0) {}
+    Variant(base::Currency value) : type_(VarType::Currency), int_(value.Raw()) {}
     Variant(std::string value) : type_(VarType::String), text_(std::move(value)) {}
     Variant(const char* value) : type_(VarType::String), text_(value) {}
 
     static Variant Null() { return Variant(); }
-    // A Currency given as its count of ten-thousandths.
-    static Variant FromCurrencyUnits(std::int64_t units);
     static Variant FromDateTime(base::TDateTime value);
     static Variant FromBlob(std::string bytes);
 
@@ -44,7 +44,7 @@ public:
     std::int64_t AsInt64() const;
     int AsInteger() const;  // raises when the value is outside the 32-bit range
     double AsFloat() const;
-    std::int64_t AsCurrencyUnits() const;
+    base::Currency AsCurrency() const;
     bool AsBoolean() const;
     base::TDateTime AsDateTime() const;
     // The bytes of a blob or a text; "" for Null.
