@@ -581,35 +581,22 @@ void TDataSet::Delete() {
 
 // ---- search ----
 
+// The keys are already in the fields' types: texts compare by the options, other values as
+// they are.
 bool TDataSet::MatchesKeys(const DataRecord& record, const std::vector<TField*>& fields,
-                           const std::vector<Variant>& values, TLocateOptions options) const {
+                           const std::vector<Variant>& keys, TLocateOptions options) const {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Variant& v = RecordValue(record, *fields[i]);
-        const Variant& key = values[i];
-        if (v.IsNull() || key.IsNull()) {
-            if (v.IsNull() != key.IsNull()) return false;
-            continue;
-        }
-        if (v.Type() == VarType::String || key.Type() == VarType::String) {
-            std::string a = v.AsString();
-            std::string b = key.AsString();
+        const Variant& key = keys[i];
+        if (v.Type() == VarType::String && key.Type() == VarType::String) {
+            std::string a = v.AsBytes();
+            std::string b = key.AsBytes();
             if (options & loCaseInsensitive) {
                 a = textconv::UpperCase(a);
                 b = textconv::UpperCase(b);
             }
-            bool partial = (options & loPartialKey) && v.Type() == VarType::String;
-            if (partial ? a.compare(0, b.size(), b) != 0 : a != b) return false;
-            continue;
-        }
-        try {
-            if (v.Type() == VarType::Boolean || key.Type() == VarType::Boolean) {
-                if (v.AsBoolean() != key.AsBoolean()) return false;
-            } else if (v.Type() == VarType::Currency && key.Type() == VarType::Currency) {
-                if (v.AsCurrency() != key.AsCurrency()) return false;
-            } else if (v.AsFloat() != key.AsFloat()) {
-                return false;
-            }
-        } catch (const EVariantError&) {
+            if ((options & loPartialKey) ? a.compare(0, b.size(), b) != 0 : a != b) return false;
+        } else if (!(v == key)) {
             return false;
         }
     }
@@ -622,9 +609,18 @@ int TDataSet::FindMatch(const std::string& keyFields, const std::vector<Variant>
     std::vector<TField*> fields = GetFieldList(keyFields);
     if (fields.size() != keyValues.size())
         DatabaseError("Locate needs one value for each of the fields " + keyFields);
+    // A key that the field could not hold matches no record.
+    std::vector<Variant> keys;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        try {
+            keys.push_back(fields[i]->Coerce(keyValues[i]));
+        } catch (const base::Exception&) {
+            return -1;
+        }
+    }
     if (FetchMore(true)) Resync();
     for (std::size_t i = 0; i < view_.size(); ++i)
-        if (MatchesKeys(*view_[i], fields, keyValues, options)) return static_cast<int>(i);
+        if (MatchesKeys(*view_[i], fields, keys, options)) return static_cast<int>(i);
     return -1;
 }
 

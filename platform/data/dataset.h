@@ -255,7 +255,7 @@ private:
     void MoveTo(int index);
     int FindInView(std::uint64_t id) const;
     bool MatchesKeys(const DataRecord& record, const std::vector<TField*>& fields,
-                     const std::vector<Variant>& values, TLocateOptions options) const;
+                     const std::vector<Variant>& keys, TLocateOptions options) const;
     int FindMatch(const std::string& keyFields, const std::vector<Variant>& keyValues,
                   TLocateOptions options);
     void CheckCanModify() const;
