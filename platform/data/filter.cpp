@@ -338,6 +338,14 @@ void BindNode(Node& n, const TDataSet& dataSet) {
     }
 }
 
+// A field that stands alone as a condition must be Boolean.
+void CheckCondition(const Node& n) {
+    if (n.kind == Node::Field && n.field->DataType() != ftBoolean)
+        FilterError("Type mismatch in expression");
+    if (n.kind == Node::Or || n.kind == Node::And || n.kind == Node::Not)
+        for (const auto& c : n.children) CheckCondition(*c);
+}
+
 Variant NodeValue(const Node& n) { return n.kind == Node::Field ? n.field->Value() : n.value; }
 
 bool IsNumberValue(const Variant& v) {
@@ -420,12 +428,7 @@ bool Eval(const Node& n, TFilterOptions options) {
         case Node::IsNull: return NodeValue(*n.children[0]).IsNull();
         case Node::Field: {
             Variant v = n.field->Value();
-            if (v.IsNull()) return false;
-            try {
-                return v.AsBoolean();
-            } catch (const EVariantError&) {
-                FilterError("Type mismatch in expression");
-            }
+            return !v.IsNull() && v.AsBoolean();
         }
         case Node::Constant: return false;
         case Node::Like: {
@@ -477,7 +480,10 @@ std::unique_ptr<FilterExpression> FilterExpression::Parse(const std::string& tex
     return e;
 }
 
-void FilterExpression::Bind(const TDataSet& dataSet) { BindNode(*root_, dataSet); }
+void FilterExpression::Bind(const TDataSet& dataSet) {
+    BindNode(*root_, dataSet);
+    CheckCondition(*root_);
+}
 
 bool FilterExpression::Evaluate(TFilterOptions options) const { return Eval(*root_, options); }
 
