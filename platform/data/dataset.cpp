@@ -44,7 +44,9 @@ std::vector<std::string> SplitNames(const std::string& names) {
     return parts;
 }
 
-bool IsEditing(TDataSetState state) { return state == dsEdit || state == dsInsert; }
+bool IsEditing(TDataSetState state) {
+    return state == dsEdit || state == dsInsert;
+}
 
 }  // namespace
 
@@ -239,6 +241,7 @@ DataRecord* TDataSet::CurrentRecord() const {
 }
 
 void TDataSet::ClearRecords() {
+    readRecord_ = nullptr;
     insertRecord_.reset();
     records_.clear();
     view_.clear();
@@ -249,7 +252,9 @@ void TDataSet::ClearRecords() {
 void TDataSet::SortRecords(std::vector<DataRecord*>&) const {}
 void TDataSet::RecordPosted(const DataRecord&, const std::vector<Variant>*) {}
 void TDataSet::RecordDeleted(const DataRecord&) {}
-bool TDataSet::FetchMore(bool) { return false; }
+bool TDataSet::FetchMore(bool) {
+    return false;
+}
 
 bool TDataSet::Accepts(DataRecord& record) {
     if (!filtered_ || (!filterExpr_ && !onFilterRecord_)) return true;
@@ -273,10 +278,13 @@ void TDataSet::RebuildView(std::uint64_t keepId) {
     SortRecords(view);
     view_ = std::move(view);
     current_ = keepId ? FindInView(keepId) : -1;
-    if (current_ < 0) current_ = std::min(std::max(oldIndex, 0), static_cast<int>(view_.size()) - 1);
+    if (current_ < 0)
+        current_ = std::min(std::max(oldIndex, 0), static_cast<int>(view_.size()) - 1);
 }
 
 void TDataSet::Resync() {
+    // Records may have gone: a link's ActiveRecord must not point at one.
+    readRecord_ = nullptr;
     DataRecord* r = CurrentRecord();
     RebuildView(r ? r->Id : 0);
     bof_ = eof_ = view_.empty();
@@ -365,7 +373,9 @@ void TDataSet::Close() {
 
 // ---- navigation ----
 
-bool TDataSet::IsEmpty() const { return !Active() || view_.empty(); }
+bool TDataSet::IsEmpty() const {
+    return !Active() || view_.empty();
+}
 
 int TDataSet::RecordCount() const {
     if (!Active()) return 0;
@@ -373,7 +383,9 @@ int TDataSet::RecordCount() const {
     return state_ == dsInsert ? count - 1 : count;
 }
 
-int TDataSet::RecNo() const { return Active() && current_ >= 0 ? current_ + 1 : 0; }
+int TDataSet::RecNo() const {
+    return Active() && current_ >= 0 ? current_ + 1 : 0;
+}
 
 void TDataSet::SetRecNo(int recNo) {
     CheckActive();
@@ -384,6 +396,7 @@ void TDataSet::SetRecNo(int recNo) {
 }
 
 void TDataSet::MoveTo(int index) {
+    readRecord_ = nullptr;
     int before = current_;
     current_ = index;
     bof_ = eof_ = false;
@@ -417,8 +430,7 @@ int TDataSet::MoveBy(int distance) {
     Notify(BeforeScroll);
     int moved = 0;
     if (distance > 0 && !view_.empty()) {
-        while (current_ + distance >= static_cast<int>(view_.size()) && FetchMore(false))
-            Resync();
+        while (current_ + distance >= static_cast<int>(view_.size()) && FetchMore(false)) Resync();
         int last = static_cast<int>(view_.size()) - 1;
         int target = std::min(current_ + distance, last);
         moved = target - current_;
@@ -758,7 +770,8 @@ void TDataSource::DataEvent(TDataSet::DataEvent event, TField* field) {
         case E::UpdateRecord:
             if (OnUpdateData) OnUpdateData(this);
             break;
-        case E::UpdateState: break;
+        case E::UpdateState:
+            break;
     }
 }
 
@@ -776,7 +789,9 @@ void TDataLink::SetDataSource(TDataSource* source) {
     UpdateState();
 }
 
-TDataSet* TDataLink::DataSet() const { return dataSource_ ? dataSource_->DataSet() : nullptr; }
+TDataSet* TDataLink::DataSet() const {
+    return dataSource_ ? dataSource_->DataSet() : nullptr;
+}
 
 void TDataLink::UpdateState() {
     bool active = dataSource_ && dataSource_->State() != dsInactive;
@@ -800,6 +815,7 @@ int TDataLink::Reposition() {
     int count = static_cast<int>(ds->view_.size());
     int current = ds->current_;
     int before = first_;
+    shown_ = -1;
     if (current < 0) {
         first_ = 0;
     } else {
@@ -820,7 +836,9 @@ void TDataLink::DataEvent(TDataSet::DataEvent event, TField* field) {
     if (!active_) return;
     switch (event) {
         case E::FieldChange:
-        case E::RecordChange: RecordChanged(field); break;
+        case E::RecordChange:
+            RecordChanged(field);
+            break;
         case E::DataSetChange:
             Reposition();
             DataSetChanged();
@@ -829,9 +847,14 @@ void TDataLink::DataEvent(TDataSet::DataEvent event, TField* field) {
             Reposition();
             LayoutChanged();
             break;
-        case E::DataSetScroll: DataSetScrolled(Reposition()); break;
-        case E::UpdateRecord: UpdateRecord(); break;
-        case E::UpdateState: break;
+        case E::DataSetScroll:
+            DataSetScrolled(Reposition());
+            break;
+        case E::UpdateRecord:
+            UpdateRecord();
+            break;
+        case E::UpdateState:
+            break;
     }
 }
 

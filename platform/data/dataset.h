@@ -387,7 +387,7 @@ private:
     bool readOnly_ = false;
     bool updating_ = false;
     int bufferCount_ = 1;
-    int first_ = 0;  // view index of the first record of the window
+    int first_ = 0;   // view index of the first record of the window
     int shown_ = -1;  // ActiveRecord override, -1 for none
 };
 

@@ -52,8 +52,7 @@ struct TFieldDef {
 
 class TFieldDefs {
 public:
-    TFieldDef& Add(const std::string& name, TFieldType type, int size = 0,
-                   bool required = false);
+    TFieldDef& Add(const std::string& name, TFieldType type, int size = 0, bool required = false);
     void Add(TFieldDef def);
     void Clear() { defs_.clear(); }
     int Count() const { return static_cast<int>(defs_.size()); }

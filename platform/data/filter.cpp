@@ -20,7 +20,9 @@ struct Token {
     bool bracketed = false;
 };
 
-[[noreturn]] void FilterError(const std::string& message) { throw base::EDatabaseError(message); }
+[[noreturn]] void FilterError(const std::string& message) {
+    throw base::EDatabaseError(message);
+}
 
 std::vector<Token> Tokenize(const std::string& s) {
     std::vector<Token> tokens;
@@ -55,8 +57,8 @@ std::vector<Token> Tokenize(const std::string& s) {
             t.bracketed = true;
             t.text = s.substr(i + 1, close - i - 1);
             i = close + 1;
-        } else if ((c >= '0' && c <= '9') || (c == '.' && i + 1 < s.size() && s[i + 1] >= '0' &&
-                                              s[i + 1] <= '9')) {
+        } else if ((c >= '0' && c <= '9') ||
+                   (c == '.' && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '9')) {
             t.kind = Tok::Number;
             while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) t.text += s[i++];
         } else if (std::isalpha(c) || c == '_' || c >= 0x80) {
@@ -285,7 +287,8 @@ private:
                 ++pos_;
                 return n;
             }
-            default: FilterError("Expression expected but " + Found() + " found");
+            default:
+                FilterError("Expression expected but " + Found() + " found");
         }
     }
 
@@ -300,12 +303,16 @@ bool IsNumericType(TFieldType type) {
         case ftWord:
         case ftFloat:
         case ftCurrency:
-        case ftBCD: return true;
-        default: return false;
+        case ftBCD:
+            return true;
+        default:
+            return false;
     }
 }
 
-bool IsDateType(TFieldType type) { return type == ftDate || type == ftDateTime; }
+bool IsDateType(TFieldType type) {
+    return type == ftDate || type == ftDateTime;
+}
 
 void BindNode(Node& n, const TDataSet& dataSet) {
     if (n.kind == Node::Field) {
@@ -346,15 +353,19 @@ void CheckCondition(const Node& n) {
         for (const auto& c : n.children) CheckCondition(*c);
 }
 
-Variant NodeValue(const Node& n) { return n.kind == Node::Field ? n.field->Value() : n.value; }
+Variant NodeValue(const Node& n) {
+    return n.kind == Node::Field ? n.field->Value() : n.value;
+}
 
 bool IsNumberValue(const Variant& v) {
     switch (v.Type()) {
         case VarType::Integer:
         case VarType::Double:
         case VarType::Currency:
-        case VarType::DateTime: return true;
-        default: return false;
+        case VarType::DateTime:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -362,7 +373,9 @@ std::string Fold(std::string s, bool caseInsensitive) {
     return caseInsensitive ? textconv::UpperCase(s) : s;
 }
 
-int Sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
+int Sign(double d) {
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
 
 // Compares two non-null values: as numbers when both are numbers (or one is a number and the
 // other a text that reads as one), as Booleans when one is Boolean, else as texts.
@@ -379,7 +392,8 @@ int CompareValues(const Variant& a, const Variant& b, bool caseInsensitive) {
         bool okB = IsNumberValue(b) || base::TryStrToFloat(b.AsString(), y);
         if (okA && okB) {
             if (a.Type() == VarType::Currency && b.Type() == VarType::Currency)
-                return a.AsCurrency() < b.AsCurrency() ? -1 : (b.AsCurrency() < a.AsCurrency() ? 1 : 0);
+                return a.AsCurrency() < b.AsCurrency() ? -1
+                                                       : (b.AsCurrency() < a.AsCurrency() ? 1 : 0);
             if (IsNumberValue(a)) x = a.AsFloat();
             if (IsNumberValue(b)) y = b.AsFloat();
             return Sign(x - y);
@@ -400,7 +414,8 @@ bool LikeMatch(const std::string& text, std::size_t ti, const std::string& pat, 
         if (pat[pi] == '%') {
             while (pi < pat.size() && pat[pi] == '%') ++pi;
             if (pi == pat.size()) return true;
-            for (std::size_t k = ti; k <= text.size(); k += (k < text.size() ? CharLength(text, k) : 1))
+            for (std::size_t k = ti; k <= text.size();
+                 k += (k < text.size() ? CharLength(text, k) : 1))
                 if (LikeMatch(text, k, pat, pi)) return true;
             return false;
         }
@@ -422,15 +437,20 @@ bool LikeMatch(const std::string& text, std::size_t ti, const std::string& pat, 
 bool Eval(const Node& n, TFilterOptions options) {
     bool ci = (options & foCaseInsensitive) != 0;
     switch (n.kind) {
-        case Node::Or: return Eval(*n.children[0], options) || Eval(*n.children[1], options);
-        case Node::And: return Eval(*n.children[0], options) && Eval(*n.children[1], options);
-        case Node::Not: return !Eval(*n.children[0], options);
-        case Node::IsNull: return NodeValue(*n.children[0]).IsNull();
+        case Node::Or:
+            return Eval(*n.children[0], options) || Eval(*n.children[1], options);
+        case Node::And:
+            return Eval(*n.children[0], options) && Eval(*n.children[1], options);
+        case Node::Not:
+            return !Eval(*n.children[0], options);
+        case Node::IsNull:
+            return NodeValue(*n.children[0]).IsNull();
         case Node::Field: {
             Variant v = n.field->Value();
             return !v.IsNull() && v.AsBoolean();
         }
-        case Node::Constant: return false;
+        case Node::Constant:
+            return false;
         case Node::Like: {
             Variant a = NodeValue(*n.children[0]);
             Variant b = NodeValue(*n.children[1]);
@@ -445,7 +465,8 @@ bool Eval(const Node& n, TFilterOptions options) {
             if (a.IsNull() || b.IsNull()) return false;
             if ((n.op == "=" || n.op == "<>") && !(options & foNoPartialCompare)) {
                 // A text constant ending in '*' against a field: a prefix match.
-                const Node* k = r.kind == Node::Constant ? &r : (l.kind == Node::Constant ? &l : nullptr);
+                const Node* k =
+                    r.kind == Node::Constant ? &r : (l.kind == Node::Constant ? &l : nullptr);
                 const Node* f = k == &r ? &l : &r;
                 if (k && f->kind == Node::Field && !k->number &&
                     k->value.Type() == VarType::String) {
@@ -485,6 +506,8 @@ void FilterExpression::Bind(const TDataSet& dataSet) {
     CheckCondition(*root_);
 }
 
-bool FilterExpression::Evaluate(TFilterOptions options) const { return Eval(*root_, options); }
+bool FilterExpression::Evaluate(TFilterOptions options) const {
+    return Eval(*root_, options);
+}
 
 }  // namespace data

@@ -249,8 +249,8 @@ public:
             if (at == after.Rows.end() || at->Values != old) {
                 std::vector<Variant> current;
                 if (at != after.Rows.end()) current = at->Values;
-                errors.push_back({static_cast<int>(i),
-                                  "Record changed by another user", 1, current});
+                errors.push_back(
+                    {static_cast<int>(i), "Record changed by another user", 1, current});
                 continue;
             }
             if (row.Status == usDeleted)
@@ -272,8 +272,9 @@ public:
         if (options & grReset) next_ = 0;
         DataPacket packet = rows_;
         if (!(options & grMetaData)) packet.Fields.clear();
-        std::size_t end = count < 0 ? rows_.Rows.size()
-                                    : std::min(rows_.Rows.size(), next_ + static_cast<std::size_t>(count));
+        std::size_t end =
+            count < 0 ? rows_.Rows.size()
+                      : std::min(rows_.Rows.size(), next_ + static_cast<std::size_t>(count));
         packet.Rows.assign(rows_.Rows.begin() + static_cast<std::ptrdiff_t>(next_),
                            rows_.Rows.begin() + static_cast<std::ptrdiff_t>(end));
         recordsOut = static_cast<int>(end - next_);
@@ -469,11 +470,8 @@ TEST_F(ProviderTest, ReconcileActionsDecideWhatBecomesOfTheRefusedRow) {
         int changesLeft;
     };
     const Case cases[] = {
-        {raSkip, "财务", 1},
-        {raCancel, "Finance", 0},
-        {raRefresh, "财务部", 0},
-        {raMerge, "财务", 0},
-        {raCorrect, "财务部（新）", 1},
+        {raSkip, "财务", 1},  {raCancel, "Finance", 0},       {raRefresh, "财务部", 0},
+        {raMerge, "财务", 0}, {raCorrect, "财务部（新）", 1},
     };
     for (const Case& c : cases) {
         FakeAppServer fresh;

@@ -63,7 +63,8 @@ TEST_F(DataSetTest, AnEmptyDataSetIsAtBothEnds) {
         ds.Delete();
         FAIL();
     } catch (const base::EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), "ClientDataSetBm: Cannot perform this operation on an empty dataset");
+        EXPECT_EQ(e.Message(),
+                  "ClientDataSetBm: Cannot perform this operation on an empty dataset");
     }
     ds.Edit();  // editing an empty data set inserts
     EXPECT_EQ(ds.State(), dsInsert);
@@ -112,7 +113,8 @@ TEST_F(DataSetTest, StatesFollowEditingAndAClosedDataSetRefusesWork) {
         ds.Next();
         FAIL();
     } catch (const base::EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), "ClientDataSetBm: Cannot perform this operation on a closed dataset");
+        EXPECT_EQ(e.Message(),
+                  "ClientDataSetBm: Cannot perform this operation on a closed dataset");
     }
 }
 
@@ -132,9 +134,7 @@ TEST_F(DataSetTest, AReadOnlyDataSetRefusesChanges) {
 TEST(DataSetEvents, FireInTheClassLibrarysOrder) {
     TClientDataSet ds;
     std::vector<std::string> log;
-    auto note = [&](const char* name) {
-        return [&log, name](TDataSet*) { log.push_back(name); };
-    };
+    auto note = [&](const char* name) { return [&log, name](TDataSet*) { log.push_back(name); }; };
     ds.BeforeOpen = note("BeforeOpen");
     ds.AfterOpen = note("AfterOpen");
     ds.BeforeClose = note("BeforeClose");
@@ -158,8 +158,7 @@ TEST(DataSetEvents, FireInTheClassLibrarysOrder) {
         Strings events;
     };
     const Step steps[] = {
-        {[&] { ds.SetData(datatest::Departments()); },
-         {"BeforeOpen", "AfterOpen", "AfterScroll"}},
+        {[&] { ds.SetData(datatest::Departments()); }, {"BeforeOpen", "AfterOpen", "AfterScroll"}},
         {[&] { ds.Next(); }, {"BeforeScroll", "AfterScroll"}},
         {[&] { ds.Append(); },
          {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll"}},
@@ -337,10 +336,10 @@ TEST(DataLinks, HearOfEverythingAndSeeAWindowOfRecords) {
     EXPECT_TRUE(link.Edit());  // AutoEdit puts the data set in edit mode
     ds.FieldByName("bmmc").SetAsString("仓库");
     ds.Post();
-    EXPECT_EQ(link.heard, (Strings{"editing", "record -", "record bmmc", "update", "browsing",
-                                   "changed"}));
-    EXPECT_EQ(sourceEvents, (Strings{"state 2", "data -", "data bmmc", "update", "state 1",
-                                     "data -"}));
+    EXPECT_EQ(link.heard,
+              (Strings{"editing", "record -", "record bmmc", "update", "browsing", "changed"}));
+    EXPECT_EQ(sourceEvents,
+              (Strings{"state 2", "data -", "data bmmc", "update", "state 1", "data -"}));
 
     source.SetAutoEdit(false);
     EXPECT_FALSE(link.Edit());

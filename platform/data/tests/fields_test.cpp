@@ -110,7 +110,8 @@ TEST_F(FieldsTest, TextsThatDoNotConvertAreRefusedWithTheClassLibrarysMessages) 
         {"rq", "2001-13-01", "'2001-13-01' is not a valid date"},
         {"sj", "later", "'later' is not a valid date and time"},
         {"sy", "yes", "'yes' is not a valid boolean value for field 'sy'"},
-        {"xh", "40000", "40000 is not a valid value for field 'xh'. The allowed range is -32768 to 32767"},
+        {"xh", "40000",
+         "40000 is not a valid value for field 'xh'. The allowed range is -32768 to 32767"},
         {"ys", "-1", "-1 is not a valid value for field 'ys'. The allowed range is 0 to 65535"},
     };
     for (const Case& c : cases) {

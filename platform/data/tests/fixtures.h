@@ -22,8 +22,7 @@ inline data::DataPacket Departments() {
     p.Rows = {row("01", "办公室", 5, base::Currency(1000)),
               row("0101", "Finance", 3, base::Currency(250.5)),
               row("02", "workshop", Variant(), base::Currency(-20)),
-              row("0201", "Stores", 12, Variant()),
-              row("03", "sales", 7, base::Currency(1000))};
+              row("0201", "Stores", 12, Variant()), row("03", "sales", 7, base::Currency(1000))};
     return p;
 }
 

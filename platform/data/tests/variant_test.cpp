@@ -61,11 +61,21 @@ TEST(Variant, RefusesWhatDoesNotConvert) {
     for (const Case& c : cases) {
         try {
             switch (c.which) {
-                case 0: c.value.AsInteger(); break;
-                case 1: c.value.AsFloat(); break;
-                case 2: c.value.AsBoolean(); break;
-                case 3: c.value.AsDateTime(); break;
-                default: c.value.AsCurrency(); break;
+                case 0:
+                    c.value.AsInteger();
+                    break;
+                case 1:
+                    c.value.AsFloat();
+                    break;
+                case 2:
+                    c.value.AsBoolean();
+                    break;
+                case 3:
+                    c.value.AsDateTime();
+                    break;
+                default:
+                    c.value.AsCurrency();
+                    break;
             }
             ADD_FAILURE() << "no error for " << c.message;
         } catch (const data::EVariantError& e) {
