@@ -1,11 +1,13 @@
 #include "platform/vcl/graphics.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QStyle>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -572,6 +574,29 @@ void TBitmap::Assign(const TPersistent& source) {
         image.format() != QImage::Format_ARGB32)
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
                                                               : QImage::Format_RGB32);
+}
+
+void TIcon::LoadStock(int id) {
+    QStyle::StandardPixmap pixmap;
+    switch (id) {
+        case IDI_HAND:
+            pixmap = QStyle::SP_MessageBoxCritical;
+            break;
+        case IDI_QUESTION:
+            pixmap = QStyle::SP_MessageBoxQuestion;
+            break;
+        case IDI_EXCLAMATION:
+            pixmap = QStyle::SP_MessageBoxWarning;
+            break;
+        case IDI_ASTERISK:
+            pixmap = QStyle::SP_MessageBoxInformation;
+            break;
+        default:
+            throw EInvalidGraphic("Invalid graphic format");
+    }
+    QImage image = QApplication::style()->standardIcon(pixmap).pixmap(32, 32).toImage();
+    Data().Pixels() = image.convertToFormat(QImage::Format_ARGB32);
+    Changed();
 }
 
 TPicture::TPicture() = default;

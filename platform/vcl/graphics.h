@@ -392,7 +392,21 @@ private:
     TColor transparentColor_ = clDefault;
 };
 
+// The system's stock icons.
+constexpr int IDI_HAND = 32513;
+constexpr int IDI_QUESTION = 32514;
+constexpr int IDI_EXCLAMATION = 32515;
+constexpr int IDI_ASTERISK = 32516;
+constexpr int IDI_ERROR = IDI_HAND;
+constexpr int IDI_WARNING = IDI_EXCLAMATION;
+constexpr int IDI_INFORMATION = IDI_ASTERISK;
+
 class TIcon : public TGraphic {
+public:
+    // Takes one of the system's stock icons (IDI_...), 32 by 32 pixels; raises
+    // EInvalidGraphic for any other number.
+    void LoadStock(int id);
+
 protected:
     std::unique_ptr<TGraphic> NewOfSameKind() const override { return std::make_unique<TIcon>(); }
     const char* FileFormat() const override { return "ICO"; }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/graphics_qt.h"
@@ -380,6 +381,29 @@ TEST_F(PictureFiles, PictureBitmapAndCopiesKeepThePixels) {
     copy.SetGraphic(nullptr);
     EXPECT_EQ(copy.Width(), 0);
     EXPECT_EQ(copy.Bitmap().Width(), 0);
+}
+
+class StockIcons : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureApplication(); }
+};
+
+TEST_F(StockIcons, EachKindHasItsOwnPicture) {
+    std::vector<QImage> seen;
+    for (int id : {IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK}) {
+        SCOPED_TRACE(id);
+        TIcon icon;
+        icon.LoadStock(id);
+        EXPECT_EQ(icon.Width(), 32);
+        EXPECT_EQ(icon.Height(), 32);
+        QImage image = ImageOf(icon);
+        for (const QImage& other : seen) EXPECT_NE(image, other);
+        seen.push_back(image);
+    }
+    EXPECT_EQ(IDI_WARNING, IDI_EXCLAMATION);
+    TIcon icon;
+    EXPECT_THROW(icon.LoadStock(1), EInvalidGraphic);
+    EXPECT_TRUE(icon.Empty());
 }
 
 }  // namespace
