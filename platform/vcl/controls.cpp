@@ -741,6 +741,7 @@ TControl::TControl(TComponent* owner, QWidget* widget)
         if (auto* win = dynamic_cast<TWinControl*>(this))
             for (TControl* c : win->controls_) c->ParentFontChanged();
     };
+    if (widget) widget->setFont(ToQFont(*font_));
 }
 
 TControl::~TControl() {
