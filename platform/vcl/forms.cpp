@@ -109,6 +109,7 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner, NewWidget<FormW
 TCustomForm::~TCustomForm() {
     SetDestroying();
     try {
+        for (TFormObserver* o : std::vector<TFormObserver*>(observers_)) o->FormDestroying(*this);
         Fire(OnDestroy);
     } catch (...) {
         Application->HandleException(this);
@@ -468,6 +469,7 @@ void TCustomForm::SetVisible(bool visible) {
     if (formStyle_ == fsMDIChild) AttachToFrame();
     SetVisibleFlag(true);
     if (!shownOnce_) PlaceOnFirstShow();
+    for (TFormObserver* o : std::vector<TFormObserver*>(observers_)) o->FormShowing(*this);
     Fire(OnShow);
     if (!Visible()) return;
     if (subWindow_) {
@@ -672,6 +674,15 @@ TCustomForm* TCustomForm::ActiveMDIChild() const {
 
 TCustomForm* TCustomForm::MDIParent() const {
     return mdiParent_;
+}
+
+void TCustomForm::AddObserver(TFormObserver* observer) {
+    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void TCustomForm::RemoveObserver(TFormObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
 void TCustomForm::ActivateMDIChild(TCustomForm* child) {
