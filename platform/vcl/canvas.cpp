@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/vcl/canvas_qt.h"
+#include "platform/vcl/controls_qt.h"
 #include "platform/vcl/graphics_qt.h"
 
 namespace vcl {
@@ -235,7 +236,9 @@ std::string TCanvasCall::Describe() const {
     return s + ")";
 }
 
-TCanvas::TCanvas() : state_(std::make_unique<TCanvasState>()) {}
+TCanvas::TCanvas() : state_(std::make_unique<TCanvasState>()) {
+    EnsureQtApplication();
+}
 
 TCanvas::~TCanvas() {
     CanvasAccess::EndImagePainting(*this);

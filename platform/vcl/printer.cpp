@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/vcl/canvas_qt.h"
+#include "platform/vcl/controls_qt.h"
 #include "platform/vcl/graphics_qt.h"
 #include "platform/vcl/printer_qt.h"
 
@@ -56,6 +57,7 @@ struct TPrinter::Impl {
 };
 
 TPrinter::TPrinter() : impl_(std::make_unique<Impl>()) {
+    EnsureQtApplication();
     SetPrinterIndex(-1);
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -11,21 +10,14 @@
 #include <vector>
 
 #include "platform/vcl/canvas_qt.h"
+#include "platform/vcl/controls_qt.h"
 
 namespace vcl {
 namespace {
 
-void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "vcl_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
 class CanvasTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureApplication(); }
+    static void SetUpTestSuite() { EnsureQtApplication(); }
 
     // A bitmap filled with one colour.
     static std::unique_ptr<TBitmap> Filled(int width, int height, TColor color) {
