@@ -573,10 +573,14 @@ TModalResult TCustomForm::ShowModal() {
     modalDone_ = false;
     modalResult_ = mrNone;
     std::weak_ptr<void> alive = Lifetime();
+    // The other windows take no input while the form is modal.
+    Widget()->setWindowModality(Qt::ApplicationModal);
     auto finish = [&] {
         if (alive.expired()) return;
         modal_ = false;
         if (Visible()) SetVisible(false);
+        // Qt takes a change of modality only while the window is hidden.
+        Widget()->setWindowModality(Qt::NonModal);
         if (previous && previous != this && previous->Visible() && Screen->ActiveForm() != previous)
             Screen->SetActiveForm(previous);
     };

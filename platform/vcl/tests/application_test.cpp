@@ -175,3 +175,48 @@ TEST(RichEdit, PrintsItsLinesOnThePrinterPageByPage) {
 }
 
 }  // namespace
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+
+using namespace vcl;
+
+// Input as the window system delivers it goes the same way as simulated input.
+TEST(WindowSystemInput, QtKeyAndTextEventsReachTheHandlers) {
+    TForm form(nullptr);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    auto* next = new TEdit(&form);
+    next->SetParent(&form);
+    form.Show();
+    std::vector<int> pressed;
+    edit->OnKeyPress = [&](TObject*, char& key) {
+        pressed.push_back(static_cast<unsigned char>(key));
+        if (key == 'a') key = 'A';
+        if (key == 'x') key = 0;
+    };
+    for (auto [qtKey, text] :
+         {std::pair{Qt::Key_A, "a"}, std::pair{Qt::Key_B, "b"}, std::pair{Qt::Key_X, "x"}}) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(text));
+        QApplication::sendEvent(edit->Widget(), &press);
+    }
+    EXPECT_EQ(edit->Text(), "Ab");
+    QInputMethodEvent typed;
+    typed.setCommitString(QString::fromUtf8("中"));
+    QApplication::sendEvent(edit->Widget(), &typed);
+    EXPECT_EQ(edit->Text(), "Ab中");
+    EXPECT_EQ(pressed, (std::vector<int>{'a', 'b', 'x', 0xD6, 0xD0}));
+
+    std::vector<std::string> log;
+    edit->OnExit = [&](TObject*) { log.push_back("exit"); };
+    next->OnEnter = [&](TObject*) { log.push_back("enter"); };
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(edit->Widget(), &tab);
+    EXPECT_EQ(form.ActiveControl(), next);
+    EXPECT_EQ(log, (std::vector<std::string>{"exit", "enter"}));
+}
+
+}  // namespace
