@@ -267,6 +267,10 @@ struct KeyDispatch {
             if (c->PopupMenu() && c->PopupMenu()->IsShortCut(key, shift)) return true;
         TCustomForm* form = GetParentForm(&control);
         if (form && form->IsShortCut(key, shift)) return true;
+        if (form && shift.Contains(ssAlt) && !shift.Contains(ssCtrl) &&
+            ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) &&
+            form->DialogChar(static_cast<char>(key)))
+            return true;
         if (form && IsDialogKeyCode(key) && !control.WantsKey(key, shift) &&
             form->HandleDialogKey(key, shift))
             return true;
@@ -545,6 +549,18 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::FocusIn:
             if (win) RunInput(win, [&] { win->FocusedByWindowSystem(); });
+            return false;
+        case QEvent::Enter:
+        case QEvent::Leave:
+            if (watched == control.Widget()) {
+                // The status line shows the long part of the hint, after '|'.
+                const std::string& hint = control.Hint();
+                auto bar = hint.find('|');
+                std::string text = bar == std::string::npos ? hint : hint.substr(bar + 1);
+                RunInput(&control, [&] {
+                    Application->SetHint(event->type() == QEvent::Enter ? text : std::string());
+                });
+            }
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -1239,6 +1255,29 @@ void TWinControl::KeyUp(WORD& key, TShiftState shift) {
 
 bool TWinControl::WantsKey(WORD key, TShiftState) const {
     (void)key;
+    return false;
+}
+
+bool TControl::IsAccel(char ch, const std::string& caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return std::toupper(static_cast<unsigned char>(caption[i + 1])) ==
+               std::toupper(static_cast<unsigned char>(ch));
+    }
+    return false;
+}
+
+bool TControl::DialogChar(char) {
+    return false;
+}
+
+bool TWinControl::DialogChar(char ch) {
+    for (TControl* c : std::vector<TControl*>(controls_))
+        if (c->Visible() && c->Enabled() && c->DialogChar(ch)) return true;
     return false;
 }
 

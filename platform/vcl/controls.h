@@ -275,6 +275,11 @@ protected:
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void DblClick();
     void Notification(TComponent* component, TOperation operation) override;
+    // An access key (Alt and the character after '&' in a caption) offered to the form's
+    // controls: the one it belongs to acts (a button clicks) and returns true.
+    virtual bool DialogChar(char ch);
+    // Whether `ch` is the access key of a caption ("保存(&S)" has S).
+    static bool IsAccel(char ch, const std::string& caption);
     // Fires the handler if there is one; helper for the events without arguments.
     void Fire(const TNotifyEvent& event) {
         if (event) event(this);
@@ -372,7 +377,7 @@ public:
     void SimulateTyping(const std::string& text);
 
     void AlignControls();
-    // Resizes to hold its controls (used by auto-sized panels and bars).
+    // Holds the aligning back while many controls are placed; EnableAlign aligns once.
     void DisableAlign() { ++alignDisabled_; }
     void EnableAlign();
 
@@ -405,6 +410,7 @@ protected:
     // A dialog key (Return, Escape) offered to every control of the form; a button that
     // acts on it clicks and returns true. `focusOnButton` tells whether a button has focus.
     virtual bool DialogKey(WORD key, bool focusOnButton);
+    bool DialogChar(char ch) override;
     // Whether the control is a push button (the Return key then presses it, not the default).
     virtual bool ActsAsButton() const { return false; }
     // The client area's rectangle that aligned controls share.

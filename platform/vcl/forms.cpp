@@ -103,6 +103,11 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner, NewWidget<FormW
     Widget()->setFocusPolicy(Qt::NoFocus);
     SetBounds(0, 0, 400, 300);
     ColorChanged();
+    icon_.OnChange = [this](TObject*) {
+        QIcon icon = icon_.Empty() ? QIcon() : QIcon(QPixmap::fromImage(ImageOf(icon_)));
+        Widget()->setWindowIcon(icon);
+        if (subWindow_) subWindow_->setWindowIcon(icon);
+    };
     Screen->AddForm(this);
 }
 
@@ -909,6 +914,15 @@ void TApplication::ProcessMessages() {
     QCoreApplication::processEvents();
 }
 
+std::string TApplication::Title() const {
+    if (!title_.empty()) return title_;
+    std::string exe = ExeName();
+    auto slash = exe.rfind('/');
+    if (slash != std::string::npos) exe = exe.substr(slash + 1);
+    auto dot = exe.rfind('.');
+    return dot == std::string::npos || dot == 0 ? exe : exe.substr(0, dot);
+}
+
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
     EnsureQtApplication();
@@ -954,7 +968,7 @@ void TApplication::HandleException(TObject* sender) {
 }
 
 void TApplication::ShowException(const base::Exception& e) {
-    MessageBox(WithFullStop(e.Message()), title_, MB_OK | MB_ICONSTOP);
+    MessageBox(WithFullStop(e.Message()), Title(), MB_OK | MB_ICONSTOP);
 }
 
 bool TApplication::HelpContext(long context) {
@@ -1026,7 +1040,7 @@ TModalResult TApplication::ShowDialogMessage(TDialogMessage& message) {
     if (MessageResponder) return MessageResponder(message);
     EnsureQtApplication();
     QMessageBox box;
-    box.setWindowTitle(QString::fromStdString(message.Caption.empty() ? title_ : message.Caption));
+    box.setWindowTitle(QString::fromStdString(message.Caption.empty() ? Title() : message.Caption));
     box.setText(QString::fromStdString(message.Text));
     switch (message.Kind) {
         case mtWarning:

@@ -194,6 +194,11 @@ void TCustomEdit::SelectAll() {
     static_cast<QLineEdit*>(Widget())->selectAll();
 }
 
+void TCustomEdit::DoEnter() {
+    if (autoSelect_) SelectAll();
+    TWinControl::DoEnter();
+}
+
 bool TCustomEdit::WantsKey(WORD key, TShiftState) const {
     return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
 }
@@ -741,6 +746,48 @@ void TCheckListBox::SimulateToggle(int index) {
         SetState(index, next);
         if (OnClickCheck) OnClickCheck(this);
     });
+}
+
+}  // namespace vcl
+
+namespace vcl {
+
+// ---- Access keys ----------------------------------------------------------------------------
+
+bool TLabel::DialogChar(char ch) {
+    if (!IsAccel(ch, Caption()) || !focusControl_ || !focusControl_->CanFocus()) return false;
+    focusControl_->SetFocus();
+    return true;
+}
+
+bool TButton::DialogChar(char ch) {
+    if (!IsAccel(ch, Caption()) || !CanFocus()) return false;
+    Click();
+    return true;
+}
+
+bool TCheckBox::DialogChar(char ch) {
+    if (!IsAccel(ch, Caption()) || !CanFocus()) return false;
+    SetFocus();
+    Click();
+    return true;
+}
+
+bool TRadioButton::DialogChar(char ch) {
+    if (!IsAccel(ch, Caption()) || !CanFocus()) return false;
+    SetFocus();
+    Click();
+    return true;
+}
+
+bool TGroupBox::DialogChar(char ch) {
+    if (IsAccel(ch, Caption()) && CanFocus()) {
+        if (TWinControl* first = FindNextControl(nullptr, true, true, false)) {
+            first->SetFocus();
+            return true;
+        }
+    }
+    return TWinControl::DialogChar(ch);
 }
 
 }  // namespace vcl

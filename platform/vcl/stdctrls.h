@@ -34,6 +34,7 @@ protected:
     void TextChanged() override;
     void FontChanged() override;
     void ColorChanged() override;
+    bool DialogChar(char ch) override;
 
 private:
     void Adjust();
@@ -61,6 +62,9 @@ public:
     void SetCharCase(TEditCharCase charCase);
     bool Modified() const { return modified_; }
     void SetModified(bool on) { modified_ = on; }
+    // On by default: taking the focus selects the whole text, so that typing replaces it.
+    bool AutoSelect() const { return autoSelect_; }
+    void SetAutoSelect(bool on) { autoSelect_ = on; }
     // Positions and lengths in characters.
     int SelStart() const;
     void SetSelStart(int start);
@@ -79,14 +83,15 @@ protected:
     std::string GetText() const override;
     void SetTextValue(const std::string& text) override;
     bool WantsKey(WORD key, TShiftState shift) const override;
+    void DoEnter() override;
     virtual void Change();
-    friend struct EditAccess;
 
 private:
     int maxLength_ = 0;
     char passwordChar_ = 0;
     TEditCharCase charCase_ = ecNormal;
     bool modified_ = false;
+    bool autoSelect_ = true;
 };
 
 class TEdit : public TCustomEdit {
@@ -152,6 +157,7 @@ protected:
     TButton(TComponent* owner, QWidget* widget);
     void SetTextValue(const std::string& text) override;
     bool DialogKey(WORD key, bool focusOnButton) override;
+    bool DialogChar(char ch) override;
     bool ActsAsButton() const override { return true; }
 
 private:
@@ -180,6 +186,7 @@ public:
 
 protected:
     void SetTextValue(const std::string& text) override;
+    bool DialogChar(char ch) override;
 
 private:
     TCheckBoxState state_ = cbUnchecked;
@@ -200,6 +207,7 @@ public:
 
 protected:
     void SetTextValue(const std::string& text) override;
+    bool DialogChar(char ch) override;
 
 private:
     bool checked_ = false;
@@ -212,6 +220,7 @@ public:
 
 protected:
     void SetTextValue(const std::string& text) override;
+    bool DialogChar(char ch) override;
 };
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };

@@ -511,3 +511,52 @@ TEST(Mdi, AChildNeedsAFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vcl;
+
+TEST(Keyboard, AltWithAnAccessKeyPressesItsButtonOrFocusesTheLabelsControl) {
+    TForm form(nullptr);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    auto* year = new TEdit(&form);
+    year->SetParent(&form);
+    auto* label = new TLabel(&form);
+    label->SetParent(&form);
+    label->SetCaption("年份(&Y)");
+    label->SetFocusControl(year);
+    auto* save = new TButton(&form);
+    save->SetParent(&form);
+    save->SetCaption("保存(&S)");
+    int saves = 0;
+    save->OnClick = [&](TObject*) { ++saves; };
+    form.Show();
+    edit->SimulateKeyDown('S', {ssAlt});
+    EXPECT_EQ(saves, 1);
+    edit->SimulateKeyDown('Y', {ssAlt});
+    EXPECT_EQ(form.ActiveControl(), year);
+    edit->SimulateKeyDown('Q', {ssAlt});
+    EXPECT_EQ(saves, 1);
+}
+
+TEST(Focus, EnteringAnEditSelectsItsTextSoTypingReplacesIt) {
+    TForm form(nullptr);
+    auto* first = new TEdit(&form);
+    first->SetParent(&form);
+    auto* year = new TEdit(&form);
+    year->SetParent(&form);
+    year->SetText("2000");
+    form.Show();
+    first->SimulateKeyDown(VK_TAB);
+    year->SimulateTyping("2001");
+    EXPECT_EQ(year->Text(), "2001");
+    year->SetAutoSelect(false);
+    year->SimulateKeyDown(VK_TAB, {ssShift});
+    year->SetFocus();
+    year->SimulateKeyDown(VK_END);
+    year->SimulateTyping("9");
+    EXPECT_EQ(year->Text(), "20019");
+}
+
+}  // namespace
