@@ -137,7 +137,6 @@ void TDataSet::BindFields() {
     }
     fields_.fields_.clear();
     for (auto& f : ownedFields_) fields_.fields_.push_back(f.get());
-    dataSlots_ = fieldDefs_.Count();
     calcSlots_ = 0;
     for (TField* f : fields_) {
         if (f->FieldKind() != fkData) {

@@ -230,6 +230,7 @@ protected:
 private:
     friend class TDataSource;
     friend class TDataLink;
+    friend class TField;
     enum class DataEvent {
         FieldChange,
         RecordChange,
@@ -268,7 +269,6 @@ private:
     TFieldDefs fieldDefs_;
     std::vector<std::unique_ptr<TField>> ownedFields_;
     TFields fields_;
-    int dataSlots_ = 0;
     int calcSlots_ = 0;
 
     std::vector<std::unique_ptr<DataRecord>> records_;  // natural order
