@@ -31,8 +31,8 @@ TDBError ServerError(const sqlserver::Message& m) {
 }
 
 [[noreturn]] void CannotConnect(TDBError reason) {
-    throw EDBEngineError({EngineError(ErrCannotConnect, "Unable to connect to database."),
-                          std::move(reason)});
+    throw EDBEngineError(
+        {EngineError(ErrCannotConnect, "Unable to connect to database."), std::move(reason)});
 }
 
 // Every database of the process on one data folder shares one server object, so that the
@@ -51,7 +51,9 @@ std::shared_ptr<sqlserver::Server> SharedServer(const std::filesystem::path& fol
 
 }  // namespace
 
-TDatabase::TDatabase() : session_(&bde::Session()) { session_->AddDatabase(this); }
+TDatabase::TDatabase() : session_(&bde::Session()) {
+    session_->AddDatabase(this);
+}
 
 TDatabase::~TDatabase() {
     try {
@@ -145,9 +147,12 @@ void TDatabase::Close() {
     for (TDBDataSet* ds : dataSets) ds->Close();
     if (inTransaction_) {
         inTransaction_ = false;
-        // The transaction goes with the connection; a server that ended it already has
-        // nothing to undo.
-        connection_->Execute("ROLLBACK TRANSACTION");
+        // The transaction goes with the connection whatever the server answers: one that
+        // ended it already has nothing to undo, and the session's end undoes the rest.
+        try {
+            connection_->Execute("ROLLBACK TRANSACTION");
+        } catch (const std::exception&) {
+        }
     }
     connection_.reset();
     server_.reset();
@@ -164,25 +169,33 @@ void TDatabase::StartTransaction() {
 
 void TDatabase::Commit() {
     if (!Connected() || !inTransaction_)
-        throw EDBEngineError({EngineError(ErrNoActiveTransaction,
-                                          "No user transaction is currently in progress.")});
+        throw EDBEngineError(
+            {EngineError(ErrNoActiveTransaction, "No user transaction is currently in progress.")});
     inTransaction_ = false;
     ExecuteBatch("COMMIT TRANSACTION");
 }
 
 void TDatabase::Rollback() {
     if (!Connected() || !inTransaction_)
-        throw EDBEngineError({EngineError(ErrNoActiveTransaction,
-                                          "No user transaction is currently in progress.")});
+        throw EDBEngineError(
+            {EngineError(ErrNoActiveTransaction, "No user transaction is currently in progress.")});
     inTransaction_ = false;
     ExecuteBatch("ROLLBACK TRANSACTION");
 }
 
-int TDatabase::Execute(const std::string& sql) { return RowsAffected(ExecuteBatch(sql)); }
+int TDatabase::Execute(const std::string& sql) {
+    return RowsAffected(ExecuteBatch(sql));
+}
 
 sqlserver::BatchResult TDatabase::ExecuteBatch(std::string_view sql) {
     Open();
-    sqlserver::BatchResult result = connection_->Execute(sql);
+    sqlserver::BatchResult result;
+    try {
+        result = connection_->Execute(sql);
+    } catch (const sqlserver::SqlError& e) {
+        throw EDBEngineError(
+            {EngineError(ErrGeneralSql, "General SQL error."), ServerError(e.Error())});
+    }
     if (result.Failed()) {
         std::vector<TDBError> errors{EngineError(ErrGeneralSql, "General SQL error.")};
         for (const sqlserver::ResultItem& item : result.items)

@@ -38,7 +38,8 @@ data::TFieldType FieldTypeOf(const sqlserver::Column& column, bool enableBcd) {
     if (type == "money" || type == "smallmoney") return data::ftCurrency;
     if (type == "float" || type == "real") return data::ftFloat;
     if (type == "datetime" || type == "smalldatetime") return data::ftDateTime;
-    if (type == "binary" || type == "varbinary" || type == "image") return data::ftBlob;
+    if (type == "binary" || type == "varbinary" || type == "image" || type == "timestamp")
+        return data::ftBlob;
     return data::ftString;
 }
 
@@ -104,13 +105,16 @@ void TDBDataSet::LoadResultSet(TDatabase& database, const sqlserver::ResultSet& 
         const sqlserver::Column& column = resultSet.columns[i];
         // Columns without a name, or with the name of an earlier one, get a name of their own
         // so that every field can be found.
-        std::string name = column.name.empty() ? "COLUMN" + std::to_string(i + 1) : column.name;
-        for (int n = 1; used.contains(Lower(name)); ++n) name = column.name + "_" + std::to_string(n);
+        const std::string base =
+            column.name.empty() ? "COLUMN" + std::to_string(i + 1) : column.name;
+        std::string name = base;
+        for (int n = 1; used.contains(Lower(name)); ++n) name = base + "_" + std::to_string(n);
         used.insert(Lower(name));
         data::TFieldDef def;
         def.Name = name;
         def.DataType = FieldTypeOf(column, enableBcd);
-        def.Size = def.DataType == data::ftString || def.DataType == data::ftFixedChar ? column.size : 0;
+        def.Size =
+            def.DataType == data::ftString || def.DataType == data::ftFixedChar ? column.size : 0;
         def.Precision = column.precision;
         def.Scale = column.scale;
         FieldDefs().Add(def);

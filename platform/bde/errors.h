@@ -10,12 +10,12 @@ namespace bde {
 // The engine's own error codes.
 enum : int {
     ErrNone = 0,
-    ErrGeneralSql = 13059,          // "General SQL error.": the server's messages follow
-    ErrCannotConnect = 13060,       // "Unable to connect to database."
-    ErrUnknownDatabase = 10024,     // a database name that names no database component
-    ErrInvalidDriver = 15873,       // a driver other than the SQL Server driver
-    ErrActiveTransaction = 10758,   // a transaction is already in progress
-    ErrNoActiveTransaction = 10759, // no transaction is in progress
+    ErrGeneralSql = 13059,           // "General SQL error.": the server's messages follow
+    ErrCannotConnect = 13060,        // "Unable to connect to database."
+    ErrUnknownDatabase = 10024,      // a database name that names no database component
+    ErrInvalidDriver = 15873,        // a driver other than the SQL Server driver
+    ErrActiveTransaction = 10758,    // a transaction is already in progress
+    ErrNoActiveTransaction = 10759,  // no transaction is in progress
 };
 
 // One entry of an engine error: either the engine's own (ErrorCode set, NativeError 0) or a

@@ -4,7 +4,9 @@
 
 namespace bde {
 
-TQuery::~TQuery() { Close(); }
+TQuery::~TQuery() {
+    Close();
+}
 
 void TQuery::SetParamCheck(bool check) {
     paramCheck_ = check;

@@ -116,8 +116,7 @@ void TSession::AddDatabase(TDatabase* database) {
 
 void TSession::RemoveDatabase(TDatabase* database) {
     std::lock_guard lock(RegistryMutex());
-    databases_.erase(std::remove(databases_.begin(), databases_.end(), database),
-                     databases_.end());
+    databases_.erase(std::remove(databases_.begin(), databases_.end(), database), databases_.end());
 }
 
 void TSession::SetLocalDataFolder(std::filesystem::path folder) {

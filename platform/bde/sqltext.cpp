@@ -11,8 +11,8 @@ namespace {
 
 bool IsNameChar(char c) {
     auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
-           u == '_' || u >= 0x80;
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+           u >= 0x80;
 }
 
 // Walks the statement, handing each stretch of plain text to `text` and each placeholder to
@@ -57,7 +57,9 @@ void ScanStatement(std::string_view sql, const std::function<void(std::string_vi
     text(sql.substr(start));
 }
 
-std::string IntegerText(std::int64_t value) { return std::to_string(value); }
+std::string IntegerText(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::string FloatText(double value, const data::TParam& param) {
     if (!std::isfinite(value))
@@ -90,14 +92,22 @@ std::string BytesText(const std::string& bytes) {
 std::string LiteralOfVariant(const data::Variant& v, const data::TParam& param) {
     using data::VarType;
     switch (v.Type()) {
-        case VarType::Null: return "NULL";
-        case VarType::Integer: return IntegerText(v.AsInt64());
-        case VarType::Double: return FloatText(v.AsFloat(), param);
-        case VarType::Currency: return v.AsCurrency().ToString();
-        case VarType::String: return QuotedStr(v.AsString());
-        case VarType::Boolean: return v.AsBoolean() ? "1" : "0";
-        case VarType::DateTime: return DateTimeText(v.AsDateTime());
-        case VarType::Blob: return BytesText(v.AsBytes());
+        case VarType::Null:
+            return "NULL";
+        case VarType::Integer:
+            return IntegerText(v.AsInt64());
+        case VarType::Double:
+            return FloatText(v.AsFloat(), param);
+        case VarType::Currency:
+            return v.AsCurrency().ToString();
+        case VarType::String:
+            return QuotedStr(v.AsString());
+        case VarType::Boolean:
+            return v.AsBoolean() ? "1" : "0";
+        case VarType::DateTime:
+            return DateTimeText(v.AsDateTime());
+        case VarType::Blob:
+            return BytesText(v.AsBytes());
     }
     return "NULL";
 }
@@ -122,25 +132,34 @@ std::string SqlLiteral(const data::TParam& param) {
     switch (param.DataType) {
         case data::ftString:
         case data::ftFixedChar:
-        case data::ftMemo: return QuotedStr(v.AsString());
+        case data::ftMemo:
+            return QuotedStr(v.AsString());
         case data::ftSmallint:
         case data::ftInteger:
-        case data::ftWord: return IntegerText(v.AsInt64());
-        case data::ftBoolean: return v.AsBoolean() ? "1" : "0";
+        case data::ftWord:
+            return IntegerText(v.AsInt64());
+        case data::ftBoolean:
+            return v.AsBoolean() ? "1" : "0";
         case data::ftFloat:
-        case data::ftBCD: return FloatText(v.AsFloat(), param);
-        case data::ftCurrency: return v.AsCurrency().ToString();
+        case data::ftBCD:
+            return FloatText(v.AsFloat(), param);
+        case data::ftCurrency:
+            return v.AsCurrency().ToString();
         case data::ftDate:
-        case data::ftDateTime: return DateTimeText(v.AsDateTime());
-        case data::ftBlob: return BytesText(v.AsBytes());
-        case data::ftUnknown: break;
+        case data::ftDateTime:
+            return DateTimeText(v.AsDateTime());
+        case data::ftBlob:
+            return BytesText(v.AsBytes());
+        case data::ftUnknown:
+            break;
     }
     return LiteralOfVariant(v, param);
 }
 
 std::vector<std::string> ParamNames(std::string_view sql) {
     std::vector<std::string> names;
-    ScanStatement(sql, [](std::string_view) {}, [&](const std::string& name) { names.push_back(name); });
+    ScanStatement(
+        sql, [](std::string_view) {}, [&](const std::string& name) { names.push_back(name); });
     return names;
 }
 

@@ -7,8 +7,8 @@ namespace {
 
 bool IsIdentifierChar(char c) {
     auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
-           u == '_' || u == '@' || u == '#' || u == '$' || u >= 0x80;
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+           u == '@' || u == '#' || u == '$' || u >= 0x80;
 }
 
 bool IsIdentifier(std::string_view s) {
@@ -59,18 +59,25 @@ const char* DeclaredType(data::TFieldType type) {
     switch (type) {
         case data::ftSmallint:
         case data::ftInteger:
-        case data::ftWord: return "int";
-        case data::ftBoolean: return "bit";
+        case data::ftWord:
+            return "int";
+        case data::ftBoolean:
+            return "bit";
         case data::ftFloat:
-        case data::ftBCD: return "float";
-        case data::ftCurrency: return "money";
+        case data::ftBCD:
+            return "float";
+        case data::ftCurrency:
+            return "money";
         case data::ftDate:
-        case data::ftDateTime: return "datetime";
-        case data::ftBlob: return "varbinary(8000)";
+        case data::ftDateTime:
+            return "datetime";
+        case data::ftBlob:
+            return "varbinary(8000)";
         case data::ftString:
         case data::ftFixedChar:
         case data::ftMemo:
-        case data::ftUnknown: break;
+        case data::ftUnknown:
+            break;
     }
     return "varchar(8000)";
 }
@@ -81,7 +88,9 @@ bool Returns(const data::TParam& p) {
 
 }  // namespace
 
-TStoredProc::~TStoredProc() { Close(); }
+TStoredProc::~TStoredProc() {
+    Close();
+}
 
 void TStoredProc::SetStoredProcName(std::string name) {
     CheckInactive();
@@ -114,7 +123,8 @@ std::string TStoredProc::CallText() const {
         if (Returns(p)) {
             std::string variable = "@P" + std::to_string(++outputCount);
             declarations += "declare " + variable + " " + DeclaredType(p.DataType) + "\n";
-            if (p.ParamType == data::ptInputOutput && !(p.DataType == data::ftUnknown && p.IsNull()))
+            if (p.ParamType == data::ptInputOutput &&
+                !(p.DataType == data::ftUnknown && p.IsNull()))
                 assignments += "select " + variable + " = " + SqlLiteral(p) + "\n";
             argument = name + " = " + variable + " output";
             outputs += ", " + variable;
@@ -139,7 +149,9 @@ sqlserver::BatchResult TStoredProc::Call(TDatabase& database) {
             const auto& row = values.rows.front();
             std::size_t column = 1;
             for (data::TParam& p : params_) {
-                std::size_t at = p.ParamType == data::ptResult ? 0 : Returns(p) ? column++ : row.size();
+                std::size_t at = p.ParamType == data::ptResult ? 0
+                                 : Returns(p)                  ? column++
+                                                               : row.size();
                 if (at < row.size() && at < values.columns.size())
                     p.Value = VariantOf(row[at], FieldTypeOf(values.columns[at], false));
             }

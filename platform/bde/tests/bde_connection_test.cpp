@@ -20,7 +20,8 @@ class BdeConnection : public LocalServerTest {};
 TEST_F(BdeConnection, LocalServerNamesReachTheLocalDataFolder) {
     char host[256] = {};
     ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
-    for (const char* server : {".", "", "  .  ", "local", "LOCAL", "(local)", static_cast<const char*>(host)}) {
+    for (const char* server :
+         {".", "", "  .  ", "local", "LOCAL", "(local)", static_cast<const char*>(host)}) {
         auto db = MakeDatabase("dbLocal");
         db->Params().SetValue("SERVER NAME", server);
         if (std::string(server).empty()) db->Params().Add("SERVER NAME=");
@@ -81,8 +82,10 @@ TEST_F(BdeConnection, DataFolderComesFromTheEnvironmentUnlessSet) {
     bde::TSession::SetLocalDataFolder("/elsewhere");
     EXPECT_EQ(bde::TSession::LocalDataFolder(), "/elsewhere");
 
-    if (saved) setenv("TAVO_SQL_DATA", saved->c_str(), 1);
-    else unsetenv("TAVO_SQL_DATA");
+    if (saved)
+        setenv("TAVO_SQL_DATA", saved->c_str(), 1);
+    else
+        unsetenv("TAVO_SQL_DATA");
 }
 
 TEST_F(BdeConnection, OnlyTheSqlServerDriverWithoutLoginDialogConnects) {

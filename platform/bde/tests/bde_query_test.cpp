@@ -18,7 +18,7 @@ protected:
         LocalServerTest::SetUp();
         db_ = MakeDatabase("dbCards");
         db_->Execute(
-            "create table BdeCard (dm char(4) not null primary key, mc varchar(30) null, "
+            "create table BdeCard (dm char(4) not null primary key, mc varchar(40) null, "
             "yz money null, sl int null, rq datetime null)");
         query_.SetDatabaseName("dbCards");
     }
@@ -106,8 +106,8 @@ TEST_F(BdeQuery, FieldsTakeTheColumnsTypes) {
         int size;
     };
     const Expected expected[] = {
-        {"dm", data::ftFixedChar, 4},  {"mc", data::ftString, 30},  {"yz", data::ftCurrency, 0},
-        {"sl", data::ftInteger, 0},    {"rq", data::ftDateTime, 0}, {"COLUMN6", data::ftBCD, 2},
+        {"dm", data::ftFixedChar, 4}, {"mc", data::ftString, 40},  {"yz", data::ftCurrency, 0},
+        {"sl", data::ftInteger, 0},   {"rq", data::ftDateTime, 0}, {"COLUMN6", data::ftBCD, 2},
         {"flag", data::ftBoolean, 0},
     };
     for (int i = 0; i < 7; ++i) {
@@ -123,7 +123,8 @@ TEST_F(BdeQuery, FieldsTakeTheColumnsTypes) {
     EXPECT_TRUE(query_.FieldByName("flag").AsBoolean());
     query_.Next();
     EXPECT_EQ(query_.FieldByName("dm").AsString(), "0002");
-    for (const char* name : {"mc", "yz", "sl", "rq"}) EXPECT_TRUE(query_.FieldByName(name).IsNull());
+    for (const char* name : {"mc", "yz", "sl", "rq"})
+        EXPECT_TRUE(query_.FieldByName(name).IsNull());
     query_.Next();
     EXPECT_TRUE(query_.Eof());
     EXPECT_THROW(query_.Edit(), base::EDatabaseError);  // a query's records are read-only

@@ -83,9 +83,8 @@ TEST(BdeSqlText, LiteralFollowsTheParameterType) {
         {Param(data::ftFloat, 1e20), "1e+20"},
         {Param(data::ftFloat, -2.5), "-2.5"},
         {Param(data::ftCurrency, base::Currency::FromRaw(123400)), "12.34"},
-        {Param(data::ftDateTime,
-               data::Variant::FromDateTime(base::EncodeDate(2001, 2, 3) +
-                                           base::EncodeTime(4, 5, 6, 7))),
+        {Param(data::ftDateTime, data::Variant::FromDateTime(base::EncodeDate(2001, 2, 3) +
+                                                             base::EncodeTime(4, 5, 6, 7))),
          "'20010203 04:05:06.007'"},
         {Param(data::ftDate, data::Variant::FromDateTime(base::EncodeDate(1999, 12, 31))),
          "'19991231 00:00:00.000'"},

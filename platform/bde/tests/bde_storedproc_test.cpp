@@ -37,14 +37,14 @@ TEST(BdeStoredProcCall, CallIsOneBatchWithEveryValueAsALiteral) {
 }
 
 TEST(BdeStoredProcCall, NamesMustBeNames) {
-    for (const char* name : {"p", "dbo.p", "TavoSys..p", "[my proc]", "srv.db.dbo.p", "p;2",
-                             "固定资产汇总"}) {
+    for (const char* name :
+         {"p", "dbo.p", "TavoSys..p", "[my proc]", "srv.db.dbo.p", "p;2", "固定资产汇总"}) {
         bde::TStoredProc proc;
         proc.SetStoredProcName(name);
         EXPECT_NO_THROW(proc.CallText()) << name;
     }
-    for (const char* name : {"", "p; drop table t", "p--", "a.b.c.d.e", "dbo.", "[open", "p;",
-                             "p q"}) {
+    for (const char* name :
+         {"", "p; drop table t", "p--", "a.b.c.d.e", "dbo.", "[open", "p;", "p q"}) {
         bde::TStoredProc proc;
         proc.SetStoredProcName(name);
         EXPECT_THROW(proc.CallText(), base::EDatabaseError) << name;
