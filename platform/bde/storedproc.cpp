@@ -82,7 +82,7 @@ const char* DeclaredType(data::TFieldType type) {
     return "varchar(8000)";
 }
 
-bool Returns(const data::TParam& p) {
+bool IsOutput(const data::TParam& p) {
     return p.ParamType == data::ptOutput || p.ParamType == data::ptInputOutput;
 }
 
@@ -120,7 +120,7 @@ std::string TStoredProc::CallText() const {
         if (p.ParamType == data::ptResult) continue;
         const std::string name = ParamVariable(p);
         std::string argument;
-        if (Returns(p)) {
+        if (IsOutput(p)) {
             std::string variable = "@P" + std::to_string(++outputCount);
             declarations += "declare " + variable + " " + DeclaredType(p.DataType) + "\n";
             if (p.ParamType == data::ptInputOutput &&
@@ -150,7 +150,7 @@ sqlserver::BatchResult TStoredProc::Call(TDatabase& database) {
             std::size_t column = 1;
             for (data::TParam& p : params_) {
                 std::size_t at = p.ParamType == data::ptResult ? 0
-                                 : Returns(p)                  ? column++
+                                 : IsOutput(p)                  ? column++
                                                                : row.size();
                 if (at < row.size() && at < values.columns.size())
                     p.Value = VariantOf(row[at], FieldTypeOf(values.columns[at], false));

@@ -47,12 +47,4 @@ private:
     std::string dataFolder_;
 };
 
-// The messages of an engine error, one entry per line, for comparing whole lists.
-inline std::string ErrorLines(const bde::EDBEngineError& e) {
-    std::string text;
-    for (const bde::TDBError& entry : e.ErrorList())
-        text += std::to_string(entry.NativeError) + ": " + entry.Message + "\n";
-    return text;
-}
-
 }  // namespace bdetest
