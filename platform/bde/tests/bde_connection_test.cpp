@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "bde_fixture.h"
 #include "platform/bde/database.h"
@@ -110,6 +112,47 @@ TEST_F(BdeConnection, ConnectedDatabaseKeepsItsSettings) {
     EXPECT_THROW(db->SetDatabaseName("other"), base::EDatabaseError);
     EXPECT_THROW(db->SetDriverName("MSSQL"), base::EDatabaseError);
     EXPECT_EQ(db->DatabaseName(), "dbBusy");
+}
+
+// The application server gives each client its own session, in a thread of its own, with the
+// same database name in every session.
+TEST_F(BdeConnection, SessionsOfSeveralThreadsWorkAtOnce) {
+    auto setup = MakeDatabase("dbSetup");
+    setup->Execute("create table BdeLog (session varchar(20) not null, n int not null)");
+    constexpr int Threads = 3, Rows = 10;
+    std::vector<std::string> failures(Threads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                bde::TSession session;
+                session.SetAutoSessionName(true);
+                auto db = MakeDatabase("");
+                db->SetSessionName(session.SessionName());
+                db->SetDatabaseName("dbWork");
+                bde::TQuery insert;
+                insert.SetSessionName(session.SessionName());
+                insert.SetDatabaseName("dbWork");
+                insert.SQL().SetText("insert into BdeLog values (:s, :n)");
+                for (int n = 0; n < Rows; ++n) {
+                    insert.ParamByName("s").SetAsString(session.SessionName());
+                    insert.ParamByName("n").SetAsInteger(n);
+                    insert.ExecSQL();
+                }
+            } catch (const std::exception& e) {
+                failures[t] = e.what();
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    for (const std::string& failure : failures) EXPECT_EQ(failure, "");
+
+    bde::TQuery count;
+    count.SetDatabaseName("dbSetup");
+    count.SQL().SetText("select count(distinct session) s, count(*) n from BdeLog");
+    count.Open();
+    EXPECT_EQ(count.FieldByName("s").AsInteger(), Threads);
+    EXPECT_EQ(count.FieldByName("n").AsInteger(), Threads * Rows);
 }
 
 TEST(BdeSession, DatabasesAreFoundByNameInTheirSession) {
