@@ -2,6 +2,8 @@
 
 #include "platform/bde/sqltext.h"
 
+#include <vector>
+
 namespace bde {
 namespace {
 
@@ -18,16 +20,24 @@ bool IsIdentifier(std::string_view s) {
     return true;
 }
 
-// [server.][database.][owner.]name[;number], each part a plain or a bracketed name; the
-// database and owner parts may be empty ("TavoSys..p").
-bool IsProcedureName(std::string_view name) {
+// A procedure's name: [server.][database.][owner.]name[;number], each part a plain or a
+// bracketed name; the database and owner parts may be empty ("TavoSys..p").
+struct ProcedureName {
+    std::vector<std::string_view> parts;  // as written, the procedure's own name last
+    std::string_view object;              // the name without the number
+    std::string_view number;              // "" when there is none
+};
+
+bool SplitProcedureName(std::string_view name, ProcedureName& split) {
+    split = ProcedureName{};
     if (auto semicolon = name.rfind(';'); semicolon != std::string_view::npos) {
-        std::string_view number = name.substr(semicolon + 1);
-        if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos)
+        split.number = name.substr(semicolon + 1);
+        if (split.number.empty() ||
+            split.number.find_first_not_of("0123456789") != std::string_view::npos)
             return false;
         name = name.substr(0, semicolon);
     }
-    int parts = 0;
+    split.object = name;
     std::size_t i = 0;
     while (true) {
         std::size_t start = i;
@@ -38,10 +48,9 @@ bool IsProcedureName(std::string_view name) {
         } else {
             while (i < name.size() && IsIdentifierChar(name[i])) ++i;
         }
-        ++parts;
+        split.parts.push_back(name.substr(start, i - start));
         bool last = i == name.size();
-        if (last && i == start) return false;  // the procedure's own name is required
-        if (last) return parts <= 4;
+        if (last) return i != start && split.parts.size() <= 4;  // the own name is required
         if (name[i] != '.') return false;
         ++i;
     }
@@ -94,8 +103,48 @@ TStoredProc::~TStoredProc() {
 
 void TStoredProc::SetStoredProcName(std::string name) {
     CheckInactive();
-    if (name != procName_) prepared_ = false;
+    if (name != procName_) {
+        prepared_ = false;
+        params_.Clear();
+    }
     procName_ = std::move(name);
+}
+
+void TStoredProc::CheckName() const {
+    ProcedureName split;
+    if (!SplitProcedureName(procName_, split))
+        throw base::EDatabaseError("Invalid stored procedure name '" + procName_ + "'");
+}
+
+void TStoredProc::FetchParams(TDatabase& database) {
+    CheckName();
+    ProcedureName split;
+    SplitProcedureName(procName_, split);
+    // The catalog of the procedure's own database; base types are the system types whose
+    // user type is their own type.
+    std::string catalog;
+    if (split.parts.size() >= 3 && !split.parts[split.parts.size() - 3].empty())
+        catalog = std::string(split.parts[split.parts.size() - 3]) + "..";
+    std::string sql = "select c.name, t.name, c.isoutparam from " + catalog + "syscolumns c, " +
+                      catalog + "systypes t where c.id = object_id(" + QuotedStr(split.object) +
+                      ") and t.xusertype = c.xtype";
+    if (!split.number.empty()) sql += " and c.number = " + std::string(split.number);
+    sql += " order by c.colid";
+    sqlserver::BatchResult result = database.ExecuteBatch(sql);
+    params_.Clear();
+    params_.CreateParam(data::ftInteger, "Result", data::ptResult);
+    for (const sqlserver::ResultItem& item : result.items) {
+        if (item.kind != sqlserver::ResultItem::Kind::ResultSet) continue;
+        for (const auto& row : item.resultSet.rows) {
+            sqlserver::Column column;
+            column.typeName = std::get<std::string>(row.at(1));
+            const auto* output = std::get_if<std::int64_t>(&row.at(2));
+            // The server does not tell output parameters from those that also take a value.
+            params_.CreateParam(FieldTypeOf(column, false), std::get<std::string>(row.at(0)),
+                                output && *output ? data::ptInputOutput : data::ptInput);
+        }
+        break;
+    }
 }
 
 data::TParam& TStoredProc::ParamByName(const std::string& name) {
@@ -109,8 +158,7 @@ data::TParam& TStoredProc::ParamByName(const std::string& name) {
 }
 
 std::string TStoredProc::CallText() const {
-    if (!IsProcedureName(procName_))
-        throw base::EDatabaseError("Invalid stored procedure name '" + procName_ + "'");
+    CheckName();
     std::string declarations = "declare @RETURN_VALUE int\n";
     std::string assignments;
     std::string arguments;
@@ -150,7 +198,7 @@ sqlserver::BatchResult TStoredProc::Call(TDatabase& database) {
             std::size_t column = 1;
             for (data::TParam& p : params_) {
                 std::size_t at = p.ParamType == data::ptResult ? 0
-                                 : IsOutput(p)                  ? column++
+                                 : IsOutput(p)                 ? column++
                                                                : row.size();
                 if (at < row.size() && at < values.columns.size())
                     p.Value = VariantOf(row[at], FieldTypeOf(values.columns[at], false));
@@ -165,6 +213,7 @@ sqlserver::BatchResult TStoredProc::Call(TDatabase& database) {
 void TStoredProc::ExecProc() {
     TDatabase& database = UseDatabase();
     try {
+        if (params_.Count() == 0) FetchParams(database);
         Call(database);
     } catch (...) {
         ReleaseDatabase();
@@ -174,8 +223,15 @@ void TStoredProc::ExecProc() {
 }
 
 void TStoredProc::Prepare() {
-    CallText();
-    UseDatabase();
+    TDatabase& database = UseDatabase();
+    try {
+        if (params_.Count() == 0) FetchParams(database);
+        CallText();
+    } catch (...) {
+        ReleaseDatabase();
+        throw;
+    }
+    ReleaseDatabase();
     prepared_ = true;
 }
 
@@ -183,6 +239,7 @@ void TStoredProc::InternalOpen() {
     TDatabase& database = UseDatabase();
     sqlserver::BatchResult result;
     try {
+        if (params_.Count() == 0) FetchParams(database);
         result = Call(database);
     } catch (...) {
         ReleaseDatabase();

@@ -101,6 +101,36 @@ TEST_F(BdeStoredProc, ExecProcReturnsOutputsAndStatus) {
     EXPECT_EQ(proc_.ParamByName("sum").AsInteger(), 3);
 }
 
+TEST_F(BdeStoredProc, ParametersComeFromTheServerWhenNoneAreGiven) {
+    proc_.SetStoredProcName("BdeSum");
+    proc_.Prepare();
+    EXPECT_TRUE(proc_.Prepared());
+    struct Expected {
+        const char* name;
+        data::TFieldType type;
+        data::TParamType paramType;
+    };
+    const Expected expected[] = {
+        {"Result", data::ftInteger, data::ptResult},
+        {"@a", data::ftInteger, data::ptInput},
+        {"@b", data::ftInteger, data::ptInput},
+        {"@sum", data::ftInteger, data::ptInputOutput},
+        {"@note", data::ftString, data::ptInputOutput},
+    };
+    ASSERT_EQ(proc_.ParamCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(proc_.Params()[i].Name, expected[i].name);
+        EXPECT_EQ(proc_.Params()[i].DataType, expected[i].type) << expected[i].name;
+        EXPECT_EQ(proc_.Params()[i].ParamType, expected[i].paramType) << expected[i].name;
+    }
+    proc_.ParamByName("a").SetAsInteger(2);
+    proc_.ParamByName("b").SetAsInteger(3);
+    proc_.ExecProc();
+    EXPECT_EQ(proc_.ParamByName("sum").AsInteger(), 5);
+    EXPECT_EQ(proc_.ParamByName("note").AsString(), "sum of 2");
+    EXPECT_EQ(proc_.ParamByName("Result").AsInteger(), 7);
+}
+
 TEST_F(BdeStoredProc, OpenShowsTheProceduresRows) {
     proc_.SetStoredProcName("BdeRows");
     AddParam(proc_, "@n", data::ftInteger, data::ptInput).SetAsInteger(3);
@@ -114,7 +144,7 @@ TEST_F(BdeStoredProc, OpenShowsTheProceduresRows) {
     proc_.Close();
 
     proc_.SetStoredProcName("BdeSum");
-    proc_.Params().Clear();
+    EXPECT_EQ(proc_.ParamCount(), 0);
     AddParam(proc_, "@a", data::ftInteger, data::ptInput).SetAsInteger(1);
     AddParam(proc_, "@sum", data::ftInteger, data::ptOutput);
     AddParam(proc_, "@note", data::ftString, data::ptOutput);
