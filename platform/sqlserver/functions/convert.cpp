@@ -542,7 +542,19 @@ std::string FormatFixed(double v, int scale) {
     return out;
 }
 
-double RoundHalfAway(double v, int scale) { return std::strtod(FormatFixed(v, scale).c_str(), nullptr); }
+double RoundHalfAway(double v, int scale) {
+    // A value that already has no more than `scale` decimals needs no decimal text: the
+    // common case of a stored amount.
+    if (scale >= 0 && scale <= 8) {
+        static const double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+        double x = v * powers[scale];
+        if (std::fabs(x) < 1e13) {
+            double r = std::nearbyint(x);
+            if (std::fabs(x - r) < 1e-7) return r / powers[scale];
+        }
+    }
+    return std::strtod(FormatFixed(v, scale).c_str(), nullptr);
+}
 
 std::string FormatInteger(std::int64_t v) { return std::to_string(v); }
 

@@ -47,8 +47,18 @@ std::string Translator::Convert(const ExprSql& e, const SqlType& to, bool store)
     if (e.type == to && !IsFixedText(to.kind)) return e.sql;
     if (IsInteger(to.kind) && IsInteger(e.type.kind) && to.kind == TypeKind::Int && e.type.kind != TypeKind::Null) return e.sql;
     if (IsApprox(to.kind) && to.kind == TypeKind::Float && (IsApprox(e.type.kind) || IsInteger(e.type.kind))) return e.sql;
-    return "ss_cv(" + e.sql + ", " + std::to_string(PackType(to)) + ", " + std::to_string(PackType(e.type)) + ", " +
-           (store ? "1" : "0") + ")";
+    std::string cv = "ss_cv(" + e.sql + ", " + std::to_string(PackType(to)) + ", " + std::to_string(PackType(e.type)) +
+                     ", " + (store ? "1" : "0") + ")";
+    // An integer, or a stored exact number of no more decimals, needs no rounding: only its
+    // range is checked, by the storage itself while it is in range.
+    bool exactTarget = to.kind == TypeKind::Numeric || to.kind == TypeKind::Decimal;
+    bool exactSource = IsInteger(e.type.kind) ||
+                       (e.column && (e.type.kind == TypeKind::Numeric || e.type.kind == TypeKind::Decimal));
+    int sourceScale = IsInteger(e.type.kind) ? 0 : e.type.scale;
+    if (exactTarget && exactSource && sourceScale <= to.scale && !inline_ && to.precision - to.scale <= 15)
+        return "(CASE WHEN abs(" + e.sql + ") < 1e" + std::to_string(to.precision - to.scale) + " THEN " + e.sql +
+               " ELSE " + cv + " END)";
+    return cv;
 }
 
 ExprSql Translator::Literal(const Expr& e) {
