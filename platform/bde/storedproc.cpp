@@ -1,10 +1,20 @@
 #include "platform/bde/storedproc.h"
 
-#include "platform/bde/sqltext.h"
-
+#include <string_view>
 #include <vector>
 
+#include "platform/bde/sqltext.h"
+
 namespace bde {
+
+// A procedure's name: [server.][database.][owner.]name[;number], each part a plain or a
+// bracketed name; the database and owner parts may be empty ("TavoSys..p").
+struct ProcedureName {
+    std::vector<std::string_view> parts;  // as written, the procedure's own name last
+    std::string_view object;              // the name without the number
+    std::string_view number;              // "" when there is none
+};
+
 namespace {
 
 bool IsIdentifierChar(char c) {
@@ -19,14 +29,6 @@ bool IsIdentifier(std::string_view s) {
         if (!IsIdentifierChar(c)) return false;
     return true;
 }
-
-// A procedure's name: [server.][database.][owner.]name[;number], each part a plain or a
-// bracketed name; the database and owner parts may be empty ("TavoSys..p").
-struct ProcedureName {
-    std::vector<std::string_view> parts;  // as written, the procedure's own name last
-    std::string_view object;              // the name without the number
-    std::string_view number;              // "" when there is none
-};
 
 bool SplitProcedureName(std::string_view name, ProcedureName& split) {
     split = ProcedureName{};
@@ -91,6 +93,11 @@ const char* DeclaredType(data::TFieldType type) {
     return "varchar(8000)";
 }
 
+std::string TextOf(const sqlserver::Value& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    return text ? *text : std::string();
+}
+
 bool IsOutput(const data::TParam& p) {
     return p.ParamType == data::ptOutput || p.ParamType == data::ptInputOutput;
 }
@@ -110,16 +117,15 @@ void TStoredProc::SetStoredProcName(std::string name) {
     procName_ = std::move(name);
 }
 
-void TStoredProc::CheckName() const {
+ProcedureName TStoredProc::SplitName() const {
     ProcedureName split;
     if (!SplitProcedureName(procName_, split))
         throw base::EDatabaseError("Invalid stored procedure name '" + procName_ + "'");
+    return split;
 }
 
 void TStoredProc::FetchParams(TDatabase& database) {
-    CheckName();
-    ProcedureName split;
-    SplitProcedureName(procName_, split);
+    const ProcedureName split = SplitName();
     // The catalog of the procedure's own database; base types are the system types whose
     // user type is their own type.
     std::string catalog;
@@ -137,10 +143,10 @@ void TStoredProc::FetchParams(TDatabase& database) {
         if (item.kind != sqlserver::ResultItem::Kind::ResultSet) continue;
         for (const auto& row : item.resultSet.rows) {
             sqlserver::Column column;
-            column.typeName = std::get<std::string>(row.at(1));
+            column.typeName = TextOf(row.at(1));
             const auto* output = std::get_if<std::int64_t>(&row.at(2));
             // The server does not tell output parameters from those that also take a value.
-            params_.CreateParam(FieldTypeOf(column, false), std::get<std::string>(row.at(0)),
+            params_.CreateParam(FieldTypeOf(column, false), TextOf(row.at(0)),
                                 output && *output ? data::ptInputOutput : data::ptInput);
         }
         break;
@@ -158,7 +164,7 @@ data::TParam& TStoredProc::ParamByName(const std::string& name) {
 }
 
 std::string TStoredProc::CallText() const {
-    CheckName();
+    SplitName();
     std::string declarations = "declare @RETURN_VALUE int\n";
     std::string assignments;
     std::string arguments;

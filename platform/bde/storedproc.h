@@ -7,6 +7,8 @@
 
 namespace bde {
 
+struct ProcedureName;
+
 // A stored procedure of a database of the session, called with named parameters. Params are
 // the procedure's parameters by their names (with or without the leading '@'): ptInput values
 // go in, ptOutput values come back, ptInputOutput both, and the one ptResult parameter gets
@@ -49,7 +51,8 @@ protected:
     void InternalOpen() override;
 
 private:
-    void CheckName() const;
+    // The name's parts; raises EDatabaseError when it is no procedure name.
+    ProcedureName SplitName() const;
     void FetchParams(TDatabase& database);
     // Runs the call and takes the output values from the batch's last result set; answers the
     // rest of the batch's output.
