@@ -138,7 +138,12 @@ bool TSession::IsLocalServerName(std::string_view serverName) {
     if (name.empty() || name == "." || SameName(name, "local") || SameName(name, "(local)"))
         return true;
     char host[256] = {};
-    return gethostname(host, sizeof host - 1) == 0 && SameName(name, host);
+    if (gethostname(host, sizeof host - 1) != 0) return false;
+    // Windows knows the computer by the host name up to its first '.', cut to 15 characters;
+    // the server hands that name out for ".".
+    std::string_view hostName(host);
+    std::string_view computerName = hostName.substr(0, hostName.find('.')).substr(0, 15);
+    return SameName(name, hostName) || SameName(name, computerName);
 }
 
 TSession& Session() {

@@ -36,7 +36,8 @@ public:
     void Close();
 
     // The data folder of the local server, which every database of the process reaches under
-    // the server names ".", "", "local", "(local)" and this computer's name. It is the folder
+    // the server names ".", "", "local", "(local)" and this computer's name (its host name, or
+    // the host name up to its first '.' cut to 15 characters, in any case). It is the folder
     // set here, or else the one named by the environment variable TAVO_SQL_DATA.
     static void SetLocalDataFolder(std::filesystem::path folder);
     static std::filesystem::path LocalDataFolder();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -22,11 +23,15 @@ class BdeConnection : public LocalServerTest {};
 TEST_F(BdeConnection, LocalServerNamesReachTheLocalDataFolder) {
     char host[256] = {};
     ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
-    for (const char* server :
-         {".", "", "  .  ", "local", "LOCAL", "(local)", static_cast<const char*>(host)}) {
+    // The name the server hands out for ".": up to the first '.', 15 characters, upper case.
+    std::string computerName = std::string(host).substr(0, std::string(host).find('.'));
+    computerName = computerName.substr(0, 15);
+    for (char& c : computerName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string names[] = {".", "", "  .  ", "local", "LOCAL", "(local)", host, computerName};
+    for (const std::string& server : names) {
         auto db = MakeDatabase("dbLocal");
         db->Params().SetValue("SERVER NAME", server);
-        if (std::string(server).empty()) db->Params().Add("SERVER NAME=");
+        if (server.empty()) db->Params().Add("SERVER NAME=");
         db->Open();
         EXPECT_TRUE(db->Connected()) << '"' << server << '"';
         db->Close();
