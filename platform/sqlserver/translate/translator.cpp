@@ -636,8 +636,9 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
             }
             r.sql = call(s.sql);
         }
-        if (IsNumber(r.type.kind) && s.result == 2 && IsText(r.type.kind)) r.type = kFloat;
         if (s.result == 2 && (IsText(r.type.kind) || IsDate(r.type.kind))) r.type = kFloat;
+        if ((f == "floor" || f == "ceiling") && (r.type.kind == TypeKind::Numeric || r.type.kind == TypeKind::Decimal))
+            r.type = CompleteType(r.type.kind, 0, std::max(1, r.type.precision - r.type.scale + 1), 0, false, true);
         if (f == "datalength" && a.size() == 1 && !IsText(a[0].type.kind) && !IsBinary(a[0].type.kind) && !a[0].nullLiteral)
             r.sql = "CASE WHEN " + a[0].sql + " IS NULL THEN NULL ELSE " + std::to_string(a[0].type.length) + " END";
         return r;
