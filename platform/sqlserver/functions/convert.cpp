@@ -52,8 +52,11 @@ const char* TextTypeName(TypeKind k) {
     if (to.kind == TypeKind::TinyInt || to.kind == TypeKind::SmallInt || to.kind == TypeKind::Bit)
         throw SqlException(220, 16,
                            std::string("Arithmetic overflow error for data type ") + TypeName(to.kind) + ".");
-    const char* fromName = IsText(from.kind) ? "expression" : IsApprox(from.kind) ? "float" :
-                           IsExact(from.kind) ? TypeName(from.kind) : "expression";
+    const char* fromName = IsText(from.kind)     ? "expression"
+                           : IsApprox(from.kind) ? "float"
+                           : IsExact(from.kind)  ? TypeName(from.kind)
+                           : IsInteger(from.kind) ? TypeName(from.kind)
+                                                  : "expression";
     throw SqlException(8115, 16, std::string("Arithmetic overflow error converting ") + fromName +
                                      " to data type " + TypeName(to.kind) + ".");
 }
