@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "platform/data/dataset.h"
+TEST(Smoke, Builds) {}
