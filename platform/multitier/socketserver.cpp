@@ -245,6 +245,9 @@ void TSocketServer::Serve(Connection& connection) {
         instance.reset();
         ChangeCount(-1);
     }
+    // The client sees the end now; the descriptor itself is closed when the thread is joined,
+    // so that Close never shuts down a descriptor that was reused meanwhile.
+    socket.Shutdown();
     connection.Done = true;
 }
 
