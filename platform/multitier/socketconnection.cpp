@@ -34,8 +34,8 @@ std::vector<data::TUpdateError> TAppServerProxy::AS_ApplyUpdates(const std::stri
                                                                  const data::DataPacket& delta,
                                                                  int maxErrors, int& errorCount,
                                                                  data::Variant& ownerData) {
-    auto res = Ask<ApplyUpdatesResult>(MessageKind::ApplyUpdates,
-                                       ApplyUpdatesRequest{providerName, delta, maxErrors, ownerData});
+    auto res = Ask<ApplyUpdatesResult>(
+        MessageKind::ApplyUpdates, ApplyUpdatesRequest{providerName, delta, maxErrors, ownerData});
     errorCount = res.ErrorCount;
     ownerData = std::move(res.OwnerData);
     return std::move(res.Errors);
@@ -67,7 +67,8 @@ std::vector<std::string> TAppServerProxy::AS_GetProviderNames() {
 
 data::TParams TAppServerProxy::AS_GetParams(const std::string& providerName,
                                             data::Variant& ownerData) {
-    auto res = Ask<GetParamsResult>(MessageKind::GetParams, GetParamsRequest{providerName, ownerData});
+    auto res =
+        Ask<GetParamsResult>(MessageKind::GetParams, GetParamsRequest{providerName, ownerData});
     ownerData = std::move(res.OwnerData);
     return std::move(res.Params);
 }
@@ -93,7 +94,9 @@ void TAppServerProxy::AS_Execute(const std::string& providerName, const std::str
 
 TSocketConnection::TSocketConnection() : proxy_(*this) {}
 
-TSocketConnection::~TSocketConnection() { Close(); }
+TSocketConnection::~TSocketConnection() {
+    Close();
+}
 
 void TSocketConnection::CheckClosed() const {
     if (socket_.Valid())

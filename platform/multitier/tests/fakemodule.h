@@ -43,7 +43,8 @@ public:
     // "repeat N" answers N letters.
     Variant DataRequest(const Variant& input) override {
         std::string text = input.AsString();
-        if (text.rfind("repeat ", 0) == 0) return Variant(std::string(std::stoul(text.substr(7)), 'x'));
+        if (text.rfind("repeat ", 0) == 0)
+            return Variant(std::string(std::stoul(text.substr(7)), 'x'));
         if (text.rfind("name ", 0) == 0) return Find(std::stoi(text.substr(5)))->Values[1];
         if (text.rfind("touch ", 0) == 0) {
             Find(std::stoi(text.substr(6)))->Values[1] = Variant("changed elsewhere");

@@ -6,6 +6,7 @@
 
 namespace {
 
+using data::Variant;
 using multitier::DecodeMessage;
 using multitier::DecodePayload;
 using multitier::EncodeMessage;
@@ -13,7 +14,6 @@ using multitier::EncodePayload;
 using multitier::EProtocolError;
 using multitier::Message;
 using multitier::MessageKind;
-using data::Variant;
 
 data::DataPacket SamplePacket() {
     data::DataPacket p;
@@ -58,27 +58,31 @@ TEST(MessageFormat, RequestsAndResultsRoundTrip) {
     EXPECT_EQ(RoundTrip(multitier::OpenRequest{"Corvex.FAQuery"}, MessageKind::Open).ProgId,
               "Corvex.FAQuery");
 
-    auto call = RoundTrip(multitier::CallRequest{"NewLogin", {Variant(""), Variant("TavoSys"),
-                                                              Variant(), Variant(true)}},
-                          MessageKind::Call);
+    auto call = RoundTrip(
+        multitier::CallRequest{"NewLogin",
+                               {Variant(""), Variant("TavoSys"), Variant(), Variant(true)}},
+        MessageKind::Call);
     EXPECT_EQ(call.Name, "NewLogin");
-    EXPECT_EQ(call.Args, (std::vector<Variant>{Variant(""), Variant("TavoSys"), Variant(), Variant(true)}));
+    EXPECT_EQ(call.Args,
+              (std::vector<Variant>{Variant(""), Variant("TavoSys"), Variant(), Variant(true)}));
 
-    auto callResult = RoundTrip(multitier::CallResult{Variant(false), {Variant("中文名")}},
-                                MessageKind::Result);
+    auto callResult =
+        RoundTrip(multitier::CallResult{Variant(false), {Variant("中文名")}}, MessageKind::Result);
     EXPECT_EQ(callResult.Result, Variant(false));
     EXPECT_EQ(callResult.Args, std::vector<Variant>{Variant("中文名")});
 
-    auto apply = RoundTrip(multitier::ApplyUpdatesRequest{"ProviderSelect", SamplePacket(), 3,
-                                                         Variant(int64_t{-5})},
-                           MessageKind::ApplyUpdates);
+    auto apply = RoundTrip(
+        multitier::ApplyUpdatesRequest{"ProviderSelect", SamplePacket(), 3, Variant(int64_t{-5})},
+        MessageKind::ApplyUpdates);
     EXPECT_EQ(apply.ProviderName, "ProviderSelect");
     EXPECT_EQ(apply.Delta, SamplePacket());
     EXPECT_EQ(apply.MaxErrors, 3);
     EXPECT_EQ(apply.OwnerData, Variant(int64_t{-5}));
 
-    multitier::ApplyUpdatesResult applied{2, {{1, "Record changed", 17, {Variant("x"), Variant(2.5)}},
-                                              {0, "Key violation", -3, {}}}, Variant()};
+    multitier::ApplyUpdatesResult applied{
+        2,
+        {{1, "Record changed", 17, {Variant("x"), Variant(2.5)}}, {0, "Key violation", -3, {}}},
+        Variant()};
     auto appliedBack = RoundTrip(applied, MessageKind::Result);
     EXPECT_EQ(appliedBack.ErrorCount, 2);
     ASSERT_EQ(appliedBack.Errors.size(), 2u);
@@ -88,27 +92,30 @@ TEST(MessageFormat, RequestsAndResultsRoundTrip) {
     EXPECT_EQ(appliedBack.Errors[0].CurrentValues, applied.Errors[0].CurrentValues);
     EXPECT_EQ(appliedBack.Errors[1].ErrorCode, -3);
 
-    auto records = RoundTrip(multitier::GetRecordsRequest{"P", -1, 3, "select 1", SampleParams(),
-                                                          Variant("od")},
-                             MessageKind::GetRecords);
+    auto records = RoundTrip(
+        multitier::GetRecordsRequest{"P", -1, 3, "select 1", SampleParams(), Variant("od")},
+        MessageKind::GetRecords);
     EXPECT_EQ(records.Count, -1);
     EXPECT_EQ(records.Options, 3);
     EXPECT_EQ(records.CommandText, "select 1");
     EXPECT_EQ(records.Params, SampleParams());
     EXPECT_EQ(records.OwnerData, Variant("od"));
 
-    auto recordsBack = RoundTrip(multitier::GetRecordsResult{SamplePacket(), 2, SampleParams(), Variant()},
-                                 MessageKind::Result);
+    auto recordsBack =
+        RoundTrip(multitier::GetRecordsResult{SamplePacket(), 2, SampleParams(), Variant()},
+                  MessageKind::Result);
     EXPECT_EQ(recordsBack.Packet, SamplePacket());
     EXPECT_EQ(recordsBack.RecordsOut, 2);
     EXPECT_EQ(recordsBack.Params, SampleParams());
 
-    EXPECT_EQ(RoundTrip(multitier::DataRequestRequest{"P", Variant::FromBlob(std::string("\0\1", 2))},
-                        MessageKind::DataRequest)
-                  .Data,
-              Variant::FromBlob(std::string("\0\1", 2)));
-    EXPECT_EQ(RoundTrip(multitier::GetProviderNamesResult{{"A", "b", ""}}, MessageKind::Result).Names,
-              (std::vector<std::string>{"A", "b", ""}));
+    EXPECT_EQ(
+        RoundTrip(multitier::DataRequestRequest{"P", Variant::FromBlob(std::string("\0\1", 2))},
+                  MessageKind::DataRequest)
+            .Data,
+        Variant::FromBlob(std::string("\0\1", 2)));
+    EXPECT_EQ(
+        RoundTrip(multitier::GetProviderNamesResult{{"A", "b", ""}}, MessageKind::Result).Names,
+        (std::vector<std::string>{"A", "b", ""}));
     EXPECT_EQ(RoundTrip(multitier::GetParamsResult{SampleParams(), Variant(1)}, MessageKind::Result)
                   .Params,
               SampleParams());
@@ -121,7 +128,8 @@ TEST(MessageFormat, RequestsAndResultsRoundTrip) {
     EXPECT_EQ(exec.CommandText, "exec p");
     EXPECT_EQ(exec.Params, SampleParams());
 
-    auto error = RoundTrip(multitier::ErrorReply{"对不起", "EDBEngineError", -2147}, MessageKind::Error);
+    auto error =
+        RoundTrip(multitier::ErrorReply{"对不起", "EDBEngineError", -2147}, MessageKind::Error);
     EXPECT_EQ(error.Message, "对不起");
     EXPECT_EQ(error.ClassName, "EDBEngineError");
     EXPECT_EQ(error.ErrorCode, -2147);
@@ -196,10 +204,18 @@ TEST(MessageFormat, MalformedPayloadsAreRejectedWithoutLargeAllocations) {
         {"truncated", call.substr(0, call.size() - 1)},
         {"empty", ""},
         // A name of 4 GiB - 1 bytes in a payload of a few bytes.
-        {"huge text length", std::string("\xff\xff\xff\xff" "Add", 7)},
+        {"huge text length", std::string("\xff\xff\xff\xff"
+                                         "Add",
+                                         7)},
         // Four billion arguments announced, none sent.
-        {"huge argument count", std::string("\x03\x00\x00\x00" "Add" "\xff\xff\xff\xff", 11)},
-        {"unknown value tag", std::string("\x03\x00\x00\x00" "Add" "\x01\x00\x00\x00\x63", 12)},
+        {"huge argument count", std::string("\x03\x00\x00\x00"
+                                            "Add"
+                                            "\xff\xff\xff\xff",
+                                            11)},
+        {"unknown value tag", std::string("\x03\x00\x00\x00"
+                                          "Add"
+                                          "\x01\x00\x00\x00\x63",
+                                          12)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,7 +24,8 @@ std::string MessageOf(F f) {
 TEST(RemoteDataModule, ProvidersAreFoundByTheirExactName) {
     TFakeModule module;
     EXPECT_EQ(module.AS_DataRequest("ProviderSelect", Variant("x")), Variant("echo:x"));
-    for (const char* name : {"providerselect", "PROVIDERSELECT", "ProviderSelect ", "", "Missing"}) {
+    for (const char* name :
+         {"providerselect", "PROVIDERSELECT", "ProviderSelect ", "", "Missing"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(MessageOf<EProviderError>([&] { module.AS_DataRequest(name, Variant("x")); }),
                   std::string("Provider not exported: ") + name);
@@ -39,7 +40,8 @@ TEST(RemoteDataModule, MethodsTakeAndChangeTheirArguments) {
     TFakeModule module;
     std::vector<Variant> args{Variant(""), Variant(""), Variant("")};
     EXPECT_EQ(module.CallMethod("getdatainfo", args), Variant(true));
-    EXPECT_EQ(args, (std::vector<Variant>{Variant("SERVER"), Variant("reader"), Variant("secret")}));
+    EXPECT_EQ(args,
+              (std::vector<Variant>{Variant("SERVER"), Variant("reader"), Variant("secret")}));
 
     std::vector<Variant> none;
     EXPECT_EQ(module.CallMethod("GetServerName", none), Variant("SERVER//reader/secret"));
@@ -81,7 +83,8 @@ TEST(RemoteDataModule, AProviderAnswersOnlyTheRequestsItDefines) {
     data::TParams params;
     EXPECT_THROW(module.AS_GetRecords("Plain", -1, n, 0, "", params, ownerData), EProviderError);
     EXPECT_THROW(module.AS_Execute("Plain", "", params, ownerData), EProviderError);
-    EXPECT_THROW(module.AS_ApplyUpdates("Plain", data::DataPacket{}, 0, n, ownerData), EProviderError);
+    EXPECT_THROW(module.AS_ApplyUpdates("Plain", data::DataPacket{}, 0, n, ownerData),
+                 EProviderError);
     EXPECT_THROW(module.AS_RowRequest("Plain", data::DataPacket{}, 0, ownerData), EProviderError);
 }
 
@@ -120,7 +123,8 @@ TEST(RemoteDataModule, AGuardedModuleAnswersOnlyWhatIsAllowedBeforeLogin) {
 
 TEST(RemoteDataModuleRegistry, CreatesInstancesByProgId) {
     multitier::TRemoteDataModuleRegistry registry;
-    registry.RegisterRemoteDataModule("Corvex.FAQuery", [] { return std::make_unique<TFakeModule>(); });
+    registry.RegisterRemoteDataModule("Corvex.FAQuery",
+                                      [] { return std::make_unique<TFakeModule>(); });
     EXPECT_TRUE(registry.IsRegistered("corvex.faquery"));
     auto a = registry.CreateInstance("Corvex.FAQuery");
     auto b = registry.CreateInstance("CORVEX.FAQUERY");

@@ -37,7 +37,8 @@ bool Eventually(F condition) {
 class SocketServerTest : public ::testing::Test {
 protected:
     SocketServerTest() : server(registry) {
-        registry.RegisterRemoteDataModule("Test.Fake", [] { return std::make_unique<TFakeModule>(); });
+        registry.RegisterRemoteDataModule("Test.Fake",
+                                          [] { return std::make_unique<TFakeModule>(); });
         registry.RegisterRemoteDataModule("Test.Guarded",
                                           [] { return std::make_unique<TFakeModule>(true); });
         server.OnLog = [this](const std::string& line) {
@@ -146,7 +147,8 @@ TEST_F(SocketServerTest, MethodsProvidersAndErrorsOverTcp) {
     EXPECT_EQ(server.CallMethod("NewLogin", {"", "missing", "", ""}), Variant(false));
     std::vector<Variant> info{Variant(""), Variant(""), Variant("")};
     EXPECT_EQ(server.CallMethod("getdatainfo", info), Variant(true));
-    EXPECT_EQ(info, (std::vector<Variant>{Variant("SERVER"), Variant("reader"), Variant("secret")}));
+    EXPECT_EQ(info,
+              (std::vector<Variant>{Variant("SERVER"), Variant("reader"), Variant("secret")}));
 
     EXPECT_EQ(server.AS_GetProviderNames(),
               (std::vector<std::string>{"ProviderAccountSets", "ProviderSelect"}));
@@ -193,7 +195,8 @@ TEST_F(SocketServerTest, AnAnswerTooLargeForAMessageFailsOnlyThatRequest) {
     server.Open();
     auto connection = Connect();
     auto& remote = connection->AppServer();
-    EXPECT_EQ(remote.AS_DataRequest("ProviderSelect", Variant("repeat 900")).AsString().size(), 900u);
+    EXPECT_EQ(remote.AS_DataRequest("ProviderSelect", Variant("repeat 900")).AsString().size(),
+              900u);
     try {
         remote.AS_DataRequest("ProviderSelect", Variant("repeat 2000"));
         ADD_FAILURE() << "no error";
@@ -272,7 +275,8 @@ std::string Frame(MessageKind kind, std::uint32_t id, const std::string& payload
 }
 
 std::string OpenFrame() {
-    return Frame(MessageKind::Open, 1, multitier::EncodePayload(multitier::OpenRequest{"Test.Fake"}));
+    return Frame(MessageKind::Open, 1,
+                 multitier::EncodePayload(multitier::OpenRequest{"Test.Fake"}));
 }
 
 TEST_F(SocketServerTest, ClientsThatBreakTheProtocolAreDisconnectedWithoutHarmToOthers) {
@@ -391,10 +395,11 @@ TEST_F(SocketServerTest, FiftyClientsAtOnceEachGetTheirOwnAnswers) {
     }
     for (auto& t : threads) t.join();
     for (int i = 0; i < Clients; ++i) EXPECT_EQ(failures[i], "") << "client " << i;
-    EXPECT_EQ(highest, Clients);
     // Every instance is freed once its client has gone.
     EXPECT_TRUE(Eventually([&] { return LiveModules == 0; }));
     EXPECT_EQ(server.ConnectionCount(), 0);
+    std::lock_guard guard(countsLock);
+    EXPECT_EQ(highest, Clients);
 }
 
 TEST_F(SocketServerTest, ClosingTheServerEndsEveryConnection) {
