@@ -39,8 +39,8 @@ public:
     // record with grReset; recordsOut is the number sent. Input parameters and the command
     // text (when the provider accepts one) come with the first request.
     virtual DataPacket AS_GetRecords(const std::string& providerName, int count, int& recordsOut,
-                                     int options, const std::string& commandText,
-                                     TParams& params, Variant& ownerData) = 0;
+                                     int options, const std::string& commandText, TParams& params,
+                                     Variant& ownerData) = 0;
     // Hands the client's value to the provider's data-request handler; returns its answer.
     virtual Variant AS_DataRequest(const std::string& providerName, const Variant& data) = 0;
     virtual std::vector<std::string> AS_GetProviderNames() = 0;

@@ -42,7 +42,8 @@ void TClientDataSet::CreateDataSet() {
     CheckInactive();
     if (FieldDefs().Count() == 0) {
         for (TField* f : Fields())
-            if (f->FieldKind() == fkData) FieldDefs().Add(f->FieldName(), f->DataType(), f->Size(), f->Required());
+            if (f->FieldKind() == fkData)
+                FieldDefs().Add(f->FieldName(), f->DataType(), f->Size(), f->Required());
     }
     if (FieldDefs().Count() == 0) DatabaseError("No fields defined. Cannot create dataset");
     creating_ = true;
@@ -62,9 +63,9 @@ void TClientDataSet::InternalOpen() {
     }
     IAppServer& server = Server();
     int recordsOut = 0;
-    DataPacket packet = server.AS_GetRecords(providerName_, packetRecords_, recordsOut,
-                                             grMetaData | grReset, commandText_, params_,
-                                             ownerData_);
+    DataPacket packet =
+        server.AS_GetRecords(providerName_, packetRecords_, recordsOut, grMetaData | grReset,
+                             commandText_, params_, ownerData_);
     LoadPacket(packet);
     moreRecords_ = packetRecords_ > 0 && recordsOut >= packetRecords_;
 }
@@ -208,20 +209,26 @@ void TClientDataSet::RecordDeleted(const DataRecord& record) {
     const auto& records = Records();
     auto at = std::find_if(records.begin(), records.end(),
                            [&](const auto& r) { return r->Id == record.Id; });
-    LogEntry entry{record.Id, Change::Delete, {}, std::make_unique<DataRecord>(record),
+    LogEntry entry{record.Id,
+                   Change::Delete,
+                   {},
+                   std::make_unique<DataRecord>(record),
                    static_cast<std::size_t>(at - records.begin())};
     log_.push_back(std::move(entry));
 }
 
-const std::vector<Variant>* TClientDataSet::OriginalValues(std::uint64_t id,
-                                                          bool& inserted) const {
+const std::vector<Variant>* TClientDataSet::OriginalValues(std::uint64_t id, bool& inserted) const {
     inserted = false;
     for (const LogEntry& e : log_) {
         if (e.Id != id) continue;
         switch (e.Kind) {
-            case Change::Insert: inserted = true; return nullptr;
-            case Change::Modify: return &e.Before;
-            case Change::Delete: return &e.Removed->Values;
+            case Change::Insert:
+                inserted = true;
+                return nullptr;
+            case Change::Modify:
+                return &e.Before;
+            case Change::Delete:
+                return &e.Removed->Values;
         }
     }
     return nullptr;
@@ -337,7 +344,9 @@ void TClientDataSet::CancelUpdates() {
     SetSavePoint(0);
 }
 
-void TClientDataSet::MergeChangeLog() { log_.clear(); }
+void TClientDataSet::MergeChangeLog() {
+    log_.clear();
+}
 
 Variant TClientDataSet::OldFieldValue(const TField& field) const {
     if (field.FieldKind() != fkData) return FieldValue(field);
@@ -409,7 +418,8 @@ void TClientDataSet::Reconcile(const DataPacket& delta, const std::vector<std::u
             conflict.reconcileOld_ = kind == ukModify   ? row.OldValues
                                      : kind == ukDelete ? row.Values
                                                         : std::vector<Variant>(row.Values.size());
-            if (e.CurrentValues.size() == row.Values.size()) conflict.reconcileCur_ = e.CurrentValues;
+            if (e.CurrentValues.size() == row.Values.size())
+                conflict.reconcileCur_ = e.CurrentValues;
             conflict.Edit();
             EReconcileError error(e.Message, e.ErrorCode);
             OnReconcileError(&conflict, error, kind, action);
@@ -417,12 +427,18 @@ void TClientDataSet::Reconcile(const DataPacket& delta, const std::vector<std::u
         if (action == raAbort) break;
         switch (action) {
             case raSkip:
-            case raAbort: break;
-            case raMerge: ForgetRecord(id); break;
-            case raCancel: UndoRecord(id); break;
+            case raAbort:
+                break;
+            case raMerge:
+                ForgetRecord(id);
+                break;
+            case raCancel:
+                UndoRecord(id);
+                break;
             case raRefresh:
                 UndoRecord(id);
-                if (DataRecord* r = FindRecord(id); r && e.CurrentValues.size() == r->Values.size()) {
+                if (DataRecord* r = FindRecord(id);
+                    r && e.CurrentValues.size() == r->Values.size()) {
                     r->Values = e.CurrentValues;
                     PrepareLoadedRecord(*r);
                 }
@@ -440,13 +456,17 @@ void TClientDataSet::Reconcile(const DataPacket& delta, const std::vector<std::u
 
 // ---- provider calls ----
 
-void TClientDataSet::Execute() { Server().AS_Execute(providerName_, commandText_, params_, ownerData_); }
+void TClientDataSet::Execute() {
+    Server().AS_Execute(providerName_, commandText_, params_, ownerData_);
+}
 
 Variant TClientDataSet::DataRequest(const Variant& data) {
     return Server().AS_DataRequest(providerName_, data);
 }
 
-void TClientDataSet::FetchParams() { params_ = Server().AS_GetParams(providerName_, ownerData_); }
+void TClientDataSet::FetchParams() {
+    params_ = Server().AS_GetParams(providerName_, ownerData_);
+}
 
 // ---- indexes ----
 
@@ -510,7 +530,8 @@ std::vector<TClientDataSet::SortKey> TClientDataSet::SortKeys() const {
     std::vector<TField*> desc = GetFieldList(def.DescFields);
     std::vector<TField*> caseIns = GetFieldList(def.CaseInsFields);
     for (TField* f : GetFieldList(def.Fields)) {
-        bool d = (def.Options & ixDescending) || std::find(desc.begin(), desc.end(), f) != desc.end();
+        bool d =
+            (def.Options & ixDescending) || std::find(desc.begin(), desc.end(), f) != desc.end();
         bool c = (def.Options & ixCaseInsensitive) ||
                  std::find(caseIns.begin(), caseIns.end(), f) != caseIns.end();
         keys.push_back({f, d, c});
@@ -537,24 +558,26 @@ int CompareForSort(const Variant& a, const Variant& b, bool caseInsensitive) {
         case VarType::Integer:
             if (b.Type() == VarType::Integer) return order(a.AsInt64(), b.AsInt64());
             return order(a.AsFloat(), b.AsFloat());
-        case VarType::Boolean: return order(a.AsBoolean(), b.AsBoolean());
-        default: return order(a.AsFloat(), b.AsFloat());
+        case VarType::Boolean:
+            return order(a.AsBoolean(), b.AsBoolean());
+        default:
+            return order(a.AsFloat(), b.AsFloat());
     }
 }
 
 }  // namespace
 
-void TClientDataSet::SortRecords(std::vector<DataRecord*>& records) const {
+TDataSet::RecordLess TClientDataSet::RecordOrder() const {
     std::vector<SortKey> keys = SortKeys();
-    if (keys.empty()) return;
-    std::stable_sort(records.begin(), records.end(), [&](const DataRecord* x, const DataRecord* y) {
+    if (keys.empty()) return {};
+    return [keys](const DataRecord* x, const DataRecord* y) {
         for (const SortKey& k : keys) {
             int c = CompareForSort(RecordValue(*x, *k.Field), RecordValue(*y, *k.Field),
                                    k.CaseInsensitive);
             if (c != 0) return k.Descending ? c > 0 : c < 0;
         }
         return false;
-    });
+    };
 }
 
 }  // namespace data

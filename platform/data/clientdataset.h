@@ -14,7 +14,12 @@
 
 namespace data {
 
-enum TIndexOption : unsigned { ixPrimary = 1, ixUnique = 2, ixDescending = 4, ixCaseInsensitive = 8 };
+enum TIndexOption : unsigned {
+    ixPrimary = 1,
+    ixUnique = 2,
+    ixDescending = 4,
+    ixCaseInsensitive = 8
+};
 using TIndexOptions = unsigned;
 
 // A named order of the records: Fields, separated by ';'; ixDescending and ixCaseInsensitive
@@ -141,7 +146,7 @@ protected:
     void InternalClose() override;
     void RecordPosted(const DataRecord& record, const std::vector<Variant>* before) override;
     void RecordDeleted(const DataRecord& record) override;
-    void SortRecords(std::vector<DataRecord*>& records) const override;
+    RecordLess RecordOrder() const override;
     bool FetchMore(bool all) override;
 
 private:
@@ -149,9 +154,9 @@ private:
     struct LogEntry {
         std::uint64_t Id;
         Change Kind;
-        std::vector<Variant> Before;        // Modify: the values before the change
+        std::vector<Variant> Before;          // Modify: the values before the change
         std::unique_ptr<DataRecord> Removed;  // Delete: the record, to put back
-        std::size_t Position = 0;           // Delete: its place in the natural order
+        std::size_t Position = 0;             // Delete: its place in the natural order
     };
     struct SortKey {
         TField* Field;

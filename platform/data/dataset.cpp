@@ -44,7 +44,9 @@ std::vector<std::string> SplitNames(const std::string& names) {
     return parts;
 }
 
-bool IsEditing(TDataSetState state) { return state == dsEdit || state == dsInsert; }
+bool IsEditing(TDataSetState state) {
+    return state == dsEdit || state == dsInsert;
+}
 
 }  // namespace
 
@@ -135,7 +137,6 @@ void TDataSet::BindFields() {
     }
     fields_.fields_.clear();
     for (auto& f : ownedFields_) fields_.fields_.push_back(f.get());
-    dataSlots_ = fieldDefs_.Count();
     calcSlots_ = 0;
     for (TField* f : fields_) {
         if (f->FieldKind() != fkData) {
@@ -239,6 +240,7 @@ DataRecord* TDataSet::CurrentRecord() const {
 }
 
 void TDataSet::ClearRecords() {
+    readRecord_ = nullptr;
     insertRecord_.reset();
     records_.clear();
     view_.clear();
@@ -246,10 +248,11 @@ void TDataSet::ClearRecords() {
     bof_ = eof_ = true;
 }
 
-void TDataSet::SortRecords(std::vector<DataRecord*>&) const {}
 void TDataSet::RecordPosted(const DataRecord&, const std::vector<Variant>*) {}
 void TDataSet::RecordDeleted(const DataRecord&) {}
-bool TDataSet::FetchMore(bool) { return false; }
+bool TDataSet::FetchMore(bool) {
+    return false;
+}
 
 bool TDataSet::Accepts(DataRecord& record) {
     if (!filtered_ || (!filterExpr_ && !onFilterRecord_)) return true;
@@ -270,13 +273,35 @@ void TDataSet::RebuildView(std::uint64_t keepId) {
     std::vector<DataRecord*> view;
     for (auto& r : records_)
         if (Accepts(*r)) view.push_back(r.get());
-    SortRecords(view);
+    if (RecordLess order = RecordOrder()) std::stable_sort(view.begin(), view.end(), order);
     view_ = std::move(view);
     current_ = keepId ? FindInView(keepId) : -1;
-    if (current_ < 0) current_ = std::min(std::max(oldIndex, 0), static_cast<int>(view_.size()) - 1);
+    if (current_ < 0)
+        current_ = std::min(std::max(oldIndex, 0), static_cast<int>(view_.size()) - 1);
+}
+
+// The record just posted stays in the view where it was unless the filter now refuses it or
+// the order puts it elsewhere; the other records keep their places, so nothing else is
+// filtered or sorted again.
+void TDataSet::PlacePosted() {
+    DataRecord* record = CurrentRecord();
+    auto at = view_.begin() + current_;
+    if (!Accepts(*record)) {
+        view_.erase(at);
+        current_ = std::min(current_, static_cast<int>(view_.size()) - 1);
+        return;
+    }
+    RecordLess order = RecordOrder();
+    if (!order) return;
+    view_.erase(at);
+    auto place = std::upper_bound(view_.begin(), view_.end(), record, order);
+    current_ = static_cast<int>(place - view_.begin());
+    view_.insert(place, record);
 }
 
 void TDataSet::Resync() {
+    // Records may have gone: a link's ActiveRecord must not point at one.
+    readRecord_ = nullptr;
     DataRecord* r = CurrentRecord();
     RebuildView(r ? r->Id : 0);
     bof_ = eof_ = view_.empty();
@@ -365,7 +390,9 @@ void TDataSet::Close() {
 
 // ---- navigation ----
 
-bool TDataSet::IsEmpty() const { return !Active() || view_.empty(); }
+bool TDataSet::IsEmpty() const {
+    return !Active() || view_.empty();
+}
 
 int TDataSet::RecordCount() const {
     if (!Active()) return 0;
@@ -373,7 +400,9 @@ int TDataSet::RecordCount() const {
     return state_ == dsInsert ? count - 1 : count;
 }
 
-int TDataSet::RecNo() const { return Active() && current_ >= 0 ? current_ + 1 : 0; }
+int TDataSet::RecNo() const {
+    return Active() && current_ >= 0 ? current_ + 1 : 0;
+}
 
 void TDataSet::SetRecNo(int recNo) {
     CheckActive();
@@ -384,6 +413,7 @@ void TDataSet::SetRecNo(int recNo) {
 }
 
 void TDataSet::MoveTo(int index) {
+    readRecord_ = nullptr;
     int before = current_;
     current_ = index;
     bof_ = eof_ = false;
@@ -417,8 +447,7 @@ int TDataSet::MoveBy(int distance) {
     Notify(BeforeScroll);
     int moved = 0;
     if (distance > 0 && !view_.empty()) {
-        while (current_ + distance >= static_cast<int>(view_.size()) && FetchMore(false))
-            Resync();
+        while (current_ + distance >= static_cast<int>(view_.size()) && FetchMore(false)) Resync();
         int last = static_cast<int>(view_.size()) - 1;
         int target = std::min(current_ + distance, last);
         moved = target - current_;
@@ -532,7 +561,9 @@ void TDataSet::Post() {
     RunGuarded([this] { InternalPost(); }, OnPostError);
     editBefore_.clear();
     SetState(dsBrowse);
-    Resync();
+    PlacePosted();
+    bof_ = eof_ = view_.empty();
+    SendDataEvent(DataEvent::DataSetChange);
     Notify(AfterPost);
 }
 
@@ -547,8 +578,10 @@ void TDataSet::Cancel() {
         CalculateFields(*record);
     }
     editBefore_.clear();
+    current_ = std::min(current_, static_cast<int>(view_.size()) - 1);
     SetState(dsBrowse);
-    Resync();
+    bof_ = eof_ = view_.empty();
+    SendDataEvent(DataEvent::DataSetChange);
     Notify(AfterCancel);
 }
 
@@ -570,46 +603,36 @@ void TDataSet::Delete() {
             std::uint64_t id = record->Id;
             view_.erase(view_.begin() + current_);
             std::erase_if(records_, [id](const auto& r) { return r->Id == id; });
+            readRecord_ = nullptr;
         },
         OnDeleteError);
     editBefore_.clear();
+    current_ = std::min(current_, static_cast<int>(view_.size()) - 1);
     SetState(dsBrowse);
-    Resync();
+    bof_ = eof_ = view_.empty();
+    SendDataEvent(DataEvent::DataSetChange);
     Notify(AfterDelete);
     Notify(AfterScroll);
 }
 
 // ---- search ----
 
+// The keys are already in the fields' types: texts compare by the options, other values as
+// they are.
 bool TDataSet::MatchesKeys(const DataRecord& record, const std::vector<TField*>& fields,
-                           const std::vector<Variant>& values, TLocateOptions options) const {
+                           const std::vector<Variant>& keys, TLocateOptions options) const {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Variant& v = RecordValue(record, *fields[i]);
-        const Variant& key = values[i];
-        if (v.IsNull() || key.IsNull()) {
-            if (v.IsNull() != key.IsNull()) return false;
-            continue;
-        }
-        if (v.Type() == VarType::String || key.Type() == VarType::String) {
-            std::string a = v.AsString();
-            std::string b = key.AsString();
+        const Variant& key = keys[i];
+        if (v.Type() == VarType::String && key.Type() == VarType::String) {
+            std::string a = v.AsBytes();
+            std::string b = key.AsBytes();
             if (options & loCaseInsensitive) {
                 a = textconv::UpperCase(a);
                 b = textconv::UpperCase(b);
             }
-            bool partial = (options & loPartialKey) && v.Type() == VarType::String;
-            if (partial ? a.compare(0, b.size(), b) != 0 : a != b) return false;
-            continue;
-        }
-        try {
-            if (v.Type() == VarType::Boolean || key.Type() == VarType::Boolean) {
-                if (v.AsBoolean() != key.AsBoolean()) return false;
-            } else if (v.Type() == VarType::Currency && key.Type() == VarType::Currency) {
-                if (v.AsCurrency() != key.AsCurrency()) return false;
-            } else if (v.AsFloat() != key.AsFloat()) {
-                return false;
-            }
-        } catch (const EVariantError&) {
+            if ((options & loPartialKey) ? a.compare(0, b.size(), b) != 0 : a != b) return false;
+        } else if (!(v == key)) {
             return false;
         }
     }
@@ -622,9 +645,18 @@ int TDataSet::FindMatch(const std::string& keyFields, const std::vector<Variant>
     std::vector<TField*> fields = GetFieldList(keyFields);
     if (fields.size() != keyValues.size())
         DatabaseError("Locate needs one value for each of the fields " + keyFields);
+    // A key that the field could not hold matches no record.
+    std::vector<Variant> keys;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        try {
+            keys.push_back(fields[i]->Coerce(keyValues[i]));
+        } catch (const base::Exception&) {
+            return -1;
+        }
+    }
     if (FetchMore(true)) Resync();
     for (std::size_t i = 0; i < view_.size(); ++i)
-        if (MatchesKeys(*view_[i], fields, keyValues, options)) return static_cast<int>(i);
+        if (MatchesKeys(*view_[i], fields, keys, options)) return static_cast<int>(i);
     return -1;
 }
 
@@ -762,7 +794,8 @@ void TDataSource::DataEvent(TDataSet::DataEvent event, TField* field) {
         case E::UpdateRecord:
             if (OnUpdateData) OnUpdateData(this);
             break;
-        case E::UpdateState: break;
+        case E::UpdateState:
+            break;
     }
 }
 
@@ -780,7 +813,9 @@ void TDataLink::SetDataSource(TDataSource* source) {
     UpdateState();
 }
 
-TDataSet* TDataLink::DataSet() const { return dataSource_ ? dataSource_->DataSet() : nullptr; }
+TDataSet* TDataLink::DataSet() const {
+    return dataSource_ ? dataSource_->DataSet() : nullptr;
+}
 
 void TDataLink::UpdateState() {
     bool active = dataSource_ && dataSource_->State() != dsInactive;
@@ -804,6 +839,7 @@ int TDataLink::Reposition() {
     int count = static_cast<int>(ds->view_.size());
     int current = ds->current_;
     int before = first_;
+    shown_ = -1;
     if (current < 0) {
         first_ = 0;
     } else {
@@ -824,7 +860,9 @@ void TDataLink::DataEvent(TDataSet::DataEvent event, TField* field) {
     if (!active_) return;
     switch (event) {
         case E::FieldChange:
-        case E::RecordChange: RecordChanged(field); break;
+        case E::RecordChange:
+            RecordChanged(field);
+            break;
         case E::DataSetChange:
             Reposition();
             DataSetChanged();
@@ -833,9 +871,14 @@ void TDataLink::DataEvent(TDataSet::DataEvent event, TField* field) {
             Reposition();
             LayoutChanged();
             break;
-        case E::DataSetScroll: DataSetScrolled(Reposition()); break;
-        case E::UpdateRecord: UpdateRecord(); break;
-        case E::UpdateState: break;
+        case E::DataSetScroll:
+            DataSetScrolled(Reposition());
+            break;
+        case E::UpdateRecord:
+            UpdateRecord();
+            break;
+        case E::UpdateState:
+            break;
     }
 }
 

@@ -193,9 +193,10 @@ protected:
     // a descendant can log the change.
     virtual void RecordPosted(const DataRecord& record, const std::vector<Variant>* before);
     virtual void RecordDeleted(const DataRecord& record);
-    // The order of the records seen through the cursor; the natural order unless a
-    // descendant sorts them.
-    virtual void SortRecords(std::vector<DataRecord*>& records) const;
+    // The order of the records seen through the cursor, as a "less" of two records; an empty
+    // function keeps the natural order (the order they were read and inserted in).
+    using RecordLess = std::function<bool(const DataRecord*, const DataRecord*)>;
+    virtual RecordLess RecordOrder() const { return {}; }
     // Asked when the cursor reaches the last record, before Last and before a search: a
     // descendant that fetches records in packets reads more. True when records were added.
     virtual bool FetchMore(bool all);
@@ -229,6 +230,7 @@ protected:
 private:
     friend class TDataSource;
     friend class TDataLink;
+    friend class TField;
     enum class DataEvent {
         FieldChange,
         RecordChange,
@@ -251,11 +253,12 @@ private:
     void EndInsertAppend(std::size_t position);
     void InternalPost();
     void RebuildView(std::uint64_t keepId);
+    void PlacePosted();
     bool Accepts(DataRecord& record);
     void MoveTo(int index);
     int FindInView(std::uint64_t id) const;
     bool MatchesKeys(const DataRecord& record, const std::vector<TField*>& fields,
-                     const std::vector<Variant>& values, TLocateOptions options) const;
+                     const std::vector<Variant>& keys, TLocateOptions options) const;
     int FindMatch(const std::string& keyFields, const std::vector<Variant>& keyValues,
                   TLocateOptions options);
     void CheckCanModify() const;
@@ -266,7 +269,6 @@ private:
     TFieldDefs fieldDefs_;
     std::vector<std::unique_ptr<TField>> ownedFields_;
     TFields fields_;
-    int dataSlots_ = 0;
     int calcSlots_ = 0;
 
     std::vector<std::unique_ptr<DataRecord>> records_;  // natural order
@@ -387,7 +389,7 @@ private:
     bool readOnly_ = false;
     bool updating_ = false;
     int bufferCount_ = 1;
-    int first_ = 0;  // view index of the first record of the window
+    int first_ = 0;   // view index of the first record of the window
     int shown_ = -1;  // ActiveRecord override, -1 for none
 };
 

@@ -13,20 +13,34 @@ namespace data {
 
 const char* FieldTypeName(TFieldType type) {
     switch (type) {
-        case ftUnknown: return "ftUnknown";
-        case ftString: return "ftString";
-        case ftFixedChar: return "ftFixedChar";
-        case ftSmallint: return "ftSmallint";
-        case ftInteger: return "ftInteger";
-        case ftWord: return "ftWord";
-        case ftBoolean: return "ftBoolean";
-        case ftFloat: return "ftFloat";
-        case ftCurrency: return "ftCurrency";
-        case ftBCD: return "ftBCD";
-        case ftDate: return "ftDate";
-        case ftDateTime: return "ftDateTime";
-        case ftBlob: return "ftBlob";
-        case ftMemo: return "ftMemo";
+        case ftUnknown:
+            return "ftUnknown";
+        case ftString:
+            return "ftString";
+        case ftFixedChar:
+            return "ftFixedChar";
+        case ftSmallint:
+            return "ftSmallint";
+        case ftInteger:
+            return "ftInteger";
+        case ftWord:
+            return "ftWord";
+        case ftBoolean:
+            return "ftBoolean";
+        case ftFloat:
+            return "ftFloat";
+        case ftCurrency:
+            return "ftCurrency";
+        case ftBCD:
+            return "ftBCD";
+        case ftDate:
+            return "ftDate";
+        case ftDateTime:
+            return "ftDateTime";
+        case ftBlob:
+            return "ftBlob";
+        case ftMemo:
+            return "ftMemo";
     }
     return "ftUnknown";
 }
@@ -44,7 +58,9 @@ TFieldDef& TFieldDefs::Add(const std::string& name, TFieldType type, int size, b
     return defs_.back();
 }
 
-void TFieldDefs::Add(TFieldDef def) { defs_.push_back(std::move(def)); }
+void TFieldDefs::Add(TFieldDef def) {
+    defs_.push_back(std::move(def));
+}
 
 int TFieldDefs::IndexOf(const std::string& name) const {
     for (std::size_t i = 0; i < defs_.size(); ++i)
@@ -70,7 +86,28 @@ int TField::Index() const {
     return -1;
 }
 
-int TField::DisplayWidth() const { return displayWidth_ > 0 ? displayWidth_ : DefaultWidth(); }
+int TField::DisplayWidth() const {
+    return displayWidth_ > 0 ? displayWidth_ : DefaultWidth();
+}
+
+void TField::LayoutChanged() {
+    if (dataSet_ && dataSet_->Active()) dataSet_->SendDataEvent(TDataSet::DataEvent::LayoutChange);
+}
+
+void TField::SetDisplayLabel(std::string label) {
+    displayLabel_ = std::move(label);
+    LayoutChanged();
+}
+
+void TField::SetDisplayWidth(int width) {
+    displayWidth_ = width;
+    LayoutChanged();
+}
+
+void TField::SetVisible(bool visible) {
+    visible_ = visible;
+    LayoutChanged();
+}
 
 Variant TField::Value() const {
     if (!dataSet_) throw base::EDatabaseError("Field '" + DisplayLabel() + "' has no dataset");
@@ -102,16 +139,23 @@ Variant TField::Coerce(const Variant& value) const {
     return FromValue(value);
 }
 
-Variant TField::FromText(const std::string& text) const { return Variant(text); }
-Variant TField::FromValue(const Variant& value) const { return value; }
+Variant TField::FromText(const std::string& text) const {
+    return Variant(text);
+}
+Variant TField::FromValue(const Variant& value) const {
+    return value;
+}
 
 std::string TField::AsString() const {
     Variant v = Value();
-    if (v.Type() == VarType::DateTime && dataType_ == ftDate) return base::DateToStr(v.AsDateTime());
+    if (v.Type() == VarType::DateTime && dataType_ == ftDate)
+        return base::DateToStr(v.AsDateTime());
     return v.AsString();
 }
 
-void TField::SetAsString(const std::string& text) { SetValue(Variant(text)); }
+void TField::SetAsString(const std::string& text) {
+    SetValue(Variant(text));
+}
 
 namespace {
 
@@ -120,8 +164,8 @@ T Read(const TField& field, const Variant& v, const char* typeName, F&& read) {
     try {
         return read(v);
     } catch (const EVariantError&) {
-        throw base::EDatabaseError("Cannot access field '" + field.DisplayLabel() +
-                                   "' as type " + typeName);
+        throw base::EDatabaseError("Cannot access field '" + field.DisplayLabel() + "' as type " +
+                                   typeName);
     }
 }
 
@@ -195,7 +239,9 @@ std::string TField::TextFor(bool displayText) const {
     return GetText(v, displayText);
 }
 
-std::string TField::GetText(const Variant& value, bool) const { return value.AsString(); }
+std::string TField::GetText(const Variant& value, bool) const {
+    return value.AsString();
+}
 
 void TField::SetText(const std::string& text) {
     if (OnSetText)
@@ -210,13 +256,14 @@ Variant TStringField::FromText(const std::string& text) const {
     return Variant(Size() > 0 ? base::GbkCut(text, static_cast<std::size_t>(Size())) : text);
 }
 
-Variant TStringField::FromValue(const Variant& value) const { return FromText(value.AsString()); }
+Variant TStringField::FromValue(const Variant& value) const {
+    return FromText(value.AsString());
+}
 
 // ---- numbers ----
 
 std::string TNumericField::GetText(const Variant& value, bool displayText) const {
-    const std::string& format =
-        (displayText || editFormat_.empty()) ? displayFormat_ : editFormat_;
+    const std::string& format = (displayText || editFormat_.empty()) ? displayFormat_ : editFormat_;
     if (!format.empty()) return base::FormatFloat(format, value.AsFloat());
     return PlainText(value, displayText);
 }
@@ -254,7 +301,9 @@ Variant TFloatField::FromText(const std::string& text) const {
     return FromValue(Variant(d));
 }
 
-Variant TFloatField::FromValue(const Variant& value) const { return Variant(value.AsFloat()); }
+Variant TFloatField::FromValue(const Variant& value) const {
+    return Variant(value.AsFloat());
+}
 
 Variant TCurrencyField::FromValue(const Variant& value) const {
     return Variant(value.AsCurrency());
@@ -321,19 +370,27 @@ Variant TBooleanField::FromText(const std::string& text) const {
                               DisplayLabel() + "'");
 }
 
-Variant TBooleanField::FromValue(const Variant& value) const { return Variant(value.AsBoolean()); }
+Variant TBooleanField::FromValue(const Variant& value) const {
+    return Variant(value.AsBoolean());
+}
 
 // ---- blobs ----
 
-Variant TBlobField::FromText(const std::string& text) const { return Variant::FromBlob(text); }
+Variant TBlobField::FromText(const std::string& text) const {
+    return Variant::FromBlob(text);
+}
 
 Variant TBlobField::FromValue(const Variant& value) const {
     return Variant::FromBlob(value.AsBytes());
 }
 
-std::string TBlobField::GetText(const Variant&, bool) const { return "(BLOB)"; }
+std::string TBlobField::GetText(const Variant&, bool) const {
+    return "(BLOB)";
+}
 
-Variant TMemoField::FromValue(const Variant& value) const { return Variant(value.AsString()); }
+Variant TMemoField::FromValue(const Variant& value) const {
+    return Variant(value.AsString());
+}
 
 std::string TMemoField::GetText(const Variant& value, bool displayText) const {
     return displayText ? "(MEMO)" : value.AsString();
@@ -341,24 +398,37 @@ std::string TMemoField::GetText(const Variant& value, bool displayText) const {
 
 std::unique_ptr<TField> CreateField(TFieldType type, int size) {
     switch (type) {
-        case ftString: return std::make_unique<TStringField>(size);
-        case ftFixedChar: return std::make_unique<TFixedCharField>(size);
-        case ftSmallint: return std::make_unique<TSmallintField>();
-        case ftInteger: return std::make_unique<TIntegerField>();
-        case ftWord: return std::make_unique<TWordField>();
-        case ftBoolean: return std::make_unique<TBooleanField>();
-        case ftFloat: return std::make_unique<TFloatField>();
-        case ftCurrency: return std::make_unique<TCurrencyField>();
+        case ftString:
+            return std::make_unique<TStringField>(size);
+        case ftFixedChar:
+            return std::make_unique<TFixedCharField>(size);
+        case ftSmallint:
+            return std::make_unique<TSmallintField>();
+        case ftInteger:
+            return std::make_unique<TIntegerField>();
+        case ftWord:
+            return std::make_unique<TWordField>();
+        case ftBoolean:
+            return std::make_unique<TBooleanField>();
+        case ftFloat:
+            return std::make_unique<TFloatField>();
+        case ftCurrency:
+            return std::make_unique<TCurrencyField>();
         case ftBCD: {
             auto f = std::make_unique<TBCDField>();
             f->SetSize(size);
             return f;
         }
-        case ftDate: return std::make_unique<TDateField>();
-        case ftDateTime: return std::make_unique<TDateTimeField>();
-        case ftBlob: return std::make_unique<TBlobField>();
-        case ftMemo: return std::make_unique<TMemoField>();
-        case ftUnknown: break;
+        case ftDate:
+            return std::make_unique<TDateField>();
+        case ftDateTime:
+            return std::make_unique<TDateTimeField>();
+        case ftBlob:
+            return std::make_unique<TBlobField>();
+        case ftMemo:
+            return std::make_unique<TMemoField>();
+        case ftUnknown:
+            break;
     }
     throw base::EDatabaseError(std::string("Field type ") + FieldTypeName(type) +
                                " is not supported");

@@ -52,8 +52,7 @@ struct TFieldDef {
 
 class TFieldDefs {
 public:
-    TFieldDef& Add(const std::string& name, TFieldType type, int size = 0,
-                   bool required = false);
+    TFieldDef& Add(const std::string& name, TFieldType type, int size = 0, bool required = false);
     void Add(TFieldDef def);
     void Clear() { defs_.clear(); }
     int Count() const { return static_cast<int>(defs_.size()); }
@@ -91,11 +90,12 @@ public:
 
     // The label of grid headers and messages: the field name unless one was set.
     std::string DisplayLabel() const { return displayLabel_.empty() ? fieldName_ : displayLabel_; }
-    void SetDisplayLabel(std::string label) { displayLabel_ = std::move(label); }
+    // Changing how a field shows tells the controls of its data set.
+    void SetDisplayLabel(std::string label);
     int DisplayWidth() const;
-    void SetDisplayWidth(int width) { displayWidth_ = width; }
+    void SetDisplayWidth(int width);
     bool Visible() const { return visible_; }
-    void SetVisible(bool visible) { visible_ = visible; }
+    void SetVisible(bool visible);
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool Required() const { return required_; }
@@ -161,6 +161,7 @@ protected:
 private:
     friend class TDataSet;
     std::string TextFor(bool displayText) const;
+    void LayoutChanged();
 
     TDataSet* dataSet_ = nullptr;
     int slot_ = -1;  // index in the record's data or calculated values

@@ -20,7 +20,9 @@ struct Token {
     bool bracketed = false;
 };
 
-[[noreturn]] void FilterError(const std::string& message) { throw base::EDatabaseError(message); }
+[[noreturn]] void FilterError(const std::string& message) {
+    throw base::EDatabaseError(message);
+}
 
 std::vector<Token> Tokenize(const std::string& s) {
     std::vector<Token> tokens;
@@ -55,8 +57,8 @@ std::vector<Token> Tokenize(const std::string& s) {
             t.bracketed = true;
             t.text = s.substr(i + 1, close - i - 1);
             i = close + 1;
-        } else if ((c >= '0' && c <= '9') || (c == '.' && i + 1 < s.size() && s[i + 1] >= '0' &&
-                                              s[i + 1] <= '9')) {
+        } else if ((c >= '0' && c <= '9') ||
+                   (c == '.' && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '9')) {
             t.kind = Tok::Number;
             while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) t.text += s[i++];
         } else if (std::isalpha(c) || c == '_' || c >= 0x80) {
@@ -285,7 +287,8 @@ private:
                 ++pos_;
                 return n;
             }
-            default: FilterError("Expression expected but " + Found() + " found");
+            default:
+                FilterError("Expression expected but " + Found() + " found");
         }
     }
 
@@ -300,12 +303,16 @@ bool IsNumericType(TFieldType type) {
         case ftWord:
         case ftFloat:
         case ftCurrency:
-        case ftBCD: return true;
-        default: return false;
+        case ftBCD:
+            return true;
+        default:
+            return false;
     }
 }
 
-bool IsDateType(TFieldType type) { return type == ftDate || type == ftDateTime; }
+bool IsDateType(TFieldType type) {
+    return type == ftDate || type == ftDateTime;
+}
 
 void BindNode(Node& n, const TDataSet& dataSet) {
     if (n.kind == Node::Field) {
@@ -338,15 +345,27 @@ void BindNode(Node& n, const TDataSet& dataSet) {
     }
 }
 
-Variant NodeValue(const Node& n) { return n.kind == Node::Field ? n.field->Value() : n.value; }
+// A field that stands alone as a condition must be Boolean.
+void CheckCondition(const Node& n) {
+    if (n.kind == Node::Field && n.field->DataType() != ftBoolean)
+        FilterError("Type mismatch in expression");
+    if (n.kind == Node::Or || n.kind == Node::And || n.kind == Node::Not)
+        for (const auto& c : n.children) CheckCondition(*c);
+}
+
+Variant NodeValue(const Node& n) {
+    return n.kind == Node::Field ? n.field->Value() : n.value;
+}
 
 bool IsNumberValue(const Variant& v) {
     switch (v.Type()) {
         case VarType::Integer:
         case VarType::Double:
         case VarType::Currency:
-        case VarType::DateTime: return true;
-        default: return false;
+        case VarType::DateTime:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -354,7 +373,9 @@ std::string Fold(std::string s, bool caseInsensitive) {
     return caseInsensitive ? textconv::UpperCase(s) : s;
 }
 
-int Sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
+int Sign(double d) {
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
 
 // Compares two non-null values: as numbers when both are numbers (or one is a number and the
 // other a text that reads as one), as Booleans when one is Boolean, else as texts.
@@ -371,7 +392,8 @@ int CompareValues(const Variant& a, const Variant& b, bool caseInsensitive) {
         bool okB = IsNumberValue(b) || base::TryStrToFloat(b.AsString(), y);
         if (okA && okB) {
             if (a.Type() == VarType::Currency && b.Type() == VarType::Currency)
-                return a.AsCurrency() < b.AsCurrency() ? -1 : (b.AsCurrency() < a.AsCurrency() ? 1 : 0);
+                return a.AsCurrency() < b.AsCurrency() ? -1
+                                                       : (b.AsCurrency() < a.AsCurrency() ? 1 : 0);
             if (IsNumberValue(a)) x = a.AsFloat();
             if (IsNumberValue(b)) y = b.AsFloat();
             return Sign(x - y);
@@ -387,52 +409,63 @@ std::size_t CharLength(const std::string& s, std::size_t i) {
     return i + n > s.size() ? s.size() - i : n;
 }
 
-bool LikeMatch(const std::string& text, std::size_t ti, const std::string& pat, std::size_t pi) {
-    while (pi < pat.size()) {
-        if (pat[pi] == '%') {
-            while (pi < pat.size() && pat[pi] == '%') ++pi;
-            if (pi == pat.size()) return true;
-            for (std::size_t k = ti; k <= text.size(); k += (k < text.size() ? CharLength(text, k) : 1))
-                if (LikeMatch(text, k, pat, pi)) return true;
-            return false;
-        }
-        if (ti >= text.size()) return false;
-        std::size_t tl = CharLength(text, ti);
-        if (pat[pi] == '_') {
-            ti += tl;
-            pi += CharLength(pat, pi);
+// '%' matches any run of characters and '_' one character (a whole UTF-8 sequence). The
+// greedy match with one remembered '%' takes time proportional to the product of the lengths
+// at worst, whatever the pattern.
+bool LikeMatch(const std::string& text, const std::string& pat) {
+    const std::size_t none = std::string::npos;
+    std::size_t ti = 0, pi = 0, starP = none, starT = 0;
+    while (ti < text.size()) {
+        if (pi < pat.size() && pat[pi] == '%') {
+            starP = ++pi;
+            starT = ti;
             continue;
         }
-        std::size_t pl = CharLength(pat, pi);
-        if (tl != pl || text.compare(ti, tl, pat, pi, pl) != 0) return false;
-        ti += tl;
-        pi += pl;
+        if (pi < pat.size()) {
+            std::size_t tl = CharLength(text, ti);
+            if (pat[pi] == '_') {
+                ti += tl;
+                ++pi;
+                continue;
+            }
+            std::size_t pl = CharLength(pat, pi);
+            if (tl == pl && text.compare(ti, tl, pat, pi, pl) == 0) {
+                ti += tl;
+                pi += pl;
+                continue;
+            }
+        }
+        if (starP == none) return false;
+        starT += CharLength(text, starT);
+        ti = starT;
+        pi = starP;
     }
-    return ti == text.size();
+    while (pi < pat.size() && pat[pi] == '%') ++pi;
+    return pi == pat.size();
 }
 
 bool Eval(const Node& n, TFilterOptions options) {
     bool ci = (options & foCaseInsensitive) != 0;
     switch (n.kind) {
-        case Node::Or: return Eval(*n.children[0], options) || Eval(*n.children[1], options);
-        case Node::And: return Eval(*n.children[0], options) && Eval(*n.children[1], options);
-        case Node::Not: return !Eval(*n.children[0], options);
-        case Node::IsNull: return NodeValue(*n.children[0]).IsNull();
+        case Node::Or:
+            return Eval(*n.children[0], options) || Eval(*n.children[1], options);
+        case Node::And:
+            return Eval(*n.children[0], options) && Eval(*n.children[1], options);
+        case Node::Not:
+            return !Eval(*n.children[0], options);
+        case Node::IsNull:
+            return NodeValue(*n.children[0]).IsNull();
         case Node::Field: {
             Variant v = n.field->Value();
-            if (v.IsNull()) return false;
-            try {
-                return v.AsBoolean();
-            } catch (const EVariantError&) {
-                FilterError("Type mismatch in expression");
-            }
+            return !v.IsNull() && v.AsBoolean();
         }
-        case Node::Constant: return false;
+        case Node::Constant:
+            return false;
         case Node::Like: {
             Variant a = NodeValue(*n.children[0]);
             Variant b = NodeValue(*n.children[1]);
             if (a.IsNull() || b.IsNull()) return false;
-            return LikeMatch(Fold(a.AsString(), ci), 0, Fold(b.AsString(), ci), 0);
+            return LikeMatch(Fold(a.AsString(), ci), Fold(b.AsString(), ci));
         }
         case Node::Compare: {
             const Node& l = *n.children[0];
@@ -442,7 +475,8 @@ bool Eval(const Node& n, TFilterOptions options) {
             if (a.IsNull() || b.IsNull()) return false;
             if ((n.op == "=" || n.op == "<>") && !(options & foNoPartialCompare)) {
                 // A text constant ending in '*' against a field: a prefix match.
-                const Node* k = r.kind == Node::Constant ? &r : (l.kind == Node::Constant ? &l : nullptr);
+                const Node* k =
+                    r.kind == Node::Constant ? &r : (l.kind == Node::Constant ? &l : nullptr);
                 const Node* f = k == &r ? &l : &r;
                 if (k && f->kind == Node::Field && !k->number &&
                     k->value.Type() == VarType::String) {
@@ -477,8 +511,13 @@ std::unique_ptr<FilterExpression> FilterExpression::Parse(const std::string& tex
     return e;
 }
 
-void FilterExpression::Bind(const TDataSet& dataSet) { BindNode(*root_, dataSet); }
+void FilterExpression::Bind(const TDataSet& dataSet) {
+    BindNode(*root_, dataSet);
+    CheckCondition(*root_);
+}
 
-bool FilterExpression::Evaluate(TFilterOptions options) const { return Eval(*root_, options); }
+bool FilterExpression::Evaluate(TFilterOptions options) const {
+    return Eval(*root_, options);
+}
 
 }  // namespace data

@@ -22,8 +22,7 @@ void ReadHeader(PacketReader& r, const char (&magic)[4]) {
     for (char c : magic)
         if (r.U8() != static_cast<std::uint8_t>(c)) Malformed("wrong signature");
     std::uint16_t version = r.U16();
-    if (version != PacketVersion)
-        Malformed("unsupported version " + std::to_string(version));
+    if (version != PacketVersion) Malformed("unsupported version " + std::to_string(version));
 }
 
 TFieldType ReadFieldType(PacketReader& r) {
@@ -65,14 +64,25 @@ void PacketWriter::Text(std::string_view text) {
 void PacketWriter::Value(const Variant& value) {
     U8(static_cast<std::uint8_t>(value.Type()));
     switch (value.Type()) {
-        case VarType::Null: break;
-        case VarType::Integer: I64(value.AsInt64()); break;
+        case VarType::Null:
+            break;
+        case VarType::Integer:
+            I64(value.AsInt64());
+            break;
         case VarType::Double:
-        case VarType::DateTime: F64(value.AsFloat()); break;
-        case VarType::Currency: I64(value.AsCurrency().Raw()); break;
-        case VarType::Boolean: U8(value.AsBoolean() ? 1 : 0); break;
+        case VarType::DateTime:
+            F64(value.AsFloat());
+            break;
+        case VarType::Currency:
+            I64(value.AsCurrency().Raw());
+            break;
+        case VarType::Boolean:
+            U8(value.AsBoolean() ? 1 : 0);
+            break;
         case VarType::String:
-        case VarType::Blob: Text(value.AsBytes()); break;
+        case VarType::Blob:
+            Text(value.AsBytes());
+            break;
     }
 }
 
@@ -130,18 +140,25 @@ std::uint32_t PacketReader::Count(std::size_t minItemSize) {
 Variant PacketReader::Value() {
     std::uint8_t tag = U8();
     switch (static_cast<VarType>(tag)) {
-        case VarType::Null: return Variant();
-        case VarType::Integer: return Variant(I64());
-        case VarType::Double: return Variant(F64());
-        case VarType::DateTime: return Variant::FromDateTime(F64());
-        case VarType::Currency: return Variant(base::Currency::FromRaw(I64()));
+        case VarType::Null:
+            return Variant();
+        case VarType::Integer:
+            return Variant(I64());
+        case VarType::Double:
+            return Variant(F64());
+        case VarType::DateTime:
+            return Variant::FromDateTime(F64());
+        case VarType::Currency:
+            return Variant(base::Currency::FromRaw(I64()));
         case VarType::Boolean: {
             std::uint8_t b = U8();
             if (b > 1) Malformed("bad Boolean value");
             return Variant(b == 1);
         }
-        case VarType::String: return Variant(Text());
-        case VarType::Blob: return Variant::FromBlob(Text());
+        case VarType::String:
+            return Variant(Text());
+        case VarType::Blob:
+            return Variant::FromBlob(Text());
     }
     Malformed("unknown value tag " + std::to_string(tag));
 }
@@ -250,7 +267,9 @@ TParams DecodeParams(std::string_view bytes) {
     return params;
 }
 
-Variant PacketToVariant(const DataPacket& packet) { return Variant::FromBlob(EncodePacket(packet)); }
+Variant PacketToVariant(const DataPacket& packet) {
+    return Variant::FromBlob(EncodePacket(packet));
+}
 
 DataPacket VariantToPacket(const Variant& value) {
     if (value.Type() != VarType::Blob) Malformed("not a data packet");

@@ -34,6 +34,8 @@ bool operator==(const TParam& a, const TParam& b) {
            a.Value == b.Value;
 }
 
-bool operator==(const TParams& a, const TParams& b) { return a.params_ == b.params_; }
+bool operator==(const TParams& a, const TParams& b) {
+    return a.params_ == b.params_;
+}
 
 }  // namespace data

@@ -26,14 +26,22 @@ Variant Variant::FromBlob(std::string bytes) {
 
 const char* Variant::TypeName(VarType type) {
     switch (type) {
-        case VarType::Null: return "Null";
-        case VarType::Integer: return "Integer";
-        case VarType::Double: return "Double";
-        case VarType::Currency: return "Currency";
-        case VarType::String: return "String";
-        case VarType::Boolean: return "Boolean";
-        case VarType::DateTime: return "Date";
-        case VarType::Blob: return "Array Byte";
+        case VarType::Null:
+            return "Null";
+        case VarType::Integer:
+            return "Integer";
+        case VarType::Double:
+            return "Double";
+        case VarType::Currency:
+            return "Currency";
+        case VarType::String:
+            return "String";
+        case VarType::Boolean:
+            return "Boolean";
+        case VarType::DateTime:
+            return "Date";
+        case VarType::Blob:
+            return "Array Byte";
     }
     return "Unknown";
 }
@@ -59,14 +67,21 @@ bool RoundToInt64(double value, std::int64_t& result) {
 
 std::string Variant::AsString() const {
     switch (type_) {
-        case VarType::Null: return "";
-        case VarType::Integer: return std::to_string(int_);
-        case VarType::Double: return base::FloatToStr(double_);
-        case VarType::Currency: return base::CurrToStr(base::Currency::FromRaw(int_));
+        case VarType::Null:
+            return "";
+        case VarType::Integer:
+            return std::to_string(int_);
+        case VarType::Double:
+            return base::FloatToStr(double_);
+        case VarType::Currency:
+            return base::CurrToStr(base::Currency::FromRaw(int_));
         case VarType::String:
-        case VarType::Blob: return text_;
-        case VarType::Boolean: return int_ ? "True" : "False";
-        case VarType::DateTime: return base::DateTimeToStr(double_);
+        case VarType::Blob:
+            return text_;
+        case VarType::Boolean:
+            return int_ ? "True" : "False";
+        case VarType::DateTime:
+            return base::DateTimeToStr(double_);
     }
     return "";
 }
@@ -74,8 +89,10 @@ std::string Variant::AsString() const {
 std::int64_t Variant::AsInt64() const {
     std::int64_t result = 0;
     switch (type_) {
-        case VarType::Integer: return int_;
-        case VarType::Boolean: return int_ ? -1 : 0;
+        case VarType::Integer:
+            return int_;
+        case VarType::Boolean:
+            return int_ ? -1 : 0;
         case VarType::Currency:
             if (RoundToInt64(static_cast<double>(int_) / 10000.0, result)) return result;
             break;
@@ -89,7 +106,8 @@ std::int64_t Variant::AsInt64() const {
             if (base::TryStrToFloat(text_, d) && RoundToInt64(d, result)) return result;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     CannotConvert(VarType::Integer);
 }
@@ -103,17 +121,22 @@ int Variant::AsInteger() const {
 
 double Variant::AsFloat() const {
     switch (type_) {
-        case VarType::Integer: return static_cast<double>(int_);
-        case VarType::Boolean: return int_ ? -1.0 : 0.0;
-        case VarType::Currency: return static_cast<double>(int_) / 10000.0;
+        case VarType::Integer:
+            return static_cast<double>(int_);
+        case VarType::Boolean:
+            return int_ ? -1.0 : 0.0;
+        case VarType::Currency:
+            return static_cast<double>(int_) / 10000.0;
         case VarType::Double:
-        case VarType::DateTime: return double_;
+        case VarType::DateTime:
+            return double_;
         case VarType::String: {
             double d = 0;
             if (base::TryStrToFloat(text_, d)) return d;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     CannotConvert(VarType::Double);
 }
@@ -121,13 +144,15 @@ double Variant::AsFloat() const {
 base::Currency Variant::AsCurrency() const {
     base::Currency value;
     switch (type_) {
-        case VarType::Currency: return base::Currency::FromRaw(int_);
+        case VarType::Currency:
+            return base::Currency::FromRaw(int_);
         case VarType::Integer:
             if (int_ > std::numeric_limits<std::int64_t>::max() / 10000 ||
                 int_ < std::numeric_limits<std::int64_t>::min() / 10000)
                 break;
             return base::Currency::FromRaw(int_ * 10000);
-        case VarType::Boolean: return base::Currency(int_ ? -1 : 0);
+        case VarType::Boolean:
+            return base::Currency(int_ ? -1 : 0);
         case VarType::String:
             if (base::TryStrToCurr(text_, value)) return value;
             break;
@@ -135,7 +160,8 @@ base::Currency Variant::AsCurrency() const {
         case VarType::DateTime:
             if (textconv::TryFloatToCurrency(double_, value)) return value;
             break;
-        default: break;
+        default:
+            break;
     }
     CannotConvert(VarType::Currency);
 }
@@ -144,9 +170,11 @@ bool Variant::AsBoolean() const {
     switch (type_) {
         case VarType::Boolean:
         case VarType::Integer:
-        case VarType::Currency: return int_ != 0;
+        case VarType::Currency:
+            return int_ != 0;
         case VarType::Double:
-        case VarType::DateTime: return double_ != 0;
+        case VarType::DateTime:
+            return double_ != 0;
         case VarType::String: {
             if (textconv::SameText(text_, "True")) return true;
             if (textconv::SameText(text_, "False")) return false;
@@ -154,7 +182,8 @@ bool Variant::AsBoolean() const {
             if (base::TryStrToFloat(text_, d)) return d != 0;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     CannotConvert(VarType::Boolean);
 }
@@ -162,15 +191,19 @@ bool Variant::AsBoolean() const {
 base::TDateTime Variant::AsDateTime() const {
     switch (type_) {
         case VarType::DateTime:
-        case VarType::Double: return double_;
-        case VarType::Integer: return static_cast<double>(int_);
-        case VarType::Currency: return static_cast<double>(int_) / 10000.0;
+        case VarType::Double:
+            return double_;
+        case VarType::Integer:
+            return static_cast<double>(int_);
+        case VarType::Currency:
+            return static_cast<double>(int_) / 10000.0;
         case VarType::String: {
             base::TDateTime d = 0;
             if (base::TryStrToDateTime(text_, d)) return d;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     CannotConvert(VarType::DateTime);
 }
@@ -185,14 +218,18 @@ const std::string& Variant::AsBytes() const {
 bool operator==(const Variant& a, const Variant& b) {
     if (a.type_ != b.type_) return false;
     switch (a.type_) {
-        case VarType::Null: return true;
+        case VarType::Null:
+            return true;
         case VarType::Integer:
         case VarType::Boolean:
-        case VarType::Currency: return a.int_ == b.int_;
+        case VarType::Currency:
+            return a.int_ == b.int_;
         case VarType::Double:
-        case VarType::DateTime: return a.double_ == b.double_;
+        case VarType::DateTime:
+            return a.double_ == b.double_;
         case VarType::String:
-        case VarType::Blob: return a.text_ == b.text_;
+        case VarType::Blob:
+            return a.text_ == b.text_;
     }
     return false;
 }

@@ -14,7 +14,16 @@ class EVariantError : public base::Exception {
     using Exception::Exception;
 };
 
-enum class VarType : std::uint8_t { Null, Integer, Double, Currency, String, Boolean, DateTime, Blob };
+enum class VarType : std::uint8_t {
+    Null,
+    Integer,
+    Double,
+    Currency,
+    String,
+    Boolean,
+    DateTime,
+    Blob
+};
 
 // The value of a field or a parameter, as the class library's Variant: Null or one typed value.
 // Conversions follow the class library: Null reads as "" but as no number, date or Boolean;
