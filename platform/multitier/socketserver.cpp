@@ -3,7 +3,6 @@
 #include <cxxabi.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -167,8 +166,8 @@ void TSocketServer::AcceptLoop() {
         }
         if (fds[1].revents) return;
         if (!(fds[0].revents & POLLIN)) continue;
-        int fd = accept4(listener_.Handle(), nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
+        TSocket accepted = listener_.Accept();
+        if (!accepted.Valid()) {
             // Out of descriptors: wait a little instead of spinning on the pending client.
             if (errno == EMFILE || errno == ENFILE)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -178,7 +177,7 @@ void TSocketServer::AcceptLoop() {
         std::lock_guard guard(connectionsLock_);
         Connection& c = connections_.emplace_back();
         c.Id = nextId_++;
-        c.Socket = TSocket(fd);
+        c.Socket = std::move(accepted);
         c.Thread = std::thread([this, &c] { Serve(c); });
     }
 }
