@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <system_error>
 #include <typeinfo>
 
 #include "platform/data/clientdataset.h"
@@ -178,7 +179,12 @@ void TSocketServer::AcceptLoop() {
         Connection& c = connections_.emplace_back();
         c.Id = nextId_++;
         c.Socket = std::move(accepted);
-        c.Thread = std::thread([this, &c] { Serve(c); });
+        try {
+            c.Thread = std::thread([this, &c] { Serve(c); });
+        } catch (const std::system_error&) {
+            connections_.pop_back();  // closes the client's socket
+            Log("connection refused: no thread to serve it");
+        }
     }
 }
 
@@ -269,15 +275,24 @@ int TSocketServer::ConnectionCount() const {
 void TSocketServer::ChangeCount(int delta) {
     std::lock_guard guard(countLock_);
     count_ += delta;
-    if (OnConnectionCountChanged) OnConnectionCountChanged(count_);
+    if (!OnConnectionCountChanged) return;
+    try {
+        OnConnectionCountChanged(count_);
+    } catch (const std::exception& e) {
+        Log(std::string("connection count handler failed: ") + e.what());
+    }
 }
 
+// A log handler that fails loses its line; the connection goes on.
 void TSocketServer::Log(const std::string& line) {
     std::lock_guard guard(logLock_);
-    if (OnLog)
-        OnLog(line);
-    else
-        std::clog << line << '\n';
+    try {
+        if (OnLog)
+            OnLog(line);
+        else
+            std::clog << line << '\n';
+    } catch (...) {
+    }
 }
 
 }  // namespace multitier
