@@ -513,14 +513,6 @@ void TControlImpl::Deliver(TControl& control, QEvent* event) {
 
 // ---- The event filter -----------------------------------------------------------------------
 
-TControl* ControlOf(const QObject* object) {
-    for (const QObject* o = object; o; o = o->parent()) {
-        QVariant v = o->property("vclControl");
-        if (v.isValid()) return static_cast<TControl*>(v.value<void*>());
-    }
-    return nullptr;
-}
-
 bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
     TControl& control = *control_;
     TControlImpl& impl = control.Impl();
@@ -630,7 +622,6 @@ bool TControlImpl::MouseInput(TControl& control, QEvent* event) {
 
 void TControlImpl::Watch(QWidget* widget) {
     if (!widget) return;
-    widget->setProperty("vclControl", QVariant::fromValue<void*>(nullptr));
     widget->installEventFilter(Filter.get());
 }
 
@@ -728,7 +719,6 @@ TControl::TControl(TComponent* owner, QWidget* widget)
     impl_->Widget = widget;
     impl_->Filter = std::make_unique<ControlEventFilter>(this);
     if (widget) {
-        widget->setProperty("vclControl", QVariant::fromValue<void*>(this));
         widget->installEventFilter(impl_->Filter.get());
         QSize size = widget->size();
         width_ = size.width();

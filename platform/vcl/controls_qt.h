@@ -77,9 +77,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The control that a widget draws, if any.
-TControl* ControlOf(const QObject* object);
-
 Qt::CursorShape ToQtCursor(TCursor cursor);
 
 }  // namespace vcl

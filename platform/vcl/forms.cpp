@@ -99,7 +99,6 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner, NewWidget<FormW
     client->setAutoFillBackground(true);
     client_ = client;
     Impl().Watch(client);
-    client->setProperty("vclControl", QVariant::fromValue<void*>(this));
     Widget()->setFocusPolicy(Qt::NoFocus);
     SetBounds(0, 0, 400, 300);
     ColorChanged();
@@ -819,13 +818,10 @@ bool TCustomForm::HandleDialogKey(WORD key, TShiftState shift) {
 TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner, NewWidget<QScrollArea>()) {
     auto* area = static_cast<QScrollArea*>(Widget());
     content_ = new QWidget;
-    content_->setProperty("vclControl", QVariant::fromValue<void*>(this));
     area->setWidget(content_);
     area->setWidgetResizable(false);
     Impl().Watch(area->viewport());
     Impl().Watch(content_);
-    content_->setProperty("vclControl", QVariant::fromValue<void*>(this));
-    area->viewport()->setProperty("vclControl", QVariant::fromValue<void*>(this));
     SetBounds(0, 0, 185, 41);
 }
 

@@ -209,7 +209,6 @@ TMemo::TMemo(TComponent* owner) : TWinControl(owner, NewWidget<QPlainTextEdit>()
     auto* edit = static_cast<QPlainTextEdit*>(Widget());
     lines_ = NewDocumentLines(edit->document());
     Impl().Watch(edit->viewport());
-    edit->viewport()->setProperty("vclControl", QVariant::fromValue<void*>(this));
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] {
         if (OnChange) RunInput(this, [this] { OnChange(this); });
     });
@@ -432,7 +431,6 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, NewWidget<QComboBox
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxVisibleItems(dropDownCount_);
     Impl().Watch(combo->lineEdit());
-    combo->lineEdit()->setProperty("vclControl", QVariant::fromValue<void*>(this));
     QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo,
                      [this](int) { RunInput(this, [this] { UserSelected(); }); });
     QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this] {
@@ -467,7 +465,6 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
     if (editable) {
         combo->setInsertPolicy(QComboBox::NoInsert);
         Impl().Watch(combo->lineEdit());
-        combo->lineEdit()->setProperty("vclControl", QVariant::fromValue<void*>(this));
         QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this] {
             if (OnChange) RunInput(this, [this] { OnChange(this); });
         });
@@ -560,7 +557,6 @@ void TListBox::Init() {
     auto* list = static_cast<QListWidget*>(Widget());
     items_ = NewListItems(list);
     Impl().Watch(list->viewport());
-    list->viewport()->setProperty("vclControl", QVariant::fromValue<void*>(this));
     QObject::connect(list, &QListWidget::itemSelectionChanged, list,
                      [this] { RunInput(this, [this] { Click(); }); });
     SetTabStop(true);
