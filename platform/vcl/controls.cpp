@@ -779,6 +779,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     }
     if (sized) BoundsChanged();
     if (parent_ && align_ != alNone) parent_->AlignControls();
+    if (parent_) parent_->ControlsChanged();
 }
 
 void TControl::BoundsChanged() {

@@ -420,6 +420,7 @@ protected:
     void BoundsChanged() override;
     void VisibleChanged() override;
     void EnabledChanged() override;
+    // A control came, went or moved.
     virtual void ControlsChanged() {}
     // After aligning: the part of the client area that aligned controls left free.
     virtual void ControlsAligned(const TRect& rest) { (void)rest; }
