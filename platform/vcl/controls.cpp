@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "platform/base/gbk.h"
@@ -560,6 +561,16 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseMove:
             TControlImpl::MouseInput(control, event);
             return passOn();
+        case QEvent::Wheel: {
+            auto* we = static_cast<QWheelEvent*>(event);
+            QPoint p = we->position().toPoint();
+            bool handled = false;
+            RunInput(&control, [&] {
+                handled = control.MouseWheel(ShiftFromQt(we->modifiers(), we->buttons()),
+                                             we->angleDelta().y(), Point(p.x(), p.y()));
+            });
+            return handled || passOn();
+        }
         case QEvent::ContextMenu:
             if (control.PopupMenu() && control.PopupMenu()->AutoPopup()) {
                 QPoint p = static_cast<QWidget*>(watched)->mapToGlobal(QPoint(0, 0));
@@ -996,6 +1007,16 @@ void TControl::SimulateMouseUp(TMouseButton button, TShiftState shift, int x, in
 
 void TControl::SimulateMouseMove(TShiftState shift, int x, int y) {
     RunInput(this, [&] { MouseMove(shift, x, y); });
+}
+
+bool TControl::MouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+    bool handled = false;
+    if (OnMouseWheel) OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
+    return handled;
+}
+
+void TControl::SimulateMouseWheel(int wheelDelta, TShiftState shift) {
+    RunInput(this, [&] { MouseWheel(shift, wheelDelta, Point(0, 0)); });
 }
 
 void TControl::SimulateDblClick() {

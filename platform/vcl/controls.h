@@ -108,6 +108,10 @@ using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 using TMouseEvent =
     std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
+// WheelDelta is 120 for one notch away from the user; a handler sets Handled to keep the
+// control's own scrolling from happening.
+using TMouseWheelEvent = std::function<void(TObject* sender, TShiftState shift, int wheelDelta,
+                                            TPoint mousePos, bool& handled)>;
 
 // The character a key gives, as the keyboard would type it: letters, digits, punctuation,
 // space, Return (13), Escape (27) and Backspace (8); 0 for keys that type nothing.
@@ -244,12 +248,14 @@ public:
     void SimulateMouseUp(TMouseButton button, TShiftState shift, int x, int y);
     void SimulateMouseMove(TShiftState shift, int x, int y);
     void SimulateDblClick();
+    void SimulateMouseWheel(int wheelDelta, TShiftState shift = {});
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
+    TMouseWheelEvent OnMouseWheel;
     TNotifyEvent OnResize;
 
     // The widget that draws this control; for the painting code of the library.
@@ -274,6 +280,8 @@ protected:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void DblClick();
+    // Returns whether the wheel was used (a handler's Handled); the default fires OnMouseWheel.
+    virtual bool MouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
     void Notification(TComponent* component, TOperation operation) override;
     // An access key (Alt and the character after '&' in a caption) offered to the form's
     // controls: the one it belongs to acts (a button clicks) and returns true.
@@ -292,6 +300,7 @@ protected:
 
 private:
     friend class TWinControl;
+    friend class ControlEventFilter;
     friend struct TControlImpl;
     void ParentFontChanged();
     void ParentColorChanged();

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QValidator>
@@ -784,6 +785,125 @@ bool TGroupBox::DialogChar(char ch) {
         }
     }
     return TWinControl::DialogChar(ch);
+}
+
+}  // namespace vcl
+
+namespace vcl {
+
+// ---- TScrollBar -----------------------------------------------------------------------------
+
+TScrollBar::TScrollBar(TComponent* owner)
+    : TWinControl(owner, NewWidget<QScrollBar>(Qt::Horizontal)) {
+    auto* bar = static_cast<QScrollBar*>(Widget());
+    QObject::connect(bar, &QScrollBar::actionTriggered, bar, [this, bar](int action) {
+        if (syncing_) return;
+        TScrollCode code = scPosition;
+        switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd:
+                code = scLineDown;
+                break;
+            case QAbstractSlider::SliderSingleStepSub:
+                code = scLineUp;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                code = scPageDown;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                code = scPageUp;
+                break;
+            case QAbstractSlider::SliderToMinimum:
+                code = scTop;
+                break;
+            case QAbstractSlider::SliderToMaximum:
+                code = scBottom;
+                break;
+            case QAbstractSlider::SliderMove:
+                code = scTrack;
+                break;
+            default:
+                break;
+        }
+        int target = bar->sliderPosition();
+        // The library sets the position itself once OnScroll has had its say.
+        bar->setSliderPosition(position_);
+        SimulateScroll(code, target);
+    });
+    SetTabStop(true);
+    SetBounds(0, 0, 121, 16);
+    Apply();
+}
+
+void TScrollBar::Apply() {
+    auto* bar = static_cast<QScrollBar*>(Widget());
+    syncing_ = true;
+    bar->setRange(min_, std::max(min_, max_ - std::max(pageSize_ - 1, 0)));
+    bar->setPageStep(std::max(pageSize_, largeChange_));
+    bar->setSingleStep(smallChange_);
+    bar->setValue(position_);
+    syncing_ = false;
+}
+
+void TScrollBar::SetKind(TScrollBarKind kind) {
+    kind_ = kind;
+    static_cast<QScrollBar*>(Widget())->setOrientation(kind == sbVertical ? Qt::Vertical
+                                                                          : Qt::Horizontal);
+    if (kind == sbVertical && Width() > Height()) SetBounds(Left(), Top(), Height(), Width());
+}
+
+void TScrollBar::SetParams(int position, int min, int max) {
+    if (max < min) throw base::EInvalidOperation("Scroll bar property out of range");
+    min_ = min;
+    max_ = max;
+    position = std::clamp(position, min, max);
+    bool changed = position != position_;
+    position_ = position;
+    Apply();
+    if (changed) Fire(OnChange);
+}
+
+void TScrollBar::SetPageSize(int v) {
+    pageSize_ = v;
+    Apply();
+}
+
+void TScrollBar::SimulateScroll(TScrollCode code, int position) {
+    RunInput(this, [&] {
+        int pos = position_;
+        switch (code) {
+            case scLineUp:
+                pos -= smallChange_;
+                break;
+            case scLineDown:
+                pos += smallChange_;
+                break;
+            case scPageUp:
+                pos -= largeChange_;
+                break;
+            case scPageDown:
+                pos += largeChange_;
+                break;
+            case scTop:
+                pos = min_;
+                break;
+            case scBottom:
+                pos = max_;
+                break;
+            case scPosition:
+            case scTrack:
+                pos = position;
+                break;
+            default:
+                break;
+        }
+        pos = std::clamp(pos, min_, max_);
+        if (OnScroll) OnScroll(this, code, pos);
+        SetPosition(pos);
+    });
+}
+
+bool TScrollBar::WantsKey(WORD key, TShiftState) const {
+    return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
 }
 
 }  // namespace vcl

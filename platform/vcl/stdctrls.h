@@ -266,6 +266,57 @@ private:
     int maxLength_ = 0;
 };
 
+enum TScrollBarKind { sbHorizontal, sbVertical };
+enum TScrollCode {
+    scLineUp,
+    scLineDown,
+    scPageUp,
+    scPageDown,
+    scPosition,
+    scTrack,
+    scTop,
+    scBottom,
+    scEndScroll
+};
+
+using TScrollEvent = std::function<void(TObject* sender, TScrollCode code, int& scrollPos)>;
+
+// A scroll bar. The user's scrolling asks OnScroll (which may change the position), then
+// sets Position, which fires OnChange; setting Position from the program fires OnChange too.
+class TScrollBar : public TWinControl {
+public:
+    explicit TScrollBar(TComponent* owner);
+    TScrollBarKind Kind() const { return kind_; }
+    void SetKind(TScrollBarKind kind);
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    void SetParams(int position, int min, int max);
+    void SetMin(int v) { SetParams(position_, v, max_); }
+    void SetMax(int v) { SetParams(position_, min_, v); }
+    int Position() const { return position_; }
+    void SetPosition(int v) { SetParams(v, min_, max_); }
+    int SmallChange() const { return smallChange_; }
+    void SetSmallChange(int v) { smallChange_ = v; }
+    int LargeChange() const { return largeChange_; }
+    void SetLargeChange(int v) { largeChange_ = v; }
+    int PageSize() const { return pageSize_; }
+    void SetPageSize(int v);
+    // The user scrolls: a line or page either way, or to a position.
+    void SimulateScroll(TScrollCode code, int position = 0);
+
+    TNotifyEvent OnChange;
+    TScrollEvent OnScroll;
+
+protected:
+    bool WantsKey(WORD key, TShiftState shift) const override;
+
+private:
+    void Apply();
+    TScrollBarKind kind_ = sbHorizontal;
+    int min_ = 0, max_ = 100, position_ = 0, smallChange_ = 1, largeChange_ = 1, pageSize_ = 0;
+    bool syncing_ = false;
+};
+
 // A list box. The user's selection fires OnClick; setting ItemIndex does not.
 class TListBox : public TWinControl {
 public:

@@ -642,3 +642,37 @@ TEST_F(ControlsTest, ProgressBarsImageListsShapesAndScrollBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vcl;
+
+TEST_F(ControlsTest, ScrollBarsLetOnScrollHaveItsSayAndWheelsReachTheirHandlers) {
+    auto* bar = Make<TScrollBar>();
+    bar->SetKind(sbVertical);
+    bar->SetParams(0, 0, 50);
+    bar->SetLargeChange(10);
+    std::vector<std::string> log;
+    bar->OnScroll = [&](TObject*, TScrollCode code, int& pos) {
+        log.push_back(std::to_string(code) + ":" + std::to_string(pos));
+        if (pos > 40) pos = 40;
+    };
+    bar->OnChange = [&](TObject*) { log.push_back("change " + std::to_string(bar->Position())); };
+    bar->SimulateScroll(scPageDown);
+    bar->SimulateScroll(scBottom);
+    bar->SetPosition(45);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"3:10", "change 10", "7:50", "change 40", "change 45"}));
+    EXPECT_THROW(bar->SetParams(0, 10, 5), base::EInvalidOperation);
+
+    auto* panel = Make<TPanel>();
+    int delta = 0;
+    panel->OnMouseWheel = [&](TObject*, TShiftState, int wheelDelta, TPoint, bool& handled) {
+        delta += wheelDelta;
+        handled = true;
+    };
+    panel->SimulateMouseWheel(-120);
+    EXPECT_EQ(delta, -120);
+}
+
+}  // namespace
