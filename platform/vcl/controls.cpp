@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/base/gbk.h"
 #include "platform/vcl/canvas_qt.h"
@@ -50,6 +51,44 @@ int SuspendInput() {
 
 void ResumeInput(int depth) {
     inputDepth = depth;
+}
+
+// The controls by the widgets that draw them, to find the control under the mouse.
+std::unordered_map<const QWidget*, TControl*>& WidgetControls() {
+    static std::unordered_map<const QWidget*, TControl*> map;
+    return map;
+}
+
+TControl* ControlAt(QPoint global) {
+    for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget()) {
+        auto it = WidgetControls().find(w);
+        if (it != WidgetControls().end()) return it->second;
+    }
+    return nullptr;
+}
+
+// The one drag in progress.
+struct DragInProgress {
+    TControl* source = nullptr;
+    std::weak_ptr<void> sourceAlive;
+    TControl* target = nullptr;
+    std::weak_ptr<void> targetAlive;
+    bool started = false;
+    bool accepted = false;
+    QPoint start;
+    TPoint targetPoint;
+};
+
+DragInProgress& Drag() {
+    static DragInProgress drag;
+    return drag;
+}
+
+// The drag begins in earnest: the cursor shows it and the source hears of it.
+void StartDrag(TControl& source) {
+    Drag().started = true;
+    QApplication::setOverrideCursor(QCursor(ToQtCursor(crNoDrop)));
+    if (source.OnStartDrag) source.OnStartDrag(&source);
 }
 
 void AfterOutermostInput();  // forms.cpp: closes modal forms whose result was set
@@ -609,8 +648,17 @@ bool TControlImpl::MouseInput(TControl& control, QEvent* event) {
             case QEvent::MouseButtonPress:
                 if (button == mbLeft) impl.Pressed = true;
                 control.MouseDown(button, shift, p.x(), p.y());
+                if (button == mbLeft && control.DragMode() == dmAutomatic) {
+                    control.BeginDrag(false);
+                    Drag().start = me->globalPosition().toPoint();
+                }
                 break;
             case QEvent::MouseButtonRelease: {
+                if (Drag().source == &control) {
+                    impl.Pressed = false;
+                    control.EndDrag(Drag().started);
+                    break;
+                }
                 bool click =
                     impl.Pressed && button == mbLeft && !widgetClicks && w && w->rect().contains(p);
                 impl.Pressed = false;
@@ -624,11 +672,42 @@ bool TControlImpl::MouseInput(TControl& control, QEvent* event) {
                 if (button == mbLeft) control.DblClick();
                 break;
             default:
+                if (Drag().source == &control) {
+                    QPoint global = me->globalPosition().toPoint();
+                    DragInProgress& drag = Drag();
+                    if (!drag.started && (global - drag.start).manhattanLength() >= 5)
+                        StartDrag(control);
+                    if (drag.started) {
+                        TControl* target = ControlAt(global);
+                        TPoint at = target ? target->ScreenToClient(Point(global.x(), global.y()))
+                                           : TPoint{};
+                        TControlImpl::DragTo(target, at);
+                    }
+                    break;
+                }
                 control.MouseMove(shift, p.x(), p.y());
                 break;
         }
     });
     return false;
+}
+
+void TControlImpl::DragTo(TControl* target, TPoint at) {
+    DragInProgress& drag = Drag();
+    if (!drag.source) return;
+    TControl* old = drag.targetAlive.expired() ? nullptr : drag.target;
+    auto ask = [&](TControl* c, TDragState state) {
+        bool accept = false;
+        if (c->OnDragOver) c->OnDragOver(c, drag.source, at.X, at.Y, state, accept);
+        return accept;
+    };
+    if (old && old != target) ask(old, dsDragLeave);
+    drag.target = target;
+    drag.targetAlive = target ? target->Lifetime() : std::weak_ptr<void>();
+    drag.targetPoint = at;
+    drag.accepted = target && ask(target, old == target ? dsDragMove : dsDragEnter);
+    QApplication::changeOverrideCursor(
+        QCursor(ToQtCursor(drag.accepted ? drag.source->DragCursor() : crNoDrop)));
 }
 
 void TControlImpl::Watch(QWidget* widget) {
@@ -730,6 +809,7 @@ TControl::TControl(TComponent* owner, QWidget* widget)
     impl_->Widget = widget;
     impl_->Filter = std::make_unique<ControlEventFilter>(this);
     if (widget) {
+        WidgetControls()[widget] = this;
         widget->installEventFilter(impl_->Filter.get());
         QSize size = widget->size();
         width_ = size.width();
@@ -751,7 +831,12 @@ TControl::~TControl() {
         form->activeControl_ = nullptr;
     if (parent_) parent_->RemoveControl(this);
     if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+    if (Drag().source == this) {
+        if (Drag().started) QApplication::restoreOverrideCursor();
+        Drag() = DragInProgress{};
+    }
     if (impl_->Widget) {
+        WidgetControls().erase(impl_->Widget.data());
         impl_->Widget->removeEventFilter(impl_->Filter.get());
         delete impl_->Widget.data();
     }
@@ -1007,6 +1092,40 @@ void TControl::SimulateMouseUp(TMouseButton button, TShiftState shift, int x, in
 
 void TControl::SimulateMouseMove(TShiftState shift, int x, int y) {
     RunInput(this, [&] { MouseMove(shift, x, y); });
+}
+
+void TControl::BeginDrag(bool immediate) {
+    if (Drag().source) return;
+    DragInProgress& drag = Drag();
+    drag = DragInProgress{};
+    drag.source = this;
+    drag.sourceAlive = Lifetime();
+    if (immediate) StartDrag(*this);
+}
+
+void TControl::EndDrag(bool drop) {
+    DragInProgress drag = Drag();
+    if (drag.source != this) return;
+    Drag() = DragInProgress{};
+    if (drag.started) QApplication::restoreOverrideCursor();
+    TControl* target = drag.targetAlive.expired() ? nullptr : drag.target;
+    bool dropped = drop && drag.started && target && drag.accepted;
+    if (dropped && target->OnDragDrop)
+        target->OnDragDrop(target, this, drag.targetPoint.X, drag.targetPoint.Y);
+    if (drag.started && !drag.sourceAlive.expired() && OnEndDrag)
+        OnEndDrag(this, dropped ? target : nullptr, drag.targetPoint.X, drag.targetPoint.Y);
+}
+
+bool TControl::Dragging() const {
+    return Drag().source == this;
+}
+
+void TControl::SimulateDragDrop(TControl& target, int x, int y) {
+    RunInput(this, [&] {
+        BeginDrag(true);
+        TControlImpl::DragTo(&target, Point(x, y));
+        EndDrag(true);
+    });
 }
 
 bool TControl::MouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {

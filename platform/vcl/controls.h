@@ -113,6 +113,17 @@ using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, i
 using TMouseWheelEvent = std::function<void(TObject* sender, TShiftState shift, int wheelDelta,
                                             TPoint mousePos, bool& handled)>;
 
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+
+class TControl;
+using TStartDragEvent = std::function<void(TObject* sender)>;
+using TDragOverEvent = std::function<void(TObject* sender, TObject* source, int x, int y,
+                                          TDragState state, bool& accept)>;
+using TDragDropEvent = std::function<void(TObject* sender, TObject* source, int x, int y)>;
+// Target is the control dropped on, or nullptr when the drag was cancelled or refused.
+using TEndDragEvent = std::function<void(TObject* sender, TObject* target, int x, int y)>;
+
 // The character a key gives, as the keyboard would type it: letters, digits, punctuation,
 // space, Return (13), Escape (27) and Backspace (8); 0 for keys that type nothing.
 char KeyToChar(WORD key, TShiftState shift);
@@ -250,6 +261,20 @@ public:
     void SimulateDblClick();
     void SimulateMouseWheel(int wheelDelta, TShiftState shift = {});
 
+    // Dragging this control onto others. With dmAutomatic a left press starts a drag that
+    // begins once the mouse has moved a few pixels; the control under the mouse is asked by
+    // OnDragOver whether it takes the control, and a release over one that does fires its
+    // OnDragDrop; OnEndDrag comes last either way.
+    TDragMode DragMode() const { return dragMode_; }
+    void SetDragMode(TDragMode mode) { dragMode_ = mode; }
+    TCursor DragCursor() const { return dragCursor_; }
+    void SetDragCursor(TCursor cursor) { dragCursor_ = cursor; }
+    void BeginDrag(bool immediate);
+    void EndDrag(bool drop);
+    bool Dragging() const;
+    // The user drags this control over `target` to a point of its client area and lets go.
+    void SimulateDragDrop(TControl& target, int x, int y);
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
@@ -257,6 +282,10 @@ public:
     TMouseMoveEvent OnMouseMove;
     TMouseWheelEvent OnMouseWheel;
     TNotifyEvent OnResize;
+    TStartDragEvent OnStartDrag;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
 
     // The widget that draws this control; for the painting code of the library.
     QWidget* Widget() const;
@@ -322,6 +351,8 @@ private:
     TCursor cursor_ = crDefault;
     TPopupMenu* popupMenu_ = nullptr;
     int helpContext_ = 0;
+    TDragMode dragMode_ = dmManual;
+    TCursor dragCursor_ = crDrag;
     std::unique_ptr<TControlImpl> impl_;
 };
 

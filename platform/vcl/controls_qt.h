@@ -65,6 +65,9 @@ struct TControlImpl {
     // Hands a key to the widget's own handling, past the filter.
     static void Deliver(TControl& control, QEvent* event);
     static QWidget* KeyTarget(TControl& control);
+    // The drag in progress is over `target` (nullptr: over nothing) at a point of its client
+    // area: OnDragOver is asked, and the cursor tells whether it takes the drop.
+    static void DragTo(TControl* target, TPoint at);
 };
 
 // A plain widget that draws through its control's Paint (or OnPaint) on a canvas.

@@ -676,3 +676,44 @@ TEST_F(ControlsTest, ScrollBarsLetOnScrollHaveItsSayAndWheelsReachTheirHandlers)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vcl;
+
+TEST_F(ControlsTest, ADraggedPanelMovesIntoAGroupThatTakesIt) {
+    auto* group = Make<TPanel>();
+    group->SetName("PanelGroup");
+    group->SetBounds(200, 0, 200, 200);
+    auto* item = Make<TPanel>();
+    item->SetDragMode(dmAutomatic);
+    auto* other = Make<TEdit>();
+    std::vector<std::string> log;
+    group->OnDragOver = [&](TObject*, TObject* source, int x, int y, TDragState state,
+                            bool& accept) {
+        log.push_back("over " + std::to_string(state) + " " + std::to_string(x) + "," +
+                      std::to_string(y));
+        accept = dynamic_cast<TPanel*>(source) != nullptr;
+    };
+    group->OnDragDrop = [&](TObject* sender, TObject* source, int x, int y) {
+        auto* panel = static_cast<TPanel*>(source);
+        panel->SetParent(static_cast<TPanel*>(sender));
+        panel->SetBounds(x, y, panel->Width(), panel->Height());
+        log.push_back("drop");
+    };
+    item->OnEndDrag = [&](TObject*, TObject* target, int, int) {
+        log.push_back(std::string("end ") +
+                      (target ? static_cast<TComponent*>(target)->Name() : "none"));
+    };
+    item->SimulateDragDrop(*group, 10, 20);
+    EXPECT_EQ(item->Parent(), group);
+    EXPECT_EQ(item->Left(), 10);
+    EXPECT_FALSE(item->Dragging());
+    other->OnEndDrag = item->OnEndDrag;
+    other->SimulateDragDrop(*group, 5, 5);
+    EXPECT_EQ(other->Parent(), &form) << "the group refuses an edit";
+    EXPECT_EQ(log, (std::vector<std::string>{"over 0 10,20", "drop", "end PanelGroup", "over 0 5,5",
+                                             "end none"}));
+}
+
+}  // namespace
