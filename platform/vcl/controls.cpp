@@ -39,6 +39,16 @@ int inputDepth = 0;
 int delivering = 0;
 }  // namespace
 
+bool OffscreenDisplay() {
+    EnsureQtApplication();
+    return QGuiApplication::platformName() == "offscreen";
+}
+
+void RequireUser(const std::string& what) {
+    if (OffscreenDisplay())
+        throw base::EInvalidOperation("No user can answer " + what + " on the offscreen display");
+}
+
 bool InsideInput() {
     return inputDepth > 0;
 }

@@ -24,6 +24,12 @@ W* NewWidget(Args&&... args) {
     return new W(std::forward<Args>(args)...);
 }
 
+// Raises base::EInvalidOperation when a window would wait for a user on a display that has
+// none (the offscreen platform of the tests), so that a missing responder fails at once
+// instead of hanging. `what` names the window.
+void RequireUser(const std::string& what);
+bool OffscreenDisplay();
+
 // Runs one piece of user input (a real one from the window system, or a simulated one).
 // Input that starts while no other input runs is the outermost: exceptions of its handlers
 // go to Application->HandleException, and when it ends a modal form whose ModalResult was

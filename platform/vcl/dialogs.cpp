@@ -86,7 +86,7 @@ void MessageBeep(unsigned type) {
         Application->BeepResponder(type);
         return;
     }
-    EnsureQtApplication();
+    if (OffscreenDisplay()) return;
     QApplication::beep();
 }
 
@@ -104,6 +104,7 @@ bool TCommonDialog::Execute() {
     if (OnShow) OnShow(this);
     bool confirmed = false;
     do {
+        if (!Application->DialogResponder) RequireUser("the dialog " + ClassName());
         confirmed = Application->DialogResponder ? Application->DialogResponder(*this) : Run();
     } while (confirmed && !Accept());
     if (OnClose) OnClose(this);

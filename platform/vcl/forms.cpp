@@ -509,7 +509,7 @@ void TCustomForm::BringToFront() {
         return;
     }
     // The offscreen platform used by tests has no window stack to raise.
-    if (QGuiApplication::platformName() != "offscreen") {
+    if (!OffscreenDisplay()) {
         Widget()->raise();
         Widget()->activateWindow();
     }
@@ -605,6 +605,7 @@ TModalResult TCustomForm::ShowModal() {
                 modalResult_ = mrCancel;
             }
         } else {
+            RequireUser("the form \"" + Caption() + "\"");
             while (!modalDone_ && !Application->Terminated() && !alive.expired()) {
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 if (!modalDone_ && modalResult_ != mrNone) CloseModalIfDone();
@@ -1034,7 +1035,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
 
 TModalResult TApplication::ShowDialogMessage(TDialogMessage& message) {
     if (MessageResponder) return MessageResponder(message);
-    EnsureQtApplication();
+    RequireUser("the message \"" + message.Text + "\"");
     QMessageBox box;
     box.setWindowTitle(QString::fromStdString(message.Caption.empty() ? Title() : message.Caption));
     box.setText(QString::fromStdString(message.Text));

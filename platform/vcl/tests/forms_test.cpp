@@ -560,3 +560,25 @@ TEST(Focus, EnteringAnEditSelectsItsTextSoTypingReplacesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vcl;
+
+TEST(Responders, AWindowNobodyAnswersFailsAtOnceOnTheOffscreenDisplay) {
+    EXPECT_THROW(MessageDlg("删除吗？", mtConfirmation, mbYesNo), base::EInvalidOperation);
+    TForm form(nullptr);
+    form.SetCaption("条件");
+    try {
+        form.ShowModal();
+        FAIL() << "no exception";
+    } catch (const base::EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(), "No user can answer the form \"条件\" on the offscreen display");
+    }
+    EXPECT_FALSE(form.Visible());
+    EXPECT_FALSE(form.Modal());
+    TOpenDialog open(nullptr);
+    EXPECT_THROW(open.Execute(), base::EInvalidOperation);
+}
+
+}  // namespace
