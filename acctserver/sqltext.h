@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace acctserver {
+
+// A text as a T-SQL literal: in single quotes, each quote inside doubled.
+std::string QuotedStr(std::string_view text);
+// A name as a T-SQL identifier: in brackets, each closing bracket doubled; "a.b" is quoted part
+// by part.
+std::string QuotedName(std::string_view name);
+std::string Trim(std::string_view text);
+std::string TrimRight(std::string_view text);
+
+// The table of a select: the first name after the FROM of the outermost query (strings,
+// comments and parenthesised subqueries skipped), as written; "" when there is none.
+std::string TableOfSelect(std::string_view sql);
+
+}  // namespace acctserver
