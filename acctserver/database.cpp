@@ -25,11 +25,17 @@ bool IsLocalServer(const std::string& name) {
 
 }  // namespace
 
-std::string LocalServerFolder() { return base::paths::DataFolder() + "sqlserver"; }
+std::string LocalServerFolder() {
+    return base::paths::DataFolder() + "sqlserver";
+}
 
-TServerDatabase::~TServerDatabase() { Close(); }
+TServerDatabase::~TServerDatabase() {
+    Close();
+}
 
-std::string TServerDatabase::Key(const std::string& name) { return Lower(name); }
+std::string TServerDatabase::Key(const std::string& name) {
+    return Lower(name);
+}
 
 std::string TServerDatabase::Param(const std::string& name) const {
     auto it = params_.find(Key(name));
@@ -40,7 +46,9 @@ void TServerDatabase::SetParam(const std::string& name, std::string value) {
     params_[Key(name)] = std::move(value);
 }
 
-void TServerDatabase::ClearParams() { params_.clear(); }
+void TServerDatabase::ClearParams() {
+    params_.clear();
+}
 
 void TServerDatabase::Open() {
     if (Connected()) return;

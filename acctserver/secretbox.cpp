@@ -65,8 +65,8 @@ void LoadKey(unsigned char (&key)[crypto_secretbox_KEYBYTES]) {
     fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw base::EInOutError("Cannot open the key file " + file, errno);
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && (info.st_mode & 077) == 0 &&
-              info.st_uid == ::geteuid() && ReadAll(fd, key, sizeof key);
+    bool ok = ::fstat(fd, &info) == 0 && (info.st_mode & 077) == 0 && info.st_uid == ::geteuid() &&
+              ReadAll(fd, key, sizeof key);
     ::close(fd);
     if (!ok)
         throw base::EInOutError("The key file " + file +
@@ -100,7 +100,8 @@ std::optional<std::string> UnprotectSecret(std::string_view stored) {
     std::size_t length = 0;
     if (sodium_hex2bin(bytes.data(), bytes.size(), hex.data(), hex.size(), nullptr, &length,
                        nullptr) != 0 ||
-        length * 2 != hex.size() || length < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+        length * 2 != hex.size() ||
+        length < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
         return std::nullopt;
 
     InitSodium();

@@ -34,7 +34,9 @@ TServerSettings settings;
 
 }  // namespace
 
-std::string ReadServerSetting(std::string_view name) { return OpenSettings().ReadString(name); }
+std::string ReadServerSetting(std::string_view name) {
+    return OpenSettings().ReadString(name);
+}
 
 void WriteServerSetting(std::string_view name, std::string_view text) {
     base::TRegistry registry = OpenSettings();
@@ -44,7 +46,9 @@ void WriteServerSetting(std::string_view name, std::string_view text) {
         registry.WriteString(name, text);
 }
 
-std::string EncodeServerPassword(std::string_view text) { return ProtectSecret(text); }
+std::string EncodeServerPassword(std::string_view text) {
+    return ProtectSecret(text);
+}
 
 bool DecodeServerPassword(std::string_view stored, std::string& text) {
     std::optional<std::string> open = UnprotectSecret(stored);
@@ -65,7 +69,8 @@ TServerSettings LoadServerSettings() {
 
 std::uint16_t ConfiguredPort() {
     std::string text = Trim(ReadServerSetting(SettingPort));
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 5 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return DefaultPort;
     unsigned long port = std::stoul(text);
     return port == 0 || port > 65535 ? DefaultPort : static_cast<std::uint16_t>(port);

@@ -1,5 +1,6 @@
 #include "acctserver/sqltext.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace acctserver {
@@ -18,7 +19,8 @@ std::string QuotedName(std::string_view name) {
     std::size_t start = 0;
     while (true) {
         std::size_t dot = name.find('.', start);
-        std::string_view part = name.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        std::string_view part =
+            name.substr(start, dot == std::string_view::npos ? dot : dot - start);
         if (part.size() >= 2 && part.front() == '[' && part.back() == ']')
             part = part.substr(1, part.size() - 2);
         if (start > 0) quoted += '.';
@@ -46,6 +48,13 @@ std::string Trim(std::string_view text) {
 std::string TrimRight(std::string_view text) {
     std::size_t last = text.find_last_not_of(' ');
     return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 namespace {

@@ -12,6 +12,8 @@ std::string QuotedStr(std::string_view text);
 std::string QuotedName(std::string_view name);
 std::string Trim(std::string_view text);
 std::string TrimRight(std::string_view text);
+// Whether two names are equal without regard to ASCII letter case.
+bool SameText(std::string_view a, std::string_view b);
 
 // The table of a select: the first name after the FROM of the outermost query (strings,
 // comments and parenthesised subqueries skipped), as written; "" when there is none.

@@ -116,8 +116,8 @@ TEST_F(ServerSettingsTest, LoginDefaultsFillBlankValuesForTheRestOfTheRun) {
 
 TEST_F(ServerSettingsTest, PortSetting) {
     const std::pair<const char*, std::uint16_t> cases[] = {
-        {"", DefaultPort}, {"8211", 8211}, {" 9000 ", 9000}, {"0", DefaultPort},
-        {"70000", DefaultPort}, {"12a", DefaultPort}};
+        {"", DefaultPort},  {"8211", 8211},         {" 9000 ", 9000},
+        {"0", DefaultPort}, {"70000", DefaultPort}, {"12a", DefaultPort}};
     for (const auto& [text, port] : cases) {
         WriteServerSetting(SettingPort, text);
         EXPECT_EQ(ConfiguredPort(), port) << text;
