@@ -567,17 +567,17 @@ int CompareForSort(const Variant& a, const Variant& b, bool caseInsensitive) {
 
 }  // namespace
 
-void TClientDataSet::SortRecords(std::vector<DataRecord*>& records) const {
+TDataSet::RecordLess TClientDataSet::RecordOrder() const {
     std::vector<SortKey> keys = SortKeys();
-    if (keys.empty()) return;
-    std::stable_sort(records.begin(), records.end(), [&](const DataRecord* x, const DataRecord* y) {
+    if (keys.empty()) return {};
+    return [keys](const DataRecord* x, const DataRecord* y) {
         for (const SortKey& k : keys) {
             int c = CompareForSort(RecordValue(*x, *k.Field), RecordValue(*y, *k.Field),
                                    k.CaseInsensitive);
             if (c != 0) return k.Descending ? c > 0 : c < 0;
         }
         return false;
-    });
+    };
 }
 
 }  // namespace data

@@ -146,7 +146,7 @@ protected:
     void InternalClose() override;
     void RecordPosted(const DataRecord& record, const std::vector<Variant>* before) override;
     void RecordDeleted(const DataRecord& record) override;
-    void SortRecords(std::vector<DataRecord*>& records) const override;
+    RecordLess RecordOrder() const override;
     bool FetchMore(bool all) override;
 
 private:

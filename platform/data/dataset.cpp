@@ -137,7 +137,6 @@ void TDataSet::BindFields() {
     }
     fields_.fields_.clear();
     for (auto& f : ownedFields_) fields_.fields_.push_back(f.get());
-    dataSlots_ = fieldDefs_.Count();
     calcSlots_ = 0;
     for (TField* f : fields_) {
         if (f->FieldKind() != fkData) {
@@ -249,7 +248,6 @@ void TDataSet::ClearRecords() {
     bof_ = eof_ = true;
 }
 
-void TDataSet::SortRecords(std::vector<DataRecord*>&) const {}
 void TDataSet::RecordPosted(const DataRecord&, const std::vector<Variant>*) {}
 void TDataSet::RecordDeleted(const DataRecord&) {}
 bool TDataSet::FetchMore(bool) {
@@ -275,11 +273,30 @@ void TDataSet::RebuildView(std::uint64_t keepId) {
     std::vector<DataRecord*> view;
     for (auto& r : records_)
         if (Accepts(*r)) view.push_back(r.get());
-    SortRecords(view);
+    if (RecordLess order = RecordOrder()) std::stable_sort(view.begin(), view.end(), order);
     view_ = std::move(view);
     current_ = keepId ? FindInView(keepId) : -1;
     if (current_ < 0)
         current_ = std::min(std::max(oldIndex, 0), static_cast<int>(view_.size()) - 1);
+}
+
+// The record just posted stays in the view where it was unless the filter now refuses it or
+// the order puts it elsewhere; the other records keep their places, so nothing else is
+// filtered or sorted again.
+void TDataSet::PlacePosted() {
+    DataRecord* record = CurrentRecord();
+    auto at = view_.begin() + current_;
+    if (!Accepts(*record)) {
+        view_.erase(at);
+        current_ = std::min(current_, static_cast<int>(view_.size()) - 1);
+        return;
+    }
+    RecordLess order = RecordOrder();
+    if (!order) return;
+    view_.erase(at);
+    auto place = std::upper_bound(view_.begin(), view_.end(), record, order);
+    current_ = static_cast<int>(place - view_.begin());
+    view_.insert(place, record);
 }
 
 void TDataSet::Resync() {
@@ -544,7 +561,9 @@ void TDataSet::Post() {
     RunGuarded([this] { InternalPost(); }, OnPostError);
     editBefore_.clear();
     SetState(dsBrowse);
-    Resync();
+    PlacePosted();
+    bof_ = eof_ = view_.empty();
+    SendDataEvent(DataEvent::DataSetChange);
     Notify(AfterPost);
 }
 
@@ -559,8 +578,10 @@ void TDataSet::Cancel() {
         CalculateFields(*record);
     }
     editBefore_.clear();
+    current_ = std::min(current_, static_cast<int>(view_.size()) - 1);
     SetState(dsBrowse);
-    Resync();
+    bof_ = eof_ = view_.empty();
+    SendDataEvent(DataEvent::DataSetChange);
     Notify(AfterCancel);
 }
 
@@ -582,11 +603,14 @@ void TDataSet::Delete() {
             std::uint64_t id = record->Id;
             view_.erase(view_.begin() + current_);
             std::erase_if(records_, [id](const auto& r) { return r->Id == id; });
+            readRecord_ = nullptr;
         },
         OnDeleteError);
     editBefore_.clear();
+    current_ = std::min(current_, static_cast<int>(view_.size()) - 1);
     SetState(dsBrowse);
-    Resync();
+    bof_ = eof_ = view_.empty();
+    SendDataEvent(DataEvent::DataSetChange);
     Notify(AfterDelete);
     Notify(AfterScroll);
 }

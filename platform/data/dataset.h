@@ -193,9 +193,10 @@ protected:
     // a descendant can log the change.
     virtual void RecordPosted(const DataRecord& record, const std::vector<Variant>* before);
     virtual void RecordDeleted(const DataRecord& record);
-    // The order of the records seen through the cursor; the natural order unless a
-    // descendant sorts them.
-    virtual void SortRecords(std::vector<DataRecord*>& records) const;
+    // The order of the records seen through the cursor, as a "less" of two records; an empty
+    // function keeps the natural order (the order they were read and inserted in).
+    using RecordLess = std::function<bool(const DataRecord*, const DataRecord*)>;
+    virtual RecordLess RecordOrder() const { return {}; }
     // Asked when the cursor reaches the last record, before Last and before a search: a
     // descendant that fetches records in packets reads more. True when records were added.
     virtual bool FetchMore(bool all);
@@ -229,6 +230,7 @@ protected:
 private:
     friend class TDataSource;
     friend class TDataLink;
+    friend class TField;
     enum class DataEvent {
         FieldChange,
         RecordChange,
@@ -251,6 +253,7 @@ private:
     void EndInsertAppend(std::size_t position);
     void InternalPost();
     void RebuildView(std::uint64_t keepId);
+    void PlacePosted();
     bool Accepts(DataRecord& record);
     void MoveTo(int index);
     int FindInView(std::uint64_t id) const;
@@ -266,7 +269,6 @@ private:
     TFieldDefs fieldDefs_;
     std::vector<std::unique_ptr<TField>> ownedFields_;
     TFields fields_;
-    int dataSlots_ = 0;
     int calcSlots_ = 0;
 
     std::vector<std::unique_ptr<DataRecord>> records_;  // natural order

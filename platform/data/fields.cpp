@@ -90,6 +90,25 @@ int TField::DisplayWidth() const {
     return displayWidth_ > 0 ? displayWidth_ : DefaultWidth();
 }
 
+void TField::LayoutChanged() {
+    if (dataSet_ && dataSet_->Active()) dataSet_->SendDataEvent(TDataSet::DataEvent::LayoutChange);
+}
+
+void TField::SetDisplayLabel(std::string label) {
+    displayLabel_ = std::move(label);
+    LayoutChanged();
+}
+
+void TField::SetDisplayWidth(int width) {
+    displayWidth_ = width;
+    LayoutChanged();
+}
+
+void TField::SetVisible(bool visible) {
+    visible_ = visible;
+    LayoutChanged();
+}
+
 Variant TField::Value() const {
     if (!dataSet_) throw base::EDatabaseError("Field '" + DisplayLabel() + "' has no dataset");
     return dataSet_->FieldValue(*this);

@@ -90,11 +90,12 @@ public:
 
     // The label of grid headers and messages: the field name unless one was set.
     std::string DisplayLabel() const { return displayLabel_.empty() ? fieldName_ : displayLabel_; }
-    void SetDisplayLabel(std::string label) { displayLabel_ = std::move(label); }
+    // Changing how a field shows tells the controls of its data set.
+    void SetDisplayLabel(std::string label);
     int DisplayWidth() const;
-    void SetDisplayWidth(int width) { displayWidth_ = width; }
+    void SetDisplayWidth(int width);
     bool Visible() const { return visible_; }
-    void SetVisible(bool visible) { visible_ = visible; }
+    void SetVisible(bool visible);
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool Required() const { return required_; }
@@ -160,6 +161,7 @@ protected:
 private:
     friend class TDataSet;
     std::string TextFor(bool displayText) const;
+    void LayoutChanged();
 
     TDataSet* dataSet_ = nullptr;
     int slot_ = -1;  // index in the record's data or calculated values

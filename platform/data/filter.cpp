@@ -409,29 +409,39 @@ std::size_t CharLength(const std::string& s, std::size_t i) {
     return i + n > s.size() ? s.size() - i : n;
 }
 
-bool LikeMatch(const std::string& text, std::size_t ti, const std::string& pat, std::size_t pi) {
-    while (pi < pat.size()) {
-        if (pat[pi] == '%') {
-            while (pi < pat.size() && pat[pi] == '%') ++pi;
-            if (pi == pat.size()) return true;
-            for (std::size_t k = ti; k <= text.size();
-                 k += (k < text.size() ? CharLength(text, k) : 1))
-                if (LikeMatch(text, k, pat, pi)) return true;
-            return false;
-        }
-        if (ti >= text.size()) return false;
-        std::size_t tl = CharLength(text, ti);
-        if (pat[pi] == '_') {
-            ti += tl;
-            pi += CharLength(pat, pi);
+// '%' matches any run of characters and '_' one character (a whole UTF-8 sequence). The
+// greedy match with one remembered '%' takes time proportional to the product of the lengths
+// at worst, whatever the pattern.
+bool LikeMatch(const std::string& text, const std::string& pat) {
+    const std::size_t none = std::string::npos;
+    std::size_t ti = 0, pi = 0, starP = none, starT = 0;
+    while (ti < text.size()) {
+        if (pi < pat.size() && pat[pi] == '%') {
+            starP = ++pi;
+            starT = ti;
             continue;
         }
-        std::size_t pl = CharLength(pat, pi);
-        if (tl != pl || text.compare(ti, tl, pat, pi, pl) != 0) return false;
-        ti += tl;
-        pi += pl;
+        if (pi < pat.size()) {
+            std::size_t tl = CharLength(text, ti);
+            if (pat[pi] == '_') {
+                ti += tl;
+                ++pi;
+                continue;
+            }
+            std::size_t pl = CharLength(pat, pi);
+            if (tl == pl && text.compare(ti, tl, pat, pi, pl) == 0) {
+                ti += tl;
+                pi += pl;
+                continue;
+            }
+        }
+        if (starP == none) return false;
+        starT += CharLength(text, starT);
+        ti = starT;
+        pi = starP;
     }
-    return ti == text.size();
+    while (pi < pat.size() && pat[pi] == '%') ++pi;
+    return pi == pat.size();
 }
 
 bool Eval(const Node& n, TFilterOptions options) {
@@ -455,7 +465,7 @@ bool Eval(const Node& n, TFilterOptions options) {
             Variant a = NodeValue(*n.children[0]);
             Variant b = NodeValue(*n.children[1]);
             if (a.IsNull() || b.IsNull()) return false;
-            return LikeMatch(Fold(a.AsString(), ci), 0, Fold(b.AsString(), ci), 0);
+            return LikeMatch(Fold(a.AsString(), ci), Fold(b.AsString(), ci));
         }
         case Node::Compare: {
             const Node& l = *n.children[0];

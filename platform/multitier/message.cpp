@@ -15,18 +15,26 @@ std::uint32_t ReadLittleEndian32(std::string_view bytes) {
     return v;
 }
 
-void WriteI32(data::PacketWriter& w, int v) { w.U32(static_cast<std::uint32_t>(v)); }
-int ReadI32(data::PacketReader& r) { return static_cast<int>(r.U32()); }
+void WriteI32(data::PacketWriter& w, int v) {
+    w.U32(static_cast<std::uint32_t>(v));
+}
+int ReadI32(data::PacketReader& r) {
+    return static_cast<int>(r.U32());
+}
 
 void WritePacket(data::PacketWriter& w, const data::DataPacket& packet) {
     w.Text(data::EncodePacket(packet));
 }
-data::DataPacket ReadPacket(data::PacketReader& r) { return data::DecodePacket(r.Text()); }
+data::DataPacket ReadPacket(data::PacketReader& r) {
+    return data::DecodePacket(r.Text());
+}
 
 void WriteParams(data::PacketWriter& w, const data::TParams& params) {
     w.Text(data::EncodeParams(params));
 }
-data::TParams ReadParams(data::PacketReader& r) { return data::DecodeParams(r.Text()); }
+data::TParams ReadParams(data::PacketReader& r) {
+    return data::DecodeParams(r.Text());
+}
 
 void WriteValues(data::PacketWriter& w, const std::vector<data::Variant>& values) {
     w.U32(static_cast<std::uint32_t>(values.size()));
@@ -90,12 +98,18 @@ Message DecodeMessage(std::string_view frame, std::uint32_t maxMessageSize) {
     return DecodeBody(body);
 }
 
-void ThrowBadPayload(const std::string& reason) { Malformed("bad payload (" + reason + ")"); }
+void ThrowBadPayload(const std::string& reason) {
+    Malformed("bad payload (" + reason + ")");
+}
 
 // ---- payloads ----
 
-void WritePayload(data::PacketWriter& w, const OpenRequest& p) { w.Text(p.ProgId); }
-void ReadPayload(data::PacketReader& r, OpenRequest& p) { p.ProgId = r.Text(); }
+void WritePayload(data::PacketWriter& w, const OpenRequest& p) {
+    w.Text(p.ProgId);
+}
+void ReadPayload(data::PacketReader& r, OpenRequest& p) {
+    p.ProgId = r.Text();
+}
 
 void WritePayload(data::PacketWriter& w, const CallRequest& p) {
     w.Text(p.Name);
@@ -194,8 +208,12 @@ void ReadPayload(data::PacketReader& r, DataRequestRequest& p) {
     p.Data = r.Value();
 }
 
-void WritePayload(data::PacketWriter& w, const DataRequestResult& p) { w.Value(p.Result); }
-void ReadPayload(data::PacketReader& r, DataRequestResult& p) { p.Result = r.Value(); }
+void WritePayload(data::PacketWriter& w, const DataRequestResult& p) {
+    w.Value(p.Result);
+}
+void ReadPayload(data::PacketReader& r, DataRequestResult& p) {
+    p.Result = r.Value();
+}
 
 void WritePayload(data::PacketWriter&, const GetProviderNamesRequest&) {}
 void ReadPayload(data::PacketReader&, GetProviderNamesRequest&) {}

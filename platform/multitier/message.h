@@ -190,7 +190,7 @@ struct ErrorReply {
     int ErrorCode = 0;
 };
 
-#define MULTITIER_PAYLOAD(T)                          \
+#define MULTITIER_PAYLOAD(T)                              \
     void WritePayload(data::PacketWriter& w, const T& p); \
     void ReadPayload(data::PacketReader& r, T& p);
 MULTITIER_PAYLOAD(OpenRequest)

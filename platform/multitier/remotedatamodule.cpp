@@ -24,7 +24,9 @@ std::vector<data::TUpdateError> TCustomProvider::ApplyUpdates(const data::DataPa
     NotSupported("applying updates");
 }
 
-data::TParams TCustomProvider::GetParams(data::Variant&) { return data::TParams(); }
+data::TParams TCustomProvider::GetParams(data::Variant&) {
+    return data::TParams();
+}
 
 data::DataPacket TCustomProvider::RowRequest(const data::DataPacket&, int, data::Variant&) {
     NotSupported("row requests");
@@ -70,8 +72,7 @@ std::vector<data::TUpdateError> TRemoteDataModule::AS_ApplyUpdates(const std::st
 data::DataPacket TRemoteDataModule::AS_GetRecords(const std::string& providerName, int count,
                                                   int& recordsOut, int options,
                                                   const std::string& commandText,
-                                                  data::TParams& params,
-                                                  data::Variant& ownerData) {
+                                                  data::TParams& params, data::Variant& ownerData) {
     std::lock_guard guard(lock_);
     return Provider(providerName, "get records")
         .GetRecords(count, recordsOut, options, commandText, params, ownerData);

@@ -141,8 +141,8 @@ void TSocket::Close() {
 std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize) {
     char lengthField[LengthFieldSize];
     if (!socket.ReadExact(lengthField, sizeof lengthField)) return std::nullopt;
-    std::uint32_t length = DecodeLength(std::string_view(lengthField, sizeof lengthField),
-                                        maxMessageSize);
+    std::uint32_t length =
+        DecodeLength(std::string_view(lengthField, sizeof lengthField), maxMessageSize);
     // The body grows as its bytes arrive, so that a peer that announces a large message and
     // sends little of it holds little memory.
     constexpr std::size_t Chunk = 64 * 1024;

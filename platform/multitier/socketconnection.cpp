@@ -6,7 +6,13 @@ namespace multitier {
 
 template <class Result, class Request>
 Result TAppServerProxy::Ask(MessageKind kind, const Request& request) {
-    return DecodePayload<Result>(connection_.Request(kind, EncodePayload(request)));
+    std::string answer = connection_.Request(kind, EncodePayload(request));
+    try {
+        return DecodePayload<Result>(answer);
+    } catch (const EProtocolError&) {
+        connection_.Close();
+        throw;
+    }
 }
 
 data::Variant TAppServerProxy::CallMethod(const std::string& name,
@@ -28,8 +34,8 @@ std::vector<data::TUpdateError> TAppServerProxy::AS_ApplyUpdates(const std::stri
                                                                  const data::DataPacket& delta,
                                                                  int maxErrors, int& errorCount,
                                                                  data::Variant& ownerData) {
-    auto res = Ask<ApplyUpdatesResult>(MessageKind::ApplyUpdates,
-                                       ApplyUpdatesRequest{providerName, delta, maxErrors, ownerData});
+    auto res = Ask<ApplyUpdatesResult>(
+        MessageKind::ApplyUpdates, ApplyUpdatesRequest{providerName, delta, maxErrors, ownerData});
     errorCount = res.ErrorCount;
     ownerData = std::move(res.OwnerData);
     return std::move(res.Errors);
@@ -61,7 +67,8 @@ std::vector<std::string> TAppServerProxy::AS_GetProviderNames() {
 
 data::TParams TAppServerProxy::AS_GetParams(const std::string& providerName,
                                             data::Variant& ownerData) {
-    auto res = Ask<GetParamsResult>(MessageKind::GetParams, GetParamsRequest{providerName, ownerData});
+    auto res =
+        Ask<GetParamsResult>(MessageKind::GetParams, GetParamsRequest{providerName, ownerData});
     ownerData = std::move(res.OwnerData);
     return std::move(res.Params);
 }
@@ -87,7 +94,9 @@ void TAppServerProxy::AS_Execute(const std::string& providerName, const std::str
 
 TSocketConnection::TSocketConnection() : proxy_(*this) {}
 
-TSocketConnection::~TSocketConnection() { Close(); }
+TSocketConnection::~TSocketConnection() {
+    Close();
+}
 
 void TSocketConnection::CheckClosed() const {
     if (socket_.Valid())
@@ -173,25 +182,27 @@ std::string TSocketConnection::Request(MessageKind kind, std::string payload) {
 
 std::string TSocketConnection::Exchange(MessageKind kind, std::string payload) {
     std::uint32_t id = nextRequestId_++;
-    std::optional<Message> answer;
+    ErrorReply error;
+    std::uint32_t errorId = 0;
     try {
         WriteMessage(socket_, Message{kind, id, std::move(payload)}, maxMessageSize_);
-        answer = ReadMessage(socket_, maxMessageSize_);
+        std::optional<Message> answer = ReadMessage(socket_, maxMessageSize_);
         if (!answer) throw ESocketError("The server closed the connection");
         if (answer->Kind != MessageKind::Result && answer->Kind != MessageKind::Error)
             throw EProtocolError("Unexpected message kind from the server");
         if (answer->RequestId != id && answer->RequestId != 0)
             throw EProtocolError("The server answered another request");
+        if (answer->Kind == MessageKind::Result) return std::move(answer->Payload);
+        error = DecodePayload<ErrorReply>(answer->Payload);
+        errorId = answer->RequestId;
     } catch (const base::Exception&) {
         // After a broken exchange nobody knows where the next message begins.
         socket_.Close();
         throw;
     }
-    if (answer->Kind == MessageKind::Result) return std::move(answer->Payload);
-    // An error without a request number is the server's last word before it disconnects.
-    if (answer->RequestId == 0) socket_.Close();
-    auto error = DecodePayload<ErrorReply>(answer->Payload);
-    if (kind == MessageKind::Open) socket_.Close();
+    // An error without a request number is the server's last word before it disconnects; a
+    // refused open leaves nothing to talk to.
+    if (errorId == 0 || kind == MessageKind::Open) socket_.Close();
     throw ERemoteError(error.Message, error.ClassName, error.ErrorCode);
 }
 

@@ -37,7 +37,8 @@ class TAppServerProxy : public data::IAppServer {
 public:
     // Arguments are passed by reference: the server's values replace them after the call.
     data::Variant CallMethod(const std::string& name, std::vector<data::Variant>& args);
-    data::Variant CallMethod(const std::string& name, std::initializer_list<data::Variant> args = {});
+    data::Variant CallMethod(const std::string& name,
+                             std::initializer_list<data::Variant> args = {});
 
     std::vector<data::TUpdateError> AS_ApplyUpdates(const std::string& providerName,
                                                     const data::DataPacket& delta, int maxErrors,

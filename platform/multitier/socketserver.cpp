@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <typeinfo>
@@ -31,7 +32,8 @@ std::string ClassNameOf(const std::exception& e) {
 ErrorReply ReplyFor(const std::exception& e) {
     ErrorReply reply{e.what(), ClassNameOf(e), 0};
     if (auto* io = dynamic_cast<const base::EInOutError*>(&e)) reply.ErrorCode = io->ErrorCode();
-    if (auto* rec = dynamic_cast<const data::EReconcileError*>(&e)) reply.ErrorCode = rec->ErrorCode();
+    if (auto* rec = dynamic_cast<const data::EReconcileError*>(&e))
+        reply.ErrorCode = rec->ErrorCode();
     return reply;
 }
 
@@ -56,9 +58,9 @@ std::string Dispatch(TRemoteDataModule& module, const Message& message) {
         case MessageKind::GetRecords: {
             auto req = DecodePayload<GetRecordsRequest>(message.Payload);
             GetRecordsResult res;
-            res.Packet = module.AS_GetRecords(req.ProviderName, req.Count, res.RecordsOut,
-                                              req.Options, req.CommandText, req.Params,
-                                              req.OwnerData);
+            res.Packet =
+                module.AS_GetRecords(req.ProviderName, req.Count, res.RecordsOut, req.Options,
+                                     req.CommandText, req.Params, req.OwnerData);
             res.Params = std::move(req.Params);
             res.OwnerData = std::move(req.OwnerData);
             return EncodePayload(res);
@@ -101,7 +103,9 @@ std::string Dispatch(TRemoteDataModule& module, const Message& message) {
 
 TSocketServer::TSocketServer(const TRemoteDataModuleRegistry& registry) : registry_(registry) {}
 
-TSocketServer::~TSocketServer() { Close(); }
+TSocketServer::~TSocketServer() {
+    Close();
+}
 
 void TSocketServer::CheckInactive() const {
     if (Active()) throw base::EInvalidOperation("Cannot change the socket server while it is open");
@@ -164,7 +168,12 @@ void TSocketServer::AcceptLoop() {
         if (fds[1].revents) return;
         if (!(fds[0].revents & POLLIN)) continue;
         int fd = accept4(listener_.Handle(), nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;  // the client gave up already, or descriptors ran out for now
+        if (fd < 0) {
+            // Out of descriptors: wait a little instead of spinning on the pending client.
+            if (errno == EMFILE || errno == ENFILE)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
         ReapFinished();
         std::lock_guard guard(connectionsLock_);
         Connection& c = connections_.emplace_back();
@@ -189,7 +198,8 @@ void TSocketServer::ReapFinished() {
 
 void TSocketServer::Serve(Connection& connection) {
     TSocket& socket = connection.Socket;
-    std::string who = "connection " + std::to_string(connection.Id) + " (" + socket.PeerName() + ")";
+    std::string who =
+        "connection " + std::to_string(connection.Id) + " (" + socket.PeerName() + ")";
     std::unique_ptr<TRemoteDataModule> instance;
     auto send = [&](Message reply) {
         try {
@@ -235,7 +245,8 @@ void TSocketServer::Serve(Connection& connection) {
     } catch (const EProtocolError& e) {
         Log(who + ": disconnected: " + e.Message());
         try {
-            send(Message{MessageKind::Error, 0, EncodePayload(ErrorReply{e.Message(), ClassNameOf(e), 0})});
+            send(Message{MessageKind::Error, 0,
+                         EncodePayload(ErrorReply{e.Message(), ClassNameOf(e), 0})});
         } catch (const ESocketError&) {
         }
     } catch (const ESocketError&) {
@@ -245,6 +256,9 @@ void TSocketServer::Serve(Connection& connection) {
         instance.reset();
         ChangeCount(-1);
     }
+    // The client sees the end now; the descriptor itself is closed when the thread is joined,
+    // so that Close never shuts down a descriptor that was reused meanwhile.
+    socket.Shutdown();
     connection.Done = true;
 }
 

@@ -356,6 +356,11 @@ TEST(DataLinks, HearOfEverythingAndSeeAWindowOfRecords) {
     ds.EnableControls();
     EXPECT_EQ(link.heard, (Strings{"changed"}));
 
+    link.heard.clear();
+    ds.FieldByName("bmmc").SetVisible(false);  // a grid lays its columns out again
+    ds.FieldByName("bmmc").SetDisplayWidth(12);
+    EXPECT_EQ(link.heard, (Strings{"changed", "changed"}));
+
     ds.Close();
     EXPECT_EQ(link.heard.back(), "inactive");
     source.SetDataSet(nullptr);

@@ -43,7 +43,8 @@ int main() {
         MicrosPerCall(Calls, [&](int) { local.AS_DataRequest("ProviderEcho", request); });
 
     multitier::TRemoteDataModuleRegistry registry;
-    registry.RegisterRemoteDataModule("Bench.Echo", [] { return std::make_unique<TBenchModule>(); });
+    registry.RegisterRemoteDataModule("Bench.Echo",
+                                      [] { return std::make_unique<TBenchModule>(); });
     multitier::TSocketServer server(registry);
     server.Open();
     multitier::TSocketConnection connection;
@@ -53,7 +54,8 @@ int main() {
     connection.Open();
     auto& remote = connection.AppServer();
     for (int i = 0; i < 1000; ++i) remote.AS_DataRequest("ProviderEcho", request);  // warm up
-    double overTcp = MicrosPerCall(Calls, [&](int) { remote.AS_DataRequest("ProviderEcho", request); });
+    double overTcp =
+        MicrosPerCall(Calls, [&](int) { remote.AS_DataRequest("ProviderEcho", request); });
     connection.Close();
     server.Close();
 
