@@ -2,7 +2,7 @@
 
 namespace acctserver {
 
-TFAQuery::TFAQuery() {
+TFAQuery::TFAQuery() : TAcctServerModule(DatabaseAlias) {
     RegisterLoginMethods();
     RegisterGetDataInfo();
 

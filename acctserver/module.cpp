@@ -35,7 +35,7 @@ std::string TextOf(const sqlserver::Value& value) {
 
 }  // namespace
 
-TAcctServerModule::TAcctServerModule() {
+TAcctServerModule::TAcctServerModule(const std::string& alias) : database_(alias) {
     RequireLogin();
     guardQuery_ = &AddQuery();
 }
@@ -161,7 +161,11 @@ bool TAcctServerModule::ExecSql(const std::vector<std::string>& sqlStrings) {
             try {
                 statementQuery.ExecSQL();
             } catch (const base::EDatabaseError&) {
-                database_.Run("RollBack");
+                try {
+                    database_.Execute("RollBack");
+                } catch (const base::EDatabaseError&) {
+                    // The statement's failure may have ended the transaction already.
+                }
                 return false;
             }
         } else {

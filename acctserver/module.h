@@ -47,7 +47,8 @@ public:
     bool SetTableName(const std::string& tableName);
 
 protected:
-    TAcctServerModule();
+    // The module's database alias: the name its database goes by in the instance's session.
+    explicit TAcctServerModule(const std::string& alias);
 
     TServerQuery& AddQuery(std::string sql = {});
     // A provider of kind P over a query, registered under its name.

@@ -1,6 +1,7 @@
 #include "acctserver/providers.h"
 
 #include "acctserver/sqltext.h"
+#include "platform/bde/errors.h"
 
 namespace acctserver {
 
@@ -58,18 +59,21 @@ std::string UpdateStatement(const std::string& table, const data::DataPacket& de
     return {};
 }
 
-std::int64_t RowsAffected(const sqlserver::BatchResult& result) {
-    std::int64_t rows = 0;
-    for (const auto& item : result.items)
-        if (item.kind == sqlserver::ResultItem::Kind::RowCount) rows += item.rowCount;
-    return rows;
+// The number of the server's first message in an engine error.
+int NativeError(const bde::EDBEngineError& error) {
+    for (const bde::TDBError& entry : error.ErrorList())
+        if (entry.NativeError != 0) return entry.NativeError;
+    return 0;
 }
 
-int FirstErrorNumber(const sqlserver::BatchResult& result) {
-    for (const auto& item : result.items)
-        if (item.kind == sqlserver::ResultItem::Kind::Message && item.message.IsError())
-            return item.message.number;
-    return 0;
+// Whether a batch runs without error.
+bool Succeeds(TServerDatabase& database, const std::string& batch) {
+    try {
+        database.Execute(batch);
+        return true;
+    } catch (const base::EDatabaseError&) {
+        return false;
+    }
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -125,16 +129,16 @@ std::vector<data::TUpdateError> TQueryProvider::ApplyUpdates(const data::DataPac
         const data::PacketRow& row = delta.Rows[i];
         const std::string sql = UpdateStatement(target, delta, row);
         if (sql.empty()) continue;
-        sqlserver::BatchResult result = database_.Run(sql);
         data::TUpdateError error;
         error.RowIndex = static_cast<int>(i);
-        if (result.Failed()) {
-            error.Message = FirstError(result);
-            error.ErrorCode = FirstErrorNumber(result);
-        } else if (row.Status != data::usInserted && RowsAffected(result) == 0) {
+        try {
+            sqlserver::BatchResult result = database_.Execute(sql);
+            if (row.Status == data::usInserted || bde::TDatabase::RowsAffected(result) > 0)
+                continue;
             error.Message = "Record not found or changed by another user";
-        } else {
-            continue;
+        } catch (const bde::EDBEngineError& e) {
+            error.Message = e.Message();
+            error.ErrorCode = NativeError(e);
         }
         errors.push_back(std::move(error));
         ++errorCount;
@@ -206,18 +210,18 @@ data::Variant TVoucherBatchProvider::DataRequest(const data::Variant& input) {
         bool ok = false;
         const std::string batch = Joined(lines_);
         if (!Trim(batch).empty()) {
-            try {
-                if (kind_ == bkTransaction) {
-                    // The batch commits only when none of its statements failed; a failure
-                    // anywhere takes the whole batch back.
-                    ok = !database_.Run("begin transaction\r\n" + batch).Failed();
+            if (kind_ == bkTransaction) {
+                // The batch commits only when none of its statements failed; a failure
+                // anywhere takes the whole batch back.
+                ok = Succeeds(database_, "begin transaction\r\n" + batch);
+                try {
                     if (database_.InTransaction())
                         database_.Execute(ok ? "commit transaction" : "rollback transaction");
-                } else {
-                    ok = !database_.Run(batch).Failed();
+                } catch (const base::EDatabaseError&) {
+                    ok = false;
                 }
-            } catch (const base::Exception&) {
-                ok = false;
+            } else {
+                ok = Succeeds(database_, batch);
             }
         }
         if (!ok)

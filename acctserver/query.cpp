@@ -5,6 +5,7 @@
 
 #include "acctserver/sqltext.h"
 #include "platform/base/datetime.h"
+#include "platform/bde/dbdataset.h"
 
 namespace acctserver {
 
@@ -56,73 +57,16 @@ data::DataPacket TServerQuery::Fetch(int count, int& recordsOut) {
 data::PacketField PacketFieldOf(const sqlserver::Column& column) {
     data::PacketField field;
     field.Name = column.name;
-    const std::string& type = column.typeName;
-    if (type == "char" || type == "nchar") {
-        field.DataType = data::ftFixedChar;
+    field.DataType = bde::FieldTypeOf(column, false);
+    if (field.DataType == data::ftString || field.DataType == data::ftFixedChar)
         field.Size = static_cast<std::uint32_t>(column.size);
-    } else if (type == "varchar" || type == "nvarchar" || type == "sysname") {
-        field.DataType = data::ftString;
-        field.Size = static_cast<std::uint32_t>(column.size);
-    } else if (type == "int") {
-        field.DataType = data::ftInteger;
-    } else if (type == "smallint" || type == "tinyint") {
-        field.DataType = data::ftSmallint;
-    } else if (type == "bit") {
-        field.DataType = data::ftBoolean;
-    } else if (type == "money" || type == "smallmoney") {
-        field.DataType = data::ftCurrency;
-    } else if (type == "numeric" || type == "decimal" || type == "float" || type == "real") {
-        // Without BCD the database engine hands numeric columns out as floats.
-        field.DataType = data::ftFloat;
-        field.Precision = static_cast<std::uint16_t>(column.precision);
-        field.Scale = static_cast<std::uint16_t>(column.scale);
-    } else if (type == "datetime" || type == "smalldatetime") {
-        field.DataType = data::ftDateTime;
-    } else if (type == "text" || type == "ntext") {
-        field.DataType = data::ftMemo;
-    } else if (type == "binary" || type == "varbinary" || type == "image") {
-        field.DataType = data::ftBlob;
-    } else {
-        field.DataType = data::ftString;
-        field.Size = static_cast<std::uint32_t>(column.size);
-    }
+    field.Precision = static_cast<std::uint16_t>(column.precision);
+    field.Scale = static_cast<std::uint16_t>(column.scale);
     return field;
 }
 
-namespace {
-
-// 'yyyy-mm-dd hh:mi:ss.mmm' as the engine writes datetime values.
-std::optional<base::TDateTime> ParseEngineDateTime(const std::string& text) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d.%3d", &y, &mo, &d, &h, &mi, &s, &ms) < 3)
-        return std::nullopt;
-    base::TDateTime date = 0, time = 0;
-    if (!base::TryEncodeDate(y, mo, d, date) || !base::TryEncodeTime(h, mi, s, ms, time))
-        return std::nullopt;
-    return date + time;
-}
-
-}  // namespace
-
 data::Variant PacketValueOf(const sqlserver::Value& value, const data::PacketField& field) {
-    if (std::holds_alternative<std::monostate>(value)) return data::Variant();
-    if (const auto* i = std::get_if<std::int64_t>(&value)) {
-        if (field.DataType == data::ftBoolean) return data::Variant(*i != 0);
-        if (field.DataType == data::ftCurrency) return data::Variant(base::Currency::FromInt64(*i));
-        if (field.DataType == data::ftFloat) return data::Variant(static_cast<double>(*i));
-        return data::Variant(*i);
-    }
-    if (const auto* r = std::get_if<double>(&value)) {
-        if (field.DataType == data::ftCurrency) return data::Variant(base::Currency(*r));
-        return data::Variant(*r);
-    }
-    if (const auto* t = std::get_if<std::string>(&value)) {
-        if (field.DataType == data::ftDateTime)
-            if (auto when = ParseEngineDateTime(*t)) return data::Variant::FromDateTime(*when);
-        return data::Variant(*t);
-    }
-    const auto& bytes = std::get<std::vector<unsigned char>>(value);
-    return data::Variant::FromBlob(std::string(bytes.begin(), bytes.end()));
+    return bde::VariantOf(value, field.DataType);
 }
 
 std::string SqlLiteral(const data::Variant& value) {

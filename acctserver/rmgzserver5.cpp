@@ -2,7 +2,7 @@
 
 namespace acctserver {
 
-TRMGZServer5::TRMGZServer5() {
+TRMGZServer5::TRMGZServer5() : TAcctServerModule(DatabaseAlias) {
     RegisterLoginMethods();
     RegisterGetServerName();
 
