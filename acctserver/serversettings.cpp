@@ -76,6 +76,11 @@ std::uint16_t ConfiguredPort() {
     return port == 0 || port > 65535 ? DefaultPort : static_cast<std::uint16_t>(port);
 }
 
+std::string ConfiguredListenAddress() {
+    std::string address = Trim(ReadServerSetting(SettingListenAddress));
+    return address.empty() ? DefaultListenAddress : address;
+}
+
 TServerSettings ServerSettings() {
     std::lock_guard lock(settingsLock);
     return settings;

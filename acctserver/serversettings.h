@@ -21,9 +21,12 @@ inline constexpr const char* SettingLornLogined = "LornLogined";
 // payroll pivot analysis); the administrator gives it only the rights those features need.
 inline constexpr const char* SettingDirectUserName = "DirectUserName";
 inline constexpr const char* SettingDirectPassword = "DirectPassword";
-// The TCP port the server listens on.
+// Where the server listens for clients: a numeric address and a TCP port.
+inline constexpr const char* SettingListenAddress = "ListenAddress";
+inline constexpr const char* DefaultListenAddress = "127.0.0.1";
 inline constexpr const char* SettingPort = "Port";
-inline constexpr std::uint16_t DefaultPort = 211;
+// Above the ports that only the system may open.
+inline constexpr std::uint16_t DefaultPort = 2110;
 
 // "" when the value is missing. The key is created when missing, as on every write.
 std::string ReadServerSetting(std::string_view name);
@@ -48,6 +51,7 @@ struct TServerSettings {
 // one that does not (typed into the registry by hand) is used as it stands.
 TServerSettings LoadServerSettings();
 std::uint16_t ConfiguredPort();
+std::string ConfiguredListenAddress();
 
 // The process-wide settings. Every access takes one lock, so module threads read them whole
 // while another thread writes the defaults below.
