@@ -5,6 +5,7 @@
 #include "acctserver/operatorpassword.h"
 #include "acctserver/serversettings.h"
 #include "acctserver/sqltext.h"
+#include "platform/bde/sqltext.h"
 
 namespace acctserver {
 
@@ -88,9 +89,9 @@ bool TAcctServerModule::CheckOperator(const std::string& name, const std::string
     SetLoggedIn(false);
     bool matched = false;
     try {
-        sqlserver::BatchResult result =
-            database_.Execute("select name, password from GL_CZY where name = " + QuotedStr(name) +
-                              " and type = '1'");
+        sqlserver::BatchResult result = database_.Execute(
+            "select name, password from GL_CZY where name = " + bde::QuotedStr(name) +
+            " and type = '1'");
         if (const sqlserver::ResultSet* rows = FirstResultSet(result)) {
             const int nameColumn = ColumnIndex(*rows, "name");
             const int passwordColumn = ColumnIndex(*rows, "password");

@@ -18,7 +18,6 @@ public:
     TQueryProvider(TServerDatabase& database, TServerQuery& query)
         : database_(database), query_(query) {}
 
-    TServerQuery& Query() { return query_; }
     void SetAllowCommandText(bool allow) { allowCommandText_ = allow; }
     // The table every update goes to, whatever table the rows came from (the name is read at
     // each update, so the owner may change it); nullptr to use the rows' own table.
@@ -91,7 +90,6 @@ public:
     TVoucherBatchProvider(TServerDatabase& database, TServerQuery& query, TBatchKind kind = bkPlain)
         : TQueryProvider(database, query), kind_(kind) {}
     data::Variant DataRequest(const data::Variant& input) override;
-    const std::vector<std::string>& Lines() const { return lines_; }
 
 private:
     void SetLines(std::vector<std::string> lines);

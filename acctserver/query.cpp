@@ -1,11 +1,8 @@
 #include "acctserver/query.h"
 
-#include <charconv>
-#include <cstdio>
-
 #include "acctserver/sqltext.h"
-#include "platform/base/datetime.h"
 #include "platform/bde/dbdataset.h"
+#include "platform/bde/sqltext.h"
 
 namespace acctserver {
 
@@ -70,43 +67,10 @@ data::Variant PacketValueOf(const sqlserver::Value& value, const data::PacketFie
 }
 
 std::string SqlLiteral(const data::Variant& value) {
-    switch (value.Type()) {
-        case data::VarType::Null:
-            return "NULL";
-        case data::VarType::Integer:
-            return std::to_string(value.AsInt64());
-        case data::VarType::Boolean:
-            return value.AsBoolean() ? "1" : "0";
-        case data::VarType::Double: {
-            char text[64];
-            auto end = std::to_chars(text, text + sizeof text, value.AsFloat()).ptr;
-            return std::string(text, end);
-        }
-        case data::VarType::Currency: {
-            std::int64_t raw = value.AsCurrency().Raw();
-            std::string sign = raw < 0 ? "-" : "";
-            std::uint64_t magnitude =
-                raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
-            char fraction[8];
-            std::snprintf(fraction, sizeof fraction, "%04llu",
-                          static_cast<unsigned long long>(magnitude % 10000));
-            return sign + std::to_string(magnitude / 10000) + "." + fraction;
-        }
-        case data::VarType::DateTime:
-            return QuotedStr(base::FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", value.AsDateTime()));
-        case data::VarType::String:
-            return QuotedStr(value.AsString());
-        case data::VarType::Blob: {
-            static const char digits[] = "0123456789ABCDEF";
-            std::string hex = "0x";
-            for (unsigned char c : value.AsBytes()) {
-                hex += digits[c >> 4];
-                hex += digits[c & 15];
-            }
-            return hex;
-        }
-    }
-    return "NULL";
+    if (value.IsNull()) return "NULL";
+    data::TParam param;
+    param.Value = value;
+    return bde::SqlLiteral(param);
 }
 
 }  // namespace acctserver

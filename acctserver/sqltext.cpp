@@ -5,15 +5,6 @@
 
 namespace acctserver {
 
-std::string QuotedStr(std::string_view text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') quoted += '\'';
-        quoted += c;
-    }
-    return quoted + "'";
-}
-
 std::string QuotedName(std::string_view name) {
     std::string quoted;
     std::size_t start = 0;

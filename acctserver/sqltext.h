@@ -5,8 +5,6 @@
 
 namespace acctserver {
 
-// A text as a T-SQL literal: in single quotes, each quote inside doubled.
-std::string QuotedStr(std::string_view text);
 // A name as a T-SQL identifier: in brackets, each closing bracket doubled; "a.b" is quoted part
 // by part.
 std::string QuotedName(std::string_view name);

@@ -93,6 +93,46 @@ TEST_F(ModuleFrameTest, PassThroughFailuresReachTheClientAndTheInstanceGoesOn) {
                 ElementsAre("2"));
 }
 
+TEST_F(ModuleFrameTest, ChangesGoToTheTableOfTheSelectThatDeliveredTheRows) {
+    auto module = LoggedIn("zw0001");
+    data::DataPacket rows = data::VariantToPacket(
+        module->AS_DataRequest("ProviderSelect", "select * from FA_LB where lbdm = '02'"));
+    ASSERT_EQ(rows.Rows.size(), 1u);
+    // Another window gives the provider another text before the changes come back.
+    module->AS_DataRequest("ProviderSelect", "select * from PubGSZL");
+
+    data::PacketRow& row = rows.Rows[0];
+    row.Status = data::usModified;
+    row.OldValues = row.Values;
+    row.Values[1] = data::Variant("机器设备");
+    int errors = 0;
+    data::Variant owner;
+    EXPECT_TRUE(module->AS_ApplyUpdates("ProviderSelect", rows, 0, errors, owner).empty());
+    EXPECT_EQ(errors, 0);
+    EXPECT_THAT(Rows("zw0001", "select lbmc from FA_LB where lbdm = '02'"),
+                ElementsAre("机器设备"));
+}
+
+TEST_F(ModuleFrameTest, TreeSelectIgnoresSignOnNotices) {
+    auto module = LoggedIn("zw0001");
+    int records = 0;
+    data::TParams params;
+    data::Variant owner;
+    const auto open = [&] {
+        return PacketRows(module->AS_GetRecords("ProviderTreeSelect", -1, records, data::grReset,
+                                                "", params, owner));
+    };
+    module->AS_DataRequest("ProviderTreeSelect", "select lbdm from FA_LB where lbdm = '01'");
+    module->AS_DataRequest("ProviderTreeSelect", "#PC1[张三]VuzaRodi固定资产系统<一号公司");
+    module->AS_DataRequest("ProviderTreeSelect", "@PC1[张三]VuzaRodi固定资产系统<一号公司");
+    EXPECT_THAT(open(), ElementsAre("01"));
+    // An operation notice is stored like any text; the next selection replaces it.
+    module->AS_DataRequest("ProviderTreeSelect", "*PC1[张三]卡片录入");
+    EXPECT_THROW(open(), base::EDatabaseError);
+    module->AS_DataRequest("ProviderTreeSelect", "select lbdm from FA_LB where lbdm = '02'");
+    EXPECT_THAT(open(), ElementsAre("02"));
+}
+
 // ---- the operator login ----
 
 struct RefusedCase {

@@ -3,6 +3,7 @@
 #include "acctserver/operatorpassword.h"
 #include "acctserver/sqltext.h"
 #include "platform/bde/session.h"
+#include "platform/bde/sqltext.h"
 #include "platform/data/packet.h"
 
 namespace acctserver::testing {
@@ -61,20 +62,20 @@ void ServerFixture::SetUp() {
             "syzt char(1) default '0')\n"
             "insert into GL_CZY values (0, '系统管理', ' ', '0', 0, '1')\n"
             "insert into GL_CZY values (1, " +
-                QuotedStr(Zhang.Name) + ", " + QuotedStr(HashOf(Zhang.Password)) +
+                bde::QuotedStr(Zhang.Name) + ", " + bde::QuotedStr(HashOf(Zhang.Password)) +
                 ", '1', 0, '0')\n"
                 "insert into GL_CZY values (2, " +
-                QuotedStr(Wang.Name) + ", " + QuotedStr(HashOf(Wang.Password)) +
+                bde::QuotedStr(Wang.Name) + ", " + bde::QuotedStr(HashOf(Wang.Password)) +
                 ", '1', 0, '0')\n"
                 "create table FA_LB (lbdm char(4) not null primary key, lbmc varchar(20) null, "
                 "je money null)\n"
                 "insert into FA_LB values ('01', " +
-                QuotedStr(std::string("房屋") + set) +
+                bde::QuotedStr(std::string("房屋") + set) +
                 ", 100)\n"
                 "insert into FA_LB values ('02', '机器', 20.5)\n"
                 "create table PubGSZL (gsdm char(1) not null, gsmc varchar(40) null)\n"
                 "insert into PubGSZL values (' ', " +
-                QuotedStr(set) + ")");
+                bde::QuotedStr(set) + ")");
     }
 }
 
