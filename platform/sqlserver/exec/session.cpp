@@ -364,7 +364,9 @@ BatchResult SessionImpl::Execute(std::string_view text) {
         }
         for (int slot : parsed->batch.structuralSlots)
             parsed->structural.emplace_back(slot, literalTokens[static_cast<std::size_t>(slot)]->text);
-        if (parsed->batch.cacheable) {
+        // A batch run from within another (EXEC of a text) is not kept: the cache must not
+        // drop the tree that is running.
+        if (parsed->batch.cacheable && !run_) {
             if (cache_.size() > 500) cache_.clear();
             batch = parsed.get();
             cache_[shape] = std::move(parsed);
@@ -756,7 +758,13 @@ void SessionImpl::ExecSelect(const SelectStmt& s) {
             return;
         }
         ResultItem item{ResultItem::Kind::ResultSet, {}, 0, {}};
-        for (const auto& c : p.columns) item.resultSet.columns.push_back(ResultColumn(c));
+        for (const auto& c : p.columns) {
+            item.resultSet.columns.push_back(ResultColumn(c));
+            // The plan may come from a text whose literal was shorter or longer.
+            if (c.literalSlot >= 0)
+                if (auto* text = std::get_if<std::string>(&run_->literals[static_cast<std::size_t>(c.literalSlot)]))
+                    item.resultSet.columns.back().size = std::max<int>(1, static_cast<int>(base::GbkLength(*text)));
+        }
         while (st.Step()) {
             if (cancel_) throw BatchAbort{};
             item.resultSet.rows.push_back(ReadRow(st, p.columns));

@@ -160,6 +160,8 @@ TEST_F(EngineBatch, StatementShapesWithOtherLiteralsGiveTheirOwnValues) {
     EXPECT_EQ(Run("select k, name from t where k < 2 order by 1 desc"), "k\tname\n1\tn1    \n0\tn0    \n(2 rows affected)\n");
     EXPECT_EQ(Run("select k, name from t where k < 2 order by 2 desc"), "k\tname\n1\tn1    \n0\tn0    \n(2 rows affected)\n");
     EXPECT_EQ(Run("select convert(char(2), name) + '|' from t where k = 1"), "\nn1|\n(1 rows affected)\n");
+    EXPECT_EQ(session_->Execute("select x = 'ab'").items[0].resultSet.columns[0].size, 2);
+    EXPECT_EQ(session_->Execute("select x = 'abcdef'").items[0].resultSet.columns[0].size, 6);
     EXPECT_EQ(Run("select convert(char(4), name) + '|' from t where k = 1"), "\nn1  |\n(1 rows affected)\n");
 }
 
