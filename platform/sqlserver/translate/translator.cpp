@@ -260,7 +260,7 @@ ExprSql Translator::Expression(const Expr& e, const Scope& scope) {
         ResolvedColumn c = ResolveColumn(scope, e.qualifier, e.name);
         r.sql = c.sql;
         r.type = c.type;
-        r.name = c.name;
+        r.name = e.name;  // a result column is named as the query spells it
         r.column = c.column;
         return r;
     }
