@@ -565,6 +565,11 @@ std::vector<Value> SessionImpl::ReadRow(Statement& st, const std::vector<OutputC
     return row;
 }
 
+Value SessionImpl::VariableValue(const std::string& name) {
+    auto it = variables_.find(name);
+    return it == variables_.end() ? Value{} : it->second.value;
+}
+
 void SessionImpl::Assign(const std::string& variable, const Value& value) {
     auto it = variables_.find(variable);
     if (it == variables_.end())
@@ -748,9 +753,8 @@ void SessionImpl::ExecSelect(const SelectStmt& s) {
     std::int64_t rows = 0;
     try {
         if (assigns) {
+            // The statement assigns the variables itself, row after row.
             while (st.Step()) {
-                std::vector<Value> row = ReadRow(st, p.columns);
-                for (std::size_t i = 0; i < row.size(); ++i) Assign(p.assignments[i], row[i]);
                 ++rows;
                 if (options_.rowCount > 0 && rows >= options_.rowCount) break;
             }

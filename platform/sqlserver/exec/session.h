@@ -67,6 +67,8 @@ public:
     Value ColumnLength(const std::string& table, const std::string& column) override;
     Value DatabaseId(const std::string& name) override;
     Value DatabaseName(std::int64_t id) override;
+    Value VariableValue(const std::string& name) override;
+    void SetVariable(const std::string& name, const Value& value) override { Assign(name, value); }
     std::string LoginName() const override { return login_; }
     std::string UserName() const override { return "dbo"; }
 

@@ -46,6 +46,13 @@ TEST_F(EngineBatch, VariablesKeepTheirTypes) {
               "c\tn\td\tv\nab  |\t1.01\t2001-12-31 00:00:00.000\tabc\n(1 rows affected)\n");
     EXPECT_EQ(Run("declare @x int select @x = k from (select 1 k union all select 2) t select @x"),
               "\n2\n(1 rows affected)\n");
+    Ok("create table names (n varchar(5) null) insert names values ('a') insert names values ('b') "
+       "insert names values ('c')");
+    EXPECT_EQ(Run("declare @s varchar(20), @n int select @s = '', @n = 0 "
+                  "select @s = @s + n + ',', @n = @n + 1 from names select s = @s, n = @n"),
+              "s\tn\na,b,c,\t3\n(1 rows affected)\n");
+    EXPECT_EQ(Run("declare @v int select @v = 5 select @v = 1 from names where n = 'none' select @v"),
+              "\n5\n(1 rows affected)\n");
     EXPECT_EQ(Run("select @nope"), "Msg 137, Level 15, State 1, Line 1\nMust declare the variable '@nope'.\n");
     EXPECT_EQ(Run("declare @a int declare @a int"),
               "Msg 134, Level 15, State 1, Line 1\nThe variable name '@a' has already been declared. Variable names "

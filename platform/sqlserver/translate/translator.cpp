@@ -271,6 +271,12 @@ ExprSql Translator::Expression(const Expr& e, const Scope& scope) {
         const SqlType* t = context_.VariableType(e.op);
         if (!t) throw SqlException(137, 15, "Must declare the variable '" + e.op + "'.", ErrorScope::Batch, e.line);
         if (inline_) throw SqlException(1051, 15, "Variables are not allowed in this statement.", ErrorScope::Batch);
+        if (assigning_) {
+            // Each row sees what the rows before it assigned: SELECT @s = @s + name FROM t.
+            r.sql = "ss_var(" + QuoteText(e.op) + ")";
+            r.type = *t;
+            return r;
+        }
         Param p;
         p.kind = Param::Kind::Variable;
         p.name = e.op;
@@ -793,6 +799,15 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
         q.assignments.push_back(variable);
         itemExprs.push_back(e);
     };
+    bool assigns = false;
+    for (const auto& item : s.items)
+        if (!item.variable.empty()) assigns = true;
+    struct Restore {
+        bool& flag;
+        bool saved;
+        ~Restore() { flag = saved; }
+    } restore{assigning_, assigning_};
+    assigning_ = assigning_ || assigns;
     for (const auto& item : s.items) {
         const Expr& e = *item.expr;
         if (e.kind == ExprKind::Star) {
@@ -842,12 +857,14 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
             if (!vt)
                 throw SqlException(137, 15, "Must declare the variable '" + item.variable + "'.", ErrorScope::Batch,
                                    e.line);
-            addColumn(Convert(x, *vt, false), oc, &e, item.variable);
+            addColumn("ss_assign(" + QuoteText(item.variable) + ", " + Convert(x, *vt, false) + ")", oc, &e,
+                      item.variable);
         } else {
             anyRetrieve = true;
             addColumn(IsText(x.type.kind) && !x.column ? "(" + x.sql + ") COLLATE SS" : x.sql, oc, &e, "");
         }
     }
+    assigning_ = restore.saved;
     if (anyAssign && anyRetrieve)
         throw SqlException(141, 15,
                            "A SELECT statement that assigns a value to a variable must not be combined with "
