@@ -504,17 +504,6 @@ SessionImpl::Flow SessionImpl::ExecStmt(const Stmt& s) {
     return Flow::Next;
 }
 
-SessionImpl::Plan& SessionImpl::PlanFor(const void* key, const std::function<void(Plan&, Translator&)>& build) {
-    Plan& p = run_->batch->plans[key];
-    if (p.epoch != epoch_) {
-        p = Plan{};
-        Translator tr(*this, p.params);
-        build(p, tr);
-        p.epoch = epoch_;
-    }
-    return p;
-}
-
 Value SessionImpl::GlobalValue(const std::string& name) const {
     if (name == "@@error") return lastError_;
     if (name == "@@rowcount") return lastRowCount_;

@@ -139,7 +139,17 @@ private:
     Flow ExecStmt(const Stmt& s);
     Flow ExecSimple(const Stmt& s);
     void Report(const SqlException& e, int line);
-    Plan& PlanFor(const void* key, const std::function<void(Plan&, Translator&)>& build);
+    template <typename Build>
+    Plan& PlanFor(const void* key, Build&& build) {
+        Plan& p = run_->batch->plans[key];
+        if (p.epoch != epoch_) {
+            p = Plan{};
+            Translator tr(*this, p.params);
+            build(p, tr);
+            p.epoch = epoch_;
+        }
+        return p;
+    }
     Statement& Bind(const Plan& plan);
     Value GlobalValue(const std::string& name) const;
     Value Evaluate(const Expr& e, const SqlType* as = nullptr);
