@@ -407,7 +407,7 @@ void SessionImpl::Report(const SqlException& e, int line) {
     item.message = Message{e.Number(), e.Severity(), 1, e.Line() ? e.Line() : line, e.Text()};
     run_->out->items.push_back(std::move(item));
     lastError_ = e.Number();
-    if (e.Scope() == ErrorScope::Batch || e.Severity() >= 20) throw BatchAbort{};
+    if (e.Scope() == ErrorScope::Batch || e.Severity() > 16) throw BatchAbort{};
 }
 
 void SessionImpl::AddRowCount(std::int64_t n) {
