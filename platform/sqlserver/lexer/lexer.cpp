@@ -267,10 +267,14 @@ std::string ShapeKey(const std::vector<Token>& tokens) {
     for (const Token& t : tokens) {
         switch (t.kind) {
         case TokenKind::String: key += "\x01S"; break;
-        case TokenKind::Integer:
+        case TokenKind::Integer: {
             // Integers that do not fit an int are numeric literals: a kind of their own.
-            key += t.text.size() > 9 ? "\x01N" : "\x01I";
+            std::size_t nz = t.text.find_first_not_of('0');
+            std::string_view digits = nz == std::string::npos ? std::string_view("0") : std::string_view(t.text).substr(nz);
+            bool fits = digits.size() < 10 || (digits.size() == 10 && digits <= "2147483647");
+            key += fits ? "\x01I" : "\x01N" + std::to_string(digits.size());
             break;
+        }
         case TokenKind::Decimal: {
             // The digits before and after the point make the literal's numeric type.
             auto dot = t.text.find('.');

@@ -167,6 +167,10 @@ TEST_F(EngineBatch, StatementShapesWithOtherLiteralsGiveTheirOwnValues) {
     EXPECT_EQ(Run("select k, name from t where k < 2 order by 1 desc"), "k\tname\n1\tn1    \n0\tn0    \n(2 rows affected)\n");
     EXPECT_EQ(Run("select k, name from t where k < 2 order by 2 desc"), "k\tname\n1\tn1    \n0\tn0    \n(2 rows affected)\n");
     EXPECT_EQ(Run("select convert(char(2), name) + '|' from t where k = 1"), "\nn1|\n(1 rows affected)\n");
+    Ok("create table i (v int null)");
+    EXPECT_EQ(Run("insert i values (2147483647)"), "(1 rows affected)\n");
+    EXPECT_EQ(Run("insert i values (9999999999)"),
+              "Msg 8115, Level 16, State 1, Line 1\nArithmetic overflow error converting numeric to data type int.\n");
     EXPECT_EQ(session_->Execute("select x = 'ab'").items[0].resultSet.columns[0].size, 2);
     EXPECT_EQ(session_->Execute("select x = 'abcdef'").items[0].resultSet.columns[0].size, 6);
     EXPECT_EQ(Run("select convert(char(4), name) + '|' from t where k = 1"), "\nn1  |\n(1 rows affected)\n");
