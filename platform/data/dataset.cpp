@@ -302,8 +302,11 @@ void TDataSet::PlacePosted() {
 void TDataSet::Resync() {
     // Records may have gone: a link's ActiveRecord must not point at one.
     readRecord_ = nullptr;
+    // The view may still hold records that are gone: look the current one up before reading it.
     DataRecord* r = CurrentRecord();
-    RebuildView(r ? r->Id : 0);
+    bool kept = r && std::any_of(records_.begin(), records_.end(),
+                                 [r](const auto& owned) { return owned.get() == r; });
+    RebuildView(kept ? r->Id : 0);
     bof_ = eof_ = view_.empty();
     SendDataEvent(DataEvent::DataSetChange);
 }

@@ -51,9 +51,12 @@ namespace multitier {
 //
 //   update error := i32 row index, text message, i32 error code, u32 n, value*n (current values)
 //
-// A message that cannot be read (wrong version, unknown kind, truncated payload, bytes after
-// the end of its payload) ends the connection: the reader cannot know where the next one
-// would begin.
+// The client opens first and then sends one request at a time, waiting for its answer; close
+// ends the conversation. A message that cannot be read (wrong version, unknown kind, length
+// beyond the maximum, truncated payload, bytes after the end of its payload) ends the
+// connection, since nobody can know where the next one would begin; so does a message out of
+// turn (a request before open, a second open, a result or error sent to the server). The
+// server then answers with an error whose request id is 0 and closes the connection.
 constexpr std::uint16_t ProtocolVersion = 1;
 constexpr std::uint32_t DefaultMaxMessageSize = 64u * 1024 * 1024;
 constexpr std::size_t LengthFieldSize = 4;

@@ -148,7 +148,9 @@ std::unique_ptr<TRemoteDataModule> TRemoteDataModuleRegistry::CreateInstance(
         if (it == factories_.end()) throw EProviderError("Class not registered: " + progId);
         factory = it->second;
     }
-    return factory();
+    std::unique_ptr<TRemoteDataModule> instance = factory();
+    if (!instance) throw EProviderError("Cannot create an instance of " + progId);
+    return instance;
 }
 
 }  // namespace multitier

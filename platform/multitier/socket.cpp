@@ -78,6 +78,12 @@ TSocket TSocket::Listen(const std::string& address, std::uint16_t port, int back
     return s;
 }
 
+TSocket TSocket::Accept() const {
+    TSocket s(accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC));
+    if (s.Valid()) SetNoDelay(s.fd_);
+    return s;
+}
+
 std::uint16_t TSocket::LocalPort() const {
     sockaddr_storage addr{};
     socklen_t len = sizeof addr;

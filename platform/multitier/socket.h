@@ -32,6 +32,10 @@ public:
     // A socket listening on address (numeric) and port; port 0 picks a free one.
     static TSocket Listen(const std::string& address, std::uint16_t port, int backlog = 64);
 
+    // The next connection to a listening socket; an invalid socket when accepting failed
+    // (errno tells why).
+    TSocket Accept() const;
+
     bool Valid() const { return fd_ >= 0; }
     int Handle() const { return fd_; }
     // The local port of a bound socket.

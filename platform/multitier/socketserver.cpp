@@ -3,13 +3,13 @@
 #include <cxxabi.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <system_error>
 #include <typeinfo>
 
 #include "platform/data/clientdataset.h"
@@ -167,8 +167,8 @@ void TSocketServer::AcceptLoop() {
         }
         if (fds[1].revents) return;
         if (!(fds[0].revents & POLLIN)) continue;
-        int fd = accept4(listener_.Handle(), nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
+        TSocket accepted = listener_.Accept();
+        if (!accepted.Valid()) {
             // Out of descriptors: wait a little instead of spinning on the pending client.
             if (errno == EMFILE || errno == ENFILE)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -178,8 +178,13 @@ void TSocketServer::AcceptLoop() {
         std::lock_guard guard(connectionsLock_);
         Connection& c = connections_.emplace_back();
         c.Id = nextId_++;
-        c.Socket = TSocket(fd);
-        c.Thread = std::thread([this, &c] { Serve(c); });
+        c.Socket = std::move(accepted);
+        try {
+            c.Thread = std::thread([this, &c] { Serve(c); });
+        } catch (const std::system_error&) {
+            connections_.pop_back();  // closes the client's socket
+            Log("connection refused: no thread to serve it");
+        }
     }
 }
 
@@ -270,15 +275,24 @@ int TSocketServer::ConnectionCount() const {
 void TSocketServer::ChangeCount(int delta) {
     std::lock_guard guard(countLock_);
     count_ += delta;
-    if (OnConnectionCountChanged) OnConnectionCountChanged(count_);
+    if (!OnConnectionCountChanged) return;
+    try {
+        OnConnectionCountChanged(count_);
+    } catch (const std::exception& e) {
+        Log(std::string("connection count handler failed: ") + e.what());
+    }
 }
 
+// A log handler that fails loses its line; the connection goes on.
 void TSocketServer::Log(const std::string& line) {
     std::lock_guard guard(logLock_);
-    if (OnLog)
-        OnLog(line);
-    else
-        std::clog << line << '\n';
+    try {
+        if (OnLog)
+            OnLog(line);
+        else
+            std::clog << line << '\n';
+    } catch (...) {
+    }
 }
 
 }  // namespace multitier

@@ -21,6 +21,7 @@ namespace multitier {
 // A client that breaks the protocol is disconnected; the others go on.
 class TSocketServer {
 public:
+    // The registry outlives the server.
     explicit TSocketServer(const TRemoteDataModuleRegistry& registry);
     ~TSocketServer();
     TSocketServer(const TSocketServer&) = delete;

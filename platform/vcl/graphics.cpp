@@ -17,6 +17,7 @@
 
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/canvas_qt.h"
+#include "platform/vcl/controls_qt.h"
 #include "platform/vcl/graphics_qt.h"
 
 namespace vcl {
@@ -182,6 +183,7 @@ TColor FromQColor(const QColor& color) {
 // ---- Fonts ----------------------------------------------------------------------------------
 
 QString ScreenFontFamily(const std::string& name) {
+    EnsureQtApplication();
     static const char* const SerifFaces[] = {
         "宋体",
         "新宋体",
@@ -594,6 +596,7 @@ void TIcon::LoadStock(int id) {
         default:
             throw EInvalidGraphic("Invalid graphic format");
     }
+    EnsureQtApplication();
     QImage image = QApplication::style()->standardIcon(pixmap).pixmap(32, 32).toImage();
     Data().Pixels() = image.convertToFormat(QImage::Format_ARGB32);
     Changed();

@@ -4,7 +4,6 @@
 // needs Qt; the painting side lives in canvas.h and the Qt binding in graphics_qt.h.
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -130,34 +129,7 @@ std::string ColorToString(TColor color);
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
-// A set of font styles.
-class TFontStyles {
-public:
-    TFontStyles() = default;
-    TFontStyles(std::initializer_list<TFontStyle> styles) {
-        for (TFontStyle s : styles) Include(s);
-    }
-    bool Contains(TFontStyle s) const { return (bits_ & Bit(s)) != 0; }
-    void Include(TFontStyle s) { bits_ |= Bit(s); }
-    void Exclude(TFontStyle s) { bits_ &= ~Bit(s); }
-    bool Empty() const { return bits_ == 0; }
-    friend TFontStyles operator+(TFontStyles a, TFontStyles b) {
-        return FromBits(a.bits_ | b.bits_);
-    }
-    friend TFontStyles operator-(TFontStyles a, TFontStyles b) {
-        return FromBits(a.bits_ & ~b.bits_);
-    }
-    friend bool operator==(const TFontStyles&, const TFontStyles&) = default;
-
-private:
-    static unsigned Bit(TFontStyle s) { return 1u << static_cast<unsigned>(s); }
-    static TFontStyles FromBits(unsigned bits) {
-        TFontStyles r;
-        r.bits_ = bits;
-        return r;
-    }
-    unsigned bits_ = 0;
-};
+using TFontStyles = TSet<TFontStyle>;
 
 using TFontCharset = std::uint8_t;
 constexpr TFontCharset ANSI_CHARSET = 0;

@@ -112,6 +112,23 @@ TEST_F(SocketServerTest, AClientDataSetLoadsFiltersEditsAndAppliesOverTcp) {
     EXPECT_EQ(again.FieldByName("NAME").AsString(), "中文名称");
 }
 
+TEST_F(SocketServerTest, AClientDataSetShowsTheServersErrorAndStaysClosed) {
+    auto connection = Connect();
+    data::TClientDataSet cds;
+    cds.SetRemoteServer(connection.get());
+    cds.SetProviderName("Providerselect");
+    try {
+        cds.Open();
+        ADD_FAILURE() << "opened";
+    } catch (const base::EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "Provider not exported: Providerselect");
+    }
+    EXPECT_FALSE(cds.Active());
+    cds.SetProviderName("ProviderSelect");
+    cds.Open();
+    EXPECT_EQ(cds.RecordCount(), 4);
+}
+
 TEST_F(SocketServerTest, AConflictReachesTheReconcileEvent) {
     auto connection = Connect();
     data::TClientDataSet cds;
@@ -232,6 +249,16 @@ TEST_F(SocketServerTest, OpeningFailsForAnUnknownProgIdOrAClosedPort) {
     gone.SetServerName("Test.Fake");
     EXPECT_THROW(gone.Open(), multitier::ESocketError);
     EXPECT_FALSE(gone.Connected());
+}
+
+TEST_F(SocketServerTest, APortThatIsTakenCannotBeOpened) {
+    multitier::TSocketServer second(registry);
+    second.SetPort(server.Port());
+    EXPECT_THROW(second.Open(), multitier::ESocketError);
+    EXPECT_FALSE(second.Active());
+    EXPECT_THROW(server.SetPort(1), base::EInvalidOperation);
+    // The first server is unaffected.
+    EXPECT_EQ(Connect()->AppServer().CallMethod("Add", {2, 3}), Variant(int64_t{5}));
 }
 
 TEST_F(SocketServerTest, EachConnectionHasItsOwnInstance) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -13,18 +12,11 @@
 #include <vector>
 
 #include "platform/vcl/canvas.h"
+#include "platform/vcl/controls_qt.h"
 #include "platform/vcl/graphics_qt.h"
 
 namespace vcl {
 namespace {
-
-void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "vcl_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
 
 TEST(ColorNames, NamedAndNumberedColorsConvertBothWays) {
     struct Case {
@@ -103,7 +95,7 @@ TEST(ColorToRGB, SystemColorsResolveTrueColorsStayAsTheyAre) {
 
 class FontTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureApplication(); }
+    static void SetUpTestSuite() { EnsureQtApplication(); }
 };
 
 TEST_F(FontTest, DefaultsToSongTypeNinePoints) {
@@ -228,7 +220,7 @@ TEST(PenAndBrush, BrushTakingAColourStopsBeingClear) {
 
 class PictureFiles : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureApplication(); }
+    static void SetUpTestSuite() { EnsureQtApplication(); }
     std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
     // A 3x2 picture: red, green, blue over white, black, white.
     static QImage Sample() {
@@ -385,7 +377,7 @@ TEST_F(PictureFiles, PictureBitmapAndCopiesKeepThePixels) {
 
 class StockIcons : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureApplication(); }
+    static void SetUpTestSuite() { EnsureQtApplication(); }
 };
 
 TEST_F(StockIcons, EachKindHasItsOwnPicture) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QPicture>
 #include <QRegularExpression>
@@ -12,22 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/controls_qt.h"
 #include "platform/vcl/printer_qt.h"
 
 namespace vcl {
 namespace {
 
-void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "vcl_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
 class PrinterTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureApplication(); }
+    static void SetUpTestSuite() { EnsureQtApplication(); }
     void SetUp() override {
         const auto& names = printer_.Printers();
         auto pdf = std::find(names.begin(), names.end(), TPrinter::PdfPrinterName);
