@@ -79,6 +79,18 @@ TEST_F(EngineStatements, InsertUpdateDeleteForms) {
     EXPECT_EQ(Run("truncate table GZ_MONTH select count(*) from GZ_MONTH"), "\n0\n(1 rows affected)\n");
 }
 
+TEST_F(EngineStatements, UpdateSetsVariablesRowByRow) {
+    Ok("create table seqs (k int not null primary key, seq int null)");
+    Ok("insert seqs values (1, 0) insert seqs values (2, 0) insert seqs values (3, 0)");
+    EXPECT_EQ(Run("declare @n int, @last int select @n = 10 update seqs set @n = @n + 1, seq = @n "
+                  "update seqs set @last = seq = seq * 2 where k = 3 select @n, @last"),
+              "(3 rows affected)\n(1 rows affected)\n\t\n13\t26\n(1 rows affected)\n");
+    EXPECT_EQ(Run("select seq from seqs"), "seq\n11\n12\n26\n(3 rows affected)\n");
+    // Columns read in SET expressions are the row's values before the update.
+    EXPECT_EQ(Run("declare @m int update seqs set seq = seq + 1, @m = seq where k = 1 select @m"),
+              "(1 rows affected)\n\n11\n(1 rows affected)\n");
+}
+
 TEST_F(EngineStatements, InsertChecksColumnsAndNulls) {
     Ok("create table nn (a int not null, b char(2) not null default 'z', c int null)");
     EXPECT_EQ(Run("insert nn (a) values (1) select * from nn"), "(1 rows affected)\na\tb\tc\n1\tz \tNULL\n(1 rows affected)\n");
