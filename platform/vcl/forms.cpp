@@ -139,6 +139,15 @@ TCustomForm::~TCustomForm() {
     }
 }
 
+void TCustomForm::SetName(const std::string& name) {
+    std::string unique = name;
+    for (int i = 1; !name.empty() && Owner() && Owner()->FindComponent(unique) &&
+                    Owner()->FindComponent(unique) != this;
+         ++i)
+        unique = name + "_" + std::to_string(i);
+    TWinControl::SetName(unique);
+}
+
 void TCustomForm::DoCreate() {
     if (created_) return;
     created_ = true;

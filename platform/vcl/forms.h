@@ -58,6 +58,10 @@ public:
     explicit TCustomForm(TComponent* owner);
     ~TCustomForm() override;
 
+    // A name the owner already has becomes Name_1, Name_2, ..., as the class library names a
+    // second instance of a form.
+    void SetName(const std::string& name) override;
+
     // Fires OnCreate once. A form class calls it at the end of its constructor, after
     // building its components; Application->CreateForm and the first Show call it too.
     void DoCreate();

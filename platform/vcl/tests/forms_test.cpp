@@ -582,3 +582,22 @@ TEST(Responders, AWindowNobodyAnswersFailsAtOnceOnTheOffscreenDisplay) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vcl;
+
+TEST(FormNames, ASecondInstanceOfAFormGetsANumberedName) {
+    TComponent owner(nullptr);
+    auto* first = new TForm(&owner);
+    first->SetName("FormPZ");
+    auto* second = new TForm(&owner);
+    second->SetName("FormPZ");
+    auto* third = new TForm(&owner);
+    third->SetName("FormPZ");
+    EXPECT_EQ(second->Name(), "FormPZ_1");
+    EXPECT_EQ(third->Name(), "FormPZ_2");
+    EXPECT_EQ(owner.FindComponent("FormPZ"), first);
+}
+
+}  // namespace
