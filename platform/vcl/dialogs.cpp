@@ -13,16 +13,17 @@
 
 namespace vcl {
 
+// The suite runs with the class library's Chinese texts.
 std::string MessageDlgCaption(TMsgDlgType kind) {
     switch (kind) {
         case mtWarning:
-            return "Warning";
+            return "警告";
         case mtError:
-            return "Error";
+            return "错误";
         case mtInformation:
-            return "Information";
+            return "信息";
         case mtConfirmation:
-            return "Confirm";
+            return "确认";
         default:
             return Application->Title();
     }

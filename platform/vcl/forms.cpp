@@ -1078,8 +1078,8 @@ TModalResult TApplication::ShowDialogMessage(TDialogMessage& message) {
         {mbRetry, "重试(&R)", QMessageBox::AcceptRole},
         {mbIgnore, "忽略(&I)", QMessageBox::AcceptRole},
         {mbAll, "全部(&A)", QMessageBox::YesRole},
-        {mbNoToAll, "全否(&O)", QMessageBox::NoRole},
-        {mbYesToAll, "全是", QMessageBox::YesRole},
+        {mbNoToAll, "全部都否(&o)", QMessageBox::NoRole},
+        {mbYesToAll, "全部都是(&A)", QMessageBox::YesRole},
         {mbHelp, "帮助(&H)", QMessageBox::HelpRole},
     };
     std::vector<std::pair<QAbstractButton*, TModalResult>> made;

@@ -328,7 +328,7 @@ TEST(Messages, TheResponderAnswersAndRecordsEveryKindOfBox) {
     const auto& m = dialogs.Messages();
     ASSERT_EQ(m.size(), 6u);
     EXPECT_EQ(m[0].Kind, mtConfirmation);
-    EXPECT_EQ(m[0].Caption, "Confirm");
+    EXPECT_EQ(m[0].Caption, "确认");
     EXPECT_EQ(m[0].Text, "删除吗？");
     EXPECT_EQ(m[0].Buttons, mbYesNoCancel);
     EXPECT_EQ(m[1].Source, msMessageBox);
