@@ -115,11 +115,11 @@ TEST_F(EndToEndTest, CardsAreFilteredOrderedLocatedEditedAndAppliedBack) {
     EXPECT_EQ(cards.ChangeCount(), 0);
     EXPECT_THAT(Cards(cards), ElementsAre("K01", "K08", "K02"));
 
-    EXPECT_THAT(Rows("zw0001", "select kpbh, bmdm, lb, zcmc, yz from FA_KP order by kpbh"),
-                ElementsAre("K01|01|01|Office block|5000", "K02|0101|02|PUMP|2000",
-                            "K03|02|02|Lathe|1200", "K04|02|03|truck|3000",
-                            "K05|0201|03|Crane|1500", "K06|03|02|printer|300",
-                            "K08|0103|01|钻床|100"));
+    EXPECT_THAT(
+        Rows("zw0001", "select kpbh, bmdm, lb, zcmc, yz from FA_KP order by kpbh"),
+        ElementsAre("K01|01|01|Office block|5000", "K02|0101|02|PUMP|2000", "K03|02|02|Lathe|1200",
+                    "K04|02|03|truck|3000", "K05|0201|03|Crane|1500", "K06|03|02|printer|300",
+                    "K08|0103|01|钻床|100"));
 }
 
 TEST_F(EndToEndTest, AChangeAnotherClientMadeFirstIsReconciledAndTheOthersApply) {
@@ -153,8 +153,7 @@ TEST_F(EndToEndTest, AChangeAnotherClientMadeFirstIsReconciledAndTheOthersApply)
                                 data::TUpdateKind kind, data::TReconcileAction& action) {
         refusals.push_back({row->FieldByName("kpbh").AsString(),
                             row->FieldByName("zcmc").AsString(),
-                            row->FieldByName("zcmc").OldValue().AsString(), error.Message(),
-                            kind});
+                            row->FieldByName("zcmc").OldValue().AsString(), error.Message(), kind});
         action = data::raCancel;
     };
     EXPECT_EQ(mine.ApplyUpdates(-1), 1);
@@ -170,8 +169,9 @@ TEST_F(EndToEndTest, AChangeAnotherClientMadeFirstIsReconciledAndTheOthersApply)
     ASSERT_TRUE(mine.Locate("kpbh", data::Variant("K04")));
     EXPECT_EQ(mine.FieldByName("zcmc").AsString(), "truck");
 
-    EXPECT_THAT(Rows("zw0001", "select kpbh, zcmc, yz from FA_KP where kpbh in ('K04', 'K05') "
-                               "order by kpbh"),
+    EXPECT_THAT(Rows("zw0001",
+                     "select kpbh, zcmc, yz from FA_KP where kpbh in ('K04', 'K05') "
+                     "order by kpbh"),
                 ElementsAre("K04|truck|3100", "K05|Crane|1600"));
 }
 

@@ -9,18 +9,19 @@
 #include <fstream>
 #include <semaphore>
 #include <thread>
+#include <utility>
 
 #include "acctserver/faquery.h"
-#include "platform/multitier/message.h"
 #include "platform/bde/sqltext.h"
+#include "platform/multitier/message.h"
 #include "platform/multitier/socket.h"
 #include "serverfixture.h"
 
 namespace acctserver::testing {
 namespace {
 
-using ::testing::ElementsAre;
 using data::Variant;
+using ::testing::ElementsAre;
 
 // Waits for a condition that the listener's threads bring about; the limit is generous, so
 // that a slow machine never fails it.
@@ -67,17 +68,17 @@ protected:
     void SetUp() override {
         LoopbackFixture::SetUp();
         for (const char* set : {"zw0001", "zw0002"})
-            Sql(set,
-                "insert into GL_CZY values (3, 'Li', " + bde::QuotedStr(LightHash(Li.Password)) +
-                    ", '1', 0, '0')\n"
-                    "create table FA_LOAD (client int not null, seq int not null, "
-                    "val varchar(20) not null, primary key (client, seq))");
+            Sql(set, "insert into GL_CZY values (3, 'Li', " +
+                         bde::QuotedStr(LightHash(Li.Password)) +
+                         ", '1', 0, '0')\n"
+                         "create table FA_LOAD (client int not null, seq int not null, "
+                         "val varchar(20) not null, primary key (client, seq))");
     }
 };
 
-// Every client logs in to the account set of its own parity as Li: it
-// inserts rows of its own with statements and inside transactions that it commits or takes
-// back, and reads them back between the changes.
+// Every client logs in as Li to the account set of its parity, inserts rows of its own with
+// statements and inside transactions that it commits or takes back, and reads them back
+// between the changes.
 TEST_F(LoadTest, FiftyOperatorsAtOnceEachSeeTheirOwnWorkAndTheInstancesAreFreed) {
     constexpr int Clients = 50;
     constexpr int Cycles = 25;  // of 8 requests each
@@ -94,17 +95,30 @@ TEST_F(LoadTest, FiftyOperatorsAtOnceEachSeeTheirOwnWorkAndTheInstancesAreFreed)
     std::vector<std::thread> threads;
     for (int i = 0; i < Clients; ++i) {
         threads.emplace_back([&, i] {
+            // All clients stay connected until every one of them is; one that failed counts
+            // too, so that the others go on.
+            bool arrived = false;
+            auto arrive = [&] {
+                if (!std::exchange(arrived, true) && ++ready == Clients)
+                    connectionsSeen = listener_->ConnectionCount();
+            };
             try {
                 const std::string set = i % 2 ? "zw0002" : "zw0001";
                 auto connection = Connect(FAQueryProgId);
                 auto& server = connection->AppServer();
-                loginSlots.acquire();
-                const bool connected = server.CallMethod("NewLogin", {"", set, "", ""}).AsBoolean();
-                loginSlots.release();
+                bool connected = false;
+                {
+                    loginSlots.acquire();
+                    struct Release {
+                        std::counting_semaphore<8>& slots;
+                        ~Release() { slots.release(); }
+                    } release{loginSlots};
+                    connected = server.CallMethod("NewLogin", {"", set, "", ""}).AsBoolean();
+                }
                 if (!connected ||
                     !server.CallMethod("CheckOperator", {Li.Name, Li.Password}).AsBoolean())
                     throw base::Exception("login refused");
-                if (++ready == Clients) connectionsSeen = listener_->ConnectionCount();
+                arrive();
                 while (ready < Clients) std::this_thread::yield();
 
                 const std::string me = std::to_string(i);
@@ -122,18 +136,17 @@ TEST_F(LoadTest, FiftyOperatorsAtOnceEachSeeTheirOwnWorkAndTheInstancesAreFreed)
                                           Variant("insert into FA_LOAD values (" + me + ", " +
                                                   plain + ", 'v" + me + "." + plain + "')"));
                     ++committed;
-                    expect(Count(server.AS_DataRequest("ProviderSelect",
-                                                       Variant("select count(*)" + mine))) ==
-                               committed,
+                    expect(Count(server.AS_DataRequest(
+                               "ProviderSelect", Variant("select count(*)" + mine))) == committed,
                            c, "the count after a statement");
                     server.AS_DataRequest("ProviderSaveZJjs", Variant("SaveStart"));
                     server.AS_DataRequest("ProviderSaveZJjs",
                                           Variant("insert into FA_LOAD values (" + me + ", " +
                                                   held + ", 't" + me + "." + held + "')"));
-                    expect(Count(server.AS_DataRequest("ProviderSelect",
-                                                       Variant("select count(*)" + mine))) ==
-                               committed + 1,
-                           c, "the count inside the transaction");
+                    expect(
+                        Count(server.AS_DataRequest(
+                            "ProviderSelect", Variant("select count(*)" + mine))) == committed + 1,
+                        c, "the count inside the transaction");
                     const bool keep = c % 2 == 0;
                     server.AS_DataRequest("ProviderSaveZJjs",
                                           Variant(keep ? "SaveEnd" : "SavePause"));
@@ -143,18 +156,19 @@ TEST_F(LoadTest, FiftyOperatorsAtOnceEachSeeTheirOwnWorkAndTheInstancesAreFreed)
                                Variant("select val" + mine + " and seq = " + plain))) ==
                                std::vector<std::string>{"v" + me + "." + plain},
                            c, "reading back a row");
-                    expect(AnswerRows(server.AS_DataRequest(
-                               "ProviderSelect",
-                               Variant("select count(*), min(lbmc) from FA_LB where lbdm = '01'"))) ==
-                               std::vector<std::string>{"1|房屋" + set},
-                           c, "the account set's own table");
+                    expect(
+                        AnswerRows(server.AS_DataRequest(
+                            "ProviderSelect",
+                            Variant("select count(*), min(lbmc) from FA_LB where lbdm = '01'"))) ==
+                            std::vector<std::string>{"1|房屋" + set},
+                        c, "the account set's own table");
                 }
                 expect(Count(server.AS_DataRequest("ProviderSelect",
-                                                   Variant("select count(*)" + mine))) ==
-                           RowsKept,
+                                                   Variant("select count(*)" + mine))) == RowsKept,
                        Cycles, "the final count");
             } catch (const std::exception& e) {
                 failures[i] = e.what();
+                arrive();
             }
         });
     }
@@ -207,8 +221,9 @@ protected:
 
     static std::string Request(std::uint32_t id, const std::string& provider,
                                const std::string& text) {
-        return Frame(multitier::MessageKind::DataRequest, id,
-                     multitier::EncodePayload(multitier::DataRequestRequest{provider, Variant(text)}));
+        return Frame(
+            multitier::MessageKind::DataRequest, id,
+            multitier::EncodePayload(multitier::DataRequestRequest{provider, Variant(text)}));
     }
 };
 
@@ -218,8 +233,8 @@ TEST_F(BrokenClientTest, TheTransactionOfAClientThatBreaksOffIsTakenBack) {
     ASSERT_TRUE(server.CallMethod("NewLogin", {"", "zw0001", "", ""}).AsBoolean());
     ASSERT_TRUE(server.CallMethod("CheckOperator", {Wang.Name, Wang.Password}).AsBoolean());
 
-    const std::string insert = Request(7, "ProviderSaveZJjs",
-                                       "insert into FA_LB values ('09', 'held', 1)");
+    const std::string insert =
+        Request(7, "ProviderSaveZJjs", "insert into FA_LB values ('09', 'held', 1)");
     struct Case {
         const char* name;
         std::string bytes;
