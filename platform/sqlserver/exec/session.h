@@ -199,6 +199,9 @@ private:
     void RebuildTable(DatabaseCatalog& catalog, const TableInfo& table, const std::vector<ColumnInfo>& columns,
                       const std::vector<int>& sourceOf);
     std::string IndexSql(const TableInfo& table, const IndexInfo& index) const;
+    // Check constraints are kept by triggers of the storage, one for INSERT and one for UPDATE.
+    void CreateCheckTriggers(const TableInfo& table, const CheckInfo& check);
+    void DropCheckTriggers(const TableInfo& table, const std::string& check);
 };
 
 }  // namespace sqlserver

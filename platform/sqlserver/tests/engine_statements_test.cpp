@@ -200,6 +200,24 @@ TEST_F(EngineStatements, ViewsDefaultsAndIdentity) {
     EXPECT_EQ(Run("drop view v_kp select * from v_kp"), "Msg 208, Level 16, State 1, Line 1\nInvalid object name 'v_kp'.\n");
 }
 
+TEST_F(EngineStatements, CheckConstraintsRefuseRowsThatBreakThem) {
+    Ok("create table ck (a int null check (a > 0), b char(2) null, constraint CK_ck_b check (b in ('x', 'y')))");
+    EXPECT_EQ(Run("insert ck values (1, 'x') insert ck values (0, 'x')"),
+              "(1 rows affected)\nMsg 547, Level 16, State 1, Line 1\nINSERT statement conflicted with COLUMN CHECK "
+              "constraint 'CK__ck__07020F51'. The conflict occurred in database 'master', table 'ck', column 'a'.\n");
+    EXPECT_EQ(Run("update ck set b = 'z'"),
+              "Msg 547, Level 16, State 1, Line 1\nUPDATE statement conflicted with TABLE CHECK constraint 'CK_ck_b'. "
+              "The conflict occurred in database 'master', table 'ck'.\n");
+    EXPECT_EQ(Run("insert ck values (null, null)"), "(1 rows affected)\n");
+    Ok("alter table ck alter column b char(4) null");
+    EXPECT_TRUE(session_->Execute("update ck set b = 'z'").Failed());
+    EXPECT_EQ(Run("alter table ck add constraint CK_a2 check (a > 5)"),
+              "Msg 547, Level 16, State 1, Line 1\nALTER TABLE statement conflicted with TABLE CHECK constraint 'CK_a2'. "
+              "The conflict occurred in database 'master', table 'ck'.\n");
+    Ok("alter table ck drop constraint CK_ck_b");
+    EXPECT_EQ(Run("update ck set b = 'z'"), "(2 rows affected)\n");
+}
+
 TEST_F(EngineStatements, DefinitionErrors) {
     struct Case {
         const char* batch;
