@@ -720,6 +720,10 @@ void SessionImpl::ExecCreateDatabase(const DatabaseStmt& s) {
         throw SqlException(226, 16, "CREATE DATABASE statement not allowed within multi-statement transaction.");
     if (DatabaseExists(s.name) || CatalogKey(s.name) == "master")
         throw SqlException(1801, 16, "Database '" + s.name + "' already exists.");
+    // The name becomes a file name in the data folder: nothing in it may lead elsewhere.
+    if (s.name.empty() || s.name.size() > 123 || s.name.front() == '.' ||
+        s.name.find_first_of("/\\:*?\"<>|") != std::string::npos)
+        throw SqlException(102, 15, "Incorrect syntax near '" + s.name + "'.", ErrorScope::Batch, s.line);
     std::string file = server_->DatabaseFile(s.name);
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix, ec);

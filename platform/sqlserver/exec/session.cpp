@@ -935,10 +935,8 @@ void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
         if (number < 50000) number = 2758;
     }
     ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-    if (severity < 0) severity = 0;
-    item.message = Message{severity > 10 ? number : (number == 50000 ? 0 : number), severity > 10 ? severity : 0, state,
-                           s.line, text};
-    if (severity > 10) item.message.severity = std::min(severity, 25);
+    severity = std::clamp(severity, 0, 25);
+    item.message = Message{number, severity, state, s.line, text};
     run_->out->items.push_back(std::move(item));
     lastError_ = severity > 10 ? number : 0;
 }
