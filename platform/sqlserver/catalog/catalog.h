@@ -38,6 +38,15 @@ struct CheckInfo {
     std::string column;  // a column constraint's column, "" for a table constraint
 };
 
+struct ForeignKeyInfo {
+    std::string name;
+    int id = 0;
+    std::string table;                 // the referencing table
+    std::vector<std::string> columns;  // its columns
+    std::string refTable;              // the referenced table
+    std::vector<std::string> refColumns;
+};
+
 struct TableInfo {
     std::string database;  // the server's database name ("tempdb" for # tables)
     std::string schema;    // where the storage keeps it
@@ -47,6 +56,8 @@ struct TableInfo {
     std::vector<ColumnInfo> columns;
     std::vector<IndexInfo> indexes;
     std::vector<CheckInfo> checks;
+    std::vector<ForeignKeyInfo> foreignKeys;   // this table's references
+    std::vector<ForeignKeyInfo> referencedBy;  // the references to this table
 
     int FindColumn(std::string_view column) const;  // -1 when absent
     const IndexInfo* ClusteredIndex() const;

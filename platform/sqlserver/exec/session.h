@@ -202,6 +202,11 @@ private:
     // Check constraints are kept by triggers of the storage, one for INSERT and one for UPDATE.
     void CreateCheckTriggers(const TableInfo& table, const CheckInfo& check);
     void DropCheckTriggers(const TableInfo& table, const std::string& check);
+    // Foreign keys likewise: on the referencing table for its INSERT and UPDATE, on the
+    // referenced one for its DELETE and UPDATE.
+    void CreateReferencingTriggers(const std::string& schema, const std::string& database, const ForeignKeyInfo& fk);
+    void CreateReferencedTriggers(const std::string& schema, const std::string& database, const ForeignKeyInfo& fk);
+    void DropForeignKeyTriggers(const std::string& schema, const ForeignKeyInfo& fk);
 };
 
 }  // namespace sqlserver

@@ -218,6 +218,30 @@ TEST_F(EngineStatements, CheckConstraintsRefuseRowsThatBreakThem) {
     EXPECT_EQ(Run("update ck set b = 'z'"), "(2 rows affected)\n");
 }
 
+TEST_F(EngineStatements, ForeignKeysKeepReferencesWhole) {
+    Ok("create table lb (lbdm char(4) not null primary key, lbmc varchar(10) null)");
+    Ok("create table kp (id int not null, lbdm char(4) null references lb (lbdm))");
+    Ok("insert lb values ('01', 'a') insert kp values (1, '01') insert kp values (2, null)");
+    EXPECT_EQ(Run("insert kp values (3, '02')"),
+              "Msg 547, Level 16, State 1, Line 1\nINSERT statement conflicted with COLUMN FOREIGN KEY constraint "
+              "'FK__kp__07020F71'. The conflict occurred in database 'master', table 'lb', column 'lbdm'.\n");
+    EXPECT_EQ(Run("delete lb"),
+              "Msg 547, Level 16, State 1, Line 1\nDELETE statement conflicted with COLUMN REFERENCE constraint "
+              "'FK__kp__07020F71'. The conflict occurred in database 'master', table 'kp', column 'lbdm'.\n");
+    EXPECT_EQ(Run("drop table lb"),
+              "Msg 3726, Level 16, State 1, Line 1\nCould not drop object 'lb' because it is referenced by a FOREIGN "
+              "KEY constraint.\n");
+    Ok("alter table lb alter column lbmc varchar(20) null");
+    EXPECT_TRUE(session_->Execute("delete lb").Failed());
+    Ok("alter table kp drop column id");
+    EXPECT_TRUE(session_->Execute("insert kp values ('09')").Failed());
+    Ok("alter table kp drop constraint FK__kp__07020F71");
+    EXPECT_EQ(Run("insert kp values ('09') delete lb"), "(1 rows affected)\n(1 rows affected)\n");
+    EXPECT_EQ(Run("alter table kp add constraint FK_kp_lb foreign key (lbdm) references lb"),
+              "Msg 547, Level 16, State 1, Line 1\nALTER TABLE statement conflicted with COLUMN FOREIGN KEY constraint "
+              "'FK_kp_lb'. The conflict occurred in database 'master', table 'lb', column 'lbdm'.\n");
+}
+
 TEST_F(EngineStatements, DefinitionErrors) {
     struct Case {
         const char* batch;
