@@ -109,17 +109,23 @@ SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, 
     catalogs_["tempdb"] = std::make_unique<DatabaseCatalog>("tempdb", "temp");
     Reload(*catalogs_["tempdb"]);
     connection_.Attach(server_->GlobalTempFile(), "tempdb_global");
-    connection_.Exec("BEGIN IMMEDIATE");
-    try {
-        Statement& st = connection_.Prepare(
-            "SELECT count(*) FROM tempdb_global.sqlite_master WHERE name = 'sysobjects'");
+    // The first session of a data folder gives the ## tables their system tables; the others
+    // only read that they are there, taking no lock that a running transaction would hold up.
+    auto globalReady = [&] {
+        Statement& st = connection_.Prepare("SELECT count(*) FROM tempdb_global.sqlite_master WHERE name = 'sysobjects'");
         bool exists = st.Step() && ValueInt(st.ColumnValue(0)) > 0;
         st.Reset();
-        if (!exists) CreateSystemTables(connection_, "tempdb_global", false);
-        connection_.Exec("COMMIT");
-    } catch (...) {
-        connection_.Exec("ROLLBACK");
-        throw;
+        return exists;
+    };
+    if (!globalReady()) {
+        connection_.Exec("BEGIN IMMEDIATE");
+        try {
+            if (!globalReady()) CreateSystemTables(connection_, "tempdb_global", false);
+            connection_.Exec("COMMIT");
+        } catch (...) {
+            connection_.Exec("ROLLBACK");
+            throw;
+        }
     }
     catalogs_["##"] = std::make_unique<DatabaseCatalog>("tempdb", "tempdb_global");
     Reload(*catalogs_["##"]);
@@ -958,9 +964,13 @@ void SessionImpl::ExecTransaction(const SimpleStmt& s) {
     switch (s.kind) {
     case StmtKind::Begin:
         if (tranCount_ == 0) {
+            // The transaction takes the current database for writing at once (so that its
+            // reads and writes see one state) and the others when it first writes to them.
             try {
-                connection_.Exec("BEGIN IMMEDIATE");
+                connection_.Exec("BEGIN");
+                connection_.Exec("UPDATE " + QuoteName(Catalog(current_).Schema()) + ".sysobjects SET id = id WHERE 0");
             } catch (const StorageError& e) {
+                if (connection_.InTransaction()) connection_.Exec("ROLLBACK");
                 RaiseStorage(e, nullptr, "");
             }
             tranName_ = s.name;
