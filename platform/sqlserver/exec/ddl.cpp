@@ -628,11 +628,10 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
     case Action::AddConstraints:
         Atomically([&] {
             for (const auto& k : s.constraints) {
-                auto fresh = cat.FindTable(table->name);
                 AddConstraint(cat, *table, k, "");
+                // The next constraint sees this one.
                 Reload(cat);
                 table = ResolveTable(s.table);
-                (void)fresh;
             }
         });
         break;

@@ -669,7 +669,7 @@ void SessionImpl::StepWrite(Statement& st, const TableInfo* table, const char* v
 
 // ---- statements ----
 
-SessionImpl::Flow SessionImpl::ExecSimple(const Stmt& s) {
+void SessionImpl::ExecSimple(const Stmt& s) {
     switch (s.kind) {
     case StmtKind::Select: ExecSelect(static_cast<const SelectStmt&>(s)); break;
     case StmtKind::Insert: ExecInsert(static_cast<const InsertStmt&>(s)); break;
@@ -731,7 +731,6 @@ SessionImpl::Flow SessionImpl::ExecSimple(const Stmt& s) {
     case StmtKind::Execute: ExecExecute(static_cast<const ExecuteStmt&>(s)); break;
     default: break;
     }
-    return Flow::Next;
 }
 
 void SessionImpl::ExecSelect(const SelectStmt& s) {

@@ -137,7 +137,7 @@ private:
     // Running statements.
     Flow ExecList(const std::vector<StmtPtr>& list);
     Flow ExecStmt(const Stmt& s);
-    Flow ExecSimple(const Stmt& s);
+    void ExecSimple(const Stmt& s);
     void Report(const SqlException& e, int line);
     template <typename Build>
     Plan& PlanFor(const void* key, Build&& build) {

@@ -170,13 +170,9 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
                 if (s[i] == '\n') ++line;
                 value += s[i++];
             }
-            if (!closed) {
-                if (c == '[')
-                    throw SqlException(105, 15, "Unclosed quotation mark before the character string '" + value + "'.",
-                                       ErrorScope::Batch, startLine);
+            if (!closed)
                 throw SqlException(105, 15, "Unclosed quotation mark before the character string '" + value + "'.",
                                    ErrorScope::Batch, startLine);
-            }
             add(TokenKind::Identifier, std::move(value), start, startLine);
             tokens.back().quoted = true;
             continue;
