@@ -519,8 +519,9 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
     if (cat.FindObject(select.into.name)) ObjectExists(select.into.name);
     std::vector<Param> params;
     Translator tr(*this, params);
-    QuerySql q = tr.Query(select, nullptr);
+    QuerySql q = tr.IntoQuery(select);
     std::vector<ColumnInfo> columns;
+    long long seed = 1;
     for (std::size_t i = 0; i < q.columns.size(); ++i) {
         const OutputColumn& oc = q.columns[i];
         if (oc.name.empty())
@@ -532,17 +533,20 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
         c.name = oc.name;
         c.type = oc.type.kind == TypeKind::Null ? CompleteType(TypeKind::Int, 0, 0, 0, false, false)
                                                 : oc.type;
-        c.nullable = oc.source ? oc.source->nullable : true;
+        c.nullable = oc.source ? oc.source->nullable : !oc.identity;
+        c.identity = oc.identity;
+        if (oc.identity) seed = oc.seed;
         c.colid = static_cast<int>(i + 1);
         columns.push_back(c);
     }
     std::int64_t rows = 0;
     Atomically([&] {
-        CreateTableObjects(cat, select.into.name, columns, {}, 1);
+        CreateTableObjects(cat, select.into.name, columns, {}, seed);
         std::string cols, values;
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            cols += (i ? ", " : "") + QuoteName(columns[i].name);
-            values += (i ? ", " : "") + QuoteName(q.columns[i].sqlName);
+            if (columns[i].identity) continue;
+            cols += (cols.empty() ? "" : ", ") + QuoteName(columns[i].name);
+            values += (values.empty() ? "" : ", ") + QuoteName(q.columns[i].sqlName);
         }
         Plan plan;
         plan.sql = "INSERT INTO " + QuoteName(cat.Schema()) + "." + QuoteName(select.into.name) +

@@ -289,6 +289,9 @@ Value SessionImpl::ObjectId(const std::string& text) {
     n.name = parts.back();
     if (parts.size() >= 3) n.database = parts[parts.size() - 3];
     try {
+        // Called while a statement runs: only databases already open can be read.
+        if (!n.database.empty() && CatalogKey(n.database) != "tempdb" && !FindCatalog(n.database))
+            return std::monostate{};
         DatabaseCatalog& cat = n.name.rfind('#', 0) == 0
                                    ? CatalogFor(sqlserver::ObjectName{"", "", n.name})
                                    : CatalogFor(n);
@@ -1100,6 +1103,8 @@ void SessionImpl::ExecTransaction(const SimpleStmt& s) {
             if (--tranCount_ == 0) {
                 connection_.Exec("COMMIT");
                 savepoints_.clear();
+                // Definitions the transaction made are now there for the other sessions.
+                ++server_->schemaChanges;
             }
             break;
         case StmtKind::Rollback: {

@@ -1408,7 +1408,7 @@ private:
             if (IsOpAt(1, "(") && (EqualsNoCase(t.text, "cast") || EqualsNoCase(t.text, "convert")))
                 return ParseCast();
             if (IsOpAt(1, "(") && (!IsReservedWord(t.text) || EqualsNoCase(t.text, "left") ||
-                                   EqualsNoCase(t.text, "right")))
+                                   EqualsNoCase(t.text, "right") || EqualsNoCase(t.text, "identity")))
                 return ParseFunction();
             if (IsReservedWord(t.text)) Fail();
         }

@@ -177,6 +177,13 @@ TEST_F(EngineStatements, SelectIntoThenKeyedByAlter) {
     EXPECT_EQ(Run(script),
               "(3 rows affected)\ngddm\tmc\n0101001   \t甲\n0101002   \t乙\n01011234  \tx\n(3 rows "
               "affected)\n");
+    EXPECT_EQ(Run("select xh = identity(int, 1, 1), gddm into #numbered from FA_KP order by gddm desc "
+                  "select * from #numbered"),
+              "(4 rows affected)\nxh\tgddm\n1\t0102001   \n2\t01011234  \n3\t0101002   \n4\t0101001   \n"
+              "(4 rows affected)\n");
+    EXPECT_EQ(Run("select identity(int, 1, 1) from FA_KP"),
+              "Msg 177, Level 15, State 1, Line 1\nThe IDENTITY function can only be used when the SELECT statement "
+              "has an INTO clause.\n");
     Ok("select n = count(*), total = sum(yz) into #sums from FA_KP");
     EXPECT_EQ(Run("select * from #sums"), "n\ttotal\n4\t36.5000\n(1 rows affected)\n");
     EXPECT_EQ(Run("select count(*) into #bad from FA_KP"),

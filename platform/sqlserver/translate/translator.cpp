@@ -923,6 +923,15 @@ std::string Translator::OrderBy(const Select& s, const Scope& scope,
     return sql;
 }
 
+QuerySql Translator::IntoQuery(const Select& s) {
+    into_ = true;
+    struct Restore {
+        bool& flag;
+        ~Restore() { flag = false; }
+    } restore{into_};
+    return Query(s, nullptr);
+}
+
 QuerySql Translator::Query(const Select& s, const Scope* outer) {
     if (!s.unions.empty()) return Compound(s, outer);
     return Core(s, outer, false);
@@ -994,6 +1003,28 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
                                   "");
                 }
             }
+            continue;
+        }
+        if (e.kind == ExprKind::Function && e.op == "identity") {
+            // The new table numbers its rows; the select list holds a place for the column.
+            if (!into_ || outer)
+                throw SqlException(177, 15,
+                                   "The IDENTITY function can only be used when the SELECT statement has an INTO "
+                                   "clause.",
+                                   ErrorScope::Batch, e.line);
+            TypeKind kind = TypeKind::Int;
+            if (e.args.empty() || e.args[0]->kind != ExprKind::Column || !TypeFromName(e.args[0]->name, kind) ||
+                !(IsInteger(kind) || kind == TypeKind::Numeric || kind == TypeKind::Decimal))
+                throw SqlException(170, 15, "Line " + std::to_string(e.line) + ": Incorrect syntax near 'IDENTITY'.",
+                                   ErrorScope::Batch, e.line);
+            OutputColumn oc;
+            oc.name = item.alias;
+            oc.type = CompleteType(kind, 0, 18, 0, false, kind == TypeKind::Numeric || kind == TypeKind::Decimal);
+            oc.nullable = false;
+            oc.identity = true;
+            if (e.args.size() > 1 && e.args[1]->kind == ExprKind::Literal) oc.seed = std::atoll(e.args[1]->text.c_str());
+            anyRetrieve = true;
+            addColumn("NULL", oc, &e, "");
             continue;
         }
         ExprSql x = Expression(e, scope);
