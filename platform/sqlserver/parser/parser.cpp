@@ -86,6 +86,7 @@ private:
     std::size_t pos_ = 0;
     int depth_ = 0;
     bool cacheable_ = true;
+    bool castLength_ = false;  // whether the last type read had a length
     std::vector<int> structural_;
 
     struct DepthGuard {
@@ -671,7 +672,9 @@ private:
         if (EqualsNoCase(spec.name, "character") && AcceptWord("varying")) spec.name = "varchar";
         int length = 0, precision = 0, scale = 0;
         bool lengthGiven = false, precisionGiven = false;
+        castLength_ = false;
         if (AcceptOp("(")) {
+            castLength_ = true;
             long long a = ExpectInteger();
             long long b = 0;
             bool two = AcceptOp(",");
@@ -1407,8 +1410,9 @@ private:
             if (EqualsNoCase(t.text, "case")) return ParseCase();
             if (IsOpAt(1, "(") && (EqualsNoCase(t.text, "cast") || EqualsNoCase(t.text, "convert")))
                 return ParseCast();
-            if (IsOpAt(1, "(") && (!IsReservedWord(t.text) || EqualsNoCase(t.text, "left") ||
-                                   EqualsNoCase(t.text, "right") || EqualsNoCase(t.text, "identity")))
+            if (IsOpAt(1, "(") &&
+                (!IsReservedWord(t.text) || EqualsNoCase(t.text, "left") ||
+                 EqualsNoCase(t.text, "right") || EqualsNoCase(t.text, "identity")))
                 return ParseFunction();
             if (IsReservedWord(t.text)) Fail();
         }
@@ -1469,8 +1473,10 @@ private:
         bool convert = EqualsNoCase(Cur().text, "convert");
         pos_ += 2;
         auto e = std::make_unique<Expr>(convert ? ExprKind::Convert : ExprKind::Cast, line);
+        bool lengthGiven = false;
         if (convert) {
             e->castType = ParseTypeSpec();
+            lengthGiven = castLength_;
             ExpectOp(",");
             e->args.push_back(ParseExpr());
             if (AcceptOp(",")) {
@@ -1481,8 +1487,17 @@ private:
             e->args.push_back(ParseExpr());
             ExpectWord("as");
             e->castType = ParseTypeSpec();
+            lengthGiven = castLength_;
         }
         if (!e->castType.known) Fail();
+        // A text or binary type without a length converts to 30 characters.
+        if (!lengthGiven && (IsText(e->castType.type.kind) || IsBinary(e->castType.type.kind)) &&
+            e->castType.type.kind != TypeKind::Text && e->castType.type.kind != TypeKind::NText &&
+            e->castType.type.kind != TypeKind::Image)
+            e->castType.type.length = e->castType.type.kind == TypeKind::NChar ||
+                                              e->castType.type.kind == TypeKind::NVarChar
+                                          ? 60
+                                          : 30;
         ExpectOp(")");
         return e;
     }
