@@ -986,6 +986,7 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
         else if (o == "rowcount") {
             Value v = s.expr ? Evaluate(*s.expr) : Value{std::int64_t{0}};
             options_.rowCount = ValueInt(v);
+            ++epoch_;  // UPDATE and DELETE plans follow the limit
         } else if (o == "dateformat") {
             static const std::pair<const char*, DateOrder> orders[] = {
                 {"mdy", DateOrder::MDY}, {"dmy", DateOrder::DMY}, {"ymd", DateOrder::YMD},

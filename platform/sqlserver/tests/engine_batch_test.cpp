@@ -129,6 +129,12 @@ TEST_F(EngineBatch, NoCountAndRowCount) {
     EXPECT_EQ(Run("set nocount on update t set k = k + 1 select @@rowcount set nocount off"),
               "\n3\n(1 rows affected)\n");
     EXPECT_EQ(Run("set rowcount 2 select k from t set rowcount 0"), "k\n2\n3\n(2 rows affected)\n");
+    // The old way to remove one of two equal rows.
+    Ok("insert t values (2)");
+    EXPECT_EQ(
+        Run("set rowcount 1 delete t where k = 2 update t set k = 0 where k > 2 set rowcount 0 "
+            "select k from t order by k"),
+        "(1 rows affected)\n(1 rows affected)\nk\n0\n2\n4\n(3 rows affected)\n");
 }
 
 TEST_F(EngineBatch, BadInputIsASyntaxErrorAndTheSessionGoesOn) {
