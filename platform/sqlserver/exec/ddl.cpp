@@ -849,9 +849,11 @@ void SessionImpl::ExecDrop(const DropStmt& s) {
         const ObjectInfo* o = cat.FindObject(n.name);
         const char* what = s.kind == StmtKind::DropTable  ? "table"
                            : s.kind == StmtKind::DropView ? "view"
+                           : s.kind == StmtKind::DropRule ? "rule"
                                                           : "default";
         const char* type = s.kind == StmtKind::DropTable  ? "U"
                            : s.kind == StmtKind::DropView ? "V"
+                           : s.kind == StmtKind::DropRule ? "R"
                                                           : "D";
         if (!o || o->type != type)
             throw SqlException(s.kind == StmtKind::DropTable ? 3701 : 3701, 11,
@@ -993,7 +995,8 @@ void SessionImpl::ExecCreateDefault(const CreateDefaultStmt& s) {
     if (cat.FindObject(s.name.name)) ObjectExists(s.name.name);
     Atomically([&] {
         int id = NextObjectId(connection_, cat.Schema());
-        InsertObject(connection_, cat.Schema(), {s.name.name, id, "D", 0}, 6);
+        InsertObject(connection_, cat.Schema(), {s.name.name, id, s.rule ? "R" : "D", 0},
+                     s.rule ? 7 : 6);
         InsertComment(connection_, cat.Schema(), id, s.text);
     });
     SchemaChanged(cat);

@@ -741,6 +741,7 @@ void SessionImpl::ExecSimple(const Stmt& s) {
         case StmtKind::DropTable:
         case StmtKind::DropView:
         case StmtKind::DropDefault:
+        case StmtKind::DropRule:
             ExecDrop(static_cast<const DropStmt&>(s));
             break;
         case StmtKind::DropDatabase:

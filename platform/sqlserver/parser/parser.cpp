@@ -740,11 +740,13 @@ private:
             s->text = SourceText(start, pos_);
             return s;
         }
-        if (AcceptWord("default")) {
+        if (IsWord("default") || IsWord("rule")) {
+            std::size_t start = pos_ - 1;
             auto s = std::make_unique<CreateDefaultStmt>(line);
+            s->rule = IsWord("rule");
+            ++pos_;
             s->name = ParseObjectName();
             ExpectWord("as");
-            std::size_t start = pos_;
             s->expr = ParseExpr();
             s->text = SourceText(start, pos_);
             return s;
@@ -1015,6 +1017,8 @@ private:
             kind = StmtKind::DropView;
         else if (AcceptWord("default"))
             kind = StmtKind::DropDefault;
+        else if (AcceptWord("rule"))
+            kind = StmtKind::DropRule;
         else if (AcceptWord("database"))
             kind = StmtKind::DropDatabase;
         else
