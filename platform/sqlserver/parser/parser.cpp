@@ -102,6 +102,16 @@ private:
         ~DepthGuard() { --p.depth_; }
     };
 
+    // A chain of operators builds a tree as deep as it is long: bounded like nesting.
+    void CheckChain(int terms) const {
+        if (terms + depth_ > 4 * kMaxDepth)
+            throw SqlException(191, 15,
+                               "Some part of your SQL statement is nested too deeply. Rewrite the "
+                               "query or break it "
+                               "up into smaller queries.",
+                               ErrorScope::Batch, Cur().line);
+    }
+
     const Token& Cur() const { return toks_[pos_]; }
     const Token& Peek(std::size_t k = 1) const {
         return toks_[std::min(pos_ + k, toks_.size() - 1)];
@@ -1186,7 +1196,8 @@ private:
     ExprPtr ParseOr() {
         DepthGuard guard(*this);
         ExprPtr left = ParseAnd();
-        while (IsWord("or")) {
+        for (int terms = 0; IsWord("or"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             ++pos_;
             auto e = std::make_unique<Expr>(ExprKind::Or, line);
@@ -1199,7 +1210,8 @@ private:
 
     ExprPtr ParseAnd() {
         ExprPtr left = ParseNot();
-        while (IsWord("and")) {
+        for (int terms = 0; IsWord("and"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             ++pos_;
             auto e = std::make_unique<Expr>(ExprKind::And, line);
@@ -1323,7 +1335,8 @@ private:
 
     ExprPtr ParseBitOr() {
         ExprPtr left = ParseAdditive();
-        while (IsOp("|") || IsOp("^")) {
+        for (int terms = 0; IsOp("|") || IsOp("^"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             std::string op = toks_[pos_++].text;
             left = Binary(op, std::move(left), ParseAdditive(), line);
@@ -1333,7 +1346,8 @@ private:
 
     ExprPtr ParseAdditive() {
         ExprPtr left = ParseMultiplicative();
-        while (IsOp("+") || IsOp("-") || IsOp("&")) {
+        for (int terms = 0; IsOp("+") || IsOp("-") || IsOp("&"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             std::string op = toks_[pos_++].text;
             left = Binary(op, std::move(left), ParseMultiplicative(), line);
@@ -1343,7 +1357,8 @@ private:
 
     ExprPtr ParseMultiplicative() {
         ExprPtr left = ParseUnary();
-        while (IsOp("*") || IsOp("/") || IsOp("%")) {
+        for (int terms = 0; IsOp("*") || IsOp("/") || IsOp("%"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             std::string op = toks_[pos_++].text;
             left = Binary(op, std::move(left), ParseUnary(), line);

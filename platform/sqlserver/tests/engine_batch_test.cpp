@@ -167,6 +167,14 @@ TEST_F(EngineBatch, BadInputIsASyntaxErrorAndTheSessionGoesOn) {
          "Msg 170, Level 15, State 1, Line 1\nLine 1: Incorrect syntax near '?'.\n"},
         {std::string(5000, '('),
          "Msg 170, Level 15, State 1, Line 1\nLine 1: Incorrect syntax near '('.\n"},
+        {[] {
+             std::string s = "select 1 where 1 = 0";
+             for (int i = 0; i < 100000; ++i) s += " or 1 = 0";
+             return s;
+         }(),
+         "Msg 191, Level 15, State 1, Line 1\nSome part of your SQL statement is nested too "
+         "deeply. Rewrite the query "
+         "or break it up into smaller queries.\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.batch), c.text) << c.batch.substr(0, 40);
