@@ -1096,10 +1096,13 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
         }
     }
     if (s.top) {
+        std::string n = Literal(*s.top).sql;
+        // TOP n PERCENT: the share of the rows, rounded up; the parameters appear twice
+        // under the same numbers.
         if (s.topPercent)
-            throw SqlException(170, 15, "Line 1: Incorrect syntax near 'PERCENT'.",
-                               ErrorScope::Batch);
-        sql += " LIMIT " + Literal(*s.top).sql;
+            sql += " LIMIT (SELECT (count(*) * " + n + " + 99) / 100 FROM (" + sql + "))";
+        else
+            sql += " LIMIT " + n;
     }
     q.sql = sql;
     return q;
