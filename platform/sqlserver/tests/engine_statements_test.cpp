@@ -58,6 +58,21 @@ TEST_F(EngineStatements, SelectForms) {
     for (const auto& c : cases) EXPECT_EQ(Run(c.query), c.text) << c.query;
 }
 
+TEST_F(EngineStatements, ASubqueryValueComesFromOneRow) {
+    EXPECT_EQ(Run("select mc from FA_KP where lb = (select lb from FA_KP where gddm = '0102001')"),
+              "mc\n丙\n(1 rows affected)\n");
+    EXPECT_EQ(Run("select gddm, (select count(*) from FA_KP b where b.lb = a.lb) n from FA_KP a "
+                  "where a.lb = 1"),
+              "gddm\tn\n0101001   \t2\n0101002   \t2\n(2 rows affected)\n");
+    EXPECT_EQ(Scalar("select (select top 3 gddm from FA_KP where lb = 2 order by gddm)"),
+              "0102001   ");
+    EXPECT_EQ(Run("select mc from FA_KP where lb = (select lb from FA_KP where lb = 1)"),
+              "Msg 512, Level 16, State 1, Line 1\nSubquery returned more than 1 value. This is "
+              "not permitted when "
+              "the subquery follows =, !=, <, <= , >, >= or when the subquery is used as an "
+              "expression.\n");
+}
+
 TEST_F(EngineStatements, LongUnionOrderedByItsAlias) {
     std::string query = "select 1 x";
     for (int i = 2; i <= 2000; ++i) query += " union select " + std::to_string(i);
