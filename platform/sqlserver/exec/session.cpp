@@ -248,6 +248,13 @@ void SessionImpl::RefreshCatalogs() {
             Reload(*cat);
 }
 
+void SessionImpl::SchemaChanged(DatabaseCatalog& catalog, const std::string& object) {
+    catalog.ReloadObject(connection_, object);
+    catalog.SetLoadedVersion(connection_.SchemaVersion(catalog.Schema()));
+    ++epoch_;
+    if (catalog.Schema() != "temp") ++server_->schemaChanges;
+}
+
 void SessionImpl::SchemaChanged(DatabaseCatalog& catalog) {
     Reload(catalog);
     if (catalog.Schema() != "temp") ++server_->schemaChanges;

@@ -323,6 +323,11 @@ TEST_F(EngineStatements, ForeignKeysKeepReferencesWhole) {
         "Msg 547, Level 16, State 1, Line 1\nALTER TABLE statement conflicted with COLUMN FOREIGN "
         "KEY constraint "
         "'FK_kp_lb'. The conflict occurred in database 'master', table 'lb', column 'lbdm'.\n");
+    // Once the referencing table is gone, the referenced one may go too.
+    Ok("delete kp where lbdm is not null alter table kp add constraint FK_kp_lb foreign key (lbdm) "
+       "references lb");
+    EXPECT_TRUE(session_->Execute("drop table lb").Failed());
+    Ok("drop table kp drop table lb");
 }
 
 TEST_F(EngineStatements, NamedDefaultsAndRulesAreKept) {
