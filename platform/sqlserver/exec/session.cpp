@@ -887,7 +887,8 @@ void SessionImpl::ExecInsert(const InsertStmt& s) {
     ResetOnExit reset{st};
     StepWrite(st, p.table.get(), "INSERT");
     std::int64_t n = connection_.Changes();
-    if (p.table->HasIdentity() && n > 0) lastIdentity_ = connection_.LastInsertRowid();
+    // @@IDENTITY follows the last insert: NULL when its table numbers no rows.
+    if (n > 0) lastIdentity_ = p.table->HasIdentity() ? Value{connection_.LastInsertRowid()} : Value{};
     AddRowCount(n);
 }
 

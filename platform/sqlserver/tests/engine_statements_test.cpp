@@ -259,6 +259,7 @@ TEST_F(EngineStatements, ViewsDefaultsAndIdentity) {
               "(1 rows affected)\n(1 rows affected)\n\n11\n(1 rows affected)\n");
     EXPECT_EQ(Run("select * from t"),
               "id\tname\td\n10\ta\t19000101\n11\tb\t19000101\n(2 rows affected)\n");
+    EXPECT_EQ(Scalar("insert FA_KP (gddm) values ('x') select @@identity"), "NULL");
     EXPECT_EQ(Run("insert t (id, name) values (5, 'x')"),
               "Msg 544, Level 16, State 1, Line 1\nCannot insert explicit value for identity "
               "column in table 't' when "
