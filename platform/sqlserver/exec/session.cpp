@@ -12,9 +12,9 @@
 namespace sqlserver {
 namespace {
 
-const char* const kVersion =
-    "Microsoft SQL Server  7.00 - 7.00.623 (Intel X86) \n\tNov 27 1998 22:20:07 \n\tStand-in "
-    "server on SQLite\n";
+// The programs read the version from its first line, at the server's own places
+// (substring(@@version, 23, 4) is "7.00").
+const char* const kVersion = "Microsoft SQL Server  7.00 - 7.00 (stand-in server on SQLite)\n";
 
 Value LiteralValue(const Token& t) {
     switch (t.kind) {
