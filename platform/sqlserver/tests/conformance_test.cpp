@@ -7,7 +7,8 @@
 //
 // Text before the first "===" line is the file's own commentary. Blank lines at the end of a
 // script or of an expectation are not part of it. Each case runs in a new database of its own,
-// created on a server that all cases of its file share, in a session logged in to that database.
+// created on a server that all cases of its file share, in a session logged in to that database;
+// "${db}" in the script or the expectation stands for that database's name.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,9 @@ struct SqlCase {
     std::string formatError;  // the case could not be read
     std::string testName;
 };
+
+// What GoogleTest shows of a case beside its name.
+void PrintTo(const SqlCase& c, std::ostream* os) { *os << c.file << ".sqltest:" << c.line; }
 
 std::string StripTrailingBlankLines(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
@@ -165,10 +169,18 @@ std::string Indented(const std::string& text) {
 std::string RunInNewDatabase(sqlserver::Server& server, const std::string& name,
                              const std::string& script) {
     auto admin = server.Login("sa", SaPassword);
-    const std::string created = sqlserver::IsqlText(admin->Execute("create database " + name));
-    if (!created.empty()) return "create database " + name + " answered:\n" + created;
+    const sqlserver::BatchResult created = admin->Execute("create database " + name);
+    if (created.Failed())
+        return "create database " + name + " failed:\n" + sqlserver::IsqlText(created);
     auto session = server.Login("sa", SaPassword, name);
     return RunScript(*session, script);
+}
+
+std::string WithDatabaseName(std::string text, const std::string& name) {
+    const std::string placeholder = "${db}";
+    for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;)
+        text.replace(at, placeholder.size(), name);
+    return text;
 }
 
 void ExpectIsqlText(const std::string& where, const std::string& script,
@@ -202,8 +214,9 @@ TEST_P(ConformanceTest, Case) {
     const std::string where = c.file + ".sqltest:" + std::to_string(c.line) + ": " + c.title;
     ASSERT_TRUE(c.formatError.empty()) << where << ": " << c.formatError;
     const std::string database = "case" + std::to_string(NextDatabase());
-    ExpectIsqlText(where, c.script, c.expected,
-                   RunInNewDatabase(ServerFor(c.file), database, c.script));
+    const std::string script = WithDatabaseName(c.script, database);
+    ExpectIsqlText(where, script, WithDatabaseName(c.expected, database),
+                   RunInNewDatabase(ServerFor(c.file), database, script));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sql, ConformanceTest, ::testing::ValuesIn(AllCases()),

@@ -95,7 +95,7 @@ protected:
 TEST_F(IsqlTest, RunsAScriptBatchByBatchWithErrorsOnStandardError) {
     Init();
     const fs::path script = Script(
-        "create table t (n int, s varchar(10))\n"
+        "create table t (n int, s varchar(10) null)\n"
         "insert t values (1, 'one')\n"
         "insert t values (2, NULL)\n"
         "GO\n"
