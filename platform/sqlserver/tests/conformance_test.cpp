@@ -29,7 +29,9 @@ using sqlserver::testing::RunScript;
 using sqlserver::testing::SaPassword;
 using sqlserver::testing::ScratchServer;
 
-fs::path ConformanceFolder() { return fs::path(__FILE__).parent_path() / "conformance"; }
+fs::path ConformanceFolder() {
+    return fs::path(__FILE__).parent_path() / "conformance";
+}
 
 struct SqlCase {
     std::string file;  // the file's name without ".sqltest"
@@ -42,7 +44,9 @@ struct SqlCase {
 };
 
 // What GoogleTest shows of a case beside its name.
-void PrintTo(const SqlCase& c, std::ostream* os) { *os << c.file << ".sqltest:" << c.line; }
+void PrintTo(const SqlCase& c, std::ostream* os) {
+    *os << c.file << ".sqltest:" << c.line;
+}
 
 std::string StripTrailingBlankLines(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
@@ -92,7 +96,8 @@ std::vector<SqlCase> ReadCases(const fs::path& path) {
 std::string TestNameOf(const SqlCase& c) {
     std::string name;
     for (char ch : c.file + " " + c.title) {
-        bool keep = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+        bool keep =
+            (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
         if (keep)
             name += ch;
         else if (!name.empty() && name.back() != '_')

@@ -62,21 +62,26 @@ public:
     ~SqliteSide() override { sqlite3_close(db_); }
     void Run(const std::string& sql) override {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt,
-                               nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+            SQLITE_OK)
             Fail(sql);
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             for (int i = 0, n = sqlite3_column_count(stmt); i < n; ++i) {
                 switch (sqlite3_column_type(stmt, i)) {
-                    case SQLITE_INTEGER: sink_.integer += sqlite3_column_int64(stmt, i); break;
-                    case SQLITE_FLOAT: sink_.real += sqlite3_column_double(stmt, i); break;
+                    case SQLITE_INTEGER:
+                        sink_.integer += sqlite3_column_int64(stmt, i);
+                        break;
+                    case SQLITE_FLOAT:
+                        sink_.real += sqlite3_column_double(stmt, i);
+                        break;
                     case SQLITE_TEXT:
                         sink_.text.assign(
                             reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                             sqlite3_column_bytes(stmt, i));
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
             }
         }
@@ -197,8 +202,7 @@ int Bench() {
         return std::make_unique<SqliteSide>(scratch / ("sqlite" + std::to_string(++databases)));
     };
 
-    std::printf("%-48s %12s %12s %8s %6s\n", "workload", "engine ms", "SQLite ms", "ratio",
-                "goal");
+    std::printf("%-48s %12s %12s %8s %6s\n", "workload", "engine ms", "SQLite ms", "ratio", "goal");
     bool allWithin = true;
     for (const Workload& w : Workloads()) {
         double engineBest = 1e300, sqliteBest = 1e300;
@@ -217,8 +221,8 @@ int Bench() {
                     sqliteBest * 1e3, ratio, w.goal, within ? "within goal" : "OVER GOAL");
         std::fflush(stdout);
     }
-    std::printf("%s\n", allWithin ? "every workload within its goal"
-                                  : "some workload is over its goal");
+    std::printf("%s\n",
+                allWithin ? "every workload within its goal" : "some workload is over its goal");
     return 0;
 }
 

@@ -2,8 +2,8 @@
 // results on standard output, errors on standard error, the exit status telling whether every
 // batch succeeded.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -140,12 +140,12 @@ TEST_F(IsqlTest, ExitsWithZeroWhenEveryBatchSucceeds) {
 
 TEST_F(IsqlTest, QueryRunsAsOneBatchInTheGivenDatabase) {
     Init();
-    ASSERT_EQ(Isql({"-S", data_.string(), "-U", "sa", "-P", "secret", "-Q",
-                    "create database zw0001"})
-                  .status,
-              0);
-    const Outcome r = Isql({"-S", data_.string(), "-U", "sa", "-P", "secret", "-d", "zw0001",
-                            "-Q", "select db_name() as db\ndeclare @i int\nset @i = 1/0"});
+    ASSERT_EQ(
+        Isql({"-S", data_.string(), "-U", "sa", "-P", "secret", "-Q", "create database zw0001"})
+            .status,
+        0);
+    const Outcome r = Isql({"-S", data_.string(), "-U", "sa", "-P", "secret", "-d", "zw0001", "-Q",
+                            "select db_name() as db\ndeclare @i int\nset @i = 1/0"});
     EXPECT_EQ(r.out, "db\nzw0001\n(1 rows affected)\n");
     EXPECT_EQ(r.err, "Msg 8134, Level 16, State 1, Line 3\nDivide by zero error encountered.\n");
     EXPECT_EQ(r.status, 1);
@@ -153,13 +153,14 @@ TEST_F(IsqlTest, QueryRunsAsOneBatchInTheGivenDatabase) {
 
 TEST_F(IsqlTest, FailedLoginIsAnErrorAndRunsNothing) {
     Init();
-    const Outcome r = Isql({"-S", data_.string(), "-U", "sa", "-P", "wrong", "-Q",
-                            "create database never"});
+    const Outcome r =
+        Isql({"-S", data_.string(), "-U", "sa", "-P", "wrong", "-Q", "create database never"});
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Msg 18456, Level 14, State 1, Line 1\nLogin failed for user 'sa'.\n");
     EXPECT_EQ(r.status, 1);
-    const Outcome check = Isql({"-S", data_.string(), "-U", "sa", "-P", "secret", "-Q",
-                                "select count(*) n from master..sysdatabases where name = 'never'"});
+    const Outcome check =
+        Isql({"-S", data_.string(), "-U", "sa", "-P", "secret", "-Q",
+              "select count(*) n from master..sysdatabases where name = 'never'"});
     EXPECT_EQ(check.out, "n\n0\n(1 rows affected)\n");
 }
 
