@@ -5,12 +5,6 @@ namespace sqlserver {
 class SessionImpl {};
 class ServerImpl {};
 
-bool BatchResult::Failed() const {
-    for (const auto& item : items)
-        if (item.kind == ResultItem::Kind::Message && item.message.IsError()) return true;
-    return false;
-}
-
 SqlError::SqlError(sqlserver::Message message)
     : base::EDatabaseError(message.text), error_(std::move(message)) {}
 
@@ -32,8 +26,5 @@ std::unique_ptr<Session> Server::Login(const std::string&, const std::string&, c
     return std::make_unique<Session>(std::make_unique<SessionImpl>());
 }
 
-std::vector<std::string> SplitBatches(std::string_view) { return {}; }
-std::string IsqlText(const BatchResult&) { return {}; }
-void IsqlText(const BatchResult&, std::string&, std::string&) {}
 
 }  // namespace sqlserver

@@ -1,0 +1,189 @@
+#include "platform/sqlserver/collation/collation.h"
+
+#include <cstdint>
+#include <iconv.h>
+#include <vector>
+
+namespace sqlserver {
+namespace {
+
+// GBK codes of the code points below 0x10000, 0 where GBK has no such character. Built once
+// with the system's converter.
+class GbkTable {
+public:
+    GbkTable() : codes_(0x10000, 0) {
+        iconv_t cd = iconv_open("GBK", "UTF-32LE");
+        if (cd == reinterpret_cast<iconv_t>(-1)) return;
+        for (std::uint32_t cp = 0x80; cp < 0x10000; ++cp) {
+            if (cp >= 0xD800 && cp < 0xE000) continue;
+            unsigned char in[4] = {static_cast<unsigned char>(cp), static_cast<unsigned char>(cp >> 8), 0, 0};
+            unsigned char out[8];
+            char* src = reinterpret_cast<char*>(in);
+            char* dst = reinterpret_cast<char*>(out);
+            std::size_t srcLeft = 4, dstLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1) &&
+                sizeof out - dstLeft == 2)
+                codes_[cp] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
+        }
+        iconv_close(cd);
+    }
+    std::uint16_t operator[](std::uint32_t cp) const { return cp < 0x10000 ? codes_[cp] : 0; }
+
+private:
+    std::vector<std::uint16_t> codes_;
+};
+
+const GbkTable& Table() {
+    static const GbkTable table;
+    return table;
+}
+
+// Decodes the character at s[i] and advances i; a stray byte stands for itself.
+std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+    if (i + len > s.size()) len = 1;
+    std::uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += len;
+    return cp;
+}
+
+// The collation key of one character: ASCII folded to upper case, then GBK double-byte codes
+// (full-width letters folded too), then what GBK lacks in code point order.
+std::uint32_t Key(std::uint32_t cp) {
+    if (cp < 0x80) return (cp >= 'a' && cp <= 'z') ? cp - 32 : cp;
+    std::uint16_t g = Table()[cp];
+    if (g == 0) return 0x10000 + cp;
+    if (g >= 0xA3E1 && g <= 0xA3FA) g = static_cast<std::uint16_t>(g - 0x20);
+    return g;
+}
+
+}  // namespace
+
+std::string_view TrimTrailingBlanks(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return s.substr(0, n);
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+    a = TrimTrailingBlanks(a);
+    b = TrimTrailingBlanks(b);
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
+        if (ca < 0x80 && cb < 0x80) {
+            std::uint32_t ka = Key(ca), kb = Key(cb);
+            if (ka != kb) return ka < kb ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
+        std::uint32_t ka = Key(NextCodePoint(a, i)), kb = Key(NextCodePoint(b, j));
+        if (ka != kb) return ka < kb ? -1 : 1;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
+}
+
+namespace {
+
+struct PatternItem {
+    enum Kind { Char, Any, Many, Set } kind = Char;
+    std::uint32_t key = 0;
+    bool negated = false;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
+};
+
+std::vector<PatternItem> ParsePattern(std::string_view p, int escape) {
+    std::vector<PatternItem> items;
+    std::size_t i = 0;
+    while (i < p.size()) {
+        std::uint32_t cp = NextCodePoint(p, i);
+        PatternItem item;
+        item.kind = PatternItem::Char;
+        if (escape >= 0 && cp == static_cast<std::uint32_t>(escape) && i < p.size()) {
+            item.key = Key(NextCodePoint(p, i));
+        } else if (cp == '%') {
+            item.kind = PatternItem::Many;
+        } else if (cp == '_') {
+            item.kind = PatternItem::Any;
+        } else if (cp == '[') {
+            std::size_t close = p.find(']', i + 1);
+            if (close == std::string_view::npos) {
+                item.key = Key(cp);
+            } else {
+                item.kind = PatternItem::Set;
+                std::string_view body = p.substr(i, close - i);
+                std::size_t k = 0;
+                if (!body.empty() && body[0] == '^') {
+                    item.negated = true;
+                    k = 1;
+                }
+                while (k < body.size()) {
+                    std::uint32_t lo = Key(NextCodePoint(body, k));
+                    std::uint32_t hi = lo;
+                    if (k + 1 < body.size() && body[k] == '-') {
+                        ++k;
+                        hi = Key(NextCodePoint(body, k));
+                    }
+                    item.ranges.emplace_back(lo, hi);
+                }
+                i = close + 1;
+            }
+        } else {
+            item.key = Key(cp);
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+bool Matches(const PatternItem& item, std::uint32_t key) {
+    switch (item.kind) {
+    case PatternItem::Any: return true;
+    case PatternItem::Char: return item.key == key;
+    case PatternItem::Set: {
+        bool in = false;
+        for (const auto& [lo, hi] : item.ranges)
+            if (key >= lo && key <= hi) in = true;
+        return in != item.negated;
+    }
+    case PatternItem::Many: return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool LikeMatch(std::string_view value, std::string_view pattern, int escape) {
+    value = TrimTrailingBlanks(value);
+    std::vector<std::uint32_t> keys;
+    keys.reserve(value.size());
+    for (std::size_t i = 0; i < value.size();) keys.push_back(Key(NextCodePoint(value, i)));
+    std::vector<PatternItem> items = ParsePattern(pattern, escape);
+    // Two cursors with one back-track point at the last %: linear for the usual patterns.
+    std::size_t v = 0, p = 0;
+    std::size_t starP = std::string_view::npos, starV = 0;
+    while (v < keys.size()) {
+        if (p < items.size() && items[p].kind == PatternItem::Many) {
+            starP = p++;
+            starV = v;
+        } else if (p < items.size() && Matches(items[p], keys[v])) {
+            ++p;
+            ++v;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            v = ++starV;
+        } else {
+            return false;
+        }
+    }
+    while (p < items.size() && items[p].kind == PatternItem::Many) ++p;
+    return p == items.size();
+}
+
+}  // namespace sqlserver

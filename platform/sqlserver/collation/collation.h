@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+// The comparison rules of the server's texts: case-insensitive, trailing blanks ignored, and
+// ordered by the case-folded GBK bytes (which puts the common Chinese characters in pinyin
+// order).
+namespace sqlserver {
+
+int CompareText(std::string_view a, std::string_view b);
+
+// LIKE with %, _, [abc], [a-z], [^a] and an optional escape character (-1: none). The value's
+// trailing blanks are ignored; the pattern's count.
+bool LikeMatch(std::string_view value, std::string_view pattern, int escape = -1);
+
+// The text in the collation's folded form, for hashing texts that compare equal alike.
+std::string_view TrimTrailingBlanks(std::string_view s);
+
+}  // namespace sqlserver

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/sqlserver/ast/types.h"
+#include "platform/sqlserver/server.h"
+
+// Values and their conversions between the server's types: the rules of implicit and
+// explicit conversion, the texts of numbers and dates, and the errors they raise.
+namespace sqlserver {
+
+enum class DateOrder { MDY, DMY, YMD, YDM, MYD, DYM };
+
+struct DateTime {
+    int year = 1900, month = 1, day = 1, hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+// Days from 1900-01-01 (SQL Server's day 0) and back.
+long long DaysFromCivil(int y, int m, int d);
+void CivilFromDays(long long days, int& y, int& m, int& d);
+double DateTimeToSerial(const DateTime& dt);     // days from 1900-01-01 with the time as fraction
+DateTime SerialToDateTime(double serial);
+DateTime Now();                                   // the suite's clock
+
+// The stored form 'yyyy-mm-dd hh:mi:ss.mmm' and back.
+std::string StoreDateTime(const DateTime& dt);
+bool ReadStoredDateTime(std::string_view s, DateTime& dt);
+// A date text as SQL Server reads one; false when it is none.
+bool ParseDateText(std::string_view s, DateOrder order, DateTime& dt, int style = -1);
+// CONVERT(char, datetime, style) texts.
+std::string FormatDateTime(const DateTime& dt, int style);
+DateTime RoundToTicks(DateTime dt);               // milliseconds to 1/300 s, as the server keeps them
+DateTime NormalizeDateTime(long long days, long long milliseconds);
+
+// Numbers as texts.
+std::string FormatFloat15(double v);              // up to 15 significant digits, shortest
+std::string FormatFloatStyle0(double v);          // CONVERT(varchar, float): 6 digits
+std::string FormatFixed(double v, int scale);     // half away from zero on the decimal text
+double RoundHalfAway(double v, int scale);
+std::string FormatInteger(std::int64_t v);
+
+// Parses a number text (blanks around allowed). `integerOnly` refuses a point or exponent.
+bool ParseNumberText(std::string_view s, bool integerOnly, bool allowExponent, double& value,
+                     std::int64_t& integer, bool& isInteger);
+
+// A value's text in a result as isql shows it, by its column's type.
+std::string DisplayValue(const Value& v, const Column& column);
+
+// Converts a value of type `from` to `to`. `store` is the stricter rule of a column or
+// parameter store: a text that does not fit raises "String or binary data would be truncated."
+// where CONVERT cuts it. `style` is CONVERT's style or -1. Errors raise SqlException.
+Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool store, int style,
+                   DateOrder order);
+
+// The kind a value of no declared type has by its storage class.
+TypeKind KindOfValue(const Value& v);
+
+}  // namespace sqlserver

@@ -1,0 +1,282 @@
+#include "platform/sqlserver/lexer/lexer.h"
+
+#include "platform/sqlserver/errors.h"
+
+namespace sqlserver {
+namespace {
+
+bool IsNameStart(unsigned char c) {
+    return std::isalpha(c) || c == '_' || c == '#' || c >= 0x80;
+}
+bool IsNameChar(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '#' || c == '$' || c == '@' || c >= 0x80;
+}
+
+// True when the text is valid UTF-8 without NUL bytes; `bad` receives the offset of the fault.
+bool ValidText(std::string_view s, std::size_t& bad) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == 0) {
+            bad = i;
+            return false;
+        }
+        std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (len == 0 || i + len > s.size() || (len == 2 && c < 0xC2)) {
+            bad = i;
+            return false;
+        }
+        for (std::size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+                bad = i;
+                return false;
+            }
+        i += len;
+    }
+    return true;
+}
+
+int LineAt(std::string_view s, std::size_t offset) {
+    int line = 1;
+    for (std::size_t i = 0; i < offset && i < s.size(); ++i)
+        if (s[i] == '\n') ++line;
+    return line;
+}
+
+}  // namespace
+
+bool IsLiteral(TokenKind kind) {
+    return kind == TokenKind::String || kind == TokenKind::Integer || kind == TokenKind::Decimal ||
+           kind == TokenKind::Float || kind == TokenKind::Hex || kind == TokenKind::Money;
+}
+
+std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
+    std::size_t bad = 0;
+    if (!ValidText(s, bad)) {
+        int line = LineAt(s, bad);
+        throw SqlException(170, 15, "Line " + std::to_string(line) + ": Incorrect syntax near '?'.",
+                           ErrorScope::Batch, line);
+    }
+    std::vector<Token> tokens;
+    int line = 1;
+    int slot = 0;
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    auto add = [&](TokenKind kind, std::string text, std::size_t start, int startLine) {
+        Token t;
+        t.kind = kind;
+        t.text = std::move(text);
+        t.line = startLine;
+        t.offset = start;
+        t.length = i - start;
+        if (IsLiteral(kind)) t.slot = slot++;
+        tokens.push_back(std::move(t));
+    };
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == '\n') {
+            ++line;
+            ++i;
+            continue;
+        }
+        if (std::isspace(c)) {
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        int startLine = line;
+        if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+            while (i < n && s[i] != '\n') ++i;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+            // Comments nest, as SQL Server's do.
+            int depth = 0;
+            while (i < n) {
+                if (s[i] == '/' && i + 1 < n && s[i + 1] == '*') {
+                    ++depth;
+                    i += 2;
+                } else if (s[i] == '*' && i + 1 < n && s[i + 1] == '/') {
+                    i += 2;
+                    if (--depth == 0) break;
+                } else {
+                    if (s[i] == '\n') ++line;
+                    ++i;
+                }
+            }
+            if (depth != 0)
+                throw SqlException(113, 15, "Missing end comment mark '*/'.", ErrorScope::Batch, startLine);
+            continue;
+        }
+        if (c == '\'' || (c == '"' && !quotedIdentifier) ||
+            ((c == 'N' || c == 'n') && i + 1 < n && s[i + 1] == '\'')) {
+            if (c != '\'' && c != '"') ++i;
+            char quote = s[i];
+            ++i;
+            std::string value;
+            bool closed = false;
+            while (i < n) {
+                if (s[i] == quote) {
+                    if (i + 1 < n && s[i + 1] == quote) {
+                        value += quote;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                if (s[i] == '\n') ++line;
+                value += s[i++];
+            }
+            if (!closed)
+                throw SqlException(105, 15,
+                                   "Unclosed quotation mark before the character string '" + value + "'.",
+                                   ErrorScope::Batch, startLine);
+            add(TokenKind::String, std::move(value), start, startLine);
+            continue;
+        }
+        if (c == '"' || c == '[') {
+            char close = c == '"' ? '"' : ']';
+            ++i;
+            std::string value;
+            bool closed = false;
+            while (i < n) {
+                if (s[i] == close) {
+                    if (i + 1 < n && s[i + 1] == close) {
+                        value += close;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                if (s[i] == '\n') ++line;
+                value += s[i++];
+            }
+            if (!closed) {
+                if (c == '[')
+                    throw SqlException(105, 15, "Unclosed quotation mark before the character string '" + value + "'.",
+                                       ErrorScope::Batch, startLine);
+                throw SqlException(105, 15, "Unclosed quotation mark before the character string '" + value + "'.",
+                                   ErrorScope::Batch, startLine);
+            }
+            add(TokenKind::Identifier, std::move(value), start, startLine);
+            tokens.back().quoted = true;
+            continue;
+        }
+        if (c == '0' && i + 1 < n && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+            i += 2;
+            while (i < n && std::isxdigit(static_cast<unsigned char>(s[i]))) ++i;
+            add(TokenKind::Hex, std::string(s.substr(start + 2, i - start - 2)), start, startLine);
+            continue;
+        }
+        if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(s[i + 1]))) ||
+            (c == '$' && i + 1 < n && (std::isdigit(static_cast<unsigned char>(s[i + 1])) || s[i + 1] == '.'))) {
+            bool money = c == '$';
+            if (money) ++i;
+            std::size_t numStart = i;
+            bool dot = false, exp = false;
+            while (i < n) {
+                char d = s[i];
+                if (std::isdigit(static_cast<unsigned char>(d))) {
+                    ++i;
+                } else if (d == '.' && !dot && !exp) {
+                    dot = true;
+                    ++i;
+                } else if ((d == 'e' || d == 'E') && !exp && !money) {
+                    std::size_t j = i + 1;
+                    if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
+                    if (j < n && std::isdigit(static_cast<unsigned char>(s[j]))) {
+                        exp = true;
+                        i = j;
+                    } else {
+                        break;
+                    }
+                } else {
+                    break;
+                }
+            }
+            TokenKind kind = money ? TokenKind::Money : exp ? TokenKind::Float : dot ? TokenKind::Decimal : TokenKind::Integer;
+            add(kind, std::string(s.substr(numStart, i - numStart)), start, startLine);
+            continue;
+        }
+        if (c == '@') {
+            bool global = i + 1 < n && s[i + 1] == '@';
+            i += global ? 2 : 1;
+            while (i < n && IsNameChar(static_cast<unsigned char>(s[i]))) ++i;
+            add(global ? TokenKind::GlobalVariable : TokenKind::Variable, std::string(s.substr(start, i - start)),
+                start, startLine);
+            continue;
+        }
+        if (IsNameStart(c)) {
+            while (i < n && IsNameChar(static_cast<unsigned char>(s[i]))) ++i;
+            add(TokenKind::Identifier, std::string(s.substr(start, i - start)), start, startLine);
+            continue;
+        }
+        static const char* const twoChar[] = {"<>", "!=", "<=", ">=", "!<", "!>"};
+        bool matched = false;
+        if (i + 1 < n) {
+            for (const char* op : twoChar)
+                if (s[i] == op[0] && s[i + 1] == op[1]) {
+                    i += 2;
+                    add(TokenKind::Operator, op, start, startLine);
+                    matched = true;
+                    break;
+                }
+        }
+        if (matched) continue;
+        if (std::string_view("+-*/%=<>&|^~(),.;:!").find(static_cast<char>(c)) != std::string_view::npos) {
+            ++i;
+            add(TokenKind::Operator, std::string(1, static_cast<char>(c)), start, startLine);
+            continue;
+        }
+        ++i;
+        throw SqlException(170, 15, "Line " + std::to_string(startLine) + ": Incorrect syntax near '" +
+                                        std::string(s.substr(start, 1)) + "'.",
+                           ErrorScope::Batch, startLine);
+    }
+    Token end;
+    end.kind = TokenKind::End;
+    end.line = line;
+    end.offset = n;
+    tokens.push_back(end);
+    return tokens;
+}
+
+std::string ShapeKey(const std::vector<Token>& tokens) {
+    std::string key;
+    key.reserve(tokens.size() * 6);
+    for (const Token& t : tokens) {
+        switch (t.kind) {
+        case TokenKind::String: key += "\x01S"; break;
+        case TokenKind::Integer:
+            // Integers that do not fit an int are numeric literals: a kind of their own.
+            key += t.text.size() > 9 ? "\x01N" : "\x01I";
+            break;
+        case TokenKind::Decimal: {
+            // The digits before and after the point make the literal's numeric type.
+            auto dot = t.text.find('.');
+            key += "\x01D" + std::to_string(dot) + "." + std::to_string(t.text.size() - dot - 1);
+            break;
+        }
+        case TokenKind::Float: key += "\x01" "F"; break;
+        case TokenKind::Hex: key += "\x01H"; break;
+        case TokenKind::Money: key += "\x01M"; break;
+        case TokenKind::Identifier:
+            key += t.quoted ? "\x02[" : "\x02";
+            key += t.text;
+            break;
+        default:
+            key += '\x02';
+            key += t.text;
+            break;
+        }
+        key += '\x03';
+        key += std::to_string(t.line);
+    }
+    return key;
+}
+
+}  // namespace sqlserver

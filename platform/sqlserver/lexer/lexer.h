@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sqlserver {
+
+enum class TokenKind {
+    Identifier,   // a name, a keyword, #temp, [bracketed]
+    Variable,     // @name
+    GlobalVariable,  // @@name
+    String,       // 'text' (and "text" while QUOTED_IDENTIFIER is off)
+    Integer,
+    Decimal,      // 12.50
+    Float,        // 1.5e3
+    Hex,          // 0x1F
+    Money,        // $12.50
+    Operator,     // + - * / % = <> != < > <= >= !< !> & | ^ ~ ( ) , . ; :
+    End,
+};
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    std::string text;       // identifiers without brackets, strings without quotes, operators
+    int line = 1;
+    std::size_t offset = 0; // byte offset in the batch text
+    std::size_t length = 0; // byte length in the batch text
+    bool quoted = false;    // a [bracketed] or "quoted" identifier: never a keyword
+    int slot = -1;          // literals: their place in the batch's list of literal values
+};
+
+bool IsLiteral(TokenKind kind);
+
+// Splits a batch into tokens. Comments go; an unterminated string or comment raises the
+// SQL Server syntax error, as do bytes that are no valid text.
+std::vector<Token> Tokenize(std::string_view text, bool quotedIdentifier);
+
+// The batch's shape: its tokens with every literal replaced by a placeholder of its kind, so
+// that texts differing only in their literals share one key.
+std::string ShapeKey(const std::vector<Token>& tokens);
+
+}  // namespace sqlserver

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/sqlserver/ast/ast.h"
+#include "platform/sqlserver/lexer/lexer.h"
+
+namespace sqlserver {
+
+// Parses a batch's tokens into statements. A syntax error raises SqlException with SQL
+// Server's number (156, 170, 102...) and fails the whole batch before anything runs.
+Batch ParseBatch(std::string_view text, const std::vector<Token>& tokens);
+
+// Parses one expression on its own (a stored default or check).
+ExprPtr ParseExpression(std::string_view text, const std::vector<Token>& tokens);
+
+bool IsReservedWord(std::string_view word);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+std::string Lower(std::string_view s);
+
+}  // namespace sqlserver
