@@ -18,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/sqlserver/server.h"
@@ -37,6 +38,8 @@ class Side {
 public:
     virtual ~Side() = default;
     virtual void Run(const std::string& sql) = 0;
+    // The integer in the first column of the first row.
+    virtual long long Scalar(const std::string& sql) = 0;
 };
 
 class EngineSide : public Side {
@@ -47,6 +50,15 @@ public:
         const sqlserver::BatchResult result = session_->Execute(sql);
         if (result.Failed())
             throw std::runtime_error("engine: " + sql + "\n" + sqlserver::IsqlText(result));
+    }
+    long long Scalar(const std::string& sql) override {
+        const sqlserver::BatchResult result = session_->Execute(sql);
+        for (const sqlserver::ResultItem& item : result.items)
+            if (item.kind == sqlserver::ResultItem::Kind::ResultSet &&
+                !item.resultSet.rows.empty() && !item.resultSet.rows[0].empty())
+                if (auto* n = std::get_if<std::int64_t>(&item.resultSet.rows[0][0])) return *n;
+        throw std::runtime_error("engine: no number from " + sql + "\n" +
+                                 sqlserver::IsqlText(result));
     }
 
 private:
@@ -88,6 +100,15 @@ public:
         sqlite3_finalize(stmt);
         if (rc != SQLITE_DONE) Fail(sql);
     }
+    long long Scalar(const std::string& sql) override {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) Fail(sql);
+        const bool row = sqlite3_step(stmt) == SQLITE_ROW;
+        const long long n = row ? sqlite3_column_int64(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        if (!row) Fail(sql);
+        return n;
+    }
 
 private:
     [[noreturn]] void Fail(const std::string& what) {
@@ -106,6 +127,8 @@ struct Workload {
     double goal;                                      // engine / SQLite at most
     std::function<void(Side&, bool engine)> prepare;  // not timed
     std::function<void(Side&)> body;                  // timed
+    std::string check;                                // not timed: both sides must answer...
+    long long expected;                               // ...this, or the timing means nothing
 };
 
 std::string InsertText(int k) {
@@ -148,23 +171,27 @@ std::vector<Workload> Workloads() {
              side.Run("begin transaction");
              for (int k = 1; k <= InsertRows; ++k) side.Run(InsertText(k));
              side.Run("commit transaction");
-         }},
+         },
+         "select count(*) from t where amount > 0", InsertRows},
         {"10,000 point SELECTs by primary key", 3.0, FillCardTable,
          [](Side& side) {
              for (int i = 0; i < PointSelects; ++i)
                  side.Run("select k, name, amount from t where k = " +
                           std::to_string((i * 7919) % InsertRows + 1));
-         }},
+         },
+         "select count(*) from t", InsertRows},
         {"GROUP BY over 100,000 rows (x10)", 1.5, FillCardTable,
          [](Side& side) {
              for (int i = 0; i < SetRuns; ++i)
                  side.Run("select grp, count(*), sum(amount), max(name) from t group by grp");
-         }},
+         },
+         "select count(*) from (select grp from t group by grp) g", 100},
         {"join of two tables of 10,000 rows (x10)", 1.5, FillJoinTables,
          [](Side& side) {
              for (int i = 0; i < SetRuns; ++i)
                  side.Run("select a.k, a.name, b.v from a, b where a.k = b.k");
-         }},
+         },
+         "select count(*) from a, b where a.k = b.k", JoinRows},
     };
 }
 
@@ -213,6 +240,11 @@ int Bench() {
             auto sqlite = freshSqlite();
             w.prepare(*sqlite, false);
             sqliteBest = std::min(sqliteBest, Seconds([&] { w.body(*sqlite); }));
+            for (Side* side : {static_cast<Side*>(engine.get()), static_cast<Side*>(sqlite.get())})
+                if (const long long n = side->Scalar(w.check); n != w.expected)
+                    throw std::runtime_error(w.title + ": " + w.check + " answered " +
+                                             std::to_string(n) + ", not " +
+                                             std::to_string(w.expected));
         }
         const double ratio = engineBest / sqliteBest;
         const bool within = ratio <= w.goal;
