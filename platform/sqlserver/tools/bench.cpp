@@ -230,6 +230,7 @@ int Bench() {
     };
 
     std::printf("%-48s %12s %12s %8s %6s\n", "workload", "engine ms", "SQLite ms", "ratio", "goal");
+    std::fflush(stdout);
     bool allWithin = true;
     for (const Workload& w : Workloads()) {
         double engineBest = 1e300, sqliteBest = 1e300;
