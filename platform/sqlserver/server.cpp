@@ -1,30 +1,126 @@
 #include "platform/sqlserver/server.h"
 
-namespace sqlserver {
+#include <sodium.h>
 
-class SessionImpl {};
-class ServerImpl {};
+#include "platform/sqlserver/exec/session.h"
+
+namespace sqlserver {
+namespace {
+
+[[noreturn]] void LoginFailed(const std::string& login) {
+    throw SqlError(Message{18456, 14, 1, 1, "Login failed for user '" + login + "'."});
+}
+
+std::string HashPassword(const std::string& password) {
+    if (sodium_init() < 0) throw SqlError(Message{17000, 16, 1, 1, "The password hashing library cannot start."});
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw SqlError(Message{17000, 16, 1, 1, "Out of memory while hashing a password."});
+    return hash;
+}
+
+bool VerifyPassword(const std::string& hash, const std::string& password) {
+    if (sodium_init() < 0) return false;
+    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+}  // namespace
 
 SqlError::SqlError(sqlserver::Message message)
     : base::EDatabaseError(message.text), error_(std::move(message)) {}
 
 Session::Session(std::unique_ptr<SessionImpl> impl) : impl_(std::move(impl)) {}
 Session::~Session() = default;
-BatchResult Session::Execute(std::string_view) { return {}; }
-void Session::Cancel() {}
-std::string Session::CurrentDatabase() const { return "master"; }
+BatchResult Session::Execute(std::string_view batchText) { return impl_->Execute(batchText); }
+void Session::Cancel() { impl_->Cancel(); }
+std::string Session::CurrentDatabase() const { return impl_->CurrentDatabase(); }
 
 Server::Server(std::shared_ptr<ServerImpl> impl) : impl_(std::move(impl)) {}
 Server::~Server() = default;
-std::unique_ptr<Server> Server::Create(const std::filesystem::path&, const std::string&) {
-    return std::make_unique<Server>(std::make_shared<ServerImpl>());
-}
-std::unique_ptr<Server> Server::Open(const std::filesystem::path&) {
-    return std::make_unique<Server>(std::make_shared<ServerImpl>());
-}
-std::unique_ptr<Session> Server::Login(const std::string&, const std::string&, const std::string&) {
-    return std::make_unique<Session>(std::make_unique<SessionImpl>());
+
+std::unique_ptr<Server> Server::Create(const std::filesystem::path& dataFolder, const std::string& saPassword) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder, ec);
+    auto impl = std::make_shared<ServerImpl>(dataFolder);
+    if (std::filesystem::exists(impl->MasterFile()))
+        throw SqlError(Message{1801, 16, 1, 1, "The data folder already holds a server."});
+    try {
+        Connection c;
+        c.Attach(impl->MasterFile(), "master");
+        // The catalog's texts compare by the server's collation from the start.
+        RegisterBuiltins(c, nullptr);
+        c.Exec("BEGIN");
+        CreateSystemTables(c, "master", true);
+        std::string now = CurrentDateTimeText();
+        Statement& db = c.Prepare(
+            "INSERT INTO master.sysdatabases (name, dbid, sid, mode, status, status2, crdate, reserved, category, "
+            "cmptlevel, filename, version) VALUES (?1, ?2, X'01', 0, 24, 0, ?3, '1900-01-01 00:00:00.000', 0, 70, ?4, 515)");
+        db.Bind(1, std::string("master"));
+        db.Bind(2, std::int64_t{1});
+        db.Bind(3, now);
+        db.Bind(4, impl->MasterFile());
+        db.Step();
+        db.Reset();
+        db.Bind(1, std::string("tempdb"));
+        db.Bind(2, std::int64_t{2});
+        db.Bind(3, now);
+        db.Bind(4, std::string(""));
+        db.Step();
+        db.Reset();
+        Statement& login = c.Prepare(
+            "INSERT INTO master.syslogins (sid, status, createdate, updatedate, accdate, totcpu, totio, spacelimit, "
+            "timelimit, resultlimit, name, dbname, password, language, denylogin, hasaccess, isntname, isntgroup, "
+            "isntuser, sysadmin, securityadmin, serveradmin, setupadmin, processadmin, diskadmin, dbcreator, loginname) "
+            "VALUES (X'01', 9, ?1, ?1, ?1, 0, 0, 0, 0, 0, 'sa', 'master', ?2, 'us_english', 0, 1, 0, 0, 0, 1, 1, 1, 1, "
+            "1, 1, 1, 'sa')");
+        login.Bind(1, now);
+        login.Bind(2, HashPassword(saPassword));
+        login.Step();
+        login.Reset();
+        c.Exec("COMMIT");
+    } catch (const StorageError& e) {
+        throw SqlError(Message{5123, 16, 1, 1, "The server cannot be created: " + e.Message()});
+    }
+    return std::make_unique<Server>(impl);
 }
 
+std::unique_ptr<Server> Server::Open(const std::filesystem::path& dataFolder) {
+    auto impl = std::make_shared<ServerImpl>(dataFolder);
+    if (!std::filesystem::exists(impl->MasterFile()))
+        throw SqlError(Message{17113, 16, 1, 1, "The data folder holds no server: " + dataFolder.string()});
+    return std::make_unique<Server>(impl);
+}
+
+std::unique_ptr<Session> Server::Login(const std::string& login, const std::string& password,
+                                       const std::string& database) {
+    std::string hash, defaultDb;
+    try {
+        Connection c;
+        RegisterBuiltins(c, nullptr);
+        c.Attach(impl_->MasterFile(), "master");
+        Statement& st = c.Prepare("SELECT password, dbname FROM master.syslogins WHERE name = ?1 COLLATE SS");
+        st.Bind(1, login);
+        if (!st.Step()) {
+            st.Reset();
+            LoginFailed(login);
+        }
+        Value h = st.ColumnValue(0), d = st.ColumnValue(1);
+        st.Reset();
+        if (auto* s = std::get_if<std::string>(&h)) hash = *s;
+        if (auto* s = std::get_if<std::string>(&d)) defaultDb = *s;
+    } catch (const StorageError&) {
+        LoginFailed(login);
+    }
+    if (hash.empty() || !VerifyPassword(hash, password)) LoginFailed(login);
+    try {
+        return std::make_unique<Session>(
+            std::make_unique<SessionImpl>(impl_, login, database.empty() ? defaultDb : database));
+    } catch (const SqlException& e) {
+        throw SqlError(Message{e.Number(), e.Severity(), 1, 1, e.Text()});
+    } catch (const StorageError& e) {
+        throw SqlError(Message{4060, 11, 1, 1, "Cannot open the server's databases: " + e.Message()});
+    }
+}
 
 }  // namespace sqlserver

@@ -353,6 +353,8 @@ private:
             pos_ += 2;
             do {
                 OrderItem item;
+                // A position in the select list is part of the statement's shape.
+                if (Cur().kind == TokenKind::Integer) MarkStructural(Cur());
                 item.expr = ParseExpr();
                 if (AcceptWord("desc")) item.descending = true;
                 else AcceptWord("asc");

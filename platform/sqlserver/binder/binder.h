@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sqlserver/ast/ast.h"
+#include "platform/sqlserver/catalog/catalog.h"
+
+// Names to catalog objects and the types of expressions: the scopes of a statement's FROM
+// lists, and the rules that give an operator or function its result type.
+namespace sqlserver {
+
+struct SessionOptions {
+    bool ansiNulls = false;
+    bool concatNullYieldsNull = false;
+    bool quotedIdentifier = false;
+    bool noCount = false;
+    long long rowCount = 0;
+    std::string identityInsertTable;  // "database.table" with IDENTITY_INSERT ON
+};
+
+// What binding asks of the session: tables by name and the types of variables.
+class BindContext {
+public:
+    virtual ~BindContext() = default;
+    // The table or view; raises 208 "Invalid object name" when there is none.
+    virtual std::shared_ptr<const TableInfo> ResolveTable(const ObjectName& name) = 0;
+    virtual const SqlType* VariableType(const std::string& name) const = 0;
+    virtual const SessionOptions& Options() const = 0;
+};
+
+// A result column of a query, as the translation names it in the storage's SQL.
+struct OutputColumn {
+    std::string name;     // the name the client sees ("" when none)
+    std::string sqlName;  // the name in the storage's SQL
+    SqlType type;
+    bool nullable = true;
+    const ColumnInfo* source = nullptr;  // when the column is a table's column
+};
+
+// One source of a FROM list.
+struct SourceScope {
+    std::string alias;       // what qualifiers match
+    std::string tableName;   // the table's own name (also matches when there is no alias)
+    std::string sqlAlias;    // its name in the storage's SQL
+    std::shared_ptr<const TableInfo> table;
+    std::vector<OutputColumn> columns;  // derived tables
+};
+
+struct Scope {
+    std::vector<SourceScope> sources;
+    const Scope* outer = nullptr;
+};
+
+struct ResolvedColumn {
+    std::string sql;
+    SqlType type;
+    std::string name;
+    bool nullable = true;
+    const ColumnInfo* column = nullptr;
+};
+
+// Finds a column of the scope (or an outer one); raises 207 or 209 (ambiguous).
+ResolvedColumn ResolveColumn(const Scope& scope, const ObjectName& qualifier, const std::string& name);
+// Finds the source a qualifier names; nullptr when none does.
+const SourceScope* FindSource(const Scope& scope, const std::string& qualifier);
+
+// The result type of arithmetic on two numbers.
+SqlType ArithmeticType(const std::string& op, const SqlType& a, const SqlType& b);
+// The type two values meet in (CASE branches, UNION members, comparisons).
+SqlType CommonType(const SqlType& a, const SqlType& b);
+SqlType LiteralType(int tokenKind, const std::string& text);
+
+}  // namespace sqlserver

@@ -1,0 +1,492 @@
+#include "platform/sqlserver/catalog/catalog.h"
+
+#include <cctype>
+
+#include "platform/sqlserver/functions/convert.h"
+#include "platform/sqlserver/storage/connection.h"
+
+namespace sqlserver {
+namespace {
+
+struct SystemTableDef {
+    const char* name;
+    int id;
+    const char* columns;  // "name type, name type, ..."
+};
+
+// The system tables of every database, with SQL Server's object ids.
+const SystemTableDef kDatabaseTables[] = {
+    {"sysobjects", 1,
+     "name sysname, id int, xtype char(2), uid smallint, info smallint, status int, base_schema_ver int, "
+     "replinfo int, parent_obj int, crdate datetime, ftcatid smallint, schema_ver int, stats_schema_ver int, "
+     "type char(2), userstat smallint, sysstat smallint, indexdel smallint, refdate datetime, version int, "
+     "deltrig int, instrig int, updtrig int, seltrig int, category int, cache smallint"},
+    {"sysindexes", 2,
+     "id int, status int, first binary(6), indid smallint, root binary(6), minlen smallint, keycnt smallint, "
+     "groupid smallint, dpages int, reserved int, used int, rowcnt int, rowmodctr int, xmaxlen smallint, "
+     "maxirow smallint, OrigFillFactor tinyint, StatVersion tinyint, FirstIAM binary(6), impid smallint, "
+     "lockflags smallint, pgmodctr int, keys varbinary(816), name sysname, statblob image, maxlen int, rows int"},
+    {"syscolumns", 3,
+     "name sysname, id int, xtype tinyint, typestat tinyint, xusertype smallint, length smallint, xprec tinyint, "
+     "xscale tinyint, colid smallint, xoffset smallint, bitpos tinyint, reserved tinyint, colstat smallint, "
+     "cdefault int, domain int, number smallint, colorder smallint, autoval varbinary(255), offset smallint, "
+     "status tinyint, type tinyint, usertype smallint, printfmt varchar(255), prec smallint, scale int, "
+     "iscomputed int, isoutparam int, isnullable int"},
+    {"systypes", 4,
+     "name sysname, xtype tinyint, status tinyint, xusertype smallint, length smallint, xprec tinyint, "
+     "xscale tinyint, tdefault int, domain int, uid smallint, reserved smallint, usertype smallint, "
+     "variable bit, allownulls bit, type tinyint, printfmt varchar(255), prec smallint, scale tinyint"},
+    {"syscomments", 6,
+     "id int, number smallint, colid smallint, status smallint, ctext varbinary(8000), texttype smallint, "
+     "language smallint, encrypted bit, compressed bit, text nvarchar(4000)"},
+    {"sysusers", 10,
+     "uid smallint, status smallint, name sysname, sid varbinary(85), roles varbinary(2048), createdate datetime, "
+     "updatedate datetime, altuid smallint, password varbinary(256), gid smallint, environ varchar(255), "
+     "hasdbaccess int, islogin int, isntname int, isntgroup int, isntuser int, issqluser int, isaliased int, "
+     "issqlrole int, isapprole int"},
+    {"sysindexkeys", 17, "id int, indid smallint, colid smallint, keyno smallint"},
+};
+
+const SystemTableDef kMasterTables[] = {
+    {"sysdatabases", 30,
+     "name sysname, dbid smallint, sid varbinary(85), mode smallint, status int, status2 int, crdate datetime, "
+     "reserved datetime, category int, cmptlevel tinyint, filename nvarchar(260), version smallint"},
+    {"syslogins", 31,
+     "sid varbinary(85), status smallint, createdate datetime, updatedate datetime, accdate datetime, "
+     "totcpu int, totio int, spacelimit int, timelimit int, resultlimit int, name sysname, dbname sysname, "
+     "password sysname, language sysname, denylogin int, hasaccess int, isntname int, isntgroup int, "
+     "isntuser int, sysadmin int, securityadmin int, serveradmin int, setupadmin int, processadmin int, "
+     "diskadmin int, dbcreator int, loginname sysname"},
+    {"sysdevices", 32,
+     "name sysname, numbers smallint, low int, high int, status smallint, size int, cntrltype smallint, "
+     "phyname nvarchar(260)"},
+};
+
+std::vector<ColumnInfo> ParseColumns(const char* spec) {
+    std::vector<ColumnInfo> cols;
+    std::string s = spec;
+    std::size_t pos = 0;
+    int colid = 1;
+    while (pos < s.size()) {
+        std::size_t comma = s.find(", ", pos);
+        if (comma == std::string::npos) comma = s.size();
+        std::string item = s.substr(pos, comma - pos);
+        pos = comma + 2;
+        std::size_t space = item.find(' ');
+        ColumnInfo c;
+        c.name = item.substr(0, space);
+        std::string type = item.substr(space + 1);
+        int length = 0;
+        bool lengthGiven = false;
+        std::size_t paren = type.find('(');
+        if (paren != std::string::npos) {
+            length = std::stoi(type.substr(paren + 1));
+            lengthGiven = true;
+            type = type.substr(0, paren);
+        }
+        TypeKind kind = TypeKind::Int;
+        if (type == "sysname") {
+            kind = TypeKind::NVarChar;
+            length = 128;
+            lengthGiven = true;
+        } else {
+            TypeFromName(type, kind);
+        }
+        c.type = CompleteType(kind, length, 0, 0, lengthGiven, false);
+        c.colid = colid++;
+        cols.push_back(std::move(c));
+    }
+    return cols;
+}
+
+std::int64_t IntOf(const Value& v) {
+    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+    return 0;
+}
+std::string TextOf(const Value& v) {
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    return "";
+}
+std::string TrimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+void CreateTableWithRows(Connection& c, const std::string& schema, const SystemTableDef& def,
+                         const std::string& now) {
+    std::vector<ColumnInfo> cols = ParseColumns(def.columns);
+    std::string sql = "CREATE TABLE " + QuoteName(schema) + "." + QuoteName(def.name) + " (";
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        if (i) sql += ", ";
+        sql += QuoteName(cols[i].name) + " " + StorageDeclaration(cols[i]);
+    }
+    c.Exec(sql + ")");
+    c.Exec("INSERT INTO " + QuoteName(schema) + ".sysobjects (name, id, xtype, uid, info, status, base_schema_ver, "
+           "replinfo, parent_obj, crdate, ftcatid, schema_ver, stats_schema_ver, type, userstat, sysstat, indexdel, "
+           "refdate, version, deltrig, instrig, updtrig, seltrig, category, cache) VALUES (" +
+           QuoteText(def.name) + ", " + std::to_string(def.id) + ", 'S ', 1, 0, 0, 0, 0, 0, " + QuoteText(now) +
+           ", 0, 0, 0, 'S ', 1, 113, 0, " + QuoteText(now) + ", 0, 0, 0, 0, 0, 2, 0)");
+    InsertColumns(c, schema, def.id, cols);
+}
+
+}  // namespace
+
+std::string CatalogKey(std::string_view name) {
+    std::string k(name);
+    for (char& ch : k) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    while (!k.empty() && k.back() == ' ') k.pop_back();
+    return k;
+}
+
+int TableInfo::FindColumn(std::string_view column) const {
+    std::string key = CatalogKey(column);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (CatalogKey(columns[i].name) == key) return static_cast<int>(i);
+    return -1;
+}
+
+const IndexInfo* TableInfo::ClusteredIndex() const {
+    for (const auto& i : indexes)
+        if (i.clustered) return &i;
+    return nullptr;
+}
+
+const IndexInfo* TableInfo::FindIndex(std::string_view index) const {
+    std::string key = CatalogKey(index);
+    for (const auto& i : indexes)
+        if (CatalogKey(i.name) == key) return &i;
+    return nullptr;
+}
+
+std::string TableInfo::SqlName() const { return QuoteName(schema) + "." + QuoteName(name); }
+
+std::string TableInfo::IndexSqlName(std::string_view index) const {
+    // Index names are the table's own; the storage keeps one name space per database.
+    return QuoteName(schema) + "." + QuoteName(CatalogKey(name) + "$" + CatalogKey(index));
+}
+
+bool TableInfo::HasIdentity() const {
+    for (const auto& c : columns)
+        if (c.identity) return true;
+    return false;
+}
+
+std::string StorageDeclaration(const ColumnInfo& c) {
+    std::string d;
+    TypeKind k = c.type.kind;
+    if (c.identity) return "INTEGER PRIMARY KEY AUTOINCREMENT";
+    if (IsInteger(k)) d = "INTEGER";
+    else if (IsNumber(k)) d = "REAL";
+    else if (IsText(k)) d = "TEXT COLLATE SS";
+    else if (IsDate(k)) d = "TEXT";
+    else d = "BLOB";
+    if (!c.nullable) d += " NOT NULL";
+    return d;
+}
+
+void DatabaseCatalog::Load(Connection& c) {
+    tables_.clear();
+    objects_.clear();
+    namesById_.clear();
+    std::string s = QuoteName(schema_) + ".";
+    {
+        Statement& st = c.Prepare("SELECT name, id, type, parent_obj FROM " + s + "sysobjects");
+        while (st.Step()) {
+            ObjectInfo o;
+            o.name = TextOf(st.ColumnValue(0));
+            o.id = static_cast<int>(IntOf(st.ColumnValue(1)));
+            o.type = TrimRight(TextOf(st.ColumnValue(2)));
+            o.parent = static_cast<int>(IntOf(st.ColumnValue(3)));
+            if (o.type == "U" || o.type == "V" || o.type == "S") {
+                auto t = std::make_shared<TableInfo>();
+                t->database = name_;
+                t->schema = schema_;
+                t->name = o.name;
+                t->id = o.id;
+                t->type = o.type;
+                tables_[CatalogKey(o.name)] = t;
+            }
+            namesById_[o.id] = CatalogKey(o.name);
+            objects_[CatalogKey(o.name)] = o;
+        }
+    }
+    std::unordered_map<int, std::shared_ptr<TableInfo>> byId;
+    for (auto& [k, t] : tables_) byId[t->id] = t;
+    std::unordered_map<int, std::string> defaults;
+    {
+        Statement& st = c.Prepare("SELECT c.id, c.text FROM " + s + "syscomments c JOIN " + s +
+                                  "sysobjects o ON o.id = c.id WHERE o.type IN ('D ', 'D') ORDER BY c.id, c.colid");
+        while (st.Step()) defaults[static_cast<int>(IntOf(st.ColumnValue(0)))] += TextOf(st.ColumnValue(1));
+    }
+    {
+        Statement& st = c.Prepare("SELECT id, name, colid, xtype, length, xprec, xscale, isnullable, status, cdefault FROM " +
+                                  s + "syscolumns ORDER BY id, colid");
+        while (st.Step()) {
+            auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
+            if (it == byId.end()) continue;
+            ColumnInfo col;
+            col.name = TextOf(st.ColumnValue(1));
+            col.colid = static_cast<int>(IntOf(st.ColumnValue(2)));
+            TypeKind kind = KindFromXType(static_cast<int>(IntOf(st.ColumnValue(3))));
+            col.type = MakeType(kind, static_cast<int>(IntOf(st.ColumnValue(4))),
+                                static_cast<int>(IntOf(st.ColumnValue(5))), static_cast<int>(IntOf(st.ColumnValue(6))));
+            col.nullable = IntOf(st.ColumnValue(7)) != 0;
+            col.identity = (IntOf(st.ColumnValue(8)) & 0x80) != 0;
+            col.defaultId = static_cast<int>(IntOf(st.ColumnValue(9)));
+            if (col.defaultId) {
+                auto d = defaults.find(col.defaultId);
+                if (d != defaults.end()) col.defaultText = d->second;
+            }
+            it->second->columns.push_back(std::move(col));
+        }
+    }
+    {
+        Statement& st = c.Prepare("SELECT id, indid, name, status FROM " + s + "sysindexes WHERE indid > 0 AND indid < 255 ORDER BY id, indid");
+        while (st.Step()) {
+            auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
+            if (it == byId.end()) continue;
+            IndexInfo ix;
+            ix.indid = static_cast<int>(IntOf(st.ColumnValue(1)));
+            ix.name = TextOf(st.ColumnValue(2));
+            std::int64_t status = IntOf(st.ColumnValue(3));
+            ix.unique = (status & 2) != 0;
+            ix.clustered = (status & 16) != 0;
+            ix.primaryKey = (status & 2048) != 0;
+            ix.uniqueConstraint = (status & 4096) != 0;
+            it->second->indexes.push_back(std::move(ix));
+        }
+    }
+    {
+        Statement& st = c.Prepare("SELECT id, indid, colid FROM " + s + "sysindexkeys ORDER BY id, indid, keyno");
+        while (st.Step()) {
+            auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
+            if (it == byId.end()) continue;
+            int indid = static_cast<int>(IntOf(st.ColumnValue(1)));
+            int colid = static_cast<int>(IntOf(st.ColumnValue(2)));
+            for (auto& ix : it->second->indexes) {
+                if (ix.indid != indid) continue;
+                for (const auto& col : it->second->columns)
+                    if (col.colid == colid) ix.columns.push_back(col.name);
+            }
+        }
+    }
+}
+
+std::shared_ptr<const TableInfo> DatabaseCatalog::FindTable(std::string_view name) const {
+    auto it = tables_.find(CatalogKey(name));
+    return it == tables_.end() ? nullptr : it->second;
+}
+
+const ObjectInfo* DatabaseCatalog::FindObject(std::string_view name) const {
+    auto it = objects_.find(CatalogKey(name));
+    return it == objects_.end() ? nullptr : &it->second;
+}
+
+const ObjectInfo* DatabaseCatalog::FindObjectById(int id) const {
+    auto it = namesById_.find(id);
+    return it == namesById_.end() ? nullptr : FindObject(it->second);
+}
+
+std::shared_ptr<const TableInfo> DatabaseCatalog::FindTableById(int id) const {
+    auto it = namesById_.find(id);
+    return it == namesById_.end() ? nullptr : FindTable(it->second);
+}
+
+std::string CurrentDateTimeText() { return StoreDateTime(Now()); }
+
+void CreateSystemTables(Connection& c, const std::string& schema, bool master) {
+    std::string now = CurrentDateTimeText();
+    // sysobjects first: it records itself and the others.
+    {
+        std::vector<ColumnInfo> cols = ParseColumns(kDatabaseTables[0].columns);
+        std::string sql = "CREATE TABLE " + QuoteName(schema) + ".sysobjects (";
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            if (i) sql += ", ";
+            sql += QuoteName(cols[i].name) + " " + StorageDeclaration(cols[i]);
+        }
+        c.Exec(sql + ")");
+        c.Exec("CREATE INDEX " + QuoteName(schema) + ".\"sysobjects$name\" ON sysobjects(name)");
+        c.Exec("CREATE INDEX " + QuoteName(schema) + ".\"sysobjects$id\" ON sysobjects(id)");
+    }
+    {
+        std::vector<ColumnInfo> cols = ParseColumns(kDatabaseTables[2].columns);
+        std::string sql = "CREATE TABLE " + QuoteName(schema) + ".syscolumns (";
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            if (i) sql += ", ";
+            sql += QuoteName(cols[i].name) + " " + StorageDeclaration(cols[i]);
+        }
+        c.Exec(sql + ")");
+        c.Exec("CREATE INDEX " + QuoteName(schema) + ".\"syscolumns$id\" ON syscolumns(id, colid)");
+    }
+    for (const auto& def : kDatabaseTables) {
+        std::string name = def.name;
+        if (name == "sysobjects" || name == "syscolumns") {
+            std::string now2 = now;
+            c.Exec("INSERT INTO " + QuoteName(schema) + ".sysobjects (name, id, xtype, uid, info, status, base_schema_ver, "
+                   "replinfo, parent_obj, crdate, ftcatid, schema_ver, stats_schema_ver, type, userstat, sysstat, "
+                   "indexdel, refdate, version, deltrig, instrig, updtrig, seltrig, category, cache) VALUES (" +
+                   QuoteText(def.name) + ", " + std::to_string(def.id) + ", 'S ', 1, 0, 0, 0, 0, 0, " +
+                   QuoteText(now2) + ", 0, 0, 0, 'S ', 1, 113, 0, " + QuoteText(now2) + ", 0, 0, 0, 0, 0, 2, 0)");
+            InsertColumns(c, schema, def.id, ParseColumns(def.columns));
+            continue;
+        }
+        CreateTableWithRows(c, schema, def, now);
+    }
+    if (master)
+        for (const auto& def : kMasterTables) CreateTableWithRows(c, schema, def, now);
+    // The built-in types.
+    static const char* const typeNames[] = {"bit", "tinyint", "smallint", "int", "numeric", "decimal", "money",
+                                            "smallmoney", "real", "float", "char", "varchar", "nchar", "nvarchar",
+                                            "text", "ntext", "datetime", "smalldatetime", "binary", "varbinary",
+                                            "image"};
+    for (const char* tn : typeNames) {
+        TypeKind k;
+        TypeFromName(tn, k);
+        SqlType t = CompleteType(k, IsText(k) || IsBinary(k) ? 8000 : 0, 0, 0, IsText(k) || IsBinary(k), false);
+        if (k == TypeKind::Numeric || k == TypeKind::Decimal) t = CompleteType(k, 0, 38, 38, false, true);
+        bool variable = k == TypeKind::VarChar || k == TypeKind::NVarChar || k == TypeKind::VarBinary;
+        c.Exec("INSERT INTO " + QuoteName(schema) + ".systypes (name, xtype, status, xusertype, length, xprec, xscale, "
+               "tdefault, domain, uid, reserved, usertype, variable, allownulls, type, printfmt, prec, scale) VALUES (" +
+               QuoteText(tn) + ", " + std::to_string(XType(k)) + ", 0, " + std::to_string(XType(k)) + ", " +
+               std::to_string(t.length) + ", " + std::to_string(t.precision) + ", " + std::to_string(t.scale) +
+               ", 0, 0, 4, 0, " + std::to_string(UserType(k)) + ", " + (variable ? "1" : "0") + ", 1, " +
+               std::to_string(OldType(k, false)) + ", NULL, " + std::to_string(t.precision) + ", " +
+               std::to_string(t.scale) + ")");
+    }
+    c.Exec("INSERT INTO " + QuoteName(schema) + ".systypes (name, xtype, status, xusertype, length, xprec, xscale, "
+           "tdefault, domain, uid, reserved, usertype, variable, allownulls, type, printfmt, prec, scale) VALUES "
+           "('sysname', 231, 0, 256, 256, 0, 0, 0, 0, 4, 0, 18, 1, 0, 39, NULL, 128, 0)");
+    for (auto [uid, name] : {std::pair{0, "public"}, std::pair{1, "dbo"}, std::pair{2, "guest"}}) {
+        c.Exec("INSERT INTO " + QuoteName(schema) + ".sysusers (uid, status, name, createdate, updatedate, altuid, gid, "
+               "hasdbaccess, islogin, isntname, isntgroup, isntuser, issqluser, isaliased, issqlrole, isapprole) VALUES (" +
+               std::to_string(uid) + ", " + (uid == 0 ? "0" : "2") + ", " + QuoteText(name) + ", " + QuoteText(now) +
+               ", " + QuoteText(now) + ", 0, 0, " + (uid == 1 ? "1" : "0") + ", " + (uid == 0 ? "0" : "1") +
+               ", 0, 0, 0, " + (uid == 0 ? "0" : "1") + ", 0, " + (uid == 0 ? "1" : "0") + ", 0)");
+    }
+}
+
+int NextObjectId(Connection& c, const std::string& schema) {
+    Statement& st = c.Prepare("SELECT max(id) FROM " + QuoteName(schema) + ".sysobjects");
+    std::int64_t id = 0;
+    if (st.Step()) id = IntOf(st.ColumnValue(0));
+    st.Reset();
+    // User objects get large ids, as the server's do; a step keeps them apart.
+    return static_cast<int>(id < 100000000 ? 117575457 : id + 16);
+}
+
+void InsertObject(Connection& c, const std::string& schema, const ObjectInfo& o, int sysstat) {
+    std::string now = CurrentDateTimeText();
+    std::string type = o.type.size() == 1 ? o.type + " " : o.type;
+    Statement& st = c.Prepare(
+        "INSERT INTO " + QuoteName(schema) +
+        ".sysobjects (name, id, xtype, uid, info, status, base_schema_ver, replinfo, parent_obj, crdate, ftcatid, "
+        "schema_ver, stats_schema_ver, type, userstat, sysstat, indexdel, refdate, version, deltrig, instrig, "
+        "updtrig, seltrig, category, cache) VALUES (?1, ?2, ?3, 1, 0, 0, 0, 0, ?4, ?5, 0, 0, 0, ?3, ?6, ?7, 0, ?5, "
+        "0, 0, 0, 0, 0, 0, 0)");
+    st.Bind(1, o.name);
+    st.Bind(2, std::int64_t{o.id});
+    st.Bind(3, type);
+    st.Bind(4, std::int64_t{o.parent});
+    st.Bind(5, now);
+    st.Bind(6, std::int64_t{o.type == "U" ? 1 : 0});
+    st.Bind(7, std::int64_t{sysstat});
+    st.Step();
+}
+
+void InsertColumns(Connection& c, const std::string& schema, int id, const std::vector<ColumnInfo>& cols) {
+    Statement& st = c.Prepare(
+        "INSERT INTO " + QuoteName(schema) +
+        ".syscolumns (name, id, xtype, typestat, xusertype, length, xprec, xscale, colid, xoffset, bitpos, "
+        "reserved, colstat, cdefault, domain, number, colorder, offset, status, type, usertype, prec, scale, "
+        "iscomputed, isoutparam, isnullable) VALUES (?1, ?2, ?3, 0, ?3, ?4, ?5, ?6, ?7, 0, 0, 0, 0, ?8, 0, 0, "
+        "0, 0, ?9, ?10, ?11, ?12, ?13, 0, 0, ?14)");
+    for (const auto& col : cols) {
+        st.Reset();
+        SqlType t = col.type;
+        bool exact = t.kind == TypeKind::Numeric || t.kind == TypeKind::Decimal;
+        st.Bind(1, col.name);
+        st.Bind(2, std::int64_t{id});
+        st.Bind(3, std::int64_t{XType(t.kind)});
+        st.Bind(4, std::int64_t{t.length});
+        st.Bind(5, std::int64_t{t.precision});
+        st.Bind(6, std::int64_t{t.scale});
+        st.Bind(7, std::int64_t{col.colid});
+        st.Bind(8, std::int64_t{col.defaultId});
+        st.Bind(9, std::int64_t{(col.nullable ? 8 : 0) | (col.identity ? 0x80 : 0)});
+        st.Bind(10, std::int64_t{OldType(t.kind, col.nullable)});
+        st.Bind(11, std::int64_t{UserType(t.kind)});
+        if (IsText(t.kind) || IsBinary(t.kind)) st.Bind(12, std::int64_t{t.length});
+        else st.Bind(12, std::int64_t{t.precision});
+        st.Bind(13, exact ? Value{std::int64_t{t.scale}} : Value{});
+        st.Bind(14, std::int64_t{col.nullable ? 1 : 0});
+        st.Step();
+    }
+}
+
+void InsertIndex(Connection& c, const std::string& schema, int id, const IndexInfo& ix, const TableInfo& table) {
+    int status = (ix.unique ? 2 : 0) | (ix.clustered ? 16 : 0) | (ix.primaryKey ? 2048 : 0) |
+                 (ix.uniqueConstraint ? 4096 : 0);
+    Statement& st = c.Prepare("INSERT INTO " + QuoteName(schema) +
+                              ".sysindexes (id, status, indid, minlen, keycnt, groupid, dpages, reserved, used, rowcnt, "
+                              "rowmodctr, xmaxlen, maxirow, OrigFillFactor, StatVersion, impid, lockflags, pgmodctr, "
+                              "name, maxlen, rows) VALUES (?1, ?2, ?3, 0, ?4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?5, "
+                              "8000, 0)");
+    st.Bind(1, std::int64_t{id});
+    st.Bind(2, std::int64_t{status});
+    st.Bind(3, std::int64_t{ix.indid});
+    st.Bind(4, std::int64_t{static_cast<std::int64_t>(ix.columns.size())});
+    st.Bind(5, ix.name);
+    st.Step();
+    Statement& keys = c.Prepare("INSERT INTO " + QuoteName(schema) +
+                                ".sysindexkeys (id, indid, colid, keyno) VALUES (?1, ?2, ?3, ?4)");
+    int keyno = 1;
+    for (const auto& col : ix.columns) {
+        keys.Reset();
+        int at = table.FindColumn(col);
+        keys.Bind(1, std::int64_t{id});
+        keys.Bind(2, std::int64_t{ix.indid});
+        keys.Bind(3, std::int64_t{at >= 0 ? table.columns[static_cast<std::size_t>(at)].colid : 0});
+        keys.Bind(4, std::int64_t{keyno++});
+        keys.Step();
+    }
+}
+
+void InsertComment(Connection& c, const std::string& schema, int id, const std::string& text) {
+    // Long texts go in pieces of 4000 characters, as the server keeps them.
+    Statement& st = c.Prepare("INSERT INTO " + QuoteName(schema) +
+                              ".syscomments (id, number, colid, status, texttype, language, encrypted, compressed, "
+                              "text) VALUES (?1, 0, ?2, 0, 2, 0, 0, 0, ?3)");
+    std::size_t pos = 0;
+    int colid = 1;
+    do {
+        std::size_t len = std::min<std::size_t>(4000, text.size() - pos);
+        while (pos + len < text.size() && len > 0 && (static_cast<unsigned char>(text[pos + len]) & 0xC0) == 0x80) --len;
+        st.Reset();
+        st.Bind(1, std::int64_t{id});
+        st.Bind(2, std::int64_t{colid++});
+        st.Bind(3, text.substr(pos, len));
+        st.Step();
+        pos += len;
+    } while (pos < text.size());
+}
+
+void DeleteObjectRows(Connection& c, const std::string& schema, int id) {
+    std::string s = QuoteName(schema) + ".";
+    std::string ids = std::to_string(id);
+    c.Exec("DELETE FROM " + s + "syscomments WHERE id IN (SELECT id FROM " + s + "sysobjects WHERE parent_obj = " +
+           ids + ") OR id = " + ids);
+    c.Exec("DELETE FROM " + s + "sysobjects WHERE parent_obj = " + ids + " OR id = " + ids);
+    c.Exec("DELETE FROM " + s + "syscolumns WHERE id = " + ids);
+    c.Exec("DELETE FROM " + s + "sysindexes WHERE id = " + ids);
+    c.Exec("DELETE FROM " + s + "sysindexkeys WHERE id = " + ids);
+}
+
+void DeleteIndexRows(Connection& c, const std::string& schema, int id, int indid) {
+    std::string s = QuoteName(schema) + ".";
+    std::string where = " WHERE id = " + std::to_string(id) + " AND indid = " + std::to_string(indid);
+    c.Exec("DELETE FROM " + s + "sysindexes" + where);
+    c.Exec("DELETE FROM " + s + "sysindexkeys" + where);
+}
+
+}  // namespace sqlserver

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sqlserver/ast/types.h"
+
+// The catalog of a database as the system tables hold it (sysobjects, syscolumns, sysindexes,
+// sysindexkeys, syscomments), read into memory for binding. Every DDL statement writes the
+// system tables and reloads what it changed, so the two never disagree.
+namespace sqlserver {
+
+class Connection;
+
+struct ColumnInfo {
+    std::string name;
+    SqlType type;
+    bool nullable = true;
+    bool identity = false;
+    int colid = 0;
+    int defaultId = 0;        // the default object bound to the column, 0 for none
+    std::string defaultText;  // its expression text
+};
+
+struct IndexInfo {
+    std::string name;
+    int indid = 0;
+    bool unique = false, clustered = false, primaryKey = false, uniqueConstraint = false;
+    std::vector<std::string> columns;
+};
+
+struct TableInfo {
+    std::string database;  // the server's database name ("tempdb" for # tables)
+    std::string schema;    // where the storage keeps it
+    std::string name;
+    int id = 0;
+    std::string type;      // "U", "V", "S"
+    std::vector<ColumnInfo> columns;
+    std::vector<IndexInfo> indexes;
+
+    int FindColumn(std::string_view column) const;  // -1 when absent
+    const IndexInfo* ClusteredIndex() const;
+    const IndexInfo* FindIndex(std::string_view index) const;
+    std::string SqlName() const;     // the storage's qualified name
+    std::string IndexSqlName(std::string_view index) const;
+    bool HasIdentity() const;
+};
+
+struct ObjectInfo {
+    std::string name;
+    int id = 0;
+    std::string type;  // U V S P TR D R K F C
+    int parent = 0;
+};
+
+class DatabaseCatalog {
+public:
+    DatabaseCatalog(std::string name, std::string schema) : name_(std::move(name)), schema_(std::move(schema)) {}
+    const std::string& Name() const { return name_; }
+    const std::string& Schema() const { return schema_; }
+
+    void Load(Connection& connection);
+    std::shared_ptr<const TableInfo> FindTable(std::string_view name) const;
+    const ObjectInfo* FindObject(std::string_view name) const;
+    const ObjectInfo* FindObjectById(int id) const;
+    std::shared_ptr<const TableInfo> FindTableById(int id) const;
+    int LoadedVersion() const { return version_; }
+    void SetLoadedVersion(int v) { version_ = v; }
+
+private:
+    std::string name_, schema_;
+    int version_ = -1;
+    std::unordered_map<std::string, std::shared_ptr<TableInfo>> tables_;
+    std::unordered_map<std::string, ObjectInfo> objects_;
+    std::unordered_map<int, std::string> namesById_;
+};
+
+// A name as the catalog keys it: case folded.
+std::string CatalogKey(std::string_view name);
+
+// The storage declaration of a column ("INTEGER NOT NULL", "TEXT COLLATE SS").
+std::string StorageDeclaration(const ColumnInfo& column);
+
+// Creates the system tables of a new database (and master's own when `master`).
+void CreateSystemTables(Connection& connection, const std::string& schema, bool master);
+
+// Writers of catalog rows, for the DDL statements.
+int NextObjectId(Connection& connection, const std::string& schema);
+void InsertObject(Connection& connection, const std::string& schema, const ObjectInfo& object, int sysstat);
+void InsertColumns(Connection& connection, const std::string& schema, int id, const std::vector<ColumnInfo>& columns);
+void InsertIndex(Connection& connection, const std::string& schema, int id, const IndexInfo& index,
+                 const TableInfo& table);
+void InsertComment(Connection& connection, const std::string& schema, int id, const std::string& text);
+void DeleteObjectRows(Connection& connection, const std::string& schema, int id);
+void DeleteIndexRows(Connection& connection, const std::string& schema, int id, int indid);
+// The text of a storage literal of a stored value, for defaults kept in the storage schema.
+std::string CurrentDateTimeText();
+
+}  // namespace sqlserver

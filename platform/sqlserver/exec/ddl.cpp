@@ -1,0 +1,727 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/sqlserver/exec/session.h"
+#include "platform/sqlserver/lexer/lexer.h"
+#include "platform/sqlserver/parser/parser.h"
+
+// The data definition statements: each writes the storage schema and the system tables in
+// one step and reloads the catalog it changed.
+namespace sqlserver {
+namespace {
+
+std::string Hex8(int id) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08X", static_cast<unsigned>(id));
+    return buf;
+}
+
+[[noreturn]] void ObjectExists(const std::string& name) {
+    throw SqlException(2714, 16, "There is already an object named '" + name + "' in the database.");
+}
+
+std::string Parenthesized(const std::string& text) {
+    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') return text;
+    return "(" + text + ")";
+}
+
+ColumnInfo ColumnFromSpec(const ColumnSpec& spec, int colid, bool defaultNullable) {
+    if (!spec.type.known)
+        throw SqlException(2715, 16,
+                           "Column or parameter #" + std::to_string(colid) + ": Cannot find data type " + spec.type.name + ".");
+    ColumnInfo c;
+    c.name = spec.name;
+    c.type = spec.type.type;
+    c.identity = spec.identity;
+    c.nullable = spec.nullGiven ? spec.nullable : defaultNullable;
+    if (c.identity || c.type.kind == TypeKind::Bit) c.nullable = spec.nullGiven && spec.nullable && !c.identity;
+    for (const auto& k : spec.constraints)
+        if (k.kind == ConstraintKind::PrimaryKey) c.nullable = false;
+    c.colid = colid;
+    if (c.identity && !(IsInteger(c.type.kind) || ((c.type.kind == TypeKind::Numeric || c.type.kind == TypeKind::Decimal) &&
+                                                   c.type.scale == 0)))
+        throw SqlException(2749, 16, "Identity column '" + c.name +
+                                         "' must be of data type int, smallint, tinyint, decimal, or numeric with a "
+                                         "scale of 0, and constrained to be nonnullable.");
+    return c;
+}
+
+// The zero of a type, as the storage's default for rows that exist when a NOT NULL column
+// without a default comes to an empty table.
+std::string ZeroLiteral(const SqlType& t) {
+    if (IsNumber(t.kind)) return "0";
+    if (IsBinary(t.kind)) return "X''";
+    return "''";
+}
+
+}  // namespace
+
+std::string SessionImpl::IndexSql(const TableInfo& table, const IndexInfo& ix) const {
+    std::string cols;
+    for (const auto& c : ix.columns) cols += (cols.empty() ? "" : ", ") + QuoteName(c);
+    return std::string("CREATE ") + (ix.unique ? "UNIQUE " : "") + "INDEX " + table.IndexSqlName(ix.name) + " ON " +
+           QuoteName(table.name) + " (" + cols + ")";
+}
+
+void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table, const ConstraintDef& c,
+                                const std::string& forColumn) {
+    Connection& conn = connection_;
+    const std::string& schema = cat.Schema();
+    std::string column = !c.forColumn.empty() ? c.forColumn : forColumn;
+    int id = NextObjectId(conn, schema);
+    std::string name = c.name;
+    auto checkName = [&]() {
+        if (cat.FindObject(name)) ObjectExists(name);
+        Statement& st = conn.Prepare("SELECT 1 FROM " + QuoteName(schema) + ".sysobjects WHERE name = ?1");
+        st.Bind(1, name);
+        bool exists = st.Step();
+        st.Reset();
+        if (exists) ObjectExists(name);
+    };
+    switch (c.kind) {
+    case ConstraintKind::PrimaryKey:
+    case ConstraintKind::Unique: {
+        bool pk = c.kind == ConstraintKind::PrimaryKey;
+        if (name.empty()) name = std::string(pk ? "PK__" : "UQ__") + table.name + "__" + Hex8(id);
+        checkName();
+        IndexInfo ix;
+        ix.name = name;
+        ix.unique = true;
+        ix.primaryKey = pk;
+        ix.uniqueConstraint = !pk;
+        ix.clustered = c.clusteredGiven ? c.clustered : pk;
+        for (const auto& col : c.columns) {
+            int i = table.FindColumn(col);
+            if (i < 0)
+                throw SqlException(1911, 16, "Column name '" + col + "' does not exist in the target table.");
+            const ColumnInfo& info = table.columns[static_cast<std::size_t>(i)];
+            if (pk && info.nullable)
+                throw SqlException(8111, 16, "Cannot define PRIMARY KEY constraint on nullable column in table '" +
+                                                 table.name + "'.");
+            ix.columns.push_back(info.name);
+        }
+        int maxIndid = 1;
+        for (const auto& other : table.indexes) {
+            if (pk && other.primaryKey)
+                throw SqlException(1779, 16, "Table '" + table.name + "' already has a primary key defined on it.");
+            if (ix.clustered && other.clustered)
+                throw SqlException(1902, 16, "Cannot create more than one clustered index on table '" + table.name +
+                                                 "'. Drop the existing clustered index '" + other.name +
+                                                 "' before creating another.");
+            maxIndid = std::max(maxIndid, other.indid);
+        }
+        ix.indid = ix.clustered ? 1 : maxIndid + 1;
+        try {
+            conn.Exec(IndexSql(table, ix));
+        } catch (const StorageError& e) {
+            if (e.IsUnique())
+                throw SqlException(1505, 16, "CREATE UNIQUE INDEX terminated because a duplicate key was found for index ID " +
+                                                 std::to_string(ix.indid) + ". Most significant primary key is '" +
+                                                 ix.columns.front() + "'.");
+            throw;
+        }
+        InsertObject(conn, schema, {name, id, "K", table.id}, 0);
+        InsertIndex(conn, schema, table.id, ix, table);
+        break;
+    }
+    case ConstraintKind::Default: {
+        int i = table.FindColumn(column);
+        if (i < 0) ThrowInvalidColumn(column);
+        const ColumnInfo& col = table.columns[static_cast<std::size_t>(i)];
+        if (col.defaultId)
+            throw SqlException(1781, 16, "Column already has a DEFAULT bound to it.");
+        if (name.empty()) name = "DF__" + table.name + "__" + col.name + "__" + Hex8(id);
+        checkName();
+        InsertObject(conn, schema, {name, id, "D", table.id}, 6);
+        InsertComment(conn, schema, id, Parenthesized(c.exprText));
+        Statement& st = conn.Prepare("UPDATE " + QuoteName(schema) +
+                                     ".syscolumns SET cdefault = ?1 WHERE id = ?2 AND colid = ?3");
+        st.Bind(1, std::int64_t{id});
+        st.Bind(2, std::int64_t{table.id});
+        st.Bind(3, std::int64_t{col.colid});
+        st.Step();
+        st.Reset();
+        break;
+    }
+    case ConstraintKind::Check: {
+        if (name.empty()) name = "CK__" + table.name + "__" + Hex8(id);
+        checkName();
+        InsertObject(conn, schema, {name, id, "C", table.id}, 0);
+        InsertComment(conn, schema, id, Parenthesized(c.exprText));
+        break;
+    }
+    case ConstraintKind::ForeignKey: {
+        if (name.empty()) name = "FK__" + table.name + "__" + Hex8(id);
+        checkName();
+        if (!CatalogFor(c.refTable).FindTable(c.refTable.name) && CatalogKey(c.refTable.name) != CatalogKey(table.name))
+            throw SqlException(1767, 16, "Foreign key '" + name + "' references invalid table '" + c.refTable.name + "'.");
+        InsertObject(conn, schema, {name, id, "F", table.id}, 0);
+        break;
+    }
+    }
+}
+
+void SessionImpl::CreateTableObjects(DatabaseCatalog& cat, const std::string& name, std::vector<ColumnInfo> columns,
+                                     const std::vector<PendingConstraint>& constraints, long long seed) {
+    if (cat.FindObject(name)) ObjectExists(name);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (CatalogKey(columns[i].name) == CatalogKey(columns[j].name))
+                throw SqlException(2705, 16, "Column names in each table must be unique. Column name '" +
+                                                 columns[i].name + "' in table '" + name + "' specified more than once.");
+    int identities = 0;
+    for (const auto& c : columns) identities += c.identity;
+    if (identities > 1)
+        throw SqlException(2744, 16, "Multiple identity columns specified for table '" + name +
+                                         "'. Only one identity column per table is allowed.");
+    const std::string& schema = cat.Schema();
+    Atomically([&] {
+        int id = NextObjectId(connection_, schema);
+        std::string sql = "CREATE TABLE " + QuoteName(schema) + "." + QuoteName(name) + " (";
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            sql += (i ? ", " : "") + QuoteName(columns[i].name) + " " + StorageDeclaration(columns[i]);
+        connection_.Exec(sql + ")");
+        InsertObject(connection_, schema, {name, id, "U", 0}, 3);
+        InsertColumns(connection_, schema, id, columns);
+        if (identities && seed != 1)
+            connection_.Exec("INSERT INTO " + QuoteName(schema) + ".sqlite_sequence (name, seq) VALUES (" +
+                             QuoteText(name) + ", " + std::to_string(seed - 1) + ")");
+        TableInfo table;
+        table.database = cat.Name();
+        table.schema = schema;
+        table.name = name;
+        table.id = id;
+        table.type = "U";
+        table.columns = columns;
+        for (const auto& pc : constraints) {
+            AddConstraint(cat, table, *pc.def, pc.column);
+            // Later constraints see the indexes and defaults made before them.
+            if (pc.def->kind == ConstraintKind::PrimaryKey || pc.def->kind == ConstraintKind::Unique) {
+                IndexInfo ix;
+                ix.primaryKey = pc.def->kind == ConstraintKind::PrimaryKey;
+                ix.clustered = pc.def->clusteredGiven ? pc.def->clustered : ix.primaryKey;
+                ix.indid = ix.clustered ? 1 : 2 + static_cast<int>(table.indexes.size());
+                ix.name = pc.def->name;
+                table.indexes.push_back(ix);
+            } else if (pc.def->kind == ConstraintKind::Default) {
+                int i = table.FindColumn(pc.def->forColumn.empty() ? pc.column : pc.def->forColumn);
+                if (i >= 0) table.columns[static_cast<std::size_t>(i)].defaultId = 1;
+            }
+        }
+    });
+}
+
+void SessionImpl::ExecCreateTable(const CreateTableStmt& s) {
+    DatabaseCatalog& cat = CatalogFor(s.table);
+    std::vector<ColumnInfo> columns;
+    std::vector<PendingConstraint> constraints;
+    long long seed = 1;
+    // Columns of CREATE TABLE are NOT NULL unless declared NULL, as the server's default is.
+    int colid = 1;
+    for (const auto& spec : s.columns) {
+        columns.push_back(ColumnFromSpec(spec, colid++, false));
+        if (spec.identity) seed = spec.seed;
+        for (const auto& k : spec.constraints) constraints.push_back({&k, spec.name});
+    }
+    for (const auto& k : s.constraints) {
+        constraints.push_back({&k, ""});
+        if (k.kind == ConstraintKind::PrimaryKey)
+            for (const auto& col : k.columns)
+                for (auto& c : columns)
+                    if (CatalogKey(c.name) == CatalogKey(col)) c.nullable = false;
+    }
+    CreateTableObjects(cat, s.table.name, columns, constraints, seed);
+    SchemaChanged(cat);
+}
+
+void SessionImpl::ExecSelectInto(const SelectStmt& s) {
+    const Select& select = *s.select;
+    DatabaseCatalog& cat = CatalogFor(select.into);
+    if (cat.FindObject(select.into.name)) ObjectExists(select.into.name);
+    std::vector<Param> params;
+    Translator tr(*this, params);
+    QuerySql q = tr.Query(select, nullptr);
+    std::vector<ColumnInfo> columns;
+    for (std::size_t i = 0; i < q.columns.size(); ++i) {
+        const OutputColumn& oc = q.columns[i];
+        if (oc.name.empty())
+            throw SqlException(1038, 15, "Cannot use empty object or column names. Use a single space if necessary.",
+                               ErrorScope::Batch, s.line);
+        ColumnInfo c;
+        c.name = oc.name;
+        c.type = oc.type.kind == TypeKind::Null ? CompleteType(TypeKind::Int, 0, 0, 0, false, false) : oc.type;
+        c.nullable = oc.source ? oc.source->nullable : true;
+        c.colid = static_cast<int>(i + 1);
+        columns.push_back(c);
+    }
+    std::int64_t rows = 0;
+    Atomically([&] {
+        CreateTableObjects(cat, select.into.name, columns, {}, 1);
+        std::string cols, values;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            cols += (i ? ", " : "") + QuoteName(columns[i].name);
+            values += (i ? ", " : "") + QuoteName(q.columns[i].sqlName);
+        }
+        Plan plan;
+        plan.sql = "INSERT INTO " + QuoteName(cat.Schema()) + "." + QuoteName(select.into.name) + " (" + cols + ") SELECT " +
+                   values + " FROM (" + q.sql + ")";
+        plan.params = params;
+        Statement& st = Bind(plan);
+        struct Reset {
+            Statement& st;
+            ~Reset() { st.Reset(); }
+        } reset{st};
+        StepWrite(st, nullptr, "INSERT");
+        rows = connection_.Changes();
+    });
+    SchemaChanged(cat);
+    AddRowCount(rows);
+}
+
+void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table, const std::vector<ColumnInfo>& columns,
+                               const std::vector<int>& sourceOf) {
+    const std::string& schema = cat.Schema();
+    std::string temp = table.name + "$rebuild";
+    bool identity = false;
+    for (const auto& c : columns) identity = identity || c.identity;
+    std::string sql = "CREATE TABLE " + QuoteName(schema) + "." + QuoteName(temp) + " (";
+    std::string cols = identity ? "" : "rowid", values = identity ? "" : "rowid";
+    std::vector<Param> none;
+    Translator tr(*this, none, true);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        sql += (i ? ", " : "") + QuoteName(columns[i].name) + " " + StorageDeclaration(columns[i]);
+        cols += (cols.empty() ? "" : ", ") + QuoteName(columns[i].name);
+        std::string v;
+        if (sourceOf[i] >= 0) {
+            const ColumnInfo& from = table.columns[static_cast<std::size_t>(sourceOf[i])];
+            ExprSql x;
+            x.sql = QuoteName(from.name);
+            x.type = from.type;
+            v = tr.Convert(x, columns[i].type, true);
+        } else {
+            v = tr.DefaultSql(columns[i]);
+        }
+        values += (values.empty() ? "" : ", ") + v;
+    }
+    connection_.Exec(sql + ")");
+    try {
+        connection_.Exec("INSERT INTO " + QuoteName(schema) + "." + QuoteName(temp) + " (" + cols + ") SELECT " + values +
+                         " FROM " + table.SqlName());
+    } catch (const StorageError& e) {
+        RaiseStorage(e, &table, "UPDATE");
+    }
+    connection_.Exec("PRAGMA legacy_alter_table = ON");
+    connection_.Exec("DROP TABLE " + table.SqlName());
+    connection_.Exec("ALTER TABLE " + QuoteName(schema) + "." + QuoteName(temp) + " RENAME TO " + QuoteName(table.name));
+    connection_.Exec("PRAGMA legacy_alter_table = OFF");
+    for (const auto& ix : table.indexes) {
+        bool kept = true;
+        for (const auto& c : ix.columns) {
+            bool found = false;
+            for (const auto& nc : columns) found = found || CatalogKey(nc.name) == CatalogKey(c);
+            kept = kept && found;
+        }
+        if (kept) {
+            try {
+                connection_.Exec(IndexSql(table, ix));
+            } catch (const StorageError& e) {
+                RaiseStorage(e, &table, "UPDATE");
+            }
+        }
+    }
+    connection_.Exec("DELETE FROM " + QuoteName(schema) + ".syscolumns WHERE id = " + std::to_string(table.id));
+    InsertColumns(connection_, schema, table.id, columns);
+}
+
+void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
+    DatabaseCatalog& cat = CatalogFor(s.table);
+    auto table = ResolveTable(s.table);
+    if (table->type != "U")
+        throw SqlException(4902, 16, "Cannot alter '" + table->name + "' because it is not a table.");
+    const std::string& schema = cat.Schema();
+    using Action = AlterTableStmt::Action;
+    switch (s.action) {
+    case Action::AddColumns: {
+        Atomically([&] {
+            TableInfo current = *table;
+            int colid = 0;
+            for (const auto& c : current.columns) colid = std::max(colid, c.colid);
+            for (const auto& spec : s.columns) {
+                if (current.FindColumn(spec.name) >= 0)
+                    throw SqlException(2705, 16, "Column names in each table must be unique. Column name '" + spec.name +
+                                                     "' in table '" + current.name + "' specified more than once.");
+                ColumnInfo c = ColumnFromSpec(spec, ++colid, true);
+                const ConstraintDef* def = nullptr;
+                for (const auto& k : spec.constraints)
+                    if (k.kind == ConstraintKind::Default) def = &k;
+                std::string decl = StorageDeclaration(c);
+                if (c.identity)
+                    throw SqlException(4901, 16, "ALTER TABLE only allows columns to be added that can contain nulls or "
+                                                 "have a DEFAULT definition specified.");
+                if (!c.nullable) {
+                    std::string fill;
+                    if (def) {
+                        // Rows already there take the default's value.
+                        ColumnInfo withDefault = c;
+                        withDefault.defaultText = def->exprText;
+                        std::vector<Param> none;
+                        Translator tr(*this, none, true);
+                        Statement& st = connection_.Prepare("SELECT " + tr.DefaultSql(withDefault));
+                        Value v;
+                        try {
+                            if (st.Step()) v = st.ColumnValue(0);
+                        } catch (const StorageError& e) {
+                            st.Reset();
+                            RaiseStorage(e, table.get(), "ALTER TABLE");
+                        }
+                        st.Reset();
+                        if (auto* t = std::get_if<std::string>(&v)) fill = QuoteText(*t);
+                        else if (auto* i = std::get_if<std::int64_t>(&v)) fill = std::to_string(*i);
+                        else if (auto* d = std::get_if<double>(&v)) fill = FormatFloat15(*d);
+                        else fill = ZeroLiteral(c.type);
+                    } else {
+                        Statement& st = connection_.Prepare("SELECT 1 FROM " + current.SqlName() + " LIMIT 1");
+                        bool any = st.Step();
+                        st.Reset();
+                        if (any)
+                            throw SqlException(4901, 16,
+                                               "ALTER TABLE only allows columns to be added that can contain nulls or "
+                                               "have a DEFAULT definition specified.");
+                        fill = ZeroLiteral(c.type);
+                    }
+                    decl += " DEFAULT " + fill;
+                }
+                connection_.Exec("ALTER TABLE " + current.SqlName() + " ADD COLUMN " + QuoteName(c.name) + " " + decl);
+                InsertColumns(connection_, schema, current.id, {c});
+                current.columns.push_back(c);
+                for (const auto& k : spec.constraints) AddConstraint(cat, current, k, spec.name);
+                if (def) current.columns.back().defaultId = 1;
+            }
+            for (const auto& k : s.constraints) AddConstraint(cat, current, k, "");
+        });
+        break;
+    }
+    case Action::AddConstraints:
+        Atomically([&] {
+            for (const auto& k : s.constraints) {
+                auto fresh = cat.FindTable(table->name);
+                AddConstraint(cat, *table, k, "");
+                Reload(cat);
+                table = ResolveTable(s.table);
+                (void)fresh;
+            }
+        });
+        break;
+    case Action::DropConstraint:
+        Atomically([&] {
+            for (const auto& name : s.names) {
+                const ObjectInfo* o = cat.FindObject(name);
+                if (!o || o->parent != table->id)
+                    throw SqlException(3728, 16, "'" + name + "' is not a constraint.");
+                if (o->type == "K") {
+                    const IndexInfo* ix = table->FindIndex(name);
+                    if (ix) {
+                        connection_.Exec("DROP INDEX " + table->IndexSqlName(ix->name));
+                        DeleteIndexRows(connection_, schema, table->id, ix->indid);
+                    }
+                } else if (o->type == "D") {
+                    connection_.Exec("UPDATE " + QuoteName(schema) + ".syscolumns SET cdefault = 0 WHERE id = " +
+                                     std::to_string(table->id) + " AND cdefault = " + std::to_string(o->id));
+                }
+                DeleteObjectRows(connection_, schema, o->id);
+            }
+        });
+        break;
+    case Action::AlterColumn: {
+        const ColumnSpec& spec = s.columns.front();
+        int i = table->FindColumn(spec.name);
+        if (i < 0)
+            throw SqlException(4924, 16, "ALTER TABLE ALTER COLUMN failed because column '" + spec.name +
+                                             "' does not exist in table '" + table->name + "'.");
+        std::vector<ColumnInfo> columns = table->columns;
+        ColumnInfo& c = columns[static_cast<std::size_t>(i)];
+        ColumnInfo changed = ColumnFromSpec(spec, c.colid, true);
+        changed.defaultId = c.defaultId;
+        changed.defaultText = c.defaultText;
+        changed.identity = c.identity;
+        c = changed;
+        std::vector<int> sourceOf;
+        for (std::size_t k = 0; k < columns.size(); ++k) sourceOf.push_back(static_cast<int>(k));
+        Atomically([&] { RebuildTable(cat, *table, columns, sourceOf); });
+        break;
+    }
+    case Action::DropColumn: {
+        std::vector<ColumnInfo> columns;
+        std::vector<int> sourceOf;
+        for (const auto& name : s.names) {
+            int i = table->FindColumn(name);
+            if (i < 0)
+                throw SqlException(4924, 16, "ALTER TABLE DROP COLUMN failed because column '" + name +
+                                                 "' does not exist in table '" + table->name + "'.");
+            const ColumnInfo& c = table->columns[static_cast<std::size_t>(i)];
+            bool used = c.defaultId != 0;
+            for (const auto& ix : table->indexes)
+                for (const auto& col : ix.columns) used = used || CatalogKey(col) == CatalogKey(name);
+            if (used)
+                throw SqlException(4922, 16, "ALTER TABLE DROP COLUMN " + c.name +
+                                                 " failed because one or more objects access this column.");
+        }
+        int colid = 1;
+        for (std::size_t k = 0; k < table->columns.size(); ++k) {
+            bool dropped = false;
+            for (const auto& name : s.names) dropped = dropped || CatalogKey(name) == CatalogKey(table->columns[k].name);
+            if (dropped) continue;
+            ColumnInfo c = table->columns[k];
+            c.colid = colid++;
+            columns.push_back(c);
+            sourceOf.push_back(static_cast<int>(k));
+        }
+        if (columns.empty())
+            throw SqlException(4923, 16, "ALTER TABLE DROP COLUMN failed because '" + s.names.front() +
+                                             "' is the only data column in table '" + table->name +
+                                             "'. A table must have at least one data column.");
+        Atomically([&] {
+            RebuildTable(cat, *table, columns, sourceOf);
+            // The index keys name columns by number: they follow the new numbering.
+            connection_.Exec("DELETE FROM " + QuoteName(schema) + ".sysindexkeys WHERE id = " + std::to_string(table->id));
+            for (const auto& ix : table->indexes) {
+                Statement& keys = connection_.Prepare("INSERT INTO " + QuoteName(schema) +
+                                                      ".sysindexkeys (id, indid, colid, keyno) VALUES (?1, ?2, ?3, ?4)");
+                int keyno = 1;
+                for (const auto& col : ix.columns) {
+                    for (const auto& nc : columns)
+                        if (CatalogKey(nc.name) == CatalogKey(col)) {
+                            keys.Reset();
+                            keys.Bind(1, std::int64_t{table->id});
+                            keys.Bind(2, std::int64_t{ix.indid});
+                            keys.Bind(3, std::int64_t{nc.colid});
+                            keys.Bind(4, std::int64_t{keyno++});
+                            keys.Step();
+                        }
+                }
+                keys.Reset();
+            }
+        });
+        break;
+    }
+    }
+    SchemaChanged(cat);
+}
+
+void SessionImpl::ExecDrop(const DropStmt& s) {
+    for (const auto& n : s.names) {
+        DatabaseCatalog& cat = CatalogFor(n);
+        const ObjectInfo* o = cat.FindObject(n.name);
+        const char* what = s.kind == StmtKind::DropTable ? "table" : s.kind == StmtKind::DropView ? "view" : "default";
+        const char* type = s.kind == StmtKind::DropTable ? "U" : s.kind == StmtKind::DropView ? "V" : "D";
+        if (!o || o->type != type)
+            throw SqlException(s.kind == StmtKind::DropTable ? 3701 : 3701, 11,
+                               std::string("Cannot drop the ") + what + " '" + n.Display() +
+                                   "', because it does not exist in the system catalog.");
+        int id = o->id;
+        Atomically([&] {
+            if (s.kind == StmtKind::DropTable) connection_.Exec("DROP TABLE " + QuoteName(cat.Schema()) + "." + QuoteName(o->name));
+            if (s.kind == StmtKind::DropView) connection_.Exec("DROP VIEW " + QuoteName(cat.Schema()) + "." + QuoteName(o->name));
+            DeleteObjectRows(connection_, cat.Schema(), id);
+        });
+        SchemaChanged(cat);
+    }
+}
+
+void SessionImpl::ExecCreateIndex(const CreateIndexStmt& s) {
+    DatabaseCatalog& cat = CatalogFor(s.table);
+    auto table = ResolveTable(s.table);
+    if (table->FindIndex(s.name))
+        throw SqlException(1913, 16, "There is already an index on table '" + table->name + "' named '" + s.name + "'.");
+    IndexInfo ix;
+    ix.name = s.name;
+    ix.unique = s.unique;
+    ix.clustered = s.clustered;
+    int maxIndid = 1;
+    for (const auto& other : table->indexes) {
+        if (ix.clustered && other.clustered)
+            throw SqlException(1902, 16, "Cannot create more than one clustered index on table '" + table->name +
+                                             "'. Drop the existing clustered index '" + other.name +
+                                             "' before creating another.");
+        maxIndid = std::max(maxIndid, other.indid);
+    }
+    ix.indid = ix.clustered ? 1 : maxIndid + 1;
+    for (const auto& col : s.columns) {
+        int i = table->FindColumn(col);
+        if (i < 0) ThrowInvalidColumn(col);
+        ix.columns.push_back(table->columns[static_cast<std::size_t>(i)].name);
+    }
+    Atomically([&] {
+        try {
+            connection_.Exec(IndexSql(*table, ix));
+        } catch (const StorageError& e) {
+            if (e.IsUnique())
+                throw SqlException(1505, 16, "CREATE UNIQUE INDEX terminated because a duplicate key was found for index ID " +
+                                                 std::to_string(ix.indid) + ". Most significant primary key is '" +
+                                                 ix.columns.front() + "'.");
+            throw;
+        }
+        InsertIndex(connection_, cat.Schema(), table->id, ix, *table);
+    });
+    SchemaChanged(cat);
+}
+
+void SessionImpl::ExecDropIndex(const DropIndexStmt& s) {
+    for (const auto& [tableName, indexName] : s.indexes) {
+        DatabaseCatalog& cat = CatalogFor(tableName);
+        auto table = cat.FindTable(tableName.name);
+        const IndexInfo* ix = table ? table->FindIndex(indexName) : nullptr;
+        if (!ix)
+            throw SqlException(3703, 11, "Cannot drop the index '" + tableName.name + "." + indexName +
+                                             "', because it does not exist in the system catalog.");
+        if (ix->primaryKey || ix->uniqueConstraint)
+            throw SqlException(3723, 16, "An explicit DROP INDEX is not allowed on index '" + tableName.name + "." +
+                                             indexName + "'. It is being used for " +
+                                             (ix->primaryKey ? "PRIMARY KEY" : "UNIQUE KEY") + " constraint enforcement.");
+        Atomically([&] {
+            connection_.Exec("DROP INDEX " + table->IndexSqlName(ix->name));
+            DeleteIndexRows(connection_, cat.Schema(), table->id, ix->indid);
+        });
+        SchemaChanged(cat);
+    }
+}
+
+void SessionImpl::ExecCreateView(const CreateViewStmt& s) {
+    DatabaseCatalog& cat = CatalogFor(s.view);
+    if (cat.FindObject(s.view.name)) ObjectExists(s.view.name);
+    std::vector<Param> none;
+    Translator tr(*this, none, true);
+    QuerySql q = tr.Query(*s.select, nullptr);
+    std::vector<ColumnInfo> columns;
+    for (std::size_t i = 0; i < q.columns.size(); ++i) {
+        ColumnInfo c;
+        c.name = i < s.columns.size() ? s.columns[i] : q.columns[i].name;
+        if (c.name.empty())
+            throw SqlException(4511, 16, "Create View or Function failed because no column name was specified for column " +
+                                             std::to_string(i + 1) + ".");
+        c.type = q.columns[i].type.kind == TypeKind::Null ? CompleteType(TypeKind::Int, 0, 0, 0, false, false) : q.columns[i].type;
+        c.nullable = q.columns[i].nullable;
+        c.colid = static_cast<int>(i + 1);
+        for (const auto& other : columns)
+            if (CatalogKey(other.name) == CatalogKey(c.name))
+                throw SqlException(4506, 16, "Column names in each view or function must be unique. Column name '" +
+                                                 c.name + "' in view or function '" + s.view.name +
+                                                 "' is specified more than once.");
+        columns.push_back(c);
+    }
+    Atomically([&] {
+        std::string names;
+        for (const auto& c : columns) names += (names.empty() ? "" : ", ") + QuoteName(c.name);
+        connection_.Exec("CREATE VIEW " + QuoteName(cat.Schema()) + "." + QuoteName(s.view.name) + " (" + names + ") AS " + q.sql);
+        int id = NextObjectId(connection_, cat.Schema());
+        InsertObject(connection_, cat.Schema(), {s.view.name, id, "V", 0}, 2);
+        InsertColumns(connection_, cat.Schema(), id, columns);
+        InsertComment(connection_, cat.Schema(), id, s.text);
+    });
+    SchemaChanged(cat);
+}
+
+void SessionImpl::ExecCreateDefault(const CreateDefaultStmt& s) {
+    DatabaseCatalog& cat = CatalogFor(s.name);
+    if (cat.FindObject(s.name.name)) ObjectExists(s.name.name);
+    Atomically([&] {
+        int id = NextObjectId(connection_, cat.Schema());
+        InsertObject(connection_, cat.Schema(), {s.name.name, id, "D", 0}, 6);
+        InsertComment(connection_, cat.Schema(), id, s.text);
+    });
+    SchemaChanged(cat);
+}
+
+void SessionImpl::ExecTruncate(const TruncateStmt& s) {
+    DatabaseCatalog& cat = CatalogFor(s.table);
+    auto table = ResolveTable(s.table);
+    if (table->type != "U")
+        throw SqlException(4708, 16, "Could not truncate object '" + table->name + "' because it is not a table.");
+    Atomically([&] {
+        connection_.Exec("DELETE FROM " + table->SqlName());
+        if (table->HasIdentity())
+            connection_.Exec("DELETE FROM " + QuoteName(cat.Schema()) + ".sqlite_sequence WHERE name = " +
+                             QuoteText(table->name));
+    });
+}
+
+void SessionImpl::ExecCreateDatabase(const DatabaseStmt& s) {
+    if (tranCount_ > 0)
+        throw SqlException(226, 16, "CREATE DATABASE statement not allowed within multi-statement transaction.");
+    if (DatabaseExists(s.name) || CatalogKey(s.name) == "master")
+        throw SqlException(1801, 16, "Database '" + s.name + "' already exists.");
+    std::string file = server_->DatabaseFile(s.name);
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix, ec);
+    std::string schema = CatalogKey(s.name);
+    AttachDatabase(s.name);
+    try {
+        Atomically([&] {
+            CreateSystemTables(connection_, schema, false);
+            Statement& st = connection_.Prepare(
+                "INSERT INTO master.sysdatabases (name, dbid, sid, mode, status, status2, crdate, reserved, category, "
+                "cmptlevel, filename, version) VALUES (?1, (SELECT coalesce(max(dbid), 4) + 1 FROM master.sysdatabases), "
+                "X'01', 0, 16, 0, ?2, ?3, 0, 70, ?4, 515)");
+            st.Bind(1, s.name);
+            st.Bind(2, CurrentDateTimeText());
+            st.Bind(3, std::string("1900-01-01 00:00:00.000"));
+            st.Bind(4, file);
+            st.Step();
+            st.Reset();
+        });
+    } catch (...) {
+        connection_.Detach(schema);
+        attachOrder_.pop_back();
+        std::filesystem::remove(file, ec);
+        throw;
+    }
+    auto cat = std::make_unique<DatabaseCatalog>(s.name, schema);
+    DatabaseCatalog& ref = *cat;
+    catalogs_[schema] = std::move(cat);
+    Reload(ref);
+}
+
+void SessionImpl::ExecDropDatabase(const DropStmt& s) {
+    for (const auto& n : s.names) {
+        std::string name = n.name, canonical;
+        std::string key = CatalogKey(name);
+        if (key == "master" || key == "tempdb" || key == "model" || key == "msdb")
+            throw SqlException(3708, 16, "Cannot drop the database '" + name + "' because it is a system database.");
+        if (!DatabaseExists(name, &canonical))
+            throw SqlException(3701, 11, "Cannot drop the database '" + name +
+                                             "', because it does not exist in the system catalog.");
+        if (CatalogKey(current_) == key)
+            throw SqlException(3702, 16, "Cannot drop the database '" + canonical + "' because it is currently in use.");
+        if (tranCount_ > 0)
+            throw SqlException(226, 16, "DROP DATABASE statement not allowed within multi-statement transaction.");
+        if (catalogs_.count(key)) {
+            connection_.Detach(key);
+            catalogs_.erase(key);
+            attachOrder_.erase(std::remove_if(attachOrder_.begin(), attachOrder_.end(),
+                                              [&](const std::string& a) { return CatalogKey(a) == key; }),
+                               attachOrder_.end());
+            ++epoch_;
+        }
+        Statement& st = connection_.Prepare("DELETE FROM master.sysdatabases WHERE name = ?1");
+        st.Bind(1, canonical);
+        st.Step();
+        st.Reset();
+        std::string file = server_->DatabaseFile(canonical);
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix, ec);
+    }
+}
+
+void SessionImpl::ExecUse(const DatabaseStmt& s) {
+    std::string canonical;
+    if (!DatabaseExists(s.name, &canonical))
+        throw SqlException(911, 16,
+                           "Could not locate entry in sysdatabases for database '" + s.name +
+                               "'. No entry found with that name. Make sure that the name is entered correctly.",
+                           ErrorScope::Batch);
+    Catalog(canonical);
+    current_ = canonical;
+    ++epoch_;
+}
+
+}  // namespace sqlserver

@@ -1,0 +1,980 @@
+#include "platform/sqlserver/exec/session.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/base/gbk.h"
+#include "platform/sqlserver/lexer/lexer.h"
+#include "platform/sqlserver/parser/parser.h"
+
+namespace sqlserver {
+namespace {
+
+const char* const kVersion =
+    "Microsoft SQL Server  7.00 - 7.00.623 (Intel X86) \n\tNov 27 1998 22:20:07 \n\tStand-in server on SQLite\n";
+
+Value LiteralValue(const Token& t) {
+    switch (t.kind) {
+    case TokenKind::String: return t.text;
+    case TokenKind::Integer: {
+        SqlType type = LiteralType(static_cast<int>(t.kind), t.text);
+        if (type.kind == TypeKind::Int) return static_cast<std::int64_t>(std::strtoll(t.text.c_str(), nullptr, 10));
+        return std::strtod(t.text.c_str(), nullptr);
+    }
+    case TokenKind::Hex: {
+        std::vector<unsigned char> bytes;
+        std::string h = t.text.size() % 2 ? "0" + t.text : t.text;
+        for (std::size_t i = 0; i + 1 < h.size(); i += 2)
+            bytes.push_back(static_cast<unsigned char>(std::stoi(h.substr(i, 2), nullptr, 16)));
+        return bytes;
+    }
+    default: return std::strtod(t.text.c_str(), nullptr);
+    }
+}
+
+// A value from the storage in the form its column's type gives it.
+Value Normalize(Value v, const SqlType& t) {
+    if (std::holds_alternative<std::monostate>(v) || t.kind == TypeKind::Null) return v;
+    if (IsInteger(t.kind)) {
+        if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(std::trunc(*d));
+        return v;
+    }
+    if (IsNumber(t.kind)) {
+        if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+        return v;
+    }
+    if (IsText(t.kind) || IsDate(t.kind)) {
+        if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+        if (auto* d = std::get_if<double>(&v)) return FormatFloat15(*d);
+        return v;
+    }
+    return v;
+}
+
+Column ResultColumn(const OutputColumn& c) {
+    Column col;
+    col.name = c.name;
+    col.typeName = TypeName(c.type.kind);
+    SqlType t = c.type.kind == TypeKind::Null ? CompleteType(TypeKind::Int, 0, 0, 0, false, false) : c.type;
+    col.size = t.length;
+    col.precision = t.precision;
+    col.scale = t.scale;
+    return col;
+}
+
+std::string ValueText(const Value& v) {
+    switch (v.index()) {
+    case 1: return std::to_string(std::get<std::int64_t>(v));
+    case 2: return FormatFloat15(std::get<double>(v));
+    case 3: return std::get<std::string>(v);
+    default: return "";
+    }
+}
+
+std::int64_t ValueInt(const Value& v) {
+    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+    if (auto* s = std::get_if<std::string>(&v)) return std::strtoll(s->c_str(), nullptr, 10);
+    return 0;
+}
+
+// Resets a statement when it goes out of use, so that it holds no read snapshot.
+struct ResetOnExit {
+    Statement& st;
+    ~ResetOnExit() { st.Reset(); }
+};
+
+}  // namespace
+
+std::string ServerImpl::DatabaseFile(const std::string& name) const {
+    return (folder_ / (CatalogKey(name) + ".db")).string();
+}
+
+int ServerImpl::NextSpid() {
+    std::lock_guard lock(mutex_);
+    return nextSpid_++;
+}
+
+SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, const std::string& database)
+    : server_(std::move(server)), login_(std::move(login)), spid_(server_->NextSpid()) {
+    RegisterBuiltins(connection_, this);
+    connection_.Exec("PRAGMA temp_store = MEMORY");
+    connection_.Attach(server_->MasterFile(), "master");
+    catalogs_["master"] = std::make_unique<DatabaseCatalog>("master", "master");
+    Reload(*catalogs_["master"]);
+    // Each session's tempdb holds its # tables, with system tables of its own.
+    CreateSystemTables(connection_, "temp", false);
+    catalogs_["tempdb"] = std::make_unique<DatabaseCatalog>("tempdb", "temp");
+    Reload(*catalogs_["tempdb"]);
+    std::string db = database.empty() ? "master" : database;
+    std::string canonical;
+    if (!DatabaseExists(db, &canonical))
+        throw SqlException(4063, 11, "Cannot open database requested in login '" + db + "'. Login fails.");
+    Catalog(canonical);
+    current_ = canonical;
+}
+
+SessionImpl::~SessionImpl() {
+    try {
+        if (connection_.InTransaction()) connection_.Exec("ROLLBACK");
+    } catch (const StorageError&) {
+    }
+}
+
+// ---- databases and catalogs ----
+
+bool SessionImpl::DatabaseExists(const std::string& name, std::string* canonical) {
+    if (CatalogKey(name) == "tempdb") {
+        if (canonical) *canonical = "tempdb";
+        return true;
+    }
+    Statement& st = connection_.Prepare("SELECT name FROM master.sysdatabases WHERE name = ?1");
+    ResetOnExit reset{st};
+    st.Bind(1, name);
+    if (!st.Step()) return false;
+    if (canonical) *canonical = ValueText(st.ColumnValue(0));
+    return true;
+}
+
+void SessionImpl::AttachDatabase(const std::string& name) {
+    if (connection_.InTransaction())
+        throw SqlException(3906, 16, "Could not open database '" + name + "' inside a transaction.");
+    // The storage keeps a few files open at once: the least recently used one goes.
+    if (attachOrder_.size() >= 7) {
+        for (auto it = attachOrder_.begin(); it != attachOrder_.end(); ++it) {
+            if (CatalogKey(*it) == CatalogKey(current_)) continue;
+            connection_.Detach(CatalogKey(*it));
+            catalogs_.erase(CatalogKey(*it));
+            attachOrder_.erase(it);
+            ++epoch_;
+            break;
+        }
+    }
+    connection_.Attach(server_->DatabaseFile(name), CatalogKey(name));
+    attachOrder_.push_back(name);
+}
+
+DatabaseCatalog* SessionImpl::FindCatalog(const std::string& database) {
+    auto it = catalogs_.find(CatalogKey(database));
+    return it == catalogs_.end() ? nullptr : it->second.get();
+}
+
+DatabaseCatalog& SessionImpl::Catalog(const std::string& database) {
+    if (DatabaseCatalog* c = FindCatalog(database)) return *c;
+    std::string canonical;
+    if (!DatabaseExists(database, &canonical))
+        throw SqlException(911, 16,
+                           "Could not locate entry in sysdatabases for database '" + database +
+                               "'. No entry found with that name. Make sure that the name is entered correctly.",
+                           ErrorScope::Batch);
+    AttachDatabase(canonical);
+    auto cat = std::make_unique<DatabaseCatalog>(canonical, CatalogKey(canonical));
+    DatabaseCatalog& ref = *cat;
+    catalogs_[CatalogKey(canonical)] = std::move(cat);
+    Reload(ref);
+    return ref;
+}
+
+void SessionImpl::Reload(DatabaseCatalog& catalog) {
+    catalog.Load(connection_);
+    catalog.SetLoadedVersion(connection_.SchemaVersion(catalog.Schema()));
+    ++epoch_;
+}
+
+void SessionImpl::RefreshCatalogs() {
+    for (auto& [key, cat] : catalogs_)
+        if (connection_.SchemaVersion(cat->Schema()) != cat->LoadedVersion()) Reload(*cat);
+}
+
+void SessionImpl::SchemaChanged(DatabaseCatalog& catalog) { Reload(catalog); }
+
+DatabaseCatalog& SessionImpl::CatalogFor(const sqlserver::ObjectName& name) {
+    if (!name.name.empty() && name.name[0] == '#') return *catalogs_["tempdb"];
+    return Catalog(name.database.empty() ? current_ : name.database);
+}
+
+std::shared_ptr<const TableInfo> SessionImpl::ResolveTable(const sqlserver::ObjectName& name) {
+    DatabaseCatalog& cat = CatalogFor(name);
+    auto t = cat.FindTable(name.name);
+    if (!t) ThrowInvalidObject(name.Display());
+    return t;
+}
+
+const SqlType* SessionImpl::VariableType(const std::string& name) const {
+    auto it = variables_.find(name);
+    return it == variables_.end() ? nullptr : &it->second.type;
+}
+
+// ---- functions that read the catalog ----
+
+Value SessionImpl::ObjectId(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : text) {
+        if (c == '.') {
+            parts.push_back(cur);
+            cur.clear();
+        } else if (c != '[' && c != ']') {
+            cur += c;
+        }
+    }
+    parts.push_back(cur);
+    sqlserver::ObjectName n;
+    n.name = parts.back();
+    if (parts.size() >= 3) n.database = parts[parts.size() - 3];
+    try {
+        DatabaseCatalog& cat = n.name.rfind('#', 0) == 0 ? *catalogs_["tempdb"] : CatalogFor(n);
+        const ObjectInfo* o = cat.FindObject(n.name);
+        if (!o) return std::monostate{};
+        return std::int64_t{o->id};
+    } catch (const SqlException&) {
+        return std::monostate{};
+    }
+}
+
+Value SessionImpl::ObjectNameOf(std::int64_t id) {
+    const ObjectInfo* o = Catalog(current_).FindObjectById(static_cast<int>(id));
+    if (!o) return std::monostate{};
+    return o->name;
+}
+
+Value SessionImpl::ColumnName(std::int64_t id, std::int64_t colid) {
+    auto t = Catalog(current_).FindTableById(static_cast<int>(id));
+    if (!t) t = catalogs_["tempdb"]->FindTableById(static_cast<int>(id));
+    if (!t) return std::monostate{};
+    for (const auto& c : t->columns)
+        if (c.colid == colid) return c.name;
+    return std::monostate{};
+}
+
+Value SessionImpl::ColumnLength(const std::string& table, const std::string& column) {
+    Value id = ObjectId(table);
+    if (!std::holds_alternative<std::int64_t>(id)) return std::monostate{};
+    auto t = Catalog(current_).FindTableById(static_cast<int>(std::get<std::int64_t>(id)));
+    if (!t) t = catalogs_["tempdb"]->FindTableById(static_cast<int>(std::get<std::int64_t>(id)));
+    if (!t) return std::monostate{};
+    int i = t->FindColumn(column);
+    if (i < 0) return std::monostate{};
+    return std::int64_t{t->columns[static_cast<std::size_t>(i)].type.length};
+}
+
+Value SessionImpl::DatabaseId(const std::string& name) {
+    Statement& st = connection_.Prepare("SELECT dbid FROM master.sysdatabases WHERE name = ?1 /* db_id */");
+    ResetOnExit reset{st};
+    st.Bind(1, name.empty() ? current_ : name);
+    if (!st.Step()) return std::monostate{};
+    return st.ColumnValue(0);
+}
+
+Value SessionImpl::DatabaseName(std::int64_t id) {
+    if (id == 0) return current_;
+    Statement& st = connection_.Prepare("SELECT name FROM master.sysdatabases WHERE dbid = ?1 /* db_name */");
+    ResetOnExit reset{st};
+    st.Bind(1, id);
+    if (!st.Step()) return std::monostate{};
+    return st.ColumnValue(0);
+}
+
+// ---- batches ----
+
+BatchResult SessionImpl::Execute(std::string_view text) {
+    BatchResult out;
+    cancel_ = false;
+    std::vector<Token> tokens;
+    try {
+        tokens = Tokenize(text, options_.quotedIdentifier);
+    } catch (const SqlException& e) {
+        ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
+        item.message = Message{e.Number(), e.Severity(), 1, e.Line() ? e.Line() : 1, e.Text()};
+        out.items.push_back(std::move(item));
+        lastError_ = e.Number();
+        return out;
+    }
+    std::string shape = ShapeKey(tokens);
+    if (options_.quotedIdentifier) shape += "\x04Q";
+    std::vector<Value> literals;
+    std::vector<const Token*> literalTokens;
+    for (const Token& t : tokens)
+        if (t.slot >= 0) {
+            literals.push_back(LiteralValue(t));
+            literalTokens.push_back(&t);
+        }
+    CachedBatch* batch = nullptr;
+    std::unique_ptr<CachedBatch> once;
+    auto it = cache_.find(shape);
+    if (it != cache_.end()) {
+        bool same = true;
+        for (const auto& [slot, value] : it->second->structural)
+            if (literalTokens[static_cast<std::size_t>(slot)]->text != value) same = false;
+        if (same) batch = it->second.get();
+    }
+    if (!batch) {
+        auto parsed = std::make_unique<CachedBatch>();
+        try {
+            parsed->batch = ParseBatch(text, tokens);
+        } catch (const SqlException& e) {
+            ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
+            item.message = Message{e.Number(), e.Severity(), 1, e.Line() ? e.Line() : 1, e.Text()};
+            out.items.push_back(std::move(item));
+            lastError_ = e.Number();
+            return out;
+        }
+        for (int slot : parsed->batch.structuralSlots)
+            parsed->structural.emplace_back(slot, literalTokens[static_cast<std::size_t>(slot)]->text);
+        if (parsed->batch.cacheable) {
+            if (cache_.size() > 500) cache_.clear();
+            batch = parsed.get();
+            cache_[shape] = std::move(parsed);
+        } else {
+            once = std::move(parsed);
+            batch = once.get();
+        }
+    }
+    Run run;
+    run.literals = std::move(literals);
+    run.batch = batch;
+    run.out = &out;
+    Run* outer = run_;
+    run_ = &run;
+    variables_.clear();
+    try {
+        RefreshCatalogs();
+        ExecList(batch->batch.statements);
+    } catch (const BatchAbort&) {
+    } catch (const SqlException& e) {
+        try {
+            Report(e, 1);
+        } catch (const BatchAbort&) {
+        }
+    } catch (const StorageError& e) {
+        ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
+        item.message = Message{1222, 16, 1, 1, e.Message()};
+        out.items.push_back(std::move(item));
+    }
+    run_ = outer;
+    variables_.clear();
+    if (!outer) connection_.TrimCache();
+    return out;
+}
+
+void SessionImpl::Report(const SqlException& e, int line) {
+    ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
+    item.message = Message{e.Number(), e.Severity(), 1, e.Line() ? e.Line() : line, e.Text()};
+    run_->out->items.push_back(std::move(item));
+    lastError_ = e.Number();
+    if (e.Scope() == ErrorScope::Batch || e.Severity() >= 20) throw BatchAbort{};
+}
+
+void SessionImpl::AddRowCount(std::int64_t n) {
+    lastRowCount_ = n;
+    if (options_.noCount) return;
+    ResultItem item{ResultItem::Kind::RowCount, {}, n, {}};
+    run_->out->items.push_back(std::move(item));
+}
+
+SessionImpl::Flow SessionImpl::ExecList(const std::vector<StmtPtr>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Flow f = ExecStmt(*list[i]);
+        if (f == Flow::Goto) {
+            bool found = false;
+            for (std::size_t j = 0; j < list.size(); ++j) {
+                const Stmt& s = *list[j];
+                if (s.kind == StmtKind::Label && static_cast<const SimpleStmt&>(s).name == run_->gotoLabel) {
+                    i = j;
+                    found = true;
+                    break;
+                }
+            }
+            if (found) continue;
+            return f;
+        }
+        if (f != Flow::Next) return f;
+    }
+    return Flow::Next;
+}
+
+SessionImpl::Flow SessionImpl::ExecStmt(const Stmt& s) {
+    if (cancel_) throw BatchAbort{};
+    if (tranCount_ > 0 && !connection_.InTransaction()) {
+        tranCount_ = 0;
+        savepoints_.clear();
+    }
+    switch (s.kind) {
+    case StmtKind::Block: return ExecList(static_cast<const BlockStmt&>(s).body);
+    case StmtKind::If: {
+        const auto& st = static_cast<const IfStmt&>(s);
+        bool yes;
+        try {
+            yes = Test(*st.condition);
+        } catch (const SqlException& e) {
+            Report(e, s.line);
+            return Flow::Next;
+        }
+        lastError_ = 0;
+        if (yes) return ExecStmt(*st.then);
+        if (st.otherwise) return ExecStmt(*st.otherwise);
+        return Flow::Next;
+    }
+    case StmtKind::While: {
+        const auto& st = static_cast<const WhileStmt&>(s);
+        for (;;) {
+            if (cancel_) throw BatchAbort{};
+            bool yes;
+            try {
+                yes = Test(*st.condition);
+            } catch (const SqlException& e) {
+                Report(e, s.line);
+                return Flow::Next;
+            }
+            lastError_ = 0;
+            if (!yes) break;
+            Flow f = ExecStmt(*st.body);
+            if (f == Flow::Break) break;
+            if (f == Flow::Continue || f == Flow::Next) continue;
+            return f;
+        }
+        return Flow::Next;
+    }
+    case StmtKind::Break: return Flow::Break;
+    case StmtKind::Continue: return Flow::Continue;
+    case StmtKind::Return: return Flow::Return;
+    case StmtKind::Goto:
+        run_->gotoLabel = static_cast<const SimpleStmt&>(s).name;
+        return Flow::Goto;
+    case StmtKind::Label: return Flow::Next;
+    default: break;
+    }
+    try {
+        ExecSimple(s);
+        if (s.kind != StmtKind::Raiserror) lastError_ = 0;
+    } catch (const SqlException& e) {
+        Report(e, s.line);
+    } catch (const StorageError& e) {
+        try {
+            RaiseStorage(e, nullptr, "");
+        } catch (const SqlException& mapped) {
+            Report(mapped, s.line);
+        }
+    }
+    return Flow::Next;
+}
+
+SessionImpl::Plan& SessionImpl::PlanFor(const void* key, const std::function<void(Plan&, Translator&)>& build) {
+    Plan& p = run_->batch->plans[key];
+    if (p.epoch != epoch_) {
+        p = Plan{};
+        Translator tr(*this, p.params);
+        build(p, tr);
+        p.epoch = epoch_;
+    }
+    return p;
+}
+
+Value SessionImpl::GlobalValue(const std::string& name) const {
+    if (name == "@@error") return lastError_;
+    if (name == "@@rowcount") return lastRowCount_;
+    if (name == "@@identity") return lastIdentity_;
+    if (name == "@@trancount") return std::int64_t{tranCount_};
+    if (name == "@@fetch_status") return std::int64_t{-1};
+    if (name == "@@spid") return std::int64_t{spid_};
+    if (name == "@@nestlevel") return std::int64_t{0};
+    if (name == "@@version") return std::string(kVersion);
+    if (name == "@@servername" || name == "@@servicename") {
+        char host[256] = {};
+        if (gethostname(host, sizeof host - 1) != 0) host[0] = 0;
+        std::string h = host;
+        for (char& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return name == "@@servicename" ? std::string("MSSQLServer") : h;
+    }
+    if (name == "@@language") return std::string("us_english");
+    if (name == "@@datefirst") return std::int64_t{7};
+    if (name == "@@max_connections") return std::int64_t{32767};
+    if (name == "@@textsize") return std::int64_t{64512};
+    if (name == "@@microsoftversion") return std::int64_t{117440512};
+    return std::int64_t{0};
+}
+
+Statement& SessionImpl::Bind(const Plan& plan) {
+    Statement& st = connection_.Prepare(plan.sql);
+    for (std::size_t i = 0; i < plan.params.size(); ++i) {
+        const Param& p = plan.params[i];
+        int index = static_cast<int>(i + 1);
+        switch (p.kind) {
+        case Param::Kind::Literal: st.Bind(index, run_->literals[static_cast<std::size_t>(p.slot)]); break;
+        case Param::Kind::Variable: {
+            auto it = variables_.find(p.name);
+            st.Bind(index, it == variables_.end() ? Value{} : it->second.value);
+            break;
+        }
+        case Param::Kind::Global: st.Bind(index, GlobalValue(p.name)); break;
+        }
+    }
+    return st;
+}
+
+std::vector<Value> SessionImpl::ReadRow(Statement& st, const std::vector<OutputColumn>& columns) {
+    std::vector<Value> row;
+    row.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        row.push_back(Normalize(st.ColumnValue(static_cast<int>(i)), columns[i].type));
+    return row;
+}
+
+void SessionImpl::Assign(const std::string& variable, const Value& value) {
+    auto it = variables_.find(variable);
+    if (it == variables_.end())
+        throw SqlException(137, 15, "Must declare the variable '" + variable + "'.", ErrorScope::Batch);
+    it->second.value = Normalize(value, it->second.type);
+}
+
+Value SessionImpl::Evaluate(const Expr& e, const SqlType* as) {
+    Plan& p = PlanFor(&e, [&](Plan& plan, Translator& tr) {
+        Scope none;
+        ExprSql x = tr.Expression(e, none);
+        OutputColumn c;
+        c.type = as ? *as : x.type;
+        plan.sql = "SELECT " + (as ? tr.Convert(x, *as, false) : x.sql);
+        plan.columns.push_back(c);
+    });
+    Statement& st = Bind(p);
+    ResetOnExit reset{st};
+    try {
+        if (!st.Step()) return std::monostate{};
+    } catch (const StorageError& err) {
+        RaiseStorage(err, nullptr, "");
+    }
+    return Normalize(st.ColumnValue(0), p.columns[0].type);
+}
+
+bool SessionImpl::Test(const Expr& condition) {
+    Plan& p = PlanFor(&condition, [&](Plan& plan, Translator& tr) {
+        Scope none;
+        plan.sql = "SELECT CASE WHEN " + tr.Condition(condition, none) + " THEN 1 ELSE 0 END";
+    });
+    Statement& st = Bind(p);
+    ResetOnExit reset{st};
+    try {
+        if (!st.Step()) return false;
+    } catch (const StorageError& err) {
+        RaiseStorage(err, nullptr, "");
+    }
+    return ValueInt(st.ColumnValue(0)) != 0;
+}
+
+void SessionImpl::RaiseStorage(const StorageError& e, const TableInfo* table, const char* verb) {
+    int number, severity;
+    bool batch;
+    std::string text;
+    if (DecodeError(e.Message(), number, severity, batch, text))
+        throw SqlException(number, severity, text, batch ? ErrorScope::Batch : ErrorScope::Statement);
+    const std::string& m = e.Message();
+    if (e.IsNotNull() && table) {
+        std::string column = m.substr(m.rfind('.') + 1);
+        int i = table->FindColumn(column);
+        if (i >= 0) column = table->columns[static_cast<std::size_t>(i)].name;
+        throw SqlException(515, 16,
+                           "Cannot insert the value NULL into column '" + column + "', table '" + table->database +
+                               ".dbo." + table->name + "'; column does not allow nulls. " + verb + " fails.");
+    }
+    if (e.IsUnique() && table) {
+        std::vector<std::string> columns;
+        std::size_t pos = m.find(": ");
+        std::string list = pos == std::string::npos ? "" : m.substr(pos + 2);
+        std::size_t start = 0;
+        while (start < list.size()) {
+            std::size_t comma = list.find(", ", start);
+            std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            columns.push_back(CatalogKey(item.substr(item.rfind('.') + 1)));
+            if (comma == std::string::npos) break;
+            start = comma + 2;
+        }
+        for (const auto& ix : table->indexes) {
+            if (!ix.unique || ix.columns.size() != columns.size()) continue;
+            bool same = true;
+            for (std::size_t k = 0; k < columns.size(); ++k)
+                if (CatalogKey(ix.columns[k]) != columns[k]) same = false;
+            if (!same) continue;
+            if (ix.primaryKey || ix.uniqueConstraint)
+                throw SqlException(2627, 14,
+                                   std::string("Violation of ") + (ix.primaryKey ? "PRIMARY KEY" : "UNIQUE KEY") +
+                                       " constraint '" + ix.name + "'. Cannot insert duplicate key in object '" +
+                                       table->name + "'.");
+            throw SqlException(2601, 14,
+                               "Cannot insert duplicate key row in object '" + table->name + "' with unique index '" +
+                                   ix.name + "'.");
+        }
+        throw SqlException(2627, 14, "Cannot insert duplicate key in object '" + table->name + "'.");
+    }
+    if (e.IsBusy()) throw SqlException(1222, 16, "Lock request time out period exceeded.");
+    if ((e.Code() & 0xFF) == 9) throw SqlException(3617, 11, "The query was cancelled.", ErrorScope::Batch);
+    if (e.IsCheck() && table)
+        throw SqlException(547, 16, std::string(verb) + " statement conflicted with COLUMN CHECK constraint. The "
+                                    "conflict occurred in database '" + table->database + "', table '" + table->name + "'.");
+    throw SqlException(8180, 16, m, ErrorScope::Statement);
+}
+
+void SessionImpl::StepWrite(Statement& st, const TableInfo* table, const char* verb) {
+    try {
+        while (st.Step()) {
+        }
+    } catch (const StorageError& e) {
+        RaiseStorage(e, table, verb);
+    }
+}
+
+// ---- statements ----
+
+SessionImpl::Flow SessionImpl::ExecSimple(const Stmt& s) {
+    switch (s.kind) {
+    case StmtKind::Select: ExecSelect(static_cast<const SelectStmt&>(s)); break;
+    case StmtKind::Insert: ExecInsert(static_cast<const InsertStmt&>(s)); break;
+    case StmtKind::Update: ExecUpdate(static_cast<const UpdateStmt&>(s)); break;
+    case StmtKind::Delete: ExecDelete(static_cast<const DeleteStmt&>(s)); break;
+    case StmtKind::Truncate: ExecTruncate(static_cast<const TruncateStmt&>(s)); break;
+    case StmtKind::CreateTable: ExecCreateTable(static_cast<const CreateTableStmt&>(s)); break;
+    case StmtKind::AlterTable: ExecAlterTable(static_cast<const AlterTableStmt&>(s)); break;
+    case StmtKind::DropTable:
+    case StmtKind::DropView:
+    case StmtKind::DropDefault: ExecDrop(static_cast<const DropStmt&>(s)); break;
+    case StmtKind::DropDatabase: ExecDropDatabase(static_cast<const DropStmt&>(s)); break;
+    case StmtKind::CreateIndex: ExecCreateIndex(static_cast<const CreateIndexStmt&>(s)); break;
+    case StmtKind::DropIndex: ExecDropIndex(static_cast<const DropIndexStmt&>(s)); break;
+    case StmtKind::CreateView: ExecCreateView(static_cast<const CreateViewStmt&>(s)); break;
+    case StmtKind::CreateDefault: ExecCreateDefault(static_cast<const CreateDefaultStmt&>(s)); break;
+    case StmtKind::CreateDatabase: ExecCreateDatabase(static_cast<const DatabaseStmt&>(s)); break;
+    case StmtKind::Use: ExecUse(static_cast<const DatabaseStmt&>(s)); break;
+    case StmtKind::Declare: ExecDeclare(static_cast<const DeclareStmt&>(s)); break;
+    case StmtKind::Set: {
+        const auto& st = static_cast<const SetStmt&>(s);
+        const SqlType* t = VariableType(st.variable);
+        if (!t) throw SqlException(137, 15, "Must declare the variable '" + st.variable + "'.", ErrorScope::Batch, s.line);
+        SqlType type = *t;
+        Assign(st.variable, Evaluate(*st.value, &type));
+        lastRowCount_ = 1;
+        break;
+    }
+    case StmtKind::SetOption: ExecSetOption(static_cast<const SetOptionStmt&>(s)); break;
+    case StmtKind::Print: {
+        const auto& st = static_cast<const SimpleStmt&>(s);
+        SqlType text = MakeType(TypeKind::VarChar, 8000);
+        Value v = Evaluate(*st.expr, &text);
+        ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
+        item.message = Message{0, 0, 1, s.line, ValueText(v)};
+        run_->out->items.push_back(std::move(item));
+        break;
+    }
+    case StmtKind::Raiserror: ExecRaiserror(static_cast<const RaiserrorStmt&>(s)); break;
+    case StmtKind::Begin:
+    case StmtKind::Commit:
+    case StmtKind::Rollback:
+    case StmtKind::Save: ExecTransaction(static_cast<const SimpleStmt&>(s)); break;
+    case StmtKind::Waitfor: {
+        const auto& st = static_cast<const SimpleStmt&>(s);
+        Value v = Evaluate(*st.expr);
+        if (st.name == "delay") {
+            DateTime t;
+            ParseDateText(ValueText(v), DateOrder::MDY, t);
+            long long ms = ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond;
+            auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+            while (std::chrono::steady_clock::now() < until) {
+                if (cancel_) throw BatchAbort{};
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(20, ms)));
+            }
+        }
+        break;
+    }
+    case StmtKind::Execute: ExecExecute(static_cast<const ExecuteStmt&>(s)); break;
+    default: break;
+    }
+    return Flow::Next;
+}
+
+void SessionImpl::ExecSelect(const SelectStmt& s) {
+    if (!s.select->into.Empty()) return ExecSelectInto(s);
+    Plan& p = PlanFor(&s, [&](Plan& plan, Translator& tr) {
+        QuerySql q = tr.Query(*s.select, nullptr);
+        plan.sql = q.sql;
+        plan.columns = q.columns;
+        plan.assignments = q.assignments;
+    });
+    Statement& st = Bind(p);
+    ResetOnExit reset{st};
+    bool assigns = !p.assignments.empty() && !p.assignments[0].empty();
+    std::int64_t rows = 0;
+    try {
+        if (assigns) {
+            while (st.Step()) {
+                std::vector<Value> row = ReadRow(st, p.columns);
+                for (std::size_t i = 0; i < row.size(); ++i) Assign(p.assignments[i], row[i]);
+                ++rows;
+                if (options_.rowCount > 0 && rows >= options_.rowCount) break;
+            }
+            lastRowCount_ = rows;
+            return;
+        }
+        ResultItem item{ResultItem::Kind::ResultSet, {}, 0, {}};
+        for (const auto& c : p.columns) item.resultSet.columns.push_back(ResultColumn(c));
+        while (st.Step()) {
+            if (cancel_) throw BatchAbort{};
+            item.resultSet.rows.push_back(ReadRow(st, p.columns));
+            if (options_.rowCount > 0 && static_cast<long long>(item.resultSet.rows.size()) >= options_.rowCount) break;
+        }
+        lastRowCount_ = static_cast<std::int64_t>(item.resultSet.rows.size());
+        run_->out->items.push_back(std::move(item));
+    } catch (const StorageError& e) {
+        RaiseStorage(e, nullptr, "SELECT");
+    }
+}
+
+void SessionImpl::ExecInsert(const InsertStmt& s) {
+    Plan& p = PlanFor(&s, [&](Plan& plan, Translator& tr) {
+        DmlSql d = tr.Insert(s);
+        plan.sql = d.sql;
+        plan.table = d.table;
+    });
+    Statement& st = Bind(p);
+    ResetOnExit reset{st};
+    StepWrite(st, p.table.get(), "INSERT");
+    std::int64_t n = connection_.Changes();
+    if (p.table->HasIdentity() && n > 0) lastIdentity_ = connection_.LastInsertRowid();
+    AddRowCount(n);
+}
+
+void SessionImpl::ExecUpdate(const UpdateStmt& s) {
+    Plan& p = PlanFor(&s, [&](Plan& plan, Translator& tr) {
+        DmlSql d = tr.Update(s);
+        plan.sql = d.sql;
+        plan.table = d.table;
+    });
+    {
+        Statement& st = Bind(p);
+        ResetOnExit reset{st};
+        try {
+            while (st.Step()) {
+            }
+            AddRowCount(connection_.Changes());
+            return;
+        } catch (const StorageError& e) {
+            if (!e.IsUnique()) RaiseStorage(e, p.table.get(), "UPDATE");
+        }
+    }
+    UpdateWithDeferredUniqueness(p);
+}
+
+// The storage checks uniqueness row by row; the server checks it when the statement ends.
+// An update that collides on the way (k = k + 1) runs again without the unique indexes,
+// which are then rebuilt: only a result that is not unique fails.
+void SessionImpl::UpdateWithDeferredUniqueness(const Plan& p) {
+    const TableInfo& t = *p.table;
+    std::int64_t changed = 0;
+    Atomically([&] {
+        for (const auto& ix : t.indexes)
+            if (ix.unique) connection_.Exec("DROP INDEX " + t.IndexSqlName(ix.name));
+        {
+            Statement& st = Bind(p);
+            ResetOnExit reset{st};
+            StepWrite(st, &t, "UPDATE");
+            changed = connection_.Changes();
+        }
+        for (const auto& ix : t.indexes) {
+            if (!ix.unique) continue;
+            try {
+                connection_.Exec(IndexSql(t, ix));
+            } catch (const StorageError& e) {
+                RaiseStorage(e, &t, "UPDATE");
+            }
+        }
+    });
+    AddRowCount(changed);
+}
+
+void SessionImpl::ExecDelete(const DeleteStmt& s) {
+    Plan& p = PlanFor(&s, [&](Plan& plan, Translator& tr) {
+        DmlSql d = tr.Delete(s);
+        plan.sql = d.sql;
+        plan.table = d.table;
+    });
+    Statement& st = Bind(p);
+    ResetOnExit reset{st};
+    StepWrite(st, p.table.get(), "DELETE");
+    AddRowCount(connection_.Changes());
+}
+
+void SessionImpl::ExecDeclare(const DeclareStmt& s) {
+    for (const auto& v : s.vars) {
+        if (!v.type.known)
+            throw SqlException(2715, 16, "Column or parameter #1: Cannot find data type " + v.type.name + ".",
+                               ErrorScope::Batch, s.line);
+        if (variables_.count(v.name))
+            throw SqlException(134, 15,
+                               "The variable name '" + v.name +
+                                   "' has already been declared. Variable names must be unique within a query batch "
+                                   "or stored procedure.",
+                               ErrorScope::Batch, s.line);
+        variables_[v.name] = Variable{v.type.type, std::monostate{}};
+    }
+}
+
+void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
+    bool on = s.value == "on";
+    if (!s.options.empty() && s.options[0] == "identity_insert") {
+        auto t = ResolveTable(s.table);
+        std::string key = CatalogKey(t->database + "." + t->name);
+        if (on) options_.identityInsertTable = key;
+        else if (options_.identityInsertTable == key) options_.identityInsertTable.clear();
+        ++epoch_;
+        return;
+    }
+    for (const auto& o : s.options) {
+        if (o == "nocount") options_.noCount = on;
+        else if (o == "ansi_nulls") options_.ansiNulls = on, ++epoch_;
+        else if (o == "concat_null_yields_null") options_.concatNullYieldsNull = on, ++epoch_;
+        else if (o == "quoted_identifier") options_.quotedIdentifier = on;
+        else if (o == "ansi_defaults") options_.ansiNulls = options_.quotedIdentifier = on, ++epoch_;
+        else if (o == "rowcount") {
+            Value v = s.expr ? Evaluate(*s.expr) : Value{std::int64_t{0}};
+            options_.rowCount = ValueInt(v);
+        } else if (o == "dateformat") {
+            static const std::pair<const char*, DateOrder> orders[] = {
+                {"mdy", DateOrder::MDY}, {"dmy", DateOrder::DMY}, {"ymd", DateOrder::YMD},
+                {"ydm", DateOrder::YDM}, {"myd", DateOrder::MYD}, {"dym", DateOrder::DYM}};
+            bool found = false;
+            for (const auto& [n, d] : orders)
+                if (s.value == n) dateOrder_ = d, found = true;
+            if (!found)
+                throw SqlException(1005, 15, "Line " + std::to_string(s.line) + ": Invalid format specified for SET DATEFORMAT.",
+                                   ErrorScope::Batch, s.line);
+        }
+        // The other options (ANSI_WARNINGS, XACT_ABORT, TEXTSIZE, isolation levels...) have
+        // no effect on this server and are accepted as they are.
+    }
+}
+
+void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
+    std::vector<Value> args;
+    for (const auto& a : s.args) args.push_back(Evaluate(*a));
+    if (args.size() < 2) throw SqlException(170, 15, "Line " + std::to_string(s.line) + ": Incorrect syntax near 'RAISERROR'.", ErrorScope::Batch, s.line);
+    int severity = static_cast<int>(ValueInt(args[1]));
+    int state = args.size() > 2 ? static_cast<int>(ValueInt(args[2])) : 1;
+    int number = 50000;
+    std::string text;
+    if (std::holds_alternative<std::string>(args[0])) {
+        const std::string& format = std::get<std::string>(args[0]);
+        std::size_t next = 3;
+        for (std::size_t i = 0; i < format.size(); ++i) {
+            if (format[i] != '%') {
+                text += format[i];
+                continue;
+            }
+            if (i + 1 < format.size() && format[i + 1] == '%') {
+                text += '%';
+                ++i;
+                continue;
+            }
+            std::size_t j = i + 1;
+            while (j < format.size() && std::string_view("-+ #0123456789.lhI64").find(format[j]) != std::string_view::npos) ++j;
+            if (j >= format.size()) break;
+            char type = format[j];
+            std::string arg = next < args.size() ? (std::holds_alternative<std::monostate>(args[next]) ? "(null)" : ValueText(args[next])) : "(null)";
+            ++next;
+            if (type == 'x' || type == 'X') {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, type == 'x' ? "%llx" : "%llX", static_cast<unsigned long long>(std::strtoll(arg.c_str(), nullptr, 10)));
+                arg = buf;
+            }
+            text += arg;
+            i = j;
+        }
+    } else {
+        number = static_cast<int>(ValueInt(args[0]));
+        text = "RAISERROR could not locate entry for error " + std::to_string(number) + " in sysmessages.";
+        if (number < 50000) number = 2758;
+    }
+    ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
+    if (severity < 0) severity = 0;
+    item.message = Message{severity > 10 ? number : (number == 50000 ? 0 : number), severity > 10 ? severity : 0, state,
+                           s.line, text};
+    if (severity > 10) item.message.severity = std::min(severity, 25);
+    run_->out->items.push_back(std::move(item));
+    lastError_ = severity > 10 ? number : 0;
+}
+
+void SessionImpl::ExecExecute(const ExecuteStmt& s) {
+    if (!s.dynamicText) throw SqlException(2812, 16, "Could not find stored procedure '" + s.procedure.name + "'.");
+    SqlType text = MakeType(TypeKind::VarChar, 8000);
+    Value v = Evaluate(*s.dynamicText, &text);
+    std::string sql = ValueText(v);
+    auto saved = std::move(variables_);
+    Run* outer = run_;
+    BatchResult inner = Execute(sql);
+    run_ = outer;
+    variables_ = std::move(saved);
+    for (auto& item : inner.items) run_->out->items.push_back(std::move(item));
+}
+
+void SessionImpl::ExecTransaction(const SimpleStmt& s) {
+    switch (s.kind) {
+    case StmtKind::Begin:
+        if (tranCount_ == 0) {
+            try {
+                connection_.Exec("BEGIN IMMEDIATE");
+            } catch (const StorageError& e) {
+                RaiseStorage(e, nullptr, "");
+            }
+            tranName_ = s.name;
+        }
+        ++tranCount_;
+        break;
+    case StmtKind::Commit:
+        if (tranCount_ == 0)
+            throw SqlException(3902, 16, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+        if (--tranCount_ == 0) {
+            connection_.Exec("COMMIT");
+            savepoints_.clear();
+        }
+        break;
+    case StmtKind::Rollback: {
+        if (tranCount_ == 0)
+            throw SqlException(3903, 16, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+        if (!s.name.empty() && CatalogKey(s.name) != CatalogKey(tranName_)) {
+            auto it = std::find_if(savepoints_.rbegin(), savepoints_.rend(),
+                                   [&](const std::string& n) { return CatalogKey(n) == CatalogKey(s.name); });
+            if (it == savepoints_.rend())
+                throw SqlException(6401, 16, "Cannot roll back " + s.name +
+                                                 ". No transaction or savepoint of that name was found.");
+            connection_.Exec("ROLLBACK TO " + QuoteName(CatalogKey(s.name)));
+            savepoints_.erase(it.base() - 1 + 1, savepoints_.end());
+            break;
+        }
+        connection_.Exec("ROLLBACK");
+        tranCount_ = 0;
+        savepoints_.clear();
+        // What the transaction defined is gone with it.
+        for (auto& [k, c] : catalogs_) Reload(*c);
+        break;
+    }
+    case StmtKind::Save:
+        if (tranCount_ == 0)
+            throw SqlException(628, 16, "Cannot issue SAVE TRANSACTION when there is no active transaction.");
+        connection_.Exec("SAVEPOINT " + QuoteName(CatalogKey(s.name)));
+        savepoints_.push_back(s.name);
+        break;
+    default: break;
+    }
+}
+
+void SessionImpl::Atomically(const std::function<void()>& change) {
+    connection_.Exec("SAVEPOINT ss_statement");
+    try {
+        change();
+        connection_.Exec("RELEASE ss_statement");
+    } catch (...) {
+        connection_.Exec("ROLLBACK TO ss_statement");
+        connection_.Exec("RELEASE ss_statement");
+        throw;
+    }
+}
+
+}  // namespace sqlserver

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sqlserver/ast/ast.h"
+#include "platform/sqlserver/binder/binder.h"
+#include "platform/sqlserver/catalog/catalog.h"
+#include "platform/sqlserver/errors.h"
+#include "platform/sqlserver/functions/builtins.h"
+#include "platform/sqlserver/server.h"
+#include "platform/sqlserver/storage/connection.h"
+#include "platform/sqlserver/translate/translator.h"
+
+namespace sqlserver {
+
+// The server's shared state: its data folder and the numbering of sessions.
+class ServerImpl {
+public:
+    explicit ServerImpl(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    const std::filesystem::path& Folder() const { return folder_; }
+    std::string MasterFile() const { return (folder_ / "master.db").string(); }
+    std::string DatabaseFile(const std::string& name) const;
+    int NextSpid();
+
+private:
+    std::filesystem::path folder_;
+    std::mutex mutex_;
+    int nextSpid_ = 51;
+};
+
+// One login's connection to the server: its current database, options, variables of the
+// running batch, transaction count, and the statement cache.
+class SessionImpl : public FunctionHost, public BindContext {
+public:
+    SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, const std::string& database);
+    ~SessionImpl() override;
+
+    BatchResult Execute(std::string_view text);
+    void Cancel() { cancel_ = true; connection_.Interrupt(); }
+    std::string CurrentDatabase() const { return current_; }
+
+    // BindContext
+    std::shared_ptr<const TableInfo> ResolveTable(const sqlserver::ObjectName& name) override;
+    const SqlType* VariableType(const std::string& name) const override;
+    const SessionOptions& Options() const override { return options_; }
+
+    // FunctionHost
+    DateOrder DateFormat() const override { return dateOrder_; }
+    bool ConcatNullYieldsNull() const override { return options_.concatNullYieldsNull; }
+    Value ObjectId(const std::string& name) override;
+    Value ObjectNameOf(std::int64_t id) override;
+    Value ColumnName(std::int64_t id, std::int64_t colid) override;
+    Value ColumnLength(const std::string& table, const std::string& column) override;
+    Value DatabaseId(const std::string& name) override;
+    Value DatabaseName(std::int64_t id) override;
+    std::string LoginName() const override { return login_; }
+    std::string UserName() const override { return "dbo"; }
+
+private:
+    struct Variable {
+        SqlType type;
+        Value value;
+    };
+    // A statement's translation, kept with the tree of its batch.
+    struct Plan {
+        int epoch = -1;
+        std::string sql;
+        std::vector<Param> params;
+        std::vector<OutputColumn> columns;
+        std::vector<std::string> assignments;
+        std::shared_ptr<const TableInfo> table;
+    };
+    struct CachedBatch {
+        Batch batch;
+        std::vector<std::pair<int, std::string>> structural;
+        std::unordered_map<const void*, Plan> plans;
+    };
+    enum class Flow { Next, Break, Continue, Return, Goto };
+    struct BatchAbort {};
+
+    struct Run {
+        std::vector<Value> literals;
+        CachedBatch* batch = nullptr;
+        BatchResult* out = nullptr;
+        std::string gotoLabel;
+    };
+
+    std::shared_ptr<ServerImpl> server_;
+    std::string login_;
+    std::string current_;
+    int spid_;
+    Connection connection_;
+    std::map<std::string, std::unique_ptr<DatabaseCatalog>> catalogs_;
+    std::vector<std::string> attachOrder_;
+    int epoch_ = 0;
+    SessionOptions options_;
+    DateOrder dateOrder_ = DateOrder::MDY;
+    std::string identityInsert_;  // the table with IDENTITY_INSERT ON, as "database.table"
+    std::unordered_map<std::string, Variable> variables_;
+    int tranCount_ = 0;
+    std::vector<std::string> savepoints_;
+    std::string tranName_;
+    std::int64_t lastError_ = 0;
+    std::int64_t lastRowCount_ = 0;
+    Value lastIdentity_;
+    std::atomic<bool> cancel_{false};
+    std::unordered_map<std::string, std::unique_ptr<CachedBatch>> cache_;
+    Run* run_ = nullptr;
+
+    // Catalogs and databases.
+    DatabaseCatalog& Catalog(const std::string& database);
+    DatabaseCatalog* FindCatalog(const std::string& database);
+    void RefreshCatalogs();
+    void Reload(DatabaseCatalog& catalog);
+    bool DatabaseExists(const std::string& name, std::string* canonical = nullptr);
+    void AttachDatabase(const std::string& name);
+
+    // Running statements.
+    Flow ExecList(const std::vector<StmtPtr>& list);
+    Flow ExecStmt(const Stmt& s);
+    Flow ExecSimple(const Stmt& s);
+    void Report(const SqlException& e, int line);
+    Plan& PlanFor(const void* key, const std::function<void(Plan&, Translator&)>& build);
+    Statement& Bind(const Plan& plan);
+    Value GlobalValue(const std::string& name) const;
+    Value Evaluate(const Expr& e, const SqlType* as = nullptr);
+    bool Test(const Expr& condition);
+    std::vector<Value> ReadRow(Statement& st, const std::vector<OutputColumn>& columns);
+    void Assign(const std::string& variable, const Value& value);
+    [[noreturn]] void RaiseStorage(const StorageError& e, const TableInfo* table, const char* verb);
+    void StepWrite(Statement& st, const TableInfo* table, const char* verb);
+    void AddRowCount(std::int64_t n);
+
+    void ExecSelect(const SelectStmt& s);
+    void ExecSelectInto(const SelectStmt& s);
+    void ExecInsert(const InsertStmt& s);
+    void ExecUpdate(const UpdateStmt& s);
+    void ExecDelete(const DeleteStmt& s);
+    void ExecDeclare(const DeclareStmt& s);
+    void ExecSetOption(const SetOptionStmt& s);
+    void ExecRaiserror(const RaiserrorStmt& s);
+    void ExecExecute(const ExecuteStmt& s);
+    void ExecTransaction(const SimpleStmt& s);
+    void UpdateWithDeferredUniqueness(const Plan& plan);
+
+    // Data definition (ddl.cpp).
+    void ExecCreateTable(const CreateTableStmt& s);
+    void ExecAlterTable(const AlterTableStmt& s);
+    void ExecDrop(const DropStmt& s);
+    void ExecCreateIndex(const CreateIndexStmt& s);
+    void ExecDropIndex(const DropIndexStmt& s);
+    void ExecCreateView(const CreateViewStmt& s);
+    void ExecCreateDefault(const CreateDefaultStmt& s);
+    void ExecTruncate(const TruncateStmt& s);
+    void ExecCreateDatabase(const DatabaseStmt& s);
+    void ExecDropDatabase(const DropStmt& s);
+    void ExecUse(const DatabaseStmt& s);
+    // Runs a multi-step change as one: all of it or nothing.
+    void Atomically(const std::function<void()>& change);
+    void SchemaChanged(DatabaseCatalog& catalog);
+    DatabaseCatalog& CatalogFor(const sqlserver::ObjectName& name);
+    struct PendingConstraint {
+        const ConstraintDef* def;
+        std::string column;  // a column constraint's column
+    };
+    void CreateTableObjects(DatabaseCatalog& catalog, const std::string& name, std::vector<ColumnInfo> columns,
+                            const std::vector<PendingConstraint>& constraints, long long seed);
+    void AddConstraint(DatabaseCatalog& catalog, const TableInfo& table, const ConstraintDef& c,
+                       const std::string& forColumn);
+    void RebuildTable(DatabaseCatalog& catalog, const TableInfo& table, const std::vector<ColumnInfo>& columns,
+                      const std::vector<int>& sourceOf);
+    std::string IndexSql(const TableInfo& table, const IndexInfo& index) const;
+};
+
+}  // namespace sqlserver

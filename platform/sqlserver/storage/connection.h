@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/sqlserver/server.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The one place that talks to the storage engine: a connection with its attached database
+// files, prepared statements kept by their text, and errors as StorageError.
+namespace sqlserver {
+
+class StorageError : public std::exception {
+public:
+    StorageError(int code, std::string message) : code_(code), message_(std::move(message)) {}
+    int Code() const noexcept { return code_; }  // the extended result code
+    const std::string& Message() const noexcept { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+    bool IsConstraint() const noexcept { return (code_ & 0xFF) == 19; }
+    bool IsUnique() const noexcept { return code_ == 2067 || code_ == 1555; }
+    bool IsNotNull() const noexcept { return code_ == 1299; }
+    bool IsCheck() const noexcept { return code_ == 275; }
+    bool IsBusy() const noexcept { return (code_ & 0xFF) == 5 || (code_ & 0xFF) == 6; }
+
+private:
+    int code_;
+    std::string message_;
+};
+
+class Statement {
+public:
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Reset();
+    void Bind(int index, const Value& value);  // 1-based
+    bool Step();                               // true while a row is ready
+    int ColumnCount() const;
+    Value ColumnValue(int index) const;        // 0-based
+    std::string ColumnName(int index) const;
+    bool ReadOnly() const;
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* Handle() const { return db_; }
+    void Attach(const std::string& file, const std::string& schema);
+    void Detach(const std::string& schema);
+    void Exec(const std::string& sql);
+    // A prepared statement kept for the life of the connection (or until ClearCache).
+    Statement& Prepare(const std::string& sql);
+    void ClearCache();
+    void TrimCache();  // between statements, when no prepared statement is in use
+    std::int64_t Changes() const;
+    std::int64_t LastInsertRowid() const;
+    bool InTransaction() const;
+    int SchemaVersion(const std::string& schema);
+    void Interrupt();
+
+private:
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+};
+
+// Quotes a name for the storage's SQL: "name" with quotes doubled.
+std::string QuoteName(std::string_view name);
+// A text literal of the storage's SQL: 'text' with quotes doubled.
+std::string QuoteText(std::string_view text);
+
+}  // namespace sqlserver

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sqlserver/ast/ast.h"
+#include "platform/sqlserver/binder/binder.h"
+#include "platform/sqlserver/server.h"
+
+// Bound statements to the storage's SQL: one storage statement per statement wherever the
+// dialect allows, with the server's functions and collation doing what SQLite lacks.
+namespace sqlserver {
+
+// Where a parameter of a translated statement takes its value from.
+struct Param {
+    enum class Kind { Literal, Variable, Global } kind = Kind::Literal;
+    int slot = -1;      // Literal: the batch's literal
+    std::string name;   // Variable, Global: its name
+};
+
+struct ExprSql {
+    std::string sql;
+    SqlType type;
+    bool nullLiteral = false;
+    std::string name;                    // a column's name, for result columns
+    const ColumnInfo* column = nullptr;  // when the expression is a table's column
+};
+
+struct QuerySql {
+    std::string sql;
+    std::vector<OutputColumn> columns;
+    std::vector<std::string> assignments;  // SELECT @v = ...: the variable of each column
+};
+
+struct DmlSql {
+    std::string sql;
+    std::shared_ptr<const TableInfo> table;
+};
+
+class Translator {
+public:
+    // With `inlineLiterals` the literals are written into the SQL (views, defaults), else
+    // they become parameters, so that the statement serves every text of its shape.
+    Translator(BindContext& context, std::vector<Param>& params, bool inlineLiterals = false);
+
+    ExprSql Expression(const Expr& e, const Scope& scope);
+    std::string Condition(const Expr& e, const Scope& scope);
+    QuerySql Query(const Select& s, const Scope* outer);
+    // A value converted to a type; `store` for values going into a column.
+    std::string Convert(const ExprSql& e, const SqlType& to, bool store);
+
+    DmlSql Insert(const InsertStmt& s);
+    DmlSql Update(const UpdateStmt& s);
+    DmlSql Delete(const DeleteStmt& s);
+    // A column's default as storage SQL, converted to the column's type; "NULL" when none.
+    std::string DefaultSql(const ColumnInfo& column);
+
+private:
+    BindContext& context_;
+    std::vector<Param>& params_;
+    bool inline_;
+
+    std::string AddParam(Param p);
+    ExprSql Literal(const Expr& e);
+    ExprSql Binary(const Expr& e, const Scope& scope);
+    std::string Compare(const std::string& op, ExprSql a, ExprSql b, bool variableOrNull);
+    ExprSql Function(const Expr& e, const Scope& scope);
+    ExprSql Case(const Expr& e, const Scope& scope);
+    void CoerceForCompare(ExprSql& a, ExprSql& b);
+    QuerySql Core(const Select& s, const Scope* outer, bool member);
+    QuerySql Compound(const Select& s, const Scope* outer);
+    std::string From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer);
+    std::string OrderBy(const Select& s, const Scope& scope, const std::vector<OutputColumn>& columns,
+                        const std::vector<const Expr*>& itemExprs, bool compound);
+};
+
+bool IsAggregateName(const std::string& name);
+
+}  // namespace sqlserver
