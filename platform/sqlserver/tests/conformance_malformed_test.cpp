@@ -117,11 +117,13 @@ TEST_P(MalformedBatch, IsASyntaxErrorThatRunsNothing) {
     const std::string shown = sqlserver::IsqlText(result);
     ASSERT_TRUE(result.Failed()) << shown;
     const sqlserver::Message* first = nullptr;
+    bool ran = false;
     for (const ResultItem& item : result.items) {
-        EXPECT_EQ(item.kind, ResultItem::Kind::Message) << "something ran:\n" << shown;
+        ran = ran || item.kind != ResultItem::Kind::Message;
         if (!first && item.kind == ResultItem::Kind::Message && item.message.IsError())
             first = &item.message;
     }
+    EXPECT_FALSE(ran) << "something ran:\n" << shown;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->severity, 15) << shown;
     if (m.number) {
