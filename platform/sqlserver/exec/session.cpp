@@ -184,11 +184,22 @@ void SessionImpl::Reload(DatabaseCatalog& catalog) {
 }
 
 void SessionImpl::RefreshCatalogs() {
+    // Definitions change seldom, and reading each file's schema version costs a lock on it:
+    // the files are read again when a session of this process changed a definition, and
+    // otherwise now and then for the changes of other processes.
+    long changes = server_->schemaChanges.load();
+    auto now = std::chrono::steady_clock::now();
+    if (changes == seenSchemaChanges_ && now - lastSchemaCheck_ < std::chrono::milliseconds(200)) return;
+    seenSchemaChanges_ = changes;
+    lastSchemaCheck_ = now;
     for (auto& [key, cat] : catalogs_)
-        if (connection_.SchemaVersion(cat->Schema()) != cat->LoadedVersion()) Reload(*cat);
+        if (key != "tempdb" && connection_.SchemaVersion(cat->Schema()) != cat->LoadedVersion()) Reload(*cat);
 }
 
-void SessionImpl::SchemaChanged(DatabaseCatalog& catalog) { Reload(catalog); }
+void SessionImpl::SchemaChanged(DatabaseCatalog& catalog) {
+    Reload(catalog);
+    if (catalog.Schema() != "temp") ++server_->schemaChanges;
+}
 
 DatabaseCatalog& SessionImpl::CatalogFor(const sqlserver::ObjectName& name) {
     if (!name.name.empty() && name.name[0] == '#') return *catalogs_["tempdb"];

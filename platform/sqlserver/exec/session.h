@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <filesystem>
 #include <map>
@@ -29,6 +30,9 @@ public:
     std::string MasterFile() const { return (folder_ / "master.db").string(); }
     std::string DatabaseFile(const std::string& name) const;
     int NextSpid();
+    // Counts the definitions changed by the sessions of this process, so that each session
+    // knows at once when its catalogs may be stale.
+    std::atomic<long> schemaChanges{0};
 
 private:
     std::filesystem::path folder_;
@@ -101,6 +105,8 @@ private:
     std::map<std::string, std::unique_ptr<DatabaseCatalog>> catalogs_;
     std::vector<std::string> attachOrder_;
     int epoch_ = 0;
+    long seenSchemaChanges_ = 0;
+    std::chrono::steady_clock::time_point lastSchemaCheck_{};
     SessionOptions options_;
     DateOrder dateOrder_ = DateOrder::MDY;
     std::string identityInsert_;  // the table with IDENTITY_INSERT ON, as "database.table"

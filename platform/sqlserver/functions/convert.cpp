@@ -52,8 +52,11 @@ const char* TextTypeName(TypeKind k) {
     if (to.kind == TypeKind::TinyInt || to.kind == TypeKind::SmallInt || to.kind == TypeKind::Bit)
         throw SqlException(220, 16,
                            std::string("Arithmetic overflow error for data type ") + TypeName(to.kind) + ".");
-    const char* fromName = IsText(from.kind) ? "expression" : IsApprox(from.kind) ? "float" :
-                           IsExact(from.kind) ? TypeName(from.kind) : "expression";
+    const char* fromName = IsText(from.kind)     ? "expression"
+                           : IsApprox(from.kind) ? "float"
+                           : IsExact(from.kind)  ? TypeName(from.kind)
+                           : IsInteger(from.kind) ? TypeName(from.kind)
+                                                  : "expression";
     throw SqlException(8115, 16, std::string("Arithmetic overflow error converting ") + fromName +
                                      " to data type " + TypeName(to.kind) + ".");
 }
@@ -542,7 +545,19 @@ std::string FormatFixed(double v, int scale) {
     return out;
 }
 
-double RoundHalfAway(double v, int scale) { return std::strtod(FormatFixed(v, scale).c_str(), nullptr); }
+double RoundHalfAway(double v, int scale) {
+    // A value that already has no more than `scale` decimals needs no decimal text: the
+    // common case of a stored amount.
+    if (scale >= 0 && scale <= 8) {
+        static const double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+        double x = v * powers[scale];
+        if (std::fabs(x) < 1e13) {
+            double r = std::nearbyint(x);
+            if (std::fabs(x - r) < 1e-7) return r / powers[scale];
+        }
+    }
+    return std::strtod(FormatFixed(v, scale).c_str(), nullptr);
+}
 
 std::string FormatInteger(std::int64_t v) { return std::to_string(v); }
 

@@ -58,6 +58,7 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
                            ErrorScope::Batch, line);
     }
     std::vector<Token> tokens;
+    tokens.reserve(s.size() / 4 + 4);
     int line = 1;
     int slot = 0;
     std::size_t i = 0;
@@ -248,6 +249,7 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
 std::string ShapeKey(const std::vector<Token>& tokens) {
     std::string key;
     key.reserve(tokens.size() * 6);
+    int line = 1;
     for (const Token& t : tokens) {
         switch (t.kind) {
         case TokenKind::String: key += "\x01S"; break;
@@ -273,8 +275,11 @@ std::string ShapeKey(const std::vector<Token>& tokens) {
             key += t.text;
             break;
         }
-        key += '\x03';
-        key += std::to_string(t.line);
+        if (t.line != line) {
+            line = t.line;
+            key += '\x03';
+            key += std::to_string(t.line);
+        }
     }
     return key;
 }

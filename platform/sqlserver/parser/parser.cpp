@@ -442,7 +442,8 @@ private:
         if (AcceptWord("as")) {
             if (Cur().kind == TokenKind::String || IsName(Cur())) item.alias = toks_[pos_++].text;
             else Fail();
-        } else if (Cur().kind == TokenKind::String || IsName(Cur())) {
+        } else if ((Cur().kind == TokenKind::String || IsName(Cur())) && !IsOpAt(1, ":")) {
+            // A name followed by ':' is the label of the next statement, not an alias.
             item.alias = toks_[pos_++].text;
         }
         return item;
@@ -498,7 +499,7 @@ private:
         }
         src.table = ParseObjectName();
         if (AcceptWord("as")) src.alias = ExpectName();
-        else if (IsName(Cur())) src.alias = toks_[pos_++].text;
+        else if (IsName(Cur()) && !IsOpAt(1, ":")) src.alias = toks_[pos_++].text;
         ParseHints(src.hints);
         return src;
     }

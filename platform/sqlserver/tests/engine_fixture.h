@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/sqlserver/server.h"
+#include "testsupport/clock.h"
 
 namespace sqlserver::testing {
 

@@ -47,8 +47,18 @@ std::string Translator::Convert(const ExprSql& e, const SqlType& to, bool store)
     if (e.type == to && !IsFixedText(to.kind)) return e.sql;
     if (IsInteger(to.kind) && IsInteger(e.type.kind) && to.kind == TypeKind::Int && e.type.kind != TypeKind::Null) return e.sql;
     if (IsApprox(to.kind) && to.kind == TypeKind::Float && (IsApprox(e.type.kind) || IsInteger(e.type.kind))) return e.sql;
-    return "ss_cv(" + e.sql + ", " + std::to_string(PackType(to)) + ", " + std::to_string(PackType(e.type)) + ", " +
-           (store ? "1" : "0") + ")";
+    std::string cv = "ss_cv(" + e.sql + ", " + std::to_string(PackType(to)) + ", " + std::to_string(PackType(e.type)) +
+                     ", " + (store ? "1" : "0") + ")";
+    // An integer, or a stored exact number of no more decimals, needs no rounding: only its
+    // range is checked, by the storage itself while it is in range.
+    bool exactTarget = to.kind == TypeKind::Numeric || to.kind == TypeKind::Decimal;
+    bool exactSource = IsInteger(e.type.kind) ||
+                       (e.column && (e.type.kind == TypeKind::Numeric || e.type.kind == TypeKind::Decimal));
+    int sourceScale = IsInteger(e.type.kind) ? 0 : e.type.scale;
+    if (exactTarget && exactSource && sourceScale <= to.scale && !inline_ && to.precision - to.scale <= 15)
+        return "(CASE WHEN abs(" + e.sql + ") < 1e" + std::to_string(to.precision - to.scale) + " THEN " + e.sql +
+               " ELSE " + cv + " END)";
+    return cv;
 }
 
 ExprSql Translator::Literal(const Expr& e) {
@@ -89,6 +99,16 @@ void Translator::CoerceForCompare(ExprSql& a, ExprSql& b) {
         if (IsNumber(t.kind)) return kFloat;
         return t;
     };
+    if (IsBinary(ka) && IsNumber(kb)) {
+        a.sql = Convert(a, kInt, false);
+        a.type = kInt;
+        return;
+    }
+    if (IsBinary(kb) && IsNumber(ka)) {
+        b.sql = Convert(b, kInt, false);
+        b.type = kInt;
+        return;
+    }
     if (IsText(ka) && !IsText(kb)) {
         SqlType to = IsDate(kb) ? kDateTime : target(b.type);
         if (IsBinary(kb)) return;
@@ -158,6 +178,17 @@ ExprSql Translator::Binary(const Expr& e, const Scope& scope) {
         r.sql = "ss_dateadd('ms', CAST(round(" + days + " * 86400000) AS INTEGER), " + date.sql + ")";
         r.type = date.type;
         return r;
+    }
+    // Binary values meeting numbers are integers (sysstat & 0xf).
+    if (IsBinary(ka) && IsNumber(kb)) {
+        a.sql = Convert(a, kInt, false);
+        a.type = kInt;
+        ka = TypeKind::Int;
+    }
+    if (IsBinary(kb) && IsNumber(ka)) {
+        b.sql = Convert(b, kInt, false);
+        b.type = kInt;
+        kb = TypeKind::Int;
     }
     // A text meeting a number becomes the number.
     if (IsText(ka) && IsNumber(kb)) {
@@ -626,8 +657,9 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
             }
             r.sql = call(s.sql);
         }
-        if (IsNumber(r.type.kind) && s.result == 2 && IsText(r.type.kind)) r.type = kFloat;
         if (s.result == 2 && (IsText(r.type.kind) || IsDate(r.type.kind))) r.type = kFloat;
+        if ((f == "floor" || f == "ceiling") && (r.type.kind == TypeKind::Numeric || r.type.kind == TypeKind::Decimal))
+            r.type = CompleteType(r.type.kind, 0, std::max(1, r.type.precision - r.type.scale + 1), 0, false, true);
         if (f == "datalength" && a.size() == 1 && !IsText(a[0].type.kind) && !IsBinary(a[0].type.kind) && !a[0].nullLiteral)
             r.sql = "CASE WHEN " + a[0].sql + " IS NULL THEN NULL ELSE " + std::to_string(a[0].type.length) + " END";
         return r;
@@ -635,7 +667,8 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
     throw SqlException(195, 15, "'" + f + "' is not a recognized function name.", ErrorScope::Batch, e.line);
 }
 
-std::string Translator::From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer) {
+std::string Translator::From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer,
+                             std::vector<std::string>* pieces, std::vector<std::string>* conditions) {
     std::vector<std::string> derivedSql;
     for (const auto& src : from) {
         SourceScope s;
@@ -681,12 +714,13 @@ std::string Translator::From(const std::vector<TableSource>& from, Scope& scope,
             case JoinKind::Cross: sql += " CROSS JOIN "; break;
             }
         }
-        if (src.derived) {
-            sql += "(" + derivedSql[derivedIndex++] + ") AS " + QuoteName(s.sqlAlias);
-        } else {
-            sql += s.table->SqlName() + " AS " + QuoteName(s.sqlAlias);
-        }
-        if (src.on) sql += " ON " + Condition(*src.on, scope);
+        std::string piece = src.derived ? "(" + derivedSql[derivedIndex++] + ") AS " + QuoteName(s.sqlAlias)
+                                        : s.table->SqlName() + " AS " + QuoteName(s.sqlAlias);
+        sql += piece;
+        std::string on = src.on ? Condition(*src.on, scope) : "";
+        if (!on.empty()) sql += " ON " + on;
+        if (pieces) pieces->push_back(piece);
+        if (conditions) conditions->push_back(on);
     }
     return sql;
 }
@@ -1041,15 +1075,22 @@ DmlSql Translator::Update(const UpdateStmt& s) {
     Scope scope;
     std::string from;
     int target = -1;
+    std::vector<std::string> pieces, conditions;
     if (!s.from.empty()) {
-        from = From(s.from, scope, nullptr);
+        from = From(s.from, scope, nullptr, &pieces, &conditions);
         target = TargetSource(scope, 0, s.table);
     }
     std::string targetAlias;
     if (target >= 0) {
         d.table = scope.sources[static_cast<std::size_t>(target)].table;
         if (!d.table) ThrowInvalidObject(s.table.name);
-        targetAlias = "_u";
+        targetAlias = scope.sources[static_cast<std::size_t>(target)].sqlAlias;
+        for (const auto& src : s.from)
+            if (src.join == JoinKind::Left || src.join == JoinKind::Right || src.join == JoinKind::Full)
+                throw SqlException(170, 15, "Line " + std::to_string(s.line) +
+                                                ": Incorrect syntax near 'JOIN'. An UPDATE target may join its FROM list "
+                                                "by inner joins only.",
+                                   ErrorScope::Batch, s.line);
     } else {
         d.table = context_.ResolveTable(s.table);
         SourceScope self;
@@ -1079,10 +1120,16 @@ DmlSql Translator::Update(const UpdateStmt& s) {
     }
     std::string where = s.where ? Condition(*s.where, scope) : "";
     if (target >= 0) {
-        std::string join = QuoteName(targetAlias) + ".rowid = " +
-                           QuoteName(scope.sources[static_cast<std::size_t>(target)].sqlAlias) + ".rowid";
-        d.sql = "UPDATE " + t.SqlName() + " AS " + QuoteName(targetAlias) + " SET " + sets + " FROM " + from +
-                " WHERE " + join + (where.empty() ? "" : " AND " + where);
+        // The target is the storage's UPDATE table under its alias; the rest of the FROM list
+        // joins it, with the join conditions among the WHERE terms.
+        std::string rest, terms = where;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (!conditions[i].empty()) terms += (terms.empty() ? "" : " AND ") + conditions[i];
+            if (static_cast<int>(i) == target) continue;
+            rest += (rest.empty() ? "" : ", ") + pieces[i];
+        }
+        d.sql = "UPDATE " + t.SqlName() + " AS " + QuoteName(targetAlias) + " SET " + sets +
+                (rest.empty() ? "" : " FROM " + rest) + (terms.empty() ? "" : " WHERE " + terms);
     } else {
         d.sql = "UPDATE " + t.SqlName() + " AS " + QuoteName(targetAlias) + " SET " + sets +
                 (from.empty() ? "" : " FROM " + from) + (where.empty() ? "" : " WHERE " + where);

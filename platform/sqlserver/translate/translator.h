@@ -70,7 +70,8 @@ private:
     void CoerceForCompare(ExprSql& a, ExprSql& b);
     QuerySql Core(const Select& s, const Scope* outer, bool member);
     QuerySql Compound(const Select& s, const Scope* outer);
-    std::string From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer);
+    std::string From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer,
+                     std::vector<std::string>* pieces = nullptr, std::vector<std::string>* conditions = nullptr);
     std::string OrderBy(const Select& s, const Scope& scope, const std::vector<OutputColumn>& columns,
                         const std::vector<const Expr*>& itemExprs, bool compound);
 };

@@ -1,0 +1,279 @@
+#include "platform/data/packet.h"
+
+#include <cstring>
+
+namespace data {
+
+namespace {
+
+constexpr char PacketMagic[4] = {'T', 'D', 'P', 'K'};
+constexpr char ParamsMagic[4] = {'T', 'D', 'P', 'R'};
+
+[[noreturn]] void Malformed(const std::string& what) {
+    throw EDataPacketError("Invalid data packet: " + what);
+}
+
+void WriteHeader(PacketWriter& w, const char (&magic)[4]) {
+    for (char c : magic) w.U8(static_cast<std::uint8_t>(c));
+    w.U16(PacketVersion);
+}
+
+void ReadHeader(PacketReader& r, const char (&magic)[4]) {
+    for (char c : magic)
+        if (r.U8() != static_cast<std::uint8_t>(c)) Malformed("wrong signature");
+    std::uint16_t version = r.U16();
+    if (version != PacketVersion) Malformed("unsupported version " + std::to_string(version));
+}
+
+TFieldType ReadFieldType(PacketReader& r) {
+    std::uint8_t t = r.U8();
+    if (t > ftMemo) Malformed("unknown field type " + std::to_string(t));
+    return static_cast<TFieldType>(t);
+}
+
+}  // namespace
+
+// ---- writer ----
+
+void PacketWriter::U16(std::uint16_t v) {
+    for (int i = 0; i < 2; ++i) U8(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+void PacketWriter::U32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) U8(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+void PacketWriter::I64(std::int64_t v) {
+    auto u = static_cast<std::uint64_t>(v);
+    for (int i = 0; i < 8; ++i) U8(static_cast<std::uint8_t>(u >> (8 * i)));
+}
+
+void PacketWriter::F64(double v) {
+    std::int64_t bits = 0;
+    static_assert(sizeof bits == sizeof v);
+    std::memcpy(&bits, &v, sizeof v);
+    I64(bits);
+}
+
+void PacketWriter::Text(std::string_view text) {
+    if (text.size() > 0xFFFFFFFFu) throw EDataPacketError("Text too long for a data packet");
+    U32(static_cast<std::uint32_t>(text.size()));
+    bytes_.append(text);
+}
+
+void PacketWriter::Value(const Variant& value) {
+    U8(static_cast<std::uint8_t>(value.Type()));
+    switch (value.Type()) {
+        case VarType::Null:
+            break;
+        case VarType::Integer:
+            I64(value.AsInt64());
+            break;
+        case VarType::Double:
+        case VarType::DateTime:
+            F64(value.AsFloat());
+            break;
+        case VarType::Currency:
+            I64(value.AsCurrency().Raw());
+            break;
+        case VarType::Boolean:
+            U8(value.AsBoolean() ? 1 : 0);
+            break;
+        case VarType::String:
+        case VarType::Blob:
+            Text(value.AsBytes());
+            break;
+    }
+}
+
+// ---- reader ----
+
+void PacketReader::Need(std::size_t n) const {
+    if (n > Remaining()) Malformed("truncated");
+}
+
+std::uint8_t PacketReader::U8() {
+    Need(1);
+    return static_cast<std::uint8_t>(bytes_[pos_++]);
+}
+
+std::uint16_t PacketReader::U16() {
+    std::uint16_t lo = U8();
+    return static_cast<std::uint16_t>(lo | (U8() << 8));
+}
+
+std::uint32_t PacketReader::U32() {
+    Need(4);
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(U8()) << (8 * i);
+    return v;
+}
+
+std::int64_t PacketReader::I64() {
+    Need(8);
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(U8()) << (8 * i);
+    return static_cast<std::int64_t>(v);
+}
+
+double PacketReader::F64() {
+    std::int64_t bits = I64();
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+std::string PacketReader::Text() {
+    std::uint32_t n = U32();
+    Need(n);
+    std::string s(bytes_.substr(pos_, n));
+    pos_ += n;
+    return s;
+}
+
+std::uint32_t PacketReader::Count(std::size_t minItemSize) {
+    std::uint32_t n = U32();
+    if (minItemSize > 0 && n > Remaining() / minItemSize) Malformed("count exceeds the data");
+    return n;
+}
+
+Variant PacketReader::Value() {
+    std::uint8_t tag = U8();
+    switch (static_cast<VarType>(tag)) {
+        case VarType::Null:
+            return Variant();
+        case VarType::Integer:
+            return Variant(I64());
+        case VarType::Double:
+            return Variant(F64());
+        case VarType::DateTime:
+            return Variant::FromDateTime(F64());
+        case VarType::Currency:
+            return Variant(base::Currency::FromRaw(I64()));
+        case VarType::Boolean: {
+            std::uint8_t b = U8();
+            if (b > 1) Malformed("bad Boolean value");
+            return Variant(b == 1);
+        }
+        case VarType::String:
+            return Variant(Text());
+        case VarType::Blob:
+            return Variant::FromBlob(Text());
+    }
+    Malformed("unknown value tag " + std::to_string(tag));
+}
+
+void PacketReader::ExpectEnd() const {
+    if (Remaining() != 0) Malformed("unexpected bytes after the end");
+}
+
+// ---- packets ----
+
+std::string EncodePacket(const DataPacket& packet) {
+    PacketWriter w;
+    WriteHeader(w, PacketMagic);
+    w.Text(packet.TableName);
+    w.U32(static_cast<std::uint32_t>(packet.Fields.size()));
+    for (const PacketField& f : packet.Fields) {
+        w.Text(f.Name);
+        w.U8(static_cast<std::uint8_t>(f.DataType));
+        w.U32(f.Size);
+        w.U16(f.Precision);
+        w.U16(f.Scale);
+        w.U8(static_cast<std::uint8_t>((f.ReadOnly ? 1 : 0) | (f.Required ? 2 : 0)));
+    }
+    w.U32(static_cast<std::uint32_t>(packet.Rows.size()));
+    for (const PacketRow& row : packet.Rows) {
+        if (row.Values.size() != packet.Fields.size() ||
+            (row.Status == usModified && row.OldValues.size() != packet.Fields.size()))
+            throw EDataPacketError("A row of the data packet does not match its fields");
+        w.U8(row.Status);
+        for (const Variant& v : row.Values) w.Value(v);
+        if (row.Status == usModified)
+            for (const Variant& v : row.OldValues) w.Value(v);
+    }
+    return w.Take();
+}
+
+DataPacket DecodePacket(std::string_view bytes) {
+    PacketReader r(bytes);
+    ReadHeader(r, PacketMagic);
+    DataPacket packet;
+    packet.TableName = r.Text();
+    // A field takes at least 4 + 1 + 4 + 2 + 2 + 1 bytes.
+    std::uint32_t fieldCount = r.Count(14);
+    packet.Fields.reserve(fieldCount);
+    for (std::uint32_t i = 0; i < fieldCount; ++i) {
+        PacketField f;
+        f.Name = r.Text();
+        f.DataType = ReadFieldType(r);
+        f.Size = r.U32();
+        f.Precision = r.U16();
+        f.Scale = r.U16();
+        std::uint8_t flags = r.U8();
+        if (flags > 3) Malformed("bad field flags");
+        f.ReadOnly = flags & 1;
+        f.Required = flags & 2;
+        packet.Fields.push_back(std::move(f));
+    }
+    // A row takes at least its status byte and one tag byte per field.
+    std::uint32_t rowCount = r.Count(1 + static_cast<std::size_t>(fieldCount));
+    packet.Rows.reserve(rowCount);
+    for (std::uint32_t i = 0; i < rowCount; ++i) {
+        PacketRow row;
+        std::uint8_t status = r.U8();
+        if (status > usDeleted) Malformed("bad row status " + std::to_string(status));
+        row.Status = static_cast<TUpdateStatus>(status);
+        row.Values.reserve(fieldCount);
+        for (std::uint32_t k = 0; k < fieldCount; ++k) row.Values.push_back(r.Value());
+        if (row.Status == usModified) {
+            row.OldValues.reserve(fieldCount);
+            for (std::uint32_t k = 0; k < fieldCount; ++k) row.OldValues.push_back(r.Value());
+        }
+        packet.Rows.push_back(std::move(row));
+    }
+    r.ExpectEnd();
+    return packet;
+}
+
+std::string EncodeParams(const TParams& params) {
+    PacketWriter w;
+    WriteHeader(w, ParamsMagic);
+    w.U32(static_cast<std::uint32_t>(params.Count()));
+    for (const TParam& p : params) {
+        w.Text(p.Name);
+        w.U8(static_cast<std::uint8_t>(p.DataType));
+        w.U8(static_cast<std::uint8_t>(p.ParamType));
+        w.Value(p.Value);
+    }
+    return w.Take();
+}
+
+TParams DecodeParams(std::string_view bytes) {
+    PacketReader r(bytes);
+    ReadHeader(r, ParamsMagic);
+    TParams params;
+    // A parameter takes at least 4 + 1 + 1 + 1 bytes.
+    std::uint32_t count = r.Count(7);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::string name = r.Text();
+        TFieldType type = ReadFieldType(r);
+        std::uint8_t paramType = r.U8();
+        if (paramType > ptResult) Malformed("bad parameter type");
+        TParam& p = params.CreateParam(type, name, static_cast<TParamType>(paramType));
+        p.Value = r.Value();
+    }
+    r.ExpectEnd();
+    return params;
+}
+
+Variant PacketToVariant(const DataPacket& packet) {
+    return Variant::FromBlob(EncodePacket(packet));
+}
+
+DataPacket VariantToPacket(const Variant& value) {
+    if (value.Type() != VarType::Blob) Malformed("not a data packet");
+    return DecodePacket(value.AsBytes());
+}
+
+}  // namespace data

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/exceptions.h"
+#include "platform/data/fields.h"
+#include "platform/data/params.h"
+#include "platform/data/variant.h"
+
+namespace data {
+
+// A data packet or a byte stream of one that cannot be read.
+class EDataPacketError : public base::EDatabaseError {
+    using EDatabaseError::EDatabaseError;
+};
+
+enum TUpdateStatus : std::uint8_t { usUnmodified, usModified, usInserted, usDeleted };
+
+struct PacketField {
+    std::string Name;
+    TFieldType DataType = ftUnknown;
+    std::uint32_t Size = 0;
+    std::uint16_t Precision = 0;
+    std::uint16_t Scale = 0;
+    bool ReadOnly = false;
+    bool Required = false;
+    friend bool operator==(const PacketField&, const PacketField&) = default;
+};
+
+// One row: its values in the order of the fields. In a delta a row also carries its status;
+// a modified row carries the values it had before in OldValues, a deleted row its values as
+// they were read.
+struct PacketRow {
+    TUpdateStatus Status = usUnmodified;
+    std::vector<Variant> Values;
+    std::vector<Variant> OldValues;  // only for usModified
+    friend bool operator==(const PacketRow&, const PacketRow&) = default;
+};
+
+// What a provider sends a client data set, and the change log the client sends back: the
+// field definitions and the rows. TableName names the table the rows were read from, when the
+// provider knows it, so that applied changes can go back to it.
+struct DataPacket {
+    std::string TableName;
+    std::vector<PacketField> Fields;
+    std::vector<PacketRow> Rows;
+    friend bool operator==(const DataPacket&, const DataPacket&) = default;
+};
+
+// The byte form of packets, parameters and variants, for files and for the wire.
+//
+// All integers are little-endian. A text or byte string is a u32 length and the bytes.
+//
+//   packet   := magic "TDPK" (4 bytes), u16 version (1), text TableName,
+//               u32 field count, field*, u32 row count, row*
+//   field    := text Name, u8 type (TFieldType), u32 Size, u16 Precision, u16 Scale,
+//               u8 flags (1 read-only, 2 required)
+//   row      := u8 status (TUpdateStatus), value * field count,
+//               and when the status is usModified: value * field count (the old values)
+//   value    := u8 tag (VarType) and: nothing for Null; i64 for Integer; f64 (IEEE 754) for
+//               Double and DateTime; i64 ten-thousandths for Currency; u8 0/1 for Boolean;
+//               bytes for String and Blob
+//   params   := magic "TDPR" (4 bytes), u16 version (1), u32 count,
+//               (text Name, u8 type, u8 param type, value)*
+//
+// A reader trusts no length: every count and size is checked against the bytes that remain
+// before anything is allocated, and the input must end exactly where the form ends.
+constexpr std::uint16_t PacketVersion = 1;
+
+class PacketWriter {
+public:
+    void U8(std::uint8_t v) { bytes_.push_back(static_cast<char>(v)); }
+    void U16(std::uint16_t v);
+    void U32(std::uint32_t v);
+    void I64(std::int64_t v);
+    void F64(double v);
+    void Text(std::string_view text);
+    void Value(const Variant& value);
+    const std::string& Bytes() const { return bytes_; }
+    std::string Take() { return std::move(bytes_); }
+
+private:
+    std::string bytes_;
+};
+
+class PacketReader {
+public:
+    explicit PacketReader(std::string_view bytes) : bytes_(bytes) {}
+    std::uint8_t U8();
+    std::uint16_t U16();
+    std::uint32_t U32();
+    std::int64_t I64();
+    double F64();
+    std::string Text();
+    Variant Value();
+    // A count of items that take at least `minItemSize` bytes each; raises when the bytes
+    // left cannot hold that many.
+    std::uint32_t Count(std::size_t minItemSize);
+    std::size_t Remaining() const { return bytes_.size() - pos_; }
+    // Raises unless every byte was read.
+    void ExpectEnd() const;
+
+private:
+    void Need(std::size_t n) const;
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+};
+
+std::string EncodePacket(const DataPacket& packet);
+DataPacket DecodePacket(std::string_view bytes);  // raises EDataPacketError
+std::string EncodeParams(const TParams& params);
+TParams DecodeParams(std::string_view bytes);  // raises EDataPacketError
+
+// A packet as the Variant that providers and client data sets pass around (a blob), and back.
+Variant PacketToVariant(const DataPacket& packet);
+DataPacket VariantToPacket(const Variant& value);  // raises EDataPacketError unless a packet
+
+}  // namespace data

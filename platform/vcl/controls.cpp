@@ -1,0 +1,1371 @@
+#include "platform/vcl/controls.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "platform/base/gbk.h"
+#include "platform/vcl/canvas_qt.h"
+#include "platform/vcl/controls_qt.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
+
+namespace vcl {
+
+// ---- The Qt application and input ----------------------------------------------------------
+
+void EnsureQtApplication() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "tavo";
+    static char* argv[] = {name, nullptr};
+    auto* app = new QApplication(argc, argv);
+    // The program ends when Application->Terminate says so, not with its last window.
+    app->setQuitOnLastWindowClosed(false);
+}
+
+namespace {
+int inputDepth = 0;
+// Set while the library hands an event to a widget itself: no filter looks at it then.
+int delivering = 0;
+// Qt offers an input event that a widget ignored to its parents, which must not handle it a
+// second time.
+// An event keeps its address and time stamp while Qt walks it up the widgets.
+bool IsInputSeen(const QEvent* event) {
+    static const QEvent* last = nullptr;
+    static quint64 lastStamp = 0;
+    static QEvent::Type lastType = QEvent::None;
+    quint64 stamp = event->isInputEvent() ? static_cast<const QInputEvent*>(event)->timestamp() : 0;
+    if (event == last && stamp == lastStamp && event->type() == lastType) return true;
+    last = event;
+    lastStamp = stamp;
+    lastType = event->type();
+    return false;
+}
+}  // namespace
+
+bool InsideInput() {
+    return inputDepth > 0;
+}
+
+int SuspendInput() {
+    int depth = inputDepth;
+    inputDepth = 0;
+    return depth;
+}
+
+void ResumeInput(int depth) {
+    inputDepth = depth;
+}
+
+void AfterOutermostInput();  // forms.cpp: closes modal forms whose result was set
+
+void RunInput(TObject* sender, const std::function<void()>& input) {
+    if (inputDepth > 0) {
+        input();
+        return;
+    }
+    ++inputDepth;
+    try {
+        input();
+    } catch (...) {
+        --inputDepth;
+        Application->HandleException(sender);
+        AfterOutermostInput();
+        return;
+    }
+    --inputDepth;
+    AfterOutermostInput();
+}
+
+char KeyToChar(WORD key, TShiftState shift) {
+    bool shifted = shift.Contains(ssShift);
+    if (shift.Contains(ssAlt)) return 0;
+    if (key >= 'A' && key <= 'Z') {
+        if (shift.Contains(ssCtrl)) return static_cast<char>(key - 'A' + 1);
+        return static_cast<char>(shifted ? key : key - 'A' + 'a');
+    }
+    if (shift.Contains(ssCtrl)) return 0;
+    if (key >= '0' && key <= '9') {
+        static const char upper[] = ")!@#$%^&*(";
+        return shifted ? upper[key - '0'] : static_cast<char>(key);
+    }
+    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) return static_cast<char>('0' + key - VK_NUMPAD0);
+    switch (key) {
+        case VK_SPACE:
+            return ' ';
+        case VK_RETURN:
+            return '\r';
+        case VK_ESCAPE:
+            return 27;
+        case VK_BACK:
+            return 8;
+        case VK_MULTIPLY:
+            return '*';
+        case VK_ADD:
+            return '+';
+        case VK_SUBTRACT:
+            return '-';
+        case VK_DECIMAL:
+            return '.';
+        case VK_DIVIDE:
+            return '/';
+        case VK_OEM_1:
+            return shifted ? ':' : ';';
+        case VK_OEM_PLUS:
+            return shifted ? '+' : '=';
+        case VK_OEM_COMMA:
+            return shifted ? '<' : ',';
+        case VK_OEM_MINUS:
+            return shifted ? '_' : '-';
+        case VK_OEM_PERIOD:
+            return shifted ? '>' : '.';
+        case VK_OEM_2:
+            return shifted ? '?' : '/';
+        case VK_OEM_3:
+            return shifted ? '~' : '`';
+        case VK_OEM_4:
+            return shifted ? '{' : '[';
+        case VK_OEM_5:
+            return shifted ? '|' : '\\';
+        case VK_OEM_6:
+            return shifted ? '}' : ']';
+        case VK_OEM_7:
+            return shifted ? '"' : '\'';
+        default:
+            return 0;
+    }
+}
+
+namespace {
+
+struct KeyPair {
+    WORD vk;
+    int qt;
+};
+
+const KeyPair keyTable[] = {
+    {VK_BACK, Qt::Key_Backspace},    {VK_TAB, Qt::Key_Tab},
+    {VK_RETURN, Qt::Key_Return},     {VK_SHIFT, Qt::Key_Shift},
+    {VK_CONTROL, Qt::Key_Control},   {VK_MENU, Qt::Key_Alt},
+    {VK_PAUSE, Qt::Key_Pause},       {VK_CAPITAL, Qt::Key_CapsLock},
+    {VK_ESCAPE, Qt::Key_Escape},     {VK_SPACE, Qt::Key_Space},
+    {VK_PRIOR, Qt::Key_PageUp},      {VK_NEXT, Qt::Key_PageDown},
+    {VK_END, Qt::Key_End},           {VK_HOME, Qt::Key_Home},
+    {VK_LEFT, Qt::Key_Left},         {VK_UP, Qt::Key_Up},
+    {VK_RIGHT, Qt::Key_Right},       {VK_DOWN, Qt::Key_Down},
+    {VK_INSERT, Qt::Key_Insert},     {VK_DELETE, Qt::Key_Delete},
+    {VK_HELP, Qt::Key_Help},         {VK_NUMLOCK, Qt::Key_NumLock},
+    {VK_SCROLL, Qt::Key_ScrollLock}, {VK_APPS, Qt::Key_Menu},
+    {VK_MULTIPLY, Qt::Key_Asterisk}, {VK_ADD, Qt::Key_Plus},
+    {VK_OEM_1, Qt::Key_Semicolon},   {VK_OEM_PLUS, Qt::Key_Equal},
+    {VK_OEM_COMMA, Qt::Key_Comma},   {VK_OEM_MINUS, Qt::Key_Minus},
+    {VK_OEM_PERIOD, Qt::Key_Period}, {VK_OEM_2, Qt::Key_Slash},
+    {VK_OEM_3, Qt::Key_QuoteLeft},   {VK_OEM_4, Qt::Key_BracketLeft},
+    {VK_OEM_5, Qt::Key_Backslash},   {VK_OEM_6, Qt::Key_BracketRight},
+    {VK_OEM_7, Qt::Key_Apostrophe},
+};
+
+WORD VkFromQt(int qtKey, bool keypad) {
+    if (qtKey == Qt::Key_Enter) return VK_RETURN;
+    if (qtKey == Qt::Key_Backtab) return VK_TAB;
+    if (keypad && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return static_cast<WORD>(VK_NUMPAD0 + qtKey - Qt::Key_0);
+    if (keypad && qtKey == Qt::Key_Minus) return VK_SUBTRACT;
+    if (keypad && qtKey == Qt::Key_Period) return VK_DECIMAL;
+    if (keypad && qtKey == Qt::Key_Slash) return VK_DIVIDE;
+    if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
+        return static_cast<WORD>(qtKey);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
+        return static_cast<WORD>(VK_F1 + qtKey - Qt::Key_F1);
+    for (const auto& pair : keyTable)
+        if (pair.qt == qtKey) return pair.vk;
+    // Shifted punctuation arrives as the character it types.
+    static const char shifted[] = ")!@#$%^&*(";
+    for (int i = 0; i < 10; ++i)
+        if (qtKey == shifted[i]) return static_cast<WORD>('0' + i);
+    switch (qtKey) {
+        case Qt::Key_Colon:
+            return VK_OEM_1;
+        case Qt::Key_Less:
+            return VK_OEM_COMMA;
+        case Qt::Key_Underscore:
+            return VK_OEM_MINUS;
+        case Qt::Key_Greater:
+            return VK_OEM_PERIOD;
+        case Qt::Key_Question:
+            return VK_OEM_2;
+        case Qt::Key_AsciiTilde:
+            return VK_OEM_3;
+        case Qt::Key_BraceLeft:
+            return VK_OEM_4;
+        case Qt::Key_Bar:
+            return VK_OEM_5;
+        case Qt::Key_BraceRight:
+            return VK_OEM_6;
+        case Qt::Key_QuoteDbl:
+            return VK_OEM_7;
+        default:
+            return 0;
+    }
+}
+
+int QtFromVk(WORD vk) {
+    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return vk;
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return Qt::Key_0 + (vk - VK_NUMPAD0);
+    if (vk >= VK_F1 && vk <= VK_F12) return Qt::Key_F1 + (vk - VK_F1);
+    if (vk == VK_SUBTRACT) return Qt::Key_Minus;
+    if (vk == VK_DECIMAL) return Qt::Key_Period;
+    if (vk == VK_DIVIDE) return Qt::Key_Slash;
+    for (const auto& pair : keyTable)
+        if (pair.vk == vk) return pair.qt;
+    return 0;
+}
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = {}) {
+    TShiftState s;
+    if (mods & Qt::ShiftModifier) s.Include(ssShift);
+    if (mods & Qt::ControlModifier) s.Include(ssCtrl);
+    if (mods & Qt::AltModifier) s.Include(ssAlt);
+    if (buttons & Qt::LeftButton) s.Include(ssLeft);
+    if (buttons & Qt::RightButton) s.Include(ssRight);
+    if (buttons & Qt::MiddleButton) s.Include(ssMiddle);
+    return s;
+}
+
+Qt::KeyboardModifiers QtModifiers(TShiftState s) {
+    Qt::KeyboardModifiers m;
+    if (s.Contains(ssShift)) m |= Qt::ShiftModifier;
+    if (s.Contains(ssCtrl)) m |= Qt::ControlModifier;
+    if (s.Contains(ssAlt)) m |= Qt::AltModifier;
+    return m;
+}
+
+bool IsDialogKeyCode(WORD key) {
+    switch (key) {
+        case VK_TAB:
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+        case VK_RETURN:
+        case VK_ESCAPE:
+        case VK_CANCEL:
+        case VK_EXECUTE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString CharText(char ch) {
+    return QString(QChar(static_cast<ushort>(static_cast<unsigned char>(ch))));
+}
+
+}  // namespace
+
+// The keyboard's path through a form, the class library's way.
+struct KeyDispatch {
+    // Menu shortcuts, dialog keys, KeyPreview and OnKeyDown. Returns true when a shortcut
+    // or a dialog key took the key (no character follows); Key becomes 0 when a handler
+    // swallowed it.
+    static bool KeyDown(TWinControl& control, WORD& key, TShiftState shift) {
+        for (TControl* c = &control; c; c = c->Parent())
+            if (c->PopupMenu() && c->PopupMenu()->IsShortCut(key, shift)) return true;
+        TCustomForm* form = GetParentForm(&control);
+        if (form && form->IsShortCut(key, shift)) return true;
+        if (form && IsDialogKeyCode(key) && !control.WantsKey(key, shift) &&
+            form->HandleDialogKey(key, shift))
+            return true;
+        if (form && form != &control && form->KeyPreview() && form->OnKeyDown) {
+            form->OnKeyDown(form, key, shift);
+            if (key == 0) return false;
+        }
+        if (control.OnKeyDown) control.OnKeyDown(&control, key, shift);
+        if (key == VK_F1 && shift.Empty()) {
+            for (TControl* c = &control; c; c = c->Parent())
+                if (c->HelpContext() != 0) {
+                    Application->HelpContext(c->HelpContext());
+                    break;
+                }
+        }
+        return false;
+    }
+
+    // KeyPreview and OnKeyPress; the character may be changed or set to 0.
+    static void KeyPress(TWinControl& control, char& ch) {
+        TCustomForm* form = GetParentForm(&control);
+        if (form && form != &control && form->KeyPreview() && form->OnKeyPress) {
+            form->OnKeyPress(form, ch);
+            if (ch == 0) return;
+        }
+        if (control.OnKeyPress) control.OnKeyPress(&control, ch);
+    }
+
+    static void KeyUp(TWinControl& control, WORD& key, TShiftState shift) {
+        TCustomForm* form = GetParentForm(&control);
+        if (form && form != &control && form->KeyPreview() && form->OnKeyUp) {
+            form->OnKeyUp(form, key, shift);
+            if (key == 0) return;
+        }
+        if (control.OnKeyUp) control.OnKeyUp(&control, key, shift);
+    }
+
+    // A character that passed the handlers, delivered to the widget as typed text.
+    static void DeliverChar(TWinControl& control, char ch) {
+        int qtKey = 0;
+        QString text = CharText(ch);
+        if (ch == 8)
+            qtKey = Qt::Key_Backspace;
+        else if (ch == '\r')
+            qtKey = Qt::Key_Return;
+        else if (ch == 27)
+            qtKey = Qt::Key_Escape;
+        else if (static_cast<unsigned char>(ch) < 32)
+            return;
+        QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+        TControlImpl::Deliver(control, &event);
+    }
+
+    static void DeliverText(TWinControl& control, const QString& text) {
+        QWidget* target = TControlImpl::KeyTarget(control);
+        if (!target || !target->testAttribute(Qt::WA_InputMethodEnabled)) {
+            QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, text);
+            TControlImpl::Deliver(control, &event);
+            return;
+        }
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        TControlImpl::Deliver(control, &event);
+    }
+
+    // One non-ASCII character typed: its GBK bytes go through OnKeyPress one by one. The
+    // character is inserted when both bytes pass; a handler that changes them inserts the
+    // character they then make. Returns whether the text went through unchanged.
+    static bool TypeWideChar(TWinControl& control, const std::string& utf8, bool deliver) {
+        std::string gbk;
+        try {
+            gbk = base::Utf8ToGbk(utf8);
+        } catch (const base::EConvertError&) {
+            if (deliver) DeliverText(control, QString::fromStdString(utf8));
+            return true;
+        }
+        std::string typed;
+        for (char byte : gbk) {
+            char ch = byte;
+            KeyPress(control, ch);
+            if (ch == 0) return false;
+            typed += ch;
+        }
+        if (typed == gbk) {
+            if (deliver) DeliverText(control, QString::fromStdString(utf8));
+            return true;
+        }
+        try {
+            DeliverText(control, QString::fromStdString(base::GbkToUtf8(typed)));
+        } catch (const base::EConvertError&) {
+        }
+        return false;
+    }
+
+    // A typed text from the window system or a test. Returns whether every character went
+    // through unchanged and was delivered (or, with deliver false, may be left to Qt).
+    static bool TypeText(TWinControl& control, const std::string& utf8, bool deliver) {
+        bool unchanged = true;
+        std::string pendingAscii;
+        std::size_t i = 0;
+        while (i < utf8.size()) {
+            std::size_t len = base::Utf8SequenceLength(static_cast<unsigned char>(utf8[i]));
+            std::string one = utf8.substr(i, len);
+            i += len;
+            if (one.size() == 1 && static_cast<unsigned char>(one[0]) < 0x80) {
+                char ch = one[0];
+                char before = ch;
+                KeyPress(control, ch);
+                if (ch == 0) {
+                    unchanged = false;
+                    continue;
+                }
+                if (ch != before) unchanged = false;
+                if (deliver || ch != before) DeliverChar(control, ch);
+            } else if (!TypeWideChar(control, one, deliver)) {
+                unchanged = false;
+            }
+        }
+        return unchanged;
+    }
+};
+
+void TWinControl::SimulateKeyDown(WORD key, TShiftState shift) {
+    RunInput(this, [&] {
+        WORD k = key;
+        if (KeyDispatch::KeyDown(*this, k, shift)) return;
+        bool swallowed = k == 0;
+        char ch = KeyToChar(key, shift);
+        if (ch != 0) {
+            char typed = ch;
+            KeyDispatch::KeyPress(*this, typed);
+            if (typed != 0) {
+                if (typed == ch && !swallowed) {
+                    QKeyEvent event(
+                        QEvent::KeyPress, QtFromVk(key), QtModifiers(shift),
+                        static_cast<unsigned char>(ch) >= 32 ? CharText(ch) : QString());
+                    TControlImpl::Deliver(*this, &event);
+                } else {
+                    KeyDispatch::DeliverChar(*this, typed);
+                }
+            }
+        } else if (!swallowed) {
+            QKeyEvent event(QEvent::KeyPress, QtFromVk(key), QtModifiers(shift));
+            TControlImpl::Deliver(*this, &event);
+        }
+        WORD up = key;
+        KeyDispatch::KeyUp(*this, up, shift);
+    });
+}
+
+void TWinControl::SimulateKeyPress(char key) {
+    RunInput(this, [&] {
+        char ch = key;
+        KeyDispatch::KeyPress(*this, ch);
+        if (ch != 0) KeyDispatch::DeliverChar(*this, ch);
+    });
+}
+
+void TWinControl::SimulateTyping(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t len = base::Utf8SequenceLength(static_cast<unsigned char>(text[i]));
+        std::string one = text.substr(i, len);
+        i += len;
+        unsigned char c = static_cast<unsigned char>(one[0]);
+        if (one.size() == 1 && std::isalnum(c)) {
+            bool upper = std::isupper(c);
+            SimulateKeyDown(static_cast<WORD>(std::toupper(c)),
+                            upper ? TShiftState{ssShift} : TShiftState{});
+        } else {
+            RunInput(this, [&] { KeyDispatch::TypeText(*this, one, true); });
+        }
+    }
+}
+
+bool TControlImpl::KeyInput(TWinControl& control, QKeyEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        if (event->isAutoRepeat()) return false;
+        WORD key = VkFromQt(event->key(), event->modifiers() & Qt::KeypadModifier);
+        if (key == 0) return false;
+        bool swallowed = false;
+        RunInput(&control, [&] {
+            KeyDispatch::KeyUp(control, key, ShiftFromQt(event->modifiers()));
+            swallowed = key == 0;
+        });
+        return swallowed;
+    }
+    WORD key = VkFromQt(event->key(), event->modifiers() & Qt::KeypadModifier);
+    TShiftState shift = ShiftFromQt(event->modifiers());
+    std::string text = event->text().toStdString();
+    if (key == 0 && text.empty()) return false;
+    bool eat = false;
+    RunInput(&control, [&] {
+        WORD k = key;
+        if (key != 0 && KeyDispatch::KeyDown(control, k, shift)) {
+            eat = true;
+            return;
+        }
+        bool swallowed = key != 0 && k == 0;
+        bool printable =
+            !text.empty() && static_cast<unsigned char>(text[0]) >= 32 && text[0] != 127;
+        char ch = printable ? 0 : KeyToChar(key, shift);
+        if (printable) {
+            bool unchanged = KeyDispatch::TypeText(control, text, false);
+            eat = swallowed || !unchanged;
+            if (swallowed && unchanged) KeyDispatch::DeliverText(control, event->text());
+        } else if (ch != 0) {
+            char typed = ch;
+            KeyDispatch::KeyPress(control, typed);
+            eat = swallowed || typed != ch;
+            if (typed != 0 && eat) KeyDispatch::DeliverChar(control, typed);
+        } else {
+            eat = swallowed;
+        }
+    });
+    return eat;
+}
+
+bool TControlImpl::TextInput(TWinControl& control, const QString& text) {
+    bool unchanged = true;
+    RunInput(&control,
+             [&] { unchanged = KeyDispatch::TypeText(control, text.toStdString(), false); });
+    return !unchanged;
+}
+
+QWidget* TControlImpl::KeyTarget(TControl& control) {
+    QWidget* w = control.Widget();
+    if (!w) return nullptr;
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+        return combo->lineEdit();
+    return w;
+}
+
+void TControlImpl::Deliver(TControl& control, QEvent* event) {
+    QWidget* target = KeyTarget(control);
+    if (!target) return;
+    ++delivering;
+    QCoreApplication::sendEvent(target, event);
+    --delivering;
+}
+
+// ---- The event filter -----------------------------------------------------------------------
+
+TControl* ControlOf(const QObject* object) {
+    for (const QObject* o = object; o; o = o->parent()) {
+        QVariant v = o->property("vclControl");
+        if (v.isValid()) return static_cast<TControl*>(v.value<void*>());
+    }
+    return nullptr;
+}
+
+bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
+    TControl& control = *control_;
+    TControlImpl& impl = control.Impl();
+    if (impl.Delivering || delivering > 0) return false;
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::ContextMenu:
+            if (IsInputSeen(event)) return false;
+            break;
+        default:
+            break;
+    }
+    auto* win = dynamic_cast<TWinControl*>(&control);
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (win) return TControlImpl::KeyInput(*win, static_cast<QKeyEvent*>(event));
+            return false;
+        case QEvent::InputMethod: {
+            auto* im = static_cast<QInputMethodEvent*>(event);
+            if (win && !im->commitString().isEmpty())
+                return TControlImpl::TextInput(*win, im->commitString());
+            return false;
+        }
+        case QEvent::FocusIn:
+            if (win) RunInput(win, [&] { win->FocusedByWindowSystem(); });
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return TControlImpl::MouseInput(control, event);
+        case QEvent::ContextMenu:
+            if (control.PopupMenu() && control.PopupMenu()->AutoPopup()) {
+                QPoint p = static_cast<QWidget*>(watched)->mapToGlobal(QPoint(0, 0));
+                auto* ce = static_cast<QContextMenuEvent*>(event);
+                RunInput(&control, [&] {
+                    control.PopupMenu()->SetPopupComponent(&control);
+                    control.PopupMenu()->Popup(ce->globalPos().x(), ce->globalPos().y());
+                });
+                (void)p;
+                return true;
+            }
+            return false;
+        case QEvent::Resize:
+            if (watched == control.Widget()) {
+                QSize size = static_cast<QWidget*>(watched)->size();
+                TControlImpl::Resized(control, size.width(), size.height());
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+bool TControlImpl::MouseInput(TControl& control, QEvent* event) {
+    auto* me = static_cast<QMouseEvent*>(event);
+    QWidget* w = control.Widget();
+    QPoint p = w ? w->mapFromGlobal(me->globalPosition().toPoint()) : QPoint();
+    TShiftState shift = ShiftFromQt(me->modifiers(), me->buttons());
+    TMouseButton button = me->button() == Qt::RightButton    ? mbRight
+                          : me->button() == Qt::MiddleButton ? mbMiddle
+                                                             : mbLeft;
+    bool widgetClicks = qobject_cast<QAbstractButton*>(w) != nullptr;
+    TControlImpl& impl = control.Impl();
+    RunInput(&control, [&] {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+                if (button == mbLeft) impl.Pressed = true;
+                control.MouseDown(button, shift, p.x(), p.y());
+                break;
+            case QEvent::MouseButtonRelease: {
+                bool click =
+                    impl.Pressed && button == mbLeft && !widgetClicks && w && w->rect().contains(p);
+                impl.Pressed = false;
+                control.MouseUp(button, shift, p.x(), p.y());
+                if (click && control.Enabled()) control.Click();
+                break;
+            }
+            case QEvent::MouseButtonDblClick:
+                shift.Include(ssDouble);
+                control.MouseDown(button, shift, p.x(), p.y());
+                if (button == mbLeft) control.DblClick();
+                break;
+            default:
+                control.MouseMove(shift, p.x(), p.y());
+                break;
+        }
+    });
+    return false;
+}
+
+void TControlImpl::Watch(QWidget* widget) {
+    if (!widget) return;
+    widget->setProperty("vclControl", QVariant::fromValue<void*>(nullptr));
+    widget->installEventFilter(Filter.get());
+}
+
+void TControlImpl::Resized(TControl& control, int width, int height) {
+    if (width == control.width_ && height == control.height_) return;
+    control.width_ = width;
+    control.height_ = height;
+    control.BoundsChanged();
+}
+
+void TControlImpl::Moved(TControl& control, int left, int top) {
+    control.left_ = left;
+    control.top_ = top;
+}
+
+void PaintedWidget::paintEvent(QPaintEvent*) {
+    if (Control) TControlImpl::Paint(*Control, this);
+}
+
+void TControlImpl::Paint(TControl& control, QWidget* widget) {
+    TCanvas* canvas = nullptr;
+    std::function<void()> paint;
+    if (auto* g = dynamic_cast<TGraphicControl*>(&control)) {
+        canvas = &g->Canvas();
+        paint = [g] { g->Paint(); };
+    } else if (auto* form = dynamic_cast<TCustomForm*>(&control)) {
+        canvas = &form->Canvas();
+        paint = [form] { form->Paint(); };
+    } else if (auto* c = dynamic_cast<TCustomControl*>(&control)) {
+        canvas = &c->Canvas();
+        paint = [c] { c->Paint(); };
+    }
+    if (!canvas) return;
+    QPainter painter(widget);
+    CanvasAccess::BeginPaint(*canvas, painter);
+    canvas->Font().Assign(control.Font());
+    try {
+        paint();
+    } catch (...) {
+        CanvasAccess::EndPaint(*canvas);
+        Application->HandleException(&control);
+        return;
+    }
+    CanvasAccess::EndPaint(*canvas);
+}
+
+Qt::CursorShape ToQtCursor(TCursor cursor) {
+    switch (cursor) {
+        case crNone:
+            return Qt::BlankCursor;
+        case crCross:
+            return Qt::CrossCursor;
+        case crIBeam:
+            return Qt::IBeamCursor;
+        case crSizeNESW:
+            return Qt::SizeBDiagCursor;
+        case crSizeNS:
+            return Qt::SizeVerCursor;
+        case crSizeNWSE:
+            return Qt::SizeFDiagCursor;
+        case crSizeWE:
+            return Qt::SizeHorCursor;
+        case crUpArrow:
+            return Qt::UpArrowCursor;
+        case crHourGlass:
+        case crSQLWait:
+            return Qt::WaitCursor;
+        case crDrag:
+        case crMultiDrag:
+            return Qt::DragCopyCursor;
+        case crNoDrop:
+        case crNo:
+            return Qt::ForbiddenCursor;
+        case crHSplit:
+            return Qt::SplitHCursor;
+        case crVSplit:
+            return Qt::SplitVCursor;
+        case crAppStart:
+            return Qt::BusyCursor;
+        case crHelp:
+            return Qt::WhatsThisCursor;
+        case crHandPoint:
+            return Qt::PointingHandCursor;
+        case crSizeAll:
+            return Qt::SizeAllCursor;
+        default:
+            return Qt::ArrowCursor;
+    }
+}
+
+// ---- TControl -------------------------------------------------------------------------------
+
+TControl::TControl(TComponent* owner, QWidget* widget)
+    : TComponent(owner), font_(std::make_unique<TFont>()), impl_(std::make_unique<TControlImpl>()) {
+    impl_->Widget = widget;
+    impl_->Filter = std::make_unique<ControlEventFilter>(this);
+    if (widget) {
+        widget->setProperty("vclControl", QVariant::fromValue<void*>(this));
+        widget->installEventFilter(impl_->Filter.get());
+        QSize size = widget->size();
+        width_ = size.width();
+        height_ = size.height();
+    }
+    font_->OnChange = [this](TObject*) {
+        if (!impl_->Delivering) parentFont_ = false;
+        ApplyFont();
+        if (auto* win = dynamic_cast<TWinControl*>(this))
+            for (TControl* c : win->controls_) c->ParentFontChanged();
+    };
+}
+
+TControl::~TControl() {
+    SetDestroying();
+    if (TCustomForm* form = GetParentForm(this);
+        form && form != this && form->ActiveControl() == this)
+        form->activeControl_ = nullptr;
+    if (parent_) parent_->RemoveControl(this);
+    if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+    if (impl_->Widget) {
+        impl_->Widget->removeEventFilter(impl_->Filter.get());
+        delete impl_->Widget.data();
+    }
+}
+
+QWidget* TControl::Widget() const {
+    return impl_->Widget.data();
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == parent_) return;
+    if (parent == this) throw base::EInvalidOperation("A control cannot have itself as its parent");
+    if (parent_) parent_->RemoveControl(this);
+    if (parent) parent->InsertControl(this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    bool sized = width != width_ || height != height_;
+    if (!sized && left == left_ && top == top_) return;
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    if (QWidget* w = Widget()) {
+        bool was = impl_->Delivering;
+        impl_->Delivering = true;
+        if (w->isWindow()) {
+            w->move(left, top);
+            w->resize(width, height);
+        } else {
+            w->setGeometry(left, top, width, height);
+        }
+        impl_->Delivering = was;
+    }
+    if (sized) BoundsChanged();
+    if (parent_ && align_ != alNone) parent_->AlignControls();
+}
+
+void TControl::BoundsChanged() {
+    Resize();
+}
+
+void TControl::Resize() {
+    Fire(OnResize);
+}
+
+void TControl::SetClientWidth(int v) {
+    SetWidth(v + (Width() - ClientWidth()));
+}
+
+void TControl::SetClientHeight(int v) {
+    SetHeight(v + (Height() - ClientHeight()));
+}
+
+TPoint TControl::ClientToScreen(TPoint p) const {
+    QWidget* w = Widget();
+    if (!w) return p;
+    QPoint q = w->mapToGlobal(QPoint(p.X, p.Y));
+    return {q.x(), q.y()};
+}
+
+TPoint TControl::ScreenToClient(TPoint p) const {
+    QWidget* w = Widget();
+    if (!w) return p;
+    QPoint q = w->mapFromGlobal(QPoint(p.X, p.Y));
+    return {q.x(), q.y()};
+}
+
+void TControl::SetAlign(TAlign align) {
+    if (align == align_) return;
+    align_ = align;
+    if (parent_) parent_->AlignControls();
+}
+
+void TControl::SetAnchors(TAnchors anchors) {
+    anchors_ = anchors;
+}
+
+bool TControl::Showing() const {
+    for (const TControl* c = this; c; c = c->parent_) {
+        if (!c->visible_) return false;
+        if (dynamic_cast<const TCustomForm*>(c)) return true;
+    }
+    return true;
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    VisibleChanged();
+}
+
+void TControl::VisibleChanged() {
+    if (QWidget* w = Widget()) w->setVisible(visible_ && (parent_ || w->isWindow()));
+    if (parent_) parent_->AlignControls();
+}
+
+void TControl::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (QWidget* w = Widget()) w->setEnabled(enabled);
+    EnabledChanged();
+}
+
+void TControl::SetText(const std::string& text) {
+    if (GetText() == text) return;
+    SetTextValue(text);
+    TextChanged();
+}
+
+void TControl::SetTextValue(const std::string& text) {
+    text_ = text;
+}
+
+void TControl::SetParentFont(bool on) {
+    parentFont_ = on;
+    if (on && parent_) ParentFontChanged();
+}
+
+void TControl::ParentFontChanged() {
+    if (!parentFont_ || !parent_) return;
+    bool was = impl_->Delivering;
+    impl_->Delivering = true;
+    font_->Assign(parent_->Font());
+    impl_->Delivering = was;
+}
+
+void TControl::FontChanged() {}
+
+void TControl::ApplyFont() {
+    if (QWidget* w = Widget()) {
+        w->setFont(ToQFont(*font_));
+        QPalette pal = w->palette();
+        QColor color = ToQColor(font_->Color());
+        pal.setColor(QPalette::WindowText, color);
+        pal.setColor(QPalette::Text, color);
+        pal.setColor(QPalette::ButtonText, color);
+        w->setPalette(pal);
+    }
+    FontChanged();
+}
+
+void TControl::SetColor(TColor color) {
+    parentColor_ = false;
+    if (color == color_) return;
+    color_ = color;
+    ApplyColor();
+    if (auto* win = dynamic_cast<TWinControl*>(this))
+        for (TControl* c : win->controls_) c->ParentColorChanged();
+}
+
+void TControl::SetParentColor(bool on) {
+    parentColor_ = on;
+    if (on) ParentColorChanged();
+}
+
+void TControl::ParentColorChanged() {
+    if (!parentColor_ || !parent_) return;
+    SetColor(parent_->Color());
+    parentColor_ = true;
+}
+
+void TControl::ApplyColor() {
+    ColorChanged();
+}
+
+void TControl::ColorChanged() {
+    QWidget* w = Widget();
+    if (!w) return;
+    QPalette pal = w->palette();
+    QColor c = ToQColor(color_);
+    pal.setColor(QPalette::Window, c);
+    pal.setColor(QPalette::Base, c);
+    pal.setColor(QPalette::Button, c);
+    w->setPalette(pal);
+}
+
+void TControl::SetHint(const std::string& hint) {
+    hint_ = hint;
+    if (QWidget* w = Widget()) {
+        // The text before '|' is the tool tip; the rest is for the status line.
+        auto bar = hint.find('|');
+        w->setToolTip(showHint_ ? QString::fromStdString(hint.substr(0, bar)) : QString());
+    }
+}
+
+void TControl::SetShowHint(bool on) {
+    showHint_ = on;
+    SetHint(hint_);
+}
+
+void TControl::SetCursor(TCursor cursor) {
+    cursor_ = cursor;
+    if (QWidget* w = Widget()) {
+        if (cursor == crDefault)
+            w->unsetCursor();
+        else
+            w->setCursor(ToQtCursor(cursor));
+    }
+}
+
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+    if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+    popupMenu_ = menu;
+    if (menu) menu->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == popupMenu_) popupMenu_ = nullptr;
+}
+
+void TControl::Click() {
+    RunInput(this, [this] { Fire(OnClick); });
+}
+
+void TControl::DblClick() {
+    Fire(OnDblClick);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TControl::SimulateMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    RunInput(this, [&] {
+        if (button == mbLeft) impl_->Pressed = true;
+        if (button == mbLeft) shift.Include(ssLeft);
+        MouseDown(button, shift, x, y);
+    });
+}
+
+void TControl::SimulateMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    RunInput(this, [&] {
+        bool click =
+            impl_->Pressed && button == mbLeft && x >= 0 && y >= 0 && x < width_ && y < height_;
+        impl_->Pressed = false;
+        MouseUp(button, shift, x, y);
+        if (click && enabled_) Click();
+    });
+}
+
+void TControl::SimulateMouseMove(TShiftState shift, int x, int y) {
+    RunInput(this, [&] { MouseMove(shift, x, y); });
+}
+
+void TControl::SimulateDblClick() {
+    RunInput(this, [&] {
+        MouseDown(mbLeft, TShiftState{ssLeft, ssDouble}, 0, 0);
+        DblClick();
+        MouseUp(mbLeft, {}, 0, 0);
+    });
+}
+
+void TControl::BringToFront() {
+    if (QWidget* w = Widget(); w && !w->isWindow()) w->raise();
+    if (parent_) {
+        auto& list = parent_->controls_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        list.push_back(this);
+    }
+}
+
+void TControl::SendToBack() {
+    if (QWidget* w = Widget()) w->lower();
+    if (parent_) {
+        auto& list = parent_->controls_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        list.insert(list.begin(), this);
+        parent_->AlignControls();
+    }
+}
+
+void TControl::Invalidate() {
+    if (QWidget* w = Widget()) w->update();
+}
+
+void TControl::Repaint() {
+    if (QWidget* w = Widget()) w->repaint();
+}
+
+void TControl::Update() {
+    if (QWidget* w = Widget()) w->repaint();
+}
+
+// ---- TGraphicControl and TCustomControl -----------------------------------------------------
+
+namespace {
+PaintedWidget* NewPaintedWidget() {
+    return NewWidget<PaintedWidget>();
+}
+}  // namespace
+
+TGraphicControl::TGraphicControl(TComponent* owner) : TGraphicControl(owner, NewPaintedWidget()) {}
+
+TGraphicControl::TGraphicControl(TComponent* owner, QWidget* widget)
+    : TControl(owner, widget), canvas_(std::make_unique<TCanvas>()) {
+    if (auto* p = dynamic_cast<PaintedWidget*>(widget)) p->Control = this;
+    widget->setFocusPolicy(Qt::NoFocus);
+}
+
+TGraphicControl::~TGraphicControl() {
+    if (auto* p = dynamic_cast<PaintedWidget*>(Widget())) p->Control = nullptr;
+}
+
+TCanvas& TGraphicControl::Canvas() {
+    return *canvas_;
+}
+
+TCustomControl::TCustomControl(TComponent* owner) : TCustomControl(owner, NewPaintedWidget()) {}
+
+TCustomControl::TCustomControl(TComponent* owner, QWidget* widget)
+    : TWinControl(owner, widget), canvas_(std::make_unique<TCanvas>()) {
+    if (auto* p = dynamic_cast<PaintedWidget*>(widget)) p->Control = this;
+}
+
+TCustomControl::~TCustomControl() {
+    if (auto* p = dynamic_cast<PaintedWidget*>(Widget())) p->Control = nullptr;
+}
+
+TCanvas& TCustomControl::Canvas() {
+    return *canvas_;
+}
+
+// ---- TWinControl ----------------------------------------------------------------------------
+
+TWinControl::TWinControl(TComponent* owner, QWidget* widget) : TControl(owner, widget) {
+    if (widget && widget->focusPolicy() == Qt::NoFocus) widget->setFocusPolicy(Qt::ClickFocus);
+}
+
+TWinControl::~TWinControl() {
+    SetDestroying();
+    while (!controls_.empty()) {
+        TControl* last = controls_.back();
+        RemoveControl(last);
+        delete last;
+    }
+}
+
+TControl* TWinControl::Controls(int index) const {
+    if (index < 0 || index >= ControlCount())
+        throw base::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return controls_[static_cast<std::size_t>(index)];
+}
+
+bool TWinControl::ContainsControl(const TControl* control) const {
+    for (const TControl* c = control; c; c = c->Parent())
+        if (c == this) return true;
+    return false;
+}
+
+QWidget* TWinControl::ClientWidget() const {
+    return Widget();
+}
+
+void TWinControl::InsertControl(TControl* control) {
+    controls_.push_back(control);
+    control->parent_ = this;
+    if (auto* win = dynamic_cast<TWinControl*>(control)) tabList_.push_back(win);
+    if (QWidget* w = control->Widget()) {
+        if (QWidget* client = ClientWidget()) {
+            w->setParent(client);
+            w->setGeometry(control->left_, control->top_, control->width_, control->height_);
+            w->setVisible(control->visible_);
+        }
+    }
+    control->ParentFontChanged();
+    control->ParentColorChanged();
+    ControlsChanged();
+    if (control->align_ != alNone) AlignControls();
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+    auto it = std::find(controls_.begin(), controls_.end(), control);
+    if (it == controls_.end()) return;
+    controls_.erase(it);
+    tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), control), tabList_.end());
+    control->parent_ = nullptr;
+    if (TCustomForm* form = GetParentForm(this)) {
+        auto* win = dynamic_cast<TWinControl*>(control);
+        if (form->activeControl_ == control || (win && win->ContainsControl(form->activeControl_)))
+            form->activeControl_ = nullptr;
+    }
+    if (QWidget* w = control->Widget(); w && !ComponentState().Contains(csDestroying)) {
+        w->hide();
+        w->setParent(nullptr);
+    }
+    if (!ComponentState().Contains(csDestroying)) {
+        ControlsChanged();
+        if (control->align_ != alNone) AlignControls();
+    }
+}
+
+TControl* TWinControl::ControlAtPos(TPoint p) const {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+        if ((*it)->visible_ && (*it)->BoundsRect().Contains(p)) return *it;
+    return nullptr;
+}
+
+int TWinControl::TabOrder() const {
+    if (!Parent()) return -1;
+    auto& list = Parent()->tabList_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int order) {
+    if (!Parent()) return;
+    auto& list = Parent()->tabList_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    order = std::clamp(order, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + order, this);
+}
+
+bool TWinControl::CanFocus() const {
+    for (const TControl* c = this; c; c = c->Parent()) {
+        if (dynamic_cast<const TCustomForm*>(c)) return true;
+        if (!c->Visible() || !c->Enabled()) return false;
+    }
+    return true;
+}
+
+void TWinControl::SetFocus() {
+    if (!CanFocus()) throw base::EInvalidOperation("Cannot focus a disabled or invisible window");
+    TCustomForm* form = GetParentForm(this);
+    if (form) form->FocusControl(this);
+}
+
+bool TWinControl::Focused() const {
+    TCustomForm* form = GetParentForm(this);
+    return form && form->ActiveControl() == this;
+}
+
+void TWinControl::FocusedByWindowSystem() {
+    TCustomForm* form = GetParentForm(this);
+    if (!form || form->ActiveControl() == this || form == this) return;
+    if (!CanFocus()) return;
+    form->FocusControl(this);
+}
+
+std::vector<TWinControl*> TWinControl::GetTabOrderList() const {
+    std::vector<TWinControl*> list;
+    for (TWinControl* c : tabList_) {
+        list.push_back(c);
+        auto inner = c->GetTabOrderList();
+        list.insert(list.end(), inner.begin(), inner.end());
+    }
+    return list;
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
+                                          bool checkParent) const {
+    auto list = GetTabOrderList();
+    if (list.empty()) return nullptr;
+    int count = static_cast<int>(list.size());
+    auto it = std::find(list.begin(), list.end(), current);
+    int start =
+        it == list.end() ? (goForward ? count - 1 : 0) : static_cast<int>(it - list.begin());
+    int i = start;
+    do {
+        if (goForward) {
+            if (++i == count) i = 0;
+        } else {
+            if (i == 0) i = count;
+            --i;
+        }
+        TWinControl* c = list[static_cast<std::size_t>(i)];
+        if (c != current && c->CanFocus() && (!checkTabStop || c->TabStop()) &&
+            (!checkParent || c->Parent() == current->Parent()) && !dynamic_cast<TCustomForm*>(c))
+            return c;
+    } while (i != start);
+    return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTabStop) {
+    TWinControl* next =
+        FindNextControl(current, goForward, checkTabStop, !checkTabStop && current != nullptr);
+    if (next) next->SetFocus();
+}
+
+bool TWinControl::WantsKey(WORD key, TShiftState) const {
+    (void)key;
+    return false;
+}
+
+bool TWinControl::DialogKey(WORD key, bool focusOnButton) {
+    for (TControl* c : std::vector<TControl*>(controls_))
+        if (auto* win = dynamic_cast<TWinControl*>(c);
+            win && win->Visible() && win->Enabled() && win->DialogKey(key, focusOnButton))
+            return true;
+    return false;
+}
+
+TRect TWinControl::AlignArea() const {
+    return ClientRect();
+}
+
+void TWinControl::EnableAlign() {
+    if (alignDisabled_ > 0 && --alignDisabled_ == 0) AlignControls();
+}
+
+void TWinControl::AlignControls() {
+    if (alignDisabled_ > 0) return;
+    ++alignDisabled_;
+    TRect area = AlignArea();
+    auto placeAll = [&](TAlign align) {
+        std::vector<TControl*> list;
+        for (TControl* c : controls_)
+            if (c->align_ == align && c->visible_) list.push_back(c);
+        auto key = [align](TControl* c) {
+            switch (align) {
+                case alTop:
+                    return c->top_;
+                case alBottom:
+                    return -(c->top_ + c->height_);
+                case alLeft:
+                    return c->left_;
+                case alRight:
+                    return -(c->left_ + c->width_);
+                default:
+                    return 0;
+            }
+        };
+        std::stable_sort(list.begin(), list.end(),
+                         [&](TControl* a, TControl* b) { return key(a) < key(b); });
+        for (TControl* c : list) {
+            switch (align) {
+                case alTop:
+                    c->SetBounds(area.Left, area.Top, area.Width(), c->height_);
+                    area.Top += c->height_;
+                    break;
+                case alBottom:
+                    c->SetBounds(area.Left, area.Bottom - c->height_, area.Width(), c->height_);
+                    area.Bottom -= c->height_;
+                    break;
+                case alLeft:
+                    c->SetBounds(area.Left, area.Top, c->width_, area.Height());
+                    area.Left += c->width_;
+                    break;
+                case alRight:
+                    c->SetBounds(area.Right - c->width_, area.Top, c->width_, area.Height());
+                    area.Right -= c->width_;
+                    break;
+                case alClient:
+                    c->SetBounds(area.Left, area.Top, std::max(area.Width(), 0),
+                                 std::max(area.Height(), 0));
+                    break;
+                default:
+                    break;
+            }
+        }
+    };
+    placeAll(alTop);
+    placeAll(alBottom);
+    placeAll(alLeft);
+    placeAll(alRight);
+    placeAll(alClient);
+    --alignDisabled_;
+    ControlsAligned(area);
+}
+
+void TWinControl::BoundsChanged() {
+    int cw = ClientWidth(), ch = ClientHeight();
+    if (lastClientWidth_ >= 0) {
+        int dw = cw - lastClientWidth_, dh = ch - lastClientHeight_;
+        if (dw != 0 || dh != 0) {
+            for (TControl* c : controls_) {
+                if (c->align_ != alNone) continue;
+                TAnchors a = c->anchors_;
+                int l = c->left_, t = c->top_, w = c->width_, h = c->height_;
+                if (a.Contains(akRight)) {
+                    if (a.Contains(akLeft))
+                        w += dw;
+                    else
+                        l += dw;
+                }
+                if (a.Contains(akBottom)) {
+                    if (a.Contains(akTop))
+                        h += dh;
+                    else
+                        t += dh;
+                }
+                c->SetBounds(l, t, w, h);
+            }
+        }
+    }
+    lastClientWidth_ = cw;
+    lastClientHeight_ = ch;
+    AlignControls();
+    TControl::BoundsChanged();
+}
+
+void TWinControl::VisibleChanged() {
+    TControl::VisibleChanged();
+}
+
+void TWinControl::EnabledChanged() {}
+
+TCustomForm* GetParentForm(const TControl* control) {
+    for (const TControl* c = control; c; c = c->Parent())
+        if (auto* form = dynamic_cast<const TCustomForm*>(c)) {
+            // An MDI child is a form of its own even while it sits in its frame.
+            return const_cast<TCustomForm*>(form);
+        }
+    return nullptr;
+}
+
+}  // namespace vcl

@@ -1,0 +1,85 @@
+#pragma once
+
+// The Qt side of the controls, for the implementation of this library. Public headers never
+// include it.
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "platform/vcl/controls.h"
+#include "platform/vcl/graphics_qt.h"
+
+class QKeyEvent;
+
+namespace vcl {
+
+// Creates the Qt application object the first time a widget is needed.
+void EnsureQtApplication();
+
+template <typename W, typename... Args>
+W* NewWidget(Args&&... args) {
+    EnsureQtApplication();
+    return new W(std::forward<Args>(args)...);
+}
+
+// Runs one piece of user input (a real one from the window system, or a simulated one).
+// Input that starts while no other input runs is the outermost: exceptions of its handlers
+// go to Application->HandleException, and when it ends a modal form whose ModalResult was
+// set is closed. Nested input lets exceptions pass to the caller.
+void RunInput(TObject* sender, const std::function<void()>& input);
+bool InsideInput();
+// A modal loop starts afresh: input inside it is outermost again until it ends.
+int SuspendInput();
+void ResumeInput(int depth);
+
+// Watches a control's widgets and turns their input into the control's events.
+class ControlEventFilter : public QObject {
+public:
+    explicit ControlEventFilter(TControl* control) : control_(control) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TControl* control_;
+};
+
+struct TControlImpl {
+    QPointer<QWidget> Widget;
+    std::unique_ptr<ControlEventFilter> Filter;
+    // Set while the library itself hands an event to the widget, so that the filter lets
+    // it through.
+    bool Delivering = false;
+    bool Pressed = false;
+
+    // Hooks a widget (the control's own or one inside it) to the control's input.
+    void Watch(QWidget* widget);
+
+    // The library's calls that the Qt side makes back into the control.
+    static void Resized(TControl& control, int width, int height);
+    static void Moved(TControl& control, int left, int top);
+    static void Paint(TControl& control, QWidget* widget);
+    static bool MouseInput(TControl& control, QEvent* event);
+    static bool KeyInput(TWinControl& control, QKeyEvent* event);
+    static bool TextInput(TWinControl& control, const QString& text);
+    // Hands a key to the widget's own handling, past the filter.
+    static void Deliver(TControl& control, QEvent* event);
+    static QWidget* KeyTarget(TControl& control);
+};
+
+// A plain widget that draws through its control's Paint (or OnPaint) on a canvas.
+class PaintedWidget : public QWidget {
+public:
+    explicit PaintedWidget(QWidget* parent = nullptr) : QWidget(parent) {}
+    TControl* Control = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The control that a widget draws, if any.
+TControl* ControlOf(const QObject* object);
+
+Qt::CursorShape ToQtCursor(TCursor cursor);
+
+}  // namespace vcl

@@ -1,0 +1,1173 @@
+#include "platform/vcl/forms.h"
+
+#include <unistd.h>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <algorithm>
+
+#include "platform/vcl/canvas_qt.h"
+#include "platform/vcl/controls_qt.h"
+#include "platform/vcl/menus.h"
+
+namespace vcl {
+
+TApplication* const Application = new TApplication;
+TScreen* const Screen = new TScreen;
+
+namespace {
+
+// The top-level window of a form: closing it asks the form, moving it moves the form.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(TCustomForm* form) : form_(form) {}
+    void Detach() { form_ = nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        if (form_) RunInput(form_, [this] { form_->Close(); });
+    }
+    void moveEvent(QMoveEvent*) override {
+        if (form_ && isWindow()) TControlImpl::Moved(*form_, x(), y());
+    }
+
+private:
+    TCustomForm* form_;
+};
+
+// The frame that holds an MDI child in its frame's client area.
+class ChildFrame : public QMdiSubWindow {
+public:
+    explicit ChildFrame(TCustomForm* form) : form_(form) {}
+    void Detach() { form_ = nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        if (form_) RunInput(form_, [this] { form_->Close(); });
+    }
+
+private:
+    TCustomForm* form_;
+};
+
+// Runs `work` once the present input has been handled, if `component` still lives.
+void Post(TComponent* component, std::function<void()> work) {
+    EnsureQtApplication();
+    std::weak_ptr<void> alive = component->Lifetime();
+    QMetaObject::invokeMethod(
+        qApp,
+        [alive, work = std::move(work)] {
+            if (!alive.expired()) work();
+        },
+        Qt::QueuedConnection);
+}
+
+std::string WithFullStop(std::string text) {
+    if (!text.empty() && static_cast<unsigned char>(text.back()) < 0x80 && text.back() > '.')
+        text += '.';
+    return text;
+}
+
+}  // namespace
+
+void AfterOutermostInput() {
+    for (std::size_t i = 0; i < Screen->allForms_.size(); ++i) {
+        TCustomForm* form = Screen->allForms_[i];
+        if (form->modal_ && !form->modalDone_ && form->modalResult_ != mrNone)
+            form->CloseModalIfDone();
+    }
+}
+
+// ---- TCustomForm ----------------------------------------------------------------------------
+
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner, NewWidget<FormWindow>(this)) {
+    SetVisibleFlag(false);
+    auto* client = new PaintedWidget(Widget());
+    client->Control = this;
+    client->setAutoFillBackground(true);
+    client_ = client;
+    Impl().Watch(client);
+    client->setProperty("vclControl", QVariant::fromValue<void*>(this));
+    Widget()->setFocusPolicy(Qt::NoFocus);
+    SetBounds(0, 0, 400, 300);
+    ColorChanged();
+    Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+    SetDestroying();
+    try {
+        Fire(OnDestroy);
+    } catch (...) {
+        Application->HandleException(this);
+    }
+    if (modal_) {
+        modalDone_ = true;
+        modal_ = false;
+    }
+    for (TCustomForm* child : std::vector<TCustomForm*>(mdiChildren_)) delete child;
+    if (mdiParent_) mdiParent_->RemoveMDIChild(this);
+    if (Screen->ActiveForm() == this) Screen->activeForm_ = nullptr;
+    Screen->RemoveForm(this);
+    if (Application->mainForm_ == this) Application->mainForm_ = nullptr;
+    if (menu_) menu_->OnChange = nullptr;
+    DestroyComponents();
+    static_cast<FormWindow*>(Widget())->Detach();
+    if (subWindow_) {
+        static_cast<ChildFrame*>(subWindow_)->Detach();
+        // The sub-window owns the form's widget; take it back so the control deletes it.
+        static_cast<QMdiSubWindow*>(subWindow_)->setWidget(nullptr);
+        Widget()->setParent(nullptr);
+        delete subWindow_;
+    }
+}
+
+void TCustomForm::DoCreate() {
+    if (created_) return;
+    created_ = true;
+    Fire(OnCreate);
+    if (formStyle_ == fsMDIChild && !Visible()) Show();
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle style) {
+    borderStyle_ = style;
+    ApplyWindowFlags();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons icons) {
+    borderIcons_ = icons;
+    ApplyWindowFlags();
+}
+
+void TCustomForm::ApplyWindowFlags() {
+    QWidget* w = Widget();
+    if (subWindow_) return;
+    bool wasVisible = w->isVisible();
+    Qt::WindowFlags flags = borderStyle_ == bsDialog ? Qt::Dialog : Qt::Window;
+    if (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin) flags = Qt::Tool;
+    if (borderStyle_ == bsNone)
+        flags |= Qt::FramelessWindowHint;
+    else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (borderIcons_.Contains(biSystemMenu))
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (borderIcons_.Contains(biMinimize) && borderStyle_ != bsDialog)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (borderIcons_.Contains(biMaximize) && borderStyle_ != bsDialog)
+            flags |= Qt::WindowMaximizeButtonHint;
+        if (borderIcons_.Contains(biHelp)) flags |= Qt::WindowContextHelpButtonHint;
+    }
+    if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    w->setWindowFlags(flags);
+    if (wasVisible) w->show();
+}
+
+void TCustomForm::SetWindowState(TWindowState state) {
+    windowState_ = state;
+    if (!Visible()) return;
+    QWidget* w = subWindow_ ? subWindow_ : Widget();
+    switch (state) {
+        case wsMaximized:
+            w->showMaximized();
+            break;
+        case wsMinimized:
+            w->showMinimized();
+            break;
+        default:
+            w->showNormal();
+            break;
+    }
+}
+
+void TCustomForm::SetFormStyle(TFormStyle style) {
+    if (style == formStyle_) return;
+    formStyle_ = style;
+    if (style == fsMDIForm && !mdiArea_) {
+        auto* area = new QMdiArea(client_);
+        area->setBackground(QBrush(ToQColor(clAppWorkSpace)));
+        QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* sub) {
+            if (!sub) return;
+            for (TCustomForm* child : mdiChildren_)
+                if (child->subWindow_ == sub && child != ActiveMDIChild())
+                    RunInput(child, [this, child] { ActivateMDIChild(child); });
+        });
+        mdiArea_ = area;
+        area->show();
+        AlignControls();
+    }
+    ApplyWindowFlags();
+}
+
+void TCustomForm::SetActiveControl(TWinControl* control) {
+    if (control == activeControl_) return;
+    if (control && !ContainsControl(control))
+        throw base::EInvalidOperation("Invalid ActiveControl");
+    if (Visible() && control)
+        control->SetFocus();
+    else
+        activeControl_ = control;
+}
+
+void TCustomForm::SetModalResult(TModalResult result) {
+    modalResult_ = result;
+    if (modal_ && !modalDone_ && result != mrNone && !InsideInput()) CloseModalIfDone();
+}
+
+bool TCustomForm::CloseModalIfDone() {
+    try {
+        TCloseAction action = caNone;
+        if (CloseQuery()) {
+            action = caHide;
+            if (OnClose) OnClose(this, action);
+        }
+        if (action == caNone) {
+            modalResult_ = mrNone;
+            return false;
+        }
+        if (action == caFree) Release();
+    } catch (...) {
+        modalResult_ = mrNone;
+        Application->HandleException(this);
+        return false;
+    }
+    modalDone_ = true;
+    // Wakes the modal loop, which may be waiting for events.
+    QCoreApplication::postEvent(qApp, new QEvent(QEvent::User));
+    return true;
+}
+
+void TCustomForm::SetMenu(TMainMenu* menu) {
+    if (menu_ == menu) return;
+    if (menu_) {
+        menu_->OnChange = nullptr;
+        menu_->RemoveFreeNotification(this);
+    }
+    menu_ = menu;
+    if (menu_) {
+        menu_->FreeNotification(this);
+        menu_->OnChange = [this] {
+            TCustomForm* shown = formStyle_ == fsMDIChild && mdiParent_ ? mdiParent_ : this;
+            if (shown->menuPending_) return;
+            shown->menuPending_ = true;
+            Post(shown, [shown] { shown->BuildMenuBar(); });
+        };
+    }
+    BuildMenuBar();
+}
+
+void TCustomForm::BuildMenuBar() {
+    menuPending_ = false;
+    if (formStyle_ == fsMDIChild) return;  // its menu shows merged in the frame's bar
+    if (!menu_) {
+        delete menuBar_;
+        menuBar_ = nullptr;
+        LayoutFrame();
+        return;
+    }
+    if (!menuBar_) {
+        menuBar_ = new QMenuBar(Widget());
+        menuBar_->show();
+    }
+    auto* bar = static_cast<QMenuBar*>(menuBar_);
+    bar->clear();
+    for (TMenuItem* top : menu_->ShownItems()) {
+        if (!top->Visible()) continue;
+        if (top->Count() == 0) {
+            QAction* action = bar->addAction(QString::fromStdString(top->Caption()));
+            action->setEnabled(top->Enabled());
+            QObject::connect(action, &QAction::triggered, bar,
+                             [top] { RunInput(top, [top] { top->Click(); }); });
+            continue;
+        }
+        QMenu* sub = bar->addMenu(QString::fromStdString(top->Caption()));
+        sub->setEnabled(top->Enabled());
+        sub->setProperty("vclItem", QVariant::fromValue<void*>(top));
+        FillQtMenu(sub, [top] {
+            std::vector<TMenuItem*> items;
+            for (int i = 0; i < top->Count(); ++i) items.push_back(top->Items(i));
+            return items;
+        }());
+    }
+    UpdateWindowMenu();
+    LayoutFrame();
+}
+
+void TCustomForm::UpdateWindowMenu() {
+    if (!menuBar_ || !windowMenu_ || formStyle_ != fsMDIForm) return;
+    for (QMenu* menu : menuBar_->findChildren<QMenu*>()) {
+        if (menu->property("vclItem").value<void*>() != windowMenu_) continue;
+        if (mdiChildren_.empty()) break;
+        menu->addSeparator();
+        // The children in the order they were opened, numbered, the active one checked.
+        std::vector<TCustomForm*> children(mdiChildren_);
+        std::sort(children.begin(), children.end(), [](TCustomForm* a, TCustomForm* b) {
+            return a->ComponentIndex() < b->ComponentIndex();
+        });
+        int n = 0;
+        for (TCustomForm* child : children) {
+            QAction* action = menu->addAction(
+                QString("&%1 %2").arg(++n).arg(QString::fromStdString(child->Caption())));
+            action->setCheckable(true);
+            action->setChecked(child == ActiveMDIChild());
+            QObject::connect(action, &QAction::triggered, menu,
+                             [child] { RunInput(child, [child] { child->BringToFront(); }); });
+        }
+        break;
+    }
+}
+
+void TCustomForm::LayoutFrame() {
+    QWidget* w = Widget();
+    int top = 0;
+    if (menuBar_) {
+        top = menuBar_->sizeHint().height();
+        menuBar_->setGeometry(0, 0, w->width(), top);
+    }
+    client_->setGeometry(0, top, w->width(), std::max(0, w->height() - top));
+    AlignControls();
+}
+
+int TCustomForm::ClientWidth() const {
+    return client_ ? client_->width() : Width();
+}
+
+int TCustomForm::ClientHeight() const {
+    return client_ ? client_->height() : Height();
+}
+
+QWidget* TCustomForm::ClientWidget() const {
+    return client_;
+}
+
+TRect TCustomForm::AlignArea() const {
+    return Rect(0, 0, ClientWidth(), ClientHeight());
+}
+
+void TCustomForm::ControlsChanged() {}
+
+void TCustomForm::ControlsAligned(const TRect& rest) {
+    if (mdiArea_) mdiArea_->setGeometry(rest.Left, rest.Top, rest.Width(), rest.Height());
+}
+
+void TCustomForm::BoundsChanged() {
+    if (client_) {
+        int top = menuBar_ ? menuBar_->sizeHint().height() : 0;
+        if (menuBar_) menuBar_->setGeometry(0, 0, Width(), top);
+        client_->setGeometry(0, top, Width(), std::max(0, Height() - top));
+    }
+    TWinControl::BoundsChanged();
+}
+
+TCanvas& TCustomForm::Canvas() {
+    if (!canvas_) canvas_ = std::make_unique<TCanvas>();
+    return *canvas_;
+}
+
+void TCustomForm::Paint() {
+    Fire(OnPaint);
+}
+
+void TCustomForm::SetTextValue(const std::string& text) {
+    TControl::SetTextValue(text);
+    Widget()->setWindowTitle(QString::fromStdString(text));
+    if (subWindow_) subWindow_->setWindowTitle(QString::fromStdString(text));
+    if (mdiParent_) mdiParent_->UpdateWindowMenu();
+}
+
+bool TCustomForm::Active() const {
+    if (formStyle_ == fsMDIChild) return mdiParent_ && mdiParent_->ActiveMDIChild() == this;
+    return Screen->ActiveForm() == this;
+}
+
+void TCustomForm::PlaceOnFirstShow() {
+    shownOnce_ = true;
+    if (subWindow_) return;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    int l = Left(), t = Top();
+    auto centreOver = [&](QRect r) {
+        l = r.x() + (r.width() - Width()) / 2;
+        t = r.y() + (r.height() - Height()) / 2;
+    };
+    switch (position_) {
+        case poScreenCenter:
+        case poDesktopCenter:
+            centreOver(area);
+            break;
+        case poMainFormCenter:
+        case poOwnerFormCenter: {
+            TCustomForm* over = position_ == poOwnerFormCenter ? dynamic_cast<TCustomForm*>(Owner())
+                                                               : Application->MainForm();
+            if (over && over != this)
+                centreOver(over->Widget()->frameGeometry());
+            else
+                centreOver(area);
+            break;
+        }
+        default:
+            break;
+    }
+    SetBounds(std::max(l, 0), std::max(t, 0), Width(), Height());
+}
+
+void TCustomForm::AttachToFrame() {
+    if (subWindow_) return;
+    TCustomForm* frame = Application->MainForm();
+    if (!frame || frame->formStyle_ != fsMDIForm || frame == this)
+        throw base::EInvalidOperation("Cannot create form. No MDI forms are currently active");
+    mdiParent_ = frame;
+    auto* sub = new ChildFrame(this);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    QWidget* w = Widget();
+    w->setWindowFlags(Qt::Widget);
+    sub->setWidget(w);
+    static_cast<QMdiArea*>(frame->mdiArea_)->addSubWindow(sub);
+    sub->resize(Width(), Height());
+    sub->setWindowTitle(QString::fromStdString(Caption()));
+    subWindow_ = sub;
+    frame->mdiChildren_.push_back(this);
+}
+
+void TCustomForm::SetVisible(bool visible) {
+    if (visible == Visible()) return;
+    if (!visible) {
+        if (formStyle_ == fsMDIChild && !ComponentState().Contains(csDestroying))
+            throw base::EInvalidOperation("Cannot hide an MDI Child Form");
+        SetVisibleFlag(false);
+        Fire(OnHide);
+        Widget()->hide();
+        if (Screen->ActiveForm() == this) {
+            TCustomForm* next = nullptr;
+            for (TCustomForm* f : Screen->forms_)
+                if (f != this && f->Visible()) {
+                    next = f;
+                    break;
+                }
+            Screen->SetActiveForm(next);
+        }
+        return;
+    }
+    if (!created_) DoCreate();
+    if (Visible()) return;
+    if (formStyle_ == fsMDIChild) AttachToFrame();
+    SetVisibleFlag(true);
+    if (!shownOnce_) PlaceOnFirstShow();
+    Fire(OnShow);
+    if (!Visible()) return;
+    if (subWindow_) {
+        subWindow_->show();
+        mdiParent_->ActivateMDIChild(this);
+    } else {
+        QWidget* w = Widget();
+        switch (windowState_) {
+            case wsMaximized:
+                w->showMaximized();
+                break;
+            case wsMinimized:
+                w->showMinimized();
+                break;
+            default:
+                w->show();
+                break;
+        }
+        LayoutFrame();
+        Screen->SetActiveForm(this);
+    }
+}
+
+void TCustomForm::Show() {
+    SetVisible(true);
+    BringToFront();
+}
+
+void TCustomForm::BringToFront() {
+    if (!Visible()) return;
+    if (subWindow_ && mdiParent_) {
+        mdiParent_->ActivateMDIChild(this);
+        return;
+    }
+    // The offscreen platform used by tests has no window stack to raise.
+    if (QGuiApplication::platformName() != "offscreen") {
+        Widget()->raise();
+        Widget()->activateWindow();
+    }
+    Screen->SetActiveForm(this);
+}
+
+void TCustomForm::SetFocus() {
+    if (!CanFocus()) throw base::EInvalidOperation("Cannot focus a disabled or invisible window");
+    BringToFront();
+}
+
+void TCustomForm::Activate() {
+    Fire(OnActivate);
+    if (!activeControl_) {
+        if (TWinControl* first = FindNextControl(nullptr, true, true, false)) FocusControl(first);
+    } else if (QWidget* w = activeControl_->Widget()) {
+        w->setFocus();
+    }
+}
+
+void TCustomForm::Deactivate() {
+    Fire(OnDeactivate);
+}
+
+void TCustomForm::FocusControl(TWinControl* control) {
+    if (control == activeControl_ || control == this) return;
+    int generation = ++focusGeneration_;
+    TWinControl* old = activeControl_;
+    TWinControl* common = old;
+    try {
+        while (common && common != this && !common->ContainsControl(control)) {
+            common->DoExit();
+            if (generation != focusGeneration_) return;  // a handler moved the focus itself
+            common = common->Parent();
+        }
+    } catch (...) {
+        if (old && old->Widget()) old->Widget()->setFocus();
+        throw;
+    }
+    activeControl_ = control;
+    std::vector<TWinControl*> path;
+    for (TWinControl* c = control; c && c != common && c != this; c = c->Parent())
+        path.push_back(c);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        (*it)->DoEnter();
+        if (generation != focusGeneration_) return;
+    }
+    if (control && Visible()) {
+        if (QWidget* w = control->Widget(); w && !w->hasFocus()) {
+            bool was = control->Impl().Delivering;
+            control->Impl().Delivering = true;
+            w->setFocus();
+            control->Impl().Delivering = was;
+        }
+    }
+    if (Screen->OnActiveControlChange) Screen->OnActiveControlChange(Screen);
+}
+
+TModalResult TCustomForm::ShowModal() {
+    if (Visible() || !Enabled() || modal_)
+        throw base::EInvalidOperation("Cannot make a visible window modal");
+    if (formStyle_ == fsMDIChild) throw base::EInvalidOperation("Cannot make an MDI child modal");
+    TCustomForm* previous = Screen->ActiveForm();
+    modal_ = true;
+    modalDone_ = false;
+    modalResult_ = mrNone;
+    std::weak_ptr<void> alive = Lifetime();
+    auto finish = [&] {
+        if (alive.expired()) return;
+        modal_ = false;
+        if (Visible()) SetVisible(false);
+        if (previous && previous != this && previous->Visible() && Screen->ActiveForm() != previous)
+            Screen->SetActiveForm(previous);
+    };
+    // Input inside the modal loop is the loop's own: it ends the form when it sets the result.
+    int outerInput = SuspendInput();
+    try {
+        Show();
+        if (!modalDone_ && modalResult_ != mrNone) CloseModalIfDone();
+        bool scripted = false;
+        if (!modalDone_ && Application->ModalResponder)
+            scripted = Application->ModalResponder(*this);
+        if (alive.expired()) return mrNone;
+        if (scripted) {
+            // The script ended without closing the form: as if the user closed its window.
+            if (!modalDone_) SetModalResult(mrCancel);
+            if (!modalDone_) {
+                modalDone_ = true;
+                modalResult_ = mrCancel;
+            }
+        } else {
+            while (!modalDone_ && !Application->Terminated() && !alive.expired()) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                if (!modalDone_ && modalResult_ != mrNone) CloseModalIfDone();
+            }
+            if (alive.expired()) return mrNone;
+            if (!modalDone_) modalResult_ = mrCancel;
+        }
+    } catch (...) {
+        ResumeInput(outerInput);
+        finish();
+        throw;
+    }
+    ResumeInput(outerInput);
+    finish();
+    return modalResult_;
+}
+
+bool TCustomForm::CloseQuery() {
+    if (formStyle_ == fsMDIForm)
+        for (TCustomForm* child : std::vector<TCustomForm*>(mdiChildren_))
+            if (!child->CloseQuery()) return false;
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::Close() {
+    if (modal_) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction action = caHide;
+    if (formStyle_ == fsMDIChild) action = borderIcons_.Contains(biMinimize) ? caMinimize : caNone;
+    if (OnClose) OnClose(this, action);
+    if (action == caNone) return;
+    if (Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+        case caHide:
+            Hide();
+            break;
+        case caMinimize:
+            SetWindowState(wsMinimized);
+            break;
+        case caFree:
+            Release();
+            break;
+        default:
+            break;
+    }
+}
+
+void TCustomForm::Release() {
+    if (releasing_) return;
+    releasing_ = true;
+    Post(this, [this] { delete this; });
+}
+
+int TCustomForm::MDIChildCount() const {
+    return static_cast<int>(mdiChildren_.size());
+}
+
+TCustomForm* TCustomForm::MDIChildren(int index) const {
+    if (index < 0 || index >= MDIChildCount())
+        throw base::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return mdiChildren_[static_cast<std::size_t>(index)];
+}
+
+TCustomForm* TCustomForm::ActiveMDIChild() const {
+    return mdiChildren_.empty() ? nullptr : mdiChildren_.front();
+}
+
+TCustomForm* TCustomForm::MDIParent() const {
+    return mdiParent_;
+}
+
+void TCustomForm::ActivateMDIChild(TCustomForm* child) {
+    TCustomForm* old = ActiveMDIChild();
+    auto it = std::find(mdiChildren_.begin(), mdiChildren_.end(), child);
+    if (it == mdiChildren_.end()) return;
+    mdiChildren_.erase(it);
+    mdiChildren_.insert(mdiChildren_.begin(), child);
+    if (child->subWindow_) {
+        auto* area = static_cast<QMdiArea*>(mdiArea_);
+        if (area->activeSubWindow() != child->subWindow_)
+            area->setActiveSubWindow(static_cast<QMdiSubWindow*>(child->subWindow_));
+    }
+    if (old == child) return;
+    if (menu_)
+        menu_->Merge(child->menu_);
+    else
+        BuildMenuBar();
+    if (old) old->Deactivate();
+    child->Activate();
+    if (Screen->ActiveForm() != this && Visible()) Screen->SetActiveForm(this);
+}
+
+void TCustomForm::RemoveMDIChild(TCustomForm* child) {
+    bool wasActive = ActiveMDIChild() == child;
+    mdiChildren_.erase(std::remove(mdiChildren_.begin(), mdiChildren_.end(), child),
+                       mdiChildren_.end());
+    if (menu_ && menu_->Merged() == child->menu_) menu_->Merge(nullptr);
+    if (wasActive && !mdiChildren_.empty() && !ComponentState().Contains(csDestroying)) {
+        TCustomForm* next = mdiChildren_.front();
+        mdiChildren_.erase(mdiChildren_.begin());
+        mdiChildren_.insert(mdiChildren_.begin(), next);
+        if (menu_) menu_->Merge(next->menu_);
+        next->Activate();
+    }
+    if (!ComponentState().Contains(csDestroying)) {
+        menuPending_ = true;
+        Post(this, [this] { BuildMenuBar(); });
+    }
+}
+
+void TCustomForm::Cascade() {
+    if (mdiArea_) static_cast<QMdiArea*>(mdiArea_)->cascadeSubWindows();
+}
+
+void TCustomForm::Tile() {
+    if (mdiArea_) static_cast<QMdiArea*>(mdiArea_)->tileSubWindows();
+}
+
+void TCustomForm::ArrangeIcons() {
+    if (!mdiArea_) return;
+    // Minimised children line up along the bottom of the client area.
+    int x = 0;
+    int bottom = mdiArea_->height();
+    for (TCustomForm* child : mdiChildren_) {
+        if (!child->subWindow_ || !child->subWindow_->isMinimized()) continue;
+        QSize size = child->subWindow_->size();
+        child->subWindow_->move(x, bottom - size.height());
+        x += size.width();
+    }
+}
+
+void TCustomForm::Next() {
+    if (mdiChildren_.size() < 2) return;
+    TCustomForm* current = mdiChildren_.front();
+    ActivateMDIChild(mdiChildren_[1]);
+    // The child left goes to the bottom of the pile.
+    auto it = std::find(mdiChildren_.begin(), mdiChildren_.end(), current);
+    if (it != mdiChildren_.end()) {
+        mdiChildren_.erase(it);
+        mdiChildren_.push_back(current);
+    }
+}
+
+void TCustomForm::Previous() {
+    if (mdiChildren_.size() < 2) return;
+    ActivateMDIChild(mdiChildren_.back());
+}
+
+void TCustomForm::SetWindowMenu(TMenuItem* item) {
+    windowMenu_ = item;
+    BuildMenuBar();
+}
+
+TCustomForm* TCustomForm::FindMDIChild(const std::string& nameOrCaption) const {
+    for (TCustomForm* child : mdiChildren_)
+        if (!nameOrCaption.empty() && child->Name() == nameOrCaption) return child;
+    for (TCustomForm* child : mdiChildren_)
+        if (child->Caption() == nameOrCaption) return child;
+    return nullptr;
+}
+
+bool TCustomForm::IsShortCut(WORD key, TShiftState shift) {
+    if (key == 0) return false;
+    if (menu_ && menu_->IsShortCut(key, shift)) return true;
+    if (formStyle_ == fsMDIChild && mdiParent_) return mdiParent_->IsShortCut(key, shift);
+    return false;
+}
+
+bool TCustomForm::HandleDialogKey(WORD key, TShiftState shift) {
+    switch (key) {
+        case VK_TAB:
+            if (shift.Contains(ssCtrl) || shift.Contains(ssAlt)) return false;
+            SelectNext(activeControl_, !shift.Contains(ssShift), true);
+            return true;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+            if (!activeControl_ || shift.Contains(ssAlt)) return false;
+            SelectNext(activeControl_, key == VK_RIGHT || key == VK_DOWN, false);
+            return true;
+        case VK_RETURN:
+        case VK_ESCAPE:
+        case VK_CANCEL:
+        case VK_EXECUTE:
+            return DialogKey(key, activeControl_ && activeControl_->ActsAsButton());
+        default:
+            return false;
+    }
+}
+
+// ---- TScrollBox -----------------------------------------------------------------------------
+
+TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner, NewWidget<QScrollArea>()) {
+    auto* area = static_cast<QScrollArea*>(Widget());
+    content_ = new QWidget;
+    content_->setProperty("vclControl", QVariant::fromValue<void*>(this));
+    area->setWidget(content_);
+    area->setWidgetResizable(false);
+    Impl().Watch(area->viewport());
+    Impl().Watch(content_);
+    content_->setProperty("vclControl", QVariant::fromValue<void*>(this));
+    area->viewport()->setProperty("vclControl", QVariant::fromValue<void*>(this));
+    SetBounds(0, 0, 185, 41);
+}
+
+QWidget* TScrollBox::ClientWidget() const {
+    return content_;
+}
+
+int TScrollBox::ClientWidth() const {
+    return static_cast<QScrollArea*>(Widget())->viewport()->width();
+}
+
+int TScrollBox::ClientHeight() const {
+    return static_cast<QScrollArea*>(Widget())->viewport()->height();
+}
+
+void TScrollBox::ControlsChanged() {
+    int w = ClientWidth(), h = ClientHeight();
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (!c->Visible() || c->Align() != alNone) continue;
+        w = std::max(w, c->Left() + c->Width());
+        h = std::max(h, c->Top() + c->Height());
+    }
+    content_->resize(w, h);
+}
+
+void TScrollBox::BoundsChanged() {
+    ControlsChanged();
+    TWinControl::BoundsChanged();
+}
+
+// ---- TApplication ---------------------------------------------------------------------------
+
+TModalResult ModalResultOf(TMsgDlgBtn button) {
+    switch (button) {
+        case mbYes:
+            return mrYes;
+        case mbNo:
+            return mrNo;
+        case mbOK:
+            return mrOk;
+        case mbCancel:
+            return mrCancel;
+        case mbAbort:
+            return mrAbort;
+        case mbRetry:
+            return mrRetry;
+        case mbIgnore:
+            return mrIgnore;
+        case mbAll:
+            return mrAll;
+        case mbNoToAll:
+            return mrNoToAll;
+        case mbYesToAll:
+            return mrYesToAll;
+        default:
+            return mrNone;
+    }
+}
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+    EnsureQtApplication();
+}
+
+void TApplication::Run() {
+    EnsureQtApplication();
+    terminated_ = false;
+    if (mainForm_ && showMainForm_) mainForm_->Show();
+    while (!terminated_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Work posted before the end still runs, then every form goes.
+    QCoreApplication::processEvents();
+    DestroyComponents();
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    if (QCoreApplication::instance()) QCoreApplication::postEvent(qApp, new QEvent(QEvent::User));
+}
+
+void TApplication::ProcessMessages() {
+    EnsureQtApplication();
+    QCoreApplication::processEvents();
+}
+
+void TApplication::SetTitle(const std::string& title) {
+    title_ = title;
+    EnsureQtApplication();
+    QGuiApplication::setApplicationDisplayName(QString::fromStdString(title));
+}
+
+void TApplication::SetHint(const std::string& hint) {
+    if (hint == hint_) return;
+    hint_ = hint;
+    if (OnHint) OnHint(this);
+}
+
+std::string TApplication::ExeName() const {
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+void TApplication::HandleException(TObject* sender) {
+    std::exception_ptr current = std::current_exception();
+    if (!current) return;
+    try {
+        std::rethrow_exception(current);
+    } catch (const base::EAbort&) {
+    } catch (const base::Exception& e) {
+        if (OnException)
+            OnException(sender, e);
+        else
+            ShowException(e);
+    } catch (const std::exception& e) {
+        base::Exception wrapped(e.what());
+        if (OnException)
+            OnException(sender, wrapped);
+        else
+            ShowException(wrapped);
+    } catch (...) {
+        base::Exception wrapped("Unknown exception");
+        if (OnException)
+            OnException(sender, wrapped);
+        else
+            ShowException(wrapped);
+    }
+}
+
+void TApplication::ShowException(const base::Exception& e) {
+    MessageBox(WithFullStop(e.Message()), title_, MB_OK | MB_ICONSTOP);
+}
+
+bool TApplication::HelpContext(long context) {
+    helpRequests_.push_back({helpFile_, HELP_CONTEXT, context, {}});
+    return true;
+}
+
+bool TApplication::HelpCommand(unsigned command, long data) {
+    helpRequests_.push_back({helpFile_, command, data, {}});
+    return true;
+}
+
+bool TApplication::HelpJump(const std::string& topic) {
+    helpRequests_.push_back({helpFile_, HELP_KEY, 0, topic});
+    return true;
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    TDialogMessage message;
+    message.Source = msMessageBox;
+    message.Flags = flags;
+    message.Caption = caption;
+    message.Text = text;
+    switch (flags & MB_ICONMASK) {
+        case MB_ICONSTOP:
+            message.Kind = mtError;
+            break;
+        case MB_ICONQUESTION:
+            message.Kind = mtConfirmation;
+            break;
+        case MB_ICONWARNING:
+            message.Kind = mtWarning;
+            break;
+        case MB_ICONINFORMATION:
+            message.Kind = mtInformation;
+            break;
+        default:
+            message.Kind = mtCustom;
+            break;
+    }
+    std::vector<TMsgDlgBtn> order;
+    switch (flags & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            order = {mbOK, mbCancel};
+            break;
+        case MB_ABORTRETRYIGNORE:
+            order = {mbAbort, mbRetry, mbIgnore};
+            break;
+        case MB_YESNOCANCEL:
+            order = {mbYes, mbNo, mbCancel};
+            break;
+        case MB_YESNO:
+            order = {mbYes, mbNo};
+            break;
+        case MB_RETRYCANCEL:
+            order = {mbRetry, mbCancel};
+            break;
+        default:
+            order = {mbOK};
+            break;
+    }
+    for (TMsgDlgBtn b : order) message.Buttons.Include(b);
+    std::size_t def = (flags & MB_DEFMASK) >> 8;
+    message.DefaultResult = ModalResultOf(order[std::min(def, order.size() - 1)]);
+    return ShowDialogMessage(message);
+}
+
+TModalResult TApplication::ShowDialogMessage(TDialogMessage& message) {
+    if (MessageResponder) return MessageResponder(message);
+    EnsureQtApplication();
+    QMessageBox box;
+    box.setWindowTitle(QString::fromStdString(message.Caption.empty() ? title_ : message.Caption));
+    box.setText(QString::fromStdString(message.Text));
+    switch (message.Kind) {
+        case mtWarning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case mtError:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case mtInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case mtConfirmation:
+            box.setIcon(QMessageBox::Question);
+            break;
+        default:
+            break;
+    }
+    struct ButtonText {
+        TMsgDlgBtn button;
+        const char* text;
+        QMessageBox::ButtonRole role;
+    };
+    static const ButtonText buttons[] = {
+        {mbYes, "是(&Y)", QMessageBox::YesRole},
+        {mbNo, "否(&N)", QMessageBox::NoRole},
+        {mbOK, "确定", QMessageBox::AcceptRole},
+        {mbCancel, "取消", QMessageBox::RejectRole},
+        {mbAbort, "中止(&A)", QMessageBox::RejectRole},
+        {mbRetry, "重试(&R)", QMessageBox::AcceptRole},
+        {mbIgnore, "忽略(&I)", QMessageBox::AcceptRole},
+        {mbAll, "全部(&A)", QMessageBox::YesRole},
+        {mbNoToAll, "全否(&O)", QMessageBox::NoRole},
+        {mbYesToAll, "全是", QMessageBox::YesRole},
+        {mbHelp, "帮助(&H)", QMessageBox::HelpRole},
+    };
+    std::vector<std::pair<QAbstractButton*, TModalResult>> made;
+    for (const auto& b : buttons) {
+        if (!message.Buttons.Contains(b.button)) continue;
+        QPushButton* pb = box.addButton(QString::fromUtf8(b.text), b.role);
+        made.emplace_back(pb, ModalResultOf(b.button));
+        if (ModalResultOf(b.button) == message.DefaultResult) box.setDefaultButton(pb);
+    }
+    if (message.Source == msInputQuery) {
+        bool ok = false;
+        QString value =
+            QInputDialog::getText(nullptr, box.windowTitle(), box.text(), QLineEdit::Normal,
+                                  QString::fromStdString(message.Value), &ok);
+        if (!ok) return mrCancel;
+        message.Value = value.toStdString();
+        return mrOk;
+    }
+    box.exec();
+    for (auto& [button, result] : made)
+        if (box.clickedButton() == button) return result;
+    return mrCancel;
+}
+
+// ---- TScreen --------------------------------------------------------------------------------
+
+TScreen::TScreen() : TComponent(nullptr) {}
+
+TScreen::~TScreen() = default;
+
+TCustomForm* TScreen::Forms(int index) const {
+    if (index < 0 || index >= FormCount())
+        throw base::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return forms_[static_cast<std::size_t>(index)];
+}
+
+TWinControl* TScreen::ActiveControl() const {
+    TCustomForm* form = activeForm_;
+    if (form && form->ActiveMDIChild()) form = form->ActiveMDIChild();
+    return form ? form->ActiveControl() : nullptr;
+}
+
+TCustomForm* TScreen::FindForm(const std::string& nameOrCaption) const {
+    for (TCustomForm* f : allForms_)
+        if (!nameOrCaption.empty() && f->Name() == nameOrCaption && !f->releasing_) return f;
+    for (TCustomForm* f : allForms_)
+        if (f->Caption() == nameOrCaption && !f->releasing_) return f;
+    return nullptr;
+}
+
+void TScreen::AddForm(TCustomForm* form) {
+    forms_.push_back(form);
+    allForms_.push_back(form);
+}
+
+void TScreen::RemoveForm(TCustomForm* form) {
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+    allForms_.erase(std::remove(allForms_.begin(), allForms_.end(), form), allForms_.end());
+    if (activeForm_ == form) activeForm_ = nullptr;
+}
+
+void TScreen::SetActiveForm(TCustomForm* form) {
+    if (form == activeForm_) return;
+    TCustomForm* old = activeForm_;
+    activeForm_ = form;
+    if (form) {
+        forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+        forms_.insert(forms_.begin(), form);
+    }
+    if (old) old->Deactivate();
+    if (form) form->Activate();
+    if (OnActiveFormChange) OnActiveFormChange(this);
+}
+
+void TScreen::SetCursor(TCursor cursor) {
+    if (cursor == cursor_) return;
+    EnsureQtApplication();
+    if (cursor_ != crDefault) QApplication::restoreOverrideCursor();
+    cursor_ = cursor;
+    if (cursor != crDefault) QApplication::setOverrideCursor(QCursor(ToQtCursor(cursor)));
+}
+
+int TScreen::Width() const {
+    EnsureQtApplication();
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 0;
+}
+
+int TScreen::Height() const {
+    EnsureQtApplication();
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 0;
+}
+
+std::vector<std::string> TScreen::Fonts() const {
+    EnsureQtApplication();
+    std::vector<std::string> names;
+    for (const QString& family : QFontDatabase::families()) names.push_back(family.toStdString());
+    return names;
+}
+
+TFont& TScreen::IconFont() {
+    if (!iconFont_) iconFont_ = std::make_unique<TFont>();
+    return *iconFont_;
+}
+
+TFont& TScreen::MenuFont() {
+    if (!menuFont_) menuFont_ = std::make_unique<TFont>();
+    return *menuFont_;
+}
+
+TFont& TScreen::HintFont() {
+    if (!hintFont_) hintFont_ = std::make_unique<TFont>();
+    return *hintFont_;
+}
+
+// ---- Grabbing -------------------------------------------------------------------------------
+
+void GrabToPng(TControl& control, const std::string& fileName) {
+    EnsureQtApplication();
+    QCoreApplication::processEvents();
+    QWidget* w = control.Widget();
+    if (auto* form = dynamic_cast<TCustomForm*>(&control); form && form->MDIParent())
+        w = w->parentWidget() ? w->parentWidget() : w;
+    QPixmap pixmap = w->grab();
+    if (!pixmap.save(QString::fromStdString(fileName), "PNG"))
+        throw base::EInOutError("Cannot write " + fileName);
+}
+
+}  // namespace vcl

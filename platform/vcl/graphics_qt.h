@@ -1,0 +1,50 @@
+#pragma once
+
+// The Qt side of colours, fonts and pictures, for the controls and painting code of this
+// library. Public headers never include it.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "platform/vcl/graphics.h"
+
+namespace vcl {
+
+inline QString ToQString(const std::string& text) {
+    return QString::fromStdString(text);
+}
+inline std::string FromQString(const QString& text) {
+    return text.toStdString();
+}
+
+// clNone and clDefault, which name no colour of their own, give a transparent colour.
+QColor ToQColor(TColor color);
+TColor FromQColor(const QColor& color);
+
+// The face drawn for a face name of the design: the Chinese and Windows face names map to the
+// CJK faces installed with the suite; other names are left to the font system.
+QString ScreenFontFamily(const std::string& name);
+// The font with its height in pixels of the device drawn on.
+QFont ToQFont(const TFont& font);
+
+// The pixels of a graphic. A bitmap's canvas paints straight into Image; whoever reads or
+// changes the pixels otherwise goes through Pixels(), which first ends that painting.
+struct TImageData {
+    QImage Image;
+    std::function<void()> EndPainting;
+
+    QImage& Pixels() {
+        if (EndPainting) EndPainting();
+        return Image;
+    }
+};
+
+inline QImage& ImageOf(const TGraphic& graphic) {
+    return graphic.Data().Pixels();
+}
+
+}  // namespace vcl
