@@ -258,6 +258,29 @@ void DatabaseCatalog::Load(Connection& c) {
         }
     }
     {
+        // Check constraints: the condition's text, and for a column constraint its column.
+        Statement& st = c.Prepare("SELECT o.parent_obj, o.name, o.info, c.text FROM " + s + "sysobjects o JOIN " + s +
+                                  "syscomments c ON c.id = o.id WHERE o.type IN ('C ', 'C') ORDER BY o.id, c.colid");
+        std::string last;
+        while (st.Step()) {
+            auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
+            if (it == byId.end()) continue;
+            std::string name = TextOf(st.ColumnValue(1));
+            auto& checks = it->second->checks;
+            if (!checks.empty() && checks.back().name == name) {
+                checks.back().text += TextOf(st.ColumnValue(3));
+                continue;
+            }
+            CheckInfo ck;
+            ck.name = name;
+            ck.text = TextOf(st.ColumnValue(3));
+            int colid = static_cast<int>(IntOf(st.ColumnValue(2)));
+            for (const auto& col : it->second->columns)
+                if (colid && col.colid == colid) ck.column = col.name;
+            checks.push_back(std::move(ck));
+        }
+    }
+    {
         Statement& st = c.Prepare("SELECT id, indid, colid FROM " + s + "sysindexkeys ORDER BY id, indid, keyno");
         while (st.Step()) {
             auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));

@@ -32,6 +32,12 @@ struct IndexInfo {
     std::vector<std::string> columns;
 };
 
+struct CheckInfo {
+    std::string name;
+    std::string text;    // the condition's source text
+    std::string column;  // a column constraint's column, "" for a table constraint
+};
+
 struct TableInfo {
     std::string database;  // the server's database name ("tempdb" for # tables)
     std::string schema;    // where the storage keeps it
@@ -40,6 +46,7 @@ struct TableInfo {
     std::string type;      // "U", "V", "S"
     std::vector<ColumnInfo> columns;
     std::vector<IndexInfo> indexes;
+    std::vector<CheckInfo> checks;
 
     int FindColumn(std::string_view column) const;  // -1 when absent
     const IndexInfo* ClusteredIndex() const;

@@ -63,6 +63,37 @@ std::string SessionImpl::IndexSql(const TableInfo& table, const IndexInfo& ix) c
            QuoteName(table.name) + " (" + cols + ")";
 }
 
+void SessionImpl::CreateCheckTriggers(const TableInfo& table, const CheckInfo& check) {
+    std::vector<Param> none;
+    Translator tr(*this, none, true);
+    Scope scope;
+    SourceScope row;
+    row.table = std::make_shared<TableInfo>(table);
+    row.alias = row.tableName = table.name;
+    row.sqlAlias = "NEW";
+    scope.sources.push_back(row);
+    std::vector<Token> tokens = Tokenize(check.text, false);
+    ExprPtr cond = ParseExpression(check.text, tokens);
+    std::string sql = tr.Condition(*cond, scope);
+    for (const char* verb : {"INSERT", "UPDATE"}) {
+        SqlException error(547, 16,
+                           std::string(verb) + " statement conflicted with " + (check.column.empty() ? "TABLE" : "COLUMN") +
+                               " CHECK constraint '" + check.name + "'. The conflict occurred in database '" +
+                               table.database + "', table '" + table.name + "'" +
+                               (check.column.empty() ? "" : ", column '" + check.column + "'") + ".");
+        std::string trigger = QuoteName(table.schema) + "." +
+                              QuoteName(CatalogKey(table.name) + "$" + CatalogKey(check.name) + "$" + verb);
+        connection_.Exec("CREATE TRIGGER " + trigger + " BEFORE " + verb + " ON " + QuoteName(table.name) +
+                         " WHEN NOT " + sql + " BEGIN SELECT RAISE(ABORT, " + QuoteText(EncodeError(error)) + "); END");
+    }
+}
+
+void SessionImpl::DropCheckTriggers(const TableInfo& table, const std::string& check) {
+    for (const char* verb : {"INSERT", "UPDATE"})
+        connection_.Exec("DROP TRIGGER IF EXISTS " + QuoteName(table.schema) + "." +
+                         QuoteName(CatalogKey(table.name) + "$" + CatalogKey(check) + "$" + verb));
+}
+
 void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table, const ConstraintDef& c,
                                 const std::string& forColumn) {
     Connection& conn = connection_;
@@ -146,8 +177,40 @@ void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table, co
     case ConstraintKind::Check: {
         if (name.empty()) name = "CK__" + table.name + "__" + Hex8(id);
         checkName();
+        CheckInfo check{name, Parenthesized(c.exprText), column};
+        int colid = 0;
+        if (!column.empty()) {
+            int i = table.FindColumn(column);
+            if (i >= 0) colid = table.columns[static_cast<std::size_t>(i)].colid;
+        }
+        // Rows already there must meet the condition.
+        {
+            std::vector<Param> none;
+            Translator tr(*this, none, true);
+            Scope scope;
+            SourceScope self;
+            self.table = std::make_shared<TableInfo>(table);
+            self.alias = self.tableName = self.sqlAlias = table.name;
+            scope.sources.push_back(self);
+            std::vector<Token> tokens = Tokenize(check.text, false);
+            ExprPtr cond = ParseExpression(check.text, tokens);
+            std::string sql = tr.Condition(*cond, scope);
+            Statement& st = conn.Prepare("SELECT 1 FROM " + table.SqlName() + " AS " + QuoteName(table.name) +
+                                         " WHERE NOT " + sql + " LIMIT 1");
+            bool violated = st.Step();
+            st.Reset();
+            if (violated)
+                throw SqlException(547, 16, "ALTER TABLE statement conflicted with " +
+                                                std::string(column.empty() ? "TABLE" : "COLUMN") + " CHECK constraint '" +
+                                                name + "'. The conflict occurred in database '" + table.database +
+                                                "', table '" + table.name + "'" +
+                                                (column.empty() ? "" : ", column '" + column + "'") + ".");
+        }
         InsertObject(conn, schema, {name, id, "C", table.id}, 0);
-        InsertComment(conn, schema, id, Parenthesized(c.exprText));
+        if (colid) conn.Exec("UPDATE " + QuoteName(schema) + ".sysobjects SET info = " + std::to_string(colid) +
+                             " WHERE id = " + std::to_string(id));
+        InsertComment(conn, schema, id, check.text);
+        CreateCheckTriggers(table, check);
         break;
     }
     case ConstraintKind::ForeignKey: {
@@ -231,6 +294,7 @@ void SessionImpl::ExecCreateTable(const CreateTableStmt& s) {
                     if (CatalogKey(c.name) == CatalogKey(col)) c.nullable = false;
     }
     CreateTableObjects(cat, s.table.name, columns, constraints, seed);
+    if (s.table.name.rfind("##", 0) == 0) globalTables_.push_back(s.table.name);
     SchemaChanged(cat);
 }
 
@@ -274,6 +338,7 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
         StepWrite(st, nullptr, "INSERT");
         rows = connection_.Changes();
     });
+    if (select.into.name.rfind("##", 0) == 0) globalTables_.push_back(select.into.name);
     SchemaChanged(cat);
     AddRowCount(rows);
 }
@@ -331,6 +396,9 @@ void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table, con
     }
     connection_.Exec("DELETE FROM " + QuoteName(schema) + ".syscolumns WHERE id = " + std::to_string(table.id));
     InsertColumns(connection_, schema, table.id, columns);
+    TableInfo rebuilt = table;
+    rebuilt.columns = columns;
+    for (const auto& check : table.checks) CreateCheckTriggers(rebuilt, check);
 }
 
 void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
@@ -424,6 +492,8 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
                         connection_.Exec("DROP INDEX " + table->IndexSqlName(ix->name));
                         DeleteIndexRows(connection_, schema, table->id, ix->indid);
                     }
+                } else if (o->type == "C") {
+                    DropCheckTriggers(*table, o->name);
                 } else if (o->type == "D") {
                     connection_.Exec("UPDATE " + QuoteName(schema) + ".syscolumns SET cdefault = 0 WHERE id = " +
                                      std::to_string(table->id) + " AND cdefault = " + std::to_string(o->id));
@@ -650,6 +720,10 @@ void SessionImpl::ExecCreateDatabase(const DatabaseStmt& s) {
         throw SqlException(226, 16, "CREATE DATABASE statement not allowed within multi-statement transaction.");
     if (DatabaseExists(s.name) || CatalogKey(s.name) == "master")
         throw SqlException(1801, 16, "Database '" + s.name + "' already exists.");
+    // The name becomes a file name in the data folder: nothing in it may lead elsewhere.
+    if (s.name.empty() || s.name.size() > 123 || s.name.front() == '.' ||
+        s.name.find_first_of("/\\:*?\"<>|") != std::string::npos)
+        throw SqlException(102, 15, "Incorrect syntax near '" + s.name + "'.", ErrorScope::Batch, s.line);
     std::string file = server_->DatabaseFile(s.name);
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix, ec);

@@ -29,6 +29,8 @@ public:
     const std::filesystem::path& Folder() const { return folder_; }
     std::string MasterFile() const { return (folder_ / "master.db").string(); }
     std::string DatabaseFile(const std::string& name) const;
+    // The ## tables, which every session of the server shares.
+    std::string GlobalTempFile() const { return (folder_ / "tempdb.db").string(); }
     int NextSpid();
     // Counts the definitions changed by the sessions of this process, so that each session
     // knows at once when its catalogs may be stale.
@@ -65,6 +67,8 @@ public:
     Value ColumnLength(const std::string& table, const std::string& column) override;
     Value DatabaseId(const std::string& name) override;
     Value DatabaseName(std::int64_t id) override;
+    Value VariableValue(const std::string& name) override;
+    void SetVariable(const std::string& name, const Value& value) override { Assign(name, value); }
     std::string LoginName() const override { return login_; }
     std::string UserName() const override { return "dbo"; }
 
@@ -104,6 +108,7 @@ private:
     Connection connection_;
     std::map<std::string, std::unique_ptr<DatabaseCatalog>> catalogs_;
     std::vector<std::string> attachOrder_;
+    std::vector<std::string> globalTables_;  // the ## tables this session made
     int epoch_ = 0;
     long seenSchemaChanges_ = 0;
     std::chrono::steady_clock::time_point lastSchemaCheck_{};
@@ -134,7 +139,17 @@ private:
     Flow ExecStmt(const Stmt& s);
     Flow ExecSimple(const Stmt& s);
     void Report(const SqlException& e, int line);
-    Plan& PlanFor(const void* key, const std::function<void(Plan&, Translator&)>& build);
+    template <typename Build>
+    Plan& PlanFor(const void* key, Build&& build) {
+        Plan& p = run_->batch->plans[key];
+        if (p.epoch != epoch_) {
+            p = Plan{};
+            Translator tr(*this, p.params);
+            build(p, tr);
+            p.epoch = epoch_;
+        }
+        return p;
+    }
     Statement& Bind(const Plan& plan);
     Value GlobalValue(const std::string& name) const;
     Value Evaluate(const Expr& e, const SqlType* as = nullptr);
@@ -184,6 +199,9 @@ private:
     void RebuildTable(DatabaseCatalog& catalog, const TableInfo& table, const std::vector<ColumnInfo>& columns,
                       const std::vector<int>& sourceOf);
     std::string IndexSql(const TableInfo& table, const IndexInfo& index) const;
+    // Check constraints are kept by triggers of the storage, one for INSERT and one for UPDATE.
+    void CreateCheckTriggers(const TableInfo& table, const CheckInfo& check);
+    void DropCheckTriggers(const TableInfo& table, const std::string& check);
 };
 
 }  // namespace sqlserver

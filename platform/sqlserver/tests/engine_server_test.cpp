@@ -1,0 +1,80 @@
+#include "platform/sqlserver/tests/engine_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+namespace sqlserver::testing {
+namespace {
+
+using EngineServer = EngineTest;
+
+TEST_F(EngineServer, LoginChecksNameAndPassword) {
+    try {
+        server_->Login("sa", "wrong");
+        FAIL() << "logged in with a wrong password";
+    } catch (const SqlError& e) {
+        EXPECT_EQ(e.Error().number, 18456);
+        EXPECT_EQ(e.Error().text, "Login failed for user 'sa'.");
+    }
+    EXPECT_THROW(server_->Login("nobody", "secret"), base::EDatabaseError);
+    EXPECT_EQ(Scalar("select count(*) from master..syslogins where name = 'sa' and password <> 'secret'"), "1");
+    EXPECT_THROW(Server::Create(folder_, "again"), SqlError);
+    auto reopened = Server::Open(folder_);
+    EXPECT_EQ(IsqlText(reopened->Login("SA", "secret")->Execute("select suser_name()")), "\nSA\n(1 rows affected)\n");
+}
+
+TEST_F(EngineServer, SessionsSeeEachOthersCommittedWork) {
+    Ok("create table t (a int null)");
+    auto other = server_->Login("sa", "secret");
+    Ok("begin tran insert t values (1)");
+    std::thread writer([&] { EXPECT_FALSE(other->Execute("insert t values (2)").Failed()); });
+    // The other session's write waits for this transaction instead of failing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Ok("commit");
+    writer.join();
+    EXPECT_EQ(IsqlText(other->Execute("select count(*) from t")), "\n2\n(1 rows affected)\n");
+    // A definition made by one session is known to the other at once.
+    Ok("alter table t add b int null");
+    EXPECT_FALSE(other->Execute("update t set b = a").Failed());
+    EXPECT_EQ(Scalar("select sum(b) from t"), "3");
+}
+
+TEST_F(EngineServer, TwoProcessesOnOneDataFolder) {
+    Ok("create table t (a int null)");
+    pid_t pid = fork();
+    if (pid == 0) {
+        int code = 1;
+        try {
+            auto server = Server::Open(folder_);
+            auto session = server->Login("sa", "secret");
+            bool ok = true;
+            for (int i = 0; i < 50; ++i) ok = ok && !session->Execute("insert t values (1)").Failed();
+            code = ok ? 0 : 2;
+        } catch (...) {
+            code = 3;
+        }
+        _exit(code);
+    }
+    for (int i = 0; i < 50; ++i) Ok("insert t values (2)");
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Scalar("select count(*) from t"), "100");
+}
+
+TEST_F(EngineServer, CancelStopsARunningBatch) {
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        session_->Cancel();
+    });
+    BatchResult r = session_->Execute("declare @i int set @i = 0 while 1 = 1 set @i = @i + 1");
+    canceller.join();
+    EXPECT_EQ(Scalar("select 'usable'"), "usable");
+    (void)r;
+}
+
+}  // namespace
+}  // namespace sqlserver::testing
