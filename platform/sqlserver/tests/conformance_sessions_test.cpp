@@ -139,6 +139,11 @@ TEST_F(Sessions, TemporaryTablesKeepToTheirSessionGlobalOnesToTheServer) {
               "Msg 208, Level 16, State 1, Line 1\nInvalid object name '##shared'.\n");
 }
 
+void ExpectSucceeds(sqlserver::Session& session, const std::string& batch) {
+    const sqlserver::BatchResult result = session.Execute(batch);
+    EXPECT_FALSE(result.Failed()) << batch << "\n" << IsqlText(result);
+}
+
 void ExpectLoginFails(sqlserver::Server& server, const std::string& login,
                       const std::string& password) {
     try {
@@ -153,7 +158,7 @@ void ExpectLoginFails(sqlserver::Server& server, const std::string& login,
 
 TEST_F(Sessions, LoginsAreCheckedAndKeepTheirDefaultDatabase) {
     auto admin = scratch_.server->Login("sa", SaPassword);
-    ASSERT_FALSE(admin->Execute("exec sp_addlogin 'zw', 'first', 'zw0001'").Failed());
+    ExpectSucceeds(*admin, "exec sp_addlogin 'zw', 'first', 'zw0001'");
     ExpectLoginFails(*scratch_.server, "sa", "wrong");
     ExpectLoginFails(*scratch_.server, "nosuch", SaPassword);
     ExpectLoginFails(*scratch_.server, "zw", "First");
@@ -162,7 +167,7 @@ TEST_F(Sessions, LoginsAreCheckedAndKeepTheirDefaultDatabase) {
     EXPECT_EQ(zw->CurrentDatabase(), "zw0001");
     EXPECT_EQ(IsqlText(zw->Execute("select suser_name() who")), "who\nzw\n(1 rows affected)\n");
 
-    ASSERT_FALSE(admin->Execute("exec sp_password 'first', 'second', 'zw'").Failed());
+    ExpectSucceeds(*admin, "exec sp_password 'first', 'second', 'zw'");
     ExpectLoginFails(*scratch_.server, "zw", "first");
     EXPECT_EQ(scratch_.server->Login("zw", "second")->CurrentDatabase(), "zw0001");
 
