@@ -35,20 +35,6 @@ namespace {
 int inputDepth = 0;
 // Set while the library hands an event to a widget itself: no filter looks at it then.
 int delivering = 0;
-// Qt offers an input event that a widget ignored to its parents, which must not handle it a
-// second time.
-// An event keeps its address and time stamp while Qt walks it up the widgets.
-bool IsInputSeen(const QEvent* event) {
-    static const QEvent* last = nullptr;
-    static quint64 lastStamp = 0;
-    static QEvent::Type lastType = QEvent::None;
-    quint64 stamp = event->isInputEvent() ? static_cast<const QInputEvent*>(event)->timestamp() : 0;
-    if (event == last && stamp == lastStamp && event->type() == lastType) return true;
-    last = event;
-    lastStamp = stamp;
-    lastType = event->type();
-    return false;
-}
 }  // namespace
 
 bool InsideInput() {
@@ -284,11 +270,11 @@ struct KeyDispatch {
         if (form && IsDialogKeyCode(key) && !control.WantsKey(key, shift) &&
             form->HandleDialogKey(key, shift))
             return true;
-        if (form && form != &control && form->KeyPreview() && form->OnKeyDown) {
-            form->OnKeyDown(form, key, shift);
+        if (form && form != &control && form->KeyPreview()) {
+            form->KeyDown(key, shift);
             if (key == 0) return false;
         }
-        if (control.OnKeyDown) control.OnKeyDown(&control, key, shift);
+        control.KeyDown(key, shift);
         if (key == VK_F1 && shift.Empty()) {
             for (TControl* c = &control; c; c = c->Parent())
                 if (c->HelpContext() != 0) {
@@ -302,20 +288,20 @@ struct KeyDispatch {
     // KeyPreview and OnKeyPress; the character may be changed or set to 0.
     static void KeyPress(TWinControl& control, char& ch) {
         TCustomForm* form = GetParentForm(&control);
-        if (form && form != &control && form->KeyPreview() && form->OnKeyPress) {
-            form->OnKeyPress(form, ch);
+        if (form && form != &control && form->KeyPreview()) {
+            form->KeyPress(ch);
             if (ch == 0) return;
         }
-        if (control.OnKeyPress) control.OnKeyPress(&control, ch);
+        control.KeyPress(ch);
     }
 
     static void KeyUp(TWinControl& control, WORD& key, TShiftState shift) {
         TCustomForm* form = GetParentForm(&control);
-        if (form && form != &control && form->KeyPreview() && form->OnKeyUp) {
-            form->OnKeyUp(form, key, shift);
+        if (form && form != &control && form->KeyPreview()) {
+            form->KeyUp(key, shift);
             if (key == 0) return;
         }
-        if (control.OnKeyUp) control.OnKeyUp(&control, key, shift);
+        control.KeyUp(key, shift);
     }
 
     // A character that passed the handlers, delivered to the widget as typed text.
@@ -535,31 +521,27 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
     TControl& control = *control_;
     TControlImpl& impl = control.Impl();
     if (impl.Delivering || delivering > 0) return false;
-    switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::InputMethod:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::ContextMenu:
-            if (IsInputSeen(event)) return false;
-            break;
-        default:
-            break;
-    }
+    // Input that the library lets through goes to the widget from here, and the event ends
+    // here: Qt would otherwise offer an event the widget ignores to its parents, whose
+    // controls must not handle it a second time.
+    auto passOn = [&] {
+        ++delivering;
+        QCoreApplication::sendEvent(watched, event);
+        --delivering;
+        return true;
+    };
     auto* win = dynamic_cast<TWinControl*>(&control);
     switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            if (win) return TControlImpl::KeyInput(*win, static_cast<QKeyEvent*>(event));
-            return false;
+            if (win && TControlImpl::KeyInput(*win, static_cast<QKeyEvent*>(event))) return true;
+            return passOn();
         case QEvent::InputMethod: {
             auto* im = static_cast<QInputMethodEvent*>(event);
-            if (win && !im->commitString().isEmpty())
-                return TControlImpl::TextInput(*win, im->commitString());
-            return false;
+            if (win && !im->commitString().isEmpty() &&
+                TControlImpl::TextInput(*win, im->commitString()))
+                return true;
+            return passOn();
         }
         case QEvent::FocusIn:
             if (win) RunInput(win, [&] { win->FocusedByWindowSystem(); });
@@ -568,7 +550,8 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
-            return TControlImpl::MouseInput(control, event);
+            TControlImpl::MouseInput(control, event);
+            return passOn();
         case QEvent::ContextMenu:
             if (control.PopupMenu() && control.PopupMenu()->AutoPopup()) {
                 QPoint p = static_cast<QWidget*>(watched)->mapToGlobal(QPoint(0, 0));
@@ -741,6 +724,7 @@ TControl::TControl(TComponent* owner, QWidget* widget)
         if (auto* win = dynamic_cast<TWinControl*>(this))
             for (TControl* c : win->controls_) c->ParentFontChanged();
     };
+    if (widget) widget->setFont(ToQFont(*font_));
 }
 
 TControl::~TControl() {
@@ -1239,6 +1223,18 @@ void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTab
     TWinControl* next =
         FindNextControl(current, goForward, checkTabStop, !checkTabStop && current != nullptr);
     if (next) next->SetFocus();
+}
+
+void TWinControl::KeyDown(WORD& key, TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TWinControl::KeyPress(char& key) {
+    if (OnKeyPress) OnKeyPress(this, key);
+}
+
+void TWinControl::KeyUp(WORD& key, TShiftState shift) {
+    if (OnKeyUp) OnKeyUp(this, key, shift);
 }
 
 bool TWinControl::WantsKey(WORD key, TShiftState) const {

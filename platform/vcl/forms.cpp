@@ -109,6 +109,7 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner, NewWidget<FormW
 TCustomForm::~TCustomForm() {
     SetDestroying();
     try {
+        for (TFormObserver* o : std::vector<TFormObserver*>(observers_)) o->FormDestroying(*this);
         Fire(OnDestroy);
     } catch (...) {
         Application->HandleException(this);
@@ -436,6 +437,10 @@ void TCustomForm::AttachToFrame() {
     static_cast<QMdiArea*>(frame->mdiArea_)->addSubWindow(sub);
     sub->resize(Width(), Height());
     sub->setWindowTitle(QString::fromStdString(Caption()));
+    // A child without an icon of its own shows none.
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    sub->setWindowIcon(icon_.Empty() ? QIcon(blank) : QIcon(QPixmap::fromImage(ImageOf(icon_))));
     subWindow_ = sub;
     frame->mdiChildren_.push_back(this);
 }
@@ -464,6 +469,7 @@ void TCustomForm::SetVisible(bool visible) {
     if (formStyle_ == fsMDIChild) AttachToFrame();
     SetVisibleFlag(true);
     if (!shownOnce_) PlaceOnFirstShow();
+    for (TFormObserver* o : std::vector<TFormObserver*>(observers_)) o->FormShowing(*this);
     Fire(OnShow);
     if (!Visible()) return;
     if (subWindow_) {
@@ -567,10 +573,14 @@ TModalResult TCustomForm::ShowModal() {
     modalDone_ = false;
     modalResult_ = mrNone;
     std::weak_ptr<void> alive = Lifetime();
+    // The other windows take no input while the form is modal.
+    Widget()->setWindowModality(Qt::ApplicationModal);
     auto finish = [&] {
         if (alive.expired()) return;
         modal_ = false;
         if (Visible()) SetVisible(false);
+        // Qt takes a change of modality only while the window is hidden.
+        Widget()->setWindowModality(Qt::NonModal);
         if (previous && previous != this && previous->Visible() && Screen->ActiveForm() != previous)
             Screen->SetActiveForm(previous);
     };
@@ -668,6 +678,15 @@ TCustomForm* TCustomForm::ActiveMDIChild() const {
 
 TCustomForm* TCustomForm::MDIParent() const {
     return mdiParent_;
+}
+
+void TCustomForm::AddObserver(TFormObserver* observer) {
+    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void TCustomForm::RemoveObserver(TFormObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
 void TCustomForm::ActivateMDIChild(TCustomForm* child) {
