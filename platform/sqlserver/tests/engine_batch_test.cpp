@@ -130,6 +130,26 @@ TEST_F(EngineBatch, BadInputIsASyntaxErrorAndTheSessionGoesOn) {
     EXPECT_EQ(Scalar("select count(*) from t"), "0");
 }
 
+TEST_F(EngineBatch, RandomTokenSoupNeverBreaksTheSession) {
+    Ok("create table t (a int null, b char(4) null) insert t values (1, 'x')");
+    const char* pieces[] = {"select", "from", "t", "where", "a", "b", "=", "(", ")", "'x'", "1", "0", ",", "+",
+                            "/", "*", "begin", "end", "if", "else", "while", "insert", "values", "update", "set",
+                            "delete", "union", "order", "by", "group", "@v", "declare", "int", "char(2)", "null",
+                            "is", "not", "and", "or", "like", "in", "exists", "case", "when", "then", "--", "/*",
+                            "'", "\"", "[", "]", ";", ".", "..", "#t", "convert", "getdate()", "print", "goto",
+                            "l:", "return", "commit", "rollback", "tran", "break", "all", "top", "into"};
+    unsigned seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 400; ++round) {
+        std::string batch;
+        int n = 1 + static_cast<int>(next() % 14);
+        for (int i = 0; i < n; ++i) batch += std::string(pieces[next() % std::size(pieces)]) + " ";
+        session_->Execute(batch);
+    }
+    Run("while @@trancount > 0 rollback");
+    EXPECT_EQ(Scalar("select b from t where a = 1"), "x   ");
+}
+
 TEST_F(EngineBatch, StatementShapesWithOtherLiteralsGiveTheirOwnValues) {
     Ok("create table t (k int not null primary key, name char(6) null)");
     for (int i = 0; i < 50; ++i)
@@ -140,6 +160,8 @@ TEST_F(EngineBatch, StatementShapesWithOtherLiteralsGiveTheirOwnValues) {
     EXPECT_EQ(Run("select k, name from t where k < 2 order by 1 desc"), "k\tname\n1\tn1    \n0\tn0    \n(2 rows affected)\n");
     EXPECT_EQ(Run("select k, name from t where k < 2 order by 2 desc"), "k\tname\n1\tn1    \n0\tn0    \n(2 rows affected)\n");
     EXPECT_EQ(Run("select convert(char(2), name) + '|' from t where k = 1"), "\nn1|\n(1 rows affected)\n");
+    EXPECT_EQ(session_->Execute("select x = 'ab'").items[0].resultSet.columns[0].size, 2);
+    EXPECT_EQ(session_->Execute("select x = 'abcdef'").items[0].resultSet.columns[0].size, 6);
     EXPECT_EQ(Run("select convert(char(4), name) + '|' from t where k = 1"), "\nn1  |\n(1 rows affected)\n");
 }
 

@@ -834,6 +834,8 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
         oc.type = x.nullLiteral ? kInt : x.type;
         oc.source = x.column;
         oc.nullable = x.column ? x.column->nullable : true;
+        if (e.kind == ExprKind::Literal && static_cast<TokenKind>(e.literalKind) == TokenKind::String && !inline_)
+            oc.literalSlot = e.slot;
         if (!item.variable.empty()) {
             anyAssign = true;
             const SqlType* vt = context_.VariableType(item.variable);
