@@ -36,6 +36,10 @@ BatchResult Session::Execute(std::string_view batchText) { return impl_->Execute
 void Session::Cancel() { impl_->Cancel(); }
 std::string Session::CurrentDatabase() const { return impl_->CurrentDatabase(); }
 
+ProcedureResult Session::CallProcedure(const std::string& name, std::vector<ProcArgument> arguments) {
+    return impl_->CallProcedure(name, std::move(arguments));
+}
+
 Server::Server(std::shared_ptr<ServerImpl> impl) : impl_(std::move(impl)) {}
 Server::~Server() = default;
 

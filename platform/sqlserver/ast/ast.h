@@ -108,6 +108,8 @@ enum class StmtKind {
     CreateDefault, DropDefault, CreateDatabase, DropDatabase, Use,
     Declare, Set, SetOption, If, While, Block, Break, Continue, Return, Goto, Label,
     Print, Raiserror, Begin, Commit, Rollback, Save, Waitfor, Execute,
+    CreateProcedure, CreateTrigger, DropProcedure, DropTrigger,
+    DeclareCursor, OpenCursor, FetchCursor, CloseCursor, DeallocateCursor,
 };
 
 struct Stmt {
@@ -129,6 +131,7 @@ struct InsertStmt : Stmt {
     std::vector<std::vector<ExprPtr>> values;  // VALUES rows
     std::unique_ptr<Select> select;            // INSERT ... SELECT
     bool defaultValues = false;
+    StmtPtr execute;                           // INSERT ... EXEC procedure
     InsertStmt(int l) : Stmt(StmtKind::Insert, l) {}
 };
 
@@ -144,6 +147,7 @@ struct UpdateStmt : Stmt {
     std::vector<SetClause> sets;
     std::vector<TableSource> from;
     ExprPtr where;
+    std::string currentOf;  // WHERE CURRENT OF cursor
     UpdateStmt(int l) : Stmt(StmtKind::Update, l) {}
 };
 
@@ -151,6 +155,7 @@ struct DeleteStmt : Stmt {
     ObjectName table;
     std::vector<TableSource> from;
     ExprPtr where;
+    std::string currentOf;  // WHERE CURRENT OF cursor
     DeleteStmt(int l) : Stmt(StmtKind::Delete, l) {}
 };
 
@@ -286,6 +291,7 @@ struct SimpleStmt : Stmt {  // BREAK, CONTINUE, RETURN [expr], GOTO label, label
 struct ExecuteStmt : Stmt {  // EXEC [@status =] procedure arguments, EXEC (text)
     std::string statusVariable;
     ObjectName procedure;
+    int number = 0;  // procedure;n
     struct Argument {
         std::string name;
         ExprPtr value;
