@@ -71,9 +71,9 @@ struct ProcArgument {
 };
 
 struct ProcedureResult {
-    BatchResult result;                  // what the procedure produced
-    std::vector<ProcArgument> arguments; // the arguments, OUTPUT ones with the values returned
-    std::int64_t returnStatus = 0;       // RETURN n, 0 when the procedure returned none
+    BatchResult result;                   // what the procedure produced
+    std::vector<ProcArgument> arguments;  // the arguments, OUTPUT ones with the values returned
+    std::int64_t returnStatus = 0;        // RETURN n, 0 when the procedure returned none
 };
 
 class Server;

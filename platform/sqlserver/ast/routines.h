@@ -9,9 +9,9 @@
 namespace sqlserver {
 
 struct ProcedureParameter {
-    std::string name;        // "@a", lower case
+    std::string name;  // "@a", lower case
     TypeSpec type;
-    ExprPtr defaultValue;    // none when the parameter must be given
+    ExprPtr defaultValue;  // none when the parameter must be given
     bool output = false;
 };
 
@@ -24,7 +24,7 @@ struct CreateProcedureStmt : Stmt {
     bool recompile = false;
     std::vector<ProcedureParameter> parameters;
     std::vector<StmtPtr> body;
-    std::string text;        // the whole statement, kept in syscomments
+    std::string text;  // the whole statement, kept in syscomments
     CreateProcedureStmt(int l) : Stmt(StmtKind::CreateProcedure, l) {}
 };
 
@@ -40,9 +40,9 @@ struct CreateTriggerStmt : Stmt {
 };
 
 struct DeclareCursorStmt : Stmt {
-    std::string name;        // lower case
-    bool global = true;      // LOCAL or GLOBAL; GLOBAL unless said
-    bool scroll = false;     // SCROLL, STATIC, KEYSET, DYNAMIC: every direction of FETCH
+    std::string name;     // lower case
+    bool global = true;   // LOCAL or GLOBAL; GLOBAL unless said
+    bool scroll = false;  // SCROLL, STATIC, KEYSET, DYNAMIC: every direction of FETCH
     bool readOnly = false;
     bool forUpdate = false;
     std::vector<std::string> updateColumns;  // FOR UPDATE OF ...
@@ -53,10 +53,10 @@ struct DeclareCursorStmt : Stmt {
 // OPEN, FETCH, CLOSE, DEALLOCATE of a cursor.
 struct CursorStmt : Stmt {
     enum class Direction { Next, Prior, First, Last, Absolute, Relative };
-    std::string name;        // lower case
-    bool global = false;     // GLOBAL name
+    std::string name;     // lower case
+    bool global = false;  // GLOBAL name
     Direction direction = Direction::Next;
-    ExprPtr offset;          // ABSOLUTE n, RELATIVE n
+    ExprPtr offset;  // ABSOLUTE n, RELATIVE n
     std::vector<std::string> into;
     CursorStmt(StmtKind k, int l) : Stmt(k, l) {}
 };

@@ -32,19 +32,37 @@ struct IndexInfo {
     std::vector<std::string> columns;
 };
 
+struct CheckInfo {
+    std::string name;
+    std::string text;    // the condition's source text
+    std::string column;  // a column constraint's column, "" for a table constraint
+};
+
+struct ForeignKeyInfo {
+    std::string name;
+    int id = 0;
+    std::string table;                 // the referencing table
+    std::vector<std::string> columns;  // its columns
+    std::string refTable;              // the referenced table
+    std::vector<std::string> refColumns;
+};
+
 struct TableInfo {
     std::string database;  // the server's database name ("tempdb" for # tables)
     std::string schema;    // where the storage keeps it
     std::string name;
     int id = 0;
-    std::string type;      // "U", "V", "S"
+    std::string type;  // "U", "V", "S"
     std::vector<ColumnInfo> columns;
     std::vector<IndexInfo> indexes;
+    std::vector<CheckInfo> checks;
+    std::vector<ForeignKeyInfo> foreignKeys;   // this table's references
+    std::vector<ForeignKeyInfo> referencedBy;  // the references to this table
 
     int FindColumn(std::string_view column) const;  // -1 when absent
     const IndexInfo* ClusteredIndex() const;
     const IndexInfo* FindIndex(std::string_view index) const;
-    std::string SqlName() const;     // the storage's qualified name
+    std::string SqlName() const;  // the storage's qualified name
     std::string IndexSqlName(std::string_view index) const;
     bool HasIdentity() const;
 };
@@ -58,7 +76,8 @@ struct ObjectInfo {
 
 class DatabaseCatalog {
 public:
-    DatabaseCatalog(std::string name, std::string schema) : name_(std::move(name)), schema_(std::move(schema)) {}
+    DatabaseCatalog(std::string name, std::string schema)
+        : name_(std::move(name)), schema_(std::move(schema)) {}
     const std::string& Name() const { return name_; }
     const std::string& Schema() const { return schema_; }
 
@@ -89,11 +108,14 @@ void CreateSystemTables(Connection& connection, const std::string& schema, bool 
 
 // Writers of catalog rows, for the DDL statements.
 int NextObjectId(Connection& connection, const std::string& schema);
-void InsertObject(Connection& connection, const std::string& schema, const ObjectInfo& object, int sysstat);
-void InsertColumns(Connection& connection, const std::string& schema, int id, const std::vector<ColumnInfo>& columns);
+void InsertObject(Connection& connection, const std::string& schema, const ObjectInfo& object,
+                  int sysstat);
+void InsertColumns(Connection& connection, const std::string& schema, int id,
+                   const std::vector<ColumnInfo>& columns);
 void InsertIndex(Connection& connection, const std::string& schema, int id, const IndexInfo& index,
                  const TableInfo& table);
-void InsertComment(Connection& connection, const std::string& schema, int id, const std::string& text);
+void InsertComment(Connection& connection, const std::string& schema, int id,
+                   const std::string& text);
 void DeleteObjectRows(Connection& connection, const std::string& schema, int id);
 void DeleteIndexRows(Connection& connection, const std::string& schema, int id, int indid);
 // The text of a storage literal of a stored value, for defaults kept in the storage schema.

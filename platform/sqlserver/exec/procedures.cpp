@@ -22,11 +22,20 @@ std::string RoutineKey(const std::string& schema, int id, int number) {
 
 SqlType TypeOfValue(const Value& v) {
     switch (v.index()) {
-    case 1: return MakeType(TypeKind::Int, 4);
-    case 2: return MakeType(TypeKind::Float, 8);
-    case 3: return MakeType(TypeKind::VarChar, std::max<int>(1, static_cast<int>(base::GbkLength(std::get<std::string>(v)))));
-    case 4: return MakeType(TypeKind::VarBinary, std::max<int>(1, static_cast<int>(std::get<std::vector<unsigned char>>(v).size())));
-    default: return SqlType{};
+        case 1:
+            return MakeType(TypeKind::Int, 4);
+        case 2:
+            return MakeType(TypeKind::Float, 8);
+        case 3:
+            return MakeType(
+                TypeKind::VarChar,
+                std::max<int>(1, static_cast<int>(base::GbkLength(std::get<std::string>(v)))));
+        case 4:
+            return MakeType(
+                TypeKind::VarBinary,
+                std::max<int>(1, static_cast<int>(std::get<std::vector<unsigned char>>(v).size())));
+        default:
+            return SqlType{};
     }
 }
 
@@ -39,14 +48,19 @@ std::int64_t IntegerOf(const Value& v) {
 
 std::string TextOfValue(const Value& v) {
     switch (v.index()) {
-    case 1: return std::to_string(std::get<std::int64_t>(v));
-    case 2: return FormatFloat15(std::get<double>(v));
-    case 3: return std::get<std::string>(v);
-    default: return "";
+        case 1:
+            return std::to_string(std::get<std::int64_t>(v));
+        case 2:
+            return FormatFloat15(std::get<double>(v));
+        case 3:
+            return std::get<std::string>(v);
+        default:
+            return "";
     }
 }
 
-void SessionImpl::ReportMessage(int number, int severity, int state, int line, const std::string& text) {
+void SessionImpl::ReportMessage(int number, int severity, int state, int line,
+                                const std::string& text) {
     ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
     item.message = Message{number, severity, state, line, text};
     run_->out->items.push_back(std::move(item));
@@ -54,7 +68,8 @@ void SessionImpl::ReportMessage(int number, int severity, int state, int line, c
 }
 
 // Read from the file, not the loaded catalog: another process may have defined the routine.
-int SessionImpl::FindRoutineId(DatabaseCatalog& catalog, const std::string& name, const char* type) {
+int SessionImpl::FindRoutineId(DatabaseCatalog& catalog, const std::string& name,
+                               const char* type) {
     Statement& st = connection_.Prepare("SELECT id FROM " + QuoteName(catalog.Schema()) +
                                         ".sysobjects WHERE name = ?1 AND type = ?2");
     StatementReset reset{st};
@@ -63,11 +78,13 @@ int SessionImpl::FindRoutineId(DatabaseCatalog& catalog, const std::string& name
     return st.Step() ? static_cast<int>(IntegerOf(st.ColumnValue(0))) : 0;
 }
 
-std::shared_ptr<SessionImpl::Routine> SessionImpl::LoadRoutine(const std::string& schema, int id, int number) {
+std::shared_ptr<SessionImpl::Routine> SessionImpl::LoadRoutine(const std::string& schema, int id,
+                                                               int number) {
     std::string text;
     {
-        Statement& st = connection_.Prepare("SELECT text FROM " + QuoteName(schema) +
-                                            ".syscomments WHERE id = ?1 AND number = ?2 ORDER BY colid");
+        Statement& st =
+            connection_.Prepare("SELECT text FROM " + QuoteName(schema) +
+                                ".syscomments WHERE id = ?1 AND number = ?2 ORDER BY colid");
         StatementReset reset{st};
         st.Bind(1, std::int64_t{id});
         st.Bind(2, std::int64_t{number});
@@ -84,9 +101,12 @@ std::shared_ptr<SessionImpl::Routine> SessionImpl::LoadRoutine(const std::string
     r->batch.batch = ParseBatch(text, tokens);
     if (r->batch.batch.statements.size() != 1) return nullptr;
     const Stmt& s = *r->batch.batch.statements.front();
-    if (s.kind == StmtKind::CreateProcedure) r->procedure = static_cast<const CreateProcedureStmt*>(&s);
-    else if (s.kind == StmtKind::CreateTrigger) r->trigger = static_cast<const CreateTriggerStmt*>(&s);
-    else return nullptr;
+    if (s.kind == StmtKind::CreateProcedure)
+        r->procedure = static_cast<const CreateProcedureStmt*>(&s);
+    else if (s.kind == StmtKind::CreateTrigger)
+        r->trigger = static_cast<const CreateTriggerStmt*>(&s);
+    else
+        return nullptr;
     slot = r;
     return r;
 }
@@ -97,8 +117,9 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
     DatabaseCatalog& cat = CatalogFor(s.name);
     for (std::size_t i = 0; i < s.parameters.size(); ++i)
         if (!s.parameters[i].type.known)
-            throw SqlException(2715, 16, "Column or parameter #" + std::to_string(i + 1) + ": Cannot find data type " +
-                                             s.parameters[i].type.name + ".");
+            throw SqlException(2715, 16,
+                               "Column or parameter #" + std::to_string(i + 1) +
+                                   ": Cannot find data type " + s.parameters[i].type.name + ".");
     int id = FindRoutineId(cat, s.name.name, "P ");
     bool hasNumber = false;
     if (id) {
@@ -111,18 +132,21 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
     }
     if (s.alter && !hasNumber) ThrowInvalidObject(s.name.name);
     if (!s.alter && (hasNumber || (!id && cat.FindObject(s.name.name))))
-        throw SqlException(2714, 16, "There is already an object named '" + s.name.name + "' in the database.");
+        throw SqlException(
+            2714, 16, "There is already an object named '" + s.name.name + "' in the database.");
     std::string schema = QuoteName(cat.Schema()) + ".";
     Atomically([&] {
         if (!id) {
             id = NextObjectId(connection_, cat.Schema());
             InsertObject(connection_, cat.Schema(), {s.name.name, id, "P", 0}, 4);
         }
-        std::string where = " WHERE id = " + std::to_string(id) + " AND number = " + std::to_string(s.number);
+        std::string where =
+            " WHERE id = " + std::to_string(id) + " AND number = " + std::to_string(s.number);
         connection_.Exec("DELETE FROM " + schema + "syscomments" + where);
         connection_.Exec("DELETE FROM " + schema + "syscolumns" + where);
         InsertComment(connection_, cat.Schema(), id, s.text);
-        connection_.Exec("UPDATE " + schema + "syscomments SET number = " + std::to_string(s.number) +
+        connection_.Exec("UPDATE " + schema +
+                         "syscomments SET number = " + std::to_string(s.number) +
                          " WHERE id = " + std::to_string(id) + " AND number = 0");
         // The parameters, in order, as a client reads them to call the procedure.
         std::vector<ColumnInfo> parameters;
@@ -134,9 +158,10 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
             parameters.push_back(c);
         }
         InsertColumns(connection_, cat.Schema(), id, parameters);
-        Statement& st = connection_.Prepare("UPDATE " + schema +
-                                            "syscolumns SET number = ?3, isoutparam = ?4, status = ?4 * 64, "
-                                            "isnullable = 1 WHERE id = ?1 AND colid = ?2 AND number = 0");
+        Statement& st =
+            connection_.Prepare("UPDATE " + schema +
+                                "syscolumns SET number = ?3, isoutparam = ?4, status = ?4 * 64, "
+                                "isnullable = 1 WHERE id = ?1 AND colid = ?2 AND number = 0");
         for (std::size_t i = 0; i < s.parameters.size(); ++i) {
             st.Reset();
             st.Bind(1, std::int64_t{id});
@@ -157,17 +182,20 @@ void SessionImpl::ExecDropRoutine(const DropStmt& s) {
         DatabaseCatalog& cat = CatalogFor(n);
         int id = FindRoutineId(cat, n.name, procedure ? "P " : "TR");
         if (!id)
-            throw SqlException(3701, 11, std::string("Cannot drop the ") + (procedure ? "procedure" : "trigger") + " '" +
-                                             n.Display() + "', because it does not exist in the system catalog.");
+            throw SqlException(3701, 11,
+                               std::string("Cannot drop the ") +
+                                   (procedure ? "procedure" : "trigger") + " '" + n.Display() +
+                                   "', because it does not exist in the system catalog.");
         Atomically([&] {
             std::string schema = QuoteName(cat.Schema()) + ".";
             std::string ids = std::to_string(id);
             if (!procedure)
-                connection_.Exec("UPDATE " + schema + "sysobjects SET instrig = CASE WHEN instrig = " + ids +
+                connection_.Exec("UPDATE " + schema +
+                                 "sysobjects SET instrig = CASE WHEN instrig = " + ids +
                                  " THEN 0 ELSE instrig END, updtrig = CASE WHEN updtrig = " + ids +
                                  " THEN 0 ELSE updtrig END, deltrig = CASE WHEN deltrig = " + ids +
-                                 " THEN 0 ELSE deltrig END WHERE id = (SELECT parent_obj FROM " + schema +
-                                 "sysobjects WHERE id = " + ids + ")");
+                                 " THEN 0 ELSE deltrig END WHERE id = (SELECT parent_obj FROM " +
+                                 schema + "sysobjects WHERE id = " + ids + ")");
             DeleteObjectRows(connection_, cat.Schema(), id);
         });
         SchemaChanged(cat);
@@ -192,7 +220,8 @@ SessionImpl::Flow SessionImpl::ExecReturn(const SimpleStmt& s) {
 SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::function<void()>& enter,
                                           const std::function<void()>& exit) {
     if (nestLevel_ >= kMaxNesting)
-        throw SqlException(217, 16, "Maximum stored procedure nesting level exceeded (limit 32).", ErrorScope::Batch);
+        throw SqlException(217, 16, "Maximum stored procedure nesting level exceeded (limit 32).",
+                           ErrorScope::Batch);
     Run run;
     run.literals = routine.literals;
     run.batch = &routine.batch;
@@ -212,10 +241,13 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::function<
     auto leave = [&] {
         std::vector<std::pair<int, std::string>> own;
         {
-            Statement& st = connection_.Prepare("SELECT id, name FROM temp.sysobjects WHERE type = 'U ' AND id > ?1");
+            Statement& st = connection_.Prepare(
+                "SELECT id, name FROM temp.sysobjects WHERE type = 'U ' AND id > ?1");
             StatementReset reset{st};
             st.Bind(1, tempMark);
-            while (st.Step()) own.emplace_back(static_cast<int>(IntegerOf(st.ColumnValue(0))), TextOfValue(st.ColumnValue(1)));
+            while (st.Step())
+                own.emplace_back(static_cast<int>(IntegerOf(st.ColumnValue(0))),
+                                 TextOfValue(st.ColumnValue(1)));
         }
         for (const auto& [id, name] : own) {
             connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(name));
@@ -232,7 +264,8 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::function<
     Flow flow;
     try {
         enter();
-        const std::vector<StmtPtr>& body = routine.procedure ? routine.procedure->body : routine.trigger->body;
+        const std::vector<StmtPtr>& body =
+            routine.procedure ? routine.procedure->body : routine.trigger->body;
         flow = ExecList(body);
         exit();
     } catch (...) {
@@ -246,13 +279,17 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::function<
     return flow;
 }
 
-std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::ObjectName& name, int number,
-                                                         std::vector<CallArgument>& arguments, int line) {
+std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::ObjectName& name,
+                                                         int number,
+                                                         std::vector<CallArgument>& arguments,
+                                                         int line) {
     DatabaseCatalog& cat = CatalogFor(name);
     int id = FindRoutineId(cat, name.name, "P ");
-    std::shared_ptr<Routine> routine = id ? LoadRoutine(cat.Schema(), id, number > 0 ? number : 1) : nullptr;
+    std::shared_ptr<Routine> routine =
+        id ? LoadRoutine(cat.Schema(), id, number > 0 ? number : 1) : nullptr;
     if (!routine || !routine->procedure) {
-        ReportMessage(2812, 16, 62, line, "Could not find stored procedure '" + name.Display() + "'.");
+        ReportMessage(2812, 16, 62, line,
+                      "Could not find stored procedure '" + name.Display() + "'.");
         return std::nullopt;
     }
     const CreateProcedureStmt& proc = *routine->procedure;
@@ -268,27 +305,32 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
             if (named) {
                 ReportMessage(119, 15, 1, line,
                               "Must pass parameter number " + std::to_string(i + 1) +
-                                  " and subsequent parameters as '@name = value'. After the form '@name = value' has "
-                                  "been used, all subsequent parameters must be passed in the form '@name = value'.");
+                                  " and subsequent parameters as '@name = value'. After the form "
+                                  "'@name = value' has "
+                                  "been used, all subsequent parameters must be passed in the form "
+                                  "'@name = value'.");
                 return std::nullopt;
             }
             k = positional++;
             if (k >= proc.parameters.size()) {
-                ReportMessage(8144, 16, 2, line, "Procedure " + procName + " has too many arguments specified.");
+                ReportMessage(8144, 16, 2, line,
+                              "Procedure " + procName + " has too many arguments specified.");
                 return std::nullopt;
             }
         } else {
             named = true;
             while (k < proc.parameters.size() && proc.parameters[k].name != CatalogKey(a.name)) ++k;
             if (k == proc.parameters.size()) {
-                ReportMessage(8145, 16, 2, line, a.name + " is not a parameter for procedure " + procName + ".");
+                ReportMessage(8145, 16, 2, line,
+                              a.name + " is not a parameter for procedure " + procName + ".");
                 return std::nullopt;
             }
         }
         if (a.output && !proc.parameters[k].output) {
-            ReportMessage(8162, 16, 2, line,
-                          "Formal parameter '" + proc.parameters[k].name +
-                              "' was defined as OUTPUT but the actual parameter not declared OUTPUT.");
+            ReportMessage(
+                8162, 16, 2, line,
+                "Formal parameter '" + proc.parameters[k].name +
+                    "' was defined as OUTPUT but the actual parameter not declared OUTPUT.");
             return std::nullopt;
         }
         argumentOf[k] = static_cast<int>(i);
@@ -302,32 +344,37 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
             values[k] = ConvertValue(a.value, a.type, p.type.type, false, -1, dateOrder_);
         } else if (!p.defaultValue) {
             ReportMessage(201, 16, 4, 0,
-                          "Procedure '" + procName + "' expects parameter '" + p.name + "', which was not supplied.");
+                          "Procedure '" + procName + "' expects parameter '" + p.name +
+                              "', which was not supplied.");
             return std::nullopt;
         }
     }
     returnStatus_ = 0;
     std::vector<Value> results(proc.parameters.size());
-    Flow flow = RunRoutine(*routine, [&] {
-        for (std::size_t k = 0; k < proc.parameters.size(); ++k) {
-            const ProcedureParameter& p = proc.parameters[k];
-            variables_[p.name] = Variable{p.type.type, std::monostate{}};
-            int i = argumentOf[k];
-            if (i < 0 || arguments[static_cast<std::size_t>(i)].isDefault) {
-                SqlType type = p.type.type;
-                variables_[p.name].value = Evaluate(*p.defaultValue, &type);
-            } else {
-                variables_[p.name].value = values[k];
+    Flow flow = RunRoutine(
+        *routine,
+        [&] {
+            for (std::size_t k = 0; k < proc.parameters.size(); ++k) {
+                const ProcedureParameter& p = proc.parameters[k];
+                variables_[p.name] = Variable{p.type.type, std::monostate{}};
+                int i = argumentOf[k];
+                if (i < 0 || arguments[static_cast<std::size_t>(i)].isDefault) {
+                    SqlType type = p.type.type;
+                    variables_[p.name].value = Evaluate(*p.defaultValue, &type);
+                } else {
+                    variables_[p.name].value = values[k];
+                }
             }
-        }
-    }, [&] {
-        for (std::size_t k = 0; k < proc.parameters.size(); ++k) {
-            int i = argumentOf[k];
-            if (i < 0 || !arguments[static_cast<std::size_t>(i)].output) continue;
-            arguments[static_cast<std::size_t>(i)].value = variables_[proc.parameters[k].name].value;
-            arguments[static_cast<std::size_t>(i)].type = proc.parameters[k].type.type;
-        }
-    });
+        },
+        [&] {
+            for (std::size_t k = 0; k < proc.parameters.size(); ++k) {
+                int i = argumentOf[k];
+                if (i < 0 || !arguments[static_cast<std::size_t>(i)].output) continue;
+                arguments[static_cast<std::size_t>(i)].value =
+                    variables_[proc.parameters[k].name].value;
+                arguments[static_cast<std::size_t>(i)].type = proc.parameters[k].type.type;
+            }
+        });
     std::int64_t status = flow == Flow::Return ? returnStatus_ : 0;
     return status;
 }
@@ -342,8 +389,10 @@ void SessionImpl::ExecProcedure(const ExecuteStmt& s) {
             c.isDefault = true;
         } else {
             if (a.output && a.value->kind != ExprKind::Variable)
-                throw SqlException(179, 15, "Cannot use the OUTPUT option when passing a constant to a stored procedure.",
-                                   ErrorScope::Batch);
+                throw SqlException(
+                    179, 15,
+                    "Cannot use the OUTPUT option when passing a constant to a stored procedure.",
+                    ErrorScope::Batch);
             c.value = Evaluate(*a.value);
             c.type = run_->batch->plans[a.value.get()].columns.front().type;
         }
@@ -355,8 +404,11 @@ void SessionImpl::ExecProcedure(const ExecuteStmt& s) {
         if (!arguments[i].output) continue;
         const std::string& variable = s.arguments[i].value->op;
         const SqlType* type = VariableType(variable);
-        if (!type) throw SqlException(137, 15, "Must declare the variable '" + variable + "'.", ErrorScope::Batch);
-        Assign(variable, ConvertValue(arguments[i].value, arguments[i].type, *type, false, -1, dateOrder_));
+        if (!type)
+            throw SqlException(137, 15, "Must declare the variable '" + variable + "'.",
+                               ErrorScope::Batch);
+        Assign(variable,
+               ConvertValue(arguments[i].value, arguments[i].type, *type, false, -1, dateOrder_));
     }
     if (!s.statusVariable.empty()) Assign(s.statusVariable, *status);
 }
@@ -367,8 +419,9 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
     auto table = ResolveTable(s.table);
     const TableInfo& t = *table;
     if (t.type == "V")
-        throw SqlException(4406, 16, "Update or insert of view or function '" + t.name +
-                                         "' failed because it contains a derived or constant field.");
+        throw SqlException(4406, 16,
+                           "Update or insert of view or function '" + t.name +
+                               "' failed because it contains a derived or constant field.");
     std::vector<const ColumnInfo*> columns;
     if (s.columns.empty()) {
         bool identityInsert = options_.identityInsertTable == CatalogKey(t.database + "." + t.name);
@@ -407,17 +460,20 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
     for (const auto& set : sets)
         if (set.columns.size() != columns.size())
             throw SqlException(213, 16,
-                               "Insert Error: Column name or number of supplied values does not match table definition.");
+                               "Insert Error: Column name or number of supplied values does not "
+                               "match table definition.");
     std::int64_t inserted = 0;
     Atomically([&] {
-        Statement& st = connection_.Prepare("INSERT INTO " + t.SqlName() + " (" + names + ") VALUES (" + marks + ")");
+        Statement& st = connection_.Prepare("INSERT INTO " + t.SqlName() + " (" + names +
+                                            ") VALUES (" + marks + ")");
         StatementReset reset{st};
         for (const auto& set : sets)
             for (const auto& row : set.rows) {
                 st.Reset();
                 for (std::size_t i = 0; i < row.size(); ++i)
                     st.Bind(static_cast<int>(i + 1),
-                            ConvertValue(row[i], TypeOfValue(row[i]), columns[i]->type, true, -1, dateOrder_));
+                            ConvertValue(row[i], TypeOfValue(row[i]), columns[i]->type, true, -1,
+                                         dateOrder_));
                 StepWrite(st, &t, "INSERT");
                 ++inserted;
             }
@@ -426,7 +482,8 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
     AddRowCount(inserted);
 }
 
-ProcedureResult SessionImpl::CallProcedure(const std::string& name, std::vector<ProcArgument> arguments) {
+ProcedureResult SessionImpl::CallProcedure(const std::string& name,
+                                           std::vector<ProcArgument> arguments) {
     ProcedureResult result;
     cancel_ = false;
     // The name as EXEC takes it: [database.[owner].]procedure[;number].
@@ -439,8 +496,10 @@ ProcedureResult SessionImpl::CallProcedure(const std::string& name, std::vector<
     }
     std::vector<std::string> parts{""};
     for (char c : text) {
-        if (c == '.') parts.emplace_back();
-        else if (c != '[' && c != ']') parts.back() += c;
+        if (c == '.')
+            parts.emplace_back();
+        else if (c != '[' && c != ']')
+            parts.back() += c;
     }
     procedure.name = parts.back();
     if (parts.size() >= 2) procedure.owner = parts[parts.size() - 2];

@@ -36,21 +36,21 @@ struct SessionImpl::TableTriggers {
 struct SessionImpl::Firing {
     int triggerId = 0;
     std::shared_ptr<const TableInfo> inserted, deleted;
-    bool allColumns = false;              // INSERT: every column counts as updated
-    std::vector<std::string> updated;     // UPDATE: the columns it sets, case folded
+    bool allColumns = false;           // INSERT: every column counts as updated
+    std::vector<std::string> updated;  // UPDATE: the columns it sets, case folded
 };
 
 struct SessionImpl::Cursor {
     std::string name;
     bool scroll = false;
-    Plan plan;                            // its query, translated when it was declared
-    std::vector<Value> literals;          // the literals of the batch that declared it
-    std::vector<OutputColumn> readColumns;  // with the row's key first when it is updatable
-    std::shared_ptr<const TableInfo> table; // the table an updatable cursor reads
+    Plan plan;                               // its query, translated when it was declared
+    std::vector<Value> literals;             // the literals of the batch that declared it
+    std::vector<OutputColumn> readColumns;   // with the row's key first when it is updatable
+    std::shared_ptr<const TableInfo> table;  // the table an updatable cursor reads
     bool open = false;
     std::vector<Value> keys;
     std::vector<std::vector<Value>> rows;
-    std::int64_t position = 0;            // 1-based; 0 before the first row, size + 1 after the last
+    std::int64_t position = 0;  // 1-based; 0 before the first row, size + 1 after the last
 };
 
 // The parameter name under which a statement reads the key of its cursor's current row.

@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,7 +53,10 @@ public:
     ~SessionImpl() override;
 
     BatchResult Execute(std::string_view text);
-    void Cancel() { cancel_ = true; connection_.Interrupt(); }
+    void Cancel() {
+        cancel_ = true;
+        connection_.Interrupt();
+    }
     std::string CurrentDatabase() const { return current_; }
     ProcedureResult CallProcedure(const std::string& name, std::vector<ProcArgument> arguments);
 
@@ -71,6 +74,8 @@ public:
     Value ColumnLength(const std::string& table, const std::string& column) override;
     Value DatabaseId(const std::string& name) override;
     Value DatabaseName(std::int64_t id) override;
+    Value VariableValue(const std::string& name) override;
+    void SetVariable(const std::string& name, const Value& value) override { Assign(name, value); }
     std::string LoginName() const override { return login_; }
     std::string UserName() const override { return "dbo"; }
 
@@ -139,9 +144,19 @@ private:
     // Running statements.
     Flow ExecList(const std::vector<StmtPtr>& list);
     Flow ExecStmt(const Stmt& s);
-    Flow ExecSimple(const Stmt& s);
+    void ExecSimple(const Stmt& s);
     void Report(const SqlException& e, int line);
-    Plan& PlanFor(const void* key, const std::function<void(Plan&, Translator&)>& build);
+    template <typename Build>
+    Plan& PlanFor(const void* key, Build&& build) {
+        Plan& p = run_->batch->plans[key];
+        if (p.epoch != epoch_) {
+            p = Plan{};
+            Translator tr(*this, p.params);
+            build(p, tr);
+            p.epoch = epoch_;
+        }
+        return p;
+    }
     Statement& Bind(const Plan& plan);
     Value GlobalValue(const std::string& name) const;
     Value Evaluate(const Expr& e, const SqlType* as = nullptr);
@@ -184,21 +199,32 @@ private:
         const ConstraintDef* def;
         std::string column;  // a column constraint's column
     };
-    void CreateTableObjects(DatabaseCatalog& catalog, const std::string& name, std::vector<ColumnInfo> columns,
+    void CreateTableObjects(DatabaseCatalog& catalog, const std::string& name,
+                            std::vector<ColumnInfo> columns,
                             const std::vector<PendingConstraint>& constraints, long long seed);
     void AddConstraint(DatabaseCatalog& catalog, const TableInfo& table, const ConstraintDef& c,
                        const std::string& forColumn);
-    void RebuildTable(DatabaseCatalog& catalog, const TableInfo& table, const std::vector<ColumnInfo>& columns,
-                      const std::vector<int>& sourceOf);
+    void RebuildTable(DatabaseCatalog& catalog, const TableInfo& table,
+                      const std::vector<ColumnInfo>& columns, const std::vector<int>& sourceOf);
     std::string IndexSql(const TableInfo& table, const IndexInfo& index) const;
+    // Check constraints are kept by triggers of the storage, one for INSERT and one for UPDATE.
+    void CreateCheckTriggers(const TableInfo& table, const CheckInfo& check);
+    void DropCheckTriggers(const TableInfo& table, const std::string& check);
+    // Foreign keys likewise: on the referencing table for its INSERT and UPDATE, on the
+    // referenced one for its DELETE and UPDATE.
+    void CreateReferencingTriggers(const std::string& schema, const std::string& database,
+                                   const ForeignKeyInfo& fk);
+    void CreateReferencedTriggers(const std::string& schema, const std::string& database,
+                                  const ForeignKeyInfo& fk);
+    void DropForeignKeyTriggers(const std::string& schema, const ForeignKeyInfo& fk);
 
     // Procedures, triggers and cursors (procedures.cpp, triggers.cpp, cursors.cpp).
-    struct Routine;       // a procedure or trigger read from its text in syscomments
+    struct Routine;  // a procedure or trigger read from its text in syscomments
     struct Cursor;
-    struct Firing;        // a trigger running for its statement
+    struct Firing;  // a trigger running for its statement
     struct TableTriggers;
     struct CallArgument {
-        std::string name;      // "" for a positional argument
+        std::string name;  // "" for a positional argument
         Value value;
         SqlType type;
         bool isDefault = false;
@@ -224,7 +250,8 @@ private:
     std::optional<std::int64_t> InvokeProcedure(const sqlserver::ObjectName& name, int number,
                                                 std::vector<CallArgument>& arguments, int line);
     std::shared_ptr<Routine> LoadRoutine(const std::string& schema, int id, int number);
-    Flow RunRoutine(Routine& routine, const std::function<void()>& enter, const std::function<void()>& exit);
+    Flow RunRoutine(Routine& routine, const std::function<void()>& enter,
+                    const std::function<void()>& exit);
     int FindRoutineId(DatabaseCatalog& catalog, const std::string& name, const char* type);
     void ReportMessage(int number, int severity, int state, int line, const std::string& text);
     bool RoutineGlobal(const std::string& name, Value& value) const;

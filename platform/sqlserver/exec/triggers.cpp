@@ -11,7 +11,9 @@ namespace sqlserver {
 
 namespace {
 
-std::string Tag(const TableInfo& table) { return CatalogKey(table.schema) + "$" + std::to_string(table.id); }
+std::string Tag(const TableInfo& table) {
+    return CatalogKey(table.schema) + "$" + std::to_string(table.id);
+}
 
 std::string ColumnShape(const TableInfo& table) {
     std::string shape;
@@ -21,20 +23,29 @@ std::string ColumnShape(const TableInfo& table) {
 
 std::string ColumnList(const TableInfo& table, const std::string& prefix) {
     std::string list;
-    for (const auto& c : table.columns) list += (list.empty() ? "" : ", ") + prefix + QuoteName(c.name);
+    for (const auto& c : table.columns)
+        list += (list.empty() ? "" : ", ") + prefix + QuoteName(c.name);
     return list;
 }
 
 bool Fires(const CreateTriggerStmt& t, StmtKind kind) {
-    return kind == StmtKind::Insert ? t.onInsert : kind == StmtKind::Update ? t.onUpdate : t.onDelete;
+    return kind == StmtKind::Insert   ? t.onInsert
+           : kind == StmtKind::Update ? t.onUpdate
+                                      : t.onDelete;
 }
 
 // The table a data statement writes: UPDATE and DELETE may name it by an alias of their FROM list.
 const ObjectName* TargetName(const Stmt& s, const std::vector<TableSource>*& from) {
     switch (s.kind) {
-    case StmtKind::Insert: from = nullptr; return &static_cast<const InsertStmt&>(s).table;
-    case StmtKind::Update: from = &static_cast<const UpdateStmt&>(s).from; return &static_cast<const UpdateStmt&>(s).table;
-    default: from = &static_cast<const DeleteStmt&>(s).from; return &static_cast<const DeleteStmt&>(s).table;
+        case StmtKind::Insert:
+            from = nullptr;
+            return &static_cast<const InsertStmt&>(s).table;
+        case StmtKind::Update:
+            from = &static_cast<const UpdateStmt&>(s).from;
+            return &static_cast<const UpdateStmt&>(s).table;
+        default:
+            from = &static_cast<const DeleteStmt&>(s).from;
+            return &static_cast<const DeleteStmt&>(s).table;
     }
 }
 
@@ -44,16 +55,20 @@ void SessionImpl::ExecCreateTrigger(const CreateTriggerStmt& s) {
     DatabaseCatalog& cat = CatalogFor(s.name);
     auto table = ResolveTable(s.table);
     if (table->type != "U")
-        throw SqlException(8197, 16, "Object '" + s.table.name + "' does not exist or is invalid for this operation.");
+        throw SqlException(
+            8197, 16,
+            "Object '" + s.table.name + "' does not exist or is invalid for this operation.");
     int existing = FindRoutineId(cat, s.name.name, "TR");
     if (s.alter && !existing) ThrowInvalidObject(s.name.name);
     if (!s.alter && (existing || cat.FindObject(s.name.name)))
-        throw SqlException(2714, 16, "There is already an object named '" + s.name.name + "' in the database.");
+        throw SqlException(
+            2714, 16, "There is already an object named '" + s.name.name + "' in the database.");
     std::string schema = QuoteName(cat.Schema()) + ".";
     Atomically([&] {
         int id = existing;
         if (id) {
-            connection_.Exec("DELETE FROM " + schema + "syscomments WHERE id = " + std::to_string(id));
+            connection_.Exec("DELETE FROM " + schema +
+                             "syscomments WHERE id = " + std::to_string(id));
         } else {
             id = NextObjectId(connection_, cat.Schema());
             InsertObject(connection_, cat.Schema(), {s.name.name, id, "TR", table->id}, 8);
@@ -65,7 +80,8 @@ void SessionImpl::ExecCreateTrigger(const CreateTriggerStmt& s) {
         if (s.onInsert) sets += "instrig = " + ids;
         if (s.onUpdate) sets += std::string(sets.empty() ? "" : ", ") + "updtrig = " + ids;
         if (s.onDelete) sets += std::string(sets.empty() ? "" : ", ") + "deltrig = " + ids;
-        connection_.Exec("UPDATE " + schema + "sysobjects SET " + sets + " WHERE id = " + std::to_string(table->id));
+        connection_.Exec("UPDATE " + schema + "sysobjects SET " + sets +
+                         " WHERE id = " + std::to_string(table->id));
     });
     SchemaChanged(cat);
 }
@@ -81,8 +97,9 @@ std::shared_ptr<SessionImpl::TableTriggers> SessionImpl::TriggersOf(const TableI
     tt->checked = now;
     std::vector<int> ids;
     {
-        Statement& st = connection_.Prepare("SELECT id FROM " + QuoteName(table.schema) +
-                                            ".sysobjects WHERE parent_obj = ?1 AND type = 'TR' ORDER BY id");
+        Statement& st =
+            connection_.Prepare("SELECT id FROM " + QuoteName(table.schema) +
+                                ".sysobjects WHERE parent_obj = ?1 AND type = 'TR' ORDER BY id");
         StatementReset reset{st};
         st.Bind(1, std::int64_t{table.id});
         while (st.Step()) ids.push_back(static_cast<int>(IntegerOf(st.ColumnValue(0))));
@@ -106,12 +123,14 @@ void SessionImpl::PrepareCapture(const TableInfo& table) {
         kinds[1] = kinds[1] || t.routine->trigger->onUpdate;
         kinds[2] = kinds[2] || t.routine->trigger->onDelete;
     }
-    std::string shape = ColumnShape(table) + (kinds[0] ? "i" : "") + (kinds[1] ? "u" : "") + (kinds[2] ? "d" : "");
+    std::string shape =
+        ColumnShape(table) + (kinds[0] ? "i" : "") + (kinds[1] ? "u" : "") + (kinds[2] ? "d" : "");
     std::string newRows = QuoteName("ss$new$" + tag), oldRows = QuoteName("ss$old$" + tag);
     int present = 0;
     {
         Statement& st = connection_.Prepare(
-            "SELECT count(*) FROM temp.sqlite_master WHERE type = 'trigger' AND name IN (?1, ?2, ?3)");
+            "SELECT count(*) FROM temp.sqlite_master WHERE type = 'trigger' AND name IN (?1, ?2, "
+            "?3)");
         StatementReset reset{st};
         st.Bind(1, "ss$i$" + tag);
         st.Bind(2, "ss$u$" + tag);
@@ -120,22 +139,27 @@ void SessionImpl::PrepareCapture(const TableInfo& table) {
     }
     if (present != kinds[0] + kinds[1] + kinds[2] || tt->captureShape != shape) {
         for (const char* kind : {"i", "u", "d"})
-            connection_.Exec("DROP TRIGGER IF EXISTS temp." + QuoteName(std::string("ss$") + kind + "$" + tag));
+            connection_.Exec("DROP TRIGGER IF EXISTS temp." +
+                             QuoteName(std::string("ss$") + kind + "$" + tag));
         connection_.Exec("DROP TABLE IF EXISTS temp." + newRows);
         connection_.Exec("DROP TABLE IF EXISTS temp." + oldRows);
         std::string columns = ColumnList(table, "");
         connection_.Exec("CREATE TEMP TABLE " + newRows + " (" + columns + ")");
         connection_.Exec("CREATE TEMP TABLE " + oldRows + " (" + columns + ")");
         std::string on = " ON " + table.SqlName() + " BEGIN ";
-        std::string keepNew = "INSERT INTO " + newRows + " VALUES (" + ColumnList(table, "NEW.") + "); ";
-        std::string keepOld = "INSERT INTO " + oldRows + " VALUES (" + ColumnList(table, "OLD.") + "); ";
+        std::string keepNew =
+            "INSERT INTO " + newRows + " VALUES (" + ColumnList(table, "NEW.") + "); ";
+        std::string keepOld =
+            "INSERT INTO " + oldRows + " VALUES (" + ColumnList(table, "OLD.") + "); ";
         if (kinds[0])
-            connection_.Exec("CREATE TEMP TRIGGER " + QuoteName("ss$i$" + tag) + " AFTER INSERT" + on + keepNew + "END");
+            connection_.Exec("CREATE TEMP TRIGGER " + QuoteName("ss$i$" + tag) + " AFTER INSERT" +
+                             on + keepNew + "END");
         if (kinds[1])
-            connection_.Exec("CREATE TEMP TRIGGER " + QuoteName("ss$u$" + tag) + " AFTER UPDATE" + on + keepOld + keepNew +
-                             "END");
+            connection_.Exec("CREATE TEMP TRIGGER " + QuoteName("ss$u$" + tag) + " AFTER UPDATE" +
+                             on + keepOld + keepNew + "END");
         if (kinds[2])
-            connection_.Exec("CREATE TEMP TRIGGER " + QuoteName("ss$d$" + tag) + " AFTER DELETE" + on + keepOld + "END");
+            connection_.Exec("CREATE TEMP TRIGGER " + QuoteName("ss$d$" + tag) + " AFTER DELETE" +
+                             on + keepOld + "END");
         tt->captureShape = shape;
     }
     ClearCapture(table);
@@ -148,20 +172,26 @@ void SessionImpl::ClearCapture(const TableInfo& table) {
 
 void SessionImpl::ExecDmlStatement(const Stmt& s) {
     switch (s.kind) {
-    case StmtKind::Insert: {
-        const auto& st = static_cast<const InsertStmt&>(s);
-        if (st.execute) ExecInsertExec(st);
-        else ExecInsert(st);
-        break;
-    }
-    case StmtKind::Update:
-        if (static_cast<const UpdateStmt&>(s).currentOf.empty()) ExecUpdate(static_cast<const UpdateStmt&>(s));
-        else ExecCurrentOf(s);
-        break;
-    default:
-        if (static_cast<const DeleteStmt&>(s).currentOf.empty()) ExecDelete(static_cast<const DeleteStmt&>(s));
-        else ExecCurrentOf(s);
-        break;
+        case StmtKind::Insert: {
+            const auto& st = static_cast<const InsertStmt&>(s);
+            if (st.execute)
+                ExecInsertExec(st);
+            else
+                ExecInsert(st);
+            break;
+        }
+        case StmtKind::Update:
+            if (static_cast<const UpdateStmt&>(s).currentOf.empty())
+                ExecUpdate(static_cast<const UpdateStmt&>(s));
+            else
+                ExecCurrentOf(s);
+            break;
+        default:
+            if (static_cast<const DeleteStmt&>(s).currentOf.empty())
+                ExecDelete(static_cast<const DeleteStmt&>(s));
+            else
+                ExecCurrentOf(s);
+            break;
     }
 }
 
@@ -172,7 +202,8 @@ void SessionImpl::ExecDml(const Stmt& s) {
     try {
         if (from)
             for (const auto& src : *from)
-                if (!src.derived && name->database.empty() && CatalogKey(src.alias) == CatalogKey(name->name))
+                if (!src.derived && name->database.empty() &&
+                    CatalogKey(src.alias) == CatalogKey(name->name))
                     table = ResolveTable(src.table);
         if (!table) table = ResolveTable(*name);
     } catch (const SqlException&) {
@@ -215,8 +246,9 @@ void SessionImpl::ExecDml(const Stmt& s) {
         throw;
     }
     // The statement's own row count follows what its triggers produce.
-    std::vector<ResultItem> counted(std::make_move_iterator(run_->out->items.begin() + static_cast<std::ptrdiff_t>(mark)),
-                                    std::make_move_iterator(run_->out->items.end()));
+    std::vector<ResultItem> counted(
+        std::make_move_iterator(run_->out->items.begin() + static_cast<std::ptrdiff_t>(mark)),
+        std::make_move_iterator(run_->out->items.end()));
     run_->out->items.resize(mark);
     std::int64_t rowCount = lastRowCount_;
     try {
@@ -252,20 +284,26 @@ void SessionImpl::FireTriggers(const TableInfo& table, TableTriggers& tt, const 
         if (running || !Fires(*t.routine->trigger, s.kind)) continue;
         auto f = std::make_shared<Firing>();
         f->triggerId = t.id;
-        std::string inserted = "ss$inserted$" + std::to_string(t.id), deleted = "ss$deleted$" + std::to_string(t.id);
+        std::string inserted = "ss$inserted$" + std::to_string(t.id),
+                    deleted = "ss$deleted$" + std::to_string(t.id);
         if (tt.pseudoShapes[t.id] != shape) {
             connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(inserted));
             connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(deleted));
             tt.pseudoShapes[t.id] = shape;
         }
         // A rolled back transaction takes tables it made with it.
-        connection_.Exec("CREATE TEMP TABLE IF NOT EXISTS " + QuoteName(inserted) + " (" + columns + ")");
-        connection_.Exec("CREATE TEMP TABLE IF NOT EXISTS " + QuoteName(deleted) + " (" + columns + ")");
+        connection_.Exec("CREATE TEMP TABLE IF NOT EXISTS " + QuoteName(inserted) + " (" + columns +
+                         ")");
+        connection_.Exec("CREATE TEMP TABLE IF NOT EXISTS " + QuoteName(deleted) + " (" + columns +
+                         ")");
         connection_.Exec("DELETE FROM temp." + QuoteName(inserted));
         connection_.Exec("DELETE FROM temp." + QuoteName(deleted));
-        connection_.Exec("INSERT INTO temp." + QuoteName(inserted) + " SELECT * FROM temp." + QuoteName("ss$new$" + tag));
-        connection_.Exec("INSERT INTO temp." + QuoteName(deleted) + " SELECT * FROM temp." + QuoteName("ss$old$" + tag));
-        for (const auto& [pseudo, sqlName] : {std::pair{&f->inserted, inserted}, std::pair{&f->deleted, deleted}}) {
+        connection_.Exec("INSERT INTO temp." + QuoteName(inserted) + " SELECT * FROM temp." +
+                         QuoteName("ss$new$" + tag));
+        connection_.Exec("INSERT INTO temp." + QuoteName(deleted) + " SELECT * FROM temp." +
+                         QuoteName("ss$old$" + tag));
+        for (const auto& [pseudo, sqlName] :
+             {std::pair{&f->inserted, inserted}, std::pair{&f->deleted, deleted}}) {
             auto info = std::make_shared<TableInfo>(table);
             info->schema = "temp";
             info->database = "tempdb";
@@ -283,7 +321,8 @@ void SessionImpl::FireTriggers(const TableInfo& table, TableTriggers& tt, const 
     for (auto& [t, f] : ready) {
         firings_.push_back(f);
         try {
-            RunRoutine(*t.routine, [] {}, [] {});
+            RunRoutine(
+                *t.routine, [] {}, [] {});
         } catch (...) {
             firings_.pop_back();
             throw;
@@ -303,16 +342,21 @@ std::shared_ptr<const TableInfo> SessionImpl::PseudoTable(const sqlserver::Objec
 }
 
 bool SessionImpl::RoutineGlobal(const std::string& name, Value& value) const {
-    if (name == "@@nestlevel") value = std::int64_t{nestLevel_};
-    else if (name == "@@fetch_status") value = fetchStatus_;
-    else if (name == "@@cursor_rows") value = cursorRows_;
-    else if (name == kCurrentRowParam) value = currentRowid_;
+    if (name == "@@nestlevel")
+        value = std::int64_t{nestLevel_};
+    else if (name == "@@fetch_status")
+        value = fetchStatus_;
+    else if (name == "@@cursor_rows")
+        value = cursorRows_;
+    else if (name == kCurrentRowParam)
+        value = currentRowid_;
     else if (name.rfind("update(", 0) == 0) {
         std::string column = name.substr(7, name.size() - 8);
         bool set = false;
         if (!firings_.empty()) {
             const Firing& f = *firings_.back();
-            set = f.allColumns || std::find(f.updated.begin(), f.updated.end(), column) != f.updated.end();
+            set = f.allColumns ||
+                  std::find(f.updated.begin(), f.updated.end(), column) != f.updated.end();
         }
         value = std::int64_t{set ? 1 : 0};
     } else {

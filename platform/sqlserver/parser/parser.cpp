@@ -14,7 +14,8 @@ namespace sqlserver {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -27,19 +28,26 @@ std::string Lower(std::string_view s) {
 
 bool IsReservedWord(std::string_view word) {
     static const std::unordered_set<std::string> words = {
-        "add", "all", "alter", "and", "any", "as", "asc", "begin", "between", "break", "by",
-        "cascade", "case", "check", "checkpoint", "close", "clustered", "commit", "compute",
-        "constraint", "continue", "create", "cross", "cursor", "deallocate", "declare",
-        "default", "delete", "deny", "desc", "disk", "distinct", "drop", "dump", "else", "end",
-        "errlvl", "escape", "except", "exec", "execute", "exists", "fetch", "for", "foreign",
-        "from", "full", "goto", "grant", "group", "having", "holdlock", "identity", "if", "in",
-        "index", "inner", "insert", "intersect", "into", "is", "join", "key", "kill", "left",
-        "like", "load", "nonclustered", "not", "null", "of", "on", "open", "option", "or",
-        "order", "outer", "primary", "print", "proc", "procedure", "raiserror", "readtext",
-        "references", "restore", "return", "revoke", "right", "rollback", "save", "select",
-        "set", "shutdown", "some", "table", "then", "to", "top", "tran", "transaction",
-        "trigger", "truncate", "union", "unique", "update", "use", "values", "view", "waitfor",
-        "when", "where", "while", "with", "writetext", "backup", "dbcc", "bulk",
+        "add",        "all",          "alter",      "and",         "any",       "as",
+        "asc",        "begin",        "between",    "break",       "by",        "cascade",
+        "case",       "check",        "checkpoint", "close",       "clustered", "commit",
+        "compute",    "constraint",   "continue",   "create",      "cross",     "cursor",
+        "deallocate", "declare",      "default",    "delete",      "deny",      "desc",
+        "disk",       "distinct",     "drop",       "dump",        "else",      "end",
+        "errlvl",     "escape",       "except",     "exec",        "execute",   "exists",
+        "fetch",      "for",          "foreign",    "from",        "full",      "goto",
+        "grant",      "group",        "having",     "holdlock",    "identity",  "if",
+        "in",         "index",        "inner",      "insert",      "intersect", "into",
+        "is",         "join",         "key",        "kill",        "left",      "like",
+        "load",       "nonclustered", "not",        "null",        "of",        "on",
+        "open",       "option",       "or",         "order",       "outer",     "primary",
+        "print",      "proc",         "procedure",  "raiserror",   "readtext",  "references",
+        "restore",    "return",       "revoke",     "right",       "rollback",  "save",
+        "select",     "set",          "shutdown",   "some",        "table",     "then",
+        "to",         "top",          "tran",       "transaction", "trigger",   "truncate",
+        "union",      "unique",       "update",     "use",         "values",    "view",
+        "waitfor",    "when",         "where",      "while",       "with",      "writetext",
+        "backup",     "dbcc",         "bulk",
     };
     return words.count(Lower(word)) > 0;
 }
@@ -86,10 +94,11 @@ private:
         Parser& p;
         explicit DepthGuard(Parser& parser) : p(parser) {
             if (++p.depth_ > kMaxDepth)
-                throw SqlException(191, 15,
-                                   "Some part of your SQL statement is nested too deeply. Rewrite the query "
-                                   "or break it up into smaller queries.",
-                                   ErrorScope::Batch, p.Cur().line);
+                throw SqlException(
+                    191, 15,
+                    "Some part of your SQL statement is nested too deeply. Rewrite the query "
+                    "or break it up into smaller queries.",
+                    ErrorScope::Batch, p.Cur().line);
         }
         ~DepthGuard() { --p.depth_; }
     };
@@ -99,7 +108,9 @@ private:
         return toks_[std::min(pos_ + k, toks_.size() - 1)];
     }
     bool AtEnd() const { return Cur().kind == TokenKind::End; }
-    bool IsOp(const char* op) const { return Cur().kind == TokenKind::Operator && Cur().text == op; }
+    bool IsOp(const char* op) const {
+        return Cur().kind == TokenKind::Operator && Cur().text == op;
+    }
     bool IsOpAt(std::size_t k, const char* op) const {
         const Token& t = Peek(k);
         return t.kind == TokenKind::Operator && t.text == op;
@@ -129,9 +140,12 @@ private:
     [[noreturn]] void Fail() const {
         const Token& t = AtEnd() && pos_ > 0 ? toks_[pos_ - 1] : Cur();
         if (t.kind == TokenKind::Identifier && !t.quoted && IsReservedWord(t.text))
-            throw SqlException(156, 15, "Incorrect syntax near the keyword '" + t.text + "'.", ErrorScope::Batch,
-                               t.line);
-        std::string near = t.kind == TokenKind::End ? "" : std::string(text_.substr(t.offset, std::min<std::size_t>(t.length, 128)));
+            throw SqlException(156, 15, "Incorrect syntax near the keyword '" + t.text + "'.",
+                               ErrorScope::Batch, t.line);
+        std::string near =
+            t.kind == TokenKind::End
+                ? ""
+                : std::string(text_.substr(t.offset, std::min<std::size_t>(t.length, 128)));
         if (t.kind == TokenKind::String && !near.empty() && near.front() == '\'') near = t.text;
         ThrowSyntaxNear(near, t.line);
     }
@@ -236,7 +250,8 @@ private:
             if (IsWordAt(1, "tran") || IsWordAt(1, "transaction")) {
                 pos_ += 2;
                 auto s = std::make_unique<SimpleStmt>(StmtKind::Begin, line);
-                if (IsName(Cur()) || Cur().kind == TokenKind::Variable) s->name = toks_[pos_++].text;
+                if (IsName(Cur()) || Cur().kind == TokenKind::Variable)
+                    s->name = toks_[pos_++].text;
                 return s;
             }
             if (IsWordAt(1, "distributed")) {
@@ -258,7 +273,8 @@ private:
         }
         if (w == "break" || w == "continue") {
             ++pos_;
-            return std::make_unique<SimpleStmt>(w == "break" ? StmtKind::Break : StmtKind::Continue, line);
+            return std::make_unique<SimpleStmt>(w == "break" ? StmtKind::Break : StmtKind::Continue,
+                                                line);
         }
         if (w == "return") {
             ++pos_;
@@ -281,9 +297,11 @@ private:
         if (w == "raiserror") return ParseRaiserror();
         if (w == "commit" || w == "rollback") {
             ++pos_;
-            auto s = std::make_unique<SimpleStmt>(w == "commit" ? StmtKind::Commit : StmtKind::Rollback, line);
+            auto s = std::make_unique<SimpleStmt>(
+                w == "commit" ? StmtKind::Commit : StmtKind::Rollback, line);
             if (AcceptWord("tran") || AcceptWord("transaction")) {
-                if (IsName(Cur()) || Cur().kind == TokenKind::Variable) s->name = toks_[pos_++].text;
+                if (IsName(Cur()) || Cur().kind == TokenKind::Variable)
+                    s->name = toks_[pos_++].text;
             } else {
                 AcceptWord("work");
             }
@@ -306,14 +324,18 @@ private:
         if (w == "waitfor") {
             ++pos_;
             auto s = std::make_unique<SimpleStmt>(StmtKind::Waitfor, line);
-            if (AcceptWord("delay")) s->name = "delay";
-            else if (AcceptWord("time")) s->name = "time";
-            else Fail();
+            if (AcceptWord("delay"))
+                s->name = "delay";
+            else if (AcceptWord("time"))
+                s->name = "time";
+            else
+                Fail();
             s->expr = ParseExpr();
             return s;
         }
         if (w == "exec" || w == "execute") return ParseExecute();
-        if (w == "open" || w == "fetch" || w == "close" || w == "deallocate") return ParseCursorStatement(w);
+        if (w == "open" || w == "fetch" || w == "close" || w == "deallocate")
+            return ParseCursorStatement(w);
         Fail();
     }
 
@@ -326,10 +348,11 @@ private:
     bool StartsExpression() const {
         const Token& t = Cur();
         if (t.kind == TokenKind::End) return false;
-        if (t.kind == TokenKind::Operator) return t.text == "(" || t.text == "-" || t.text == "+" || t.text == "~";
+        if (t.kind == TokenKind::Operator)
+            return t.text == "(" || t.text == "-" || t.text == "+" || t.text == "~";
         if (t.kind == TokenKind::Identifier && !t.quoted && IsReservedWord(t.text))
-            return EqualsNoCase(t.text, "null") || EqualsNoCase(t.text, "case") || EqualsNoCase(t.text, "left") ||
-                   EqualsNoCase(t.text, "right");
+            return EqualsNoCase(t.text, "null") || EqualsNoCase(t.text, "case") ||
+                   EqualsNoCase(t.text, "left") || EqualsNoCase(t.text, "right");
         if (t.kind == TokenKind::Identifier && !t.quoted && !IsOpAt(1, "(") && !IsOpAt(1, "."))
             return false;  // a bare name after RETURN starts the next statement
         return true;
@@ -359,8 +382,10 @@ private:
                 // A position in the select list is part of the statement's shape.
                 if (Cur().kind == TokenKind::Integer) MarkStructural(Cur());
                 item.expr = ParseExpr();
-                if (AcceptWord("desc")) item.descending = true;
-                else AcceptWord("asc");
+                if (AcceptWord("desc"))
+                    item.descending = true;
+                else
+                    AcceptWord("asc");
                 head->orderBy.push_back(std::move(item));
             } while (AcceptOp(","));
         }
@@ -394,8 +419,10 @@ private:
         auto s = std::make_unique<Select>();
         s->line = Cur().line;
         ExpectWord("select");
-        if (AcceptWord("distinct")) s->distinct = true;
-        else AcceptWord("all");
+        if (AcceptWord("distinct"))
+            s->distinct = true;
+        else
+            AcceptWord("all");
         if (AcceptWord("top")) {
             if (Cur().kind != TokenKind::Integer) Fail();
             s->top = ParsePrimary();
@@ -430,7 +457,8 @@ private:
             item.expr = ParseExpr();
             return item;
         }
-        if (((t.kind == TokenKind::Identifier && IsName(t)) || t.kind == TokenKind::String) && IsOpAt(1, "=")) {
+        if (((t.kind == TokenKind::Identifier && IsName(t)) || t.kind == TokenKind::String) &&
+            IsOpAt(1, "=")) {
             item.alias = t.text;
             pos_ += 2;
             item.expr = ParseExpr();
@@ -443,8 +471,10 @@ private:
         }
         item.expr = ParseExpr();
         if (AcceptWord("as")) {
-            if (Cur().kind == TokenKind::String || IsName(Cur())) item.alias = toks_[pos_++].text;
-            else Fail();
+            if (Cur().kind == TokenKind::String || IsName(Cur()))
+                item.alias = toks_[pos_++].text;
+            else
+                Fail();
         } else if ((Cur().kind == TokenKind::String || IsName(Cur())) && !IsOpAt(1, ":")) {
             // A name followed by ':' is the label of the next statement, not an alias.
             item.alias = toks_[pos_++].text;
@@ -471,7 +501,9 @@ private:
                 kind = JoinKind::Cross;
                 pos_ += 2;
             } else if (IsWord("left") || IsWord("right") || IsWord("full")) {
-                kind = IsWord("left") ? JoinKind::Left : IsWord("right") ? JoinKind::Right : JoinKind::Full;
+                kind = IsWord("left")    ? JoinKind::Left
+                       : IsWord("right") ? JoinKind::Right
+                                         : JoinKind::Full;
                 ++pos_;
                 AcceptWord("outer");
                 ExpectWord("join");
@@ -501,15 +533,19 @@ private:
             return src;
         }
         src.table = ParseObjectName();
-        if (AcceptWord("as")) src.alias = ExpectName();
-        else if (IsName(Cur()) && !IsOpAt(1, ":")) src.alias = toks_[pos_++].text;
+        if (AcceptWord("as"))
+            src.alias = ExpectName();
+        else if (IsName(Cur()) && !IsOpAt(1, ":"))
+            src.alias = toks_[pos_++].text;
         ParseHints(src.hints);
         return src;
     }
 
     void ParseHints(std::vector<std::string>& hints) {
         bool with = IsWord("with") && IsOpAt(1, "(");
-        if (!with && !(IsOp("(") && Peek().kind == TokenKind::Identifier && IsTableHint(Peek().text))) return;
+        if (!with &&
+            !(IsOp("(") && Peek().kind == TokenKind::Identifier && IsTableHint(Peek().text)))
+            return;
         if (with) ++pos_;
         ExpectOp("(");
         while (!IsOp(")")) {
@@ -521,9 +557,10 @@ private:
     }
 
     static bool IsTableHint(std::string_view w) {
-        static const char* const hints[] = {"nolock", "holdlock", "updlock", "tablock", "tablockx", "paglock",
-                                            "rowlock", "readpast", "readuncommitted", "readcommitted",
-                                            "repeatableread", "serializable", "index", "fastfirstrow", "xlock"};
+        static const char* const hints[] = {
+            "nolock",         "holdlock",     "updlock",  "tablock",         "tablockx",
+            "paglock",        "rowlock",      "readpast", "readuncommitted", "readcommitted",
+            "repeatableread", "serializable", "index",    "fastfirstrow",    "xlock"};
         for (const char* h : hints)
             if (EqualsNoCase(w, h)) return true;
         return false;
@@ -615,8 +652,10 @@ private:
         } while (AcceptOp(","));
         if (AcceptWord("from")) s->from = ParseFromList();
         if (AcceptWord("where")) {
-            if (IsWord("current") && IsWordAt(1, "of")) s->currentOf = ParseCurrentOf();
-            else s->where = ParseCondition();
+            if (IsWord("current") && IsWordAt(1, "of"))
+                s->currentOf = ParseCurrentOf();
+            else
+                s->where = ParseCondition();
         }
         return s;
     }
@@ -632,8 +671,10 @@ private:
         ParseHints(hints);
         if (AcceptWord("from")) s->from = ParseFromList();
         if (AcceptWord("where")) {
-            if (IsWord("current") && IsWordAt(1, "of")) s->currentOf = ParseCurrentOf();
-            else s->where = ParseCondition();
+            if (IsWord("current") && IsWordAt(1, "of"))
+                s->currentOf = ParseCurrentOf();
+            else
+                s->where = ParseCondition();
         }
         return s;
     }
@@ -677,10 +718,14 @@ private:
         if (AcceptWord("table")) return ParseCreateTable(line);
         bool unique = false, clustered = false;
         for (;;) {
-            if (AcceptWord("unique")) unique = true;
-            else if (AcceptWord("clustered")) clustered = true;
-            else if (AcceptWord("nonclustered")) clustered = false;
-            else break;
+            if (AcceptWord("unique"))
+                unique = true;
+            else if (AcceptWord("clustered"))
+                clustered = true;
+            else if (AcceptWord("nonclustered"))
+                clustered = false;
+            else
+                break;
         }
         if (AcceptWord("index")) {
             auto s = std::make_unique<CreateIndexStmt>(line);
@@ -716,7 +761,8 @@ private:
             s->text = SourceText(start, pos_);
             return s;
         }
-        if (IsWord("procedure") || IsWord("proc")) return ParseCreateProcedure(line, pos_ - 1, false);
+        if (IsWord("procedure") || IsWord("proc"))
+            return ParseCreateProcedure(line, pos_ - 1, false);
         if (IsWord("trigger")) return ParseCreateTrigger(line, pos_ - 1, false);
         if (AcceptWord("database")) {
             auto s = std::make_unique<DatabaseStmt>(StmtKind::CreateDatabase, line);
@@ -834,8 +880,10 @@ private:
                 ++pos_;
                 if (d.kind == ConstraintKind::PrimaryKey) ExpectWord("key");
                 d.clustered = d.kind == ConstraintKind::PrimaryKey;
-                if (AcceptWord("clustered")) d.clustered = d.clusteredGiven = true;
-                else if (AcceptWord("nonclustered")) d.clustered = false, d.clusteredGiven = true;
+                if (AcceptWord("clustered"))
+                    d.clustered = d.clusteredGiven = true;
+                else if (AcceptWord("nonclustered"))
+                    d.clustered = false, d.clusteredGiven = true;
                 SkipIndexOptions();
                 d.columns.push_back(c.name);
                 c.constraints.push_back(std::move(d));
@@ -879,8 +927,10 @@ private:
             ++pos_;
             if (d.kind == ConstraintKind::PrimaryKey) ExpectWord("key");
             d.clustered = d.kind == ConstraintKind::PrimaryKey;
-            if (AcceptWord("clustered")) d.clustered = d.clusteredGiven = true;
-            else if (AcceptWord("nonclustered")) d.clustered = false, d.clusteredGiven = true;
+            if (AcceptWord("clustered"))
+                d.clustered = d.clusteredGiven = true;
+            else if (AcceptWord("nonclustered"))
+                d.clustered = false, d.clusteredGiven = true;
             d.columns = ParseColumnList();
             SkipIndexOptions();
         } else if (AcceptWord("check")) {
@@ -913,7 +963,8 @@ private:
         int line = Cur().line;
         cacheable_ = false;
         ++pos_;
-        if (IsWord("procedure") || IsWord("proc")) return ParseCreateProcedure(line, pos_ - 1, true);
+        if (IsWord("procedure") || IsWord("proc"))
+            return ParseCreateProcedure(line, pos_ - 1, true);
         if (IsWord("trigger")) return ParseCreateTrigger(line, pos_ - 1, true);
         ExpectWord("table");
         auto s = std::make_unique<AlterTableStmt>(line);
@@ -929,8 +980,8 @@ private:
             } else {
                 s->action = AlterTableStmt::Action::AddColumns;
                 do {
-                    if (IsWord("constraint") || IsWord("primary") || IsWord("unique") || IsWord("check") ||
-                        IsWord("foreign"))
+                    if (IsWord("constraint") || IsWord("primary") || IsWord("unique") ||
+                        IsWord("check") || IsWord("foreign"))
                         s->constraints.push_back(ParseTableConstraint());
                     else
                         s->columns.push_back(ParseColumnSpec());
@@ -976,13 +1027,20 @@ private:
             return s;
         }
         StmtKind kind;
-        if (AcceptWord("table")) kind = StmtKind::DropTable;
-        else if (AcceptWord("view")) kind = StmtKind::DropView;
-        else if (AcceptWord("default")) kind = StmtKind::DropDefault;
-        else if (AcceptWord("database")) kind = StmtKind::DropDatabase;
-        else if (AcceptWord("procedure") || AcceptWord("proc")) kind = StmtKind::DropProcedure;
-        else if (AcceptWord("trigger")) kind = StmtKind::DropTrigger;
-        else Fail();
+        if (AcceptWord("table"))
+            kind = StmtKind::DropTable;
+        else if (AcceptWord("view"))
+            kind = StmtKind::DropView;
+        else if (AcceptWord("default"))
+            kind = StmtKind::DropDefault;
+        else if (AcceptWord("database"))
+            kind = StmtKind::DropDatabase;
+        else if (AcceptWord("procedure") || AcceptWord("proc"))
+            kind = StmtKind::DropProcedure;
+        else if (AcceptWord("trigger"))
+            kind = StmtKind::DropTrigger;
+        else
+            Fail();
         auto s = std::make_unique<DropStmt>(kind, line);
         do {
             s->names.push_back(ParseObjectName());
@@ -1037,13 +1095,17 @@ private:
         do {
             s->options.push_back(Lower(ExpectWordAny()));
         } while (AcceptOp(","));
-        if (s->options.size() == 1 && (s->options[0] == "rowcount" || s->options[0] == "textsize" ||
-                                       s->options[0] == "lock_timeout" || s->options[0] == "deadlock_priority")) {
-            if (Cur().kind == TokenKind::Identifier) s->value = Lower(toks_[pos_++].text);
-            else s->expr = ParseExpr();
+        if (s->options.size() == 1 &&
+            (s->options[0] == "rowcount" || s->options[0] == "textsize" ||
+             s->options[0] == "lock_timeout" || s->options[0] == "deadlock_priority")) {
+            if (Cur().kind == TokenKind::Identifier)
+                s->value = Lower(toks_[pos_++].text);
+            else
+                s->expr = ParseExpr();
             return s;
         }
-        if (Cur().kind == TokenKind::Identifier || Cur().kind == TokenKind::String || Cur().kind == TokenKind::Variable) {
+        if (Cur().kind == TokenKind::Identifier || Cur().kind == TokenKind::String ||
+            Cur().kind == TokenKind::Variable) {
             s->value = Lower(Cur().text);
             ++pos_;
         } else {
@@ -1084,8 +1146,10 @@ private:
     void ExpectFirstInBatch(std::size_t start, const char* what) const {
         for (std::size_t k = 0; k < start; ++k)
             if (!(toks_[k].kind == TokenKind::Operator && toks_[k].text == ";"))
-                throw SqlException(111, 15, std::string("'") + what + "' must be the first statement in a query batch.",
-                                   ErrorScope::Batch, toks_[start].line);
+                throw SqlException(
+                    111, 15,
+                    std::string("'") + what + "' must be the first statement in a query batch.",
+                    ErrorScope::Batch, toks_[start].line);
     }
 
     std::vector<StmtPtr> ParseBodyToEnd() {
@@ -1120,7 +1184,8 @@ private:
                     if (other.name == p.name)
                         throw SqlException(134, 15,
                                            "The variable name '" + p.name +
-                                               "' has already been declared. Variable names must be unique within a "
+                                               "' has already been declared. Variable names must "
+                                               "be unique within a "
                                                "query batch or stored procedure.",
                                            ErrorScope::Batch, line);
                 s->parameters.push_back(std::move(p));
@@ -1129,8 +1194,10 @@ private:
         if (parenthesized) ExpectOp(")");
         if (AcceptWord("with")) {
             do {
-                if (AcceptWord("recompile")) s->recompile = true;
-                else if (!AcceptWord("encryption")) Fail();
+                if (AcceptWord("recompile"))
+                    s->recompile = true;
+                else if (!AcceptWord("encryption"))
+                    Fail();
             } while (AcceptOp(","));
         }
         if (AcceptWord("for")) ExpectWord("replication");
@@ -1152,10 +1219,14 @@ private:
         if (AcceptWord("with")) ExpectWord("encryption");
         if (!AcceptWord("for")) ExpectWord("after");
         do {
-            if (AcceptWord("insert")) s->onInsert = true;
-            else if (AcceptWord("update")) s->onUpdate = true;
-            else if (AcceptWord("delete")) s->onDelete = true;
-            else Fail();
+            if (AcceptWord("insert"))
+                s->onInsert = true;
+            else if (AcceptWord("update"))
+                s->onUpdate = true;
+            else if (AcceptWord("delete"))
+                s->onDelete = true;
+            else
+                Fail();
         } while (AcceptOp(","));
         if (AcceptWord("with")) ExpectWord("append");
         if (AcceptWord("not")) {
@@ -1175,19 +1246,27 @@ private:
         s->name = Lower(ExpectName());
         // DECLARE c [INSENSITIVE] [SCROLL] CURSOR, or DECLARE c CURSOR with the options after it.
         for (;;) {
-            if (AcceptWord("insensitive")) s->readOnly = true;
-            else if (AcceptWord("scroll")) s->scroll = true;
-            else break;
+            if (AcceptWord("insensitive"))
+                s->readOnly = true;
+            else if (AcceptWord("scroll"))
+                s->scroll = true;
+            else
+                break;
         }
         ExpectWord("cursor");
         for (;;) {
-            if (AcceptWord("local")) s->global = false;
-            else if (AcceptWord("global")) s->global = true;
-            else if (AcceptWord("scroll") || AcceptWord("static") || AcceptWord("keyset") || AcceptWord("dynamic"))
+            if (AcceptWord("local"))
+                s->global = false;
+            else if (AcceptWord("global"))
+                s->global = true;
+            else if (AcceptWord("scroll") || AcceptWord("static") || AcceptWord("keyset") ||
+                     AcceptWord("dynamic"))
                 s->scroll = true;
-            else if (AcceptWord("read_only")) s->readOnly = true;
-            else if (!(AcceptWord("forward_only") || AcceptWord("fast_forward") || AcceptWord("scroll_locks") ||
-                       AcceptWord("optimistic") || AcceptWord("type_warning")))
+            else if (AcceptWord("read_only"))
+                s->readOnly = true;
+            else if (!(AcceptWord("forward_only") || AcceptWord("fast_forward") ||
+                       AcceptWord("scroll_locks") || AcceptWord("optimistic") ||
+                       AcceptWord("type_warning")))
                 break;
         }
         ExpectWord("for");
@@ -1219,16 +1298,25 @@ private:
         if (kind == StmtKind::FetchCursor) {
             using D = CursorStmt::Direction;
             bool given = true;
-            if (AcceptWord("next")) s->direction = D::Next;
-            else if (AcceptWord("prior")) s->direction = D::Prior;
-            else if (AcceptWord("first")) s->direction = D::First;
-            else if (AcceptWord("last")) s->direction = D::Last;
-            else if (AcceptWord("absolute")) s->direction = D::Absolute;
-            else if (AcceptWord("relative")) s->direction = D::Relative;
-            else given = false;
+            if (AcceptWord("next"))
+                s->direction = D::Next;
+            else if (AcceptWord("prior"))
+                s->direction = D::Prior;
+            else if (AcceptWord("first"))
+                s->direction = D::First;
+            else if (AcceptWord("last"))
+                s->direction = D::Last;
+            else if (AcceptWord("absolute"))
+                s->direction = D::Absolute;
+            else if (AcceptWord("relative"))
+                s->direction = D::Relative;
+            else
+                given = false;
             if (s->direction == D::Absolute || s->direction == D::Relative) s->offset = ParseExpr();
-            if (given) ExpectWord("from");
-            else AcceptWord("from");
+            if (given)
+                ExpectWord("from");
+            else
+                AcceptWord("from");
         }
         if (AcceptWord("global")) s->global = true;
         s->name = Lower(ExpectName());
@@ -1642,9 +1730,12 @@ private:
             e->args.push_back(std::make_unique<Expr>(ExprKind::Star, line));
             return e;
         }
-        if (AcceptWord("distinct")) e->distinct = true;
-        else AcceptWord("all");
-        bool datePartFunction = e->op == "dateadd" || e->op == "datediff" || e->op == "datepart" || e->op == "datename";
+        if (AcceptWord("distinct"))
+            e->distinct = true;
+        else
+            AcceptWord("all");
+        bool datePartFunction =
+            e->op == "dateadd" || e->op == "datediff" || e->op == "datepart" || e->op == "datename";
         do {
             if (datePartFunction && e->args.empty() && Cur().kind == TokenKind::Identifier) {
                 // The date part is a word, not a column.

@@ -15,8 +15,8 @@ namespace sqlserver {
 // Where a parameter of a translated statement takes its value from.
 struct Param {
     enum class Kind { Literal, Variable, Global } kind = Kind::Literal;
-    int slot = -1;      // Literal: the batch's literal
-    std::string name;   // Variable, Global: its name
+    int slot = -1;     // Literal: the batch's literal
+    std::string name;  // Variable, Global: its name
 };
 
 struct ExprSql {
@@ -60,6 +60,7 @@ private:
     BindContext& context_;
     std::vector<Param>& params_;
     bool inline_;
+    bool assigning_ = false;  // translating the items of a SELECT that assigns variables
 
     std::string AddParam(Param p);
     ExprSql Literal(const Expr& e);
@@ -71,8 +72,10 @@ private:
     QuerySql Core(const Select& s, const Scope* outer, bool member);
     QuerySql Compound(const Select& s, const Scope* outer);
     std::string From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer,
-                     std::vector<std::string>* pieces = nullptr, std::vector<std::string>* conditions = nullptr);
-    std::string OrderBy(const Select& s, const Scope& scope, const std::vector<OutputColumn>& columns,
+                     std::vector<std::string>* pieces = nullptr,
+                     std::vector<std::string>* conditions = nullptr);
+    std::string OrderBy(const Select& s, const Scope& scope,
+                        const std::vector<OutputColumn>& columns,
                         const std::vector<const Expr*>& itemExprs, bool compound);
 };
 
