@@ -357,7 +357,8 @@ struct SimpleStmt : Stmt {  // BREAK, CONTINUE, RETURN [expr], GOTO label, label
 struct ExecuteStmt : Stmt {  // EXEC [@status =] procedure arguments, EXEC (text)
     std::string statusVariable;
     ObjectName procedure;
-    int number = 0;  // procedure;n
+    std::string procedureVariable;  // EXEC @name: the variable that names the procedure
+    int number = 0;                 // procedure;n
     struct Argument {
         std::string name;
         ExprPtr value;

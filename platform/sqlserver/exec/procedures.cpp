@@ -18,6 +18,27 @@ std::string RoutineKey(const std::string& schema, int id, int number) {
     return CatalogKey(schema) + "." + std::to_string(id) + ";" + std::to_string(number);
 }
 
+// A procedure's name as a text names it: [database.[owner].]procedure[;number].
+sqlserver::ObjectName ProcedureNameOf(std::string text, int& number) {
+    number = 0;
+    if (std::size_t semi = text.find(';'); semi != std::string::npos) {
+        number = static_cast<int>(std::strtol(text.c_str() + semi + 1, nullptr, 10));
+        text.resize(semi);
+    }
+    std::vector<std::string> parts{""};
+    for (char c : text) {
+        if (c == '.')
+            parts.emplace_back();
+        else if (c != '[' && c != ']' && c != ' ')
+            parts.back() += c;
+    }
+    sqlserver::ObjectName name;
+    name.name = parts.back();
+    if (parts.size() >= 2) name.owner = parts[parts.size() - 2];
+    if (parts.size() >= 3) name.database = parts[parts.size() - 3];
+    return name;
+}
+
 }  // namespace
 
 SqlType TypeOfValue(const Value& v) {
@@ -326,6 +347,12 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
                 return std::nullopt;
             }
         }
+        if (argumentOf[k] >= 0) {
+            ReportMessage(
+                8143, 16, 1, line,
+                "Parameter '" + proc.parameters[k].name + "' was supplied multiple times.");
+            return std::nullopt;
+        }
         if (a.output && !proc.parameters[k].output) {
             ReportMessage(
                 8162, 16, 2, line,
@@ -398,7 +425,17 @@ void SessionImpl::ExecProcedure(const ExecuteStmt& s) {
         }
         arguments.push_back(std::move(c));
     }
-    std::optional<std::int64_t> status = InvokeProcedure(s.procedure, s.number, arguments, s.line);
+    sqlserver::ObjectName procedure = s.procedure;
+    int number = s.number;
+    if (!s.procedureVariable.empty()) {
+        auto named = variables_.find(s.procedureVariable);
+        if (named == variables_.end())
+            throw SqlException(137, 15, "Must declare the variable '" + s.procedureVariable + "'.",
+                               ErrorScope::Batch);
+        procedure = ProcedureNameOf(TextOfValue(named->second.value), number);
+        if (s.number) number = s.number;
+    }
+    std::optional<std::int64_t> status = InvokeProcedure(procedure, number, arguments, s.line);
     if (!status) return;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (!arguments[i].output) continue;
@@ -486,24 +523,8 @@ ProcedureResult SessionImpl::CallProcedure(const std::string& name,
                                            std::vector<ProcArgument> arguments) {
     ProcedureResult result;
     cancel_ = false;
-    // The name as EXEC takes it: [database.[owner].]procedure[;number].
-    sqlserver::ObjectName procedure;
     int number = 0;
-    std::string text = name;
-    if (std::size_t semi = text.find(';'); semi != std::string::npos) {
-        number = static_cast<int>(std::strtol(text.c_str() + semi + 1, nullptr, 10));
-        text.resize(semi);
-    }
-    std::vector<std::string> parts{""};
-    for (char c : text) {
-        if (c == '.')
-            parts.emplace_back();
-        else if (c != '[' && c != ']')
-            parts.back() += c;
-    }
-    procedure.name = parts.back();
-    if (parts.size() >= 2) procedure.owner = parts[parts.size() - 2];
-    if (parts.size() >= 3) procedure.database = parts[parts.size() - 3];
+    sqlserver::ObjectName procedure = ProcedureNameOf(name, number);
 
     std::vector<CallArgument> calls;
     for (const auto& a : arguments) {

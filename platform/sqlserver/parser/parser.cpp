@@ -1357,7 +1357,10 @@ private:
             s->statusVariable = Lower(Cur().text);
             pos_ += 2;
         }
-        s->procedure = ParseObjectName();
+        if (Cur().kind == TokenKind::Variable)
+            s->procedureVariable = Lower(toks_[pos_++].text);
+        else
+            s->procedure = ParseObjectName();
         if (IsOp(";") && Peek().kind == TokenKind::Integer) {
             ++pos_;
             s->number = static_cast<int>(ExpectInteger());
