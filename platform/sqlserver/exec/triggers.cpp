@@ -253,7 +253,8 @@ void SessionImpl::ExecDml(const Stmt& s) {
     std::int64_t rowCount = lastRowCount_;
     try {
         FireTriggers(*table, *tt, s);
-        ClearCapture(*table);
+        // A rollback took the rows, and the capture tables when the transaction made them.
+        if (connection_.InTransaction()) ClearCapture(*table);
     } catch (...) {
         undo();
         throw;
