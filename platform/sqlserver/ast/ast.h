@@ -139,6 +139,7 @@ enum class StmtKind {
     DropView,
     CreateDefault,
     DropDefault,
+    DropRule,
     CreateDatabase,
     DropDatabase,
     Use,
@@ -295,10 +296,11 @@ struct CreateViewStmt : Stmt {
     CreateViewStmt(int l) : Stmt(StmtKind::CreateView, l) {}
 };
 
-struct CreateDefaultStmt : Stmt {
+struct CreateDefaultStmt : Stmt {  // CREATE DEFAULT and CREATE RULE
+    bool rule = false;
     ObjectName name;
     ExprPtr expr;
-    std::string text;
+    std::string text;  // the whole statement, kept in syscomments
     CreateDefaultStmt(int l) : Stmt(StmtKind::CreateDefault, l) {}
 };
 

@@ -38,6 +38,8 @@ struct OutputColumn {
     bool nullable = true;
     const ColumnInfo* source = nullptr;  // when the column is a table's column
     int literalSlot = -1;                // a bare text literal: its size is the literal's
+    bool identity = false;               // IDENTITY(type, seed, increment) of a SELECT INTO
+    long long seed = 1;
 };
 
 // One source of a FROM list.

@@ -519,8 +519,9 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
     if (cat.FindObject(select.into.name)) ObjectExists(select.into.name);
     std::vector<Param> params;
     Translator tr(*this, params);
-    QuerySql q = tr.Query(select, nullptr);
+    QuerySql q = tr.IntoQuery(select);
     std::vector<ColumnInfo> columns;
+    long long seed = 1;
     for (std::size_t i = 0; i < q.columns.size(); ++i) {
         const OutputColumn& oc = q.columns[i];
         if (oc.name.empty())
@@ -532,17 +533,20 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
         c.name = oc.name;
         c.type = oc.type.kind == TypeKind::Null ? CompleteType(TypeKind::Int, 0, 0, 0, false, false)
                                                 : oc.type;
-        c.nullable = oc.source ? oc.source->nullable : true;
+        c.nullable = oc.source ? oc.source->nullable : !oc.identity;
+        c.identity = oc.identity;
+        if (oc.identity) seed = oc.seed;
         c.colid = static_cast<int>(i + 1);
         columns.push_back(c);
     }
     std::int64_t rows = 0;
     Atomically([&] {
-        CreateTableObjects(cat, select.into.name, columns, {}, 1);
+        CreateTableObjects(cat, select.into.name, columns, {}, seed);
         std::string cols, values;
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            cols += (i ? ", " : "") + QuoteName(columns[i].name);
-            values += (i ? ", " : "") + QuoteName(q.columns[i].sqlName);
+            if (columns[i].identity) continue;
+            cols += (cols.empty() ? "" : ", ") + QuoteName(columns[i].name);
+            values += (values.empty() ? "" : ", ") + QuoteName(q.columns[i].sqlName);
         }
         Plan plan;
         plan.sql = "INSERT INTO " + QuoteName(cat.Schema()) + "." + QuoteName(select.into.name) +
@@ -845,9 +849,11 @@ void SessionImpl::ExecDrop(const DropStmt& s) {
         const ObjectInfo* o = cat.FindObject(n.name);
         const char* what = s.kind == StmtKind::DropTable  ? "table"
                            : s.kind == StmtKind::DropView ? "view"
+                           : s.kind == StmtKind::DropRule ? "rule"
                                                           : "default";
         const char* type = s.kind == StmtKind::DropTable  ? "U"
                            : s.kind == StmtKind::DropView ? "V"
+                           : s.kind == StmtKind::DropRule ? "R"
                                                           : "D";
         if (!o || o->type != type)
             throw SqlException(s.kind == StmtKind::DropTable ? 3701 : 3701, 11,
@@ -989,7 +995,8 @@ void SessionImpl::ExecCreateDefault(const CreateDefaultStmt& s) {
     if (cat.FindObject(s.name.name)) ObjectExists(s.name.name);
     Atomically([&] {
         int id = NextObjectId(connection_, cat.Schema());
-        InsertObject(connection_, cat.Schema(), {s.name.name, id, "D", 0}, 6);
+        InsertObject(connection_, cat.Schema(), {s.name.name, id, s.rule ? "R" : "D", 0},
+                     s.rule ? 7 : 6);
         InsertComment(connection_, cat.Schema(), id, s.text);
     });
     SchemaChanged(cat);

@@ -295,6 +295,9 @@ Value SessionImpl::ObjectId(const std::string& text) {
     n.name = parts.back();
     if (parts.size() >= 3) n.database = parts[parts.size() - 3];
     try {
+        // Called while a statement runs: only databases already open can be read.
+        if (!n.database.empty() && CatalogKey(n.database) != "tempdb" && !FindCatalog(n.database))
+            return std::monostate{};
         DatabaseCatalog& cat = n.name.rfind('#', 0) == 0
                                    ? CatalogFor(sqlserver::ObjectName{"", "", n.name})
                                    : CatalogFor(n);
@@ -741,6 +744,7 @@ void SessionImpl::ExecSimple(const Stmt& s) {
         case StmtKind::DropTable:
         case StmtKind::DropView:
         case StmtKind::DropDefault:
+        case StmtKind::DropRule:
             ExecDrop(static_cast<const DropStmt&>(s));
             break;
         case StmtKind::DropDatabase:
@@ -1005,6 +1009,7 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
         else if (o == "rowcount") {
             Value v = s.expr ? Evaluate(*s.expr) : Value{std::int64_t{0}};
             options_.rowCount = ValueInt(v);
+            ++epoch_;  // UPDATE and DELETE plans follow the limit
         } else if (o == "dateformat") {
             static const std::pair<const char*, DateOrder> orders[] = {
                 {"mdy", DateOrder::MDY}, {"dmy", DateOrder::DMY}, {"ymd", DateOrder::YMD},
@@ -1121,6 +1126,8 @@ void SessionImpl::ExecTransaction(const SimpleStmt& s) {
             if (--tranCount_ == 0) {
                 connection_.Exec("COMMIT");
                 savepoints_.clear();
+                // Definitions the transaction made are now there for the other sessions.
+                ++server_->schemaChanges;
             }
             break;
         case StmtKind::Rollback: {

@@ -88,6 +88,7 @@ private:
     std::size_t pos_ = 0;
     int depth_ = 0;
     bool cacheable_ = true;
+    bool castLength_ = false;  // whether the last type read had a length
     std::vector<int> structural_;
 
     struct DepthGuard {
@@ -102,6 +103,16 @@ private:
         }
         ~DepthGuard() { --p.depth_; }
     };
+
+    // A chain of operators builds a tree as deep as it is long: bounded like nesting.
+    void CheckChain(int terms) const {
+        if (terms + depth_ > 4 * kMaxDepth)
+            throw SqlException(191, 15,
+                               "Some part of your SQL statement is nested too deeply. Rewrite the "
+                               "query or break it "
+                               "up into smaller queries.",
+                               ErrorScope::Batch, Cur().line);
+    }
 
     const Token& Cur() const { return toks_[pos_]; }
     const Token& Peek(std::size_t k = 1) const {
@@ -686,7 +697,9 @@ private:
         if (EqualsNoCase(spec.name, "character") && AcceptWord("varying")) spec.name = "varchar";
         int length = 0, precision = 0, scale = 0;
         bool lengthGiven = false, precisionGiven = false;
+        castLength_ = false;
         if (AcceptOp("(")) {
+            castLength_ = true;
             long long a = ExpectInteger();
             long long b = 0;
             bool two = AcceptOp(",");
@@ -752,11 +765,13 @@ private:
             s->text = SourceText(start, pos_);
             return s;
         }
-        if (AcceptWord("default")) {
+        if (IsWord("default") || IsWord("rule")) {
+            std::size_t start = pos_ - 1;
             auto s = std::make_unique<CreateDefaultStmt>(line);
+            s->rule = IsWord("rule");
+            ++pos_;
             s->name = ParseObjectName();
             ExpectWord("as");
-            std::size_t start = pos_;
             s->expr = ParseExpr();
             s->text = SourceText(start, pos_);
             return s;
@@ -1033,6 +1048,8 @@ private:
             kind = StmtKind::DropView;
         else if (AcceptWord("default"))
             kind = StmtKind::DropDefault;
+        else if (AcceptWord("rule"))
+            kind = StmtKind::DropRule;
         else if (AcceptWord("database"))
             kind = StmtKind::DropDatabase;
         else if (AcceptWord("procedure") || AcceptWord("proc"))
@@ -1412,7 +1429,8 @@ private:
     ExprPtr ParseOr() {
         DepthGuard guard(*this);
         ExprPtr left = ParseAnd();
-        while (IsWord("or")) {
+        for (int terms = 0; IsWord("or"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             ++pos_;
             auto e = std::make_unique<Expr>(ExprKind::Or, line);
@@ -1425,7 +1443,8 @@ private:
 
     ExprPtr ParseAnd() {
         ExprPtr left = ParseNot();
-        while (IsWord("and")) {
+        for (int terms = 0; IsWord("and"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             ++pos_;
             auto e = std::make_unique<Expr>(ExprKind::And, line);
@@ -1549,7 +1568,8 @@ private:
 
     ExprPtr ParseBitOr() {
         ExprPtr left = ParseAdditive();
-        while (IsOp("|") || IsOp("^")) {
+        for (int terms = 0; IsOp("|") || IsOp("^"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             std::string op = toks_[pos_++].text;
             left = Binary(op, std::move(left), ParseAdditive(), line);
@@ -1559,7 +1579,8 @@ private:
 
     ExprPtr ParseAdditive() {
         ExprPtr left = ParseMultiplicative();
-        while (IsOp("+") || IsOp("-") || IsOp("&")) {
+        for (int terms = 0; IsOp("+") || IsOp("-") || IsOp("&"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             std::string op = toks_[pos_++].text;
             left = Binary(op, std::move(left), ParseMultiplicative(), line);
@@ -1569,7 +1590,8 @@ private:
 
     ExprPtr ParseMultiplicative() {
         ExprPtr left = ParseUnary();
-        while (IsOp("*") || IsOp("/") || IsOp("%")) {
+        for (int terms = 0; IsOp("*") || IsOp("/") || IsOp("%"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             std::string op = toks_[pos_++].text;
             left = Binary(op, std::move(left), ParseUnary(), line);
@@ -1641,8 +1663,9 @@ private:
             if (EqualsNoCase(t.text, "update") && IsOpAt(1, "(")) return ParseColumnUpdated();
             if (IsOpAt(1, "(") && (EqualsNoCase(t.text, "cast") || EqualsNoCase(t.text, "convert")))
                 return ParseCast();
-            if (IsOpAt(1, "(") && (!IsReservedWord(t.text) || EqualsNoCase(t.text, "left") ||
-                                   EqualsNoCase(t.text, "right")))
+            if (IsOpAt(1, "(") &&
+                (!IsReservedWord(t.text) || EqualsNoCase(t.text, "left") ||
+                 EqualsNoCase(t.text, "right") || EqualsNoCase(t.text, "identity")))
                 return ParseFunction();
             if (IsReservedWord(t.text)) Fail();
         }
@@ -1703,8 +1726,10 @@ private:
         bool convert = EqualsNoCase(Cur().text, "convert");
         pos_ += 2;
         auto e = std::make_unique<Expr>(convert ? ExprKind::Convert : ExprKind::Cast, line);
+        bool lengthGiven = false;
         if (convert) {
             e->castType = ParseTypeSpec();
+            lengthGiven = castLength_;
             ExpectOp(",");
             e->args.push_back(ParseExpr());
             if (AcceptOp(",")) {
@@ -1715,8 +1740,17 @@ private:
             e->args.push_back(ParseExpr());
             ExpectWord("as");
             e->castType = ParseTypeSpec();
+            lengthGiven = castLength_;
         }
         if (!e->castType.known) Fail();
+        // A text or binary type without a length converts to 30 characters.
+        if (!lengthGiven && (IsText(e->castType.type.kind) || IsBinary(e->castType.type.kind)) &&
+            e->castType.type.kind != TypeKind::Text && e->castType.type.kind != TypeKind::NText &&
+            e->castType.type.kind != TypeKind::Image)
+            e->castType.type.length = e->castType.type.kind == TypeKind::NChar ||
+                                              e->castType.type.kind == TypeKind::NVarChar
+                                          ? 60
+                                          : 30;
         ExpectOp(")");
         return e;
     }

@@ -129,6 +129,12 @@ TEST_F(EngineBatch, NoCountAndRowCount) {
     EXPECT_EQ(Run("set nocount on update t set k = k + 1 select @@rowcount set nocount off"),
               "\n3\n(1 rows affected)\n");
     EXPECT_EQ(Run("set rowcount 2 select k from t set rowcount 0"), "k\n2\n3\n(2 rows affected)\n");
+    // The old way to remove one of two equal rows.
+    Ok("insert t values (2)");
+    EXPECT_EQ(
+        Run("set rowcount 1 delete t where k = 2 update t set k = 0 where k > 2 set rowcount 0 "
+            "select k from t order by k"),
+        "(1 rows affected)\n(1 rows affected)\nk\n0\n2\n4\n(3 rows affected)\n");
 }
 
 TEST_F(EngineBatch, BadInputIsASyntaxErrorAndTheSessionGoesOn) {
@@ -161,6 +167,14 @@ TEST_F(EngineBatch, BadInputIsASyntaxErrorAndTheSessionGoesOn) {
          "Msg 170, Level 15, State 1, Line 1\nLine 1: Incorrect syntax near '?'.\n"},
         {std::string(5000, '('),
          "Msg 170, Level 15, State 1, Line 1\nLine 1: Incorrect syntax near '('.\n"},
+        {[] {
+             std::string s = "select 1 where 1 = 0";
+             for (int i = 0; i < 100000; ++i) s += " or 1 = 0";
+             return s;
+         }(),
+         "Msg 191, Level 15, State 1, Line 1\nSome part of your SQL statement is nested too "
+         "deeply. Rewrite the query "
+         "or break it up into smaller queries.\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.batch), c.text) << c.batch.substr(0, 40);

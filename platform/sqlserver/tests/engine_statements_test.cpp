@@ -177,6 +177,15 @@ TEST_F(EngineStatements, SelectIntoThenKeyedByAlter) {
     EXPECT_EQ(Run(script),
               "(3 rows affected)\ngddm\tmc\n0101001   \t甲\n0101002   \t乙\n01011234  \tx\n(3 rows "
               "affected)\n");
+    EXPECT_EQ(
+        Run("select xh = identity(int, 1, 1), gddm into #numbered from FA_KP order by gddm desc "
+            "select * from #numbered"),
+        "(4 rows affected)\nxh\tgddm\n1\t0102001   \n2\t01011234  \n3\t0101002   \n4\t0101001   \n"
+        "(4 rows affected)\n");
+    EXPECT_EQ(Run("select identity(int, 1, 1) from FA_KP"),
+              "Msg 177, Level 15, State 1, Line 1\nThe IDENTITY function can only be used when the "
+              "SELECT statement "
+              "has an INTO clause.\n");
     Ok("select n = count(*), total = sum(yz) into #sums from FA_KP");
     EXPECT_EQ(Run("select * from #sums"), "n\ttotal\n4\t36.5000\n(1 rows affected)\n");
     EXPECT_EQ(Run("select count(*) into #bad from FA_KP"),
@@ -296,6 +305,23 @@ TEST_F(EngineStatements, ForeignKeysKeepReferencesWhole) {
         "Msg 547, Level 16, State 1, Line 1\nALTER TABLE statement conflicted with COLUMN FOREIGN "
         "KEY constraint "
         "'FK_kp_lb'. The conflict occurred in database 'master', table 'lb', column 'lbdm'.\n");
+}
+
+TEST_F(EngineStatements, NamedDefaultsAndRulesAreKept) {
+    Ok("create default df_zero as 0");
+    Ok("create rule r_positive as @value > 0");
+    EXPECT_EQ(Run("select name, type, sysstat & 0xf from sysobjects where name in ('df_zero', "
+                  "'r_positive') order by name"),
+              "name\ttype\t\ndf_zero\tD \t6\nr_positive\tR \t7\n(2 rows affected)\n");
+    EXPECT_EQ(Scalar("select text from syscomments where id = object_id('r_positive')"),
+              "create rule r_positive as @value > 0");
+    Ok("drop rule r_positive drop default df_zero");
+    EXPECT_EQ(Scalar("select count(*) from sysobjects where name in ('df_zero', 'r_positive')"),
+              "0");
+    EXPECT_EQ(Run("drop rule r_positive"),
+              "Msg 3701, Level 11, State 1, Line 1\nCannot drop the rule 'r_positive', because it "
+              "does not exist in the "
+              "system catalog.\n");
 }
 
 TEST_F(EngineStatements, DefinitionErrors) {

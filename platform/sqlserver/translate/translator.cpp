@@ -933,6 +933,15 @@ std::string Translator::OrderBy(const Select& s, const Scope& scope,
     return sql;
 }
 
+QuerySql Translator::IntoQuery(const Select& s) {
+    into_ = true;
+    struct Restore {
+        bool& flag;
+        ~Restore() { flag = false; }
+    } restore{into_};
+    return Query(s, nullptr);
+}
+
 QuerySql Translator::Query(const Select& s, const Scope* outer) {
     if (!s.unions.empty()) return Compound(s, outer);
     return Core(s, outer, false);
@@ -1004,6 +1013,34 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
                                   "");
                 }
             }
+            continue;
+        }
+        if (e.kind == ExprKind::Function && e.op == "identity") {
+            // The new table numbers its rows; the select list holds a place for the column.
+            if (!into_ || outer)
+                throw SqlException(
+                    177, 15,
+                    "The IDENTITY function can only be used when the SELECT statement has an INTO "
+                    "clause.",
+                    ErrorScope::Batch, e.line);
+            TypeKind kind = TypeKind::Int;
+            if (e.args.empty() || e.args[0]->kind != ExprKind::Column ||
+                !TypeFromName(e.args[0]->name, kind) ||
+                !(IsInteger(kind) || kind == TypeKind::Numeric || kind == TypeKind::Decimal))
+                throw SqlException(
+                    170, 15,
+                    "Line " + std::to_string(e.line) + ": Incorrect syntax near 'IDENTITY'.",
+                    ErrorScope::Batch, e.line);
+            OutputColumn oc;
+            oc.name = item.alias;
+            oc.type = CompleteType(kind, 0, 18, 0, false,
+                                   kind == TypeKind::Numeric || kind == TypeKind::Decimal);
+            oc.nullable = false;
+            oc.identity = true;
+            if (e.args.size() > 1 && e.args[1]->kind == ExprKind::Literal)
+                oc.seed = std::atoll(e.args[1]->text.c_str());
+            anyRetrieve = true;
+            addColumn("NULL", oc, &e, "");
             continue;
         }
         ExprSql x = Expression(e, scope);
@@ -1381,6 +1418,12 @@ DmlSql Translator::Update(const UpdateStmt& s) {
         }
         d.sql = "UPDATE " + t.SqlName() + " AS " + QuoteName(targetAlias) + " SET " + sets +
                 (rest.empty() ? "" : " FROM " + rest) + (terms.empty() ? "" : " WHERE " + terms);
+    } else if (from.empty() && context_.Options().rowCount > 0) {
+        // SET ROWCOUNT n: the first n rows only.
+        d.sql = "UPDATE " + t.SqlName() + " AS " + QuoteName(targetAlias) + " SET " + sets +
+                " WHERE rowid IN (SELECT " + QuoteName(targetAlias) + ".rowid FROM " + t.SqlName() +
+                " AS " + QuoteName(targetAlias) + (where.empty() ? "" : " WHERE " + where) +
+                " LIMIT " + std::to_string(context_.Options().rowCount) + ")";
     } else {
         d.sql = "UPDATE " + t.SqlName() + " AS " + QuoteName(targetAlias) + " SET " + sets +
                 (from.empty() ? "" : " FROM " + from) + (where.empty() ? "" : " WHERE " + where);
@@ -1418,6 +1461,14 @@ DmlSql Translator::Delete(const DeleteStmt& s) {
     self.sqlAlias = d.table->name;
     Scope own;
     own.sources.push_back(self);
+    if (from.empty() && context_.Options().rowCount > 0) {
+        // SET ROWCOUNT n: the first n rows only.
+        d.sql = "DELETE FROM " + d.table->SqlName() + " WHERE rowid IN (SELECT " +
+                QuoteName(self.sqlAlias) + ".rowid FROM " + d.table->SqlName() + " AS " +
+                QuoteName(self.sqlAlias) + (s.where ? " WHERE " + Condition(*s.where, own) : "") +
+                " LIMIT " + std::to_string(context_.Options().rowCount) + ")";
+        return d;
+    }
     if (from.empty()) {
         d.sql = "DELETE FROM " + d.table->SqlName() + " AS " + QuoteName(self.sqlAlias) +
                 (s.where ? " WHERE " + Condition(*s.where, own) : "");

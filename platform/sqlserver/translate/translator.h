@@ -47,6 +47,8 @@ public:
     ExprSql Expression(const Expr& e, const Scope& scope);
     std::string Condition(const Expr& e, const Scope& scope);
     QuerySql Query(const Select& s, const Scope* outer);
+    // SELECT INTO: the select list may hold IDENTITY(type, seed, increment).
+    QuerySql IntoQuery(const Select& s);
     // A value converted to a type; `store` for values going into a column.
     std::string Convert(const ExprSql& e, const SqlType& to, bool store);
 
@@ -61,6 +63,7 @@ private:
     std::vector<Param>& params_;
     bool inline_;
     bool assigning_ = false;  // translating the items of a SELECT that assigns variables
+    bool into_ = false;       // translating the items of a SELECT INTO
 
     std::string AddParam(Param p);
     ExprSql Literal(const Expr& e);
