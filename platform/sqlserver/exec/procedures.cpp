@@ -238,7 +238,8 @@ SessionImpl::Flow SessionImpl::ExecReturn(const SimpleStmt& s) {
     return Flow::Return;
 }
 
-SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::function<void()>& enter,
+SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& database,
+                                          const std::function<void()>& enter,
                                           const std::function<void()>& exit) {
     if (nestLevel_ >= kMaxNesting)
         throw SqlException(217, 16, "Maximum stored procedure nesting level exceeded (limit 32).",
@@ -257,9 +258,21 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::function<
         StatementReset reset{st};
         if (st.Step()) tempMark = IntegerOf(st.ColumnValue(0));
     }
+    // SET options changed inside go back when the routine returns.
+    const SessionOptions options = options_;
+    const DateOrder dateOrder = dateOrder_;
+    const std::string caller = current_;
+    current_ = database;
     ++nestLevel_;
     run_ = &run;
     auto leave = [&] {
+        current_ = caller;
+        if (options_.ansiNulls != options.ansiNulls ||
+            options_.concatNullYieldsNull != options.concatNullYieldsNull ||
+            options_.identityInsertTable != options.identityInsertTable)
+            ++epoch_;
+        options_ = options;
+        dateOrder_ = dateOrder;
         std::vector<std::pair<int, std::string>> own;
         {
             Statement& st = connection_.Prepare(
@@ -379,7 +392,7 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
     returnStatus_ = 0;
     std::vector<Value> results(proc.parameters.size());
     Flow flow = RunRoutine(
-        *routine,
+        *routine, cat.Name(),
         [&] {
             for (std::size_t k = 0; k < proc.parameters.size(); ++k) {
                 const ProcedureParameter& p = proc.parameters[k];

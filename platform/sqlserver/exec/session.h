@@ -250,8 +250,10 @@ private:
     std::optional<std::int64_t> InvokeProcedure(const sqlserver::ObjectName& name, int number,
                                                 std::vector<CallArgument>& arguments, int line);
     std::shared_ptr<Routine> LoadRoutine(const std::string& schema, int id, int number);
-    Flow RunRoutine(Routine& routine, const std::function<void()>& enter,
-                    const std::function<void()>& exit);
+    // Runs a routine in its own database, with variables, # tables, local cursors and SET
+    // options of its own.
+    Flow RunRoutine(Routine& routine, const std::string& database,
+                    const std::function<void()>& enter, const std::function<void()>& exit);
     int FindRoutineId(DatabaseCatalog& catalog, const std::string& name, const char* type);
     void ReportMessage(int number, int severity, int state, int line, const std::string& text);
     bool RoutineGlobal(const std::string& name, Value& value) const;

@@ -323,7 +323,7 @@ void SessionImpl::FireTriggers(const TableInfo& table, TableTriggers& tt, const 
         firings_.push_back(f);
         try {
             RunRoutine(
-                *t.routine, [] {}, [] {});
+                *t.routine, table.database, [] {}, [] {});
         } catch (...) {
             firings_.pop_back();
             throw;

@@ -190,6 +190,15 @@ TEST_F(EngineProcedures, DefinitionsAreSeenByAnotherServerOnTheFolder) {
     EXPECT_EQ(IsqlText(session->Execute("exec p_args 1")), "v\n101\n(1 rows affected)\n");
 }
 
+TEST_F(EngineProcedures, RunsInItsOwnDatabaseAndKeepsItsSetOptions) {
+    Ok("create database other");
+    Ok("use other create table t (n int) insert t values (42)");
+    Ok("use other exec ('create procedure p_here as set nocount on select n from t')");
+    Ok("use master");
+    EXPECT_EQ(Run("create table #after (n int) exec other..p_here insert #after select 1"),
+              "n\n42\n(1 rows affected)\n(1 rows affected)\n");
+}
+
 TEST_F(EngineProcedures, CallFromCxxReturnsOutputsAndStatus) {
     ProcedureResult r = session_->CallProcedure(
         "p_args", {{"", std::int64_t{4}, false}, {"@c", std::int64_t{9}, true}});
