@@ -28,6 +28,9 @@ TEST_F(EngineStatements, SelectForms) {
         {"select Code = gddm, mc AS name, yz money from FA_KP where lb = 2",
          "Code\tname\tmoney\n0102001   \t丙\t1.0000\n(1 rows affected)\n"},
         {"select top 2 mc from FA_KP order by yz desc", "mc\n乙\n甲\n(2 rows affected)\n"},
+        {"select top 50 percent mc from FA_KP order by yz desc", "mc\n乙\n甲\n(2 rows affected)\n"},
+        {"select top 26 percent mc from FA_KP where yz > 0 order by yz desc",
+         "mc\n乙\n甲\n(2 rows affected)\n"},
         {"select distinct lb from FA_KP order by lb", "lb\nNULL\n1\n2\n(3 rows affected)\n"},
         {"select lb, count(*) n, sum(yz) s from FA_KP group by lb having count(*) > 1",
          "lb\tn\ts\n1\t2\t30.5000\n(1 rows affected)\n"},
@@ -53,6 +56,21 @@ TEST_F(EngineStatements, SelectForms) {
         {"(select 1 n) union (select 2) order by n desc", "n\n2\n1\n(2 rows affected)\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Run(c.query), c.text) << c.query;
+}
+
+TEST_F(EngineStatements, ASubqueryValueComesFromOneRow) {
+    EXPECT_EQ(Run("select mc from FA_KP where lb = (select lb from FA_KP where gddm = '0102001')"),
+              "mc\n丙\n(1 rows affected)\n");
+    EXPECT_EQ(Run("select gddm, (select count(*) from FA_KP b where b.lb = a.lb) n from FA_KP a "
+                  "where a.lb = 1"),
+              "gddm\tn\n0101001   \t2\n0101002   \t2\n(2 rows affected)\n");
+    EXPECT_EQ(Scalar("select (select top 3 gddm from FA_KP where lb = 2 order by gddm)"),
+              "0102001   ");
+    EXPECT_EQ(Run("select mc from FA_KP where lb = (select lb from FA_KP where lb = 1)"),
+              "Msg 512, Level 16, State 1, Line 1\nSubquery returned more than 1 value. This is "
+              "not permitted when "
+              "the subquery follows =, !=, <, <= , >, >= or when the subquery is used as an "
+              "expression.\n");
 }
 
 TEST_F(EngineStatements, LongUnionOrderedByItsAlias) {
