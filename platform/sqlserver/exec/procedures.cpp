@@ -100,7 +100,8 @@ int SessionImpl::FindRoutineId(DatabaseCatalog& catalog, const std::string& name
 }
 
 std::shared_ptr<SessionImpl::Routine> SessionImpl::LoadRoutine(const std::string& schema, int id,
-                                                               int number) {
+                                                               int number,
+                                                               const std::string& context) {
     std::string text;
     {
         Statement& st =
@@ -112,7 +113,7 @@ std::shared_ptr<SessionImpl::Routine> SessionImpl::LoadRoutine(const std::string
         while (st.Step()) text += TextOfValue(st.ColumnValue(0));
     }
     if (text.empty()) return nullptr;
-    std::shared_ptr<Routine>& slot = routines_[RoutineKey(schema, id, number)];
+    std::shared_ptr<Routine>& slot = routines_[RoutineKey(schema, id, number) + "@" + context];
     if (slot && slot->text == text) return slot;
     auto r = std::make_shared<Routine>();
     r->text = text;
@@ -193,7 +194,6 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
         }
         st.Reset();
     });
-    routines_.erase(RoutineKey(cat.Schema(), id, s.number));
     SchemaChanged(cat);
 }
 
@@ -317,10 +317,18 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
                                                          int number,
                                                          std::vector<CallArgument>& arguments,
                                                          int line) {
-    DatabaseCatalog& cat = CatalogFor(name);
-    int id = FindRoutineId(cat, name.name, "P ");
-    std::shared_ptr<Routine> routine =
-        id ? LoadRoutine(cat.Schema(), id, number > 0 ? number : 1) : nullptr;
+    DatabaseCatalog* found = &CatalogFor(name);
+    int id = FindRoutineId(*found, name.name, "P ");
+    // A system procedure that the database lacks is master's, run in the caller's database.
+    bool system = !id && name.database.empty() && CatalogKey(name.name).rfind("sp_", 0) == 0;
+    if (system) {
+        found = &Catalog("master");
+        id = FindRoutineId(*found, name.name, "P ");
+    }
+    DatabaseCatalog& cat = *found;
+    std::shared_ptr<Routine> routine = id ? LoadRoutine(cat.Schema(), id, number > 0 ? number : 1,
+                                                        system ? CatalogKey(current_) : "")
+                                          : nullptr;
     if (!routine || !routine->procedure) {
         ReportMessage(2812, 16, 62, line,
                       "Could not find stored procedure '" + name.Display() + "'.");
@@ -392,7 +400,7 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
     returnStatus_ = 0;
     std::vector<Value> results(proc.parameters.size());
     Flow flow = RunRoutine(
-        *routine, cat.Name(),
+        *routine, system ? current_ : cat.Name(),
         [&] {
             for (std::size_t k = 0; k < proc.parameters.size(); ++k) {
                 const ProcedureParameter& p = proc.parameters[k];

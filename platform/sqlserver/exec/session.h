@@ -249,7 +249,9 @@ private:
     // Runs a procedure; the values of its OUTPUT parameters replace those of the arguments.
     std::optional<std::int64_t> InvokeProcedure(const sqlserver::ObjectName& name, int number,
                                                 std::vector<CallArgument>& arguments, int line);
-    std::shared_ptr<Routine> LoadRoutine(const std::string& schema, int id, int number);
+    // `context`: the database a system procedure runs in, which its plans depend on.
+    std::shared_ptr<Routine> LoadRoutine(const std::string& schema, int id, int number,
+                                         const std::string& context = "");
     // Runs a routine in its own database, with variables, # tables, local cursors and SET
     // options of its own.
     Flow RunRoutine(Routine& routine, const std::string& database,

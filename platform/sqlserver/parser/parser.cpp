@@ -1169,6 +1169,18 @@ private:
                     ErrorScope::Batch, toks_[start].line);
     }
 
+    // The text a procedure or trigger keeps: the batch from its start, so that its lines count
+    // as the batch's did.
+    std::string BatchTextTo(std::size_t toTok) const {
+        return std::string(text_.substr(0, toks_[toTok - 1].offset + toks_[toTok - 1].length));
+    }
+
+    // EXEC ... WITH RECOMPILE: every call is planned afresh here anyway.
+    StmtPtr SkipRecompile(std::unique_ptr<ExecuteStmt> s) {
+        if (IsWord("with") && IsWordAt(1, "recompile")) pos_ += 2;
+        return s;
+    }
+
     std::vector<StmtPtr> ParseBodyToEnd() {
         std::vector<StmtPtr> body;
         while (!AtEnd()) {
@@ -1220,7 +1232,7 @@ private:
         if (AcceptWord("for")) ExpectWord("replication");
         ExpectWord("as");
         s->body = ParseBodyToEnd();
-        s->text = SourceText(start, pos_);
+        s->text = BatchTextTo(pos_);
         cacheable_ = false;
         return s;
     }
@@ -1252,7 +1264,7 @@ private:
         }
         ExpectWord("as");
         s->body = ParseBodyToEnd();
-        s->text = SourceText(start, pos_);
+        s->text = BatchTextTo(pos_);
         cacheable_ = false;
         return s;
     }
@@ -1382,7 +1394,7 @@ private:
             ++pos_;
             s->number = static_cast<int>(ExpectInteger());
         }
-        if (!StartsArgument()) return s;
+        if (!StartsArgument()) return SkipRecompile(std::move(s));
         do {
             ExecuteStmt::Argument a;
             if (Cur().kind == TokenKind::Variable && IsOpAt(1, "=")) {
@@ -1404,7 +1416,7 @@ private:
             if (AcceptWord("output") || AcceptWord("out")) a.output = true;
             s->arguments.push_back(std::move(a));
         } while (AcceptOp(","));
-        return s;
+        return SkipRecompile(std::move(s));
     }
 
     bool StartsArgument() const {

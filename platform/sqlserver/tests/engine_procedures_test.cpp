@@ -199,6 +199,22 @@ TEST_F(EngineProcedures, RunsInItsOwnDatabaseAndKeepsItsSetOptions) {
               "n\n42\n(1 rows affected)\n(1 rows affected)\n");
 }
 
+TEST_F(EngineProcedures, SystemProceduresOfMasterRunInTheCallersDatabase) {
+    Ok("create procedure sp_count_here as select count(*) n from sysobjects where name = 'here'");
+    Ok("create database other");
+    Ok("use other create table here (n int)");
+    EXPECT_EQ(Run("use other exec sp_count_here with recompile use master exec sp_count_here"),
+              "n\n1\n(1 rows affected)\nn\n0\n(1 rows affected)\n");
+}
+
+TEST_F(EngineProcedures, LinesOfAProcedureCountFromTheStartOfItsBatch) {
+    Ok("-- what the procedure does\n\ncreate procedure p_line as\nselect 1 one\nselect 1/0 x");
+    EXPECT_EQ(
+        Run("exec p_line"),
+        "one\n1\n(1 rows affected)\nMsg 8134, Level 16, State 1, Line 5\nDivide by zero error "
+        "encountered.\n");
+}
+
 TEST_F(EngineProcedures, CallFromCxxReturnsOutputsAndStatus) {
     ProcedureResult r = session_->CallProcedure(
         "p_args", {{"", std::int64_t{4}, false}, {"@c", std::int64_t{9}, true}});
