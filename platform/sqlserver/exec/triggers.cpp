@@ -77,9 +77,13 @@ void SessionImpl::ExecCreateTrigger(const CreateTriggerStmt& s) {
         // The table's row names its triggers of each kind, as older clients read them.
         std::string ids = std::to_string(id);
         std::string sets;
-        if (s.onInsert) sets += "instrig = " + ids;
-        if (s.onUpdate) sets += std::string(sets.empty() ? "" : ", ") + "updtrig = " + ids;
-        if (s.onDelete) sets += std::string(sets.empty() ? "" : ", ") + "deltrig = " + ids;
+        for (const auto& [column, fires] : {std::pair<std::string, bool>{"instrig", s.onInsert},
+                                            {"updtrig", s.onUpdate},
+                                            {"deltrig", s.onDelete}})
+            sets +=
+                (sets.empty() ? "" : ", ") + column + " = " +
+                (fires ? ids
+                       : "CASE WHEN " + column + " = " + ids + " THEN 0 ELSE " + column + " END");
         connection_.Exec("UPDATE " + schema + "sysobjects SET " + sets +
                          " WHERE id = " + std::to_string(table->id));
     });

@@ -113,6 +113,9 @@ TEST_F(EngineTriggers, DefinitionErrors) {
               "Msg 2714, Level 16, State 1, Line 1\nThere is already an object named 'tr_t' in the "
               "database.\n");
     Ok("alter trigger tr_t on t for delete as print 'deleting'");
+    EXPECT_EQ(Run("select instrig, updtrig, deltrig - object_id('tr_t') d from sysobjects where "
+                  "name = 't'"),
+              "instrig\tupdtrig\td\n0\t0\t0\n(1 rows affected)\n");
     EXPECT_EQ(Run("insert t (k, v) values (9, 9) delete t"),
               "(1 rows affected)\ndeleting\n(1 rows affected)\n");
 }
