@@ -259,6 +259,7 @@ TEST_F(EngineStatements, ViewsDefaultsAndIdentity) {
               "(1 rows affected)\n(1 rows affected)\n\n11\n(1 rows affected)\n");
     EXPECT_EQ(Run("select * from t"),
               "id\tname\td\n10\ta\t19000101\n11\tb\t19000101\n(2 rows affected)\n");
+    EXPECT_EQ(Scalar("insert FA_KP (gddm) values ('x') select @@identity"), "NULL");
     EXPECT_EQ(Run("insert t (id, name) values (5, 'x')"),
               "Msg 544, Level 16, State 1, Line 1\nCannot insert explicit value for identity "
               "column in table 't' when "
@@ -323,6 +324,11 @@ TEST_F(EngineStatements, ForeignKeysKeepReferencesWhole) {
         "Msg 547, Level 16, State 1, Line 1\nALTER TABLE statement conflicted with COLUMN FOREIGN "
         "KEY constraint "
         "'FK_kp_lb'. The conflict occurred in database 'master', table 'lb', column 'lbdm'.\n");
+    // Once the referencing table is gone, the referenced one may go too.
+    Ok("delete kp where lbdm is not null alter table kp add constraint FK_kp_lb foreign key (lbdm) "
+       "references lb");
+    EXPECT_TRUE(session_->Execute("drop table lb").Failed());
+    Ok("drop table kp drop table lb");
 }
 
 TEST_F(EngineStatements, NamedDefaultsAndRulesAreKept) {
