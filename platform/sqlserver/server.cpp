@@ -44,6 +44,11 @@ std::string Session::CurrentDatabase() const {
     return impl_->CurrentDatabase();
 }
 
+ProcedureResult Session::CallProcedure(const std::string& name,
+                                       std::vector<ProcArgument> arguments) {
+    return impl_->CallProcedure(name, std::move(arguments));
+}
+
 Server::Server(std::shared_ptr<ServerImpl> impl) : impl_(std::move(impl)) {}
 Server::~Server() = default;
 

@@ -162,6 +162,15 @@ enum class StmtKind {
     Save,
     Waitfor,
     Execute,
+    CreateProcedure,
+    CreateTrigger,
+    DropProcedure,
+    DropTrigger,
+    DeclareCursor,
+    OpenCursor,
+    FetchCursor,
+    CloseCursor,
+    DeallocateCursor,
 };
 
 struct Stmt {
@@ -183,6 +192,7 @@ struct InsertStmt : Stmt {
     std::vector<std::vector<ExprPtr>> values;  // VALUES rows
     std::unique_ptr<Select> select;            // INSERT ... SELECT
     bool defaultValues = false;
+    StmtPtr execute;  // INSERT ... EXEC procedure
     InsertStmt(int l) : Stmt(StmtKind::Insert, l) {}
 };
 
@@ -198,6 +208,7 @@ struct UpdateStmt : Stmt {
     std::vector<SetClause> sets;
     std::vector<TableSource> from;
     ExprPtr where;
+    std::string currentOf;  // WHERE CURRENT OF cursor
     UpdateStmt(int l) : Stmt(StmtKind::Update, l) {}
 };
 
@@ -205,6 +216,7 @@ struct DeleteStmt : Stmt {
     ObjectName table;
     std::vector<TableSource> from;
     ExprPtr where;
+    std::string currentOf;  // WHERE CURRENT OF cursor
     DeleteStmt(int l) : Stmt(StmtKind::Delete, l) {}
 };
 
@@ -347,6 +359,8 @@ struct SimpleStmt : Stmt {  // BREAK, CONTINUE, RETURN [expr], GOTO label, label
 struct ExecuteStmt : Stmt {  // EXEC [@status =] procedure arguments, EXEC (text)
     std::string statusVariable;
     ObjectName procedure;
+    std::string procedureVariable;  // EXEC @name: the variable that names the procedure
+    int number = 0;                 // procedure;n
     struct Argument {
         std::string name;
         ExprPtr value;

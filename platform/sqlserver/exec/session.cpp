@@ -16,6 +16,8 @@ namespace {
 // (substring(@@version, 23, 4) is "7.00").
 const char* const kVersion = "Microsoft SQL Server  7.00 - 7.00 (stand-in server on SQLite)\n";
 
+}  // namespace
+
 Value LiteralValue(const Token& t) {
     switch (t.kind) {
         case TokenKind::String:
@@ -37,6 +39,8 @@ Value LiteralValue(const Token& t) {
             return std::strtod(t.text.c_str(), nullptr);
     }
 }
+
+namespace {
 
 // A value from the storage in the form its column's type gives it.
 Value Normalize(Value v, const SqlType& t) {
@@ -267,6 +271,8 @@ DatabaseCatalog& SessionImpl::CatalogFor(const sqlserver::ObjectName& name) {
 }
 
 std::shared_ptr<const TableInfo> SessionImpl::ResolveTable(const sqlserver::ObjectName& name) {
+    if (!firings_.empty())
+        if (auto pseudo = PseudoTable(name)) return pseudo;
     DatabaseCatalog& cat = CatalogFor(name);
     auto t = cat.FindTable(name.name);
     if (!t) ThrowInvalidObject(name.Display());
@@ -436,6 +442,7 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     }
     run_ = outer;
     variables_.clear();
+    if (!outer) EndBatchCursors();
     if (!outer) connection_.TrimCache();
     return out;
 }
@@ -525,7 +532,7 @@ SessionImpl::Flow SessionImpl::ExecStmt(const Stmt& s) {
         case StmtKind::Continue:
             return Flow::Continue;
         case StmtKind::Return:
-            return Flow::Return;
+            return ExecReturn(static_cast<const SimpleStmt&>(s));
         case StmtKind::Goto:
             run_->gotoLabel = static_cast<const SimpleStmt&>(s).name;
             return Flow::Goto;
@@ -536,7 +543,8 @@ SessionImpl::Flow SessionImpl::ExecStmt(const Stmt& s) {
     }
     try {
         ExecSimple(s);
-        if (s.kind != StmtKind::Raiserror) lastError_ = 0;
+        // After EXEC, @@ERROR tells what the procedure's last statement left.
+        if (s.kind != StmtKind::Raiserror && s.kind != StmtKind::Execute) lastError_ = 0;
     } catch (const SqlException& e) {
         Report(e, s.line);
     } catch (const StorageError& e) {
@@ -550,13 +558,12 @@ SessionImpl::Flow SessionImpl::ExecStmt(const Stmt& s) {
 }
 
 Value SessionImpl::GlobalValue(const std::string& name) const {
+    if (Value v; RoutineGlobal(name, v)) return v;
     if (name == "@@error") return lastError_;
     if (name == "@@rowcount") return lastRowCount_;
     if (name == "@@identity") return lastIdentity_;
     if (name == "@@trancount") return std::int64_t{tranCount_};
-    if (name == "@@fetch_status") return std::int64_t{-1};
     if (name == "@@spid") return std::int64_t{spid_};
-    if (name == "@@nestlevel") return std::int64_t{0};
     if (name == "@@version") return std::string(kVersion);
     if (name == "@@servername" || name == "@@servicename") {
         char host[256] = {};
@@ -728,13 +735,9 @@ void SessionImpl::ExecSimple(const Stmt& s) {
             ExecSelect(static_cast<const SelectStmt&>(s));
             break;
         case StmtKind::Insert:
-            ExecInsert(static_cast<const InsertStmt&>(s));
-            break;
         case StmtKind::Update:
-            ExecUpdate(static_cast<const UpdateStmt&>(s));
-            break;
         case StmtKind::Delete:
-            ExecDelete(static_cast<const DeleteStmt&>(s));
+            ExecDml(s);
             break;
         case StmtKind::Truncate:
             ExecTruncate(static_cast<const TruncateStmt&>(s));
@@ -825,6 +828,25 @@ void SessionImpl::ExecSimple(const Stmt& s) {
         }
         case StmtKind::Execute:
             ExecExecute(static_cast<const ExecuteStmt&>(s));
+            break;
+        case StmtKind::CreateProcedure:
+            ExecCreateProcedure(static_cast<const CreateProcedureStmt&>(s));
+            break;
+        case StmtKind::CreateTrigger:
+            ExecCreateTrigger(static_cast<const CreateTriggerStmt&>(s));
+            break;
+        case StmtKind::DropProcedure:
+        case StmtKind::DropTrigger:
+            ExecDropRoutine(static_cast<const DropStmt&>(s));
+            break;
+        case StmtKind::DeclareCursor:
+            ExecDeclareCursor(static_cast<const DeclareCursorStmt&>(s));
+            break;
+        case StmtKind::OpenCursor:
+        case StmtKind::FetchCursor:
+        case StmtKind::CloseCursor:
+        case StmtKind::DeallocateCursor:
+            ExecCursor(static_cast<const CursorStmt&>(s));
             break;
         default:
             break;
@@ -1074,8 +1096,7 @@ void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
 }
 
 void SessionImpl::ExecExecute(const ExecuteStmt& s) {
-    if (!s.dynamicText)
-        throw SqlException(2812, 16, "Could not find stored procedure '" + s.procedure.name + "'.");
+    if (!s.dynamicText) return ExecProcedure(s);
     SqlType text = MakeType(TypeKind::VarChar, 8000);
     Value v = Evaluate(*s.dynamicText, &text);
     std::string sql = ValueText(v);

@@ -7,15 +7,18 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/sqlserver/ast/ast.h"
+#include "platform/sqlserver/ast/routines.h"
 #include "platform/sqlserver/binder/binder.h"
 #include "platform/sqlserver/catalog/catalog.h"
 #include "platform/sqlserver/errors.h"
 #include "platform/sqlserver/functions/builtins.h"
+#include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/server.h"
 #include "platform/sqlserver/storage/connection.h"
 #include "platform/sqlserver/translate/translator.h"
@@ -55,6 +58,7 @@ public:
         connection_.Interrupt();
     }
     std::string CurrentDatabase() const { return current_; }
+    ProcedureResult CallProcedure(const std::string& name, std::vector<ProcArgument> arguments);
 
     // BindContext
     std::shared_ptr<const TableInfo> ResolveTable(const sqlserver::ObjectName& name) override;
@@ -214,6 +218,65 @@ private:
     void CreateReferencedTriggers(const std::string& schema, const std::string& database,
                                   const ForeignKeyInfo& fk);
     void DropForeignKeyTriggers(const std::string& schema, const ForeignKeyInfo& fk);
+
+    // Procedures, triggers and cursors (procedures.cpp, triggers.cpp, cursors.cpp).
+    struct Routine;  // a procedure or trigger read from its text in syscomments
+    struct Cursor;
+    struct Firing;  // a trigger running for its statement
+    struct TableTriggers;
+    struct CallArgument {
+        std::string name;  // "" for a positional argument
+        Value value;
+        SqlType type;
+        bool isDefault = false;
+        bool output = false;
+    };
+    std::unordered_map<std::string, std::shared_ptr<Routine>> routines_;
+    std::unordered_map<std::string, std::shared_ptr<TableTriggers>> tableTriggers_;
+    std::unordered_map<std::string, std::shared_ptr<Cursor>> cursors_;
+    std::vector<std::shared_ptr<Firing>> firings_;
+    int nestLevel_ = 0;
+    std::int64_t returnStatus_ = 0;
+    std::int64_t fetchStatus_ = -1;
+    std::int64_t cursorRows_ = 0;
+    Value currentRowid_;
+
+    void ExecCreateProcedure(const CreateProcedureStmt& s);
+    void ExecCreateTrigger(const CreateTriggerStmt& s);
+    void ExecDropRoutine(const DropStmt& s);
+    Flow ExecReturn(const SimpleStmt& s);
+    void ExecProcedure(const ExecuteStmt& s);
+    void ExecInsertExec(const InsertStmt& s);
+    // Runs a procedure; the values of its OUTPUT parameters replace those of the arguments.
+    std::optional<std::int64_t> InvokeProcedure(const sqlserver::ObjectName& name, int number,
+                                                std::vector<CallArgument>& arguments, int line);
+    // `context`: the database a system procedure runs in, which its plans depend on.
+    std::shared_ptr<Routine> LoadRoutine(const std::string& schema, int id, int number,
+                                         const std::string& context = "");
+    // Runs a routine in its own database, with variables, # tables, local cursors and SET
+    // options of its own.
+    Flow RunRoutine(Routine& routine, const std::string& database,
+                    const std::function<void()>& enter, const std::function<void()>& exit);
+    int FindRoutineId(DatabaseCatalog& catalog, const std::string& name, const char* type);
+    void ReportMessage(int number, int severity, int state, int line, const std::string& text);
+    bool RoutineGlobal(const std::string& name, Value& value) const;
+
+    void ExecDml(const Stmt& s);  // INSERT, UPDATE, DELETE and the triggers they fire
+    void ExecDmlStatement(const Stmt& s);
+    std::shared_ptr<TableTriggers> TriggersOf(const TableInfo& table);
+    void PrepareCapture(const TableInfo& table);
+    void ClearCapture(const TableInfo& table);
+    void FireTriggers(const TableInfo& table, TableTriggers& triggers, const Stmt& s);
+    std::shared_ptr<const TableInfo> PseudoTable(const sqlserver::ObjectName& name);
+
+    void ExecDeclareCursor(const DeclareCursorStmt& s);
+    void ExecCursor(const CursorStmt& s);
+    void ExecCurrentOf(const Stmt& s);
+    Cursor* FindCursor(const std::string& name, bool global);
+    void EndBatchCursors();
 };
+
+// A literal token's value.
+Value LiteralValue(const Token& t);
 
 }  // namespace sqlserver

@@ -1,5 +1,7 @@
 #include "platform/sqlserver/parser/parser.h"
 
+#include "platform/sqlserver/ast/routines.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -343,6 +345,8 @@ private:
             return s;
         }
         if (w == "exec" || w == "execute") return ParseExecute();
+        if (w == "open" || w == "fetch" || w == "close" || w == "deallocate")
+            return ParseCursorStatement(w);
         Fail();
     }
 
@@ -587,6 +591,10 @@ private:
             } while (AcceptOp(","));
             ExpectOp(")");
         }
+        if (IsWord("exec") || IsWord("execute")) {
+            s->execute = ParseExecute();
+            return s;
+        }
         if (AcceptWord("values")) {
             do {
                 ExpectOp("(");
@@ -655,8 +663,10 @@ private:
         } while (AcceptOp(","));
         if (AcceptWord("from")) s->from = ParseFromList();
         if (AcceptWord("where")) {
-            if (IsWord("current") && IsWordAt(1, "of")) Fail();
-            s->where = ParseCondition();
+            if (IsWord("current") && IsWordAt(1, "of"))
+                s->currentOf = ParseCurrentOf();
+            else
+                s->where = ParseCondition();
         }
         return s;
     }
@@ -671,7 +681,12 @@ private:
         std::vector<std::string> hints;
         ParseHints(hints);
         if (AcceptWord("from")) s->from = ParseFromList();
-        if (AcceptWord("where")) s->where = ParseCondition();
+        if (AcceptWord("where")) {
+            if (IsWord("current") && IsWordAt(1, "of"))
+                s->currentOf = ParseCurrentOf();
+            else
+                s->where = ParseCondition();
+        }
         return s;
     }
 
@@ -761,6 +776,9 @@ private:
             s->text = SourceText(start, pos_);
             return s;
         }
+        if (IsWord("procedure") || IsWord("proc"))
+            return ParseCreateProcedure(line, pos_ - 1, false);
+        if (IsWord("trigger")) return ParseCreateTrigger(line, pos_ - 1, false);
         if (AcceptWord("database")) {
             auto s = std::make_unique<DatabaseStmt>(StmtKind::CreateDatabase, line);
             s->name = ExpectName();
@@ -960,6 +978,9 @@ private:
         int line = Cur().line;
         cacheable_ = false;
         ++pos_;
+        if (IsWord("procedure") || IsWord("proc"))
+            return ParseCreateProcedure(line, pos_ - 1, true);
+        if (IsWord("trigger")) return ParseCreateTrigger(line, pos_ - 1, true);
         ExpectWord("table");
         auto s = std::make_unique<AlterTableStmt>(line);
         s->table = ParseObjectName();
@@ -1031,6 +1052,10 @@ private:
             kind = StmtKind::DropRule;
         else if (AcceptWord("database"))
             kind = StmtKind::DropDatabase;
+        else if (AcceptWord("procedure") || AcceptWord("proc"))
+            kind = StmtKind::DropProcedure;
+        else if (AcceptWord("trigger"))
+            kind = StmtKind::DropTrigger;
         else
             Fail();
         auto s = std::make_unique<DropStmt>(kind, line);
@@ -1041,6 +1066,7 @@ private:
     }
 
     StmtPtr ParseDeclare() {
+        if (IsName(Peek())) return ParseDeclareCursor();
         auto s = std::make_unique<DeclareStmt>(Cur().line);
         ++pos_;
         do {
@@ -1131,6 +1157,222 @@ private:
         return s;
     }
 
+    // ---- procedures, triggers and cursors ----
+
+    // CREATE PROCEDURE and CREATE TRIGGER take the rest of the batch, and only a whole batch.
+    void ExpectFirstInBatch(std::size_t start, const char* what) const {
+        for (std::size_t k = 0; k < start; ++k)
+            if (!(toks_[k].kind == TokenKind::Operator && toks_[k].text == ";"))
+                throw SqlException(
+                    111, 15,
+                    std::string("'") + what + "' must be the first statement in a query batch.",
+                    ErrorScope::Batch, toks_[start].line);
+    }
+
+    // The text a procedure or trigger keeps: the batch from its start, so that its lines count
+    // as the batch's did.
+    std::string BatchTextTo(std::size_t toTok) const {
+        return std::string(text_.substr(0, toks_[toTok - 1].offset + toks_[toTok - 1].length));
+    }
+
+    // EXEC ... WITH RECOMPILE: every call is planned afresh here anyway.
+    StmtPtr SkipRecompile(std::unique_ptr<ExecuteStmt> s) {
+        if (IsWord("with") && IsWordAt(1, "recompile")) pos_ += 2;
+        return s;
+    }
+
+    std::vector<StmtPtr> ParseBodyToEnd() {
+        std::vector<StmtPtr> body;
+        while (!AtEnd()) {
+            if (AcceptOp(";")) continue;
+            body.push_back(ParseStatement());
+        }
+        return body;
+    }
+
+    StmtPtr ParseCreateProcedure(int line, std::size_t start, bool alter) {
+        ++pos_;
+        ExpectFirstInBatch(start, alter ? "ALTER PROCEDURE" : "CREATE PROCEDURE");
+        auto s = std::make_unique<CreateProcedureStmt>(line);
+        s->alter = alter;
+        s->name = ParseObjectName();
+        if (AcceptOp(";")) s->number = static_cast<int>(ExpectInteger());
+        bool parenthesized = AcceptOp("(");
+        if (Cur().kind == TokenKind::Variable) {
+            do {
+                if (Cur().kind != TokenKind::Variable) Fail();
+                ProcedureParameter p;
+                p.name = Lower(Cur().text);
+                ++pos_;
+                AcceptWord("as");
+                p.type = ParseTypeSpec();
+                AcceptWord("varying");
+                if (AcceptOp("=")) p.defaultValue = ParseExpr();
+                if (AcceptWord("output") || AcceptWord("out")) p.output = true;
+                for (const auto& other : s->parameters)
+                    if (other.name == p.name)
+                        throw SqlException(134, 15,
+                                           "The variable name '" + p.name +
+                                               "' has already been declared. Variable names must "
+                                               "be unique within a "
+                                               "query batch or stored procedure.",
+                                           ErrorScope::Batch, line);
+                s->parameters.push_back(std::move(p));
+            } while (AcceptOp(","));
+        }
+        if (parenthesized) ExpectOp(")");
+        if (AcceptWord("with")) {
+            do {
+                if (AcceptWord("recompile"))
+                    s->recompile = true;
+                else if (!AcceptWord("encryption"))
+                    Fail();
+            } while (AcceptOp(","));
+        }
+        if (AcceptWord("for")) ExpectWord("replication");
+        ExpectWord("as");
+        s->body = ParseBodyToEnd();
+        s->text = BatchTextTo(pos_);
+        cacheable_ = false;
+        return s;
+    }
+
+    StmtPtr ParseCreateTrigger(int line, std::size_t start, bool alter) {
+        ++pos_;
+        ExpectFirstInBatch(start, alter ? "ALTER TRIGGER" : "CREATE TRIGGER");
+        auto s = std::make_unique<CreateTriggerStmt>(line);
+        s->alter = alter;
+        s->name = ParseObjectName();
+        ExpectWord("on");
+        s->table = ParseObjectName();
+        if (AcceptWord("with")) ExpectWord("encryption");
+        if (!AcceptWord("for")) ExpectWord("after");
+        do {
+            if (AcceptWord("insert"))
+                s->onInsert = true;
+            else if (AcceptWord("update"))
+                s->onUpdate = true;
+            else if (AcceptWord("delete"))
+                s->onDelete = true;
+            else
+                Fail();
+        } while (AcceptOp(","));
+        if (AcceptWord("with")) ExpectWord("append");
+        if (AcceptWord("not")) {
+            ExpectWord("for");
+            ExpectWord("replication");
+        }
+        ExpectWord("as");
+        s->body = ParseBodyToEnd();
+        s->text = BatchTextTo(pos_);
+        cacheable_ = false;
+        return s;
+    }
+
+    StmtPtr ParseDeclareCursor() {
+        auto s = std::make_unique<DeclareCursorStmt>(Cur().line);
+        ++pos_;
+        s->name = Lower(ExpectName());
+        // DECLARE c [INSENSITIVE] [SCROLL] CURSOR, or DECLARE c CURSOR with the options after it.
+        for (;;) {
+            if (AcceptWord("insensitive"))
+                s->readOnly = true;
+            else if (AcceptWord("scroll"))
+                s->scroll = true;
+            else
+                break;
+        }
+        ExpectWord("cursor");
+        for (;;) {
+            if (AcceptWord("local"))
+                s->global = false;
+            else if (AcceptWord("global"))
+                s->global = true;
+            else if (AcceptWord("scroll") || AcceptWord("static") || AcceptWord("keyset") ||
+                     AcceptWord("dynamic"))
+                s->scroll = true;
+            else if (AcceptWord("read_only"))
+                s->readOnly = true;
+            else if (!(AcceptWord("forward_only") || AcceptWord("fast_forward") ||
+                       AcceptWord("scroll_locks") || AcceptWord("optimistic") ||
+                       AcceptWord("type_warning")))
+                break;
+        }
+        ExpectWord("for");
+        s->select = ParseQuery();
+        if (AcceptWord("for")) {
+            if (AcceptWord("read")) {
+                ExpectWord("only");
+                s->readOnly = true;
+            } else {
+                ExpectWord("update");
+                s->forUpdate = true;
+                if (AcceptWord("of")) {
+                    do {
+                        s->updateColumns.push_back(ExpectName());
+                    } while (AcceptOp(","));
+                }
+            }
+        }
+        return s;
+    }
+
+    StmtPtr ParseCursorStatement(const std::string& word) {
+        StmtKind kind = word == "open"    ? StmtKind::OpenCursor
+                        : word == "fetch" ? StmtKind::FetchCursor
+                        : word == "close" ? StmtKind::CloseCursor
+                                          : StmtKind::DeallocateCursor;
+        auto s = std::make_unique<CursorStmt>(kind, Cur().line);
+        ++pos_;
+        if (kind == StmtKind::FetchCursor) {
+            using D = CursorStmt::Direction;
+            bool given = true;
+            if (AcceptWord("next"))
+                s->direction = D::Next;
+            else if (AcceptWord("prior"))
+                s->direction = D::Prior;
+            else if (AcceptWord("first"))
+                s->direction = D::First;
+            else if (AcceptWord("last"))
+                s->direction = D::Last;
+            else if (AcceptWord("absolute"))
+                s->direction = D::Absolute;
+            else if (AcceptWord("relative"))
+                s->direction = D::Relative;
+            else
+                given = false;
+            if (s->direction == D::Absolute || s->direction == D::Relative) s->offset = ParseExpr();
+            if (given)
+                ExpectWord("from");
+            else
+                AcceptWord("from");
+        }
+        if (AcceptWord("global")) s->global = true;
+        s->name = Lower(ExpectName());
+        if (kind == StmtKind::FetchCursor && AcceptWord("into")) {
+            do {
+                if (Cur().kind != TokenKind::Variable) Fail();
+                s->into.push_back(Lower(toks_[pos_++].text));
+            } while (AcceptOp(","));
+        }
+        return s;
+    }
+
+    std::string ParseCurrentOf() {
+        pos_ += 2;
+        AcceptWord("global");
+        return Lower(ExpectName());
+    }
+
+    // UPDATE(column) in a trigger: whether the statement set the column.
+    ExprPtr ParseColumnUpdated() {
+        auto e = std::make_unique<Expr>(ExprKind::GlobalVariable, Cur().line);
+        pos_ += 2;
+        e->op = "update(" + Lower(ExpectName()) + ")";
+        ExpectOp(")");
+        return e;
+    }
+
     StmtPtr ParseExecute() {
         auto s = std::make_unique<ExecuteStmt>(Cur().line);
         ++pos_;
@@ -1144,12 +1386,15 @@ private:
             s->statusVariable = Lower(Cur().text);
             pos_ += 2;
         }
-        s->procedure = ParseObjectName();
-        if (IsOp(";")) {
+        if (Cur().kind == TokenKind::Variable)
+            s->procedureVariable = Lower(toks_[pos_++].text);
+        else
+            s->procedure = ParseObjectName();
+        if (IsOp(";") && Peek().kind == TokenKind::Integer) {
             ++pos_;
-            ExpectInteger();
+            s->number = static_cast<int>(ExpectInteger());
         }
-        if (!StartsArgument()) return s;
+        if (!StartsArgument()) return SkipRecompile(std::move(s));
         do {
             ExecuteStmt::Argument a;
             if (Cur().kind == TokenKind::Variable && IsOpAt(1, "=")) {
@@ -1171,7 +1416,7 @@ private:
             if (AcceptWord("output") || AcceptWord("out")) a.output = true;
             s->arguments.push_back(std::move(a));
         } while (AcceptOp(","));
-        return s;
+        return SkipRecompile(std::move(s));
     }
 
     bool StartsArgument() const {
@@ -1427,6 +1672,7 @@ private:
                 return std::make_unique<Expr>(ExprKind::Null, line);
             }
             if (EqualsNoCase(t.text, "case")) return ParseCase();
+            if (EqualsNoCase(t.text, "update") && IsOpAt(1, "(")) return ParseColumnUpdated();
             if (IsOpAt(1, "(") && (EqualsNoCase(t.text, "cast") || EqualsNoCase(t.text, "convert")))
                 return ParseCast();
             if (IsOpAt(1, "(") &&

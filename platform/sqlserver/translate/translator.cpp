@@ -342,7 +342,17 @@ ExprSql Translator::Expression(const Expr& e, const Scope& scope) {
                 {"@@options", kInt},
                 {"@@langid", CompleteType(TypeKind::SmallInt, 0, 0, 0, false, false)},
                 {"@@microsoftversion", kInt},
+                {"@@cursor_rows", kInt},
             };
+            // UPDATE(column) in a trigger: the session answers it as it answers the globals.
+            if (e.op.rfind("update(", 0) == 0) {
+                Param p;
+                p.kind = Param::Kind::Global;
+                p.name = e.op;
+                r.sql = AddParam(p);
+                r.type = kInt;
+                return r;
+            }
             for (const auto& [name, type] : globals)
                 if (e.op == name) {
                     Param p;
