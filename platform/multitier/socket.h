@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/exceptions.h"
+#include "platform/multitier/message.h"
+
+namespace multitier {
+
+// A connection that cannot be made, or one that broke.
+class ESocketError : public base::EDatabaseError {
+    using EDatabaseError::EDatabaseError;
+};
+
+// A TCP socket that closes itself. Writes never raise SIGPIPE; a peer that went away shows
+// up as ESocketError.
+class TSocket {
+public:
+    TSocket() = default;
+    explicit TSocket(int fd) : fd_(fd) {}
+    ~TSocket() { Close(); }
+    TSocket(TSocket&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    TSocket& operator=(TSocket&& other) noexcept;
+    TSocket(const TSocket&) = delete;
+    TSocket& operator=(const TSocket&) = delete;
+
+    // A connected socket to host (a name or a numeric address) and port.
+    static TSocket Connect(const std::string& host, std::uint16_t port);
+    // A socket listening on address (numeric) and port; port 0 picks a free one.
+    static TSocket Listen(const std::string& address, std::uint16_t port, int backlog = 64);
+
+    // The next connection to a listening socket; an invalid socket when accepting failed
+    // (errno tells why).
+    TSocket Accept() const;
+
+    bool Valid() const { return fd_ >= 0; }
+    int Handle() const { return fd_; }
+    // The local port of a bound socket.
+    std::uint16_t LocalPort() const;
+    // The peer's address and port as text.
+    std::string PeerName() const;
+
+    void WriteAll(std::string_view bytes);
+    // Reads exactly n bytes; false when the peer closed before the first byte; raises when it
+    // closed in the middle.
+    bool ReadExact(char* buffer, std::size_t n);
+    // Wakes any thread blocked on the socket; it then sees the connection as closed.
+    void Shutdown();
+    void Close();
+
+private:
+    int fd_ = -1;
+};
+
+// One message from the socket; nullopt when the peer closed between messages. Raises
+// EProtocolError for a message that breaks the format and ESocketError when the connection
+// broke; the length is checked before the body is read.
+std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize);
+void WriteMessage(TSocket& socket, const Message& message, std::uint32_t maxMessageSize);
+
+}  // namespace multitier

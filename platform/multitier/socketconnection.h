@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/base/exceptions.h"
+#include "platform/data/appserver.h"
+#include "platform/multitier/message.h"
+#include "platform/multitier/socket.h"
+
+namespace multitier {
+
+// An error that the server answered to a request: its message, and the class name and code
+// of the exception it raised there.
+class ERemoteError : public base::EDatabaseError {
+public:
+    ERemoteError(std::string message, std::string className, int errorCode)
+        : EDatabaseError(std::move(message)),
+          className_(std::move(className)),
+          errorCode_(errorCode) {}
+    const std::string& ClassName() const { return className_; }
+    int ErrorCode() const { return errorCode_; }
+
+private:
+    std::string className_;
+    int errorCode_;
+};
+
+class TSocketConnection;
+
+// The remote module as the client calls it: the provider operations and the methods of the
+// module's own interface. Every call waits for its answer.
+class TAppServerProxy : public data::IAppServer {
+public:
+    // Arguments are passed by reference: the server's values replace them after the call.
+    data::Variant CallMethod(const std::string& name, std::vector<data::Variant>& args);
+    data::Variant CallMethod(const std::string& name,
+                             std::initializer_list<data::Variant> args = {});
+
+    std::vector<data::TUpdateError> AS_ApplyUpdates(const std::string& providerName,
+                                                    const data::DataPacket& delta, int maxErrors,
+                                                    int& errorCount,
+                                                    data::Variant& ownerData) override;
+    data::DataPacket AS_GetRecords(const std::string& providerName, int count, int& recordsOut,
+                                   int options, const std::string& commandText,
+                                   data::TParams& params, data::Variant& ownerData) override;
+    data::Variant AS_DataRequest(const std::string& providerName,
+                                 const data::Variant& input) override;
+    std::vector<std::string> AS_GetProviderNames() override;
+    data::TParams AS_GetParams(const std::string& providerName, data::Variant& ownerData) override;
+    data::DataPacket AS_RowRequest(const std::string& providerName, const data::DataPacket& row,
+                                   int requestType, data::Variant& ownerData) override;
+    void AS_Execute(const std::string& providerName, const std::string& commandText,
+                    data::TParams& params, data::Variant& ownerData) override;
+
+private:
+    friend class TSocketConnection;
+    explicit TAppServerProxy(TSocketConnection& connection) : connection_(connection) {}
+    template <class Result, class Request>
+    Result Ask(MessageKind kind, const Request& request);
+
+    TSocketConnection& connection_;
+};
+
+// A client's connection to a remote data module of the socket server: Address (numeric) or
+// Host (a name) and Port say where the server listens, ServerName is the ProgID of the module
+// to open. Client data sets name the connection as their RemoteServer. One request is under
+// way at a time; requests from several threads wait for each other. A connection that broke
+// is closed, and the next request opens it again.
+class TSocketConnection : public data::TCustomRemoteServer {
+public:
+    TSocketConnection();
+    ~TSocketConnection() override;
+    TSocketConnection(const TSocketConnection&) = delete;
+    TSocketConnection& operator=(const TSocketConnection&) = delete;
+
+    const std::string& Address() const { return address_; }
+    void SetAddress(std::string address);
+    const std::string& Host() const { return host_; }
+    void SetHost(std::string host);
+    std::uint16_t Port() const { return port_; }
+    void SetPort(std::uint16_t port);
+    const std::string& ServerName() const { return serverName_; }
+    void SetServerName(std::string progId);
+    std::uint32_t MaxMessageSize() const { return maxMessageSize_; }
+    void SetMaxMessageSize(std::uint32_t size);
+
+    bool Connected() const;
+    void SetConnected(bool connected) { connected ? Open() : Close(); }
+    // Connects and opens the module; raises ESocketError when the server cannot be reached
+    // and ERemoteError when it refuses the ProgID.
+    void Open();
+    void Close();
+
+    // The module's interface, opening the connection first when it is closed.
+    TAppServerProxy& AppServer();
+    data::IAppServer& GetAppServer() override { return AppServer(); }
+
+private:
+    friend class TAppServerProxy;
+    void CheckClosed() const;
+    void OpenLocked();
+    void CloseLocked();
+    // Sends a request and waits for its answer; the answer's payload.
+    std::string Request(MessageKind kind, std::string payload);
+    std::string Exchange(MessageKind kind, std::string payload);
+
+    std::string address_;
+    std::string host_;
+    std::uint16_t port_ = 0;
+    std::string serverName_;
+    std::uint32_t maxMessageSize_ = DefaultMaxMessageSize;
+
+    mutable std::recursive_mutex lock_;
+    TSocket socket_;
+    std::uint32_t nextRequestId_ = 1;
+    TAppServerProxy proxy_;
+};
+
+}  // namespace multitier

@@ -1,0 +1,449 @@
+#include "platform/multitier/socketserver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/data/clientdataset.h"
+#include "platform/multitier/socketconnection.h"
+#include "platform/multitier/tests/fakemodule.h"
+
+namespace {
+
+using data::Variant;
+using multitier::ERemoteError;
+using multitier::Message;
+using multitier::MessageKind;
+using multitier::TSocket;
+using multitier::TSocketConnection;
+using multitier_test::LiveModules;
+using multitier_test::TFakeModule;
+
+// Waits for a condition that another thread brings about; a generous limit, so that a slow
+// machine never fails it.
+template <class F>
+bool Eventually(F condition) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+class SocketServerTest : public ::testing::Test {
+protected:
+    SocketServerTest() : server(registry) {
+        registry.RegisterRemoteDataModule("Test.Fake",
+                                          [] { return std::make_unique<TFakeModule>(); });
+        registry.RegisterRemoteDataModule("Test.Guarded",
+                                          [] { return std::make_unique<TFakeModule>(true); });
+        server.OnLog = [this](const std::string& line) {
+            std::lock_guard guard(logLock);
+            log.push_back(line);
+        };
+        server.Open();
+    }
+    ~SocketServerTest() override {
+        server.Close();
+        EXPECT_EQ(LiveModules, 0);
+    }
+
+    std::unique_ptr<TSocketConnection> Connect(const std::string& progId = "Test.Fake") {
+        auto c = std::make_unique<TSocketConnection>();
+        c->SetAddress("127.0.0.1");
+        c->SetPort(server.Port());
+        c->SetServerName(progId);
+        c->Open();
+        return c;
+    }
+
+    std::vector<std::string> Log() {
+        std::lock_guard guard(logLock);
+        return log;
+    }
+
+    multitier::TRemoteDataModuleRegistry registry;
+    multitier::TSocketServer server;
+    std::mutex logLock;
+    std::vector<std::string> log;
+};
+
+TEST_F(SocketServerTest, AClientDataSetLoadsFiltersEditsAndAppliesOverTcp) {
+    auto connection = Connect();
+    data::TClientDataSet cds;
+    cds.SetRemoteServer(connection.get());
+    cds.SetProviderName("ProviderSelect");
+    cds.Open();
+    EXPECT_EQ(cds.RecordCount(), 4);
+    EXPECT_EQ(cds.FieldByName("NAME").Size(), 20);
+
+    cds.SetFilter("AMOUNT > 100");
+    cds.SetFiltered(true);
+    EXPECT_EQ(cds.RecordCount(), 2);
+    cds.First();
+    EXPECT_EQ(cds.FieldByName("NAME").AsString(), "desk");
+    cds.Edit();
+    cds.FieldByName("NAME").SetAsString("writing desk");
+    cds.Post();
+    cds.SetFiltered(false);
+    cds.Append();
+    cds.FieldByName("ID").SetAsInteger(5);
+    cds.FieldByName("NAME").SetAsString("中文名称");
+    cds.FieldByName("AMOUNT").SetAsFloat(1.5);
+    cds.Post();
+
+    EXPECT_EQ(cds.ApplyUpdates(0), 0);
+    EXPECT_EQ(cds.ChangeCount(), 0);
+    auto& server = connection->AppServer();
+    EXPECT_EQ(server.AS_DataRequest("ProviderSelect", Variant("name 1")), Variant("writing desk"));
+    EXPECT_EQ(server.AS_DataRequest("ProviderSelect", Variant("name 5")), Variant("中文名称"));
+
+    data::TClientDataSet again;
+    again.SetRemoteServer(connection.get());
+    again.SetProviderName("ProviderSelect");
+    again.SetPacketRecords(2);  // fetched on demand, two rows at a time
+    again.Open();
+    again.Last();
+    EXPECT_EQ(again.RecordCount(), 5);
+    EXPECT_EQ(again.FieldByName("NAME").AsString(), "中文名称");
+}
+
+TEST_F(SocketServerTest, AClientDataSetShowsTheServersErrorAndStaysClosed) {
+    auto connection = Connect();
+    data::TClientDataSet cds;
+    cds.SetRemoteServer(connection.get());
+    cds.SetProviderName("Providerselect");
+    try {
+        cds.Open();
+        ADD_FAILURE() << "opened";
+    } catch (const base::EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "Provider not exported: Providerselect");
+    }
+    EXPECT_FALSE(cds.Active());
+    cds.SetProviderName("ProviderSelect");
+    cds.Open();
+    EXPECT_EQ(cds.RecordCount(), 4);
+}
+
+TEST_F(SocketServerTest, AConflictReachesTheReconcileEvent) {
+    auto connection = Connect();
+    data::TClientDataSet cds;
+    cds.SetRemoteServer(connection.get());
+    cds.SetProviderName("ProviderSelect");
+    cds.Open();
+    connection->AppServer().AS_DataRequest("ProviderSelect", Variant("touch 2"));
+
+    cds.SetRecNo(2);
+    cds.Edit();
+    cds.FieldByName("AMOUNT").SetAsFloat(50);
+    cds.Post();
+    std::string message;
+    Variant current;
+    cds.OnReconcileError = [&](data::TClientDataSet* conflict, data::EReconcileError& error,
+                               data::TUpdateKind kind, data::TReconcileAction& action) {
+        message = error.Message();
+        EXPECT_EQ(kind, data::ukModify);
+        current = conflict->FieldByName("NAME").CurValue();
+        action = data::raCancel;
+    };
+    EXPECT_EQ(cds.ApplyUpdates(-1), 1);
+    EXPECT_EQ(message, "Record changed by another user");
+    EXPECT_EQ(current, Variant("changed elsewhere"));
+    EXPECT_EQ(cds.FieldByName("AMOUNT").AsFloat(), 45);  // cancelled back to what was read
+}
+
+TEST_F(SocketServerTest, MethodsProvidersAndErrorsOverTcp) {
+    auto connection = Connect();
+    auto& server = connection->AppServer();
+    EXPECT_EQ(server.CallMethod("GetServerName"), Variant("SERVER//reader/secret"));
+    EXPECT_EQ(server.CallMethod("NewLogin", {"", "zw0001", "", ""}), Variant(true));
+    EXPECT_EQ(server.CallMethod("NewLogin", {"", "missing", "", ""}), Variant(false));
+    std::vector<Variant> info{Variant(""), Variant(""), Variant("")};
+    EXPECT_EQ(server.CallMethod("getdatainfo", info), Variant(true));
+    EXPECT_EQ(info,
+              (std::vector<Variant>{Variant("SERVER"), Variant("reader"), Variant("secret")}));
+
+    EXPECT_EQ(server.AS_GetProviderNames(),
+              (std::vector<std::string>{"ProviderAccountSets", "ProviderSelect"}));
+    Variant ownerData;
+    data::TParams params = server.AS_GetParams("ProviderSelect", ownerData);
+    params.ParamByName("X").SetAsInteger(-8);
+    server.AS_Execute("ProviderSelect", "double", params, ownerData);
+    EXPECT_EQ(params.ParamByName("Result").AsInteger(), -16);
+
+    struct Case {
+        std::function<void()> request;
+        const char* message;
+        const char* className;
+        int errorCode;
+    } cases[] = {
+        {[&] { server.CallMethod("Fail"); }, "Disk full", "EInOutError", 28},
+        {[&] { server.AS_DataRequest("providerSelect", Variant("x")); },
+         "Provider not exported: providerSelect", "EProviderError", 0},
+        {[&] { server.CallMethod("Nope"); }, "Method not supported: Nope", "EProviderError", 0},
+        {[&] { server.AS_Execute("ProviderSelect", "triple", params, ownerData); },
+         "Unknown command triple", "EDatabaseError", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            c.request();
+            ADD_FAILURE() << "no error";
+        } catch (const base::EDatabaseError& e) {
+            auto* remote = dynamic_cast<const ERemoteError*>(&e);
+            ASSERT_NE(remote, nullptr);
+            EXPECT_EQ(remote->Message(), c.message);
+            EXPECT_EQ(remote->ClassName(), c.className);
+            EXPECT_EQ(remote->ErrorCode(), c.errorCode);
+        }
+        // The instance goes on after an error.
+        EXPECT_TRUE(connection->Connected());
+        EXPECT_EQ(server.CallMethod("Add", {40, 2}), Variant(int64_t{42}));
+    }
+}
+
+TEST_F(SocketServerTest, AnAnswerTooLargeForAMessageFailsOnlyThatRequest) {
+    server.Close();
+    server.SetMaxMessageSize(1024);
+    server.Open();
+    auto connection = Connect();
+    auto& remote = connection->AppServer();
+    EXPECT_EQ(remote.AS_DataRequest("ProviderSelect", Variant("repeat 900")).AsString().size(),
+              900u);
+    try {
+        remote.AS_DataRequest("ProviderSelect", Variant("repeat 2000"));
+        ADD_FAILURE() << "no error";
+    } catch (const ERemoteError& e) {
+        EXPECT_EQ(e.Message().rfind("Message too large", 0), 0u) << e.Message();
+    }
+    EXPECT_EQ(remote.CallMethod("Add", {1, 2}), Variant(int64_t{3}));
+}
+
+TEST_F(SocketServerTest, OpeningFailsForAnUnknownProgIdOrAClosedPort) {
+    try {
+        Connect("Test.Unknown");
+        ADD_FAILURE() << "opened";
+    } catch (const ERemoteError& e) {
+        EXPECT_EQ(e.Message(), "Class not registered: Test.Unknown");
+    }
+    EXPECT_EQ(server.ConnectionCount(), 0);
+
+    TSocketConnection c;
+    c.SetHost("localhost");
+    c.SetPort(server.Port());
+    c.SetServerName("test.fake");  // ProgIDs do not depend on case
+    c.Open();
+    EXPECT_TRUE(c.Connected());
+    EXPECT_THROW(c.SetPort(1), base::EInvalidOperation);
+    c.Close();
+
+    std::uint16_t port = server.Port();
+    server.Close();
+    TSocketConnection gone;
+    gone.SetAddress("127.0.0.1");
+    gone.SetPort(port);
+    gone.SetServerName("Test.Fake");
+    EXPECT_THROW(gone.Open(), multitier::ESocketError);
+    EXPECT_FALSE(gone.Connected());
+}
+
+TEST_F(SocketServerTest, APortThatIsTakenCannotBeOpened) {
+    multitier::TSocketServer second(registry);
+    second.SetPort(server.Port());
+    EXPECT_THROW(second.Open(), multitier::ESocketError);
+    EXPECT_FALSE(second.Active());
+    EXPECT_THROW(server.SetPort(1), base::EInvalidOperation);
+    // The first server is unaffected.
+    EXPECT_EQ(Connect()->AppServer().CallMethod("Add", {2, 3}), Variant(int64_t{5}));
+}
+
+TEST_F(SocketServerTest, EachConnectionHasItsOwnInstance) {
+    auto a = Connect();
+    auto b = Connect();
+    EXPECT_EQ(server.ConnectionCount(), 2);
+    a->AppServer().CallMethod("NewLogin", {"", "zw0001", "", ""});
+    b->AppServer().CallMethod("NewLogin", {"", "zw0002", "", ""});
+    a->AppServer().AS_DataRequest("ProviderSelect", Variant("touch 1"));
+    EXPECT_EQ(a->AppServer().CallMethod("GetServerName"), Variant("SERVER/zw0001/reader/secret"));
+    EXPECT_EQ(b->AppServer().CallMethod("GetServerName"), Variant("SERVER/zw0002/reader/secret"));
+    EXPECT_EQ(a->AppServer().AS_DataRequest("ProviderSelect", Variant("name 1")),
+              Variant("changed elsewhere"));
+    EXPECT_EQ(b->AppServer().AS_DataRequest("ProviderSelect", Variant("name 1")), Variant("desk"));
+
+    a->Close();
+    EXPECT_TRUE(Eventually([&] { return server.ConnectionCount() == 1; }));
+    EXPECT_EQ(b->AppServer().CallMethod("Add", {1, 1}), Variant(int64_t{2}));
+    // A closed connection opens again, with a new instance.
+    a->Open();
+    EXPECT_EQ(a->AppServer().CallMethod("GetServerName"), Variant("SERVER//reader/secret"));
+}
+
+TEST_F(SocketServerTest, AGuardedModuleRefusesOverTcpAndLogsWithoutSecrets) {
+    auto c = Connect("Test.Guarded");
+    auto& remote = c->AppServer();
+    EXPECT_EQ(remote.AS_DataRequest("ProviderAccountSets", Variant()), Variant("zw0001;zw0002"));
+    EXPECT_THROW(remote.AS_DataRequest("ProviderSelect", Variant("select pwd from users")),
+                 ERemoteError);
+    EXPECT_EQ(remote.CallMethod("LoginOperator", {"admin", "right"}), Variant(true));
+    EXPECT_EQ(remote.AS_DataRequest("ProviderSelect", Variant("x")), Variant("echo:x"));
+    auto lines = Log();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("refused before login: data request ProviderSelect"), std::string::npos)
+        << lines[0];
+    EXPECT_EQ(lines[0].find("pwd"), std::string::npos);
+}
+
+std::string Frame(MessageKind kind, std::uint32_t id, const std::string& payload) {
+    return multitier::EncodeMessage(Message{kind, id, payload});
+}
+
+std::string OpenFrame() {
+    return Frame(MessageKind::Open, 1,
+                 multitier::EncodePayload(multitier::OpenRequest{"Test.Fake"}));
+}
+
+TEST_F(SocketServerTest, ClientsThatBreakTheProtocolAreDisconnectedWithoutHarmToOthers) {
+    auto good = Connect();
+    std::string call = Frame(MessageKind::Call, 2,
+                             multitier::EncodePayload(multitier::CallRequest{"Add", {1, 2}}));
+    struct Case {
+        const char* name;
+        bool openFirst;
+        std::string bytes;
+        bool closeAfterSending;  // the client vanishes; otherwise the server answers and closes
+        const char* reason;
+    } cases[] = {
+        {"text instead of a message", false, "GET / HTTP/1.1\r\nHost: x\r\n\r\n", false,
+         "exceeds the maximum"},
+        {"a length of 2 GiB", true, std::string("\x00\x00\x00\x80\x01\x00\x02", 7), false,
+         "length 2147483648 exceeds the maximum"},
+        {"another version", true, std::string("\x07\x00\x00\x00\x09\x00\x02\x01\x00\x00\x00", 11),
+         false, "unsupported version 9"},
+        {"an unknown kind", true, std::string("\x07\x00\x00\x00\x01\x00\x63\x01\x00\x00\x00", 11),
+         false, "unknown kind 99"},
+        {"a request before open", false, call, false, "No module is open"},
+        {"a second open", true, OpenFrame(), false, "already open"},
+        {"a result sent to the server", true, Frame(MessageKind::Result, 3, ""), false,
+         "Unexpected message kind"},
+        {"bytes after a payload", true,
+         Frame(MessageKind::Call, 2,
+               multitier::EncodePayload(multitier::CallRequest{"Add", {1, 2}}) + "!"),
+         false, "bad payload"},
+        {"half a message", true, call.substr(0, call.size() / 2), true, nullptr},
+        {"half a length", true, call.substr(0, 2), true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSocket raw = TSocket::Connect("127.0.0.1", server.Port());
+        if (c.openFirst) {
+            raw.WriteAll(OpenFrame());
+            auto opened = multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize);
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(opened->Kind, MessageKind::Result);
+            EXPECT_EQ(server.ConnectionCount(), 2);
+        }
+        raw.WriteAll(c.bytes);
+        if (c.closeAfterSending) {
+            raw.Close();
+        } else {
+            auto last = multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize);
+            ASSERT_TRUE(last);
+            EXPECT_EQ(last->Kind, MessageKind::Error);
+            EXPECT_EQ(last->RequestId, 0u);
+            auto error = multitier::DecodePayload<multitier::ErrorReply>(last->Payload);
+            EXPECT_NE(error.Message.find(c.reason), std::string::npos) << error.Message;
+            EXPECT_FALSE(multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize));
+        }
+        EXPECT_TRUE(Eventually([&] { return server.ConnectionCount() == 1; }));
+        EXPECT_EQ(good->AppServer().CallMethod("Add", {20, 22}), Variant(int64_t{42}));
+    }
+    EXPECT_EQ(LiveModules, 1);
+}
+
+TEST_F(SocketServerTest, FiftyClientsAtOnceEachGetTheirOwnAnswers) {
+    constexpr int Clients = 50;
+    constexpr int Requests = 200;
+    std::mutex countsLock;
+    int highest = 0;
+    server.Close();
+    server.OnConnectionCountChanged = [&](int count) {
+        std::lock_guard guard(countsLock);
+        highest = std::max(highest, count);
+    };
+    server.Open();
+
+    std::vector<std::thread> threads;
+    std::vector<std::string> failures(Clients);
+    std::atomic<int> connected = 0;
+    for (int i = 0; i < Clients; ++i) {
+        threads.emplace_back([&, i] {
+            try {
+                auto c = Connect();
+                // All clients stay connected until every one of them is.
+                ++connected;
+                while (connected < Clients) std::this_thread::yield();
+                auto& remote = c->AppServer();
+                remote.CallMethod("NewLogin", {"", "db" + std::to_string(i), "", ""});
+                for (int k = 0; k < Requests; ++k) {
+                    std::string tag = std::to_string(i) + ":" + std::to_string(k);
+                    bool ok = true;
+                    switch (k % 4) {
+                        case 0:
+                            ok = remote.AS_DataRequest("ProviderSelect", Variant(tag)) ==
+                                 Variant("echo:" + tag);
+                            break;
+                        case 1:
+                            ok = remote.CallMethod("Add", {i, k}) == Variant(int64_t{i + k});
+                            break;
+                        case 2: {
+                            int n = 0;
+                            data::TParams params;
+                            Variant od;
+                            auto packet = remote.AS_GetRecords("ProviderSelect", -1, n,
+                                                               data::grReset, "", params, od);
+                            ok = n == 4 && packet.Rows.size() == 4;
+                            break;
+                        }
+                        case 3:
+                            ok = remote.CallMethod("GetServerName") ==
+                                 Variant("SERVER/db" + std::to_string(i) + "/reader/secret");
+                            break;
+                    }
+                    if (!ok) throw base::Exception("wrong answer to request " + tag);
+                }
+            } catch (const std::exception& e) {
+                failures[i] = e.what();
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (int i = 0; i < Clients; ++i) EXPECT_EQ(failures[i], "") << "client " << i;
+    // Every instance is freed once its client has gone.
+    EXPECT_TRUE(Eventually([&] { return LiveModules == 0; }));
+    EXPECT_EQ(server.ConnectionCount(), 0);
+    std::lock_guard guard(countsLock);
+    EXPECT_EQ(highest, Clients);
+}
+
+TEST_F(SocketServerTest, ClosingTheServerEndsEveryConnection) {
+    std::vector<int> counts;
+    server.Close();
+    server.OnConnectionCountChanged = [&](int count) { counts.push_back(count); };
+    server.Open();
+    auto a = Connect();
+    auto b = Connect();
+    TSocket idle = TSocket::Connect("127.0.0.1", server.Port());  // connected, never opened
+
+    server.Close();
+    EXPECT_EQ(LiveModules, 0);
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 1, 0}));
+    EXPECT_THROW(a->AppServer().CallMethod("Add", {1, 2}), multitier::ESocketError);
+    EXPECT_FALSE(a->Connected());
+    EXPECT_THROW(b->AppServer().CallMethod("Add", {1, 2}), base::EDatabaseError);
+}
+
+}  // namespace
