@@ -231,6 +231,7 @@ void SessionImpl::ExecCreateTable(const CreateTableStmt& s) {
                     if (CatalogKey(c.name) == CatalogKey(col)) c.nullable = false;
     }
     CreateTableObjects(cat, s.table.name, columns, constraints, seed);
+    if (s.table.name.rfind("##", 0) == 0) globalTables_.push_back(s.table.name);
     SchemaChanged(cat);
 }
 
@@ -274,6 +275,7 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
         StepWrite(st, nullptr, "INSERT");
         rows = connection_.Changes();
     });
+    if (select.into.name.rfind("##", 0) == 0) globalTables_.push_back(select.into.name);
     SchemaChanged(cat);
     AddRowCount(rows);
 }

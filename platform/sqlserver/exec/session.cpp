@@ -108,6 +108,21 @@ SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, 
     CreateSystemTables(connection_, "temp", false);
     catalogs_["tempdb"] = std::make_unique<DatabaseCatalog>("tempdb", "temp");
     Reload(*catalogs_["tempdb"]);
+    connection_.Attach(server_->GlobalTempFile(), "tempdb_global");
+    connection_.Exec("BEGIN IMMEDIATE");
+    try {
+        Statement& st = connection_.Prepare(
+            "SELECT count(*) FROM tempdb_global.sqlite_master WHERE name = 'sysobjects'");
+        bool exists = st.Step() && ValueInt(st.ColumnValue(0)) > 0;
+        st.Reset();
+        if (!exists) CreateSystemTables(connection_, "tempdb_global", false);
+        connection_.Exec("COMMIT");
+    } catch (...) {
+        connection_.Exec("ROLLBACK");
+        throw;
+    }
+    catalogs_["##"] = std::make_unique<DatabaseCatalog>("tempdb", "tempdb_global");
+    Reload(*catalogs_["##"]);
     std::string db = database.empty() ? "master" : database;
     std::string canonical;
     if (!DatabaseExists(db, &canonical))
@@ -119,7 +134,21 @@ SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, 
 SessionImpl::~SessionImpl() {
     try {
         if (connection_.InTransaction()) connection_.Exec("ROLLBACK");
+        // The ## tables go with the session that made them.
+        DatabaseCatalog& global = *catalogs_["##"];
+        if (!globalTables_.empty()) Reload(global);
+        for (const auto& name : globalTables_) {
+            const ObjectInfo* o = global.FindObject(name);
+            if (!o) continue;
+            int id = o->id;
+            connection_.Exec("BEGIN IMMEDIATE");
+            connection_.Exec("DROP TABLE IF EXISTS tempdb_global." + QuoteName(name));
+            DeleteObjectRows(connection_, "tempdb_global", id);
+            connection_.Exec("COMMIT");
+        }
+        if (!globalTables_.empty()) ++server_->schemaChanges;
     } catch (const StorageError&) {
+    } catch (const SqlException&) {
     }
 }
 
@@ -193,7 +222,7 @@ void SessionImpl::RefreshCatalogs() {
     seenSchemaChanges_ = changes;
     lastSchemaCheck_ = now;
     for (auto& [key, cat] : catalogs_)
-        if (key != "tempdb" && connection_.SchemaVersion(cat->Schema()) != cat->LoadedVersion()) Reload(*cat);
+        if (cat->Schema() != "temp" && connection_.SchemaVersion(cat->Schema()) != cat->LoadedVersion()) Reload(*cat);
 }
 
 void SessionImpl::SchemaChanged(DatabaseCatalog& catalog) {
@@ -202,6 +231,7 @@ void SessionImpl::SchemaChanged(DatabaseCatalog& catalog) {
 }
 
 DatabaseCatalog& SessionImpl::CatalogFor(const sqlserver::ObjectName& name) {
+    if (name.name.rfind("##", 0) == 0) return *catalogs_["##"];
     if (!name.name.empty() && name.name[0] == '#') return *catalogs_["tempdb"];
     return Catalog(name.database.empty() ? current_ : name.database);
 }
@@ -236,7 +266,7 @@ Value SessionImpl::ObjectId(const std::string& text) {
     n.name = parts.back();
     if (parts.size() >= 3) n.database = parts[parts.size() - 3];
     try {
-        DatabaseCatalog& cat = n.name.rfind('#', 0) == 0 ? *catalogs_["tempdb"] : CatalogFor(n);
+        DatabaseCatalog& cat = n.name.rfind('#', 0) == 0 ? CatalogFor(sqlserver::ObjectName{"", "", n.name}) : CatalogFor(n);
         const ObjectInfo* o = cat.FindObject(n.name);
         if (!o) return std::monostate{};
         return std::int64_t{o->id};

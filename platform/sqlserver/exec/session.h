@@ -29,6 +29,8 @@ public:
     const std::filesystem::path& Folder() const { return folder_; }
     std::string MasterFile() const { return (folder_ / "master.db").string(); }
     std::string DatabaseFile(const std::string& name) const;
+    // The ## tables, which every session of the server shares.
+    std::string GlobalTempFile() const { return (folder_ / "tempdb.db").string(); }
     int NextSpid();
     // Counts the definitions changed by the sessions of this process, so that each session
     // knows at once when its catalogs may be stale.
@@ -104,6 +106,7 @@ private:
     Connection connection_;
     std::map<std::string, std::unique_ptr<DatabaseCatalog>> catalogs_;
     std::vector<std::string> attachOrder_;
+    std::vector<std::string> globalTables_;  // the ## tables this session made
     int epoch_ = 0;
     long seenSchemaChanges_ = 0;
     std::chrono::steady_clock::time_point lastSchemaCheck_{};

@@ -130,6 +130,26 @@ TEST_F(EngineBatch, BadInputIsASyntaxErrorAndTheSessionGoesOn) {
     EXPECT_EQ(Scalar("select count(*) from t"), "0");
 }
 
+TEST_F(EngineBatch, RandomTokenSoupNeverBreaksTheSession) {
+    Ok("create table t (a int null, b char(4) null) insert t values (1, 'x')");
+    const char* pieces[] = {"select", "from", "t", "where", "a", "b", "=", "(", ")", "'x'", "1", "0", ",", "+",
+                            "/", "*", "begin", "end", "if", "else", "while", "insert", "values", "update", "set",
+                            "delete", "union", "order", "by", "group", "@v", "declare", "int", "char(2)", "null",
+                            "is", "not", "and", "or", "like", "in", "exists", "case", "when", "then", "--", "/*",
+                            "'", "\"", "[", "]", ";", ".", "..", "#t", "convert", "getdate()", "print", "goto",
+                            "l:", "return", "commit", "rollback", "tran", "break", "all", "top", "into"};
+    unsigned seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 400; ++round) {
+        std::string batch;
+        int n = 1 + static_cast<int>(next() % 14);
+        for (int i = 0; i < n; ++i) batch += std::string(pieces[next() % std::size(pieces)]) + " ";
+        session_->Execute(batch);
+    }
+    Run("while @@trancount > 0 rollback");
+    EXPECT_EQ(Scalar("select b from t where a = 1"), "x   ");
+}
+
 TEST_F(EngineBatch, StatementShapesWithOtherLiteralsGiveTheirOwnValues) {
     Ok("create table t (k int not null primary key, name char(6) null)");
     for (int i = 0; i < 50; ++i)

@@ -78,5 +78,15 @@ TEST_F(EngineCatalog, TemporaryTablesBelongToTheSession) {
     EXPECT_EQ(Scalar("select isnull(object_id('tempdb..#tmp'), 0)"), "0");
 }
 
+TEST_F(EngineCatalog, GlobalTemporaryTablesAreSharedUntilTheirSessionEnds) {
+    auto maker = server_->Login("sa", "secret");
+    EXPECT_FALSE(maker->Execute("create table ##shared (a int null) insert ##shared values (7)").Failed());
+    EXPECT_EQ(Scalar("select a from ##shared"), "7");
+    Ok("insert ##shared values (8)");
+    EXPECT_EQ(IsqlText(maker->Execute("select count(*) from ##shared")), "\n2\n(1 rows affected)\n");
+    maker.reset();
+    EXPECT_EQ(Run("select * from ##shared"), "Msg 208, Level 16, State 1, Line 1\nInvalid object name '##shared'.\n");
+}
+
 }  // namespace
 }  // namespace sqlserver::testing
