@@ -108,6 +108,7 @@ enum class StmtKind {
     CreateDefault, DropDefault, CreateDatabase, DropDatabase, Use,
     Declare, Set, SetOption, If, While, Block, Break, Continue, Return, Goto, Label,
     Print, Raiserror, Begin, Commit, Rollback, Save, Waitfor, Execute,
+    Admin,  // server administration: admin/statement.h
 };
 
 struct Stmt {

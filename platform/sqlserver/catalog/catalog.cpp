@@ -60,6 +60,9 @@ const SystemTableDef kMasterTables[] = {
     {"sysdevices", 32,
      "name sysname, numbers smallint, low int, high int, status smallint, size int, cntrltype smallint, "
      "phyname nvarchar(260)"},
+    {"sysaltfiles", 33,
+     "fileid smallint, groupid smallint, size int, maxsize int, growth int, status int, perf int, dbid smallint, "
+     "name nvarchar(128), filename nvarchar(260)"},
 };
 
 std::vector<ColumnInfo> ParseColumns(const char* spec) {

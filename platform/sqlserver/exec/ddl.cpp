@@ -723,6 +723,7 @@ void SessionImpl::ExecUse(const DatabaseStmt& s) {
                            ErrorScope::Batch);
     Catalog(canonical);
     current_ = canonical;
+    server_->processes.SetDatabase(spid_, current_);
     ++epoch_;
 }
 

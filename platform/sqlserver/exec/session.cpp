@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/base/gbk.h"
+#include "platform/sqlserver/admin/commands.h"
 #include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/parser/parser.h"
 
@@ -129,9 +130,11 @@ SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, 
         throw SqlException(4063, 11, "Cannot open database requested in login '" + db + "'. Login fails.");
     Catalog(canonical);
     current_ = canonical;
+    server_->processes.Add(spid_, login_, current_);
 }
 
 SessionImpl::~SessionImpl() {
+    server_->processes.Remove(spid_);
     try {
         if (connection_.InTransaction()) connection_.Exec("ROLLBACK");
         // The ## tables go with the session that made them.
@@ -727,6 +730,7 @@ SessionImpl::Flow SessionImpl::ExecSimple(const Stmt& s) {
         break;
     }
     case StmtKind::Execute: ExecExecute(static_cast<const ExecuteStmt&>(s)); break;
+    case StmtKind::Admin: AdminCommands(*this).Run(static_cast<const AdminStmt&>(s)); break;
     default: break;
     }
     return Flow::Next;
@@ -943,6 +947,7 @@ void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
 }
 
 void SessionImpl::ExecExecute(const ExecuteStmt& s) {
+    if (!s.dynamicText && AdminCommands(*this).RunSystemProcedure(s)) return;
     if (!s.dynamicText) throw SqlException(2812, 16, "Could not find stored procedure '" + s.procedure.name + "'.");
     SqlType text = MakeType(TypeKind::VarChar, 8000);
     Value v = Evaluate(*s.dynamicText, &text);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sqlserver/admin/processes.h"
 #include "platform/sqlserver/ast/ast.h"
 #include "platform/sqlserver/binder/binder.h"
 #include "platform/sqlserver/catalog/catalog.h"
@@ -21,6 +22,10 @@
 #include "platform/sqlserver/translate/translator.h"
 
 namespace sqlserver {
+
+// A login's password as the server keeps it (Argon2id), and its check.
+std::string HashPassword(const std::string& password);
+bool VerifyPassword(const std::string& hash, const std::string& password);
 
 // The server's shared state: its data folder and the numbering of sessions.
 class ServerImpl {
@@ -35,6 +40,7 @@ public:
     // Counts the definitions changed by the sessions of this process, so that each session
     // knows at once when its catalogs may be stale.
     std::atomic<long> schemaChanges{0};
+    ProcessTable processes;
 
 private:
     std::filesystem::path folder_;
@@ -44,7 +50,11 @@ private:
 
 // One login's connection to the server: its current database, options, variables of the
 // running batch, transaction count, and the statement cache.
+class AdminCommands;
+
 class SessionImpl : public FunctionHost, public BindContext {
+    friend class AdminCommands;  // server administration (admin/) works on the session's state
+
 public:
     SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, const std::string& database);
     ~SessionImpl() override;
