@@ -7,6 +7,7 @@
 #include "platform/base/paths.h"
 #include "platform/sqlserver/admin/commands.h"
 #include "platform/sqlserver/admin/mediafile.h"
+#include "platform/sqlserver/functions/builtins.h"
 
 namespace sqlserver {
 namespace {
@@ -213,20 +214,27 @@ void AdminCommands::Restore(const AdminStmt& st) {
             for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(file + suffix, ec);
         }
     } removeTemp{temp};
+    // An image taken from a database in write-ahead mode says so in its header; the checked
+    // copy is read in rollback mode, so that reading it makes no files beside it.
+    if (image.size() >= 100 && image[18] == 2 && image[19] == 2) image[18] = image[19] = 1;
     {
         std::FILE* f = std::fopen(temp.c_str(), "wb");
         bool written = f && std::fwrite(image.data(), 1, image.size(), f) == image.size();
         if (f && std::fclose(f) != 0) written = false;
         if (!written) fail(3203, "Write on '" + temp + "' failed.");
     }
-    Handle restored;
-    bool sound = sqlite3_open_v2(temp.c_str(), &restored.db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
-    if (sound) {
-        sqlite3_stmt* check = nullptr;
-        sound = sqlite3_prepare_v2(restored.db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-                sqlite3_step(check) == SQLITE_ROW &&
-                std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-        sqlite3_finalize(check);
+    // The check reads the indexes, which compare by the server's collation.
+    Connection restored;
+    RegisterBuiltins(restored, nullptr);
+    bool sound = false;
+    try {
+        restored.Exec("ATTACH DATABASE " + QuoteText(temp) + " AS restored");
+        Statement& check = restored.Prepare("PRAGMA restored.quick_check");
+        Value verdict = check.Step() ? check.ColumnValue(0) : Value{};
+        sound = std::holds_alternative<std::string>(verdict) && std::get<std::string>(verdict) == "ok";
+        check.Reset();
+    } catch (const StorageError&) {
+        sound = false;
     }
     if (!sound)
         fail(3241, "The media family on device '" + MediaName(st) +
@@ -242,7 +250,7 @@ void AdminCommands::Restore(const AdminStmt& st) {
     DatabaseCatalog& cat = s_.Catalog(existing);
     // The copy into the database is one storage transaction: complete, or the database stays
     // as it was. Other connections to the file see the new state when it commits.
-    int rc = CopyDatabase(s_.connection_.Handle(), cat.Schema().c_str(), restored.db, "main");
+    int rc = CopyDatabase(s_.connection_.Handle(), cat.Schema().c_str(), restored.Handle(), "restored");
     if (rc != SQLITE_OK) {
         if (createdHere) {
             DropStmt drop(StmtKind::DropDatabase, st.line);
