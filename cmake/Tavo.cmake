@@ -1,9 +1,16 @@
 # One static library per module folder: every .cpp below the folder, except its tests/ and
-# tools/, belongs to the library. Tests in tests/ become one GoogleTest program.
+# tools/ and any subfolder that is a module of its own (has its own CMakeLists.txt), belongs to
+# the library. Tests in tests/ become one GoogleTest program.
 function(tavo_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/(tests|tools)/")
+  set(here ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${here}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "^${here}/(.*/)?(tests|tools)/")
+  file(GLOB_RECURSE modules RELATIVE ${here} ${here}/*/CMakeLists.txt)
+  foreach(module ${modules})
+    get_filename_component(folder ${module} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${here}/${folder}/")
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})

@@ -45,7 +45,7 @@ TFormExceptionMsg::TFormExceptionMsg(vcl::TComponent* owner) : vcl::TForm(owner)
     ButtonDetail->SetCaption("《- 详细信息(X)");
     ButtonDetail->OnClick = [this](vcl::TObject* sender) { ButtonDetailClick(sender); };
 
-    REdetailMsg = new vcl::TMemo(this);
+    REdetailMsg = new vcl::TRichEdit(this);
     REdetailMsg->SetName("REdetailMsg");
     REdetailMsg->SetParent(this);
     REdetailMsg->SetAlign(vcl::alClient);

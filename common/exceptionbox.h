@@ -3,6 +3,7 @@
 // The box that reports a failure on one item of a long run and lets the operator ignore it,
 // ignore all further ones, or stop.
 
+#include "platform/vcl/comctrls.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
@@ -23,7 +24,7 @@ public:
     vcl::TButton* ButtonAbort;
     // Shows or hides the detail text.
     vcl::TButton* ButtonDetail;
-    vcl::TMemo* REdetailMsg;
+    vcl::TRichEdit* REdetailMsg;
 
 private:
     void FormShow(vcl::TObject* sender);

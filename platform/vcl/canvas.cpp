@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPolygon>
-#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -517,10 +516,15 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
 
 namespace {
 
-QString StripPrefixes(const QString& text) {
+// The text without its prefix characters: "&&" stands for "&", and "&x" shows x underlined;
+// the places of the underlined characters go to `underlined`.
+QString StripPrefixes(const QString& text, std::vector<qsizetype>& underlined) {
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size()) ++i;
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            ++i;
+            if (text[i] != u'&') underlined.push_back(out.size());
+        }
         out += text[i];
     }
     return out;
@@ -546,38 +550,40 @@ bool IsWide(QChar c) {
     return c.unicode() >= 0x2E80;
 }
 
-QStringList WrapParagraph(const QString& paragraph, int width, const QFontMetrics& fm) {
-    QStringList tokens;
-    for (qsizetype i = 0; i < paragraph.size();) {
+// A line of the laid-out text: where it starts in the text and how long it is.
+struct TextLine {
+    qsizetype Start;
+    qsizetype Length;
+};
+
+// Breaks the paragraph text[start, end) into lines no wider than width where it can: at
+// spaces, which a break swallows, and beside wide characters. A word wider than the line
+// stands on a line of its own.
+void WrapParagraph(const QString& text, qsizetype start, qsizetype end, int width,
+                   const QFontMetrics& fm, std::vector<TextLine>& lines) {
+    qsizetype lineStart = start, lineEnd = start;
+    bool hasWord = false;
+    for (qsizetype i = start; i < end;) {
         qsizetype j = i + 1;
-        if (paragraph[i] == u' ') {
-            while (j < paragraph.size() && paragraph[j] == u' ') ++j;
-        } else if (IsWide(paragraph[i])) {
-            if (paragraph[i].isHighSurrogate() && j < paragraph.size()) ++j;
-        } else {
-            while (j < paragraph.size() && paragraph[j] != u' ' && !IsWide(paragraph[j])) ++j;
-        }
-        tokens << paragraph.mid(i, j - i);
-        i = j;
-    }
-    QStringList lines;
-    QString line, spaces;
-    for (const QString& token : tokens) {
-        if (token[0] == u' ') {
-            if (!line.isEmpty()) spaces += token;
+        if (text[i] == u' ') {
+            while (j < end && text[j] == u' ') ++j;
+            i = j;
             continue;
         }
-        QString candidate = line + spaces + token;
-        if (line.isEmpty() || fm.horizontalAdvance(candidate) <= width) {
-            line = candidate;
+        if (IsWide(text[i])) {
+            if (text[i].isHighSurrogate() && j < end) ++j;
         } else {
-            lines << line;
-            line = token;
+            while (j < end && text[j] != u' ' && !IsWide(text[j])) ++j;
         }
-        spaces.clear();
+        if (hasWord && fm.horizontalAdvance(text.mid(lineStart, j - lineStart)) > width) {
+            lines.push_back({lineStart, lineEnd - lineStart});
+            lineStart = i;
+        }
+        hasWord = true;
+        lineEnd = j;
+        i = j;
     }
-    lines << line;
-    return lines;
+    lines.push_back({lineStart, lineEnd - lineStart});
 }
 
 QString WithEllipsis(const QString& line, int width, const QFontMetrics& fm) {
@@ -599,30 +605,35 @@ int DrawText(TCanvas& canvas, const std::string& text, TRect& rect, unsigned for
                       text);
     QFontMetrics fm = Metrics(canvas);
     QString s = ToQString(text);
-    if (!(format & DT_NOPREFIX)) s = StripPrefixes(s);
-    if (format & DT_EXPANDTABS) s = ExpandTabs(s);
-
-    QStringList lines;
     if (single) {
         s.remove(u'\r');
         s.remove(u'\n');
-        lines << s;
     } else {
         s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         s.replace(u'\r', u'\n');
-        for (const QString& paragraph : s.split(u'\n')) {
-            if (format & DT_WORDBREAK)
-                lines << WrapParagraph(paragraph, rect.Width(), fm);
-            else
-                lines << paragraph;
-        }
+    }
+    if (format & DT_EXPANDTABS) s = ExpandTabs(s);
+    std::vector<qsizetype> underlined;
+    if (!(format & DT_NOPREFIX)) s = StripPrefixes(s, underlined);
+
+    std::vector<TextLine> lines;
+    for (qsizetype start = 0;;) {
+        qsizetype end = single ? s.size() : s.indexOf(u'\n', start);
+        if (end < 0) end = s.size();
+        if (!single && (format & DT_WORDBREAK))
+            WrapParagraph(s, start, end, rect.Width(), fm, lines);
+        else
+            lines.push_back({start, end - start});
+        if (end == s.size()) break;
+        start = end + 1;
     }
 
     const int lineHeight = fm.height();
     const int textHeight = static_cast<int>(lines.size()) * lineHeight;
     if (calc) {
         int widest = 0;
-        for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
+        for (TextLine line : lines)
+            widest = std::max(widest, fm.horizontalAdvance(s.mid(line.Start, line.Length)));
         rect.Right = rect.Left + widest;
         rect.Bottom = rect.Top + textHeight;
         return textHeight;
@@ -639,15 +650,30 @@ int DrawText(TCanvas& canvas, const std::string& text, TRect& rect, unsigned for
             p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()),
                            Qt::IntersectClip);
         int y = rect.Top + offset;
-        for (QString line : lines) {
-            if (format & DT_END_ELLIPSIS) line = WithEllipsis(line, rect.Width(), fm);
-            int width = fm.horizontalAdvance(line);
+        const QColor textColor = ToQColor(canvas.Font().Color());
+        for (TextLine line : lines) {
+            QString shown = s.mid(line.Start, line.Length);
+            qsizetype kept = shown.size();
+            if (format & DT_END_ELLIPSIS) {
+                shown = WithEllipsis(shown, rect.Width(), fm);
+                if (shown.size() != line.Length) kept = shown.size() - 3;
+            }
+            int width = fm.horizontalAdvance(shown);
             int x = rect.Left;
             if (format & DT_CENTER) x += (rect.Width() - width) / 2;
             if (format & DT_RIGHT) x = rect.Right - width;
             if (canvas.Brush().Style() == bsSolid)
                 p->fillRect(QRect(x, y, width, lineHeight), ToQColor(canvas.Brush().Color()));
-            p->drawText(QPoint(x, y + fm.ascent()), line);
+            p->drawText(QPoint(x, y + fm.ascent()), shown);
+            for (qsizetype at : underlined) {
+                qsizetype k = at - line.Start;
+                if (k < 0 || k >= kept) continue;
+                p->fillRect(
+                    QRect(x + fm.horizontalAdvance(shown.left(k)),
+                          y + fm.ascent() + fm.underlinePos(),
+                          fm.horizontalAdvance(shown.mid(k, 1)), std::max(1, fm.lineWidth())),
+                    textColor);
+            }
             y += lineHeight;
         }
         p->restore();

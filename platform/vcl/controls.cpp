@@ -284,11 +284,11 @@ struct KeyDispatch {
         if (form && IsDialogKeyCode(key) && !control.WantsKey(key, shift) &&
             form->HandleDialogKey(key, shift))
             return true;
-        if (form && form != &control && form->KeyPreview() && form->OnKeyDown) {
-            form->OnKeyDown(form, key, shift);
+        if (form && form != &control && form->KeyPreview()) {
+            form->KeyDown(key, shift);
             if (key == 0) return false;
         }
-        if (control.OnKeyDown) control.OnKeyDown(&control, key, shift);
+        control.KeyDown(key, shift);
         if (key == VK_F1 && shift.Empty()) {
             for (TControl* c = &control; c; c = c->Parent())
                 if (c->HelpContext() != 0) {
@@ -302,20 +302,20 @@ struct KeyDispatch {
     // KeyPreview and OnKeyPress; the character may be changed or set to 0.
     static void KeyPress(TWinControl& control, char& ch) {
         TCustomForm* form = GetParentForm(&control);
-        if (form && form != &control && form->KeyPreview() && form->OnKeyPress) {
-            form->OnKeyPress(form, ch);
+        if (form && form != &control && form->KeyPreview()) {
+            form->KeyPress(ch);
             if (ch == 0) return;
         }
-        if (control.OnKeyPress) control.OnKeyPress(&control, ch);
+        control.KeyPress(ch);
     }
 
     static void KeyUp(TWinControl& control, WORD& key, TShiftState shift) {
         TCustomForm* form = GetParentForm(&control);
-        if (form && form != &control && form->KeyPreview() && form->OnKeyUp) {
-            form->OnKeyUp(form, key, shift);
+        if (form && form != &control && form->KeyPreview()) {
+            form->KeyUp(key, shift);
             if (key == 0) return;
         }
-        if (control.OnKeyUp) control.OnKeyUp(&control, key, shift);
+        control.KeyUp(key, shift);
     }
 
     // A character that passed the handlers, delivered to the widget as typed text.
@@ -741,6 +741,7 @@ TControl::TControl(TComponent* owner, QWidget* widget)
         if (auto* win = dynamic_cast<TWinControl*>(this))
             for (TControl* c : win->controls_) c->ParentFontChanged();
     };
+    if (widget) widget->setFont(ToQFont(*font_));
 }
 
 TControl::~TControl() {
@@ -1239,6 +1240,18 @@ void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTab
     TWinControl* next =
         FindNextControl(current, goForward, checkTabStop, !checkTabStop && current != nullptr);
     if (next) next->SetFocus();
+}
+
+void TWinControl::KeyDown(WORD& key, TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TWinControl::KeyPress(char& key) {
+    if (OnKeyPress) OnKeyPress(this, key);
+}
+
+void TWinControl::KeyUp(WORD& key, TShiftState shift) {
+    if (OnKeyUp) OnKeyUp(this, key, shift);
 }
 
 bool TWinControl::WantsKey(WORD key, TShiftState) const {

@@ -395,6 +395,11 @@ protected:
     friend struct KeyDispatch;
     virtual void DoEnter() { Fire(OnEnter); }
     virtual void DoExit() { Fire(OnExit); }
+    // The control's own key handling; the defaults fire OnKeyDown, OnKeyPress and OnKeyUp.
+    // A control that acts on keys does so first and then calls these.
+    virtual void KeyDown(WORD& key, TShiftState shift);
+    virtual void KeyPress(char& key);
+    virtual void KeyUp(WORD& key, TShiftState shift);
     // Whether the control handles the key itself instead of the form's dialog keys.
     virtual bool WantsKey(WORD key, TShiftState shift) const;
     // A dialog key (Return, Escape) offered to every control of the form; a button that

@@ -436,6 +436,10 @@ void TCustomForm::AttachToFrame() {
     static_cast<QMdiArea*>(frame->mdiArea_)->addSubWindow(sub);
     sub->resize(Width(), Height());
     sub->setWindowTitle(QString::fromStdString(Caption()));
+    // A child without an icon of its own shows none.
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    sub->setWindowIcon(icon_.Empty() ? QIcon(blank) : QIcon(QPixmap::fromImage(ImageOf(icon_))));
     subWindow_ = sub;
     frame->mdiChildren_.push_back(this);
 }

@@ -100,6 +100,11 @@ const std::string& TPrinter::PrinterName() {
     return Printers()[printerIndex_];
 }
 
+// The PDF entry is the last of the list, whatever the print service calls its own printers.
+bool TPrinter::PrintsToPdf() {
+    return printerIndex_ == static_cast<int>(Printers().size()) - 1;
+}
+
 void TPrinter::SetPrinterIndex(int index) {
     CheckPrinting(false);
     const auto& names = Printers();
@@ -120,7 +125,7 @@ void TPrinter::TakePrinterDefaults() {
     copies_ = 1;
     paperCode_ = DMPAPER_A4;
     paperWidth_ = paperLength_ = 0;
-    if (PrinterName() == PdfPrinterName) return;
+    if (PrintsToPdf()) return;
     QPageSize size = QPrinterInfo::printerInfo(ToQString(PrinterName())).defaultPageSize();
     if (!size.isValid()) return;
     for (const PaperKind& p : Papers)
@@ -188,7 +193,8 @@ QPrinter& PrinterAccess::Device(TPrinter& printer) {
     if (device) return *device;
     device = std::make_unique<QPrinter>(QPrinter::HighResolution);
     const std::string& name = printer.PrinterName();
-    if (name == TPrinter::PdfPrinterName) {
+    const bool pdf = printer.PrintsToPdf();
+    if (pdf) {
         device->setOutputFormat(QPrinter::PdfFormat);
         device->setResolution(PdfResolution);
     } else {
@@ -199,8 +205,7 @@ QPrinter& PrinterAccess::Device(TPrinter& printer) {
             ? QPageSize(QSizeF(printer.paperWidth_ / 10.0, printer.paperLength_ / 10.0),
                         QPageSize::Millimeter)
             : QPageSize(PaperByCode(printer.paperCode_)->Id);
-    QMarginsF margins =
-        name == TPrinter::PdfPrinterName ? QMarginsF() : device->pageLayout().margins();
+    QMarginsF margins = pdf ? QMarginsF() : device->pageLayout().margins();
     device->setPageLayout(QPageLayout(
         size, printer.orientation_ == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
         margins, QPageLayout::Millimeter));
@@ -285,7 +290,7 @@ void TPrinter::BeginDoc() {
         canvas_.SetRecording(true);
         StartRecordedPage();
     } else {
-        if (PrinterName() == PdfPrinterName) {
+        if (PrintsToPdf()) {
             if (outputFileName_.empty()) throw EPrinter("No file to print to");
             device.setOutputFileName(ToQString(outputFileName_));
         }
@@ -338,7 +343,7 @@ void TPrinter::Abort() {
     }
     impl_->Device->abort();
     impl_->Painter.end();
-    if (PrinterName() == PdfPrinterName) QFile::remove(ToQString(outputFileName_));
+    if (PrintsToPdf()) QFile::remove(ToQString(outputFileName_));
 }
 
 TPrinter& Printer() {

@@ -118,6 +118,7 @@ private:
     void SettingsChanged();
     void TakePrinterDefaults();
     const std::string& PrinterName();
+    bool PrintsToPdf();
     void FinishRecordedPage();
     void StartRecordedPage();
 

@@ -200,66 +200,9 @@ bool TCustomEdit::WantsKey(WORD key, TShiftState) const {
 
 // ---- TMemo ----------------------------------------------------------------------------------
 
-namespace {
-
-class MemoLines : public TStrings {
-public:
-    explicit MemoLines(QPlainTextEdit* edit) : edit_(edit) {}
-    int Count() const override {
-        if (edit_->document()->isEmpty()) return 0;
-        int n = edit_->document()->blockCount();
-        // A text that ends with a line break has no further line.
-        if (edit_->document()->lastBlock().text().isEmpty()) --n;
-        return n;
-    }
-    std::string Strings(int index) const override {
-        CheckIndex(index, Count());
-        return edit_->document()->findBlockByNumber(index).text().toStdString();
-    }
-    void SetStrings(int index, const std::string& text) override {
-        auto lines = All();
-        CheckIndex(index, static_cast<int>(lines.size()));
-        lines[static_cast<std::size_t>(index)] = text;
-        Set(lines);
-    }
-    TObject* Objects(int) const override { return nullptr; }
-    void SetObjects(int, TObject*) override {}
-    void Insert(int index, const std::string& text) override {
-        auto lines = All();
-        CheckIndex(index, static_cast<int>(lines.size()) + 1);
-        lines.insert(lines.begin() + index, text);
-        Set(lines);
-    }
-    void Delete(int index) override {
-        auto lines = All();
-        CheckIndex(index, static_cast<int>(lines.size()));
-        lines.erase(lines.begin() + index);
-        Set(lines);
-    }
-    void Clear() override { edit_->setPlainText(QString()); }
-
-private:
-    std::vector<std::string> All() const {
-        std::vector<std::string> lines;
-        for (int i = 0; i < Count(); ++i) lines.push_back(Strings(i));
-        return lines;
-    }
-    void Set(const std::vector<std::string>& lines) {
-        QString text;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i) text += '\n';
-            text += QString::fromStdString(lines[i]);
-        }
-        edit_->setPlainText(text);
-    }
-    QPlainTextEdit* edit_;
-};
-
-}  // namespace
-
 TMemo::TMemo(TComponent* owner) : TWinControl(owner, NewWidget<QPlainTextEdit>()) {
     auto* edit = static_cast<QPlainTextEdit*>(Widget());
-    lines_ = std::make_unique<MemoLines>(edit);
+    lines_ = NewDocumentLines(edit->document());
     Impl().Watch(edit->viewport());
     edit->viewport()->setProperty("vclControl", QVariant::fromValue<void*>(this));
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] {

@@ -2,6 +2,11 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <cstring>
+
+#include "platform/base/gbk.h"
 
 namespace vcl {
 
@@ -106,7 +111,82 @@ private:
     QListWidget* list_;
 };
 
+class DocumentLines : public TStrings {
+public:
+    explicit DocumentLines(QTextDocument* doc) : doc_(doc) {}
+    int Count() const override {
+        if (doc_->isEmpty()) return 0;
+        int n = doc_->blockCount();
+        // A text that ends with a line break has no further line.
+        if (doc_->lastBlock().text().isEmpty()) --n;
+        return n;
+    }
+    std::string Strings(int index) const override {
+        CheckIndex(index, Count());
+        return doc_->findBlockByNumber(index).text().toStdString();
+    }
+    void SetStrings(int index, const std::string& text) override {
+        auto lines = All();
+        CheckIndex(index, static_cast<int>(lines.size()));
+        lines[static_cast<std::size_t>(index)] = text;
+        Set(lines);
+    }
+    TObject* Objects(int) const override { return nullptr; }
+    void SetObjects(int, TObject*) override {}
+    void Insert(int index, const std::string& text) override {
+        auto lines = All();
+        CheckIndex(index, static_cast<int>(lines.size()) + 1);
+        lines.insert(lines.begin() + index, text);
+        Set(lines);
+    }
+    void Delete(int index) override {
+        auto lines = All();
+        CheckIndex(index, static_cast<int>(lines.size()));
+        lines.erase(lines.begin() + index);
+        Set(lines);
+    }
+    void Clear() override { doc_->setPlainText(QString()); }
+
+private:
+    std::vector<std::string> All() const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < Count(); ++i) lines.push_back(Strings(i));
+        return lines;
+    }
+    void Set(const std::vector<std::string>& lines) {
+        QString text;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i) text += '\n';
+            text += QString::fromStdString(lines[i]);
+        }
+        doc_->setPlainText(text);
+    }
+    QTextDocument* doc_;
+};
+
 }  // namespace
+
+std::unique_ptr<TStrings> NewDocumentLines(QTextDocument* document) {
+    return std::make_unique<DocumentLines>(document);
+}
+
+int CompareTextAsSystem(const std::string& a, const std::string& b) {
+    auto key = [](const std::string& s) {
+        std::string k;
+        try {
+            k = base::Utf8ToGbk(s);
+        } catch (const base::EConvertError&) {
+            k = s;
+        }
+        for (char& c : k)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return k;
+    };
+    std::string ka = key(a), kb = key(b);
+    int r = std::memcmp(ka.data(), kb.data(), std::min(ka.size(), kb.size()));
+    if (r != 0) return r < 0 ? -1 : 1;
+    return ka.size() < kb.size() ? -1 : ka.size() > kb.size() ? 1 : 0;
+}
 
 std::unique_ptr<TStrings> NewComboItems(QComboBox* combo) {
     return std::make_unique<ComboItems>(combo);

@@ -12,11 +12,17 @@
 
 class QComboBox;
 class QListWidget;
+class QTextDocument;
 
 namespace vcl {
 
 std::unique_ptr<TStrings> NewComboItems(QComboBox* combo);
 std::unique_ptr<TStrings> NewListItems(QListWidget* list);
+// The lines of a text document (a memo's, a rich edit's).
+std::unique_ptr<TStrings> NewDocumentLines(QTextDocument* document);
+// Compares two texts as the system's text comparison does for the suite's language: case
+// ignored, Chinese in the order of its GBK codes.
+int CompareTextAsSystem(const std::string& a, const std::string& b);
 // New items of the list get a check box.
 void SetListItemsCheckable(TStrings& items, bool on);
 

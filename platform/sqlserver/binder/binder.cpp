@@ -161,7 +161,6 @@ SqlType LiteralType(int tokenKind, const std::string& text) {
         return MakeType(TypeKind::VarChar, std::max(len, 1));
     }
     case TokenKind::Integer: {
-        if (text.size() <= 9) return CompleteType(TypeKind::Int, 0, 0, 0, false, false);
         std::size_t nz = text.find_first_not_of('0');
         int digits = nz == std::string::npos ? 1 : static_cast<int>(text.size() - nz);
         if (digits <= 9 || (digits == 10 && text.substr(nz) <= "2147483647"))

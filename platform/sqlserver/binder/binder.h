@@ -37,6 +37,7 @@ struct OutputColumn {
     SqlType type;
     bool nullable = true;
     const ColumnInfo* source = nullptr;  // when the column is a table's column
+    int literalSlot = -1;                // a bare text literal: its size is the literal's
 };
 
 // One source of a FROM list.

@@ -45,6 +45,8 @@ const SystemTableDef kDatabaseTables[] = {
      "hasdbaccess int, islogin int, isntname int, isntgroup int, isntuser int, issqluser int, isaliased int, "
      "issqlrole int, isapprole int"},
     {"sysindexkeys", 17, "id int, indid smallint, colid smallint, keyno smallint"},
+    {"sysreferences", 18,
+     "constid int, fkeyid int, rkeyid int, rkeyindid smallint, keycnt smallint, fkeydbid smallint, rkeydbid smallint, fkey1 smallint, fkey2 smallint, fkey3 smallint, fkey4 smallint, fkey5 smallint, fkey6 smallint, fkey7 smallint, fkey8 smallint, fkey9 smallint, fkey10 smallint, fkey11 smallint, fkey12 smallint, fkey13 smallint, fkey14 smallint, fkey15 smallint, fkey16 smallint, rkey1 smallint, rkey2 smallint, rkey3 smallint, rkey4 smallint, rkey5 smallint, rkey6 smallint, rkey7 smallint, rkey8 smallint, rkey9 smallint, rkey10 smallint, rkey11 smallint, rkey12 smallint, rkey13 smallint, rkey14 smallint, rkey15 smallint, rkey16 smallint"},
 };
 
 const SystemTableDef kMasterTables[] = {
@@ -258,6 +260,59 @@ void DatabaseCatalog::Load(Connection& c) {
             ix.primaryKey = (status & 2048) != 0;
             ix.uniqueConstraint = (status & 4096) != 0;
             it->second->indexes.push_back(std::move(ix));
+        }
+    }
+    {
+        // Check constraints: the condition's text, and for a column constraint its column.
+        Statement& st = c.Prepare("SELECT o.parent_obj, o.name, o.info, c.text FROM " + s + "sysobjects o JOIN " + s +
+                                  "syscomments c ON c.id = o.id WHERE o.type IN ('C ', 'C') ORDER BY o.id, c.colid");
+        std::string last;
+        while (st.Step()) {
+            auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
+            if (it == byId.end()) continue;
+            std::string name = TextOf(st.ColumnValue(1));
+            auto& checks = it->second->checks;
+            if (!checks.empty() && checks.back().name == name) {
+                checks.back().text += TextOf(st.ColumnValue(3));
+                continue;
+            }
+            CheckInfo ck;
+            ck.name = name;
+            ck.text = TextOf(st.ColumnValue(3));
+            int colid = static_cast<int>(IntOf(st.ColumnValue(2)));
+            for (const auto& col : it->second->columns)
+                if (colid && col.colid == colid) ck.column = col.name;
+            checks.push_back(std::move(ck));
+        }
+    }
+    {
+        // Foreign keys, known to both their tables.
+        std::string keys;
+        for (int i = 1; i <= 16; ++i) keys += ", fkey" + std::to_string(i) + ", rkey" + std::to_string(i);
+        Statement& st = c.Prepare("SELECT constid, fkeyid, rkeyid, keycnt" + keys + " FROM " + s + "sysreferences");
+        while (st.Step()) {
+            int constid = static_cast<int>(IntOf(st.ColumnValue(0)));
+            auto child = byId.find(static_cast<int>(IntOf(st.ColumnValue(1))));
+            auto parent = byId.find(static_cast<int>(IntOf(st.ColumnValue(2))));
+            auto name = namesById_.find(constid);
+            if (child == byId.end() || parent == byId.end() || name == namesById_.end()) continue;
+            ForeignKeyInfo fk;
+            fk.name = objects_[name->second].name;
+            fk.id = constid;
+            fk.table = child->second->name;
+            fk.refTable = parent->second->name;
+            int count = static_cast<int>(IntOf(st.ColumnValue(3)));
+            auto columnName = [](const TableInfo& t, std::int64_t colid) {
+                for (const auto& col : t.columns)
+                    if (col.colid == colid) return col.name;
+                return std::string();
+            };
+            for (int k = 0; k < count && k < 16; ++k) {
+                fk.columns.push_back(columnName(*child->second, IntOf(st.ColumnValue(4 + 2 * k))));
+                fk.refColumns.push_back(columnName(*parent->second, IntOf(st.ColumnValue(5 + 2 * k))));
+            }
+            child->second->foreignKeys.push_back(fk);
+            parent->second->referencedBy.push_back(fk);
         }
     }
     {
@@ -483,6 +538,7 @@ void DeleteObjectRows(Connection& c, const std::string& schema, int id) {
     c.Exec("DELETE FROM " + s + "syscolumns WHERE id = " + ids);
     c.Exec("DELETE FROM " + s + "sysindexes WHERE id = " + ids);
     c.Exec("DELETE FROM " + s + "sysindexkeys WHERE id = " + ids);
+    c.Exec("DELETE FROM " + s + "sysreferences WHERE constid = " + ids + " OR fkeyid = " + ids);
 }
 
 void DeleteIndexRows(Connection& c, const std::string& schema, int id, int indid) {

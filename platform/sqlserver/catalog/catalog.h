@@ -32,6 +32,21 @@ struct IndexInfo {
     std::vector<std::string> columns;
 };
 
+struct CheckInfo {
+    std::string name;
+    std::string text;    // the condition's source text
+    std::string column;  // a column constraint's column, "" for a table constraint
+};
+
+struct ForeignKeyInfo {
+    std::string name;
+    int id = 0;
+    std::string table;                 // the referencing table
+    std::vector<std::string> columns;  // its columns
+    std::string refTable;              // the referenced table
+    std::vector<std::string> refColumns;
+};
+
 struct TableInfo {
     std::string database;  // the server's database name ("tempdb" for # tables)
     std::string schema;    // where the storage keeps it
@@ -40,6 +55,9 @@ struct TableInfo {
     std::string type;      // "U", "V", "S"
     std::vector<ColumnInfo> columns;
     std::vector<IndexInfo> indexes;
+    std::vector<CheckInfo> checks;
+    std::vector<ForeignKeyInfo> foreignKeys;   // this table's references
+    std::vector<ForeignKeyInfo> referencedBy;  // the references to this table
 
     int FindColumn(std::string_view column) const;  // -1 when absent
     const IndexInfo* ClusteredIndex() const;

@@ -63,6 +63,106 @@ std::string SessionImpl::IndexSql(const TableInfo& table, const IndexInfo& ix) c
            QuoteName(table.name) + " (" + cols + ")";
 }
 
+void SessionImpl::CreateCheckTriggers(const TableInfo& table, const CheckInfo& check) {
+    std::vector<Param> none;
+    Translator tr(*this, none, true);
+    Scope scope;
+    SourceScope row;
+    row.table = std::make_shared<TableInfo>(table);
+    row.alias = row.tableName = table.name;
+    row.sqlAlias = "NEW";
+    scope.sources.push_back(row);
+    std::vector<Token> tokens = Tokenize(check.text, false);
+    ExprPtr cond = ParseExpression(check.text, tokens);
+    std::string sql = tr.Condition(*cond, scope);
+    for (const char* verb : {"INSERT", "UPDATE"}) {
+        SqlException error(547, 16,
+                           std::string(verb) + " statement conflicted with " + (check.column.empty() ? "TABLE" : "COLUMN") +
+                               " CHECK constraint '" + check.name + "'. The conflict occurred in database '" +
+                               table.database + "', table '" + table.name + "'" +
+                               (check.column.empty() ? "" : ", column '" + check.column + "'") + ".");
+        std::string trigger = QuoteName(table.schema) + "." +
+                              QuoteName(CatalogKey(table.name) + "$" + CatalogKey(check.name) + "$" + verb);
+        connection_.Exec("CREATE TRIGGER " + trigger + " BEFORE " + verb + " ON " + QuoteName(table.name) +
+                         " WHEN NOT " + sql + " BEGIN SELECT RAISE(ABORT, " + QuoteText(EncodeError(error)) + "); END");
+    }
+}
+
+void SessionImpl::DropCheckTriggers(const TableInfo& table, const std::string& check) {
+    for (const char* verb : {"INSERT", "UPDATE"})
+        connection_.Exec("DROP TRIGGER IF EXISTS " + QuoteName(table.schema) + "." +
+                         QuoteName(CatalogKey(table.name) + "$" + CatalogKey(check) + "$" + verb));
+}
+
+namespace {
+
+std::string ForeignKeyMatch(const ForeignKeyInfo& fk, const std::string& parentRow, const std::string& childRow) {
+    std::string sql;
+    for (std::size_t i = 0; i < fk.columns.size(); ++i)
+        sql += (i ? " AND " : "") + parentRow + "." + QuoteName(fk.refColumns[i]) + " = " + childRow + "." +
+               QuoteName(fk.columns[i]);
+    return sql;
+}
+
+std::string ForeignKeyMessage(const char* verb, const ForeignKeyInfo& fk, const std::string& database, bool reference) {
+    bool single = fk.columns.size() == 1;
+    const std::string& table = reference ? fk.table : fk.refTable;
+    const std::string& column = reference ? fk.columns.front() : fk.refColumns.front();
+    return std::string(verb) + " statement conflicted with " + (single ? "COLUMN " : "TABLE ") +
+           (reference ? "REFERENCE" : "FOREIGN KEY") + " constraint '" + fk.name + "'. The conflict occurred in " +
+           "database '" + database + "', table '" + table + "'" + (single ? ", column '" + column + "'" : "") + ".";
+}
+
+std::string TriggerName(const std::string& schema, const std::string& table, const std::string& fk, const char* what) {
+    return QuoteName(schema) + "." + QuoteName(CatalogKey(table) + "$" + CatalogKey(fk) + "$" + what);
+}
+
+}  // namespace
+
+void SessionImpl::CreateReferencingTriggers(const std::string& schema, const std::string& database,
+                                            const ForeignKeyInfo& fk) {
+    std::string notNull, columns;
+    for (std::size_t i = 0; i < fk.columns.size(); ++i) {
+        notNull += (i ? " AND " : "") + std::string("NEW.") + QuoteName(fk.columns[i]) + " IS NOT NULL";
+        columns += (i ? ", " : "") + QuoteName(fk.columns[i]);
+    }
+    std::string missing = " WHEN " + notNull + " AND NOT EXISTS (SELECT 1 FROM " + QuoteName(fk.refTable) +
+                          " AS \"_p\" WHERE " + ForeignKeyMatch(fk, "\"_p\"", "NEW") + ")";
+    for (const char* verb : {"INSERT", "UPDATE"}) {
+        SqlException error(547, 16, ForeignKeyMessage(verb, fk, database, false));
+        connection_.Exec("CREATE TRIGGER " + TriggerName(schema, fk.table, fk.name, verb) + " BEFORE " + verb +
+                         (std::string(verb) == "UPDATE" ? " OF " + columns : "") + " ON " + QuoteName(fk.table) +
+                         missing + " BEGIN SELECT RAISE(ABORT, " + QuoteText(EncodeError(error)) + "); END");
+    }
+}
+
+void SessionImpl::CreateReferencedTriggers(const std::string& schema, const std::string& database,
+                                           const ForeignKeyInfo& fk) {
+    std::string changed, columns;
+    for (std::size_t i = 0; i < fk.refColumns.size(); ++i) {
+        changed += (i ? " OR " : "") + std::string("NEW.") + QuoteName(fk.refColumns[i]) + " IS NOT OLD." +
+                   QuoteName(fk.refColumns[i]);
+        columns += (i ? ", " : "") + QuoteName(fk.refColumns[i]);
+    }
+    std::string used = "EXISTS (SELECT 1 FROM " + QuoteName(fk.table) + " AS \"_c\" WHERE " +
+                       ForeignKeyMatch(fk, "OLD", "\"_c\"") + ")";
+    SqlException deleted(547, 16, ForeignKeyMessage("DELETE", fk, database, true));
+    connection_.Exec("CREATE TRIGGER " + TriggerName(schema, fk.refTable, fk.name, "DELETE") + " BEFORE DELETE ON " +
+                     QuoteName(fk.refTable) + " WHEN " + used + " BEGIN SELECT RAISE(ABORT, " +
+                     QuoteText(EncodeError(deleted)) + "); END");
+    SqlException updated(547, 16, ForeignKeyMessage("UPDATE", fk, database, true));
+    connection_.Exec("CREATE TRIGGER " + TriggerName(schema, fk.refTable, fk.name, "KEYUPDATE") + " BEFORE UPDATE OF " +
+                     columns + " ON " + QuoteName(fk.refTable) + " WHEN (" + changed + ") AND " + used +
+                     " BEGIN SELECT RAISE(ABORT, " + QuoteText(EncodeError(updated)) + "); END");
+}
+
+void SessionImpl::DropForeignKeyTriggers(const std::string& schema, const ForeignKeyInfo& fk) {
+    for (const char* verb : {"INSERT", "UPDATE"})
+        connection_.Exec("DROP TRIGGER IF EXISTS " + TriggerName(schema, fk.table, fk.name, verb));
+    for (const char* verb : {"DELETE", "KEYUPDATE"})
+        connection_.Exec("DROP TRIGGER IF EXISTS " + TriggerName(schema, fk.refTable, fk.name, verb));
+}
+
 void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table, const ConstraintDef& c,
                                 const std::string& forColumn) {
     Connection& conn = connection_;
@@ -146,16 +246,123 @@ void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table, co
     case ConstraintKind::Check: {
         if (name.empty()) name = "CK__" + table.name + "__" + Hex8(id);
         checkName();
+        CheckInfo check{name, Parenthesized(c.exprText), column};
+        int colid = 0;
+        if (!column.empty()) {
+            int i = table.FindColumn(column);
+            if (i >= 0) colid = table.columns[static_cast<std::size_t>(i)].colid;
+        }
+        // Rows already there must meet the condition.
+        {
+            std::vector<Param> none;
+            Translator tr(*this, none, true);
+            Scope scope;
+            SourceScope self;
+            self.table = std::make_shared<TableInfo>(table);
+            self.alias = self.tableName = self.sqlAlias = table.name;
+            scope.sources.push_back(self);
+            std::vector<Token> tokens = Tokenize(check.text, false);
+            ExprPtr cond = ParseExpression(check.text, tokens);
+            std::string sql = tr.Condition(*cond, scope);
+            Statement& st = conn.Prepare("SELECT 1 FROM " + table.SqlName() + " AS " + QuoteName(table.name) +
+                                         " WHERE NOT " + sql + " LIMIT 1");
+            bool violated = st.Step();
+            st.Reset();
+            if (violated)
+                throw SqlException(547, 16, "ALTER TABLE statement conflicted with " +
+                                                std::string(column.empty() ? "TABLE" : "COLUMN") + " CHECK constraint '" +
+                                                name + "'. The conflict occurred in database '" + table.database +
+                                                "', table '" + table.name + "'" +
+                                                (column.empty() ? "" : ", column '" + column + "'") + ".");
+        }
         InsertObject(conn, schema, {name, id, "C", table.id}, 0);
-        InsertComment(conn, schema, id, Parenthesized(c.exprText));
+        if (colid) conn.Exec("UPDATE " + QuoteName(schema) + ".sysobjects SET info = " + std::to_string(colid) +
+                             " WHERE id = " + std::to_string(id));
+        InsertComment(conn, schema, id, check.text);
+        CreateCheckTriggers(table, check);
         break;
     }
     case ConstraintKind::ForeignKey: {
         if (name.empty()) name = "FK__" + table.name + "__" + Hex8(id);
         checkName();
-        if (!CatalogFor(c.refTable).FindTable(c.refTable.name) && CatalogKey(c.refTable.name) != CatalogKey(table.name))
-            throw SqlException(1767, 16, "Foreign key '" + name + "' references invalid table '" + c.refTable.name + "'.");
+        std::shared_ptr<const TableInfo> found;
+        const TableInfo* parent = &table;
+        if (CatalogKey(c.refTable.name) != CatalogKey(table.name)) {
+            DatabaseCatalog& refCat = CatalogFor(c.refTable);
+            found = refCat.FindTable(c.refTable.name);
+            if (!found || found->type != "U")
+                throw SqlException(1767, 16, "Foreign key '" + name + "' references invalid table '" + c.refTable.name + "'.");
+            if (&refCat != &cat)
+                throw SqlException(1763, 16, "Cross-database foreign key references are not supported. Foreign key '" +
+                                                 c.refTable.Display() + "'.");
+            parent = found.get();
+        }
+        ForeignKeyInfo fk;
+        fk.name = name;
+        fk.id = id;
+        fk.table = table.name;
+        fk.refTable = parent->name;
+        for (const auto& col : c.columns) {
+            int i = table.FindColumn(col);
+            if (i < 0)
+                throw SqlException(1769, 16, "Foreign key '" + name + "' references invalid column '" + col +
+                                                 "' in referencing table '" + table.name + "'.");
+            fk.columns.push_back(table.columns[static_cast<std::size_t>(i)].name);
+        }
+        std::vector<std::string> refs = c.refColumns;
+        if (refs.empty())
+            for (const auto& ix : parent->indexes)
+                if (ix.primaryKey) refs = ix.columns;
+        for (const auto& col : refs) {
+            int i = parent->FindColumn(col);
+            if (i < 0)
+                throw SqlException(1770, 16, "Foreign key '" + name + "' references invalid column '" + col +
+                                                 "' in referenced table '" + parent->name + "'.");
+            fk.refColumns.push_back(parent->columns[static_cast<std::size_t>(i)].name);
+        }
+        if (fk.refColumns.size() != fk.columns.size())
+            throw SqlException(8139, 16, "Number of referencing columns in foreign key differs from number of referenced "
+                                         "columns, table '" + table.name + "'.");
+        // The referenced columns are a key of their table.
+        bool keyed = false;
+        for (const auto& ix : parent->indexes) {
+            if (!ix.unique || ix.columns.size() != fk.refColumns.size()) continue;
+            bool same = true;
+            for (const auto& col : fk.refColumns) {
+                bool in = false;
+                for (const auto& k : ix.columns) in = in || CatalogKey(k) == CatalogKey(col);
+                same = same && in;
+            }
+            keyed = keyed || same;
+        }
+        if (!keyed)
+            throw SqlException(1776, 16, "There are no primary or candidate keys in the referenced table '" +
+                                             parent->name + "' that match the referencing column list in the foreign "
+                                             "key '" + name + "'.");
+        {
+            std::string notNull;
+            for (const auto& col : fk.columns) notNull += " AND \"_c\"." + QuoteName(col) + " IS NOT NULL";
+            Statement& st = conn.Prepare("SELECT 1 FROM " + table.SqlName() + " AS \"_c\" WHERE 1" + notNull +
+                                         " AND NOT EXISTS (SELECT 1 FROM " + QuoteName(schema) + "." +
+                                         QuoteName(parent->name) + " AS \"_p\" WHERE " +
+                                         ForeignKeyMatch(fk, "\"_p\"", "\"_c\"") + ") LIMIT 1");
+            bool violated = st.Step();
+            st.Reset();
+            if (violated) throw SqlException(547, 16, ForeignKeyMessage("ALTER TABLE", fk, table.database, false));
+        }
         InsertObject(conn, schema, {name, id, "F", table.id}, 0);
+        std::string cols = "constid, fkeyid, rkeyid, rkeyindid, keycnt, fkeydbid, rkeydbid";
+        std::string values = std::to_string(id) + ", " + std::to_string(table.id) + ", " + std::to_string(parent->id) +
+                             ", 1, " + std::to_string(fk.columns.size()) + ", 0, 0";
+        for (std::size_t k = 0; k < fk.columns.size() && k < 16; ++k) {
+            cols += ", fkey" + std::to_string(k + 1) + ", rkey" + std::to_string(k + 1);
+            values += ", " + std::to_string(table.columns[static_cast<std::size_t>(table.FindColumn(fk.columns[k]))].colid) +
+                      ", " +
+                      std::to_string(parent->columns[static_cast<std::size_t>(parent->FindColumn(fk.refColumns[k]))].colid);
+        }
+        conn.Exec("INSERT INTO " + QuoteName(schema) + ".sysreferences (" + cols + ") VALUES (" + values + ")");
+        CreateReferencingTriggers(schema, table.database, fk);
+        CreateReferencedTriggers(schema, table.database, fk);
         break;
     }
     }
@@ -333,6 +540,21 @@ void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table, con
     }
     connection_.Exec("DELETE FROM " + QuoteName(schema) + ".syscolumns WHERE id = " + std::to_string(table.id));
     InsertColumns(connection_, schema, table.id, columns);
+    TableInfo rebuilt = table;
+    rebuilt.columns = columns;
+    for (const auto& check : table.checks) CreateCheckTriggers(rebuilt, check);
+    for (const auto& fk : table.foreignKeys) {
+        if (CatalogKey(fk.refTable) == CatalogKey(table.name)) continue;
+        CreateReferencingTriggers(schema, table.database, fk);
+    }
+    for (const auto& fk : table.referencedBy) {
+        if (CatalogKey(fk.table) == CatalogKey(table.name)) {
+            CreateReferencingTriggers(schema, table.database, fk);
+            CreateReferencedTriggers(schema, table.database, fk);
+            continue;
+        }
+        CreateReferencedTriggers(schema, table.database, fk);
+    }
 }
 
 void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
@@ -406,11 +628,10 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
     case Action::AddConstraints:
         Atomically([&] {
             for (const auto& k : s.constraints) {
-                auto fresh = cat.FindTable(table->name);
                 AddConstraint(cat, *table, k, "");
+                // The next constraint sees this one.
                 Reload(cat);
                 table = ResolveTable(s.table);
-                (void)fresh;
             }
         });
         break;
@@ -426,6 +647,11 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
                         connection_.Exec("DROP INDEX " + table->IndexSqlName(ix->name));
                         DeleteIndexRows(connection_, schema, table->id, ix->indid);
                     }
+                } else if (o->type == "C") {
+                    DropCheckTriggers(*table, o->name);
+                } else if (o->type == "F") {
+                    for (const auto& fk : table->foreignKeys)
+                        if (fk.id == o->id) DropForeignKeyTriggers(schema, fk);
                 } else if (o->type == "D") {
                     connection_.Exec("UPDATE " + QuoteName(schema) + ".syscolumns SET cdefault = 0 WHERE id = " +
                                      std::to_string(table->id) + " AND cdefault = " + std::to_string(o->id));
@@ -521,7 +747,15 @@ void SessionImpl::ExecDrop(const DropStmt& s) {
                                std::string("Cannot drop the ") + what + " '" + n.Display() +
                                    "', because it does not exist in the system catalog.");
         int id = o->id;
+        auto table = cat.FindTable(n.name);
+        if (s.kind == StmtKind::DropTable && table)
+            for (const auto& fk : table->referencedBy)
+                if (CatalogKey(fk.table) != CatalogKey(table->name))
+                    throw SqlException(3726, 16, "Could not drop object '" + table->name +
+                                                     "' because it is referenced by a FOREIGN KEY constraint.");
         Atomically([&] {
+            if (s.kind == StmtKind::DropTable && table)
+                for (const auto& fk : table->foreignKeys) DropForeignKeyTriggers(cat.Schema(), fk);
             if (s.kind == StmtKind::DropTable) connection_.Exec("DROP TABLE " + QuoteName(cat.Schema()) + "." + QuoteName(o->name));
             if (s.kind == StmtKind::DropView) connection_.Exec("DROP VIEW " + QuoteName(cat.Schema()) + "." + QuoteName(o->name));
             DeleteObjectRows(connection_, cat.Schema(), id);
@@ -652,6 +886,10 @@ void SessionImpl::ExecCreateDatabase(const DatabaseStmt& s) {
         throw SqlException(226, 16, "CREATE DATABASE statement not allowed within multi-statement transaction.");
     if (DatabaseExists(s.name) || CatalogKey(s.name) == "master")
         throw SqlException(1801, 16, "Database '" + s.name + "' already exists.");
+    // The name becomes a file name in the data folder: nothing in it may lead elsewhere.
+    if (s.name.empty() || s.name.size() > 123 || s.name.front() == '.' ||
+        s.name.find_first_of("/\\:*?\"<>|") != std::string::npos)
+        throw SqlException(102, 15, "Incorrect syntax near '" + s.name + "'.", ErrorScope::Batch, s.line);
     std::string file = server_->DatabaseFile(s.name);
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix, ec);

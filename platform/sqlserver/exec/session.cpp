@@ -110,17 +110,23 @@ SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, 
     catalogs_["tempdb"] = std::make_unique<DatabaseCatalog>("tempdb", "temp");
     Reload(*catalogs_["tempdb"]);
     connection_.Attach(server_->GlobalTempFile(), "tempdb_global");
-    connection_.Exec("BEGIN IMMEDIATE");
-    try {
-        Statement& st = connection_.Prepare(
-            "SELECT count(*) FROM tempdb_global.sqlite_master WHERE name = 'sysobjects'");
+    // The first session of a data folder gives the ## tables their system tables; the others
+    // only read that they are there, taking no lock that a running transaction would hold up.
+    auto globalReady = [&] {
+        Statement& st = connection_.Prepare("SELECT count(*) FROM tempdb_global.sqlite_master WHERE name = 'sysobjects'");
         bool exists = st.Step() && ValueInt(st.ColumnValue(0)) > 0;
         st.Reset();
-        if (!exists) CreateSystemTables(connection_, "tempdb_global", false);
-        connection_.Exec("COMMIT");
-    } catch (...) {
-        connection_.Exec("ROLLBACK");
-        throw;
+        return exists;
+    };
+    if (!globalReady()) {
+        connection_.Exec("BEGIN IMMEDIATE");
+        try {
+            if (!globalReady()) CreateSystemTables(connection_, "tempdb_global", false);
+            connection_.Exec("COMMIT");
+        } catch (...) {
+            connection_.Exec("ROLLBACK");
+            throw;
+        }
     }
     catalogs_["##"] = std::make_unique<DatabaseCatalog>("tempdb", "tempdb_global");
     Reload(*catalogs_["##"]);
@@ -367,7 +373,9 @@ BatchResult SessionImpl::Execute(std::string_view text) {
         }
         for (int slot : parsed->batch.structuralSlots)
             parsed->structural.emplace_back(slot, literalTokens[static_cast<std::size_t>(slot)]->text);
-        if (parsed->batch.cacheable) {
+        // A batch run from within another (EXEC of a text) is not kept: the cache must not
+        // drop the tree that is running.
+        if (parsed->batch.cacheable && !run_) {
             if (cache_.size() > 500) cache_.clear();
             batch = parsed.get();
             cache_[shape] = std::move(parsed);
@@ -408,7 +416,7 @@ void SessionImpl::Report(const SqlException& e, int line) {
     item.message = Message{e.Number(), e.Severity(), 1, e.Line() ? e.Line() : line, e.Text()};
     run_->out->items.push_back(std::move(item));
     lastError_ = e.Number();
-    if (e.Scope() == ErrorScope::Batch || e.Severity() >= 20) throw BatchAbort{};
+    if (e.Scope() == ErrorScope::Batch || e.Severity() > 16) throw BatchAbort{};
 }
 
 void SessionImpl::AddRowCount(std::int64_t n) {
@@ -505,17 +513,6 @@ SessionImpl::Flow SessionImpl::ExecStmt(const Stmt& s) {
     return Flow::Next;
 }
 
-SessionImpl::Plan& SessionImpl::PlanFor(const void* key, const std::function<void(Plan&, Translator&)>& build) {
-    Plan& p = run_->batch->plans[key];
-    if (p.epoch != epoch_) {
-        p = Plan{};
-        Translator tr(*this, p.params);
-        build(p, tr);
-        p.epoch = epoch_;
-    }
-    return p;
-}
-
 Value SessionImpl::GlobalValue(const std::string& name) const {
     if (name == "@@error") return lastError_;
     if (name == "@@rowcount") return lastRowCount_;
@@ -564,6 +561,11 @@ std::vector<Value> SessionImpl::ReadRow(Statement& st, const std::vector<OutputC
     for (std::size_t i = 0; i < columns.size(); ++i)
         row.push_back(Normalize(st.ColumnValue(static_cast<int>(i)), columns[i].type));
     return row;
+}
+
+Value SessionImpl::VariableValue(const std::string& name) {
+    auto it = variables_.find(name);
+    return it == variables_.end() ? Value{} : it->second.value;
 }
 
 void SessionImpl::Assign(const std::string& variable, const Value& value) {
@@ -670,7 +672,7 @@ void SessionImpl::StepWrite(Statement& st, const TableInfo* table, const char* v
 
 // ---- statements ----
 
-SessionImpl::Flow SessionImpl::ExecSimple(const Stmt& s) {
+void SessionImpl::ExecSimple(const Stmt& s) {
     switch (s.kind) {
     case StmtKind::Select: ExecSelect(static_cast<const SelectStmt&>(s)); break;
     case StmtKind::Insert: ExecInsert(static_cast<const InsertStmt&>(s)); break;
@@ -733,7 +735,6 @@ SessionImpl::Flow SessionImpl::ExecSimple(const Stmt& s) {
     case StmtKind::Admin: AdminCommands(*this).Run(static_cast<const AdminStmt&>(s)); break;
     default: break;
     }
-    return Flow::Next;
 }
 
 void SessionImpl::ExecSelect(const SelectStmt& s) {
@@ -750,9 +751,8 @@ void SessionImpl::ExecSelect(const SelectStmt& s) {
     std::int64_t rows = 0;
     try {
         if (assigns) {
+            // The statement assigns the variables itself, row after row.
             while (st.Step()) {
-                std::vector<Value> row = ReadRow(st, p.columns);
-                for (std::size_t i = 0; i < row.size(); ++i) Assign(p.assignments[i], row[i]);
                 ++rows;
                 if (options_.rowCount > 0 && rows >= options_.rowCount) break;
             }
@@ -760,7 +760,13 @@ void SessionImpl::ExecSelect(const SelectStmt& s) {
             return;
         }
         ResultItem item{ResultItem::Kind::ResultSet, {}, 0, {}};
-        for (const auto& c : p.columns) item.resultSet.columns.push_back(ResultColumn(c));
+        for (const auto& c : p.columns) {
+            item.resultSet.columns.push_back(ResultColumn(c));
+            // The plan may come from a text whose literal was shorter or longer.
+            if (c.literalSlot >= 0)
+                if (auto* text = std::get_if<std::string>(&run_->literals[static_cast<std::size_t>(c.literalSlot)]))
+                    item.resultSet.columns.back().size = std::max<int>(1, static_cast<int>(base::GbkLength(*text)));
+        }
         while (st.Step()) {
             if (cancel_) throw BatchAbort{};
             item.resultSet.rows.push_back(ReadRow(st, p.columns));
@@ -938,10 +944,8 @@ void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
         if (number < 50000) number = 2758;
     }
     ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-    if (severity < 0) severity = 0;
-    item.message = Message{severity > 10 ? number : (number == 50000 ? 0 : number), severity > 10 ? severity : 0, state,
-                           s.line, text};
-    if (severity > 10) item.message.severity = std::min(severity, 25);
+    severity = std::clamp(severity, 0, 25);
+    item.message = Message{number, severity, state, s.line, text};
     run_->out->items.push_back(std::move(item));
     lastError_ = severity > 10 ? number : 0;
 }
@@ -964,9 +968,13 @@ void SessionImpl::ExecTransaction(const SimpleStmt& s) {
     switch (s.kind) {
     case StmtKind::Begin:
         if (tranCount_ == 0) {
+            // The transaction takes the current database for writing at once (so that its
+            // reads and writes see one state) and the others when it first writes to them.
             try {
-                connection_.Exec("BEGIN IMMEDIATE");
+                connection_.Exec("BEGIN");
+                connection_.Exec("UPDATE " + QuoteName(Catalog(current_).Schema()) + ".sysobjects SET id = id WHERE 0");
             } catch (const StorageError& e) {
+                if (connection_.InTransaction()) connection_.Exec("ROLLBACK");
                 RaiseStorage(e, nullptr, "");
             }
             tranName_ = s.name;

@@ -77,6 +77,8 @@ public:
     Value ColumnLength(const std::string& table, const std::string& column) override;
     Value DatabaseId(const std::string& name) override;
     Value DatabaseName(std::int64_t id) override;
+    Value VariableValue(const std::string& name) override;
+    void SetVariable(const std::string& name, const Value& value) override { Assign(name, value); }
     std::string LoginName() const override { return login_; }
     std::string UserName() const override { return "dbo"; }
 
@@ -145,9 +147,19 @@ private:
     // Running statements.
     Flow ExecList(const std::vector<StmtPtr>& list);
     Flow ExecStmt(const Stmt& s);
-    Flow ExecSimple(const Stmt& s);
+    void ExecSimple(const Stmt& s);
     void Report(const SqlException& e, int line);
-    Plan& PlanFor(const void* key, const std::function<void(Plan&, Translator&)>& build);
+    template <typename Build>
+    Plan& PlanFor(const void* key, Build&& build) {
+        Plan& p = run_->batch->plans[key];
+        if (p.epoch != epoch_) {
+            p = Plan{};
+            Translator tr(*this, p.params);
+            build(p, tr);
+            p.epoch = epoch_;
+        }
+        return p;
+    }
     Statement& Bind(const Plan& plan);
     Value GlobalValue(const std::string& name) const;
     Value Evaluate(const Expr& e, const SqlType* as = nullptr);
@@ -197,6 +209,14 @@ private:
     void RebuildTable(DatabaseCatalog& catalog, const TableInfo& table, const std::vector<ColumnInfo>& columns,
                       const std::vector<int>& sourceOf);
     std::string IndexSql(const TableInfo& table, const IndexInfo& index) const;
+    // Check constraints are kept by triggers of the storage, one for INSERT and one for UPDATE.
+    void CreateCheckTriggers(const TableInfo& table, const CheckInfo& check);
+    void DropCheckTriggers(const TableInfo& table, const std::string& check);
+    // Foreign keys likewise: on the referencing table for its INSERT and UPDATE, on the
+    // referenced one for its DELETE and UPDATE.
+    void CreateReferencingTriggers(const std::string& schema, const std::string& database, const ForeignKeyInfo& fk);
+    void CreateReferencedTriggers(const std::string& schema, const std::string& database, const ForeignKeyInfo& fk);
+    void DropForeignKeyTriggers(const std::string& schema, const ForeignKeyInfo& fk);
 };
 
 }  // namespace sqlserver

@@ -709,6 +709,14 @@ void HostNameFn(sqlite3_context* ctx, int, sqlite3_value**) {
     if (gethostname(name, sizeof name - 1) != 0) name[0] = 0;
     ResultText(ctx, name);
 }
+void VariableFn(sqlite3_context* ctx, int, sqlite3_value** argv) { Result(ctx, Host(ctx)->VariableValue(Text(argv[0]))); }
+void AssignFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    Value v = Arg(argv[1]);
+    Host(ctx)->SetVariable(Text(argv[0]), v);
+    Result(ctx, v);
+}
+// The value of the last argument, after all of them were evaluated in order.
+void LastFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) { sqlite3_result_value(ctx, argv[argc - 1]); }
 void AppNameFn(sqlite3_context* ctx, int, sqlite3_value**) { ResultText(ctx, ""); }
 
 int CollateSS(void*, int na, const void* a, int nb, const void* b) {
@@ -837,6 +845,9 @@ void RegisterBuiltins(Connection& connection, FunctionHost* host) {
         {"ss_suser_name", 1, Guarded<LoginNameFn>, false},
         {"ss_host_name", 0, Guarded<HostNameFn>, false},
         {"ss_app_name", 0, Guarded<AppNameFn>, false},
+        {"ss_var", 1, Guarded<VariableFn>, false},
+        {"ss_assign", 2, Guarded<AssignFn>, false},
+        {"ss_last", -1, Guarded<LastFn>, false},
     };
     for (const Def& d : defs) {
         int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);

@@ -24,6 +24,9 @@ public:
     virtual Value ColumnLength(const std::string& table, const std::string& column) = 0;
     virtual Value DatabaseId(const std::string& name) = 0;  // "" for the current database
     virtual Value DatabaseName(std::int64_t id) = 0;        // 0 for the current database
+    // Variables as a SELECT that assigns them reads and sets them, row by row.
+    virtual Value VariableValue(const std::string& name) = 0;
+    virtual void SetVariable(const std::string& name, const Value& value) = 0;
     virtual std::string LoginName() const = 0;
     virtual std::string UserName() const = 0;
 };

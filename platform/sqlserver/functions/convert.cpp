@@ -1,5 +1,6 @@
 #include "platform/sqlserver/functions/convert.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -110,7 +111,14 @@ double CheckExact(double v, const SqlType& from, const SqlType& to) {
     double limit;
     if (to.kind == TypeKind::Money) limit = 922337203685477.5807;
     else if (to.kind == TypeKind::SmallMoney) limit = 214748.3647;
-    else limit = std::pow(10.0, to.precision - to.scale);
+    else {
+        static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19,
+                                        1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29,
+                                        1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38};
+        int digits = std::clamp(to.precision - to.scale, 0, 38);
+        limit = powers[digits];
+    }
     bool money = to.kind == TypeKind::Money || to.kind == TypeKind::SmallMoney;
     if (money ? std::fabs(r) > limit : std::fabs(r) >= limit) Overflow(from, to);
     return r;

@@ -5,12 +5,27 @@
 namespace sqlserver {
 namespace {
 
-bool IsNameStart(unsigned char c) {
-    return std::isalpha(c) || c == '_' || c == '#' || c >= 0x80;
-}
-bool IsNameChar(unsigned char c) {
-    return std::isalnum(c) || c == '_' || c == '#' || c == '$' || c == '@' || c >= 0x80;
-}
+// Character classes by table: the lexer runs on every batch.
+struct CharClasses {
+    bool start[256] = {};
+    bool part[256] = {};
+    bool digit[256] = {};
+    bool space[256] = {};
+    CharClasses() {
+        for (int c = 0; c < 256; ++c) {
+            bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            digit[c] = c >= '0' && c <= '9';
+            start[c] = alpha || c == '_' || c == '#' || c >= 0x80;
+            part[c] = start[c] || digit[c] || c == '$' || c == '@';
+            space[c] = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+        }
+    }
+};
+const CharClasses kClasses;
+
+bool IsNameStart(unsigned char c) { return kClasses.start[c]; }
+bool IsNameChar(unsigned char c) { return kClasses.part[c]; }
+bool IsDigit(unsigned char c) { return kClasses.digit[c]; }
 
 // True when the text is valid UTF-8 without NUL bytes; `bad` receives the offset of the fault.
 bool ValidText(std::string_view s, std::size_t& bad) {
@@ -63,15 +78,14 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
     int slot = 0;
     std::size_t i = 0;
     const std::size_t n = s.size();
-    auto add = [&](TokenKind kind, std::string text, std::size_t start, int startLine) {
-        Token t;
+    auto add = [&](TokenKind kind, std::string&& text, std::size_t start, int startLine) {
+        Token& t = tokens.emplace_back();
         t.kind = kind;
         t.text = std::move(text);
         t.line = startLine;
         t.offset = start;
         t.length = i - start;
         if (IsLiteral(kind)) t.slot = slot++;
-        tokens.push_back(std::move(t));
     };
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(s[i]);
@@ -80,7 +94,7 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
             ++i;
             continue;
         }
-        if (std::isspace(c)) {
+        if (kClasses.space[c]) {
             ++i;
             continue;
         }
@@ -156,13 +170,9 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
                 if (s[i] == '\n') ++line;
                 value += s[i++];
             }
-            if (!closed) {
-                if (c == '[')
-                    throw SqlException(105, 15, "Unclosed quotation mark before the character string '" + value + "'.",
-                                       ErrorScope::Batch, startLine);
+            if (!closed)
                 throw SqlException(105, 15, "Unclosed quotation mark before the character string '" + value + "'.",
                                    ErrorScope::Batch, startLine);
-            }
             add(TokenKind::Identifier, std::move(value), start, startLine);
             tokens.back().quoted = true;
             continue;
@@ -173,15 +183,15 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
             add(TokenKind::Hex, std::string(s.substr(start + 2, i - start - 2)), start, startLine);
             continue;
         }
-        if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(s[i + 1]))) ||
-            (c == '$' && i + 1 < n && (std::isdigit(static_cast<unsigned char>(s[i + 1])) || s[i + 1] == '.'))) {
+        if (IsDigit(c) || (c == '.' && i + 1 < n && IsDigit(static_cast<unsigned char>(s[i + 1]))) ||
+            (c == '$' && i + 1 < n && (IsDigit(static_cast<unsigned char>(s[i + 1])) || s[i + 1] == '.'))) {
             bool money = c == '$';
             if (money) ++i;
             std::size_t numStart = i;
             bool dot = false, exp = false;
             while (i < n) {
                 char d = s[i];
-                if (std::isdigit(static_cast<unsigned char>(d))) {
+                if (IsDigit(static_cast<unsigned char>(d))) {
                     ++i;
                 } else if (d == '.' && !dot && !exp) {
                     dot = true;
@@ -189,7 +199,7 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
                 } else if ((d == 'e' || d == 'E') && !exp && !money) {
                     std::size_t j = i + 1;
                     if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
-                    if (j < n && std::isdigit(static_cast<unsigned char>(s[j]))) {
+                    if (j < n && IsDigit(static_cast<unsigned char>(s[j]))) {
                         exp = true;
                         i = j;
                     } else {
@@ -222,7 +232,7 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
             for (const char* op : twoChar)
                 if (s[i] == op[0] && s[i + 1] == op[1]) {
                     i += 2;
-                    add(TokenKind::Operator, op, start, startLine);
+                    add(TokenKind::Operator, std::string(op), start, startLine);
                     matched = true;
                     break;
                 }
@@ -253,10 +263,14 @@ std::string ShapeKey(const std::vector<Token>& tokens) {
     for (const Token& t : tokens) {
         switch (t.kind) {
         case TokenKind::String: key += "\x01S"; break;
-        case TokenKind::Integer:
+        case TokenKind::Integer: {
             // Integers that do not fit an int are numeric literals: a kind of their own.
-            key += t.text.size() > 9 ? "\x01N" : "\x01I";
+            std::size_t nz = t.text.find_first_not_of('0');
+            std::string_view digits = nz == std::string::npos ? std::string_view("0") : std::string_view(t.text).substr(nz);
+            bool fits = digits.size() < 10 || (digits.size() == 10 && digits <= "2147483647");
+            key += fits ? "\x01I" : "\x01N" + std::to_string(digits.size());
             break;
+        }
         case TokenKind::Decimal: {
             // The digits before and after the point make the literal's numeric type.
             auto dot = t.text.find('.');

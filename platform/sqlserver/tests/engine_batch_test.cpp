@@ -46,6 +46,13 @@ TEST_F(EngineBatch, VariablesKeepTheirTypes) {
               "c\tn\td\tv\nab  |\t1.01\t2001-12-31 00:00:00.000\tabc\n(1 rows affected)\n");
     EXPECT_EQ(Run("declare @x int select @x = k from (select 1 k union all select 2) t select @x"),
               "\n2\n(1 rows affected)\n");
+    Ok("create table names (n varchar(5) null) insert names values ('a') insert names values ('b') "
+       "insert names values ('c')");
+    EXPECT_EQ(Run("declare @s varchar(20), @n int select @s = '', @n = 0 "
+                  "select @s = @s + n + ',', @n = @n + 1 from names select s = @s, n = @n"),
+              "s\tn\na,b,c,\t3\n(1 rows affected)\n");
+    EXPECT_EQ(Run("declare @v int select @v = 5 select @v = 1 from names where n = 'none' select @v"),
+              "\n5\n(1 rows affected)\n");
     EXPECT_EQ(Run("select @nope"), "Msg 137, Level 15, State 1, Line 1\nMust declare the variable '@nope'.\n");
     EXPECT_EQ(Run("declare @a int declare @a int"),
               "Msg 134, Level 15, State 1, Line 1\nThe variable name '@a' has already been declared. Variable names "
@@ -160,6 +167,12 @@ TEST_F(EngineBatch, StatementShapesWithOtherLiteralsGiveTheirOwnValues) {
     EXPECT_EQ(Run("select k, name from t where k < 2 order by 1 desc"), "k\tname\n1\tn1    \n0\tn0    \n(2 rows affected)\n");
     EXPECT_EQ(Run("select k, name from t where k < 2 order by 2 desc"), "k\tname\n1\tn1    \n0\tn0    \n(2 rows affected)\n");
     EXPECT_EQ(Run("select convert(char(2), name) + '|' from t where k = 1"), "\nn1|\n(1 rows affected)\n");
+    Ok("create table i (v int null)");
+    EXPECT_EQ(Run("insert i values (2147483647)"), "(1 rows affected)\n");
+    EXPECT_EQ(Run("insert i values (9999999999)"),
+              "Msg 8115, Level 16, State 1, Line 1\nArithmetic overflow error converting numeric to data type int.\n");
+    EXPECT_EQ(session_->Execute("select x = 'ab'").items[0].resultSet.columns[0].size, 2);
+    EXPECT_EQ(session_->Execute("select x = 'abcdef'").items[0].resultSet.columns[0].size, 6);
     EXPECT_EQ(Run("select convert(char(4), name) + '|' from t where k = 1"), "\nn1  |\n(1 rows affected)\n");
 }
 

@@ -60,6 +60,8 @@ TEST_F(EngineCatalog, DatabasesAndCrossDatabaseNames) {
     Ok("use master drop database zw0001");
     EXPECT_EQ(Scalar("select count(*) from master..sysdatabases where name = 'zw0001'"), "0");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "zw0001.db"));
+    EXPECT_EQ(Run("create database [../outside]"), "Msg 102, Level 15, State 1, Line 1\nIncorrect syntax near '../outside'.\n");
+    EXPECT_FALSE(std::filesystem::exists(folder_.parent_path() / "outside.db"));
     // A login may start in a database of its own.
     Ok("create database zw0002");
     auto other = server_->Login("sa", "secret", "zw0002");

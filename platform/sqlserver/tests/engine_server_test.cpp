@@ -29,6 +29,8 @@ TEST_F(EngineServer, SessionsSeeEachOthersCommittedWork) {
     Ok("create table t (a int null)");
     auto other = server_->Login("sa", "secret");
     Ok("begin tran insert t values (1)");
+    // Logging in takes no lock that the open transaction holds.
+    EXPECT_EQ(IsqlText(server_->Login("sa", "secret")->Execute("select count(*) from t")), "\n0\n(1 rows affected)\n");
     std::thread writer([&] { EXPECT_FALSE(other->Execute("insert t values (2)").Failed()); });
     // The other session's write waits for this transaction instead of failing.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -79,6 +79,18 @@ TEST_F(EngineStatements, InsertUpdateDeleteForms) {
     EXPECT_EQ(Run("truncate table GZ_MONTH select count(*) from GZ_MONTH"), "\n0\n(1 rows affected)\n");
 }
 
+TEST_F(EngineStatements, UpdateSetsVariablesRowByRow) {
+    Ok("create table seqs (k int not null primary key, seq int null)");
+    Ok("insert seqs values (1, 0) insert seqs values (2, 0) insert seqs values (3, 0)");
+    EXPECT_EQ(Run("declare @n int, @last int select @n = 10 update seqs set @n = @n + 1, seq = @n "
+                  "update seqs set @last = seq = seq * 2 where k = 3 select @n, @last"),
+              "(3 rows affected)\n(1 rows affected)\n\t\n13\t26\n(1 rows affected)\n");
+    EXPECT_EQ(Run("select seq from seqs"), "seq\n11\n12\n26\n(3 rows affected)\n");
+    // Columns read in SET expressions are the row's values before the update.
+    EXPECT_EQ(Run("declare @m int update seqs set seq = seq + 1, @m = seq where k = 1 select @m"),
+              "(1 rows affected)\n\n11\n(1 rows affected)\n");
+}
+
 TEST_F(EngineStatements, InsertChecksColumnsAndNulls) {
     Ok("create table nn (a int not null, b char(2) not null default 'z', c int null)");
     EXPECT_EQ(Run("insert nn (a) values (1) select * from nn"), "(1 rows affected)\na\tb\tc\n1\tz \tNULL\n(1 rows affected)\n");
@@ -186,6 +198,48 @@ TEST_F(EngineStatements, ViewsDefaultsAndIdentity) {
                   "select id from t where name = 'x'"),
               "(1 rows affected)\nid\n5\n(1 rows affected)\n");
     EXPECT_EQ(Run("drop view v_kp select * from v_kp"), "Msg 208, Level 16, State 1, Line 1\nInvalid object name 'v_kp'.\n");
+}
+
+TEST_F(EngineStatements, CheckConstraintsRefuseRowsThatBreakThem) {
+    Ok("create table ck (a int null check (a > 0), b char(2) null, constraint CK_ck_b check (b in ('x', 'y')))");
+    EXPECT_EQ(Run("insert ck values (1, 'x') insert ck values (0, 'x')"),
+              "(1 rows affected)\nMsg 547, Level 16, State 1, Line 1\nINSERT statement conflicted with COLUMN CHECK "
+              "constraint 'CK__ck__07020F51'. The conflict occurred in database 'master', table 'ck', column 'a'.\n");
+    EXPECT_EQ(Run("update ck set b = 'z'"),
+              "Msg 547, Level 16, State 1, Line 1\nUPDATE statement conflicted with TABLE CHECK constraint 'CK_ck_b'. "
+              "The conflict occurred in database 'master', table 'ck'.\n");
+    EXPECT_EQ(Run("insert ck values (null, null)"), "(1 rows affected)\n");
+    Ok("alter table ck alter column b char(4) null");
+    EXPECT_TRUE(session_->Execute("update ck set b = 'z'").Failed());
+    EXPECT_EQ(Run("alter table ck add constraint CK_a2 check (a > 5)"),
+              "Msg 547, Level 16, State 1, Line 1\nALTER TABLE statement conflicted with TABLE CHECK constraint 'CK_a2'. "
+              "The conflict occurred in database 'master', table 'ck'.\n");
+    Ok("alter table ck drop constraint CK_ck_b");
+    EXPECT_EQ(Run("update ck set b = 'z'"), "(2 rows affected)\n");
+}
+
+TEST_F(EngineStatements, ForeignKeysKeepReferencesWhole) {
+    Ok("create table lb (lbdm char(4) not null primary key, lbmc varchar(10) null)");
+    Ok("create table kp (id int not null, lbdm char(4) null references lb (lbdm))");
+    Ok("insert lb values ('01', 'a') insert kp values (1, '01') insert kp values (2, null)");
+    EXPECT_EQ(Run("insert kp values (3, '02')"),
+              "Msg 547, Level 16, State 1, Line 1\nINSERT statement conflicted with COLUMN FOREIGN KEY constraint "
+              "'FK__kp__07020F71'. The conflict occurred in database 'master', table 'lb', column 'lbdm'.\n");
+    EXPECT_EQ(Run("delete lb"),
+              "Msg 547, Level 16, State 1, Line 1\nDELETE statement conflicted with COLUMN REFERENCE constraint "
+              "'FK__kp__07020F71'. The conflict occurred in database 'master', table 'kp', column 'lbdm'.\n");
+    EXPECT_EQ(Run("drop table lb"),
+              "Msg 3726, Level 16, State 1, Line 1\nCould not drop object 'lb' because it is referenced by a FOREIGN "
+              "KEY constraint.\n");
+    Ok("alter table lb alter column lbmc varchar(20) null");
+    EXPECT_TRUE(session_->Execute("delete lb").Failed());
+    Ok("alter table kp drop column id");
+    EXPECT_TRUE(session_->Execute("insert kp values ('09')").Failed());
+    Ok("alter table kp drop constraint FK__kp__07020F71");
+    EXPECT_EQ(Run("insert kp values ('09') delete lb"), "(1 rows affected)\n(1 rows affected)\n");
+    EXPECT_EQ(Run("alter table kp add constraint FK_kp_lb foreign key (lbdm) references lb"),
+              "Msg 547, Level 16, State 1, Line 1\nALTER TABLE statement conflicted with COLUMN FOREIGN KEY constraint "
+              "'FK_kp_lb'. The conflict occurred in database 'master', table 'lb', column 'lbdm'.\n");
 }
 
 TEST_F(EngineStatements, DefinitionErrors) {

@@ -260,7 +260,7 @@ ExprSql Translator::Expression(const Expr& e, const Scope& scope) {
         ResolvedColumn c = ResolveColumn(scope, e.qualifier, e.name);
         r.sql = c.sql;
         r.type = c.type;
-        r.name = c.name;
+        r.name = e.name;  // a result column is named as the query spells it
         r.column = c.column;
         return r;
     }
@@ -271,6 +271,12 @@ ExprSql Translator::Expression(const Expr& e, const Scope& scope) {
         const SqlType* t = context_.VariableType(e.op);
         if (!t) throw SqlException(137, 15, "Must declare the variable '" + e.op + "'.", ErrorScope::Batch, e.line);
         if (inline_) throw SqlException(1051, 15, "Variables are not allowed in this statement.", ErrorScope::Batch);
+        if (assigning_) {
+            // Each row sees what the rows before it assigned: SELECT @s = @s + name FROM t.
+            r.sql = "ss_var(" + QuoteText(e.op) + ")";
+            r.type = *t;
+            return r;
+        }
         Param p;
         p.kind = Param::Kind::Variable;
         p.name = e.op;
@@ -793,6 +799,15 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
         q.assignments.push_back(variable);
         itemExprs.push_back(e);
     };
+    bool assigns = false;
+    for (const auto& item : s.items)
+        if (!item.variable.empty()) assigns = true;
+    struct Restore {
+        bool& flag;
+        bool saved;
+        ~Restore() { flag = saved; }
+    } restore{assigning_, assigning_};
+    assigning_ = assigning_ || assigns;
     for (const auto& item : s.items) {
         const Expr& e = *item.expr;
         if (e.kind == ExprKind::Star) {
@@ -834,18 +849,22 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
         oc.type = x.nullLiteral ? kInt : x.type;
         oc.source = x.column;
         oc.nullable = x.column ? x.column->nullable : true;
+        if (e.kind == ExprKind::Literal && static_cast<TokenKind>(e.literalKind) == TokenKind::String && !inline_)
+            oc.literalSlot = e.slot;
         if (!item.variable.empty()) {
             anyAssign = true;
             const SqlType* vt = context_.VariableType(item.variable);
             if (!vt)
                 throw SqlException(137, 15, "Must declare the variable '" + item.variable + "'.", ErrorScope::Batch,
                                    e.line);
-            addColumn(Convert(x, *vt, false), oc, &e, item.variable);
+            addColumn("ss_assign(" + QuoteText(item.variable) + ", " + Convert(x, *vt, false) + ")", oc, &e,
+                      item.variable);
         } else {
             anyRetrieve = true;
             addColumn(IsText(x.type.kind) && !x.column ? "(" + x.sql + ") COLLATE SS" : x.sql, oc, &e, "");
         }
     }
+    assigning_ = restore.saved;
     if (anyAssign && anyRetrieve)
         throw SqlException(141, 15,
                            "A SELECT statement that assigns a value to a variable must not be combined with "
@@ -1105,19 +1124,54 @@ DmlSql Translator::Update(const UpdateStmt& s) {
     if (t.type == "V")
         throw SqlException(4406, 16, "Update or insert of view or function '" + t.name +
                                          "' failed because it contains a derived or constant field.");
-    std::string sets;
+    // Variables set by the UPDATE read and take their values row by row
+    // (SET @n = @n + 1, seq = @n), in the order written.
+    bool assigns = false;
+    for (const auto& c : s.sets) assigns = assigns || !c.variable.empty();
+    struct Restore {
+        bool& flag;
+        bool saved;
+        ~Restore() { flag = saved; }
+    } restore{assigning_, assigning_};
+    assigning_ = assigning_ || assigns;
+    std::vector<std::pair<std::string, std::string>> columns;  // column, value
+    std::vector<std::string> pending;                          // assignments before the next column
     for (const auto& c : s.sets) {
-        if (c.column.empty())
-            throw SqlException(170, 15, "Line " + std::to_string(s.line) + ": Incorrect syntax near '" + c.variable + "'.",
-                               ErrorScope::Batch, s.line);
+        if (c.column.empty()) {
+            const SqlType* vt = context_.VariableType(c.variable);
+            if (!vt) throw SqlException(137, 15, "Must declare the variable '" + c.variable + "'.", ErrorScope::Batch, s.line);
+            pending.push_back("ss_assign(" + QuoteText(c.variable) + ", " + Convert(Expression(*c.value, scope), *vt, false) + ")");
+            continue;
+        }
         int i = t.FindColumn(c.column);
         if (i < 0) ThrowInvalidColumn(c.column);
         const ColumnInfo& col = t.columns[static_cast<std::size_t>(i)];
         if (col.identity)
             throw SqlException(8102, 16, "Cannot update identity column '" + col.name + "'.");
         std::string v = c.value->kind == ExprKind::Default ? DefaultSql(col) : Convert(Expression(*c.value, scope), col.type, true);
-        sets += (sets.empty() ? "" : ", ") + QuoteName(col.name) + " = " + v;
+        if (!c.variable.empty()) v = "ss_assign(" + QuoteText(c.variable) + ", " + v + ")";
+        if (!pending.empty()) {
+            std::string seq = "ss_last(";
+            for (const auto& a : pending) seq += a + ", ";
+            v = seq + v + ")";
+            pending.clear();
+        }
+        columns.emplace_back(col.name, v);
     }
+    if (!pending.empty()) {
+        // Assignments after the last column ride on a column set to itself.
+        std::string name = columns.empty() ? t.columns.front().name : columns.back().first;
+        std::string base = columns.empty() ? QuoteName(targetAlias) + "." + QuoteName(name) : columns.back().second;
+        std::string seq = "ss_last(" + base;
+        for (const auto& a : pending) seq += ", " + a;
+        // The column keeps its own value: the last argument is it again.
+        seq += ", " + base + ")";
+        if (columns.empty()) columns.emplace_back(name, seq);
+        else columns.back().second = seq;
+    }
+    std::string sets;
+    for (const auto& [name, value] : columns) sets += (sets.empty() ? "" : ", ") + QuoteName(name) + " = " + value;
+    assigning_ = restore.saved;
     std::string where = s.where ? Condition(*s.where, scope) : "";
     if (target >= 0) {
         // The target is the storage's UPDATE table under its alias; the rest of the FROM list

@@ -60,6 +60,7 @@ private:
     BindContext& context_;
     std::vector<Param>& params_;
     bool inline_;
+    bool assigning_ = false;  // translating the items of a SELECT that assigns variables
 
     std::string AddParam(Param p);
     ExprSql Literal(const Expr& e);

@@ -260,6 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
         CalcCase{"ALongWordWidensTheRectangle", "a verylongword b", DT_WORDBREAK, -1,
                  "a|verylongword|b"},
         CalcCase{"WideEnoughKeepsOneLine", "aaa bbb", DT_WORDBREAK, 1000, "aaa bbb"},
+        CalcCase{"KeepsAParagraphsIndent", "  aaa bbb", DT_WORDBREAK, 1000, "  aaa bbb"},
+        CalcCase{"BreaksSwallowSpaces", "aaa    bbb", DT_WORDBREAK, -1, "aaa|bbb"},
         CalcCase{"PrefixIsHidden", "&File && more", DT_SINGLELINE, 1000, "File & more"},
         CalcCase{"NoPrefixShowsAmpersands", "&File", DT_SINGLELINE | DT_NOPREFIX, 1000, "&File"},
         CalcCase{"TabsExpandToEightColumns", "ab\tc", DT_SINGLELINE | DT_EXPANDTABS, 1000,
@@ -299,6 +301,46 @@ TEST_F(CanvasTest, DrawTextPlacesASingleLineByTheFlags) {
     DrawText(k, "国国国", narrow, DT_SINGLELINE);
     for (int y = 0; y < 20; ++y)
         for (int x : Marked(k, y, 100, clWhite)) EXPECT_LT(x, 3);
+}
+
+TEST_F(CanvasTest, DrawTextUnderlinesThePrefixedCharacter) {
+    // The text drawn in a white bitmap, and the rows that got ink.
+    auto rowsInked = [](const std::string& text, unsigned format, TBitmap& bitmap) {
+        bitmap.SetSize(80, 60);
+        TCanvas& c = bitmap.Canvas();
+        c.Brush().SetColor(clWhite);
+        c.FillRect(Rect(0, 0, 80, 60));
+        c.Brush().SetStyle(bsClear);
+        TRect r = Rect(0, 0, 80, 60);
+        DrawText(c, text, r, format);
+        std::vector<int> rows;
+        for (int y = 0; y < 60; ++y)
+            if (!Marked(c, y, 80, clWhite).empty()) rows.push_back(y);
+        return rows;
+    };
+    TBitmap plain, prefixed, doubled, noPrefix;
+    std::vector<int> plainRows = rowsInked("F", DT_SINGLELINE, plain);
+    std::vector<int> prefixedRows = rowsInked("&F", DT_SINGLELINE, prefixed);
+    ASSERT_FALSE(plainRows.empty());
+    EXPECT_GT(prefixedRows.back(), plainRows.back());  // a line below the letter
+    int underline = prefixedRows.back();
+    std::vector<int> xs = Marked(prefixed.Canvas(), underline, 80, clWhite);
+    EXPECT_NEAR(static_cast<int>(xs.size()), prefixed.Canvas().TextWidth("F"), 1);
+
+    // "&&" is an ampersand of its own, as the text drawn without prefixes shows it.
+    rowsInked("&&F", DT_SINGLELINE, doubled);
+    rowsInked("&F", DT_SINGLELINE | DT_NOPREFIX, noPrefix);
+    for (int y = 0; y < 60; ++y)
+        ASSERT_EQ(Marked(doubled.Canvas(), y, 80, clWhite),
+                  Marked(noPrefix.Canvas(), y, 80, clWhite))
+            << y;
+
+    // On a later line the underline falls under that line.
+    TBitmap second, secondPlain;
+    std::vector<int> lines = rowsInked("甲\n&乙", 0, second);
+    std::vector<int> linesPlain = rowsInked("甲\n乙", 0, secondPlain);
+    EXPECT_GT(lines.back(), linesPlain.back());
+    EXPECT_GT(lines.back(), second.Canvas().TextHeight("甲"));
 }
 
 TEST_F(CanvasTest, DrawTextEndEllipsisShortensLongLines) {
