@@ -225,7 +225,7 @@ void DatabaseCatalog::Load(Connection& c) {
         while (st.Step()) defaults[static_cast<int>(IntOf(st.ColumnValue(0)))] += TextOf(st.ColumnValue(1));
     }
     {
-        Statement& st = c.Prepare("SELECT id, name, colid, xtype, length, xprec, xscale, isnullable, status, cdefault FROM " +
+        Statement& st = c.Prepare("SELECT id, name, colid, xtype, length, xprec, xscale, isnullable, status, cdefault, usertype FROM " +
                                   s + "syscolumns ORDER BY id, colid");
         while (st.Step()) {
             auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
@@ -239,6 +239,7 @@ void DatabaseCatalog::Load(Connection& c) {
             col.nullable = IntOf(st.ColumnValue(7)) != 0;
             col.identity = (IntOf(st.ColumnValue(8)) & 0x80) != 0;
             col.defaultId = static_cast<int>(IntOf(st.ColumnValue(9)));
+            if (IntOf(st.ColumnValue(10)) >= 100) col.userType = static_cast<int>(IntOf(st.ColumnValue(10)));
             if (col.defaultId) {
                 auto d = defaults.find(col.defaultId);
                 if (d != defaults.end()) col.defaultText = d->second;
@@ -473,7 +474,7 @@ void InsertColumns(Connection& c, const std::string& schema, int id, const std::
         st.Bind(8, std::int64_t{col.defaultId});
         st.Bind(9, std::int64_t{(col.nullable ? 8 : 0) | (col.identity ? 0x80 : 0)});
         st.Bind(10, std::int64_t{OldType(t.kind, col.nullable)});
-        st.Bind(11, std::int64_t{UserType(t.kind)});
+        st.Bind(11, std::int64_t{col.userType ? col.userType : UserType(t.kind)});
         if (IsText(t.kind) || IsBinary(t.kind)) st.Bind(12, std::int64_t{t.length});
         else st.Bind(12, std::int64_t{t.precision});
         st.Bind(13, exact ? Value{std::int64_t{t.scale}} : Value{});

@@ -307,6 +307,14 @@ TEST_F(EngineAdmin, HelpWhoAndTypes) {
     EXPECT_EQ(Run("use zw0001 exec sp_addtype zw_date, 'char(8)'"), "Type added.\n");
     EXPECT_EQ(Scalar("select length from zw0001..systypes where name = 'zw_date'"), "8");
     EXPECT_EQ(Errors("use zw0001 exec sp_addtype zw_date, 'char(8)'").substr(0, 10), "Msg 15029,");
+    // Columns of the type take its base type and its number; the type cannot go while they use it.
+    Ok("use zw0001 exec sp_addtype zw_code, 'varchar(6)', 'null' create table coded (c zw_code, d zw_date)");
+    EXPECT_EQ(Run("select c.name, t.name, c.length, c.isnullable from zw0001..syscolumns c, zw0001..systypes t "
+                  "where c.id = object_id('zw0001..coded') and c.usertype = t.usertype order by c.colid"),
+              "name\tname\tlength\tisnullable\nc\tzw_code\t6\t1\nd\tzw_date\t8\t0\n(2 rows affected)\n");
+    EXPECT_EQ(Errors("insert zw0001..coded values ('1234567', '1')").substr(0, 9), "Msg 8152,");
+    EXPECT_EQ(Errors("use zw0001 exec sp_droptype zw_date").substr(0, 10), "Msg 15180,");
+    Ok("drop table zw0001..coded");
     EXPECT_EQ(Run("use zw0001 exec sp_droptype zw_date"), "Type has been dropped.\n");
     std::string helpdb = Run("exec sp_helpdb zw0001");
     EXPECT_EQ(helpdb.substr(0, helpdb.find('\n')), "name\tdb_size\towner\tdbid\tcreated\tstatus\tcompatibility_level");
