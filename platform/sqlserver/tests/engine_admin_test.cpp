@@ -341,3 +341,35 @@ TEST_F(EngineAdmin, BoundDefaultsFillOmittedColumns) {
 
 }  // namespace
 }  // namespace sqlserver::testing
+
+namespace sqlserver::testing {
+namespace {
+
+// The operator's script: every batch runs, and the restored database holds the rows backed up.
+TEST_F(EngineTest, AnAdministrationScriptRoundTripsADatabase) {
+    std::filesystem::path drives = folder_ / "drives";
+    std::filesystem::create_directories(drives / "c" / "backup");
+    setenv("TAVO_DRIVES_DIR", drives.c_str(), 1);
+    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "admin_roundtrip.sql");
+    std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> outputs;
+    for (const auto& batch : SplitBatches(script)) {
+        BatchResult r = session_->Execute(batch);
+        EXPECT_FALSE(r.Failed()) << batch << "\n" << IsqlText(r);
+        outputs.push_back(IsqlText(r));
+    }
+    unsetenv("TAVO_DRIVES_DIR");
+    ASSERT_EQ(outputs.size(), 14u);
+    EXPECT_EQ(outputs[7],
+              "LogicalName\tPhysicalName\tType\tFileGroupName\tSize\tMaxSize\n"
+              "ZWDATA\tC:\\backup\\ZWDATA.DAT\tD\tPRIMARY\t11534336\t35184372080640\n"
+              "zw0001_log\t" + (folder_ / "zw0001_log.ldf").string() + "\tL\tNULL\t1048576\t35184372080640\n"
+              "(2 rows affected)\n");
+    EXPECT_EQ(outputs[10], "kpbh\tmc\tyz\n00000001\t办公楼\t1200000.0000\n00000002\t汽车\t150000.5000\n(2 rows affected)\n");
+    EXPECT_EQ(outputs[13], "cards\n2\n(1 rows affected)\nDBCC execution completed. If DBCC printed error messages, contact "
+                           "your system administrator.\n");
+    EXPECT_TRUE(std::filesystem::exists(drives / "c" / "backup" / "ZWDATA.DAT"));
+}
+
+}  // namespace
+}  // namespace sqlserver::testing
