@@ -166,6 +166,7 @@ void AdminCommands::Restore(const AdminStmt& st) {
     RequireSysadmin();
     if (s_.tranCount_ > 0) fail(3021, "Cannot perform a backup or restore operation within a transaction.");
     std::string target = st.names[0];
+    CheckDatabaseName(target, st.line);
     std::string key = CatalogKey(target);
     if (key == "tempdb") fail(3147, "Backup and restore operations are not allowed on database tempdb.");
     if (key == "master")

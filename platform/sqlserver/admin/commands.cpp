@@ -82,6 +82,13 @@ void AdminCommands::Write(const std::string& sql, const std::vector<Value>& para
     }
 }
 
+// A database is a file named after it in the data folder: a name that would lead outside the
+// folder is refused as CREATE DATABASE refuses it.
+void AdminCommands::CheckDatabaseName(const std::string& name, int line) {
+    if (name.empty() || name.size() > 123 || name.front() == '.' || name.find_first_of("/\\:*?\"<>|") != std::string::npos)
+        throw SqlException(102, 15, "Incorrect syntax near '" + name + "'.", ErrorScope::Batch, line);
+}
+
 std::string AdminCommands::CanonicalDatabase(const std::string& name) {
     std::string canonical;
     if (!s_.DatabaseExists(name, &canonical)) return "";

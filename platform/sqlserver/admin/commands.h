@@ -38,6 +38,7 @@ private:
     std::string CanonicalDatabase(const std::string& name);
     std::int64_t DatabaseIdOf(const std::string& name);
     void RecordFiles(const std::string& database, const std::vector<DatabaseFileSpec>& files);
+    static void CheckDatabaseName(const std::string& name, int line);
 
     // databases.cpp
     void DiskInit(const AdminStmt& st);

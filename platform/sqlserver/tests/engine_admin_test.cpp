@@ -191,6 +191,13 @@ TEST_F(EngineAdmin, DatabaseFilesAreRecordedAndMoved) {
     Ok("restore database TavoSys from disk = '" + Bak() + "' with move 'TavoSys_dat' to 'D:\\data\\t.mdf'");
     EXPECT_EQ(Run("select name, filename from master..sysaltfiles where dbid = db_id('TavoSys') order by fileid"),
               "name\tfilename\nTavoSys_dat\tD:\\data\\t.mdf\nTavoSys_log\tC:\\MSSQL7\\DATA\\TavoSys.ldf\n(2 rows affected)\n");
+    // A database is a file of the data folder: a restore cannot make one outside it.
+    for (const char* name : {"[../outside]", "[a/b]", "[..]", "[c:\\x]"}) {
+        EXPECT_EQ(Errors(std::string("restore database ") + name + " from disk = '" + Bak() + "'").substr(0, 8), "Msg 102,")
+            << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_.parent_path() / "outside.db"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.parent_path() / "outside.db.restoring"));
     Ok("alter database TavoSys modify file (name = TavoSys_dat, size = 10)");
     EXPECT_EQ(Scalar("select size from master..sysaltfiles where name = 'TavoSys_dat'"), "1280");
 }
