@@ -3,7 +3,8 @@
 namespace sqlserver {
 
 void ThrowSyntaxNear(const std::string& near, int line) {
-    throw SqlException(170, 15, "Line " + std::to_string(line) + ": Incorrect syntax near '" + near + "'.",
+    throw SqlException(170, 15,
+                       "Line " + std::to_string(line) + ": Incorrect syntax near '" + near + "'.",
                        ErrorScope::Batch, line);
 }
 

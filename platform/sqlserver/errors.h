@@ -15,7 +15,10 @@ class SqlException : public std::exception {
 public:
     SqlException(int number, int severity, std::string text,
                  ErrorScope scope = ErrorScope::Statement, int line = 0)
-        : number_(number), severity_(severity), text_(std::move(text)), scope_(scope),
+        : number_(number),
+          severity_(severity),
+          text_(std::move(text)),
+          scope_(scope),
           line_(line) {}
     int Number() const noexcept { return number_; }
     int Severity() const noexcept { return severity_; }

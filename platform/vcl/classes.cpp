@@ -78,6 +78,16 @@ void TStrings::Assign(const TPersistent& source) {
     AddStrings(*strings);
 }
 
+void TStrings::Assign(const base::TStringList& source) {
+    Clear();
+    for (int i = 0; i < source.Count(); ++i) Add(source[i]);
+}
+
+void TStrings::AssignTo(base::TStringList& target) const {
+    target.Clear();
+    for (int i = 0; i < Count(); ++i) target.Add(Strings(i));
+}
+
 int TStrings::IndexOf(const std::string& text) const {
     for (int i = 0; i < Count(); ++i)
         if (SameTextAscii(Strings(i), text)) return i;

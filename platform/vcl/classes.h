@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/exceptions.h"
+#include "platform/base/stringlist.h"
 
 namespace vcl {
 
@@ -91,6 +92,9 @@ public:
     void AddStrings(const TStrings& strings);
     void Assign(const std::vector<std::string>& lines);
     void Assign(const TPersistent& source) override;
+    // To and from the string lists of the base library (texts only).
+    void Assign(const base::TStringList& source);
+    void AssignTo(base::TStringList& target) const;
     // The index of the first text equal to `text` ignoring case, or -1.
     int IndexOf(const std::string& text) const;
     int IndexOfObject(const TObject* object) const;

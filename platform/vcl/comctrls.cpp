@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -20,6 +19,7 @@
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/printer.h"
 #include "platform/vcl/strings_qt.h"
 
 namespace vcl {
@@ -1965,16 +1965,38 @@ void TRichEdit::SelectAll() {
 }
 
 void TRichEdit::Print(const std::string& caption) {
-    QPrinter printer;
-    printer.setDocName(Q(caption));
-    static_cast<QTextEdit*>(Widget())->document()->print(&printer);
-}
-
-void TRichEdit::PrintToPdf(const std::string& fileName) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(Q(fileName));
-    static_cast<QTextEdit*>(Widget())->document()->print(&printer);
+    TPrinter& printer = Printer();
+    printer.SetTitle(caption);
+    printer.BeginDoc();
+    try {
+        TCanvas& c = printer.Canvas();
+        c.Font().Assign(Font());
+        int width = printer.PageWidth(), height = printer.PageHeight();
+        int lineHeight = c.TextHeight("Wg");
+        int y = 0;
+        auto out = [&](const std::string& piece) {
+            if (y > 0 && y + lineHeight > height) {
+                printer.NewPage();
+                y = 0;
+            }
+            c.TextOut(0, y, piece);
+            y += lineHeight;
+        };
+        for (int i = 0; i < lines_->Count(); ++i) {
+            // A line longer than the page is cut before the character that would pass it.
+            QString rest = Q(lines_->Strings(i));
+            do {
+                int n = static_cast<int>(rest.size());
+                while (n > 1 && c.TextWidth(rest.left(n).toStdString()) > width) --n;
+                out(rest.left(n).toStdString());
+                rest = rest.mid(n);
+            } while (!rest.isEmpty());
+        }
+    } catch (...) {
+        printer.Abort();
+        throw;
+    }
+    printer.EndDoc();
 }
 
 bool TRichEdit::WantsKey(WORD key, TShiftState) const {

@@ -813,10 +813,9 @@ public:
     std::string SelText() const;
     void SelectAll();
     void Clear() { SetText(""); }
-    // Prints the text as a print job with that title on the current printer.
+    // Prints the lines on Printer() as a document with that title, in the edit's font,
+    // long lines wrapped to the page width and a new page where one is full.
     void Print(const std::string& caption);
-    // Writes the pages Print would make to a PDF file.
-    void PrintToPdf(const std::string& fileName);
 
     TNotifyEvent OnChange;
 

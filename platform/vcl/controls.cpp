@@ -35,20 +35,6 @@ namespace {
 int inputDepth = 0;
 // Set while the library hands an event to a widget itself: no filter looks at it then.
 int delivering = 0;
-// Qt offers an input event that a widget ignored to its parents, which must not handle it a
-// second time.
-// An event keeps its address and time stamp while Qt walks it up the widgets.
-bool IsInputSeen(const QEvent* event) {
-    static const QEvent* last = nullptr;
-    static quint64 lastStamp = 0;
-    static QEvent::Type lastType = QEvent::None;
-    quint64 stamp = event->isInputEvent() ? static_cast<const QInputEvent*>(event)->timestamp() : 0;
-    if (event == last && stamp == lastStamp && event->type() == lastType) return true;
-    last = event;
-    lastStamp = stamp;
-    lastType = event->type();
-    return false;
-}
 }  // namespace
 
 bool InsideInput() {
@@ -535,31 +521,27 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
     TControl& control = *control_;
     TControlImpl& impl = control.Impl();
     if (impl.Delivering || delivering > 0) return false;
-    switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::InputMethod:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::ContextMenu:
-            if (IsInputSeen(event)) return false;
-            break;
-        default:
-            break;
-    }
+    // Input that the library lets through goes to the widget from here, and the event ends
+    // here: Qt would otherwise offer an event the widget ignores to its parents, whose
+    // controls must not handle it a second time.
+    auto passOn = [&] {
+        ++delivering;
+        QCoreApplication::sendEvent(watched, event);
+        --delivering;
+        return true;
+    };
     auto* win = dynamic_cast<TWinControl*>(&control);
     switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            if (win) return TControlImpl::KeyInput(*win, static_cast<QKeyEvent*>(event));
-            return false;
+            if (win && TControlImpl::KeyInput(*win, static_cast<QKeyEvent*>(event))) return true;
+            return passOn();
         case QEvent::InputMethod: {
             auto* im = static_cast<QInputMethodEvent*>(event);
-            if (win && !im->commitString().isEmpty())
-                return TControlImpl::TextInput(*win, im->commitString());
-            return false;
+            if (win && !im->commitString().isEmpty() &&
+                TControlImpl::TextInput(*win, im->commitString()))
+                return true;
+            return passOn();
         }
         case QEvent::FocusIn:
             if (win) RunInput(win, [&] { win->FocusedByWindowSystem(); });
@@ -568,7 +550,8 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
-            return TControlImpl::MouseInput(control, event);
+            TControlImpl::MouseInput(control, event);
+            return passOn();
         case QEvent::ContextMenu:
             if (control.PopupMenu() && control.PopupMenu()->AutoPopup()) {
                 QPoint p = static_cast<QWidget*>(watched)->mapToGlobal(QPoint(0, 0));

@@ -102,7 +102,10 @@ TCommonDialog::~TCommonDialog() = default;
 
 bool TCommonDialog::Execute() {
     if (OnShow) OnShow(this);
-    bool confirmed = Application->DialogResponder ? Application->DialogResponder(*this) : Run();
+    bool confirmed = false;
+    do {
+        confirmed = Application->DialogResponder ? Application->DialogResponder(*this) : Run();
+    } while (confirmed && !Accept());
     if (OnClose) OnClose(this);
     return confirmed;
 }
@@ -156,17 +159,12 @@ bool TOpenDialog::Run() {
 
 TSaveDialog::TSaveDialog(TComponent* owner) : TOpenDialog(owner) {}
 
-bool TSaveDialog::Run() {
-    for (;;) {
-        if (!TOpenDialog::Run()) return false;
-        if (!Options().Contains(ofOverwritePrompt) || !std::filesystem::exists(FileName()))
-            return true;
-        std::string name = std::filesystem::path(FileName()).filename().string();
-        if (Application->MessageBox(name + " 已存在。\n要替换它吗?",
-                                    Title().empty() ? "另存为" : Title(),
-                                    MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES)
-            return true;
-    }
+bool TSaveDialog::Accept() {
+    if (!Options().Contains(ofOverwritePrompt) || !std::filesystem::exists(FileName())) return true;
+    std::string name = std::filesystem::path(FileName()).filename().string();
+    return Application->MessageBox(name + " 已存在。\n要替换它吗?",
+                                   Title().empty() ? "另存为" : Title(),
+                                   MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 // ---- Font and printer dialogs ---------------------------------------------------------------

@@ -47,6 +47,8 @@ protected:
     explicit TCommonDialog(TComponent* owner);
     // The real dialog, when no responder answers.
     virtual bool Run() = 0;
+    // Whether a confirmed choice may stand; when not, the dialog is asked again.
+    virtual bool Accept() { return true; }
 
 private:
     int helpContext_ = 0;
@@ -119,7 +121,7 @@ public:
     bool Saving() const override { return true; }
 
 protected:
-    bool Run() override;
+    bool Accept() override;
 };
 
 class TFontDialog : public TCommonDialog {

@@ -109,6 +109,7 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner, NewWidget<FormW
 TCustomForm::~TCustomForm() {
     SetDestroying();
     try {
+        for (TFormObserver* o : std::vector<TFormObserver*>(observers_)) o->FormDestroying(*this);
         Fire(OnDestroy);
     } catch (...) {
         Application->HandleException(this);
@@ -468,6 +469,7 @@ void TCustomForm::SetVisible(bool visible) {
     if (formStyle_ == fsMDIChild) AttachToFrame();
     SetVisibleFlag(true);
     if (!shownOnce_) PlaceOnFirstShow();
+    for (TFormObserver* o : std::vector<TFormObserver*>(observers_)) o->FormShowing(*this);
     Fire(OnShow);
     if (!Visible()) return;
     if (subWindow_) {
@@ -571,10 +573,14 @@ TModalResult TCustomForm::ShowModal() {
     modalDone_ = false;
     modalResult_ = mrNone;
     std::weak_ptr<void> alive = Lifetime();
+    // The other windows take no input while the form is modal.
+    Widget()->setWindowModality(Qt::ApplicationModal);
     auto finish = [&] {
         if (alive.expired()) return;
         modal_ = false;
         if (Visible()) SetVisible(false);
+        // Qt takes a change of modality only while the window is hidden.
+        Widget()->setWindowModality(Qt::NonModal);
         if (previous && previous != this && previous->Visible() && Screen->ActiveForm() != previous)
             Screen->SetActiveForm(previous);
     };
@@ -672,6 +678,15 @@ TCustomForm* TCustomForm::ActiveMDIChild() const {
 
 TCustomForm* TCustomForm::MDIParent() const {
     return mdiParent_;
+}
+
+void TCustomForm::AddObserver(TFormObserver* observer) {
+    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void TCustomForm::RemoveObserver(TFormObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
 void TCustomForm::ActivateMDIChild(TCustomForm* child) {

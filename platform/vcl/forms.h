@@ -33,6 +33,19 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TTileMode { tbHorizontal, tbVertical };
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+
+class TCustomForm;
+
+// A component that follows its form's life (the form-placement storage): told before the
+// form's OnShow and before its OnDestroy.
+class TFormObserver {
+public:
+    virtual void FormShowing(TCustomForm& form) = 0;
+    virtual void FormDestroying(TCustomForm& form) = 0;
+
+protected:
+    ~TFormObserver() = default;
+};
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 
 // A window of the program: a normal form, a dialog, an MDI frame or an MDI child.
@@ -108,6 +121,9 @@ public:
     TCustomForm* FindMDIChild(const std::string& nameOrCaption) const;
     // The MDI frame of a child.
     TCustomForm* MDIParent() const;
+
+    void AddObserver(TFormObserver* observer);
+    void RemoveObserver(TFormObserver* observer);
 
     // Whether a key is the shortcut of a menu item of the form (or, for an MDI child, of its
     // frame); the item is clicked if so.
@@ -186,6 +202,7 @@ private:
     QWidget* menuBar_ = nullptr;
     QWidget* mdiArea_ = nullptr;
     QWidget* subWindow_ = nullptr;
+    std::vector<TFormObserver*> observers_;
 };
 
 class TForm : public TCustomForm {

@@ -53,7 +53,7 @@ struct TableInfo {
     std::string schema;    // where the storage keeps it
     std::string name;
     int id = 0;
-    std::string type;      // "U", "V", "S"
+    std::string type;  // "U", "V", "S"
     std::vector<ColumnInfo> columns;
     std::vector<IndexInfo> indexes;
     std::vector<CheckInfo> checks;
@@ -63,7 +63,7 @@ struct TableInfo {
     int FindColumn(std::string_view column) const;  // -1 when absent
     const IndexInfo* ClusteredIndex() const;
     const IndexInfo* FindIndex(std::string_view index) const;
-    std::string SqlName() const;     // the storage's qualified name
+    std::string SqlName() const;  // the storage's qualified name
     std::string IndexSqlName(std::string_view index) const;
     bool HasIdentity() const;
 };
@@ -77,7 +77,8 @@ struct ObjectInfo {
 
 class DatabaseCatalog {
 public:
-    DatabaseCatalog(std::string name, std::string schema) : name_(std::move(name)), schema_(std::move(schema)) {}
+    DatabaseCatalog(std::string name, std::string schema)
+        : name_(std::move(name)), schema_(std::move(schema)) {}
     const std::string& Name() const { return name_; }
     const std::string& Schema() const { return schema_; }
 
@@ -108,11 +109,14 @@ void CreateSystemTables(Connection& connection, const std::string& schema, bool 
 
 // Writers of catalog rows, for the DDL statements.
 int NextObjectId(Connection& connection, const std::string& schema);
-void InsertObject(Connection& connection, const std::string& schema, const ObjectInfo& object, int sysstat);
-void InsertColumns(Connection& connection, const std::string& schema, int id, const std::vector<ColumnInfo>& columns);
+void InsertObject(Connection& connection, const std::string& schema, const ObjectInfo& object,
+                  int sysstat);
+void InsertColumns(Connection& connection, const std::string& schema, int id,
+                   const std::vector<ColumnInfo>& columns);
 void InsertIndex(Connection& connection, const std::string& schema, int id, const IndexInfo& index,
                  const TableInfo& table);
-void InsertComment(Connection& connection, const std::string& schema, int id, const std::string& text);
+void InsertComment(Connection& connection, const std::string& schema, int id,
+                   const std::string& text);
 void DeleteObjectRows(Connection& connection, const std::string& schema, int id);
 void DeleteIndexRows(Connection& connection, const std::string& schema, int id, int indid);
 // The text of a storage literal of a stored value, for defaults kept in the storage schema.

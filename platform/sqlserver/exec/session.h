@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -60,7 +60,10 @@ public:
     ~SessionImpl() override;
 
     BatchResult Execute(std::string_view text);
-    void Cancel() { cancel_ = true; connection_.Interrupt(); }
+    void Cancel() {
+        cancel_ = true;
+        connection_.Interrupt();
+    }
     std::string CurrentDatabase() const { return current_; }
 
     // BindContext
@@ -202,20 +205,23 @@ private:
         const ConstraintDef* def;
         std::string column;  // a column constraint's column
     };
-    void CreateTableObjects(DatabaseCatalog& catalog, const std::string& name, std::vector<ColumnInfo> columns,
+    void CreateTableObjects(DatabaseCatalog& catalog, const std::string& name,
+                            std::vector<ColumnInfo> columns,
                             const std::vector<PendingConstraint>& constraints, long long seed);
     void AddConstraint(DatabaseCatalog& catalog, const TableInfo& table, const ConstraintDef& c,
                        const std::string& forColumn);
-    void RebuildTable(DatabaseCatalog& catalog, const TableInfo& table, const std::vector<ColumnInfo>& columns,
-                      const std::vector<int>& sourceOf);
+    void RebuildTable(DatabaseCatalog& catalog, const TableInfo& table,
+                      const std::vector<ColumnInfo>& columns, const std::vector<int>& sourceOf);
     std::string IndexSql(const TableInfo& table, const IndexInfo& index) const;
     // Check constraints are kept by triggers of the storage, one for INSERT and one for UPDATE.
     void CreateCheckTriggers(const TableInfo& table, const CheckInfo& check);
     void DropCheckTriggers(const TableInfo& table, const std::string& check);
     // Foreign keys likewise: on the referencing table for its INSERT and UPDATE, on the
     // referenced one for its DELETE and UPDATE.
-    void CreateReferencingTriggers(const std::string& schema, const std::string& database, const ForeignKeyInfo& fk);
-    void CreateReferencedTriggers(const std::string& schema, const std::string& database, const ForeignKeyInfo& fk);
+    void CreateReferencingTriggers(const std::string& schema, const std::string& database,
+                                   const ForeignKeyInfo& fk);
+    void CreateReferencedTriggers(const std::string& schema, const std::string& database,
+                                  const ForeignKeyInfo& fk);
     void DropForeignKeyTriggers(const std::string& schema, const ForeignKeyInfo& fk);
 };
 

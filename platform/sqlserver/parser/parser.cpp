@@ -13,7 +13,8 @@ namespace sqlserver {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -26,19 +27,26 @@ std::string Lower(std::string_view s) {
 
 bool IsReservedWord(std::string_view word) {
     static const std::unordered_set<std::string> words = {
-        "add", "all", "alter", "and", "any", "as", "asc", "begin", "between", "break", "by",
-        "cascade", "case", "check", "checkpoint", "close", "clustered", "commit", "compute",
-        "constraint", "continue", "create", "cross", "cursor", "deallocate", "declare",
-        "default", "delete", "deny", "desc", "disk", "distinct", "drop", "dump", "else", "end",
-        "errlvl", "escape", "except", "exec", "execute", "exists", "fetch", "for", "foreign",
-        "from", "full", "goto", "grant", "group", "having", "holdlock", "identity", "if", "in",
-        "index", "inner", "insert", "intersect", "into", "is", "join", "key", "kill", "left",
-        "like", "load", "nonclustered", "not", "null", "of", "on", "open", "option", "or",
-        "order", "outer", "primary", "print", "proc", "procedure", "raiserror", "readtext",
-        "references", "restore", "return", "revoke", "right", "rollback", "save", "select",
-        "set", "shutdown", "some", "table", "then", "to", "top", "tran", "transaction",
-        "trigger", "truncate", "union", "unique", "update", "use", "values", "view", "waitfor",
-        "when", "where", "while", "with", "writetext", "backup", "dbcc", "bulk",
+        "add",        "all",          "alter",      "and",         "any",       "as",
+        "asc",        "begin",        "between",    "break",       "by",        "cascade",
+        "case",       "check",        "checkpoint", "close",       "clustered", "commit",
+        "compute",    "constraint",   "continue",   "create",      "cross",     "cursor",
+        "deallocate", "declare",      "default",    "delete",      "deny",      "desc",
+        "disk",       "distinct",     "drop",       "dump",        "else",      "end",
+        "errlvl",     "escape",       "except",     "exec",        "execute",   "exists",
+        "fetch",      "for",          "foreign",    "from",        "full",      "goto",
+        "grant",      "group",        "having",     "holdlock",    "identity",  "if",
+        "in",         "index",        "inner",      "insert",      "intersect", "into",
+        "is",         "join",         "key",        "kill",        "left",      "like",
+        "load",       "nonclustered", "not",        "null",        "of",        "on",
+        "open",       "option",       "or",         "order",       "outer",     "primary",
+        "print",      "proc",         "procedure",  "raiserror",   "readtext",  "references",
+        "restore",    "return",       "revoke",     "right",       "rollback",  "save",
+        "select",     "set",          "shutdown",   "some",        "table",     "then",
+        "to",         "top",          "tran",       "transaction", "trigger",   "truncate",
+        "union",      "unique",       "update",     "use",         "values",    "view",
+        "waitfor",    "when",         "where",      "while",       "with",      "writetext",
+        "backup",     "dbcc",         "bulk",
     };
     return words.count(Lower(word)) > 0;
 }
@@ -79,26 +87,40 @@ private:
     std::size_t pos_ = 0;
     int depth_ = 0;
     bool cacheable_ = true;
+    bool castLength_ = false;  // whether the last type read had a length
     std::vector<int> structural_;
 
     struct DepthGuard {
         Parser& p;
         explicit DepthGuard(Parser& parser) : p(parser) {
             if (++p.depth_ > kMaxDepth)
-                throw SqlException(191, 15,
-                                   "Some part of your SQL statement is nested too deeply. Rewrite the query "
-                                   "or break it up into smaller queries.",
-                                   ErrorScope::Batch, p.Cur().line);
+                throw SqlException(
+                    191, 15,
+                    "Some part of your SQL statement is nested too deeply. Rewrite the query "
+                    "or break it up into smaller queries.",
+                    ErrorScope::Batch, p.Cur().line);
         }
         ~DepthGuard() { --p.depth_; }
     };
+
+    // A chain of operators builds a tree as deep as it is long: bounded like nesting.
+    void CheckChain(int terms) const {
+        if (terms + depth_ > 4 * kMaxDepth)
+            throw SqlException(191, 15,
+                               "Some part of your SQL statement is nested too deeply. Rewrite the "
+                               "query or break it "
+                               "up into smaller queries.",
+                               ErrorScope::Batch, Cur().line);
+    }
 
     const Token& Cur() const { return toks_[pos_]; }
     const Token& Peek(std::size_t k = 1) const {
         return toks_[std::min(pos_ + k, toks_.size() - 1)];
     }
     bool AtEnd() const { return Cur().kind == TokenKind::End; }
-    bool IsOp(const char* op) const { return Cur().kind == TokenKind::Operator && Cur().text == op; }
+    bool IsOp(const char* op) const {
+        return Cur().kind == TokenKind::Operator && Cur().text == op;
+    }
     bool IsOpAt(std::size_t k, const char* op) const {
         const Token& t = Peek(k);
         return t.kind == TokenKind::Operator && t.text == op;
@@ -128,9 +150,12 @@ private:
     [[noreturn]] void Fail() const {
         const Token& t = AtEnd() && pos_ > 0 ? toks_[pos_ - 1] : Cur();
         if (t.kind == TokenKind::Identifier && !t.quoted && IsReservedWord(t.text))
-            throw SqlException(156, 15, "Incorrect syntax near the keyword '" + t.text + "'.", ErrorScope::Batch,
-                               t.line);
-        std::string near = t.kind == TokenKind::End ? "" : std::string(text_.substr(t.offset, std::min<std::size_t>(t.length, 128)));
+            throw SqlException(156, 15, "Incorrect syntax near the keyword '" + t.text + "'.",
+                               ErrorScope::Batch, t.line);
+        std::string near =
+            t.kind == TokenKind::End
+                ? ""
+                : std::string(text_.substr(t.offset, std::min<std::size_t>(t.length, 128)));
         if (t.kind == TokenKind::String && !near.empty() && near.front() == '\'') near = t.text;
         ThrowSyntaxNear(near, t.line);
     }
@@ -239,7 +264,8 @@ private:
             if (IsWordAt(1, "tran") || IsWordAt(1, "transaction")) {
                 pos_ += 2;
                 auto s = std::make_unique<SimpleStmt>(StmtKind::Begin, line);
-                if (IsName(Cur()) || Cur().kind == TokenKind::Variable) s->name = toks_[pos_++].text;
+                if (IsName(Cur()) || Cur().kind == TokenKind::Variable)
+                    s->name = toks_[pos_++].text;
                 return s;
             }
             if (IsWordAt(1, "distributed")) {
@@ -261,7 +287,8 @@ private:
         }
         if (w == "break" || w == "continue") {
             ++pos_;
-            return std::make_unique<SimpleStmt>(w == "break" ? StmtKind::Break : StmtKind::Continue, line);
+            return std::make_unique<SimpleStmt>(w == "break" ? StmtKind::Break : StmtKind::Continue,
+                                                line);
         }
         if (w == "return") {
             ++pos_;
@@ -284,9 +311,11 @@ private:
         if (w == "raiserror") return ParseRaiserror();
         if (w == "commit" || w == "rollback") {
             ++pos_;
-            auto s = std::make_unique<SimpleStmt>(w == "commit" ? StmtKind::Commit : StmtKind::Rollback, line);
+            auto s = std::make_unique<SimpleStmt>(
+                w == "commit" ? StmtKind::Commit : StmtKind::Rollback, line);
             if (AcceptWord("tran") || AcceptWord("transaction")) {
-                if (IsName(Cur()) || Cur().kind == TokenKind::Variable) s->name = toks_[pos_++].text;
+                if (IsName(Cur()) || Cur().kind == TokenKind::Variable)
+                    s->name = toks_[pos_++].text;
             } else {
                 AcceptWord("work");
             }
@@ -309,9 +338,12 @@ private:
         if (w == "waitfor") {
             ++pos_;
             auto s = std::make_unique<SimpleStmt>(StmtKind::Waitfor, line);
-            if (AcceptWord("delay")) s->name = "delay";
-            else if (AcceptWord("time")) s->name = "time";
-            else Fail();
+            if (AcceptWord("delay"))
+                s->name = "delay";
+            else if (AcceptWord("time"))
+                s->name = "time";
+            else
+                Fail();
             s->expr = ParseExpr();
             return s;
         }
@@ -328,10 +360,11 @@ private:
     bool StartsExpression() const {
         const Token& t = Cur();
         if (t.kind == TokenKind::End) return false;
-        if (t.kind == TokenKind::Operator) return t.text == "(" || t.text == "-" || t.text == "+" || t.text == "~";
+        if (t.kind == TokenKind::Operator)
+            return t.text == "(" || t.text == "-" || t.text == "+" || t.text == "~";
         if (t.kind == TokenKind::Identifier && !t.quoted && IsReservedWord(t.text))
-            return EqualsNoCase(t.text, "null") || EqualsNoCase(t.text, "case") || EqualsNoCase(t.text, "left") ||
-                   EqualsNoCase(t.text, "right");
+            return EqualsNoCase(t.text, "null") || EqualsNoCase(t.text, "case") ||
+                   EqualsNoCase(t.text, "left") || EqualsNoCase(t.text, "right");
         if (t.kind == TokenKind::Identifier && !t.quoted && !IsOpAt(1, "(") && !IsOpAt(1, "."))
             return false;  // a bare name after RETURN starts the next statement
         return true;
@@ -361,8 +394,10 @@ private:
                 // A position in the select list is part of the statement's shape.
                 if (Cur().kind == TokenKind::Integer) MarkStructural(Cur());
                 item.expr = ParseExpr();
-                if (AcceptWord("desc")) item.descending = true;
-                else AcceptWord("asc");
+                if (AcceptWord("desc"))
+                    item.descending = true;
+                else
+                    AcceptWord("asc");
                 head->orderBy.push_back(std::move(item));
             } while (AcceptOp(","));
         }
@@ -396,8 +431,10 @@ private:
         auto s = std::make_unique<Select>();
         s->line = Cur().line;
         ExpectWord("select");
-        if (AcceptWord("distinct")) s->distinct = true;
-        else AcceptWord("all");
+        if (AcceptWord("distinct"))
+            s->distinct = true;
+        else
+            AcceptWord("all");
         if (AcceptWord("top")) {
             if (Cur().kind != TokenKind::Integer) Fail();
             s->top = ParsePrimary();
@@ -432,7 +469,8 @@ private:
             item.expr = ParseExpr();
             return item;
         }
-        if (((t.kind == TokenKind::Identifier && IsName(t)) || t.kind == TokenKind::String) && IsOpAt(1, "=")) {
+        if (((t.kind == TokenKind::Identifier && IsName(t)) || t.kind == TokenKind::String) &&
+            IsOpAt(1, "=")) {
             item.alias = t.text;
             pos_ += 2;
             item.expr = ParseExpr();
@@ -445,8 +483,10 @@ private:
         }
         item.expr = ParseExpr();
         if (AcceptWord("as")) {
-            if (Cur().kind == TokenKind::String || IsName(Cur())) item.alias = toks_[pos_++].text;
-            else Fail();
+            if (Cur().kind == TokenKind::String || IsName(Cur()))
+                item.alias = toks_[pos_++].text;
+            else
+                Fail();
         } else if ((Cur().kind == TokenKind::String || IsName(Cur())) && !IsOpAt(1, ":")) {
             // A name followed by ':' is the label of the next statement, not an alias.
             item.alias = toks_[pos_++].text;
@@ -473,7 +513,9 @@ private:
                 kind = JoinKind::Cross;
                 pos_ += 2;
             } else if (IsWord("left") || IsWord("right") || IsWord("full")) {
-                kind = IsWord("left") ? JoinKind::Left : IsWord("right") ? JoinKind::Right : JoinKind::Full;
+                kind = IsWord("left")    ? JoinKind::Left
+                       : IsWord("right") ? JoinKind::Right
+                                         : JoinKind::Full;
                 ++pos_;
                 AcceptWord("outer");
                 ExpectWord("join");
@@ -503,15 +545,19 @@ private:
             return src;
         }
         src.table = ParseObjectName();
-        if (AcceptWord("as")) src.alias = ExpectName();
-        else if (IsName(Cur()) && !IsOpAt(1, ":")) src.alias = toks_[pos_++].text;
+        if (AcceptWord("as"))
+            src.alias = ExpectName();
+        else if (IsName(Cur()) && !IsOpAt(1, ":"))
+            src.alias = toks_[pos_++].text;
         ParseHints(src.hints);
         return src;
     }
 
     void ParseHints(std::vector<std::string>& hints) {
         bool with = IsWord("with") && IsOpAt(1, "(");
-        if (!with && !(IsOp("(") && Peek().kind == TokenKind::Identifier && IsTableHint(Peek().text))) return;
+        if (!with &&
+            !(IsOp("(") && Peek().kind == TokenKind::Identifier && IsTableHint(Peek().text)))
+            return;
         if (with) ++pos_;
         ExpectOp("(");
         while (!IsOp(")")) {
@@ -523,9 +569,10 @@ private:
     }
 
     static bool IsTableHint(std::string_view w) {
-        static const char* const hints[] = {"nolock", "holdlock", "updlock", "tablock", "tablockx", "paglock",
-                                            "rowlock", "readpast", "readuncommitted", "readcommitted",
-                                            "repeatableread", "serializable", "index", "fastfirstrow", "xlock"};
+        static const char* const hints[] = {
+            "nolock",         "holdlock",     "updlock",  "tablock",         "tablockx",
+            "paglock",        "rowlock",      "readpast", "readuncommitted", "readcommitted",
+            "repeatableread", "serializable", "index",    "fastfirstrow",    "xlock"};
         for (const char* h : hints)
             if (EqualsNoCase(w, h)) return true;
         return false;
@@ -640,7 +687,9 @@ private:
         if (EqualsNoCase(spec.name, "character") && AcceptWord("varying")) spec.name = "varchar";
         int length = 0, precision = 0, scale = 0;
         bool lengthGiven = false, precisionGiven = false;
+        castLength_ = false;
         if (AcceptOp("(")) {
+            castLength_ = true;
             long long a = ExpectInteger();
             long long b = 0;
             bool two = AcceptOp(",");
@@ -672,10 +721,14 @@ private:
         if (AcceptWord("table")) return ParseCreateTable(line);
         bool unique = false, clustered = false;
         for (;;) {
-            if (AcceptWord("unique")) unique = true;
-            else if (AcceptWord("clustered")) clustered = true;
-            else if (AcceptWord("nonclustered")) clustered = false;
-            else break;
+            if (AcceptWord("unique"))
+                unique = true;
+            else if (AcceptWord("clustered"))
+                clustered = true;
+            else if (AcceptWord("nonclustered"))
+                clustered = false;
+            else
+                break;
         }
         if (AcceptWord("index")) {
             auto s = std::make_unique<CreateIndexStmt>(line);
@@ -702,11 +755,13 @@ private:
             s->text = SourceText(start, pos_);
             return s;
         }
-        if (AcceptWord("default")) {
+        if (IsWord("default") || IsWord("rule")) {
+            std::size_t start = pos_ - 1;
             auto s = std::make_unique<CreateDefaultStmt>(line);
+            s->rule = IsWord("rule");
+            ++pos_;
             s->name = ParseObjectName();
             ExpectWord("as");
-            std::size_t start = pos_;
             s->expr = ParseExpr();
             s->text = SourceText(start, pos_);
             return s;
@@ -827,8 +882,10 @@ private:
                 ++pos_;
                 if (d.kind == ConstraintKind::PrimaryKey) ExpectWord("key");
                 d.clustered = d.kind == ConstraintKind::PrimaryKey;
-                if (AcceptWord("clustered")) d.clustered = d.clusteredGiven = true;
-                else if (AcceptWord("nonclustered")) d.clustered = false, d.clusteredGiven = true;
+                if (AcceptWord("clustered"))
+                    d.clustered = d.clusteredGiven = true;
+                else if (AcceptWord("nonclustered"))
+                    d.clustered = false, d.clusteredGiven = true;
                 SkipIndexOptions();
                 d.columns.push_back(c.name);
                 c.constraints.push_back(std::move(d));
@@ -872,8 +929,10 @@ private:
             ++pos_;
             if (d.kind == ConstraintKind::PrimaryKey) ExpectWord("key");
             d.clustered = d.kind == ConstraintKind::PrimaryKey;
-            if (AcceptWord("clustered")) d.clustered = d.clusteredGiven = true;
-            else if (AcceptWord("nonclustered")) d.clustered = false, d.clusteredGiven = true;
+            if (AcceptWord("clustered"))
+                d.clustered = d.clusteredGiven = true;
+            else if (AcceptWord("nonclustered"))
+                d.clustered = false, d.clusteredGiven = true;
             d.columns = ParseColumnList();
             SkipIndexOptions();
         } else if (AcceptWord("check")) {
@@ -920,8 +979,8 @@ private:
             } else {
                 s->action = AlterTableStmt::Action::AddColumns;
                 do {
-                    if (IsWord("constraint") || IsWord("primary") || IsWord("unique") || IsWord("check") ||
-                        IsWord("foreign"))
+                    if (IsWord("constraint") || IsWord("primary") || IsWord("unique") ||
+                        IsWord("check") || IsWord("foreign"))
                         s->constraints.push_back(ParseTableConstraint());
                     else
                         s->columns.push_back(ParseColumnSpec());
@@ -967,11 +1026,18 @@ private:
             return s;
         }
         StmtKind kind;
-        if (AcceptWord("table")) kind = StmtKind::DropTable;
-        else if (AcceptWord("view")) kind = StmtKind::DropView;
-        else if (AcceptWord("default")) kind = StmtKind::DropDefault;
-        else if (AcceptWord("database")) kind = StmtKind::DropDatabase;
-        else Fail();
+        if (AcceptWord("table"))
+            kind = StmtKind::DropTable;
+        else if (AcceptWord("view"))
+            kind = StmtKind::DropView;
+        else if (AcceptWord("default"))
+            kind = StmtKind::DropDefault;
+        else if (AcceptWord("rule"))
+            kind = StmtKind::DropRule;
+        else if (AcceptWord("database"))
+            kind = StmtKind::DropDatabase;
+        else
+            Fail();
         auto s = std::make_unique<DropStmt>(kind, line);
         do {
             s->names.push_back(ParseObjectName());
@@ -1025,13 +1091,17 @@ private:
         do {
             s->options.push_back(Lower(ExpectWordAny()));
         } while (AcceptOp(","));
-        if (s->options.size() == 1 && (s->options[0] == "rowcount" || s->options[0] == "textsize" ||
-                                       s->options[0] == "lock_timeout" || s->options[0] == "deadlock_priority")) {
-            if (Cur().kind == TokenKind::Identifier) s->value = Lower(toks_[pos_++].text);
-            else s->expr = ParseExpr();
+        if (s->options.size() == 1 &&
+            (s->options[0] == "rowcount" || s->options[0] == "textsize" ||
+             s->options[0] == "lock_timeout" || s->options[0] == "deadlock_priority")) {
+            if (Cur().kind == TokenKind::Identifier)
+                s->value = Lower(toks_[pos_++].text);
+            else
+                s->expr = ParseExpr();
             return s;
         }
-        if (Cur().kind == TokenKind::Identifier || Cur().kind == TokenKind::String || Cur().kind == TokenKind::Variable) {
+        if (Cur().kind == TokenKind::Identifier || Cur().kind == TokenKind::String ||
+            Cur().kind == TokenKind::Variable) {
             s->value = Lower(Cur().text);
             ++pos_;
         } else {
@@ -1131,7 +1201,8 @@ private:
     ExprPtr ParseOr() {
         DepthGuard guard(*this);
         ExprPtr left = ParseAnd();
-        while (IsWord("or")) {
+        for (int terms = 0; IsWord("or"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             ++pos_;
             auto e = std::make_unique<Expr>(ExprKind::Or, line);
@@ -1144,7 +1215,8 @@ private:
 
     ExprPtr ParseAnd() {
         ExprPtr left = ParseNot();
-        while (IsWord("and")) {
+        for (int terms = 0; IsWord("and"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             ++pos_;
             auto e = std::make_unique<Expr>(ExprKind::And, line);
@@ -1268,7 +1340,8 @@ private:
 
     ExprPtr ParseBitOr() {
         ExprPtr left = ParseAdditive();
-        while (IsOp("|") || IsOp("^")) {
+        for (int terms = 0; IsOp("|") || IsOp("^"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             std::string op = toks_[pos_++].text;
             left = Binary(op, std::move(left), ParseAdditive(), line);
@@ -1278,7 +1351,8 @@ private:
 
     ExprPtr ParseAdditive() {
         ExprPtr left = ParseMultiplicative();
-        while (IsOp("+") || IsOp("-") || IsOp("&")) {
+        for (int terms = 0; IsOp("+") || IsOp("-") || IsOp("&"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             std::string op = toks_[pos_++].text;
             left = Binary(op, std::move(left), ParseMultiplicative(), line);
@@ -1288,7 +1362,8 @@ private:
 
     ExprPtr ParseMultiplicative() {
         ExprPtr left = ParseUnary();
-        while (IsOp("*") || IsOp("/") || IsOp("%")) {
+        for (int terms = 0; IsOp("*") || IsOp("/") || IsOp("%"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             std::string op = toks_[pos_++].text;
             left = Binary(op, std::move(left), ParseUnary(), line);
@@ -1359,8 +1434,9 @@ private:
             if (EqualsNoCase(t.text, "case")) return ParseCase();
             if (IsOpAt(1, "(") && (EqualsNoCase(t.text, "cast") || EqualsNoCase(t.text, "convert")))
                 return ParseCast();
-            if (IsOpAt(1, "(") && (!IsReservedWord(t.text) || EqualsNoCase(t.text, "left") ||
-                                   EqualsNoCase(t.text, "right")))
+            if (IsOpAt(1, "(") &&
+                (!IsReservedWord(t.text) || EqualsNoCase(t.text, "left") ||
+                 EqualsNoCase(t.text, "right") || EqualsNoCase(t.text, "identity")))
                 return ParseFunction();
             if (IsReservedWord(t.text)) Fail();
         }
@@ -1421,8 +1497,10 @@ private:
         bool convert = EqualsNoCase(Cur().text, "convert");
         pos_ += 2;
         auto e = std::make_unique<Expr>(convert ? ExprKind::Convert : ExprKind::Cast, line);
+        bool lengthGiven = false;
         if (convert) {
             e->castType = ParseTypeSpec();
+            lengthGiven = castLength_;
             ExpectOp(",");
             e->args.push_back(ParseExpr());
             if (AcceptOp(",")) {
@@ -1433,8 +1511,17 @@ private:
             e->args.push_back(ParseExpr());
             ExpectWord("as");
             e->castType = ParseTypeSpec();
+            lengthGiven = castLength_;
         }
         if (!e->castType.known) Fail();
+        // A text or binary type without a length converts to 30 characters.
+        if (!lengthGiven && (IsText(e->castType.type.kind) || IsBinary(e->castType.type.kind)) &&
+            e->castType.type.kind != TypeKind::Text && e->castType.type.kind != TypeKind::NText &&
+            e->castType.type.kind != TypeKind::Image)
+            e->castType.type.length = e->castType.type.kind == TypeKind::NChar ||
+                                              e->castType.type.kind == TypeKind::NVarChar
+                                          ? 60
+                                          : 30;
         ExpectOp(")");
         return e;
     }
@@ -1451,9 +1538,12 @@ private:
             e->args.push_back(std::make_unique<Expr>(ExprKind::Star, line));
             return e;
         }
-        if (AcceptWord("distinct")) e->distinct = true;
-        else AcceptWord("all");
-        bool datePartFunction = e->op == "dateadd" || e->op == "datediff" || e->op == "datepart" || e->op == "datename";
+        if (AcceptWord("distinct"))
+            e->distinct = true;
+        else
+            AcceptWord("all");
+        bool datePartFunction =
+            e->op == "dateadd" || e->op == "datediff" || e->op == "datepart" || e->op == "datename";
         do {
             if (datePartFunction && e->args.empty() && Cur().kind == TokenKind::Identifier) {
                 // The date part is a word, not a column.

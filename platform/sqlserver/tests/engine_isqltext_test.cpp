@@ -35,7 +35,9 @@ TEST(IsqlText, ValuesFollowTheirColumnTypes) {
         {{"i", "int", 4, 10, 0}, std::int64_t{-42}, "-42"},
         {{"b", "bit", 1, 1, 0}, std::int64_t{1}, "1"},
         {{"c", "char", 5, 0, 0}, std::string("ab   "), "ab   "},
-        {{"d", "datetime", 8, 23, 3}, std::string("2001-12-31 00:00:00.000"), "2001-12-31 00:00:00.000"},
+        {{"d", "datetime", 8, 23, 3},
+         std::string("2001-12-31 00:00:00.000"),
+         "2001-12-31 00:00:00.000"},
         {{"x", "varbinary", 2, 0, 0}, std::vector<unsigned char>{0x0A, 0xFF}, "0x0AFF"},
         {{"z", "int", 4, 10, 0}, std::monostate{}, "NULL"},
     };

@@ -1,0 +1,18 @@
+#include "acctserver/commandline.h"
+
+#include "acctserver/sqltext.h"
+
+namespace acctserver {
+
+TServerStart ParseServerStart(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-')) continue;
+        const std::string_view name = std::string_view(arg).substr(1);
+        if (SameText(name, "REGSERVER")) return ssRegister;
+        if (SameText(name, "UNREGSERVER")) return ssUnregister;
+        if (SameText(name, "AUTOMATION") || SameText(name, "EMBEDDING")) return ssAutomation;
+    }
+    return ssRun;
+}
+
+}  // namespace acctserver

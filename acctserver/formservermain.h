@@ -1,0 +1,58 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace acctserver {
+
+// The server's main window: the number of connected clients, the commands to configure and to
+// end the server. Creating it runs the first-run step and reads the settings every module
+// connects with.
+class TFormServerMain : public vcl::TForm {
+public:
+    explicit TFormServerMain(vcl::TComponent* owner);
+
+    vcl::TPanel* PanelRight;
+    vcl::TImage* ImageLogo;
+    vcl::TBitBtn* BitBtnConfig;
+    vcl::TBitBtn* BitBtnCancel;
+    vcl::TLabel* LabelUsers;
+    vcl::TPopupMenu* PopupMenuTray;
+    vcl::TMenuItem* MenuItemRestore;
+    vcl::TMenuItem* MenuItemConfig;
+    vcl::TMenuItem* MenuItemLine;
+    vcl::TMenuItem* MenuItemClose;
+    vcl::TTimer* TimerCount;
+
+    // The count of open client connections; changed from the connections' threads.
+    int ConnectionCount() const { return connectionCount_.load(); }
+    void SetConnectionCount(int count) { connectionCount_.store(count); }
+    // Whether the server still has to be configured (no database server named).
+    bool NeedsConfiguring() const { return needsConfiguring_; }
+    // Started for a client: the window closes once the last connection has ended.
+    void SetEndWithLastConnection(bool on) { endWithLastConnection_ = on; }
+
+    // Opens the settings dialog.
+    void ShowSettings();
+
+private:
+    void FormCreate(vcl::TObject* sender);
+    void FormShow(vcl::TObject* sender);
+    void FormCloseQuery(vcl::TObject* sender, bool& canClose);
+    void TimerCountTimer(vcl::TObject* sender);
+    void MenuItemRestoreClick(vcl::TObject* sender);
+
+    std::atomic<int> connectionCount_ = 0;
+    int shownCount_ = -1;
+    bool needsConfiguring_ = false;
+    bool shown_ = false;
+    bool endWithLastConnection_ = false;
+};
+
+}  // namespace acctserver

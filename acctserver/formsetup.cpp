@@ -1,0 +1,181 @@
+#include "acctserver/formsetup.h"
+
+#include <filesystem>
+
+#include "acctserver/serversettings.h"
+#include "acctserver/sqltext.h"
+#include "platform/bde/database.h"
+#include "platform/bde/session.h"
+#include "platform/vcl/dialogs.h"
+
+namespace acctserver {
+
+namespace {
+
+constexpr int FixedKeyOption = 2;
+
+template <class C>
+C* Make(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name, int left, int top,
+        int width, int height, const std::string& caption = {}) {
+    auto* control = new C(owner);
+    control->SetName(name);
+    control->SetParent(parent);
+    control->SetBounds(left, top, width, height);
+    if (!caption.empty()) control->SetCaption(caption);
+    return control;
+}
+
+// Whether the database server answers with these credentials.
+bool CanConnect(const std::string& server, const std::string& user, const std::string& password) {
+    bde::TSession session;
+    session.SetAutoSessionName(true);
+    bde::TDatabase database;
+    database.SetSessionName(session.SessionName());
+    database.SetDatabaseName("SetupTest");
+    database.Params().SetValue("SERVER NAME", server);
+    database.Params().SetValue("DATABASE NAME", "master");
+    database.Params().SetValue("USER NAME", user);
+    database.Params().SetValue("PASSWORD", password);
+    try {
+        database.Open();
+        database.Close();
+        return true;
+    } catch (const base::Exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+TFormSetup::TFormSetup(vcl::TComponent* owner, std::function<int()> connectionCount)
+    : vcl::TForm(owner), connectionCount_(std::move(connectionCount)) {
+    SetName("FormSetup");
+    SetCaption("中间层服务器设置");
+    SetPosition(vcl::poScreenCenter);
+    SetBorderStyle(vcl::bsDialog);
+    SetBounds(0, 0, 452, 430);
+
+    GroupBoxServer = Make<vcl::TGroupBox>(this, this, "GroupBoxServer", 10, 8, 424, 140,
+                                          " 连接数据库服务器(&D) ");
+    LabelServerName = Make<vcl::TLabel>(this, GroupBoxServer, "LabelServerName", 14, 26, 90, 16,
+                                        "数据库服务器名");
+    EditServerName = Make<vcl::TEdit>(this, GroupBoxServer, "EditServerName", 110, 22, 240, 22);
+    SpeedButtonBrowse =
+        Make<vcl::TSpeedButton>(this, GroupBoxServer, "SpeedButtonBrowse", 354, 22, 24, 22, "...");
+    LabelUserName =
+        Make<vcl::TLabel>(this, GroupBoxServer, "LabelUserName", 14, 58, 90, 16, "数据库用户名");
+    EditUserName = Make<vcl::TEdit>(this, GroupBoxServer, "EditUserName", 110, 54, 240, 22, "sa");
+    LabelPassword =
+        Make<vcl::TLabel>(this, GroupBoxServer, "LabelPassword", 14, 90, 90, 16, "用户密码");
+    EditPassword = Make<vcl::TEdit>(this, GroupBoxServer, "EditPassword", 110, 86, 240, 22);
+    EditPassword->SetPasswordChar('$');
+    BitBtnConnect =
+        Make<vcl::TBitBtn>(this, GroupBoxServer, "BitBtnConnect", 300, 112, 110, 24, "连接(&L)");
+
+    GroupBoxDirect = Make<vcl::TGroupBox>(this, this, "GroupBoxDirect", 10, 152, 424, 84,
+                                          " 客户端直接连接数据库(&R) ");
+    LabelDirectUserName = Make<vcl::TLabel>(this, GroupBoxDirect, "LabelDirectUserName", 14, 26, 90,
+                                            16, "数据库用户名");
+    EditDirectUserName =
+        Make<vcl::TEdit>(this, GroupBoxDirect, "EditDirectUserName", 110, 22, 240, 22);
+    LabelDirectPassword =
+        Make<vcl::TLabel>(this, GroupBoxDirect, "LabelDirectPassword", 14, 58, 90, 16, "用户密码");
+    EditDirectPassword =
+        Make<vcl::TEdit>(this, GroupBoxDirect, "EditDirectPassword", 110, 54, 240, 22);
+    EditDirectPassword->SetPasswordChar('$');
+
+    RadioGroupSafeMode = Make<vcl::TRadioGroup>(this, this, "RadioGroupSafeMode", 10, 240, 424, 120,
+                                                " 数据安全(&S) ");
+    for (const char* option : {"随机会话密钥(客户端与服务器端各一套密钥，对数据解密缺一不可)",
+                               "随机密钥(服务器端产生随机密钥，客户端解释此密钥，并对数据解密)",
+                               "固定密钥(最长512位)", "无密钥"})
+        RadioGroupSafeMode->Items().Add(option);
+    RadioGroupSafeMode->SetItemIndex(1);
+    EditKey = Make<vcl::TEdit>(this, this, "EditKey", 180, 364, 254, 22);
+    EditKey->SetMaxLength(512);
+    EditKey->SetEnabled(false);
+
+    BitBtnOk = Make<vcl::TBitBtn>(this, this, "BitBtnOk", 250, 394, 88, 26, "确定(&O)");
+    BitBtnOk->SetDefault(true);
+    BitBtnCancel = Make<vcl::TBitBtn>(this, this, "BitBtnCancel", 346, 394, 88, 26, "取消(&C)");
+    BitBtnCancel->SetCancel(true);
+    BitBtnCancel->SetModalResult(vcl::mrCancel);
+
+    OnShow = [this](vcl::TObject* sender) { FormShow(sender); };
+    SpeedButtonBrowse->OnClick = [this](vcl::TObject* sender) { SpeedButtonBrowseClick(sender); };
+    RadioGroupSafeMode->OnClick = [this](vcl::TObject* sender) { RadioGroupSafeModeClick(sender); };
+    BitBtnConnect->OnClick = [this](vcl::TObject* sender) { BitBtnConnectClick(sender); };
+    BitBtnOk->OnClick = [this](vcl::TObject* sender) { BitBtnOkClick(sender); };
+    EditPassword->OnChange = [this](vcl::TObject*) { passwordTyped_ = true; };
+    EditDirectPassword->OnChange = [this](vcl::TObject*) { directPasswordTyped_ = true; };
+    DoCreate();
+}
+
+void TFormSetup::FormShow(vcl::TObject*) {
+    const std::string server = ReadServerSetting(SettingServerName);
+    const std::string user = ReadServerSetting(SettingUserName);
+    EditServerName->SetText(Trim(server).empty() ? "." : server);
+    EditUserName->SetText(Trim(user).empty() ? "sa" : user);
+    EditDirectUserName->SetText(ReadServerSetting(SettingDirectUserName));
+    EditPassword->SetText("");
+    EditDirectPassword->SetText("");
+    passwordTyped_ = false;
+    directPasswordTyped_ = false;
+
+    const std::string safeMode = ReadServerSetting(SettingSafeMode);
+    int option = 1;
+    std::string key;
+    if (!safeMode.empty()) {
+        if (safeMode[0] >= '0' && safeMode[0] <= '3') option = safeMode[0] - '0';
+        key = safeMode.substr(1);
+    }
+    RadioGroupSafeMode->SetItemIndex(option);
+    EditKey->SetText(key);
+    RadioGroupSafeModeClick(RadioGroupSafeMode);
+}
+
+void TFormSetup::SpeedButtonBrowseClick(vcl::TObject*) {
+    std::string chosen;
+    if (!vcl::SelectDirectory("选择数据库服务器（数据库系统所在的计算机）", "", chosen)) return;
+    std::filesystem::path path(chosen);
+    std::string name = path.filename().string();
+    if (name.empty()) name = path.parent_path().filename().string();
+    if (!name.empty()) EditServerName->SetText(name);
+}
+
+void TFormSetup::RadioGroupSafeModeClick(vcl::TObject*) {
+    EditKey->SetEnabled(RadioGroupSafeMode->ItemIndex() == FixedKeyOption);
+}
+
+void TFormSetup::BitBtnConnectClick(vcl::TObject*) {
+    const int connected = connectionCount_ ? connectionCount_() : 0;
+    if (connected > 0) {
+        vcl::MessageDlg("目前已有用户连接数为：" + std::to_string(connected) +
+                            "\n如果需要改变连接，请首先结束各用户的连接。",
+                        vcl::mtWarning, {vcl::mbOK}, 0);
+        return;
+    }
+    vcl::TCursor saved = vcl::Screen->Cursor();
+    vcl::Screen->SetCursor(vcl::crHourGlass);
+    const bool ok = CanConnect(Trim(EditServerName->Text()), Trim(EditUserName->Text()),
+                               Trim(EditPassword->Text()));
+    vcl::Screen->SetCursor(saved);
+    if (ok)
+        vcl::MessageDlg("可以正确连接到数据库。", vcl::mtInformation, {vcl::mbOK}, 0);
+    else
+        vcl::MessageDlg("不能正确连接到数据库，请检查用户名、口令、网络配置等。", vcl::mtError,
+                        {vcl::mbOK}, 0);
+}
+
+void TFormSetup::BitBtnOkClick(vcl::TObject*) {
+    WriteServerSetting(SettingServerName, Trim(EditServerName->Text()));
+    WriteServerSetting(SettingUserName, Trim(EditUserName->Text()));
+    if (passwordTyped_) WriteServerSetting(SettingPassword, EditPassword->Text());
+    WriteServerSetting(SettingDirectUserName, Trim(EditDirectUserName->Text()));
+    if (directPasswordTyped_) WriteServerSetting(SettingDirectPassword, EditDirectPassword->Text());
+    const int option = RadioGroupSafeMode->ItemIndex() < 0 ? 1 : RadioGroupSafeMode->ItemIndex();
+    WriteServerSetting(SettingSafeMode, std::to_string(option) + EditKey->Text());
+    SetModalResult(vcl::mrOk);
+}
+
+}  // namespace acctserver

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace acctserver {
+
+// The settings dialog of the server: the database server, login and password the modules
+// connect with, the login handed to clients for their own connections, and the data-security
+// choice. What it writes takes effect at the next start of the server.
+class TFormSetup : public vcl::TForm {
+public:
+    // connectionCount tells how many clients are connected; while there are any, the
+    // connection test is refused.
+    TFormSetup(vcl::TComponent* owner, std::function<int()> connectionCount);
+
+    vcl::TGroupBox* GroupBoxServer;
+    vcl::TLabel* LabelServerName;
+    vcl::TLabel* LabelUserName;
+    vcl::TLabel* LabelPassword;
+    vcl::TEdit* EditServerName;
+    vcl::TSpeedButton* SpeedButtonBrowse;
+    vcl::TEdit* EditUserName;
+    vcl::TEdit* EditPassword;
+    vcl::TBitBtn* BitBtnConnect;
+    vcl::TGroupBox* GroupBoxDirect;
+    vcl::TLabel* LabelDirectUserName;
+    vcl::TLabel* LabelDirectPassword;
+    vcl::TEdit* EditDirectUserName;
+    vcl::TEdit* EditDirectPassword;
+    vcl::TRadioGroup* RadioGroupSafeMode;
+    vcl::TEdit* EditKey;
+    vcl::TBitBtn* BitBtnOk;
+    vcl::TBitBtn* BitBtnCancel;
+
+private:
+    void FormShow(vcl::TObject* sender);
+    void SpeedButtonBrowseClick(vcl::TObject* sender);
+    void RadioGroupSafeModeClick(vcl::TObject* sender);
+    void BitBtnConnectClick(vcl::TObject* sender);
+    void BitBtnOkClick(vcl::TObject* sender);
+
+    std::function<int()> connectionCount_;
+    // The password edits start empty; a stored password is replaced only by one typed here.
+    bool passwordTyped_ = false;
+    bool directPasswordTyped_ = false;
+};
+
+}  // namespace acctserver

@@ -1,0 +1,274 @@
+#include "acctserver/module.h"
+
+#include <algorithm>
+
+#include "acctserver/operatorpassword.h"
+#include "acctserver/serversettings.h"
+#include "acctserver/sqltext.h"
+#include "platform/bde/sqltext.h"
+
+namespace acctserver {
+
+namespace {
+
+std::string TextArg(const std::vector<data::Variant>& args, std::size_t index) {
+    return index < args.size() ? args[index].AsString() : std::string();
+}
+
+// A name as it may stand in a log line: control characters shown as '?'.
+std::string Printable(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return text;
+}
+
+int ColumnIndex(const sqlserver::ResultSet& rows, const std::string& name) {
+    for (std::size_t i = 0; i < rows.columns.size(); ++i)
+        if (SameText(rows.columns[i].name, name)) return static_cast<int>(i);
+    throw base::EDatabaseError("Field '" + name + "' not found");
+}
+
+std::string TextOf(const sqlserver::Value& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    if (const auto* number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
+    return {};
+}
+
+}  // namespace
+
+TAcctServerModule::TAcctServerModule(const std::string& alias) : database_(alias) {
+    RequireLogin();
+    guardQuery_ = &AddQuery();
+}
+
+TAcctServerModule::~TAcctServerModule() {
+    CloseQueries();
+    database_.Close();
+}
+
+TServerQuery& TAcctServerModule::AddQuery(std::string sql) {
+    queries_.push_back(std::make_unique<TServerQuery>(database_));
+    queries_.back()->SetSQL(std::move(sql));
+    return *queries_.back();
+}
+
+void TAcctServerModule::CloseQueries() {
+    for (auto& query : queries_) query->Close();
+}
+
+void TAcctServerModule::Log(const std::string& line) const {
+    if (OnLog) OnLog(line);
+}
+
+data::DataPacket TAcctServerModule::Packet(const std::string& sql) {
+    TServerQuery query(database_);
+    query.SetSQL(sql);
+    int records = 0;
+    return query.Fetch(-1, records);
+}
+
+bool TAcctServerModule::NewLogin(const std::string& dataBaseName) {
+    SetLoggedIn(false);
+    loginDatabaseName_ = dataBaseName;
+    const TServerSettings settings = UseLoginDefaults();
+    try {
+        CloseQueries();
+        database_.Close();
+        database_.SetParam("SERVER NAME", settings.ConfiguredServerName);
+        database_.SetParam("DATABASE NAME", dataBaseName);
+        database_.SetParam("USER NAME", settings.ConfiguredUserName);
+        database_.SetParam("PASSWORD", settings.ConfiguredPassword);
+        database_.Open();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TAcctServerModule::CheckOperator(const std::string& name, const std::string& password) {
+    SetLoggedIn(false);
+    bool matched = false;
+    try {
+        sqlserver::BatchResult result = database_.Execute(
+            "select name, password from GL_CZY where name = " + bde::QuotedStr(name) +
+            " and type = '1'");
+        if (const sqlserver::ResultSet* rows = FirstResultSet(result)) {
+            const int nameColumn = ColumnIndex(*rows, "name");
+            const int passwordColumn = ColumnIndex(*rows, "password");
+            for (const auto& row : rows->rows) {
+                if (TrimRight(TextOf(row[nameColumn])) != name) continue;
+                matched = VerifyOperatorPassword(password, TextOf(row[passwordColumn]));
+                break;
+            }
+        }
+    } catch (const base::Exception& e) {
+        Log("operator login refused: '" + Printable(name) + "' on " +
+            Printable(loginDatabaseName_) + ": " + e.Message());
+        return false;
+    }
+    if (!matched) {
+        Log("operator login refused: '" + Printable(name) + "' on " +
+            Printable(loginDatabaseName_));
+        return false;
+    }
+    SetLoggedIn(true);
+    return true;
+}
+
+data::DataPacket TAcctServerModule::AccountSets() {
+    return Packet("select * from TavoSys.dbo.TavoGL");
+}
+
+data::DataPacket TAcctServerModule::OperatorNames() {
+    return Packet("select ID, name from GL_CZY where type = '1'");
+}
+
+bool TAcctServerModule::ExecSql(const std::vector<std::string>& sqlStrings) {
+    static constexpr std::string_view NotExists = "NOT_EXISTS";
+    static constexpr std::string_view NewNumber = "NEW_XH";
+    static constexpr std::string_view NumberMark = "@NEWXH";
+    TServerQuery& statementQuery = pubQuery_ ? *pubQuery_ : *guardQuery_;
+
+    bool runNext = true;
+    bool numberPending = false;
+    std::int64_t pendingNumber = 0;
+    for (std::string text : sqlStrings) {
+        if (std::size_t at = text.find(NotExists); at != std::string::npos) {
+            text.erase(at, NotExists.size());
+            guardQuery_->SetSQL(text);
+            guardQuery_->Open();
+            int records = 0;
+            runNext = guardQuery_->Fetch(1, records).Rows.empty();
+        } else if (std::size_t at = text.find(NewNumber); at != std::string::npos) {
+            text.erase(at, NewNumber.size());
+            numberPending = true;
+            guardQuery_->SetSQL(text);
+            guardQuery_->Open();
+            int records = 0;
+            data::DataPacket first = guardQuery_->Fetch(1, records);
+            std::size_t column = first.Fields.size();
+            for (std::size_t i = 0; i < first.Fields.size() && column == first.Fields.size(); ++i)
+                if (SameText(first.Fields[i].Name, "NEWXH")) column = i;
+            if (column == first.Fields.size())
+                throw base::EDatabaseError("Field 'NEWXH' not found");
+            pendingNumber = first.Rows.empty() ? 1 : first.Rows[0].Values[column].AsInt64();
+        } else if (runNext) {
+            if (numberPending) {
+                if (std::size_t at = text.find(NumberMark); at != std::string::npos)
+                    text.replace(at, NumberMark.size(), std::to_string(pendingNumber));
+                numberPending = false;
+            }
+            statementQuery.SetSQL(text);
+            try {
+                statementQuery.ExecSQL();
+            } catch (const base::EDatabaseError&) {
+                try {
+                    database_.Execute("RollBack");
+                } catch (const base::EDatabaseError&) {
+                    // The statement's failure may have ended the transaction already.
+                }
+                return false;
+            }
+        } else {
+            runNext = true;
+        }
+    }
+    database_.Execute("Commit");
+    return true;
+}
+
+bool TAcctServerModule::SetDataBaseParams(const std::string& dataBaseName) {
+    SetLoggedIn(false);
+    CloseQueries();
+    database_.Close();
+    database_.ClearParams();
+    const TServerSettings settings = UseLoginDefaults();
+    database_.SetParam("SERVER NAME", settings.ConfiguredServerName);
+    database_.SetParam("DATABASE NAME", dataBaseName.empty() ? "TavoSYS" : dataBaseName);
+    database_.SetParam("USER NAME", settings.ConfiguredUserName);
+    database_.SetParam("PASSWORD", settings.ConfiguredPassword);
+    return true;
+}
+
+bool TAcctServerModule::SetTableName(const std::string& tableName) {
+    updateTableName_ = tableName;
+    return true;
+}
+
+void TAcctServerModule::RegisterLoginMethods() {
+    RegisterMethod(
+        "NewLogin",
+        [this](std::vector<data::Variant>& args) {
+            return data::Variant(NewLogin(TextArg(args, 1)));
+        },
+        true);
+    RegisterMethod(
+        "CheckOperator",
+        [this](std::vector<data::Variant>& args) {
+            return data::Variant(CheckOperator(TextArg(args, 0), TextArg(args, 1)));
+        },
+        true);
+    RegisterMethod(
+        "GetAccountSets",
+        [this](std::vector<data::Variant>&) { return data::PacketToVariant(AccountSets()); }, true);
+    RegisterMethod(
+        "GetOperatorNames",
+        [this](std::vector<data::Variant>&) { return data::PacketToVariant(OperatorNames()); },
+        true);
+}
+
+void TAcctServerModule::RegisterGetDataInfo() {
+    RegisterMethod(
+        "getdatainfo",
+        [this](std::vector<data::Variant>& args) {
+            const TServerSettings settings = ServerSettings();
+            args.resize(std::max<std::size_t>(args.size(), 3));
+            args[0] = data::Variant(settings.ConfiguredServerName);
+            args[1] = data::Variant(LoggedIn() ? settings.DirectUserName : std::string());
+            args[2] = data::Variant(LoggedIn() ? settings.DirectPassword : std::string());
+            return data::Variant(true);
+        },
+        true);
+}
+
+void TAcctServerModule::RegisterGetServerName() {
+    RegisterMethod(
+        "GetServerName",
+        [this](std::vector<data::Variant>&) {
+            const std::string server = ServerNameForClients();
+            const TServerSettings settings = ServerSettings();
+            std::string text = server + "/" + loginDatabaseName_ + "/";
+            if (LoggedIn())
+                text += settings.DirectUserName + "/" + settings.DirectPassword;
+            else
+                text += "/";
+            return data::Variant(text);
+        },
+        true);
+}
+
+void TAcctServerModule::RegisterExecSql(TServerQuery& pubQuery) {
+    pubQuery_ = &pubQuery;
+    RegisterMethod("ExecSql", [this](std::vector<data::Variant>& args) {
+        std::vector<std::string> texts;
+        for (const data::Variant& arg : args) texts.push_back(arg.AsString());
+        return data::Variant(ExecSql(texts));
+    });
+}
+
+void TAcctServerModule::RegisterSetDataBaseParams() {
+    RegisterMethod(
+        "SetDataBaseParams",
+        [this](std::vector<data::Variant>& args) {
+            return data::Variant(SetDataBaseParams(TextArg(args, 0)));
+        },
+        true);
+}
+
+void TAcctServerModule::RegisterSetTableName() {
+    RegisterMethod("SetTableName", [this](std::vector<data::Variant>& args) {
+        return data::Variant(SetTableName(TextArg(args, 0)));
+    });
+}
+
+}  // namespace acctserver

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "acctserver/database.h"
+#include "acctserver/providers.h"
+#include "acctserver/query.h"
+#include "platform/multitier/remotedatamodule.h"
+
+namespace acctserver {
+
+// What every remote data module of the server shares: the instance's own database connection,
+// its queries and providers, the login to an account set, the operator check, and the methods
+// of the command protocol that the modules offer.
+//
+// An instance answers only its login methods until an operator of the account set it is
+// connected to has given his name and a password that matches the hash stored in GL_CZY:
+// the list of account sets, the operator names, NewLogin and CheckOperator itself. Every
+// provider refuses before that, and the credential methods leave the direct-connection login
+// out. A NewLogin to another database ends the operator's login.
+class TAcctServerModule : public multitier::TRemoteDataModule {
+public:
+    ~TAcctServerModule() override;
+
+    TServerDatabase& Database() { return database_; }
+    // The database name of the last NewLogin (also when it failed).
+    const std::string& LoginDatabaseName() const { return loginDatabaseName_; }
+    const std::string& UpdateTableName() const { return updateTableName_; }
+
+    // Connects the instance to an account-set database with the server's own settings; false
+    // when that fails, and the instance stays usable for another NewLogin.
+    bool NewLogin(const std::string& dataBaseName);
+    // Checks an operator (type '1') of the connected account set by name, compared exactly,
+    // and password; the refusal is logged with the name, never the password.
+    bool CheckOperator(const std::string& name, const std::string& password);
+    // The account-set registry of the system database.
+    data::DataPacket AccountSets();
+    // The operators of the connected account set: ID and name.
+    data::DataPacket OperatorNames();
+
+    // The command protocol's methods.
+    bool ExecSql(const std::vector<std::string>& sqlStrings);
+    bool SetDataBaseParams(const std::string& dataBaseName);
+    bool SetTableName(const std::string& tableName);
+
+protected:
+    // The module's database alias: the name its database goes by in the instance's session.
+    explicit TAcctServerModule(const std::string& alias);
+
+    TServerQuery& AddQuery(std::string sql = {});
+    // A provider of kind P over a query, registered under its name.
+    template <class P, class... Args>
+    P& AddProvider(const std::string& name, TServerQuery& query, Args&&... args) {
+        auto provider = std::make_unique<P>(database_, query, std::forward<Args>(args)...);
+        P& result = *provider;
+        providers_.push_back(std::move(provider));
+        RegisterProvider(name, result);
+        return result;
+    }
+
+    // NewLogin, CheckOperator, GetAccountSets and GetOperatorNames.
+    void RegisterLoginMethods();
+    // getdatainfo(server, login, password): the database server and the direct-connection
+    // login, which stays empty until an operator has logged in.
+    void RegisterGetDataInfo();
+    // GetServerName: server, database, login and password joined by "/".
+    void RegisterGetServerName();
+    // ExecSql(texts...): the statements run on the query of the module's Pub provider.
+    void RegisterExecSql(TServerQuery& pubQuery);
+    void RegisterSetDataBaseParams();
+    void RegisterSetTableName();
+
+private:
+    void Log(const std::string& line) const;
+    void CloseQueries();
+    data::DataPacket Packet(const std::string& sql);
+
+    TServerDatabase database_;
+    std::vector<std::unique_ptr<TServerQuery>> queries_;
+    std::vector<std::unique_ptr<multitier::TCustomProvider>> providers_;
+    TServerQuery* pubQuery_ = nullptr;
+    TServerQuery* guardQuery_ = nullptr;
+    std::string loginDatabaseName_;
+    std::string updateTableName_;
+};
+
+}  // namespace acctserver

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace acctserver {
+
+// The suite's one routine for operator passwords: a salted Argon2id hash in the text form that
+// is stored in GL_CZY.password. The server verifies a login against it; the clients never see
+// the stored hash.
+
+std::string HashOperatorPassword(std::string_view password);
+// Whether the password matches a stored hash. Blanks that a char column pads the stored value
+// with are ignored; a value that is no hash of this routine never matches.
+bool VerifyOperatorPassword(std::string_view password, std::string_view storedHash);
+
+}  // namespace acctserver

@@ -1,0 +1,241 @@
+#include "acctserver/providers.h"
+
+#include "acctserver/sqltext.h"
+#include "platform/bde/errors.h"
+
+namespace acctserver {
+
+namespace {
+
+bool Comparable(const data::PacketField& field) {
+    return field.DataType != data::ftMemo && field.DataType != data::ftBlob;
+}
+
+std::string WhereClause(const data::DataPacket& delta, const std::vector<data::Variant>& values) {
+    std::string where;
+    for (std::size_t i = 0; i < delta.Fields.size() && i < values.size(); ++i) {
+        if (!Comparable(delta.Fields[i])) continue;
+        if (!where.empty()) where += " and ";
+        where += QuotedName(delta.Fields[i].Name);
+        where += values[i].IsNull() ? " is null" : " = " + SqlLiteral(values[i]);
+    }
+    return where.empty() ? std::string() : " where " + where;
+}
+
+// The statement that applies one row of a delta, or "" when the row changes nothing.
+std::string UpdateStatement(const std::string& table, const data::DataPacket& delta,
+                            const data::PacketRow& row) {
+    const auto& fields = delta.Fields;
+    switch (row.Status) {
+        case data::usInserted: {
+            std::string columns, values;
+            for (std::size_t i = 0; i < fields.size() && i < row.Values.size(); ++i) {
+                if (row.Values[i].IsNull()) continue;
+                if (!columns.empty()) {
+                    columns += ", ";
+                    values += ", ";
+                }
+                columns += QuotedName(fields[i].Name);
+                values += SqlLiteral(row.Values[i]);
+            }
+            if (columns.empty()) return "insert into " + table + " default values";
+            return "insert into " + table + " (" + columns + ") values (" + values + ")";
+        }
+        case data::usModified: {
+            std::string set;
+            for (std::size_t i = 0; i < fields.size() && i < row.Values.size(); ++i) {
+                if (i < row.OldValues.size() && row.Values[i] == row.OldValues[i]) continue;
+                if (!set.empty()) set += ", ";
+                set += QuotedName(fields[i].Name) + " = " + SqlLiteral(row.Values[i]);
+            }
+            if (set.empty()) return {};
+            return "update " + table + " set " + set + WhereClause(delta, row.OldValues);
+        }
+        case data::usDeleted:
+            return "delete from " + table + WhereClause(delta, row.Values);
+        case data::usUnmodified:
+            break;
+    }
+    return {};
+}
+
+// The number of the server's first message in an engine error.
+int NativeError(const bde::EDBEngineError& error) {
+    for (const bde::TDBError& entry : error.ErrorList())
+        if (entry.NativeError != 0) return entry.NativeError;
+    return 0;
+}
+
+// Whether a batch runs without error.
+bool Succeeds(TServerDatabase& database, const std::string& batch) {
+    try {
+        database.Execute(batch);
+        return true;
+    } catch (const base::EDatabaseError&) {
+        return false;
+    }
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty()) text += "\r\n";
+        text += line;
+    }
+    return text;
+}
+
+}  // namespace
+
+// ---- TQueryProvider ----
+
+data::DataPacket TQueryProvider::GetRecords(int count, int& recordsOut, int options,
+                                            const std::string& commandText, data::TParams&,
+                                            data::Variant&) {
+    if (!commandText.empty()) {
+        if (!allowCommandText_) throw base::EDatabaseError("CommandText changes are not allowed");
+        if (options & data::grReset) query_.SetSQL(commandText);
+    }
+    if ((options & data::grReset) && query_.Active()) query_.Rewind();
+    return query_.Fetch(count, recordsOut);
+}
+
+void TQueryProvider::Execute(const std::string& commandText, data::TParams&, data::Variant&) {
+    if (!commandText.empty()) {
+        if (!allowCommandText_) throw base::EDatabaseError("CommandText changes are not allowed");
+        query_.SetSQL(commandText);
+    }
+    query_.ExecSQL();
+}
+
+std::vector<data::TUpdateError> TQueryProvider::ApplyUpdates(const data::DataPacket& delta,
+                                                             int maxErrors, int& errorCount,
+                                                             data::Variant&) {
+    std::string table =
+        Trim(updateTable_ && !Trim(*updateTable_).empty() ? *updateTable_ : delta.TableName);
+    if (table.empty())
+        throw base::EDatabaseError("Unable to resolve records: table name not found");
+    const std::string target = QuotedName(table);
+
+    // The changes go in all together or not at all; inside the client's own transaction a
+    // save point takes that place.
+    const bool ownTransaction = !database_.InTransaction();
+    database_.Execute(ownTransaction ? "begin transaction" : "save transaction ApplyUpdates");
+
+    std::vector<data::TUpdateError> errors;
+    errorCount = 0;
+    const bool limited = maxErrors >= 0;
+    for (std::size_t i = 0; i < delta.Rows.size(); ++i) {
+        const data::PacketRow& row = delta.Rows[i];
+        const std::string sql = UpdateStatement(target, delta, row);
+        if (sql.empty()) continue;
+        data::TUpdateError error;
+        error.RowIndex = static_cast<int>(i);
+        try {
+            sqlserver::BatchResult result = database_.Execute(sql);
+            if (row.Status == data::usInserted || bde::TDatabase::RowsAffected(result) > 0)
+                continue;
+            error.Message = "Record not found or changed by another user";
+        } catch (const bde::EDBEngineError& e) {
+            error.Message = e.Message();
+            error.ErrorCode = NativeError(e);
+        }
+        errors.push_back(std::move(error));
+        ++errorCount;
+        if (limited && errorCount > maxErrors) break;
+    }
+
+    const bool stopped = limited && errorCount > maxErrors;
+    if (ownTransaction) {
+        if (database_.InTransaction())
+            database_.Execute(stopped ? "rollback transaction" : "commit transaction");
+    } else if (stopped) {
+        database_.Execute("rollback transaction ApplyUpdates");
+    }
+    return errors;
+}
+
+// ---- handler kinds ----
+
+data::Variant TSelectProvider::DataRequest(const data::Variant& input) {
+    query_.SetSQL(input.AsString());
+    query_.Open();
+    int records = 0;
+    return data::PacketToVariant(query_.Fetch(-1, records));
+}
+
+data::Variant TStatementProvider::DataRequest(const data::Variant& input) {
+    query_.SetSQL(input.AsString());
+    query_.ExecSQL();
+    return {};
+}
+
+data::Variant TSetSqlProvider::DataRequest(const data::Variant& input) {
+    query_.SetSQL(input.AsString());
+    return {};
+}
+
+data::Variant TTreeSelectProvider::DataRequest(const data::Variant& input) {
+    std::string text = input.AsString();
+    if (!text.empty() && (text[0] == '@' || text[0] == '#')) return {};
+    return TSetSqlProvider::DataRequest(input);
+}
+
+data::Variant TTransactionProvider::DataRequest(const data::Variant& input) {
+    const std::string text = input.AsString();
+    query_.SetSQL(text);
+    if (text == "SaveStart" && !database_.InTransaction())
+        database_.Execute("begin transaction");
+    else if (text == "SavePause")
+        database_.Execute("rollback transaction");
+    else if (text == "SaveEnd")
+        database_.Execute("commit transaction");
+    else
+        query_.ExecSQL();
+    return {};
+}
+
+void TVoucherBatchProvider::SetLines(std::vector<std::string> lines) {
+    lines_ = std::move(lines);
+    query_.SetSQL(Joined(lines_));
+}
+
+data::Variant TVoucherBatchProvider::DataRequest(const data::Variant& input) {
+    const std::string text = input.AsString();
+    const std::string word = kind_ == bkVoucherNumber ? Trim(text) : text;
+    if (word == "ClearSQL") {
+        SetLines({});
+    } else if (word == "ExecSQL") {
+        query_.Close();
+        bool ok = false;
+        const std::string batch = Joined(lines_);
+        if (!Trim(batch).empty()) {
+            if (kind_ == bkTransaction) {
+                // The batch commits only when none of its statements failed; a failure
+                // anywhere takes the whole batch back.
+                ok = Succeeds(database_, "begin transaction\r\n" + batch);
+                try {
+                    if (database_.InTransaction())
+                        database_.Execute(ok ? "commit transaction" : "rollback transaction");
+                } catch (const base::EDatabaseError&) {
+                    ok = false;
+                }
+            } else {
+                ok = Succeeds(database_, batch);
+            }
+        }
+        if (!ok)
+            SetLines({"Select RES='ERROR'"});
+        else if (kind_ == bkVoucherNumber)
+            SetLines({"Select RES=TempPZH from ##TempPZH"});
+        else
+            SetLines({"Select RES='OK'"});
+    } else {
+        std::vector<std::string> lines = lines_;
+        lines.push_back(text);
+        SetLines(std::move(lines));
+    }
+    return {};
+}
+
+}  // namespace acctserver

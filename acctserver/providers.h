@@ -1,0 +1,100 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "acctserver/query.h"
+#include "platform/multitier/remotedatamodule.h"
+
+namespace acctserver {
+
+// A provider over one query of its module instance; several providers may share a query. A
+// records request opens the query with its present text (or with the command text, where the
+// provider accepts one) and hands out its rows; applied updates are written to the table of
+// the select that delivered the rows, unless the provider is pointed at another table; each
+// row is found by the old values of all its columns (memo and blob columns excepted).
+class TQueryProvider : public multitier::TCustomProvider {
+public:
+    TQueryProvider(TServerDatabase& database, TServerQuery& query)
+        : database_(database), query_(query) {}
+
+    void SetAllowCommandText(bool allow) { allowCommandText_ = allow; }
+    // The table every update goes to, whatever table the rows came from (the name is read at
+    // each update, so the owner may change it); nullptr to use the rows' own table.
+    void SetUpdateTable(const std::string* tableName) { updateTable_ = tableName; }
+
+    data::DataPacket GetRecords(int count, int& recordsOut, int options,
+                                const std::string& commandText, data::TParams& params,
+                                data::Variant& ownerData) override;
+    std::vector<data::TUpdateError> ApplyUpdates(const data::DataPacket& delta, int maxErrors,
+                                                 int& errorCount,
+                                                 data::Variant& ownerData) override;
+    void Execute(const std::string& commandText, data::TParams& params,
+                 data::Variant& ownerData) override;
+
+protected:
+    TServerDatabase& database_;
+    TServerQuery& query_;
+
+private:
+    bool allowCommandText_ = false;
+    const std::string* updateTable_ = nullptr;
+};
+
+// Select pass-through: the request text is run as a query and answered with all its rows.
+class TSelectProvider : public TQueryProvider {
+public:
+    using TQueryProvider::TQueryProvider;
+    data::Variant DataRequest(const data::Variant& input) override;
+};
+
+// Statement pass-through: the request text is executed; the answer is empty.
+class TStatementProvider : public TQueryProvider {
+public:
+    using TQueryProvider::TQueryProvider;
+    data::Variant DataRequest(const data::Variant& input) override;
+};
+
+// Set-SQL: the request text becomes the query's text for the next records request.
+class TSetSqlProvider : public TQueryProvider {
+public:
+    using TQueryProvider::TQueryProvider;
+    data::Variant DataRequest(const data::Variant& input) override;
+};
+
+// Tree select: set-SQL, except that the users' sign-on and sign-off notices ("@", "#") are
+// ignored.
+class TTreeSelectProvider : public TSetSqlProvider {
+public:
+    using TSetSqlProvider::TSetSqlProvider;
+    data::Variant DataRequest(const data::Variant& input) override;
+};
+
+// Transaction words: "SaveStart" begins a transaction when none is open, "SavePause" rolls it
+// back, "SaveEnd" commits it; any other text (a second "SaveStart" too) runs as a statement.
+class TTransactionProvider : public TQueryProvider {
+public:
+    using TQueryProvider::TQueryProvider;
+    data::Variant DataRequest(const data::Variant& input) override;
+};
+
+// Voucher batch: lines collected between "ClearSQL" and "ExecSQL", then run as one batch; the
+// query is left holding the one-row answer of column RES.
+class TVoucherBatchProvider : public TQueryProvider {
+public:
+    enum TBatchKind {
+        bkPlain,          // the batch as sent
+        bkTransaction,    // the batch inside a transaction that commits when it ends without error
+        bkVoucherNumber,  // words compared trimmed; the answer is the number left in ##TempPZH
+    };
+    TVoucherBatchProvider(TServerDatabase& database, TServerQuery& query, TBatchKind kind = bkPlain)
+        : TQueryProvider(database, query), kind_(kind) {}
+    data::Variant DataRequest(const data::Variant& input) override;
+
+private:
+    void SetLines(std::vector<std::string> lines);
+    TBatchKind kind_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace acctserver

@@ -1,0 +1,76 @@
+#include "acctserver/query.h"
+
+#include "acctserver/sqltext.h"
+#include "platform/bde/dbdataset.h"
+#include "platform/bde/sqltext.h"
+
+namespace acctserver {
+
+void TServerQuery::SetSQL(std::string sql) {
+    Close();
+    sql_ = std::move(sql);
+}
+
+void TServerQuery::Open() {
+    Close();
+    if (Trim(sql_).empty()) throw base::EDatabaseError("No SQL statement available");
+    sqlserver::BatchResult result = database_.Execute(sql_);
+    const sqlserver::ResultSet* rows = FirstResultSet(result);
+    if (!rows) throw base::EDatabaseError("Error creating cursor handle");
+    result_ = *rows;
+    tableName_ = TableOfSelect(sql_);
+    position_ = 0;
+}
+
+void TServerQuery::Close() {
+    result_.reset();
+    position_ = 0;
+}
+
+void TServerQuery::ExecSQL() {
+    Close();
+    if (Trim(sql_).empty()) throw base::EDatabaseError("No SQL statement available");
+    database_.Execute(sql_);
+}
+
+data::DataPacket TServerQuery::Fetch(int count, int& recordsOut) {
+    if (!Active()) Open();
+    data::DataPacket packet;
+    packet.TableName = tableName_;
+    for (const sqlserver::Column& column : result_->columns)
+        packet.Fields.push_back(PacketFieldOf(column));
+    recordsOut = 0;
+    while (position_ < result_->rows.size() && (count < 0 || recordsOut < count)) {
+        const auto& values = result_->rows[position_++];
+        data::PacketRow row;
+        for (std::size_t i = 0; i < values.size() && i < packet.Fields.size(); ++i)
+            row.Values.push_back(PacketValueOf(values[i], packet.Fields[i]));
+        packet.Rows.push_back(std::move(row));
+        ++recordsOut;
+    }
+    return packet;
+}
+
+data::PacketField PacketFieldOf(const sqlserver::Column& column) {
+    data::PacketField field;
+    field.Name = column.name;
+    field.DataType = bde::FieldTypeOf(column, false);
+    if (field.DataType == data::ftString || field.DataType == data::ftFixedChar)
+        field.Size = static_cast<std::uint32_t>(column.size);
+    field.Precision = static_cast<std::uint16_t>(column.precision);
+    field.Scale = static_cast<std::uint16_t>(column.scale);
+    return field;
+}
+
+data::Variant PacketValueOf(const sqlserver::Value& value, const data::PacketField& field) {
+    return bde::VariantOf(value, field.DataType);
+}
+
+std::string SqlLiteral(const data::Variant& value) {
+    if (value.IsNull()) return "NULL";
+    data::TParam param;
+    param.Value = value;
+    return bde::SqlLiteral(param);
+}
+
+}  // namespace acctserver

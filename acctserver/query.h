@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "acctserver/database.h"
+#include "platform/data/packet.h"
+
+namespace acctserver {
+
+// A query object of a module instance: an SQL text on the instance's database, opened into a
+// result that providers hand out in packets.
+class TServerQuery {
+public:
+    explicit TServerQuery(TServerDatabase& database) : database_(database) {}
+
+    const std::string& SQL() const { return sql_; }
+    // Setting the text closes the query.
+    void SetSQL(std::string sql);
+    bool Active() const { return result_.has_value(); }
+
+    // Runs the text and keeps its first result set. "No SQL statement available" for an empty
+    // text; the database's message when it fails.
+    void Open();
+    void Close();
+    // Runs the text as a statement.
+    void ExecSQL();
+
+    // Up to `count` rows (-1: all) from where the last fetch ended; opens the query first when
+    // it is closed. The packet names the table of the select that produced the rows.
+    data::DataPacket Fetch(int count, int& recordsOut);
+    void Rewind() { position_ = 0; }
+
+private:
+    TServerDatabase& database_;
+    std::string sql_;
+    std::optional<sqlserver::ResultSet> result_;
+    std::string tableName_;
+    std::size_t position_ = 0;
+};
+
+// The packet field of a result column, and the packet value of an engine value.
+data::PacketField PacketFieldOf(const sqlserver::Column& column);
+data::Variant PacketValueOf(const sqlserver::Value& value, const data::PacketField& field);
+// A packet value as a T-SQL literal.
+std::string SqlLiteral(const data::Variant& value);
+
+}  // namespace acctserver

@@ -1,0 +1,14 @@
+#include "acctserver/registration.h"
+
+#include "acctserver/faquery.h"
+#include "acctserver/rmgzserver5.h"
+
+namespace acctserver {
+
+void RegisterServerModules(multitier::TRemoteDataModuleRegistry& registry) {
+    registry.RegisterRemoteDataModule(FAQueryProgId, [] { return std::make_unique<TFAQuery>(); });
+    registry.RegisterRemoteDataModule(RMGZServer5ProgId,
+                                      [] { return std::make_unique<TRMGZServer5>(); });
+}
+
+}  // namespace acctserver

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace acctserver {
+
+// Protection of the secrets the server keeps in the registry store (the database password and
+// the direct-connection login's password). A protected text is sealed with a key that lives in
+// a file of the server's user, readable by that user alone; only the server can open it again.
+//
+// The protected form is "sbx1:" followed by the hexadecimal nonce and sealed bytes.
+
+// The key file: beside the registry store, created with mode 0600 on first use.
+std::string SecretKeyFile();
+
+std::string ProtectSecret(std::string_view text);
+// The text of a protected value; nullopt when the value is not in the protected form or was
+// sealed with another key.
+std::optional<std::string> UnprotectSecret(std::string_view stored);
+
+}  // namespace acctserver

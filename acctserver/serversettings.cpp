@@ -1,0 +1,121 @@
+#include "acctserver/serversettings.h"
+
+#include <mutex>
+
+#include "acctserver/secretbox.h"
+#include "acctserver/sqltext.h"
+#include "platform/base/registry.h"
+#include "platform/win/computername.h"
+
+namespace acctserver {
+
+namespace {
+
+base::TRegistry OpenSettings() {
+    base::TRegistry registry;
+    registry.SetRootKey(base::HKEY_CURRENT_USER);
+    registry.OpenKey(ServerSettingsKey, true);
+    return registry;
+}
+
+bool IsPasswordSetting(std::string_view name) {
+    return name == SettingPassword || name == SettingDirectPassword;
+}
+
+std::string ReadPassword(std::string_view name) {
+    std::string stored = ReadServerSetting(name);
+    if (Trim(stored).empty()) return stored;
+    std::string text;
+    return DecodeServerPassword(stored, text) ? text : stored;
+}
+
+std::mutex settingsLock;
+TServerSettings settings;
+
+}  // namespace
+
+std::string ReadServerSetting(std::string_view name) {
+    return OpenSettings().ReadString(name);
+}
+
+void WriteServerSetting(std::string_view name, std::string_view text) {
+    base::TRegistry registry = OpenSettings();
+    if (IsPasswordSetting(name))
+        registry.WriteString(name, Trim(text).empty() ? std::string() : EncodeServerPassword(text));
+    else
+        registry.WriteString(name, text);
+}
+
+std::string EncodeServerPassword(std::string_view text) {
+    return ProtectSecret(text);
+}
+
+bool DecodeServerPassword(std::string_view stored, std::string& text) {
+    std::optional<std::string> open = UnprotectSecret(stored);
+    if (!open) return false;
+    text = std::move(*open);
+    return true;
+}
+
+TServerSettings LoadServerSettings() {
+    TServerSettings loaded;
+    loaded.ConfiguredServerName = ReadServerSetting(SettingServerName);
+    loaded.ConfiguredUserName = ReadServerSetting(SettingUserName);
+    loaded.ConfiguredPassword = ReadPassword(SettingPassword);
+    loaded.DirectUserName = ReadServerSetting(SettingDirectUserName);
+    loaded.DirectPassword = ReadPassword(SettingDirectPassword);
+    return loaded;
+}
+
+std::uint16_t ConfiguredPort() {
+    std::string text = Trim(ReadServerSetting(SettingPort));
+    if (text.empty() || text.size() > 5 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return DefaultPort;
+    unsigned long port = std::stoul(text);
+    return port == 0 || port > 65535 ? DefaultPort : static_cast<std::uint16_t>(port);
+}
+
+std::string ConfiguredListenAddress() {
+    std::string address = Trim(ReadServerSetting(SettingListenAddress));
+    return address.empty() ? DefaultListenAddress : address;
+}
+
+TServerSettings ServerSettings() {
+    std::lock_guard lock(settingsLock);
+    return settings;
+}
+
+void SetServerSettings(TServerSettings value) {
+    std::lock_guard lock(settingsLock);
+    settings = std::move(value);
+}
+
+TServerSettings UseLoginDefaults() {
+    std::lock_guard lock(settingsLock);
+    if (Trim(settings.ConfiguredServerName).empty()) settings.ConfiguredServerName = ".";
+    if (Trim(settings.ConfiguredUserName).empty()) settings.ConfiguredUserName = "sa";
+    return settings;
+}
+
+std::string ServerNameForClients() {
+    std::lock_guard lock(settingsLock);
+    if (settings.ConfiguredServerName == ".") settings.ConfiguredServerName = win::ComputerName();
+    return settings.ConfiguredServerName;
+}
+
+bool RunFirstStartStep(const std::string& programFile) {
+    if (ReadServerSetting(SettingLornLogined) == "1") return false;
+    try {
+        base::TRegistry machine;
+        machine.SetRootKey(base::HKEY_LOCAL_MACHINE);
+        machine.OpenKey(RunKey, true);
+        machine.WriteString(RunValueName, programFile);
+    } catch (const base::ERegistryException&) {
+        return true;
+    }
+    WriteServerSetting(SettingLornLogined, "1");
+    return true;
+}
+
+}  // namespace acctserver

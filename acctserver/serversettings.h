@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace acctserver {
+
+// The server's settings: string values of one registry key of the server's user.
+inline constexpr const char* ServerSettingsKey = "VuzaRodi for SQLServer";
+inline constexpr const char* RunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr const char* RunValueName = "scktsrvr";
+
+// The values of the key. Password and DirectPassword are stored protected.
+inline constexpr const char* SettingServerName = "ServerName";
+inline constexpr const char* SettingUserName = "UserName";
+inline constexpr const char* SettingPassword = "Password";
+inline constexpr const char* SettingSafeMode = "SafeMode";
+inline constexpr const char* SettingLornLogined = "LornLogined";
+// The login that clients get for their own database connections (user-defined reports, the
+// payroll pivot analysis); the administrator gives it only the rights those features need.
+inline constexpr const char* SettingDirectUserName = "DirectUserName";
+inline constexpr const char* SettingDirectPassword = "DirectPassword";
+// Where the server listens for clients: a numeric address and a TCP port.
+inline constexpr const char* SettingListenAddress = "ListenAddress";
+inline constexpr const char* DefaultListenAddress = "127.0.0.1";
+inline constexpr const char* SettingPort = "Port";
+// Above the ports that only the system may open.
+inline constexpr std::uint16_t DefaultPort = 2110;
+
+// "" when the value is missing. The key is created when missing, as on every write.
+std::string ReadServerSetting(std::string_view name);
+// A non-blank password is stored protected, a blank one as an empty value; every other value
+// as given.
+void WriteServerSetting(std::string_view name, std::string_view text);
+
+std::string EncodeServerPassword(std::string_view text);
+// Whether the stored value is in the protected form; text receives the password when it is.
+bool DecodeServerPassword(std::string_view stored, std::string& text);
+
+// The connection settings of the process: read at start-up, used by every module instance.
+struct TServerSettings {
+    std::string ConfiguredServerName;
+    std::string ConfiguredUserName;
+    std::string ConfiguredPassword;  // unprotected
+    std::string DirectUserName;
+    std::string DirectPassword;  // unprotected
+};
+
+// The settings as the registry holds them: a password that unprotects is replaced by its text,
+// one that does not (typed into the registry by hand) is used as it stands.
+TServerSettings LoadServerSettings();
+std::uint16_t ConfiguredPort();
+std::string ConfiguredListenAddress();
+
+// The process-wide settings. Every access takes one lock, so module threads read them whole
+// while another thread writes the defaults below.
+TServerSettings ServerSettings();
+void SetServerSettings(TServerSettings settings);
+// A blank server name becomes "." and a blank login "sa", for the rest of the run; returns the
+// settings after that.
+TServerSettings UseLoginDefaults();
+// The server name as clients are to reach the database server: a configured "." is replaced
+// by this computer's name, for the rest of the run.
+std::string ServerNameForClients();
+
+// The first-run step: unless "LornLogined" reads "1", records the program in the Run value of
+// the machine so that the listener starts at logon, then sets "LornLogined". When the Run value
+// cannot be written the step ends there and repeats at the next start. Returns whether the
+// step ran this time.
+bool RunFirstStartStep(const std::string& programFile);
+
+}  // namespace acctserver

@@ -1,0 +1,222 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "acctserver/commandline.h"
+#include "acctserver/formservermain.h"
+#include "acctserver/formsetup.h"
+#include "acctserver/serversettings.h"
+#include "platform/base/registry.h"
+#include "serverfixture.h"
+#include "testsupport/tempfolder.h"
+#include "testsupport/vcl/scripteddialogs.h"
+
+namespace acctserver {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::string RawValue(const char* name) {
+    base::TRegistry registry;
+    registry.OpenKey(ServerSettingsKey, true);
+    return registry.ReadString(name);
+}
+
+std::string RunValue() {
+    base::TRegistry machine;
+    machine.SetRootKey(base::HKEY_LOCAL_MACHINE);
+    return machine.OpenKey(RunKey, false) ? machine.ReadString(RunValueName) : std::string();
+}
+
+class ServerWindowTest : public testsupport::TempFolderTest {
+protected:
+    testsupport::ScriptedDialogs dialogs_;
+};
+
+TEST_F(ServerWindowTest, FirstStartAsksForTheSettingsAndTheSecondStartsMinimised) {
+    bool setupShown = false;
+    dialogs_.OnModal("FormSetup", [&](vcl::TCustomForm& form) {
+        setupShown = true;
+        auto& setup = static_cast<TFormSetup&>(form);
+        EXPECT_EQ(setup.EditServerName->Text(), ".");
+        EXPECT_EQ(setup.EditUserName->Text(), "sa");
+        setup.EditServerName->SetText(" DBHOST ");
+        setup.BitBtnOk->Click();
+    });
+    {
+        TFormServerMain first(nullptr);
+        EXPECT_TRUE(first.NeedsConfiguring());
+        EXPECT_EQ(first.WindowState(), vcl::wsNormal);
+        EXPECT_EQ(RawValue(SettingLornLogined), "1");
+        EXPECT_FALSE(RunValue().empty());
+        first.Show();
+    }
+    EXPECT_TRUE(setupShown);
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(dialogs_.Messages()[0].Kind, vcl::mtWarning);
+    EXPECT_EQ(dialogs_.Messages()[0].Text, "请首先对中间层服务程序进行配置。");
+    EXPECT_EQ(RawValue(SettingServerName), "DBHOST");
+
+    dialogs_.ClearMessages();
+    base::TRegistry machine;
+    machine.SetRootKey(base::HKEY_LOCAL_MACHINE);
+    machine.OpenKey(RunKey, false);
+    machine.DeleteValue(RunValueName);
+    TFormServerMain second(nullptr);
+    EXPECT_FALSE(second.NeedsConfiguring());
+    EXPECT_EQ(second.WindowState(), vcl::wsMinimized);
+    EXPECT_EQ(ServerSettings().ConfiguredServerName, "DBHOST");
+    second.Show();
+    EXPECT_TRUE(dialogs_.Messages().empty());
+    EXPECT_EQ(RunValue(), "");  // the first-run step is done once
+}
+
+TEST_F(ServerWindowTest, ClosingWithClientsConnectedAsksFirst) {
+    WriteServerSetting(SettingServerName, ".");
+    TFormServerMain form(nullptr);
+    form.SetConnectionCount(2);
+    bool canClose = true;
+    dialogs_.Answer(vcl::mrNo);
+    form.OnCloseQuery(&form, canClose);
+    EXPECT_FALSE(canClose);
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(
+        dialogs_.Messages()[0].Text,
+        "当前连接到该中间层的有2个用户，\n\n关闭中间层程序，将断开这些连接，并可能使客户端用户"
+        "正在处理的数据丢失，\n\n确定断开这些连接吗？");
+    EXPECT_EQ(dialogs_.Messages()[0].Buttons, vcl::mbYesNo);
+
+    dialogs_.Answer(vcl::mrYes);
+    canClose = true;
+    form.OnCloseQuery(&form, canClose);
+    EXPECT_TRUE(canClose);
+
+    form.SetConnectionCount(0);
+    dialogs_.ClearMessages();
+    form.OnCloseQuery(&form, canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_TRUE(dialogs_.Messages().empty());
+
+    form.TimerCount->Tick();
+    EXPECT_EQ(form.LabelUsers->Caption(), "已注册用户数：0");
+}
+
+// ---- the settings dialog ----
+
+class SettingsDialogTest : public ServerWindowTest {
+protected:
+    // Opens the dialog, lets `edit` work on it and presses OK.
+    void RunDialog(const std::function<void(TFormSetup&)>& edit, int connections = 0) {
+        TFormSetup setup(nullptr, [connections] { return connections; });
+        dialogs_.OnModal(setup, [&] {
+            edit(setup);
+            setup.BitBtnOk->Click();
+        });
+        EXPECT_EQ(setup.ShowModal(), vcl::mrOk);
+    }
+};
+
+TEST_F(SettingsDialogTest, OkWithoutTypingAPasswordKeepsTheStoredOne) {
+    WriteServerSetting(SettingPassword, "kept");
+    WriteServerSetting(SettingDirectPassword, "kept too");
+    RunDialog([](TFormSetup& setup) {
+        EXPECT_EQ(setup.EditPassword->Text(), "");
+        EXPECT_EQ(setup.EditPassword->PasswordChar(), '$');
+        setup.EditUserName->SetText(" app ");
+    });
+    EXPECT_EQ(LoadServerSettings().ConfiguredPassword, "kept");
+    EXPECT_EQ(LoadServerSettings().DirectPassword, "kept too");
+    EXPECT_EQ(RawValue(SettingUserName), "app");
+
+    RunDialog([](TFormSetup& setup) {
+        setup.EditPassword->SetText(" new pw");
+        setup.EditDirectUserName->SetText("reports");
+        setup.EditDirectPassword->SetText("rp");
+    });
+    TServerSettings settings = LoadServerSettings();
+    EXPECT_EQ(settings.ConfiguredPassword, " new pw");  // as typed
+    EXPECT_EQ(settings.DirectUserName, "reports");
+    EXPECT_EQ(settings.DirectPassword, "rp");
+    EXPECT_EQ(RawValue(SettingPassword).find("new pw"), std::string::npos);
+
+    // Typing and then emptying the edit clears the password on purpose.
+    RunDialog([](TFormSetup& setup) {
+        setup.EditPassword->SetText("x");
+        setup.EditPassword->SetText("");
+    });
+    EXPECT_EQ(RawValue(SettingPassword), "");
+}
+
+TEST_F(SettingsDialogTest, SafeModeShowsItsOptionAndKey) {
+    struct Case {
+        const char* Stored;
+        int Option;
+        bool KeyEnabled;
+        const char* Key;
+    };
+    for (const Case& c :
+         {Case{"", 1, false, ""}, Case{"2secret", 2, true, "secret"}, Case{"0", 0, false, ""},
+          Case{"x2", 1, false, "2"}, Case{"3", 3, false, ""}}) {
+        WriteServerSetting(SettingSafeMode, c.Stored);
+        RunDialog([&](TFormSetup& setup) {
+            EXPECT_EQ(setup.RadioGroupSafeMode->ItemIndex(), c.Option) << c.Stored;
+            EXPECT_EQ(setup.EditKey->Enabled(), c.KeyEnabled) << c.Stored;
+            EXPECT_EQ(setup.EditKey->Text(), c.Key) << c.Stored;
+        });
+    }
+    RunDialog([](TFormSetup& setup) {
+        setup.RadioGroupSafeMode->SimulateSelect(2);
+        EXPECT_TRUE(setup.EditKey->Enabled());
+        setup.EditKey->SetText("k");
+    });
+    EXPECT_EQ(RawValue(SettingSafeMode), "2k");
+}
+
+TEST_F(SettingsDialogTest, ConnectionTestIsRefusedWhileClientsAreConnected) {
+    RunDialog([](TFormSetup& setup) { setup.BitBtnConnect->Click(); }, 3);
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(dialogs_.Messages()[0].Kind, vcl::mtWarning);
+    EXPECT_EQ(dialogs_.Messages()[0].Text,
+              "目前已有用户连接数为：3\n如果需要改变连接，请首先结束各用户的连接。");
+}
+
+class ConnectionTestTest : public testing::ServerFixture {
+protected:
+    testsupport::ScriptedDialogs dialogs_;
+};
+
+TEST_F(ConnectionTestTest, TellsWhetherTheDatabaseServerAnswers) {
+    TFormSetup setup(nullptr, [] { return 0; });
+    dialogs_.OnModal(setup, [&] {
+        setup.EditPassword->SetText(std::string(" ") + testing::SaPassword + " ");
+        setup.BitBtnConnect->Click();
+        setup.EditPassword->SetText("wrong");
+        setup.BitBtnConnect->Click();
+        setup.BitBtnCancel->Click();
+    });
+    EXPECT_EQ(setup.ShowModal(), vcl::mrCancel);
+    ASSERT_EQ(dialogs_.Messages().size(), 2u);
+    EXPECT_EQ(dialogs_.Messages()[0].Kind, vcl::mtInformation);
+    EXPECT_EQ(dialogs_.Messages()[0].Text, "可以正确连接到数据库。");
+    EXPECT_EQ(dialogs_.Messages()[1].Kind, vcl::mtError);
+    EXPECT_EQ(dialogs_.Messages()[1].Text,
+              "不能正确连接到数据库，请检查用户名、口令、网络配置等。");
+    EXPECT_EQ(RawValue(SettingPassword), "");  // the test changes no setting
+}
+
+TEST(ServerCommandLine, Switches) {
+    const std::pair<std::vector<std::string>, TServerStart> cases[] = {
+        {{}, ssRun},
+        {{"/REGSERVER"}, ssRegister},
+        {{"-regserver"}, ssRegister},
+        {{"/UnRegServer"}, ssUnregister},
+        {{"-Automation"}, ssAutomation},
+        {{"/EMBEDDING"}, ssAutomation},
+        {{"REGSERVER"}, ssRun},
+        {{"/other", "-regserver"}, ssRegister},
+    };
+    for (const auto& [args, start] : cases)
+        EXPECT_EQ(ParseServerStart(args), start) << (args.empty() ? "" : args.back());
+}
+
+}  // namespace
+}  // namespace acctserver

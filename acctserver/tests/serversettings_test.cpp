@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "acctserver/operatorpassword.h"
+#include "acctserver/secretbox.h"
+#include "acctserver/serversettings.h"
+#include "platform/base/registry.h"
+#include "testsupport/tempfolder.h"
+
+namespace acctserver {
+namespace {
+
+class ServerSettingsTest : public testsupport::TempFolderTest {
+protected:
+    static std::string RawValue(const char* name) {
+        base::TRegistry registry;
+        registry.OpenKey(ServerSettingsKey, true);
+        return registry.ReadString(name);
+    }
+    static void SetRawValue(const char* name, const std::string& value) {
+        base::TRegistry registry;
+        registry.OpenKey(ServerSettingsKey, true);
+        registry.WriteString(name, value);
+    }
+};
+
+TEST_F(ServerSettingsTest, PasswordsAreStoredProtectedAndReadBack) {
+    WriteServerSetting(SettingPassword, "s3cret pw");
+    WriteServerSetting(SettingDirectPassword, "report");
+    WriteServerSetting(SettingServerName, "DBHOST");
+
+    std::string stored = RawValue(SettingPassword);
+    EXPECT_EQ(stored.find("s3cret"), std::string::npos);
+    EXPECT_EQ(RawValue(SettingDirectPassword).find("report"), std::string::npos);
+    EXPECT_EQ(RawValue(SettingServerName), "DBHOST");
+
+    std::string text;
+    ASSERT_TRUE(DecodeServerPassword(stored, text));
+    EXPECT_EQ(text, "s3cret pw");
+
+    TServerSettings loaded = LoadServerSettings();
+    EXPECT_EQ(loaded.ConfiguredServerName, "DBHOST");
+    EXPECT_EQ(loaded.ConfiguredPassword, "s3cret pw");
+    EXPECT_EQ(loaded.DirectPassword, "report");
+}
+
+TEST_F(ServerSettingsTest, BlankPasswordIsStoredEmpty) {
+    WriteServerSetting(SettingPassword, "old");
+    WriteServerSetting(SettingPassword, "   ");
+    EXPECT_EQ(RawValue(SettingPassword), "");
+    EXPECT_EQ(LoadServerSettings().ConfiguredPassword, "");
+}
+
+TEST_F(ServerSettingsTest, PlainPasswordTypedIntoTheRegistryIsUsedUnchanged) {
+    SetRawValue(SettingPassword, "typed by hand");
+    std::string text = "untouched";
+    EXPECT_FALSE(DecodeServerPassword("typed by hand", text));
+    EXPECT_EQ(text, "untouched");
+    EXPECT_EQ(LoadServerSettings().ConfiguredPassword, "typed by hand");
+}
+
+TEST_F(ServerSettingsTest, KeyFileIsReadableByTheUserAlone) {
+    std::string sealed = EncodeServerPassword("x");
+    struct stat info {};
+    ASSERT_EQ(::stat(SecretKeyFile().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // A second sealing of the same text differs (fresh nonce) but opens to the same text.
+    EXPECT_NE(EncodeServerPassword("x"), sealed);
+    EXPECT_EQ(UnprotectSecret(sealed), "x");
+}
+
+TEST_F(ServerSettingsTest, ValueSealedWithAnotherKeyDoesNotOpen) {
+    std::string sealed = EncodeServerPassword("x");
+    ::unlink(SecretKeyFile().c_str());
+    EXPECT_EQ(UnprotectSecret(sealed), std::nullopt);
+    std::string tampered = EncodeServerPassword("x");
+    tampered.back() = tampered.back() == '0' ? '1' : '0';
+    EXPECT_EQ(UnprotectSecret(tampered), std::nullopt);
+    EXPECT_EQ(UnprotectSecret("sbx1:zz"), std::nullopt);
+}
+
+TEST_F(ServerSettingsTest, KeyFileOpenToOthersIsRefused) {
+    EncodeServerPassword("x");
+    ::chmod(SecretKeyFile().c_str(), 0644);
+    EXPECT_THROW(EncodeServerPassword("x"), base::EInOutError);
+}
+
+TEST_F(ServerSettingsTest, FirstStartRecordsTheRunValueOnce) {
+    EXPECT_TRUE(RunFirstStartStep("/opt/tavo/acctserver"));
+    EXPECT_EQ(RawValue(SettingLornLogined), "1");
+    base::TRegistry machine;
+    machine.SetRootKey(base::HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(machine.OpenKey(RunKey, false));
+    EXPECT_EQ(machine.ReadString(RunValueName), "/opt/tavo/acctserver");
+
+    machine.WriteString(RunValueName, "changed");
+    EXPECT_FALSE(RunFirstStartStep("/opt/tavo/acctserver"));
+    EXPECT_EQ(machine.ReadString(RunValueName), "changed");
+}
+
+TEST_F(ServerSettingsTest, LoginDefaultsFillBlankValuesForTheRestOfTheRun) {
+    SetServerSettings({" ", "", "pw", "rep", "reppw"});
+    TServerSettings used = UseLoginDefaults();
+    EXPECT_EQ(used.ConfiguredServerName, ".");
+    EXPECT_EQ(used.ConfiguredUserName, "sa");
+    EXPECT_EQ(used.ConfiguredPassword, "pw");
+    EXPECT_EQ(ServerSettings().ConfiguredServerName, ".");
+
+    SetServerSettings({"DB1", "app", "", "", ""});
+    EXPECT_EQ(UseLoginDefaults().ConfiguredUserName, "app");
+    EXPECT_EQ(ServerNameForClients(), "DB1");
+}
+
+TEST_F(ServerSettingsTest, PortSetting) {
+    const std::pair<const char*, std::uint16_t> cases[] = {
+        {"", DefaultPort},  {"8211", 8211},         {" 9000 ", 9000},
+        {"0", DefaultPort}, {"70000", DefaultPort}, {"12a", DefaultPort}};
+    for (const auto& [text, port] : cases) {
+        WriteServerSetting(SettingPort, text);
+        EXPECT_EQ(ConfiguredPort(), port) << text;
+    }
+}
+
+TEST(OperatorPassword, VerifiesAgainstTheStoredHash) {
+    std::string hash = HashOperatorPassword("口令1");
+    EXPECT_NE(hash, HashOperatorPassword("口令1"));  // salted
+    EXPECT_TRUE(VerifyOperatorPassword("口令1", hash));
+    EXPECT_TRUE(VerifyOperatorPassword("口令1", hash + "   "));  // char column padding
+    EXPECT_FALSE(VerifyOperatorPassword("口令2", hash));
+    EXPECT_FALSE(VerifyOperatorPassword("", hash));
+    EXPECT_FALSE(VerifyOperatorPassword("口令1", ""));
+    EXPECT_FALSE(VerifyOperatorPassword("1", "1"));  // a plain stored text is no hash
+}
+
+}  // namespace
+}  // namespace acctserver
