@@ -7,6 +7,7 @@
 
 #include "platform/base/gbk.h"
 #include "platform/sqlserver/admin/commands.h"
+#include "platform/sqlserver/admin/usertypes.h"
 #include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/parser/parser.h"
 
@@ -952,7 +953,8 @@ void SessionImpl::ExecDelete(const DeleteStmt& s) {
 
 void SessionImpl::ExecDeclare(const DeclareStmt& s) {
     for (const auto& v : s.vars) {
-        if (!v.type.known)
+        std::optional<UserTypeInfo> user = FindUserType(connection_, Catalog(current_).Schema(), v.type);
+        if (!v.type.known && !user)
             throw SqlException(2715, 16,
                                "Column or parameter #1: Cannot find data type " + v.type.name + ".",
                                ErrorScope::Batch, s.line);
@@ -963,7 +965,7 @@ void SessionImpl::ExecDeclare(const DeclareStmt& s) {
                                    "within a query batch "
                                    "or stored procedure.",
                                ErrorScope::Batch, s.line);
-        variables_[v.name] = Variable{v.type.type, std::monostate{}};
+        variables_[v.name] = Variable{user ? user->type : v.type.type, std::monostate{}};
     }
 }
 
