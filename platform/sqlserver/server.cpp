@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include "platform/sqlserver/admin/commands.h"
 #include "platform/sqlserver/exec/session.h"
 
 namespace sqlserver {
@@ -10,6 +11,8 @@ namespace {
 [[noreturn]] void LoginFailed(const std::string& login) {
     throw SqlError(Message{18456, 14, 1, 1, "Login failed for user '" + login + "'."});
 }
+
+}  // namespace
 
 std::string HashPassword(const std::string& password) {
     if (sodium_init() < 0)
@@ -26,8 +29,6 @@ bool VerifyPassword(const std::string& hash, const std::string& password) {
     if (sodium_init() < 0) return false;
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
-
-}  // namespace
 
 SqlError::SqlError(sqlserver::Message message)
     : base::EDatabaseError(message.text), error_(std::move(message)) {}
@@ -66,6 +67,7 @@ std::unique_ptr<Server> Server::Create(const std::filesystem::path& dataFolder,
         RegisterBuiltins(c, nullptr);
         c.Exec("BEGIN");
         CreateSystemTables(c, "master", true);
+        InsertSystemDevices(c, impl->Folder().string());
         std::string now = CurrentDateTimeText();
         Statement& db = c.Prepare(
             "INSERT INTO master.sysdatabases (name, dbid, sid, mode, status, status2, crdate, "

@@ -171,6 +171,7 @@ enum class StmtKind {
     FetchCursor,
     CloseCursor,
     DeallocateCursor,
+    Admin,  // server administration: admin/statement.h
 };
 
 struct Stmt {

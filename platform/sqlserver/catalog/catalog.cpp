@@ -94,6 +94,9 @@ const SystemTableDef kMasterTables[] = {
      "name sysname, numbers smallint, low int, high int, status smallint, size int, cntrltype "
      "smallint, "
      "phyname nvarchar(260)"},
+    {"sysaltfiles", 33,
+     "fileid smallint, groupid smallint, size int, maxsize int, growth int, status int, perf int, "
+     "dbid smallint, name nvarchar(128), filename nvarchar(260)"},
 };
 
 std::vector<ColumnInfo> ParseColumns(const char* spec) {
@@ -316,8 +319,8 @@ void DatabaseCatalog::Read(Connection& c, int only) {
     }
     {
         Statement& st = c.Prepare(
-            "SELECT id, name, colid, xtype, length, xprec, xscale, isnullable, status, cdefault "
-            "FROM " +
+            "SELECT id, name, colid, xtype, length, xprec, xscale, isnullable, status, cdefault, "
+            "usertype FROM " +
             s + "syscolumns" + (only ? " WHERE id = ?1" : "") + " ORDER BY id, colid");
         bindOnly(st);
         while (st.Step()) {
@@ -333,6 +336,8 @@ void DatabaseCatalog::Read(Connection& c, int only) {
             col.nullable = IntOf(st.ColumnValue(7)) != 0;
             col.identity = (IntOf(st.ColumnValue(8)) & 0x80) != 0;
             col.defaultId = static_cast<int>(IntOf(st.ColumnValue(9)));
+            if (IntOf(st.ColumnValue(10)) >= 100)
+                col.userType = static_cast<int>(IntOf(st.ColumnValue(10)));
             if (col.defaultId) {
                 auto d = defaults.find(col.defaultId);
                 if (d != defaults.end()) col.defaultText = d->second;
@@ -619,7 +624,7 @@ void InsertColumns(Connection& c, const std::string& schema, int id,
         st.Bind(8, std::int64_t{col.defaultId});
         st.Bind(9, std::int64_t{(col.nullable ? 8 : 0) | (col.identity ? 0x80 : 0)});
         st.Bind(10, std::int64_t{OldType(t.kind, col.nullable)});
-        st.Bind(11, std::int64_t{UserType(t.kind)});
+        st.Bind(11, std::int64_t{col.userType ? col.userType : UserType(t.kind)});
         if (IsText(t.kind) || IsBinary(t.kind))
             st.Bind(12, std::int64_t{t.length});
         else

@@ -21,6 +21,7 @@ struct ColumnInfo {
     bool nullable = true;
     bool identity = false;
     int colid = 0;
+    int userType = 0;         // the type's number in systypes when it is a user type, else 0
     int defaultId = 0;        // the default object bound to the column, 0 for none
     std::string defaultText;  // its expression text
 };

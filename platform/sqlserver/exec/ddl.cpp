@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/sqlserver/admin/usertypes.h"
 #include "platform/sqlserver/exec/session.h"
 #include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/parser/parser.h"
@@ -26,16 +27,18 @@ std::string Parenthesized(const std::string& text) {
     return "(" + text + ")";
 }
 
-ColumnInfo ColumnFromSpec(const ColumnSpec& spec, int colid, bool defaultNullable) {
-    if (!spec.type.known)
+ColumnInfo ColumnFromSpec(const ColumnSpec& spec, int colid, bool defaultNullable,
+                          const std::optional<UserTypeInfo>& user = std::nullopt) {
+    if (!spec.type.known && !user)
         throw SqlException(2715, 16,
                            "Column or parameter #" + std::to_string(colid) +
                                ": Cannot find data type " + spec.type.name + ".");
     ColumnInfo c;
     c.name = spec.name;
-    c.type = spec.type.type;
+    c.type = user ? user->type : spec.type.type;
+    c.userType = user ? user->number : 0;
     c.identity = spec.identity;
-    c.nullable = spec.nullGiven ? spec.nullable : defaultNullable;
+    c.nullable = spec.nullGiven ? spec.nullable : user ? user->allowNulls : defaultNullable;
     if (c.identity || c.type.kind == TypeKind::Bit)
         c.nullable = spec.nullGiven && spec.nullable && !c.identity;
     for (const auto& k : spec.constraints)
@@ -497,7 +500,8 @@ void SessionImpl::ExecCreateTable(const CreateTableStmt& s) {
     // Columns of CREATE TABLE are NOT NULL unless declared NULL, as the server's default is.
     int colid = 1;
     for (const auto& spec : s.columns) {
-        columns.push_back(ColumnFromSpec(spec, colid++, false));
+        columns.push_back(
+            ColumnFromSpec(spec, colid++, false, FindUserType(connection_, cat.Schema(), spec.type)));
         if (spec.identity) seed = spec.seed;
         for (const auto& k : spec.constraints) constraints.push_back({&k, spec.name});
     }
@@ -658,7 +662,8 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
                             2705, 16,
                             "Column names in each table must be unique. Column name '" + spec.name +
                                 "' in table '" + current.name + "' specified more than once.");
-                    ColumnInfo c = ColumnFromSpec(spec, ++colid, true);
+                    ColumnInfo c = ColumnFromSpec(spec, ++colid, true,
+                                                  FindUserType(connection_, cat.Schema(), spec.type));
                     const ConstraintDef* def = nullptr;
                     for (const auto& k : spec.constraints)
                         if (k.kind == ConstraintKind::Default) def = &k;
@@ -766,7 +771,8 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
                                        "' does not exist in table '" + table->name + "'.");
             std::vector<ColumnInfo> columns = table->columns;
             ColumnInfo& c = columns[static_cast<std::size_t>(i)];
-            ColumnInfo changed = ColumnFromSpec(spec, c.colid, true);
+            ColumnInfo changed =
+                ColumnFromSpec(spec, c.colid, true, FindUserType(connection_, cat.Schema(), spec.type));
             changed.defaultId = c.defaultId;
             changed.defaultText = c.defaultText;
             changed.identity = c.identity;
@@ -1110,6 +1116,7 @@ void SessionImpl::ExecUse(const DatabaseStmt& s) {
             ErrorScope::Batch);
     Catalog(canonical);
     current_ = canonical;
+    server_->processes.SetDatabase(spid_, current_);
     ++epoch_;
 }
 

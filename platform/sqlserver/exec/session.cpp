@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "platform/base/gbk.h"
+#include "platform/sqlserver/admin/commands.h"
+#include "platform/sqlserver/admin/usertypes.h"
 #include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/parser/parser.h"
 
@@ -151,9 +153,11 @@ SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login,
                            "Cannot open database requested in login '" + db + "'. Login fails.");
     Catalog(canonical);
     current_ = canonical;
+    server_->processes.Add(spid_, login_, current_);
 }
 
 SessionImpl::~SessionImpl() {
+    server_->processes.Remove(spid_);
     try {
         if (connection_.InTransaction()) connection_.Exec("ROLLBACK");
         // The ## tables go with the session that made them.
@@ -848,6 +852,9 @@ void SessionImpl::ExecSimple(const Stmt& s) {
         case StmtKind::DeallocateCursor:
             ExecCursor(static_cast<const CursorStmt&>(s));
             break;
+        case StmtKind::Admin:
+            AdminCommands(*this).Run(static_cast<const AdminStmt&>(s));
+            break;
         default:
             break;
     }
@@ -976,7 +983,8 @@ void SessionImpl::ExecDelete(const DeleteStmt& s) {
 
 void SessionImpl::ExecDeclare(const DeclareStmt& s) {
     for (const auto& v : s.vars) {
-        if (!v.type.known)
+        std::optional<UserTypeInfo> user = FindUserType(connection_, Catalog(current_).Schema(), v.type);
+        if (!v.type.known && !user)
             throw SqlException(2715, 16,
                                "Column or parameter #1: Cannot find data type " + v.type.name + ".",
                                ErrorScope::Batch, s.line);
@@ -987,7 +995,7 @@ void SessionImpl::ExecDeclare(const DeclareStmt& s) {
                                    "within a query batch "
                                    "or stored procedure.",
                                ErrorScope::Batch, s.line);
-        variables_[v.name] = Variable{v.type.type, std::monostate{}};
+        variables_[v.name] = Variable{user ? user->type : v.type.type, std::monostate{}};
     }
 }
 
@@ -1096,6 +1104,7 @@ void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
 }
 
 void SessionImpl::ExecExecute(const ExecuteStmt& s) {
+    if (!s.dynamicText && AdminCommands(*this).RunSystemProcedure(s)) return;
     if (!s.dynamicText) return ExecProcedure(s);
     SqlType text = MakeType(TypeKind::VarChar, 8000);
     Value v = Evaluate(*s.dynamicText, &text);

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sqlserver/admin/processes.h"
 #include "platform/sqlserver/ast/ast.h"
 #include "platform/sqlserver/ast/routines.h"
 #include "platform/sqlserver/binder/binder.h"
@@ -24,6 +25,10 @@
 #include "platform/sqlserver/translate/translator.h"
 
 namespace sqlserver {
+
+// A login's password as the server keeps it (Argon2id), and its check.
+std::string HashPassword(const std::string& password);
+bool VerifyPassword(const std::string& hash, const std::string& password);
 
 // The server's shared state: its data folder and the numbering of sessions.
 class ServerImpl {
@@ -38,6 +43,7 @@ public:
     // Counts the definitions changed by the sessions of this process, so that each session
     // knows at once when its catalogs may be stale.
     std::atomic<long> schemaChanges{0};
+    ProcessTable processes;
 
 private:
     std::filesystem::path folder_;
@@ -47,7 +53,11 @@ private:
 
 // One login's connection to the server: its current database, options, variables of the
 // running batch, transaction count, and the statement cache.
+class AdminCommands;
+
 class SessionImpl : public FunctionHost, public BindContext {
+    friend class AdminCommands;  // server administration (admin/) works on the session's state
+
 public:
     SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, const std::string& database);
     ~SessionImpl() override;

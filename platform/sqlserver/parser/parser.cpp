@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "platform/sqlserver/admin/statement.h"
 #include "platform/sqlserver/errors.h"
 
 namespace sqlserver {
@@ -226,6 +227,10 @@ private:
             return s;
         }
         std::string w = t.quoted ? "" : Lower(t.text);
+        if (StartsAdminStatement(toks_, pos_)) {
+            cacheable_ = false;
+            return ParseAdminStatement(text_, toks_, pos_);
+        }
         if (w == "select") return ParseSelectStatement();
         if (w == "insert") return ParseInsert();
         if (w == "update") return ParseUpdate();

@@ -1188,7 +1188,16 @@ QuerySql Translator::Compound(const Select& s, const Scope* outer) {
 std::string Translator::DefaultSql(const ColumnInfo& column) {
     if (column.defaultText.empty()) return "NULL";
     std::vector<Token> tokens = Tokenize(column.defaultText, false);
-    ExprPtr e = ParseExpression(column.defaultText, tokens);
+    std::string_view text = column.defaultText;
+    // A named default bound to the column keeps its whole CREATE DEFAULT statement: the value
+    // is what follows its AS.
+    if (tokens.size() > 3 && EqualsNoCase(tokens[0].text, "create") && EqualsNoCase(tokens[1].text, "default")) {
+        std::size_t as = 2;
+        while (as + 1 < tokens.size() && !(EqualsNoCase(tokens[as].text, "as") && !tokens[as].quoted)) ++as;
+        text = text.substr(tokens[std::min(as + 1, tokens.size() - 1)].offset);
+        tokens = Tokenize(text, false);
+    }
+    ExprPtr e = ParseExpression(text, tokens);
     std::vector<Param> none;
     Translator inlined(context_, none, true);
     Scope empty;
