@@ -26,6 +26,9 @@ public:
     ErrorScope Scope() const noexcept { return scope_; }
     int Line() const noexcept { return line_; }
     void SetLine(int line) { line_ = line; }
+    // The state SQL Server gives the error where it is raised, unless set.
+    int State() const;
+    void SetState(int state) { state_ = state; }
     const char* what() const noexcept override { return text_.c_str(); }
 
 private:
@@ -34,7 +37,12 @@ private:
     std::string text_;
     ErrorScope scope_;
     int line_;
+    int state_ = 0;
 };
+
+// Whether an error ends its statement with "The statement has been terminated." after it:
+// the errors of a data change that is undone.
+bool TerminatesStatement(int number);
 
 // The errors that more than one stage raises.
 [[noreturn]] void ThrowSyntaxNear(const std::string& near, int line);

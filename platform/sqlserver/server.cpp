@@ -141,7 +141,7 @@ std::unique_ptr<Session> Server::Login(const std::string& login, const std::stri
         return std::make_unique<Session>(
             std::make_unique<SessionImpl>(impl_, login, database.empty() ? defaultDb : database));
     } catch (const SqlException& e) {
-        throw SqlError(Message{e.Number(), e.Severity(), 1, 1, e.Text()});
+        throw SqlError(Message{e.Number(), e.Severity(), e.State(), 1, e.Text()});
     } catch (const StorageError& e) {
         throw SqlError(
             Message{4060, 11, 1, 1, "Cannot open the server's databases: " + e.Message()});

@@ -375,7 +375,8 @@ BatchResult SessionImpl::Execute(std::string_view text) {
         tokens = Tokenize(text, options_.quotedIdentifier);
     } catch (const SqlException& e) {
         ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-        item.message = Message{e.Number(), e.Severity(), 1, e.Line() ? e.Line() : 1, e.Text()};
+        item.message =
+            Message{e.Number(), e.Severity(), e.State(), e.Line() ? e.Line() : 1, e.Text()};
         out.items.push_back(std::move(item));
         lastError_ = e.Number();
         return out;
@@ -404,7 +405,8 @@ BatchResult SessionImpl::Execute(std::string_view text) {
             parsed->batch = ParseBatch(text, tokens);
         } catch (const SqlException& e) {
             ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-            item.message = Message{e.Number(), e.Severity(), 1, e.Line() ? e.Line() : 1, e.Text()};
+            item.message =
+                Message{e.Number(), e.Severity(), e.State(), e.Line() ? e.Line() : 1, e.Text()};
             out.items.push_back(std::move(item));
             lastError_ = e.Number();
             return out;
@@ -451,10 +453,31 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     return out;
 }
 
-void SessionImpl::Report(const SqlException& e, int line) {
+void SessionImpl::Report(const SqlException& e, int line, const Stmt* statement) {
     ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-    item.message = Message{e.Number(), e.Severity(), 1, e.Line() ? e.Line() : line, e.Text()};
-    run_->out->items.push_back(std::move(item));
+    item.message =
+        Message{e.Number(), e.Severity(), e.State(), e.Line() ? e.Line() : line, e.Text()};
+    run_->out->items.push_back(item);
+    bool changesData = false;
+    if (statement) {
+        switch (statement->kind) {
+            case StmtKind::Insert:
+            case StmtKind::Update:
+            case StmtKind::Delete:
+            case StmtKind::AlterTable:
+                changesData = true;
+                break;
+            case StmtKind::Select:
+                changesData = !static_cast<const SelectStmt*>(statement)->select->into.Empty();
+                break;
+            default:
+                break;
+        }
+    }
+    if (changesData && TerminatesStatement(e.Number())) {
+        item.message = Message{3621, 0, 1, item.message.line, "The statement has been terminated."};
+        run_->out->items.push_back(std::move(item));
+    }
     lastError_ = e.Number();
     if (e.Scope() == ErrorScope::Batch || e.Severity() > 16) throw BatchAbort{};
 }
@@ -550,12 +573,12 @@ SessionImpl::Flow SessionImpl::ExecStmt(const Stmt& s) {
         // After EXEC, @@ERROR tells what the procedure's last statement left.
         if (s.kind != StmtKind::Raiserror && s.kind != StmtKind::Execute) lastError_ = 0;
     } catch (const SqlException& e) {
-        Report(e, s.line);
+        Report(e, s.line, &s);
     } catch (const StorageError& e) {
         try {
             RaiseStorage(e, nullptr, "");
         } catch (const SqlException& mapped) {
-            Report(mapped, s.line);
+            Report(mapped, s.line, &s);
         }
     }
     return Flow::Next;
@@ -917,7 +940,8 @@ void SessionImpl::ExecInsert(const InsertStmt& s) {
     StepWrite(st, p.table.get(), "INSERT");
     std::int64_t n = connection_.Changes();
     // @@IDENTITY follows the last insert: NULL when its table numbers no rows.
-    if (n > 0) lastIdentity_ = p.table->HasIdentity() ? Value{connection_.LastInsertRowid()} : Value{};
+    if (n > 0)
+        lastIdentity_ = p.table->HasIdentity() ? Value{connection_.LastInsertRowid()} : Value{};
     AddRowCount(n);
 }
 
@@ -983,7 +1007,8 @@ void SessionImpl::ExecDelete(const DeleteStmt& s) {
 
 void SessionImpl::ExecDeclare(const DeclareStmt& s) {
     for (const auto& v : s.vars) {
-        std::optional<UserTypeInfo> user = FindUserType(connection_, Catalog(current_).Schema(), v.type);
+        std::optional<UserTypeInfo> user =
+            FindUserType(connection_, Catalog(current_).Schema(), v.type);
         if (!v.type.known && !user)
             throw SqlException(2715, 16,
                                "Column or parameter #1: Cannot find data type " + v.type.name + ".",

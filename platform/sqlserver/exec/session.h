@@ -155,7 +155,8 @@ private:
     Flow ExecList(const std::vector<StmtPtr>& list);
     Flow ExecStmt(const Stmt& s);
     void ExecSimple(const Stmt& s);
-    void Report(const SqlException& e, int line);
+    // An error as a message of the batch; `statement` is the statement it ended, if any.
+    void Report(const SqlException& e, int line, const Stmt* statement = nullptr);
     template <typename Build>
     Plan& PlanFor(const void* key, Build&& build) {
         Plan& p = run_->batch->plans[key];

@@ -60,7 +60,7 @@ TEST_F(EngineBatch, VariablesKeepTheirTypes) {
         Run("declare @v int select @v = 5 select @v = 1 from names where n = 'none' select @v"),
         "\n5\n(1 rows affected)\n");
     EXPECT_EQ(Run("select @nope"),
-              "Msg 137, Level 15, State 1, Line 1\nMust declare the variable '@nope'.\n");
+              "Msg 137, Level 15, State 2, Line 1\nMust declare the variable '@nope'.\n");
     EXPECT_EQ(Run("declare @a int declare @a int"),
               "Msg 134, Level 15, State 1, Line 1\nThe variable name '@a' has already been "
               "declared. Variable names "
@@ -73,7 +73,8 @@ TEST_F(EngineBatch, ErrorsSetAtAtErrorAndTheBatchGoesOn) {
                   "@@error, r = @@rowcount"),
               "(1 rows affected)\nMsg 2627, Level 14, State 1, Line 2\nViolation of PRIMARY KEY "
               "constraint "
-              "'PK__t__07020F31'. Cannot insert duplicate key in object 't'.\ne\n2627\n(1 rows "
+              "'PK__t__07020F31'. Cannot insert duplicate key in object 't'.\nThe statement has "
+              "been terminated.\ne\n2627\n(1 rows "
               "affected)\ne\tr\n0\t1\n"
               "(1 rows affected)\n");
     EXPECT_EQ(
@@ -96,7 +97,7 @@ TEST_F(EngineBatch, TransactionsCountAndUndo) {
                   "Commit transaction Select RES='OK'"),
               "Msg 2627, Level 14, State 1, Line 1\nViolation of PRIMARY KEY constraint "
               "'PK__t__07020F31'. Cannot "
-              "insert duplicate key in object 't'.\n");
+              "insert duplicate key in object 't'.\nThe statement has been terminated.\n");
     EXPECT_EQ(Scalar("select @@trancount"), "0");
     EXPECT_EQ(Run("begin tran begin tran insert t values (2) commit select @@trancount rollback "
                   "select @@trancount "
@@ -228,8 +229,8 @@ TEST_F(EngineBatch, StatementShapesWithOtherLiteralsGiveTheirOwnValues) {
     Ok("create table i (v int null)");
     EXPECT_EQ(Run("insert i values (2147483647)"), "(1 rows affected)\n");
     EXPECT_EQ(Run("insert i values (9999999999)"),
-              "Msg 8115, Level 16, State 1, Line 1\nArithmetic overflow error converting numeric "
-              "to data type int.\n");
+              "Msg 8115, Level 16, State 8, Line 1\nArithmetic overflow error converting numeric "
+              "to data type int.\nThe statement has been terminated.\n");
     EXPECT_EQ(session_->Execute("select x = 'ab'").items[0].resultSet.columns[0].size, 2);
     EXPECT_EQ(session_->Execute("select x = 'abcdef'").items[0].resultSet.columns[0].size, 6);
     EXPECT_EQ(Run("select convert(char(4), name) + '|' from t where k = 1"),

@@ -38,7 +38,7 @@ TEST_F(EngineNames, DynamicTextRunsAsABatchOfItsOwn) {
               "(1 rows affected)\na\n5\n(1 rows affected)\n");
     EXPECT_EQ(
         Run("exec sp_nothere"),
-        "Msg 2812, Level 16, State 1, Line 1\nCould not find stored procedure 'sp_nothere'.\n");
+        "Msg 2812, Level 16, State 62, Line 1\nCould not find stored procedure 'sp_nothere'.\n");
     EXPECT_EQ(Run("waitfor delay '00:00:00.05' select 'waited'"), "\nwaited\n(1 rows affected)\n");
 }
 

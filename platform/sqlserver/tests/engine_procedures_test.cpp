@@ -71,7 +71,7 @@ TEST_F(EngineProcedures, WrongCallsEndTheStatementOnly) {
 TEST_F(EngineProcedures, DefinitionsAndTheirErrors) {
     EXPECT_EQ(
         Run("create procedure p_args as select 1"),
-        "Msg 2714, Level 16, State 1, Line 1\nThere is already an object named 'p_args' in the "
+        "Msg 2714, Level 16, State 6, Line 1\nThere is already an object named 'p_args' in the "
         "database.\n");
     EXPECT_EQ(
         Run("select 1 x\ncreate procedure p_late as select 1"),
@@ -82,7 +82,7 @@ TEST_F(EngineProcedures, DefinitionsAndTheirErrors) {
               "nosuchtype.\n");
     EXPECT_EQ(
         Run("drop procedure p_nothere"),
-        "Msg 3701, Level 11, State 1, Line 1\nCannot drop the procedure 'p_nothere', because it "
+        "Msg 3701, Level 11, State 5, Line 1\nCannot drop the procedure 'p_nothere', because it "
         "does not exist in the system catalog.\n");
     // A body that does not parse leaves no procedure behind.
     EXPECT_EQ(Run("create procedure p_syntax as select from"),
@@ -129,7 +129,8 @@ TEST_F(EngineProcedures, ErrorsInsideKeepTheCallerGoingUnlessTheyEndTheBatch) {
               "Msg 2627, Level 14, State 1, Line 3\nViolation of PRIMARY KEY constraint "
               "'" +
                   Scalar("select name from sysobjects where type = 'K'") +
-                  "'. Cannot insert duplicate key in object 't'.\ninside after the error\n"
+                  "'. Cannot insert duplicate key in object 't'.\nThe statement has been "
+                  "terminated.\ninside after the error\n"
                   "e\tn\n0\t1\n(1 rows affected)\n");
     Ok("create procedure p_conv as select convert(int, 'abc') print 'not reached'");
     EXPECT_EQ(
@@ -176,7 +177,7 @@ TEST_F(EngineProcedures, InsertExecTakesEveryResultSetAndChecksTheColumns) {
     EXPECT_EQ(Run("insert t (n, s) exec ('select 3, ''c''') select count(*) from t"),
               "(1 rows affected)\n\n3\n(1 rows affected)\n");
     EXPECT_EQ(Run("insert t (n) exec p_rows"),
-              "Msg 213, Level 16, State 1, Line 1\nInsert Error: Column name or number of supplied "
+              "Msg 213, Level 16, State 4, Line 1\nInsert Error: Column name or number of supplied "
               "values does not match table definition.\n");
 }
 

@@ -131,22 +131,25 @@ TEST_F(EngineStatements, InsertChecksColumnsAndNulls) {
               "(1 rows affected)\na\tb\tc\n1\tz \tNULL\n(1 rows affected)\n");
     EXPECT_EQ(
         Run("insert nn (c) values (1)"),
-        "Msg 515, Level 16, State 1, Line 1\nCannot insert the value NULL into column 'a', table "
-        "'master.dbo.nn'; column does not allow nulls. INSERT fails.\n");
+        "Msg 515, Level 16, State 2, Line 1\nCannot insert the value NULL into column 'a', table "
+        "'master.dbo.nn'; column does not allow nulls. INSERT fails.\nThe statement has been "
+        "terminated.\n");
     EXPECT_EQ(
         Run("update nn set a = null"),
-        "Msg 515, Level 16, State 1, Line 1\nCannot insert the value NULL into column 'a', table "
-        "'master.dbo.nn'; column does not allow nulls. UPDATE fails.\n");
+        "Msg 515, Level 16, State 2, Line 1\nCannot insert the value NULL into column 'a', table "
+        "'master.dbo.nn'; column does not allow nulls. UPDATE fails.\nThe statement has been "
+        "terminated.\n");
     EXPECT_EQ(Run("insert nn values (1, 'a')"),
-              "Msg 213, Level 16, State 1, Line 1\nInsert Error: Column name or number of supplied "
+              "Msg 213, Level 16, State 4, Line 1\nInsert Error: Column name or number of supplied "
               "values does not "
               "match table definition.\n");
     EXPECT_EQ(Run("insert nn (a, x) values (1, 2)"),
-              "Msg 207, Level 16, State 1, Line 1\nInvalid column name 'x'.\n");
+              "Msg 207, Level 16, State 3, Line 1\nInvalid column name 'x'.\n");
     EXPECT_EQ(Run("insert nn values (2, default, 3) insert nn default values"),
-              "(1 rows affected)\nMsg 515, Level 16, State 1, Line 1\nCannot insert the value NULL "
+              "(1 rows affected)\nMsg 515, Level 16, State 2, Line 1\nCannot insert the value NULL "
               "into column 'a', "
-              "table 'master.dbo.nn'; column does not allow nulls. INSERT fails.\n");
+              "table 'master.dbo.nn'; column does not allow nulls. INSERT fails.\nThe statement "
+              "has been terminated.\n");
 }
 
 TEST_F(EngineStatements, UniquenessIsCheckedAtTheEndOfTheStatement) {
@@ -157,17 +160,17 @@ TEST_F(EngineStatements, UniquenessIsCheckedAtTheEndOfTheStatement) {
     EXPECT_EQ(Run("update k set k = 5 where k > 1"),
               "Msg 2627, Level 14, State 1, Line 1\nViolation of PRIMARY KEY constraint 'PK_k'. "
               "Cannot insert duplicate "
-              "key in object 'k'.\n");
+              "key in object 'k'.\nThe statement has been terminated.\n");
     EXPECT_EQ(Run("select k from k"), "k\n1\n2\n3\n(3 rows affected)\n");
     EXPECT_EQ(Run("insert k values (2, 0)"),
               "Msg 2627, Level 14, State 1, Line 1\nViolation of PRIMARY KEY constraint 'PK_k'. "
               "Cannot insert duplicate "
-              "key in object 'k'.\n");
+              "key in object 'k'.\nThe statement has been terminated.\n");
     Ok("create unique index ix_v on k (v)");
     EXPECT_EQ(Run("insert k values (7, 1)"),
-              "Msg 2601, Level 14, State 1, Line 1\nCannot insert duplicate key row in object 'k' "
+              "Msg 2601, Level 14, State 3, Line 1\nCannot insert duplicate key row in object 'k' "
               "with unique index "
-              "'ix_v'.\n");
+              "'ix_v'.\nThe statement has been terminated.\n");
 }
 
 TEST_F(EngineStatements, RowsComeInClusteredKeyOrderElseInsertionOrder) {
@@ -235,9 +238,10 @@ TEST_F(EngineStatements, AlterTableKeepsTheData) {
     EXPECT_EQ(Run("insert Gz_Gz (a, b) values (1, 'dup')"),
               "Msg 2627, Level 14, State 1, Line 1\nViolation of PRIMARY KEY constraint 'PK_Gz'. "
               "Cannot insert "
-              "duplicate key in object 'Gz_Gz'.\n");
+              "duplicate key in object 'Gz_Gz'.\nThe statement has been terminated.\n");
     EXPECT_EQ(Run("alter table Gz_Gz alter column b char(2) null"),
-              "Msg 8152, Level 16, State 1, Line 1\nString or binary data would be truncated.\n");
+              "Msg 8152, Level 16, State 9, Line 1\nString or binary data would be truncated.\nThe "
+              "statement has been terminated.\n");
     EXPECT_EQ(Run("alter table Gz_Gz add c int not null"),
               "Msg 4901, Level 16, State 1, Line 1\nALTER TABLE only allows columns to be added "
               "that can contain "
@@ -279,18 +283,20 @@ TEST_F(EngineStatements, CheckConstraintsRefuseRowsThatBreakThem) {
               "(1 rows affected)\nMsg 547, Level 16, State 1, Line 1\nINSERT statement conflicted "
               "with COLUMN CHECK "
               "constraint 'CK__ck__07020F51'. The conflict occurred in database 'master', table "
-              "'ck', column 'a'.\n");
+              "'ck', column 'a'.\nThe statement has been terminated.\n");
     EXPECT_EQ(Run("update ck set b = 'z'"),
               "Msg 547, Level 16, State 1, Line 1\nUPDATE statement conflicted with TABLE CHECK "
               "constraint 'CK_ck_b'. "
-              "The conflict occurred in database 'master', table 'ck'.\n");
+              "The conflict occurred in database 'master', table 'ck'.\nThe statement has been "
+              "terminated.\n");
     EXPECT_EQ(Run("insert ck values (null, null)"), "(1 rows affected)\n");
     Ok("alter table ck alter column b char(4) null");
     EXPECT_TRUE(session_->Execute("update ck set b = 'z'").Failed());
     EXPECT_EQ(Run("alter table ck add constraint CK_a2 check (a > 5)"),
               "Msg 547, Level 16, State 1, Line 1\nALTER TABLE statement conflicted with TABLE "
               "CHECK constraint 'CK_a2'. "
-              "The conflict occurred in database 'master', table 'ck'.\n");
+              "The conflict occurred in database 'master', table 'ck'.\nThe statement has been "
+              "terminated.\n");
     Ok("alter table ck drop constraint CK_ck_b");
     EXPECT_EQ(Run("update ck set b = 'z'"), "(2 rows affected)\n");
 }
@@ -303,12 +309,12 @@ TEST_F(EngineStatements, ForeignKeysKeepReferencesWhole) {
               "Msg 547, Level 16, State 1, Line 1\nINSERT statement conflicted with COLUMN FOREIGN "
               "KEY constraint "
               "'FK__kp__07020F71'. The conflict occurred in database 'master', table 'lb', column "
-              "'lbdm'.\n");
+              "'lbdm'.\nThe statement has been terminated.\n");
     EXPECT_EQ(Run("delete lb"),
               "Msg 547, Level 16, State 1, Line 1\nDELETE statement conflicted with COLUMN "
               "REFERENCE constraint "
               "'FK__kp__07020F71'. The conflict occurred in database 'master', table 'kp', column "
-              "'lbdm'.\n");
+              "'lbdm'.\nThe statement has been terminated.\n");
     EXPECT_EQ(Run("drop table lb"),
               "Msg 3726, Level 16, State 1, Line 1\nCould not drop object 'lb' because it is "
               "referenced by a FOREIGN "
@@ -323,7 +329,8 @@ TEST_F(EngineStatements, ForeignKeysKeepReferencesWhole) {
         Run("alter table kp add constraint FK_kp_lb foreign key (lbdm) references lb"),
         "Msg 547, Level 16, State 1, Line 1\nALTER TABLE statement conflicted with COLUMN FOREIGN "
         "KEY constraint "
-        "'FK_kp_lb'. The conflict occurred in database 'master', table 'lb', column 'lbdm'.\n");
+        "'FK_kp_lb'. The conflict occurred in database 'master', table 'lb', column 'lbdm'.\nThe "
+        "statement has been terminated.\n");
     // Once the referencing table is gone, the referenced one may go too.
     Ok("delete kp where lbdm is not null alter table kp add constraint FK_kp_lb foreign key (lbdm) "
        "references lb");
@@ -343,7 +350,7 @@ TEST_F(EngineStatements, NamedDefaultsAndRulesAreKept) {
     EXPECT_EQ(Scalar("select count(*) from sysobjects where name in ('df_zero', 'r_positive')"),
               "0");
     EXPECT_EQ(Run("drop rule r_positive"),
-              "Msg 3701, Level 11, State 1, Line 1\nCannot drop the rule 'r_positive', because it "
+              "Msg 3701, Level 11, State 5, Line 1\nCannot drop the rule 'r_positive', because it "
               "does not exist in the "
               "system catalog.\n");
 }
@@ -354,10 +361,10 @@ TEST_F(EngineStatements, DefinitionErrors) {
         const char* text;
     } cases[] = {
         {"create table FA_KP (a int)",
-         "Msg 2714, Level 16, State 1, Line 1\nThere is already an object named 'FA_KP' in the "
+         "Msg 2714, Level 16, State 6, Line 1\nThere is already an object named 'FA_KP' in the "
          "database.\n"},
         {"drop table nothere",
-         "Msg 3701, Level 11, State 1, Line 1\nCannot drop the table 'nothere', because it does "
+         "Msg 3701, Level 11, State 5, Line 1\nCannot drop the table 'nothere', because it does "
          "not exist in the system catalog.\n"},
         {"create table x (a int, a int)",
          "Msg 2705, Level 16, State 1, Line 1\nColumn names in each table must be unique. Column "
@@ -369,11 +376,11 @@ TEST_F(EngineStatements, DefinitionErrors) {
          "Msg 8111, Level 16, State 1, Line 1\nCannot define PRIMARY KEY constraint on nullable "
          "column in table 'FA_KP'.\n"},
         {"create index i1 on FA_KP (nocol)",
-         "Msg 207, Level 16, State 1, Line 1\nInvalid column name 'nocol'.\n"},
+         "Msg 207, Level 16, State 3, Line 1\nInvalid column name 'nocol'.\n"},
         {"select * from nothere",
          "Msg 208, Level 16, State 1, Line 1\nInvalid object name 'nothere'.\n"},
         {"select nocol from FA_KP",
-         "Msg 207, Level 16, State 1, Line 1\nInvalid column name 'nocol'.\n"},
+         "Msg 207, Level 16, State 3, Line 1\nInvalid column name 'nocol'.\n"},
         {"select mc from FA_KP a, FA_KP b",
          "Msg 209, Level 16, State 1, Line 1\nAmbiguous column name 'mc'.\n"},
     };

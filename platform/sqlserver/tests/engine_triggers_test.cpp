@@ -86,7 +86,7 @@ TEST_F(EngineTriggers, DroppedTriggersAndTablesTakeTheirDefinitions) {
     EXPECT_EQ(Scalar("select instrig from sysobjects where name = 't'"), "0");
     EXPECT_EQ(
         Run("drop trigger tr_t"),
-        "Msg 3701, Level 11, State 1, Line 1\nCannot drop the trigger 'tr_t', because it does "
+        "Msg 3701, Level 11, State 5, Line 1\nCannot drop the trigger 'tr_t', because it does "
         "not exist in the system catalog.\n");
     Ok("create trigger tr_again on t for delete as print 'x'");
     Ok("drop table t");
@@ -110,7 +110,7 @@ TEST_F(EngineTriggers, DefinitionErrors) {
     EXPECT_EQ(Run("create trigger tr_none on nosuch for insert as print 'x'"),
               "Msg 208, Level 16, State 1, Line 1\nInvalid object name 'nosuch'.\n");
     EXPECT_EQ(Run("create trigger tr_t on t for delete as print 'x'"),
-              "Msg 2714, Level 16, State 1, Line 1\nThere is already an object named 'tr_t' in the "
+              "Msg 2714, Level 16, State 6, Line 1\nThere is already an object named 'tr_t' in the "
               "database.\n");
     Ok("alter trigger tr_t on t for delete as print 'deleting'");
     EXPECT_EQ(Run("select instrig, updtrig, deltrig - object_id('tr_t') d from sysobjects where "

@@ -130,11 +130,11 @@ TEST_F(EngineTypes, ConversionAndArithmeticErrors) {
          "column of data type "
          "int.\n"},
         {"select convert(float, 'abc')",
-         "Msg 8114, Level 16, State 1, Line 1\nError converting data type varchar to float.\n"},
+         "Msg 8114, Level 16, State 5, Line 1\nError converting data type varchar to float.\n"},
         {"select convert(numeric(5,2), 'x')",
-         "Msg 8114, Level 16, State 1, Line 1\nError converting data type varchar to numeric.\n"},
+         "Msg 8114, Level 16, State 5, Line 1\nError converting data type varchar to numeric.\n"},
         {"select convert(numeric(3,1), 123.4)",
-         "Msg 8115, Level 16, State 1, Line 1\nArithmetic overflow error converting numeric to "
+         "Msg 8115, Level 16, State 8, Line 1\nArithmetic overflow error converting numeric to "
          "data type numeric.\n"},
         {"select convert(datetime, 'nonsense')",
          "Msg 241, Level 16, State 1, Line 1\nSyntax error converting datetime from character "
@@ -162,14 +162,15 @@ TEST_F(EngineTypes, ColumnsStoreAsTheirTypesSay) {
               "c\tv\tn\tm\ti\td\tb\n中文字符\tab\t1.01\t2.0000\t255\t2001-12-31 "
               "00:00:00.000\t1\n(1 rows affected)\n");
     EXPECT_EQ(Run("insert t (c) values ('中文字符五')"),
-              "Msg 8152, Level 16, State 1, Line 1\nString or binary data would be truncated.\n");
+              "Msg 8152, Level 16, State 9, Line 1\nString or binary data would be truncated.\nThe "
+              "statement has been terminated.\n");
     EXPECT_EQ(Run("insert t (v) values ('abcd   ')"), "(1 rows affected)\n");
-    EXPECT_EQ(
-        Run("insert t (i) values (256)"),
-        "Msg 220, Level 16, State 1, Line 1\nArithmetic overflow error for data type tinyint.\n");
+    EXPECT_EQ(Run("insert t (i) values (256)"),
+              "Msg 220, Level 16, State 1, Line 1\nArithmetic overflow error for data type "
+              "tinyint.\nThe statement has been terminated.\n");
     EXPECT_EQ(Run("insert t (n) values (10000)"),
-              "Msg 8115, Level 16, State 1, Line 1\nArithmetic overflow error converting int to "
-              "data type numeric.\n");
+              "Msg 8115, Level 16, State 8, Line 1\nArithmetic overflow error converting int to "
+              "data type numeric.\nThe statement has been terminated.\n");
     // A number into a char column is its text; a blank into an int column is 0.
     Ok("create table u (c char(4) null, i int null)");
     Ok("insert u values (12, ' ')");
