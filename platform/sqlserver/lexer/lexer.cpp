@@ -68,6 +68,25 @@ int LineAt(std::string_view s, std::size_t offset) {
     return line;
 }
 
+// A name may be at most 128 characters long.
+void CheckNameLength(std::string_view name, int line) {
+    constexpr std::size_t MaxName = 128;
+    std::size_t characters = 0, prefixEnd = name.size();
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
+        if (++characters > MaxName) {
+            prefixEnd = i;
+            break;
+        }
+    }
+    if (characters <= MaxName) return;
+    throw SqlException(103, 15,
+                       "The identifier that starts with '" +
+                           std::string(name.substr(0, prefixEnd)) +
+                           "' is too long. Maximum length is 128.",
+                       ErrorScope::Batch, line);
+}
+
 }  // namespace
 
 bool IsLiteral(TokenKind kind) {
@@ -185,6 +204,7 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
                 throw SqlException(
                     105, 15, "Unclosed quotation mark before the character string '" + value + "'.",
                     ErrorScope::Batch, startLine);
+            CheckNameLength(value, startLine);
             add(TokenKind::Identifier, std::move(value), start, startLine);
             tokens.back().quoted = true;
             continue;
@@ -234,12 +254,14 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
             bool global = i + 1 < n && s[i + 1] == '@';
             i += global ? 2 : 1;
             while (i < n && IsNameChar(static_cast<unsigned char>(s[i]))) ++i;
+            CheckNameLength(s.substr(start, i - start), startLine);
             add(global ? TokenKind::GlobalVariable : TokenKind::Variable,
                 std::string(s.substr(start, i - start)), start, startLine);
             continue;
         }
         if (IsNameStart(c)) {
             while (i < n && IsNameChar(static_cast<unsigned char>(s[i]))) ++i;
+            CheckNameLength(s.substr(start, i - start), startLine);
             add(TokenKind::Identifier, std::string(s.substr(start, i - start)), start, startLine);
             continue;
         }
