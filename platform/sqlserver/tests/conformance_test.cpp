@@ -9,6 +9,10 @@
 // script or of an expectation are not part of it. Each case runs in a new database of its own,
 // created on a server that all cases of its file share, in a session logged in to that database;
 // "${db}" in the script or the expectation stands for that database's name.
+//
+// conformance/known-failures.txt names the cases the engine does not answer right yet, one
+// test name a line with the reason after a '#'. Such a case is skipped while it fails and fails
+// once it passes, so that the list is kept true.
 
 #include <gtest/gtest.h>
 
@@ -126,6 +130,27 @@ std::vector<SqlCase> AllCases() {
     return all;
 }
 
+// The known failures: test name to reason.
+std::map<std::string, std::string> KnownFailures() {
+    std::map<std::string, std::string> known;
+    std::ifstream in(ConformanceFolder() / "known-failures.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::string reason;
+        if (std::size_t hash = line.find('#'); hash != std::string::npos) {
+            reason = line.substr(hash + 1);
+            line.erase(hash);
+        }
+        auto trim = [](std::string& s) {
+            s.erase(0, s.find_first_not_of(" \t\r"));
+            s.erase(s.find_last_not_of(" \t\r") + 1);
+        };
+        trim(line);
+        trim(reason);
+        if (!line.empty()) known[line] = reason;
+    }
+    return known;
+}
+
 // Shows a text line by line with its ends and tabs visible: padding is what many cases test.
 std::string Visible(const std::string& line) {
     std::string shown;
@@ -188,12 +213,16 @@ std::string WithDatabaseName(std::string text, const std::string& name) {
     return text;
 }
 
+std::string Mismatch(const std::string& where, const std::string& script,
+                     const std::string& expected, const std::string& actual) {
+    return where + "\n  script:\n" + Indented(script) + "  expected (-) and actual (+) text:\n" +
+           Diff(expected, actual);
+}
+
 void ExpectIsqlText(const std::string& where, const std::string& script,
                     const std::string& expected, const std::string& actual) {
     if (actual == expected) return;
-    ADD_FAILURE() << where << "\n  script:\n"
-                  << Indented(script) << "  expected (-) and actual (+) text:\n"
-                  << Diff(expected, actual);
+    ADD_FAILURE() << Mismatch(where, script, expected, actual);
 }
 
 class ConformanceTest : public ::testing::TestWithParam<SqlCase> {
@@ -220,8 +249,16 @@ TEST_P(ConformanceTest, Case) {
     ASSERT_TRUE(c.formatError.empty()) << where << ": " << c.formatError;
     const std::string database = "case" + std::to_string(NextDatabase());
     const std::string script = WithDatabaseName(c.script, database);
-    ExpectIsqlText(where, script, WithDatabaseName(c.expected, database),
-                   RunInNewDatabase(ServerFor(c.file), database, script));
+    const std::string expected = WithDatabaseName(c.expected, database);
+    const std::string actual = RunInNewDatabase(ServerFor(c.file), database, script);
+    static const std::map<std::string, std::string> known = KnownFailures();
+    auto listed = known.find(c.testName);
+    if (listed == known.end()) return ExpectIsqlText(where, script, expected, actual);
+    if (actual == expected)
+        FAIL() << where
+               << ": listed as a known failure but passes: remove it from known-failures.txt";
+    GTEST_SKIP() << "known failure: " << listed->second << "\n"
+                 << Mismatch(where, script, expected, actual);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sql, ConformanceTest, ::testing::ValuesIn(AllCases()),
@@ -232,6 +269,16 @@ INSTANTIATE_TEST_SUITE_P(Sql, ConformanceTest, ::testing::ValuesIn(AllCases()),
 TEST(ConformanceFiles, FolderHoldsCases) {
     ASSERT_TRUE(fs::is_directory(ConformanceFolder())) << ConformanceFolder();
     EXPECT_FALSE(AllCases().empty()) << "no case in " << ConformanceFolder();
+}
+
+// A name in known-failures.txt that is no case would never be checked.
+TEST(ConformanceFiles, KnownFailuresNameCases) {
+    std::map<std::string, bool> names;
+    for (const SqlCase& c : AllCases()) names[c.testName] = true;
+    for (const auto& [name, reason] : KnownFailures()) {
+        EXPECT_TRUE(names.count(name)) << name << " in known-failures.txt is no case";
+        EXPECT_FALSE(reason.empty()) << name << " in known-failures.txt gives no reason";
+    }
 }
 
 // A UNION of many literal members, ordered by the first member's alias: the shape of the
