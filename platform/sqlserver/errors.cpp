@@ -2,8 +2,57 @@
 
 namespace sqlserver {
 
+int SqlException::State() const {
+    if (state_) return state_;
+    switch (number_) {
+        case 137:
+            return 2;
+        case 201:
+        case 213:
+            return 4;
+        case 207:
+        case 242:
+        case 2601:
+            return 3;
+        case 515:
+            return 2;
+        case 2627:
+            return text_.rfind("Violation of UNIQUE KEY", 0) == 0 ? 2 : 1;
+        case 2714:
+            return 6;
+        case 2812:
+            return 62;
+        case 3701:
+            return 5;
+        case 8114:
+            return 5;
+        case 8115:
+            return text_.find("converting expression") != std::string::npos ? 2 : 8;
+        case 8152:
+            return 9;
+        default:
+            return 1;
+    }
+}
+
+bool TerminatesStatement(int number) {
+    switch (number) {
+        case 220:
+        case 515:
+        case 547:
+        case 2601:
+        case 2627:
+        case 8115:
+        case 8152:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void ThrowSyntaxNear(const std::string& near, int line) {
-    throw SqlException(170, 15, "Line " + std::to_string(line) + ": Incorrect syntax near '" + near + "'.",
+    throw SqlException(170, 15,
+                       "Line " + std::to_string(line) + ": Incorrect syntax near '" + near + "'.",
                        ErrorScope::Batch, line);
 }
 

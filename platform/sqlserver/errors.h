@@ -15,7 +15,10 @@ class SqlException : public std::exception {
 public:
     SqlException(int number, int severity, std::string text,
                  ErrorScope scope = ErrorScope::Statement, int line = 0)
-        : number_(number), severity_(severity), text_(std::move(text)), scope_(scope),
+        : number_(number),
+          severity_(severity),
+          text_(std::move(text)),
+          scope_(scope),
           line_(line) {}
     int Number() const noexcept { return number_; }
     int Severity() const noexcept { return severity_; }
@@ -23,6 +26,9 @@ public:
     ErrorScope Scope() const noexcept { return scope_; }
     int Line() const noexcept { return line_; }
     void SetLine(int line) { line_ = line; }
+    // The state SQL Server gives the error where it is raised, unless set.
+    int State() const;
+    void SetState(int state) { state_ = state; }
     const char* what() const noexcept override { return text_.c_str(); }
 
 private:
@@ -31,7 +37,12 @@ private:
     std::string text_;
     ErrorScope scope_;
     int line_;
+    int state_ = 0;
 };
+
+// Whether an error ends its statement with "The statement has been terminated." after it:
+// the errors of a data change that is undone.
+bool TerminatesStatement(int number);
 
 // The errors that more than one stage raises.
 [[noreturn]] void ThrowSyntaxNear(const std::string& near, int line);

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include "platform/sqlserver/admin/commands.h"
 #include "platform/sqlserver/exec/session.h"
 
 namespace sqlserver {
@@ -11,10 +12,14 @@ namespace {
     throw SqlError(Message{18456, 14, 1, 1, "Login failed for user '" + login + "'."});
 }
 
+}  // namespace
+
 std::string HashPassword(const std::string& password) {
-    if (sodium_init() < 0) throw SqlError(Message{17000, 16, 1, 1, "The password hashing library cannot start."});
+    if (sodium_init() < 0)
+        throw SqlError(Message{17000, 16, 1, 1, "The password hashing library cannot start."});
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+    if (crypto_pwhash_str(hash, password.data(), password.size(),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw SqlError(Message{17000, 16, 1, 1, "Out of memory while hashing a password."});
     return hash;
@@ -25,21 +30,31 @@ bool VerifyPassword(const std::string& hash, const std::string& password) {
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
-}  // namespace
-
 SqlError::SqlError(sqlserver::Message message)
     : base::EDatabaseError(message.text), error_(std::move(message)) {}
 
 Session::Session(std::unique_ptr<SessionImpl> impl) : impl_(std::move(impl)) {}
 Session::~Session() = default;
-BatchResult Session::Execute(std::string_view batchText) { return impl_->Execute(batchText); }
-void Session::Cancel() { impl_->Cancel(); }
-std::string Session::CurrentDatabase() const { return impl_->CurrentDatabase(); }
+BatchResult Session::Execute(std::string_view batchText) {
+    return impl_->Execute(batchText);
+}
+void Session::Cancel() {
+    impl_->Cancel();
+}
+std::string Session::CurrentDatabase() const {
+    return impl_->CurrentDatabase();
+}
+
+ProcedureResult Session::CallProcedure(const std::string& name,
+                                       std::vector<ProcArgument> arguments) {
+    return impl_->CallProcedure(name, std::move(arguments));
+}
 
 Server::Server(std::shared_ptr<ServerImpl> impl) : impl_(std::move(impl)) {}
 Server::~Server() = default;
 
-std::unique_ptr<Server> Server::Create(const std::filesystem::path& dataFolder, const std::string& saPassword) {
+std::unique_ptr<Server> Server::Create(const std::filesystem::path& dataFolder,
+                                       const std::string& saPassword) {
     std::error_code ec;
     std::filesystem::create_directories(dataFolder, ec);
     auto impl = std::make_shared<ServerImpl>(dataFolder);
@@ -52,10 +67,13 @@ std::unique_ptr<Server> Server::Create(const std::filesystem::path& dataFolder, 
         RegisterBuiltins(c, nullptr);
         c.Exec("BEGIN");
         CreateSystemTables(c, "master", true);
+        InsertSystemDevices(c, impl->Folder().string());
         std::string now = CurrentDateTimeText();
         Statement& db = c.Prepare(
-            "INSERT INTO master.sysdatabases (name, dbid, sid, mode, status, status2, crdate, reserved, category, "
-            "cmptlevel, filename, version) VALUES (?1, ?2, X'01', 0, 24, 0, ?3, '1900-01-01 00:00:00.000', 0, 70, ?4, 515)");
+            "INSERT INTO master.sysdatabases (name, dbid, sid, mode, status, status2, crdate, "
+            "reserved, category, "
+            "cmptlevel, filename, version) VALUES (?1, ?2, X'01', 0, 24, 0, ?3, '1900-01-01 "
+            "00:00:00.000', 0, 70, ?4, 515)");
         db.Bind(1, std::string("master"));
         db.Bind(2, std::int64_t{1});
         db.Bind(3, now);
@@ -69,10 +87,14 @@ std::unique_ptr<Server> Server::Create(const std::filesystem::path& dataFolder, 
         db.Step();
         db.Reset();
         Statement& login = c.Prepare(
-            "INSERT INTO master.syslogins (sid, status, createdate, updatedate, accdate, totcpu, totio, spacelimit, "
-            "timelimit, resultlimit, name, dbname, password, language, denylogin, hasaccess, isntname, isntgroup, "
-            "isntuser, sysadmin, securityadmin, serveradmin, setupadmin, processadmin, diskadmin, dbcreator, loginname) "
-            "VALUES (X'01', 9, ?1, ?1, ?1, 0, 0, 0, 0, 0, 'sa', 'master', ?2, 'us_english', 0, 1, 0, 0, 0, 1, 1, 1, 1, "
+            "INSERT INTO master.syslogins (sid, status, createdate, updatedate, accdate, totcpu, "
+            "totio, spacelimit, "
+            "timelimit, resultlimit, name, dbname, password, language, denylogin, hasaccess, "
+            "isntname, isntgroup, "
+            "isntuser, sysadmin, securityadmin, serveradmin, setupadmin, processadmin, diskadmin, "
+            "dbcreator, loginname) "
+            "VALUES (X'01', 9, ?1, ?1, ?1, 0, 0, 0, 0, 0, 'sa', 'master', ?2, 'us_english', 0, 1, "
+            "0, 0, 0, 1, 1, 1, 1, "
             "1, 1, 1, 'sa')");
         login.Bind(1, now);
         login.Bind(2, HashPassword(saPassword));
@@ -88,7 +110,8 @@ std::unique_ptr<Server> Server::Create(const std::filesystem::path& dataFolder, 
 std::unique_ptr<Server> Server::Open(const std::filesystem::path& dataFolder) {
     auto impl = std::make_shared<ServerImpl>(dataFolder);
     if (!std::filesystem::exists(impl->MasterFile()))
-        throw SqlError(Message{17113, 16, 1, 1, "The data folder holds no server: " + dataFolder.string()});
+        throw SqlError(
+            Message{17113, 16, 1, 1, "The data folder holds no server: " + dataFolder.string()});
     return std::make_unique<Server>(impl);
 }
 
@@ -99,7 +122,8 @@ std::unique_ptr<Session> Server::Login(const std::string& login, const std::stri
         Connection c;
         RegisterBuiltins(c, nullptr);
         c.Attach(impl_->MasterFile(), "master");
-        Statement& st = c.Prepare("SELECT password, dbname FROM master.syslogins WHERE name = ?1 COLLATE SS");
+        Statement& st =
+            c.Prepare("SELECT password, dbname FROM master.syslogins WHERE name = ?1 COLLATE SS");
         st.Bind(1, login);
         if (!st.Step()) {
             st.Reset();
@@ -117,9 +141,10 @@ std::unique_ptr<Session> Server::Login(const std::string& login, const std::stri
         return std::make_unique<Session>(
             std::make_unique<SessionImpl>(impl_, login, database.empty() ? defaultDb : database));
     } catch (const SqlException& e) {
-        throw SqlError(Message{e.Number(), e.Severity(), 1, 1, e.Text()});
+        throw SqlError(Message{e.Number(), e.Severity(), e.State(), 1, e.Text()});
     } catch (const StorageError& e) {
-        throw SqlError(Message{4060, 11, 1, 1, "Cannot open the server's databases: " + e.Message()});
+        throw SqlError(
+            Message{4060, 11, 1, 1, "Cannot open the server's databases: " + e.Message()});
     }
 }
 

@@ -62,6 +62,20 @@ private:
     sqlserver::Message error_;
 };
 
+// An argument of a procedure call: by name ("@a") or by position (""); an OUTPUT argument
+// takes back the parameter's value when the procedure returns.
+struct ProcArgument {
+    std::string name;
+    Value value;
+    bool output = false;
+};
+
+struct ProcedureResult {
+    BatchResult result;                   // what the procedure produced
+    std::vector<ProcArgument> arguments;  // the arguments, OUTPUT ones with the values returned
+    std::int64_t returnStatus = 0;        // RETURN n, 0 when the procedure returned none
+};
+
 class Server;
 class SessionImpl;
 class ServerImpl;
@@ -72,6 +86,8 @@ public:
     BatchResult Execute(std::string_view batchText);   // one batch, no GO splitting
     void Cancel();                                      // from another thread
     std::string CurrentDatabase() const;
+    // Runs a stored procedure with its arguments, as EXEC does.
+    ProcedureResult CallProcedure(const std::string& name, std::vector<ProcArgument> arguments);
 
     explicit Session(std::unique_ptr<SessionImpl> impl);
     Session(const Session&) = delete;

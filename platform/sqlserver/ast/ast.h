@@ -28,9 +28,31 @@ struct TypeSpec {
 };
 
 enum class ExprKind {
-    Literal, Null, Default, Column, Star, Variable, GlobalVariable,
-    Unary, Binary, Compare, And, Or, Not, IsNull, Like, Between, InList, InSelect,
-    Exists, Subquery, QuantifiedCompare, Case, Function, Cast, Convert,
+    Literal,
+    Null,
+    Default,
+    Column,
+    Star,
+    Variable,
+    GlobalVariable,
+    Unary,
+    Binary,
+    Compare,
+    And,
+    Or,
+    Not,
+    IsNull,
+    Like,
+    Between,
+    InList,
+    InSelect,
+    Exists,
+    Subquery,
+    QuantifiedCompare,
+    Case,
+    Function,
+    Cast,
+    Convert,
 };
 
 struct Expr {
@@ -48,8 +70,8 @@ struct Expr {
     TypeSpec castType;               // CAST, CONVERT
     // Literals.
     int slot = -1;
-    int literalKind = 0;             // a TokenKind
-    std::string text;                // the literal as first parsed
+    int literalKind = 0;  // a TokenKind
+    std::string text;     // the literal as first parsed
 
     explicit Expr(ExprKind k, int l = 1) : kind(k), line(l) {}
     ~Expr();
@@ -58,8 +80,8 @@ struct Expr {
 enum class JoinKind { None, Inner, Left, Right, Full, Cross };
 
 struct TableSource {
-    ObjectName table;                // a table or view
-    std::unique_ptr<Select> derived; // or a derived table
+    ObjectName table;                 // a table or view
+    std::unique_ptr<Select> derived;  // or a derived table
     std::string alias;
     JoinKind join = JoinKind::None;  // how it joins the sources before it
     ExprPtr on;
@@ -72,8 +94,8 @@ struct TableSource {
 
 struct SelectItem {
     ExprPtr expr;
-    std::string alias;      // expr AS alias, alias = expr
-    std::string variable;   // @v = expr
+    std::string alias;     // expr AS alias, alias = expr
+    std::string variable;  // @v = expr
 };
 
 struct OrderItem {
@@ -103,11 +125,53 @@ struct Select {
 };
 
 enum class StmtKind {
-    Select, Insert, Update, Delete, Truncate,
-    CreateTable, AlterTable, DropTable, CreateIndex, DropIndex, CreateView, DropView,
-    CreateDefault, DropDefault, CreateDatabase, DropDatabase, Use,
-    Declare, Set, SetOption, If, While, Block, Break, Continue, Return, Goto, Label,
-    Print, Raiserror, Begin, Commit, Rollback, Save, Waitfor, Execute,
+    Select,
+    Insert,
+    Update,
+    Delete,
+    Truncate,
+    CreateTable,
+    AlterTable,
+    DropTable,
+    CreateIndex,
+    DropIndex,
+    CreateView,
+    DropView,
+    CreateDefault,
+    DropDefault,
+    DropRule,
+    CreateDatabase,
+    DropDatabase,
+    Use,
+    Declare,
+    Set,
+    SetOption,
+    If,
+    While,
+    Block,
+    Break,
+    Continue,
+    Return,
+    Goto,
+    Label,
+    Print,
+    Raiserror,
+    Begin,
+    Commit,
+    Rollback,
+    Save,
+    Waitfor,
+    Execute,
+    CreateProcedure,
+    CreateTrigger,
+    DropProcedure,
+    DropTrigger,
+    DeclareCursor,
+    OpenCursor,
+    FetchCursor,
+    CloseCursor,
+    DeallocateCursor,
+    Admin,  // server administration: admin/statement.h
 };
 
 struct Stmt {
@@ -129,13 +193,14 @@ struct InsertStmt : Stmt {
     std::vector<std::vector<ExprPtr>> values;  // VALUES rows
     std::unique_ptr<Select> select;            // INSERT ... SELECT
     bool defaultValues = false;
+    StmtPtr execute;  // INSERT ... EXEC procedure
     InsertStmt(int l) : Stmt(StmtKind::Insert, l) {}
 };
 
 struct SetClause {
-    std::string variable;     // SET @v = expr, SET @v = col = expr
-    std::string table;        // SET t.c = expr: the qualifier
-    std::string column;       // "" for a plain variable assignment
+    std::string variable;  // SET @v = expr, SET @v = col = expr
+    std::string table;     // SET t.c = expr: the qualifier
+    std::string column;    // "" for a plain variable assignment
     ExprPtr value;
 };
 
@@ -144,6 +209,7 @@ struct UpdateStmt : Stmt {
     std::vector<SetClause> sets;
     std::vector<TableSource> from;
     ExprPtr where;
+    std::string currentOf;  // WHERE CURRENT OF cursor
     UpdateStmt(int l) : Stmt(StmtKind::Update, l) {}
 };
 
@@ -151,6 +217,7 @@ struct DeleteStmt : Stmt {
     ObjectName table;
     std::vector<TableSource> from;
     ExprPtr where;
+    std::string currentOf;  // WHERE CURRENT OF cursor
     DeleteStmt(int l) : Stmt(StmtKind::Delete, l) {}
 };
 
@@ -166,9 +233,9 @@ struct ConstraintDef {
     ConstraintKind kind = ConstraintKind::PrimaryKey;
     bool clustered = false, clusteredGiven = false;
     std::vector<std::string> columns;
-    ExprPtr expr;               // CHECK, DEFAULT
-    std::string exprText;       // its source text
-    std::string forColumn;      // DEFAULT ... FOR column
+    ExprPtr expr;           // CHECK, DEFAULT
+    std::string exprText;   // its source text
+    std::string forColumn;  // DEFAULT ... FOR column
     ObjectName refTable;
     std::vector<std::string> refColumns;
 };
@@ -190,11 +257,17 @@ struct CreateTableStmt : Stmt {
 };
 
 struct AlterTableStmt : Stmt {
-    enum class Action { AddColumns, AddConstraints, DropConstraint, AlterColumn, DropColumn } action;
+    enum class Action {
+        AddColumns,
+        AddConstraints,
+        DropConstraint,
+        AlterColumn,
+        DropColumn
+    } action;
     ObjectName table;
-    std::vector<ColumnSpec> columns;          // ADD, ALTER COLUMN
-    std::vector<ConstraintDef> constraints;   // ADD CONSTRAINT
-    std::vector<std::string> names;           // DROP CONSTRAINT / COLUMN
+    std::vector<ColumnSpec> columns;         // ADD, ALTER COLUMN
+    std::vector<ConstraintDef> constraints;  // ADD CONSTRAINT
+    std::vector<std::string> names;          // DROP CONSTRAINT / COLUMN
     AlterTableStmt(int l) : Stmt(StmtKind::AlterTable, l) {}
 };
 
@@ -224,10 +297,11 @@ struct CreateViewStmt : Stmt {
     CreateViewStmt(int l) : Stmt(StmtKind::CreateView, l) {}
 };
 
-struct CreateDefaultStmt : Stmt {
+struct CreateDefaultStmt : Stmt {  // CREATE DEFAULT and CREATE RULE
+    bool rule = false;
     ObjectName name;
     ExprPtr expr;
-    std::string text;
+    std::string text;  // the whole statement, kept in syscomments
     CreateDefaultStmt(int l) : Stmt(StmtKind::CreateDefault, l) {}
 };
 
@@ -253,9 +327,9 @@ struct SetStmt : Stmt {  // SET @v = expr
 
 struct SetOptionStmt : Stmt {  // SET NOCOUNT ON, SET ROWCOUNT 10, SET DATEFORMAT ymd
     std::vector<std::string> options;
-    std::string value;   // ON, OFF, or the option's value
-    ExprPtr expr;        // ROWCOUNT n, TEXTSIZE n
-    ObjectName table;    // IDENTITY_INSERT t ON
+    std::string value;  // ON, OFF, or the option's value
+    ExprPtr expr;       // ROWCOUNT n, TEXTSIZE n
+    ObjectName table;   // IDENTITY_INSERT t ON
     SetOptionStmt(int l) : Stmt(StmtKind::SetOption, l) {}
 };
 
@@ -286,6 +360,8 @@ struct SimpleStmt : Stmt {  // BREAK, CONTINUE, RETURN [expr], GOTO label, label
 struct ExecuteStmt : Stmt {  // EXEC [@status =] procedure arguments, EXEC (text)
     std::string statusVariable;
     ObjectName procedure;
+    std::string procedureVariable;  // EXEC @name: the variable that names the procedure
+    int number = 0;                 // procedure;n
     struct Argument {
         std::string name;
         ExprPtr value;

@@ -38,7 +38,8 @@ const TypeEntry kTypes[] = {
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -62,9 +63,9 @@ bool TypeFromName(std::string_view name, TypeKind& kind) {
             return true;
         }
     static const std::pair<const char*, TypeKind> aliases[] = {
-        {"integer", TypeKind::Int},     {"dec", TypeKind::Decimal},
+        {"integer", TypeKind::Int},      {"dec", TypeKind::Decimal},
         {"sysname", TypeKind::NVarChar}, {"double", TypeKind::Float},
-        {"character", TypeKind::Char},  {"timestamp", TypeKind::VarBinary},
+        {"character", TypeKind::Char},   {"timestamp", TypeKind::VarBinary},
     };
     for (const auto& [n, k] : aliases)
         if (EqualNoCase(name, n)) {
@@ -77,33 +78,47 @@ bool TypeFromName(std::string_view name, TypeKind& kind) {
 SqlType CompleteType(TypeKind kind, int length, int precision, int scale, bool lengthGiven,
                      bool precisionGiven) {
     switch (kind) {
-    case TypeKind::Bit: return {kind, 1, 1, 0};
-    case TypeKind::TinyInt: return {kind, 1, 3, 0};
-    case TypeKind::SmallInt: return {kind, 2, 5, 0};
-    case TypeKind::Int: return {kind, 4, 10, 0};
-    case TypeKind::Numeric:
-    case TypeKind::Decimal: {
-        int p = precisionGiven ? precision : 18;
-        int s = precisionGiven ? scale : 0;
-        int len = p <= 9 ? 5 : p <= 19 ? 9 : p <= 28 ? 13 : 17;
-        return {kind, len, p, s};
-    }
-    case TypeKind::Money: return {kind, 8, 19, 4};
-    case TypeKind::SmallMoney: return {kind, 4, 10, 4};
-    case TypeKind::Real: return {kind, 4, 7, 0};
-    case TypeKind::Float: return {kind, 8, 15, 0};
-    case TypeKind::Char:
-    case TypeKind::VarChar:
-    case TypeKind::Binary:
-    case TypeKind::VarBinary: return {kind, lengthGiven ? length : 1, 0, 0};
-    case TypeKind::NChar:
-    case TypeKind::NVarChar: return {kind, lengthGiven ? length * 2 : 2, 0, 0};
-    case TypeKind::Text:
-    case TypeKind::NText:
-    case TypeKind::Image: return {kind, 16, 0, 0};
-    case TypeKind::DateTime: return {kind, 8, 23, 3};
-    case TypeKind::SmallDateTime: return {kind, 4, 16, 0};
-    case TypeKind::Null: return {kind, 0, 0, 0};
+        case TypeKind::Bit:
+            return {kind, 1, 1, 0};
+        case TypeKind::TinyInt:
+            return {kind, 1, 3, 0};
+        case TypeKind::SmallInt:
+            return {kind, 2, 5, 0};
+        case TypeKind::Int:
+            return {kind, 4, 10, 0};
+        case TypeKind::Numeric:
+        case TypeKind::Decimal: {
+            int p = precisionGiven ? precision : 18;
+            int s = precisionGiven ? scale : 0;
+            int len = p <= 9 ? 5 : p <= 19 ? 9 : p <= 28 ? 13 : 17;
+            return {kind, len, p, s};
+        }
+        case TypeKind::Money:
+            return {kind, 8, 19, 4};
+        case TypeKind::SmallMoney:
+            return {kind, 4, 10, 4};
+        case TypeKind::Real:
+            return {kind, 4, 7, 0};
+        case TypeKind::Float:
+            return {kind, 8, 15, 0};
+        case TypeKind::Char:
+        case TypeKind::VarChar:
+        case TypeKind::Binary:
+        case TypeKind::VarBinary:
+            return {kind, lengthGiven ? length : 1, 0, 0};
+        case TypeKind::NChar:
+        case TypeKind::NVarChar:
+            return {kind, lengthGiven ? length * 2 : 2, 0, 0};
+        case TypeKind::Text:
+        case TypeKind::NText:
+        case TypeKind::Image:
+            return {kind, 16, 0, 0};
+        case TypeKind::DateTime:
+            return {kind, 8, 23, 3};
+        case TypeKind::SmallDateTime:
+            return {kind, 4, 16, 0};
+        case TypeKind::Null:
+            return {kind, 0, 0, 0};
     }
     return {kind, length, precision, scale};
 }
@@ -117,7 +132,10 @@ const char* TypeName(TypeKind kind) {
 std::string TypeDisplay(const SqlType& t) {
     std::string s = TypeName(t.kind);
     if (IsText(t.kind) && t.kind != TypeKind::Text && t.kind != TypeKind::NText)
-        s += "(" + std::to_string(t.kind == TypeKind::NChar || t.kind == TypeKind::NVarChar ? t.length / 2 : t.length) + ")";
+        s += "(" +
+             std::to_string(t.kind == TypeKind::NChar || t.kind == TypeKind::NVarChar ? t.length / 2
+                                                                                      : t.length) +
+             ")";
     else if (t.kind == TypeKind::Binary || t.kind == TypeKind::VarBinary)
         s += "(" + std::to_string(t.length) + ")";
     else if (t.kind == TypeKind::Numeric || t.kind == TypeKind::Decimal)
@@ -126,47 +144,78 @@ std::string TypeDisplay(const SqlType& t) {
 }
 
 bool IsInteger(TypeKind k) {
-    return k == TypeKind::Bit || k == TypeKind::TinyInt || k == TypeKind::SmallInt || k == TypeKind::Int;
+    return k == TypeKind::Bit || k == TypeKind::TinyInt || k == TypeKind::SmallInt ||
+           k == TypeKind::Int;
 }
 bool IsExact(TypeKind k) {
-    return k == TypeKind::Numeric || k == TypeKind::Decimal || k == TypeKind::Money || k == TypeKind::SmallMoney;
+    return k == TypeKind::Numeric || k == TypeKind::Decimal || k == TypeKind::Money ||
+           k == TypeKind::SmallMoney;
 }
-bool IsApprox(TypeKind k) { return k == TypeKind::Real || k == TypeKind::Float; }
-bool IsNumber(TypeKind k) { return IsInteger(k) || IsExact(k) || IsApprox(k); }
+bool IsApprox(TypeKind k) {
+    return k == TypeKind::Real || k == TypeKind::Float;
+}
+bool IsNumber(TypeKind k) {
+    return IsInteger(k) || IsExact(k) || IsApprox(k);
+}
 bool IsText(TypeKind k) {
     return k == TypeKind::Char || k == TypeKind::VarChar || k == TypeKind::NChar ||
            k == TypeKind::NVarChar || k == TypeKind::Text || k == TypeKind::NText;
 }
-bool IsFixedText(TypeKind k) { return k == TypeKind::Char || k == TypeKind::NChar; }
-bool IsDate(TypeKind k) { return k == TypeKind::DateTime || k == TypeKind::SmallDateTime; }
+bool IsFixedText(TypeKind k) {
+    return k == TypeKind::Char || k == TypeKind::NChar;
+}
+bool IsDate(TypeKind k) {
+    return k == TypeKind::DateTime || k == TypeKind::SmallDateTime;
+}
 bool IsBinary(TypeKind k) {
     return k == TypeKind::Binary || k == TypeKind::VarBinary || k == TypeKind::Image;
 }
 
 int Precedence(TypeKind k) {
     switch (k) {
-    case TypeKind::DateTime: return 30;
-    case TypeKind::SmallDateTime: return 29;
-    case TypeKind::Float: return 28;
-    case TypeKind::Real: return 27;
-    case TypeKind::Decimal:
-    case TypeKind::Numeric: return 26;
-    case TypeKind::Money: return 25;
-    case TypeKind::SmallMoney: return 24;
-    case TypeKind::Int: return 23;
-    case TypeKind::SmallInt: return 22;
-    case TypeKind::TinyInt: return 21;
-    case TypeKind::Bit: return 20;
-    case TypeKind::NText: return 19;
-    case TypeKind::Text: return 18;
-    case TypeKind::Image: return 17;
-    case TypeKind::NVarChar: return 16;
-    case TypeKind::NChar: return 15;
-    case TypeKind::VarChar: return 14;
-    case TypeKind::Char: return 13;
-    case TypeKind::VarBinary: return 12;
-    case TypeKind::Binary: return 11;
-    case TypeKind::Null: return 0;
+        case TypeKind::DateTime:
+            return 30;
+        case TypeKind::SmallDateTime:
+            return 29;
+        case TypeKind::Float:
+            return 28;
+        case TypeKind::Real:
+            return 27;
+        case TypeKind::Decimal:
+        case TypeKind::Numeric:
+            return 26;
+        case TypeKind::Money:
+            return 25;
+        case TypeKind::SmallMoney:
+            return 24;
+        case TypeKind::Int:
+            return 23;
+        case TypeKind::SmallInt:
+            return 22;
+        case TypeKind::TinyInt:
+            return 21;
+        case TypeKind::Bit:
+            return 20;
+        case TypeKind::NText:
+            return 19;
+        case TypeKind::Text:
+            return 18;
+        case TypeKind::Image:
+            return 17;
+        case TypeKind::NVarChar:
+            return 16;
+        case TypeKind::NChar:
+            return 15;
+        case TypeKind::VarChar:
+            return 14;
+        case TypeKind::Char:
+            return 13;
+        case TypeKind::VarBinary:
+            return 12;
+        case TypeKind::Binary:
+            return 11;
+        case TypeKind::Null:
+            return 0;
     }
     return 0;
 }

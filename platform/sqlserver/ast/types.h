@@ -8,17 +8,32 @@ namespace sqlserver {
 // The data types of the dialect. The order is not the precedence; see Precedence().
 enum class TypeKind {
     Null,
-    Bit, TinyInt, SmallInt, Int,
-    Numeric, Decimal, Money, SmallMoney,
-    Real, Float,
-    Char, VarChar, NChar, NVarChar, Text, NText,
-    DateTime, SmallDateTime,
-    Binary, VarBinary, Image,
+    Bit,
+    TinyInt,
+    SmallInt,
+    Int,
+    Numeric,
+    Decimal,
+    Money,
+    SmallMoney,
+    Real,
+    Float,
+    Char,
+    VarChar,
+    NChar,
+    NVarChar,
+    Text,
+    NText,
+    DateTime,
+    SmallDateTime,
+    Binary,
+    VarBinary,
+    Image,
 };
 
 struct SqlType {
     TypeKind kind = TypeKind::Null;
-    int length = 0;     // bytes for texts and binaries
+    int length = 0;  // bytes for texts and binaries
     int precision = 0;
     int scale = 0;
 
@@ -35,15 +50,15 @@ SqlType CompleteType(TypeKind kind, int length, int precision, int scale, bool l
 const char* TypeName(TypeKind kind);
 std::string TypeDisplay(const SqlType& type);  // "char(8)", "numeric(10,2)"
 
-bool IsInteger(TypeKind k);      // bit, tinyint, smallint, int
-bool IsExact(TypeKind k);        // numeric, decimal, money, smallmoney
-bool IsApprox(TypeKind k);       // real, float
+bool IsInteger(TypeKind k);  // bit, tinyint, smallint, int
+bool IsExact(TypeKind k);    // numeric, decimal, money, smallmoney
+bool IsApprox(TypeKind k);   // real, float
 bool IsNumber(TypeKind k);
-bool IsText(TypeKind k);         // char, varchar, nchar, nvarchar, text, ntext
-bool IsFixedText(TypeKind k);    // char, nchar
+bool IsText(TypeKind k);       // char, varchar, nchar, nvarchar, text, ntext
+bool IsFixedText(TypeKind k);  // char, nchar
 bool IsDate(TypeKind k);
 bool IsBinary(TypeKind k);
-int Precedence(TypeKind k);      // the higher wins an implicit conversion
+int Precedence(TypeKind k);  // the higher wins an implicit conversion
 
 // SQL Server's type numbers for the system tables: xtype and the older type column.
 int XType(TypeKind k);

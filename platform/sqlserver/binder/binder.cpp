@@ -47,7 +47,8 @@ bool ColumnOf(const SourceScope& s, const std::string& name, ResolvedColumn& out
 
 }  // namespace
 
-ResolvedColumn ResolveColumn(const Scope& scope, const ObjectName& qualifier, const std::string& name) {
+ResolvedColumn ResolveColumn(const Scope& scope, const ObjectName& qualifier,
+                             const std::string& name) {
     for (const Scope* sc = &scope; sc; sc = sc->outer) {
         ResolvedColumn found;
         if (!qualifier.name.empty()) {
@@ -63,13 +64,15 @@ ResolvedColumn ResolveColumn(const Scope& scope, const ObjectName& qualifier, co
                 if (++hits == 1) found = r;
             }
         }
-        if (hits > 1) throw SqlException(209, 16, "Ambiguous column name '" + name + "'.", ErrorScope::Batch);
+        if (hits > 1)
+            throw SqlException(209, 16, "Ambiguous column name '" + name + "'.", ErrorScope::Batch);
         if (hits == 1) return found;
     }
     if (!qualifier.name.empty())
         throw SqlException(107, 16,
-                           "The column prefix '" + qualifier.name + "' does not match with a table name or alias name "
-                           "used in the query.",
+                           "The column prefix '" + qualifier.name +
+                               "' does not match with a table name or alias name "
+                               "used in the query.",
                            ErrorScope::Batch);
     ThrowInvalidColumn(name);
 }
@@ -79,13 +82,27 @@ namespace {
 // Precision and scale of a type taken as an exact number.
 void AsExact(const SqlType& t, int& p, int& s) {
     switch (t.kind) {
-    case TypeKind::Bit: p = 1, s = 0; return;
-    case TypeKind::TinyInt: p = 3, s = 0; return;
-    case TypeKind::SmallInt: p = 5, s = 0; return;
-    case TypeKind::Int: p = 10, s = 0; return;
-    case TypeKind::Money: p = 19, s = 4; return;
-    case TypeKind::SmallMoney: p = 10, s = 4; return;
-    default: p = t.precision ? t.precision : 18, s = t.scale; return;
+        case TypeKind::Bit:
+            p = 1, s = 0;
+            return;
+        case TypeKind::TinyInt:
+            p = 3, s = 0;
+            return;
+        case TypeKind::SmallInt:
+            p = 5, s = 0;
+            return;
+        case TypeKind::Int:
+            p = 10, s = 0;
+            return;
+        case TypeKind::Money:
+            p = 19, s = 4;
+            return;
+        case TypeKind::SmallMoney:
+            p = 10, s = 4;
+            return;
+        default:
+            p = t.precision ? t.precision : 18, s = t.scale;
+            return;
     }
 }
 
@@ -114,12 +131,13 @@ SqlType ArithmeticType(const std::string& op, const SqlType& a, const SqlType& b
     }
     bool moneyA = ka == TypeKind::Money || ka == TypeKind::SmallMoney;
     bool moneyB = kb == TypeKind::Money || kb == TypeKind::SmallMoney;
-    if ((moneyA || moneyB) && !(ka == TypeKind::Numeric || ka == TypeKind::Decimal || kb == TypeKind::Numeric ||
-                                kb == TypeKind::Decimal))
+    if ((moneyA || moneyB) && !(ka == TypeKind::Numeric || ka == TypeKind::Decimal ||
+                                kb == TypeKind::Numeric || kb == TypeKind::Decimal))
         return CompleteType(TypeKind::Money, 0, 0, 0, false, false);
     if (IsInteger(ka) && IsInteger(kb)) {
         TypeKind k = Precedence(ka) >= Precedence(kb) ? ka : kb;
-        if (k == TypeKind::Bit || k == TypeKind::TinyInt || k == TypeKind::SmallInt) k = TypeKind::Int;
+        if (k == TypeKind::Bit || k == TypeKind::TinyInt || k == TypeKind::SmallInt)
+            k = TypeKind::Int;
         return CompleteType(k, 0, 0, 0, false, false);
     }
     int p1, s1, p2, s2;
@@ -150,36 +168,44 @@ SqlType CommonType(const SqlType& a, const SqlType& b) {
         int s = std::max(s1, s2);
         return Numeric(std::max(p1 - s1, p2 - s2) + s, s);
     }
-    if ((b.kind == TypeKind::Numeric || b.kind == TypeKind::Decimal) && IsInteger(a.kind)) return CommonType(b, a);
+    if ((b.kind == TypeKind::Numeric || b.kind == TypeKind::Decimal) && IsInteger(a.kind))
+        return CommonType(b, a);
     return Precedence(a.kind) >= Precedence(b.kind) ? a : b;
 }
 
 SqlType LiteralType(int tokenKind, const std::string& text) {
     switch (static_cast<TokenKind>(tokenKind)) {
-    case TokenKind::String: {
-        int len = static_cast<int>(base::GbkLength(text));
-        return MakeType(TypeKind::VarChar, std::max(len, 1));
-    }
-    case TokenKind::Integer: {
-        std::size_t nz = text.find_first_not_of('0');
-        int digits = nz == std::string::npos ? 1 : static_cast<int>(text.size() - nz);
-        if (digits <= 9 || (digits == 10 && text.substr(nz) <= "2147483647"))
-            return CompleteType(TypeKind::Int, 0, 0, 0, false, false);
-        return Numeric(std::max(digits, 1), 0);
-    }
-    case TokenKind::Decimal: {
-        std::size_t dot = text.find('.');
-        int before = static_cast<int>(dot);
-        std::size_t nz = text.find_first_not_of('0');
-        if (nz != std::string::npos && nz < dot) before = static_cast<int>(dot - nz);
-        else before = 0;
-        int after = static_cast<int>(text.size() - dot - 1);
-        return Numeric(std::max(before + after, 1), after);
-    }
-    case TokenKind::Float: return CompleteType(TypeKind::Float, 0, 0, 0, false, false);
-    case TokenKind::Money: return CompleteType(TypeKind::Money, 0, 0, 0, false, false);
-    case TokenKind::Hex: return MakeType(TypeKind::VarBinary, std::max<int>(1, static_cast<int>(text.size() + 1) / 2));
-    default: return MakeType(TypeKind::VarChar, static_cast<int>(text.size()));
+        case TokenKind::String: {
+            int len = static_cast<int>(base::GbkLength(text));
+            return MakeType(TypeKind::VarChar, std::max(len, 1));
+        }
+        case TokenKind::Integer: {
+            std::size_t nz = text.find_first_not_of('0');
+            int digits = nz == std::string::npos ? 1 : static_cast<int>(text.size() - nz);
+            if (digits <= 9 || (digits == 10 && text.substr(nz) <= "2147483647"))
+                return CompleteType(TypeKind::Int, 0, 0, 0, false, false);
+            return Numeric(std::max(digits, 1), 0);
+        }
+        case TokenKind::Decimal: {
+            std::size_t dot = text.find('.');
+            int before = static_cast<int>(dot);
+            std::size_t nz = text.find_first_not_of('0');
+            if (nz != std::string::npos && nz < dot)
+                before = static_cast<int>(dot - nz);
+            else
+                before = 0;
+            int after = static_cast<int>(text.size() - dot - 1);
+            return Numeric(std::max(before + after, 1), after);
+        }
+        case TokenKind::Float:
+            return CompleteType(TypeKind::Float, 0, 0, 0, false, false);
+        case TokenKind::Money:
+            return CompleteType(TypeKind::Money, 0, 0, 0, false, false);
+        case TokenKind::Hex:
+            return MakeType(TypeKind::VarBinary,
+                            std::max<int>(1, static_cast<int>(text.size() + 1) / 2));
+        default:
+            return MakeType(TypeKind::VarChar, static_cast<int>(text.size()));
     }
 }
 

@@ -38,13 +38,15 @@ struct OutputColumn {
     bool nullable = true;
     const ColumnInfo* source = nullptr;  // when the column is a table's column
     int literalSlot = -1;                // a bare text literal: its size is the literal's
+    bool identity = false;               // IDENTITY(type, seed, increment) of a SELECT INTO
+    long long seed = 1;
 };
 
 // One source of a FROM list.
 struct SourceScope {
-    std::string alias;       // what qualifiers match
-    std::string tableName;   // the table's own name (also matches when there is no alias)
-    std::string sqlAlias;    // its name in the storage's SQL
+    std::string alias;      // what qualifiers match
+    std::string tableName;  // the table's own name (also matches when there is no alias)
+    std::string sqlAlias;   // its name in the storage's SQL
     std::shared_ptr<const TableInfo> table;
     std::vector<OutputColumn> columns;  // derived tables
 };
@@ -63,7 +65,8 @@ struct ResolvedColumn {
 };
 
 // Finds a column of the scope (or an outer one); raises 207 or 209 (ambiguous).
-ResolvedColumn ResolveColumn(const Scope& scope, const ObjectName& qualifier, const std::string& name);
+ResolvedColumn ResolveColumn(const Scope& scope, const ObjectName& qualifier,
+                             const std::string& name);
 // Finds the source a qualifier names; nullptr when none does.
 const SourceScope* FindSource(const Scope& scope, const std::string& qualifier);
 

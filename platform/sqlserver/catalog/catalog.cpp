@@ -17,49 +17,86 @@ struct SystemTableDef {
 // The system tables of every database, with SQL Server's object ids.
 const SystemTableDef kDatabaseTables[] = {
     {"sysobjects", 1,
-     "name sysname, id int, xtype char(2), uid smallint, info smallint, status int, base_schema_ver int, "
-     "replinfo int, parent_obj int, crdate datetime, ftcatid smallint, schema_ver int, stats_schema_ver int, "
-     "type char(2), userstat smallint, sysstat smallint, indexdel smallint, refdate datetime, version int, "
+     "name sysname, id int, xtype char(2), uid smallint, info smallint, status int, "
+     "base_schema_ver int, "
+     "replinfo int, parent_obj int, crdate datetime, ftcatid smallint, schema_ver int, "
+     "stats_schema_ver int, "
+     "type char(2), userstat smallint, sysstat smallint, indexdel smallint, refdate datetime, "
+     "version int, "
      "deltrig int, instrig int, updtrig int, seltrig int, category int, cache smallint"},
     {"sysindexes", 2,
-     "id int, status int, first binary(6), indid smallint, root binary(6), minlen smallint, keycnt smallint, "
-     "groupid smallint, dpages int, reserved int, used int, rowcnt int, rowmodctr int, xmaxlen smallint, "
-     "maxirow smallint, OrigFillFactor tinyint, StatVersion tinyint, FirstIAM binary(6), impid smallint, "
-     "lockflags smallint, pgmodctr int, keys varbinary(816), name sysname, statblob image, maxlen int, rows int"},
+     "id int, status int, first binary(6), indid smallint, root binary(6), minlen smallint, keycnt "
+     "smallint, "
+     "groupid smallint, dpages int, reserved int, used int, rowcnt int, rowmodctr int, xmaxlen "
+     "smallint, "
+     "maxirow smallint, OrigFillFactor tinyint, StatVersion tinyint, FirstIAM binary(6), impid "
+     "smallint, "
+     "lockflags smallint, pgmodctr int, keys varbinary(816), name sysname, statblob image, maxlen "
+     "int, rows int"},
     {"syscolumns", 3,
-     "name sysname, id int, xtype tinyint, typestat tinyint, xusertype smallint, length smallint, xprec tinyint, "
-     "xscale tinyint, colid smallint, xoffset smallint, bitpos tinyint, reserved tinyint, colstat smallint, "
-     "cdefault int, domain int, number smallint, colorder smallint, autoval varbinary(255), offset smallint, "
-     "status tinyint, type tinyint, usertype smallint, printfmt varchar(255), prec smallint, scale int, "
+     "name sysname, id int, xtype tinyint, typestat tinyint, xusertype smallint, length smallint, "
+     "xprec tinyint, "
+     "xscale tinyint, colid smallint, xoffset smallint, bitpos tinyint, reserved tinyint, colstat "
+     "smallint, "
+     "cdefault int, domain int, number smallint, colorder smallint, autoval varbinary(255), offset "
+     "smallint, "
+     "status tinyint, type tinyint, usertype smallint, printfmt varchar(255), prec smallint, scale "
+     "int, "
      "iscomputed int, isoutparam int, isnullable int"},
     {"systypes", 4,
-     "name sysname, xtype tinyint, status tinyint, xusertype smallint, length smallint, xprec tinyint, "
-     "xscale tinyint, tdefault int, domain int, uid smallint, reserved smallint, usertype smallint, "
-     "variable bit, allownulls bit, type tinyint, printfmt varchar(255), prec smallint, scale tinyint"},
+     "name sysname, xtype tinyint, status tinyint, xusertype smallint, length smallint, xprec "
+     "tinyint, "
+     "xscale tinyint, tdefault int, domain int, uid smallint, reserved smallint, usertype "
+     "smallint, "
+     "variable bit, allownulls bit, type tinyint, printfmt varchar(255), prec smallint, scale "
+     "tinyint"},
     {"syscomments", 6,
-     "id int, number smallint, colid smallint, status smallint, ctext varbinary(8000), texttype smallint, "
+     "id int, number smallint, colid smallint, status smallint, ctext varbinary(8000), texttype "
+     "smallint, "
      "language smallint, encrypted bit, compressed bit, text nvarchar(4000)"},
     {"sysusers", 10,
-     "uid smallint, status smallint, name sysname, sid varbinary(85), roles varbinary(2048), createdate datetime, "
-     "updatedate datetime, altuid smallint, password varbinary(256), gid smallint, environ varchar(255), "
-     "hasdbaccess int, islogin int, isntname int, isntgroup int, isntuser int, issqluser int, isaliased int, "
+     "uid smallint, status smallint, name sysname, sid varbinary(85), roles varbinary(2048), "
+     "createdate datetime, "
+     "updatedate datetime, altuid smallint, password varbinary(256), gid smallint, environ "
+     "varchar(255), "
+     "hasdbaccess int, islogin int, isntname int, isntgroup int, isntuser int, issqluser int, "
+     "isaliased int, "
      "issqlrole int, isapprole int"},
     {"sysindexkeys", 17, "id int, indid smallint, colid smallint, keyno smallint"},
+    {"sysreferences", 18,
+     "constid int, fkeyid int, rkeyid int, rkeyindid smallint, keycnt smallint, fkeydbid smallint, "
+     "rkeydbid smallint, fkey1 smallint, fkey2 smallint, fkey3 smallint, fkey4 smallint, fkey5 "
+     "smallint, fkey6 smallint, fkey7 smallint, fkey8 smallint, fkey9 smallint, fkey10 smallint, "
+     "fkey11 smallint, fkey12 smallint, fkey13 smallint, fkey14 smallint, fkey15 smallint, fkey16 "
+     "smallint, rkey1 smallint, rkey2 smallint, rkey3 smallint, rkey4 smallint, rkey5 smallint, "
+     "rkey6 smallint, rkey7 smallint, rkey8 smallint, rkey9 smallint, rkey10 smallint, rkey11 "
+     "smallint, rkey12 smallint, rkey13 smallint, rkey14 smallint, rkey15 smallint, rkey16 "
+     "smallint"},
 };
 
 const SystemTableDef kMasterTables[] = {
     {"sysdatabases", 30,
-     "name sysname, dbid smallint, sid varbinary(85), mode smallint, status int, status2 int, crdate datetime, "
-     "reserved datetime, category int, cmptlevel tinyint, filename nvarchar(260), version smallint"},
+     "name sysname, dbid smallint, sid varbinary(85), mode smallint, status int, status2 int, "
+     "crdate datetime, "
+     "reserved datetime, category int, cmptlevel tinyint, filename nvarchar(260), version "
+     "smallint"},
     {"syslogins", 31,
-     "sid varbinary(85), status smallint, createdate datetime, updatedate datetime, accdate datetime, "
-     "totcpu int, totio int, spacelimit int, timelimit int, resultlimit int, name sysname, dbname sysname, "
-     "password sysname, language sysname, denylogin int, hasaccess int, isntname int, isntgroup int, "
-     "isntuser int, sysadmin int, securityadmin int, serveradmin int, setupadmin int, processadmin int, "
+     "sid varbinary(85), status smallint, createdate datetime, updatedate datetime, accdate "
+     "datetime, "
+     "totcpu int, totio int, spacelimit int, timelimit int, resultlimit int, name sysname, dbname "
+     "sysname, "
+     "password sysname, language sysname, denylogin int, hasaccess int, isntname int, isntgroup "
+     "int, "
+     "isntuser int, sysadmin int, securityadmin int, serveradmin int, setupadmin int, processadmin "
+     "int, "
      "diskadmin int, dbcreator int, loginname sysname"},
     {"sysdevices", 32,
-     "name sysname, numbers smallint, low int, high int, status smallint, size int, cntrltype smallint, "
+     "name sysname, numbers smallint, low int, high int, status smallint, size int, cntrltype "
+     "smallint, "
      "phyname nvarchar(260)"},
+    {"sysaltfiles", 33,
+     "fileid smallint, groupid smallint, size int, maxsize int, growth int, status int, perf int, "
+     "dbid smallint, name nvarchar(128), filename nvarchar(260)"},
 };
 
 std::vector<ColumnInfo> ParseColumns(const char* spec) {
@@ -122,11 +159,14 @@ void CreateTableWithRows(Connection& c, const std::string& schema, const SystemT
         sql += QuoteName(cols[i].name) + " " + StorageDeclaration(cols[i]);
     }
     c.Exec(sql + ")");
-    c.Exec("INSERT INTO " + QuoteName(schema) + ".sysobjects (name, id, xtype, uid, info, status, base_schema_ver, "
-           "replinfo, parent_obj, crdate, ftcatid, schema_ver, stats_schema_ver, type, userstat, sysstat, indexdel, "
+    c.Exec("INSERT INTO " + QuoteName(schema) +
+           ".sysobjects (name, id, xtype, uid, info, status, base_schema_ver, "
+           "replinfo, parent_obj, crdate, ftcatid, schema_ver, stats_schema_ver, type, userstat, "
+           "sysstat, indexdel, "
            "refdate, version, deltrig, instrig, updtrig, seltrig, category, cache) VALUES (" +
-           QuoteText(def.name) + ", " + std::to_string(def.id) + ", 'S ', 1, 0, 0, 0, 0, 0, " + QuoteText(now) +
-           ", 0, 0, 0, 'S ', 1, 113, 0, " + QuoteText(now) + ", 0, 0, 0, 0, 0, 2, 0)");
+           QuoteText(def.name) + ", " + std::to_string(def.id) + ", 'S ', 1, 0, 0, 0, 0, 0, " +
+           QuoteText(now) + ", 0, 0, 0, 'S ', 1, 113, 0, " + QuoteText(now) +
+           ", 0, 0, 0, 0, 0, 2, 0)");
     InsertColumns(c, schema, def.id, cols);
 }
 
@@ -159,7 +199,9 @@ const IndexInfo* TableInfo::FindIndex(std::string_view index) const {
     return nullptr;
 }
 
-std::string TableInfo::SqlName() const { return QuoteName(schema) + "." + QuoteName(name); }
+std::string TableInfo::SqlName() const {
+    return QuoteName(schema) + "." + QuoteName(name);
+}
 
 std::string TableInfo::IndexSqlName(std::string_view index) const {
     // Index names are the table's own; the storage keeps one name space per database.
@@ -176,11 +218,16 @@ std::string StorageDeclaration(const ColumnInfo& c) {
     std::string d;
     TypeKind k = c.type.kind;
     if (c.identity) return "INTEGER PRIMARY KEY AUTOINCREMENT";
-    if (IsInteger(k)) d = "INTEGER";
-    else if (IsNumber(k)) d = "REAL";
-    else if (IsText(k)) d = "TEXT COLLATE SS";
-    else if (IsDate(k)) d = "TEXT";
-    else d = "BLOB";
+    if (IsInteger(k))
+        d = "INTEGER";
+    else if (IsNumber(k))
+        d = "REAL";
+    else if (IsText(k))
+        d = "TEXT COLLATE SS";
+    else if (IsDate(k))
+        d = "TEXT";
+    else
+        d = "BLOB";
     if (!c.nullable) d += " NOT NULL";
     return d;
 }
@@ -189,9 +236,53 @@ void DatabaseCatalog::Load(Connection& c) {
     tables_.clear();
     objects_.clear();
     namesById_.clear();
+    Read(c, 0);
+}
+
+void DatabaseCatalog::ReloadObject(Connection& c, std::string_view name) {
+    std::string key = CatalogKey(name);
+    auto old = objects_.find(key);
+    if (old != objects_.end()) {
+        int id = old->second.id;
+        // The references it made leave the tables it referred to.
+        if (auto t = tables_.find(key); t != tables_.end())
+            for (const auto& fk : t->second->foreignKeys) {
+                auto parent = tables_.find(CatalogKey(fk.refTable));
+                if (parent == tables_.end() || parent->second == t->second) continue;
+                auto copy = std::make_shared<TableInfo>(*parent->second);
+                std::erase_if(copy->referencedBy,
+                              [&](const ForeignKeyInfo& r) { return r.id == fk.id; });
+                parent->second = copy;
+            }
+        tables_.erase(key);
+        for (auto it = objects_.begin(); it != objects_.end();) {
+            if (it->second.id == id || it->second.parent == id) {
+                namesById_.erase(it->second.id);
+                it = objects_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    Statement& st =
+        c.Prepare("SELECT id FROM " + QuoteName(schema_) + ".sysobjects WHERE name = ?1");
+    st.Bind(1, std::string(name));
+    int id = st.Step() ? static_cast<int>(IntOf(st.ColumnValue(0))) : 0;
+    st.Reset();
+    if (id) Read(c, id);
+}
+
+void DatabaseCatalog::Read(Connection& c, int only) {
     std::string s = QuoteName(schema_) + ".";
+    // Every query reads either the whole catalog or what belongs to one object.
+    auto bindOnly = [&](Statement& st) {
+        if (only) st.Bind(1, std::int64_t{only});
+    };
+    std::unordered_map<int, std::shared_ptr<TableInfo>> fresh;
     {
-        Statement& st = c.Prepare("SELECT name, id, type, parent_obj FROM " + s + "sysobjects");
+        Statement& st = c.Prepare("SELECT name, id, type, parent_obj FROM " + s + "sysobjects" +
+                                  (only ? " WHERE id = ?1 OR parent_obj = ?1" : ""));
+        bindOnly(st);
         while (st.Step()) {
             ObjectInfo o;
             o.name = TextOf(st.ColumnValue(0));
@@ -206,22 +297,32 @@ void DatabaseCatalog::Load(Connection& c) {
                 t->id = o.id;
                 t->type = o.type;
                 tables_[CatalogKey(o.name)] = t;
+                fresh[o.id] = t;
             }
             namesById_[o.id] = CatalogKey(o.name);
             objects_[CatalogKey(o.name)] = o;
         }
     }
-    std::unordered_map<int, std::shared_ptr<TableInfo>> byId;
-    for (auto& [k, t] : tables_) byId[t->id] = t;
+    // Columns, indexes and checks go to the tables just read; references may reach others.
+    const std::unordered_map<int, std::shared_ptr<TableInfo>>& byId = fresh;
+    std::unordered_map<int, std::shared_ptr<TableInfo>> all;
+    for (auto& [k, t] : tables_) all[t->id] = t;
     std::unordered_map<int, std::string> defaults;
     {
         Statement& st = c.Prepare("SELECT c.id, c.text FROM " + s + "syscomments c JOIN " + s +
-                                  "sysobjects o ON o.id = c.id WHERE o.type IN ('D ', 'D') ORDER BY c.id, c.colid");
-        while (st.Step()) defaults[static_cast<int>(IntOf(st.ColumnValue(0)))] += TextOf(st.ColumnValue(1));
+                                  "sysobjects o ON o.id = c.id WHERE o.type IN ('D ', 'D')" +
+                                  (only ? " AND (o.id = ?1 OR o.parent_obj = ?1)" : "") +
+                                  " ORDER BY c.id, c.colid");
+        bindOnly(st);
+        while (st.Step())
+            defaults[static_cast<int>(IntOf(st.ColumnValue(0)))] += TextOf(st.ColumnValue(1));
     }
     {
-        Statement& st = c.Prepare("SELECT id, name, colid, xtype, length, xprec, xscale, isnullable, status, cdefault FROM " +
-                                  s + "syscolumns ORDER BY id, colid");
+        Statement& st = c.Prepare(
+            "SELECT id, name, colid, xtype, length, xprec, xscale, isnullable, status, cdefault, "
+            "usertype FROM " +
+            s + "syscolumns" + (only ? " WHERE id = ?1" : "") + " ORDER BY id, colid");
+        bindOnly(st);
         while (st.Step()) {
             auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
             if (it == byId.end()) continue;
@@ -230,10 +331,13 @@ void DatabaseCatalog::Load(Connection& c) {
             col.colid = static_cast<int>(IntOf(st.ColumnValue(2)));
             TypeKind kind = KindFromXType(static_cast<int>(IntOf(st.ColumnValue(3))));
             col.type = MakeType(kind, static_cast<int>(IntOf(st.ColumnValue(4))),
-                                static_cast<int>(IntOf(st.ColumnValue(5))), static_cast<int>(IntOf(st.ColumnValue(6))));
+                                static_cast<int>(IntOf(st.ColumnValue(5))),
+                                static_cast<int>(IntOf(st.ColumnValue(6))));
             col.nullable = IntOf(st.ColumnValue(7)) != 0;
             col.identity = (IntOf(st.ColumnValue(8)) & 0x80) != 0;
             col.defaultId = static_cast<int>(IntOf(st.ColumnValue(9)));
+            if (IntOf(st.ColumnValue(10)) >= 100)
+                col.userType = static_cast<int>(IntOf(st.ColumnValue(10)));
             if (col.defaultId) {
                 auto d = defaults.find(col.defaultId);
                 if (d != defaults.end()) col.defaultText = d->second;
@@ -242,7 +346,10 @@ void DatabaseCatalog::Load(Connection& c) {
         }
     }
     {
-        Statement& st = c.Prepare("SELECT id, indid, name, status FROM " + s + "sysindexes WHERE indid > 0 AND indid < 255 ORDER BY id, indid");
+        Statement& st = c.Prepare("SELECT id, indid, name, status FROM " + s +
+                                  "sysindexes WHERE indid > 0 AND indid < 255" +
+                                  (only ? " AND id = ?1" : "") + " ORDER BY id, indid");
+        bindOnly(st);
         while (st.Step()) {
             auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
             if (it == byId.end()) continue;
@@ -258,7 +365,79 @@ void DatabaseCatalog::Load(Connection& c) {
         }
     }
     {
-        Statement& st = c.Prepare("SELECT id, indid, colid FROM " + s + "sysindexkeys ORDER BY id, indid, keyno");
+        // Check constraints: the condition's text, and for a column constraint its column.
+        Statement& st = c.Prepare(
+            "SELECT o.parent_obj, o.name, o.info, c.text FROM " + s + "sysobjects o JOIN " + s +
+            "syscomments c ON c.id = o.id WHERE o.type IN ('C ', 'C')" +
+            (only ? " AND o.parent_obj = ?1" : "") + " ORDER BY o.id, c.colid");
+        bindOnly(st);
+        while (st.Step()) {
+            auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
+            if (it == byId.end()) continue;
+            std::string name = TextOf(st.ColumnValue(1));
+            auto& checks = it->second->checks;
+            if (!checks.empty() && checks.back().name == name) {
+                checks.back().text += TextOf(st.ColumnValue(3));
+                continue;
+            }
+            CheckInfo ck;
+            ck.name = name;
+            ck.text = TextOf(st.ColumnValue(3));
+            int colid = static_cast<int>(IntOf(st.ColumnValue(2)));
+            for (const auto& col : it->second->columns)
+                if (colid && col.colid == colid) ck.column = col.name;
+            checks.push_back(std::move(ck));
+        }
+    }
+    {
+        // Foreign keys, known to both their tables.
+        std::string keys;
+        for (int i = 1; i <= 16; ++i)
+            keys += ", fkey" + std::to_string(i) + ", rkey" + std::to_string(i);
+        Statement& st =
+            c.Prepare("SELECT constid, fkeyid, rkeyid, keycnt" + keys + " FROM " + s +
+                      "sysreferences" + (only ? " WHERE fkeyid = ?1 OR rkeyid = ?1" : ""));
+        bindOnly(st);
+        while (st.Step()) {
+            int constid = static_cast<int>(IntOf(st.ColumnValue(0)));
+            auto child = all.find(static_cast<int>(IntOf(st.ColumnValue(1))));
+            auto parent = all.find(static_cast<int>(IntOf(st.ColumnValue(2))));
+            auto name = namesById_.find(constid);
+            if (child == all.end() || parent == all.end() || name == namesById_.end()) continue;
+            ForeignKeyInfo fk;
+            fk.name = objects_[name->second].name;
+            fk.id = constid;
+            fk.table = child->second->name;
+            fk.refTable = parent->second->name;
+            int count = static_cast<int>(IntOf(st.ColumnValue(3)));
+            auto columnName = [](const TableInfo& t, std::int64_t colid) {
+                for (const auto& col : t.columns)
+                    if (col.colid == colid) return col.name;
+                return std::string();
+            };
+            for (int k = 0; k < count && k < 16; ++k) {
+                fk.columns.push_back(columnName(*child->second, IntOf(st.ColumnValue(4 + 2 * k))));
+                fk.refColumns.push_back(
+                    columnName(*parent->second, IntOf(st.ColumnValue(5 + 2 * k))));
+            }
+            if (fresh.count(child->first)) child->second->foreignKeys.push_back(fk);
+            if (fresh.count(parent->first)) {
+                parent->second->referencedBy.push_back(fk);
+            } else {
+                // A table not read again learns of the reference in a copy of its own.
+                auto copy = std::make_shared<TableInfo>(*parent->second);
+                std::erase_if(copy->referencedBy,
+                              [&](const ForeignKeyInfo& r) { return r.id == fk.id; });
+                copy->referencedBy.push_back(fk);
+                tables_[CatalogKey(copy->name)] = copy;
+                all[copy->id] = copy;
+            }
+        }
+    }
+    {
+        Statement& st = c.Prepare("SELECT id, indid, colid FROM " + s + "sysindexkeys" +
+                                  (only ? " WHERE id = ?1" : "") + " ORDER BY id, indid, keyno");
+        bindOnly(st);
         while (st.Step()) {
             auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
             if (it == byId.end()) continue;
@@ -293,7 +472,9 @@ std::shared_ptr<const TableInfo> DatabaseCatalog::FindTableById(int id) const {
     return it == namesById_.end() ? nullptr : FindTable(it->second);
 }
 
-std::string CurrentDateTimeText() { return StoreDateTime(Now()); }
+std::string CurrentDateTimeText() {
+    return StoreDateTime(Now());
+}
 
 void CreateSystemTables(Connection& c, const std::string& schema, bool master) {
     std::string now = CurrentDateTimeText();
@@ -323,11 +504,15 @@ void CreateSystemTables(Connection& c, const std::string& schema, bool master) {
         std::string name = def.name;
         if (name == "sysobjects" || name == "syscolumns") {
             std::string now2 = now;
-            c.Exec("INSERT INTO " + QuoteName(schema) + ".sysobjects (name, id, xtype, uid, info, status, base_schema_ver, "
-                   "replinfo, parent_obj, crdate, ftcatid, schema_ver, stats_schema_ver, type, userstat, sysstat, "
-                   "indexdel, refdate, version, deltrig, instrig, updtrig, seltrig, category, cache) VALUES (" +
-                   QuoteText(def.name) + ", " + std::to_string(def.id) + ", 'S ', 1, 0, 0, 0, 0, 0, " +
-                   QuoteText(now2) + ", 0, 0, 0, 'S ', 1, 113, 0, " + QuoteText(now2) + ", 0, 0, 0, 0, 0, 2, 0)");
+            c.Exec("INSERT INTO " + QuoteName(schema) +
+                   ".sysobjects (name, id, xtype, uid, info, status, base_schema_ver, "
+                   "replinfo, parent_obj, crdate, ftcatid, schema_ver, stats_schema_ver, type, "
+                   "userstat, sysstat, "
+                   "indexdel, refdate, version, deltrig, instrig, updtrig, seltrig, category, "
+                   "cache) VALUES (" +
+                   QuoteText(def.name) + ", " + std::to_string(def.id) +
+                   ", 'S ', 1, 0, 0, 0, 0, 0, " + QuoteText(now2) + ", 0, 0, 0, 'S ', 1, 113, 0, " +
+                   QuoteText(now2) + ", 0, 0, 0, 0, 0, 2, 0)");
             InsertColumns(c, schema, def.id, ParseColumns(def.columns));
             continue;
         }
@@ -335,34 +520,53 @@ void CreateSystemTables(Connection& c, const std::string& schema, bool master) {
     }
     if (master)
         for (const auto& def : kMasterTables) CreateTableWithRows(c, schema, def, now);
+    // The catalog reads one object's rows by these.
+    static const char* const indexes[] = {"\"sysobjects$parent\" ON sysobjects(parent_obj)",
+                                          "\"syscomments$id\" ON syscomments(id, colid)",
+                                          "\"sysindexes$id\" ON sysindexes(id)",
+                                          "\"sysindexkeys$id\" ON sysindexkeys(id)",
+                                          "\"sysreferences$f\" ON sysreferences(fkeyid)",
+                                          "\"sysreferences$r\" ON sysreferences(rkeyid)"};
+    for (const char* ix : indexes) c.Exec("CREATE INDEX " + QuoteName(schema) + "." + ix);
     // The built-in types.
-    static const char* const typeNames[] = {"bit", "tinyint", "smallint", "int", "numeric", "decimal", "money",
-                                            "smallmoney", "real", "float", "char", "varchar", "nchar", "nvarchar",
-                                            "text", "ntext", "datetime", "smalldatetime", "binary", "varbinary",
-                                            "image"};
+    static const char* const typeNames[] = {
+        "bit",        "tinyint", "smallint", "int",           "numeric", "decimal",   "money",
+        "smallmoney", "real",    "float",    "char",          "varchar", "nchar",     "nvarchar",
+        "text",       "ntext",   "datetime", "smalldatetime", "binary",  "varbinary", "image"};
     for (const char* tn : typeNames) {
         TypeKind k;
         TypeFromName(tn, k);
-        SqlType t = CompleteType(k, IsText(k) || IsBinary(k) ? 8000 : 0, 0, 0, IsText(k) || IsBinary(k), false);
-        if (k == TypeKind::Numeric || k == TypeKind::Decimal) t = CompleteType(k, 0, 38, 38, false, true);
-        bool variable = k == TypeKind::VarChar || k == TypeKind::NVarChar || k == TypeKind::VarBinary;
-        c.Exec("INSERT INTO " + QuoteName(schema) + ".systypes (name, xtype, status, xusertype, length, xprec, xscale, "
-               "tdefault, domain, uid, reserved, usertype, variable, allownulls, type, printfmt, prec, scale) VALUES (" +
-               QuoteText(tn) + ", " + std::to_string(XType(k)) + ", 0, " + std::to_string(XType(k)) + ", " +
-               std::to_string(t.length) + ", " + std::to_string(t.precision) + ", " + std::to_string(t.scale) +
-               ", 0, 0, 4, 0, " + std::to_string(UserType(k)) + ", " + (variable ? "1" : "0") + ", 1, " +
+        SqlType t = CompleteType(k, IsText(k) || IsBinary(k) ? 8000 : 0, 0, 0,
+                                 IsText(k) || IsBinary(k), false);
+        if (k == TypeKind::Numeric || k == TypeKind::Decimal)
+            t = CompleteType(k, 0, 38, 38, false, true);
+        bool variable =
+            k == TypeKind::VarChar || k == TypeKind::NVarChar || k == TypeKind::VarBinary;
+        c.Exec("INSERT INTO " + QuoteName(schema) +
+               ".systypes (name, xtype, status, xusertype, length, xprec, xscale, "
+               "tdefault, domain, uid, reserved, usertype, variable, allownulls, type, printfmt, "
+               "prec, scale) VALUES (" +
+               QuoteText(tn) + ", " + std::to_string(XType(k)) + ", 0, " +
+               std::to_string(XType(k)) + ", " + std::to_string(t.length) + ", " +
+               std::to_string(t.precision) + ", " + std::to_string(t.scale) + ", 0, 0, 4, 0, " +
+               std::to_string(UserType(k)) + ", " + (variable ? "1" : "0") + ", 1, " +
                std::to_string(OldType(k, false)) + ", NULL, " + std::to_string(t.precision) + ", " +
                std::to_string(t.scale) + ")");
     }
-    c.Exec("INSERT INTO " + QuoteName(schema) + ".systypes (name, xtype, status, xusertype, length, xprec, xscale, "
-           "tdefault, domain, uid, reserved, usertype, variable, allownulls, type, printfmt, prec, scale) VALUES "
+    c.Exec("INSERT INTO " + QuoteName(schema) +
+           ".systypes (name, xtype, status, xusertype, length, xprec, xscale, "
+           "tdefault, domain, uid, reserved, usertype, variable, allownulls, type, printfmt, prec, "
+           "scale) VALUES "
            "('sysname', 231, 0, 256, 256, 0, 0, 0, 0, 4, 0, 18, 1, 0, 39, NULL, 128, 0)");
     for (auto [uid, name] : {std::pair{0, "public"}, std::pair{1, "dbo"}, std::pair{2, "guest"}}) {
-        c.Exec("INSERT INTO " + QuoteName(schema) + ".sysusers (uid, status, name, createdate, updatedate, altuid, gid, "
-               "hasdbaccess, islogin, isntname, isntgroup, isntuser, issqluser, isaliased, issqlrole, isapprole) VALUES (" +
-               std::to_string(uid) + ", " + (uid == 0 ? "0" : "2") + ", " + QuoteText(name) + ", " + QuoteText(now) +
-               ", " + QuoteText(now) + ", 0, 0, " + (uid == 1 ? "1" : "0") + ", " + (uid == 0 ? "0" : "1") +
-               ", 0, 0, 0, " + (uid == 0 ? "0" : "1") + ", 0, " + (uid == 0 ? "1" : "0") + ", 0)");
+        c.Exec("INSERT INTO " + QuoteName(schema) +
+               ".sysusers (uid, status, name, createdate, updatedate, altuid, gid, "
+               "hasdbaccess, islogin, isntname, isntgroup, isntuser, issqluser, isaliased, "
+               "issqlrole, isapprole) VALUES (" +
+               std::to_string(uid) + ", " + (uid == 0 ? "0" : "2") + ", " + QuoteText(name) + ", " +
+               QuoteText(now) + ", " + QuoteText(now) + ", 0, 0, " + (uid == 1 ? "1" : "0") + ", " +
+               (uid == 0 ? "0" : "1") + ", 0, 0, 0, " + (uid == 0 ? "0" : "1") + ", 0, " +
+               (uid == 0 ? "1" : "0") + ", 0)");
     }
 }
 
@@ -378,12 +582,14 @@ int NextObjectId(Connection& c, const std::string& schema) {
 void InsertObject(Connection& c, const std::string& schema, const ObjectInfo& o, int sysstat) {
     std::string now = CurrentDateTimeText();
     std::string type = o.type.size() == 1 ? o.type + " " : o.type;
-    Statement& st = c.Prepare(
-        "INSERT INTO " + QuoteName(schema) +
-        ".sysobjects (name, id, xtype, uid, info, status, base_schema_ver, replinfo, parent_obj, crdate, ftcatid, "
-        "schema_ver, stats_schema_ver, type, userstat, sysstat, indexdel, refdate, version, deltrig, instrig, "
-        "updtrig, seltrig, category, cache) VALUES (?1, ?2, ?3, 1, 0, 0, 0, 0, ?4, ?5, 0, 0, 0, ?3, ?6, ?7, 0, ?5, "
-        "0, 0, 0, 0, 0, 0, 0)");
+    Statement& st = c.Prepare("INSERT INTO " + QuoteName(schema) +
+                              ".sysobjects (name, id, xtype, uid, info, status, base_schema_ver, "
+                              "replinfo, parent_obj, crdate, ftcatid, "
+                              "schema_ver, stats_schema_ver, type, userstat, sysstat, indexdel, "
+                              "refdate, version, deltrig, instrig, "
+                              "updtrig, seltrig, category, cache) VALUES (?1, ?2, ?3, 1, 0, 0, 0, "
+                              "0, ?4, ?5, 0, 0, 0, ?3, ?6, ?7, 0, ?5, "
+                              "0, 0, 0, 0, 0, 0, 0)");
     st.Bind(1, o.name);
     st.Bind(2, std::int64_t{o.id});
     st.Bind(3, type);
@@ -394,13 +600,16 @@ void InsertObject(Connection& c, const std::string& schema, const ObjectInfo& o,
     st.Step();
 }
 
-void InsertColumns(Connection& c, const std::string& schema, int id, const std::vector<ColumnInfo>& cols) {
-    Statement& st = c.Prepare(
-        "INSERT INTO " + QuoteName(schema) +
-        ".syscolumns (name, id, xtype, typestat, xusertype, length, xprec, xscale, colid, xoffset, bitpos, "
-        "reserved, colstat, cdefault, domain, number, colorder, offset, status, type, usertype, prec, scale, "
-        "iscomputed, isoutparam, isnullable) VALUES (?1, ?2, ?3, 0, ?3, ?4, ?5, ?6, ?7, 0, 0, 0, 0, ?8, 0, 0, "
-        "0, 0, ?9, ?10, ?11, ?12, ?13, 0, 0, ?14)");
+void InsertColumns(Connection& c, const std::string& schema, int id,
+                   const std::vector<ColumnInfo>& cols) {
+    Statement& st = c.Prepare("INSERT INTO " + QuoteName(schema) +
+                              ".syscolumns (name, id, xtype, typestat, xusertype, length, xprec, "
+                              "xscale, colid, xoffset, bitpos, "
+                              "reserved, colstat, cdefault, domain, number, colorder, offset, "
+                              "status, type, usertype, prec, scale, "
+                              "iscomputed, isoutparam, isnullable) VALUES (?1, ?2, ?3, 0, ?3, ?4, "
+                              "?5, ?6, ?7, 0, 0, 0, 0, ?8, 0, 0, "
+                              "0, 0, ?9, ?10, ?11, ?12, ?13, 0, 0, ?14)");
     for (const auto& col : cols) {
         st.Reset();
         SqlType t = col.type;
@@ -415,23 +624,27 @@ void InsertColumns(Connection& c, const std::string& schema, int id, const std::
         st.Bind(8, std::int64_t{col.defaultId});
         st.Bind(9, std::int64_t{(col.nullable ? 8 : 0) | (col.identity ? 0x80 : 0)});
         st.Bind(10, std::int64_t{OldType(t.kind, col.nullable)});
-        st.Bind(11, std::int64_t{UserType(t.kind)});
-        if (IsText(t.kind) || IsBinary(t.kind)) st.Bind(12, std::int64_t{t.length});
-        else st.Bind(12, std::int64_t{t.precision});
+        st.Bind(11, std::int64_t{col.userType ? col.userType : UserType(t.kind)});
+        if (IsText(t.kind) || IsBinary(t.kind))
+            st.Bind(12, std::int64_t{t.length});
+        else
+            st.Bind(12, std::int64_t{t.precision});
         st.Bind(13, exact ? Value{std::int64_t{t.scale}} : Value{});
         st.Bind(14, std::int64_t{col.nullable ? 1 : 0});
         st.Step();
     }
 }
 
-void InsertIndex(Connection& c, const std::string& schema, int id, const IndexInfo& ix, const TableInfo& table) {
+void InsertIndex(Connection& c, const std::string& schema, int id, const IndexInfo& ix,
+                 const TableInfo& table) {
     int status = (ix.unique ? 2 : 0) | (ix.clustered ? 16 : 0) | (ix.primaryKey ? 2048 : 0) |
                  (ix.uniqueConstraint ? 4096 : 0);
-    Statement& st = c.Prepare("INSERT INTO " + QuoteName(schema) +
-                              ".sysindexes (id, status, indid, minlen, keycnt, groupid, dpages, reserved, used, rowcnt, "
-                              "rowmodctr, xmaxlen, maxirow, OrigFillFactor, StatVersion, impid, lockflags, pgmodctr, "
-                              "name, maxlen, rows) VALUES (?1, ?2, ?3, 0, ?4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?5, "
-                              "8000, 0)");
+    Statement& st = c.Prepare(
+        "INSERT INTO " + QuoteName(schema) +
+        ".sysindexes (id, status, indid, minlen, keycnt, groupid, dpages, reserved, used, rowcnt, "
+        "rowmodctr, xmaxlen, maxirow, OrigFillFactor, StatVersion, impid, lockflags, pgmodctr, "
+        "name, maxlen, rows) VALUES (?1, ?2, ?3, 0, ?4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?5, "
+        "8000, 0)");
     st.Bind(1, std::int64_t{id});
     st.Bind(2, std::int64_t{status});
     st.Bind(3, std::int64_t{ix.indid});
@@ -454,14 +667,17 @@ void InsertIndex(Connection& c, const std::string& schema, int id, const IndexIn
 
 void InsertComment(Connection& c, const std::string& schema, int id, const std::string& text) {
     // Long texts go in pieces of 4000 characters, as the server keeps them.
-    Statement& st = c.Prepare("INSERT INTO " + QuoteName(schema) +
-                              ".syscomments (id, number, colid, status, texttype, language, encrypted, compressed, "
-                              "text) VALUES (?1, 0, ?2, 0, 2, 0, 0, 0, ?3)");
+    Statement& st = c.Prepare(
+        "INSERT INTO " + QuoteName(schema) +
+        ".syscomments (id, number, colid, status, texttype, language, encrypted, compressed, "
+        "text) VALUES (?1, 0, ?2, 0, 2, 0, 0, 0, ?3)");
     std::size_t pos = 0;
     int colid = 1;
     do {
         std::size_t len = std::min<std::size_t>(4000, text.size() - pos);
-        while (pos + len < text.size() && len > 0 && (static_cast<unsigned char>(text[pos + len]) & 0xC0) == 0x80) --len;
+        while (pos + len < text.size() && len > 0 &&
+               (static_cast<unsigned char>(text[pos + len]) & 0xC0) == 0x80)
+            --len;
         st.Reset();
         st.Bind(1, std::int64_t{id});
         st.Bind(2, std::int64_t{colid++});
@@ -474,17 +690,19 @@ void InsertComment(Connection& c, const std::string& schema, int id, const std::
 void DeleteObjectRows(Connection& c, const std::string& schema, int id) {
     std::string s = QuoteName(schema) + ".";
     std::string ids = std::to_string(id);
-    c.Exec("DELETE FROM " + s + "syscomments WHERE id IN (SELECT id FROM " + s + "sysobjects WHERE parent_obj = " +
-           ids + ") OR id = " + ids);
+    c.Exec("DELETE FROM " + s + "syscomments WHERE id IN (SELECT id FROM " + s +
+           "sysobjects WHERE parent_obj = " + ids + ") OR id = " + ids);
     c.Exec("DELETE FROM " + s + "sysobjects WHERE parent_obj = " + ids + " OR id = " + ids);
     c.Exec("DELETE FROM " + s + "syscolumns WHERE id = " + ids);
     c.Exec("DELETE FROM " + s + "sysindexes WHERE id = " + ids);
     c.Exec("DELETE FROM " + s + "sysindexkeys WHERE id = " + ids);
+    c.Exec("DELETE FROM " + s + "sysreferences WHERE constid = " + ids + " OR fkeyid = " + ids);
 }
 
 void DeleteIndexRows(Connection& c, const std::string& schema, int id, int indid) {
     std::string s = QuoteName(schema) + ".";
-    std::string where = " WHERE id = " + std::to_string(id) + " AND indid = " + std::to_string(indid);
+    std::string where =
+        " WHERE id = " + std::to_string(id) + " AND indid = " + std::to_string(indid);
     c.Exec("DELETE FROM " + s + "sysindexes" + where);
     c.Exec("DELETE FROM " + s + "sysindexkeys" + where);
 }

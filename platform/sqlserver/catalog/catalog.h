@@ -21,6 +21,7 @@ struct ColumnInfo {
     bool nullable = true;
     bool identity = false;
     int colid = 0;
+    int userType = 0;         // the type's number in systypes when it is a user type, else 0
     int defaultId = 0;        // the default object bound to the column, 0 for none
     std::string defaultText;  // its expression text
 };
@@ -32,19 +33,37 @@ struct IndexInfo {
     std::vector<std::string> columns;
 };
 
+struct CheckInfo {
+    std::string name;
+    std::string text;    // the condition's source text
+    std::string column;  // a column constraint's column, "" for a table constraint
+};
+
+struct ForeignKeyInfo {
+    std::string name;
+    int id = 0;
+    std::string table;                 // the referencing table
+    std::vector<std::string> columns;  // its columns
+    std::string refTable;              // the referenced table
+    std::vector<std::string> refColumns;
+};
+
 struct TableInfo {
     std::string database;  // the server's database name ("tempdb" for # tables)
     std::string schema;    // where the storage keeps it
     std::string name;
     int id = 0;
-    std::string type;      // "U", "V", "S"
+    std::string type;  // "U", "V", "S"
     std::vector<ColumnInfo> columns;
     std::vector<IndexInfo> indexes;
+    std::vector<CheckInfo> checks;
+    std::vector<ForeignKeyInfo> foreignKeys;   // this table's references
+    std::vector<ForeignKeyInfo> referencedBy;  // the references to this table
 
     int FindColumn(std::string_view column) const;  // -1 when absent
     const IndexInfo* ClusteredIndex() const;
     const IndexInfo* FindIndex(std::string_view index) const;
-    std::string SqlName() const;     // the storage's qualified name
+    std::string SqlName() const;  // the storage's qualified name
     std::string IndexSqlName(std::string_view index) const;
     bool HasIdentity() const;
 };
@@ -58,11 +77,15 @@ struct ObjectInfo {
 
 class DatabaseCatalog {
 public:
-    DatabaseCatalog(std::string name, std::string schema) : name_(std::move(name)), schema_(std::move(schema)) {}
+    DatabaseCatalog(std::string name, std::string schema)
+        : name_(std::move(name)), schema_(std::move(schema)) {}
     const std::string& Name() const { return name_; }
     const std::string& Schema() const { return schema_; }
 
     void Load(Connection& connection);
+    // Reads one object again (a table with its columns, indexes and constraints), or forgets
+    // it when it is gone: what a DDL statement changed, without reading everything.
+    void ReloadObject(Connection& connection, std::string_view name);
     std::shared_ptr<const TableInfo> FindTable(std::string_view name) const;
     const ObjectInfo* FindObject(std::string_view name) const;
     const ObjectInfo* FindObjectById(int id) const;
@@ -71,6 +94,8 @@ public:
     void SetLoadedVersion(int v) { version_ = v; }
 
 private:
+    void Read(Connection& connection, int only);
+
     std::string name_, schema_;
     int version_ = -1;
     std::unordered_map<std::string, std::shared_ptr<TableInfo>> tables_;
@@ -89,11 +114,14 @@ void CreateSystemTables(Connection& connection, const std::string& schema, bool 
 
 // Writers of catalog rows, for the DDL statements.
 int NextObjectId(Connection& connection, const std::string& schema);
-void InsertObject(Connection& connection, const std::string& schema, const ObjectInfo& object, int sysstat);
-void InsertColumns(Connection& connection, const std::string& schema, int id, const std::vector<ColumnInfo>& columns);
+void InsertObject(Connection& connection, const std::string& schema, const ObjectInfo& object,
+                  int sysstat);
+void InsertColumns(Connection& connection, const std::string& schema, int id,
+                   const std::vector<ColumnInfo>& columns);
 void InsertIndex(Connection& connection, const std::string& schema, int id, const IndexInfo& index,
                  const TableInfo& table);
-void InsertComment(Connection& connection, const std::string& schema, int id, const std::string& text);
+void InsertComment(Connection& connection, const std::string& schema, int id,
+                   const std::string& text);
 void DeleteObjectRows(Connection& connection, const std::string& schema, int id);
 void DeleteIndexRows(Connection& connection, const std::string& schema, int id, int indid);
 // The text of a storage literal of a stored value, for defaults kept in the storage schema.

@@ -1,7 +1,7 @@
 #include "platform/sqlserver/collation/collation.h"
 
-#include <cstdint>
 #include <iconv.h>
+#include <cstdint>
 #include <vector>
 
 namespace sqlserver {
@@ -16,7 +16,8 @@ public:
         if (cd == reinterpret_cast<iconv_t>(-1)) return;
         for (std::uint32_t cp = 0x80; cp < 0x10000; ++cp) {
             if (cp >= 0xD800 && cp < 0xE000) continue;
-            unsigned char in[4] = {static_cast<unsigned char>(cp), static_cast<unsigned char>(cp >> 8), 0, 0};
+            unsigned char in[4] = {static_cast<unsigned char>(cp),
+                                   static_cast<unsigned char>(cp >> 8), 0, 0};
             unsigned char out[8];
             char* src = reinterpret_cast<char*>(in);
             char* dst = reinterpret_cast<char*>(out);
@@ -42,10 +43,15 @@ const GbkTable& Table() {
 // Decodes the character at s[i] and advances i; a stray byte stands for itself.
 std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+    std::size_t len = c < 0x80             ? 1
+                      : (c & 0xE0) == 0xC0 ? 2
+                      : (c & 0xF0) == 0xE0 ? 3
+                      : (c & 0xF8) == 0xF0 ? 4
+                                           : 1;
     if (i + len > s.size()) len = 1;
     std::uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (std::size_t k = 1; k < len; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     i += len;
     return cp;
 }
@@ -144,15 +150,18 @@ std::vector<PatternItem> ParsePattern(std::string_view p, int escape) {
 
 bool Matches(const PatternItem& item, std::uint32_t key) {
     switch (item.kind) {
-    case PatternItem::Any: return true;
-    case PatternItem::Char: return item.key == key;
-    case PatternItem::Set: {
-        bool in = false;
-        for (const auto& [lo, hi] : item.ranges)
-            if (key >= lo && key <= hi) in = true;
-        return in != item.negated;
-    }
-    case PatternItem::Many: return true;
+        case PatternItem::Any:
+            return true;
+        case PatternItem::Char:
+            return item.key == key;
+        case PatternItem::Set: {
+            bool in = false;
+            for (const auto& [lo, hi] : item.ranges)
+                if (key >= lo && key <= hi) in = true;
+            return in != item.negated;
+        }
+        case PatternItem::Many:
+            return true;
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/sqlserver/admin/usertypes.h"
 #include "platform/sqlserver/exec/session.h"
 #include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/parser/parser.h"
@@ -17,7 +18,8 @@ std::string Hex8(int id) {
 }
 
 [[noreturn]] void ObjectExists(const std::string& name) {
-    throw SqlException(2714, 16, "There is already an object named '" + name + "' in the database.");
+    throw SqlException(2714, 16,
+                       "There is already an object named '" + name + "' in the database.");
 }
 
 std::string Parenthesized(const std::string& text) {
@@ -25,24 +27,31 @@ std::string Parenthesized(const std::string& text) {
     return "(" + text + ")";
 }
 
-ColumnInfo ColumnFromSpec(const ColumnSpec& spec, int colid, bool defaultNullable) {
-    if (!spec.type.known)
+ColumnInfo ColumnFromSpec(const ColumnSpec& spec, int colid, bool defaultNullable,
+                          const std::optional<UserTypeInfo>& user = std::nullopt) {
+    if (!spec.type.known && !user)
         throw SqlException(2715, 16,
-                           "Column or parameter #" + std::to_string(colid) + ": Cannot find data type " + spec.type.name + ".");
+                           "Column or parameter #" + std::to_string(colid) +
+                               ": Cannot find data type " + spec.type.name + ".");
     ColumnInfo c;
     c.name = spec.name;
-    c.type = spec.type.type;
+    c.type = user ? user->type : spec.type.type;
+    c.userType = user ? user->number : 0;
     c.identity = spec.identity;
-    c.nullable = spec.nullGiven ? spec.nullable : defaultNullable;
-    if (c.identity || c.type.kind == TypeKind::Bit) c.nullable = spec.nullGiven && spec.nullable && !c.identity;
+    c.nullable = spec.nullGiven ? spec.nullable : user ? user->allowNulls : defaultNullable;
+    if (c.identity || c.type.kind == TypeKind::Bit)
+        c.nullable = spec.nullGiven && spec.nullable && !c.identity;
     for (const auto& k : spec.constraints)
         if (k.kind == ConstraintKind::PrimaryKey) c.nullable = false;
     c.colid = colid;
-    if (c.identity && !(IsInteger(c.type.kind) || ((c.type.kind == TypeKind::Numeric || c.type.kind == TypeKind::Decimal) &&
-                                                   c.type.scale == 0)))
-        throw SqlException(2749, 16, "Identity column '" + c.name +
-                                         "' must be of data type int, smallint, tinyint, decimal, or numeric with a "
-                                         "scale of 0, and constrained to be nonnullable.");
+    if (c.identity && !(IsInteger(c.type.kind) ||
+                        ((c.type.kind == TypeKind::Numeric || c.type.kind == TypeKind::Decimal) &&
+                         c.type.scale == 0)))
+        throw SqlException(
+            2749, 16,
+            "Identity column '" + c.name +
+                "' must be of data type int, smallint, tinyint, decimal, or numeric with a "
+                "scale of 0, and constrained to be nonnullable.");
     return c;
 }
 
@@ -59,12 +68,126 @@ std::string ZeroLiteral(const SqlType& t) {
 std::string SessionImpl::IndexSql(const TableInfo& table, const IndexInfo& ix) const {
     std::string cols;
     for (const auto& c : ix.columns) cols += (cols.empty() ? "" : ", ") + QuoteName(c);
-    return std::string("CREATE ") + (ix.unique ? "UNIQUE " : "") + "INDEX " + table.IndexSqlName(ix.name) + " ON " +
-           QuoteName(table.name) + " (" + cols + ")";
+    return std::string("CREATE ") + (ix.unique ? "UNIQUE " : "") + "INDEX " +
+           table.IndexSqlName(ix.name) + " ON " + QuoteName(table.name) + " (" + cols + ")";
 }
 
-void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table, const ConstraintDef& c,
-                                const std::string& forColumn) {
+void SessionImpl::CreateCheckTriggers(const TableInfo& table, const CheckInfo& check) {
+    std::vector<Param> none;
+    Translator tr(*this, none, true);
+    Scope scope;
+    SourceScope row;
+    row.table = std::make_shared<TableInfo>(table);
+    row.alias = row.tableName = table.name;
+    row.sqlAlias = "NEW";
+    scope.sources.push_back(row);
+    std::vector<Token> tokens = Tokenize(check.text, false);
+    ExprPtr cond = ParseExpression(check.text, tokens);
+    std::string sql = tr.Condition(*cond, scope);
+    for (const char* verb : {"INSERT", "UPDATE"}) {
+        SqlException error(547, 16,
+                           std::string(verb) + " statement conflicted with " +
+                               (check.column.empty() ? "TABLE" : "COLUMN") + " CHECK constraint '" +
+                               check.name + "'. The conflict occurred in database '" +
+                               table.database + "', table '" + table.name + "'" +
+                               (check.column.empty() ? "" : ", column '" + check.column + "'") +
+                               ".");
+        std::string trigger =
+            QuoteName(table.schema) + "." +
+            QuoteName(CatalogKey(table.name) + "$" + CatalogKey(check.name) + "$" + verb);
+        connection_.Exec("CREATE TRIGGER " + trigger + " BEFORE " + verb + " ON " +
+                         QuoteName(table.name) + " WHEN NOT " + sql +
+                         " BEGIN SELECT RAISE(ABORT, " + QuoteText(EncodeError(error)) + "); END");
+    }
+}
+
+void SessionImpl::DropCheckTriggers(const TableInfo& table, const std::string& check) {
+    for (const char* verb : {"INSERT", "UPDATE"})
+        connection_.Exec("DROP TRIGGER IF EXISTS " + QuoteName(table.schema) + "." +
+                         QuoteName(CatalogKey(table.name) + "$" + CatalogKey(check) + "$" + verb));
+}
+
+namespace {
+
+std::string ForeignKeyMatch(const ForeignKeyInfo& fk, const std::string& parentRow,
+                            const std::string& childRow) {
+    std::string sql;
+    for (std::size_t i = 0; i < fk.columns.size(); ++i)
+        sql += (i ? " AND " : "") + parentRow + "." + QuoteName(fk.refColumns[i]) + " = " +
+               childRow + "." + QuoteName(fk.columns[i]);
+    return sql;
+}
+
+std::string ForeignKeyMessage(const char* verb, const ForeignKeyInfo& fk,
+                              const std::string& database, bool reference) {
+    bool single = fk.columns.size() == 1;
+    const std::string& table = reference ? fk.table : fk.refTable;
+    const std::string& column = reference ? fk.columns.front() : fk.refColumns.front();
+    return std::string(verb) + " statement conflicted with " + (single ? "COLUMN " : "TABLE ") +
+           (reference ? "REFERENCE" : "FOREIGN KEY") + " constraint '" + fk.name +
+           "'. The conflict occurred in " + "database '" + database + "', table '" + table + "'" +
+           (single ? ", column '" + column + "'" : "") + ".";
+}
+
+std::string TriggerName(const std::string& schema, const std::string& table, const std::string& fk,
+                        const char* what) {
+    return QuoteName(schema) + "." +
+           QuoteName(CatalogKey(table) + "$" + CatalogKey(fk) + "$" + what);
+}
+
+}  // namespace
+
+void SessionImpl::CreateReferencingTriggers(const std::string& schema, const std::string& database,
+                                            const ForeignKeyInfo& fk) {
+    std::string notNull, columns;
+    for (std::size_t i = 0; i < fk.columns.size(); ++i) {
+        notNull +=
+            (i ? " AND " : "") + std::string("NEW.") + QuoteName(fk.columns[i]) + " IS NOT NULL";
+        columns += (i ? ", " : "") + QuoteName(fk.columns[i]);
+    }
+    std::string missing = " WHEN " + notNull + " AND NOT EXISTS (SELECT 1 FROM " +
+                          QuoteName(fk.refTable) + " AS \"_p\" WHERE " +
+                          ForeignKeyMatch(fk, "\"_p\"", "NEW") + ")";
+    for (const char* verb : {"INSERT", "UPDATE"}) {
+        SqlException error(547, 16, ForeignKeyMessage(verb, fk, database, false));
+        connection_.Exec(
+            "CREATE TRIGGER " + TriggerName(schema, fk.table, fk.name, verb) + " BEFORE " + verb +
+            (std::string(verb) == "UPDATE" ? " OF " + columns : "") + " ON " + QuoteName(fk.table) +
+            missing + " BEGIN SELECT RAISE(ABORT, " + QuoteText(EncodeError(error)) + "); END");
+    }
+}
+
+void SessionImpl::CreateReferencedTriggers(const std::string& schema, const std::string& database,
+                                           const ForeignKeyInfo& fk) {
+    std::string changed, columns;
+    for (std::size_t i = 0; i < fk.refColumns.size(); ++i) {
+        changed += (i ? " OR " : "") + std::string("NEW.") + QuoteName(fk.refColumns[i]) +
+                   " IS NOT OLD." + QuoteName(fk.refColumns[i]);
+        columns += (i ? ", " : "") + QuoteName(fk.refColumns[i]);
+    }
+    std::string used = "EXISTS (SELECT 1 FROM " + QuoteName(fk.table) + " AS \"_c\" WHERE " +
+                       ForeignKeyMatch(fk, "OLD", "\"_c\"") + ")";
+    SqlException deleted(547, 16, ForeignKeyMessage("DELETE", fk, database, true));
+    connection_.Exec("CREATE TRIGGER " + TriggerName(schema, fk.refTable, fk.name, "DELETE") +
+                     " BEFORE DELETE ON " + QuoteName(fk.refTable) + " WHEN " + used +
+                     " BEGIN SELECT RAISE(ABORT, " + QuoteText(EncodeError(deleted)) + "); END");
+    SqlException updated(547, 16, ForeignKeyMessage("UPDATE", fk, database, true));
+    connection_.Exec("CREATE TRIGGER " + TriggerName(schema, fk.refTable, fk.name, "KEYUPDATE") +
+                     " BEFORE UPDATE OF " + columns + " ON " + QuoteName(fk.refTable) + " WHEN (" +
+                     changed + ") AND " + used + " BEGIN SELECT RAISE(ABORT, " +
+                     QuoteText(EncodeError(updated)) + "); END");
+}
+
+void SessionImpl::DropForeignKeyTriggers(const std::string& schema, const ForeignKeyInfo& fk) {
+    for (const char* verb : {"INSERT", "UPDATE"})
+        connection_.Exec("DROP TRIGGER IF EXISTS " + TriggerName(schema, fk.table, fk.name, verb));
+    for (const char* verb : {"DELETE", "KEYUPDATE"})
+        connection_.Exec("DROP TRIGGER IF EXISTS " +
+                         TriggerName(schema, fk.refTable, fk.name, verb));
+}
+
+void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table,
+                                const ConstraintDef& c, const std::string& forColumn) {
     Connection& conn = connection_;
     const std::string& schema = cat.Schema();
     std::string column = !c.forColumn.empty() ? c.forColumn : forColumn;
@@ -72,120 +195,277 @@ void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table, co
     std::string name = c.name;
     auto checkName = [&]() {
         if (cat.FindObject(name)) ObjectExists(name);
-        Statement& st = conn.Prepare("SELECT 1 FROM " + QuoteName(schema) + ".sysobjects WHERE name = ?1");
+        Statement& st =
+            conn.Prepare("SELECT 1 FROM " + QuoteName(schema) + ".sysobjects WHERE name = ?1");
         st.Bind(1, name);
         bool exists = st.Step();
         st.Reset();
         if (exists) ObjectExists(name);
     };
     switch (c.kind) {
-    case ConstraintKind::PrimaryKey:
-    case ConstraintKind::Unique: {
-        bool pk = c.kind == ConstraintKind::PrimaryKey;
-        if (name.empty()) name = std::string(pk ? "PK__" : "UQ__") + table.name + "__" + Hex8(id);
-        checkName();
-        IndexInfo ix;
-        ix.name = name;
-        ix.unique = true;
-        ix.primaryKey = pk;
-        ix.uniqueConstraint = !pk;
-        ix.clustered = c.clusteredGiven ? c.clustered : pk;
-        for (const auto& col : c.columns) {
-            int i = table.FindColumn(col);
-            if (i < 0)
-                throw SqlException(1911, 16, "Column name '" + col + "' does not exist in the target table.");
-            const ColumnInfo& info = table.columns[static_cast<std::size_t>(i)];
-            if (pk && info.nullable)
-                throw SqlException(8111, 16, "Cannot define PRIMARY KEY constraint on nullable column in table '" +
-                                                 table.name + "'.");
-            ix.columns.push_back(info.name);
+        case ConstraintKind::PrimaryKey:
+        case ConstraintKind::Unique: {
+            bool pk = c.kind == ConstraintKind::PrimaryKey;
+            if (name.empty())
+                name = std::string(pk ? "PK__" : "UQ__") + table.name + "__" + Hex8(id);
+            checkName();
+            IndexInfo ix;
+            ix.name = name;
+            ix.unique = true;
+            ix.primaryKey = pk;
+            ix.uniqueConstraint = !pk;
+            ix.clustered = c.clusteredGiven ? c.clustered : pk;
+            for (const auto& col : c.columns) {
+                int i = table.FindColumn(col);
+                if (i < 0)
+                    throw SqlException(
+                        1911, 16, "Column name '" + col + "' does not exist in the target table.");
+                const ColumnInfo& info = table.columns[static_cast<std::size_t>(i)];
+                if (pk && info.nullable)
+                    throw SqlException(
+                        8111, 16,
+                        "Cannot define PRIMARY KEY constraint on nullable column in table '" +
+                            table.name + "'.");
+                ix.columns.push_back(info.name);
+            }
+            int maxIndid = 1;
+            for (const auto& other : table.indexes) {
+                if (pk && other.primaryKey)
+                    throw SqlException(
+                        1779, 16,
+                        "Table '" + table.name + "' already has a primary key defined on it.");
+                if (ix.clustered && other.clustered)
+                    throw SqlException(1902, 16,
+                                       "Cannot create more than one clustered index on table '" +
+                                           table.name + "'. Drop the existing clustered index '" +
+                                           other.name + "' before creating another.");
+                maxIndid = std::max(maxIndid, other.indid);
+            }
+            ix.indid = ix.clustered ? 1 : maxIndid + 1;
+            try {
+                conn.Exec(IndexSql(table, ix));
+            } catch (const StorageError& e) {
+                if (e.IsUnique())
+                    throw SqlException(1505, 16,
+                                       "CREATE UNIQUE INDEX terminated because a duplicate key was "
+                                       "found for index ID " +
+                                           std::to_string(ix.indid) +
+                                           ". Most significant primary key is '" +
+                                           ix.columns.front() + "'.");
+                throw;
+            }
+            InsertObject(conn, schema, {name, id, "K", table.id}, 0);
+            InsertIndex(conn, schema, table.id, ix, table);
+            break;
         }
-        int maxIndid = 1;
-        for (const auto& other : table.indexes) {
-            if (pk && other.primaryKey)
-                throw SqlException(1779, 16, "Table '" + table.name + "' already has a primary key defined on it.");
-            if (ix.clustered && other.clustered)
-                throw SqlException(1902, 16, "Cannot create more than one clustered index on table '" + table.name +
-                                                 "'. Drop the existing clustered index '" + other.name +
-                                                 "' before creating another.");
-            maxIndid = std::max(maxIndid, other.indid);
+        case ConstraintKind::Default: {
+            int i = table.FindColumn(column);
+            if (i < 0) ThrowInvalidColumn(column);
+            const ColumnInfo& col = table.columns[static_cast<std::size_t>(i)];
+            if (col.defaultId)
+                throw SqlException(1781, 16, "Column already has a DEFAULT bound to it.");
+            if (name.empty()) name = "DF__" + table.name + "__" + col.name + "__" + Hex8(id);
+            checkName();
+            InsertObject(conn, schema, {name, id, "D", table.id}, 6);
+            InsertComment(conn, schema, id, Parenthesized(c.exprText));
+            Statement& st =
+                conn.Prepare("UPDATE " + QuoteName(schema) +
+                             ".syscolumns SET cdefault = ?1 WHERE id = ?2 AND colid = ?3");
+            st.Bind(1, std::int64_t{id});
+            st.Bind(2, std::int64_t{table.id});
+            st.Bind(3, std::int64_t{col.colid});
+            st.Step();
+            st.Reset();
+            break;
         }
-        ix.indid = ix.clustered ? 1 : maxIndid + 1;
-        try {
-            conn.Exec(IndexSql(table, ix));
-        } catch (const StorageError& e) {
-            if (e.IsUnique())
-                throw SqlException(1505, 16, "CREATE UNIQUE INDEX terminated because a duplicate key was found for index ID " +
-                                                 std::to_string(ix.indid) + ". Most significant primary key is '" +
-                                                 ix.columns.front() + "'.");
-            throw;
+        case ConstraintKind::Check: {
+            if (name.empty()) name = "CK__" + table.name + "__" + Hex8(id);
+            checkName();
+            CheckInfo check{name, Parenthesized(c.exprText), column};
+            int colid = 0;
+            if (!column.empty()) {
+                int i = table.FindColumn(column);
+                if (i >= 0) colid = table.columns[static_cast<std::size_t>(i)].colid;
+            }
+            // Rows already there must meet the condition.
+            {
+                std::vector<Param> none;
+                Translator tr(*this, none, true);
+                Scope scope;
+                SourceScope self;
+                self.table = std::make_shared<TableInfo>(table);
+                self.alias = self.tableName = self.sqlAlias = table.name;
+                scope.sources.push_back(self);
+                std::vector<Token> tokens = Tokenize(check.text, false);
+                ExprPtr cond = ParseExpression(check.text, tokens);
+                std::string sql = tr.Condition(*cond, scope);
+                Statement& st =
+                    conn.Prepare("SELECT 1 FROM " + table.SqlName() + " AS " +
+                                 QuoteName(table.name) + " WHERE NOT " + sql + " LIMIT 1");
+                bool violated = st.Step();
+                st.Reset();
+                if (violated)
+                    throw SqlException(547, 16,
+                                       "ALTER TABLE statement conflicted with " +
+                                           std::string(column.empty() ? "TABLE" : "COLUMN") +
+                                           " CHECK constraint '" + name +
+                                           "'. The conflict occurred in database '" +
+                                           table.database + "', table '" + table.name + "'" +
+                                           (column.empty() ? "" : ", column '" + column + "'") +
+                                           ".");
+            }
+            InsertObject(conn, schema, {name, id, "C", table.id}, 0);
+            if (colid)
+                conn.Exec("UPDATE " + QuoteName(schema) + ".sysobjects SET info = " +
+                          std::to_string(colid) + " WHERE id = " + std::to_string(id));
+            InsertComment(conn, schema, id, check.text);
+            CreateCheckTriggers(table, check);
+            break;
         }
-        InsertObject(conn, schema, {name, id, "K", table.id}, 0);
-        InsertIndex(conn, schema, table.id, ix, table);
-        break;
-    }
-    case ConstraintKind::Default: {
-        int i = table.FindColumn(column);
-        if (i < 0) ThrowInvalidColumn(column);
-        const ColumnInfo& col = table.columns[static_cast<std::size_t>(i)];
-        if (col.defaultId)
-            throw SqlException(1781, 16, "Column already has a DEFAULT bound to it.");
-        if (name.empty()) name = "DF__" + table.name + "__" + col.name + "__" + Hex8(id);
-        checkName();
-        InsertObject(conn, schema, {name, id, "D", table.id}, 6);
-        InsertComment(conn, schema, id, Parenthesized(c.exprText));
-        Statement& st = conn.Prepare("UPDATE " + QuoteName(schema) +
-                                     ".syscolumns SET cdefault = ?1 WHERE id = ?2 AND colid = ?3");
-        st.Bind(1, std::int64_t{id});
-        st.Bind(2, std::int64_t{table.id});
-        st.Bind(3, std::int64_t{col.colid});
-        st.Step();
-        st.Reset();
-        break;
-    }
-    case ConstraintKind::Check: {
-        if (name.empty()) name = "CK__" + table.name + "__" + Hex8(id);
-        checkName();
-        InsertObject(conn, schema, {name, id, "C", table.id}, 0);
-        InsertComment(conn, schema, id, Parenthesized(c.exprText));
-        break;
-    }
-    case ConstraintKind::ForeignKey: {
-        if (name.empty()) name = "FK__" + table.name + "__" + Hex8(id);
-        checkName();
-        if (!CatalogFor(c.refTable).FindTable(c.refTable.name) && CatalogKey(c.refTable.name) != CatalogKey(table.name))
-            throw SqlException(1767, 16, "Foreign key '" + name + "' references invalid table '" + c.refTable.name + "'.");
-        InsertObject(conn, schema, {name, id, "F", table.id}, 0);
-        break;
-    }
+        case ConstraintKind::ForeignKey: {
+            if (name.empty()) name = "FK__" + table.name + "__" + Hex8(id);
+            checkName();
+            std::shared_ptr<const TableInfo> found;
+            const TableInfo* parent = &table;
+            if (CatalogKey(c.refTable.name) != CatalogKey(table.name)) {
+                DatabaseCatalog& refCat = CatalogFor(c.refTable);
+                found = refCat.FindTable(c.refTable.name);
+                if (!found || found->type != "U")
+                    throw SqlException(1767, 16,
+                                       "Foreign key '" + name + "' references invalid table '" +
+                                           c.refTable.name + "'.");
+                if (&refCat != &cat)
+                    throw SqlException(
+                        1763, 16,
+                        "Cross-database foreign key references are not supported. Foreign key '" +
+                            c.refTable.Display() + "'.");
+                parent = found.get();
+            }
+            ForeignKeyInfo fk;
+            fk.name = name;
+            fk.id = id;
+            fk.table = table.name;
+            fk.refTable = parent->name;
+            for (const auto& col : c.columns) {
+                int i = table.FindColumn(col);
+                if (i < 0)
+                    throw SqlException(1769, 16,
+                                       "Foreign key '" + name + "' references invalid column '" +
+                                           col + "' in referencing table '" + table.name + "'.");
+                fk.columns.push_back(table.columns[static_cast<std::size_t>(i)].name);
+            }
+            std::vector<std::string> refs = c.refColumns;
+            if (refs.empty())
+                for (const auto& ix : parent->indexes)
+                    if (ix.primaryKey) refs = ix.columns;
+            for (const auto& col : refs) {
+                int i = parent->FindColumn(col);
+                if (i < 0)
+                    throw SqlException(1770, 16,
+                                       "Foreign key '" + name + "' references invalid column '" +
+                                           col + "' in referenced table '" + parent->name + "'.");
+                fk.refColumns.push_back(parent->columns[static_cast<std::size_t>(i)].name);
+            }
+            if (fk.refColumns.size() != fk.columns.size())
+                throw SqlException(8139, 16,
+                                   "Number of referencing columns in foreign key differs from "
+                                   "number of referenced "
+                                   "columns, table '" +
+                                       table.name + "'.");
+            // The referenced columns are a key of their table.
+            bool keyed = false;
+            for (const auto& ix : parent->indexes) {
+                if (!ix.unique || ix.columns.size() != fk.refColumns.size()) continue;
+                bool same = true;
+                for (const auto& col : fk.refColumns) {
+                    bool in = false;
+                    for (const auto& k : ix.columns) in = in || CatalogKey(k) == CatalogKey(col);
+                    same = same && in;
+                }
+                keyed = keyed || same;
+            }
+            if (!keyed)
+                throw SqlException(
+                    1776, 16,
+                    "There are no primary or candidate keys in the referenced table '" +
+                        parent->name +
+                        "' that match the referencing column list in the foreign "
+                        "key '" +
+                        name + "'.");
+            {
+                std::string notNull;
+                for (const auto& col : fk.columns)
+                    notNull += " AND \"_c\"." + QuoteName(col) + " IS NOT NULL";
+                Statement& st =
+                    conn.Prepare("SELECT 1 FROM " + table.SqlName() + " AS \"_c\" WHERE 1" +
+                                 notNull + " AND NOT EXISTS (SELECT 1 FROM " + QuoteName(schema) +
+                                 "." + QuoteName(parent->name) + " AS \"_p\" WHERE " +
+                                 ForeignKeyMatch(fk, "\"_p\"", "\"_c\"") + ") LIMIT 1");
+                bool violated = st.Step();
+                st.Reset();
+                if (violated)
+                    throw SqlException(547, 16,
+                                       ForeignKeyMessage("ALTER TABLE", fk, table.database, false));
+            }
+            InsertObject(conn, schema, {name, id, "F", table.id}, 0);
+            std::string cols = "constid, fkeyid, rkeyid, rkeyindid, keycnt, fkeydbid, rkeydbid";
+            std::string values = std::to_string(id) + ", " + std::to_string(table.id) + ", " +
+                                 std::to_string(parent->id) + ", 1, " +
+                                 std::to_string(fk.columns.size()) + ", 0, 0";
+            for (std::size_t k = 0; k < fk.columns.size() && k < 16; ++k) {
+                cols += ", fkey" + std::to_string(k + 1) + ", rkey" + std::to_string(k + 1);
+                values +=
+                    ", " +
+                    std::to_string(
+                        table.columns[static_cast<std::size_t>(table.FindColumn(fk.columns[k]))]
+                            .colid) +
+                    ", " +
+                    std::to_string(parent
+                                       ->columns[static_cast<std::size_t>(
+                                           parent->FindColumn(fk.refColumns[k]))]
+                                       .colid);
+            }
+            conn.Exec("INSERT INTO " + QuoteName(schema) + ".sysreferences (" + cols +
+                      ") VALUES (" + values + ")");
+            CreateReferencingTriggers(schema, table.database, fk);
+            CreateReferencedTriggers(schema, table.database, fk);
+            break;
+        }
     }
 }
 
-void SessionImpl::CreateTableObjects(DatabaseCatalog& cat, const std::string& name, std::vector<ColumnInfo> columns,
-                                     const std::vector<PendingConstraint>& constraints, long long seed) {
+void SessionImpl::CreateTableObjects(DatabaseCatalog& cat, const std::string& name,
+                                     std::vector<ColumnInfo> columns,
+                                     const std::vector<PendingConstraint>& constraints,
+                                     long long seed) {
     if (cat.FindObject(name)) ObjectExists(name);
     for (std::size_t i = 0; i < columns.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (CatalogKey(columns[i].name) == CatalogKey(columns[j].name))
-                throw SqlException(2705, 16, "Column names in each table must be unique. Column name '" +
-                                                 columns[i].name + "' in table '" + name + "' specified more than once.");
+                throw SqlException(2705, 16,
+                                   "Column names in each table must be unique. Column name '" +
+                                       columns[i].name + "' in table '" + name +
+                                       "' specified more than once.");
     int identities = 0;
     for (const auto& c : columns) identities += c.identity;
     if (identities > 1)
-        throw SqlException(2744, 16, "Multiple identity columns specified for table '" + name +
-                                         "'. Only one identity column per table is allowed.");
+        throw SqlException(2744, 16,
+                           "Multiple identity columns specified for table '" + name +
+                               "'. Only one identity column per table is allowed.");
     const std::string& schema = cat.Schema();
     Atomically([&] {
         int id = NextObjectId(connection_, schema);
         std::string sql = "CREATE TABLE " + QuoteName(schema) + "." + QuoteName(name) + " (";
         for (std::size_t i = 0; i < columns.size(); ++i)
-            sql += (i ? ", " : "") + QuoteName(columns[i].name) + " " + StorageDeclaration(columns[i]);
+            sql +=
+                (i ? ", " : "") + QuoteName(columns[i].name) + " " + StorageDeclaration(columns[i]);
         connection_.Exec(sql + ")");
         InsertObject(connection_, schema, {name, id, "U", 0}, 3);
         InsertColumns(connection_, schema, id, columns);
         if (identities && seed != 1)
-            connection_.Exec("INSERT INTO " + QuoteName(schema) + ".sqlite_sequence (name, seq) VALUES (" +
-                             QuoteText(name) + ", " + std::to_string(seed - 1) + ")");
+            connection_.Exec("INSERT INTO " + QuoteName(schema) +
+                             ".sqlite_sequence (name, seq) VALUES (" + QuoteText(name) + ", " +
+                             std::to_string(seed - 1) + ")");
         TableInfo table;
         table.database = cat.Name();
         table.schema = schema;
@@ -196,7 +476,8 @@ void SessionImpl::CreateTableObjects(DatabaseCatalog& cat, const std::string& na
         for (const auto& pc : constraints) {
             AddConstraint(cat, table, *pc.def, pc.column);
             // Later constraints see the indexes and defaults made before them.
-            if (pc.def->kind == ConstraintKind::PrimaryKey || pc.def->kind == ConstraintKind::Unique) {
+            if (pc.def->kind == ConstraintKind::PrimaryKey ||
+                pc.def->kind == ConstraintKind::Unique) {
                 IndexInfo ix;
                 ix.primaryKey = pc.def->kind == ConstraintKind::PrimaryKey;
                 ix.clustered = pc.def->clusteredGiven ? pc.def->clustered : ix.primaryKey;
@@ -219,7 +500,8 @@ void SessionImpl::ExecCreateTable(const CreateTableStmt& s) {
     // Columns of CREATE TABLE are NOT NULL unless declared NULL, as the server's default is.
     int colid = 1;
     for (const auto& spec : s.columns) {
-        columns.push_back(ColumnFromSpec(spec, colid++, false));
+        columns.push_back(
+            ColumnFromSpec(spec, colid++, false, FindUserType(connection_, cat.Schema(), spec.type)));
         if (spec.identity) seed = spec.seed;
         for (const auto& k : spec.constraints) constraints.push_back({&k, spec.name});
     }
@@ -232,7 +514,7 @@ void SessionImpl::ExecCreateTable(const CreateTableStmt& s) {
     }
     CreateTableObjects(cat, s.table.name, columns, constraints, seed);
     if (s.table.name.rfind("##", 0) == 0) globalTables_.push_back(s.table.name);
-    SchemaChanged(cat);
+    SchemaChanged(cat, s.table.name);
 }
 
 void SessionImpl::ExecSelectInto(const SelectStmt& s) {
@@ -241,31 +523,38 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
     if (cat.FindObject(select.into.name)) ObjectExists(select.into.name);
     std::vector<Param> params;
     Translator tr(*this, params);
-    QuerySql q = tr.Query(select, nullptr);
+    QuerySql q = tr.IntoQuery(select);
     std::vector<ColumnInfo> columns;
+    long long seed = 1;
     for (std::size_t i = 0; i < q.columns.size(); ++i) {
         const OutputColumn& oc = q.columns[i];
         if (oc.name.empty())
-            throw SqlException(1038, 15, "Cannot use empty object or column names. Use a single space if necessary.",
-                               ErrorScope::Batch, s.line);
+            throw SqlException(
+                1038, 15,
+                "Cannot use empty object or column names. Use a single space if necessary.",
+                ErrorScope::Batch, s.line);
         ColumnInfo c;
         c.name = oc.name;
-        c.type = oc.type.kind == TypeKind::Null ? CompleteType(TypeKind::Int, 0, 0, 0, false, false) : oc.type;
-        c.nullable = oc.source ? oc.source->nullable : true;
+        c.type = oc.type.kind == TypeKind::Null ? CompleteType(TypeKind::Int, 0, 0, 0, false, false)
+                                                : oc.type;
+        c.nullable = oc.source ? oc.source->nullable : !oc.identity;
+        c.identity = oc.identity;
+        if (oc.identity) seed = oc.seed;
         c.colid = static_cast<int>(i + 1);
         columns.push_back(c);
     }
     std::int64_t rows = 0;
     Atomically([&] {
-        CreateTableObjects(cat, select.into.name, columns, {}, 1);
+        CreateTableObjects(cat, select.into.name, columns, {}, seed);
         std::string cols, values;
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            cols += (i ? ", " : "") + QuoteName(columns[i].name);
-            values += (i ? ", " : "") + QuoteName(q.columns[i].sqlName);
+            if (columns[i].identity) continue;
+            cols += (cols.empty() ? "" : ", ") + QuoteName(columns[i].name);
+            values += (values.empty() ? "" : ", ") + QuoteName(q.columns[i].sqlName);
         }
         Plan plan;
-        plan.sql = "INSERT INTO " + QuoteName(cat.Schema()) + "." + QuoteName(select.into.name) + " (" + cols + ") SELECT " +
-                   values + " FROM (" + q.sql + ")";
+        plan.sql = "INSERT INTO " + QuoteName(cat.Schema()) + "." + QuoteName(select.into.name) +
+                   " (" + cols + ") SELECT " + values + " FROM (" + q.sql + ")";
         plan.params = params;
         Statement& st = Bind(plan);
         struct Reset {
@@ -276,11 +565,12 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
         rows = connection_.Changes();
     });
     if (select.into.name.rfind("##", 0) == 0) globalTables_.push_back(select.into.name);
-    SchemaChanged(cat);
+    SchemaChanged(cat, select.into.name);
     AddRowCount(rows);
 }
 
-void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table, const std::vector<ColumnInfo>& columns,
+void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table,
+                               const std::vector<ColumnInfo>& columns,
                                const std::vector<int>& sourceOf) {
     const std::string& schema = cat.Schema();
     std::string temp = table.name + "$rebuild";
@@ -307,14 +597,15 @@ void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table, con
     }
     connection_.Exec(sql + ")");
     try {
-        connection_.Exec("INSERT INTO " + QuoteName(schema) + "." + QuoteName(temp) + " (" + cols + ") SELECT " + values +
-                         " FROM " + table.SqlName());
+        connection_.Exec("INSERT INTO " + QuoteName(schema) + "." + QuoteName(temp) + " (" + cols +
+                         ") SELECT " + values + " FROM " + table.SqlName());
     } catch (const StorageError& e) {
         RaiseStorage(e, &table, "UPDATE");
     }
     connection_.Exec("PRAGMA legacy_alter_table = ON");
     connection_.Exec("DROP TABLE " + table.SqlName());
-    connection_.Exec("ALTER TABLE " + QuoteName(schema) + "." + QuoteName(temp) + " RENAME TO " + QuoteName(table.name));
+    connection_.Exec("ALTER TABLE " + QuoteName(schema) + "." + QuoteName(temp) + " RENAME TO " +
+                     QuoteName(table.name));
     connection_.Exec("PRAGMA legacy_alter_table = OFF");
     for (const auto& ix : table.indexes) {
         bool kept = true;
@@ -331,202 +622,269 @@ void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table, con
             }
         }
     }
-    connection_.Exec("DELETE FROM " + QuoteName(schema) + ".syscolumns WHERE id = " + std::to_string(table.id));
+    connection_.Exec("DELETE FROM " + QuoteName(schema) +
+                     ".syscolumns WHERE id = " + std::to_string(table.id));
     InsertColumns(connection_, schema, table.id, columns);
+    TableInfo rebuilt = table;
+    rebuilt.columns = columns;
+    for (const auto& check : table.checks) CreateCheckTriggers(rebuilt, check);
+    for (const auto& fk : table.foreignKeys) {
+        if (CatalogKey(fk.refTable) == CatalogKey(table.name)) continue;
+        CreateReferencingTriggers(schema, table.database, fk);
+    }
+    for (const auto& fk : table.referencedBy) {
+        if (CatalogKey(fk.table) == CatalogKey(table.name)) {
+            CreateReferencingTriggers(schema, table.database, fk);
+            CreateReferencedTriggers(schema, table.database, fk);
+            continue;
+        }
+        CreateReferencedTriggers(schema, table.database, fk);
+    }
 }
 
 void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
     DatabaseCatalog& cat = CatalogFor(s.table);
     auto table = ResolveTable(s.table);
     if (table->type != "U")
-        throw SqlException(4902, 16, "Cannot alter '" + table->name + "' because it is not a table.");
+        throw SqlException(4902, 16,
+                           "Cannot alter '" + table->name + "' because it is not a table.");
     const std::string& schema = cat.Schema();
     using Action = AlterTableStmt::Action;
     switch (s.action) {
-    case Action::AddColumns: {
-        Atomically([&] {
-            TableInfo current = *table;
-            int colid = 0;
-            for (const auto& c : current.columns) colid = std::max(colid, c.colid);
-            for (const auto& spec : s.columns) {
-                if (current.FindColumn(spec.name) >= 0)
-                    throw SqlException(2705, 16, "Column names in each table must be unique. Column name '" + spec.name +
-                                                     "' in table '" + current.name + "' specified more than once.");
-                ColumnInfo c = ColumnFromSpec(spec, ++colid, true);
-                const ConstraintDef* def = nullptr;
-                for (const auto& k : spec.constraints)
-                    if (k.kind == ConstraintKind::Default) def = &k;
-                std::string decl = StorageDeclaration(c);
-                if (c.identity)
-                    throw SqlException(4901, 16, "ALTER TABLE only allows columns to be added that can contain nulls or "
-                                                 "have a DEFAULT definition specified.");
-                if (!c.nullable) {
-                    std::string fill;
-                    if (def) {
-                        // Rows already there take the default's value.
-                        ColumnInfo withDefault = c;
-                        withDefault.defaultText = def->exprText;
-                        std::vector<Param> none;
-                        Translator tr(*this, none, true);
-                        Statement& st = connection_.Prepare("SELECT " + tr.DefaultSql(withDefault));
-                        Value v;
-                        try {
-                            if (st.Step()) v = st.ColumnValue(0);
-                        } catch (const StorageError& e) {
+        case Action::AddColumns: {
+            Atomically([&] {
+                TableInfo current = *table;
+                int colid = 0;
+                for (const auto& c : current.columns) colid = std::max(colid, c.colid);
+                for (const auto& spec : s.columns) {
+                    if (current.FindColumn(spec.name) >= 0)
+                        throw SqlException(
+                            2705, 16,
+                            "Column names in each table must be unique. Column name '" + spec.name +
+                                "' in table '" + current.name + "' specified more than once.");
+                    ColumnInfo c = ColumnFromSpec(spec, ++colid, true,
+                                                  FindUserType(connection_, cat.Schema(), spec.type));
+                    const ConstraintDef* def = nullptr;
+                    for (const auto& k : spec.constraints)
+                        if (k.kind == ConstraintKind::Default) def = &k;
+                    std::string decl = StorageDeclaration(c);
+                    if (c.identity)
+                        throw SqlException(
+                            4901, 16,
+                            "ALTER TABLE only allows columns to be added that can contain nulls or "
+                            "have a DEFAULT definition specified.");
+                    if (!c.nullable) {
+                        std::string fill;
+                        if (def) {
+                            // Rows already there take the default's value.
+                            ColumnInfo withDefault = c;
+                            withDefault.defaultText = def->exprText;
+                            std::vector<Param> none;
+                            Translator tr(*this, none, true);
+                            Statement& st =
+                                connection_.Prepare("SELECT " + tr.DefaultSql(withDefault));
+                            Value v;
+                            try {
+                                if (st.Step()) v = st.ColumnValue(0);
+                            } catch (const StorageError& e) {
+                                st.Reset();
+                                RaiseStorage(e, table.get(), "ALTER TABLE");
+                            }
                             st.Reset();
-                            RaiseStorage(e, table.get(), "ALTER TABLE");
+                            if (auto* t = std::get_if<std::string>(&v))
+                                fill = QuoteText(*t);
+                            else if (auto* i = std::get_if<std::int64_t>(&v))
+                                fill = std::to_string(*i);
+                            else if (auto* d = std::get_if<double>(&v))
+                                fill = FormatFloat15(*d);
+                            else
+                                fill = ZeroLiteral(c.type);
+                        } else {
+                            Statement& st = connection_.Prepare("SELECT 1 FROM " +
+                                                                current.SqlName() + " LIMIT 1");
+                            bool any = st.Step();
+                            st.Reset();
+                            if (any)
+                                throw SqlException(4901, 16,
+                                                   "ALTER TABLE only allows columns to be added "
+                                                   "that can contain nulls or "
+                                                   "have a DEFAULT definition specified.");
+                            fill = ZeroLiteral(c.type);
                         }
-                        st.Reset();
-                        if (auto* t = std::get_if<std::string>(&v)) fill = QuoteText(*t);
-                        else if (auto* i = std::get_if<std::int64_t>(&v)) fill = std::to_string(*i);
-                        else if (auto* d = std::get_if<double>(&v)) fill = FormatFloat15(*d);
-                        else fill = ZeroLiteral(c.type);
-                    } else {
-                        Statement& st = connection_.Prepare("SELECT 1 FROM " + current.SqlName() + " LIMIT 1");
-                        bool any = st.Step();
-                        st.Reset();
-                        if (any)
-                            throw SqlException(4901, 16,
-                                               "ALTER TABLE only allows columns to be added that can contain nulls or "
-                                               "have a DEFAULT definition specified.");
-                        fill = ZeroLiteral(c.type);
+                        decl += " DEFAULT " + fill;
                     }
-                    decl += " DEFAULT " + fill;
+                    connection_.Exec("ALTER TABLE " + current.SqlName() + " ADD COLUMN " +
+                                     QuoteName(c.name) + " " + decl);
+                    InsertColumns(connection_, schema, current.id, {c});
+                    current.columns.push_back(c);
+                    for (const auto& k : spec.constraints)
+                        AddConstraint(cat, current, k, spec.name);
+                    if (def) current.columns.back().defaultId = 1;
                 }
-                connection_.Exec("ALTER TABLE " + current.SqlName() + " ADD COLUMN " + QuoteName(c.name) + " " + decl);
-                InsertColumns(connection_, schema, current.id, {c});
-                current.columns.push_back(c);
-                for (const auto& k : spec.constraints) AddConstraint(cat, current, k, spec.name);
-                if (def) current.columns.back().defaultId = 1;
-            }
-            for (const auto& k : s.constraints) AddConstraint(cat, current, k, "");
-        });
-        break;
-    }
-    case Action::AddConstraints:
-        Atomically([&] {
-            for (const auto& k : s.constraints) {
-                auto fresh = cat.FindTable(table->name);
-                AddConstraint(cat, *table, k, "");
-                Reload(cat);
-                table = ResolveTable(s.table);
-                (void)fresh;
-            }
-        });
-        break;
-    case Action::DropConstraint:
-        Atomically([&] {
-            for (const auto& name : s.names) {
-                const ObjectInfo* o = cat.FindObject(name);
-                if (!o || o->parent != table->id)
-                    throw SqlException(3728, 16, "'" + name + "' is not a constraint.");
-                if (o->type == "K") {
-                    const IndexInfo* ix = table->FindIndex(name);
-                    if (ix) {
-                        connection_.Exec("DROP INDEX " + table->IndexSqlName(ix->name));
-                        DeleteIndexRows(connection_, schema, table->id, ix->indid);
+                for (const auto& k : s.constraints) AddConstraint(cat, current, k, "");
+            });
+            break;
+        }
+        case Action::AddConstraints:
+            Atomically([&] {
+                for (const auto& k : s.constraints) {
+                    AddConstraint(cat, *table, k, "");
+                    // The next constraint sees this one.
+                    cat.ReloadObject(connection_, table->name);
+                    table = ResolveTable(s.table);
+                }
+            });
+            break;
+        case Action::DropConstraint:
+            Atomically([&] {
+                for (const auto& name : s.names) {
+                    const ObjectInfo* o = cat.FindObject(name);
+                    if (!o || o->parent != table->id)
+                        throw SqlException(3728, 16, "'" + name + "' is not a constraint.");
+                    if (o->type == "K") {
+                        const IndexInfo* ix = table->FindIndex(name);
+                        if (ix) {
+                            connection_.Exec("DROP INDEX " + table->IndexSqlName(ix->name));
+                            DeleteIndexRows(connection_, schema, table->id, ix->indid);
+                        }
+                    } else if (o->type == "C") {
+                        DropCheckTriggers(*table, o->name);
+                    } else if (o->type == "F") {
+                        for (const auto& fk : table->foreignKeys)
+                            if (fk.id == o->id) DropForeignKeyTriggers(schema, fk);
+                    } else if (o->type == "D") {
+                        connection_.Exec(
+                            "UPDATE " + QuoteName(schema) +
+                            ".syscolumns SET cdefault = 0 WHERE id = " + std::to_string(table->id) +
+                            " AND cdefault = " + std::to_string(o->id));
                     }
-                } else if (o->type == "D") {
-                    connection_.Exec("UPDATE " + QuoteName(schema) + ".syscolumns SET cdefault = 0 WHERE id = " +
-                                     std::to_string(table->id) + " AND cdefault = " + std::to_string(o->id));
+                    DeleteObjectRows(connection_, schema, o->id);
                 }
-                DeleteObjectRows(connection_, schema, o->id);
-            }
-        });
-        break;
-    case Action::AlterColumn: {
-        const ColumnSpec& spec = s.columns.front();
-        int i = table->FindColumn(spec.name);
-        if (i < 0)
-            throw SqlException(4924, 16, "ALTER TABLE ALTER COLUMN failed because column '" + spec.name +
-                                             "' does not exist in table '" + table->name + "'.");
-        std::vector<ColumnInfo> columns = table->columns;
-        ColumnInfo& c = columns[static_cast<std::size_t>(i)];
-        ColumnInfo changed = ColumnFromSpec(spec, c.colid, true);
-        changed.defaultId = c.defaultId;
-        changed.defaultText = c.defaultText;
-        changed.identity = c.identity;
-        c = changed;
-        std::vector<int> sourceOf;
-        for (std::size_t k = 0; k < columns.size(); ++k) sourceOf.push_back(static_cast<int>(k));
-        Atomically([&] { RebuildTable(cat, *table, columns, sourceOf); });
-        break;
-    }
-    case Action::DropColumn: {
-        std::vector<ColumnInfo> columns;
-        std::vector<int> sourceOf;
-        for (const auto& name : s.names) {
-            int i = table->FindColumn(name);
+            });
+            break;
+        case Action::AlterColumn: {
+            const ColumnSpec& spec = s.columns.front();
+            int i = table->FindColumn(spec.name);
             if (i < 0)
-                throw SqlException(4924, 16, "ALTER TABLE DROP COLUMN failed because column '" + name +
-                                                 "' does not exist in table '" + table->name + "'.");
-            const ColumnInfo& c = table->columns[static_cast<std::size_t>(i)];
-            bool used = c.defaultId != 0;
-            for (const auto& ix : table->indexes)
-                for (const auto& col : ix.columns) used = used || CatalogKey(col) == CatalogKey(name);
-            if (used)
-                throw SqlException(4922, 16, "ALTER TABLE DROP COLUMN " + c.name +
-                                                 " failed because one or more objects access this column.");
+                throw SqlException(4924, 16,
+                                   "ALTER TABLE ALTER COLUMN failed because column '" + spec.name +
+                                       "' does not exist in table '" + table->name + "'.");
+            std::vector<ColumnInfo> columns = table->columns;
+            ColumnInfo& c = columns[static_cast<std::size_t>(i)];
+            ColumnInfo changed =
+                ColumnFromSpec(spec, c.colid, true, FindUserType(connection_, cat.Schema(), spec.type));
+            changed.defaultId = c.defaultId;
+            changed.defaultText = c.defaultText;
+            changed.identity = c.identity;
+            c = changed;
+            std::vector<int> sourceOf;
+            for (std::size_t k = 0; k < columns.size(); ++k)
+                sourceOf.push_back(static_cast<int>(k));
+            Atomically([&] { RebuildTable(cat, *table, columns, sourceOf); });
+            break;
         }
-        int colid = 1;
-        for (std::size_t k = 0; k < table->columns.size(); ++k) {
-            bool dropped = false;
-            for (const auto& name : s.names) dropped = dropped || CatalogKey(name) == CatalogKey(table->columns[k].name);
-            if (dropped) continue;
-            ColumnInfo c = table->columns[k];
-            c.colid = colid++;
-            columns.push_back(c);
-            sourceOf.push_back(static_cast<int>(k));
-        }
-        if (columns.empty())
-            throw SqlException(4923, 16, "ALTER TABLE DROP COLUMN failed because '" + s.names.front() +
-                                             "' is the only data column in table '" + table->name +
-                                             "'. A table must have at least one data column.");
-        Atomically([&] {
-            RebuildTable(cat, *table, columns, sourceOf);
-            // The index keys name columns by number: they follow the new numbering.
-            connection_.Exec("DELETE FROM " + QuoteName(schema) + ".sysindexkeys WHERE id = " + std::to_string(table->id));
-            for (const auto& ix : table->indexes) {
-                Statement& keys = connection_.Prepare("INSERT INTO " + QuoteName(schema) +
-                                                      ".sysindexkeys (id, indid, colid, keyno) VALUES (?1, ?2, ?3, ?4)");
-                int keyno = 1;
-                for (const auto& col : ix.columns) {
-                    for (const auto& nc : columns)
-                        if (CatalogKey(nc.name) == CatalogKey(col)) {
-                            keys.Reset();
-                            keys.Bind(1, std::int64_t{table->id});
-                            keys.Bind(2, std::int64_t{ix.indid});
-                            keys.Bind(3, std::int64_t{nc.colid});
-                            keys.Bind(4, std::int64_t{keyno++});
-                            keys.Step();
-                        }
-                }
-                keys.Reset();
+        case Action::DropColumn: {
+            std::vector<ColumnInfo> columns;
+            std::vector<int> sourceOf;
+            for (const auto& name : s.names) {
+                int i = table->FindColumn(name);
+                if (i < 0)
+                    throw SqlException(4924, 16,
+                                       "ALTER TABLE DROP COLUMN failed because column '" + name +
+                                           "' does not exist in table '" + table->name + "'.");
+                const ColumnInfo& c = table->columns[static_cast<std::size_t>(i)];
+                bool used = c.defaultId != 0;
+                for (const auto& ix : table->indexes)
+                    for (const auto& col : ix.columns)
+                        used = used || CatalogKey(col) == CatalogKey(name);
+                if (used)
+                    throw SqlException(
+                        4922, 16,
+                        "ALTER TABLE DROP COLUMN " + c.name +
+                            " failed because one or more objects access this column.");
             }
-        });
-        break;
+            int colid = 1;
+            for (std::size_t k = 0; k < table->columns.size(); ++k) {
+                bool dropped = false;
+                for (const auto& name : s.names)
+                    dropped = dropped || CatalogKey(name) == CatalogKey(table->columns[k].name);
+                if (dropped) continue;
+                ColumnInfo c = table->columns[k];
+                c.colid = colid++;
+                columns.push_back(c);
+                sourceOf.push_back(static_cast<int>(k));
+            }
+            if (columns.empty())
+                throw SqlException(4923, 16,
+                                   "ALTER TABLE DROP COLUMN failed because '" + s.names.front() +
+                                       "' is the only data column in table '" + table->name +
+                                       "'. A table must have at least one data column.");
+            Atomically([&] {
+                RebuildTable(cat, *table, columns, sourceOf);
+                // The index keys name columns by number: they follow the new numbering.
+                connection_.Exec("DELETE FROM " + QuoteName(schema) +
+                                 ".sysindexkeys WHERE id = " + std::to_string(table->id));
+                for (const auto& ix : table->indexes) {
+                    Statement& keys = connection_.Prepare(
+                        "INSERT INTO " + QuoteName(schema) +
+                        ".sysindexkeys (id, indid, colid, keyno) VALUES (?1, ?2, ?3, ?4)");
+                    int keyno = 1;
+                    for (const auto& col : ix.columns) {
+                        for (const auto& nc : columns)
+                            if (CatalogKey(nc.name) == CatalogKey(col)) {
+                                keys.Reset();
+                                keys.Bind(1, std::int64_t{table->id});
+                                keys.Bind(2, std::int64_t{ix.indid});
+                                keys.Bind(3, std::int64_t{nc.colid});
+                                keys.Bind(4, std::int64_t{keyno++});
+                                keys.Step();
+                            }
+                    }
+                    keys.Reset();
+                }
+            });
+            break;
+        }
     }
-    }
-    SchemaChanged(cat);
+    SchemaChanged(cat, table->name);
 }
 
 void SessionImpl::ExecDrop(const DropStmt& s) {
     for (const auto& n : s.names) {
         DatabaseCatalog& cat = CatalogFor(n);
         const ObjectInfo* o = cat.FindObject(n.name);
-        const char* what = s.kind == StmtKind::DropTable ? "table" : s.kind == StmtKind::DropView ? "view" : "default";
-        const char* type = s.kind == StmtKind::DropTable ? "U" : s.kind == StmtKind::DropView ? "V" : "D";
+        const char* what = s.kind == StmtKind::DropTable  ? "table"
+                           : s.kind == StmtKind::DropView ? "view"
+                           : s.kind == StmtKind::DropRule ? "rule"
+                                                          : "default";
+        const char* type = s.kind == StmtKind::DropTable  ? "U"
+                           : s.kind == StmtKind::DropView ? "V"
+                           : s.kind == StmtKind::DropRule ? "R"
+                                                          : "D";
         if (!o || o->type != type)
             throw SqlException(s.kind == StmtKind::DropTable ? 3701 : 3701, 11,
                                std::string("Cannot drop the ") + what + " '" + n.Display() +
                                    "', because it does not exist in the system catalog.");
         int id = o->id;
+        auto table = cat.FindTable(n.name);
+        if (s.kind == StmtKind::DropTable && table)
+            for (const auto& fk : table->referencedBy)
+                if (CatalogKey(fk.table) != CatalogKey(table->name))
+                    throw SqlException(
+                        3726, 16,
+                        "Could not drop object '" + table->name +
+                            "' because it is referenced by a FOREIGN KEY constraint.");
         Atomically([&] {
-            if (s.kind == StmtKind::DropTable) connection_.Exec("DROP TABLE " + QuoteName(cat.Schema()) + "." + QuoteName(o->name));
-            if (s.kind == StmtKind::DropView) connection_.Exec("DROP VIEW " + QuoteName(cat.Schema()) + "." + QuoteName(o->name));
+            if (s.kind == StmtKind::DropTable && table)
+                for (const auto& fk : table->foreignKeys) DropForeignKeyTriggers(cat.Schema(), fk);
+            if (s.kind == StmtKind::DropTable)
+                connection_.Exec("DROP TABLE " + QuoteName(cat.Schema()) + "." +
+                                 QuoteName(o->name));
+            if (s.kind == StmtKind::DropView)
+                connection_.Exec("DROP VIEW " + QuoteName(cat.Schema()) + "." + QuoteName(o->name));
             DeleteObjectRows(connection_, cat.Schema(), id);
         });
-        SchemaChanged(cat);
+        SchemaChanged(cat, n.name);
     }
 }
 
@@ -534,7 +892,9 @@ void SessionImpl::ExecCreateIndex(const CreateIndexStmt& s) {
     DatabaseCatalog& cat = CatalogFor(s.table);
     auto table = ResolveTable(s.table);
     if (table->FindIndex(s.name))
-        throw SqlException(1913, 16, "There is already an index on table '" + table->name + "' named '" + s.name + "'.");
+        throw SqlException(
+            1913, 16,
+            "There is already an index on table '" + table->name + "' named '" + s.name + "'.");
     IndexInfo ix;
     ix.name = s.name;
     ix.unique = s.unique;
@@ -542,9 +902,10 @@ void SessionImpl::ExecCreateIndex(const CreateIndexStmt& s) {
     int maxIndid = 1;
     for (const auto& other : table->indexes) {
         if (ix.clustered && other.clustered)
-            throw SqlException(1902, 16, "Cannot create more than one clustered index on table '" + table->name +
-                                             "'. Drop the existing clustered index '" + other.name +
-                                             "' before creating another.");
+            throw SqlException(1902, 16,
+                               "Cannot create more than one clustered index on table '" +
+                                   table->name + "'. Drop the existing clustered index '" +
+                                   other.name + "' before creating another.");
         maxIndid = std::max(maxIndid, other.indid);
     }
     ix.indid = ix.clustered ? 1 : maxIndid + 1;
@@ -558,14 +919,17 @@ void SessionImpl::ExecCreateIndex(const CreateIndexStmt& s) {
             connection_.Exec(IndexSql(*table, ix));
         } catch (const StorageError& e) {
             if (e.IsUnique())
-                throw SqlException(1505, 16, "CREATE UNIQUE INDEX terminated because a duplicate key was found for index ID " +
-                                                 std::to_string(ix.indid) + ". Most significant primary key is '" +
-                                                 ix.columns.front() + "'.");
+                throw SqlException(1505, 16,
+                                   "CREATE UNIQUE INDEX terminated because a duplicate key was "
+                                   "found for index ID " +
+                                       std::to_string(ix.indid) +
+                                       ". Most significant primary key is '" + ix.columns.front() +
+                                       "'.");
             throw;
         }
         InsertIndex(connection_, cat.Schema(), table->id, ix, *table);
     });
-    SchemaChanged(cat);
+    SchemaChanged(cat, table->name);
 }
 
 void SessionImpl::ExecDropIndex(const DropIndexStmt& s) {
@@ -574,17 +938,20 @@ void SessionImpl::ExecDropIndex(const DropIndexStmt& s) {
         auto table = cat.FindTable(tableName.name);
         const IndexInfo* ix = table ? table->FindIndex(indexName) : nullptr;
         if (!ix)
-            throw SqlException(3703, 11, "Cannot drop the index '" + tableName.name + "." + indexName +
-                                             "', because it does not exist in the system catalog.");
+            throw SqlException(3703, 11,
+                               "Cannot drop the index '" + tableName.name + "." + indexName +
+                                   "', because it does not exist in the system catalog.");
         if (ix->primaryKey || ix->uniqueConstraint)
-            throw SqlException(3723, 16, "An explicit DROP INDEX is not allowed on index '" + tableName.name + "." +
-                                             indexName + "'. It is being used for " +
-                                             (ix->primaryKey ? "PRIMARY KEY" : "UNIQUE KEY") + " constraint enforcement.");
+            throw SqlException(3723, 16,
+                               "An explicit DROP INDEX is not allowed on index '" + tableName.name +
+                                   "." + indexName + "'. It is being used for " +
+                                   (ix->primaryKey ? "PRIMARY KEY" : "UNIQUE KEY") +
+                                   " constraint enforcement.");
         Atomically([&] {
             connection_.Exec("DROP INDEX " + table->IndexSqlName(ix->name));
             DeleteIndexRows(connection_, cat.Schema(), table->id, ix->indid);
         });
-        SchemaChanged(cat);
+        SchemaChanged(cat, table->name);
     }
 }
 
@@ -599,28 +966,34 @@ void SessionImpl::ExecCreateView(const CreateViewStmt& s) {
         ColumnInfo c;
         c.name = i < s.columns.size() ? s.columns[i] : q.columns[i].name;
         if (c.name.empty())
-            throw SqlException(4511, 16, "Create View or Function failed because no column name was specified for column " +
-                                             std::to_string(i + 1) + ".");
-        c.type = q.columns[i].type.kind == TypeKind::Null ? CompleteType(TypeKind::Int, 0, 0, 0, false, false) : q.columns[i].type;
+            throw SqlException(
+                4511, 16,
+                "Create View or Function failed because no column name was specified for column " +
+                    std::to_string(i + 1) + ".");
+        c.type = q.columns[i].type.kind == TypeKind::Null
+                     ? CompleteType(TypeKind::Int, 0, 0, 0, false, false)
+                     : q.columns[i].type;
         c.nullable = q.columns[i].nullable;
         c.colid = static_cast<int>(i + 1);
         for (const auto& other : columns)
             if (CatalogKey(other.name) == CatalogKey(c.name))
-                throw SqlException(4506, 16, "Column names in each view or function must be unique. Column name '" +
-                                                 c.name + "' in view or function '" + s.view.name +
-                                                 "' is specified more than once.");
+                throw SqlException(
+                    4506, 16,
+                    "Column names in each view or function must be unique. Column name '" + c.name +
+                        "' in view or function '" + s.view.name + "' is specified more than once.");
         columns.push_back(c);
     }
     Atomically([&] {
         std::string names;
         for (const auto& c : columns) names += (names.empty() ? "" : ", ") + QuoteName(c.name);
-        connection_.Exec("CREATE VIEW " + QuoteName(cat.Schema()) + "." + QuoteName(s.view.name) + " (" + names + ") AS " + q.sql);
+        connection_.Exec("CREATE VIEW " + QuoteName(cat.Schema()) + "." + QuoteName(s.view.name) +
+                         " (" + names + ") AS " + q.sql);
         int id = NextObjectId(connection_, cat.Schema());
         InsertObject(connection_, cat.Schema(), {s.view.name, id, "V", 0}, 2);
         InsertColumns(connection_, cat.Schema(), id, columns);
         InsertComment(connection_, cat.Schema(), id, s.text);
     });
-    SchemaChanged(cat);
+    SchemaChanged(cat, s.view.name);
 }
 
 void SessionImpl::ExecCreateDefault(const CreateDefaultStmt& s) {
@@ -628,41 +1001,52 @@ void SessionImpl::ExecCreateDefault(const CreateDefaultStmt& s) {
     if (cat.FindObject(s.name.name)) ObjectExists(s.name.name);
     Atomically([&] {
         int id = NextObjectId(connection_, cat.Schema());
-        InsertObject(connection_, cat.Schema(), {s.name.name, id, "D", 0}, 6);
+        InsertObject(connection_, cat.Schema(), {s.name.name, id, s.rule ? "R" : "D", 0},
+                     s.rule ? 7 : 6);
         InsertComment(connection_, cat.Schema(), id, s.text);
     });
-    SchemaChanged(cat);
+    SchemaChanged(cat, s.name.name);
 }
 
 void SessionImpl::ExecTruncate(const TruncateStmt& s) {
     DatabaseCatalog& cat = CatalogFor(s.table);
     auto table = ResolveTable(s.table);
     if (table->type != "U")
-        throw SqlException(4708, 16, "Could not truncate object '" + table->name + "' because it is not a table.");
+        throw SqlException(
+            4708, 16, "Could not truncate object '" + table->name + "' because it is not a table.");
     Atomically([&] {
         connection_.Exec("DELETE FROM " + table->SqlName());
         if (table->HasIdentity())
-            connection_.Exec("DELETE FROM " + QuoteName(cat.Schema()) + ".sqlite_sequence WHERE name = " +
-                             QuoteText(table->name));
+            connection_.Exec("DELETE FROM " + QuoteName(cat.Schema()) +
+                             ".sqlite_sequence WHERE name = " + QuoteText(table->name));
     });
 }
 
 void SessionImpl::ExecCreateDatabase(const DatabaseStmt& s) {
     if (tranCount_ > 0)
-        throw SqlException(226, 16, "CREATE DATABASE statement not allowed within multi-statement transaction.");
+        throw SqlException(
+            226, 16, "CREATE DATABASE statement not allowed within multi-statement transaction.");
     if (DatabaseExists(s.name) || CatalogKey(s.name) == "master")
         throw SqlException(1801, 16, "Database '" + s.name + "' already exists.");
+    // The name becomes a file name in the data folder: nothing in it may lead elsewhere.
+    if (s.name.empty() || s.name.size() > 123 || s.name.front() == '.' ||
+        s.name.find_first_of("/\\:*?\"<>|") != std::string::npos)
+        throw SqlException(102, 15, "Incorrect syntax near '" + s.name + "'.", ErrorScope::Batch,
+                           s.line);
     std::string file = server_->DatabaseFile(s.name);
     std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix, ec);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(file + suffix, ec);
     std::string schema = CatalogKey(s.name);
     AttachDatabase(s.name);
     try {
         Atomically([&] {
             CreateSystemTables(connection_, schema, false);
             Statement& st = connection_.Prepare(
-                "INSERT INTO master.sysdatabases (name, dbid, sid, mode, status, status2, crdate, reserved, category, "
-                "cmptlevel, filename, version) VALUES (?1, (SELECT coalesce(max(dbid), 4) + 1 FROM master.sysdatabases), "
+                "INSERT INTO master.sysdatabases (name, dbid, sid, mode, status, status2, crdate, "
+                "reserved, category, "
+                "cmptlevel, filename, version) VALUES (?1, (SELECT coalesce(max(dbid), 4) + 1 FROM "
+                "master.sysdatabases), "
                 "X'01', 0, 16, 0, ?2, ?3, 0, 70, ?4, 515)");
             st.Bind(1, s.name);
             st.Bind(2, CurrentDateTimeText());
@@ -688,20 +1072,27 @@ void SessionImpl::ExecDropDatabase(const DropStmt& s) {
         std::string name = n.name, canonical;
         std::string key = CatalogKey(name);
         if (key == "master" || key == "tempdb" || key == "model" || key == "msdb")
-            throw SqlException(3708, 16, "Cannot drop the database '" + name + "' because it is a system database.");
+            throw SqlException(
+                3708, 16,
+                "Cannot drop the database '" + name + "' because it is a system database.");
         if (!DatabaseExists(name, &canonical))
-            throw SqlException(3701, 11, "Cannot drop the database '" + name +
-                                             "', because it does not exist in the system catalog.");
+            throw SqlException(3701, 11,
+                               "Cannot drop the database '" + name +
+                                   "', because it does not exist in the system catalog.");
         if (CatalogKey(current_) == key)
-            throw SqlException(3702, 16, "Cannot drop the database '" + canonical + "' because it is currently in use.");
+            throw SqlException(
+                3702, 16,
+                "Cannot drop the database '" + canonical + "' because it is currently in use.");
         if (tranCount_ > 0)
-            throw SqlException(226, 16, "DROP DATABASE statement not allowed within multi-statement transaction.");
+            throw SqlException(
+                226, 16, "DROP DATABASE statement not allowed within multi-statement transaction.");
         if (catalogs_.count(key)) {
             connection_.Detach(key);
             catalogs_.erase(key);
-            attachOrder_.erase(std::remove_if(attachOrder_.begin(), attachOrder_.end(),
-                                              [&](const std::string& a) { return CatalogKey(a) == key; }),
-                               attachOrder_.end());
+            attachOrder_.erase(
+                std::remove_if(attachOrder_.begin(), attachOrder_.end(),
+                               [&](const std::string& a) { return CatalogKey(a) == key; }),
+                attachOrder_.end());
             ++epoch_;
         }
         Statement& st = connection_.Prepare("DELETE FROM master.sysdatabases WHERE name = ?1");
@@ -710,19 +1101,22 @@ void SessionImpl::ExecDropDatabase(const DropStmt& s) {
         st.Reset();
         std::string file = server_->DatabaseFile(canonical);
         std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix, ec);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(file + suffix, ec);
     }
 }
 
 void SessionImpl::ExecUse(const DatabaseStmt& s) {
     std::string canonical;
     if (!DatabaseExists(s.name, &canonical))
-        throw SqlException(911, 16,
-                           "Could not locate entry in sysdatabases for database '" + s.name +
-                               "'. No entry found with that name. Make sure that the name is entered correctly.",
-                           ErrorScope::Batch);
+        throw SqlException(
+            911, 16,
+            "Could not locate entry in sysdatabases for database '" + s.name +
+                "'. No entry found with that name. Make sure that the name is entered correctly.",
+            ErrorScope::Batch);
     Catalog(canonical);
     current_ = canonical;
+    server_->processes.SetDatabase(spid_, current_);
     ++epoch_;
 }
 

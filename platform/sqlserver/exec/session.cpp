@@ -1,38 +1,48 @@
 #include "platform/sqlserver/exec/session.h"
 
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/base/gbk.h"
+#include "platform/sqlserver/admin/commands.h"
+#include "platform/sqlserver/admin/usertypes.h"
 #include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/parser/parser.h"
 
 namespace sqlserver {
 namespace {
 
-const char* const kVersion =
-    "Microsoft SQL Server  7.00 - 7.00.623 (Intel X86) \n\tNov 27 1998 22:20:07 \n\tStand-in server on SQLite\n";
+// The programs read the version from its first line, at the server's own places
+// (substring(@@version, 23, 4) is "7.00").
+const char* const kVersion = "Microsoft SQL Server  7.00 - 7.00 (stand-in server on SQLite)\n";
+
+}  // namespace
 
 Value LiteralValue(const Token& t) {
     switch (t.kind) {
-    case TokenKind::String: return t.text;
-    case TokenKind::Integer: {
-        SqlType type = LiteralType(static_cast<int>(t.kind), t.text);
-        if (type.kind == TypeKind::Int) return static_cast<std::int64_t>(std::strtoll(t.text.c_str(), nullptr, 10));
-        return std::strtod(t.text.c_str(), nullptr);
-    }
-    case TokenKind::Hex: {
-        std::vector<unsigned char> bytes;
-        std::string h = t.text.size() % 2 ? "0" + t.text : t.text;
-        for (std::size_t i = 0; i + 1 < h.size(); i += 2)
-            bytes.push_back(static_cast<unsigned char>(std::stoi(h.substr(i, 2), nullptr, 16)));
-        return bytes;
-    }
-    default: return std::strtod(t.text.c_str(), nullptr);
+        case TokenKind::String:
+            return t.text;
+        case TokenKind::Integer: {
+            SqlType type = LiteralType(static_cast<int>(t.kind), t.text);
+            if (type.kind == TypeKind::Int)
+                return static_cast<std::int64_t>(std::strtoll(t.text.c_str(), nullptr, 10));
+            return std::strtod(t.text.c_str(), nullptr);
+        }
+        case TokenKind::Hex: {
+            std::vector<unsigned char> bytes;
+            std::string h = t.text.size() % 2 ? "0" + t.text : t.text;
+            for (std::size_t i = 0; i + 1 < h.size(); i += 2)
+                bytes.push_back(static_cast<unsigned char>(std::stoi(h.substr(i, 2), nullptr, 16)));
+            return bytes;
+        }
+        default:
+            return std::strtod(t.text.c_str(), nullptr);
     }
 }
+
+namespace {
 
 // A value from the storage in the form its column's type gives it.
 Value Normalize(Value v, const SqlType& t) {
@@ -57,7 +67,8 @@ Column ResultColumn(const OutputColumn& c) {
     Column col;
     col.name = c.name;
     col.typeName = TypeName(c.type.kind);
-    SqlType t = c.type.kind == TypeKind::Null ? CompleteType(TypeKind::Int, 0, 0, 0, false, false) : c.type;
+    SqlType t =
+        c.type.kind == TypeKind::Null ? CompleteType(TypeKind::Int, 0, 0, 0, false, false) : c.type;
     col.size = t.length;
     col.precision = t.precision;
     col.scale = t.scale;
@@ -66,10 +77,14 @@ Column ResultColumn(const OutputColumn& c) {
 
 std::string ValueText(const Value& v) {
     switch (v.index()) {
-    case 1: return std::to_string(std::get<std::int64_t>(v));
-    case 2: return FormatFloat15(std::get<double>(v));
-    case 3: return std::get<std::string>(v);
-    default: return "";
+        case 1:
+            return std::to_string(std::get<std::int64_t>(v));
+        case 2:
+            return FormatFloat15(std::get<double>(v));
+        case 3:
+            return std::get<std::string>(v);
+        default:
+            return "";
     }
 }
 
@@ -97,7 +112,8 @@ int ServerImpl::NextSpid() {
     return nextSpid_++;
 }
 
-SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, const std::string& database)
+SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login,
+                         const std::string& database)
     : server_(std::move(server)), login_(std::move(login)), spid_(server_->NextSpid()) {
     RegisterBuiltins(connection_, this);
     connection_.Exec("PRAGMA temp_store = MEMORY");
@@ -109,29 +125,39 @@ SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, 
     catalogs_["tempdb"] = std::make_unique<DatabaseCatalog>("tempdb", "temp");
     Reload(*catalogs_["tempdb"]);
     connection_.Attach(server_->GlobalTempFile(), "tempdb_global");
-    connection_.Exec("BEGIN IMMEDIATE");
-    try {
+    // The first session of a data folder gives the ## tables their system tables; the others
+    // only read that they are there, taking no lock that a running transaction would hold up.
+    auto globalReady = [&] {
         Statement& st = connection_.Prepare(
             "SELECT count(*) FROM tempdb_global.sqlite_master WHERE name = 'sysobjects'");
         bool exists = st.Step() && ValueInt(st.ColumnValue(0)) > 0;
         st.Reset();
-        if (!exists) CreateSystemTables(connection_, "tempdb_global", false);
-        connection_.Exec("COMMIT");
-    } catch (...) {
-        connection_.Exec("ROLLBACK");
-        throw;
+        return exists;
+    };
+    if (!globalReady()) {
+        connection_.Exec("BEGIN IMMEDIATE");
+        try {
+            if (!globalReady()) CreateSystemTables(connection_, "tempdb_global", false);
+            connection_.Exec("COMMIT");
+        } catch (...) {
+            connection_.Exec("ROLLBACK");
+            throw;
+        }
     }
     catalogs_["##"] = std::make_unique<DatabaseCatalog>("tempdb", "tempdb_global");
     Reload(*catalogs_["##"]);
     std::string db = database.empty() ? "master" : database;
     std::string canonical;
     if (!DatabaseExists(db, &canonical))
-        throw SqlException(4063, 11, "Cannot open database requested in login '" + db + "'. Login fails.");
+        throw SqlException(4063, 11,
+                           "Cannot open database requested in login '" + db + "'. Login fails.");
     Catalog(canonical);
     current_ = canonical;
+    server_->processes.Add(spid_, login_, current_);
 }
 
 SessionImpl::~SessionImpl() {
+    server_->processes.Remove(spid_);
     try {
         if (connection_.InTransaction()) connection_.Exec("ROLLBACK");
         // The ## tables go with the session that made them.
@@ -169,7 +195,8 @@ bool SessionImpl::DatabaseExists(const std::string& name, std::string* canonical
 
 void SessionImpl::AttachDatabase(const std::string& name) {
     if (connection_.InTransaction())
-        throw SqlException(3906, 16, "Could not open database '" + name + "' inside a transaction.");
+        throw SqlException(3906, 16,
+                           "Could not open database '" + name + "' inside a transaction.");
     // The storage keeps a few files open at once: the least recently used one goes.
     if (attachOrder_.size() >= 7) {
         for (auto it = attachOrder_.begin(); it != attachOrder_.end(); ++it) {
@@ -194,10 +221,11 @@ DatabaseCatalog& SessionImpl::Catalog(const std::string& database) {
     if (DatabaseCatalog* c = FindCatalog(database)) return *c;
     std::string canonical;
     if (!DatabaseExists(database, &canonical))
-        throw SqlException(911, 16,
-                           "Could not locate entry in sysdatabases for database '" + database +
-                               "'. No entry found with that name. Make sure that the name is entered correctly.",
-                           ErrorScope::Batch);
+        throw SqlException(
+            911, 16,
+            "Could not locate entry in sysdatabases for database '" + database +
+                "'. No entry found with that name. Make sure that the name is entered correctly.",
+            ErrorScope::Batch);
     AttachDatabase(canonical);
     auto cat = std::make_unique<DatabaseCatalog>(canonical, CatalogKey(canonical));
     DatabaseCatalog& ref = *cat;
@@ -218,11 +246,21 @@ void SessionImpl::RefreshCatalogs() {
     // otherwise now and then for the changes of other processes.
     long changes = server_->schemaChanges.load();
     auto now = std::chrono::steady_clock::now();
-    if (changes == seenSchemaChanges_ && now - lastSchemaCheck_ < std::chrono::milliseconds(200)) return;
+    if (changes == seenSchemaChanges_ && now - lastSchemaCheck_ < std::chrono::milliseconds(200))
+        return;
     seenSchemaChanges_ = changes;
     lastSchemaCheck_ = now;
     for (auto& [key, cat] : catalogs_)
-        if (cat->Schema() != "temp" && connection_.SchemaVersion(cat->Schema()) != cat->LoadedVersion()) Reload(*cat);
+        if (cat->Schema() != "temp" &&
+            connection_.SchemaVersion(cat->Schema()) != cat->LoadedVersion())
+            Reload(*cat);
+}
+
+void SessionImpl::SchemaChanged(DatabaseCatalog& catalog, const std::string& object) {
+    catalog.ReloadObject(connection_, object);
+    catalog.SetLoadedVersion(connection_.SchemaVersion(catalog.Schema()));
+    ++epoch_;
+    if (catalog.Schema() != "temp") ++server_->schemaChanges;
 }
 
 void SessionImpl::SchemaChanged(DatabaseCatalog& catalog) {
@@ -237,6 +275,8 @@ DatabaseCatalog& SessionImpl::CatalogFor(const sqlserver::ObjectName& name) {
 }
 
 std::shared_ptr<const TableInfo> SessionImpl::ResolveTable(const sqlserver::ObjectName& name) {
+    if (!firings_.empty())
+        if (auto pseudo = PseudoTable(name)) return pseudo;
     DatabaseCatalog& cat = CatalogFor(name);
     auto t = cat.FindTable(name.name);
     if (!t) ThrowInvalidObject(name.Display());
@@ -266,7 +306,12 @@ Value SessionImpl::ObjectId(const std::string& text) {
     n.name = parts.back();
     if (parts.size() >= 3) n.database = parts[parts.size() - 3];
     try {
-        DatabaseCatalog& cat = n.name.rfind('#', 0) == 0 ? CatalogFor(sqlserver::ObjectName{"", "", n.name}) : CatalogFor(n);
+        // Called while a statement runs: only databases already open can be read.
+        if (!n.database.empty() && CatalogKey(n.database) != "tempdb" && !FindCatalog(n.database))
+            return std::monostate{};
+        DatabaseCatalog& cat = n.name.rfind('#', 0) == 0
+                                   ? CatalogFor(sqlserver::ObjectName{"", "", n.name})
+                                   : CatalogFor(n);
         const ObjectInfo* o = cat.FindObject(n.name);
         if (!o) return std::monostate{};
         return std::int64_t{o->id};
@@ -302,7 +347,8 @@ Value SessionImpl::ColumnLength(const std::string& table, const std::string& col
 }
 
 Value SessionImpl::DatabaseId(const std::string& name) {
-    Statement& st = connection_.Prepare("SELECT dbid FROM master.sysdatabases WHERE name = ?1 /* db_id */");
+    Statement& st =
+        connection_.Prepare("SELECT dbid FROM master.sysdatabases WHERE name = ?1 /* db_id */");
     ResetOnExit reset{st};
     st.Bind(1, name.empty() ? current_ : name);
     if (!st.Step()) return std::monostate{};
@@ -311,7 +357,8 @@ Value SessionImpl::DatabaseId(const std::string& name) {
 
 Value SessionImpl::DatabaseName(std::int64_t id) {
     if (id == 0) return current_;
-    Statement& st = connection_.Prepare("SELECT name FROM master.sysdatabases WHERE dbid = ?1 /* db_name */");
+    Statement& st =
+        connection_.Prepare("SELECT name FROM master.sysdatabases WHERE dbid = ?1 /* db_name */");
     ResetOnExit reset{st};
     st.Bind(1, id);
     if (!st.Step()) return std::monostate{};
@@ -328,7 +375,8 @@ BatchResult SessionImpl::Execute(std::string_view text) {
         tokens = Tokenize(text, options_.quotedIdentifier);
     } catch (const SqlException& e) {
         ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-        item.message = Message{e.Number(), e.Severity(), 1, e.Line() ? e.Line() : 1, e.Text()};
+        item.message =
+            Message{e.Number(), e.Severity(), e.State(), e.Line() ? e.Line() : 1, e.Text()};
         out.items.push_back(std::move(item));
         lastError_ = e.Number();
         return out;
@@ -357,13 +405,15 @@ BatchResult SessionImpl::Execute(std::string_view text) {
             parsed->batch = ParseBatch(text, tokens);
         } catch (const SqlException& e) {
             ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-            item.message = Message{e.Number(), e.Severity(), 1, e.Line() ? e.Line() : 1, e.Text()};
+            item.message =
+                Message{e.Number(), e.Severity(), e.State(), e.Line() ? e.Line() : 1, e.Text()};
             out.items.push_back(std::move(item));
             lastError_ = e.Number();
             return out;
         }
         for (int slot : parsed->batch.structuralSlots)
-            parsed->structural.emplace_back(slot, literalTokens[static_cast<std::size_t>(slot)]->text);
+            parsed->structural.emplace_back(slot,
+                                            literalTokens[static_cast<std::size_t>(slot)]->text);
         // A batch run from within another (EXEC of a text) is not kept: the cache must not
         // drop the tree that is running.
         if (parsed->batch.cacheable && !run_) {
@@ -398,14 +448,36 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     }
     run_ = outer;
     variables_.clear();
+    if (!outer) EndBatchCursors();
     if (!outer) connection_.TrimCache();
     return out;
 }
 
-void SessionImpl::Report(const SqlException& e, int line) {
+void SessionImpl::Report(const SqlException& e, int line, const Stmt* statement) {
     ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-    item.message = Message{e.Number(), e.Severity(), 1, e.Line() ? e.Line() : line, e.Text()};
-    run_->out->items.push_back(std::move(item));
+    item.message =
+        Message{e.Number(), e.Severity(), e.State(), e.Line() ? e.Line() : line, e.Text()};
+    run_->out->items.push_back(item);
+    bool changesData = false;
+    if (statement) {
+        switch (statement->kind) {
+            case StmtKind::Insert:
+            case StmtKind::Update:
+            case StmtKind::Delete:
+            case StmtKind::AlterTable:
+                changesData = true;
+                break;
+            case StmtKind::Select:
+                changesData = !static_cast<const SelectStmt*>(statement)->select->into.Empty();
+                break;
+            default:
+                break;
+        }
+    }
+    if (changesData && TerminatesStatement(e.Number())) {
+        item.message = Message{3621, 0, 1, item.message.line, "The statement has been terminated."};
+        run_->out->items.push_back(std::move(item));
+    }
     lastError_ = e.Number();
     if (e.Scope() == ErrorScope::Batch || e.Severity() > 16) throw BatchAbort{};
 }
@@ -424,7 +496,8 @@ SessionImpl::Flow SessionImpl::ExecList(const std::vector<StmtPtr>& list) {
             bool found = false;
             for (std::size_t j = 0; j < list.size(); ++j) {
                 const Stmt& s = *list[j];
-                if (s.kind == StmtKind::Label && static_cast<const SimpleStmt&>(s).name == run_->gotoLabel) {
+                if (s.kind == StmtKind::Label &&
+                    static_cast<const SimpleStmt&>(s).name == run_->gotoLabel) {
                     i = j;
                     found = true;
                     break;
@@ -445,25 +518,10 @@ SessionImpl::Flow SessionImpl::ExecStmt(const Stmt& s) {
         savepoints_.clear();
     }
     switch (s.kind) {
-    case StmtKind::Block: return ExecList(static_cast<const BlockStmt&>(s).body);
-    case StmtKind::If: {
-        const auto& st = static_cast<const IfStmt&>(s);
-        bool yes;
-        try {
-            yes = Test(*st.condition);
-        } catch (const SqlException& e) {
-            Report(e, s.line);
-            return Flow::Next;
-        }
-        lastError_ = 0;
-        if (yes) return ExecStmt(*st.then);
-        if (st.otherwise) return ExecStmt(*st.otherwise);
-        return Flow::Next;
-    }
-    case StmtKind::While: {
-        const auto& st = static_cast<const WhileStmt&>(s);
-        for (;;) {
-            if (cancel_) throw BatchAbort{};
+        case StmtKind::Block:
+            return ExecList(static_cast<const BlockStmt&>(s).body);
+        case StmtKind::If: {
+            const auto& st = static_cast<const IfStmt&>(s);
             bool yes;
             try {
                 yes = Test(*st.condition);
@@ -472,46 +530,67 @@ SessionImpl::Flow SessionImpl::ExecStmt(const Stmt& s) {
                 return Flow::Next;
             }
             lastError_ = 0;
-            if (!yes) break;
-            Flow f = ExecStmt(*st.body);
-            if (f == Flow::Break) break;
-            if (f == Flow::Continue || f == Flow::Next) continue;
-            return f;
+            if (yes) return ExecStmt(*st.then);
+            if (st.otherwise) return ExecStmt(*st.otherwise);
+            return Flow::Next;
         }
-        return Flow::Next;
-    }
-    case StmtKind::Break: return Flow::Break;
-    case StmtKind::Continue: return Flow::Continue;
-    case StmtKind::Return: return Flow::Return;
-    case StmtKind::Goto:
-        run_->gotoLabel = static_cast<const SimpleStmt&>(s).name;
-        return Flow::Goto;
-    case StmtKind::Label: return Flow::Next;
-    default: break;
+        case StmtKind::While: {
+            const auto& st = static_cast<const WhileStmt&>(s);
+            for (;;) {
+                if (cancel_) throw BatchAbort{};
+                bool yes;
+                try {
+                    yes = Test(*st.condition);
+                } catch (const SqlException& e) {
+                    Report(e, s.line);
+                    return Flow::Next;
+                }
+                lastError_ = 0;
+                if (!yes) break;
+                Flow f = ExecStmt(*st.body);
+                if (f == Flow::Break) break;
+                if (f == Flow::Continue || f == Flow::Next) continue;
+                return f;
+            }
+            return Flow::Next;
+        }
+        case StmtKind::Break:
+            return Flow::Break;
+        case StmtKind::Continue:
+            return Flow::Continue;
+        case StmtKind::Return:
+            return ExecReturn(static_cast<const SimpleStmt&>(s));
+        case StmtKind::Goto:
+            run_->gotoLabel = static_cast<const SimpleStmt&>(s).name;
+            return Flow::Goto;
+        case StmtKind::Label:
+            return Flow::Next;
+        default:
+            break;
     }
     try {
         ExecSimple(s);
-        if (s.kind != StmtKind::Raiserror) lastError_ = 0;
+        // After EXEC, @@ERROR tells what the procedure's last statement left.
+        if (s.kind != StmtKind::Raiserror && s.kind != StmtKind::Execute) lastError_ = 0;
     } catch (const SqlException& e) {
-        Report(e, s.line);
+        Report(e, s.line, &s);
     } catch (const StorageError& e) {
         try {
             RaiseStorage(e, nullptr, "");
         } catch (const SqlException& mapped) {
-            Report(mapped, s.line);
+            Report(mapped, s.line, &s);
         }
     }
     return Flow::Next;
 }
 
 Value SessionImpl::GlobalValue(const std::string& name) const {
+    if (Value v; RoutineGlobal(name, v)) return v;
     if (name == "@@error") return lastError_;
     if (name == "@@rowcount") return lastRowCount_;
     if (name == "@@identity") return lastIdentity_;
     if (name == "@@trancount") return std::int64_t{tranCount_};
-    if (name == "@@fetch_status") return std::int64_t{-1};
     if (name == "@@spid") return std::int64_t{spid_};
-    if (name == "@@nestlevel") return std::int64_t{0};
     if (name == "@@version") return std::string(kVersion);
     if (name == "@@servername" || name == "@@servicename") {
         char host[256] = {};
@@ -534,13 +613,17 @@ Statement& SessionImpl::Bind(const Plan& plan) {
         const Param& p = plan.params[i];
         int index = static_cast<int>(i + 1);
         switch (p.kind) {
-        case Param::Kind::Literal: st.Bind(index, run_->literals[static_cast<std::size_t>(p.slot)]); break;
-        case Param::Kind::Variable: {
-            auto it = variables_.find(p.name);
-            st.Bind(index, it == variables_.end() ? Value{} : it->second.value);
-            break;
-        }
-        case Param::Kind::Global: st.Bind(index, GlobalValue(p.name)); break;
+            case Param::Kind::Literal:
+                st.Bind(index, run_->literals[static_cast<std::size_t>(p.slot)]);
+                break;
+            case Param::Kind::Variable: {
+                auto it = variables_.find(p.name);
+                st.Bind(index, it == variables_.end() ? Value{} : it->second.value);
+                break;
+            }
+            case Param::Kind::Global:
+                st.Bind(index, GlobalValue(p.name));
+                break;
         }
     }
     return st;
@@ -562,7 +645,8 @@ Value SessionImpl::VariableValue(const std::string& name) {
 void SessionImpl::Assign(const std::string& variable, const Value& value) {
     auto it = variables_.find(variable);
     if (it == variables_.end())
-        throw SqlException(137, 15, "Must declare the variable '" + variable + "'.", ErrorScope::Batch);
+        throw SqlException(137, 15, "Must declare the variable '" + variable + "'.",
+                           ErrorScope::Batch);
     it->second.value = Normalize(value, it->second.type);
 }
 
@@ -605,15 +689,17 @@ void SessionImpl::RaiseStorage(const StorageError& e, const TableInfo* table, co
     bool batch;
     std::string text;
     if (DecodeError(e.Message(), number, severity, batch, text))
-        throw SqlException(number, severity, text, batch ? ErrorScope::Batch : ErrorScope::Statement);
+        throw SqlException(number, severity, text,
+                           batch ? ErrorScope::Batch : ErrorScope::Statement);
     const std::string& m = e.Message();
     if (e.IsNotNull() && table) {
         std::string column = m.substr(m.rfind('.') + 1);
         int i = table->FindColumn(column);
         if (i >= 0) column = table->columns[static_cast<std::size_t>(i)].name;
         throw SqlException(515, 16,
-                           "Cannot insert the value NULL into column '" + column + "', table '" + table->database +
-                               ".dbo." + table->name + "'; column does not allow nulls. " + verb + " fails.");
+                           "Cannot insert the value NULL into column '" + column + "', table '" +
+                               table->database + ".dbo." + table->name +
+                               "'; column does not allow nulls. " + verb + " fails.");
     }
     if (e.IsUnique() && table) {
         std::vector<std::string> columns;
@@ -622,7 +708,8 @@ void SessionImpl::RaiseStorage(const StorageError& e, const TableInfo* table, co
         std::size_t start = 0;
         while (start < list.size()) {
             std::size_t comma = list.find(", ", start);
-            std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            std::string item =
+                list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             columns.push_back(CatalogKey(item.substr(item.rfind('.') + 1)));
             if (comma == std::string::npos) break;
             start = comma + 2;
@@ -634,21 +721,27 @@ void SessionImpl::RaiseStorage(const StorageError& e, const TableInfo* table, co
                 if (CatalogKey(ix.columns[k]) != columns[k]) same = false;
             if (!same) continue;
             if (ix.primaryKey || ix.uniqueConstraint)
-                throw SqlException(2627, 14,
-                                   std::string("Violation of ") + (ix.primaryKey ? "PRIMARY KEY" : "UNIQUE KEY") +
-                                       " constraint '" + ix.name + "'. Cannot insert duplicate key in object '" +
-                                       table->name + "'.");
+                throw SqlException(
+                    2627, 14,
+                    std::string("Violation of ") + (ix.primaryKey ? "PRIMARY KEY" : "UNIQUE KEY") +
+                        " constraint '" + ix.name + "'. Cannot insert duplicate key in object '" +
+                        table->name + "'.");
             throw SqlException(2601, 14,
-                               "Cannot insert duplicate key row in object '" + table->name + "' with unique index '" +
-                                   ix.name + "'.");
+                               "Cannot insert duplicate key row in object '" + table->name +
+                                   "' with unique index '" + ix.name + "'.");
         }
-        throw SqlException(2627, 14, "Cannot insert duplicate key in object '" + table->name + "'.");
+        throw SqlException(2627, 14,
+                           "Cannot insert duplicate key in object '" + table->name + "'.");
     }
     if (e.IsBusy()) throw SqlException(1222, 16, "Lock request time out period exceeded.");
-    if ((e.Code() & 0xFF) == 9) throw SqlException(3617, 11, "The query was cancelled.", ErrorScope::Batch);
+    if ((e.Code() & 0xFF) == 9)
+        throw SqlException(3617, 11, "The query was cancelled.", ErrorScope::Batch);
     if (e.IsCheck() && table)
-        throw SqlException(547, 16, std::string(verb) + " statement conflicted with COLUMN CHECK constraint. The "
-                                    "conflict occurred in database '" + table->database + "', table '" + table->name + "'.");
+        throw SqlException(547, 16,
+                           std::string(verb) +
+                               " statement conflicted with COLUMN CHECK constraint. The "
+                               "conflict occurred in database '" +
+                               table->database + "', table '" + table->name + "'.");
     throw SqlException(8180, 16, m, ErrorScope::Statement);
 }
 
@@ -663,69 +756,131 @@ void SessionImpl::StepWrite(Statement& st, const TableInfo* table, const char* v
 
 // ---- statements ----
 
-SessionImpl::Flow SessionImpl::ExecSimple(const Stmt& s) {
+void SessionImpl::ExecSimple(const Stmt& s) {
     switch (s.kind) {
-    case StmtKind::Select: ExecSelect(static_cast<const SelectStmt&>(s)); break;
-    case StmtKind::Insert: ExecInsert(static_cast<const InsertStmt&>(s)); break;
-    case StmtKind::Update: ExecUpdate(static_cast<const UpdateStmt&>(s)); break;
-    case StmtKind::Delete: ExecDelete(static_cast<const DeleteStmt&>(s)); break;
-    case StmtKind::Truncate: ExecTruncate(static_cast<const TruncateStmt&>(s)); break;
-    case StmtKind::CreateTable: ExecCreateTable(static_cast<const CreateTableStmt&>(s)); break;
-    case StmtKind::AlterTable: ExecAlterTable(static_cast<const AlterTableStmt&>(s)); break;
-    case StmtKind::DropTable:
-    case StmtKind::DropView:
-    case StmtKind::DropDefault: ExecDrop(static_cast<const DropStmt&>(s)); break;
-    case StmtKind::DropDatabase: ExecDropDatabase(static_cast<const DropStmt&>(s)); break;
-    case StmtKind::CreateIndex: ExecCreateIndex(static_cast<const CreateIndexStmt&>(s)); break;
-    case StmtKind::DropIndex: ExecDropIndex(static_cast<const DropIndexStmt&>(s)); break;
-    case StmtKind::CreateView: ExecCreateView(static_cast<const CreateViewStmt&>(s)); break;
-    case StmtKind::CreateDefault: ExecCreateDefault(static_cast<const CreateDefaultStmt&>(s)); break;
-    case StmtKind::CreateDatabase: ExecCreateDatabase(static_cast<const DatabaseStmt&>(s)); break;
-    case StmtKind::Use: ExecUse(static_cast<const DatabaseStmt&>(s)); break;
-    case StmtKind::Declare: ExecDeclare(static_cast<const DeclareStmt&>(s)); break;
-    case StmtKind::Set: {
-        const auto& st = static_cast<const SetStmt&>(s);
-        const SqlType* t = VariableType(st.variable);
-        if (!t) throw SqlException(137, 15, "Must declare the variable '" + st.variable + "'.", ErrorScope::Batch, s.line);
-        SqlType type = *t;
-        Assign(st.variable, Evaluate(*st.value, &type));
-        lastRowCount_ = 1;
-        break;
-    }
-    case StmtKind::SetOption: ExecSetOption(static_cast<const SetOptionStmt&>(s)); break;
-    case StmtKind::Print: {
-        const auto& st = static_cast<const SimpleStmt&>(s);
-        SqlType text = MakeType(TypeKind::VarChar, 8000);
-        Value v = Evaluate(*st.expr, &text);
-        ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-        item.message = Message{0, 0, 1, s.line, ValueText(v)};
-        run_->out->items.push_back(std::move(item));
-        break;
-    }
-    case StmtKind::Raiserror: ExecRaiserror(static_cast<const RaiserrorStmt&>(s)); break;
-    case StmtKind::Begin:
-    case StmtKind::Commit:
-    case StmtKind::Rollback:
-    case StmtKind::Save: ExecTransaction(static_cast<const SimpleStmt&>(s)); break;
-    case StmtKind::Waitfor: {
-        const auto& st = static_cast<const SimpleStmt&>(s);
-        Value v = Evaluate(*st.expr);
-        if (st.name == "delay") {
-            DateTime t;
-            ParseDateText(ValueText(v), DateOrder::MDY, t);
-            long long ms = ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond;
-            auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-            while (std::chrono::steady_clock::now() < until) {
-                if (cancel_) throw BatchAbort{};
-                std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(20, ms)));
-            }
+        case StmtKind::Select:
+            ExecSelect(static_cast<const SelectStmt&>(s));
+            break;
+        case StmtKind::Insert:
+        case StmtKind::Update:
+        case StmtKind::Delete:
+            ExecDml(s);
+            break;
+        case StmtKind::Truncate:
+            ExecTruncate(static_cast<const TruncateStmt&>(s));
+            break;
+        case StmtKind::CreateTable:
+            ExecCreateTable(static_cast<const CreateTableStmt&>(s));
+            break;
+        case StmtKind::AlterTable:
+            ExecAlterTable(static_cast<const AlterTableStmt&>(s));
+            break;
+        case StmtKind::DropTable:
+        case StmtKind::DropView:
+        case StmtKind::DropDefault:
+        case StmtKind::DropRule:
+            ExecDrop(static_cast<const DropStmt&>(s));
+            break;
+        case StmtKind::DropDatabase:
+            ExecDropDatabase(static_cast<const DropStmt&>(s));
+            break;
+        case StmtKind::CreateIndex:
+            ExecCreateIndex(static_cast<const CreateIndexStmt&>(s));
+            break;
+        case StmtKind::DropIndex:
+            ExecDropIndex(static_cast<const DropIndexStmt&>(s));
+            break;
+        case StmtKind::CreateView:
+            ExecCreateView(static_cast<const CreateViewStmt&>(s));
+            break;
+        case StmtKind::CreateDefault:
+            ExecCreateDefault(static_cast<const CreateDefaultStmt&>(s));
+            break;
+        case StmtKind::CreateDatabase:
+            ExecCreateDatabase(static_cast<const DatabaseStmt&>(s));
+            break;
+        case StmtKind::Use:
+            ExecUse(static_cast<const DatabaseStmt&>(s));
+            break;
+        case StmtKind::Declare:
+            ExecDeclare(static_cast<const DeclareStmt&>(s));
+            break;
+        case StmtKind::Set: {
+            const auto& st = static_cast<const SetStmt&>(s);
+            const SqlType* t = VariableType(st.variable);
+            if (!t)
+                throw SqlException(137, 15, "Must declare the variable '" + st.variable + "'.",
+                                   ErrorScope::Batch, s.line);
+            SqlType type = *t;
+            Assign(st.variable, Evaluate(*st.value, &type));
+            lastRowCount_ = 1;
+            break;
         }
-        break;
+        case StmtKind::SetOption:
+            ExecSetOption(static_cast<const SetOptionStmt&>(s));
+            break;
+        case StmtKind::Print: {
+            const auto& st = static_cast<const SimpleStmt&>(s);
+            SqlType text = MakeType(TypeKind::VarChar, 8000);
+            Value v = Evaluate(*st.expr, &text);
+            ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
+            item.message = Message{0, 0, 1, s.line, ValueText(v)};
+            run_->out->items.push_back(std::move(item));
+            break;
+        }
+        case StmtKind::Raiserror:
+            ExecRaiserror(static_cast<const RaiserrorStmt&>(s));
+            break;
+        case StmtKind::Begin:
+        case StmtKind::Commit:
+        case StmtKind::Rollback:
+        case StmtKind::Save:
+            ExecTransaction(static_cast<const SimpleStmt&>(s));
+            break;
+        case StmtKind::Waitfor: {
+            const auto& st = static_cast<const SimpleStmt&>(s);
+            Value v = Evaluate(*st.expr);
+            if (st.name == "delay") {
+                DateTime t;
+                ParseDateText(ValueText(v), DateOrder::MDY, t);
+                long long ms = ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond;
+                auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+                while (std::chrono::steady_clock::now() < until) {
+                    if (cancel_) throw BatchAbort{};
+                    std::this_thread::sleep_for(
+                        std::chrono::milliseconds(std::min<long long>(20, ms)));
+                }
+            }
+            break;
+        }
+        case StmtKind::Execute:
+            ExecExecute(static_cast<const ExecuteStmt&>(s));
+            break;
+        case StmtKind::CreateProcedure:
+            ExecCreateProcedure(static_cast<const CreateProcedureStmt&>(s));
+            break;
+        case StmtKind::CreateTrigger:
+            ExecCreateTrigger(static_cast<const CreateTriggerStmt&>(s));
+            break;
+        case StmtKind::DropProcedure:
+        case StmtKind::DropTrigger:
+            ExecDropRoutine(static_cast<const DropStmt&>(s));
+            break;
+        case StmtKind::DeclareCursor:
+            ExecDeclareCursor(static_cast<const DeclareCursorStmt&>(s));
+            break;
+        case StmtKind::OpenCursor:
+        case StmtKind::FetchCursor:
+        case StmtKind::CloseCursor:
+        case StmtKind::DeallocateCursor:
+            ExecCursor(static_cast<const CursorStmt&>(s));
+            break;
+        case StmtKind::Admin:
+            AdminCommands(*this).Run(static_cast<const AdminStmt&>(s));
+            break;
+        default:
+            break;
     }
-    case StmtKind::Execute: ExecExecute(static_cast<const ExecuteStmt&>(s)); break;
-    default: break;
-    }
-    return Flow::Next;
 }
 
 void SessionImpl::ExecSelect(const SelectStmt& s) {
@@ -755,13 +910,17 @@ void SessionImpl::ExecSelect(const SelectStmt& s) {
             item.resultSet.columns.push_back(ResultColumn(c));
             // The plan may come from a text whose literal was shorter or longer.
             if (c.literalSlot >= 0)
-                if (auto* text = std::get_if<std::string>(&run_->literals[static_cast<std::size_t>(c.literalSlot)]))
-                    item.resultSet.columns.back().size = std::max<int>(1, static_cast<int>(base::GbkLength(*text)));
+                if (auto* text = std::get_if<std::string>(
+                        &run_->literals[static_cast<std::size_t>(c.literalSlot)]))
+                    item.resultSet.columns.back().size =
+                        std::max<int>(1, static_cast<int>(base::GbkLength(*text)));
         }
         while (st.Step()) {
             if (cancel_) throw BatchAbort{};
             item.resultSet.rows.push_back(ReadRow(st, p.columns));
-            if (options_.rowCount > 0 && static_cast<long long>(item.resultSet.rows.size()) >= options_.rowCount) break;
+            if (options_.rowCount > 0 &&
+                static_cast<long long>(item.resultSet.rows.size()) >= options_.rowCount)
+                break;
         }
         lastRowCount_ = static_cast<std::int64_t>(item.resultSet.rows.size());
         run_->out->items.push_back(std::move(item));
@@ -780,7 +939,9 @@ void SessionImpl::ExecInsert(const InsertStmt& s) {
     ResetOnExit reset{st};
     StepWrite(st, p.table.get(), "INSERT");
     std::int64_t n = connection_.Changes();
-    if (p.table->HasIdentity() && n > 0) lastIdentity_ = connection_.LastInsertRowid();
+    // @@IDENTITY follows the last insert: NULL when its table numbers no rows.
+    if (n > 0)
+        lastIdentity_ = p.table->HasIdentity() ? Value{connection_.LastInsertRowid()} : Value{};
     AddRowCount(n);
 }
 
@@ -846,16 +1007,20 @@ void SessionImpl::ExecDelete(const DeleteStmt& s) {
 
 void SessionImpl::ExecDeclare(const DeclareStmt& s) {
     for (const auto& v : s.vars) {
-        if (!v.type.known)
-            throw SqlException(2715, 16, "Column or parameter #1: Cannot find data type " + v.type.name + ".",
+        std::optional<UserTypeInfo> user =
+            FindUserType(connection_, Catalog(current_).Schema(), v.type);
+        if (!v.type.known && !user)
+            throw SqlException(2715, 16,
+                               "Column or parameter #1: Cannot find data type " + v.type.name + ".",
                                ErrorScope::Batch, s.line);
         if (variables_.count(v.name))
             throw SqlException(134, 15,
                                "The variable name '" + v.name +
-                                   "' has already been declared. Variable names must be unique within a query batch "
+                                   "' has already been declared. Variable names must be unique "
+                                   "within a query batch "
                                    "or stored procedure.",
                                ErrorScope::Batch, s.line);
-        variables_[v.name] = Variable{v.type.type, std::monostate{}};
+        variables_[v.name] = Variable{user ? user->type : v.type.type, std::monostate{}};
     }
 }
 
@@ -864,20 +1029,28 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
     if (!s.options.empty() && s.options[0] == "identity_insert") {
         auto t = ResolveTable(s.table);
         std::string key = CatalogKey(t->database + "." + t->name);
-        if (on) options_.identityInsertTable = key;
-        else if (options_.identityInsertTable == key) options_.identityInsertTable.clear();
+        if (on)
+            options_.identityInsertTable = key;
+        else if (options_.identityInsertTable == key)
+            options_.identityInsertTable.clear();
         ++epoch_;
         return;
     }
     for (const auto& o : s.options) {
-        if (o == "nocount") options_.noCount = on;
-        else if (o == "ansi_nulls") options_.ansiNulls = on, ++epoch_;
-        else if (o == "concat_null_yields_null") options_.concatNullYieldsNull = on, ++epoch_;
-        else if (o == "quoted_identifier") options_.quotedIdentifier = on;
-        else if (o == "ansi_defaults") options_.ansiNulls = options_.quotedIdentifier = on, ++epoch_;
+        if (o == "nocount")
+            options_.noCount = on;
+        else if (o == "ansi_nulls")
+            options_.ansiNulls = on, ++epoch_;
+        else if (o == "concat_null_yields_null")
+            options_.concatNullYieldsNull = on, ++epoch_;
+        else if (o == "quoted_identifier")
+            options_.quotedIdentifier = on;
+        else if (o == "ansi_defaults")
+            options_.ansiNulls = options_.quotedIdentifier = on, ++epoch_;
         else if (o == "rowcount") {
             Value v = s.expr ? Evaluate(*s.expr) : Value{std::int64_t{0}};
             options_.rowCount = ValueInt(v);
+            ++epoch_;  // UPDATE and DELETE plans follow the limit
         } else if (o == "dateformat") {
             static const std::pair<const char*, DateOrder> orders[] = {
                 {"mdy", DateOrder::MDY}, {"dmy", DateOrder::DMY}, {"ymd", DateOrder::YMD},
@@ -886,7 +1059,9 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
             for (const auto& [n, d] : orders)
                 if (s.value == n) dateOrder_ = d, found = true;
             if (!found)
-                throw SqlException(1005, 15, "Line " + std::to_string(s.line) + ": Invalid format specified for SET DATEFORMAT.",
+                throw SqlException(1005, 15,
+                                   "Line " + std::to_string(s.line) +
+                                       ": Invalid format specified for SET DATEFORMAT.",
                                    ErrorScope::Batch, s.line);
         }
         // The other options (ANSI_WARNINGS, XACT_ABORT, TEXTSIZE, isolation levels...) have
@@ -897,7 +1072,10 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
 void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
     std::vector<Value> args;
     for (const auto& a : s.args) args.push_back(Evaluate(*a));
-    if (args.size() < 2) throw SqlException(170, 15, "Line " + std::to_string(s.line) + ": Incorrect syntax near 'RAISERROR'.", ErrorScope::Batch, s.line);
+    if (args.size() < 2)
+        throw SqlException(
+            170, 15, "Line " + std::to_string(s.line) + ": Incorrect syntax near 'RAISERROR'.",
+            ErrorScope::Batch, s.line);
     int severity = static_cast<int>(ValueInt(args[1]));
     int state = args.size() > 2 ? static_cast<int>(ValueInt(args[2])) : 1;
     int number = 50000;
@@ -916,14 +1094,22 @@ void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
                 continue;
             }
             std::size_t j = i + 1;
-            while (j < format.size() && std::string_view("-+ #0123456789.lhI64").find(format[j]) != std::string_view::npos) ++j;
+            while (j < format.size() && std::string_view("-+ #0123456789.lhI64").find(format[j]) !=
+                                            std::string_view::npos)
+                ++j;
             if (j >= format.size()) break;
             char type = format[j];
-            std::string arg = next < args.size() ? (std::holds_alternative<std::monostate>(args[next]) ? "(null)" : ValueText(args[next])) : "(null)";
+            std::string arg =
+                next < args.size()
+                    ? (std::holds_alternative<std::monostate>(args[next]) ? "(null)"
+                                                                          : ValueText(args[next]))
+                    : "(null)";
             ++next;
             if (type == 'x' || type == 'X') {
                 char buf[32];
-                std::snprintf(buf, sizeof buf, type == 'x' ? "%llx" : "%llX", static_cast<unsigned long long>(std::strtoll(arg.c_str(), nullptr, 10)));
+                std::snprintf(
+                    buf, sizeof buf, type == 'x' ? "%llx" : "%llX",
+                    static_cast<unsigned long long>(std::strtoll(arg.c_str(), nullptr, 10)));
                 arg = buf;
             }
             text += arg;
@@ -931,20 +1117,20 @@ void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
         }
     } else {
         number = static_cast<int>(ValueInt(args[0]));
-        text = "RAISERROR could not locate entry for error " + std::to_string(number) + " in sysmessages.";
+        text = "RAISERROR could not locate entry for error " + std::to_string(number) +
+               " in sysmessages.";
         if (number < 50000) number = 2758;
     }
     ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-    if (severity < 0) severity = 0;
-    item.message = Message{severity > 10 ? number : (number == 50000 ? 0 : number), severity > 10 ? severity : 0, state,
-                           s.line, text};
-    if (severity > 10) item.message.severity = std::min(severity, 25);
+    severity = std::clamp(severity, 0, 25);
+    item.message = Message{number, severity, state, s.line, text};
     run_->out->items.push_back(std::move(item));
     lastError_ = severity > 10 ? number : 0;
 }
 
 void SessionImpl::ExecExecute(const ExecuteStmt& s) {
-    if (!s.dynamicText) throw SqlException(2812, 16, "Could not find stored procedure '" + s.procedure.name + "'.");
+    if (!s.dynamicText && AdminCommands(*this).RunSystemProcedure(s)) return;
+    if (!s.dynamicText) return ExecProcedure(s);
     SqlType text = MakeType(TypeKind::VarChar, 8000);
     Value v = Evaluate(*s.dynamicText, &text);
     std::string sql = ValueText(v);
@@ -958,52 +1144,67 @@ void SessionImpl::ExecExecute(const ExecuteStmt& s) {
 
 void SessionImpl::ExecTransaction(const SimpleStmt& s) {
     switch (s.kind) {
-    case StmtKind::Begin:
-        if (tranCount_ == 0) {
-            try {
-                connection_.Exec("BEGIN IMMEDIATE");
-            } catch (const StorageError& e) {
-                RaiseStorage(e, nullptr, "");
+        case StmtKind::Begin:
+            if (tranCount_ == 0) {
+                // The transaction takes the current database for writing at once (so that its
+                // reads and writes see one state) and the others when it first writes to them.
+                try {
+                    connection_.Exec("BEGIN");
+                    connection_.Exec("UPDATE " + QuoteName(Catalog(current_).Schema()) +
+                                     ".sysobjects SET id = id WHERE 0");
+                } catch (const StorageError& e) {
+                    if (connection_.InTransaction()) connection_.Exec("ROLLBACK");
+                    RaiseStorage(e, nullptr, "");
+                }
+                tranName_ = s.name;
             }
-            tranName_ = s.name;
-        }
-        ++tranCount_;
-        break;
-    case StmtKind::Commit:
-        if (tranCount_ == 0)
-            throw SqlException(3902, 16, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
-        if (--tranCount_ == 0) {
-            connection_.Exec("COMMIT");
+            ++tranCount_;
+            break;
+        case StmtKind::Commit:
+            if (tranCount_ == 0)
+                throw SqlException(
+                    3902, 16,
+                    "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+            if (--tranCount_ == 0) {
+                connection_.Exec("COMMIT");
+                savepoints_.clear();
+                // Definitions the transaction made are now there for the other sessions.
+                ++server_->schemaChanges;
+            }
+            break;
+        case StmtKind::Rollback: {
+            if (tranCount_ == 0)
+                throw SqlException(
+                    3903, 16,
+                    "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+            if (!s.name.empty() && CatalogKey(s.name) != CatalogKey(tranName_)) {
+                auto it = std::find_if(
+                    savepoints_.rbegin(), savepoints_.rend(),
+                    [&](const std::string& n) { return CatalogKey(n) == CatalogKey(s.name); });
+                if (it == savepoints_.rend())
+                    throw SqlException(6401, 16,
+                                       "Cannot roll back " + s.name +
+                                           ". No transaction or savepoint of that name was found.");
+                connection_.Exec("ROLLBACK TO " + QuoteName(CatalogKey(s.name)));
+                savepoints_.erase(it.base() - 1 + 1, savepoints_.end());
+                break;
+            }
+            connection_.Exec("ROLLBACK");
+            tranCount_ = 0;
             savepoints_.clear();
-        }
-        break;
-    case StmtKind::Rollback: {
-        if (tranCount_ == 0)
-            throw SqlException(3903, 16, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
-        if (!s.name.empty() && CatalogKey(s.name) != CatalogKey(tranName_)) {
-            auto it = std::find_if(savepoints_.rbegin(), savepoints_.rend(),
-                                   [&](const std::string& n) { return CatalogKey(n) == CatalogKey(s.name); });
-            if (it == savepoints_.rend())
-                throw SqlException(6401, 16, "Cannot roll back " + s.name +
-                                                 ". No transaction or savepoint of that name was found.");
-            connection_.Exec("ROLLBACK TO " + QuoteName(CatalogKey(s.name)));
-            savepoints_.erase(it.base() - 1 + 1, savepoints_.end());
+            // What the transaction defined is gone with it.
+            for (auto& [k, c] : catalogs_) Reload(*c);
             break;
         }
-        connection_.Exec("ROLLBACK");
-        tranCount_ = 0;
-        savepoints_.clear();
-        // What the transaction defined is gone with it.
-        for (auto& [k, c] : catalogs_) Reload(*c);
-        break;
-    }
-    case StmtKind::Save:
-        if (tranCount_ == 0)
-            throw SqlException(628, 16, "Cannot issue SAVE TRANSACTION when there is no active transaction.");
-        connection_.Exec("SAVEPOINT " + QuoteName(CatalogKey(s.name)));
-        savepoints_.push_back(s.name);
-        break;
-    default: break;
+        case StmtKind::Save:
+            if (tranCount_ == 0)
+                throw SqlException(
+                    628, 16, "Cannot issue SAVE TRANSACTION when there is no active transaction.");
+            connection_.Exec("SAVEPOINT " + QuoteName(CatalogKey(s.name)));
+            savepoints_.push_back(s.name);
+            break;
+        default:
+            break;
     }
 }
 

@@ -2,25 +2,33 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sqlserver/admin/processes.h"
 #include "platform/sqlserver/ast/ast.h"
+#include "platform/sqlserver/ast/routines.h"
 #include "platform/sqlserver/binder/binder.h"
 #include "platform/sqlserver/catalog/catalog.h"
 #include "platform/sqlserver/errors.h"
 #include "platform/sqlserver/functions/builtins.h"
+#include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/server.h"
 #include "platform/sqlserver/storage/connection.h"
 #include "platform/sqlserver/translate/translator.h"
 
 namespace sqlserver {
+
+// A login's password as the server keeps it (Argon2id), and its check.
+std::string HashPassword(const std::string& password);
+bool VerifyPassword(const std::string& hash, const std::string& password);
 
 // The server's shared state: its data folder and the numbering of sessions.
 class ServerImpl {
@@ -35,6 +43,7 @@ public:
     // Counts the definitions changed by the sessions of this process, so that each session
     // knows at once when its catalogs may be stale.
     std::atomic<long> schemaChanges{0};
+    ProcessTable processes;
 
 private:
     std::filesystem::path folder_;
@@ -44,14 +53,22 @@ private:
 
 // One login's connection to the server: its current database, options, variables of the
 // running batch, transaction count, and the statement cache.
+class AdminCommands;
+
 class SessionImpl : public FunctionHost, public BindContext {
+    friend class AdminCommands;  // server administration (admin/) works on the session's state
+
 public:
     SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, const std::string& database);
     ~SessionImpl() override;
 
     BatchResult Execute(std::string_view text);
-    void Cancel() { cancel_ = true; connection_.Interrupt(); }
+    void Cancel() {
+        cancel_ = true;
+        connection_.Interrupt();
+    }
     std::string CurrentDatabase() const { return current_; }
+    ProcedureResult CallProcedure(const std::string& name, std::vector<ProcArgument> arguments);
 
     // BindContext
     std::shared_ptr<const TableInfo> ResolveTable(const sqlserver::ObjectName& name) override;
@@ -137,8 +154,9 @@ private:
     // Running statements.
     Flow ExecList(const std::vector<StmtPtr>& list);
     Flow ExecStmt(const Stmt& s);
-    Flow ExecSimple(const Stmt& s);
-    void Report(const SqlException& e, int line);
+    void ExecSimple(const Stmt& s);
+    // An error as a message of the batch; `statement` is the statement it ended, if any.
+    void Report(const SqlException& e, int line, const Stmt* statement = nullptr);
     template <typename Build>
     Plan& PlanFor(const void* key, Build&& build) {
         Plan& p = run_->batch->plans[key];
@@ -187,18 +205,89 @@ private:
     // Runs a multi-step change as one: all of it or nothing.
     void Atomically(const std::function<void()>& change);
     void SchemaChanged(DatabaseCatalog& catalog);
+    void SchemaChanged(DatabaseCatalog& catalog, const std::string& object);
     DatabaseCatalog& CatalogFor(const sqlserver::ObjectName& name);
     struct PendingConstraint {
         const ConstraintDef* def;
         std::string column;  // a column constraint's column
     };
-    void CreateTableObjects(DatabaseCatalog& catalog, const std::string& name, std::vector<ColumnInfo> columns,
+    void CreateTableObjects(DatabaseCatalog& catalog, const std::string& name,
+                            std::vector<ColumnInfo> columns,
                             const std::vector<PendingConstraint>& constraints, long long seed);
     void AddConstraint(DatabaseCatalog& catalog, const TableInfo& table, const ConstraintDef& c,
                        const std::string& forColumn);
-    void RebuildTable(DatabaseCatalog& catalog, const TableInfo& table, const std::vector<ColumnInfo>& columns,
-                      const std::vector<int>& sourceOf);
+    void RebuildTable(DatabaseCatalog& catalog, const TableInfo& table,
+                      const std::vector<ColumnInfo>& columns, const std::vector<int>& sourceOf);
     std::string IndexSql(const TableInfo& table, const IndexInfo& index) const;
+    // Check constraints are kept by triggers of the storage, one for INSERT and one for UPDATE.
+    void CreateCheckTriggers(const TableInfo& table, const CheckInfo& check);
+    void DropCheckTriggers(const TableInfo& table, const std::string& check);
+    // Foreign keys likewise: on the referencing table for its INSERT and UPDATE, on the
+    // referenced one for its DELETE and UPDATE.
+    void CreateReferencingTriggers(const std::string& schema, const std::string& database,
+                                   const ForeignKeyInfo& fk);
+    void CreateReferencedTriggers(const std::string& schema, const std::string& database,
+                                  const ForeignKeyInfo& fk);
+    void DropForeignKeyTriggers(const std::string& schema, const ForeignKeyInfo& fk);
+
+    // Procedures, triggers and cursors (procedures.cpp, triggers.cpp, cursors.cpp).
+    struct Routine;  // a procedure or trigger read from its text in syscomments
+    struct Cursor;
+    struct Firing;  // a trigger running for its statement
+    struct TableTriggers;
+    struct CallArgument {
+        std::string name;  // "" for a positional argument
+        Value value;
+        SqlType type;
+        bool isDefault = false;
+        bool output = false;
+    };
+    std::unordered_map<std::string, std::shared_ptr<Routine>> routines_;
+    std::unordered_map<std::string, std::shared_ptr<TableTriggers>> tableTriggers_;
+    std::unordered_map<std::string, std::shared_ptr<Cursor>> cursors_;
+    std::vector<std::shared_ptr<Firing>> firings_;
+    int nestLevel_ = 0;
+    std::int64_t returnStatus_ = 0;
+    std::int64_t fetchStatus_ = -1;
+    std::int64_t cursorRows_ = 0;
+    Value currentRowid_;
+
+    void ExecCreateProcedure(const CreateProcedureStmt& s);
+    void ExecCreateTrigger(const CreateTriggerStmt& s);
+    void ExecDropRoutine(const DropStmt& s);
+    Flow ExecReturn(const SimpleStmt& s);
+    void ExecProcedure(const ExecuteStmt& s);
+    void ExecInsertExec(const InsertStmt& s);
+    // Runs a procedure; the values of its OUTPUT parameters replace those of the arguments.
+    std::optional<std::int64_t> InvokeProcedure(const sqlserver::ObjectName& name, int number,
+                                                std::vector<CallArgument>& arguments, int line);
+    // `context`: the database a system procedure runs in, which its plans depend on.
+    std::shared_ptr<Routine> LoadRoutine(const std::string& schema, int id, int number,
+                                         const std::string& context = "");
+    // Runs a routine in its own database, with variables, # tables, local cursors and SET
+    // options of its own.
+    Flow RunRoutine(Routine& routine, const std::string& database,
+                    const std::function<void()>& enter, const std::function<void()>& exit);
+    int FindRoutineId(DatabaseCatalog& catalog, const std::string& name, const char* type);
+    void ReportMessage(int number, int severity, int state, int line, const std::string& text);
+    bool RoutineGlobal(const std::string& name, Value& value) const;
+
+    void ExecDml(const Stmt& s);  // INSERT, UPDATE, DELETE and the triggers they fire
+    void ExecDmlStatement(const Stmt& s);
+    std::shared_ptr<TableTriggers> TriggersOf(const TableInfo& table);
+    void PrepareCapture(const TableInfo& table);
+    void ClearCapture(const TableInfo& table);
+    void FireTriggers(const TableInfo& table, TableTriggers& triggers, const Stmt& s);
+    std::shared_ptr<const TableInfo> PseudoTable(const sqlserver::ObjectName& name);
+
+    void ExecDeclareCursor(const DeclareCursorStmt& s);
+    void ExecCursor(const CursorStmt& s);
+    void ExecCurrentOf(const Stmt& s);
+    Cursor* FindCursor(const std::string& name, bool global);
+    void EndBatchCursors();
 };
+
+// A literal token's value.
+Value LiteralValue(const Token& t);
 
 }  // namespace sqlserver

@@ -2,11 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
-#include <unistd.h>
 
 #include "platform/base/gbk.h"
 #include "platform/sqlserver/collation/collation.h"
@@ -18,24 +18,31 @@ namespace {
 
 Value Arg(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return sqlite3_value_double(v);
-    case SQLITE_TEXT:
-        return std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                           static_cast<std::size_t>(sqlite3_value_bytes(v)));
-    case SQLITE_BLOB: {
-        const auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v));
-        return std::vector<unsigned char>(p, p + sqlite3_value_bytes(v));
-    }
-    default: return std::monostate{};
+        case SQLITE_INTEGER:
+            return static_cast<std::int64_t>(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return sqlite3_value_double(v);
+        case SQLITE_TEXT:
+            return std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                               static_cast<std::size_t>(sqlite3_value_bytes(v)));
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v));
+            return std::vector<unsigned char>(p, p + sqlite3_value_bytes(v));
+        }
+        default:
+            return std::monostate{};
     }
 }
 
-bool IsNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+bool IsNull(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
 
 std::string Text(sqlite3_value* v) {
     const unsigned char* t = sqlite3_value_text(v);
-    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_value_bytes(v))) : "";
+    return t ? std::string(reinterpret_cast<const char*>(t),
+                           static_cast<std::size_t>(sqlite3_value_bytes(v)))
+             : "";
 }
 
 std::int64_t Int(sqlite3_value* v) {
@@ -45,8 +52,9 @@ std::int64_t Int(sqlite3_value* v) {
         bool isInt;
         std::string t = Text(v);
         if (!ParseNumberText(t, false, true, d, i, isInt))
-            throw SqlException(245, 16, "Syntax error converting the varchar value '" + t +
-                                            "' to a column of data type int.",
+            throw SqlException(245, 16,
+                               "Syntax error converting the varchar value '" + t +
+                                   "' to a column of data type int.",
                                ErrorScope::Batch);
         return isInt ? i : static_cast<std::int64_t>(d);
     }
@@ -60,7 +68,8 @@ double Real(sqlite3_value* v) {
         bool isInt;
         std::string t = Text(v);
         if (!ParseNumberText(t, false, true, d, i, isInt))
-            throw SqlException(8114, 16, "Error converting data type varchar to float.", ErrorScope::Batch);
+            throw SqlException(8114, 16, "Error converting data type varchar to float.",
+                               ErrorScope::Batch);
         return d;
     }
     return sqlite3_value_double(v);
@@ -68,19 +77,25 @@ double Real(sqlite3_value* v) {
 
 void Result(sqlite3_context* ctx, const Value& v) {
     switch (v.index()) {
-    case 0: sqlite3_result_null(ctx); break;
-    case 1: sqlite3_result_int64(ctx, std::get<std::int64_t>(v)); break;
-    case 2: sqlite3_result_double(ctx, std::get<double>(v)); break;
-    case 3: {
-        const auto& s = std::get<std::string>(v);
-        sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case 4: {
-        const auto& b = std::get<std::vector<unsigned char>>(v);
-        sqlite3_result_blob(ctx, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-        break;
-    }
+        case 0:
+            sqlite3_result_null(ctx);
+            break;
+        case 1:
+            sqlite3_result_int64(ctx, std::get<std::int64_t>(v));
+            break;
+        case 2:
+            sqlite3_result_double(ctx, std::get<double>(v));
+            break;
+        case 3: {
+            const auto& s = std::get<std::string>(v);
+            sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case 4: {
+            const auto& b = std::get<std::vector<unsigned char>>(v);
+            sqlite3_result_blob(ctx, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
     }
 }
 
@@ -88,7 +103,9 @@ void ResultText(sqlite3_context* ctx, const std::string& s) {
     sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-FunctionHost* Host(sqlite3_context* ctx) { return static_cast<FunctionHost*>(sqlite3_user_data(ctx)); }
+FunctionHost* Host(sqlite3_context* ctx) {
+    return static_cast<FunctionHost*>(sqlite3_user_data(ctx));
+}
 
 using Body = void (*)(sqlite3_context*, int, sqlite3_value**);
 
@@ -127,7 +144,8 @@ void Concat(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void Divide(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-    bool ints = sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER;
+    bool ints = sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
+                sqlite3_value_type(argv[1]) == SQLITE_INTEGER;
     if (ints) {
         std::int64_t b = sqlite3_value_int64(argv[1]);
         if (b == 0) throw SqlException(8134, 16, "Divide by zero error encountered.");
@@ -142,7 +160,8 @@ void Divide(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void Modulo(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-    bool ints = sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER;
+    bool ints = sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
+                sqlite3_value_type(argv[1]) == SQLITE_INTEGER;
     if (ints) {
         std::int64_t b = sqlite3_value_int64(argv[1]);
         if (b == 0) throw SqlException(8134, 16, "Divide by zero error encountered.");
@@ -174,11 +193,13 @@ void Like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void Substring(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
     std::int64_t start = Int(argv[1]), len = Int(argv[2]);
-    if (len < 0) throw SqlException(536, 16, "Invalid length parameter passed to the substring function.");
+    if (len < 0)
+        throw SqlException(536, 16, "Invalid length parameter passed to the substring function.");
     std::int64_t from = std::max<std::int64_t>(start, 1);
     std::int64_t count = start + len - from;
     if (count <= 0) return ResultText(ctx, "");
-    ResultText(ctx, base::GbkCopy(Text(argv[0]), static_cast<std::size_t>(from), static_cast<std::size_t>(count)));
+    ResultText(ctx, base::GbkCopy(Text(argv[0]), static_cast<std::size_t>(from),
+                                  static_cast<std::size_t>(count)));
 }
 
 void Left(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -191,22 +212,30 @@ void Left(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void Right(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
     std::int64_t n = Int(argv[1]);
-    if (n < 0) throw SqlException(536, 16, "Invalid length parameter passed to the right function.");
+    if (n < 0)
+        throw SqlException(536, 16, "Invalid length parameter passed to the right function.");
     ResultText(ctx, base::GbkRight(Text(argv[0]), static_cast<std::size_t>(n)));
 }
 
 void Len(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, static_cast<std::int64_t>(base::GbkLength(TrimTrailingBlanks(Text(argv[0])))));
+    sqlite3_result_int64(
+        ctx, static_cast<std::int64_t>(base::GbkLength(TrimTrailingBlanks(Text(argv[0])))));
 }
 
 void DataLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
     switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL: return sqlite3_result_null(ctx);
-    case SQLITE_TEXT: return sqlite3_result_int64(ctx, static_cast<std::int64_t>(base::GbkLength(Text(argv[0]))));
-    case SQLITE_BLOB: return sqlite3_result_int64(ctx, sqlite3_value_bytes(argv[0]));
-    case SQLITE_INTEGER: return sqlite3_result_int64(ctx, 4);
-    default: return sqlite3_result_int64(ctx, 8);
+        case SQLITE_NULL:
+            return sqlite3_result_null(ctx);
+        case SQLITE_TEXT:
+            return sqlite3_result_int64(ctx,
+                                        static_cast<std::int64_t>(base::GbkLength(Text(argv[0]))));
+        case SQLITE_BLOB:
+            return sqlite3_result_int64(ctx, sqlite3_value_bytes(argv[0]));
+        case SQLITE_INTEGER:
+            return sqlite3_result_int64(ctx, 4);
+        default:
+            return sqlite3_result_int64(ctx, 8);
     }
 }
 
@@ -242,7 +271,8 @@ void CharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     std::string hay = FoldAscii(ToGbkOrSelf(Text(argv[1])));
     std::int64_t start = argc > 2 && !IsNull(argv[2]) ? Int(argv[2]) : 1;
     if (start < 1) start = 1;
-    if (needle.empty() || static_cast<std::size_t>(start) > hay.size()) return sqlite3_result_int64(ctx, 0);
+    if (needle.empty() || static_cast<std::size_t>(start) > hay.size())
+        return sqlite3_result_int64(ctx, 0);
     // Whole characters only: a match must start on a character boundary.
     std::size_t i = 0;
     while (i < hay.size()) {
@@ -257,13 +287,15 @@ void PatIndex(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
     std::string pattern = Text(argv[0]);
     std::string s = Text(argv[1]);
-    if (pattern.empty() || pattern[0] != '%') return sqlite3_result_int64(ctx, LikeMatch(s, pattern) ? 1 : 0);
+    if (pattern.empty() || pattern[0] != '%')
+        return sqlite3_result_int64(ctx, LikeMatch(s, pattern) ? 1 : 0);
     std::string rest = pattern.substr(1);
     std::string tail = rest;
     // PATINDEX('%x%', s): the first place where the rest of the pattern matches.
     std::size_t pos = 0, gbk = 1;
     while (pos <= s.size()) {
-        if (LikeMatch(s.substr(pos), rest)) return sqlite3_result_int64(ctx, static_cast<std::int64_t>(gbk));
+        if (LikeMatch(s.substr(pos), rest))
+            return sqlite3_result_int64(ctx, static_cast<std::int64_t>(gbk));
         if (pos == s.size()) break;
         std::size_t len = base::Utf8SequenceLength(static_cast<unsigned char>(s[pos]));
         gbk += static_cast<unsigned char>(s[pos]) < 0x80 ? 1 : 2;
@@ -294,7 +326,8 @@ void Stuff(sqlite3_context* ctx, int, sqlite3_value** argv) {
     std::string s = Text(argv[0]);
     std::int64_t start = Int(argv[1]), len = Int(argv[2]);
     std::size_t total = base::GbkLength(s);
-    if (start < 1 || static_cast<std::size_t>(start) > total || len < 0) return sqlite3_result_null(ctx);
+    if (start < 1 || static_cast<std::size_t>(start) > total || len < 0)
+        return sqlite3_result_null(ctx);
     std::string ins = IsNull(argv[3]) ? "" : Text(argv[3]);
     std::string out = base::GbkLeft(s, static_cast<std::size_t>(start - 1)) + ins;
     std::size_t after = static_cast<std::size_t>(start + len);
@@ -327,8 +360,10 @@ void Str(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     decimals = std::clamp<std::int64_t>(decimals, 0, 16);
     std::string s = FormatFixed(v, static_cast<int>(decimals));
     // What does not fit loses decimals first, then shows as stars.
-    while (static_cast<std::int64_t>(s.size()) > length && decimals > 0) s = FormatFixed(v, static_cast<int>(--decimals));
-    if (static_cast<std::int64_t>(s.size()) > length) s = std::string(static_cast<std::size_t>(length), '*');
+    while (static_cast<std::int64_t>(s.size()) > length && decimals > 0)
+        s = FormatFixed(v, static_cast<int>(--decimals));
+    if (static_cast<std::int64_t>(s.size()) > length)
+        s = std::string(static_cast<std::size_t>(length), '*');
     ResultText(ctx, std::string(static_cast<std::size_t>(length) - s.size(), ' ') + s);
 }
 
@@ -338,7 +373,8 @@ void Reverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
     std::size_t i = 0;
     std::vector<std::string> chars;
     while (i < s.size()) {
-        std::size_t len = std::min(base::Utf8SequenceLength(static_cast<unsigned char>(s[i])), s.size() - i);
+        std::size_t len =
+            std::min(base::Utf8SequenceLength(static_cast<unsigned char>(s[i])), s.size() - i);
         chars.push_back(s.substr(i, len));
         i += len;
     }
@@ -351,13 +387,15 @@ std::uint32_t FirstCodePoint(const std::string& s) {
     unsigned char c = static_cast<unsigned char>(s[0]);
     std::size_t len = std::min(base::Utf8SequenceLength(c), s.size());
     std::uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
+    for (std::size_t k = 1; k < len; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
     return cp;
 }
 
 std::string FromCodePoint(std::uint32_t cp) {
     std::string s;
-    if (cp < 0x80) s += static_cast<char>(cp);
+    if (cp < 0x80)
+        s += static_cast<char>(cp);
     else if (cp < 0x800) {
         s += static_cast<char>(0xC0 | (cp >> 6));
         s += static_cast<char>(0x80 | (cp & 0x3F));
@@ -385,7 +423,8 @@ void Char(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
     std::int64_t n = Int(argv[0]);
     if (n < 0 || n > 255) return sqlite3_result_null(ctx);
-    ResultText(ctx, n < 128 ? std::string(1, static_cast<char>(n)) : FromCodePoint(static_cast<std::uint32_t>(n)));
+    ResultText(ctx, n < 128 ? std::string(1, static_cast<char>(n))
+                            : FromCodePoint(static_cast<std::uint32_t>(n)));
 }
 
 void NChar(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -451,20 +490,24 @@ void Round(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         double p = std::pow(10.0, static_cast<double>(n));
         return sqlite3_result_double(ctx, std::trunc(v * p) / p);
     }
-    if (n >= 0) return sqlite3_result_double(ctx, RoundHalfAway(v, static_cast<int>(std::min<std::int64_t>(n, 20))));
+    if (n >= 0)
+        return sqlite3_result_double(
+            ctx, RoundHalfAway(v, static_cast<int>(std::min<std::int64_t>(n, 20))));
     double p = std::pow(10.0, static_cast<double>(-n));
     sqlite3_result_double(ctx, RoundHalfAway(v / p, 0) * p);
 }
 
 void Floor(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
     sqlite3_result_double(ctx, std::floor(Real(argv[0])));
 }
 
 void Ceiling(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
     sqlite3_result_double(ctx, std::ceil(Real(argv[0])));
 }
 
@@ -491,7 +534,8 @@ void Power(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
     double r = std::pow(Real(argv[0]), Real(argv[1]));
     // The result has the type of the base: an integer base gives an integer.
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return sqlite3_result_int64(ctx, static_cast<std::int64_t>(r));
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, static_cast<std::int64_t>(r));
     sqlite3_result_double(ctx, r);
 }
 
@@ -503,27 +547,57 @@ void Math1(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_double(ctx, r);
 }
 
-double Square(double x) { return x * x; }
-double Cot(double x) { return 1.0 / std::tan(x); }
-double Degrees(double x) { return x * 180.0 / M_PI; }
-double Radians(double x) { return x * M_PI / 180.0; }
-double Log(double x) { return std::log(x); }
-double Log10(double x) { return std::log10(x); }
-double Exp(double x) { return std::exp(x); }
-double Sqrt(double x) { return std::sqrt(x); }
-double Sin(double x) { return std::sin(x); }
-double Cos(double x) { return std::cos(x); }
-double Tan(double x) { return std::tan(x); }
-double Asin(double x) { return std::asin(x); }
-double Acos(double x) { return std::acos(x); }
-double Atan(double x) { return std::atan(x); }
+double Square(double x) {
+    return x * x;
+}
+double Cot(double x) {
+    return 1.0 / std::tan(x);
+}
+double Degrees(double x) {
+    return x * 180.0 / M_PI;
+}
+double Radians(double x) {
+    return x * M_PI / 180.0;
+}
+double Log(double x) {
+    return std::log(x);
+}
+double Log10(double x) {
+    return std::log10(x);
+}
+double Exp(double x) {
+    return std::exp(x);
+}
+double Sqrt(double x) {
+    return std::sqrt(x);
+}
+double Sin(double x) {
+    return std::sin(x);
+}
+double Cos(double x) {
+    return std::cos(x);
+}
+double Tan(double x) {
+    return std::tan(x);
+}
+double Asin(double x) {
+    return std::asin(x);
+}
+double Acos(double x) {
+    return std::acos(x);
+}
+double Atan(double x) {
+    return std::atan(x);
+}
 
 void Atn2(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
     sqlite3_result_double(ctx, std::atan2(Real(argv[0]), Real(argv[1])));
 }
 
-void Pi(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, M_PI); }
+void Pi(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_double(ctx, M_PI);
+}
 
 void Rand(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     static thread_local std::mt19937 engine{std::random_device{}()};
@@ -545,25 +619,43 @@ void IsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // ---- dates ----
 
-enum class Part { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second, Millisecond };
+enum class Part {
+    Year,
+    Quarter,
+    Month,
+    DayOfYear,
+    Day,
+    Week,
+    Weekday,
+    Hour,
+    Minute,
+    Second,
+    Millisecond
+};
 
 Part ParsePart(const std::string& p) {
     static const std::pair<const char*, Part> parts[] = {
-        {"year", Part::Year},       {"yy", Part::Year},        {"yyyy", Part::Year},
-        {"quarter", Part::Quarter}, {"qq", Part::Quarter},     {"q", Part::Quarter},
-        {"month", Part::Month},     {"mm", Part::Month},       {"m", Part::Month},
-        {"dayofyear", Part::DayOfYear}, {"dy", Part::DayOfYear}, {"y", Part::DayOfYear},
-        {"day", Part::Day},         {"dd", Part::Day},         {"d", Part::Day},
-        {"week", Part::Week},       {"wk", Part::Week},        {"ww", Part::Week},
-        {"weekday", Part::Weekday}, {"dw", Part::Weekday},     {"w", Part::Weekday},
-        {"hour", Part::Hour},       {"hh", Part::Hour},        {"minute", Part::Minute},
-        {"mi", Part::Minute},       {"n", Part::Minute},       {"second", Part::Second},
-        {"ss", Part::Second},       {"s", Part::Second},       {"millisecond", Part::Millisecond},
+        {"year", Part::Year},       {"yy", Part::Year},
+        {"yyyy", Part::Year},       {"quarter", Part::Quarter},
+        {"qq", Part::Quarter},      {"q", Part::Quarter},
+        {"month", Part::Month},     {"mm", Part::Month},
+        {"m", Part::Month},         {"dayofyear", Part::DayOfYear},
+        {"dy", Part::DayOfYear},    {"y", Part::DayOfYear},
+        {"day", Part::Day},         {"dd", Part::Day},
+        {"d", Part::Day},           {"week", Part::Week},
+        {"wk", Part::Week},         {"ww", Part::Week},
+        {"weekday", Part::Weekday}, {"dw", Part::Weekday},
+        {"w", Part::Weekday},       {"hour", Part::Hour},
+        {"hh", Part::Hour},         {"minute", Part::Minute},
+        {"mi", Part::Minute},       {"n", Part::Minute},
+        {"second", Part::Second},   {"ss", Part::Second},
+        {"s", Part::Second},        {"millisecond", Part::Millisecond},
         {"ms", Part::Millisecond},
     };
     for (const auto& [name, part] : parts)
         if (p == name) return part;
-    throw SqlException(155, 15, "'" + p + "' is not a recognized datepart option.", ErrorScope::Batch);
+    throw SqlException(155, 15, "'" + p + "' is not a recognized datepart option.",
+                       ErrorScope::Batch);
 }
 
 DateTime DateArg(sqlite3_context* ctx, sqlite3_value* v) {
@@ -572,33 +664,52 @@ DateTime DateArg(sqlite3_context* ctx, sqlite3_value* v) {
         std::string s = Text(v);
         if (ReadStoredDateTime(s, dt)) return dt;
         if (!ParseDateText(s, Host(ctx)->DateFormat(), dt))
-            throw SqlException(241, 16, "Syntax error converting datetime from character string.", ErrorScope::Batch);
+            throw SqlException(241, 16, "Syntax error converting datetime from character string.",
+                               ErrorScope::Batch);
         return dt;
     }
     return SerialToDateTime(Real(v));
 }
 
-long long DayNumber(const DateTime& d) { return DaysFromCivil(d.year, d.month, d.day); }
-int Weekday(const DateTime& d) { return static_cast<int>(((DayNumber(d) + 1) % 7 + 7) % 7) + 1; }
-int DayOfYear(const DateTime& d) { return static_cast<int>(DayNumber(d) - DaysFromCivil(d.year, 1, 1) + 1); }
-long long MsOfDay(const DateTime& d) { return ((d.hour * 60LL + d.minute) * 60 + d.second) * 1000 + d.millisecond; }
+long long DayNumber(const DateTime& d) {
+    return DaysFromCivil(d.year, d.month, d.day);
+}
+int Weekday(const DateTime& d) {
+    return static_cast<int>(((DayNumber(d) + 1) % 7 + 7) % 7) + 1;
+}
+int DayOfYear(const DateTime& d) {
+    return static_cast<int>(DayNumber(d) - DaysFromCivil(d.year, 1, 1) + 1);
+}
+long long MsOfDay(const DateTime& d) {
+    return ((d.hour * 60LL + d.minute) * 60 + d.second) * 1000 + d.millisecond;
+}
 
 std::int64_t PartValue(Part p, const DateTime& d) {
     switch (p) {
-    case Part::Year: return d.year;
-    case Part::Quarter: return (d.month - 1) / 3 + 1;
-    case Part::Month: return d.month;
-    case Part::DayOfYear: return DayOfYear(d);
-    case Part::Day: return d.day;
-    case Part::Week: {
-        DateTime jan1{d.year, 1, 1};
-        return (DayOfYear(d) + Weekday(jan1) - 2) / 7 + 1;
-    }
-    case Part::Weekday: return Weekday(d);
-    case Part::Hour: return d.hour;
-    case Part::Minute: return d.minute;
-    case Part::Second: return d.second;
-    case Part::Millisecond: return d.millisecond;
+        case Part::Year:
+            return d.year;
+        case Part::Quarter:
+            return (d.month - 1) / 3 + 1;
+        case Part::Month:
+            return d.month;
+        case Part::DayOfYear:
+            return DayOfYear(d);
+        case Part::Day:
+            return d.day;
+        case Part::Week: {
+            DateTime jan1{d.year, 1, 1};
+            return (DayOfYear(d) + Weekday(jan1) - 2) / 7 + 1;
+        }
+        case Part::Weekday:
+            return Weekday(d);
+        case Part::Hour:
+            return d.hour;
+        case Part::Minute:
+            return d.minute;
+        case Part::Second:
+            return d.second;
+        case Part::Millisecond:
+            return d.millisecond;
     }
     return 0;
 }
@@ -606,20 +717,30 @@ std::int64_t PartValue(Part p, const DateTime& d) {
 void DateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
     Part p = ParsePart(Text(argv[0]));
-    std::int64_t n = sqlite3_value_type(argv[1]) == SQLITE_FLOAT ? static_cast<std::int64_t>(Real(argv[1])) : Int(argv[1]);
+    std::int64_t n = sqlite3_value_type(argv[1]) == SQLITE_FLOAT
+                         ? static_cast<std::int64_t>(Real(argv[1]))
+                         : Int(argv[1]);
     DateTime d = DateArg(ctx, argv[2]);
     DateTime r;
     if (p == Part::Year || p == Part::Quarter || p == Part::Month) {
-        long long months = d.year * 12LL + (d.month - 1) + n * (p == Part::Year ? 12 : p == Part::Quarter ? 3 : 1);
+        long long months = d.year * 12LL + (d.month - 1) +
+                           n * (p == Part::Year      ? 12
+                                : p == Part::Quarter ? 3
+                                                     : 1);
         r = d;
         r.year = static_cast<int>(months / 12);
         r.month = static_cast<int>(months % 12) + 1;
         static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        int dim = days[r.month - 1] + (r.month == 2 && ((r.year % 4 == 0 && r.year % 100 != 0) || r.year % 400 == 0));
+        int dim = days[r.month - 1] +
+                  (r.month == 2 && ((r.year % 4 == 0 && r.year % 100 != 0) || r.year % 400 == 0));
         if (r.day > dim) r.day = dim;
     } else {
-        long long unit = p == Part::Hour ? 3600000LL : p == Part::Minute ? 60000LL : p == Part::Second ? 1000LL :
-                         p == Part::Millisecond ? 1LL : p == Part::Week ? 7 * 86400000LL : 86400000LL;
+        long long unit = p == Part::Hour          ? 3600000LL
+                         : p == Part::Minute      ? 60000LL
+                         : p == Part::Second      ? 1000LL
+                         : p == Part::Millisecond ? 1LL
+                         : p == Part::Week        ? 7 * 86400000LL
+                                                  : 86400000LL;
         r = NormalizeDateTime(DayNumber(d), MsOfDay(d) + n * unit);
         if (p == Part::Millisecond) r = RoundToTicks(r);
     }
@@ -635,17 +756,35 @@ void DateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
     std::int64_t r = 0;
     long long da = DayNumber(a), db = DayNumber(b);
     switch (p) {
-    case Part::Year: r = b.year - a.year; break;
-    case Part::Quarter: r = (b.year * 4 + (b.month - 1) / 3) - (a.year * 4 + (a.month - 1) / 3); break;
-    case Part::Month: r = (b.year * 12 + b.month) - (a.year * 12 + a.month); break;
-    case Part::DayOfYear:
-    case Part::Day:
-    case Part::Weekday: r = db - da; break;
-    case Part::Week: r = ((db - (Weekday(b) - 1)) - (da - (Weekday(a) - 1))) / 7; break;
-    case Part::Hour: r = (db * 24 + b.hour) - (da * 24 + a.hour); break;
-    case Part::Minute: r = (db * 1440 + b.hour * 60 + b.minute) - (da * 1440 + a.hour * 60 + a.minute); break;
-    case Part::Second: r = (db * 86400 + MsOfDay(b) / 1000) - (da * 86400 + MsOfDay(a) / 1000); break;
-    case Part::Millisecond: r = (db * 86400000 + MsOfDay(b)) - (da * 86400000 + MsOfDay(a)); break;
+        case Part::Year:
+            r = b.year - a.year;
+            break;
+        case Part::Quarter:
+            r = (b.year * 4 + (b.month - 1) / 3) - (a.year * 4 + (a.month - 1) / 3);
+            break;
+        case Part::Month:
+            r = (b.year * 12 + b.month) - (a.year * 12 + a.month);
+            break;
+        case Part::DayOfYear:
+        case Part::Day:
+        case Part::Weekday:
+            r = db - da;
+            break;
+        case Part::Week:
+            r = ((db - (Weekday(b) - 1)) - (da - (Weekday(a) - 1))) / 7;
+            break;
+        case Part::Hour:
+            r = (db * 24 + b.hour) - (da * 24 + a.hour);
+            break;
+        case Part::Minute:
+            r = (db * 1440 + b.hour * 60 + b.minute) - (da * 1440 + a.hour * 60 + a.minute);
+            break;
+        case Part::Second:
+            r = (db * 86400 + MsOfDay(b) / 1000) - (da * 86400 + MsOfDay(a) / 1000);
+            break;
+        case Part::Millisecond:
+            r = (db * 86400000 + MsOfDay(b)) - (da * 86400000 + MsOfDay(a));
+            break;
     }
     sqlite3_result_int64(ctx, r);
 }
@@ -657,9 +796,11 @@ void DatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void DateName(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[1])) return sqlite3_result_null(ctx);
-    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
-    static const char* const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static const char* const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
+    static const char* const days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                       "Thursday", "Friday", "Saturday"};
     Part p = ParsePart(Text(argv[0]));
     DateTime d = DateArg(ctx, argv[1]);
     if (p == Part::Month) return ResultText(ctx, months[d.month - 1]);
@@ -667,14 +808,17 @@ void DateName(sqlite3_context* ctx, int, sqlite3_value** argv) {
     ResultText(ctx, std::to_string(PartValue(p, d)));
 }
 
-void GetDate(sqlite3_context* ctx, int, sqlite3_value**) { ResultText(ctx, StoreDateTime(Now())); }
+void GetDate(sqlite3_context* ctx, int, sqlite3_value**) {
+    ResultText(ctx, StoreDateTime(Now()));
+}
 
 void IsDateFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0])) return sqlite3_result_int(ctx, 0);
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) return sqlite3_result_int(ctx, 0);
     DateTime dt;
     std::string s = Text(argv[0]);
-    bool ok = ReadStoredDateTime(s, dt) || (!s.empty() && ParseDateText(s, Host(ctx)->DateFormat(), dt));
+    bool ok =
+        ReadStoredDateTime(s, dt) || (!s.empty() && ParseDateText(s, Host(ctx)->DateFormat(), dt));
     sqlite3_result_int(ctx, ok ? 1 : 0);
 }
 
@@ -702,22 +846,38 @@ void DbIdFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void DbNameFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     Result(ctx, Host(ctx)->DatabaseName(argc > 0 && !IsNull(argv[0]) ? Int(argv[0]) : 0));
 }
-void UserNameFn(sqlite3_context* ctx, int, sqlite3_value**) { ResultText(ctx, Host(ctx)->UserName()); }
-void LoginNameFn(sqlite3_context* ctx, int, sqlite3_value**) { ResultText(ctx, Host(ctx)->LoginName()); }
+void UserNameFn(sqlite3_context* ctx, int, sqlite3_value**) {
+    ResultText(ctx, Host(ctx)->UserName());
+}
+void LoginNameFn(sqlite3_context* ctx, int, sqlite3_value**) {
+    ResultText(ctx, Host(ctx)->LoginName());
+}
 void HostNameFn(sqlite3_context* ctx, int, sqlite3_value**) {
     char name[256] = {};
     if (gethostname(name, sizeof name - 1) != 0) name[0] = 0;
     ResultText(ctx, name);
 }
-void VariableFn(sqlite3_context* ctx, int, sqlite3_value** argv) { Result(ctx, Host(ctx)->VariableValue(Text(argv[0]))); }
+void VariableFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    Result(ctx, Host(ctx)->VariableValue(Text(argv[0])));
+}
 void AssignFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Value v = Arg(argv[1]);
     Host(ctx)->SetVariable(Text(argv[0]), v);
     Result(ctx, v);
 }
 // The value of the last argument, after all of them were evaluated in order.
-void LastFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) { sqlite3_result_value(ctx, argv[argc - 1]); }
-void AppNameFn(sqlite3_context* ctx, int, sqlite3_value**) { ResultText(ctx, ""); }
+void LastFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    sqlite3_result_value(ctx, argv[argc - 1]);
+}
+void SubqueryRows(sqlite3_context*, int, sqlite3_value**) {
+    throw SqlException(512, 16,
+                       "Subquery returned more than 1 value. This is not permitted when the "
+                       "subquery follows =, !=, "
+                       "<, <= , >, >= or when the subquery is used as an expression.");
+}
+void AppNameFn(sqlite3_context* ctx, int, sqlite3_value**) {
+    ResultText(ctx, "");
+}
 
 int CollateSS(void*, int na, const void* a, int nb, const void* b) {
     return CompareText(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(na)),
@@ -734,8 +894,10 @@ struct Def {
 }  // namespace
 
 std::int64_t PackType(const SqlType& t) {
-    return static_cast<std::int64_t>(t.kind) | (static_cast<std::int64_t>(t.precision & 0xFF) << 8) |
-           (static_cast<std::int64_t>(t.scale & 0xFF) << 16) | (static_cast<std::int64_t>(t.length) << 24);
+    return static_cast<std::int64_t>(t.kind) |
+           (static_cast<std::int64_t>(t.precision & 0xFF) << 8) |
+           (static_cast<std::int64_t>(t.scale & 0xFF) << 16) |
+           (static_cast<std::int64_t>(t.length) << 24);
 }
 
 SqlType UnpackType(std::int64_t p) {
@@ -848,10 +1010,12 @@ void RegisterBuiltins(Connection& connection, FunctionHost* host) {
         {"ss_var", 1, Guarded<VariableFn>, false},
         {"ss_assign", 2, Guarded<AssignFn>, false},
         {"ss_last", -1, Guarded<LastFn>, false},
+        {"ss_subquery_rows", 0, Guarded<SubqueryRows>, false},
     };
     for (const Def& d : defs) {
         int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(db, d.name, d.args, flags, host, d.fn, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db, d.name, d.args, flags, host, d.fn, nullptr, nullptr,
+                                   nullptr);
     }
 }
 

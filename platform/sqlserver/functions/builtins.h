@@ -40,6 +40,7 @@ SqlType UnpackType(std::int64_t packed);
 
 // Errors raised inside a storage statement travel as its error message.
 std::string EncodeError(const SqlException& error);
-bool DecodeError(const std::string& message, int& number, int& severity, bool& batch, std::string& text);
+bool DecodeError(const std::string& message, int& number, int& severity, bool& batch,
+                 std::string& text);
 
 }  // namespace sqlserver

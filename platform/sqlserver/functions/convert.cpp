@@ -1,5 +1,6 @@
 #include "platform/sqlserver/functions/convert.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -14,9 +15,11 @@
 namespace sqlserver {
 namespace {
 
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const kMonthNames[] = {"january", "february", "march",     "april",   "may",      "june",
-                                   "july",    "august",   "september", "october", "november", "december"};
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonthNames[] = {"january",   "february", "march",    "april",
+                                   "may",       "june",     "july",     "august",
+                                   "september", "october",  "november", "december"};
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -24,7 +27,9 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int DaysInMonth(int y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && IsLeap(y) ? 29 : days[m - 1];
@@ -33,32 +38,42 @@ int DaysInMonth(int y, int m) {
 bool ValidDate(const DateTime& d) {
     return d.year >= 1753 && d.year <= 9999 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
            d.day <= DaysInMonth(d.year, d.month) && d.hour >= 0 && d.hour < 24 && d.minute >= 0 &&
-           d.minute < 60 && d.second >= 0 && d.second < 60 && d.millisecond >= 0 && d.millisecond < 1000;
+           d.minute < 60 && d.second >= 0 && d.second < 60 && d.millisecond >= 0 &&
+           d.millisecond < 1000;
 }
 
-int TwoDigitYear(int y) { return y < 50 ? 2000 + y : 1900 + y; }
+int TwoDigitYear(int y) {
+    return y < 50 ? 2000 + y : 1900 + y;
+}
 
 const char* TextTypeName(TypeKind k) {
     switch (k) {
-    case TypeKind::NChar: return "nchar";
-    case TypeKind::NVarChar: return "nvarchar";
-    case TypeKind::Char: return "char";
-    case TypeKind::Text: return "text";
-    default: return "varchar";
+        case TypeKind::NChar:
+            return "nchar";
+        case TypeKind::NVarChar:
+            return "nvarchar";
+        case TypeKind::Char:
+            return "char";
+        case TypeKind::Text:
+            return "text";
+        default:
+            return "varchar";
     }
 }
 
 [[noreturn]] void Overflow(const SqlType& from, const SqlType& to) {
     if (to.kind == TypeKind::TinyInt || to.kind == TypeKind::SmallInt || to.kind == TypeKind::Bit)
-        throw SqlException(220, 16,
-                           std::string("Arithmetic overflow error for data type ") + TypeName(to.kind) + ".");
-    const char* fromName = IsText(from.kind)     ? "expression"
-                           : IsApprox(from.kind) ? "float"
-                           : IsExact(from.kind)  ? TypeName(from.kind)
+        throw SqlException(
+            220, 16,
+            std::string("Arithmetic overflow error for data type ") + TypeName(to.kind) + ".");
+    const char* fromName = IsText(from.kind)      ? "expression"
+                           : IsApprox(from.kind)  ? "float"
+                           : IsExact(from.kind)   ? TypeName(from.kind)
                            : IsInteger(from.kind) ? TypeName(from.kind)
                                                   : "expression";
-    throw SqlException(8115, 16, std::string("Arithmetic overflow error converting ") + fromName +
-                                     " to data type " + TypeName(to.kind) + ".");
+    throw SqlException(8115, 16,
+                       std::string("Arithmetic overflow error converting ") + fromName +
+                           " to data type " + TypeName(to.kind) + ".");
 }
 
 std::string HexText(const std::vector<unsigned char>& b) {
@@ -94,10 +109,17 @@ std::string FitText(std::string text, const SqlType& to, bool store) {
 std::int64_t CheckIntegerRange(double v, const SqlType& from, const SqlType& to) {
     double lo, hi;
     switch (to.kind) {
-    case TypeKind::Bit: return v != 0 ? 1 : 0;
-    case TypeKind::TinyInt: lo = 0, hi = 255; break;
-    case TypeKind::SmallInt: lo = -32768, hi = 32767; break;
-    default: lo = -2147483648.0, hi = 2147483647.0; break;
+        case TypeKind::Bit:
+            return v != 0 ? 1 : 0;
+        case TypeKind::TinyInt:
+            lo = 0, hi = 255;
+            break;
+        case TypeKind::SmallInt:
+            lo = -32768, hi = 32767;
+            break;
+        default:
+            lo = -2147483648.0, hi = 2147483647.0;
+            break;
     }
     double t = std::trunc(v);
     if (t < lo || t > hi || std::isnan(v)) Overflow(from, to);
@@ -108,9 +130,18 @@ double CheckExact(double v, const SqlType& from, const SqlType& to) {
     int scale = to.kind == TypeKind::Money || to.kind == TypeKind::SmallMoney ? 4 : to.scale;
     double r = RoundHalfAway(v, scale);
     double limit;
-    if (to.kind == TypeKind::Money) limit = 922337203685477.5807;
-    else if (to.kind == TypeKind::SmallMoney) limit = 214748.3647;
-    else limit = std::pow(10.0, to.precision - to.scale);
+    if (to.kind == TypeKind::Money)
+        limit = 922337203685477.5807;
+    else if (to.kind == TypeKind::SmallMoney)
+        limit = 214748.3647;
+    else {
+        static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19,
+                                        1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29,
+                                        1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38};
+        int digits = std::clamp(to.precision - to.scale, 0, 38);
+        limit = powers[digits];
+    }
     bool money = to.kind == TypeKind::Money || to.kind == TypeKind::SmallMoney;
     if (money ? std::fabs(r) > limit : std::fabs(r) >= limit) Overflow(from, to);
     return r;
@@ -183,13 +214,14 @@ DateTime Now() {
 
 std::string StoreDateTime(const DateTime& d) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year, d.month, d.day, d.hour, d.minute,
-                  d.second, d.millisecond);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year, d.month, d.day,
+                  d.hour, d.minute, d.second, d.millisecond);
     return buf;
 }
 
 bool ReadStoredDateTime(std::string_view s, DateTime& d) {
-    if (s.size() < 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':') return false;
+    if (s.size() < 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
+        return false;
     auto num = [&](std::size_t at, std::size_t len) {
         int v = 0;
         for (std::size_t i = at; i < at + len; ++i) {
@@ -205,8 +237,8 @@ bool ReadStoredDateTime(std::string_view s, DateTime& d) {
     d.minute = num(14, 2);
     d.second = num(17, 2);
     d.millisecond = s.size() >= 23 && s[19] == '.' ? num(20, 3) : 0;
-    return d.year >= 0 && d.month > 0 && d.day > 0 && d.hour >= 0 && d.minute >= 0 && d.second >= 0 &&
-           d.millisecond >= 0;
+    return d.year >= 0 && d.month > 0 && d.day > 0 && d.hour >= 0 && d.minute >= 0 &&
+           d.second >= 0 && d.millisecond >= 0;
 }
 
 namespace {
@@ -287,7 +319,8 @@ bool ParseDateText(std::string_view text, DateOrder order, DateTime& dt, int sty
     std::string_view s = Trim(text);
     dt = DateTime{};
     if (s.empty()) return true;
-    if (style == 103 || style == 3 || style == 104 || style == 4 || style == 105 || style == 5) order = DateOrder::DMY;
+    if (style == 103 || style == 3 || style == 104 || style == 4 || style == 105 || style == 5)
+        order = DateOrder::DMY;
     if (style == 101 || style == 1 || style == 110 || style == 10) order = DateOrder::MDY;
     if (style == 111 || style == 11 || style == 102 || style == 2) order = DateOrder::YMD;
     // Split into words; a word with ':' or AM/PM is the time.
@@ -358,7 +391,9 @@ bool ParseDateText(std::string_view text, DateOrder order, DateTime& dt, int sty
             if (parts.size() != 3 && parts.size() != 2) return false;
             for (const auto& p : parts)
                 if (!AllDigits(p) && !MonthFromName(p)) return false;
-            auto year = [](const std::string& p) { return p.size() <= 2 ? TwoDigitYear(ToInt(p)) : ToInt(p); };
+            auto year = [](const std::string& p) {
+                return p.size() <= 2 ? TwoDigitYear(ToInt(p)) : ToInt(p);
+            };
             if (parts.size() == 2) {
                 dt.month = ToInt(parts[0]);
                 dt.year = year(parts[1]);
@@ -416,60 +451,77 @@ bool ParseDateText(std::string_view text, DateOrder order, DateTime& dt, int sty
 std::string FormatDateTime(const DateTime& d, int style) {
     char buf[64];
     int yy = d.year % 100;
-    bool century = style >= 100 || style == 0 || style == 9 || style == 13 || style == 20 || style == 21;
+    bool century =
+        style >= 100 || style == 0 || style == 9 || style == 13 || style == 20 || style == 21;
     int h12 = d.hour % 12 == 0 ? 12 : d.hour % 12;
     const char* ampm = d.hour < 12 ? "AM" : "PM";
     const char* mon = kMonths[(d.month - 1) % 12];
     switch (style % 100) {
-    case 1:
-        std::snprintf(buf, sizeof buf, century ? "%02d/%02d/%04d" : "%02d/%02d/%02d", d.month, d.day, century ? d.year : yy);
-        break;
-    case 2:
-        std::snprintf(buf, sizeof buf, century ? "%04d.%02d.%02d" : "%02d.%02d.%02d", century ? d.year : yy, d.month, d.day);
-        break;
-    case 3:
-        std::snprintf(buf, sizeof buf, century ? "%02d/%02d/%04d" : "%02d/%02d/%02d", d.day, d.month, century ? d.year : yy);
-        break;
-    case 4:
-        std::snprintf(buf, sizeof buf, century ? "%02d.%02d.%04d" : "%02d.%02d.%02d", d.day, d.month, century ? d.year : yy);
-        break;
-    case 5:
-        std::snprintf(buf, sizeof buf, century ? "%02d-%02d-%04d" : "%02d-%02d-%02d", d.day, d.month, century ? d.year : yy);
-        break;
-    case 6:
-        std::snprintf(buf, sizeof buf, century ? "%02d %s %04d" : "%02d %s %02d", d.day, mon, century ? d.year : yy);
-        break;
-    case 7:
-        std::snprintf(buf, sizeof buf, century ? "%s %02d, %04d" : "%s %02d, %02d", mon, d.day, century ? d.year : yy);
-        break;
-    case 8: std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", d.hour, d.minute, d.second); break;
-    case 9:
-        std::snprintf(buf, sizeof buf, "%s %2d %04d %2d:%02d:%02d:%03d%s", mon, d.day, d.year, h12, d.minute, d.second,
-                      d.millisecond, ampm);
-        break;
-    case 10:
-        std::snprintf(buf, sizeof buf, century ? "%02d-%02d-%04d" : "%02d-%02d-%02d", d.month, d.day, century ? d.year : yy);
-        break;
-    case 11:
-        std::snprintf(buf, sizeof buf, century ? "%04d/%02d/%02d" : "%02d/%02d/%02d", century ? d.year : yy, d.month, d.day);
-        break;
-    case 12:
-        std::snprintf(buf, sizeof buf, century ? "%04d%02d%02d" : "%02d%02d%02d", century ? d.year : yy, d.month, d.day);
-        break;
-    case 13:
-        std::snprintf(buf, sizeof buf, "%02d %s %04d %02d:%02d:%02d:%03d", d.day, mon, d.year, d.hour, d.minute,
-                      d.second, d.millisecond);
-        break;
-    case 14:
-        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d:%03d", d.hour, d.minute, d.second, d.millisecond);
-        break;
-    case 20:
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
-        break;
-    case 21: return StoreDateTime(d);
-    default:
-        std::snprintf(buf, sizeof buf, "%s %2d %04d %2d:%02d%s", mon, d.day, d.year, h12, d.minute, ampm);
-        break;
+        case 1:
+            std::snprintf(buf, sizeof buf, century ? "%02d/%02d/%04d" : "%02d/%02d/%02d", d.month,
+                          d.day, century ? d.year : yy);
+            break;
+        case 2:
+            std::snprintf(buf, sizeof buf, century ? "%04d.%02d.%02d" : "%02d.%02d.%02d",
+                          century ? d.year : yy, d.month, d.day);
+            break;
+        case 3:
+            std::snprintf(buf, sizeof buf, century ? "%02d/%02d/%04d" : "%02d/%02d/%02d", d.day,
+                          d.month, century ? d.year : yy);
+            break;
+        case 4:
+            std::snprintf(buf, sizeof buf, century ? "%02d.%02d.%04d" : "%02d.%02d.%02d", d.day,
+                          d.month, century ? d.year : yy);
+            break;
+        case 5:
+            std::snprintf(buf, sizeof buf, century ? "%02d-%02d-%04d" : "%02d-%02d-%02d", d.day,
+                          d.month, century ? d.year : yy);
+            break;
+        case 6:
+            std::snprintf(buf, sizeof buf, century ? "%02d %s %04d" : "%02d %s %02d", d.day, mon,
+                          century ? d.year : yy);
+            break;
+        case 7:
+            std::snprintf(buf, sizeof buf, century ? "%s %02d, %04d" : "%s %02d, %02d", mon, d.day,
+                          century ? d.year : yy);
+            break;
+        case 8:
+            std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", d.hour, d.minute, d.second);
+            break;
+        case 9:
+            std::snprintf(buf, sizeof buf, "%s %2d %04d %2d:%02d:%02d:%03d%s", mon, d.day, d.year,
+                          h12, d.minute, d.second, d.millisecond, ampm);
+            break;
+        case 10:
+            std::snprintf(buf, sizeof buf, century ? "%02d-%02d-%04d" : "%02d-%02d-%02d", d.month,
+                          d.day, century ? d.year : yy);
+            break;
+        case 11:
+            std::snprintf(buf, sizeof buf, century ? "%04d/%02d/%02d" : "%02d/%02d/%02d",
+                          century ? d.year : yy, d.month, d.day);
+            break;
+        case 12:
+            std::snprintf(buf, sizeof buf, century ? "%04d%02d%02d" : "%02d%02d%02d",
+                          century ? d.year : yy, d.month, d.day);
+            break;
+        case 13:
+            std::snprintf(buf, sizeof buf, "%02d %s %04d %02d:%02d:%02d:%03d", d.day, mon, d.year,
+                          d.hour, d.minute, d.second, d.millisecond);
+            break;
+        case 14:
+            std::snprintf(buf, sizeof buf, "%02d:%02d:%02d:%03d", d.hour, d.minute, d.second,
+                          d.millisecond);
+            break;
+        case 20:
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day,
+                          d.hour, d.minute, d.second);
+            break;
+        case 21:
+            return StoreDateTime(d);
+        default:
+            std::snprintf(buf, sizeof buf, "%s %2d %04d %2d:%02d%s", mon, d.day, d.year, h12,
+                          d.minute, ampm);
+            break;
     }
     return buf;
 }
@@ -478,7 +530,18 @@ std::string FormatFloat15(double v) {
     if (v == 0) return "0";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
+    const char* e = std::strchr(buf, 'e');
+    if (!e) return buf;
+    // The exponent form only outside 1e-5 .. 1e15; inside it, the plain digits.
+    int exponent = std::atoi(e + 1);
+    if (exponent < -5 || exponent >= 15) return buf;
+    std::snprintf(buf, sizeof buf, "%.*f", std::max(0, 14 - exponent), v);
+    std::string out = buf;
+    if (out.find('.') != std::string::npos) {
+        while (out.back() == '0') out.pop_back();
+        if (out.back() == '.') out.pop_back();
+    }
+    return out;
 }
 
 std::string FormatFloatStyle0(double v) {
@@ -517,7 +580,8 @@ std::string FormatFixed(double v, int scale) {
             digits.resize(static_cast<std::size_t>(keep));
             if (up) {
                 int i = keep - 1;
-                while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+                while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+                    digits[static_cast<std::size_t>(i--)] = '0';
                 if (i >= 0) {
                     ++digits[static_cast<std::size_t>(i)];
                 } else {
@@ -559,7 +623,9 @@ double RoundHalfAway(double v, int scale) {
     return std::strtod(FormatFixed(v, scale).c_str(), nullptr);
 }
 
-std::string FormatInteger(std::int64_t v) { return std::to_string(v); }
+std::string FormatInteger(std::int64_t v) {
+    return std::to_string(v);
+}
 
 bool ParseNumberText(std::string_view text, bool integerOnly, bool allowExponent, double& value,
                      std::int64_t& integer, bool& isInteger) {
@@ -571,8 +637,10 @@ bool ParseNumberText(std::string_view text, bool integerOnly, bool allowExponent
     std::int64_t iv = 0;
     bool intOverflow = false;
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-        if (iv > (INT64_MAX - 9) / 10) intOverflow = true;
-        else iv = iv * 10 + (s[i] - '0');
+        if (iv > (INT64_MAX - 9) / 10)
+            intOverflow = true;
+        else
+            iv = iv * 10 + (s[i] - '0');
         ++i;
     }
     bool anyDigits = i > digitsStart;
@@ -604,11 +672,16 @@ bool ParseNumberText(std::string_view text, bool integerOnly, bool allowExponent
 
 TypeKind KindOfValue(const Value& v) {
     switch (v.index()) {
-    case 1: return TypeKind::Int;
-    case 2: return TypeKind::Float;
-    case 3: return TypeKind::VarChar;
-    case 4: return TypeKind::VarBinary;
-    default: return TypeKind::Null;
+        case 1:
+            return TypeKind::Int;
+        case 2:
+            return TypeKind::Float;
+        case 3:
+            return TypeKind::VarChar;
+        case 4:
+            return TypeKind::VarBinary;
+        default:
+            return TypeKind::Null;
     }
 }
 
@@ -617,7 +690,8 @@ std::string DisplayValue(const Value& v, const Column& c) {
     const std::string& t = c.typeName;
     if (auto* b = std::get_if<std::vector<unsigned char>>(&v)) return HexText(*b);
     if (auto* s = std::get_if<std::string>(&v)) return *s;
-    double d = std::holds_alternative<double>(v) ? std::get<double>(v) : static_cast<double>(std::get<std::int64_t>(v));
+    double d = std::holds_alternative<double>(v) ? std::get<double>(v)
+                                                 : static_cast<double>(std::get<std::int64_t>(v));
     if (t == "numeric" || t == "decimal") return FormatFixed(d, c.scale);
     if (t == "money" || t == "smallmoney") return FormatFixed(d, 4);
     if (t == "float" || t == "real") return FormatFloat15(d);
@@ -627,7 +701,8 @@ std::string DisplayValue(const Value& v, const Column& c) {
     return FormatFloat15(d);
 }
 
-Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool store, int style, DateOrder order) {
+Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool store, int style,
+                   DateOrder order) {
     if (std::holds_alternative<std::monostate>(v) || to.kind == TypeKind::Null) return v;
     const std::string* text = std::get_if<std::string>(&v);
     const auto* blob = std::get_if<std::vector<unsigned char>>(&v);
@@ -655,8 +730,9 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool 
             if (Trim(*text).empty()) return std::int64_t{0};
             if (!ParseNumberText(*text, true, false, value, integer, isInt))
                 throw SqlException(245, 16,
-                                   std::string("Syntax error converting the ") + TextTypeName(from.kind) + " value '" +
-                                       *text + "' to a column of data type " + TypeName(to.kind) + ".",
+                                   std::string("Syntax error converting the ") +
+                                       TextTypeName(from.kind) + " value '" + *text +
+                                       "' to a column of data type " + TypeName(to.kind) + ".",
                                    ErrorScope::Batch);
             if (to.kind == TypeKind::Bit) return std::int64_t{value != 0};
             return CheckIntegerRange(value, from, to);
@@ -666,7 +742,8 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool 
             for (unsigned char c : *blob) r = (r << 8) | c;
             return to.kind == TypeKind::Bit ? std::int64_t{r != 0} : r;
         }
-        if (numberIsInt && to.kind == TypeKind::Int && integer >= INT32_MIN && integer <= INT32_MAX) return integer;
+        if (numberIsInt && to.kind == TypeKind::Int && integer >= INT32_MIN && integer <= INT32_MAX)
+            return integer;
         return CheckIntegerRange(number, from, to);
     }
     if (IsExact(to.kind)) {
@@ -684,10 +761,13 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool 
             if (money && t.empty()) return 0.0;
             if (!ParseNumberText(t, false, false, value, integer, isInt)) {
                 if (money)
-                    throw SqlException(235, 16, std::string("Cannot convert a char value to money. The char value has incorrect syntax."),
+                    throw SqlException(235, 16,
+                                       std::string("Cannot convert a char value to money. The char "
+                                                   "value has incorrect syntax."),
                                        ErrorScope::Batch);
-                throw SqlException(8114, 16, std::string("Error converting data type ") + TextTypeName(from.kind) +
-                                                 " to " + TypeName(to.kind) + ".",
+                throw SqlException(8114, 16,
+                                   std::string("Error converting data type ") +
+                                       TextTypeName(from.kind) + " to " + TypeName(to.kind) + ".",
                                    ErrorScope::Batch);
             }
             return CheckExact(value, MakeType(TypeKind::VarChar), to);
@@ -706,10 +786,12 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool 
             bool isInt;
             if (Trim(*text).empty()) return 0.0;
             if (!ParseNumberText(*text, false, true, value, integer, isInt))
-                throw SqlException(8114, 16, std::string("Error converting data type ") + TextTypeName(from.kind) +
-                                                 " to " + TypeName(to.kind) + ".",
+                throw SqlException(8114, 16,
+                                   std::string("Error converting data type ") +
+                                       TextTypeName(from.kind) + " to " + TypeName(to.kind) + ".",
                                    ErrorScope::Batch);
-            return to.kind == TypeKind::Real ? static_cast<double>(static_cast<float>(value)) : value;
+            return to.kind == TypeKind::Real ? static_cast<double>(static_cast<float>(value))
+                                             : value;
         }
         if (blob) return 0.0;
         return to.kind == TypeKind::Real ? static_cast<double>(static_cast<float>(number)) : number;
@@ -737,8 +819,8 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool 
         } else {
             out = FormatFloat15(number);
         }
-        if (!text && !blob && static_cast<int>(out.size()) > to.length && to.kind != TypeKind::Text &&
-            to.kind != TypeKind::NText) {
+        if (!text && !blob && static_cast<int>(out.size()) > to.length &&
+            to.kind != TypeKind::Text && to.kind != TypeKind::NText) {
             if (store) throw SqlException(8152, 16, "String or binary data would be truncated.");
             out = "*";
         }
@@ -750,7 +832,8 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool 
             if (fromDate) {
                 ReadStoredDateTime(*text, dt);
             } else if (!ParseDateText(*text, order, dt, style)) {
-                throw SqlException(241, 16, "Syntax error converting datetime from character string.",
+                throw SqlException(241, 16,
+                                   "Syntax error converting datetime from character string.",
                                    ErrorScope::Batch);
             }
             dt = RoundToTicks(dt);
@@ -768,8 +851,10 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool 
     }
     if (IsBinary(to.kind)) {
         std::vector<unsigned char> out;
-        if (blob) out = *blob;
-        else if (text) out.assign(text->begin(), text->end());
+        if (blob)
+            out = *blob;
+        else if (text)
+            out.assign(text->begin(), text->end());
         else {
             std::int64_t iv = numberIsInt ? integer : static_cast<std::int64_t>(number);
             for (int k = 3; k >= 0; --k) out.push_back(static_cast<unsigned char>(iv >> (k * 8)));
@@ -777,7 +862,8 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool 
         if (to.kind != TypeKind::Image) {
             std::size_t width = static_cast<std::size_t>(to.length);
             if (out.size() > width) {
-                if (store) throw SqlException(8152, 16, "String or binary data would be truncated.");
+                if (store)
+                    throw SqlException(8152, 16, "String or binary data would be truncated.");
                 out.resize(width);
             }
             if (to.kind == TypeKind::Binary) out.resize(width, 0);

@@ -20,9 +20,9 @@ struct DateTime {
 // Days from 1900-01-01 (SQL Server's day 0) and back.
 long long DaysFromCivil(int y, int m, int d);
 void CivilFromDays(long long days, int& y, int& m, int& d);
-double DateTimeToSerial(const DateTime& dt);     // days from 1900-01-01 with the time as fraction
+double DateTimeToSerial(const DateTime& dt);  // days from 1900-01-01 with the time as fraction
 DateTime SerialToDateTime(double serial);
-DateTime Now();                                   // the suite's clock
+DateTime Now();  // the suite's clock
 
 // The stored form 'yyyy-mm-dd hh:mi:ss.mmm' and back.
 std::string StoreDateTime(const DateTime& dt);
@@ -31,13 +31,13 @@ bool ReadStoredDateTime(std::string_view s, DateTime& dt);
 bool ParseDateText(std::string_view s, DateOrder order, DateTime& dt, int style = -1);
 // CONVERT(char, datetime, style) texts.
 std::string FormatDateTime(const DateTime& dt, int style);
-DateTime RoundToTicks(DateTime dt);               // milliseconds to 1/300 s, as the server keeps them
+DateTime RoundToTicks(DateTime dt);  // milliseconds to 1/300 s, as the server keeps them
 DateTime NormalizeDateTime(long long days, long long milliseconds);
 
 // Numbers as texts.
-std::string FormatFloat15(double v);              // up to 15 significant digits, shortest
-std::string FormatFloatStyle0(double v);          // CONVERT(varchar, float): 6 digits
-std::string FormatFixed(double v, int scale);     // half away from zero on the decimal text
+std::string FormatFloat15(double v);           // up to 15 significant digits, shortest
+std::string FormatFloatStyle0(double v);       // CONVERT(varchar, float): 6 digits
+std::string FormatFixed(double v, int scale);  // half away from zero on the decimal text
 double RoundHalfAway(double v, int scale);
 std::string FormatInteger(std::int64_t v);
 

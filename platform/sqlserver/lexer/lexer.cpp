@@ -23,9 +23,15 @@ struct CharClasses {
 };
 const CharClasses kClasses;
 
-bool IsNameStart(unsigned char c) { return kClasses.start[c]; }
-bool IsNameChar(unsigned char c) { return kClasses.part[c]; }
-bool IsDigit(unsigned char c) { return kClasses.digit[c]; }
+bool IsNameStart(unsigned char c) {
+    return kClasses.start[c];
+}
+bool IsNameChar(unsigned char c) {
+    return kClasses.part[c];
+}
+bool IsDigit(unsigned char c) {
+    return kClasses.digit[c];
+}
 
 // True when the text is valid UTF-8 without NUL bytes; `bad` receives the offset of the fault.
 bool ValidText(std::string_view s, std::size_t& bad) {
@@ -36,7 +42,11 @@ bool ValidText(std::string_view s, std::size_t& bad) {
             bad = i;
             return false;
         }
-        std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        std::size_t len = c < 0x80             ? 1
+                          : (c & 0xE0) == 0xC0 ? 2
+                          : (c & 0xF0) == 0xE0 ? 3
+                          : (c & 0xF8) == 0xF0 ? 4
+                                               : 0;
         if (len == 0 || i + len > s.size() || (len == 2 && c < 0xC2)) {
             bad = i;
             return false;
@@ -56,6 +66,25 @@ int LineAt(std::string_view s, std::size_t offset) {
     for (std::size_t i = 0; i < offset && i < s.size(); ++i)
         if (s[i] == '\n') ++line;
     return line;
+}
+
+// A name may be at most 128 characters long.
+void CheckNameLength(std::string_view name, int line) {
+    constexpr std::size_t MaxName = 128;
+    std::size_t characters = 0, prefixEnd = name.size();
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
+        if (++characters > MaxName) {
+            prefixEnd = i;
+            break;
+        }
+    }
+    if (characters <= MaxName) return;
+    throw SqlException(103, 15,
+                       "The identifier that starts with '" +
+                           std::string(name.substr(0, prefixEnd)) +
+                           "' is too long. Maximum length is 128.",
+                       ErrorScope::Batch, line);
 }
 
 }  // namespace
@@ -120,7 +149,8 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
                 }
             }
             if (depth != 0)
-                throw SqlException(113, 15, "Missing end comment mark '*/'.", ErrorScope::Batch, startLine);
+                throw SqlException(113, 15, "Missing end comment mark '*/'.", ErrorScope::Batch,
+                                   startLine);
             continue;
         }
         if (c == '\'' || (c == '"' && !quotedIdentifier) ||
@@ -145,9 +175,9 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
                 value += s[i++];
             }
             if (!closed)
-                throw SqlException(105, 15,
-                                   "Unclosed quotation mark before the character string '" + value + "'.",
-                                   ErrorScope::Batch, startLine);
+                throw SqlException(
+                    105, 15, "Unclosed quotation mark before the character string '" + value + "'.",
+                    ErrorScope::Batch, startLine);
             add(TokenKind::String, std::move(value), start, startLine);
             continue;
         }
@@ -170,13 +200,11 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
                 if (s[i] == '\n') ++line;
                 value += s[i++];
             }
-            if (!closed) {
-                if (c == '[')
-                    throw SqlException(105, 15, "Unclosed quotation mark before the character string '" + value + "'.",
-                                       ErrorScope::Batch, startLine);
-                throw SqlException(105, 15, "Unclosed quotation mark before the character string '" + value + "'.",
-                                   ErrorScope::Batch, startLine);
-            }
+            if (!closed)
+                throw SqlException(
+                    105, 15, "Unclosed quotation mark before the character string '" + value + "'.",
+                    ErrorScope::Batch, startLine);
+            CheckNameLength(value, startLine);
             add(TokenKind::Identifier, std::move(value), start, startLine);
             tokens.back().quoted = true;
             continue;
@@ -187,8 +215,10 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
             add(TokenKind::Hex, std::string(s.substr(start + 2, i - start - 2)), start, startLine);
             continue;
         }
-        if (IsDigit(c) || (c == '.' && i + 1 < n && IsDigit(static_cast<unsigned char>(s[i + 1]))) ||
-            (c == '$' && i + 1 < n && (IsDigit(static_cast<unsigned char>(s[i + 1])) || s[i + 1] == '.'))) {
+        if (IsDigit(c) ||
+            (c == '.' && i + 1 < n && IsDigit(static_cast<unsigned char>(s[i + 1]))) ||
+            (c == '$' && i + 1 < n &&
+             (IsDigit(static_cast<unsigned char>(s[i + 1])) || s[i + 1] == '.'))) {
             bool money = c == '$';
             if (money) ++i;
             std::size_t numStart = i;
@@ -213,7 +243,10 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
                     break;
                 }
             }
-            TokenKind kind = money ? TokenKind::Money : exp ? TokenKind::Float : dot ? TokenKind::Decimal : TokenKind::Integer;
+            TokenKind kind = money ? TokenKind::Money
+                             : exp ? TokenKind::Float
+                             : dot ? TokenKind::Decimal
+                                   : TokenKind::Integer;
             add(kind, std::string(s.substr(numStart, i - numStart)), start, startLine);
             continue;
         }
@@ -221,12 +254,14 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
             bool global = i + 1 < n && s[i + 1] == '@';
             i += global ? 2 : 1;
             while (i < n && IsNameChar(static_cast<unsigned char>(s[i]))) ++i;
-            add(global ? TokenKind::GlobalVariable : TokenKind::Variable, std::string(s.substr(start, i - start)),
-                start, startLine);
+            CheckNameLength(s.substr(start, i - start), startLine);
+            add(global ? TokenKind::GlobalVariable : TokenKind::Variable,
+                std::string(s.substr(start, i - start)), start, startLine);
             continue;
         }
         if (IsNameStart(c)) {
             while (i < n && IsNameChar(static_cast<unsigned char>(s[i]))) ++i;
+            CheckNameLength(s.substr(start, i - start), startLine);
             add(TokenKind::Identifier, std::string(s.substr(start, i - start)), start, startLine);
             continue;
         }
@@ -242,14 +277,16 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
                 }
         }
         if (matched) continue;
-        if (std::string_view("+-*/%=<>&|^~(),.;:!").find(static_cast<char>(c)) != std::string_view::npos) {
+        if (std::string_view("+-*/%=<>&|^~(),.;:!").find(static_cast<char>(c)) !=
+            std::string_view::npos) {
             ++i;
             add(TokenKind::Operator, std::string(1, static_cast<char>(c)), start, startLine);
             continue;
         }
         ++i;
-        throw SqlException(170, 15, "Line " + std::to_string(startLine) + ": Incorrect syntax near '" +
-                                        std::string(s.substr(start, 1)) + "'.",
+        throw SqlException(170, 15,
+                           "Line " + std::to_string(startLine) + ": Incorrect syntax near '" +
+                               std::string(s.substr(start, 1)) + "'.",
                            ErrorScope::Batch, startLine);
     }
     Token end;
@@ -266,32 +303,45 @@ std::string ShapeKey(const std::vector<Token>& tokens) {
     int line = 1;
     for (const Token& t : tokens) {
         switch (t.kind) {
-        case TokenKind::String: key += "\x01S"; break;
-        case TokenKind::Integer: {
-            // Integers that do not fit an int are numeric literals: a kind of their own.
-            std::size_t nz = t.text.find_first_not_of('0');
-            std::string_view digits = nz == std::string::npos ? std::string_view("0") : std::string_view(t.text).substr(nz);
-            bool fits = digits.size() < 10 || (digits.size() == 10 && digits <= "2147483647");
-            key += fits ? "\x01I" : "\x01N" + std::to_string(digits.size());
-            break;
-        }
-        case TokenKind::Decimal: {
-            // The digits before and after the point make the literal's numeric type.
-            auto dot = t.text.find('.');
-            key += "\x01D" + std::to_string(dot) + "." + std::to_string(t.text.size() - dot - 1);
-            break;
-        }
-        case TokenKind::Float: key += "\x01" "F"; break;
-        case TokenKind::Hex: key += "\x01H"; break;
-        case TokenKind::Money: key += "\x01M"; break;
-        case TokenKind::Identifier:
-            key += t.quoted ? "\x02[" : "\x02";
-            key += t.text;
-            break;
-        default:
-            key += '\x02';
-            key += t.text;
-            break;
+            case TokenKind::String:
+                key += "\x01S";
+                break;
+            case TokenKind::Integer: {
+                // Integers that do not fit an int are numeric literals: a kind of their own.
+                std::size_t nz = t.text.find_first_not_of('0');
+                std::string_view digits = nz == std::string::npos
+                                              ? std::string_view("0")
+                                              : std::string_view(t.text).substr(nz);
+                bool fits = digits.size() < 10 || (digits.size() == 10 && digits <= "2147483647");
+                key += fits ? "\x01I" : "\x01N" + std::to_string(digits.size());
+                break;
+            }
+            case TokenKind::Decimal: {
+                // The digits before and after the point make the literal's numeric type.
+                auto dot = t.text.find('.');
+                key +=
+                    "\x01D" + std::to_string(dot) + "." + std::to_string(t.text.size() - dot - 1);
+                break;
+            }
+            case TokenKind::Float:
+                key +=
+                    "\x01"
+                    "F";
+                break;
+            case TokenKind::Hex:
+                key += "\x01H";
+                break;
+            case TokenKind::Money:
+                key += "\x01M";
+                break;
+            case TokenKind::Identifier:
+                key += t.quoted ? "\x02[" : "\x02";
+                key += t.text;
+                break;
+            default:
+                key += '\x02';
+                key += t.text;
+                break;
         }
         if (t.line != line) {
             line = t.line;

@@ -7,27 +7,27 @@
 namespace sqlserver {
 
 enum class TokenKind {
-    Identifier,   // a name, a keyword, #temp, [bracketed]
-    Variable,     // @name
+    Identifier,      // a name, a keyword, #temp, [bracketed]
+    Variable,        // @name
     GlobalVariable,  // @@name
-    String,       // 'text' (and "text" while QUOTED_IDENTIFIER is off)
+    String,          // 'text' (and "text" while QUOTED_IDENTIFIER is off)
     Integer,
-    Decimal,      // 12.50
-    Float,        // 1.5e3
-    Hex,          // 0x1F
-    Money,        // $12.50
-    Operator,     // + - * / % = <> != < > <= >= !< !> & | ^ ~ ( ) , . ; :
+    Decimal,   // 12.50
+    Float,     // 1.5e3
+    Hex,       // 0x1F
+    Money,     // $12.50
+    Operator,  // + - * / % = <> != < > <= >= !< !> & | ^ ~ ( ) , . ; :
     End,
 };
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    std::string text;       // identifiers without brackets, strings without quotes, operators
+    std::string text;  // identifiers without brackets, strings without quotes, operators
     int line = 1;
-    std::size_t offset = 0; // byte offset in the batch text
-    std::size_t length = 0; // byte length in the batch text
-    bool quoted = false;    // a [bracketed] or "quoted" identifier: never a keyword
-    int slot = -1;          // literals: their place in the batch's list of literal values
+    std::size_t offset = 0;  // byte offset in the batch text
+    std::size_t length = 0;  // byte length in the batch text
+    bool quoted = false;     // a [bracketed] or "quoted" identifier: never a keyword
+    int slot = -1;           // literals: their place in the batch's list of literal values
 };
 
 bool IsLiteral(TokenKind kind);

@@ -1,10 +1,13 @@
 #include "platform/sqlserver/parser/parser.h"
 
+#include "platform/sqlserver/ast/routines.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <unordered_set>
 
+#include "platform/sqlserver/admin/statement.h"
 #include "platform/sqlserver/errors.h"
 
 namespace sqlserver {
@@ -12,7 +15,8 @@ namespace sqlserver {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -25,19 +29,26 @@ std::string Lower(std::string_view s) {
 
 bool IsReservedWord(std::string_view word) {
     static const std::unordered_set<std::string> words = {
-        "add", "all", "alter", "and", "any", "as", "asc", "begin", "between", "break", "by",
-        "cascade", "case", "check", "checkpoint", "close", "clustered", "commit", "compute",
-        "constraint", "continue", "create", "cross", "cursor", "deallocate", "declare",
-        "default", "delete", "deny", "desc", "disk", "distinct", "drop", "dump", "else", "end",
-        "errlvl", "escape", "except", "exec", "execute", "exists", "fetch", "for", "foreign",
-        "from", "full", "goto", "grant", "group", "having", "holdlock", "identity", "if", "in",
-        "index", "inner", "insert", "intersect", "into", "is", "join", "key", "kill", "left",
-        "like", "load", "nonclustered", "not", "null", "of", "on", "open", "option", "or",
-        "order", "outer", "primary", "print", "proc", "procedure", "raiserror", "readtext",
-        "references", "restore", "return", "revoke", "right", "rollback", "save", "select",
-        "set", "shutdown", "some", "table", "then", "to", "top", "tran", "transaction",
-        "trigger", "truncate", "union", "unique", "update", "use", "values", "view", "waitfor",
-        "when", "where", "while", "with", "writetext", "backup", "dbcc", "bulk",
+        "add",        "all",          "alter",      "and",         "any",       "as",
+        "asc",        "begin",        "between",    "break",       "by",        "cascade",
+        "case",       "check",        "checkpoint", "close",       "clustered", "commit",
+        "compute",    "constraint",   "continue",   "create",      "cross",     "cursor",
+        "deallocate", "declare",      "default",    "delete",      "deny",      "desc",
+        "disk",       "distinct",     "drop",       "dump",        "else",      "end",
+        "errlvl",     "escape",       "except",     "exec",        "execute",   "exists",
+        "fetch",      "for",          "foreign",    "from",        "full",      "goto",
+        "grant",      "group",        "having",     "holdlock",    "identity",  "if",
+        "in",         "index",        "inner",      "insert",      "intersect", "into",
+        "is",         "join",         "key",        "kill",        "left",      "like",
+        "load",       "nonclustered", "not",        "null",        "of",        "on",
+        "open",       "option",       "or",         "order",       "outer",     "primary",
+        "print",      "proc",         "procedure",  "raiserror",   "readtext",  "references",
+        "restore",    "return",       "revoke",     "right",       "rollback",  "save",
+        "select",     "set",          "shutdown",   "some",        "table",     "then",
+        "to",         "top",          "tran",       "transaction", "trigger",   "truncate",
+        "union",      "unique",       "update",     "use",         "values",    "view",
+        "waitfor",    "when",         "where",      "while",       "with",      "writetext",
+        "backup",     "dbcc",         "bulk",
     };
     return words.count(Lower(word)) > 0;
 }
@@ -78,26 +89,40 @@ private:
     std::size_t pos_ = 0;
     int depth_ = 0;
     bool cacheable_ = true;
+    bool castLength_ = false;  // whether the last type read had a length
     std::vector<int> structural_;
 
     struct DepthGuard {
         Parser& p;
         explicit DepthGuard(Parser& parser) : p(parser) {
             if (++p.depth_ > kMaxDepth)
-                throw SqlException(191, 15,
-                                   "Some part of your SQL statement is nested too deeply. Rewrite the query "
-                                   "or break it up into smaller queries.",
-                                   ErrorScope::Batch, p.Cur().line);
+                throw SqlException(
+                    191, 15,
+                    "Some part of your SQL statement is nested too deeply. Rewrite the query "
+                    "or break it up into smaller queries.",
+                    ErrorScope::Batch, p.Cur().line);
         }
         ~DepthGuard() { --p.depth_; }
     };
+
+    // A chain of operators builds a tree as deep as it is long: bounded like nesting.
+    void CheckChain(int terms) const {
+        if (terms + depth_ > 4 * kMaxDepth)
+            throw SqlException(191, 15,
+                               "Some part of your SQL statement is nested too deeply. Rewrite the "
+                               "query or break it "
+                               "up into smaller queries.",
+                               ErrorScope::Batch, Cur().line);
+    }
 
     const Token& Cur() const { return toks_[pos_]; }
     const Token& Peek(std::size_t k = 1) const {
         return toks_[std::min(pos_ + k, toks_.size() - 1)];
     }
     bool AtEnd() const { return Cur().kind == TokenKind::End; }
-    bool IsOp(const char* op) const { return Cur().kind == TokenKind::Operator && Cur().text == op; }
+    bool IsOp(const char* op) const {
+        return Cur().kind == TokenKind::Operator && Cur().text == op;
+    }
     bool IsOpAt(std::size_t k, const char* op) const {
         const Token& t = Peek(k);
         return t.kind == TokenKind::Operator && t.text == op;
@@ -127,9 +152,12 @@ private:
     [[noreturn]] void Fail() const {
         const Token& t = AtEnd() && pos_ > 0 ? toks_[pos_ - 1] : Cur();
         if (t.kind == TokenKind::Identifier && !t.quoted && IsReservedWord(t.text))
-            throw SqlException(156, 15, "Incorrect syntax near the keyword '" + t.text + "'.", ErrorScope::Batch,
-                               t.line);
-        std::string near = t.kind == TokenKind::End ? "" : std::string(text_.substr(t.offset, std::min<std::size_t>(t.length, 128)));
+            throw SqlException(156, 15, "Incorrect syntax near the keyword '" + t.text + "'.",
+                               ErrorScope::Batch, t.line);
+        std::string near =
+            t.kind == TokenKind::End
+                ? ""
+                : std::string(text_.substr(t.offset, std::min<std::size_t>(t.length, 128)));
         if (t.kind == TokenKind::String && !near.empty() && near.front() == '\'') near = t.text;
         ThrowSyntaxNear(near, t.line);
     }
@@ -199,6 +227,10 @@ private:
             return s;
         }
         std::string w = t.quoted ? "" : Lower(t.text);
+        if (StartsAdminStatement(toks_, pos_)) {
+            cacheable_ = false;
+            return ParseAdminStatement(text_, toks_, pos_);
+        }
         if (w == "select") return ParseSelectStatement();
         if (w == "insert") return ParseInsert();
         if (w == "update") return ParseUpdate();
@@ -234,7 +266,8 @@ private:
             if (IsWordAt(1, "tran") || IsWordAt(1, "transaction")) {
                 pos_ += 2;
                 auto s = std::make_unique<SimpleStmt>(StmtKind::Begin, line);
-                if (IsName(Cur()) || Cur().kind == TokenKind::Variable) s->name = toks_[pos_++].text;
+                if (IsName(Cur()) || Cur().kind == TokenKind::Variable)
+                    s->name = toks_[pos_++].text;
                 return s;
             }
             if (IsWordAt(1, "distributed")) {
@@ -256,7 +289,8 @@ private:
         }
         if (w == "break" || w == "continue") {
             ++pos_;
-            return std::make_unique<SimpleStmt>(w == "break" ? StmtKind::Break : StmtKind::Continue, line);
+            return std::make_unique<SimpleStmt>(w == "break" ? StmtKind::Break : StmtKind::Continue,
+                                                line);
         }
         if (w == "return") {
             ++pos_;
@@ -279,9 +313,11 @@ private:
         if (w == "raiserror") return ParseRaiserror();
         if (w == "commit" || w == "rollback") {
             ++pos_;
-            auto s = std::make_unique<SimpleStmt>(w == "commit" ? StmtKind::Commit : StmtKind::Rollback, line);
+            auto s = std::make_unique<SimpleStmt>(
+                w == "commit" ? StmtKind::Commit : StmtKind::Rollback, line);
             if (AcceptWord("tran") || AcceptWord("transaction")) {
-                if (IsName(Cur()) || Cur().kind == TokenKind::Variable) s->name = toks_[pos_++].text;
+                if (IsName(Cur()) || Cur().kind == TokenKind::Variable)
+                    s->name = toks_[pos_++].text;
             } else {
                 AcceptWord("work");
             }
@@ -304,13 +340,18 @@ private:
         if (w == "waitfor") {
             ++pos_;
             auto s = std::make_unique<SimpleStmt>(StmtKind::Waitfor, line);
-            if (AcceptWord("delay")) s->name = "delay";
-            else if (AcceptWord("time")) s->name = "time";
-            else Fail();
+            if (AcceptWord("delay"))
+                s->name = "delay";
+            else if (AcceptWord("time"))
+                s->name = "time";
+            else
+                Fail();
             s->expr = ParseExpr();
             return s;
         }
         if (w == "exec" || w == "execute") return ParseExecute();
+        if (w == "open" || w == "fetch" || w == "close" || w == "deallocate")
+            return ParseCursorStatement(w);
         Fail();
     }
 
@@ -323,10 +364,11 @@ private:
     bool StartsExpression() const {
         const Token& t = Cur();
         if (t.kind == TokenKind::End) return false;
-        if (t.kind == TokenKind::Operator) return t.text == "(" || t.text == "-" || t.text == "+" || t.text == "~";
+        if (t.kind == TokenKind::Operator)
+            return t.text == "(" || t.text == "-" || t.text == "+" || t.text == "~";
         if (t.kind == TokenKind::Identifier && !t.quoted && IsReservedWord(t.text))
-            return EqualsNoCase(t.text, "null") || EqualsNoCase(t.text, "case") || EqualsNoCase(t.text, "left") ||
-                   EqualsNoCase(t.text, "right");
+            return EqualsNoCase(t.text, "null") || EqualsNoCase(t.text, "case") ||
+                   EqualsNoCase(t.text, "left") || EqualsNoCase(t.text, "right");
         if (t.kind == TokenKind::Identifier && !t.quoted && !IsOpAt(1, "(") && !IsOpAt(1, "."))
             return false;  // a bare name after RETURN starts the next statement
         return true;
@@ -356,8 +398,10 @@ private:
                 // A position in the select list is part of the statement's shape.
                 if (Cur().kind == TokenKind::Integer) MarkStructural(Cur());
                 item.expr = ParseExpr();
-                if (AcceptWord("desc")) item.descending = true;
-                else AcceptWord("asc");
+                if (AcceptWord("desc"))
+                    item.descending = true;
+                else
+                    AcceptWord("asc");
                 head->orderBy.push_back(std::move(item));
             } while (AcceptOp(","));
         }
@@ -391,8 +435,10 @@ private:
         auto s = std::make_unique<Select>();
         s->line = Cur().line;
         ExpectWord("select");
-        if (AcceptWord("distinct")) s->distinct = true;
-        else AcceptWord("all");
+        if (AcceptWord("distinct"))
+            s->distinct = true;
+        else
+            AcceptWord("all");
         if (AcceptWord("top")) {
             if (Cur().kind != TokenKind::Integer) Fail();
             s->top = ParsePrimary();
@@ -427,7 +473,8 @@ private:
             item.expr = ParseExpr();
             return item;
         }
-        if (((t.kind == TokenKind::Identifier && IsName(t)) || t.kind == TokenKind::String) && IsOpAt(1, "=")) {
+        if (((t.kind == TokenKind::Identifier && IsName(t)) || t.kind == TokenKind::String) &&
+            IsOpAt(1, "=")) {
             item.alias = t.text;
             pos_ += 2;
             item.expr = ParseExpr();
@@ -440,8 +487,10 @@ private:
         }
         item.expr = ParseExpr();
         if (AcceptWord("as")) {
-            if (Cur().kind == TokenKind::String || IsName(Cur())) item.alias = toks_[pos_++].text;
-            else Fail();
+            if (Cur().kind == TokenKind::String || IsName(Cur()))
+                item.alias = toks_[pos_++].text;
+            else
+                Fail();
         } else if ((Cur().kind == TokenKind::String || IsName(Cur())) && !IsOpAt(1, ":")) {
             // A name followed by ':' is the label of the next statement, not an alias.
             item.alias = toks_[pos_++].text;
@@ -468,7 +517,9 @@ private:
                 kind = JoinKind::Cross;
                 pos_ += 2;
             } else if (IsWord("left") || IsWord("right") || IsWord("full")) {
-                kind = IsWord("left") ? JoinKind::Left : IsWord("right") ? JoinKind::Right : JoinKind::Full;
+                kind = IsWord("left")    ? JoinKind::Left
+                       : IsWord("right") ? JoinKind::Right
+                                         : JoinKind::Full;
                 ++pos_;
                 AcceptWord("outer");
                 ExpectWord("join");
@@ -498,15 +549,19 @@ private:
             return src;
         }
         src.table = ParseObjectName();
-        if (AcceptWord("as")) src.alias = ExpectName();
-        else if (IsName(Cur()) && !IsOpAt(1, ":")) src.alias = toks_[pos_++].text;
+        if (AcceptWord("as"))
+            src.alias = ExpectName();
+        else if (IsName(Cur()) && !IsOpAt(1, ":"))
+            src.alias = toks_[pos_++].text;
         ParseHints(src.hints);
         return src;
     }
 
     void ParseHints(std::vector<std::string>& hints) {
         bool with = IsWord("with") && IsOpAt(1, "(");
-        if (!with && !(IsOp("(") && Peek().kind == TokenKind::Identifier && IsTableHint(Peek().text))) return;
+        if (!with &&
+            !(IsOp("(") && Peek().kind == TokenKind::Identifier && IsTableHint(Peek().text)))
+            return;
         if (with) ++pos_;
         ExpectOp("(");
         while (!IsOp(")")) {
@@ -518,9 +573,10 @@ private:
     }
 
     static bool IsTableHint(std::string_view w) {
-        static const char* const hints[] = {"nolock", "holdlock", "updlock", "tablock", "tablockx", "paglock",
-                                            "rowlock", "readpast", "readuncommitted", "readcommitted",
-                                            "repeatableread", "serializable", "index", "fastfirstrow", "xlock"};
+        static const char* const hints[] = {
+            "nolock",         "holdlock",     "updlock",  "tablock",         "tablockx",
+            "paglock",        "rowlock",      "readpast", "readuncommitted", "readcommitted",
+            "repeatableread", "serializable", "index",    "fastfirstrow",    "xlock"};
         for (const char* h : hints)
             if (EqualsNoCase(w, h)) return true;
         return false;
@@ -539,6 +595,10 @@ private:
                 s->columns.push_back(ExpectName());
             } while (AcceptOp(","));
             ExpectOp(")");
+        }
+        if (IsWord("exec") || IsWord("execute")) {
+            s->execute = ParseExecute();
+            return s;
         }
         if (AcceptWord("values")) {
             do {
@@ -608,8 +668,10 @@ private:
         } while (AcceptOp(","));
         if (AcceptWord("from")) s->from = ParseFromList();
         if (AcceptWord("where")) {
-            if (IsWord("current") && IsWordAt(1, "of")) Fail();
-            s->where = ParseCondition();
+            if (IsWord("current") && IsWordAt(1, "of"))
+                s->currentOf = ParseCurrentOf();
+            else
+                s->where = ParseCondition();
         }
         return s;
     }
@@ -624,7 +686,12 @@ private:
         std::vector<std::string> hints;
         ParseHints(hints);
         if (AcceptWord("from")) s->from = ParseFromList();
-        if (AcceptWord("where")) s->where = ParseCondition();
+        if (AcceptWord("where")) {
+            if (IsWord("current") && IsWordAt(1, "of"))
+                s->currentOf = ParseCurrentOf();
+            else
+                s->where = ParseCondition();
+        }
         return s;
     }
 
@@ -635,7 +702,9 @@ private:
         if (EqualsNoCase(spec.name, "character") && AcceptWord("varying")) spec.name = "varchar";
         int length = 0, precision = 0, scale = 0;
         bool lengthGiven = false, precisionGiven = false;
+        castLength_ = false;
         if (AcceptOp("(")) {
+            castLength_ = true;
             long long a = ExpectInteger();
             long long b = 0;
             bool two = AcceptOp(",");
@@ -667,10 +736,14 @@ private:
         if (AcceptWord("table")) return ParseCreateTable(line);
         bool unique = false, clustered = false;
         for (;;) {
-            if (AcceptWord("unique")) unique = true;
-            else if (AcceptWord("clustered")) clustered = true;
-            else if (AcceptWord("nonclustered")) clustered = false;
-            else break;
+            if (AcceptWord("unique"))
+                unique = true;
+            else if (AcceptWord("clustered"))
+                clustered = true;
+            else if (AcceptWord("nonclustered"))
+                clustered = false;
+            else
+                break;
         }
         if (AcceptWord("index")) {
             auto s = std::make_unique<CreateIndexStmt>(line);
@@ -697,15 +770,20 @@ private:
             s->text = SourceText(start, pos_);
             return s;
         }
-        if (AcceptWord("default")) {
+        if (IsWord("default") || IsWord("rule")) {
+            std::size_t start = pos_ - 1;
             auto s = std::make_unique<CreateDefaultStmt>(line);
+            s->rule = IsWord("rule");
+            ++pos_;
             s->name = ParseObjectName();
             ExpectWord("as");
-            std::size_t start = pos_;
             s->expr = ParseExpr();
             s->text = SourceText(start, pos_);
             return s;
         }
+        if (IsWord("procedure") || IsWord("proc"))
+            return ParseCreateProcedure(line, pos_ - 1, false);
+        if (IsWord("trigger")) return ParseCreateTrigger(line, pos_ - 1, false);
         if (AcceptWord("database")) {
             auto s = std::make_unique<DatabaseStmt>(StmtKind::CreateDatabase, line);
             s->name = ExpectName();
@@ -822,8 +900,10 @@ private:
                 ++pos_;
                 if (d.kind == ConstraintKind::PrimaryKey) ExpectWord("key");
                 d.clustered = d.kind == ConstraintKind::PrimaryKey;
-                if (AcceptWord("clustered")) d.clustered = d.clusteredGiven = true;
-                else if (AcceptWord("nonclustered")) d.clustered = false, d.clusteredGiven = true;
+                if (AcceptWord("clustered"))
+                    d.clustered = d.clusteredGiven = true;
+                else if (AcceptWord("nonclustered"))
+                    d.clustered = false, d.clusteredGiven = true;
                 SkipIndexOptions();
                 d.columns.push_back(c.name);
                 c.constraints.push_back(std::move(d));
@@ -867,8 +947,10 @@ private:
             ++pos_;
             if (d.kind == ConstraintKind::PrimaryKey) ExpectWord("key");
             d.clustered = d.kind == ConstraintKind::PrimaryKey;
-            if (AcceptWord("clustered")) d.clustered = d.clusteredGiven = true;
-            else if (AcceptWord("nonclustered")) d.clustered = false, d.clusteredGiven = true;
+            if (AcceptWord("clustered"))
+                d.clustered = d.clusteredGiven = true;
+            else if (AcceptWord("nonclustered"))
+                d.clustered = false, d.clusteredGiven = true;
             d.columns = ParseColumnList();
             SkipIndexOptions();
         } else if (AcceptWord("check")) {
@@ -901,6 +983,9 @@ private:
         int line = Cur().line;
         cacheable_ = false;
         ++pos_;
+        if (IsWord("procedure") || IsWord("proc"))
+            return ParseCreateProcedure(line, pos_ - 1, true);
+        if (IsWord("trigger")) return ParseCreateTrigger(line, pos_ - 1, true);
         ExpectWord("table");
         auto s = std::make_unique<AlterTableStmt>(line);
         s->table = ParseObjectName();
@@ -915,8 +1000,8 @@ private:
             } else {
                 s->action = AlterTableStmt::Action::AddColumns;
                 do {
-                    if (IsWord("constraint") || IsWord("primary") || IsWord("unique") || IsWord("check") ||
-                        IsWord("foreign"))
+                    if (IsWord("constraint") || IsWord("primary") || IsWord("unique") ||
+                        IsWord("check") || IsWord("foreign"))
                         s->constraints.push_back(ParseTableConstraint());
                     else
                         s->columns.push_back(ParseColumnSpec());
@@ -962,11 +1047,22 @@ private:
             return s;
         }
         StmtKind kind;
-        if (AcceptWord("table")) kind = StmtKind::DropTable;
-        else if (AcceptWord("view")) kind = StmtKind::DropView;
-        else if (AcceptWord("default")) kind = StmtKind::DropDefault;
-        else if (AcceptWord("database")) kind = StmtKind::DropDatabase;
-        else Fail();
+        if (AcceptWord("table"))
+            kind = StmtKind::DropTable;
+        else if (AcceptWord("view"))
+            kind = StmtKind::DropView;
+        else if (AcceptWord("default"))
+            kind = StmtKind::DropDefault;
+        else if (AcceptWord("rule"))
+            kind = StmtKind::DropRule;
+        else if (AcceptWord("database"))
+            kind = StmtKind::DropDatabase;
+        else if (AcceptWord("procedure") || AcceptWord("proc"))
+            kind = StmtKind::DropProcedure;
+        else if (AcceptWord("trigger"))
+            kind = StmtKind::DropTrigger;
+        else
+            Fail();
         auto s = std::make_unique<DropStmt>(kind, line);
         do {
             s->names.push_back(ParseObjectName());
@@ -975,6 +1071,7 @@ private:
     }
 
     StmtPtr ParseDeclare() {
+        if (IsName(Peek())) return ParseDeclareCursor();
         auto s = std::make_unique<DeclareStmt>(Cur().line);
         ++pos_;
         do {
@@ -1020,13 +1117,17 @@ private:
         do {
             s->options.push_back(Lower(ExpectWordAny()));
         } while (AcceptOp(","));
-        if (s->options.size() == 1 && (s->options[0] == "rowcount" || s->options[0] == "textsize" ||
-                                       s->options[0] == "lock_timeout" || s->options[0] == "deadlock_priority")) {
-            if (Cur().kind == TokenKind::Identifier) s->value = Lower(toks_[pos_++].text);
-            else s->expr = ParseExpr();
+        if (s->options.size() == 1 &&
+            (s->options[0] == "rowcount" || s->options[0] == "textsize" ||
+             s->options[0] == "lock_timeout" || s->options[0] == "deadlock_priority")) {
+            if (Cur().kind == TokenKind::Identifier)
+                s->value = Lower(toks_[pos_++].text);
+            else
+                s->expr = ParseExpr();
             return s;
         }
-        if (Cur().kind == TokenKind::Identifier || Cur().kind == TokenKind::String || Cur().kind == TokenKind::Variable) {
+        if (Cur().kind == TokenKind::Identifier || Cur().kind == TokenKind::String ||
+            Cur().kind == TokenKind::Variable) {
             s->value = Lower(Cur().text);
             ++pos_;
         } else {
@@ -1061,6 +1162,222 @@ private:
         return s;
     }
 
+    // ---- procedures, triggers and cursors ----
+
+    // CREATE PROCEDURE and CREATE TRIGGER take the rest of the batch, and only a whole batch.
+    void ExpectFirstInBatch(std::size_t start, const char* what) const {
+        for (std::size_t k = 0; k < start; ++k)
+            if (!(toks_[k].kind == TokenKind::Operator && toks_[k].text == ";"))
+                throw SqlException(
+                    111, 15,
+                    std::string("'") + what + "' must be the first statement in a query batch.",
+                    ErrorScope::Batch, toks_[start].line);
+    }
+
+    // The text a procedure or trigger keeps: the batch from its start, so that its lines count
+    // as the batch's did.
+    std::string BatchTextTo(std::size_t toTok) const {
+        return std::string(text_.substr(0, toks_[toTok - 1].offset + toks_[toTok - 1].length));
+    }
+
+    // EXEC ... WITH RECOMPILE: every call is planned afresh here anyway.
+    StmtPtr SkipRecompile(std::unique_ptr<ExecuteStmt> s) {
+        if (IsWord("with") && IsWordAt(1, "recompile")) pos_ += 2;
+        return s;
+    }
+
+    std::vector<StmtPtr> ParseBodyToEnd() {
+        std::vector<StmtPtr> body;
+        while (!AtEnd()) {
+            if (AcceptOp(";")) continue;
+            body.push_back(ParseStatement());
+        }
+        return body;
+    }
+
+    StmtPtr ParseCreateProcedure(int line, std::size_t start, bool alter) {
+        ++pos_;
+        ExpectFirstInBatch(start, alter ? "ALTER PROCEDURE" : "CREATE PROCEDURE");
+        auto s = std::make_unique<CreateProcedureStmt>(line);
+        s->alter = alter;
+        s->name = ParseObjectName();
+        if (AcceptOp(";")) s->number = static_cast<int>(ExpectInteger());
+        bool parenthesized = AcceptOp("(");
+        if (Cur().kind == TokenKind::Variable) {
+            do {
+                if (Cur().kind != TokenKind::Variable) Fail();
+                ProcedureParameter p;
+                p.name = Lower(Cur().text);
+                ++pos_;
+                AcceptWord("as");
+                p.type = ParseTypeSpec();
+                AcceptWord("varying");
+                if (AcceptOp("=")) p.defaultValue = ParseExpr();
+                if (AcceptWord("output") || AcceptWord("out")) p.output = true;
+                for (const auto& other : s->parameters)
+                    if (other.name == p.name)
+                        throw SqlException(134, 15,
+                                           "The variable name '" + p.name +
+                                               "' has already been declared. Variable names must "
+                                               "be unique within a "
+                                               "query batch or stored procedure.",
+                                           ErrorScope::Batch, line);
+                s->parameters.push_back(std::move(p));
+            } while (AcceptOp(","));
+        }
+        if (parenthesized) ExpectOp(")");
+        if (AcceptWord("with")) {
+            do {
+                if (AcceptWord("recompile"))
+                    s->recompile = true;
+                else if (!AcceptWord("encryption"))
+                    Fail();
+            } while (AcceptOp(","));
+        }
+        if (AcceptWord("for")) ExpectWord("replication");
+        ExpectWord("as");
+        s->body = ParseBodyToEnd();
+        s->text = BatchTextTo(pos_);
+        cacheable_ = false;
+        return s;
+    }
+
+    StmtPtr ParseCreateTrigger(int line, std::size_t start, bool alter) {
+        ++pos_;
+        ExpectFirstInBatch(start, alter ? "ALTER TRIGGER" : "CREATE TRIGGER");
+        auto s = std::make_unique<CreateTriggerStmt>(line);
+        s->alter = alter;
+        s->name = ParseObjectName();
+        ExpectWord("on");
+        s->table = ParseObjectName();
+        if (AcceptWord("with")) ExpectWord("encryption");
+        if (!AcceptWord("for")) ExpectWord("after");
+        do {
+            if (AcceptWord("insert"))
+                s->onInsert = true;
+            else if (AcceptWord("update"))
+                s->onUpdate = true;
+            else if (AcceptWord("delete"))
+                s->onDelete = true;
+            else
+                Fail();
+        } while (AcceptOp(","));
+        if (AcceptWord("with")) ExpectWord("append");
+        if (AcceptWord("not")) {
+            ExpectWord("for");
+            ExpectWord("replication");
+        }
+        ExpectWord("as");
+        s->body = ParseBodyToEnd();
+        s->text = BatchTextTo(pos_);
+        cacheable_ = false;
+        return s;
+    }
+
+    StmtPtr ParseDeclareCursor() {
+        auto s = std::make_unique<DeclareCursorStmt>(Cur().line);
+        ++pos_;
+        s->name = Lower(ExpectName());
+        // DECLARE c [INSENSITIVE] [SCROLL] CURSOR, or DECLARE c CURSOR with the options after it.
+        for (;;) {
+            if (AcceptWord("insensitive"))
+                s->readOnly = true;
+            else if (AcceptWord("scroll"))
+                s->scroll = true;
+            else
+                break;
+        }
+        ExpectWord("cursor");
+        for (;;) {
+            if (AcceptWord("local"))
+                s->global = false;
+            else if (AcceptWord("global"))
+                s->global = true;
+            else if (AcceptWord("scroll") || AcceptWord("static") || AcceptWord("keyset") ||
+                     AcceptWord("dynamic"))
+                s->scroll = true;
+            else if (AcceptWord("read_only"))
+                s->readOnly = true;
+            else if (!(AcceptWord("forward_only") || AcceptWord("fast_forward") ||
+                       AcceptWord("scroll_locks") || AcceptWord("optimistic") ||
+                       AcceptWord("type_warning")))
+                break;
+        }
+        ExpectWord("for");
+        s->select = ParseQuery();
+        if (AcceptWord("for")) {
+            if (AcceptWord("read")) {
+                ExpectWord("only");
+                s->readOnly = true;
+            } else {
+                ExpectWord("update");
+                s->forUpdate = true;
+                if (AcceptWord("of")) {
+                    do {
+                        s->updateColumns.push_back(ExpectName());
+                    } while (AcceptOp(","));
+                }
+            }
+        }
+        return s;
+    }
+
+    StmtPtr ParseCursorStatement(const std::string& word) {
+        StmtKind kind = word == "open"    ? StmtKind::OpenCursor
+                        : word == "fetch" ? StmtKind::FetchCursor
+                        : word == "close" ? StmtKind::CloseCursor
+                                          : StmtKind::DeallocateCursor;
+        auto s = std::make_unique<CursorStmt>(kind, Cur().line);
+        ++pos_;
+        if (kind == StmtKind::FetchCursor) {
+            using D = CursorStmt::Direction;
+            bool given = true;
+            if (AcceptWord("next"))
+                s->direction = D::Next;
+            else if (AcceptWord("prior"))
+                s->direction = D::Prior;
+            else if (AcceptWord("first"))
+                s->direction = D::First;
+            else if (AcceptWord("last"))
+                s->direction = D::Last;
+            else if (AcceptWord("absolute"))
+                s->direction = D::Absolute;
+            else if (AcceptWord("relative"))
+                s->direction = D::Relative;
+            else
+                given = false;
+            if (s->direction == D::Absolute || s->direction == D::Relative) s->offset = ParseExpr();
+            if (given)
+                ExpectWord("from");
+            else
+                AcceptWord("from");
+        }
+        if (AcceptWord("global")) s->global = true;
+        s->name = Lower(ExpectName());
+        if (kind == StmtKind::FetchCursor && AcceptWord("into")) {
+            do {
+                if (Cur().kind != TokenKind::Variable) Fail();
+                s->into.push_back(Lower(toks_[pos_++].text));
+            } while (AcceptOp(","));
+        }
+        return s;
+    }
+
+    std::string ParseCurrentOf() {
+        pos_ += 2;
+        AcceptWord("global");
+        return Lower(ExpectName());
+    }
+
+    // UPDATE(column) in a trigger: whether the statement set the column.
+    ExprPtr ParseColumnUpdated() {
+        auto e = std::make_unique<Expr>(ExprKind::GlobalVariable, Cur().line);
+        pos_ += 2;
+        e->op = "update(" + Lower(ExpectName()) + ")";
+        ExpectOp(")");
+        return e;
+    }
+
     StmtPtr ParseExecute() {
         auto s = std::make_unique<ExecuteStmt>(Cur().line);
         ++pos_;
@@ -1074,12 +1391,15 @@ private:
             s->statusVariable = Lower(Cur().text);
             pos_ += 2;
         }
-        s->procedure = ParseObjectName();
-        if (IsOp(";")) {
+        if (Cur().kind == TokenKind::Variable)
+            s->procedureVariable = Lower(toks_[pos_++].text);
+        else
+            s->procedure = ParseObjectName();
+        if (IsOp(";") && Peek().kind == TokenKind::Integer) {
             ++pos_;
-            ExpectInteger();
+            s->number = static_cast<int>(ExpectInteger());
         }
-        if (!StartsArgument()) return s;
+        if (!StartsArgument()) return SkipRecompile(std::move(s));
         do {
             ExecuteStmt::Argument a;
             if (Cur().kind == TokenKind::Variable && IsOpAt(1, "=")) {
@@ -1101,7 +1421,7 @@ private:
             if (AcceptWord("output") || AcceptWord("out")) a.output = true;
             s->arguments.push_back(std::move(a));
         } while (AcceptOp(","));
-        return s;
+        return SkipRecompile(std::move(s));
     }
 
     bool StartsArgument() const {
@@ -1126,7 +1446,8 @@ private:
     ExprPtr ParseOr() {
         DepthGuard guard(*this);
         ExprPtr left = ParseAnd();
-        while (IsWord("or")) {
+        for (int terms = 0; IsWord("or"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             ++pos_;
             auto e = std::make_unique<Expr>(ExprKind::Or, line);
@@ -1139,7 +1460,8 @@ private:
 
     ExprPtr ParseAnd() {
         ExprPtr left = ParseNot();
-        while (IsWord("and")) {
+        for (int terms = 0; IsWord("and"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             ++pos_;
             auto e = std::make_unique<Expr>(ExprKind::And, line);
@@ -1263,7 +1585,8 @@ private:
 
     ExprPtr ParseBitOr() {
         ExprPtr left = ParseAdditive();
-        while (IsOp("|") || IsOp("^")) {
+        for (int terms = 0; IsOp("|") || IsOp("^"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             std::string op = toks_[pos_++].text;
             left = Binary(op, std::move(left), ParseAdditive(), line);
@@ -1273,7 +1596,8 @@ private:
 
     ExprPtr ParseAdditive() {
         ExprPtr left = ParseMultiplicative();
-        while (IsOp("+") || IsOp("-") || IsOp("&")) {
+        for (int terms = 0; IsOp("+") || IsOp("-") || IsOp("&"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             std::string op = toks_[pos_++].text;
             left = Binary(op, std::move(left), ParseMultiplicative(), line);
@@ -1283,7 +1607,8 @@ private:
 
     ExprPtr ParseMultiplicative() {
         ExprPtr left = ParseUnary();
-        while (IsOp("*") || IsOp("/") || IsOp("%")) {
+        for (int terms = 0; IsOp("*") || IsOp("/") || IsOp("%"); ++terms) {
+            CheckChain(terms);
             int line = Cur().line;
             std::string op = toks_[pos_++].text;
             left = Binary(op, std::move(left), ParseUnary(), line);
@@ -1352,10 +1677,12 @@ private:
                 return std::make_unique<Expr>(ExprKind::Null, line);
             }
             if (EqualsNoCase(t.text, "case")) return ParseCase();
+            if (EqualsNoCase(t.text, "update") && IsOpAt(1, "(")) return ParseColumnUpdated();
             if (IsOpAt(1, "(") && (EqualsNoCase(t.text, "cast") || EqualsNoCase(t.text, "convert")))
                 return ParseCast();
-            if (IsOpAt(1, "(") && (!IsReservedWord(t.text) || EqualsNoCase(t.text, "left") ||
-                                   EqualsNoCase(t.text, "right")))
+            if (IsOpAt(1, "(") &&
+                (!IsReservedWord(t.text) || EqualsNoCase(t.text, "left") ||
+                 EqualsNoCase(t.text, "right") || EqualsNoCase(t.text, "identity")))
                 return ParseFunction();
             if (IsReservedWord(t.text)) Fail();
         }
@@ -1416,8 +1743,10 @@ private:
         bool convert = EqualsNoCase(Cur().text, "convert");
         pos_ += 2;
         auto e = std::make_unique<Expr>(convert ? ExprKind::Convert : ExprKind::Cast, line);
+        bool lengthGiven = false;
         if (convert) {
             e->castType = ParseTypeSpec();
+            lengthGiven = castLength_;
             ExpectOp(",");
             e->args.push_back(ParseExpr());
             if (AcceptOp(",")) {
@@ -1428,8 +1757,17 @@ private:
             e->args.push_back(ParseExpr());
             ExpectWord("as");
             e->castType = ParseTypeSpec();
+            lengthGiven = castLength_;
         }
         if (!e->castType.known) Fail();
+        // A text or binary type without a length converts to 30 characters.
+        if (!lengthGiven && (IsText(e->castType.type.kind) || IsBinary(e->castType.type.kind)) &&
+            e->castType.type.kind != TypeKind::Text && e->castType.type.kind != TypeKind::NText &&
+            e->castType.type.kind != TypeKind::Image)
+            e->castType.type.length = e->castType.type.kind == TypeKind::NChar ||
+                                              e->castType.type.kind == TypeKind::NVarChar
+                                          ? 60
+                                          : 30;
         ExpectOp(")");
         return e;
     }
@@ -1446,9 +1784,12 @@ private:
             e->args.push_back(std::make_unique<Expr>(ExprKind::Star, line));
             return e;
         }
-        if (AcceptWord("distinct")) e->distinct = true;
-        else AcceptWord("all");
-        bool datePartFunction = e->op == "dateadd" || e->op == "datediff" || e->op == "datepart" || e->op == "datename";
+        if (AcceptWord("distinct"))
+            e->distinct = true;
+        else
+            AcceptWord("all");
+        bool datePartFunction =
+            e->op == "dateadd" || e->op == "datediff" || e->op == "datepart" || e->op == "datename";
         do {
             if (datePartFunction && e->args.empty() && Cur().kind == TokenKind::Identifier) {
                 // The date part is a word, not a column.

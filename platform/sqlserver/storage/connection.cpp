@@ -6,12 +6,15 @@ namespace sqlserver {
 namespace {
 
 [[noreturn]] void Fail(sqlite3* db, int rc) {
-    throw StorageError(sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc, sqlite3_errmsg(db));
+    throw StorageError(sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc,
+                       sqlite3_errmsg(db));
 }
 
 }  // namespace
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 void Statement::Reset() {
     sqlite3_reset(stmt_);
@@ -21,19 +24,27 @@ void Statement::Reset() {
 void Statement::Bind(int index, const Value& v) {
     int rc = SQLITE_OK;
     switch (v.index()) {
-    case 0: rc = sqlite3_bind_null(stmt_, index); break;
-    case 1: rc = sqlite3_bind_int64(stmt_, index, std::get<std::int64_t>(v)); break;
-    case 2: rc = sqlite3_bind_double(stmt_, index, std::get<double>(v)); break;
-    case 3: {
-        const auto& s = std::get<std::string>(v);
-        rc = sqlite3_bind_text(stmt_, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case 4: {
-        const auto& b = std::get<std::vector<unsigned char>>(v);
-        rc = sqlite3_bind_blob(stmt_, index, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-        break;
-    }
+        case 0:
+            rc = sqlite3_bind_null(stmt_, index);
+            break;
+        case 1:
+            rc = sqlite3_bind_int64(stmt_, index, std::get<std::int64_t>(v));
+            break;
+        case 2:
+            rc = sqlite3_bind_double(stmt_, index, std::get<double>(v));
+            break;
+        case 3: {
+            const auto& s = std::get<std::string>(v);
+            rc = sqlite3_bind_text(stmt_, index, s.data(), static_cast<int>(s.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        case 4: {
+            const auto& b = std::get<std::vector<unsigned char>>(v);
+            rc = sqlite3_bind_blob(stmt_, index, b.data(), static_cast<int>(b.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
     }
     if (rc != SQLITE_OK) Fail(db_, rc);
 }
@@ -48,21 +59,26 @@ bool Statement::Step() {
     throw StorageError(code, message);
 }
 
-int Statement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::ColumnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
 Value Statement::ColumnValue(int i) const {
     switch (sqlite3_column_type(stmt_, i)) {
-    case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt_, i);
-    case SQLITE_TEXT: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-        return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
-    }
-    case SQLITE_BLOB: {
-        const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, i));
-        return std::vector<unsigned char>(p, p + sqlite3_column_bytes(stmt_, i));
-    }
-    default: return std::monostate{};
+        case SQLITE_INTEGER:
+            return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, i));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt_, i);
+        case SQLITE_TEXT: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+            return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
+        }
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, i));
+            return std::vector<unsigned char>(p, p + sqlite3_column_bytes(stmt_, i));
+        }
+        default:
+            return std::monostate{};
     }
 }
 
@@ -71,11 +87,14 @@ std::string Statement::ColumnName(int i) const {
     return n ? n : "";
 }
 
-bool Statement::ReadOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
+bool Statement::ReadOnly() const {
+    return sqlite3_stmt_readonly(stmt_) != 0;
+}
 
 Connection::Connection() {
-    int rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(":memory:", &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) Fail(db_, rc);
     sqlite3_extended_result_codes(db_, 1);
     // A write waits for another session's write instead of failing at once.
@@ -117,8 +136,8 @@ Statement& Connection::Prepare(const std::string& sql) {
         return *it->second;
     }
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                                nullptr);
+    int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                                SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) Fail(db_, rc);
     auto owned = std::make_unique<Statement>(db_, stmt);
     Statement& ref = *owned;
@@ -126,16 +145,26 @@ Statement& Connection::Prepare(const std::string& sql) {
     return ref;
 }
 
-void Connection::ClearCache() { cache_.clear(); }
+void Connection::ClearCache() {
+    cache_.clear();
+}
 
 void Connection::TrimCache() {
     if (cache_.size() > 2000) cache_.clear();
 }
 
-std::int64_t Connection::Changes() const { return sqlite3_changes64(db_); }
-std::int64_t Connection::LastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
-bool Connection::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
-void Connection::Interrupt() { sqlite3_interrupt(db_); }
+std::int64_t Connection::Changes() const {
+    return sqlite3_changes64(db_);
+}
+std::int64_t Connection::LastInsertRowid() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+bool Connection::InTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
+void Connection::Interrupt() {
+    sqlite3_interrupt(db_);
+}
 
 int Connection::SchemaVersion(const std::string& schema) {
     Statement& s = Prepare("PRAGMA " + QuoteName(schema) + ".schema_version");

@@ -42,7 +42,7 @@ public:
     void Bind(int index, const Value& value);  // 1-based
     bool Step();                               // true while a row is ready
     int ColumnCount() const;
-    Value ColumnValue(int index) const;        // 0-based
+    Value ColumnValue(int index) const;  // 0-based
     std::string ColumnName(int index) const;
     bool ReadOnly() const;
 

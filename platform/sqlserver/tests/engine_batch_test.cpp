@@ -7,15 +7,19 @@ using EngineBatch = EngineTest;
 
 TEST_F(EngineBatch, NumberingAStationsLog) {
     testsupport::FixedClock clock(37256.5);
-    Ok("create table gl_czrz (no int null, station char(4) null, czrq char(8) null, czsj char(8) null)");
+    Ok("create table gl_czrz (no int null, station char(4) null, czrq char(8) null, czsj char(8) "
+       "null)");
     const char* batch =
-        "declare @NewNo int select @NewNo=max(no)+1 from gl_czrz where station='S' if @NewNo is Null select "
-        "@NewNo=1 insert into gl_czrz(no, station, czrq, czsj) values (@NewNo, 'S', convert(char(8),getdate(),112), "
+        "declare @NewNo int select @NewNo=max(no)+1 from gl_czrz where station='S' if @NewNo is "
+        "Null select "
+        "@NewNo=1 insert into gl_czrz(no, station, czrq, czsj) values (@NewNo, 'S', "
+        "convert(char(8),getdate(),112), "
         "convert(char(8),getdate(),108)) select NewNo=@NewNo";
     EXPECT_EQ(Run(batch), "(1 rows affected)\nNewNo\n1\n(1 rows affected)\n");
     EXPECT_EQ(Run(batch), "(1 rows affected)\nNewNo\n2\n(1 rows affected)\n");
     EXPECT_EQ(Run("select * from gl_czrz"),
-              "no\tstation\tczrq\tczsj\n1\tS   \t20011231\t12:00:00\n2\tS   \t20011231\t12:00:00\n(2 rows affected)\n");
+              "no\tstation\tczrq\tczsj\n1\tS   \t20011231\t12:00:00\n2\tS   "
+              "\t20011231\t12:00:00\n(2 rows affected)\n");
 }
 
 TEST_F(EngineBatch, ControlOfFlow) {
@@ -35,7 +39,8 @@ TEST_F(EngineBatch, ControlOfFlow) {
                   "return\n"
                   "print 'after return'"),
               "134\nbig\ndone\n");
-    EXPECT_EQ(Run("if exists (select * from sysobjects where name = 'none') select 1 else begin select 2 select 3 end"),
+    EXPECT_EQ(Run("if exists (select * from sysobjects where name = 'none') select 1 else begin "
+                  "select 2 select 3 end"),
               "\n2\n(1 rows affected)\n\n3\n(1 rows affected)\n");
 }
 
@@ -51,61 +56,86 @@ TEST_F(EngineBatch, VariablesKeepTheirTypes) {
     EXPECT_EQ(Run("declare @s varchar(20), @n int select @s = '', @n = 0 "
                   "select @s = @s + n + ',', @n = @n + 1 from names select s = @s, n = @n"),
               "s\tn\na,b,c,\t3\n(1 rows affected)\n");
-    EXPECT_EQ(Run("declare @v int select @v = 5 select @v = 1 from names where n = 'none' select @v"),
-              "\n5\n(1 rows affected)\n");
-    EXPECT_EQ(Run("select @nope"), "Msg 137, Level 15, State 1, Line 1\nMust declare the variable '@nope'.\n");
+    EXPECT_EQ(
+        Run("declare @v int select @v = 5 select @v = 1 from names where n = 'none' select @v"),
+        "\n5\n(1 rows affected)\n");
+    EXPECT_EQ(Run("select @nope"),
+              "Msg 137, Level 15, State 2, Line 1\nMust declare the variable '@nope'.\n");
     EXPECT_EQ(Run("declare @a int declare @a int"),
-              "Msg 134, Level 15, State 1, Line 1\nThe variable name '@a' has already been declared. Variable names "
+              "Msg 134, Level 15, State 1, Line 1\nThe variable name '@a' has already been "
+              "declared. Variable names "
               "must be unique within a query batch or stored procedure.\n");
 }
 
 TEST_F(EngineBatch, ErrorsSetAtAtErrorAndTheBatchGoesOn) {
     Ok("create table t (k int not null primary key)");
-    EXPECT_EQ(Run("insert t values (1)\ninsert t values (1)\nselect e = @@error\nselect e = @@error, r = @@rowcount"),
-              "(1 rows affected)\nMsg 2627, Level 14, State 1, Line 2\nViolation of PRIMARY KEY constraint "
-              "'PK__t__07020F31'. Cannot insert duplicate key in object 't'.\ne\n2627\n(1 rows affected)\ne\tr\n0\t1\n"
+    EXPECT_EQ(Run("insert t values (1)\ninsert t values (1)\nselect e = @@error\nselect e = "
+                  "@@error, r = @@rowcount"),
+              "(1 rows affected)\nMsg 2627, Level 14, State 1, Line 2\nViolation of PRIMARY KEY "
+              "constraint "
+              "'PK__t__07020F31'. Cannot insert duplicate key in object 't'.\nThe statement has "
+              "been terminated.\ne\n2627\n(1 rows "
+              "affected)\ne\tr\n0\t1\n"
               "(1 rows affected)\n");
-    EXPECT_EQ(Run("raiserror('Bad %s number %d', 16, 2, 'card', 7) select @@error"),
-              "Msg 50000, Level 16, State 2, Line 1\nBad card number 7\n\n50000\n(1 rows affected)\n");
+    EXPECT_EQ(
+        Run("raiserror('Bad %s number %d', 16, 2, 'card', 7) select @@error"),
+        "Msg 50000, Level 16, State 2, Line 1\nBad card number 7\n\n50000\n(1 rows affected)\n");
     EXPECT_EQ(Run("raiserror('just news', 10, 1)"), "just news\n");
     EXPECT_EQ(Run("select 1\nselect * from nothere\nselect 2"),
-              "\n1\n(1 rows affected)\nMsg 208, Level 16, State 1, Line 2\nInvalid object name 'nothere'.\n");
+              "\n1\n(1 rows affected)\nMsg 208, Level 16, State 1, Line 2\nInvalid object name "
+              "'nothere'.\n");
 }
 
 TEST_F(EngineBatch, TransactionsCountAndUndo) {
     Ok("create table t (k int not null primary key)");
-    EXPECT_EQ(Run("begin transaction insert t values (1) if @@error != 0 begin rollback transaction return end "
+    EXPECT_EQ(Run("begin transaction insert t values (1) if @@error != 0 begin rollback "
+                  "transaction return end "
                   "Commit transaction Select RES='OK'"),
               "(1 rows affected)\nRES\nOK\n(1 rows affected)\n");
-    EXPECT_EQ(Run("begin transaction insert t values (1) if @@error != 0 begin rollback transaction return end "
+    EXPECT_EQ(Run("begin transaction insert t values (1) if @@error != 0 begin rollback "
+                  "transaction return end "
                   "Commit transaction Select RES='OK'"),
-              "Msg 2627, Level 14, State 1, Line 1\nViolation of PRIMARY KEY constraint 'PK__t__07020F31'. Cannot "
-              "insert duplicate key in object 't'.\n");
+              "Msg 2627, Level 14, State 1, Line 1\nViolation of PRIMARY KEY constraint "
+              "'PK__t__07020F31'. Cannot "
+              "insert duplicate key in object 't'.\nThe statement has been terminated.\n");
     EXPECT_EQ(Scalar("select @@trancount"), "0");
-    EXPECT_EQ(Run("begin tran begin tran insert t values (2) commit select @@trancount rollback select @@trancount "
+    EXPECT_EQ(Run("begin tran begin tran insert t values (2) commit select @@trancount rollback "
+                  "select @@trancount "
                   "select count(*) from t"),
-              "(1 rows affected)\n\n1\n(1 rows affected)\n\n0\n(1 rows affected)\n\n1\n(1 rows affected)\n");
-    EXPECT_EQ(Run("begin tran insert t values (3) save tran s1 insert t values (4) rollback tran s1 commit "
+              "(1 rows affected)\n\n1\n(1 rows affected)\n\n0\n(1 rows affected)\n\n1\n(1 rows "
+              "affected)\n");
+    EXPECT_EQ(Run("begin tran insert t values (3) save tran s1 insert t values (4) rollback tran "
+                  "s1 commit "
                   "select k from t"),
               "(1 rows affected)\n(1 rows affected)\nk\n1\n3\n(2 rows affected)\n");
     EXPECT_EQ(Run("commit"),
-              "Msg 3902, Level 16, State 1, Line 1\nThe COMMIT TRANSACTION request has no corresponding BEGIN "
+              "Msg 3902, Level 16, State 1, Line 1\nThe COMMIT TRANSACTION request has no "
+              "corresponding BEGIN "
               "TRANSACTION.\n");
     EXPECT_EQ(Run("rollback transaction"),
-              "Msg 3903, Level 16, State 1, Line 1\nThe ROLLBACK TRANSACTION request has no corresponding BEGIN "
+              "Msg 3903, Level 16, State 1, Line 1\nThe ROLLBACK TRANSACTION request has no "
+              "corresponding BEGIN "
               "TRANSACTION.\n");
     // A transaction outlives its batch; what it defined goes with its rollback.
     Ok("begin tran create table gone (a int null) insert t values (9)");
     EXPECT_EQ(Scalar("select @@trancount"), "1");
     Ok("rollback");
-    EXPECT_EQ(Run("select * from gone"), "Msg 208, Level 16, State 1, Line 1\nInvalid object name 'gone'.\n");
+    EXPECT_EQ(Run("select * from gone"),
+              "Msg 208, Level 16, State 1, Line 1\nInvalid object name 'gone'.\n");
     EXPECT_EQ(Scalar("select count(*) from t where k = 9"), "0");
 }
 
 TEST_F(EngineBatch, NoCountAndRowCount) {
     Ok("create table t (k int null) insert t values (1) insert t values (2) insert t values (3)");
-    EXPECT_EQ(Run("set nocount on update t set k = k + 1 select @@rowcount set nocount off"), "\n3\n(1 rows affected)\n");
+    EXPECT_EQ(Run("set nocount on update t set k = k + 1 select @@rowcount set nocount off"),
+              "\n3\n(1 rows affected)\n");
     EXPECT_EQ(Run("set rowcount 2 select k from t set rowcount 0"), "k\n2\n3\n(2 rows affected)\n");
+    // The old way to remove one of two equal rows.
+    Ok("insert t values (2)");
+    EXPECT_EQ(
+        Run("set rowcount 1 delete t where k = 2 update t set k = 0 where k > 2 set rowcount 0 "
+            "select k from t order by k"),
+        "(1 rows affected)\n(1 rows affected)\nk\n0\n2\n4\n(3 rows affected)\n");
 }
 
 TEST_F(EngineBatch, BadInputIsASyntaxErrorAndTheSessionGoesOn) {
@@ -113,19 +143,39 @@ TEST_F(EngineBatch, BadInputIsASyntaxErrorAndTheSessionGoesOn) {
         std::string batch;
         std::string text;
     } cases[] = {
-        {"select 'abc", "Msg 105, Level 15, State 1, Line 1\nUnclosed quotation mark before the character string 'abc'.\n"},
-        {"select 1 /* open", "Msg 113, Level 15, State 1, Line 1\nMissing end comment mark '*/'.\n"},
+        {"select 'abc",
+         "Msg 105, Level 15, State 1, Line 1\nUnclosed quotation mark before the character string "
+         "'abc'.\n"},
+        {"select 1 /* open",
+         "Msg 113, Level 15, State 1, Line 1\nMissing end comment mark '*/'.\n"},
         {"select (1", "Msg 170, Level 15, State 1, Line 1\nLine 1: Incorrect syntax near '1'.\n"},
-        {"begin select 1", "Msg 170, Level 15, State 1, Line 1\nLine 1: Incorrect syntax near '1'.\n"},
-        {"select 1 end", "Msg 156, Level 15, State 1, Line 1\nIncorrect syntax near the keyword 'end'.\n"},
-        {"select 1\nselect x from", "Msg 156, Level 15, State 1, Line 2\nIncorrect syntax near the keyword 'from'.\n"},
-        {"select 1 where 'x", "Msg 105, Level 15, State 1, Line 1\nUnclosed quotation mark before the character string 'x'.\n"},
+        {"begin select 1",
+         "Msg 170, Level 15, State 1, Line 1\nLine 1: Incorrect syntax near '1'.\n"},
+        {"select 1 end",
+         "Msg 156, Level 15, State 1, Line 1\nIncorrect syntax near the keyword 'end'.\n"},
+        {"select 1\nselect x from",
+         "Msg 156, Level 15, State 1, Line 2\nIncorrect syntax near the keyword 'from'.\n"},
+        {"select 1 where 'x",
+         "Msg 105, Level 15, State 1, Line 1\nUnclosed quotation mark before the character string "
+         "'x'.\n"},
         {"select " + std::string(10000, '(') + "1" + std::string(10000, ')'),
-         "Msg 191, Level 15, State 1, Line 1\nSome part of your SQL statement is nested too deeply. Rewrite the query or "
+         "Msg 191, Level 15, State 1, Line 1\nSome part of your SQL statement is nested too "
+         "deeply. Rewrite the query or "
          "break it up into smaller queries.\n"},
-        {std::string("select 1") + '\0' + "x", "Msg 170, Level 15, State 1, Line 1\nLine 1: Incorrect syntax near '?'.\n"},
-        {"select '\xff\xfe'", "Msg 170, Level 15, State 1, Line 1\nLine 1: Incorrect syntax near '?'.\n"},
-        {std::string(5000, '('), "Msg 170, Level 15, State 1, Line 1\nLine 1: Incorrect syntax near '('.\n"},
+        {std::string("select 1") + '\0' + "x",
+         "Msg 170, Level 15, State 1, Line 1\nLine 1: Incorrect syntax near '?'.\n"},
+        {"select '\xff\xfe'",
+         "Msg 170, Level 15, State 1, Line 1\nLine 1: Incorrect syntax near '?'.\n"},
+        {std::string(5000, '('),
+         "Msg 170, Level 15, State 1, Line 1\nLine 1: Incorrect syntax near '('.\n"},
+        {[] {
+             std::string s = "select 1 where 1 = 0";
+             for (int i = 0; i < 100000; ++i) s += " or 1 = 0";
+             return s;
+         }(),
+         "Msg 191, Level 15, State 1, Line 1\nSome part of your SQL statement is nested too "
+         "deeply. Rewrite the query "
+         "or break it up into smaller queries.\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.batch), c.text) << c.batch.substr(0, 40);
@@ -133,18 +183,23 @@ TEST_F(EngineBatch, BadInputIsASyntaxErrorAndTheSessionGoesOn) {
     }
     // A syntax error anywhere stops the whole batch before it runs.
     Ok("create table t (a int null)");
-    EXPECT_EQ(Run("insert t values (1)\nselect from"), "Msg 156, Level 15, State 1, Line 2\nIncorrect syntax near the keyword 'from'.\n");
+    EXPECT_EQ(Run("insert t values (1)\nselect from"),
+              "Msg 156, Level 15, State 1, Line 2\nIncorrect syntax near the keyword 'from'.\n");
     EXPECT_EQ(Scalar("select count(*) from t"), "0");
 }
 
 TEST_F(EngineBatch, RandomTokenSoupNeverBreaksTheSession) {
     Ok("create table t (a int null, b char(4) null) insert t values (1, 'x')");
-    const char* pieces[] = {"select", "from", "t", "where", "a", "b", "=", "(", ")", "'x'", "1", "0", ",", "+",
-                            "/", "*", "begin", "end", "if", "else", "while", "insert", "values", "update", "set",
-                            "delete", "union", "order", "by", "group", "@v", "declare", "int", "char(2)", "null",
-                            "is", "not", "and", "or", "like", "in", "exists", "case", "when", "then", "--", "/*",
-                            "'", "\"", "[", "]", ";", ".", "..", "#t", "convert", "getdate()", "print", "goto",
-                            "l:", "return", "commit", "rollback", "tran", "break", "all", "top", "into"};
+    const char* pieces[] = {
+        "select",    "from",    "t",     "where", "a",      "b",      "=",        "(",
+        ")",         "'x'",     "1",     "0",     ",",      "+",      "/",        "*",
+        "begin",     "end",     "if",    "else",  "while",  "insert", "values",   "update",
+        "set",       "delete",  "union", "order", "by",     "group",  "@v",       "declare",
+        "int",       "char(2)", "null",  "is",    "not",    "and",    "or",       "like",
+        "in",        "exists",  "case",  "when",  "then",   "--",     "/*",       "'",
+        "\"",        "[",       "]",     ";",     ".",      "..",     "#t",       "convert",
+        "getdate()", "print",   "goto",  "l:",    "return", "commit", "rollback", "tran",
+        "break",     "all",     "top",   "into"};
     unsigned seed = 12345;
     auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
     for (int round = 0; round < 400; ++round) {
@@ -160,20 +215,26 @@ TEST_F(EngineBatch, RandomTokenSoupNeverBreaksTheSession) {
 TEST_F(EngineBatch, StatementShapesWithOtherLiteralsGiveTheirOwnValues) {
     Ok("create table t (k int not null primary key, name char(6) null)");
     for (int i = 0; i < 50; ++i)
-        Ok("insert into t (k, name) values (" + std::to_string(i) + ", 'n" + std::to_string(i) + "')");
+        Ok("insert into t (k, name) values (" + std::to_string(i) + ", 'n" + std::to_string(i) +
+           "')");
     EXPECT_EQ(Run("select name from t where k = 7"), "name\nn7    \n(1 rows affected)\n");
     EXPECT_EQ(Run("select name from t where k = 42"), "name\nn42   \n(1 rows affected)\n");
     // Literals that shape the statement (an ORDER BY position, a type's length) are not parameters.
-    EXPECT_EQ(Run("select k, name from t where k < 2 order by 1 desc"), "k\tname\n1\tn1    \n0\tn0    \n(2 rows affected)\n");
-    EXPECT_EQ(Run("select k, name from t where k < 2 order by 2 desc"), "k\tname\n1\tn1    \n0\tn0    \n(2 rows affected)\n");
-    EXPECT_EQ(Run("select convert(char(2), name) + '|' from t where k = 1"), "\nn1|\n(1 rows affected)\n");
+    EXPECT_EQ(Run("select k, name from t where k < 2 order by 1 desc"),
+              "k\tname\n1\tn1    \n0\tn0    \n(2 rows affected)\n");
+    EXPECT_EQ(Run("select k, name from t where k < 2 order by 2 desc"),
+              "k\tname\n1\tn1    \n0\tn0    \n(2 rows affected)\n");
+    EXPECT_EQ(Run("select convert(char(2), name) + '|' from t where k = 1"),
+              "\nn1|\n(1 rows affected)\n");
     Ok("create table i (v int null)");
     EXPECT_EQ(Run("insert i values (2147483647)"), "(1 rows affected)\n");
     EXPECT_EQ(Run("insert i values (9999999999)"),
-              "Msg 8115, Level 16, State 1, Line 1\nArithmetic overflow error converting numeric to data type int.\n");
+              "Msg 8115, Level 16, State 8, Line 1\nArithmetic overflow error converting numeric "
+              "to data type int.\nThe statement has been terminated.\n");
     EXPECT_EQ(session_->Execute("select x = 'ab'").items[0].resultSet.columns[0].size, 2);
     EXPECT_EQ(session_->Execute("select x = 'abcdef'").items[0].resultSet.columns[0].size, 6);
-    EXPECT_EQ(Run("select convert(char(4), name) + '|' from t where k = 1"), "\nn1  |\n(1 rows affected)\n");
+    EXPECT_EQ(Run("select convert(char(4), name) + '|' from t where k = 1"),
+              "\nn1  |\n(1 rows affected)\n");
 }
 
 }  // namespace

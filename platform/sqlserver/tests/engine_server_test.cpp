@@ -19,16 +19,22 @@ TEST_F(EngineServer, LoginChecksNameAndPassword) {
         EXPECT_EQ(e.Error().text, "Login failed for user 'sa'.");
     }
     EXPECT_THROW(server_->Login("nobody", "secret"), base::EDatabaseError);
-    EXPECT_EQ(Scalar("select count(*) from master..syslogins where name = 'sa' and password <> 'secret'"), "1");
+    EXPECT_EQ(
+        Scalar("select count(*) from master..syslogins where name = 'sa' and password <> 'secret'"),
+        "1");
     EXPECT_THROW(Server::Create(folder_, "again"), SqlError);
     auto reopened = Server::Open(folder_);
-    EXPECT_EQ(IsqlText(reopened->Login("SA", "secret")->Execute("select suser_name()")), "\nSA\n(1 rows affected)\n");
+    EXPECT_EQ(IsqlText(reopened->Login("SA", "secret")->Execute("select suser_name()")),
+              "\nSA\n(1 rows affected)\n");
 }
 
 TEST_F(EngineServer, SessionsSeeEachOthersCommittedWork) {
     Ok("create table t (a int null)");
     auto other = server_->Login("sa", "secret");
     Ok("begin tran insert t values (1)");
+    // Logging in takes no lock that the open transaction holds.
+    EXPECT_EQ(IsqlText(server_->Login("sa", "secret")->Execute("select count(*) from t")),
+              "\n0\n(1 rows affected)\n");
     std::thread writer([&] { EXPECT_FALSE(other->Execute("insert t values (2)").Failed()); });
     // The other session's write waits for this transaction instead of failing.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -50,7 +56,8 @@ TEST_F(EngineServer, TwoProcessesOnOneDataFolder) {
             auto server = Server::Open(folder_);
             auto session = server->Login("sa", "secret");
             bool ok = true;
-            for (int i = 0; i < 50; ++i) ok = ok && !session->Execute("insert t values (1)").Failed();
+            for (int i = 0; i < 50; ++i)
+                ok = ok && !session->Execute("insert t values (1)").Failed();
             code = ok ? 0 : 2;
         } catch (...) {
             code = 3;

@@ -7,9 +7,12 @@ class EngineStatements : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Ok("create table FA_KP (gddm char(10) not null primary key, mc varchar(20) null, yz money null, lb int null)");
-        Ok("insert FA_KP values ('0102001', '丙', 1, 2) insert FA_KP values ('0101002', '乙', 20.5, 1) "
-           "insert FA_KP values ('0101001', '甲', 10, 1) insert FA_KP values ('01011234', 'x', 5, null)");
+        Ok("create table FA_KP (gddm char(10) not null primary key, mc varchar(20) null, yz money "
+           "null, lb int null)");
+        Ok("insert FA_KP values ('0102001', '丙', 1, 2) insert FA_KP values ('0101002', '乙', "
+           "20.5, 1) "
+           "insert FA_KP values ('0101001', '甲', 10, 1) insert FA_KP values ('01011234', 'x', 5, "
+           "null)");
     }
 };
 
@@ -18,30 +21,56 @@ TEST_F(EngineStatements, SelectForms) {
         const char* query;
         const char* text;
     } cases[] = {
-        {"select gddm from FA_KP", "gddm\n0101001   \n0101002   \n01011234  \n0102001   \n(4 rows affected)\n"},
+        {"select gddm from FA_KP",
+         "gddm\n0101001   \n0101002   \n01011234  \n0102001   \n(4 rows affected)\n"},
         {"select gddm from FA_KP where gddm like '0101[0-9][0-9][0-9]' order by gddm",
          "gddm\n0101001   \n0101002   \n(2 rows affected)\n"},
-        {"select Code = gddm, mc AS name, yz money from FA_KP where lb = 2", "Code\tname\tmoney\n0102001   \t丙\t1.0000\n(1 rows affected)\n"},
+        {"select Code = gddm, mc AS name, yz money from FA_KP where lb = 2",
+         "Code\tname\tmoney\n0102001   \t丙\t1.0000\n(1 rows affected)\n"},
         {"select top 2 mc from FA_KP order by yz desc", "mc\n乙\n甲\n(2 rows affected)\n"},
+        {"select top 50 percent mc from FA_KP order by yz desc", "mc\n乙\n甲\n(2 rows affected)\n"},
+        {"select top 26 percent mc from FA_KP where yz > 0 order by yz desc",
+         "mc\n乙\n甲\n(2 rows affected)\n"},
         {"select distinct lb from FA_KP order by lb", "lb\nNULL\n1\n2\n(3 rows affected)\n"},
         {"select lb, count(*) n, sum(yz) s from FA_KP group by lb having count(*) > 1",
          "lb\tn\ts\n1\t2\t30.5000\n(1 rows affected)\n"},
-        {"select a.mc from FA_KP a, FA_KP b where a.gddm = b.gddm and b.lb = 2", "mc\n丙\n(1 rows affected)\n"},
+        {"select a.mc from FA_KP a, FA_KP b where a.gddm = b.gddm and b.lb = 2",
+         "mc\n丙\n(1 rows affected)\n"},
         {"select a.gddm, b.mc from FA_KP a left join FA_KP b on b.lb = a.lb + 1 order by 1",
-         "gddm\tmc\n0101001   \t丙\n0101002   \t丙\n01011234  \tNULL\n0102001   \tNULL\n(4 rows affected)\n"},
+         "gddm\tmc\n0101001   \t丙\n0101002   \t丙\n01011234  \tNULL\n0102001   \tNULL\n(4 rows "
+         "affected)\n"},
         {"select x.n from (select count(*) n from FA_KP) x", "n\n4\n(1 rows affected)\n"},
-        {"select mc from FA_KP where yz = (select max(yz) from FA_KP)", "mc\n乙\n(1 rows affected)\n"},
-        {"select mc from FA_KP where lb in (select lb from FA_KP where mc = '丙')", "mc\n丙\n(1 rows affected)\n"},
-        {"select mc from FA_KP where yz > all (select yz from FA_KP where lb = 1)", "mc\n(0 rows affected)\n"},
+        {"select mc from FA_KP where yz = (select max(yz) from FA_KP)",
+         "mc\n乙\n(1 rows affected)\n"},
+        {"select mc from FA_KP where lb in (select lb from FA_KP where mc = '丙')",
+         "mc\n丙\n(1 rows affected)\n"},
+        {"select mc from FA_KP where yz > all (select yz from FA_KP where lb = 1)",
+         "mc\n(0 rows affected)\n"},
         {"select mc from FA_KP where yz >= any (select yz from FA_KP where lb = 1) order by mc",
          "mc\n甲\n乙\n(2 rows affected)\n"},
         {"select count(distinct lb), avg(lb), min(mc), max(gddm) from FA_KP",
          "\t\t\t\n2\t1\tx\t0102001   \n(1 rows affected)\n"},
-        {"select 'a' x union select 'b' union all select 'a' order by x", "x\na\na\nb\n(3 rows affected)\n"},
+        {"select 'a' x union select 'b' union all select 'a' order by x",
+         "x\na\na\nb\n(3 rows affected)\n"},
         {"select count(*) from (select 'a' x union select 'A  ') u", "\n1\n(1 rows affected)\n"},
         {"(select 1 n) union (select 2) order by n desc", "n\n2\n1\n(2 rows affected)\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Run(c.query), c.text) << c.query;
+}
+
+TEST_F(EngineStatements, ASubqueryValueComesFromOneRow) {
+    EXPECT_EQ(Run("select mc from FA_KP where lb = (select lb from FA_KP where gddm = '0102001')"),
+              "mc\n丙\n(1 rows affected)\n");
+    EXPECT_EQ(Run("select gddm, (select count(*) from FA_KP b where b.lb = a.lb) n from FA_KP a "
+                  "where a.lb = 1"),
+              "gddm\tn\n0101001   \t2\n0101002   \t2\n(2 rows affected)\n");
+    EXPECT_EQ(Scalar("select (select top 3 gddm from FA_KP where lb = 2 order by gddm)"),
+              "0102001   ");
+    EXPECT_EQ(Run("select mc from FA_KP where lb = (select lb from FA_KP where lb = 1)"),
+              "Msg 512, Level 16, State 1, Line 1\nSubquery returned more than 1 value. This is "
+              "not permitted when "
+              "the subquery follows =, !=, <, <= , >, >= or when the subquery is used as an "
+              "expression.\n");
 }
 
 TEST_F(EngineStatements, LongUnionOrderedByItsAlias) {
@@ -60,23 +89,28 @@ TEST_F(EngineStatements, LongUnionOrderedByItsAlias) {
 TEST_F(EngineStatements, InsertUpdateDeleteForms) {
     Ok("create table GZ_MONTH (jzDate char(8) null, jzcs char(1) null, n int null)");
     Ok("insert GZ_MONTH values ('x', '0', 1)");
-    EXPECT_EQ(Run("insert into GZ_MONTH (jzDate, jzcs, n) select jzDate='20011231', jzcs='1', n from GZ_MONTH"),
+    EXPECT_EQ(Run("insert into GZ_MONTH (jzDate, jzcs, n) select jzDate='20011231', jzcs='1', n "
+                  "from GZ_MONTH"),
               "(1 rows affected)\n");
     EXPECT_EQ(Run("insert GZ_MONTH (n) select lb from FA_KP where lb = 2"), "(1 rows affected)\n");
-    EXPECT_EQ(Run("select * from GZ_MONTH"),
-              "jzDate\tjzcs\tn\nx       \t0\t1\n20011231\t1\t1\nNULL\tNULL\t2\n(3 rows affected)\n");
+    EXPECT_EQ(
+        Run("select * from GZ_MONTH"),
+        "jzDate\tjzcs\tn\nx       \t0\t1\n20011231\t1\t1\nNULL\tNULL\t2\n(3 rows affected)\n");
     EXPECT_EQ(Run("update FA_KP set yz = yz * 2, mc = 'y' where lb = 1"), "(2 rows affected)\n");
-    EXPECT_EQ(Run("update a set a.mc = b.mc from FA_KP a, FA_KP b where b.gddm = '0102001' and a.lb is null"),
+    EXPECT_EQ(Run("update a set a.mc = b.mc from FA_KP a, FA_KP b where b.gddm = '0102001' and "
+                  "a.lb is null"),
               "(1 rows affected)\n");
     EXPECT_EQ(Run("update FA_KP set lb = 9 from GZ_MONTH g where g.n = FA_KP.lb and g.jzcs = '1'"),
               "(2 rows affected)\n");
     EXPECT_EQ(Run("select gddm, mc, yz, lb from FA_KP"),
-              "gddm\tmc\tyz\tlb\n0101001   \ty\t20.0000\t9\n0101002   \ty\t41.0000\t9\n01011234  \t丙\t5.0000\tNULL\n"
+              "gddm\tmc\tyz\tlb\n0101001   \ty\t20.0000\t9\n0101002   \ty\t41.0000\t9\n01011234  "
+              "\t丙\t5.0000\tNULL\n"
               "0102001   \t丙\t1.0000\t2\n(4 rows affected)\n");
     EXPECT_EQ(Run("delete FA_KP from FA_KP a, GZ_MONTH b where a.lb = b.n"), "(1 rows affected)\n");
     EXPECT_EQ(Run("Delete FA_KP where gddm like '0101%' and lb = 9"), "(2 rows affected)\n");
     EXPECT_EQ(Run("delete from FA_KP"), "(1 rows affected)\n");
-    EXPECT_EQ(Run("truncate table GZ_MONTH select count(*) from GZ_MONTH"), "\n0\n(1 rows affected)\n");
+    EXPECT_EQ(Run("truncate table GZ_MONTH select count(*) from GZ_MONTH"),
+              "\n0\n(1 rows affected)\n");
 }
 
 TEST_F(EngineStatements, UpdateSetsVariablesRowByRow) {
@@ -93,20 +127,29 @@ TEST_F(EngineStatements, UpdateSetsVariablesRowByRow) {
 
 TEST_F(EngineStatements, InsertChecksColumnsAndNulls) {
     Ok("create table nn (a int not null, b char(2) not null default 'z', c int null)");
-    EXPECT_EQ(Run("insert nn (a) values (1) select * from nn"), "(1 rows affected)\na\tb\tc\n1\tz \tNULL\n(1 rows affected)\n");
-    EXPECT_EQ(Run("insert nn (c) values (1)"),
-              "Msg 515, Level 16, State 1, Line 1\nCannot insert the value NULL into column 'a', table "
-              "'master.dbo.nn'; column does not allow nulls. INSERT fails.\n");
-    EXPECT_EQ(Run("update nn set a = null"),
-              "Msg 515, Level 16, State 1, Line 1\nCannot insert the value NULL into column 'a', table "
-              "'master.dbo.nn'; column does not allow nulls. UPDATE fails.\n");
+    EXPECT_EQ(Run("insert nn (a) values (1) select * from nn"),
+              "(1 rows affected)\na\tb\tc\n1\tz \tNULL\n(1 rows affected)\n");
+    EXPECT_EQ(
+        Run("insert nn (c) values (1)"),
+        "Msg 515, Level 16, State 2, Line 1\nCannot insert the value NULL into column 'a', table "
+        "'master.dbo.nn'; column does not allow nulls. INSERT fails.\nThe statement has been "
+        "terminated.\n");
+    EXPECT_EQ(
+        Run("update nn set a = null"),
+        "Msg 515, Level 16, State 2, Line 1\nCannot insert the value NULL into column 'a', table "
+        "'master.dbo.nn'; column does not allow nulls. UPDATE fails.\nThe statement has been "
+        "terminated.\n");
     EXPECT_EQ(Run("insert nn values (1, 'a')"),
-              "Msg 213, Level 16, State 1, Line 1\nInsert Error: Column name or number of supplied values does not "
+              "Msg 213, Level 16, State 4, Line 1\nInsert Error: Column name or number of supplied "
+              "values does not "
               "match table definition.\n");
-    EXPECT_EQ(Run("insert nn (a, x) values (1, 2)"), "Msg 207, Level 16, State 1, Line 1\nInvalid column name 'x'.\n");
+    EXPECT_EQ(Run("insert nn (a, x) values (1, 2)"),
+              "Msg 207, Level 16, State 3, Line 1\nInvalid column name 'x'.\n");
     EXPECT_EQ(Run("insert nn values (2, default, 3) insert nn default values"),
-              "(1 rows affected)\nMsg 515, Level 16, State 1, Line 1\nCannot insert the value NULL into column 'a', "
-              "table 'master.dbo.nn'; column does not allow nulls. INSERT fails.\n");
+              "(1 rows affected)\nMsg 515, Level 16, State 2, Line 1\nCannot insert the value NULL "
+              "into column 'a', "
+              "table 'master.dbo.nn'; column does not allow nulls. INSERT fails.\nThe statement "
+              "has been terminated.\n");
 }
 
 TEST_F(EngineStatements, UniquenessIsCheckedAtTheEndOfTheStatement) {
@@ -115,20 +158,24 @@ TEST_F(EngineStatements, UniquenessIsCheckedAtTheEndOfTheStatement) {
     EXPECT_EQ(Run("update k set k = k - 1"), "(3 rows affected)\n");
     EXPECT_EQ(Run("update k set k = k + 1"), "(3 rows affected)\n");
     EXPECT_EQ(Run("update k set k = 5 where k > 1"),
-              "Msg 2627, Level 14, State 1, Line 1\nViolation of PRIMARY KEY constraint 'PK_k'. Cannot insert duplicate "
-              "key in object 'k'.\n");
+              "Msg 2627, Level 14, State 1, Line 1\nViolation of PRIMARY KEY constraint 'PK_k'. "
+              "Cannot insert duplicate "
+              "key in object 'k'.\nThe statement has been terminated.\n");
     EXPECT_EQ(Run("select k from k"), "k\n1\n2\n3\n(3 rows affected)\n");
     EXPECT_EQ(Run("insert k values (2, 0)"),
-              "Msg 2627, Level 14, State 1, Line 1\nViolation of PRIMARY KEY constraint 'PK_k'. Cannot insert duplicate "
-              "key in object 'k'.\n");
+              "Msg 2627, Level 14, State 1, Line 1\nViolation of PRIMARY KEY constraint 'PK_k'. "
+              "Cannot insert duplicate "
+              "key in object 'k'.\nThe statement has been terminated.\n");
     Ok("create unique index ix_v on k (v)");
     EXPECT_EQ(Run("insert k values (7, 1)"),
-              "Msg 2601, Level 14, State 1, Line 1\nCannot insert duplicate key row in object 'k' with unique index "
-              "'ix_v'.\n");
+              "Msg 2601, Level 14, State 3, Line 1\nCannot insert duplicate key row in object 'k' "
+              "with unique index "
+              "'ix_v'.\nThe statement has been terminated.\n");
 }
 
 TEST_F(EngineStatements, RowsComeInClusteredKeyOrderElseInsertionOrder) {
-    Ok("create table h (a int not null, b int not null) insert h values (3, 1) insert h values (1, 2) "
+    Ok("create table h (a int not null, b int not null) insert h values (3, 1) insert h values (1, "
+       "2) "
        "insert h values (2, 3)");
     EXPECT_EQ(Run("select a from h"), "a\n3\n1\n2\n(3 rows affected)\n");
     Ok("create clustered index ci on h (b)");
@@ -139,19 +186,32 @@ TEST_F(EngineStatements, RowsComeInClusteredKeyOrderElseInsertionOrder) {
 
 TEST_F(EngineStatements, SelectIntoThenKeyedByAlter) {
     const char* script =
-        "if exists (select * from sysobjects where id = object_id('FA_TempKP') and sysstat & 0xf = 3) drop table "
+        "if exists (select * from sysobjects where id = object_id('FA_TempKP') and sysstat & 0xf = "
+        "3) drop table "
         "FA_TempKP\n"
         "select * into FA_TempKp from FA_KP where gddm like '0101%'\n"
         "alter table FA_TempKp add constraint PK_FA_TempKp primary key clustered (gddm)\n"
         "select gddm, mc from FA_TempKP";
     EXPECT_EQ(Run(script),
-              "(3 rows affected)\ngddm\tmc\n0101001   \t甲\n0101002   \t乙\n01011234  \tx\n(3 rows affected)\n");
+              "(3 rows affected)\ngddm\tmc\n0101001   \t甲\n0101002   \t乙\n01011234  \tx\n(3 rows "
+              "affected)\n");
     EXPECT_EQ(Run(script),
-              "(3 rows affected)\ngddm\tmc\n0101001   \t甲\n0101002   \t乙\n01011234  \tx\n(3 rows affected)\n");
+              "(3 rows affected)\ngddm\tmc\n0101001   \t甲\n0101002   \t乙\n01011234  \tx\n(3 rows "
+              "affected)\n");
+    EXPECT_EQ(
+        Run("select xh = identity(int, 1, 1), gddm into #numbered from FA_KP order by gddm desc "
+            "select * from #numbered"),
+        "(4 rows affected)\nxh\tgddm\n1\t0102001   \n2\t01011234  \n3\t0101002   \n4\t0101001   \n"
+        "(4 rows affected)\n");
+    EXPECT_EQ(Run("select identity(int, 1, 1) from FA_KP"),
+              "Msg 177, Level 15, State 1, Line 1\nThe IDENTITY function can only be used when the "
+              "SELECT statement "
+              "has an INTO clause.\n");
     Ok("select n = count(*), total = sum(yz) into #sums from FA_KP");
     EXPECT_EQ(Run("select * from #sums"), "n\ttotal\n4\t36.5000\n(1 rows affected)\n");
     EXPECT_EQ(Run("select count(*) into #bad from FA_KP"),
-              "Msg 1038, Level 15, State 1, Line 1\nCannot use empty object or column names. Use a single space if "
+              "Msg 1038, Level 15, State 1, Line 1\nCannot use empty object or column names. Use a "
+              "single space if "
               "necessary.\n");
 }
 
@@ -159,24 +219,32 @@ TEST_F(EngineStatements, AlterTableKeepsTheData) {
     Ok("create table Gz_Gz (a int not null, b varchar(10) null, constraint PK_Gz primary key (a))");
     Ok("insert Gz_Gz values (1, 'one') insert Gz_Gz values (2, 'two')");
     const char* addF =
-        "if exists (select col.name from syscolumns Col,sysobjects Obj where obj.name='Gz_Gz' and col.id=obj.id and "
-        "col.name='F') select 1 else begin alter table Gz_Gz ADD F char(8) not null default \" \" select 2 end";
+        "if exists (select col.name from syscolumns Col,sysobjects Obj where obj.name='Gz_Gz' and "
+        "col.id=obj.id and "
+        "col.name='F') select 1 else begin alter table Gz_Gz ADD F char(8) not null default \" \" "
+        "select 2 end";
     EXPECT_EQ(Run(addF), "\n2\n(1 rows affected)\n");
     EXPECT_EQ(Run(addF), "\n1\n(1 rows affected)\n");
-    EXPECT_EQ(Run("select a, '[' + F + ']' f from Gz_Gz"), "a\tf\n1\t[        ]\n2\t[        ]\n(2 rows affected)\n");
+    EXPECT_EQ(Run("select a, '[' + F + ']' f from Gz_Gz"),
+              "a\tf\n1\t[        ]\n2\t[        ]\n(2 rows affected)\n");
     Ok("alter table Gz_Gz add zw char(24) NULL, n numeric(10,2) not null default 0");
     Ok("alter table Gz_Gz alter column b varchar(20) null");
     Ok("alter table Gz_Gz drop column zw");
-    EXPECT_EQ(Run("select a, b, n from Gz_Gz"), "a\tb\tn\n1\tone\t0.00\n2\ttwo\t0.00\n(2 rows affected)\n");
-    EXPECT_EQ(Run("select name, colid, length from syscolumns where id = object_id('Gz_Gz') order by colid"),
+    EXPECT_EQ(Run("select a, b, n from Gz_Gz"),
+              "a\tb\tn\n1\tone\t0.00\n2\ttwo\t0.00\n(2 rows affected)\n");
+    EXPECT_EQ(Run("select name, colid, length from syscolumns where id = object_id('Gz_Gz') order "
+                  "by colid"),
               "name\tcolid\tlength\na\t1\t4\nb\t2\t20\nF\t3\t8\nn\t4\t9\n(4 rows affected)\n");
     EXPECT_EQ(Run("insert Gz_Gz (a, b) values (1, 'dup')"),
-              "Msg 2627, Level 14, State 1, Line 1\nViolation of PRIMARY KEY constraint 'PK_Gz'. Cannot insert "
-              "duplicate key in object 'Gz_Gz'.\n");
+              "Msg 2627, Level 14, State 1, Line 1\nViolation of PRIMARY KEY constraint 'PK_Gz'. "
+              "Cannot insert "
+              "duplicate key in object 'Gz_Gz'.\nThe statement has been terminated.\n");
     EXPECT_EQ(Run("alter table Gz_Gz alter column b char(2) null"),
-              "Msg 8152, Level 16, State 1, Line 1\nString or binary data would be truncated.\n");
+              "Msg 8152, Level 16, State 9, Line 1\nString or binary data would be truncated.\nThe "
+              "statement has been terminated.\n");
     EXPECT_EQ(Run("alter table Gz_Gz add c int not null"),
-              "Msg 4901, Level 16, State 1, Line 1\nALTER TABLE only allows columns to be added that can contain "
+              "Msg 4901, Level 16, State 1, Line 1\nALTER TABLE only allows columns to be added "
+              "that can contain "
               "nulls or have a DEFAULT definition specified.\n");
     EXPECT_EQ(Run("alter table Gz_Gz add q int"), "");
     EXPECT_EQ(Run("select count(*) from Gz_Gz where q is null"), "\n2\n(1 rows affected)\n");
@@ -184,20 +252,107 @@ TEST_F(EngineStatements, AlterTableKeepsTheData) {
 
 TEST_F(EngineStatements, ViewsDefaultsAndIdentity) {
     Ok("create view v_kp as select gddm, mc, 'k' kind from FA_KP where lb = 1");
-    EXPECT_EQ(Run("select mc, kind from v_kp order by mc"), "mc\tkind\n甲\tk\n乙\tk\n(2 rows affected)\n");
+    EXPECT_EQ(Run("select mc, kind from v_kp order by mc"),
+              "mc\tkind\n甲\tk\n乙\tk\n(2 rows affected)\n");
     EXPECT_EQ(Run("select text from syscomments where id = object_id('v_kp')"),
-              "text\ncreate view v_kp as select gddm, mc, 'k' kind from FA_KP where lb = 1\n(1 rows affected)\n");
-    Ok("create table t (id int identity(10, 1), name varchar(10) null, d char(8) not null default '19000101')");
+              "text\ncreate view v_kp as select gddm, mc, 'k' kind from FA_KP where lb = 1\n(1 "
+              "rows affected)\n");
+    Ok("create table t (id int identity(10, 1), name varchar(10) null, d char(8) not null default "
+       "'19000101')");
     EXPECT_EQ(Run("insert t (name) values ('a') insert t (name) values ('b') select @@identity"),
               "(1 rows affected)\n(1 rows affected)\n\n11\n(1 rows affected)\n");
-    EXPECT_EQ(Run("select * from t"), "id\tname\td\n10\ta\t19000101\n11\tb\t19000101\n(2 rows affected)\n");
+    EXPECT_EQ(Run("select * from t"),
+              "id\tname\td\n10\ta\t19000101\n11\tb\t19000101\n(2 rows affected)\n");
+    EXPECT_EQ(Scalar("insert FA_KP (gddm) values ('x') select @@identity"), "NULL");
     EXPECT_EQ(Run("insert t (id, name) values (5, 'x')"),
-              "Msg 544, Level 16, State 1, Line 1\nCannot insert explicit value for identity column in table 't' when "
+              "Msg 544, Level 16, State 1, Line 1\nCannot insert explicit value for identity "
+              "column in table 't' when "
               "IDENTITY_INSERT is set to OFF.\n");
-    EXPECT_EQ(Run("set identity_insert t on insert t (id, name) values (5, 'x') set identity_insert t off "
+    EXPECT_EQ(Run("set identity_insert t on insert t (id, name) values (5, 'x') set "
+                  "identity_insert t off "
                   "select id from t where name = 'x'"),
               "(1 rows affected)\nid\n5\n(1 rows affected)\n");
-    EXPECT_EQ(Run("drop view v_kp select * from v_kp"), "Msg 208, Level 16, State 1, Line 1\nInvalid object name 'v_kp'.\n");
+    EXPECT_EQ(Run("drop view v_kp select * from v_kp"),
+              "Msg 208, Level 16, State 1, Line 1\nInvalid object name 'v_kp'.\n");
+}
+
+TEST_F(EngineStatements, CheckConstraintsRefuseRowsThatBreakThem) {
+    Ok("create table ck (a int null check (a > 0), b char(2) null, constraint CK_ck_b check (b in "
+       "('x', 'y')))");
+    EXPECT_EQ(Run("insert ck values (1, 'x') insert ck values (0, 'x')"),
+              "(1 rows affected)\nMsg 547, Level 16, State 1, Line 1\nINSERT statement conflicted "
+              "with COLUMN CHECK "
+              "constraint 'CK__ck__07020F51'. The conflict occurred in database 'master', table "
+              "'ck', column 'a'.\nThe statement has been terminated.\n");
+    EXPECT_EQ(Run("update ck set b = 'z'"),
+              "Msg 547, Level 16, State 1, Line 1\nUPDATE statement conflicted with TABLE CHECK "
+              "constraint 'CK_ck_b'. "
+              "The conflict occurred in database 'master', table 'ck'.\nThe statement has been "
+              "terminated.\n");
+    EXPECT_EQ(Run("insert ck values (null, null)"), "(1 rows affected)\n");
+    Ok("alter table ck alter column b char(4) null");
+    EXPECT_TRUE(session_->Execute("update ck set b = 'z'").Failed());
+    EXPECT_EQ(Run("alter table ck add constraint CK_a2 check (a > 5)"),
+              "Msg 547, Level 16, State 1, Line 1\nALTER TABLE statement conflicted with TABLE "
+              "CHECK constraint 'CK_a2'. "
+              "The conflict occurred in database 'master', table 'ck'.\nThe statement has been "
+              "terminated.\n");
+    Ok("alter table ck drop constraint CK_ck_b");
+    EXPECT_EQ(Run("update ck set b = 'z'"), "(2 rows affected)\n");
+}
+
+TEST_F(EngineStatements, ForeignKeysKeepReferencesWhole) {
+    Ok("create table lb (lbdm char(4) not null primary key, lbmc varchar(10) null)");
+    Ok("create table kp (id int not null, lbdm char(4) null references lb (lbdm))");
+    Ok("insert lb values ('01', 'a') insert kp values (1, '01') insert kp values (2, null)");
+    EXPECT_EQ(Run("insert kp values (3, '02')"),
+              "Msg 547, Level 16, State 1, Line 1\nINSERT statement conflicted with COLUMN FOREIGN "
+              "KEY constraint "
+              "'FK__kp__07020F71'. The conflict occurred in database 'master', table 'lb', column "
+              "'lbdm'.\nThe statement has been terminated.\n");
+    EXPECT_EQ(Run("delete lb"),
+              "Msg 547, Level 16, State 1, Line 1\nDELETE statement conflicted with COLUMN "
+              "REFERENCE constraint "
+              "'FK__kp__07020F71'. The conflict occurred in database 'master', table 'kp', column "
+              "'lbdm'.\nThe statement has been terminated.\n");
+    EXPECT_EQ(Run("drop table lb"),
+              "Msg 3726, Level 16, State 1, Line 1\nCould not drop object 'lb' because it is "
+              "referenced by a FOREIGN "
+              "KEY constraint.\n");
+    Ok("alter table lb alter column lbmc varchar(20) null");
+    EXPECT_TRUE(session_->Execute("delete lb").Failed());
+    Ok("alter table kp drop column id");
+    EXPECT_TRUE(session_->Execute("insert kp values ('09')").Failed());
+    Ok("alter table kp drop constraint FK__kp__07020F71");
+    EXPECT_EQ(Run("insert kp values ('09') delete lb"), "(1 rows affected)\n(1 rows affected)\n");
+    EXPECT_EQ(
+        Run("alter table kp add constraint FK_kp_lb foreign key (lbdm) references lb"),
+        "Msg 547, Level 16, State 1, Line 1\nALTER TABLE statement conflicted with COLUMN FOREIGN "
+        "KEY constraint "
+        "'FK_kp_lb'. The conflict occurred in database 'master', table 'lb', column 'lbdm'.\nThe "
+        "statement has been terminated.\n");
+    // Once the referencing table is gone, the referenced one may go too.
+    Ok("delete kp where lbdm is not null alter table kp add constraint FK_kp_lb foreign key (lbdm) "
+       "references lb");
+    EXPECT_TRUE(session_->Execute("drop table lb").Failed());
+    Ok("drop table kp drop table lb");
+}
+
+TEST_F(EngineStatements, NamedDefaultsAndRulesAreKept) {
+    Ok("create default df_zero as 0");
+    Ok("create rule r_positive as @value > 0");
+    EXPECT_EQ(Run("select name, type, sysstat & 0xf from sysobjects where name in ('df_zero', "
+                  "'r_positive') order by name"),
+              "name\ttype\t\ndf_zero\tD \t6\nr_positive\tR \t7\n(2 rows affected)\n");
+    EXPECT_EQ(Scalar("select text from syscomments where id = object_id('r_positive')"),
+              "create rule r_positive as @value > 0");
+    Ok("drop rule r_positive drop default df_zero");
+    EXPECT_EQ(Scalar("select count(*) from sysobjects where name in ('df_zero', 'r_positive')"),
+              "0");
+    EXPECT_EQ(Run("drop rule r_positive"),
+              "Msg 3701, Level 11, State 5, Line 1\nCannot drop the rule 'r_positive', because it "
+              "does not exist in the "
+              "system catalog.\n");
 }
 
 TEST_F(EngineStatements, DefinitionErrors) {
@@ -205,15 +360,29 @@ TEST_F(EngineStatements, DefinitionErrors) {
         const char* batch;
         const char* text;
     } cases[] = {
-        {"create table FA_KP (a int)", "Msg 2714, Level 16, State 1, Line 1\nThere is already an object named 'FA_KP' in the database.\n"},
-        {"drop table nothere", "Msg 3701, Level 11, State 1, Line 1\nCannot drop the table 'nothere', because it does not exist in the system catalog.\n"},
-        {"create table x (a int, a int)", "Msg 2705, Level 16, State 1, Line 1\nColumn names in each table must be unique. Column name 'a' in table 'x' specified more than once.\n"},
-        {"create table x (a nosuchtype)", "Msg 2715, Level 16, State 1, Line 1\nColumn or parameter #1: Cannot find data type nosuchtype.\n"},
-        {"alter table FA_KP add constraint PK2 primary key (mc)", "Msg 8111, Level 16, State 1, Line 1\nCannot define PRIMARY KEY constraint on nullable column in table 'FA_KP'.\n"},
-        {"create index i1 on FA_KP (nocol)", "Msg 207, Level 16, State 1, Line 1\nInvalid column name 'nocol'.\n"},
-        {"select * from nothere", "Msg 208, Level 16, State 1, Line 1\nInvalid object name 'nothere'.\n"},
-        {"select nocol from FA_KP", "Msg 207, Level 16, State 1, Line 1\nInvalid column name 'nocol'.\n"},
-        {"select mc from FA_KP a, FA_KP b", "Msg 209, Level 16, State 1, Line 1\nAmbiguous column name 'mc'.\n"},
+        {"create table FA_KP (a int)",
+         "Msg 2714, Level 16, State 6, Line 1\nThere is already an object named 'FA_KP' in the "
+         "database.\n"},
+        {"drop table nothere",
+         "Msg 3701, Level 11, State 5, Line 1\nCannot drop the table 'nothere', because it does "
+         "not exist in the system catalog.\n"},
+        {"create table x (a int, a int)",
+         "Msg 2705, Level 16, State 1, Line 1\nColumn names in each table must be unique. Column "
+         "name 'a' in table 'x' specified more than once.\n"},
+        {"create table x (a nosuchtype)",
+         "Msg 2715, Level 16, State 1, Line 1\nColumn or parameter #1: Cannot find data type "
+         "nosuchtype.\n"},
+        {"alter table FA_KP add constraint PK2 primary key (mc)",
+         "Msg 8111, Level 16, State 1, Line 1\nCannot define PRIMARY KEY constraint on nullable "
+         "column in table 'FA_KP'.\n"},
+        {"create index i1 on FA_KP (nocol)",
+         "Msg 207, Level 16, State 3, Line 1\nInvalid column name 'nocol'.\n"},
+        {"select * from nothere",
+         "Msg 208, Level 16, State 1, Line 1\nInvalid object name 'nothere'.\n"},
+        {"select nocol from FA_KP",
+         "Msg 207, Level 16, State 3, Line 1\nInvalid column name 'nocol'.\n"},
+        {"select mc from FA_KP a, FA_KP b",
+         "Msg 209, Level 16, State 1, Line 1\nAmbiguous column name 'mc'.\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Run(c.batch), c.text) << c.batch;
 }

@@ -27,6 +27,9 @@ TEST_F(EngineTypes, ExpressionsAndFunctionsGiveTheServersValues) {
         {"convert(money, 12.34567)", "12.3457"},
         {"convert(varchar(10), 12.5)", "12.5"},
         {"convert(char(3), 'abcdef')", "abc"},
+        {"'x' + convert(varchar, 1.5e0) + convert(varchar, 12.34) + convert(varchar, $1.5)",
+         "x1.512.341.50"},
+        {"convert(char(2), 123)", "* "},
         {"convert(varchar(12), 1e7)", "1e+007"},
         {"cast(3.7 as int)", "3"},
         {"str(3.14159, 8, 2)", "    3.14"},
@@ -71,7 +74,8 @@ TEST_F(EngineTypes, ExpressionsAndFunctionsGiveTheServersValues) {
         {"~0", "-1"},
         {"substring(@@version, 23, 4)", "7.00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Scalar(std::string("select ") + c.expr), c.value) << c.expr;
+    for (const auto& c : cases)
+        EXPECT_EQ(Scalar(std::string("select ") + c.expr), c.value) << c.expr;
 }
 
 TEST_F(EngineTypes, DatesConvertInTheServersStyles) {
@@ -86,12 +90,14 @@ TEST_F(EngineTypes, DatesConvertInTheServersStyles) {
         {"convert(datetime, '')", "1900-01-01 00:00:00.000"},
         {"convert(char(8), convert(datetime, '2001-12-31 13:45:10'), 112)", "20011231"},
         {"convert(char(8), convert(datetime, '2001-12-31 13:45:10'), 108)", "13:45:10"},
-        {"convert(varchar(30), convert(datetime, '2001-12-31 13:45:10'), 100)", "Dec 31 2001  1:45PM"},
+        {"convert(varchar(30), convert(datetime, '2001-12-31 13:45:10'), 100)",
+         "Dec 31 2001  1:45PM"},
         {"convert(varchar(30), convert(datetime, '2001-02-03'), 101)", "02/03/2001"},
         {"convert(varchar(30), convert(datetime, '2001-02-03'), 1)", "02/03/01"},
         {"convert(varchar(30), convert(datetime, '2001-02-03'), 103)", "03/02/2001"},
         {"convert(varchar(30), convert(datetime, '2001-02-03'), 111)", "2001/02/03"},
-        {"convert(varchar(30), convert(datetime, '2001-02-03 04:05:06'), 120)", "2001-02-03 04:05:06"},
+        {"convert(varchar(30), convert(datetime, '2001-02-03 04:05:06'), 120)",
+         "2001-02-03 04:05:06"},
         {"convert(datetime, '03/02/2001', 103)", "2001-02-03 00:00:00.000"},
         {"dateadd(day, 1, '20011231')", "2002-01-01 00:00:00.000"},
         {"dateadd(month, 1, '20010131')", "2001-02-28 00:00:00.000"},
@@ -102,13 +108,15 @@ TEST_F(EngineTypes, DatesConvertInTheServersStyles) {
         {"year('20010203') * 100 + month('20010203')", "200102"},
         {"convert(datetime, '2001-01-01 00:00:00.002')", "2001-01-01 00:00:00.003"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Scalar(std::string("select ") + c.expr), c.value) << c.expr;
+    for (const auto& c : cases)
+        EXPECT_EQ(Scalar(std::string("select ") + c.expr), c.value) << c.expr;
 }
 
 TEST_F(EngineTypes, GetdateReadsTheSuitesClock) {
     testsupport::FixedClock clock(37256.5);  // 2001-12-31 12:00
-    EXPECT_EQ(Scalar("select convert(char(8), getdate(), 112) + ' ' + convert(char(8), getdate(), 108)"),
-              "20011231 12:00:00");
+    EXPECT_EQ(
+        Scalar("select convert(char(8), getdate(), 112) + ' ' + convert(char(8), getdate(), 108)"),
+        "20011231 12:00:00");
 }
 
 TEST_F(EngineTypes, ConversionAndArithmeticErrors) {
@@ -118,40 +126,51 @@ TEST_F(EngineTypes, ConversionAndArithmeticErrors) {
     } cases[] = {
         {"select 1/0", "Msg 8134, Level 16, State 1, Line 1\nDivide by zero error encountered.\n"},
         {"select 'abc' + 1",
-         "Msg 245, Level 16, State 1, Line 1\nSyntax error converting the varchar value 'abc' to a column of data type "
+         "Msg 245, Level 16, State 1, Line 1\nSyntax error converting the varchar value 'abc' to a "
+         "column of data type "
          "int.\n"},
-        {"select convert(float, 'abc')", "Msg 8114, Level 16, State 1, Line 1\nError converting data type varchar to float.\n"},
+        {"select convert(float, 'abc')",
+         "Msg 8114, Level 16, State 5, Line 1\nError converting data type varchar to float.\n"},
         {"select convert(numeric(5,2), 'x')",
-         "Msg 8114, Level 16, State 1, Line 1\nError converting data type varchar to numeric.\n"},
+         "Msg 8114, Level 16, State 5, Line 1\nError converting data type varchar to numeric.\n"},
         {"select convert(numeric(3,1), 123.4)",
-         "Msg 8115, Level 16, State 1, Line 1\nArithmetic overflow error converting numeric to data type numeric.\n"},
+         "Msg 8115, Level 16, State 8, Line 1\nArithmetic overflow error converting numeric to "
+         "data type numeric.\n"},
         {"select convert(datetime, 'nonsense')",
-         "Msg 241, Level 16, State 1, Line 1\nSyntax error converting datetime from character string.\n"},
+         "Msg 241, Level 16, State 1, Line 1\nSyntax error converting datetime from character "
+         "string.\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Run(c.batch), c.error) << c.batch;
 }
 
 TEST_F(EngineTypes, ConversionErrorEndsTheBatchDivisionByZeroOnlyTheStatement) {
     EXPECT_EQ(Run("select 1/0\nselect 'after'"),
-              "Msg 8134, Level 16, State 1, Line 1\nDivide by zero error encountered.\n\nafter\n(1 rows affected)\n");
+              "Msg 8134, Level 16, State 1, Line 1\nDivide by zero error encountered.\n\nafter\n(1 "
+              "rows affected)\n");
     EXPECT_EQ(Run("select convert(int, 'x')\nselect 'after'"),
-              "Msg 245, Level 16, State 1, Line 1\nSyntax error converting the varchar value 'x' to a column of data "
+              "Msg 245, Level 16, State 1, Line 1\nSyntax error converting the varchar value 'x' "
+              "to a column of data "
               "type int.\n");
 }
 
 TEST_F(EngineTypes, ColumnsStoreAsTheirTypesSay) {
-    Ok("create table t (c char(8) null, v varchar(4) null, n numeric(6,2) null, m money null, i tinyint null, "
+    Ok("create table t (c char(8) null, v varchar(4) null, n numeric(6,2) null, m money null, i "
+       "tinyint null, "
        "d datetime null, b bit null)");
     Ok("insert t (c, v, n, m, i, d, b) values ('中文字符', 'ab', 1.005, 2, 255, '2001-12-31', 5)");
     EXPECT_EQ(Run("select * from t"),
-              "c\tv\tn\tm\ti\td\tb\n中文字符\tab\t1.01\t2.0000\t255\t2001-12-31 00:00:00.000\t1\n(1 rows affected)\n");
+              "c\tv\tn\tm\ti\td\tb\n中文字符\tab\t1.01\t2.0000\t255\t2001-12-31 "
+              "00:00:00.000\t1\n(1 rows affected)\n");
     EXPECT_EQ(Run("insert t (c) values ('中文字符五')"),
-              "Msg 8152, Level 16, State 1, Line 1\nString or binary data would be truncated.\n");
+              "Msg 8152, Level 16, State 9, Line 1\nString or binary data would be truncated.\nThe "
+              "statement has been terminated.\n");
     EXPECT_EQ(Run("insert t (v) values ('abcd   ')"), "(1 rows affected)\n");
     EXPECT_EQ(Run("insert t (i) values (256)"),
-              "Msg 220, Level 16, State 1, Line 1\nArithmetic overflow error for data type tinyint.\n");
+              "Msg 220, Level 16, State 1, Line 1\nArithmetic overflow error for data type "
+              "tinyint.\nThe statement has been terminated.\n");
     EXPECT_EQ(Run("insert t (n) values (10000)"),
-              "Msg 8115, Level 16, State 1, Line 1\nArithmetic overflow error converting int to data type numeric.\n");
+              "Msg 8115, Level 16, State 8, Line 1\nArithmetic overflow error converting int to "
+              "data type numeric.\nThe statement has been terminated.\n");
     // A number into a char column is its text; a blank into an int column is 0.
     Ok("create table u (c char(4) null, i int null)");
     Ok("insert u values (12, ' ')");
@@ -175,15 +194,26 @@ TEST_F(EngineTypes, TextsCompareWithoutCaseAndTrailingBlanks) {
         const char* condition;
         bool holds;
     } cases[] = {
-        {"'' = ' '", true},          {"'abc' = 'ABC  '", true},    {"'abc' < 'ABD'", true},
-        {"'a' <> 'A'", false},        {"'b' between 'A' and 'C'", true}, {"'B' in ('a', 'b')", true},
-        {"'中' < '国'", false},        {"'啊' < '吧'", true},         {"'abc' like 'A%'", true},
-        {"'abc   ' like '%c'", true}, {"'abc' like 'abc '", false},  {"'a1' like 'a[0-9]'", true},
-        {"'ab' like 'a[^b]'", false}, {"'a_b' like 'a\\_b' escape '\\'", true}, {"'axb' like 'a\\_b' escape '\\'", false},
+        {"'' = ' '", true},
+        {"'abc' = 'ABC  '", true},
+        {"'abc' < 'ABD'", true},
+        {"'a' <> 'A'", false},
+        {"'b' between 'A' and 'C'", true},
+        {"'B' in ('a', 'b')", true},
+        {"'中' < '国'", false},
+        {"'啊' < '吧'", true},
+        {"'abc' like 'A%'", true},
+        {"'abc   ' like '%c'", true},
+        {"'abc' like 'abc '", false},
+        {"'a1' like 'a[0-9]'", true},
+        {"'ab' like 'a[^b]'", false},
+        {"'a_b' like 'a\\_b' escape '\\'", true},
+        {"'axb' like 'a\\_b' escape '\\'", false},
         {"'0101123' like '0101[0-9][0-9][0-9]'", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Scalar(std::string("select case when ") + c.condition + " then 1 else 0 end"), c.holds ? "1" : "0")
+        EXPECT_EQ(Scalar(std::string("select case when ") + c.condition + " then 1 else 0 end"),
+                  c.holds ? "1" : "0")
             << c.condition;
 }
 

@@ -16,9 +16,13 @@ const SqlType kInt = CompleteType(TypeKind::Int, 0, 0, 0, false, false);
 const SqlType kFloat = CompleteType(TypeKind::Float, 0, 0, 0, false, false);
 const SqlType kDateTime = CompleteType(TypeKind::DateTime, 0, 0, 0, false, false);
 
-SqlType VarChar(int n) { return MakeType(TypeKind::VarChar, std::max(n, 1)); }
+SqlType VarChar(int n) {
+    return MakeType(TypeKind::VarChar, std::max(n, 1));
+}
 
-std::string OutName(std::size_t i) { return "_c" + std::to_string(i + 1); }
+std::string OutName(std::size_t i) {
+    return "_c" + std::to_string(i + 1);
+}
 
 // Texts compare by the server's collation wherever the storage would use its own.
 std::string Collated(const ExprSql& e) {
@@ -26,7 +30,9 @@ std::string Collated(const ExprSql& e) {
     return e.sql;
 }
 
-bool IsNullish(const ExprSql& e) { return e.nullLiteral; }
+bool IsNullish(const ExprSql& e) {
+    return e.nullLiteral;
+}
 
 }  // namespace
 
@@ -45,19 +51,25 @@ std::string Translator::AddParam(Param p) {
 std::string Translator::Convert(const ExprSql& e, const SqlType& to, bool store) {
     if (e.nullLiteral) return "NULL";
     if (e.type == to && !IsFixedText(to.kind)) return e.sql;
-    if (IsInteger(to.kind) && IsInteger(e.type.kind) && to.kind == TypeKind::Int && e.type.kind != TypeKind::Null) return e.sql;
-    if (IsApprox(to.kind) && to.kind == TypeKind::Float && (IsApprox(e.type.kind) || IsInteger(e.type.kind))) return e.sql;
-    std::string cv = "ss_cv(" + e.sql + ", " + std::to_string(PackType(to)) + ", " + std::to_string(PackType(e.type)) +
-                     ", " + (store ? "1" : "0") + ")";
+    if (IsInteger(to.kind) && IsInteger(e.type.kind) && to.kind == TypeKind::Int &&
+        e.type.kind != TypeKind::Null)
+        return e.sql;
+    if (IsApprox(to.kind) && to.kind == TypeKind::Float &&
+        (IsApprox(e.type.kind) || IsInteger(e.type.kind)))
+        return e.sql;
+    std::string cv = "ss_cv(" + e.sql + ", " + std::to_string(PackType(to)) + ", " +
+                     std::to_string(PackType(e.type)) + ", " + (store ? "1" : "0") + ")";
     // An integer, or a stored exact number of no more decimals, needs no rounding: only its
     // range is checked, by the storage itself while it is in range.
     bool exactTarget = to.kind == TypeKind::Numeric || to.kind == TypeKind::Decimal;
-    bool exactSource = IsInteger(e.type.kind) ||
-                       (e.column && (e.type.kind == TypeKind::Numeric || e.type.kind == TypeKind::Decimal));
+    bool exactSource =
+        IsInteger(e.type.kind) ||
+        (e.column && (e.type.kind == TypeKind::Numeric || e.type.kind == TypeKind::Decimal));
     int sourceScale = IsInteger(e.type.kind) ? 0 : e.type.scale;
-    if (exactTarget && exactSource && sourceScale <= to.scale && !inline_ && to.precision - to.scale <= 15)
-        return "(CASE WHEN abs(" + e.sql + ") < 1e" + std::to_string(to.precision - to.scale) + " THEN " + e.sql +
-               " ELSE " + cv + " END)";
+    if (exactTarget && exactSource && sourceScale <= to.scale && !inline_ &&
+        to.precision - to.scale <= 15)
+        return "(CASE WHEN abs(" + e.sql + ") < 1e" + std::to_string(to.precision - to.scale) +
+               " THEN " + e.sql + " ELSE " + cv + " END)";
     return cv;
 }
 
@@ -72,15 +84,22 @@ ExprSql Translator::Literal(const Expr& e) {
     }
     if (inline_ || e.slot < 0) {
         switch (kind) {
-        case TokenKind::String: r.sql = QuoteText(e.text); break;
-        case TokenKind::Hex: r.sql = "X'" + (e.text.size() % 2 ? "0" + e.text : e.text) + "'"; break;
-        case TokenKind::Integer:
-            r.sql = r.type.kind == TypeKind::Int ? e.text : e.text + ".0";
-            break;
-        case TokenKind::Decimal:
-            r.sql = (e.text.front() == '.' ? "0" : "") + e.text + (e.text.back() == '.' ? "0" : "");
-            break;
-        default: r.sql = e.text; break;
+            case TokenKind::String:
+                r.sql = QuoteText(e.text);
+                break;
+            case TokenKind::Hex:
+                r.sql = "X'" + (e.text.size() % 2 ? "0" + e.text : e.text) + "'";
+                break;
+            case TokenKind::Integer:
+                r.sql = r.type.kind == TypeKind::Int ? e.text : e.text + ".0";
+                break;
+            case TokenKind::Decimal:
+                r.sql =
+                    (e.text.front() == '.' ? "0" : "") + e.text + (e.text.back() == '.' ? "0" : "");
+                break;
+            default:
+                r.sql = e.text;
+                break;
         }
         return r;
     }
@@ -147,7 +166,9 @@ std::string Translator::Compare(const std::string& op, ExprSql a, ExprSql b, boo
     return "(" + a.sql + " " + op + " " + rhs + ")";
 }
 
-std::string Translator::Condition(const Expr& e, const Scope& scope) { return Expression(e, scope).sql; }
+std::string Translator::Condition(const Expr& e, const Scope& scope) {
+    return Expression(e, scope).sql;
+}
 
 ExprSql Translator::Binary(const Expr& e, const Scope& scope) {
     ExprSql a = Expression(*e.args[0], scope);
@@ -160,7 +181,8 @@ ExprSql Translator::Binary(const Expr& e, const Scope& scope) {
     if (op == "+" && textA && textB) {
         r.sql = context_.Options().concatNullYieldsNull ? "(" + a.sql + " || " + b.sql + ")"
                                                         : "ss_cat(" + a.sql + ", " + b.sql + ")";
-        TypeKind k = (ka == TypeKind::Char && kb == TypeKind::Char) ? TypeKind::Char : TypeKind::VarChar;
+        TypeKind k =
+            (ka == TypeKind::Char && kb == TypeKind::Char) ? TypeKind::Char : TypeKind::VarChar;
         if (ka == TypeKind::Text || kb == TypeKind::Text) k = TypeKind::Text;
         r.type = MakeType(k, std::min(8000, a.type.length + b.type.length));
         return r;
@@ -175,7 +197,8 @@ ExprSql Translator::Binary(const Expr& e, const Scope& scope) {
         const ExprSql& n = IsDate(ka) ? b : a;
         std::string days = Convert(n, kFloat, false);
         if (op == "-") days = "(-" + days + ")";
-        r.sql = "ss_dateadd('ms', CAST(round(" + days + " * 86400000) AS INTEGER), " + date.sql + ")";
+        r.sql =
+            "ss_dateadd('ms', CAST(round(" + days + " * 86400000) AS INTEGER), " + date.sql + ")";
         r.type = date.type;
         return r;
     }
@@ -200,16 +223,24 @@ ExprSql Translator::Binary(const Expr& e, const Scope& scope) {
         b.type = IsInteger(ka) ? kInt : a.type;
         kb = b.type.kind;
     } else if (IsText(ka) && IsText(kb)) {
-        throw SqlException(403, 16, "Invalid operator for data type. Operator equals " +
-                                        std::string(op == "-" ? "subtract" : op == "*" ? "multiply" : op == "/" ? "divide" : "modulo") +
-                                        ", type equals varchar.",
+        throw SqlException(403, 16,
+                           "Invalid operator for data type. Operator equals " +
+                               std::string(op == "-"   ? "subtract"
+                                           : op == "*" ? "multiply"
+                                           : op == "/" ? "divide"
+                                                       : "modulo") +
+                               ", type equals varchar.",
                            ErrorScope::Batch);
     }
     r.type = ArithmeticType(op, a.type, b.type);
-    if (op == "/") r.sql = "ss_div(" + a.sql + ", " + b.sql + ")";
-    else if (op == "%") r.sql = "ss_mod(" + a.sql + ", " + b.sql + ")";
-    else if (op == "^") r.sql = "ss_xor(" + a.sql + ", " + b.sql + ")";
-    else r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+    if (op == "/")
+        r.sql = "ss_div(" + a.sql + ", " + b.sql + ")";
+    else if (op == "%")
+        r.sql = "ss_mod(" + a.sql + ", " + b.sql + ")";
+    else if (op == "^")
+        r.sql = "ss_xor(" + a.sql + ", " + b.sql + ")";
+    else
+        r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
     if (a.nullLiteral || b.nullLiteral) r.type = a.nullLiteral ? b.type : a.type;
     return r;
 }
@@ -249,217 +280,262 @@ ExprSql Translator::Case(const Expr& e, const Scope& scope) {
 ExprSql Translator::Expression(const Expr& e, const Scope& scope) {
     ExprSql r;
     switch (e.kind) {
-    case ExprKind::Literal: return Literal(e);
-    case ExprKind::Null:
-        r.sql = "NULL";
-        r.nullLiteral = true;
-        return r;
-    case ExprKind::Default:
-        throw SqlException(156, 15, "Incorrect syntax near the keyword 'DEFAULT'.", ErrorScope::Batch, e.line);
-    case ExprKind::Column: {
-        ResolvedColumn c = ResolveColumn(scope, e.qualifier, e.name);
-        r.sql = c.sql;
-        r.type = c.type;
-        r.name = e.name;  // a result column is named as the query spells it
-        r.column = c.column;
-        return r;
-    }
-    case ExprKind::Star:
-        throw SqlException(170, 15, "Line " + std::to_string(e.line) + ": Incorrect syntax near '*'.", ErrorScope::Batch,
-                           e.line);
-    case ExprKind::Variable: {
-        const SqlType* t = context_.VariableType(e.op);
-        if (!t) throw SqlException(137, 15, "Must declare the variable '" + e.op + "'.", ErrorScope::Batch, e.line);
-        if (inline_) throw SqlException(1051, 15, "Variables are not allowed in this statement.", ErrorScope::Batch);
-        if (assigning_) {
-            // Each row sees what the rows before it assigned: SELECT @s = @s + name FROM t.
-            r.sql = "ss_var(" + QuoteText(e.op) + ")";
+        case ExprKind::Literal:
+            return Literal(e);
+        case ExprKind::Null:
+            r.sql = "NULL";
+            r.nullLiteral = true;
+            return r;
+        case ExprKind::Default:
+            throw SqlException(156, 15, "Incorrect syntax near the keyword 'DEFAULT'.",
+                               ErrorScope::Batch, e.line);
+        case ExprKind::Column: {
+            ResolvedColumn c = ResolveColumn(scope, e.qualifier, e.name);
+            r.sql = c.sql;
+            r.type = c.type;
+            r.name = e.name;  // a result column is named as the query spells it
+            r.column = c.column;
+            return r;
+        }
+        case ExprKind::Star:
+            throw SqlException(170, 15,
+                               "Line " + std::to_string(e.line) + ": Incorrect syntax near '*'.",
+                               ErrorScope::Batch, e.line);
+        case ExprKind::Variable: {
+            const SqlType* t = context_.VariableType(e.op);
+            if (!t)
+                throw SqlException(137, 15, "Must declare the variable '" + e.op + "'.",
+                                   ErrorScope::Batch, e.line);
+            if (inline_)
+                throw SqlException(1051, 15, "Variables are not allowed in this statement.",
+                                   ErrorScope::Batch);
+            if (assigning_) {
+                // Each row sees what the rows before it assigned: SELECT @s = @s + name FROM t.
+                r.sql = "ss_var(" + QuoteText(e.op) + ")";
+                r.type = *t;
+                return r;
+            }
+            Param p;
+            p.kind = Param::Kind::Variable;
+            p.name = e.op;
+            r.sql = AddParam(p);
             r.type = *t;
             return r;
         }
-        Param p;
-        p.kind = Param::Kind::Variable;
-        p.name = e.op;
-        r.sql = AddParam(p);
-        r.type = *t;
-        return r;
-    }
-    case ExprKind::GlobalVariable: {
-        static const std::pair<const char*, SqlType> globals[] = {
-            {"@@error", kInt},
-            {"@@rowcount", kInt},
-            {"@@identity", CompleteType(TypeKind::Numeric, 0, 38, 0, false, true)},
-            {"@@trancount", kInt},
-            {"@@fetch_status", kInt},
-            {"@@spid", CompleteType(TypeKind::SmallInt, 0, 0, 0, false, false)},
-            {"@@nestlevel", kInt},
-            {"@@version", MakeType(TypeKind::NVarChar, 512)},
-            {"@@servername", MakeType(TypeKind::NVarChar, 256)},
-            {"@@servicename", MakeType(TypeKind::NVarChar, 256)},
-            {"@@language", MakeType(TypeKind::NVarChar, 256)},
-            {"@@datefirst", CompleteType(TypeKind::TinyInt, 0, 0, 0, false, false)},
-            {"@@max_connections", kInt},
-            {"@@procid", kInt},
-            {"@@textsize", kInt},
-            {"@@options", kInt},
-            {"@@langid", CompleteType(TypeKind::SmallInt, 0, 0, 0, false, false)},
-            {"@@microsoftversion", kInt},
-        };
-        for (const auto& [name, type] : globals)
-            if (e.op == name) {
+        case ExprKind::GlobalVariable: {
+            static const std::pair<const char*, SqlType> globals[] = {
+                {"@@error", kInt},
+                {"@@rowcount", kInt},
+                {"@@identity", CompleteType(TypeKind::Numeric, 0, 38, 0, false, true)},
+                {"@@trancount", kInt},
+                {"@@fetch_status", kInt},
+                {"@@spid", CompleteType(TypeKind::SmallInt, 0, 0, 0, false, false)},
+                {"@@nestlevel", kInt},
+                {"@@version", MakeType(TypeKind::NVarChar, 512)},
+                {"@@servername", MakeType(TypeKind::NVarChar, 256)},
+                {"@@servicename", MakeType(TypeKind::NVarChar, 256)},
+                {"@@language", MakeType(TypeKind::NVarChar, 256)},
+                {"@@datefirst", CompleteType(TypeKind::TinyInt, 0, 0, 0, false, false)},
+                {"@@max_connections", kInt},
+                {"@@procid", kInt},
+                {"@@textsize", kInt},
+                {"@@options", kInt},
+                {"@@langid", CompleteType(TypeKind::SmallInt, 0, 0, 0, false, false)},
+                {"@@microsoftversion", kInt},
+                {"@@cursor_rows", kInt},
+            };
+            // UPDATE(column) in a trigger: the session answers it as it answers the globals.
+            if (e.op.rfind("update(", 0) == 0) {
                 Param p;
                 p.kind = Param::Kind::Global;
                 p.name = e.op;
                 r.sql = AddParam(p);
-                r.type = type;
+                r.type = kInt;
                 return r;
             }
-        throw SqlException(137, 15, "Must declare the variable '" + e.op + "'.", ErrorScope::Batch, e.line);
-    }
-    case ExprKind::Unary: {
-        ExprSql a = Expression(*e.args[0], scope);
-        if (IsText(a.type.kind)) {
-            a.sql = Convert(a, kInt, false);
-            a.type = kInt;
+            for (const auto& [name, type] : globals)
+                if (e.op == name) {
+                    Param p;
+                    p.kind = Param::Kind::Global;
+                    p.name = e.op;
+                    r.sql = AddParam(p);
+                    r.type = type;
+                    return r;
+                }
+            throw SqlException(137, 15, "Must declare the variable '" + e.op + "'.",
+                               ErrorScope::Batch, e.line);
         }
-        r.sql = "(" + e.op + a.sql + ")";
-        r.type = a.type;
-        if (r.type.kind == TypeKind::Bit || r.type.kind == TypeKind::TinyInt) r.type = kInt;
-        return r;
-    }
-    case ExprKind::Binary: return Binary(e, scope);
-    case ExprKind::Compare: {
-        ExprSql a = Expression(*e.args[0], scope);
-        ExprSql b = Expression(*e.args[1], scope);
-        bool variable = e.args[0]->kind == ExprKind::Variable || e.args[1]->kind == ExprKind::Variable;
-        r.sql = Compare(e.op, a, b, variable);
-        r.type = kInt;
-        return r;
-    }
-    case ExprKind::And:
-    case ExprKind::Or:
-        r.sql = "(" + Condition(*e.args[0], scope) + (e.kind == ExprKind::And ? " AND " : " OR ") +
-                Condition(*e.args[1], scope) + ")";
-        r.type = kInt;
-        return r;
-    case ExprKind::Not:
-        r.sql = "(NOT " + Condition(*e.args[0], scope) + ")";
-        r.type = kInt;
-        return r;
-    case ExprKind::IsNull:
-        r.sql = "(" + Expression(*e.args[0], scope).sql + (e.negated ? " IS NOT NULL)" : " IS NULL)");
-        r.type = kInt;
-        return r;
-    case ExprKind::Like: {
-        ExprSql a = Expression(*e.args[0], scope);
-        ExprSql p = Expression(*e.args[1], scope);
-        std::string value = IsText(a.type.kind) || a.nullLiteral ? a.sql : Convert(a, VarChar(30), false);
-        std::string sql = "ss_like(" + value + ", " + p.sql;
-        if (e.args.size() > 2) sql += ", " + Expression(*e.args[2], scope).sql;
-        sql += ")";
-        r.sql = e.negated ? "(NOT " + sql + ")" : sql;
-        r.type = kInt;
-        return r;
-    }
-    case ExprKind::Between: {
-        ExprSql a = Expression(*e.args[0], scope);
-        ExprSql lo = Expression(*e.args[1], scope);
-        ExprSql hi = Expression(*e.args[2], scope);
-        ExprSql a2 = a;
-        CoerceForCompare(a, lo);
-        CoerceForCompare(a2, hi);
-        bool text = IsText(a.type.kind) && IsText(lo.type.kind);
-        std::string sql = "(" + a.sql + (text ? " COLLATE SS" : "") + (e.negated ? " NOT" : "") + " BETWEEN " + lo.sql +
-                          " AND " + hi.sql + ")";
-        r.sql = sql;
-        r.type = kInt;
-        return r;
-    }
-    case ExprKind::InList: {
-        ExprSql a = Expression(*e.args[0], scope);
-        std::string items;
-        bool text = IsText(a.type.kind);
-        for (std::size_t i = 1; i < e.args.size(); ++i) {
-            ExprSql item = Expression(*e.args[i], scope);
-            ExprSql left = a;
-            CoerceForCompare(left, item);
-            if (i > 1) items += ", ";
-            items += item.sql;
+        case ExprKind::Unary: {
+            ExprSql a = Expression(*e.args[0], scope);
+            if (IsText(a.type.kind)) {
+                a.sql = Convert(a, kInt, false);
+                a.type = kInt;
+            }
+            r.sql = "(" + e.op + a.sql + ")";
+            r.type = a.type;
+            if (r.type.kind == TypeKind::Bit || r.type.kind == TypeKind::TinyInt) r.type = kInt;
+            return r;
         }
-        r.sql = "(" + a.sql + (text ? " COLLATE SS" : "") + (e.negated ? " NOT IN (" : " IN (") + items + "))";
-        r.type = kInt;
-        return r;
-    }
-    case ExprKind::InSelect: {
-        ExprSql a = Expression(*e.args[0], scope);
-        QuerySql q = Query(*e.select, &scope);
-        if (q.columns.size() != 1)
-            throw SqlException(116, 16,
-                               "Only one expression can be specified in the select list when the subquery is not "
-                               "introduced with EXISTS.",
-                               ErrorScope::Batch);
-        std::string left = a.sql;
-        const SqlType& t = q.columns[0].type;
-        if (IsText(a.type.kind) && IsNumber(t.kind)) left = Convert(a, IsInteger(t.kind) ? kInt : kFloat, false);
-        if (IsText(a.type.kind) && IsText(t.kind)) left = "(" + left + ") COLLATE SS";
-        r.sql = "(" + left + (e.negated ? " NOT IN (" : " IN (") + q.sql + "))";
-        r.type = kInt;
-        return r;
-    }
-    case ExprKind::Exists: {
-        QuerySql q = Query(*e.select, &scope);
-        r.sql = "EXISTS (" + q.sql + ")";
-        r.type = kInt;
-        return r;
-    }
-    case ExprKind::Subquery: {
-        QuerySql q = Query(*e.select, &scope);
-        if (q.columns.size() != 1)
-            throw SqlException(116, 16,
-                               "Only one expression can be specified in the select list when the subquery is not "
-                               "introduced with EXISTS.",
-                               ErrorScope::Batch);
-        r.sql = "(" + q.sql + ")";
-        r.type = q.columns[0].type;
-        return r;
-    }
-    case ExprKind::QuantifiedCompare: {
-        ExprSql a = Expression(*e.args[0], scope);
-        QuerySql q = Query(*e.select, &scope);
-        if (q.columns.size() != 1)
-            throw SqlException(116, 16,
-                               "Only one expression can be specified in the select list when the subquery is not "
-                               "introduced with EXISTS.",
-                               ErrorScope::Batch);
-        ExprSql b;
-        b.sql = "\"_q\".\"_c1\"";
-        b.type = q.columns[0].type;
-        std::string cmp = Compare(e.op, a, b, false);
-        if (e.name == "all")
-            r.sql = "(NOT EXISTS (SELECT 1 FROM (" + q.sql + ") AS \"_q\" WHERE NOT " + cmp + "))";
-        else
-            r.sql = "(EXISTS (SELECT 1 FROM (" + q.sql + ") AS \"_q\" WHERE " + cmp + "))";
-        r.type = kInt;
-        return r;
-    }
-    case ExprKind::Case: return Case(e, scope);
-    case ExprKind::Function: return Function(e, scope);
-    case ExprKind::Cast:
-    case ExprKind::Convert: {
-        ExprSql a = Expression(*e.args[0], scope);
-        SqlType to = e.castType.type;
-        if (a.nullLiteral) {
-            r.sql = "NULL";
+        case ExprKind::Binary:
+            return Binary(e, scope);
+        case ExprKind::Compare: {
+            ExprSql a = Expression(*e.args[0], scope);
+            ExprSql b = Expression(*e.args[1], scope);
+            bool variable =
+                e.args[0]->kind == ExprKind::Variable || e.args[1]->kind == ExprKind::Variable;
+            r.sql = Compare(e.op, a, b, variable);
+            r.type = kInt;
+            return r;
+        }
+        case ExprKind::And:
+        case ExprKind::Or:
+            r.sql = "(" + Condition(*e.args[0], scope) +
+                    (e.kind == ExprKind::And ? " AND " : " OR ") + Condition(*e.args[1], scope) +
+                    ")";
+            r.type = kInt;
+            return r;
+        case ExprKind::Not:
+            r.sql = "(NOT " + Condition(*e.args[0], scope) + ")";
+            r.type = kInt;
+            return r;
+        case ExprKind::IsNull:
+            r.sql = "(" + Expression(*e.args[0], scope).sql +
+                    (e.negated ? " IS NOT NULL)" : " IS NULL)");
+            r.type = kInt;
+            return r;
+        case ExprKind::Like: {
+            ExprSql a = Expression(*e.args[0], scope);
+            ExprSql p = Expression(*e.args[1], scope);
+            std::string value =
+                IsText(a.type.kind) || a.nullLiteral ? a.sql : Convert(a, VarChar(30), false);
+            std::string sql = "ss_like(" + value + ", " + p.sql;
+            if (e.args.size() > 2) sql += ", " + Expression(*e.args[2], scope).sql;
+            sql += ")";
+            r.sql = e.negated ? "(NOT " + sql + ")" : sql;
+            r.type = kInt;
+            return r;
+        }
+        case ExprKind::Between: {
+            ExprSql a = Expression(*e.args[0], scope);
+            ExprSql lo = Expression(*e.args[1], scope);
+            ExprSql hi = Expression(*e.args[2], scope);
+            ExprSql a2 = a;
+            CoerceForCompare(a, lo);
+            CoerceForCompare(a2, hi);
+            bool text = IsText(a.type.kind) && IsText(lo.type.kind);
+            std::string sql = "(" + a.sql + (text ? " COLLATE SS" : "") +
+                              (e.negated ? " NOT" : "") + " BETWEEN " + lo.sql + " AND " + hi.sql +
+                              ")";
+            r.sql = sql;
+            r.type = kInt;
+            return r;
+        }
+        case ExprKind::InList: {
+            ExprSql a = Expression(*e.args[0], scope);
+            std::string items;
+            bool text = IsText(a.type.kind);
+            for (std::size_t i = 1; i < e.args.size(); ++i) {
+                ExprSql item = Expression(*e.args[i], scope);
+                ExprSql left = a;
+                CoerceForCompare(left, item);
+                if (i > 1) items += ", ";
+                items += item.sql;
+            }
+            r.sql = "(" + a.sql + (text ? " COLLATE SS" : "") +
+                    (e.negated ? " NOT IN (" : " IN (") + items + "))";
+            r.type = kInt;
+            return r;
+        }
+        case ExprKind::InSelect: {
+            ExprSql a = Expression(*e.args[0], scope);
+            QuerySql q = Query(*e.select, &scope);
+            if (q.columns.size() != 1)
+                throw SqlException(116, 16,
+                                   "Only one expression can be specified in the select list when "
+                                   "the subquery is not "
+                                   "introduced with EXISTS.",
+                                   ErrorScope::Batch);
+            std::string left = a.sql;
+            const SqlType& t = q.columns[0].type;
+            if (IsText(a.type.kind) && IsNumber(t.kind))
+                left = Convert(a, IsInteger(t.kind) ? kInt : kFloat, false);
+            if (IsText(a.type.kind) && IsText(t.kind)) left = "(" + left + ") COLLATE SS";
+            r.sql = "(" + left + (e.negated ? " NOT IN (" : " IN (") + q.sql + "))";
+            r.type = kInt;
+            return r;
+        }
+        case ExprKind::Exists: {
+            QuerySql q = Query(*e.select, &scope);
+            r.sql = "EXISTS (" + q.sql + ")";
+            r.type = kInt;
+            return r;
+        }
+        case ExprKind::Subquery: {
+            QuerySql q = Query(*e.select, &scope);
+            if (q.columns.size() != 1)
+                throw SqlException(116, 16,
+                                   "Only one expression can be specified in the select list when "
+                                   "the subquery is not "
+                                   "introduced with EXISTS.",
+                                   ErrorScope::Batch);
+            r.type = q.columns[0].type;
+            // A value from a subquery must come from one row at most: an aggregate without
+            // GROUP BY and TOP 1 give one; anything else is counted.
+            const Select& sub = *e.select;
+            bool oneRow = sub.unions.empty() && sub.groupBy.empty() && !sub.items.empty();
+            for (const auto& item : sub.items)
+                oneRow = oneRow && item.expr->kind == ExprKind::Function &&
+                         IsAggregateName(item.expr->op);
+            bool top1 = sub.top && sub.top->text == "1" && !sub.topPercent;
+            if (oneRow || top1)
+                r.sql = "(" + q.sql + ")";
+            else
+                r.sql = "(SELECT CASE WHEN count(*) > 1 THEN ss_subquery_rows() ELSE max(\"_s\"." +
+                        QuoteName(q.columns[0].sqlName) + ") END FROM (SELECT * FROM (" + q.sql +
+                        ") LIMIT 2) AS \"_s\")";
+            return r;
+        }
+        case ExprKind::QuantifiedCompare: {
+            ExprSql a = Expression(*e.args[0], scope);
+            QuerySql q = Query(*e.select, &scope);
+            if (q.columns.size() != 1)
+                throw SqlException(116, 16,
+                                   "Only one expression can be specified in the select list when "
+                                   "the subquery is not "
+                                   "introduced with EXISTS.",
+                                   ErrorScope::Batch);
+            ExprSql b;
+            b.sql = "\"_q\".\"_c1\"";
+            b.type = q.columns[0].type;
+            std::string cmp = Compare(e.op, a, b, false);
+            if (e.name == "all")
+                r.sql =
+                    "(NOT EXISTS (SELECT 1 FROM (" + q.sql + ") AS \"_q\" WHERE NOT " + cmp + "))";
+            else
+                r.sql = "(EXISTS (SELECT 1 FROM (" + q.sql + ") AS \"_q\" WHERE " + cmp + "))";
+            r.type = kInt;
+            return r;
+        }
+        case ExprKind::Case:
+            return Case(e, scope);
+        case ExprKind::Function:
+            return Function(e, scope);
+        case ExprKind::Cast:
+        case ExprKind::Convert: {
+            ExprSql a = Expression(*e.args[0], scope);
+            SqlType to = e.castType.type;
+            if (a.nullLiteral) {
+                r.sql = "NULL";
+                r.type = to;
+                return r;
+            }
+            std::string style = "-1";
+            if (e.args.size() > 1) style = Expression(*e.args[1], scope).sql;
+            r.sql = "ss_cv(" + a.sql + ", " + std::to_string(PackType(to)) + ", " +
+                    std::to_string(PackType(a.type)) + ", 0, " + style + ")";
             r.type = to;
             return r;
         }
-        std::string style = "-1";
-        if (e.args.size() > 1) style = Expression(*e.args[1], scope).sql;
-        r.sql = "ss_cv(" + a.sql + ", " + std::to_string(PackType(to)) + ", " + std::to_string(PackType(a.type)) +
-                ", 0, " + style + ")";
-        r.type = to;
-        return r;
-    }
     }
     return r;
 }
@@ -470,9 +546,9 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
     std::vector<ExprSql> a;
     auto argc = [&](std::size_t lo, std::size_t hi) {
         if (e.args.size() < lo || e.args.size() > hi)
-            throw SqlException(174, 15,
-                               "The " + f + " function requires " + std::to_string(lo) + " arguments.", ErrorScope::Batch,
-                               e.line);
+            throw SqlException(
+                174, 15, "The " + f + " function requires " + std::to_string(lo) + " arguments.",
+                ErrorScope::Batch, e.line);
     };
     auto args = [&]() {
         for (const auto& x : e.args) a.push_back(Expression(*x, scope));
@@ -509,7 +585,8 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
         if ((f == "sum" || f == "avg") && (IsText(x.type.kind) || IsDate(x.type.kind)))
             throw SqlException(409, 16,
                                "The " + f + " or average aggregate operation cannot take a " +
-                                   std::string(TypeName(x.type.kind)) + " data type as an argument.",
+                                   std::string(TypeName(x.type.kind)) +
+                                   " data type as an argument.",
                                ErrorScope::Batch);
         std::string d = e.distinct ? "DISTINCT " : "";
         if (f == "min" || f == "max") {
@@ -519,10 +596,12 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
         }
         if (f == "sum") {
             r.sql = "sum(" + d + x.sql + ")";
-            if (IsInteger(x.type.kind)) r.type = kInt;
+            if (IsInteger(x.type.kind))
+                r.type = kInt;
             else if (x.type.kind == TypeKind::Numeric || x.type.kind == TypeKind::Decimal)
                 r.type = CompleteType(x.type.kind, 0, 38, x.type.scale, false, true);
-            else r.type = x.type;
+            else
+                r.type = x.type;
             return r;
         }
         // AVG of integers is an integer, cut toward zero.
@@ -533,7 +612,8 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
             r.sql = "avg(" + d + x.sql + ")";
             if (x.type.kind == TypeKind::Numeric || x.type.kind == TypeKind::Decimal)
                 r.type = CompleteType(x.type.kind, 0, 38, std::max(6, x.type.scale), false, true);
-            else r.type = x.type;
+            else
+                r.type = x.type;
         }
         return r;
     }
@@ -558,7 +638,8 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
     if (f == "nullif") {
         argc(2, 2);
         args();
-        r.sql = "CASE WHEN " + Compare("=", a[0], a[1], false) + " THEN NULL ELSE " + a[0].sql + " END";
+        r.sql =
+            "CASE WHEN " + Compare("=", a[0], a[1], false) + " THEN NULL ELSE " + a[0].sql + " END";
         r.type = a[0].type;
         return r;
     }
@@ -566,33 +647,70 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
         const char* name;
         const char* sql;
         std::size_t lo, hi;
-        int result;  // 0 int, 1 float, 2 same as first argument, 3 text of the first argument's length,
-                     // 4 datetime, 5 varchar(8000)
+        int result;  // 0 int, 1 float, 2 same as first argument, 3 text of the first argument's
+                     // length, 4 datetime, 5 varchar(8000)
     };
     static const Simple simple[] = {
-        {"substring", "ss_substring", 3, 3, 3}, {"left", "ss_left", 2, 2, 3},     {"right", "ss_right", 2, 2, 3},
-        {"len", "ss_len", 1, 1, 0},             {"datalength", "ss_datalength", 1, 1, 0},
-        {"ltrim", "ss_ltrim", 1, 1, 3},         {"rtrim", "ss_rtrim", 1, 1, 3},   {"upper", "upper", 1, 1, 3},
-        {"lower", "lower", 1, 1, 3},            {"charindex", "ss_charindex", 2, 3, 0},
-        {"patindex", "ss_patindex", 2, 2, 0},   {"replace", "ss_replace", 3, 3, 5},
-        {"stuff", "ss_stuff", 4, 4, 5},         {"space", "ss_space", 1, 1, 5},   {"replicate", "ss_replicate", 2, 2, 5},
-        {"str", "ss_str", 1, 3, 6},             {"reverse", "ss_reverse", 1, 1, 3}, {"ascii", "ss_ascii", 1, 1, 0},
-        {"char", "ss_char", 1, 1, 7},           {"nchar", "ss_nchar", 1, 1, 7},   {"unicode", "ss_unicode", 1, 1, 0},
-        {"soundex", "ss_soundex", 1, 1, 8},     {"abs", "ss_abs", 1, 1, 2},       {"round", "ss_round", 2, 3, 2},
-        {"floor", "ss_floor", 1, 1, 2},         {"ceiling", "ss_ceiling", 1, 1, 2}, {"sign", "ss_sign", 1, 1, 2},
-        {"power", "ss_power", 2, 2, 2},         {"sqrt", "ss_sqrt", 1, 1, 1},     {"square", "ss_square", 1, 1, 1},
-        {"exp", "ss_exp", 1, 1, 1},             {"log", "ss_log", 1, 1, 1},       {"log10", "ss_log10", 1, 1, 1},
-        {"pi", "ss_pi", 0, 0, 1},               {"sin", "ss_sin", 1, 1, 1},       {"cos", "ss_cos", 1, 1, 1},
-        {"tan", "ss_tan", 1, 1, 1},             {"cot", "ss_cot", 1, 1, 1},       {"asin", "ss_asin", 1, 1, 1},
-        {"acos", "ss_acos", 1, 1, 1},           {"atan", "ss_atan", 1, 1, 1},     {"atn2", "ss_atn2", 2, 2, 1},
-        {"degrees", "ss_degrees", 1, 1, 2},     {"radians", "ss_radians", 1, 1, 2}, {"rand", "ss_rand", 0, 1, 1},
-        {"getdate", "ss_getdate", 0, 0, 4},     {"isnumeric", "ss_isnumeric", 1, 1, 0},
-        {"isdate", "ss_isdate", 1, 1, 0},       {"object_id", "ss_object_id", 1, 1, 0},
-        {"object_name", "ss_object_name", 1, 1, 9}, {"col_name", "ss_col_name", 2, 2, 9},
-        {"col_length", "ss_col_length", 2, 2, 0}, {"db_id", "ss_db_id", 0, 1, 0}, {"db_name", "ss_db_name", 0, 1, 9},
-        {"user_name", "ss_user_name", 0, 1, 9}, {"suser_name", "ss_suser_name", 0, 1, 9},
-        {"suser_sname", "ss_suser_name", 0, 1, 9}, {"user", "ss_user_name", 0, 0, 9},
-        {"host_name", "ss_host_name", 0, 0, 9}, {"app_name", "ss_app_name", 0, 0, 9},
+        {"substring", "ss_substring", 3, 3, 3},
+        {"left", "ss_left", 2, 2, 3},
+        {"right", "ss_right", 2, 2, 3},
+        {"len", "ss_len", 1, 1, 0},
+        {"datalength", "ss_datalength", 1, 1, 0},
+        {"ltrim", "ss_ltrim", 1, 1, 3},
+        {"rtrim", "ss_rtrim", 1, 1, 3},
+        {"upper", "upper", 1, 1, 3},
+        {"lower", "lower", 1, 1, 3},
+        {"charindex", "ss_charindex", 2, 3, 0},
+        {"patindex", "ss_patindex", 2, 2, 0},
+        {"replace", "ss_replace", 3, 3, 5},
+        {"stuff", "ss_stuff", 4, 4, 5},
+        {"space", "ss_space", 1, 1, 5},
+        {"replicate", "ss_replicate", 2, 2, 5},
+        {"str", "ss_str", 1, 3, 6},
+        {"reverse", "ss_reverse", 1, 1, 3},
+        {"ascii", "ss_ascii", 1, 1, 0},
+        {"char", "ss_char", 1, 1, 7},
+        {"nchar", "ss_nchar", 1, 1, 7},
+        {"unicode", "ss_unicode", 1, 1, 0},
+        {"soundex", "ss_soundex", 1, 1, 8},
+        {"abs", "ss_abs", 1, 1, 2},
+        {"round", "ss_round", 2, 3, 2},
+        {"floor", "ss_floor", 1, 1, 2},
+        {"ceiling", "ss_ceiling", 1, 1, 2},
+        {"sign", "ss_sign", 1, 1, 2},
+        {"power", "ss_power", 2, 2, 2},
+        {"sqrt", "ss_sqrt", 1, 1, 1},
+        {"square", "ss_square", 1, 1, 1},
+        {"exp", "ss_exp", 1, 1, 1},
+        {"log", "ss_log", 1, 1, 1},
+        {"log10", "ss_log10", 1, 1, 1},
+        {"pi", "ss_pi", 0, 0, 1},
+        {"sin", "ss_sin", 1, 1, 1},
+        {"cos", "ss_cos", 1, 1, 1},
+        {"tan", "ss_tan", 1, 1, 1},
+        {"cot", "ss_cot", 1, 1, 1},
+        {"asin", "ss_asin", 1, 1, 1},
+        {"acos", "ss_acos", 1, 1, 1},
+        {"atan", "ss_atan", 1, 1, 1},
+        {"atn2", "ss_atn2", 2, 2, 1},
+        {"degrees", "ss_degrees", 1, 1, 2},
+        {"radians", "ss_radians", 1, 1, 2},
+        {"rand", "ss_rand", 0, 1, 1},
+        {"getdate", "ss_getdate", 0, 0, 4},
+        {"isnumeric", "ss_isnumeric", 1, 1, 0},
+        {"isdate", "ss_isdate", 1, 1, 0},
+        {"object_id", "ss_object_id", 1, 1, 0},
+        {"object_name", "ss_object_name", 1, 1, 9},
+        {"col_name", "ss_col_name", 2, 2, 9},
+        {"col_length", "ss_col_length", 2, 2, 0},
+        {"db_id", "ss_db_id", 0, 1, 0},
+        {"db_name", "ss_db_name", 0, 1, 9},
+        {"user_name", "ss_user_name", 0, 1, 9},
+        {"suser_name", "ss_suser_name", 0, 1, 9},
+        {"suser_sname", "ss_suser_name", 0, 1, 9},
+        {"user", "ss_user_name", 0, 0, 9},
+        {"host_name", "ss_host_name", 0, 0, 9},
+        {"app_name", "ss_app_name", 0, 0, 9},
     };
     if (f == "year" || f == "month" || f == "day") {
         argc(1, 1);
@@ -603,9 +721,11 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
         return r;
     }
     if (f == "dateadd" || f == "datediff" || f == "datepart" || f == "datename") {
-        argc(f == "datepart" || f == "datename" ? 2 : 3, f == "datepart" || f == "datename" ? 2 : 3);
+        argc(f == "datepart" || f == "datename" ? 2 : 3,
+             f == "datepart" || f == "datename" ? 2 : 3);
         args();
-        if (f == "dateadd") asDate(a[2]);
+        if (f == "dateadd")
+            asDate(a[2]);
         else if (f == "datediff") {
             asDate(a[1]);
             asDate(a[2]);
@@ -613,7 +733,9 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
             asDate(a[1]);
         }
         r.sql = call("ss_" + f);
-        r.type = f == "dateadd" ? kDateTime : f == "datename" ? MakeType(TypeKind::NVarChar, 60) : kInt;
+        r.type = f == "dateadd"    ? kDateTime
+                 : f == "datename" ? MakeType(TypeKind::NVarChar, 60)
+                                   : kInt;
         return r;
     }
     for (const Simple& s : simple) {
@@ -622,41 +744,65 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
         args();
         r.sql = call(s.sql);
         switch (s.result) {
-        case 0: r.type = kInt; break;
-        case 1: r.type = kFloat; break;
-        case 2: r.type = a.empty() || a[0].nullLiteral ? kInt : a[0].type; break;
-        case 3: {
-            int len = textLen(a[0]);
-            if (f == "left" || f == "right" || f == "substring") {
-                std::size_t k = f == "substring" ? 2 : 1;
-                const Expr& n = *e.args[k];
-                if (n.kind == ExprKind::Literal && static_cast<TokenKind>(n.literalKind) == TokenKind::Integer)
-                    len = std::min(len, std::max(1, std::atoi(n.text.c_str())));
+            case 0:
+                r.type = kInt;
+                break;
+            case 1:
+                r.type = kFloat;
+                break;
+            case 2:
+                r.type = a.empty() || a[0].nullLiteral ? kInt : a[0].type;
+                break;
+            case 3: {
+                int len = textLen(a[0]);
+                if (f == "left" || f == "right" || f == "substring") {
+                    std::size_t k = f == "substring" ? 2 : 1;
+                    const Expr& n = *e.args[k];
+                    if (n.kind == ExprKind::Literal &&
+                        static_cast<TokenKind>(n.literalKind) == TokenKind::Integer)
+                        len = std::min(len, std::max(1, std::atoi(n.text.c_str())));
+                }
+                r.type = MakeType(
+                    a[0].type.kind == TypeKind::NChar || a[0].type.kind == TypeKind::NVarChar
+                        ? TypeKind::NVarChar
+                        : TypeKind::VarChar,
+                    len);
+                break;
             }
-            r.type = MakeType(a[0].type.kind == TypeKind::NChar || a[0].type.kind == TypeKind::NVarChar ? TypeKind::NVarChar
-                                                                                                    : TypeKind::VarChar,
-                              len);
-            break;
-        }
-        case 4: r.type = kDateTime; break;
-        case 5: r.type = VarChar(8000); break;
-        case 6: {
-            int len = 10;
-            if (e.args.size() > 1 && e.args[1]->kind == ExprKind::Literal) len = std::max(1, std::atoi(e.args[1]->text.c_str()));
-            r.type = MakeType(TypeKind::Char, len);
-            break;
-        }
-        case 7: r.type = MakeType(TypeKind::Char, 1); break;
-        case 8: r.type = MakeType(TypeKind::VarChar, 4); break;
-        default: r.type = MakeType(TypeKind::NVarChar, 256); break;
+            case 4:
+                r.type = kDateTime;
+                break;
+            case 5:
+                r.type = VarChar(8000);
+                break;
+            case 6: {
+                int len = 10;
+                if (e.args.size() > 1 && e.args[1]->kind == ExprKind::Literal)
+                    len = std::max(1, std::atoi(e.args[1]->text.c_str()));
+                r.type = MakeType(TypeKind::Char, len);
+                break;
+            }
+            case 7:
+                r.type = MakeType(TypeKind::Char, 1);
+                break;
+            case 8:
+                r.type = MakeType(TypeKind::VarChar, 4);
+                break;
+            default:
+                r.type = MakeType(TypeKind::NVarChar, 256);
+                break;
         }
         // Numbers handed to text functions are converted to text first.
-        if (s.result == 3 || f == "charindex" || f == "patindex" || f == "replace" || f == "stuff" || f == "replicate" ||
-            f == "ascii" || f == "unicode" || f == "soundex" || f == "len") {
+        if (s.result == 3 || f == "charindex" || f == "patindex" || f == "replace" ||
+            f == "stuff" || f == "replicate" || f == "ascii" || f == "unicode" || f == "soundex" ||
+            f == "len") {
             for (std::size_t i = 0; i < a.size(); ++i) {
-                bool textArg = !(f == "substring" && i > 0) && !((f == "left" || f == "right" || f == "replicate") && i == 1) &&
-                               !(f == "charindex" && i == 2) && !(f == "stuff" && (i == 1 || i == 2));
-                if (textArg && !IsText(a[i].type.kind) && !a[i].nullLiteral && !IsBinary(a[i].type.kind)) {
+                bool textArg = !(f == "substring" && i > 0) &&
+                               !((f == "left" || f == "right" || f == "replicate") && i == 1) &&
+                               !(f == "charindex" && i == 2) &&
+                               !(f == "stuff" && (i == 1 || i == 2));
+                if (textArg && !IsText(a[i].type.kind) && !a[i].nullLiteral &&
+                    !IsBinary(a[i].type.kind)) {
                     a[i].sql = Convert(a[i], VarChar(30), false);
                     a[i].type = VarChar(30);
                 }
@@ -664,17 +810,23 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
             r.sql = call(s.sql);
         }
         if (s.result == 2 && (IsText(r.type.kind) || IsDate(r.type.kind))) r.type = kFloat;
-        if ((f == "floor" || f == "ceiling") && (r.type.kind == TypeKind::Numeric || r.type.kind == TypeKind::Decimal))
-            r.type = CompleteType(r.type.kind, 0, std::max(1, r.type.precision - r.type.scale + 1), 0, false, true);
-        if (f == "datalength" && a.size() == 1 && !IsText(a[0].type.kind) && !IsBinary(a[0].type.kind) && !a[0].nullLiteral)
-            r.sql = "CASE WHEN " + a[0].sql + " IS NULL THEN NULL ELSE " + std::to_string(a[0].type.length) + " END";
+        if ((f == "floor" || f == "ceiling") &&
+            (r.type.kind == TypeKind::Numeric || r.type.kind == TypeKind::Decimal))
+            r.type = CompleteType(r.type.kind, 0, std::max(1, r.type.precision - r.type.scale + 1),
+                                  0, false, true);
+        if (f == "datalength" && a.size() == 1 && !IsText(a[0].type.kind) &&
+            !IsBinary(a[0].type.kind) && !a[0].nullLiteral)
+            r.sql = "CASE WHEN " + a[0].sql + " IS NULL THEN NULL ELSE " +
+                    std::to_string(a[0].type.length) + " END";
         return r;
     }
-    throw SqlException(195, 15, "'" + f + "' is not a recognized function name.", ErrorScope::Batch, e.line);
+    throw SqlException(195, 15, "'" + f + "' is not a recognized function name.", ErrorScope::Batch,
+                       e.line);
 }
 
 std::string Translator::From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer,
-                             std::vector<std::string>* pieces, std::vector<std::string>* conditions) {
+                             std::vector<std::string>* pieces,
+                             std::vector<std::string>* conditions) {
     std::vector<std::string> derivedSql;
     for (const auto& src : from) {
         SourceScope s;
@@ -686,8 +838,8 @@ std::string Translator::From(const std::vector<TableSource>& from, Scope& scope,
             for (std::size_t i = 0; i < q.columns.size(); ++i) {
                 if (q.columns[i].name.empty())
                     throw SqlException(8155, 16,
-                                       "No column was specified for column " + std::to_string(i + 1) + " of '" +
-                                           src.alias + "'.",
+                                       "No column was specified for column " +
+                                           std::to_string(i + 1) + " of '" + src.alias + "'.",
                                        ErrorScope::Batch);
                 s.columns.push_back(q.columns[i]);
             }
@@ -699,10 +851,11 @@ std::string Translator::From(const std::vector<TableSource>& from, Scope& scope,
         }
         for (const auto& other : scope.sources)
             if (CatalogKey(other.alias) == CatalogKey(s.alias))
-                throw SqlException(1013, 16,
-                                   "Tables or functions '" + s.alias + "' and '" + other.alias +
-                                       "' have the same exposed names. Use correlation names to distinguish them.",
-                                   ErrorScope::Batch);
+                throw SqlException(
+                    1013, 16,
+                    "Tables or functions '" + s.alias + "' and '" + other.alias +
+                        "' have the same exposed names. Use correlation names to distinguish them.",
+                    ErrorScope::Batch);
         scope.sources.push_back(std::move(s));
     }
     std::string sql;
@@ -712,16 +865,29 @@ std::string Translator::From(const std::vector<TableSource>& from, Scope& scope,
         const SourceScope& s = scope.sources[scope.sources.size() - from.size() + i];
         if (i > 0) {
             switch (src.join) {
-            case JoinKind::None: sql += ", "; break;
-            case JoinKind::Inner: sql += " JOIN "; break;
-            case JoinKind::Left: sql += " LEFT JOIN "; break;
-            case JoinKind::Right: sql += " RIGHT JOIN "; break;
-            case JoinKind::Full: sql += " FULL JOIN "; break;
-            case JoinKind::Cross: sql += " CROSS JOIN "; break;
+                case JoinKind::None:
+                    sql += ", ";
+                    break;
+                case JoinKind::Inner:
+                    sql += " JOIN ";
+                    break;
+                case JoinKind::Left:
+                    sql += " LEFT JOIN ";
+                    break;
+                case JoinKind::Right:
+                    sql += " RIGHT JOIN ";
+                    break;
+                case JoinKind::Full:
+                    sql += " FULL JOIN ";
+                    break;
+                case JoinKind::Cross:
+                    sql += " CROSS JOIN ";
+                    break;
             }
         }
-        std::string piece = src.derived ? "(" + derivedSql[derivedIndex++] + ") AS " + QuoteName(s.sqlAlias)
-                                        : s.table->SqlName() + " AS " + QuoteName(s.sqlAlias);
+        std::string piece = src.derived
+                                ? "(" + derivedSql[derivedIndex++] + ") AS " + QuoteName(s.sqlAlias)
+                                : s.table->SqlName() + " AS " + QuoteName(s.sqlAlias);
         sql += piece;
         std::string on = src.on ? Condition(*src.on, scope) : "";
         if (!on.empty()) sql += " ON " + on;
@@ -731,19 +897,22 @@ std::string Translator::From(const std::vector<TableSource>& from, Scope& scope,
     return sql;
 }
 
-std::string Translator::OrderBy(const Select& s, const Scope& scope, const std::vector<OutputColumn>& columns,
+std::string Translator::OrderBy(const Select& s, const Scope& scope,
+                                const std::vector<OutputColumn>& columns,
                                 const std::vector<const Expr*>& itemExprs, bool compound) {
     std::string sql;
     for (const auto& item : s.orderBy) {
         std::string part;
         const Expr& e = *item.expr;
-        if (e.kind == ExprKind::Literal && static_cast<TokenKind>(e.literalKind) == TokenKind::Integer) {
+        if (e.kind == ExprKind::Literal &&
+            static_cast<TokenKind>(e.literalKind) == TokenKind::Integer) {
             int pos = std::atoi(e.text.c_str());
             if (pos < 1 || pos > static_cast<int>(columns.size()))
-                throw SqlException(108, 16,
-                                   "The ORDER BY position number " + e.text +
-                                       " is out of range of the number of items in the select list.",
-                                   ErrorScope::Batch);
+                throw SqlException(
+                    108, 16,
+                    "The ORDER BY position number " + e.text +
+                        " is out of range of the number of items in the select list.",
+                    ErrorScope::Batch);
             part = std::to_string(pos);
         } else if (e.kind == ExprKind::Column && e.qualifier.name.empty()) {
             for (std::size_t i = 0; i < columns.size(); ++i)
@@ -757,12 +926,14 @@ std::string Translator::OrderBy(const Select& s, const Scope& scope, const std::
             if (compound) {
                 // A union orders by its select list only.
                 for (std::size_t i = 0; i < itemExprs.size(); ++i)
-                    if (itemExprs[i] && itemExprs[i]->kind == ExprKind::Column && e.kind == ExprKind::Column &&
+                    if (itemExprs[i] && itemExprs[i]->kind == ExprKind::Column &&
+                        e.kind == ExprKind::Column &&
                         CatalogKey(itemExprs[i]->name) == CatalogKey(e.name))
                         part = std::to_string(i + 1);
                 if (part.empty())
                     throw SqlException(104, 16,
-                                       "ORDER BY items must appear in the select list if the statement contains a UNION "
+                                       "ORDER BY items must appear in the select list if the "
+                                       "statement contains a UNION "
                                        "operator.",
                                        ErrorScope::Batch);
             } else {
@@ -773,6 +944,15 @@ std::string Translator::OrderBy(const Select& s, const Scope& scope, const std::
         sql += (sql.empty() ? " ORDER BY " : ", ") + part + (item.descending ? " DESC" : "");
     }
     return sql;
+}
+
+QuerySql Translator::IntoQuery(const Select& s) {
+    into_ = true;
+    struct Restore {
+        bool& flag;
+        ~Restore() { flag = false; }
+    } restore{into_};
+    return Query(s, nullptr);
 }
 
 QuerySql Translator::Query(const Select& s, const Scope* outer) {
@@ -789,7 +969,8 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
     std::string items;
     std::vector<const Expr*> itemExprs;
     bool anyAssign = false, anyRetrieve = false;
-    auto addColumn = [&](const std::string& sql, const OutputColumn& c, const Expr* e, const std::string& variable) {
+    auto addColumn = [&](const std::string& sql, const OutputColumn& c, const Expr* e,
+                         const std::string& variable) {
         std::size_t i = q.columns.size();
         if (i) items += ", ";
         items += sql + " AS " + QuoteName(OutName(i));
@@ -815,15 +996,17 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
             std::vector<const SourceScope*> sources;
             if (e.qualifier.name.empty()) {
                 if (scope.sources.empty())
-                    throw SqlException(263, 16, "Must specify table to select from.", ErrorScope::Batch);
+                    throw SqlException(263, 16, "Must specify table to select from.",
+                                       ErrorScope::Batch);
                 for (const auto& src : scope.sources) sources.push_back(&src);
             } else {
                 const SourceScope* src = FindSource(scope, e.qualifier.name);
                 if (!src)
-                    throw SqlException(107, 16,
-                                       "The column prefix '" + e.qualifier.name +
-                                           "' does not match with a table name or alias name used in the query.",
-                                       ErrorScope::Batch);
+                    throw SqlException(
+                        107, 16,
+                        "The column prefix '" + e.qualifier.name +
+                            "' does not match with a table name or alias name used in the query.",
+                        ErrorScope::Batch);
                 sources.push_back(src);
             }
             for (const SourceScope* src : sources) {
@@ -834,13 +1017,43 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
                         oc.type = c.type;
                         oc.nullable = c.nullable;
                         oc.source = &c;
-                        addColumn(QuoteName(src->sqlAlias) + "." + QuoteName(c.name), oc, nullptr, "");
+                        addColumn(QuoteName(src->sqlAlias) + "." + QuoteName(c.name), oc, nullptr,
+                                  "");
                     }
                 } else {
                     for (const auto& c : src->columns)
-                        addColumn(QuoteName(src->sqlAlias) + "." + QuoteName(c.sqlName), c, nullptr, "");
+                        addColumn(QuoteName(src->sqlAlias) + "." + QuoteName(c.sqlName), c, nullptr,
+                                  "");
                 }
             }
+            continue;
+        }
+        if (e.kind == ExprKind::Function && e.op == "identity") {
+            // The new table numbers its rows; the select list holds a place for the column.
+            if (!into_ || outer)
+                throw SqlException(
+                    177, 15,
+                    "The IDENTITY function can only be used when the SELECT statement has an INTO "
+                    "clause.",
+                    ErrorScope::Batch, e.line);
+            TypeKind kind = TypeKind::Int;
+            if (e.args.empty() || e.args[0]->kind != ExprKind::Column ||
+                !TypeFromName(e.args[0]->name, kind) ||
+                !(IsInteger(kind) || kind == TypeKind::Numeric || kind == TypeKind::Decimal))
+                throw SqlException(
+                    170, 15,
+                    "Line " + std::to_string(e.line) + ": Incorrect syntax near 'IDENTITY'.",
+                    ErrorScope::Batch, e.line);
+            OutputColumn oc;
+            oc.name = item.alias;
+            oc.type = CompleteType(kind, 0, 18, 0, false,
+                                   kind == TypeKind::Numeric || kind == TypeKind::Decimal);
+            oc.nullable = false;
+            oc.identity = true;
+            if (e.args.size() > 1 && e.args[1]->kind == ExprKind::Literal)
+                oc.seed = std::atoll(e.args[1]->text.c_str());
+            anyRetrieve = true;
+            addColumn("NULL", oc, &e, "");
             continue;
         }
         ExprSql x = Expression(e, scope);
@@ -849,27 +1062,30 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
         oc.type = x.nullLiteral ? kInt : x.type;
         oc.source = x.column;
         oc.nullable = x.column ? x.column->nullable : true;
-        if (e.kind == ExprKind::Literal && static_cast<TokenKind>(e.literalKind) == TokenKind::String && !inline_)
+        if (e.kind == ExprKind::Literal &&
+            static_cast<TokenKind>(e.literalKind) == TokenKind::String && !inline_)
             oc.literalSlot = e.slot;
         if (!item.variable.empty()) {
             anyAssign = true;
             const SqlType* vt = context_.VariableType(item.variable);
             if (!vt)
-                throw SqlException(137, 15, "Must declare the variable '" + item.variable + "'.", ErrorScope::Batch,
-                                   e.line);
-            addColumn("ss_assign(" + QuoteText(item.variable) + ", " + Convert(x, *vt, false) + ")", oc, &e,
-                      item.variable);
+                throw SqlException(137, 15, "Must declare the variable '" + item.variable + "'.",
+                                   ErrorScope::Batch, e.line);
+            addColumn("ss_assign(" + QuoteText(item.variable) + ", " + Convert(x, *vt, false) + ")",
+                      oc, &e, item.variable);
         } else {
             anyRetrieve = true;
-            addColumn(IsText(x.type.kind) && !x.column ? "(" + x.sql + ") COLLATE SS" : x.sql, oc, &e, "");
+            addColumn(IsText(x.type.kind) && !x.column ? "(" + x.sql + ") COLLATE SS" : x.sql, oc,
+                      &e, "");
         }
     }
     assigning_ = restore.saved;
     if (anyAssign && anyRetrieve)
-        throw SqlException(141, 15,
-                           "A SELECT statement that assigns a value to a variable must not be combined with "
-                           "data-retrieval operations.",
-                           ErrorScope::Batch);
+        throw SqlException(
+            141, 15,
+            "A SELECT statement that assigns a value to a variable must not be combined with "
+            "data-retrieval operations.",
+            ErrorScope::Batch);
     std::string sql = "SELECT ";
     if (s.distinct) sql += "DISTINCT ";
     sql += items;
@@ -886,22 +1102,30 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
     // A member of a union leaves the order to the union.
     if (!member && !s.orderBy.empty()) {
         sql += OrderBy(s, scope, q.columns, itemExprs, false);
-    } else if (!member && s.groupBy.empty() && !s.distinct && scope.sources.size() == 1 && scope.sources[0].table && !anyAssign) {
+    } else if (!member && s.groupBy.empty() && !s.distinct && scope.sources.size() == 1 &&
+               scope.sources[0].table && !anyAssign) {
         // Without ORDER BY, rows come in the order of the clustered index.
         const IndexInfo* ci = scope.sources[0].table->ClusteredIndex();
         bool aggregate = false;
         for (const auto& item : s.items)
-            if (item.expr->kind == ExprKind::Function && IsAggregateName(item.expr->op)) aggregate = true;
+            if (item.expr->kind == ExprKind::Function && IsAggregateName(item.expr->op))
+                aggregate = true;
         if (ci && !aggregate) {
             std::string order;
             for (const auto& c : ci->columns)
-                order += (order.empty() ? " ORDER BY " : ", ") + QuoteName(scope.sources[0].sqlAlias) + "." + QuoteName(c);
+                order += (order.empty() ? " ORDER BY " : ", ") +
+                         QuoteName(scope.sources[0].sqlAlias) + "." + QuoteName(c);
             sql += order;
         }
     }
     if (s.top) {
-        if (s.topPercent) throw SqlException(170, 15, "Line 1: Incorrect syntax near 'PERCENT'.", ErrorScope::Batch);
-        sql += " LIMIT " + Literal(*s.top).sql;
+        std::string n = Literal(*s.top).sql;
+        // TOP n PERCENT: the share of the rows, rounded up; the parameters appear twice
+        // under the same numbers.
+        if (s.topPercent)
+            sql += " LIMIT (SELECT (count(*) * " + n + " + 99) / 100 FROM (" + sql + "))";
+        else
+            sql += " LIMIT " + n;
     }
     q.sql = sql;
     return q;
@@ -922,14 +1146,16 @@ QuerySql Translator::Compound(const Select& s, const Scope* outer) {
     std::size_t inChunk = 0;
     for (std::size_t i = 0; i < members.size(); ++i) {
         const Select& m = *members[i];
-        QuerySql q = i == 0 ? Core(m, outer, true) : (m.unions.empty() ? Core(m, outer, true) : Query(m, outer));
+        QuerySql q = i == 0 ? Core(m, outer, true)
+                            : (m.unions.empty() ? Core(m, outer, true) : Query(m, outer));
         std::string part = q.sql;
         // A member with its own TOP (or a union of its own) stands as a derived table.
         if (m.top || !m.unions.empty()) part = "SELECT * FROM (" + part + ")";
         if (i == 0) {
             result.columns = q.columns;
             result.assignments = q.assignments;
-            for (const auto& item : m.items) firstExprs.push_back(item.expr->kind == ExprKind::Star ? nullptr : item.expr.get());
+            for (const auto& item : m.items)
+                firstExprs.push_back(item.expr->kind == ExprKind::Star ? nullptr : item.expr.get());
             firstExprs.resize(q.columns.size(), nullptr);
             sql = part;
             inChunk = 1;
@@ -937,7 +1163,8 @@ QuerySql Translator::Compound(const Select& s, const Scope* outer) {
         }
         if (q.columns.size() != result.columns.size())
             throw SqlException(205, 16,
-                               "All queries in an SQL statement containing a UNION operator must have an equal number "
+                               "All queries in an SQL statement containing a UNION operator must "
+                               "have an equal number "
                                "of expressions in their target lists.",
                                ErrorScope::Batch);
         for (std::size_t c = 0; c < q.columns.size(); ++c)
@@ -961,7 +1188,16 @@ QuerySql Translator::Compound(const Select& s, const Scope* outer) {
 std::string Translator::DefaultSql(const ColumnInfo& column) {
     if (column.defaultText.empty()) return "NULL";
     std::vector<Token> tokens = Tokenize(column.defaultText, false);
-    ExprPtr e = ParseExpression(column.defaultText, tokens);
+    std::string_view text = column.defaultText;
+    // A named default bound to the column keeps its whole CREATE DEFAULT statement: the value
+    // is what follows its AS.
+    if (tokens.size() > 3 && EqualsNoCase(tokens[0].text, "create") && EqualsNoCase(tokens[1].text, "default")) {
+        std::size_t as = 2;
+        while (as + 1 < tokens.size() && !(EqualsNoCase(tokens[as].text, "as") && !tokens[as].quoted)) ++as;
+        text = text.substr(tokens[std::min(as + 1, tokens.size() - 1)].offset);
+        tokens = Tokenize(text, false);
+    }
+    ExprPtr e = ParseExpression(text, tokens);
     std::vector<Param> none;
     Translator inlined(context_, none, true);
     Scope empty;
@@ -973,10 +1209,12 @@ DmlSql Translator::Insert(const InsertStmt& s) {
     DmlSql d;
     d.table = context_.ResolveTable(s.table);
     const TableInfo& t = *d.table;
-    bool identityInsert = context_.Options().identityInsertTable == CatalogKey(t.database + "." + t.name);
+    bool identityInsert =
+        context_.Options().identityInsertTable == CatalogKey(t.database + "." + t.name);
     if (t.type == "V")
-        throw SqlException(4406, 16, "Update or insert of view or function '" + t.name +
-                                         "' failed because it contains a derived or constant field.",
+        throw SqlException(4406, 16,
+                           "Update or insert of view or function '" + t.name +
+                               "' failed because it contains a derived or constant field.",
                            ErrorScope::Statement);
     // Which table column each supplied value goes to.
     std::vector<int> targets;
@@ -992,29 +1230,35 @@ DmlSql Translator::Insert(const InsertStmt& s) {
     }
     for (int i : targets)
         if (t.columns[static_cast<std::size_t>(i)].identity && !identityInsert)
-            throw SqlException(544, 16, "Cannot insert explicit value for identity column in table '" + t.name +
-                                            "' when IDENTITY_INSERT is set to OFF.");
+            throw SqlException(544, 16,
+                               "Cannot insert explicit value for identity column in table '" +
+                                   t.name + "' when IDENTITY_INSERT is set to OFF.");
     auto countError = [&](std::size_t supplied) {
         if (s.columns.empty())
             throw SqlException(213, 16,
-                               "Insert Error: Column name or number of supplied values does not match table definition.",
+                               "Insert Error: Column name or number of supplied values does not "
+                               "match table definition.",
                                ErrorScope::Batch);
         if (supplied < targets.size())
             throw SqlException(109, 15,
-                               "There are more columns in the INSERT statement than values specified in the VALUES "
-                               "clause. The number of values in the VALUES clause must match the number of columns "
+                               "There are more columns in the INSERT statement than values "
+                               "specified in the VALUES "
+                               "clause. The number of values in the VALUES clause must match the "
+                               "number of columns "
                                "specified in the INSERT statement.",
                                ErrorScope::Batch);
-        throw SqlException(110, 15,
-                           "There are fewer columns in the INSERT statement than values specified in the VALUES "
-                           "clause. The number of values in the VALUES clause must match the number of columns "
-                           "specified in the INSERT statement.",
-                           ErrorScope::Batch);
+        throw SqlException(
+            110, 15,
+            "There are fewer columns in the INSERT statement than values specified in the VALUES "
+            "clause. The number of values in the VALUES clause must match the number of columns "
+            "specified in the INSERT statement.",
+            ErrorScope::Batch);
     };
     std::string columns;
     std::vector<int> written;
     for (std::size_t i = 0; i < t.columns.size(); ++i) {
-        bool given = std::find(targets.begin(), targets.end(), static_cast<int>(i)) != targets.end();
+        bool given =
+            std::find(targets.begin(), targets.end(), static_cast<int>(i)) != targets.end();
         if (t.columns[i].identity && !given) continue;
         written.push_back(static_cast<int>(i));
         columns += (columns.empty() ? "" : ", ") + QuoteName(t.columns[i].name);
@@ -1080,9 +1324,11 @@ namespace {
 // The FROM source that a statement's target names, or -1 when the target is not in FROM.
 int TargetSource(const Scope& scope, std::size_t firstFrom, const ObjectName& target) {
     for (std::size_t i = firstFrom; i < scope.sources.size(); ++i)
-        if (CatalogKey(scope.sources[i].alias) == CatalogKey(target.name)) return static_cast<int>(i);
+        if (CatalogKey(scope.sources[i].alias) == CatalogKey(target.name))
+            return static_cast<int>(i);
     for (std::size_t i = firstFrom; i < scope.sources.size(); ++i)
-        if (CatalogKey(scope.sources[i].tableName) == CatalogKey(target.name) && target.database.empty())
+        if (CatalogKey(scope.sources[i].tableName) == CatalogKey(target.name) &&
+            target.database.empty())
             return static_cast<int>(i);
     return -1;
 }
@@ -1105,11 +1351,14 @@ DmlSql Translator::Update(const UpdateStmt& s) {
         if (!d.table) ThrowInvalidObject(s.table.name);
         targetAlias = scope.sources[static_cast<std::size_t>(target)].sqlAlias;
         for (const auto& src : s.from)
-            if (src.join == JoinKind::Left || src.join == JoinKind::Right || src.join == JoinKind::Full)
-                throw SqlException(170, 15, "Line " + std::to_string(s.line) +
-                                                ": Incorrect syntax near 'JOIN'. An UPDATE target may join its FROM list "
-                                                "by inner joins only.",
-                                   ErrorScope::Batch, s.line);
+            if (src.join == JoinKind::Left || src.join == JoinKind::Right ||
+                src.join == JoinKind::Full)
+                throw SqlException(
+                    170, 15,
+                    "Line " + std::to_string(s.line) +
+                        ": Incorrect syntax near 'JOIN'. An UPDATE target may join its FROM list "
+                        "by inner joins only.",
+                    ErrorScope::Batch, s.line);
     } else {
         d.table = context_.ResolveTable(s.table);
         SourceScope self;
@@ -1122,8 +1371,9 @@ DmlSql Translator::Update(const UpdateStmt& s) {
     }
     const TableInfo& t = *d.table;
     if (t.type == "V")
-        throw SqlException(4406, 16, "Update or insert of view or function '" + t.name +
-                                         "' failed because it contains a derived or constant field.");
+        throw SqlException(4406, 16,
+                           "Update or insert of view or function '" + t.name +
+                               "' failed because it contains a derived or constant field.");
     // Variables set by the UPDATE read and take their values row by row
     // (SET @n = @n + 1, seq = @n), in the order written.
     bool assigns = false;
@@ -1139,8 +1389,11 @@ DmlSql Translator::Update(const UpdateStmt& s) {
     for (const auto& c : s.sets) {
         if (c.column.empty()) {
             const SqlType* vt = context_.VariableType(c.variable);
-            if (!vt) throw SqlException(137, 15, "Must declare the variable '" + c.variable + "'.", ErrorScope::Batch, s.line);
-            pending.push_back("ss_assign(" + QuoteText(c.variable) + ", " + Convert(Expression(*c.value, scope), *vt, false) + ")");
+            if (!vt)
+                throw SqlException(137, 15, "Must declare the variable '" + c.variable + "'.",
+                                   ErrorScope::Batch, s.line);
+            pending.push_back("ss_assign(" + QuoteText(c.variable) + ", " +
+                              Convert(Expression(*c.value, scope), *vt, false) + ")");
             continue;
         }
         int i = t.FindColumn(c.column);
@@ -1148,7 +1401,9 @@ DmlSql Translator::Update(const UpdateStmt& s) {
         const ColumnInfo& col = t.columns[static_cast<std::size_t>(i)];
         if (col.identity)
             throw SqlException(8102, 16, "Cannot update identity column '" + col.name + "'.");
-        std::string v = c.value->kind == ExprKind::Default ? DefaultSql(col) : Convert(Expression(*c.value, scope), col.type, true);
+        std::string v = c.value->kind == ExprKind::Default
+                            ? DefaultSql(col)
+                            : Convert(Expression(*c.value, scope), col.type, true);
         if (!c.variable.empty()) v = "ss_assign(" + QuoteText(c.variable) + ", " + v + ")";
         if (!pending.empty()) {
             std::string seq = "ss_last(";
@@ -1161,16 +1416,20 @@ DmlSql Translator::Update(const UpdateStmt& s) {
     if (!pending.empty()) {
         // Assignments after the last column ride on a column set to itself.
         std::string name = columns.empty() ? t.columns.front().name : columns.back().first;
-        std::string base = columns.empty() ? QuoteName(targetAlias) + "." + QuoteName(name) : columns.back().second;
+        std::string base = columns.empty() ? QuoteName(targetAlias) + "." + QuoteName(name)
+                                           : columns.back().second;
         std::string seq = "ss_last(" + base;
         for (const auto& a : pending) seq += ", " + a;
         // The column keeps its own value: the last argument is it again.
         seq += ", " + base + ")";
-        if (columns.empty()) columns.emplace_back(name, seq);
-        else columns.back().second = seq;
+        if (columns.empty())
+            columns.emplace_back(name, seq);
+        else
+            columns.back().second = seq;
     }
     std::string sets;
-    for (const auto& [name, value] : columns) sets += (sets.empty() ? "" : ", ") + QuoteName(name) + " = " + value;
+    for (const auto& [name, value] : columns)
+        sets += (sets.empty() ? "" : ", ") + QuoteName(name) + " = " + value;
     assigning_ = restore.saved;
     std::string where = s.where ? Condition(*s.where, scope) : "";
     if (target >= 0) {
@@ -1184,6 +1443,12 @@ DmlSql Translator::Update(const UpdateStmt& s) {
         }
         d.sql = "UPDATE " + t.SqlName() + " AS " + QuoteName(targetAlias) + " SET " + sets +
                 (rest.empty() ? "" : " FROM " + rest) + (terms.empty() ? "" : " WHERE " + terms);
+    } else if (from.empty() && context_.Options().rowCount > 0) {
+        // SET ROWCOUNT n: the first n rows only.
+        d.sql = "UPDATE " + t.SqlName() + " AS " + QuoteName(targetAlias) + " SET " + sets +
+                " WHERE rowid IN (SELECT " + QuoteName(targetAlias) + ".rowid FROM " + t.SqlName() +
+                " AS " + QuoteName(targetAlias) + (where.empty() ? "" : " WHERE " + where) +
+                " LIMIT " + std::to_string(context_.Options().rowCount) + ")";
     } else {
         d.sql = "UPDATE " + t.SqlName() + " AS " + QuoteName(targetAlias) + " SET " + sets +
                 (from.empty() ? "" : " FROM " + from) + (where.empty() ? "" : " WHERE " + where);
@@ -1205,13 +1470,15 @@ DmlSql Translator::Delete(const DeleteStmt& s) {
         if (!d.table) ThrowInvalidObject(s.table.name);
         std::string where = s.where ? " WHERE " + Condition(*s.where, scope) : "";
         d.sql = "DELETE FROM " + d.table->SqlName() + " WHERE rowid IN (SELECT " +
-                QuoteName(scope.sources[static_cast<std::size_t>(target)].sqlAlias) + ".rowid FROM " + from + where + ")";
+                QuoteName(scope.sources[static_cast<std::size_t>(target)].sqlAlias) +
+                ".rowid FROM " + from + where + ")";
         return d;
     }
     d.table = context_.ResolveTable(s.table);
     if (d.table->type == "V")
-        throw SqlException(4406, 16, "Update or insert of view or function '" + d.table->name +
-                                         "' failed because it contains a derived or constant field.");
+        throw SqlException(4406, 16,
+                           "Update or insert of view or function '" + d.table->name +
+                               "' failed because it contains a derived or constant field.");
     SourceScope self;
     self.table = d.table;
     self.alias = d.table->name;
@@ -1219,6 +1486,14 @@ DmlSql Translator::Delete(const DeleteStmt& s) {
     self.sqlAlias = d.table->name;
     Scope own;
     own.sources.push_back(self);
+    if (from.empty() && context_.Options().rowCount > 0) {
+        // SET ROWCOUNT n: the first n rows only.
+        d.sql = "DELETE FROM " + d.table->SqlName() + " WHERE rowid IN (SELECT " +
+                QuoteName(self.sqlAlias) + ".rowid FROM " + d.table->SqlName() + " AS " +
+                QuoteName(self.sqlAlias) + (s.where ? " WHERE " + Condition(*s.where, own) : "") +
+                " LIMIT " + std::to_string(context_.Options().rowCount) + ")";
+        return d;
+    }
     if (from.empty()) {
         d.sql = "DELETE FROM " + d.table->SqlName() + " AS " + QuoteName(self.sqlAlias) +
                 (s.where ? " WHERE " + Condition(*s.where, own) : "");
@@ -1226,8 +1501,9 @@ DmlSql Translator::Delete(const DeleteStmt& s) {
     }
     // DELETE t FROM u WHERE ...: t joins the FROM list.
     own.sources.insert(own.sources.end(), scope.sources.begin(), scope.sources.end());
-    d.sql = "DELETE FROM " + d.table->SqlName() + " AS " + QuoteName(self.sqlAlias) + " WHERE EXISTS (SELECT 1 FROM " +
-            from + (s.where ? " WHERE " + Condition(*s.where, own) : "") + ")";
+    d.sql = "DELETE FROM " + d.table->SqlName() + " AS " + QuoteName(self.sqlAlias) +
+            " WHERE EXISTS (SELECT 1 FROM " + from +
+            (s.where ? " WHERE " + Condition(*s.where, own) : "") + ")";
     return d;
 }
 

@@ -15,8 +15,8 @@ namespace sqlserver {
 // Where a parameter of a translated statement takes its value from.
 struct Param {
     enum class Kind { Literal, Variable, Global } kind = Kind::Literal;
-    int slot = -1;      // Literal: the batch's literal
-    std::string name;   // Variable, Global: its name
+    int slot = -1;     // Literal: the batch's literal
+    std::string name;  // Variable, Global: its name
 };
 
 struct ExprSql {
@@ -47,6 +47,8 @@ public:
     ExprSql Expression(const Expr& e, const Scope& scope);
     std::string Condition(const Expr& e, const Scope& scope);
     QuerySql Query(const Select& s, const Scope* outer);
+    // SELECT INTO: the select list may hold IDENTITY(type, seed, increment).
+    QuerySql IntoQuery(const Select& s);
     // A value converted to a type; `store` for values going into a column.
     std::string Convert(const ExprSql& e, const SqlType& to, bool store);
 
@@ -61,6 +63,7 @@ private:
     std::vector<Param>& params_;
     bool inline_;
     bool assigning_ = false;  // translating the items of a SELECT that assigns variables
+    bool into_ = false;       // translating the items of a SELECT INTO
 
     std::string AddParam(Param p);
     ExprSql Literal(const Expr& e);
@@ -72,8 +75,10 @@ private:
     QuerySql Core(const Select& s, const Scope* outer, bool member);
     QuerySql Compound(const Select& s, const Scope* outer);
     std::string From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer,
-                     std::vector<std::string>* pieces = nullptr, std::vector<std::string>* conditions = nullptr);
-    std::string OrderBy(const Select& s, const Scope& scope, const std::vector<OutputColumn>& columns,
+                     std::vector<std::string>* pieces = nullptr,
+                     std::vector<std::string>* conditions = nullptr);
+    std::string OrderBy(const Select& s, const Scope& scope,
+                        const std::vector<OutputColumn>& columns,
                         const std::vector<const Expr*>& itemExprs, bool compound);
 };
 

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/sqlserver/admin/statement.h"
+#include "platform/sqlserver/exec/session.h"
+
+// Server administration run on a session: devices, databases, backup and restore, DBCC and the
+// system procedures (sp_...). It works on the session's own connection and state.
+namespace sqlserver {
+
+class AdminCommands {
+public:
+    explicit AdminCommands(SessionImpl& session) : s_(session) {}
+
+    void Run(const AdminStmt& statement);
+    // Runs EXEC of a system procedure; false when the name is none of them or a procedure of
+    // that name exists in the database (the user's procedure is run instead).
+    bool RunSystemProcedure(const ExecuteStmt& statement);
+
+private:
+    SessionImpl& s_;
+    int line_ = 1;
+
+    // Output.
+    void Info(const std::string& text, int number = 0);
+    void Error(int number, const std::string& text, int severity = 16);
+    void Rows(std::vector<Column> columns, std::vector<std::vector<Value>> rows);
+    void RequireSysadmin();
+    bool IsSysadmin();
+
+    // Reading master.
+    std::vector<std::vector<Value>> Query(const std::string& sql, const std::vector<Value>& params = {});
+    void Write(const std::string& sql, const std::vector<Value>& params = {});
+    std::string DeviceFile(const std::string& device, const char* statement);
+    std::string CanonicalDatabase(const std::string& name);
+    std::int64_t DatabaseIdOf(const std::string& name);
+    void RecordFiles(const std::string& database, const std::vector<DatabaseFileSpec>& files);
+    static void CheckDatabaseName(const std::string& name, int line);
+
+    // databases.cpp
+    void DiskInit(const AdminStmt& st);
+    void CreateDatabase(const AdminStmt& st);
+    void AlterDatabase(const AdminStmt& st);
+    void DropDatabase(const AdminStmt& st);
+    void DbccSqlPerf();
+    void DbccCheckDb(const AdminStmt& st);
+
+    // backup.cpp
+    void Backup(const AdminStmt& st);
+    void Restore(const AdminStmt& st);
+    void RestoreHeaderOnly(const AdminStmt& st);
+    void RestoreFileListOnly(const AdminStmt& st);
+    std::string MediaPath(const AdminStmt& st, const char* statement);
+    std::string MediaName(const AdminStmt& st) const;
+
+    // procedures.cpp
+    std::vector<Value> Arguments(const ExecuteStmt& st, const std::vector<std::string>& names);
+    void AddType(const std::vector<Value>& a);
+    void DropType(const std::vector<Value>& a);
+    void DbOption(const std::vector<Value>& a);
+    void Password(const std::vector<Value>& a);
+    void AddLogin(const std::vector<Value>& a);
+    void DropLogin(const std::vector<Value>& a);
+    void AddUser(const std::vector<Value>& a);
+    void AddDumpDevice(const std::vector<Value>& a);
+    void DropDevice(const std::vector<Value>& a);
+    void Help(const std::vector<Value>& a);
+    void HelpDb(const std::vector<Value>& a);
+    void Who(const std::vector<Value>& a);
+    void BindDefault(const std::vector<Value>& a, bool bind);
+};
+
+// The database devices and files every new server has, written into its master.
+void InsertSystemDevices(Connection& connection, const std::string& dataFolder);
+
+}  // namespace sqlserver

@@ -1,0 +1,590 @@
+// Stored procedures: their definitions in sysobjects, syscomments and syscolumns, and EXEC
+// with arguments, defaults, OUTPUT parameters, return status and nesting.
+
+#include <optional>
+
+#include "platform/base/gbk.h"
+#include "platform/sqlserver/exec/routines.h"
+#include "platform/sqlserver/functions/convert.h"
+#include "platform/sqlserver/parser/parser.h"
+
+namespace sqlserver {
+
+namespace {
+
+constexpr int kMaxNesting = 32;
+
+std::string RoutineKey(const std::string& schema, int id, int number) {
+    return CatalogKey(schema) + "." + std::to_string(id) + ";" + std::to_string(number);
+}
+
+// A procedure's name as a text names it: [database.[owner].]procedure[;number].
+sqlserver::ObjectName ProcedureNameOf(std::string text, int& number) {
+    number = 0;
+    if (std::size_t semi = text.find(';'); semi != std::string::npos) {
+        number = static_cast<int>(std::strtol(text.c_str() + semi + 1, nullptr, 10));
+        text.resize(semi);
+    }
+    std::vector<std::string> parts{""};
+    for (char c : text) {
+        if (c == '.')
+            parts.emplace_back();
+        else if (c != '[' && c != ']' && c != ' ')
+            parts.back() += c;
+    }
+    sqlserver::ObjectName name;
+    name.name = parts.back();
+    if (parts.size() >= 2) name.owner = parts[parts.size() - 2];
+    if (parts.size() >= 3) name.database = parts[parts.size() - 3];
+    return name;
+}
+
+}  // namespace
+
+SqlType TypeOfValue(const Value& v) {
+    switch (v.index()) {
+        case 1:
+            return MakeType(TypeKind::Int, 4);
+        case 2:
+            return MakeType(TypeKind::Float, 8);
+        case 3:
+            return MakeType(
+                TypeKind::VarChar,
+                std::max<int>(1, static_cast<int>(base::GbkLength(std::get<std::string>(v)))));
+        case 4:
+            return MakeType(
+                TypeKind::VarBinary,
+                std::max<int>(1, static_cast<int>(std::get<std::vector<unsigned char>>(v).size())));
+        default:
+            return SqlType{};
+    }
+}
+
+std::int64_t IntegerOf(const Value& v) {
+    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+    if (auto* s = std::get_if<std::string>(&v)) return std::strtoll(s->c_str(), nullptr, 10);
+    return 0;
+}
+
+std::string TextOfValue(const Value& v) {
+    switch (v.index()) {
+        case 1:
+            return std::to_string(std::get<std::int64_t>(v));
+        case 2:
+            return FormatFloat15(std::get<double>(v));
+        case 3:
+            return std::get<std::string>(v);
+        default:
+            return "";
+    }
+}
+
+void SessionImpl::ReportMessage(int number, int severity, int state, int line,
+                                const std::string& text) {
+    ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
+    item.message = Message{number, severity, state, line, text};
+    run_->out->items.push_back(std::move(item));
+    if (severity > 10) lastError_ = number;
+}
+
+// Read from the file, not the loaded catalog: another process may have defined the routine.
+int SessionImpl::FindRoutineId(DatabaseCatalog& catalog, const std::string& name,
+                               const char* type) {
+    Statement& st = connection_.Prepare("SELECT id FROM " + QuoteName(catalog.Schema()) +
+                                        ".sysobjects WHERE name = ?1 AND type = ?2");
+    StatementReset reset{st};
+    st.Bind(1, name);
+    st.Bind(2, std::string(type));
+    return st.Step() ? static_cast<int>(IntegerOf(st.ColumnValue(0))) : 0;
+}
+
+std::shared_ptr<SessionImpl::Routine> SessionImpl::LoadRoutine(const std::string& schema, int id,
+                                                               int number,
+                                                               const std::string& context) {
+    std::string text;
+    {
+        Statement& st =
+            connection_.Prepare("SELECT text FROM " + QuoteName(schema) +
+                                ".syscomments WHERE id = ?1 AND number = ?2 ORDER BY colid");
+        StatementReset reset{st};
+        st.Bind(1, std::int64_t{id});
+        st.Bind(2, std::int64_t{number});
+        while (st.Step()) text += TextOfValue(st.ColumnValue(0));
+    }
+    if (text.empty()) return nullptr;
+    std::shared_ptr<Routine>& slot = routines_[RoutineKey(schema, id, number) + "@" + context];
+    if (slot && slot->text == text) return slot;
+    auto r = std::make_shared<Routine>();
+    r->text = text;
+    std::vector<Token> tokens = Tokenize(text, false);
+    for (const Token& t : tokens)
+        if (t.slot >= 0) r->literals.push_back(LiteralValue(t));
+    r->batch.batch = ParseBatch(text, tokens);
+    if (r->batch.batch.statements.size() != 1) return nullptr;
+    const Stmt& s = *r->batch.batch.statements.front();
+    if (s.kind == StmtKind::CreateProcedure)
+        r->procedure = static_cast<const CreateProcedureStmt*>(&s);
+    else if (s.kind == StmtKind::CreateTrigger)
+        r->trigger = static_cast<const CreateTriggerStmt*>(&s);
+    else
+        return nullptr;
+    slot = r;
+    return r;
+}
+
+// ---- definitions ----
+
+void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
+    DatabaseCatalog& cat = CatalogFor(s.name);
+    for (std::size_t i = 0; i < s.parameters.size(); ++i)
+        if (!s.parameters[i].type.known)
+            throw SqlException(2715, 16,
+                               "Column or parameter #" + std::to_string(i + 1) +
+                                   ": Cannot find data type " + s.parameters[i].type.name + ".");
+    int id = FindRoutineId(cat, s.name.name, "P ");
+    bool hasNumber = false;
+    if (id) {
+        Statement& st = connection_.Prepare("SELECT count(*) FROM " + QuoteName(cat.Schema()) +
+                                            ".syscomments WHERE id = ?1 AND number = ?2");
+        StatementReset reset{st};
+        st.Bind(1, std::int64_t{id});
+        st.Bind(2, std::int64_t{s.number});
+        hasNumber = st.Step() && IntegerOf(st.ColumnValue(0)) > 0;
+    }
+    if (s.alter && !hasNumber) ThrowInvalidObject(s.name.name);
+    if (!s.alter && (hasNumber || (!id && cat.FindObject(s.name.name))))
+        throw SqlException(
+            2714, 16, "There is already an object named '" + s.name.name + "' in the database.");
+    std::string schema = QuoteName(cat.Schema()) + ".";
+    Atomically([&] {
+        if (!id) {
+            id = NextObjectId(connection_, cat.Schema());
+            InsertObject(connection_, cat.Schema(), {s.name.name, id, "P", 0}, 4);
+        }
+        std::string where =
+            " WHERE id = " + std::to_string(id) + " AND number = " + std::to_string(s.number);
+        connection_.Exec("DELETE FROM " + schema + "syscomments" + where);
+        connection_.Exec("DELETE FROM " + schema + "syscolumns" + where);
+        InsertComment(connection_, cat.Schema(), id, s.text);
+        connection_.Exec("UPDATE " + schema +
+                         "syscomments SET number = " + std::to_string(s.number) +
+                         " WHERE id = " + std::to_string(id) + " AND number = 0");
+        // The parameters, in order, as a client reads them to call the procedure.
+        std::vector<ColumnInfo> parameters;
+        for (std::size_t i = 0; i < s.parameters.size(); ++i) {
+            ColumnInfo c;
+            c.name = s.parameters[i].name;
+            c.type = s.parameters[i].type.type;
+            c.colid = static_cast<int>(i + 1);
+            parameters.push_back(c);
+        }
+        InsertColumns(connection_, cat.Schema(), id, parameters);
+        Statement& st =
+            connection_.Prepare("UPDATE " + schema +
+                                "syscolumns SET number = ?3, isoutparam = ?4, status = ?4 * 64, "
+                                "isnullable = 1 WHERE id = ?1 AND colid = ?2 AND number = 0");
+        for (std::size_t i = 0; i < s.parameters.size(); ++i) {
+            st.Reset();
+            st.Bind(1, std::int64_t{id});
+            st.Bind(2, static_cast<std::int64_t>(i + 1));
+            st.Bind(3, std::int64_t{s.number});
+            st.Bind(4, std::int64_t{s.parameters[i].output ? 1 : 0});
+            st.Step();
+        }
+        st.Reset();
+    });
+    SchemaChanged(cat);
+}
+
+void SessionImpl::ExecDropRoutine(const DropStmt& s) {
+    bool procedure = s.kind == StmtKind::DropProcedure;
+    for (const auto& n : s.names) {
+        DatabaseCatalog& cat = CatalogFor(n);
+        int id = FindRoutineId(cat, n.name, procedure ? "P " : "TR");
+        if (!id)
+            throw SqlException(3701, 11,
+                               std::string("Cannot drop the ") +
+                                   (procedure ? "procedure" : "trigger") + " '" + n.Display() +
+                                   "', because it does not exist in the system catalog.");
+        Atomically([&] {
+            std::string schema = QuoteName(cat.Schema()) + ".";
+            std::string ids = std::to_string(id);
+            if (!procedure)
+                connection_.Exec("UPDATE " + schema +
+                                 "sysobjects SET instrig = CASE WHEN instrig = " + ids +
+                                 " THEN 0 ELSE instrig END, updtrig = CASE WHEN updtrig = " + ids +
+                                 " THEN 0 ELSE updtrig END, deltrig = CASE WHEN deltrig = " + ids +
+                                 " THEN 0 ELSE deltrig END WHERE id = (SELECT parent_obj FROM " +
+                                 schema + "sysobjects WHERE id = " + ids + ")");
+            DeleteObjectRows(connection_, cat.Schema(), id);
+        });
+        SchemaChanged(cat);
+    }
+}
+
+// ---- calls ----
+
+SessionImpl::Flow SessionImpl::ExecReturn(const SimpleStmt& s) {
+    returnStatus_ = 0;
+    if (s.expr) {
+        SqlType type = MakeType(TypeKind::Int, 4);
+        try {
+            returnStatus_ = IntegerOf(Evaluate(*s.expr, &type));
+        } catch (const SqlException& e) {
+            Report(e, s.line);
+        }
+    }
+    return Flow::Return;
+}
+
+SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& database,
+                                          const std::function<void()>& enter,
+                                          const std::function<void()>& exit) {
+    if (nestLevel_ >= kMaxNesting)
+        throw SqlException(217, 16, "Maximum stored procedure nesting level exceeded (limit 32).",
+                           ErrorScope::Batch);
+    Run run;
+    run.literals = routine.literals;
+    run.batch = &routine.batch;
+    run.out = run_->out;
+    Run* outer = run_;
+    auto saved = std::move(variables_);
+    variables_.clear();
+    // The # tables made from here on belong to the routine and go when it returns.
+    std::int64_t tempMark = 0;
+    {
+        Statement& st = connection_.Prepare("SELECT max(id) FROM temp.sysobjects");
+        StatementReset reset{st};
+        if (st.Step()) tempMark = IntegerOf(st.ColumnValue(0));
+    }
+    // SET options changed inside go back when the routine returns.
+    const SessionOptions options = options_;
+    const DateOrder dateOrder = dateOrder_;
+    const std::string caller = current_;
+    current_ = database;
+    ++nestLevel_;
+    run_ = &run;
+    auto leave = [&] {
+        current_ = caller;
+        if (options_.ansiNulls != options.ansiNulls ||
+            options_.concatNullYieldsNull != options.concatNullYieldsNull ||
+            options_.identityInsertTable != options.identityInsertTable)
+            ++epoch_;
+        options_ = options;
+        dateOrder_ = dateOrder;
+        std::vector<std::pair<int, std::string>> own;
+        {
+            Statement& st = connection_.Prepare(
+                "SELECT id, name FROM temp.sysobjects WHERE type = 'U ' AND id > ?1");
+            StatementReset reset{st};
+            st.Bind(1, tempMark);
+            while (st.Step())
+                own.emplace_back(static_cast<int>(IntegerOf(st.ColumnValue(0))),
+                                 TextOfValue(st.ColumnValue(1)));
+        }
+        for (const auto& [id, name] : own) {
+            connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(name));
+            DeleteObjectRows(connection_, "temp", id);
+        }
+        if (!own.empty()) Reload(*catalogs_["tempdb"]);
+        std::string prefix = std::to_string(nestLevel_) + ":";
+        for (auto it = cursors_.begin(); it != cursors_.end();)
+            it = it->first.rfind(prefix, 0) == 0 ? cursors_.erase(it) : std::next(it);
+        --nestLevel_;
+        run_ = outer;
+        variables_ = std::move(saved);
+    };
+    Flow flow;
+    try {
+        enter();
+        const std::vector<StmtPtr>& body =
+            routine.procedure ? routine.procedure->body : routine.trigger->body;
+        flow = ExecList(body);
+        exit();
+    } catch (...) {
+        try {
+            leave();
+        } catch (const StorageError&) {
+        }
+        throw;
+    }
+    leave();
+    return flow;
+}
+
+std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::ObjectName& name,
+                                                         int number,
+                                                         std::vector<CallArgument>& arguments,
+                                                         int line) {
+    DatabaseCatalog* found = &CatalogFor(name);
+    int id = FindRoutineId(*found, name.name, "P ");
+    // A system procedure that the database lacks is master's, run in the caller's database.
+    bool system = !id && name.database.empty() && CatalogKey(name.name).rfind("sp_", 0) == 0;
+    if (system) {
+        found = &Catalog("master");
+        id = FindRoutineId(*found, name.name, "P ");
+    }
+    DatabaseCatalog& cat = *found;
+    std::shared_ptr<Routine> routine = id ? LoadRoutine(cat.Schema(), id, number > 0 ? number : 1,
+                                                        system ? CatalogKey(current_) : "")
+                                          : nullptr;
+    if (!routine || !routine->procedure) {
+        ReportMessage(2812, 16, 62, line,
+                      "Could not find stored procedure '" + name.Display() + "'.");
+        return std::nullopt;
+    }
+    const CreateProcedureStmt& proc = *routine->procedure;
+    const std::string& procName = proc.name.name;
+    // Arguments to parameters: by position, then by name.
+    std::vector<int> argumentOf(proc.parameters.size(), -1);
+    bool named = false;
+    std::size_t positional = 0;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const CallArgument& a = arguments[i];
+        std::size_t k = 0;
+        if (a.name.empty()) {
+            if (named) {
+                ReportMessage(119, 15, 1, line,
+                              "Must pass parameter number " + std::to_string(i + 1) +
+                                  " and subsequent parameters as '@name = value'. After the form "
+                                  "'@name = value' has "
+                                  "been used, all subsequent parameters must be passed in the form "
+                                  "'@name = value'.");
+                return std::nullopt;
+            }
+            k = positional++;
+            if (k >= proc.parameters.size()) {
+                ReportMessage(8144, 16, 2, line,
+                              "Procedure " + procName + " has too many arguments specified.");
+                return std::nullopt;
+            }
+        } else {
+            named = true;
+            while (k < proc.parameters.size() && proc.parameters[k].name != CatalogKey(a.name)) ++k;
+            if (k == proc.parameters.size()) {
+                ReportMessage(8145, 16, 2, line,
+                              a.name + " is not a parameter for procedure " + procName + ".");
+                return std::nullopt;
+            }
+        }
+        if (argumentOf[k] >= 0) {
+            ReportMessage(
+                8143, 16, 1, line,
+                "Parameter '" + proc.parameters[k].name + "' was supplied multiple times.");
+            return std::nullopt;
+        }
+        if (a.output && !proc.parameters[k].output) {
+            ReportMessage(
+                8162, 16, 2, line,
+                "Formal parameter '" + proc.parameters[k].name +
+                    "' was defined as OUTPUT but the actual parameter not declared OUTPUT.");
+            return std::nullopt;
+        }
+        argumentOf[k] = static_cast<int>(i);
+    }
+    std::vector<Value> values(proc.parameters.size());
+    for (std::size_t k = 0; k < proc.parameters.size(); ++k) {
+        const ProcedureParameter& p = proc.parameters[k];
+        int i = argumentOf[k];
+        if (i >= 0 && !arguments[static_cast<std::size_t>(i)].isDefault) {
+            const CallArgument& a = arguments[static_cast<std::size_t>(i)];
+            values[k] = ConvertValue(a.value, a.type, p.type.type, false, -1, dateOrder_);
+        } else if (!p.defaultValue) {
+            ReportMessage(201, 16, 4, 0,
+                          "Procedure '" + procName + "' expects parameter '" + p.name +
+                              "', which was not supplied.");
+            return std::nullopt;
+        }
+    }
+    returnStatus_ = 0;
+    std::vector<Value> results(proc.parameters.size());
+    Flow flow = RunRoutine(
+        *routine, system ? current_ : cat.Name(),
+        [&] {
+            for (std::size_t k = 0; k < proc.parameters.size(); ++k) {
+                const ProcedureParameter& p = proc.parameters[k];
+                variables_[p.name] = Variable{p.type.type, std::monostate{}};
+                int i = argumentOf[k];
+                if (i < 0 || arguments[static_cast<std::size_t>(i)].isDefault) {
+                    SqlType type = p.type.type;
+                    variables_[p.name].value = Evaluate(*p.defaultValue, &type);
+                } else {
+                    variables_[p.name].value = values[k];
+                }
+            }
+        },
+        [&] {
+            for (std::size_t k = 0; k < proc.parameters.size(); ++k) {
+                int i = argumentOf[k];
+                if (i < 0 || !arguments[static_cast<std::size_t>(i)].output) continue;
+                arguments[static_cast<std::size_t>(i)].value =
+                    variables_[proc.parameters[k].name].value;
+                arguments[static_cast<std::size_t>(i)].type = proc.parameters[k].type.type;
+            }
+        });
+    std::int64_t status = flow == Flow::Return ? returnStatus_ : 0;
+    return status;
+}
+
+void SessionImpl::ExecProcedure(const ExecuteStmt& s) {
+    std::vector<CallArgument> arguments;
+    for (const auto& a : s.arguments) {
+        CallArgument c;
+        c.name = a.name;
+        c.output = a.output;
+        if (a.value->kind == ExprKind::Default) {
+            c.isDefault = true;
+        } else {
+            if (a.output && a.value->kind != ExprKind::Variable)
+                throw SqlException(
+                    179, 15,
+                    "Cannot use the OUTPUT option when passing a constant to a stored procedure.",
+                    ErrorScope::Batch);
+            c.value = Evaluate(*a.value);
+            c.type = run_->batch->plans[a.value.get()].columns.front().type;
+        }
+        arguments.push_back(std::move(c));
+    }
+    sqlserver::ObjectName procedure = s.procedure;
+    int number = s.number;
+    if (!s.procedureVariable.empty()) {
+        auto named = variables_.find(s.procedureVariable);
+        if (named == variables_.end())
+            throw SqlException(137, 15, "Must declare the variable '" + s.procedureVariable + "'.",
+                               ErrorScope::Batch);
+        procedure = ProcedureNameOf(TextOfValue(named->second.value), number);
+        if (s.number) number = s.number;
+    }
+    std::optional<std::int64_t> status = InvokeProcedure(procedure, number, arguments, s.line);
+    if (!status) return;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (!arguments[i].output) continue;
+        const std::string& variable = s.arguments[i].value->op;
+        const SqlType* type = VariableType(variable);
+        if (!type)
+            throw SqlException(137, 15, "Must declare the variable '" + variable + "'.",
+                               ErrorScope::Batch);
+        Assign(variable,
+               ConvertValue(arguments[i].value, arguments[i].type, *type, false, -1, dateOrder_));
+    }
+    if (!s.statusVariable.empty()) Assign(s.statusVariable, *status);
+}
+
+// INSERT ... EXEC: the rows of the procedure's result sets go into the table; its messages
+// go to the caller.
+void SessionImpl::ExecInsertExec(const InsertStmt& s) {
+    auto table = ResolveTable(s.table);
+    const TableInfo& t = *table;
+    if (t.type == "V")
+        throw SqlException(4406, 16,
+                           "Update or insert of view or function '" + t.name +
+                               "' failed because it contains a derived or constant field.");
+    std::vector<const ColumnInfo*> columns;
+    if (s.columns.empty()) {
+        bool identityInsert = options_.identityInsertTable == CatalogKey(t.database + "." + t.name);
+        for (const auto& c : t.columns)
+            if (!c.identity || identityInsert) columns.push_back(&c);
+    } else {
+        for (const auto& name : s.columns) {
+            int i = t.FindColumn(name);
+            if (i < 0) ThrowInvalidColumn(name);
+            columns.push_back(&t.columns[static_cast<std::size_t>(i)]);
+        }
+    }
+    BatchResult produced;
+    BatchResult* caller = run_->out;
+    run_->out = &produced;
+    auto passOn = [&] {
+        run_->out = caller;
+        for (auto& item : produced.items)
+            if (item.kind != ResultItem::Kind::ResultSet) caller->items.push_back(std::move(item));
+    };
+    try {
+        ExecExecute(static_cast<const ExecuteStmt&>(*s.execute));
+    } catch (...) {
+        passOn();
+        throw;
+    }
+    std::vector<ResultSet> sets;
+    for (auto& item : produced.items)
+        if (item.kind == ResultItem::Kind::ResultSet) sets.push_back(std::move(item.resultSet));
+    passOn();
+    std::string names, marks;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        names += (i ? ", " : "") + QuoteName(columns[i]->name);
+        marks += (i ? ", ?" : "?") + std::to_string(i + 1);
+    }
+    for (const auto& set : sets)
+        if (set.columns.size() != columns.size())
+            throw SqlException(213, 16,
+                               "Insert Error: Column name or number of supplied values does not "
+                               "match table definition.");
+    std::int64_t inserted = 0;
+    Atomically([&] {
+        Statement& st = connection_.Prepare("INSERT INTO " + t.SqlName() + " (" + names +
+                                            ") VALUES (" + marks + ")");
+        StatementReset reset{st};
+        for (const auto& set : sets)
+            for (const auto& row : set.rows) {
+                st.Reset();
+                for (std::size_t i = 0; i < row.size(); ++i)
+                    st.Bind(static_cast<int>(i + 1),
+                            ConvertValue(row[i], TypeOfValue(row[i]), columns[i]->type, true, -1,
+                                         dateOrder_));
+                StepWrite(st, &t, "INSERT");
+                ++inserted;
+            }
+    });
+    if (t.HasIdentity() && inserted > 0) lastIdentity_ = connection_.LastInsertRowid();
+    AddRowCount(inserted);
+}
+
+ProcedureResult SessionImpl::CallProcedure(const std::string& name,
+                                           std::vector<ProcArgument> arguments) {
+    ProcedureResult result;
+    cancel_ = false;
+    int number = 0;
+    sqlserver::ObjectName procedure = ProcedureNameOf(name, number);
+
+    std::vector<CallArgument> calls;
+    for (const auto& a : arguments) {
+        CallArgument c;
+        c.name = a.name.empty() || a.name[0] == '@' ? a.name : "@" + a.name;
+        c.value = a.value;
+        c.type = TypeOfValue(a.value);
+        c.output = a.output;
+        calls.push_back(std::move(c));
+    }
+    CachedBatch none;
+    Run run;
+    run.batch = &none;
+    run.out = &result.result;
+    Run* outer = run_;
+    run_ = &run;
+    variables_.clear();
+    try {
+        RefreshCatalogs();
+        if (std::optional<std::int64_t> status = InvokeProcedure(procedure, number, calls, 1)) {
+            result.returnStatus = *status;
+            for (std::size_t i = 0; i < arguments.size(); ++i)
+                if (arguments[i].output) arguments[i].value = calls[i].value;
+        }
+    } catch (const BatchAbort&) {
+    } catch (const SqlException& e) {
+        try {
+            Report(e, 1);
+        } catch (const BatchAbort&) {
+        }
+    } catch (const StorageError& e) {
+        ReportMessage(1222, 16, 1, 1, e.Message());
+    }
+    run_ = outer;
+    variables_.clear();
+    if (!outer) EndBatchCursors();
+    if (!outer) connection_.TrimCache();
+    result.arguments = std::move(arguments);
+    return result;
+}
+
+}  // namespace sqlserver

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sqlserver/exec/session.h"
+
+// The session's own records of procedures, triggers and cursors, shared by the files that
+// run them.
+namespace sqlserver {
+
+// A procedure or trigger as its stored text parses, with the plans of its statements.
+struct SessionImpl::Routine {
+    std::string text;
+    std::vector<Value> literals;
+    CachedBatch batch;
+    const CreateProcedureStmt* procedure = nullptr;
+    const CreateTriggerStmt* trigger = nullptr;
+};
+
+struct SessionImpl::TableTriggers {
+    struct Trigger {
+        int id = 0;
+        std::shared_ptr<Routine> routine;
+    };
+    long changes = -1;
+    std::chrono::steady_clock::time_point checked{};
+    std::vector<Trigger> triggers;
+    std::string captureShape;                 // the columns the capture tables were made for
+    std::map<int, std::string> pseudoShapes;  // by trigger: the columns of its inserted and deleted
+};
+
+struct SessionImpl::Firing {
+    int triggerId = 0;
+    std::shared_ptr<const TableInfo> inserted, deleted;
+    bool allColumns = false;           // INSERT: every column counts as updated
+    std::vector<std::string> updated;  // UPDATE: the columns it sets, case folded
+};
+
+struct SessionImpl::Cursor {
+    std::string name;
+    bool scroll = false;
+    Plan plan;                               // its query, translated when it was declared
+    std::vector<Value> literals;             // the literals of the batch that declared it
+    std::vector<OutputColumn> readColumns;   // with the row's key first when it is updatable
+    std::shared_ptr<const TableInfo> table;  // the table an updatable cursor reads
+    bool open = false;
+    std::vector<Value> keys;
+    std::vector<std::vector<Value>> rows;
+    std::int64_t position = 0;  // 1-based; 0 before the first row, size + 1 after the last
+};
+
+// The parameter name under which a statement reads the key of its cursor's current row.
+inline constexpr const char* kCurrentRowParam = "\x01current_row";
+
+// Resets a statement when it goes out of use.
+struct StatementReset {
+    Statement& st;
+    ~StatementReset() { st.Reset(); }
+};
+
+// The type a value of no declared type has: what a client passes, what a result set holds.
+SqlType TypeOfValue(const Value& v);
+std::int64_t IntegerOf(const Value& v);
+std::string TextOfValue(const Value& v);
+
+}  // namespace sqlserver

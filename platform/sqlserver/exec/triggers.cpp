@@ -1,0 +1,373 @@
+// Triggers: their definitions, and their firing once per INSERT, UPDATE or DELETE statement,
+// after it and inside its transaction, with the rows it wrote as `inserted` and `deleted`.
+//
+// The storage keeps the rows a statement writes: temporary storage triggers on a table with
+// triggers copy each new and old row into the session's capture tables, from which every
+// firing trigger takes its own `inserted` and `deleted`.
+
+#include "platform/sqlserver/exec/routines.h"
+
+namespace sqlserver {
+
+namespace {
+
+std::string Tag(const TableInfo& table) {
+    return CatalogKey(table.schema) + "$" + std::to_string(table.id);
+}
+
+std::string ColumnShape(const TableInfo& table) {
+    std::string shape;
+    for (const auto& c : table.columns) shape += QuoteName(c.name) + ",";
+    return shape;
+}
+
+std::string ColumnList(const TableInfo& table, const std::string& prefix) {
+    std::string list;
+    for (const auto& c : table.columns)
+        list += (list.empty() ? "" : ", ") + prefix + QuoteName(c.name);
+    return list;
+}
+
+bool Fires(const CreateTriggerStmt& t, StmtKind kind) {
+    return kind == StmtKind::Insert   ? t.onInsert
+           : kind == StmtKind::Update ? t.onUpdate
+                                      : t.onDelete;
+}
+
+// The table a data statement writes: UPDATE and DELETE may name it by an alias of their FROM list.
+const ObjectName* TargetName(const Stmt& s, const std::vector<TableSource>*& from) {
+    switch (s.kind) {
+        case StmtKind::Insert:
+            from = nullptr;
+            return &static_cast<const InsertStmt&>(s).table;
+        case StmtKind::Update:
+            from = &static_cast<const UpdateStmt&>(s).from;
+            return &static_cast<const UpdateStmt&>(s).table;
+        default:
+            from = &static_cast<const DeleteStmt&>(s).from;
+            return &static_cast<const DeleteStmt&>(s).table;
+    }
+}
+
+}  // namespace
+
+void SessionImpl::ExecCreateTrigger(const CreateTriggerStmt& s) {
+    DatabaseCatalog& cat = CatalogFor(s.name);
+    auto table = ResolveTable(s.table);
+    if (table->type != "U")
+        throw SqlException(
+            8197, 16,
+            "Object '" + s.table.name + "' does not exist or is invalid for this operation.");
+    int existing = FindRoutineId(cat, s.name.name, "TR");
+    if (s.alter && !existing) ThrowInvalidObject(s.name.name);
+    if (!s.alter && (existing || cat.FindObject(s.name.name)))
+        throw SqlException(
+            2714, 16, "There is already an object named '" + s.name.name + "' in the database.");
+    std::string schema = QuoteName(cat.Schema()) + ".";
+    Atomically([&] {
+        int id = existing;
+        if (id) {
+            connection_.Exec("DELETE FROM " + schema +
+                             "syscomments WHERE id = " + std::to_string(id));
+        } else {
+            id = NextObjectId(connection_, cat.Schema());
+            InsertObject(connection_, cat.Schema(), {s.name.name, id, "TR", table->id}, 8);
+        }
+        InsertComment(connection_, cat.Schema(), id, s.text);
+        // The table's row names its triggers of each kind, as older clients read them.
+        std::string ids = std::to_string(id);
+        std::string sets;
+        for (const auto& [column, fires] : {std::pair<std::string, bool>{"instrig", s.onInsert},
+                                            {"updtrig", s.onUpdate},
+                                            {"deltrig", s.onDelete}})
+            sets +=
+                (sets.empty() ? "" : ", ") + column + " = " +
+                (fires ? ids
+                       : "CASE WHEN " + column + " = " + ids + " THEN 0 ELSE " + column + " END");
+        connection_.Exec("UPDATE " + schema + "sysobjects SET " + sets +
+                         " WHERE id = " + std::to_string(table->id));
+    });
+    SchemaChanged(cat);
+}
+
+std::shared_ptr<SessionImpl::TableTriggers> SessionImpl::TriggersOf(const TableInfo& table) {
+    std::shared_ptr<TableTriggers>& tt = tableTriggers_[Tag(table)];
+    if (!tt) tt = std::make_shared<TableTriggers>();
+    // Definitions made by this process are known at once, those of others within a moment.
+    long changes = server_->schemaChanges.load();
+    auto now = std::chrono::steady_clock::now();
+    if (tt->changes == changes && now - tt->checked < std::chrono::milliseconds(200)) return tt;
+    tt->changes = changes;
+    tt->checked = now;
+    std::vector<int> ids;
+    {
+        Statement& st =
+            connection_.Prepare("SELECT id FROM " + QuoteName(table.schema) +
+                                ".sysobjects WHERE parent_obj = ?1 AND type = 'TR' ORDER BY id");
+        StatementReset reset{st};
+        st.Bind(1, std::int64_t{table.id});
+        while (st.Step()) ids.push_back(static_cast<int>(IntegerOf(st.ColumnValue(0))));
+    }
+    tt->triggers.clear();
+    for (int id : ids)
+        if (auto routine = LoadRoutine(table.schema, id, 0); routine && routine->trigger)
+            tt->triggers.push_back({id, routine});
+    return tt;
+}
+
+// Makes the capture tables and storage triggers of a table (again, when its columns changed
+// or a rebuild took the storage triggers with the old table), and empties the capture tables.
+void SessionImpl::PrepareCapture(const TableInfo& table) {
+    std::shared_ptr<TableTriggers> tt = TriggersOf(table);
+    std::string tag = Tag(table);
+    // Only the kinds of statement that fire a trigger keep their rows.
+    bool kinds[3] = {false, false, false};
+    for (const auto& t : tt->triggers) {
+        kinds[0] = kinds[0] || t.routine->trigger->onInsert;
+        kinds[1] = kinds[1] || t.routine->trigger->onUpdate;
+        kinds[2] = kinds[2] || t.routine->trigger->onDelete;
+    }
+    std::string shape =
+        ColumnShape(table) + (kinds[0] ? "i" : "") + (kinds[1] ? "u" : "") + (kinds[2] ? "d" : "");
+    std::string newRows = QuoteName("ss$new$" + tag), oldRows = QuoteName("ss$old$" + tag);
+    int present = 0;
+    {
+        Statement& st = connection_.Prepare(
+            "SELECT count(*) FROM temp.sqlite_master WHERE type = 'trigger' AND name IN (?1, ?2, "
+            "?3)");
+        StatementReset reset{st};
+        st.Bind(1, "ss$i$" + tag);
+        st.Bind(2, "ss$u$" + tag);
+        st.Bind(3, "ss$d$" + tag);
+        if (st.Step()) present = static_cast<int>(IntegerOf(st.ColumnValue(0)));
+    }
+    if (present != kinds[0] + kinds[1] + kinds[2] || tt->captureShape != shape) {
+        for (const char* kind : {"i", "u", "d"})
+            connection_.Exec("DROP TRIGGER IF EXISTS temp." +
+                             QuoteName(std::string("ss$") + kind + "$" + tag));
+        connection_.Exec("DROP TABLE IF EXISTS temp." + newRows);
+        connection_.Exec("DROP TABLE IF EXISTS temp." + oldRows);
+        std::string columns = ColumnList(table, "");
+        connection_.Exec("CREATE TEMP TABLE " + newRows + " (" + columns + ")");
+        connection_.Exec("CREATE TEMP TABLE " + oldRows + " (" + columns + ")");
+        std::string on = " ON " + table.SqlName() + " BEGIN ";
+        std::string keepNew =
+            "INSERT INTO " + newRows + " VALUES (" + ColumnList(table, "NEW.") + "); ";
+        std::string keepOld =
+            "INSERT INTO " + oldRows + " VALUES (" + ColumnList(table, "OLD.") + "); ";
+        if (kinds[0])
+            connection_.Exec("CREATE TEMP TRIGGER " + QuoteName("ss$i$" + tag) + " AFTER INSERT" +
+                             on + keepNew + "END");
+        if (kinds[1])
+            connection_.Exec("CREATE TEMP TRIGGER " + QuoteName("ss$u$" + tag) + " AFTER UPDATE" +
+                             on + keepOld + keepNew + "END");
+        if (kinds[2])
+            connection_.Exec("CREATE TEMP TRIGGER " + QuoteName("ss$d$" + tag) + " AFTER DELETE" +
+                             on + keepOld + "END");
+        tt->captureShape = shape;
+    }
+    ClearCapture(table);
+}
+
+void SessionImpl::ClearCapture(const TableInfo& table) {
+    connection_.Exec("DELETE FROM temp." + QuoteName("ss$new$" + Tag(table)));
+    connection_.Exec("DELETE FROM temp." + QuoteName("ss$old$" + Tag(table)));
+}
+
+void SessionImpl::ExecDmlStatement(const Stmt& s) {
+    switch (s.kind) {
+        case StmtKind::Insert: {
+            const auto& st = static_cast<const InsertStmt&>(s);
+            if (st.execute)
+                ExecInsertExec(st);
+            else
+                ExecInsert(st);
+            break;
+        }
+        case StmtKind::Update:
+            if (static_cast<const UpdateStmt&>(s).currentOf.empty())
+                ExecUpdate(static_cast<const UpdateStmt&>(s));
+            else
+                ExecCurrentOf(s);
+            break;
+        default:
+            if (static_cast<const DeleteStmt&>(s).currentOf.empty())
+                ExecDelete(static_cast<const DeleteStmt&>(s));
+            else
+                ExecCurrentOf(s);
+            break;
+    }
+}
+
+void SessionImpl::ExecDml(const Stmt& s) {
+    const std::vector<TableSource>* from = nullptr;
+    const ObjectName* name = TargetName(s, from);
+    std::shared_ptr<const TableInfo> table;
+    try {
+        if (from)
+            for (const auto& src : *from)
+                if (!src.derived && name->database.empty() &&
+                    CatalogKey(src.alias) == CatalogKey(name->name))
+                    table = ResolveTable(src.table);
+        if (!table) table = ResolveTable(*name);
+    } catch (const SqlException&) {
+        // The statement itself reports the name it cannot find.
+    }
+    std::shared_ptr<TableTriggers> tt;
+    if (table && table->type == "U" && table->schema != "temp") tt = TriggersOf(*table);
+    bool fires = false;
+    if (tt)
+        for (const auto& t : tt->triggers) {
+            bool running = false;
+            for (const auto& f : firings_) running = running || f->triggerId == t.id;
+            fires = fires || (!running && Fires(*t.routine->trigger, s.kind));
+        }
+    if (!fires) return ExecDmlStatement(s);
+
+    PrepareCapture(*table);
+    // Outside a transaction, the statement and its triggers are one transaction of their own.
+    bool own = tranCount_ == 0 && !connection_.InTransaction();
+    if (own) {
+        try {
+            connection_.Exec("BEGIN IMMEDIATE");
+        } catch (const StorageError& e) {
+            RaiseStorage(e, nullptr, "");
+        }
+        tranCount_ = 1;
+    }
+    auto undo = [&] {
+        if (own && connection_.InTransaction()) {
+            connection_.Exec("ROLLBACK");
+            tranCount_ = 0;
+            savepoints_.clear();
+        }
+    };
+    std::size_t mark = run_->out->items.size();
+    try {
+        ExecDmlStatement(s);
+    } catch (...) {
+        undo();
+        throw;
+    }
+    // The statement's own row count follows what its triggers produce.
+    std::vector<ResultItem> counted(
+        std::make_move_iterator(run_->out->items.begin() + static_cast<std::ptrdiff_t>(mark)),
+        std::make_move_iterator(run_->out->items.end()));
+    run_->out->items.resize(mark);
+    std::int64_t rowCount = lastRowCount_;
+    try {
+        FireTriggers(*table, *tt, s);
+        // A rollback took the rows, and the capture tables when the transaction made them.
+        if (connection_.InTransaction()) ClearCapture(*table);
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (!connection_.InTransaction()) {
+        // A trigger rolled the transaction back: the statement is undone and the batch ends.
+        tranCount_ = 0;
+        savepoints_.clear();
+        throw BatchAbort{};
+    }
+    for (auto& item : counted) run_->out->items.push_back(std::move(item));
+    lastRowCount_ = rowCount;
+    if (own && tranCount_ == 1) {
+        connection_.Exec("COMMIT");
+        tranCount_ = 0;
+    }
+}
+
+void SessionImpl::FireTriggers(const TableInfo& table, TableTriggers& tt, const Stmt& s) {
+    std::string tag = Tag(table);
+    std::string shape = ColumnShape(table);
+    std::string columns = ColumnList(table, "");
+    // Every trigger takes its rows before any of them runs: they may write the table again.
+    std::vector<std::pair<TableTriggers::Trigger, std::shared_ptr<Firing>>> ready;
+    for (const auto& t : tt.triggers) {
+        bool running = false;
+        for (const auto& f : firings_) running = running || f->triggerId == t.id;
+        if (running || !Fires(*t.routine->trigger, s.kind)) continue;
+        auto f = std::make_shared<Firing>();
+        f->triggerId = t.id;
+        std::string inserted = "ss$inserted$" + std::to_string(t.id),
+                    deleted = "ss$deleted$" + std::to_string(t.id);
+        if (tt.pseudoShapes[t.id] != shape) {
+            connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(inserted));
+            connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(deleted));
+            tt.pseudoShapes[t.id] = shape;
+        }
+        // A rolled back transaction takes tables it made with it.
+        connection_.Exec("CREATE TEMP TABLE IF NOT EXISTS " + QuoteName(inserted) + " (" + columns +
+                         ")");
+        connection_.Exec("CREATE TEMP TABLE IF NOT EXISTS " + QuoteName(deleted) + " (" + columns +
+                         ")");
+        connection_.Exec("DELETE FROM temp." + QuoteName(inserted));
+        connection_.Exec("DELETE FROM temp." + QuoteName(deleted));
+        connection_.Exec("INSERT INTO temp." + QuoteName(inserted) + " SELECT * FROM temp." +
+                         QuoteName("ss$new$" + tag));
+        connection_.Exec("INSERT INTO temp." + QuoteName(deleted) + " SELECT * FROM temp." +
+                         QuoteName("ss$old$" + tag));
+        for (const auto& [pseudo, sqlName] :
+             {std::pair{&f->inserted, inserted}, std::pair{&f->deleted, deleted}}) {
+            auto info = std::make_shared<TableInfo>(table);
+            info->schema = "temp";
+            info->database = "tempdb";
+            info->name = sqlName;
+            info->type = "U";
+            info->indexes.clear();
+            *pseudo = info;
+        }
+        if (s.kind == StmtKind::Insert) f->allColumns = true;
+        if (s.kind == StmtKind::Update)
+            for (const auto& set : static_cast<const UpdateStmt&>(s).sets)
+                if (!set.column.empty()) f->updated.push_back(CatalogKey(set.column));
+        ready.emplace_back(t, f);
+    }
+    for (auto& [t, f] : ready) {
+        firings_.push_back(f);
+        try {
+            RunRoutine(
+                *t.routine, table.database, [] {}, [] {});
+        } catch (...) {
+            firings_.pop_back();
+            throw;
+        }
+        firings_.pop_back();
+        // A ROLLBACK in the trigger ends the statement's work; the rest do not run.
+        if (!connection_.InTransaction()) return;
+    }
+}
+
+std::shared_ptr<const TableInfo> SessionImpl::PseudoTable(const sqlserver::ObjectName& name) {
+    if (!name.database.empty()) return nullptr;
+    std::string key = CatalogKey(name.name);
+    if (key == "inserted") return firings_.back()->inserted;
+    if (key == "deleted") return firings_.back()->deleted;
+    return nullptr;
+}
+
+bool SessionImpl::RoutineGlobal(const std::string& name, Value& value) const {
+    if (name == "@@nestlevel")
+        value = std::int64_t{nestLevel_};
+    else if (name == "@@fetch_status")
+        value = fetchStatus_;
+    else if (name == "@@cursor_rows")
+        value = cursorRows_;
+    else if (name == kCurrentRowParam)
+        value = currentRowid_;
+    else if (name.rfind("update(", 0) == 0) {
+        std::string column = name.substr(7, name.size() - 8);
+        bool set = false;
+        if (!firings_.empty()) {
+            const Firing& f = *firings_.back();
+            set = f.allColumns ||
+                  std::find(f.updated.begin(), f.updated.end(), column) != f.updated.end();
+        }
+        value = std::int64_t{set ? 1 : 0};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sqlserver

@@ -1,0 +1,208 @@
+// Several sessions on one data folder: in one process, in two servers opened on the same
+// folder, and in two processes. Each sees what the others committed; a write waits for another
+// session's transaction instead of failing; temporary tables keep to their session; logins
+// are checked; a running batch can be cancelled from another thread.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/sqlserver/server.h"
+#include "platform/sqlserver/tests/conformance/scratch_server.h"
+
+namespace {
+
+using sqlserver::IsqlText;
+using sqlserver::testing::SaPassword;
+using sqlserver::testing::ScratchServer;
+
+class Sessions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto admin = scratch_.server->Login("sa", SaPassword);
+        ASSERT_FALSE(admin->Execute("create database zw0001").Failed());
+        auto session = Login();
+        ASSERT_EQ(IsqlText(session->Execute("create table t (n int)")), "");
+    }
+
+    std::unique_ptr<sqlserver::Session> Login(sqlserver::Server* server = nullptr) {
+        return (server ? server : scratch_.server.get())->Login("sa", SaPassword, "zw0001");
+    }
+
+    static std::string Count(sqlserver::Session& session, const std::string& table = "t") {
+        return IsqlText(session.Execute("select count(*) c from " + table));
+    }
+    static std::string CountIs(int n) {
+        return "c\n" + std::to_string(n) + "\n(1 rows affected)\n";
+    }
+
+    ScratchServer scratch_;
+};
+
+TEST_F(Sessions, SeeEachOthersCommittedWork) {
+    auto a = Login(), b = Login();
+    EXPECT_EQ(IsqlText(a->Execute("insert t values (1)")), "(1 rows affected)\n");
+    EXPECT_EQ(Count(*b), CountIs(1));
+
+    EXPECT_EQ(IsqlText(a->Execute("begin tran insert t values (2) insert t values (3)")),
+              "(1 rows affected)\n(1 rows affected)\n");
+    EXPECT_EQ(IsqlText(a->Execute("commit")), "");
+    EXPECT_EQ(Count(*b), CountIs(3));
+
+    EXPECT_EQ(IsqlText(b->Execute("begin tran delete t where n = 1 rollback")),
+              "(1 rows affected)\n");
+    EXPECT_EQ(Count(*a), CountIs(3));
+}
+
+TEST_F(Sessions, AWriteWaitsForAnotherSessionsTransaction) {
+    auto a = Login(), b = Login();
+    ASSERT_EQ(IsqlText(a->Execute("begin tran insert t values (1)")), "(1 rows affected)\n");
+    std::string waited;
+    std::thread writer([&] { waited = IsqlText(b->Execute("insert t values (2)")); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(IsqlText(a->Execute("commit")), "");
+    writer.join();
+    EXPECT_EQ(waited, "(1 rows affected)\n");
+    EXPECT_EQ(Count(*a), CountIs(2));
+}
+
+TEST_F(Sessions, TwoServersOnOneFolderShareTheDatabases) {
+    auto other = sqlserver::Server::Open(scratch_.dataFolder);
+    auto a = Login(), b = Login(other.get());
+    EXPECT_EQ(IsqlText(b->Execute("create table u (s varchar(8)) insert u values ('工资')")),
+              "(1 rows affected)\n");
+    EXPECT_EQ(IsqlText(a->Execute("select s from u")), "s\n工资\n(1 rows affected)\n");
+    EXPECT_EQ(IsqlText(a->Execute("insert t values (1)")), "(1 rows affected)\n");
+    EXPECT_EQ(Count(*b), CountIs(1));
+}
+
+// The child process opens the folder for itself and answers through its exit status.
+template <typename Work>
+int InChildProcess(Work work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int status = 3;
+        try {
+            status = work() ? 0 : 1;
+        } catch (...) {
+            status = 2;
+        }
+        _exit(status);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(Sessions, TwoProcessesSeeEachOthersCommittedWork) {
+    const auto folder = scratch_.dataFolder;
+    auto mine = Login();
+    EXPECT_EQ(InChildProcess([&] {
+                  auto server = sqlserver::Server::Open(folder);
+                  auto session = server->Login("sa", SaPassword, "zw0001");
+                  return IsqlText(session->Execute("insert t values (7)")) == "(1 rows affected)\n";
+              }),
+              0);
+    EXPECT_EQ(IsqlText(mine->Execute("select n from t")), "n\n7\n(1 rows affected)\n");
+
+    EXPECT_EQ(IsqlText(mine->Execute("update t set n = 8")), "(1 rows affected)\n");
+    EXPECT_EQ(InChildProcess([&] {
+                  auto server = sqlserver::Server::Open(folder);
+                  auto session = server->Login("sa", SaPassword, "zw0001");
+                  return IsqlText(session->Execute("select n from t")) ==
+                         "n\n8\n(1 rows affected)\n";
+              }),
+              0);
+}
+
+TEST_F(Sessions, TemporaryTablesKeepToTheirSessionGlobalOnesToTheServer) {
+    auto a = Login(), b = Login();
+    EXPECT_EQ(IsqlText(a->Execute("create table #mine (n int) insert #mine values (1)")),
+              "(1 rows affected)\n");
+    EXPECT_EQ(IsqlText(b->Execute("select n from #mine")),
+              "Msg 208, Level 16, State 1, Line 1\nInvalid object name '#mine'.\n");
+    EXPECT_EQ(IsqlText(b->Execute("create table #mine (s char(2)) insert #mine values ('b')")),
+              "(1 rows affected)\n");
+    EXPECT_EQ(IsqlText(a->Execute("select n from #mine")), "n\n1\n(1 rows affected)\n");
+
+    EXPECT_EQ(IsqlText(a->Execute("create table ##shared (n int) insert ##shared values (5)")),
+              "(1 rows affected)\n");
+    EXPECT_EQ(IsqlText(b->Execute("select n from ##shared")), "n\n5\n(1 rows affected)\n");
+    a.reset();  // the session that made ##shared ends
+    EXPECT_EQ(IsqlText(b->Execute("select n from ##shared")),
+              "Msg 208, Level 16, State 1, Line 1\nInvalid object name '##shared'.\n");
+}
+
+void ExpectSucceeds(sqlserver::Session& session, const std::string& batch) {
+    const sqlserver::BatchResult result = session.Execute(batch);
+    EXPECT_FALSE(result.Failed()) << batch << "\n" << IsqlText(result);
+}
+
+void ExpectLoginFails(sqlserver::Server& server, const std::string& login,
+                      const std::string& password) {
+    try {
+        server.Login(login, password);
+        ADD_FAILURE() << login << " logged in with password '" << password << "'";
+    } catch (const sqlserver::SqlError& e) {
+        EXPECT_EQ(e.Error().number, 18456);
+        EXPECT_EQ(e.Error().severity, 14);
+        EXPECT_EQ(e.Error().text, "Login failed for user '" + login + "'.");
+    }
+}
+
+TEST_F(Sessions, LoginsAreCheckedAndKeepTheirDefaultDatabase) {
+    auto admin = scratch_.server->Login("sa", SaPassword);
+    ExpectSucceeds(*admin, "exec sp_addlogin 'zw', 'first', 'zw0001'");
+    ExpectLoginFails(*scratch_.server, "sa", "wrong");
+    ExpectLoginFails(*scratch_.server, "nosuch", SaPassword);
+    ExpectLoginFails(*scratch_.server, "zw", "First");
+
+    auto zw = scratch_.server->Login("zw", "first");
+    EXPECT_EQ(zw->CurrentDatabase(), "zw0001");
+    EXPECT_EQ(IsqlText(zw->Execute("select suser_name() who")), "who\nzw\n(1 rows affected)\n");
+
+    ExpectSucceeds(*admin, "exec sp_password 'first', 'second', 'zw'");
+    ExpectLoginFails(*scratch_.server, "zw", "first");
+    EXPECT_EQ(scratch_.server->Login("zw", "second")->CurrentDatabase(), "zw0001");
+
+    // A reopened server knows the same logins.
+    auto reopened = sqlserver::Server::Open(scratch_.dataFolder);
+    EXPECT_NO_THROW(reopened->Login("zw", "second"));
+    ExpectLoginFails(*reopened, "sa", "wrong");
+}
+
+TEST_F(Sessions, UseChangesTheCurrentDatabase) {
+    auto session = Login();
+    EXPECT_EQ(session->CurrentDatabase(), "zw0001");
+    EXPECT_EQ(IsqlText(session->Execute("use master")), "");
+    EXPECT_EQ(session->CurrentDatabase(), "master");
+    EXPECT_EQ(IsqlText(session->Execute("use nosuch")),
+              "Msg 911, Level 16, State 1, Line 1\n"
+              "Could not locate entry in sysdatabases for database 'nosuch'. No entry found with "
+              "that name. Make sure that the name is entered correctly.\n");
+    EXPECT_EQ(session->CurrentDatabase(), "master");
+}
+
+TEST_F(Sessions, ARunningBatchCanBeCancelledFromAnotherThread) {
+    auto session = Login();
+    std::atomic<bool> done = false;
+    std::thread canceller([&] {
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            session->Cancel();
+        }
+    });
+    session->Execute("insert t values (1)\nwaitfor delay '01:00:00'\ninsert t values (2)");
+    done = true;
+    canceller.join();
+    EXPECT_EQ(Count(*session), CountIs(1));
+    EXPECT_EQ(IsqlText(session->Execute("select 1 a")), "a\n1\n(1 rows affected)\n");
+}
+
+}  // namespace
