@@ -1,4 +1,5 @@
--- A device, a database on it, its tables, a backup, the database dropped and restored again.
+-- A device, a database on it, its tables, a procedure and a trigger, a backup, the database
+-- dropped and restored again.
 disk init name = 'ZWDATA', physname = 'C:\backup\ZWDATA.DAT', vdevno = 100, size = 10240
 GO
 create database zw0001 on ZWDATA = 11
@@ -11,6 +12,14 @@ create table FA_KP (kpbh char(8) not null primary key, mc varchar(40) null, yz m
 create index IX_FA_KP_mc on FA_KP (mc)
 insert FA_KP values ('00000001', '办公楼', 1200000)
 insert FA_KP values ('00000002', '汽车', 150000.5)
+create table FA_LOG (kpbh char(8) not null)
+GO
+create procedure FA_CardCount @n int output as
+select @n = count(*) from FA_KP
+return 0
+GO
+create trigger FA_KP_Log on FA_KP for insert as
+insert FA_LOG select kpbh from inserted
 GO
 exec sp_addumpdevice 'disk', 'zwbak', 'C:\backup\zwbak.bak'
 GO
@@ -32,4 +41,12 @@ load database zw0001 from zwbak
 GO
 select count(*) cards from zw0001..FA_KP
 dbcc checkdb (zw0001) with no_infomsgs
+GO
+use zw0001
+set nocount on
+declare @n int
+exec FA_CardCount @n output
+select n = @n
+insert FA_KP values ('00000004', '打印机', 3000)
+select kpbh from FA_LOG
 GO

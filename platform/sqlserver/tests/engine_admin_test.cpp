@@ -425,7 +425,8 @@ TEST_F(EngineAdmin, BoundDefaultsFillOmittedColumns) {
 namespace sqlserver::testing {
 namespace {
 
-// The operator's script: every batch runs, and the restored database holds the rows backed up.
+// The operator's script: every batch runs, and the restored database holds the rows, the
+// procedure and the trigger that were backed up.
 TEST_F(EngineTest, AnAdministrationScriptRoundTripsADatabase) {
     std::filesystem::path drives = folder_ / "drives";
     std::filesystem::create_directories(drives / "c" / "backup");
@@ -439,21 +440,24 @@ TEST_F(EngineTest, AnAdministrationScriptRoundTripsADatabase) {
         outputs.push_back(IsqlText(r));
     }
     unsetenv("TAVO_DRIVES_DIR");
-    ASSERT_EQ(outputs.size(), 14u);
-    EXPECT_EQ(outputs[7],
+    ASSERT_EQ(outputs.size(), 17u);
+    EXPECT_EQ(outputs[9],
               "LogicalName\tPhysicalName\tType\tFileGroupName\tSize\tMaxSize\n"
               "ZWDATA\tC:\\backup\\ZWDATA.DAT\tD\tPRIMARY\t11534336\t35184372080640\n"
               "zw0001_log\t" +
                   (folder_ / "zw0001_log.ldf").string() +
                   "\tL\tNULL\t1048576\t35184372080640\n"
                   "(2 rows affected)\n");
-    EXPECT_EQ(outputs[10],
+    EXPECT_EQ(outputs[12],
               "kpbh\tmc\tyz\n00000001\t办公楼\t1200000.0000\n00000002\t汽车\t150000.5000\n(2 rows "
               "affected)\n");
-    EXPECT_EQ(outputs[13],
+    EXPECT_EQ(outputs[15],
               "cards\n2\n(1 rows affected)\nDBCC execution completed. If DBCC printed error "
               "messages, contact "
               "your system administrator.\n");
+    // After the restore the procedure answers and the trigger logs the new card only: the
+    // card added before the load went with it.
+    EXPECT_EQ(outputs[16], "n\n2\n(1 rows affected)\nkpbh\n00000004\n(1 rows affected)\n");
     EXPECT_TRUE(std::filesystem::exists(drives / "c" / "backup" / "ZWDATA.DAT"));
 }
 
