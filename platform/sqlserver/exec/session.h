@@ -33,7 +33,9 @@ bool VerifyPassword(const std::string& hash, const std::string& password);
 // The server's shared state: its data folder and the numbering of sessions.
 class ServerImpl {
 public:
-    explicit ServerImpl(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    explicit ServerImpl(std::filesystem::path folder) : folder_(std::move(folder)) {
+        processes.SetFolder(folder_);
+    }
     const std::filesystem::path& Folder() const { return folder_; }
     std::string MasterFile() const { return (folder_ / "master.db").string(); }
     std::string DatabaseFile(const std::string& name) const;

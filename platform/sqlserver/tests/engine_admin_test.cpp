@@ -137,8 +137,11 @@ TEST_F(EngineAdmin, ARestoreFromADamagedFileLeavesTheDatabaseAlone) {
 
 TEST_F(EngineAdmin, RestoreRefusesADatabaseInUseOrOfAnotherName) {
     Ok("backup database zw0001 to disk = '" + Bak() + "' with init");
-    {
-        auto user = server_->Login("sa", "secret", "zw0001");
+    // The other session belongs to this server, or to another server on the same data folder
+    // as another program's would.
+    auto otherServer = Server::Open(folder_);
+    for (Server* other : {server_.get(), otherServer.get()}) {
+        auto user = other->Login("sa", "secret", "zw0001");
         EXPECT_EQ(Errors("restore database zw0001 from disk = '" + Bak() + "' with replace"),
                   "Msg 3101, Level 16, State 1, Line 1\nExclusive access could not be obtained "
                   "because the database is "
@@ -147,6 +150,9 @@ TEST_F(EngineAdmin, RestoreRefusesADatabaseInUseOrOfAnotherName) {
         EXPECT_EQ(Errors("drop database zw0001"),
                   "Msg 3702, Level 16, State 1, Line 1\nCannot drop the database 'zw0001' because "
                   "it is currently in use.\n");
+        // A session that moves to another database leaves this one free.
+        EXPECT_FALSE(user->Execute("use master").Failed());
+        Ok("restore database zw0001 from disk = '" + Bak() + "' with replace");
     }
     // Once the other session has gone, the restore goes ahead.
     Ok("restore database zw0001 from disk = '" + Bak() + "' with replace");
