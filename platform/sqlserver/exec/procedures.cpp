@@ -1,6 +1,7 @@
 // Stored procedures: their definitions in sysobjects, syscomments and syscolumns, and EXEC
 // with arguments, defaults, OUTPUT parameters, return status and nesting.
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/base/gbk.h"
@@ -135,6 +136,45 @@ std::shared_ptr<SessionImpl::Routine> SessionImpl::LoadRoutine(const std::string
 
 // ---- definitions ----
 
+namespace {
+
+// The procedures a body calls by name, in the order they appear.
+void CalledProcedures(const std::vector<StmtPtr>& body, std::vector<const ObjectName*>& out);
+
+void CalledProcedures(const Stmt& s, std::vector<const ObjectName*>& out) {
+    switch (s.kind) {
+        case StmtKind::Execute: {
+            const auto& e = static_cast<const ExecuteStmt&>(s);
+            if (!e.dynamicText && e.procedureVariable.empty() && !e.procedure.name.empty())
+                out.push_back(&e.procedure);
+            break;
+        }
+        case StmtKind::Block:
+            CalledProcedures(static_cast<const BlockStmt&>(s).body, out);
+            break;
+        case StmtKind::If: {
+            const auto& i = static_cast<const IfStmt&>(s);
+            if (i.then) CalledProcedures(*i.then, out);
+            if (i.otherwise) CalledProcedures(*i.otherwise, out);
+            break;
+        }
+        case StmtKind::While: {
+            const auto& w = static_cast<const WhileStmt&>(s);
+            if (w.body) CalledProcedures(*w.body, out);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void CalledProcedures(const std::vector<StmtPtr>& body, std::vector<const ObjectName*>& out) {
+    for (const auto& s : body)
+        if (s) CalledProcedures(*s, out);
+}
+
+}  // namespace
+
 void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
     DatabaseCatalog& cat = CatalogFor(s.name);
     for (std::size_t i = 0; i < s.parameters.size(); ++i)
@@ -195,6 +235,31 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
         st.Reset();
     });
     SchemaChanged(cat);
+    // The procedure is kept even when it calls one that does not exist yet (itself, when it
+    // recurses); the server says so once for each such name.
+    std::vector<const ObjectName*> called;
+    CalledProcedures(s.body, called);
+    std::vector<std::string> told;
+    for (const ObjectName* name : called) {
+        if (name->name.size() > 3 && CatalogKey(name->name.substr(0, 3)) == "sp_") continue;
+        std::string key = CatalogKey(name->name);
+        if (std::find(told.begin(), told.end(), key) != told.end()) continue;
+        if (key != CatalogKey(s.name.name) || s.alter) {
+            bool exists = false;
+            try {
+                exists = FindRoutineId(CatalogFor(*name), name->name, "P ") != 0;
+            } catch (const SqlException&) {
+            }
+            if (exists) continue;
+        }
+        told.push_back(key);
+        ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
+        item.message = Message{2007, 10, 1, s.line,
+                               "Cannot add rows to sysdepends for the current stored procedure "
+                               "because it depends on the missing object '" +
+                                   name->name + "'. The stored procedure will still be created."};
+        run_->out->items.push_back(std::move(item));
+    }
 }
 
 void SessionImpl::ExecDropRoutine(const DropStmt& s) {
