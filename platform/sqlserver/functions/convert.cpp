@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/base/clock.h"
@@ -61,11 +63,16 @@ const char* TextTypeName(TypeKind k) {
     }
 }
 
-[[noreturn]] void Overflow(const SqlType& from, const SqlType& to) {
+// `value` is the whole number that does not fit, where there is one.
+[[noreturn]] void Overflow(const SqlType& from, const SqlType& to,
+                           std::optional<double> value = std::nullopt) {
     if (to.kind == TypeKind::TinyInt || to.kind == TypeKind::SmallInt || to.kind == TypeKind::Bit)
         throw SqlException(
             220, 16,
-            std::string("Arithmetic overflow error for data type ") + TypeName(to.kind) + ".");
+            std::string("Arithmetic overflow error for data type ") + TypeName(to.kind) +
+                (value ? ", value = " + std::to_string(static_cast<long long>(*value))
+                       : std::string()) +
+                ".");
     const char* fromName = IsText(from.kind)      ? "expression"
                            : IsApprox(from.kind)  ? "float"
                            : IsExact(from.kind)   ? TypeName(from.kind)
@@ -122,7 +129,8 @@ std::int64_t CheckIntegerRange(double v, const SqlType& from, const SqlType& to)
             break;
     }
     double t = std::trunc(v);
-    if (t < lo || t > hi || std::isnan(v)) Overflow(from, to);
+    if (std::isnan(v)) Overflow(from, to);
+    if (t < lo || t > hi) Overflow(from, to, t);
     return static_cast<std::int64_t>(t);
 }
 

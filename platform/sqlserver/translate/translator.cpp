@@ -239,6 +239,8 @@ ExprSql Translator::Binary(const Expr& e, const Scope& scope) {
         r.sql = "ss_mod(" + a.sql + ", " + b.sql + ")";
     else if (op == "^")
         r.sql = "ss_xor(" + a.sql + ", " + b.sql + ")";
+    else if (r.type.kind == TypeKind::Int && (op == "+" || op == "-" || op == "*"))
+        r.sql = "ss_int(" + a.sql + " " + op + " " + b.sql + ")";
     else
         r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
     if (a.nullLiteral || b.nullLiteral) r.type = a.nullLiteral ? b.type : a.type;
@@ -1191,9 +1193,12 @@ std::string Translator::DefaultSql(const ColumnInfo& column) {
     std::string_view text = column.defaultText;
     // A named default bound to the column keeps its whole CREATE DEFAULT statement: the value
     // is what follows its AS.
-    if (tokens.size() > 3 && EqualsNoCase(tokens[0].text, "create") && EqualsNoCase(tokens[1].text, "default")) {
+    if (tokens.size() > 3 && EqualsNoCase(tokens[0].text, "create") &&
+        EqualsNoCase(tokens[1].text, "default")) {
         std::size_t as = 2;
-        while (as + 1 < tokens.size() && !(EqualsNoCase(tokens[as].text, "as") && !tokens[as].quoted)) ++as;
+        while (as + 1 < tokens.size() &&
+               !(EqualsNoCase(tokens[as].text, "as") && !tokens[as].quoted))
+            ++as;
         text = text.substr(tokens[std::min(as + 1, tokens.size() - 1)].offset);
         tokens = Tokenize(text, false);
     }
