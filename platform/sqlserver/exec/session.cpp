@@ -888,7 +888,8 @@ void SessionImpl::ExecInsert(const InsertStmt& s) {
     StepWrite(st, p.table.get(), "INSERT");
     std::int64_t n = connection_.Changes();
     // @@IDENTITY follows the last insert: NULL when its table numbers no rows.
-    if (n > 0) lastIdentity_ = p.table->HasIdentity() ? Value{connection_.LastInsertRowid()} : Value{};
+    if (n > 0)
+        lastIdentity_ = p.table->HasIdentity() ? Value{connection_.LastInsertRowid()} : Value{};
     AddRowCount(n);
 }
 
@@ -992,7 +993,13 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
             options_.quotedIdentifier = on;
         else if (o == "ansi_defaults")
             options_.ansiNulls = options_.quotedIdentifier = on, ++epoch_;
-        else if (o == "rowcount") {
+        else if (o == "lock_timeout") {
+            // Milliseconds a statement waits for another session's lock; -1 waits on.
+            std::int64_t ms = ValueInt(s.expr ? Evaluate(*s.expr) : Value{std::int64_t{-1}});
+            connection_.SetBusyTimeout(
+                ms < 0 ? 24 * 3600 * 1000
+                       : static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX)));
+        } else if (o == "rowcount") {
             Value v = s.expr ? Evaluate(*s.expr) : Value{std::int64_t{0}};
             options_.rowCount = ValueInt(v);
             ++epoch_;  // UPDATE and DELETE plans follow the limit

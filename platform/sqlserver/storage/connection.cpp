@@ -165,6 +165,9 @@ bool Connection::InTransaction() const {
 void Connection::Interrupt() {
     sqlite3_interrupt(db_);
 }
+void Connection::SetBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(db_, milliseconds);
+}
 
 int Connection::SchemaVersion(const std::string& schema) {
     Statement& s = Prepare("PRAGMA " + QuoteName(schema) + ".schema_version");

@@ -71,6 +71,7 @@ public:
     bool InTransaction() const;
     int SchemaVersion(const std::string& schema);
     void Interrupt();
+    void SetBusyTimeout(int milliseconds);
 
 private:
     sqlite3* db_ = nullptr;
