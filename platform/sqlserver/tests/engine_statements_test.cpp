@@ -387,6 +387,10 @@ TEST_F(EngineStatements, DefinitionErrors) {
          "Msg 8120, Level 16, State 1, Line 1\nColumn 'FA_KP.mc' is invalid in the select list "
          "because it is not "
          "contained in either an aggregate function or the GROUP BY clause.\n"},
+        {"select distinct mc from FA_KP order by yz",
+         "Msg 145, Level 15, State 1, Line 1\nORDER BY items must appear in the select list if "
+         "SELECT DISTINCT is "
+         "specified.\n"},
         {"select mc, count(*) from FA_KP",
          "Msg 8118, Level 16, State 1, Line 1\nColumn 'FA_KP.mc' is invalid in the select list "
          "because it is not "

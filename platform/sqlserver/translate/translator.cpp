@@ -888,6 +888,10 @@ std::string Translator::From(const std::vector<TableSource>& from, Scope& scope,
     return sql;
 }
 
+namespace {
+bool SameExpr(const Expr& a, const Expr& b);
+}  // namespace
+
 std::string Translator::OrderBy(const Select& s, const Scope& scope,
                                 const std::vector<OutputColumn>& columns,
                                 const std::vector<const Expr*>& itemExprs, bool compound) {
@@ -929,6 +933,21 @@ std::string Translator::OrderBy(const Select& s, const Scope& scope,
                                        ErrorScope::Batch);
             } else {
                 ExprSql x = Expression(e, scope);
+                if (s.distinct) {
+                    bool listed = false;
+                    for (const Expr* item : itemExprs) {
+                        if (!item) continue;
+                        listed = listed || SameExpr(*item, e) ||
+                                 (item->kind == ExprKind::Column && e.kind == ExprKind::Column &&
+                                  Expression(*item, scope).sql == x.sql);
+                    }
+                    if (!listed)
+                        throw SqlException(
+                            145, 15,
+                            "ORDER BY items must appear in the select list if SELECT "
+                            "DISTINCT is specified.",
+                            ErrorScope::Batch, e.line);
+                }
                 part = IsText(x.type.kind) ? "(" + x.sql + ") COLLATE SS" : x.sql;
             }
         }
