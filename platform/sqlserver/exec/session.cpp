@@ -573,8 +573,14 @@ Value SessionImpl::GlobalValue(const std::string& name) const {
     return std::int64_t{0};
 }
 
-Statement& SessionImpl::Bind(const Plan& plan) {
-    Statement& st = connection_.Prepare(plan.sql);
+Statement& SessionImpl::Bind(Plan& plan) {
+    if (!plan.statement || plan.generation != connection_.Generation()) {
+        plan.statement = &connection_.Prepare(plan.sql);
+        plan.generation = connection_.Generation();
+    } else {
+        plan.statement->Reset();
+    }
+    Statement& st = *plan.statement;
     for (std::size_t i = 0; i < plan.params.size(); ++i) {
         const Param& p = plan.params[i];
         int index = static_cast<int>(i + 1);
@@ -917,7 +923,7 @@ void SessionImpl::ExecUpdate(const UpdateStmt& s) {
 // The storage checks uniqueness row by row; the server checks it when the statement ends.
 // An update that collides on the way (k = k + 1) runs again without the unique indexes,
 // which are then rebuilt: only a result that is not unique fails.
-void SessionImpl::UpdateWithDeferredUniqueness(const Plan& p) {
+void SessionImpl::UpdateWithDeferredUniqueness(Plan& p) {
     const TableInfo& t = *p.table;
     std::int64_t changed = 0;
     Atomically([&] {

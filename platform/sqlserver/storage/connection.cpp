@@ -17,8 +17,8 @@ Statement::~Statement() {
 }
 
 void Statement::Reset() {
+    // Every use binds all parameters again: they need no clearing.
     sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
 }
 
 void Statement::Bind(int index, const Value& v) {
@@ -147,10 +147,11 @@ Statement& Connection::Prepare(const std::string& sql) {
 
 void Connection::ClearCache() {
     cache_.clear();
+    ++generation_;
 }
 
 void Connection::TrimCache() {
-    if (cache_.size() > 2000) cache_.clear();
+    if (cache_.size() > 2000) ClearCache();
 }
 
 std::int64_t Connection::Changes() const {
