@@ -271,6 +271,11 @@ TEST_F(EngineStatements, ViewsDefaultsAndIdentity) {
               "Msg 544, Level 16, State 1, Line 1\nCannot insert explicit value for identity "
               "column in table 't' when "
               "IDENTITY_INSERT is set to OFF.\n");
+    EXPECT_EQ(Run("set identity_insert t on insert t values (6, 'y', '20010101')"),
+              "Msg 8101, Level 16, State 1, Line 1\nAn explicit value for the identity column in "
+              "table 't' can "
+              "only be specified when a column list is used and IDENTITY_INSERT is ON.\n");
+    Ok("set identity_insert t off");
     EXPECT_EQ(Run("set identity_insert t on insert t (id, name) values (5, 'x') set "
                   "identity_insert t off "
                   "select id from t where name = 'x'"),
@@ -316,6 +321,10 @@ TEST_F(EngineStatements, ForeignKeysKeepReferencesWhole) {
               "REFERENCE constraint "
               "'FK__kp__07020F71'. The conflict occurred in database 'master', table 'kp', column "
               "'lbdm'.\n");
+    EXPECT_EQ(Run("truncate table lb"),
+              "Msg 4712, Level 16, State 1, Line 1\nCannot truncate table 'lb' because it is being "
+              "referenced by a "
+              "FOREIGN KEY constraint.\n");
     EXPECT_EQ(Run("drop table lb"),
               "Msg 3726, Level 16, State 1, Line 1\nCould not drop object 'lb' because it is "
               "referenced by a FOREIGN "

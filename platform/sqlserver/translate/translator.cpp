@@ -1305,8 +1305,13 @@ DmlSql Translator::Insert(const InsertStmt& s) {
             targets.push_back(i);
         }
     } else {
+        if (identityInsert && t.HasIdentity())
+            throw SqlException(8101, 16,
+                               "An explicit value for the identity column in table '" + t.name +
+                                   "' can only be specified when a column list is used and "
+                                   "IDENTITY_INSERT is ON.");
         for (std::size_t i = 0; i < t.columns.size(); ++i)
-            if (!t.columns[i].identity || identityInsert) targets.push_back(static_cast<int>(i));
+            if (!t.columns[i].identity) targets.push_back(static_cast<int>(i));
     }
     for (int i : targets)
         if (t.columns[static_cast<std::size_t>(i)].identity && !identityInsert)
