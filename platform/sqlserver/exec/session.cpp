@@ -445,7 +445,20 @@ void SessionImpl::Report(const SqlException& e, int line) {
     item.message = Message{e.Number(), e.Severity(), 1, e.Line() ? e.Line() : line, e.Text()};
     run_->out->items.push_back(std::move(item));
     lastError_ = e.Number();
+    // Under SET XACT_ABORT ON a run-time error undoes the whole transaction and ends the batch.
+    if (xactAbort_ && e.Severity() > 10 && e.Number() != 50000 && tranCount_ > 0) {
+        RollbackAll();
+        throw BatchAbort{};
+    }
     if (e.Scope() == ErrorScope::Batch || e.Severity() > 16) throw BatchAbort{};
+}
+
+void SessionImpl::RollbackAll() {
+    if (connection_.InTransaction()) connection_.Exec("ROLLBACK");
+    tranCount_ = 0;
+    savepoints_.clear();
+    // What the transaction defined is gone with it.
+    for (auto& [k, c] : catalogs_) Reload(*c);
 }
 
 void SessionImpl::AddRowCount(std::int64_t n) {
@@ -989,7 +1002,9 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
         return;
     }
     for (const auto& o : s.options) {
-        if (o == "nocount")
+        if (o == "xact_abort")
+            xactAbort_ = on;
+        else if (o == "nocount")
             options_.noCount = on;
         else if (o == "ansi_nulls")
             options_.ansiNulls = on, ++epoch_;
@@ -1147,11 +1162,7 @@ void SessionImpl::ExecTransaction(const SimpleStmt& s) {
                 savepoints_.erase(it.base() - 1 + 1, savepoints_.end());
                 break;
             }
-            connection_.Exec("ROLLBACK");
-            tranCount_ = 0;
-            savepoints_.clear();
-            // What the transaction defined is gone with it.
-            for (auto& [k, c] : catalogs_) Reload(*c);
+            RollbackAll();
             break;
         }
         case StmtKind::Save:

@@ -122,6 +122,7 @@ private:
     std::string identityInsert_;  // the table with IDENTITY_INSERT ON, as "database.table"
     std::unordered_map<std::string, Variable> variables_;
     int tranCount_ = 0;
+    bool xactAbort_ = false;
     std::vector<std::string> savepoints_;
     std::string tranName_;
     std::int64_t lastError_ = 0;
@@ -175,6 +176,7 @@ private:
     void ExecRaiserror(const RaiserrorStmt& s);
     void ExecExecute(const ExecuteStmt& s);
     void ExecTransaction(const SimpleStmt& s);
+    void RollbackAll();
     void UpdateWithDeferredUniqueness(Plan& plan);
 
     // Data definition (ddl.cpp).
