@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 namespace sqlserver::testing {
@@ -78,14 +79,18 @@ TEST_F(EngineServer, TwoProcessesOnOneDataFolder) {
 }
 
 TEST_F(EngineServer, CancelStopsARunningBatch) {
+    std::atomic<bool> done{false};
+    // Cancels until the batch has ended, whenever it started.
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        session_->Cancel();
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            session_->Cancel();
+        }
     });
-    BatchResult r = session_->Execute("declare @i int set @i = 0 while 1 = 1 set @i = @i + 1");
+    session_->Execute("declare @i int set @i = 0 while 1 = 1 set @i = @i + 1");
+    done = true;
     canceller.join();
     EXPECT_EQ(Scalar("select 'usable'"), "usable");
-    (void)r;
 }
 
 }  // namespace
