@@ -2,11 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "acctserver/faquery.h"
-#include "acctserver/registration.h"
 #include "acctserver/rmgzserver5.h"
 #include "platform/data/clientdataset.h"
-#include "platform/multitier/socketconnection.h"
-#include "platform/multitier/socketserver.h"
 #include "serverfixture.h"
 
 namespace acctserver::testing {
@@ -15,37 +12,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-class LoopbackTest : public ServerFixture {
-protected:
-    void SetUp() override {
-        ServerFixture::SetUp();
-        RegisterServerModules(registry_);
-        listener_ = std::make_unique<multitier::TSocketServer>(registry_);
-        listener_->OnLog = [this](const std::string& line) {
-            std::lock_guard lock(logLock_);
-            log_.push_back(line);
-        };
-        listener_->Open();
-    }
-    void TearDown() override {
-        listener_->Close();
-        ServerFixture::TearDown();
-    }
-
-    std::unique_ptr<multitier::TSocketConnection> Connect(const char* progId) {
-        auto connection = std::make_unique<multitier::TSocketConnection>();
-        connection->SetAddress("127.0.0.1");
-        connection->SetPort(listener_->Port());
-        connection->SetServerName(progId);
-        connection->Open();
-        return connection;
-    }
-
-    multitier::TRemoteDataModuleRegistry registry_;
-    std::unique_ptr<multitier::TSocketServer> listener_;
-    std::mutex logLock_;
-    std::vector<std::string> log_;
-};
+using LoopbackTest = LoopbackFixture;
 
 TEST_F(LoopbackTest, AClientDataSetLoadedFromASelectProviderIsEditedAndAppliedBack) {
     auto connection = Connect(FAQueryProgId);

@@ -1,6 +1,7 @@
 #include "serverfixture.h"
 
 #include "acctserver/operatorpassword.h"
+#include "acctserver/registration.h"
 #include "acctserver/sqltext.h"
 #include "platform/bde/session.h"
 #include "platform/bde/sqltext.h"
@@ -107,6 +108,31 @@ std::vector<std::string> ServerFixture::Rows(const std::string& database,
 std::string ServerFixture::EngineError(const std::string& database, const std::string& batch) {
     auto session = server_->Login("sa", SaPassword, database);
     return FirstError(session->Execute(batch));
+}
+
+void LoopbackFixture::SetUp() {
+    ServerFixture::SetUp();
+    RegisterServerModules(registry_);
+    listener_ = std::make_unique<multitier::TSocketServer>(registry_);
+    listener_->OnLog = [this](const std::string& line) {
+        std::lock_guard lock(logLock_);
+        log_.push_back(line);
+    };
+    listener_->Open();
+}
+
+void LoopbackFixture::TearDown() {
+    listener_->Close();
+    ServerFixture::TearDown();
+}
+
+std::unique_ptr<multitier::TSocketConnection> LoopbackFixture::Connect(const char* progId) {
+    auto connection = std::make_unique<multitier::TSocketConnection>();
+    connection->SetAddress("127.0.0.1");
+    connection->SetPort(listener_->Port());
+    connection->SetServerName(progId);
+    connection->Open();
+    return connection;
 }
 
 std::vector<std::string> PacketRows(const data::DataPacket& packet) {

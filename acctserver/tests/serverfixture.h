@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "acctserver/faquery.h"
 #include "acctserver/module.h"
 #include "acctserver/serversettings.h"
+#include "platform/multitier/remotedatamodule.h"
+#include "platform/multitier/socketconnection.h"
+#include "platform/multitier/socketserver.h"
 #include "platform/sqlserver/server.h"
 #include "testsupport/tempfolder.h"
 
@@ -53,6 +57,22 @@ protected:
     }
 
     std::unique_ptr<sqlserver::Server> server_;
+};
+
+// The fixture's server with the server's modules listening on a loopback port; the lines the
+// listener logs are kept.
+class LoopbackFixture : public ServerFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A connection to a module of the listener, opened.
+    std::unique_ptr<multitier::TSocketConnection> Connect(const char* progId);
+
+    multitier::TRemoteDataModuleRegistry registry_;
+    std::unique_ptr<multitier::TSocketServer> listener_;
+    std::mutex logLock_;
+    std::vector<std::string> log_;
 };
 
 // The rows of a packet, as Rows() gives them.
