@@ -514,7 +514,7 @@ void SessionImpl::ExecCreateTable(const CreateTableStmt& s) {
     }
     CreateTableObjects(cat, s.table.name, columns, constraints, seed);
     if (s.table.name.rfind("##", 0) == 0) globalTables_.push_back(s.table.name);
-    SchemaChanged(cat);
+    SchemaChanged(cat, s.table.name);
 }
 
 void SessionImpl::ExecSelectInto(const SelectStmt& s) {
@@ -565,7 +565,7 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
         rows = connection_.Changes();
     });
     if (select.into.name.rfind("##", 0) == 0) globalTables_.push_back(select.into.name);
-    SchemaChanged(cat);
+    SchemaChanged(cat, select.into.name);
     AddRowCount(rows);
 }
 
@@ -730,7 +730,7 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
                 for (const auto& k : s.constraints) {
                     AddConstraint(cat, *table, k, "");
                     // The next constraint sees this one.
-                    Reload(cat);
+                    cat.ReloadObject(connection_, table->name);
                     table = ResolveTable(s.table);
                 }
             });
@@ -846,7 +846,7 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
             break;
         }
     }
-    SchemaChanged(cat);
+    SchemaChanged(cat, table->name);
 }
 
 void SessionImpl::ExecDrop(const DropStmt& s) {
@@ -884,7 +884,7 @@ void SessionImpl::ExecDrop(const DropStmt& s) {
                 connection_.Exec("DROP VIEW " + QuoteName(cat.Schema()) + "." + QuoteName(o->name));
             DeleteObjectRows(connection_, cat.Schema(), id);
         });
-        SchemaChanged(cat);
+        SchemaChanged(cat, n.name);
     }
 }
 
@@ -929,7 +929,7 @@ void SessionImpl::ExecCreateIndex(const CreateIndexStmt& s) {
         }
         InsertIndex(connection_, cat.Schema(), table->id, ix, *table);
     });
-    SchemaChanged(cat);
+    SchemaChanged(cat, table->name);
 }
 
 void SessionImpl::ExecDropIndex(const DropIndexStmt& s) {
@@ -951,7 +951,7 @@ void SessionImpl::ExecDropIndex(const DropIndexStmt& s) {
             connection_.Exec("DROP INDEX " + table->IndexSqlName(ix->name));
             DeleteIndexRows(connection_, cat.Schema(), table->id, ix->indid);
         });
-        SchemaChanged(cat);
+        SchemaChanged(cat, table->name);
     }
 }
 
@@ -993,7 +993,7 @@ void SessionImpl::ExecCreateView(const CreateViewStmt& s) {
         InsertColumns(connection_, cat.Schema(), id, columns);
         InsertComment(connection_, cat.Schema(), id, s.text);
     });
-    SchemaChanged(cat);
+    SchemaChanged(cat, s.view.name);
 }
 
 void SessionImpl::ExecCreateDefault(const CreateDefaultStmt& s) {
@@ -1005,7 +1005,7 @@ void SessionImpl::ExecCreateDefault(const CreateDefaultStmt& s) {
                      s.rule ? 7 : 6);
         InsertComment(connection_, cat.Schema(), id, s.text);
     });
-    SchemaChanged(cat);
+    SchemaChanged(cat, s.name.name);
 }
 
 void SessionImpl::ExecTruncate(const TruncateStmt& s) {

@@ -252,6 +252,13 @@ void SessionImpl::RefreshCatalogs() {
             Reload(*cat);
 }
 
+void SessionImpl::SchemaChanged(DatabaseCatalog& catalog, const std::string& object) {
+    catalog.ReloadObject(connection_, object);
+    catalog.SetLoadedVersion(connection_.SchemaVersion(catalog.Schema()));
+    ++epoch_;
+    if (catalog.Schema() != "temp") ++server_->schemaChanges;
+}
+
 void SessionImpl::SchemaChanged(DatabaseCatalog& catalog) {
     Reload(catalog);
     if (catalog.Schema() != "temp") ++server_->schemaChanges;
@@ -887,7 +894,8 @@ void SessionImpl::ExecInsert(const InsertStmt& s) {
     ResetOnExit reset{st};
     StepWrite(st, p.table.get(), "INSERT");
     std::int64_t n = connection_.Changes();
-    if (p.table->HasIdentity() && n > 0) lastIdentity_ = connection_.LastInsertRowid();
+    // @@IDENTITY follows the last insert: NULL when its table numbers no rows.
+    if (n > 0) lastIdentity_ = p.table->HasIdentity() ? Value{connection_.LastInsertRowid()} : Value{};
     AddRowCount(n);
 }
 

@@ -200,6 +200,7 @@ private:
     // Runs a multi-step change as one: all of it or nothing.
     void Atomically(const std::function<void()>& change);
     void SchemaChanged(DatabaseCatalog& catalog);
+    void SchemaChanged(DatabaseCatalog& catalog, const std::string& object);
     DatabaseCatalog& CatalogFor(const sqlserver::ObjectName& name);
     struct PendingConstraint {
         const ConstraintDef* def;

@@ -869,6 +869,12 @@ void AssignFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void LastFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_value(ctx, argv[argc - 1]);
 }
+void SubqueryRows(sqlite3_context*, int, sqlite3_value**) {
+    throw SqlException(512, 16,
+                       "Subquery returned more than 1 value. This is not permitted when the "
+                       "subquery follows =, !=, "
+                       "<, <= , >, >= or when the subquery is used as an expression.");
+}
 void AppNameFn(sqlite3_context* ctx, int, sqlite3_value**) {
     ResultText(ctx, "");
 }
@@ -1004,6 +1010,7 @@ void RegisterBuiltins(Connection& connection, FunctionHost* host) {
         {"ss_var", 1, Guarded<VariableFn>, false},
         {"ss_assign", 2, Guarded<AssignFn>, false},
         {"ss_last", -1, Guarded<LastFn>, false},
+        {"ss_subquery_rows", 0, Guarded<SubqueryRows>, false},
     };
     for (const Def& d : defs) {
         int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);

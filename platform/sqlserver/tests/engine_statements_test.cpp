@@ -58,6 +58,21 @@ TEST_F(EngineStatements, SelectForms) {
     for (const auto& c : cases) EXPECT_EQ(Run(c.query), c.text) << c.query;
 }
 
+TEST_F(EngineStatements, ASubqueryValueComesFromOneRow) {
+    EXPECT_EQ(Run("select mc from FA_KP where lb = (select lb from FA_KP where gddm = '0102001')"),
+              "mc\n丙\n(1 rows affected)\n");
+    EXPECT_EQ(Run("select gddm, (select count(*) from FA_KP b where b.lb = a.lb) n from FA_KP a "
+                  "where a.lb = 1"),
+              "gddm\tn\n0101001   \t2\n0101002   \t2\n(2 rows affected)\n");
+    EXPECT_EQ(Scalar("select (select top 3 gddm from FA_KP where lb = 2 order by gddm)"),
+              "0102001   ");
+    EXPECT_EQ(Run("select mc from FA_KP where lb = (select lb from FA_KP where lb = 1)"),
+              "Msg 512, Level 16, State 1, Line 1\nSubquery returned more than 1 value. This is "
+              "not permitted when "
+              "the subquery follows =, !=, <, <= , >, >= or when the subquery is used as an "
+              "expression.\n");
+}
+
 TEST_F(EngineStatements, LongUnionOrderedByItsAlias) {
     std::string query = "select 1 x";
     for (int i = 2; i <= 2000; ++i) query += " union select " + std::to_string(i);
@@ -244,6 +259,7 @@ TEST_F(EngineStatements, ViewsDefaultsAndIdentity) {
               "(1 rows affected)\n(1 rows affected)\n\n11\n(1 rows affected)\n");
     EXPECT_EQ(Run("select * from t"),
               "id\tname\td\n10\ta\t19000101\n11\tb\t19000101\n(2 rows affected)\n");
+    EXPECT_EQ(Scalar("insert FA_KP (gddm) values ('x') select @@identity"), "NULL");
     EXPECT_EQ(Run("insert t (id, name) values (5, 'x')"),
               "Msg 544, Level 16, State 1, Line 1\nCannot insert explicit value for identity "
               "column in table 't' when "
@@ -308,6 +324,11 @@ TEST_F(EngineStatements, ForeignKeysKeepReferencesWhole) {
         "Msg 547, Level 16, State 1, Line 1\nALTER TABLE statement conflicted with COLUMN FOREIGN "
         "KEY constraint "
         "'FK_kp_lb'. The conflict occurred in database 'master', table 'lb', column 'lbdm'.\n");
+    // Once the referencing table is gone, the referenced one may go too.
+    Ok("delete kp where lbdm is not null alter table kp add constraint FK_kp_lb foreign key (lbdm) "
+       "references lb");
+    EXPECT_TRUE(session_->Execute("drop table lb").Failed());
+    Ok("drop table kp drop table lb");
 }
 
 TEST_F(EngineStatements, NamedDefaultsAndRulesAreKept) {

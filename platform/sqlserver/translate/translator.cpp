@@ -468,8 +468,21 @@ ExprSql Translator::Expression(const Expr& e, const Scope& scope) {
                                    "the subquery is not "
                                    "introduced with EXISTS.",
                                    ErrorScope::Batch);
-            r.sql = "(" + q.sql + ")";
             r.type = q.columns[0].type;
+            // A value from a subquery must come from one row at most: an aggregate without
+            // GROUP BY and TOP 1 give one; anything else is counted.
+            const Select& sub = *e.select;
+            bool oneRow = sub.unions.empty() && sub.groupBy.empty() && !sub.items.empty();
+            for (const auto& item : sub.items)
+                oneRow = oneRow && item.expr->kind == ExprKind::Function &&
+                         IsAggregateName(item.expr->op);
+            bool top1 = sub.top && sub.top->text == "1" && !sub.topPercent;
+            if (oneRow || top1)
+                r.sql = "(" + q.sql + ")";
+            else
+                r.sql = "(SELECT CASE WHEN count(*) > 1 THEN ss_subquery_rows() ELSE max(\"_s\"." +
+                        QuoteName(q.columns[0].sqlName) + ") END FROM (SELECT * FROM (" + q.sql +
+                        ") LIMIT 2) AS \"_s\")";
             return r;
         }
         case ExprKind::QuantifiedCompare: {
