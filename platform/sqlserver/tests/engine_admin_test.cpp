@@ -13,38 +13,49 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Ok("create database zw0001");
-        Ok("use zw0001 create table card (k int primary key, v varchar(10)) insert card values (1, 'one') "
+        Ok("use zw0001 create table card (k int primary key, v varchar(10)) insert card values (1, "
+           "'one') "
            "insert card values (2, 'two') use master");
     }
     std::string Bak(const char* name = "zw.bak") const { return (folder_ / name).string(); }
-    std::string Count(const char* db = "zw0001") { return Scalar(std::string("select count(*) from ") + db + "..card"); }
+    std::string Count(const char* db = "zw0001") {
+        return Scalar(std::string("select count(*) from ") + db + "..card");
+    }
     // The messages of a batch that are errors, as isql shows them.
     std::string Errors(std::string_view batch) {
         BatchResult r = session_->Execute(batch);
         BatchResult errors;
         for (const auto& item : r.items)
-            if (item.kind == ResultItem::Kind::Message && item.message.IsError()) errors.items.push_back(item);
+            if (item.kind == ResultItem::Kind::Message && item.message.IsError())
+                errors.items.push_back(item);
         return IsqlText(errors);
     }
 };
 
 TEST_F(EngineAdmin, BackupAndRestoreBringTheRowsBack) {
-    std::string out = Ok("backup database zw0001 to disk = '" + Bak() + "' with init, name = 'full'");
+    std::string out =
+        Ok("backup database zw0001 to disk = '" + Bak() + "' with init, name = 'full'");
     EXPECT_NE(out.find("Processed "), std::string::npos) << out;
     EXPECT_NE(out.find("BACKUP DATABASE successfully processed "), std::string::npos) << out;
     Ok("delete zw0001..card where k = 1 insert zw0001..card values (3, 'three')");
     // Another session that reads the database from master keeps it open over the restore.
     auto observer = server_->Login("sa", "secret");
-    EXPECT_EQ(IsqlText(observer->Execute("select count(*) n from zw0001..card where k = 3")), "n\n1\n(1 rows affected)\n");
+    EXPECT_EQ(IsqlText(observer->Execute("select count(*) n from zw0001..card where k = 3")),
+              "n\n1\n(1 rows affected)\n");
     out = Ok("restore database zw0001 from disk = '" + Bak() + "' with replace");
-    EXPECT_EQ(IsqlText(observer->Execute("select k from zw0001..card order by k")), "k\n1\n2\n(2 rows affected)\n");
+    EXPECT_EQ(IsqlText(observer->Execute("select k from zw0001..card order by k")),
+              "k\n1\n2\n(2 rows affected)\n");
     EXPECT_NE(out.find("RESTORE DATABASE successfully processed "), std::string::npos) << out;
-    EXPECT_EQ(Run("select k, v from zw0001..card order by k"), "k\tv\n1\tone\n2\ttwo\n(2 rows affected)\n");
+    EXPECT_EQ(Run("select k, v from zw0001..card order by k"),
+              "k\tv\n1\tone\n2\ttwo\n(2 rows affected)\n");
     // The restored database is a sound one.
     out = Ok("dbcc checkdb (zw0001)");
-    EXPECT_NE(out.find("CHECKDB found 0 allocation errors and 0 consistency errors in database 'zw0001'.\n"
-                       "DBCC execution completed. If DBCC printed error messages, contact your system administrator.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            "CHECKDB found 0 allocation errors and 0 consistency errors in database 'zw0001'.\n"
+            "DBCC execution completed. If DBCC printed error messages, contact your system "
+            "administrator.\n"),
+        std::string::npos)
         << out;
 }
 
@@ -55,7 +66,8 @@ TEST_F(EngineAdmin, ARestoreMakesADatabaseThatIsGone) {
     Ok("restore database zw0001 from disk = '" + Bak() + "'");
     EXPECT_EQ(Count(), "2");
     auto other = server_->Login("sa", "secret", "zw0001");
-    EXPECT_EQ(IsqlText(other->Execute("select v from card where k = 2")), "v\ntwo\n(1 rows affected)\n");
+    EXPECT_EQ(IsqlText(other->Execute("select v from card where k = 2")),
+              "v\ntwo\n(1 rows affected)\n");
 }
 
 TEST_F(EngineAdmin, BackupWhileAnotherSessionWritesHoldsACommittedState) {
@@ -65,7 +77,8 @@ TEST_F(EngineAdmin, BackupWhileAnotherSessionWritesHoldsACommittedState) {
     std::thread t([&] {
         for (int i = 100; !stop && i < 100000; i += 10) {
             std::string batch = "begin tran";
-            for (int k = i; k < i + 10; ++k) batch += " insert card values (" + std::to_string(k) + ", 'w')";
+            for (int k = i; k < i + 10; ++k)
+                batch += " insert card values (" + std::to_string(k) + ", 'w')";
             writer->Execute(batch + " commit tran");
         }
     });
@@ -77,8 +90,10 @@ TEST_F(EngineAdmin, BackupWhileAnotherSessionWritesHoldsACommittedState) {
     t.join();
     Ok("create database copy1");
     for (int n = 1; n <= 5; ++n) {
-        Ok("restore database copy1 from disk = '" + Bak() + "' with replace, file = " + std::to_string(n));
-        EXPECT_EQ(Scalar("select count(*) % 10 from copy1..card where v = 'w'"), "0") << "set " << n;
+        Ok("restore database copy1 from disk = '" + Bak() +
+           "' with replace, file = " + std::to_string(n));
+        EXPECT_EQ(Scalar("select count(*) % 10 from copy1..card where v = 'w'"), "0")
+            << "set " << n;
         EXPECT_EQ(Scalar("select count(*) from copy1..card where v <> 'w'"), "2");
     }
 }
@@ -97,7 +112,8 @@ TEST_F(EngineAdmin, ARestoreFromADamagedFileLeavesTheDatabaseAlone) {
         {"truncated in the image", whole.substr(0, size / 2)},
         {"truncated in the digest", whole.substr(0, size - 5)},
         {"truncated in the header", whole.substr(0, 30)},
-        {"one byte of the image changed", [&] {
+        {"one byte of the image changed",
+         [&] {
              std::string b = whole;
              b[size / 2] = static_cast<char>(b[size / 2] ^ 0x40);
              return b;
@@ -106,18 +122,22 @@ TEST_F(EngineAdmin, ARestoreFromADamagedFileLeavesTheDatabaseAlone) {
     };
     for (const auto& c : cases) {
         std::ofstream(Bak("bad.bak"), std::ios::binary | std::ios::trunc) << c.bytes;
-        EXPECT_EQ(Errors("restore database zw0001 from disk = '" + Bak("bad.bak") + "' with replace"),
-                  "Msg 3241, Level 16, State 1, Line 1\nThe media family on device '" + Bak("bad.bak") +
-                      "' is incorrectly formed. SQL Server cannot process this media family.\n"
-                      "Msg 3013, Level 16, State 1, Line 1\nRESTORE DATABASE is terminating abnormally.\n")
+        EXPECT_EQ(
+            Errors("restore database zw0001 from disk = '" + Bak("bad.bak") + "' with replace"),
+            "Msg 3241, Level 16, State 1, Line 1\nThe media family on device '" + Bak("bad.bak") +
+                "' is incorrectly formed. SQL Server cannot process this media family.\n"
+                "Msg 3013, Level 16, State 1, Line 1\nRESTORE DATABASE is terminating "
+                "abnormally.\n")
             << c.what;
         EXPECT_EQ(Count(), "3") << c.what;
     }
-    EXPECT_EQ(Errors("restore headeronly from disk = '" + Bak("bad.bak") + "'").substr(0, 9), "Msg 3241,");
-    EXPECT_EQ(Errors("restore database zw0001 from disk = '" + Bak("none.bak") + "'"),
-              "Msg 3201, Level 16, State 1, Line 1\nCannot open backup device '" + Bak("none.bak") +
-                  "'. Device error or device off line. See the SQL Server error log for more details.\n"
-                  "Msg 3013, Level 16, State 1, Line 1\nRESTORE DATABASE is terminating abnormally.\n");
+    EXPECT_EQ(Errors("restore headeronly from disk = '" + Bak("bad.bak") + "'").substr(0, 9),
+              "Msg 3241,");
+    EXPECT_EQ(
+        Errors("restore database zw0001 from disk = '" + Bak("none.bak") + "'"),
+        "Msg 3201, Level 16, State 1, Line 1\nCannot open backup device '" + Bak("none.bak") +
+            "'. Device error or device off line. See the SQL Server error log for more details.\n"
+            "Msg 3013, Level 16, State 1, Line 1\nRESTORE DATABASE is terminating abnormally.\n");
     EXPECT_EQ(Count(), "3");
 }
 
@@ -126,28 +146,35 @@ TEST_F(EngineAdmin, RestoreRefusesADatabaseInUseOrOfAnotherName) {
     {
         auto user = server_->Login("sa", "secret", "zw0001");
         EXPECT_EQ(Errors("restore database zw0001 from disk = '" + Bak() + "' with replace"),
-                  "Msg 3101, Level 16, State 1, Line 1\nExclusive access could not be obtained because the database is "
-                  "in use.\nMsg 3013, Level 16, State 1, Line 1\nRESTORE DATABASE is terminating abnormally.\n");
+                  "Msg 3101, Level 16, State 1, Line 1\nExclusive access could not be obtained "
+                  "because the database is "
+                  "in use.\nMsg 3013, Level 16, State 1, Line 1\nRESTORE DATABASE is terminating "
+                  "abnormally.\n");
         EXPECT_EQ(Errors("drop database zw0001"),
-                  "Msg 3702, Level 16, State 1, Line 1\nCannot drop the database 'zw0001' because it is currently in use.\n");
+                  "Msg 3702, Level 16, State 1, Line 1\nCannot drop the database 'zw0001' because "
+                  "it is currently in use.\n");
     }
     // Once the other session has gone, the restore goes ahead.
     Ok("restore database zw0001 from disk = '" + Bak() + "' with replace");
     Ok("create database zw0002");
     EXPECT_EQ(Errors("restore database zw0002 from disk = '" + Bak() + "'"),
-              "Msg 3154, Level 16, State 1, Line 1\nThe backup set holds a backup of a database other than the existing "
-              "'zw0002' database.\nMsg 3013, Level 16, State 1, Line 1\nRESTORE DATABASE is terminating abnormally.\n");
+              "Msg 3154, Level 16, State 1, Line 1\nThe backup set holds a backup of a database "
+              "other than the existing "
+              "'zw0002' database.\nMsg 3013, Level 16, State 1, Line 1\nRESTORE DATABASE is "
+              "terminating abnormally.\n");
     EXPECT_EQ(Scalar("select count(*) from zw0002..sysobjects where name = 'card'"), "0");
     Ok("restore database zw0002 from disk = '" + Bak() + "' with replace");
     EXPECT_EQ(Count("zw0002"), "2");
 }
 
 TEST_F(EngineAdmin, MediaHoldSeveralSetsAndTellAboutThem) {
-    Ok("backup database zw0001 to disk = '" + Bak() + "' with init, name = 'first', description = 'before'");
+    Ok("backup database zw0001 to disk = '" + Bak() +
+       "' with init, name = 'first', description = 'before'");
     Ok("insert zw0001..card values (3, 'three')");
     Ok("backup database zw0001 to disk = '" + Bak() + "' with noinit, name = 'second'");
     std::string headers = Run("restore headeronly from disk = '" + Bak() + "'");
-    EXPECT_EQ(headers.substr(0, 74), "BackupName\tBackupDescription\tBackupType\tExpirationDate\tCompressed\tPosition");
+    EXPECT_EQ(headers.substr(0, 74),
+              "BackupName\tBackupDescription\tBackupType\tExpirationDate\tCompressed\tPosition");
     BatchResult r = session_->Execute("restore headeronly from disk = '" + Bak() + "'");
     ASSERT_EQ(r.items.size(), 1u);
     const ResultSet& sets = r.items[0].resultSet;
@@ -170,7 +197,8 @@ TEST_F(EngineAdmin, MediaHoldSeveralSetsAndTellAboutThem) {
     EXPECT_EQ(Count(), "3");
     EXPECT_EQ(Errors("restore database zw0001 from disk = '" + Bak() + "' with file = 3, replace"),
               "Msg 4038, Level 16, State 1, Line 1\nCannot find file ID 3 on device '" + Bak() +
-                  "'.\nMsg 3013, Level 16, State 1, Line 1\nRESTORE DATABASE is terminating abnormally.\n");
+                  "'.\nMsg 3013, Level 16, State 1, Line 1\nRESTORE DATABASE is terminating "
+                  "abnormally.\n");
     // INIT starts the media again.
     Ok("backup database zw0001 to disk = '" + Bak() + "' with init");
     r = session_->Execute("restore headeronly from disk = '" + Bak() + "'");
@@ -178,26 +206,37 @@ TEST_F(EngineAdmin, MediaHoldSeveralSetsAndTellAboutThem) {
 }
 
 TEST_F(EngineAdmin, DatabaseFilesAreRecordedAndMoved) {
-    Ok("create database TavoSys on (name = TavoSys_dat, filename = 'C:\\MSSQL7\\DATA\\TavoSys.mdf', size = 5, "
-       "maxsize = 30, filegrowth = 5) log on (name = TavoSys_log, filename = 'C:\\MSSQL7\\DATA\\TavoSys.ldf', size = 5, "
+    Ok("create database TavoSys on (name = TavoSys_dat, filename = "
+       "'C:\\MSSQL7\\DATA\\TavoSys.mdf', size = 5, "
+       "maxsize = 30, filegrowth = 5) log on (name = TavoSys_log, filename = "
+       "'C:\\MSSQL7\\DATA\\TavoSys.ldf', size = 5, "
        "maxsize = 30, filegrowth = 5)");
-    EXPECT_EQ(Scalar("select filename from master..sysdatabases where name = 'TavoSys'"), "C:\\MSSQL7\\DATA\\TavoSys.mdf");
+    EXPECT_EQ(Scalar("select filename from master..sysdatabases where name = 'TavoSys'"),
+              "C:\\MSSQL7\\DATA\\TavoSys.mdf");
     Ok("backup database TavoSys to disk = '" + Bak() + "' with init");
     EXPECT_EQ(Run("restore filelistonly from disk = '" + Bak() + "'"),
               "LogicalName\tPhysicalName\tType\tFileGroupName\tSize\tMaxSize\n"
               "TavoSys_dat\tC:\\MSSQL7\\DATA\\TavoSys.mdf\tD\tPRIMARY\t5242880\t31457280\n"
-              "TavoSys_log\tC:\\MSSQL7\\DATA\\TavoSys.ldf\tL\tNULL\t5242880\t31457280\n(2 rows affected)\n");
+              "TavoSys_log\tC:\\MSSQL7\\DATA\\TavoSys.ldf\tL\tNULL\t5242880\t31457280\n(2 rows "
+              "affected)\n");
     Ok("drop database TavoSys");
-    EXPECT_EQ(Errors("restore database TavoSys from disk = '" + Bak() + "' with move 'nosuch' to 'x.mdf'"),
-              "Msg 3234, Level 16, State 1, Line 1\nLogical file 'nosuch' is not part of database 'TavoSys'. Use "
+    EXPECT_EQ(Errors("restore database TavoSys from disk = '" + Bak() +
+                     "' with move 'nosuch' to 'x.mdf'"),
+              "Msg 3234, Level 16, State 1, Line 1\nLogical file 'nosuch' is not part of database "
+              "'TavoSys'. Use "
               "RESTORE FILELISTONLY to list the logical file names.\n"
               "Msg 3013, Level 16, State 1, Line 1\nRESTORE DATABASE is terminating abnormally.\n");
-    Ok("restore database TavoSys from disk = '" + Bak() + "' with move 'TavoSys_dat' to 'D:\\data\\t.mdf'");
-    EXPECT_EQ(Run("select name, filename from master..sysaltfiles where dbid = db_id('TavoSys') order by fileid"),
-              "name\tfilename\nTavoSys_dat\tD:\\data\\t.mdf\nTavoSys_log\tC:\\MSSQL7\\DATA\\TavoSys.ldf\n(2 rows affected)\n");
+    Ok("restore database TavoSys from disk = '" + Bak() +
+       "' with move 'TavoSys_dat' to 'D:\\data\\t.mdf'");
+    EXPECT_EQ(Run("select name, filename from master..sysaltfiles where dbid = db_id('TavoSys') "
+                  "order by fileid"),
+              "name\tfilename\nTavoSys_dat\tD:\\data\\t.mdf\nTavoSys_log\tC:"
+              "\\MSSQL7\\DATA\\TavoSys.ldf\n(2 rows affected)\n");
     // A database is a file of the data folder: a restore cannot make one outside it.
     for (const char* name : {"[../outside]", "[a/b]", "[..]", "[c:\\x]"}) {
-        EXPECT_EQ(Errors(std::string("restore database ") + name + " from disk = '" + Bak() + "'").substr(0, 8), "Msg 102,")
+        EXPECT_EQ(Errors(std::string("restore database ") + name + " from disk = '" + Bak() + "'")
+                      .substr(0, 8),
+                  "Msg 102,")
             << name;
     }
     EXPECT_FALSE(std::filesystem::exists(folder_.parent_path() / "outside.db"));
@@ -207,15 +246,19 @@ TEST_F(EngineAdmin, DatabaseFilesAreRecordedAndMoved) {
 }
 
 TEST_F(EngineAdmin, DevicesHoldDatabasesAndBackups) {
-    Ok("disk init name = 'ZWDATA', physname = '" + (folder_ / "ZWDATA.DAT").string() + "', vdevno = 100, size = 10240");
+    Ok("disk init name = 'ZWDATA', physname = '" + (folder_ / "ZWDATA.DAT").string() +
+       "', vdevno = 100, size = 10240");
     EXPECT_EQ(Run("select name, status, cntrltype from master..sysdevices where name = 'ZWDATA'"),
               "name\tstatus\tcntrltype\nZWDATA\t2\t0\n(1 rows affected)\n");
-    EXPECT_EQ(Errors("disk init name = 'ZWDATA2', physname = '" + (folder_ / "ZWDATA.DAT").string() + "', vdevno = 101, size = 512")
+    EXPECT_EQ(Errors("disk init name = 'ZWDATA2', physname = '" +
+                     (folder_ / "ZWDATA.DAT").string() + "', vdevno = 101, size = 512")
                   .substr(0, 9),
               "Msg 5123,");
     Ok("create database TavoSys on ZWDATA = 11");
-    EXPECT_EQ(Scalar("select filename from master..sysdatabases where name = 'TavoSys'"), (folder_ / "ZWDATA.DAT").string());
-    EXPECT_EQ(Run("exec sp_addumpdevice 'disk', 'zwbak', '" + Bak("dev.bak") + "'"), "'Disk' device added.\n");
+    EXPECT_EQ(Scalar("select filename from master..sysdatabases where name = 'TavoSys'"),
+              (folder_ / "ZWDATA.DAT").string());
+    EXPECT_EQ(Run("exec sp_addumpdevice 'disk', 'zwbak', '" + Bak("dev.bak") + "'"),
+              "'Disk' device added.\n");
     EXPECT_EQ(Run("select phyname, cntrltype from master..sysdevices where name = 'zwbak'"),
               "phyname\tcntrltype\n" + Bak("dev.bak") + "\t2\n(1 rows affected)\n");
     Ok("dump database zw0001 to zwbak with init");
@@ -225,12 +268,15 @@ TEST_F(EngineAdmin, DevicesHoldDatabasesAndBackups) {
     Ok("backup database zw0001 to zwbak with init");
     Ok("restore database zw0001 from zwbak with replace");
     EXPECT_EQ(Errors("backup database zw0001 to nodevice"),
-              "Msg 3206, Level 16, State 1, Line 1\nNo entry in sysdevices for backup device 'nodevice'. Update "
-              "sysdevices and rerun statement.\nMsg 3013, Level 16, State 1, Line 1\nBACKUP DATABASE is terminating "
+              "Msg 3206, Level 16, State 1, Line 1\nNo entry in sysdevices for backup device "
+              "'nodevice'. Update "
+              "sysdevices and rerun statement.\nMsg 3013, Level 16, State 1, Line 1\nBACKUP "
+              "DATABASE is terminating "
               "abnormally.\n");
     EXPECT_EQ(Run("exec sp_dropdevice 'zwbak'"), "Device dropped.\n");
     EXPECT_EQ(Run("exec sp_dropdevice 'zwbak'"),
-              "Msg 15012, Level 16, State 1, Line 1\nThe device 'zwbak' does not exist. Use sp_helpdevice to show "
+              "Msg 15012, Level 16, State 1, Line 1\nThe device 'zwbak' does not exist. Use "
+              "sp_helpdevice to show "
               "available devices.\n");
     // The model log device tells where the server keeps its files.
     EXPECT_EQ(Scalar("select count(*) from master..sysdevices where name = 'modellog'"), "1");
@@ -250,25 +296,33 @@ TEST_F(EngineAdmin, WindowsDrivePathsLieInTheDrivesFolder) {
 TEST_F(EngineAdmin, LogStatementsAndDbcc) {
     EXPECT_EQ(Run("dump transaction zw0001 with no_log"), "");
     EXPECT_EQ(Run("backup log zw0001 with truncate_only"), "");
-    EXPECT_EQ(Errors("dump transaction zw0001 to disk = '" + Bak() + "'").substr(0, 9), "Msg 4208,");
+    EXPECT_EQ(Errors("dump transaction zw0001 to disk = '" + Bak() + "'").substr(0, 9),
+              "Msg 4208,");
     std::string perf = Run("dbcc sqlperf(logspace)");
-    EXPECT_EQ(perf.substr(0, perf.find('\n')), "Database Name\tLog Size (MB)\tLog Space Used (%)\tStatus");
+    EXPECT_EQ(perf.substr(0, perf.find('\n')),
+              "Database Name\tLog Size (MB)\tLog Space Used (%)\tStatus");
     EXPECT_NE(perf.find("\nzw0001\t"), std::string::npos) << perf;
     EXPECT_NE(perf.find("\nmaster\t"), std::string::npos) << perf;
     BatchResult r = session_->Execute("dbcc sqlperf(logspace)");
     for (const auto& row : r.items[0].resultSet.rows) EXPECT_LT(std::get<double>(row[2]), 65.0);
     EXPECT_EQ(Run("use zw0001 dbcc checkdb"),
-              "DBCC results for 'zw0001'.\nCHECKDB found 0 allocation errors and 0 consistency errors in database "
-              "'zw0001'.\nDBCC execution completed. If DBCC printed error messages, contact your system administrator.\n");
-    EXPECT_EQ(Run("dbcc checkdb ('nodb')"), "Msg 2520, Level 16, State 1, Line 1\nCould not find database 'nodb'. Check sysdatabases.\n");
+              "DBCC results for 'zw0001'.\nCHECKDB found 0 allocation errors and 0 consistency "
+              "errors in database "
+              "'zw0001'.\nDBCC execution completed. If DBCC printed error messages, contact your "
+              "system administrator.\n");
+    EXPECT_EQ(Run("dbcc checkdb ('nodb')"),
+              "Msg 2520, Level 16, State 1, Line 1\nCould not find database 'nodb'. Check "
+              "sysdatabases.\n");
 }
 
 TEST_F(EngineAdmin, DatabaseOptionsAreKeptInMaster) {
-    EXPECT_EQ(Run("exec sp_dboption 'zw0001', 'select into', 'true'"), "CHECKPOINTing database that was changed.\n");
+    EXPECT_EQ(Run("exec sp_dboption 'zw0001', 'select into', 'true'"),
+              "CHECKPOINTing database that was changed.\n");
     Ok("exec sp_dboption zw0001, 'trunc. log on chkpt.', true");
     EXPECT_EQ(Scalar("select status & 12 from master..sysdatabases where name = 'zw0001'"), "12");
     EXPECT_EQ(Run("exec sp_dboption 'zw0001'"),
-              "The following options are set:\n\nselect into/bulkcopy\ntorn page detection\ntrunc. log on chkpt.\n"
+              "The following options are set:\n\nselect into/bulkcopy\ntorn page detection\ntrunc. "
+              "log on chkpt.\n"
               "(3 rows affected)\n");
     Ok("exec sp_dboption 'zw0001', 'select into/bulkcopy', 'false'");
     EXPECT_EQ(Scalar("select status & 12 from master..sysdatabases where name = 'zw0001'"), "8");
@@ -287,16 +341,23 @@ TEST_F(EngineAdmin, DatabaseOptionsAreKeptInMaster) {
 TEST_F(EngineAdmin, LoginsUsersAndPasswords) {
     EXPECT_EQ(Run("exec sp_addlogin 'zw', 'first', 'zw0001'"), "New login created.\n");
     EXPECT_EQ(Errors("exec sp_addlogin 'zw', 'again'").substr(0, 10), "Msg 15025,");
-    EXPECT_EQ(Scalar("select count(*) from master..syslogins where name = 'zw' and password like '%first%'"), "0");
+    EXPECT_EQ(
+        Scalar(
+            "select count(*) from master..syslogins where name = 'zw' and password like '%first%'"),
+        "0");
     auto zw = server_->Login("zw", "first");
     EXPECT_EQ(zw->CurrentDatabase(), "zw0001");
     // A login that is no administrator changes only its own password, and needs the old one.
     EXPECT_EQ(IsqlText(zw->Execute("exec sp_password 'wrong', 'second'")),
-              "Msg 15211, Level 16, State 1, Line 1\nOld (current) password incorrect for user. The password was not "
+              "Msg 15211, Level 16, State 1, Line 1\nOld (current) password incorrect for user. "
+              "The password was not "
               "changed.\n");
     EXPECT_EQ(IsqlText(zw->Execute("exec sp_password 'x', 'y', 'sa'")),
-              "Msg 15247, Level 16, State 1, Line 1\nUser does not have permission to perform this action.\n");
-    EXPECT_EQ(IsqlText(zw->Execute("backup database zw0001 to disk = '" + Bak() + "'")).substr(0, 10), "Msg 15247,");
+              "Msg 15247, Level 16, State 1, Line 1\nUser does not have permission to perform this "
+              "action.\n");
+    EXPECT_EQ(
+        IsqlText(zw->Execute("backup database zw0001 to disk = '" + Bak() + "'")).substr(0, 10),
+        "Msg 15247,");
     EXPECT_EQ(IsqlText(zw->Execute("exec sp_password 'first', 'second'")), "Password changed.\n");
     EXPECT_THROW(server_->Login("zw", "first"), SqlError);
     EXPECT_NO_THROW(server_->Login("zw", "second"));
@@ -312,34 +373,46 @@ TEST_F(EngineAdmin, LoginsUsersAndPasswords) {
 }
 
 TEST_F(EngineAdmin, HelpWhoAndTypes) {
-    EXPECT_EQ(Run("use zw0001 exec sp_help card").substr(0, 53), "Name\tOwner\tType\tCreated_datetime\ncard\tdbo\tuser table\t");
+    EXPECT_EQ(Run("use zw0001 exec sp_help card").substr(0, 53),
+              "Name\tOwner\tType\tCreated_datetime\ncard\tdbo\tuser table\t");
     EXPECT_EQ(Run("use zw0001 exec sp_help TG_PUBBMXX_FAKP"),
-              "Msg 15009, Level 16, State 1, Line 1\nThe object 'TG_PUBBMXX_FAKP' does not exist in database 'zw0001'.\n");
+              "Msg 15009, Level 16, State 1, Line 1\nThe object 'TG_PUBBMXX_FAKP' does not exist "
+              "in database 'zw0001'.\n");
     EXPECT_EQ(Run("use zw0001 exec sp_addtype zw_date, 'char(8)'"), "Type added.\n");
     EXPECT_EQ(Scalar("select length from zw0001..systypes where name = 'zw_date'"), "8");
     EXPECT_EQ(Errors("use zw0001 exec sp_addtype zw_date, 'char(8)'").substr(0, 10), "Msg 15029,");
     // Columns of the type take its base type and its number; the type cannot go while they use it.
-    Ok("use zw0001 exec sp_addtype zw_code, 'varchar(6)', 'null' create table coded (c zw_code, d zw_date)");
-    EXPECT_EQ(Run("select c.name, t.name, c.length, c.isnullable from zw0001..syscolumns c, zw0001..systypes t "
-                  "where c.id = object_id('zw0001..coded') and c.usertype = t.usertype order by c.colid"),
-              "name\tname\tlength\tisnullable\nc\tzw_code\t6\t1\nd\tzw_date\t8\t0\n(2 rows affected)\n");
+    Ok("use zw0001 exec sp_addtype zw_code, 'varchar(6)', 'null' create table coded (c zw_code, d "
+       "zw_date)");
+    EXPECT_EQ(
+        Run("select c.name, t.name, c.length, c.isnullable from zw0001..syscolumns c, "
+            "zw0001..systypes t "
+            "where c.id = object_id('zw0001..coded') and c.usertype = t.usertype order by c.colid"),
+        "name\tname\tlength\tisnullable\nc\tzw_code\t6\t1\nd\tzw_date\t8\t0\n(2 rows affected)\n");
     EXPECT_EQ(Errors("insert zw0001..coded values ('1234567', '1')").substr(0, 9), "Msg 8152,");
-    EXPECT_EQ(Run("use zw0001 declare @d zw_date select @d = '2001' select @d + '|' d"), "d\n2001    |\n(1 rows affected)\n");
+    EXPECT_EQ(Run("use zw0001 declare @d zw_date select @d = '2001' select @d + '|' d"),
+              "d\n2001    |\n(1 rows affected)\n");
     EXPECT_EQ(Errors("use zw0001 exec sp_droptype zw_date").substr(0, 10), "Msg 15180,");
     Ok("drop table zw0001..coded");
     EXPECT_EQ(Run("use zw0001 exec sp_droptype zw_date"), "Type has been dropped.\n");
     std::string helpdb = Run("exec sp_helpdb zw0001");
-    EXPECT_EQ(helpdb.substr(0, helpdb.find('\n')), "name\tdb_size\towner\tdbid\tcreated\tstatus\tcompatibility_level");
+    EXPECT_EQ(helpdb.substr(0, helpdb.find('\n')),
+              "name\tdb_size\towner\tdbid\tcreated\tstatus\tcompatibility_level");
     EXPECT_NE(helpdb.find("zw0001_log\t2\t"), std::string::npos) << helpdb;
     auto other = server_->Login("sa", "secret", "zw0001");
     EXPECT_EQ(Run("execute master..sp_who").substr(0, 10), "spid\tecid\t");
     EXPECT_EQ(Run("exec dbo.sp_helpdb").substr(0, 13), "name\tdb_size\t");
     std::string who = Run("exec sp_who");
-    EXPECT_EQ(who.substr(0, who.find('\n')), "spid\tecid\tstatus\tloginame\thostname\tblk\tdbname\tcmd");
-    EXPECT_NE(who.find("\tsleeping\tsa\t\t0\tzw0001\tAWAITING COMMAND\n"), std::string::npos) << who;
+    EXPECT_EQ(who.substr(0, who.find('\n')),
+              "spid\tecid\tstatus\tloginame\thostname\tblk\tdbname\tcmd");
+    EXPECT_NE(who.find("\tsleeping\tsa\t\t0\tzw0001\tAWAITING COMMAND\n"), std::string::npos)
+        << who;
     // A procedure of the database's own comes before the system one of the same name.
-    EXPECT_EQ(Run("exec sp_nosuch"), "Msg 2812, Level 16, State 1, Line 1\nCould not find stored procedure 'sp_nosuch'.\n");
-    EXPECT_EQ(Run("declare @rc int exec @rc = sp_droptype 'nothing' select @rc rc").substr(0, 10), "Msg 15040,");
+    EXPECT_EQ(
+        Run("exec sp_nosuch"),
+        "Msg 2812, Level 16, State 1, Line 1\nCould not find stored procedure 'sp_nosuch'.\n");
+    EXPECT_EQ(Run("declare @rc int exec @rc = sp_droptype 'nothing' select @rc rc").substr(0, 10),
+              "Msg 15040,");
 }
 
 TEST_F(EngineAdmin, BoundDefaultsFillOmittedColumns) {
@@ -349,7 +422,8 @@ TEST_F(EngineAdmin, BoundDefaultsFillOmittedColumns) {
     Ok("insert zw0001..t (k) values (1)");
     EXPECT_EQ(Run("use zw0001 exec sp_unbindefault 't.s'"), "Default unbound from table column.\n");
     Ok("insert zw0001..t (k) values (2)");
-    EXPECT_EQ(Run("select k, s from zw0001..t order by k"), "k\ts\n1\tnone\n2\tNULL\n(2 rows affected)\n");
+    EXPECT_EQ(Run("select k, s from zw0001..t order by k"),
+              "k\ts\n1\tnone\n2\tNULL\n(2 rows affected)\n");
     EXPECT_EQ(Errors("use zw0001 exec sp_bindefault nodefault, 't.s'").substr(0, 10), "Msg 15016,");
 }
 
@@ -377,11 +451,17 @@ TEST_F(EngineTest, AnAdministrationScriptRoundTripsADatabase) {
     EXPECT_EQ(outputs[7],
               "LogicalName\tPhysicalName\tType\tFileGroupName\tSize\tMaxSize\n"
               "ZWDATA\tC:\\backup\\ZWDATA.DAT\tD\tPRIMARY\t11534336\t35184372080640\n"
-              "zw0001_log\t" + (folder_ / "zw0001_log.ldf").string() + "\tL\tNULL\t1048576\t35184372080640\n"
-              "(2 rows affected)\n");
-    EXPECT_EQ(outputs[10], "kpbh\tmc\tyz\n00000001\t办公楼\t1200000.0000\n00000002\t汽车\t150000.5000\n(2 rows affected)\n");
-    EXPECT_EQ(outputs[13], "cards\n2\n(1 rows affected)\nDBCC execution completed. If DBCC printed error messages, contact "
-                           "your system administrator.\n");
+              "zw0001_log\t" +
+                  (folder_ / "zw0001_log.ldf").string() +
+                  "\tL\tNULL\t1048576\t35184372080640\n"
+                  "(2 rows affected)\n");
+    EXPECT_EQ(outputs[10],
+              "kpbh\tmc\tyz\n00000001\t办公楼\t1200000.0000\n00000002\t汽车\t150000.5000\n(2 rows "
+              "affected)\n");
+    EXPECT_EQ(outputs[13],
+              "cards\n2\n(1 rows affected)\nDBCC execution completed. If DBCC printed error "
+              "messages, contact "
+              "your system administrator.\n");
     EXPECT_TRUE(std::filesystem::exists(drives / "c" / "backup" / "ZWDATA.DAT"));
 }
 
