@@ -8,7 +8,7 @@ namespace sqlserver {
 
 void ProcessTable::Add(int spid, const std::string& login, const std::string& database) {
     std::lock_guard lock(mutex_);
-    processes_.push_back(Process{spid, login, database, CurrentDateTimeText()});
+    processes_.push_back(Process{spid, login, database});
 }
 
 void ProcessTable::Remove(int spid) {

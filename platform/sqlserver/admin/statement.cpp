@@ -48,10 +48,8 @@ public:
                 ExpectWord("on");
                 ParseFileList(*s, true);
             }
-            if (AcceptWord("for")) {
-                if (!AcceptWord("load")) ExpectWord("attach");
-                s->options.emplace_back("for load", "");
-            }
+            // FOR LOAD: every new database can take a load at once.
+            if (AcceptWord("for") && !AcceptWord("load")) ExpectWord("attach");
             return s;
         }
         if (AcceptWord("alter")) {
