@@ -49,7 +49,7 @@ public:
                 ParseFileList(*s, true);
             }
             // FOR LOAD: every new database can take a load at once.
-            if (AcceptWord("for") && !AcceptWord("load")) ExpectWord("attach");
+            if (AcceptWord("for")) ExpectWord("load");
             return s;
         }
         if (AcceptWord("alter")) {
