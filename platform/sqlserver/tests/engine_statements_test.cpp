@@ -40,6 +40,13 @@ TEST_F(EngineStatements, SelectForms) {
          "gddm\tmc\n0101001   \t丙\n0101002   \t丙\n01011234  \tNULL\n0102001   \tNULL\n(4 rows "
          "affected)\n"},
         {"select x.n from (select count(*) n from FA_KP) x", "n\n4\n(1 rows affected)\n"},
+        {"select convert(char(4), gddm) g, count(*) n, isnull(sum(yz), 0) s from FA_KP a group by "
+         "convert(char(4), gddm) "
+         "order by g",
+         "g\tn\ts\n0101\t3\t35.5000\n0102\t1\t1.0000\n(2 rows affected)\n"},
+        {"select a.lb, (select count(*) from FA_KP b where b.lb = a.lb) c from FA_KP a where a.lb "
+         "= 2 group by a.lb",
+         "lb\tc\n2\t1\n(1 rows affected)\n"},
         {"select mc from FA_KP where yz = (select max(yz) from FA_KP)",
          "mc\n乙\n(1 rows affected)\n"},
         {"select mc from FA_KP where lb in (select lb from FA_KP where mc = '丙')",
@@ -376,6 +383,18 @@ TEST_F(EngineStatements, DefinitionErrors) {
          "Msg 207, Level 16, State 1, Line 1\nInvalid column name 'nocol'.\n"},
         {"select mc from FA_KP a, FA_KP b",
          "Msg 209, Level 16, State 1, Line 1\nAmbiguous column name 'mc'.\n"},
+        {"select lb, mc, count(*) from FA_KP group by lb",
+         "Msg 8120, Level 16, State 1, Line 1\nColumn 'FA_KP.mc' is invalid in the select list "
+         "because it is not "
+         "contained in either an aggregate function or the GROUP BY clause.\n"},
+        {"select distinct mc from FA_KP order by yz",
+         "Msg 145, Level 15, State 1, Line 1\nORDER BY items must appear in the select list if "
+         "SELECT DISTINCT is "
+         "specified.\n"},
+        {"select mc, count(*) from FA_KP",
+         "Msg 8118, Level 16, State 1, Line 1\nColumn 'FA_KP.mc' is invalid in the select list "
+         "because it is not "
+         "contained in an aggregate function and there is no GROUP BY clause.\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Run(c.batch), c.text) << c.batch;
 }
