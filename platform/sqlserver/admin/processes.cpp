@@ -8,12 +8,13 @@ namespace sqlserver {
 
 void ProcessTable::Add(int spid, const std::string& login, const std::string& database) {
     std::lock_guard lock(mutex_);
-    processes_.push_back(Process{spid, login, database, CurrentDateTimeText()});
+    processes_.push_back(Process{spid, login, database});
 }
 
 void ProcessTable::Remove(int spid) {
     std::lock_guard lock(mutex_);
-    processes_.erase(std::remove_if(processes_.begin(), processes_.end(), [&](const Process& p) { return p.spid == spid; }),
+    processes_.erase(std::remove_if(processes_.begin(), processes_.end(),
+                                    [&](const Process& p) { return p.spid == spid; }),
                      processes_.end());
 }
 
@@ -31,8 +32,9 @@ std::vector<ProcessTable::Process> ProcessTable::List() const {
 bool ProcessTable::InUseByOthers(const std::string& database, int spid) const {
     std::lock_guard lock(mutex_);
     std::string key = CatalogKey(database);
-    return std::any_of(processes_.begin(), processes_.end(),
-                       [&](const Process& p) { return p.spid != spid && CatalogKey(p.database) == key; });
+    return std::any_of(processes_.begin(), processes_.end(), [&](const Process& p) {
+        return p.spid != spid && CatalogKey(p.database) == key;
+    });
 }
 
 }  // namespace sqlserver

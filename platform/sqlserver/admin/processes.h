@@ -14,7 +14,6 @@ public:
         int spid = 0;
         std::string login;
         std::string database;
-        std::string loginTime;  // 'yyyy-mm-dd hh:mi:ss.mmm'
     };
 
     void Add(int spid, const std::string& login, const std::string& database);
