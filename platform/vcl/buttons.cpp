@@ -155,6 +155,12 @@ void TSpeedButton::EnabledChanged() {
     Widget()->setEnabled(Enabled());
 }
 
+bool TSpeedButton::DialogChar(char ch) {
+    if (!IsAccel(ch, Caption()) || !Enabled() || !Showing()) return false;
+    Click();
+    return true;
+}
+
 void TSpeedButton::Click() {
     RunInput(this, [this] {
         if (groupIndex_ != 0)

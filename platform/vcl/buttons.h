@@ -78,6 +78,7 @@ public:
 protected:
     void SetTextValue(const std::string& text) override;
     void EnabledChanged() override;
+    bool DialogChar(char ch) override;
 
 private:
     void GlyphChanged();

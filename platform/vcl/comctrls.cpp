@@ -453,10 +453,9 @@ int TTreeNode::Index() const {
 }
 
 int TTreeNode::AbsoluteIndex() const {
-    int index = 0;
-    for (TTreeNode* n = owner_->GetFirstNode(); n; n = n->GetNext(), ++index)
-        if (n == this) return index;
-    return -1;
+    const auto& flat = owner_->Flat();
+    auto it = std::find(flat.begin(), flat.end(), this);
+    return it == flat.end() ? -1 : static_cast<int>(it - flat.begin());
 }
 
 TTreeNode* TTreeNode::GetNextSibling() const {
@@ -497,6 +496,7 @@ void TTreeNode::SortChildren(const std::function<int(TTreeNode*, TTreeNode*)>& c
                              bool recurse) {
     std::stable_sort(children_.begin(), children_.end(),
                      [&](TTreeNode* a, TTreeNode* b) { return compare(a, b) < 0; });
+    owner_->Changed();
     auto* item = ItemOfNode(this, item_);
     QList<QTreeWidgetItem*> taken = item->takeChildren();
     for (TTreeNode* child : children_) item->addChild(ItemOfNode(child, child->item_));
@@ -526,17 +526,23 @@ TTreeNodes::~TTreeNodes() {
     for (TTreeNode* n : roots_) delete n;
 }
 
+const std::vector<TTreeNode*>& TTreeNodes::Flat() const {
+    if (!flatValid_) {
+        flat_.clear();
+        for (TTreeNode* n = GetFirstNode(); n; n = n->GetNext()) flat_.push_back(n);
+        flatValid_ = true;
+    }
+    return flat_;
+}
+
 int TTreeNodes::Count() const {
-    int count = 0;
-    for (TTreeNode* n = GetFirstNode(); n; n = n->GetNext()) ++count;
-    return count;
+    return static_cast<int>(Flat().size());
 }
 
 TTreeNode* TTreeNodes::Item(int index) const {
-    int i = 0;
-    for (TTreeNode* n = GetFirstNode(); n; n = n->GetNext(), ++i)
-        if (i == index) return n;
-    IndexError(index);
+    const auto& flat = Flat();
+    if (index < 0 || index >= static_cast<int>(flat.size())) IndexError(index);
+    return flat[static_cast<std::size_t>(index)];
 }
 
 TTreeNode* TTreeNodes::InsertAt(TTreeNode* parent, int index, const std::string& text, void* data) {
@@ -547,7 +553,9 @@ TTreeNode* TTreeNodes::InsertAt(TTreeNode* parent, int index, const std::string&
     auto& siblings = SiblingsOf(parent);
     siblings.insert(siblings.begin() + index, node);
     auto* item = new QTreeWidgetItem;
+    item->setData(0, Qt::UserRole + 1, QVariant::fromValue<void*>(node));
     node->item_ = item;
+    Changed();
     QTreeWidget* tree = TreeOf(view_);
     if (parent)
         ItemOfNode(parent, parent->item_)->insertChild(index, item);
@@ -603,20 +611,17 @@ TTreeNode* TTreeNodes::InsertObject(TTreeNode* sibling, const std::string& text,
 
 void TTreeNodes::Delete(TTreeNode* node) {
     if (!node) return;
-    for (TTreeNode* n = node;; n = n->GetNext()) {
+    // The view hears of every node that goes, the children before their parent.
+    std::function<void(TTreeNode*)> removed = [&](TTreeNode* n) {
+        for (TTreeNode* child : n->children_) removed(child);
         view_->NodeRemoved(n);
-        TTreeNode* next = n->GetNext();
-        if (!next || !(next == node || [&] {
-                for (TTreeNode* p = next->parent_; p; p = p->parent_)
-                    if (p == node) return true;
-                return false;
-            }()))
-            break;
-    }
+    };
+    removed(node);
     auto& siblings = SiblingsOf(node->parent_);
     siblings.erase(std::find(siblings.begin(), siblings.end(), node));
     TTreeNode* parent = node->parent_;
     delete node;
+    Changed();
     if (parent) parent->UpdateItem();
 }
 
@@ -640,7 +645,6 @@ TTreeView::TTreeView(TComponent* owner)
     tree->setHeaderHidden(true);
     tree->setColumnCount(1);
     Impl().Watch(tree->viewport());
-    tree->viewport()->setProperty("vclControl", QVariant::fromValue<void*>(this));
     QObject::connect(
         tree, &QTreeWidget::currentItemChanged, tree, [this](QTreeWidgetItem* current) {
             if (syncing_) return;
@@ -695,9 +699,8 @@ TTreeView::~TTreeView() {
 
 TTreeNode* TTreeView::NodeOf(const void* item) const {
     if (!item) return nullptr;
-    for (TTreeNode* n = items_->GetFirstNode(); n; n = n->GetNext())
-        if (n->item_ == item) return n;
-    return nullptr;
+    return static_cast<TTreeNode*>(
+        static_cast<const QTreeWidgetItem*>(item)->data(0, Qt::UserRole + 1).value<void*>());
 }
 
 bool TTreeView::SelectNode(TTreeNode* node) {
@@ -774,6 +777,7 @@ bool TTreeView::CustomSort(const std::function<int(TTreeNode*, TTreeNode*)>& com
     syncing_ = true;
     std::stable_sort(items_->roots_.begin(), items_->roots_.end(),
                      [&](TTreeNode* a, TTreeNode* b) { return compare(a, b) < 0; });
+    items_->Changed();
     while (tree->topLevelItemCount() > 0) tree->takeTopLevelItem(0);
     for (TTreeNode* n : items_->roots_) tree->addTopLevelItem(ItemOfNode(n, n->item_));
     for (TTreeNode* n : items_->roots_) {
@@ -978,6 +982,7 @@ TListItem* TListItems::Insert(int index) {
     if (index < 0 || index > Count()) IndexError(index);
     auto* item = new TListItem(this);
     auto* qt = new QTreeWidgetItem;
+    qt->setData(0, Qt::UserRole + 1, QVariant::fromValue<void*>(item));
     item->item_ = qt;
     items_.insert(items_.begin() + index, item);
     view_->syncing_ = true;
@@ -1008,7 +1013,18 @@ void TListItems::Delete(int index) {
 }
 
 void TListItems::Clear() {
-    while (!items_.empty()) Delete(Count() - 1);
+    if (items_.empty()) return;
+    for (TListItem* item : items_) view_->ItemRemoved(item);
+    std::vector<TListItem*> gone;
+    gone.swap(items_);
+    view_->syncing_ = true;
+    ListOf(view_)->clear();
+    for (TListItem* item : gone) {
+        item->item_ = nullptr;
+        delete item;
+    }
+    view_->syncing_ = false;
+    view_->SelectionChanged();
 }
 
 TListView::TListView(TComponent* owner)
@@ -1022,7 +1038,6 @@ TListView::TListView(TComponent* owner)
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->header()->setSectionsClickable(true);
     Impl().Watch(list->viewport());
-    list->viewport()->setProperty("vclControl", QVariant::fromValue<void*>(this));
     QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [this] {
         if (!syncing_)
             RunInput(this, [this] {
@@ -1051,9 +1066,9 @@ TListView::~TListView() {
 }
 
 TListItem* TListView::ItemOf(const void* qt) const {
-    for (TListItem* item : items_->items_)
-        if (item->item_ == qt) return item;
-    return nullptr;
+    if (!qt) return nullptr;
+    return static_cast<TListItem*>(
+        static_cast<const QTreeWidgetItem*>(qt)->data(0, Qt::UserRole + 1).value<void*>());
 }
 
 void TListView::UpdateColumns() {
@@ -1875,7 +1890,6 @@ TRichEdit::TRichEdit(TComponent* owner) : TWinControl(owner, NewWidget<QTextEdit
     edit->setAcceptRichText(false);
     lines_ = NewDocumentLines(edit->document());
     Impl().Watch(edit->viewport());
-    edit->viewport()->setProperty("vclControl", QVariant::fromValue<void*>(this));
     QObject::connect(edit, &QTextEdit::textChanged, edit, [this] {
         if (OnChange) RunInput(this, [this] { OnChange(this); });
     });

@@ -230,8 +230,13 @@ private:
     std::vector<TTreeNode*>& SiblingsOf(TTreeNode* parent) {
         return parent ? parent->children_ : roots_;
     }
+    // Every node depth first, kept until the tree's shape changes.
+    const std::vector<TTreeNode*>& Flat() const;
+    void Changed() { flatValid_ = false; }
     TTreeView* view_;
     std::vector<TTreeNode*> roots_;
+    mutable std::vector<TTreeNode*> flat_;
+    mutable bool flatValid_ = false;
     int updateCount_ = 0;
 };
 

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/base/gbk.h"
 #include "platform/vcl/canvas_qt.h"
@@ -37,6 +39,16 @@ int inputDepth = 0;
 int delivering = 0;
 }  // namespace
 
+bool OffscreenDisplay() {
+    EnsureQtApplication();
+    return QGuiApplication::platformName() == "offscreen";
+}
+
+void RequireUser(const std::string& what) {
+    if (OffscreenDisplay())
+        throw base::EInvalidOperation("No user can answer " + what + " on the offscreen display");
+}
+
 bool InsideInput() {
     return inputDepth > 0;
 }
@@ -49,6 +61,44 @@ int SuspendInput() {
 
 void ResumeInput(int depth) {
     inputDepth = depth;
+}
+
+// The controls by the widgets that draw them, to find the control under the mouse.
+std::unordered_map<const QWidget*, TControl*>& WidgetControls() {
+    static std::unordered_map<const QWidget*, TControl*> map;
+    return map;
+}
+
+TControl* ControlAt(QPoint global) {
+    for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget()) {
+        auto it = WidgetControls().find(w);
+        if (it != WidgetControls().end()) return it->second;
+    }
+    return nullptr;
+}
+
+// The one drag in progress.
+struct DragInProgress {
+    TControl* source = nullptr;
+    std::weak_ptr<void> sourceAlive;
+    TControl* target = nullptr;
+    std::weak_ptr<void> targetAlive;
+    bool started = false;
+    bool accepted = false;
+    QPoint start;
+    TPoint targetPoint;
+};
+
+DragInProgress& Drag() {
+    static DragInProgress drag;
+    return drag;
+}
+
+// The drag begins in earnest: the cursor shows it and the source hears of it.
+void StartDrag(TControl& source) {
+    Drag().started = true;
+    QApplication::setOverrideCursor(QCursor(ToQtCursor(crNoDrop)));
+    if (source.OnStartDrag) source.OnStartDrag(&source);
 }
 
 void AfterOutermostInput();  // forms.cpp: closes modal forms whose result was set
@@ -267,6 +317,10 @@ struct KeyDispatch {
             if (c->PopupMenu() && c->PopupMenu()->IsShortCut(key, shift)) return true;
         TCustomForm* form = GetParentForm(&control);
         if (form && form->IsShortCut(key, shift)) return true;
+        if (form && shift.Contains(ssAlt) && !shift.Contains(ssCtrl) &&
+            ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) &&
+            form->DialogChar(static_cast<char>(key)))
+            return true;
         if (form && IsDialogKeyCode(key) && !control.WantsKey(key, shift) &&
             form->HandleDialogKey(key, shift))
             return true;
@@ -509,14 +563,6 @@ void TControlImpl::Deliver(TControl& control, QEvent* event) {
 
 // ---- The event filter -----------------------------------------------------------------------
 
-TControl* ControlOf(const QObject* object) {
-    for (const QObject* o = object; o; o = o->parent()) {
-        QVariant v = o->property("vclControl");
-        if (v.isValid()) return static_cast<TControl*>(v.value<void*>());
-    }
-    return nullptr;
-}
-
 bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
     TControl& control = *control_;
     TControlImpl& impl = control.Impl();
@@ -546,12 +592,34 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusIn:
             if (win) RunInput(win, [&] { win->FocusedByWindowSystem(); });
             return false;
+        case QEvent::Enter:
+        case QEvent::Leave:
+            if (watched == control.Widget()) {
+                // The status line shows the long part of the hint, after '|'.
+                const std::string& hint = control.Hint();
+                auto bar = hint.find('|');
+                std::string text = bar == std::string::npos ? hint : hint.substr(bar + 1);
+                RunInput(&control, [&] {
+                    Application->SetHint(event->type() == QEvent::Enter ? text : std::string());
+                });
+            }
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
             TControlImpl::MouseInput(control, event);
             return passOn();
+        case QEvent::Wheel: {
+            auto* we = static_cast<QWheelEvent*>(event);
+            QPoint p = we->position().toPoint();
+            bool handled = false;
+            RunInput(&control, [&] {
+                handled = control.MouseWheel(ShiftFromQt(we->modifiers(), we->buttons()),
+                                             we->angleDelta().y(), Point(p.x(), p.y()));
+            });
+            return handled || passOn();
+        }
         case QEvent::ContextMenu:
             if (control.PopupMenu() && control.PopupMenu()->AutoPopup()) {
                 QPoint p = static_cast<QWidget*>(watched)->mapToGlobal(QPoint(0, 0));
@@ -590,8 +658,17 @@ bool TControlImpl::MouseInput(TControl& control, QEvent* event) {
             case QEvent::MouseButtonPress:
                 if (button == mbLeft) impl.Pressed = true;
                 control.MouseDown(button, shift, p.x(), p.y());
+                if (button == mbLeft && control.DragMode() == dmAutomatic) {
+                    control.BeginDrag(false);
+                    Drag().start = me->globalPosition().toPoint();
+                }
                 break;
             case QEvent::MouseButtonRelease: {
+                if (Drag().source == &control) {
+                    impl.Pressed = false;
+                    control.EndDrag(Drag().started);
+                    break;
+                }
                 bool click =
                     impl.Pressed && button == mbLeft && !widgetClicks && w && w->rect().contains(p);
                 impl.Pressed = false;
@@ -605,6 +682,19 @@ bool TControlImpl::MouseInput(TControl& control, QEvent* event) {
                 if (button == mbLeft) control.DblClick();
                 break;
             default:
+                if (Drag().source == &control) {
+                    QPoint global = me->globalPosition().toPoint();
+                    DragInProgress& drag = Drag();
+                    if (!drag.started && (global - drag.start).manhattanLength() >= 5)
+                        StartDrag(control);
+                    if (drag.started) {
+                        TControl* target = ControlAt(global);
+                        TPoint at = target ? target->ScreenToClient(Point(global.x(), global.y()))
+                                           : TPoint{};
+                        TControlImpl::DragTo(target, at);
+                    }
+                    break;
+                }
                 control.MouseMove(shift, p.x(), p.y());
                 break;
         }
@@ -612,9 +702,26 @@ bool TControlImpl::MouseInput(TControl& control, QEvent* event) {
     return false;
 }
 
+void TControlImpl::DragTo(TControl* target, TPoint at) {
+    DragInProgress& drag = Drag();
+    if (!drag.source) return;
+    TControl* old = drag.targetAlive.expired() ? nullptr : drag.target;
+    auto ask = [&](TControl* c, TDragState state) {
+        bool accept = false;
+        if (c->OnDragOver) c->OnDragOver(c, drag.source, at.X, at.Y, state, accept);
+        return accept;
+    };
+    if (old && old != target) ask(old, dsDragLeave);
+    drag.target = target;
+    drag.targetAlive = target ? target->Lifetime() : std::weak_ptr<void>();
+    drag.targetPoint = at;
+    drag.accepted = target && ask(target, old == target ? dsDragMove : dsDragEnter);
+    QApplication::changeOverrideCursor(
+        QCursor(ToQtCursor(drag.accepted ? drag.source->DragCursor() : crNoDrop)));
+}
+
 void TControlImpl::Watch(QWidget* widget) {
     if (!widget) return;
-    widget->setProperty("vclControl", QVariant::fromValue<void*>(nullptr));
     widget->installEventFilter(Filter.get());
 }
 
@@ -712,7 +819,7 @@ TControl::TControl(TComponent* owner, QWidget* widget)
     impl_->Widget = widget;
     impl_->Filter = std::make_unique<ControlEventFilter>(this);
     if (widget) {
-        widget->setProperty("vclControl", QVariant::fromValue<void*>(this));
+        WidgetControls()[widget] = this;
         widget->installEventFilter(impl_->Filter.get());
         QSize size = widget->size();
         width_ = size.width();
@@ -734,7 +841,12 @@ TControl::~TControl() {
         form->activeControl_ = nullptr;
     if (parent_) parent_->RemoveControl(this);
     if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+    if (Drag().source == this) {
+        if (Drag().started) QApplication::restoreOverrideCursor();
+        Drag() = DragInProgress{};
+    }
     if (impl_->Widget) {
+        WidgetControls().erase(impl_->Widget.data());
         impl_->Widget->removeEventFilter(impl_->Filter.get());
         delete impl_->Widget.data();
     }
@@ -773,6 +885,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     }
     if (sized) BoundsChanged();
     if (parent_ && align_ != alNone) parent_->AlignControls();
+    if (parent_) parent_->ControlsChanged();
 }
 
 void TControl::BoundsChanged() {
@@ -989,6 +1102,50 @@ void TControl::SimulateMouseUp(TMouseButton button, TShiftState shift, int x, in
 
 void TControl::SimulateMouseMove(TShiftState shift, int x, int y) {
     RunInput(this, [&] { MouseMove(shift, x, y); });
+}
+
+void TControl::BeginDrag(bool immediate) {
+    if (Drag().source) return;
+    DragInProgress& drag = Drag();
+    drag = DragInProgress{};
+    drag.source = this;
+    drag.sourceAlive = Lifetime();
+    if (immediate) StartDrag(*this);
+}
+
+void TControl::EndDrag(bool drop) {
+    DragInProgress drag = Drag();
+    if (drag.source != this) return;
+    Drag() = DragInProgress{};
+    if (drag.started) QApplication::restoreOverrideCursor();
+    TControl* target = drag.targetAlive.expired() ? nullptr : drag.target;
+    bool dropped = drop && drag.started && target && drag.accepted;
+    if (dropped && target->OnDragDrop)
+        target->OnDragDrop(target, this, drag.targetPoint.X, drag.targetPoint.Y);
+    if (drag.started && !drag.sourceAlive.expired() && OnEndDrag)
+        OnEndDrag(this, dropped ? target : nullptr, drag.targetPoint.X, drag.targetPoint.Y);
+}
+
+bool TControl::Dragging() const {
+    return Drag().source == this;
+}
+
+void TControl::SimulateDragDrop(TControl& target, int x, int y) {
+    RunInput(this, [&] {
+        BeginDrag(true);
+        TControlImpl::DragTo(&target, Point(x, y));
+        EndDrag(true);
+    });
+}
+
+bool TControl::MouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+    bool handled = false;
+    if (OnMouseWheel) OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
+    return handled;
+}
+
+void TControl::SimulateMouseWheel(int wheelDelta, TShiftState shift) {
+    RunInput(this, [&] { MouseWheel(shift, wheelDelta, Point(0, 0)); });
 }
 
 void TControl::SimulateDblClick() {
@@ -1239,6 +1396,29 @@ void TWinControl::KeyUp(WORD& key, TShiftState shift) {
 
 bool TWinControl::WantsKey(WORD key, TShiftState) const {
     (void)key;
+    return false;
+}
+
+bool TControl::IsAccel(char ch, const std::string& caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return std::toupper(static_cast<unsigned char>(caption[i + 1])) ==
+               std::toupper(static_cast<unsigned char>(ch));
+    }
+    return false;
+}
+
+bool TControl::DialogChar(char) {
+    return false;
+}
+
+bool TWinControl::DialogChar(char ch) {
+    for (TControl* c : std::vector<TControl*>(controls_))
+        if (c->Visible() && c->Enabled() && c->DialogChar(ch)) return true;
     return false;
 }
 

@@ -108,6 +108,21 @@ using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 using TMouseEvent =
     std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
+// WheelDelta is 120 for one notch away from the user; a handler sets Handled to keep the
+// control's own scrolling from happening.
+using TMouseWheelEvent = std::function<void(TObject* sender, TShiftState shift, int wheelDelta,
+                                            TPoint mousePos, bool& handled)>;
+
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+
+class TControl;
+using TStartDragEvent = std::function<void(TObject* sender)>;
+using TDragOverEvent = std::function<void(TObject* sender, TObject* source, int x, int y,
+                                          TDragState state, bool& accept)>;
+using TDragDropEvent = std::function<void(TObject* sender, TObject* source, int x, int y)>;
+// Target is the control dropped on, or nullptr when the drag was cancelled or refused.
+using TEndDragEvent = std::function<void(TObject* sender, TObject* target, int x, int y)>;
 
 // The character a key gives, as the keyboard would type it: letters, digits, punctuation,
 // space, Return (13), Escape (27) and Backspace (8); 0 for keys that type nothing.
@@ -244,13 +259,33 @@ public:
     void SimulateMouseUp(TMouseButton button, TShiftState shift, int x, int y);
     void SimulateMouseMove(TShiftState shift, int x, int y);
     void SimulateDblClick();
+    void SimulateMouseWheel(int wheelDelta, TShiftState shift = {});
+
+    // Dragging this control onto others. With dmAutomatic a left press starts a drag that
+    // begins once the mouse has moved a few pixels; the control under the mouse is asked by
+    // OnDragOver whether it takes the control, and a release over one that does fires its
+    // OnDragDrop; OnEndDrag comes last either way.
+    TDragMode DragMode() const { return dragMode_; }
+    void SetDragMode(TDragMode mode) { dragMode_ = mode; }
+    TCursor DragCursor() const { return dragCursor_; }
+    void SetDragCursor(TCursor cursor) { dragCursor_ = cursor; }
+    void BeginDrag(bool immediate);
+    void EndDrag(bool drop);
+    bool Dragging() const;
+    // The user drags this control over `target` to a point of its client area and lets go.
+    void SimulateDragDrop(TControl& target, int x, int y);
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
+    TMouseWheelEvent OnMouseWheel;
     TNotifyEvent OnResize;
+    TStartDragEvent OnStartDrag;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
 
     // The widget that draws this control; for the painting code of the library.
     QWidget* Widget() const;
@@ -274,7 +309,14 @@ protected:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void DblClick();
+    // Returns whether the wheel was used (a handler's Handled); the default fires OnMouseWheel.
+    virtual bool MouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
     void Notification(TComponent* component, TOperation operation) override;
+    // An access key (Alt and the character after '&' in a caption) offered to the form's
+    // controls: the one it belongs to acts (a button clicks) and returns true.
+    virtual bool DialogChar(char ch);
+    // Whether `ch` is the access key of a caption ("保存(&S)" has S).
+    static bool IsAccel(char ch, const std::string& caption);
     // Fires the handler if there is one; helper for the events without arguments.
     void Fire(const TNotifyEvent& event) {
         if (event) event(this);
@@ -287,6 +329,7 @@ protected:
 
 private:
     friend class TWinControl;
+    friend class ControlEventFilter;
     friend struct TControlImpl;
     void ParentFontChanged();
     void ParentColorChanged();
@@ -308,6 +351,8 @@ private:
     TCursor cursor_ = crDefault;
     TPopupMenu* popupMenu_ = nullptr;
     int helpContext_ = 0;
+    TDragMode dragMode_ = dmManual;
+    TCursor dragCursor_ = crDrag;
     std::unique_ptr<TControlImpl> impl_;
 };
 
@@ -372,7 +417,7 @@ public:
     void SimulateTyping(const std::string& text);
 
     void AlignControls();
-    // Resizes to hold its controls (used by auto-sized panels and bars).
+    // Holds the aligning back while many controls are placed; EnableAlign aligns once.
     void DisableAlign() { ++alignDisabled_; }
     void EnableAlign();
 
@@ -405,6 +450,7 @@ protected:
     // A dialog key (Return, Escape) offered to every control of the form; a button that
     // acts on it clicks and returns true. `focusOnButton` tells whether a button has focus.
     virtual bool DialogKey(WORD key, bool focusOnButton);
+    bool DialogChar(char ch) override;
     // Whether the control is a push button (the Return key then presses it, not the default).
     virtual bool ActsAsButton() const { return false; }
     // The client area's rectangle that aligned controls share.
@@ -414,6 +460,7 @@ protected:
     void BoundsChanged() override;
     void VisibleChanged() override;
     void EnabledChanged() override;
+    // A control came, went or moved.
     virtual void ControlsChanged() {}
     // After aligning: the part of the client area that aligned controls left free.
     virtual void ControlsAligned(const TRect& rest) { (void)rest; }

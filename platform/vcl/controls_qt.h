@@ -24,6 +24,12 @@ W* NewWidget(Args&&... args) {
     return new W(std::forward<Args>(args)...);
 }
 
+// Raises base::EInvalidOperation when a window would wait for a user on a display that has
+// none (the offscreen platform of the tests), so that a missing responder fails at once
+// instead of hanging. `what` names the window.
+void RequireUser(const std::string& what);
+bool OffscreenDisplay();
+
 // Runs one piece of user input (a real one from the window system, or a simulated one).
 // Input that starts while no other input runs is the outermost: exceptions of its handlers
 // go to Application->HandleException, and when it ends a modal form whose ModalResult was
@@ -65,6 +71,9 @@ struct TControlImpl {
     // Hands a key to the widget's own handling, past the filter.
     static void Deliver(TControl& control, QEvent* event);
     static QWidget* KeyTarget(TControl& control);
+    // The drag in progress is over `target` (nullptr: over nothing) at a point of its client
+    // area: OnDragOver is asked, and the cursor tells whether it takes the drop.
+    static void DragTo(TControl* target, TPoint at);
 };
 
 // A plain widget that draws through its control's Paint (or OnPaint) on a canvas.
@@ -76,9 +85,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
-
-// The control that a widget draws, if any.
-TControl* ControlOf(const QObject* object);
 
 Qt::CursorShape ToQtCursor(TCursor cursor);
 

@@ -13,16 +13,17 @@
 
 namespace vcl {
 
+// The suite runs with the class library's Chinese texts.
 std::string MessageDlgCaption(TMsgDlgType kind) {
     switch (kind) {
         case mtWarning:
-            return "Warning";
+            return "警告";
         case mtError:
-            return "Error";
+            return "错误";
         case mtInformation:
-            return "Information";
+            return "信息";
         case mtConfirmation:
-            return "Confirm";
+            return "确认";
         default:
             return Application->Title();
     }
@@ -86,7 +87,7 @@ void MessageBeep(unsigned type) {
         Application->BeepResponder(type);
         return;
     }
-    EnsureQtApplication();
+    if (OffscreenDisplay()) return;
     QApplication::beep();
 }
 
@@ -104,6 +105,7 @@ bool TCommonDialog::Execute() {
     if (OnShow) OnShow(this);
     bool confirmed = false;
     do {
+        if (!Application->DialogResponder) RequireUser("the dialog " + ClassName());
         confirmed = Application->DialogResponder ? Application->DialogResponder(*this) : Run();
     } while (confirmed && !Accept());
     if (OnClose) OnClose(this);

@@ -99,10 +99,14 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner, NewWidget<FormW
     client->setAutoFillBackground(true);
     client_ = client;
     Impl().Watch(client);
-    client->setProperty("vclControl", QVariant::fromValue<void*>(this));
     Widget()->setFocusPolicy(Qt::NoFocus);
     SetBounds(0, 0, 400, 300);
     ColorChanged();
+    icon_.OnChange = [this](TObject*) {
+        QIcon icon = icon_.Empty() ? QIcon() : QIcon(QPixmap::fromImage(ImageOf(icon_)));
+        Widget()->setWindowIcon(icon);
+        if (subWindow_) subWindow_->setWindowIcon(icon);
+    };
     Screen->AddForm(this);
 }
 
@@ -133,6 +137,15 @@ TCustomForm::~TCustomForm() {
         Widget()->setParent(nullptr);
         delete subWindow_;
     }
+}
+
+void TCustomForm::SetName(const std::string& name) {
+    std::string unique = name;
+    for (int i = 1; !name.empty() && Owner() && Owner()->FindComponent(unique) &&
+                    Owner()->FindComponent(unique) != this;
+         ++i)
+        unique = name + "_" + std::to_string(i);
+    TWinControl::SetName(unique);
 }
 
 void TCustomForm::DoCreate() {
@@ -505,7 +518,7 @@ void TCustomForm::BringToFront() {
         return;
     }
     // The offscreen platform used by tests has no window stack to raise.
-    if (QGuiApplication::platformName() != "offscreen") {
+    if (!OffscreenDisplay()) {
         Widget()->raise();
         Widget()->activateWindow();
     }
@@ -601,6 +614,7 @@ TModalResult TCustomForm::ShowModal() {
                 modalResult_ = mrCancel;
             }
         } else {
+            RequireUser("the form \"" + Caption() + "\"");
             while (!modalDone_ && !Application->Terminated() && !alive.expired()) {
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 if (!modalDone_ && modalResult_ != mrNone) CloseModalIfDone();
@@ -814,13 +828,10 @@ bool TCustomForm::HandleDialogKey(WORD key, TShiftState shift) {
 TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner, NewWidget<QScrollArea>()) {
     auto* area = static_cast<QScrollArea*>(Widget());
     content_ = new QWidget;
-    content_->setProperty("vclControl", QVariant::fromValue<void*>(this));
     area->setWidget(content_);
     area->setWidgetResizable(false);
     Impl().Watch(area->viewport());
     Impl().Watch(content_);
-    content_->setProperty("vclControl", QVariant::fromValue<void*>(this));
-    area->viewport()->setProperty("vclControl", QVariant::fromValue<void*>(this));
     SetBounds(0, 0, 185, 41);
 }
 
@@ -909,6 +920,15 @@ void TApplication::ProcessMessages() {
     QCoreApplication::processEvents();
 }
 
+std::string TApplication::Title() const {
+    if (!title_.empty()) return title_;
+    std::string exe = ExeName();
+    auto slash = exe.rfind('/');
+    if (slash != std::string::npos) exe = exe.substr(slash + 1);
+    auto dot = exe.rfind('.');
+    return dot == std::string::npos || dot == 0 ? exe : exe.substr(0, dot);
+}
+
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
     EnsureQtApplication();
@@ -954,7 +974,7 @@ void TApplication::HandleException(TObject* sender) {
 }
 
 void TApplication::ShowException(const base::Exception& e) {
-    MessageBox(WithFullStop(e.Message()), title_, MB_OK | MB_ICONSTOP);
+    MessageBox(WithFullStop(e.Message()), Title(), MB_OK | MB_ICONSTOP);
 }
 
 bool TApplication::HelpContext(long context) {
@@ -1024,9 +1044,9 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
 
 TModalResult TApplication::ShowDialogMessage(TDialogMessage& message) {
     if (MessageResponder) return MessageResponder(message);
-    EnsureQtApplication();
+    RequireUser("the message \"" + message.Text + "\"");
     QMessageBox box;
-    box.setWindowTitle(QString::fromStdString(message.Caption.empty() ? title_ : message.Caption));
+    box.setWindowTitle(QString::fromStdString(message.Caption.empty() ? Title() : message.Caption));
     box.setText(QString::fromStdString(message.Text));
     switch (message.Kind) {
         case mtWarning:
@@ -1058,8 +1078,8 @@ TModalResult TApplication::ShowDialogMessage(TDialogMessage& message) {
         {mbRetry, "重试(&R)", QMessageBox::AcceptRole},
         {mbIgnore, "忽略(&I)", QMessageBox::AcceptRole},
         {mbAll, "全部(&A)", QMessageBox::YesRole},
-        {mbNoToAll, "全否(&O)", QMessageBox::NoRole},
-        {mbYesToAll, "全是", QMessageBox::YesRole},
+        {mbNoToAll, "全部都否(&o)", QMessageBox::NoRole},
+        {mbYesToAll, "全部都是(&A)", QMessageBox::YesRole},
         {mbHelp, "帮助(&H)", QMessageBox::HelpRole},
     };
     std::vector<std::pair<QAbstractButton*, TModalResult>> made;

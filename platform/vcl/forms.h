@@ -58,6 +58,10 @@ public:
     explicit TCustomForm(TComponent* owner);
     ~TCustomForm() override;
 
+    // A name the owner already has becomes Name_1, Name_2, ..., as the class library names a
+    // second instance of a form.
+    void SetName(const std::string& name) override;
+
     // Fires OnCreate once. A form class calls it at the end of its constructor, after
     // building its components; Application->CreateForm and the first Show call it too.
     void DoCreate();
@@ -347,7 +351,8 @@ public:
     bool ShowMainForm() const { return showMainForm_; }
     void SetShowMainForm(bool on) { showMainForm_ = on; }
 
-    const std::string& Title() const { return title_; }
+    // The program's file name without its extension until a title is set.
+    std::string Title() const;
     void SetTitle(const std::string& title);
     const std::string& Hint() const { return hint_; }
     void SetHint(const std::string& hint);
@@ -374,9 +379,8 @@ public:
     TModalResult ShowDialogMessage(TDialogMessage& message);
 
     TExceptionEvent OnException;
+    // Fires when Hint changes: the long part of the hint of the control under the mouse.
     TNotifyEvent OnHint;
-    TNotifyEvent OnActivate;
-    TNotifyEvent OnDeactivate;
 
     // Responders. Each is asked first; when unset the real window runs.
     // Runs while a form is modal; returns false to let the user answer instead.

@@ -355,7 +355,8 @@ TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::Popup(int x, int y) {
     if (OnPopup) OnPopup(this);
-    EnsureQtApplication();
+    // Nobody could choose from it on the offscreen display; its items are clicked directly.
+    if (OffscreenDisplay()) return;
     QMenu menu;
     FillQtMenu(&menu, TMenu::ShownItems());
     menu.exec(QPoint(x, y));

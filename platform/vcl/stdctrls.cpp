@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QValidator>
@@ -194,6 +195,11 @@ void TCustomEdit::SelectAll() {
     static_cast<QLineEdit*>(Widget())->selectAll();
 }
 
+void TCustomEdit::DoEnter() {
+    if (autoSelect_) SelectAll();
+    TWinControl::DoEnter();
+}
+
 bool TCustomEdit::WantsKey(WORD key, TShiftState) const {
     return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
 }
@@ -204,7 +210,6 @@ TMemo::TMemo(TComponent* owner) : TWinControl(owner, NewWidget<QPlainTextEdit>()
     auto* edit = static_cast<QPlainTextEdit*>(Widget());
     lines_ = NewDocumentLines(edit->document());
     Impl().Watch(edit->viewport());
-    edit->viewport()->setProperty("vclControl", QVariant::fromValue<void*>(this));
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] {
         if (OnChange) RunInput(this, [this] { OnChange(this); });
     });
@@ -427,7 +432,6 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, NewWidget<QComboBox
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxVisibleItems(dropDownCount_);
     Impl().Watch(combo->lineEdit());
-    combo->lineEdit()->setProperty("vclControl", QVariant::fromValue<void*>(this));
     QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo,
                      [this](int) { RunInput(this, [this] { UserSelected(); }); });
     QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this] {
@@ -462,7 +466,6 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
     if (editable) {
         combo->setInsertPolicy(QComboBox::NoInsert);
         Impl().Watch(combo->lineEdit());
-        combo->lineEdit()->setProperty("vclControl", QVariant::fromValue<void*>(this));
         QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this] {
             if (OnChange) RunInput(this, [this] { OnChange(this); });
         });
@@ -555,7 +558,6 @@ void TListBox::Init() {
     auto* list = static_cast<QListWidget*>(Widget());
     items_ = NewListItems(list);
     Impl().Watch(list->viewport());
-    list->viewport()->setProperty("vclControl", QVariant::fromValue<void*>(this));
     QObject::connect(list, &QListWidget::itemSelectionChanged, list,
                      [this] { RunInput(this, [this] { Click(); }); });
     SetTabStop(true);
@@ -741,6 +743,167 @@ void TCheckListBox::SimulateToggle(int index) {
         SetState(index, next);
         if (OnClickCheck) OnClickCheck(this);
     });
+}
+
+}  // namespace vcl
+
+namespace vcl {
+
+// ---- Access keys ----------------------------------------------------------------------------
+
+bool TLabel::DialogChar(char ch) {
+    if (!IsAccel(ch, Caption()) || !focusControl_ || !focusControl_->CanFocus()) return false;
+    focusControl_->SetFocus();
+    return true;
+}
+
+bool TButton::DialogChar(char ch) {
+    if (!IsAccel(ch, Caption()) || !CanFocus()) return false;
+    Click();
+    return true;
+}
+
+bool TCheckBox::DialogChar(char ch) {
+    if (!IsAccel(ch, Caption()) || !CanFocus()) return false;
+    SetFocus();
+    Click();
+    return true;
+}
+
+bool TRadioButton::DialogChar(char ch) {
+    if (!IsAccel(ch, Caption()) || !CanFocus()) return false;
+    SetFocus();
+    Click();
+    return true;
+}
+
+bool TGroupBox::DialogChar(char ch) {
+    if (IsAccel(ch, Caption()) && CanFocus()) {
+        if (TWinControl* first = FindNextControl(nullptr, true, true, false)) {
+            first->SetFocus();
+            return true;
+        }
+    }
+    return TWinControl::DialogChar(ch);
+}
+
+}  // namespace vcl
+
+namespace vcl {
+
+// ---- TScrollBar -----------------------------------------------------------------------------
+
+TScrollBar::TScrollBar(TComponent* owner)
+    : TWinControl(owner, NewWidget<QScrollBar>(Qt::Horizontal)) {
+    auto* bar = static_cast<QScrollBar*>(Widget());
+    QObject::connect(bar, &QScrollBar::actionTriggered, bar, [this, bar](int action) {
+        if (syncing_) return;
+        TScrollCode code = scPosition;
+        switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd:
+                code = scLineDown;
+                break;
+            case QAbstractSlider::SliderSingleStepSub:
+                code = scLineUp;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                code = scPageDown;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                code = scPageUp;
+                break;
+            case QAbstractSlider::SliderToMinimum:
+                code = scTop;
+                break;
+            case QAbstractSlider::SliderToMaximum:
+                code = scBottom;
+                break;
+            case QAbstractSlider::SliderMove:
+                code = scTrack;
+                break;
+            default:
+                break;
+        }
+        int target = bar->sliderPosition();
+        // The library sets the position itself once OnScroll has had its say.
+        bar->setSliderPosition(position_);
+        SimulateScroll(code, target);
+    });
+    SetTabStop(true);
+    SetBounds(0, 0, 121, 16);
+    Apply();
+}
+
+void TScrollBar::Apply() {
+    auto* bar = static_cast<QScrollBar*>(Widget());
+    syncing_ = true;
+    bar->setRange(min_, std::max(min_, max_ - std::max(pageSize_ - 1, 0)));
+    bar->setPageStep(std::max(pageSize_, largeChange_));
+    bar->setSingleStep(smallChange_);
+    bar->setValue(position_);
+    syncing_ = false;
+}
+
+void TScrollBar::SetKind(TScrollBarKind kind) {
+    kind_ = kind;
+    static_cast<QScrollBar*>(Widget())->setOrientation(kind == sbVertical ? Qt::Vertical
+                                                                          : Qt::Horizontal);
+    if (kind == sbVertical && Width() > Height()) SetBounds(Left(), Top(), Height(), Width());
+}
+
+void TScrollBar::SetParams(int position, int min, int max) {
+    if (max < min) throw base::EInvalidOperation("Scroll bar property out of range");
+    min_ = min;
+    max_ = max;
+    position = std::clamp(position, min, max);
+    bool changed = position != position_;
+    position_ = position;
+    Apply();
+    if (changed) Fire(OnChange);
+}
+
+void TScrollBar::SetPageSize(int v) {
+    pageSize_ = v;
+    Apply();
+}
+
+void TScrollBar::SimulateScroll(TScrollCode code, int position) {
+    RunInput(this, [&] {
+        int pos = position_;
+        switch (code) {
+            case scLineUp:
+                pos -= smallChange_;
+                break;
+            case scLineDown:
+                pos += smallChange_;
+                break;
+            case scPageUp:
+                pos -= largeChange_;
+                break;
+            case scPageDown:
+                pos += largeChange_;
+                break;
+            case scTop:
+                pos = min_;
+                break;
+            case scBottom:
+                pos = max_;
+                break;
+            case scPosition:
+            case scTrack:
+                pos = position;
+                break;
+            default:
+                break;
+        }
+        pos = std::clamp(pos, min_, max_);
+        if (OnScroll) OnScroll(this, code, pos);
+        SetPosition(pos);
+    });
+}
+
+bool TScrollBar::WantsKey(WORD key, TShiftState) const {
+    return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
 }
 
 }  // namespace vcl

@@ -34,6 +34,7 @@ protected:
     void TextChanged() override;
     void FontChanged() override;
     void ColorChanged() override;
+    bool DialogChar(char ch) override;
 
 private:
     void Adjust();
@@ -61,6 +62,9 @@ public:
     void SetCharCase(TEditCharCase charCase);
     bool Modified() const { return modified_; }
     void SetModified(bool on) { modified_ = on; }
+    // On by default: taking the focus selects the whole text, so that typing replaces it.
+    bool AutoSelect() const { return autoSelect_; }
+    void SetAutoSelect(bool on) { autoSelect_ = on; }
     // Positions and lengths in characters.
     int SelStart() const;
     void SetSelStart(int start);
@@ -79,14 +83,15 @@ protected:
     std::string GetText() const override;
     void SetTextValue(const std::string& text) override;
     bool WantsKey(WORD key, TShiftState shift) const override;
+    void DoEnter() override;
     virtual void Change();
-    friend struct EditAccess;
 
 private:
     int maxLength_ = 0;
     char passwordChar_ = 0;
     TEditCharCase charCase_ = ecNormal;
     bool modified_ = false;
+    bool autoSelect_ = true;
 };
 
 class TEdit : public TCustomEdit {
@@ -152,6 +157,7 @@ protected:
     TButton(TComponent* owner, QWidget* widget);
     void SetTextValue(const std::string& text) override;
     bool DialogKey(WORD key, bool focusOnButton) override;
+    bool DialogChar(char ch) override;
     bool ActsAsButton() const override { return true; }
 
 private:
@@ -180,6 +186,7 @@ public:
 
 protected:
     void SetTextValue(const std::string& text) override;
+    bool DialogChar(char ch) override;
 
 private:
     TCheckBoxState state_ = cbUnchecked;
@@ -200,6 +207,7 @@ public:
 
 protected:
     void SetTextValue(const std::string& text) override;
+    bool DialogChar(char ch) override;
 
 private:
     bool checked_ = false;
@@ -212,6 +220,7 @@ public:
 
 protected:
     void SetTextValue(const std::string& text) override;
+    bool DialogChar(char ch) override;
 };
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
@@ -255,6 +264,57 @@ private:
     bool sorted_ = false;
     int dropDownCount_ = 8;
     int maxLength_ = 0;
+};
+
+enum TScrollBarKind { sbHorizontal, sbVertical };
+enum TScrollCode {
+    scLineUp,
+    scLineDown,
+    scPageUp,
+    scPageDown,
+    scPosition,
+    scTrack,
+    scTop,
+    scBottom,
+    scEndScroll
+};
+
+using TScrollEvent = std::function<void(TObject* sender, TScrollCode code, int& scrollPos)>;
+
+// A scroll bar. The user's scrolling asks OnScroll (which may change the position), then
+// sets Position, which fires OnChange; setting Position from the program fires OnChange too.
+class TScrollBar : public TWinControl {
+public:
+    explicit TScrollBar(TComponent* owner);
+    TScrollBarKind Kind() const { return kind_; }
+    void SetKind(TScrollBarKind kind);
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    void SetParams(int position, int min, int max);
+    void SetMin(int v) { SetParams(position_, v, max_); }
+    void SetMax(int v) { SetParams(position_, min_, v); }
+    int Position() const { return position_; }
+    void SetPosition(int v) { SetParams(v, min_, max_); }
+    int SmallChange() const { return smallChange_; }
+    void SetSmallChange(int v) { smallChange_ = v; }
+    int LargeChange() const { return largeChange_; }
+    void SetLargeChange(int v) { largeChange_ = v; }
+    int PageSize() const { return pageSize_; }
+    void SetPageSize(int v);
+    // The user scrolls: a line or page either way, or to a position.
+    void SimulateScroll(TScrollCode code, int position = 0);
+
+    TNotifyEvent OnChange;
+    TScrollEvent OnScroll;
+
+protected:
+    bool WantsKey(WORD key, TShiftState shift) const override;
+
+private:
+    void Apply();
+    TScrollBarKind kind_ = sbHorizontal;
+    int min_ = 0, max_ = 100, position_ = 0, smallChange_ = 1, largeChange_ = 1, pageSize_ = 0;
+    bool syncing_ = false;
 };
 
 // A list box. The user's selection fires OnClick; setting ItemIndex does not.

@@ -233,9 +233,53 @@ void DatabaseCatalog::Load(Connection& c) {
     tables_.clear();
     objects_.clear();
     namesById_.clear();
+    Read(c, 0);
+}
+
+void DatabaseCatalog::ReloadObject(Connection& c, std::string_view name) {
+    std::string key = CatalogKey(name);
+    auto old = objects_.find(key);
+    if (old != objects_.end()) {
+        int id = old->second.id;
+        // The references it made leave the tables it referred to.
+        if (auto t = tables_.find(key); t != tables_.end())
+            for (const auto& fk : t->second->foreignKeys) {
+                auto parent = tables_.find(CatalogKey(fk.refTable));
+                if (parent == tables_.end() || parent->second == t->second) continue;
+                auto copy = std::make_shared<TableInfo>(*parent->second);
+                std::erase_if(copy->referencedBy,
+                              [&](const ForeignKeyInfo& r) { return r.id == fk.id; });
+                parent->second = copy;
+            }
+        tables_.erase(key);
+        for (auto it = objects_.begin(); it != objects_.end();) {
+            if (it->second.id == id || it->second.parent == id) {
+                namesById_.erase(it->second.id);
+                it = objects_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    Statement& st =
+        c.Prepare("SELECT id FROM " + QuoteName(schema_) + ".sysobjects WHERE name = ?1");
+    st.Bind(1, std::string(name));
+    int id = st.Step() ? static_cast<int>(IntOf(st.ColumnValue(0))) : 0;
+    st.Reset();
+    if (id) Read(c, id);
+}
+
+void DatabaseCatalog::Read(Connection& c, int only) {
     std::string s = QuoteName(schema_) + ".";
+    // Every query reads either the whole catalog or what belongs to one object.
+    auto bindOnly = [&](Statement& st) {
+        if (only) st.Bind(1, std::int64_t{only});
+    };
+    std::unordered_map<int, std::shared_ptr<TableInfo>> fresh;
     {
-        Statement& st = c.Prepare("SELECT name, id, type, parent_obj FROM " + s + "sysobjects");
+        Statement& st = c.Prepare("SELECT name, id, type, parent_obj FROM " + s + "sysobjects" +
+                                  (only ? " WHERE id = ?1 OR parent_obj = ?1" : ""));
+        bindOnly(st);
         while (st.Step()) {
             ObjectInfo o;
             o.name = TextOf(st.ColumnValue(0));
@@ -250,18 +294,23 @@ void DatabaseCatalog::Load(Connection& c) {
                 t->id = o.id;
                 t->type = o.type;
                 tables_[CatalogKey(o.name)] = t;
+                fresh[o.id] = t;
             }
             namesById_[o.id] = CatalogKey(o.name);
             objects_[CatalogKey(o.name)] = o;
         }
     }
-    std::unordered_map<int, std::shared_ptr<TableInfo>> byId;
-    for (auto& [k, t] : tables_) byId[t->id] = t;
+    // Columns, indexes and checks go to the tables just read; references may reach others.
+    const std::unordered_map<int, std::shared_ptr<TableInfo>>& byId = fresh;
+    std::unordered_map<int, std::shared_ptr<TableInfo>> all;
+    for (auto& [k, t] : tables_) all[t->id] = t;
     std::unordered_map<int, std::string> defaults;
     {
-        Statement& st = c.Prepare(
-            "SELECT c.id, c.text FROM " + s + "syscomments c JOIN " + s +
-            "sysobjects o ON o.id = c.id WHERE o.type IN ('D ', 'D') ORDER BY c.id, c.colid");
+        Statement& st = c.Prepare("SELECT c.id, c.text FROM " + s + "syscomments c JOIN " + s +
+                                  "sysobjects o ON o.id = c.id WHERE o.type IN ('D ', 'D')" +
+                                  (only ? " AND (o.id = ?1 OR o.parent_obj = ?1)" : "") +
+                                  " ORDER BY c.id, c.colid");
+        bindOnly(st);
         while (st.Step())
             defaults[static_cast<int>(IntOf(st.ColumnValue(0)))] += TextOf(st.ColumnValue(1));
     }
@@ -269,7 +318,8 @@ void DatabaseCatalog::Load(Connection& c) {
         Statement& st = c.Prepare(
             "SELECT id, name, colid, xtype, length, xprec, xscale, isnullable, status, cdefault "
             "FROM " +
-            s + "syscolumns ORDER BY id, colid");
+            s + "syscolumns" + (only ? " WHERE id = ?1" : "") + " ORDER BY id, colid");
+        bindOnly(st);
         while (st.Step()) {
             auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
             if (it == byId.end()) continue;
@@ -292,7 +342,9 @@ void DatabaseCatalog::Load(Connection& c) {
     }
     {
         Statement& st = c.Prepare("SELECT id, indid, name, status FROM " + s +
-                                  "sysindexes WHERE indid > 0 AND indid < 255 ORDER BY id, indid");
+                                  "sysindexes WHERE indid > 0 AND indid < 255" +
+                                  (only ? " AND id = ?1" : "") + " ORDER BY id, indid");
+        bindOnly(st);
         while (st.Step()) {
             auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
             if (it == byId.end()) continue;
@@ -311,8 +363,9 @@ void DatabaseCatalog::Load(Connection& c) {
         // Check constraints: the condition's text, and for a column constraint its column.
         Statement& st = c.Prepare(
             "SELECT o.parent_obj, o.name, o.info, c.text FROM " + s + "sysobjects o JOIN " + s +
-            "syscomments c ON c.id = o.id WHERE o.type IN ('C ', 'C') ORDER BY o.id, c.colid");
-        std::string last;
+            "syscomments c ON c.id = o.id WHERE o.type IN ('C ', 'C')" +
+            (only ? " AND o.parent_obj = ?1" : "") + " ORDER BY o.id, c.colid");
+        bindOnly(st);
         while (st.Step()) {
             auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
             if (it == byId.end()) continue;
@@ -336,14 +389,16 @@ void DatabaseCatalog::Load(Connection& c) {
         std::string keys;
         for (int i = 1; i <= 16; ++i)
             keys += ", fkey" + std::to_string(i) + ", rkey" + std::to_string(i);
-        Statement& st = c.Prepare("SELECT constid, fkeyid, rkeyid, keycnt" + keys + " FROM " + s +
-                                  "sysreferences");
+        Statement& st =
+            c.Prepare("SELECT constid, fkeyid, rkeyid, keycnt" + keys + " FROM " + s +
+                      "sysreferences" + (only ? " WHERE fkeyid = ?1 OR rkeyid = ?1" : ""));
+        bindOnly(st);
         while (st.Step()) {
             int constid = static_cast<int>(IntOf(st.ColumnValue(0)));
-            auto child = byId.find(static_cast<int>(IntOf(st.ColumnValue(1))));
-            auto parent = byId.find(static_cast<int>(IntOf(st.ColumnValue(2))));
+            auto child = all.find(static_cast<int>(IntOf(st.ColumnValue(1))));
+            auto parent = all.find(static_cast<int>(IntOf(st.ColumnValue(2))));
             auto name = namesById_.find(constid);
-            if (child == byId.end() || parent == byId.end() || name == namesById_.end()) continue;
+            if (child == all.end() || parent == all.end() || name == namesById_.end()) continue;
             ForeignKeyInfo fk;
             fk.name = objects_[name->second].name;
             fk.id = constid;
@@ -360,13 +415,24 @@ void DatabaseCatalog::Load(Connection& c) {
                 fk.refColumns.push_back(
                     columnName(*parent->second, IntOf(st.ColumnValue(5 + 2 * k))));
             }
-            child->second->foreignKeys.push_back(fk);
-            parent->second->referencedBy.push_back(fk);
+            if (fresh.count(child->first)) child->second->foreignKeys.push_back(fk);
+            if (fresh.count(parent->first)) {
+                parent->second->referencedBy.push_back(fk);
+            } else {
+                // A table not read again learns of the reference in a copy of its own.
+                auto copy = std::make_shared<TableInfo>(*parent->second);
+                std::erase_if(copy->referencedBy,
+                              [&](const ForeignKeyInfo& r) { return r.id == fk.id; });
+                copy->referencedBy.push_back(fk);
+                tables_[CatalogKey(copy->name)] = copy;
+                all[copy->id] = copy;
+            }
         }
     }
     {
-        Statement& st = c.Prepare("SELECT id, indid, colid FROM " + s +
-                                  "sysindexkeys ORDER BY id, indid, keyno");
+        Statement& st = c.Prepare("SELECT id, indid, colid FROM " + s + "sysindexkeys" +
+                                  (only ? " WHERE id = ?1" : "") + " ORDER BY id, indid, keyno");
+        bindOnly(st);
         while (st.Step()) {
             auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
             if (it == byId.end()) continue;
@@ -449,6 +515,14 @@ void CreateSystemTables(Connection& c, const std::string& schema, bool master) {
     }
     if (master)
         for (const auto& def : kMasterTables) CreateTableWithRows(c, schema, def, now);
+    // The catalog reads one object's rows by these.
+    static const char* const indexes[] = {"\"sysobjects$parent\" ON sysobjects(parent_obj)",
+                                          "\"syscomments$id\" ON syscomments(id, colid)",
+                                          "\"sysindexes$id\" ON sysindexes(id)",
+                                          "\"sysindexkeys$id\" ON sysindexkeys(id)",
+                                          "\"sysreferences$f\" ON sysreferences(fkeyid)",
+                                          "\"sysreferences$r\" ON sysreferences(rkeyid)"};
+    for (const char* ix : indexes) c.Exec("CREATE INDEX " + QuoteName(schema) + "." + ix);
     // The built-in types.
     static const char* const typeNames[] = {
         "bit",        "tinyint", "smallint", "int",           "numeric", "decimal",   "money",

@@ -82,6 +82,9 @@ public:
     const std::string& Schema() const { return schema_; }
 
     void Load(Connection& connection);
+    // Reads one object again (a table with its columns, indexes and constraints), or forgets
+    // it when it is gone: what a DDL statement changed, without reading everything.
+    void ReloadObject(Connection& connection, std::string_view name);
     std::shared_ptr<const TableInfo> FindTable(std::string_view name) const;
     const ObjectInfo* FindObject(std::string_view name) const;
     const ObjectInfo* FindObjectById(int id) const;
@@ -90,6 +93,8 @@ public:
     void SetLoadedVersion(int v) { version_ = v; }
 
 private:
+    void Read(Connection& connection, int only);
+
     std::string name_, schema_;
     int version_ = -1;
     std::unordered_map<std::string, std::shared_ptr<TableInfo>> tables_;

@@ -510,7 +510,7 @@ void SessionImpl::ExecCreateTable(const CreateTableStmt& s) {
     }
     CreateTableObjects(cat, s.table.name, columns, constraints, seed);
     if (s.table.name.rfind("##", 0) == 0) globalTables_.push_back(s.table.name);
-    SchemaChanged(cat);
+    SchemaChanged(cat, s.table.name);
 }
 
 void SessionImpl::ExecSelectInto(const SelectStmt& s) {
@@ -561,7 +561,7 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
         rows = connection_.Changes();
     });
     if (select.into.name.rfind("##", 0) == 0) globalTables_.push_back(select.into.name);
-    SchemaChanged(cat);
+    SchemaChanged(cat, select.into.name);
     AddRowCount(rows);
 }
 
@@ -725,7 +725,7 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
                 for (const auto& k : s.constraints) {
                     AddConstraint(cat, *table, k, "");
                     // The next constraint sees this one.
-                    Reload(cat);
+                    cat.ReloadObject(connection_, table->name);
                     table = ResolveTable(s.table);
                 }
             });
@@ -840,7 +840,7 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
             break;
         }
     }
-    SchemaChanged(cat);
+    SchemaChanged(cat, table->name);
 }
 
 void SessionImpl::ExecDrop(const DropStmt& s) {
@@ -878,7 +878,7 @@ void SessionImpl::ExecDrop(const DropStmt& s) {
                 connection_.Exec("DROP VIEW " + QuoteName(cat.Schema()) + "." + QuoteName(o->name));
             DeleteObjectRows(connection_, cat.Schema(), id);
         });
-        SchemaChanged(cat);
+        SchemaChanged(cat, n.name);
     }
 }
 
@@ -923,7 +923,7 @@ void SessionImpl::ExecCreateIndex(const CreateIndexStmt& s) {
         }
         InsertIndex(connection_, cat.Schema(), table->id, ix, *table);
     });
-    SchemaChanged(cat);
+    SchemaChanged(cat, table->name);
 }
 
 void SessionImpl::ExecDropIndex(const DropIndexStmt& s) {
@@ -945,7 +945,7 @@ void SessionImpl::ExecDropIndex(const DropIndexStmt& s) {
             connection_.Exec("DROP INDEX " + table->IndexSqlName(ix->name));
             DeleteIndexRows(connection_, cat.Schema(), table->id, ix->indid);
         });
-        SchemaChanged(cat);
+        SchemaChanged(cat, table->name);
     }
 }
 
@@ -987,7 +987,7 @@ void SessionImpl::ExecCreateView(const CreateViewStmt& s) {
         InsertColumns(connection_, cat.Schema(), id, columns);
         InsertComment(connection_, cat.Schema(), id, s.text);
     });
-    SchemaChanged(cat);
+    SchemaChanged(cat, s.view.name);
 }
 
 void SessionImpl::ExecCreateDefault(const CreateDefaultStmt& s) {
@@ -999,7 +999,7 @@ void SessionImpl::ExecCreateDefault(const CreateDefaultStmt& s) {
                      s.rule ? 7 : 6);
         InsertComment(connection_, cat.Schema(), id, s.text);
     });
-    SchemaChanged(cat);
+    SchemaChanged(cat, s.name.name);
 }
 
 void SessionImpl::ExecTruncate(const TruncateStmt& s) {
@@ -1008,6 +1008,11 @@ void SessionImpl::ExecTruncate(const TruncateStmt& s) {
     if (table->type != "U")
         throw SqlException(
             4708, 16, "Could not truncate object '" + table->name + "' because it is not a table.");
+    for (const auto& fk : table->referencedBy)
+        if (CatalogKey(fk.table) != CatalogKey(table->name))
+            throw SqlException(4712, 16,
+                               "Cannot truncate table '" + table->name +
+                                   "' because it is being referenced by a FOREIGN KEY constraint.");
     Atomically([&] {
         connection_.Exec("DELETE FROM " + table->SqlName());
         if (table->HasIdentity())

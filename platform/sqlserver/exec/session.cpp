@@ -12,9 +12,9 @@
 namespace sqlserver {
 namespace {
 
-const char* const kVersion =
-    "Microsoft SQL Server  7.00 - 7.00.623 (Intel X86) \n\tNov 27 1998 22:20:07 \n\tStand-in "
-    "server on SQLite\n";
+// The programs read the version from its first line, at the server's own places
+// (substring(@@version, 23, 4) is "7.00").
+const char* const kVersion = "Microsoft SQL Server  7.00 - 7.00 (stand-in server on SQLite)\n";
 
 Value LiteralValue(const Token& t) {
     switch (t.kind) {
@@ -246,6 +246,13 @@ void SessionImpl::RefreshCatalogs() {
         if (cat->Schema() != "temp" &&
             connection_.SchemaVersion(cat->Schema()) != cat->LoadedVersion())
             Reload(*cat);
+}
+
+void SessionImpl::SchemaChanged(DatabaseCatalog& catalog, const std::string& object) {
+    catalog.ReloadObject(connection_, object);
+    catalog.SetLoadedVersion(connection_.SchemaVersion(catalog.Schema()));
+    ++epoch_;
+    if (catalog.Schema() != "temp") ++server_->schemaChanges;
 }
 
 void SessionImpl::SchemaChanged(DatabaseCatalog& catalog) {
@@ -566,8 +573,14 @@ Value SessionImpl::GlobalValue(const std::string& name) const {
     return std::int64_t{0};
 }
 
-Statement& SessionImpl::Bind(const Plan& plan) {
-    Statement& st = connection_.Prepare(plan.sql);
+Statement& SessionImpl::Bind(Plan& plan) {
+    if (!plan.statement || plan.generation != connection_.Generation()) {
+        plan.statement = &connection_.Prepare(plan.sql);
+        plan.generation = connection_.Generation();
+    } else {
+        plan.statement->Reset();
+    }
+    Statement& st = *plan.statement;
     for (std::size_t i = 0; i < plan.params.size(); ++i) {
         const Param& p = plan.params[i];
         int index = static_cast<int>(i + 1);
@@ -880,7 +893,9 @@ void SessionImpl::ExecInsert(const InsertStmt& s) {
     ResetOnExit reset{st};
     StepWrite(st, p.table.get(), "INSERT");
     std::int64_t n = connection_.Changes();
-    if (p.table->HasIdentity() && n > 0) lastIdentity_ = connection_.LastInsertRowid();
+    // @@IDENTITY follows the last insert: NULL when its table numbers no rows.
+    if (n > 0)
+        lastIdentity_ = p.table->HasIdentity() ? Value{connection_.LastInsertRowid()} : Value{};
     AddRowCount(n);
 }
 
@@ -908,7 +923,7 @@ void SessionImpl::ExecUpdate(const UpdateStmt& s) {
 // The storage checks uniqueness row by row; the server checks it when the statement ends.
 // An update that collides on the way (k = k + 1) runs again without the unique indexes,
 // which are then rebuilt: only a result that is not unique fails.
-void SessionImpl::UpdateWithDeferredUniqueness(const Plan& p) {
+void SessionImpl::UpdateWithDeferredUniqueness(Plan& p) {
     const TableInfo& t = *p.table;
     std::int64_t changed = 0;
     Atomically([&] {
@@ -984,7 +999,13 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
             options_.quotedIdentifier = on;
         else if (o == "ansi_defaults")
             options_.ansiNulls = options_.quotedIdentifier = on, ++epoch_;
-        else if (o == "rowcount") {
+        else if (o == "lock_timeout") {
+            // Milliseconds a statement waits for another session's lock; -1 waits on.
+            std::int64_t ms = ValueInt(s.expr ? Evaluate(*s.expr) : Value{std::int64_t{-1}});
+            connection_.SetBusyTimeout(
+                ms < 0 ? 24 * 3600 * 1000
+                       : static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX)));
+        } else if (o == "rowcount") {
             Value v = s.expr ? Evaluate(*s.expr) : Value{std::int64_t{0}};
             options_.rowCount = ValueInt(v);
             ++epoch_;  // UPDATE and DELETE plans follow the limit

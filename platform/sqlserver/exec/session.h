@@ -88,6 +88,8 @@ private:
         std::vector<OutputColumn> columns;
         std::vector<std::string> assignments;
         std::shared_ptr<const TableInfo> table;
+        Statement* statement = nullptr;  // the prepared statement, while the cache keeps it
+        long generation = -1;
     };
     struct CachedBatch {
         Batch batch;
@@ -153,7 +155,7 @@ private:
         }
         return p;
     }
-    Statement& Bind(const Plan& plan);
+    Statement& Bind(Plan& plan);
     Value GlobalValue(const std::string& name) const;
     Value Evaluate(const Expr& e, const SqlType* as = nullptr);
     bool Test(const Expr& condition);
@@ -173,7 +175,7 @@ private:
     void ExecRaiserror(const RaiserrorStmt& s);
     void ExecExecute(const ExecuteStmt& s);
     void ExecTransaction(const SimpleStmt& s);
-    void UpdateWithDeferredUniqueness(const Plan& plan);
+    void UpdateWithDeferredUniqueness(Plan& plan);
 
     // Data definition (ddl.cpp).
     void ExecCreateTable(const CreateTableStmt& s);
@@ -190,6 +192,7 @@ private:
     // Runs a multi-step change as one: all of it or nothing.
     void Atomically(const std::function<void()>& change);
     void SchemaChanged(DatabaseCatalog& catalog);
+    void SchemaChanged(DatabaseCatalog& catalog, const std::string& object);
     DatabaseCatalog& CatalogFor(const sqlserver::ObjectName& name);
     struct PendingConstraint {
         const ConstraintDef* def;

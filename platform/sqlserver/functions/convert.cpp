@@ -530,7 +530,18 @@ std::string FormatFloat15(double v) {
     if (v == 0) return "0";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
+    const char* e = std::strchr(buf, 'e');
+    if (!e) return buf;
+    // The exponent form only outside 1e-5 .. 1e15; inside it, the plain digits.
+    int exponent = std::atoi(e + 1);
+    if (exponent < -5 || exponent >= 15) return buf;
+    std::snprintf(buf, sizeof buf, "%.*f", std::max(0, 14 - exponent), v);
+    std::string out = buf;
+    if (out.find('.') != std::string::npos) {
+        while (out.back() == '0') out.pop_back();
+        if (out.back() == '.') out.pop_back();
+    }
+    return out;
 }
 
 std::string FormatFloatStyle0(double v) {

@@ -40,6 +40,11 @@ TEST_F(EngineServer, SessionsSeeEachOthersCommittedWork) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     Ok("commit");
     writer.join();
+    // A session that will not wait says so at once.
+    Ok("begin tran insert t values (3)");
+    EXPECT_EQ(IsqlText(other->Execute("set lock_timeout 0 insert t values (4)")),
+              "Msg 1222, Level 16, State 1, Line 1\nLock request time out period exceeded.\n");
+    Ok("rollback");
     EXPECT_EQ(IsqlText(other->Execute("select count(*) from t")), "\n2\n(1 rows affected)\n");
     // A definition made by one session is known to the other at once.
     Ok("alter table t add b int null");

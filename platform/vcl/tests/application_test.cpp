@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -176,10 +180,6 @@ TEST(RichEdit, PrintsItsLinesOnThePrinterPageByPage) {
 
 }  // namespace
 
-#include <QInputMethodEvent>
-#include <QKeyEvent>
-#include <QWidget>
-
 namespace {
 
 using namespace vcl;
@@ -217,6 +217,43 @@ TEST(WindowSystemInput, QtKeyAndTextEventsReachTheHandlers) {
     QApplication::sendEvent(edit->Widget(), &tab);
     EXPECT_EQ(form.ActiveControl(), next);
     EXPECT_EQ(log, (std::vector<std::string>{"exit", "enter"}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vcl;
+
+TEST(WindowSystemInput, AMouseDragFromQtDropsOnTheControlUnderTheMouse) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 300);
+    auto* item = new TPanel(&form);
+    item->SetParent(&form);
+    item->SetBounds(0, 0, 50, 50);
+    item->SetDragMode(dmAutomatic);
+    auto* group = new TPanel(&form);
+    group->SetParent(&form);
+    group->SetBounds(200, 100, 150, 150);
+    form.Show();
+    TObject* dropped = nullptr;
+    group->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& accept) {
+        accept = true;
+    };
+    group->OnDragDrop = [&](TObject*, TObject* source, int, int) { dropped = source; };
+    auto send = [&](QEvent::Type type, TControl& over, QPoint local, Qt::MouseButtons buttons) {
+        QPoint global = over.Widget()->mapToGlobal(local);
+        QMouseEvent e(type, item->Widget()->mapFromGlobal(global), global,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(item->Widget(), &e);
+    };
+    send(QEvent::MouseButtonPress, *item, {10, 10}, Qt::LeftButton);
+    send(QEvent::MouseMove, *group, {20, 20}, Qt::LeftButton);
+    EXPECT_TRUE(item->Dragging());
+    send(QEvent::MouseButtonRelease, *group, {20, 20}, Qt::NoButton);
+    EXPECT_EQ(dropped, item);
+    EXPECT_FALSE(item->Dragging());
 }
 
 }  // namespace

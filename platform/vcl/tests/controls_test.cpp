@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/mask.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/tabs.h"
@@ -532,6 +534,186 @@ TEST_F(ControlsTest, ImagesLoadPictureFilesAndGrabsAreWritten) {
     std::filesystem::remove(png);
     std::filesystem::remove(grab);
     EXPECT_THROW(GrabToPng(form, dir + "/no/such/folder/x.png"), base::EInOutError);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vcl;
+
+TEST_F(ControlsTest, ToolBarLinesUpItsButtonsAndCheckButtonsOfAGroupAreExclusive) {
+    auto* bar = Make<TToolBar>();
+    bar->SetButtonWidth(40);
+    std::vector<TToolButton*> buttons;
+    for (TToolButtonStyle style : {tbsCheck, tbsCheck, tbsSeparator, tbsButton}) {
+        auto* b = new TToolButton(&form);
+        b->SetParent(bar);
+        b->SetStyle(style);
+        b->SetGrouped(true);
+        buttons.push_back(b);
+    }
+    EXPECT_EQ(bar->ButtonCount(), 4);
+    EXPECT_EQ(buttons[1]->Left(), 40);
+    EXPECT_EQ(buttons[2]->Width(), 8) << "a separator is narrow";
+    EXPECT_EQ(buttons[3]->Left(), 88);
+    buttons[0]->Click();
+    buttons[1]->Click();
+    EXPECT_FALSE(buttons[0]->Down());
+    EXPECT_TRUE(buttons[1]->Down());
+
+    auto* item = new TMenuItem(&form);
+    item->SetCaption("打印(&P)");
+    int prints = 0;
+    item->OnClick = [&](TObject*) { ++prints; };
+    buttons[3]->SetMenuItem(item);
+    EXPECT_EQ(buttons[3]->Caption(), "打印(&P)");
+    buttons[3]->Click();
+    EXPECT_EQ(prints, 1) << "a button without OnClick clicks its menu item";
+}
+
+TEST_F(ControlsTest, NotebookShowsOnePageAndTabControlAsksBeforeChanging) {
+    auto* book = Make<TNotebook>();
+    book->Pages().Clear();
+    book->Pages().Add("基本");
+    book->Pages().Add("附加");
+    auto* onSecond = new TEdit(&form);
+    onSecond->SetParent(book->Page(1));
+    EXPECT_EQ(book->PageIndex(), 0);
+    EXPECT_FALSE(onSecond->Showing());
+    int changes = 0;
+    book->OnPageChanged = [&](TObject*) { ++changes; };
+    book->SetActivePage("附加");
+    EXPECT_EQ(book->PageIndex(), 1);
+    EXPECT_TRUE(onSecond->Showing());
+    EXPECT_EQ(changes, 1);
+
+    auto* tabs = Make<TTabControl>();
+    tabs->Tabs().Add("一季度");
+    tabs->Tabs().Add("二季度");
+    EXPECT_EQ(tabs->TabIndex(), 0);
+    std::vector<std::string> log;
+    tabs->OnChanging = [&](TObject*, bool&) {
+        log.push_back("changing " + std::to_string(tabs->TabIndex()));
+    };
+    tabs->OnChange = [&](TObject*) { log.push_back("change " + std::to_string(tabs->TabIndex())); };
+    tabs->SimulateSelectTab(1);
+    tabs->SetTabIndex(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"changing 0", "change 1"}));
+}
+
+TEST_F(ControlsTest, ProgressBarsImageListsShapesAndScrollBoxes) {
+    auto* progress = Make<TProgressBar>();
+    progress->SetMax(25);
+    progress->SetPosition(40);
+    EXPECT_EQ(progress->Position(), 25);
+    progress->SetPosition(20);
+    progress->StepIt();
+    EXPECT_EQ(progress->Position(), 4) << "stepping past the end starts again";
+
+    TImageList images(nullptr);
+    TBitmap strip(48, 16);
+    EXPECT_EQ(images.AddMasked(strip, clDefault), 0);
+    EXPECT_EQ(images.Count(), 3) << "a strip three images wide";
+    TBitmap one;
+    images.GetBitmap(2, one);
+    EXPECT_EQ(one.Width(), 16);
+    EXPECT_THROW(images.Delete(3), base::EListError);
+
+    auto* shape = Make<TShape>();
+    shape->SetBounds(0, 0, 40, 20);
+    shape->SetShape(stCircle);
+    shape->Brush().SetColor(clRed);
+    shape->Canvas().SetRecording(true);
+    GrabToPng(*shape, ::testing::TempDir() + "/vcl_shape.png");
+    ASSERT_FALSE(shape->Canvas().Calls().empty());
+    const TCanvasCall& call = shape->Canvas().Calls().back();
+    EXPECT_EQ(call.Describe(), "Ellipse(10,0,30,20)") << "a circle in the middle of the shape";
+    EXPECT_EQ(call.BrushColor, clRed);
+
+    auto* box = Make<TScrollBox>();
+    box->SetBounds(0, 0, 100, 100);
+    auto* far = new TEdit(&form);
+    far->SetParent(box);
+    far->SetBounds(50, 400, 60, 20);
+    EXPECT_LT(box->ClientHeight(), 100);
+    EXPECT_EQ(box->ClientWidget()->height(), 420)
+        << "the scrolled area reaches the farthest control";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vcl;
+
+TEST_F(ControlsTest, ScrollBarsLetOnScrollHaveItsSayAndWheelsReachTheirHandlers) {
+    auto* bar = Make<TScrollBar>();
+    bar->SetKind(sbVertical);
+    bar->SetParams(0, 0, 50);
+    bar->SetLargeChange(10);
+    std::vector<std::string> log;
+    bar->OnScroll = [&](TObject*, TScrollCode code, int& pos) {
+        log.push_back(std::to_string(code) + ":" + std::to_string(pos));
+        if (pos > 40) pos = 40;
+    };
+    bar->OnChange = [&](TObject*) { log.push_back("change " + std::to_string(bar->Position())); };
+    bar->SimulateScroll(scPageDown);
+    bar->SimulateScroll(scBottom);
+    bar->SetPosition(45);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"3:10", "change 10", "7:50", "change 40", "change 45"}));
+    EXPECT_THROW(bar->SetParams(0, 10, 5), base::EInvalidOperation);
+
+    auto* panel = Make<TPanel>();
+    int delta = 0;
+    panel->OnMouseWheel = [&](TObject*, TShiftState, int wheelDelta, TPoint, bool& handled) {
+        delta += wheelDelta;
+        handled = true;
+    };
+    panel->SimulateMouseWheel(-120);
+    EXPECT_EQ(delta, -120);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vcl;
+
+TEST_F(ControlsTest, ADraggedPanelMovesIntoAGroupThatTakesIt) {
+    auto* group = Make<TPanel>();
+    group->SetName("PanelGroup");
+    group->SetBounds(200, 0, 200, 200);
+    auto* item = Make<TPanel>();
+    item->SetDragMode(dmAutomatic);
+    auto* other = Make<TEdit>();
+    std::vector<std::string> log;
+    group->OnDragOver = [&](TObject*, TObject* source, int x, int y, TDragState state,
+                            bool& accept) {
+        log.push_back("over " + std::to_string(state) + " " + std::to_string(x) + "," +
+                      std::to_string(y));
+        accept = dynamic_cast<TPanel*>(source) != nullptr;
+    };
+    group->OnDragDrop = [&](TObject* sender, TObject* source, int x, int y) {
+        auto* panel = static_cast<TPanel*>(source);
+        panel->SetParent(static_cast<TPanel*>(sender));
+        panel->SetBounds(x, y, panel->Width(), panel->Height());
+        log.push_back("drop");
+    };
+    item->OnEndDrag = [&](TObject*, TObject* target, int, int) {
+        log.push_back(std::string("end ") +
+                      (target ? static_cast<TComponent*>(target)->Name() : "none"));
+    };
+    item->SimulateDragDrop(*group, 10, 20);
+    EXPECT_EQ(item->Parent(), group);
+    EXPECT_EQ(item->Left(), 10);
+    EXPECT_FALSE(item->Dragging());
+    other->OnEndDrag = item->OnEndDrag;
+    other->SimulateDragDrop(*group, 5, 5);
+    EXPECT_EQ(other->Parent(), &form) << "the group refuses an edit";
+    EXPECT_EQ(log, (std::vector<std::string>{"over 0 10,20", "drop", "end PanelGroup", "over 0 5,5",
+                                             "end none"}));
 }
 
 }  // namespace

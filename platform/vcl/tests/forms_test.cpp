@@ -328,7 +328,7 @@ TEST(Messages, TheResponderAnswersAndRecordsEveryKindOfBox) {
     const auto& m = dialogs.Messages();
     ASSERT_EQ(m.size(), 6u);
     EXPECT_EQ(m[0].Kind, mtConfirmation);
-    EXPECT_EQ(m[0].Caption, "Confirm");
+    EXPECT_EQ(m[0].Caption, "确认");
     EXPECT_EQ(m[0].Text, "删除吗？");
     EXPECT_EQ(m[0].Buttons, mbYesNoCancel);
     EXPECT_EQ(m[1].Source, msMessageBox);
@@ -508,6 +508,96 @@ TEST(Mdi, AChildNeedsAFrame) {
     Application->SetMainForm(nullptr);
     EXPECT_THROW(TChild(nullptr, "FormX", "x"), base::EInvalidOperation);
     Application->SetMainForm(oldMain);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vcl;
+
+TEST(Keyboard, AltWithAnAccessKeyPressesItsButtonOrFocusesTheLabelsControl) {
+    TForm form(nullptr);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    auto* year = new TEdit(&form);
+    year->SetParent(&form);
+    auto* label = new TLabel(&form);
+    label->SetParent(&form);
+    label->SetCaption("年份(&Y)");
+    label->SetFocusControl(year);
+    auto* save = new TButton(&form);
+    save->SetParent(&form);
+    save->SetCaption("保存(&S)");
+    int saves = 0;
+    save->OnClick = [&](TObject*) { ++saves; };
+    form.Show();
+    edit->SimulateKeyDown('S', {ssAlt});
+    EXPECT_EQ(saves, 1);
+    edit->SimulateKeyDown('Y', {ssAlt});
+    EXPECT_EQ(form.ActiveControl(), year);
+    edit->SimulateKeyDown('Q', {ssAlt});
+    EXPECT_EQ(saves, 1);
+}
+
+TEST(Focus, EnteringAnEditSelectsItsTextSoTypingReplacesIt) {
+    TForm form(nullptr);
+    auto* first = new TEdit(&form);
+    first->SetParent(&form);
+    auto* year = new TEdit(&form);
+    year->SetParent(&form);
+    year->SetText("2000");
+    form.Show();
+    first->SimulateKeyDown(VK_TAB);
+    year->SimulateTyping("2001");
+    EXPECT_EQ(year->Text(), "2001");
+    year->SetAutoSelect(false);
+    year->SimulateKeyDown(VK_TAB, {ssShift});
+    year->SetFocus();
+    year->SimulateKeyDown(VK_END);
+    year->SimulateTyping("9");
+    EXPECT_EQ(year->Text(), "20019");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vcl;
+
+TEST(Responders, AWindowNobodyAnswersFailsAtOnceOnTheOffscreenDisplay) {
+    EXPECT_THROW(MessageDlg("删除吗？", mtConfirmation, mbYesNo), base::EInvalidOperation);
+    TForm form(nullptr);
+    form.SetCaption("条件");
+    try {
+        form.ShowModal();
+        FAIL() << "no exception";
+    } catch (const base::EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(), "No user can answer the form \"条件\" on the offscreen display");
+    }
+    EXPECT_FALSE(form.Visible());
+    EXPECT_FALSE(form.Modal());
+    TOpenDialog open(nullptr);
+    EXPECT_THROW(open.Execute(), base::EInvalidOperation);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vcl;
+
+TEST(FormNames, ASecondInstanceOfAFormGetsANumberedName) {
+    TComponent owner(nullptr);
+    auto* first = new TForm(&owner);
+    first->SetName("FormPZ");
+    auto* second = new TForm(&owner);
+    second->SetName("FormPZ");
+    auto* third = new TForm(&owner);
+    third->SetName("FormPZ");
+    EXPECT_EQ(second->Name(), "FormPZ_1");
+    EXPECT_EQ(third->Name(), "FormPZ_2");
+    EXPECT_EQ(owner.FindComponent("FormPZ"), first);
 }
 
 }  // namespace
