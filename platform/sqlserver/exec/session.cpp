@@ -458,6 +458,12 @@ void SessionImpl::Report(const SqlException& e, int line, const Stmt* statement)
     item.message =
         Message{e.Number(), e.Severity(), e.State(), e.Line() ? e.Line() : line, e.Text()};
     run_->out->items.push_back(item);
+    lastError_ = e.Number();
+    // Under SET XACT_ABORT ON a run-time error undoes the whole transaction and ends the batch.
+    if (xactAbort_ && e.Severity() > 10 && e.Number() != 50000 && tranCount_ > 0) {
+        RollbackAll();
+        throw BatchAbort{};
+    }
     bool changesData = false;
     if (statement) {
         switch (statement->kind) {
@@ -477,12 +483,6 @@ void SessionImpl::Report(const SqlException& e, int line, const Stmt* statement)
     if (changesData && TerminatesStatement(e.Number())) {
         item.message = Message{3621, 0, 1, item.message.line, "The statement has been terminated."};
         run_->out->items.push_back(std::move(item));
-    }
-    lastError_ = e.Number();
-    // Under SET XACT_ABORT ON a run-time error undoes the whole transaction and ends the batch.
-    if (xactAbort_ && e.Severity() > 10 && e.Number() != 50000 && tranCount_ > 0) {
-        RollbackAll();
-        throw BatchAbort{};
     }
     if (e.Scope() == ErrorScope::Batch || e.Severity() > 16) throw BatchAbort{};
 }
