@@ -323,7 +323,8 @@ bool ParseTime(std::string_view s, DateTime& dt) {
 
 }  // namespace
 
-bool ParseDateText(std::string_view text, DateOrder order, DateTime& dt, int style) {
+bool ParseDateText(std::string_view text, DateOrder order, DateTime& dt, int style,
+                   bool* outOfRange) {
     std::string_view s = Trim(text);
     dt = DateTime{};
     if (s.empty()) return true;
@@ -453,7 +454,9 @@ bool ParseDateText(std::string_view text, DateOrder order, DateTime& dt, int sty
         return false;
     }
     if (!haveDate && !haveTime) return false;
-    return ValidDate(dt);
+    if (ValidDate(dt)) return true;
+    if (outOfRange) *outOfRange = true;
+    return false;
 }
 
 std::string FormatDateTime(const DateTime& d, int style) {
@@ -839,7 +842,13 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool 
         if (text) {
             if (fromDate) {
                 ReadStoredDateTime(*text, dt);
-            } else if (!ParseDateText(*text, order, dt, style)) {
+            } else if (bool outOfRange = false;
+                       !ParseDateText(*text, order, dt, style, &outOfRange)) {
+                if (outOfRange)
+                    throw SqlException(242, 16,
+                                       "The conversion of a char data type to a datetime data type "
+                                       "resulted in an out-of-range datetime value.",
+                                       ErrorScope::Batch);
                 throw SqlException(241, 16,
                                    "Syntax error converting datetime from character string.",
                                    ErrorScope::Batch);
