@@ -51,26 +51,34 @@ int CopyDatabase(sqlite3* to, const char* toSchema, sqlite3* from, const char* f
     return rc == SQLITE_DONE ? finish : rc;
 }
 
-std::int64_t PagesOf(std::uint64_t bytes) { return static_cast<std::int64_t>((bytes + 8191) / 8192); }
+std::int64_t PagesOf(std::uint64_t bytes) {
+    return static_cast<std::int64_t>((bytes + 8191) / 8192);
+}
 
-std::string Throughput(const char* statement, std::int64_t pages, std::chrono::steady_clock::time_point start) {
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+std::string Throughput(const char* statement, std::int64_t pages,
+                       std::chrono::steady_clock::time_point start) {
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double rate = seconds > 0 ? static_cast<double>(pages) * 8192 / (1024 * 1024) / seconds : 0;
     char buf[200];
-    std::snprintf(buf, sizeof buf, "%s successfully processed %lld pages in %.3f seconds (%.3f MB/sec).", statement,
+    std::snprintf(buf, sizeof buf,
+                  "%s successfully processed %lld pages in %.3f seconds (%.3f MB/sec).", statement,
                   static_cast<long long>(pages), seconds, rate);
     return buf;
 }
 
 }  // namespace
 
-std::string AdminCommands::MediaName(const AdminStmt& st) const { return st.media; }
+std::string AdminCommands::MediaName(const AdminStmt& st) const {
+    return st.media;
+}
 
 // The server path of the statement's backup file: DISK = 'path' or a backup device.
 std::string AdminCommands::MediaPath(const AdminStmt& st, const char* statement) {
     if (st.HasOption("media tape") || st.HasOption("media pipe")) {
         Error(3201, "Cannot open backup device '" + st.media +
-                        "'. Device error or device off line. See the SQL Server error log for more details.");
+                        "'. Device error or device off line. See the SQL Server error log for more "
+                        "details.");
         throw SqlException(3013, 16, std::string(statement) + " is terminating abnormally.");
     }
     if (st.mediaIsDevice) return DeviceFile(st.media, statement);
@@ -86,17 +94,22 @@ void AdminCommands::Backup(const AdminStmt& st) {
     };
     std::string name = CanonicalDatabase(st.names[0]);
     if (name.empty())
-        fail(911, "Could not locate entry in sysdatabases for database '" + st.names[0] +
-                      "'. No entry found with that name. Make sure that the name is entered correctly.");
+        fail(911,
+             "Could not locate entry in sysdatabases for database '" + st.names[0] +
+                 "'. No entry found with that name. Make sure that the name is entered correctly.");
     if (log) {
         // The storage truncates its own log: only the forms that throw the log away apply.
         if (st.media.empty() && (st.HasOption("no_log") || st.HasOption("truncate_only"))) return;
-        fail(4208, "BACKUP LOG is not allowed while the trunc. log on chkpt. option is enabled. Use BACKUP DATABASE or "
-                   "disable the option using sp_dboption.");
+        fail(4208,
+             "BACKUP LOG is not allowed while the trunc. log on chkpt. option is enabled. Use "
+             "BACKUP DATABASE or "
+             "disable the option using sp_dboption.");
     }
     RequireSysadmin();
-    if (s_.tranCount_ > 0) fail(3021, "Cannot perform a backup or restore operation within a transaction.");
-    if (CatalogKey(name) == "tempdb") fail(3147, "Backup and restore operations are not allowed on database tempdb.");
+    if (s_.tranCount_ > 0)
+        fail(3021, "Cannot perform a backup or restore operation within a transaction.");
+    if (CatalogKey(name) == "tempdb")
+        fail(3147, "Backup and restore operations are not allowed on database tempdb.");
     std::string path = MediaPath(st, statement);
     auto start = std::chrono::steady_clock::now();
     DatabaseCatalog& cat = s_.Catalog(name);
@@ -125,7 +138,8 @@ void AdminCommands::Backup(const AdminStmt& st) {
     std::int64_t dbid = DatabaseIdOf(name);
     auto created = Query("SELECT crdate FROM master.sysdatabases WHERE dbid = ?1", {dbid});
     if (!created.empty()) header.createDate = TextOf(created[0][0]);
-    for (const auto& r : Query("SELECT name, filename, groupid, size, maxsize FROM master.sysaltfiles WHERE dbid = ?1 "
+    for (const auto& r : Query("SELECT name, filename, groupid, size, maxsize FROM "
+                               "master.sysaltfiles WHERE dbid = ?1 "
                                "ORDER BY fileid",
                                {dbid})) {
         MediaFileEntry f;
@@ -139,7 +153,9 @@ void AdminCommands::Backup(const AdminStmt& st) {
     }
     if (header.files.empty()) {
         header.files.push_back({name, s_.server_->DatabaseFile(name), 'D', image.size(), 0});
-        header.files.push_back({name + "_log", (s_.server_->Folder() / (name + "_log.ldf")).string(), 'L', 1048576, 0});
+        header.files.push_back({name + "_log",
+                                (s_.server_->Folder() / (name + "_log.ldf")).string(), 'L', 1048576,
+                                0});
     }
     try {
         WriteBackupSet(path, st.HasOption("init") || st.HasOption("format"), header, image);
@@ -148,12 +164,14 @@ void AdminCommands::Backup(const AdminStmt& st) {
             fail(3241, "The media family on device '" + MediaName(st) +
                            "' is incorrectly formed. SQL Server cannot process this media family.");
         fail(3201, "Cannot open backup device '" + MediaName(st) +
-                       "'. Device error or device off line. See the SQL Server error log for more details.");
+                       "'. Device error or device off line. See the SQL Server error log for more "
+                       "details.");
     }
     std::int64_t pages = PagesOf(image.size());
     for (const auto& f : header.files)
-        Info("Processed " + std::to_string(f.type == 'D' ? pages : 1) + " pages for database '" + name + "', file '" +
-                 f.logicalName + "' on file " + std::to_string(header.position) + ".",
+        Info("Processed " + std::to_string(f.type == 'D' ? pages : 1) + " pages for database '" +
+                 name + "', file '" + f.logicalName + "' on file " +
+                 std::to_string(header.position) + ".",
              4035);
     Info(Throughput(kBackup, pages + 1, start), 3014);
 }
@@ -164,13 +182,17 @@ void AdminCommands::Restore(const AdminStmt& st) {
         throw SqlException(3013, 16, std::string(kRestore) + " is terminating abnormally.");
     };
     RequireSysadmin();
-    if (s_.tranCount_ > 0) fail(3021, "Cannot perform a backup or restore operation within a transaction.");
+    if (s_.tranCount_ > 0)
+        fail(3021, "Cannot perform a backup or restore operation within a transaction.");
     std::string target = st.names[0];
     CheckDatabaseName(target, st.line);
     std::string key = CatalogKey(target);
-    if (key == "tempdb") fail(3147, "Backup and restore operations are not allowed on database tempdb.");
+    if (key == "tempdb")
+        fail(3147, "Backup and restore operations are not allowed on database tempdb.");
     if (key == "master")
-        fail(3108, "RESTORE DATABASE must be used in single user mode when trying to restore the master database.");
+        fail(3108,
+             "RESTORE DATABASE must be used in single user mode when trying to restore the master "
+             "database.");
     std::string path = MediaPath(st, kRestore);
     auto start = std::chrono::steady_clock::now();
     long long position = 1;
@@ -187,23 +209,28 @@ void AdminCommands::Restore(const AdminStmt& st) {
             fail(3241, "The media family on device '" + MediaName(st) +
                            "' is incorrectly formed. SQL Server cannot process this media family.");
         if (e.GetKind() == MediaError::Kind::NoSuchSet)
-            fail(4038, "Cannot find file ID " + std::to_string(position) + " on device '" + MediaName(st) + "'.");
+            fail(4038, "Cannot find file ID " + std::to_string(position) + " on device '" +
+                           MediaName(st) + "'.");
         fail(3201, "Cannot open backup device '" + MediaName(st) +
-                       "'. Device error or device off line. See the SQL Server error log for more details.");
+                       "'. Device error or device off line. See the SQL Server error log for more "
+                       "details.");
     }
     for (const auto& [logical, file] : st.moves) {
         bool found = false;
-        for (const auto& f : header.files) found = found || CatalogKey(f.logicalName) == CatalogKey(logical);
+        for (const auto& f : header.files)
+            found = found || CatalogKey(f.logicalName) == CatalogKey(logical);
         if (!found)
             fail(3234, "Logical file '" + logical + "' is not part of database '" + target +
                            "'. Use RESTORE FILELISTONLY to list the logical file names.");
     }
     std::string existing = CanonicalDatabase(target);
     if (!existing.empty()) {
-        if (CatalogKey(s_.current_) == key || s_.server_->processes.InUseByOthers(existing, s_.spid_))
+        if (CatalogKey(s_.current_) == key ||
+            s_.server_->processes.InUseByOthers(existing, s_.spid_))
             fail(3101, "Exclusive access could not be obtained because the database is in use.");
         if (!st.HasOption("replace") && CatalogKey(header.databaseName) != key)
-            fail(3154, "The backup set holds a backup of a database other than the existing '" + existing + "' database.");
+            fail(3154, "The backup set holds a backup of a database other than the existing '" +
+                           existing + "' database.");
     }
 
     // The image goes to a file of its own first, where the storage checks it.
@@ -212,7 +239,8 @@ void AdminCommands::Restore(const AdminStmt& st) {
         std::string file;
         ~RemoveOnExit() {
             std::error_code ec;
-            for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(file + suffix, ec);
+            for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+                std::filesystem::remove(file + suffix, ec);
         }
     } removeTemp{temp};
     // An image taken from a database in write-ahead mode says so in its header; the checked
@@ -232,7 +260,8 @@ void AdminCommands::Restore(const AdminStmt& st) {
         restored.Exec("ATTACH DATABASE " + QuoteText(temp) + " AS restored");
         Statement& check = restored.Prepare("PRAGMA restored.quick_check");
         Value verdict = check.Step() ? check.ColumnValue(0) : Value{};
-        sound = std::holds_alternative<std::string>(verdict) && std::get<std::string>(verdict) == "ok";
+        sound =
+            std::holds_alternative<std::string>(verdict) && std::get<std::string>(verdict) == "ok";
         check.Reset();
     } catch (const StorageError&) {
         sound = false;
@@ -251,7 +280,8 @@ void AdminCommands::Restore(const AdminStmt& st) {
     DatabaseCatalog& cat = s_.Catalog(existing);
     // The copy into the database is one storage transaction: complete, or the database stays
     // as it was. Other connections to the file see the new state when it commits.
-    int rc = CopyDatabase(s_.connection_.Handle(), cat.Schema().c_str(), restored.Handle(), "restored");
+    int rc =
+        CopyDatabase(s_.connection_.Handle(), cat.Schema().c_str(), restored.Handle(), "restored");
     if (rc != SQLITE_OK) {
         if (createdHere) {
             DropStmt drop(StmtKind::DropDatabase, st.line);
@@ -278,8 +308,9 @@ void AdminCommands::Restore(const AdminStmt& st) {
 
     std::int64_t pages = PagesOf(image.size());
     for (const auto& f : header.files)
-        Info("Processed " + std::to_string(f.type == 'D' ? pages : 1) + " pages for database '" + existing + "', file '" +
-                 f.logicalName + "' on file " + std::to_string(header.position) + ".",
+        Info("Processed " + std::to_string(f.type == 'D' ? pages : 1) + " pages for database '" +
+                 existing + "', file '" + f.logicalName + "' on file " +
+                 std::to_string(header.position) + ".",
              4035);
     Info(Throughput(kRestore, pages + 1, start), 3014);
 }
@@ -291,11 +322,13 @@ void AdminCommands::RestoreHeaderOnly(const AdminStmt& st) {
         sets = ReadBackupSets(path);
     } catch (const MediaError& e) {
         if (e.GetKind() == MediaError::Kind::Malformed)
-            Error(3241, "The media family on device '" + MediaName(st) +
-                            "' is incorrectly formed. SQL Server cannot process this media family.");
+            Error(3241,
+                  "The media family on device '" + MediaName(st) +
+                      "' is incorrectly formed. SQL Server cannot process this media family.");
         else
             Error(3201, "Cannot open backup device '" + MediaName(st) +
-                            "'. Device error or device off line. See the SQL Server error log for more details.");
+                            "'. Device error or device off line. See the SQL Server error log for "
+                            "more details.");
         throw SqlException(3013, 16, "RESTORE HEADERONLY is terminating abnormally.");
     }
     auto text = [](const std::string& s) -> Value {
@@ -303,32 +336,54 @@ void AdminCommands::RestoreHeaderOnly(const AdminStmt& st) {
         return s;
     };
     std::vector<Column> columns = {
-        {"BackupName", "nvarchar", 128, 0, 0},         {"BackupDescription", "nvarchar", 255, 0, 0},
-        {"BackupType", "smallint", 2, 5, 0},           {"ExpirationDate", "datetime", 8, 0, 0},
-        {"Compressed", "tinyint", 1, 3, 0},            {"Position", "smallint", 2, 5, 0},
-        {"DeviceType", "tinyint", 1, 3, 0},            {"UserName", "nvarchar", 128, 0, 0},
-        {"ServerName", "nvarchar", 128, 0, 0},         {"DatabaseName", "nvarchar", 128, 0, 0},
-        {"DatabaseVersion", "int", 4, 10, 0},          {"DatabaseCreationDate", "datetime", 8, 0, 0},
-        {"BackupSize", "numeric", 13, 20, 0},          {"FirstLsn", "numeric", 13, 25, 0},
-        {"LastLsn", "numeric", 13, 25, 0},             {"CheckpointLsn", "numeric", 13, 25, 0},
-        {"DatabaseBackupLsn", "numeric", 13, 25, 0},   {"BackupStartDate", "datetime", 8, 0, 0},
-        {"BackupFinishDate", "datetime", 8, 0, 0},     {"SortOrder", "smallint", 2, 5, 0},
-        {"CodePage", "smallint", 2, 5, 0},             {"UnicodeLocaleId", "int", 4, 10, 0},
-        {"UnicodeComparisonStyle", "int", 4, 10, 0},   {"CompatibilityLevel", "tinyint", 1, 3, 0},
-        {"SoftwareVendorId", "int", 4, 10, 0},         {"SoftwareVersionMajor", "int", 4, 10, 0},
-        {"SoftwareVersionMinor", "int", 4, 10, 0},     {"SoftwareVersionBuild", "int", 4, 10, 0},
+        {"BackupName", "nvarchar", 128, 0, 0},       {"BackupDescription", "nvarchar", 255, 0, 0},
+        {"BackupType", "smallint", 2, 5, 0},         {"ExpirationDate", "datetime", 8, 0, 0},
+        {"Compressed", "tinyint", 1, 3, 0},          {"Position", "smallint", 2, 5, 0},
+        {"DeviceType", "tinyint", 1, 3, 0},          {"UserName", "nvarchar", 128, 0, 0},
+        {"ServerName", "nvarchar", 128, 0, 0},       {"DatabaseName", "nvarchar", 128, 0, 0},
+        {"DatabaseVersion", "int", 4, 10, 0},        {"DatabaseCreationDate", "datetime", 8, 0, 0},
+        {"BackupSize", "numeric", 13, 20, 0},        {"FirstLsn", "numeric", 13, 25, 0},
+        {"LastLsn", "numeric", 13, 25, 0},           {"CheckpointLsn", "numeric", 13, 25, 0},
+        {"DatabaseBackupLsn", "numeric", 13, 25, 0}, {"BackupStartDate", "datetime", 8, 0, 0},
+        {"BackupFinishDate", "datetime", 8, 0, 0},   {"SortOrder", "smallint", 2, 5, 0},
+        {"CodePage", "smallint", 2, 5, 0},           {"UnicodeLocaleId", "int", 4, 10, 0},
+        {"UnicodeComparisonStyle", "int", 4, 10, 0}, {"CompatibilityLevel", "tinyint", 1, 3, 0},
+        {"SoftwareVendorId", "int", 4, 10, 0},       {"SoftwareVersionMajor", "int", 4, 10, 0},
+        {"SoftwareVersionMinor", "int", 4, 10, 0},   {"SoftwareVersionBuild", "int", 4, 10, 0},
         {"MachineName", "nvarchar", 128, 0, 0},
     };
     std::vector<std::vector<Value>> rows;
     for (const auto& h : sets) {
         double lsn = static_cast<double>(h.position) * 1000000000.0;
-        rows.push_back({text(h.name), text(h.description), std::int64_t{1}, std::monostate{}, std::int64_t{0},
-                        std::int64_t{h.position}, std::int64_t{st.mediaIsDevice ? 102 : 2}, h.userName, h.serverName,
-                        h.databaseName, std::int64_t{515}, text(h.createDate),
-                        static_cast<double>(PagesOf(h.databaseSize) * 8192 + 8192), lsn + 1, lsn + 2, lsn + 1,
-                        std::monostate{}, h.startDate, h.finishDate, std::int64_t{52}, std::int64_t{936},
-                        std::int64_t{2052}, std::int64_t{196609}, std::int64_t{70}, std::int64_t{4608},
-                        std::int64_t{7}, std::int64_t{0}, std::int64_t{623}, h.serverName});
+        rows.push_back({text(h.name),
+                        text(h.description),
+                        std::int64_t{1},
+                        std::monostate{},
+                        std::int64_t{0},
+                        std::int64_t{h.position},
+                        std::int64_t{st.mediaIsDevice ? 102 : 2},
+                        h.userName,
+                        h.serverName,
+                        h.databaseName,
+                        std::int64_t{515},
+                        text(h.createDate),
+                        static_cast<double>(PagesOf(h.databaseSize) * 8192 + 8192),
+                        lsn + 1,
+                        lsn + 2,
+                        lsn + 1,
+                        std::monostate{},
+                        h.startDate,
+                        h.finishDate,
+                        std::int64_t{52},
+                        std::int64_t{936},
+                        std::int64_t{2052},
+                        std::int64_t{196609},
+                        std::int64_t{70},
+                        std::int64_t{4608},
+                        std::int64_t{7},
+                        std::int64_t{0},
+                        std::int64_t{623},
+                        h.serverName});
     }
     Rows(std::move(columns), std::move(rows));
 }
@@ -342,21 +397,25 @@ void AdminCommands::RestoreFileListOnly(const AdminStmt& st) {
         sets = ReadBackupSets(path);
     } catch (const MediaError& e) {
         if (e.GetKind() == MediaError::Kind::Malformed)
-            Error(3241, "The media family on device '" + MediaName(st) +
-                            "' is incorrectly formed. SQL Server cannot process this media family.");
+            Error(3241,
+                  "The media family on device '" + MediaName(st) +
+                      "' is incorrectly formed. SQL Server cannot process this media family.");
         else
             Error(3201, "Cannot open backup device '" + MediaName(st) +
-                            "'. Device error or device off line. See the SQL Server error log for more details.");
+                            "'. Device error or device off line. See the SQL Server error log for "
+                            "more details.");
         throw SqlException(3013, 16, "RESTORE FILELIST is terminating abnormally.");
     }
     if (position < 1 || static_cast<std::size_t>(position) > sets.size()) {
-        Error(4038, "Cannot find file ID " + std::to_string(position) + " on device '" + MediaName(st) + "'.");
+        Error(4038, "Cannot find file ID " + std::to_string(position) + " on device '" +
+                        MediaName(st) + "'.");
         throw SqlException(3013, 16, "RESTORE FILELIST is terminating abnormally.");
     }
     std::vector<std::vector<Value>> rows;
     for (const auto& f : sets[static_cast<std::size_t>(position - 1)].files)
         rows.push_back({f.logicalName, f.physicalName, std::string(1, f.type),
-                        f.type == 'D' ? Value{std::string("PRIMARY")} : Value{}, static_cast<double>(f.size),
+                        f.type == 'D' ? Value{std::string("PRIMARY")} : Value{},
+                        static_cast<double>(f.size),
                         static_cast<double>(f.maxSize ? f.maxSize : 35184372080640ULL)});
     Rows({{"LogicalName", "nvarchar", 128, 0, 0},
           {"PhysicalName", "nvarchar", 260, 0, 0},

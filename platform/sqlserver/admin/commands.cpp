@@ -17,17 +17,37 @@ struct ResetOnExit {
 void AdminCommands::Run(const AdminStmt& st) {
     line_ = st.line;
     switch (st.command) {
-    case AdminCommand::DiskInit: DiskInit(st); break;
-    case AdminCommand::CreateDatabase: CreateDatabase(st); break;
-    case AdminCommand::AlterDatabase: AlterDatabase(st); break;
-    case AdminCommand::DropDatabase: DropDatabase(st); break;
-    case AdminCommand::BackupDatabase:
-    case AdminCommand::DumpTransaction: Backup(st); break;
-    case AdminCommand::RestoreDatabase: Restore(st); break;
-    case AdminCommand::RestoreHeaderOnly: RestoreHeaderOnly(st); break;
-    case AdminCommand::RestoreFileListOnly: RestoreFileListOnly(st); break;
-    case AdminCommand::DbccSqlPerf: DbccSqlPerf(); break;
-    case AdminCommand::DbccCheckDb: DbccCheckDb(st); break;
+        case AdminCommand::DiskInit:
+            DiskInit(st);
+            break;
+        case AdminCommand::CreateDatabase:
+            CreateDatabase(st);
+            break;
+        case AdminCommand::AlterDatabase:
+            AlterDatabase(st);
+            break;
+        case AdminCommand::DropDatabase:
+            DropDatabase(st);
+            break;
+        case AdminCommand::BackupDatabase:
+        case AdminCommand::DumpTransaction:
+            Backup(st);
+            break;
+        case AdminCommand::RestoreDatabase:
+            Restore(st);
+            break;
+        case AdminCommand::RestoreHeaderOnly:
+            RestoreHeaderOnly(st);
+            break;
+        case AdminCommand::RestoreFileListOnly:
+            RestoreFileListOnly(st);
+            break;
+        case AdminCommand::DbccSqlPerf:
+            DbccSqlPerf();
+            break;
+        case AdminCommand::DbccCheckDb:
+            DbccCheckDb(st);
+            break;
     }
 }
 
@@ -53,15 +73,19 @@ void AdminCommands::Rows(std::vector<Column> columns, std::vector<std::vector<Va
 }
 
 bool AdminCommands::IsSysadmin() {
-    auto rows = Query("SELECT sysadmin FROM master.syslogins WHERE name = ?1 COLLATE SS", {s_.login_});
-    return !rows.empty() && std::holds_alternative<std::int64_t>(rows[0][0]) && std::get<std::int64_t>(rows[0][0]) != 0;
+    auto rows =
+        Query("SELECT sysadmin FROM master.syslogins WHERE name = ?1 COLLATE SS", {s_.login_});
+    return !rows.empty() && std::holds_alternative<std::int64_t>(rows[0][0]) &&
+           std::get<std::int64_t>(rows[0][0]) != 0;
 }
 
 void AdminCommands::RequireSysadmin() {
-    if (!IsSysadmin()) throw SqlException(15247, 16, "User does not have permission to perform this action.");
+    if (!IsSysadmin())
+        throw SqlException(15247, 16, "User does not have permission to perform this action.");
 }
 
-std::vector<std::vector<Value>> AdminCommands::Query(const std::string& sql, const std::vector<Value>& params) {
+std::vector<std::vector<Value>> AdminCommands::Query(const std::string& sql,
+                                                     const std::vector<Value>& params) {
     Statement& st = s_.connection_.Prepare(sql);
     ResetOnExit reset{st};
     for (std::size_t i = 0; i < params.size(); ++i) st.Bind(static_cast<int>(i + 1), params[i]);
@@ -85,8 +109,10 @@ void AdminCommands::Write(const std::string& sql, const std::vector<Value>& para
 // A database is a file named after it in the data folder: a name that would lead outside the
 // folder is refused as CREATE DATABASE refuses it.
 void AdminCommands::CheckDatabaseName(const std::string& name, int line) {
-    if (name.empty() || name.size() > 123 || name.front() == '.' || name.find_first_of("/\\:*?\"<>|") != std::string::npos)
-        throw SqlException(102, 15, "Incorrect syntax near '" + name + "'.", ErrorScope::Batch, line);
+    if (name.empty() || name.size() > 123 || name.front() == '.' ||
+        name.find_first_of("/\\:*?\"<>|") != std::string::npos)
+        throw SqlException(102, 15, "Incorrect syntax near '" + name + "'.", ErrorScope::Batch,
+                           line);
 }
 
 std::string AdminCommands::CanonicalDatabase(const std::string& name) {
@@ -103,9 +129,12 @@ std::int64_t AdminCommands::DatabaseIdOf(const std::string& name) {
 
 // The server path of a backup device's file; an unknown device ends the statement.
 std::string AdminCommands::DeviceFile(const std::string& device, const char* statement) {
-    auto rows = Query("SELECT phyname FROM master.sysdevices WHERE name = ?1 COLLATE SS AND cntrltype = 2", {device});
+    auto rows =
+        Query("SELECT phyname FROM master.sysdevices WHERE name = ?1 COLLATE SS AND cntrltype = 2",
+              {device});
     if (rows.empty() || !std::holds_alternative<std::string>(rows[0][0])) {
-        Error(3206, "No entry in sysdevices for backup device '" + device + "'. Update sysdevices and rerun statement.");
+        Error(3206, "No entry in sysdevices for backup device '" + device +
+                        "'. Update sysdevices and rerun statement.");
         throw SqlException(3013, 16, std::string(statement) + " is terminating abnormally.");
     }
     return base::paths::MapWindowsPath(std::get<std::string>(rows[0][0]));
@@ -113,7 +142,9 @@ std::string AdminCommands::DeviceFile(const std::string& device, const char* sta
 
 namespace {
 
-std::int64_t Pages(double megabytes) { return static_cast<std::int64_t>(megabytes * 128 + 0.5); }
+std::int64_t Pages(double megabytes) {
+    return static_cast<std::int64_t>(megabytes * 128 + 0.5);
+}
 
 // A MAXSIZE or FILEGROWTH as written: megabytes by default, "UNLIMITED", "10%".
 std::int64_t SizeSetting(const std::string& text, bool& percent) {
@@ -133,7 +164,8 @@ std::int64_t SizeSetting(const std::string& text, bool& percent) {
 
 // Records a database's files in master (sysaltfiles, and the primary file in sysdatabases), in
 // place of those recorded before. The storage keeps the database in one file whatever they say.
-void AdminCommands::RecordFiles(const std::string& database, const std::vector<DatabaseFileSpec>& given) {
+void AdminCommands::RecordFiles(const std::string& database,
+                                const std::vector<DatabaseFileSpec>& given) {
     std::int64_t dbid = DatabaseIdOf(database);
     std::vector<DatabaseFileSpec> files = given;
     auto hasKind = [&](bool log) {
@@ -165,7 +197,9 @@ void AdminCommands::RecordFiles(const std::string& database, const std::vector<D
             ++fileid;
             std::string name = f.name, fileName = f.fileName;
             if (!f.device.empty()) {
-                auto rows = Query("SELECT name, phyname FROM master.sysdevices WHERE name = ?1 COLLATE SS", {f.device});
+                auto rows =
+                    Query("SELECT name, phyname FROM master.sysdevices WHERE name = ?1 COLLATE SS",
+                          {f.device});
                 name = rows.empty() ? f.device : std::get<std::string>(rows[0][0]);
                 fileName = rows.empty() ? f.device : std::get<std::string>(rows[0][1]);
             }
@@ -175,10 +209,13 @@ void AdminCommands::RecordFiles(const std::string& database, const std::vector<D
             std::int64_t growth = f.growth.empty() ? 10 : SizeSetting(f.growth, percent);
             if (f.growth.empty()) percent = true;
             std::int64_t status = (log ? 0x42 : 0x2) | (percent ? 0x100000 : 0);
-            Write("INSERT INTO master.sysaltfiles (fileid, groupid, size, maxsize, growth, status, perf, dbid, name, "
-                  "filename) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7, ?8, ?9)",
-                  {std::int64_t{fileid}, std::int64_t{log ? 0 : 1}, Pages(f.sizeMB > 0 ? f.sizeMB : 1), maxSize, growth,
-                   status, dbid, name, fileName});
+            Write(
+                "INSERT INTO master.sysaltfiles (fileid, groupid, size, maxsize, growth, status, "
+                "perf, dbid, name, "
+                "filename) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7, ?8, ?9)",
+                {std::int64_t{fileid}, std::int64_t{log ? 0 : 1},
+                 Pages(f.sizeMB > 0 ? f.sizeMB : 1), maxSize, growth, status, dbid, name,
+                 fileName});
             if (primary.empty()) primary = fileName;
         }
     }
@@ -191,10 +228,12 @@ void InsertSystemDevices(Connection& c, const std::string& dataFolder) {
         const char* name;
         const char* file;
         int size;
-    } devices[] = {{"master", "master.db", 1536}, {"mastlog", "mastlog.ldf", 128}, {"modeldev", "model.mdf", 96},
-                   {"modellog", "modellog.ldf", 96}, {"tempdev", "tempdb.db", 256}, {"templog", "templog.ldf", 64}};
-    Statement& st = c.Prepare("INSERT INTO master.sysdevices (name, numbers, low, high, status, size, cntrltype, "
-                              "phyname) VALUES (?1, 0, 0, ?2, 2, ?3, 0, ?4)");
+    } devices[] = {{"master", "master.db", 1536}, {"mastlog", "mastlog.ldf", 128},
+                   {"modeldev", "model.mdf", 96}, {"modellog", "modellog.ldf", 96},
+                   {"tempdev", "tempdb.db", 256}, {"templog", "templog.ldf", 64}};
+    Statement& st = c.Prepare(
+        "INSERT INTO master.sysdevices (name, numbers, low, high, status, size, cntrltype, "
+        "phyname) VALUES (?1, 0, 0, ?2, 2, ?3, 0, ?4)");
     for (const auto& d : devices) {
         st.Bind(1, std::string(d.name));
         st.Bind(2, std::int64_t{d.size - 1});

@@ -32,7 +32,8 @@ private:
     bool IsSysadmin();
 
     // Reading master.
-    std::vector<std::vector<Value>> Query(const std::string& sql, const std::vector<Value>& params = {});
+    std::vector<std::vector<Value>> Query(const std::string& sql,
+                                          const std::vector<Value>& params = {});
     void Write(const std::string& sql, const std::vector<Value>& params = {});
     std::string DeviceFile(const std::string& device, const char* statement);
     std::string CanonicalDatabase(const std::string& name);

@@ -15,7 +15,8 @@ std::string TextOf(const Value& v) {
     return "";
 }
 
-Column MakeColumn(const std::string& name, const char* type, int size, int precision = 0, int scale = 0) {
+Column MakeColumn(const std::string& name, const char* type, int size, int precision = 0,
+                  int scale = 0) {
     return Column{name, type, size, precision, scale};
 }
 
@@ -32,36 +33,52 @@ void AdminCommands::DiskInit(const AdminStmt& st) {
     std::int64_t vdevno = 0, size = 0;
     if (const std::string* v = st.Option("vdevno")) vdevno = std::strtoll(v->c_str(), nullptr, 10);
     if (const std::string* v = st.Option("size")) size = std::strtoll(v->c_str(), nullptr, 10);
-    if (vdevno > 0 && !Query("SELECT 1 FROM master.sysdevices WHERE cntrltype = 0 AND low / 16777216 = ?1", {vdevno}).empty())
+    if (vdevno > 0 &&
+        !Query("SELECT 1 FROM master.sysdevices WHERE cntrltype = 0 AND low / 16777216 = ?1",
+               {vdevno})
+             .empty())
         throw SqlException(5162, 16, "VDEVNO " + std::to_string(vdevno) + " is already in use.");
     std::string path = base::paths::MapWindowsPath(*physname);
     std::error_code ec;
     if (std::filesystem::exists(path, ec))
-        throw SqlException(5123, 16, "DISK INIT encountered operating system error 80 (The file exists.) while attempting to "
-                                     "open or create the physical file '" + *physname + "'.");
+        throw SqlException(5123, 16,
+                           "DISK INIT encountered operating system error 80 (The file exists.) "
+                           "while attempting to "
+                           "open or create the physical file '" +
+                               *physname + "'.");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
-        throw SqlException(5123, 16, "DISK INIT encountered operating system error 3 (The system cannot find the path "
-                                     "specified.) while attempting to open or create the physical file '" + *physname + "'.");
+        throw SqlException(
+            5123, 16,
+            "DISK INIT encountered operating system error 3 (The system cannot find the path "
+            "specified.) while attempting to open or create the physical file '" +
+                *physname + "'.");
     std::fclose(f);
     std::int64_t low = vdevno * 16777216;
-    Write("INSERT INTO master.sysdevices (name, numbers, low, high, status, size, cntrltype, phyname) "
-          "VALUES (?1, 0, ?2, ?3, 2, ?4, 0, ?5)",
-          {*name, low, low + std::max<std::int64_t>(size, 1) - 1, size, *physname});
+    Write(
+        "INSERT INTO master.sysdevices (name, numbers, low, high, status, size, cntrltype, "
+        "phyname) "
+        "VALUES (?1, 0, ?2, ?3, 2, ?4, 0, ?5)",
+        {*name, low, low + std::max<std::int64_t>(size, 1) - 1, size, *physname});
 }
 
 void AdminCommands::CreateDatabase(const AdminStmt& st) {
-    if (!IsSysadmin() && Query("SELECT 1 FROM master.syslogins WHERE name = ?1 COLLATE SS AND dbcreator <> 0", {s_.login_}).empty())
+    if (!IsSysadmin() &&
+        Query("SELECT 1 FROM master.syslogins WHERE name = ?1 COLLATE SS AND dbcreator <> 0",
+              {s_.login_})
+            .empty())
         throw SqlException(262, 16, "CREATE DATABASE permission denied in database 'master'.");
     DatabaseStmt create(StmtKind::CreateDatabase, st.line);
     create.name = st.names[0];
     s_.ExecCreateDatabase(create);
     RecordFiles(create.name, st.files);
-    for (const auto& r : Query("SELECT size, name FROM master.sysaltfiles WHERE dbid = ?1 ORDER BY fileid",
-                               {DatabaseIdOf(create.name)})) {
+    for (const auto& r :
+         Query("SELECT size, name FROM master.sysaltfiles WHERE dbid = ?1 ORDER BY fileid",
+               {DatabaseIdOf(create.name)})) {
         char buf[400];
-        std::snprintf(buf, sizeof buf, "The CREATE DATABASE process is allocating %.2f MB on disk '%s'.",
-                      static_cast<double>(std::get<std::int64_t>(r[0])) / 128, TextOf(r[1]).c_str());
+        std::snprintf(
+            buf, sizeof buf, "The CREATE DATABASE process is allocating %.2f MB on disk '%s'.",
+            static_cast<double>(std::get<std::int64_t>(r[0])) / 128, TextOf(r[1]).c_str());
         Info(buf, 1802);
     }
 }
@@ -70,13 +87,19 @@ void AdminCommands::AlterDatabase(const AdminStmt& st) {
     RequireSysadmin();
     std::string name = CanonicalDatabase(st.names[0]);
     if (name.empty())
-        throw SqlException(911, 16, "Could not locate entry in sysdatabases for database '" + st.names[0] +
-                                        "'. No entry found with that name. Make sure that the name is entered correctly.");
+        throw SqlException(
+            911, 16,
+            "Could not locate entry in sysdatabases for database '" + st.names[0] +
+                "'. No entry found with that name. Make sure that the name is entered correctly.");
     std::int64_t dbid = DatabaseIdOf(name);
     for (const auto& f : st.files) {
         if (st.HasOption("modify")) {
-            auto rows = Query("SELECT fileid FROM master.sysaltfiles WHERE dbid = ?1 AND name = ?2 COLLATE SS", {dbid, f.name});
-            if (rows.empty()) throw SqlException(5041, 16, "MODIFY FILE failed. File '" + f.name + "' does not exist.");
+            auto rows = Query(
+                "SELECT fileid FROM master.sysaltfiles WHERE dbid = ?1 AND name = ?2 COLLATE SS",
+                {dbid, f.name});
+            if (rows.empty())
+                throw SqlException(5041, 16,
+                                   "MODIFY FILE failed. File '" + f.name + "' does not exist.");
             if (f.sizeMB > 0)
                 Write("UPDATE master.sysaltfiles SET size = ?1 WHERE dbid = ?2 AND fileid = ?3",
                       {static_cast<std::int64_t>(f.sizeMB * 128 + 0.5), dbid, rows[0][0]});
@@ -84,21 +107,31 @@ void AdminCommands::AlterDatabase(const AdminStmt& st) {
         }
         if (!f.device.empty()) {
             // More room on a device: the first data file grows by it.
-            Write("UPDATE master.sysaltfiles SET size = size + ?1 WHERE dbid = ?2 AND fileid = "
-                  "(SELECT min(fileid) FROM master.sysaltfiles WHERE dbid = ?2 AND groupid = 1)",
-                  {static_cast<std::int64_t>(f.sizeMB * 128 + 0.5), dbid});
+            Write(
+                "UPDATE master.sysaltfiles SET size = size + ?1 WHERE dbid = ?2 AND fileid = "
+                "(SELECT min(fileid) FROM master.sysaltfiles WHERE dbid = ?2 AND groupid = 1)",
+                {static_cast<std::int64_t>(f.sizeMB * 128 + 0.5), dbid});
             char buf[160];
-            std::snprintf(buf, sizeof buf, "Extending database by %.2f MB on disk '%s'.", f.sizeMB, f.device.c_str());
+            std::snprintf(buf, sizeof buf, "Extending database by %.2f MB on disk '%s'.", f.sizeMB,
+                          f.device.c_str());
             Info(buf, 1804);
             continue;
         }
-        if (!Query("SELECT 1 FROM master.sysaltfiles WHERE dbid = ?1 AND name = ?2 COLLATE SS", {dbid, f.name}).empty())
-            throw SqlException(1828, 16, "The file named '" + f.name + "' is already in use. Choose another name.");
-        Write("INSERT INTO master.sysaltfiles (fileid, groupid, size, maxsize, growth, status, perf, dbid, name, filename) "
-              "VALUES ((SELECT coalesce(max(fileid), 0) + 1 FROM master.sysaltfiles WHERE dbid = ?1), ?2, ?3, -1, 10, ?4, 0, "
-              "?1, ?5, ?6)",
-              {dbid, std::int64_t{f.log ? 0 : 1}, static_cast<std::int64_t>((f.sizeMB > 0 ? f.sizeMB : 1) * 128 + 0.5),
-               std::int64_t{(f.log ? 0x42 : 0x2) | 0x100000}, f.name, f.fileName});
+        if (!Query("SELECT 1 FROM master.sysaltfiles WHERE dbid = ?1 AND name = ?2 COLLATE SS",
+                   {dbid, f.name})
+                 .empty())
+            throw SqlException(
+                1828, 16,
+                "The file named '" + f.name + "' is already in use. Choose another name.");
+        Write(
+            "INSERT INTO master.sysaltfiles (fileid, groupid, size, maxsize, growth, status, perf, "
+            "dbid, name, filename) "
+            "VALUES ((SELECT coalesce(max(fileid), 0) + 1 FROM master.sysaltfiles WHERE dbid = "
+            "?1), ?2, ?3, -1, 10, ?4, 0, "
+            "?1, ?5, ?6)",
+            {dbid, std::int64_t{f.log ? 0 : 1},
+             static_cast<std::int64_t>((f.sizeMB > 0 ? f.sizeMB : 1) * 128 + 0.5),
+             std::int64_t{(f.log ? 0x42 : 0x2) | 0x100000}, f.name, f.fileName});
     }
 }
 
@@ -106,7 +139,9 @@ void AdminCommands::DropDatabase(const AdminStmt& st) {
     for (const auto& n : st.names) {
         std::string name = CanonicalDatabase(n);
         if (!name.empty() && s_.server_->processes.InUseByOthers(name, s_.spid_))
-            throw SqlException(3702, 16, "Cannot drop the database '" + name + "' because it is currently in use.");
+            throw SqlException(
+                3702, 16,
+                "Cannot drop the database '" + name + "' because it is currently in use.");
         std::int64_t dbid = name.empty() ? 0 : DatabaseIdOf(name);
         DropStmt drop(StmtKind::DropDatabase, st.line);
         drop.names.push_back(ObjectName{"", "", n});
@@ -124,7 +159,8 @@ void AdminCommands::DbccSqlPerf() {
                                                           : s_.server_->DatabaseFile(name);
         std::error_code ec;
         double wal = 0;
-        if (std::filesystem::exists(file + "-wal", ec)) wal = static_cast<double>(std::filesystem::file_size(file + "-wal", ec));
+        if (std::filesystem::exists(file + "-wal", ec))
+            wal = static_cast<double>(std::filesystem::file_size(file + "-wal", ec));
         double usedMB = wal / (1024.0 * 1024.0);
         // The log is the storage's write-ahead file; it is given twice the room it fills.
         double sizeMB = std::max(0.9921875, std::ceil(usedMB * 2));
@@ -134,13 +170,18 @@ void AdminCommands::DbccSqlPerf() {
     Rows({MakeColumn("Database Name", "varchar", 128), MakeColumn("Log Size (MB)", "real", 4, 24),
           MakeColumn("Log Space Used (%)", "real", 4, 24), MakeColumn("Status", "int", 4, 10)},
          std::move(rows));
-    Info("DBCC execution completed. If DBCC printed error messages, contact your system administrator.", 2528);
+    Info(
+        "DBCC execution completed. If DBCC printed error messages, contact your system "
+        "administrator.",
+        2528);
 }
 
 void AdminCommands::DbccCheckDb(const AdminStmt& st) {
     std::string given = st.names.empty() ? s_.current_ : st.names[0];
     std::string name = CanonicalDatabase(given);
-    if (name.empty()) throw SqlException(2520, 16, "Could not find database '" + given + "'. Check sysdatabases.");
+    if (name.empty())
+        throw SqlException(2520, 16,
+                           "Could not find database '" + given + "'. Check sysdatabases.");
     bool quiet = st.HasOption("no_infomsgs");
     DatabaseCatalog& cat = s_.Catalog(name);
     if (!quiet) Info("DBCC results for '" + name + "'.", 2536);
@@ -152,10 +193,13 @@ void AdminCommands::DbccCheckDb(const AdminStmt& st) {
         Error(8939, "Table error: " + text);
     }
     if (!quiet || errors)
-        Info("CHECKDB found 0 allocation errors and " + std::to_string(errors) + " consistency errors in database '" + name +
-                 "'.",
+        Info("CHECKDB found 0 allocation errors and " + std::to_string(errors) +
+                 " consistency errors in database '" + name + "'.",
              8989);
-    Info("DBCC execution completed. If DBCC printed error messages, contact your system administrator.", 2528);
+    Info(
+        "DBCC execution completed. If DBCC printed error messages, contact your system "
+        "administrator.",
+        2528);
 }
 
 }  // namespace sqlserver

@@ -2,11 +2,11 @@
 
 #include <sodium.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace sqlserver {
 namespace {
@@ -31,7 +31,9 @@ void PutText(Bytes& b, const std::string& s) {
     b.insert(b.end(), s.begin(), s.end());
 }
 
-[[noreturn]] void Malformed(const std::string& why) { throw MediaError(MediaError::Kind::Malformed, why); }
+[[noreturn]] void Malformed(const std::string& why) {
+    throw MediaError(MediaError::Kind::Malformed, why);
+}
 
 // Reads the fields of a header out of its bytes.
 class HeaderReader {
@@ -73,8 +75,8 @@ private:
 Bytes EncodeHeader(const BackupSetHeader& h) {
     Bytes b;
     PutU32(b, h.position);
-    for (const std::string* s : {&h.name, &h.description, &h.databaseName, &h.serverName, &h.userName, &h.startDate,
-                                 &h.finishDate, &h.createDate})
+    for (const std::string* s : {&h.name, &h.description, &h.databaseName, &h.serverName,
+                                 &h.userName, &h.startDate, &h.finishDate, &h.createDate})
         PutText(b, *s);
     PutU64(b, h.databaseSize);
     PutU32(b, static_cast<std::uint32_t>(h.files.size()));
@@ -92,8 +94,8 @@ BackupSetHeader DecodeHeader(const Bytes& b) {
     HeaderReader r(b);
     BackupSetHeader h;
     h.position = r.U32();
-    for (std::string* s : {&h.name, &h.description, &h.databaseName, &h.serverName, &h.userName, &h.startDate,
-                           &h.finishDate, &h.createDate})
+    for (std::string* s : {&h.name, &h.description, &h.databaseName, &h.serverName, &h.userName,
+                           &h.startDate, &h.finishDate, &h.createDate})
         *s = r.Text();
     h.databaseSize = r.U64();
     std::uint32_t n = r.U32();
@@ -113,7 +115,8 @@ BackupSetHeader DecodeHeader(const Bytes& b) {
 class Digest {
 public:
     Digest() {
-        if (sodium_init() < 0) throw MediaError(MediaError::Kind::CannotWrite, "the digest library cannot start");
+        if (sodium_init() < 0)
+            throw MediaError(MediaError::Kind::CannotWrite, "the digest library cannot start");
         crypto_generichash_init(&state_, nullptr, 0, kDigest);
     }
     void Add(const unsigned char* p, std::size_t n) { crypto_generichash_update(&state_, p, n); }
@@ -138,7 +141,8 @@ public:
         size_ = std::filesystem::file_size(path, ec);
         if (ec) throw MediaError(MediaError::Kind::CannotOpen, "cannot open " + path);
         Bytes head = Read(kMediaHeader);
-        if (std::memcmp(head.data(), kMediaMagic, sizeof kMediaMagic) != 0) Malformed("not a media file");
+        if (std::memcmp(head.data(), kMediaMagic, sizeof kMediaMagic) != 0)
+            Malformed("not a media file");
         if (HeaderReader(Bytes(head.begin() + 8, head.begin() + 12)).U32() != kFormatVersion)
             Malformed("unknown media format version");
     }
@@ -174,7 +178,8 @@ struct SetPlace {
 // Reads a set's header and leaves the reader at the image length.
 SetPlace ReadSetHeader(MediaReader& r) {
     Bytes magic = r.Read(4);
-    if (std::memcmp(magic.data(), kSetMagic, sizeof kSetMagic) != 0) Malformed("backup set expected");
+    if (std::memcmp(magic.data(), kSetMagic, sizeof kSetMagic) != 0)
+        Malformed("backup set expected");
     std::uint32_t length = r.U32();
     if (length > kMaxHeader) Malformed("backup set header too long");
     SetPlace p;
@@ -212,7 +217,8 @@ Bytes EncodeSet(const BackupSetHeader& h, const Bytes& image) {
 }
 
 void Flush(std::FILE* f) {
-    if (std::fflush(f) != 0 || fsync(fileno(f)) != 0) throw MediaError(MediaError::Kind::CannotWrite, "write failed");
+    if (std::fflush(f) != 0 || fsync(fileno(f)) != 0)
+        throw MediaError(MediaError::Kind::CannotWrite, "write failed");
 }
 
 }  // namespace
@@ -231,7 +237,8 @@ std::vector<BackupSetHeader> ReadBackupSets(const std::string& path) {
     return sets;
 }
 
-BackupSetHeader ReadBackupSet(const std::string& path, std::uint32_t position, std::vector<unsigned char>& image) {
+BackupSetHeader ReadBackupSet(const std::string& path, std::uint32_t position,
+                              std::vector<unsigned char>& image) {
     MediaReader r(path);
     while (!r.AtEnd()) {
         SetPlace p = ReadSetHeader(r);
@@ -256,7 +263,8 @@ BackupSetHeader ReadBackupSet(const std::string& path, std::uint32_t position, s
 void WriteBackupSet(const std::string& path, bool overwrite, BackupSetHeader& header,
                     const std::vector<unsigned char>& image) {
     std::error_code ec;
-    bool append = !overwrite && std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 0;
+    bool append =
+        !overwrite && std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 0;
     if (!append) {
         header.position = 1;
         Bytes media(kMediaMagic, kMediaMagic + sizeof kMediaMagic);

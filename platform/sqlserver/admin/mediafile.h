@@ -39,7 +39,8 @@ struct MediaFileEntry {
 
 struct BackupSetHeader {
     std::uint32_t position = 0;
-    std::string name, description, databaseName, serverName, userName, startDate, finishDate, createDate;
+    std::string name, description, databaseName, serverName, userName, startDate, finishDate,
+        createDate;
     std::uint64_t databaseSize = 0;
     std::vector<MediaFileEntry> files;
 };
@@ -57,7 +58,8 @@ private:
 // The headers of every set of the file, the structure and the header digests checked.
 std::vector<BackupSetHeader> ReadBackupSets(const std::string& path);
 // The set at `position` with its image, both digests checked.
-BackupSetHeader ReadBackupSet(const std::string& path, std::uint32_t position, std::vector<unsigned char>& image);
+BackupSetHeader ReadBackupSet(const std::string& path, std::uint32_t position,
+                              std::vector<unsigned char>& image);
 // Writes a set: `overwrite` starts a new media file (the old one stays until the new one is
 // complete), otherwise the set goes after the last one of an existing file (a new file when
 // there is none). Sets the header's position; a failed append leaves the file as it was.

@@ -35,7 +35,7 @@ int ProcessTable::LockUse(const std::string& database) const {
 void ProcessTable::Add(int spid, const std::string& login, const std::string& database) {
     int useLock = LockUse(database);
     std::lock_guard lock(mutex_);
-    processes_.push_back(Process{spid, login, database, CurrentDateTimeText(), useLock});
+    processes_.push_back(Process{spid, login, database, useLock});
 }
 
 void ProcessTable::Remove(int spid) {

@@ -23,8 +23,7 @@ public:
         int spid = 0;
         std::string login;
         std::string database;
-        std::string loginTime;  // 'yyyy-mm-dd hh:mi:ss.mmm'
-        int useLock = -1;       // the shared lock on the database's use file
+        int useLock = -1;  // the shared lock on the database's use file
     };
 
     void Add(int spid, const std::string& login, const std::string& database);

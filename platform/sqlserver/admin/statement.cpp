@@ -7,7 +7,9 @@
 
 namespace sqlserver {
 
-bool AdminStmt::HasOption(std::string_view name) const { return Option(name) != nullptr; }
+bool AdminStmt::HasOption(std::string_view name) const {
+    return Option(name) != nullptr;
+}
 
 const std::string* AdminStmt::Option(std::string_view name) const {
     for (const auto& [n, v] : options)
@@ -46,10 +48,8 @@ public:
                 ExpectWord("on");
                 ParseFileList(*s, true);
             }
-            if (AcceptWord("for")) {
-                if (!AcceptWord("load")) ExpectWord("attach");
-                s->options.emplace_back("for load", "");
-            }
+            // FOR LOAD: every new database can take a load at once.
+            if (AcceptWord("for")) ExpectWord("load");
             return s;
         }
         if (AcceptWord("alter")) {
@@ -90,7 +90,8 @@ public:
                 ParseWith(*s);
                 return s;
             }
-            if (dump ? !(AcceptWord("tran") || AcceptWord("transaction")) : !AcceptWord("log")) Fail();
+            if (dump ? !(AcceptWord("tran") || AcceptWord("transaction")) : !AcceptWord("log"))
+                Fail();
             auto s = std::make_unique<AdminStmt>(AdminCommand::DumpTransaction, line);
             s->names.push_back(ExpectName());
             if (AcceptWord("to")) ParseMedia(*s);
@@ -101,9 +102,12 @@ public:
             bool load = IsWord("load");
             ++pos_;
             AdminCommand command = AdminCommand::RestoreDatabase;
-            if (!load && AcceptWord("headeronly")) command = AdminCommand::RestoreHeaderOnly;
-            else if (!load && AcceptWord("filelistonly")) command = AdminCommand::RestoreFileListOnly;
-            else ExpectWord("database");
+            if (!load && AcceptWord("headeronly"))
+                command = AdminCommand::RestoreHeaderOnly;
+            else if (!load && AcceptWord("filelistonly"))
+                command = AdminCommand::RestoreFileListOnly;
+            else
+                ExpectWord("database");
             auto s = std::make_unique<AdminStmt>(command, line);
             if (command == AdminCommand::RestoreDatabase) s->names.push_back(ExpectName());
             ExpectWord("from");
@@ -129,7 +133,9 @@ public:
             ParseWith(*s);
             return s;
         }
-        throw SqlException(2526, 16, "Incorrect DBCC statement. Check the documentation for the correct DBCC syntax and options.",
+        throw SqlException(2526, 16,
+                           "Incorrect DBCC statement. Check the documentation for the correct DBCC "
+                           "syntax and options.",
                            ErrorScope::Batch, line);
     }
 
@@ -140,9 +146,12 @@ private:
 
     const Token& Cur() const { return toks_[pos_]; }
     bool AtEnd() const { return Cur().kind == TokenKind::End; }
-    bool IsOp(const char* op) const { return Cur().kind == TokenKind::Operator && Cur().text == op; }
+    bool IsOp(const char* op) const {
+        return Cur().kind == TokenKind::Operator && Cur().text == op;
+    }
     bool IsWord(const char* word) const {
-        return Cur().kind == TokenKind::Identifier && !Cur().quoted && EqualsNoCase(Cur().text, word);
+        return Cur().kind == TokenKind::Identifier && !Cur().quoted &&
+               EqualsNoCase(Cur().text, word);
     }
     bool AcceptOp(const char* op) {
         if (!IsOp(op)) return false;
@@ -174,7 +183,9 @@ private:
             ++pos_;
             return t.text;
         }
-        if (t.kind != TokenKind::Integer && t.kind != TokenKind::Decimal && t.kind != TokenKind::Float) Fail();
+        if (t.kind != TokenKind::Integer && t.kind != TokenKind::Decimal &&
+            t.kind != TokenKind::Float)
+            Fail();
         ++pos_;
         std::string v = t.text;
         if (AcceptOp("%")) return v + "%";
@@ -186,8 +197,12 @@ private:
     [[noreturn]] void Fail() const {
         const Token& t = AtEnd() && pos_ > 0 ? toks_[pos_ - 1] : Cur();
         if (t.kind == TokenKind::Identifier && !t.quoted && IsReservedWord(t.text))
-            throw SqlException(156, 15, "Incorrect syntax near the keyword '" + t.text + "'.", ErrorScope::Batch, t.line);
-        std::string near = t.kind == TokenKind::End ? "" : std::string(text_.substr(t.offset, std::min<std::size_t>(t.length, 128)));
+            throw SqlException(156, 15, "Incorrect syntax near the keyword '" + t.text + "'.",
+                               ErrorScope::Batch, t.line);
+        std::string near =
+            t.kind == TokenKind::End
+                ? ""
+                : std::string(text_.substr(t.offset, std::min<std::size_t>(t.length, 128)));
         if (t.kind == TokenKind::String) near = t.text;
         ThrowSyntaxNear(near, t.line);
     }
@@ -209,12 +224,18 @@ private:
                     std::string key = Lower(ExpectName());
                     ExpectOp("=");
                     std::string value = ExpectValue();
-                    if (key == "name") f.name = value;
-                    else if (key == "filename") f.fileName = value;
-                    else if (key == "size") f.sizeMB = Megabytes(Lower(value));
-                    else if (key == "maxsize") f.maxSize = value;
-                    else if (key == "filegrowth") f.growth = value;
-                    else if (key != "newname") Fail();
+                    if (key == "name")
+                        f.name = value;
+                    else if (key == "filename")
+                        f.fileName = value;
+                    else if (key == "size")
+                        f.sizeMB = Megabytes(Lower(value));
+                    else if (key == "maxsize")
+                        f.maxSize = value;
+                    else if (key == "filegrowth")
+                        f.growth = value;
+                    else if (key != "newname")
+                        Fail();
                 } while (AcceptOp(","));
                 ExpectOp(")");
             } else {
@@ -267,15 +288,17 @@ private:
 bool StartsAdminStatement(const std::vector<Token>& tokens, std::size_t pos) {
     auto word = [&](std::size_t k, const char* w) {
         std::size_t i = std::min(pos + k, tokens.size() - 1);
-        return tokens[i].kind == TokenKind::Identifier && !tokens[i].quoted && EqualsNoCase(tokens[i].text, w);
+        return tokens[i].kind == TokenKind::Identifier && !tokens[i].quoted &&
+               EqualsNoCase(tokens[i].text, w);
     };
-    if (word(0, "disk") || word(0, "backup") || word(0, "restore") || word(0, "dump") || word(0, "load") ||
-        word(0, "dbcc"))
+    if (word(0, "disk") || word(0, "backup") || word(0, "restore") || word(0, "dump") ||
+        word(0, "load") || word(0, "dbcc"))
         return true;
     return (word(0, "create") || word(0, "alter") || word(0, "drop")) && word(1, "database");
 }
 
-StmtPtr ParseAdminStatement(std::string_view text, const std::vector<Token>& tokens, std::size_t& pos) {
+StmtPtr ParseAdminStatement(std::string_view text, const std::vector<Token>& tokens,
+                            std::size_t& pos) {
     return AdminParser(text, tokens, pos).Parse();
 }
 

@@ -13,35 +13,36 @@
 namespace sqlserver {
 
 enum class AdminCommand {
-    DiskInit,            // DISK INIT NAME = , PHYSNAME = , VDEVNO = , SIZE =
-    CreateDatabase,      // CREATE DATABASE name [ON ...] [LOG ON ...] [FOR LOAD]
-    AlterDatabase,       // ALTER DATABASE name {ON device = size | ADD [LOG] FILE (...) | MODIFY FILE (...)}
-    DropDatabase,        // DROP DATABASE name [, name ...]
-    BackupDatabase,      // BACKUP DATABASE / DUMP DATABASE
-    DumpTransaction,     // BACKUP LOG / DUMP TRANSACTION name WITH NO_LOG
-    RestoreDatabase,     // RESTORE DATABASE / LOAD DATABASE
-    RestoreHeaderOnly,   // RESTORE HEADERONLY FROM ...
-    RestoreFileListOnly, // RESTORE FILELISTONLY FROM ...
-    DbccSqlPerf,         // DBCC SQLPERF (LOGSPACE)
-    DbccCheckDb,         // DBCC CHECKDB [(name)]
+    DiskInit,         // DISK INIT NAME = , PHYSNAME = , VDEVNO = , SIZE =
+    CreateDatabase,   // CREATE DATABASE name [ON ...] [LOG ON ...] [FOR LOAD]
+    AlterDatabase,    // ALTER DATABASE name {ON device = size | ADD [LOG] FILE (...) | MODIFY FILE
+                      // (...)}
+    DropDatabase,     // DROP DATABASE name [, name ...]
+    BackupDatabase,   // BACKUP DATABASE / DUMP DATABASE
+    DumpTransaction,  // BACKUP LOG / DUMP TRANSACTION name WITH NO_LOG
+    RestoreDatabase,  // RESTORE DATABASE / LOAD DATABASE
+    RestoreHeaderOnly,    // RESTORE HEADERONLY FROM ...
+    RestoreFileListOnly,  // RESTORE FILELISTONLY FROM ...
+    DbccSqlPerf,          // DBCC SQLPERF (LOGSPACE)
+    DbccCheckDb,          // DBCC CHECKDB [(name)]
 };
 
 // One file (or device allotment) of a database as CREATE / ALTER DATABASE give it.
 struct DatabaseFileSpec {
     bool log = false;
-    std::string device;    // ON device = size
-    std::string name;      // NAME = logical name
-    std::string fileName;  // FILENAME = physical name
-    double sizeMB = 0;     // SIZE, in megabytes (0 when not given)
+    std::string device;           // ON device = size
+    std::string name;             // NAME = logical name
+    std::string fileName;         // FILENAME = physical name
+    double sizeMB = 0;            // SIZE, in megabytes (0 when not given)
     std::string maxSize, growth;  // as written
 };
 
 struct AdminStmt : Stmt {
     AdminCommand command;
-    std::vector<std::string> names;          // the database(s) or the device
-    std::vector<DatabaseFileSpec> files;     // CREATE / ALTER DATABASE
+    std::vector<std::string> names;       // the database(s) or the device
+    std::vector<DatabaseFileSpec> files;  // CREATE / ALTER DATABASE
     // BACKUP / RESTORE / DUMP / LOAD: the backup file or device.
-    std::string media;                       // the path (DISK = 'path') or the device name
+    std::string media;  // the path (DISK = 'path') or the device name
     bool mediaIsDevice = false;
     // WITH options and DISK INIT's settings: lower-case name, value as written ("" for none).
     std::vector<std::pair<std::string, std::string>> options;
@@ -55,6 +56,7 @@ struct AdminStmt : Stmt {
 // True when the statement at `pos` is one of the above.
 bool StartsAdminStatement(const std::vector<Token>& tokens, std::size_t pos);
 // Parses it and moves `pos` past it; a syntax error raises SQL Server's 156/170.
-StmtPtr ParseAdminStatement(std::string_view text, const std::vector<Token>& tokens, std::size_t& pos);
+StmtPtr ParseAdminStatement(std::string_view text, const std::vector<Token>& tokens,
+                            std::size_t& pos);
 
 }  // namespace sqlserver

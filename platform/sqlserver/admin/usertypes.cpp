@@ -4,16 +4,19 @@
 
 namespace sqlserver {
 
-std::optional<UserTypeInfo> FindUserType(Connection& c, const std::string& schema, const TypeSpec& spec) {
+std::optional<UserTypeInfo> FindUserType(Connection& c, const std::string& schema,
+                                         const TypeSpec& spec) {
     if (spec.known) return std::nullopt;
-    Statement& st = c.Prepare("SELECT xtype, length, xprec, xscale, usertype, allownulls FROM " + QuoteName(schema) +
-                              ".systypes WHERE name = ?1 COLLATE SS AND usertype >= 100");
+    Statement& st =
+        c.Prepare("SELECT xtype, length, xprec, xscale, usertype, allownulls FROM " +
+                  QuoteName(schema) + ".systypes WHERE name = ?1 COLLATE SS AND usertype >= 100");
     st.Bind(1, spec.name);
     std::optional<UserTypeInfo> found;
     if (st.Step()) {
         auto i = [&](int k) {
             Value v = st.ColumnValue(k);
-            return static_cast<int>(std::holds_alternative<std::int64_t>(v) ? std::get<std::int64_t>(v) : 0);
+            return static_cast<int>(
+                std::holds_alternative<std::int64_t>(v) ? std::get<std::int64_t>(v) : 0);
         };
         UserTypeInfo u;
         u.type = MakeType(KindFromXType(i(0)), i(1), i(2), i(3));

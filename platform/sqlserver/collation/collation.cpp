@@ -168,12 +168,9 @@ bool Matches(const PatternItem& item, std::uint32_t key) {
 
 }  // namespace
 
-bool LikeMatch(std::string_view value, std::string_view pattern, int escape) {
-    value = TrimTrailingBlanks(value);
-    std::vector<std::uint32_t> keys;
-    keys.reserve(value.size());
-    for (std::size_t i = 0; i < value.size();) keys.push_back(Key(NextCodePoint(value, i)));
-    std::vector<PatternItem> items = ParsePattern(pattern, escape);
+// Whether the keys of a value match a parsed pattern.
+static bool MatchKeys(const std::vector<std::uint32_t>& keys,
+                      const std::vector<PatternItem>& items) {
     // Two cursors with one back-track point at the last %: linear for the usual patterns.
     std::size_t v = 0, p = 0;
     std::size_t starP = std::string_view::npos, starV = 0;
@@ -193,6 +190,25 @@ bool LikeMatch(std::string_view value, std::string_view pattern, int escape) {
     }
     while (p < items.size() && items[p].kind == PatternItem::Many) ++p;
     return p == items.size();
+}
+
+bool LikeMatch(std::string_view value, std::string_view pattern, int escape) {
+    // The value's trailing blanks may be left off, those of the pattern must be matched: the
+    // value matches when it does with some of its trailing blanks.
+    std::string_view trimmed = TrimTrailingBlanks(value);
+    std::vector<std::uint32_t> keys;
+    keys.reserve(value.size());
+    for (std::size_t i = 0; i < trimmed.size();) keys.push_back(Key(NextCodePoint(trimmed, i)));
+    std::vector<PatternItem> items = ParsePattern(pattern, escape);
+    if (MatchKeys(keys, items)) return true;
+    // Only a pattern whose last item may match a blank can need the value's blanks.
+    if (items.empty() || items.back().kind == PatternItem::Many || !Matches(items.back(), Key(' ')))
+        return false;
+    for (std::size_t blanks = trimmed.size(); blanks < value.size(); ++blanks) {
+        keys.push_back(Key(' '));
+        if (MatchKeys(keys, items)) return true;
+    }
+    return false;
 }
 
 }  // namespace sqlserver

@@ -1014,6 +1014,11 @@ void SessionImpl::ExecTruncate(const TruncateStmt& s) {
     if (table->type != "U")
         throw SqlException(
             4708, 16, "Could not truncate object '" + table->name + "' because it is not a table.");
+    for (const auto& fk : table->referencedBy)
+        if (CatalogKey(fk.table) != CatalogKey(table->name))
+            throw SqlException(4712, 16,
+                               "Cannot truncate table '" + table->name +
+                                   "' because it is being referenced by a FOREIGN KEY constraint.");
     Atomically([&] {
         connection_.Exec("DELETE FROM " + table->SqlName());
         if (table->HasIdentity())

@@ -458,6 +458,12 @@ void SessionImpl::Report(const SqlException& e, int line, const Stmt* statement)
     item.message =
         Message{e.Number(), e.Severity(), e.State(), e.Line() ? e.Line() : line, e.Text()};
     run_->out->items.push_back(item);
+    lastError_ = e.Number();
+    // Under SET XACT_ABORT ON a run-time error undoes the whole transaction and ends the batch.
+    if (xactAbort_ && e.Severity() > 10 && e.Number() != 50000 && tranCount_ > 0) {
+        RollbackAll();
+        throw BatchAbort{};
+    }
     bool changesData = false;
     if (statement) {
         switch (statement->kind) {
@@ -478,8 +484,15 @@ void SessionImpl::Report(const SqlException& e, int line, const Stmt* statement)
         item.message = Message{3621, 0, 1, item.message.line, "The statement has been terminated."};
         run_->out->items.push_back(std::move(item));
     }
-    lastError_ = e.Number();
     if (e.Scope() == ErrorScope::Batch || e.Severity() > 16) throw BatchAbort{};
+}
+
+void SessionImpl::RollbackAll() {
+    if (connection_.InTransaction()) connection_.Exec("ROLLBACK");
+    tranCount_ = 0;
+    savepoints_.clear();
+    // What the transaction defined is gone with it.
+    for (auto& [k, c] : catalogs_) Reload(*c);
 }
 
 void SessionImpl::AddRowCount(std::int64_t n) {
@@ -607,8 +620,14 @@ Value SessionImpl::GlobalValue(const std::string& name) const {
     return std::int64_t{0};
 }
 
-Statement& SessionImpl::Bind(const Plan& plan) {
-    Statement& st = connection_.Prepare(plan.sql);
+Statement& SessionImpl::Bind(Plan& plan) {
+    if (!plan.statement || plan.generation != connection_.Generation()) {
+        plan.statement = &connection_.Prepare(plan.sql);
+        plan.generation = connection_.Generation();
+    } else {
+        plan.statement->Reset();
+    }
+    Statement& st = *plan.statement;
     for (std::size_t i = 0; i < plan.params.size(); ++i) {
         const Param& p = plan.params[i];
         int index = static_cast<int>(i + 1);
@@ -969,7 +988,7 @@ void SessionImpl::ExecUpdate(const UpdateStmt& s) {
 // The storage checks uniqueness row by row; the server checks it when the statement ends.
 // An update that collides on the way (k = k + 1) runs again without the unique indexes,
 // which are then rebuilt: only a result that is not unique fails.
-void SessionImpl::UpdateWithDeferredUniqueness(const Plan& p) {
+void SessionImpl::UpdateWithDeferredUniqueness(Plan& p) {
     const TableInfo& t = *p.table;
     std::int64_t changed = 0;
     Atomically([&] {
@@ -1037,7 +1056,9 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
         return;
     }
     for (const auto& o : s.options) {
-        if (o == "nocount")
+        if (o == "xact_abort")
+            xactAbort_ = on;
+        else if (o == "nocount")
             options_.noCount = on;
         else if (o == "ansi_nulls")
             options_.ansiNulls = on, ++epoch_;
@@ -1047,7 +1068,13 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
             options_.quotedIdentifier = on;
         else if (o == "ansi_defaults")
             options_.ansiNulls = options_.quotedIdentifier = on, ++epoch_;
-        else if (o == "rowcount") {
+        else if (o == "lock_timeout") {
+            // Milliseconds a statement waits for another session's lock; -1 waits on.
+            std::int64_t ms = ValueInt(s.expr ? Evaluate(*s.expr) : Value{std::int64_t{-1}});
+            connection_.SetBusyTimeout(
+                ms < 0 ? 24 * 3600 * 1000
+                       : static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX)));
+        } else if (o == "rowcount") {
             Value v = s.expr ? Evaluate(*s.expr) : Value{std::int64_t{0}};
             options_.rowCount = ValueInt(v);
             ++epoch_;  // UPDATE and DELETE plans follow the limit
@@ -1189,11 +1216,7 @@ void SessionImpl::ExecTransaction(const SimpleStmt& s) {
                 savepoints_.erase(it.base() - 1 + 1, savepoints_.end());
                 break;
             }
-            connection_.Exec("ROLLBACK");
-            tranCount_ = 0;
-            savepoints_.clear();
-            // What the transaction defined is gone with it.
-            for (auto& [k, c] : catalogs_) Reload(*c);
+            RollbackAll();
             break;
         }
         case StmtKind::Save:

@@ -104,6 +104,8 @@ private:
         std::vector<OutputColumn> columns;
         std::vector<std::string> assignments;
         std::shared_ptr<const TableInfo> table;
+        Statement* statement = nullptr;  // the prepared statement, while the cache keeps it
+        long generation = -1;
     };
     struct CachedBatch {
         Batch batch;
@@ -136,6 +138,7 @@ private:
     std::string identityInsert_;  // the table with IDENTITY_INSERT ON, as "database.table"
     std::unordered_map<std::string, Variable> variables_;
     int tranCount_ = 0;
+    bool xactAbort_ = false;
     std::vector<std::string> savepoints_;
     std::string tranName_;
     std::int64_t lastError_ = 0;
@@ -170,7 +173,7 @@ private:
         }
         return p;
     }
-    Statement& Bind(const Plan& plan);
+    Statement& Bind(Plan& plan);
     Value GlobalValue(const std::string& name) const;
     Value Evaluate(const Expr& e, const SqlType* as = nullptr);
     bool Test(const Expr& condition);
@@ -190,7 +193,8 @@ private:
     void ExecRaiserror(const RaiserrorStmt& s);
     void ExecExecute(const ExecuteStmt& s);
     void ExecTransaction(const SimpleStmt& s);
-    void UpdateWithDeferredUniqueness(const Plan& plan);
+    void RollbackAll();
+    void UpdateWithDeferredUniqueness(Plan& plan);
 
     // Data definition (ddl.cpp).
     void ExecCreateTable(const CreateTableStmt& s);

@@ -173,6 +173,17 @@ void Modulo(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_double(ctx, std::fmod(Real(argv[0]), b));
 }
 
+// The result of int arithmetic, which must fit an int.
+void IntResult(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        std::int64_t v = sqlite3_value_int64(argv[0]);
+        if (v < INT32_MIN || v > INT32_MAX)
+            throw SqlException(8115, 16,
+                               "Arithmetic overflow error converting expression to data type int.");
+    }
+    sqlite3_result_value(ctx, argv[0]);
+}
+
 void Xor(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
     sqlite3_result_int64(ctx, Int(argv[0]) ^ Int(argv[1]));
@@ -936,6 +947,7 @@ void RegisterBuiltins(Connection& connection, FunctionHost* host) {
         {"ss_div", 2, Guarded<Divide>, true},
         {"ss_mod", 2, Guarded<Modulo>, true},
         {"ss_xor", 2, Guarded<Xor>, true},
+        {"ss_int", 1, Guarded<IntResult>, true},
         {"ss_like", 2, Guarded<Like>, true},
         {"ss_like", 3, Guarded<Like>, true},
         {"ss_substring", 3, Guarded<Substring>, true},

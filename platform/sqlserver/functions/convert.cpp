@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/base/clock.h"
@@ -61,11 +63,16 @@ const char* TextTypeName(TypeKind k) {
     }
 }
 
-[[noreturn]] void Overflow(const SqlType& from, const SqlType& to) {
+// `value` is the whole number that does not fit, where there is one.
+[[noreturn]] void Overflow(const SqlType& from, const SqlType& to,
+                           std::optional<double> value = std::nullopt) {
     if (to.kind == TypeKind::TinyInt || to.kind == TypeKind::SmallInt || to.kind == TypeKind::Bit)
         throw SqlException(
             220, 16,
-            std::string("Arithmetic overflow error for data type ") + TypeName(to.kind) + ".");
+            std::string("Arithmetic overflow error for data type ") + TypeName(to.kind) +
+                (value ? ", value = " + std::to_string(static_cast<long long>(*value))
+                       : std::string()) +
+                ".");
     const char* fromName = IsText(from.kind)      ? "expression"
                            : IsApprox(from.kind)  ? "float"
                            : IsExact(from.kind)   ? TypeName(from.kind)
@@ -122,7 +129,8 @@ std::int64_t CheckIntegerRange(double v, const SqlType& from, const SqlType& to)
             break;
     }
     double t = std::trunc(v);
-    if (t < lo || t > hi || std::isnan(v)) Overflow(from, to);
+    if (std::isnan(v)) Overflow(from, to);
+    if (t < lo || t > hi) Overflow(from, to, t);
     return static_cast<std::int64_t>(t);
 }
 
@@ -315,7 +323,8 @@ bool ParseTime(std::string_view s, DateTime& dt) {
 
 }  // namespace
 
-bool ParseDateText(std::string_view text, DateOrder order, DateTime& dt, int style) {
+bool ParseDateText(std::string_view text, DateOrder order, DateTime& dt, int style,
+                   bool* outOfRange) {
     std::string_view s = Trim(text);
     dt = DateTime{};
     if (s.empty()) return true;
@@ -445,7 +454,9 @@ bool ParseDateText(std::string_view text, DateOrder order, DateTime& dt, int sty
         return false;
     }
     if (!haveDate && !haveTime) return false;
-    return ValidDate(dt);
+    if (ValidDate(dt)) return true;
+    if (outOfRange) *outOfRange = true;
+    return false;
 }
 
 std::string FormatDateTime(const DateTime& d, int style) {
@@ -831,7 +842,13 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool 
         if (text) {
             if (fromDate) {
                 ReadStoredDateTime(*text, dt);
-            } else if (!ParseDateText(*text, order, dt, style)) {
+            } else if (bool outOfRange = false;
+                       !ParseDateText(*text, order, dt, style, &outOfRange)) {
+                if (outOfRange)
+                    throw SqlException(242, 16,
+                                       "The conversion of a char data type to a datetime data type "
+                                       "resulted in an out-of-range datetime value.",
+                                       ErrorScope::Batch);
                 throw SqlException(241, 16,
                                    "Syntax error converting datetime from character string.",
                                    ErrorScope::Batch);

@@ -28,7 +28,9 @@ DateTime Now();  // the suite's clock
 std::string StoreDateTime(const DateTime& dt);
 bool ReadStoredDateTime(std::string_view s, DateTime& dt);
 // A date text as SQL Server reads one; false when it is none.
-bool ParseDateText(std::string_view s, DateOrder order, DateTime& dt, int style = -1);
+// `outOfRange`, when given, tells a text of a date form whose date does not exist.
+bool ParseDateText(std::string_view s, DateOrder order, DateTime& dt, int style = -1,
+                   bool* outOfRange = nullptr);
 // CONVERT(char, datetime, style) texts.
 std::string FormatDateTime(const DateTime& dt, int style);
 DateTime RoundToTicks(DateTime dt);  // milliseconds to 1/300 s, as the server keeps them

@@ -171,8 +171,12 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
                     closed = true;
                     break;
                 }
-                if (s[i] == '\n') ++line;
-                value += s[i++];
+                // The run up to the next quote goes in one piece.
+                std::size_t next = s.find(quote, i);
+                if (next == std::string_view::npos) next = n;
+                for (std::size_t k = i; k < next; ++k) line += s[k] == '\n';
+                value.append(s.substr(i, next - i));
+                i = next;
             }
             if (!closed)
                 throw SqlException(

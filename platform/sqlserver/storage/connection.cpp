@@ -17,8 +17,8 @@ Statement::~Statement() {
 }
 
 void Statement::Reset() {
+    // Every use binds all parameters again: they need no clearing.
     sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
 }
 
 void Statement::Bind(int index, const Value& v) {
@@ -147,10 +147,11 @@ Statement& Connection::Prepare(const std::string& sql) {
 
 void Connection::ClearCache() {
     cache_.clear();
+    ++generation_;
 }
 
 void Connection::TrimCache() {
-    if (cache_.size() > 2000) cache_.clear();
+    if (cache_.size() > 2000) ClearCache();
 }
 
 std::int64_t Connection::Changes() const {
@@ -164,6 +165,9 @@ bool Connection::InTransaction() const {
 }
 void Connection::Interrupt() {
     sqlite3_interrupt(db_);
+}
+void Connection::SetBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(db_, milliseconds);
 }
 
 int Connection::SchemaVersion(const std::string& schema) {

@@ -65,16 +65,20 @@ public:
     // A prepared statement kept for the life of the connection (or until ClearCache).
     Statement& Prepare(const std::string& sql);
     void ClearCache();
+    // Changes whenever cached statements were dropped: a holder of one checks it.
+    long Generation() const { return generation_; }
     void TrimCache();  // between statements, when no prepared statement is in use
     std::int64_t Changes() const;
     std::int64_t LastInsertRowid() const;
     bool InTransaction() const;
     int SchemaVersion(const std::string& schema);
     void Interrupt();
+    void SetBusyTimeout(int milliseconds);
 
 private:
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+    long generation_ = 0;
 };
 
 // Quotes a name for the storage's SQL: "name" with quotes doubled.

@@ -38,7 +38,13 @@ TEST_F(EngineAdmin, BackupAndRestoreBringTheRowsBack) {
     EXPECT_NE(out.find("Processed "), std::string::npos) << out;
     EXPECT_NE(out.find("BACKUP DATABASE successfully processed "), std::string::npos) << out;
     Ok("delete zw0001..card where k = 1 insert zw0001..card values (3, 'three')");
+    // Another session that reads the database from master keeps it open over the restore.
+    auto observer = server_->Login("sa", "secret");
+    EXPECT_EQ(IsqlText(observer->Execute("select count(*) n from zw0001..card where k = 3")),
+              "n\n1\n(1 rows affected)\n");
     out = Ok("restore database zw0001 from disk = '" + Bak() + "' with replace");
+    EXPECT_EQ(IsqlText(observer->Execute("select k from zw0001..card order by k")),
+              "k\n1\n2\n(2 rows affected)\n");
     EXPECT_NE(out.find("RESTORE DATABASE successfully processed "), std::string::npos) << out;
     EXPECT_EQ(Run("select k, v from zw0001..card order by k"),
               "k\tv\n1\tone\n2\ttwo\n(2 rows affected)\n");
@@ -400,6 +406,8 @@ TEST_F(EngineAdmin, HelpWhoAndTypes) {
               "name\tdb_size\towner\tdbid\tcreated\tstatus\tcompatibility_level");
     EXPECT_NE(helpdb.find("zw0001_log\t2\t"), std::string::npos) << helpdb;
     auto other = server_->Login("sa", "secret", "zw0001");
+    EXPECT_EQ(Run("execute master..sp_who").substr(0, 10), "spid\tecid\t");
+    EXPECT_EQ(Run("exec dbo.sp_helpdb").substr(0, 13), "name\tdb_size\t");
     std::string who = Run("exec sp_who");
     EXPECT_EQ(who.substr(0, who.find('\n')),
               "spid\tecid\tstatus\tloginame\thostname\tblk\tdbname\tcmd");

@@ -116,6 +116,14 @@ TEST_F(EngineBatch, TransactionsCountAndUndo) {
               "Msg 3903, Level 16, State 1, Line 1\nThe ROLLBACK TRANSACTION request has no "
               "corresponding BEGIN "
               "TRANSACTION.\n");
+    EXPECT_EQ(Run("set xact_abort on begin tran insert t values (5) insert t values (1) select "
+                  "'not reached'"),
+              "(1 rows affected)\nMsg 2627, Level 14, State 1, Line 1\nViolation of PRIMARY KEY "
+              "constraint "
+              "'PK__t__07020F31'. Cannot insert duplicate key in object 't'.\n");
+    Ok("set xact_abort off");
+    EXPECT_EQ(Scalar("select str(@@trancount) + str(count(*)) from t where k = 5"),
+              "         0         0");
     // A transaction outlives its batch; what it defined goes with its rollback.
     Ok("begin tran create table gone (a int null) insert t values (9)");
     EXPECT_EQ(Scalar("select @@trancount"), "1");

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 namespace sqlserver::testing {
@@ -40,6 +41,11 @@ TEST_F(EngineServer, SessionsSeeEachOthersCommittedWork) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     Ok("commit");
     writer.join();
+    // A session that will not wait says so at once.
+    Ok("begin tran insert t values (3)");
+    EXPECT_EQ(IsqlText(other->Execute("set lock_timeout 0 insert t values (4)")),
+              "Msg 1222, Level 16, State 1, Line 1\nLock request time out period exceeded.\n");
+    Ok("rollback");
     EXPECT_EQ(IsqlText(other->Execute("select count(*) from t")), "\n2\n(1 rows affected)\n");
     // A definition made by one session is known to the other at once.
     Ok("alter table t add b int null");
@@ -73,14 +79,18 @@ TEST_F(EngineServer, TwoProcessesOnOneDataFolder) {
 }
 
 TEST_F(EngineServer, CancelStopsARunningBatch) {
+    std::atomic<bool> done{false};
+    // Cancels until the batch has ended, whenever it started.
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        session_->Cancel();
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            session_->Cancel();
+        }
     });
-    BatchResult r = session_->Execute("declare @i int set @i = 0 while 1 = 1 set @i = @i + 1");
+    session_->Execute("declare @i int set @i = 0 while 1 = 1 set @i = @i + 1");
+    done = true;
     canceller.join();
     EXPECT_EQ(Scalar("select 'usable'"), "usable");
-    (void)r;
 }
 
 }  // namespace

@@ -40,6 +40,13 @@ TEST_F(EngineStatements, SelectForms) {
          "gddm\tmc\n0101001   \t丙\n0101002   \t丙\n01011234  \tNULL\n0102001   \tNULL\n(4 rows "
          "affected)\n"},
         {"select x.n from (select count(*) n from FA_KP) x", "n\n4\n(1 rows affected)\n"},
+        {"select convert(char(4), gddm) g, count(*) n, isnull(sum(yz), 0) s from FA_KP a group by "
+         "convert(char(4), gddm) "
+         "order by g",
+         "g\tn\ts\n0101\t3\t35.5000\n0102\t1\t1.0000\n(2 rows affected)\n"},
+        {"select a.lb, (select count(*) from FA_KP b where b.lb = a.lb) c from FA_KP a where a.lb "
+         "= 2 group by a.lb",
+         "lb\tc\n2\t1\n(1 rows affected)\n"},
         {"select mc from FA_KP where yz = (select max(yz) from FA_KP)",
          "mc\n乙\n(1 rows affected)\n"},
         {"select mc from FA_KP where lb in (select lb from FA_KP where mc = '丙')",
@@ -268,6 +275,11 @@ TEST_F(EngineStatements, ViewsDefaultsAndIdentity) {
               "Msg 544, Level 16, State 1, Line 1\nCannot insert explicit value for identity "
               "column in table 't' when "
               "IDENTITY_INSERT is set to OFF.\n");
+    EXPECT_EQ(Run("set identity_insert t on insert t values (6, 'y', '20010101')"),
+              "Msg 8101, Level 16, State 1, Line 1\nAn explicit value for the identity column in "
+              "table 't' can "
+              "only be specified when a column list is used and IDENTITY_INSERT is ON.\n");
+    Ok("set identity_insert t off");
     EXPECT_EQ(Run("set identity_insert t on insert t (id, name) values (5, 'x') set "
                   "identity_insert t off "
                   "select id from t where name = 'x'"),
@@ -315,6 +327,10 @@ TEST_F(EngineStatements, ForeignKeysKeepReferencesWhole) {
               "REFERENCE constraint "
               "'FK__kp__07020F71'. The conflict occurred in database 'master', table 'kp', column "
               "'lbdm'.\nThe statement has been terminated.\n");
+    EXPECT_EQ(Run("truncate table lb"),
+              "Msg 4712, Level 16, State 1, Line 1\nCannot truncate table 'lb' because it is being "
+              "referenced by a "
+              "FOREIGN KEY constraint.\n");
     EXPECT_EQ(Run("drop table lb"),
               "Msg 3726, Level 16, State 1, Line 1\nCould not drop object 'lb' because it is "
               "referenced by a FOREIGN "
@@ -383,6 +399,18 @@ TEST_F(EngineStatements, DefinitionErrors) {
          "Msg 207, Level 16, State 3, Line 1\nInvalid column name 'nocol'.\n"},
         {"select mc from FA_KP a, FA_KP b",
          "Msg 209, Level 16, State 1, Line 1\nAmbiguous column name 'mc'.\n"},
+        {"select lb, mc, count(*) from FA_KP group by lb",
+         "Msg 8120, Level 16, State 1, Line 1\nColumn 'FA_KP.mc' is invalid in the select list "
+         "because it is not "
+         "contained in either an aggregate function or the GROUP BY clause.\n"},
+        {"select distinct mc from FA_KP order by yz",
+         "Msg 145, Level 15, State 1, Line 1\nORDER BY items must appear in the select list if "
+         "SELECT DISTINCT is "
+         "specified.\n"},
+        {"select mc, count(*) from FA_KP",
+         "Msg 8118, Level 16, State 1, Line 1\nColumn 'FA_KP.mc' is invalid in the select list "
+         "because it is not "
+         "contained in an aggregate function and there is no GROUP BY clause.\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Run(c.batch), c.text) << c.batch;
 }

@@ -167,7 +167,7 @@ TEST_F(EngineTypes, ColumnsStoreAsTheirTypesSay) {
     EXPECT_EQ(Run("insert t (v) values ('abcd   ')"), "(1 rows affected)\n");
     EXPECT_EQ(Run("insert t (i) values (256)"),
               "Msg 220, Level 16, State 1, Line 1\nArithmetic overflow error for data type "
-              "tinyint.\nThe statement has been terminated.\n");
+              "tinyint, value = 256.\nThe statement has been terminated.\n");
     EXPECT_EQ(Run("insert t (n) values (10000)"),
               "Msg 8115, Level 16, State 8, Line 1\nArithmetic overflow error converting int to "
               "data type numeric.\nThe statement has been terminated.\n");

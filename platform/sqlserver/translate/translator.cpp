@@ -1,6 +1,7 @@
 #include "platform/sqlserver/translate/translator.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/base/gbk.h"
 #include "platform/sqlserver/errors.h"
@@ -239,6 +240,8 @@ ExprSql Translator::Binary(const Expr& e, const Scope& scope) {
         r.sql = "ss_mod(" + a.sql + ", " + b.sql + ")";
     else if (op == "^")
         r.sql = "ss_xor(" + a.sql + ", " + b.sql + ")";
+    else if (r.type.kind == TypeKind::Int && (op == "+" || op == "-" || op == "*"))
+        r.sql = "ss_int(" + a.sql + " " + op + " " + b.sql + ")";
     else
         r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
     if (a.nullLiteral || b.nullLiteral) r.type = a.nullLiteral ? b.type : a.type;
@@ -897,6 +900,10 @@ std::string Translator::From(const std::vector<TableSource>& from, Scope& scope,
     return sql;
 }
 
+namespace {
+bool SameExpr(const Expr& a, const Expr& b);
+}  // namespace
+
 std::string Translator::OrderBy(const Select& s, const Scope& scope,
                                 const std::vector<OutputColumn>& columns,
                                 const std::vector<const Expr*>& itemExprs, bool compound) {
@@ -938,6 +945,21 @@ std::string Translator::OrderBy(const Select& s, const Scope& scope,
                                        ErrorScope::Batch);
             } else {
                 ExprSql x = Expression(e, scope);
+                if (s.distinct) {
+                    bool listed = false;
+                    for (const Expr* item : itemExprs) {
+                        if (!item) continue;
+                        listed = listed || SameExpr(*item, e) ||
+                                 (item->kind == ExprKind::Column && e.kind == ExprKind::Column &&
+                                  Expression(*item, scope).sql == x.sql);
+                    }
+                    if (!listed)
+                        throw SqlException(
+                            145, 15,
+                            "ORDER BY items must appear in the select list if SELECT "
+                            "DISTINCT is specified.",
+                            ErrorScope::Batch, e.line);
+                }
                 part = IsText(x.type.kind) ? "(" + x.sql + ") COLLATE SS" : x.sql;
             }
         }
@@ -958,6 +980,84 @@ QuerySql Translator::IntoQuery(const Select& s) {
 QuerySql Translator::Query(const Select& s, const Scope* outer) {
     if (!s.unions.empty()) return Compound(s, outer);
     return Core(s, outer, false);
+}
+
+namespace {
+
+// Whether two expressions are written alike (names without case).
+bool SameExpr(const Expr& a, const Expr& b) {
+    if (a.kind != b.kind || a.op != b.op || a.args.size() != b.args.size() ||
+        a.negated != b.negated || a.distinct != b.distinct ||
+        CatalogKey(a.name) != CatalogKey(b.name) ||
+        CatalogKey(a.qualifier.name) != CatalogKey(b.qualifier.name) || a.select || b.select)
+        return false;
+    if (a.kind == ExprKind::Literal && (a.text != b.text || a.literalKind != b.literalKind))
+        return false;
+    if ((a.kind == ExprKind::Cast || a.kind == ExprKind::Convert) &&
+        !(a.castType.type == b.castType.type))
+        return false;
+    for (std::size_t i = 0; i < a.args.size(); ++i)
+        if (!SameExpr(*a.args[i], *b.args[i])) return false;
+    return true;
+}
+
+bool HasAggregate(const Expr& e) {
+    if (e.kind == ExprKind::Function && IsAggregateName(e.op)) return true;
+    for (const auto& a : e.args)
+        if (HasAggregate(*a)) return true;
+    return false;
+}
+
+}  // namespace
+
+// A grouped query (or one with aggregates) may show only what it groups by, aggregates, and
+// values of an outer query.
+void Translator::CheckGrouping(const Select& s, const Scope& scope) {
+    bool aggregates = false;
+    for (const auto& item : s.items) aggregates = aggregates || HasAggregate(*item.expr);
+    if (s.groupBy.empty() && !aggregates) return;
+    Scope local;
+    local.sources = scope.sources;
+    std::vector<std::string> groupColumns;
+    for (const auto& g : s.groupBy)
+        if (g->kind == ExprKind::Column) {
+            try {
+                groupColumns.push_back(ResolveColumn(local, g->qualifier, g->name).sql);
+            } catch (const SqlException&) {
+            }
+        }
+    std::function<void(const Expr&)> check = [&](const Expr& e) {
+        for (const auto& g : s.groupBy)
+            if (SameExpr(e, *g)) return;
+        if (e.kind == ExprKind::Function && IsAggregateName(e.op)) return;
+        if (e.kind == ExprKind::Column) {
+            ResolvedColumn c;
+            try {
+                c = ResolveColumn(local, e.qualifier, e.name);
+            } catch (const SqlException&) {
+                return;  // a column of an outer query
+            }
+            if (std::find(groupColumns.begin(), groupColumns.end(), c.sql) != groupColumns.end())
+                return;
+            std::string table = c.sql.substr(1, c.sql.find("\".\"") - 1);
+            std::string name = table + "." + e.name;
+            if (s.groupBy.empty())
+                throw SqlException(
+                    8118, 16,
+                    "Column '" + name +
+                        "' is invalid in the select list because it is not contained "
+                        "in an aggregate function and there is no GROUP BY clause.",
+                    ErrorScope::Batch, e.line);
+            throw SqlException(8120, 16,
+                               "Column '" + name +
+                                   "' is invalid in the select list because it is not contained in "
+                                   "either an aggregate function or the GROUP BY clause.",
+                               ErrorScope::Batch, e.line);
+        }
+        for (const auto& a : e.args) check(*a);
+    };
+    for (const auto& item : s.items)
+        if (item.expr->kind != ExprKind::Star) check(*item.expr);
 }
 
 QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
@@ -1080,6 +1180,7 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
         }
     }
     assigning_ = restore.saved;
+    CheckGrouping(s, scope);
     if (anyAssign && anyRetrieve)
         throw SqlException(
             141, 15,
@@ -1191,9 +1292,12 @@ std::string Translator::DefaultSql(const ColumnInfo& column) {
     std::string_view text = column.defaultText;
     // A named default bound to the column keeps its whole CREATE DEFAULT statement: the value
     // is what follows its AS.
-    if (tokens.size() > 3 && EqualsNoCase(tokens[0].text, "create") && EqualsNoCase(tokens[1].text, "default")) {
+    if (tokens.size() > 3 && EqualsNoCase(tokens[0].text, "create") &&
+        EqualsNoCase(tokens[1].text, "default")) {
         std::size_t as = 2;
-        while (as + 1 < tokens.size() && !(EqualsNoCase(tokens[as].text, "as") && !tokens[as].quoted)) ++as;
+        while (as + 1 < tokens.size() &&
+               !(EqualsNoCase(tokens[as].text, "as") && !tokens[as].quoted))
+            ++as;
         text = text.substr(tokens[std::min(as + 1, tokens.size() - 1)].offset);
         tokens = Tokenize(text, false);
     }
@@ -1225,8 +1329,13 @@ DmlSql Translator::Insert(const InsertStmt& s) {
             targets.push_back(i);
         }
     } else {
+        if (identityInsert && t.HasIdentity())
+            throw SqlException(8101, 16,
+                               "An explicit value for the identity column in table '" + t.name +
+                                   "' can only be specified when a column list is used and "
+                                   "IDENTITY_INSERT is ON.");
         for (std::size_t i = 0; i < t.columns.size(); ++i)
-            if (!t.columns[i].identity || identityInsert) targets.push_back(static_cast<int>(i));
+            if (!t.columns[i].identity) targets.push_back(static_cast<int>(i));
     }
     for (int i : targets)
         if (t.columns[static_cast<std::size_t>(i)].identity && !identityInsert)

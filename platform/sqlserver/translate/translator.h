@@ -73,6 +73,7 @@ private:
     ExprSql Case(const Expr& e, const Scope& scope);
     void CoerceForCompare(ExprSql& a, ExprSql& b);
     QuerySql Core(const Select& s, const Scope* outer, bool member);
+    void CheckGrouping(const Select& s, const Scope& scope);
     QuerySql Compound(const Select& s, const Scope* outer);
     std::string From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer,
                      std::vector<std::string>* pieces = nullptr,
