@@ -294,15 +294,15 @@ void AdminCommands::Restore(const AdminStmt& st) {
 
     std::vector<DatabaseFileSpec> files;
     for (const auto& f : header.files) {
-        DatabaseFileSpec spec;
-        spec.log = f.type == 'L';
-        spec.name = f.logicalName;
-        spec.fileName = f.physicalName;
+        DatabaseFileSpec entry;
+        entry.log = f.type == 'L';
+        entry.name = f.logicalName;
+        entry.fileName = f.physicalName;
         for (const auto& [logical, file] : st.moves)
-            if (CatalogKey(logical) == CatalogKey(f.logicalName)) spec.fileName = file;
-        spec.sizeMB = static_cast<double>(f.size) / (1024 * 1024);
-        if (f.maxSize) spec.maxSize = std::to_string(f.maxSize / (1024 * 1024));
-        files.push_back(std::move(spec));
+            if (CatalogKey(logical) == CatalogKey(f.logicalName)) entry.fileName = file;
+        entry.sizeMB = static_cast<double>(f.size) / (1024 * 1024);
+        if (f.maxSize) entry.maxSize = std::to_string(f.maxSize / (1024 * 1024));
+        files.push_back(std::move(entry));
     }
     RecordFiles(existing, files);
 

@@ -5,12 +5,12 @@
 namespace sqlserver {
 
 std::optional<UserTypeInfo> FindUserType(Connection& c, const std::string& schema,
-                                         const TypeSpec& spec) {
-    if (spec.known) return std::nullopt;
+                                         const TypeSpec& declared) {
+    if (declared.known) return std::nullopt;
     Statement& st =
         c.Prepare("SELECT xtype, length, xprec, xscale, usertype, allownulls FROM " +
                   QuoteName(schema) + ".systypes WHERE name = ?1 COLLATE SS AND usertype >= 100");
-    st.Bind(1, spec.name);
+    st.Bind(1, declared.name);
     std::optional<UserTypeInfo> found;
     if (st.Step()) {
         auto i = [&](int k) {

@@ -20,6 +20,6 @@ struct UserTypeInfo {
 // The user type a declaration names, from the database's systypes; nothing for a built-in type
 // or a name that is no type there.
 std::optional<UserTypeInfo> FindUserType(Connection& connection, const std::string& schema,
-                                         const TypeSpec& spec);
+                                         const TypeSpec& declared);
 
 }  // namespace sqlserver

@@ -99,9 +99,9 @@ const SystemTableDef kMasterTables[] = {
      "dbid smallint, name nvarchar(128), filename nvarchar(260)"},
 };
 
-std::vector<ColumnInfo> ParseColumns(const char* spec) {
+std::vector<ColumnInfo> ParseColumns(const char* definition) {
     std::vector<ColumnInfo> cols;
-    std::string s = spec;
+    std::string s = definition;
     std::size_t pos = 0;
     int colid = 1;
     while (pos < s.size()) {
