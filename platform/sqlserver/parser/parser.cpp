@@ -1680,7 +1680,8 @@ private:
             if (EqualsNoCase(t.text, "update") && IsOpAt(1, "(")) return ParseColumnUpdated();
             if (IsOpAt(1, "(") && (EqualsNoCase(t.text, "cast") || EqualsNoCase(t.text, "convert")))
                 return ParseCast();
-            if (IsOpAt(1, "(") &&
+            // No function takes a bare SELECT: "n (select ...)" is a name, then a query.
+            if (IsOpAt(1, "(") && !IsWordAt(2, "select") &&
                 (!IsReservedWord(t.text) || EqualsNoCase(t.text, "left") ||
                  EqualsNoCase(t.text, "right") || EqualsNoCase(t.text, "identity")))
                 return ParseFunction();

@@ -924,7 +924,8 @@ std::string Translator::OrderBy(const Select& s, const Scope& scope,
         } else if (e.kind == ExprKind::Column && e.qualifier.name.empty()) {
             for (std::size_t i = 0; i < columns.size(); ++i)
                 if (!columns[i].name.empty() && CatalogKey(columns[i].name) == CatalogKey(e.name) &&
-                    (compound || !itemExprs[i] || itemExprs[i]->kind != ExprKind::Column)) {
+                    (compound || !itemExprs[i] || itemExprs[i]->kind != ExprKind::Column ||
+                     CatalogKey(itemExprs[i]->name) != CatalogKey(e.name))) {
                     part = std::to_string(i + 1);
                     break;
                 }
