@@ -27,21 +27,23 @@ std::string Parenthesized(const std::string& text) {
     return "(" + text + ")";
 }
 
-ColumnInfo ColumnFromSpec(const ColumnSpec& spec, int colid, bool defaultNullable,
+ColumnInfo ColumnFromSpec(const ColumnSpec& columnSpec, int colid, bool defaultNullable,
                           const std::optional<UserTypeInfo>& user = std::nullopt) {
-    if (!spec.type.known && !user)
+    if (!columnSpec.type.known && !user)
         throw SqlException(2715, 16,
                            "Column or parameter #" + std::to_string(colid) +
-                               ": Cannot find data type " + spec.type.name + ".");
+                               ": Cannot find data type " + columnSpec.type.name + ".");
     ColumnInfo c;
-    c.name = spec.name;
-    c.type = user ? user->type : spec.type.type;
+    c.name = columnSpec.name;
+    c.type = user ? user->type : columnSpec.type.type;
     c.userType = user ? user->number : 0;
-    c.identity = spec.identity;
-    c.nullable = spec.nullGiven ? spec.nullable : user ? user->allowNulls : defaultNullable;
+    c.identity = columnSpec.identity;
+    c.nullable = columnSpec.nullGiven ? columnSpec.nullable
+                 : user               ? user->allowNulls
+                                      : defaultNullable;
     if (c.identity || c.type.kind == TypeKind::Bit)
-        c.nullable = spec.nullGiven && spec.nullable && !c.identity;
-    for (const auto& k : spec.constraints)
+        c.nullable = columnSpec.nullGiven && columnSpec.nullable && !c.identity;
+    for (const auto& k : columnSpec.constraints)
         if (k.kind == ConstraintKind::PrimaryKey) c.nullable = false;
     c.colid = colid;
     if (c.identity && !(IsInteger(c.type.kind) ||
@@ -499,11 +501,11 @@ void SessionImpl::ExecCreateTable(const CreateTableStmt& s) {
     long long seed = 1;
     // Columns of CREATE TABLE are NOT NULL unless declared NULL, as the server's default is.
     int colid = 1;
-    for (const auto& spec : s.columns) {
-        columns.push_back(
-            ColumnFromSpec(spec, colid++, false, FindUserType(connection_, cat.Schema(), spec.type)));
-        if (spec.identity) seed = spec.seed;
-        for (const auto& k : spec.constraints) constraints.push_back({&k, spec.name});
+    for (const auto& columnSpec : s.columns) {
+        columns.push_back(ColumnFromSpec(columnSpec, colid++, false,
+                                         FindUserType(connection_, cat.Schema(), columnSpec.type)));
+        if (columnSpec.identity) seed = columnSpec.seed;
+        for (const auto& k : columnSpec.constraints) constraints.push_back({&k, columnSpec.name});
     }
     for (const auto& k : s.constraints) {
         constraints.push_back({&k, ""});
@@ -656,16 +658,18 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
                 TableInfo current = *table;
                 int colid = 0;
                 for (const auto& c : current.columns) colid = std::max(colid, c.colid);
-                for (const auto& spec : s.columns) {
-                    if (current.FindColumn(spec.name) >= 0)
+                for (const auto& columnSpec : s.columns) {
+                    if (current.FindColumn(columnSpec.name) >= 0)
                         throw SqlException(
                             2705, 16,
-                            "Column names in each table must be unique. Column name '" + spec.name +
-                                "' in table '" + current.name + "' specified more than once.");
-                    ColumnInfo c = ColumnFromSpec(spec, ++colid, true,
-                                                  FindUserType(connection_, cat.Schema(), spec.type));
+                            "Column names in each table must be unique. Column name '" +
+                                columnSpec.name + "' in table '" + current.name +
+                                "' specified more than once.");
+                    ColumnInfo c =
+                        ColumnFromSpec(columnSpec, ++colid, true,
+                                       FindUserType(connection_, cat.Schema(), columnSpec.type));
                     const ConstraintDef* def = nullptr;
-                    for (const auto& k : spec.constraints)
+                    for (const auto& k : columnSpec.constraints)
                         if (k.kind == ConstraintKind::Default) def = &k;
                     std::string decl = StorageDeclaration(c);
                     if (c.identity)
@@ -717,8 +721,8 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
                                      QuoteName(c.name) + " " + decl);
                     InsertColumns(connection_, schema, current.id, {c});
                     current.columns.push_back(c);
-                    for (const auto& k : spec.constraints)
-                        AddConstraint(cat, current, k, spec.name);
+                    for (const auto& k : columnSpec.constraints)
+                        AddConstraint(cat, current, k, columnSpec.name);
                     if (def) current.columns.back().defaultId = 1;
                 }
                 for (const auto& k : s.constraints) AddConstraint(cat, current, k, "");
@@ -763,16 +767,18 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
             });
             break;
         case Action::AlterColumn: {
-            const ColumnSpec& spec = s.columns.front();
-            int i = table->FindColumn(spec.name);
+            const ColumnSpec& columnSpec = s.columns.front();
+            int i = table->FindColumn(columnSpec.name);
             if (i < 0)
                 throw SqlException(4924, 16,
-                                   "ALTER TABLE ALTER COLUMN failed because column '" + spec.name +
-                                       "' does not exist in table '" + table->name + "'.");
+                                   "ALTER TABLE ALTER COLUMN failed because column '" +
+                                       columnSpec.name + "' does not exist in table '" +
+                                       table->name + "'.");
             std::vector<ColumnInfo> columns = table->columns;
             ColumnInfo& c = columns[static_cast<std::size_t>(i)];
             ColumnInfo changed =
-                ColumnFromSpec(spec, c.colid, true, FindUserType(connection_, cat.Schema(), spec.type));
+                ColumnFromSpec(columnSpec, c.colid, true,
+                               FindUserType(connection_, cat.Schema(), columnSpec.type));
             changed.defaultId = c.defaultId;
             changed.defaultText = c.defaultText;
             changed.identity = c.identity;

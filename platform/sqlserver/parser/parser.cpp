@@ -696,10 +696,12 @@ private:
     }
 
     TypeSpec ParseTypeSpec() {
-        TypeSpec spec;
-        spec.name = ExpectName();
-        if (EqualsNoCase(spec.name, "double") && AcceptWord("precision")) spec.name = "float";
-        if (EqualsNoCase(spec.name, "character") && AcceptWord("varying")) spec.name = "varchar";
+        TypeSpec typeSpec;
+        typeSpec.name = ExpectName();
+        if (EqualsNoCase(typeSpec.name, "double") && AcceptWord("precision"))
+            typeSpec.name = "float";
+        if (EqualsNoCase(typeSpec.name, "character") && AcceptWord("varying"))
+            typeSpec.name = "varchar";
         int length = 0, precision = 0, scale = 0;
         bool lengthGiven = false, precisionGiven = false;
         castLength_ = false;
@@ -717,16 +719,17 @@ private:
             precisionGiven = true;
         }
         TypeKind kind;
-        if (TypeFromName(spec.name, kind)) {
-            spec.known = true;
-            if (EqualsNoCase(spec.name, "sysname")) {
+        if (TypeFromName(typeSpec.name, kind)) {
+            typeSpec.known = true;
+            if (EqualsNoCase(typeSpec.name, "sysname")) {
                 length = 128;
                 lengthGiven = true;
             }
             if (kind == TypeKind::Float && lengthGiven && length <= 24) kind = TypeKind::Real;
-            spec.type = CompleteType(kind, length, precision, scale, lengthGiven, precisionGiven);
+            typeSpec.type =
+                CompleteType(kind, length, precision, scale, lengthGiven, precisionGiven);
         }
-        return spec;
+        return typeSpec;
     }
 
     StmtPtr ParseCreate() {
