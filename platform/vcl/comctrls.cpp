@@ -1901,26 +1901,11 @@ TRichEdit::TRichEdit(TComponent* owner) : TWinControl(owner, NewWidget<QTextEdit
 TRichEdit::~TRichEdit() = default;
 
 std::string TRichEdit::GetText() const {
-    std::string text = static_cast<QTextEdit*>(Widget())->toPlainText().toStdString();
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
+    return CrLfText(static_cast<QTextEdit*>(Widget())->toPlainText().toStdString());
 }
 
 void TRichEdit::SetTextValue(const std::string& text) {
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            plain += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            plain += text[i];
-        }
-    }
-    static_cast<QTextEdit*>(Widget())->setPlainText(Q(plain));
+    static_cast<QTextEdit*>(Widget())->setPlainText(Q(DocumentText(text)));
 }
 
 bool TRichEdit::ReadOnly() const {

@@ -221,26 +221,11 @@ TMemo::TMemo(TComponent* owner) : TWinControl(owner, NewWidget<QPlainTextEdit>()
 TMemo::~TMemo() = default;
 
 std::string TMemo::GetText() const {
-    std::string text = static_cast<QPlainTextEdit*>(Widget())->toPlainText().toStdString();
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
+    return CrLfText(static_cast<QPlainTextEdit*>(Widget())->toPlainText().toStdString());
 }
 
 void TMemo::SetTextValue(const std::string& text) {
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            plain += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            plain += text[i];
-        }
-    }
-    static_cast<QPlainTextEdit*>(Widget())->setPlainText(Q(plain));
+    static_cast<QPlainTextEdit*>(Widget())->setPlainText(Q(DocumentText(text)));
 }
 
 bool TMemo::ReadOnly() const {

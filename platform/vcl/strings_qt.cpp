@@ -10,6 +10,28 @@
 
 namespace vcl {
 
+std::string CrLfText(const std::string& documentText) {
+    std::string out;
+    for (char c : documentText) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string DocumentText(const std::string& text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            plain += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
 namespace {
 
 QString Q(const std::string& s) {

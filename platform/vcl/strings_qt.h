@@ -20,6 +20,10 @@ std::unique_ptr<TStrings> NewComboItems(QComboBox* combo);
 std::unique_ptr<TStrings> NewListItems(QListWidget* list);
 // The lines of a text document (a memo's, a rich edit's).
 std::unique_ptr<TStrings> NewDocumentLines(QTextDocument* document);
+// A text document's lines end in LF; the class library's texts in CR LF (CR alone also ends a
+// line when a text is set).
+std::string CrLfText(const std::string& documentText);
+std::string DocumentText(const std::string& text);
 // Compares two texts as the system's text comparison does for the suite's language: case
 // ignored, Chinese in the order of its GBK codes.
 int CompareTextAsSystem(const std::string& a, const std::string& b);
