@@ -150,6 +150,37 @@ std::string TrimRight(std::string s) {
     return s;
 }
 
+// syscolumns.autoval of an identity column: its seed and increment, eight bytes each, low byte
+// first; NULL for identity(1, 1) and for other columns.
+Value AutoVal(const ColumnInfo& c) {
+    if (!c.identity || (c.seed == 1 && c.increment == 1)) return {};
+    std::vector<unsigned char> bytes;
+    for (long long v : {c.seed, c.increment})
+        for (int i = 0; i < 8; ++i)
+            bytes.push_back(static_cast<unsigned char>(static_cast<unsigned long long>(v) >> (8 * i)));
+    return bytes;
+}
+
+void ReadAutoVal(const Value& v, ColumnInfo& c) {
+    auto* bytes = std::get_if<std::vector<unsigned char>>(&v);
+    if (!c.identity || !bytes || bytes->size() != 16) return;
+    long long* fields[] = {&c.seed, &c.increment};
+    for (int f = 0; f < 2; ++f) {
+        unsigned long long u = 0;
+        for (int i = 0; i < 8; ++i)
+            u |= static_cast<unsigned long long>((*bytes)[static_cast<std::size_t>(8 * f + i)])
+                 << (8 * i);
+        *fields[f] = static_cast<long long>(u);
+    }
+}
+
+// Identities counting up keep their last value where the storage's own numbering keeps it
+// (which also follows the explicit values inserted above it); those counting down keep theirs
+// in a table of the engine, by table id.
+std::string IdentityTable(const TableInfo& t) {
+    return QuoteName(t.schema) + "." + (t.IdentityCountsDown() ? "\"ss$identity\"" : "sqlite_sequence");
+}
+
 void CreateTableWithRows(Connection& c, const std::string& schema, const SystemTableDef& def,
                          const std::string& now) {
     std::vector<ColumnInfo> cols = ParseColumns(def.columns);
@@ -212,6 +243,57 @@ bool TableInfo::HasIdentity() const {
     for (const auto& c : columns)
         if (c.identity) return true;
     return false;
+}
+
+const ColumnInfo* TableInfo::IdentityColumn() const {
+    for (const auto& c : columns)
+        if (c.identity) return &c;
+    return nullptr;
+}
+
+bool TableInfo::IdentityCountsDown() const {
+    const ColumnInfo* c = IdentityColumn();
+    return c && c->increment < 0;
+}
+
+std::string NextIdentitySql(const TableInfo& t, std::string_view ordinal) {
+    std::string last = t.IdentityCountsDown()
+                           ? "(SELECT last FROM " + IdentityTable(t) + " WHERE id = " +
+                                 std::to_string(t.id) + ")"
+                           : "(SELECT seq FROM " + IdentityTable(t) + " WHERE name = " +
+                                 QuoteText(t.name) + ")";
+    return last + " + " + std::to_string(t.IdentityColumn()->increment) + " * " +
+           std::string(ordinal);
+}
+
+void ResetIdentity(Connection& c, const TableInfo& t) {
+    const ColumnInfo& col = *t.IdentityColumn();
+    std::string before = std::to_string(col.seed - col.increment);
+    if (t.IdentityCountsDown()) {
+        c.Exec("CREATE TABLE IF NOT EXISTS " + IdentityTable(t) +
+               " (id INTEGER PRIMARY KEY, last INTEGER NOT NULL)");
+        c.Exec("INSERT OR REPLACE INTO " + IdentityTable(t) + " (id, last) VALUES (" +
+               std::to_string(t.id) + ", " + before + ")");
+        return;
+    }
+    c.Exec("DELETE FROM " + IdentityTable(t) + " WHERE name = " + QuoteText(t.name));
+    // No row is the storage's "nothing issued" when the identity counts 1, 2, 3 ...
+    if (col.seed != 1 || col.increment != 1)
+        c.Exec("INSERT INTO " + IdentityTable(t) + " (name, seq) VALUES (" + QuoteText(t.name) +
+               ", " + before + ")");
+}
+
+void FollowLowestIdentity(Connection& c, const TableInfo& t) {
+    if (!t.IdentityCountsDown()) return;
+    std::string column = QuoteName(t.IdentityColumn()->name);
+    c.Exec("UPDATE " + IdentityTable(t) + " SET last = min(last, coalesce((SELECT min(" + column +
+           ") FROM " + t.SqlName() + "), last)) WHERE id = " + std::to_string(t.id));
+}
+
+void DropIdentity(Connection& c, const TableInfo& t) {
+    // The storage forgets its own numbering with the table.
+    if (t.IdentityCountsDown())
+        c.Exec("DELETE FROM " + IdentityTable(t) + " WHERE id = " + std::to_string(t.id));
 }
 
 std::string StorageDeclaration(const ColumnInfo& c) {
@@ -320,7 +402,7 @@ void DatabaseCatalog::Read(Connection& c, int only) {
     {
         Statement& st = c.Prepare(
             "SELECT id, name, colid, xtype, length, xprec, xscale, isnullable, status, cdefault, "
-            "usertype FROM " +
+            "usertype, autoval FROM " +
             s + "syscolumns" + (only ? " WHERE id = ?1" : "") + " ORDER BY id, colid");
         bindOnly(st);
         while (st.Step()) {
@@ -335,6 +417,7 @@ void DatabaseCatalog::Read(Connection& c, int only) {
                                 static_cast<int>(IntOf(st.ColumnValue(6))));
             col.nullable = IntOf(st.ColumnValue(7)) != 0;
             col.identity = (IntOf(st.ColumnValue(8)) & 0x80) != 0;
+            ReadAutoVal(st.ColumnValue(11), col);
             col.defaultId = static_cast<int>(IntOf(st.ColumnValue(9)));
             if (IntOf(st.ColumnValue(10)) >= 100)
                 col.userType = static_cast<int>(IntOf(st.ColumnValue(10)));
@@ -607,9 +690,9 @@ void InsertColumns(Connection& c, const std::string& schema, int id,
                               "xscale, colid, xoffset, bitpos, "
                               "reserved, colstat, cdefault, domain, number, colorder, offset, "
                               "status, type, usertype, prec, scale, "
-                              "iscomputed, isoutparam, isnullable) VALUES (?1, ?2, ?3, 0, ?3, ?4, "
-                              "?5, ?6, ?7, 0, 0, 0, 0, ?8, 0, 0, "
-                              "0, 0, ?9, ?10, ?11, ?12, ?13, 0, 0, ?14)");
+                              "iscomputed, isoutparam, isnullable, autoval) VALUES (?1, ?2, ?3, 0, "
+                              "?3, ?4, ?5, ?6, ?7, 0, 0, 0, 0, ?8, 0, 0, "
+                              "0, 0, ?9, ?10, ?11, ?12, ?13, 0, 0, ?14, ?15)");
     for (const auto& col : cols) {
         st.Reset();
         SqlType t = col.type;
@@ -631,6 +714,7 @@ void InsertColumns(Connection& c, const std::string& schema, int id,
             st.Bind(12, std::int64_t{t.precision});
         st.Bind(13, exact ? Value{std::int64_t{t.scale}} : Value{});
         st.Bind(14, std::int64_t{col.nullable ? 1 : 0});
+        st.Bind(15, AutoVal(col));
         st.Step();
     }
 }

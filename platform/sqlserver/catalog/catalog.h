@@ -20,6 +20,7 @@ struct ColumnInfo {
     SqlType type;
     bool nullable = true;
     bool identity = false;
+    long long seed = 1, increment = 1;  // an identity column's first value and step
     int colid = 0;
     int userType = 0;         // the type's number in systypes when it is a user type, else 0
     int defaultId = 0;        // the default object bound to the column, 0 for none
@@ -66,6 +67,8 @@ struct TableInfo {
     std::string SqlName() const;  // the storage's qualified name
     std::string IndexSqlName(std::string_view index) const;
     bool HasIdentity() const;
+    const ColumnInfo* IdentityColumn() const;  // nullptr when the table numbers no rows
+    bool IdentityCountsDown() const;           // its identity has a negative increment
 };
 
 struct ObjectInfo {
@@ -108,6 +111,17 @@ std::string CatalogKey(std::string_view name);
 
 // The storage declaration of a column ("INTEGER NOT NULL", "TEXT COLLATE SS").
 std::string StorageDeclaration(const ColumnInfo& column);
+
+// The storage SQL of the identity value that the `ordinal`-th row (an SQL expression counting
+// from 1) of an insert gets: the last value issued plus that many increments.
+std::string NextIdentitySql(const TableInfo& table, std::string_view ordinal);
+// Forgets the values a table's identity issued: the next row gets the seed.
+void ResetIdentity(Connection& connection, const TableInfo& table);
+// A table whose identity counts down continues below its lowest row: after rows went in, the
+// last value follows them down.
+void FollowLowestIdentity(Connection& connection, const TableInfo& table);
+// Forgets the identity of a table being dropped.
+void DropIdentity(Connection& connection, const TableInfo& table);
 
 // Creates the system tables of a new database (and master's own when `master`).
 void CreateSystemTables(Connection& connection, const std::string& schema, bool master);

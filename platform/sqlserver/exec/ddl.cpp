@@ -38,6 +38,7 @@ ColumnInfo ColumnFromSpec(const ColumnSpec& columnSpec, int colid, bool defaultN
     c.type = user ? user->type : columnSpec.type.type;
     c.userType = user ? user->number : 0;
     c.identity = columnSpec.identity;
+    if (c.identity) c.seed = columnSpec.seed, c.increment = columnSpec.increment;
     c.nullable = columnSpec.nullGiven ? columnSpec.nullable
                  : user               ? user->allowNulls
                                       : defaultNullable;
@@ -55,6 +56,21 @@ ColumnInfo ColumnFromSpec(const ColumnSpec& columnSpec, int colid, bool defaultN
                 "' must be of data type int, smallint, tinyint, decimal, or numeric with a "
                 "scale of 0, and constrained to be nonnullable.");
     return c;
+}
+
+// The increment of IDENTITY(type, seed, increment) in a select list, 1 when none is given.
+long long IdentityFunctionIncrement(const Select& select) {
+    for (const auto& item : select.items) {
+        const Expr& e = *item.expr;
+        if (e.kind != ExprKind::Function || e.op != "identity" || e.args.size() < 3) continue;
+        const Expr* increment = e.args[2].get();
+        bool negative = increment->kind == ExprKind::Unary && increment->op == "-";
+        if (negative) increment = increment->args[0].get();
+        if (increment->kind != ExprKind::Literal) return 1;
+        long long v = std::atoll(increment->text.c_str());
+        return negative ? -v : v;
+    }
+    return 1;
 }
 
 // The zero of a type, as the storage's default for rows that exist when a NOT NULL column
@@ -436,10 +452,9 @@ void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table,
     }
 }
 
-void SessionImpl::CreateTableObjects(DatabaseCatalog& cat, const std::string& name,
-                                     std::vector<ColumnInfo> columns,
-                                     const std::vector<PendingConstraint>& constraints,
-                                     long long seed) {
+TableInfo SessionImpl::CreateTableObjects(DatabaseCatalog& cat, const std::string& name,
+                                          std::vector<ColumnInfo> columns,
+                                          const std::vector<PendingConstraint>& constraints) {
     if (cat.FindObject(name)) ObjectExists(name);
     for (std::size_t i = 0; i < columns.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
@@ -455,6 +470,7 @@ void SessionImpl::CreateTableObjects(DatabaseCatalog& cat, const std::string& na
                            "Multiple identity columns specified for table '" + name +
                                "'. Only one identity column per table is allowed.");
     const std::string& schema = cat.Schema();
+    TableInfo table;
     Atomically([&] {
         int id = NextObjectId(connection_, schema);
         std::string sql = "CREATE TABLE " + QuoteName(schema) + "." + QuoteName(name) + " (";
@@ -464,17 +480,13 @@ void SessionImpl::CreateTableObjects(DatabaseCatalog& cat, const std::string& na
         connection_.Exec(sql + ")");
         InsertObject(connection_, schema, {name, id, "U", 0}, 3);
         InsertColumns(connection_, schema, id, columns);
-        if (identities && seed != 1)
-            connection_.Exec("INSERT INTO " + QuoteName(schema) +
-                             ".sqlite_sequence (name, seq) VALUES (" + QuoteText(name) + ", " +
-                             std::to_string(seed - 1) + ")");
-        TableInfo table;
         table.database = cat.Name();
         table.schema = schema;
         table.name = name;
         table.id = id;
         table.type = "U";
         table.columns = columns;
+        if (identities) ResetIdentity(connection_, table);
         for (const auto& pc : constraints) {
             AddConstraint(cat, table, *pc.def, pc.column);
             // Later constraints see the indexes and defaults made before them.
@@ -492,19 +504,18 @@ void SessionImpl::CreateTableObjects(DatabaseCatalog& cat, const std::string& na
             }
         }
     });
+    return table;
 }
 
 void SessionImpl::ExecCreateTable(const CreateTableStmt& s) {
     DatabaseCatalog& cat = CatalogFor(s.table);
     std::vector<ColumnInfo> columns;
     std::vector<PendingConstraint> constraints;
-    long long seed = 1;
     // Columns of CREATE TABLE are NOT NULL unless declared NULL, as the server's default is.
     int colid = 1;
     for (const auto& columnSpec : s.columns) {
         columns.push_back(ColumnFromSpec(columnSpec, colid++, false,
                                          FindUserType(connection_, cat.Schema(), columnSpec.type)));
-        if (columnSpec.identity) seed = columnSpec.seed;
         for (const auto& k : columnSpec.constraints) constraints.push_back({&k, columnSpec.name});
     }
     for (const auto& k : s.constraints) {
@@ -514,7 +525,7 @@ void SessionImpl::ExecCreateTable(const CreateTableStmt& s) {
                 for (auto& c : columns)
                     if (CatalogKey(c.name) == CatalogKey(col)) c.nullable = false;
     }
-    CreateTableObjects(cat, s.table.name, columns, constraints, seed);
+    CreateTableObjects(cat, s.table.name, columns, constraints);
     if (s.table.name.rfind("##", 0) == 0) globalTables_.push_back(s.table.name);
     SchemaChanged(cat, s.table.name);
 }
@@ -526,8 +537,17 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
     std::vector<Param> params;
     Translator tr(*this, params);
     QuerySql q = tr.IntoQuery(select);
+    // A source's identity column, selected as it stands from one table, makes the new table's
+    // identity, with the same seed and increment.
+    bool inherits = select.from.size() == 1 && !select.from[0].derived &&
+                    select.groupBy.empty() && select.unions.empty();
+    int sourceIdentities = 0;
+    for (const auto& oc : q.columns) {
+        inherits = inherits && !oc.identity;
+        sourceIdentities += oc.source && oc.source->identity;
+    }
+    inherits = inherits && sourceIdentities == 1;
     std::vector<ColumnInfo> columns;
-    long long seed = 1;
     for (std::size_t i = 0; i < q.columns.size(); ++i) {
         const OutputColumn& oc = q.columns[i];
         if (oc.name.empty())
@@ -540,19 +560,31 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
         c.type = oc.type.kind == TypeKind::Null ? CompleteType(TypeKind::Int, 0, 0, 0, false, false)
                                                 : oc.type;
         c.nullable = oc.source ? oc.source->nullable : !oc.identity;
-        c.identity = oc.identity;
-        if (oc.identity) seed = oc.seed;
+        c.identity = oc.identity || (inherits && oc.source && oc.source->identity);
+        if (oc.identity) {
+            c.seed = oc.seed;
+            c.increment = IdentityFunctionIncrement(select);
+        } else if (c.identity) {
+            c.seed = oc.source->seed;
+            c.increment = oc.source->increment;
+        }
         c.colid = static_cast<int>(i + 1);
         columns.push_back(c);
     }
     std::int64_t rows = 0;
     Atomically([&] {
-        CreateTableObjects(cat, select.into.name, columns, {}, seed);
+        TableInfo table = CreateTableObjects(cat, select.into.name, columns, {});
         std::string cols, values;
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (columns[i].identity) continue;
+            // The storage numbers the rows of IDENTITY() counting 1, 2, 3 ...; other steps
+            // number each row in turn.
+            std::string value = QuoteName(q.columns[i].sqlName);
+            if (q.columns[i].identity) {
+                if (columns[i].increment == 1) continue;
+                value = NextIdentitySql(table, "row_number() OVER ()");
+            }
             cols += (cols.empty() ? "" : ", ") + QuoteName(columns[i].name);
-            values += (values.empty() ? "" : ", ") + QuoteName(q.columns[i].sqlName);
+            values += (values.empty() ? "" : ", ") + value;
         }
         Plan plan;
         plan.sql = "INSERT INTO " + QuoteName(cat.Schema()) + "." + QuoteName(select.into.name) +
@@ -565,6 +597,7 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
         } reset{st};
         StepWrite(st, nullptr, "INSERT");
         rows = connection_.Changes();
+        FollowLowestIdentity(connection_, table);
     });
     if (select.into.name.rfind("##", 0) == 0) globalTables_.push_back(select.into.name);
     SchemaChanged(cat, select.into.name);
@@ -603,6 +636,13 @@ void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table,
                          ") SELECT " + values + " FROM " + table.SqlName());
     } catch (const StorageError& e) {
         RaiseStorage(e, &table, "UPDATE");
+    }
+    if (identity) {
+        // The new table goes on numbering where the old one was, not after its highest row.
+        std::string sequence = QuoteName(schema) + ".sqlite_sequence";
+        connection_.Exec("DELETE FROM " + sequence + " WHERE name = " + QuoteText(temp));
+        connection_.Exec("INSERT INTO " + sequence + " (name, seq) SELECT " + QuoteText(temp) +
+                         ", seq FROM " + sequence + " WHERE name = " + QuoteText(table.name));
     }
     connection_.Exec("PRAGMA legacy_alter_table = ON");
     connection_.Exec("DROP TABLE " + table.SqlName());
@@ -782,6 +822,8 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
             changed.defaultId = c.defaultId;
             changed.defaultText = c.defaultText;
             changed.identity = c.identity;
+            changed.seed = c.seed;
+            changed.increment = c.increment;
             c = changed;
             std::vector<int> sourceOf;
             for (std::size_t k = 0; k < columns.size(); ++k)
@@ -881,8 +923,10 @@ void SessionImpl::ExecDrop(const DropStmt& s) {
                         "Could not drop object '" + table->name +
                             "' because it is referenced by a FOREIGN KEY constraint.");
         Atomically([&] {
-            if (s.kind == StmtKind::DropTable && table)
+            if (s.kind == StmtKind::DropTable && table) {
                 for (const auto& fk : table->foreignKeys) DropForeignKeyTriggers(cat.Schema(), fk);
+                DropIdentity(connection_, *table);
+            }
             if (s.kind == StmtKind::DropTable)
                 connection_.Exec("DROP TABLE " + QuoteName(cat.Schema()) + "." +
                                  QuoteName(o->name));
@@ -1015,7 +1059,6 @@ void SessionImpl::ExecCreateDefault(const CreateDefaultStmt& s) {
 }
 
 void SessionImpl::ExecTruncate(const TruncateStmt& s) {
-    DatabaseCatalog& cat = CatalogFor(s.table);
     auto table = ResolveTable(s.table);
     if (table->type != "U")
         throw SqlException(
@@ -1027,9 +1070,7 @@ void SessionImpl::ExecTruncate(const TruncateStmt& s) {
                                    "' because it is being referenced by a FOREIGN KEY constraint.");
     Atomically([&] {
         connection_.Exec("DELETE FROM " + table->SqlName());
-        if (table->HasIdentity())
-            connection_.Exec("DELETE FROM " + QuoteName(cat.Schema()) +
-                             ".sqlite_sequence WHERE name = " + QuoteText(table->name));
+        if (table->HasIdentity()) ResetIdentity(connection_, *table);
     });
 }
 

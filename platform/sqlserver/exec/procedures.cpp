@@ -580,6 +580,14 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
         names += (i ? ", " : "") + QuoteName(columns[i]->name);
         marks += (i ? ", ?" : "?") + std::to_string(i + 1);
     }
+    // An identity counting other than 1, 2, 3 ... gives each row its value; the storage
+    // numbers the others.
+    const ColumnInfo* identity = t.IdentityColumn();
+    if (identity && identity->increment != 1 &&
+        std::find(columns.begin(), columns.end(), identity) == columns.end()) {
+        names += (names.empty() ? "" : ", ") + QuoteName(identity->name);
+        marks += (marks.empty() ? "" : ", ") + NextIdentitySql(t, "1");
+    }
     for (const auto& set : sets)
         if (set.columns.size() != columns.size())
             throw SqlException(213, 16,
@@ -598,6 +606,7 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
                             ConvertValue(row[i], TypeOfValue(row[i]), columns[i]->type, true, -1,
                                          dateOrder_));
                 StepWrite(st, &t, "INSERT");
+                FollowLowestIdentity(connection_, t);
                 ++inserted;
             }
     });

@@ -954,10 +954,20 @@ void SessionImpl::ExecInsert(const InsertStmt& s) {
         plan.sql = d.sql;
         plan.table = d.table;
     });
-    Statement& st = Bind(p);
-    ResetOnExit reset{st};
-    StepWrite(st, p.table.get(), "INSERT");
-    std::int64_t n = connection_.Changes();
+    std::int64_t n = 0;
+    auto insert = [&] {
+        Statement& st = Bind(p);
+        ResetOnExit reset{st};
+        StepWrite(st, p.table.get(), "INSERT");
+        n = connection_.Changes();
+    };
+    if (p.table->IdentityCountsDown())
+        Atomically([&] {
+            insert();
+            FollowLowestIdentity(connection_, *p.table);
+        });
+    else
+        insert();
     // @@IDENTITY follows the last insert: NULL when its table numbers no rows.
     if (n > 0)
         lastIdentity_ = p.table->HasIdentity() ? Value{connection_.LastInsertRowid()} : Value{};

@@ -217,9 +217,10 @@ private:
         const ConstraintDef* def;
         std::string column;  // a column constraint's column
     };
-    void CreateTableObjects(DatabaseCatalog& catalog, const std::string& name,
-                            std::vector<ColumnInfo> columns,
-                            const std::vector<PendingConstraint>& constraints, long long seed);
+    // Returns the new table as its catalog rows describe it.
+    TableInfo CreateTableObjects(DatabaseCatalog& catalog, const std::string& name,
+                                 std::vector<ColumnInfo> columns,
+                                 const std::vector<PendingConstraint>& constraints);
     void AddConstraint(DatabaseCatalog& catalog, const TableInfo& table, const ConstraintDef& c,
                        const std::string& forColumn);
     void RebuildTable(DatabaseCatalog& catalog, const TableInfo& table,

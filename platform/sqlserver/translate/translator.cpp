@@ -1369,20 +1369,24 @@ DmlSql Translator::Insert(const InsertStmt& s) {
     for (std::size_t i = 0; i < t.columns.size(); ++i) {
         bool given =
             std::find(targets.begin(), targets.end(), static_cast<int>(i)) != targets.end();
-        if (t.columns[i].identity && !given) continue;
+        // The storage numbers the rows of an identity counting 1, 2, 3 ...; for other steps
+        // each row gets its value.
+        if (t.columns[i].identity && !given && t.columns[i].increment == 1) continue;
         written.push_back(static_cast<int>(i));
         columns += (columns.empty() ? "" : ", ") + QuoteName(t.columns[i].name);
     }
     Scope empty;
-    // The SQL of one row: each written column gets its value, its default or NULL.
-    auto row = [&](const std::vector<ExprSql>& values, const std::vector<bool>& isDefault) {
+    // The SQL of one row: each written column gets its value, its default or NULL; a numbered
+    // identity the value of the statement's `ordinal`-th row.
+    auto row = [&](const std::vector<ExprSql>& values, const std::vector<bool>& isDefault,
+                   std::string_view ordinal) {
         std::string r;
         for (int ci : written) {
             const ColumnInfo& c = t.columns[static_cast<std::size_t>(ci)];
             auto at = std::find(targets.begin(), targets.end(), ci);
             std::string v;
             if (at == targets.end()) {
-                v = DefaultSql(c);
+                v = c.identity ? NextIdentitySql(t, ordinal) : DefaultSql(c);
             } else {
                 std::size_t k = static_cast<std::size_t>(at - targets.begin());
                 v = isDefault[k] ? DefaultSql(c) : Convert(values[k], c.type, true);
@@ -1395,7 +1399,7 @@ DmlSql Translator::Insert(const InsertStmt& s) {
     if (s.defaultValues || (!s.select && s.values.empty())) {
         std::vector<bool> defaults(targets.size(), true);
         std::vector<ExprSql> values(targets.size());
-        std::string r = row(values, defaults);
+        std::string r = row(values, defaults, "1");
         d.sql = sql + (r.empty() ? " DEFAULT VALUES" : " VALUES (" + r + ")");
         return d;
     }
@@ -1410,7 +1414,8 @@ DmlSql Translator::Insert(const InsertStmt& s) {
             values.push_back(x);
         }
         std::vector<bool> defaults(targets.size(), false);
-        d.sql = sql + " SELECT " + row(values, defaults) + " FROM (" + q.sql + ") AS \"_q\"";
+        d.sql = sql + " SELECT " + row(values, defaults, "row_number() OVER ()") + " FROM (" +
+                q.sql + ") AS \"_q\"";
         return d;
     }
     sql += " VALUES ";
@@ -1423,7 +1428,7 @@ DmlSql Translator::Insert(const InsertStmt& s) {
             defaults.push_back(e->kind == ExprKind::Default);
             values.push_back(e->kind == ExprKind::Default ? ExprSql{} : Expression(*e, empty));
         }
-        sql += (r ? ", (" : "(") + row(values, defaults) + ")";
+        sql += (r ? ", (" : "(") + row(values, defaults, std::to_string(r + 1)) + ")";
     }
     d.sql = sql;
     return d;
