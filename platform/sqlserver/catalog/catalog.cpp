@@ -157,7 +157,8 @@ Value AutoVal(const ColumnInfo& c) {
     std::vector<unsigned char> bytes;
     for (long long v : {c.seed, c.increment})
         for (int i = 0; i < 8; ++i)
-            bytes.push_back(static_cast<unsigned char>(static_cast<unsigned long long>(v) >> (8 * i)));
+            bytes.push_back(
+                static_cast<unsigned char>(static_cast<unsigned long long>(v) >> (8 * i)));
     return bytes;
 }
 
@@ -178,7 +179,8 @@ void ReadAutoVal(const Value& v, ColumnInfo& c) {
 // (which also follows the explicit values inserted above it); those counting down keep theirs
 // in a table of the engine, by table id.
 std::string IdentityTable(const TableInfo& t) {
-    return QuoteName(t.schema) + "." + (t.IdentityCountsDown() ? "\"ss$identity\"" : "sqlite_sequence");
+    return QuoteName(t.schema) + "." +
+           (t.IdentityCountsDown() ? "\"ss$identity\"" : "sqlite_sequence");
 }
 
 void CreateTableWithRows(Connection& c, const std::string& schema, const SystemTableDef& def,
@@ -257,11 +259,10 @@ bool TableInfo::IdentityCountsDown() const {
 }
 
 std::string NextIdentitySql(const TableInfo& t, std::string_view ordinal) {
-    std::string last = t.IdentityCountsDown()
-                           ? "(SELECT last FROM " + IdentityTable(t) + " WHERE id = " +
-                                 std::to_string(t.id) + ")"
-                           : "(SELECT seq FROM " + IdentityTable(t) + " WHERE name = " +
-                                 QuoteText(t.name) + ")";
+    std::string last =
+        t.IdentityCountsDown()
+            ? "(SELECT last FROM " + IdentityTable(t) + " WHERE id = " + std::to_string(t.id) + ")"
+            : "(SELECT seq FROM " + IdentityTable(t) + " WHERE name = " + QuoteText(t.name) + ")";
     return last + " + " + std::to_string(t.IdentityColumn()->increment) + " * " +
            std::string(ordinal);
 }

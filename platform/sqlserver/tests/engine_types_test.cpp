@@ -227,5 +227,34 @@ TEST_F(EngineTypes, NullComparisonsFollowAnsiNulls) {
     EXPECT_EQ(Scalar("select count(*) from t where a = null"), "0");
 }
 
+// The seed, the increment and the last value issued are the database's: another server on the
+// folder goes on from them, and a restore brings back those of the backup.
+TEST_F(EngineTypes, IdentityGoesOnFromWhatTheDatabaseFileHolds) {
+    Ok("create database zw0001");
+    Ok("use zw0001 create table up (id int identity(100, 10), s char(1)) "
+       "create table down (id int identity(10, -1), s char(1)) "
+       "insert up (s) values ('a') insert down (s) values ('a') use master");
+    const std::string next =
+        "insert zw0001..up (s) values ('n') insert zw0001..down (s) values ('n') "
+        "select u.id up, d.id down from zw0001..up u, zw0001..down d "
+        "where u.s = 'n' and d.s = 'n' delete zw0001..up where s = 'n' "
+        "delete zw0001..down where s = 'n'";
+    auto expect = [](const char* up, const char* down) {
+        return std::string("(1 rows affected)\n(1 rows affected)\nup\tdown\n") + up + "\t" + down +
+               "\n(1 rows affected)\n(1 rows affected)\n(1 rows affected)\n";
+    };
+    {
+        auto other = Server::Open(folder_);
+        auto session = other->Login("sa", "secret");
+        EXPECT_EQ(IsqlText(session->Execute(next)), expect("110", "9"));
+    }
+    EXPECT_EQ(Ok(next), expect("120", "8"));
+    const std::string bak = (folder_ / "zw.bak").string();
+    Ok("backup database zw0001 to disk = '" + bak + "' with init");
+    EXPECT_EQ(Ok(next), expect("130", "7"));
+    Ok("restore database zw0001 from disk = '" + bak + "' with replace");
+    EXPECT_EQ(Ok(next), expect("130", "7"));
+}
+
 }  // namespace
 }  // namespace sqlserver::testing
