@@ -258,6 +258,10 @@ bool TableInfo::IdentityCountsDown() const {
     return c && c->increment < 0;
 }
 
+bool StorageNumbers(const ColumnInfo& c) {
+    return c.increment == 1 && c.seed >= 1;
+}
+
 std::string NextIdentitySql(const TableInfo& t, std::string_view ordinal) {
     std::string last =
         t.IdentityCountsDown()

@@ -112,6 +112,9 @@ std::string CatalogKey(std::string_view name);
 // The storage declaration of a column ("INTEGER NOT NULL", "TEXT COLLATE SS").
 std::string StorageDeclaration(const ColumnInfo& column);
 
+// Whether the storage numbers an identity column's rows itself, as it does 1, 2, 3 ... from a
+// seed of 1 or more; an insert gives the other identities' rows their values.
+bool StorageNumbers(const ColumnInfo& identity);
 // The storage SQL of the identity value that the `ordinal`-th row (an SQL expression counting
 // from 1) of an insert gets: the last value issued plus that many increments.
 std::string NextIdentitySql(const TableInfo& table, std::string_view ordinal);

@@ -576,11 +576,9 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
         TableInfo table = CreateTableObjects(cat, select.into.name, columns, {});
         std::string cols, values;
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            // The storage numbers the rows of IDENTITY() counting 1, 2, 3 ...; other steps
-            // number each row in turn.
             std::string value = QuoteName(q.columns[i].sqlName);
             if (q.columns[i].identity) {
-                if (columns[i].increment == 1) continue;
+                if (StorageNumbers(columns[i])) continue;
                 value = NextIdentitySql(table, "row_number() OVER ()");
             }
             cols += (cols.empty() ? "" : ", ") + QuoteName(columns[i].name);

@@ -580,10 +580,8 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
         names += (i ? ", " : "") + QuoteName(columns[i]->name);
         marks += (i ? ", ?" : "?") + std::to_string(i + 1);
     }
-    // An identity counting other than 1, 2, 3 ... gives each row its value; the storage
-    // numbers the others.
     const ColumnInfo* identity = t.IdentityColumn();
-    if (identity && identity->increment != 1 &&
+    if (identity && !StorageNumbers(*identity) &&
         std::find(columns.begin(), columns.end(), identity) == columns.end()) {
         names += (names.empty() ? "" : ", ") + QuoteName(identity->name);
         marks += (marks.empty() ? "" : ", ") + NextIdentitySql(t, "1");

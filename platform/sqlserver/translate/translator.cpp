@@ -1369,9 +1369,7 @@ DmlSql Translator::Insert(const InsertStmt& s) {
     for (std::size_t i = 0; i < t.columns.size(); ++i) {
         bool given =
             std::find(targets.begin(), targets.end(), static_cast<int>(i)) != targets.end();
-        // The storage numbers the rows of an identity counting 1, 2, 3 ...; for other steps
-        // each row gets its value.
-        if (t.columns[i].identity && !given && t.columns[i].increment == 1) continue;
+        if (t.columns[i].identity && !given && StorageNumbers(t.columns[i])) continue;
         written.push_back(static_cast<int>(i));
         columns += (columns.empty() ? "" : ", ") + QuoteName(t.columns[i].name);
     }
