@@ -1011,10 +1011,10 @@ bool HasAggregate(const Expr& e) {
 
 }  // namespace
 
-// A grouped query (or one with aggregates) may show only what it groups by, aggregates, and
-// values of an outer query.
+// A grouped query (or one with aggregates) may show, test in HAVING and order by only what it
+// groups by, aggregates, and values of an outer query.
 void Translator::CheckGrouping(const Select& s, const Scope& scope) {
-    bool aggregates = false;
+    bool aggregates = s.having && HasAggregate(*s.having);
     for (const auto& item : s.items) aggregates = aggregates || HasAggregate(*item.expr);
     if (s.groupBy.empty() && !aggregates) return;
     Scope local;
@@ -1027,7 +1027,8 @@ void Translator::CheckGrouping(const Select& s, const Scope& scope) {
             } catch (const SqlException&) {
             }
         }
-    std::function<void(const Expr&)> check = [&](const Expr& e) {
+    enum class Clause { SelectList, Having, OrderBy };
+    std::function<void(const Expr&, Clause)> check = [&](const Expr& e, Clause clause) {
         for (const auto& g : s.groupBy)
             if (SameExpr(e, *g)) return;
         if (e.kind == ExprKind::Function && IsAggregateName(e.op)) return;
@@ -1042,23 +1043,42 @@ void Translator::CheckGrouping(const Select& s, const Scope& scope) {
                 return;
             std::string table = c.sql.substr(1, c.sql.find("\".\"") - 1);
             std::string name = table + "." + e.name;
+            static const struct {
+                int ungrouped, grouped;
+                const char *prefix, *where;
+            } kClauses[] = {{8118, 8120, "Column '", "the select list"},
+                            {8119, 8121, "Column '", "the HAVING clause"},
+                            {8126, 8127, "Column name '", "the ORDER BY clause"}};
+            const auto& k = kClauses[static_cast<int>(clause)];
             if (s.groupBy.empty())
-                throw SqlException(
-                    8118, 16,
-                    "Column '" + name +
-                        "' is invalid in the select list because it is not contained "
-                        "in an aggregate function and there is no GROUP BY clause.",
-                    ErrorScope::Batch, e.line);
-            throw SqlException(8120, 16,
-                               "Column '" + name +
-                                   "' is invalid in the select list because it is not contained in "
-                                   "either an aggregate function or the GROUP BY clause.",
+                throw SqlException(k.ungrouped, 16,
+                                   k.prefix + name + "' is invalid in " + k.where +
+                                       " because it is not contained in an aggregate function "
+                                       "and there is no GROUP BY clause.",
+                                   ErrorScope::Batch, e.line);
+            throw SqlException(k.grouped, 16,
+                               k.prefix + name + "' is invalid in " + k.where +
+                                   " because it is not contained in either an aggregate "
+                                   "function or the GROUP BY clause.",
                                ErrorScope::Batch, e.line);
         }
-        for (const auto& a : e.args) check(*a);
+        for (const auto& a : e.args) check(*a, clause);
     };
     for (const auto& item : s.items)
-        if (item.expr->kind != ExprKind::Star) check(*item.expr);
+        if (item.expr->kind != ExprKind::Star) check(*item.expr, Clause::SelectList);
+    if (s.having) check(*s.having, Clause::Having);
+    if (!s.unions.empty()) return;  // a union's ORDER BY names its select list
+    for (const auto& o : s.orderBy) {
+        const Expr& e = *o.expr;
+        // Positions, names of the select list and its own expressions were checked with it.
+        if (e.kind == ExprKind::Literal) continue;
+        bool listed = false;
+        for (const auto& item : s.items)
+            listed = listed || SameExpr(e, *item.expr) ||
+                     (e.kind == ExprKind::Column && e.qualifier.name.empty() &&
+                      !item.alias.empty() && CatalogKey(item.alias) == CatalogKey(e.name));
+        if (!listed) check(e, Clause::OrderBy);
+    }
 }
 
 QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
