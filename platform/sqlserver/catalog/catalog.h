@@ -66,6 +66,11 @@ struct TableInfo {
     std::string SqlName() const;  // the storage's qualified name
     std::string IndexSqlName(std::string_view index) const;
     bool HasIdentity() const;
+    // The column a new storage table keys its rows by (its rowid), or null: the one NOT NULL
+    // integer column of a clustered PRIMARY KEY or UNIQUE constraint, in a table without an
+    // identity column (which takes the rowid itself). The storage then finds a row by its key
+    // in one step, as the server's clustered index does.
+    const ColumnInfo* RowidKey() const;
 };
 
 struct ObjectInfo {
@@ -107,7 +112,7 @@ private:
 std::string CatalogKey(std::string_view name);
 
 // The storage declaration of a column ("INTEGER NOT NULL", "TEXT COLLATE SS").
-std::string StorageDeclaration(const ColumnInfo& column);
+std::string StorageDeclaration(const ColumnInfo& column, bool rowidKey = false);
 
 // Creates the system tables of a new database (and master's own when `master`).
 void CreateSystemTables(Connection& connection, const std::string& schema, bool master);

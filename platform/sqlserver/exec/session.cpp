@@ -95,12 +95,6 @@ std::int64_t ValueInt(const Value& v) {
     return 0;
 }
 
-// Resets a statement when it goes out of use, so that it holds no read snapshot.
-struct ResetOnExit {
-    Statement& st;
-    ~ResetOnExit() { st.Reset(); }
-};
-
 }  // namespace
 
 std::string ServerImpl::DatabaseFile(const std::string& name) const {
@@ -186,7 +180,7 @@ bool SessionImpl::DatabaseExists(const std::string& name, std::string* canonical
         return true;
     }
     Statement& st = connection_.Prepare("SELECT name FROM master.sysdatabases WHERE name = ?1");
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     st.Bind(1, name);
     if (!st.Step()) return false;
     if (canonical) *canonical = ValueText(st.ColumnValue(0));
@@ -349,7 +343,7 @@ Value SessionImpl::ColumnLength(const std::string& table, const std::string& col
 Value SessionImpl::DatabaseId(const std::string& name) {
     Statement& st =
         connection_.Prepare("SELECT dbid FROM master.sysdatabases WHERE name = ?1 /* db_id */");
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     st.Bind(1, name.empty() ? current_ : name);
     if (!st.Step()) return std::monostate{};
     return st.ColumnValue(0);
@@ -359,7 +353,7 @@ Value SessionImpl::DatabaseName(std::int64_t id) {
     if (id == 0) return current_;
     Statement& st =
         connection_.Prepare("SELECT name FROM master.sysdatabases WHERE dbid = ?1 /* db_name */");
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     st.Bind(1, id);
     if (!st.Step()) return std::monostate{};
     return st.ColumnValue(0);
@@ -679,7 +673,7 @@ Value SessionImpl::Evaluate(const Expr& e, const SqlType* as) {
         plan.columns.push_back(c);
     });
     Statement& st = Bind(p);
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     try {
         if (!st.Step()) return std::monostate{};
     } catch (const StorageError& err) {
@@ -694,7 +688,7 @@ bool SessionImpl::Test(const Expr& condition) {
         plan.sql = "SELECT CASE WHEN " + tr.Condition(condition, none) + " THEN 1 ELSE 0 END";
     });
     Statement& st = Bind(p);
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     try {
         if (!st.Step()) return false;
     } catch (const StorageError& err) {
@@ -911,7 +905,7 @@ void SessionImpl::ExecSelect(const SelectStmt& s) {
         plan.assignments = q.assignments;
     });
     Statement& st = Bind(p);
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     bool assigns = !p.assignments.empty() && !p.assignments[0].empty();
     std::int64_t rows = 0;
     try {
@@ -955,7 +949,7 @@ void SessionImpl::ExecInsert(const InsertStmt& s) {
         plan.table = d.table;
     });
     Statement& st = Bind(p);
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     StepWrite(st, p.table.get(), "INSERT");
     std::int64_t n = connection_.Changes();
     // @@IDENTITY follows the last insert: NULL when its table numbers no rows.
@@ -972,7 +966,7 @@ void SessionImpl::ExecUpdate(const UpdateStmt& s) {
     });
     {
         Statement& st = Bind(p);
-        ResetOnExit reset{st};
+        StatementReset reset{st};
         try {
             while (st.Step()) {
             }
@@ -992,11 +986,16 @@ void SessionImpl::UpdateWithDeferredUniqueness(Plan& p) {
     const TableInfo& t = *p.table;
     std::int64_t changed = 0;
     Atomically([&] {
+        // A table keyed by its storage is kept by rowid alone while the update runs.
+        DatabaseCatalog& cat = Catalog(t.database);
+        bool keyed = false;
+        for (const auto& ix : t.indexes) keyed = keyed || HeldByStorageKey(t, ix);
+        if (keyed) RekeyTable(cat, t, false);
         for (const auto& ix : t.indexes)
             if (ix.unique) connection_.Exec("DROP INDEX " + t.IndexSqlName(ix.name));
         {
             Statement& st = Bind(p);
-            ResetOnExit reset{st};
+            StatementReset reset{st};
             StepWrite(st, &t, "UPDATE");
             changed = connection_.Changes();
         }
@@ -1008,6 +1007,7 @@ void SessionImpl::UpdateWithDeferredUniqueness(Plan& p) {
                 RaiseStorage(e, &t, "UPDATE");
             }
         }
+        if (keyed) RekeyTable(cat, t, true);
     });
     AddRowCount(changed);
 }
@@ -1019,7 +1019,7 @@ void SessionImpl::ExecDelete(const DeleteStmt& s) {
         plan.table = d.table;
     });
     Statement& st = Bind(p);
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     StepWrite(st, p.table.get(), "DELETE");
     AddRowCount(connection_.Changes());
 }

@@ -1330,6 +1330,12 @@ std::string Translator::DefaultSql(const ColumnInfo& column) {
     return Convert(x, column.type, true);
 }
 
+std::string KeyValue(const TableInfo& table, const ColumnInfo& column, const std::string& value,
+                     const char* verb) {
+    return "ss_notnull(" + value + ", " + QuoteText(column.name) + ", " +
+           QuoteText(table.database + ".dbo." + table.name) + ", '" + verb + "')";
+}
+
 DmlSql Translator::Insert(const InsertStmt& s) {
     DmlSql d;
     d.table = context_.ResolveTable(s.table);
@@ -1394,6 +1400,7 @@ DmlSql Translator::Insert(const InsertStmt& s) {
         columns += (columns.empty() ? "" : ", ") + QuoteName(t.columns[i].name);
     }
     Scope empty;
+    const ColumnInfo* key = t.RowidKey();
     // The SQL of one row: each written column gets its value, its default or NULL.
     auto row = [&](const std::vector<ExprSql>& values, const std::vector<bool>& isDefault) {
         std::string r;
@@ -1407,6 +1414,7 @@ DmlSql Translator::Insert(const InsertStmt& s) {
                 std::size_t k = static_cast<std::size_t>(at - targets.begin());
                 v = isDefault[k] ? DefaultSql(c) : Convert(values[k], c.type, true);
             }
+            if (&c == key) v = KeyValue(t, c, v, "INSERT");
             r += (r.empty() ? "" : ", ") + v;
         }
         return r;
@@ -1534,6 +1542,7 @@ DmlSql Translator::Update(const UpdateStmt& s) {
         std::string v = c.value->kind == ExprKind::Default
                             ? DefaultSql(col)
                             : Convert(Expression(*c.value, scope), col.type, true);
+        if (&col == t.RowidKey()) v = KeyValue(t, col, v, "UPDATE");
         if (!c.variable.empty()) v = "ss_assign(" + QuoteText(c.variable) + ", " + v + ")";
         if (!pending.empty()) {
             std::string seq = "ss_last(";
