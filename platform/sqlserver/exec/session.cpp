@@ -990,7 +990,10 @@ void SessionImpl::UpdateWithDeferredUniqueness(Plan& p) {
         DatabaseCatalog& cat = Catalog(t.database);
         bool keyed = false;
         for (const auto& ix : t.indexes) keyed = keyed || HeldByStorageKey(t, ix);
+        // The rebuild drops the storage's triggers that keep the rows for the server's own.
+        bool capturing = keyed && CaptureTriggersPresent(t) > 0;
         if (keyed) RekeyTable(cat, t, false);
+        if (capturing) PrepareCapture(t);
         for (const auto& ix : t.indexes)
             if (ix.unique) connection_.Exec("DROP INDEX " + t.IndexSqlName(ix.name));
         {

@@ -291,6 +291,8 @@ private:
     void ExecDmlStatement(const Stmt& s);
     std::shared_ptr<TableTriggers> TriggersOf(const TableInfo& table);
     void PrepareCapture(const TableInfo& table);
+    // How many of the table's capture triggers the storage holds now.
+    int CaptureTriggersPresent(const TableInfo& table);
     void ClearCapture(const TableInfo& table);
     void FireTriggers(const TableInfo& table, TableTriggers& triggers, const Stmt& s);
     std::shared_ptr<const TableInfo> PseudoTable(const sqlserver::ObjectName& name);
