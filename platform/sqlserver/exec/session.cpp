@@ -44,6 +44,35 @@ Value LiteralValue(const Token& t) {
 
 namespace {
 
+// The time a WAITFOR DELAY text gives: hh:mm[:ss[.mmm]], less than a day.
+long long DelayMilliseconds(const std::string& text) {
+    int parts[4] = {0, 0, 0, 0};
+    int count = 0;
+    std::size_t i = 0;
+    bool sound = true;
+    while (sound && count < 4) {
+        std::size_t start = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        std::size_t digits = i - start;
+        sound = digits >= 1 && digits <= (count == 3 ? 3u : 2u);
+        if (!sound) break;
+        parts[count] = std::stoi(text.substr(start, digits));
+        if (count == 3) parts[3] *= digits == 1 ? 100 : digits == 2 ? 10 : 1;
+        ++count;
+        if (i == text.size()) break;
+        char separator = count == 3 ? '.' : ':';
+        sound = text[i] == separator && count < 4;
+        ++i;
+    }
+    sound =
+        sound && count >= 2 && i == text.size() && parts[0] < 24 && parts[1] < 60 && parts[2] < 60;
+    if (!sound)
+        throw SqlException(148, 15,
+                           "Incorrect time syntax in time string '" + text + "' used with WAITFOR.",
+                           ErrorScope::Batch);
+    return ((parts[0] * 60LL + parts[1]) * 60 + parts[2]) * 1000 + parts[3];
+}
+
 // A value from the storage in the form its column's type gives it.
 Value Normalize(Value v, const SqlType& t) {
     if (std::holds_alternative<std::monostate>(v) || t.kind == TypeKind::Null) return v;
@@ -854,9 +883,7 @@ void SessionImpl::ExecSimple(const Stmt& s) {
             const auto& st = static_cast<const SimpleStmt&>(s);
             Value v = Evaluate(*st.expr);
             if (st.name == "delay") {
-                DateTime t;
-                ParseDateText(ValueText(v), DateOrder::MDY, t);
-                long long ms = ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond;
+                long long ms = DelayMilliseconds(ValueText(v));
                 auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
                 while (std::chrono::steady_clock::now() < until) {
                     if (cancel_) throw BatchAbort{};
