@@ -2,7 +2,7 @@
 
 #include "acctserver/formsetup.h"
 #include "acctserver/serversettings.h"
-#include "acctserver/sqltext.h"
+#include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 
 namespace acctserver {
@@ -84,7 +84,7 @@ void TFormServerMain::FormCreate(vcl::TObject*) {
     SetServerSettings({});
     connectionCount_ = 0;
     SetServerSettings(LoadServerSettings());
-    needsConfiguring_ = Trim(ServerSettings().ConfiguredServerName).empty();
+    needsConfiguring_ = base::Trim(ServerSettings().ConfiguredServerName).empty();
     if (!needsConfiguring_) SetWindowState(vcl::wsMinimized);
     TimerCountTimer(this);
 }

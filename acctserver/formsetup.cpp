@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "acctserver/serversettings.h"
-#include "acctserver/sqltext.h"
+#include "platform/base/strutils.h"
 #include "platform/bde/database.h"
 #include "platform/bde/session.h"
 #include "platform/vcl/dialogs.h"
@@ -114,8 +114,8 @@ TFormSetup::TFormSetup(vcl::TComponent* owner, std::function<int()> connectionCo
 void TFormSetup::FormShow(vcl::TObject*) {
     const std::string server = ReadServerSetting(SettingServerName);
     const std::string user = ReadServerSetting(SettingUserName);
-    EditServerName->SetText(Trim(server).empty() ? "." : server);
-    EditUserName->SetText(Trim(user).empty() ? "sa" : user);
+    EditServerName->SetText(base::Trim(server).empty() ? "." : server);
+    EditUserName->SetText(base::Trim(user).empty() ? "sa" : user);
     EditDirectUserName->SetText(ReadServerSetting(SettingDirectUserName));
     EditPassword->SetText("");
     EditDirectPassword->SetText("");
@@ -157,8 +157,9 @@ void TFormSetup::BitBtnConnectClick(vcl::TObject*) {
     }
     vcl::TCursor saved = vcl::Screen->Cursor();
     vcl::Screen->SetCursor(vcl::crHourGlass);
-    const bool ok = CanConnect(Trim(EditServerName->Text()), Trim(EditUserName->Text()),
-                               Trim(EditPassword->Text()));
+    const bool ok = CanConnect(std::string(base::Trim(EditServerName->Text())),
+                               std::string(base::Trim(EditUserName->Text())),
+                               std::string(base::Trim(EditPassword->Text())));
     vcl::Screen->SetCursor(saved);
     if (ok)
         vcl::MessageDlg("可以正确连接到数据库。", vcl::mtInformation, {vcl::mbOK}, 0);
@@ -168,10 +169,10 @@ void TFormSetup::BitBtnConnectClick(vcl::TObject*) {
 }
 
 void TFormSetup::BitBtnOkClick(vcl::TObject*) {
-    WriteServerSetting(SettingServerName, Trim(EditServerName->Text()));
-    WriteServerSetting(SettingUserName, Trim(EditUserName->Text()));
+    WriteServerSetting(SettingServerName, base::Trim(EditServerName->Text()));
+    WriteServerSetting(SettingUserName, base::Trim(EditUserName->Text()));
     if (passwordTyped_) WriteServerSetting(SettingPassword, EditPassword->Text());
-    WriteServerSetting(SettingDirectUserName, Trim(EditDirectUserName->Text()));
+    WriteServerSetting(SettingDirectUserName, base::Trim(EditDirectUserName->Text()));
     if (directPasswordTyped_) WriteServerSetting(SettingDirectPassword, EditDirectPassword->Text());
     const int option = RadioGroupSafeMode->ItemIndex() < 0 ? 1 : RadioGroupSafeMode->ItemIndex();
     WriteServerSetting(SettingSafeMode, std::to_string(option) + EditKey->Text());

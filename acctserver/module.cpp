@@ -5,6 +5,7 @@
 #include "acctserver/operatorpassword.h"
 #include "acctserver/serversettings.h"
 #include "acctserver/sqltext.h"
+#include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
 
 namespace acctserver {
@@ -24,7 +25,7 @@ std::string Printable(std::string text) {
 
 int ColumnIndex(const sqlserver::ResultSet& rows, const std::string& name) {
     for (std::size_t i = 0; i < rows.columns.size(); ++i)
-        if (SameText(rows.columns[i].name, name)) return static_cast<int>(i);
+        if (base::SameText(rows.columns[i].name, name)) return static_cast<int>(i);
     throw base::EDatabaseError("Field '" + name + "' not found");
 }
 
@@ -96,7 +97,7 @@ bool TAcctServerModule::CheckOperator(const std::string& name, const std::string
             const int nameColumn = ColumnIndex(*rows, "name");
             const int passwordColumn = ColumnIndex(*rows, "password");
             for (const auto& row : rows->rows) {
-                if (TrimRight(TextOf(row[nameColumn])) != name) continue;
+                if (TrimTrailingSpaces(TextOf(row[nameColumn])) != name) continue;
                 matched = VerifyOperatorPassword(password, TextOf(row[passwordColumn]));
                 break;
             }
@@ -148,7 +149,7 @@ bool TAcctServerModule::ExecSql(const std::vector<std::string>& sqlStrings) {
             data::DataPacket first = guardQuery_->Fetch(1, records);
             std::size_t column = first.Fields.size();
             for (std::size_t i = 0; i < first.Fields.size() && column == first.Fields.size(); ++i)
-                if (SameText(first.Fields[i].Name, "NEWXH")) column = i;
+                if (base::SameText(first.Fields[i].Name, "NEWXH")) column = i;
             if (column == first.Fields.size())
                 throw base::EDatabaseError("Field 'NEWXH' not found");
             pendingNumber = first.Rows.empty() ? 1 : first.Rows[0].Values[column].AsInt64();

@@ -1,6 +1,7 @@
 #include "acctserver/providers.h"
 
 #include "acctserver/sqltext.h"
+#include "platform/base/strutils.h"
 #include "platform/bde/errors.h"
 
 namespace acctserver {
@@ -111,8 +112,8 @@ void TQueryProvider::Execute(const std::string& commandText, data::TParams&, dat
 std::vector<data::TUpdateError> TQueryProvider::ApplyUpdates(const data::DataPacket& delta,
                                                              int maxErrors, int& errorCount,
                                                              data::Variant&) {
-    std::string table =
-        Trim(updateTable_ && !Trim(*updateTable_).empty() ? *updateTable_ : delta.TableName);
+    std::string table(base::Trim(
+        updateTable_ && !base::Trim(*updateTable_).empty() ? *updateTable_ : delta.TableName));
     if (table.empty())
         throw base::EDatabaseError("Unable to resolve records: table name not found");
     const std::string target = QuotedName(table);
@@ -202,14 +203,14 @@ void TVoucherBatchProvider::SetLines(std::vector<std::string> lines) {
 
 data::Variant TVoucherBatchProvider::DataRequest(const data::Variant& input) {
     const std::string text = input.AsString();
-    const std::string word = kind_ == bkVoucherNumber ? Trim(text) : text;
+    const std::string word = kind_ == bkVoucherNumber ? std::string(base::Trim(text)) : text;
     if (word == "ClearSQL") {
         SetLines({});
     } else if (word == "ExecSQL") {
         query_.Close();
         bool ok = false;
         const std::string batch = Joined(lines_);
-        if (!Trim(batch).empty()) {
+        if (!base::Trim(batch).empty()) {
             if (kind_ == bkTransaction) {
                 // The batch commits only when none of its statements failed; a failure
                 // anywhere takes the whole batch back.

@@ -1,6 +1,7 @@
 #include "acctserver/query.h"
 
 #include "acctserver/sqltext.h"
+#include "platform/base/strutils.h"
 #include "platform/bde/dbdataset.h"
 #include "platform/bde/sqltext.h"
 
@@ -13,7 +14,7 @@ void TServerQuery::SetSQL(std::string sql) {
 
 void TServerQuery::Open() {
     Close();
-    if (Trim(sql_).empty()) throw base::EDatabaseError("No SQL statement available");
+    if (base::Trim(sql_).empty()) throw base::EDatabaseError("No SQL statement available");
     sqlserver::BatchResult result = database_.Execute(sql_);
     const sqlserver::ResultSet* rows = FirstResultSet(result);
     if (!rows) throw base::EDatabaseError("Error creating cursor handle");
@@ -29,7 +30,7 @@ void TServerQuery::Close() {
 
 void TServerQuery::ExecSQL() {
     Close();
-    if (Trim(sql_).empty()) throw base::EDatabaseError("No SQL statement available");
+    if (base::Trim(sql_).empty()) throw base::EDatabaseError("No SQL statement available");
     database_.Execute(sql_);
 }
 

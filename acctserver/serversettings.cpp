@@ -3,8 +3,8 @@
 #include <mutex>
 
 #include "acctserver/secretbox.h"
-#include "acctserver/sqltext.h"
 #include "platform/base/registry.h"
+#include "platform/base/strutils.h"
 #include "platform/win/computername.h"
 
 namespace acctserver {
@@ -24,7 +24,7 @@ bool IsPasswordSetting(std::string_view name) {
 
 std::string ReadPassword(std::string_view name) {
     std::string stored = ReadServerSetting(name);
-    if (Trim(stored).empty()) return stored;
+    if (base::Trim(stored).empty()) return stored;
     std::string text;
     return DecodeServerPassword(stored, text) ? text : stored;
 }
@@ -41,7 +41,8 @@ std::string ReadServerSetting(std::string_view name) {
 void WriteServerSetting(std::string_view name, std::string_view text) {
     base::TRegistry registry = OpenSettings();
     if (IsPasswordSetting(name))
-        registry.WriteString(name, Trim(text).empty() ? std::string() : EncodeServerPassword(text));
+        registry.WriteString(name,
+                             base::Trim(text).empty() ? std::string() : EncodeServerPassword(text));
     else
         registry.WriteString(name, text);
 }
@@ -68,7 +69,7 @@ TServerSettings LoadServerSettings() {
 }
 
 std::uint16_t ConfiguredPort() {
-    std::string text = Trim(ReadServerSetting(SettingPort));
+    const std::string text(base::Trim(ReadServerSetting(SettingPort)));
     if (text.empty() || text.size() > 5 ||
         text.find_first_not_of("0123456789") != std::string::npos)
         return DefaultPort;
@@ -77,7 +78,7 @@ std::uint16_t ConfiguredPort() {
 }
 
 std::string ConfiguredListenAddress() {
-    std::string address = Trim(ReadServerSetting(SettingListenAddress));
+    std::string address(base::Trim(ReadServerSetting(SettingListenAddress)));
     return address.empty() ? DefaultListenAddress : address;
 }
 
@@ -93,8 +94,8 @@ void SetServerSettings(TServerSettings value) {
 
 TServerSettings UseLoginDefaults() {
     std::lock_guard lock(settingsLock);
-    if (Trim(settings.ConfiguredServerName).empty()) settings.ConfiguredServerName = ".";
-    if (Trim(settings.ConfiguredUserName).empty()) settings.ConfiguredUserName = "sa";
+    if (base::Trim(settings.ConfiguredServerName).empty()) settings.ConfiguredServerName = ".";
+    if (base::Trim(settings.ConfiguredUserName).empty()) settings.ConfiguredUserName = "sa";
     return settings;
 }
 

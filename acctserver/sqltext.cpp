@@ -1,7 +1,8 @@
 #include "acctserver/sqltext.h"
 
-#include <algorithm>
 #include <cctype>
+
+#include "platform/base/strutils.h"
 
 namespace acctserver {
 
@@ -29,23 +30,9 @@ std::string QuotedName(std::string_view name) {
     return quoted;
 }
 
-std::string Trim(std::string_view text) {
-    std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    std::size_t last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-std::string TrimRight(std::string_view text) {
+std::string TrimTrailingSpaces(std::string_view text) {
     std::size_t last = text.find_last_not_of(' ');
     return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 namespace {
@@ -56,9 +43,7 @@ bool IsNameChar(char c) {
 }
 
 bool KeywordAt(std::string_view sql, std::size_t pos, std::string_view word) {
-    if (pos + word.size() > sql.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(sql[pos + i])) != word[i]) return false;
+    if (!base::StartsText(word, sql.substr(pos))) return false;
     bool before = pos == 0 || !IsNameChar(sql[pos - 1]);
     bool after = pos + word.size() == sql.size() || !IsNameChar(sql[pos + word.size()]);
     return before && after;

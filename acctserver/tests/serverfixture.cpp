@@ -35,7 +35,7 @@ std::string Text(const sqlserver::Value& value) {
         if (text.back() == '.') text.pop_back();
         return text;
     }
-    if (const auto* s = std::get_if<std::string>(&value)) return TrimRight(*s);
+    if (const auto* s = std::get_if<std::string>(&value)) return TrimTrailingSpaces(*s);
     return "<binary>";
 }
 
@@ -140,8 +140,9 @@ std::vector<std::string> PacketRows(const data::DataPacket& packet) {
     for (const auto& row : packet.Rows) {
         std::string line;
         for (std::size_t i = 0; i < row.Values.size(); ++i)
-            line += (i ? "|" : "") + (row.Values[i].IsNull() ? std::string("NULL")
-                                                             : TrimRight(row.Values[i].AsString()));
+            line += (i ? "|" : "") + (row.Values[i].IsNull()
+                                          ? std::string("NULL")
+                                          : TrimTrailingSpaces(row.Values[i].AsString()));
         rows.push_back(line);
     }
     return rows;

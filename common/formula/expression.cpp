@@ -5,6 +5,7 @@
 
 #include "platform/base/formatting.h"
 #include "platform/base/gbk.h"
+#include "platform/base/strutils.h"
 
 namespace common::formula {
 namespace {
@@ -71,24 +72,6 @@ std::int32_t ToInt32(std::int64_t value) {
         value > std::numeric_limits<std::int32_t>::max())
         throw base::EIntOverflow(IntOverflowText);
     return static_cast<std::int32_t>(value);
-}
-
-bool HasNonAscii(const std::string& s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return true;
-    return false;
-}
-
-// Texts compare byte by byte in the suite's code page, so Chinese texts sort in GBK order. A
-// text that GBK cannot hold compares by its UTF-8 bytes.
-int CompareTexts(const std::string& a, const std::string& b) {
-    if (HasNonAscii(a) || HasNonAscii(b)) {
-        try {
-            return base::Utf8ToGbk(a).compare(base::Utf8ToGbk(b));
-        } catch (const base::EConvertError&) {
-        }
-    }
-    return a.compare(b);
 }
 
 bool Relation(TExprOperator op, int comparison) {
@@ -366,7 +349,7 @@ TRelationalOp::TRelationalOp(TExprOperator op, std::unique_ptr<TExpression> left
 bool TRelationalOp::AsBoolean() const {
     switch (CommonValueType(left_->ValueType(), right_->ValueType())) {
         case T::String:
-            return Relation(op_, CompareTexts(left_->AsString(), right_->AsString()));
+            return Relation(op_, base::AnsiCompareStr(left_->AsString(), right_->AsString()));
         case T::Float:
             return Relation(op_, Compare(left_->AsFloat(), right_->AsFloat()));
         case T::Integer:
@@ -535,13 +518,9 @@ std::string TStringExpression::AsString() const {
     std::string text = Argument(0).AsString();
     switch (function_) {
         case TStringFunction::UPPER:
-            for (char& c : text)
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            return text;
+            return base::UpperCase(text);
         case TStringFunction::LOWER:
-            for (char& c : text)
-                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            return text;
+            return base::LowerCase(text);
         default: {
             std::int32_t start = Argument(1).AsInteger();
             std::int32_t count = Argument(2).AsInteger();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/exceptions.h"
+#include "platform/base/strutils.h"
 
 namespace base {
 
@@ -71,19 +72,11 @@ std::string Pad(int value, int width) {
     return text;
 }
 
-bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
-    if (text.size() - at < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[at + i])) != prefix[i]) return false;
-    }
-    return true;
-}
-
 // An am/pm specifier that starts at `at`, and its length.
 std::size_t AmPmAt(std::string_view format, std::size_t at) {
-    if (StartsWithNoCase(format, at, "am/pm")) return 5;
-    if (StartsWithNoCase(format, at, "ampm")) return 4;
-    if (StartsWithNoCase(format, at, "a/p")) return 3;
+    if (StartsText("am/pm", format.substr(at))) return 5;
+    if (StartsText("ampm", format.substr(at))) return 4;
+    if (StartsText("a/p", format.substr(at))) return 3;
     return 0;
 }
 
@@ -232,14 +225,6 @@ void AppendFormatted(std::string& out, std::string_view format, const Parts& par
 
 // ---- Reading texts --------------------------------------------------------------------------
 
-std::string_view Trim(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-    return text.substr(begin, end - begin);
-}
-
 // Unsigned numbers separated by single separator characters; `digits` receives how many
 // digits each number had. False when anything else is in the text.
 bool ReadNumbers(std::string_view text, std::string_view separators, std::vector<int>& numbers,
@@ -272,7 +257,7 @@ bool ParseDate(std::string_view text, TDateTime& date) {
     const char separators[] = {'-', '/', DateSeparator, '\0'};
     std::vector<int> numbers;
     std::vector<int> digits;
-    if (!ReadNumbers(Trim(text), separators, numbers, digits)) return false;
+    if (!ReadNumbers(TrimBlanks(text), separators, numbers, digits)) return false;
     int year;
     int month;
     int day;
@@ -292,7 +277,7 @@ bool ParseDate(std::string_view text, TDateTime& date) {
 }
 
 bool ParseTime(std::string_view text, TDateTime& time) {
-    text = Trim(text);
+    text = TrimBlanks(text);
     // The half of the day, before or after the time: 0 morning, 1 afternoon, -1 none.
     int halfDay = -1;
     const std::string_view markers[] = {"am", "pm", TimeAMString, TimePMString};
@@ -301,14 +286,14 @@ bool ParseTime(std::string_view text, TDateTime& time) {
         if (marker.empty() || text.size() < marker.size()) continue;
         bool anyCase = k < 2;
         auto matches = [&](std::size_t at) {
-            return anyCase ? StartsWithNoCase(text, at, marker)
+            return anyCase ? StartsText(marker, text.substr(at))
                            : text.substr(at, marker.size()) == marker;
         };
         if (matches(text.size() - marker.size())) {
-            text = Trim(text.substr(0, text.size() - marker.size()));
+            text = TrimBlanks(text.substr(0, text.size() - marker.size()));
             halfDay = k % 2;
         } else if (matches(0)) {
-            text = Trim(text.substr(marker.size()));
+            text = TrimBlanks(text.substr(marker.size()));
             halfDay = k % 2;
         }
     }
@@ -484,7 +469,7 @@ bool TryStrToTime(std::string_view text, TDateTime& time) {
 }
 
 bool TryStrToDateTime(std::string_view text, TDateTime& value) {
-    std::string_view trimmed = Trim(text);
+    std::string_view trimmed = TrimBlanks(text);
     std::size_t blank = trimmed.find(' ');
     TDateTime date;
     if (blank == std::string_view::npos) {

@@ -18,32 +18,13 @@
 #include "platform/base/formatting.h"
 #include "platform/base/gbk.h"
 #include "platform/base/paths.h"
+#include "platform/base/strutils.h"
 
 namespace base {
 
 namespace {
 
 constexpr std::size_t npos = std::string::npos;
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-unsigned char FoldCase(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](unsigned char x, unsigned char y) { return FoldCase(x) == FoldCase(y); });
-}
 
 std::string ErrnoText(int error) {
     return std::strerror(error);
@@ -168,21 +149,21 @@ IniDocument::Line IniDocument::ParseLine(std::string raw, std::string end) {
     } catch (const EConvertError&) {
         return line;
     }
-    const std::string_view trimmed = Trim(text);
+    const std::string_view trimmed = TrimBlanks(text);
     if (trimmed.empty() || trimmed.front() == ';') return line;
     if (trimmed.front() == '[') {
         const std::size_t close = trimmed.find(']');
         line.kind = LineKind::Section;
-        line.name = Trim(trimmed.substr(1, close == npos ? npos : close - 1));
+        line.name = TrimBlanks(trimmed.substr(1, close == npos ? npos : close - 1));
         return line;
     }
     const std::size_t equals = trimmed.find('=');
-    const std::string_view name = Trim(trimmed.substr(0, equals));
+    const std::string_view name = TrimBlanks(trimmed.substr(0, equals));
     if (name.empty()) return line;
     line.kind = LineKind::Key;
     line.name = name;
     if (equals != npos) {
-        std::string_view value = Trim(trimmed.substr(equals + 1));
+        std::string_view value = TrimBlanks(trimmed.substr(equals + 1));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
             value.back() == value.front()) {
             value = value.substr(1, value.size() - 2);
@@ -309,9 +290,9 @@ IniDocument IniDocument::Edit(const std::string& path,
 }
 
 std::size_t IniDocument::FindSection(std::string_view section) const {
-    section = Trim(section);
+    section = TrimBlanks(section);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind == LineKind::Section && SameName(lines_[i].name, section)) return i;
+        if (lines_[i].kind == LineKind::Section && SameText(lines_[i].name, section)) return i;
     }
     return npos;
 }
@@ -323,10 +304,10 @@ std::size_t IniDocument::SectionEnd(std::size_t header) const {
 }
 
 std::size_t IniDocument::FindKey(std::size_t header, std::string_view key) const {
-    key = Trim(key);
+    key = TrimBlanks(key);
     const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
-        if (lines_[i].kind == LineKind::Key && SameName(lines_[i].name, key)) return i;
+        if (lines_[i].kind == LineKind::Key && SameText(lines_[i].name, key)) return i;
     }
     return npos;
 }
@@ -336,7 +317,7 @@ std::vector<std::string> IniDocument::Sections() const {
     for (const Line& line : lines_) {
         if (line.kind != LineKind::Section) continue;
         const bool seen = std::any_of(names.begin(), names.end(),
-                                      [&](const std::string& n) { return SameName(n, line.name); });
+                                      [&](const std::string& n) { return SameText(n, line.name); });
         if (!seen) names.push_back(line.name);
     }
     return names;
@@ -355,7 +336,7 @@ std::vector<std::string> IniDocument::Keys(std::string_view section) const {
         const Line& line = lines_[i];
         if (line.kind != LineKind::Key) continue;
         const bool seen = std::any_of(names.begin(), names.end(),
-                                      [&](const std::string& n) { return SameName(n, line.name); });
+                                      [&](const std::string& n) { return SameText(n, line.name); });
         if (!seen) names.push_back(line.name);
     }
     return names;
@@ -376,7 +357,7 @@ void IniDocument::Append(Line line) {
 }
 
 void IniDocument::AddSection(std::string_view section) {
-    section = Trim(section);
+    section = TrimBlanks(section);
     CheckNoLineBreak(section, "section name");
     if (section.empty() || section.find(']') != std::string_view::npos) {
         throw EIniFileException("Invalid section name \"" + std::string(section) + "\"");
@@ -385,7 +366,7 @@ void IniDocument::AddSection(std::string_view section) {
 }
 
 void IniDocument::SetValue(std::string_view section, std::string_view key, std::string_view value) {
-    key = Trim(key);
+    key = TrimBlanks(key);
     CheckNoLineBreak(key, "key");
     CheckNoLineBreak(value, "value");
     if (key.empty() || key.find('=') != std::string_view::npos || key.front() == ';' ||

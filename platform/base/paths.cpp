@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/exceptions.h"
+#include "platform/base/strutils.h"
 
 namespace fs = std::filesystem;
 
@@ -45,16 +46,6 @@ std::string XdgFolder(const char* variable, const char* defaultBelowHome) {
 std::string OverrideOr(const char* variable, std::string fallback) {
     std::string value = Env(variable);
     return value.empty() ? fallback : value;
-}
-
-unsigned char FoldCase(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](unsigned char x, unsigned char y) { return FoldCase(x) == FoldCase(y); });
 }
 
 bool IsDriveLetter(char c) {
@@ -114,7 +105,7 @@ std::optional<std::string> FindPathNoCase(const std::string& folder, std::string
     for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
          it.increment(error)) {
         std::string entry = it->path().filename().string();
-        if (EqualNoCase(entry, name) && (!best || entry < *best)) best = std::move(entry);
+        if (SameText(entry, name) && (!best || entry < *best)) best = std::move(entry);
     }
     if (!best) return std::nullopt;
     return prefix + *best;
@@ -128,7 +119,7 @@ std::string MapWindowsPath(std::string_view text, std::string_view base) {
     std::string root;
     std::string_view rest = path;
     if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':') {
-        root = DrivesFolder() + static_cast<char>(FoldCase(path[0])) + "/";
+        root = DrivesFolder() + LowerCase(path.substr(0, 1)) + "/";
         rest.remove_prefix(2);
     } else if (!text.empty() && text.front() == '\\') {
         root = DrivesFolder() + "c/";

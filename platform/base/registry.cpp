@@ -8,6 +8,7 @@
 
 #include "platform/base/inifile.h"
 #include "platform/base/paths.h"
+#include "platform/base/strutils.h"
 
 namespace base {
 
@@ -20,20 +21,10 @@ unsigned char FoldCase(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](unsigned char x, unsigned char y) { return FoldCase(x) == FoldCase(y); });
-}
-
 bool LessNoCase(std::string_view a, std::string_view b) {
     return std::lexicographical_compare(
         a.begin(), a.end(), b.begin(), b.end(),
         [](unsigned char x, unsigned char y) { return FoldCase(x) < FoldCase(y); });
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && StartsWithNoCase(a, b);
 }
 
 // A key path with single backslashes between its names and none at either end.
@@ -68,7 +59,7 @@ bool KeyExistsIn(const IniDocument& document, const std::string& section) {
     const std::string prefix = section + "\\";
     const auto sections = document.Sections();
     return std::any_of(sections.begin(), sections.end(),
-                       [&](const std::string& s) { return StartsWithNoCase(s, prefix); });
+                       [&](const std::string& s) { return StartsText(prefix, s); });
 }
 
 struct StoredValue {
@@ -182,7 +173,7 @@ bool TRegistry::DeleteKey(std::string_view key) {
     try {
         IniDocument::Edit(file_, [&](IniDocument& document) {
             for (const std::string& s : document.Sections()) {
-                if (SameNoCase(s, section) || StartsWithNoCase(s, section + "\\")) {
+                if (SameText(s, section) || StartsText(section + "\\", s)) {
                     document.EraseSection(s);
                     deleted = true;
                 }
@@ -201,11 +192,11 @@ void TRegistry::GetKeyNames(TStringList& strings) const {
     const std::string prefix = SectionOf(currentPath_) + "\\";
     std::vector<std::string> names;
     for (const std::string& section : LoadRegistry(file_).Sections()) {
-        if (!StartsWithNoCase(section, prefix)) continue;
+        if (!StartsText(prefix, section)) continue;
         const std::string_view rest = std::string_view(section).substr(prefix.size());
         const std::string name(rest.substr(0, rest.find('\\')));
         const bool seen = std::any_of(names.begin(), names.end(),
-                                      [&](const std::string& n) { return SameNoCase(n, name); });
+                                      [&](const std::string& n) { return SameText(n, name); });
         if (!name.empty() && !seen) names.push_back(name);
     }
     std::sort(names.begin(), names.end(), LessNoCase);

@@ -5,52 +5,16 @@
 #include <cstring>
 #include <fstream>
 #include <numeric>
-#include <optional>
 #include <sstream>
 
 #include "platform/base/exceptions.h"
 #include "platform/base/gbk.h"
 #include "platform/base/paths.h"
+#include "platform/base/strutils.h"
 
 namespace base {
 
 namespace {
-
-unsigned char FoldCase(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-}
-
-int Sign(int value) {
-    return (value > 0) - (value < 0);
-}
-
-bool IsContinuationByte(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// The GBK bytes of one character, or nothing when GBK does not have it.
-std::optional<std::string> CharacterInGbk(std::string_view character) {
-    try {
-        return Utf8ToGbk(character);
-    } catch (const EConvertError&) {
-        return std::nullopt;
-    }
-}
-
-// Two different characters that begin at the same place: by their GBK codes, characters that
-// GBK lacks after those it has, and among themselves by code point.
-int CompareCharacters(std::string_view a, std::string_view b) {
-    const auto gbkA = CharacterInGbk(a);
-    const auto gbkB = CharacterInGbk(b);
-    if (gbkA && gbkB && *gbkA != *gbkB) return *gbkA < *gbkB ? -1 : 1;
-    if (gbkA.has_value() != gbkB.has_value()) return gbkA ? -1 : 1;
-    return a.compare(b) < 0 ? -1 : 1;
-}
-
-std::string_view CharacterAt(std::string_view text, std::size_t start) {
-    const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[start]));
-    return text.substr(start, length);
-}
 
 // The text up to the first NUL character, where the class library's texts end.
 std::string_view UpToNul(std::string_view text) {
@@ -64,24 +28,7 @@ std::string IndexError(int index) {
 }  // namespace
 
 int TStringList::CompareStrings(std::string_view a, std::string_view b) const {
-    const std::size_t common = std::min(a.size(), b.size());
-    std::size_t i = 0;
-    auto byteOf = [&](std::string_view s, std::size_t at) {
-        const auto c = static_cast<unsigned char>(s[at]);
-        return caseSensitive_ ? c : FoldCase(c);
-    };
-    while (i < common && byteOf(a, i) == byteOf(b, i)) ++i;
-    if (i == common) return Sign(static_cast<int>(a.size() > b.size()) - (a.size() < b.size()));
-
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (x < 0x80 && y < 0x80) return Sign(byteOf(a, i) - byteOf(b, i));
-    // The bytes before i are the same in both, so the character that differs starts at the
-    // same place in both.
-    std::size_t start = i;
-    while (start > 0 && IsContinuationByte(static_cast<unsigned char>(a[start]))) --start;
-    if (start == i && (x < 0x80 || y < 0x80)) return x < y ? -1 : 1;
-    return CompareCharacters(CharacterAt(a, start), CharacterAt(b, start));
+    return caseSensitive_ ? AnsiCompareStr(a, b) : AnsiCompareText(a, b);
 }
 
 void TStringList::CheckIndex(int index) const {

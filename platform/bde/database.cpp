@@ -4,23 +4,11 @@
 #include <map>
 #include <mutex>
 
+#include "platform/base/strutils.h"
 #include "platform/bde/dbdataset.h"
 
 namespace bde {
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
-std::string Trimmed(std::string s) {
-    s.erase(0, s.find_first_not_of(" \t"));
-    s.erase(s.find_last_not_of(" \t") + 1);
-    return s;
-}
 
 TDBError EngineError(int code, std::string message) {
     return TDBError{code, 0, 0, std::move(message)};
@@ -114,11 +102,11 @@ void TDatabase::Open() {
     if (!aliasName_.empty())
         throw EDBEngineError({EngineError(ErrUnknownDatabase, "Unknown database."),
                               EngineError(ErrUnknownDatabase, "Alias: " + aliasName_)});
-    if (!SameName(driverName_, "MSSQL"))
+    if (!base::SameText(driverName_, "MSSQL"))
         throw EDBEngineError({EngineError(ErrInvalidDriver, "Cannot load driver."),
                               EngineError(ErrInvalidDriver, "Driver: " + driverName_)});
 
-    std::string serverName = Trimmed(params_.Values("SERVER NAME"));
+    std::string serverName(base::TrimBlanks(params_.Values("SERVER NAME")));
     if (!TSession::IsLocalServerName(serverName))
         CannotConnect(EngineError(ErrCannotConnect, "Unable to connect: SQL Server '" + serverName +
                                                         "' is unavailable or does not exist."));
@@ -131,7 +119,7 @@ void TDatabase::Open() {
     try {
         server = SharedServer(folder);
         connection_ = server->Login(params_.Values("USER NAME"), params_.Values("PASSWORD"),
-                                    Trimmed(params_.Values("DATABASE NAME")));
+                                    std::string(base::TrimBlanks(params_.Values("DATABASE NAME"))));
     } catch (const sqlserver::SqlError& e) {
         CannotConnect(ServerError(e.Error()));
     } catch (const std::exception& e) {

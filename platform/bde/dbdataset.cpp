@@ -4,15 +4,10 @@
 #include <set>
 
 #include "platform/base/datetime.h"
+#include "platform/base/strutils.h"
 
 namespace bde {
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
 
 // The engine's datetime text "yyyy-mm-dd hh:mi:ss.mmm".
 data::Variant DateTimeOf(const std::string& text) {
@@ -27,7 +22,7 @@ data::Variant DateTimeOf(const std::string& text) {
 }  // namespace
 
 data::TFieldType FieldTypeOf(const sqlserver::Column& column, bool enableBcd) {
-    const std::string type = Lower(column.typeName);
+    const std::string type = base::LowerCase(column.typeName);
     if (type == "char" || type == "nchar") return data::ftFixedChar;
     if (type == "varchar" || type == "nvarchar" || type == "sysname") return data::ftString;
     if (type == "text" || type == "ntext") return data::ftMemo;
@@ -97,7 +92,7 @@ void TDBDataSet::ReleaseDatabase() {
 }
 
 void TDBDataSet::LoadResultSet(TDatabase& database, const sqlserver::ResultSet& resultSet) {
-    const bool enableBcd = Lower(database.Params().Values("ENABLE BCD")) == "true";
+    const bool enableBcd = base::LowerCase(database.Params().Values("ENABLE BCD")) == "true";
     FieldDefs().Clear();
     std::vector<data::TFieldType> types;
     std::set<std::string> used;
@@ -108,8 +103,9 @@ void TDBDataSet::LoadResultSet(TDatabase& database, const sqlserver::ResultSet& 
         const std::string base =
             column.name.empty() ? "COLUMN" + std::to_string(i + 1) : column.name;
         std::string name = base;
-        for (int n = 1; used.contains(Lower(name)); ++n) name = base + "_" + std::to_string(n);
-        used.insert(Lower(name));
+        for (int n = 1; used.contains(base::LowerCase(name)); ++n)
+            name = base + "_" + std::to_string(n);
+        used.insert(base::LowerCase(name));
         data::TFieldDef def;
         def.Name = name;
         def.DataType = FieldTypeOf(column, enableBcd);

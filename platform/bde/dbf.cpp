@@ -15,6 +15,7 @@
 #include "platform/base/formatting.h"
 #include "platform/base/gbk.h"
 #include "platform/base/paths.h"
+#include "platform/base/strutils.h"
 
 namespace bde {
 namespace {
@@ -78,13 +79,6 @@ bool ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t size) {
 
 char UpperAscii(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-    return true;
 }
 
 bool IsPad(char c) {
@@ -297,7 +291,7 @@ const DbfField& DbfTable::Field(int index) const {
 
 int DbfTable::FieldIndex(std::string_view name) const {
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (EqualNoCase(fields_[i].Name, name)) return static_cast<int>(i);
+        if (base::SameText(fields_[i].Name, name)) return static_cast<int>(i);
     return -1;
 }
 
@@ -569,18 +563,20 @@ DbfWriter::DbfWriter(const std::string& path, std::vector<DbfField> fields, DbfF
     bool hasMemo = false;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         DbfField& field = fields_[i];
+        // Folded before it becomes GBK, where the second byte of a Chinese character may be
+        // an ASCII letter.
+        const std::string upper = base::UpperCase(field.Name);
         std::string name;
         try {
-            name = base::Utf8ToGbk(field.Name);
+            name = base::Utf8ToGbk(upper);
         } catch (const base::EConvertError&) {
             CannotCreate(path_, "the field name '" + field.Name + "' is no GBK text");
         }
         if (name.empty() || name.size() > 10 || name.find('\0') != std::string::npos)
             CannotCreate(path_, "the field name '" + field.Name + "' is not of 1 to 10 bytes");
-        std::transform(name.begin(), name.end(), name.begin(), UpperAscii);
-        field.Name = base::GbkToUtf8(name);
+        field.Name = upper;
         for (std::size_t j = 0; j < i; ++j)
-            if (EqualNoCase(fields_[j].Name, field.Name))
+            if (base::SameText(fields_[j].Name, field.Name))
                 CannotCreate(path_, "the field " + field.Name + " is there twice");
 
         field.Type = UpperAscii(field.Type);
@@ -652,8 +648,7 @@ DbfWriter::DbfWriter(const std::string& path, std::vector<DbfField> fields, DbfF
                                std::none_of(name.begin() + static_cast<long>(dot), name.end(),
                                             [](char c) { return c >= 'a' && c <= 'z'; });
             std::string extension = fox ? ".fpt" : ".dbt";
-            if (upper)
-                std::transform(extension.begin(), extension.end(), extension.begin(), UpperAscii);
+            if (upper) extension = base::UpperCase(extension);
             memoPath_ = Folder(path_) + Stem(name) + extension;
             memoFd_ = open(memoPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
             if (memoFd_ < 0)
@@ -733,8 +728,7 @@ std::string DbfWriter::EncodeField(int field, const std::string& value) {
             return digits;
         }
         case DbfType::Logical: {
-            std::string upper(text);
-            std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
+            const std::string upper = base::UpperCase(text);
             if (upper.empty()) return " ";
             if (upper == "T" || upper == "Y" || upper == "TRUE" || upper == "1") return "T";
             if (upper == "F" || upper == "N" || upper == "FALSE" || upper == "0") return "F";

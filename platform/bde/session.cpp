@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/base/exceptions.h"
+#include "platform/base/strutils.h"
 #include "platform/bde/database.h"
 
 namespace bde {
@@ -20,19 +21,6 @@ std::recursive_mutex& RegistryMutex() {
 
 std::mutex folderMutex;
 std::filesystem::path localDataFolder;
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 }  // namespace
 
@@ -57,11 +45,11 @@ TSession::TSession(DefaultSession) : name_("Default") {
 
 void TSession::SetSessionName(std::string name) {
     std::lock_guard lock(RegistryMutex());
-    if (SameName(name, "Default") && this != &Session())
+    if (base::SameText(name, "Default") && this != &Session())
         throw base::EDatabaseError("Duplicate session name '" + name + "'");
     if (!name.empty()) {
         for (TSession* other : Sessions().sessions_)
-            if (other != this && SameName(other->name_, name))
+            if (other != this && base::SameText(other->name_, name))
                 throw base::EDatabaseError("Duplicate session name '" + name + "'");
     }
     name_ = std::move(name);
@@ -76,7 +64,7 @@ void TSession::SetAutoSessionName(bool autoName) {
         do {
             name = "Session_" + std::to_string(++counter);
         } while (std::any_of(Sessions().sessions_.begin(), Sessions().sessions_.end(),
-                             [&](TSession* s) { return SameName(s->name_, name); }));
+                             [&](TSession* s) { return base::SameText(s->name_, name); }));
         name_ = name;
     }
     autoName_ = autoName;
@@ -96,7 +84,7 @@ TDatabase* TSession::FindDatabase(std::string_view databaseName) const {
     std::lock_guard lock(RegistryMutex());
     if (databaseName.empty()) return nullptr;
     for (TDatabase* db : databases_)
-        if (SameName(db->DatabaseName(), databaseName)) return db;
+        if (base::SameText(db->DatabaseName(), databaseName)) return db;
     return nullptr;
 }
 
@@ -134,8 +122,9 @@ std::filesystem::path TSession::LocalDataFolder() {
 }
 
 bool TSession::IsLocalServerName(std::string_view serverName) {
-    std::string_view name = Trimmed(serverName);
-    if (name.empty() || name == "." || SameName(name, "local") || SameName(name, "(local)"))
+    std::string_view name = base::TrimBlanks(serverName);
+    if (name.empty() || name == "." || base::SameText(name, "local") ||
+        base::SameText(name, "(local)"))
         return true;
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) != 0) return false;
@@ -143,7 +132,7 @@ bool TSession::IsLocalServerName(std::string_view serverName) {
     // the server hands that name out for ".".
     std::string_view hostName(host);
     std::string_view computerName = hostName.substr(0, hostName.find('.')).substr(0, 15);
-    return SameName(name, hostName) || SameName(name, computerName);
+    return base::SameText(name, hostName) || base::SameText(name, computerName);
 }
 
 TSession& Session() {
@@ -163,9 +152,9 @@ TSession* TSessionList::Sessions(int index) const {
 
 TSession* TSessionList::FindSession(std::string_view sessionName) const {
     std::lock_guard lock(RegistryMutex());
-    if (sessionName.empty() || SameName(sessionName, "Default")) return &Session();
+    if (sessionName.empty() || base::SameText(sessionName, "Default")) return &Session();
     for (TSession* s : sessions_)
-        if (SameName(s->SessionName(), sessionName)) return s;
+        if (base::SameText(s->SessionName(), sessionName)) return s;
     return nullptr;
 }
 

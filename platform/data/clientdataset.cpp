@@ -5,7 +5,7 @@
 #include <iterator>
 #include <set>
 
-#include "platform/data/textconv.h"
+#include "platform/base/strutils.h"
 
 namespace data {
 
@@ -23,7 +23,7 @@ TIndexDef& TIndexDefs::Add(const std::string& name, const std::string& fields,
 
 int TIndexDefs::IndexOf(const std::string& name) const {
     for (std::size_t i = 0; i < defs_.size(); ++i)
-        if (textconv::SameText(defs_[i].Name, name)) return static_cast<int>(i);
+        if (base::SameText(defs_[i].Name, name)) return static_cast<int>(i);
     return -1;
 }
 
@@ -478,7 +478,7 @@ void TClientDataSet::SetIndexFieldNames(const std::string& names) {
 }
 
 void TClientDataSet::SetIndexName(const std::string& name) {
-    bool natural = name.empty() || textconv::SameText(name, "DEFAULT_ORDER");
+    bool natural = name.empty() || base::SameText(name, "DEFAULT_ORDER");
     if (!natural) {
         int i = indexDefs_.IndexOf(name);
         if (i < 0) DatabaseError("Index '" + name + "' not found");
@@ -506,7 +506,7 @@ void TClientDataSet::AddIndex(const std::string& name, const std::string& fields
 void TClientDataSet::DeleteIndex(const std::string& name) {
     int i = indexDefs_.IndexOf(name);
     if (i < 0) DatabaseError("Index '" + name + "' not found");
-    bool current = textconv::SameText(indexName_, name);
+    bool current = base::SameText(indexName_, name);
     indexDefs_.Delete(i);
     if (current) SetIndexName("");
 }
@@ -550,7 +550,7 @@ int CompareForSort(const Variant& a, const Variant& b, bool caseInsensitive) {
         case VarType::String:
         case VarType::Blob:
             if (caseInsensitive)
-                return order(textconv::UpperCase(a.AsBytes()), textconv::UpperCase(b.AsString()));
+                return order(base::UpperCase(a.AsBytes()), base::UpperCase(b.AsString()));
             return order(a.AsBytes(), b.AsString());
         case VarType::Currency:
             if (b.Type() == VarType::Currency) return order(a.AsCurrency(), b.AsCurrency());

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/strutils.h"
 #include "platform/data/filter.h"
-#include "platform/data/textconv.h"
 
 namespace data {
 
@@ -36,7 +36,7 @@ std::vector<std::string> SplitNames(const std::string& names) {
     std::size_t start = 0;
     for (;;) {
         std::size_t semi = names.find(';', start);
-        std::string part = textconv::Trim(names.substr(start, semi - start));
+        std::string part(base::Trim(std::string_view(names).substr(start, semi - start)));
         if (!part.empty()) parts.push_back(part);
         if (semi == std::string::npos) break;
         start = semi + 1;
@@ -87,7 +87,7 @@ TField& TDataSet::AdoptField(std::unique_ptr<TField> field) {
 
 TField* TDataSet::FindField(const std::string& name) const {
     for (TField* f : fields_)
-        if (textconv::SameText(f->FieldName(), name)) return f;
+        if (base::SameText(f->FieldName(), name)) return f;
     return nullptr;
 }
 
@@ -631,8 +631,8 @@ bool TDataSet::MatchesKeys(const DataRecord& record, const std::vector<TField*>&
             std::string a = v.AsBytes();
             std::string b = key.AsBytes();
             if (options & loCaseInsensitive) {
-                a = textconv::UpperCase(a);
-                b = textconv::UpperCase(b);
+                a = base::UpperCase(a);
+                b = base::UpperCase(b);
             }
             if ((options & loPartialKey) ? a.compare(0, b.size(), b) != 0 : a != b) return false;
         } else if (!(v == key)) {
@@ -717,7 +717,7 @@ void TDataSet::ApplyFilterChange() {
 
 void TDataSet::SetFilter(const std::string& text) {
     std::unique_ptr<FilterExpression> expr;
-    if (!textconv::Trim(text).empty()) {
+    if (!base::Trim(text).empty()) {
         expr = FilterExpression::Parse(text);
         if (Active() && filtered_) expr->Bind(*this);
     }

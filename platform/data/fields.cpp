@@ -6,8 +6,8 @@
 #include "platform/base/datetime.h"
 #include "platform/base/formatting.h"
 #include "platform/base/gbk.h"
+#include "platform/base/strutils.h"
 #include "platform/data/dataset.h"
-#include "platform/data/textconv.h"
 
 namespace data {
 
@@ -64,7 +64,7 @@ void TFieldDefs::Add(TFieldDef def) {
 
 int TFieldDefs::IndexOf(const std::string& name) const {
     for (std::size_t i = 0; i < defs_.size(); ++i)
-        if (textconv::SameText(defs_[i].Name, name)) return static_cast<int>(i);
+        if (base::SameText(defs_[i].Name, name)) return static_cast<int>(i);
     return -1;
 }
 
@@ -273,7 +273,7 @@ std::string TNumericField::PlainText(const Variant& value, bool) const {
 }
 
 Variant TIntegerField::FromText(const std::string& text) const {
-    std::string t = textconv::Trim(text);
+    const std::string_view t = base::Trim(text);
     if (t.empty()) return Variant();
     std::int64_t i = 0;
     if (!base::TryStrToInt64(t, i)) Invalid(text, "integer value");
@@ -294,7 +294,7 @@ std::string TIntegerField::PlainText(const Variant& value, bool) const {
 }
 
 Variant TFloatField::FromText(const std::string& text) const {
-    std::string t = textconv::Trim(text);
+    const std::string_view t = base::Trim(text);
     if (t.empty()) return Variant();
     double d = 0;
     if (!base::TryStrToFloat(t, d)) Invalid(text, "floating point value");
@@ -314,7 +314,7 @@ std::string TCurrencyField::PlainText(const Variant& value, bool displayText) co
 }
 
 Variant TBCDField::FromText(const std::string& text) const {
-    std::string t = textconv::Trim(text);
+    const std::string_view t = base::Trim(text);
     if (t.empty()) return Variant();
     base::Currency value;
     if (!base::TryStrToCurr(t, value)) Invalid(text, "floating point value");
@@ -339,7 +339,7 @@ std::string TDateTimeField::GetText(const Variant& value, bool displayText) cons
 }
 
 Variant TDateTimeField::FromText(const std::string& text) const {
-    std::string t = textconv::Trim(text);
+    const std::string_view t = base::Trim(text);
     if (t.empty()) return Variant();
     base::TDateTime d = 0;
     if (!base::TryStrToDateTime(t, d))
@@ -360,10 +360,7 @@ Variant TDateField::FromValue(const Variant& value) const {
 Variant TBooleanField::FromText(const std::string& text) const {
     if (text.empty()) return Variant();
     // A leading part of the words is enough, as in the class library.
-    auto starts = [&](const char* word) {
-        std::string w = word;
-        return text.size() <= w.size() && textconv::SameText(text, w.substr(0, text.size()));
-    };
+    auto starts = [&](const char* word) { return base::StartsText(text, word); };
     if (starts("False")) return Variant(false);
     if (starts("True")) return Variant(true);
     throw base::EConvertError("'" + text + "' is not a valid boolean value for field '" +

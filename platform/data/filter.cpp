@@ -6,7 +6,7 @@
 #include "platform/base/conversions.h"
 #include "platform/base/datetime.h"
 #include "platform/base/gbk.h"
-#include "platform/data/textconv.h"
+#include "platform/base/strutils.h"
 
 namespace data {
 
@@ -121,8 +121,7 @@ public:
 private:
     const Token& Peek() const { return t_[pos_]; }
     bool IsWord(const char* word) const {
-        return Peek().kind == Tok::Name && !Peek().bracketed &&
-               textconv::SameText(Peek().text, word);
+        return Peek().kind == Tok::Name && !Peek().bracketed && base::SameText(Peek().text, word);
     }
     std::string Found() const {
         return Peek().kind == Tok::End ? "nothing" : "'" + Peek().text + "'";
@@ -266,20 +265,20 @@ private:
                 return n;
             }
             case Tok::Name: {
-                if (!t.bracketed && textconv::SameText(t.text, "NULL")) {
+                if (!t.bracketed && base::SameText(t.text, "NULL")) {
                     ++pos_;
                     return Make(Node::Constant);
                 }
                 if (!t.bracketed &&
-                    (textconv::SameText(t.text, "TRUE") || textconv::SameText(t.text, "FALSE"))) {
+                    (base::SameText(t.text, "TRUE") || base::SameText(t.text, "FALSE"))) {
                     auto n = Make(Node::Constant);
-                    n->value = Variant(textconv::SameText(t.text, "TRUE"));
+                    n->value = Variant(base::SameText(t.text, "TRUE"));
                     ++pos_;
                     return n;
                 }
                 if (!t.bracketed) {
                     for (const char* word : {"AND", "OR", "NOT", "LIKE", "IS"})
-                        if (textconv::SameText(t.text, word))
+                        if (base::SameText(t.text, word))
                             FilterError("Expression expected but " + Found() + " found");
                 }
                 auto n = Make(Node::Field);
@@ -370,7 +369,7 @@ bool IsNumberValue(const Variant& v) {
 }
 
 std::string Fold(std::string s, bool caseInsensitive) {
-    return caseInsensitive ? textconv::UpperCase(s) : s;
+    return caseInsensitive ? base::UpperCase(s) : s;
 }
 
 int Sign(double d) {

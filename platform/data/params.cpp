@@ -1,6 +1,6 @@
 #include "platform/data/params.h"
 
-#include "platform/data/textconv.h"
+#include "platform/base/strutils.h"
 
 namespace data {
 
@@ -15,7 +15,7 @@ TParam& TParams::CreateParam(TFieldType type, const std::string& name, TParamTyp
 
 TParam* TParams::FindParam(const std::string& name) {
     for (TParam& p : params_)
-        if (textconv::SameText(p.Name, name)) return &p;
+        if (base::SameText(p.Name, name)) return &p;
     return nullptr;
 }
 

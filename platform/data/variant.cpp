@@ -6,6 +6,7 @@
 #include "platform/base/conversions.h"
 #include "platform/base/datetime.h"
 #include "platform/base/formatting.h"
+#include "platform/base/strutils.h"
 #include "platform/data/textconv.h"
 
 namespace data {
@@ -176,8 +177,8 @@ bool Variant::AsBoolean() const {
         case VarType::DateTime:
             return double_ != 0;
         case VarType::String: {
-            if (textconv::SameText(text_, "True")) return true;
-            if (textconv::SameText(text_, "False")) return false;
+            if (base::SameText(text_, "True")) return true;
+            if (base::SameText(text_, "False")) return false;
             double d = 0;
             if (base::TryStrToFloat(text_, d)) return d != 0;
             break;

@@ -1,6 +1,6 @@
 #include "platform/multitier/remotedatamodule.h"
 
-#include <cctype>
+#include "platform/base/strutils.h"
 
 namespace multitier {
 
@@ -123,9 +123,7 @@ data::Variant TRemoteDataModule::CallMethod(const std::string& name,
 // ---- TRemoteDataModuleRegistry ----
 
 std::string TRemoteDataModuleRegistry::Key(const std::string& progId) {
-    std::string key = progId;
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
+    return base::LowerCase(progId);
 }
 
 void TRemoteDataModuleRegistry::RegisterRemoteDataModule(const std::string& progId,

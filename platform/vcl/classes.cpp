@@ -6,18 +6,9 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "platform/base/strutils.h"
+
 namespace vcl {
-
-namespace {
-
-bool SameTextAscii(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
-}  // namespace
 
 // ---- TPersistent ----------------------------------------------------------------------------
 
@@ -90,7 +81,7 @@ void TStrings::AssignTo(base::TStringList& target) const {
 
 int TStrings::IndexOf(const std::string& text) const {
     for (int i = 0; i < Count(); ++i)
-        if (SameTextAscii(Strings(i), text)) return i;
+        if (base::SameText(Strings(i), text)) return i;
     return -1;
 }
 
@@ -151,7 +142,7 @@ int TStrings::IndexOfName(const std::string& name) const {
     for (int i = 0; i < Count(); ++i) {
         std::string line = Strings(i);
         auto eq = line.find('=');
-        if (eq != std::string::npos && SameTextAscii(line.substr(0, eq), name)) return i;
+        if (eq != std::string::npos && base::SameText(line.substr(0, eq), name)) return i;
     }
     return -1;
 }
@@ -222,7 +213,7 @@ int TComponent::ComponentIndex() const {
 TComponent* TComponent::FindComponent(const std::string& name) const {
     if (name.empty()) return nullptr;
     for (TComponent* c : components_)
-        if (SameTextAscii(c->name_, name)) return c;
+        if (base::SameText(c->name_, name)) return c;
     return nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/strutils.h"
 #include "platform/vcl/controls_qt.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
@@ -507,8 +508,9 @@ void TTreeNode::SortChildren(const std::function<int(TTreeNode*, TTreeNode*)>& c
 }
 
 bool TTreeNode::AlphaSort(bool recurse) {
-    SortChildren([](TTreeNode* a, TTreeNode* b) { return CompareTextAsSystem(a->text_, b->text_); },
-                 recurse);
+    SortChildren(
+        [](TTreeNode* a, TTreeNode* b) { return base::AnsiCompareText(a->text_, b->text_); },
+        recurse);
     return true;
 }
 
@@ -797,7 +799,7 @@ bool TTreeView::AlphaSort() {
             return result;
         });
     return CustomSort(
-        [](TTreeNode* a, TTreeNode* b) { return CompareTextAsSystem(a->Text(), b->Text()); });
+        [](TTreeNode* a, TTreeNode* b) { return base::AnsiCompareText(a->Text(), b->Text()); });
 }
 
 void TTreeView::FullExpand() {
@@ -1221,8 +1223,9 @@ bool TListView::AlphaSort() {
             OnCompare(this, a, b, 0, result);
             return result;
         });
-    return CustomSort(
-        [](TListItem* a, TListItem* b) { return CompareTextAsSystem(a->Caption(), b->Caption()); });
+    return CustomSort([](TListItem* a, TListItem* b) {
+        return base::AnsiCompareText(a->Caption(), b->Caption());
+    });
 }
 
 TListItem* TListView::FindCaption(int start, const std::string& text, bool partial, bool inclusive,
@@ -1231,10 +1234,7 @@ TListItem* TListView::FindCaption(int start, const std::string& text, bool parti
     if (count == 0) return nullptr;
     auto matches = [&](TListItem* item) {
         const std::string& c = item->Caption();
-        if (partial)
-            return c.size() >= text.size() &&
-                   CompareTextAsSystem(c.substr(0, text.size()), text) == 0;
-        return CompareTextAsSystem(c, text) == 0;
+        return partial ? base::StartsText(text, c) : base::SameText(c, text);
     };
     int first = inclusive ? start : start + 1;
     for (int i = std::max(first, 0); i < count; ++i)

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/base/strutils.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/canvas_qt.h"
 #include "platform/vcl/controls_qt.h"
@@ -109,15 +110,6 @@ constexpr ColorName ColorNames[] = {
     {clDefault, "clDefault"},
 };
 
-bool SameTextAscii(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return i == a.size() && !b[i];
-}
-
 // The window system's MulDiv: a * b / c rounded half away from zero.
 int MulDiv(int a, int b, int c) {
     long long p = static_cast<long long>(a) * b;
@@ -137,7 +129,7 @@ TColor ColorToRGB(TColor color) {
 
 TColor StringToColor(const std::string& text) {
     for (const ColorName& c : ColorNames)
-        if (SameTextAscii(text, c.Name)) return c.Color;
+        if (base::SameText(text, c.Name)) return c.Color;
     const char* digits = text.c_str();
     int base = 10;
     bool negative = false;
@@ -208,7 +200,7 @@ QString ScreenFontFamily(const std::string& name) {
     const QString sans = QStringLiteral("Noto Sans CJK SC");
     auto inList = [&](const auto& list) {
         return std::any_of(std::begin(list), std::end(list),
-                           [&](const char* face) { return SameTextAscii(name, face); });
+                           [&](const char* face) { return base::SameText(name, face); });
     };
     auto present = [](const QString& preferred, const QString& other) {
         if (QFontDatabase::hasFamily(preferred)) return preferred;

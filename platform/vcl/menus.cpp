@@ -3,8 +3,8 @@
 #include <QCursor>
 #include <QMenu>
 #include <algorithm>
-#include <cctype>
 
+#include "platform/base/strutils.h"
 #include "platform/vcl/controls_qt.h"
 
 namespace vcl {
@@ -51,11 +51,6 @@ std::string KeyText(WORD key) {
     return {};
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 std::string ShortCutToText(TShortCut shortCut) {
@@ -69,7 +64,7 @@ std::string ShortCutToText(TShortCut shortCut) {
 }
 
 TShortCut TextToShortCut(const std::string& text) {
-    std::string rest = Upper(text);
+    std::string rest = base::UpperCase(text);
     TShortCut shift = 0;
     for (;;) {
         if (rest.rfind("SHIFT+", 0) == 0) {
@@ -88,7 +83,8 @@ TShortCut TextToShortCut(const std::string& text) {
     if (rest.empty()) return 0;
     for (WORD key = 1; key < 0xFF; ++key) {
         std::string name = KeyText(key);
-        if (!name.empty() && Upper(name) == rest) return static_cast<TShortCut>(key | shift);
+        if (!name.empty() && base::UpperCase(name) == rest)
+            return static_cast<TShortCut>(key | shift);
     }
     return 0;
 }

@@ -4,9 +4,6 @@
 #include <QListWidget>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <cstring>
-
-#include "platform/base/gbk.h"
 
 namespace vcl {
 
@@ -190,24 +187,6 @@ private:
 
 std::unique_ptr<TStrings> NewDocumentLines(QTextDocument* document) {
     return std::make_unique<DocumentLines>(document);
-}
-
-int CompareTextAsSystem(const std::string& a, const std::string& b) {
-    auto key = [](const std::string& s) {
-        std::string k;
-        try {
-            k = base::Utf8ToGbk(s);
-        } catch (const base::EConvertError&) {
-            k = s;
-        }
-        for (char& c : k)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return k;
-    };
-    std::string ka = key(a), kb = key(b);
-    int r = std::memcmp(ka.data(), kb.data(), std::min(ka.size(), kb.size()));
-    if (r != 0) return r < 0 ? -1 : 1;
-    return ka.size() < kb.size() ? -1 : ka.size() > kb.size() ? 1 : 0;
 }
 
 std::unique_ptr<TStrings> NewComboItems(QComboBox* combo) {

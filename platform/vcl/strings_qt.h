@@ -24,9 +24,6 @@ std::unique_ptr<TStrings> NewDocumentLines(QTextDocument* document);
 // line when a text is set).
 std::string CrLfText(const std::string& documentText);
 std::string DocumentText(const std::string& text);
-// Compares two texts as the system's text comparison does for the suite's language: case
-// ignored, Chinese in the order of its GBK codes.
-int CompareTextAsSystem(const std::string& a, const std::string& b);
 // New items of the list get a check box.
 void SetListItemsCheckable(TStrings& items, bool on);
 

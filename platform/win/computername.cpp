@@ -2,18 +2,16 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
+
+#include "platform/base/strutils.h"
 
 namespace win {
 
 std::string NetBiosName(std::string_view hostName) {
     std::string name(hostName.substr(0, hostName.find('.')));
     if (name.size() > 15) name.resize(15);
-    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    return name;
+    return base::UpperCase(name);
 }
 
 std::string ComputerName() {

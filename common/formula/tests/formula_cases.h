@@ -75,6 +75,7 @@ inline const ValueCase CommonCases[] = {
     {"'ab' < 'abc'", Boolean, "TRUE"},
     {"'a' = 'A'", Boolean, "FALSE"},
     {"'啊' < '一'", Boolean, "TRUE"},  // GBK order, not the order of the characters' codes
+    {"'一\xF0\x9F\x98\x80' > '啊'", Boolean, "TRUE"},  // still GBK order with a character GBK lacks
     {"1 < 2 = TRUE", Boolean, "TRUE"},
     {"2 >= 2", Boolean, "TRUE"},
     {"3 <= 2", Boolean, "FALSE"},

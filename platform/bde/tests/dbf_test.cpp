@@ -266,6 +266,24 @@ TEST_F(DbfTest, ValueThatDoesNotFitWritesNothingAndNamesFieldAndRecord) {
     EXPECT_EQ(table.ReadRecord(1).AsString("BZ"), "");
 }
 
+// 丄 is 81 41 in GBK and 乤 81 61: folding the GBK bytes of the names would make them one.
+TEST_F(DbfTest, FieldNamesFoldTheirAsciiLettersOnly) {
+    const std::string path = PathOf("names.dbf");
+    {
+        DbfWriter writer(path, {{"丄a", 'C', 1, 0}, {"乤a", 'C', 1, 0}});
+        writer.AppendRecord({"x", "y"});
+    }
+    const std::string header = ReadFile(path).substr(32, 2 * 32);
+    EXPECT_EQ(header.substr(0, 11), Gbk("丄A") + Zeros(8));
+    EXPECT_EQ(header.substr(32, 11), Gbk("乤A") + Zeros(8));
+
+    DbfTable table(path);
+    ASSERT_EQ(table.FieldCount(), 2);
+    EXPECT_EQ(table.Fields()[0].Name, "丄A");
+    EXPECT_EQ(table.Fields()[1].Name, "乤A");
+    EXPECT_EQ(table.ReadRecord(0).AsString("乤a"), "y");
+}
+
 TEST_F(DbfTest, DestructorClosesAnUnclosedTable) {
     const std::string path = PathOf("open.dbf");
     {

@@ -5,14 +5,6 @@
 #include "platform/base/paths.h"
 
 namespace sqlserver {
-namespace {
-
-struct ResetOnExit {
-    Statement& st;
-    ~ResetOnExit() { st.Reset(); }
-};
-
-}  // namespace
 
 void AdminCommands::Run(const AdminStmt& st) {
     line_ = st.line;
@@ -87,7 +79,7 @@ void AdminCommands::RequireSysadmin() {
 std::vector<std::vector<Value>> AdminCommands::Query(const std::string& sql,
                                                      const std::vector<Value>& params) {
     Statement& st = s_.connection_.Prepare(sql);
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     for (std::size_t i = 0; i < params.size(); ++i) st.Bind(static_cast<int>(i + 1), params[i]);
     std::vector<std::vector<Value>> rows;
     while (st.Step()) {
@@ -100,7 +92,7 @@ std::vector<std::vector<Value>> AdminCommands::Query(const std::string& sql,
 
 void AdminCommands::Write(const std::string& sql, const std::vector<Value>& params) {
     Statement& st = s_.connection_.Prepare(sql);
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     for (std::size_t i = 0; i < params.size(); ++i) st.Bind(static_cast<int>(i + 1), params[i]);
     while (st.Step()) {
     }

@@ -1,6 +1,6 @@
 #include "platform/sqlserver/ast/types.h"
 
-#include <cctype>
+#include "platform/sqlserver/lexer/lexer.h"
 
 namespace sqlserver {
 namespace {
@@ -35,15 +35,6 @@ const TypeEntry kTypes[] = {
     {"image", TypeKind::Image, 34, 34, 34, 20},
 };
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 const TypeEntry* Find(TypeKind k) {
     for (const auto& e : kTypes)
         if (e.kind == k) return &e;
@@ -58,7 +49,7 @@ SqlType MakeType(TypeKind kind, int length, int precision, int scale) {
 
 bool TypeFromName(std::string_view name, TypeKind& kind) {
     for (const auto& e : kTypes)
-        if (EqualNoCase(name, e.name)) {
+        if (EqualsNoCase(name, e.name)) {
             kind = e.kind;
             return true;
         }
@@ -68,7 +59,7 @@ bool TypeFromName(std::string_view name, TypeKind& kind) {
         {"character", TypeKind::Char},   {"timestamp", TypeKind::VarBinary},
     };
     for (const auto& [n, k] : aliases)
-        if (EqualNoCase(name, n)) {
+        if (EqualsNoCase(name, n)) {
             kind = k;
             return true;
         }

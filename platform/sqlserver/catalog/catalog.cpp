@@ -247,6 +247,21 @@ bool TableInfo::HasIdentity() const {
     return false;
 }
 
+const ColumnInfo* TableInfo::RowidKey() const {
+    if (HasIdentity()) return nullptr;
+    for (const auto& ix : indexes) {
+        if (!ix.clustered || !(ix.primaryKey || ix.uniqueConstraint) || ix.columns.size() != 1)
+            continue;
+        int i = FindColumn(ix.columns.front());
+        if (i < 0) return nullptr;
+        const ColumnInfo& c = columns[static_cast<std::size_t>(i)];
+        TypeKind k = c.type.kind;
+        bool integer = k == TypeKind::TinyInt || k == TypeKind::SmallInt || k == TypeKind::Int;
+        return integer && !c.nullable ? &c : nullptr;
+    }
+    return nullptr;
+}
+
 const ColumnInfo* TableInfo::IdentityColumn() const {
     for (const auto& c : columns)
         if (c.identity) return &c;
@@ -301,10 +316,12 @@ void DropIdentity(Connection& c, const TableInfo& t) {
         c.Exec("DELETE FROM " + IdentityTable(t) + " WHERE id = " + std::to_string(t.id));
 }
 
-std::string StorageDeclaration(const ColumnInfo& c) {
+std::string StorageDeclaration(const ColumnInfo& c, bool rowidKey) {
     std::string d;
     TypeKind k = c.type.kind;
     if (c.identity) return "INTEGER PRIMARY KEY AUTOINCREMENT";
+    // A NULL given to this column would become a new rowid: the statements check for it.
+    if (rowidKey) return "INTEGER NOT NULL PRIMARY KEY";
     if (IsInteger(k))
         d = "INTEGER";
     else if (IsNumber(k))

@@ -67,6 +67,11 @@ struct TableInfo {
     std::string SqlName() const;  // the storage's qualified name
     std::string IndexSqlName(std::string_view index) const;
     bool HasIdentity() const;
+    // The column a new storage table keys its rows by (its rowid), or null: the one NOT NULL
+    // integer column of a clustered PRIMARY KEY or UNIQUE constraint, in a table without an
+    // identity column (which takes the rowid itself). The storage then finds a row by its key
+    // in one step, as the server's clustered index does.
+    const ColumnInfo* RowidKey() const;
     const ColumnInfo* IdentityColumn() const;  // nullptr when the table numbers no rows
     bool IdentityCountsDown() const;           // its identity has a negative increment
 };
@@ -110,7 +115,7 @@ private:
 std::string CatalogKey(std::string_view name);
 
 // The storage declaration of a column ("INTEGER NOT NULL", "TEXT COLLATE SS").
-std::string StorageDeclaration(const ColumnInfo& column);
+std::string StorageDeclaration(const ColumnInfo& column, bool rowidKey = false);
 
 // Whether the storage numbers an identity column's rows itself, as it does 1, 2, 3 ... from a
 // seed of 1 or more; an insert gives the other identities' rows their values.

@@ -75,6 +75,13 @@ long long IdentityFunctionIncrement(const Select& select) {
 
 // The zero of a type, as the storage's default for rows that exist when a NOT NULL column
 // without a default comes to an empty table.
+// The source of each column when a rebuild keeps the columns as they are.
+std::vector<int> SameColumns(const TableInfo& table) {
+    std::vector<int> sourceOf;
+    for (std::size_t k = 0; k < table.columns.size(); ++k) sourceOf.push_back(static_cast<int>(k));
+    return sourceOf;
+}
+
 std::string ZeroLiteral(const SqlType& t) {
     if (IsNumber(t.kind)) return "0";
     if (IsBinary(t.kind)) return "X''";
@@ -88,6 +95,18 @@ std::string SessionImpl::IndexSql(const TableInfo& table, const IndexInfo& ix) c
     for (const auto& c : ix.columns) cols += (cols.empty() ? "" : ", ") + QuoteName(c);
     return std::string("CREATE ") + (ix.unique ? "UNIQUE " : "") + "INDEX " +
            table.IndexSqlName(ix.name) + " ON " + QuoteName(table.name) + " (" + cols + ")";
+}
+
+bool SessionImpl::HeldByStorageKey(const TableInfo& table, const IndexInfo& ix) {
+    if (!ix.unique || ix.columns.size() != 1) return false;
+    Statement& st = connection_.Prepare("SELECT name FROM pragma_table_info(?1, ?2) WHERE pk = 1");
+    StatementReset reset{st};
+    st.Bind(1, table.name);
+    st.Bind(2, table.schema);
+    if (!st.Step()) return false;
+    const Value key = st.ColumnValue(0);
+    const auto* name = std::get_if<std::string>(&key);
+    return name && CatalogKey(*name) == CatalogKey(ix.columns.front());
 }
 
 void SessionImpl::CreateCheckTriggers(const TableInfo& table, const CheckInfo& check) {
@@ -261,7 +280,7 @@ void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table,
             }
             ix.indid = ix.clustered ? 1 : maxIndid + 1;
             try {
-                conn.Exec(IndexSql(table, ix));
+                if (!HeldByStorageKey(table, ix)) conn.Exec(IndexSql(table, ix));
             } catch (const StorageError& e) {
                 if (e.IsUnique())
                     throw SqlException(1505, 16,
@@ -470,13 +489,28 @@ TableInfo SessionImpl::CreateTableObjects(DatabaseCatalog& cat, const std::strin
                            "Multiple identity columns specified for table '" + name +
                                "'. Only one identity column per table is allowed.");
     const std::string& schema = cat.Schema();
+    // The constraints' indexes as they will be, to choose the storage table's key.
+    TableInfo planned;
+    planned.columns = columns;
+    for (const auto& pc : constraints) {
+        const ConstraintDef& c = *pc.def;
+        if (c.kind != ConstraintKind::PrimaryKey && c.kind != ConstraintKind::Unique) continue;
+        IndexInfo ix;
+        ix.primaryKey = c.kind == ConstraintKind::PrimaryKey;
+        ix.uniqueConstraint = !ix.primaryKey;
+        ix.unique = true;
+        ix.clustered = c.clusteredGiven ? c.clustered : ix.primaryKey;
+        ix.columns = c.columns.empty() ? std::vector<std::string>{pc.column} : c.columns;
+        planned.indexes.push_back(ix);
+    }
+    const ColumnInfo* key = planned.RowidKey();
     TableInfo table;
     Atomically([&] {
         int id = NextObjectId(connection_, schema);
         std::string sql = "CREATE TABLE " + QuoteName(schema) + "." + QuoteName(name) + " (";
         for (std::size_t i = 0; i < columns.size(); ++i)
-            sql +=
-                (i ? ", " : "") + QuoteName(columns[i].name) + " " + StorageDeclaration(columns[i]);
+            sql += (i ? ", " : "") + QuoteName(columns[i].name) + " " +
+                   StorageDeclaration(columns[i], key && key->colid == columns[i].colid);
         connection_.Exec(sql + ")");
         InsertObject(connection_, schema, {name, id, "U", 0}, 3);
         InsertColumns(connection_, schema, id, columns);
@@ -604,17 +638,22 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
 
 void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table,
                                const std::vector<ColumnInfo>& columns,
-                               const std::vector<int>& sourceOf) {
+                               const std::vector<int>& sourceOf, bool keyed) {
     const std::string& schema = cat.Schema();
     std::string temp = table.name + "$rebuild";
-    bool identity = false;
-    for (const auto& c : columns) identity = identity || c.identity;
+    TableInfo rebuilt = table;
+    rebuilt.columns = columns;
+    const ColumnInfo* key = keyed ? rebuilt.RowidKey() : nullptr;
+    // A key column or an identity column brings the rowid with it.
+    bool rowidFromColumn = key != nullptr;
+    for (const auto& c : columns) rowidFromColumn = rowidFromColumn || c.identity;
     std::string sql = "CREATE TABLE " + QuoteName(schema) + "." + QuoteName(temp) + " (";
-    std::string cols = identity ? "" : "rowid", values = identity ? "" : "rowid";
+    std::string cols = rowidFromColumn ? "" : "rowid", values = rowidFromColumn ? "" : "rowid";
     std::vector<Param> none;
     Translator tr(*this, none, true);
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        sql += (i ? ", " : "") + QuoteName(columns[i].name) + " " + StorageDeclaration(columns[i]);
+        sql += (i ? ", " : "") + QuoteName(columns[i].name) + " " +
+               StorageDeclaration(columns[i], key && key->colid == columns[i].colid);
         cols += (cols.empty() ? "" : ", ") + QuoteName(columns[i].name);
         std::string v;
         if (sourceOf[i] >= 0) {
@@ -635,7 +674,7 @@ void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table,
     } catch (const StorageError& e) {
         RaiseStorage(e, &table, "UPDATE");
     }
-    if (identity) {
+    if (rebuilt.HasIdentity()) {
         // The new table goes on numbering where the old one was, not after its highest row.
         std::string sequence = QuoteName(schema) + ".sqlite_sequence";
         connection_.Exec("DELETE FROM " + sequence + " WHERE name = " + QuoteText(temp));
@@ -654,7 +693,7 @@ void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table,
             for (const auto& nc : columns) found = found || CatalogKey(nc.name) == CatalogKey(c);
             kept = kept && found;
         }
-        if (kept) {
+        if (kept && !HeldByStorageKey(rebuilt, ix)) {
             try {
                 connection_.Exec(IndexSql(table, ix));
             } catch (const StorageError& e) {
@@ -665,8 +704,6 @@ void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table,
     connection_.Exec("DELETE FROM " + QuoteName(schema) +
                      ".syscolumns WHERE id = " + std::to_string(table.id));
     InsertColumns(connection_, schema, table.id, columns);
-    TableInfo rebuilt = table;
-    rebuilt.columns = columns;
     for (const auto& check : table.checks) CreateCheckTriggers(rebuilt, check);
     for (const auto& fk : table.foreignKeys) {
         if (CatalogKey(fk.refTable) == CatalogKey(table.name)) continue;
@@ -680,6 +717,10 @@ void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table,
         }
         CreateReferencedTriggers(schema, table.database, fk);
     }
+}
+
+void SessionImpl::RekeyTable(DatabaseCatalog& cat, const TableInfo& table, bool keyed) {
+    RebuildTable(cat, table, table.columns, SameColumns(table), keyed);
 }
 
 void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
@@ -779,6 +820,7 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
             break;
         case Action::DropConstraint:
             Atomically([&] {
+                bool unkey = false;
                 for (const auto& name : s.names) {
                     const ObjectInfo* o = cat.FindObject(name);
                     if (!o || o->parent != table->id)
@@ -786,7 +828,11 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
                     if (o->type == "K") {
                         const IndexInfo* ix = table->FindIndex(name);
                         if (ix) {
-                            connection_.Exec("DROP INDEX " + table->IndexSqlName(ix->name));
+                            // A key the storage table is built on goes with a rebuild.
+                            if (HeldByStorageKey(*table, *ix))
+                                unkey = true;
+                            else
+                                connection_.Exec("DROP INDEX " + table->IndexSqlName(ix->name));
                             DeleteIndexRows(connection_, schema, table->id, ix->indid);
                         }
                     } else if (o->type == "C") {
@@ -801,6 +847,10 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
                             " AND cdefault = " + std::to_string(o->id));
                     }
                     DeleteObjectRows(connection_, schema, o->id);
+                }
+                if (unkey) {
+                    cat.ReloadObject(connection_, table->name);
+                    RekeyTable(cat, *ResolveTable(s.table), false);
                 }
             });
             break;
@@ -823,10 +873,7 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
             changed.seed = c.seed;
             changed.increment = c.increment;
             c = changed;
-            std::vector<int> sourceOf;
-            for (std::size_t k = 0; k < columns.size(); ++k)
-                sourceOf.push_back(static_cast<int>(k));
-            Atomically([&] { RebuildTable(cat, *table, columns, sourceOf); });
+            Atomically([&] { RebuildTable(cat, *table, columns, SameColumns(*table)); });
             break;
         }
         case Action::DropColumn: {

@@ -576,9 +576,22 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
         if (item.kind == ResultItem::Kind::ResultSet) sets.push_back(std::move(item.resultSet));
     passOn();
     std::string names, marks;
+    const ColumnInfo* key = t.RowidKey();
+    bool keyGiven = false;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         names += (i ? ", " : "") + QuoteName(columns[i]->name);
-        marks += (i ? ", ?" : "?") + std::to_string(i + 1);
+        std::string mark = "?" + std::to_string(i + 1);
+        if (columns[i] == key) {
+            mark = KeyValue(t, *key, mark, "INSERT");
+            keyGiven = true;
+        }
+        marks += (i ? ", " : "") + mark;
+    }
+    if (key && !keyGiven) {
+        std::vector<Param> none;
+        Translator tr(*this, none, true);
+        names += ", " + QuoteName(key->name);
+        marks += ", " + KeyValue(t, *key, tr.DefaultSql(*key), "INSERT");
     }
     const ColumnInfo* identity = t.IdentityColumn();
     if (identity && !StorageNumbers(*identity) &&

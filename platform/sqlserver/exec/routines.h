@@ -56,12 +56,6 @@ struct SessionImpl::Cursor {
 // The parameter name under which a statement reads the key of its cursor's current row.
 inline constexpr const char* kCurrentRowParam = "\x01current_row";
 
-// Resets a statement when it goes out of use.
-struct StatementReset {
-    Statement& st;
-    ~StatementReset() { st.Reset(); }
-};
-
 // The type a value of no declared type has: what a client passes, what a result set holds.
 SqlType TypeOfValue(const Value& v);
 std::int64_t IntegerOf(const Value& v);

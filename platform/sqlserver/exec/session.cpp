@@ -44,6 +44,35 @@ Value LiteralValue(const Token& t) {
 
 namespace {
 
+// The time a WAITFOR DELAY text gives: hh:mm[:ss[.mmm]], less than a day.
+long long DelayMilliseconds(const std::string& text) {
+    int parts[4] = {0, 0, 0, 0};
+    int count = 0;
+    std::size_t i = 0;
+    bool sound = true;
+    while (sound && count < 4) {
+        std::size_t start = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        std::size_t digits = i - start;
+        sound = digits >= 1 && digits <= (count == 3 ? 3u : 2u);
+        if (!sound) break;
+        parts[count] = std::stoi(text.substr(start, digits));
+        if (count == 3) parts[3] *= digits == 1 ? 100 : digits == 2 ? 10 : 1;
+        ++count;
+        if (i == text.size()) break;
+        char separator = count == 3 ? '.' : ':';
+        sound = text[i] == separator && count < 4;
+        ++i;
+    }
+    sound =
+        sound && count >= 2 && i == text.size() && parts[0] < 24 && parts[1] < 60 && parts[2] < 60;
+    if (!sound)
+        throw SqlException(148, 15,
+                           "Incorrect time syntax in time string '" + text + "' used with WAITFOR.",
+                           ErrorScope::Batch);
+    return ((parts[0] * 60LL + parts[1]) * 60 + parts[2]) * 1000 + parts[3];
+}
+
 // A value from the storage in the form its column's type gives it.
 Value Normalize(Value v, const SqlType& t) {
     if (std::holds_alternative<std::monostate>(v) || t.kind == TypeKind::Null) return v;
@@ -94,12 +123,6 @@ std::int64_t ValueInt(const Value& v) {
     if (auto* s = std::get_if<std::string>(&v)) return std::strtoll(s->c_str(), nullptr, 10);
     return 0;
 }
-
-// Resets a statement when it goes out of use, so that it holds no read snapshot.
-struct ResetOnExit {
-    Statement& st;
-    ~ResetOnExit() { st.Reset(); }
-};
 
 }  // namespace
 
@@ -186,7 +209,7 @@ bool SessionImpl::DatabaseExists(const std::string& name, std::string* canonical
         return true;
     }
     Statement& st = connection_.Prepare("SELECT name FROM master.sysdatabases WHERE name = ?1");
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     st.Bind(1, name);
     if (!st.Step()) return false;
     if (canonical) *canonical = ValueText(st.ColumnValue(0));
@@ -349,7 +372,7 @@ Value SessionImpl::ColumnLength(const std::string& table, const std::string& col
 Value SessionImpl::DatabaseId(const std::string& name) {
     Statement& st =
         connection_.Prepare("SELECT dbid FROM master.sysdatabases WHERE name = ?1 /* db_id */");
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     st.Bind(1, name.empty() ? current_ : name);
     if (!st.Step()) return std::monostate{};
     return st.ColumnValue(0);
@@ -359,7 +382,7 @@ Value SessionImpl::DatabaseName(std::int64_t id) {
     if (id == 0) return current_;
     Statement& st =
         connection_.Prepare("SELECT name FROM master.sysdatabases WHERE dbid = ?1 /* db_name */");
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     st.Bind(1, id);
     if (!st.Step()) return std::monostate{};
     return st.ColumnValue(0);
@@ -679,7 +702,7 @@ Value SessionImpl::Evaluate(const Expr& e, const SqlType* as) {
         plan.columns.push_back(c);
     });
     Statement& st = Bind(p);
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     try {
         if (!st.Step()) return std::monostate{};
     } catch (const StorageError& err) {
@@ -694,7 +717,7 @@ bool SessionImpl::Test(const Expr& condition) {
         plan.sql = "SELECT CASE WHEN " + tr.Condition(condition, none) + " THEN 1 ELSE 0 END";
     });
     Statement& st = Bind(p);
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     try {
         if (!st.Step()) return false;
     } catch (const StorageError& err) {
@@ -860,9 +883,7 @@ void SessionImpl::ExecSimple(const Stmt& s) {
             const auto& st = static_cast<const SimpleStmt&>(s);
             Value v = Evaluate(*st.expr);
             if (st.name == "delay") {
-                DateTime t;
-                ParseDateText(ValueText(v), DateOrder::MDY, t);
-                long long ms = ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond;
+                long long ms = DelayMilliseconds(ValueText(v));
                 auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
                 while (std::chrono::steady_clock::now() < until) {
                     if (cancel_) throw BatchAbort{};
@@ -911,7 +932,7 @@ void SessionImpl::ExecSelect(const SelectStmt& s) {
         plan.assignments = q.assignments;
     });
     Statement& st = Bind(p);
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     bool assigns = !p.assignments.empty() && !p.assignments[0].empty();
     std::int64_t rows = 0;
     try {
@@ -957,7 +978,7 @@ void SessionImpl::ExecInsert(const InsertStmt& s) {
     std::int64_t n = 0;
     auto insert = [&] {
         Statement& st = Bind(p);
-        ResetOnExit reset{st};
+        StatementReset reset{st};
         StepWrite(st, p.table.get(), "INSERT");
         n = connection_.Changes();
     };
@@ -982,7 +1003,7 @@ void SessionImpl::ExecUpdate(const UpdateStmt& s) {
     });
     {
         Statement& st = Bind(p);
-        ResetOnExit reset{st};
+        StatementReset reset{st};
         try {
             while (st.Step()) {
             }
@@ -1002,11 +1023,19 @@ void SessionImpl::UpdateWithDeferredUniqueness(Plan& p) {
     const TableInfo& t = *p.table;
     std::int64_t changed = 0;
     Atomically([&] {
+        // A table keyed by its storage is kept by rowid alone while the update runs.
+        DatabaseCatalog& cat = Catalog(t.database);
+        bool keyed = false;
+        for (const auto& ix : t.indexes) keyed = keyed || HeldByStorageKey(t, ix);
+        // The rebuild drops the storage's triggers that keep the rows for the server's own.
+        bool capturing = keyed && CaptureTriggersPresent(t) > 0;
+        if (keyed) RekeyTable(cat, t, false);
+        if (capturing) PrepareCapture(t);
         for (const auto& ix : t.indexes)
             if (ix.unique) connection_.Exec("DROP INDEX " + t.IndexSqlName(ix.name));
         {
             Statement& st = Bind(p);
-            ResetOnExit reset{st};
+            StatementReset reset{st};
             StepWrite(st, &t, "UPDATE");
             changed = connection_.Changes();
         }
@@ -1018,6 +1047,7 @@ void SessionImpl::UpdateWithDeferredUniqueness(Plan& p) {
                 RaiseStorage(e, &t, "UPDATE");
             }
         }
+        if (keyed) RekeyTable(cat, t, true);
     });
     AddRowCount(changed);
 }
@@ -1029,7 +1059,7 @@ void SessionImpl::ExecDelete(const DeleteStmt& s) {
         plan.table = d.table;
     });
     Statement& st = Bind(p);
-    ResetOnExit reset{st};
+    StatementReset reset{st};
     StepWrite(st, p.table.get(), "DELETE");
     AddRowCount(connection_.Changes());
 }

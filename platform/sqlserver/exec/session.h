@@ -223,9 +223,18 @@ private:
                                  const std::vector<PendingConstraint>& constraints);
     void AddConstraint(DatabaseCatalog& catalog, const TableInfo& table, const ConstraintDef& c,
                        const std::string& forColumn);
+    // Makes the storage table anew with `columns`, each filled from the old column
+    // `sourceOf[i]` (or its default when -1). `keyed` false keeps the rows by rowid alone,
+    // without a key column of the storage.
     void RebuildTable(DatabaseCatalog& catalog, const TableInfo& table,
-                      const std::vector<ColumnInfo>& columns, const std::vector<int>& sourceOf);
+                      const std::vector<ColumnInfo>& columns, const std::vector<int>& sourceOf,
+                      bool keyed = true);
+    // Rebuilds the storage table with its columns as they are, keyed or by rowid alone.
+    void RekeyTable(DatabaseCatalog& catalog, const TableInfo& table, bool keyed);
     std::string IndexSql(const TableInfo& table, const IndexInfo& index) const;
+    // True when the storage table keys its rows by the index's one column (TableInfo::RowidKey,
+    // or an identity column), so that the index needs no storage index of its own.
+    bool HeldByStorageKey(const TableInfo& table, const IndexInfo& index);
     // Check constraints are kept by triggers of the storage, one for INSERT and one for UPDATE.
     void CreateCheckTriggers(const TableInfo& table, const CheckInfo& check);
     void DropCheckTriggers(const TableInfo& table, const std::string& check);
@@ -283,6 +292,8 @@ private:
     void ExecDmlStatement(const Stmt& s);
     std::shared_ptr<TableTriggers> TriggersOf(const TableInfo& table);
     void PrepareCapture(const TableInfo& table);
+    // How many of the table's capture triggers the storage holds now.
+    int CaptureTriggersPresent(const TableInfo& table);
     void ClearCapture(const TableInfo& table);
     void FireTriggers(const TableInfo& table, TableTriggers& triggers, const Stmt& s);
     std::shared_ptr<const TableInfo> PseudoTable(const sqlserver::ObjectName& name);

@@ -117,6 +117,17 @@ std::shared_ptr<SessionImpl::TableTriggers> SessionImpl::TriggersOf(const TableI
 
 // Makes the capture tables and storage triggers of a table (again, when its columns changed
 // or a rebuild took the storage triggers with the old table), and empties the capture tables.
+int SessionImpl::CaptureTriggersPresent(const TableInfo& table) {
+    std::string tag = Tag(table);
+    Statement& st = connection_.Prepare(
+        "SELECT count(*) FROM temp.sqlite_master WHERE type = 'trigger' AND name IN (?1, ?2, ?3)");
+    StatementReset reset{st};
+    st.Bind(1, "ss$i$" + tag);
+    st.Bind(2, "ss$u$" + tag);
+    st.Bind(3, "ss$d$" + tag);
+    return st.Step() ? static_cast<int>(IntegerOf(st.ColumnValue(0))) : 0;
+}
+
 void SessionImpl::PrepareCapture(const TableInfo& table) {
     std::shared_ptr<TableTriggers> tt = TriggersOf(table);
     std::string tag = Tag(table);
@@ -130,17 +141,7 @@ void SessionImpl::PrepareCapture(const TableInfo& table) {
     std::string shape =
         ColumnShape(table) + (kinds[0] ? "i" : "") + (kinds[1] ? "u" : "") + (kinds[2] ? "d" : "");
     std::string newRows = QuoteName("ss$new$" + tag), oldRows = QuoteName("ss$old$" + tag);
-    int present = 0;
-    {
-        Statement& st = connection_.Prepare(
-            "SELECT count(*) FROM temp.sqlite_master WHERE type = 'trigger' AND name IN (?1, ?2, "
-            "?3)");
-        StatementReset reset{st};
-        st.Bind(1, "ss$i$" + tag);
-        st.Bind(2, "ss$u$" + tag);
-        st.Bind(3, "ss$d$" + tag);
-        if (st.Step()) present = static_cast<int>(IntegerOf(st.ColumnValue(0)));
-    }
+    int present = CaptureTriggersPresent(table);
     if (present != kinds[0] + kinds[1] + kinds[2] || tt->captureShape != shape) {
         for (const char* kind : {"i", "u", "d"})
             connection_.Exec("DROP TRIGGER IF EXISTS temp." +

@@ -184,6 +184,16 @@ void IntResult(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_value(ctx, argv[0]);
 }
 
+// ss_notnull(value, column, table, verb): the value, which must not be NULL.
+void NotNull(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (IsNull(argv[0]))
+        throw SqlException(515, 16,
+                           "Cannot insert the value NULL into column '" + Text(argv[1]) +
+                               "', table '" + Text(argv[2]) + "'; column does not allow nulls. " +
+                               Text(argv[3]) + " fails.");
+    sqlite3_result_value(ctx, argv[0]);
+}
+
 void Xor(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
     sqlite3_result_int64(ctx, Int(argv[0]) ^ Int(argv[1]));
@@ -948,6 +958,7 @@ void RegisterBuiltins(Connection& connection, FunctionHost* host) {
         {"ss_mod", 2, Guarded<Modulo>, true},
         {"ss_xor", 2, Guarded<Xor>, true},
         {"ss_int", 1, Guarded<IntResult>, true},
+        {"ss_notnull", 4, Guarded<NotNull>, true},
         {"ss_like", 2, Guarded<Like>, true},
         {"ss_like", 3, Guarded<Like>, true},
         {"ss_substring", 3, Guarded<Substring>, true},

@@ -1,5 +1,7 @@
 #include "platform/sqlserver/lexer/lexer.h"
 
+#include <cctype>
+
 #include "platform/sqlserver/errors.h"
 
 namespace sqlserver {
@@ -87,7 +89,48 @@ void CheckNameLength(std::string_view name, int line) {
                        ErrorScope::Batch, line);
 }
 
+bool IsWord(const Token& t, const char* word) {
+    return t.kind == TokenKind::Identifier && !t.quoted && EqualsNoCase(t.text, word);
+}
+
+// SET QUOTED_IDENTIFIER takes effect where the parser meets it: the text after
+// `SET QUOTED_IDENTIFIER ON` (or ANSI_DEFAULTS, alone or in a list of options) reads double
+// quotes as names, in the same batch.
+void FollowQuotedIdentifierSetting(const std::vector<Token>& tokens, bool& quotedIdentifier) {
+    const Token& last = tokens.back();
+    bool on = IsWord(last, "on");
+    if (!on && !IsWord(last, "off")) return;
+    bool named = false;
+    for (std::size_t k = tokens.size() - 1; k-- > 0;) {
+        const Token& t = tokens[k];
+        if (IsWord(t, "set")) {
+            if (named) quotedIdentifier = on;
+            return;
+        }
+        if (IsWord(t, "quoted_identifier") || IsWord(t, "ansi_defaults"))
+            named = true;
+        else if (t.kind != TokenKind::Identifier &&
+                 !(t.kind == TokenKind::Operator && t.text == ","))
+            return;
+    }
+}
+
 }  // namespace
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
 
 bool IsLiteral(TokenKind kind) {
     return kind == TokenKind::String || kind == TokenKind::Integer || kind == TokenKind::Decimal ||
@@ -267,6 +310,7 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
             while (i < n && IsNameChar(static_cast<unsigned char>(s[i]))) ++i;
             CheckNameLength(s.substr(start, i - start), startLine);
             add(TokenKind::Identifier, std::string(s.substr(start, i - start)), start, startLine);
+            FollowQuotedIdentifierSetting(tokens, quotedIdentifier);
             continue;
         }
         static const char* const twoChar[] = {"<>", "!=", "<=", ">=", "!<", "!>"};

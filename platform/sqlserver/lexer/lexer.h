@@ -32,6 +32,10 @@ struct Token {
 
 bool IsLiteral(TokenKind kind);
 
+// Names and keywords compare without regard to the case of their letters.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+std::string Lower(std::string_view s);
+
 // Splits a batch into tokens. Comments go; an unterminated string or comment raises the
 // SQL Server syntax error, as do bytes that are no valid text.
 std::vector<Token> Tokenize(std::string_view text, bool quotedIdentifier);

@@ -16,7 +16,5 @@ Batch ParseBatch(std::string_view text, const std::vector<Token>& tokens);
 ExprPtr ParseExpression(std::string_view text, const std::vector<Token>& tokens);
 
 bool IsReservedWord(std::string_view word);
-bool EqualsNoCase(std::string_view a, std::string_view b);
-std::string Lower(std::string_view s);
 
 }  // namespace sqlserver

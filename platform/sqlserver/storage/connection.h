@@ -51,6 +51,12 @@ private:
     sqlite3_stmt* stmt_;
 };
 
+// Resets a statement when it goes out of use, so that it holds no read snapshot.
+struct StatementReset {
+    Statement& st;
+    ~StatementReset() { st.Reset(); }
+};
+
 class Connection {
 public:
     Connection();

@@ -1011,10 +1011,10 @@ bool HasAggregate(const Expr& e) {
 
 }  // namespace
 
-// A grouped query (or one with aggregates) may show only what it groups by, aggregates, and
-// values of an outer query.
+// A grouped query (or one with aggregates) may show, test in HAVING and order by only what it
+// groups by, aggregates, and values of an outer query.
 void Translator::CheckGrouping(const Select& s, const Scope& scope) {
-    bool aggregates = false;
+    bool aggregates = s.having && HasAggregate(*s.having);
     for (const auto& item : s.items) aggregates = aggregates || HasAggregate(*item.expr);
     if (s.groupBy.empty() && !aggregates) return;
     Scope local;
@@ -1027,7 +1027,8 @@ void Translator::CheckGrouping(const Select& s, const Scope& scope) {
             } catch (const SqlException&) {
             }
         }
-    std::function<void(const Expr&)> check = [&](const Expr& e) {
+    enum class Clause { SelectList, Having, OrderBy };
+    std::function<void(const Expr&, Clause)> check = [&](const Expr& e, Clause clause) {
         for (const auto& g : s.groupBy)
             if (SameExpr(e, *g)) return;
         if (e.kind == ExprKind::Function && IsAggregateName(e.op)) return;
@@ -1042,23 +1043,42 @@ void Translator::CheckGrouping(const Select& s, const Scope& scope) {
                 return;
             std::string table = c.sql.substr(1, c.sql.find("\".\"") - 1);
             std::string name = table + "." + e.name;
+            static const struct {
+                int ungrouped, grouped;
+                const char *prefix, *where;
+            } kClauses[] = {{8118, 8120, "Column '", "the select list"},
+                            {8119, 8121, "Column '", "the HAVING clause"},
+                            {8126, 8127, "Column name '", "the ORDER BY clause"}};
+            const auto& k = kClauses[static_cast<int>(clause)];
             if (s.groupBy.empty())
-                throw SqlException(
-                    8118, 16,
-                    "Column '" + name +
-                        "' is invalid in the select list because it is not contained "
-                        "in an aggregate function and there is no GROUP BY clause.",
-                    ErrorScope::Batch, e.line);
-            throw SqlException(8120, 16,
-                               "Column '" + name +
-                                   "' is invalid in the select list because it is not contained in "
-                                   "either an aggregate function or the GROUP BY clause.",
+                throw SqlException(k.ungrouped, 16,
+                                   k.prefix + name + "' is invalid in " + k.where +
+                                       " because it is not contained in an aggregate function "
+                                       "and there is no GROUP BY clause.",
+                                   ErrorScope::Batch, e.line);
+            throw SqlException(k.grouped, 16,
+                               k.prefix + name + "' is invalid in " + k.where +
+                                   " because it is not contained in either an aggregate "
+                                   "function or the GROUP BY clause.",
                                ErrorScope::Batch, e.line);
         }
-        for (const auto& a : e.args) check(*a);
+        for (const auto& a : e.args) check(*a, clause);
     };
     for (const auto& item : s.items)
-        if (item.expr->kind != ExprKind::Star) check(*item.expr);
+        if (item.expr->kind != ExprKind::Star) check(*item.expr, Clause::SelectList);
+    if (s.having) check(*s.having, Clause::Having);
+    if (!s.unions.empty()) return;  // a union's ORDER BY names its select list
+    for (const auto& o : s.orderBy) {
+        const Expr& e = *o.expr;
+        // Positions, names of the select list and its own expressions were checked with it.
+        if (e.kind == ExprKind::Literal) continue;
+        bool listed = false;
+        for (const auto& item : s.items)
+            listed = listed || SameExpr(e, *item.expr) ||
+                     (e.kind == ExprKind::Column && e.qualifier.name.empty() &&
+                      !item.alias.empty() && CatalogKey(item.alias) == CatalogKey(e.name));
+        if (!listed) check(e, Clause::OrderBy);
+    }
 }
 
 QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
@@ -1310,6 +1330,12 @@ std::string Translator::DefaultSql(const ColumnInfo& column) {
     return Convert(x, column.type, true);
 }
 
+std::string KeyValue(const TableInfo& table, const ColumnInfo& column, const std::string& value,
+                     const char* verb) {
+    return "ss_notnull(" + value + ", " + QuoteText(column.name) + ", " +
+           QuoteText(table.database + ".dbo." + table.name) + ", '" + verb + "')";
+}
+
 DmlSql Translator::Insert(const InsertStmt& s) {
     DmlSql d;
     d.table = context_.ResolveTable(s.table);
@@ -1374,6 +1400,7 @@ DmlSql Translator::Insert(const InsertStmt& s) {
         columns += (columns.empty() ? "" : ", ") + QuoteName(t.columns[i].name);
     }
     Scope empty;
+    const ColumnInfo* key = t.RowidKey();
     // The SQL of one row: each written column gets its value, its default or NULL; a numbered
     // identity the value of the statement's `ordinal`-th row.
     auto row = [&](const std::vector<ExprSql>& values, const std::vector<bool>& isDefault,
@@ -1389,6 +1416,7 @@ DmlSql Translator::Insert(const InsertStmt& s) {
                 std::size_t k = static_cast<std::size_t>(at - targets.begin());
                 v = isDefault[k] ? DefaultSql(c) : Convert(values[k], c.type, true);
             }
+            if (&c == key) v = KeyValue(t, c, v, "INSERT");
             r += (r.empty() ? "" : ", ") + v;
         }
         return r;
@@ -1517,6 +1545,7 @@ DmlSql Translator::Update(const UpdateStmt& s) {
         std::string v = c.value->kind == ExprKind::Default
                             ? DefaultSql(col)
                             : Convert(Expression(*c.value, scope), col.type, true);
+        if (&col == t.RowidKey()) v = KeyValue(t, col, v, "UPDATE");
         if (!c.variable.empty()) v = "ss_assign(" + QuoteText(c.variable) + ", " + v + ")";
         if (!pending.empty()) {
             std::string seq = "ss_last(";

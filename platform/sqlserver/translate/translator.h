@@ -38,6 +38,11 @@ struct DmlSql {
     std::shared_ptr<const TableInfo> table;
 };
 
+// The value written to the column a storage table is keyed by (TableInfo::RowidKey): NULL is
+// refused there as the server refuses it, since the storage would number the row instead.
+std::string KeyValue(const TableInfo& table, const ColumnInfo& column, const std::string& value,
+                     const char* verb);
+
 class Translator {
 public:
     // With `inlineLiterals` the literals are written into the SQL (views, defaults), else

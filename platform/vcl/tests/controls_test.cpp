@@ -312,6 +312,24 @@ TEST_F(ControlsTest, ListViewInReportStyleWithColumnsCheckBoxesAndMultiSelect) {
     EXPECT_EQ(view->Items().Count(), 2);
 }
 
+// 丄 is 81 41 in GBK and 乤 81 61: their codes differ only in a second byte that is an ASCII
+// letter, which sorting and finding without case must leave as it is.
+TEST_F(ControlsTest, ListViewSortsAndFindsChineseCaptionsByWholeCharacters) {
+    auto* view = Make<TListView>();
+    for (const char* caption : {"乤甲", "丄", "Abc"}) view->Items().Add()->SetCaption(caption);
+    view->AlphaSort();
+    ASSERT_EQ(view->Items().Count(), 3);
+    EXPECT_EQ(view->Items()[0]->Caption(), "Abc");
+    EXPECT_EQ(view->Items()[1]->Caption(), "丄");
+    EXPECT_EQ(view->Items()[2]->Caption(), "乤甲");
+
+    EXPECT_EQ(view->FindCaption(0, "乤", true, true, false), view->Items()[2]);
+    EXPECT_EQ(view->FindCaption(0, "乤", false, true, false), nullptr);
+    EXPECT_EQ(view->FindCaption(0, "丄", false, true, false), view->Items()[1]);
+    EXPECT_EQ(view->FindCaption(0, "aBC", false, true, false), view->Items()[0]);
+    EXPECT_EQ(view->FindCaption(0, "ab", true, true, false), view->Items()[0]);
+}
+
 TEST_F(ControlsTest, PageControlAsksBeforeTheUserChangesPages) {
     auto* pages = Make<TPageControl>();
     auto* first = new TTabSheet(&form);

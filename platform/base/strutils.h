@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The class library's text routines over the suite's UTF-8 texts. Case folding touches the
+// ASCII letters only: in UTF-8 every byte of a multi-byte character is above 0x7F, so no
+// Chinese character is ever changed, whatever bytes its GBK code has.
+namespace base {
+
+// Without the blanks and control characters (every character up to ' ') at both ends. The
+// result is a view into `text`.
+std::string_view Trim(std::string_view text);
+// Without the blanks and tabs at both ends; other control characters stay. The result is a
+// view into `text`.
+std::string_view TrimBlanks(std::string_view text);
+
+// Whether two texts are equal with ASCII letters compared without regard to case.
+bool SameText(std::string_view a, std::string_view b);
+// Whether `text` begins with `subText`, ASCII letters compared without regard to case.
+bool StartsText(std::string_view subText, std::string_view text);
+
+// The text with its ASCII letters in upper case, in lower case.
+std::string UpperCase(std::string_view text);
+std::string LowerCase(std::string_view text);
+
+// -1, 0 or 1 as `a` sorts before, with or after `b` in the suite's code page: ASCII by its
+// bytes, Chinese by its GBK codes, characters that GBK lacks after those it has and among
+// themselves by code point. AnsiCompareText ignores the case of ASCII letters.
+int AnsiCompareStr(std::string_view a, std::string_view b);
+int AnsiCompareText(std::string_view a, std::string_view b);
+
+}  // namespace base
