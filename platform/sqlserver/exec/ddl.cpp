@@ -73,14 +73,15 @@ long long IdentityFunctionIncrement(const Select& select) {
     return 1;
 }
 
-// The zero of a type, as the storage's default for rows that exist when a NOT NULL column
-// without a default comes to an empty table.
 // The source of each column when a rebuild keeps the columns as they are.
 std::vector<int> SameColumns(const TableInfo& table) {
     std::vector<int> sourceOf;
     for (std::size_t k = 0; k < table.columns.size(); ++k) sourceOf.push_back(static_cast<int>(k));
     return sourceOf;
 }
+
+// The zero of a type, as the storage's default for rows that exist when a NOT NULL column
+// without a default comes to an empty table.
 
 std::string ZeroLiteral(const SqlType& t) {
     if (IsNumber(t.kind)) return "0";
