@@ -70,6 +70,12 @@ public:
                 ++pos_;
                 continue;
             }
+            // A batch may begin with a procedure's name, called without EXEC.
+            if (batch.statements.empty() && Cur().kind == TokenKind::Identifier &&
+                !IsReservedWord(Cur().text) && !IsOpAt(1, ":")) {
+                batch.statements.push_back(ParseExecute(false));
+                continue;
+            }
             batch.statements.push_back(ParseStatement());
         }
         batch.cacheable = cacheable_;
@@ -1381,9 +1387,9 @@ private:
         return e;
     }
 
-    StmtPtr ParseExecute() {
+    StmtPtr ParseExecute(bool keyword = true) {
         auto s = std::make_unique<ExecuteStmt>(Cur().line);
-        ++pos_;
+        if (keyword) ++pos_;
         cacheable_ = false;
         if (AcceptOp("(")) {
             s->dynamicText = ParseExpr();
