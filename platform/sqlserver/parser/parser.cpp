@@ -70,12 +70,6 @@ public:
                 ++pos_;
                 continue;
             }
-            // A batch may begin with a procedure's name, called without EXEC.
-            if (batch.statements.empty() && Cur().kind == TokenKind::Identifier &&
-                !IsReservedWord(Cur().text) && !IsOpAt(1, ":")) {
-                batch.statements.push_back(ParseExecute(false));
-                continue;
-            }
             batch.statements.push_back(ParseStatement());
         }
         batch.cacheable = cacheable_;
@@ -1387,9 +1381,9 @@ private:
         return e;
     }
 
-    StmtPtr ParseExecute(bool keyword = true) {
+    StmtPtr ParseExecute() {
         auto s = std::make_unique<ExecuteStmt>(Cur().line);
-        if (keyword) ++pos_;
+        ++pos_;
         cacheable_ = false;
         if (AcceptOp("(")) {
             s->dynamicText = ParseExpr();
