@@ -204,8 +204,9 @@ bool LikeMatch(std::string_view value, std::string_view pattern, int escape) {
     if (MatchKeys(keys, items)) return true;
     // Only a pattern whose last item before any closing % may match a blank can need the
     // value's blanks, as in "code   %" for a code of a char column.
-    auto last = std::find_if(items.rbegin(), items.rend(),
-                             [](const PatternItem& item) { return item.kind != PatternItem::Many; });
+    auto last = std::find_if(items.rbegin(), items.rend(), [](const PatternItem& item) {
+        return item.kind != PatternItem::Many;
+    });
     if (last == items.rend() || !Matches(*last, Key(' '))) return false;
     for (std::size_t blanks = trimmed.size(); blanks < value.size(); ++blanks) {
         keys.push_back(Key(' '));
