@@ -1,6 +1,7 @@
 #include "platform/sqlserver/collation/collation.h"
 
 #include <iconv.h>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -201,9 +202,12 @@ bool LikeMatch(std::string_view value, std::string_view pattern, int escape) {
     for (std::size_t i = 0; i < trimmed.size();) keys.push_back(Key(NextCodePoint(trimmed, i)));
     std::vector<PatternItem> items = ParsePattern(pattern, escape);
     if (MatchKeys(keys, items)) return true;
-    // Only a pattern whose last item may match a blank can need the value's blanks.
-    if (items.empty() || items.back().kind == PatternItem::Many || !Matches(items.back(), Key(' ')))
-        return false;
+    // Only a pattern whose last item before any closing % may match a blank can need the
+    // value's blanks, as in "code   %" for a code of a char column.
+    auto last = std::find_if(items.rbegin(), items.rend(), [](const PatternItem& item) {
+        return item.kind != PatternItem::Many;
+    });
+    if (last == items.rend() || !Matches(*last, Key(' '))) return false;
     for (std::size_t blanks = trimmed.size(); blanks < value.size(); ++blanks) {
         keys.push_back(Key(' '));
         if (MatchKeys(keys, items)) return true;
