@@ -93,11 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {InsertA, "ClearSQL", InsertB, "ExecSQL"},
                   "OK",
                   {"01", "02", "B"}},
+        // "clearsql" is no command word: it goes into the batch, whose first word names a
+        // procedure that does not exist; the statement after it still runs.
         BatchCase{"WordsCompareWithTheirCapitals",
                   "ProviderSavePZ",
                   {"clearsql", InsertA, "ExecSQL"},
                   "ERROR",
-                  {"01", "02"}},
+                  {"01", "02", "A"}},
         // The general ledger's batch runs in a transaction: a failure anywhere takes it back.
         BatchCase{"TransactionBatchCommits",
                   "DataSetProviderSavePZ",

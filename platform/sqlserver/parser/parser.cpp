@@ -55,6 +55,13 @@ public:
                 ++pos_;
                 continue;
             }
+            // A batch may begin with a procedure's name, called without EXEC.
+            if (batch.statements.empty() && Cur().kind == TokenKind::Identifier &&
+                (Cur().quoted || !IsReservedWord(Cur().text)) && !IsOpAt(1, ":") &&
+                !StartsAdminStatement(toks_, pos_)) {
+                batch.statements.push_back(ParseExecute(false));
+                continue;
+            }
             batch.statements.push_back(ParseStatement());
         }
         batch.cacheable = cacheable_;
@@ -1366,9 +1373,10 @@ private:
         return e;
     }
 
-    StmtPtr ParseExecute() {
+    // EXEC[UTE] and what follows; `keyword` false where the procedure's name comes first.
+    StmtPtr ParseExecute(bool keyword = true) {
         auto s = std::make_unique<ExecuteStmt>(Cur().line);
-        ++pos_;
+        if (keyword) ++pos_;
         cacheable_ = false;
         if (AcceptOp("(")) {
             s->dynamicText = ParseExpr();
