@@ -1,5 +1,7 @@
 #include "platform/sqlserver/ast/ast.h"
 
+#include <cstdlib>
+
 namespace sqlserver {
 
 Expr::~Expr() = default;
@@ -10,6 +12,15 @@ std::string ObjectName::Display() const {
     if (!database.empty()) return database + "." + (owner.empty() ? "" : owner) + "." + name;
     if (!owner.empty()) return owner + "." + name;
     return name;
+}
+
+long long SignedIntegerLiteral(const Expr& e, long long otherwise) {
+    const Expr* literal = &e;
+    bool negative = e.kind == ExprKind::Unary && e.op == "-" && !e.args.empty();
+    if (negative) literal = e.args[0].get();
+    if (literal->kind != ExprKind::Literal) return otherwise;
+    long long v = std::atoll(literal->text.c_str());
+    return negative ? -v : v;
 }
 
 }  // namespace sqlserver

@@ -77,6 +77,10 @@ struct Expr {
     ~Expr();
 };
 
+// The value of a whole-number literal, with its minus sign if it has one; `otherwise` for any
+// other expression.
+long long SignedIntegerLiteral(const Expr& e, long long otherwise);
+
 enum class JoinKind { None, Inner, Left, Right, Full, Cross };
 
 struct TableSource {

@@ -62,13 +62,8 @@ ColumnInfo ColumnFromSpec(const ColumnSpec& columnSpec, int colid, bool defaultN
 long long IdentityFunctionIncrement(const Select& select) {
     for (const auto& item : select.items) {
         const Expr& e = *item.expr;
-        if (e.kind != ExprKind::Function || e.op != "identity" || e.args.size() < 3) continue;
-        const Expr* increment = e.args[2].get();
-        bool negative = increment->kind == ExprKind::Unary && increment->op == "-";
-        if (negative) increment = increment->args[0].get();
-        if (increment->kind != ExprKind::Literal) return 1;
-        long long v = std::atoll(increment->text.c_str());
-        return negative ? -v : v;
+        if (e.kind == ExprKind::Function && e.op == "identity" && e.args.size() >= 3)
+            return SignedIntegerLiteral(*e.args[2], 1);
     }
     return 1;
 }
@@ -82,7 +77,6 @@ std::vector<int> SameColumns(const TableInfo& table) {
 
 // The zero of a type, as the storage's default for rows that exist when a NOT NULL column
 // without a default comes to an empty table.
-
 std::string ZeroLiteral(const SqlType& t) {
     if (IsNumber(t.kind)) return "0";
     if (IsBinary(t.kind)) return "X''";

@@ -1171,8 +1171,7 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
                                    kind == TypeKind::Numeric || kind == TypeKind::Decimal);
             oc.nullable = false;
             oc.identity = true;
-            if (e.args.size() > 1 && e.args[1]->kind == ExprKind::Literal)
-                oc.seed = std::atoll(e.args[1]->text.c_str());
+            if (e.args.size() > 1) oc.seed = SignedIntegerLiteral(*e.args[1], 1);
             anyRetrieve = true;
             addColumn("NULL", oc, &e, "");
             continue;
