@@ -104,21 +104,27 @@ std::shared_ptr<SessionImpl::Routine> SessionImpl::LoadRoutine(const std::string
                                                                int number,
                                                                const std::string& context) {
     std::string text;
+    bool quoted = false;
     {
-        Statement& st =
-            connection_.Prepare("SELECT text FROM " + QuoteName(schema) +
-                                ".syscomments WHERE id = ?1 AND number = ?2 ORDER BY colid");
+        Statement& st = connection_.Prepare(
+            "SELECT c.text, o.status FROM " + QuoteName(schema) + ".syscomments c JOIN " +
+            QuoteName(schema) +
+            ".sysobjects o ON o.id = c.id WHERE c.id = ?1 AND c.number = ?2 ORDER BY c.colid");
         StatementReset reset{st};
         st.Bind(1, std::int64_t{id});
         st.Bind(2, std::int64_t{number});
-        while (st.Step()) text += TextOfValue(st.ColumnValue(0));
+        while (st.Step()) {
+            text += TextOfValue(st.ColumnValue(0));
+            quoted = (IntegerOf(st.ColumnValue(1)) & QuotedIdentifierStatus) != 0;
+        }
     }
     if (text.empty()) return nullptr;
     std::shared_ptr<Routine>& slot = routines_[RoutineKey(schema, id, number) + "@" + context];
-    if (slot && slot->text == text) return slot;
+    if (slot && slot->text == text && slot->quotedIdentifier == quoted) return slot;
     auto r = std::make_shared<Routine>();
     r->text = text;
-    std::vector<Token> tokens = Tokenize(text, false);
+    r->quotedIdentifier = quoted;
+    std::vector<Token> tokens = Tokenize(text, quoted);
     for (const Token& t : tokens)
         if (t.slot >= 0) r->literals.push_back(LiteralValue(t));
     r->batch.batch = ParseBatch(text, tokens);
@@ -175,6 +181,17 @@ void CalledProcedures(const std::vector<StmtPtr>& body, std::vector<const Object
 
 }  // namespace
 
+void SessionImpl::KeepQuotedIdentifier(const std::string& schema, int id) {
+    Statement& st = connection_.Prepare("UPDATE " + QuoteName(schema) +
+                                        ".sysobjects SET status = (coalesce(status, 0) & ~?2) | ?3 "
+                                        "WHERE id = ?1");
+    StatementReset reset{st};
+    st.Bind(1, std::int64_t{id});
+    st.Bind(2, std::int64_t{QuotedIdentifierStatus});
+    st.Bind(3, std::int64_t{options_.quotedIdentifier ? QuotedIdentifierStatus : 0});
+    st.Step();
+}
+
 void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
     DatabaseCatalog& cat = CatalogFor(s.name);
     for (std::size_t i = 0; i < s.parameters.size(); ++i)
@@ -202,6 +219,7 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
             id = NextObjectId(connection_, cat.Schema());
             InsertObject(connection_, cat.Schema(), {s.name.name, id, "P", 0}, 4);
         }
+        KeepQuotedIdentifier(cat.Schema(), id);
         std::string where =
             " WHERE id = " + std::to_string(id) + " AND number = " + std::to_string(s.number);
         connection_.Exec("DELETE FROM " + schema + "syscomments" + where);

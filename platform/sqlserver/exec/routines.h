@@ -13,8 +13,13 @@
 namespace sqlserver {
 
 // A procedure or trigger as its stored text parses, with the plans of its statements.
+// The bit of sysobjects.status that says a procedure's or trigger's text was written under
+// QUOTED_IDENTIFIER ON: the text is read that way whenever it runs.
+inline constexpr int QuotedIdentifierStatus = 0x40000;
+
 struct SessionImpl::Routine {
     std::string text;
+    bool quotedIdentifier = false;
     std::vector<Value> literals;
     CachedBatch batch;
     const CreateProcedureStmt* procedure = nullptr;

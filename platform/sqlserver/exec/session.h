@@ -248,6 +248,8 @@ private:
 
     // Procedures, triggers and cursors (procedures.cpp, triggers.cpp, cursors.cpp).
     struct Routine;  // a procedure or trigger read from its text in syscomments
+    // Records in sysobjects whether the routine `id` was written under QUOTED_IDENTIFIER ON.
+    void KeepQuotedIdentifier(const std::string& schema, int id);
     struct Cursor;
     struct Firing;  // a trigger running for its statement
     struct TableTriggers;

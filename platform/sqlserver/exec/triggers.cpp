@@ -73,6 +73,7 @@ void SessionImpl::ExecCreateTrigger(const CreateTriggerStmt& s) {
             id = NextObjectId(connection_, cat.Schema());
             InsertObject(connection_, cat.Schema(), {s.name.name, id, "TR", table->id}, 8);
         }
+        KeepQuotedIdentifier(cat.Schema(), id);
         InsertComment(connection_, cat.Schema(), id, s.text);
         // The table's row names its triggers of each kind, as older clients read them.
         std::string ids = std::to_string(id);
