@@ -319,7 +319,22 @@ void DropIdentity(Connection& c, const TableInfo& t) {
 std::string StorageDeclaration(const ColumnInfo& c, bool rowidKey) {
     std::string d;
     TypeKind k = c.type.kind;
-    if (c.identity) return "INTEGER PRIMARY KEY AUTOINCREMENT";
+    if (c.identity) {
+        // The storage numbers the rows in 64 bits; the column's type holds fewer.
+        long long low = INT32_MIN, high = INT32_MAX;
+        if (k == TypeKind::TinyInt)
+            low = 0, high = 255;
+        else if (k == TypeKind::SmallInt)
+            low = INT16_MIN, high = INT16_MAX;
+        else if (k == TypeKind::Numeric || k == TypeKind::Decimal) {
+            high = 1;
+            for (int i = 0; i < std::min(c.type.precision, 18); ++i) high *= 10;
+            low = -(--high);
+        }
+        return "INTEGER PRIMARY KEY AUTOINCREMENT CONSTRAINT " + std::string(IdentityRangeCheck) +
+               " CHECK (" + QuoteName(c.name) + " BETWEEN " + std::to_string(low) + " AND " +
+               std::to_string(high) + ")";
+    }
     // A NULL given to this column would become a new rowid: the statements check for it.
     if (rowidKey) return "INTEGER NOT NULL PRIMARY KEY";
     if (IsInteger(k))

@@ -116,6 +116,8 @@ std::string CatalogKey(std::string_view name);
 
 // The storage declaration of a column ("INTEGER NOT NULL", "TEXT COLLATE SS").
 std::string StorageDeclaration(const ColumnInfo& column, bool rowidKey = false);
+// The name of the storage's check that keeps an identity value within its column's type.
+inline constexpr const char* IdentityRangeCheck = "ss$identity_range";
 
 // Whether the storage numbers an identity column's rows itself, as it does 1, 2, 3 ... from a
 // seed of 1 or more; an insert gives the other identities' rows their values.

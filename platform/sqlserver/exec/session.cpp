@@ -778,6 +778,14 @@ void SessionImpl::RaiseStorage(const StorageError& e, const TableInfo* table, co
     if (e.IsBusy()) throw SqlException(1222, 16, "Lock request time out period exceeded.");
     if ((e.Code() & 0xFF) == 9)
         throw SqlException(3617, 11, "The query was cancelled.", ErrorScope::Batch);
+    if (e.IsCheck() && table && m.find(IdentityRangeCheck) != std::string::npos) {
+        for (const auto& c : table->columns)
+            if (c.identity)
+                throw SqlException(8115, 16,
+                                   std::string("Arithmetic overflow error converting IDENTITY to "
+                                               "data type ") +
+                                       TypeName(c.type.kind) + ".");
+    }
     if (e.IsCheck() && table)
         throw SqlException(547, 16,
                            std::string(verb) +
