@@ -1,8 +1,9 @@
 // Cursors: DECLARE, OPEN, FETCH in every direction, CLOSE, DEALLOCATE, and the rows of a
 // cursor changed through UPDATE or DELETE ... WHERE CURRENT OF.
 //
-// OPEN reads the rows of the query at once. A cursor over one table also keeps each row's key,
-// so that a fetch tells a row deleted since (@@FETCH_STATUS -2) and CURRENT OF finds the row.
+// OPEN reads the rows of the query at once. A cursor over one table keeps each row's key, as
+// the server's keyset cursors do: a fetch reads the row's values again, tells a row deleted
+// since (@@FETCH_STATUS -2), and CURRENT OF finds the row.
 
 #include "platform/sqlserver/exec/routines.h"
 #include "platform/sqlserver/functions/convert.h"
@@ -67,10 +68,32 @@ void SessionImpl::ExecDeclareCursor(const DeclareCursorStmt& s) {
             key.type = MakeType(TypeKind::Int, 4);
             c->readColumns.insert(c->readColumns.begin(), key);
             c->table = table;
+            Param row;
+            row.kind = Param::Kind::Global;
+            row.name = kCurrentRowParam;
+            Translator rowTr(*this, c->rowPlan.params);
+            c->rowPlan.sql = rowTr.CursorRowQuery(sel, row).sql;
+            c->rowPlan.columns = q.columns;
         }
     }
     c->literals = run_->literals;
     cursors_[key] = std::move(c);
+}
+
+void SessionImpl::AsCursorBatch(const Cursor& c, const std::function<void()>& work) {
+    Run reading = *run_;
+    reading.literals = c.literals;
+    struct Restore {
+        Run*& run;
+        Run* outer;
+        ~Restore() { run = outer; }
+    } restore{run_, run_};
+    run_ = &reading;
+    try {
+        work();
+    } catch (const StorageError& e) {
+        RaiseStorage(e, nullptr, "");
+    }
 }
 
 void SessionImpl::ExecCursor(const CursorStmt& s) {
@@ -79,13 +102,9 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
     switch (s.kind) {
         case StmtKind::OpenCursor: {
             if (c->open) throw SqlException(16905, 16, "The cursor is already open.");
-            Run reading = *run_;
-            reading.literals = c->literals;
-            Run* outer = run_;
-            run_ = &reading;
             c->rows.clear();
             c->keys.clear();
-            try {
+            AsCursorBatch(*c, [&] {
                 Statement& st = Bind(c->plan);
                 StatementReset reset{st};
                 while (st.Step()) {
@@ -96,14 +115,7 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
                     }
                     c->rows.push_back(std::move(row));
                 }
-            } catch (const StorageError& e) {
-                run_ = outer;
-                RaiseStorage(e, nullptr, "");
-            } catch (...) {
-                run_ = outer;
-                throw;
-            }
-            run_ = outer;
+            });
             c->open = true;
             c->position = 0;
             cursorRows_ = static_cast<std::int64_t>(c->rows.size());
@@ -150,13 +162,18 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
                 break;
             }
             c->position = next;
-            const std::vector<Value>& row = c->rows[static_cast<std::size_t>(next - 1)];
+            std::vector<Value>& row = c->rows[static_cast<std::size_t>(next - 1)];
             if (c->table) {
-                Statement& st = connection_.Prepare("SELECT 1 FROM " + c->table->SqlName() +
-                                                    " WHERE rowid = ?1");
-                StatementReset reset{st};
-                st.Bind(1, c->keys[static_cast<std::size_t>(next - 1)]);
-                if (!st.Step()) {
+                // The row as it is now, or gone.
+                currentRowid_ = c->keys[static_cast<std::size_t>(next - 1)];
+                bool found = false;
+                AsCursorBatch(*c, [&] {
+                    Statement& st = Bind(c->rowPlan);
+                    StatementReset reset{st};
+                    found = st.Step();
+                    if (found) row = ReadRow(st, c->rowPlan.columns);
+                });
+                if (!found) {
                     fetchStatus_ = -2;
                     break;
                 }

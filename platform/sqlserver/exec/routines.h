@@ -52,6 +52,7 @@ struct SessionImpl::Cursor {
     std::vector<Value> literals;             // the literals of the batch that declared it
     std::vector<OutputColumn> readColumns;   // with the row's key first when it is updatable
     std::shared_ptr<const TableInfo> table;  // the table an updatable cursor reads
+    Plan rowPlan;                            // its select list for one row, by the row's key
     bool open = false;
     std::vector<Value> keys;
     std::vector<std::vector<Value>> rows;

@@ -302,6 +302,8 @@ private:
 
     void ExecDeclareCursor(const DeclareCursorStmt& s);
     void ExecCursor(const CursorStmt& s);
+    // Runs `work` as the batch that declared the cursor, with its literals.
+    void AsCursorBatch(const Cursor& c, const std::function<void()>& work);
     void ExecCurrentOf(const Stmt& s);
     Cursor* FindCursor(const std::string& name, bool global);
     void EndBatchCursors();

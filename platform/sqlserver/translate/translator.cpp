@@ -969,6 +969,15 @@ std::string Translator::OrderBy(const Select& s, const Scope& scope,
     return sql;
 }
 
+QuerySql Translator::CursorRowQuery(const Select& s, const Param& rowParam) {
+    cursorRow_ = &rowParam;
+    struct Restore {
+        const Param*& row;
+        ~Restore() { row = nullptr; }
+    } restore{cursorRow_};
+    return Core(s, nullptr, false);
+}
+
 QuerySql Translator::IntoQuery(const Select& s) {
     into_ = true;
     struct Restore {
@@ -1211,6 +1220,11 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
     if (s.distinct) sql += "DISTINCT ";
     sql += items;
     if (!from.empty()) sql += " FROM " + from;
+    if (cursorRow_) {
+        q.sql = sql + " WHERE " + QuoteName(scope.sources.at(0).sqlAlias) +
+                ".rowid = " + AddParam(*cursorRow_);
+        return q;
+    }
     if (s.where) sql += " WHERE " + Condition(*s.where, scope);
     if (!s.groupBy.empty()) {
         sql += " GROUP BY ";

@@ -54,6 +54,9 @@ public:
     QuerySql Query(const Select& s, const Scope* outer);
     // SELECT INTO: the select list may hold IDENTITY(type, seed, increment).
     QuerySql IntoQuery(const Select& s);
+    // The select list of a cursor over one table, read again for the one row whose rowid the
+    // parameter `rowParam` gives: the cursor's own condition and order do not apply.
+    QuerySql CursorRowQuery(const Select& s, const Param& rowParam);
     // A value converted to a type; `store` for values going into a column.
     std::string Convert(const ExprSql& e, const SqlType& to, bool store);
 
@@ -67,8 +70,9 @@ private:
     BindContext& context_;
     std::vector<Param>& params_;
     bool inline_;
-    bool assigning_ = false;  // translating the items of a SELECT that assigns variables
-    bool into_ = false;       // translating the items of a SELECT INTO
+    bool assigning_ = false;            // translating the items of a SELECT that assigns variables
+    bool into_ = false;                 // translating the items of a SELECT INTO
+    const Param* cursorRow_ = nullptr;  // translating a cursor's row by its rowid
 
     std::string AddParam(Param p);
     ExprSql Literal(const Expr& e);
