@@ -418,8 +418,8 @@ TEST(FormulaNodes, OperatorNodesRefuseOperatorsOfAnotherKind) {
             EXPECT_EQ(e.Message(), c.message);
         }
     }
-    EXPECT_THROW(TFloatLiteral(std::numeric_limits<double>::quiet_NaN()), base::EInvalidOp);
-    EXPECT_THROW(TFloatLiteral(std::numeric_limits<double>::infinity()), base::EOverflow);
+    EXPECT_THROW(TFloatLiteral{std::numeric_limits<double>::quiet_NaN()}, base::EInvalidOp);
+    EXPECT_THROW(TFloatLiteral{std::numeric_limits<double>::infinity()}, base::EOverflow);
 }
 
 TEST(FormulaNodes, ResultTypesOfTheOperators) {
