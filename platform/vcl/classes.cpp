@@ -256,8 +256,14 @@ void TComponent::DestroyComponents() {
     while (!components_.empty()) {
         TComponent* last = components_.back();
         RemoveComponent(last);
-        delete last;
+        Free(last);
     }
+}
+
+void Free(TComponent* component) {
+    if (!component) return;
+    component->BeforeDestruction();
+    delete component;
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {

@@ -156,6 +156,11 @@ public:
     // A token that expires when the component is destroyed, for work posted to run later.
     std::weak_ptr<void> Lifetime() const { return alive_; }
 
+    // Runs before the destructors, while the object is still whole (a form fires OnDestroy
+    // here, whose handlers use the members of the form's own class). Its owner and Free call
+    // it; a component destroyed otherwise gets it from its base's destructor only, too late.
+    virtual void BeforeDestruction() {}
+
 protected:
     virtual void Notification(TComponent* component, TOperation operation);
     void SetDestroying() { state_.Include(csDestroying); }
@@ -168,6 +173,15 @@ private:
     std::vector<TComponent*> components_;
     std::vector<TComponent*> freeNotifies_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+// Destroys a component as the class library's Free does: BeforeDestruction, then the
+// destructor. Nothing for nullptr.
+void Free(TComponent* component);
+
+// For a std::unique_ptr that holds a component without an owner (a modal form, say).
+struct FreeDeleter {
+    void operator()(TComponent* component) const { Free(component); }
 };
 
 // Whether a name may be a component's name: a letter or '_' first, then letters, digits, '_'.

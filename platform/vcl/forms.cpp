@@ -110,7 +110,9 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner, NewWidget<FormW
     Screen->AddForm(this);
 }
 
-TCustomForm::~TCustomForm() {
+void TCustomForm::BeforeDestruction() {
+    if (destroyFired_) return;
+    destroyFired_ = true;
     SetDestroying();
     try {
         for (TFormObserver* o : std::vector<TFormObserver*>(observers_)) o->FormDestroying(*this);
@@ -118,11 +120,15 @@ TCustomForm::~TCustomForm() {
     } catch (...) {
         Application->HandleException(this);
     }
+}
+
+TCustomForm::~TCustomForm() {
+    BeforeDestruction();
     if (modal_) {
         modalDone_ = true;
         modal_ = false;
     }
-    for (TCustomForm* child : std::vector<TCustomForm*>(mdiChildren_)) delete child;
+    for (TCustomForm* child : std::vector<TCustomForm*>(mdiChildren_)) Free(child);
     if (mdiParent_) mdiParent_->RemoveMDIChild(this);
     if (Screen->ActiveForm() == this) Screen->activeForm_ = nullptr;
     Screen->RemoveForm(this);
@@ -673,7 +679,7 @@ void TCustomForm::Close() {
 void TCustomForm::Release() {
     if (releasing_) return;
     releasing_ = true;
-    Post(this, [this] { delete this; });
+    Post(this, [this] { Free(this); });
 }
 
 int TCustomForm::MDIChildCount() const {

@@ -57,6 +57,8 @@ class TCustomForm : public TWinControl {
 public:
     explicit TCustomForm(TComponent* owner);
     ~TCustomForm() override;
+    // Tells the form's observers and fires OnDestroy, once.
+    void BeforeDestruction() override;
 
     // A name the owner already has becomes Name_1, Name_2, ..., as the class library names a
     // second instance of a form.
@@ -186,6 +188,7 @@ private:
     bool modalDone_ = false;
     bool keyPreview_ = false;
     bool releasing_ = false;
+    bool destroyFired_ = false;
     bool menuPending_ = false;
     int focusGeneration_ = 0;
     TFormBorderStyle borderStyle_ = bsSizeable;

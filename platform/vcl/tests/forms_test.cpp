@@ -84,7 +84,8 @@ using Log = std::vector<std::string>;
 TEST(FormEvents, CreateShowActivateCloseComeInTheClassLibrarysOrder) {
     Log log;
     {
-        TFormLog form(nullptr, &log);
+        std::unique_ptr<TFormLog, FreeDeleter> held(new TFormLog(nullptr, &log));
+        TFormLog& form = *held;
         EXPECT_EQ(log, (Log{"OnCreate"}));
         form.Show();
         EXPECT_EQ(log, (Log{"OnCreate", "OnShow", "OnActivate", "Enter EditA"}));
@@ -114,10 +115,38 @@ TEST(FormEvents, CreateShowActivateCloseComeInTheClassLibrarysOrder) {
     EXPECT_EQ(log.front(), "OnDestroy");
 }
 
+// A form whose OnDestroy handler uses what its own class holds.
+class TFormWhole : public TForm {
+public:
+    TFormWhole(TComponent* owner, Log* seen) : TForm(owner), seen_(seen) {
+        OnDestroy = [this](TObject* sender) {
+            seen_->push_back(dynamic_cast<TFormWhole*>(sender) ? what_ : "no longer whole");
+        };
+    }
+
+private:
+    Log* seen_;
+    std::string what_ = "whole";
+};
+
+TEST(FormEvents, OnDestroyRunsWhileTheFormIsWholeHoweverItIsFreed) {
+    Log seen;
+    Free(new TFormWhole(nullptr, &seen));
+    { std::unique_ptr<TFormWhole, FreeDeleter> held(new TFormWhole(nullptr, &seen)); }
+    {
+        TComponent owner(nullptr);
+        new TFormWhole(&owner, &seen);
+    }
+    (new TFormWhole(nullptr, &seen))->Release();
+    Application->ProcessMessages();
+    EXPECT_EQ(seen, (Log{"whole", "whole", "whole", "whole"}));
+}
+
 TEST(FormEvents, ShowModalReturnsTheResultOfTheButtonThatClosedIt) {
     testsupport::ScriptedDialogs dialogs;
     Log log;
-    TFormLog form(nullptr, &log);
+    std::unique_ptr<TFormLog, FreeDeleter> held(new TFormLog(nullptr, &log));
+    TFormLog& form = *held;
     dialogs.OnModal(form, [&] {
         EXPECT_TRUE(form.Modal());
         EXPECT_TRUE(form.Visible());
@@ -228,7 +257,8 @@ TEST(Keyboard, AChineseCharacterArrivesAsItsTwoGbkBytes) {
 
 TEST(Focus, TabAndEnterMoveTheFocusInTabOrderWithExitBeforeEnter) {
     Log log;
-    TFormLog form(nullptr, &log);
+    std::unique_ptr<TFormLog, FreeDeleter> held(new TFormLog(nullptr, &log));
+    TFormLog& form = *held;
     form.ButtonOk->SetDefault(false);
     form.EditA->SetTabOrder(1);  // EditB, EditA, ButtonOk, ButtonCancel
     form.Show();
