@@ -51,13 +51,20 @@ private:
     iconv_t cd_;
 };
 
-// Walks a UTF-8 text character by character with each one's GBK width.
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Walks a UTF-8 text character by character with each one's GBK width. A broken sequence ends
+// at the first byte that does not continue it, so that what follows it (the blanks of a pad,
+// say) is counted as itself whatever came before.
 template <typename F>
 void ForEachChar(std::string_view s, F&& f) {
     std::size_t i = 0;
     while (i < s.size()) {
-        std::size_t len = Utf8SequenceLength(static_cast<unsigned char>(s[i]));
-        if (i + len > s.size()) len = s.size() - i;
+        const std::size_t expected = Utf8SequenceLength(static_cast<unsigned char>(s[i]));
+        std::size_t len = 1;
+        while (len < expected && i + len < s.size() && IsContinuation(s[i + len])) ++len;
         std::size_t width = static_cast<unsigned char>(s[i]) < 0x80 ? 1 : 2;
         if (!f(i, len, width)) return;
         i += len;

@@ -44,6 +44,24 @@ TEST(Gbk, CutsNeverSplitADoubleByteCharacter) {
     for (const auto& c : cases) EXPECT_EQ(c.op(c.text, c.n), c.expected) << c.name;
 }
 
+TEST(Gbk, BrokenSequenceEndsAtTheFirstByteThatDoesNotContinueIt) {
+    // Each stray or broken sequence counts as one double-byte character; the bytes after it
+    // count as themselves.
+    const struct {
+        const char* text;
+        std::size_t length;
+    } cases[] = {
+        {"\xE0  ", 4},            // a lead byte alone, then blanks
+        {"\xF6\xBA\xBA\xD7", 4},  // a four-byte lead with two continuations, then a lead
+        {"\x80 b", 4},            // a continuation without a lead
+        {"\xE5\xB7", 2},          // cut short at the end
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(base::GbkLength(c.text), c.length) << testing::PrintToString(c.text);
+    // A pad keeps its width after a broken sequence.
+    EXPECT_EQ(base::GbkLength(base::GbkPad("ab\xE0", 6)), 6u);
+}
+
 TEST(Gbk, CopyFromBytePosition) {
     EXPECT_EQ(base::GbkLength("a工资b"), 6u);
     EXPECT_EQ(base::GbkCopy("a工资b", 2, 2), "工");
