@@ -482,6 +482,7 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
     }
     returnStatus_ = 0;
     std::vector<Value> results(proc.parameters.size());
+    const auto countBefore = tranCount_;
     Flow flow = RunRoutine(
         *routine, system ? current_ : cat.Name(),
         [&] {
@@ -506,6 +507,13 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
                 arguments[static_cast<std::size_t>(i)].type = proc.parameters[k].type.type;
             }
         });
+    // A procedure ends with the transaction count it began with, or the caller is told.
+    if (tranCount_ != countBefore)
+        ReportMessage(266, 16, 2, line,
+                      "Transaction count after EXECUTE indicates that a COMMIT or ROLLBACK "
+                      "TRANSACTION statement is missing. Previous count = " +
+                          std::to_string(countBefore) +
+                          ", current count = " + std::to_string(tranCount_) + ".");
     std::int64_t status = flow == Flow::Return ? returnStatus_ : 0;
     return status;
 }
