@@ -92,16 +92,20 @@ std::string SessionImpl::IndexSql(const TableInfo& table, const IndexInfo& ix) c
            table.IndexSqlName(ix.name) + " ON " + QuoteName(table.name) + " (" + cols + ")";
 }
 
-bool SessionImpl::HeldByStorageKey(const TableInfo& table, const IndexInfo& ix) {
-    if (!ix.unique || ix.columns.size() != 1) return false;
+std::string SessionImpl::StorageKeyColumn(const TableInfo& table) {
     Statement& st = connection_.Prepare("SELECT name FROM pragma_table_info(?1, ?2) WHERE pk = 1");
     StatementReset reset{st};
     st.Bind(1, table.name);
     st.Bind(2, table.schema);
-    if (!st.Step()) return false;
+    if (!st.Step()) return "";
     const Value key = st.ColumnValue(0);
     const auto* name = std::get_if<std::string>(&key);
-    return name && CatalogKey(*name) == CatalogKey(ix.columns.front());
+    return name ? *name : "";
+}
+
+bool SessionImpl::KeyedBy(const IndexInfo& ix, const std::string& keyColumn) {
+    return ix.unique && ix.columns.size() == 1 && !keyColumn.empty() &&
+           CatalogKey(ix.columns.front()) == CatalogKey(keyColumn);
 }
 
 void SessionImpl::CreateCheckTriggers(const TableInfo& table, const CheckInfo& check) {
@@ -275,7 +279,7 @@ void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table,
             }
             ix.indid = ix.clustered ? 1 : maxIndid + 1;
             try {
-                if (!HeldByStorageKey(table, ix)) conn.Exec(IndexSql(table, ix));
+                if (!KeyedBy(ix, StorageKeyColumn(table))) conn.Exec(IndexSql(table, ix));
             } catch (const StorageError& e) {
                 if (e.IsUnique())
                     throw SqlException(1505, 16,
@@ -639,11 +643,12 @@ void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table,
     TableInfo rebuilt = table;
     rebuilt.columns = columns;
     const ColumnInfo* key = keyed ? rebuilt.RowidKey() : nullptr;
-    // A key column or an identity column brings the rowid with it.
-    bool rowidFromColumn = key != nullptr;
-    for (const auto& c : columns) rowidFromColumn = rowidFromColumn || c.identity;
+    // A key column or an identity column brings the rowid with it, and keeps its unique index
+    // itself.
+    const ColumnInfo* rowidColumn = key ? key : rebuilt.IdentityColumn();
+    const std::string keyColumn = rowidColumn ? rowidColumn->name : "";
     std::string sql = "CREATE TABLE " + QuoteName(schema) + "." + QuoteName(temp) + " (";
-    std::string cols = rowidFromColumn ? "" : "rowid", values = rowidFromColumn ? "" : "rowid";
+    std::string cols = rowidColumn ? "" : "rowid", values = rowidColumn ? "" : "rowid";
     std::vector<Param> none;
     Translator tr(*this, none, true);
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -688,7 +693,7 @@ void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table,
             for (const auto& nc : columns) found = found || CatalogKey(nc.name) == CatalogKey(c);
             kept = kept && found;
         }
-        if (kept && !HeldByStorageKey(rebuilt, ix)) {
+        if (kept && !KeyedBy(ix, keyColumn)) {
             try {
                 connection_.Exec(IndexSql(table, ix));
             } catch (const StorageError& e) {
@@ -824,7 +829,7 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
                         const IndexInfo* ix = table->FindIndex(name);
                         if (ix) {
                             // A key the storage table is built on goes with a rebuild.
-                            if (HeldByStorageKey(*table, *ix))
+                            if (KeyedBy(*ix, StorageKeyColumn(*table)))
                                 unkey = true;
                             else
                                 connection_.Exec("DROP INDEX " + table->IndexSqlName(ix->name));

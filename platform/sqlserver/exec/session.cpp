@@ -1033,8 +1033,9 @@ void SessionImpl::UpdateWithDeferredUniqueness(Plan& p) {
     Atomically([&] {
         // A table keyed by its storage is kept by rowid alone while the update runs.
         DatabaseCatalog& cat = Catalog(t.database);
+        const std::string keyColumn = StorageKeyColumn(t);
         bool keyed = false;
-        for (const auto& ix : t.indexes) keyed = keyed || HeldByStorageKey(t, ix);
+        for (const auto& ix : t.indexes) keyed = keyed || KeyedBy(ix, keyColumn);
         // The rebuild drops the storage's triggers that keep the rows for the server's own.
         bool capturing = keyed && CaptureTriggersPresent(t) > 0;
         if (keyed) RekeyTable(cat, t, false);
@@ -1047,6 +1048,11 @@ void SessionImpl::UpdateWithDeferredUniqueness(Plan& p) {
             StepWrite(st, &t, "UPDATE");
             changed = connection_.Changes();
         }
+        // The keyed table made anew checks the key and makes every index again.
+        if (keyed) {
+            RekeyTable(cat, t, true);
+            return;
+        }
         for (const auto& ix : t.indexes) {
             if (!ix.unique) continue;
             try {
@@ -1055,7 +1061,6 @@ void SessionImpl::UpdateWithDeferredUniqueness(Plan& p) {
                 RaiseStorage(e, &t, "UPDATE");
             }
         }
-        if (keyed) RekeyTable(cat, t, true);
     });
     AddRowCount(changed);
 }

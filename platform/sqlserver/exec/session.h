@@ -232,9 +232,11 @@ private:
     // Rebuilds the storage table with its columns as they are, keyed or by rowid alone.
     void RekeyTable(DatabaseCatalog& catalog, const TableInfo& table, bool keyed);
     std::string IndexSql(const TableInfo& table, const IndexInfo& index) const;
-    // True when the storage table keys its rows by the index's one column (TableInfo::RowidKey,
-    // or an identity column), so that the index needs no storage index of its own.
-    bool HeldByStorageKey(const TableInfo& table, const IndexInfo& index);
+    // The column the storage table keys its rows by (TableInfo::RowidKey when it was made, or an
+    // identity column), "" for none.
+    std::string StorageKeyColumn(const TableInfo& table);
+    // True when `keyColumn` alone is the index's key, so that the index needs no storage index.
+    static bool KeyedBy(const IndexInfo& index, const std::string& keyColumn);
     // Check constraints are kept by triggers of the storage, one for INSERT and one for UPDATE.
     void CreateCheckTriggers(const TableInfo& table, const CheckInfo& check);
     void DropCheckTriggers(const TableInfo& table, const std::string& check);

@@ -1540,6 +1540,7 @@ DmlSql Translator::Update(const UpdateStmt& s) {
     assigning_ = assigning_ || assigns;
     std::vector<std::pair<std::string, std::string>> columns;  // column, value
     std::vector<std::string> pending;                          // assignments before the next column
+    const ColumnInfo* key = t.RowidKey();
     for (const auto& c : s.sets) {
         if (c.column.empty()) {
             const SqlType* vt = context_.VariableType(c.variable);
@@ -1558,7 +1559,7 @@ DmlSql Translator::Update(const UpdateStmt& s) {
         std::string v = c.value->kind == ExprKind::Default
                             ? DefaultSql(col)
                             : Convert(Expression(*c.value, scope), col.type, true);
-        if (&col == t.RowidKey()) v = KeyValue(t, col, v, "UPDATE");
+        if (&col == key) v = KeyValue(t, col, v, "UPDATE");
         if (!c.variable.empty()) v = "ss_assign(" + QuoteText(c.variable) + ", " + v + ")";
         if (!pending.empty()) {
             std::string seq = "ss_last(";
