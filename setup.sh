@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-charts-dev libgl-dev
   libsqlite3-dev libsodium-dev
-  fonts-noto-cjk
+  fonts-noto-cjk qt6-translations-l10n
 )
 
 fail() { echo "setup: $*" >&2; exit 1; }
@@ -35,6 +35,8 @@ if ((${#missing[@]})); then
 fi
 
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja || fail "cmake configure failed"
+# Warnings are errors in the build that set-up and the tests share; a hand-made build has
+# them off by default.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DTAVO_WERROR=ON || fail "cmake configure failed"
 cmake --build "$BUILD_DIR" || fail "build failed"
 echo "setup: built in $BUILD_DIR"

@@ -182,7 +182,9 @@ IniDocument IniDocument::FromBytes(std::string_view bytes) {
     while (!bytes.empty()) {
         const std::size_t newline = bytes.find('\n');
         std::string_view raw = bytes.substr(0, newline);
-        std::string end;
+        // A literal, not a string: GCC 12 at -O3 takes a short string moved from here for
+        // an uninitialised one.
+        const char* end = "";
         if (newline == npos) {
             bytes = {};
         } else {
@@ -193,7 +195,7 @@ IniDocument IniDocument::FromBytes(std::string_view bytes) {
                 end = "\r\n";
             }
         }
-        document.lines_.push_back(ParseLine(std::string(raw), std::move(end)));
+        document.lines_.push_back(ParseLine(std::string(raw), end));
     }
     return document;
 }
