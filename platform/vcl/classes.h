@@ -33,6 +33,8 @@ public:
 };
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
+// Asked before a change the handler may refuse (a tab change, an up-down step).
+using TTabChangingEvent = std::function<void(TObject* sender, bool& allowChange)>;
 
 // A small set of enumeration values, as the class library's sets: Contains, Include,
 // Exclude and the << operator that adds an element.

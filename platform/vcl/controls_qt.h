@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 
 #include "platform/vcl/controls.h"
 #include "platform/vcl/graphics_qt.h"
@@ -39,6 +41,26 @@ bool InsideInput();
 // A modal loop starts afresh: input inside it is outermost again until it ends.
 int SuspendInput();
 void ResumeInput(int depth);
+
+// The controls by the widgets that draw them, to find the control under the mouse.
+std::unordered_map<const QWidget*, TControl*>& WidgetControls();
+TControl* ControlAt(QPoint global);
+
+// The one drag in progress.
+struct DragInProgress {
+    TControl* source = nullptr;
+    std::weak_ptr<void> sourceAlive;
+    TControl* target = nullptr;
+    std::weak_ptr<void> targetAlive;
+    bool started = false;
+    bool accepted = false;
+    QPoint start;
+    TPoint targetPoint;
+};
+
+DragInProgress& Drag();
+// The drag begins in earnest: the cursor shows it and the source hears of it.
+void StartDrag(TControl& source);
 
 // Watches a control's widgets and turns their input into the control's events.
 class ControlEventFilter : public QObject {

@@ -1,0 +1,148 @@
+#include "platform/vcl/datetimepicker.h"
+
+#include <QDateTimeEdit>
+#include <cmath>
+
+#include "platform/vcl/comctrls_qt.h"
+#include "platform/vcl/controls_qt.h"
+
+namespace vcl {
+
+namespace {
+
+const QDate epoch(1899, 12, 30);
+
+QDateTime ToQDateTime(double value) {
+    double days = std::floor(value);
+    double fraction = value - days;
+    QDate date = epoch.addDays(static_cast<qint64>(days));
+    int ms = static_cast<int>(std::llround(fraction * 86400000.0));
+    return QDateTime(date, QTime(0, 0).addMSecs(ms));
+}
+
+double FromQDateTime(const QDateTime& dt) {
+    double days = static_cast<double>(epoch.daysTo(dt.date()));
+    return days + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+std::string DateText(double value) {
+    return ToQDateTime(value).date().toString("yyyy-MM-dd").toStdString();
+}
+
+}  // namespace
+
+TDateTimePicker::TDateTimePicker(TComponent* owner)
+    : TWinControl(owner, NewWidget<QDateTimeEdit>()) {
+    auto* edit = static_cast<QDateTimeEdit*>(Widget());
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat("yyyy-MM-dd");
+    value_ = FromQDateTime(QDateTime::currentDateTime());
+    Apply(value_);
+    QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, edit, [this](const QDateTime& dt) {
+        if (syncing_) return;
+        double v = FromQDateTime(dt);
+        if (kind_ == dtkDate) v = std::floor(v) + (value_ - std::floor(value_));
+        RunInput(this, [&] {
+            value_ = v;
+            Fire(OnChange);
+        });
+    });
+    SetTabStop(true);
+    SetColor(clWindow);
+    SetBounds(0, 0, 186, 21);
+}
+
+void TDateTimePicker::Apply(double value) {
+    auto* edit = static_cast<QDateTimeEdit*>(Widget());
+    syncing_ = true;
+    edit->setDateTime(ToQDateTime(value));
+    syncing_ = false;
+}
+
+double TDateTimePicker::Date() const {
+    return std::floor(value_);
+}
+
+void TDateTimePicker::SetDate(double date) {
+    double day = std::floor(date);
+    if (minDate_ != 0 && day < std::floor(minDate_))
+        throw EDateTimeError("Date exceeds minimum of " + DateText(minDate_));
+    if (maxDate_ != 0 && day > std::floor(maxDate_))
+        throw EDateTimeError("Date exceeds maximum of " + DateText(maxDate_));
+    value_ = day + (value_ - std::floor(value_));
+    Apply(value_);
+}
+
+double TDateTimePicker::Time() const {
+    return value_ - std::floor(value_);
+}
+
+void TDateTimePicker::SetTime(double time) {
+    value_ = std::floor(value_) + (time - std::floor(time));
+    Apply(value_);
+}
+
+double TDateTimePicker::DateTime() const {
+    return value_;
+}
+
+void TDateTimePicker::SetDateTime(double value) {
+    SetDate(value);
+    SetTime(value);
+}
+
+void TDateTimePicker::SetMinDate(double date) {
+    if (maxDate_ != 0 && date != 0 && date > maxDate_)
+        throw EDateTimeError("Date exceeds maximum of " + DateText(maxDate_));
+    minDate_ = date;
+    auto* edit = static_cast<QDateTimeEdit*>(Widget());
+    syncing_ = true;
+    if (date != 0)
+        edit->setMinimumDate(ToQDateTime(date).date());
+    else
+        edit->clearMinimumDate();
+    syncing_ = false;
+    if (date != 0 && Date() < std::floor(date)) SetDate(date);
+}
+
+void TDateTimePicker::SetMaxDate(double date) {
+    if (minDate_ != 0 && date != 0 && date < minDate_)
+        throw EDateTimeError("Date exceeds minimum of " + DateText(minDate_));
+    maxDate_ = date;
+    auto* edit = static_cast<QDateTimeEdit*>(Widget());
+    syncing_ = true;
+    if (date != 0)
+        edit->setMaximumDate(ToQDateTime(date).date());
+    else
+        edit->clearMaximumDate();
+    syncing_ = false;
+    if (date != 0 && Date() > std::floor(date)) SetDate(date);
+}
+
+void TDateTimePicker::SetKind(TDateTimeKind kind) {
+    kind_ = kind;
+    auto* edit = static_cast<QDateTimeEdit*>(Widget());
+    edit->setCalendarPopup(kind == dtkDate);
+    edit->setDisplayFormat(kind == dtkDate
+                               ? (dateFormat_ == dfLong ? "yyyy'年'M'月'd'日'" : "yyyy-MM-dd")
+                               : "H:mm:ss");
+}
+
+void TDateTimePicker::SetDateFormat(TDTDateFormat format) {
+    dateFormat_ = format;
+    SetKind(kind_);
+}
+
+void TDateTimePicker::SimulatePick(double date) {
+    RunInput(this, [&] {
+        double day = std::floor(date);
+        if ((minDate_ != 0 && day < std::floor(minDate_)) ||
+            (maxDate_ != 0 && day > std::floor(maxDate_)))
+            return;
+        if (day == Date()) return;
+        SetDate(day);
+        Fire(OnChange);
+    });
+}
+
+}  // namespace vcl
