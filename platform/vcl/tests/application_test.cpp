@@ -15,6 +15,7 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/printer.h"
 #include "platform/vcl/stdctrls.h"
+#include "testsupport/tempfolder.h"
 #include "testsupport/vcl/scripteddialogs.h"
 
 namespace {
@@ -78,7 +79,8 @@ TEST(Painting, AFormPaintsThroughOnPaintOnItsCanvas) {
         form.Canvas().Rectangle(1, 2, 30, 40);
     };
     form.Canvas().SetRecording(true);
-    GrabToPng(form, ::testing::TempDir() + "/vcl_paint.png");
+    testsupport::TempFolder folder;
+    GrabToPng(form, folder.Path() + "/paint.png");
     EXPECT_GT(paints, 0);
     ASSERT_FALSE(form.Canvas().Calls().empty());
     EXPECT_EQ(form.Canvas().Calls()[0].Describe(), "Rectangle(1,2,30,40)");

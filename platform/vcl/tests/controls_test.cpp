@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QWidget>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/tabs.h"
+#include "testsupport/tempfolder.h"
 #include "testsupport/vcl/scripteddialogs.h"
 
 namespace {
@@ -382,9 +382,8 @@ TEST_F(ControlsTest, StatusBarDrawsAnOwnerDrawnPanelThroughItsHandler) {
         drawn.push_back(r);
     };
     bar->Canvas().SetRecording(true);
-    std::string shot = ::testing::TempDir() + "/vcl_status.png";
-    GrabToPng(*bar, shot);
-    std::filesystem::remove(shot);
+    testsupport::TempFolder folder;
+    GrabToPng(*bar, folder.Path() + "/status.png");
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(drawn[0].Left, 122) << "inside the bevel of the panel after the first";
     EXPECT_EQ(drawn[0].Right, bar->Width() - 2);
@@ -526,8 +525,9 @@ TEST_F(ControlsTest, AlignedControlsShareTheClientAreaAndAnchorsFollowResizing) 
 }
 
 TEST_F(ControlsTest, ImagesLoadPictureFilesAndGrabsAreWritten) {
-    std::string dir = ::testing::TempDir();
-    std::string png = dir + "/vcl_image.png";
+    testsupport::TempFolder folder;
+    const std::string& dir = folder.Path();
+    std::string png = dir + "/image.png";
     QImage picture(40, 20, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(QString::fromStdString(png)));
@@ -544,13 +544,11 @@ TEST_F(ControlsTest, ImagesLoadPictureFilesAndGrabsAreWritten) {
     auto* label = Make<TLabel>();
     label->SetCaption("固定资产卡片");
     label->SetTop(100);
-    std::string grab = dir + "/vcl_form.png";
+    std::string grab = dir + "/form.png";
     GrabToPng(form, grab);
     QImage shot(QString::fromStdString(grab));
     EXPECT_EQ(shot.width(), form.Width());
     EXPECT_EQ(shot.pixelColor(10, 10), QColor(Qt::red)) << "the image is drawn";
-    std::filesystem::remove(png);
-    std::filesystem::remove(grab);
     EXPECT_THROW(GrabToPng(form, dir + "/no/such/folder/x.png"), base::EInOutError);
 }
 
@@ -643,7 +641,8 @@ TEST_F(ControlsTest, ProgressBarsImageListsShapesAndScrollBoxes) {
     shape->SetShape(stCircle);
     shape->Brush().SetColor(clRed);
     shape->Canvas().SetRecording(true);
-    GrabToPng(*shape, ::testing::TempDir() + "/vcl_shape.png");
+    testsupport::TempFolder folder;
+    GrabToPng(*shape, folder.Path() + "/shape.png");
     ASSERT_FALSE(shape->Canvas().Calls().empty());
     const TCanvasCall& call = shape->Canvas().Calls().back();
     EXPECT_EQ(call.Describe(), "Ellipse(10,0,30,20)") << "a circle in the middle of the shape";
