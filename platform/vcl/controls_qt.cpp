@@ -5,9 +5,12 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTranslator>
 #include <QWheelEvent>
 #include <unordered_map>
 
@@ -26,6 +29,12 @@ void EnsureQtApplication() {
     auto* app = new QApplication(argc, argv);
     // The program ends when Application->Terminate says so, not with its last window.
     app->setQuitOnLastWindowClosed(false);
+    // Qt's own texts (the buttons and labels of the standard dialogs) in the language of the
+    // suite's windows. Without the translation files they stay in English.
+    auto* translator = new QTranslator(app);
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app->installTranslator(translator);
 }
 
 namespace {

@@ -185,13 +185,35 @@ void TCustomForm::ApplyWindowFlags() {
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (borderIcons_.Contains(biMinimize) && borderStyle_ != bsDialog)
             flags |= Qt::WindowMinimizeButtonHint;
-        if (borderIcons_.Contains(biMaximize) && borderStyle_ != bsDialog)
+        if (borderIcons_.Contains(biMaximize) && !FixedSize())
             flags |= Qt::WindowMaximizeButtonHint;
         if (borderIcons_.Contains(biHelp)) flags |= Qt::WindowContextHelpButtonHint;
     }
     if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
     w->setWindowFlags(flags);
+    ApplyFixedSize();
     if (wasVisible) w->show();
+}
+
+bool TCustomForm::FixedSize() const {
+    return borderStyle_ == bsDialog || borderStyle_ == bsSingle || borderStyle_ == bsToolWindow;
+}
+
+void TCustomForm::ApplyFixedSize() {
+    if (subWindow_) return;
+    QWidget* w = Widget();
+    if (FixedSize()) {
+        w->setFixedSize(Width(), Height());
+    } else {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TCustomForm::SetBounds(int left, int top, int width, int height) {
+    // The fixed size moves with the bounds the program sets.
+    if (FixedSize() && !subWindow_) Widget()->setFixedSize(std::max(width, 0), std::max(height, 0));
+    TWinControl::SetBounds(left, top, width, height);
 }
 
 void TCustomForm::SetWindowState(TWindowState state) {
@@ -200,7 +222,10 @@ void TCustomForm::SetWindowState(TWindowState state) {
     QWidget* w = subWindow_ ? subWindow_ : Widget();
     switch (state) {
         case wsMaximized:
-            w->showMaximized();
+            if (FixedSize())
+                w->showNormal();
+            else
+                w->showMaximized();
             break;
         case wsMinimized:
             w->showMinimized();
@@ -498,7 +523,10 @@ void TCustomForm::SetVisible(bool visible) {
         QWidget* w = Widget();
         switch (windowState_) {
             case wsMaximized:
-                w->showMaximized();
+                if (FixedSize())
+                    w->show();
+                else
+                    w->showMaximized();
                 break;
             case wsMinimized:
                 w->showMinimized();
@@ -951,6 +979,10 @@ std::string TApplication::ExeName() const {
     char buffer[4096];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+bool TApplication::HasDisplay() const {
+    return !OffscreenDisplay();
 }
 
 void TApplication::HandleException(TObject* sender) {

@@ -69,7 +69,11 @@ public:
     void DoCreate();
 
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    // bsDialog, bsSingle and bsToolWindow give a window of a fixed size: the user can neither
+    // size nor maximize it (SetBounds still does).
     void SetBorderStyle(TFormBorderStyle style);
+    bool FixedSize() const;
+    void SetBounds(int left, int top, int width, int height) override;
     TBorderIcons BorderIcons() const { return borderIcons_; }
     void SetBorderIcons(TBorderIcons icons);
     TPosition Position() const { return position_; }
@@ -172,6 +176,7 @@ private:
     friend struct TControlImpl;
     friend struct FormAccess;
     void ApplyWindowFlags();
+    void ApplyFixedSize();
     void PlaceOnFirstShow();
     void BuildMenuBar();
     void ActivateMDIChild(TCustomForm* child);
@@ -361,6 +366,8 @@ public:
     void SetHint(const std::string& hint);
     // The running program's file with its folder.
     std::string ExeName() const;
+    // Whether anyone can see the windows and answer them: false on the offscreen display.
+    bool HasDisplay() const;
 
     // Shows an exception as the class library does (a message with the error sign), unless
     // OnException is set; EAbort is silent.
