@@ -906,11 +906,13 @@ bool SameExpr(const Expr& a, const Expr& b);
 
 std::string Translator::OrderBy(const Select& s, const Scope& scope,
                                 const std::vector<OutputColumn>& columns,
-                                const std::vector<const Expr*>& itemExprs, bool compound) {
+                                const std::vector<const Expr*>& itemExprs,
+                                const std::vector<std::string>& itemSqls, bool compound) {
     std::string sql;
     for (const auto& item : s.orderBy) {
         std::string part;
         const Expr& e = *item.expr;
+        const Expr* orderExpr = &e;
         if (e.kind == ExprKind::Literal &&
             static_cast<TokenKind>(e.literalKind) == TokenKind::Integer) {
             int pos = std::atoi(e.text.c_str());
@@ -922,13 +924,28 @@ std::string Translator::OrderBy(const Select& s, const Scope& scope,
                     ErrorScope::Batch);
             part = std::to_string(pos);
         } else if (e.kind == ExprKind::Column && e.qualifier.name.empty()) {
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                if (!columns[i].name.empty() && CatalogKey(columns[i].name) == CatalogKey(e.name) &&
-                    (compound || !itemExprs[i] || itemExprs[i]->kind != ExprKind::Column ||
-                     CatalogKey(itemExprs[i]->name) != CatalogKey(e.name))) {
-                    part = std::to_string(i + 1);
-                    break;
+            // A bare name means a select-list column first and a FROM column only when no item
+            // has that name, so "a.k k ... order by k" runs over a join that has two k's. Two
+            // items of that name that are not one and the same column are ambiguous.
+            int found = -1;
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                if (columns[i].name.empty() || CatalogKey(columns[i].name) != CatalogKey(e.name))
+                    continue;
+                if (found < 0) {
+                    found = static_cast<int>(i);
+                    if (compound) break;
+                } else if (itemSqls[i] != itemSqls[found]) {
+                    throw SqlException(209, 16, "Ambiguous column name '" + e.name + "'.",
+                                       ErrorScope::Batch, e.line);
                 }
+            }
+            const Expr* item = found < 0 ? nullptr : itemExprs[found];
+            if (found >= 0 && !compound && item && item->kind == ExprKind::Column) {
+                // The item's own column, ordered as a column is (with its collation).
+                orderExpr = item;
+            } else if (found >= 0) {
+                part = std::to_string(found + 1);
+            }
         }
         if (part.empty()) {
             if (compound) {
@@ -945,7 +962,7 @@ std::string Translator::OrderBy(const Select& s, const Scope& scope,
                                        "operator.",
                                        ErrorScope::Batch);
             } else {
-                ExprSql x = Expression(e, scope);
+                ExprSql x = Expression(*orderExpr, scope);
                 if (s.distinct) {
                     bool listed = false;
                     for (const Expr* item : itemExprs) {
@@ -1085,7 +1102,9 @@ void Translator::CheckGrouping(const Select& s, const Scope& scope) {
         for (const auto& item : s.items)
             listed = listed || SameExpr(e, *item.expr) ||
                      (e.kind == ExprKind::Column && e.qualifier.name.empty() &&
-                      !item.alias.empty() && CatalogKey(item.alias) == CatalogKey(e.name));
+                      (CatalogKey(item.alias) == CatalogKey(e.name) ||
+                       (item.alias.empty() && item.expr->kind == ExprKind::Column &&
+                        CatalogKey(item.expr->name) == CatalogKey(e.name))));
         if (!listed) check(e, Clause::OrderBy);
     }
 }
@@ -1098,6 +1117,7 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
     if (!s.from.empty()) from = From(s.from, scope, outer);
     std::string items;
     std::vector<const Expr*> itemExprs;
+    std::vector<std::string> itemSqls;  // each item's SQL, to tell one column named twice
     bool anyAssign = false, anyRetrieve = false;
     auto addColumn = [&](const std::string& sql, const OutputColumn& c, const Expr* e,
                          const std::string& variable) {
@@ -1109,6 +1129,7 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
         q.columns.push_back(oc);
         q.assignments.push_back(variable);
         itemExprs.push_back(e);
+        itemSqls.push_back(sql);
     };
     bool assigns = false;
     for (const auto& item : s.items)
@@ -1236,7 +1257,7 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
     if (s.having) sql += " HAVING " + Condition(*s.having, scope);
     // A member of a union leaves the order to the union.
     if (!member && !s.orderBy.empty()) {
-        sql += OrderBy(s, scope, q.columns, itemExprs, false);
+        sql += OrderBy(s, scope, q.columns, itemExprs, itemSqls, false);
     } else if (!member && s.groupBy.empty() && !s.distinct && scope.sources.size() == 1 &&
                scope.sources[0].table && !anyAssign) {
         // Without ORDER BY, rows come in the order of the clustered index.
@@ -1315,7 +1336,7 @@ QuerySql Translator::Compound(const Select& s, const Scope* outer) {
     }
     Scope none;
     none.outer = outer;
-    if (!s.orderBy.empty()) sql += OrderBy(s, none, result.columns, firstExprs, true);
+    if (!s.orderBy.empty()) sql += OrderBy(s, none, result.columns, firstExprs, {}, true);
     result.sql = sql;
     return result;
 }

@@ -89,7 +89,8 @@ private:
                      std::vector<std::string>* conditions = nullptr);
     std::string OrderBy(const Select& s, const Scope& scope,
                         const std::vector<OutputColumn>& columns,
-                        const std::vector<const Expr*>& itemExprs, bool compound);
+                        const std::vector<const Expr*>& itemExprs,
+                        const std::vector<std::string>& itemSqls, bool compound);
 };
 
 bool IsAggregateName(const std::string& name);
