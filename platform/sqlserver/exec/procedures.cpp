@@ -352,6 +352,7 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
         current_ = caller;
         if (options_.ansiNulls != options.ansiNulls ||
             options_.concatNullYieldsNull != options.concatNullYieldsNull ||
+            options_.ansiWarnings != options.ansiWarnings ||
             options_.identityInsertTable != options.identityInsertTable)
             ++epoch_;
         options_ = options;
@@ -472,7 +473,7 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
         int i = argumentOf[k];
         if (i >= 0 && !arguments[static_cast<std::size_t>(i)].isDefault) {
             const CallArgument& a = arguments[static_cast<std::size_t>(i)];
-            values[k] = ConvertValue(a.value, a.type, p.type.type, false, -1, dateOrder_);
+            values[k] = ConvertValue(a.value, a.type, p.type.type, Fit::Convert, -1, dateOrder_);
         } else if (!p.defaultValue) {
             ReportMessage(201, 16, 4, 0,
                           "Procedure '" + procName + "' expects parameter '" + p.name +
@@ -556,8 +557,8 @@ void SessionImpl::ExecProcedure(const ExecuteStmt& s) {
         if (!type)
             throw SqlException(137, 15, "Must declare the variable '" + variable + "'.",
                                ErrorScope::Batch);
-        Assign(variable,
-               ConvertValue(arguments[i].value, arguments[i].type, *type, false, -1, dateOrder_));
+        Assign(variable, ConvertValue(arguments[i].value, arguments[i].type, *type, Fit::Convert,
+                                      -1, dateOrder_));
     }
     if (!s.statusVariable.empty()) Assign(s.statusVariable, *status);
 }
@@ -640,7 +641,8 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
                 st.Reset();
                 for (std::size_t i = 0; i < row.size(); ++i)
                     st.Bind(static_cast<int>(i + 1),
-                            ConvertValue(row[i], TypeOfValue(row[i]), columns[i]->type, true, -1,
+                            ConvertValue(row[i], TypeOfValue(row[i]), columns[i]->type,
+                                         options_.ansiWarnings ? Fit::Store : Fit::StoreCut, -1,
                                          dateOrder_));
                 StepWrite(st, &t, "INSERT");
                 FollowLowestIdentity(connection_, t);
