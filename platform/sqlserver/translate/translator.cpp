@@ -855,7 +855,9 @@ std::string Translator::From(const std::vector<TableSource>& from, Scope& scope,
         } else {
             s.table = context_.ResolveTable(src.table);
             s.alias = src.alias.empty() ? s.table->name : src.alias;
-            s.tableName = s.table->name;
+            // Qualifiers match the name as written: a trigger's `inserted` and `deleted` are
+            // tables of other names underneath.
+            s.tableName = src.table.name;
             s.sqlAlias = s.alias;
         }
         for (const auto& other : scope.sources)
