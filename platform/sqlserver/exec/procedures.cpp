@@ -335,12 +335,7 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
     auto saved = std::move(variables_);
     variables_.clear();
     // The # tables made from here on belong to the routine and go when it returns.
-    std::int64_t tempMark = 0;
-    {
-        Statement& st = connection_.Prepare("SELECT max(id) FROM temp.sysobjects");
-        StatementReset reset{st};
-        if (st.Step()) tempMark = IntegerOf(st.ColumnValue(0));
-    }
+    const std::int64_t tempMark = TempTableMark();
     // SET options changed inside go back when the routine returns.
     const SessionOptions options = options_;
     const DateOrder dateOrder = dateOrder_;
@@ -357,21 +352,7 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
             ++epoch_;
         options_ = options;
         dateOrder_ = dateOrder;
-        std::vector<std::pair<int, std::string>> own;
-        {
-            Statement& st = connection_.Prepare(
-                "SELECT id, name FROM temp.sysobjects WHERE type = 'U ' AND id > ?1");
-            StatementReset reset{st};
-            st.Bind(1, tempMark);
-            while (st.Step())
-                own.emplace_back(static_cast<int>(IntegerOf(st.ColumnValue(0))),
-                                 TextOfValue(st.ColumnValue(1)));
-        }
-        for (const auto& [id, name] : own) {
-            connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(name));
-            DeleteObjectRows(connection_, "temp", id);
-        }
-        if (!own.empty()) Reload(*catalogs_["tempdb"]);
+        DropTempTablesSince(tempMark);
         std::string prefix = std::to_string(nestLevel_) + ":";
         for (auto it = cursors_.begin(); it != cursors_.end();)
             it = it->first.rfind(prefix, 0) == 0 ? cursors_.erase(it) : std::next(it);
@@ -395,6 +376,30 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
     }
     leave();
     return flow;
+}
+
+std::int64_t SessionImpl::TempTableMark() {
+    Statement& st = connection_.Prepare("SELECT max(id) FROM temp.sysobjects");
+    StatementReset reset{st};
+    return st.Step() ? IntegerOf(st.ColumnValue(0)) : 0;
+}
+
+void SessionImpl::DropTempTablesSince(std::int64_t mark) {
+    std::vector<std::pair<int, std::string>> own;
+    {
+        Statement& st = connection_.Prepare(
+            "SELECT id, name FROM temp.sysobjects WHERE type = 'U ' AND id > ?1");
+        StatementReset reset{st};
+        st.Bind(1, mark);
+        while (st.Step())
+            own.emplace_back(static_cast<int>(IntegerOf(st.ColumnValue(0))),
+                             TextOfValue(st.ColumnValue(1)));
+    }
+    for (const auto& [id, name] : own) {
+        connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(name));
+        DeleteObjectRows(connection_, "temp", id);
+    }
+    if (!own.empty()) Reload(*catalogs_["tempdb"]);
 }
 
 std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::ObjectName& name,

@@ -1218,7 +1218,10 @@ void SessionImpl::ExecExecute(const ExecuteStmt& s) {
     std::string sql = ValueText(v);
     auto saved = std::move(variables_);
     Run* outer = run_;
+    // The # tables the dynamic batch makes are its own and go when it ends.
+    const std::int64_t tempMark = TempTableMark();
     BatchResult inner = Execute(sql);
+    DropTempTablesSince(tempMark);
     run_ = outer;
     variables_ = std::move(saved);
     for (auto& item : inner.items) run_->out->items.push_back(std::move(item));
