@@ -14,6 +14,7 @@ namespace sqlserver {
 struct SessionOptions {
     bool ansiNulls = false;
     bool concatNullYieldsNull = false;
+    bool ansiWarnings = false;  // OFF cuts an over-long text stored into a column
     bool quotedIdentifier = false;
     bool noCount = false;
     long long rowCount = 0;

@@ -698,7 +698,7 @@ Value SessionImpl::Evaluate(const Expr& e, const SqlType* as) {
         ExprSql x = tr.Expression(e, none);
         OutputColumn c;
         c.type = as ? *as : x.type;
-        plan.sql = "SELECT " + (as ? tr.Convert(x, *as, false) : x.sql);
+        plan.sql = "SELECT " + (as ? tr.Convert(x, *as, Fit::Convert) : x.sql);
         plan.columns.push_back(c);
     });
     Statement& st = Bind(p);
@@ -1119,8 +1119,10 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
             options_.concatNullYieldsNull = on, ++epoch_;
         else if (o == "quoted_identifier")
             options_.quotedIdentifier = on;
+        else if (o == "ansi_warnings")
+            options_.ansiWarnings = on, ++epoch_;
         else if (o == "ansi_defaults")
-            options_.ansiNulls = options_.quotedIdentifier = on, ++epoch_;
+            options_.ansiNulls = options_.quotedIdentifier = options_.ansiWarnings = on, ++epoch_;
         else if (o == "lock_timeout") {
             // Milliseconds a statement waits for another session's lock; -1 waits on.
             std::int64_t ms = ValueInt(s.expr ? Evaluate(*s.expr) : Value{std::int64_t{-1}});
@@ -1144,7 +1146,7 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
                                        ": Invalid format specified for SET DATEFORMAT.",
                                    ErrorScope::Batch, s.line);
         }
-        // The other options (ANSI_WARNINGS, XACT_ABORT, TEXTSIZE, isolation levels...) have
+        // The other options (TEXTSIZE, isolation levels...) have
         // no effect on this server and are accepted as they are.
     }
 }
@@ -1216,7 +1218,10 @@ void SessionImpl::ExecExecute(const ExecuteStmt& s) {
     std::string sql = ValueText(v);
     auto saved = std::move(variables_);
     Run* outer = run_;
+    // The # tables the dynamic batch makes are its own and go when it ends.
+    const std::int64_t tempMark = TempTableMark();
     BatchResult inner = Execute(sql);
+    DropTempTablesSince(tempMark);
     run_ = outer;
     variables_ = std::move(saved);
     for (auto& item : inner.items) run_->out->items.push_back(std::move(item));

@@ -300,6 +300,10 @@ private:
     int CaptureTriggersPresent(const TableInfo& table);
     void ClearCapture(const TableInfo& table);
     void FireTriggers(const TableInfo& table, TableTriggers& triggers, const Stmt& s);
+    // The newest # table's id, and dropping the # tables made after such a mark: those of a
+    // routine or a dynamic batch that has ended.
+    std::int64_t TempTableMark();
+    void DropTempTablesSince(std::int64_t mark);
     std::shared_ptr<const TableInfo> PseudoTable(const sqlserver::ObjectName& name);
 
     void ExecDeclareCursor(const DeclareCursorStmt& s);

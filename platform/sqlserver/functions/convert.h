@@ -50,10 +50,15 @@ bool ParseNumberText(std::string_view s, bool integerOnly, bool allowExponent, d
 // A value's text in a result as isql shows it, by its column's type.
 std::string DisplayValue(const Value& v, const Column& column);
 
-// Converts a value of type `from` to `to`. `store` is the stricter rule of a column or
-// parameter store: a text that does not fit raises "String or binary data would be truncated."
-// where CONVERT cuts it. `style` is CONVERT's style or -1. Errors raise SqlException.
-Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool store, int style,
+// What a conversion is for. CONVERT and implicit conversions cut a text to the type's length
+// (and show a number too long for it as "*"). A store into a column refuses a value that does
+// not fit with "String or binary data would be truncated."; StoreCut, the store while
+// ANSI_WARNINGS is OFF, cuts an over-long char or varchar text at a character boundary instead.
+enum class Fit { Convert = 0, Store = 1, StoreCut = 2 };
+
+// Converts a value of type `from` to `to`. `style` is CONVERT's style or -1. Errors raise
+// SqlException.
+Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit fit, int style,
                    DateOrder order);
 
 // The kind a value of no declared type has by its storage class.
