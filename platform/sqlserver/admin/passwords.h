@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace sqlserver {
+
+// A login's password as the server keeps it (Argon2id), and its check.
+std::string HashPassword(const std::string& password);
+bool VerifyPassword(const std::string& hash, const std::string& password);
+
+}  // namespace sqlserver
