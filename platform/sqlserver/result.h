@@ -54,4 +54,18 @@ private:
     sqlserver::Message error_;
 };
 
+// An argument of a procedure call: by name ("@a") or by position (""); an OUTPUT argument
+// takes back the parameter's value when the procedure returns.
+struct ProcArgument {
+    std::string name;
+    Value value;
+    bool output = false;
+};
+
+struct ProcedureResult {
+    BatchResult result;                   // what the procedure produced
+    std::vector<ProcArgument> arguments;  // the arguments, OUTPUT ones with the values returned
+    std::int64_t returnStatus = 0;        // RETURN n, 0 when the procedure returned none
+};
+
 }  // namespace sqlserver

@@ -14,20 +14,6 @@
 // logins, and sessions that run Transact-SQL batches.
 namespace sqlserver {
 
-// An argument of a procedure call: by name ("@a") or by position (""); an OUTPUT argument
-// takes back the parameter's value when the procedure returns.
-struct ProcArgument {
-    std::string name;
-    Value value;
-    bool output = false;
-};
-
-struct ProcedureResult {
-    BatchResult result;                   // what the procedure produced
-    std::vector<ProcArgument> arguments;  // the arguments, OUTPUT ones with the values returned
-    std::int64_t returnStatus = 0;        // RETURN n, 0 when the procedure returned none
-};
-
 class Server;
 class SessionImpl;
 class ServerImpl;

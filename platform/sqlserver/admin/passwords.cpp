@@ -2,7 +2,7 @@
 
 #include <sodium.h>
 
-#include "platform/sqlserver/server.h"
+#include "platform/sqlserver/result.h"
 
 namespace sqlserver {
 

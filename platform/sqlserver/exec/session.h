@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef SQLSERVER_STAGE_EXEC
+#error "exec/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -20,7 +24,7 @@
 #include "platform/sqlserver/errors.h"
 #include "platform/sqlserver/functions/builtins.h"
 #include "platform/sqlserver/lexer/lexer.h"
-#include "platform/sqlserver/server.h"
+#include "platform/sqlserver/result.h"
 #include "platform/sqlserver/storage/connection.h"
 #include "platform/sqlserver/translate/translator.h"
 
