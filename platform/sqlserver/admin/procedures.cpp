@@ -4,6 +4,7 @@
 
 #include "platform/base/paths.h"
 #include "platform/sqlserver/admin/commands.h"
+#include "platform/sqlserver/admin/passwords.h"
 #include "platform/sqlserver/functions/convert.h"
 #include "platform/sqlserver/parser/parser.h"
 
@@ -91,7 +92,7 @@ std::vector<Value> AdminCommands::Arguments(const ExecuteStmt& st,
             throw SqlException(8144, 16,
                                "Procedure or function " + st.procedure.name +
                                    " has too many arguments specified.");
-        if (a.value->kind != ExprKind::Default) values[index] = s_.Evaluate(*a.value);
+        if (a.value->kind != ExprKind::Default) values[index] = s_.ValueOf(*a.value);
     }
     return values;
 }
@@ -133,7 +134,7 @@ bool AdminCommands::RunSystemProcedure(const ExecuteStmt& st) {
     if (it == procedures.end()) return false;
     // A procedure of the database's own with that name comes first.
     DatabaseCatalog& cat =
-        s_.Catalog(st.procedure.database.empty() ? s_.current_ : st.procedure.database);
+        s_.Catalog(st.procedure.database.empty() ? s_.CurrentDatabase() : st.procedure.database);
     if (s_.FindRoutineId(cat, st.procedure.name, "P ")) return false;
     line_ = st.line;
     try {
@@ -152,7 +153,7 @@ void AdminCommands::AddType(const std::vector<Value>& a) {
     std::string name = TextOf(a[0]), phys = Trim(TextOf(a[1]));
     if (name.empty() || phys.empty())
         throw SqlException(15046, 16, "Usage: sp_addtype name, 'data type' [,'NULL' | 'NOT NULL']");
-    std::string schema = s_.Catalog(s_.current_).Schema();
+    std::string schema = s_.Catalog(s_.CurrentDatabase()).Schema();
     std::string q = QuoteName(schema);
     if (!Query("SELECT 1 FROM " + q + ".systypes WHERE name = ?1 COLLATE SS", {name}).empty())
         throw SqlException(15029, 16, "The type '" + name + "' already exists in the database.");
@@ -199,7 +200,7 @@ void AdminCommands::AddType(const std::vector<Value>& a) {
 
 void AdminCommands::DropType(const std::vector<Value>& a) {
     std::string name = TextOf(a[0]);
-    std::string q = QuoteName(s_.Catalog(s_.current_).Schema());
+    std::string q = QuoteName(s_.Catalog(s_.CurrentDatabase()).Schema());
     auto rows = Query(
         "SELECT usertype FROM " + q + ".systypes WHERE name = ?1 COLLATE SS AND usertype >= 100",
         {name});
@@ -344,11 +345,11 @@ void AdminCommands::HelpDb(const std::vector<Value>& a) {
 // ---- logins and users ----
 
 void AdminCommands::Password(const std::vector<Value>& a) {
-    std::string login = IsNullValue(a[2]) ? s_.login_ : TextOf(a[2]);
+    std::string login = IsNullValue(a[2]) ? s_.LoginName() : TextOf(a[2]);
     auto rows =
         Query("SELECT name, password FROM master.syslogins WHERE name = ?1 COLLATE SS", {login});
     if (rows.empty()) throw SqlException(15007, 16, "The login '" + login + "' does not exist.");
-    bool own = CatalogKey(login) == CatalogKey(s_.login_);
+    bool own = CatalogKey(login) == CatalogKey(s_.LoginName());
     // Another login's password is changed by a system administrator only; one's own needs the
     // old password.
     if (!own) RequireSysadmin();
@@ -403,7 +404,7 @@ void AdminCommands::AddUser(const std::vector<Value>& a) {
         Query("SELECT name, sid FROM master.syslogins WHERE name = ?1 COLLATE SS", {login});
     if (logins.empty()) throw SqlException(15007, 16, "The login '" + login + "' does not exist.");
     std::string user = IsNullValue(a[1]) ? TextOf(logins[0][0]) : TextOf(a[1]);
-    std::string q = QuoteName(s_.Catalog(s_.current_).Schema());
+    std::string q = QuoteName(s_.Catalog(s_.CurrentDatabase()).Schema());
     if (!Query("SELECT 1 FROM " + q + ".sysusers WHERE name = ?1 COLLATE SS", {user}).empty())
         throw SqlException(15023, 16,
                            "User or role '" + user + "' already exists in the current database.");
@@ -464,7 +465,7 @@ void AdminCommands::DropDevice(const std::vector<Value>& a) {
 // ---- information ----
 
 void AdminCommands::Help(const std::vector<Value>& a) {
-    DatabaseCatalog& cat = s_.Catalog(s_.current_);
+    DatabaseCatalog& cat = s_.Catalog(s_.CurrentDatabase());
     std::string q = QuoteName(cat.Schema());
     auto kindName = [](const std::string& type) -> std::string {
         static const std::map<std::string, std::string> names = {{"U", "user table"},
@@ -502,7 +503,7 @@ void AdminCommands::Help(const std::vector<Value>& a) {
         if (type.empty())
             throw SqlException(15009, 16,
                                "The object '" + TextOf(a[0]) + "' does not exist in database '" +
-                                   s_.current_ + "'.");
+                                   s_.CurrentDatabase() + "'.");
         const auto& t = type[0];
         Rows({Text("Type_name", 128), Text("Storage_type", 128), Int("Length", "smallint"),
               Int("Prec"), Int("Scale"), Text("Nullable", 35), Text("Default_name", 128),
@@ -538,11 +539,11 @@ void AdminCommands::Help(const std::vector<Value>& a) {
 void AdminCommands::Who(const std::vector<Value>& a) {
     std::string only = IsNullValue(a[0]) ? "" : TextOf(a[0]);
     std::vector<std::vector<Value>> rows;
-    for (const auto& p : s_.server_->processes.List()) {
+    for (const auto& p : s_.Server().processes.List()) {
         if (!only.empty() && CatalogKey(only) != CatalogKey(p.login) &&
             only != std::to_string(p.spid))
             continue;
-        bool self = p.spid == s_.spid_;
+        bool self = p.spid == s_.Spid();
         rows.push_back({std::int64_t{p.spid}, std::int64_t{0},
                         std::string(self ? "runnable" : "sleeping"), p.login, std::string(""),
                         std::string("0"), p.database,
@@ -555,7 +556,7 @@ void AdminCommands::Who(const std::vector<Value>& a) {
 }
 
 void AdminCommands::BindDefault(const std::vector<Value>& a, bool bind) {
-    DatabaseCatalog& cat = s_.Catalog(s_.current_);
+    DatabaseCatalog& cat = s_.Catalog(s_.CurrentDatabase());
     std::string q = QuoteName(cat.Schema());
     std::string target = TextOf(bind ? a[1] : a[0]);
     int defaultId = 0;

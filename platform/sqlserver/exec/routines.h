@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef SQLSERVER_STAGE_EXEC
+#error "exec/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
+
 #include <chrono>
 #include <map>
 #include <memory>

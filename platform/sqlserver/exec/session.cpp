@@ -126,15 +126,6 @@ std::int64_t ValueInt(const Value& v) {
 
 }  // namespace
 
-std::string ServerImpl::DatabaseFile(const std::string& name) const {
-    return (folder_ / (CatalogKey(name) + ".db")).string();
-}
-
-int ServerImpl::NextSpid() {
-    std::lock_guard lock(mutex_);
-    return nextSpid_++;
-}
-
 SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login,
                          const std::string& database)
     : server_(std::move(server)), login_(std::move(login)), spid_(server_->NextSpid()) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#ifndef SQLSERVER_STAGE_FUNCTIONS
+#error "functions/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/sqlserver/ast/types.h"
-#include "platform/sqlserver/server.h"
+#include "platform/sqlserver/result.h"
 
 // Values and their conversions between the server's types: the rules of implicit and
 // explicit conversion, the texts of numbers and dates, and the errors they raise.

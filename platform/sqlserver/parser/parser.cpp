@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
-#include "platform/sqlserver/admin/statement.h"
+#include "platform/sqlserver/parser/adminstatement.h"
 #include "platform/sqlserver/errors.h"
 
 namespace sqlserver {

@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef SQLSERVER_STAGE_TRANSLATE
+#error "translate/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,7 +11,7 @@
 #include "platform/sqlserver/ast/ast.h"
 #include "platform/sqlserver/binder/binder.h"
 #include "platform/sqlserver/functions/convert.h"
-#include "platform/sqlserver/server.h"
+#include "platform/sqlserver/value.h"
 
 // Bound statements to the storage's SQL: one storage statement per statement wherever the
 // dialect allows, with the server's functions and collation doing what SQLite lacks.
