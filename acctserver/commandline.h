@@ -13,6 +13,20 @@ enum TServerStart {
     ssAutomation,  // AUTOMATION or EMBEDDING: started for a client; ends with its last instance
 };
 
-TServerStart ParseServerStart(const std::vector<std::string>& args);
+struct TServerCommandLine {
+    TServerStart Start = ssRun;
+    // --no-window: run without showing a window (as on a display nobody sees); a message that
+    // needs an answer ends the program instead.
+    bool NoWindow = false;
+    // --help, -h or /?: print the usage and end.
+    bool Help = false;
+    // What was not understood, named for the operator; "" when everything was.
+    std::string Error;
+};
+
+TServerCommandLine ParseServerCommandLine(const std::vector<std::string>& args);
+
+// The usage text, every option with what it does.
+extern const char* const ServerUsage;
 
 }  // namespace acctserver

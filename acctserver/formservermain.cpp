@@ -18,6 +18,14 @@ vcl::TMenuItem* MenuItem(vcl::TComponent* owner, vcl::TMenu* menu, const char* n
     return item;
 }
 
+vcl::TLabel* StatusLabel(vcl::TForm* form, const char* name, int top) {
+    auto* label = new vcl::TLabel(form);
+    label->SetName(name);
+    label->SetParent(form);
+    label->SetBounds(16, top, 560, 18);
+    return label;
+}
+
 }  // namespace
 
 TFormServerMain::TFormServerMain(vcl::TComponent* owner) : vcl::TForm(owner) {
@@ -46,10 +54,12 @@ TFormServerMain::TFormServerMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     BitBtnCancel->SetBounds(20, 176, 90, 26);
     BitBtnCancel->SetCaption("终止(&C)");
 
-    LabelUsers = new vcl::TLabel(this);
-    LabelUsers->SetName("LabelUsers");
-    LabelUsers->SetParent(this);
-    LabelUsers->SetBounds(12, 12, 300, 16);
+    LabelAddress = StatusLabel(this, "LabelAddress", 12);
+    LabelPort = StatusLabel(this, "LabelPort", 36);
+    LabelState = StatusLabel(this, "LabelState", 60);
+    LabelUsers = StatusLabel(this, "LabelUsers", 84);
+    SetListenPlace(ConfiguredListenAddress(), ConfiguredPort());
+    SetState("未启动");
 
     PopupMenuTray = new vcl::TPopupMenu(this);
     PopupMenuTray->SetName("PopupMenuTray");
@@ -59,6 +69,12 @@ TFormServerMain::TFormServerMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     MenuItemLine = MenuItem(this, PopupMenuTray, "MenuItemLine", "-");
     MenuItemClose = MenuItem(this, PopupMenuTray, "MenuItemClose", "关闭(&X)");
     SetPopupMenu(PopupMenuTray);
+
+    TrayIcon = new vcl::TTrayIcon(this);
+    TrayIcon->SetName("TrayIcon");
+    TrayIcon->SetHint("Tavo财务中间层服务程序");
+    TrayIcon->SetPopupMenu(PopupMenuTray);
+    TrayIcon->SetVisible(true);
 
     TimerCount = new vcl::TTimer(this);
     TimerCount->SetName("TimerCount");
@@ -75,6 +91,7 @@ TFormServerMain::TFormServerMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     BitBtnCancel->OnClick = [this](vcl::TObject*) { Close(); };
     MenuItemClose->OnClick = [this](vcl::TObject*) { Close(); };
     MenuItemRestore->OnClick = [this](vcl::TObject* sender) { MenuItemRestoreClick(sender); };
+    TrayIcon->OnDblClick = [this](vcl::TObject* sender) { MenuItemRestoreClick(sender); };
     DoCreate();
 }
 
@@ -85,7 +102,9 @@ void TFormServerMain::FormCreate(vcl::TObject*) {
     connectionCount_ = 0;
     SetServerSettings(LoadServerSettings());
     needsConfiguring_ = base::Trim(ServerSettings().ConfiguredServerName).empty();
-    if (!needsConfiguring_) SetWindowState(vcl::wsMinimized);
+    // A configured server waits in the tray; without one it stays in sight.
+    if (!needsConfiguring_ && vcl::TTrayIcon::Available()) SetWindowState(vcl::wsMinimized);
+    if (needsConfiguring_) SetState("未配置：请设置数据库服务器");
     TimerCountTimer(this);
 }
 
@@ -95,6 +114,15 @@ void TFormServerMain::FormShow(vcl::TObject*) {
     if (!needsConfiguring_) return;
     vcl::MessageDlg("请首先对中间层服务程序进行配置。", vcl::mtWarning, {vcl::mbOK}, 0);
     ShowSettings();
+}
+
+void TFormServerMain::SetListenPlace(const std::string& address, int port) {
+    LabelAddress->SetCaption("监听地址：" + address);
+    LabelPort->SetCaption("端口：" + std::to_string(port));
+}
+
+void TFormServerMain::SetState(const std::string& state) {
+    LabelState->SetCaption("状态：" + state);
 }
 
 void TFormServerMain::ShowSettings() {

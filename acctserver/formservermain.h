@@ -8,12 +8,13 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/vcl/trayicon.h"
 
 namespace acctserver {
 
-// The server's main window: the number of connected clients, the commands to configure and to
-// end the server. Creating it runs the first-run step and reads the settings every module
-// connects with.
+// The server's main window: where it listens, its state and the number of connected clients,
+// the commands to configure and to end the server, and its icon in the desktop's tray.
+// Creating it runs the first-run step and reads the settings every module connects with.
 class TFormServerMain : public vcl::TForm {
 public:
     explicit TFormServerMain(vcl::TComponent* owner);
@@ -22,7 +23,11 @@ public:
     vcl::TImage* ImageLogo;
     vcl::TBitBtn* BitBtnConfig;
     vcl::TBitBtn* BitBtnCancel;
+    vcl::TLabel* LabelAddress;
+    vcl::TLabel* LabelPort;
+    vcl::TLabel* LabelState;
     vcl::TLabel* LabelUsers;
+    vcl::TTrayIcon* TrayIcon;
     vcl::TPopupMenu* PopupMenuTray;
     vcl::TMenuItem* MenuItemRestore;
     vcl::TMenuItem* MenuItemConfig;
@@ -37,6 +42,11 @@ public:
     bool NeedsConfiguring() const { return needsConfiguring_; }
     // Started for a client: the window closes once the last connection has ended.
     void SetEndWithLastConnection(bool on) { endWithLastConnection_ = on; }
+
+    // Where the listener waits for clients, and what the server is doing, as the window shows
+    // them.
+    void SetListenPlace(const std::string& address, int port);
+    void SetState(const std::string& state);
 
     // Opens the settings dialog.
     void ShowSettings();

@@ -2,10 +2,9 @@
 
 #include <filesystem>
 
+#include "acctserver/diagnostics.h"
 #include "acctserver/serversettings.h"
 #include "platform/base/strutils.h"
-#include "platform/bde/database.h"
-#include "platform/bde/session.h"
 #include "platform/vcl/dialogs.h"
 
 namespace acctserver {
@@ -25,26 +24,6 @@ C* Make(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name, int 
     return control;
 }
 
-// Whether the database server answers with these credentials.
-bool CanConnect(const std::string& server, const std::string& user, const std::string& password) {
-    bde::TSession session;
-    session.SetAutoSessionName(true);
-    bde::TDatabase database;
-    database.SetSessionName(session.SessionName());
-    database.SetDatabaseName("SetupTest");
-    database.Params().SetValue("SERVER NAME", server);
-    database.Params().SetValue("DATABASE NAME", "master");
-    database.Params().SetValue("USER NAME", user);
-    database.Params().SetValue("PASSWORD", password);
-    try {
-        database.Open();
-        database.Close();
-        return true;
-    } catch (const base::Exception&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 TFormSetup::TFormSetup(vcl::TComponent* owner, std::function<int()> connectionCount)
@@ -53,7 +32,7 @@ TFormSetup::TFormSetup(vcl::TComponent* owner, std::function<int()> connectionCo
     SetCaption("中间层服务器设置");
     SetPosition(vcl::poScreenCenter);
     SetBorderStyle(vcl::bsDialog);
-    SetBounds(0, 0, 452, 430);
+    SetBounds(0, 0, 452, 500);
 
     GroupBoxServer = Make<vcl::TGroupBox>(this, this, "GroupBoxServer", 10, 8, 424, 140,
                                           " 连接数据库服务器(&D) ");
@@ -84,20 +63,31 @@ TFormSetup::TFormSetup(vcl::TComponent* owner, std::function<int()> connectionCo
         Make<vcl::TEdit>(this, GroupBoxDirect, "EditDirectPassword", 110, 54, 240, 22);
     EditDirectPassword->SetPasswordChar('$');
 
-    RadioGroupSafeMode = Make<vcl::TRadioGroup>(this, this, "RadioGroupSafeMode", 10, 240, 424, 120,
+    GroupBoxListen = Make<vcl::TGroupBox>(this, this, "GroupBoxListen", 10, 240, 424, 60,
+                                          " 等候客户端连接(&N) ");
+    LabelListenAddress =
+        Make<vcl::TLabel>(this, GroupBoxListen, "LabelListenAddress", 14, 28, 90, 16, "监听地址");
+    EditListenAddress =
+        Make<vcl::TEdit>(this, GroupBoxListen, "EditListenAddress", 110, 24, 140, 22);
+    LabelPort = Make<vcl::TLabel>(this, GroupBoxListen, "LabelPort", 270, 28, 40, 16, "端口");
+    EditPort = Make<vcl::TEdit>(this, GroupBoxListen, "EditPort", 310, 24, 70, 22);
+    EditPort->SetMaxLength(5);
+
+    RadioGroupSafeMode = Make<vcl::TRadioGroup>(this, this, "RadioGroupSafeMode", 10, 306, 424, 124,
                                                 " 数据安全(&S) ");
     for (const char* option : {"随机会话密钥(客户端与服务器端各一套密钥，对数据解密缺一不可)",
                                "随机密钥(服务器端产生随机密钥，客户端解释此密钥，并对数据解密)",
                                "固定密钥(最长512位)", "无密钥"})
         RadioGroupSafeMode->Items().Add(option);
     RadioGroupSafeMode->SetItemIndex(1);
-    EditKey = Make<vcl::TEdit>(this, this, "EditKey", 180, 364, 254, 22);
+    LabelKey = Make<vcl::TLabel>(this, this, "LabelKey", 24, 440, 150, 16, "固定密钥");
+    EditKey = Make<vcl::TEdit>(this, this, "EditKey", 110, 436, 324, 22);
     EditKey->SetMaxLength(512);
     EditKey->SetEnabled(false);
 
-    BitBtnOk = Make<vcl::TBitBtn>(this, this, "BitBtnOk", 250, 394, 88, 26, "确定(&O)");
+    BitBtnOk = Make<vcl::TBitBtn>(this, this, "BitBtnOk", 250, 466, 88, 26, "确定(&O)");
     BitBtnOk->SetDefault(true);
-    BitBtnCancel = Make<vcl::TBitBtn>(this, this, "BitBtnCancel", 346, 394, 88, 26, "取消(&C)");
+    BitBtnCancel = Make<vcl::TBitBtn>(this, this, "BitBtnCancel", 346, 466, 88, 26, "取消(&C)");
     BitBtnCancel->SetCancel(true);
     BitBtnCancel->SetModalResult(vcl::mrCancel);
 
@@ -117,6 +107,8 @@ void TFormSetup::FormShow(vcl::TObject*) {
     EditServerName->SetText(base::Trim(server).empty() ? "." : server);
     EditUserName->SetText(base::Trim(user).empty() ? "sa" : user);
     EditDirectUserName->SetText(ReadServerSetting(SettingDirectUserName));
+    EditListenAddress->SetText(ConfiguredListenAddress());
+    EditPort->SetText(std::to_string(ConfiguredPort()));
     EditPassword->SetText("");
     EditDirectPassword->SetText("");
     passwordTyped_ = false;
@@ -144,7 +136,9 @@ void TFormSetup::SpeedButtonBrowseClick(vcl::TObject*) {
 }
 
 void TFormSetup::RadioGroupSafeModeClick(vcl::TObject*) {
-    EditKey->SetEnabled(RadioGroupSafeMode->ItemIndex() == FixedKeyOption);
+    const bool fixedKey = RadioGroupSafeMode->ItemIndex() == FixedKeyOption;
+    EditKey->SetEnabled(fixedKey);
+    LabelKey->SetEnabled(fixedKey);
 }
 
 void TFormSetup::BitBtnConnectClick(vcl::TObject*) {
@@ -157,23 +151,47 @@ void TFormSetup::BitBtnConnectClick(vcl::TObject*) {
     }
     vcl::TCursor saved = vcl::Screen->Cursor();
     vcl::Screen->SetCursor(vcl::crHourGlass);
-    const bool ok = CanConnect(std::string(base::Trim(EditServerName->Text())),
-                               std::string(base::Trim(EditUserName->Text())),
-                               std::string(base::Trim(EditPassword->Text())));
+    const std::string failure =
+        DatabaseConnectionFailure(std::string(base::Trim(EditServerName->Text())),
+                                  std::string(base::Trim(EditUserName->Text())),
+                                  std::string(base::Trim(EditPassword->Text())));
     vcl::Screen->SetCursor(saved);
-    if (ok)
+    if (failure.empty()) {
         vcl::MessageDlg("可以正确连接到数据库。", vcl::mtInformation, {vcl::mbOK}, 0);
-    else
-        vcl::MessageDlg("不能正确连接到数据库，请检查用户名、口令、网络配置等。", vcl::mtError,
-                        {vcl::mbOK}, 0);
+        return;
+    }
+    ReportProblem(failure);
+    vcl::MessageDlg("不能正确连接到数据库，请检查用户名、口令、网络配置等。\n\n" + failure,
+                    vcl::mtError, {vcl::mbOK}, 0);
+}
+
+bool TFormSetup::CheckListenPlace() {
+    if (!IsListenAddress(EditListenAddress->Text())) {
+        vcl::MessageDlg("监听地址“" + EditListenAddress->Text() +
+                            "”不对：应是数字形式的 IPv4 地址，例如 127.0.0.1（只在本机）或 "
+                            "0.0.0.0（所有网络）。",
+                        vcl::mtError, {vcl::mbOK}, 0);
+        EditListenAddress->SetFocus();
+        return false;
+    }
+    if (!ParsePort(EditPort->Text())) {
+        vcl::MessageDlg("端口“" + EditPort->Text() + "”不对：应是 1 到 65535 之间的整数。",
+                        vcl::mtError, {vcl::mbOK}, 0);
+        EditPort->SetFocus();
+        return false;
+    }
+    return true;
 }
 
 void TFormSetup::BitBtnOkClick(vcl::TObject*) {
+    if (!CheckListenPlace()) return;
     WriteServerSetting(SettingServerName, base::Trim(EditServerName->Text()));
     WriteServerSetting(SettingUserName, base::Trim(EditUserName->Text()));
     if (passwordTyped_) WriteServerSetting(SettingPassword, EditPassword->Text());
     WriteServerSetting(SettingDirectUserName, base::Trim(EditDirectUserName->Text()));
     if (directPasswordTyped_) WriteServerSetting(SettingDirectPassword, EditDirectPassword->Text());
+    WriteServerSetting(SettingListenAddress, base::Trim(EditListenAddress->Text()));
+    WriteServerSetting(SettingPort, std::to_string(*ParsePort(EditPort->Text())));
     const int option = RadioGroupSafeMode->ItemIndex() < 0 ? 1 : RadioGroupSafeMode->ItemIndex();
     WriteServerSetting(SettingSafeMode, std::to_string(option) + EditKey->Text());
     SetModalResult(vcl::mrOk);

@@ -10,8 +10,9 @@
 namespace acctserver {
 
 // The settings dialog of the server: the database server, login and password the modules
-// connect with, the login handed to clients for their own connections, and the data-security
-// choice. What it writes takes effect at the next start of the server.
+// connect with, the login handed to clients for their own connections, the address and port
+// the server listens on, and the data-security choice. What it writes takes effect at the next
+// start of the server.
 class TFormSetup : public vcl::TForm {
 public:
     // connectionCount tells how many clients are connected; while there are any, the
@@ -32,7 +33,13 @@ public:
     vcl::TLabel* LabelDirectPassword;
     vcl::TEdit* EditDirectUserName;
     vcl::TEdit* EditDirectPassword;
+    vcl::TGroupBox* GroupBoxListen;
+    vcl::TLabel* LabelListenAddress;
+    vcl::TEdit* EditListenAddress;
+    vcl::TLabel* LabelPort;
+    vcl::TEdit* EditPort;
     vcl::TRadioGroup* RadioGroupSafeMode;
+    vcl::TLabel* LabelKey;
     vcl::TEdit* EditKey;
     vcl::TBitBtn* BitBtnOk;
     vcl::TBitBtn* BitBtnCancel;
@@ -43,6 +50,8 @@ private:
     void RadioGroupSafeModeClick(vcl::TObject* sender);
     void BitBtnConnectClick(vcl::TObject* sender);
     void BitBtnOkClick(vcl::TObject* sender);
+    // Whether the listen address and port are valid; a bad one is shown and gets the focus.
+    bool CheckListenPlace();
 
     std::function<int()> connectionCount_;
     // The password edits start empty; a stored password is replaced only by one typed here.

@@ -1,5 +1,7 @@
 #include "acctserver/serversettings.h"
 
+#include <arpa/inet.h>
+
 #include <mutex>
 
 #include "acctserver/secretbox.h"
@@ -68,18 +70,29 @@ TServerSettings LoadServerSettings() {
     return loaded;
 }
 
+std::optional<std::uint16_t> ParsePort(std::string_view text) {
+    const std::string digits(base::Trim(text));
+    if (digits.empty() || digits.size() > 5 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const unsigned long port = std::stoul(digits);
+    if (port == 0 || port > 65535) return std::nullopt;
+    return static_cast<std::uint16_t>(port);
+}
+
+bool IsListenAddress(std::string_view text) {
+    const std::string address(base::Trim(text));
+    in_addr parsed{};
+    return inet_pton(AF_INET, address.c_str(), &parsed) == 1;
+}
+
 std::uint16_t ConfiguredPort() {
-    const std::string text(base::Trim(ReadServerSetting(SettingPort)));
-    if (text.empty() || text.size() > 5 ||
-        text.find_first_not_of("0123456789") != std::string::npos)
-        return DefaultPort;
-    unsigned long port = std::stoul(text);
-    return port == 0 || port > 65535 ? DefaultPort : static_cast<std::uint16_t>(port);
+    return ParsePort(ReadServerSetting(SettingPort)).value_or(DefaultPort);
 }
 
 std::string ConfiguredListenAddress() {
     std::string address(base::Trim(ReadServerSetting(SettingListenAddress)));
-    return address.empty() ? DefaultListenAddress : address;
+    return IsListenAddress(address) ? address : DefaultListenAddress;
 }
 
 TServerSettings ServerSettings() {

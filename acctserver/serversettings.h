@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,11 @@ struct TServerSettings {
 // The settings as the registry holds them: a password that unprotects is replaced by its text,
 // one that does not (typed into the registry by hand) is used as it stands.
 TServerSettings LoadServerSettings();
+// The port of a text of 1 to 5 digits from 1 to 65535 (blanks around allowed); none otherwise.
+std::optional<std::uint16_t> ParsePort(std::string_view text);
+// Whether the text is a numeric IPv4 address, the only form the listener takes.
+bool IsListenAddress(std::string_view text);
+// The stored port and address; DefaultPort and DefaultListenAddress when blank or not valid.
 std::uint16_t ConfiguredPort();
 std::string ConfiguredListenAddress();
 

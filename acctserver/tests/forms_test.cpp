@@ -32,7 +32,7 @@ protected:
     testsupport::ScriptedDialogs dialogs_;
 };
 
-TEST_F(ServerWindowTest, FirstStartAsksForTheSettingsAndTheSecondStartsMinimised) {
+TEST_F(ServerWindowTest, FirstStartAsksForTheSettingsAndTheSecondStaysInSightWithoutATray) {
     bool setupShown = false;
     dialogs_.OnModal("FormSetup", [&](vcl::TCustomForm& form) {
         setupShown = true;
@@ -63,7 +63,7 @@ TEST_F(ServerWindowTest, FirstStartAsksForTheSettingsAndTheSecondStartsMinimised
     machine.DeleteValue(RunValueName);
     TFormServerMain second(nullptr);
     EXPECT_FALSE(second.NeedsConfiguring());
-    EXPECT_EQ(second.WindowState(), vcl::wsMinimized);
+    EXPECT_EQ(second.WindowState(), vcl::wsNormal) << "no tray to find a minimised server in";
     EXPECT_EQ(ServerSettings().ConfiguredServerName, "DBHOST");
     second.Show();
     EXPECT_TRUE(dialogs_.Messages().empty());
@@ -199,23 +199,43 @@ TEST_F(ConnectionTestTest, TellsWhetherTheDatabaseServerAnswers) {
     EXPECT_EQ(dialogs_.Messages()[0].Text, "可以正确连接到数据库。");
     EXPECT_EQ(dialogs_.Messages()[1].Kind, vcl::mtError);
     EXPECT_EQ(dialogs_.Messages()[1].Text,
-              "不能正确连接到数据库，请检查用户名、口令、网络配置等。");
+              "不能正确连接到数据库，请检查用户名、口令、网络配置等。\n\n"
+              "数据库用户“sa”登录失败：用户名或口令不对。");
     EXPECT_EQ(RawValue(SettingPassword), "");  // the test changes no setting
 }
 
-TEST(ServerCommandLine, Switches) {
-    const std::pair<std::vector<std::string>, TServerStart> cases[] = {
-        {{}, ssRun},
-        {{"/REGSERVER"}, ssRegister},
-        {{"-regserver"}, ssRegister},
-        {{"/UnRegServer"}, ssUnregister},
-        {{"-Automation"}, ssAutomation},
-        {{"/EMBEDDING"}, ssAutomation},
-        {{"REGSERVER"}, ssRun},
-        {{"/other", "-regserver"}, ssRegister},
+TEST(ServerCommandLine, SwitchesOptionsAndWhatIsNotUnderstood) {
+    struct Case {
+        std::vector<std::string> args;
+        TServerStart start;
+        bool noWindow, help;
+        std::string error;
     };
-    for (const auto& [args, start] : cases)
-        EXPECT_EQ(ParseServerStart(args), start) << (args.empty() ? "" : args.back());
+    const Case cases[] = {
+        {{}, ssRun, false, false, ""},
+        {{"/REGSERVER"}, ssRegister, false, false, ""},
+        {{"-regserver"}, ssRegister, false, false, ""},
+        {{"/UnRegServer"}, ssUnregister, false, false, ""},
+        {{"-Automation"}, ssAutomation, false, false, ""},
+        {{"/EMBEDDING"}, ssAutomation, false, false, ""},
+        {{"-embedding", "/regserver"}, ssAutomation, false, false, ""},
+        {{"--no-window"}, ssRun, true, false, ""},
+        {{"--no-window", "-Embedding"}, ssAutomation, true, false, ""},
+        {{"--help"}, ssRun, false, true, ""},
+        {{"-h"}, ssRun, false, true, ""},
+        {{"/?"}, ssRun, false, true, ""},
+        {{"--port=3000"}, ssRun, false, false, "unknown option '--port=3000'"},
+        {{"/other", "-regserver"}, ssRegister, false, false, "unknown option '/other'"},
+        {{"REGSERVER"}, ssRun, false, false, "unexpected argument 'REGSERVER'"},
+    };
+    for (const Case& c : cases) {
+        const TServerCommandLine line = ParseServerCommandLine(c.args);
+        const std::string shown = c.args.empty() ? "" : c.args.back();
+        EXPECT_EQ(line.Start, c.start) << shown;
+        EXPECT_EQ(line.NoWindow, c.noWindow) << shown;
+        EXPECT_EQ(line.Help, c.help) << shown;
+        EXPECT_EQ(line.Error, c.error) << shown;
+    }
 }
 
 }  // namespace
