@@ -17,8 +17,9 @@ struct AccountingPeriod {
 // The periods of an accounting year that starts on `start`, 12 or 13 of them. The year ends
 // 365 days after the start when the twelve months from it hold a 29 February, else 364 days
 // after. Period 1 lasts as many days as the start's month has; each further period starts
-// the day after its predecessor ends and ends by NextPeriodEnd. With 12 periods the last ends on the year end; with 13, period 12
-// ends the day before the year end and period 13 is the year end alone.
+// the day after its predecessor ends and ends by NextPeriodEnd. With 12 periods the last ends on
+// the year end; with 13, period 12 ends the day before the year end and period 13 is the year end
+// alone.
 std::vector<AccountingPeriod> BuildPeriodTable(base::TDateTime start, int periodCount);
 
 // The end of the period after one that ended on `previousEnd`: the last day of the next month
