@@ -14,7 +14,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::string Ymd(base::TDateTime date) { return base::DateToYmd(date); }
+std::string Ymd(base::TDateTime date) {
+    return base::DateToYmd(date);
+}
 
 std::vector<std::string> Spans(const std::vector<AccountingPeriod>& periods) {
     std::vector<std::string> spans;
