@@ -131,6 +131,9 @@ SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login,
     : server_(std::move(server)), login_(std::move(login)), spid_(server_->NextSpid()) {
     RegisterBuiltins(connection_, this);
     connection_.Exec("PRAGMA temp_store = MEMORY");
+    // The storage's automatic indexes compare texts by bytes, not by the server's collation:
+    // a join filtered on a padded text would find nothing.
+    connection_.Exec("PRAGMA automatic_index = OFF");
     connection_.Attach(server_->MasterFile(), "master");
     catalogs_["master"] = std::make_unique<DatabaseCatalog>("master", "master");
     Reload(*catalogs_["master"]);

@@ -1,0 +1,60 @@
+// How long the creation of one account set and the fixture's copy for one test take.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "platform/base/datetime.h"
+#include "setkeeper/accountsets/accountsetcreation.h"
+#include "testsupport/accountset/tempaccountset.h"
+#include "testsupport/tempfolder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main() {
+    const int rounds = 5;
+    double creation = 0;
+    for (int i = 0; i < rounds; ++i) {
+        testsupport::TempFolder folder;
+        auto server = sqlserver::Server::Create(folder.Path() + "/sql", "bench");
+        setkeeper::NewAccountSet set;
+        set.number = "0001";
+        set.name = "基准账套";
+        set.unitCode = "01";
+        set.unitName = "基准单位";
+        set.supervisor = "王";
+        set.yearStart = base::EncodeDate(2001, 1, 1);
+        set.firstYear = 2001;
+        set.adminPassword = "bench";
+        setkeeper::CreationOptions options;
+        options.password = "bench";
+        options.presetFolder = testsupport::PresetFolder();
+        Clock::time_point start = Clock::now();
+        setkeeper::CreationResult result = setkeeper::CreateAccountSet(*server, set, options);
+        creation += MillisecondsSince(start);
+        if (!result.ok) {
+            std::fprintf(stderr, "%s\n", result.message.c_str());
+            return 1;
+        }
+    }
+    { testsupport::TempAccountSet warm; }  // the template is made once, before the timing
+    double copy = 0;
+    for (int i = 0; i < rounds * 4; ++i) {
+        Clock::time_point start = Clock::now();
+        testsupport::TempAccountSet set;
+        set.Session();
+        copy += MillisecondsSince(start);
+    }
+    std::printf("creating one account set: %8.1f ms (goal < 3000 ms)\n", creation / rounds);
+    std::printf("fixture copy for a test:  %8.1f ms (goal < 50 ms)\n", copy / (rounds * 4));
+    return 0;
+}
