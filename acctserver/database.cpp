@@ -1,28 +1,108 @@
 #include "acctserver/database.h"
 
+#include "acctserver/enginelogins.h"
+#include "platform/base/strutils.h"
+#include "platform/bde/errors.h"
+#include "platform/bde/session.h"
+
 namespace acctserver {
 
-TServerDatabase::TServerDatabase(const std::string& alias) {
-    session_.SetAutoSessionName(true);
-    database_.SetSessionName(session_.SessionName());
-    database_.SetDatabaseName(alias);
-    database_.SetLoginPrompt(false);
+namespace {
+
+bde::TDBError ServerError(const sqlserver::Message& m) {
+    return bde::TDBError{bde::ErrNone, m.number, m.severity, m.text};
 }
 
+[[noreturn]] void CannotConnect(bde::TDBError reason) {
+    throw bde::EDBEngineError(
+        {bde::TDBError{bde::ErrCannotConnect, 0, 0, "Unable to connect to database."},
+         std::move(reason)});
+}
+
+const bde::TDBError GeneralSqlError{bde::ErrGeneralSql, 0, 0, "General SQL error."};
+
+}  // namespace
+
 std::string TServerDatabase::Param(const std::string& name) const {
-    return database_.Params().Values(name);
+    return params_.Values(name);
 }
 
 void TServerDatabase::SetParam(const std::string& name, const std::string& value) {
-    database_.Params().SetValue(name, value);
+    params_.SetValue(name, value);
 }
 
 void TServerDatabase::ClearParams() {
-    database_.Params().Clear();
+    params_.Clear();
+}
+
+void TServerDatabase::Open() {
+    if (Connected()) return;
+    const std::string serverName(base::TrimBlanks(params_.Values("SERVER NAME")));
+    if (!bde::TSession::IsLocalServerName(serverName))
+        CannotConnect({bde::ErrCannotConnect, 0, 0,
+                       "Unable to connect: SQL Server '" + serverName +
+                           "' is unavailable or does not exist."});
+    if (bde::TSession::LocalDataFolder().empty())
+        CannotConnect({bde::ErrCannotConnect, 0, 0,
+                       "No data folder is set for the local server (TAVO_SQL_DATA)."});
+    std::unique_ptr<sqlserver::Session> session;
+    try {
+        session = OpenEngineSession(params_.Values("USER NAME"), params_.Values("PASSWORD"),
+                                    std::string(base::TrimBlanks(params_.Values("DATABASE NAME"))));
+    } catch (const sqlserver::SqlError& e) {
+        CannotConnect(ServerError(e.Error()));
+    } catch (const std::exception& e) {
+        CannotConnect({bde::ErrCannotConnect, 0, 0, e.what()});
+    }
+    std::lock_guard guard(cancelLock_);
+    session_ = std::move(session);
+}
+
+void TServerDatabase::Close() {
+    std::unique_ptr<sqlserver::Session> ending;
+    std::lock_guard guard(cancelLock_);
+    ending = std::move(session_);
 }
 
 sqlserver::BatchResult TServerDatabase::Execute(std::string_view sql) {
-    return database_.ExecuteBatch(sql);
+    Open();
+    {
+        std::lock_guard guard(cancelLock_);
+        running_ = true;
+        cancelled_ = false;
+    }
+    sqlserver::BatchResult result;
+    bool cancelled = false;
+    try {
+        result = session_->Execute(sql);
+    } catch (const sqlserver::SqlError& e) {
+        std::lock_guard guard(cancelLock_);
+        running_ = false;
+        throw bde::EDBEngineError({GeneralSqlError, ServerError(e.Error())});
+    }
+    {
+        std::lock_guard guard(cancelLock_);
+        running_ = false;
+        cancelled = cancelled_;
+    }
+    if (cancelled)
+        throw bde::EDBEngineError(
+            {GeneralSqlError, bde::TDBError{bde::ErrNone, 3617, 11, "The query was cancelled."}});
+    if (result.Failed()) {
+        std::vector<bde::TDBError> errors{GeneralSqlError};
+        for (const sqlserver::ResultItem& item : result.items)
+            if (item.kind == sqlserver::ResultItem::Kind::Message && item.message.IsError())
+                errors.push_back(ServerError(item.message));
+        throw bde::EDBEngineError(std::move(errors));
+    }
+    return result;
+}
+
+void TServerDatabase::Cancel() {
+    std::lock_guard guard(cancelLock_);
+    if (!running_ || !session_) return;
+    cancelled_ = true;
+    session_->Cancel();
 }
 
 bool TServerDatabase::InTransaction() {

@@ -1,42 +1,55 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
-#include "platform/bde/database.h"
-#include "platform/bde/session.h"
+#include "platform/base/stringlist.h"
 #include "platform/sqlserver/server.h"
 
 namespace acctserver {
 
-// A module instance's connection to the database server: a database component of the
-// engine's SQL Server driver, known under the module's alias in a session of the instance's
-// own, with the connection parameters the server sets at login (SERVER NAME, DATABASE NAME,
-// USER NAME, PASSWORD). A statement connects it when it is not connected.
+// A module instance's connection to the database server, known to the instance by the
+// module's alias, with the connection parameters the server sets at login (SERVER NAME,
+// DATABASE NAME, USER NAME, PASSWORD). A statement connects it when it is not connected.
+// Failures raise bde::EDBEngineError as the engine's SQL Server driver does: "Unable to
+// connect to database." and the reason, or "General SQL error." and the server's messages.
 class TServerDatabase {
 public:
-    explicit TServerDatabase(const std::string& alias);
+    explicit TServerDatabase(std::string alias) : alias_(std::move(alias)) {}
     TServerDatabase(const TServerDatabase&) = delete;
     TServerDatabase& operator=(const TServerDatabase&) = delete;
 
+    const std::string& Alias() const { return alias_; }
     std::string Param(const std::string& name) const;
     void SetParam(const std::string& name, const std::string& value);
     void ClearParams();
 
-    bool Connected() const { return database_.Connected(); }
+    bool Connected() const { return session_ != nullptr; }
     // Raises bde::EDBEngineError when the database cannot be reached.
-    void Open() { database_.Open(); }
+    void Open();
     // A transaction still open is rolled back by the database.
-    void Close() { database_.Close(); }
+    void Close();
 
     // Runs one batch; raises bde::EDBEngineError with the database's messages when it fails.
     sqlserver::BatchResult Execute(std::string_view sql);
     // Whether the connection has a transaction open, however it was begun.
     bool InTransaction();
 
+    // Stops the batch running on the connection, from another thread; the batch fails with
+    // "The query was cancelled.", also when the engine stopped it between two statements
+    // without a word. Nothing happens while no batch runs.
+    void Cancel();
+
 private:
-    bde::TSession session_;
-    bde::TDatabase database_;
+    std::string alias_;
+    base::TStringList params_;
+    // Cancel reads the session and the marks while the instance's thread runs a batch.
+    std::mutex cancelLock_;
+    std::unique_ptr<sqlserver::Session> session_;
+    bool running_ = false;
+    bool cancelled_ = false;
 };
 
 // The first result set of a batch, or nullptr.

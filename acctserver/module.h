@@ -41,6 +41,9 @@ public:
     // The operators of the connected account set: ID and name.
     data::DataPacket OperatorNames();
 
+    // Stops the statement under way on the instance's database (from another thread).
+    void CancelRequest() override { database_.Cancel(); }
+
     // The command protocol's methods.
     bool ExecSql(const std::vector<std::string>& sqlStrings);
     bool SetDataBaseParams(const std::string& dataBaseName);

@@ -2,6 +2,7 @@
 
 #include "acctserver/sqltext.h"
 #include "platform/base/strutils.h"
+#include "platform/bde/database.h"
 #include "platform/bde/errors.h"
 
 namespace acctserver {

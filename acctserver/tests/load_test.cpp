@@ -67,6 +67,10 @@ class LoadTest : public LoopbackFixture {
 protected:
     void SetUp() override {
         LoopbackFixture::SetUp();
+        // Every client comes from this machine.
+        listener_->Close();
+        listener_->SetMaxConnectionsPerPeer(64);
+        listener_->Open();
         for (const char* set : {"zw0001", "zw0002"})
             Sql(set, "insert into GL_CZY values (3, 'Li', " +
                          bde::QuotedStr(LightHash(Li.Password)) +

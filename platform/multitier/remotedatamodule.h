@@ -103,6 +103,17 @@ public:
     // the instance's state.
     std::recursive_mutex& Lock() { return lock_; }
 
+    // Stops the request under way as soon as it can; the request then fails. Called from
+    // another thread (the socket server's, when the client has gone or the request has run
+    // too long), again and again until the request ends, so a call that comes a moment
+    // before the work begins is no loss. A module without work to stop keeps this default.
+    virtual void CancelRequest() {}
+
+    // The numeric address of the client, which the socket server sets before the first
+    // request; empty for an instance used in the server's own process.
+    const std::string& PeerAddress() const { return peerAddress_; }
+    void SetPeerAddress(std::string address) { peerAddress_ = std::move(address); }
+
 protected:
     // The provider is owned by the module (or by a member of it) and outlives its entry.
     void RegisterProvider(const std::string& name, TCustomProvider& provider);
@@ -122,6 +133,7 @@ private:
     std::map<std::string, MethodEntry> methods_;
     bool loginRequired_ = false;
     bool loggedIn_ = false;
+    std::string peerAddress_;
     std::recursive_mutex lock_;
 };
 

@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -93,16 +94,47 @@ std::uint16_t TSocket::LocalPort() const {
     return ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
 }
 
-std::string TSocket::PeerName() const {
+namespace {
+
+// The peer's numeric host and port; false when the socket has no peer.
+bool PeerParts(int fd, std::string& host, std::string& service) {
     sockaddr_storage addr{};
     socklen_t len = sizeof addr;
-    if (getpeername(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return "?";
-    char host[NI_MAXHOST];
-    char service[NI_MAXSERV];
-    if (getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, service,
-                    sizeof service, NI_NUMERICHOST | NI_NUMERICSERV) != 0)
-        return "?";
-    return std::string(host) + ":" + service;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return false;
+    char hostText[NI_MAXHOST];
+    char serviceText[NI_MAXSERV];
+    if (getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, hostText, sizeof hostText, serviceText,
+                    sizeof serviceText, NI_NUMERICHOST | NI_NUMERICSERV) != 0)
+        return false;
+    host = hostText;
+    service = serviceText;
+    return true;
+}
+
+// Waits until the socket has bytes to read; false when the deadline passed first.
+bool WaitReadable(int fd, Deadline deadline) {
+    if (deadline == NoDeadline) return true;
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline -
+                                                                 std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        int rc = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 60'000)));
+        if (rc > 0) return true;
+        if (rc < 0 && errno != EINTR) Fail("Connection lost while receiving", errno);
+    }
+}
+
+}  // namespace
+
+std::string TSocket::PeerName() const {
+    std::string host, service;
+    return PeerParts(fd_, host, service) ? host + ":" + service : "?";
+}
+
+std::string TSocket::PeerAddress() const {
+    std::string host, service;
+    return PeerParts(fd_, host, service) ? host : "?";
 }
 
 void TSocket::WriteAll(std::string_view bytes) {
@@ -116,9 +148,11 @@ void TSocket::WriteAll(std::string_view bytes) {
     }
 }
 
-bool TSocket::ReadExact(char* buffer, std::size_t n) {
+bool TSocket::ReadExact(char* buffer, std::size_t n, Deadline deadline) {
     std::size_t done = 0;
     while (done < n) {
+        if (!WaitReadable(fd_, deadline))
+            throw ESocketTimeout("No whole message within the time allowed");
         ssize_t got = recv(fd_, buffer + done, n - done, 0);
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -144,9 +178,15 @@ void TSocket::Close() {
     }
 }
 
-std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize) {
+std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize,
+                                   std::chrono::milliseconds within, Deadline startBy) {
     char lengthField[LengthFieldSize];
-    if (!socket.ReadExact(lengthField, sizeof lengthField)) return std::nullopt;
+    if (!socket.ReadExact(lengthField, 1, startBy)) return std::nullopt;
+    Deadline deadline = startBy;
+    if (within.count() > 0)
+        deadline = std::min(deadline, std::chrono::steady_clock::now() + within);
+    if (!socket.ReadExact(lengthField + 1, sizeof lengthField - 1, deadline))
+        throw ESocketError("Connection closed in the middle of a message");
     std::uint32_t length =
         DecodeLength(std::string_view(lengthField, sizeof lengthField), maxMessageSize);
     // The body grows as its bytes arrive, so that a peer that announces a large message and
@@ -156,7 +196,7 @@ std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize
     while (body.size() < length) {
         std::size_t start = body.size();
         body.resize(start + std::min<std::size_t>(Chunk, length - start));
-        if (!socket.ReadExact(body.data() + start, body.size() - start))
+        if (!socket.ReadExact(body.data() + start, body.size() - start, deadline))
             throw ESocketError("Connection closed in the middle of a message");
     }
     return DecodeBody(body);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,14 @@ namespace multitier {
 class ESocketError : public base::EDatabaseError {
     using EDatabaseError::EDatabaseError;
 };
+
+// A read that did not end by its deadline.
+class ESocketTimeout : public ESocketError {
+    using ESocketError::ESocketError;
+};
+
+using Deadline = std::chrono::steady_clock::time_point;
+inline constexpr Deadline NoDeadline = Deadline::max();
 
 // A TCP socket that closes itself. Writes never raise SIGPIPE; a peer that went away shows
 // up as ESocketError.
@@ -42,11 +51,13 @@ public:
     std::uint16_t LocalPort() const;
     // The peer's address and port as text.
     std::string PeerName() const;
+    // The peer's numeric address alone; "?" when it is not known.
+    std::string PeerAddress() const;
 
     void WriteAll(std::string_view bytes);
     // Reads exactly n bytes; false when the peer closed before the first byte; raises when it
-    // closed in the middle.
-    bool ReadExact(char* buffer, std::size_t n);
+    // closed in the middle, and ESocketTimeout when the bytes have not all come by deadline.
+    bool ReadExact(char* buffer, std::size_t n, Deadline deadline = NoDeadline);
     // Wakes any thread blocked on the socket; it then sees the connection as closed.
     void Shutdown();
     void Close();
@@ -57,8 +68,13 @@ private:
 
 // One message from the socket; nullopt when the peer closed between messages. Raises
 // EProtocolError for a message that breaks the format and ESocketError when the connection
-// broke; the length is checked before the body is read.
-std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize);
+// broke; the length is checked before the body is read. The message must begin by
+// startBy and, once begun, be whole within `within` (zero: no limit) and by startBy; a message
+// that is late raises ESocketTimeout, so that a peer sending a byte now and then holds nothing
+// for long.
+std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize,
+                                   std::chrono::milliseconds within = {},
+                                   Deadline startBy = NoDeadline);
 void WriteMessage(TSocket& socket, const Message& message, std::uint32_t maxMessageSize);
 
 }  // namespace multitier

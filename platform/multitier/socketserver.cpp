@@ -3,11 +3,14 @@
 #include <cxxabi.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <system_error>
 #include <typeinfo>
@@ -35,6 +38,17 @@ ErrorReply ReplyFor(const std::exception& e) {
     if (auto* rec = dynamic_cast<const data::EReconcileError*>(&e))
         reply.ErrorCode = rec->ErrorCode();
     return reply;
+}
+
+// "300", or "0.25" for a time that is no whole number of seconds.
+std::string SecondsText(std::chrono::milliseconds time) {
+    std::string text = std::to_string(time.count() / 1000);
+    if (long long part = time.count() % 1000) {
+        std::string digits = std::to_string(1000 + part).substr(1);
+        while (digits.back() == '0') digits.pop_back();
+        text += "." + digits;
+    }
+    return text;
 }
 
 // Runs one request on the instance; the payload of its result.
@@ -101,6 +115,33 @@ std::string Dispatch(TRemoteDataModule& module, const Message& message) {
 
 }  // namespace
 
+// Marks the connection's request as under way for the watch, and as ended when it goes out
+// of scope, however the request ends.
+class TSocketServer::TRunning {
+public:
+    TRunning(Connection& connection, TRemoteDataModule& instance, std::chrono::milliseconds limit)
+        : connection_(connection) {
+        std::lock_guard guard(connection_.WatchLock);
+        connection_.Running = &instance;
+        connection_.RunsUntil =
+            limit.count() > 0 ? std::chrono::steady_clock::now() + limit : NoDeadline;
+        connection_.Cancelled = crNone;
+    }
+    ~TRunning() { End(); }
+    TRunning(const TRunning&) = delete;
+    TRunning& operator=(const TRunning&) = delete;
+
+    // Why the request was cancelled, if it was.
+    TCancelReason End() {
+        std::lock_guard guard(connection_.WatchLock);
+        connection_.Running = nullptr;
+        return connection_.Cancelled;
+    }
+
+private:
+    Connection& connection_;
+};
+
 TSocketServer::TSocketServer(const TRemoteDataModuleRegistry& registry) : registry_(registry) {}
 
 TSocketServer::~TSocketServer() {
@@ -126,6 +167,26 @@ void TSocketServer::SetMaxMessageSize(std::uint32_t size) {
     maxMessageSize_ = size;
 }
 
+void TSocketServer::SetMaxConnections(int count) {
+    CheckInactive();
+    maxConnections_ = std::max(count, 1);
+}
+
+void TSocketServer::SetMaxConnectionsPerPeer(int count) {
+    CheckInactive();
+    maxConnectionsPerPeer_ = std::max(count, 1);
+}
+
+void TSocketServer::SetMessageTimeout(std::chrono::milliseconds timeout) {
+    CheckInactive();
+    messageTimeout_ = timeout;
+}
+
+void TSocketServer::SetRequestTimeLimit(std::chrono::milliseconds limit) {
+    CheckInactive();
+    requestTimeLimit_ = limit;
+}
+
 void TSocketServer::Open() {
     if (Active()) return;
     TSocket listener = TSocket::Listen(address_, port_);
@@ -135,6 +196,8 @@ void TSocketServer::Open() {
     port_ = listener_.LocalPort();
     wakeRead_ = pipeFds[0];
     wakeWrite_ = pipeFds[1];
+    stopWatching_ = false;
+    watchThread_ = std::thread([this] { WatchLoop(); });
     acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 
@@ -144,64 +207,153 @@ void TSocketServer::Close() {
     while (write(wakeWrite_, &wake, 1) < 0 && errno == EINTR) {
     }
     acceptThread_.join();
+    refused_.clear();
     listener_.Close();
     close(wakeRead_);
     close(wakeWrite_);
     wakeRead_ = wakeWrite_ = -1;
-    std::list<Connection> closing;
     {
-        std::lock_guard guard(connectionsLock_);
-        closing.swap(connections_);
+        std::unique_lock guard(connectionsLock_);
+        for (Connection& c : connections_) {
+            c.Socket.Shutdown();
+            std::lock_guard watch(c.WatchLock);
+            if (c.Running) {
+                c.Cancelled = crClientGone;
+                c.Running->CancelRequest();
+            }
+        }
+        connectionEnded_.wait(guard, [this] { return connections_.empty(); });
     }
-    for (Connection& c : closing) c.Socket.Shutdown();
-    for (Connection& c : closing) c.Thread.join();
+    {
+        std::lock_guard guard(watchStopLock_);
+        stopWatching_ = true;
+    }
+    watchStop_.notify_all();
+    watchThread_.join();
 }
 
 void TSocketServer::AcceptLoop() {
-    pollfd fds[2] = {{listener_.Handle(), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    using Clock = std::chrono::steady_clock;
+    std::chrono::milliseconds backOff{0};
+    Deadline retryAt{};
     for (;;) {
-        if (poll(fds, 2, -1) < 0) {
+        const Deadline now = Clock::now();
+        const bool listening = backOff.count() == 0 || now >= retryAt;
+        std::vector<pollfd> fds{{wakeRead_, POLLIN, 0}, {listener_.Handle(), POLLIN, 0}};
+        if (!listening) fds[1].fd = -1;
+        Deadline wakeAt = listening ? NoDeadline : retryAt;
+        for (const Refused& r : refused_) {
+            fds.push_back({r.Socket.Handle(), POLLIN, 0});
+            wakeAt = std::min(wakeAt, r.Until);
+        }
+        int timeout = -1;
+        if (wakeAt != NoDeadline)
+            timeout = static_cast<int>(std::max<long long>(
+                std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now).count(), 0));
+        if (poll(fds.data(), fds.size(), timeout) < 0) {
             if (errno == EINTR) continue;
             Log("socket server stopped: poll failed");
             return;
         }
-        if (fds[1].revents) return;
-        if (!(fds[0].revents & POLLIN)) continue;
+        if (fds[0].revents) return;
+        DrainRefused(fds, 2);
+        if (!(fds[1].revents & POLLIN)) continue;
         TSocket accepted = listener_.Accept();
         if (!accepted.Valid()) {
-            // Out of descriptors: wait a little instead of spinning on the pending client.
-            if (errno == EMFILE || errno == ENFILE)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const int error = errno;
+            // Out of descriptors or memory: the pending client waits in the backlog while the
+            // listener backs off, up to a second between tries, instead of spinning on it.
+            if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+                if (backOff.count() == 0)
+                    Log(std::string("accepting connections failed: ") + std::strerror(error) +
+                        "; trying again");
+                backOff = std::min<std::chrono::milliseconds>(
+                    backOff.count() ? backOff * 2 : std::chrono::milliseconds(10),
+                    std::chrono::seconds(1));
+                retryAt = Clock::now() + backOff;
+            }
             continue;
         }
-        ReapFinished();
-        std::lock_guard guard(connectionsLock_);
-        Connection& c = connections_.emplace_back();
-        c.Id = nextId_++;
-        c.Socket = std::move(accepted);
-        try {
-            c.Thread = std::thread([this, &c] { Serve(c); });
-        } catch (const std::system_error&) {
-            connections_.pop_back();  // closes the client's socket
-            Log("connection refused: no thread to serve it");
+        if (backOff.count() > 0) {
+            Log("accepting connections again");
+            backOff = std::chrono::milliseconds(0);
         }
+        Admit(std::move(accepted));
     }
 }
 
-void TSocketServer::ReapFinished() {
-    std::list<Connection> finished;
-    {
-        std::lock_guard guard(connectionsLock_);
-        for (auto it = connections_.begin(); it != connections_.end();) {
-            auto next = std::next(it);
-            if (it->Done) finished.splice(finished.end(), connections_, it);
-            it = next;
-        }
+void TSocketServer::Admit(TSocket socket) {
+    const std::string peer = socket.PeerAddress();
+    std::unique_lock guard(connectionsLock_);
+    if (static_cast<int>(connections_.size()) >= maxConnections_) {
+        guard.unlock();
+        Refuse(std::move(socket), "The server is serving as many connections as it may (" +
+                                      std::to_string(maxConnections_) + "); try again later");
+        return;
     }
-    for (Connection& c : finished) c.Thread.join();
+    if (perPeer_[peer] >= maxConnectionsPerPeer_) {
+        guard.unlock();
+        Refuse(std::move(socket), "Too many connections from " + peer + " (" +
+                                      std::to_string(maxConnectionsPerPeer_) + ")");
+        return;
+    }
+    auto it = connections_.emplace(connections_.end());
+    it->Id = nextId_++;
+    it->Peer = peer;
+    it->Socket = std::move(socket);
+    it->AcceptedAt = std::chrono::steady_clock::now();
+    ++perPeer_[peer];
+    try {
+        std::thread([this, it] { Serve(it); }).detach();
+    } catch (const std::system_error&) {
+        if (--perPeer_[peer] == 0) perPeer_.erase(peer);
+        connections_.erase(it);  // closes the client's socket
+        guard.unlock();
+        Log("connection refused: no thread to serve it");
+    }
 }
 
-void TSocketServer::Serve(Connection& connection) {
+void TSocketServer::Refuse(TSocket socket, const std::string& reason) {
+    constexpr std::size_t MaxRefusedKept = 64;
+    Log("connection from " + socket.PeerAddress() + " refused: " + reason);
+    // The refusal is small enough for the socket's empty send buffer; a client that reads
+    // nothing cannot make the listener wait.
+    const int flags = fcntl(socket.Handle(), F_GETFL);
+    fcntl(socket.Handle(), F_SETFL, flags | O_NONBLOCK);
+    std::string frame = EncodeMessage(
+        Message{MessageKind::Error, 0, EncodePayload(ErrorReply{reason, "ESocketError", 0})});
+    (void)!send(socket.Handle(), frame.data(), frame.size(), MSG_NOSIGNAL);
+    shutdown(socket.Handle(), SHUT_WR);
+    if (refused_.size() < MaxRefusedKept)
+        refused_.push_back(
+            {std::move(socket), std::chrono::steady_clock::now() + std::chrono::seconds(2)});
+}
+
+void TSocketServer::DrainRefused(const std::vector<pollfd>& fds, std::size_t first) {
+    const Deadline now = std::chrono::steady_clock::now();
+    std::vector<Refused> kept;
+    for (std::size_t i = 0; i < refused_.size(); ++i) {
+        bool done = now >= refused_[i].Until;
+        if (!done && fds[first + i].revents) {
+            char discard[4096];
+            ssize_t got = recv(refused_[i].Socket.Handle(), discard, sizeof discard, 0);
+            done = got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR);
+        }
+        if (!done) kept.push_back(std::move(refused_[i]));
+    }
+    refused_ = std::move(kept);
+}
+
+void TSocketServer::Finish(std::list<Connection>::iterator connection) {
+    std::lock_guard guard(connectionsLock_);
+    if (--perPeer_[connection->Peer] == 0) perPeer_.erase(connection->Peer);
+    connections_.erase(connection);
+    // The last thing this thread does with the server: Close may go on at once.
+    connectionEnded_.notify_all();
+}
+
+void TSocketServer::Serve(std::list<Connection>::iterator it) {
+    Connection& connection = *it;
     TSocket& socket = connection.Socket;
     std::string who =
         "connection " + std::to_string(connection.Id) + " (" + socket.PeerName() + ")";
@@ -217,7 +369,11 @@ void TSocketServer::Serve(Connection& connection) {
         }
     };
     try {
-        while (std::optional<Message> message = ReadMessage(socket, maxMessageSize_)) {
+        // The open message is due within the timeout of the accept; later ones may come
+        // whenever the client likes, but each must be whole within the timeout of its start.
+        Deadline startBy = connection.AcceptedAt + messageTimeout_;
+        while (std::optional<Message> message =
+                   ReadMessage(socket, maxMessageSize_, messageTimeout_, startBy)) {
             if (message->Kind == MessageKind::Close) break;
             if (message->Kind == MessageKind::Result || message->Kind == MessageKind::Error)
                 throw EProtocolError("Unexpected message kind from a client");
@@ -226,16 +382,26 @@ void TSocketServer::Serve(Connection& connection) {
             if (message->Kind == MessageKind::Open && instance)
                 throw EProtocolError("A module is already open on this connection");
             Message reply{MessageKind::Result, message->RequestId, {}};
+            TCancelReason cancelled = crNone;
             try {
                 if (message->Kind == MessageKind::Open) {
                     auto req = DecodePayload<OpenRequest>(message->Payload);
                     instance = registry_.CreateInstance(req.ProgId);
+                    instance->SetPeerAddress(connection.Peer);
                     instance->OnLog = [this, who](const std::string& line) {
                         Log(who + ": " + line);
                     };
                     ChangeCount(+1);
+                    startBy = NoDeadline;
                 } else {
-                    reply.Payload = Dispatch(*instance, *message);
+                    TRunning running(connection, *instance, requestTimeLimit_);
+                    try {
+                        reply.Payload = Dispatch(*instance, *message);
+                    } catch (...) {
+                        cancelled = running.End();
+                        throw;
+                    }
+                    cancelled = running.End();
                 }
             } catch (const EProtocolError&) {
                 throw;
@@ -245,6 +411,15 @@ void TSocketServer::Serve(Connection& connection) {
                 reply = Message{MessageKind::Error, message->RequestId,
                                 EncodePayload(ErrorReply{"Unknown error in the server", "", 0})};
             }
+            if (cancelled == crClientGone) break;
+            if (cancelled == crTimeLimit) {
+                const ERequestTimeout timeout("Timeout expired: the request ran longer than " +
+                                              SecondsText(requestTimeLimit_) +
+                                              " seconds and was cancelled");
+                Log(who + ": request cancelled at the time limit");
+                reply = Message{MessageKind::Error, message->RequestId,
+                                EncodePayload(ReplyFor(timeout))};
+            }
             send(std::move(reply));
         }
     } catch (const EProtocolError& e) {
@@ -252,8 +427,17 @@ void TSocketServer::Serve(Connection& connection) {
         try {
             send(Message{MessageKind::Error, 0,
                          EncodePayload(ErrorReply{e.Message(), ClassNameOf(e), 0})});
+            // Bytes of the client still unread would turn the close into a reset, which can
+            // lose the error on its way; the client gets a moment to read it and close.
+            shutdown(socket.Handle(), SHUT_WR);
+            char discard[4096];
+            const Deadline until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (socket.ReadExact(discard, 1, until)) {
+            }
         } catch (const ESocketError&) {
         }
+    } catch (const ESocketTimeout&) {
+        Log(who + ": closed: no whole message within " + SecondsText(messageTimeout_) + " s");
     } catch (const ESocketError&) {
         // The client went away; a shutdown of the server ends connections this way too.
     }
@@ -261,15 +445,47 @@ void TSocketServer::Serve(Connection& connection) {
         instance.reset();
         ChangeCount(-1);
     }
-    // The client sees the end now; the descriptor itself is closed when the thread is joined,
-    // so that Close never shuts down a descriptor that was reused meanwhile.
-    socket.Shutdown();
-    connection.Done = true;
+    Finish(it);
+}
+
+void TSocketServer::WatchLoop() {
+    std::unique_lock stop(watchStopLock_);
+    while (!watchStop_.wait_for(stop, std::chrono::milliseconds(50),
+                                [this] { return stopWatching_; })) {
+        std::lock_guard guard(connectionsLock_);
+        std::vector<pollfd> fds;
+        std::vector<Connection*> running;
+        for (Connection& c : connections_) {
+            std::lock_guard watch(c.WatchLock);
+            if (!c.Running) continue;
+            fds.push_back({c.Socket.Handle(), POLLRDHUP, 0});
+            running.push_back(&c);
+        }
+        if (running.empty()) continue;
+        // A client waits for its answer and sends nothing meanwhile; an end of its stream
+        // means it has gone.
+        if (poll(fds.data(), fds.size(), 0) < 0) continue;
+        const Deadline now = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < running.size(); ++i) {
+            Connection& c = *running[i];
+            std::lock_guard watch(c.WatchLock);
+            if (!c.Running) continue;
+            if (c.Cancelled == crNone && (fds[i].revents & (POLLRDHUP | POLLHUP | POLLERR)))
+                c.Cancelled = crClientGone;
+            if (c.Cancelled == crNone && now >= c.RunsUntil) c.Cancelled = crTimeLimit;
+            if (c.Cancelled != crNone) c.Running->CancelRequest();
+        }
+    }
 }
 
 int TSocketServer::ConnectionCount() const {
     std::lock_guard guard(countLock_);
     return count_;
+}
+
+int TSocketServer::AcceptedCount() const {
+    std::lock_guard guard(connectionsLock_);
+    return static_cast<int>(connections_.size());
 }
 
 void TSocketServer::ChangeCount(int delta) {

@@ -1,24 +1,43 @@
 #pragma once
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/multitier/message.h"
 #include "platform/multitier/remotedatamodule.h"
 #include "platform/multitier/socket.h"
 
+struct pollfd;
+
 namespace multitier {
+
+// A request that ran longer than the server's time limit and was cancelled.
+class ERequestTimeout : public base::EDatabaseError {
+    using EDatabaseError::EDatabaseError;
+};
 
 // The listener that clients' socket connections reach. Every accepted connection gets a
 // thread of its own; the client's open message names the ProgID, and the thread creates that
 // module's instance, runs each of its requests in order and frees it when the connection ends.
 // A client that breaks the protocol is disconnected; the others go on.
+//
+// Limits keep one client, or many, from taking the server: a cap on the connections served
+// at once and on those from one peer address (one more is answered with an error message and
+// closed); a time within which a connection must send its open message after it was accepted,
+// and each later message from its first byte on (a connection that is late is closed; an
+// open connection may stay idle between messages for as long as it likes); a time limit for
+// one request. A request whose client closes its connection, or that runs past the limit, is
+// cancelled through its instance (TRemoteDataModule::CancelRequest). When accepting fails for
+// want of descriptors the listener backs off and goes on once descriptors are free again.
 class TSocketServer {
 public:
     // The registry outlives the server.
@@ -35,6 +54,15 @@ public:
     void SetPort(std::uint16_t port);
     std::uint32_t MaxMessageSize() const { return maxMessageSize_; }
     void SetMaxMessageSize(std::uint32_t size);
+    int MaxConnections() const { return maxConnections_; }
+    void SetMaxConnections(int count);
+    int MaxConnectionsPerPeer() const { return maxConnectionsPerPeer_; }
+    void SetMaxConnectionsPerPeer(int count);
+    std::chrono::milliseconds MessageTimeout() const { return messageTimeout_; }
+    void SetMessageTimeout(std::chrono::milliseconds timeout);
+    // Zero: requests run without a limit. The request fails with ERequestTimeout's message.
+    std::chrono::milliseconds RequestTimeLimit() const { return requestTimeLimit_; }
+    void SetRequestTimeLimit(std::chrono::milliseconds limit);
 
     // Starts listening; raises ESocketError when the port cannot be had.
     void Open();
@@ -45,6 +73,8 @@ public:
 
     // The number of module instances alive, one per opened connection.
     int ConnectionCount() const;
+    // The connections accepted and not yet ended, with a module open or not.
+    int AcceptedCount() const;
 
     // Called from a connection's thread whenever an instance is created or freed, with the new
     // count; calls come one at a time. The handler must not close the server.
@@ -54,33 +84,64 @@ public:
     std::function<void(const std::string& line)> OnLog;
 
 private:
+    enum TCancelReason { crNone, crClientGone, crTimeLimit };
     struct Connection {
         int Id = 0;
+        std::string Peer;
         TSocket Socket;
-        std::thread Thread;
-        std::atomic<bool> Done = false;
+        Deadline AcceptedAt;
+        // What the watch needs of a request under way, under WatchLock.
+        std::mutex WatchLock;
+        TRemoteDataModule* Running = nullptr;
+        Deadline RunsUntil = NoDeadline;
+        TCancelReason Cancelled = crNone;
     };
+    // A refused connection, kept until its client has read the refusal and closed, or for a
+    // moment at most, so that the refusal is not lost to a reset.
+    struct Refused {
+        TSocket Socket;
+        Deadline Until;
+    };
+    class TRunning;
 
     void CheckInactive() const;
     void AcceptLoop();
-    void Serve(Connection& connection);
+    void Admit(TSocket socket);
+    void Refuse(TSocket socket, const std::string& reason);
+    void DrainRefused(const std::vector<pollfd>& fds, std::size_t first);
+    void Serve(std::list<Connection>::iterator connection);
+    void Finish(std::list<Connection>::iterator connection);
+    void WatchLoop();
     void ChangeCount(int delta);
     void Log(const std::string& line);
-    void ReapFinished();
 
     const TRemoteDataModuleRegistry& registry_;
     std::string address_ = "127.0.0.1";
     std::uint16_t port_ = 0;
     std::uint32_t maxMessageSize_ = DefaultMaxMessageSize;
+    int maxConnections_ = 256;
+    int maxConnectionsPerPeer_ = 32;
+    std::chrono::milliseconds messageTimeout_ = std::chrono::seconds(30);
+    std::chrono::milliseconds requestTimeLimit_ = std::chrono::seconds(300);
 
     TSocket listener_;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     std::thread acceptThread_;
+    std::vector<Refused> refused_;  // the accept thread's own
 
-    std::mutex connectionsLock_;
+    // Connection threads are detached; each removes its entry as its last step, and Close
+    // waits until the list is empty.
+    mutable std::mutex connectionsLock_;
+    std::condition_variable connectionEnded_;
     std::list<Connection> connections_;
+    std::map<std::string, int> perPeer_;
     int nextId_ = 1;
+
+    std::thread watchThread_;
+    std::mutex watchStopLock_;
+    std::condition_variable watchStop_;
+    bool stopWatching_ = false;
 
     mutable std::mutex countLock_;
     int count_ = 0;

@@ -95,9 +95,7 @@ std::unique_ptr<Server> Server::Open(const std::filesystem::path& dataFolder) {
     return std::make_unique<Server>(impl);
 }
 
-std::unique_ptr<Session> Server::Login(const std::string& login, const std::string& password,
-                                       const std::string& database) {
-    std::string hash, defaultDb;
+void Server::LookUp(const std::string& login, std::string& hash, std::string& defaultDb) {
     try {
         Connection c;
         RegisterBuiltins(c, nullptr);
@@ -116,16 +114,42 @@ std::unique_ptr<Session> Server::Login(const std::string& login, const std::stri
     } catch (const StorageError&) {
         LoginFailed(login);
     }
-    if (hash.empty() || !VerifyPassword(hash, password)) LoginFailed(login);
+    if (hash.empty()) LoginFailed(login);
+}
+
+std::unique_ptr<Session> Server::OpenSession(const std::string& login,
+                                             const std::string& database) {
     try {
-        return std::make_unique<Session>(
-            std::make_unique<SessionImpl>(impl_, login, database.empty() ? defaultDb : database));
+        return std::make_unique<Session>(std::make_unique<SessionImpl>(impl_, login, database));
     } catch (const SqlException& e) {
         throw SqlError(Message{e.Number(), e.Severity(), e.State(), 1, e.Text()});
     } catch (const StorageError& e) {
         throw SqlError(
             Message{4060, 11, 1, 1, "Cannot open the server's databases: " + e.Message()});
     }
+}
+
+std::unique_ptr<Session> Server::Login(const std::string& login, const std::string& password,
+                                       const std::string& database) {
+    std::string hash, defaultDb;
+    LookUp(login, hash, defaultDb);
+    if (!VerifyPassword(hash, password)) LoginFailed(login);
+    return OpenSession(login, database.empty() ? defaultDb : database);
+}
+
+std::shared_ptr<const VerifiedLogin> Server::Verify(const std::string& login,
+                                                    const std::string& password) {
+    std::string hash, defaultDb;
+    LookUp(login, hash, defaultDb);
+    if (!VerifyPassword(hash, password)) LoginFailed(login);
+    return std::shared_ptr<const VerifiedLogin>(new VerifiedLogin(impl_, login, hash));
+}
+
+std::unique_ptr<Session> Server::Login(const VerifiedLogin& login, const std::string& database) {
+    std::string hash, defaultDb;
+    LookUp(login.login_, hash, defaultDb);
+    if (login.server_.lock() != impl_ || hash != login.hash_) LoginFailed(login.login_);
+    return OpenSession(login.login_, database.empty() ? defaultDb : database);
 }
 
 }  // namespace sqlserver

@@ -35,6 +35,22 @@ private:
     std::unique_ptr<SessionImpl> impl_;
 };
 
+// A login whose password this process has checked (Server::Verify). It exists only in memory,
+// has no text form, and opens sessions of the server object that made it without hashing the
+// password again; a change of the login's password or its removal ends its use.
+class VerifiedLogin {
+public:
+    const std::string& Name() const { return login_; }
+
+private:
+    friend class Server;
+    VerifiedLogin(std::weak_ptr<ServerImpl> server, std::string login, std::string hash)
+        : server_(std::move(server)), login_(std::move(login)), hash_(std::move(hash)) {}
+    std::weak_ptr<ServerImpl> server_;
+    std::string login_;
+    std::string hash_;
+};
+
 class Server {
 public:
     // Creates a new data folder (must not hold a server yet) with master and login sa.
@@ -45,6 +61,12 @@ public:
     // Msg 18456 "Login failed for user '<name>'.".
     std::unique_ptr<Session> Login(const std::string& login, const std::string& password,
                                    const std::string& database = "");
+    // Checks the password once, failing as Login does.
+    std::shared_ptr<const VerifiedLogin> Verify(const std::string& login,
+                                                const std::string& password);
+    // A session for a login verified by this server object, without the password check; Msg
+    // 18456 when the login's password has changed since or the login is gone.
+    std::unique_ptr<Session> Login(const VerifiedLogin& login, const std::string& database = "");
 
     explicit Server(std::shared_ptr<ServerImpl> impl);
     ~Server();
@@ -52,6 +74,9 @@ public:
     Server& operator=(const Server&) = delete;
 
 private:
+    // The stored hash and default database of a login; Msg 18456 when there is none.
+    void LookUp(const std::string& login, std::string& hash, std::string& defaultDb);
+    std::unique_ptr<Session> OpenSession(const std::string& login, const std::string& database);
     std::shared_ptr<ServerImpl> impl_;
 };
 

@@ -4,8 +4,10 @@
 // provider of account sets that answers before login, and a few methods.
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/exceptions.h"
@@ -20,6 +22,8 @@ using data::Variant;
 
 // Instances alive, so that a test sees the server free them.
 inline std::atomic<int> LiveModules{0};
+// Requests of the method "Work" that were stopped by a cancel.
+inline std::atomic<int> CancelledWork{0};
 
 // The rows of a table (ID, NAME, AMOUNT) kept by the provider itself. Changes are matched by
 // ID and refused when the row no longer holds the values the client read.
@@ -154,6 +158,16 @@ public:
         RegisterMethod("Fail", [](std::vector<Variant>&) -> Variant {
             throw base::EInOutError("Disk full", 28);
         });
+        // Works until it is cancelled (at most a minute), then fails as a cancelled query does.
+        RegisterMethod("Work", [this](std::vector<Variant>&) -> Variant {
+            cancel_ = false;
+            auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (!cancel_ && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!cancel_) return Variant("done");
+            ++CancelledWork;
+            throw base::EDatabaseError("The query was cancelled.");
+        });
         RegisterMethod(
             "LoginOperator",
             [this](std::vector<Variant>& args) {
@@ -166,8 +180,10 @@ public:
     ~TFakeModule() override { --LiveModules; }
 
     TMemoryTableProvider& Table() { return table_; }
+    void CancelRequest() override { cancel_ = true; }
 
 private:
+    std::atomic<bool> cancel_ = false;
     TMemoryTableProvider table_;
     multitier::TCustomProvider accountSets_;
     std::string dataBaseName_;

@@ -1,6 +1,13 @@
 #include "platform/multitier/socketserver.h"
 
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -374,6 +381,7 @@ TEST_F(SocketServerTest, FiftyClientsAtOnceEachGetTheirOwnAnswers) {
         std::lock_guard guard(countsLock);
         highest = std::max(highest, count);
     };
+    server.SetMaxConnectionsPerPeer(Clients);  // every client comes from this machine
     server.Open();
 
     std::vector<std::thread> threads;
@@ -444,6 +452,215 @@ TEST_F(SocketServerTest, ClosingTheServerEndsEveryConnection) {
     EXPECT_THROW(a->AppServer().CallMethod("Add", {1, 2}), multitier::ESocketError);
     EXPECT_FALSE(a->Connected());
     EXPECT_THROW(b->AppServer().CallMethod("Add", {1, 2}), base::EDatabaseError);
+}
+
+// A raw connection to the server on loopback from a local address of the caller's choice
+// (every address of 127/8 is this machine's).
+TSocket ConnectFrom(const char* source, std::uint16_t port) {
+    TSocket s(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    if (bind(s.Handle(), reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        connect(s.Handle(), reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+        throw multitier::ESocketError(std::string("cannot connect from ") + source);
+    return s;
+}
+
+// The answer to an open message sent on a raw connection: "" for a result, the message of an
+// error; the server's word must come within a few seconds.
+std::string OpenAnswer(TSocket& raw) {
+    raw.WriteAll(OpenFrame());
+    auto answer =
+        multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize, std::chrono::seconds(10),
+                               std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    if (!answer) return "closed";
+    if (answer->Kind == MessageKind::Result) return "";
+    return multitier::DecodePayload<multitier::ErrorReply>(answer->Payload).Message;
+}
+
+TEST_F(SocketServerTest, ConnectionsBeyondTheCapsAreRefusedWithTheirReason) {
+    server.Close();
+    server.SetMaxConnections(3);
+    server.SetMaxConnectionsPerPeer(2);
+    server.Open();
+    auto first = Connect();
+    auto second = Connect();
+    try {
+        Connect();
+        ADD_FAILURE() << "a third connection from one address was served";
+    } catch (const ERemoteError& e) {
+        EXPECT_EQ(e.Message(), "Too many connections from 127.0.0.1 (2)");
+    }
+    TSocket other = ConnectFrom("127.0.0.2", server.Port());
+    EXPECT_EQ(OpenAnswer(other), "");
+    TSocket beyond = ConnectFrom("127.0.0.3", server.Port());
+    EXPECT_EQ(OpenAnswer(beyond),
+              "The server is serving as many connections as it may (3); try again later");
+
+    // A connection that ends makes room at once.
+    first->Close();
+    std::unique_ptr<TSocketConnection> again;
+    EXPECT_TRUE(Eventually([&] {
+        try {
+            again = Connect();
+            return true;
+        } catch (const ERemoteError&) {
+            return false;
+        }
+    }));
+    EXPECT_EQ(again->AppServer().CallMethod("Add", {2, 3}), Variant(int64_t{5}));
+    EXPECT_EQ(server.AcceptedCount(), 3);
+}
+
+TEST_F(SocketServerTest, AConnectionSlowToSendAMessageIsClosedAndAnIdleOpenOneIsKept) {
+    server.Close();
+    server.SetMessageTimeout(std::chrono::milliseconds(300));
+    server.Open();
+    auto idleBetweenMessages = Connect();
+    const std::string call = Frame(MessageKind::Call, 2,
+                                   multitier::EncodePayload(multitier::CallRequest{"Add", {1, 2}}));
+    struct Case {
+        const char* name;
+        bool openFirst;
+        std::string trickle;  // sent a byte every 50 ms
+    } cases[] = {
+        {"a connection that never sends", false, ""},
+        {"an open message a byte at a time", false, OpenFrame()},
+        {"a request a byte at a time", true, call},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSocket raw = TSocket::Connect("127.0.0.1", server.Port());
+        if (c.openFirst) {
+            ASSERT_EQ(OpenAnswer(raw), "");
+        }
+        const auto start = std::chrono::steady_clock::now();
+        bool closed = false;
+        try {
+            for (char byte : c.trickle) {
+                raw.WriteAll(std::string_view(&byte, 1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            closed =
+                !multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize,
+                                        std::chrono::seconds(20), start + std::chrono::seconds(20));
+        } catch (const multitier::ESocketTimeout&) {
+            throw;
+        } catch (const multitier::ESocketError&) {
+            closed = true;  // the server's close met a byte on its way
+        }
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(Eventually([&] { return server.AcceptedCount() == 1; }));
+    }
+    auto log = Log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) {
+                                return line.find("closed: no whole message within 0.3 s") !=
+                                       std::string::npos;
+                            }),
+              3);
+    // The open connection waited far longer than the timeout between its messages.
+    EXPECT_EQ(idleBetweenMessages->AppServer().CallMethod("Add", {20, 22}), Variant(int64_t{42}));
+}
+
+TEST_F(SocketServerTest, ARequestPastTheTimeLimitIsCancelledAndTheConnectionGoesOn) {
+    server.Close();
+    server.SetRequestTimeLimit(std::chrono::milliseconds(200));
+    server.Open();
+    multitier_test::CancelledWork = 0;
+    auto c = Connect();
+    try {
+        c->AppServer().CallMethod("Work");
+        ADD_FAILURE() << "the request ran to its end";
+    } catch (const ERemoteError& e) {
+        EXPECT_EQ(e.Message(),
+                  "Timeout expired: the request ran longer than 0.2 seconds and was cancelled");
+        EXPECT_EQ(e.ClassName(), "ERequestTimeout");
+    }
+    EXPECT_EQ(multitier_test::CancelledWork, 1);
+    EXPECT_EQ(c->AppServer().CallMethod("Add", {1, 2}), Variant(int64_t{3}));
+}
+
+TEST_F(SocketServerTest, ARequestWhoseClientHasGoneIsCancelled) {
+    multitier_test::CancelledWork = 0;
+    TSocket raw = TSocket::Connect("127.0.0.1", server.Port());
+    ASSERT_EQ(OpenAnswer(raw), "");
+    raw.WriteAll(
+        Frame(MessageKind::Call, 2, multitier::EncodePayload(multitier::CallRequest{"Work", {}})));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    raw.Close();
+    EXPECT_TRUE(Eventually([] { return multitier_test::CancelledWork == 1; }));
+    EXPECT_TRUE(Eventually([] { return LiveModules == 0; }));
+}
+
+// A server that ran out of descriptors serves again once its clients have gone. The server
+// runs in a child process whose descriptor limit is low; the clients are this process's.
+TEST(SocketServerDescriptors, AServerOutOfDescriptorsServesAgainWhenTheyAreFree) {
+    int portPipe[2], stopPipe[2];
+    ASSERT_EQ(pipe(portPipe), 0);
+    ASSERT_EQ(pipe(stopPipe), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(portPipe[0]);
+        close(stopPipe[1]);
+        rlimit low{32, 32};
+        setrlimit(RLIMIT_NOFILE, &low);
+        int status = 0;
+        {
+            multitier::TRemoteDataModuleRegistry registry;
+            registry.RegisterRemoteDataModule("Test.Fake",
+                                              [] { return std::make_unique<TFakeModule>(); });
+            multitier::TSocketServer server(registry);
+            server.SetMaxConnectionsPerPeer(100);
+            server.OnLog = [](const std::string&) {};
+            server.Open();
+            std::uint16_t port = server.Port();
+            if (write(portPipe[1], &port, sizeof port) != sizeof port) status = 2;
+            char stop;
+            while (read(stopPipe[0], &stop, 1) > 0) {
+            }
+            server.Close();
+        }
+        _exit(status);
+    }
+    close(portPipe[1]);
+    close(stopPipe[0]);
+    std::uint16_t port = 0;
+    ASSERT_EQ(read(portPipe[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+
+    std::vector<TSocket> idle;
+    for (int i = 0; i < 60; ++i) idle.push_back(TSocket::Connect("127.0.0.1", port));
+    // The server holds what its limit lets it; the last of the idle ones wait unaccepted, and
+    // so does a client that comes now.
+    TSocket waiting = TSocket::Connect("127.0.0.1", port);
+    waiting.WriteAll(OpenFrame());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    idle.clear();
+
+    auto answer =
+        multitier::ReadMessage(waiting, multitier::DefaultMaxMessageSize, std::chrono::seconds(20),
+                               std::chrono::steady_clock::now() + std::chrono::seconds(20));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Kind, MessageKind::Result);
+    TSocketConnection later;
+    later.SetAddress("127.0.0.1");
+    later.SetPort(port);
+    later.SetServerName("Test.Fake");
+    EXPECT_EQ(later.AppServer().CallMethod("Add", {40, 2}), Variant(int64_t{42}));
+    later.Close();
+    waiting.Close();
+
+    close(stopPipe[1]);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    close(portPipe[0]);
 }
 
 }  // namespace

@@ -29,6 +29,22 @@ TEST_F(EngineServer, LoginChecksNameAndPassword) {
               "\nSA\n(1 rows affected)\n");
 }
 
+TEST_F(EngineServer, AVerifiedLoginOpensSessionsUntilItsPasswordChanges) {
+    EXPECT_THROW(server_->Verify("sa", "wrong"), SqlError);
+    auto verified = server_->Verify("sa", "secret");
+    EXPECT_EQ(IsqlText(server_->Login(*verified, "master")->Execute("select suser_name()")),
+              "\nsa\n(1 rows affected)\n");
+    // It belongs to the server object that checked it.
+    EXPECT_THROW(Server::Open(folder_)->Login(*verified), SqlError);
+    Ok("exec sp_password 'secret', 'changed', 'sa'");
+    try {
+        server_->Login(*verified);
+        FAIL() << "a changed password left the verified login usable";
+    } catch (const SqlError& e) {
+        EXPECT_EQ(e.Error().number, 18456);
+    }
+}
+
 TEST_F(EngineServer, SessionsSeeEachOthersCommittedWork) {
     Ok("create table t (a int null)");
     auto other = server_->Login("sa", "secret");
