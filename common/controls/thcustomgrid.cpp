@@ -155,6 +155,11 @@ void TTHCustomGrid::SetColCount(int count) {
     }
 }
 
+void TTHCustomGrid::SetColWidths(int col, int width) {
+    vcl::TCustomGrid::SetColWidths(col, width);
+    if (TGridCol* def = ColDef(col)) def->SetWidth(width);
+}
+
 void TTHCustomGrid::SetFixedCols(int count) {
     if (count == FixedCols() || count < 0 || count >= ColCount()) return;
     vcl::TCustomGrid::SetFixedCols(count);

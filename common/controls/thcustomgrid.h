@@ -71,6 +71,8 @@ public:
 
     // Never fewer columns than definitions; new columns get default definitions.
     void SetColCount(int count) override;
+    // Keeps the column's definition at the same width.
+    void SetColWidths(int col, int width) override;
     // A value equal to the present one, negative or not below ColCount is ignored.
     void SetFixedCols(int count) override;
     // Moves within the row only while the current column has a definition.
