@@ -72,9 +72,7 @@ void TDBTree::SetFieldCodeRule(const std::string& rule) {
 
 std::array<int, TDBTree::MaxLevels> TDBTree::ParseCodeRule(const std::string& rule,
                                                            int& levelCount) {
-    auto invalid = [&] {
-        return base::EConvertError("'" + rule + "' is not a valid code rule");
-    };
+    auto invalid = [&] { return base::EConvertError("'" + rule + "' is not a valid code rule"); };
     std::array<int, MaxLevels> levels{};
     levelCount = 0;
     std::string text = rule + "-";
@@ -219,8 +217,7 @@ vcl::TTreeNode* TDBTree::FindParentNode(const std::string& code) const {
 bool TDBTree::AddNode(const std::string& code, const std::string& name) {
     if (FindNode(code)) return false;
     vcl::TTreeNode* parent = FindParentNode(code);
-    if (!parent && levelCount_ > 0 && static_cast<int>(code.size()) > cumulative_[0])
-        return false;
+    if (!parent && levelCount_ > 0 && static_cast<int>(code.size()) > cumulative_[0]) return false;
     std::string text = code + " " + name;
     vcl::TTreeNode* node;
     if (parent) {

@@ -111,8 +111,14 @@ TEST(DBTreeBuild, CodesHangUnderTheLastNodeOfTheLevelAbove) {
          {"013", "01"}},
         {"eight levels longer than twelve characters",
          "2-2-2-2-2-2-2-2",
-         {{"01", "1"}, {"0102", "2"}, {"010203", "3"}, {"01020304", "4"}, {"0102030405", "5"},
-          {"010203040506", "6"}, {"01020304050607", "7"}, {"0102030405060708", "8"}},
+         {{"01", "1"},
+          {"0102", "2"},
+          {"010203", "3"},
+          {"01020304", "4"},
+          {"0102030405", "5"},
+          {"010203040506", "6"},
+          {"01020304050607", "7"},
+          {"0102030405060708", "8"}},
          {"01", "  0102", "    010203", "      01020304", "        0102030405",
           "          010203040506", "            01020304050607",
           "              0102030405060708"}},
@@ -223,8 +229,7 @@ TEST(DBTreeEdit, ANewCodeCarriesTheSubtreeAlong) {
     TDBTree tree(nullptr);
     Bind(tree, table, "2-1-1");
     tree.ModifyNode("01", "a", "", "02");
-    EXPECT_EQ(Shape(tree),
-              (std::vector<std::string>{"03", "02", "  021", "    0211", "  022"}));
+    EXPECT_EQ(Shape(tree), (std::vector<std::string>{"03", "02", "  021", "    0211", "  022"}));
     EXPECT_EQ(tree.FindNode("0211")->Text(), "0211 c");
     EXPECT_EQ(tree.FindNode("02")->Text(), "02 a");
     EXPECT_EQ(tree.FindNode("01"), nullptr);
