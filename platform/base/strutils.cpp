@@ -121,4 +121,14 @@ int AnsiCompareText(std::string_view a, std::string_view b) {
     return AnsiCompare(a, b, true);
 }
 
+std::string QuotedStr(std::string_view text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') quoted += '\'';
+        quoted += c;
+    }
+    quoted += '\'';
+    return quoted;
+}
+
 }  // namespace base

@@ -30,4 +30,8 @@ std::string LowerCase(std::string_view text);
 int AnsiCompareStr(std::string_view a, std::string_view b);
 int AnsiCompareText(std::string_view a, std::string_view b);
 
+// A text as a quoted literal of SQL and of the data sets' filters: in single quotes, each
+// quote inside doubled.
+std::string QuotedStr(std::string_view text);
+
 }  // namespace base

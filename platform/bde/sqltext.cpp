@@ -114,16 +114,6 @@ std::string LiteralOfVariant(const data::Variant& v, const data::TParam& param) 
 
 }  // namespace
 
-std::string QuotedStr(std::string_view text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') quoted += '\'';
-        quoted += c;
-    }
-    quoted += '\'';
-    return quoted;
-}
-
 std::string SqlLiteral(const data::TParam& param) {
     const data::Variant& v = param.Value;
     if (param.DataType == data::ftUnknown && v.IsNull())

@@ -5,12 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/strutils.h"
 #include "platform/data/params.h"
 
 namespace bde {
 
 // A text as a T-SQL string literal: in single quotes, each quote inside doubled.
-std::string QuotedStr(std::string_view text);
+using base::QuotedStr;
 
 // The T-SQL literal of a parameter's value, chosen by its DataType (or, for ftUnknown, by the
 // type of its value): a quoted text, a number, 1/0 for a Boolean, a quoted
