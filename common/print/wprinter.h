@@ -66,6 +66,7 @@ public:
     TOutPut OutPut() const { return output_; }
     void SetOutPut(TOutPut output) { output_ = output; }
     TWPage& Page() { return page_; }
+    const TWPage& Page() const { return page_; }
     // Takes the margins and recomputes the drawing offset.
     void SetPage(const TWPage& page);
     TPrinterSet& PrinterSettings() { return settings_; }
@@ -101,6 +102,8 @@ public:
     int PreviewWidth() const { return previewWidth_; }
     int PreviewHeight() const { return previewHeight_; }
     int OffsetLeft() const { return unprintableLeft_; }
+    int ResolutionX() const { return resolutionX_; }
+    int ResolutionY() const { return resolutionY_; }
     int OffsetTop() const { return unprintableTop_; }
     TWPageList* PageList() const { return pageList_.get(); }
     TWPreviewFrm* PreviewForm() const { return previewForm_; }
