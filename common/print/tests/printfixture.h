@@ -51,6 +51,7 @@ protected:
         engine->Printer().SetPreviewFormModal(false);
     }
     void TearDown() override {
+        if (!engine) return;
         if (TWPreviewFrm* preview = engine->Printer().PreviewForm()) vcl::Free(preview);
         form.reset();
     }
