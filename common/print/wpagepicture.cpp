@@ -128,7 +128,9 @@ TWPagePicture TWPagePicture::Load(const Bytes& bytes, std::size_t offset) {
     if (length < HeaderSize || length > bytes.size() - offset)
         throw EReadError("Page picture runs past its end");
     In in(bytes, offset + 8, offset + length);
-    TWPagePicture page(in.I32(), in.I32());
+    const std::int32_t width = in.I32();
+    const std::int32_t height = in.I32();
+    TWPagePicture page(width, height);
     const std::uint32_t count = in.U32();
     for (std::uint32_t n = 0; n < count; ++n) {
         TPageCall c;
