@@ -1,0 +1,24 @@
+#include "common/print/printfolder.h"
+
+#include <filesystem>
+
+#include "platform/base/exceptions.h"
+#include "platform/base/paths.h"
+#include "platform/vcl/forms.h"
+
+namespace common {
+
+bool GblSavePrintSettings = true;
+
+std::string PrintFolder() {
+    const std::string program = std::filesystem::path(vcl::Application->ExeName()).stem().string();
+    const std::string folder = base::paths::ProgramDataFolder(program) + "Print/";
+    try {
+        base::paths::EnsureFolder(folder);
+    } catch (const base::EInOutError&) {
+        return {};
+    }
+    return folder;
+}
+
+}  // namespace common
