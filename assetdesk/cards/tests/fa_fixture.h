@@ -59,12 +59,12 @@ private:
     sqlserver::Session& session_;
 };
 
-// Passes every statement on, but fails the one that contains `failOn` (the first such after
-// `skip` others), as a lost connection would.
+// Passes every statement on, but fails those that contain `failOn` (`times` of them, after
+// `skip` that pass), as a lost connection or a key taken meanwhile would.
 class TFailingDatabase : public ICardDatabase {
 public:
-    TFailingDatabase(ICardDatabase& inner, std::string failOn, int skip = 0)
-        : inner_(inner), failOn_(std::move(failOn)), skip_(skip) {}
+    TFailingDatabase(ICardDatabase& inner, std::string failOn, int skip = 0, int times = 1)
+        : inner_(inner), failOn_(std::move(failOn)), skip_(skip), times_(times) {}
     TQueryRows Select(const std::string& sql) override {
         Check(sql);
         return inner_.Select(sql);
@@ -76,12 +76,14 @@ public:
 
 private:
     void Check(const std::string& sql) {
-        if (sql.find(failOn_) != std::string::npos && skip_-- <= 0)
-            throw base::EDatabaseError("injected failure");
+        if (sql.find(failOn_) == std::string::npos) return;
+        if (skip_-- > 0 || times_-- <= 0) return;
+        throw base::EDatabaseError("injected failure");
     }
     ICardDatabase& inner_;
     std::string failOn_;
     int skip_;
+    int times_;
 };
 
 // An account set in a fresh data folder with the fixed-asset tables of the fixture script,
@@ -100,7 +102,7 @@ protected:
         db_ = std::make_unique<TSessionDatabase>(*session_);
         session.GszBusinessDate = "20030515";
         session.FszStartDate = "20020101";
-        session.OperatorName = "张三丰四";
+        session.OperatorName = "司马欧阳明";  // ten GBK bytes, the longest name
     }
     void TearDown() override {
         db_.reset();
