@@ -86,6 +86,14 @@ private:
     int times_;
 };
 
+// The fixture script: the fixed-asset tables of an account set.
+inline std::string FaFixtureScript() {
+    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "fa_cards_fixture.sql");
+    std::stringstream script;
+    script << in.rdbuf();
+    return script.str();
+}
+
 // An account set in a fresh data folder with the fixed-asset tables of the fixture script,
 // a session of company ' ' in the business month 200305, and the messages shown.
 class FaDatabaseTest : public ::testing::Test {
@@ -95,10 +103,7 @@ protected:
         auto sa = server_->Login("sa", "secret");
         Ok(*sa, "create database zw0001");
         session_ = server_->Login("sa", "secret", "zw0001");
-        std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "fa_cards_fixture.sql");
-        std::stringstream script;
-        script << in.rdbuf();
-        Ok(*session_, script.str());
+        Ok(*session_, FaFixtureScript());
         db_ = std::make_unique<TSessionDatabase>(*session_);
         session.GszBusinessDate = "20030515";
         session.FszStartDate = "20020101";
