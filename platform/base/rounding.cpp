@@ -126,6 +126,38 @@ std::string FixedText(const TDecimalDigits& d, int decimals) {
     return text;
 }
 
+// x's exact expansion rounded half away from zero to `count` significant digits. The exact
+// expansion of a small value runs to hundreds of digits; `count` + 7 digits, correctly rounded,
+// decide the rounding just as well unless their last seven read 5000000, where the exact
+// tail may lie on either side of the half.
+TDecimalDigits SignificantDigits(double x, int count) {
+    constexpr int Guard = 7;
+    if (count + Guard <= 40 && x != 0) {
+        char buffer[64];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
+                                    std::chars_format::scientific, count + Guard - 1);
+        std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+        std::size_t e = text.find('e');
+        TDecimalDigits d;
+        d.negative = std::signbit(x);
+        for (char c : text.substr(0, e))
+            if (c >= '0' && c <= '9') d.digits.push_back(c);
+        if (d.digits.compare(static_cast<std::size_t>(count), Guard, "5000000") != 0) {
+            int exponent = 0;
+            std::string_view exp = text.substr(e + 1);
+            if (!exp.empty() && exp.front() == '+') exp.remove_prefix(1);
+            std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
+            d.pointPos = exponent + 1;
+            StripTrailingZeros(d);
+            RoundDigits(d, count, TRoundMode::HalfAwayFromZero);
+            return d;
+        }
+    }
+    TDecimalDigits d = ExactDigits(x);
+    RoundDigits(d, count, TRoundMode::HalfAwayFromZero);
+    return d;
+}
+
 }  // namespace
 
 std::string RoundDecimalText(double x, int decimals, int significantDigits, TRoundMode mode) {
@@ -136,8 +168,7 @@ std::string RoundDecimalText(double x, int decimals, int significantDigits, TRou
                                 std::to_string(significantDigits));
     if (std::isnan(x)) throw EInvalidOp("Invalid floating point operation");
     if (std::isinf(x)) throw EOverflow("Floating point overflow");
-    TDecimalDigits d = ExactDigits(x);
-    RoundDigits(d, significantDigits, TRoundMode::HalfAwayFromZero);
+    TDecimalDigits d = SignificantDigits(x, significantDigits);
     RoundDigits(d, d.pointPos + decimals, mode);
     return FixedText(d, decimals);
 }

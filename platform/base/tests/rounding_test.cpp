@@ -107,6 +107,10 @@ TEST(Rounding, CarriesAndZeros) {
         {123456789012345678.0, 0, 15, TRoundMode::HalfAwayFromZero, "123456789012346000"},
         {0.1, 20, 800, TRoundMode::TowardZero, "0.10000000000000000555"},  // the exact value
         {0.1, 20, 17, TRoundMode::TowardZero, "0.10000000000000001000"},
+        // Exactly 1079044654812320.625: a half at the 19th digit rounds away from zero, where
+        // the nearest 18-digit text would round it to the even 2.
+        {1079044654812320.625, 2, 18, TRoundMode::HalfAwayFromZero, "1079044654812320.63"},
+        {-1079044654812320.625, 2, 18, TRoundMode::HalfAwayFromZero, "-1079044654812320.63"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " to " << c.decimals);

@@ -1,0 +1,19 @@
+#include "assetdesk/cards/carddatabase.h"
+
+#include "platform/base/exceptions.h"
+#include "platform/base/strutils.h"
+
+namespace assetdesk {
+
+const data::Variant& TQueryRows::Value(std::size_t row, const std::string& column) const {
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (base::SameText(columns[i], column)) return rows.at(row).at(i);
+    throw base::EDatabaseError("Field '" + column + "' not found");
+}
+
+data::Variant TQueryRows::First(const std::string& column) const {
+    if (rows.empty()) return data::Variant();
+    return Value(0, column);
+}
+
+}  // namespace assetdesk

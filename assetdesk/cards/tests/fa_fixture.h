@@ -1,0 +1,151 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assetdesk/cards/cardcontext.h"
+#include "assetdesk/cards/carddatabase.h"
+#include "platform/base/exceptions.h"
+#include "platform/sqlserver/server.h"
+#include "testsupport/tempfolder.h"
+
+namespace assetdesk::testing {
+
+// The card services' channel over an engine session, as the client's providers would run it.
+class TSessionDatabase : public ICardDatabase {
+public:
+    explicit TSessionDatabase(sqlserver::Session& session) : session_(session) {}
+
+    TQueryRows Select(const std::string& sql) override {
+        sqlserver::BatchResult result = Run(sql);
+        TQueryRows rows;
+        for (const auto& item : result.items) {
+            if (item.kind != sqlserver::ResultItem::Kind::ResultSet) continue;
+            for (const auto& column : item.resultSet.columns) rows.columns.push_back(column.name);
+            for (const auto& row : item.resultSet.rows) {
+                std::vector<data::Variant> values;
+                for (const auto& value : row) values.push_back(ToVariant(value));
+                rows.rows.push_back(std::move(values));
+            }
+            break;
+        }
+        return rows;
+    }
+    void Execute(const std::string& sql) override { Run(sql); }
+
+    std::vector<std::string> statements;  // every text sent, in order
+
+private:
+    sqlserver::BatchResult Run(const std::string& sql) {
+        statements.push_back(sql);
+        sqlserver::BatchResult result = session_.Execute(sql);
+        for (const auto& item : result.items)
+            if (item.kind == sqlserver::ResultItem::Kind::Message && item.message.IsError())
+                throw base::EDatabaseError(item.message.text);
+        return result;
+    }
+    static data::Variant ToVariant(const sqlserver::Value& value) {
+        if (auto* i = std::get_if<std::int64_t>(&value)) return data::Variant(*i);
+        if (auto* d = std::get_if<double>(&value)) return data::Variant(*d);
+        if (auto* s = std::get_if<std::string>(&value)) return data::Variant(*s);
+        return data::Variant();
+    }
+    sqlserver::Session& session_;
+};
+
+// Passes every statement on, but fails those that contain `failOn` (`times` of them, after
+// `skip` that pass), as a lost connection or a key taken meanwhile would.
+class TFailingDatabase : public ICardDatabase {
+public:
+    TFailingDatabase(ICardDatabase& inner, std::string failOn, int skip = 0, int times = 1)
+        : inner_(inner), failOn_(std::move(failOn)), skip_(skip), times_(times) {}
+    TQueryRows Select(const std::string& sql) override {
+        Check(sql);
+        return inner_.Select(sql);
+    }
+    void Execute(const std::string& sql) override {
+        Check(sql);
+        inner_.Execute(sql);
+    }
+
+private:
+    void Check(const std::string& sql) {
+        if (sql.find(failOn_) == std::string::npos) return;
+        if (skip_-- > 0 || times_-- <= 0) return;
+        throw base::EDatabaseError("injected failure");
+    }
+    ICardDatabase& inner_;
+    std::string failOn_;
+    int skip_;
+    int times_;
+};
+
+// The fixture script: the fixed-asset tables of an account set.
+inline std::string FaFixtureScript() {
+    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "fa_cards_fixture.sql");
+    std::stringstream script;
+    script << in.rdbuf();
+    return script.str();
+}
+
+// An account set in a fresh data folder with the fixed-asset tables of the fixture script,
+// a session of company ' ' in the business month 200305, and the messages shown.
+class FaDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_ = sqlserver::Server::Create(folder_.Path() + "/data", "secret");
+        auto sa = server_->Login("sa", "secret");
+        Ok(*sa, "create database zw0001");
+        session_ = server_->Login("sa", "secret", "zw0001");
+        Ok(*session_, FaFixtureScript());
+        db_ = std::make_unique<TSessionDatabase>(*session_);
+        session.GszBusinessDate = "20030515";
+        session.FszStartDate = "20020101";
+        session.OperatorName = "司马欧阳明";  // ten GBK bytes, the longest name
+    }
+    void TearDown() override {
+        db_.reset();
+        session_.reset();
+        server_.reset();
+    }
+
+    TCardContext Context() { return Context(*db_); }
+    TCardContext Context(ICardDatabase& db) {
+        return TCardContext{db, session, [this](const TCardMessage& m) { shown.push_back(m); }};
+    }
+    void Sql(const std::string& batch) { Ok(*session_, batch); }
+    // The first value of the first row as trimmed text; "NULL" for a null, "" without a row.
+    std::string Scalar(const std::string& query) {
+        TQueryRows rows = db_->Select(query);
+        if (rows.Empty()) return "";
+        const data::Variant& v = rows.rows[0][0];
+        if (v.IsNull()) return "NULL";
+        std::string text = v.AsString();
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+    std::vector<std::string> ShownTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& m : shown) texts.push_back(m.text);
+        return texts;
+    }
+
+    static void Ok(sqlserver::Session& s, const std::string& batch) {
+        sqlserver::BatchResult r = s.Execute(batch);
+        ASSERT_FALSE(r.Failed()) << batch << "\n" << sqlserver::IsqlText(r);
+    }
+
+    testsupport::TempFolder folder_;
+    std::unique_ptr<sqlserver::Server> server_;
+    std::unique_ptr<sqlserver::Session> session_;
+    std::unique_ptr<TSessionDatabase> db_;
+    TCardSession session;
+    std::vector<TCardMessage> shown;
+};
+
+}  // namespace assetdesk::testing

@@ -1,0 +1,136 @@
+#include "assetdesk/depreciation/depreciationinputs.h"
+
+#include "assetdesk/cards/cardtexts.h"
+#include "assetdesk/depreciation/depreciationrows.h"
+#include "platform/base/exceptions.h"
+#include "platform/base/formatting.h"
+#include "platform/base/strutils.h"
+#include "platform/bde/sqltext.h"
+
+namespace assetdesk {
+
+using bde::QuotedStr;
+
+namespace {
+
+double Number(const data::Variant& value) {
+    return value.IsNull() ? 0 : value.AsFloat();
+}
+
+std::string Trimmed(const data::Variant& value) {
+    return std::string(base::Trim(value.AsString()));
+}
+
+}  // namespace
+
+TCardMonthValues MonthValuesFromRow(const TQueryRows& rows, std::size_t row) {
+    auto number = [&](const char* column) { return Number(rows.Value(row, column)); };
+    auto integer = [&](const char* column) { return static_cast<int>(number(column)); };
+    return {Trimmed(rows.Value(row, "gddm")),
+            integer("zjff"),
+            number("yz"),
+            number("ljzj"),
+            number("jcz"),
+            number("jczl"),
+            integer("yjnx"),
+            integer("yynx"),
+            integer("yyyf"),
+            number("jzzbj")};
+}
+
+TDepreciationInputReader::TDepreciationInputReader(TCardContext context) : c_(std::move(context)) {}
+
+void TDepreciationInputReader::DatabaseFailure(const std::exception& failure) const {
+    c_.Show(TCardMessage::Kind::Error, std::string("打开数据库失败！") + failure.what());
+}
+
+bool TDepreciationInputReader::LoadMonthDepreciationChanges() {
+    monthChanges_.clear();
+    try {
+        TQueryRows rows = c_.db.Select("select gddm, bddbh, bdqnr, bdhnr from FA_BDD where " +
+                                       c_.Company() + " and bdlx='L' and ysh='1' and bdrq like " +
+                                       QuotedStr(c_.session.BusinessMonth() + "%"));
+        for (std::size_t i = 0; i < rows.rows.size(); ++i)
+            monthChanges_[Trimmed(rows.Value(i, "gddm"))] +=
+                ParseAmountText(Trimmed(rows.Value(i, "bdhnr"))).ToDouble() -
+                ParseAmountText(Trimmed(rows.Value(i, "bdqnr"))).ToDouble();
+        return true;
+    } catch (const base::Exception& failure) {
+        DatabaseFailure(failure);
+        return false;
+    }
+}
+
+std::optional<TDepreciationInput> TDepreciationInputReader::Read(
+    const TCardMonthValues& card) const {
+    try {
+        return ReadOrRaise(card);
+    } catch (const base::Exception& failure) {
+        DatabaseFailure(failure);
+        return std::nullopt;
+    }
+}
+
+std::string TDepreciationInputReader::ChangeKinds(const std::string& gddm,
+                                                  const std::string& condition) const {
+    TQueryRows rows = c_.db.Select("select distinct bdlx from FA_BDD where " + c_.Company() +
+                                   " and gddm=" + QuotedStr(gddm) + " and ysh='1' and " +
+                                   condition + " order by bdlx");
+    std::string kinds;
+    for (const auto& row : rows.rows) kinds += Trimmed(row[0]);
+    return kinds;
+}
+
+TDepreciationInput TDepreciationInputReader::ReadOrRaise(const TCardMonthValues& card) const {
+    const TCardSession& s = c_.session;
+    std::string month = s.BusinessMonth();
+    std::string previous = PreviousMonth(month);
+    std::string cardKey = " where " + c_.Company() + " and gddm=" + QuotedStr(card.gddm);
+    TDepreciationRows stored(c_);
+
+    TDepreciationInput in;
+    in.card = card;
+    in.businessDate = s.GszBusinessDate;
+    in.previous = stored.MonthFigures(card.gddm, previous);
+
+    TQueryRows values = c_.db.Select("select gzzl, ljgzl from FA_KP" + cardKey);
+    if (!values.Empty()) {
+        in.workload.cardTotal = Number(values.Value(0, "gzzl"));
+        in.workload.accumulated = Number(values.Value(0, "ljgzl"));
+    }
+    // The total before this month's first change of it counts for the whole month.
+    TQueryRows totalChange = c_.db.Select("select bdqnr from FA_BDD" + cardKey +
+                                          " and bdlx='G' and ysh='1' and bdrq like " +
+                                          QuotedStr(month + "%") + " order by bdrq, bddbh");
+    in.workload.total = totalChange.Empty()
+                            ? in.workload.cardTotal
+                            : ParseAmountText(Trimmed(totalChange.rows[0][0])).ToDouble();
+    std::string mm = month.substr(4, 2);
+    TQueryRows workload = c_.db.Select("select gzl" + mm + " from FA_GZL" + cardKey +
+                                       " and kjnd=" + QuotedStr(s.GszCurrentYear()));
+    if (!workload.Empty()) in.workload.month = Number(workload.rows[0][0]);
+
+    if (auto found = monthChanges_.find(card.gddm); found != monthChanges_.end())
+        in.ljzjChanges = found->second;
+
+    if (card.zjff < 2 || card.zjff > 6) {
+        TQueryRows method = c_.db.Select("select yzjl, yzje from FA_ZJFF where " + c_.Company() +
+                                         " and zjffdm=" + base::IntToStr(card.zjff));
+        if (!method.Empty() && !method.Value(0, "yzjl").IsNull()) {
+            in.formulas.rate = Trimmed(method.Value(0, "yzjl"));
+            in.formulas.amount = Trimmed(method.Value(0, "yzje"));
+        }
+    }
+
+    in.changes.businessMonth = ChangeKinds(card.gddm, "bdrq like " + QuotedStr(month + "%"));
+    in.changes.previousMonth = ChangeKinds(card.gddm, "bdrq like " + QuotedStr(previous + "%"));
+    TLastDepreciatedMonth last = stored.LastDepreciatedMonth(card.gddm);
+    in.changes.lastDepreciated = last.figures;
+    // A card never depreciated counts every change before the month.
+    std::string after = last.month.empty() ? "" : last.month + "31";
+    in.changes.sinceLastDepreciated =
+        ChangeKinds(card.gddm, "bdrq>" + QuotedStr(after) + " and bdrq<" + QuotedStr(month));
+    return in;
+}
+
+}  // namespace assetdesk

@@ -1,0 +1,67 @@
+#include "assetdesk/depreciation/depreciationrows.h"
+
+#include "assetdesk/cards/cardtexts.h"
+#include "platform/base/formatting.h"
+#include "platform/bde/sqltext.h"
+
+namespace assetdesk {
+
+using bde::QuotedStr;
+
+namespace {
+
+double Number(const data::Variant& value) {
+    return value.IsNull() ? 0 : value.AsFloat();
+}
+
+}  // namespace
+
+std::string TDepreciationRows::Row(const std::string& gddm, const std::string& year) const {
+    return " where " + c_.Company() + " and gddm=" + QuotedStr(gddm) +
+           " and kjnd=" + QuotedStr(year);
+}
+
+TMonthFigures TDepreciationRows::MonthFigures(const std::string& gddm,
+                                              const std::string& month) const {
+    std::string mm = month.substr(4, 2);
+    TQueryRows rows = c_.db.Select("select zj" + mm + ", zjl" + mm + " from FA_ZJFP" +
+                                   Row(gddm, month.substr(0, 4)));
+    if (rows.Empty()) return {};
+    return {Number(rows.rows[0][0]), Number(rows.rows[0][1])};
+}
+
+void TDepreciationRows::SaveMonth(const std::string& gddm, const std::string& month, double zj,
+                                  double zjl, const std::string& bmmc) const {
+    std::string year = month.substr(0, 4);
+    std::string mm = month.substr(4, 2);
+    TQueryRows count = c_.db.Select("select count(*) from FA_ZJFP" + Row(gddm, year));
+    bool exists = !count.Empty() && Number(count.rows[0][0]) > 0;
+    std::string amount = base::FloatToStr(zj);
+    std::string rate = base::FloatToStr(zjl);
+    if (exists) {
+        c_.db.Execute("update FA_ZJFP set zj" + mm + "=" + amount + ", zjl" + mm + "=" + rate +
+                      ", bmmc" + mm + "=" + QuotedStr(bmmc) + Row(gddm, year));
+    } else {
+        c_.db.Execute("insert into FA_ZJFP (gsdm, gddm, kjnd, zj" + mm + ", zjl" + mm + ", bmmc" +
+                      mm + ") values (" + QuotedStr(c_.session.GszCompanyCode) + ", " +
+                      QuotedStr(gddm) + ", " + QuotedStr(year) + ", " + amount + ", " + rate +
+                      ", " + QuotedStr(bmmc) + ")");
+    }
+}
+
+TLastDepreciatedMonth TDepreciationRows::LastDepreciatedMonth(const std::string& gddm) const {
+    TQueryRows years = c_.db.Select("select max(kjnd) from FA_ZJFP where " + c_.Company() +
+                                    " and gddm=" + QuotedStr(gddm));
+    if (years.Empty() || years.rows[0][0].IsNull()) return {};
+    std::string year = years.rows[0][0].AsString().substr(0, 4);
+    TQueryRows row = c_.db.Select("select * from FA_ZJFP" + Row(gddm, year));
+    if (row.Empty()) return {};
+    for (int m = 12; m >= 1; --m) {
+        std::string mm = TwoDigitMonth(m);
+        double zj = Number(row.Value(0, "zj" + mm));
+        if (zj != 0) return {year + mm, {zj, Number(row.Value(0, "zjl" + mm))}};
+    }
+    return {year + "01", {0, Number(row.Value(0, "zjl01"))}};
+}
+
+}  // namespace assetdesk
