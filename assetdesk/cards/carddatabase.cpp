@@ -11,9 +11,4 @@ const data::Variant& TQueryRows::Value(std::size_t row, const std::string& colum
     throw base::EDatabaseError("Field '" + column + "' not found");
 }
 
-data::Variant TQueryRows::First(const std::string& column) const {
-    if (rows.empty()) return data::Variant();
-    return Value(0, column);
-}
-
 }  // namespace assetdesk

@@ -19,8 +19,6 @@ struct TQueryRows {
     // The value of a column (named without regard to case) in a row; raises
     // base::EDatabaseError for a column the query has not.
     const data::Variant& Value(std::size_t row, const std::string& column) const;
-    // The value of the first row, or Null when there is none.
-    data::Variant First(const std::string& column) const;
 };
 
 class ICardDatabase {

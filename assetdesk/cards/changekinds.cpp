@@ -1,5 +1,6 @@
 #include "assetdesk/cards/changekinds.h"
 
+#include "assetdesk/cards/cardtexts.h"
 #include "platform/base/formatting.h"
 #include "platform/base/rounding.h"
 
@@ -47,6 +48,31 @@ std::string ChangeValueText(char kind, double value, int rateDecimals) {
     if (text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);
         if (text.back() == '.') text.pop_back();
+    }
+    return text;
+}
+
+std::string ChangeValueDisplay(const TCardLookups& lookups, char kind, const std::string& text,
+                               int rateDecimals) {
+    const TChangeKind* found = FindChangeKind(kind);
+    if (!found || kind == '1') return {};
+    using V = TChangeKind::Value;
+    switch (found->value) {
+        case V::Amount:
+            return base::FloatToStrF(ParseAmountText(text).ToDouble(), base::ffNumber, 18, 2);
+        case V::Rate:
+            return base::FloatToStrF(ParseAmountText(text).ToDouble(), base::ffNumber, 18,
+                                     rateDecimals);
+        case V::Department:
+            return lookups.DepartmentNameByCode(text);
+        case V::UsageState:
+            return lookups.UsageStateNameByCode(text);
+        case V::Method:
+            return lookups.MethodNameByCode(static_cast<int>(ParseAmountText(text).ToDouble()));
+        case V::Category:
+            return lookups.LookupCategoryName(text);
+        case V::AsStored:
+            return text;
     }
     return text;
 }

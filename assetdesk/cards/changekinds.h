@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "assetdesk/cards/cardlookups.h"
+
 // The kinds of change records (bdlx of FA_BDD), what their before and after texts hold and how
 // those texts are written.
 namespace assetdesk {
@@ -29,5 +31,12 @@ char ChangeKindCodeByName(std::string_view name);
 // at most 15 significant digits and '.' as the point; kind 'A' in fixed notation with the rate
 // decimals. Database procedures convert these texts as floats, so no other form is allowed.
 std::string ChangeValueText(char kind, double value, int rateDecimals);
+
+// A stored value as the change grid shows it: amounts with thousands separators and two
+// decimals, salvage rates with the rate decimals, codes as the names they stand for, life and
+// quantity as stored; kind '1' is not shown (empty). A numeric text that is no number raises
+// base::EConvertError.
+std::string ChangeValueDisplay(const TCardLookups& lookups, char kind, const std::string& text,
+                               int rateDecimals);
 
 }  // namespace assetdesk

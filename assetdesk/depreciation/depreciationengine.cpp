@@ -360,30 +360,19 @@ TNext TCardComputation::MethodImpaired() {
     }
 }
 
-// The months after that: the plain rules with the reserve taken off the bases.
+// The months after that: the plain rules with the reserve taken off the bases, which the
+// shared steps take from the routine; only method 2 differs in its steps.
 TNext TCardComputation::MethodPriorImpaired() {
+    if (c_.zjff != 2) return MethodPlain();
     const TMonthFigures& p = in_.previous;
-    switch (c_.zjff) {
-        case 2:
-            if (p.zj != 0) {
-                zjl_ = Round(p.zjl, m_);
-                zj_ = Round(p.zj, 2);
-            } else {
-                zjl_ = Round(Div(1 - jczl_, r_), m_);
-                zj_ = Round(b_ * zjl_, 2);
-            }
-            return Finish();
-        case 3:
-            return StraightLineRemaining(p.zj == 0);
-        case 4:
-            return Workload(false);
-        case 5:
-            return SumOfYearsDigits();
-        case 6:
-            return r_ <= 24 ? DecliningLastYears() : DecliningYearly();
-        default:
-            return Formula();
+    if (p.zj != 0) {
+        zjl_ = Round(p.zjl, m_);
+        zj_ = Round(p.zj, 2);
+    } else {
+        zjl_ = Round(Div(1 - jczl_, r_), m_);
+        zj_ = Round(b_ * zjl_, 2);
     }
+    return Finish();
 }
 
 TDepreciationResult TCardComputation::Run() {

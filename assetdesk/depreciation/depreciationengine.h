@@ -30,8 +30,6 @@ public:
     TDepreciationResult CalcDepreciationImpaired(const TDepreciationInput& input);
     TDepreciationResult CalcDepreciationPriorImpaired(const TDepreciationInput& input);
 
-    const TDepreciationSettings& Settings() const { return settings_; }
-
     // The operator's last answer to the exception box: 0 ask again, 1 ignore all, 2 abort; 3
     // (a forecast month's start) asks as 0 does. Set to 0 before a run's card loop; it carries
     // over from card to card, and the run stops at 2.

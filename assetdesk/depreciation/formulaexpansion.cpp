@@ -78,10 +78,12 @@ std::string ExpandDepreciationFormula(std::string_view formula,
     std::string text = PutRateFormula(std::string(formula), "zjxm10", rateFormula);
     text = PutRateFormula(std::move(text), "zjxm09", rateFormula);
 
-    // The scan stops at the length of the trimmed text and the output is trimmed, so no blank
-    // at either end reaches the evaluator. A blank inside is kept: two numbers it separates
-    // must not run together into one.
-    std::size_t end = base::Trim(text).size();
+    // Blanks at either end never reach the evaluator (the method table pads its formulas).
+    // The whole trimmed text is scanned: stopping at the trimmed length in the untrimmed text
+    // would cut the end off a formula that begins with blanks. A blank inside is kept, so that
+    // two numbers it separates do not run together into one.
+    text = std::string(base::Trim(text));
+    std::size_t end = text.size();
     std::string out;
     for (std::size_t i = 0; i < end;) {
         char ch = text[i];
@@ -96,7 +98,7 @@ std::string ExpandDepreciationFormula(std::string_view formula,
             ++i;
         }
     }
-    return std::string(base::Trim(out));
+    return out;
 }
 
 double EvaluateExpandedFormula(const std::string& expanded) {

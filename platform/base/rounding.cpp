@@ -25,15 +25,15 @@ void StripTrailingZeros(TDecimalDigits& d) {
     d.digits.erase(end == std::string::npos ? 0 : end + 1);
 }
 
-// Every significant digit of x. std::to_chars writes the exact binary value at any
-// precision, whatever the locale; 800 places cover the longest expansion a double has.
-TDecimalDigits ExactDigits(double x) {
+// The first `precision` + 1 significant digits of x, correctly rounded; std::to_chars writes
+// the exact binary value at any precision, whatever the locale.
+TDecimalDigits ScientificDigits(double x, int precision) {
     TDecimalDigits d;
     d.negative = std::signbit(x);
     if (x == 0) return d;
     char buffer[MaxSignificantDigits + 16];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
-                                std::chars_format::scientific, MaxSignificantDigits);
+                                std::chars_format::scientific, precision);
     std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     std::size_t e = text.find('e');
     for (char c : text.substr(0, e))
@@ -43,6 +43,12 @@ TDecimalDigits ExactDigits(double x) {
     if (!exp.empty() && exp.front() == '+') exp.remove_prefix(1);
     std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
     d.pointPos = exponent + 1;
+    return d;
+}
+
+// Every significant digit of x: 800 places cover the longest expansion a double has.
+TDecimalDigits ExactDigits(double x) {
+    TDecimalDigits d = ScientificDigits(x, MaxSignificantDigits);
     StripTrailingZeros(d);
     return d;
 }
@@ -132,22 +138,10 @@ std::string FixedText(const TDecimalDigits& d, int decimals) {
 // tail may lie on either side of the half.
 TDecimalDigits SignificantDigits(double x, int count) {
     constexpr int Guard = 7;
-    if (count + Guard <= 40 && x != 0) {
-        char buffer[64];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
-                                    std::chars_format::scientific, count + Guard - 1);
-        std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-        std::size_t e = text.find('e');
-        TDecimalDigits d;
-        d.negative = std::signbit(x);
-        for (char c : text.substr(0, e))
-            if (c >= '0' && c <= '9') d.digits.push_back(c);
-        if (d.digits.compare(static_cast<std::size_t>(count), Guard, "5000000") != 0) {
-            int exponent = 0;
-            std::string_view exp = text.substr(e + 1);
-            if (!exp.empty() && exp.front() == '+') exp.remove_prefix(1);
-            std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
-            d.pointPos = exponent + 1;
+    if (count + Guard <= 40) {
+        TDecimalDigits d = ScientificDigits(x, count + Guard - 1);
+        if (d.digits.empty() ||
+            d.digits.compare(static_cast<std::size_t>(count), Guard, "5000000") != 0) {
             StripTrailingZeros(d);
             RoundDigits(d, count, TRoundMode::HalfAwayFromZero);
             return d;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assetdesk/cards/assetchanges.h"
+#include "assetdesk/cards/changekinds.h"
 #include "assetdesk/cards/tests/fa_fixture.h"
 #include "platform/bde/sqltext.h"
 
@@ -236,6 +237,32 @@ TEST_P(ApplyAssetChangeCases, AuditWritesTheCardAndSystemRows) {
 
 INSTANTIATE_TEST_SUITE_P(Cards, ApplyAssetChangeCases, ::testing::ValuesIn(ApplyCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AssetChangesTest, ChangeGridShowsNamesAndGroupedAmounts) {
+    TCardLookups lookups(Context());
+    struct Case {
+        char kind;
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {'Z', "1234567.5", "1,234,567.50"},
+        {'B', "0", "0.00"},
+        {'L', "-12.345", "-12.35"},
+        {'A', "0.05", "0.0500"},
+        {'Y', "02", "生产部"},
+        {'U', "01", "行政部"},
+        {'S', "1002", "季节性停用"},
+        {'F', "4", "工作量法"},
+        {'T', "09", "土地"},
+        {'N', "12", "12"},
+        {'I', "2.5", "2.5"},
+        {'1', "100", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(ChangeValueDisplay(lookups, c.kind, c.stored, 4), c.shown);
+    }
+}
 
 TEST_F(AssetChangesTest, MethodChangeToWorkloadAddsTheYearRow) {
     ResetCard("");

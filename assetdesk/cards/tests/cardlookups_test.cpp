@@ -5,7 +5,6 @@
 
 #include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/cards/tests/fa_fixture.h"
-#include "platform/bde/sqltext.h"
 
 namespace {
 
@@ -13,15 +12,7 @@ using namespace assetdesk;
 using assetdesk::testing::FaDatabaseTest;
 using assetdesk::testing::TFailingDatabase;
 
-class CardLookupsTest : public FaDatabaseTest {
-protected:
-    void AddCard(int kpbh, const std::string& gddm, const std::string& gsdm = " ") {
-        Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, bzpz, ysh, "
-            "yjnx, yyyf) values ('" +
-            gsdm + "', " + std::to_string(kpbh) + ", " + bde::QuotedStr(gddm) +
-            ", '01', '房屋', '办公楼', 2, '张三', '20030501', '0', '1', 5, 58)");
-    }
-};
+using CardLookupsTest = FaDatabaseTest;
 
 TEST_F(CardLookupsTest, NextAssetCodeUnderAPrefix) {
     struct Case {
@@ -41,7 +32,7 @@ TEST_F(CardLookupsTest, NextAssetCodeUnderAPrefix) {
         Sql("delete from FA_Kp");
         int kpbh = 0;
         for (const char* code : c.codes) AddCard(++kpbh, code);
-        AddCard(++kpbh, "0101500", "OTHER");  // another company's code is no serial
+        AddCard(++kpbh, "0101500", "", "OTHER");  // another company's code is no serial
         shown.clear();
         std::string code = "x";
         EXPECT_TRUE(TCardLookups(Context()).NextAssetCode("0101", code));
@@ -77,7 +68,7 @@ TEST_F(CardLookupsTest, NumbersExistenceAndReadings) {
     EXPECT_EQ(lookups.MaxChangeNumber(), 0);
     AddCard(1, "A1");
     AddCard(2, "O'Neil");
-    AddCard(7, "B1", "OTHER");
+    AddCard(7, "B1", "", "OTHER");
     Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bdrq, jsr, bzpz, ysh) values "
         "(' ', 4, 'A1', '1', '0', '100.00', '20030501', 'a', '0', '1'), "
         "(' ', 5, 'A1', 'Z', '100', '120', '20030502', 'a', '0', '0'), "

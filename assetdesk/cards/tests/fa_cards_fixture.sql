@@ -71,4 +71,5 @@ create table FA_Zjfp (gsdm char(12) not null, gddm char(20) not null, kjnd char(
   zjl10 float null default 0, zjl11 float null default 0, zjl12 float null default 0,
   bmmc01 char(20) null, bmmc02 char(20) null, bmmc03 char(20) null, bmmc04 char(20) null,
   bmmc05 char(20) null, bmmc06 char(20) null, bmmc07 char(20) null, bmmc08 char(20) null,
-  bmmc09 char(20) null, bmmc10 char(20) null, bmmc11 char(20) null, bmmc12 char(20) null, constraint PK_FA_Zjfp primary key (gsdm, gddm, kjnd))
+  bmmc09 char(20) null, bmmc10 char(20) null, bmmc11 char(20) null, bmmc12 char(20) null,
+  constraint PK_FA_Zjfp primary key (gsdm, gddm, kjnd))

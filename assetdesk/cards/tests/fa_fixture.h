@@ -12,6 +12,7 @@
 #include "assetdesk/cards/cardcontext.h"
 #include "assetdesk/cards/carddatabase.h"
 #include "platform/base/exceptions.h"
+#include "platform/bde/sqltext.h"
 #include "platform/sqlserver/server.h"
 #include "testsupport/tempfolder.h"
 
@@ -113,6 +114,32 @@ protected:
         db_.reset();
         session_.reset();
         server_.reset();
+    }
+
+    // A card of the usual shape (category 01 房屋, method 2, life 5 years of which 58 months are
+    // depreciated, entered by 录入员李 with the increase way 直接购入, audited), then `values`
+    // set on it.
+    void AddCard(int kpbh, const std::string& gddm, const std::string& values = "",
+                 const std::string& gsdm = " ") {
+        std::string key =
+            bde::QuotedStr(gsdm) + ", " + std::to_string(kpbh) + ", " + bde::QuotedStr(gddm);
+        Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, bzpz, ysh, "
+            "zjfs, yjnx, yyyf) values (" +
+            key +
+            ", '01', '房屋', '办公楼', 2, '录入员李', '20030501', '0', '1', '直接购入', 5, 58)");
+        if (!values.empty())
+            Sql("update FA_Kp set " + values + " where gsdm=" + bde::QuotedStr(gsdm) +
+                " and gddm=" + bde::QuotedStr(gddm));
+    }
+    // A change record of the card C1, handled by x.
+    void AddChange(int bddbh, char kind, const std::string& before, const std::string& after,
+                   const std::string& date, const std::string& reason = "",
+                   const char* audited = "1") {
+        Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, "
+            "ysh) values (' ', " +
+            std::to_string(bddbh) + ", 'C1', '" + std::string(1, kind) + "', " +
+            bde::QuotedStr(before) + ", " + bde::QuotedStr(after) + ", " + bde::QuotedStr(reason) +
+            ", " + bde::QuotedStr(date) + ", 'x', '0', '" + audited + "')");
     }
 
     TCardContext Context() { return Context(*db_); }

@@ -14,13 +14,6 @@ using assetdesk::testing::TFailingDatabase;
 
 class SystemChangesTest : public FaDatabaseTest {
 protected:
-    void AddCard(const std::string& gddm, const std::string& values) {
-        Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, bzpz, ysh, "
-            "zjfs) values (' ', " +
-            std::to_string(++cards_) + ", '" + gddm +
-            "', '01', '房屋', '办公楼', 2, '录入员李', '20030501', '0', '0', '直接购入')");
-        if (!values.empty()) Sql("update FA_Kp set " + values + " where gddm='" + gddm + "'");
-    }
     std::vector<std::string> Rows(const std::string& where = "") {
         TQueryRows rows = db_->Select(
             "select bddbh, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, ysh, sxr, bzpz from FA_Bdd" +
@@ -36,19 +29,12 @@ protected:
         }
         return out;
     }
-    void AddChange(int bddbh, const char* kind, const char* reason) {
-        Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, "
-            "ysh) values (' ', " +
-            std::to_string(bddbh) + ", 'C1', '" + kind + "', '1', '2', '" + reason +
-            "', '20030501', 'x', '0', '1')");
-    }
-    int cards_ = 0;
 };
 
 TEST_F(SystemChangesTest, NewAssetRecords) {
-    AddCard("C1", "yz=15000, ljzj=0");
-    AddCard("C2", "yz=20000, ljzj=350.5");
-    AddChange(7, "Z", "");
+    AddCard(1, "C1", "yz=15000, ljzj=0");
+    AddCard(2, "C2", "yz=20000, ljzj=350.5");
+    AddChange(7, 'Z', "1", "2", "20030501");
     TSystemChanges changes(Context());
     EXPECT_TRUE(changes.AddNewAssetChangeRecords("C1"));
     EXPECT_TRUE(changes.AddNewAssetChangeRecords("C2"));
@@ -65,7 +51,7 @@ TEST_F(SystemChangesTest, NewAssetRecords) {
 
 // The two records are written together or not at all.
 TEST_F(SystemChangesTest, NewAssetRecordsAreOneTransaction) {
-    AddCard("C1", "yz=20000, ljzj=350.5");
+    AddCard(1, "C1", "yz=20000, ljzj=350.5");
     TFailingDatabase failing(*db_, "新增资产(系统)");
     EXPECT_FALSE(TSystemChanges(Context(failing)).AddNewAssetChangeRecords("C1"));
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{NoDatabaseText});
@@ -73,18 +59,18 @@ TEST_F(SystemChangesTest, NewAssetRecordsAreOneTransaction) {
 }
 
 TEST_F(SystemChangesTest, RemovingNewAssetRecordsKeepsOtherChanges) {
-    AddCard("C1", "yz=20000, ljzj=350.5");
+    AddCard(1, "C1", "yz=20000, ljzj=350.5");
     TSystemChanges changes(Context());
     ASSERT_TRUE(changes.AddNewAssetChangeRecords("C1"));
-    AddChange(5, "L", "资产减少(系统)");
-    AddChange(6, "L", "");
+    AddChange(5, 'L', "1", "2", "20030501", "资产减少(系统)");
+    AddChange(6, 'L', "1", "2", "20030501");
     EXPECT_TRUE(changes.DeleteNewAssetChanges("C1"));
     EXPECT_EQ(Rows(" where bdlx in ('1', 'L')").size(), 2u);
     EXPECT_EQ(Scalar("select count(*) from FA_Bdd where bddbh in (1, 2)"), "0");
 }
 
 TEST_F(SystemChangesTest, DepreciationRowsRetryWithAFreshNumber) {
-    AddChange(1, "Z", "");
+    AddChange(1, 'Z', "1", "2", "20030501");
     // The first attempt finds its number taken; the second succeeds.
     TFailingDatabase onceTaken(*db_, "insert into FA_BDD", 0, 1);
     TSystemChanges(Context(onceTaken))
@@ -109,7 +95,7 @@ TEST_F(SystemChangesTest, DepreciationRowsRetryWithAFreshNumber) {
 }
 
 TEST_F(SystemChangesTest, NetAndSalvageRefresh) {
-    AddCard("C1", "yz=1000, ljzj=300, jczl=0.05, jz=0, jcz=0");
+    AddCard(1, "C1", "yz=1000, ljzj=300, jczl=0.05, jz=0, jcz=0");
     Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, bzpz, ysh, yz, "
         "ljzj, jczl) values ('OTHER', 1, 'C1', '01', '房屋', 'x', 2, 'a', '20030501', '0', '0', "
         "1000, 300, 0.05)");

@@ -178,6 +178,11 @@ const EngineCase Cases[] = {
     {"DecliningMidYearTakesPrevious", Routine::Plain,
      In(6, 100000, 21333.36, 5000, 0.05, 10, 13).Prev(1333.36, 0.016667), 0.016667, 1333.36,
      22666.72},
+    // The first month of a depreciation year recomputes even with a stored amount:
+    // 64000 × 0.016667 = 1066.688, not rounded.
+    {"DecliningNewYearRecomputes", Routine::Plain,
+     In(6, 100000, 36000, 5000, 0.05, 10, 24).Prev(1333.36, 0.016667), 0.016667, 1066.688,
+     37066.69},
     {"DecliningMidYearWithoutPrevious", Routine::Plain, In(6, 100000, 20000, 5000, 0.05, 10, 13),
      0.016667, 1333.36, 21333.36},
     // R = 36 at yyyf 84 is a year's first month: 40000 × 0.016667 = 666.68.
@@ -246,7 +251,8 @@ const EngineCase Cases[] = {
      999.96, 10999.96},
     // The salvage rate goes to the month-rate decimals here: 0.04567 stays, so
     // 0.95433/120 = 0.00795275 → 0.007953 and 120000 × 0.007953 = 954.36. At the four
-    // decimals of the plain routine it would be 0.0457 → 0.9543/120 = 0.0079525.
+    // decimals of the plain routine it would be 0.0457, and 0.9543/120 (held as
+    // 0.00795249999…) would give 0.007952.
     {"ChangesSalvageRateToMonthDecimals", Routine::Changes,
      In(2, 120000, 0, 5480.4, 0.04567, 10, 0).Changes("", "Z"), 0.007953, 954.36, 954.36},
     // Back in use (S) with no value change since the last depreciated month: its amount goes
@@ -261,6 +267,9 @@ const EngineCase Cases[] = {
      In(3, 50000, 20000, 2000, 0.04, 5, 24).Changes("S", ""), 0, 0, 20000},
     {"ChangesRemainingNetMethodChanged", Routine::Changes,
      In(3, 50000, 20000, 2000, 0.04, 5, 24).Prev(500, 0.01).Changes("SF", ""), 0.026667, 777.78,
+     20777.78},
+    {"ChangesRemainingNetLifeChanged", Routine::Changes,
+     In(3, 50000, 20000, 2000, 0.04, 5, 24).Prev(500, 0.01).Changes("N", ""), 0.026667, 777.78,
      20777.78},
     // A department transfer (Y) does not matter to method 3: the stored figures go on.
     {"ChangesRemainingNetOtherKind", Routine::Changes,

@@ -14,16 +14,7 @@ using namespace assetdesk;
 using assetdesk::testing::FaDatabaseTest;
 using assetdesk::testing::TFailingDatabase;
 
-class DepreciationRowsTest : public FaDatabaseTest {
-protected:
-    void AddChange(int bddbh, char kind, const char* before, const char* after, const char* date,
-                   const char* audited = "1") {
-        Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bdrq, jsr, bzpz, ysh) "
-            "values (' ', " +
-            std::to_string(bddbh) + ", 'C1', '" + std::string(1, kind) + "', '" + before + "', '" +
-            after + "', '" + date + "', 'x', '0', '" + audited + "')");
-    }
-};
+using DepreciationRowsTest = FaDatabaseTest;
 
 TEST_F(DepreciationRowsTest, FirstSaveOfAYearInsertsLaterSavesRewriteTheirMonth) {
     TDepreciationRows rows(Context());
@@ -75,7 +66,7 @@ TEST_F(DepreciationRowsTest, ReadsTheInputsOfACard) {
     rows.SaveMonth("C1", "200302", 700, 0.0035, "");
     rows.SaveMonth("C1", "200304", 0, 0.5, "");  // stopped in April: 200302 was the last
     AddChange(1, 'G', "200000", "250000", "20030510");
-    AddChange(2, 'G', "250000", "260000", "20030512", "0");  // not audited
+    AddChange(2, 'G', "250000", "260000", "20030512", "", "0");  // not audited
     AddChange(3, 'L', "10000", "10100.5", "20030511");
     AddChange(4, 'L', "10100.5", "10000.25", "20030513");
     AddChange(5, 'Z', "90000", "100000", "20030420");

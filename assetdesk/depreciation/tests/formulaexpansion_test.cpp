@@ -34,6 +34,7 @@ const ExpansionCase ExpansionCases[] = {
     {"zjxm11*zjxm12", "7.5*31.875"},
     {"zjxm14", "80000"},
     {"  zjxm13 ", "100000"},
+    {"  1+zjxm13", "1+100000"},  // leading blanks cut nothing off the end
     // A blank inside stays, so the evaluator refuses two numbers side by side.
     {"zjxm13 zjxm13", "100000 100000"},
     // Tokens that name no item are kept and left to the evaluator.

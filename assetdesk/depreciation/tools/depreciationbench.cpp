@@ -2,11 +2,12 @@
 // as a month's run would hand them over, and prints the time and the month's total.
 
 #include <chrono>
-#include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "assetdesk/depreciation/depreciationengine.h"
+#include "platform/base/formatting.h"
 
 using namespace assetdesk;
 
@@ -58,7 +59,8 @@ int main() {
     }
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%d cards in %.3f s (goal < 0.3 s); total depreciation %.2f\n", CardCount,
-                seconds, total);
+    std::cout << CardCount << " cards in " << base::FloatToStrF(seconds, base::ffFixed, 15, 3)
+              << " s (goal < 0.3 s); total depreciation "
+              << base::FloatToStrF(total, base::ffFixed, 18, 2) << "\n";
     return 0;
 }
