@@ -8,24 +8,13 @@
 #include "platform/sqlserver/admin/commands.h"
 #include "platform/sqlserver/admin/mediafile.h"
 #include "platform/sqlserver/functions/builtins.h"
+#include "platform/sqlserver/functions/convert.h"
 
 namespace sqlserver {
 namespace {
 
 constexpr const char* kBackup = "BACKUP DATABASE";
 constexpr const char* kRestore = "RESTORE DATABASE";
-
-std::string TextOf(const Value& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return *s;
-    if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-    return "";
-}
-
-std::int64_t IntOf(const Value& v) {
-    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
-    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
-    return 0;
-}
 
 std::string ServerName() {
     char host[256] = {};
@@ -145,9 +134,9 @@ void AdminCommands::Backup(const AdminStmt& st) {
         MediaFileEntry f;
         f.logicalName = TextOf(r[0]);
         f.physicalName = TextOf(r[1]);
-        f.type = IntOf(r[2]) == 0 ? 'L' : 'D';
-        f.size = static_cast<std::uint64_t>(IntOf(r[3])) * 8192;
-        f.maxSize = IntOf(r[4]) < 0 ? 0 : static_cast<std::uint64_t>(IntOf(r[4])) * 8192;
+        f.type = IntegerOf(r[2]) == 0 ? 'L' : 'D';
+        f.size = static_cast<std::uint64_t>(IntegerOf(r[3])) * 8192;
+        f.maxSize = IntegerOf(r[4]) < 0 ? 0 : static_cast<std::uint64_t>(IntegerOf(r[4])) * 8192;
         if (f.type == 'D' && f.size < image.size()) f.size = image.size();
         header.files.push_back(std::move(f));
     }

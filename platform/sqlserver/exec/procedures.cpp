@@ -61,26 +61,6 @@ SqlType TypeOfValue(const Value& v) {
     }
 }
 
-std::int64_t IntegerOf(const Value& v) {
-    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
-    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
-    if (auto* s = std::get_if<std::string>(&v)) return std::strtoll(s->c_str(), nullptr, 10);
-    return 0;
-}
-
-std::string TextOfValue(const Value& v) {
-    switch (v.index()) {
-        case 1:
-            return std::to_string(std::get<std::int64_t>(v));
-        case 2:
-            return FormatFloat15(std::get<double>(v));
-        case 3:
-            return std::get<std::string>(v);
-        default:
-            return "";
-    }
-}
-
 void SessionImpl::ReportMessage(int number, int severity, int state, int line,
                                 const std::string& text) {
     ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
@@ -114,7 +94,7 @@ std::shared_ptr<SessionImpl::Routine> SessionImpl::LoadRoutine(const std::string
         st.Bind(1, std::int64_t{id});
         st.Bind(2, std::int64_t{number});
         while (st.Step()) {
-            text += TextOfValue(st.ColumnValue(0));
+            text += TextOf(st.ColumnValue(0));
             quoted = (IntegerOf(st.ColumnValue(1)) & QuotedIdentifierStatus) != 0;
         }
     }
@@ -393,7 +373,7 @@ void SessionImpl::DropTempTablesSince(std::int64_t mark) {
         st.Bind(1, mark);
         while (st.Step())
             own.emplace_back(static_cast<int>(IntegerOf(st.ColumnValue(0))),
-                             TextOfValue(st.ColumnValue(1)));
+                             TextOf(st.ColumnValue(1)));
     }
     for (const auto& [id, name] : own) {
         connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(name));
@@ -550,7 +530,7 @@ void SessionImpl::ExecProcedure(const ExecuteStmt& s) {
         if (named == variables_.end())
             throw SqlException(137, 15, "Must declare the variable '" + s.procedureVariable + "'.",
                                ErrorScope::Batch);
-        procedure = ProcedureNameOf(TextOfValue(named->second.value), number);
+        procedure = ProcedureNameOf(TextOf(named->second.value), number);
         if (s.number) number = s.number;
     }
     std::optional<std::int64_t> status = InvokeProcedure(procedure, number, arguments, s.line);
