@@ -44,15 +44,11 @@ void AdminCommands::Run(const AdminStmt& st) {
 }
 
 void AdminCommands::Info(const std::string& text, int number) {
-    ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-    item.message = Message{number, number ? 10 : 0, 1, line_, text};
-    s_.Emit(std::move(item));
+    s_.Emit(MessageItem(Message{number, number ? 10 : 0, 1, line_, text}));
 }
 
 void AdminCommands::Error(int number, const std::string& text, int severity) {
-    ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-    item.message = Message{number, severity, 1, line_, text};
-    s_.Emit(std::move(item));
+    s_.Emit(MessageItem(Message{number, severity, 1, line_, text}));
     s_.SetLastError(number);
 }
 

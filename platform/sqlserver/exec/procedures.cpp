@@ -63,9 +63,7 @@ SqlType TypeOfValue(const Value& v) {
 
 void SessionImpl::ReportMessage(int number, int severity, int state, int line,
                                 const std::string& text) {
-    ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-    item.message = Message{number, severity, state, line, text};
-    run_->out->items.push_back(std::move(item));
+    run_->out->items.push_back(MessageItem(Message{number, severity, state, line, text}));
     if (severity > 10) lastError_ = number;
 }
 
@@ -251,12 +249,10 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
             if (exists) continue;
         }
         told.push_back(key);
-        ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-        item.message = Message{2007, 10, 1, s.line,
-                               "Cannot add rows to sysdepends for the current stored procedure "
-                               "because it depends on the missing object '" +
-                                   name->name + "'. The stored procedure will still be created."};
-        run_->out->items.push_back(std::move(item));
+        ReportMessage(2007, 10, 1, s.line,
+                      "Cannot add rows to sysdepends for the current stored procedure because it "
+                      "depends on the missing object '" +
+                          name->name + "'. The stored procedure will still be created.");
     }
 }
 
