@@ -420,9 +420,20 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     Run* outer = run_;
     run_ = &run;
     variables_.clear();
-    try {
+    RunToEnd([&] {
         RefreshCatalogs();
         ExecList(batch->batch.statements);
+    });
+    run_ = outer;
+    variables_.clear();
+    if (!outer) EndBatchCursors();
+    if (!outer) connection_.TrimCache();
+    return out;
+}
+
+void SessionImpl::RunToEnd(const std::function<void()>& work) {
+    try {
+        work();
     } catch (const BatchAbort&) {
     } catch (const SqlException& e) {
         try {
@@ -430,13 +441,9 @@ BatchResult SessionImpl::Execute(std::string_view text) {
         } catch (const BatchAbort&) {
         }
     } catch (const StorageError& e) {
-        out.items.push_back(MessageItem(Message{1222, 16, 1, 1, e.Message()}));
+        // What the storage could not do at all: a lock it waited for in vain.
+        ReportMessage(1222, 16, 1, 1, e.Message());
     }
-    run_ = outer;
-    variables_.clear();
-    if (!outer) EndBatchCursors();
-    if (!outer) connection_.TrimCache();
-    return out;
 }
 
 void SessionImpl::Report(const SqlException& e, int line, const Stmt* statement) {

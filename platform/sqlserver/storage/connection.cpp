@@ -151,6 +151,28 @@ Statement& Connection::Prepare(const std::string& sql) {
     return ref;
 }
 
+std::vector<std::vector<Value>> Connection::Rows(const std::string& sql,
+                                                 const std::vector<Value>& params) {
+    Statement& st = Prepare(sql);
+    StatementReset reset{st};
+    for (std::size_t i = 0; i < params.size(); ++i) st.Bind(static_cast<int>(i + 1), params[i]);
+    std::vector<std::vector<Value>> rows;
+    while (st.Step()) {
+        std::vector<Value> row;
+        for (int i = 0; i < st.ColumnCount(); ++i) row.push_back(st.ColumnValue(i));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void Connection::Run(const std::string& sql, const std::vector<Value>& params) {
+    Statement& st = Prepare(sql);
+    StatementReset reset{st};
+    for (std::size_t i = 0; i < params.size(); ++i) st.Bind(static_cast<int>(i + 1), params[i]);
+    while (st.Step()) {
+    }
+}
+
 void Connection::ClearCache() {
     cache_.clear();
     ++generation_;

@@ -90,6 +90,11 @@ public:
     // A prepared statement kept for the life of the connection (or until ClearCache).
     Statement& Prepare(const std::string& sql);
     void ClearCache();
+    // Runs a statement of the engine's own bookkeeping with its parameters (?1, ?2, ...): all
+    // its rows, or to its end.
+    std::vector<std::vector<Value>> Rows(const std::string& sql,
+                                         const std::vector<Value>& params = {});
+    void Run(const std::string& sql, const std::vector<Value>& params = {});
     // Changes whenever cached statements were dropped: a holder of one checks it.
     long Generation() const { return generation_; }
     void TrimCache();  // between statements, when no prepared statement is in use
