@@ -817,13 +817,6 @@ void AppNameFn(FunctionCall& call) {
     call.SetText("");
 }
 
-struct Def {
-    const char* name;
-    int args;
-    void (*fn)(FunctionCall& call);
-    bool deterministic;
-};
-
 }  // namespace
 
 std::int64_t PackType(const SqlType& t) {
@@ -859,94 +852,113 @@ bool DecodeError(const std::string& m, int& number, int& severity, bool& batch, 
     return true;
 }
 
+const std::vector<BuiltinFunction>& BuiltinFunctions() {
+    using R = ResultRule;
+    // name, storage name, arguments, result, text arguments, date arguments, length argument,
+    // body, deterministic
+    static const std::vector<BuiltinFunction> functions = {
+        // texts (positions and lengths in GBK bytes)
+        {"substring", "ss_substring", 3, 3, R::FirstArgumentText, 0b1, 0, 2, Substring, true},
+        {"left", "ss_left", 2, 2, R::FirstArgumentText, 0b1, 0, 1, Left, true},
+        {"right", "ss_right", 2, 2, R::FirstArgumentText, 0b1, 0, 1, Right, true},
+        {"len", "ss_len", 1, 1, R::Int, 0b1, 0, -1, Len, true},
+        {"datalength", "ss_datalength", 1, 1, R::Int, 0, 0, -1, DataLength, true},
+        {"ltrim", "ss_ltrim", 1, 1, R::FirstArgumentText, 0b1, 0, -1, LTrim, true},
+        {"rtrim", "ss_rtrim", 1, 1, R::FirstArgumentText, 0b1, 0, -1, RTrim, true},
+        {"upper", "upper", 1, 1, R::FirstArgumentText, 0b1, 0, -1, nullptr, true},
+        {"lower", "lower", 1, 1, R::FirstArgumentText, 0b1, 0, -1, nullptr, true},
+        {"charindex", "ss_charindex", 2, 3, R::Int, 0b11, 0, -1, CharIndex, true},
+        {"patindex", "ss_patindex", 2, 2, R::Int, 0b11, 0, -1, PatIndex, true},
+        {"replace", "ss_replace", 3, 3, R::LongText, 0b111, 0, -1, Replace, true},
+        {"stuff", "ss_stuff", 4, 4, R::LongText, 0b1001, 0, -1, Stuff, true},
+        {"space", "ss_space", 1, 1, R::LongText, 0, 0, -1, Space, true},
+        {"replicate", "ss_replicate", 2, 2, R::LongText, 0b1, 0, -1, Replicate, true},
+        {"str", "ss_str", 1, 3, R::NumberText, 0, 0, -1, Str, true},
+        {"reverse", "ss_reverse", 1, 1, R::FirstArgumentText, 0b1, 0, -1, Reverse, true},
+        {"ascii", "ss_ascii", 1, 1, R::Int, 0b1, 0, -1, Ascii, true},
+        {"char", "ss_char", 1, 1, R::OneCharacter, 0, 0, -1, Char, true},
+        {"nchar", "ss_nchar", 1, 1, R::OneCharacter, 0, 0, -1, NChar, true},
+        {"unicode", "ss_unicode", 1, 1, R::Int, 0b1, 0, -1, Unicode, true},
+        {"soundex", "ss_soundex", 1, 1, R::SoundexCode, 0b1, 0, -1, Soundex, true},
+        // numbers
+        {"abs", "ss_abs", 1, 1, R::FirstArgument, 0, 0, -1, Abs, true},
+        {"round", "ss_round", 2, 3, R::FirstArgument, 0, 0, -1, Round, true},
+        {"floor", "ss_floor", 1, 1, R::WholeNumber, 0, 0, -1, Floor, true},
+        {"ceiling", "ss_ceiling", 1, 1, R::WholeNumber, 0, 0, -1, Ceiling, true},
+        {"sign", "ss_sign", 1, 1, R::FirstArgument, 0, 0, -1, Sign, true},
+        {"power", "ss_power", 2, 2, R::FirstArgument, 0, 0, -1, Power, true},
+        {"sqrt", "ss_sqrt", 1, 1, R::Float, 0, 0, -1, Math1<Sqrt>, true},
+        {"square", "ss_square", 1, 1, R::Float, 0, 0, -1, Math1<Square>, true},
+        {"exp", "ss_exp", 1, 1, R::Float, 0, 0, -1, Math1<Exp>, true},
+        {"log", "ss_log", 1, 1, R::Float, 0, 0, -1, Math1<Log>, true},
+        {"log10", "ss_log10", 1, 1, R::Float, 0, 0, -1, Math1<Log10>, true},
+        {"pi", "ss_pi", 0, 0, R::Float, 0, 0, -1, Pi, true},
+        {"sin", "ss_sin", 1, 1, R::Float, 0, 0, -1, Math1<Sin>, true},
+        {"cos", "ss_cos", 1, 1, R::Float, 0, 0, -1, Math1<Cos>, true},
+        {"tan", "ss_tan", 1, 1, R::Float, 0, 0, -1, Math1<Tan>, true},
+        {"cot", "ss_cot", 1, 1, R::Float, 0, 0, -1, Math1<Cot>, true},
+        {"asin", "ss_asin", 1, 1, R::Float, 0, 0, -1, Math1<Asin>, true},
+        {"acos", "ss_acos", 1, 1, R::Float, 0, 0, -1, Math1<Acos>, true},
+        {"atan", "ss_atan", 1, 1, R::Float, 0, 0, -1, Math1<Atan>, true},
+        {"atn2", "ss_atn2", 2, 2, R::Float, 0, 0, -1, Atn2, true},
+        {"degrees", "ss_degrees", 1, 1, R::FirstArgument, 0, 0, -1, Math1<Degrees>, true},
+        {"radians", "ss_radians", 1, 1, R::FirstArgument, 0, 0, -1, Math1<Radians>, true},
+        {"rand", "ss_rand", 0, 1, R::Float, 0, 0, -1, Rand, false},
+        {"isnumeric", "ss_isnumeric", 1, 1, R::Int, 0, 0, -1, IsNumeric, true},
+        // dates
+        {"getdate", "ss_getdate", 0, 0, R::DateTime, 0, 0, -1, GetDate, false},
+        {"isdate", "ss_isdate", 1, 1, R::Int, 0, 0, -1, IsDateFn, false},
+        {"dateadd", "ss_dateadd", 3, 3, R::DateTime, 0, 0b100, -1, DateAdd, false},
+        {"datediff", "ss_datediff", 3, 3, R::Int, 0, 0b110, -1, DateDiff, false},
+        {"datepart", "ss_datepart", 2, 2, R::Int, 0, 0b10, -1, DatePart, false},
+        {"datename", "ss_datename", 2, 2, R::DatePartName, 0, 0b10, -1, DateName, false},
+        // the catalog and the session
+        {"object_id", "ss_object_id", 1, 1, R::Int, 0, 0, -1, ObjectIdFn, false},
+        {"object_name", "ss_object_name", 1, 1, R::Name, 0, 0, -1, ObjectNameFn, false},
+        {"col_name", "ss_col_name", 2, 2, R::Name, 0, 0, -1, ColNameFn, false},
+        {"col_length", "ss_col_length", 2, 2, R::Int, 0, 0, -1, ColLengthFn, false},
+        {"db_id", "ss_db_id", 0, 1, R::Int, 0, 0, -1, DbIdFn, false},
+        {"db_name", "ss_db_name", 0, 1, R::Name, 0, 0, -1, DbNameFn, false},
+        {"user_name", "ss_user_name", 0, 1, R::Name, 0, 0, -1, UserNameFn, false},
+        {"user", "ss_user_name", 0, 0, R::Name, 0, 0, -1, UserNameFn, false},
+        {"suser_name", "ss_suser_name", 0, 1, R::Name, 0, 0, -1, LoginNameFn, false},
+        {"suser_sname", "ss_suser_name", 0, 1, R::Name, 0, 0, -1, LoginNameFn, false},
+        {"host_name", "ss_host_name", 0, 0, R::Name, 0, 0, -1, HostNameFn, false},
+        {"app_name", "ss_app_name", 0, 0, R::Name, 0, 0, -1, AppNameFn, false},
+        // helpers of the translation: conversion, operators, variables, subqueries
+        {"", "ss_cv", 4, 5, R::Helper, 0, 0, -1, Convert, true},
+        {"", "ss_cat", 2, 2, R::Helper, 0, 0, -1, Concat, true},
+        {"", "ss_div", 2, 2, R::Helper, 0, 0, -1, Divide, true},
+        {"", "ss_mod", 2, 2, R::Helper, 0, 0, -1, Modulo, true},
+        {"", "ss_xor", 2, 2, R::Helper, 0, 0, -1, Xor, true},
+        {"", "ss_int", 1, 1, R::Helper, 0, 0, -1, IntResult, true},
+        {"", "ss_notnull", 4, 4, R::Helper, 0, 0, -1, NotNull, true},
+        {"", "ss_like", 2, 3, R::Helper, 0, 0, -1, Like, true},
+        {"", "ss_var", 1, 1, R::Helper, 0, 0, -1, VariableFn, false},
+        {"", "ss_assign", 2, 2, R::Helper, 0, 0, -1, AssignFn, false},
+        {"", "ss_last", 1, -1, R::Helper, 0, 0, -1, LastFn, false},
+        {"", "ss_subquery_rows", 0, 0, R::Helper, 0, 0, -1, SubqueryRows, false},
+    };
+    return functions;
+}
+
+const BuiltinFunction* FindBuiltin(std::string_view name) {
+    for (const BuiltinFunction& f : BuiltinFunctions())
+        if (*f.name && name == f.name) return &f;
+    return nullptr;
+}
+
 void RegisterBuiltins(Connection& connection, FunctionHost* host) {
     connection.RegisterCollation("SS", CompareText);
-    static const Def defs[] = {
-        {"ss_cv", 4, Convert, true},
-        {"ss_cv", 5, Convert, true},
-        {"ss_cat", 2, Concat, true},
-        {"ss_div", 2, Divide, true},
-        {"ss_mod", 2, Modulo, true},
-        {"ss_xor", 2, Xor, true},
-        {"ss_int", 1, IntResult, true},
-        {"ss_notnull", 4, NotNull, true},
-        {"ss_like", 2, Like, true},
-        {"ss_like", 3, Like, true},
-        {"ss_substring", 3, Substring, true},
-        {"ss_left", 2, Left, true},
-        {"ss_right", 2, Right, true},
-        {"ss_len", 1, Len, true},
-        {"ss_datalength", 1, DataLength, true},
-        {"ss_ltrim", 1, LTrim, true},
-        {"ss_rtrim", 1, RTrim, true},
-        {"ss_charindex", 2, CharIndex, true},
-        {"ss_charindex", 3, CharIndex, true},
-        {"ss_patindex", 2, PatIndex, true},
-        {"ss_replace", 3, Replace, true},
-        {"ss_stuff", 4, Stuff, true},
-        {"ss_space", 1, Space, true},
-        {"ss_replicate", 2, Replicate, true},
-        {"ss_str", 1, Str, true},
-        {"ss_str", 2, Str, true},
-        {"ss_str", 3, Str, true},
-        {"ss_reverse", 1, Reverse, true},
-        {"ss_ascii", 1, Ascii, true},
-        {"ss_char", 1, Char, true},
-        {"ss_nchar", 1, NChar, true},
-        {"ss_unicode", 1, Unicode, true},
-        {"ss_soundex", 1, Soundex, true},
-        {"ss_round", 2, Round, true},
-        {"ss_round", 3, Round, true},
-        {"ss_floor", 1, Floor, true},
-        {"ss_ceiling", 1, Ceiling, true},
-        {"ss_sign", 1, Sign, true},
-        {"ss_abs", 1, Abs, true},
-        {"ss_power", 2, Power, true},
-        {"ss_sqrt", 1, Math1<Sqrt>, true},
-        {"ss_square", 1, Math1<Square>, true},
-        {"ss_exp", 1, Math1<Exp>, true},
-        {"ss_log", 1, Math1<Log>, true},
-        {"ss_log10", 1, Math1<Log10>, true},
-        {"ss_sin", 1, Math1<Sin>, true},
-        {"ss_cos", 1, Math1<Cos>, true},
-        {"ss_tan", 1, Math1<Tan>, true},
-        {"ss_cot", 1, Math1<Cot>, true},
-        {"ss_asin", 1, Math1<Asin>, true},
-        {"ss_acos", 1, Math1<Acos>, true},
-        {"ss_atan", 1, Math1<Atan>, true},
-        {"ss_degrees", 1, Math1<Degrees>, true},
-        {"ss_radians", 1, Math1<Radians>, true},
-        {"ss_atn2", 2, Atn2, true},
-        {"ss_pi", 0, Pi, true},
-        {"ss_rand", 0, Rand, false},
-        {"ss_rand", 1, Rand, false},
-        {"ss_isnumeric", 1, IsNumeric, true},
-        {"ss_isdate", 1, IsDateFn, false},
-        {"ss_dateadd", 3, DateAdd, false},
-        {"ss_datediff", 3, DateDiff, false},
-        {"ss_datepart", 2, DatePart, false},
-        {"ss_datename", 2, DateName, false},
-        {"ss_getdate", 0, GetDate, false},
-        {"ss_object_id", 1, ObjectIdFn, false},
-        {"ss_object_name", 1, ObjectNameFn, false},
-        {"ss_col_name", 2, ColNameFn, false},
-        {"ss_col_length", 2, ColLengthFn, false},
-        {"ss_db_id", 0, DbIdFn, false},
-        {"ss_db_id", 1, DbIdFn, false},
-        {"ss_db_name", 0, DbNameFn, false},
-        {"ss_db_name", 1, DbNameFn, false},
-        {"ss_user_name", 0, UserNameFn, false},
-        {"ss_user_name", 1, UserNameFn, false},
-        {"ss_suser_name", 0, LoginNameFn, false},
-        {"ss_suser_name", 1, LoginNameFn, false},
-        {"ss_host_name", 0, HostNameFn, false},
-        {"ss_app_name", 0, AppNameFn, false},
-        {"ss_var", 1, VariableFn, false},
-        {"ss_assign", 2, AssignFn, false},
-        {"ss_last", -1, LastFn, false},
-        {"ss_subquery_rows", 0, SubqueryRows, false},
-    };
-    for (const Def& d : defs) connection.Register(d.name, d.args, d.deterministic, d.fn, host);
+    for (const BuiltinFunction& f : BuiltinFunctions()) {
+        if (!f.body) continue;
+        if (f.maxArguments < 0) {
+            connection.Register(f.storageName, -1, f.deterministic, f.body, host);
+            continue;
+        }
+        for (int n = f.minArguments; n <= f.maxArguments; ++n)
+            connection.Register(f.storageName, n, f.deterministic, f.body, host);
+    }
 }
 
 }  // namespace sqlserver
