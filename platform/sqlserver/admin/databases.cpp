@@ -1,19 +1,12 @@
-#include <sqlite3.h>
-
 #include <cmath>
 #include <filesystem>
 
 #include "platform/base/paths.h"
 #include "platform/sqlserver/admin/commands.h"
+#include "platform/sqlserver/functions/convert.h"
 
 namespace sqlserver {
 namespace {
-
-std::string TextOf(const Value& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return *s;
-    if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-    return "";
-}
 
 Column MakeColumn(const std::string& name, const char* type, int size, int precision = 0,
                   int scale = 0) {

@@ -11,22 +11,8 @@
 namespace sqlserver {
 namespace {
 
-std::string TextOf(const Value& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return *s;
-    if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-    if (auto* d = std::get_if<double>(&v)) return FormatFloat15(*d);
-    return "";
-}
-
 bool IsNullValue(const Value& v) {
     return std::holds_alternative<std::monostate>(v);
-}
-
-std::int64_t IntOf(const Value& v) {
-    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
-    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
-    if (auto* s = std::get_if<std::string>(&v)) return std::strtoll(s->c_str(), nullptr, 10);
-    return 0;
 }
 
 std::string Trim(const std::string& s) {
@@ -183,7 +169,7 @@ void AdminCommands::AddType(const std::vector<Value>& a) {
     bool allowNulls = nulls == "null";
     auto max =
         Query("SELECT coalesce(max(usertype), 99) FROM " + q + ".systypes WHERE usertype >= 100");
-    std::int64_t usertype = IntOf(max[0][0]) + 1;
+    std::int64_t usertype = IntegerOf(max[0][0]) + 1;
     bool variable =
         kind == TypeKind::VarChar || kind == TypeKind::NVarChar || kind == TypeKind::VarBinary;
     Write("INSERT INTO " + q +
@@ -227,7 +213,7 @@ void AdminCommands::DbOption(const std::vector<Value>& a) {
                            "The database '" + TextOf(a[0]) +
                                "' does not exist. Use sp_helpdb to show available databases.");
     auto status = Query("SELECT status, status2 FROM master.sysdatabases WHERE name = ?1", {db});
-    std::int64_t bits[2] = {IntOf(status[0][0]), IntOf(status[0][1])};
+    std::int64_t bits[2] = {IntegerOf(status[0][0]), IntegerOf(status[0][1])};
     if (IsNullValue(a[1])) {
         std::vector<std::vector<Value>> rows;
         for (const auto& o : kDbOptions)
@@ -300,10 +286,10 @@ void AdminCommands::HelpDb(const std::vector<Value>& a) {
         auto size = Query("SELECT coalesce(sum(size), 128) FROM master.sysaltfiles WHERE dbid = ?1",
                           {r[1]});
         char mb[32];
-        std::snprintf(mb, sizeof mb, "%13.2f MB", static_cast<double>(IntOf(size[0][0])) / 128);
+        std::snprintf(mb, sizeof mb, "%13.2f MB", static_cast<double>(IntegerOf(size[0][0])) / 128);
         std::string status;
         for (const auto& o : kDbOptions)
-            if ((o.second ? IntOf(r[4]) : IntOf(r[3])) & o.bit)
+            if ((o.second ? IntegerOf(r[4]) : IntegerOf(r[3])) & o.bit)
                 status += (status.empty() ? "" : ", ") + std::string(o.name);
         if (status.empty()) status = "no options set";
         static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -327,13 +313,14 @@ void AdminCommands::HelpDb(const std::vector<Value>& a) {
                                "status FROM master.sysaltfiles "
                                "WHERE dbid = ?1 ORDER BY fileid",
                                {DatabaseIdOf(only)})) {
-        bool log = IntOf(r[3]) == 0;
+        bool log = IntegerOf(r[3]) == 0;
         std::string maxSize =
-            IntOf(r[5]) < 0 ? "Unlimited" : std::to_string(IntOf(r[5]) * 8) + " KB";
-        std::string growth = (IntOf(r[7]) & 0x100000) ? std::to_string(IntOf(r[6])) + "%"
-                                                      : std::to_string(IntOf(r[6]) * 8) + " KB";
+            IntegerOf(r[5]) < 0 ? "Unlimited" : std::to_string(IntegerOf(r[5]) * 8) + " KB";
+        std::string growth = (IntegerOf(r[7]) & 0x100000)
+                                 ? std::to_string(IntegerOf(r[6])) + "%"
+                                 : std::to_string(IntegerOf(r[6]) * 8) + " KB";
         files.push_back({r[0], r[1], r[2], log ? Value{} : Value{std::string("PRIMARY")},
-                         std::to_string(IntOf(r[4]) * 8) + " KB", maxSize, growth,
+                         std::to_string(IntegerOf(r[4]) * 8) + " KB", maxSize, growth,
                          std::string(log ? "log only" : "data only")});
     }
     Rows({Text("name", 128), Int("fileid", "smallint"), Text("filename", 260),
@@ -372,7 +359,7 @@ void AdminCommands::AddLogin(const std::vector<Value>& a) {
         throw SqlException(15010, 16, "The database '" + TextOf(a[2]) + "' does not exist.");
     std::string now = CurrentDateTimeText();
     auto sid = Query("SELECT count(*) + 1 FROM master.syslogins");
-    std::vector<unsigned char> sidBytes = {static_cast<unsigned char>(IntOf(sid[0][0]) & 0xFF),
+    std::vector<unsigned char> sidBytes = {static_cast<unsigned char>(IntegerOf(sid[0][0]) & 0xFF),
                                            0x5A};
     Write(
         "INSERT INTO master.syslogins (sid, status, createdate, updatedate, accdate, totcpu, "
@@ -508,7 +495,7 @@ void AdminCommands::Help(const std::vector<Value>& a) {
         Rows({Text("Type_name", 128), Text("Storage_type", 128), Int("Length", "smallint"),
               Int("Prec"), Int("Scale"), Text("Nullable", 35), Text("Default_name", 128),
               Text("Rule_name", 128)},
-             {{t[0], t[1], t[2], t[3], t[4], std::string(IntOf(t[5]) ? "yes" : "no"),
+             {{t[0], t[1], t[2], t[3], t[4], std::string(IntegerOf(t[5]) ? "yes" : "no"),
                std::string("none"), std::string("none")}});
         return;
     }

@@ -104,26 +104,6 @@ Column ResultColumn(const OutputColumn& c) {
     return col;
 }
 
-std::string ValueText(const Value& v) {
-    switch (v.index()) {
-        case 1:
-            return std::to_string(std::get<std::int64_t>(v));
-        case 2:
-            return FormatFloat15(std::get<double>(v));
-        case 3:
-            return std::get<std::string>(v);
-        default:
-            return "";
-    }
-}
-
-std::int64_t ValueInt(const Value& v) {
-    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
-    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
-    if (auto* s = std::get_if<std::string>(&v)) return std::strtoll(s->c_str(), nullptr, 10);
-    return 0;
-}
-
 }  // namespace
 
 SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login,
@@ -147,7 +127,7 @@ SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login,
     auto globalReady = [&] {
         Statement& st = connection_.Prepare(
             "SELECT count(*) FROM tempdb_global.sqlite_master WHERE name = 'sysobjects'");
-        bool exists = st.Step() && ValueInt(st.ColumnValue(0)) > 0;
+        bool exists = st.Step() && IntegerOf(st.ColumnValue(0)) > 0;
         st.Reset();
         return exists;
     };
@@ -206,7 +186,7 @@ bool SessionImpl::DatabaseExists(const std::string& name, std::string* canonical
     StatementReset reset{st};
     st.Bind(1, name);
     if (!st.Step()) return false;
-    if (canonical) *canonical = ValueText(st.ColumnValue(0));
+    if (canonical) *canonical = TextOf(st.ColumnValue(0));
     return true;
 }
 
@@ -391,10 +371,7 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     try {
         tokens = Tokenize(text, options_.quotedIdentifier);
     } catch (const SqlException& e) {
-        ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-        item.message =
-            Message{e.Number(), e.Severity(), e.State(), e.Line() ? e.Line() : 1, e.Text()};
-        out.items.push_back(std::move(item));
+        out.items.push_back(MessageItem(e.ToMessage(1)));
         lastError_ = e.Number();
         return out;
     }
@@ -421,10 +398,7 @@ BatchResult SessionImpl::Execute(std::string_view text) {
         try {
             parsed->batch = ParseBatch(text, tokens);
         } catch (const SqlException& e) {
-            ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-            item.message =
-                Message{e.Number(), e.Severity(), e.State(), e.Line() ? e.Line() : 1, e.Text()};
-            out.items.push_back(std::move(item));
+            out.items.push_back(MessageItem(e.ToMessage(1)));
             lastError_ = e.Number();
             return out;
         }
@@ -449,20 +423,10 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     Run* outer = run_;
     run_ = &run;
     variables_.clear();
-    try {
+    RunToEnd([&] {
         RefreshCatalogs();
         ExecList(batch->batch.statements);
-    } catch (const BatchAbort&) {
-    } catch (const SqlException& e) {
-        try {
-            Report(e, 1);
-        } catch (const BatchAbort&) {
-        }
-    } catch (const StorageError& e) {
-        ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-        item.message = Message{1222, 16, 1, 1, e.Message()};
-        out.items.push_back(std::move(item));
-    }
+    });
     run_ = outer;
     variables_.clear();
     if (!outer) EndBatchCursors();
@@ -470,11 +434,24 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     return out;
 }
 
+void SessionImpl::RunToEnd(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const BatchAbort&) {
+    } catch (const SqlException& e) {
+        try {
+            Report(e, 1);
+        } catch (const BatchAbort&) {
+        }
+    } catch (const StorageError& e) {
+        // What the storage could not do at all: a lock it waited for in vain.
+        ReportMessage(1222, 16, 1, 1, e.Message());
+    }
+}
+
 void SessionImpl::Report(const SqlException& e, int line, const Stmt* statement) {
-    ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-    item.message =
-        Message{e.Number(), e.Severity(), e.State(), e.Line() ? e.Line() : line, e.Text()};
-    run_->out->items.push_back(item);
+    const Message message = e.ToMessage(line);
+    run_->out->items.push_back(MessageItem(message));
     lastError_ = e.Number();
     // Under SET XACT_ABORT ON a run-time error undoes the whole transaction and ends the batch.
     if (xactAbort_ && e.Severity() > 10 && e.Number() != 50000 && tranCount_ > 0) {
@@ -498,8 +475,8 @@ void SessionImpl::Report(const SqlException& e, int line, const Stmt* statement)
         }
     }
     if (changesData && TerminatesStatement(e.Number())) {
-        item.message = Message{3621, 0, 1, item.message.line, "The statement has been terminated."};
-        run_->out->items.push_back(std::move(item));
+        run_->out->items.push_back(
+            MessageItem(Message{3621, 0, 1, message.line, "The statement has been terminated."}));
     }
     if (e.Scope() == ErrorScope::Batch || e.Severity() > 16) throw BatchAbort{};
 }
@@ -717,7 +694,7 @@ bool SessionImpl::Test(const Expr& condition) {
     } catch (const StorageError& err) {
         RaiseStorage(err, nullptr, "");
     }
-    return ValueInt(st.ColumnValue(0)) != 0;
+    return IntegerOf(st.ColumnValue(0)) != 0;
 }
 
 void SessionImpl::RaiseStorage(const StorageError& e, const TableInfo* table, const char* verb) {
@@ -867,9 +844,7 @@ void SessionImpl::ExecSimple(const Stmt& s) {
             const auto& st = static_cast<const SimpleStmt&>(s);
             SqlType text = MakeType(TypeKind::VarChar, 8000);
             Value v = Evaluate(*st.expr, &text);
-            ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-            item.message = Message{0, 0, 1, s.line, ValueText(v)};
-            run_->out->items.push_back(std::move(item));
+            ReportMessage(0, 0, 1, s.line, TextOf(v));
             break;
         }
         case StmtKind::Raiserror:
@@ -885,7 +860,7 @@ void SessionImpl::ExecSimple(const Stmt& s) {
             const auto& st = static_cast<const SimpleStmt&>(s);
             Value v = Evaluate(*st.expr);
             if (st.name == "delay") {
-                long long ms = DelayMilliseconds(ValueText(v));
+                long long ms = DelayMilliseconds(TextOf(v));
                 auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
                 while (std::chrono::steady_clock::now() < until) {
                     if (cancel_) throw BatchAbort{};
@@ -1119,13 +1094,13 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
             options_.ansiNulls = options_.quotedIdentifier = options_.ansiWarnings = on, ++epoch_;
         else if (o == "lock_timeout") {
             // Milliseconds a statement waits for another session's lock; -1 waits on.
-            std::int64_t ms = ValueInt(s.expr ? Evaluate(*s.expr) : Value{std::int64_t{-1}});
+            std::int64_t ms = IntegerOf(s.expr ? Evaluate(*s.expr) : Value{std::int64_t{-1}});
             connection_.SetBusyTimeout(
                 ms < 0 ? 24 * 3600 * 1000
                        : static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX)));
         } else if (o == "rowcount") {
             Value v = s.expr ? Evaluate(*s.expr) : Value{std::int64_t{0}};
-            options_.rowCount = ValueInt(v);
+            options_.rowCount = IntegerOf(v);
             ++epoch_;  // UPDATE and DELETE plans follow the limit
         } else if (o == "dateformat") {
             static const std::pair<const char*, DateOrder> orders[] = {
@@ -1152,8 +1127,8 @@ void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
         throw SqlException(
             170, 15, "Line " + std::to_string(s.line) + ": Incorrect syntax near 'RAISERROR'.",
             ErrorScope::Batch, s.line);
-    int severity = static_cast<int>(ValueInt(args[1]));
-    int state = args.size() > 2 ? static_cast<int>(ValueInt(args[2])) : 1;
+    int severity = static_cast<int>(IntegerOf(args[1]));
+    int state = args.size() > 2 ? static_cast<int>(IntegerOf(args[2])) : 1;
     int number = 50000;
     std::string text;
     if (std::holds_alternative<std::string>(args[0])) {
@@ -1178,7 +1153,7 @@ void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
             std::string arg =
                 next < args.size()
                     ? (std::holds_alternative<std::monostate>(args[next]) ? "(null)"
-                                                                          : ValueText(args[next]))
+                                                                          : TextOf(args[next]))
                     : "(null)";
             ++next;
             if (type == 'x' || type == 'X') {
@@ -1192,16 +1167,14 @@ void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
             i = j;
         }
     } else {
-        number = static_cast<int>(ValueInt(args[0]));
+        number = static_cast<int>(IntegerOf(args[0]));
         text = "RAISERROR could not locate entry for error " + std::to_string(number) +
                " in sysmessages.";
         if (number < 50000) number = 2758;
     }
-    ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
     severity = std::clamp(severity, 0, 25);
-    item.message = Message{number, severity, state, s.line, text};
-    run_->out->items.push_back(std::move(item));
-    lastError_ = severity > 10 ? number : 0;
+    ReportMessage(number, severity, state, s.line, text);
+    if (severity <= 10) lastError_ = 0;
 }
 
 void SessionImpl::ExecExecute(const ExecuteStmt& s) {
@@ -1209,7 +1182,7 @@ void SessionImpl::ExecExecute(const ExecuteStmt& s) {
     if (!s.dynamicText) return ExecProcedure(s);
     SqlType text = MakeType(TypeKind::VarChar, 8000);
     Value v = Evaluate(*s.dynamicText, &text);
-    std::string sql = ValueText(v);
+    std::string sql = TextOf(v);
     auto saved = std::move(variables_);
     Run* outer = run_;
     // The # tables the dynamic batch makes are its own and go when it ends.

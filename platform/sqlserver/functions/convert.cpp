@@ -712,6 +712,20 @@ std::string DisplayValue(const Value& v, const Column& c) {
     return FormatFloat15(d);
 }
 
+std::int64_t IntegerOf(const Value& v) {
+    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+    if (auto* s = std::get_if<std::string>(&v)) return std::strtoll(s->c_str(), nullptr, 10);
+    return 0;
+}
+
+std::string TextOf(const Value& v) {
+    if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+    if (auto* d = std::get_if<double>(&v)) return FormatFloat15(*d);
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    return "";
+}
+
 Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit fit, int style,
                    DateOrder order) {
     const bool store = fit != Fit::Convert;

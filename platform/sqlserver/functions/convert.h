@@ -51,6 +51,13 @@ std::string FormatInteger(std::int64_t v);
 bool ParseNumberText(std::string_view s, bool integerOnly, bool allowExponent, double& value,
                      std::int64_t& integer, bool& isInteger);
 
+// The plain readings of a value that the engine's own bookkeeping takes (catalog rows,
+// arguments of system procedures, SET options): its integer (a real cut toward zero, a text's
+// leading digits, 0 for NULL and binary) and its text (a number in its shortest form, "" for
+// NULL and binary). A value of a declared type is converted by ConvertValue instead.
+std::int64_t IntegerOf(const Value& v);
+std::string TextOf(const Value& v);
+
 // A value's text in a result as isql shows it, by its column's type.
 std::string DisplayValue(const Value& v, const Column& column);
 
