@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QRadioButton>
 #include <QWidget>
@@ -409,6 +410,8 @@ TEST_F(ControlsTest, StatusBarDrawsAnOwnerDrawnPanelThroughItsHandler) {
     TStatusPanel* logo = bar->Panels().Add();
     logo->SetStyle(psOwnerDraw);
     EXPECT_EQ(bar->Top() + bar->Height(), form.ClientHeight()) << "aligned to the bottom";
+    EXPECT_GE(bar->Height(), QFontMetrics(bar->Widget()->font()).height() + 6)
+        << "a line of its font fits inside the panels' bevels";
     std::vector<TRect> drawn;
     bar->OnDrawPanel = [&](TStatusBar* sb, TStatusPanel* panel, const TRect& r) {
         EXPECT_EQ(panel, logo);
