@@ -27,7 +27,7 @@ void RequestStop(int) {
     stopRequested = 1;
 }
 
-// SIGTERM and SIGINT end the server as its window's close would, the connections closed
+// SIGTERM and SIGINT end the server without asking, the client connections closed
 // first; the signal is looked for between events.
 void StopOnSignals(vcl::TComponent* owner) {
     std::signal(SIGTERM, RequestStop);
