@@ -20,7 +20,8 @@ const char* const ServerUsage =
     "  --help, -h     print this text and end\n"
     "\n"
     "The settings are kept in the registry store (TAVO_REGISTRY_FILE), the databases in the\n"
-    "data folder named by TAVO_SQL_DATA.\n";
+    "data folder named by TAVO_SQL_DATA. SIGTERM or SIGINT (Ctrl+C) ends the server without a\n"
+    "question, its client connections closed first.\n";
 
 TServerCommandLine ParseServerCommandLine(const std::vector<std::string>& args) {
     TServerCommandLine line;

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -13,11 +14,30 @@
 #include "platform/bde/session.h"
 #include "platform/multitier/socketserver.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 
 namespace {
 
 using namespace acctserver;
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) {
+    stopRequested = 1;
+}
+
+// SIGTERM and SIGINT end the server without asking, the client connections closed
+// first; the signal is looked for between events.
+void StopOnSignals(vcl::TComponent* owner) {
+    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGINT, RequestStop);
+    auto* timer = new vcl::TTimer(owner);
+    timer->SetInterval(200);
+    timer->OnTimer = [](vcl::TObject*) {
+        if (stopRequested) vcl::Application->Terminate();
+    };
+}
 
 // Without a window nobody can answer a message or a dialog: each is written out for the
 // operator and the server ends with status 1 once the present step is over.
@@ -124,6 +144,7 @@ int main(int argc, char** argv) {
     }
     if (!windowed)
         std::cerr << "acctserver: listening on " << address << ":" << listener.Port() << std::endl;
+    StopOnSignals(form);
     vcl::Application->Run();
     listener.Close();
     return status;

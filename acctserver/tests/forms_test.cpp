@@ -6,6 +6,7 @@
 #include "acctserver/formsetup.h"
 #include "acctserver/serversettings.h"
 #include "platform/base/registry.h"
+#include "platform/base/strutils.h"
 #include "serverfixture.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/vcl/scripteddialogs.h"
@@ -100,6 +101,30 @@ TEST_F(ServerWindowTest, ClosingWithClientsConnectedAsksFirst) {
     EXPECT_EQ(form.LabelUsers->Caption(), "已注册用户数：0");
 }
 
+TEST_F(ServerWindowTest, ShowsWhereItListensItsStateAndComesBackFromTheTray) {
+    WriteServerSetting(SettingServerName, ".");
+    WriteServerSetting(SettingListenAddress, "0.0.0.0");
+    WriteServerSetting(SettingPort, "3001");
+    TFormServerMain form(nullptr);
+    EXPECT_EQ(form.LabelAddress->Caption(), "监听地址：0.0.0.0");
+    EXPECT_EQ(form.LabelPort->Caption(), "端口：3001");
+    EXPECT_EQ(form.LabelState->Caption(), "状态：未启动");
+    form.SetListenPlace("0.0.0.0", 3002);
+    form.SetState("正在等候客户端连接");
+    EXPECT_EQ(form.LabelPort->Caption(), "端口：3002");
+    EXPECT_EQ(form.LabelState->Caption(), "状态：正在等候客户端连接");
+    form.SetConnectionCount(4);
+    form.TimerCount->Tick();
+    EXPECT_EQ(form.LabelUsers->Caption(), "已注册用户数：4");
+
+    EXPECT_EQ(form.TrayIcon->Hint(), "Tavo财务中间层服务程序");
+    EXPECT_EQ(form.TrayIcon->PopupMenu(), form.PopupMenuTray);
+    form.SetWindowState(vcl::wsMinimized);
+    form.TrayIcon->SimulateDblClick();
+    EXPECT_EQ(form.WindowState(), vcl::wsNormal);
+    EXPECT_TRUE(form.Visible());
+}
+
 // ---- the settings dialog ----
 
 class SettingsDialogTest : public ServerWindowTest {
@@ -144,6 +169,52 @@ TEST_F(SettingsDialogTest, OkWithoutTypingAPasswordKeepsTheStoredOne) {
         setup.EditPassword->SetText("");
     });
     EXPECT_EQ(RawValue(SettingPassword), "");
+}
+
+TEST_F(SettingsDialogTest, ListenAddressAndPortAreCheckedBeforeTheyAreWritten) {
+    WriteServerSetting(SettingPort, "3000");
+    struct Case {
+        const char* address;
+        const char* port;
+        const char* told;  // "" for a value that is written
+    };
+    const Case cases[] = {
+        {"0.0.0.0", "2110", ""},
+        {" 192.168.1.20 ", " 65535 ", ""},
+        {"localhost", "2110", "监听地址“localhost”不对：应是数字形式的 IPv4 地址"},
+        {"10.0.0", "2110", "监听地址“10.0.0”不对"},
+        {"127.0.0.1", "0", "端口“0”不对：应是 1 到 65535 之间的整数。"},
+        {"127.0.0.1", "65536", "端口“65536”不对"},
+        {"127.0.0.1", "21a0", "端口“21a0”不对"},
+        {"127.0.0.1", "", "端口“”不对"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + " " + c.port);
+        dialogs_.ClearMessages();
+        TFormSetup setup(nullptr, [] { return 0; });
+        dialogs_.OnModal(setup, [&] {
+            EXPECT_EQ(setup.EditPort->Text(), "3000") << "the stored port is shown";
+            setup.EditListenAddress->SetText(c.address);
+            setup.EditPort->SetText(c.port);
+            setup.BitBtnOk->Click();
+            if (*c.told) {
+                EXPECT_EQ(setup.ModalResult(), vcl::mrNone) << "the dialog stays open";
+                setup.BitBtnCancel->Click();
+            }
+        });
+        setup.ShowModal();
+        if (*c.told) {
+            ASSERT_EQ(dialogs_.Messages().size(), 1u);
+            EXPECT_EQ(dialogs_.Messages()[0].Kind, vcl::mtError);
+            EXPECT_THAT(dialogs_.Messages()[0].Text, ::testing::HasSubstr(c.told));
+            EXPECT_EQ(RawValue(SettingPort), "3000");
+        } else {
+            EXPECT_TRUE(dialogs_.Messages().empty());
+            EXPECT_EQ(RawValue(SettingListenAddress), base::Trim(c.address));
+            EXPECT_EQ(ConfiguredPort(), std::stoi(c.port));
+            WriteServerSetting(SettingPort, "3000");
+        }
+    }
 }
 
 TEST_F(SettingsDialogTest, SafeModeShowsItsOptionAndKey) {

@@ -154,7 +154,7 @@ TEST_F(ServerProgramTest, AConfiguredServerServesAClient) {
     std::vector<data::Variant> none;
     EXPECT_EQ(data::VariantToPacket(modules.CallMethod("GetAccountSets", none)).Rows.size(), 2u);
     connection.Close();
-    server.Terminate();
+    EXPECT_EQ(server.Terminate(), 0) << "SIGTERM ends the server cleanly";
 }
 
 TEST_F(ServerProgramTest, HelpAndOptionsItDoesNotKnow) {

@@ -10,6 +10,17 @@
 
 namespace vcl {
 
+namespace {
+
+// A control's own colours hold while it is enabled; disabled, it looks as the style draws a
+// disabled control (greyed), as in the class library.
+void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color) {
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
+}
+
+}  // namespace
+
 TControl::TControl(TComponent* owner, QWidget* widget)
     : TComponent(owner), font_(std::make_unique<TFont>()), impl_(std::make_unique<TControlImpl>()) {
     impl_->Widget = widget;
@@ -180,9 +191,9 @@ void TControl::ApplyFont() {
         w->setFont(ToQFont(*font_));
         QPalette pal = w->palette();
         QColor color = ToQColor(font_->Color());
-        pal.setColor(QPalette::WindowText, color);
-        pal.setColor(QPalette::Text, color);
-        pal.setColor(QPalette::ButtonText, color);
+        SetEnabledColor(pal, QPalette::WindowText, color);
+        SetEnabledColor(pal, QPalette::Text, color);
+        SetEnabledColor(pal, QPalette::ButtonText, color);
         w->setPalette(pal);
     }
     FontChanged();
@@ -217,9 +228,9 @@ void TControl::ColorChanged() {
     if (!w) return;
     QPalette pal = w->palette();
     QColor c = ToQColor(color_);
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Base, c);
-    pal.setColor(QPalette::Button, c);
+    SetEnabledColor(pal, QPalette::Window, c);
+    SetEnabledColor(pal, QPalette::Base, c);
+    SetEnabledColor(pal, QPalette::Button, c);
     w->setPalette(pal);
 }
 

@@ -143,6 +143,8 @@ bool TOpenDialog::Run() {
                        QString::fromStdString(QtFilter()));
     dialog.setAcceptMode(Saving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Qt's own dialog speaks the suite's language; the desktop's would speak the desktop's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (!Saving())
         dialog.setFileMode(options_.Contains(ofAllowMultiSelect) ? QFileDialog::ExistingFiles
                                                                  : QFileDialog::ExistingFile);
@@ -179,7 +181,8 @@ TFontDialog::~TFontDialog() = default;
 bool TFontDialog::Run() {
     EnsureQtApplication();
     bool ok = false;
-    QFont chosen = QFontDialog::getFont(&ok, ToQFont(*font_));
+    QFont chosen = QFontDialog::getFont(&ok, ToQFont(*font_), nullptr, QString(),
+                                        QFontDialog::DontUseNativeDialog);
     if (!ok) return false;
     font_->SetName(chosen.family().toStdString());
     if (chosen.pointSize() > 0) font_->SetSize(chosen.pointSize());
@@ -241,8 +244,9 @@ TFolderDialog::TFolderDialog(TComponent* owner) : TCommonDialog(owner) {}
 
 bool TFolderDialog::Run() {
     EnsureQtApplication();
-    QString dir = QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title_),
-                                                    QString::fromStdString(directory_));
+    QString dir = QFileDialog::getExistingDirectory(
+        nullptr, QString::fromStdString(title_), QString::fromStdString(directory_),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (dir.isEmpty()) return false;
     directory_ = dir.toStdString();
     return true;

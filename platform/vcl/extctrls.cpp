@@ -356,11 +356,16 @@ void TRadioGroup::Arrange() {
     if (buttons_.empty()) return;
     int columns = std::max(columns_, 1);
     int rows = (static_cast<int>(buttons_.size()) + columns - 1) / columns;
-    int top = 16, width = (Width() - 16) / columns,
-        height = std::max((Height() - top - 4) / rows, 1);
+    // The buttons share the inside of the frame, below its title, whose height follows the
+    // font (a Chinese title is taller than the class library's 16 pixels).
+    const QRect inside = Widget()->contentsRect();
+    const int buttonHeight = std::max(20, buttons_[0]->sizeHint().height());
+    int top = std::max(16, inside.top() + 2), width = (Width() - 16) / columns,
+        height = std::max((inside.bottom() - top - 2) / rows, 1);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         int col = static_cast<int>(i) / rows, row = static_cast<int>(i) % rows;
-        buttons_[i]->setGeometry(8 + col * width, top + row * height, width, std::min(height, 20));
+        buttons_[i]->setGeometry(8 + col * width, top + row * height, width,
+                                 std::min(height, buttonHeight));
     }
 }
 

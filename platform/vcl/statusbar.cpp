@@ -1,5 +1,8 @@
 #include "platform/vcl/statusbar.h"
 
+#include <QFontMetrics>
+#include <QWidget>
+
 #include <algorithm>
 
 #include "platform/vcl/canvas.h"
@@ -66,7 +69,9 @@ void TStatusPanels::Clear() {
 
 TStatusBar::TStatusBar(TComponent* owner)
     : TCustomControl(owner), panels_(new TStatusPanels(this)) {
-    SetBounds(0, 0, 200, 19);
+    // The class library's 19 pixels, or what a line of the font needs inside the panels'
+    // bevels (a Chinese font is taller).
+    SetBounds(0, 0, 200, std::max(19, QFontMetrics(Widget()->font()).height() + 6));
     SetAlign(alBottom);
 }
 

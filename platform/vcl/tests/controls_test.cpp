@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QRadioButton>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -125,6 +127,39 @@ TEST_F(ControlsTest, CheckBoxesAndRadioButtons) {
     radios->SimulateSelect(0);
     EXPECT_EQ(radios->ItemIndex(), 0);
     EXPECT_EQ(groupClicks, 2);
+}
+
+TEST_F(ControlsTest, ARadioGroupsButtonsStayInsideItsFrameBelowTheTitle) {
+    auto* radios = Make<TRadioGroup>();
+    radios->SetBounds(10, 10, 400, 160);
+    radios->SetCaption(" 数据安全(&S) ");
+    for (const char* option : {"随机会话密钥", "随机密钥", "固定密钥", "无密钥"})
+        radios->Items().Add(option);
+    QWidget* frame = radios->Widget();
+    const QRect inside = frame->contentsRect();
+    const QList<QRadioButton*> buttons = frame->findChildren<QRadioButton*>();
+    ASSERT_EQ(buttons.size(), 4);
+    int previousBottom = inside.top();
+    for (QRadioButton* button : buttons) {
+        EXPECT_GE(button->geometry().top(), previousBottom) << button->text().toStdString();
+        EXPECT_LE(button->geometry().bottom(), inside.bottom()) << button->text().toStdString();
+        EXPECT_GE(button->height(), button->sizeHint().height()) << "not cut where there is room";
+        previousBottom = button->geometry().bottom();
+    }
+}
+
+TEST_F(ControlsTest, ADisabledControlLooksDisabledWhateverItsColours) {
+    auto* edit = Make<TEdit>();
+    auto* label = Make<TLabel>();
+    label->Font().SetColor(clNavy);
+    for (TControl* control : {static_cast<TControl*>(edit), static_cast<TControl*>(label)}) {
+        control->SetEnabled(false);
+        const QPalette palette = control->Widget()->palette();
+        for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::WindowText})
+            EXPECT_NE(palette.color(QPalette::Disabled, role),
+                      palette.color(QPalette::Active, role))
+                << control->ClassName() << " role " << role;
+    }
 }
 
 TEST_F(ControlsTest, ListBoxesSelectOneOrManyAndCheckListsTellOfTheirBoxes) {
@@ -375,6 +410,8 @@ TEST_F(ControlsTest, StatusBarDrawsAnOwnerDrawnPanelThroughItsHandler) {
     TStatusPanel* logo = bar->Panels().Add();
     logo->SetStyle(psOwnerDraw);
     EXPECT_EQ(bar->Top() + bar->Height(), form.ClientHeight()) << "aligned to the bottom";
+    EXPECT_GE(bar->Height(), QFontMetrics(bar->Widget()->font()).height() + 6)
+        << "a line of its font fits inside the panels' bevels";
     std::vector<TRect> drawn;
     bar->OnDrawPanel = [&](TStatusBar* sb, TStatusPanel* panel, const TRect& r) {
         EXPECT_EQ(panel, logo);

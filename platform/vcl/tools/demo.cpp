@@ -1,5 +1,6 @@
 // A small program on the class library: an MDI frame with a child form, menus, a tool bar
-// and a status bar. "vcldemo --grab file.png" shows it, grabs the frame to the file and ends.
+// and a status bar. "vcldemo --grab file.png" shows it, grabs the frame to the file and ends;
+// "vcldemo --help" tells its options.
 
 #include <cstdio>
 #include <string>
@@ -155,10 +156,31 @@ public:
 
 }  // namespace
 
+constexpr const char* Usage =
+    "usage: vcldemo [--grab file.png]\n"
+    "\n"
+    "A small window of the class library, for checking the display and the Chinese fonts.\n"
+    "\n"
+    "  --grab file.png   show the window, write what it shows to the file and end\n"
+    "  -h, --help        print this text\n";
+
 int main(int argc, char** argv) {
     std::string grab;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--grab" && i + 1 < argc) grab = argv[++i];
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (arg == "--grab" && i + 1 < argc) {
+            grab = argv[++i];
+            continue;
+        }
+        std::fprintf(stderr, "vcldemo: %s '%s'\n%s",
+                     arg == "--grab" ? "a file is needed after" : "unknown option", arg.c_str(),
+                     Usage);
+        return 2;
+    }
     Application->Initialize();
     Application->SetTitle("固定资产管理系统");
     TMainForm* mainForm = nullptr;

@@ -2,11 +2,11 @@
 // results on standard output, errors on standard error, the exit status telling whether every
 // batch succeeded.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
+#include <pty.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,21 +14,13 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "testsupport/childprocess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    std::string out, err;
-    int status = -1;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using Outcome = testsupport::ProgramOutcome;
 
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -47,39 +39,16 @@ protected:
         fs::remove_all(scratch_, ignored);
     }
 
-    Outcome Isql(std::vector<std::string> args) {
+    testsupport::ProgramOutcome Isql(std::vector<std::string> args) {
         args.insert(args.begin(), ISQL_PROGRAM);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const fs::path out = scratch_ / "stdout", err = scratch_ / "stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t pid = 0;
-        Outcome outcome;
-        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return outcome;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        outcome.out = ReadFile(out);
-        outcome.err = ReadFile(err);
-        return outcome;
+        return testsupport::RunProgram(args, scratch_.string());
     }
 
     void Init() {
         const Outcome init = Isql({"-S", data_.string(), "--init", "--password", "secret"});
         ASSERT_EQ(init.status, 0) << init.err;
-        ASSERT_EQ(init.out, "");
+        ASSERT_EQ(init.out, "isql: created a server in " + data_.string() +
+                                " with the database master and the login sa\n");
         ASSERT_EQ(init.err, "");
     }
 
@@ -166,7 +135,7 @@ TEST_F(IsqlTest, FailedLoginIsAnErrorAndRunsNothing) {
 
 TEST_F(IsqlTest, InitRefusesAFolderThatHoldsAServer) {
     Init();
-    const Outcome again = Isql({"-S", data_.string(), "--init", "--password", "other"});
+    const Outcome again = Isql({"-S", data_.string(), "--init", "--password", "other-pw"});
     EXPECT_EQ(again.status, 1);
     EXPECT_NE(again.err, "");
     // The first server and its password are untouched.
@@ -174,19 +143,75 @@ TEST_F(IsqlTest, InitRefusesAFolderThatHoldsAServer) {
               "a\n1\n(1 rows affected)\n");
 }
 
-TEST_F(IsqlTest, WrongCommandLinesShowTheUsage) {
-    const std::vector<std::vector<std::string>> wrong = {
-        {},
-        {"-S", data_.string()},
-        {"-S", data_.string(), "-U", "sa", "-P", "x", "-i", "f.sql", "-Q", "select 1"},
-        {"-S", data_.string(), "--init"},
-        {"-S", data_.string(), "-U", "sa", "-X", "y"},
+TEST_F(IsqlTest, AWrongCommandLineIsNamedWithTheUsage) {
+    const std::string folder = data_.string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string what;
     };
-    for (const auto& args : wrong) {
-        const Outcome r = Isql(args);
-        EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
-        EXPECT_EQ(r.err.rfind("usage: isql", 0), 0u) << r.err;
+    const Case cases[] = {
+        {{}, "-S DATAFOLDER is required"},
+        {{"-S", folder}, "-U login is required"},
+        {{"-S", folder, "-U"}, "-U needs a value"},
+        {{"-S", folder, "-U", "sa", "-Q"}, "-Q needs a value"},
+        {{"-S", folder, "-U", "sa", "-P", "x", "-i", "f.sql", "-Q", "select 1"},
+         "-i and -Q cannot be used together"},
+        {{"-S", folder, "-U", "sa", "-X", "y"}, "unknown option '-X'"},
+        {{"-S", folder, "-U", "sa", "--frob"}, "unknown option '--frob'"},
+        {{"-S", folder, "-U", "sa", "select 1"}, "unexpected argument 'select 1'"},
+        {{"-S", folder, "--init", "-U", "sa"}, "--init takes no -U, -P, -d, -i or -Q"},
+        {{"-S", folder, "-U", "sa", "--password", "secret"}, "--password is only for --init"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = Isql(c.args);
+        EXPECT_EQ(r.status, 2) << c.what;
+        EXPECT_EQ(r.err.rfind("isql: " + c.what, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("\nusage: isql"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
     }
+    EXPECT_FALSE(fs::exists(data_)) << "nothing was created";
+}
+
+TEST_F(IsqlTest, HelpListsEveryOption) {
+    for (const char* flag : {"--help", "-h"}) {
+        const Outcome r = Isql({flag});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        for (const char* option :
+             {"-S DATAFOLDER", "-U login", "-P password", "-d database", "-i file", "-Q \"batch\"",
+              "--init", "--password P", "--help", "GO", "Exit status"})
+            EXPECT_NE(r.out.find(option), std::string::npos) << flag << " " << option;
+    }
+}
+
+TEST_F(IsqlTest, InitRefusesAnEmptyOrShortPassword) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string told;
+    };
+    const Case cases[] = {
+        {{"--password", ""}, "isql: the password of sa must not be empty\n"},
+        {{}, "isql: the password of sa must not be empty\n"},  // nothing to read at the prompt
+        {{"--password", "abc12"}, "isql: the password of sa must have at least 6 characters\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"-S", data_.string(), "--init"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = Isql(args);
+        EXPECT_EQ(r.status, 2) << c.told;
+        EXPECT_EQ(r.err, c.told);
+        EXPECT_FALSE(fs::exists(data_)) << c.told;
+    }
+}
+
+TEST_F(IsqlTest, AScriptThatIsAFolderIsNamedAsOne) {
+    Init();
+    fs::create_directory(scratch_ / "scripts");
+    const Outcome folder = Isql(
+        {"-S", data_.string(), "-U", "sa", "-P", "secret", "-i", (scratch_ / "scripts").string()});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.err, "isql: cannot read " + (scratch_ / "scripts").string() +
+                              ": it is a folder, not a script file\n");
 }
 
 TEST_F(IsqlTest, MissingScriptFileIsAnError) {
@@ -195,6 +220,120 @@ TEST_F(IsqlTest, MissingScriptFileIsAnError) {
                             (scratch_ / "absent.sql").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("absent.sql"), std::string::npos) << r.err;
+}
+
+TEST_F(IsqlTest, NoCountLeavesOutTheRowCounts) {
+    Init();
+    struct Case {
+        const char* script;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"set nocount on\nselect 1 a\n", "a\n1\n"},
+        {"set nocount on\nGO\ncreate table t (n int)\ninsert t values (1)\nselect n from t\n",
+         "n\n1\n"},
+        {"set nocount on\nGO\nset nocount off\nGO\nselect 2 b\n", "b\n2\n(1 rows affected)\n"},
+        {"-- set nocount on\nselect 'set nocount on' c\n",
+         "c\nset nocount on\n(1 rows affected)\n"},
+        {"create procedure p as set nocount on select 3 d\nGO\nselect 4 e\n",
+         "e\n4\n(1 rows affected)\n"},  // a procedure's SET is its own
+    };
+    for (const Case& c : cases) {
+        const Outcome r =
+            Isql({"-S", data_.string(), "-U", "sa", "-P", "secret", "-i", Script(c.script)});
+        EXPECT_EQ(r.out, c.out) << c.script;
+        EXPECT_EQ(r.err, "") << c.script;
+        Isql({"-S", data_.string(), "-U", "sa", "-P", "secret", "-Q",
+              "if object_id('t') is not null drop table t\n"
+              "if object_id('p') is not null drop procedure p"});
+    }
+}
+
+// isql at a terminal: what an operator types, line by line, and what the terminal shows.
+class IsqlTerminalTest : public IsqlTest {
+protected:
+    // Runs isql on a pseudo-terminal, types the lines and returns the screen (line ends as
+    // LF) and the exit status.
+    std::pair<std::string, int> Typed(std::vector<std::string> args, const std::string& input) {
+        args.insert(args.begin(), ISQL_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int terminal = -1;
+        const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+        if (pid == 0) {
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        if (pid < 0) {
+            ADD_FAILURE() << "no pseudo-terminal";
+            return {};
+        }
+        std::string screen;
+        // Each line is typed once the program waits for it: after a prompt or a password
+        // question.
+        std::size_t typed = 0, seen = 0;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(terminal, buffer, sizeof buffer);
+            if (n <= 0) break;
+            screen.append(buffer, static_cast<std::size_t>(n));
+            while (typed < input.size()) {
+                const std::size_t prompt =
+                    std::min(screen.find("> ", seen), screen.find(": ", seen));
+                if (prompt == std::string::npos) break;
+                seen = prompt + 2;
+                const std::size_t end = input.find('\n', typed);
+                const std::string line = input.substr(typed, end - typed + 1);
+                typed = end + 1;
+                if (write(terminal, line.data(), line.size()) < 0) break;
+            }
+        }
+        close(terminal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::string lf;
+        for (char c : screen)
+            if (c != '\r') lf += c;
+        return {lf, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    }
+};
+
+TEST_F(IsqlTerminalTest, TypedBatchesRunAtGoBehindNumberedPrompts) {
+    Init();
+    struct Case {
+        const char* typed;
+        const char* screen;
+        int status;
+    };
+    const Case cases[] = {
+        {"select 1 a\ngo\nexit\n", "1> select 1 a\n2> go\na\n1\n(1 rows affected)\n1> exit\n", 0},
+        {"select\n2 b\nGO\nquit\n", "1> select\n2> 2 b\n3> GO\nb\n2\n(1 rows affected)\n1> quit\n",
+         0},
+        {"set nocount on\ngo\nselect 3 c\ngo\nexit\n",
+         "1> set nocount on\n2> go\n1> select 3 c\n2> go\nc\n3\n1> exit\n", 0},
+        {"select 4\nreset\nselect 5 e\ngo\nexit\n",
+         "1> select 4\n2> reset\n1> select 5 e\n2> go\ne\n5\n(1 rows affected)\n1> exit\n", 0},
+        {"select * from nosuch\ngo\nselect 6 f\nexit\n",
+         "1> select * from nosuch\n2> go\nMsg 208, Level 16, State 1, Line 1\n"
+         "Invalid object name 'nosuch'.\n1> select 6 f\n2> exit\n",
+         1},
+    };
+    for (const Case& c : cases) {
+        const auto [screen, status] =
+            Typed({"-S", data_.string(), "-U", "sa", "-P", "secret"}, c.typed);
+        EXPECT_EQ(screen, c.screen) << c.typed;
+        EXPECT_EQ(status, c.status) << c.typed;
+    }
+}
+
+TEST_F(IsqlTerminalTest, InitAsksForThePasswordWithoutShowingIt) {
+    const auto [screen, status] = Typed({"-S", data_.string(), "--init"}, "s3cret-pw\n");
+    EXPECT_EQ(status, 0) << screen;
+    EXPECT_EQ(screen, "Password for sa: \nisql: created a server in " + data_.string() +
+                          " with the database master and the login sa\n");
+    EXPECT_EQ(Isql({"-S", data_.string(), "-U", "sa", "-P", "s3cret-pw", "-Q", "select 1 a"}).out,
+              "a\n1\n(1 rows affected)\n");
 }
 
 }  // namespace
