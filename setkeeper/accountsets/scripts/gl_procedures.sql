@@ -1046,7 +1046,7 @@ ORDER BY n.pzly, n.pzh, n.flh
 SELECT @err = @err + @@error
 SELECT @len = ISNULL(MAX(xh), 0) FROM GL_Wlyw
 INSERT INTO GL_Wlyw (gsdm, kjqj, pzly, pzh, pzrq, jsr, dzbz, dzrq, flh, xh, zy, kmdm, wbdm, hl, wbje, jd, je, yspz, sl, dj, bmdm, wldm, xmdm, fzdm1, fzdm2, wldrq)
-SELECT n.gsdm, n.kjqj, n.pzly, n.pzh, m.pzrq, m.jsr, '0', '', n.flh, @len + w.xh, n.zy, n.kmdm,
+SELECT n.gsdm, n.kjqj, n.pzly, n.pzh, m.pzrq, m.jsr, '0', '', n.flh, @len + w.xh, ISNULL(n.zy, ''), n.kmdm,
     n.wbdm, n.hl, n.wbje, n.jdbz, n.je, n.spz, n.sl, n.dj, n.bmdm, n.wldm, n.xmdm, '', '', n.wldrq
 FROM #wl w, GL_Pznr n, GL_Pzml m
 WHERE n.gsdm = @AGSDM AND n.kjqj = @AKJQJ AND n.pzly = w.pzly AND n.pzh = w.pzh AND n.flh = w.flh
