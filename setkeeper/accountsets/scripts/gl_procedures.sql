@@ -1359,7 +1359,9 @@ BEGIN
     -- An account left without sub-accounts becomes a detail account.
     UPDATE GL_Kmxx SET kmmx = '1'
     WHERE kmmx = '0' AND gsdm = @gsdm
-      AND (SELECT COUNT(*) FROM GL_Kmxx k2 WHERE k2.gsdm = @gsdm AND k2.kmdm LIKE RTRIM(GL_Kmxx.kmdm) + '%') = 1
+      AND kmdm NOT IN (SELECT k1.kmdm FROM GL_Kmxx k1, GL_Kmxx k2
+                       WHERE k1.gsdm = @gsdm AND k2.gsdm = @gsdm
+                         AND RTRIM(k2.kmdm) LIKE RTRIM(k1.kmdm) + '_%')
 END
 SELECT checkresult = RTRIM(@result)
 /* PUBSP_DELKM END*/
