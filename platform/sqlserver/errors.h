@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/sqlserver/server.h"
+#include "platform/sqlserver/result.h"
 
 namespace sqlserver {
 

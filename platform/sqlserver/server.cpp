@@ -1,8 +1,7 @@
 #include "platform/sqlserver/server.h"
 
-#include <sodium.h>
-
 #include "platform/sqlserver/admin/commands.h"
+#include "platform/sqlserver/admin/passwords.h"
 #include "platform/sqlserver/exec/session.h"
 
 namespace sqlserver {
@@ -13,25 +12,6 @@ namespace {
 }
 
 }  // namespace
-
-std::string HashPassword(const std::string& password) {
-    if (sodium_init() < 0)
-        throw SqlError(Message{17000, 16, 1, 1, "The password hashing library cannot start."});
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw SqlError(Message{17000, 16, 1, 1, "Out of memory while hashing a password."});
-    return hash;
-}
-
-bool VerifyPassword(const std::string& hash, const std::string& password) {
-    if (sodium_init() < 0) return false;
-    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
-}
-
-SqlError::SqlError(sqlserver::Message message)
-    : base::EDatabaseError(message.text), error_(std::move(message)) {}
 
 Session::Session(std::unique_ptr<SessionImpl> impl) : impl_(std::move(impl)) {}
 Session::~Session() = default;

@@ -8,24 +8,13 @@
 #include "platform/sqlserver/admin/commands.h"
 #include "platform/sqlserver/admin/mediafile.h"
 #include "platform/sqlserver/functions/builtins.h"
+#include "platform/sqlserver/functions/convert.h"
 
 namespace sqlserver {
 namespace {
 
 constexpr const char* kBackup = "BACKUP DATABASE";
 constexpr const char* kRestore = "RESTORE DATABASE";
-
-std::string TextOf(const Value& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return *s;
-    if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-    return "";
-}
-
-std::int64_t IntOf(const Value& v) {
-    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
-    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
-    return 0;
-}
 
 std::string ServerName() {
     char host[256] = {};
@@ -106,7 +95,7 @@ void AdminCommands::Backup(const AdminStmt& st) {
              "disable the option using sp_dboption.");
     }
     RequireSysadmin();
-    if (s_.tranCount_ > 0)
+    if (s_.TranCount() > 0)
         fail(3021, "Cannot perform a backup or restore operation within a transaction.");
     if (CatalogKey(name) == "tempdb")
         fail(3147, "Backup and restore operations are not allowed on database tempdb.");
@@ -120,7 +109,7 @@ void AdminCommands::Backup(const AdminStmt& st) {
     {
         Handle copy;
         sqlite3_open_v2(":memory:", &copy.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        int rc = CopyDatabase(copy.db, "main", s_.connection_.Handle(), cat.Schema().c_str());
+        int rc = CopyDatabase(copy.db, "main", s_.Storage().Handle(), cat.Schema().c_str());
         if (rc != SQLITE_OK) fail(3203, "Read on '" + name + "' failed: " + sqlite3_errstr(rc));
         sqlite3_int64 size = 0;
         unsigned char* bytes = sqlite3_serialize(copy.db, "main", &size, 0);
@@ -133,7 +122,7 @@ void AdminCommands::Backup(const AdminStmt& st) {
     if (const std::string* v = st.Option("description")) header.description = *v;
     header.databaseName = name;
     header.serverName = ServerName();
-    header.userName = s_.login_;
+    header.userName = s_.LoginName();
     header.databaseSize = image.size();
     std::int64_t dbid = DatabaseIdOf(name);
     auto created = Query("SELECT crdate FROM master.sysdatabases WHERE dbid = ?1", {dbid});
@@ -145,16 +134,16 @@ void AdminCommands::Backup(const AdminStmt& st) {
         MediaFileEntry f;
         f.logicalName = TextOf(r[0]);
         f.physicalName = TextOf(r[1]);
-        f.type = IntOf(r[2]) == 0 ? 'L' : 'D';
-        f.size = static_cast<std::uint64_t>(IntOf(r[3])) * 8192;
-        f.maxSize = IntOf(r[4]) < 0 ? 0 : static_cast<std::uint64_t>(IntOf(r[4])) * 8192;
+        f.type = IntegerOf(r[2]) == 0 ? 'L' : 'D';
+        f.size = static_cast<std::uint64_t>(IntegerOf(r[3])) * 8192;
+        f.maxSize = IntegerOf(r[4]) < 0 ? 0 : static_cast<std::uint64_t>(IntegerOf(r[4])) * 8192;
         if (f.type == 'D' && f.size < image.size()) f.size = image.size();
         header.files.push_back(std::move(f));
     }
     if (header.files.empty()) {
-        header.files.push_back({name, s_.server_->DatabaseFile(name), 'D', image.size(), 0});
+        header.files.push_back({name, s_.Server().DatabaseFile(name), 'D', image.size(), 0});
         header.files.push_back({name + "_log",
-                                (s_.server_->Folder() / (name + "_log.ldf")).string(), 'L', 1048576,
+                                (s_.Server().Folder() / (name + "_log.ldf")).string(), 'L', 1048576,
                                 0});
     }
     try {
@@ -182,7 +171,7 @@ void AdminCommands::Restore(const AdminStmt& st) {
         throw SqlException(3013, 16, std::string(kRestore) + " is terminating abnormally.");
     };
     RequireSysadmin();
-    if (s_.tranCount_ > 0)
+    if (s_.TranCount() > 0)
         fail(3021, "Cannot perform a backup or restore operation within a transaction.");
     std::string target = st.names[0];
     CheckDatabaseName(target, st.line);
@@ -225,8 +214,8 @@ void AdminCommands::Restore(const AdminStmt& st) {
     }
     std::string existing = CanonicalDatabase(target);
     if (!existing.empty()) {
-        if (CatalogKey(s_.current_) == key ||
-            s_.server_->processes.InUseByOthers(existing, s_.spid_))
+        if (CatalogKey(s_.CurrentDatabase()) == key ||
+            s_.Server().processes.InUseByOthers(existing, s_.Spid()))
             fail(3101, "Exclusive access could not be obtained because the database is in use.");
         if (!st.HasOption("replace") && CatalogKey(header.databaseName) != key)
             fail(3154, "The backup set holds a backup of a database other than the existing '" +
@@ -234,7 +223,7 @@ void AdminCommands::Restore(const AdminStmt& st) {
     }
 
     // The image goes to a file of its own first, where the storage checks it.
-    std::string temp = s_.server_->DatabaseFile(target) + ".restoring";
+    std::string temp = s_.Server().DatabaseFile(target) + ".restoring";
     struct RemoveOnExit {
         std::string file;
         ~RemoveOnExit() {
@@ -281,7 +270,7 @@ void AdminCommands::Restore(const AdminStmt& st) {
     // The copy into the database is one storage transaction: complete, or the database stays
     // as it was. Other connections to the file see the new state when it commits.
     int rc =
-        CopyDatabase(s_.connection_.Handle(), cat.Schema().c_str(), restored.Handle(), "restored");
+        CopyDatabase(s_.Storage().Handle(), cat.Schema().c_str(), restored.Handle(), "restored");
     if (rc != SQLITE_OK) {
         if (createdHere) {
             DropStmt drop(StmtKind::DropDatabase, st.line);

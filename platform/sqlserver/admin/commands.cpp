@@ -46,27 +46,27 @@ void AdminCommands::Run(const AdminStmt& st) {
 void AdminCommands::Info(const std::string& text, int number) {
     ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
     item.message = Message{number, number ? 10 : 0, 1, line_, text};
-    s_.run_->out->items.push_back(std::move(item));
+    s_.Emit(std::move(item));
 }
 
 void AdminCommands::Error(int number, const std::string& text, int severity) {
     ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
     item.message = Message{number, severity, 1, line_, text};
-    s_.run_->out->items.push_back(std::move(item));
-    s_.lastError_ = number;
+    s_.Emit(std::move(item));
+    s_.SetLastError(number);
 }
 
 void AdminCommands::Rows(std::vector<Column> columns, std::vector<std::vector<Value>> rows) {
     ResultItem item{ResultItem::Kind::ResultSet, {}, 0, {}};
     item.resultSet.columns = std::move(columns);
     item.resultSet.rows = std::move(rows);
-    s_.lastRowCount_ = static_cast<std::int64_t>(item.resultSet.rows.size());
-    s_.run_->out->items.push_back(std::move(item));
+    s_.SetLastRowCount(static_cast<std::int64_t>(item.resultSet.rows.size()));
+    s_.Emit(std::move(item));
 }
 
 bool AdminCommands::IsSysadmin() {
     auto rows =
-        Query("SELECT sysadmin FROM master.syslogins WHERE name = ?1 COLLATE SS", {s_.login_});
+        Query("SELECT sysadmin FROM master.syslogins WHERE name = ?1 COLLATE SS", {s_.LoginName()});
     return !rows.empty() && std::holds_alternative<std::int64_t>(rows[0][0]) &&
            std::get<std::int64_t>(rows[0][0]) != 0;
 }
@@ -78,7 +78,7 @@ void AdminCommands::RequireSysadmin() {
 
 std::vector<std::vector<Value>> AdminCommands::Query(const std::string& sql,
                                                      const std::vector<Value>& params) {
-    Statement& st = s_.connection_.Prepare(sql);
+    Statement& st = s_.Storage().Prepare(sql);
     StatementReset reset{st};
     for (std::size_t i = 0; i < params.size(); ++i) st.Bind(static_cast<int>(i + 1), params[i]);
     std::vector<std::vector<Value>> rows;
@@ -91,7 +91,7 @@ std::vector<std::vector<Value>> AdminCommands::Query(const std::string& sql,
 }
 
 void AdminCommands::Write(const std::string& sql, const std::vector<Value>& params) {
-    Statement& st = s_.connection_.Prepare(sql);
+    Statement& st = s_.Storage().Prepare(sql);
     StatementReset reset{st};
     for (std::size_t i = 0; i < params.size(); ++i) st.Bind(static_cast<int>(i + 1), params[i]);
     while (st.Step()) {
@@ -168,7 +168,7 @@ void AdminCommands::RecordFiles(const std::string& database,
     if (!hasKind(false)) {
         DatabaseFileSpec f;
         f.name = database;
-        f.fileName = s_.server_->DatabaseFile(database);
+        f.fileName = s_.Server().DatabaseFile(database);
         f.sizeMB = 1;
         files.insert(files.begin(), f);
     }
@@ -176,7 +176,7 @@ void AdminCommands::RecordFiles(const std::string& database,
         DatabaseFileSpec f;
         f.log = true;
         f.name = database + "_log";
-        f.fileName = (s_.server_->Folder() / (database + "_log.ldf")).string();
+        f.fileName = (s_.Server().Folder() / (database + "_log.ldf")).string();
         f.sizeMB = 1;
         files.push_back(f);
     }

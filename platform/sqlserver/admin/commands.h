@@ -1,11 +1,16 @@
 #pragma once
 
+#ifndef SQLSERVER_STAGE_ADMIN
+#error "admin/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/sqlserver/admin/statement.h"
-#include "platform/sqlserver/exec/session.h"
+#include "platform/sqlserver/admin/adminhost.h"
+#include "platform/sqlserver/errors.h"
+#include "platform/sqlserver/parser/adminstatement.h"
 
 // Server administration run on a session: devices, databases, backup and restore, DBCC and the
 // system procedures (sp_...). It works on the session's own connection and state.
@@ -13,7 +18,7 @@ namespace sqlserver {
 
 class AdminCommands {
 public:
-    explicit AdminCommands(SessionImpl& session) : s_(session) {}
+    explicit AdminCommands(AdminHost& session) : s_(session) {}
 
     void Run(const AdminStmt& statement);
     // Runs EXEC of a system procedure; false when the name is none of them or a procedure of
@@ -21,7 +26,7 @@ public:
     bool RunSystemProcedure(const ExecuteStmt& statement);
 
 private:
-    SessionImpl& s_;
+    AdminHost& s_;
     int line_ = 1;
 
     // Output.

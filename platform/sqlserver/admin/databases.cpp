@@ -5,15 +5,10 @@
 
 #include "platform/base/paths.h"
 #include "platform/sqlserver/admin/commands.h"
+#include "platform/sqlserver/functions/convert.h"
 
 namespace sqlserver {
 namespace {
-
-std::string TextOf(const Value& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return *s;
-    if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-    return "";
-}
 
 Column MakeColumn(const std::string& name, const char* type, int size, int precision = 0,
                   int scale = 0) {
@@ -65,7 +60,7 @@ void AdminCommands::DiskInit(const AdminStmt& st) {
 void AdminCommands::CreateDatabase(const AdminStmt& st) {
     if (!IsSysadmin() &&
         Query("SELECT 1 FROM master.syslogins WHERE name = ?1 COLLATE SS AND dbcreator <> 0",
-              {s_.login_})
+              {s_.LoginName()})
             .empty())
         throw SqlException(262, 16, "CREATE DATABASE permission denied in database 'master'.");
     DatabaseStmt create(StmtKind::CreateDatabase, st.line);
@@ -138,7 +133,7 @@ void AdminCommands::AlterDatabase(const AdminStmt& st) {
 void AdminCommands::DropDatabase(const AdminStmt& st) {
     for (const auto& n : st.names) {
         std::string name = CanonicalDatabase(n);
-        if (!name.empty() && s_.server_->processes.InUseByOthers(name, s_.spid_))
+        if (!name.empty() && s_.Server().processes.InUseByOthers(name, s_.Spid()))
             throw SqlException(
                 3702, 16,
                 "Cannot drop the database '" + name + "' because it is currently in use.");
@@ -154,9 +149,9 @@ void AdminCommands::DbccSqlPerf() {
     std::vector<std::vector<Value>> rows;
     for (const auto& r : Query("SELECT name FROM master.sysdatabases ORDER BY dbid")) {
         std::string name = TextOf(r[0]);
-        std::string file = CatalogKey(name) == "master"   ? s_.server_->MasterFile()
-                           : CatalogKey(name) == "tempdb" ? s_.server_->GlobalTempFile()
-                                                          : s_.server_->DatabaseFile(name);
+        std::string file = CatalogKey(name) == "master"   ? s_.Server().MasterFile()
+                           : CatalogKey(name) == "tempdb" ? s_.Server().GlobalTempFile()
+                                                          : s_.Server().DatabaseFile(name);
         std::error_code ec;
         double wal = 0;
         if (std::filesystem::exists(file + "-wal", ec))
@@ -177,7 +172,7 @@ void AdminCommands::DbccSqlPerf() {
 }
 
 void AdminCommands::DbccCheckDb(const AdminStmt& st) {
-    std::string given = st.names.empty() ? s_.current_ : st.names[0];
+    std::string given = st.names.empty() ? s_.CurrentDatabase() : st.names[0];
     std::string name = CanonicalDatabase(given);
     if (name.empty())
         throw SqlException(2520, 16,

@@ -4,28 +4,15 @@
 
 #include "platform/base/paths.h"
 #include "platform/sqlserver/admin/commands.h"
+#include "platform/sqlserver/admin/passwords.h"
 #include "platform/sqlserver/functions/convert.h"
 #include "platform/sqlserver/parser/parser.h"
 
 namespace sqlserver {
 namespace {
 
-std::string TextOf(const Value& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return *s;
-    if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-    if (auto* d = std::get_if<double>(&v)) return FormatFloat15(*d);
-    return "";
-}
-
 bool IsNullValue(const Value& v) {
     return std::holds_alternative<std::monostate>(v);
-}
-
-std::int64_t IntOf(const Value& v) {
-    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
-    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
-    if (auto* s = std::get_if<std::string>(&v)) return std::strtoll(s->c_str(), nullptr, 10);
-    return 0;
 }
 
 std::string Trim(const std::string& s) {
@@ -91,7 +78,7 @@ std::vector<Value> AdminCommands::Arguments(const ExecuteStmt& st,
             throw SqlException(8144, 16,
                                "Procedure or function " + st.procedure.name +
                                    " has too many arguments specified.");
-        if (a.value->kind != ExprKind::Default) values[index] = s_.Evaluate(*a.value);
+        if (a.value->kind != ExprKind::Default) values[index] = s_.ValueOf(*a.value);
     }
     return values;
 }
@@ -133,7 +120,7 @@ bool AdminCommands::RunSystemProcedure(const ExecuteStmt& st) {
     if (it == procedures.end()) return false;
     // A procedure of the database's own with that name comes first.
     DatabaseCatalog& cat =
-        s_.Catalog(st.procedure.database.empty() ? s_.current_ : st.procedure.database);
+        s_.Catalog(st.procedure.database.empty() ? s_.CurrentDatabase() : st.procedure.database);
     if (s_.FindRoutineId(cat, st.procedure.name, "P ")) return false;
     line_ = st.line;
     try {
@@ -152,7 +139,7 @@ void AdminCommands::AddType(const std::vector<Value>& a) {
     std::string name = TextOf(a[0]), phys = Trim(TextOf(a[1]));
     if (name.empty() || phys.empty())
         throw SqlException(15046, 16, "Usage: sp_addtype name, 'data type' [,'NULL' | 'NOT NULL']");
-    std::string schema = s_.Catalog(s_.current_).Schema();
+    std::string schema = s_.Catalog(s_.CurrentDatabase()).Schema();
     std::string q = QuoteName(schema);
     if (!Query("SELECT 1 FROM " + q + ".systypes WHERE name = ?1 COLLATE SS", {name}).empty())
         throw SqlException(15029, 16, "The type '" + name + "' already exists in the database.");
@@ -182,7 +169,7 @@ void AdminCommands::AddType(const std::vector<Value>& a) {
     bool allowNulls = nulls == "null";
     auto max =
         Query("SELECT coalesce(max(usertype), 99) FROM " + q + ".systypes WHERE usertype >= 100");
-    std::int64_t usertype = IntOf(max[0][0]) + 1;
+    std::int64_t usertype = IntegerOf(max[0][0]) + 1;
     bool variable =
         kind == TypeKind::VarChar || kind == TypeKind::NVarChar || kind == TypeKind::VarBinary;
     Write("INSERT INTO " + q +
@@ -199,7 +186,7 @@ void AdminCommands::AddType(const std::vector<Value>& a) {
 
 void AdminCommands::DropType(const std::vector<Value>& a) {
     std::string name = TextOf(a[0]);
-    std::string q = QuoteName(s_.Catalog(s_.current_).Schema());
+    std::string q = QuoteName(s_.Catalog(s_.CurrentDatabase()).Schema());
     auto rows = Query(
         "SELECT usertype FROM " + q + ".systypes WHERE name = ?1 COLLATE SS AND usertype >= 100",
         {name});
@@ -226,7 +213,7 @@ void AdminCommands::DbOption(const std::vector<Value>& a) {
                            "The database '" + TextOf(a[0]) +
                                "' does not exist. Use sp_helpdb to show available databases.");
     auto status = Query("SELECT status, status2 FROM master.sysdatabases WHERE name = ?1", {db});
-    std::int64_t bits[2] = {IntOf(status[0][0]), IntOf(status[0][1])};
+    std::int64_t bits[2] = {IntegerOf(status[0][0]), IntegerOf(status[0][1])};
     if (IsNullValue(a[1])) {
         std::vector<std::vector<Value>> rows;
         for (const auto& o : kDbOptions)
@@ -299,10 +286,10 @@ void AdminCommands::HelpDb(const std::vector<Value>& a) {
         auto size = Query("SELECT coalesce(sum(size), 128) FROM master.sysaltfiles WHERE dbid = ?1",
                           {r[1]});
         char mb[32];
-        std::snprintf(mb, sizeof mb, "%13.2f MB", static_cast<double>(IntOf(size[0][0])) / 128);
+        std::snprintf(mb, sizeof mb, "%13.2f MB", static_cast<double>(IntegerOf(size[0][0])) / 128);
         std::string status;
         for (const auto& o : kDbOptions)
-            if ((o.second ? IntOf(r[4]) : IntOf(r[3])) & o.bit)
+            if ((o.second ? IntegerOf(r[4]) : IntegerOf(r[3])) & o.bit)
                 status += (status.empty() ? "" : ", ") + std::string(o.name);
         if (status.empty()) status = "no options set";
         static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -326,13 +313,14 @@ void AdminCommands::HelpDb(const std::vector<Value>& a) {
                                "status FROM master.sysaltfiles "
                                "WHERE dbid = ?1 ORDER BY fileid",
                                {DatabaseIdOf(only)})) {
-        bool log = IntOf(r[3]) == 0;
+        bool log = IntegerOf(r[3]) == 0;
         std::string maxSize =
-            IntOf(r[5]) < 0 ? "Unlimited" : std::to_string(IntOf(r[5]) * 8) + " KB";
-        std::string growth = (IntOf(r[7]) & 0x100000) ? std::to_string(IntOf(r[6])) + "%"
-                                                      : std::to_string(IntOf(r[6]) * 8) + " KB";
+            IntegerOf(r[5]) < 0 ? "Unlimited" : std::to_string(IntegerOf(r[5]) * 8) + " KB";
+        std::string growth = (IntegerOf(r[7]) & 0x100000)
+                                 ? std::to_string(IntegerOf(r[6])) + "%"
+                                 : std::to_string(IntegerOf(r[6]) * 8) + " KB";
         files.push_back({r[0], r[1], r[2], log ? Value{} : Value{std::string("PRIMARY")},
-                         std::to_string(IntOf(r[4]) * 8) + " KB", maxSize, growth,
+                         std::to_string(IntegerOf(r[4]) * 8) + " KB", maxSize, growth,
                          std::string(log ? "log only" : "data only")});
     }
     Rows({Text("name", 128), Int("fileid", "smallint"), Text("filename", 260),
@@ -344,11 +332,11 @@ void AdminCommands::HelpDb(const std::vector<Value>& a) {
 // ---- logins and users ----
 
 void AdminCommands::Password(const std::vector<Value>& a) {
-    std::string login = IsNullValue(a[2]) ? s_.login_ : TextOf(a[2]);
+    std::string login = IsNullValue(a[2]) ? s_.LoginName() : TextOf(a[2]);
     auto rows =
         Query("SELECT name, password FROM master.syslogins WHERE name = ?1 COLLATE SS", {login});
     if (rows.empty()) throw SqlException(15007, 16, "The login '" + login + "' does not exist.");
-    bool own = CatalogKey(login) == CatalogKey(s_.login_);
+    bool own = CatalogKey(login) == CatalogKey(s_.LoginName());
     // Another login's password is changed by a system administrator only; one's own needs the
     // old password.
     if (!own) RequireSysadmin();
@@ -371,7 +359,7 @@ void AdminCommands::AddLogin(const std::vector<Value>& a) {
         throw SqlException(15010, 16, "The database '" + TextOf(a[2]) + "' does not exist.");
     std::string now = CurrentDateTimeText();
     auto sid = Query("SELECT count(*) + 1 FROM master.syslogins");
-    std::vector<unsigned char> sidBytes = {static_cast<unsigned char>(IntOf(sid[0][0]) & 0xFF),
+    std::vector<unsigned char> sidBytes = {static_cast<unsigned char>(IntegerOf(sid[0][0]) & 0xFF),
                                            0x5A};
     Write(
         "INSERT INTO master.syslogins (sid, status, createdate, updatedate, accdate, totcpu, "
@@ -403,7 +391,7 @@ void AdminCommands::AddUser(const std::vector<Value>& a) {
         Query("SELECT name, sid FROM master.syslogins WHERE name = ?1 COLLATE SS", {login});
     if (logins.empty()) throw SqlException(15007, 16, "The login '" + login + "' does not exist.");
     std::string user = IsNullValue(a[1]) ? TextOf(logins[0][0]) : TextOf(a[1]);
-    std::string q = QuoteName(s_.Catalog(s_.current_).Schema());
+    std::string q = QuoteName(s_.Catalog(s_.CurrentDatabase()).Schema());
     if (!Query("SELECT 1 FROM " + q + ".sysusers WHERE name = ?1 COLLATE SS", {user}).empty())
         throw SqlException(15023, 16,
                            "User or role '" + user + "' already exists in the current database.");
@@ -464,7 +452,7 @@ void AdminCommands::DropDevice(const std::vector<Value>& a) {
 // ---- information ----
 
 void AdminCommands::Help(const std::vector<Value>& a) {
-    DatabaseCatalog& cat = s_.Catalog(s_.current_);
+    DatabaseCatalog& cat = s_.Catalog(s_.CurrentDatabase());
     std::string q = QuoteName(cat.Schema());
     auto kindName = [](const std::string& type) -> std::string {
         static const std::map<std::string, std::string> names = {{"U", "user table"},
@@ -502,12 +490,12 @@ void AdminCommands::Help(const std::vector<Value>& a) {
         if (type.empty())
             throw SqlException(15009, 16,
                                "The object '" + TextOf(a[0]) + "' does not exist in database '" +
-                                   s_.current_ + "'.");
+                                   s_.CurrentDatabase() + "'.");
         const auto& t = type[0];
         Rows({Text("Type_name", 128), Text("Storage_type", 128), Int("Length", "smallint"),
               Int("Prec"), Int("Scale"), Text("Nullable", 35), Text("Default_name", 128),
               Text("Rule_name", 128)},
-             {{t[0], t[1], t[2], t[3], t[4], std::string(IntOf(t[5]) ? "yes" : "no"),
+             {{t[0], t[1], t[2], t[3], t[4], std::string(IntegerOf(t[5]) ? "yes" : "no"),
                std::string("none"), std::string("none")}});
         return;
     }
@@ -538,11 +526,11 @@ void AdminCommands::Help(const std::vector<Value>& a) {
 void AdminCommands::Who(const std::vector<Value>& a) {
     std::string only = IsNullValue(a[0]) ? "" : TextOf(a[0]);
     std::vector<std::vector<Value>> rows;
-    for (const auto& p : s_.server_->processes.List()) {
+    for (const auto& p : s_.Server().processes.List()) {
         if (!only.empty() && CatalogKey(only) != CatalogKey(p.login) &&
             only != std::to_string(p.spid))
             continue;
-        bool self = p.spid == s_.spid_;
+        bool self = p.spid == s_.Spid();
         rows.push_back({std::int64_t{p.spid}, std::int64_t{0},
                         std::string(self ? "runnable" : "sleeping"), p.login, std::string(""),
                         std::string("0"), p.database,
@@ -555,7 +543,7 @@ void AdminCommands::Who(const std::vector<Value>& a) {
 }
 
 void AdminCommands::BindDefault(const std::vector<Value>& a, bool bind) {
-    DatabaseCatalog& cat = s_.Catalog(s_.current_);
+    DatabaseCatalog& cat = s_.Catalog(s_.CurrentDatabase());
     std::string q = QuoteName(cat.Schema());
     std::string target = TextOf(bind ? a[1] : a[0]);
     int defaultId = 0;

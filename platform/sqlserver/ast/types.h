@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef SQLSERVER_STAGE_AST
+#error "ast/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
+
 #include <string>
 #include <string_view>
 

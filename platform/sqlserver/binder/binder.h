@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef SQLSERVER_STAGE_BINDER
+#error "binder/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@ namespace sqlserver {
 struct SessionOptions {
     bool ansiNulls = false;
     bool concatNullYieldsNull = false;
+    bool ansiWarnings = false;  // OFF cuts an over-long text stored into a column
     bool quotedIdentifier = false;
     bool noCount = false;
     long long rowCount = 0;

@@ -136,15 +136,6 @@ std::vector<ColumnInfo> ParseColumns(const char* definition) {
     return cols;
 }
 
-std::int64_t IntOf(const Value& v) {
-    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
-    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
-    return 0;
-}
-std::string TextOf(const Value& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return *s;
-    return "";
-}
 std::string TrimRight(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
@@ -386,7 +377,7 @@ void DatabaseCatalog::ReloadObject(Connection& c, std::string_view name) {
     Statement& st =
         c.Prepare("SELECT id FROM " + QuoteName(schema_) + ".sysobjects WHERE name = ?1");
     st.Bind(1, std::string(name));
-    int id = st.Step() ? static_cast<int>(IntOf(st.ColumnValue(0))) : 0;
+    int id = st.Step() ? static_cast<int>(IntegerOf(st.ColumnValue(0))) : 0;
     st.Reset();
     if (id) Read(c, id);
 }
@@ -405,9 +396,9 @@ void DatabaseCatalog::Read(Connection& c, int only) {
         while (st.Step()) {
             ObjectInfo o;
             o.name = TextOf(st.ColumnValue(0));
-            o.id = static_cast<int>(IntOf(st.ColumnValue(1)));
+            o.id = static_cast<int>(IntegerOf(st.ColumnValue(1)));
             o.type = TrimRight(TextOf(st.ColumnValue(2)));
-            o.parent = static_cast<int>(IntOf(st.ColumnValue(3)));
+            o.parent = static_cast<int>(IntegerOf(st.ColumnValue(3)));
             if (o.type == "U" || o.type == "V" || o.type == "S") {
                 auto t = std::make_shared<TableInfo>();
                 t->database = name_;
@@ -434,7 +425,7 @@ void DatabaseCatalog::Read(Connection& c, int only) {
                                   " ORDER BY c.id, c.colid");
         bindOnly(st);
         while (st.Step())
-            defaults[static_cast<int>(IntOf(st.ColumnValue(0)))] += TextOf(st.ColumnValue(1));
+            defaults[static_cast<int>(IntegerOf(st.ColumnValue(0)))] += TextOf(st.ColumnValue(1));
     }
     {
         Statement& st = c.Prepare(
@@ -443,21 +434,21 @@ void DatabaseCatalog::Read(Connection& c, int only) {
             s + "syscolumns" + (only ? " WHERE id = ?1" : "") + " ORDER BY id, colid");
         bindOnly(st);
         while (st.Step()) {
-            auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
+            auto it = byId.find(static_cast<int>(IntegerOf(st.ColumnValue(0))));
             if (it == byId.end()) continue;
             ColumnInfo col;
             col.name = TextOf(st.ColumnValue(1));
-            col.colid = static_cast<int>(IntOf(st.ColumnValue(2)));
-            TypeKind kind = KindFromXType(static_cast<int>(IntOf(st.ColumnValue(3))));
-            col.type = MakeType(kind, static_cast<int>(IntOf(st.ColumnValue(4))),
-                                static_cast<int>(IntOf(st.ColumnValue(5))),
-                                static_cast<int>(IntOf(st.ColumnValue(6))));
-            col.nullable = IntOf(st.ColumnValue(7)) != 0;
-            col.identity = (IntOf(st.ColumnValue(8)) & 0x80) != 0;
+            col.colid = static_cast<int>(IntegerOf(st.ColumnValue(2)));
+            TypeKind kind = KindFromXType(static_cast<int>(IntegerOf(st.ColumnValue(3))));
+            col.type = MakeType(kind, static_cast<int>(IntegerOf(st.ColumnValue(4))),
+                                static_cast<int>(IntegerOf(st.ColumnValue(5))),
+                                static_cast<int>(IntegerOf(st.ColumnValue(6))));
+            col.nullable = IntegerOf(st.ColumnValue(7)) != 0;
+            col.identity = (IntegerOf(st.ColumnValue(8)) & 0x80) != 0;
             ReadAutoVal(st.ColumnValue(11), col);
-            col.defaultId = static_cast<int>(IntOf(st.ColumnValue(9)));
-            if (IntOf(st.ColumnValue(10)) >= 100)
-                col.userType = static_cast<int>(IntOf(st.ColumnValue(10)));
+            col.defaultId = static_cast<int>(IntegerOf(st.ColumnValue(9)));
+            if (IntegerOf(st.ColumnValue(10)) >= 100)
+                col.userType = static_cast<int>(IntegerOf(st.ColumnValue(10)));
             if (col.defaultId) {
                 auto d = defaults.find(col.defaultId);
                 if (d != defaults.end()) col.defaultText = d->second;
@@ -471,12 +462,12 @@ void DatabaseCatalog::Read(Connection& c, int only) {
                                   (only ? " AND id = ?1" : "") + " ORDER BY id, indid");
         bindOnly(st);
         while (st.Step()) {
-            auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
+            auto it = byId.find(static_cast<int>(IntegerOf(st.ColumnValue(0))));
             if (it == byId.end()) continue;
             IndexInfo ix;
-            ix.indid = static_cast<int>(IntOf(st.ColumnValue(1)));
+            ix.indid = static_cast<int>(IntegerOf(st.ColumnValue(1)));
             ix.name = TextOf(st.ColumnValue(2));
-            std::int64_t status = IntOf(st.ColumnValue(3));
+            std::int64_t status = IntegerOf(st.ColumnValue(3));
             ix.unique = (status & 2) != 0;
             ix.clustered = (status & 16) != 0;
             ix.primaryKey = (status & 2048) != 0;
@@ -492,7 +483,7 @@ void DatabaseCatalog::Read(Connection& c, int only) {
             (only ? " AND o.parent_obj = ?1" : "") + " ORDER BY o.id, c.colid");
         bindOnly(st);
         while (st.Step()) {
-            auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
+            auto it = byId.find(static_cast<int>(IntegerOf(st.ColumnValue(0))));
             if (it == byId.end()) continue;
             std::string name = TextOf(st.ColumnValue(1));
             auto& checks = it->second->checks;
@@ -503,7 +494,7 @@ void DatabaseCatalog::Read(Connection& c, int only) {
             CheckInfo ck;
             ck.name = name;
             ck.text = TextOf(st.ColumnValue(3));
-            int colid = static_cast<int>(IntOf(st.ColumnValue(2)));
+            int colid = static_cast<int>(IntegerOf(st.ColumnValue(2)));
             for (const auto& col : it->second->columns)
                 if (colid && col.colid == colid) ck.column = col.name;
             checks.push_back(std::move(ck));
@@ -519,9 +510,9 @@ void DatabaseCatalog::Read(Connection& c, int only) {
                       "sysreferences" + (only ? " WHERE fkeyid = ?1 OR rkeyid = ?1" : ""));
         bindOnly(st);
         while (st.Step()) {
-            int constid = static_cast<int>(IntOf(st.ColumnValue(0)));
-            auto child = all.find(static_cast<int>(IntOf(st.ColumnValue(1))));
-            auto parent = all.find(static_cast<int>(IntOf(st.ColumnValue(2))));
+            int constid = static_cast<int>(IntegerOf(st.ColumnValue(0)));
+            auto child = all.find(static_cast<int>(IntegerOf(st.ColumnValue(1))));
+            auto parent = all.find(static_cast<int>(IntegerOf(st.ColumnValue(2))));
             auto name = namesById_.find(constid);
             if (child == all.end() || parent == all.end() || name == namesById_.end()) continue;
             ForeignKeyInfo fk;
@@ -529,16 +520,17 @@ void DatabaseCatalog::Read(Connection& c, int only) {
             fk.id = constid;
             fk.table = child->second->name;
             fk.refTable = parent->second->name;
-            int count = static_cast<int>(IntOf(st.ColumnValue(3)));
+            int count = static_cast<int>(IntegerOf(st.ColumnValue(3)));
             auto columnName = [](const TableInfo& t, std::int64_t colid) {
                 for (const auto& col : t.columns)
                     if (col.colid == colid) return col.name;
                 return std::string();
             };
             for (int k = 0; k < count && k < 16; ++k) {
-                fk.columns.push_back(columnName(*child->second, IntOf(st.ColumnValue(4 + 2 * k))));
+                fk.columns.push_back(
+                    columnName(*child->second, IntegerOf(st.ColumnValue(4 + 2 * k))));
                 fk.refColumns.push_back(
-                    columnName(*parent->second, IntOf(st.ColumnValue(5 + 2 * k))));
+                    columnName(*parent->second, IntegerOf(st.ColumnValue(5 + 2 * k))));
             }
             if (fresh.count(child->first)) child->second->foreignKeys.push_back(fk);
             if (fresh.count(parent->first)) {
@@ -559,10 +551,10 @@ void DatabaseCatalog::Read(Connection& c, int only) {
                                   (only ? " WHERE id = ?1" : "") + " ORDER BY id, indid, keyno");
         bindOnly(st);
         while (st.Step()) {
-            auto it = byId.find(static_cast<int>(IntOf(st.ColumnValue(0))));
+            auto it = byId.find(static_cast<int>(IntegerOf(st.ColumnValue(0))));
             if (it == byId.end()) continue;
-            int indid = static_cast<int>(IntOf(st.ColumnValue(1)));
-            int colid = static_cast<int>(IntOf(st.ColumnValue(2)));
+            int indid = static_cast<int>(IntegerOf(st.ColumnValue(1)));
+            int colid = static_cast<int>(IntegerOf(st.ColumnValue(2)));
             for (auto& ix : it->second->indexes) {
                 if (ix.indid != indid) continue;
                 for (const auto& col : it->second->columns)
@@ -693,7 +685,7 @@ void CreateSystemTables(Connection& c, const std::string& schema, bool master) {
 int NextObjectId(Connection& c, const std::string& schema) {
     Statement& st = c.Prepare("SELECT max(id) FROM " + QuoteName(schema) + ".sysobjects");
     std::int64_t id = 0;
-    if (st.Step()) id = IntOf(st.ColumnValue(0));
+    if (st.Step()) id = IntegerOf(st.ColumnValue(0));
     st.Reset();
     // User objects get large ids, as the server's do; a step keeps them apart.
     return static_cast<int>(id < 100000000 ? 117575457 : id + 16);

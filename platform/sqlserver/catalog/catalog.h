@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef SQLSERVER_STAGE_CATALOG
+#error "catalog/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
+
 #include <memory>
 #include <string>
 #include <string_view>

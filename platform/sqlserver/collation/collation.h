@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef SQLSERVER_STAGE_COLLATION
+#error "collation/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
+
 #include <string_view>
 
 // The comparison rules of the server's texts: case-insensitive, trailing blanks ignored, and

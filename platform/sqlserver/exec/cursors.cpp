@@ -206,8 +206,8 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
                 if (!type)
                     throw SqlException(137, 15, "Must declare the variable '" + s.into[i] + "'.",
                                        ErrorScope::Batch);
-                Assign(s.into[i],
-                       ConvertValue(row[i], c->plan.columns[i].type, *type, false, -1, dateOrder_));
+                Assign(s.into[i], ConvertValue(row[i], c->plan.columns[i].type, *type, Fit::Convert,
+                                               -1, dateOrder_));
             }
             break;
         }

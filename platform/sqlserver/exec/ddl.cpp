@@ -661,7 +661,9 @@ void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table,
             ExprSql x;
             x.sql = QuoteName(from.name);
             x.type = from.type;
-            v = tr.Convert(x, columns[i].type, true);
+            // A rebuild keeps every row whole whatever ANSI_WARNINGS says: a column made too
+            // short for its data is an error, never a silent cut.
+            v = tr.Convert(x, columns[i].type, Fit::Store);
         } else {
             v = tr.DefaultSql(columns[i]);
         }

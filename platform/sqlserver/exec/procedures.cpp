@@ -61,26 +61,6 @@ SqlType TypeOfValue(const Value& v) {
     }
 }
 
-std::int64_t IntegerOf(const Value& v) {
-    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
-    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
-    if (auto* s = std::get_if<std::string>(&v)) return std::strtoll(s->c_str(), nullptr, 10);
-    return 0;
-}
-
-std::string TextOfValue(const Value& v) {
-    switch (v.index()) {
-        case 1:
-            return std::to_string(std::get<std::int64_t>(v));
-        case 2:
-            return FormatFloat15(std::get<double>(v));
-        case 3:
-            return std::get<std::string>(v);
-        default:
-            return "";
-    }
-}
-
 void SessionImpl::ReportMessage(int number, int severity, int state, int line,
                                 const std::string& text) {
     ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
@@ -114,7 +94,7 @@ std::shared_ptr<SessionImpl::Routine> SessionImpl::LoadRoutine(const std::string
         st.Bind(1, std::int64_t{id});
         st.Bind(2, std::int64_t{number});
         while (st.Step()) {
-            text += TextOfValue(st.ColumnValue(0));
+            text += TextOf(st.ColumnValue(0));
             quoted = (IntegerOf(st.ColumnValue(1)) & QuotedIdentifierStatus) != 0;
         }
     }
@@ -335,12 +315,7 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
     auto saved = std::move(variables_);
     variables_.clear();
     // The # tables made from here on belong to the routine and go when it returns.
-    std::int64_t tempMark = 0;
-    {
-        Statement& st = connection_.Prepare("SELECT max(id) FROM temp.sysobjects");
-        StatementReset reset{st};
-        if (st.Step()) tempMark = IntegerOf(st.ColumnValue(0));
-    }
+    const std::int64_t tempMark = TempTableMark();
     // SET options changed inside go back when the routine returns.
     const SessionOptions options = options_;
     const DateOrder dateOrder = dateOrder_;
@@ -352,25 +327,12 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
         current_ = caller;
         if (options_.ansiNulls != options.ansiNulls ||
             options_.concatNullYieldsNull != options.concatNullYieldsNull ||
+            options_.ansiWarnings != options.ansiWarnings ||
             options_.identityInsertTable != options.identityInsertTable)
             ++epoch_;
         options_ = options;
         dateOrder_ = dateOrder;
-        std::vector<std::pair<int, std::string>> own;
-        {
-            Statement& st = connection_.Prepare(
-                "SELECT id, name FROM temp.sysobjects WHERE type = 'U ' AND id > ?1");
-            StatementReset reset{st};
-            st.Bind(1, tempMark);
-            while (st.Step())
-                own.emplace_back(static_cast<int>(IntegerOf(st.ColumnValue(0))),
-                                 TextOfValue(st.ColumnValue(1)));
-        }
-        for (const auto& [id, name] : own) {
-            connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(name));
-            DeleteObjectRows(connection_, "temp", id);
-        }
-        if (!own.empty()) Reload(*catalogs_["tempdb"]);
+        DropTempTablesSince(tempMark);
         std::string prefix = std::to_string(nestLevel_) + ":";
         for (auto it = cursors_.begin(); it != cursors_.end();)
             it = it->first.rfind(prefix, 0) == 0 ? cursors_.erase(it) : std::next(it);
@@ -394,6 +356,30 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
     }
     leave();
     return flow;
+}
+
+std::int64_t SessionImpl::TempTableMark() {
+    Statement& st = connection_.Prepare("SELECT max(id) FROM temp.sysobjects");
+    StatementReset reset{st};
+    return st.Step() ? IntegerOf(st.ColumnValue(0)) : 0;
+}
+
+void SessionImpl::DropTempTablesSince(std::int64_t mark) {
+    std::vector<std::pair<int, std::string>> own;
+    {
+        Statement& st = connection_.Prepare(
+            "SELECT id, name FROM temp.sysobjects WHERE type = 'U ' AND id > ?1");
+        StatementReset reset{st};
+        st.Bind(1, mark);
+        while (st.Step())
+            own.emplace_back(static_cast<int>(IntegerOf(st.ColumnValue(0))),
+                             TextOf(st.ColumnValue(1)));
+    }
+    for (const auto& [id, name] : own) {
+        connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(name));
+        DeleteObjectRows(connection_, "temp", id);
+    }
+    if (!own.empty()) Reload(*catalogs_["tempdb"]);
 }
 
 std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::ObjectName& name,
@@ -472,7 +458,7 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
         int i = argumentOf[k];
         if (i >= 0 && !arguments[static_cast<std::size_t>(i)].isDefault) {
             const CallArgument& a = arguments[static_cast<std::size_t>(i)];
-            values[k] = ConvertValue(a.value, a.type, p.type.type, false, -1, dateOrder_);
+            values[k] = ConvertValue(a.value, a.type, p.type.type, Fit::Convert, -1, dateOrder_);
         } else if (!p.defaultValue) {
             ReportMessage(201, 16, 4, 0,
                           "Procedure '" + procName + "' expects parameter '" + p.name +
@@ -544,7 +530,7 @@ void SessionImpl::ExecProcedure(const ExecuteStmt& s) {
         if (named == variables_.end())
             throw SqlException(137, 15, "Must declare the variable '" + s.procedureVariable + "'.",
                                ErrorScope::Batch);
-        procedure = ProcedureNameOf(TextOfValue(named->second.value), number);
+        procedure = ProcedureNameOf(TextOf(named->second.value), number);
         if (s.number) number = s.number;
     }
     std::optional<std::int64_t> status = InvokeProcedure(procedure, number, arguments, s.line);
@@ -556,8 +542,8 @@ void SessionImpl::ExecProcedure(const ExecuteStmt& s) {
         if (!type)
             throw SqlException(137, 15, "Must declare the variable '" + variable + "'.",
                                ErrorScope::Batch);
-        Assign(variable,
-               ConvertValue(arguments[i].value, arguments[i].type, *type, false, -1, dateOrder_));
+        Assign(variable, ConvertValue(arguments[i].value, arguments[i].type, *type, Fit::Convert,
+                                      -1, dateOrder_));
     }
     if (!s.statusVariable.empty()) Assign(s.statusVariable, *status);
 }
@@ -640,7 +626,8 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
                 st.Reset();
                 for (std::size_t i = 0; i < row.size(); ++i)
                     st.Bind(static_cast<int>(i + 1),
-                            ConvertValue(row[i], TypeOfValue(row[i]), columns[i]->type, true, -1,
+                            ConvertValue(row[i], TypeOfValue(row[i]), columns[i]->type,
+                                         options_.ansiWarnings ? Fit::Store : Fit::StoreCut, -1,
                                          dateOrder_));
                 StepWrite(st, &t, "INSERT");
                 FollowLowestIdentity(connection_, t);

@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef SQLSERVER_STAGE_EXEC
+#error "exec/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
+
 #include <chrono>
 #include <map>
 #include <memory>
@@ -64,7 +68,5 @@ inline constexpr const char* kCurrentRowParam = "\x01current_row";
 
 // The type a value of no declared type has: what a client passes, what a result set holds.
 SqlType TypeOfValue(const Value& v);
-std::int64_t IntegerOf(const Value& v);
-std::string TextOfValue(const Value& v);
 
 }  // namespace sqlserver

@@ -104,36 +104,7 @@ Column ResultColumn(const OutputColumn& c) {
     return col;
 }
 
-std::string ValueText(const Value& v) {
-    switch (v.index()) {
-        case 1:
-            return std::to_string(std::get<std::int64_t>(v));
-        case 2:
-            return FormatFloat15(std::get<double>(v));
-        case 3:
-            return std::get<std::string>(v);
-        default:
-            return "";
-    }
-}
-
-std::int64_t ValueInt(const Value& v) {
-    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
-    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
-    if (auto* s = std::get_if<std::string>(&v)) return std::strtoll(s->c_str(), nullptr, 10);
-    return 0;
-}
-
 }  // namespace
-
-std::string ServerImpl::DatabaseFile(const std::string& name) const {
-    return (folder_ / (CatalogKey(name) + ".db")).string();
-}
-
-int ServerImpl::NextSpid() {
-    std::lock_guard lock(mutex_);
-    return nextSpid_++;
-}
 
 SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login,
                          const std::string& database)
@@ -156,7 +127,7 @@ SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login,
     auto globalReady = [&] {
         Statement& st = connection_.Prepare(
             "SELECT count(*) FROM tempdb_global.sqlite_master WHERE name = 'sysobjects'");
-        bool exists = st.Step() && ValueInt(st.ColumnValue(0)) > 0;
+        bool exists = st.Step() && IntegerOf(st.ColumnValue(0)) > 0;
         st.Reset();
         return exists;
     };
@@ -215,7 +186,7 @@ bool SessionImpl::DatabaseExists(const std::string& name, std::string* canonical
     StatementReset reset{st};
     st.Bind(1, name);
     if (!st.Step()) return false;
-    if (canonical) *canonical = ValueText(st.ColumnValue(0));
+    if (canonical) *canonical = TextOf(st.ColumnValue(0));
     return true;
 }
 
@@ -701,7 +672,7 @@ Value SessionImpl::Evaluate(const Expr& e, const SqlType* as) {
         ExprSql x = tr.Expression(e, none);
         OutputColumn c;
         c.type = as ? *as : x.type;
-        plan.sql = "SELECT " + (as ? tr.Convert(x, *as, false) : x.sql);
+        plan.sql = "SELECT " + (as ? tr.Convert(x, *as, Fit::Convert) : x.sql);
         plan.columns.push_back(c);
     });
     Statement& st = Bind(p);
@@ -726,7 +697,7 @@ bool SessionImpl::Test(const Expr& condition) {
     } catch (const StorageError& err) {
         RaiseStorage(err, nullptr, "");
     }
-    return ValueInt(st.ColumnValue(0)) != 0;
+    return IntegerOf(st.ColumnValue(0)) != 0;
 }
 
 void SessionImpl::RaiseStorage(const StorageError& e, const TableInfo* table, const char* verb) {
@@ -877,7 +848,7 @@ void SessionImpl::ExecSimple(const Stmt& s) {
             SqlType text = MakeType(TypeKind::VarChar, 8000);
             Value v = Evaluate(*st.expr, &text);
             ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-            item.message = Message{0, 0, 1, s.line, ValueText(v)};
+            item.message = Message{0, 0, 1, s.line, TextOf(v)};
             run_->out->items.push_back(std::move(item));
             break;
         }
@@ -894,7 +865,7 @@ void SessionImpl::ExecSimple(const Stmt& s) {
             const auto& st = static_cast<const SimpleStmt&>(s);
             Value v = Evaluate(*st.expr);
             if (st.name == "delay") {
-                long long ms = DelayMilliseconds(ValueText(v));
+                long long ms = DelayMilliseconds(TextOf(v));
                 auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
                 while (std::chrono::steady_clock::now() < until) {
                     if (cancel_) throw BatchAbort{};
@@ -1122,17 +1093,19 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
             options_.concatNullYieldsNull = on, ++epoch_;
         else if (o == "quoted_identifier")
             options_.quotedIdentifier = on;
+        else if (o == "ansi_warnings")
+            options_.ansiWarnings = on, ++epoch_;
         else if (o == "ansi_defaults")
-            options_.ansiNulls = options_.quotedIdentifier = on, ++epoch_;
+            options_.ansiNulls = options_.quotedIdentifier = options_.ansiWarnings = on, ++epoch_;
         else if (o == "lock_timeout") {
             // Milliseconds a statement waits for another session's lock; -1 waits on.
-            std::int64_t ms = ValueInt(s.expr ? Evaluate(*s.expr) : Value{std::int64_t{-1}});
+            std::int64_t ms = IntegerOf(s.expr ? Evaluate(*s.expr) : Value{std::int64_t{-1}});
             connection_.SetBusyTimeout(
                 ms < 0 ? 24 * 3600 * 1000
                        : static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX)));
         } else if (o == "rowcount") {
             Value v = s.expr ? Evaluate(*s.expr) : Value{std::int64_t{0}};
-            options_.rowCount = ValueInt(v);
+            options_.rowCount = IntegerOf(v);
             ++epoch_;  // UPDATE and DELETE plans follow the limit
         } else if (o == "dateformat") {
             static const std::pair<const char*, DateOrder> orders[] = {
@@ -1147,7 +1120,7 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
                                        ": Invalid format specified for SET DATEFORMAT.",
                                    ErrorScope::Batch, s.line);
         }
-        // The other options (ANSI_WARNINGS, XACT_ABORT, TEXTSIZE, isolation levels...) have
+        // The other options (TEXTSIZE, isolation levels...) have
         // no effect on this server and are accepted as they are.
     }
 }
@@ -1159,8 +1132,8 @@ void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
         throw SqlException(
             170, 15, "Line " + std::to_string(s.line) + ": Incorrect syntax near 'RAISERROR'.",
             ErrorScope::Batch, s.line);
-    int severity = static_cast<int>(ValueInt(args[1]));
-    int state = args.size() > 2 ? static_cast<int>(ValueInt(args[2])) : 1;
+    int severity = static_cast<int>(IntegerOf(args[1]));
+    int state = args.size() > 2 ? static_cast<int>(IntegerOf(args[2])) : 1;
     int number = 50000;
     std::string text;
     if (std::holds_alternative<std::string>(args[0])) {
@@ -1185,7 +1158,7 @@ void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
             std::string arg =
                 next < args.size()
                     ? (std::holds_alternative<std::monostate>(args[next]) ? "(null)"
-                                                                          : ValueText(args[next]))
+                                                                          : TextOf(args[next]))
                     : "(null)";
             ++next;
             if (type == 'x' || type == 'X') {
@@ -1199,7 +1172,7 @@ void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
             i = j;
         }
     } else {
-        number = static_cast<int>(ValueInt(args[0]));
+        number = static_cast<int>(IntegerOf(args[0]));
         text = "RAISERROR could not locate entry for error " + std::to_string(number) +
                " in sysmessages.";
         if (number < 50000) number = 2758;
@@ -1216,10 +1189,13 @@ void SessionImpl::ExecExecute(const ExecuteStmt& s) {
     if (!s.dynamicText) return ExecProcedure(s);
     SqlType text = MakeType(TypeKind::VarChar, 8000);
     Value v = Evaluate(*s.dynamicText, &text);
-    std::string sql = ValueText(v);
+    std::string sql = TextOf(v);
     auto saved = std::move(variables_);
     Run* outer = run_;
+    // The # tables the dynamic batch makes are its own and go when it ends.
+    const std::int64_t tempMark = TempTableMark();
     BatchResult inner = Execute(sql);
+    DropTempTablesSince(tempMark);
     run_ = outer;
     variables_ = std::move(saved);
     for (auto& item : inner.items) run_->out->items.push_back(std::move(item));

@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef SQLSERVER_STAGE_EXEC
+#error "exec/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -12,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/sqlserver/admin/processes.h"
+#include "platform/sqlserver/admin/adminhost.h"
 #include "platform/sqlserver/ast/ast.h"
 #include "platform/sqlserver/ast/routines.h"
 #include "platform/sqlserver/binder/binder.h"
@@ -20,46 +24,15 @@
 #include "platform/sqlserver/errors.h"
 #include "platform/sqlserver/functions/builtins.h"
 #include "platform/sqlserver/lexer/lexer.h"
-#include "platform/sqlserver/server.h"
+#include "platform/sqlserver/result.h"
 #include "platform/sqlserver/storage/connection.h"
 #include "platform/sqlserver/translate/translator.h"
 
 namespace sqlserver {
 
-// A login's password as the server keeps it (Argon2id), and its check.
-std::string HashPassword(const std::string& password);
-bool VerifyPassword(const std::string& hash, const std::string& password);
-
-// The server's shared state: its data folder and the numbering of sessions.
-class ServerImpl {
-public:
-    explicit ServerImpl(std::filesystem::path folder) : folder_(std::move(folder)) {
-        processes.SetFolder(folder_);
-    }
-    const std::filesystem::path& Folder() const { return folder_; }
-    std::string MasterFile() const { return (folder_ / "master.db").string(); }
-    std::string DatabaseFile(const std::string& name) const;
-    // The ## tables, which every session of the server shares.
-    std::string GlobalTempFile() const { return (folder_ / "tempdb.db").string(); }
-    int NextSpid();
-    // Counts the definitions changed by the sessions of this process, so that each session
-    // knows at once when its catalogs may be stale.
-    std::atomic<long> schemaChanges{0};
-    ProcessTable processes;
-
-private:
-    std::filesystem::path folder_;
-    std::mutex mutex_;
-    int nextSpid_ = 51;
-};
-
 // One login's connection to the server: its current database, options, variables of the
 // running batch, transaction count, and the statement cache.
-class AdminCommands;
-
-class SessionImpl : public FunctionHost, public BindContext {
-    friend class AdminCommands;  // server administration (admin/) works on the session's state
-
+class SessionImpl : public FunctionHost, public BindContext, public AdminHost {
 public:
     SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, const std::string& database);
     ~SessionImpl() override;
@@ -69,7 +42,7 @@ public:
         cancel_ = true;
         connection_.Interrupt();
     }
-    std::string CurrentDatabase() const { return current_; }
+    std::string CurrentDatabase() const override { return current_; }
     ProcedureResult CallProcedure(const std::string& name, std::vector<ProcArgument> arguments);
 
     // BindContext
@@ -90,6 +63,23 @@ public:
     void SetVariable(const std::string& name, const Value& value) override { Assign(name, value); }
     std::string LoginName() const override { return login_; }
     std::string UserName() const override { return "dbo"; }
+
+    // AdminHost
+    int Spid() const override { return spid_; }
+    int TranCount() const override { return tranCount_; }
+    ServerImpl& Server() override { return *server_; }
+    void Emit(ResultItem item) override { run_->out->items.push_back(std::move(item)); }
+    void SetLastError(int number) override { lastError_ = number; }
+    void SetLastRowCount(std::int64_t rows) override { lastRowCount_ = rows; }
+    Value ValueOf(const Expr& expression) override { return Evaluate(expression); }
+    void Assign(const std::string& variable, const Value& value) override;
+    Connection& Storage() override { return connection_; }
+    DatabaseCatalog& Catalog(const std::string& database) override;
+    bool DatabaseExists(const std::string& name, std::string* canonical = nullptr) override;
+    void SchemaChanged(DatabaseCatalog& catalog) override;
+    int FindRoutineId(DatabaseCatalog& catalog, const std::string& name, const char* type) override;
+    void ExecCreateDatabase(const DatabaseStmt& s) override;
+    void ExecDropDatabase(const DropStmt& s) override;
 
 private:
     struct Variable {
@@ -149,11 +139,9 @@ private:
     Run* run_ = nullptr;
 
     // Catalogs and databases.
-    DatabaseCatalog& Catalog(const std::string& database);
     DatabaseCatalog* FindCatalog(const std::string& database);
     void RefreshCatalogs();
     void Reload(DatabaseCatalog& catalog);
-    bool DatabaseExists(const std::string& name, std::string* canonical = nullptr);
     void AttachDatabase(const std::string& name);
 
     // Running statements.
@@ -178,7 +166,6 @@ private:
     Value Evaluate(const Expr& e, const SqlType* as = nullptr);
     bool Test(const Expr& condition);
     std::vector<Value> ReadRow(Statement& st, const std::vector<OutputColumn>& columns);
-    void Assign(const std::string& variable, const Value& value);
     [[noreturn]] void RaiseStorage(const StorageError& e, const TableInfo* table, const char* verb);
     void StepWrite(Statement& st, const TableInfo* table, const char* verb);
     void AddRowCount(std::int64_t n);
@@ -205,12 +192,10 @@ private:
     void ExecCreateView(const CreateViewStmt& s);
     void ExecCreateDefault(const CreateDefaultStmt& s);
     void ExecTruncate(const TruncateStmt& s);
-    void ExecCreateDatabase(const DatabaseStmt& s);
-    void ExecDropDatabase(const DropStmt& s);
     void ExecUse(const DatabaseStmt& s);
     // Runs a multi-step change as one: all of it or nothing.
     void Atomically(const std::function<void()>& change);
-    void SchemaChanged(DatabaseCatalog& catalog);
+    using AdminHost::SchemaChanged;
     void SchemaChanged(DatabaseCatalog& catalog, const std::string& object);
     DatabaseCatalog& CatalogFor(const sqlserver::ObjectName& name);
     struct PendingConstraint {
@@ -288,7 +273,6 @@ private:
     // options of its own.
     Flow RunRoutine(Routine& routine, const std::string& database,
                     const std::function<void()>& enter, const std::function<void()>& exit);
-    int FindRoutineId(DatabaseCatalog& catalog, const std::string& name, const char* type);
     void ReportMessage(int number, int severity, int state, int line, const std::string& text);
     bool RoutineGlobal(const std::string& name, Value& value) const;
 
@@ -300,6 +284,10 @@ private:
     int CaptureTriggersPresent(const TableInfo& table);
     void ClearCapture(const TableInfo& table);
     void FireTriggers(const TableInfo& table, TableTriggers& triggers, const Stmt& s);
+    // The newest # table's id, and dropping the # tables made after such a mark: those of a
+    // routine or a dynamic batch that has ended.
+    std::int64_t TempTableMark();
+    void DropTempTablesSince(std::int64_t mark);
     std::shared_ptr<const TableInfo> PseudoTable(const sqlserver::ObjectName& name);
 
     void ExecDeclareCursor(const DeclareCursorStmt& s);

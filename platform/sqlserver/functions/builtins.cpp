@@ -128,11 +128,11 @@ void Convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
     SqlType to = UnpackType(sqlite3_value_int64(argv[1]));
     SqlType from = UnpackType(sqlite3_value_int64(argv[2]));
-    bool store = sqlite3_value_int(argv[3]) != 0;
+    auto fit = static_cast<Fit>(sqlite3_value_int(argv[3]));
     int style = argc > 4 ? sqlite3_value_int(argv[4]) : -1;
     Value v = Arg(argv[0]);
     if (from.kind == TypeKind::Null) from.kind = KindOfValue(v);
-    Result(ctx, ConvertValue(v, from, to, store, style, Host(ctx)->DateFormat()));
+    Result(ctx, ConvertValue(v, from, to, fit, style, Host(ctx)->DateFormat()));
 }
 
 void Concat(sqlite3_context* ctx, int, sqlite3_value** argv) {

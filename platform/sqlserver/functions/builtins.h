@@ -1,11 +1,15 @@
 #pragma once
 
+#ifndef SQLSERVER_STAGE_FUNCTIONS
+#error "functions/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
+
 #include <cstdint>
 #include <string>
 
 #include "platform/sqlserver/ast/types.h"
 #include "platform/sqlserver/functions/convert.h"
-#include "platform/sqlserver/server.h"
+#include "platform/sqlserver/value.h"
 
 namespace sqlserver {
 

@@ -94,13 +94,13 @@ std::string HexText(const std::vector<unsigned char>& b) {
 }
 
 // Fits a text to a char/varchar length: pads char, cuts or refuses what is too long.
-std::string FitText(std::string text, const SqlType& to, bool store) {
+std::string FitText(std::string text, const SqlType& to, Fit fit) {
     if (to.kind == TypeKind::Text || to.kind == TypeKind::NText) return text;
     std::size_t width = static_cast<std::size_t>(to.length);
     std::size_t len = base::GbkLength(text);
     if (len > width) {
         std::string cut = base::GbkCut(text, width);
-        if (store) {
+        if (fit == Fit::Store) {
             // Only blanks beyond the length go silently.
             std::string_view rest = std::string_view(text).substr(cut.size());
             if (rest.find_first_not_of(' ') != std::string_view::npos)
@@ -712,8 +712,23 @@ std::string DisplayValue(const Value& v, const Column& c) {
     return FormatFloat15(d);
 }
 
-Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool store, int style,
+std::int64_t IntegerOf(const Value& v) {
+    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+    if (auto* s = std::get_if<std::string>(&v)) return std::strtoll(s->c_str(), nullptr, 10);
+    return 0;
+}
+
+std::string TextOf(const Value& v) {
+    if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+    if (auto* d = std::get_if<double>(&v)) return FormatFloat15(*d);
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    return "";
+}
+
+Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit fit, int style,
                    DateOrder order) {
+    const bool store = fit != Fit::Convert;
     if (std::holds_alternative<std::monostate>(v) || to.kind == TypeKind::Null) return v;
     const std::string* text = std::get_if<std::string>(&v);
     const auto* blob = std::get_if<std::vector<unsigned char>>(&v);
@@ -835,7 +850,7 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool 
             if (store) throw SqlException(8152, 16, "String or binary data would be truncated.");
             out = "*";
         }
-        return FitText(std::move(out), to, store);
+        return FitText(std::move(out), to, fit);
     }
     if (IsDate(to.kind)) {
         DateTime dt;

@@ -1,11 +1,15 @@
 #pragma once
 
+#ifndef SQLSERVER_STAGE_FUNCTIONS
+#error "functions/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/sqlserver/ast/types.h"
-#include "platform/sqlserver/server.h"
+#include "platform/sqlserver/result.h"
 
 // Values and their conversions between the server's types: the rules of implicit and
 // explicit conversion, the texts of numbers and dates, and the errors they raise.
@@ -47,13 +51,25 @@ std::string FormatInteger(std::int64_t v);
 bool ParseNumberText(std::string_view s, bool integerOnly, bool allowExponent, double& value,
                      std::int64_t& integer, bool& isInteger);
 
+// The plain readings of a value that the engine's own bookkeeping takes (catalog rows,
+// arguments of system procedures, SET options): its integer (a real cut toward zero, a text's
+// leading digits, 0 for NULL and binary) and its text (a number in its shortest form, "" for
+// NULL and binary). A value of a declared type is converted by ConvertValue instead.
+std::int64_t IntegerOf(const Value& v);
+std::string TextOf(const Value& v);
+
 // A value's text in a result as isql shows it, by its column's type.
 std::string DisplayValue(const Value& v, const Column& column);
 
-// Converts a value of type `from` to `to`. `store` is the stricter rule of a column or
-// parameter store: a text that does not fit raises "String or binary data would be truncated."
-// where CONVERT cuts it. `style` is CONVERT's style or -1. Errors raise SqlException.
-Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, bool store, int style,
+// What a conversion is for. CONVERT and implicit conversions cut a text to the type's length
+// (and show a number too long for it as "*"). A store into a column refuses a value that does
+// not fit with "String or binary data would be truncated."; StoreCut, the store while
+// ANSI_WARNINGS is OFF, cuts an over-long char or varchar text at a character boundary instead.
+enum class Fit { Convert = 0, Store = 1, StoreCut = 2 };
+
+// Converts a value of type `from` to `to`. `style` is CONVERT's style or -1. Errors raise
+// SqlException.
+Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit fit, int style,
                    DateOrder order);
 
 // The kind a value of no declared type has by its storage class.

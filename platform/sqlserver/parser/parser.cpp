@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <unordered_set>
 
-#include "platform/sqlserver/admin/statement.h"
 #include "platform/sqlserver/errors.h"
+#include "platform/sqlserver/parser/adminstatement.h"
 
 namespace sqlserver {
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#ifndef SQLSERVER_STAGE_STORAGE
+#error "storage/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
-#include "platform/sqlserver/server.h"
+#include "platform/sqlserver/value.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -395,7 +395,9 @@ TEST_F(EngineAdmin, HelpWhoAndTypes) {
             "zw0001..systypes t "
             "where c.id = object_id('zw0001..coded') and c.usertype = t.usertype order by c.colid"),
         "name\tname\tlength\tisnullable\nc\tzw_code\t6\t1\nd\tzw_date\t8\t0\n(2 rows affected)\n");
-    EXPECT_EQ(Errors("insert zw0001..coded values ('1234567', '1')").substr(0, 9), "Msg 8152,");
+    EXPECT_EQ(
+        Errors("set ansi_warnings on insert zw0001..coded values ('1234567', '1')").substr(0, 9),
+        "Msg 8152,");
     EXPECT_EQ(Run("use zw0001 declare @d zw_date select @d = '2001' select @d + '|' d"),
               "d\n2001    |\n(1 rows affected)\n");
     EXPECT_EQ(Errors("use zw0001 exec sp_droptype zw_date").substr(0, 10), "Msg 15180,");

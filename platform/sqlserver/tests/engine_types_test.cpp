@@ -161,7 +161,7 @@ TEST_F(EngineTypes, ColumnsStoreAsTheirTypesSay) {
     EXPECT_EQ(Run("select * from t"),
               "c\tv\tn\tm\ti\td\tb\n中文字符\tab\t1.01\t2.0000\t255\t2001-12-31 "
               "00:00:00.000\t1\n(1 rows affected)\n");
-    EXPECT_EQ(Run("insert t (c) values ('中文字符五')"),
+    EXPECT_EQ(Run("set ansi_warnings on insert t (c) values ('中文字符五')"),
               "Msg 8152, Level 16, State 9, Line 1\nString or binary data would be truncated.\nThe "
               "statement has been terminated.\n");
     EXPECT_EQ(Run("insert t (v) values ('abcd   ')"), "(1 rows affected)\n");

@@ -49,7 +49,11 @@ std::string Translator::AddParam(Param p) {
     return "?" + std::to_string(params_.size());
 }
 
-std::string Translator::Convert(const ExprSql& e, const SqlType& to, bool store) {
+Fit Translator::ColumnStore() const {
+    return context_.Options().ansiWarnings ? Fit::Store : Fit::StoreCut;
+}
+
+std::string Translator::Convert(const ExprSql& e, const SqlType& to, Fit fit) {
     if (e.nullLiteral) return "NULL";
     if (e.type == to && !IsFixedText(to.kind)) return e.sql;
     if (IsInteger(to.kind) && IsInteger(e.type.kind) && to.kind == TypeKind::Int &&
@@ -59,7 +63,8 @@ std::string Translator::Convert(const ExprSql& e, const SqlType& to, bool store)
         (IsApprox(e.type.kind) || IsInteger(e.type.kind)))
         return e.sql;
     std::string cv = "ss_cv(" + e.sql + ", " + std::to_string(PackType(to)) + ", " +
-                     std::to_string(PackType(e.type)) + ", " + (store ? "1" : "0") + ")";
+                     std::to_string(PackType(e.type)) + ", " +
+                     std::to_string(static_cast<int>(fit)) + ")";
     // An integer, or a stored exact number of no more decimals, needs no rounding: only its
     // range is checked, by the storage itself while it is in range.
     bool exactTarget = to.kind == TypeKind::Numeric || to.kind == TypeKind::Decimal;
@@ -120,32 +125,32 @@ void Translator::CoerceForCompare(ExprSql& a, ExprSql& b) {
         return t;
     };
     if (IsBinary(ka) && IsNumber(kb)) {
-        a.sql = Convert(a, kInt, false);
+        a.sql = Convert(a, kInt, Fit::Convert);
         a.type = kInt;
         return;
     }
     if (IsBinary(kb) && IsNumber(ka)) {
-        b.sql = Convert(b, kInt, false);
+        b.sql = Convert(b, kInt, Fit::Convert);
         b.type = kInt;
         return;
     }
     if (IsText(ka) && !IsText(kb)) {
         SqlType to = IsDate(kb) ? kDateTime : target(b.type);
         if (IsBinary(kb)) return;
-        a.sql = Convert(a, to, false);
+        a.sql = Convert(a, to, Fit::Convert);
         a.type = to;
         a.column = nullptr;
     } else if (IsText(kb) && !IsText(ka)) {
         SqlType to = IsDate(ka) ? kDateTime : target(a.type);
         if (IsBinary(ka)) return;
-        b.sql = Convert(b, to, false);
+        b.sql = Convert(b, to, Fit::Convert);
         b.type = to;
         b.column = nullptr;
     } else if (IsDate(ka) && IsNumber(kb)) {
-        b.sql = Convert(b, kDateTime, false);
+        b.sql = Convert(b, kDateTime, Fit::Convert);
         b.type = kDateTime;
     } else if (IsDate(kb) && IsNumber(ka)) {
-        a.sql = Convert(a, kDateTime, false);
+        a.sql = Convert(a, kDateTime, Fit::Convert);
         a.type = kDateTime;
     }
 }
@@ -196,7 +201,7 @@ ExprSql Translator::Binary(const Expr& e, const Scope& scope) {
         }
         const ExprSql& date = IsDate(ka) ? a : b;
         const ExprSql& n = IsDate(ka) ? b : a;
-        std::string days = Convert(n, kFloat, false);
+        std::string days = Convert(n, kFloat, Fit::Convert);
         if (op == "-") days = "(-" + days + ")";
         r.sql =
             "ss_dateadd('ms', CAST(round(" + days + " * 86400000) AS INTEGER), " + date.sql + ")";
@@ -205,22 +210,22 @@ ExprSql Translator::Binary(const Expr& e, const Scope& scope) {
     }
     // Binary values meeting numbers are integers (sysstat & 0xf).
     if (IsBinary(ka) && IsNumber(kb)) {
-        a.sql = Convert(a, kInt, false);
+        a.sql = Convert(a, kInt, Fit::Convert);
         a.type = kInt;
         ka = TypeKind::Int;
     }
     if (IsBinary(kb) && IsNumber(ka)) {
-        b.sql = Convert(b, kInt, false);
+        b.sql = Convert(b, kInt, Fit::Convert);
         b.type = kInt;
         kb = TypeKind::Int;
     }
     // A text meeting a number becomes the number.
     if (IsText(ka) && IsNumber(kb)) {
-        a.sql = Convert(a, IsInteger(kb) ? kInt : b.type, false);
+        a.sql = Convert(a, IsInteger(kb) ? kInt : b.type, Fit::Convert);
         a.type = IsInteger(kb) ? kInt : b.type;
         ka = a.type.kind;
     } else if (IsText(kb) && IsNumber(ka)) {
-        b.sql = Convert(b, IsInteger(ka) ? kInt : a.type, false);
+        b.sql = Convert(b, IsInteger(ka) ? kInt : a.type, Fit::Convert);
         b.type = IsInteger(ka) ? kInt : a.type;
         kb = b.type.kind;
     } else if (IsText(ka) && IsText(kb)) {
@@ -371,7 +376,7 @@ ExprSql Translator::Expression(const Expr& e, const Scope& scope) {
         case ExprKind::Unary: {
             ExprSql a = Expression(*e.args[0], scope);
             if (IsText(a.type.kind)) {
-                a.sql = Convert(a, kInt, false);
+                a.sql = Convert(a, kInt, Fit::Convert);
                 a.type = kInt;
             }
             r.sql = "(" + e.op + a.sql + ")";
@@ -409,8 +414,9 @@ ExprSql Translator::Expression(const Expr& e, const Scope& scope) {
         case ExprKind::Like: {
             ExprSql a = Expression(*e.args[0], scope);
             ExprSql p = Expression(*e.args[1], scope);
-            std::string value =
-                IsText(a.type.kind) || a.nullLiteral ? a.sql : Convert(a, VarChar(30), false);
+            std::string value = IsText(a.type.kind) || a.nullLiteral
+                                    ? a.sql
+                                    : Convert(a, VarChar(30), Fit::Convert);
             std::string sql = "ss_like(" + value + ", " + p.sql;
             if (e.args.size() > 2) sql += ", " + Expression(*e.args[2], scope).sql;
             sql += ")";
@@ -461,7 +467,7 @@ ExprSql Translator::Expression(const Expr& e, const Scope& scope) {
             std::string left = a.sql;
             const SqlType& t = q.columns[0].type;
             if (IsText(a.type.kind) && IsNumber(t.kind))
-                left = Convert(a, IsInteger(t.kind) ? kInt : kFloat, false);
+                left = Convert(a, IsInteger(t.kind) ? kInt : kFloat, Fit::Convert);
             if (IsText(a.type.kind) && IsText(t.kind)) left = "(" + left + ") COLLATE SS";
             r.sql = "(" + left + (e.negated ? " NOT IN (" : " IN (") + q.sql + "))";
             r.type = kInt;
@@ -566,7 +572,7 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
     };
     auto asDate = [&](ExprSql& x) {
         if (!IsDate(x.type.kind) && !x.nullLiteral) {
-            x.sql = Convert(x, kDateTime, false);
+            x.sql = Convert(x, kDateTime, Fit::Convert);
             x.type = kDateTime;
         }
     };
@@ -624,7 +630,7 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
         argc(2, 2);
         args();
         if (a[0].nullLiteral) return a[1];
-        r.sql = "coalesce(" + a[0].sql + ", " + Convert(a[1], a[0].type, false) + ")";
+        r.sql = "coalesce(" + a[0].sql + ", " + Convert(a[1], a[0].type, Fit::Convert) + ")";
         r.type = a[0].type;
         return r;
     }
@@ -806,7 +812,7 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
                                !(f == "stuff" && (i == 1 || i == 2));
                 if (textArg && !IsText(a[i].type.kind) && !a[i].nullLiteral &&
                     !IsBinary(a[i].type.kind)) {
-                    a[i].sql = Convert(a[i], VarChar(30), false);
+                    a[i].sql = Convert(a[i], VarChar(30), Fit::Convert);
                     a[i].type = VarChar(30);
                 }
             }
@@ -849,7 +855,9 @@ std::string Translator::From(const std::vector<TableSource>& from, Scope& scope,
         } else {
             s.table = context_.ResolveTable(src.table);
             s.alias = src.alias.empty() ? s.table->name : src.alias;
-            s.tableName = s.table->name;
+            // Qualifiers match the name as written: a trigger's `inserted` and `deleted` are
+            // tables of other names underneath.
+            s.tableName = src.table.name;
             s.sqlAlias = s.alias;
         }
         for (const auto& other : scope.sources)
@@ -906,11 +914,13 @@ bool SameExpr(const Expr& a, const Expr& b);
 
 std::string Translator::OrderBy(const Select& s, const Scope& scope,
                                 const std::vector<OutputColumn>& columns,
-                                const std::vector<const Expr*>& itemExprs, bool compound) {
+                                const std::vector<const Expr*>& itemExprs,
+                                const std::vector<std::string>& itemSqls, bool compound) {
     std::string sql;
     for (const auto& item : s.orderBy) {
         std::string part;
         const Expr& e = *item.expr;
+        const Expr* orderExpr = &e;
         if (e.kind == ExprKind::Literal &&
             static_cast<TokenKind>(e.literalKind) == TokenKind::Integer) {
             int pos = std::atoi(e.text.c_str());
@@ -922,13 +932,28 @@ std::string Translator::OrderBy(const Select& s, const Scope& scope,
                     ErrorScope::Batch);
             part = std::to_string(pos);
         } else if (e.kind == ExprKind::Column && e.qualifier.name.empty()) {
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                if (!columns[i].name.empty() && CatalogKey(columns[i].name) == CatalogKey(e.name) &&
-                    (compound || !itemExprs[i] || itemExprs[i]->kind != ExprKind::Column ||
-                     CatalogKey(itemExprs[i]->name) != CatalogKey(e.name))) {
-                    part = std::to_string(i + 1);
-                    break;
+            // A bare name means a select-list column first and a FROM column only when no item
+            // has that name, so "a.k k ... order by k" runs over a join that has two k's. Two
+            // items of that name that are not one and the same column are ambiguous.
+            int found = -1;
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                if (columns[i].name.empty() || CatalogKey(columns[i].name) != CatalogKey(e.name))
+                    continue;
+                if (found < 0) {
+                    found = static_cast<int>(i);
+                    if (compound) break;
+                } else if (itemSqls[i] != itemSqls[found]) {
+                    throw SqlException(209, 16, "Ambiguous column name '" + e.name + "'.",
+                                       ErrorScope::Batch, e.line);
                 }
+            }
+            const Expr* item = found < 0 ? nullptr : itemExprs[found];
+            if (found >= 0 && !compound && item && item->kind == ExprKind::Column) {
+                // The item's own column, ordered as a column is (with its collation).
+                orderExpr = item;
+            } else if (found >= 0) {
+                part = std::to_string(found + 1);
+            }
         }
         if (part.empty()) {
             if (compound) {
@@ -945,7 +970,7 @@ std::string Translator::OrderBy(const Select& s, const Scope& scope,
                                        "operator.",
                                        ErrorScope::Batch);
             } else {
-                ExprSql x = Expression(e, scope);
+                ExprSql x = Expression(*orderExpr, scope);
                 if (s.distinct) {
                     bool listed = false;
                     for (const Expr* item : itemExprs) {
@@ -1085,7 +1110,9 @@ void Translator::CheckGrouping(const Select& s, const Scope& scope) {
         for (const auto& item : s.items)
             listed = listed || SameExpr(e, *item.expr) ||
                      (e.kind == ExprKind::Column && e.qualifier.name.empty() &&
-                      !item.alias.empty() && CatalogKey(item.alias) == CatalogKey(e.name));
+                      (CatalogKey(item.alias) == CatalogKey(e.name) ||
+                       (item.alias.empty() && item.expr->kind == ExprKind::Column &&
+                        CatalogKey(item.expr->name) == CatalogKey(e.name))));
         if (!listed) check(e, Clause::OrderBy);
     }
 }
@@ -1098,6 +1125,7 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
     if (!s.from.empty()) from = From(s.from, scope, outer);
     std::string items;
     std::vector<const Expr*> itemExprs;
+    std::vector<std::string> itemSqls;  // each item's SQL, to tell one column named twice
     bool anyAssign = false, anyRetrieve = false;
     auto addColumn = [&](const std::string& sql, const OutputColumn& c, const Expr* e,
                          const std::string& variable) {
@@ -1109,6 +1137,7 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
         q.columns.push_back(oc);
         q.assignments.push_back(variable);
         itemExprs.push_back(e);
+        itemSqls.push_back(sql);
     };
     bool assigns = false;
     for (const auto& item : s.items)
@@ -1200,7 +1229,8 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
             if (!vt)
                 throw SqlException(137, 15, "Must declare the variable '" + item.variable + "'.",
                                    ErrorScope::Batch, e.line);
-            addColumn("ss_assign(" + QuoteText(item.variable) + ", " + Convert(x, *vt, false) + ")",
+            addColumn("ss_assign(" + QuoteText(item.variable) + ", " +
+                          Convert(x, *vt, Fit::Convert) + ")",
                       oc, &e, item.variable);
         } else {
             anyRetrieve = true;
@@ -1236,7 +1266,7 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
     if (s.having) sql += " HAVING " + Condition(*s.having, scope);
     // A member of a union leaves the order to the union.
     if (!member && !s.orderBy.empty()) {
-        sql += OrderBy(s, scope, q.columns, itemExprs, false);
+        sql += OrderBy(s, scope, q.columns, itemExprs, itemSqls, false);
     } else if (!member && s.groupBy.empty() && !s.distinct && scope.sources.size() == 1 &&
                scope.sources[0].table && !anyAssign) {
         // Without ORDER BY, rows come in the order of the clustered index.
@@ -1315,7 +1345,7 @@ QuerySql Translator::Compound(const Select& s, const Scope* outer) {
     }
     Scope none;
     none.outer = outer;
-    if (!s.orderBy.empty()) sql += OrderBy(s, none, result.columns, firstExprs, true);
+    if (!s.orderBy.empty()) sql += OrderBy(s, none, result.columns, firstExprs, {}, true);
     result.sql = sql;
     return result;
 }
@@ -1340,7 +1370,7 @@ std::string Translator::DefaultSql(const ColumnInfo& column) {
     Translator inlined(context_, none, true);
     Scope empty;
     ExprSql x = inlined.Expression(*e, empty);
-    return Convert(x, column.type, true);
+    return Convert(x, column.type, ColumnStore());
 }
 
 std::string KeyValue(const TableInfo& table, const ColumnInfo& column, const std::string& value,
@@ -1427,7 +1457,7 @@ DmlSql Translator::Insert(const InsertStmt& s) {
                 v = c.identity ? NextIdentitySql(t, ordinal) : DefaultSql(c);
             } else {
                 std::size_t k = static_cast<std::size_t>(at - targets.begin());
-                v = isDefault[k] ? DefaultSql(c) : Convert(values[k], c.type, true);
+                v = isDefault[k] ? DefaultSql(c) : Convert(values[k], c.type, ColumnStore());
             }
             if (&c == key) v = KeyValue(t, c, v, "INSERT");
             r += (r.empty() ? "" : ", ") + v;
@@ -1548,7 +1578,7 @@ DmlSql Translator::Update(const UpdateStmt& s) {
                 throw SqlException(137, 15, "Must declare the variable '" + c.variable + "'.",
                                    ErrorScope::Batch, s.line);
             pending.push_back("ss_assign(" + QuoteText(c.variable) + ", " +
-                              Convert(Expression(*c.value, scope), *vt, false) + ")");
+                              Convert(Expression(*c.value, scope), *vt, Fit::Convert) + ")");
             continue;
         }
         int i = t.FindColumn(c.column);
@@ -1558,7 +1588,7 @@ DmlSql Translator::Update(const UpdateStmt& s) {
             throw SqlException(8102, 16, "Cannot update identity column '" + col.name + "'.");
         std::string v = c.value->kind == ExprKind::Default
                             ? DefaultSql(col)
-                            : Convert(Expression(*c.value, scope), col.type, true);
+                            : Convert(Expression(*c.value, scope), col.type, ColumnStore());
         if (&col == key) v = KeyValue(t, col, v, "UPDATE");
         if (!c.variable.empty()) v = "ss_assign(" + QuoteText(c.variable) + ", " + v + ")";
         if (!pending.empty()) {

@@ -1,12 +1,17 @@
 #pragma once
 
+#ifndef SQLSERVER_STAGE_TRANSLATE
+#error "translate/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/sqlserver/ast/ast.h"
 #include "platform/sqlserver/binder/binder.h"
-#include "platform/sqlserver/server.h"
+#include "platform/sqlserver/functions/convert.h"
+#include "platform/sqlserver/value.h"
 
 // Bound statements to the storage's SQL: one storage statement per statement wherever the
 // dialect allows, with the server's functions and collation doing what SQLite lacks.
@@ -58,7 +63,9 @@ public:
     // parameter `rowParam` gives: the cursor's own condition and order do not apply.
     QuerySql CursorRowQuery(const Select& s, const Param& rowParam);
     // A value converted to a type; `store` for values going into a column.
-    std::string Convert(const ExprSql& e, const SqlType& to, bool store);
+    std::string Convert(const ExprSql& e, const SqlType& to, Fit fit);
+    // How a value is fitted to a column it is stored into, by ANSI_WARNINGS.
+    Fit ColumnStore() const;
 
     DmlSql Insert(const InsertStmt& s);
     DmlSql Update(const UpdateStmt& s);
@@ -89,7 +96,8 @@ private:
                      std::vector<std::string>* conditions = nullptr);
     std::string OrderBy(const Select& s, const Scope& scope,
                         const std::vector<OutputColumn>& columns,
-                        const std::vector<const Expr*>& itemExprs, bool compound);
+                        const std::vector<const Expr*>& itemExprs,
+                        const std::vector<std::string>& itemSqls, bool compound);
 };
 
 bool IsAggregateName(const std::string& name);

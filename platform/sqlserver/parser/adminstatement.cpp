@@ -1,4 +1,4 @@
-#include "platform/sqlserver/admin/statement.h"
+#include "platform/sqlserver/parser/adminstatement.h"
 
 #include <cstdlib>
 

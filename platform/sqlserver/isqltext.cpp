@@ -5,12 +5,6 @@
 
 namespace sqlserver {
 
-bool BatchResult::Failed() const {
-    for (const auto& item : items)
-        if (item.kind == ResultItem::Kind::Message && item.message.IsError()) return true;
-    return false;
-}
-
 std::vector<std::string> SplitBatches(std::string_view script) {
     std::vector<std::string> batches;
     std::string current;

@@ -1,0 +1,15 @@
+#pragma once
+
+#ifndef SQLSERVER_STAGE_ADMIN
+#error "admin/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
+
+#include <string>
+
+namespace sqlserver {
+
+// A login's password as the server keeps it (Argon2id), and its check.
+std::string HashPassword(const std::string& password);
+bool VerifyPassword(const std::string& hash, const std::string& password);
+
+}  // namespace sqlserver

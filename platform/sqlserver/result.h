@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/base/exceptions.h"
+#include "platform/sqlserver/value.h"
+
+// What a batch produces, in the order produced: result sets, row counts and messages.
+namespace sqlserver {
+
+struct Column {                 // a result column
+    std::string name;           // "" when the expression has no name
+    std::string typeName;       // SQL Server type name in lower case: "int", "char", "varchar",
+                                // "numeric", "money", "float", "datetime", "bit", ...
+    int size = 0;               // bytes (char/varchar: declared length; int: 4; ...)
+    int precision = 0, scale = 0;
+};
+
+struct ResultSet { std::vector<Column> columns; std::vector<std::vector<Value>> rows; };
+
+struct Message {                // an error, or an informational message (PRINT, RAISERROR <= 10)
+    int number = 0;             // 0 for PRINT
+    int severity = 0;           // 0 for PRINT; errors 11..25
+    int state = 1;
+    int line = 1;               // 1-based line in the batch (procedure) text
+    std::string text;
+    bool IsError() const { return severity > 10; }
+};
+
+// One entry of a batch's output, in the order produced.
+struct ResultItem {
+    enum class Kind { ResultSet, RowCount, Message } kind;
+    ResultSet resultSet;        // Kind::ResultSet
+    std::int64_t rowCount = 0;  // Kind::RowCount: rows affected by INSERT/UPDATE/DELETE/SELECT INTO
+                                // (not produced under SET NOCOUNT ON)
+    Message message;            // Kind::Message
+};
+
+struct BatchResult {
+    std::vector<ResultItem> items;
+    bool Failed() const;        // true when any error message is present
+};
+
+// An error the server raises outside a batch (a failed login, a data folder that cannot be
+// opened); the message carries its number and text.
+class SqlError : public base::EDatabaseError {
+public:
+    explicit SqlError(sqlserver::Message message);
+    const sqlserver::Message& Error() const noexcept { return error_; }
+
+private:
+    sqlserver::Message error_;
+};
+
+// An argument of a procedure call: by name ("@a") or by position (""); an OUTPUT argument
+// takes back the parameter's value when the procedure returns.
+struct ProcArgument {
+    std::string name;
+    Value value;
+    bool output = false;
+};
+
+struct ProcedureResult {
+    BatchResult result;                   // what the procedure produced
+    std::vector<ProcArgument> arguments;  // the arguments, OUTPUT ones with the values returned
+    std::int64_t returnStatus = 0;        // RETURN n, 0 when the procedure returned none
+};
+
+}  // namespace sqlserver
