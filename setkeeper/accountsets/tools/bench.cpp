@@ -47,14 +47,18 @@ int main() {
         }
     }
     { testsupport::TempAccountSet warm; }  // the template is made once, before the timing
-    double copy = 0;
+    double copy = 0, login = 0;
     for (int i = 0; i < rounds * 4; ++i) {
         Clock::time_point start = Clock::now();
         testsupport::TempAccountSet set;
-        set.Session();
         copy += MillisecondsSince(start);
+        start = Clock::now();
+        set.Session();
+        login += MillisecondsSince(start);
     }
     std::printf("creating one account set: %8.1f ms (goal < 3000 ms)\n", creation / rounds);
     std::printf("fixture copy for a test:  %8.1f ms (goal < 50 ms)\n", copy / (rounds * 4));
+    // The server checks the sa password's Argon2id hash at every login.
+    std::printf("first session of a test:  %8.1f ms\n", login / (rounds * 4));
     return 0;
 }
