@@ -10,6 +10,7 @@
 #include "acctserver/operatorpassword.h"
 #include "platform/base/datetime.h"
 #include "setkeeper/accountsets/accountsetcreation.h"
+#include "setkeeper/accountsets/grants.h"
 #include "setkeeper/accountsets/systemdatabase.h"
 #include "testsupport/accountset/tempaccountset.h"
 
@@ -187,6 +188,20 @@ TEST_F(AccountSetCatalog, TheRegistryListsTheSetAndASecondSetGetsTheNextName) {
     auto other = set_.Session("zw0002");
     EXPECT_THAT(Rows(*other, "select kjnd, count(*) from PubKjqj group by kjnd"),
                 ElementsAre("2002\t12"));
+}
+
+TEST_F(AccountSetCatalog, AModuleGrantsItsRangeToBothAdministrators) {
+    Ok("insert GL_Gn (GnID, GnScript) values (1000, '卡片_编辑')\n"
+       "insert GL_Gn (GnID, GnScript) values (1499, '卡片_查阅')\n"
+       "insert GL_Gn (GnID, GnScript) values (1500, '工资_编辑')\n"
+       "insert GL_GnQx (UserID, GnID) values (0, 1200)\n"
+       "insert GL_GnQx (UserID, GnID) values (2, 1000)");
+    GrantFunctions(*session_, FixedAssetFunctions);
+    EXPECT_THAT(Rows(*session_,
+                     "select UserID, GnID from GL_GnQx where GnID >= 500 "
+                     "order by UserID, GnID"),
+                ElementsAre("0\t1000", "0\t1499", "1\t1000", "1\t1499", "2\t1000"));
+    EXPECT_EQ(Scalar("select count(*) from GL_GnQx where GnID < 500"), "276");
 }
 
 }  // namespace
