@@ -23,24 +23,8 @@ using testsupport::TempAccountSetTest;
 
 class FailingCreation : public TempAccountSetTest {
 protected:
-    NewAccountSet Set() {
-        NewAccountSet set;
-        set.number = "0002";
-        set.name = "第二账套";
-        set.unitCode = "02";
-        set.unitName = "第二单位";
-        set.supervisor = "李";
-        set.yearStart = base::EncodeDate(2002, 1, 1);
-        set.firstYear = 2002;
-        set.adminPassword = "second";
-        return set;
-    }
-    CreationOptions Options() {
-        CreationOptions options;
-        options.password = TempAccountSet::SaPassword;
-        options.presetFolder = testsupport::PresetFolder();
-        return options;
-    }
+    NewAccountSet Set() { return testsupport::SampleAccountSet("0002", "第二账套", "第二单位"); }
+    CreationOptions Options() { return testsupport::SampleCreationOptions(); }
     // Runs a batch in the new database just before the step starts.
     std::function<void(CreationStep)> Before(CreationStep step, std::string batch) {
         return [this, step, batch](CreationStep now) {
@@ -149,7 +133,7 @@ TEST_F(FailingCreation, EachStepStopsTheCreationAndTakesBackWhatItMade) {
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.failedStep, c.step);
         EXPECT_THAT(result.message, StartsWith(c.words));
-        EXPECT_THAT(result.message, ::testing::Not(HasSubstr("second")));
+        EXPECT_THAT(result.message, ::testing::Not(HasSubstr(TempAccountSet::AdminPassword)));
         ExpectNothingLeft();
         fs::remove_all(set_.DataFolder() / "zw0002.db");
     }

@@ -34,15 +34,6 @@ protected:
         for (const auto& record : section.records) codes.push_back(record[0]);
         return codes;
     }
-    std::vector<std::string> Rows(const std::string& query) {
-        std::istringstream lines(Run(query));
-        std::vector<std::string> rows;
-        std::string line;
-        std::getline(lines, line);
-        while (std::getline(lines, line))
-            if (line.rfind("(", 0) != 0) rows.push_back(line);
-        return rows;
-    }
 };
 
 TEST_F(PresetFiles, LineFileSections) {
@@ -216,22 +207,12 @@ TEST_F(PresetFiles, PresetDataSkipsWhatItCannotPlace) {
 }
 
 TEST_F(PresetFiles, ADemoSetLoadsTheDemoBookAndItsPrePostedBalances) {
-    NewAccountSet set;
+    NewAccountSet set = testsupport::SampleAccountSet("9999", "VuzaRodi演示账套", "VuzaRodi演示");
     set.demo = true;
-    set.number = "9999";
-    set.name = "VuzaRodi演示账套";
-    set.unitCode = "9999";
-    set.unitName = "VuzaRodi演示";
-    set.supervisor = "演示主管";
     set.presetAccounts = false;
-    set.yearStart = base::EncodeDate(2001, 1, 1);
-    set.firstYear = 2001;
     set.accountScheme = "4-2-2-2";
-    set.adminPassword = "demo";
-    CreationOptions options;
-    options.password = testsupport::TempAccountSet::SaPassword;
-    options.presetFolder = testsupport::PresetFolder();
-    CreationResult result = CreateAccountSet(set_.Server(), set, options);
+    CreationResult result =
+        CreateAccountSet(set_.Server(), set, testsupport::SampleCreationOptions());
     ASSERT_TRUE(result.ok) << result.message;
     auto demo = set_.Session(result.database);
     session_ = std::move(demo);
@@ -246,20 +227,10 @@ TEST_F(PresetFiles, ADemoSetLoadsTheDemoBookAndItsPrePostedBalances) {
 }
 
 TEST_F(PresetFiles, AnAdministrativeSetRenamesFourFunctions) {
-    NewAccountSet set;
-    set.number = "0003";
-    set.name = "行政账套";
-    set.unitCode = "03";
-    set.unitName = "某局";
-    set.supervisor = "赵";
+    NewAccountSet set = testsupport::SampleAccountSet("0003", "行政账套", "某局");
     set.industry = "行政单位";
-    set.yearStart = base::EncodeDate(2001, 1, 1);
-    set.firstYear = 2001;
-    set.adminPassword = "x";
-    CreationOptions options;
-    options.password = testsupport::TempAccountSet::SaPassword;
-    options.presetFolder = testsupport::PresetFolder();
-    CreationResult result = CreateAccountSet(set_.Server(), set, options);
+    CreationResult result =
+        CreateAccountSet(set_.Server(), set, testsupport::SampleCreationOptions());
     ASSERT_TRUE(result.ok) << result.message;
     session_ = set_.Session(result.database);
     EXPECT_THAT(Rows("select GnID, rtrim(GnScript) from GL_Gn where GnID in (1, 2, 3, 181, 182) "

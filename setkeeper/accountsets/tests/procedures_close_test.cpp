@@ -17,15 +17,6 @@ using ::testing::ElementsAre;
 
 class PeriodProcedures : public testsupport::TempAccountSetTest {
 protected:
-    std::vector<std::string> Rows(const std::string& query) {
-        std::istringstream lines(Run(query));
-        std::vector<std::string> rows;
-        std::string line;
-        std::getline(lines, line);
-        while (std::getline(lines, line))
-            if (line.rfind("(", 0) != 0) rows.push_back(line);
-        return rows;
-    }
     // 2001's balances: cash with a debit net of 120, loans with a credit net of 150, a project
     // with gross sums, a cash-flow item and a unit partner, and a currency with its rates.
     void Year2001() {

@@ -41,23 +41,7 @@ protected:
            Line("200101", "", "记账     3", 2, "101", "贷", 300) + "update PubKjqj set xgzt = '0'");
     }
     std::vector<std::string> Marked() {
-        std::vector<std::string> periods;
-        std::string text = Run("select kjqjxh from PubKjqj where xgzt = '1' order by kjqjxh");
-        std::istringstream lines(text);
-        std::string line;
-        std::getline(lines, line);
-        while (std::getline(lines, line))
-            if (line.rfind("(", 0) != 0) periods.push_back(line);
-        return periods;
-    }
-    std::vector<std::string> Rows(const std::string& query) {
-        std::istringstream lines(Run(query));
-        std::vector<std::string> rows;
-        std::string line;
-        std::getline(lines, line);
-        while (std::getline(lines, line))
-            if (line.rfind("(", 0) != 0) rows.push_back(line);
-        return rows;
+        return Rows("select kjqjxh from PubKjqj where xgzt = '1' order by kjqjxh");
     }
 };
 

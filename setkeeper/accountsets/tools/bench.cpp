@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/base/datetime.h"
 #include "setkeeper/accountsets/accountsetcreation.h"
 #include "testsupport/accountset/tempaccountset.h"
 #include "testsupport/tempfolder.h"
@@ -26,20 +25,11 @@ int main() {
     for (int i = 0; i < rounds; ++i) {
         testsupport::TempFolder folder;
         auto server = sqlserver::Server::Create(folder.Path() + "/sql", "bench");
-        setkeeper::NewAccountSet set;
-        set.number = "0001";
-        set.name = "基准账套";
-        set.unitCode = "01";
-        set.unitName = "基准单位";
-        set.supervisor = "王";
-        set.yearStart = base::EncodeDate(2001, 1, 1);
-        set.firstYear = 2001;
-        set.adminPassword = "bench";
-        setkeeper::CreationOptions options;
+        setkeeper::CreationOptions options = testsupport::SampleCreationOptions();
         options.password = "bench";
-        options.presetFolder = testsupport::PresetFolder();
         Clock::time_point start = Clock::now();
-        setkeeper::CreationResult result = setkeeper::CreateAccountSet(*server, set, options);
+        setkeeper::CreationResult result = setkeeper::CreateAccountSet(
+            *server, testsupport::SampleAccountSet("0001", "基准账套", "基准单位"), options);
         creation += MillisecondsSince(start);
         if (!result.ok) {
             std::fprintf(stderr, "%s\n", result.message.c_str());
