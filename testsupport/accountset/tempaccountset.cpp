@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/base/datetime.h"
+#include "platform/bde/session.h"
 #include "setkeeper/accountsets/accountsetcreation.h"
 
 namespace fs = std::filesystem;
@@ -89,9 +90,12 @@ TempAccountSet::TempAccountSet() : dataFolder_(fs::path(folder_.Path()) / "sql")
     for (const auto& entry : fs::directory_iterator(Template::Folder()))
         fs::copy_file(entry.path(), dataFolder_ / entry.path().filename());
     server_ = sqlserver::Server::Open(dataFolder_);
+    bde::TSession::SetLocalDataFolder(dataFolder_);
 }
 
-TempAccountSet::~TempAccountSet() = default;
+TempAccountSet::~TempAccountSet() {
+    bde::TSession::SetLocalDataFolder({});
+}
 
 std::unique_ptr<sqlserver::Session> TempAccountSet::Session(const std::string& database) {
     return server_->Login("sa", SaPassword, database);

@@ -19,7 +19,9 @@ namespace testsupport {
 // 工业企业 with the preset accounts, 12 periods of 2001, database zw0001. The creation runs
 // once per test program; every TempAccountSet copies its files (the folder holds the server's
 // master, TavoSys and zw0001) and opens a server of its own on the copy, so tests cannot see
-// each other's changes. The paths of platform/base lie in the temporary folder meanwhile.
+// each other's changes. The paths of platform/base lie in the temporary folder meanwhile, and
+// the local server of platform/bde (server name ".") is this one, so that modules that connect
+// through bde reach the set.
 class TempAccountSet {
 public:
     static constexpr const char* SaPassword = "sa-secret";

@@ -8,6 +8,7 @@
 
 #include "acctserver/operatorpassword.h"
 #include "platform/base/datetime.h"
+#include "platform/bde/database.h"
 #include "setkeeper/accountsets/accountsetcreation.h"
 #include "setkeeper/accountsets/grants.h"
 #include "setkeeper/accountsets/systemdatabase.h"
@@ -166,6 +167,17 @@ TEST_F(AccountSetCatalog, AModuleGrantsItsRangeToBothAdministrators) {
                      "order by UserID, GnID"),
                 ElementsAre("0\t1000", "0\t1499", "1\t1000", "1\t1499", "2\t1000"));
     EXPECT_EQ(Scalar("select count(*) from GL_GnQx where GnID < 500"), "276");
+}
+
+TEST_F(AccountSetCatalog, ModulesReachTheSetThroughTheLocalServer) {
+    bde::TDatabase database;
+    database.SetDatabaseName("set");
+    database.Params().Add("SERVER NAME=.");
+    database.Params().Add("DATABASE NAME=zw0001");
+    database.Params().Add("USER NAME=sa");
+    database.Params().Add(std::string("PASSWORD=") + TempAccountSet::SaPassword);
+    database.Open();
+    EXPECT_EQ(bde::TDatabase::RowsAffected(database.ExecuteBatch("update GL_Bz set BZ1 = '0'")), 1);
 }
 
 }  // namespace
