@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/base/clock.h"
@@ -239,6 +240,25 @@ TEST_F(PresetFiles, AnAdministrativeSetRenamesFourFunctions) {
                             "181\t合并数据汇总分析表_输出", "182\t合并数据汇总分析表_查阅"));
     // Section 52 of the preset accounts: the chart of an administrative unit.
     EXPECT_EQ(Scalar("select rtrim(kmmc) from GL_Kmxx where kmdm = '401'"), "拨入经费");
+}
+
+TEST_F(PresetFiles, AccountsWithSubAccountsAreNoDetailAccounts) {
+    std::filesystem::path folder = set_.DataFolder().parent_path() / "presets";
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(testsupport::PresetFolder()))
+        std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+    File("presets/Prekm.qvf",
+         {"1,101,XJ,现金,1,1,借,Cash,", "1,102,YHCK,银行存款,1,1,借,Bank,",
+          "1,10201,GH,工行,1,1,借,ICBC,", "1,1020101,GHZH,工行总行,1,1,借,Head,",
+          "1,103,QT,其他,1,1,借,Other,"});
+    CreationOptions options = testsupport::SampleCreationOptions();
+    options.presetFolder = folder.string();
+    CreationResult result = CreateAccountSet(
+        set_.Server(), testsupport::SampleAccountSet("0004", "明细账套", "四号单位"), options);
+    ASSERT_TRUE(result.ok) << result.message;
+    session_ = set_.Session(result.database);
+    EXPECT_THAT(Rows("select rtrim(kmdm), kmmx from GL_Kmxx order by kmdm"),
+                ElementsAre("101\t1", "102\t0", "10201\t0", "1020101\t1", "103\t1"));
 }
 
 }  // namespace
