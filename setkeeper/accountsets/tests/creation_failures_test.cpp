@@ -177,6 +177,19 @@ TEST_F(FailingCreation, AChosenDatabaseKeepsItsTablesWithoutConsent) {
     EXPECT_EQ(Scalar("select count(*) from TavoSys..TavoGL where dbname = 'zw0001'"), "2");
 }
 
+TEST_F(FailingCreation, ASystemDatabaseIsNoAccountSet) {
+    CreationOptions options = Options();
+    options.confirmReplace = [](const std::string&, int) { return true; };
+    for (const char* name : {"master", "TavoSys", "tavosys"}) {
+        options.existingDatabase = name;
+        CreationResult result = CreateAccountSet(set_.Server(), Set(), options);
+        EXPECT_FALSE(result.ok) << name;
+        EXPECT_EQ(result.message, std::string("系统数据库") + name + "不能用作账套。");
+    }
+    EXPECT_EQ(Scalar("select count(*) from TavoSys..TavoGL"), "1");
+    EXPECT_EQ(Scalar("select count(*) from TavoSys..sysobjects where type = 'U'"), "1");
+}
+
 TEST_F(FailingCreation, AnEmptyChosenDatabaseNeedsNoQuestion) {
     Ok("create database spare");
     CreationOptions options = Options();
