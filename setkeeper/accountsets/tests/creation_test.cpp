@@ -11,6 +11,7 @@
 #include "platform/bde/database.h"
 #include "setkeeper/accountsets/accountsetcreation.h"
 #include "setkeeper/accountsets/grants.h"
+#include "setkeeper/accountsets/scriptresource.h"
 #include "setkeeper/accountsets/systemdatabase.h"
 #include "testsupport/accountset/tempaccountset.h"
 
@@ -167,6 +168,21 @@ TEST_F(AccountSetCatalog, AModuleGrantsItsRangeToBothAdministrators) {
                      "order by UserID, GnID"),
                 ElementsAre("0\t1000", "0\t1499", "1\t1000", "1\t1499", "2\t1000"));
     EXPECT_EQ(Scalar("select count(*) from GL_GnQx where GnID < 500"), "276");
+}
+
+// What isql does with the script files: every batch between GO lines runs.
+TEST_F(AccountSetCatalog, TheScriptsRunAsIsqlRunsThem) {
+    Ok("create database plain");
+    auto plain = set_.Session("plain");
+    for (const char* file : {"gl_drop.sql", "gl_tables.sql", "gl_procedures.sql"})
+        for (const std::string& batch : sqlserver::SplitBatches(ScriptResource(file))) {
+            sqlserver::BatchResult result = plain->Execute(batch);
+            EXPECT_FALSE(result.Failed()) << file << "\n" << sqlserver::IsqlText(result);
+        }
+    EXPECT_THAT(testsupport::Rows(*plain,
+                                  "select type, count(*) from sysobjects where type in "
+                                  "('U', 'P', 'TR') group by type order by type"),
+                ElementsAre("P \t33", "TR\t3", "U \t65"));
 }
 
 TEST_F(AccountSetCatalog, ModulesReachTheSetThroughTheLocalServer) {
