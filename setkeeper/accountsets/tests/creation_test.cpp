@@ -11,6 +11,7 @@
 #include "platform/bde/database.h"
 #include "setkeeper/accountsets/accountsetcreation.h"
 #include "setkeeper/accountsets/grants.h"
+#include "setkeeper/accountsets/procedureblocks.h"
 #include "setkeeper/accountsets/scriptresource.h"
 #include "setkeeper/accountsets/systemdatabase.h"
 #include "testsupport/accountset/tempaccountset.h"
@@ -183,6 +184,18 @@ TEST_F(AccountSetCatalog, TheScriptsRunAsIsqlRunsThem) {
                                   "select type, count(*) from sysobjects where type in "
                                   "('U', 'P', 'TR') group by type order by type"),
                 ElementsAre("P \t33", "TR\t3", "U \t65"));
+}
+
+TEST(ProcedureScript, EachBlockIsNamedAfterTheObjectItCreates) {
+    std::vector<ProcedureBlock> blocks = SplitProcedureBlocks(ScriptResource("gl_procedures.sql"));
+    EXPECT_EQ(blocks.size(), 36u);
+    for (const ProcedureBlock& block : blocks) {
+        std::string first = block.text.substr(0, block.text.find('\n'));
+        EXPECT_TRUE(first == "CREATE PROCEDURE " + block.name ||
+                    first.rfind("CREATE PROCEDURE " + block.name + " ", 0) == 0 ||
+                    first.rfind("CREATE TRIGGER " + block.name + " ", 0) == 0)
+            << block.name << ": " << first;
+    }
 }
 
 TEST_F(AccountSetCatalog, ModulesReachTheSetThroughTheLocalServer) {
