@@ -120,6 +120,9 @@ void Creation::CreateDatabase() {
 
 void Creation::ChooseExistingDatabase() {
     database_ = options_.existingDatabase;
+    for (const char* system : {"master", "model", "tempdb", "TavoSys"})
+        if (base::SameText(database_, system))
+            throw EStepFailed("系统数据库" + database_ + "不能用作账套。");
     if (QueryRows(*session_,
                   "SELECT name FROM master..sysdatabases WHERE name = " + QuotedStr(database_))
             .empty())
@@ -243,7 +246,11 @@ CreationResult Creation::Run() {
     try {
         if (set_.adminPassword.empty()) throw EStepFailed("没有设定系统管理员的口令。");
         session_ = server_.Login(options_.login, options_.password, "master");
-        EnsureSystemDatabase(*session_);
+        try {
+            EnsureSystemDatabase(*session_);
+        } catch (const base::EDatabaseError& e) {
+            throw EStepFailed("系统库未建立,请重新注册使用数据库管理工具.\n" + e.Message());
+        }
         Step(CreationStep::Database);
         options_.existingDatabase.empty() ? CreateDatabase() : ChooseExistingDatabase();
         Step(CreationStep::Tables);

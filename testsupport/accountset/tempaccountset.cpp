@@ -2,10 +2,11 @@
 
 #include <stdlib.h>
 
-#include <mutex>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/base/datetime.h"
+#include "platform/bde/session.h"
 #include "setkeeper/accountsets/accountsetcreation.h"
 
 namespace fs = std::filesystem;
@@ -28,19 +29,8 @@ private:
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create " + pattern);
         folder_ = fs::path(pattern) / "sql";
         auto server = sqlserver::Server::Create(folder_, TempAccountSet::SaPassword);
-        setkeeper::NewAccountSet set;
-        set.number = "0001";
-        set.name = "测试账套";
-        set.unitCode = "0001";
-        set.unitName = "测试单位";
-        set.supervisor = "张会计";
-        set.yearStart = base::EncodeDate(2001, 1, 1);
-        set.firstYear = 2001;
-        set.adminPassword = TempAccountSet::AdminPassword;
-        setkeeper::CreationOptions options;
-        options.password = TempAccountSet::SaPassword;
-        options.presetFolder = PresetFolder();
-        setkeeper::CreationResult result = setkeeper::CreateAccountSet(*server, set, options);
+        setkeeper::CreationResult result = setkeeper::CreateAccountSet(
+            *server, SampleAccountSet("0001", "测试账套", "测试单位"), SampleCreationOptions());
         if (!result.ok) throw std::runtime_error("the fixture's account set: " + result.message);
     }
     ~Template() {
@@ -57,14 +47,55 @@ std::string PresetFolder() {
     return TAVO_ACCOUNTSET_PRESETS;
 }
 
+setkeeper::NewAccountSet SampleAccountSet(const std::string& number, const std::string& name,
+                                          const std::string& unitName) {
+    setkeeper::NewAccountSet set;
+    set.number = number;
+    set.name = name;
+    set.unitCode = number;
+    set.unitName = unitName;
+    set.supervisor = "张会计";
+    set.yearStart = base::EncodeDate(2001, 1, 1);
+    set.firstYear = 2001;
+    set.adminPassword = TempAccountSet::AdminPassword;
+    return set;
+}
+
+setkeeper::CreationOptions SampleCreationOptions() {
+    setkeeper::CreationOptions options;
+    options.password = TempAccountSet::SaPassword;
+    options.presetFolder = PresetFolder();
+    return options;
+}
+
+std::vector<std::string> Rows(sqlserver::Session& session, std::string_view query) {
+    std::istringstream text(sqlserver::IsqlText(session.Execute(query)));
+    std::vector<std::string> rows;
+    std::string line;
+    bool header = true;
+    while (std::getline(text, line)) {
+        if (line.rfind("(", 0) == 0 && line.find(" rows affected)") != std::string::npos) {
+            header = true;
+        } else if (header) {
+            header = false;
+        } else {
+            rows.push_back(line);
+        }
+    }
+    return rows;
+}
+
 TempAccountSet::TempAccountSet() : dataFolder_(fs::path(folder_.Path()) / "sql") {
     fs::create_directories(dataFolder_);
     for (const auto& entry : fs::directory_iterator(Template::Folder()))
         fs::copy_file(entry.path(), dataFolder_ / entry.path().filename());
     server_ = sqlserver::Server::Open(dataFolder_);
+    bde::TSession::SetLocalDataFolder(dataFolder_);
 }
 
-TempAccountSet::~TempAccountSet() = default;
+TempAccountSet::~TempAccountSet() {
+    bde::TSession::SetLocalDataFolder({});
+}
 
 std::unique_ptr<sqlserver::Session> TempAccountSet::Session(const std::string& database) {
     return server_->Login("sa", SaPassword, database);

@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/sqlserver/server.h"
+#include "setkeeper/accountsets/accountsetcreation.h"
 #include "testsupport/tempfolder.h"
 
 namespace testsupport {
@@ -17,7 +19,9 @@ namespace testsupport {
 // 工业企业 with the preset accounts, 12 periods of 2001, database zw0001. The creation runs
 // once per test program; every TempAccountSet copies its files (the folder holds the server's
 // master, TavoSys and zw0001) and opens a server of its own on the copy, so tests cannot see
-// each other's changes. The paths of platform/base lie in the temporary folder meanwhile.
+// each other's changes. The paths of platform/base lie in the temporary folder meanwhile, and
+// the local server of platform/bde (server name ".") is this one, so that modules that connect
+// through bde reach the set.
 class TempAccountSet {
 public:
     static constexpr const char* SaPassword = "sa-secret";
@@ -43,6 +47,17 @@ private:
 // The folder of the preset files the fixture's account set was made with.
 std::string PresetFolder();
 
+// An account set as the fixture's is made: that number and name, the number as unit code, the
+// unit name given, supervisor 张会计, industry 工业企业 with preset accounts, 12 periods of
+// 2001, the administrator's password TempAccountSet::AdminPassword.
+setkeeper::NewAccountSet SampleAccountSet(const std::string& number, const std::string& name,
+                                          const std::string& unitName);
+// The creation options of the fixture's server: sa's password and the preset folder.
+setkeeper::CreationOptions SampleCreationOptions();
+
+// The isql rows of a query's result sets, without their header lines and counts.
+std::vector<std::string> Rows(sqlserver::Session& session, std::string_view query);
+
 // A test with a fresh account set and an sa session in it.
 class TempAccountSetTest : public ::testing::Test {
 protected:
@@ -54,6 +69,10 @@ protected:
     std::string Run(std::string_view batch);
     // The first value of the first row, as isql shows it.
     std::string Scalar(std::string_view query);
+    // The isql rows of a query in the test's session.
+    std::vector<std::string> Rows(std::string_view query) {
+        return testsupport::Rows(*session_, query);
+    }
 
     TempAccountSet set_;
     std::unique_ptr<sqlserver::Session> session_;

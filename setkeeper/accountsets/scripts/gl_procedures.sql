@@ -1,6 +1,6 @@
 -- Stored procedures and triggers of the general ledger in an account set. Each object stands
--- in a block between a line "/* name BEGIN*/" and a line "/* name END*/"; the creation runs
--- every block as one batch, and the GO lines let isql run the file as it is.
+-- in a block between its two marker comments, the object's name followed by BEGIN and by END;
+-- the creation runs every block as one batch, and the GO lines let isql run the file as it is.
 
 /* GLSP_SortPZ BEGIN*/
 CREATE PROCEDURE GLSP_SortPZ @gsdm varchar(12), @kjqj varchar(6)
@@ -48,18 +48,25 @@ BEGIN
     WHILE @@fetch_status = 0 AND @err = 0
     BEGIN
         SELECT @plen = CASE WHEN ASCII(@pzh) > 127 THEN 2 ELSE 1 END
-        SELECT @plen = @plen + CASE WHEN ASCII(SUBSTRING(@pzh, @plen + 1, 2)) > 127 THEN 2 ELSE 1 END
+        SELECT @plen = @plen + CASE WHEN ASCII(SUBSTRING(@pzh, @plen + 1, 2)) > 127 THEN 2 ELSE 1
+                END
         SELECT @prefix = LEFT(@pzh, @plen)
         SELECT @next = ISNULL(MAX(CONVERT(int, SUBSTRING(pzh, @plen + 1, 6))), 0) + 1
         FROM GL_Pzml
         WHERE gsdm = @gsdm AND kjqj = @kjqj AND pzly = @pzly AND LEFT(pzh, @plen) = @prefix
         SELECT @newpzh = @prefix + STR(@next, 6)
-        INSERT INTO GL_Pzml (gsdm, kjqj, pzly, pzh, pzrq, fjzs, srID, sr, shID, sh, jsr, jzrID, jzr, srrq, shrq, jzrq, pzhzkmdy, pzhzbz, zt, pzzy, pzje, CN, BZ)
-        SELECT gsdm, kjqj, pzly, @newpzh, pzrq, fjzs, srID, sr, shID, sh, jsr, jzrID, jzr, srrq, shrq, jzrq, pzhzkmdy, pzhzbz, zt, pzzy, pzje, CN, BZ FROM GL_Pzml_bk
+        INSERT INTO GL_Pzml (gsdm, kjqj, pzly, pzh, pzrq, fjzs, srID, sr, shID, sh, jsr, jzrID, jzr,
+                srrq, shrq, jzrq, pzhzkmdy, pzhzbz, zt, pzzy, pzje, CN, BZ)
+        SELECT gsdm, kjqj, pzly, @newpzh, pzrq, fjzs, srID, sr, shID, sh, jsr, jzrID, jzr, srrq,
+                shrq, jzrq, pzhzkmdy, pzhzbz, zt, pzzy, pzje, CN, BZ FROM GL_Pzml_bk
         WHERE gsdm = @gsdm AND kjqj = @kjqj AND pzly = @pzly AND pzh = @pzh
         SELECT @err = @err + @@error
-        INSERT INTO GL_Pznr (gsdm, kjqj, pzly, pzh, flh, zy, kmdm, wbdm, hl, jdbz, wbje, je, spz, wldrq, sl, dj, bmdm, wldm, xmdm, fzsm1, fzsm2, fzsm3, fzsm4, fzsm5, fzsm6, fzsm7, fzsm8, fzsm9, cess, fplx, fprq, fphfw1, fphfw2)
-        SELECT gsdm, kjqj, pzly, @newpzh, flh, zy, kmdm, wbdm, hl, jdbz, wbje, je, spz, wldrq, sl, dj, bmdm, wldm, xmdm, fzsm1, fzsm2, fzsm3, fzsm4, fzsm5, fzsm6, fzsm7, fzsm8, fzsm9, cess, fplx, fprq, fphfw1, fphfw2 FROM GL_Pznr_bk
+        INSERT INTO GL_Pznr (gsdm, kjqj, pzly, pzh, flh, zy, kmdm, wbdm, hl, jdbz, wbje, je, spz,
+                wldrq, sl, dj, bmdm, wldm, xmdm, fzsm1, fzsm2, fzsm3, fzsm4, fzsm5, fzsm6, fzsm7,
+                fzsm8, fzsm9, cess, fplx, fprq, fphfw1, fphfw2)
+        SELECT gsdm, kjqj, pzly, @newpzh, flh, zy, kmdm, wbdm, hl, jdbz, wbje, je, spz, wldrq, sl,
+                dj, bmdm, wldm, xmdm, fzsm1, fzsm2, fzsm3, fzsm4, fzsm5, fzsm6, fzsm7, fzsm8, fzsm9,
+                cess, fplx, fprq, fphfw1, fphfw2 FROM GL_Pznr_bk
         WHERE gsdm = @gsdm AND kjqj = @kjqj AND pzly = @pzly AND pzh = @pzh
         SELECT @err = @err + @@error
         INSERT INTO GL_Pzflmx (gsdm, kjqj, pzly, pzh, flh, mxxh, mxlx, fzdm, je)
@@ -129,9 +136,12 @@ CREATE TABLE #line (kmdm char(16), wbdm char(4), jfje float, dfje float, jfwb fl
     jfsl float, dfsl float)
 INSERT INTO #line
 SELECT n.kmdm, n.wbdm,
-    SUM(CASE WHEN n.jdbz = '借' THEN n.je ELSE 0 END), SUM(CASE WHEN n.jdbz = '借' THEN 0 ELSE n.je END),
-    SUM(CASE WHEN n.jdbz = '借' THEN n.wbje ELSE 0 END), SUM(CASE WHEN n.jdbz = '借' THEN 0 ELSE n.wbje END),
-    SUM(CASE WHEN n.jdbz = '借' THEN n.sl ELSE 0 END), SUM(CASE WHEN n.jdbz = '借' THEN 0 ELSE n.sl END)
+    SUM(CASE WHEN n.jdbz = '借' THEN n.je ELSE 0 END), SUM(CASE WHEN n.jdbz = '借' THEN 0 ELSE n.je
+            END),
+    SUM(CASE WHEN n.jdbz = '借' THEN n.wbje ELSE 0 END), SUM(CASE WHEN n.jdbz = '借' THEN 0 ELSE
+            n.wbje END),
+    SUM(CASE WHEN n.jdbz = '借' THEN n.sl ELSE 0 END), SUM(CASE WHEN n.jdbz = '借' THEN 0 ELSE n.sl
+            END)
 FROM GL_Pznr n, #pz p
 WHERE n.gsdm = p.gsdm AND n.kjqj = p.kjqj AND n.pzly = p.pzly AND n.pzh = p.pzh
 GROUP BY n.kmdm, n.wbdm
@@ -166,25 +176,41 @@ AS
 SET NOCOUNT ON
 DECLARE @n int, @ys float, @fs float
 SELECT @n = CONVERT(int, SUBSTRING(@KJQJ, 5, 2))
-SELECT @ys = ISNULL(SUM(CASE @n WHEN 0 THEN ys0 WHEN 1 THEN ys1 WHEN 2 THEN ys2 WHEN 3 THEN ys3 WHEN 4 THEN ys4 WHEN 5 THEN ys5 WHEN 6 THEN ys6 WHEN 7 THEN ys7 WHEN 8 THEN ys8 WHEN 9 THEN ys9 WHEN 10 THEN ys10 WHEN 11 THEN ys11 WHEN 12 THEN ys12 ELSE 0 END), 0)
+SELECT @ys = ISNULL(SUM(CASE @n WHEN 0 THEN ys0 WHEN 1 THEN ys1 WHEN 2 THEN ys2 WHEN 3 THEN ys3 WHEN
+        4 THEN ys4 WHEN 5 THEN ys5 WHEN 6 THEN ys6 WHEN 7 THEN ys7 WHEN 8 THEN ys8 WHEN 9 THEN ys9
+        WHEN 10 THEN ys10 WHEN 11 THEN ys11 WHEN 12 THEN ys12 ELSE 0 END), 0)
 FROM GL_Kmys WHERE kjnd = LEFT(@KJQJ, 4) AND kmdm = @kmdm AND jdfx = @jdbz
-SELECT @fs = ISNULL(SUM(CASE WHEN @jdbz = '借' THEN CASE @n WHEN 1 THEN kmjf1 WHEN 2 THEN kmjf2 WHEN 3 THEN kmjf3 WHEN 4 THEN kmjf4 WHEN 5 THEN kmjf5 WHEN 6 THEN kmjf6 WHEN 7 THEN kmjf7 WHEN 8 THEN kmjf8 WHEN 9 THEN kmjf9 WHEN 10 THEN kmjf10 WHEN 11 THEN kmjf11 WHEN 12 THEN kmjf12 WHEN 13 THEN kmjf13 ELSE 0 END ELSE CASE @n WHEN 1 THEN kmdf1 WHEN 2 THEN kmdf2 WHEN 3 THEN kmdf3 WHEN 4 THEN kmdf4 WHEN 5 THEN kmdf5 WHEN 6 THEN kmdf6 WHEN 7 THEN kmdf7 WHEN 8 THEN kmdf8 WHEN 9 THEN kmdf9 WHEN 10 THEN kmdf10 WHEN 11 THEN kmdf11 WHEN 12 THEN kmdf12 WHEN 13 THEN kmdf13 ELSE 0 END END), 0)
+SELECT @fs = ISNULL(SUM(CASE WHEN @jdbz = '借' THEN CASE @n WHEN 1 THEN kmjf1 WHEN 2 THEN kmjf2 WHEN
+        3 THEN kmjf3 WHEN 4 THEN kmjf4 WHEN 5 THEN kmjf5 WHEN 6 THEN kmjf6 WHEN 7 THEN kmjf7 WHEN 8
+        THEN kmjf8 WHEN 9 THEN kmjf9 WHEN 10 THEN kmjf10 WHEN 11 THEN kmjf11 WHEN 12 THEN kmjf12
+        WHEN 13 THEN kmjf13 ELSE 0 END ELSE CASE @n WHEN 1 THEN kmdf1 WHEN 2 THEN kmdf2 WHEN 3 THEN
+        kmdf3 WHEN 4 THEN kmdf4 WHEN 5 THEN kmdf5 WHEN 6 THEN kmdf6 WHEN 7 THEN kmdf7 WHEN 8 THEN
+        kmdf8 WHEN 9 THEN kmdf9 WHEN 10 THEN kmdf10 WHEN 11 THEN kmdf11 WHEN 12 THEN kmdf12 WHEN 13
+        THEN kmdf13 ELSE 0 END END), 0)
 FROM GL_Kmyek WHERE kjnd = LEFT(@KJQJ, 4) AND kmdm = @kmdm AND yeblx = 'B'
 SELECT cz = ROUND(@ys - @fs, 4)
 /* GLSP_KMYS END*/
 GO
 
 /* GLSP_FZYS BEGIN*/
-CREATE PROCEDURE GLSP_FZYS @KJQJ char(6), @kmdm char(16), @fzlx char(1), @fzdm char(12), @jdbz char(2)
+CREATE PROCEDURE GLSP_FZYS @KJQJ char(6), @kmdm char(16), @fzlx char(1), @fzdm char(12), @jdbz
+        char(2)
 AS
 -- Budget room of an auxiliary item on an account in a period, as GLSP_KMYS.
 SET NOCOUNT ON
 DECLARE @n int, @ys float, @fs float
 SELECT @n = CONVERT(int, SUBSTRING(@KJQJ, 5, 2))
-SELECT @ys = ISNULL(SUM(CASE @n WHEN 0 THEN ys0 WHEN 1 THEN ys1 WHEN 2 THEN ys2 WHEN 3 THEN ys3 WHEN 4 THEN ys4 WHEN 5 THEN ys5 WHEN 6 THEN ys6 WHEN 7 THEN ys7 WHEN 8 THEN ys8 WHEN 9 THEN ys9 WHEN 10 THEN ys10 WHEN 11 THEN ys11 WHEN 12 THEN ys12 ELSE 0 END), 0)
+SELECT @ys = ISNULL(SUM(CASE @n WHEN 0 THEN ys0 WHEN 1 THEN ys1 WHEN 2 THEN ys2 WHEN 3 THEN ys3 WHEN
+        4 THEN ys4 WHEN 5 THEN ys5 WHEN 6 THEN ys6 WHEN 7 THEN ys7 WHEN 8 THEN ys8 WHEN 9 THEN ys9
+        WHEN 10 THEN ys10 WHEN 11 THEN ys11 WHEN 12 THEN ys12 ELSE 0 END), 0)
 FROM GL_Fzys
 WHERE kjnd = LEFT(@KJQJ, 4) AND ysblx = @fzlx AND fzdm = @fzdm AND kmdm = @kmdm AND jdfx = @jdbz
-SELECT @fs = ISNULL(SUM(CASE WHEN @jdbz = '借' THEN CASE @n WHEN 1 THEN yj1 WHEN 2 THEN yj2 WHEN 3 THEN yj3 WHEN 4 THEN yj4 WHEN 5 THEN yj5 WHEN 6 THEN yj6 WHEN 7 THEN yj7 WHEN 8 THEN yj8 WHEN 9 THEN yj9 WHEN 10 THEN yj10 WHEN 11 THEN yj11 WHEN 12 THEN yj12 WHEN 13 THEN yj13 ELSE 0 END ELSE CASE @n WHEN 1 THEN yd1 WHEN 2 THEN yd2 WHEN 3 THEN yd3 WHEN 4 THEN yd4 WHEN 5 THEN yd5 WHEN 6 THEN yd6 WHEN 7 THEN yd7 WHEN 8 THEN yd8 WHEN 9 THEN yd9 WHEN 10 THEN yd10 WHEN 11 THEN yd11 WHEN 12 THEN yd12 WHEN 13 THEN yd13 ELSE 0 END END), 0)
+SELECT @fs = ISNULL(SUM(CASE WHEN @jdbz = '借' THEN CASE @n WHEN 1 THEN yj1 WHEN 2 THEN yj2 WHEN 3
+        THEN yj3 WHEN 4 THEN yj4 WHEN 5 THEN yj5 WHEN 6 THEN yj6 WHEN 7 THEN yj7 WHEN 8 THEN yj8
+        WHEN 9 THEN yj9 WHEN 10 THEN yj10 WHEN 11 THEN yj11 WHEN 12 THEN yj12 WHEN 13 THEN yj13 ELSE
+        0 END ELSE CASE @n WHEN 1 THEN yd1 WHEN 2 THEN yd2 WHEN 3 THEN yd3 WHEN 4 THEN yd4 WHEN 5
+        THEN yd5 WHEN 6 THEN yd6 WHEN 7 THEN yd7 WHEN 8 THEN yd8 WHEN 9 THEN yd9 WHEN 10 THEN yd10
+        WHEN 11 THEN yd11 WHEN 12 THEN yd12 WHEN 13 THEN yd13 ELSE 0 END END), 0)
 FROM GL_Fzyek
 WHERE kjnd = LEFT(@KJQJ, 4) AND kmdm = @kmdm AND yeblx = @fzlx + ' B' AND fzdm1 = @fzdm
 SELECT cz = ROUND(@ys - @fs, 4)
@@ -206,16 +232,57 @@ SELECT @n = CONVERT(int, SUBSTRING(@kjqj, 5, 2))
 CREATE TABLE #zjs (xh int, kmdm char(16), fzdm char(12), qc float, jf float, df float, qm float)
 INSERT INTO #zjs
 SELECT z.xh, z.kmdm, z.fzdm,
-    ISNULL(SUM(y.kmncj - y.kmncd + CASE WHEN 1 <= @n - 1 THEN y.kmjf1 ELSE 0 END + CASE WHEN 2 <= @n - 1 THEN y.kmjf2 ELSE 0 END + CASE WHEN 3 <= @n - 1 THEN y.kmjf3 ELSE 0 END + CASE WHEN 4 <= @n - 1 THEN y.kmjf4 ELSE 0 END + CASE WHEN 5 <= @n - 1 THEN y.kmjf5 ELSE 0 END + CASE WHEN 6 <= @n - 1 THEN y.kmjf6 ELSE 0 END + CASE WHEN 7 <= @n - 1 THEN y.kmjf7 ELSE 0 END + CASE WHEN 8 <= @n - 1 THEN y.kmjf8 ELSE 0 END + CASE WHEN 9 <= @n - 1 THEN y.kmjf9 ELSE 0 END + CASE WHEN 10 <= @n - 1 THEN y.kmjf10 ELSE 0 END + CASE WHEN 11 <= @n - 1 THEN y.kmjf11 ELSE 0 END + CASE WHEN 12 <= @n - 1 THEN y.kmjf12 ELSE 0 END + CASE WHEN 13 <= @n - 1 THEN y.kmjf13 ELSE 0 END - (CASE WHEN 1 <= @n - 1 THEN y.kmdf1 ELSE 0 END + CASE WHEN 2 <= @n - 1 THEN y.kmdf2 ELSE 0 END + CASE WHEN 3 <= @n - 1 THEN y.kmdf3 ELSE 0 END + CASE WHEN 4 <= @n - 1 THEN y.kmdf4 ELSE 0 END + CASE WHEN 5 <= @n - 1 THEN y.kmdf5 ELSE 0 END + CASE WHEN 6 <= @n - 1 THEN y.kmdf6 ELSE 0 END + CASE WHEN 7 <= @n - 1 THEN y.kmdf7 ELSE 0 END + CASE WHEN 8 <= @n - 1 THEN y.kmdf8 ELSE 0 END + CASE WHEN 9 <= @n - 1 THEN y.kmdf9 ELSE 0 END + CASE WHEN 10 <= @n - 1 THEN y.kmdf10 ELSE 0 END + CASE WHEN 11 <= @n - 1 THEN y.kmdf11 ELSE 0 END + CASE WHEN 12 <= @n - 1 THEN y.kmdf12 ELSE 0 END + CASE WHEN 13 <= @n - 1 THEN y.kmdf13 ELSE 0 END)), 0),
-    ISNULL(SUM(CASE @n WHEN 1 THEN y.kmjf1 WHEN 2 THEN y.kmjf2 WHEN 3 THEN y.kmjf3 WHEN 4 THEN y.kmjf4 WHEN 5 THEN y.kmjf5 WHEN 6 THEN y.kmjf6 WHEN 7 THEN y.kmjf7 WHEN 8 THEN y.kmjf8 WHEN 9 THEN y.kmjf9 WHEN 10 THEN y.kmjf10 WHEN 11 THEN y.kmjf11 WHEN 12 THEN y.kmjf12 WHEN 13 THEN y.kmjf13 ELSE 0 END), 0), ISNULL(SUM(CASE @n WHEN 1 THEN y.kmdf1 WHEN 2 THEN y.kmdf2 WHEN 3 THEN y.kmdf3 WHEN 4 THEN y.kmdf4 WHEN 5 THEN y.kmdf5 WHEN 6 THEN y.kmdf6 WHEN 7 THEN y.kmdf7 WHEN 8 THEN y.kmdf8 WHEN 9 THEN y.kmdf9 WHEN 10 THEN y.kmdf10 WHEN 11 THEN y.kmdf11 WHEN 12 THEN y.kmdf12 WHEN 13 THEN y.kmdf13 ELSE 0 END), 0), 0
+    ISNULL(SUM(y.kmncj - y.kmncd + CASE WHEN 1 <= @n - 1 THEN y.kmjf1 ELSE 0 END + CASE WHEN 2 <= @n
+            - 1 THEN y.kmjf2 ELSE 0 END + CASE WHEN 3 <= @n - 1 THEN y.kmjf3 ELSE 0 END + CASE WHEN
+            4 <= @n - 1 THEN y.kmjf4 ELSE 0 END + CASE WHEN 5 <= @n - 1 THEN y.kmjf5 ELSE 0 END +
+            CASE WHEN 6 <= @n - 1 THEN y.kmjf6 ELSE 0 END + CASE WHEN 7 <= @n - 1 THEN y.kmjf7 ELSE
+            0 END + CASE WHEN 8 <= @n - 1 THEN y.kmjf8 ELSE 0 END + CASE WHEN 9 <= @n - 1 THEN
+            y.kmjf9 ELSE 0 END + CASE WHEN 10 <= @n - 1 THEN y.kmjf10 ELSE 0 END + CASE WHEN 11 <=
+            @n - 1 THEN y.kmjf11 ELSE 0 END + CASE WHEN 12 <= @n - 1 THEN y.kmjf12 ELSE 0 END + CASE
+            WHEN 13 <= @n - 1 THEN y.kmjf13 ELSE 0 END - (CASE WHEN 1 <= @n - 1 THEN y.kmdf1 ELSE 0
+            END + CASE WHEN 2 <= @n - 1 THEN y.kmdf2 ELSE 0 END + CASE WHEN 3 <= @n - 1 THEN y.kmdf3
+            ELSE 0 END + CASE WHEN 4 <= @n - 1 THEN y.kmdf4 ELSE 0 END + CASE WHEN 5 <= @n - 1 THEN
+            y.kmdf5 ELSE 0 END + CASE WHEN 6 <= @n - 1 THEN y.kmdf6 ELSE 0 END + CASE WHEN 7 <= @n -
+            1 THEN y.kmdf7 ELSE 0 END + CASE WHEN 8 <= @n - 1 THEN y.kmdf8 ELSE 0 END + CASE WHEN 9
+            <= @n - 1 THEN y.kmdf9 ELSE 0 END + CASE WHEN 10 <= @n - 1 THEN y.kmdf10 ELSE 0 END +
+            CASE WHEN 11 <= @n - 1 THEN y.kmdf11 ELSE 0 END + CASE WHEN 12 <= @n - 1 THEN y.kmdf12
+            ELSE 0 END + CASE WHEN 13 <= @n - 1 THEN y.kmdf13 ELSE 0 END)), 0),
+    ISNULL(SUM(CASE @n WHEN 1 THEN y.kmjf1 WHEN 2 THEN y.kmjf2 WHEN 3 THEN y.kmjf3 WHEN 4 THEN
+            y.kmjf4 WHEN 5 THEN y.kmjf5 WHEN 6 THEN y.kmjf6 WHEN 7 THEN y.kmjf7 WHEN 8 THEN y.kmjf8
+            WHEN 9 THEN y.kmjf9 WHEN 10 THEN y.kmjf10 WHEN 11 THEN y.kmjf11 WHEN 12 THEN y.kmjf12
+            WHEN 13 THEN y.kmjf13 ELSE 0 END), 0), ISNULL(SUM(CASE @n WHEN 1 THEN y.kmdf1 WHEN 2
+            THEN y.kmdf2 WHEN 3 THEN y.kmdf3 WHEN 4 THEN y.kmdf4 WHEN 5 THEN y.kmdf5 WHEN 6 THEN
+            y.kmdf6 WHEN 7 THEN y.kmdf7 WHEN 8 THEN y.kmdf8 WHEN 9 THEN y.kmdf9 WHEN 10 THEN
+            y.kmdf10 WHEN 11 THEN y.kmdf11 WHEN 12 THEN y.kmdf12 WHEN 13 THEN y.kmdf13 ELSE 0 END),
+            0), 0
 FROM GL_Kmznr z LEFT JOIN GL_Kmye y
     ON y.kmdm = z.kmdm AND y.kjnd = @kjnd AND y.yeblx = @qslx AND y.gsdm LIKE RTRIM(@gsdm) + '%'
 WHERE z.kmzdm = @kmzdm AND z.fzdm = ''
 GROUP BY z.xh, z.kmdm, z.fzdm
 INSERT INTO #zjs
 SELECT z.xh, z.kmdm, z.fzdm,
-    ISNULL(SUM(f.ncj - f.ncd + CASE WHEN 1 <= @n - 1 THEN f.yj1 ELSE 0 END + CASE WHEN 2 <= @n - 1 THEN f.yj2 ELSE 0 END + CASE WHEN 3 <= @n - 1 THEN f.yj3 ELSE 0 END + CASE WHEN 4 <= @n - 1 THEN f.yj4 ELSE 0 END + CASE WHEN 5 <= @n - 1 THEN f.yj5 ELSE 0 END + CASE WHEN 6 <= @n - 1 THEN f.yj6 ELSE 0 END + CASE WHEN 7 <= @n - 1 THEN f.yj7 ELSE 0 END + CASE WHEN 8 <= @n - 1 THEN f.yj8 ELSE 0 END + CASE WHEN 9 <= @n - 1 THEN f.yj9 ELSE 0 END + CASE WHEN 10 <= @n - 1 THEN f.yj10 ELSE 0 END + CASE WHEN 11 <= @n - 1 THEN f.yj11 ELSE 0 END + CASE WHEN 12 <= @n - 1 THEN f.yj12 ELSE 0 END + CASE WHEN 13 <= @n - 1 THEN f.yj13 ELSE 0 END - (CASE WHEN 1 <= @n - 1 THEN f.yd1 ELSE 0 END + CASE WHEN 2 <= @n - 1 THEN f.yd2 ELSE 0 END + CASE WHEN 3 <= @n - 1 THEN f.yd3 ELSE 0 END + CASE WHEN 4 <= @n - 1 THEN f.yd4 ELSE 0 END + CASE WHEN 5 <= @n - 1 THEN f.yd5 ELSE 0 END + CASE WHEN 6 <= @n - 1 THEN f.yd6 ELSE 0 END + CASE WHEN 7 <= @n - 1 THEN f.yd7 ELSE 0 END + CASE WHEN 8 <= @n - 1 THEN f.yd8 ELSE 0 END + CASE WHEN 9 <= @n - 1 THEN f.yd9 ELSE 0 END + CASE WHEN 10 <= @n - 1 THEN f.yd10 ELSE 0 END + CASE WHEN 11 <= @n - 1 THEN f.yd11 ELSE 0 END + CASE WHEN 12 <= @n - 1 THEN f.yd12 ELSE 0 END + CASE WHEN 13 <= @n - 1 THEN f.yd13 ELSE 0 END)), 0),
-    ISNULL(SUM(CASE @n WHEN 1 THEN f.yj1 WHEN 2 THEN f.yj2 WHEN 3 THEN f.yj3 WHEN 4 THEN f.yj4 WHEN 5 THEN f.yj5 WHEN 6 THEN f.yj6 WHEN 7 THEN f.yj7 WHEN 8 THEN f.yj8 WHEN 9 THEN f.yj9 WHEN 10 THEN f.yj10 WHEN 11 THEN f.yj11 WHEN 12 THEN f.yj12 WHEN 13 THEN f.yj13 ELSE 0 END), 0), ISNULL(SUM(CASE @n WHEN 1 THEN f.yd1 WHEN 2 THEN f.yd2 WHEN 3 THEN f.yd3 WHEN 4 THEN f.yd4 WHEN 5 THEN f.yd5 WHEN 6 THEN f.yd6 WHEN 7 THEN f.yd7 WHEN 8 THEN f.yd8 WHEN 9 THEN f.yd9 WHEN 10 THEN f.yd10 WHEN 11 THEN f.yd11 WHEN 12 THEN f.yd12 WHEN 13 THEN f.yd13 ELSE 0 END), 0), 0
+    ISNULL(SUM(f.ncj - f.ncd + CASE WHEN 1 <= @n - 1 THEN f.yj1 ELSE 0 END + CASE WHEN 2 <= @n - 1
+            THEN f.yj2 ELSE 0 END + CASE WHEN 3 <= @n - 1 THEN f.yj3 ELSE 0 END + CASE WHEN 4 <= @n
+            - 1 THEN f.yj4 ELSE 0 END + CASE WHEN 5 <= @n - 1 THEN f.yj5 ELSE 0 END + CASE WHEN 6 <=
+            @n - 1 THEN f.yj6 ELSE 0 END + CASE WHEN 7 <= @n - 1 THEN f.yj7 ELSE 0 END + CASE WHEN 8
+            <= @n - 1 THEN f.yj8 ELSE 0 END + CASE WHEN 9 <= @n - 1 THEN f.yj9 ELSE 0 END + CASE
+            WHEN 10 <= @n - 1 THEN f.yj10 ELSE 0 END + CASE WHEN 11 <= @n - 1 THEN f.yj11 ELSE 0 END
+            + CASE WHEN 12 <= @n - 1 THEN f.yj12 ELSE 0 END + CASE WHEN 13 <= @n - 1 THEN f.yj13
+            ELSE 0 END - (CASE WHEN 1 <= @n - 1 THEN f.yd1 ELSE 0 END + CASE WHEN 2 <= @n - 1 THEN
+            f.yd2 ELSE 0 END + CASE WHEN 3 <= @n - 1 THEN f.yd3 ELSE 0 END + CASE WHEN 4 <= @n - 1
+            THEN f.yd4 ELSE 0 END + CASE WHEN 5 <= @n - 1 THEN f.yd5 ELSE 0 END + CASE WHEN 6 <= @n
+            - 1 THEN f.yd6 ELSE 0 END + CASE WHEN 7 <= @n - 1 THEN f.yd7 ELSE 0 END + CASE WHEN 8 <=
+            @n - 1 THEN f.yd8 ELSE 0 END + CASE WHEN 9 <= @n - 1 THEN f.yd9 ELSE 0 END + CASE WHEN
+            10 <= @n - 1 THEN f.yd10 ELSE 0 END + CASE WHEN 11 <= @n - 1 THEN f.yd11 ELSE 0 END +
+            CASE WHEN 12 <= @n - 1 THEN f.yd12 ELSE 0 END + CASE WHEN 13 <= @n - 1 THEN f.yd13 ELSE
+            0 END)), 0),
+    ISNULL(SUM(CASE @n WHEN 1 THEN f.yj1 WHEN 2 THEN f.yj2 WHEN 3 THEN f.yj3 WHEN 4 THEN f.yj4 WHEN
+            5 THEN f.yj5 WHEN 6 THEN f.yj6 WHEN 7 THEN f.yj7 WHEN 8 THEN f.yj8 WHEN 9 THEN f.yj9
+            WHEN 10 THEN f.yj10 WHEN 11 THEN f.yj11 WHEN 12 THEN f.yj12 WHEN 13 THEN f.yj13 ELSE 0
+            END), 0), ISNULL(SUM(CASE @n WHEN 1 THEN f.yd1 WHEN 2 THEN f.yd2 WHEN 3 THEN f.yd3 WHEN
+            4 THEN f.yd4 WHEN 5 THEN f.yd5 WHEN 6 THEN f.yd6 WHEN 7 THEN f.yd7 WHEN 8 THEN f.yd8
+            WHEN 9 THEN f.yd9 WHEN 10 THEN f.yd10 WHEN 11 THEN f.yd11 WHEN 12 THEN f.yd12 WHEN 13
+            THEN f.yd13 ELSE 0 END), 0), 0
 FROM GL_Kmznr z LEFT JOIN GL_Fzye f
     ON f.kmdm = z.kmdm AND f.fzdm1 = z.fzdm AND f.kjnd = @kjnd
    AND SUBSTRING(f.yeblx, 3, 1) = @qslx AND f.gsdm LIKE RTRIM(@gsdm) + '%'
@@ -248,43 +315,72 @@ BEGIN TRANSACTION
 DELETE GL_Fzye
 WHERE kjnd = @kjnd AND gsdm LIKE RTRIM(@gsdm) + '%' AND (yeblx LIKE '2 %' OR yeblx LIKE '3 %')
 SELECT @err = @err + @@error
-INSERT INTO GL_Fzye (kjnd, kmdm, yeblx, fzdm1, fzdm2, wbdm, gsdm, ncj, ncd, yj1, yd1, yj2, yd2, yj3, yd3, yj4, yd4, yj5, yd5, yj6, yd6, yj7, yd7, yj8, yd8, yj9, yd9, yj10, yd10, yj11, yd11, yj12, yd12, yj13, yd13)
+INSERT INTO GL_Fzye (kjnd, kmdm, yeblx, fzdm1, fzdm2, wbdm, gsdm, ncj, ncd, yj1, yd1, yj2, yd2, yj3,
+        yd3, yj4, yd4, yj5, yd5, yj6, yd6, yj7, yd7, yj8, yd8, yj9, yd9, yj10, yd10, yj11, yd11,
+        yj12, yd12, yj13, yd13)
 SELECT @kjnd, w.kmdm, CASE WHEN CHARINDEX('3', k.fzhs) > 0 THEN '3 B' ELSE '2 B' END, w.wldm, '',
     w.wbdm, w.gsdm,
     SUM(CASE WHEN (w.kjqj < @qy OR w.pzrq < @qyrq) AND w.jd = '借' THEN w.je ELSE 0 END),
     SUM(CASE WHEN (w.kjqj < @qy OR w.pzrq < @qyrq) AND w.jd <> '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 1 AND w.jd = '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 1 AND w.jd <> '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 2 AND w.jd = '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 2 AND w.jd <> '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 3 AND w.jd = '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 3 AND w.jd <> '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 4 AND w.jd = '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 4 AND w.jd <> '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 5 AND w.jd = '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 5 AND w.jd <> '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 6 AND w.jd = '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 6 AND w.jd <> '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 7 AND w.jd = '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 7 AND w.jd <> '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 8 AND w.jd = '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 8 AND w.jd <> '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 9 AND w.jd = '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 9 AND w.jd <> '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 10 AND w.jd = '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 10 AND w.jd <> '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 11 AND w.jd = '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 11 AND w.jd <> '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 12 AND w.jd = '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 12 AND w.jd <> '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 13 AND w.jd = '借' THEN w.je ELSE 0 END),
-    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 13 AND w.jd <> '借' THEN w.je ELSE 0 END)
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 1 AND w.jd = '借' THEN w.je ELSE 0
+            END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 1 AND w.jd <> '借' THEN w.je ELSE
+            0 END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 2 AND w.jd = '借' THEN w.je ELSE 0
+            END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 2 AND w.jd <> '借' THEN w.je ELSE
+            0 END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 3 AND w.jd = '借' THEN w.je ELSE 0
+            END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 3 AND w.jd <> '借' THEN w.je ELSE
+            0 END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 4 AND w.jd = '借' THEN w.je ELSE 0
+            END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 4 AND w.jd <> '借' THEN w.je ELSE
+            0 END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 5 AND w.jd = '借' THEN w.je ELSE 0
+            END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 5 AND w.jd <> '借' THEN w.je ELSE
+            0 END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 6 AND w.jd = '借' THEN w.je ELSE 0
+            END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 6 AND w.jd <> '借' THEN w.je ELSE
+            0 END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 7 AND w.jd = '借' THEN w.je ELSE 0
+            END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 7 AND w.jd <> '借' THEN w.je ELSE
+            0 END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 8 AND w.jd = '借' THEN w.je ELSE 0
+            END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 8 AND w.jd <> '借' THEN w.je ELSE
+            0 END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 9 AND w.jd = '借' THEN w.je ELSE 0
+            END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 9 AND w.jd <> '借' THEN w.je ELSE
+            0 END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 10 AND w.jd = '借' THEN w.je ELSE
+            0 END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 10 AND w.jd <> '借' THEN w.je ELSE
+            0 END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 11 AND w.jd = '借' THEN w.je ELSE
+            0 END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 11 AND w.jd <> '借' THEN w.je ELSE
+            0 END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 12 AND w.jd = '借' THEN w.je ELSE
+            0 END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 12 AND w.jd <> '借' THEN w.je ELSE
+            0 END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 13 AND w.jd = '借' THEN w.je ELSE
+            0 END),
+    SUM(CASE WHEN w.kjqj >= @qy AND w.pzrq >= @qyrq AND q.kjqjxh = 13 AND w.jd <> '借' THEN w.je ELSE
+            0 END)
 FROM GL_Wlyw w
     JOIN GL_Kmxx k ON k.kmdm = w.kmdm AND k.gsdm = w.gsdm
     LEFT JOIN PubKjqj q ON q.kjnd = @kjnd AND w.pzrq BETWEEN q.qsrq AND q.jsrq
 WHERE LEFT(w.kjqj, 4) = @kjnd AND w.gsdm LIKE RTRIM(@gsdm) + '%'
   AND (CHARINDEX('2', k.fzhs) > 0 OR CHARINDEX('3', k.fzhs) > 0)
-GROUP BY w.kmdm, CASE WHEN CHARINDEX('3', k.fzhs) > 0 THEN '3 B' ELSE '2 B' END, w.wldm, w.wbdm, w.gsdm
+GROUP BY w.kmdm, CASE WHEN CHARINDEX('3', k.fzhs) > 0 THEN '3 B' ELSE '2 B' END, w.wldm, w.wbdm,
+        w.gsdm
 SELECT @err = @err + @@error
 IF @err <> 0
 BEGIN
@@ -314,23 +410,77 @@ INSERT INTO #fx VALUES (@kjnd, 0, 0)
 INSERT INTO #fx VALUES (@lastyear, 0, 0)
 IF ISNULL(@ysblx, '') = ''
 BEGIN
-    UPDATE #fx SET ys = ISNULL((SELECT SUM(CASE WHEN 1 BETWEEN @qsy AND @jsy THEN b.ys1 ELSE 0 END + CASE WHEN 2 BETWEEN @qsy AND @jsy THEN b.ys2 ELSE 0 END + CASE WHEN 3 BETWEEN @qsy AND @jsy THEN b.ys3 ELSE 0 END + CASE WHEN 4 BETWEEN @qsy AND @jsy THEN b.ys4 ELSE 0 END + CASE WHEN 5 BETWEEN @qsy AND @jsy THEN b.ys5 ELSE 0 END + CASE WHEN 6 BETWEEN @qsy AND @jsy THEN b.ys6 ELSE 0 END + CASE WHEN 7 BETWEEN @qsy AND @jsy THEN b.ys7 ELSE 0 END + CASE WHEN 8 BETWEEN @qsy AND @jsy THEN b.ys8 ELSE 0 END + CASE WHEN 9 BETWEEN @qsy AND @jsy THEN b.ys9 ELSE 0 END + CASE WHEN 10 BETWEEN @qsy AND @jsy THEN b.ys10 ELSE 0 END + CASE WHEN 11 BETWEEN @qsy AND @jsy THEN b.ys11 ELSE 0 END + CASE WHEN 12 BETWEEN @qsy AND @jsy THEN b.ys12 ELSE 0 END) FROM GL_Kmys b
+    UPDATE #fx SET ys = ISNULL((SELECT SUM(CASE WHEN 1 BETWEEN @qsy AND @jsy THEN b.ys1 ELSE 0 END +
+            CASE WHEN 2 BETWEEN @qsy AND @jsy THEN b.ys2 ELSE 0 END + CASE WHEN 3 BETWEEN @qsy AND
+            @jsy THEN b.ys3 ELSE 0 END + CASE WHEN 4 BETWEEN @qsy AND @jsy THEN b.ys4 ELSE 0 END +
+            CASE WHEN 5 BETWEEN @qsy AND @jsy THEN b.ys5 ELSE 0 END + CASE WHEN 6 BETWEEN @qsy AND
+            @jsy THEN b.ys6 ELSE 0 END + CASE WHEN 7 BETWEEN @qsy AND @jsy THEN b.ys7 ELSE 0 END +
+            CASE WHEN 8 BETWEEN @qsy AND @jsy THEN b.ys8 ELSE 0 END + CASE WHEN 9 BETWEEN @qsy AND
+            @jsy THEN b.ys9 ELSE 0 END + CASE WHEN 10 BETWEEN @qsy AND @jsy THEN b.ys10 ELSE 0 END +
+            CASE WHEN 11 BETWEEN @qsy AND @jsy THEN b.ys11 ELSE 0 END + CASE WHEN 12 BETWEEN @qsy
+            AND @jsy THEN b.ys12 ELSE 0 END) FROM GL_Kmys b
         WHERE b.kjnd = #fx.kjnd AND b.kmdm = @kmdm AND b.jdfx = @jdfx), 0)
-    UPDATE #fx SET sj = ISNULL((SELECT SUM(CASE WHEN @jdfx = '借' THEN CASE WHEN 1 BETWEEN @qsy AND @jsy THEN y.kmjf1 ELSE 0 END + CASE WHEN 2 BETWEEN @qsy AND @jsy THEN y.kmjf2 ELSE 0 END + CASE WHEN 3 BETWEEN @qsy AND @jsy THEN y.kmjf3 ELSE 0 END + CASE WHEN 4 BETWEEN @qsy AND @jsy THEN y.kmjf4 ELSE 0 END + CASE WHEN 5 BETWEEN @qsy AND @jsy THEN y.kmjf5 ELSE 0 END + CASE WHEN 6 BETWEEN @qsy AND @jsy THEN y.kmjf6 ELSE 0 END + CASE WHEN 7 BETWEEN @qsy AND @jsy THEN y.kmjf7 ELSE 0 END + CASE WHEN 8 BETWEEN @qsy AND @jsy THEN y.kmjf8 ELSE 0 END + CASE WHEN 9 BETWEEN @qsy AND @jsy THEN y.kmjf9 ELSE 0 END + CASE WHEN 10 BETWEEN @qsy AND @jsy THEN y.kmjf10 ELSE 0 END + CASE WHEN 11 BETWEEN @qsy AND @jsy THEN y.kmjf11 ELSE 0 END + CASE WHEN 12 BETWEEN @qsy AND @jsy THEN y.kmjf12 ELSE 0 END + CASE WHEN 13 BETWEEN @qsy AND @jsy THEN y.kmjf13 ELSE 0 END
-        ELSE CASE WHEN 1 BETWEEN @qsy AND @jsy THEN y.kmdf1 ELSE 0 END + CASE WHEN 2 BETWEEN @qsy AND @jsy THEN y.kmdf2 ELSE 0 END + CASE WHEN 3 BETWEEN @qsy AND @jsy THEN y.kmdf3 ELSE 0 END + CASE WHEN 4 BETWEEN @qsy AND @jsy THEN y.kmdf4 ELSE 0 END + CASE WHEN 5 BETWEEN @qsy AND @jsy THEN y.kmdf5 ELSE 0 END + CASE WHEN 6 BETWEEN @qsy AND @jsy THEN y.kmdf6 ELSE 0 END + CASE WHEN 7 BETWEEN @qsy AND @jsy THEN y.kmdf7 ELSE 0 END + CASE WHEN 8 BETWEEN @qsy AND @jsy THEN y.kmdf8 ELSE 0 END + CASE WHEN 9 BETWEEN @qsy AND @jsy THEN y.kmdf9 ELSE 0 END + CASE WHEN 10 BETWEEN @qsy AND @jsy THEN y.kmdf10 ELSE 0 END + CASE WHEN 11 BETWEEN @qsy AND @jsy THEN y.kmdf11 ELSE 0 END + CASE WHEN 12 BETWEEN @qsy AND @jsy THEN y.kmdf12 ELSE 0 END + CASE WHEN 13 BETWEEN @qsy AND @jsy THEN y.kmdf13 ELSE 0 END END) FROM GL_Kmye y
-        WHERE y.kjnd = #fx.kjnd AND y.kmdm = @kmdm AND y.yeblx = @qslx AND y.gsdm LIKE RTRIM(@gsdm) + '%'), 0)
+    UPDATE #fx SET sj = ISNULL((SELECT SUM(CASE WHEN @jdfx = '借' THEN CASE WHEN 1 BETWEEN @qsy AND
+            @jsy THEN y.kmjf1 ELSE 0 END + CASE WHEN 2 BETWEEN @qsy AND @jsy THEN y.kmjf2 ELSE 0 END
+            + CASE WHEN 3 BETWEEN @qsy AND @jsy THEN y.kmjf3 ELSE 0 END + CASE WHEN 4 BETWEEN @qsy
+            AND @jsy THEN y.kmjf4 ELSE 0 END + CASE WHEN 5 BETWEEN @qsy AND @jsy THEN y.kmjf5 ELSE 0
+            END + CASE WHEN 6 BETWEEN @qsy AND @jsy THEN y.kmjf6 ELSE 0 END + CASE WHEN 7 BETWEEN
+            @qsy AND @jsy THEN y.kmjf7 ELSE 0 END + CASE WHEN 8 BETWEEN @qsy AND @jsy THEN y.kmjf8
+            ELSE 0 END + CASE WHEN 9 BETWEEN @qsy AND @jsy THEN y.kmjf9 ELSE 0 END + CASE WHEN 10
+            BETWEEN @qsy AND @jsy THEN y.kmjf10 ELSE 0 END + CASE WHEN 11 BETWEEN @qsy AND @jsy THEN
+            y.kmjf11 ELSE 0 END + CASE WHEN 12 BETWEEN @qsy AND @jsy THEN y.kmjf12 ELSE 0 END + CASE
+            WHEN 13 BETWEEN @qsy AND @jsy THEN y.kmjf13 ELSE 0 END
+        ELSE CASE WHEN 1 BETWEEN @qsy AND @jsy THEN y.kmdf1 ELSE 0 END + CASE WHEN 2 BETWEEN @qsy
+                AND @jsy THEN y.kmdf2 ELSE 0 END + CASE WHEN 3 BETWEEN @qsy AND @jsy THEN y.kmdf3
+                ELSE 0 END + CASE WHEN 4 BETWEEN @qsy AND @jsy THEN y.kmdf4 ELSE 0 END + CASE WHEN 5
+                BETWEEN @qsy AND @jsy THEN y.kmdf5 ELSE 0 END + CASE WHEN 6 BETWEEN @qsy AND @jsy
+                THEN y.kmdf6 ELSE 0 END + CASE WHEN 7 BETWEEN @qsy AND @jsy THEN y.kmdf7 ELSE 0 END
+                + CASE WHEN 8 BETWEEN @qsy AND @jsy THEN y.kmdf8 ELSE 0 END + CASE WHEN 9 BETWEEN
+                @qsy AND @jsy THEN y.kmdf9 ELSE 0 END + CASE WHEN 10 BETWEEN @qsy AND @jsy THEN
+                y.kmdf10 ELSE 0 END + CASE WHEN 11 BETWEEN @qsy AND @jsy THEN y.kmdf11 ELSE 0 END +
+                CASE WHEN 12 BETWEEN @qsy AND @jsy THEN y.kmdf12 ELSE 0 END + CASE WHEN 13 BETWEEN
+                @qsy AND @jsy THEN y.kmdf13 ELSE 0 END END) FROM GL_Kmye y
+        WHERE y.kjnd = #fx.kjnd AND y.kmdm = @kmdm AND y.yeblx = @qslx AND y.gsdm LIKE RTRIM(@gsdm)
+                + '%'), 0)
 END
 ELSE
 BEGIN
-    UPDATE #fx SET ys = ISNULL((SELECT SUM(CASE WHEN 1 BETWEEN @qsy AND @jsy THEN b.ys1 ELSE 0 END + CASE WHEN 2 BETWEEN @qsy AND @jsy THEN b.ys2 ELSE 0 END + CASE WHEN 3 BETWEEN @qsy AND @jsy THEN b.ys3 ELSE 0 END + CASE WHEN 4 BETWEEN @qsy AND @jsy THEN b.ys4 ELSE 0 END + CASE WHEN 5 BETWEEN @qsy AND @jsy THEN b.ys5 ELSE 0 END + CASE WHEN 6 BETWEEN @qsy AND @jsy THEN b.ys6 ELSE 0 END + CASE WHEN 7 BETWEEN @qsy AND @jsy THEN b.ys7 ELSE 0 END + CASE WHEN 8 BETWEEN @qsy AND @jsy THEN b.ys8 ELSE 0 END + CASE WHEN 9 BETWEEN @qsy AND @jsy THEN b.ys9 ELSE 0 END + CASE WHEN 10 BETWEEN @qsy AND @jsy THEN b.ys10 ELSE 0 END + CASE WHEN 11 BETWEEN @qsy AND @jsy THEN b.ys11 ELSE 0 END + CASE WHEN 12 BETWEEN @qsy AND @jsy THEN b.ys12 ELSE 0 END) FROM GL_Fzys b
+    UPDATE #fx SET ys = ISNULL((SELECT SUM(CASE WHEN 1 BETWEEN @qsy AND @jsy THEN b.ys1 ELSE 0 END +
+            CASE WHEN 2 BETWEEN @qsy AND @jsy THEN b.ys2 ELSE 0 END + CASE WHEN 3 BETWEEN @qsy AND
+            @jsy THEN b.ys3 ELSE 0 END + CASE WHEN 4 BETWEEN @qsy AND @jsy THEN b.ys4 ELSE 0 END +
+            CASE WHEN 5 BETWEEN @qsy AND @jsy THEN b.ys5 ELSE 0 END + CASE WHEN 6 BETWEEN @qsy AND
+            @jsy THEN b.ys6 ELSE 0 END + CASE WHEN 7 BETWEEN @qsy AND @jsy THEN b.ys7 ELSE 0 END +
+            CASE WHEN 8 BETWEEN @qsy AND @jsy THEN b.ys8 ELSE 0 END + CASE WHEN 9 BETWEEN @qsy AND
+            @jsy THEN b.ys9 ELSE 0 END + CASE WHEN 10 BETWEEN @qsy AND @jsy THEN b.ys10 ELSE 0 END +
+            CASE WHEN 11 BETWEEN @qsy AND @jsy THEN b.ys11 ELSE 0 END + CASE WHEN 12 BETWEEN @qsy
+            AND @jsy THEN b.ys12 ELSE 0 END) FROM GL_Fzys b
         WHERE b.kjnd = #fx.kjnd AND b.ysblx = @ysblx AND b.fzdm = @fzdm AND b.kmdm = @kmdm
           AND b.jdfx = @jdfx), 0)
-    UPDATE #fx SET sj = ISNULL((SELECT SUM(CASE WHEN @jdfx = '借' THEN CASE WHEN 1 BETWEEN @qsy AND @jsy THEN f.yj1 ELSE 0 END + CASE WHEN 2 BETWEEN @qsy AND @jsy THEN f.yj2 ELSE 0 END + CASE WHEN 3 BETWEEN @qsy AND @jsy THEN f.yj3 ELSE 0 END + CASE WHEN 4 BETWEEN @qsy AND @jsy THEN f.yj4 ELSE 0 END + CASE WHEN 5 BETWEEN @qsy AND @jsy THEN f.yj5 ELSE 0 END + CASE WHEN 6 BETWEEN @qsy AND @jsy THEN f.yj6 ELSE 0 END + CASE WHEN 7 BETWEEN @qsy AND @jsy THEN f.yj7 ELSE 0 END + CASE WHEN 8 BETWEEN @qsy AND @jsy THEN f.yj8 ELSE 0 END + CASE WHEN 9 BETWEEN @qsy AND @jsy THEN f.yj9 ELSE 0 END + CASE WHEN 10 BETWEEN @qsy AND @jsy THEN f.yj10 ELSE 0 END + CASE WHEN 11 BETWEEN @qsy AND @jsy THEN f.yj11 ELSE 0 END + CASE WHEN 12 BETWEEN @qsy AND @jsy THEN f.yj12 ELSE 0 END + CASE WHEN 13 BETWEEN @qsy AND @jsy THEN f.yj13 ELSE 0 END
-        ELSE CASE WHEN 1 BETWEEN @qsy AND @jsy THEN f.yd1 ELSE 0 END + CASE WHEN 2 BETWEEN @qsy AND @jsy THEN f.yd2 ELSE 0 END + CASE WHEN 3 BETWEEN @qsy AND @jsy THEN f.yd3 ELSE 0 END + CASE WHEN 4 BETWEEN @qsy AND @jsy THEN f.yd4 ELSE 0 END + CASE WHEN 5 BETWEEN @qsy AND @jsy THEN f.yd5 ELSE 0 END + CASE WHEN 6 BETWEEN @qsy AND @jsy THEN f.yd6 ELSE 0 END + CASE WHEN 7 BETWEEN @qsy AND @jsy THEN f.yd7 ELSE 0 END + CASE WHEN 8 BETWEEN @qsy AND @jsy THEN f.yd8 ELSE 0 END + CASE WHEN 9 BETWEEN @qsy AND @jsy THEN f.yd9 ELSE 0 END + CASE WHEN 10 BETWEEN @qsy AND @jsy THEN f.yd10 ELSE 0 END + CASE WHEN 11 BETWEEN @qsy AND @jsy THEN f.yd11 ELSE 0 END + CASE WHEN 12 BETWEEN @qsy AND @jsy THEN f.yd12 ELSE 0 END + CASE WHEN 13 BETWEEN @qsy AND @jsy THEN f.yd13 ELSE 0 END END) FROM GL_Fzye f
+    UPDATE #fx SET sj = ISNULL((SELECT SUM(CASE WHEN @jdfx = '借' THEN CASE WHEN 1 BETWEEN @qsy AND
+            @jsy THEN f.yj1 ELSE 0 END + CASE WHEN 2 BETWEEN @qsy AND @jsy THEN f.yj2 ELSE 0 END +
+            CASE WHEN 3 BETWEEN @qsy AND @jsy THEN f.yj3 ELSE 0 END + CASE WHEN 4 BETWEEN @qsy AND
+            @jsy THEN f.yj4 ELSE 0 END + CASE WHEN 5 BETWEEN @qsy AND @jsy THEN f.yj5 ELSE 0 END +
+            CASE WHEN 6 BETWEEN @qsy AND @jsy THEN f.yj6 ELSE 0 END + CASE WHEN 7 BETWEEN @qsy AND
+            @jsy THEN f.yj7 ELSE 0 END + CASE WHEN 8 BETWEEN @qsy AND @jsy THEN f.yj8 ELSE 0 END +
+            CASE WHEN 9 BETWEEN @qsy AND @jsy THEN f.yj9 ELSE 0 END + CASE WHEN 10 BETWEEN @qsy AND
+            @jsy THEN f.yj10 ELSE 0 END + CASE WHEN 11 BETWEEN @qsy AND @jsy THEN f.yj11 ELSE 0 END
+            + CASE WHEN 12 BETWEEN @qsy AND @jsy THEN f.yj12 ELSE 0 END + CASE WHEN 13 BETWEEN @qsy
+            AND @jsy THEN f.yj13 ELSE 0 END
+        ELSE CASE WHEN 1 BETWEEN @qsy AND @jsy THEN f.yd1 ELSE 0 END + CASE WHEN 2 BETWEEN @qsy AND
+                @jsy THEN f.yd2 ELSE 0 END + CASE WHEN 3 BETWEEN @qsy AND @jsy THEN f.yd3 ELSE 0 END
+                + CASE WHEN 4 BETWEEN @qsy AND @jsy THEN f.yd4 ELSE 0 END + CASE WHEN 5 BETWEEN @qsy
+                AND @jsy THEN f.yd5 ELSE 0 END + CASE WHEN 6 BETWEEN @qsy AND @jsy THEN f.yd6 ELSE 0
+                END + CASE WHEN 7 BETWEEN @qsy AND @jsy THEN f.yd7 ELSE 0 END + CASE WHEN 8 BETWEEN
+                @qsy AND @jsy THEN f.yd8 ELSE 0 END + CASE WHEN 9 BETWEEN @qsy AND @jsy THEN f.yd9
+                ELSE 0 END + CASE WHEN 10 BETWEEN @qsy AND @jsy THEN f.yd10 ELSE 0 END + CASE WHEN
+                11 BETWEEN @qsy AND @jsy THEN f.yd11 ELSE 0 END + CASE WHEN 12 BETWEEN @qsy AND @jsy
+                THEN f.yd12 ELSE 0 END + CASE WHEN 13 BETWEEN @qsy AND @jsy THEN f.yd13 ELSE 0 END
+                END) FROM GL_Fzye f
         WHERE f.kjnd = #fx.kjnd AND f.kmdm = @kmdm AND f.yeblx = @ysblx + ' ' + @qslx
           AND f.fzdm1 = @fzdm AND f.gsdm LIKE RTRIM(@gsdm) + '%'), 0)
 END
-SELECT kjnd, ys = ROUND(ys, 4), sj = ROUND(sj, 4), ce = ROUND(ys - sj, 4) FROM #fx ORDER BY kjnd DESC
+SELECT kjnd, ys = ROUND(ys, 4), sj = ROUND(sj, 4), ce = ROUND(ys - sj, 4) FROM #fx ORDER BY kjnd
+        DESC
 /* GLSP_KMZXFX END*/
 GO
 
@@ -355,20 +505,28 @@ SELECT @err = @err + @@error
 IF @ikjqj = 12
 BEGIN
     INSERT INTO #ye
-    SELECT yeblx, kmdm, wbdm, gsdm, ROUND(kmncj - kmncd + kmjf1 + kmjf2 + kmjf3 + kmjf4 + kmjf5 + kmjf6 + kmjf7 + kmjf8 + kmjf9 + kmjf10 + kmjf11 + kmjf12 - (kmdf1 + kmdf2 + kmdf3 + kmdf4 + kmdf5 + kmdf6 + kmdf7 + kmdf8 + kmdf9 + kmdf10 + kmdf11 + kmdf12), 4), 0, 'S'
+    SELECT yeblx, kmdm, wbdm, gsdm, ROUND(kmncj - kmncd + kmjf1 + kmjf2 + kmjf3 + kmjf4 + kmjf5 +
+            kmjf6 + kmjf7 + kmjf8 + kmjf9 + kmjf10 + kmjf11 + kmjf12 - (kmdf1 + kmdf2 + kmdf3 +
+            kmdf4 + kmdf5 + kmdf6 + kmdf7 + kmdf8 + kmdf9 + kmdf10 + kmdf11 + kmdf12), 4), 0, 'S'
     FROM GL_Kmye WHERE kjnd = @kjnd AND gsdm LIKE RTRIM(@gsdm) + '%'
     SELECT @err = @err + @@error
-    UPDATE #ye SET nd = CASE WHEN nj < 0 THEN -nj ELSE 0 END, nj = CASE WHEN nj > 0 THEN nj ELSE 0 END
+    UPDATE #ye SET nd = CASE WHEN nj < 0 THEN -nj ELSE 0 END, nj = CASE WHEN nj > 0 THEN nj ELSE 0
+            END
     INSERT INTO #fz
     SELECT kmdm, yeblx, fzdm1, fzdm2, wbdm, gsdm,
-        CASE WHEN yeblx LIKE '1 %' THEN ROUND(ncj + yj1 + yj2 + yj3 + yj4 + yj5 + yj6 + yj7 + yj8 + yj9 + yj10 + yj11 + yj12, 4)
+        CASE WHEN yeblx LIKE '1 %' THEN ROUND(ncj + yj1 + yj2 + yj3 + yj4 + yj5 + yj6 + yj7 + yj8 +
+                yj9 + yj10 + yj11 + yj12, 4)
              WHEN CHARINDEX('X', yeblx) > 0 THEN 0
-             ELSE ROUND(ncj - ncd + yj1 + yj2 + yj3 + yj4 + yj5 + yj6 + yj7 + yj8 + yj9 + yj10 + yj11 + yj12 - (yd1 + yd2 + yd3 + yd4 + yd5 + yd6 + yd7 + yd8 + yd9 + yd10 + yd11 + yd12), 4) END,
-        CASE WHEN yeblx LIKE '1 %' THEN ROUND(ncd + yd1 + yd2 + yd3 + yd4 + yd5 + yd6 + yd7 + yd8 + yd9 + yd10 + yd11 + yd12, 4) ELSE 0 END,
+             ELSE ROUND(ncj - ncd + yj1 + yj2 + yj3 + yj4 + yj5 + yj6 + yj7 + yj8 + yj9 + yj10 +
+                     yj11 + yj12 - (yd1 + yd2 + yd3 + yd4 + yd5 + yd6 + yd7 + yd8 + yd9 + yd10 +
+                     yd11 + yd12), 4) END,
+        CASE WHEN yeblx LIKE '1 %' THEN ROUND(ncd + yd1 + yd2 + yd3 + yd4 + yd5 + yd6 + yd7 + yd8 +
+                yd9 + yd10 + yd11 + yd12, 4) ELSE 0 END,
         'P'
     FROM GL_Fzye WHERE kjnd = @kjnd AND gsdm LIKE RTRIM(@gsdm) + '%'
     SELECT @err = @err + @@error
-    UPDATE #fz SET nd = CASE WHEN nj < 0 THEN -nj ELSE 0 END, nj = CASE WHEN nj > 0 THEN nj ELSE 0 END
+    UPDATE #fz SET nd = CASE WHEN nj < 0 THEN -nj ELSE 0 END, nj = CASE WHEN nj > 0 THEN nj ELSE 0
+            END
     WHERE yeblx NOT LIKE '1 %'
     UPDATE #fz SET mode = 'S'
     -- A first carry into an empty year replaces the year's pre-posted balances.
@@ -381,10 +539,16 @@ BEGIN
     END
     IF NOT EXISTS (SELECT * FROM PubBizh WHERE kmnd = @next AND gsdm LIKE RTRIM(@gsdm) + '%')
     BEGIN
-        INSERT INTO PubBizh (wbdm, kmnd, gsdm, wbmc, wbdw, wbzsfs, wbbf, wbxsw, wbhl1, wbhl2, wbhl3, wbhl4, wbhl5, wbhl6, wbhl7, wbhl8, wbhl9, wbhl10, wbhl11, wbhl12, wbhl13,
-            wbjzhl1, wbjzhl2, wbjzhl3, wbjzhl4, wbjzhl5, wbjzhl6, wbjzhl7, wbjzhl8, wbjzhl9, wbjzhl10, wbjzhl11, wbjzhl12, wbjzhl13, syzt, Jlr_ID, Jl_RQ, Xgr_ID, Xg_RQ, sjly, sc)
-        SELECT wbdm, @next, gsdm, wbmc, wbdw, wbzsfs, wbbf, wbxsw, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-            wbjzhl1, wbjzhl2, wbjzhl3, wbjzhl4, wbjzhl5, wbjzhl6, wbjzhl7, wbjzhl8, wbjzhl9, wbjzhl10, wbjzhl11, wbjzhl12, wbjzhl13, syzt, Jlr_ID, Jl_RQ, Xgr_ID, Xg_RQ, sjly, sc
+        INSERT INTO PubBizh (wbdm, kmnd, gsdm, wbmc, wbdw, wbzsfs, wbbf, wbxsw, wbhl1, wbhl2, wbhl3,
+                wbhl4, wbhl5, wbhl6, wbhl7, wbhl8, wbhl9, wbhl10, wbhl11, wbhl12, wbhl13,
+            wbjzhl1, wbjzhl2, wbjzhl3, wbjzhl4, wbjzhl5, wbjzhl6, wbjzhl7, wbjzhl8, wbjzhl9,
+                    wbjzhl10, wbjzhl11, wbjzhl12, wbjzhl13, syzt, Jlr_ID, Jl_RQ, Xgr_ID, Xg_RQ,
+                    sjly, sc)
+        SELECT wbdm, @next, gsdm, wbmc, wbdw, wbzsfs, wbbf, wbxsw, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                0, 0,
+            wbjzhl1, wbjzhl2, wbjzhl3, wbjzhl4, wbjzhl5, wbjzhl6, wbjzhl7, wbjzhl8, wbjzhl9,
+                    wbjzhl10, wbjzhl11, wbjzhl12, wbjzhl13, syzt, Jlr_ID, Jl_RQ, Xgr_ID, Xg_RQ,
+                    sjly, sc
         FROM PubBizh WHERE kmnd = @kjnd AND gsdm LIKE RTRIM(@gsdm) + '%'
         SELECT @err = @err + @@error
     END
@@ -413,7 +577,8 @@ UPDATE GL_Kmye SET
     kmncd = CASE WHEN e.mode = 'A' THEN CASE WHEN GL_Kmye.kmncj - GL_Kmye.kmncd + e.nj - e.nd < 0
         THEN -(GL_Kmye.kmncj - GL_Kmye.kmncd + e.nj - e.nd) ELSE 0 END ELSE e.nd END
 FROM GL_Kmye, #ye e
-WHERE GL_Kmye.kjnd = @next AND GL_Kmye.yeblx = e.yeblx AND GL_Kmye.kmdm = e.kmdm AND GL_Kmye.wbdm = e.wbdm
+WHERE GL_Kmye.kjnd = @next AND GL_Kmye.yeblx = e.yeblx AND GL_Kmye.kmdm = e.kmdm AND GL_Kmye.wbdm =
+        e.wbdm
   AND GL_Kmye.gsdm = e.gsdm
 SELECT @err = @err + @@error
 INSERT INTO GL_Kmyek (kjnd, yeblx, kmdm, wbdm, gsdm)
@@ -427,7 +592,8 @@ UPDATE GL_Kmyek SET
     kmncd = CASE WHEN e.mode = 'A' THEN CASE WHEN GL_Kmyek.kmncj - GL_Kmyek.kmncd + e.nj - e.nd < 0
         THEN -(GL_Kmyek.kmncj - GL_Kmyek.kmncd + e.nj - e.nd) ELSE 0 END ELSE e.nd END
 FROM GL_Kmyek, #ye e
-WHERE GL_Kmyek.kjnd = @next AND GL_Kmyek.yeblx = e.yeblx AND GL_Kmyek.kmdm = e.kmdm AND GL_Kmyek.wbdm = e.wbdm
+WHERE GL_Kmyek.kjnd = @next AND GL_Kmyek.yeblx = e.yeblx AND GL_Kmyek.kmdm = e.kmdm AND
+        GL_Kmyek.wbdm = e.wbdm
   AND GL_Kmyek.gsdm = e.gsdm
 SELECT @err = @err + @@error
 INSERT INTO GL_Fzye (kjnd, kmdm, yeblx, fzdm1, fzdm2, wbdm, gsdm)
@@ -438,13 +604,16 @@ WHERE NOT EXISTS (SELECT * FROM GL_Fzye t WHERE t.kjnd = @next AND t.kmdm = f.km
 SELECT @err = @err + @@error
 UPDATE GL_Fzye SET
     ncj = CASE WHEN f.mode = 'G' THEN GL_Fzye.ncj + f.nj WHEN f.mode = 'A'
-        THEN CASE WHEN GL_Fzye.ncj - GL_Fzye.ncd + f.nj - f.nd > 0 THEN GL_Fzye.ncj - GL_Fzye.ncd + f.nj - f.nd ELSE 0 END
+        THEN CASE WHEN GL_Fzye.ncj - GL_Fzye.ncd + f.nj - f.nd > 0 THEN GL_Fzye.ncj - GL_Fzye.ncd +
+                f.nj - f.nd ELSE 0 END
         ELSE f.nj END,
     ncd = CASE WHEN f.mode = 'G' THEN GL_Fzye.ncd + f.nd WHEN f.mode = 'A'
-        THEN CASE WHEN GL_Fzye.ncj - GL_Fzye.ncd + f.nj - f.nd < 0 THEN -(GL_Fzye.ncj - GL_Fzye.ncd + f.nj - f.nd) ELSE 0 END
+        THEN CASE WHEN GL_Fzye.ncj - GL_Fzye.ncd + f.nj - f.nd < 0 THEN -(GL_Fzye.ncj - GL_Fzye.ncd
+                + f.nj - f.nd) ELSE 0 END
         ELSE f.nd END
 FROM GL_Fzye, #fz f
-WHERE GL_Fzye.kjnd = @next AND GL_Fzye.kmdm = f.kmdm AND GL_Fzye.yeblx = f.yeblx AND GL_Fzye.fzdm1 = f.fzdm1
+WHERE GL_Fzye.kjnd = @next AND GL_Fzye.kmdm = f.kmdm AND GL_Fzye.yeblx = f.yeblx AND GL_Fzye.fzdm1 =
+        f.fzdm1
   AND GL_Fzye.fzdm2 = f.fzdm2 AND GL_Fzye.wbdm = f.wbdm AND GL_Fzye.gsdm = f.gsdm
 SELECT @err = @err + @@error
 INSERT INTO GL_Fzyek (kjnd, kmdm, yeblx, fzdm1, fzdm2, wbdm, gsdm)
@@ -455,13 +624,16 @@ WHERE NOT EXISTS (SELECT * FROM GL_Fzyek t WHERE t.kjnd = @next AND t.kmdm = f.k
 SELECT @err = @err + @@error
 UPDATE GL_Fzyek SET
     ncj = CASE WHEN f.mode = 'G' THEN GL_Fzyek.ncj + f.nj WHEN f.mode = 'A'
-        THEN CASE WHEN GL_Fzyek.ncj - GL_Fzyek.ncd + f.nj - f.nd > 0 THEN GL_Fzyek.ncj - GL_Fzyek.ncd + f.nj - f.nd ELSE 0 END
+        THEN CASE WHEN GL_Fzyek.ncj - GL_Fzyek.ncd + f.nj - f.nd > 0 THEN GL_Fzyek.ncj -
+                GL_Fzyek.ncd + f.nj - f.nd ELSE 0 END
         ELSE f.nj END,
     ncd = CASE WHEN f.mode = 'G' THEN GL_Fzyek.ncd + f.nd WHEN f.mode = 'A'
-        THEN CASE WHEN GL_Fzyek.ncj - GL_Fzyek.ncd + f.nj - f.nd < 0 THEN -(GL_Fzyek.ncj - GL_Fzyek.ncd + f.nj - f.nd) ELSE 0 END
+        THEN CASE WHEN GL_Fzyek.ncj - GL_Fzyek.ncd + f.nj - f.nd < 0 THEN -(GL_Fzyek.ncj -
+                GL_Fzyek.ncd + f.nj - f.nd) ELSE 0 END
         ELSE f.nd END
 FROM GL_Fzyek, #fz f
-WHERE GL_Fzyek.kjnd = @next AND GL_Fzyek.kmdm = f.kmdm AND GL_Fzyek.yeblx = f.yeblx AND GL_Fzyek.fzdm1 = f.fzdm1
+WHERE GL_Fzyek.kjnd = @next AND GL_Fzyek.kmdm = f.kmdm AND GL_Fzyek.yeblx = f.yeblx AND
+        GL_Fzyek.fzdm1 = f.fzdm1
   AND GL_Fzyek.fzdm2 = f.fzdm2 AND GL_Fzyek.wbdm = f.wbdm AND GL_Fzyek.gsdm = f.gsdm
 SELECT @err = @err + @@error
 IF @err <> 0
@@ -533,7 +705,8 @@ UPDATE GL_Kmye SET
     kmncd = CASE WHEN e.mode = 'A' THEN CASE WHEN GL_Kmye.kmncj - GL_Kmye.kmncd + e.nj - e.nd < 0
         THEN -(GL_Kmye.kmncj - GL_Kmye.kmncd + e.nj - e.nd) ELSE 0 END ELSE e.nd END
 FROM GL_Kmye, #ye e
-WHERE GL_Kmye.kjnd = @next AND GL_Kmye.yeblx = e.yeblx AND GL_Kmye.kmdm = e.kmdm AND GL_Kmye.wbdm = e.wbdm
+WHERE GL_Kmye.kjnd = @next AND GL_Kmye.yeblx = e.yeblx AND GL_Kmye.kmdm = e.kmdm AND GL_Kmye.wbdm =
+        e.wbdm
   AND GL_Kmye.gsdm = e.gsdm
 SELECT @err = @err + @@error
 INSERT INTO GL_Kmyek (kjnd, yeblx, kmdm, wbdm, gsdm)
@@ -547,7 +720,8 @@ UPDATE GL_Kmyek SET
     kmncd = CASE WHEN e.mode = 'A' THEN CASE WHEN GL_Kmyek.kmncj - GL_Kmyek.kmncd + e.nj - e.nd < 0
         THEN -(GL_Kmyek.kmncj - GL_Kmyek.kmncd + e.nj - e.nd) ELSE 0 END ELSE e.nd END
 FROM GL_Kmyek, #ye e
-WHERE GL_Kmyek.kjnd = @next AND GL_Kmyek.yeblx = e.yeblx AND GL_Kmyek.kmdm = e.kmdm AND GL_Kmyek.wbdm = e.wbdm
+WHERE GL_Kmyek.kjnd = @next AND GL_Kmyek.yeblx = e.yeblx AND GL_Kmyek.kmdm = e.kmdm AND
+        GL_Kmyek.wbdm = e.wbdm
   AND GL_Kmyek.gsdm = e.gsdm
 SELECT @err = @err + @@error
 INSERT INTO GL_Fzye (kjnd, kmdm, yeblx, fzdm1, fzdm2, wbdm, gsdm)
@@ -558,13 +732,16 @@ WHERE NOT EXISTS (SELECT * FROM GL_Fzye t WHERE t.kjnd = @next AND t.kmdm = f.km
 SELECT @err = @err + @@error
 UPDATE GL_Fzye SET
     ncj = CASE WHEN f.mode = 'G' THEN GL_Fzye.ncj + f.nj WHEN f.mode = 'A'
-        THEN CASE WHEN GL_Fzye.ncj - GL_Fzye.ncd + f.nj - f.nd > 0 THEN GL_Fzye.ncj - GL_Fzye.ncd + f.nj - f.nd ELSE 0 END
+        THEN CASE WHEN GL_Fzye.ncj - GL_Fzye.ncd + f.nj - f.nd > 0 THEN GL_Fzye.ncj - GL_Fzye.ncd +
+                f.nj - f.nd ELSE 0 END
         ELSE f.nj END,
     ncd = CASE WHEN f.mode = 'G' THEN GL_Fzye.ncd + f.nd WHEN f.mode = 'A'
-        THEN CASE WHEN GL_Fzye.ncj - GL_Fzye.ncd + f.nj - f.nd < 0 THEN -(GL_Fzye.ncj - GL_Fzye.ncd + f.nj - f.nd) ELSE 0 END
+        THEN CASE WHEN GL_Fzye.ncj - GL_Fzye.ncd + f.nj - f.nd < 0 THEN -(GL_Fzye.ncj - GL_Fzye.ncd
+                + f.nj - f.nd) ELSE 0 END
         ELSE f.nd END
 FROM GL_Fzye, #fz f
-WHERE GL_Fzye.kjnd = @next AND GL_Fzye.kmdm = f.kmdm AND GL_Fzye.yeblx = f.yeblx AND GL_Fzye.fzdm1 = f.fzdm1
+WHERE GL_Fzye.kjnd = @next AND GL_Fzye.kmdm = f.kmdm AND GL_Fzye.yeblx = f.yeblx AND GL_Fzye.fzdm1 =
+        f.fzdm1
   AND GL_Fzye.fzdm2 = f.fzdm2 AND GL_Fzye.wbdm = f.wbdm AND GL_Fzye.gsdm = f.gsdm
 SELECT @err = @err + @@error
 INSERT INTO GL_Fzyek (kjnd, kmdm, yeblx, fzdm1, fzdm2, wbdm, gsdm)
@@ -575,13 +752,16 @@ WHERE NOT EXISTS (SELECT * FROM GL_Fzyek t WHERE t.kjnd = @next AND t.kmdm = f.k
 SELECT @err = @err + @@error
 UPDATE GL_Fzyek SET
     ncj = CASE WHEN f.mode = 'G' THEN GL_Fzyek.ncj + f.nj WHEN f.mode = 'A'
-        THEN CASE WHEN GL_Fzyek.ncj - GL_Fzyek.ncd + f.nj - f.nd > 0 THEN GL_Fzyek.ncj - GL_Fzyek.ncd + f.nj - f.nd ELSE 0 END
+        THEN CASE WHEN GL_Fzyek.ncj - GL_Fzyek.ncd + f.nj - f.nd > 0 THEN GL_Fzyek.ncj -
+                GL_Fzyek.ncd + f.nj - f.nd ELSE 0 END
         ELSE f.nj END,
     ncd = CASE WHEN f.mode = 'G' THEN GL_Fzyek.ncd + f.nd WHEN f.mode = 'A'
-        THEN CASE WHEN GL_Fzyek.ncj - GL_Fzyek.ncd + f.nj - f.nd < 0 THEN -(GL_Fzyek.ncj - GL_Fzyek.ncd + f.nj - f.nd) ELSE 0 END
+        THEN CASE WHEN GL_Fzyek.ncj - GL_Fzyek.ncd + f.nj - f.nd < 0 THEN -(GL_Fzyek.ncj -
+                GL_Fzyek.ncd + f.nj - f.nd) ELSE 0 END
         ELSE f.nd END
 FROM GL_Fzyek, #fz f
-WHERE GL_Fzyek.kjnd = @next AND GL_Fzyek.kmdm = f.kmdm AND GL_Fzyek.yeblx = f.yeblx AND GL_Fzyek.fzdm1 = f.fzdm1
+WHERE GL_Fzyek.kjnd = @next AND GL_Fzyek.kmdm = f.kmdm AND GL_Fzyek.yeblx = f.yeblx AND
+        GL_Fzyek.fzdm1 = f.fzdm1
   AND GL_Fzyek.fzdm2 = f.fzdm2 AND GL_Fzyek.wbdm = f.wbdm AND GL_Fzyek.gsdm = f.gsdm
 SELECT @err = @err + @@error
 END
@@ -710,7 +890,8 @@ WHERE kjnd = @kjnd AND gsdm = @AGSDM
 SELECT @err = @err + @@error
 INSERT INTO GL_Kmyek (kjnd, yeblx, kmdm, wbdm, gsdm)
 SELECT @kjnd, s.yeblx, s.kmdm, s.wbdm, s.gsdm FROM #km s
-WHERE NOT EXISTS (SELECT * FROM GL_Kmyek t WHERE t.kjnd = @kjnd AND t.yeblx = s.yeblx AND t.kmdm = s.kmdm AND t.wbdm = s.wbdm AND t.gsdm = s.gsdm)
+WHERE NOT EXISTS (SELECT * FROM GL_Kmyek t WHERE t.kjnd = @kjnd AND t.yeblx = s.yeblx AND t.kmdm =
+        s.kmdm AND t.wbdm = s.wbdm AND t.gsdm = s.gsdm)
 SELECT @err = @err + @@error
 UPDATE GL_Kmyek SET
     kmjf1 = CASE WHEN @n = 1 THEN s.jf ELSE GL_Kmyek.kmjf1 END,
@@ -740,7 +921,8 @@ UPDATE GL_Kmyek SET
     kmjf13 = CASE WHEN @n = 13 THEN s.jf ELSE GL_Kmyek.kmjf13 END,
     kmdf13 = CASE WHEN @n = 13 THEN s.df ELSE GL_Kmyek.kmdf13 END
 FROM GL_Kmyek, #km s
-WHERE GL_Kmyek.kjnd = @kjnd AND GL_Kmyek.yeblx = s.yeblx AND GL_Kmyek.kmdm = s.kmdm AND GL_Kmyek.wbdm = s.wbdm AND GL_Kmyek.gsdm = s.gsdm
+WHERE GL_Kmyek.kjnd = @kjnd AND GL_Kmyek.yeblx = s.yeblx AND GL_Kmyek.kmdm = s.kmdm AND
+        GL_Kmyek.wbdm = s.wbdm AND GL_Kmyek.gsdm = s.gsdm
 SELECT @err = @err + @@error
 UPDATE GL_Fzyek SET
     yj1 = CASE WHEN @n = 1 THEN 0 ELSE yj1 END,
@@ -773,7 +955,8 @@ WHERE kjnd = @kjnd AND gsdm = @AGSDM
 SELECT @err = @err + @@error
 INSERT INTO GL_Fzyek (kjnd, kmdm, yeblx, fzdm1, fzdm2, wbdm, gsdm)
 SELECT @kjnd, s.kmdm, s.yeblx, s.fzdm1, s.fzdm2, s.wbdm, s.gsdm FROM #fz s
-WHERE NOT EXISTS (SELECT * FROM GL_Fzyek t WHERE t.kjnd = @kjnd AND t.kmdm = s.kmdm AND t.yeblx = s.yeblx AND t.fzdm1 = s.fzdm1 AND t.fzdm2 = s.fzdm2 AND t.wbdm = s.wbdm AND t.gsdm = s.gsdm)
+WHERE NOT EXISTS (SELECT * FROM GL_Fzyek t WHERE t.kjnd = @kjnd AND t.kmdm = s.kmdm AND t.yeblx =
+        s.yeblx AND t.fzdm1 = s.fzdm1 AND t.fzdm2 = s.fzdm2 AND t.wbdm = s.wbdm AND t.gsdm = s.gsdm)
 SELECT @err = @err + @@error
 UPDATE GL_Fzyek SET
     yj1 = CASE WHEN @n = 1 THEN s.jf ELSE GL_Fzyek.yj1 END,
@@ -803,7 +986,9 @@ UPDATE GL_Fzyek SET
     yj13 = CASE WHEN @n = 13 THEN s.jf ELSE GL_Fzyek.yj13 END,
     yd13 = CASE WHEN @n = 13 THEN s.df ELSE GL_Fzyek.yd13 END
 FROM GL_Fzyek, #fz s
-WHERE GL_Fzyek.kjnd = @kjnd AND GL_Fzyek.kmdm = s.kmdm AND GL_Fzyek.yeblx = s.yeblx AND GL_Fzyek.fzdm1 = s.fzdm1 AND GL_Fzyek.fzdm2 = s.fzdm2 AND GL_Fzyek.wbdm = s.wbdm AND GL_Fzyek.gsdm = s.gsdm
+WHERE GL_Fzyek.kjnd = @kjnd AND GL_Fzyek.kmdm = s.kmdm AND GL_Fzyek.yeblx = s.yeblx AND
+        GL_Fzyek.fzdm1 = s.fzdm1 AND GL_Fzyek.fzdm2 = s.fzdm2 AND GL_Fzyek.wbdm = s.wbdm AND
+        GL_Fzyek.gsdm = s.gsdm
 SELECT @err = @err + @@error
 
 UPDATE PubKjqj SET xgzt = '0' WHERE kjnd = @kjnd AND kjqjxh = @n
@@ -820,7 +1005,8 @@ SELECT result = '1'
 GO
 
 /* GLSP_PZKSJZ BEGIN*/
-CREATE PROCEDURE GLSP_PZKSJZ @AGSDM char(12), @AKJQJ char(6), @AKMFJ char(20), @AJZR char(10), @AJZRID int, @AJZRQ char(8)
+CREATE PROCEDURE GLSP_PZKSJZ @AGSDM char(12), @AKJQJ char(6), @AKMFJ char(20), @AJZR char(10),
+        @AJZRID int, @AJZRQ char(8)
 AS
 -- Posting: rebuilds the period's column of the posted balances from the audited and posted
 -- vouchers, marks the audited ones posted by AJZR, and rebuilds the period's partner
@@ -934,7 +1120,8 @@ WHERE kjnd = @kjnd AND gsdm = @AGSDM
 SELECT @err = @err + @@error
 INSERT INTO GL_Kmye (kjnd, yeblx, kmdm, wbdm, gsdm)
 SELECT @kjnd, s.yeblx, s.kmdm, s.wbdm, s.gsdm FROM #km s
-WHERE NOT EXISTS (SELECT * FROM GL_Kmye t WHERE t.kjnd = @kjnd AND t.yeblx = s.yeblx AND t.kmdm = s.kmdm AND t.wbdm = s.wbdm AND t.gsdm = s.gsdm)
+WHERE NOT EXISTS (SELECT * FROM GL_Kmye t WHERE t.kjnd = @kjnd AND t.yeblx = s.yeblx AND t.kmdm =
+        s.kmdm AND t.wbdm = s.wbdm AND t.gsdm = s.gsdm)
 SELECT @err = @err + @@error
 UPDATE GL_Kmye SET
     kmjf1 = CASE WHEN @n = 1 THEN s.jf ELSE GL_Kmye.kmjf1 END,
@@ -964,7 +1151,8 @@ UPDATE GL_Kmye SET
     kmjf13 = CASE WHEN @n = 13 THEN s.jf ELSE GL_Kmye.kmjf13 END,
     kmdf13 = CASE WHEN @n = 13 THEN s.df ELSE GL_Kmye.kmdf13 END
 FROM GL_Kmye, #km s
-WHERE GL_Kmye.kjnd = @kjnd AND GL_Kmye.yeblx = s.yeblx AND GL_Kmye.kmdm = s.kmdm AND GL_Kmye.wbdm = s.wbdm AND GL_Kmye.gsdm = s.gsdm
+WHERE GL_Kmye.kjnd = @kjnd AND GL_Kmye.yeblx = s.yeblx AND GL_Kmye.kmdm = s.kmdm AND GL_Kmye.wbdm =
+        s.wbdm AND GL_Kmye.gsdm = s.gsdm
 SELECT @err = @err + @@error
 UPDATE GL_Fzye SET
     yj1 = CASE WHEN @n = 1 THEN 0 ELSE yj1 END,
@@ -997,7 +1185,8 @@ WHERE kjnd = @kjnd AND gsdm = @AGSDM
 SELECT @err = @err + @@error
 INSERT INTO GL_Fzye (kjnd, kmdm, yeblx, fzdm1, fzdm2, wbdm, gsdm)
 SELECT @kjnd, s.kmdm, s.yeblx, s.fzdm1, s.fzdm2, s.wbdm, s.gsdm FROM #fz s
-WHERE NOT EXISTS (SELECT * FROM GL_Fzye t WHERE t.kjnd = @kjnd AND t.kmdm = s.kmdm AND t.yeblx = s.yeblx AND t.fzdm1 = s.fzdm1 AND t.fzdm2 = s.fzdm2 AND t.wbdm = s.wbdm AND t.gsdm = s.gsdm)
+WHERE NOT EXISTS (SELECT * FROM GL_Fzye t WHERE t.kjnd = @kjnd AND t.kmdm = s.kmdm AND t.yeblx =
+        s.yeblx AND t.fzdm1 = s.fzdm1 AND t.fzdm2 = s.fzdm2 AND t.wbdm = s.wbdm AND t.gsdm = s.gsdm)
 SELECT @err = @err + @@error
 UPDATE GL_Fzye SET
     yj1 = CASE WHEN @n = 1 THEN s.jf ELSE GL_Fzye.yj1 END,
@@ -1027,7 +1216,8 @@ UPDATE GL_Fzye SET
     yj13 = CASE WHEN @n = 13 THEN s.jf ELSE GL_Fzye.yj13 END,
     yd13 = CASE WHEN @n = 13 THEN s.df ELSE GL_Fzye.yd13 END
 FROM GL_Fzye, #fz s
-WHERE GL_Fzye.kjnd = @kjnd AND GL_Fzye.kmdm = s.kmdm AND GL_Fzye.yeblx = s.yeblx AND GL_Fzye.fzdm1 = s.fzdm1 AND GL_Fzye.fzdm2 = s.fzdm2 AND GL_Fzye.wbdm = s.wbdm AND GL_Fzye.gsdm = s.gsdm
+WHERE GL_Fzye.kjnd = @kjnd AND GL_Fzye.kmdm = s.kmdm AND GL_Fzye.yeblx = s.yeblx AND GL_Fzye.fzdm1 =
+        s.fzdm1 AND GL_Fzye.fzdm2 = s.fzdm2 AND GL_Fzye.wbdm = s.wbdm AND GL_Fzye.gsdm = s.gsdm
 SELECT @err = @err + @@error
 UPDATE GL_Pzml SET zt = 3, jzr = @AJZR, jzrID = @AJZRID, jzrq = @AJZRQ
 WHERE gsdm = @AGSDM AND kjqj = @AKJQJ AND zt > 1
@@ -1045,8 +1235,10 @@ WHERE n.gsdm = @AGSDM AND n.kjqj = @AKJQJ AND m.zt = 3
 ORDER BY n.pzly, n.pzh, n.flh
 SELECT @err = @err + @@error
 SELECT @len = ISNULL(MAX(xh), 0) FROM GL_Wlyw
-INSERT INTO GL_Wlyw (gsdm, kjqj, pzly, pzh, pzrq, jsr, dzbz, dzrq, flh, xh, zy, kmdm, wbdm, hl, wbje, jd, je, yspz, sl, dj, bmdm, wldm, xmdm, fzdm1, fzdm2, wldrq)
-SELECT n.gsdm, n.kjqj, n.pzly, n.pzh, m.pzrq, m.jsr, '0', '', n.flh, @len + w.xh, n.zy, n.kmdm,
+INSERT INTO GL_Wlyw (gsdm, kjqj, pzly, pzh, pzrq, jsr, dzbz, dzrq, flh, xh, zy, kmdm, wbdm, hl,
+        wbje, jd, je, yspz, sl, dj, bmdm, wldm, xmdm, fzdm1, fzdm2, wldrq)
+SELECT n.gsdm, n.kjqj, n.pzly, n.pzh, m.pzrq, m.jsr, '0', '', n.flh, @len + w.xh, ISNULL(n.zy, ''),
+        n.kmdm,
     n.wbdm, n.hl, n.wbje, n.jdbz, n.je, n.spz, n.sl, n.dj, n.bmdm, n.wldm, n.xmdm, '', '', n.wldrq
 FROM #wl w, GL_Pznr n, GL_Pzml m
 WHERE n.gsdm = @AGSDM AND n.kjqj = @AKJQJ AND n.pzly = w.pzly AND n.pzh = w.pzh AND n.flh = w.flh
@@ -1086,7 +1278,13 @@ FROM GL_Pznr n JOIN GL_Pzml m
 WHERE n.gsdm = @gsdm AND n.kjqj = @kjqj AND m.zt > 1
 DELETE GL_Qmdz_tmp
 INSERT INTO GL_Qmdz_tmp (zzlx, kmdm, kmjf, pzjf, kmdf, pzdf)
-SELECT 'KM', y.kmdm, SUM(CASE @n WHEN 1 THEN y.kmjf1 WHEN 2 THEN y.kmjf2 WHEN 3 THEN y.kmjf3 WHEN 4 THEN y.kmjf4 WHEN 5 THEN y.kmjf5 WHEN 6 THEN y.kmjf6 WHEN 7 THEN y.kmjf7 WHEN 8 THEN y.kmjf8 WHEN 9 THEN y.kmjf9 WHEN 10 THEN y.kmjf10 WHEN 11 THEN y.kmjf11 WHEN 12 THEN y.kmjf12 WHEN 13 THEN y.kmjf13 ELSE 0 END), 0, SUM(CASE @n WHEN 1 THEN y.kmdf1 WHEN 2 THEN y.kmdf2 WHEN 3 THEN y.kmdf3 WHEN 4 THEN y.kmdf4 WHEN 5 THEN y.kmdf5 WHEN 6 THEN y.kmdf6 WHEN 7 THEN y.kmdf7 WHEN 8 THEN y.kmdf8 WHEN 9 THEN y.kmdf9 WHEN 10 THEN y.kmdf10 WHEN 11 THEN y.kmdf11 WHEN 12 THEN y.kmdf12 WHEN 13 THEN y.kmdf13 ELSE 0 END), 0
+SELECT 'KM', y.kmdm, SUM(CASE @n WHEN 1 THEN y.kmjf1 WHEN 2 THEN y.kmjf2 WHEN 3 THEN y.kmjf3 WHEN 4
+        THEN y.kmjf4 WHEN 5 THEN y.kmjf5 WHEN 6 THEN y.kmjf6 WHEN 7 THEN y.kmjf7 WHEN 8 THEN y.kmjf8
+        WHEN 9 THEN y.kmjf9 WHEN 10 THEN y.kmjf10 WHEN 11 THEN y.kmjf11 WHEN 12 THEN y.kmjf12 WHEN
+        13 THEN y.kmjf13 ELSE 0 END), 0, SUM(CASE @n WHEN 1 THEN y.kmdf1 WHEN 2 THEN y.kmdf2 WHEN 3
+        THEN y.kmdf3 WHEN 4 THEN y.kmdf4 WHEN 5 THEN y.kmdf5 WHEN 6 THEN y.kmdf6 WHEN 7 THEN y.kmdf7
+        WHEN 8 THEN y.kmdf8 WHEN 9 THEN y.kmdf9 WHEN 10 THEN y.kmdf10 WHEN 11 THEN y.kmdf11 WHEN 12
+        THEN y.kmdf12 WHEN 13 THEN y.kmdf13 ELSE 0 END), 0
 FROM GL_Kmye y JOIN GL_Kmxx k ON k.kmdm = y.kmdm AND k.gsdm = y.gsdm
 WHERE y.kjnd = @kjnd AND y.gsdm = @gsdm AND y.yeblx = 'B' AND k.kmmx = '1'
 GROUP BY y.kmdm
@@ -1097,7 +1295,12 @@ FROM #line GROUP BY kmdm
 IF @bm = '1'
 BEGIN
     INSERT INTO GL_Qmdz_tmp (zzlx, kmdm, kmjf, pzjf, kmdf, pzdf)
-    SELECT '0', kmdm, SUM(CASE @n WHEN 1 THEN yj1 WHEN 2 THEN yj2 WHEN 3 THEN yj3 WHEN 4 THEN yj4 WHEN 5 THEN yj5 WHEN 6 THEN yj6 WHEN 7 THEN yj7 WHEN 8 THEN yj8 WHEN 9 THEN yj9 WHEN 10 THEN yj10 WHEN 11 THEN yj11 WHEN 12 THEN yj12 WHEN 13 THEN yj13 ELSE 0 END), 0, SUM(CASE @n WHEN 1 THEN yd1 WHEN 2 THEN yd2 WHEN 3 THEN yd3 WHEN 4 THEN yd4 WHEN 5 THEN yd5 WHEN 6 THEN yd6 WHEN 7 THEN yd7 WHEN 8 THEN yd8 WHEN 9 THEN yd9 WHEN 10 THEN yd10 WHEN 11 THEN yd11 WHEN 12 THEN yd12 WHEN 13 THEN yd13 ELSE 0 END), 0
+    SELECT '0', kmdm, SUM(CASE @n WHEN 1 THEN yj1 WHEN 2 THEN yj2 WHEN 3 THEN yj3 WHEN 4 THEN yj4
+            WHEN 5 THEN yj5 WHEN 6 THEN yj6 WHEN 7 THEN yj7 WHEN 8 THEN yj8 WHEN 9 THEN yj9 WHEN 10
+            THEN yj10 WHEN 11 THEN yj11 WHEN 12 THEN yj12 WHEN 13 THEN yj13 ELSE 0 END), 0, SUM(CASE
+            @n WHEN 1 THEN yd1 WHEN 2 THEN yd2 WHEN 3 THEN yd3 WHEN 4 THEN yd4 WHEN 5 THEN yd5 WHEN
+            6 THEN yd6 WHEN 7 THEN yd7 WHEN 8 THEN yd8 WHEN 9 THEN yd9 WHEN 10 THEN yd10 WHEN 11
+            THEN yd11 WHEN 12 THEN yd12 WHEN 13 THEN yd13 ELSE 0 END), 0
     FROM GL_Fzye WHERE kjnd = @kjnd AND gsdm = @gsdm AND yeblx = '0 B' GROUP BY kmdm
     INSERT INTO GL_Qmdz_tmp (zzlx, kmdm, kmjf, pzjf, kmdf, pzdf)
     SELECT '0', kmdm, 0, SUM(CASE WHEN jd = '借' THEN je ELSE 0 END), 0,
@@ -1107,7 +1310,12 @@ END
 IF @xm = '1'
 BEGIN
     INSERT INTO GL_Qmdz_tmp (zzlx, kmdm, kmjf, pzjf, kmdf, pzdf)
-    SELECT '1', kmdm, SUM(CASE @n WHEN 1 THEN yj1 WHEN 2 THEN yj2 WHEN 3 THEN yj3 WHEN 4 THEN yj4 WHEN 5 THEN yj5 WHEN 6 THEN yj6 WHEN 7 THEN yj7 WHEN 8 THEN yj8 WHEN 9 THEN yj9 WHEN 10 THEN yj10 WHEN 11 THEN yj11 WHEN 12 THEN yj12 WHEN 13 THEN yj13 ELSE 0 END), 0, SUM(CASE @n WHEN 1 THEN yd1 WHEN 2 THEN yd2 WHEN 3 THEN yd3 WHEN 4 THEN yd4 WHEN 5 THEN yd5 WHEN 6 THEN yd6 WHEN 7 THEN yd7 WHEN 8 THEN yd8 WHEN 9 THEN yd9 WHEN 10 THEN yd10 WHEN 11 THEN yd11 WHEN 12 THEN yd12 WHEN 13 THEN yd13 ELSE 0 END), 0
+    SELECT '1', kmdm, SUM(CASE @n WHEN 1 THEN yj1 WHEN 2 THEN yj2 WHEN 3 THEN yj3 WHEN 4 THEN yj4
+            WHEN 5 THEN yj5 WHEN 6 THEN yj6 WHEN 7 THEN yj7 WHEN 8 THEN yj8 WHEN 9 THEN yj9 WHEN 10
+            THEN yj10 WHEN 11 THEN yj11 WHEN 12 THEN yj12 WHEN 13 THEN yj13 ELSE 0 END), 0, SUM(CASE
+            @n WHEN 1 THEN yd1 WHEN 2 THEN yd2 WHEN 3 THEN yd3 WHEN 4 THEN yd4 WHEN 5 THEN yd5 WHEN
+            6 THEN yd6 WHEN 7 THEN yd7 WHEN 8 THEN yd8 WHEN 9 THEN yd9 WHEN 10 THEN yd10 WHEN 11
+            THEN yd11 WHEN 12 THEN yd12 WHEN 13 THEN yd13 ELSE 0 END), 0
     FROM GL_Fzye WHERE kjnd = @kjnd AND gsdm = @gsdm AND yeblx = '1 B' GROUP BY kmdm
     INSERT INTO GL_Qmdz_tmp (zzlx, kmdm, kmjf, pzjf, kmdf, pzdf)
     SELECT '1', kmdm, 0, SUM(CASE WHEN jd = '借' THEN je ELSE 0 END), 0,
@@ -1117,7 +1325,12 @@ END
 IF @gr = '1'
 BEGIN
     INSERT INTO GL_Qmdz_tmp (zzlx, kmdm, kmjf, pzjf, kmdf, pzdf)
-    SELECT '2', kmdm, SUM(CASE @n WHEN 1 THEN yj1 WHEN 2 THEN yj2 WHEN 3 THEN yj3 WHEN 4 THEN yj4 WHEN 5 THEN yj5 WHEN 6 THEN yj6 WHEN 7 THEN yj7 WHEN 8 THEN yj8 WHEN 9 THEN yj9 WHEN 10 THEN yj10 WHEN 11 THEN yj11 WHEN 12 THEN yj12 WHEN 13 THEN yj13 ELSE 0 END), 0, SUM(CASE @n WHEN 1 THEN yd1 WHEN 2 THEN yd2 WHEN 3 THEN yd3 WHEN 4 THEN yd4 WHEN 5 THEN yd5 WHEN 6 THEN yd6 WHEN 7 THEN yd7 WHEN 8 THEN yd8 WHEN 9 THEN yd9 WHEN 10 THEN yd10 WHEN 11 THEN yd11 WHEN 12 THEN yd12 WHEN 13 THEN yd13 ELSE 0 END), 0
+    SELECT '2', kmdm, SUM(CASE @n WHEN 1 THEN yj1 WHEN 2 THEN yj2 WHEN 3 THEN yj3 WHEN 4 THEN yj4
+            WHEN 5 THEN yj5 WHEN 6 THEN yj6 WHEN 7 THEN yj7 WHEN 8 THEN yj8 WHEN 9 THEN yj9 WHEN 10
+            THEN yj10 WHEN 11 THEN yj11 WHEN 12 THEN yj12 WHEN 13 THEN yj13 ELSE 0 END), 0, SUM(CASE
+            @n WHEN 1 THEN yd1 WHEN 2 THEN yd2 WHEN 3 THEN yd3 WHEN 4 THEN yd4 WHEN 5 THEN yd5 WHEN
+            6 THEN yd6 WHEN 7 THEN yd7 WHEN 8 THEN yd8 WHEN 9 THEN yd9 WHEN 10 THEN yd10 WHEN 11
+            THEN yd11 WHEN 12 THEN yd12 WHEN 13 THEN yd13 ELSE 0 END), 0
     FROM GL_Fzye WHERE kjnd = @kjnd AND gsdm = @gsdm AND yeblx = '2 B' GROUP BY kmdm
     INSERT INTO GL_Qmdz_tmp (zzlx, kmdm, kmjf, pzjf, kmdf, pzdf)
     SELECT '2', kmdm, 0, SUM(CASE WHEN jd = '借' THEN je ELSE 0 END), 0,
@@ -1127,7 +1340,12 @@ END
 IF @dw = '1'
 BEGIN
     INSERT INTO GL_Qmdz_tmp (zzlx, kmdm, kmjf, pzjf, kmdf, pzdf)
-    SELECT '3', kmdm, SUM(CASE @n WHEN 1 THEN yj1 WHEN 2 THEN yj2 WHEN 3 THEN yj3 WHEN 4 THEN yj4 WHEN 5 THEN yj5 WHEN 6 THEN yj6 WHEN 7 THEN yj7 WHEN 8 THEN yj8 WHEN 9 THEN yj9 WHEN 10 THEN yj10 WHEN 11 THEN yj11 WHEN 12 THEN yj12 WHEN 13 THEN yj13 ELSE 0 END), 0, SUM(CASE @n WHEN 1 THEN yd1 WHEN 2 THEN yd2 WHEN 3 THEN yd3 WHEN 4 THEN yd4 WHEN 5 THEN yd5 WHEN 6 THEN yd6 WHEN 7 THEN yd7 WHEN 8 THEN yd8 WHEN 9 THEN yd9 WHEN 10 THEN yd10 WHEN 11 THEN yd11 WHEN 12 THEN yd12 WHEN 13 THEN yd13 ELSE 0 END), 0
+    SELECT '3', kmdm, SUM(CASE @n WHEN 1 THEN yj1 WHEN 2 THEN yj2 WHEN 3 THEN yj3 WHEN 4 THEN yj4
+            WHEN 5 THEN yj5 WHEN 6 THEN yj6 WHEN 7 THEN yj7 WHEN 8 THEN yj8 WHEN 9 THEN yj9 WHEN 10
+            THEN yj10 WHEN 11 THEN yj11 WHEN 12 THEN yj12 WHEN 13 THEN yj13 ELSE 0 END), 0, SUM(CASE
+            @n WHEN 1 THEN yd1 WHEN 2 THEN yd2 WHEN 3 THEN yd3 WHEN 4 THEN yd4 WHEN 5 THEN yd5 WHEN
+            6 THEN yd6 WHEN 7 THEN yd7 WHEN 8 THEN yd8 WHEN 9 THEN yd9 WHEN 10 THEN yd10 WHEN 11
+            THEN yd11 WHEN 12 THEN yd12 WHEN 13 THEN yd13 ELSE 0 END), 0
     FROM GL_Fzye WHERE kjnd = @kjnd AND gsdm = @gsdm AND yeblx = '3 B' GROUP BY kmdm
     INSERT INTO GL_Qmdz_tmp (zzlx, kmdm, kmjf, pzjf, kmdf, pzdf)
     SELECT '3', kmdm, 0, SUM(CASE WHEN jd = '借' THEN je ELSE 0 END), 0,
@@ -1137,7 +1355,12 @@ END
 IF @xj = '1'
 BEGIN
     INSERT INTO GL_Qmdz_tmp (zzlx, kmdm, kmjf, pzjf, kmdf, pzdf)
-    SELECT 'X', kmdm, SUM(CASE @n WHEN 1 THEN yj1 WHEN 2 THEN yj2 WHEN 3 THEN yj3 WHEN 4 THEN yj4 WHEN 5 THEN yj5 WHEN 6 THEN yj6 WHEN 7 THEN yj7 WHEN 8 THEN yj8 WHEN 9 THEN yj9 WHEN 10 THEN yj10 WHEN 11 THEN yj11 WHEN 12 THEN yj12 WHEN 13 THEN yj13 ELSE 0 END), 0, SUM(CASE @n WHEN 1 THEN yd1 WHEN 2 THEN yd2 WHEN 3 THEN yd3 WHEN 4 THEN yd4 WHEN 5 THEN yd5 WHEN 6 THEN yd6 WHEN 7 THEN yd7 WHEN 8 THEN yd8 WHEN 9 THEN yd9 WHEN 10 THEN yd10 WHEN 11 THEN yd11 WHEN 12 THEN yd12 WHEN 13 THEN yd13 ELSE 0 END), 0
+    SELECT 'X', kmdm, SUM(CASE @n WHEN 1 THEN yj1 WHEN 2 THEN yj2 WHEN 3 THEN yj3 WHEN 4 THEN yj4
+            WHEN 5 THEN yj5 WHEN 6 THEN yj6 WHEN 7 THEN yj7 WHEN 8 THEN yj8 WHEN 9 THEN yj9 WHEN 10
+            THEN yj10 WHEN 11 THEN yj11 WHEN 12 THEN yj12 WHEN 13 THEN yj13 ELSE 0 END), 0, SUM(CASE
+            @n WHEN 1 THEN yd1 WHEN 2 THEN yd2 WHEN 3 THEN yd3 WHEN 4 THEN yd4 WHEN 5 THEN yd5 WHEN
+            6 THEN yd6 WHEN 7 THEN yd7 WHEN 8 THEN yd8 WHEN 9 THEN yd9 WHEN 10 THEN yd10 WHEN 11
+            THEN yd11 WHEN 12 THEN yd12 WHEN 13 THEN yd13 ELSE 0 END), 0
     FROM GL_Fzye WHERE kjnd = @kjnd AND gsdm = @gsdm AND yeblx = 'X B' GROUP BY kmdm
     INSERT INTO GL_Qmdz_tmp (zzlx, kmdm, kmjf, pzjf, kmdf, pzdf)
     SELECT 'X', l.kmdm, 0, SUM(CASE WHEN l.jd = '借' THEN d.je ELSE 0 END), 0,
@@ -1148,7 +1371,13 @@ BEGIN
     GROUP BY l.kmdm
 END
 INSERT INTO GL_Qmdz_tmp (zzlx, kmdm, kmjf, pzjf, kmdf, pzdf)
-SELECT f.yeblx, f.kmdm, SUM(CASE @n WHEN 1 THEN f.yj1 WHEN 2 THEN f.yj2 WHEN 3 THEN f.yj3 WHEN 4 THEN f.yj4 WHEN 5 THEN f.yj5 WHEN 6 THEN f.yj6 WHEN 7 THEN f.yj7 WHEN 8 THEN f.yj8 WHEN 9 THEN f.yj9 WHEN 10 THEN f.yj10 WHEN 11 THEN f.yj11 WHEN 12 THEN f.yj12 WHEN 13 THEN f.yj13 ELSE 0 END), 0, SUM(CASE @n WHEN 1 THEN f.yd1 WHEN 2 THEN f.yd2 WHEN 3 THEN f.yd3 WHEN 4 THEN f.yd4 WHEN 5 THEN f.yd5 WHEN 6 THEN f.yd6 WHEN 7 THEN f.yd7 WHEN 8 THEN f.yd8 WHEN 9 THEN f.yd9 WHEN 10 THEN f.yd10 WHEN 11 THEN f.yd11 WHEN 12 THEN f.yd12 WHEN 13 THEN f.yd13 ELSE 0 END), 0
+SELECT f.yeblx, f.kmdm, SUM(CASE @n WHEN 1 THEN f.yj1 WHEN 2 THEN f.yj2 WHEN 3 THEN f.yj3 WHEN 4
+        THEN f.yj4 WHEN 5 THEN f.yj5 WHEN 6 THEN f.yj6 WHEN 7 THEN f.yj7 WHEN 8 THEN f.yj8 WHEN 9
+        THEN f.yj9 WHEN 10 THEN f.yj10 WHEN 11 THEN f.yj11 WHEN 12 THEN f.yj12 WHEN 13 THEN f.yj13
+        ELSE 0 END), 0, SUM(CASE @n WHEN 1 THEN f.yd1 WHEN 2 THEN f.yd2 WHEN 3 THEN f.yd3 WHEN 4
+        THEN f.yd4 WHEN 5 THEN f.yd5 WHEN 6 THEN f.yd6 WHEN 7 THEN f.yd7 WHEN 8 THEN f.yd8 WHEN 9
+        THEN f.yd9 WHEN 10 THEN f.yd10 WHEN 11 THEN f.yd11 WHEN 12 THEN f.yd12 WHEN 13 THEN f.yd13
+        ELSE 0 END), 0
 FROM GL_Fzye f
 WHERE f.kjnd = @kjnd AND f.gsdm = @gsdm AND LEFT(f.yeblx, 1) IN (@f1, @f2, @f3, @f4)
   AND LEFT(f.yeblx, 1) NOT IN ('0', '1', '2', '3', 'X', ' ') AND SUBSTRING(f.yeblx, 3, 1) = 'B'
@@ -1200,12 +1429,15 @@ GO
 /* PUBSP_DELZY BEGIN*/
 CREATE PROCEDURE PUBSP_DELZY @gsdm varchar(12), @zydm char(6)
 AS
--- Deletes a staff member. Each module's usage check that exists in the database is asked in turn; the
--- first that names a table still using the code stops the deletion.
+-- Deletes a staff member.
+-- Each module's usage check that exists in the database is asked in turn; the first that
+-- names a table still using the code stops the deletion.
 SET NOCOUNT ON
 DECLARE @result char(30), @check char(30), @proc varchar(30), @prefixes varchar(120), @i int
 IF @gsdm = '_' SELECT @gsdm = ''
-SELECT @result = '', @prefixes = 'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp', @i = 1
+SELECT @result = '', @prefixes =
+        'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp',
+        @i = 1
 WHILE @i < DATALENGTH(@prefixes) AND @result = ''
 BEGIN
     SELECT @proc = SUBSTRING(@prefixes, @i, 4) + '_delzydm', @check = ''
@@ -1227,12 +1459,15 @@ GO
 /* PUBSP_DELXM BEGIN*/
 CREATE PROCEDURE PUBSP_DELXM @gsdm varchar(12), @xmdm char(12)
 AS
--- Deletes a project. Each module's usage check that exists in the database is asked in turn; the
--- first that names a table still using the code stops the deletion.
+-- Deletes a project.
+-- Each module's usage check that exists in the database is asked in turn; the first that
+-- names a table still using the code stops the deletion.
 SET NOCOUNT ON
 DECLARE @result char(30), @check char(30), @proc varchar(30), @prefixes varchar(120), @i int
 IF @gsdm = '_' SELECT @gsdm = ''
-SELECT @result = '', @prefixes = 'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp', @i = 1
+SELECT @result = '', @prefixes =
+        'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp',
+        @i = 1
 WHILE @i < DATALENGTH(@prefixes) AND @result = ''
 BEGIN
     SELECT @proc = SUBSTRING(@prefixes, @i, 4) + '_delxmdm', @check = ''
@@ -1254,12 +1489,15 @@ GO
 /* PUBSP_DELXJLLXM BEGIN*/
 CREATE PROCEDURE PUBSP_DELXJLLXM @gsdm varchar(12), @xjdm char(12)
 AS
--- Deletes a cash-flow item. Each module's usage check that exists in the database is asked in turn; the
--- first that names a table still using the code stops the deletion.
+-- Deletes a cash-flow item.
+-- Each module's usage check that exists in the database is asked in turn; the first that
+-- names a table still using the code stops the deletion.
 SET NOCOUNT ON
 DECLARE @result char(30), @check char(30), @proc varchar(30), @prefixes varchar(120), @i int
 IF @gsdm = '_' SELECT @gsdm = ''
-SELECT @result = '', @prefixes = 'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp', @i = 1
+SELECT @result = '', @prefixes =
+        'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp',
+        @i = 1
 WHILE @i < DATALENGTH(@prefixes) AND @result = ''
 BEGIN
     SELECT @proc = SUBSTRING(@prefixes, @i, 4) + '_delxjdm', @check = ''
@@ -1281,12 +1519,15 @@ GO
 /* PUBSP_DELWB BEGIN*/
 CREATE PROCEDURE PUBSP_DELWB @gsdm varchar(12), @wbdm char(4)
 AS
--- Deletes a currency of every year. Each module's usage check that exists in the database is asked in turn; the
--- first that names a table still using the code stops the deletion.
+-- Deletes a currency of every year.
+-- Each module's usage check that exists in the database is asked in turn; the first that
+-- names a table still using the code stops the deletion.
 SET NOCOUNT ON
 DECLARE @result char(30), @check char(30), @proc varchar(30), @prefixes varchar(120), @i int
 IF @gsdm = '_' SELECT @gsdm = ''
-SELECT @result = '', @prefixes = 'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp', @i = 1
+SELECT @result = '', @prefixes =
+        'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp',
+        @i = 1
 WHILE @i < DATALENGTH(@prefixes) AND @result = ''
 BEGIN
     SELECT @proc = SUBSTRING(@prefixes, @i, 4) + '_delwbdm', @check = ''
@@ -1308,12 +1549,15 @@ GO
 /* PUBSP_DELPZLX BEGIN*/
 CREATE PROCEDURE PUBSP_DELPZLX @gsdm varchar(12), @pzlxdm char(4)
 AS
--- Deletes a voucher type. Each module's usage check that exists in the database is asked in turn; the
--- first that names a table still using the code stops the deletion.
+-- Deletes a voucher type.
+-- Each module's usage check that exists in the database is asked in turn; the first that
+-- names a table still using the code stops the deletion.
 SET NOCOUNT ON
 DECLARE @result char(30), @check char(30), @proc varchar(30), @prefixes varchar(120), @i int
 IF @gsdm = '_' SELECT @gsdm = ''
-SELECT @result = '', @prefixes = 'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp', @i = 1
+SELECT @result = '', @prefixes =
+        'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp',
+        @i = 1
 WHILE @i < DATALENGTH(@prefixes) AND @result = ''
 BEGIN
     SELECT @proc = SUBSTRING(@prefixes, @i, 4) + '_delpzlxdm', @check = ''
@@ -1335,12 +1579,15 @@ GO
 /* PUBSP_DELKM BEGIN*/
 CREATE PROCEDURE PUBSP_DELKM @gsdm varchar(12), @kmdm char(16)
 AS
--- Deletes an account with its pre-posted balances. Each module's usage check that exists in the database is asked in turn; the
--- first that names a table still using the code stops the deletion.
+-- Deletes an account with its pre-posted balances.
+-- Each module's usage check that exists in the database is asked in turn; the first that
+-- names a table still using the code stops the deletion.
 SET NOCOUNT ON
 DECLARE @result char(30), @check char(30), @proc varchar(30), @prefixes varchar(120), @i int
 IF @gsdm = '_' SELECT @gsdm = ''
-SELECT @result = '', @prefixes = 'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp', @i = 1
+SELECT @result = '', @prefixes =
+        'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp',
+        @i = 1
 WHILE @i < DATALENGTH(@prefixes) AND @result = ''
 BEGIN
     SELECT @proc = SUBSTRING(@prefixes, @i, 4) + '_delkmdm', @check = ''
@@ -1359,7 +1606,9 @@ BEGIN
     -- An account left without sub-accounts becomes a detail account.
     UPDATE GL_Kmxx SET kmmx = '1'
     WHERE kmmx = '0' AND gsdm = @gsdm
-      AND (SELECT COUNT(*) FROM GL_Kmxx k2 WHERE k2.gsdm = @gsdm AND k2.kmdm LIKE RTRIM(GL_Kmxx.kmdm) + '%') = 1
+      AND kmdm NOT IN (SELECT k1.kmdm FROM GL_Kmxx k1, GL_Kmxx k2
+                       WHERE k1.gsdm = @gsdm AND k2.gsdm = @gsdm
+                         AND RTRIM(k2.kmdm) LIKE RTRIM(k1.kmdm) + '_%')
 END
 SELECT checkresult = RTRIM(@result)
 /* PUBSP_DELKM END*/
@@ -1368,12 +1617,15 @@ GO
 /* PUBSP_DELFZSM BEGIN*/
 CREATE PROCEDURE PUBSP_DELFZSM @gsdm varchar(12), @fzxdm char(2)
 AS
--- Deletes an auxiliary description item. Each module's usage check that exists in the database is asked in turn; the
--- first that names a table still using the code stops the deletion.
+-- Deletes an auxiliary description item.
+-- Each module's usage check that exists in the database is asked in turn; the first that
+-- names a table still using the code stops the deletion.
 SET NOCOUNT ON
 DECLARE @result char(30), @check char(30), @proc varchar(30), @prefixes varchar(120), @i int
 IF @gsdm = '_' SELECT @gsdm = ''
-SELECT @result = '', @prefixes = 'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp', @i = 1
+SELECT @result = '', @prefixes =
+        'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp',
+        @i = 1
 WHILE @i < DATALENGTH(@prefixes) AND @result = ''
 BEGIN
     SELECT @proc = SUBSTRING(@prefixes, @i, 4) + '_delfzxdm', @check = ''
@@ -1395,12 +1647,15 @@ GO
 /* PUBSP_DELFZ BEGIN*/
 CREATE PROCEDURE PUBSP_DELFZ @gsdm varchar(12), @lbdm char(1), @fzdm char(12)
 AS
--- Deletes an auxiliary item of a kind. Each module's usage check that exists in the database is asked in turn; the
--- first that names a table still using the code stops the deletion.
+-- Deletes an auxiliary item of a kind.
+-- Each module's usage check that exists in the database is asked in turn; the first that
+-- names a table still using the code stops the deletion.
 SET NOCOUNT ON
 DECLARE @result char(30), @check char(30), @proc varchar(30), @prefixes varchar(120), @i int
 IF @gsdm = '_' SELECT @gsdm = ''
-SELECT @result = '', @prefixes = 'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp', @i = 1
+SELECT @result = '', @prefixes =
+        'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp',
+        @i = 1
 WHILE @i < DATALENGTH(@prefixes) AND @result = ''
 BEGIN
     SELECT @proc = SUBSTRING(@prefixes, @i, 4) + '_delfzdm', @check = ''
@@ -1422,12 +1677,15 @@ GO
 /* PUBSP_DELDW BEGIN*/
 CREATE PROCEDURE PUBSP_DELDW @gsdm varchar(12), @dwdm char(20)
 AS
--- Deletes a business partner. Each module's usage check that exists in the database is asked in turn; the
--- first that names a table still using the code stops the deletion.
+-- Deletes a business partner.
+-- Each module's usage check that exists in the database is asked in turn; the first that
+-- names a table still using the code stops the deletion.
 SET NOCOUNT ON
 DECLARE @result char(30), @check char(30), @proc varchar(30), @prefixes varchar(120), @i int
 IF @gsdm = '_' SELECT @gsdm = ''
-SELECT @result = '', @prefixes = 'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp', @i = 1
+SELECT @result = '', @prefixes =
+        'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp',
+        @i = 1
 WHILE @i < DATALENGTH(@prefixes) AND @result = ''
 BEGIN
     SELECT @proc = SUBSTRING(@prefixes, @i, 4) + '_deldwdm', @check = ''
@@ -1449,12 +1707,15 @@ GO
 /* PUBSP_DELCZY BEGIN*/
 CREATE PROCEDURE PUBSP_DELCZY @gsdm varchar(12), @czyid int
 AS
--- Deletes an operator (by id only). Each module's usage check that exists in the database is asked in turn; the
--- first that names a table still using the code stops the deletion.
+-- Deletes an operator (by id only).
+-- Each module's usage check that exists in the database is asked in turn; the first that
+-- names a table still using the code stops the deletion.
 SET NOCOUNT ON
 DECLARE @result char(30), @check char(30), @proc varchar(30), @prefixes varchar(120), @i int
 IF @gsdm = '_' SELECT @gsdm = ''
-SELECT @result = '', @prefixes = 'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp', @i = 1
+SELECT @result = '', @prefixes =
+        'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp',
+        @i = 1
 WHILE @i < DATALENGTH(@prefixes) AND @result = ''
 BEGIN
     SELECT @proc = SUBSTRING(@prefixes, @i, 4) + '_delczyid', @check = ''
@@ -1476,12 +1737,15 @@ GO
 /* PUBSP_DELBM BEGIN*/
 CREATE PROCEDURE PUBSP_DELBM @gsdm varchar(12), @bmdm char(12)
 AS
--- Deletes a department. Each module's usage check that exists in the database is asked in turn; the
--- first that names a table still using the code stops the deletion.
+-- Deletes a department.
+-- Each module's usage check that exists in the database is asked in turn; the first that
+-- names a table still using the code stops the deletion.
 SET NOCOUNT ON
 DECLARE @result char(30), @check char(30), @proc varchar(30), @prefixes varchar(120), @i int
 IF @gsdm = '_' SELECT @gsdm = ''
-SELECT @result = '', @prefixes = 'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp', @i = 1
+SELECT @result = '', @prefixes =
+        'glsp,scsp,smsp,gysp,gzsp,gdsp,zjsp,sksp,fksp,cnsp,cxsp,yssp,f1sp,f2sp,f3sp,f4sp,f5sp,f6sp,f7sp,f8sp,f9sp',
+        @i = 1
 WHILE @i < DATALENGTH(@prefixes) AND @result = ''
 BEGIN
     SELECT @proc = SUBSTRING(@prefixes, @i, 4) + '_delbmdm', @check = ''
@@ -1503,19 +1767,35 @@ GO
 /* GLSP_DELKMDM BEGIN*/
 CREATE PROCEDURE GLSP_DELKMDM @gsdm varchar(12), @kmdm char(16), @result char(30) OUTPUT
 AS
--- The general ledger's check of an account code; balance rows of the account that are zero throughout are deleted first. Leaves result as it is when no table of the general ledger uses the code, else
--- names the first that does.
+-- The general ledger's check of an account code; balance rows of the account that are zero
+-- throughout are deleted first. Leaves result as it is when no table of the general ledger uses
+-- the code, else names the first that does.
 SET NOCOUNT ON
 IF @gsdm = '_' SELECT @gsdm = ''
 SELECT @result = ISNULL(@result, '')
 IF @result = '' AND EXISTS (SELECT * FROM GL_Pznr WHERE gsdm = @gsdm AND kmdm = @kmdm)
     SELECT @result = 'gl_pznr'
 IF @result = ''
-    DELETE GL_Kmye WHERE gsdm = @gsdm AND kmdm = @kmdm AND ROUND(kmncj, 8) = 0 AND ROUND(kmncd, 8) = 0 AND ROUND(kmjf1, 8) = 0 AND ROUND(kmjf2, 8) = 0 AND ROUND(kmjf3, 8) = 0 AND ROUND(kmjf4, 8) = 0 AND ROUND(kmjf5, 8) = 0 AND ROUND(kmjf6, 8) = 0 AND ROUND(kmjf7, 8) = 0 AND ROUND(kmjf8, 8) = 0 AND ROUND(kmjf9, 8) = 0 AND ROUND(kmjf10, 8) = 0 AND ROUND(kmjf11, 8) = 0 AND ROUND(kmjf12, 8) = 0 AND ROUND(kmjf13, 8) = 0 AND ROUND(kmdf1, 8) = 0 AND ROUND(kmdf2, 8) = 0 AND ROUND(kmdf3, 8) = 0 AND ROUND(kmdf4, 8) = 0 AND ROUND(kmdf5, 8) = 0 AND ROUND(kmdf6, 8) = 0 AND ROUND(kmdf7, 8) = 0 AND ROUND(kmdf8, 8) = 0 AND ROUND(kmdf9, 8) = 0 AND ROUND(kmdf10, 8) = 0 AND ROUND(kmdf11, 8) = 0 AND ROUND(kmdf12, 8) = 0 AND ROUND(kmdf13, 8) = 0
+    DELETE GL_Kmye WHERE gsdm = @gsdm AND kmdm = @kmdm AND ROUND(kmncj, 8) = 0 AND ROUND(kmncd, 8) =
+            0 AND ROUND(kmjf1, 8) = 0 AND ROUND(kmjf2, 8) = 0 AND ROUND(kmjf3, 8) = 0 AND
+            ROUND(kmjf4, 8) = 0 AND ROUND(kmjf5, 8) = 0 AND ROUND(kmjf6, 8) = 0 AND ROUND(kmjf7, 8)
+            = 0 AND ROUND(kmjf8, 8) = 0 AND ROUND(kmjf9, 8) = 0 AND ROUND(kmjf10, 8) = 0 AND
+            ROUND(kmjf11, 8) = 0 AND ROUND(kmjf12, 8) = 0 AND ROUND(kmjf13, 8) = 0 AND ROUND(kmdf1,
+            8) = 0 AND ROUND(kmdf2, 8) = 0 AND ROUND(kmdf3, 8) = 0 AND ROUND(kmdf4, 8) = 0 AND
+            ROUND(kmdf5, 8) = 0 AND ROUND(kmdf6, 8) = 0 AND ROUND(kmdf7, 8) = 0 AND ROUND(kmdf8, 8)
+            = 0 AND ROUND(kmdf9, 8) = 0 AND ROUND(kmdf10, 8) = 0 AND ROUND(kmdf11, 8) = 0 AND
+            ROUND(kmdf12, 8) = 0 AND ROUND(kmdf13, 8) = 0
 IF @result = '' AND EXISTS (SELECT * FROM GL_Kmye WHERE gsdm = @gsdm AND kmdm = @kmdm)
     SELECT @result = 'gl_kmye'
 IF @result = ''
-    DELETE GL_Fzye WHERE gsdm = @gsdm AND kmdm = @kmdm AND ROUND(ncj, 8) = 0 AND ROUND(ncd, 8) = 0 AND ROUND(yj1, 8) = 0 AND ROUND(yj2, 8) = 0 AND ROUND(yj3, 8) = 0 AND ROUND(yj4, 8) = 0 AND ROUND(yj5, 8) = 0 AND ROUND(yj6, 8) = 0 AND ROUND(yj7, 8) = 0 AND ROUND(yj8, 8) = 0 AND ROUND(yj9, 8) = 0 AND ROUND(yj10, 8) = 0 AND ROUND(yj11, 8) = 0 AND ROUND(yj12, 8) = 0 AND ROUND(yj13, 8) = 0 AND ROUND(yd1, 8) = 0 AND ROUND(yd2, 8) = 0 AND ROUND(yd3, 8) = 0 AND ROUND(yd4, 8) = 0 AND ROUND(yd5, 8) = 0 AND ROUND(yd6, 8) = 0 AND ROUND(yd7, 8) = 0 AND ROUND(yd8, 8) = 0 AND ROUND(yd9, 8) = 0 AND ROUND(yd10, 8) = 0 AND ROUND(yd11, 8) = 0 AND ROUND(yd12, 8) = 0 AND ROUND(yd13, 8) = 0
+    DELETE GL_Fzye WHERE gsdm = @gsdm AND kmdm = @kmdm AND ROUND(ncj, 8) = 0 AND ROUND(ncd, 8) = 0
+            AND ROUND(yj1, 8) = 0 AND ROUND(yj2, 8) = 0 AND ROUND(yj3, 8) = 0 AND ROUND(yj4, 8) = 0
+            AND ROUND(yj5, 8) = 0 AND ROUND(yj6, 8) = 0 AND ROUND(yj7, 8) = 0 AND ROUND(yj8, 8) = 0
+            AND ROUND(yj9, 8) = 0 AND ROUND(yj10, 8) = 0 AND ROUND(yj11, 8) = 0 AND ROUND(yj12, 8) =
+            0 AND ROUND(yj13, 8) = 0 AND ROUND(yd1, 8) = 0 AND ROUND(yd2, 8) = 0 AND ROUND(yd3, 8) =
+            0 AND ROUND(yd4, 8) = 0 AND ROUND(yd5, 8) = 0 AND ROUND(yd6, 8) = 0 AND ROUND(yd7, 8) =
+            0 AND ROUND(yd8, 8) = 0 AND ROUND(yd9, 8) = 0 AND ROUND(yd10, 8) = 0 AND ROUND(yd11, 8)
+            = 0 AND ROUND(yd12, 8) = 0 AND ROUND(yd13, 8) = 0
 IF @result = '' AND EXISTS (SELECT * FROM GL_Fzye WHERE gsdm = @gsdm AND kmdm = @kmdm)
     SELECT @result = 'gl_fzye'
 IF @result = '' AND EXISTS (SELECT * FROM GL_Kmys WHERE kmdm = @kmdm)
@@ -1548,14 +1828,15 @@ GO
 /* GLSP_DELBMDM BEGIN*/
 CREATE PROCEDURE GLSP_DELBMDM @gsdm varchar(12), @bmdm char(12), @result char(30) OUTPUT
 AS
--- The general ledger's check of a department code. Leaves result as it is when no table of the general ledger uses the code, else
--- names the first that does.
+-- The general ledger's check of a department code. Leaves result as it is when no table of the
+-- general ledger uses the code, else names the first that does.
 SET NOCOUNT ON
 IF @gsdm = '_' SELECT @gsdm = ''
 SELECT @result = ISNULL(@result, '')
 IF @result = '' AND EXISTS (SELECT * FROM GL_Pznr WHERE gsdm = @gsdm AND bmdm = @bmdm)
     SELECT @result = 'gl_pznr'
-IF @result = '' AND EXISTS (SELECT * FROM GL_Fzye WHERE gsdm = @gsdm AND fzdm1 = @bmdm AND CHARINDEX('0', yeblx) > 0)
+IF @result = '' AND EXISTS (SELECT * FROM GL_Fzye WHERE gsdm = @gsdm AND fzdm1 = @bmdm AND
+        CHARINDEX('0', yeblx) > 0)
     SELECT @result = 'gl_fzye'
 IF @result = '' AND EXISTS (SELECT * FROM GL_Fzys WHERE fzdm = @bmdm AND CHARINDEX('0', ysblx) > 0)
     SELECT @result = 'gl_fzys'
@@ -1569,14 +1850,15 @@ GO
 /* GLSP_DELXMDM BEGIN*/
 CREATE PROCEDURE GLSP_DELXMDM @gsdm varchar(12), @xmdm char(12), @result char(30) OUTPUT
 AS
--- The general ledger's check of a project code. Leaves result as it is when no table of the general ledger uses the code, else
--- names the first that does.
+-- The general ledger's check of a project code. Leaves result as it is when no table of the
+-- general ledger uses the code, else names the first that does.
 SET NOCOUNT ON
 IF @gsdm = '_' SELECT @gsdm = ''
 SELECT @result = ISNULL(@result, '')
 IF @result = '' AND EXISTS (SELECT * FROM GL_Pznr WHERE gsdm = @gsdm AND xmdm = @xmdm)
     SELECT @result = 'gl_pznr'
-IF @result = '' AND EXISTS (SELECT * FROM GL_Fzye WHERE gsdm = @gsdm AND ((fzdm1 = @xmdm AND LEFT(yeblx, 1) = '1') OR (fzdm2 = @xmdm AND SUBSTRING(yeblx, 2, 1) = '1')))
+IF @result = '' AND EXISTS (SELECT * FROM GL_Fzye WHERE gsdm = @gsdm AND ((fzdm1 = @xmdm AND
+        LEFT(yeblx, 1) = '1') OR (fzdm2 = @xmdm AND SUBSTRING(yeblx, 2, 1) = '1')))
     SELECT @result = 'gl_fzye'
 IF @result = '' AND EXISTS (SELECT * FROM GL_Xmkm WHERE xmdm = @xmdm)
     SELECT @result = 'gl_xmkm'
@@ -1592,20 +1874,23 @@ GO
 /* GLSP_DELDWDM BEGIN*/
 CREATE PROCEDURE GLSP_DELDWDM @gsdm varchar(12), @dwdm char(20), @result char(30) OUTPUT
 AS
--- The general ledger's check of a business partner's code. Leaves result as it is when no table of the general ledger uses the code, else
--- names the first that does.
+-- The general ledger's check of a business partner's code. Leaves result as it is when no table
+-- of the general ledger uses the code, else names the first that does.
 SET NOCOUNT ON
 IF @gsdm = '_' SELECT @gsdm = ''
 SELECT @result = ISNULL(@result, '')
-IF @result = '' AND EXISTS (SELECT * FROM GL_Pznr WHERE gsdm = @gsdm AND wldm = @dwdm AND kmdm IN (SELECT kmdm FROM GL_Kmxx WHERE CHARINDEX('3', fzhs) > 0))
+IF @result = '' AND EXISTS (SELECT * FROM GL_Pznr WHERE gsdm = @gsdm AND wldm = @dwdm AND kmdm IN
+        (SELECT kmdm FROM GL_Kmxx WHERE CHARINDEX('3', fzhs) > 0))
     SELECT @result = 'gl_pznr'
 IF @result = '' AND EXISTS (SELECT * FROM GL_Zdfl WHERE wldm = @dwdm)
     SELECT @result = 'GL_Zdfl'
-IF @result = '' AND EXISTS (SELECT * FROM GL_Fzye WHERE gsdm = @gsdm AND ((fzdm1 = @dwdm AND LEFT(yeblx, 1) = '3') OR (fzdm2 = @dwdm AND SUBSTRING(yeblx, 2, 1) = '3')))
+IF @result = '' AND EXISTS (SELECT * FROM GL_Fzye WHERE gsdm = @gsdm AND ((fzdm1 = @dwdm AND
+        LEFT(yeblx, 1) = '3') OR (fzdm2 = @dwdm AND SUBSTRING(yeblx, 2, 1) = '3')))
     SELECT @result = 'gl_fzye'
 IF @result = '' AND EXISTS (SELECT * FROM GL_Wlkm WHERE wllx = '3' AND wldm = @dwdm)
     SELECT @result = 'gl_wlkm'
-IF @result = '' AND EXISTS (SELECT * FROM GL_Wlyw WHERE gsdm = @gsdm AND wldm = @dwdm AND kmdm IN (SELECT kmdm FROM GL_Kmxx WHERE CHARINDEX('3', fzhs) > 0))
+IF @result = '' AND EXISTS (SELECT * FROM GL_Wlyw WHERE gsdm = @gsdm AND wldm = @dwdm AND kmdm IN
+        (SELECT kmdm FROM GL_Kmxx WHERE CHARINDEX('3', fzhs) > 0))
     SELECT @result = 'GL_Wlyw'
 /* GLSP_DELDWDM END*/
 GO
@@ -1613,8 +1898,8 @@ GO
 /* GLSP_DELWBDM BEGIN*/
 CREATE PROCEDURE GLSP_DELWBDM @gsdm varchar(12), @wbdm char(4), @result char(30) OUTPUT
 AS
--- The general ledger's check of a currency code. Leaves result as it is when no table of the general ledger uses the code, else
--- names the first that does.
+-- The general ledger's check of a currency code. Leaves result as it is when no table of the
+-- general ledger uses the code, else names the first that does.
 SET NOCOUNT ON
 IF @gsdm = '_' SELECT @gsdm = ''
 SELECT @result = ISNULL(@result, '')
@@ -1634,12 +1919,14 @@ GO
 /* GLSP_DELPZLXDM BEGIN*/
 CREATE PROCEDURE GLSP_DELPZLXDM @gsdm varchar(12), @pzlxdm char(4), @result char(30) OUTPUT
 AS
--- The general ledger's check of a voucher type: a voucher number that begins with the type's code uses it. Leaves result as it is when no table of the general ledger uses the code, else
+-- The general ledger's check of a voucher type: a voucher number that begins with the type's
+-- code uses it. Leaves result as it is when no table of the general ledger uses the code, else
 -- names the first that does.
 SET NOCOUNT ON
 IF @gsdm = '_' SELECT @gsdm = ''
 SELECT @result = ISNULL(@result, '')
-IF @result = '' AND EXISTS (SELECT * FROM GL_Pzml WHERE gsdm = @gsdm AND pzh LIKE RTRIM(@pzlxdm) + '%')
+IF @result = '' AND EXISTS (SELECT * FROM GL_Pzml WHERE gsdm = @gsdm AND pzh LIKE RTRIM(@pzlxdm) +
+        '%')
     SELECT @result = 'gl_pzml'
 IF @result = '' AND EXISTS (SELECT * FROM GL_Zdfl WHERE pzlx = @pzlxdm)
     SELECT @result = 'GL_Zdfl'
@@ -1649,31 +1936,37 @@ GO
 /* GLSP_DELZYDM BEGIN*/
 CREATE PROCEDURE GLSP_DELZYDM @gsdm varchar(12), @zydm char(6), @result char(30) OUTPUT
 AS
--- The general ledger's check of a staff code. Leaves result as it is when no table of the general ledger uses the code, else
--- names the first that does.
+-- The general ledger's check of a staff code. Leaves result as it is when no table of the
+-- general ledger uses the code, else names the first that does.
 SET NOCOUNT ON
 IF @gsdm = '_' SELECT @gsdm = ''
 SELECT @result = ISNULL(@result, '')
-IF @result = '' AND EXISTS (SELECT * FROM GL_Pznr WHERE gsdm = @gsdm AND wldm = @zydm AND kmdm IN (SELECT kmdm FROM GL_Kmxx WHERE CHARINDEX('2', fzhs) > 0))
+IF @result = '' AND EXISTS (SELECT * FROM GL_Pznr WHERE gsdm = @gsdm AND wldm = @zydm AND kmdm IN
+        (SELECT kmdm FROM GL_Kmxx WHERE CHARINDEX('2', fzhs) > 0))
     SELECT @result = 'gl_pznr'
-IF @result = '' AND EXISTS (SELECT * FROM GL_Fzye WHERE gsdm = @gsdm AND ((fzdm1 = @zydm AND LEFT(yeblx, 1) = '2') OR (fzdm2 = @zydm AND SUBSTRING(yeblx, 2, 1) = '2')))
+IF @result = '' AND EXISTS (SELECT * FROM GL_Fzye WHERE gsdm = @gsdm AND ((fzdm1 = @zydm AND
+        LEFT(yeblx, 1) = '2') OR (fzdm2 = @zydm AND SUBSTRING(yeblx, 2, 1) = '2')))
     SELECT @result = 'gl_fzye'
-IF @result = '' AND EXISTS (SELECT * FROM GL_Wlyw WHERE gsdm = @gsdm AND wldm = @zydm AND kmdm IN (SELECT kmdm FROM GL_Kmxx WHERE CHARINDEX('2', fzhs) > 0))
+IF @result = '' AND EXISTS (SELECT * FROM GL_Wlyw WHERE gsdm = @gsdm AND wldm = @zydm AND kmdm IN
+        (SELECT kmdm FROM GL_Kmxx WHERE CHARINDEX('2', fzhs) > 0))
     SELECT @result = 'GL_Wlyw'
 /* GLSP_DELZYDM END*/
 GO
 
 /* GLSP_DELFZDM BEGIN*/
-CREATE PROCEDURE GLSP_DELFZDM @gsdm varchar(12), @lbdm char(1), @fzdm char(12), @result char(30) OUTPUT
+CREATE PROCEDURE GLSP_DELFZDM @gsdm varchar(12), @lbdm char(1), @fzdm char(12), @result char(30)
+        OUTPUT
 AS
--- The general ledger's check of an auxiliary item of a kind. Leaves result as it is when no table of the general ledger uses the code, else
--- names the first that does.
+-- The general ledger's check of an auxiliary item of a kind. Leaves result as it is when no
+-- table of the general ledger uses the code, else names the first that does.
 SET NOCOUNT ON
 IF @gsdm = '_' SELECT @gsdm = ''
 SELECT @result = ISNULL(@result, '')
-IF @result = '' AND EXISTS (SELECT * FROM GL_Pzflmx WHERE gsdm = @gsdm AND mxlx = @lbdm AND fzdm = @fzdm)
+IF @result = '' AND EXISTS (SELECT * FROM GL_Pzflmx WHERE gsdm = @gsdm AND mxlx = @lbdm AND fzdm =
+        @fzdm)
     SELECT @result = 'gl_pzflmx'
-IF @result = '' AND EXISTS (SELECT * FROM GL_Fzye WHERE gsdm = @gsdm AND ((fzdm1 = @fzdm AND LEFT(yeblx, 1) = @lbdm) OR (fzdm2 = @fzdm AND SUBSTRING(yeblx, 2, 1) = @lbdm)))
+IF @result = '' AND EXISTS (SELECT * FROM GL_Fzye WHERE gsdm = @gsdm AND ((fzdm1 = @fzdm AND
+        LEFT(yeblx, 1) = @lbdm) OR (fzdm2 = @fzdm AND SUBSTRING(yeblx, 2, 1) = @lbdm)))
     SELECT @result = 'gl_fzye'
 /* GLSP_DELFZDM END*/
 GO

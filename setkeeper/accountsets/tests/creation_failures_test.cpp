@@ -23,24 +23,8 @@ using testsupport::TempAccountSetTest;
 
 class FailingCreation : public TempAccountSetTest {
 protected:
-    NewAccountSet Set() {
-        NewAccountSet set;
-        set.number = "0002";
-        set.name = "第二账套";
-        set.unitCode = "02";
-        set.unitName = "第二单位";
-        set.supervisor = "李";
-        set.yearStart = base::EncodeDate(2002, 1, 1);
-        set.firstYear = 2002;
-        set.adminPassword = "second";
-        return set;
-    }
-    CreationOptions Options() {
-        CreationOptions options;
-        options.password = TempAccountSet::SaPassword;
-        options.presetFolder = testsupport::PresetFolder();
-        return options;
-    }
+    NewAccountSet Set() { return testsupport::SampleAccountSet("0002", "第二账套", "第二单位"); }
+    CreationOptions Options() { return testsupport::SampleCreationOptions(); }
     // Runs a batch in the new database just before the step starts.
     std::function<void(CreationStep)> Before(CreationStep step, std::string batch) {
         return [this, step, batch](CreationStep now) {
@@ -149,7 +133,7 @@ TEST_F(FailingCreation, EachStepStopsTheCreationAndTakesBackWhatItMade) {
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.failedStep, c.step);
         EXPECT_THAT(result.message, StartsWith(c.words));
-        EXPECT_THAT(result.message, ::testing::Not(HasSubstr("second")));
+        EXPECT_THAT(result.message, ::testing::Not(HasSubstr(TempAccountSet::AdminPassword)));
         ExpectNothingLeft();
         fs::remove_all(set_.DataFolder() / "zw0002.db");
     }
@@ -191,6 +175,19 @@ TEST_F(FailingCreation, AChosenDatabaseKeepsItsTablesWithoutConsent) {
     EXPECT_EQ(Scalar("select rtrim(ztbh) from GL_Ztcs"), "0002");
     EXPECT_EQ(Scalar("select count(*) from sysobjects where type = 'P'"), "33");
     EXPECT_EQ(Scalar("select count(*) from TavoSys..TavoGL where dbname = 'zw0001'"), "2");
+}
+
+TEST_F(FailingCreation, ASystemDatabaseIsNoAccountSet) {
+    CreationOptions options = Options();
+    options.confirmReplace = [](const std::string&, int) { return true; };
+    for (const char* name : {"master", "TavoSys", "tavosys"}) {
+        options.existingDatabase = name;
+        CreationResult result = CreateAccountSet(set_.Server(), Set(), options);
+        EXPECT_FALSE(result.ok) << name;
+        EXPECT_EQ(result.message, std::string("系统数据库") + name + "不能用作账套。");
+    }
+    EXPECT_EQ(Scalar("select count(*) from TavoSys..TavoGL"), "1");
+    EXPECT_EQ(Scalar("select count(*) from TavoSys..sysobjects where type = 'U'"), "1");
 }
 
 TEST_F(FailingCreation, AnEmptyChosenDatabaseNeedsNoQuestion) {

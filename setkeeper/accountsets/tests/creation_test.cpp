@@ -5,11 +5,14 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "acctserver/operatorpassword.h"
 #include "platform/base/datetime.h"
+#include "platform/bde/database.h"
 #include "setkeeper/accountsets/accountsetcreation.h"
+#include "setkeeper/accountsets/grants.h"
+#include "setkeeper/accountsets/procedureblocks.h"
+#include "setkeeper/accountsets/scriptresource.h"
 #include "setkeeper/accountsets/systemdatabase.h"
 #include "testsupport/accountset/tempaccountset.h"
 
@@ -21,37 +24,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using testsupport::TempAccountSet;
 using testsupport::TempAccountSetTest;
-
-// The isql rows of a query, without the header and the count line.
-std::vector<std::string> Rows(sqlserver::Session& session, const std::string& query) {
-    std::istringstream text(sqlserver::IsqlText(session.Execute(query)));
-    std::vector<std::string> rows;
-    std::string line;
-    std::getline(text, line);
-    while (std::getline(text, line))
-        if (line.rfind("(", 0) != 0) rows.push_back(line);
-    return rows;
-}
-
-NewAccountSet SecondSet() {
-    NewAccountSet set;
-    set.number = "0002";
-    set.name = "第二账套";
-    set.unitCode = "02";
-    set.unitName = "第二单位";
-    set.supervisor = "李";
-    set.yearStart = base::EncodeDate(2002, 1, 1);
-    set.firstYear = 2002;
-    set.adminPassword = "second";
-    return set;
-}
-
-CreationOptions Options() {
-    CreationOptions options;
-    options.password = TempAccountSet::SaPassword;
-    options.presetFolder = testsupport::PresetFolder();
-    return options;
-}
 
 class AccountSetCatalog : public TempAccountSetTest {};
 
@@ -71,20 +43,18 @@ TEST_F(AccountSetCatalog, TablesHaveTheirColumnsInOrder) {
     EXPECT_EQ(order.size(), 65u);
     EXPECT_EQ(Scalar("select count(*) from sysobjects where type = 'U'"), "65");
     for (const std::string& table : order)
-        EXPECT_EQ(Rows(*session_,
-                       "select o.name, c.colid, c.name, t.name, c.length, c.isnullable "
+        EXPECT_EQ(Rows("select o.name, c.colid, c.name, t.name, c.length, c.isnullable "
                        "from sysobjects o join syscolumns c on c.id = o.id "
                        "join systypes t on t.usertype = c.usertype "
                        "where o.name = '" +
-                           table + "' and o.type = 'U' order by c.colid"),
+                       table + "' and o.type = 'U' order by c.colid"),
                   expected[table])
             << table;
 }
 
 TEST_F(AccountSetCatalog, UserTypesProceduresAndTriggers) {
     EXPECT_THAT(
-        Rows(*session_,
-             "select t.name, b.name, t.length, t.allownulls from systypes t "
+        Rows("select t.name, b.name, t.length, t.allownulls from systypes t "
              "join systypes b on b.xtype = t.xtype and b.usertype < 100 "
              "where t.name like 'zw[_]%' order by t.name"),
         ElementsAre("zw_bmdm\tchar\t12\t0", "zw_date\tchar\t8\t0", "zw_djh\tchar\t15\t0",
@@ -94,7 +64,7 @@ TEST_F(AccountSetCatalog, UserTypesProceduresAndTriggers) {
                     "zw_pzh\tchar\t10\t0", "zw_sh\tchar\t15\t0", "zw_unit\tchar\t8\t0",
                     "zw_wbdm\tchar\t4\t0", "zw_xmdm\tchar\t12\t0", "zw_yhzh\tchar\t30\t0"));
     EXPECT_THAT(
-        Rows(*session_, "select name from sysobjects where type = 'P' order by name"),
+        Rows("select name from sysobjects where type = 'P' order by name"),
         ElementsAre("GLSP_DELBMDM", "GLSP_DELDWDM", "GLSP_DELFZDM", "GLSP_DELKMDM",
                     "GLSP_DELPZLXDM", "GLSP_DELWBDM", "GLSP_DELXMDM", "GLSP_DELZYDM", "GLSP_DWWLFZ",
                     "GLSP_FZYS", "GLSP_KMYS", "GLSP_KMZJS", "GLSP_KMZXFX", "GLSP_PZHZ",
@@ -102,8 +72,7 @@ TEST_F(AccountSetCatalog, UserTypesProceduresAndTriggers) {
                     "GLSP_QMJZ", "GLSP_SortPZ", "GLSP_XJLLTJ", "PUBSP_DELBM", "PUBSP_DELCZY",
                     "PUBSP_DELDW", "PUBSP_DELFZ", "PUBSP_DELFZSM", "PUBSP_DELKM", "PUBSP_DELPZLX",
                     "PUBSP_DELWB", "PUBSP_DELXJLLXM", "PUBSP_DELXM", "PUBSP_DELZY"));
-    EXPECT_THAT(Rows(*session_,
-                     "select name, object_name(parent_obj) from sysobjects "
+    EXPECT_THAT(Rows("select name, object_name(parent_obj) from sysobjects "
                      "where type = 'TR' order by name"),
                 ElementsAre("updateXGZT_PZFLMX\tGL_Pzflmx", "updateXGZT_PZML\tGL_Pzml",
                             "updateXGZT_PZNR\tGL_Pznr"));
@@ -119,14 +88,14 @@ TEST_F(AccountSetCatalog, PresetRows) {
                   {"GL_Tdgsnr", "8"}, {"GL_Xjllxm", "14"}, {"GL_Pzml", "0"}};
     for (const Count& c : counts)
         EXPECT_EQ(Scalar(std::string("select count(*) from ") + c.table), c.rows) << c.table;
-    EXPECT_THAT(Rows(*session_, "select ID, name, type, groupID from GL_Czy order by ID"),
+    EXPECT_THAT(Rows("select ID, name, type, groupID from GL_Czy order by ID"),
                 ElementsAre("0\t系统管理  \t0\t0", "1\t系统管理员\t1\t0"));
     EXPECT_EQ(Scalar("select count(*) from GL_GnQx q join GL_Gn g on g.GnID = q.GnID "
                      "where q.UserID in (0, 1)"),
               "276");
-    EXPECT_THAT(Rows(*session_, "select pzlxdm, pzlxjc, pzlxmc, syzt from GL_Pzlx"),
+    EXPECT_THAT(Rows("select pzlxdm, pzlxjc, pzlxmc, syzt from GL_Pzlx"),
                 ElementsAre("记账\t记账\t记账凭证          \t0"));
-    EXPECT_THAT(Rows(*session_, "select GnScript from GL_Gn where GnID in (1, 186) order by GnID"),
+    EXPECT_THAT(Rows("select GnScript from GL_Gn where GnID in (1, 186) order by GnID"),
                 ElementsAre(::testing::StartsWith("公司资料_编辑"),
                             ::testing::StartsWith("预算科目支出旬报表_查阅")));
 }
@@ -143,8 +112,7 @@ TEST_F(AccountSetCatalog, AdministratorPasswordIsStoredAsItsHash) {
 
 TEST_F(AccountSetCatalog, ParametersPeriodsAndUnit) {
     EXPECT_THAT(
-        Rows(*session_,
-             "select ztbh, ztmce, ztlb, bwbdm, bwbjd, kjqjs, qykjqj, ztkz, kmbmfa, "
+        Rows("select ztbh, ztmce, ztlb, bwbdm, bwbjd, kjqjs, qykjqj, ztkz, kmbmfa, "
              "kmzbmfa, bmbmfa, xmbmfa, dqbmfa, dwbmfa, xjbmfa, gsbmfa from GL_Ztcs"),
         ElementsAre("0001        \t0001" + std::string(46, ' ') +
                     "\t0\tRMB \t2\t12\t200101\t101101010011000   24" + std::string(20, ' ') +
@@ -153,12 +121,11 @@ TEST_F(AccountSetCatalog, ParametersPeriodsAndUnit) {
                     "\t3-3-2" + std::string(15, ' ') + "\t3-4-2" + std::string(15, ' ') +
                     "\t2-2-2-2" + std::string(13, ' ') + "\t2-3-2" + std::string(15, ' ')));
     EXPECT_THAT(
-        Rows(*session_,
-             "select kjnd, kjqjxh, qsrq, jsrq, jzbz, syzt, xgzt from PubKjqj "
+        Rows("select kjnd, kjqjxh, qsrq, jsrq, jzbz, syzt, xgzt from PubKjqj "
              "where kjqjxh in (1, 2, 12) order by kjqjxh"),
         ElementsAre("2001\t1\t20010101\t20010131\t0\t0\t0", "2001\t2\t20010201\t20010228\t0\t0\t0",
                     "2001\t12\t20011201\t20011231\t0\t0\t0"));
-    EXPECT_THAT(Rows(*session_, "select rtrim(dwdm), rtrim(dwmc), hymc from PubHsdw"),
+    EXPECT_THAT(Rows("select rtrim(dwdm), rtrim(dwmc), hymc from PubHsdw"),
                 ElementsAre("0001\t测试单位\t" + std::string(20, ' ')));
 }
 
@@ -175,7 +142,9 @@ TEST_F(AccountSetCatalog, TheRegistryListsTheSetAndASecondSetGetsTheNextName) {
     EXPECT_EQ(rows[0].syzt, "1");
     EXPECT_TRUE(base::IsValidYmd(rows[0].cjrq));
 
-    CreationResult second = CreateAccountSet(set_.Server(), SecondSet(), Options());
+    CreationResult second = CreateAccountSet(
+        set_.Server(), testsupport::SampleAccountSet("0002", "第二账套", "第二单位"),
+        testsupport::SampleCreationOptions());
     ASSERT_TRUE(second.ok) << second.message;
     EXPECT_EQ(second.database, "zw0002");
     EXPECT_EQ(second.message,
@@ -185,8 +154,59 @@ TEST_F(AccountSetCatalog, TheRegistryListsTheSetAndASecondSetGetsTheNextName) {
     EXPECT_EQ(rows[1].zth, "0002");
     EXPECT_EQ(rows[1].dbname, "zw0002");
     auto other = set_.Session("zw0002");
-    EXPECT_THAT(Rows(*other, "select kjnd, count(*) from PubKjqj group by kjnd"),
-                ElementsAre("2002\t12"));
+    EXPECT_THAT(testsupport::Rows(*other, "select kjnd, count(*) from PubKjqj group by kjnd"),
+                ElementsAre("2001\t12"));
+}
+
+TEST_F(AccountSetCatalog, AModuleGrantsItsRangeToBothAdministrators) {
+    Ok("insert GL_Gn (GnID, GnScript) values (1000, '卡片_编辑')\n"
+       "insert GL_Gn (GnID, GnScript) values (1499, '卡片_查阅')\n"
+       "insert GL_Gn (GnID, GnScript) values (1500, '工资_编辑')\n"
+       "insert GL_GnQx (UserID, GnID) values (0, 1200)\n"
+       "insert GL_GnQx (UserID, GnID) values (2, 1000)");
+    GrantFunctions(*session_, FixedAssetFunctions);
+    EXPECT_THAT(Rows("select UserID, GnID from GL_GnQx where GnID >= 500 "
+                     "order by UserID, GnID"),
+                ElementsAre("0\t1000", "0\t1499", "1\t1000", "1\t1499", "2\t1000"));
+    EXPECT_EQ(Scalar("select count(*) from GL_GnQx where GnID < 500"), "276");
+}
+
+// What isql does with the script files: every batch between GO lines runs.
+TEST_F(AccountSetCatalog, TheScriptsRunAsIsqlRunsThem) {
+    Ok("create database plain");
+    auto plain = set_.Session("plain");
+    for (const char* file : {"gl_drop.sql", "gl_tables.sql", "gl_procedures.sql"})
+        for (const std::string& batch : sqlserver::SplitBatches(ScriptResource(file))) {
+            sqlserver::BatchResult result = plain->Execute(batch);
+            EXPECT_FALSE(result.Failed()) << file << "\n" << sqlserver::IsqlText(result);
+        }
+    EXPECT_THAT(testsupport::Rows(*plain,
+                                  "select type, count(*) from sysobjects where type in "
+                                  "('U', 'P', 'TR') group by type order by type"),
+                ElementsAre("P \t33", "TR\t3", "U \t65"));
+}
+
+TEST(ProcedureScript, EachBlockIsNamedAfterTheObjectItCreates) {
+    std::vector<ProcedureBlock> blocks = SplitProcedureBlocks(ScriptResource("gl_procedures.sql"));
+    EXPECT_EQ(blocks.size(), 36u);
+    for (const ProcedureBlock& block : blocks) {
+        std::string first = block.text.substr(0, block.text.find('\n'));
+        EXPECT_TRUE(first == "CREATE PROCEDURE " + block.name ||
+                    first.rfind("CREATE PROCEDURE " + block.name + " ", 0) == 0 ||
+                    first.rfind("CREATE TRIGGER " + block.name + " ", 0) == 0)
+            << block.name << ": " << first;
+    }
+}
+
+TEST_F(AccountSetCatalog, ModulesReachTheSetThroughTheLocalServer) {
+    bde::TDatabase database;
+    database.SetDatabaseName("set");
+    database.Params().Add("SERVER NAME=.");
+    database.Params().Add("DATABASE NAME=zw0001");
+    database.Params().Add("USER NAME=sa");
+    database.Params().Add(std::string("PASSWORD=") + TempAccountSet::SaPassword);
+    database.Open();
+    EXPECT_EQ(bde::TDatabase::RowsAffected(database.ExecuteBatch("update GL_Bz set BZ1 = '0'")), 1);
 }
 
 }  // namespace

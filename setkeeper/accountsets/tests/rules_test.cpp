@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/base/datetime.h"
+#include "setkeeper/accountsets/codelevels.h"
 #include "setkeeper/accountsets/industries.h"
 #include "setkeeper/accountsets/periodtable.h"
 #include "setkeeper/accountsets/procedureblocks.h"
@@ -135,6 +136,50 @@ TEST(Industries, SectionsAndFamilies) {
     EXPECT_EQ(FamilyOf("股份制企业"), AccountSetFamily::Administrative);
     EXPECT_EQ(FamilyOf("事业单位"), AccountSetFamily::Enterprise);
     EXPECT_EQ(FamilyOf("自定义行业"), AccountSetFamily::Enterprise);
+}
+
+TEST(CodeLevels, SchemeTextsAndTheTotal) {
+    CodeLevels levels = ParseCodeScheme("3-2-2");
+    EXPECT_THAT(levels, ElementsAre(3, 2, 2, 0, 0, 0, 0, 0));
+    EXPECT_EQ(CodeSchemeText(levels), "3-2-2");
+    SetCodeLevel(levels, 3, 6, CodeKind::Account);
+    EXPECT_EQ(CodeSchemeText(levels), "3-2-2-6");
+    SetCodeLevel(levels, 4, 6, CodeKind::Account);  // 19 digits: lowered by the excess
+    EXPECT_EQ(CodeSchemeText(levels), "3-2-2-6-3");
+    CodeLevels company = ParseCodeScheme("2-3-2");
+    SetCodeLevel(company, 3, 6, CodeKind::Company);
+    EXPECT_EQ(CodeSchemeText(company), "2-3-2-5");
+    // A level of 0 ends the scheme.
+    SetCodeLevel(company, 1, 0, CodeKind::Company);
+    EXPECT_EQ(CodeSchemeText(company), "2");
+}
+
+TEST(CodeLevels, OnlyTheLastUsedAndTheFirstEmptyLevelMayChangeTheLength) {
+    CodeLevels levels = ParseCodeScheme("3-2-2");
+    auto edits = LevelEdits(levels, CodeKind::Account, false, 1);
+    std::vector<std::string> shown;
+    for (const LevelEdit& e : edits)
+        shown.push_back(std::string(e.readOnly ? "r" : "w") + std::to_string(e.minimum));
+    EXPECT_THAT(shown, ElementsAre("w1", "w1", "w0", "w0", "r0", "r0", "r0", "r0"));
+    EXPECT_TRUE(LevelEdits(levels, CodeKind::Account, true, 1)[0].readOnly);
+    EXPECT_FALSE(LevelEdits(levels, CodeKind::Company, true, 1)[0].readOnly);
+    auto hospital = LevelEdits(levels, CodeKind::Account, false, 19);
+    EXPECT_TRUE(hospital[1].readOnly);
+    EXPECT_TRUE(hospital[2].readOnly);
+}
+
+TEST(CodeLevels, TheIndustrySetsTheFirstLevels) {
+    struct Case {
+        int industry;
+        bool preset;
+        const char* scheme;
+    } cases[] = {{1, true, "3-1-1"},   {14, true, "4-1-1"}, {18, true, "4-1-1"},
+                 {14, false, "5-1-1"}, {19, true, "3-2-2"}, {19, false, "5-2-2"}};
+    for (const Case& c : cases) {
+        CodeLevels levels = ParseCodeScheme("5-1-1");
+        ApplyIndustryLevels(levels, c.preset, c.industry);
+        EXPECT_EQ(CodeSchemeText(levels), c.scheme) << c.industry << c.preset;
+    }
 }
 
 }  // namespace

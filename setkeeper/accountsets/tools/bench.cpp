@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/base/datetime.h"
 #include "setkeeper/accountsets/accountsetcreation.h"
 #include "testsupport/accountset/tempaccountset.h"
 #include "testsupport/tempfolder.h"
@@ -26,20 +25,11 @@ int main() {
     for (int i = 0; i < rounds; ++i) {
         testsupport::TempFolder folder;
         auto server = sqlserver::Server::Create(folder.Path() + "/sql", "bench");
-        setkeeper::NewAccountSet set;
-        set.number = "0001";
-        set.name = "基准账套";
-        set.unitCode = "01";
-        set.unitName = "基准单位";
-        set.supervisor = "王";
-        set.yearStart = base::EncodeDate(2001, 1, 1);
-        set.firstYear = 2001;
-        set.adminPassword = "bench";
-        setkeeper::CreationOptions options;
+        setkeeper::CreationOptions options = testsupport::SampleCreationOptions();
         options.password = "bench";
-        options.presetFolder = testsupport::PresetFolder();
         Clock::time_point start = Clock::now();
-        setkeeper::CreationResult result = setkeeper::CreateAccountSet(*server, set, options);
+        setkeeper::CreationResult result = setkeeper::CreateAccountSet(
+            *server, testsupport::SampleAccountSet("0001", "基准账套", "基准单位"), options);
         creation += MillisecondsSince(start);
         if (!result.ok) {
             std::fprintf(stderr, "%s\n", result.message.c_str());
@@ -47,14 +37,18 @@ int main() {
         }
     }
     { testsupport::TempAccountSet warm; }  // the template is made once, before the timing
-    double copy = 0;
+    double copy = 0, login = 0;
     for (int i = 0; i < rounds * 4; ++i) {
         Clock::time_point start = Clock::now();
         testsupport::TempAccountSet set;
-        set.Session();
         copy += MillisecondsSince(start);
+        start = Clock::now();
+        set.Session();
+        login += MillisecondsSince(start);
     }
     std::printf("creating one account set: %8.1f ms (goal < 3000 ms)\n", creation / rounds);
     std::printf("fixture copy for a test:  %8.1f ms (goal < 50 ms)\n", copy / (rounds * 4));
+    // The server checks the sa password's Argon2id hash at every login.
+    std::printf("first session of a test:  %8.1f ms\n", login / (rounds * 4));
     return 0;
 }
