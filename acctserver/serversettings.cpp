@@ -77,6 +77,15 @@ std::uint16_t ConfiguredPort() {
     return port == 0 || port > 65535 ? DefaultPort : static_cast<std::uint16_t>(port);
 }
 
+int ConfiguredNumber(std::string_view name, int defaultValue) {
+    const std::string text(base::Trim(ReadServerSetting(name)));
+    if (text.empty() || text.size() > 7 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return defaultValue;
+    const int value = std::stoi(text);
+    return value < 1 || value > 1'000'000 ? defaultValue : value;
+}
+
 std::string ConfiguredListenAddress() {
     std::string address(base::Trim(ReadServerSetting(SettingListenAddress)));
     return address.empty() ? DefaultListenAddress : address;

@@ -28,6 +28,15 @@ inline constexpr const char* SettingPort = "Port";
 // Above the ports that only the system may open.
 inline constexpr std::uint16_t DefaultPort = 2110;
 
+// Limits of the listener and of the operators' logins, whole numbers; times in seconds.
+inline constexpr const char* SettingMaxConnections = "MaxConnections";
+inline constexpr const char* SettingMaxConnectionsPerPeer = "MaxConnectionsPerPeer";
+inline constexpr const char* SettingMessageTimeout = "MessageTimeout";
+inline constexpr const char* SettingQueryTimeLimit = "QueryTimeLimit";
+inline constexpr const char* SettingLoginCheckSlots = "LoginCheckSlots";
+inline constexpr const char* SettingLoginLockFailures = "LoginLockFailures";
+inline constexpr const char* SettingLoginLockTime = "LoginLockTime";
+
 // "" when the value is missing. The key is created when missing, as on every write.
 std::string ReadServerSetting(std::string_view name);
 // A non-blank password is stored protected, a blank one as an empty value; every other value
@@ -51,6 +60,9 @@ struct TServerSettings {
 // one that does not (typed into the registry by hand) is used as it stands.
 TServerSettings LoadServerSettings();
 std::uint16_t ConfiguredPort();
+// A setting that holds a whole number from 1 to 1,000,000; defaultValue when it is missing or
+// holds anything else.
+int ConfiguredNumber(std::string_view name, int defaultValue);
 std::string ConfiguredListenAddress();
 
 // The process-wide settings. Every access takes one lock, so module threads read them whole

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "acctserver/faquery.h"
+#include "acctserver/loginguard.h"
 #include "acctserver/rmgzserver5.h"
 #include "platform/data/clientdataset.h"
 #include "serverfixture.h"
@@ -87,6 +88,44 @@ TEST_F(LoopbackTest, RefusalsAreLoggedWithoutThePassword) {
         operatorLine = operatorLine || line.find("Wang") != std::string::npos;
     }
     EXPECT_TRUE(operatorLine);
+}
+
+TEST_F(LoopbackTest, GuessingLocksTheNameAndLoggedNamesAreCut) {
+    TLoginGuardSettings settings;
+    settings.FirstDelay = std::chrono::milliseconds(10);
+    settings.MaxDelay = std::chrono::milliseconds(40);
+    settings.LockFailures = 3;
+    settings.LockTime = std::chrono::minutes(1);
+    OperatorLoginGuard().SetSettings(settings);
+    auto connection = Connect(RMGZServer5ProgId);
+    auto& server = connection->AppServer();
+    ASSERT_TRUE(server.CallMethod("NewLogin", {"", "zw0002", "", ""}).AsBoolean());
+    for (const char* guess : {"a", "b", "c"})
+        EXPECT_FALSE(server.CallMethod("CheckOperator", {Wang.Name, guess}).AsBoolean());
+    EXPECT_FALSE(server.CallMethod("CheckOperator", {Wang.Name, Wang.Password}).AsBoolean());
+    EXPECT_TRUE(server.CallMethod("CheckOperator", {Zhang.Name, Zhang.Password}).AsBoolean());
+
+    std::string chinese;
+    for (int i = 0; i < 100; ++i) chinese += "张";
+    struct Case {
+        std::string name;
+        std::string logged;
+    } cases[] = {
+        {std::string(16 << 20, 'x'), std::string(64, 'x')},
+        {chinese, chinese.substr(0, 32 * std::string("张").size())},  // 64 bytes in GBK
+        {"a\nb\x7f", "a?b?"},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(server.CallMethod("CheckOperator", {c.name, "guess"}).AsBoolean());
+
+    std::lock_guard lock(logLock_);
+    EXPECT_THAT(log_, ::testing::Contains(HasSubstr(
+                          "operator login refused: 'Wang' on zw0002; the name is locked for 60 s "
+                          "after repeated failures")));
+    for (const Case& c : cases)
+        EXPECT_THAT(log_, ::testing::Contains(
+                              HasSubstr("operator login refused: '" + c.logged + "' on zw0002")));
+    for (const std::string& line : log_) EXPECT_LT(line.size(), 400u);
 }
 
 }  // namespace
