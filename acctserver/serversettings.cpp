@@ -91,6 +91,13 @@ std::string ConfiguredListenAddress() {
     return address.empty() ? DefaultListenAddress : address;
 }
 
+TLinkSecurity ConfiguredLinkSecurity(std::string& fixedKey) {
+    const std::string safeMode = ReadServerSetting(SettingSafeMode);
+    fixedKey = safeMode.empty() ? std::string() : safeMode.substr(1);
+    if (safeMode.empty() || safeMode[0] < '0' || safeMode[0] > '3') return lsServerKey;
+    return static_cast<TLinkSecurity>(safeMode[0] - '0');
+}
+
 TServerSettings ServerSettings() {
     std::lock_guard lock(settingsLock);
     return settings;

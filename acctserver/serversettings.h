@@ -37,6 +37,11 @@ inline constexpr const char* SettingLoginCheckSlots = "LoginCheckSlots";
 inline constexpr const char* SettingLoginLockFailures = "LoginLockFailures";
 inline constexpr const char* SettingLoginLockTime = "LoginLockTime";
 
+// The data-security choices of "SafeMode", by their index: random session keys and a random
+// server key both run the link over TLS with the server's certificate; a fixed key runs it
+// with that key as the link's pre-shared key; no key leaves it plain, on loopback only.
+enum TLinkSecurity { lsSessionKeys = 0, lsServerKey = 1, lsFixedKey = 2, lsNoKey = 3 };
+
 // "" when the value is missing. The key is created when missing, as on every write.
 std::string ReadServerSetting(std::string_view name);
 // A non-blank password is stored protected, a blank one as an empty value; every other value
@@ -64,6 +69,9 @@ std::uint16_t ConfiguredPort();
 // holds anything else.
 int ConfiguredNumber(std::string_view name, int defaultValue);
 std::string ConfiguredListenAddress();
+// The choice of "SafeMode" (its first digit; the second choice when it is empty or not a digit
+// from 0 to 3) and the fixed key that follows it.
+TLinkSecurity ConfiguredLinkSecurity(std::string& fixedKey);
 
 // The process-wide settings. Every access takes one lock, so module threads read them whole
 // while another thread writes the defaults below.

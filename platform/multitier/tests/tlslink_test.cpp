@@ -194,10 +194,10 @@ TEST_F(TlsLinkTest, APlainLinkListensOnLoopbackOnly) {
     EXPECT_NO_THROW(server.Open());
 }
 
-// What the client sends crosses an encrypted link unreadable, and bytes captured from one
+// An operator's login crosses an encrypted link unreadable, and the bytes captured from one
 // connection open nothing when they are sent again.
 TEST_F(TlsLinkTest, ACaptureShowsNoSecretAndReplaysNothing) {
-    const std::string secret = "password=zs-pass-7731";
+    const std::string secret = "zs-pass-7731";
     struct Case {
         const char* name;
         std::shared_ptr<const TTlsContext> server, client;
@@ -218,8 +218,8 @@ TEST_F(TlsLinkTest, ACaptureShowsNoSecretAndReplaysNothing) {
         {
             TRelay relay(server.Port());
             auto client = Client(c.client, relay.Port());
-            EXPECT_EQ(client->AppServer().AS_DataRequest("ProviderSelect", Variant(secret)),
-                      Variant("echo:" + secret));
+            EXPECT_EQ(client->AppServer().CallMethod("LoginOperator", {"Wang", secret}),
+                      Variant(false));
             client->Close();
             EXPECT_TRUE(Eventually([&] { return LiveModules == 0; }));
             captured = relay.Sent();
