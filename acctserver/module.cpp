@@ -1,7 +1,9 @@
 #include "acctserver/module.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "acctserver/loginguard.h"
 #include "acctserver/operatorpassword.h"
 #include "acctserver/serversettings.h"
 #include "acctserver/sqltext.h"
@@ -14,13 +16,6 @@ namespace {
 
 std::string TextArg(const std::vector<data::Variant>& args, std::size_t index) {
     return index < args.size() ? args[index].AsString() : std::string();
-}
-
-// A name as it may stand in a log line: control characters shown as '?'.
-std::string Printable(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return text;
 }
 
 int ColumnIndex(const sqlserver::ResultSet& rows, const std::string& name) {
@@ -88,7 +83,10 @@ bool TAcctServerModule::NewLogin(const std::string& dataBaseName) {
 
 bool TAcctServerModule::CheckOperator(const std::string& name, const std::string& password) {
     SetLoggedIn(false);
-    bool matched = false;
+    const std::string who =
+        "'" + multitier::LoggedName(name) + "' on " + multitier::LoggedName(loginDatabaseName_);
+    std::string storedHash;
+    bool found = false;
     try {
         sqlserver::BatchResult result = database_.Execute(
             "select name, password from GL_CZY where name = " + bde::QuotedStr(name) +
@@ -98,22 +96,41 @@ bool TAcctServerModule::CheckOperator(const std::string& name, const std::string
             const int passwordColumn = ColumnIndex(*rows, "password");
             for (const auto& row : rows->rows) {
                 if (TrimTrailingSpaces(TextOf(row[nameColumn])) != name) continue;
-                matched = VerifyOperatorPassword(password, TextOf(row[passwordColumn]));
+                storedHash = TextOf(row[passwordColumn]);
+                found = true;
                 break;
             }
         }
     } catch (const base::Exception& e) {
-        Log("operator login refused: '" + Printable(name) + "' on " +
-            Printable(loginDatabaseName_) + ": " + e.Message());
+        Log("operator login refused: " + who + ": " + e.Message());
         return false;
     }
-    if (!matched) {
-        Log("operator login refused: '" + Printable(name) + "' on " +
-            Printable(loginDatabaseName_));
-        return false;
+    // Failures are counted per account set and name; a long name counts by its beginning,
+    // which is all that a name of the operator table can hold.
+    const std::string key = loginDatabaseName_.substr(0, 128) + "\n" + name.substr(0, 128);
+    switch (OperatorLoginGuard().Check(PeerAddress(), key, [&] {
+        return found && VerifyOperatorPassword(password, storedHash);
+    })) {
+        case TLoginGuard::lvAccepted:
+            SetLoggedIn(true);
+            return true;
+        case TLoginGuard::lvRefused:
+            Log("operator login refused: " + who);
+            break;
+        case TLoginGuard::lvLockedNow:
+            Log("operator login refused: " + who + "; the name is locked for " +
+                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                   OperatorLoginGuard().Settings().LockTime)
+                                   .count()) +
+                " s after repeated failures");
+            break;
+        case TLoginGuard::lvLocked:  // logged when the lock began
+            break;
+        case TLoginGuard::lvBusy:
+            Log("operator login refused: " + who + ": too many logins at once");
+            break;
     }
-    SetLoggedIn(true);
-    return true;
+    return false;
 }
 
 data::DataPacket TAcctServerModule::AccountSets() {

@@ -90,9 +90,25 @@ std::uint16_t ConfiguredPort() {
     return ParsePort(ReadServerSetting(SettingPort)).value_or(DefaultPort);
 }
 
+int ConfiguredNumber(std::string_view name, int defaultValue) {
+    const std::string text(base::Trim(ReadServerSetting(name)));
+    if (text.empty() || text.size() > 7 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return defaultValue;
+    const int value = std::stoi(text);
+    return value < 1 || value > 1'000'000 ? defaultValue : value;
+}
+
 std::string ConfiguredListenAddress() {
     std::string address(base::Trim(ReadServerSetting(SettingListenAddress)));
     return IsListenAddress(address) ? address : DefaultListenAddress;
+}
+
+TLinkSecurity ConfiguredLinkSecurity(std::string& fixedKey) {
+    const std::string safeMode = ReadServerSetting(SettingSafeMode);
+    fixedKey = safeMode.empty() ? std::string() : safeMode.substr(1);
+    if (safeMode.empty() || safeMode[0] < '0' || safeMode[0] > '3') return lsServerKey;
+    return static_cast<TLinkSecurity>(safeMode[0] - '0');
 }
 
 TServerSettings ServerSettings() {

@@ -29,6 +29,20 @@ inline constexpr const char* SettingPort = "Port";
 // Above the ports that only the system may open.
 inline constexpr std::uint16_t DefaultPort = 2110;
 
+// Limits of the listener and of the operators' logins, whole numbers; times in seconds.
+inline constexpr const char* SettingMaxConnections = "MaxConnections";
+inline constexpr const char* SettingMaxConnectionsPerPeer = "MaxConnectionsPerPeer";
+inline constexpr const char* SettingMessageTimeout = "MessageTimeout";
+inline constexpr const char* SettingQueryTimeLimit = "QueryTimeLimit";
+inline constexpr const char* SettingLoginCheckSlots = "LoginCheckSlots";
+inline constexpr const char* SettingLoginLockFailures = "LoginLockFailures";
+inline constexpr const char* SettingLoginLockTime = "LoginLockTime";
+
+// The data-security choices of "SafeMode", by their index: random session keys and a random
+// server key both run the link over TLS with the server's certificate; a fixed key runs it
+// with that key as the link's pre-shared key; no key leaves it plain, on loopback only.
+enum TLinkSecurity { lsSessionKeys = 0, lsServerKey = 1, lsFixedKey = 2, lsNoKey = 3 };
+
 // "" when the value is missing. The key is created when missing, as on every write.
 std::string ReadServerSetting(std::string_view name);
 // A non-blank password is stored protected, a blank one as an empty value; every other value
@@ -57,7 +71,13 @@ std::optional<std::uint16_t> ParsePort(std::string_view text);
 bool IsListenAddress(std::string_view text);
 // The stored port and address; DefaultPort and DefaultListenAddress when blank or not valid.
 std::uint16_t ConfiguredPort();
+// A setting that holds a whole number from 1 to 1,000,000; defaultValue when it is missing or
+// holds anything else.
+int ConfiguredNumber(std::string_view name, int defaultValue);
 std::string ConfiguredListenAddress();
+// The choice of "SafeMode" (its first digit; the second choice when it is empty or not a digit
+// from 0 to 3) and the fixed key that follows it.
+TLinkSecurity ConfiguredLinkSecurity(std::string& fixedKey);
 
 // The process-wide settings. Every access takes one lock, so module threads read them whole
 // while another thread writes the defaults below.

@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "acctserver/faquery.h"
+#include "acctserver/loginguard.h"
 #include "acctserver/rmgzserver5.h"
 #include "platform/data/clientdataset.h"
+#include "platform/multitier/message.h"
+#include "platform/multitier/socket.h"
 #include "serverfixture.h"
 
 namespace acctserver::testing {
 namespace {
 
+using data::Variant;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -87,6 +91,112 @@ TEST_F(LoopbackTest, RefusalsAreLoggedWithoutThePassword) {
         operatorLine = operatorLine || line.find("Wang") != std::string::npos;
     }
     EXPECT_TRUE(operatorLine);
+}
+
+TEST_F(LoopbackTest, GuessingLocksTheNameAndLoggedNamesAreCut) {
+    TLoginGuardSettings settings;
+    settings.FirstDelay = std::chrono::milliseconds(10);
+    settings.MaxDelay = std::chrono::milliseconds(40);
+    settings.LockFailures = 3;
+    settings.LockTime = std::chrono::minutes(1);
+    OperatorLoginGuard().SetSettings(settings);
+    auto connection = Connect(RMGZServer5ProgId);
+    auto& server = connection->AppServer();
+    ASSERT_TRUE(server.CallMethod("NewLogin", {"", "zw0002", "", ""}).AsBoolean());
+    for (const char* guess : {"a", "b", "c"})
+        EXPECT_FALSE(server.CallMethod("CheckOperator", {Wang.Name, guess}).AsBoolean());
+    EXPECT_FALSE(server.CallMethod("CheckOperator", {Wang.Name, Wang.Password}).AsBoolean());
+    EXPECT_TRUE(server.CallMethod("CheckOperator", {Zhang.Name, Zhang.Password}).AsBoolean());
+
+    std::string chinese;
+    for (int i = 0; i < 100; ++i) chinese += "张";
+    struct Case {
+        std::string name;
+        std::string logged;
+    } cases[] = {
+        {std::string(16 << 20, 'x'), std::string(64, 'x')},
+        {chinese, chinese.substr(0, 32 * std::string("张").size())},  // 64 bytes in GBK
+        {"a\nb\x7f", "a?b?"},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(server.CallMethod("CheckOperator", {c.name, "guess"}).AsBoolean());
+
+    std::lock_guard lock(logLock_);
+    EXPECT_THAT(log_, ::testing::Contains(HasSubstr(
+                          "operator login refused: 'Wang' on zw0002; the name is locked for 60 s "
+                          "after repeated failures")));
+    for (const Case& c : cases)
+        EXPECT_THAT(log_, ::testing::Contains(
+                              HasSubstr("operator login refused: '" + c.logged + "' on zw0002")));
+    for (const std::string& line : log_) EXPECT_LT(line.size(), 400u);
+}
+
+// A request is stopped when it runs past the listener's time limit, and when its client has
+// gone; both a loop of statements and one long select stop.
+TEST_F(LoopbackTest, ALongRequestIsCancelledAtTheTimeLimitAndWhenItsClientHasGone) {
+    Sql("zw0001",
+        "create table N (i int not null)\n"
+        "declare @i int select @i = 0\n"
+        "while @i < 300 begin insert into N values (@i) select @i = @i + 1 end");
+    listener_->Close();
+    listener_->SetRequestTimeLimit(std::chrono::milliseconds(300));
+    listener_->Open();
+    const char* const requests[] = {
+        "declare @i int select @i = 0 while @i < 1000000000 select @i = @i + 1 select @i",
+        "select count(*) from N a, N b, N c, N d",
+    };
+    for (const char* sql : requests) {
+        SCOPED_TRACE(sql);
+        auto connection = Connect(FAQueryProgId);
+        auto& server = connection->AppServer();
+        ASSERT_TRUE(server.CallMethod("NewLogin", {"", "zw0001", "", ""}).AsBoolean());
+        ASSERT_TRUE(server.CallMethod("CheckOperator", {Zhang.Name, Zhang.Password}).AsBoolean());
+        try {
+            server.AS_DataRequest("ProviderSelect", data::Variant(sql));
+            ADD_FAILURE() << "the request ran to its end";
+        } catch (const multitier::ERemoteError& e) {
+            EXPECT_EQ(e.Message(),
+                      "Timeout expired: the request ran longer than 0.3 seconds and was "
+                      "cancelled");
+        }
+        EXPECT_THAT(AnswerRows(server.AS_DataRequest("ProviderSelect",
+                                                     data::Variant("select count(*) from N"))),
+                    ElementsAre("300"));
+    }
+
+    listener_->Close();
+    listener_->SetRequestTimeLimit(std::chrono::minutes(10));
+    listener_->Open();
+    using multitier::EncodeMessage;
+    using multitier::EncodePayload;
+    using multitier::Message;
+    using multitier::MessageKind;
+    for (const char* sql : requests) {
+        SCOPED_TRACE(sql);
+        multitier::TSocket raw = multitier::TSocket::Connect("127.0.0.1", listener_->Port());
+        auto ask = [&](MessageKind kind, std::uint32_t id, const std::string& payload) {
+            raw.WriteAll(EncodeMessage(Message{kind, id, payload}));
+            auto answer = multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize);
+            return answer && answer->Kind == MessageKind::Result;
+        };
+        ASSERT_TRUE(
+            ask(MessageKind::Open, 1, EncodePayload(multitier::OpenRequest{FAQueryProgId})));
+        ASSERT_TRUE(ask(MessageKind::Call, 2,
+                        EncodePayload(multitier::CallRequest{"NewLogin", {"", "zw0001", "", ""}})));
+        ASSERT_TRUE(ask(
+            MessageKind::Call, 3,
+            EncodePayload(multitier::CallRequest{"CheckOperator", {Zhang.Name, Zhang.Password}})));
+        raw.WriteAll(EncodeMessage(
+            Message{MessageKind::DataRequest, 4,
+                    EncodePayload(multitier::DataRequestRequest{"ProviderSelect", Variant(sql)})}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        raw.Close();
+        // The instance is freed once its request has stopped.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (listener_->ConnectionCount() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(listener_->ConnectionCount(), 0);
+    }
 }
 
 }  // namespace

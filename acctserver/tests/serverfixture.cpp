@@ -1,5 +1,6 @@
 #include "serverfixture.h"
 
+#include "acctserver/loginguard.h"
 #include "acctserver/operatorpassword.h"
 #include "acctserver/registration.h"
 #include "acctserver/sqltext.h"
@@ -46,6 +47,7 @@ void ServerFixture::SetUp() {
     server_ = sqlserver::Server::Create(folder, SaPassword);
     bde::TSession::SetLocalDataFolder(folder);
     SetServerSettings({".", "sa", SaPassword, DirectUser, DirectPassword});
+    OperatorLoginGuard().SetSettings({});
 
     Sql("", "create database TavoSys");
     Sql("TavoSys",

@@ -1,8 +1,16 @@
 #include "platform/multitier/remotedatamodule.h"
 
+#include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 
 namespace multitier {
+
+std::string LoggedName(std::string_view name) {
+    std::string cut = base::GbkLeft(name.substr(0, 4 * LoggedNameBytes), LoggedNameBytes);
+    for (char& c : cut)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return cut;
+}
 
 // ---- TCustomProvider ----
 
@@ -49,7 +57,7 @@ void TRemoteDataModule::RegisterMethod(const std::string& name, TRemoteMethod me
 
 void TRemoteDataModule::CheckLogin(bool allowed, const char* request, const std::string& name) {
     if (!loginRequired_ || loggedIn_ || allowed) return;
-    if (OnLog) OnLog(std::string("refused before login: ") + request + " " + name);
+    if (OnLog) OnLog(std::string("refused before login: ") + request + " " + LoggedName(name));
     throw ELoginRequired("Request refused before login: " + name);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/exceptions.h"
@@ -21,6 +22,12 @@ class EProviderError : public base::EDatabaseError {
 class ELoginRequired : public base::EDatabaseError {
     using EDatabaseError::EDatabaseError;
 };
+
+// A name that a client sent, as it may stand in a log line: control characters shown as '?'
+// and cut to LoggedNameBytes bytes as GBK counts them (never inside a character), so that no
+// client can fill the log with long names.
+inline constexpr std::size_t LoggedNameBytes = 64;
+std::string LoggedName(std::string_view name);
 
 // A named source of data packets of a remote data module. Each request of a client data set
 // reaches the provider of its ProviderName; a provider overrides the requests it answers.

@@ -1,9 +1,13 @@
 #include "platform/multitier/socket.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,6 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/multitier/tlscontext.h"
 
 namespace multitier {
 
@@ -32,7 +38,9 @@ TSocket& TSocket::operator=(TSocket&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = other.fd_;
+        ssl_ = other.ssl_;
         other.fd_ = -1;
+        other.ssl_ = nullptr;
     }
     return *this;
 }
@@ -111,20 +119,6 @@ bool PeerParts(int fd, std::string& host, std::string& service) {
     return true;
 }
 
-// Waits until the socket has bytes to read; false when the deadline passed first.
-bool WaitReadable(int fd, Deadline deadline) {
-    if (deadline == NoDeadline) return true;
-    for (;;) {
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline -
-                                                                 std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
-        pollfd p{fd, POLLIN, 0};
-        int rc = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 60'000)));
-        if (rc > 0) return true;
-        if (rc < 0 && errno != EINTR) Fail("Connection lost while receiving", errno);
-    }
-}
-
 }  // namespace
 
 std::string TSocket::PeerName() const {
@@ -137,7 +131,108 @@ std::string TSocket::PeerAddress() const {
     return PeerParts(fd_, host, service) ? host : "?";
 }
 
+namespace {
+
+// The encrypted link's bytes go through send and recv, so that a write to a peer that went
+// away never raises SIGPIPE; the socket is non-blocking, and the caller waits with poll.
+int BioWrite(BIO* bio, const char* data, int length) {
+    BIO_clear_retry_flags(bio);
+    ssize_t n = send(static_cast<int>(BIO_get_fd(bio, nullptr)), data, length, MSG_NOSIGNAL);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        BIO_set_retry_write(bio);
+    return static_cast<int>(n);
+}
+
+int BioRead(BIO* bio, char* data, int length) {
+    BIO_clear_retry_flags(bio);
+    ssize_t n = recv(static_cast<int>(BIO_get_fd(bio, nullptr)), data, length, 0);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        BIO_set_retry_read(bio);
+    return static_cast<int>(n);
+}
+
+BIO_METHOD* SocketBioMethod() {
+    static BIO_METHOD* method = [] {
+        BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "socket");
+        const BIO_METHOD* plain = BIO_s_socket();
+        BIO_meth_set_write(m, BioWrite);
+        BIO_meth_set_read(m, BioRead);
+        BIO_meth_set_ctrl(m, BIO_meth_get_ctrl(plain));
+        BIO_meth_set_create(m, BIO_meth_get_create(plain));
+        BIO_meth_set_destroy(m, BIO_meth_get_destroy(plain));
+        return m;
+    }();
+    return method;
+}
+
+}  // namespace
+
+bool TSocket::Wait(short events, Deadline deadline) const {
+    for (;;) {
+        int timeout = -1;
+        if (deadline != NoDeadline) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            timeout = static_cast<int>(std::min<long long>(left.count(), 60'000));
+        }
+        pollfd p{fd_, events, 0};
+        int rc = poll(&p, 1, timeout);
+        if (rc > 0) return true;
+        if (rc < 0 && errno != EINTR) Fail("Connection lost", errno);
+    }
+}
+
+void TSocket::StartTls(const TTlsContext& context, Deadline deadline) {
+    if (ssl_) return;
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    ssl_ = SSL_new(context.Handle());
+    BIO* bio = ssl_ ? BIO_new(SocketBioMethod()) : nullptr;
+    if (!bio) throw ESocketError("Cannot set up the encrypted link");
+    BIO_set_fd(bio, fd_, BIO_NOCLOSE);
+    SSL_set_bio(ssl_, bio, bio);
+    for (;;) {
+        ERR_clear_error();
+        int rc = context.IsServer() ? SSL_accept(ssl_) : SSL_connect(ssl_);
+        if (rc == 1) return;
+        int error = SSL_get_error(ssl_, rc);
+        bool waited = false;
+        if (error == SSL_ERROR_WANT_READ)
+            waited = Wait(POLLIN, deadline);
+        else if (error == SSL_ERROR_WANT_WRITE)
+            waited = Wait(POLLOUT, deadline);
+        else
+            throw ESocketError("The encrypted link could not be set up");
+        if (!waited) throw ESocketTimeout("The encrypted link was not set up in time");
+    }
+}
+
+std::string TSocket::PeerFingerprint() const {
+    if (!ssl_) return {};
+    X509* certificate = SSL_get1_peer_certificate(ssl_);
+    if (!certificate) return {};
+    std::string fingerprint = FingerprintOf(certificate);
+    X509_free(certificate);
+    return fingerprint;
+}
+
 void TSocket::WriteAll(std::string_view bytes) {
+    while (ssl_ && !bytes.empty()) {
+        ERR_clear_error();
+        int n = SSL_write(ssl_, bytes.data(),
+                          static_cast<int>(std::min<std::size_t>(bytes.size(), 1 << 20)));
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        int error = SSL_get_error(ssl_, n);
+        if (error == SSL_ERROR_WANT_WRITE)
+            Wait(POLLOUT, NoDeadline);
+        else if (error == SSL_ERROR_WANT_READ)
+            Wait(POLLIN, NoDeadline);
+        else
+            throw ESocketError("Connection lost while sending");
+    }
     while (!bytes.empty()) {
         ssize_t n = send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (n < 0) {
@@ -148,16 +243,38 @@ void TSocket::WriteAll(std::string_view bytes) {
     }
 }
 
+// Up to n bytes; 0 when the peer closed.
+std::size_t TSocket::ReadSome(char* buffer, std::size_t n, Deadline deadline) {
+    for (;;) {
+        if (ssl_) {
+            ERR_clear_error();
+            int got = SSL_read(ssl_, buffer, static_cast<int>(std::min<std::size_t>(n, 1 << 20)));
+            if (got > 0) return static_cast<std::size_t>(got);
+            int error = SSL_get_error(ssl_, got);
+            bool waited = true;
+            if (error == SSL_ERROR_ZERO_RETURN)
+                return 0;
+            else if (error == SSL_ERROR_WANT_READ)
+                waited = Wait(POLLIN, deadline);
+            else if (error == SSL_ERROR_WANT_WRITE)
+                waited = Wait(POLLOUT, deadline);
+            else
+                throw ESocketError("Connection lost while receiving");
+            if (!waited) throw ESocketTimeout("No whole message within the time allowed");
+            continue;
+        }
+        if (deadline != NoDeadline && !Wait(POLLIN, deadline))
+            throw ESocketTimeout("No whole message within the time allowed");
+        ssize_t got = recv(fd_, buffer, n, 0);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) Fail("Connection lost while receiving", errno);
+    }
+}
+
 bool TSocket::ReadExact(char* buffer, std::size_t n, Deadline deadline) {
     std::size_t done = 0;
     while (done < n) {
-        if (!WaitReadable(fd_, deadline))
-            throw ESocketTimeout("No whole message within the time allowed");
-        ssize_t got = recv(fd_, buffer + done, n - done, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            Fail("Connection lost while receiving", errno);
-        }
+        std::size_t got = ReadSome(buffer + done, n - done, deadline);
         if (got == 0) {
             if (done == 0) return false;
             throw ESocketError("Connection closed in the middle of a message");
@@ -172,6 +289,10 @@ void TSocket::Shutdown() {
 }
 
 void TSocket::Close() {
+    if (ssl_) {
+        SSL_free(ssl_);
+        ssl_ = nullptr;
+    }
     if (fd_ >= 0) {
         close(fd_);
         fd_ = -1;

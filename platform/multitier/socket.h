@@ -9,7 +9,11 @@
 #include "platform/base/exceptions.h"
 #include "platform/multitier/message.h"
 
+struct ssl_st;
+
 namespace multitier {
+
+class TTlsContext;
 
 // A connection that cannot be made, or one that broke.
 class ESocketError : public base::EDatabaseError {
@@ -24,14 +28,17 @@ class ESocketTimeout : public ESocketError {
 using Deadline = std::chrono::steady_clock::time_point;
 inline constexpr Deadline NoDeadline = Deadline::max();
 
-// A TCP socket that closes itself. Writes never raise SIGPIPE; a peer that went away shows
-// up as ESocketError.
+// A TCP socket that closes itself, plain or, once StartTls has run, encrypted. Writes never
+// raise SIGPIPE; a peer that went away shows up as ESocketError.
 class TSocket {
 public:
     TSocket() = default;
     explicit TSocket(int fd) : fd_(fd) {}
     ~TSocket() { Close(); }
-    TSocket(TSocket&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    TSocket(TSocket&& other) noexcept : fd_(other.fd_), ssl_(other.ssl_) {
+        other.fd_ = -1;
+        other.ssl_ = nullptr;
+    }
     TSocket& operator=(TSocket&& other) noexcept;
     TSocket(const TSocket&) = delete;
     TSocket& operator=(const TSocket&) = delete;
@@ -54,6 +61,15 @@ public:
     // The peer's numeric address alone; "?" when it is not known.
     std::string PeerAddress() const;
 
+    // Runs the TLS handshake over the connected socket, as the context's side; every later
+    // read and write goes through the encrypted link. Raises ESocketError when the handshake
+    // fails and ESocketTimeout when it has not ended by the deadline.
+    void StartTls(const TTlsContext& context, Deadline deadline = NoDeadline);
+    bool Encrypted() const { return ssl_ != nullptr; }
+    // The fingerprint of the certificate the peer showed (FingerprintOf); "" when it showed
+    // none.
+    std::string PeerFingerprint() const;
+
     void WriteAll(std::string_view bytes);
     // Reads exactly n bytes; false when the peer closed before the first byte; raises when it
     // closed in the middle, and ESocketTimeout when the bytes have not all come by deadline.
@@ -63,7 +79,13 @@ public:
     void Close();
 
 private:
+    // Waits until the socket can be read (events POLLIN) or written (POLLOUT); false when the
+    // deadline passed first.
+    bool Wait(short events, Deadline deadline) const;
+    std::size_t ReadSome(char* buffer, std::size_t n, Deadline deadline);
+
     int fd_ = -1;
+    ssl_st* ssl_ = nullptr;
 };
 
 // One message from the socket; nullopt when the peer closed between messages. Raises

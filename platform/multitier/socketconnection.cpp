@@ -1,5 +1,9 @@
 #include "platform/multitier/socketconnection.h"
 
+#include <chrono>
+
+#include "platform/multitier/trustedservers.h"
+
 namespace multitier {
 
 // ---- TAppServerProxy ----
@@ -133,6 +137,12 @@ void TSocketConnection::SetMaxMessageSize(std::uint32_t size) {
     maxMessageSize_ = size;
 }
 
+void TSocketConnection::SetTls(std::shared_ptr<const TTlsContext> context) {
+    std::lock_guard guard(lock_);
+    CheckClosed();
+    tls_ = std::move(context);
+}
+
 bool TSocketConnection::Connected() const {
     std::lock_guard guard(lock_);
     return socket_.Valid();
@@ -149,8 +159,27 @@ void TSocketConnection::OpenLocked() {
     std::string where = address_.empty() ? host_ : address_;
     if (where.empty()) throw base::EDatabaseError("Missing Address or Host");
     if (port_ == 0) throw base::EDatabaseError("Missing Port");
-    socket_ = TSocket::Connect(where, port_);
+    TSocket socket = TSocket::Connect(where, port_);
+    if (tls_) {
+        socket.StartTls(*tls_, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+        if (tls_->ChecksCertificate())
+            CheckCertificate(socket, where + ":" + std::to_string(port_));
+    }
+    socket_ = std::move(socket);
     Exchange(MessageKind::Open, EncodePayload(OpenRequest{serverName_}));
+}
+
+void TSocketConnection::CheckCertificate(const TSocket& socket, const std::string& server) {
+    const std::string fingerprint = socket.PeerFingerprint();
+    const std::string trusted = TrustedFingerprint(server);
+    if (trusted.empty()) {
+        if (!OnConfirmCertificate || !OnConfirmCertificate(server, fingerprint))
+            throw ESocketError("The certificate of the server " + server + " is not trusted");
+        TrustFingerprint(server, fingerprint);
+    } else if (trusted != fingerprint) {
+        throw ESocketError("The certificate of the server " + server +
+                           " is not the one trusted before; the connection is refused");
+    }
 }
 
 void TSocketConnection::Close() {

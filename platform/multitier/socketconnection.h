@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/data/appserver.h"
 #include "platform/multitier/message.h"
 #include "platform/multitier/socket.h"
+#include "platform/multitier/tlscontext.h"
 
 namespace multitier {
 
@@ -87,11 +90,21 @@ public:
     void SetServerName(std::string progId);
     std::uint32_t MaxMessageSize() const { return maxMessageSize_; }
     void SetMaxMessageSize(std::uint32_t size);
+    // The client's side of an encrypted link (TTlsContext::Client or PresharedKey), or nullptr
+    // for a plain one; the server must use the same kind of link.
+    void SetTls(std::shared_ptr<const TTlsContext> context);
+
+    // With TTlsContext::Client, asked on the first connection to a server ("host:port") whose
+    // certificate is not trusted yet, with its fingerprint: true trusts it from now on
+    // (TrustFingerprint). Without a handler, or when it answers false, the connection is
+    // refused; so is a server whose certificate is not the one trusted, without asking.
+    std::function<bool(const std::string& server, const std::string& fingerprint)>
+        OnConfirmCertificate;
 
     bool Connected() const;
     void SetConnected(bool connected) { connected ? Open() : Close(); }
-    // Connects and opens the module; raises ESocketError when the server cannot be reached
-    // and ERemoteError when it refuses the ProgID.
+    // Connects and opens the module; raises ESocketError when the server cannot be reached or
+    // its certificate is not trusted, and ERemoteError when it refuses the ProgID.
     void Open();
     void Close();
 
@@ -103,6 +116,7 @@ private:
     friend class TAppServerProxy;
     void CheckClosed() const;
     void OpenLocked();
+    void CheckCertificate(const TSocket& socket, const std::string& server);
     void CloseLocked();
     // Sends a request and waits for its answer; the answer's payload.
     std::string Request(MessageKind kind, std::string payload);
@@ -113,6 +127,7 @@ private:
     std::uint16_t port_ = 0;
     std::string serverName_;
     std::uint32_t maxMessageSize_ = DefaultMaxMessageSize;
+    std::shared_ptr<const TTlsContext> tls_;
 
     mutable std::recursive_mutex lock_;
     TSocket socket_;

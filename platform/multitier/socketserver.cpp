@@ -40,6 +40,19 @@ ErrorReply ReplyFor(const std::exception& e) {
     return reply;
 }
 
+// Bytes of the client still unread would turn the close into a reset, which can lose the last
+// word on its way; the client gets a moment to read it and close.
+void Linger(TSocket& socket) {
+    shutdown(socket.Handle(), SHUT_WR);
+    char discard[4096];
+    const Deadline until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    try {
+        while (socket.ReadExact(discard, 1, until)) {
+        }
+    } catch (const ESocketError&) {
+    }
+}
+
 // "300", or "0.25" for a time that is no whole number of seconds.
 std::string SecondsText(std::chrono::milliseconds time) {
     std::string text = std::to_string(time.count() / 1000);
@@ -187,8 +200,18 @@ void TSocketServer::SetRequestTimeLimit(std::chrono::milliseconds limit) {
     requestTimeLimit_ = limit;
 }
 
+void TSocketServer::SetTls(std::shared_ptr<const TTlsContext> context) {
+    CheckInactive();
+    tls_ = std::move(context);
+}
+
 void TSocketServer::Open() {
     if (Active()) return;
+    if (!tls_ && address_.rfind("127.", 0) != 0)
+        throw ESocketError(
+            "A link without encryption may listen on the loopback address only, "
+            "not on " +
+            address_);
     TSocket listener = TSocket::Listen(address_, port_);
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) throw ESocketError("Cannot create the server's wake pipe");
@@ -207,7 +230,6 @@ void TSocketServer::Close() {
     while (write(wakeWrite_, &wake, 1) < 0 && errno == EINTR) {
     }
     acceptThread_.join();
-    refused_.clear();
     listener_.Close();
     close(wakeRead_);
     close(wakeWrite_);
@@ -233,31 +255,18 @@ void TSocketServer::Close() {
 }
 
 void TSocketServer::AcceptLoop() {
-    using Clock = std::chrono::steady_clock;
     std::chrono::milliseconds backOff{0};
-    Deadline retryAt{};
     for (;;) {
-        const Deadline now = Clock::now();
-        const bool listening = backOff.count() == 0 || now >= retryAt;
-        std::vector<pollfd> fds{{wakeRead_, POLLIN, 0}, {listener_.Handle(), POLLIN, 0}};
-        if (!listening) fds[1].fd = -1;
-        Deadline wakeAt = listening ? NoDeadline : retryAt;
-        for (const Refused& r : refused_) {
-            fds.push_back({r.Socket.Handle(), POLLIN, 0});
-            wakeAt = std::min(wakeAt, r.Until);
-        }
-        int timeout = -1;
-        if (wakeAt != NoDeadline)
-            timeout = static_cast<int>(std::max<long long>(
-                std::chrono::ceil<std::chrono::milliseconds>(wakeAt - now).count(), 0));
-        if (poll(fds.data(), fds.size(), timeout) < 0) {
+        pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {listener_.Handle(), POLLIN, 0}};
+        // While backing off the listener is left alone; the wake pipe still ends the loop.
+        if (backOff.count() > 0) fds[1].fd = -1;
+        if (poll(fds, 2, backOff.count() > 0 ? static_cast<int>(backOff.count()) : -1) < 0) {
             if (errno == EINTR) continue;
             Log("socket server stopped: poll failed");
             return;
         }
         if (fds[0].revents) return;
-        DrainRefused(fds, 2);
-        if (!(fds[1].revents & POLLIN)) continue;
+        if (backOff.count() == 0 && !(fds[1].revents & POLLIN)) continue;
         TSocket accepted = listener_.Accept();
         if (!accepted.Valid()) {
             const int error = errno;
@@ -270,7 +279,6 @@ void TSocketServer::AcceptLoop() {
                 backOff = std::min<std::chrono::milliseconds>(
                     backOff.count() ? backOff * 2 : std::chrono::milliseconds(10),
                     std::chrono::seconds(1));
-                retryAt = Clock::now() + backOff;
             }
             continue;
         }
@@ -283,70 +291,74 @@ void TSocketServer::AcceptLoop() {
 }
 
 void TSocketServer::Admit(TSocket socket) {
+    // Refusals in progress at most; beyond them a connection is closed without a word, so
+    // that a flood costs no more threads than this.
+    constexpr int MaxRefusing = 16;
     const std::string peer = socket.PeerAddress();
     std::unique_lock guard(connectionsLock_);
-    if (static_cast<int>(connections_.size()) >= maxConnections_) {
+    std::string refusal;
+    if (served_ >= maxConnections_)
+        refusal = "The server is serving as many connections as it may (" +
+                  std::to_string(maxConnections_) + "); try again later";
+    else if (perPeer_[peer] >= maxConnectionsPerPeer_)
+        refusal = "Too many connections from " + peer + " (" +
+                  std::to_string(maxConnectionsPerPeer_) + ")";
+    if (perPeer_[peer] == 0) perPeer_.erase(peer);
+    if (!refusal.empty() && refusing_ >= MaxRefusing) {
         guard.unlock();
-        Refuse(std::move(socket), "The server is serving as many connections as it may (" +
-                                      std::to_string(maxConnections_) + "); try again later");
-        return;
-    }
-    if (perPeer_[peer] >= maxConnectionsPerPeer_) {
-        guard.unlock();
-        Refuse(std::move(socket), "Too many connections from " + peer + " (" +
-                                      std::to_string(maxConnectionsPerPeer_) + ")");
+        Log("connection from " + peer + " closed: " + refusal);
         return;
     }
     auto it = connections_.emplace(connections_.end());
     it->Id = nextId_++;
     it->Peer = peer;
+    it->Refusal = std::move(refusal);
     it->Socket = std::move(socket);
     it->AcceptedAt = std::chrono::steady_clock::now();
-    ++perPeer_[peer];
+    if (it->Refusal.empty()) {
+        ++served_;
+        ++perPeer_[peer];
+    } else {
+        ++refusing_;
+    }
+    StartThread(it);
+}
+
+// Under connectionsLock_.
+void TSocketServer::StartThread(std::list<Connection>::iterator it) {
     try {
         std::thread([this, it] { Serve(it); }).detach();
     } catch (const std::system_error&) {
-        if (--perPeer_[peer] == 0) perPeer_.erase(peer);
+        if (it->Refusal.empty()) {
+            --served_;
+            if (--perPeer_[it->Peer] == 0) perPeer_.erase(it->Peer);
+        } else {
+            --refusing_;
+        }
         connections_.erase(it);  // closes the client's socket
-        guard.unlock();
         Log("connection refused: no thread to serve it");
     }
 }
 
-void TSocketServer::Refuse(TSocket socket, const std::string& reason) {
-    constexpr std::size_t MaxRefusedKept = 64;
-    Log("connection from " + socket.PeerAddress() + " refused: " + reason);
-    // The refusal is small enough for the socket's empty send buffer; a client that reads
-    // nothing cannot make the listener wait.
-    const int flags = fcntl(socket.Handle(), F_GETFL);
-    fcntl(socket.Handle(), F_SETFL, flags | O_NONBLOCK);
-    std::string frame = EncodeMessage(
-        Message{MessageKind::Error, 0, EncodePayload(ErrorReply{reason, "ESocketError", 0})});
-    (void)!send(socket.Handle(), frame.data(), frame.size(), MSG_NOSIGNAL);
-    shutdown(socket.Handle(), SHUT_WR);
-    if (refused_.size() < MaxRefusedKept)
-        refused_.push_back(
-            {std::move(socket), std::chrono::steady_clock::now() + std::chrono::seconds(2)});
-}
-
-void TSocketServer::DrainRefused(const std::vector<pollfd>& fds, std::size_t first) {
-    const Deadline now = std::chrono::steady_clock::now();
-    std::vector<Refused> kept;
-    for (std::size_t i = 0; i < refused_.size(); ++i) {
-        bool done = now >= refused_[i].Until;
-        if (!done && fds[first + i].revents) {
-            char discard[4096];
-            ssize_t got = recv(refused_[i].Socket.Handle(), discard, sizeof discard, 0);
-            done = got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR);
-        }
-        if (!done) kept.push_back(std::move(refused_[i]));
+void TSocketServer::Refuse(Connection& connection) {
+    Log("connection from " + connection.Peer + " refused: " + connection.Refusal);
+    try {
+        WriteMessage(connection.Socket,
+                     Message{MessageKind::Error, 0,
+                             EncodePayload(ErrorReply{connection.Refusal, "ESocketError", 0})},
+                     maxMessageSize_);
+    } catch (const ESocketError&) {
     }
-    refused_ = std::move(kept);
 }
 
 void TSocketServer::Finish(std::list<Connection>::iterator connection) {
     std::lock_guard guard(connectionsLock_);
-    if (--perPeer_[connection->Peer] == 0) perPeer_.erase(connection->Peer);
+    if (connection->Refusal.empty()) {
+        --served_;
+        if (--perPeer_[connection->Peer] == 0) perPeer_.erase(connection->Peer);
+    } else {
+        --refusing_;
+    }
     connections_.erase(connection);
     // The last thing this thread does with the server: Close may go on at once.
     connectionEnded_.notify_all();
@@ -368,10 +380,24 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
                          maxMessageSize_);
         }
     };
+    const Deadline openBy = connection.AcceptedAt + messageTimeout_;
+    try {
+        if (tls_) socket.StartTls(*tls_, openBy);
+        if (!connection.Refusal.empty()) {
+            Refuse(connection);
+            Linger(socket);
+            Finish(it);
+            return;
+        }
+    } catch (const ESocketError& e) {
+        Log(who + ": closed: " + e.Message());
+        Finish(it);
+        return;
+    }
     try {
         // The open message is due within the timeout of the accept; later ones may come
         // whenever the client likes, but each must be whole within the timeout of its start.
-        Deadline startBy = connection.AcceptedAt + messageTimeout_;
+        Deadline startBy = openBy;
         while (std::optional<Message> message =
                    ReadMessage(socket, maxMessageSize_, messageTimeout_, startBy)) {
             if (message->Kind == MessageKind::Close) break;
@@ -427,13 +453,7 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
         try {
             send(Message{MessageKind::Error, 0,
                          EncodePayload(ErrorReply{e.Message(), ClassNameOf(e), 0})});
-            // Bytes of the client still unread would turn the close into a reset, which can
-            // lose the error on its way; the client gets a moment to read it and close.
-            shutdown(socket.Handle(), SHUT_WR);
-            char discard[4096];
-            const Deadline until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-            while (socket.ReadExact(discard, 1, until)) {
-            }
+            Linger(socket);
         } catch (const ESocketError&) {
         }
     } catch (const ESocketTimeout&) {
@@ -485,7 +505,7 @@ int TSocketServer::ConnectionCount() const {
 
 int TSocketServer::AcceptedCount() const {
     std::lock_guard guard(connectionsLock_);
-    return static_cast<int>(connections_.size());
+    return served_;
 }
 
 void TSocketServer::ChangeCount(int delta) {

@@ -15,8 +15,7 @@
 #include "platform/multitier/message.h"
 #include "platform/multitier/remotedatamodule.h"
 #include "platform/multitier/socket.h"
-
-struct pollfd;
+#include "platform/multitier/tlscontext.h"
 
 namespace multitier {
 
@@ -38,6 +37,10 @@ class ERequestTimeout : public base::EDatabaseError {
 // one request. A request whose client closes its connection, or that runs past the limit, is
 // cancelled through its instance (TRemoteDataModule::CancelRequest). When accepting fails for
 // want of descriptors the listener backs off and goes on once descriptors are free again.
+//
+// With a TLS context every connection is encrypted from its first byte; the handshake is part
+// of the time the open message has. Without one the link is plain, which the server allows
+// on a loopback address only.
 class TSocketServer {
 public:
     // The registry outlives the server.
@@ -63,8 +66,11 @@ public:
     // Zero: requests run without a limit. The request fails with ERequestTimeout's message.
     std::chrono::milliseconds RequestTimeLimit() const { return requestTimeLimit_; }
     void SetRequestTimeLimit(std::chrono::milliseconds limit);
+    // A server's context (TTlsContext::Server or PresharedKey), or nullptr for a plain link.
+    void SetTls(std::shared_ptr<const TTlsContext> context);
 
-    // Starts listening; raises ESocketError when the port cannot be had.
+    // Starts listening; raises ESocketError when the port cannot be had, or when a plain link
+    // is to listen on an address other than loopback.
     void Open();
     // Stops listening, closes every connection (freeing its instance) and waits for all the
     // threads to end.
@@ -73,7 +79,8 @@ public:
 
     // The number of module instances alive, one per opened connection.
     int ConnectionCount() const;
-    // The connections accepted and not yet ended, with a module open or not.
+    // The connections accepted and not yet ended, with a module open or not; refused ones
+    // left out.
     int AcceptedCount() const;
 
     // Called from a connection's thread whenever an instance is created or freed, with the new
@@ -88,6 +95,7 @@ private:
     struct Connection {
         int Id = 0;
         std::string Peer;
+        std::string Refusal;  // the reason a connection beyond the caps hears before it ends
         TSocket Socket;
         Deadline AcceptedAt;
         // What the watch needs of a request under way, under WatchLock.
@@ -96,20 +104,14 @@ private:
         Deadline RunsUntil = NoDeadline;
         TCancelReason Cancelled = crNone;
     };
-    // A refused connection, kept until its client has read the refusal and closed, or for a
-    // moment at most, so that the refusal is not lost to a reset.
-    struct Refused {
-        TSocket Socket;
-        Deadline Until;
-    };
     class TRunning;
 
     void CheckInactive() const;
     void AcceptLoop();
     void Admit(TSocket socket);
-    void Refuse(TSocket socket, const std::string& reason);
-    void DrainRefused(const std::vector<pollfd>& fds, std::size_t first);
+    void StartThread(std::list<Connection>::iterator connection);
     void Serve(std::list<Connection>::iterator connection);
+    void Refuse(Connection& connection);
     void Finish(std::list<Connection>::iterator connection);
     void WatchLoop();
     void ChangeCount(int delta);
@@ -127,8 +129,8 @@ private:
     TSocket listener_;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
+    std::shared_ptr<const TTlsContext> tls_;
     std::thread acceptThread_;
-    std::vector<Refused> refused_;  // the accept thread's own
 
     // Connection threads are detached; each removes its entry as its last step, and Close
     // waits until the list is empty.
@@ -136,6 +138,8 @@ private:
     std::condition_variable connectionEnded_;
     std::list<Connection> connections_;
     std::map<std::string, int> perPeer_;
+    int served_ = 0;    // connections_ that are not refused
+    int refusing_ = 0;  // the others
     int nextId_ = 1;
 
     std::thread watchThread_;

@@ -20,6 +20,18 @@ using data::DataPacket;
 using data::PacketRow;
 using data::Variant;
 
+// Waits for a condition that another thread brings about; a generous limit, so that a slow
+// machine never fails it.
+template <class F>
+bool Eventually(F condition) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 // Instances alive, so that a test sees the server free them.
 inline std::atomic<int> LiveModules{0};
 // Requests of the method "Work" that were stopped by a cancel.

@@ -26,20 +26,9 @@ using multitier::Message;
 using multitier::MessageKind;
 using multitier::TSocket;
 using multitier::TSocketConnection;
+using multitier_test::Eventually;
 using multitier_test::LiveModules;
 using multitier_test::TFakeModule;
-
-// Waits for a condition that another thread brings about; a generous limit, so that a slow
-// machine never fails it.
-template <class F>
-bool Eventually(F condition) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 class SocketServerTest : public ::testing::Test {
 protected:

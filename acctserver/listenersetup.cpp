@@ -1,0 +1,43 @@
+#include "acctserver/listenersetup.h"
+
+#include <filesystem>
+
+#include "acctserver/serversettings.h"
+#include "platform/base/paths.h"
+#include "platform/multitier/tlscontext.h"
+
+namespace acctserver {
+
+std::string ServerCertificateFile() {
+    std::filesystem::path registry(base::paths::RegistryFile());
+    return (registry.parent_path() / "acctserver-link.pem").string();
+}
+
+void ConfigureListener(multitier::TSocketServer& listener) {
+    using std::chrono::seconds;
+    listener.SetAddress(ConfiguredListenAddress());
+    listener.SetPort(ConfiguredPort());
+    listener.SetMaxConnections(ConfiguredNumber(SettingMaxConnections, 256));
+    listener.SetMaxConnectionsPerPeer(ConfiguredNumber(SettingMaxConnectionsPerPeer, 32));
+    listener.SetMessageTimeout(seconds(ConfiguredNumber(SettingMessageTimeout, 30)));
+    listener.SetRequestTimeLimit(seconds(ConfiguredNumber(SettingQueryTimeLimit, 300)));
+
+    std::string fixedKey;
+    switch (ConfiguredLinkSecurity(fixedKey)) {
+        case lsSessionKeys:
+        case lsServerKey: {
+            const std::string file = ServerCertificateFile();
+            multitier::EnsureServerCertificate(file, "acctserver");
+            listener.SetTls(multitier::TTlsContext::Server(file));
+            break;
+        }
+        case lsFixedKey:
+            listener.SetTls(multitier::TTlsContext::PresharedKey(true, fixedKey));
+            break;
+        case lsNoKey:
+            listener.SetTls(nullptr);
+            break;
+    }
+}
+
+}  // namespace acctserver

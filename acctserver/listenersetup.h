@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "platform/multitier/socketserver.h"
+
+namespace acctserver {
+
+// The server's certificate and private key, in one file beside the registry store that the
+// server makes on its first run with a certificate (mode 0600).
+std::string ServerCertificateFile();
+
+// Sets the listener up from the server's settings before it opens: its address and port, its
+// limits (connections, per peer, message timeout, query time limit) and the link's security
+// from "SafeMode". Raises ESocketError when the link's keys cannot be had (a fixed-key choice
+// with an empty key, a certificate file that others may read).
+void ConfigureListener(multitier::TSocketServer& listener);
+
+}  // namespace acctserver

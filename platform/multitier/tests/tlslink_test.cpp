@@ -1,0 +1,244 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "platform/multitier/socketconnection.h"
+#include "platform/multitier/socketserver.h"
+#include "platform/multitier/tests/fakemodule.h"
+#include "platform/multitier/tlscontext.h"
+#include "platform/multitier/trustedservers.h"
+#include "testsupport/tempfolder.h"
+
+namespace {
+
+using data::Variant;
+using multitier::ESocketError;
+using multitier::TSocket;
+using multitier::TSocketConnection;
+using multitier::TTlsContext;
+using multitier_test::Eventually;
+using multitier_test::LiveModules;
+using multitier_test::TFakeModule;
+using ::testing::HasSubstr;
+
+// A relay between a client and the server that keeps every byte the client sent, as a
+// capture of the link would.
+class TRelay {
+public:
+    explicit TRelay(std::uint16_t serverPort)
+        : listener_(TSocket::Listen("127.0.0.1", 0)), serverPort_(serverPort) {
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~TRelay() {
+        listener_.Shutdown();
+        thread_.join();
+    }
+    std::uint16_t Port() const { return listener_.LocalPort(); }
+    std::string Sent() {
+        std::lock_guard guard(lock_);
+        return sent_;
+    }
+
+private:
+    void Run() {
+        TSocket client = listener_.Accept();
+        if (!client.Valid()) return;
+        TSocket server = TSocket::Connect("127.0.0.1", serverPort_);
+        pollfd fds[2] = {{client.Handle(), POLLIN, 0}, {server.Handle(), POLLIN, 0}};
+        char buffer[16384];
+        while (poll(fds, 2, 10'000) > 0) {
+            for (int i = 0; i < 2; ++i) {
+                if (!fds[i].revents) continue;
+                ssize_t n = recv(fds[i].fd, buffer, sizeof buffer, 0);
+                if (n <= 0) return;
+                if (i == 0) {
+                    std::lock_guard guard(lock_);
+                    sent_.append(buffer, n);
+                }
+                (i == 0 ? server : client).WriteAll(std::string_view(buffer, n));
+            }
+        }
+    }
+
+    TSocket listener_;
+    std::uint16_t serverPort_;
+    std::thread thread_;
+    std::mutex lock_;
+    std::string sent_;
+};
+
+class TlsLinkTest : public testsupport::TempFolderTest {
+protected:
+    TlsLinkTest() : server(registry) {
+        registry.RegisterRemoteDataModule("Test.Fake",
+                                          [] { return std::make_unique<TFakeModule>(); });
+        server.OnLog = [this](const std::string& line) {
+            std::lock_guard guard(logLock);
+            log.push_back(line);
+        };
+    }
+    ~TlsLinkTest() override {
+        server.Close();
+        EXPECT_EQ(LiveModules, 0);
+    }
+
+    std::string Certificate(const std::string& name) {
+        std::string file = TempPath() + "/" + name;
+        EXPECT_TRUE(multitier::EnsureServerCertificate(file, "acctserver"));
+        return file;
+    }
+
+    std::unique_ptr<TSocketConnection> Client(std::shared_ptr<const TTlsContext> tls,
+                                              std::uint16_t port = 0) {
+        auto c = std::make_unique<TSocketConnection>();
+        c->SetAddress("127.0.0.1");
+        c->SetPort(port ? port : server.Port());
+        c->SetServerName("Test.Fake");
+        c->SetTls(std::move(tls));
+        c->OnConfirmCertificate = [this](const std::string& where, const std::string& print) {
+            asked.push_back(where + " " + print);
+            return trust;
+        };
+        return c;
+    }
+
+    bool Logged(const std::string& text) {
+        std::lock_guard guard(logLock);
+        for (const std::string& line : log)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    multitier::TRemoteDataModuleRegistry registry;
+    multitier::TSocketServer server;
+    std::mutex logLock;
+    std::vector<std::string> log;
+    std::vector<std::string> asked;
+    bool trust = true;
+};
+
+TEST_F(TlsLinkTest, TheClientTrustsTheServersCertificateOnceAndRefusesAnotherOne) {
+    const std::string file = Certificate("server.pem");
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_FALSE(multitier::EnsureServerCertificate(file, "acctserver"));  // made once
+    server.SetTls(TTlsContext::Server(file));
+    server.Open();
+    const std::string where = "127.0.0.1:" + std::to_string(server.Port());
+    const std::string fingerprint = multitier::CertificateFileFingerprint(file);
+
+    // Declined: nothing is trusted and nothing opened.
+    trust = false;
+    try {
+        Client(TTlsContext::Client())->Open();
+        ADD_FAILURE() << "a declined certificate was used";
+    } catch (const ESocketError& e) {
+        EXPECT_THAT(e.Message(), HasSubstr("is not trusted"));
+    }
+    EXPECT_EQ(multitier::TrustedFingerprint(where), "");
+    trust = true;
+    EXPECT_EQ(Client(TTlsContext::Client())->AppServer().CallMethod("Add", {40, 2}),
+              Variant(int64_t{42}));
+    EXPECT_EQ(multitier::TrustedFingerprint(where), fingerprint);
+    EXPECT_EQ(Client(TTlsContext::Client())->AppServer().CallMethod("Add", {1, 2}),
+              Variant(int64_t{3}));
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{where + " " + fingerprint, where + " " + fingerprint}));
+
+    // The same server address with another certificate is refused without asking.
+    const std::uint16_t port = server.Port();
+    server.Close();
+    server.SetPort(port);
+    server.SetTls(TTlsContext::Server(Certificate("other.pem")));
+    server.Open();
+    asked.clear();
+    try {
+        Client(TTlsContext::Client())->Open();
+        ADD_FAILURE() << "a changed certificate was accepted";
+    } catch (const ESocketError& e) {
+        EXPECT_THAT(e.Message(), HasSubstr("is not the one trusted before"));
+    }
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(multitier::TrustedFingerprint(where), fingerprint);
+}
+
+TEST_F(TlsLinkTest, APresharedKeyLinksOnlyClientsWithTheSameKey) {
+    server.SetTls(TTlsContext::PresharedKey(true, "固定的密钥 of the site"));
+    server.Open();
+    EXPECT_EQ(Client(TTlsContext::PresharedKey(false, "固定的密钥 of the site"))
+                  ->AppServer()
+                  .CallMethod("Add", {2, 3}),
+              Variant(int64_t{5}));
+    EXPECT_THROW(Client(TTlsContext::PresharedKey(false, "another key"))->Open(), ESocketError);
+    EXPECT_THROW(Client(nullptr)->Open(), base::EDatabaseError);
+    EXPECT_TRUE(Eventually([&] { return LiveModules == 0; }));
+}
+
+TEST_F(TlsLinkTest, APlainLinkListensOnLoopbackOnly) {
+    server.SetAddress("0.0.0.0");
+    try {
+        server.Open();
+        ADD_FAILURE() << "a plain link listens on every address";
+    } catch (const ESocketError& e) {
+        EXPECT_THAT(e.Message(), HasSubstr("loopback address only"));
+    }
+    server.SetTls(TTlsContext::PresharedKey(true, "key"));
+    EXPECT_NO_THROW(server.Open());
+}
+
+// An operator's login crosses an encrypted link unreadable, and the bytes captured from one
+// connection open nothing when they are sent again.
+TEST_F(TlsLinkTest, ACaptureShowsNoSecretAndReplaysNothing) {
+    const std::string secret = "zs-pass-7731";
+    struct Case {
+        const char* name;
+        std::shared_ptr<const TTlsContext> server, client;
+        bool readable;
+    } cases[] = {
+        {"plain", nullptr, nullptr, true},
+        {"certificate", TTlsContext::Server(Certificate("server.pem")), TTlsContext::Client(),
+         false},
+        {"pre-shared key", TTlsContext::PresharedKey(true, "k"),
+         TTlsContext::PresharedKey(false, "k"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Close();
+        server.SetTls(c.server);
+        server.Open();
+        std::string captured;
+        {
+            TRelay relay(server.Port());
+            auto client = Client(c.client, relay.Port());
+            EXPECT_EQ(client->AppServer().CallMethod("LoginOperator", {"Wang", secret}),
+                      Variant(false));
+            client->Close();
+            EXPECT_TRUE(Eventually([&] { return LiveModules == 0; }));
+            captured = relay.Sent();
+        }
+        EXPECT_EQ(captured.find(secret) != std::string::npos, c.readable);
+        if (c.readable) continue;
+
+        TSocket replay = TSocket::Connect("127.0.0.1", server.Port());
+        replay.WriteAll(captured);
+        char byte;
+        try {
+            while (replay.ReadExact(&byte, 1,
+                                    std::chrono::steady_clock::now() + std::chrono::seconds(10))) {
+            }
+        } catch (const ESocketError&) {
+        }
+        EXPECT_EQ(LiveModules, 0);
+        EXPECT_TRUE(Eventually([&] { return Logged("The encrypted link could not be set up"); }));
+    }
+}
+
+}  // namespace
