@@ -123,6 +123,9 @@ public:
     void RebuildColumnDefinitions();
     // The layout after a change of columns, options, fonts or the data link.
     void LayoutChanged();
+    // The vertical scroll bar, driven by the data set's position.
+    vcl::TScrollBar* RecordScrollBar() const { return recordBar_; }
+    int ClientWidth() const override;
 
     TDBGridColumnEvent OnCellClick;
     TDBGridColumnEvent OnTitleClick;
@@ -181,7 +184,13 @@ private:
     void TitleClickSort(TColumn* column, bool ctrl);
     void ApplyColumnAttributes();
     bool IsActiveGrid() const;
+    void UpdateRecordBar();
+    void RecordBarScrolled(vcl::TScrollCode code, int position);
+    // Shift with Up or Down in a multi-select grid: the selection grows from the anchor
+    // record, and moving back toward it unselects.
+    void ExtendSelection(int distance);
 
+    vcl::TScrollBar* recordBar_ = nullptr;
     std::unique_ptr<TGridDataLink> link_;
     std::unique_ptr<TTHDBGridColumns> columns_;
     std::unique_ptr<TBookmarkList> selected_;

@@ -312,6 +312,51 @@ TEST_F(DBGridTest, ReadOnlyAndClosedDataSets) {
     }
 }
 
+TEST_F(DBGridTest, TheVerticalBarFollowsTheDataSet) {
+    for (int i = 0; i < 60; ++i) {
+        dataSet.Append();
+        dataSet.FieldByName("dm").SetAsString(std::to_string(100 + i));
+        dataSet.Post();
+    }
+    dataSet.First();
+    grid->SetDataSource(&source);
+    AddColumns();
+    ShowFocused();
+    vcl::TScrollBar* bar = grid->RecordScrollBar();
+    ASSERT_TRUE(bar->Visible());
+    EXPECT_EQ(bar->Max(), 62);
+    bar->SimulateScroll(vcl::scLineDown);
+    EXPECT_EQ(dataSet.RecNo(), 2);
+    bar->SimulateScroll(vcl::scPosition, 40);
+    EXPECT_EQ(dataSet.RecNo(), 41);
+    EXPECT_EQ(bar->Position(), 40);
+    dataSet.Last();
+    EXPECT_EQ(bar->Position(), 62);
+    EXPECT_EQ(grid->Row(), grid->RowCount() - 1);
+    EXPECT_LT(grid->ClientWidth(), grid->Width() - 10);
+}
+
+TEST_F(DBGridTest, ShiftArrowsExtendAndShrinkTheSelection) {
+    grid->SetDataSource(&source);
+    AddColumns();
+    grid->SetOptions(grid->Options() + TDBGridOptions{dgMultiSelect});
+    ShowFocused();
+    grid->SimulateKeyDown(vcl::VK_DOWN, {vcl::ssShift});
+    grid->SimulateKeyDown(vcl::VK_DOWN, {vcl::ssShift});
+    EXPECT_EQ(grid->SelectedRows().Count(), 3);
+    grid->SimulateKeyDown(vcl::VK_UP, {vcl::ssShift});
+    EXPECT_EQ(grid->SelectedRows().Count(), 2);
+    EXPECT_FALSE(grid->SelectedRows().Contains(dataSet.GetBookmark()) && dataSet.RecNo() == 3);
+    grid->SimulateKeyDown(vcl::VK_DOWN);  // a plain move clears the selection
+    EXPECT_EQ(grid->SelectedRows().Count(), 0);
+    dialogs.Answer(vcl::mrOk);
+    grid->SimulateKeyDown(vcl::VK_UP, {vcl::ssShift});
+    grid->SimulateKeyDown(vcl::VK_DELETE, {vcl::ssCtrl});
+    ASSERT_FALSE(dialogs.Messages().empty());
+    EXPECT_EQ(dialogs.Messages().back().Text, "Delete all selected records?");
+    EXPECT_EQ(dataSet.RecordCount(), 1);
+}
+
 TEST(WSortTest, FieldListsKeepWholeEntries) {
     TWSort sort(nullptr);
     sort.AddSortField("a", false, false);
