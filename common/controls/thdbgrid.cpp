@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/controls/dbgridinplaceedit.h"
 #include "common/controls/gridnumbers.h"
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
@@ -554,6 +555,10 @@ bool TTHCustomDBGrid::IsActiveGrid() const {
 }
 
 // ---- Editing --------------------------------------------------------------------------------
+
+vcl::TInplaceEdit* TTHCustomDBGrid::CreateEditor() {
+    return new TTHDBGridInplaceEdit(this);
+}
 
 bool TTHCustomDBGrid::CanModifyData() const {
     data::TDataSet* dataSet = LinkedDataSet();

@@ -140,8 +140,10 @@ protected:
     friend class TGridDataLink;
     friend class TBookmarkList;
     friend class TColumn;
+    friend class TTHDBGridInplaceEdit;
 
     void DrawCell(int col, int row, const vcl::TRect& rect, vcl::TGridDrawState state) override;
+    vcl::TInplaceEdit* CreateEditor() override;
     bool CanEditShow() const override;
     bool CanEditModify() const override;
     std::string GetEditText(int col, int row) override;
@@ -162,6 +164,8 @@ protected:
     void RecordChanged();
     // Writes the editor's text into its field.
     void UpdateData();
+    // The ellipsis button of the edited cell was pressed.
+    void EditButtonClick() { Fire(OnEditButtonClick); }
     // The grid row of the current record follows the data set.
     void SyncCurrentRow();
 

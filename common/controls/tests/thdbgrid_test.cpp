@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/controls/dbgridinplaceedit.h"
+#include "common/controls/wgridinplaceedit.h"
 #include "common/controls/wsort.h"
 #include "gridfixture.h"
 #include "platform/data/clientdataset.h"
+#include "platform/vcl/buttons.h"
 #include "testsupport/vcl/scripteddialogs.h"
 
 namespace common::testing {
@@ -355,6 +358,39 @@ TEST_F(DBGridTest, ShiftArrowsExtendAndShrinkTheSelection) {
     ASSERT_FALSE(dialogs.Messages().empty());
     EXPECT_EQ(dialogs.Messages().back().Text, "Delete all selected records?");
     EXPECT_EQ(dataSet.RecordCount(), 1);
+}
+
+TEST_F(DBGridTest, PickListAndEllipsisColumns) {
+    grid->SetDataSource(&source);
+    AddColumns();
+    TColumn* name = grid->Columns().Items(1);
+    for (const char* item : {"Apple", "Banana", "Cherry"}) name->PickList().push_back(item);
+    grid->Columns().Items(0)->SetButtonStyle(cbsEllipsis);
+    int ellipsis = 0;
+    grid->OnEditButtonClick = [&](vcl::TObject*) { ++ellipsis; };
+    ShowFocused();
+    grid->SetCol(2);
+    grid->SimulateKeyDown(vcl::VK_F2);
+    auto* editor = static_cast<TTHDBGridInplaceEdit*>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->EditStyle(), dbesPickList);
+    editor->SimulateKeyDown(vcl::VK_DOWN, {vcl::ssAlt});
+    ASSERT_TRUE(editor->ListVisible());
+    EXPECT_EQ(editor->List().Height(), 3 * TPopupListbox::ItemHeight + 4);
+    editor->SimulateKeyPress('c');
+    EXPECT_EQ(editor->List().ItemIndex(), 2);
+    editor->SimulateKeyDown(vcl::VK_RETURN);
+    EXPECT_FALSE(editor->ListVisible());
+    EXPECT_EQ(dataSet.FieldByName("mc").AsString(), "Cherry");
+    EXPECT_EQ(dataSet.State(), data::dsEdit);
+
+    grid->SetCol(1);
+    grid->SimulateKeyDown(vcl::VK_F2);
+    EXPECT_EQ(editor->EditStyle(), dbesEllipsis);
+    EXPECT_TRUE(editor->Button().Visible());
+    editor->SimulateKeyDown(vcl::VK_RETURN, {vcl::ssCtrl});
+    editor->Button().Click();
+    EXPECT_EQ(ellipsis, 2);
 }
 
 TEST(WSortTest, FieldListsKeepWholeEntries) {
