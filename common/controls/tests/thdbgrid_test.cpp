@@ -262,6 +262,26 @@ TEST_F(DBGridTest, TitleClicksSortAscendingThenDescendingAndCtrlAddsAColumn) {
     EXPECT_EQ(dataSet.IndexName(), "");
 }
 
+TEST_F(DBGridTest, DestroyingAnyDataGridDropsACtrlClickSortInTheMaking) {
+    grid->SetDataSource(&source);
+    AddColumns();
+    ShowFocused();
+    auto indexFields = [this] {
+        int i = dataSet.IndexDefs().IndexOf(TWSort::IndexName);
+        return i < 0 ? std::string() : dataSet.IndexDefs()[i].Fields;
+    };
+    ClickTitle(1, {vcl::ssCtrl});
+    ClickTitle(2, {vcl::ssCtrl});
+    EXPECT_EQ(indexFields(), "dm;mc");
+    delete new TTHDBGrid(form.get());
+    ClickTitle(3, {vcl::ssCtrl});
+    EXPECT_EQ(indexFields(), "je");
+    ClickTitle(1);
+    ClickTitle(2, {vcl::ssCtrl});  // the plain click freed the sorter: mc alone
+    EXPECT_EQ(indexFields(), "mc");
+    ReleaseSharedSorter();
+}
+
 TEST_F(DBGridTest, RowDeletedAfterTheConfirmation) {
     grid->SetDataSource(&source);
     AddColumns();
