@@ -3,16 +3,12 @@
 // The data grid's editor: the core's editor with the column's ellipsis button (Ctrl+Enter
 // clicks it too) or its pick list dropping down below the cell.
 
+#include "common/controls/editorbutton.h"
 #include "common/controls/inplaceedit.h"
-
-namespace vcl {
-class TSpeedButton;
-}
 
 namespace common {
 
 class TTHCustomDBGrid;
-class TPopupListbox;
 
 enum TDBEditStyle { dbesSimple, dbesEllipsis, dbesPickList };
 
@@ -20,11 +16,10 @@ class TTHDBGridInplaceEdit : public TInplaceEdit {
 public:
     explicit TTHDBGridInplaceEdit(TTHCustomDBGrid* grid);
 
-    TDBEditStyle EditStyle() const { return style_; }
-    static constexpr int ButtonWidth = 16;
-    vcl::TSpeedButton& Button() { return *button_; }
-    TPopupListbox& List() { return *list_; }
-    bool ListVisible() const;
+    TDBEditStyle EditStyle() const { return static_cast<TDBEditStyle>(button_.Kind()); }
+    vcl::TSpeedButton& Button() { return button_.Button(); }
+    TPopupListbox& List() { return button_.List(); }
+    bool ListVisible() const { return button_.ListVisible(); }
     // Opens the pick list, or closes it unaccepted when it is open.
     void DropDown();
     // An accepted item becomes the editor's text and goes to the field.
@@ -41,10 +36,7 @@ protected:
 
 private:
     TTHCustomDBGrid* dbGrid_;
-    TDBEditStyle style_ = dbesSimple;
-    vcl::TSpeedButton* button_;
-    TPopupListbox* list_;
-    bool ctrlEnterPending_ = false;
+    TEditorButton button_;
 };
 
 }  // namespace common

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/controls/dbgridinplaceedit.h"
+#include "common/controls/popuplistbox.h"
 #include "common/controls/wgridinplaceedit.h"
 #include "common/controls/wsort.h"
 #include "gridfixture.h"
