@@ -104,14 +104,7 @@ void TTHCustomGrid::KeyPress(char& key) {
         vcl::MessageBeep(0);
         return;
     }
-    if (!Options().Contains(vcl::goAlwaysShowEditor) && key == '\r') {
-        if (EditorMode())
-            HideEditor();
-        else
-            ShowEditor();
-        key = 0;
-        return;
-    }
+    if (ToggleEditorOnReturn(key)) return;
     unsigned char c = static_cast<unsigned char>(key);
     if (!keyFromEditor_ && c >= 32) {
         if (!ReadOnly()) TypeIntoEditor(key);
@@ -163,6 +156,7 @@ int TTHCustomGrid::HeaderColumnAt(int x) {
 
 void TTHCustomGrid::MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
     rearrangeSuppressed_ = false;
+    SyncHeaderRow();
     if (editor_ && editor_->Visible()) {
         // The editor closes, but the grid stays in editing mode.
         if (inplaceCell_.X >= 0 && inplaceCell_.Y >= 0 && inplaceCell_.X < ColCount() &&
