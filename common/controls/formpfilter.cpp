@@ -81,16 +81,17 @@ TFormPFilter::TFormPFilter(vcl::TComponent* owner, TTHFilter& filter)
         THStringGridFilter->SetColWidths(i, columns[i].width);
     }
     THStringGridFilter->GridCols().Items(ColItem)->SetReadOnly(true);
-    THStringGridFilter->SetHeaderHeight(30);
-    THStringGridFilter->SetRowsHeight(18);
+    // Two lines of the header's captions ("模糊;查找") need more than the 30 pixels of the
+    // smaller system font the dialog was drawn for.
+    THStringGridFilter->SetHeaderHeight(36);
+    THStringGridFilter->SetRowsHeight(RowHeight);
 
     GroupBoxXSXX = new vcl::TGroupBox(this);
     GroupBoxXSXX->SetName("GroupBoxXSXX");
     GroupBoxXSXX->SetParent(this);
     GroupBoxXSXX->SetBounds(332, 6, 264, 240);
 
-    auto label = [this](vcl::TLabel*& l, const char* name, const char* caption, int left,
-                        int top) {
+    auto label = [this](vcl::TLabel*& l, const char* name, const char* caption, int left, int top) {
         l = new vcl::TLabel(this);
         l->SetName(name);
         l->SetParent(GroupBoxXSXX);
@@ -167,8 +168,8 @@ TFormPFilter::TFormPFilter(vcl::TComponent* owner, TTHFilter& filter)
     BitBtnOK->OnClick = [this](vcl::TObject* s) { BitBtnOKClick(s); };
     ButtonHide->OnClick = [this](vcl::TObject* s) { ButtonHideClick(s); };
     BitBtnHelp->OnClick = [this](vcl::TObject* s) { BitBtnHelpClick(s); };
-    for (vcl::TSpeedButton* b : {SpeedButtonSelectAll, SpeedButtonSelectOne,
-                                 SpeedButtonUnSelectOne, SpeedButtonUnSelectAll})
+    for (vcl::TSpeedButton* b : {SpeedButtonSelectAll, SpeedButtonSelectOne, SpeedButtonUnSelectOne,
+                                 SpeedButtonUnSelectAll})
         b->OnClick = [this](vcl::TObject* s) { SpeedButtonUnSelectOneClick(s); };
     ListBoxNoSelected->OnClick = [this](vcl::TObject* s) { SpeedButtonUnSelectOneClick(s); };
     ListBoxNoSelected->OnDblClick = [this](vcl::TObject* s) { ListBoxNoSelectedDblClick(s); };
@@ -229,7 +230,11 @@ void TFormPFilter::SetRows(const std::vector<TFilterCondition>& rows) {
         g.SetCells(ColUpArea, r, rows[i].UpArea);
         g.SetCells(ColIsLike, r, rows[i].IsLike);
     }
-    for (int r = 1; r < g.RowCount(); ++r) g.SetCells(ColAO, r, "AND");
+    // Rows added to the grid come with the default height, not the grid's RowsHeight.
+    for (int r = 1; r < g.RowCount(); ++r) {
+        g.SetCells(ColAO, r, "AND");
+        g.SetRowHeights(r, RowHeight);
+    }
 }
 
 void TFormPFilter::EnableMoveButtons() {
@@ -247,8 +252,9 @@ void TFormPFilter::ColumnsOnlyLayout() {
     GroupBoxTJSR->Hide();
     int shift = GroupBoxTJSR->Width() + 8;
     SetClientWidth(ClientWidth() - shift);
-    for (vcl::TControl* b : {static_cast<vcl::TControl*>(BitBtnOK), static_cast<vcl::TControl*>(BitBtnCancel),
-                             static_cast<vcl::TControl*>(BitBtnHelp)})
+    for (vcl::TControl* b :
+         {static_cast<vcl::TControl*>(BitBtnOK), static_cast<vcl::TControl*>(BitBtnCancel),
+          static_cast<vcl::TControl*>(BitBtnHelp)})
         b->SetLeft(b->Left() - shift);
     PanelHint->SetLeft(PanelHint->Left() - shift);
     PanelHint->SetTop(30);

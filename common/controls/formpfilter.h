@@ -18,6 +18,7 @@ class TFormPFilter : public vcl::TForm {
 public:
     // Grid columns of the condition rows.
     enum { ColItem, ColLowArea, ColUpArea, ColIsLike, ColAO };
+    static constexpr int RowHeight = 18;
 
     TFormPFilter(vcl::TComponent* owner, TTHFilter& filter);
 

@@ -145,7 +145,8 @@ std::string TTHFilter::ConditionText(const std::vector<TFilterCondition>& rows) 
             text += "(" + f + " like " + base::QuotedStr("%" + n.Low + "%") + ")";
         } else if (low && up) {
             if (rules_ == frPayDesk)
-                text += "(" + f + ">=" + literal(n.Low) + ") and (" + f + "<=" + literal(n.Low) + ")";
+                text +=
+                    "(" + f + ">=" + literal(n.Low) + ") and (" + f + "<=" + literal(n.Low) + ")";
             else
                 text += "(" + f + "=" + literal(n.Low) + ")";
         } else if (low) {
@@ -197,9 +198,12 @@ void TTHFilter::Execute() {
     } forget{dialog_};
 
     if (StringGrid) {
+        // Columns without a name (order numbers) are never offered and stay where they are.
         gridItems_->Clear();
         const TGridCols& cols = StringGrid->GridCols();
-        for (int i = 0; i < cols.Count(); ++i) CopyColumn(*cols.Items(i), *gridItems_->Add());
+        for (int i = 0; i < cols.Count(); ++i)
+            if (!base::Trim(cols.Items(i)->ColName()).empty())
+                CopyColumn(*cols.Items(i), *gridItems_->Add());
     }
     if (columnsOnly_) {
         dialog->ColumnsOnlyLayout();
@@ -334,7 +338,8 @@ void TTHFilter::ApplyToStringGrid() {
         if (item >= 0) grid.HideColumn(gridItems_->Items(item)->ColName());
     }
     for (int i = 0; i < cols.Count(); ++i)
-        if (IndexOfCaption(cols.Items(i)->Caption(), false) < 0)
+        if (!base::Trim(cols.Items(i)->ColName()).empty() &&
+            IndexOfCaption(cols.Items(i)->Caption(), false) < 0)
             grid.HideColumn(cols.Items(i)->ColName());
     if (dialog_->CheckBoxSave->Checked() && dialog_->CheckBoxSave->Enabled())
         SaveStringGridScheme(dialog_->ComboBoxGSM->Text());

@@ -32,8 +32,8 @@ std::vector<std::string> SplitNames(const std::string& list) {
     std::size_t start = 0;
     while (start <= list.size()) {
         std::size_t semicolon = list.find(';', start);
-        std::string piece = list.substr(start, semicolon == std::string::npos ? semicolon
-                                                                              : semicolon - start);
+        std::string piece =
+            list.substr(start, semicolon == std::string::npos ? semicolon : semicolon - start);
         if (!base::Trim(piece).empty()) names.push_back(piece);
         if (semicolon == std::string::npos) break;
         start = semicolon + 1;
