@@ -27,9 +27,7 @@ void TTHCustomGrid::Paint() {
         ~PaintingFlag() { flag = false; }
     } painting(painting_);
     vcl::TCanvas& canvas = Canvas();
-    if (FixedRows() > 0 && RowHeights(0) != headerHeight_) {
-        StoreRowHeight(0, headerHeight_);
-    }
+    SyncHeaderRow();
     if (!ctl3D_) ctl3DThickNess_ = 0;
     PaintLines(canvas);
     DrawHeader();
