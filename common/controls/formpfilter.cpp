@@ -385,7 +385,10 @@ void TFormPFilter::NClearClick(vcl::TObject*) {
 }
 
 void TFormPFilter::ComboBoxGSMChange(vcl::TObject*) {
-    filter_.LoadStringGridScheme(ComboBoxGSM->Text());
+    if (filter_.DBGrid)
+        filter_.LoadDBGridScheme(ComboBoxGSM->Text());
+    else
+        filter_.LoadStringGridScheme(ComboBoxGSM->Text());
 }
 
 }  // namespace common

@@ -1,11 +1,14 @@
 #include "common/controls/thfilter.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "common/controls/formpfilter.h"
 #include "common/controls/gridheadercontrol.h"
+#include "common/controls/gridlayout.h"
 #include "common/controls/langmessage.h"
 #include "common/controls/thcustomgrid.h"
+#include "common/controls/thdbgrid.h"
 #include "platform/base/conversions.h"
 #include "platform/base/formatting.h"
 #include "platform/base/gbk.h"
@@ -52,6 +55,14 @@ void CopyColumn(const TGridCol& from, TGridCol& to) {
     to.SetDataDec(from.DataDec());
     to.SetPopupMenu(from.PopupMenu());
     to.SetWidth(from.Width());
+}
+
+// The width a grid shows a column in. The data grid leaves the definition of a column that
+// takes its field's width at 0, so that the grid's own width counts there.
+int ShownWidth(const TTHCustomGrid& grid, int index) {
+    int width = grid.GridCols().Items(index)->Width();
+    if (width == 0 && index < grid.ColCount()) width = grid.ColWidths(index);
+    return width;
 }
 
 }  // namespace
@@ -179,13 +190,56 @@ void TTHFilter::PrepareLists() {
         listsMade_ = true;
     }
     shown_.clear();
-    if (!StringGrid) return;
-    hidden_.clear();
-    const TGridCols& cols = StringGrid->GridCols();
+    TTHCustomGrid* grid = Grid();
+    if (!grid) return;
+    // A data grid keeps the hidden columns of the last OK, unless paydesk's rules say not.
+    if (StringGrid || rules_ == frPayDesk) hidden_.clear();
+    const TGridCols& cols = grid->GridCols();
     for (int i = 0; i < cols.Count(); ++i) {
         const TGridCol& col = *cols.Items(i);
         if (base::Trim(col.ColName()).empty()) continue;
-        (col.Width() < 1 ? hidden_ : shown_).push_back(col.Caption());
+        (ShownWidth(*grid, i) < 1 ? hidden_ : shown_).push_back(col.Caption());
+    }
+    if (DBGrid && rules_ == frAssetDesk)
+        for (const std::string& caption : shown_) {
+            auto it = std::find(hidden_.begin(), hidden_.end(), caption);
+            if (it != hidden_.end()) hidden_.erase(it);
+        }
+}
+
+TTHCustomGrid* TTHFilter::Grid() const {
+    if (DBGrid) return DBGrid;
+    return StringGrid;
+}
+
+void TTHFilter::PrepareItems() {
+    mergeMode_ = DBGrid && (gridItems_->Count() == 0 || gridItems_->Count() == gridCols_->Count());
+    TTHCustomGrid* grid = Grid();
+    if (!grid) return;
+    const TGridCols& header = grid->GridCols();
+    gridItems_->Clear();
+    if (mergeMode_) {
+        for (int i = 0; i < gridCols_->Count(); ++i) {
+            const TGridCol& col = *gridCols_->Items(i);
+            int found = grid->ColumnIndexByName(col.ColName());
+            TGridCol& item = *gridItems_->Add();
+            if (found >= 0) {
+                CopyColumn(*header.Items(found), item);
+                item.SetWidth(ShownWidth(*grid, found));
+            } else {
+                CopyColumn(col, item);
+                item.SetWidth(-1);
+            }
+        }
+        return;
+    }
+    // Columns without a name (order numbers, the data grid's leading sections) are never
+    // offered and stay where they are.
+    for (int i = 0; i < header.Count(); ++i) {
+        if (base::Trim(header.Items(i)->ColName()).empty()) continue;
+        TGridCol& item = *gridItems_->Add();
+        CopyColumn(*header.Items(i), item);
+        item.SetWidth(ShownWidth(*grid, i));
     }
 }
 
@@ -197,14 +251,7 @@ void TTHFilter::Execute() {
         ~Forget() { dialog = nullptr; }
     } forget{dialog_};
 
-    if (StringGrid) {
-        // Columns without a name (order numbers) are never offered and stay where they are.
-        gridItems_->Clear();
-        const TGridCols& cols = StringGrid->GridCols();
-        for (int i = 0; i < cols.Count(); ++i)
-            if (!base::Trim(cols.Items(i)->ColName()).empty())
-                CopyColumn(*cols.Items(i), *gridItems_->Add());
-    }
+    PrepareItems();
     if (columnsOnly_) {
         dialog->ColumnsOnlyLayout();
         columnsOnly_ = false;
@@ -214,7 +261,7 @@ void TTHFilter::Execute() {
     dialog->ListBoxNoSelected->Items().Assign(hidden_);
     dialog->ListBoxSelected->Items().Assign(shown_);
     dialog->EnableMoveButtons();
-    if (!StringGrid)
+    if (!Grid())
         dialog->ConditionsOnlyLayout();
     else
         dialog->ComboBoxGSM->Items().Assign(SchemeNames());
@@ -232,7 +279,59 @@ void TTHFilter::Execute() {
     conditionRows_.clear();
     for (const TFilterCondition& row : rows)
         conditionRows_.push_back({row.Item, row.LowArea, row.UpArea, row.IsLike, "AND"});
-    if (StringGrid) ApplyToStringGrid();
+    if (DBGrid)
+        ApplyToDBGrid();
+    else if (StringGrid)
+        ApplyToStringGrid();
+    if (mergeMode_) gridItems_->Clear();
+}
+
+void TTHFilter::ApplyToDBGrid() {
+    if (dialog_->CheckBoxSave->Checked() && dialog_->CheckBoxSave->Enabled())
+        SaveDBGridScheme(dialog_->ComboBoxGSM->Text());
+    TTHDBGridColumns& columns = DBGrid->Columns();
+    columns.BeginUpdate();
+    columns.Clear();
+    DBGrid->GridCols().Clear();
+    for (const std::string& caption : shown_) {
+        TColumn* column = columns.Add();
+        column->Title().SetCaption(caption);
+        int index = IndexOfCaption(caption, false);
+        if (index < 0) continue;
+        const TGridCol& item = *gridItems_->Items(index);
+        column->SetFieldName(item.ColName());
+        column->SetAlignment(item.Alignment());
+        column->SetDataTypePro(item.DataTypePro());
+        column->SetDataWidth(item.DataWidth());
+        column->SetDataDec(item.DataDec());
+        column->SetPopupMenu(item.PopupMenu());
+        if (item.Width() != 50 && item.Width() >= 0) column->SetWidth(item.Width());
+    }
+    columns.EndUpdate();
+    DBGrid->LayoutChanged();
+}
+
+void TTHFilter::BuildGridColumns() {
+    if (!DBGrid) return;
+    TTHDBGridColumns& columns = DBGrid->Columns();
+    columns.BeginUpdate();
+    columns.Clear();
+    DBGrid->GridCols().Clear();
+    for (int i = 0; i < gridCols_->Count(); ++i) {
+        const TGridCol& col = *gridCols_->Items(i);
+        TColumn* column = columns.Add();
+        column->Title().SetCaption(col.Caption());
+        column->SetFieldName(col.ColName());
+        column->SetAlignment(col.Alignment());
+        column->SetDataTypePro(col.DataTypePro());
+        column->SetDataWidth(col.DataWidth());
+        column->SetDataDec(col.DataDec());
+        column->SetPopupMenu(col.PopupMenu());
+        if (col.Width() != 50) column->SetWidth(col.Width());
+    }
+    columns.EndUpdate();
+    DBGrid->LayoutChanged();
+    DBGrid->LoadGridLayout(GridLayoutFileName(""));
 }
 
 void TTHFilter::DeliverText() {
@@ -249,6 +348,8 @@ void TTHFilter::DeliverText() {
 
 void TTHFilter::RunRecordFilter() {
     recordRows_ = dialog_->Rows();
+    if (!datasetFilter_ && DBGrid && DBGrid->DataSource())
+        datasetFilter_ = DBGrid->DataSource()->DataSet();
     if (data::TDataSet* dataSet = datasetFilter_) {
         savedFilter_ = dataSet->Filter();
         savedFiltered_ = dataSet->Filtered();

@@ -27,6 +27,7 @@ namespace common {
 class TFormPFilter;
 class TGridHeaderControl;
 class TTHCustomGrid;
+class TTHDBGrid;
 
 using TFilterEvent = std::function<void(vcl::TObject* sender, const std::string& filter)>;
 
@@ -68,7 +69,8 @@ public:
     TFilterRules Rules() const { return rules_; }
     void SetRules(TFilterRules rules) { rules_ = rules; }
 
-    // The grid served, set by the form.
+    // The grid served, set by the form: a data grid or a string grid, at most one.
+    TTHDBGrid* DBGrid = nullptr;
     TTHCustomGrid* StringGrid = nullptr;
 
     TFilterEvent OnFilter;
@@ -79,6 +81,9 @@ public:
     void Execute();
     // The dialog without its condition group: only the column choice.
     void ExecuteColumnsOnly();
+    // Makes the data grid's columns from GridCols and loads the grid's saved layout; nothing
+    // without a data grid.
+    void BuildGridColumns();
 
     // The last condition text; empty for no condition.
     const std::string& FilterText() const { return filterText_; }
@@ -105,7 +110,9 @@ public:
     void FilterRecord(data::TDataSet* dataSet, bool& accept);
 
     // Column schemes, on the open dialog.
+    bool SaveDBGridScheme(const std::string& name);
     bool SaveStringGridScheme(const std::string& name);
+    bool LoadDBGridScheme(const std::string& name);
     bool LoadStringGridScheme(const std::string& name);
     bool DeleteScheme(const std::string& name);
     void SyncColumnLists();
@@ -125,7 +132,10 @@ private:
     };
     Normalized Normalize(const TFilterCondition& row) const;
     void PrepareLists();
+    void PrepareItems();
     void ApplyToStringGrid();
+    void ApplyToDBGrid();
+    TTHCustomGrid* Grid() const;
     void DeliverText();
     void RunRecordFilter();
     vcl::TComponent* GridOwner() const;
@@ -149,6 +159,7 @@ private:
     std::vector<std::string> shown_, hidden_;
     std::string filterText_;
     bool columnsOnly_ = false;
+    bool mergeMode_ = false;
     TFormPFilter* dialog_ = nullptr;
 
     // Record-filter mode: the dialog's rows, the data set's own filter as found, and the first

@@ -10,6 +10,7 @@
 #include "common/controls/formpfilter.h"
 #include "common/controls/programfolder.h"
 #include "common/controls/thcustomgrid.h"
+#include "common/controls/thdbgrid.h"
 #include "common/controls/thfilter.h"
 #include "platform/base/conversions.h"
 #include "platform/base/gbk.h"
@@ -71,7 +72,8 @@ int LastItemIndex(const base::TIniFile& file, const std::string& section) {
 }  // namespace
 
 vcl::TComponent* TTHFilter::GridOwner() const {
-    return StringGrid ? StringGrid->Owner() : nullptr;
+    if (StringGrid) return StringGrid->Owner();
+    return DBGrid ? DBGrid->Owner() : nullptr;
 }
 
 std::string TTHFilter::OwnerSection() const {
@@ -90,6 +92,16 @@ std::vector<std::string> TTHFilter::SchemeNames() const {
     return SplitNames(file.ReadString(Cut(OwnerSection() + "_"), "GSMC", ""));
 }
 
+bool TTHFilter::SaveDBGridScheme(const std::string& name) {
+    if (!DBGrid) return false;
+    return SaveScheme(name);
+}
+
+bool TTHFilter::LoadDBGridScheme(const std::string& name) {
+    if (!DBGrid) return false;
+    return LoadScheme(name);
+}
+
 bool TTHFilter::SaveStringGridScheme(const std::string& name) {
     if (!StringGrid) return false;
     return SaveScheme(name);
@@ -103,11 +115,11 @@ bool TTHFilter::LoadStringGridScheme(const std::string& name) {
 bool TTHFilter::SaveScheme(const std::string& schemeName) {
     std::string name(base::Trim(schemeName));
     if (name.empty() || !dialog_) return false;
-    if (StringGrid) {
-        const TGridCols& cols = StringGrid->GridCols();
-        for (int i = 0; i < cols.Count(); ++i) {
+    if (TTHCustomGrid* grid = Grid()) {
+        const TGridCols& cols = grid->GridCols();
+        for (int i = 0; i < cols.Count() && i < grid->ColCount(); ++i) {
             int item = IndexOfCaption(cols.Items(i)->Caption(), false);
-            if (item >= 0) gridItems_->Items(item)->SetWidth(StringGrid->ColWidths(i));
+            if (item >= 0) gridItems_->Items(item)->SetWidth(grid->ColWidths(i));
         }
     }
     base::TIniFile file(SchemeFileName());

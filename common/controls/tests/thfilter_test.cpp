@@ -9,6 +9,7 @@
 
 #include "common/controls/formpfilter.h"
 #include "common/controls/gridlayout.h"
+#include "common/controls/thdbgrid.h"
 #include "common/controls/thstringgrid.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/gbk.h"
@@ -415,6 +416,99 @@ TEST_F(AssetList, APictureOfTheDialog) {
         d.THStringGridFilter->SetCells(TFormPFilter::ColLowArea, 1, "0101");
         d.THStringGridFilter->SetCells(TFormPFilter::ColUpArea, 1, "0199");
         vcl::GrabToPng(d, ::testing::TempDir() + "/controls_formpfilter.png");
+        d.BitBtnCancel->Click();
+    });
+    filter->Execute();
+}
+
+}  // namespace
+
+namespace {
+
+// A register form: a data grid over the assets, its columns built by the filter.
+class AssetRegister : public testsupport::TempFolderTest {
+protected:
+    AssetRegister() {
+        GblAutoSaveGridFormat = false;
+        assets.FieldDefs().Add("gddm", data::ftString, 10);
+        assets.FieldDefs().Add("mc", data::ftString, 20);
+        assets.FieldDefs().Add("yz", data::ftCurrency);
+        assets.CreateDataSet();
+        for (auto [code, name] : std::vector<std::pair<const char*, const char*>>{
+                 {"0101", "电脑"}, {"0102", "打印机"}}) {
+            assets.Append();
+            assets.FieldByName("gddm").SetAsString(code);
+            assets.FieldByName("mc").SetAsString(name);
+            assets.Post();
+        }
+        source.SetDataSet(&assets);
+        form.reset(new vcl::TForm(nullptr));
+        form->SetName("FormGdzcKp");
+        form->SetBounds(0, 0, 500, 300);
+        grid = new TTHDBGrid(form.get());
+        grid->SetName("DBGrid1");
+        grid->SetParent(form.get());
+        grid->SetBounds(0, 0, 480, 280);
+        grid->SetDataSource(&source);
+        filter = new TTHFilter(form.get());
+        AddColumns(
+            filter->GridCols(),
+            {{"gddm", "资产编码", dpString}, {"mc", "名称", dpString}, {"yz", "原值", dpCurrency}});
+        filter->GridCols().Items(1)->SetWidth(120);
+        filter->DBGrid = grid;
+        filter->OnFilter = [this](vcl::TObject*, const std::string& text) {
+            assets.SetFiltered(false);
+            assets.SetFilter(text);
+            assets.SetFiltered(true);
+        };
+        form->Show();
+    }
+    ~AssetRegister() override {
+        form.reset();
+        GblAutoSaveGridFormat = true;
+    }
+    std::vector<std::string> Titles() {
+        std::vector<std::string> titles;
+        for (int i = 0; i < grid->Columns().Count(); ++i)
+            titles.push_back(grid->Columns().Items(i)->Title().Caption());
+        return titles;
+    }
+    testsupport::ScriptedDialogs dialogs;
+    data::TClientDataSet assets;
+    data::TDataSource source;
+    std::unique_ptr<vcl::TForm> form;
+    TTHDBGrid* grid;
+    TTHFilter* filter;
+};
+
+TEST_F(AssetRegister, TheDataGridGetsItsColumnsAndTheChoiceOfTheDialog) {
+    filter->BuildGridColumns();
+    ASSERT_EQ(Titles(), (std::vector<std::string>{"资产编码", "名称", "原值"}));
+    EXPECT_EQ(grid->Columns().Items(1)->FieldName(), "mc");
+    EXPECT_EQ(grid->Columns().Items(1)->Width(), 120);
+    EXPECT_EQ(grid->Columns().Items(2)->DataTypePro(), dpCurrency);
+
+    dialogs.OnModal("FormPFilter", [&](vcl::TCustomForm& f) {
+        auto& d = static_cast<TFormPFilter&>(f);
+        EXPECT_EQ(d.ListBoxSelected->Items().ToVector(),
+                  (std::vector<std::string>{"资产编码", "名称", "原值"}));
+        d.ListBoxSelected->ClearSelection();
+        d.ListBoxSelected->SetSelected(2, true);
+        d.SpeedButtonUnSelectOne->Click();
+        d.THStringGridFilter->SetCells(TFormPFilter::ColLowArea, 1, "0102");
+        d.BitBtnOK->Click();
+    });
+    filter->Execute();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"资产编码", "名称"}));
+    EXPECT_EQ(assets.RecordCount(), 1);
+    EXPECT_EQ(filter->GridItems().Count(), 0);  // merge mode forgets the items
+
+    // The hidden column of the last OK is offered as hidden again.
+    dialogs.OnModal("FormPFilter", [&](vcl::TCustomForm& f) {
+        auto& d = static_cast<TFormPFilter&>(f);
+        EXPECT_EQ(d.ListBoxNoSelected->Items().ToVector(), (std::vector<std::string>{"原值"}));
+        EXPECT_EQ(d.ListBoxSelected->Items().ToVector(),
+                  (std::vector<std::string>{"资产编码", "名称"}));
         d.BitBtnCancel->Click();
     });
     filter->Execute();
