@@ -7,6 +7,8 @@
 #include "common/controls/gradpan.h"
 #include "common/controls/programfolder.h"
 #include "common/controls/thbevel.h"
+#include "common/controls/thcustomgrid.h"
+#include "common/controls/thfilter.h"
 #include "platform/base/formatting.h"
 #include "platform/base/gbk.h"
 #include "platform/base/inifile.h"
@@ -230,7 +232,29 @@ void TALANG::WriteSection() {
                 break;
             case aoTHStringGrid:
             case aoTHDBGrid:
+                each([&](vcl::TComponent& c, const std::string& cls) {
+                    if (cls != (option == aoTHStringGrid ? "TTHStringGrid" : "TTHDBGrid")) return;
+                    const TGridCols& cols = static_cast<TTHCustomGrid&>(c).GridCols();
+                    for (int i = 0; i < cols.Count(); ++i)
+                        if (!base::Trim(cols.Items(i)->ColName()).empty())
+                            out.Write(c.Name() + "_" + cols.Items(i)->ColName(),
+                                      cols.Items(i)->Caption() + "||");
+                });
+                break;
             case aoTHFilter:
+                each([&](vcl::TComponent& c, const std::string& cls) {
+                    if (cls != "TTHFilter") return;
+                    auto& filter = static_cast<TTHFilter&>(c);
+                    for (int i = 0; i < filter.GridCols().Count(); ++i) {
+                        const TGridCol& col = *filter.GridCols().Items(i);
+                        out.Write(c.Name() + "_" + col.ColName(), col.Caption() + "||");
+                    }
+                    for (int i = 0; i < filter.GridItems().Count(); ++i) {
+                        const TGridCol& col = *filter.GridItems().Items(i);
+                        out.Write(c.Name() + "_*" + col.ColName(), col.Caption() + "||");
+                    }
+                });
+                break;
             case aoSprint:
             case aoRxLabel:
             case aoStatusBar:

@@ -7,6 +7,9 @@
 #include "common/controls/gradpan.h"
 #include "common/controls/langmessage.h"
 #include "common/controls/thbevel.h"
+#include "common/controls/thdbgrid.h"
+#include "common/controls/thfilter.h"
+#include "common/controls/thstringgrid.h"
 #include "platform/base/conversions.h"
 #include "platform/base/inifile.h"
 #include "platform/base/stringlist.h"
@@ -226,6 +229,36 @@ void TLggExchanger::ApplyLine(const std::string& key, const std::string& value, 
             bar->Panels()[i]->SetText(text(0));
             exchangeFont(bar->Font());
         }
+    } else if (cls == "TTHStringGrid" || cls == "TTHDBGrid") {
+        auto* grid = static_cast<TTHCustomGrid*>(component);
+        if (subKey.empty()) {
+            exchangeFont(grid->Font());
+            return;
+        }
+        int index = grid->ColumnIndexByName(subKey);
+        if (index < 0) return;
+        TGridCol* col = grid->GridCols().Items(index);
+        col->SetCaption(text(3));
+        exchangeFont(col->TitleFont());
+        if (auto* dbGrid = dynamic_cast<TTHDBGrid*>(component)) {
+            TTHDBGridColumns& columns = dbGrid->Columns();
+            for (int i = 0; i < columns.Count(); ++i) {
+                TColumn* column = columns.Items(i);
+                if (!base::SameText(column->FieldName(), subKey)) continue;
+                column->Title().SetCaption(col->Caption());
+                exchangeFont(column->Title().Font());
+            }
+        }
+        grid->Invalidate();
+    } else if (cls == "TTHFilter") {
+        auto* filter = static_cast<TTHFilter*>(component);
+        bool item = !subKey.empty() && subKey[0] == '*';
+        int index =
+            item ? filter->IndexOfItemColName(subKey.substr(1)) : filter->IndexOfColName(subKey);
+        if (index < 0) return;
+        TGridCol* col = (item ? filter->GridItems() : filter->GridCols()).Items(index);
+        col->SetCaption(text(3));
+        exchangeFont(col->TitleFont());
     } else if (cls == "TTHBevel") {
         auto* bevel = static_cast<TTHBevel*>(component);
         bevel->SetCaption(text(0));

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "common/controls/alang.h"
 #include "common/controls/formpfilter.h"
 #include "common/controls/gridlayout.h"
+#include "common/controls/langmessage.h"
+#include "common/controls/lggexchanger.h"
 #include "common/controls/thdbgrid.h"
 #include "common/controls/thstringgrid.h"
 #include "platform/base/exceptions.h"
@@ -408,6 +411,58 @@ TEST_F(AssetList, RecordFilterModeDecidesEachRecord) {
     filter->Execute();
     EXPECT_EQ(delivered, (std::vector<std::string>{""}));  // the data set's own filter text
     EXPECT_EQ(Codes(), (std::vector<std::string>{"0102", "0201"}));
+}
+
+TEST_F(AssetList, UnderEnglishTheDialogAndTheColumnsSpeakEnglish) {
+    auto write = [](const std::string& name, const std::string& text) {
+        std::string path = LangFilePath(name);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << base::Utf8ToGbk(text);
+    };
+    write("Alang_P.txt",
+          "[FormPFilter]\r\nCaption=筛选|Filter\r\nBitBtnOK=确定(&O)|OK(&O)\r\n"
+          "THStringGridFilter_Item=选项|Item\r\nTHStringGridFilter_LowArea=下限值|From.Equal\r\n");
+    write("TavoPrgMess.txt", "[ALL]\r\nS=是|Yes|\r\nF=否|No|\r\n");
+    write("Alang_G.txt",
+          "[FormGdzcList]\r\nFilter1_mc=名称|Name\r\nGrid_yz=原值.本币|Value.Local\r\n");
+    auto* exchanger = new TLggExchanger(form.get());
+    GLanguage.Code = "E/";
+    GLanguage.BothForCaptions = true;
+    exchanger->Apply();
+    // A title without a sub-part keeps the Chinese one as its group.
+    EXPECT_EQ(filter->GridCols().Items(1)->Caption(), "名称.Name");
+    EXPECT_EQ(grid->GridCols().Items(grid->ColumnIndexByName("yz"))->Caption(),
+              "原值Value.本币Local");
+    GLanguage.BothForCaptions = false;
+    dialogs.OnModal("FormPFilter", [&](vcl::TCustomForm& f) {
+        auto& d = static_cast<TFormPFilter&>(f);
+        EXPECT_EQ(d.Caption(), "Filter");
+        EXPECT_EQ(d.BitBtnOK->Caption(), "OK(&O)");
+        EXPECT_EQ(d.THStringGridFilter->GridCols().Items(0)->Caption(), "Item");
+        EXPECT_EQ(d.THStringGridFilter->GridCols().Items(1)->Caption(), "From.Equal");
+        int row = RowOf(d, "名称.Name");
+        ASSERT_GT(row, 0);
+        d.THStringGridFilter->SetCells(TFormPFilter::ColLowArea, row, "电");
+        d.THStringGridFilter->SetCells(TFormPFilter::ColUpArea, row, "电");
+        d.THStringGridFilter->SetCol(TFormPFilter::ColIsLike);
+        d.THStringGridFilter->SetRow(row);
+        d.THStringGridFilterDblClick(d.THStringGridFilter);
+        EXPECT_EQ(d.THStringGridFilter->Cells(TFormPFilter::ColIsLike, row), "Yes");
+        vcl::GrabToPng(d, ::testing::TempDir() + "/controls_formpfilter_english.png");
+        d.BitBtnOK->Click();
+    });
+    filter->Execute();
+    GLanguage = TLanguageSettings();
+    EXPECT_EQ(filter->FilterText(), "(mc like '%电%')");
+
+    auto* lang = new TALANG(form.get());
+    lang->SetOptions({aoTHStringGrid, aoTHFilter});
+    lang->SetSave(true);
+    base::TIniFile file(lang->FilePath());
+    EXPECT_EQ(file.ReadString("FormGdzcList", "Grid_gddm", ""), "资产编码||");
+    EXPECT_FALSE(file.ValueExists("FormGdzcList", "Grid_"));  // the order column has no name
+    EXPECT_EQ(file.ReadString("FormGdzcList", "Filter1_yz", ""), "原值||");
+    EXPECT_EQ(file.ReadString("FormGdzcList", "Filter1_*gddm", ""), "资产编码||");
 }
 
 TEST_F(AssetList, APictureOfTheDialog) {
