@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "common/controls/formpfilter.h"
 #include "common/controls/gridheadercontrol.h"
@@ -289,16 +290,27 @@ void TTHFilter::Execute() {
 void TTHFilter::ApplyToDBGrid() {
     if (dialog_->CheckBoxSave->Checked() && dialog_->CheckBoxSave->Enabled())
         SaveDBGridScheme(dialog_->ComboBoxGSM->Text());
-    TTHDBGridColumns& columns = DBGrid->Columns();
-    columns.BeginUpdate();
-    columns.Clear();
-    DBGrid->GridCols().Clear();
+    std::vector<const TGridCol*> items;
+    std::vector<std::string> titles;
     for (const std::string& caption : shown_) {
-        TColumn* column = columns.Add();
-        column->Title().SetCaption(caption);
         int index = IndexOfCaption(caption, false);
-        if (index < 0) continue;
-        const TGridCol& item = *gridItems_->Items(index);
+        items.push_back(index < 0 ? nullptr : gridItems_->Items(index));
+        titles.push_back(caption);
+    }
+    ReplaceDBGridColumns(items, titles);
+}
+
+void TTHFilter::ReplaceDBGridColumns(const std::vector<const TGridCol*>& items,
+                                     const std::vector<std::string>& titles) {
+    TTHDBGridColumns& columns = DBGrid->Columns();
+    std::set<TColumn*> added;
+    columns.BeginUpdate();
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        TColumn* column = columns.Add();
+        added.insert(column);
+        column->Title().SetCaption(titles[i]);
+        if (!items[i]) continue;
+        const TGridCol& item = *items[i];
         column->SetFieldName(item.ColName());
         column->SetAlignment(item.Alignment());
         column->SetDataTypePro(item.DataTypePro());
@@ -308,29 +320,26 @@ void TTHFilter::ApplyToDBGrid() {
         if (item.Width() != 50 && item.Width() >= 0) column->SetWidth(item.Width());
     }
     columns.EndUpdate();
+    // The grid drops the columns it made for the fields itself once it has columns of the
+    // form's; the columns of an earlier choice go here.
+    DBGrid->LayoutChanged();
+    columns.BeginUpdate();
+    for (int i = columns.Count() - 1; i >= 0; --i)
+        if (!added.count(columns.Items(i))) columns.Delete(i);
+    columns.EndUpdate();
+    DBGrid->GridCols().Clear();
     DBGrid->LayoutChanged();
 }
 
 void TTHFilter::BuildGridColumns() {
     if (!DBGrid) return;
-    TTHDBGridColumns& columns = DBGrid->Columns();
-    columns.BeginUpdate();
-    columns.Clear();
-    DBGrid->GridCols().Clear();
+    std::vector<const TGridCol*> items;
+    std::vector<std::string> titles;
     for (int i = 0; i < gridCols_->Count(); ++i) {
-        const TGridCol& col = *gridCols_->Items(i);
-        TColumn* column = columns.Add();
-        column->Title().SetCaption(col.Caption());
-        column->SetFieldName(col.ColName());
-        column->SetAlignment(col.Alignment());
-        column->SetDataTypePro(col.DataTypePro());
-        column->SetDataWidth(col.DataWidth());
-        column->SetDataDec(col.DataDec());
-        column->SetPopupMenu(col.PopupMenu());
-        if (col.Width() != 50) column->SetWidth(col.Width());
+        items.push_back(gridCols_->Items(i));
+        titles.push_back(gridCols_->Items(i)->Caption());
     }
-    columns.EndUpdate();
-    DBGrid->LayoutChanged();
+    ReplaceDBGridColumns(items, titles);
     DBGrid->LoadGridLayout(GridLayoutFileName(""));
 }
 

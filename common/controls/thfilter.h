@@ -135,6 +135,10 @@ private:
     void PrepareItems();
     void ApplyToStringGrid();
     void ApplyToDBGrid();
+    // New columns for the data grid, titled by `titles`, each taking the looks of its item
+    // (none for nullptr).
+    void ReplaceDBGridColumns(const std::vector<const TGridCol*>& items,
+                              const std::vector<std::string>& titles);
     TTHCustomGrid* Grid() const;
     void DeliverText();
     void RunRecordFilter();
