@@ -165,6 +165,8 @@ protected:
     void PaintCell(vcl::TCanvas& canvas, int col, int row, const vcl::TRect& rect,
                    vcl::TGridDrawState state, bool fixedArea);
     void PaintLines(vcl::TCanvas& canvas);
+    // The height of "Wg" in the grid's font, measured once per paint.
+    int CellTextHeight() const { return cellTextHeight_; }
     // Row 0 is the header band, HeaderHeight high.
     void SyncHeaderRow();
     // Whether the grid is the control the user works in (it or its editor has the focus).
@@ -198,6 +200,7 @@ private:
     int lockCount_ = 0;
     bool suppressDblClick_ = false;
     bool painting_ = false;
+    int cellTextHeight_ = 0;
     bool layoutLoaded_ = false;
     bool layoutSaved_ = false;
     vcl::TCustomForm* form_ = nullptr;
