@@ -465,6 +465,68 @@ TEST_F(AssetList, UnderEnglishTheDialogAndTheColumnsSpeakEnglish) {
     EXPECT_EQ(file.ReadString("FormGdzcList", "Filter1_*gddm", ""), "资产编码||");
 }
 
+TEST_F(AssetList, KeysOfTheConditionGridAndTheHelpTopic) {
+    dialogs.OnModal("FormPFilter", [&](vcl::TCustomForm& f) {
+        auto& d = static_cast<TFormPFilter&>(f);
+        TTHStringGrid& g = *d.THStringGridFilter;
+        g.SetFocus();
+        g.SetRow(1);
+        g.SetCol(TFormPFilter::ColIsLike);
+        g.SimulateKeyDown(vcl::VK_SPACE);
+        EXPECT_EQ(g.Cells(TFormPFilter::ColIsLike, 1), "是");
+        g.SimulateKeyDown(vcl::VK_SPACE);
+        EXPECT_EQ(g.Cells(TFormPFilter::ColIsLike, 1), "  ");
+        g.SetCol(TFormPFilter::ColAO);
+        g.SimulateTyping("x");
+        EXPECT_EQ(g.Cells(TFormPFilter::ColAO, 1), "AND");  // typing is dropped here
+        d.THStringGridFilterDblClick(&g);
+        EXPECT_EQ(g.Cells(TFormPFilter::ColAO, 1), "OR");
+        d.THStringGridFilterDblClick(&g);
+        EXPECT_EQ(g.Cells(TFormPFilter::ColAO, 1), "AND");
+        d.BitBtnHelp->Click();
+        filter->SetHelpContext("Scribble10019");
+        d.BitBtnHelp->Click();
+        filter->SetHelpContext("1234");
+        d.BitBtnHelp->Click();
+        g.SimulateKeyDown(vcl::VK_ESCAPE);
+    });
+    std::size_t before = vcl::Application->HelpRequests().size();
+    filter->Execute();
+    EXPECT_TRUE(delivered.empty());
+    const auto& help = vcl::Application->HelpRequests();
+    ASSERT_EQ(help.size(), before + 3);
+    EXPECT_EQ(help[before].Topic, "ZW_SX");
+    EXPECT_EQ(help[before + 1].Topic, "Scribble10019");
+    EXPECT_EQ(help[before + 2].Data, 1234);
+}
+
+TEST_F(AssetList, WithoutAGridOnlyConditionsAndColumnsOnlyWithoutThem) {
+    filter->StringGrid = nullptr;
+    dialogs.OnModal("FormPFilter", [&](vcl::TCustomForm& f) {
+        auto& d = static_cast<TFormPFilter&>(f);
+        EXPECT_FALSE(d.GroupBoxXSXX->Visible());
+        EXPECT_TRUE(d.ListBoxSelected->Items().Count() == 0);
+        d.BitBtnOK->Click();  // no column group: nothing to refuse
+    });
+    filter->Execute();
+    EXPECT_EQ(delivered.size(), 1u);
+
+    filter->StringGrid = grid;
+    dialogs.OnModal("FormPFilter", [&](vcl::TCustomForm& f) {
+        auto& d = static_cast<TFormPFilter&>(f);
+        EXPECT_FALSE(d.GroupBoxTJSR->Visible());
+        EXPECT_TRUE(d.GroupBoxXSXX->Visible());
+        vcl::GrabToPng(d, ::testing::TempDir() + "/controls_formpfilter_columns.png");
+        d.BitBtnOK->Click();
+    });
+    filter->ExecuteColumnsOnly();
+    dialogs.OnModal("FormPFilter", [&](vcl::TCustomForm& f) {
+        EXPECT_TRUE(static_cast<TFormPFilter&>(f).GroupBoxTJSR->Visible());  // once only
+        static_cast<TFormPFilter&>(f).BitBtnCancel->Click();
+    });
+    filter->Execute();
+}
+
 TEST_F(AssetList, APictureOfTheDialog) {
     dialogs.OnModal("FormPFilter", [&](vcl::TCustomForm& f) {
         auto& d = static_cast<TFormPFilter&>(f);
