@@ -70,14 +70,11 @@ int ShownWidth(const TTHCustomGrid& grid, int index) {
 
 TTHFilter::TTHFilter(vcl::TComponent* owner) : vcl::TComponent(owner) {
     header_ = new TGridHeaderControl(this);
-    gridCols_ = new TGridCols(header_);
-    gridItems_ = new TGridCols(header_);
+    gridCols_ = std::make_unique<TGridCols>(header_);
+    gridItems_ = std::make_unique<TGridCols>(header_);
 }
 
-TTHFilter::~TTHFilter() {
-    delete gridItems_;
-    delete gridCols_;
-}
+TTHFilter::~TTHFilter() = default;
 
 std::string TTHFilter::YesWord() {
     return LangMessage("S", "是");

@@ -148,8 +148,8 @@ private:
     bool LoadScheme(const std::string& name);
 
     TGridHeaderControl* header_;
-    TGridCols* gridCols_;
-    TGridCols* gridItems_;
+    std::unique_ptr<TGridCols> gridCols_;
+    std::unique_ptr<TGridCols> gridItems_;
     data::TDataSet* datasetFilter_ = nullptr;
     bool useOnFilterRecord_ = false;
     bool useFormName_ = false;
