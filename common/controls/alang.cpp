@@ -1,6 +1,8 @@
 #include "common/controls/alang.h"
 
 #include <functional>
+#include <map>
+#include <utility>
 
 #include "common/controls/dbtree.h"
 #include "common/controls/finder.h"
@@ -79,7 +81,22 @@ private:
     bool placement_, capOnly_;
 };
 
+struct RegisteredTemplate {
+    TALangOption Option;
+    TLangTemplate Write;
+};
+
+std::map<std::string, RegisteredTemplate>& Registered() {
+    static std::map<std::string, RegisteredTemplate> classes;
+    return classes;
+}
+
 }  // namespace
+
+void RegisterLangTemplate(const std::string& className, TALangOption option,
+                          TLangTemplate writeEntries) {
+    Registered()[className] = {option, std::move(writeEntries)};
+}
 
 TALANG::TALANG(vcl::TComponent* owner) : vcl::TComponent(owner) {
     SetSave(true);
@@ -260,6 +277,13 @@ void TALANG::WriteSection() {
             case aoStatusBar:
                 break;
         }
+        each([&](vcl::TComponent& c, const std::string& cls) {
+            auto it = Registered().find(cls);
+            if (it == Registered().end() || it->second.Option != option) return;
+            it->second.Write(c, [&](const std::string& key, const std::string& value) {
+                out.Write(key, value);
+            });
+        });
     }
 }
 

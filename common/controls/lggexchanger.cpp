@@ -1,5 +1,6 @@
 #include "common/controls/lggexchanger.h"
 
+#include <map>
 #include <vector>
 
 #include "common/controls/dbtree.h"
@@ -25,6 +26,11 @@
 namespace common {
 
 namespace {
+
+std::map<std::string, TLangApply>& Registered() {
+    static std::map<std::string, TLangApply> classes;
+    return classes;
+}
 
 // The face that translated texts are shown in.
 constexpr const char* ExchangedFontName = "宋体";
@@ -71,6 +77,10 @@ int ItemIndex(const std::string& subKey, int count) {
 }
 
 }  // namespace
+
+void RegisterLangApply(const std::string& className, TLangApply apply) {
+    Registered()[className] = std::move(apply);
+}
 
 TLggExchanger::TLggExchanger(vcl::TComponent* owner) : vcl::TComponent(owner) {
     for (int i = 0; i < ALangOptionCount; ++i)
@@ -268,6 +278,8 @@ void TLggExchanger::ApplyLine(const std::string& key, const std::string& value, 
         static_cast<TFinder*>(component)->SetCaption(text(0));
     } else if (cls == "TDBTree") {
         static_cast<TDBTree*>(component)->SetRootName(text(0));
+    } else if (auto it = Registered().find(cls); it != Registered().end()) {
+        it->second(*component, TLangEntry{subKey, text, hint});
     } else if (auto* control = dynamic_cast<vcl::TControl*>(component)) {
         setHint(*control);
     }

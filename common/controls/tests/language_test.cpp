@@ -258,6 +258,48 @@ TEST_F(Language, TheTemplateWriterWritesTheFormsTexts) {
     EXPECT_EQ(dialogs.Messages()[0].Text, "Input IniFileName!");
 }
 
+// A print component of the kind the print module registers: a report title and items.
+class TSPrint : public vcl::TComponent {
+public:
+    using vcl::TComponent::TComponent;
+    std::string ReportTitle = "固定资产清单";
+    std::vector<std::string> Items{"合计", "制表人"};
+};
+
+TEST_F(Language, ComponentsOfOtherModulesJoinByTheirClass) {
+    RegisterLangApply("TSPrint", [](vcl::TComponent& c, const TLangEntry& entry) {
+        auto& print = static_cast<TSPrint&>(c);
+        if (!entry.SubKey.empty() && entry.SubKey[0] == 'R')
+            print.ReportTitle = entry.Text(0);
+        else if (int n = std::atoi(entry.SubKey.c_str()); n >= 1 && n <= 2)
+            print.Items[n - 1] = entry.Text(4);
+    });
+    RegisterLangTemplate("TSPrint", aoSprint, [](vcl::TComponent& c, const TLangWrite& write) {
+        auto& print = static_cast<TSPrint&>(c);
+        for (std::size_t i = 0; i < print.Items.size(); ++i)
+            write(c.Name() + "_" + std::to_string(i + 1), print.Items[i] + "||");
+        write(c.Name() + "_R", print.ReportTitle);
+    });
+    TFormGdzcDemo form(nullptr);
+    auto* print = new TSPrint(&form);
+    print->SetName("SPrint1");
+    auto* lang = new TALANG(&form);
+    lang->SetIniFileName("Langs\\Alang_G.txt");
+    lang->SetOptions({aoSprint});
+    lang->SetSave(true);
+    base::TIniFile file(LangFilePath("Alang_G.txt"));
+    EXPECT_EQ(file.ReadString("FormGdzcDemo", "SPrint1_1", ""), "合计||");
+    EXPECT_EQ(file.ReadString("FormGdzcDemo", "SPrint1_R", ""), "固定资产清单");
+
+    file.WriteString("FormGdzcDemo", "SPrint1_R", "固定资产清单|Asset list");
+    file.WriteString("FormGdzcDemo", "SPrint1_2", "制表人:|Made by:");
+    GLanguage.Code = "E/";
+    GLanguage.BothForCaptions = true;
+    form.LggExchanger1->Apply();
+    EXPECT_EQ(print->ReportTitle, "Asset list");
+    EXPECT_EQ(print->Items[1], "制表人(Made by)");  // kind 4 pairs the two
+}
+
 TEST_F(Language, WhatTheWriterWritesTheExchangerReads) {
     {
         TFormGdzcDemo form(nullptr);
