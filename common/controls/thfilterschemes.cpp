@@ -125,10 +125,13 @@ bool TTHFilter::SaveScheme(const std::string& schemeName) {
     base::TIniFile file(SchemeFileName());
     const std::string listSection = Cut(OwnerSection() + "_");
     std::string list = file.ReadString(listSection, "GSMC", "");
-    if (base::Trim(list).empty())
-        file.WriteString(listSection, "GSMC", Cut(name + ";"));
-    else if (!Holds(list, name))
-        file.WriteString(listSection, "GSMC", Cut(list + name + ";"));
+    if (base::Trim(list).empty()) list.clear();
+    if (!Holds(list, name)) {
+        // A list cut short would lose the name it ends with: a name that does not fit whole
+        // is not saved at all.
+        if (base::GbkLength(list + name + ";") > MaxText) return false;
+        file.WriteString(listSection, "GSMC", list + name + ";");
+    }
 
     const std::string section = Cut(OwnerSection() + "_" + name);
     file.EraseSection(section);

@@ -356,6 +356,23 @@ TEST_F(AssetList, SchemesAreSavedLoadedAndDeleted) {
     EXPECT_FALSE(file.SectionExists("FormGdzcList_简表"));
 }
 
+TEST_F(AssetList, ASchemeNameThatNoLongerFitsTheListIsNotSaved) {
+    base::TIniFile file(filter->SchemeFileName());
+    std::string list;
+    for (int i = 0; i < 25; ++i) list += "格式" + std::to_string(100 + i) + ";";  // 8 bytes each
+    file.WriteString("FormGdzcList_", "GSMC", list);
+    dialogs.OnModal("FormPFilter", [&](vcl::TCustomForm&) {
+        EXPECT_TRUE(filter->SaveStringGridScheme("短"));  // 200 + 3 bytes
+        EXPECT_FALSE(
+            filter->SaveStringGridScheme("很长的格式名称一二三四五六七八九十甲乙丙丁戊己庚辛壬癸"));
+        EXPECT_TRUE(filter->SaveStringGridScheme("短"));  // listed: the list stays
+    });
+    filter->Execute();
+    EXPECT_EQ(file.ReadString("FormGdzcList_", "GSMC", ""), list + "短;");
+    EXPECT_FALSE(
+        file.SectionExists("FormGdzcList_很长的格式名称一二三四五六七八九十甲乙丙丁戊己庚辛壬癸"));
+}
+
 TEST_F(AssetList, SchemesWithLyingCountsAndOddItemsLoadWhatTheyHold) {
     base::TIniFile file(filter->SchemeFileName());
     file.WriteString("FormGdzcList_", "GSMC", "多;少;坏;逗号;全隐");
