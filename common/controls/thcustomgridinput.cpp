@@ -104,14 +104,7 @@ void TTHCustomGrid::KeyPress(char& key) {
         vcl::MessageBeep(0);
         return;
     }
-    if (!Options().Contains(vcl::goAlwaysShowEditor) && key == '\r') {
-        if (EditorMode())
-            HideEditor();
-        else
-            ShowEditor();
-        key = 0;
-        return;
-    }
+    if (ToggleEditorOnReturn(key)) return;
     unsigned char c = static_cast<unsigned char>(key);
     if (!keyFromEditor_ && c >= 32) {
         if (!ReadOnly()) TypeIntoEditor(key);

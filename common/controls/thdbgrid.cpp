@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/controls/dbgridinplaceedit.h"
 #include "common/controls/gridnumbers.h"
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
@@ -111,6 +112,16 @@ TTHCustomDBGrid::TTHCustomDBGrid(vcl::TComponent* owner)
       columns_(std::make_unique<TTHDBGridColumns>(this)),
       selected_(std::make_unique<TBookmarkList>(this)) {
     SetScrollBars(vcl::ssHorizontal);
+    recordBar_ = new vcl::TScrollBar(this);
+    recordBar_->SetKind(vcl::sbVertical);
+    recordBar_->SetParent(this);
+    recordBar_->SetTabStop(false);
+    recordBar_->SetVisible(false);
+    recordBar_->OnScroll = [this](vcl::TObject*, vcl::TScrollCode code, int& position) {
+        RecordBarScrolled(code, position);
+        data::TDataSet* dataSet = LinkedDataSet();
+        position = LinkActive() ? std::max(dataSet->RecNo() - 1, 0) : 0;
+    };
     SetDefaultRowHeight(rowsHeight_);
     for (const char* name :
          {"THDBGARROW", "THDBEDIT", "THDBINSERT", "THDBMULTIDOT", "THDBMULTIARROW"}) {
@@ -259,6 +270,7 @@ void TTHCustomDBGrid::LayoutChanged() {
         ApplyColumnAttributes();
         RebuildColumnDefinitions();
         SyncCurrentRow();
+        UpdateRecordBar();
     } catch (...) {
         layingOut_ = false;
         throw;
@@ -311,6 +323,64 @@ void TTHCustomDBGrid::SyncCurrentRow() {
     syncing_ = was;
 }
 
+int TTHCustomDBGrid::ClientWidth() const {
+    int width = TTHCustomGrid::ClientWidth();
+    if (recordBar_ && recordBar_->Visible()) width -= recordBar_->Width();
+    return std::max(width, 0);
+}
+
+void TTHCustomDBGrid::UpdateRecordBar() {
+    if (!recordBar_) return;
+    data::TDataSet* dataSet = LinkedDataSet();
+    int records = LinkActive() ? dataSet->RecordCount() : 0;
+    int shown = std::max(RowCount() - TitleOffset(), 1);
+    bool visible = LinkActive() && records > shown;
+    if (visible != recordBar_->Visible()) {
+        recordBar_->SetVisible(visible);
+        UpdateScrollBars();
+    }
+    if (!visible) return;
+    int bottom = HorzScrollBar()->Visible() ? HorzScrollBar()->Top() : Height();
+    recordBar_->SetBounds(Width() - 16, 0, 16, bottom);
+    recordBar_->SetParams(std::max(dataSet->RecNo() - 1, 0), 0, records - 1);
+    recordBar_->SetPageSize(shown);
+}
+
+void TTHCustomDBGrid::RecordBarScrolled(vcl::TScrollCode code, int position) {
+    data::TDataSet* dataSet = LinkedDataSet();
+    if (!LinkActive()) return;
+    int page = std::max(RowCount() - TitleOffset(), 1);
+    switch (code) {
+        case vcl::scLineUp:
+            MoveRecordBy(-1);
+            break;
+        case vcl::scLineDown:
+            MoveRecordBy(1);
+            break;
+        case vcl::scPageUp:
+            MoveRecordBy(-page);
+            break;
+        case vcl::scPageDown:
+            MoveRecordBy(page);
+            break;
+        case vcl::scPosition:
+        case vcl::scTrack:
+            UpdateData();
+            dataSet->SetRecNo(position + 1);
+            break;
+        case vcl::scTop:
+            UpdateData();
+            dataSet->First();
+            break;
+        case vcl::scBottom:
+            UpdateData();
+            dataSet->Last();
+            break;
+        default:
+            break;
+    }
+}
+
 void TTHCustomDBGrid::LinkActiveChanged() {
     LayoutChanged();
 }
@@ -318,6 +388,7 @@ void TTHCustomDBGrid::LinkActiveChanged() {
 void TTHCustomDBGrid::DataChanged() {
     UpdateRowCount();
     SyncCurrentRow();
+    UpdateRecordBar();
     InvalidateEditor();
     if (EditorMode() && InplaceEditor() && InplaceEditor()->Visible() &&
         link_->DataSet()->State() == data::dsBrowse)
@@ -334,7 +405,9 @@ void TTHCustomDBGrid::RecordChanged() {
 
 void TTHCustomDBGrid::BoundsChanged() {
     TTHCustomGrid::BoundsChanged();
-    if (link_) UpdateRowCount();
+    if (!link_) return;
+    UpdateRowCount();
+    UpdateRecordBar();
 }
 
 void TTHCustomDBGrid::Notification(vcl::TComponent* component, vcl::TOperation operation) {
@@ -482,6 +555,10 @@ bool TTHCustomDBGrid::IsActiveGrid() const {
 }
 
 // ---- Editing --------------------------------------------------------------------------------
+
+vcl::TInplaceEdit* TTHCustomDBGrid::CreateEditor() {
+    return new TTHDBGridInplaceEdit(this);
+}
 
 bool TTHCustomDBGrid::CanModifyData() const {
     data::TDataSet* dataSet = LinkedDataSet();

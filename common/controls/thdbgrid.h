@@ -123,6 +123,9 @@ public:
     void RebuildColumnDefinitions();
     // The layout after a change of columns, options, fonts or the data link.
     void LayoutChanged();
+    // The vertical scroll bar, driven by the data set's position.
+    vcl::TScrollBar* RecordScrollBar() const { return recordBar_; }
+    int ClientWidth() const override;
 
     TDBGridColumnEvent OnCellClick;
     TDBGridColumnEvent OnTitleClick;
@@ -137,8 +140,10 @@ protected:
     friend class TGridDataLink;
     friend class TBookmarkList;
     friend class TColumn;
+    friend class TTHDBGridInplaceEdit;
 
     void DrawCell(int col, int row, const vcl::TRect& rect, vcl::TGridDrawState state) override;
+    vcl::TInplaceEdit* CreateEditor() override;
     bool CanEditShow() const override;
     bool CanEditModify() const override;
     std::string GetEditText(int col, int row) override;
@@ -159,6 +164,8 @@ protected:
     void RecordChanged();
     // Writes the editor's text into its field.
     void UpdateData();
+    // The ellipsis button of the edited cell was pressed.
+    void EditButtonClick() { Fire(OnEditButtonClick); }
     // The grid row of the current record follows the data set.
     void SyncCurrentRow();
 
@@ -181,7 +188,13 @@ private:
     void TitleClickSort(TColumn* column, bool ctrl);
     void ApplyColumnAttributes();
     bool IsActiveGrid() const;
+    void UpdateRecordBar();
+    void RecordBarScrolled(vcl::TScrollCode code, int position);
+    // Shift with Up or Down in a multi-select grid: the selection grows from the anchor
+    // record, and moving back toward it unselects.
+    void ExtendSelection(int distance);
 
+    vcl::TScrollBar* recordBar_ = nullptr;
     std::unique_ptr<TGridDataLink> link_;
     std::unique_ptr<TTHDBGridColumns> columns_;
     std::unique_ptr<TBookmarkList> selected_;

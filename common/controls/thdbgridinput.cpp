@@ -72,6 +72,22 @@ void TTHCustomDBGrid::TabMove(bool forward) {
     }
 }
 
+void TTHCustomDBGrid::ExtendSelection(int distance) {
+    data::TDataSet* dataSet = LinkedDataSet();
+    if (selected_->Count() == 0) selected_->SetCurrentRowSelected(true);
+    data::TBookmark left = dataSet->GetBookmark();
+    if (dataSet->MoveBy(distance) == 0) return;
+    if (selected_->CurrentRowSelected()) {
+        // Back toward the anchor: the record left behind leaves the selection.
+        data::TBookmark here = dataSet->GetBookmark();
+        dataSet->GotoBookmark(left);
+        selected_->SetCurrentRowSelected(false);
+        dataSet->GotoBookmark(here);
+    } else {
+        selected_->SetCurrentRowSelected(true);
+    }
+}
+
 void TTHCustomDBGrid::DeleteCurrent() {
     data::TDataSet* dataSet = LinkedDataSet();
     if (!LinkActive() || TTHCustomGrid::ReadOnly() || dataSet->IsEmpty() || !CanModifyData())
@@ -104,6 +120,11 @@ void TTHCustomDBGrid::KeyDown(vcl::WORD& key, vcl::TShiftState shift) {
           (key == vcl::VK_UP || key == vcl::VK_DOWN)) &&
         key != vcl::VK_SHIFT && key != vcl::VK_CONTROL && key != vcl::VK_DELETE)
         selected_->Clear();
+    if (dbOptions_.Contains(dgMultiSelect) && shift.Contains(vcl::ssShift) && !ctrl &&
+        (key == vcl::VK_UP || key == vcl::VK_DOWN)) {
+        ExtendSelection(key == vcl::VK_DOWN ? 1 : -1);
+        return;
+    }
     switch (key) {
         case vcl::VK_UP:
             if (ctrl)

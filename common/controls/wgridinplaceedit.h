@@ -6,12 +6,8 @@
 
 #include <string>
 
-#include "platform/base/clock.h"
+#include "common/controls/editorbutton.h"
 #include "platform/vcl/grids.h"
-
-namespace vcl {
-class TSpeedButton;
-}
 
 namespace common {
 
@@ -19,35 +15,16 @@ class TWStringgrid;
 
 enum TWEditStyle { esSimple, esEllipsis, esPickList };
 
-// The drop-down list. Typed characters gather into a search text (at most 32 bytes) that
-// starts afresh when more than two seconds passed since the last one; the first item that
-// begins with it is selected.
-class TPopupListbox : public vcl::TListBox {
-public:
-    explicit TPopupListbox(vcl::TComponent* owner);
-    const std::string& SearchText() const { return search_; }
-    void ClearSearch() { search_.clear(); }
-    static constexpr int ItemHeight = 11;
-
-protected:
-    void KeyPress(char& key) override;
-
-private:
-    std::string search_;
-    base::TDateTime lastKey_ = 0;
-    char pendingLead_ = 0;
-};
-
 class TWGridInplaceEdit : public vcl::TInplaceEdit {
 public:
     explicit TWGridInplaceEdit(TWStringgrid* grid);
 
-    TWEditStyle EditStyle() const { return style_; }
-    // The width of the button, as wide as a vertical scroll bar.
-    static constexpr int ButtonWidth = 16;
-    vcl::TSpeedButton& Button() { return *button_; }
-    TPopupListbox& List() { return *list_; }
-    bool ListVisible() const;
+    TWEditStyle EditStyle() const { return static_cast<TWEditStyle>(button_.Kind()); }
+    // The button is as wide as a vertical scroll bar.
+    static constexpr int ButtonWidth = TEditorButton::Width;
+    vcl::TSpeedButton& Button() { return button_.Button(); }
+    TPopupListbox& List() { return button_.List(); }
+    bool ListVisible() const { return button_.ListVisible(); }
     // Opens the drop-down (not on a read-only column) or, when open, closes it unaccepted.
     void DropDown();
     // Closes the list; an accepted item goes through AfterDropDown into the editor and cell.
@@ -67,10 +44,7 @@ protected:
 
 private:
     TWStringgrid* wgrid_;
-    TWEditStyle style_ = esSimple;
-    vcl::TSpeedButton* button_;
-    TPopupListbox* list_;
-    bool ctrlEnterPending_ = false;
+    TEditorButton button_;
 };
 
 }  // namespace common

@@ -958,17 +958,20 @@ void TCustomGrid::KeyDown(WORD& key, TShiftState shift) {
         MoveCurrent(newCurrent.X, newCurrent.Y, !shift.Contains(ssShift) || key == VK_TAB, true);
 }
 
+bool TCustomGrid::ToggleEditorOnReturn(char& key) {
+    if (options_.Contains(goAlwaysShowEditor) || key != '\r') return false;
+    if (editorMode_)
+        HideEditor();
+    else
+        ShowEditor();
+    key = 0;
+    return true;
+}
+
 void TCustomGrid::KeyPress(char& key) {
     TCustomControl::KeyPress(key);
     if (key == 0) return;
-    if (!options_.Contains(goAlwaysShowEditor) && key == '\r') {
-        if (editorMode_)
-            HideEditor();
-        else
-            ShowEditor();
-        key = 0;
-        return;
-    }
+    if (ToggleEditorOnReturn(key)) return;
     // A character typed into the grid itself opens the editor and goes into it.
     unsigned char c = static_cast<unsigned char>(key);
     if ((c >= 32 || c == 8) && !keyFromEditor_) {

@@ -275,6 +275,9 @@ protected:
     void DoExit() override;
     // A step of the auto-scroll while the mouse selects outside the cells.
     virtual void TimedScroll();
+    // Without goAlwaysShowEditor Return opens or closes the editor; true when it did (the
+    // key is then consumed).
+    bool ToggleEditorOnReturn(char& key);
     // Puts a typed character into the editor, opening it; a GBK lead byte waits for its
     // trail byte.
     void TypeIntoEditor(char ch);

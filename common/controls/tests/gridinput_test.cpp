@@ -6,6 +6,7 @@
 #include "common/controls/inplaceedit.h"
 #include "gridfixture.h"
 #include "platform/vcl/buttons.h"
+#include "platform/vcl/extctrls.h"
 #include "platform/vcl/menus.h"
 #include "testsupport/vcl/scripteddialogs.h"
 
@@ -238,6 +239,40 @@ TEST_F(GridInputTest, LockedColumnsStayAtTheLeftWhileScrolling) {
     EXPECT_EQ(grid->LeftCol(), 1);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(grid->GridCols().Items(i + 1)->ColName(), "Col" + std::to_string(i));
+}
+
+TEST_F(GridInputTest, MouseSelectionBeyondTheCellsScrollsOnTheClock) {
+    Define({{"ColBh"}, {"ColA"}, {"ColB"}}, 60);
+    ShowFocused();
+    vcl::TPoint c = CellCenter(1, 2);
+    grid->SimulateMouseDown(vcl::mbLeft, {}, c.X, c.Y);
+    EXPECT_TRUE(grid->ScrollTimer()->Enabled());
+    EXPECT_EQ(grid->ScrollTimer()->Interval(), 60u);
+    grid->SimulateMouseMove({vcl::ssLeft}, c.X, grid->ClientHeight() + 10);
+    int top = grid->TopRow();
+    int row = grid->Row();
+    for (int i = 0; i < 20; ++i) grid->ScrollTimer()->Tick();
+    EXPECT_EQ(grid->Row(), row + 20);
+    EXPECT_GT(grid->TopRow(), top);
+    EXPECT_EQ(grid->Selection().Top, 2);  // the anchor stays where the press was
+    grid->SimulateMouseUp(vcl::mbLeft, {}, c.X, grid->ClientHeight() + 10);
+    EXPECT_FALSE(grid->ScrollTimer()->Enabled());
+}
+
+TEST_F(GridInputTest, ThumbTrackingFollowsTheThumbOnlyWhenAsked) {
+    Define({{"ColBh"}, {"ColA"}, {"ColB"}}, 200);
+    ShowFocused();
+    vcl::TScrollBar* bar = grid->VertScrollBar();
+    ASSERT_TRUE(bar->Visible());
+    bar->SimulateScroll(vcl::scTrack, 50);
+    EXPECT_EQ(grid->TopRow(), 1);
+    bar->SimulateScroll(vcl::scPosition, 50);
+    EXPECT_EQ(grid->TopRow(), 51);
+    grid->SetOptions(grid->Options() + vcl::TGridOptions{vcl::goThumbTracking});
+    bar->SimulateScroll(vcl::scTrack, 10);
+    EXPECT_EQ(grid->TopRow(), 11);
+    bar->SimulateScroll(vcl::scPageDown);
+    EXPECT_EQ(grid->TopRow(), 11 + grid->VisibleRowCount());
 }
 
 TEST_F(GridInputTest, RightClickShowsTheColumnsMenu) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/controls/dbgridinplaceedit.h"
+#include "common/controls/popuplistbox.h"
+#include "common/controls/wgridinplaceedit.h"
 #include "common/controls/wsort.h"
 #include "gridfixture.h"
 #include "platform/data/clientdataset.h"
+#include "platform/vcl/buttons.h"
 #include "testsupport/vcl/scripteddialogs.h"
 
 namespace common::testing {
@@ -259,6 +263,26 @@ TEST_F(DBGridTest, TitleClicksSortAscendingThenDescendingAndCtrlAddsAColumn) {
     EXPECT_EQ(dataSet.IndexName(), "");
 }
 
+TEST_F(DBGridTest, DestroyingAnyDataGridDropsACtrlClickSortInTheMaking) {
+    grid->SetDataSource(&source);
+    AddColumns();
+    ShowFocused();
+    auto indexFields = [this] {
+        int i = dataSet.IndexDefs().IndexOf(TWSort::IndexName);
+        return i < 0 ? std::string() : dataSet.IndexDefs()[i].Fields;
+    };
+    ClickTitle(1, {vcl::ssCtrl});
+    ClickTitle(2, {vcl::ssCtrl});
+    EXPECT_EQ(indexFields(), "dm;mc");
+    delete new TTHDBGrid(form.get());
+    ClickTitle(3, {vcl::ssCtrl});
+    EXPECT_EQ(indexFields(), "je");
+    ClickTitle(1);
+    ClickTitle(2, {vcl::ssCtrl});  // the plain click freed the sorter: mc alone
+    EXPECT_EQ(indexFields(), "mc");
+    ReleaseSharedSorter();
+}
+
 TEST_F(DBGridTest, RowDeletedAfterTheConfirmation) {
     grid->SetDataSource(&source);
     AddColumns();
@@ -310,6 +334,84 @@ TEST_F(DBGridTest, ReadOnlyAndClosedDataSets) {
     } catch (const base::EDatabaseError& e) {
         EXPECT_EQ(e.Message(), "Cannot perform this operation on a closed dataset");
     }
+}
+
+TEST_F(DBGridTest, TheVerticalBarFollowsTheDataSet) {
+    for (int i = 0; i < 60; ++i) {
+        dataSet.Append();
+        dataSet.FieldByName("dm").SetAsString(std::to_string(100 + i));
+        dataSet.Post();
+    }
+    dataSet.First();
+    grid->SetDataSource(&source);
+    AddColumns();
+    ShowFocused();
+    vcl::TScrollBar* bar = grid->RecordScrollBar();
+    ASSERT_TRUE(bar->Visible());
+    EXPECT_EQ(bar->Max(), 62);
+    bar->SimulateScroll(vcl::scLineDown);
+    EXPECT_EQ(dataSet.RecNo(), 2);
+    bar->SimulateScroll(vcl::scPosition, 40);
+    EXPECT_EQ(dataSet.RecNo(), 41);
+    EXPECT_EQ(bar->Position(), 40);
+    dataSet.Last();
+    EXPECT_EQ(bar->Position(), 62);
+    EXPECT_EQ(grid->Row(), grid->RowCount() - 1);
+    EXPECT_LT(grid->ClientWidth(), grid->Width() - 10);
+}
+
+TEST_F(DBGridTest, ShiftArrowsExtendAndShrinkTheSelection) {
+    grid->SetDataSource(&source);
+    AddColumns();
+    grid->SetOptions(grid->Options() + TDBGridOptions{dgMultiSelect});
+    ShowFocused();
+    grid->SimulateKeyDown(vcl::VK_DOWN, {vcl::ssShift});
+    grid->SimulateKeyDown(vcl::VK_DOWN, {vcl::ssShift});
+    EXPECT_EQ(grid->SelectedRows().Count(), 3);
+    grid->SimulateKeyDown(vcl::VK_UP, {vcl::ssShift});
+    EXPECT_EQ(grid->SelectedRows().Count(), 2);
+    EXPECT_FALSE(grid->SelectedRows().Contains(dataSet.GetBookmark()) && dataSet.RecNo() == 3);
+    grid->SimulateKeyDown(vcl::VK_DOWN);  // a plain move clears the selection
+    EXPECT_EQ(grid->SelectedRows().Count(), 0);
+    dialogs.Answer(vcl::mrOk);
+    grid->SimulateKeyDown(vcl::VK_UP, {vcl::ssShift});
+    grid->SimulateKeyDown(vcl::VK_DELETE, {vcl::ssCtrl});
+    ASSERT_FALSE(dialogs.Messages().empty());
+    EXPECT_EQ(dialogs.Messages().back().Text, "Delete all selected records?");
+    EXPECT_EQ(dataSet.RecordCount(), 1);
+}
+
+TEST_F(DBGridTest, PickListAndEllipsisColumns) {
+    grid->SetDataSource(&source);
+    AddColumns();
+    TColumn* name = grid->Columns().Items(1);
+    for (const char* item : {"Apple", "Banana", "Cherry"}) name->PickList().push_back(item);
+    grid->Columns().Items(0)->SetButtonStyle(cbsEllipsis);
+    int ellipsis = 0;
+    grid->OnEditButtonClick = [&](vcl::TObject*) { ++ellipsis; };
+    ShowFocused();
+    grid->SetCol(2);
+    grid->SimulateKeyDown(vcl::VK_F2);
+    auto* editor = static_cast<TTHDBGridInplaceEdit*>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->EditStyle(), dbesPickList);
+    editor->SimulateKeyDown(vcl::VK_DOWN, {vcl::ssAlt});
+    ASSERT_TRUE(editor->ListVisible());
+    EXPECT_EQ(editor->List().Height(), 3 * TPopupListbox::ItemHeight + 4);
+    editor->SimulateKeyPress('c');
+    EXPECT_EQ(editor->List().ItemIndex(), 2);
+    editor->SimulateKeyDown(vcl::VK_RETURN);
+    EXPECT_FALSE(editor->ListVisible());
+    EXPECT_EQ(dataSet.FieldByName("mc").AsString(), "Cherry");
+    EXPECT_EQ(dataSet.State(), data::dsEdit);
+
+    grid->SetCol(1);
+    grid->SimulateKeyDown(vcl::VK_F2);
+    EXPECT_EQ(editor->EditStyle(), dbesEllipsis);
+    EXPECT_TRUE(editor->Button().Visible());
+    editor->SimulateKeyDown(vcl::VK_RETURN, {vcl::ssCtrl});
+    editor->Button().Click();
+    EXPECT_EQ(ellipsis, 2);
 }
 
 TEST(WSortTest, FieldListsKeepWholeEntries) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/controls/popuplistbox.h"
 #include "common/controls/wgridinplaceedit.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/canvas.h"

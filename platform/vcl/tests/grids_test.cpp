@@ -1,0 +1,103 @@
+// The class library's grid model, its named pictures and painting into bitmaps.
+
+#include "platform/vcl/grids.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/vcl/canvas.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/paintto.h"
+#include "platform/vcl/resbitmaps.h"
+
+namespace vcl {
+namespace {
+
+TEST(GridCellsTest, OnlyWrittenCellsAreKeptAndMovesShiftThem) {
+    TGridCells cells;
+    cells.Set(1, 100000, "far");
+    cells.Set(2, 3, "x");
+    EXPECT_EQ(cells.Get(1, 100000), "far");
+    EXPECT_EQ(cells.Get(5, 5), "");
+    cells.MoveRow(100000, 0);
+    EXPECT_EQ(cells.Get(1, 0), "far");
+    EXPECT_EQ(cells.Get(2, 4), "x");  // the rows between moved down by one
+    cells.MoveCol(2, 0);
+    EXPECT_EQ(cells.Get(0, 4), "x");
+    EXPECT_EQ(cells.Get(2, 0), "far");
+    cells.Set(0, 4, "");
+    EXPECT_EQ(cells.Get(0, 4), "");
+}
+
+TEST(StringGridTest, GeometryAndIndexErrors) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 300);
+    auto* grid = new TStringGrid(&form);
+    grid->SetParent(&form);
+    grid->SetBounds(0, 0, 300, 200);
+    grid->SetColCount(10);
+    grid->SetRowCount(1000);
+    EXPECT_EQ(grid->CellRect(1, 1), Rect(65, 25, 129, 49));
+    EXPECT_EQ(grid->MouseCoord(70, 30), (TGridCoord{1, 1}));
+    EXPECT_EQ(grid->MouseCoord(-1, 30).X, -1);
+    EXPECT_TRUE(grid->CellRect(9, 1).IsEmpty());  // scrolled out of view
+    grid->SetRow(500);
+    EXPECT_GE(grid->TopRow(), 493);
+    EXPECT_TRUE(grid->VertScrollBar()->Visible());
+    try {
+        grid->SetFixedRows(1000);
+        FAIL();
+    } catch (const EInvalidGridOperation& e) {
+        EXPECT_EQ(e.Message(), "Fixed row count must be less than row count");
+    }
+    EXPECT_THROW(grid->RowHeights(1000), EInvalidGridOperation);
+    grid->SetCells(3, 2, "a");
+    grid->Rows(2).SetStrings(4, "b");
+    EXPECT_EQ(grid->Cols(4)[2], "b");
+    EXPECT_THROW(grid->Rows(2).Delete(0), EInvalidGridOperation);
+}
+
+TEST(ResourceBitmapTest, NamedPicturesAndUnknownNames) {
+    struct Case {
+        const char* name;
+        int width, height;
+    } cases[] = {{"3DOT", 12, 6}, {"DOT3", 12, 6}, {"ASC", 12, 10},    {"DESC", 12, 10},
+                 {"YES", 19, 16}, {"NO", 19, 17},  {"DETAIL", 12, 12}, {"THDBGARROW", 10, 10}};
+    for (const Case& c : cases) {
+        TBitmap b;
+        LoadResourceBitmap(b, c.name);
+        EXPECT_EQ(b.Width(), c.width) << c.name;
+        EXPECT_EQ(b.Height(), c.height) << c.name;
+        EXPECT_TRUE(b.Transparent());
+    }
+    TBitmap b;
+    try {
+        LoadResourceBitmap(b, "NOSUCH");
+        FAIL();
+    } catch (const EResNotFound& e) {
+        EXPECT_EQ(e.Message(), "Resource NOSUCH not found");
+    }
+}
+
+TEST(PaintToTest, ADrawGridPaintsItsCellsIntoABitmap) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* grid = new TDrawGrid(&form);
+    grid->SetParent(&form);
+    grid->SetBounds(0, 0, 200, 120);
+    int drawn = 0;
+    grid->OnDrawCell = [&](TObject*, int, int, const TRect& r, TGridDrawState) {
+        ++drawn;
+        grid->Canvas().Brush().SetColor(clRed);
+        grid->Canvas().FillRect(r);
+    };
+    form.Show();
+    TBitmap bitmap;
+    PaintTo(*grid, bitmap, false);
+    EXPECT_EQ(bitmap.Width(), 200);
+    EXPECT_GT(drawn, 4);
+    TRect r = grid->CellRect(1, 1);
+    EXPECT_EQ(bitmap.Canvas().Pixels(r.Left + 2, r.Top + 2), clRed);
+}
+
+}  // namespace
+}  // namespace vcl
