@@ -1,12 +1,16 @@
 #include "common/controls/alang.h"
 
 #include <functional>
+#include <map>
+#include <utility>
 
 #include "common/controls/dbtree.h"
 #include "common/controls/finder.h"
 #include "common/controls/gradpan.h"
 #include "common/controls/programfolder.h"
 #include "common/controls/thbevel.h"
+#include "common/controls/thcustomgrid.h"
+#include "common/controls/thfilter.h"
 #include "platform/base/formatting.h"
 #include "platform/base/gbk.h"
 #include "platform/base/inifile.h"
@@ -77,7 +81,22 @@ private:
     bool placement_, capOnly_;
 };
 
+struct RegisteredTemplate {
+    TALangOption Option;
+    TLangTemplate Write;
+};
+
+std::map<std::string, RegisteredTemplate>& Registered() {
+    static std::map<std::string, RegisteredTemplate> classes;
+    return classes;
+}
+
 }  // namespace
+
+void RegisterLangTemplate(const std::string& className, TALangOption option,
+                          TLangTemplate writeEntries) {
+    Registered()[className] = {option, std::move(writeEntries)};
+}
 
 TALANG::TALANG(vcl::TComponent* owner) : vcl::TComponent(owner) {
     SetSave(true);
@@ -230,12 +249,41 @@ void TALANG::WriteSection() {
                 break;
             case aoTHStringGrid:
             case aoTHDBGrid:
+                each([&](vcl::TComponent& c, const std::string& cls) {
+                    if (cls != (option == aoTHStringGrid ? "TTHStringGrid" : "TTHDBGrid")) return;
+                    const TGridCols& cols = static_cast<TTHCustomGrid&>(c).GridCols();
+                    for (int i = 0; i < cols.Count(); ++i)
+                        if (!base::Trim(cols.Items(i)->ColName()).empty())
+                            out.Write(c.Name() + "_" + cols.Items(i)->ColName(),
+                                      cols.Items(i)->Caption() + "||");
+                });
+                break;
             case aoTHFilter:
+                each([&](vcl::TComponent& c, const std::string& cls) {
+                    if (cls != "TTHFilter") return;
+                    auto& filter = static_cast<TTHFilter&>(c);
+                    for (int i = 0; i < filter.GridCols().Count(); ++i) {
+                        const TGridCol& col = *filter.GridCols().Items(i);
+                        out.Write(c.Name() + "_" + col.ColName(), col.Caption() + "||");
+                    }
+                    for (int i = 0; i < filter.GridItems().Count(); ++i) {
+                        const TGridCol& col = *filter.GridItems().Items(i);
+                        out.Write(c.Name() + "_*" + col.ColName(), col.Caption() + "||");
+                    }
+                });
+                break;
             case aoSprint:
             case aoRxLabel:
             case aoStatusBar:
                 break;
         }
+        each([&](vcl::TComponent& c, const std::string& cls) {
+            auto it = Registered().find(cls);
+            if (it == Registered().end() || it->second.Option != option) return;
+            it->second.Write(c, [&](const std::string& key, const std::string& value) {
+                out.Write(key, value);
+            });
+        });
     }
 }
 

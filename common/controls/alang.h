@@ -4,12 +4,21 @@
 // a template for translators. Assigning Save writes the form's section, assigning Delete
 // erases it.
 
+#include <functional>
 #include <string>
 
 #include "common/controls/langoptions.h"
 #include "platform/vcl/forms.h"
 
 namespace common {
+
+// Writes the entries of a component of a module built on this one (a print component): each
+// call of `write` gives a whole key and its value.
+using TLangWrite = std::function<void(const std::string& key, const std::string& value)>;
+using TLangTemplate = std::function<void(vcl::TComponent& component, const TLangWrite& write)>;
+// Components of that class are written under `option`, after the kinds this module knows.
+void RegisterLangTemplate(const std::string& className, TALangOption option,
+                          TLangTemplate writeEntries);
 
 class TALANG : public vcl::TComponent {
 public:

@@ -5,6 +5,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/datetime.h"
 #include "platform/vcl/canvas.h"
+#include "platform/vcl/resbitmaps.h"
 
 namespace common {
 
@@ -98,6 +99,9 @@ void TFXPanel::CreateInner() {
     edit->OnKeyDown = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
         if (key == vcl::VK_F2) Fire(OnButtonClick);
     };
+    vcl::TBitmap dots;
+    vcl::LoadResourceBitmap(dots, "DOT3");
+    edit->SetGlyph(dots);
     edit->SetButtonWidth(0);
     edit->SetWidth(0);
     edit->Hide();

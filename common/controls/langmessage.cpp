@@ -3,7 +3,6 @@
 #include "common/controls/programfolder.h"
 #include "platform/base/inifile.h"
 #include "platform/base/paths.h"
-#include "platform/base/strutils.h"
 
 namespace common {
 

@@ -1,5 +1,6 @@
 #include "common/controls/lggexchanger.h"
 
+#include <map>
 #include <vector>
 
 #include "common/controls/dbtree.h"
@@ -7,6 +8,9 @@
 #include "common/controls/gradpan.h"
 #include "common/controls/langmessage.h"
 #include "common/controls/thbevel.h"
+#include "common/controls/thdbgrid.h"
+#include "common/controls/thfilter.h"
+#include "common/controls/thstringgrid.h"
 #include "platform/base/conversions.h"
 #include "platform/base/inifile.h"
 #include "platform/base/stringlist.h"
@@ -22,6 +26,11 @@
 namespace common {
 
 namespace {
+
+std::map<std::string, TLangApply>& Registered() {
+    static std::map<std::string, TLangApply> classes;
+    return classes;
+}
 
 // The face that translated texts are shown in.
 constexpr const char* ExchangedFontName = "宋体";
@@ -68,6 +77,10 @@ int ItemIndex(const std::string& subKey, int count) {
 }
 
 }  // namespace
+
+void RegisterLangApply(const std::string& className, TLangApply apply) {
+    Registered()[className] = std::move(apply);
+}
 
 TLggExchanger::TLggExchanger(vcl::TComponent* owner) : vcl::TComponent(owner) {
     for (int i = 0; i < ALangOptionCount; ++i)
@@ -226,6 +239,36 @@ void TLggExchanger::ApplyLine(const std::string& key, const std::string& value, 
             bar->Panels()[i]->SetText(text(0));
             exchangeFont(bar->Font());
         }
+    } else if (cls == "TTHStringGrid" || cls == "TTHDBGrid") {
+        auto* grid = static_cast<TTHCustomGrid*>(component);
+        if (subKey.empty()) {
+            exchangeFont(grid->Font());
+            return;
+        }
+        int index = grid->ColumnIndexByName(subKey);
+        if (index < 0) return;
+        TGridCol* col = grid->GridCols().Items(index);
+        col->SetCaption(text(3));
+        exchangeFont(col->TitleFont());
+        if (auto* dbGrid = dynamic_cast<TTHDBGrid*>(component)) {
+            TTHDBGridColumns& columns = dbGrid->Columns();
+            for (int i = 0; i < columns.Count(); ++i) {
+                TColumn* column = columns.Items(i);
+                if (!base::SameText(column->FieldName(), subKey)) continue;
+                column->Title().SetCaption(col->Caption());
+                exchangeFont(column->Title().Font());
+            }
+        }
+        grid->Invalidate();
+    } else if (cls == "TTHFilter") {
+        auto* filter = static_cast<TTHFilter*>(component);
+        bool item = !subKey.empty() && subKey[0] == '*';
+        int index =
+            item ? filter->IndexOfItemColName(subKey.substr(1)) : filter->IndexOfColName(subKey);
+        if (index < 0) return;
+        TGridCol* col = (item ? filter->GridItems() : filter->GridCols()).Items(index);
+        col->SetCaption(text(3));
+        exchangeFont(col->TitleFont());
     } else if (cls == "TTHBevel") {
         auto* bevel = static_cast<TTHBevel*>(component);
         bevel->SetCaption(text(0));
@@ -235,6 +278,8 @@ void TLggExchanger::ApplyLine(const std::string& key, const std::string& value, 
         static_cast<TFinder*>(component)->SetCaption(text(0));
     } else if (cls == "TDBTree") {
         static_cast<TDBTree*>(component)->SetRootName(text(0));
+    } else if (auto it = Registered().find(cls); it != Registered().end()) {
+        it->second(*component, TLangEntry{subKey, text, hint});
     } else if (auto* control = dynamic_cast<vcl::TControl*>(component)) {
         setHint(*control);
     }

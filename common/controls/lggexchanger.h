@@ -9,12 +9,27 @@
 // 18 fields separated by "|": the text in Chinese, English and the third language, the hint in
 // the three languages, then positions, which are not applied.
 
+#include <functional>
 #include <string>
 
 #include "common/controls/langoptions.h"
 #include "platform/vcl/forms.h"
 
 namespace common {
+
+// What a line of a language file gives a component: its sub-key, the text of a caption kind
+// (0 to 4, combined with the Chinese one where the settings say so) and the hint, in the chosen
+// language.
+struct TLangEntry {
+    std::string SubKey;
+    std::function<std::string(int kind)> Text;
+    std::function<std::string()> Hint;
+};
+using TLangApply = std::function<void(vcl::TComponent& component, const TLangEntry& entry)>;
+
+// Components of the modules built on this one (the print components) take part in the
+// exchange by their class name.
+void RegisterLangApply(const std::string& className, TLangApply apply);
 
 class TLggExchanger : public vcl::TComponent, private vcl::TFormObserver {
 public:

@@ -4,13 +4,16 @@
 
 #include "platform/vcl/comboedit.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/resbitmaps.h"
 
 namespace common {
 
 TSMaskEdit::TSMaskEdit(vcl::TComponent* owner)
     : vcl::TMaskEdit(owner), button_(new vcl::TSpeedButton(this)) {
     button_->SetParent(this);
-    button_->SetCaption("…");
+    vcl::TBitmap detail;
+    vcl::LoadResourceBitmap(detail, "DETAIL");
+    button_->SetGlyph(detail);
     button_->SetCursor(vcl::crArrow);
     button_->SetBounds(0, 0, 0, 15);
     button_->OnClick = [this](vcl::TObject*) { ButtonClick(); };

@@ -1,4 +1,5 @@
 #include "common/controls/fxpanel.h"
+#include "common/controls/smaskedit.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,53 @@ TEST_F(CardForm, InDesignModeThePanelIsDraggedAndItsEdgesResizeIt) {
 
     panel->SetMoveable(false);
     EXPECT_EQ(panel->HitTest(2, 10), common::fxClient);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CardPicture, PanelsEditsAndTheDetailButton) {
+    testsupport::ScriptedDialogs dialogs;
+    vcl::TForm form(nullptr);
+    form.SetCaption("固定资产卡片");
+    form.SetBounds(0, 0, 460, 230);
+    struct Field {
+        const char* caption;
+        const char* content;
+        common::TFXStyle style;
+        int top;
+    };
+    const Field fields[] = {{"卡片编号", "00012", common::ftKP, 10},
+                            {"资产名称", "联想电脑", common::ftKP, 40},
+                            {"", "", common::ftThinLine, 72},
+                            {"开始使用日期", "20011231", common::ftDatePicker, 84},
+                            {"原值", "￥8,000.00", common::ftKP, 114}};
+    TFXPanel* editing = nullptr;
+    for (const Field& f : fields) {
+        auto* panel = new TFXPanel(&form);
+        panel->SetParent(&form);
+        panel->SetBounds(10, f.top, 260, 24);
+        panel->SetCaption(f.caption);
+        panel->SetStyle(f.style);
+        panel->SetContent(f.content);
+        if (f.top == 40) editing = panel;
+    }
+    auto* design = new TFXPanel(&form);
+    design->SetParent(&form);
+    design->SetBounds(10, 150, 260, 24);
+    design->SetCaption("使用部门");
+    design->SetMoveable(true);
+    auto* code = new common::TSMaskEdit(&form);
+    code->SetParent(&form);
+    code->SetBounds(290, 10, 150, 24);
+    code->SetText("0101");
+    form.Show();
+    editing->SetLoadButton(true);
+    editing->SetFocus();
+    vcl::GrabToPng(form, ::testing::TempDir() + "/controls_card_edit.png");
+    code->SetFocus();
+    vcl::GrabToPng(form, ::testing::TempDir() + "/controls_card_detail.png");
 }
 
 }  // namespace
