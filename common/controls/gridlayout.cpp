@@ -1,0 +1,21 @@
+#include "common/controls/gridlayout.h"
+
+#include <filesystem>
+
+#include "platform/base/paths.h"
+#include "platform/base/strutils.h"
+#include "platform/vcl/forms.h"
+
+namespace common {
+
+bool GblAutoSaveGridFormat = true;
+std::string GszGridLayoutFile;
+
+std::string GridLayoutFileName(const std::string& fileName) {
+    if (!base::Trim(fileName).empty()) return fileName;
+    if (!base::Trim(GszGridLayoutFile).empty()) return GszGridLayoutFile;
+    std::string program = std::filesystem::path(vcl::Application->ExeName()).stem().string();
+    return base::paths::ProgramDataFolder(program.empty() ? "tavo" : program) + "TavoFmt.ini";
+}
+
+}  // namespace common
