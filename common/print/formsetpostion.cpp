@@ -201,8 +201,8 @@ TFormSetPostion::TFormSetPostion(vcl::TComponent* owner) : vcl::TForm(owner) {
     };
     const std::pair<vcl::TRadioButton*, TPAlignment> aligns[] = {
         {RadioButtonLeft, paLeft}, {RadioButtonRight, paRight}, {RadioButtonCenter, paCenter}};
-    for (const auto& [button, alignment] : aligns)
-        button->OnClick = [this, columnItem, alignment](vcl::TObject*) {
+    for (const auto& align : aligns)
+        align.first->OnClick = [this, columnItem, alignment = align.second](vcl::TObject*) {
             if (TColumnItem* item = columnItem(); item && !showing_) item->Alignment = alignment;
         };
     for (vcl::TControl* c : {static_cast<vcl::TControl*>(CheckBoxSubTotal),

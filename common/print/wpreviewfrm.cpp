@@ -166,7 +166,7 @@ void TWPreviewFrm::ShowFor(bool modal) {
             vcl::TCustomForm* f = vcl::Screen->Forms(i);
             if (f != this && f->Enabled()) {
                 f->SetEnabled(false);
-                disabled_.push_back(f);
+                disabled_.emplace_back(f, f->Lifetime());
             }
         }
     }
@@ -334,9 +334,14 @@ void TWPreviewFrm::FormClose(vcl::TObject*, vcl::TCloseAction& action) {
     if (printer_) printer_->PreviewClosed();
     printer_ = nullptr;
     if (modal_) {
-        for (vcl::TCustomForm* f : disabled_) f->SetEnabled(true);
+        bool activeAlive = false;
+        for (auto& [form, alive] : disabled_) {
+            if (alive.expired()) continue;
+            form->SetEnabled(true);
+            activeAlive |= form == activeBefore_;
+        }
         disabled_.clear();
-        if (activeBefore_) activeBefore_->SetFocus();
+        if (activeBefore_ && activeAlive && activeBefore_->Visible()) activeBefore_->SetFocus();
     }
     action = vcl::caFree;
 }

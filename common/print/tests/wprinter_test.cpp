@@ -236,6 +236,24 @@ TEST_F(PagePrinter, PrintRunStartsItsJobAtTheFirstPageInRange) {
     EXPECT_GT(std::filesystem::file_size(TempPath() + "/range.pdf"), 0u);
 }
 
+TEST_F(PagePrinter, PrintingToPdfAsksForTheFileOnce) {
+    vcl::Printer().SetOutputFileName({});
+    printer->SetOutPut(opPrinter);
+    dialogs.OnDialog([](vcl::TCommonDialog&) { return false; });
+    EXPECT_FALSE(printer->BeginDoc());
+    const std::string file = TempPath() + "/asked.pdf";
+    dialogs.OnDialog([&](vcl::TCommonDialog& d) {
+        dynamic_cast<vcl::TSaveDialog&>(d).SetFileName(file);
+        return true;
+    });
+    ASSERT_TRUE(printer->BeginDoc());
+    printer->TextOut(0, 0, "PDF");
+    printer->EndDoc();
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+    EXPECT_EQ(vcl::Printer().OutputFileName(), file);
+    vcl::Printer().SetOutputFileName({});
+}
+
 TEST_F(PagePrinter, PrintPagesFollowsTheListAndPrintAllPauses) {
     Produce(6);
     vcl::Printer().SetOutputFileName(TempPath() + "/pages.pdf");
