@@ -3,7 +3,8 @@
 //
 //   printdemo <output folder>        (QT_QPA_PLATFORM=offscreen without a display)
 //
-// Writes report.pdf, preview.png, pageset0.png to pageset2.png, editor.png and pause.png.
+// Writes report.pdf, report.rep (the preview saved), preview.png, pageset0.png to pageset2.png,
+// editor.png and pause.png.
 
 #include <cstdio>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "common/print/formprint.h"
 #include "common/print/formsetpostion.h"
 #include "common/print/printscheme.h"
+#include "common/print/wpagelist.h"
 #include "common/print/wpreviewfrm.h"
 #include "platform/base/formatting.h"
 #include "platform/vcl/forms.h"
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
         preview->FullPageBtnClick(preview);
         vcl::Application->ProcessMessages();
         vcl::GrabToPng(*preview, out + "/preview.png");
+        engine->Printer().PageList()->SaveToFile(out + "/report.rep");
         vcl::Free(preview);
     }
 
