@@ -25,6 +25,7 @@ TTHCustomGrid::TTHCustomGrid(vcl::TComponent* owner) : vcl::TCustomGrid(owner) {
     vcl::LoadResourceBitmap(loadButton_->Glyph(), "3DOT");
     header_ = new TGridHeaderControl(this);
     gridCols_ = &header_->Sections();
+    SyncHeaderRow();
 }
 
 TTHCustomGrid::~TTHCustomGrid() {
@@ -94,7 +95,15 @@ void TTHCustomGrid::SetHeaderColor(vcl::TColor color) {
 void TTHCustomGrid::SetHeaderHeight(int height) {
     if (height == headerHeight_) return;
     headerHeight_ = height;
+    SyncHeaderRow();
     Invalidate();
+}
+
+void TTHCustomGrid::SyncHeaderRow() {
+    if (FixedRows() > 0 && RowHeights(0) != headerHeight_) {
+        StoreRowHeight(0, headerHeight_);
+        RowHeightsChanged();
+    }
 }
 
 void TTHCustomGrid::SetCtl3DThickNess(int thickness) {

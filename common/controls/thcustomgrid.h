@@ -165,6 +165,12 @@ protected:
     void PaintCell(vcl::TCanvas& canvas, int col, int row, const vcl::TRect& rect,
                    vcl::TGridDrawState state, bool fixedArea);
     void PaintLines(vcl::TCanvas& canvas);
+    // The height of "Wg" in the grid's font, measured once per paint.
+    int CellTextHeight() const { return cellTextHeight_; }
+    // Row 0 is the header band, HeaderHeight high.
+    void SyncHeaderRow();
+    // Whether the grid is the control the user works in (it or its editor has the focus).
+    bool IsActiveControl() const;
     // The column under an x of the header band among the shown ones, or -1.
     int HeaderColumnAt(int x);
 
@@ -178,8 +184,6 @@ private:
     void FormShowing(vcl::TCustomForm& form) override;
     void FormDestroying(vcl::TCustomForm& form) override;
     void StepLockedColumns(int direction);
-    // Whether the grid is the control the user works in (it or its editor has the focus).
-    bool IsActiveControl() const;
     void SetColCountBase(int count);
 
     vcl::TColor lineColor_ = vcl::clSilver;
@@ -196,6 +200,7 @@ private:
     int lockCount_ = 0;
     bool suppressDblClick_ = false;
     bool painting_ = false;
+    int cellTextHeight_ = 0;
     bool layoutLoaded_ = false;
     bool layoutSaved_ = false;
     vcl::TCustomForm* form_ = nullptr;

@@ -163,6 +163,7 @@ int TTHCustomGrid::HeaderColumnAt(int x) {
 
 void TTHCustomGrid::MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
     rearrangeSuppressed_ = false;
+    SyncHeaderRow();
     if (editor_ && editor_->Visible()) {
         // The editor closes, but the grid stays in editing mode.
         if (inplaceCell_.X >= 0 && inplaceCell_.Y >= 0 && inplaceCell_.X < ColCount() &&

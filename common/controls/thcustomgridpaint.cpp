@@ -13,6 +13,12 @@ namespace {
 constexpr vcl::TColor Grey = 0x808080;
 constexpr vcl::TColor Navy = 0x800000;
 
+// Whether the canvas already draws with the font, so that painting a cell need not set it.
+bool SameFont(const vcl::TFont& a, const vcl::TFont& b) {
+    return a.Name() == b.Name() && a.Height() == b.Height() && a.Style() == b.Style() &&
+           a.Color() == b.Color() && a.Charset() == b.Charset() && a.Pitch() == b.Pitch();
+}
+
 std::string BeforeDot(const std::string& caption) {
     std::size_t dot = caption.find('.');
     return dot == std::string::npos ? std::string() : caption.substr(0, dot);
@@ -27,10 +33,14 @@ void TTHCustomGrid::Paint() {
         ~PaintingFlag() { flag = false; }
     } painting(painting_);
     vcl::TCanvas& canvas = Canvas();
-    if (FixedRows() > 0 && RowHeights(0) != headerHeight_) {
-        StoreRowHeight(0, headerHeight_);
-    }
+    SyncHeaderRow();
+    canvas.Font().Assign(Font());
+    cellTextHeight_ = canvas.TextHeight("Wg");
     if (!ctl3D_) ctl3DThickNess_ = 0;
+    // The data area is filled in one go; the cells of the grid's colour then need no fill of
+    // their own (the lines lie between the cells and are drawn after this).
+    canvas.Brush().SetColor(Color());
+    canvas.FillRect(vcl::Rect(FixedWidth(), FixedHeight(), GridRight(), GridBottom()));
     PaintLines(canvas);
     DrawHeader();
     int right = GridRight(), bottom = GridBottom();
@@ -120,7 +130,7 @@ void TTHCustomGrid::PaintCell(vcl::TCanvas& canvas, int col, int row, const vcl:
         !ComponentState().Contains(vcl::csDesigning))
         return;
     if (DefaultDrawing()) {
-        canvas.Font().Assign(Font());
+        if (!SameFont(canvas.Font(), Font())) canvas.Font().Assign(Font());
         bool selected = state.Contains(vcl::gdSelected);
         if (selected && (!focused || Options().Contains(vcl::goDrawFocusSelected) ||
                          Options().Contains(vcl::goRowSelect))) {
@@ -131,7 +141,7 @@ void TTHCustomGrid::PaintCell(vcl::TCanvas& canvas, int col, int row, const vcl:
                                                       : (fixedArea ? FixedColor() : Color()));
         }
         if (row >= FixedRows() && col >= FixedCols()) canvas.Brush().SetColor(GetRowColor(row));
-        canvas.FillRect(rect);
+        if (fixedArea || canvas.Brush().Color() != Color()) canvas.FillRect(rect);
     }
     DrawCell(col, row, rect, state);
     if (fixedArea && col == 0 && ctl3D_ && ctl3DThickNess_ > 0) {

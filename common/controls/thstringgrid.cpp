@@ -171,16 +171,20 @@ void TTHStringGrid::DrawCellText(int col, int row, const vcl::TRect& rect) {
         base::TryStrToFloat(s, value);
         s = FormatNumber(value, def->DataDec(), true);
     }
+    if (s.empty()) return;  // the background is all an empty cell shows
     vcl::TAlignment alignment = def ? def->Alignment() : vcl::taLeftJustify;
-    int width = canvas.TextWidth(s);
     int x = rect.Left + 2;
     if (alignment == vcl::taRightJustify)
-        x = rect.Right - 2 - width;
+        x = rect.Right - 2 - canvas.TextWidth(s);
     else if (alignment == vcl::taCenter)
-        x = rect.Left + (rect.Width() - width) / 2;
+        x = rect.Left + (rect.Width() - canvas.TextWidth(s)) / 2;
     if (!def || !def->AutoEnter() || type == dpDecimal) {
-        int y = rect.Top + 2 + (RowsHeight() - canvas.TextHeight("Wg")) / 2;
+        int textHeight = CellTextHeight() > 0 ? CellTextHeight() : canvas.TextHeight("Wg");
+        int y = rect.Top + 2 + (RowsHeight() - textHeight) / 2;
+        // The cell's background is filled already; the text goes on it.
+        canvas.Brush().SetStyle(vcl::bsClear);
         canvas.TextRect(rect, x, y, s);
+        canvas.Brush().SetStyle(vcl::bsSolid);
         return;
     }
     // Two lines: as many characters as fit the cell's width on the first (a double-byte

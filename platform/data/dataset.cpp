@@ -896,6 +896,14 @@ int TDataLink::ActiveRecord() const {
     return std::max(0, DataSet()->current_ - first_);
 }
 
+TBookmark TDataLink::RecordBookmark(int index) const {
+    TDataSet* ds = DataSet();
+    if (!active_ || !ds || ds->state_ == dsInsert) return {};
+    int at = first_ + index;
+    if (index < 0 || at >= static_cast<int>(ds->view_.size())) return {};
+    return TBookmark{ds->view_[at]->Id};
+}
+
 void TDataLink::SetActiveRecord(int index) {
     TDataSet* ds = DataSet();
     if (!active_ || !ds) return;

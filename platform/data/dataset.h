@@ -361,6 +361,8 @@ public:
     int ActiveRecord() const;
     void SetActiveRecord(int index);
     int RecordCount() const;  // records in the window
+    // The bookmark of a record of the window, without moving the cursor.
+    TBookmark RecordBookmark(int index) const;
 
     // Puts the data set into edit mode (through the data source's AutoEdit); true when editing.
     bool Edit();

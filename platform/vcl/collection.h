@@ -53,6 +53,10 @@ public:
     void Clear();
     void BeginUpdate() { ++updateCount_; }
     void EndUpdate();
+    // Ends an update without telling of the changes made in it.
+    void EndUpdateQuietly() {
+        if (updateCount_ > 0) --updateCount_;
+    }
     int UpdateCount() const { return updateCount_; }
     void Move(int from, int to);
     // Copies the items of another collection of the same kind, each through its Assign.
