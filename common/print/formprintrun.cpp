@@ -71,6 +71,7 @@ int TFormPrint::DataRowCount() const {
 }
 
 int TFormPrint::PageCount() {
+    if (grid_) grid_->FetchAllRecords();
     ComputePrintRowCount();
     const int r = DataRowsPerPage();
     const int n = DataRowCount();
@@ -196,6 +197,7 @@ void TFormPrint::RunReport() {
         int exclusion;
         std::string dateFormat;
         ~RunEnd() {
+            if (e.grid_) e.grid_->EndRun();
             e.pageSums_.clear();
             e.totals_.clear();
             e.printer_->EndDoc();
@@ -204,6 +206,7 @@ void TFormPrint::RunReport() {
             base::ShortDateFormat = dateFormat;
         }
     } runEnd{*this, savedExclusion, savedDateFormat};
+    if (grid_) grid_->BeginRun();
     if (grid_ && grid_->FilteredByText()) ExclusionRecord = 0;
     const int n = DataRowCount();
     totalPages_ = PageCount();

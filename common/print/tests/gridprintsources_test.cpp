@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "common/controls/dbgridcolumn.h"
 #include "common/controls/gridcol.h"
 #include "common/controls/gridlayout.h"
+#include "common/controls/thdbgrid.h"
 #include "common/controls/thstringgrid.h"
+#include "common/controls/wcolumn.h"
+#include "common/controls/wstringgrid.h"
 #include "common/print/tests/printfixture.h"
+#include "platform/data/clientdataset.h"
 #include "platform/vcl/grids.h"
 #include "platform/vcl/stdctrls.h"
 
@@ -143,6 +148,115 @@ TEST_F(GridKinds, ControlBoundTextsFollowTheGridAndTheirControl) {
     EXPECT_EQ(engine->OtherItems().Items(0).Top, -40);
     vcl::Free(below);
     EXPECT_EQ(engine->OtherItems().Items(1).Component(), nullptr);
+}
+
+class DataGridKind : public GridKinds {
+protected:
+    void SetUp() override {
+        GridKinds::SetUp();
+        dataSet.FieldDefs().Add("dm", data::ftString, 10);
+        dataSet.FieldDefs().Add("mc", data::ftString, 20);
+        dataSet.FieldDefs().Add("je", data::ftFloat);
+        dataSet.CreateDataSet();
+        for (int r = 1; r <= 50; ++r) {
+            dataSet.Append();
+            dataSet.FieldByName("dm").SetAsString("D" + std::to_string(r));
+            dataSet.FieldByName("mc").SetAsString(r % 2 ? "甲" : "乙");
+            dataSet.FieldByName("je").SetAsFloat(r * 10.5);
+            dataSet.Post();
+        }
+        dataSet.First();
+        source.SetDataSet(&dataSet);
+        grid = new TTHDBGrid(form.get());
+        grid->SetName("DBGrid1");
+        grid->SetParent(form.get());
+        grid->SetBounds(0, 0, 500, 300);
+        for (auto [field, caption] : {std::pair{"dm", "代码"}, {"mc", "名称"}, {"je", "金额"}}) {
+            TColumn* column = grid->Columns().Add();
+            column->Title().SetCaption(caption);
+            column->SetFieldName(field);
+            if (std::string(field) == "je") {
+                column->SetDataTypePro(dpCurrency);
+                column->SetDataWidth(14);
+                column->SetDataDec(2);
+            }
+            column->SetWidth(90);
+        }
+        grid->RebuildColumnDefinitions();
+        grid->SetDataSource(&source);
+    }
+    void TearDown() override {
+        form.reset();
+        GridKinds::TearDown();
+    }
+    data::TClientDataSet dataSet;
+    data::TDataSource source;
+    TTHDBGrid* grid = nullptr;
+};
+
+TEST_F(DataGridKind, PrintsEveryRecordByMovingTheCursor) {
+    engine->SetGrid(grid);
+    ASSERT_EQ(engine->ColumnItems().Count(), 3);
+    EXPECT_EQ(engine->ColumnItems().Items(2).DataType, fpCurrency);
+    EXPECT_EQ(engine->FixedCols, 0) << "the indicator column is no printed column";
+    engine->ColumnItems().Items(2).FootValueType = vtSum;
+    engine->SumRowCountBottom = 1;
+    engine->PrintSum = true;
+    engine->RowsPerPage = 32;  // 30 data rows a page
+    engine->ExclusionRecord = 1;
+    engine->Preview();
+    ASSERT_EQ(StoredPages(), 2);
+    EXPECT_TRUE(HasText(Page(1), "D30"));
+    EXPECT_FALSE(HasText(Page(1), "D31"));
+    EXPECT_TRUE(HasText(Page(2), "D49"));
+    EXPECT_FALSE(HasText(Page(2), "D50")) << "the excluded last record";
+    EXPECT_TRUE(HasText(Page(2), "12,862.50"));  // 10.5 × (1 + ... + 49)
+    EXPECT_EQ(engine->ExclusionRecord, 1);
+}
+
+TEST_F(DataGridKind, AFilterTextPrintsAllRecordsAndAClosedSetNothing) {
+    dataSet.SetFilter("mc = '甲'");
+    dataSet.SetFiltered(true);
+    engine->SetGrid(grid);
+    engine->ExclusionRecord = 1;
+    engine->RowsPerPage = 40;
+    engine->Preview();
+    ASSERT_EQ(StoredPages(), 1);
+    EXPECT_TRUE(HasText(Page(1), "D49"));
+    vcl::Free(engine->Printer().PreviewForm());
+    dataSet.Close();
+    EXPECT_FALSE(engine->HasDataToPrint());
+    engine->Preview();
+    EXPECT_EQ(engine->Printer().PreviewForm(), nullptr);
+}
+
+TEST_F(GridKinds, ColumnStringGridPrintsItsShownColumns) {
+    auto* grid = new TWStringgrid(form.get());
+    grid->SetName("WGrid1");
+    grid->SetParent(form.get());
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    const char* names[] = {"bh", "bz", "je"};
+    const char* titles[] = {"编号", "备注", "金额"};
+    for (int c = 0; c < 3; ++c) {
+        TWColumn* column = grid->Columns().GetColumn(c);
+        column->SetColName(names[c]);
+        column->Title().SetCaption(titles[c]);
+        column->SetWidth(c == 1 ? 0 : 80);
+    }
+    grid->Columns().GetColumn(2)->SetDataType(ctCurrency);
+    grid->Columns().GetColumn(2)->SetDataDec(2);
+    grid->SetCells(0, 1, "001");
+    grid->SetCells(1, 1, "不印");
+    grid->SetCells(2, 1, "1234.5");
+    engine->SetGrid(grid);
+    ASSERT_EQ(engine->ColumnItems().Count(), 2);
+    EXPECT_EQ(engine->ColumnItems().Items(1).Key, "je");
+    engine->RowsPerPage = 10;
+    engine->Preview();
+    EXPECT_TRUE(HasText(Page(1), "1,234.50"));
+    EXPECT_TRUE(HasText(Page(1), "编号"));
+    EXPECT_FALSE(HasText(Page(1), "不印"));
 }
 
 }  // namespace
