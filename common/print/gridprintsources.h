@@ -1,8 +1,8 @@
 #pragma once
 
 // The grid kinds the print engine reads, each behind a TPrintGridSource: the class library's
-// string grid and the typed string grid of the report forms. A data grid, the column-
-// collection string grid and the payroll's pivot grid join when they are built.
+// string grid, the typed string grid of the report forms, the column string grid and the
+// typed data grid.
 
 #include <memory>
 #include <vector>
