@@ -139,10 +139,22 @@ TWPreviewFrm::TWPreviewFrm(vcl::TComponent* owner, TWPrinter* printer)
     ButtonSave->OnClick = [this](vcl::TObject* s) { ButtonSaveClick(s); };
     ButtonLoad->OnClick = [this](vcl::TObject* s) { ButtonLoadClick(s); };
     ButtonClose->OnClick = [this](vcl::TObject* s) { ButtonCloseClick(s); };
-    ComboBoxScale->OnChange = [this](vcl::TObject* s) { ComboBoxScaleChange(s); };
-    ComboBoxScale->OnExit = [this](vcl::TObject* s) { ComboBoxScaleChange(s); };
-    ComboBoxScale->OnKeyPress = [this](vcl::TObject* s, char& key) {
-        if (key == '\r') ComboBoxScaleChange(s);
+    // While the user types a zoom the box does not rezoom at every key: Enter, the drop-down
+    // list or leaving the box applies what was typed.
+    ComboBoxScale->OnChange = [this](vcl::TObject* s) {
+        if (!typingScale_) ComboBoxScaleChange(s);
+    };
+    auto apply = [this](vcl::TObject* s) {
+        typingScale_ = false;
+        ComboBoxScaleChange(s);
+    };
+    ComboBoxScale->OnExit = apply;
+    ComboBoxScale->OnDropDown = apply;
+    ComboBoxScale->OnKeyPress = [this, apply](vcl::TObject* s, char& key) {
+        if (key == '\r')
+            apply(s);
+        else
+            typingScale_ = true;
     };
     PaintBox1->OnPaint = [this](vcl::TObject* s) { PaintBox1Paint(s); };
     PaintBox1->OnClick = [this](vcl::TObject* s) { PaintBox1Click(s); };

@@ -88,6 +88,7 @@ private:
     TWPrinter* printer_;
     int currentPage_ = 1;
     bool modal_ = false;
+    bool typingScale_ = false;
     // The windows a modal preview disabled, each with the token that tells it still exists.
     std::vector<std::pair<vcl::TCustomForm*, std::weak_ptr<void>>> disabled_;
     vcl::TCustomForm* activeBefore_ = nullptr;
