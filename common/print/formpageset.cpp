@@ -88,7 +88,27 @@ TFormPageSet::TFormPageSet(vcl::TComponent* owner) : vcl::TForm(owner) {
     TabSheetOther = sheet("TabSheetOther", "其它设置");
     PageControl1->SetActivePage(TabSheetPrint);
 
-    // ---- 打印设置 ----
+    BuildPrintTab();
+    BuildPageTab();
+    BuildOtherTab();
+    ButtonOk = Make<vcl::TButton>(this, this, "ButtonOk", 200, 364, 80, 28, "确定(P)");
+    ButtonOk->SetDefault(true);
+    ButtonOk->SetModalResult(vcl::mrOk);
+    ButtonCancel = Make<vcl::TButton>(this, this, "ButtonCancel", 290, 364, 80, 28, "取消(&C)");
+    ButtonCancel->SetModalResult(vcl::mrCancel);
+    ButtonCancel->SetCancel(true);
+    Button3 = Make<vcl::TButton>(this, this, "Button3", 380, 364, 84, 28, "打印机设置");
+    FontDialog1 = new vcl::TFontDialog(this);
+    FontDialog1->SetName("FontDialog1");
+    OpenPictureDialog1 = new vcl::TOpenDialog(this);
+    OpenPictureDialog1->SetName("OpenPictureDialog1");
+    OpenPictureDialog1->SetTitle("打开图像文件:");
+
+    WireHandlers();
+    DoCreate();
+}
+
+void TFormPageSet::BuildPrintTab() {
     vcl::TWinControl* p = TabSheetPrint;
     Label(this, p, 10, 14, "定制方案");
     ComboBoxPlan = Make<vcl::TComboBox>(this, p, "ComboBoxPlan", 80, 10, 200, 22);
@@ -130,9 +150,10 @@ TFormPageSet::TFormPageSet(vcl::TComponent* owner) : vcl::TForm(owner) {
     SpinEditCusPage = Spin(this, optionBox, "SpinEditCusPage", 126, 52, 70, 1, 9999, 1);
     CheckBoxIsTD =
         Make<vcl::TCheckBox>(this, optionBox, "CheckBoxIsTD", 240, 24, 120, 20, "是否套打");
+}
 
-    // ---- 页面设置 ----
-    p = TabSheetPage;
+void TFormPageSet::BuildPageTab() {
+    vcl::TWinControl* p = TabSheetPage;
     Label(this, p, 10, 14, "纸张大小(&R):");
     ComboBoxPaperSize = Make<vcl::TComboBox>(this, p, "ComboBoxPaperSize", 100, 10, 140, 22);
     for (const PaperEntry& e : PaperEntries) ComboBoxPaperSize->Items().Add(e.Name);
@@ -168,9 +189,10 @@ TFormPageSet::TFormPageSet(vcl::TComponent* owner) : vcl::TForm(owner) {
     EditGridTop = edit(gridEdges, "EditGridTop", 40, 22);
     Label(this, gridEdges, 220, 26, "左:");
     EditGridLeft = edit(gridEdges, "EditGridLeft", 248, 22);
+}
 
-    // ---- 其它设置 ----
-    p = TabSheetOther;
+void TFormPageSet::BuildOtherTab() {
+    vcl::TWinControl* p = TabSheetOther;
     auto* lines = Make<vcl::TGroupBox>(this, p, "GroupBoxLines", 10, 6, 140, 96, "表格线:");
     CheckBoxThick =
         Make<vcl::TCheckBox>(this, lines, "CheckBoxThick", 12, 20, 120, 20, "打印粗边框");
@@ -217,21 +239,9 @@ TFormPageSet::TFormPageSet(vcl::TComponent* owner) : vcl::TForm(owner) {
     SpinEditFirst = Spin(this, header, "SpinEditFirst", 164, 22, 70, -1, 3000, -1);
     Label(this, header, 260, 26, "二层高");
     SpinEditSecond = Spin(this, header, "SpinEditSecond", 304, 22, 70, -1, 3000, -1);
+}
 
-    ButtonOk = Make<vcl::TButton>(this, this, "ButtonOk", 200, 364, 80, 28, "确定(P)");
-    ButtonOk->SetDefault(true);
-    ButtonOk->SetModalResult(vcl::mrOk);
-    ButtonCancel = Make<vcl::TButton>(this, this, "ButtonCancel", 290, 364, 80, 28, "取消(&C)");
-    ButtonCancel->SetModalResult(vcl::mrCancel);
-    ButtonCancel->SetCancel(true);
-    Button3 = Make<vcl::TButton>(this, this, "Button3", 380, 364, 84, 28, "打印机设置");
-    FontDialog1 = new vcl::TFontDialog(this);
-    FontDialog1->SetName("FontDialog1");
-    OpenPictureDialog1 = new vcl::TOpenDialog(this);
-    OpenPictureDialog1->SetName("OpenPictureDialog1");
-    OpenPictureDialog1->SetTitle("打开图像文件:");
-
-    // Handlers.
+void TFormPageSet::WireHandlers() {
     vcl::TPrinter& printer = vcl::Printer();
     for (const std::string& name : printer.Printers()) ComboBoxPrinter->Items().Add(name);
     ComboBoxPrinter->SetItemIndex(printer.PrinterIndex());
@@ -262,7 +272,6 @@ TFormPageSet::TFormPageSet(vcl::TComponent* owner) : vcl::TForm(owner) {
         ChosenFormat = ComboBoxTDStyle->Text();
         if (OnOverlayConfig) OnOverlayConfig(ChosenFormat);
     };
-    DoCreate();
 }
 
 int TFormPageSet::ChosenPaperCode() const {

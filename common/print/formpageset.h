@@ -104,6 +104,10 @@ public:
     void ComboBoxPaperSizeChange(vcl::TObject* sender);
 
 private:
+    void BuildPrintTab();
+    void BuildPageTab();
+    void BuildOtherTab();
+    void WireHandlers();
     void NumberKeyPress(vcl::TObject* sender, char& key);
     void NumberExit(vcl::TObject* sender);
     void ComboBoxPaperSizeExit(vcl::TObject* sender);

@@ -182,10 +182,17 @@ private:
     std::string SumText(int row, int pageColumn, bool grandTotal, bool top, int rowInBand,
                         bool lastRowPage);
     void DrawHeader(int gridLeft, int gridTop);
+    // The inner lines: under the header rows (under column groups only for the first of two)
+    // and between the rows; between the columns, below a shared group caption.
+    void DrawGridLines(const vcl::TRect& grid, int frameRows);
     void DrawFreeTexts(const vcl::TRect& grid, int columnPage, int rowPage);
     void DrawFooter(const vcl::TRect& grid);
     void PlaceItemsByGrid(const vcl::TRect& grid);
     void ApplyFont(const vcl::TFont& font);
+    int ShownGridLeft() const;
+    int ShownGridTop() const;
+    void FillSetupDialog(TFormPageSet& dialog, int pages);
+    void TakeSetupDialog(TFormPageSet& dialog);
     void ReadRecord();
     void WriteRecord();
 

@@ -47,41 +47,18 @@ void TFormPrint::SchemeChange(TFormPageSet& dialog) {
     if (LoadPrintScheme(SchemeName)) ApplyScheme(SchemeName != DefaultScheme);
 }
 
-bool TFormPrint::PrintSetup() {
-    SaveSwitchGuard guard;
-    OverlayChosen = false;
-    std::unique_ptr<TFormPageSet, vcl::FreeDeleter> dialog(new TFormPageSet(nullptr));
-    TFormPageSet& d = *dialog;
-    d.CheckBoxIsTD->SetVisible(!HideTDMark);
-    d.OnGetFormats = [this](vcl::TStrings& formats) {
-        if (OnGetTDFormat) OnGetTDFormat(this, formats);
-    };
-    d.OnOverlayConfig = [this](const std::string& format) {
-        if (OnConfigClick) OnConfigClick(this, format);
-    };
-    OverlayFormat.clear();
+// The grid's edges in tenths of a millimetre as the screen positions give them.
+int TFormPrint::ShownGridLeft() const {
+    return static_cast<int>(double(printer_->ScreenToDeviceX(GridLeft)) / printer_->MmToDeviceX(1) *
+                            10);
+}
 
-    const int pages = PageCount();
-    SchemeTarget() = this;
-    const std::string formName = Owner() ? Owner()->Name() : std::string();
-    std::vector<std::string> schemes = ListPrintSchemes(formName);
-    if (std::find(schemes.begin(), schemes.end(), DefaultScheme) == schemes.end()) {
-        SavePrintScheme(DefaultScheme, *this);
-        schemes.push_back(DefaultScheme);
-    }
-    for (const std::string& s : schemes) d.ComboBoxPlan->Items().Add(s);
-    d.ComboBoxPlan->Items().Add(EditSchemes);
-    d.ComboBoxPlan->OnChange = [this, &d](vcl::TObject*) { SchemeChange(d); };
-    if (!SchemeName.empty() && SchemeName != DefaultScheme) {
-        const int index = d.ComboBoxPlan->Items().IndexOf(SchemeName);
-        if (index >= 0) {
-            d.ComboBoxPlan->SetItemIndex(index);
-            SchemeChange(d);
-        }
-    } else {
-        d.ComboBoxPlan->SetItemIndex(d.ComboBoxPlan->Items().IndexOf(DefaultScheme));
-    }
+int TFormPrint::ShownGridTop() const {
+    return static_cast<int>(double(printer_->ScreenToDeviceY(GridTop)) / printer_->MmToDeviceY(1) *
+                            10);
+}
 
+void TFormPrint::FillSetupDialog(TFormPageSet& d, int pages) {
     d.FontDialog1->Font().Assign(font_);
     d.RadioButtonPageAll->SetCaption("1 - " + base::IntToStr(pages));
     d.SpinEditFrom->SetValue(1);
@@ -102,12 +79,8 @@ bool TFormPrint::PrintSetup() {
     d.EditBottom->SetText(base::IntToStr(Page().BottomMargin));
     d.EditLeft->SetText(base::IntToStr(Page().LeftMargin));
     d.EditRight->SetText(base::IntToStr(Page().RightMargin));
-    const int shownLeft = static_cast<int>(double(printer_->ScreenToDeviceX(GridLeft)) /
-                                           printer_->MmToDeviceX(1) * 10);
-    const int shownTop = static_cast<int>(double(printer_->ScreenToDeviceY(GridTop)) /
-                                          printer_->MmToDeviceY(1) * 10);
-    d.EditGridLeft->SetText(base::IntToStr(CachedGridLeft >= 1 ? CachedGridLeft : shownLeft));
-    d.EditGridTop->SetText(base::IntToStr(CachedGridTop >= 1 ? CachedGridTop : shownTop));
+    d.EditGridLeft->SetText(base::IntToStr(CachedGridLeft >= 1 ? CachedGridLeft : ShownGridLeft()));
+    d.EditGridTop->SetText(base::IntToStr(CachedGridTop >= 1 ? CachedGridTop : ShownGridTop()));
     d.SelectPaper(record_.PaperCode(), static_cast<int>(std::lround(record_.PaperWidth())),
                   static_cast<int>(std::lround(record_.PaperLength())));
     d.RadioButton1->SetChecked(orientation_ == vcl::poPortrait);
@@ -118,9 +91,9 @@ bool TFormPrint::PrintSetup() {
     d.SpinEditFirst->SetValue(FirstHeaderHeight);
     d.SpinEditSecond->SetValue(SecondHeaderHeight);
     d.SpinEditLineNum->SetValue(RowsPerPage);
+}
 
-    if (d.ShowModal() != vcl::mrOk) return false;
-
+void TFormPrint::TakeSetupDialog(TFormPageSet& d) {
     OverlayChosen = d.CheckBoxIsTD->Checked();
     OverlayFormat = d.ChosenFormat;
     const bool range = d.RadioButtonSelect->Checked();
@@ -135,6 +108,7 @@ bool TFormPrint::PrintSetup() {
     page.RightMargin = base::StrToInt(d.EditRight->Text());
     printer_->SetPage(page);
 
+    const int shownLeft = ShownGridLeft(), shownTop = ShownGridTop();
     CachedGridLeft = base::StrToInt(d.EditGridLeft->Text());
     CachedGridTop = base::StrToInt(d.EditGridTop->Text());
     if (std::abs(CachedGridLeft - shownLeft) > 5)
@@ -184,6 +158,48 @@ bool TFormPrint::PrintSetup() {
     SecondHeaderHeight = d.SpinEditSecond->Value();
     RowsPerPage = d.SpinEditLineNum->Value();
     SchemeName = d.ComboBoxPlan->Text();
+}
+
+bool TFormPrint::PrintSetup() {
+    SaveSwitchGuard guard;
+    OverlayChosen = false;
+    std::unique_ptr<TFormPageSet, vcl::FreeDeleter> dialog(new TFormPageSet(nullptr));
+    TFormPageSet& d = *dialog;
+    d.CheckBoxIsTD->SetVisible(!HideTDMark);
+    d.OnGetFormats = [this](vcl::TStrings& formats) {
+        if (OnGetTDFormat) OnGetTDFormat(this, formats);
+    };
+    d.OnOverlayConfig = [this](const std::string& format) {
+        if (OnConfigClick) OnConfigClick(this, format);
+    };
+    OverlayFormat.clear();
+
+    const int pages = PageCount();
+    SchemeTarget() = this;
+    const std::string formName = Owner() ? Owner()->Name() : std::string();
+    std::vector<std::string> schemes = ListPrintSchemes(formName);
+    if (std::find(schemes.begin(), schemes.end(), DefaultScheme) == schemes.end()) {
+        SavePrintScheme(DefaultScheme, *this);
+        schemes.push_back(DefaultScheme);
+    }
+    for (const std::string& s : schemes) d.ComboBoxPlan->Items().Add(s);
+    d.ComboBoxPlan->Items().Add(EditSchemes);
+    d.ComboBoxPlan->OnChange = [this, &d](vcl::TObject*) { SchemeChange(d); };
+    if (!SchemeName.empty() && SchemeName != DefaultScheme) {
+        const int index = d.ComboBoxPlan->Items().IndexOf(SchemeName);
+        if (index >= 0) {
+            d.ComboBoxPlan->SetItemIndex(index);
+            SchemeChange(d);
+        }
+    } else {
+        d.ComboBoxPlan->SetItemIndex(d.ComboBoxPlan->Items().IndexOf(DefaultScheme));
+    }
+
+    FillSetupDialog(d, pages);
+
+    if (d.ShowModal() != vcl::mrOk) return false;
+
+    TakeSetupDialog(d);
     printer_->ReadPrinterMetrics();
     SetupConfirmed = true;
     return true;

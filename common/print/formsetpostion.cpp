@@ -69,6 +69,13 @@ TFormSetPostion::TFormSetPostion(vcl::TComponent* owner) : vcl::TForm(owner) {
     TabSheetOut = sheet("TabSheetOut", " 表外项 ");
     TabSheetIn = sheet("TabSheetIn", " 表内项 ");
 
+    BuildOuterTab();
+    BuildInnerTab();
+    WireHandlers();
+    DoCreate();
+}
+
+void TFormSetPostion::BuildOuterTab() {
     vcl::TWinControl* p = TabSheetOut;
     Label(this, p, 10, 14, "项目");
     ComboBoxDYX = Make<vcl::TComboBox>(this, p, "ComboBoxDYX", 70, 10, 300, 22);
@@ -91,8 +98,10 @@ TFormSetPostion::TFormSetPostion(vcl::TComponent* owner) : vcl::TForm(owner) {
     for (vcl::TSpinEdit* s : {SpinEditLeft, SpinEditTop}) s->SetMaxValue(100000);
     Label(this, p, 310, 130, "单位：0.1毫米");
     ButtonAdd = Make<vcl::TButton>(this, p, "ButtonAdd", 70, 164, 90, 26, "增加项目");
+}
 
-    p = TabSheetIn;
+void TFormSetPostion::BuildInnerTab() {
+    vcl::TWinControl* p = TabSheetIn;
     Label(this, p, 10, 14, "项目");
     ComboBoxDYXIn = Make<vcl::TComboBox>(this, p, "ComboBoxDYXIn", 70, 10, 300, 22);
     ComboBoxDYXIn->SetStyle(vcl::csDropDownList);
@@ -120,7 +129,9 @@ TFormSetPostion::TFormSetPostion(vcl::TComponent* owner) : vcl::TForm(owner) {
         Make<vcl::TRadioButton>(this, foot, "RadioButtonText", 148, 20, 80, 20, "显示内容");
     EditText = Make<vcl::TEdit>(this, foot, "EditText", 236, 18, 150, 22);
     EditText->SetText("页小计");
+}
 
+void TFormSetPostion::WireHandlers() {
     OnShow = [this](vcl::TObject* s) { FormShow(s); };
     ComboBoxPlan->OnChange = [this](vcl::TObject*) {
         if (adding_) return;
@@ -219,7 +230,6 @@ TFormSetPostion::TFormSetPostion(vcl::TComponent* owner) : vcl::TForm(owner) {
     ButtonSave->OnClick = [this](vcl::TObject* s) { ButtonSaveClick(s); };
     ButtonDel->OnClick = [this](vcl::TObject* s) { ButtonDelClick(s); };
     Button4->OnClick = [this](vcl::TObject*) { Close(); };
-    DoCreate();
 }
 
 std::string TFormSetPostion::OtherEntry(int index) const {

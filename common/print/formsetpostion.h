@@ -58,6 +58,9 @@ public:
     void ScreenToSchemeUnits();
 
 private:
+    void BuildOuterTab();
+    void BuildInnerTab();
+    void WireHandlers();
     void FormShow(vcl::TObject* sender);
     void FillLists();
     void ShowOther();
