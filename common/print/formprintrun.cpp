@@ -66,8 +66,7 @@ int TFormPrint::ComputePrintRowCount() {
 
 int TFormPrint::DataRowCount() const {
     if (!grid_) return 0;
-    const int exclusion = grid_->FilteredByText() ? 0 : ExclusionRecord;
-    return std::max(0, grid_->DataRowCount() - exclusion);
+    return std::max(0, grid_->DataRowCount() - ExclusionRecord);
 }
 
 int TFormPrint::PageCount() {

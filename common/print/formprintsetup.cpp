@@ -197,7 +197,12 @@ bool TFormPrint::PrintSetup() {
 
     FillSetupDialog(d, pages);
 
-    if (d.ShowModal() != vcl::mrOk) return false;
+    // A scheme chosen and then cancelled stays applied, but the engine keeps its name.
+    const std::string schemeBefore = SchemeName;
+    if (d.ShowModal() != vcl::mrOk) {
+        SchemeName = schemeBefore;
+        return false;
+    }
 
     TakeSetupDialog(d);
     printer_->ReadPrinterMetrics();

@@ -131,6 +131,21 @@ TEST_F(PrintSetup, AChosenSchemeIsAppliedAndStopsSettingsRecordsOnlyWhileTheDial
     EXPECT_EQ(engine->SchemeName, "横向汇总");
 }
 
+TEST_F(PrintSetup, CancelKeepsASchemeChosenInTheDialogButNotItsName) {
+    SchemeTarget() = engine;
+    engine->ColumnItems().Items(0).Caption = "汇总";
+    SavePrintScheme("汇总", *engine);
+    Fill(130, {80, 80});
+    EXPECT_FALSE(RunSetup(
+        [](TFormPageSet& d) {
+            d.ComboBoxPlan->SimulateSelect(d.ComboBoxPlan->Items().IndexOf("汇总"));
+            EXPECT_EQ(d.ComboBoxPlan->Text(), "汇总");
+        },
+        false));
+    EXPECT_EQ(engine->ColumnItems().Items(0).Caption, "汇总");
+    EXPECT_EQ(engine->SchemeName, "");
+}
+
 TEST_F(PrintSetup, ValidationOfNumbersAndPaper) {
     TFormPageSet d(nullptr);
     d.Show();
