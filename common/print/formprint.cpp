@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/print/gridprintsources.h"
 #include "common/print/pagesumfunctions.h"
 #include "common/print/printfolder.h"
 #include "common/print/printscheme.h"
@@ -41,6 +42,7 @@ TFormPrint::TFormPrint(vcl::TComponent* owner)
 }
 
 TFormPrint::~TFormPrint() {
+    if (gridComponent_) gridComponent_->RemoveFreeNotification(this);
     if (SchemeTarget() == this) SchemeTarget() = nullptr;
     for (int i = 0; i < otherItems_.Count(); ++i) otherItems_.Items(i).SetComponent(nullptr);
 }
@@ -52,14 +54,27 @@ void TFormPrint::BeforeDestruction() {
 void TFormPrint::Notification(vcl::TComponent* component, vcl::TOperation operation) {
     vcl::TComponent::Notification(component, operation);
     if (operation != vcl::opRemove) return;
+    if (component == gridComponent_) {
+        gridComponent_ = nullptr;
+        grid_ = nullptr;
+        ownSource_.reset();
+    }
     for (int i = 0; i < otherItems_.Count(); ++i)
         if (otherItems_.Items(i).Component() == component)
             otherItems_.Items(i).SetComponent(nullptr);
 }
 
-void TFormPrint::SetGrid(TPrintGridSource* grid) {
+void TFormPrint::SetGridSource(TPrintGridSource* grid) {
     grid_ = grid;
     if (AutoPosition) BuildColumnsFromGrid();
+}
+
+void TFormPrint::SetGrid(vcl::TComponent* grid) {
+    if (gridComponent_) gridComponent_->RemoveFreeNotification(this);
+    gridComponent_ = grid;
+    ownSource_ = MakeGridPrintSource(grid);
+    if (grid) grid->FreeNotification(this);
+    SetGridSource(ownSource_.get());
 }
 
 void TFormPrint::SetOrientation(vcl::TPrinterOrientation orientation) {

@@ -58,9 +58,14 @@ public:
     TColumnItems& ColumnItems() { return columnItems_; }
     // The columns printed on the current column page.
     TColumnItems& PageColumns() { return pageColumns_; }
-    TPrintGridSource* Grid() const { return grid_; }
-    // Binds the grid; with AutoPosition the column items are built from it.
-    void SetGrid(TPrintGridSource* grid);
+    // The grid component bound, and what the engine reads of it.
+    vcl::TComponent* Grid() const { return gridComponent_; }
+    TPrintGridSource* GridSource() const { return grid_; }
+    // Binds a grid of a kind the engine reads (a typed or a plain string grid); with
+    // AutoPosition the column items are built from it.
+    void SetGrid(vcl::TComponent* grid);
+    // Binds a grid source of the caller's.
+    void SetGridSource(TPrintGridSource* grid);
     int GridLeft = 0;
     int GridTop = 0;
     int HelpContext = 0;
@@ -177,10 +182,17 @@ private:
     std::string SumText(int row, int pageColumn, bool grandTotal, bool top, int rowInBand,
                         bool lastRowPage);
     void DrawHeader(int gridLeft, int gridTop);
+    // The inner lines: under the header rows (under column groups only for the first of two)
+    // and between the rows; between the columns, below a shared group caption.
+    void DrawGridLines(const vcl::TRect& grid, int frameRows);
     void DrawFreeTexts(const vcl::TRect& grid, int columnPage, int rowPage);
     void DrawFooter(const vcl::TRect& grid);
     void PlaceItemsByGrid(const vcl::TRect& grid);
     void ApplyFont(const vcl::TFont& font);
+    int ShownGridLeft() const;
+    int ShownGridTop() const;
+    void FillSetupDialog(TFormPageSet& dialog, int pages);
+    void TakeSetupDialog(TFormPageSet& dialog);
     void ReadRecord();
     void WriteRecord();
 
@@ -189,6 +201,8 @@ private:
     TColumnItems columnItems_;
     TColumnItems pageColumns_;
     TPrintGridSource* grid_ = nullptr;
+    vcl::TComponent* gridComponent_ = nullptr;
+    std::unique_ptr<TPrintGridSource> ownSource_;
     vcl::TPrinterOrientation orientation_ = vcl::poPortrait;
     vcl::TPen pen_;
     vcl::TFont font_;

@@ -270,6 +270,54 @@ void TFormPrint::DrawFooter(const vcl::TRect& grid) {
     printer_->TextOut(box.Right, box.Bottom - printer_->TextHeight(), text);
 }
 
+void TFormPrint::DrawGridLines(const vcl::TRect& grid, int frameRows) {
+    const int pen = pen_.Width();
+    const bool twoLevel = TwoLevelHeader();
+    const int rowHeight = RowHeight();
+    const int first =
+        FirstHeaderHeight >= 2 ? printer_->MmToDeviceY(FirstHeaderHeight / 10.0) : rowHeight;
+    const int second =
+        SecondHeaderHeight >= 2 ? printer_->MmToDeviceY(SecondHeaderHeight / 10.0) : rowHeight;
+    const int columns = pageColumns_.Count();
+    const int headerRows = twoLevel ? 2 : 1;
+    // A full page's frame rows are all the rows below the header.
+    const int lines = frameRows + headerRows - 1;
+    int ly = grid.Top + first;
+    for (int n = 0; n < lines; ++n) {
+        if (n == 0 && twoLevel) {
+            int x = grid.Left;
+            for (int c = 0; c < columns;) {
+                const std::string prefix = GroupPrefix(pageColumns_.Items(c).Caption);
+                int run = c + 1, width = ColumnWidthOnPaper(pageColumns_.Items(c));
+                while (!prefix.empty() && run < columns &&
+                       GroupPrefix(pageColumns_.Items(run).Caption) == prefix)
+                    width += ColumnWidthOnPaper(pageColumns_.Items(run++));
+                if (!prefix.empty() && run - c > 1) {
+                    printer_->MoveTo(x, ly);
+                    printer_->LineTo(x + width, ly);
+                }
+                x += width;
+                c = run;
+            }
+            ly += second;
+            continue;
+        }
+        printer_->MoveTo(grid.Left, ly);
+        printer_->LineTo(grid.Right, ly);
+        ly += rowHeight;
+    }
+    int x = grid.Left;
+    for (int c = 0; c + 1 < columns; ++c) {
+        x += printer_->ScreenToDeviceX(pageColumns_.Items(c).Width + 2 * WordOffsetX);
+        const std::string prefix = GroupPrefix(pageColumns_.Items(c).Caption);
+        const bool shared =
+            twoLevel && !prefix.empty() && GroupPrefix(pageColumns_.Items(c + 1).Caption) == prefix;
+        printer_->MoveTo(x, shared ? grid.Top + first : grid.Top);
+        printer_->LineTo(x, grid.Bottom);
+        x += pen;
+    }
+}
+
 void TFormPrint::DrawPage(int v, int columnPage, int rowPage) {
     const int pen = pen_.Width();
     const bool twoLevel = TwoLevelHeader();
@@ -369,45 +417,7 @@ void TFormPrint::DrawPage(int v, int columnPage, int rowPage) {
         out.SetWidth(printer_->MmToDeviceY(0.15));
     }
 
-    if (Option.Contains(PrintGridLine)) {
-        const int headerRows = twoLevel ? 2 : 1;
-        const int lines = (lastRowPage && !Option.Contains(FullPage) ? frameRows : P - headerRows) +
-                          headerRows - 1;
-        int ly = grid.Top + first;
-        for (int n = 0; n < lines; ++n) {
-            if (n == 0 && twoLevel) {
-                int x = grid.Left;
-                for (int c = 0; c < columns;) {
-                    const std::string prefix = GroupPrefix(pageColumns_.Items(c).Caption);
-                    int run = c + 1, width = ColumnWidthOnPaper(pageColumns_.Items(c));
-                    while (!prefix.empty() && run < columns &&
-                           GroupPrefix(pageColumns_.Items(run).Caption) == prefix)
-                        width += ColumnWidthOnPaper(pageColumns_.Items(run++));
-                    if (!prefix.empty() && run - c > 1) {
-                        printer_->MoveTo(x, ly);
-                        printer_->LineTo(x + width, ly);
-                    }
-                    x += width;
-                    c = run;
-                }
-                ly += second;
-                continue;
-            }
-            printer_->MoveTo(grid.Left, ly);
-            printer_->LineTo(grid.Right, ly);
-            ly += rowHeight;
-        }
-        int x = grid.Left;
-        for (int c = 0; c + 1 < columns; ++c) {
-            x += printer_->ScreenToDeviceX(pageColumns_.Items(c).Width + 2 * WordOffsetX);
-            const std::string prefix = GroupPrefix(pageColumns_.Items(c).Caption);
-            const bool shared = twoLevel && !prefix.empty() &&
-                                GroupPrefix(pageColumns_.Items(c + 1).Caption) == prefix;
-            printer_->MoveTo(x, shared ? grid.Top + first : grid.Top);
-            printer_->LineTo(x, grid.Bottom);
-            x += pen;
-        }
-    }
+    if (Option.Contains(PrintGridLine)) DrawGridLines(grid, frameRows);
 
     DrawFreeTexts(grid, columnPage, rowPage);
     DrawFooter(grid);

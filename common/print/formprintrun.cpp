@@ -66,11 +66,11 @@ int TFormPrint::ComputePrintRowCount() {
 
 int TFormPrint::DataRowCount() const {
     if (!grid_) return 0;
-    const int exclusion = grid_->FilteredByText() ? 0 : ExclusionRecord;
-    return std::max(0, grid_->DataRowCount() - exclusion);
+    return std::max(0, grid_->DataRowCount() - ExclusionRecord);
 }
 
 int TFormPrint::PageCount() {
+    if (grid_) grid_->FetchAllRecords();
     ComputePrintRowCount();
     const int r = DataRowsPerPage();
     const int n = DataRowCount();
@@ -196,6 +196,7 @@ void TFormPrint::RunReport() {
         int exclusion;
         std::string dateFormat;
         ~RunEnd() {
+            if (e.grid_) e.grid_->EndRun();
             e.pageSums_.clear();
             e.totals_.clear();
             e.printer_->EndDoc();
@@ -204,6 +205,7 @@ void TFormPrint::RunReport() {
             base::ShortDateFormat = dateFormat;
         }
     } runEnd{*this, savedExclusion, savedDateFormat};
+    if (grid_) grid_->BeginRun();
     if (grid_ && grid_->FilteredByText()) ExclusionRecord = 0;
     const int n = DataRowCount();
     totalPages_ = PageCount();

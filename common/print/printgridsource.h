@@ -48,6 +48,12 @@ public:
     virtual bool HasData() const { return true; }
     // A data grid filtered by a filter text prints all its records.
     virtual bool FilteredByText() const { return false; }
+    // A data grid fetches the records its data set has not fetched yet, so that rows and
+    // pages are counted right.
+    virtual void FetchAllRecords() {}
+    // Around a run: a data grid's controls stop following the cursor while rows are read.
+    virtual void BeginRun() {}
+    virtual void EndRun() {}
 };
 
 // A grid source over a table of texts the caller fills: the stand-in grid of programs that

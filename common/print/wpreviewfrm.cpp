@@ -139,10 +139,22 @@ TWPreviewFrm::TWPreviewFrm(vcl::TComponent* owner, TWPrinter* printer)
     ButtonSave->OnClick = [this](vcl::TObject* s) { ButtonSaveClick(s); };
     ButtonLoad->OnClick = [this](vcl::TObject* s) { ButtonLoadClick(s); };
     ButtonClose->OnClick = [this](vcl::TObject* s) { ButtonCloseClick(s); };
-    ComboBoxScale->OnChange = [this](vcl::TObject* s) { ComboBoxScaleChange(s); };
-    ComboBoxScale->OnExit = [this](vcl::TObject* s) { ComboBoxScaleChange(s); };
-    ComboBoxScale->OnKeyPress = [this](vcl::TObject* s, char& key) {
-        if (key == '\r') ComboBoxScaleChange(s);
+    // While the user types a zoom the box does not rezoom at every key: Enter, the drop-down
+    // list or leaving the box applies what was typed.
+    ComboBoxScale->OnChange = [this](vcl::TObject* s) {
+        if (!typingScale_) ComboBoxScaleChange(s);
+    };
+    auto apply = [this](vcl::TObject* s) {
+        typingScale_ = false;
+        ComboBoxScaleChange(s);
+    };
+    ComboBoxScale->OnExit = apply;
+    ComboBoxScale->OnDropDown = apply;
+    ComboBoxScale->OnKeyPress = [this, apply](vcl::TObject* s, char& key) {
+        if (key == '\r')
+            apply(s);
+        else
+            typingScale_ = true;
     };
     PaintBox1->OnPaint = [this](vcl::TObject* s) { PaintBox1Paint(s); };
     PaintBox1->OnClick = [this](vcl::TObject* s) { PaintBox1Click(s); };
@@ -166,7 +178,7 @@ void TWPreviewFrm::ShowFor(bool modal) {
             vcl::TCustomForm* f = vcl::Screen->Forms(i);
             if (f != this && f->Enabled()) {
                 f->SetEnabled(false);
-                disabled_.push_back(f);
+                disabled_.emplace_back(f, f->Lifetime());
             }
         }
     }
@@ -334,9 +346,14 @@ void TWPreviewFrm::FormClose(vcl::TObject*, vcl::TCloseAction& action) {
     if (printer_) printer_->PreviewClosed();
     printer_ = nullptr;
     if (modal_) {
-        for (vcl::TCustomForm* f : disabled_) f->SetEnabled(true);
+        bool activeAlive = false;
+        for (auto& [form, alive] : disabled_) {
+            if (alive.expired()) continue;
+            form->SetEnabled(true);
+            activeAlive |= form == activeBefore_;
+        }
         disabled_.clear();
-        if (activeBefore_) activeBefore_->SetFocus();
+        if (activeBefore_ && activeAlive && activeBefore_->Visible()) activeBefore_->SetFocus();
     }
     action = vcl::caFree;
 }

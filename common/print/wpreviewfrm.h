@@ -4,7 +4,9 @@
 // page width and any typed zoom; prints all or some of the stored pages, saves them as a
 // report file (".rep") and opens such files again.
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/buttons.h"
@@ -86,7 +88,9 @@ private:
     TWPrinter* printer_;
     int currentPage_ = 1;
     bool modal_ = false;
-    std::vector<vcl::TCustomForm*> disabled_;
+    bool typingScale_ = false;
+    // The windows a modal preview disabled, each with the token that tells it still exists.
+    std::vector<std::pair<vcl::TCustomForm*, std::weak_ptr<void>>> disabled_;
     vcl::TCustomForm* activeBefore_ = nullptr;
 };
 

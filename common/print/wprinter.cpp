@@ -10,6 +10,7 @@
 #include "platform/base/conversions.h"
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
+#include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 
 namespace common {
@@ -306,6 +307,7 @@ bool TWPrinter::BeginDoc() {
                                      "提示信息", vcl::MB_OK);
         return false;
     }
+    if (output_ == opPrinter && !EnsureOutputFile()) return false;
     picture_.reset();
     pageNumber_ = 0;
     finished_ = false;
@@ -345,6 +347,21 @@ void TWPrinter::RaiseNewPage() {
     brush_.Assign(brush);
     pen_.Assign(pen);
     font_.Assign(font);
+}
+
+bool TWPrinter::EnsureOutputFile() {
+    vcl::TPrinter& printer = vcl::Printer();
+    if (printer.Printers()[static_cast<std::size_t>(printer.PrinterIndex())] !=
+            vcl::TPrinter::PdfPrinterName ||
+        !printer.OutputFileName().empty())
+        return true;
+    vcl::TSaveDialog dialog(nullptr);
+    dialog.SetTitle("打印到PDF文件");
+    dialog.SetFilter("PDF文件(*.pdf)|*.pdf");
+    dialog.SetDefaultExt("pdf");
+    if (!dialog.Execute()) return false;
+    printer.SetOutputFileName(dialog.FileName());
+    return true;
 }
 
 void TWPrinter::StartJob() {
@@ -440,7 +457,7 @@ void TWPrinter::PrintStoredPage(int n, bool eject) {
 }
 
 void TWPrinter::PrintAll(int pauseSeconds) {
-    if (pageCount_ <= 0 || !pageList_) return;
+    if (pageCount_ <= 0 || !pageList_ || !EnsureOutputFile()) return;
     bool print = true;
     if (BeforePrint) BeforePrint(this, print);
     const std::string status = previewForm_ ? previewForm_->Status() : std::string();
@@ -468,6 +485,7 @@ void TWPrinter::PrintAll(int pauseSeconds) {
 }
 
 void TWPrinter::PrintPages(const std::string& list) {
+    if (!EnsureOutputFile()) return;
     const std::string status = previewForm_ ? previewForm_->Status() : std::string();
     std::vector<int> pages;
     for (std::size_t from = 0; from <= list.size();) {

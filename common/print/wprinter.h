@@ -170,6 +170,9 @@ private:
     TPageCall Call(TPageCall::TKind kind, std::vector<std::int32_t> args, std::string text = {});
     void Emit(TPageCall call);
     void PrintStoredPage(int n, bool eject);
+    // The PDF entry writes to the file the process's printer names; without one the user is
+    // asked for it. False when the user cancels.
+    bool EnsureOutputFile();
     void StartJob();
     void EndJob();
     void SetStatus(const std::string& text);

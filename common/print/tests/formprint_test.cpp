@@ -46,7 +46,7 @@ TEST_F(Pagination, RowsAndColumnPagesOfARun) {
         SCOPED_TRACE(c.Name);
         Fill(c.Rows, c.Widths);
         table.Fixed = c.Fixed;
-        engine->SetGrid(&table);
+        engine->SetGridSource(&table);
         engine->RowsPerPage = c.RowsPerPage;
         engine->PrinterSettings.FirstPage = c.FirstPage;
         engine->PrinterSettings.LastPage = c.LastPage;
@@ -63,7 +63,7 @@ TEST_F(Pagination, RowsAndColumnPagesOfARun) {
 TEST_F(Pagination, EveryPageRepeatsTheHeaderAndCarriesItsNumber) {
     Fill(130, {80, 300, 300, 300});
     table.Fixed = 1;
-    engine->SetGrid(&table);
+    engine->SetGridSource(&table);
     engine->RowsPerPage = 61;
     AddItem(ptPageNumber);
     engine->Preview();
@@ -103,7 +103,7 @@ TEST_F(Pagination, SumsPerPageAndToDate) {
     engine->ColumnItems().Items(0).FootValueType = vtStaticText;
     engine->ColumnItems().Items(0).FootText = "本页小计";
     engine->ColumnItems().Items(1).FootValueType = vtSum;
-    engine->SetGrid(&table);  // the choices carry over by caption
+    engine->SetGridSource(&table);  // the choices carry over by caption
     AddItem(ptNormal, "合计:[sump(1)]");
     AddItem(ptNormal, "大写:[SUMPU(1)]").Top = 20;
     AddItem(ptNormal, "[sump(1)] [sumpu(1)]").Top = 40;  // the second function stays
@@ -162,7 +162,7 @@ TEST_F(Pagination, TwoLineHeaderBand) {
                   {"扣款", 80, paRight, "kk", fpCurrency, 2},
                   {"数量;单位", 60, paLeft, "sl", fpString, 0}};
     for (int r = 1; r <= 61; ++r) table.Rows.push_back({"1234.5", "0", "-7", "3"});
-    engine->SetGrid(&table);
+    engine->SetGridSource(&table);
     engine->RowsPerPage = 61;
     engine->Preview();
     // The second header row takes a data row: 59 rows a page.
@@ -234,7 +234,7 @@ TEST_F(Pagination, ColumnsFromTheGridKeepTheUsersChoicesByCaption) {
     engine->ColumnItems().Items(1).Print = false;
     engine->ColumnItems().Items(2).FootValueType = vtSum;
     table.Cols[0].Caption = "new";
-    engine->SetGrid(&table);
+    engine->SetGridSource(&table);
     ASSERT_EQ(engine->ColumnItems().Count(), 3);
     EXPECT_FALSE(engine->ColumnItems().Items(1).Print);
     EXPECT_EQ(engine->ColumnItems().Items(2).FootValueType, vtSum);

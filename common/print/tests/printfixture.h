@@ -70,7 +70,7 @@ protected:
                 cells.push_back(std::to_string(c == 0 ? r : r * static_cast<int>(c + 1)));
             table.Rows.push_back(cells);
         }
-        engine->SetGrid(&table);
+        engine->SetGridSource(&table);
     }
 
     TOtherItem& AddItem(TPDataType kind, const std::string& text = {}) {

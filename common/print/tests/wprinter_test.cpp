@@ -236,6 +236,24 @@ TEST_F(PagePrinter, PrintRunStartsItsJobAtTheFirstPageInRange) {
     EXPECT_GT(std::filesystem::file_size(TempPath() + "/range.pdf"), 0u);
 }
 
+TEST_F(PagePrinter, PrintingToPdfAsksForTheFileOnce) {
+    vcl::Printer().SetOutputFileName({});
+    printer->SetOutPut(opPrinter);
+    dialogs.OnDialog([](vcl::TCommonDialog&) { return false; });
+    EXPECT_FALSE(printer->BeginDoc());
+    const std::string file = TempPath() + "/asked.pdf";
+    dialogs.OnDialog([&](vcl::TCommonDialog& d) {
+        dynamic_cast<vcl::TSaveDialog&>(d).SetFileName(file);
+        return true;
+    });
+    ASSERT_TRUE(printer->BeginDoc());
+    printer->TextOut(0, 0, "PDF");
+    printer->EndDoc();
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+    EXPECT_EQ(vcl::Printer().OutputFileName(), file);
+    vcl::Printer().SetOutputFileName({});
+}
+
 TEST_F(PagePrinter, PrintPagesFollowsTheListAndPrintAllPauses) {
     Produce(6);
     vcl::Printer().SetOutputFileName(TempPath() + "/pages.pdf");
@@ -295,6 +313,32 @@ TEST_F(PagePrinter, PreviewWindowZoomsAndPages) {
     w.Fit100Btn->Click();
     EXPECT_EQ(w.PaintBox1->Width(), printer->PreviewWidth());
     EXPECT_EQ(w.ComboBoxScale->Text(), "100%");
+}
+
+TEST_F(PagePrinter, TypedZoomAppliesOnEnter) {
+    Produce(1);
+    TWPreviewFrm& w = *printer->PreviewForm();
+    w.Show();
+    w.ComboBoxScale->SetFocus();
+    w.ComboBoxScale->SetText("");
+    w.ComboBoxScale->SimulateTyping("50");
+    EXPECT_EQ(w.PaintBox1->Width(), printer->PreviewWidth()) << "no rezoom while typing";
+    w.ComboBoxScale->SimulateKeyPress('\r');
+    EXPECT_EQ(w.PaintBox1->Width(), static_cast<int>(50 * (printer->PreviewWidth() / 100.0)));
+}
+
+TEST_F(PagePrinter, PreviewPaintsThePageScaledWithItsShadow) {
+    Produce(1);
+    const int w = printer->PreviewWidth(), h = printer->PreviewHeight();
+    vcl::TBitmap bitmap(w, h);
+    printer->PaintPreview(bitmap.Canvas(), w, h, 1);
+    const double s = double(h) / printer->PhysicalHeight();
+    // The frame drawn at (0, 0) of the margin box, 31.7 mm and 25.4 mm into the sheet.
+    const int x = static_cast<int>(printer->MmToDeviceX(31.7) * s) + 10;
+    const int y = static_cast<int>(printer->MmToDeviceY(25.4) * s);
+    EXPECT_NE(bitmap.Canvas().Pixels(x, y), vcl::clWhite);
+    EXPECT_EQ(bitmap.Canvas().Pixels(x, y + 20), vcl::clWhite);
+    EXPECT_EQ(bitmap.Canvas().Pixels(w - 3, h / 2), vcl::clBlack) << "the shadow";
 }
 
 TEST_F(PagePrinter, OnePagePreviewDisablesThePageButtons) {
