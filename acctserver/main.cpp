@@ -129,11 +129,11 @@ int main(int argc, char** argv) {
     form->SetListenPlace(address, listener.Port());
 
     if (!form->NeedsConfiguring()) {
-        const TServerSettings settings = ServerSettings();
-        const std::string failure = DatabaseConnectionFailure(
-            base::Trim(settings.ConfiguredServerName).empty() ? "." : settings.ConfiguredServerName,
-            base::Trim(settings.ConfiguredUserName).empty() ? "sa" : settings.ConfiguredUserName,
-            settings.ConfiguredPassword);
+        // The modules' first login would set the defaults of a blank name and login anyway.
+        const TServerSettings settings = UseLoginDefaults();
+        const std::string failure =
+            DatabaseConnectionFailure(settings.ConfiguredServerName, settings.ConfiguredUserName,
+                                      settings.ConfiguredPassword);
         if (!failure.empty()) {
             form->SetState("不能连接数据库服务器");
             ShowProblem(failure, windowed);
