@@ -484,9 +484,7 @@ void TWPrinter::PrintAll(int pauseSeconds) {
     if (AfterPrint) AfterPrint(this);
 }
 
-void TWPrinter::PrintPages(const std::string& list) {
-    if (!EnsureOutputFile()) return;
-    const std::string status = previewForm_ ? previewForm_->Status() : std::string();
+std::vector<int> PageListPages(const std::string& list, int pageCount) {
     std::vector<int> pages;
     for (std::size_t from = 0; from <= list.size();) {
         std::size_t comma = list.find(',', from);
@@ -497,16 +495,23 @@ void TWPrinter::PrintPages(const std::string& list) {
         if (std::size_t dash = item.find('-', 1); dash != std::string::npos) {
             int a = base::StrToInt(item.substr(0, dash)), b = base::StrToInt(item.substr(dash + 1));
             if (a > b) std::swap(a, b);
-            for (int p = a; p <= b && p <= pageCount_; ++p) pages.push_back(p);
+            for (int p = std::max(a, 1); p <= b && p <= pageCount; ++p) pages.push_back(p);
         } else {
-            pages.push_back(base::StrToInt(item));
+            const int page = base::StrToInt(item);
+            if (page >= 1 && page <= pageCount) pages.push_back(page);
         }
     }
+    return pages;
+}
+
+void TWPrinter::PrintPages(const std::string& list) {
+    if (!EnsureOutputFile()) return;
+    const std::string status = previewForm_ ? previewForm_->Status() : std::string();
+    const std::vector<int> pages = PageListPages(list, pageCount_);
     try {
         StartJob();
         bool first = true;
         for (int p : pages) {
-            if (p < 1 || p > pageCount_) continue;
             PrintStoredPage(p, !first);
             first = false;
         }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/print/printsettingsrecord.h"
 #include "common/print/wpagepicture.h"
@@ -56,6 +57,11 @@ int GetPrinterPaper(int& length, int& width);
 void SetPrinterPaper(int code, const std::string& formName, int width, int length);
 // Makes the printer take its driver's defaults again.
 void ResetPrinterDeviceMode();
+
+// The pages a page list such as "6,1-2,4-3" names, in its order, a range in rising order
+// whichever bound comes first; pages outside 1..pageCount are left out. base::EConvertError
+// for an item that is not a number.
+std::vector<int> PageListPages(const std::string& list, int pageCount);
 
 class TWPrinter : public vcl::TComponent {
 public:

@@ -254,6 +254,14 @@ TEST_F(PagePrinter, PrintingToPdfAsksForTheFileOnce) {
     vcl::Printer().SetOutputFileName({});
 }
 
+TEST(PageListPages, ListsPagesInTheOrderGiven) {
+    EXPECT_EQ(PageListPages("6,1-2,4-3", 6), (std::vector<int>{6, 1, 2, 3, 4}));
+    EXPECT_EQ(PageListPages("9,0,5-8, 2", 6), (std::vector<int>{5, 6, 2}));
+    EXPECT_EQ(PageListPages("1-2000000000", 3), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(PageListPages("", 3), std::vector<int>{});
+    EXPECT_THROW(PageListPages("1,x", 3), base::EConvertError);
+}
+
 TEST_F(PagePrinter, PrintPagesFollowsTheListAndPrintAllPauses) {
     Produce(6);
     vcl::Printer().SetOutputFileName(TempPath() + "/pages.pdf");
