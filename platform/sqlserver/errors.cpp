@@ -2,6 +2,10 @@
 
 namespace sqlserver {
 
+Message SqlException::ToMessage(int line) const {
+    return Message{number_, severity_, State(), line_ ? line_ : line, text_};
+}
+
 int SqlException::State() const {
     if (state_) return state_;
     switch (number_) {

@@ -29,6 +29,9 @@ public:
     // The state SQL Server gives the error where it is raised, unless set.
     int State() const;
     void SetState(int state) { state_ = state; }
+    // The batch message of the error, at the line it was raised on, or at `line` when it was
+    // raised where no line is known. Every error reaches a batch result through here.
+    Message ToMessage(int line) const;
     const char* what() const noexcept override { return text_.c_str(); }
 
 private:

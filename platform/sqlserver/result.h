@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/exceptions.h"
@@ -37,6 +38,11 @@ struct ResultItem {
                                 // (not produced under SET NOCOUNT ON)
     Message message;            // Kind::Message
 };
+
+// A message as an entry of a batch's output.
+inline ResultItem MessageItem(Message message) {
+    return ResultItem{ResultItem::Kind::Message, {}, 0, std::move(message)};
+}
 
 struct BatchResult {
     std::vector<ResultItem> items;

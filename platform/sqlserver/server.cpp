@@ -121,7 +121,7 @@ std::unique_ptr<Session> Server::Login(const std::string& login, const std::stri
         return std::make_unique<Session>(
             std::make_unique<SessionImpl>(impl_, login, database.empty() ? defaultDb : database));
     } catch (const SqlException& e) {
-        throw SqlError(Message{e.Number(), e.Severity(), e.State(), 1, e.Text()});
+        throw SqlError(e.ToMessage(1));
     } catch (const StorageError& e) {
         throw SqlError(
             Message{4060, 11, 1, 1, "Cannot open the server's databases: " + e.Message()});

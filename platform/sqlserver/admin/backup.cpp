@@ -1,4 +1,3 @@
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,21 +24,6 @@ std::string ServerName() {
 }
 
 // A storage database handle of its own, closed when it goes.
-struct Handle {
-    sqlite3* db = nullptr;
-    ~Handle() { sqlite3_close_v2(db); }
-};
-
-// Copies a whole database from one connection's schema to another's in one step, so that
-// the copy holds one committed state of the source.
-int CopyDatabase(sqlite3* to, const char* toSchema, sqlite3* from, const char* fromSchema) {
-    sqlite3_backup* b = sqlite3_backup_init(to, toSchema, from, fromSchema);
-    if (!b) return sqlite3_errcode(to);
-    int rc = sqlite3_backup_step(b, -1);
-    int finish = sqlite3_backup_finish(b);
-    return rc == SQLITE_DONE ? finish : rc;
-}
-
 std::int64_t PagesOf(std::uint64_t bytes) {
     return static_cast<std::int64_t>((bytes + 8191) / 8192);
 }
@@ -107,15 +91,15 @@ void AdminCommands::Backup(const AdminStmt& st) {
     header.startDate = CurrentDateTimeText();
     std::vector<unsigned char> image;
     {
-        Handle copy;
-        sqlite3_open_v2(":memory:", &copy.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        int rc = CopyDatabase(copy.db, "main", s_.Storage().Handle(), cat.Schema().c_str());
-        if (rc != SQLITE_OK) fail(3203, "Read on '" + name + "' failed: " + sqlite3_errstr(rc));
-        sqlite3_int64 size = 0;
-        unsigned char* bytes = sqlite3_serialize(copy.db, "main", &size, 0);
-        if (!bytes) fail(3203, "Read on '" + name + "' failed: out of memory");
-        image.assign(bytes, bytes + size);
-        sqlite3_free(bytes);
+        Connection copy;
+        std::string why;
+        if (!copy.CopyDatabase("main", s_.Storage(), cat.Schema(), &why))
+            fail(3203, "Read on '" + name + "' failed: " + why);
+        try {
+            image = copy.Image("main");
+        } catch (const StorageError& e) {
+            fail(3203, "Read on '" + name + "' failed: " + e.Message());
+        }
     }
     header.finishDate = CurrentDateTimeText();
     if (const std::string* v = st.Option("name")) header.name = *v;
@@ -269,15 +253,14 @@ void AdminCommands::Restore(const AdminStmt& st) {
     DatabaseCatalog& cat = s_.Catalog(existing);
     // The copy into the database is one storage transaction: complete, or the database stays
     // as it was. Other connections to the file see the new state when it commits.
-    int rc =
-        CopyDatabase(s_.Storage().Handle(), cat.Schema().c_str(), restored.Handle(), "restored");
-    if (rc != SQLITE_OK) {
+    std::string why;
+    if (!s_.Storage().CopyDatabase(cat.Schema(), restored, "restored", &why)) {
         if (createdHere) {
             DropStmt drop(StmtKind::DropDatabase, st.line);
             drop.names.push_back(ObjectName{"", "", existing});
             s_.ExecDropDatabase(drop);
         }
-        fail(3203, "Write on '" + existing + "' failed: " + sqlite3_errstr(rc));
+        fail(3203, "Write on '" + existing + "' failed: " + why);
     }
     s_.SchemaChanged(cat);
 

@@ -44,15 +44,11 @@ void AdminCommands::Run(const AdminStmt& st) {
 }
 
 void AdminCommands::Info(const std::string& text, int number) {
-    ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-    item.message = Message{number, number ? 10 : 0, 1, line_, text};
-    s_.Emit(std::move(item));
+    s_.Emit(MessageItem(Message{number, number ? 10 : 0, 1, line_, text}));
 }
 
 void AdminCommands::Error(int number, const std::string& text, int severity) {
-    ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-    item.message = Message{number, severity, 1, line_, text};
-    s_.Emit(std::move(item));
+    s_.Emit(MessageItem(Message{number, severity, 1, line_, text}));
     s_.SetLastError(number);
 }
 
@@ -78,24 +74,11 @@ void AdminCommands::RequireSysadmin() {
 
 std::vector<std::vector<Value>> AdminCommands::Query(const std::string& sql,
                                                      const std::vector<Value>& params) {
-    Statement& st = s_.Storage().Prepare(sql);
-    StatementReset reset{st};
-    for (std::size_t i = 0; i < params.size(); ++i) st.Bind(static_cast<int>(i + 1), params[i]);
-    std::vector<std::vector<Value>> rows;
-    while (st.Step()) {
-        std::vector<Value> row;
-        for (int i = 0; i < st.ColumnCount(); ++i) row.push_back(st.ColumnValue(i));
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return s_.Storage().Rows(sql, params);
 }
 
 void AdminCommands::Write(const std::string& sql, const std::vector<Value>& params) {
-    Statement& st = s_.Storage().Prepare(sql);
-    StatementReset reset{st};
-    for (std::size_t i = 0; i < params.size(); ++i) st.Bind(static_cast<int>(i + 1), params[i]);
-    while (st.Step()) {
-    }
+    s_.Storage().Run(sql, params);
 }
 
 // A database is a file named after it in the data folder: a name that would lead outside the

@@ -63,9 +63,7 @@ SqlType TypeOfValue(const Value& v) {
 
 void SessionImpl::ReportMessage(int number, int severity, int state, int line,
                                 const std::string& text) {
-    ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-    item.message = Message{number, severity, state, line, text};
-    run_->out->items.push_back(std::move(item));
+    run_->out->items.push_back(MessageItem(Message{number, severity, state, line, text}));
     if (severity > 10) lastError_ = number;
 }
 
@@ -251,12 +249,10 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
             if (exists) continue;
         }
         told.push_back(key);
-        ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-        item.message = Message{2007, 10, 1, s.line,
-                               "Cannot add rows to sysdepends for the current stored procedure "
-                               "because it depends on the missing object '" +
-                                   name->name + "'. The stored procedure will still be created."};
-        run_->out->items.push_back(std::move(item));
+        ReportMessage(2007, 10, 1, s.line,
+                      "Cannot add rows to sysdepends for the current stored procedure because it "
+                      "depends on the missing object '" +
+                          name->name + "'. The stored procedure will still be created.");
     }
 }
 
@@ -359,25 +355,15 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
 }
 
 std::int64_t SessionImpl::TempTableMark() {
-    Statement& st = connection_.Prepare("SELECT max(id) FROM temp.sysobjects");
-    StatementReset reset{st};
-    return st.Step() ? IntegerOf(st.ColumnValue(0)) : 0;
+    return IntegerOf(connection_.Rows("SELECT max(id) FROM temp.sysobjects").at(0).at(0));
 }
 
 void SessionImpl::DropTempTablesSince(std::int64_t mark) {
-    std::vector<std::pair<int, std::string>> own;
-    {
-        Statement& st = connection_.Prepare(
-            "SELECT id, name FROM temp.sysobjects WHERE type = 'U ' AND id > ?1");
-        StatementReset reset{st};
-        st.Bind(1, mark);
-        while (st.Step())
-            own.emplace_back(static_cast<int>(IntegerOf(st.ColumnValue(0))),
-                             TextOf(st.ColumnValue(1)));
-    }
-    for (const auto& [id, name] : own) {
-        connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(name));
-        DeleteObjectRows(connection_, "temp", id);
+    auto own = connection_.Rows(
+        "SELECT id, name FROM temp.sysobjects WHERE type = 'U ' AND id > ?1", {mark});
+    for (const auto& row : own) {
+        connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(TextOf(row[1])));
+        DeleteObjectRows(connection_, "temp", static_cast<int>(IntegerOf(row[0])));
     }
     if (!own.empty()) Reload(*catalogs_["tempdb"]);
 }
@@ -661,22 +647,14 @@ ProcedureResult SessionImpl::CallProcedure(const std::string& name,
     Run* outer = run_;
     run_ = &run;
     variables_.clear();
-    try {
+    RunToEnd([&] {
         RefreshCatalogs();
         if (std::optional<std::int64_t> status = InvokeProcedure(procedure, number, calls, 1)) {
             result.returnStatus = *status;
             for (std::size_t i = 0; i < arguments.size(); ++i)
                 if (arguments[i].output) arguments[i].value = calls[i].value;
         }
-    } catch (const BatchAbort&) {
-    } catch (const SqlException& e) {
-        try {
-            Report(e, 1);
-        } catch (const BatchAbort&) {
-        }
-    } catch (const StorageError& e) {
-        ReportMessage(1222, 16, 1, 1, e.Message());
-    }
+    });
     run_ = outer;
     variables_.clear();
     if (!outer) EndBatchCursors();

@@ -371,10 +371,7 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     try {
         tokens = Tokenize(text, options_.quotedIdentifier);
     } catch (const SqlException& e) {
-        ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-        item.message =
-            Message{e.Number(), e.Severity(), e.State(), e.Line() ? e.Line() : 1, e.Text()};
-        out.items.push_back(std::move(item));
+        out.items.push_back(MessageItem(e.ToMessage(1)));
         lastError_ = e.Number();
         return out;
     }
@@ -401,10 +398,7 @@ BatchResult SessionImpl::Execute(std::string_view text) {
         try {
             parsed->batch = ParseBatch(text, tokens);
         } catch (const SqlException& e) {
-            ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-            item.message =
-                Message{e.Number(), e.Severity(), e.State(), e.Line() ? e.Line() : 1, e.Text()};
-            out.items.push_back(std::move(item));
+            out.items.push_back(MessageItem(e.ToMessage(1)));
             lastError_ = e.Number();
             return out;
         }
@@ -429,20 +423,10 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     Run* outer = run_;
     run_ = &run;
     variables_.clear();
-    try {
+    RunToEnd([&] {
         RefreshCatalogs();
         ExecList(batch->batch.statements);
-    } catch (const BatchAbort&) {
-    } catch (const SqlException& e) {
-        try {
-            Report(e, 1);
-        } catch (const BatchAbort&) {
-        }
-    } catch (const StorageError& e) {
-        ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-        item.message = Message{1222, 16, 1, 1, e.Message()};
-        out.items.push_back(std::move(item));
-    }
+    });
     run_ = outer;
     variables_.clear();
     if (!outer) EndBatchCursors();
@@ -450,11 +434,24 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     return out;
 }
 
+void SessionImpl::RunToEnd(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const BatchAbort&) {
+    } catch (const SqlException& e) {
+        try {
+            Report(e, 1);
+        } catch (const BatchAbort&) {
+        }
+    } catch (const StorageError& e) {
+        // What the storage could not do at all: a lock it waited for in vain.
+        ReportMessage(1222, 16, 1, 1, e.Message());
+    }
+}
+
 void SessionImpl::Report(const SqlException& e, int line, const Stmt* statement) {
-    ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-    item.message =
-        Message{e.Number(), e.Severity(), e.State(), e.Line() ? e.Line() : line, e.Text()};
-    run_->out->items.push_back(item);
+    const Message message = e.ToMessage(line);
+    run_->out->items.push_back(MessageItem(message));
     lastError_ = e.Number();
     // Under SET XACT_ABORT ON a run-time error undoes the whole transaction and ends the batch.
     if (xactAbort_ && e.Severity() > 10 && e.Number() != 50000 && tranCount_ > 0) {
@@ -478,8 +475,8 @@ void SessionImpl::Report(const SqlException& e, int line, const Stmt* statement)
         }
     }
     if (changesData && TerminatesStatement(e.Number())) {
-        item.message = Message{3621, 0, 1, item.message.line, "The statement has been terminated."};
-        run_->out->items.push_back(std::move(item));
+        run_->out->items.push_back(
+            MessageItem(Message{3621, 0, 1, message.line, "The statement has been terminated."}));
     }
     if (e.Scope() == ErrorScope::Batch || e.Severity() > 16) throw BatchAbort{};
 }
@@ -847,9 +844,7 @@ void SessionImpl::ExecSimple(const Stmt& s) {
             const auto& st = static_cast<const SimpleStmt&>(s);
             SqlType text = MakeType(TypeKind::VarChar, 8000);
             Value v = Evaluate(*st.expr, &text);
-            ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
-            item.message = Message{0, 0, 1, s.line, TextOf(v)};
-            run_->out->items.push_back(std::move(item));
+            ReportMessage(0, 0, 1, s.line, TextOf(v));
             break;
         }
         case StmtKind::Raiserror:
@@ -1177,11 +1172,9 @@ void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
                " in sysmessages.";
         if (number < 50000) number = 2758;
     }
-    ResultItem item{ResultItem::Kind::Message, {}, 0, {}};
     severity = std::clamp(severity, 0, 25);
-    item.message = Message{number, severity, state, s.line, text};
-    run_->out->items.push_back(std::move(item));
-    lastError_ = severity > 10 ? number : 0;
+    ReportMessage(number, severity, state, s.line, text);
+    if (severity <= 10) lastError_ = 0;
 }
 
 void SessionImpl::ExecExecute(const ExecuteStmt& s) {

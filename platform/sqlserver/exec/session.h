@@ -148,6 +148,9 @@ private:
     Flow ExecList(const std::vector<StmtPtr>& list);
     Flow ExecStmt(const Stmt& s);
     void ExecSimple(const Stmt& s);
+    // Runs the statements of a batch or a procedure call to their end: an error that ends them
+    // is reported as the batch's last message.
+    void RunToEnd(const std::function<void()>& work);
     // An error as a message of the batch; `statement` is the statement it ended, if any.
     void Report(const SqlException& e, int line, const Stmt* statement = nullptr);
     template <typename Build>

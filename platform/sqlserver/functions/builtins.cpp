@@ -1,7 +1,5 @@
 #include "platform/sqlserver/functions/builtins.h"
 
-#include <sqlite3.h>
-
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
@@ -16,41 +14,12 @@
 namespace sqlserver {
 namespace {
 
-Value Arg(sqlite3_value* v) {
-    switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-            return static_cast<std::int64_t>(sqlite3_value_int64(v));
-        case SQLITE_FLOAT:
-            return sqlite3_value_double(v);
-        case SQLITE_TEXT:
-            return std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                               static_cast<std::size_t>(sqlite3_value_bytes(v)));
-        case SQLITE_BLOB: {
-            const auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v));
-            return std::vector<unsigned char>(p, p + sqlite3_value_bytes(v));
-        }
-        default:
-            return std::monostate{};
-    }
-}
-
-bool IsNull(sqlite3_value* v) {
-    return sqlite3_value_type(v) == SQLITE_NULL;
-}
-
-std::string Text(sqlite3_value* v) {
-    const unsigned char* t = sqlite3_value_text(v);
-    return t ? std::string(reinterpret_cast<const char*>(t),
-                           static_cast<std::size_t>(sqlite3_value_bytes(v)))
-             : "";
-}
-
-std::int64_t Int(sqlite3_value* v) {
-    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+std::int64_t Int(FunctionArgument v) {
+    if (v.Class() == StorageClass::Text) {
         double d;
         std::int64_t i;
         bool isInt;
-        std::string t = Text(v);
+        std::string t = v.Text();
         if (!ParseNumberText(t, false, true, d, i, isInt))
             throw SqlException(245, 16,
                                "Syntax error converting the varchar value '" + t +
@@ -58,218 +27,173 @@ std::int64_t Int(sqlite3_value* v) {
                                ErrorScope::Batch);
         return isInt ? i : static_cast<std::int64_t>(d);
     }
-    return sqlite3_value_int64(v);
+    return v.Integer();
 }
 
-double Real(sqlite3_value* v) {
-    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+double Real(FunctionArgument v) {
+    if (v.Class() == StorageClass::Text) {
         double d;
         std::int64_t i;
         bool isInt;
-        std::string t = Text(v);
+        std::string t = v.Text();
         if (!ParseNumberText(t, false, true, d, i, isInt))
             throw SqlException(8114, 16, "Error converting data type varchar to float.",
                                ErrorScope::Batch);
         return d;
     }
-    return sqlite3_value_double(v);
+    return v.Real();
 }
 
-void Result(sqlite3_context* ctx, const Value& v) {
-    switch (v.index()) {
-        case 0:
-            sqlite3_result_null(ctx);
-            break;
-        case 1:
-            sqlite3_result_int64(ctx, std::get<std::int64_t>(v));
-            break;
-        case 2:
-            sqlite3_result_double(ctx, std::get<double>(v));
-            break;
-        case 3: {
-            const auto& s = std::get<std::string>(v);
-            sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case 4: {
-            const auto& b = std::get<std::vector<unsigned char>>(v);
-            sqlite3_result_blob(ctx, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-    }
-}
-
-void ResultText(sqlite3_context* ctx, const std::string& s) {
-    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-}
-
-FunctionHost* Host(sqlite3_context* ctx) {
-    return static_cast<FunctionHost*>(sqlite3_user_data(ctx));
-}
-
-using Body = void (*)(sqlite3_context*, int, sqlite3_value**);
-
-// Runs a function body and turns its SqlException into the statement's error.
-template <Body F>
-void Guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    try {
-        F(ctx, argc, argv);
-    } catch (const SqlException& e) {
-        std::string m = EncodeError(e);
-        sqlite3_result_error(ctx, m.data(), static_cast<int>(m.size()));
-    } catch (const std::exception& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
+FunctionHost* Host(const FunctionCall& call) {
+    return static_cast<FunctionHost*>(call.Host());
 }
 
 // ---- conversion and operators ----
 
-void Convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    SqlType to = UnpackType(sqlite3_value_int64(argv[1]));
-    SqlType from = UnpackType(sqlite3_value_int64(argv[2]));
-    auto fit = static_cast<Fit>(sqlite3_value_int(argv[3]));
-    int style = argc > 4 ? sqlite3_value_int(argv[4]) : -1;
-    Value v = Arg(argv[0]);
+void Convert(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    SqlType to = UnpackType(call[1].Integer());
+    SqlType from = UnpackType(call[2].Integer());
+    auto fit = static_cast<Fit>(static_cast<int>(call[3].Integer()));
+    int style = call.Count() > 4 ? static_cast<int>(call[4].Integer()) : -1;
+    Value v = call[0].ToValue();
     if (from.kind == TypeKind::Null) from.kind = KindOfValue(v);
-    Result(ctx, ConvertValue(v, from, to, fit, style, Host(ctx)->DateFormat()));
+    call.Set(ConvertValue(v, from, to, fit, style, Host(call)->DateFormat()));
 }
 
-void Concat(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    bool n0 = IsNull(argv[0]), n1 = IsNull(argv[1]);
-    if (n0 && n1) return sqlite3_result_null(ctx);
-    if ((n0 || n1) && Host(ctx)->ConcatNullYieldsNull()) return sqlite3_result_null(ctx);
-    ResultText(ctx, (n0 ? "" : Text(argv[0])) + (n1 ? "" : Text(argv[1])));
+void Concat(FunctionCall& call) {
+    bool n0 = call[0].IsNull(), n1 = call[1].IsNull();
+    if (n0 && n1) return call.SetNull();
+    if ((n0 || n1) && Host(call)->ConcatNullYieldsNull()) return call.SetNull();
+    call.SetText((n0 ? "" : call[0].Text()) + (n1 ? "" : call[1].Text()));
 }
 
-void Divide(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-    bool ints = sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
-                sqlite3_value_type(argv[1]) == SQLITE_INTEGER;
+void Divide(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
+    bool ints =
+        call[0].Class() == StorageClass::Integer && call[1].Class() == StorageClass::Integer;
     if (ints) {
-        std::int64_t b = sqlite3_value_int64(argv[1]);
+        std::int64_t b = call[1].Integer();
         if (b == 0) throw SqlException(8134, 16, "Divide by zero error encountered.");
-        std::int64_t a = sqlite3_value_int64(argv[0]);
-        if (b == -1) return sqlite3_result_int64(ctx, -a);
-        return sqlite3_result_int64(ctx, a / b);
+        std::int64_t a = call[0].Integer();
+        if (b == -1) return call.SetInteger(-a);
+        return call.SetInteger(a / b);
     }
-    double b = Real(argv[1]);
+    double b = Real(call[1]);
     if (b == 0) throw SqlException(8134, 16, "Divide by zero error encountered.");
-    sqlite3_result_double(ctx, Real(argv[0]) / b);
+    call.SetReal(Real(call[0]) / b);
 }
 
-void Modulo(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-    bool ints = sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
-                sqlite3_value_type(argv[1]) == SQLITE_INTEGER;
+void Modulo(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
+    bool ints =
+        call[0].Class() == StorageClass::Integer && call[1].Class() == StorageClass::Integer;
     if (ints) {
-        std::int64_t b = sqlite3_value_int64(argv[1]);
+        std::int64_t b = call[1].Integer();
         if (b == 0) throw SqlException(8134, 16, "Divide by zero error encountered.");
-        if (b == -1) return sqlite3_result_int64(ctx, 0);
-        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) % b);
+        if (b == -1) return call.SetInteger(0);
+        return call.SetInteger(call[0].Integer() % b);
     }
-    double b = Real(argv[1]);
+    double b = Real(call[1]);
     if (b == 0) throw SqlException(8134, 16, "Divide by zero error encountered.");
-    sqlite3_result_double(ctx, std::fmod(Real(argv[0]), b));
+    call.SetReal(std::fmod(Real(call[0]), b));
 }
 
 // The result of int arithmetic, which must fit an int.
-void IntResult(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
-        std::int64_t v = sqlite3_value_int64(argv[0]);
+void IntResult(FunctionCall& call) {
+    if (call[0].Class() == StorageClass::Integer) {
+        std::int64_t v = call[0].Integer();
         if (v < INT32_MIN || v > INT32_MAX)
             throw SqlException(8115, 16,
                                "Arithmetic overflow error converting expression to data type int.");
     }
-    sqlite3_result_value(ctx, argv[0]);
+    call.SetArgument(0);
 }
 
 // ss_notnull(value, column, table, verb): the value, which must not be NULL.
-void NotNull(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]))
+void NotNull(FunctionCall& call) {
+    if (call[0].IsNull())
         throw SqlException(515, 16,
-                           "Cannot insert the value NULL into column '" + Text(argv[1]) +
-                               "', table '" + Text(argv[2]) + "'; column does not allow nulls. " +
-                               Text(argv[3]) + " fails.");
-    sqlite3_result_value(ctx, argv[0]);
+                           "Cannot insert the value NULL into column '" + call[1].Text() +
+                               "', table '" + call[2].Text() + "'; column does not allow nulls. " +
+                               call[3].Text() + " fails.");
+    call.SetArgument(0);
 }
 
-void Xor(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, Int(argv[0]) ^ Int(argv[1]));
+void Xor(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
+    call.SetInteger(Int(call[0]) ^ Int(call[1]));
 }
 
-void Like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
+void Like(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
     int escape = -1;
-    if (argc > 2 && !IsNull(argv[2])) {
-        std::string e = Text(argv[2]);
+    if (call.Count() > 2 && !call[2].IsNull()) {
+        std::string e = call[2].Text();
         if (!e.empty()) escape = static_cast<unsigned char>(e[0]);
     }
-    sqlite3_result_int(ctx, LikeMatch(Text(argv[0]), Text(argv[1]), escape) ? 1 : 0);
+    call.SetInteger(LikeMatch(call[0].Text(), call[1].Text(), escape) ? 1 : 0);
 }
 
 // ---- texts (positions and lengths in GBK bytes) ----
 
-void Substring(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
-    std::int64_t start = Int(argv[1]), len = Int(argv[2]);
+void Substring(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull() || call[2].IsNull()) return call.SetNull();
+    std::int64_t start = Int(call[1]), len = Int(call[2]);
     if (len < 0)
         throw SqlException(536, 16, "Invalid length parameter passed to the substring function.");
     std::int64_t from = std::max<std::int64_t>(start, 1);
     std::int64_t count = start + len - from;
-    if (count <= 0) return ResultText(ctx, "");
-    ResultText(ctx, base::GbkCopy(Text(argv[0]), static_cast<std::size_t>(from),
-                                  static_cast<std::size_t>(count)));
+    if (count <= 0) return call.SetText("");
+    call.SetText(base::GbkCopy(call[0].Text(), static_cast<std::size_t>(from),
+                               static_cast<std::size_t>(count)));
 }
 
-void Left(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-    std::int64_t n = Int(argv[1]);
+void Left(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
+    std::int64_t n = Int(call[1]);
     if (n < 0) throw SqlException(536, 16, "Invalid length parameter passed to the left function.");
-    ResultText(ctx, base::GbkLeft(Text(argv[0]), static_cast<std::size_t>(n)));
+    call.SetText(base::GbkLeft(call[0].Text(), static_cast<std::size_t>(n)));
 }
 
-void Right(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-    std::int64_t n = Int(argv[1]);
+void Right(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
+    std::int64_t n = Int(call[1]);
     if (n < 0)
         throw SqlException(536, 16, "Invalid length parameter passed to the right function.");
-    ResultText(ctx, base::GbkRight(Text(argv[0]), static_cast<std::size_t>(n)));
+    call.SetText(base::GbkRight(call[0].Text(), static_cast<std::size_t>(n)));
 }
 
-void Len(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    sqlite3_result_int64(
-        ctx, static_cast<std::int64_t>(base::GbkLength(TrimTrailingBlanks(Text(argv[0])))));
+void Len(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    call.SetInteger(static_cast<std::int64_t>(base::GbkLength(TrimTrailingBlanks(call[0].Text()))));
 }
 
-void DataLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    switch (sqlite3_value_type(argv[0])) {
-        case SQLITE_NULL:
-            return sqlite3_result_null(ctx);
-        case SQLITE_TEXT:
-            return sqlite3_result_int64(ctx,
-                                        static_cast<std::int64_t>(base::GbkLength(Text(argv[0]))));
-        case SQLITE_BLOB:
-            return sqlite3_result_int64(ctx, sqlite3_value_bytes(argv[0]));
-        case SQLITE_INTEGER:
-            return sqlite3_result_int64(ctx, 4);
+void DataLength(FunctionCall& call) {
+    switch (call[0].Class()) {
+        case StorageClass::Null:
+            return call.SetNull();
+        case StorageClass::Text:
+            return call.SetInteger(static_cast<std::int64_t>(base::GbkLength(call[0].Text())));
+        case StorageClass::Blob:
+            return call.SetInteger(call[0].Bytes());
+        case StorageClass::Integer:
+            return call.SetInteger(4);
         default:
-            return sqlite3_result_int64(ctx, 8);
+            return call.SetInteger(8);
     }
 }
 
-void LTrim(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    std::string s = Text(argv[0]);
+void LTrim(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    std::string s = call[0].Text();
     std::size_t i = s.find_first_not_of(' ');
-    ResultText(ctx, i == std::string::npos ? "" : s.substr(i));
+    call.SetText(i == std::string::npos ? "" : s.substr(i));
 }
 
-void RTrim(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    ResultText(ctx, std::string(TrimTrailingBlanks(Text(argv[0]))));
+void RTrim(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    call.SetText(std::string(TrimTrailingBlanks(call[0].Text())));
 }
 
 std::string FoldAscii(std::string s) {
@@ -286,49 +210,46 @@ std::string ToGbkOrSelf(const std::string& s) {
     }
 }
 
-void CharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-    std::string needle = FoldAscii(ToGbkOrSelf(Text(argv[0])));
-    std::string hay = FoldAscii(ToGbkOrSelf(Text(argv[1])));
-    std::int64_t start = argc > 2 && !IsNull(argv[2]) ? Int(argv[2]) : 1;
+void CharIndex(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
+    std::string needle = FoldAscii(ToGbkOrSelf(call[0].Text()));
+    std::string hay = FoldAscii(ToGbkOrSelf(call[1].Text()));
+    std::int64_t start = call.Count() > 2 && !call[2].IsNull() ? Int(call[2]) : 1;
     if (start < 1) start = 1;
-    if (needle.empty() || static_cast<std::size_t>(start) > hay.size())
-        return sqlite3_result_int64(ctx, 0);
+    if (needle.empty() || static_cast<std::size_t>(start) > hay.size()) return call.SetInteger(0);
     // Whole characters only: a match must start on a character boundary.
     std::size_t i = 0;
     while (i < hay.size()) {
         if (i + 1 >= static_cast<std::size_t>(start) && hay.compare(i, needle.size(), needle) == 0)
-            return sqlite3_result_int64(ctx, static_cast<std::int64_t>(i + 1));
+            return call.SetInteger(static_cast<std::int64_t>(i + 1));
         i += static_cast<unsigned char>(hay[i]) >= 0x81 ? 2 : 1;
     }
-    sqlite3_result_int64(ctx, 0);
+    call.SetInteger(0);
 }
 
-void PatIndex(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-    std::string pattern = Text(argv[0]);
-    std::string s = Text(argv[1]);
-    if (pattern.empty() || pattern[0] != '%')
-        return sqlite3_result_int64(ctx, LikeMatch(s, pattern) ? 1 : 0);
+void PatIndex(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
+    std::string pattern = call[0].Text();
+    std::string s = call[1].Text();
+    if (pattern.empty() || pattern[0] != '%') return call.SetInteger(LikeMatch(s, pattern) ? 1 : 0);
     std::string rest = pattern.substr(1);
     std::string tail = rest;
     // PATINDEX('%x%', s): the first place where the rest of the pattern matches.
     std::size_t pos = 0, gbk = 1;
     while (pos <= s.size()) {
-        if (LikeMatch(s.substr(pos), rest))
-            return sqlite3_result_int64(ctx, static_cast<std::int64_t>(gbk));
+        if (LikeMatch(s.substr(pos), rest)) return call.SetInteger(static_cast<std::int64_t>(gbk));
         if (pos == s.size()) break;
         std::size_t len = base::Utf8SequenceLength(static_cast<unsigned char>(s[pos]));
         gbk += static_cast<unsigned char>(s[pos]) < 0x80 ? 1 : 2;
         pos += len;
     }
-    sqlite3_result_int64(ctx, 0);
+    call.SetInteger(0);
 }
 
-void Replace(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
-    std::string s = Text(argv[0]), from = Text(argv[1]), to = Text(argv[2]);
-    if (from.empty()) return ResultText(ctx, s);
+void Replace(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull() || call[2].IsNull()) return call.SetNull();
+    std::string s = call[0].Text(), from = call[1].Text(), to = call[2].Text();
+    if (from.empty()) return call.SetText(s);
     std::string folded = FoldAscii(s), needle = FoldAscii(from), out;
     std::size_t pos = 0;
     for (;;) {
@@ -339,45 +260,44 @@ void Replace(sqlite3_context* ctx, int, sqlite3_value** argv) {
         pos = at + from.size();
     }
     out.append(s, pos, std::string::npos);
-    ResultText(ctx, out);
+    call.SetText(out);
 }
 
-void Stuff(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
-    std::string s = Text(argv[0]);
-    std::int64_t start = Int(argv[1]), len = Int(argv[2]);
+void Stuff(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull() || call[2].IsNull()) return call.SetNull();
+    std::string s = call[0].Text();
+    std::int64_t start = Int(call[1]), len = Int(call[2]);
     std::size_t total = base::GbkLength(s);
-    if (start < 1 || static_cast<std::size_t>(start) > total || len < 0)
-        return sqlite3_result_null(ctx);
-    std::string ins = IsNull(argv[3]) ? "" : Text(argv[3]);
+    if (start < 1 || static_cast<std::size_t>(start) > total || len < 0) return call.SetNull();
+    std::string ins = call[3].IsNull() ? "" : call[3].Text();
     std::string out = base::GbkLeft(s, static_cast<std::size_t>(start - 1)) + ins;
     std::size_t after = static_cast<std::size_t>(start + len);
     if (after <= total) out += base::GbkCopy(s, after, total - after + 1);
-    ResultText(ctx, out);
+    call.SetText(out);
 }
 
-void Space(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    std::int64_t n = Int(argv[0]);
-    if (n < 0) return sqlite3_result_null(ctx);
-    ResultText(ctx, std::string(static_cast<std::size_t>(std::min<std::int64_t>(n, 8000)), ' '));
+void Space(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    std::int64_t n = Int(call[0]);
+    if (n < 0) return call.SetNull();
+    call.SetText(std::string(static_cast<std::size_t>(std::min<std::int64_t>(n, 8000)), ' '));
 }
 
-void Replicate(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-    std::string s = Text(argv[0]), out;
-    std::int64_t n = Int(argv[1]);
-    if (n < 0) return sqlite3_result_null(ctx);
+void Replicate(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
+    std::string s = call[0].Text(), out;
+    std::int64_t n = Int(call[1]);
+    if (n < 0) return call.SetNull();
     for (std::int64_t i = 0; i < n && out.size() + s.size() <= 8000; ++i) out += s;
-    ResultText(ctx, out);
+    call.SetText(out);
 }
 
-void Str(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    double v = Real(argv[0]);
-    std::int64_t length = argc > 1 && !IsNull(argv[1]) ? Int(argv[1]) : 10;
-    std::int64_t decimals = argc > 2 && !IsNull(argv[2]) ? Int(argv[2]) : 0;
-    if (length <= 0 || length > 8000) return sqlite3_result_null(ctx);
+void Str(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    double v = Real(call[0]);
+    std::int64_t length = call.Count() > 1 && !call[1].IsNull() ? Int(call[1]) : 10;
+    std::int64_t decimals = call.Count() > 2 && !call[2].IsNull() ? Int(call[2]) : 0;
+    if (length <= 0 || length > 8000) return call.SetNull();
     decimals = std::clamp<std::int64_t>(decimals, 0, 16);
     std::string s = FormatFixed(v, static_cast<int>(decimals));
     // What does not fit loses decimals first, then shows as stars.
@@ -385,12 +305,12 @@ void Str(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         s = FormatFixed(v, static_cast<int>(--decimals));
     if (static_cast<std::int64_t>(s.size()) > length)
         s = std::string(static_cast<std::size_t>(length), '*');
-    ResultText(ctx, std::string(static_cast<std::size_t>(length) - s.size(), ' ') + s);
+    call.SetText(std::string(static_cast<std::size_t>(length) - s.size(), ' ') + s);
 }
 
-void Reverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    std::string s = Text(argv[0]), out;
+void Reverse(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    std::string s = call[0].Text(), out;
     std::size_t i = 0;
     std::vector<std::string> chars;
     while (i < s.size()) {
@@ -400,7 +320,7 @@ void Reverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
         i += len;
     }
     for (auto it = chars.rbegin(); it != chars.rend(); ++it) out += *it;
-    ResultText(ctx, out);
+    call.SetText(out);
 }
 
 std::uint32_t FirstCodePoint(const std::string& s) {
@@ -433,39 +353,39 @@ std::string FromCodePoint(std::uint32_t cp) {
     return s;
 }
 
-void Ascii(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    std::string g = ToGbkOrSelf(Text(argv[0]));
-    if (g.empty()) return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, static_cast<unsigned char>(g[0]));
+void Ascii(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    std::string g = ToGbkOrSelf(call[0].Text());
+    if (g.empty()) return call.SetNull();
+    call.SetInteger(static_cast<unsigned char>(g[0]));
 }
 
-void Char(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    std::int64_t n = Int(argv[0]);
-    if (n < 0 || n > 255) return sqlite3_result_null(ctx);
-    ResultText(ctx, n < 128 ? std::string(1, static_cast<char>(n))
-                            : FromCodePoint(static_cast<std::uint32_t>(n)));
+void Char(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    std::int64_t n = Int(call[0]);
+    if (n < 0 || n > 255) return call.SetNull();
+    call.SetText(n < 128 ? std::string(1, static_cast<char>(n))
+                         : FromCodePoint(static_cast<std::uint32_t>(n)));
 }
 
-void NChar(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    std::int64_t n = Int(argv[0]);
-    if (n < 0 || n > 0xFFFF) return sqlite3_result_null(ctx);
-    ResultText(ctx, FromCodePoint(static_cast<std::uint32_t>(n)));
+void NChar(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    std::int64_t n = Int(call[0]);
+    if (n < 0 || n > 0xFFFF) return call.SetNull();
+    call.SetText(FromCodePoint(static_cast<std::uint32_t>(n)));
 }
 
-void Unicode(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    std::string s = Text(argv[0]);
-    if (s.empty()) return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, FirstCodePoint(s));
+void Unicode(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    std::string s = call[0].Text();
+    if (s.empty()) return call.SetNull();
+    call.SetInteger(FirstCodePoint(s));
 }
 
-void Soundex(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+void Soundex(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
     static const char* codes = "01230120022455012623010202";
-    std::string s = Text(argv[0]), out;
+    std::string s = call[0].Text(), out;
     char last = 0;
     for (char ch : s) {
         char c = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -487,85 +407,82 @@ void Soundex(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     if (out.empty()) out = "0000";
     out.resize(4, '0');
-    ResultText(ctx, out);
+    call.SetText(out);
 }
 
 // ---- numbers ----
 
-void Round(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-    std::int64_t n = Int(argv[1]);
-    bool truncate = argc > 2 && !IsNull(argv[2]) && Int(argv[2]) != 0;
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
-        std::int64_t v = sqlite3_value_int64(argv[0]);
-        if (n >= 0) return sqlite3_result_int64(ctx, v);
+void Round(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
+    std::int64_t n = Int(call[1]);
+    bool truncate = call.Count() > 2 && !call[2].IsNull() && Int(call[2]) != 0;
+    if (call[0].Class() == StorageClass::Integer) {
+        std::int64_t v = call[0].Integer();
+        if (n >= 0) return call.SetInteger(v);
         std::int64_t p = 1;
         for (std::int64_t i = 0; i < -n && p < 1000000000000000000LL; ++i) p *= 10;
         std::int64_t q = v / p * p;
         std::int64_t r = v - q;
         if (!truncate && (r >= p / 2 + p % 2 || -r >= p / 2 + p % 2)) q += v < 0 ? -p : p;
-        return sqlite3_result_int64(ctx, q);
+        return call.SetInteger(q);
     }
-    double v = Real(argv[0]);
+    double v = Real(call[0]);
     if (truncate) {
         double p = std::pow(10.0, static_cast<double>(n));
-        return sqlite3_result_double(ctx, std::trunc(v * p) / p);
+        return call.SetReal(std::trunc(v * p) / p);
     }
     if (n >= 0)
-        return sqlite3_result_double(
-            ctx, RoundHalfAway(v, static_cast<int>(std::min<std::int64_t>(n, 20))));
+        return call.SetReal(RoundHalfAway(v, static_cast<int>(std::min<std::int64_t>(n, 20))));
     double p = std::pow(10.0, static_cast<double>(-n));
-    sqlite3_result_double(ctx, RoundHalfAway(v / p, 0) * p);
+    call.SetReal(RoundHalfAway(v / p, 0) * p);
 }
 
-void Floor(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
-        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-    sqlite3_result_double(ctx, std::floor(Real(argv[0])));
+void Floor(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    if (call[0].Class() == StorageClass::Integer) return call.SetInteger(call[0].Integer());
+    call.SetReal(std::floor(Real(call[0])));
 }
 
-void Ceiling(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
-        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-    sqlite3_result_double(ctx, std::ceil(Real(argv[0])));
+void Ceiling(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    if (call[0].Class() == StorageClass::Integer) return call.SetInteger(call[0].Integer());
+    call.SetReal(std::ceil(Real(call[0])));
 }
 
-void Sign(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
-        std::int64_t v = sqlite3_value_int64(argv[0]);
-        return sqlite3_result_int64(ctx, v > 0 ? 1 : v < 0 ? -1 : 0);
+void Sign(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    if (call[0].Class() == StorageClass::Integer) {
+        std::int64_t v = call[0].Integer();
+        return call.SetInteger(v > 0 ? 1 : v < 0 ? -1 : 0);
     }
-    double v = Real(argv[0]);
-    sqlite3_result_double(ctx, v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0);
+    double v = Real(call[0]);
+    call.SetReal(v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0);
 }
 
-void Abs(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
-        std::int64_t v = sqlite3_value_int64(argv[0]);
-        return sqlite3_result_int64(ctx, v < 0 ? -v : v);
+void Abs(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    if (call[0].Class() == StorageClass::Integer) {
+        std::int64_t v = call[0].Integer();
+        return call.SetInteger(v < 0 ? -v : v);
     }
-    sqlite3_result_double(ctx, std::fabs(Real(argv[0])));
+    call.SetReal(std::fabs(Real(call[0])));
 }
 
-void Power(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-    double r = std::pow(Real(argv[0]), Real(argv[1]));
+void Power(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
+    double r = std::pow(Real(call[0]), Real(call[1]));
     // The result has the type of the base: an integer base gives an integer.
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
-        return sqlite3_result_int64(ctx, static_cast<std::int64_t>(r));
-    sqlite3_result_double(ctx, r);
+    if (call[0].Class() == StorageClass::Integer)
+        return call.SetInteger(static_cast<std::int64_t>(r));
+    call.SetReal(r);
 }
 
 template <double (*F)(double)>
-void Math1(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    double r = F(Real(argv[0]));
+void Math1(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    double r = F(Real(call[0]));
     if (std::isnan(r) || std::isinf(r)) throw SqlException(3623, 16, "A domain error occurred.");
-    sqlite3_result_double(ctx, r);
+    call.SetReal(r);
 }
 
 double Square(double x) {
@@ -611,31 +528,31 @@ double Atan(double x) {
     return std::atan(x);
 }
 
-void Atn2(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-    sqlite3_result_double(ctx, std::atan2(Real(argv[0]), Real(argv[1])));
+void Atn2(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
+    call.SetReal(std::atan2(Real(call[0]), Real(call[1])));
 }
 
-void Pi(sqlite3_context* ctx, int, sqlite3_value**) {
-    sqlite3_result_double(ctx, M_PI);
+void Pi(FunctionCall& call) {
+    call.SetReal(M_PI);
 }
 
-void Rand(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+void Rand(FunctionCall& call) {
     static thread_local std::mt19937 engine{std::random_device{}()};
-    if (argc > 0 && !IsNull(argv[0])) engine.seed(static_cast<unsigned>(Int(argv[0])));
-    sqlite3_result_double(ctx, std::uniform_real_distribution<double>(0.0, 1.0)(engine));
+    if (call.Count() > 0 && !call[0].IsNull()) engine.seed(static_cast<unsigned>(Int(call[0])));
+    call.SetReal(std::uniform_real_distribution<double>(0.0, 1.0)(engine));
 }
 
-void IsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_int(ctx, 0);
-    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) return sqlite3_result_int(ctx, 1);
-    std::string s = Text(argv[0]);
+void IsNumeric(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetInteger(0);
+    if (call[0].Class() != StorageClass::Text) return call.SetInteger(1);
+    std::string s = call[0].Text();
     std::size_t i = s.find_first_not_of(' ');
     if (i != std::string::npos && (s[i] == '$')) s.erase(i, 1);
     double d;
     std::int64_t n;
     bool isInt;
-    sqlite3_result_int(ctx, ParseNumberText(s, false, true, d, n, isInt) ? 1 : 0);
+    call.SetInteger(ParseNumberText(s, false, true, d, n, isInt) ? 1 : 0);
 }
 
 // ---- dates ----
@@ -679,12 +596,12 @@ Part ParsePart(const std::string& p) {
                        ErrorScope::Batch);
 }
 
-DateTime DateArg(sqlite3_context* ctx, sqlite3_value* v) {
+DateTime DateArg(const FunctionCall& call, FunctionArgument v) {
     DateTime dt;
-    if (sqlite3_value_type(v) == SQLITE_TEXT) {
-        std::string s = Text(v);
+    if (v.Class() == StorageClass::Text) {
+        std::string s = v.Text();
         if (ReadStoredDateTime(s, dt)) return dt;
-        if (!ParseDateText(s, Host(ctx)->DateFormat(), dt))
+        if (!ParseDateText(s, Host(call)->DateFormat(), dt))
             throw SqlException(241, 16, "Syntax error converting datetime from character string.",
                                ErrorScope::Batch);
         return dt;
@@ -735,13 +652,13 @@ std::int64_t PartValue(Part p, const DateTime& d) {
     return 0;
 }
 
-void DateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
-    Part p = ParsePart(Text(argv[0]));
-    std::int64_t n = sqlite3_value_type(argv[1]) == SQLITE_FLOAT
-                         ? static_cast<std::int64_t>(Real(argv[1]))
-                         : Int(argv[1]);
-    DateTime d = DateArg(ctx, argv[2]);
+void DateAdd(FunctionCall& call) {
+    if (call[1].IsNull() || call[2].IsNull()) return call.SetNull();
+    Part p = ParsePart(call[0].Text());
+    std::int64_t n = call[1].Class() == StorageClass::Real
+                         ? static_cast<std::int64_t>(Real(call[1]))
+                         : Int(call[1]);
+    DateTime d = DateArg(call, call[2]);
     DateTime r;
     if (p == Part::Year || p == Part::Quarter || p == Part::Month) {
         long long months = d.year * 12LL + (d.month - 1) +
@@ -767,13 +684,13 @@ void DateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     if (r.year < 1753 || r.year > 9999)
         throw SqlException(517, 16, "Adding a value to a 'datetime' column caused overflow.");
-    ResultText(ctx, StoreDateTime(r));
+    call.SetText(StoreDateTime(r));
 }
 
-void DateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
-    Part p = ParsePart(Text(argv[0]));
-    DateTime a = DateArg(ctx, argv[1]), b = DateArg(ctx, argv[2]);
+void DateDiff(FunctionCall& call) {
+    if (call[1].IsNull() || call[2].IsNull()) return call.SetNull();
+    Part p = ParsePart(call[0].Text());
+    DateTime a = DateArg(call, call[1]), b = DateArg(call, call[2]);
     std::int64_t r = 0;
     long long da = DayNumber(a), db = DayNumber(b);
     switch (p) {
@@ -807,110 +724,98 @@ void DateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
             r = (db * 86400000 + MsOfDay(b)) - (da * 86400000 + MsOfDay(a));
             break;
     }
-    sqlite3_result_int64(ctx, r);
+    call.SetInteger(r);
 }
 
-void DatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[1])) return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, PartValue(ParsePart(Text(argv[0])), DateArg(ctx, argv[1])));
+void DatePart(FunctionCall& call) {
+    if (call[1].IsNull()) return call.SetNull();
+    call.SetInteger(PartValue(ParsePart(call[0].Text()), DateArg(call, call[1])));
 }
 
-void DateName(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[1])) return sqlite3_result_null(ctx);
+void DateName(FunctionCall& call) {
+    if (call[1].IsNull()) return call.SetNull();
     static const char* const months[] = {"January",   "February", "March",    "April",
                                          "May",       "June",     "July",     "August",
                                          "September", "October",  "November", "December"};
     static const char* const days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                        "Thursday", "Friday", "Saturday"};
-    Part p = ParsePart(Text(argv[0]));
-    DateTime d = DateArg(ctx, argv[1]);
-    if (p == Part::Month) return ResultText(ctx, months[d.month - 1]);
-    if (p == Part::Weekday) return ResultText(ctx, days[Weekday(d) - 1]);
-    ResultText(ctx, std::to_string(PartValue(p, d)));
+    Part p = ParsePart(call[0].Text());
+    DateTime d = DateArg(call, call[1]);
+    if (p == Part::Month) return call.SetText(months[d.month - 1]);
+    if (p == Part::Weekday) return call.SetText(days[Weekday(d) - 1]);
+    call.SetText(std::to_string(PartValue(p, d)));
 }
 
-void GetDate(sqlite3_context* ctx, int, sqlite3_value**) {
-    ResultText(ctx, StoreDateTime(Now()));
+void GetDate(FunctionCall& call) {
+    call.SetText(StoreDateTime(Now()));
 }
 
-void IsDateFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_int(ctx, 0);
-    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) return sqlite3_result_int(ctx, 0);
+void IsDateFn(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetInteger(0);
+    if (call[0].Class() != StorageClass::Text) return call.SetInteger(0);
     DateTime dt;
-    std::string s = Text(argv[0]);
+    std::string s = call[0].Text();
     bool ok =
-        ReadStoredDateTime(s, dt) || (!s.empty() && ParseDateText(s, Host(ctx)->DateFormat(), dt));
-    sqlite3_result_int(ctx, ok ? 1 : 0);
+        ReadStoredDateTime(s, dt) || (!s.empty() && ParseDateText(s, Host(call)->DateFormat(), dt));
+    call.SetInteger(ok ? 1 : 0);
 }
 
 // ---- the catalog ----
 
-void ObjectIdFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    Result(ctx, Host(ctx)->ObjectId(Text(argv[0])));
+void ObjectIdFn(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    call.Set(Host(call)->ObjectId(call[0].Text()));
 }
-void ObjectNameFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    Result(ctx, Host(ctx)->ObjectNameOf(Int(argv[0])));
+void ObjectNameFn(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    call.Set(Host(call)->ObjectNameOf(Int(call[0])));
 }
-void ColNameFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-    Result(ctx, Host(ctx)->ColumnName(Int(argv[0]), Int(argv[1])));
+void ColNameFn(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
+    call.Set(Host(call)->ColumnName(Int(call[0]), Int(call[1])));
 }
-void ColLengthFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-    Result(ctx, Host(ctx)->ColumnLength(Text(argv[0]), Text(argv[1])));
+void ColLengthFn(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
+    call.Set(Host(call)->ColumnLength(call[0].Text(), call[1].Text()));
 }
-void DbIdFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    Result(ctx, Host(ctx)->DatabaseId(argc > 0 && !IsNull(argv[0]) ? Text(argv[0]) : ""));
+void DbIdFn(FunctionCall& call) {
+    call.Set(Host(call)->DatabaseId(call.Count() > 0 && !call[0].IsNull() ? call[0].Text() : ""));
 }
-void DbNameFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    Result(ctx, Host(ctx)->DatabaseName(argc > 0 && !IsNull(argv[0]) ? Int(argv[0]) : 0));
+void DbNameFn(FunctionCall& call) {
+    call.Set(Host(call)->DatabaseName(call.Count() > 0 && !call[0].IsNull() ? Int(call[0]) : 0));
 }
-void UserNameFn(sqlite3_context* ctx, int, sqlite3_value**) {
-    ResultText(ctx, Host(ctx)->UserName());
+void UserNameFn(FunctionCall& call) {
+    call.SetText(Host(call)->UserName());
 }
-void LoginNameFn(sqlite3_context* ctx, int, sqlite3_value**) {
-    ResultText(ctx, Host(ctx)->LoginName());
+void LoginNameFn(FunctionCall& call) {
+    call.SetText(Host(call)->LoginName());
 }
-void HostNameFn(sqlite3_context* ctx, int, sqlite3_value**) {
+void HostNameFn(FunctionCall& call) {
     char name[256] = {};
     if (gethostname(name, sizeof name - 1) != 0) name[0] = 0;
-    ResultText(ctx, name);
+    call.SetText(name);
 }
-void VariableFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    Result(ctx, Host(ctx)->VariableValue(Text(argv[0])));
+void VariableFn(FunctionCall& call) {
+    call.Set(Host(call)->VariableValue(call[0].Text()));
 }
-void AssignFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    Value v = Arg(argv[1]);
-    Host(ctx)->SetVariable(Text(argv[0]), v);
-    Result(ctx, v);
+void AssignFn(FunctionCall& call) {
+    Value v = call[1].ToValue();
+    Host(call)->SetVariable(call[0].Text(), v);
+    call.Set(v);
 }
 // The value of the last argument, after all of them were evaluated in order.
-void LastFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    sqlite3_result_value(ctx, argv[argc - 1]);
+void LastFn(FunctionCall& call) {
+    call.SetArgument(call.Count() - 1);
 }
-void SubqueryRows(sqlite3_context*, int, sqlite3_value**) {
+void SubqueryRows(FunctionCall&) {
     throw SqlException(512, 16,
                        "Subquery returned more than 1 value. This is not permitted when the "
                        "subquery follows =, !=, "
                        "<, <= , >, >= or when the subquery is used as an expression.");
 }
-void AppNameFn(sqlite3_context* ctx, int, sqlite3_value**) {
-    ResultText(ctx, "");
+void AppNameFn(FunctionCall& call) {
+    call.SetText("");
 }
-
-int CollateSS(void*, int na, const void* a, int nb, const void* b) {
-    return CompareText(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(na)),
-                       std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(nb)));
-}
-
-struct Def {
-    const char* name;
-    int args;
-    void (*fn)(sqlite3_context*, int, sqlite3_value**);
-    bool deterministic;
-};
 
 }  // namespace
 
@@ -947,98 +852,112 @@ bool DecodeError(const std::string& m, int& number, int& severity, bool& batch, 
     return true;
 }
 
-void RegisterBuiltins(Connection& connection, FunctionHost* host) {
-    sqlite3* db = connection.Handle();
-    sqlite3_create_collation_v2(db, "SS", SQLITE_UTF8, nullptr, CollateSS, nullptr);
-    static const Def defs[] = {
-        {"ss_cv", 4, Guarded<Convert>, true},
-        {"ss_cv", 5, Guarded<Convert>, true},
-        {"ss_cat", 2, Guarded<Concat>, true},
-        {"ss_div", 2, Guarded<Divide>, true},
-        {"ss_mod", 2, Guarded<Modulo>, true},
-        {"ss_xor", 2, Guarded<Xor>, true},
-        {"ss_int", 1, Guarded<IntResult>, true},
-        {"ss_notnull", 4, Guarded<NotNull>, true},
-        {"ss_like", 2, Guarded<Like>, true},
-        {"ss_like", 3, Guarded<Like>, true},
-        {"ss_substring", 3, Guarded<Substring>, true},
-        {"ss_left", 2, Guarded<Left>, true},
-        {"ss_right", 2, Guarded<Right>, true},
-        {"ss_len", 1, Guarded<Len>, true},
-        {"ss_datalength", 1, Guarded<DataLength>, true},
-        {"ss_ltrim", 1, Guarded<LTrim>, true},
-        {"ss_rtrim", 1, Guarded<RTrim>, true},
-        {"ss_charindex", 2, Guarded<CharIndex>, true},
-        {"ss_charindex", 3, Guarded<CharIndex>, true},
-        {"ss_patindex", 2, Guarded<PatIndex>, true},
-        {"ss_replace", 3, Guarded<Replace>, true},
-        {"ss_stuff", 4, Guarded<Stuff>, true},
-        {"ss_space", 1, Guarded<Space>, true},
-        {"ss_replicate", 2, Guarded<Replicate>, true},
-        {"ss_str", 1, Guarded<Str>, true},
-        {"ss_str", 2, Guarded<Str>, true},
-        {"ss_str", 3, Guarded<Str>, true},
-        {"ss_reverse", 1, Guarded<Reverse>, true},
-        {"ss_ascii", 1, Guarded<Ascii>, true},
-        {"ss_char", 1, Guarded<Char>, true},
-        {"ss_nchar", 1, Guarded<NChar>, true},
-        {"ss_unicode", 1, Guarded<Unicode>, true},
-        {"ss_soundex", 1, Guarded<Soundex>, true},
-        {"ss_round", 2, Guarded<Round>, true},
-        {"ss_round", 3, Guarded<Round>, true},
-        {"ss_floor", 1, Guarded<Floor>, true},
-        {"ss_ceiling", 1, Guarded<Ceiling>, true},
-        {"ss_sign", 1, Guarded<Sign>, true},
-        {"ss_abs", 1, Guarded<Abs>, true},
-        {"ss_power", 2, Guarded<Power>, true},
-        {"ss_sqrt", 1, Guarded<Math1<Sqrt>>, true},
-        {"ss_square", 1, Guarded<Math1<Square>>, true},
-        {"ss_exp", 1, Guarded<Math1<Exp>>, true},
-        {"ss_log", 1, Guarded<Math1<Log>>, true},
-        {"ss_log10", 1, Guarded<Math1<Log10>>, true},
-        {"ss_sin", 1, Guarded<Math1<Sin>>, true},
-        {"ss_cos", 1, Guarded<Math1<Cos>>, true},
-        {"ss_tan", 1, Guarded<Math1<Tan>>, true},
-        {"ss_cot", 1, Guarded<Math1<Cot>>, true},
-        {"ss_asin", 1, Guarded<Math1<Asin>>, true},
-        {"ss_acos", 1, Guarded<Math1<Acos>>, true},
-        {"ss_atan", 1, Guarded<Math1<Atan>>, true},
-        {"ss_degrees", 1, Guarded<Math1<Degrees>>, true},
-        {"ss_radians", 1, Guarded<Math1<Radians>>, true},
-        {"ss_atn2", 2, Guarded<Atn2>, true},
-        {"ss_pi", 0, Guarded<Pi>, true},
-        {"ss_rand", 0, Guarded<Rand>, false},
-        {"ss_rand", 1, Guarded<Rand>, false},
-        {"ss_isnumeric", 1, Guarded<IsNumeric>, true},
-        {"ss_isdate", 1, Guarded<IsDateFn>, false},
-        {"ss_dateadd", 3, Guarded<DateAdd>, false},
-        {"ss_datediff", 3, Guarded<DateDiff>, false},
-        {"ss_datepart", 2, Guarded<DatePart>, false},
-        {"ss_datename", 2, Guarded<DateName>, false},
-        {"ss_getdate", 0, Guarded<GetDate>, false},
-        {"ss_object_id", 1, Guarded<ObjectIdFn>, false},
-        {"ss_object_name", 1, Guarded<ObjectNameFn>, false},
-        {"ss_col_name", 2, Guarded<ColNameFn>, false},
-        {"ss_col_length", 2, Guarded<ColLengthFn>, false},
-        {"ss_db_id", 0, Guarded<DbIdFn>, false},
-        {"ss_db_id", 1, Guarded<DbIdFn>, false},
-        {"ss_db_name", 0, Guarded<DbNameFn>, false},
-        {"ss_db_name", 1, Guarded<DbNameFn>, false},
-        {"ss_user_name", 0, Guarded<UserNameFn>, false},
-        {"ss_user_name", 1, Guarded<UserNameFn>, false},
-        {"ss_suser_name", 0, Guarded<LoginNameFn>, false},
-        {"ss_suser_name", 1, Guarded<LoginNameFn>, false},
-        {"ss_host_name", 0, Guarded<HostNameFn>, false},
-        {"ss_app_name", 0, Guarded<AppNameFn>, false},
-        {"ss_var", 1, Guarded<VariableFn>, false},
-        {"ss_assign", 2, Guarded<AssignFn>, false},
-        {"ss_last", -1, Guarded<LastFn>, false},
-        {"ss_subquery_rows", 0, Guarded<SubqueryRows>, false},
+const std::vector<BuiltinFunction>& BuiltinFunctions() {
+    using R = ResultRule;
+    // name, storage name, arguments, result, text arguments, date arguments, length argument,
+    // body, deterministic
+    static const std::vector<BuiltinFunction> functions = {
+        // texts (positions and lengths in GBK bytes)
+        {"substring", "ss_substring", 3, 3, R::FirstArgumentText, 0b1, 0, 2, Substring, true},
+        {"left", "ss_left", 2, 2, R::FirstArgumentText, 0b1, 0, 1, Left, true},
+        {"right", "ss_right", 2, 2, R::FirstArgumentText, 0b1, 0, 1, Right, true},
+        {"len", "ss_len", 1, 1, R::Int, 0b1, 0, -1, Len, true},
+        {"datalength", "ss_datalength", 1, 1, R::Int, 0, 0, -1, DataLength, true},
+        {"ltrim", "ss_ltrim", 1, 1, R::FirstArgumentText, 0b1, 0, -1, LTrim, true},
+        {"rtrim", "ss_rtrim", 1, 1, R::FirstArgumentText, 0b1, 0, -1, RTrim, true},
+        {"upper", "upper", 1, 1, R::FirstArgumentText, 0b1, 0, -1, nullptr, true},
+        {"lower", "lower", 1, 1, R::FirstArgumentText, 0b1, 0, -1, nullptr, true},
+        {"charindex", "ss_charindex", 2, 3, R::Int, 0b11, 0, -1, CharIndex, true},
+        {"patindex", "ss_patindex", 2, 2, R::Int, 0b11, 0, -1, PatIndex, true},
+        {"replace", "ss_replace", 3, 3, R::LongText, 0b111, 0, -1, Replace, true},
+        {"stuff", "ss_stuff", 4, 4, R::LongText, 0b1001, 0, -1, Stuff, true},
+        {"space", "ss_space", 1, 1, R::LongText, 0, 0, -1, Space, true},
+        {"replicate", "ss_replicate", 2, 2, R::LongText, 0b1, 0, -1, Replicate, true},
+        {"str", "ss_str", 1, 3, R::NumberText, 0, 0, -1, Str, true},
+        {"reverse", "ss_reverse", 1, 1, R::FirstArgumentText, 0b1, 0, -1, Reverse, true},
+        {"ascii", "ss_ascii", 1, 1, R::Int, 0b1, 0, -1, Ascii, true},
+        {"char", "ss_char", 1, 1, R::OneCharacter, 0, 0, -1, Char, true},
+        {"nchar", "ss_nchar", 1, 1, R::OneCharacter, 0, 0, -1, NChar, true},
+        {"unicode", "ss_unicode", 1, 1, R::Int, 0b1, 0, -1, Unicode, true},
+        {"soundex", "ss_soundex", 1, 1, R::SoundexCode, 0b1, 0, -1, Soundex, true},
+        // numbers
+        {"abs", "ss_abs", 1, 1, R::FirstArgument, 0, 0, -1, Abs, true},
+        {"round", "ss_round", 2, 3, R::FirstArgument, 0, 0, -1, Round, true},
+        {"floor", "ss_floor", 1, 1, R::WholeNumber, 0, 0, -1, Floor, true},
+        {"ceiling", "ss_ceiling", 1, 1, R::WholeNumber, 0, 0, -1, Ceiling, true},
+        {"sign", "ss_sign", 1, 1, R::FirstArgument, 0, 0, -1, Sign, true},
+        {"power", "ss_power", 2, 2, R::FirstArgument, 0, 0, -1, Power, true},
+        {"sqrt", "ss_sqrt", 1, 1, R::Float, 0, 0, -1, Math1<Sqrt>, true},
+        {"square", "ss_square", 1, 1, R::Float, 0, 0, -1, Math1<Square>, true},
+        {"exp", "ss_exp", 1, 1, R::Float, 0, 0, -1, Math1<Exp>, true},
+        {"log", "ss_log", 1, 1, R::Float, 0, 0, -1, Math1<Log>, true},
+        {"log10", "ss_log10", 1, 1, R::Float, 0, 0, -1, Math1<Log10>, true},
+        {"pi", "ss_pi", 0, 0, R::Float, 0, 0, -1, Pi, true},
+        {"sin", "ss_sin", 1, 1, R::Float, 0, 0, -1, Math1<Sin>, true},
+        {"cos", "ss_cos", 1, 1, R::Float, 0, 0, -1, Math1<Cos>, true},
+        {"tan", "ss_tan", 1, 1, R::Float, 0, 0, -1, Math1<Tan>, true},
+        {"cot", "ss_cot", 1, 1, R::Float, 0, 0, -1, Math1<Cot>, true},
+        {"asin", "ss_asin", 1, 1, R::Float, 0, 0, -1, Math1<Asin>, true},
+        {"acos", "ss_acos", 1, 1, R::Float, 0, 0, -1, Math1<Acos>, true},
+        {"atan", "ss_atan", 1, 1, R::Float, 0, 0, -1, Math1<Atan>, true},
+        {"atn2", "ss_atn2", 2, 2, R::Float, 0, 0, -1, Atn2, true},
+        {"degrees", "ss_degrees", 1, 1, R::FirstArgument, 0, 0, -1, Math1<Degrees>, true},
+        {"radians", "ss_radians", 1, 1, R::FirstArgument, 0, 0, -1, Math1<Radians>, true},
+        {"rand", "ss_rand", 0, 1, R::Float, 0, 0, -1, Rand, false},
+        {"isnumeric", "ss_isnumeric", 1, 1, R::Int, 0, 0, -1, IsNumeric, true},
+        // dates
+        {"getdate", "ss_getdate", 0, 0, R::DateTime, 0, 0, -1, GetDate, false},
+        {"isdate", "ss_isdate", 1, 1, R::Int, 0, 0, -1, IsDateFn, false},
+        {"dateadd", "ss_dateadd", 3, 3, R::DateTime, 0, 0b100, -1, DateAdd, false},
+        {"datediff", "ss_datediff", 3, 3, R::Int, 0, 0b110, -1, DateDiff, false},
+        {"datepart", "ss_datepart", 2, 2, R::Int, 0, 0b10, -1, DatePart, false},
+        {"datename", "ss_datename", 2, 2, R::DatePartName, 0, 0b10, -1, DateName, false},
+        // the catalog and the session
+        {"object_id", "ss_object_id", 1, 1, R::Int, 0, 0, -1, ObjectIdFn, false},
+        {"object_name", "ss_object_name", 1, 1, R::Name, 0, 0, -1, ObjectNameFn, false},
+        {"col_name", "ss_col_name", 2, 2, R::Name, 0, 0, -1, ColNameFn, false},
+        {"col_length", "ss_col_length", 2, 2, R::Int, 0, 0, -1, ColLengthFn, false},
+        {"db_id", "ss_db_id", 0, 1, R::Int, 0, 0, -1, DbIdFn, false},
+        {"db_name", "ss_db_name", 0, 1, R::Name, 0, 0, -1, DbNameFn, false},
+        {"user_name", "ss_user_name", 0, 1, R::Name, 0, 0, -1, UserNameFn, false},
+        {"user", "ss_user_name", 0, 0, R::Name, 0, 0, -1, UserNameFn, false},
+        {"suser_name", "ss_suser_name", 0, 1, R::Name, 0, 0, -1, LoginNameFn, false},
+        {"suser_sname", "ss_suser_name", 0, 1, R::Name, 0, 0, -1, LoginNameFn, false},
+        {"host_name", "ss_host_name", 0, 0, R::Name, 0, 0, -1, HostNameFn, false},
+        {"app_name", "ss_app_name", 0, 0, R::Name, 0, 0, -1, AppNameFn, false},
+        // helpers of the translation: conversion, operators, variables, subqueries
+        {"", "ss_cv", 4, 5, R::Helper, 0, 0, -1, Convert, true},
+        {"", "ss_cat", 2, 2, R::Helper, 0, 0, -1, Concat, true},
+        {"", "ss_div", 2, 2, R::Helper, 0, 0, -1, Divide, true},
+        {"", "ss_mod", 2, 2, R::Helper, 0, 0, -1, Modulo, true},
+        {"", "ss_xor", 2, 2, R::Helper, 0, 0, -1, Xor, true},
+        {"", "ss_int", 1, 1, R::Helper, 0, 0, -1, IntResult, true},
+        {"", "ss_notnull", 4, 4, R::Helper, 0, 0, -1, NotNull, true},
+        {"", "ss_like", 2, 3, R::Helper, 0, 0, -1, Like, true},
+        {"", "ss_var", 1, 1, R::Helper, 0, 0, -1, VariableFn, false},
+        {"", "ss_assign", 2, 2, R::Helper, 0, 0, -1, AssignFn, false},
+        {"", "ss_last", 1, -1, R::Helper, 0, 0, -1, LastFn, false},
+        {"", "ss_subquery_rows", 0, 0, R::Helper, 0, 0, -1, SubqueryRows, false},
     };
-    for (const Def& d : defs) {
-        int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(db, d.name, d.args, flags, host, d.fn, nullptr, nullptr,
-                                   nullptr);
+    return functions;
+}
+
+const BuiltinFunction* FindBuiltin(std::string_view name) {
+    for (const BuiltinFunction& f : BuiltinFunctions())
+        if (*f.name && name == f.name) return &f;
+    return nullptr;
+}
+
+void RegisterBuiltins(Connection& connection, FunctionHost* host) {
+    connection.RegisterCollation("SS", CompareText);
+    for (const BuiltinFunction& f : BuiltinFunctions()) {
+        if (!f.body) continue;
+        if (f.maxArguments < 0) {
+            connection.Register(f.storageName, -1, f.deterministic, f.body, host);
+            continue;
+        }
+        for (int n = f.minArguments; n <= f.maxArguments; ++n)
+            connection.Register(f.storageName, n, f.deterministic, f.body, host);
     }
 }
 

@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/sqlserver/ast/types.h"
 #include "platform/sqlserver/functions/convert.h"
+#include "platform/sqlserver/storage/function.h"
 #include "platform/sqlserver/value.h"
 
 namespace sqlserver {
@@ -35,7 +38,42 @@ public:
     virtual std::string UserName() const = 0;
 };
 
-// Registers the collation SS and the server's functions on a connection.
+// How a built-in function's result type follows from its arguments.
+enum class ResultRule {
+    Int,
+    Float,
+    FirstArgument,      // the first argument's type; a text or a date gives float
+    WholeNumber,        // the first argument's type, a numeric one without decimals
+    FirstArgumentText,  // varchar (nvarchar) of the first argument's length
+    DateTime,
+    LongText,      // varchar(8000)
+    NumberText,    // STR: char of the length its second argument asks, 10 by default
+    OneCharacter,  // char(1)
+    SoundexCode,   // varchar(4)
+    DatePartName,  // nvarchar(60)
+    Name,          // nvarchar(256): names of objects, databases, users
+    Helper,        // a function the translation itself calls, no T-SQL name of its own
+};
+
+// One built-in function: the translation finds it by its T-SQL name, the storage registration
+// registers its body under the storage name, for every number of arguments it takes.
+struct BuiltinFunction {
+    const char* name;                // as T-SQL calls it; "" for a helper of the translation
+    const char* storageName;         // as the storage's SQL calls it
+    int minArguments, maxArguments;  // maxArguments -1: any number
+    ResultRule result;
+    unsigned textArguments;  // bit i: argument i is a text, a number given there becomes text
+    unsigned dateArguments;  // bit i: argument i is a date, a text given there becomes a date
+    int lengthArgument;      // an integer literal there bounds a FirstArgumentText's length
+    FunctionBody body;       // nullptr: the storage's own function
+    bool deterministic;      // the result depends on the arguments alone
+};
+
+const std::vector<BuiltinFunction>& BuiltinFunctions();
+// The function of that T-SQL name (lower case), nullptr when there is none.
+const BuiltinFunction* FindBuiltin(std::string_view name);
+
+// Registers the collation SS and every built-in function's body on a connection.
 void RegisterBuiltins(Connection& connection, FunctionHost* host);
 
 // A type packed into one integer, as the conversion function takes it.

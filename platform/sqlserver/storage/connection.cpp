@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
+#include "platform/sqlserver/errors.h"
+
 namespace sqlserver {
 namespace {
 
@@ -46,16 +50,17 @@ void Statement::Bind(int index, const Value& v) {
             break;
         }
     }
-    if (rc != SQLITE_OK) Fail(db_, rc);
+    if (rc != SQLITE_OK) Fail(connection_.db_, rc);
 }
 
 bool Statement::Step() {
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    int code = sqlite3_extended_errcode(db_);
-    std::string message = sqlite3_errmsg(db_);
+    int code = sqlite3_extended_errcode(connection_.db_);
+    std::string message = sqlite3_errmsg(connection_.db_);
     sqlite3_reset(stmt_);
+    connection_.ThrowFunctionError();
     throw StorageError(code, message);
 }
 
@@ -125,6 +130,7 @@ void Connection::Exec(const std::string& sql) {
     if (rc != SQLITE_OK) {
         std::string message = err ? err : sqlite3_errmsg(db_);
         sqlite3_free(err);
+        ThrowFunctionError();
         throw StorageError(sqlite3_extended_errcode(db_), message);
     }
 }
@@ -139,10 +145,32 @@ Statement& Connection::Prepare(const std::string& sql) {
     int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
                                 SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) Fail(db_, rc);
-    auto owned = std::make_unique<Statement>(db_, stmt);
+    auto owned = std::make_unique<Statement>(*this, stmt);
     Statement& ref = *owned;
     cache_.emplace(sql, std::move(owned));
     return ref;
+}
+
+std::vector<std::vector<Value>> Connection::Rows(const std::string& sql,
+                                                 const std::vector<Value>& params) {
+    Statement& st = Prepare(sql);
+    StatementReset reset{st};
+    for (std::size_t i = 0; i < params.size(); ++i) st.Bind(static_cast<int>(i + 1), params[i]);
+    std::vector<std::vector<Value>> rows;
+    while (st.Step()) {
+        std::vector<Value> row;
+        for (int i = 0; i < st.ColumnCount(); ++i) row.push_back(st.ColumnValue(i));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void Connection::Run(const std::string& sql, const std::vector<Value>& params) {
+    Statement& st = Prepare(sql);
+    StatementReset reset{st};
+    for (std::size_t i = 0; i < params.size(); ++i) st.Bind(static_cast<int>(i + 1), params[i]);
+    while (st.Step()) {
+    }
 }
 
 void Connection::ClearCache() {
@@ -180,6 +208,172 @@ int Connection::SchemaVersion(const std::string& schema) {
     s.Reset();
     return v;
 }
+
+// ---- the engine's functions ----
+
+struct Connection::Registration {
+    FunctionBody body;
+    void* host;
+    Connection* connection;
+};
+
+void Connection::Call(sqlite3_context* context, int count, sqlite3_value** values) {
+    auto* r = static_cast<Registration*>(sqlite3_user_data(context));
+    FunctionCall call(context, count, values, r->host);
+    try {
+        r->body(call);
+    } catch (const SqlException&) {
+        // The error leaves Step as it was raised; the storage only learns that the call failed.
+        r->connection->functionError_ = std::current_exception();
+        sqlite3_result_error(context, "a function of the engine failed", -1);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(context, e.what(), -1);
+    }
+}
+
+void Connection::ThrowFunctionError() {
+    if (functionError_) std::rethrow_exception(std::exchange(functionError_, nullptr));
+}
+
+void Connection::Register(const char* name, int arity, bool deterministic, FunctionBody body,
+                          void* host) {
+    registrations_.push_back(std::make_unique<Registration>(Registration{body, host, this}));
+    int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
+    int rc = sqlite3_create_function_v2(db_, name, arity, flags, registrations_.back().get(), Call,
+                                        nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fail(db_, rc);
+}
+
+namespace {
+
+int CompareCollated(void* compare, int na, const void* a, int nb, const void* b) {
+    return reinterpret_cast<CollationCompare>(compare)(
+        std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(na)),
+        std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(nb)));
+}
+
+}  // namespace
+
+void Connection::RegisterCollation(const char* name, CollationCompare compare) {
+    int rc = sqlite3_create_collation_v2(db_, name, SQLITE_UTF8, reinterpret_cast<void*>(compare),
+                                         CompareCollated, nullptr);
+    if (rc != SQLITE_OK) Fail(db_, rc);
+}
+
+// ---- whole databases ----
+
+bool Connection::CopyDatabase(const std::string& toSchema, Connection& from,
+                              const std::string& fromSchema, std::string* message) {
+    // One backup step copies every page under one read transaction of the source: the copy
+    // holds one committed state of it.
+    sqlite3_backup* b = sqlite3_backup_init(db_, toSchema.c_str(), from.db_, fromSchema.c_str());
+    int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(db_);
+    if (b) {
+        int finish = sqlite3_backup_finish(b);
+        if (rc == SQLITE_DONE) rc = finish;
+    }
+    if (rc == SQLITE_OK || rc == SQLITE_DONE) return true;
+    if (message) *message = sqlite3_errstr(rc);
+    return false;
+}
+
+std::vector<unsigned char> Connection::Image(const std::string& schema) {
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(db_, schema.c_str(), &size, 0);
+    if (!bytes) throw StorageError(SQLITE_NOMEM, "out of memory");
+    std::vector<unsigned char> image(bytes, bytes + size);
+    sqlite3_free(bytes);
+    return image;
+}
+
+// ---- arguments and results ----
+
+StorageClass FunctionArgument::Class() const {
+    switch (sqlite3_value_type(value_)) {
+        case SQLITE_INTEGER:
+            return StorageClass::Integer;
+        case SQLITE_FLOAT:
+            return StorageClass::Real;
+        case SQLITE_TEXT:
+            return StorageClass::Text;
+        case SQLITE_BLOB:
+            return StorageClass::Blob;
+        default:
+            return StorageClass::Null;
+    }
+}
+
+std::int64_t FunctionArgument::Integer() const {
+    return sqlite3_value_int64(value_);
+}
+
+double FunctionArgument::Real() const {
+    return sqlite3_value_double(value_);
+}
+
+std::string FunctionArgument::Text() const {
+    const unsigned char* t = sqlite3_value_text(value_);
+    return t ? std::string(reinterpret_cast<const char*>(t),
+                           static_cast<std::size_t>(sqlite3_value_bytes(value_)))
+             : "";
+}
+
+int FunctionArgument::Bytes() const {
+    return sqlite3_value_bytes(value_);
+}
+
+Value FunctionArgument::ToValue() const {
+    switch (Class()) {
+        case StorageClass::Integer:
+            return Integer();
+        case StorageClass::Real:
+            return Real();
+        case StorageClass::Text:
+            return Text();
+        case StorageClass::Blob: {
+            const auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(value_));
+            return std::vector<unsigned char>(p, p + sqlite3_value_bytes(value_));
+        }
+        default:
+            return std::monostate{};
+    }
+}
+
+void FunctionCall::SetNull() {
+    sqlite3_result_null(context_);
+}
+void FunctionCall::SetInteger(std::int64_t v) {
+    sqlite3_result_int64(context_, v);
+}
+void FunctionCall::SetReal(double v) {
+    sqlite3_result_double(context_, v);
+}
+void FunctionCall::SetText(std::string_view v) {
+    sqlite3_result_text(context_, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+}
+void FunctionCall::SetArgument(int i) {
+    sqlite3_result_value(context_, values_[i]);
+}
+
+void FunctionCall::Set(const Value& v) {
+    switch (v.index()) {
+        case 0:
+            return SetNull();
+        case 1:
+            return SetInteger(std::get<std::int64_t>(v));
+        case 2:
+            return SetReal(std::get<double>(v));
+        case 3:
+            return SetText(std::get<std::string>(v));
+        case 4: {
+            const auto& b = std::get<std::vector<unsigned char>>(v);
+            sqlite3_result_blob(context_, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+}
+
+// ---- names and texts of the storage's SQL ----
 
 std::string QuoteName(std::string_view name) {
     std::string s = "\"";

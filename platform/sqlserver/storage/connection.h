@@ -5,10 +5,13 @@
 #endif
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/sqlserver/storage/function.h"
 #include "platform/sqlserver/value.h"
 
 struct sqlite3;
@@ -35,9 +38,11 @@ private:
     std::string message_;
 };
 
+class Connection;
+
 class Statement {
 public:
-    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    Statement(Connection& connection, sqlite3_stmt* stmt) : connection_(connection), stmt_(stmt) {}
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -51,7 +56,7 @@ public:
     bool ReadOnly() const;
 
 private:
-    sqlite3* db_;
+    Connection& connection_;
     sqlite3_stmt* stmt_;
 };
 
@@ -68,13 +73,28 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    sqlite3* Handle() const { return db_; }
+    // Registers a function of the engine under `name` for `arity` arguments (-1: any number);
+    // `host` is what its calls are given. A deterministic function's result depends on its
+    // arguments alone.
+    void Register(const char* name, int arity, bool deterministic, FunctionBody body, void* host);
+    void RegisterCollation(const char* name, CollationCompare compare);
+    // Copies the database `fromSchema` of `from` over `toSchema` of this connection, whole, as
+    // one consistent image; false when the storage could not, with its message.
+    bool CopyDatabase(const std::string& toSchema, Connection& from, const std::string& fromSchema,
+                      std::string* message);
+    // The database's file image, as it would be written to disk.
+    std::vector<unsigned char> Image(const std::string& schema);
     void Attach(const std::string& file, const std::string& schema);
     void Detach(const std::string& schema);
     void Exec(const std::string& sql);
     // A prepared statement kept for the life of the connection (or until ClearCache).
     Statement& Prepare(const std::string& sql);
     void ClearCache();
+    // Runs a statement of the engine's own bookkeeping with its parameters (?1, ?2, ...): all
+    // its rows, or to its end.
+    std::vector<std::vector<Value>> Rows(const std::string& sql,
+                                         const std::vector<Value>& params = {});
+    void Run(const std::string& sql, const std::vector<Value>& params = {});
     // Changes whenever cached statements were dropped: a holder of one checks it.
     long Generation() const { return generation_; }
     void TrimCache();  // between statements, when no prepared statement is in use
@@ -86,8 +106,17 @@ public:
     void SetBusyTimeout(int milliseconds);
 
 private:
+    friend class Statement;
+    struct Registration;
+    static void Call(sqlite3_context* context, int count, sqlite3_value** values);
+    // The exception a function raised in the statement that is running, until the statement
+    // hands it on.
+    void ThrowFunctionError();
+
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+    std::vector<std::unique_ptr<Registration>> registrations_;
+    std::exception_ptr functionError_;
     long generation_ = 0;
 };
 

@@ -549,85 +549,164 @@ ExprSql Translator::Expression(const Expr& e, const Scope& scope) {
     return r;
 }
 
-ExprSql Translator::Function(const Expr& e, const Scope& scope) {
+namespace {
+
+void CheckArgumentCount(const Expr& e, std::size_t lo, std::size_t hi) {
+    if (e.args.size() < lo || e.args.size() > hi)
+        throw SqlException(
+            174, 15, "The " + e.op + " function requires " + std::to_string(lo) + " arguments.",
+            ErrorScope::Batch, e.line);
+}
+
+std::string CallSql(const std::string& name, const std::vector<ExprSql>& a) {
+    std::string s = name + "(";
+    for (std::size_t i = 0; i < a.size(); ++i) s += (i ? ", " : "") + a[i].sql;
+    return s + ")";
+}
+
+// The result type of a built-in function by its row's rule, from its arguments as written.
+SqlType BuiltinResultType(const BuiltinFunction& fn, const Expr& e, const std::vector<ExprSql>& a) {
+    switch (fn.result) {
+        case ResultRule::Int:
+            return kInt;
+        case ResultRule::Float:
+            return kFloat;
+        case ResultRule::FirstArgument:
+        case ResultRule::WholeNumber: {
+            SqlType t = a.empty() || a[0].nullLiteral ? kInt : a[0].type;
+            if (IsText(t.kind) || IsDate(t.kind)) return kFloat;
+            if (fn.result == ResultRule::WholeNumber &&
+                (t.kind == TypeKind::Numeric || t.kind == TypeKind::Decimal))
+                return CompleteType(t.kind, 0, std::max(1, t.precision - t.scale + 1), 0, false,
+                                    true);
+            return t;
+        }
+        case ResultRule::FirstArgumentText: {
+            int len = IsText(a[0].type.kind) ? a[0].type.length : 30;
+            if (fn.lengthArgument >= 0) {
+                const Expr& n = *e.args[static_cast<std::size_t>(fn.lengthArgument)];
+                if (n.kind == ExprKind::Literal &&
+                    static_cast<TokenKind>(n.literalKind) == TokenKind::Integer)
+                    len = std::min(len, std::max(1, std::atoi(n.text.c_str())));
+            }
+            bool national =
+                a[0].type.kind == TypeKind::NChar || a[0].type.kind == TypeKind::NVarChar;
+            return MakeType(national ? TypeKind::NVarChar : TypeKind::VarChar, len);
+        }
+        case ResultRule::DateTime:
+            return kDateTime;
+        case ResultRule::LongText:
+            return VarChar(8000);
+        case ResultRule::NumberText: {
+            int len = 10;
+            if (e.args.size() > 1 && e.args[1]->kind == ExprKind::Literal)
+                len = std::max(1, std::atoi(e.args[1]->text.c_str()));
+            return MakeType(TypeKind::Char, len);
+        }
+        case ResultRule::OneCharacter:
+            return MakeType(TypeKind::Char, 1);
+        case ResultRule::SoundexCode:
+            return MakeType(TypeKind::VarChar, 4);
+        case ResultRule::DatePartName:
+            return MakeType(TypeKind::NVarChar, 60);
+        case ResultRule::Name:
+        case ResultRule::Helper:
+            break;
+    }
+    return MakeType(TypeKind::NVarChar, 256);
+}
+
+}  // namespace
+
+ExprSql Translator::Aggregate(const Expr& e, const Scope& scope) {
     const std::string& f = e.op;
     ExprSql r;
-    std::vector<ExprSql> a;
-    auto argc = [&](std::size_t lo, std::size_t hi) {
-        if (e.args.size() < lo || e.args.size() > hi)
-            throw SqlException(
-                174, 15, "The " + f + " function requires " + std::to_string(lo) + " arguments.",
-                ErrorScope::Batch, e.line);
-    };
-    auto args = [&]() {
-        for (const auto& x : e.args) a.push_back(Expression(*x, scope));
-    };
-    auto call = [&](const std::string& name) {
-        std::string s = name + "(";
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (i) s += ", ";
-            s += a[i].sql;
-        }
-        return s + ")";
-    };
-    auto asDate = [&](ExprSql& x) {
-        if (!IsDate(x.type.kind) && !x.nullLiteral) {
-            x.sql = Convert(x, kDateTime, Fit::Convert);
-            x.type = kDateTime;
-        }
-    };
-    auto textLen = [&](const ExprSql& x) { return IsText(x.type.kind) ? x.type.length : 30; };
-
-    if (IsAggregateName(f)) {
-        argc(1, 1);
-        if (f == "count") {
-            r.type = kInt;
-            if (e.args[0]->kind == ExprKind::Star) {
-                r.sql = "count(*)";
-                return r;
-            }
-            ExprSql x = Expression(*e.args[0], scope);
-            r.sql = std::string("count(") + (e.distinct ? "DISTINCT " : "") + Collated(x) + ")";
+    CheckArgumentCount(e, 1, 1);
+    if (f == "count") {
+        r.type = kInt;
+        if (e.args[0]->kind == ExprKind::Star) {
+            r.sql = "count(*)";
             return r;
         }
         ExprSql x = Expression(*e.args[0], scope);
-        if ((f == "sum" || f == "avg") && (IsText(x.type.kind) || IsDate(x.type.kind)))
-            throw SqlException(409, 16,
-                               "The " + f + " or average aggregate operation cannot take a " +
-                                   std::string(TypeName(x.type.kind)) +
-                                   " data type as an argument.",
-                               ErrorScope::Batch);
-        std::string d = e.distinct ? "DISTINCT " : "";
-        if (f == "min" || f == "max") {
-            r.sql = f + "(" + d + Collated(x) + ")";
-            r.type = x.type;
-            return r;
-        }
-        if (f == "sum") {
-            r.sql = "sum(" + d + x.sql + ")";
-            if (IsInteger(x.type.kind))
-                r.type = kInt;
-            else if (x.type.kind == TypeKind::Numeric || x.type.kind == TypeKind::Decimal)
-                r.type = CompleteType(x.type.kind, 0, 38, x.type.scale, false, true);
-            else
-                r.type = x.type;
-            return r;
-        }
-        // AVG of integers is an integer, cut toward zero.
-        if (IsInteger(x.type.kind)) {
-            r.sql = "CAST(avg(" + d + x.sql + ") AS INTEGER)";
-            r.type = kInt;
-        } else {
-            r.sql = "avg(" + d + x.sql + ")";
-            if (x.type.kind == TypeKind::Numeric || x.type.kind == TypeKind::Decimal)
-                r.type = CompleteType(x.type.kind, 0, 38, std::max(6, x.type.scale), false, true);
-            else
-                r.type = x.type;
-        }
+        r.sql = std::string("count(") + (e.distinct ? "DISTINCT " : "") + Collated(x) + ")";
         return r;
     }
+    ExprSql x = Expression(*e.args[0], scope);
+    if ((f == "sum" || f == "avg") && (IsText(x.type.kind) || IsDate(x.type.kind)))
+        throw SqlException(409, 16,
+                           "The " + f + " or average aggregate operation cannot take a " +
+                               std::string(TypeName(x.type.kind)) + " data type as an argument.",
+                           ErrorScope::Batch);
+    std::string d = e.distinct ? "DISTINCT " : "";
+    if (f == "min" || f == "max") {
+        r.sql = f + "(" + d + Collated(x) + ")";
+        r.type = x.type;
+        return r;
+    }
+    if (f == "sum") {
+        r.sql = "sum(" + d + x.sql + ")";
+        if (IsInteger(x.type.kind))
+            r.type = kInt;
+        else if (x.type.kind == TypeKind::Numeric || x.type.kind == TypeKind::Decimal)
+            r.type = CompleteType(x.type.kind, 0, 38, x.type.scale, false, true);
+        else
+            r.type = x.type;
+        return r;
+    }
+    // AVG of integers is an integer, cut toward zero.
+    if (IsInteger(x.type.kind)) {
+        r.sql = "CAST(avg(" + d + x.sql + ") AS INTEGER)";
+        r.type = kInt;
+    } else {
+        r.sql = "avg(" + d + x.sql + ")";
+        if (x.type.kind == TypeKind::Numeric || x.type.kind == TypeKind::Decimal)
+            r.type = CompleteType(x.type.kind, 0, 38, std::max(6, x.type.scale), false, true);
+        else
+            r.type = x.type;
+    }
+    return r;
+}
+
+ExprSql Translator::Builtin(const BuiltinFunction& fn, const Expr& e, const Scope& scope) {
+    CheckArgumentCount(e, static_cast<std::size_t>(fn.minArguments),
+                       static_cast<std::size_t>(fn.maxArguments));
+    std::vector<ExprSql> a;
+    for (const auto& x : e.args) a.push_back(Expression(*x, scope));
+    ExprSql r;
+    r.type = BuiltinResultType(fn, e, a);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ExprSql& x = a[i];
+        if ((fn.dateArguments >> i & 1) && !IsDate(x.type.kind) && !x.nullLiteral) {
+            x.sql = Convert(x, kDateTime, Fit::Convert);
+            x.type = kDateTime;
+        }
+        // Numbers handed to text functions are converted to text first.
+        if ((fn.textArguments >> i & 1) && !IsText(x.type.kind) && !x.nullLiteral &&
+            !IsBinary(x.type.kind)) {
+            x.sql = Convert(x, VarChar(30), Fit::Convert);
+            x.type = VarChar(30);
+        }
+    }
+    r.sql = CallSql(fn.storageName, a);
+    // The length of a number or a date is its type's.
+    if (std::string_view(fn.name) == "datalength" && !IsText(a[0].type.kind) &&
+        !IsBinary(a[0].type.kind) && !a[0].nullLiteral)
+        r.sql = "CASE WHEN " + a[0].sql + " IS NULL THEN NULL ELSE " +
+                std::to_string(a[0].type.length) + " END";
+    return r;
+}
+
+ExprSql Translator::Function(const Expr& e, const Scope& scope) {
+    const std::string& f = e.op;
+    if (IsAggregateName(f)) return Aggregate(e, scope);
+    ExprSql r;
+    std::vector<ExprSql> a;
+    auto args = [&]() {
+        for (const auto& x : e.args) a.push_back(Expression(*x, scope));
+    };
     if (f == "isnull") {
-        argc(2, 2);
+        CheckArgumentCount(e, 2, 2);
         args();
         if (a[0].nullLiteral) return a[1];
         r.sql = "coalesce(" + a[0].sql + ", " + Convert(a[1], a[0].type, Fit::Convert) + ")";
@@ -638,197 +717,28 @@ ExprSql Translator::Function(const Expr& e, const Scope& scope) {
         args();
         SqlType t;
         for (auto& x : a) t = CommonType(t, x.type);
-        std::string s = "coalesce(";
-        for (std::size_t i = 0; i < a.size(); ++i) s += (i ? ", " : "") + a[i].sql;
-        r.sql = a.size() == 1 ? a[0].sql : s + ")";
+        r.sql = a.size() == 1 ? a[0].sql : CallSql("coalesce", a);
         r.type = t;
         return r;
     }
     if (f == "nullif") {
-        argc(2, 2);
+        CheckArgumentCount(e, 2, 2);
         args();
         r.sql =
             "CASE WHEN " + Compare("=", a[0], a[1], false) + " THEN NULL ELSE " + a[0].sql + " END";
         r.type = a[0].type;
         return r;
     }
-    struct Simple {
-        const char* name;
-        const char* sql;
-        std::size_t lo, hi;
-        int result;  // 0 int, 1 float, 2 same as first argument, 3 text of the first argument's
-                     // length, 4 datetime, 5 varchar(8000)
-    };
-    static const Simple simple[] = {
-        {"substring", "ss_substring", 3, 3, 3},
-        {"left", "ss_left", 2, 2, 3},
-        {"right", "ss_right", 2, 2, 3},
-        {"len", "ss_len", 1, 1, 0},
-        {"datalength", "ss_datalength", 1, 1, 0},
-        {"ltrim", "ss_ltrim", 1, 1, 3},
-        {"rtrim", "ss_rtrim", 1, 1, 3},
-        {"upper", "upper", 1, 1, 3},
-        {"lower", "lower", 1, 1, 3},
-        {"charindex", "ss_charindex", 2, 3, 0},
-        {"patindex", "ss_patindex", 2, 2, 0},
-        {"replace", "ss_replace", 3, 3, 5},
-        {"stuff", "ss_stuff", 4, 4, 5},
-        {"space", "ss_space", 1, 1, 5},
-        {"replicate", "ss_replicate", 2, 2, 5},
-        {"str", "ss_str", 1, 3, 6},
-        {"reverse", "ss_reverse", 1, 1, 3},
-        {"ascii", "ss_ascii", 1, 1, 0},
-        {"char", "ss_char", 1, 1, 7},
-        {"nchar", "ss_nchar", 1, 1, 7},
-        {"unicode", "ss_unicode", 1, 1, 0},
-        {"soundex", "ss_soundex", 1, 1, 8},
-        {"abs", "ss_abs", 1, 1, 2},
-        {"round", "ss_round", 2, 3, 2},
-        {"floor", "ss_floor", 1, 1, 2},
-        {"ceiling", "ss_ceiling", 1, 1, 2},
-        {"sign", "ss_sign", 1, 1, 2},
-        {"power", "ss_power", 2, 2, 2},
-        {"sqrt", "ss_sqrt", 1, 1, 1},
-        {"square", "ss_square", 1, 1, 1},
-        {"exp", "ss_exp", 1, 1, 1},
-        {"log", "ss_log", 1, 1, 1},
-        {"log10", "ss_log10", 1, 1, 1},
-        {"pi", "ss_pi", 0, 0, 1},
-        {"sin", "ss_sin", 1, 1, 1},
-        {"cos", "ss_cos", 1, 1, 1},
-        {"tan", "ss_tan", 1, 1, 1},
-        {"cot", "ss_cot", 1, 1, 1},
-        {"asin", "ss_asin", 1, 1, 1},
-        {"acos", "ss_acos", 1, 1, 1},
-        {"atan", "ss_atan", 1, 1, 1},
-        {"atn2", "ss_atn2", 2, 2, 1},
-        {"degrees", "ss_degrees", 1, 1, 2},
-        {"radians", "ss_radians", 1, 1, 2},
-        {"rand", "ss_rand", 0, 1, 1},
-        {"getdate", "ss_getdate", 0, 0, 4},
-        {"isnumeric", "ss_isnumeric", 1, 1, 0},
-        {"isdate", "ss_isdate", 1, 1, 0},
-        {"object_id", "ss_object_id", 1, 1, 0},
-        {"object_name", "ss_object_name", 1, 1, 9},
-        {"col_name", "ss_col_name", 2, 2, 9},
-        {"col_length", "ss_col_length", 2, 2, 0},
-        {"db_id", "ss_db_id", 0, 1, 0},
-        {"db_name", "ss_db_name", 0, 1, 9},
-        {"user_name", "ss_user_name", 0, 1, 9},
-        {"suser_name", "ss_suser_name", 0, 1, 9},
-        {"suser_sname", "ss_suser_name", 0, 1, 9},
-        {"user", "ss_user_name", 0, 0, 9},
-        {"host_name", "ss_host_name", 0, 0, 9},
-        {"app_name", "ss_app_name", 0, 0, 9},
-    };
     if (f == "year" || f == "month" || f == "day") {
-        argc(1, 1);
+        CheckArgumentCount(e, 1, 1);
         args();
-        asDate(a[0]);
+        if (!IsDate(a[0].type.kind) && !a[0].nullLiteral)
+            a[0].sql = Convert(a[0], kDateTime, Fit::Convert);
         r.sql = "ss_datepart('" + f + "', " + a[0].sql + ")";
         r.type = kInt;
         return r;
     }
-    if (f == "dateadd" || f == "datediff" || f == "datepart" || f == "datename") {
-        argc(f == "datepart" || f == "datename" ? 2 : 3,
-             f == "datepart" || f == "datename" ? 2 : 3);
-        args();
-        if (f == "dateadd")
-            asDate(a[2]);
-        else if (f == "datediff") {
-            asDate(a[1]);
-            asDate(a[2]);
-        } else {
-            asDate(a[1]);
-        }
-        r.sql = call("ss_" + f);
-        r.type = f == "dateadd"    ? kDateTime
-                 : f == "datename" ? MakeType(TypeKind::NVarChar, 60)
-                                   : kInt;
-        return r;
-    }
-    for (const Simple& s : simple) {
-        if (f != s.name) continue;
-        argc(s.lo, s.hi);
-        args();
-        r.sql = call(s.sql);
-        switch (s.result) {
-            case 0:
-                r.type = kInt;
-                break;
-            case 1:
-                r.type = kFloat;
-                break;
-            case 2:
-                r.type = a.empty() || a[0].nullLiteral ? kInt : a[0].type;
-                break;
-            case 3: {
-                int len = textLen(a[0]);
-                if (f == "left" || f == "right" || f == "substring") {
-                    std::size_t k = f == "substring" ? 2 : 1;
-                    const Expr& n = *e.args[k];
-                    if (n.kind == ExprKind::Literal &&
-                        static_cast<TokenKind>(n.literalKind) == TokenKind::Integer)
-                        len = std::min(len, std::max(1, std::atoi(n.text.c_str())));
-                }
-                r.type = MakeType(
-                    a[0].type.kind == TypeKind::NChar || a[0].type.kind == TypeKind::NVarChar
-                        ? TypeKind::NVarChar
-                        : TypeKind::VarChar,
-                    len);
-                break;
-            }
-            case 4:
-                r.type = kDateTime;
-                break;
-            case 5:
-                r.type = VarChar(8000);
-                break;
-            case 6: {
-                int len = 10;
-                if (e.args.size() > 1 && e.args[1]->kind == ExprKind::Literal)
-                    len = std::max(1, std::atoi(e.args[1]->text.c_str()));
-                r.type = MakeType(TypeKind::Char, len);
-                break;
-            }
-            case 7:
-                r.type = MakeType(TypeKind::Char, 1);
-                break;
-            case 8:
-                r.type = MakeType(TypeKind::VarChar, 4);
-                break;
-            default:
-                r.type = MakeType(TypeKind::NVarChar, 256);
-                break;
-        }
-        // Numbers handed to text functions are converted to text first.
-        if (s.result == 3 || f == "charindex" || f == "patindex" || f == "replace" ||
-            f == "stuff" || f == "replicate" || f == "ascii" || f == "unicode" || f == "soundex" ||
-            f == "len") {
-            for (std::size_t i = 0; i < a.size(); ++i) {
-                bool textArg = !(f == "substring" && i > 0) &&
-                               !((f == "left" || f == "right" || f == "replicate") && i == 1) &&
-                               !(f == "charindex" && i == 2) &&
-                               !(f == "stuff" && (i == 1 || i == 2));
-                if (textArg && !IsText(a[i].type.kind) && !a[i].nullLiteral &&
-                    !IsBinary(a[i].type.kind)) {
-                    a[i].sql = Convert(a[i], VarChar(30), Fit::Convert);
-                    a[i].type = VarChar(30);
-                }
-            }
-            r.sql = call(s.sql);
-        }
-        if (s.result == 2 && (IsText(r.type.kind) || IsDate(r.type.kind))) r.type = kFloat;
-        if ((f == "floor" || f == "ceiling") &&
-            (r.type.kind == TypeKind::Numeric || r.type.kind == TypeKind::Decimal))
-            r.type = CompleteType(r.type.kind, 0, std::max(1, r.type.precision - r.type.scale + 1),
-                                  0, false, true);
-        if (f == "datalength" && a.size() == 1 && !IsText(a[0].type.kind) &&
-            !IsBinary(a[0].type.kind) && !a[0].nullLiteral)
-            r.sql = "CASE WHEN " + a[0].sql + " IS NULL THEN NULL ELSE " +
-                    std::to_string(a[0].type.length) + " END";
-        return r;
-    }
+    if (const BuiltinFunction* fn = FindBuiltin(f)) return Builtin(*fn, e, scope);
     throw SqlException(195, 15, "'" + f + "' is not a recognized function name.", ErrorScope::Batch,
                        e.line);
 }

@@ -17,6 +17,8 @@
 // dialect allows, with the server's functions and collation doing what SQLite lacks.
 namespace sqlserver {
 
+struct BuiltinFunction;
+
 // Where a parameter of a translated statement takes its value from.
 struct Param {
     enum class Kind { Literal, Variable, Global } kind = Kind::Literal;
@@ -86,6 +88,8 @@ private:
     ExprSql Binary(const Expr& e, const Scope& scope);
     std::string Compare(const std::string& op, ExprSql a, ExprSql b, bool variableOrNull);
     ExprSql Function(const Expr& e, const Scope& scope);
+    ExprSql Aggregate(const Expr& e, const Scope& scope);
+    ExprSql Builtin(const BuiltinFunction& fn, const Expr& e, const Scope& scope);
     ExprSql Case(const Expr& e, const Scope& scope);
     void CoerceForCompare(ExprSql& a, ExprSql& b);
     QuerySql Core(const Select& s, const Scope* outer, bool member);
