@@ -35,9 +35,10 @@ std::string PresetStamp() {
 }
 
 // The account set every fixture copies. CTest runs each test in a process of its own, so the
-// set is made once per build of the test program and of the preset files, and kept in the
-// temporary folder under a name of the program and that build; the first process to finish it
-// puts it in place, and it replaces what an older build of the same program left there.
+// set is made once per build of the test program and of the preset files, and kept in the build
+// folder under a name of the program and that build (so nothing outlives the build outside it);
+// the first process to finish it puts it in place, and it replaces what an older build of the
+// same program left there.
 class Template {
 public:
     static const fs::path& Folder() {
@@ -60,7 +61,8 @@ private:
             std::to_string(fs::file_size(program, ec)) + ":" +
             std::to_string(fs::last_write_time(program, ec).time_since_epoch().count()) + ";" +
             PresetStamp();
-        fs::path root = fs::temp_directory_path();
+        fs::path root = TAVO_ACCOUNTSET_CACHE;
+        fs::create_directories(root, ec);
         std::string prefix =
             "tavo-accountset-" + Hex(std::hash<std::string>{}(program.string())) + "-";
         fs::path kept = root / (prefix + Hex(std::hash<std::string>{}(build)));
