@@ -1,6 +1,7 @@
 #include "common/controls/gridheadercontrol.h"
 
 #include "platform/vcl/canvas.h"
+#include "platform/vcl/menus.h"
 
 namespace common {
 
@@ -47,6 +48,16 @@ void TGridHeaderControl::Paint() {
             canvas.FillRect(r);
         }
         left = r.Right;
+    }
+}
+
+void TGridHeaderControl::Notification(vcl::TComponent* component, vcl::TOperation operation) {
+    vcl::TCustomControl::Notification(component, operation);
+    if (operation != vcl::opRemove || !sections_) return;
+    for (int i = 0; i < sections_->Count(); ++i) {
+        TGridCol* section = sections_->Items(i);
+        if (static_cast<vcl::TComponent*>(section->PopupMenu()) == component)
+            section->SetPopupMenu(nullptr);
     }
 }
 

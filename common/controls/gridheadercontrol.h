@@ -40,6 +40,8 @@ public:
 protected:
     void Paint() override;
     void MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
+    // A destroyed pop-up menu leaves the sections that show it.
+    void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 
 private:
     std::unique_ptr<TGridCols> sections_;

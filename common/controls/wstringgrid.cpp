@@ -11,6 +11,7 @@
 #include "platform/base/strutils.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/resbitmaps.h"
 
 namespace common {
@@ -420,6 +421,14 @@ void TWStringgrid::ColWidthsChanged() {
             column->widthAssigned_ = true;
         }
     }
+}
+
+void TWStringgrid::Notification(vcl::TComponent* component, vcl::TOperation operation) {
+    vcl::TStringGrid::Notification(component, operation);
+    if (operation != vcl::opRemove || !columns_) return;
+    for (int i = 0; i < columns_->Count(); ++i)
+        if (static_cast<vcl::TComponent*>(columns_->GetColumn(i)->PopupMenu()) == component)
+            columns_->GetColumn(i)->SetPopupMenu(nullptr);
 }
 
 vcl::TInplaceEdit* TWStringgrid::CreateEditor() {

@@ -291,6 +291,13 @@ TEST_F(GridInputTest, RightClickShowsTheColumnsMenu) {
     grid->GridCols().Items(0)->SetPopupMenu(&menu);
     grid->SimulateMouseDown(vcl::mbRight, {}, f.X, f.Y);
     EXPECT_EQ(popups, 1);
+
+    // A menu destroyed before the grid leaves the definitions; a right click then shows none.
+    auto* shortLived = new vcl::TPopupMenu(form.get());
+    grid->GridCols().Items(1)->SetPopupMenu(shortLived);
+    vcl::Free(shortLived);
+    EXPECT_EQ(grid->GridCols().Items(1)->PopupMenu(), nullptr);
+    EXPECT_NO_THROW(grid->SimulateMouseDown(vcl::mbRight, {}, a.X, a.Y));
 }
 
 TEST_F(GridInputTest, LoadButtonAndF2) {
