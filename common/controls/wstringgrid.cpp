@@ -587,6 +587,20 @@ void TWStringgrid::PaintTitles(vcl::TCanvas& canvas) {
             DrawText(canvas, bottom, sub, vcl::taCenter, true);
         }
     }
+    if (titlePressed_) {
+        // A title pressed like a button: shadow at top and left, light at bottom and right.
+        vcl::TRect r = CellRect(pressCell_.X, 0);
+        if (!r.IsEmpty()) {
+            canvas.Pen().SetColor(0x808080);
+            canvas.MoveTo(r.Left, r.Bottom - 1);
+            canvas.LineTo(r.Left, r.Top);
+            canvas.LineTo(r.Right, r.Top);
+            canvas.Pen().SetColor(vcl::clWhite);
+            canvas.MoveTo(r.Right - 1, r.Top + 1);
+            canvas.LineTo(r.Right - 1, r.Bottom - 1);
+            canvas.LineTo(r.Left, r.Bottom - 1);
+        }
+    }
     for (int col = 0; col < ColCount(); ++col) {
         TWColumn* column = Column(col);
         if (!column || !shown(col) || column->SortType() == wstNone) continue;
