@@ -807,10 +807,6 @@ void TCustomGrid::TypeIntoEditor(char ch) {
     editor_->SetSelText(typed);
 }
 
-void TCustomGrid::DoExit() {
-    TCustomControl::DoExit();
-}
-
 // ---- TCustomGrid: keys ----------------------------------------------------------------------
 
 bool TCustomGrid::WantsKey(WORD key, TShiftState) const {

@@ -239,6 +239,20 @@ TEST_F(GridInputTest, LockedColumnsStayAtTheLeftWhileScrolling) {
     EXPECT_EQ(grid->LeftCol(), 1);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(grid->GridCols().Items(i + 1)->ColName(), "Col" + std::to_string(i));
+
+    // Left from the column right after the block, while scrolled, first scrolls back a
+    // column, which brings the column before the block back behind it; the move lands there.
+    grid->HorzScrollBar()->SimulateScroll(vcl::scLineDown);
+    grid->SetRow(1);
+    grid->SetCol(grid->LeftCol() + 2);
+    EXPECT_EQ(grid->GridCols().Items(grid->Col())->ColName(), "Col3");
+    grid->SimulateKeyDown(vcl::VK_LEFT);
+    EXPECT_EQ(grid->LeftCol(), 1);
+    EXPECT_EQ(grid->GridCols().Items(grid->Col())->ColName(), "Col2");
+    EXPECT_EQ(grid->Col(), 3);
+    // A locked column cannot be moved by the user.
+    grid->MoveColumn(1, 5);
+    EXPECT_EQ(grid->GridCols().Items(1)->ColName(), "Col0");
 }
 
 TEST_F(GridInputTest, MouseSelectionBeyondTheCellsScrollsOnTheClock) {
