@@ -149,6 +149,35 @@ TEST_F(GridInputTest, TabEndsTheRowAtHiddenColumnsAndMovesSkipReadOnly) {
     EXPECT_EQ(grid->Col(), 2);
 }
 
+TEST_F(GridInputTest, SelectingCellsFollowsTheDefinitions) {
+    Define({{"ColBh"}, {"ColA"}, {"ColRo"}, {"ColB"}, {"ColX"}});
+    grid->GridCols().Items(2)->SetReadOnly(true);
+    grid->HideColumn("ColX");
+    ShowFocused();
+    vcl::TPoint ro = CellCenter(2, 1), b = CellCenter(3, 1);
+    // A click on the read-only column in the same row lands on the column after it.
+    grid->SimulateMouseDown(vcl::mbLeft, {}, ro.X, ro.Y);
+    grid->SimulateMouseUp(vcl::mbLeft, {}, ro.X, ro.Y);
+    EXPECT_EQ(grid->Col(), 3);
+    // Standing on a read-only column (here reached by a move to another row) turns editing
+    // off until an editable column is selected.
+    grid->GridCols().Items(3)->SetReadOnly(true);
+    vcl::TPoint below = CellCenter(3, 2);
+    grid->SimulateMouseDown(vcl::mbLeft, {}, below.X, below.Y);
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_FALSE(grid->Options().Contains(vcl::goEditing));
+    grid->GridCols().Items(3)->SetReadOnly(false);
+    grid->SimulateMouseDown(vcl::mbLeft, {}, b.X, b.Y);
+    EXPECT_TRUE(grid->Options().Contains(vcl::goEditing));
+    grid->SetCol(4);  // the hidden column cannot be selected
+    EXPECT_EQ(grid->Col(), 3);
+    grid->OnSelectCell = [](vcl::TObject*, int& col, int&, bool&) { col = 1; };
+    grid->SimulateKeyDown(vcl::VK_HOME);
+    grid->SimulateKeyDown(vcl::VK_RIGHT);
+    EXPECT_EQ(grid->Col(), 1);  // the form redirected the move
+}
+
 TEST_F(GridInputTest, MoveCurrentClampsAndRefusesNegatives) {
     Define({{"ColBh"}, {"ColA"}, {"ColB"}}, 4);
     grid->SetCol(99);

@@ -163,6 +163,16 @@ TEST_F(DBGridTest, IndicatorAndDefinitions) {
     EXPECT_TRUE(Drawn(calls, "1234.5"));
 }
 
+TEST_F(DBGridTest, SurplusDefinitionsAreDroppedWhenTheHeaderIsDrawn) {
+    grid->SetDataSource(&source);
+    AddColumns();
+    grid->GridCols().Add();
+    grid->GridCols().Add();
+    ASSERT_GT(grid->GridCols().Count(), grid->ColCount());
+    PaintCalls();
+    EXPECT_EQ(grid->GridCols().Count(), grid->ColCount());
+}
+
 TEST_F(DBGridTest, TypedColumnPropertyRules) {
     TColumn* column = grid->Columns().Add();
     column->SetDataWidth(10);

@@ -160,6 +160,21 @@ TEST_F(StringGridTest, OrderNumberColumnShowsTheRowNumber) {
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "x"), texts.end());
 }
 
+TEST_F(StringGridTest, ACentredTextWiderThanItsCellShowsItsMiddle) {
+    Define({{"ColBh"}, {"ColMc"}});
+    grid->GridCols().Items(1)->SetAlignment(vcl::taCenter);
+    grid->SetColWidths(1, 30);
+    grid->SetCells(1, 1, "一个很长很长很长的资产名称");
+    auto calls = PaintCalls();
+    const vcl::TCanvasCall* text = FindText(calls, "一个很长很长很长的资产名称");
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->Name, "TextRect");
+    vcl::TRect cell = grid->CellRect(1, 1);
+    EXPECT_LT(text->Args[4], cell.Left);  // starts left of the cell, clipped to it
+    EXPECT_EQ(text->Args[0], cell.Left);
+    EXPECT_EQ(text->Args[2], cell.Right);
+}
+
 TEST_F(StringGridTest, TColorColumnColoursItsRow) {
     Define({{"ColBh"}, {"ColMc"}, {"TColor"}});
     grid->SetCellByName(1, "ColMc", "黄");
