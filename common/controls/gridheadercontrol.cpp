@@ -61,9 +61,48 @@ void TGridHeaderControl::Notification(vcl::TComponent* component, vcl::TOperatio
     }
 }
 
+int TGridHeaderControl::SectionLeft(const TGridCol* section) const {
+    int left = 0;
+    for (int i = 0; i < sections_->Count() && sections_->Items(i) != section; ++i)
+        left += std::max(sections_->Items(i)->Width(), 0);
+    return left;
+}
+
+void TGridHeaderControl::MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
+    vcl::TCustomControl::MouseDown(button, shift, x, y);
+    if (button != vcl::mbLeft) return;
+    for (int i = 0; i < sections_->Count(); ++i) {
+        TGridCol* section = sections_->Items(i);
+        int right = SectionLeft(section) + std::max(section->Width(), 0);
+        if (section->Width() > 0 && x >= right - 3 && x <= right + 3) {
+            tracked_ = section;
+            trackWidth_ = section->Width();
+            if (OnSectionTrack) OnSectionTrack(this, section, trackWidth_, tsTrackBegin);
+            return;
+        }
+    }
+}
+
+void TGridHeaderControl::MouseMove(vcl::TShiftState shift, int x, int y) {
+    vcl::TCustomControl::MouseMove(shift, x, y);
+    if (!tracked_) return;
+    trackWidth_ = std::max(x - SectionLeft(tracked_), 0);
+    if (OnSectionTrack) OnSectionTrack(this, tracked_, trackWidth_, tsTrackMove);
+}
+
 void TGridHeaderControl::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
     vcl::TCustomControl::MouseUp(button, shift, x, y);
     if (button != vcl::mbLeft) return;
+    if (TGridCol* section = tracked_) {
+        tracked_ = nullptr;
+        if (OnSectionTrack) OnSectionTrack(this, section, trackWidth_, tsTrackEnd);
+        if (trackWidth_ != section->Width()) {
+            section->SetWidth(trackWidth_);
+            if (OnSectionResize) OnSectionResize(this, section);
+            Invalidate();
+        }
+        return;
+    }
     if (TGridCol* section = SectionAt(x); section && OnSectionClick) OnSectionClick(this, section);
 }
 
