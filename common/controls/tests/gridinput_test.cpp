@@ -364,6 +364,48 @@ TEST_F(GridInputTest, LoadButtonAndF2) {
     EXPECT_EQ(clicks.size(), 2u);
 }
 
+TEST_F(GridInputTest, EditorKeysLayoutAndInputMethod) {
+    Define({{"ColBh"}, {"ColMc"}, {"ColBz"}});
+    grid->SetRowsHeight(44);
+    TGridCol* memo = grid->GridCols().Items(2);
+    memo->SetAutoEnter(true);
+    memo->SetLoadButton(true);
+    grid->GridCols().Items(1)->SetImeMode(vcl::imOpen);
+    ShowFocused();
+    TypeInto(1, 1, "固定 资产 卡片");
+    auto* editor = static_cast<TInplaceEdit*>(Editor());
+    EXPECT_EQ(editor->ImeMode(), vcl::imOpen);
+    const int characters = 8;
+    editor->SetSelStart(characters);
+    editor->SimulateKeyDown(vcl::VK_LEFT, {vcl::ssCtrl});
+    EXPECT_EQ(grid->Col(), 1);  // the caret moves inside the text; the cell stays
+    editor->SetSelStart(2);
+    editor->SimulateKeyDown(vcl::VK_RIGHT, {vcl::ssCtrl});
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(editor->SelStart(), characters);
+    // With the editor always shown, Enter selects the whole text each time.
+    grid->SetOptions(grid->Options() + vcl::TGridOptions{vcl::goAlwaysShowEditor});
+    for (int i = 0; i < 2; ++i) {
+        editor->SetSelLength(0);
+        editor->SimulateKeyPress('\r');
+        EXPECT_TRUE(editor->Visible());
+        EXPECT_EQ(editor->SelLength(), characters);
+    }
+    grid->SetOptions(grid->Options() - vcl::TGridOptions{vcl::goAlwaysShowEditor});
+    // An AutoEnter column with a load button in a tall row: the button sits below the text.
+    TypeInto(2, 1, "");
+    vcl::TRect cell = grid->CellRect(2, 1);
+    EXPECT_EQ(Editor()->Width(), cell.Width());
+    EXPECT_EQ(Editor()->Height(), cell.Height() - 16);
+    EXPECT_EQ(grid->LoadButton().Height(), 16);
+    EXPECT_EQ(editor->ImeMode(), vcl::imOpen);  // a column that does not care keeps the mode
+    grid->HideEditor();
+    grid->SetRowsHeight(20);
+    TypeInto(2, 1, "");
+    cell = grid->CellRect(2, 1);
+    EXPECT_EQ(Editor()->Width(), cell.Width() - 20);
+}
+
 TEST_F(GridInputTest, ReadOnlyGridOpensNoEditor) {
     Define({{"ColBh"}, {"ColMc"}});
     grid->SetReadOnly(true);
