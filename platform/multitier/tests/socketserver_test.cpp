@@ -508,7 +508,7 @@ TEST_F(SocketServerTest, ConnectionsBeyondTheCapsAreRefusedWithTheirReason) {
 
 TEST_F(SocketServerTest, AConnectionSlowToSendAMessageIsClosedAndAnIdleOpenOneIsKept) {
     server.Close();
-    server.SetMessageTimeout(std::chrono::milliseconds(300));
+    server.SetMessageTimeout(std::chrono::seconds(1));
     server.Open();
     auto idleBetweenMessages = Connect();
     const std::string call = Frame(MessageKind::Call, 2,
@@ -516,7 +516,7 @@ TEST_F(SocketServerTest, AConnectionSlowToSendAMessageIsClosedAndAnIdleOpenOneIs
     struct Case {
         const char* name;
         bool openFirst;
-        std::string trickle;  // sent a byte every 50 ms
+        std::string trickle;  // sent a byte every 100 ms
     } cases[] = {
         {"a connection that never sends", false, ""},
         {"an open message a byte at a time", false, OpenFrame()},
@@ -533,7 +533,7 @@ TEST_F(SocketServerTest, AConnectionSlowToSendAMessageIsClosedAndAnIdleOpenOneIs
         try {
             for (char byte : c.trickle) {
                 raw.WriteAll(std::string_view(&byte, 1));
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
             closed =
                 !multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize,
@@ -549,7 +549,7 @@ TEST_F(SocketServerTest, AConnectionSlowToSendAMessageIsClosedAndAnIdleOpenOneIs
     auto log = Log();
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& line) {
-                                return line.find("closed: no whole message within 0.3 s") !=
+                                return line.find("closed: no whole message within 1 s") !=
                                        std::string::npos;
                             }),
               3);
