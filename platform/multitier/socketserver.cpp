@@ -313,10 +313,9 @@ void TSocketServer::Admit(TSocket socket) {
         refusal = "Too many connections from " + peer + " (" +
                   std::to_string(maxConnectionsPerPeer_) + ")";
     if (perPeer_[peer] == 0) perPeer_.erase(peer);
-    if (!refusal.empty() && refusing_ >= MaxRefusing) {
-        guard.unlock();
-        Log("connection from " + peer + " closed: " + refusal);
-        return;
+    if (!refusal.empty()) {
+        LogRefusal(peer, refusal);
+        if (refusing_ >= MaxRefusing) return;
     }
     auto it = connections_.emplace(connections_.end());
     it->Id = nextId_++;
@@ -349,8 +348,23 @@ void TSocketServer::StartThread(std::list<Connection>::iterator it) {
     }
 }
 
+// A flood of connections beyond the caps writes a line a second at most, with the number of
+// those it stands for.
+void TSocketServer::LogRefusal(const std::string& peer, const std::string& refusal) {
+    const Deadline now = std::chrono::steady_clock::now();
+    if (now < refusalLogAfter_) {
+        ++refusalsNotLogged_;
+        return;
+    }
+    std::string line = "connection from " + peer + " refused: " + refusal;
+    if (refusalsNotLogged_ > 0)
+        line += " (and " + std::to_string(refusalsNotLogged_) + " more since the last line)";
+    refusalsNotLogged_ = 0;
+    refusalLogAfter_ = now + std::chrono::seconds(1);
+    Log(line);
+}
+
 void TSocketServer::Refuse(Connection& connection) {
-    Log("connection from " + connection.Peer + " refused: " + connection.Refusal);
     try {
         WriteMessage(connection.Socket,
                      Message{MessageKind::Error, 0,

@@ -491,6 +491,18 @@ TEST_F(SocketServerTest, ConnectionsBeyondTheCapsAreRefusedWithTheirReason) {
     EXPECT_EQ(OpenAnswer(beyond),
               "The server is serving as many connections as it may (3); try again later");
 
+    // A flood of refused connections writes a line a second at most.
+    for (int i = 0; i < 20; ++i) {
+        TSocket flood = ConnectFrom("127.0.0.4", server.Port());
+        EXPECT_NE(OpenAnswer(flood), "");
+    }
+    auto log = Log();
+    EXPECT_LE(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) {
+                                return line.find(" refused: ") != std::string::npos;
+                            }),
+              3);
+
     // A connection that ends makes room at once.
     first->Close();
     std::unique_ptr<TSocketConnection> again;
