@@ -44,10 +44,10 @@ ErrorReply ReplyFor(const std::exception& e) {
 // word on its way; the client gets a moment to read it and close.
 void Linger(TSocket& socket) {
     shutdown(socket.Handle(), SHUT_WR);
-    char discard[4096];
+    char discard;
     const Deadline until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     try {
-        while (socket.ReadExact(discard, 1, until)) {
+        while (socket.ReadExact(&discard, 1, until)) {
         }
     } catch (const ESocketError&) {
     }
