@@ -106,4 +106,9 @@ private:
 
 bool IsAggregateName(const std::string& name);
 
+// What the translation's two sources share: the type of integer expressions, and a text
+// compared by the server's collation wherever the storage would use its own.
+const SqlType& IntType();
+std::string Collated(const ExprSql& e);
+
 }  // namespace sqlserver
