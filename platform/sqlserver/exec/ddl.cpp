@@ -229,15 +229,7 @@ void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table,
     std::string column = !c.forColumn.empty() ? c.forColumn : forColumn;
     int id = NextObjectId(conn, schema);
     std::string name = c.name;
-    auto checkName = [&]() {
-        if (cat.FindObject(name)) ObjectExists(name);
-        Statement& st =
-            conn.Prepare("SELECT 1 FROM " + QuoteName(schema) + ".sysobjects WHERE name = ?1");
-        st.Bind(1, name);
-        bool exists = st.Step();
-        st.Reset();
-        if (exists) ObjectExists(name);
-    };
+    auto checkName = [&]() { CheckNewObjectName(cat, name); };
     switch (c.kind) {
         case ConstraintKind::PrimaryKey:
         case ConstraintKind::Unique: {
@@ -358,116 +350,127 @@ void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table,
             CreateCheckTriggers(table, check);
             break;
         }
-        case ConstraintKind::ForeignKey: {
-            if (name.empty()) name = "FK__" + table.name + "__" + Hex8(id);
-            checkName();
-            std::shared_ptr<const TableInfo> found;
-            const TableInfo* parent = &table;
-            if (CatalogKey(c.refTable.name) != CatalogKey(table.name)) {
-                DatabaseCatalog& refCat = CatalogFor(c.refTable);
-                found = refCat.FindTable(c.refTable.name);
-                if (!found || found->type != "U")
-                    throw SqlException(1767, 16,
-                                       "Foreign key '" + name + "' references invalid table '" +
-                                           c.refTable.name + "'.");
-                if (&refCat != &cat)
-                    throw SqlException(
-                        1763, 16,
-                        "Cross-database foreign key references are not supported. Foreign key '" +
-                            c.refTable.Display() + "'.");
-                parent = found.get();
-            }
-            ForeignKeyInfo fk;
-            fk.name = name;
-            fk.id = id;
-            fk.table = table.name;
-            fk.refTable = parent->name;
-            for (const auto& col : c.columns) {
-                int i = table.FindColumn(col);
-                if (i < 0)
-                    throw SqlException(1769, 16,
-                                       "Foreign key '" + name + "' references invalid column '" +
-                                           col + "' in referencing table '" + table.name + "'.");
-                fk.columns.push_back(table.columns[static_cast<std::size_t>(i)].name);
-            }
-            std::vector<std::string> refs = c.refColumns;
-            if (refs.empty())
-                for (const auto& ix : parent->indexes)
-                    if (ix.primaryKey) refs = ix.columns;
-            for (const auto& col : refs) {
-                int i = parent->FindColumn(col);
-                if (i < 0)
-                    throw SqlException(1770, 16,
-                                       "Foreign key '" + name + "' references invalid column '" +
-                                           col + "' in referenced table '" + parent->name + "'.");
-                fk.refColumns.push_back(parent->columns[static_cast<std::size_t>(i)].name);
-            }
-            if (fk.refColumns.size() != fk.columns.size())
-                throw SqlException(8139, 16,
-                                   "Number of referencing columns in foreign key differs from "
-                                   "number of referenced "
-                                   "columns, table '" +
-                                       table.name + "'.");
-            // The referenced columns are a key of their table.
-            bool keyed = false;
-            for (const auto& ix : parent->indexes) {
-                if (!ix.unique || ix.columns.size() != fk.refColumns.size()) continue;
-                bool same = true;
-                for (const auto& col : fk.refColumns) {
-                    bool in = false;
-                    for (const auto& k : ix.columns) in = in || CatalogKey(k) == CatalogKey(col);
-                    same = same && in;
-                }
-                keyed = keyed || same;
-            }
-            if (!keyed)
-                throw SqlException(
-                    1776, 16,
-                    "There are no primary or candidate keys in the referenced table '" +
-                        parent->name +
-                        "' that match the referencing column list in the foreign "
-                        "key '" +
-                        name + "'.");
-            {
-                std::string notNull;
-                for (const auto& col : fk.columns)
-                    notNull += " AND \"_c\"." + QuoteName(col) + " IS NOT NULL";
-                Statement& st =
-                    conn.Prepare("SELECT 1 FROM " + table.SqlName() + " AS \"_c\" WHERE 1" +
-                                 notNull + " AND NOT EXISTS (SELECT 1 FROM " + QuoteName(schema) +
-                                 "." + QuoteName(parent->name) + " AS \"_p\" WHERE " +
-                                 ForeignKeyMatch(fk, "\"_p\"", "\"_c\"") + ") LIMIT 1");
-                bool violated = st.Step();
-                st.Reset();
-                if (violated)
-                    throw SqlException(547, 16,
-                                       ForeignKeyMessage("ALTER TABLE", fk, table.database, false));
-            }
-            InsertObject(conn, schema, {name, id, "F", table.id}, 0);
-            std::string cols = "constid, fkeyid, rkeyid, rkeyindid, keycnt, fkeydbid, rkeydbid";
-            std::string values = std::to_string(id) + ", " + std::to_string(table.id) + ", " +
-                                 std::to_string(parent->id) + ", 1, " +
-                                 std::to_string(fk.columns.size()) + ", 0, 0";
-            for (std::size_t k = 0; k < fk.columns.size() && k < 16; ++k) {
-                cols += ", fkey" + std::to_string(k + 1) + ", rkey" + std::to_string(k + 1);
-                values +=
-                    ", " +
-                    std::to_string(
-                        table.columns[static_cast<std::size_t>(table.FindColumn(fk.columns[k]))]
-                            .colid) +
-                    ", " +
-                    std::to_string(parent
-                                       ->columns[static_cast<std::size_t>(
-                                           parent->FindColumn(fk.refColumns[k]))]
-                                       .colid);
-            }
-            conn.Exec("INSERT INTO " + QuoteName(schema) + ".sysreferences (" + cols +
-                      ") VALUES (" + values + ")");
-            CreateReferencingTriggers(schema, table.database, fk);
-            CreateReferencedTriggers(schema, table.database, fk);
+        case ConstraintKind::ForeignKey:
+            AddForeignKey(cat, table, c, name, id);
             break;
-        }
     }
+}
+
+void SessionImpl::CheckNewObjectName(DatabaseCatalog& cat, const std::string& name) {
+    if (cat.FindObject(name)) ObjectExists(name);
+    if (!connection_
+             .Rows("SELECT 1 FROM " + QuoteName(cat.Schema()) + ".sysobjects WHERE name = ?1",
+                   {name})
+             .empty())
+        ObjectExists(name);
+}
+
+void SessionImpl::AddForeignKey(DatabaseCatalog& cat, const TableInfo& table,
+                                const ConstraintDef& c, std::string name, int id) {
+    Connection& conn = connection_;
+    const std::string& schema = cat.Schema();
+    if (name.empty()) name = "FK__" + table.name + "__" + Hex8(id);
+    CheckNewObjectName(cat, name);
+    std::shared_ptr<const TableInfo> found;
+    const TableInfo* parent = &table;
+    if (CatalogKey(c.refTable.name) != CatalogKey(table.name)) {
+        DatabaseCatalog& refCat = CatalogFor(c.refTable);
+        found = refCat.FindTable(c.refTable.name);
+        if (!found || found->type != "U")
+            throw SqlException(
+                1767, 16,
+                "Foreign key '" + name + "' references invalid table '" + c.refTable.name + "'.");
+        if (&refCat != &cat)
+            throw SqlException(
+                1763, 16,
+                "Cross-database foreign key references are not supported. Foreign key '" +
+                    c.refTable.Display() + "'.");
+        parent = found.get();
+    }
+    ForeignKeyInfo fk;
+    fk.name = name;
+    fk.id = id;
+    fk.table = table.name;
+    fk.refTable = parent->name;
+    for (const auto& col : c.columns) {
+        int i = table.FindColumn(col);
+        if (i < 0)
+            throw SqlException(1769, 16,
+                               "Foreign key '" + name + "' references invalid column '" + col +
+                                   "' in referencing table '" + table.name + "'.");
+        fk.columns.push_back(table.columns[static_cast<std::size_t>(i)].name);
+    }
+    std::vector<std::string> refs = c.refColumns;
+    if (refs.empty())
+        for (const auto& ix : parent->indexes)
+            if (ix.primaryKey) refs = ix.columns;
+    for (const auto& col : refs) {
+        int i = parent->FindColumn(col);
+        if (i < 0)
+            throw SqlException(1770, 16,
+                               "Foreign key '" + name + "' references invalid column '" + col +
+                                   "' in referenced table '" + parent->name + "'.");
+        fk.refColumns.push_back(parent->columns[static_cast<std::size_t>(i)].name);
+    }
+    if (fk.refColumns.size() != fk.columns.size())
+        throw SqlException(8139, 16,
+                           "Number of referencing columns in foreign key differs from "
+                           "number of referenced "
+                           "columns, table '" +
+                               table.name + "'.");
+    // The referenced columns are a key of their table.
+    bool keyed = false;
+    for (const auto& ix : parent->indexes) {
+        if (!ix.unique || ix.columns.size() != fk.refColumns.size()) continue;
+        bool same = true;
+        for (const auto& col : fk.refColumns) {
+            bool in = false;
+            for (const auto& k : ix.columns) in = in || CatalogKey(k) == CatalogKey(col);
+            same = same && in;
+        }
+        keyed = keyed || same;
+    }
+    if (!keyed)
+        throw SqlException(1776, 16,
+                           "There are no primary or candidate keys in the referenced table '" +
+                               parent->name +
+                               "' that match the referencing column list in the foreign "
+                               "key '" +
+                               name + "'.");
+    {
+        std::string notNull;
+        for (const auto& col : fk.columns)
+            notNull += " AND \"_c\"." + QuoteName(col) + " IS NOT NULL";
+        Statement& st = conn.Prepare(
+            "SELECT 1 FROM " + table.SqlName() + " AS \"_c\" WHERE 1" + notNull +
+            " AND NOT EXISTS (SELECT 1 FROM " + QuoteName(schema) + "." + QuoteName(parent->name) +
+            " AS \"_p\" WHERE " + ForeignKeyMatch(fk, "\"_p\"", "\"_c\"") + ") LIMIT 1");
+        bool violated = st.Step();
+        st.Reset();
+        if (violated)
+            throw SqlException(547, 16,
+                               ForeignKeyMessage("ALTER TABLE", fk, table.database, false));
+    }
+    InsertObject(conn, schema, {name, id, "F", table.id}, 0);
+    std::string cols = "constid, fkeyid, rkeyid, rkeyindid, keycnt, fkeydbid, rkeydbid";
+    std::string values = std::to_string(id) + ", " + std::to_string(table.id) + ", " +
+                         std::to_string(parent->id) + ", 1, " + std::to_string(fk.columns.size()) +
+                         ", 0, 0";
+    for (std::size_t k = 0; k < fk.columns.size() && k < 16; ++k) {
+        cols += ", fkey" + std::to_string(k + 1) + ", rkey" + std::to_string(k + 1);
+        values +=
+            ", " +
+            std::to_string(
+                table.columns[static_cast<std::size_t>(table.FindColumn(fk.columns[k]))].colid) +
+            ", " +
+            std::to_string(
+                parent->columns[static_cast<std::size_t>(parent->FindColumn(fk.refColumns[k]))]
+                    .colid);
+    }
+    conn.Exec("INSERT INTO " + QuoteName(schema) + ".sysreferences (" + cols + ") VALUES (" +
+              values + ")");
+    CreateReferencingTriggers(schema, table.database, fk);
+    CreateReferencedTriggers(schema, table.database, fk);
 }
 
 TableInfo SessionImpl::CreateTableObjects(DatabaseCatalog& cat, const std::string& name,

@@ -211,6 +211,10 @@ private:
                                  const std::vector<PendingConstraint>& constraints);
     void AddConstraint(DatabaseCatalog& catalog, const TableInfo& table, const ConstraintDef& c,
                        const std::string& forColumn);
+    void AddForeignKey(DatabaseCatalog& catalog, const TableInfo& table, const ConstraintDef& c,
+                       std::string name, int id);
+    // Raises 2714 when the database has an object of that name.
+    void CheckNewObjectName(DatabaseCatalog& catalog, const std::string& name);
     // Makes the storage table anew with `columns`, each filled from the old column
     // `sourceOf[i]` (or its default when -1). `keyed` false keeps the rows by rowid alone,
     // without a key column of the storage.

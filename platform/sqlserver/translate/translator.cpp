@@ -284,30 +284,9 @@ ExprSql Translator::Case(const Expr& e, const Scope& scope) {
     return r;
 }
 
-ExprSql Translator::Expression(const Expr& e, const Scope& scope) {
+ExprSql Translator::Variable(const Expr& e) {
     ExprSql r;
     switch (e.kind) {
-        case ExprKind::Literal:
-            return Literal(e);
-        case ExprKind::Null:
-            r.sql = "NULL";
-            r.nullLiteral = true;
-            return r;
-        case ExprKind::Default:
-            throw SqlException(156, 15, "Incorrect syntax near the keyword 'DEFAULT'.",
-                               ErrorScope::Batch, e.line);
-        case ExprKind::Column: {
-            ResolvedColumn c = ResolveColumn(scope, e.qualifier, e.name);
-            r.sql = c.sql;
-            r.type = c.type;
-            r.name = e.name;  // a result column is named as the query spells it
-            r.column = c.column;
-            return r;
-        }
-        case ExprKind::Star:
-            throw SqlException(170, 15,
-                               "Line " + std::to_string(e.line) + ": Incorrect syntax near '*'.",
-                               ErrorScope::Batch, e.line);
         case ExprKind::Variable: {
             const SqlType* t = context_.VariableType(e.op);
             if (!t)
@@ -372,6 +351,116 @@ ExprSql Translator::Expression(const Expr& e, const Scope& scope) {
             throw SqlException(137, 15, "Must declare the variable '" + e.op + "'.",
                                ErrorScope::Batch, e.line);
         }
+        default:
+            break;
+    }
+    return r;
+}
+
+namespace {
+
+// A subquery that gives values (not EXISTS) gives one column.
+void RequireOneColumn(const QuerySql& q) {
+    if (q.columns.size() != 1)
+        throw SqlException(116, 16,
+                           "Only one expression can be specified in the select list when the "
+                           "subquery is not introduced with EXISTS.",
+                           ErrorScope::Batch);
+}
+
+}  // namespace
+
+ExprSql Translator::Subquery(const Expr& e, const Scope& scope) {
+    ExprSql r;
+    switch (e.kind) {
+        case ExprKind::InSelect: {
+            ExprSql a = Expression(*e.args[0], scope);
+            QuerySql q = Query(*e.select, &scope);
+            RequireOneColumn(q);
+            std::string left = a.sql;
+            const SqlType& t = q.columns[0].type;
+            if (IsText(a.type.kind) && IsNumber(t.kind))
+                left = Convert(a, IsInteger(t.kind) ? kInt : kFloat, Fit::Convert);
+            if (IsText(a.type.kind) && IsText(t.kind)) left = "(" + left + ") COLLATE SS";
+            r.sql = "(" + left + (e.negated ? " NOT IN (" : " IN (") + q.sql + "))";
+            r.type = kInt;
+            return r;
+        }
+        case ExprKind::Exists: {
+            QuerySql q = Query(*e.select, &scope);
+            r.sql = "EXISTS (" + q.sql + ")";
+            r.type = kInt;
+            return r;
+        }
+        case ExprKind::Subquery: {
+            QuerySql q = Query(*e.select, &scope);
+            RequireOneColumn(q);
+            r.type = q.columns[0].type;
+            // A value from a subquery must come from one row at most: an aggregate without
+            // GROUP BY and TOP 1 give one; anything else is counted.
+            const Select& sub = *e.select;
+            bool oneRow = sub.unions.empty() && sub.groupBy.empty() && !sub.items.empty();
+            for (const auto& item : sub.items)
+                oneRow = oneRow && item.expr->kind == ExprKind::Function &&
+                         IsAggregateName(item.expr->op);
+            bool top1 = sub.top && sub.top->text == "1" && !sub.topPercent;
+            if (oneRow || top1)
+                r.sql = "(" + q.sql + ")";
+            else
+                r.sql = "(SELECT CASE WHEN count(*) > 1 THEN ss_subquery_rows() ELSE max(\"_s\"." +
+                        QuoteName(q.columns[0].sqlName) + ") END FROM (SELECT * FROM (" + q.sql +
+                        ") LIMIT 2) AS \"_s\")";
+            return r;
+        }
+        case ExprKind::QuantifiedCompare: {
+            ExprSql a = Expression(*e.args[0], scope);
+            QuerySql q = Query(*e.select, &scope);
+            RequireOneColumn(q);
+            ExprSql b;
+            b.sql = "\"_q\".\"_c1\"";
+            b.type = q.columns[0].type;
+            std::string cmp = Compare(e.op, a, b, false);
+            if (e.name == "all")
+                r.sql =
+                    "(NOT EXISTS (SELECT 1 FROM (" + q.sql + ") AS \"_q\" WHERE NOT " + cmp + "))";
+            else
+                r.sql = "(EXISTS (SELECT 1 FROM (" + q.sql + ") AS \"_q\" WHERE " + cmp + "))";
+            r.type = kInt;
+            return r;
+        }
+        default:
+            break;
+    }
+    return r;
+}
+
+ExprSql Translator::Expression(const Expr& e, const Scope& scope) {
+    ExprSql r;
+    switch (e.kind) {
+        case ExprKind::Literal:
+            return Literal(e);
+        case ExprKind::Null:
+            r.sql = "NULL";
+            r.nullLiteral = true;
+            return r;
+        case ExprKind::Default:
+            throw SqlException(156, 15, "Incorrect syntax near the keyword 'DEFAULT'.",
+                               ErrorScope::Batch, e.line);
+        case ExprKind::Column: {
+            ResolvedColumn c = ResolveColumn(scope, e.qualifier, e.name);
+            r.sql = c.sql;
+            r.type = c.type;
+            r.name = e.name;  // a result column is named as the query spells it
+            r.column = c.column;
+            return r;
+        }
+        case ExprKind::Star:
+            throw SqlException(170, 15,
+                               "Line " + std::to_string(e.line) + ": Incorrect syntax near '*'.",
+                               ErrorScope::Batch, e.line);
+        case ExprKind::Variable:
+        case ExprKind::GlobalVariable:
+            return Variable(e);
         case ExprKind::Unary: {
             ExprSql a = Expression(*e.args[0], scope);
             if (IsText(a.type.kind)) {
@@ -454,76 +543,11 @@ ExprSql Translator::Expression(const Expr& e, const Scope& scope) {
             r.type = kInt;
             return r;
         }
-        case ExprKind::InSelect: {
-            ExprSql a = Expression(*e.args[0], scope);
-            QuerySql q = Query(*e.select, &scope);
-            if (q.columns.size() != 1)
-                throw SqlException(116, 16,
-                                   "Only one expression can be specified in the select list when "
-                                   "the subquery is not "
-                                   "introduced with EXISTS.",
-                                   ErrorScope::Batch);
-            std::string left = a.sql;
-            const SqlType& t = q.columns[0].type;
-            if (IsText(a.type.kind) && IsNumber(t.kind))
-                left = Convert(a, IsInteger(t.kind) ? kInt : kFloat, Fit::Convert);
-            if (IsText(a.type.kind) && IsText(t.kind)) left = "(" + left + ") COLLATE SS";
-            r.sql = "(" + left + (e.negated ? " NOT IN (" : " IN (") + q.sql + "))";
-            r.type = kInt;
-            return r;
-        }
-        case ExprKind::Exists: {
-            QuerySql q = Query(*e.select, &scope);
-            r.sql = "EXISTS (" + q.sql + ")";
-            r.type = kInt;
-            return r;
-        }
-        case ExprKind::Subquery: {
-            QuerySql q = Query(*e.select, &scope);
-            if (q.columns.size() != 1)
-                throw SqlException(116, 16,
-                                   "Only one expression can be specified in the select list when "
-                                   "the subquery is not "
-                                   "introduced with EXISTS.",
-                                   ErrorScope::Batch);
-            r.type = q.columns[0].type;
-            // A value from a subquery must come from one row at most: an aggregate without
-            // GROUP BY and TOP 1 give one; anything else is counted.
-            const Select& sub = *e.select;
-            bool oneRow = sub.unions.empty() && sub.groupBy.empty() && !sub.items.empty();
-            for (const auto& item : sub.items)
-                oneRow = oneRow && item.expr->kind == ExprKind::Function &&
-                         IsAggregateName(item.expr->op);
-            bool top1 = sub.top && sub.top->text == "1" && !sub.topPercent;
-            if (oneRow || top1)
-                r.sql = "(" + q.sql + ")";
-            else
-                r.sql = "(SELECT CASE WHEN count(*) > 1 THEN ss_subquery_rows() ELSE max(\"_s\"." +
-                        QuoteName(q.columns[0].sqlName) + ") END FROM (SELECT * FROM (" + q.sql +
-                        ") LIMIT 2) AS \"_s\")";
-            return r;
-        }
-        case ExprKind::QuantifiedCompare: {
-            ExprSql a = Expression(*e.args[0], scope);
-            QuerySql q = Query(*e.select, &scope);
-            if (q.columns.size() != 1)
-                throw SqlException(116, 16,
-                                   "Only one expression can be specified in the select list when "
-                                   "the subquery is not "
-                                   "introduced with EXISTS.",
-                                   ErrorScope::Batch);
-            ExprSql b;
-            b.sql = "\"_q\".\"_c1\"";
-            b.type = q.columns[0].type;
-            std::string cmp = Compare(e.op, a, b, false);
-            if (e.name == "all")
-                r.sql =
-                    "(NOT EXISTS (SELECT 1 FROM (" + q.sql + ") AS \"_q\" WHERE NOT " + cmp + "))";
-            else
-                r.sql = "(EXISTS (SELECT 1 FROM (" + q.sql + ") AS \"_q\" WHERE " + cmp + "))";
-            r.type = kInt;
-            return r;
-        }
+        case ExprKind::InSelect:
+        case ExprKind::Exists:
+        case ExprKind::Subquery:
+        case ExprKind::QuantifiedCompare:
+            return Subquery(e, scope);
         case ExprKind::Case:
             return Case(e, scope);
         case ExprKind::Function:

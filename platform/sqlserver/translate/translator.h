@@ -88,6 +88,8 @@ private:
     ExprSql Binary(const Expr& e, const Scope& scope);
     std::string Compare(const std::string& op, ExprSql a, ExprSql b, bool variableOrNull);
     ExprSql Function(const Expr& e, const Scope& scope);
+    ExprSql Variable(const Expr& e);                      // @variables and @@globals
+    ExprSql Subquery(const Expr& e, const Scope& scope);  // IN, EXISTS, ANY/ALL and scalar ones
     ExprSql Aggregate(const Expr& e, const Scope& scope);
     ExprSql Builtin(const BuiltinFunction& fn, const Expr& e, const Scope& scope);
     ExprSql Case(const Expr& e, const Scope& scope);
