@@ -728,6 +728,143 @@ void SessionImpl::RekeyTable(DatabaseCatalog& cat, const TableInfo& table, bool 
     RebuildTable(cat, table, table.columns, SameColumns(table), keyed);
 }
 
+void SessionImpl::AddColumns(DatabaseCatalog& cat, const TableInfo& table,
+                             const AlterTableStmt& s) {
+    const std::string& schema = cat.Schema();
+    Atomically([&] {
+        TableInfo current = table;
+        int colid = 0;
+        for (const auto& c : current.columns) colid = std::max(colid, c.colid);
+        for (const auto& columnSpec : s.columns) {
+            if (current.FindColumn(columnSpec.name) >= 0)
+                throw SqlException(2705, 16,
+                                   "Column names in each table must be unique. Column name '" +
+                                       columnSpec.name + "' in table '" + current.name +
+                                       "' specified more than once.");
+            ColumnInfo c = ColumnFromSpec(columnSpec, ++colid, true,
+                                          FindUserType(connection_, cat.Schema(), columnSpec.type));
+            const ConstraintDef* def = nullptr;
+            for (const auto& k : columnSpec.constraints)
+                if (k.kind == ConstraintKind::Default) def = &k;
+            std::string decl = StorageDeclaration(c);
+            if (c.identity)
+                throw SqlException(
+                    4901, 16,
+                    "ALTER TABLE only allows columns to be added that can contain nulls or "
+                    "have a DEFAULT definition specified.");
+            if (!c.nullable) {
+                std::string fill;
+                if (def) {
+                    // Rows already there take the default's value.
+                    ColumnInfo withDefault = c;
+                    withDefault.defaultText = def->exprText;
+                    std::vector<Param> none;
+                    Translator tr(*this, none, true);
+                    Statement& st = connection_.Prepare("SELECT " + tr.DefaultSql(withDefault));
+                    Value v;
+                    try {
+                        if (st.Step()) v = st.ColumnValue(0);
+                    } catch (const StorageError& e) {
+                        st.Reset();
+                        RaiseStorage(e, &table, "ALTER TABLE");
+                    }
+                    st.Reset();
+                    if (auto* t = std::get_if<std::string>(&v))
+                        fill = QuoteText(*t);
+                    else if (auto* i = std::get_if<std::int64_t>(&v))
+                        fill = std::to_string(*i);
+                    else if (auto* d = std::get_if<double>(&v))
+                        fill = FormatFloat15(*d);
+                    else
+                        fill = ZeroLiteral(c.type);
+                } else {
+                    Statement& st =
+                        connection_.Prepare("SELECT 1 FROM " + current.SqlName() + " LIMIT 1");
+                    bool any = st.Step();
+                    st.Reset();
+                    if (any)
+                        throw SqlException(4901, 16,
+                                           "ALTER TABLE only allows columns to be added "
+                                           "that can contain nulls or "
+                                           "have a DEFAULT definition specified.");
+                    fill = ZeroLiteral(c.type);
+                }
+                decl += " DEFAULT " + fill;
+            }
+            connection_.Exec("ALTER TABLE " + current.SqlName() + " ADD COLUMN " +
+                             QuoteName(c.name) + " " + decl);
+            InsertColumns(connection_, schema, current.id, {c});
+            current.columns.push_back(c);
+            for (const auto& k : columnSpec.constraints)
+                AddConstraint(cat, current, k, columnSpec.name);
+            if (def) current.columns.back().defaultId = 1;
+        }
+        for (const auto& k : s.constraints) AddConstraint(cat, current, k, "");
+    });
+}
+
+void SessionImpl::DropColumns(DatabaseCatalog& cat, const TableInfo& table,
+                              const std::vector<std::string>& names) {
+    const std::string& schema = cat.Schema();
+    std::vector<ColumnInfo> columns;
+    std::vector<int> sourceOf;
+    for (const auto& name : names) {
+        int i = table.FindColumn(name);
+        if (i < 0)
+            throw SqlException(4924, 16,
+                               "ALTER TABLE DROP COLUMN failed because column '" + name +
+                                   "' does not exist in table '" + table.name + "'.");
+        const ColumnInfo& c = table.columns[static_cast<std::size_t>(i)];
+        bool used = c.defaultId != 0;
+        for (const auto& ix : table.indexes)
+            for (const auto& col : ix.columns) used = used || CatalogKey(col) == CatalogKey(name);
+        if (used)
+            throw SqlException(4922, 16,
+                               "ALTER TABLE DROP COLUMN " + c.name +
+                                   " failed because one or more objects access this column.");
+    }
+    int colid = 1;
+    for (std::size_t k = 0; k < table.columns.size(); ++k) {
+        bool dropped = false;
+        for (const auto& name : names)
+            dropped = dropped || CatalogKey(name) == CatalogKey(table.columns[k].name);
+        if (dropped) continue;
+        ColumnInfo c = table.columns[k];
+        c.colid = colid++;
+        columns.push_back(c);
+        sourceOf.push_back(static_cast<int>(k));
+    }
+    if (columns.empty())
+        throw SqlException(4923, 16,
+                           "ALTER TABLE DROP COLUMN failed because '" + names.front() +
+                               "' is the only data column in table '" + table.name +
+                               "'. A table must have at least one data column.");
+    Atomically([&] {
+        RebuildTable(cat, table, columns, sourceOf);
+        // The index keys name columns by number: they follow the new numbering.
+        connection_.Exec("DELETE FROM " + QuoteName(schema) +
+                         ".sysindexkeys WHERE id = " + std::to_string(table.id));
+        for (const auto& ix : table.indexes) {
+            Statement& keys = connection_.Prepare(
+                "INSERT INTO " + QuoteName(schema) +
+                ".sysindexkeys (id, indid, colid, keyno) VALUES (?1, ?2, ?3, ?4)");
+            int keyno = 1;
+            for (const auto& col : ix.columns) {
+                for (const auto& nc : columns)
+                    if (CatalogKey(nc.name) == CatalogKey(col)) {
+                        keys.Reset();
+                        keys.Bind(1, std::int64_t{table.id});
+                        keys.Bind(2, std::int64_t{ix.indid});
+                        keys.Bind(3, std::int64_t{nc.colid});
+                        keys.Bind(4, std::int64_t{keyno++});
+                        keys.Step();
+                    }
+            }
+            keys.Reset();
+        }
+    });
+}
+
 void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
     DatabaseCatalog& cat = CatalogFor(s.table);
     auto table = ResolveTable(s.table);
@@ -737,82 +874,9 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
     const std::string& schema = cat.Schema();
     using Action = AlterTableStmt::Action;
     switch (s.action) {
-        case Action::AddColumns: {
-            Atomically([&] {
-                TableInfo current = *table;
-                int colid = 0;
-                for (const auto& c : current.columns) colid = std::max(colid, c.colid);
-                for (const auto& columnSpec : s.columns) {
-                    if (current.FindColumn(columnSpec.name) >= 0)
-                        throw SqlException(
-                            2705, 16,
-                            "Column names in each table must be unique. Column name '" +
-                                columnSpec.name + "' in table '" + current.name +
-                                "' specified more than once.");
-                    ColumnInfo c =
-                        ColumnFromSpec(columnSpec, ++colid, true,
-                                       FindUserType(connection_, cat.Schema(), columnSpec.type));
-                    const ConstraintDef* def = nullptr;
-                    for (const auto& k : columnSpec.constraints)
-                        if (k.kind == ConstraintKind::Default) def = &k;
-                    std::string decl = StorageDeclaration(c);
-                    if (c.identity)
-                        throw SqlException(
-                            4901, 16,
-                            "ALTER TABLE only allows columns to be added that can contain nulls or "
-                            "have a DEFAULT definition specified.");
-                    if (!c.nullable) {
-                        std::string fill;
-                        if (def) {
-                            // Rows already there take the default's value.
-                            ColumnInfo withDefault = c;
-                            withDefault.defaultText = def->exprText;
-                            std::vector<Param> none;
-                            Translator tr(*this, none, true);
-                            Statement& st =
-                                connection_.Prepare("SELECT " + tr.DefaultSql(withDefault));
-                            Value v;
-                            try {
-                                if (st.Step()) v = st.ColumnValue(0);
-                            } catch (const StorageError& e) {
-                                st.Reset();
-                                RaiseStorage(e, table.get(), "ALTER TABLE");
-                            }
-                            st.Reset();
-                            if (auto* t = std::get_if<std::string>(&v))
-                                fill = QuoteText(*t);
-                            else if (auto* i = std::get_if<std::int64_t>(&v))
-                                fill = std::to_string(*i);
-                            else if (auto* d = std::get_if<double>(&v))
-                                fill = FormatFloat15(*d);
-                            else
-                                fill = ZeroLiteral(c.type);
-                        } else {
-                            Statement& st = connection_.Prepare("SELECT 1 FROM " +
-                                                                current.SqlName() + " LIMIT 1");
-                            bool any = st.Step();
-                            st.Reset();
-                            if (any)
-                                throw SqlException(4901, 16,
-                                                   "ALTER TABLE only allows columns to be added "
-                                                   "that can contain nulls or "
-                                                   "have a DEFAULT definition specified.");
-                            fill = ZeroLiteral(c.type);
-                        }
-                        decl += " DEFAULT " + fill;
-                    }
-                    connection_.Exec("ALTER TABLE " + current.SqlName() + " ADD COLUMN " +
-                                     QuoteName(c.name) + " " + decl);
-                    InsertColumns(connection_, schema, current.id, {c});
-                    current.columns.push_back(c);
-                    for (const auto& k : columnSpec.constraints)
-                        AddConstraint(cat, current, k, columnSpec.name);
-                    if (def) current.columns.back().defaultId = 1;
-                }
-                for (const auto& k : s.constraints) AddConstraint(cat, current, k, "");
-            });
+        case Action::AddColumns:
+            AddColumns(cat, *table, s);
             break;
-        }
         case Action::AddConstraints:
             Atomically([&] {
                 for (const auto& k : s.constraints) {
@@ -881,68 +945,9 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
             Atomically([&] { RebuildTable(cat, *table, columns, SameColumns(*table)); });
             break;
         }
-        case Action::DropColumn: {
-            std::vector<ColumnInfo> columns;
-            std::vector<int> sourceOf;
-            for (const auto& name : s.names) {
-                int i = table->FindColumn(name);
-                if (i < 0)
-                    throw SqlException(4924, 16,
-                                       "ALTER TABLE DROP COLUMN failed because column '" + name +
-                                           "' does not exist in table '" + table->name + "'.");
-                const ColumnInfo& c = table->columns[static_cast<std::size_t>(i)];
-                bool used = c.defaultId != 0;
-                for (const auto& ix : table->indexes)
-                    for (const auto& col : ix.columns)
-                        used = used || CatalogKey(col) == CatalogKey(name);
-                if (used)
-                    throw SqlException(
-                        4922, 16,
-                        "ALTER TABLE DROP COLUMN " + c.name +
-                            " failed because one or more objects access this column.");
-            }
-            int colid = 1;
-            for (std::size_t k = 0; k < table->columns.size(); ++k) {
-                bool dropped = false;
-                for (const auto& name : s.names)
-                    dropped = dropped || CatalogKey(name) == CatalogKey(table->columns[k].name);
-                if (dropped) continue;
-                ColumnInfo c = table->columns[k];
-                c.colid = colid++;
-                columns.push_back(c);
-                sourceOf.push_back(static_cast<int>(k));
-            }
-            if (columns.empty())
-                throw SqlException(4923, 16,
-                                   "ALTER TABLE DROP COLUMN failed because '" + s.names.front() +
-                                       "' is the only data column in table '" + table->name +
-                                       "'. A table must have at least one data column.");
-            Atomically([&] {
-                RebuildTable(cat, *table, columns, sourceOf);
-                // The index keys name columns by number: they follow the new numbering.
-                connection_.Exec("DELETE FROM " + QuoteName(schema) +
-                                 ".sysindexkeys WHERE id = " + std::to_string(table->id));
-                for (const auto& ix : table->indexes) {
-                    Statement& keys = connection_.Prepare(
-                        "INSERT INTO " + QuoteName(schema) +
-                        ".sysindexkeys (id, indid, colid, keyno) VALUES (?1, ?2, ?3, ?4)");
-                    int keyno = 1;
-                    for (const auto& col : ix.columns) {
-                        for (const auto& nc : columns)
-                            if (CatalogKey(nc.name) == CatalogKey(col)) {
-                                keys.Reset();
-                                keys.Bind(1, std::int64_t{table->id});
-                                keys.Bind(2, std::int64_t{ix.indid});
-                                keys.Bind(3, std::int64_t{nc.colid});
-                                keys.Bind(4, std::int64_t{keyno++});
-                                keys.Step();
-                            }
-                    }
-                    keys.Reset();
-                }
-            });
+        case Action::DropColumn:
+            DropColumns(cat, *table, s.names);
             break;
-        }
     }
     SchemaChanged(cat, table->name);
 }

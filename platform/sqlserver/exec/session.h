@@ -189,6 +189,9 @@ private:
     // Data definition (ddl.cpp).
     void ExecCreateTable(const CreateTableStmt& s);
     void ExecAlterTable(const AlterTableStmt& s);
+    void AddColumns(DatabaseCatalog& catalog, const TableInfo& table, const AlterTableStmt& s);
+    void DropColumns(DatabaseCatalog& catalog, const TableInfo& table,
+                     const std::vector<std::string>& names);
     void ExecDrop(const DropStmt& s);
     void ExecCreateIndex(const CreateIndexStmt& s);
     void ExecDropIndex(const DropIndexStmt& s);
