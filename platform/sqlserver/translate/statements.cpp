@@ -226,6 +226,68 @@ void Translator::CheckGrouping(const Select& s, const Scope& scope) {
     }
 }
 
+// The columns `*` or `t.*` stands for.
+void Translator::StarColumns(const Expr& e, const Scope& scope, const AddColumn& add) {
+    std::vector<const SourceScope*> sources;
+    if (e.qualifier.name.empty()) {
+        if (scope.sources.empty())
+            throw SqlException(263, 16, "Must specify table to select from.", ErrorScope::Batch);
+        for (const auto& src : scope.sources) sources.push_back(&src);
+    } else {
+        const SourceScope* src = FindSource(scope, e.qualifier.name);
+        if (!src)
+            throw SqlException(
+                107, 16,
+                "The column prefix '" + e.qualifier.name +
+                    "' does not match with a table name or alias name used in the query.",
+                ErrorScope::Batch);
+        sources.push_back(src);
+    }
+    for (const SourceScope* src : sources) {
+        if (src->table) {
+            for (const auto& c : src->table->columns) {
+                OutputColumn oc;
+                oc.name = c.name;
+                oc.type = c.type;
+                oc.nullable = c.nullable;
+                oc.source = &c;
+                add(QuoteName(src->sqlAlias) + "." + QuoteName(c.name), oc, nullptr, "");
+            }
+        } else {
+            for (const auto& c : src->columns)
+                add(QuoteName(src->sqlAlias) + "." + QuoteName(c.sqlName), c, nullptr, "");
+        }
+    }
+}
+
+// IDENTITY(type, seed, increment) of a SELECT INTO: a place in the select list for the column
+// that the new table numbers its rows by.
+void Translator::IdentityColumn(const Expr& e, const std::string& alias, const Scope* outer,
+                                const AddColumn& add) {
+    // The new table numbers its rows; the select list holds a place for the column.
+    if (!into_ || outer)
+        throw SqlException(
+            177, 15,
+            "The IDENTITY function can only be used when the SELECT statement has an INTO "
+            "clause.",
+            ErrorScope::Batch, e.line);
+    TypeKind kind = TypeKind::Int;
+    if (e.args.empty() || e.args[0]->kind != ExprKind::Column ||
+        !TypeFromName(e.args[0]->name, kind) ||
+        !(IsInteger(kind) || kind == TypeKind::Numeric || kind == TypeKind::Decimal))
+        throw SqlException(170, 15,
+                           "Line " + std::to_string(e.line) + ": Incorrect syntax near 'IDENTITY'.",
+                           ErrorScope::Batch, e.line);
+    OutputColumn oc;
+    oc.name = alias;
+    oc.type =
+        CompleteType(kind, 0, 18, 0, false, kind == TypeKind::Numeric || kind == TypeKind::Decimal);
+    oc.nullable = false;
+    oc.identity = true;
+    if (e.args.size() > 1) oc.seed = SignedIntegerLiteral(*e.args[1], 1);
+    add("NULL", oc, &e, "");
+}
+
 QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
     QuerySql q;
     Scope scope;
@@ -261,66 +323,12 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
         const Expr& e = *item.expr;
         if (e.kind == ExprKind::Star) {
             anyRetrieve = true;
-            std::vector<const SourceScope*> sources;
-            if (e.qualifier.name.empty()) {
-                if (scope.sources.empty())
-                    throw SqlException(263, 16, "Must specify table to select from.",
-                                       ErrorScope::Batch);
-                for (const auto& src : scope.sources) sources.push_back(&src);
-            } else {
-                const SourceScope* src = FindSource(scope, e.qualifier.name);
-                if (!src)
-                    throw SqlException(
-                        107, 16,
-                        "The column prefix '" + e.qualifier.name +
-                            "' does not match with a table name or alias name used in the query.",
-                        ErrorScope::Batch);
-                sources.push_back(src);
-            }
-            for (const SourceScope* src : sources) {
-                if (src->table) {
-                    for (const auto& c : src->table->columns) {
-                        OutputColumn oc;
-                        oc.name = c.name;
-                        oc.type = c.type;
-                        oc.nullable = c.nullable;
-                        oc.source = &c;
-                        addColumn(QuoteName(src->sqlAlias) + "." + QuoteName(c.name), oc, nullptr,
-                                  "");
-                    }
-                } else {
-                    for (const auto& c : src->columns)
-                        addColumn(QuoteName(src->sqlAlias) + "." + QuoteName(c.sqlName), c, nullptr,
-                                  "");
-                }
-            }
+            StarColumns(e, scope, addColumn);
             continue;
         }
         if (e.kind == ExprKind::Function && e.op == "identity") {
-            // The new table numbers its rows; the select list holds a place for the column.
-            if (!into_ || outer)
-                throw SqlException(
-                    177, 15,
-                    "The IDENTITY function can only be used when the SELECT statement has an INTO "
-                    "clause.",
-                    ErrorScope::Batch, e.line);
-            TypeKind kind = TypeKind::Int;
-            if (e.args.empty() || e.args[0]->kind != ExprKind::Column ||
-                !TypeFromName(e.args[0]->name, kind) ||
-                !(IsInteger(kind) || kind == TypeKind::Numeric || kind == TypeKind::Decimal))
-                throw SqlException(
-                    170, 15,
-                    "Line " + std::to_string(e.line) + ": Incorrect syntax near 'IDENTITY'.",
-                    ErrorScope::Batch, e.line);
-            OutputColumn oc;
-            oc.name = item.alias;
-            oc.type = CompleteType(kind, 0, 18, 0, false,
-                                   kind == TypeKind::Numeric || kind == TypeKind::Decimal);
-            oc.nullable = false;
-            oc.identity = true;
-            if (e.args.size() > 1) oc.seed = SignedIntegerLiteral(*e.args[1], 1);
             anyRetrieve = true;
-            addColumn("NULL", oc, &e, "");
+            IdentityColumn(e, item.alias, outer, addColumn);
             continue;
         }
         ExprSql x = Expression(e, scope);

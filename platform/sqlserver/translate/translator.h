@@ -4,6 +4,7 @@
 #error "translate/ is not a stage this one may use (platform/sqlserver/README.md)"
 #endif
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,13 @@ private:
     QuerySql Core(const Select& s, const Scope* outer, bool member);
     void CheckGrouping(const Select& s, const Scope& scope);
     QuerySql Compound(const Select& s, const Scope* outer);
+    // Adds a column to the select list being built: its SQL, its description, the item it comes
+    // from and the variable it assigns ("" for none).
+    using AddColumn = std::function<void(const std::string& sql, const OutputColumn& column,
+                                         const Expr* item, const std::string& variable)>;
+    void StarColumns(const Expr& e, const Scope& scope, const AddColumn& add);
+    void IdentityColumn(const Expr& e, const std::string& alias, const Scope* outer,
+                        const AddColumn& add);
     std::string From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer,
                      std::vector<std::string>* pieces = nullptr,
                      std::vector<std::string>* conditions = nullptr);
