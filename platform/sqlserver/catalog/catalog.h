@@ -107,6 +107,9 @@ public:
 
 private:
     void Read(Connection& connection, int only);
+    void ReadForeignKeys(Connection& connection, int only,
+                         const std::unordered_map<int, std::shared_ptr<TableInfo>>& fresh,
+                         std::unordered_map<int, std::shared_ptr<TableInfo>>& all);
 
     std::string name_, schema_;
     int version_ = -1;
