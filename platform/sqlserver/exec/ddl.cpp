@@ -1130,7 +1130,7 @@ void SessionImpl::ExecTruncate(const TruncateStmt& s) {
 }
 
 void SessionImpl::ExecCreateDatabase(const DatabaseStmt& s) {
-    if (tranCount_ > 0)
+    if (state_.tranCount > 0)
         throw SqlException(
             226, 16, "CREATE DATABASE statement not allowed within multi-statement transaction.");
     if (DatabaseExists(s.name) || CatalogKey(s.name) == "master")
@@ -1186,11 +1186,11 @@ void SessionImpl::ExecDropDatabase(const DropStmt& s) {
             throw SqlException(3701, 11,
                                "Cannot drop the database '" + name +
                                    "', because it does not exist in the system catalog.");
-        if (CatalogKey(current_) == key)
+        if (CatalogKey(state_.database) == key)
             throw SqlException(
                 3702, 16,
                 "Cannot drop the database '" + canonical + "' because it is currently in use.");
-        if (tranCount_ > 0)
+        if (state_.tranCount > 0)
             throw SqlException(
                 226, 16, "DROP DATABASE statement not allowed within multi-statement transaction.");
         if (catalogs_.count(key)) {
@@ -1222,8 +1222,8 @@ void SessionImpl::ExecUse(const DatabaseStmt& s) {
                 "'. No entry found with that name. Make sure that the name is entered correctly.",
             ErrorScope::Batch);
     Catalog(canonical);
-    current_ = canonical;
-    server_->processes.SetDatabase(spid_, current_);
+    state_.database = canonical;
+    server_->processes.SetDatabase(state_.spid, state_.database);
     ++epoch_;
 }
 
