@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_EXEC
-#error "exec/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -293,3 +289,8 @@ private:
 Value LiteralValue(const Token& t);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_EXEC
+#error "exec/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

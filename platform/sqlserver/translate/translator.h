@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_TRANSLATE
-#error "translate/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -122,3 +118,8 @@ const SqlType& IntType();
 std::string Collated(const ExprSql& e);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_TRANSLATE
+#error "translate/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
