@@ -313,12 +313,7 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
     bool assigns = false;
     for (const auto& item : s.items)
         if (!item.variable.empty()) assigns = true;
-    struct Restore {
-        bool& flag;
-        bool saved;
-        ~Restore() { flag = saved; }
-    } restore{assigning_, assigning_};
-    assigning_ = assigning_ || assigns;
+    AssigningScope assigning(assigning_, assigns);
     for (const auto& item : s.items) {
         const Expr& e = *item.expr;
         if (e.kind == ExprKind::Star) {
@@ -355,7 +350,7 @@ QuerySql Translator::Core(const Select& s, const Scope* outer, bool member) {
                       &e, "");
         }
     }
-    assigning_ = restore.saved;
+    assigning.End();
     CheckGrouping(s, scope);
     if (anyAssign && anyRetrieve)
         throw SqlException(
@@ -679,12 +674,7 @@ DmlSql Translator::Update(const UpdateStmt& s) {
     // (SET @n = @n + 1, seq = @n), in the order written.
     bool assigns = false;
     for (const auto& c : s.sets) assigns = assigns || !c.variable.empty();
-    struct Restore {
-        bool& flag;
-        bool saved;
-        ~Restore() { flag = saved; }
-    } restore{assigning_, assigning_};
-    assigning_ = assigning_ || assigns;
+    AssigningScope assigning(assigning_, assigns);
     std::vector<std::pair<std::string, std::string>> columns;  // column, value
     std::vector<std::string> pending;                          // assignments before the next column
     const ColumnInfo* key = t.RowidKey();
@@ -733,7 +723,7 @@ DmlSql Translator::Update(const UpdateStmt& s) {
     std::string sets;
     for (const auto& [name, value] : columns)
         sets += (sets.empty() ? "" : ", ") + QuoteName(name) + " = " + value;
-    assigning_ = restore.saved;
+    assigning.End();
     std::string where = s.where ? Condition(*s.where, scope) : "";
     if (target >= 0) {
         // The target is the storage's UPDATE table under its alias; the rest of the FROM list

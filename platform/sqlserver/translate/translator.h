@@ -76,7 +76,21 @@ private:
     BindContext& context_;
     std::vector<Param>& params_;
     bool inline_;
-    bool assigning_ = false;            // translating the items of a SELECT that assigns variables
+    bool assigning_ = false;  // translating the items of a SELECT that assigns variables
+    // Marks the statement being translated as one that assigns variables row by row (its
+    // own items, or an outer statement's), until End or the end of the scope.
+    class AssigningScope {
+    public:
+        AssigningScope(bool& flag, bool assigns) : flag_(flag), saved_(flag) {
+            flag = flag || assigns;
+        }
+        ~AssigningScope() { End(); }
+        void End() { flag_ = saved_; }
+
+    private:
+        bool& flag_;
+        bool saved_;
+    };
     bool into_ = false;                 // translating the items of a SELECT INTO
     const Param* cursorRow_ = nullptr;  // translating a cursor's row by its rowid
 
