@@ -229,15 +229,7 @@ void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table,
     std::string column = !c.forColumn.empty() ? c.forColumn : forColumn;
     int id = NextObjectId(conn, schema);
     std::string name = c.name;
-    auto checkName = [&]() {
-        if (cat.FindObject(name)) ObjectExists(name);
-        Statement& st =
-            conn.Prepare("SELECT 1 FROM " + QuoteName(schema) + ".sysobjects WHERE name = ?1");
-        st.Bind(1, name);
-        bool exists = st.Step();
-        st.Reset();
-        if (exists) ObjectExists(name);
-    };
+    auto checkName = [&]() { CheckNewObjectName(cat, name); };
     switch (c.kind) {
         case ConstraintKind::PrimaryKey:
         case ConstraintKind::Unique: {
@@ -358,116 +350,127 @@ void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table,
             CreateCheckTriggers(table, check);
             break;
         }
-        case ConstraintKind::ForeignKey: {
-            if (name.empty()) name = "FK__" + table.name + "__" + Hex8(id);
-            checkName();
-            std::shared_ptr<const TableInfo> found;
-            const TableInfo* parent = &table;
-            if (CatalogKey(c.refTable.name) != CatalogKey(table.name)) {
-                DatabaseCatalog& refCat = CatalogFor(c.refTable);
-                found = refCat.FindTable(c.refTable.name);
-                if (!found || found->type != "U")
-                    throw SqlException(1767, 16,
-                                       "Foreign key '" + name + "' references invalid table '" +
-                                           c.refTable.name + "'.");
-                if (&refCat != &cat)
-                    throw SqlException(
-                        1763, 16,
-                        "Cross-database foreign key references are not supported. Foreign key '" +
-                            c.refTable.Display() + "'.");
-                parent = found.get();
-            }
-            ForeignKeyInfo fk;
-            fk.name = name;
-            fk.id = id;
-            fk.table = table.name;
-            fk.refTable = parent->name;
-            for (const auto& col : c.columns) {
-                int i = table.FindColumn(col);
-                if (i < 0)
-                    throw SqlException(1769, 16,
-                                       "Foreign key '" + name + "' references invalid column '" +
-                                           col + "' in referencing table '" + table.name + "'.");
-                fk.columns.push_back(table.columns[static_cast<std::size_t>(i)].name);
-            }
-            std::vector<std::string> refs = c.refColumns;
-            if (refs.empty())
-                for (const auto& ix : parent->indexes)
-                    if (ix.primaryKey) refs = ix.columns;
-            for (const auto& col : refs) {
-                int i = parent->FindColumn(col);
-                if (i < 0)
-                    throw SqlException(1770, 16,
-                                       "Foreign key '" + name + "' references invalid column '" +
-                                           col + "' in referenced table '" + parent->name + "'.");
-                fk.refColumns.push_back(parent->columns[static_cast<std::size_t>(i)].name);
-            }
-            if (fk.refColumns.size() != fk.columns.size())
-                throw SqlException(8139, 16,
-                                   "Number of referencing columns in foreign key differs from "
-                                   "number of referenced "
-                                   "columns, table '" +
-                                       table.name + "'.");
-            // The referenced columns are a key of their table.
-            bool keyed = false;
-            for (const auto& ix : parent->indexes) {
-                if (!ix.unique || ix.columns.size() != fk.refColumns.size()) continue;
-                bool same = true;
-                for (const auto& col : fk.refColumns) {
-                    bool in = false;
-                    for (const auto& k : ix.columns) in = in || CatalogKey(k) == CatalogKey(col);
-                    same = same && in;
-                }
-                keyed = keyed || same;
-            }
-            if (!keyed)
-                throw SqlException(
-                    1776, 16,
-                    "There are no primary or candidate keys in the referenced table '" +
-                        parent->name +
-                        "' that match the referencing column list in the foreign "
-                        "key '" +
-                        name + "'.");
-            {
-                std::string notNull;
-                for (const auto& col : fk.columns)
-                    notNull += " AND \"_c\"." + QuoteName(col) + " IS NOT NULL";
-                Statement& st =
-                    conn.Prepare("SELECT 1 FROM " + table.SqlName() + " AS \"_c\" WHERE 1" +
-                                 notNull + " AND NOT EXISTS (SELECT 1 FROM " + QuoteName(schema) +
-                                 "." + QuoteName(parent->name) + " AS \"_p\" WHERE " +
-                                 ForeignKeyMatch(fk, "\"_p\"", "\"_c\"") + ") LIMIT 1");
-                bool violated = st.Step();
-                st.Reset();
-                if (violated)
-                    throw SqlException(547, 16,
-                                       ForeignKeyMessage("ALTER TABLE", fk, table.database, false));
-            }
-            InsertObject(conn, schema, {name, id, "F", table.id}, 0);
-            std::string cols = "constid, fkeyid, rkeyid, rkeyindid, keycnt, fkeydbid, rkeydbid";
-            std::string values = std::to_string(id) + ", " + std::to_string(table.id) + ", " +
-                                 std::to_string(parent->id) + ", 1, " +
-                                 std::to_string(fk.columns.size()) + ", 0, 0";
-            for (std::size_t k = 0; k < fk.columns.size() && k < 16; ++k) {
-                cols += ", fkey" + std::to_string(k + 1) + ", rkey" + std::to_string(k + 1);
-                values +=
-                    ", " +
-                    std::to_string(
-                        table.columns[static_cast<std::size_t>(table.FindColumn(fk.columns[k]))]
-                            .colid) +
-                    ", " +
-                    std::to_string(parent
-                                       ->columns[static_cast<std::size_t>(
-                                           parent->FindColumn(fk.refColumns[k]))]
-                                       .colid);
-            }
-            conn.Exec("INSERT INTO " + QuoteName(schema) + ".sysreferences (" + cols +
-                      ") VALUES (" + values + ")");
-            CreateReferencingTriggers(schema, table.database, fk);
-            CreateReferencedTriggers(schema, table.database, fk);
+        case ConstraintKind::ForeignKey:
+            AddForeignKey(cat, table, c, name, id);
             break;
-        }
     }
+}
+
+void SessionImpl::CheckNewObjectName(DatabaseCatalog& cat, const std::string& name) {
+    if (cat.FindObject(name)) ObjectExists(name);
+    if (!connection_
+             .Rows("SELECT 1 FROM " + QuoteName(cat.Schema()) + ".sysobjects WHERE name = ?1",
+                   {name})
+             .empty())
+        ObjectExists(name);
+}
+
+void SessionImpl::AddForeignKey(DatabaseCatalog& cat, const TableInfo& table,
+                                const ConstraintDef& c, std::string name, int id) {
+    Connection& conn = connection_;
+    const std::string& schema = cat.Schema();
+    if (name.empty()) name = "FK__" + table.name + "__" + Hex8(id);
+    CheckNewObjectName(cat, name);
+    std::shared_ptr<const TableInfo> found;
+    const TableInfo* parent = &table;
+    if (CatalogKey(c.refTable.name) != CatalogKey(table.name)) {
+        DatabaseCatalog& refCat = CatalogFor(c.refTable);
+        found = refCat.FindTable(c.refTable.name);
+        if (!found || found->type != "U")
+            throw SqlException(
+                1767, 16,
+                "Foreign key '" + name + "' references invalid table '" + c.refTable.name + "'.");
+        if (&refCat != &cat)
+            throw SqlException(
+                1763, 16,
+                "Cross-database foreign key references are not supported. Foreign key '" +
+                    c.refTable.Display() + "'.");
+        parent = found.get();
+    }
+    ForeignKeyInfo fk;
+    fk.name = name;
+    fk.id = id;
+    fk.table = table.name;
+    fk.refTable = parent->name;
+    for (const auto& col : c.columns) {
+        int i = table.FindColumn(col);
+        if (i < 0)
+            throw SqlException(1769, 16,
+                               "Foreign key '" + name + "' references invalid column '" + col +
+                                   "' in referencing table '" + table.name + "'.");
+        fk.columns.push_back(table.columns[static_cast<std::size_t>(i)].name);
+    }
+    std::vector<std::string> refs = c.refColumns;
+    if (refs.empty())
+        for (const auto& ix : parent->indexes)
+            if (ix.primaryKey) refs = ix.columns;
+    for (const auto& col : refs) {
+        int i = parent->FindColumn(col);
+        if (i < 0)
+            throw SqlException(1770, 16,
+                               "Foreign key '" + name + "' references invalid column '" + col +
+                                   "' in referenced table '" + parent->name + "'.");
+        fk.refColumns.push_back(parent->columns[static_cast<std::size_t>(i)].name);
+    }
+    if (fk.refColumns.size() != fk.columns.size())
+        throw SqlException(8139, 16,
+                           "Number of referencing columns in foreign key differs from "
+                           "number of referenced "
+                           "columns, table '" +
+                               table.name + "'.");
+    // The referenced columns are a key of their table.
+    bool keyed = false;
+    for (const auto& ix : parent->indexes) {
+        if (!ix.unique || ix.columns.size() != fk.refColumns.size()) continue;
+        bool same = true;
+        for (const auto& col : fk.refColumns) {
+            bool in = false;
+            for (const auto& k : ix.columns) in = in || CatalogKey(k) == CatalogKey(col);
+            same = same && in;
+        }
+        keyed = keyed || same;
+    }
+    if (!keyed)
+        throw SqlException(1776, 16,
+                           "There are no primary or candidate keys in the referenced table '" +
+                               parent->name +
+                               "' that match the referencing column list in the foreign "
+                               "key '" +
+                               name + "'.");
+    {
+        std::string notNull;
+        for (const auto& col : fk.columns)
+            notNull += " AND \"_c\"." + QuoteName(col) + " IS NOT NULL";
+        Statement& st = conn.Prepare(
+            "SELECT 1 FROM " + table.SqlName() + " AS \"_c\" WHERE 1" + notNull +
+            " AND NOT EXISTS (SELECT 1 FROM " + QuoteName(schema) + "." + QuoteName(parent->name) +
+            " AS \"_p\" WHERE " + ForeignKeyMatch(fk, "\"_p\"", "\"_c\"") + ") LIMIT 1");
+        bool violated = st.Step();
+        st.Reset();
+        if (violated)
+            throw SqlException(547, 16,
+                               ForeignKeyMessage("ALTER TABLE", fk, table.database, false));
+    }
+    InsertObject(conn, schema, {name, id, "F", table.id}, 0);
+    std::string cols = "constid, fkeyid, rkeyid, rkeyindid, keycnt, fkeydbid, rkeydbid";
+    std::string values = std::to_string(id) + ", " + std::to_string(table.id) + ", " +
+                         std::to_string(parent->id) + ", 1, " + std::to_string(fk.columns.size()) +
+                         ", 0, 0";
+    for (std::size_t k = 0; k < fk.columns.size() && k < 16; ++k) {
+        cols += ", fkey" + std::to_string(k + 1) + ", rkey" + std::to_string(k + 1);
+        values +=
+            ", " +
+            std::to_string(
+                table.columns[static_cast<std::size_t>(table.FindColumn(fk.columns[k]))].colid) +
+            ", " +
+            std::to_string(
+                parent->columns[static_cast<std::size_t>(parent->FindColumn(fk.refColumns[k]))]
+                    .colid);
+    }
+    conn.Exec("INSERT INTO " + QuoteName(schema) + ".sysreferences (" + cols + ") VALUES (" +
+              values + ")");
+    CreateReferencingTriggers(schema, table.database, fk);
+    CreateReferencedTriggers(schema, table.database, fk);
 }
 
 TableInfo SessionImpl::CreateTableObjects(DatabaseCatalog& cat, const std::string& name,
@@ -725,6 +728,143 @@ void SessionImpl::RekeyTable(DatabaseCatalog& cat, const TableInfo& table, bool 
     RebuildTable(cat, table, table.columns, SameColumns(table), keyed);
 }
 
+void SessionImpl::AddColumns(DatabaseCatalog& cat, const TableInfo& table,
+                             const AlterTableStmt& s) {
+    const std::string& schema = cat.Schema();
+    Atomically([&] {
+        TableInfo current = table;
+        int colid = 0;
+        for (const auto& c : current.columns) colid = std::max(colid, c.colid);
+        for (const auto& columnSpec : s.columns) {
+            if (current.FindColumn(columnSpec.name) >= 0)
+                throw SqlException(2705, 16,
+                                   "Column names in each table must be unique. Column name '" +
+                                       columnSpec.name + "' in table '" + current.name +
+                                       "' specified more than once.");
+            ColumnInfo c = ColumnFromSpec(columnSpec, ++colid, true,
+                                          FindUserType(connection_, cat.Schema(), columnSpec.type));
+            const ConstraintDef* def = nullptr;
+            for (const auto& k : columnSpec.constraints)
+                if (k.kind == ConstraintKind::Default) def = &k;
+            std::string decl = StorageDeclaration(c);
+            if (c.identity)
+                throw SqlException(
+                    4901, 16,
+                    "ALTER TABLE only allows columns to be added that can contain nulls or "
+                    "have a DEFAULT definition specified.");
+            if (!c.nullable) {
+                std::string fill;
+                if (def) {
+                    // Rows already there take the default's value.
+                    ColumnInfo withDefault = c;
+                    withDefault.defaultText = def->exprText;
+                    std::vector<Param> none;
+                    Translator tr(*this, none, true);
+                    Statement& st = connection_.Prepare("SELECT " + tr.DefaultSql(withDefault));
+                    Value v;
+                    try {
+                        if (st.Step()) v = st.ColumnValue(0);
+                    } catch (const StorageError& e) {
+                        st.Reset();
+                        RaiseStorage(e, &table, "ALTER TABLE");
+                    }
+                    st.Reset();
+                    if (auto* t = std::get_if<std::string>(&v))
+                        fill = QuoteText(*t);
+                    else if (auto* i = std::get_if<std::int64_t>(&v))
+                        fill = std::to_string(*i);
+                    else if (auto* d = std::get_if<double>(&v))
+                        fill = FormatFloat15(*d);
+                    else
+                        fill = ZeroLiteral(c.type);
+                } else {
+                    Statement& st =
+                        connection_.Prepare("SELECT 1 FROM " + current.SqlName() + " LIMIT 1");
+                    bool any = st.Step();
+                    st.Reset();
+                    if (any)
+                        throw SqlException(4901, 16,
+                                           "ALTER TABLE only allows columns to be added "
+                                           "that can contain nulls or "
+                                           "have a DEFAULT definition specified.");
+                    fill = ZeroLiteral(c.type);
+                }
+                decl += " DEFAULT " + fill;
+            }
+            connection_.Exec("ALTER TABLE " + current.SqlName() + " ADD COLUMN " +
+                             QuoteName(c.name) + " " + decl);
+            InsertColumns(connection_, schema, current.id, {c});
+            current.columns.push_back(c);
+            for (const auto& k : columnSpec.constraints)
+                AddConstraint(cat, current, k, columnSpec.name);
+            if (def) current.columns.back().defaultId = 1;
+        }
+        for (const auto& k : s.constraints) AddConstraint(cat, current, k, "");
+    });
+}
+
+void SessionImpl::DropColumns(DatabaseCatalog& cat, const TableInfo& table,
+                              const std::vector<std::string>& names) {
+    const std::string& schema = cat.Schema();
+    std::vector<ColumnInfo> columns;
+    std::vector<int> sourceOf;
+    for (const auto& name : names) {
+        int i = table.FindColumn(name);
+        if (i < 0)
+            throw SqlException(4924, 16,
+                               "ALTER TABLE DROP COLUMN failed because column '" + name +
+                                   "' does not exist in table '" + table.name + "'.");
+        const ColumnInfo& c = table.columns[static_cast<std::size_t>(i)];
+        bool used = c.defaultId != 0;
+        for (const auto& ix : table.indexes)
+            for (const auto& col : ix.columns) used = used || CatalogKey(col) == CatalogKey(name);
+        if (used)
+            throw SqlException(4922, 16,
+                               "ALTER TABLE DROP COLUMN " + c.name +
+                                   " failed because one or more objects access this column.");
+    }
+    int colid = 1;
+    for (std::size_t k = 0; k < table.columns.size(); ++k) {
+        bool dropped = false;
+        for (const auto& name : names)
+            dropped = dropped || CatalogKey(name) == CatalogKey(table.columns[k].name);
+        if (dropped) continue;
+        ColumnInfo c = table.columns[k];
+        c.colid = colid++;
+        columns.push_back(c);
+        sourceOf.push_back(static_cast<int>(k));
+    }
+    if (columns.empty())
+        throw SqlException(4923, 16,
+                           "ALTER TABLE DROP COLUMN failed because '" + names.front() +
+                               "' is the only data column in table '" + table.name +
+                               "'. A table must have at least one data column.");
+    Atomically([&] {
+        RebuildTable(cat, table, columns, sourceOf);
+        // The index keys name columns by number: they follow the new numbering.
+        connection_.Exec("DELETE FROM " + QuoteName(schema) +
+                         ".sysindexkeys WHERE id = " + std::to_string(table.id));
+        for (const auto& ix : table.indexes) {
+            Statement& keys = connection_.Prepare(
+                "INSERT INTO " + QuoteName(schema) +
+                ".sysindexkeys (id, indid, colid, keyno) VALUES (?1, ?2, ?3, ?4)");
+            int keyno = 1;
+            for (const auto& col : ix.columns) {
+                for (const auto& nc : columns)
+                    if (CatalogKey(nc.name) == CatalogKey(col)) {
+                        keys.Reset();
+                        keys.Bind(1, std::int64_t{table.id});
+                        keys.Bind(2, std::int64_t{ix.indid});
+                        keys.Bind(3, std::int64_t{nc.colid});
+                        keys.Bind(4, std::int64_t{keyno++});
+                        keys.Step();
+                    }
+            }
+            keys.Reset();
+        }
+    });
+}
+
 void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
     DatabaseCatalog& cat = CatalogFor(s.table);
     auto table = ResolveTable(s.table);
@@ -734,82 +874,9 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
     const std::string& schema = cat.Schema();
     using Action = AlterTableStmt::Action;
     switch (s.action) {
-        case Action::AddColumns: {
-            Atomically([&] {
-                TableInfo current = *table;
-                int colid = 0;
-                for (const auto& c : current.columns) colid = std::max(colid, c.colid);
-                for (const auto& columnSpec : s.columns) {
-                    if (current.FindColumn(columnSpec.name) >= 0)
-                        throw SqlException(
-                            2705, 16,
-                            "Column names in each table must be unique. Column name '" +
-                                columnSpec.name + "' in table '" + current.name +
-                                "' specified more than once.");
-                    ColumnInfo c =
-                        ColumnFromSpec(columnSpec, ++colid, true,
-                                       FindUserType(connection_, cat.Schema(), columnSpec.type));
-                    const ConstraintDef* def = nullptr;
-                    for (const auto& k : columnSpec.constraints)
-                        if (k.kind == ConstraintKind::Default) def = &k;
-                    std::string decl = StorageDeclaration(c);
-                    if (c.identity)
-                        throw SqlException(
-                            4901, 16,
-                            "ALTER TABLE only allows columns to be added that can contain nulls or "
-                            "have a DEFAULT definition specified.");
-                    if (!c.nullable) {
-                        std::string fill;
-                        if (def) {
-                            // Rows already there take the default's value.
-                            ColumnInfo withDefault = c;
-                            withDefault.defaultText = def->exprText;
-                            std::vector<Param> none;
-                            Translator tr(*this, none, true);
-                            Statement& st =
-                                connection_.Prepare("SELECT " + tr.DefaultSql(withDefault));
-                            Value v;
-                            try {
-                                if (st.Step()) v = st.ColumnValue(0);
-                            } catch (const StorageError& e) {
-                                st.Reset();
-                                RaiseStorage(e, table.get(), "ALTER TABLE");
-                            }
-                            st.Reset();
-                            if (auto* t = std::get_if<std::string>(&v))
-                                fill = QuoteText(*t);
-                            else if (auto* i = std::get_if<std::int64_t>(&v))
-                                fill = std::to_string(*i);
-                            else if (auto* d = std::get_if<double>(&v))
-                                fill = FormatFloat15(*d);
-                            else
-                                fill = ZeroLiteral(c.type);
-                        } else {
-                            Statement& st = connection_.Prepare("SELECT 1 FROM " +
-                                                                current.SqlName() + " LIMIT 1");
-                            bool any = st.Step();
-                            st.Reset();
-                            if (any)
-                                throw SqlException(4901, 16,
-                                                   "ALTER TABLE only allows columns to be added "
-                                                   "that can contain nulls or "
-                                                   "have a DEFAULT definition specified.");
-                            fill = ZeroLiteral(c.type);
-                        }
-                        decl += " DEFAULT " + fill;
-                    }
-                    connection_.Exec("ALTER TABLE " + current.SqlName() + " ADD COLUMN " +
-                                     QuoteName(c.name) + " " + decl);
-                    InsertColumns(connection_, schema, current.id, {c});
-                    current.columns.push_back(c);
-                    for (const auto& k : columnSpec.constraints)
-                        AddConstraint(cat, current, k, columnSpec.name);
-                    if (def) current.columns.back().defaultId = 1;
-                }
-                for (const auto& k : s.constraints) AddConstraint(cat, current, k, "");
-            });
+        case Action::AddColumns:
+            AddColumns(cat, *table, s);
             break;
-        }
         case Action::AddConstraints:
             Atomically([&] {
                 for (const auto& k : s.constraints) {
@@ -878,68 +945,9 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
             Atomically([&] { RebuildTable(cat, *table, columns, SameColumns(*table)); });
             break;
         }
-        case Action::DropColumn: {
-            std::vector<ColumnInfo> columns;
-            std::vector<int> sourceOf;
-            for (const auto& name : s.names) {
-                int i = table->FindColumn(name);
-                if (i < 0)
-                    throw SqlException(4924, 16,
-                                       "ALTER TABLE DROP COLUMN failed because column '" + name +
-                                           "' does not exist in table '" + table->name + "'.");
-                const ColumnInfo& c = table->columns[static_cast<std::size_t>(i)];
-                bool used = c.defaultId != 0;
-                for (const auto& ix : table->indexes)
-                    for (const auto& col : ix.columns)
-                        used = used || CatalogKey(col) == CatalogKey(name);
-                if (used)
-                    throw SqlException(
-                        4922, 16,
-                        "ALTER TABLE DROP COLUMN " + c.name +
-                            " failed because one or more objects access this column.");
-            }
-            int colid = 1;
-            for (std::size_t k = 0; k < table->columns.size(); ++k) {
-                bool dropped = false;
-                for (const auto& name : s.names)
-                    dropped = dropped || CatalogKey(name) == CatalogKey(table->columns[k].name);
-                if (dropped) continue;
-                ColumnInfo c = table->columns[k];
-                c.colid = colid++;
-                columns.push_back(c);
-                sourceOf.push_back(static_cast<int>(k));
-            }
-            if (columns.empty())
-                throw SqlException(4923, 16,
-                                   "ALTER TABLE DROP COLUMN failed because '" + s.names.front() +
-                                       "' is the only data column in table '" + table->name +
-                                       "'. A table must have at least one data column.");
-            Atomically([&] {
-                RebuildTable(cat, *table, columns, sourceOf);
-                // The index keys name columns by number: they follow the new numbering.
-                connection_.Exec("DELETE FROM " + QuoteName(schema) +
-                                 ".sysindexkeys WHERE id = " + std::to_string(table->id));
-                for (const auto& ix : table->indexes) {
-                    Statement& keys = connection_.Prepare(
-                        "INSERT INTO " + QuoteName(schema) +
-                        ".sysindexkeys (id, indid, colid, keyno) VALUES (?1, ?2, ?3, ?4)");
-                    int keyno = 1;
-                    for (const auto& col : ix.columns) {
-                        for (const auto& nc : columns)
-                            if (CatalogKey(nc.name) == CatalogKey(col)) {
-                                keys.Reset();
-                                keys.Bind(1, std::int64_t{table->id});
-                                keys.Bind(2, std::int64_t{ix.indid});
-                                keys.Bind(3, std::int64_t{nc.colid});
-                                keys.Bind(4, std::int64_t{keyno++});
-                                keys.Step();
-                            }
-                    }
-                    keys.Reset();
-                }
-            });
+        case Action::DropColumn:
+            DropColumns(cat, *table, s.names);
             break;
-        }
     }
     SchemaChanged(cat, table->name);
 }
@@ -1122,7 +1130,7 @@ void SessionImpl::ExecTruncate(const TruncateStmt& s) {
 }
 
 void SessionImpl::ExecCreateDatabase(const DatabaseStmt& s) {
-    if (tranCount_ > 0)
+    if (state_.tranCount > 0)
         throw SqlException(
             226, 16, "CREATE DATABASE statement not allowed within multi-statement transaction.");
     if (DatabaseExists(s.name) || CatalogKey(s.name) == "master")
@@ -1178,11 +1186,11 @@ void SessionImpl::ExecDropDatabase(const DropStmt& s) {
             throw SqlException(3701, 11,
                                "Cannot drop the database '" + name +
                                    "', because it does not exist in the system catalog.");
-        if (CatalogKey(current_) == key)
+        if (CatalogKey(state_.database) == key)
             throw SqlException(
                 3702, 16,
                 "Cannot drop the database '" + canonical + "' because it is currently in use.");
-        if (tranCount_ > 0)
+        if (state_.tranCount > 0)
             throw SqlException(
                 226, 16, "DROP DATABASE statement not allowed within multi-statement transaction.");
         if (catalogs_.count(key)) {
@@ -1214,8 +1222,8 @@ void SessionImpl::ExecUse(const DatabaseStmt& s) {
                 "'. No entry found with that name. Make sure that the name is entered correctly.",
             ErrorScope::Batch);
     Catalog(canonical);
-    current_ = canonical;
-    server_->processes.SetDatabase(spid_, current_);
+    state_.database = canonical;
+    server_->processes.SetDatabase(state_.spid, state_.database);
     ++epoch_;
 }
 

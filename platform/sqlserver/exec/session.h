@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_EXEC
-#error "exec/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -22,6 +18,7 @@
 #include "platform/sqlserver/binder/binder.h"
 #include "platform/sqlserver/catalog/catalog.h"
 #include "platform/sqlserver/errors.h"
+#include "platform/sqlserver/exec/sessionstate.h"
 #include "platform/sqlserver/functions/builtins.h"
 #include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/result.h"
@@ -42,17 +39,17 @@ public:
         cancel_ = true;
         connection_.Interrupt();
     }
-    std::string CurrentDatabase() const override { return current_; }
+    std::string CurrentDatabase() const override { return state_.database; }
     ProcedureResult CallProcedure(const std::string& name, std::vector<ProcArgument> arguments);
 
     // BindContext
     std::shared_ptr<const TableInfo> ResolveTable(const sqlserver::ObjectName& name) override;
     const SqlType* VariableType(const std::string& name) const override;
-    const SessionOptions& Options() const override { return options_; }
+    const SessionOptions& Options() const override { return state_.options; }
 
     // FunctionHost
-    DateOrder DateFormat() const override { return dateOrder_; }
-    bool ConcatNullYieldsNull() const override { return options_.concatNullYieldsNull; }
+    DateOrder DateFormat() const override { return state_.dateOrder; }
+    bool ConcatNullYieldsNull() const override { return state_.options.concatNullYieldsNull; }
     Value ObjectId(const std::string& name) override;
     Value ObjectNameOf(std::int64_t id) override;
     Value ColumnName(std::int64_t id, std::int64_t colid) override;
@@ -61,16 +58,16 @@ public:
     Value DatabaseName(std::int64_t id) override;
     Value VariableValue(const std::string& name) override;
     void SetVariable(const std::string& name, const Value& value) override { Assign(name, value); }
-    std::string LoginName() const override { return login_; }
+    std::string LoginName() const override { return state_.login; }
     std::string UserName() const override { return "dbo"; }
 
     // AdminHost
-    int Spid() const override { return spid_; }
-    int TranCount() const override { return tranCount_; }
+    int Spid() const override { return state_.spid; }
+    int TranCount() const override { return state_.tranCount; }
     ServerImpl& Server() override { return *server_; }
     void Emit(ResultItem item) override { run_->out->items.push_back(std::move(item)); }
-    void SetLastError(int number) override { lastError_ = number; }
-    void SetLastRowCount(std::int64_t rows) override { lastRowCount_ = rows; }
+    void SetLastError(int number) override { state_.lastError = number; }
+    void SetLastRowCount(std::int64_t rows) override { state_.lastRowCount = rows; }
     Value ValueOf(const Expr& expression) override { return Evaluate(expression); }
     void Assign(const std::string& variable, const Value& value) override;
     Connection& Storage() override { return connection_; }
@@ -82,10 +79,7 @@ public:
     void ExecDropDatabase(const DropStmt& s) override;
 
 private:
-    struct Variable {
-        SqlType type;
-        Value value;
-    };
+    using Variable = SessionState::Variable;
     // A statement's translation, kept with the tree of its batch.
     struct Plan {
         int epoch = -1;
@@ -113,9 +107,7 @@ private:
     };
 
     std::shared_ptr<ServerImpl> server_;
-    std::string login_;
-    std::string current_;
-    int spid_;
+    SessionState state_;
     Connection connection_;
     std::map<std::string, std::unique_ptr<DatabaseCatalog>> catalogs_;
     std::vector<std::string> attachOrder_;
@@ -123,17 +115,6 @@ private:
     int epoch_ = 0;
     long seenSchemaChanges_ = 0;
     std::chrono::steady_clock::time_point lastSchemaCheck_{};
-    SessionOptions options_;
-    DateOrder dateOrder_ = DateOrder::MDY;
-    std::string identityInsert_;  // the table with IDENTITY_INSERT ON, as "database.table"
-    std::unordered_map<std::string, Variable> variables_;
-    int tranCount_ = 0;
-    bool xactAbort_ = false;
-    std::vector<std::string> savepoints_;
-    std::string tranName_;
-    std::int64_t lastError_ = 0;
-    std::int64_t lastRowCount_ = 0;
-    Value lastIdentity_;
     std::atomic<bool> cancel_{false};
     std::unordered_map<std::string, std::unique_ptr<CachedBatch>> cache_;
     Run* run_ = nullptr;
@@ -189,6 +170,9 @@ private:
     // Data definition (ddl.cpp).
     void ExecCreateTable(const CreateTableStmt& s);
     void ExecAlterTable(const AlterTableStmt& s);
+    void AddColumns(DatabaseCatalog& catalog, const TableInfo& table, const AlterTableStmt& s);
+    void DropColumns(DatabaseCatalog& catalog, const TableInfo& table,
+                     const std::vector<std::string>& names);
     void ExecDrop(const DropStmt& s);
     void ExecCreateIndex(const CreateIndexStmt& s);
     void ExecDropIndex(const DropIndexStmt& s);
@@ -211,6 +195,10 @@ private:
                                  const std::vector<PendingConstraint>& constraints);
     void AddConstraint(DatabaseCatalog& catalog, const TableInfo& table, const ConstraintDef& c,
                        const std::string& forColumn);
+    void AddForeignKey(DatabaseCatalog& catalog, const TableInfo& table, const ConstraintDef& c,
+                       std::string name, int id);
+    // Raises 2714 when the database has an object of that name.
+    void CheckNewObjectName(DatabaseCatalog& catalog, const std::string& name);
     // Makes the storage table anew with `columns`, each filled from the old column
     // `sourceOf[i]` (or its default when -1). `keyed` false keeps the rows by rowid alone,
     // without a key column of the storage.
@@ -254,11 +242,6 @@ private:
     std::unordered_map<std::string, std::shared_ptr<TableTriggers>> tableTriggers_;
     std::unordered_map<std::string, std::shared_ptr<Cursor>> cursors_;
     std::vector<std::shared_ptr<Firing>> firings_;
-    int nestLevel_ = 0;
-    std::int64_t returnStatus_ = 0;
-    std::int64_t fetchStatus_ = -1;
-    std::int64_t cursorRows_ = 0;
-    Value currentRowid_;
 
     void ExecCreateProcedure(const CreateProcedureStmt& s);
     void ExecCreateTrigger(const CreateTriggerStmt& s);
@@ -306,3 +289,8 @@ private:
 Value LiteralValue(const Token& t);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_EXEC
+#error "exec/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif
