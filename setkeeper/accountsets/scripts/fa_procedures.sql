@@ -1,1 +1,714 @@
--- placeholder
+-- The fixed-asset procedures of an account set. Each object stands in a block between a line
+-- "/* name BEGIN*/" and a line "/* name END*/"; the creation runs every block as one batch, and
+-- the GO lines let isql run the file as it is.
+--
+-- The card table holds only the present state of each card; the change records FA_Bdd and the
+-- depreciation and workload tables FA_Zjfp and FA_Gzl hold everything booked since. A card as
+-- it stood at a past period is its present row corrected over the records dated after the
+-- period: a kind's value then is the before-value of the card's first record of that kind
+-- in the window (smallest running number), or the present value corrected by the differences
+-- of all its records. Dates are texts, yyyymmdd, periods yyyymm. The card procedures copy the
+-- selected cards into #kp and correct them with one statement per kind of change.
+
+/* fa_RestKPdata BEGIN*/
+CREATE PROCEDURE fa_RestKPdata @gsdm varchar(12), @sYM char(6)
+AS
+-- The company's audited cards as they stood at the end of the period: cards retired before it or
+-- started after it are left out; the cost, accumulated depreciation, salvage value, departments,
+-- usage state and category are taken back over the changes dated after it and the depreciation
+-- booked after it; a card reduced in the period has cost and depreciation 0. The month's
+-- depreciation amount and rate come from FA_Zjfp.
+SET NOCOUNT ON
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
+IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
+SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
+IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
+BEGIN
+    RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
+    RETURN
+END
+SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
+SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
+INTO #bd FROM FA_Bdd b, #kp k
+WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) > @sYM
+SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
+SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
+FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
+UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
+CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
+SELECT @upto = '0', @i = 1
+WHILE @i <= @month
+BEGIN
+    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+UPDATE #kp SET yz = 0, ljzj = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
+    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM)
+UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
+UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
+WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+UPDATE #kp SET sybmdm = t.bmdm, sybm = t.bmmc FROM #first f, #bd b, PubBmxx t
+WHERE f.gddm = #kp.gddm AND f.kind = 'U' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+UPDATE #kp SET zkdm = t.zkdm, zkmc = t.zkmc FROM #first f, #bd b, FA_Syzk t
+WHERE f.gddm = #kp.gddm AND f.kind = 'S' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.zkdm = RTRIM(b.bdqnr)
+UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
+WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+UPDATE #kp SET yzje = 0, yzjl = 0
+UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gdgg, yzje, yzjl
+FROM #kp ORDER BY gddm
+/* fa_RestKPdata END*/
+GO
+
+/* fa_KPZJdata BEGIN*/
+CREATE PROCEDURE fa_KPZJdata @gsdm varchar(12), @sYM char(6), @lbdm varchar(40), @bmdm varchar(40), @sType char(1)
+AS
+-- The company's cards ('Y' audited ones, 'N' all) as they stood at the end of the period, with
+-- the month's depreciation and workload; the filters match the department and category the
+-- card had then, as prefixes.
+SET NOCOUNT ON
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
+IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
+SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
+IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
+BEGIN
+    RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
+    RETURN
+END
+SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1')) AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
+SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
+INTO #bd FROM FA_Bdd b, #kp k
+WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) > @sYM
+SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
+SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
+FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
+UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
+CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
+SELECT @upto = '0', @i = 1
+WHILE @i <= @month
+BEGIN
+    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+CREATE TABLE #gz (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
+SELECT @upto = '0', @i = 1
+WHILE @i <= @month
+BEGIN
+    SELECT @upto = @upto + ' + ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('INSERT INTO #gz (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(gzl01, 0) + ISNULL(gzl02, 0) + ISNULL(gzl03, 0) + ISNULL(gzl04, 0) + ISNULL(gzl05, 0) + ISNULL(gzl06, 0) + ISNULL(gzl07, 0) + ISNULL(gzl08, 0) + ISNULL(gzl09, 0) + ISNULL(gzl10, 0) + ISNULL(gzl11, 0) + ISNULL(gzl12, 0)),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ', 0'
+    + ' FROM FA_Gzl z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #gz d WHERE d.gddm = #kp.gddm
+UPDATE #kp SET yzje = 0, yzjl = 0
+UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+UPDATE #kp SET ygzl = 0
+UPDATE #kp SET ygzl = ISNULL(d.cur, 0) FROM #gz d WHERE d.gddm = #kp.gddm
+UPDATE #kp SET yz = 0, ljzj = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
+    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM)
+UPDATE #kp SET gzzl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'G' AND b.bddbh = f.bddbh
+UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
+UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
+WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+UPDATE #kp SET sybmdm = t.bmdm, sybm = t.bmmc FROM #first f, #bd b, PubBmxx t
+WHERE f.gddm = #kp.gddm AND f.kind = 'U' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+UPDATE #kp SET zkdm = t.zkdm, zkmc = t.zkmc FROM #first f, #bd b, FA_Syzk t
+WHERE f.gddm = #kp.gddm AND f.kind = 'S' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.zkdm = RTRIM(b.bdqnr)
+UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
+WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gzzl, ljgzl,
+    yzje AS yzj, yzjl, ygzl
+FROM #kp WHERE (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR lbdm LIKE RTRIM(@lbdm) + '%') ORDER BY gddm
+/* fa_KPZJdata END*/
+GO
+
+/* fa_KPAlldata BEGIN*/
+CREATE PROCEDURE fa_KPAlldata @gsdm varchar(12), @sYM char(6), @lbdm varchar(40), @bmdm varchar(40), @sType char(1)
+AS
+-- Every column of the company's cards ('Y' audited ones, 'N' all) as they stood at the end of the
+-- period, then the method's name zjffmc. The stored net values are refreshed first. The filters
+-- match the present department and category as prefixes; a card reduced in the period has cost
+-- 0.
+SET NOCOUNT ON
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
+IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
+SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
+IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
+BEGIN
+    RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
+    RETURN
+END
+SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
+UPDATE FA_Kp SET jz = yz - ISNULL(ljzj, 0) WHERE gsdm = @gsdm
+SELECT k.*, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1')) AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
+  AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR k.bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR k.lbdm LIKE RTRIM(@lbdm) + '%')
+SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
+INTO #bd FROM FA_Bdd b, #kp k
+WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) > @sYM
+SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
+SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
+FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
+UPDATE #kp SET yz = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
+    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM)
+UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
+CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
+SELECT @upto = '0', @i = 1
+WHILE @i <= @month
+BEGIN
+    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+CREATE TABLE #gz (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
+SELECT @upto = '0', @i = 1
+WHILE @i <= @month
+BEGIN
+    SELECT @upto = @upto + ' + ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('INSERT INTO #gz (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(gzl01, 0) + ISNULL(gzl02, 0) + ISNULL(gzl03, 0) + ISNULL(gzl04, 0) + ISNULL(gzl05, 0) + ISNULL(gzl06, 0) + ISNULL(gzl07, 0) + ISNULL(gzl08, 0) + ISNULL(gzl09, 0) + ISNULL(gzl10, 0) + ISNULL(gzl11, 0) + ISNULL(gzl12, 0)),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ', 0'
+    + ' FROM FA_Gzl z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #gz d WHERE d.gddm = #kp.gddm
+UPDATE #kp SET gzzl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'G' AND b.bddbh = f.bddbh
+UPDATE #kp SET zjffmc = f.zjffmc FROM FA_Zjff f WHERE f.gsdm = @gsdm AND f.zjffdm = #kp.zjff
+UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
+UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
+WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+UPDATE #kp SET sybmdm = t.bmdm, sybm = t.bmmc FROM #first f, #bd b, PubBmxx t
+WHERE f.gddm = #kp.gddm AND f.kind = 'U' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+UPDATE #kp SET zkdm = t.zkdm, zkmc = t.zkmc FROM #first f, #bd b, FA_Syzk t
+WHERE f.gddm = #kp.gddm AND f.kind = 'S' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.zkdm = RTRIM(b.bdqnr)
+UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
+WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+SELECT * FROM #kp ORDER BY gddm
+/* fa_KPAlldata END*/
+GO
+
+/* FASP_JSRESTKPDATA BEGIN*/
+CREATE PROCEDURE FASP_JSRESTKPDATA @gsdm varchar(12), @sYM char(6), @bmdm varchar(12), @lbdm varchar(40), @sType char(1)
+AS
+-- The cards that the depreciation run of the period works on, as they stood when it began: the
+-- company's audited cards with a method other than 1, not retired or retired after the period,
+-- started before it. Department and category match as prefixes ('1') or exactly ('0'); any
+-- other kind gives no rows. jzzbj is the card's impairment reserve.
+SET NOCOUNT ON
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
+IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
+SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
+IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
+BEGIN
+    RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
+    RETURN
+END
+SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @gsdm AND k.ysh = '1' AND k.zjff <> 1 AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) < @sYM
+SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
+INTO #bd FROM FA_Bdd b, #kp k
+WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) >= @sYM
+SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
+SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
+FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
+UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
+CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
+SELECT @upto = '0', @i = 1
+WHILE @i <= @month - 1
+BEGIN
+    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+CREATE TABLE #gz (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
+SELECT @upto = '0', @i = 1
+WHILE @i <= @month - 1
+BEGIN
+    SELECT @upto = @upto + ' + ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('INSERT INTO #gz (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(gzl01, 0) + ISNULL(gzl02, 0) + ISNULL(gzl03, 0) + ISNULL(gzl04, 0) + ISNULL(gzl05, 0) + ISNULL(gzl06, 0) + ISNULL(gzl07, 0) + ISNULL(gzl08, 0) + ISNULL(gzl09, 0) + ISNULL(gzl10, 0) + ISNULL(gzl11, 0) + ISNULL(gzl12, 0)),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ', 0'
+    + ' FROM FA_Gzl z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #gz d WHERE d.gddm = #kp.gddm
+UPDATE #kp SET yzje = 0, yzjl = 0
+UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+UPDATE #kp SET ygzl = 0
+UPDATE #kp SET ygzl = ISNULL(d.cur, 0) FROM #gz d WHERE d.gddm = #kp.gddm
+UPDATE #kp SET gzzl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'G' AND b.bddbh = f.bddbh
+UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
+UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
+WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
+WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+SELECT gddm, bmdm, bmmc, lbdm, zkdm, yz, ljzj, jcz, jczl, yzje, yzjl, gzzl, ljgzl, ygzl, zjff, yjnx, yynx, yyyf, jzzbj
+FROM #kp
+WHERE (@sType = '1' AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR lbdm LIKE RTRIM(@lbdm) + '%'))
+   OR (@sType = '0' AND (ISNULL(@bmdm, '') IN ('', '%', '_') OR bmdm = @bmdm) AND (ISNULL(@lbdm, '') IN ('', '%', '_') OR lbdm = @lbdm))
+ORDER BY gddm
+/* FASP_JSRESTKPDATA END*/
+GO
+
+/* FASP_ONEKPDATA BEGIN*/
+CREATE PROCEDURE FASP_ONEKPDATA @gsdm varchar(12), @sYM char(6), @gddm varchar(40), @sType char(1)
+AS
+-- One card of the company, audited or not, as it stood at the start ('C') or the end ('M') of
+-- the period; any other kind gives no rows.
+SET NOCOUNT ON
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
+IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
+SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
+IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
+BEGIN
+    RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
+    RETURN
+END
+SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @gsdm AND k.gddm = @gddm AND @sType IN ('C', 'M')
+SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
+INTO #bd FROM FA_Bdd b, #kp k
+WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND ((@sType = 'C' AND LEFT(b.bdrq, 6) >= @sYM) OR (@sType = 'M' AND LEFT(b.bdrq, 6) > @sYM))
+SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
+SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
+FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+UPDATE #kp SET yz = yz + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'Z'
+UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
+CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
+SELECT @upto = '0', @i = 1
+WHILE @i <= @month - CASE WHEN @sType = 'C' THEN 1 ELSE 0 END
+BEGIN
+    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+CREATE TABLE #gz (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
+SELECT @upto = '0', @i = 1
+WHILE @i <= @month - CASE WHEN @sType = 'C' THEN 1 ELSE 0 END
+BEGIN
+    SELECT @upto = @upto + ' + ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('INSERT INTO #gz (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(gzl01, 0) + ISNULL(gzl02, 0) + ISNULL(gzl03, 0) + ISNULL(gzl04, 0) + ISNULL(gzl05, 0) + ISNULL(gzl06, 0) + ISNULL(gzl07, 0) + ISNULL(gzl08, 0) + ISNULL(gzl09, 0) + ISNULL(gzl10, 0) + ISNULL(gzl11, 0) + ISNULL(gzl12, 0)),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ', 0'
+    + ' FROM FA_Gzl z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #gz d WHERE d.gddm = #kp.gddm
+UPDATE #kp SET yzje = 0, yzjl = 0
+UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+UPDATE #kp SET ygzl = 0
+UPDATE #kp SET ygzl = ISNULL(d.cur, 0) FROM #gz d WHERE d.gddm = #kp.gddm
+UPDATE #kp SET gzzl = gzzl + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'G'
+UPDATE #kp SET jcz = jcz + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'C'
+UPDATE #kp SET jczl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'A' AND b.bddbh = f.bddbh
+UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
+WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
+WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+UPDATE #kp SET yjnx = CONVERT(int, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'N' AND b.bddbh = f.bddbh
+SELECT gddm, bmdm, bmmc, lbdm, zkdm, yz, ljzj, jcz, jczl, yzje, yzjl, gzzl, ljgzl, ygzl, zjff, yjnx, yynx, yyyf
+FROM #kp
+/* FASP_ONEKPDATA END*/
+GO
+
+/* FASP_KPINPUT BEGIN*/
+CREATE PROCEDURE FASP_KPINPUT @gsdm varchar(12), @sYM char(6), @bmdm varchar(12), @lbdm varchar(40), @sType char(1)
+AS
+-- The company's audited cards entered in the period as they were entered, before any audited
+-- change and any depreciation: 'A' the cards also started in the period, 'I' the opening cards
+-- started earlier; any other kind gives no rows. The depreciation that the system books with a
+-- new card (reason "新增资产(系统)") belongs to the card as entered. Department and category
+-- match exactly; empty means all.
+SET NOCOUNT ON
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
+IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
+SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
+IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
+BEGIN
+    RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
+    RETURN
+END
+SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @gsdm AND k.ysh = '1' AND LEFT(k.lrrq, 6) = @sYM
+  AND ((@sType = 'A' AND LEFT(ISNULL(k.ksrq, ''), 6) = @sYM) OR (@sType = 'I' AND LEFT(ISNULL(k.ksrq, ''), 6) < @sYM))
+SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
+INTO #bd FROM FA_Bdd b, #kp k
+WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND NOT (b.bdlx = 'L' AND ISNULL(RTRIM(b.bmyy), '') = '新增资产(系统)') 
+SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
+SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
+FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+UPDATE #kp SET yz = yz + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'Z'
+UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
+CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
+INSERT INTO #zj (gddm, later, upto) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)), 0 FROM FA_Zjfp z, #kp k
+WHERE z.gsdm = @gsdm AND z.gddm = k.gddm GROUP BY z.gddm
+UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+CREATE TABLE #gz (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
+INSERT INTO #gz (gddm, later, upto) SELECT z.gddm, SUM(ISNULL(gzl01, 0) + ISNULL(gzl02, 0) + ISNULL(gzl03, 0) + ISNULL(gzl04, 0) + ISNULL(gzl05, 0) + ISNULL(gzl06, 0) + ISNULL(gzl07, 0) + ISNULL(gzl08, 0) + ISNULL(gzl09, 0) + ISNULL(gzl10, 0) + ISNULL(gzl11, 0) + ISNULL(gzl12, 0)), 0 FROM FA_Gzl z, #kp k
+WHERE z.gsdm = @gsdm AND z.gddm = k.gddm GROUP BY z.gddm
+UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #gz d WHERE d.gddm = #kp.gddm
+UPDATE #kp SET gzzl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'G' AND b.bddbh = f.bddbh
+UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
+UPDATE #kp SET jczl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'A' AND b.bddbh = f.bddbh
+UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
+WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
+WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+UPDATE #kp SET yjnx = CONVERT(int, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'N' AND b.bddbh = f.bddbh
+UPDATE #kp SET zjff = CONVERT(int, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'F' AND b.bddbh = f.bddbh
+UPDATE #kp SET zkdm = t.zkdm, zkmc = t.zkmc FROM #first f, #bd b, FA_Syzk t
+WHERE f.gddm = #kp.gddm AND f.kind = 'S' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.zkdm = RTRIM(b.bdqnr)
+UPDATE #kp SET zjffmc = f.zjffmc FROM FA_Zjff f WHERE f.gsdm = @gsdm AND f.zjffdm = #kp.zjff
+SELECT gddm, gdmc, bmdm, bmmc, lbdm, lbmc, zkdm, zkmc, yz, ljzj, jcz, jczl, gzzl, ljgzl, zjff, zjffmc, yjnx, yyyf
+FROM #kp WHERE (ISNULL(@bmdm, '') = '' OR bmdm = @bmdm) AND (ISNULL(@lbdm, '') = '' OR lbdm = @lbdm)
+ORDER BY gddm
+/* FASP_KPINPUT END*/
+GO
+
+/* FA_KPLBSumData BEGIN*/
+CREATE PROCEDURE FA_KPLBSumData @sYM char(8), @gsdm varchar(12), @lbdm varchar(40), @bmdm varchar(40)
+AS
+-- Totals per category of the company's audited cards: values as at the end of the period,
+-- grouped by the department, user department and category in force when it began. A card
+-- reduced in the period counts with cost 0.
+SET NOCOUNT ON
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
+DECLARE @ym char(6)
+SELECT @ym = LEFT(@sYM, 6)
+IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
+SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
+IF @ym IS NULL OR @ym NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@ym, 2) NOT BETWEEN '01' AND '12'
+BEGIN
+    RAISERROR ('会计期间错误: %s', 16, 1, @ym)
+    RETURN
+END
+SELECT @year = LEFT(@ym, 4), @month = CONVERT(int, RIGHT(@ym, 2))
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @ym) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @ym
+SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
+INTO #bd FROM FA_Bdd b, #kp k
+WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) > @ym
+SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
+SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
+FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
+INTO #bds FROM FA_Bdd b, #kp k
+WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) >= @ym
+SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #firsts FROM #bds GROUP BY gddm, kind
+SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sums
+FROM #bds WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
+UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
+CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
+SELECT @upto = '0', @i = 1
+WHILE @i <= @month
+BEGIN
+    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
+UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #firsts f, #bds b, PubBmxx t
+WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+UPDATE #kp SET sybmdm = t.bmdm, sybm = t.bmmc FROM #firsts f, #bds b, PubBmxx t
+WHERE f.gddm = #kp.gddm AND f.kind = 'U' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #firsts f, #bds b, FA_Gdlb t
+WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+UPDATE #kp SET yz = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
+    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @ym)
+SELECT lbdm, lbmc, SUM(yz) AS yz, SUM(ljzj) AS ljzj, SUM(jcz) AS jcz, COUNT(*) AS sl FROM #kp
+WHERE (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR lbdm LIKE RTRIM(@lbdm) + '%')
+GROUP BY lbdm, lbmc ORDER BY lbdm
+/* FA_KPLBSumData END*/
+GO
+
+/* FA_GDSumData BEGIN*/
+CREATE PROCEDURE FA_GDSumData @FindDate char(8), @gsdm varchar(12), @lbdm varchar(40), @bmdm varchar(40), @gddm varchar(40), @sh char(1)
+AS
+-- Totals as at a day of the company's cards ('1' audited ones, '0' all) that were in use then:
+-- cost, accumulated depreciation (without the depreciation from the day's month on), salvage
+-- value, the number of cards and the depreciation of the day's month. Category and department
+-- match as prefixes; the asset code exactly or as the caller's pattern.
+SET NOCOUNT ON
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
+DECLARE @ym char(6), @day char(8)
+IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
+SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
+IF @FindDate IS NULL OR @FindDate NOT LIKE '[12][0-9][0-9][0-9][01][0-9][0-3][0-9]'
+BEGIN
+    RAISERROR ('日期错误: %s', 16, 1, @FindDate)
+    RETURN
+END
+SELECT @day = @FindDate, @ym = LEFT(@FindDate, 6)
+IF @ym IS NULL OR @ym NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@ym, 2) NOT BETWEEN '01' AND '12'
+BEGIN
+    RAISERROR ('会计期间错误: %s', 16, 1, @ym)
+    RETURN
+END
+SELECT @year = LEFT(@ym, 4), @month = CONVERT(int, RIGHT(@ym, 2))
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @gsdm AND (@sh = '0' OR k.ysh = '1') AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @ym)
+  AND ISNULL(k.ksrq, '') < @day
+  AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR k.bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR k.lbdm LIKE RTRIM(@lbdm) + '%')
+  AND (ISNULL(@gddm, '') IN ('', '%') OR k.gddm LIKE @gddm)
+SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
+INTO #bd FROM FA_Bdd b, #kp k
+WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND b.bdrq > @day
+SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
+SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
+FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
+UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
+UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
+UPDATE #kp SET yz = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
+    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @ym AND b.bdrq < @day)
+CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
+SELECT @upto = '0', @i = 1
+WHILE @i <= @month - 1
+BEGIN
+    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+UPDATE #kp SET yzje = 0, yzjl = 0
+UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+SELECT ISNULL(SUM(yz), 0) AS yz, ISNULL(SUM(ljzj), 0) AS ljzj, ISNULL(SUM(jcz), 0) AS jcz, COUNT(*) AS sl,
+    ISNULL(SUM(yzje), 0) AS yzje FROM #kp
+/* FA_GDSumData END*/
+GO
+
+/* FAGDDATA BEGIN*/
+CREATE PROCEDURE FAGDDATA @gddm varchar(40), @gsdm varchar(12), @Fdate char(8)
+AS
+-- One card's cost, accumulated depreciation and salvage value as at a day, over its changes
+-- dated after the day, audited or not.
+SET NOCOUNT ON
+DECLARE @day char(8)
+IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
+SELECT @day = @Fdate
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @gsdm AND k.gddm = @gddm
+SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
+INTO #bd FROM FA_Bdd b, #kp k
+WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.bdrq > @day
+SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
+SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
+FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
+UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
+UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
+SELECT gddm, yz, ljzj, jcz, 0 AS w FROM #kp
+/* FAGDDATA END*/
+GO
+
+/* FA_UNCLOSE BEGIN*/
+CREATE PROCEDURE FA_UNCLOSE @gsdm varchar(12), @sYM char(6)
+AS
+-- Takes back the monthly close of the period: the cards started and entered in it go, the
+-- depreciation, workload and changes booked in it are reversed on the cards, the business date
+-- returns to the period before, and that period's depreciation vouchers leave the general
+-- ledger. All in one transaction: a failing step changes nothing. Refused while a depreciation
+-- voucher of the period before is audited or posted.
+SET NOCOUNT ON
+DECLARE @year char(4), @month int, @prev char(6), @err int, @pzh varchar(20), @col varchar(600), @gsdq varchar(30)
+IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
+IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
+BEGIN
+    RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
+    RETURN
+END
+SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
+SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
+SELECT @prev = CASE WHEN @month = 1 THEN CONVERT(char(4), CONVERT(int, @year) - 1) + '12'
+                    ELSE @year + RIGHT('0' + CONVERT(varchar(2), @month - 1), 2) END
+-- The depreciation vouchers of the closed period are taken back only while the general ledger
+-- has neither audited nor posted them: else its balances would no longer match the vouchers.
+SELECT @pzh = MIN(RTRIM(pzh)) FROM GL_Pzml
+WHERE gsdm = @gsdm AND kjqj = @prev AND pzly = 'FA' AND RTRIM(pzzy) = '计提折旧'
+  AND (shID >= 0 OR jzrID >= 0 OR zt = 3)
+IF @pzh IS NOT NULL
+BEGIN
+    RAISERROR ('折旧凭证%s已审核或记账,不能取消结帐', 16, 1, @pzh)
+    RETURN
+END
+SELECT @err = 0
+BEGIN TRANSACTION
+DELETE FA_Kp WHERE gsdm = @gsdm AND LEFT(ISNULL(ksrq, ''), 6) = @sYM AND LEFT(lrrq, 6) = @sYM
+SELECT @err = @err + @@error
+SELECT @col = 'zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2)
+EXEC ('UPDATE FA_Kp SET ljzj = ISNULL(ljzj, 0) - ISNULL(z.' + @col + ', 0) FROM FA_Zjfp z'
+    + ' WHERE z.gsdm = FA_Kp.gsdm AND z.gddm = FA_Kp.gddm AND z.kjnd = ''' + @year + ''' AND FA_Kp.gsdm = ''' + @gsdq + '''')
+SELECT @err = @err + @@error
+EXEC ('UPDATE FA_Zjfp SET ' + @col + ' = 0 WHERE gsdm = ''' + @gsdq + ''' AND kjnd = ''' + @year + '''')
+SELECT @err = @err + @@error
+EXEC ('UPDATE FA_Kp SET ljgzl = ISNULL(ljgzl, 0) - ISNULL(z.gzl' + RIGHT(@col, 2) + ', 0) FROM FA_Gzl z'
+    + ' WHERE z.gsdm = FA_Kp.gsdm AND z.gddm = FA_Kp.gddm AND z.kjnd = ''' + @year + ''' AND FA_Kp.gsdm = ''' + @gsdq + '''')
+SELECT @err = @err + @@error
+SELECT gddm, CASE WHEN bdlx = 'J' THEN 'Z' ELSE bdlx END AS kind, ysh, bddbh, bdqnr,
+    CONVERT(float, bdhnr) - CONVERT(float, bdqnr) AS change
+INTO #bd FROM FA_Bdd WHERE gsdm = @gsdm AND LEFT(bdrq, 6) = @sYM AND bdlx NOT IN ('1', '2')
+SELECT @err = @err + @@error
+UPDATE FA_Kp SET ljzj = ISNULL(ljzj, 0) - s.change
+FROM (SELECT gddm, SUM(change) AS change FROM #bd WHERE kind = 'L' GROUP BY gddm) s
+WHERE FA_Kp.gsdm = @gsdm AND FA_Kp.gddm = s.gddm
+SELECT @err = @err + @@error
+UPDATE FA_Kp SET yzx = '0', zxrq = '', jsfs = ''
+WHERE gsdm = @gsdm AND yzx = '1' AND LEFT(ISNULL(zxrq, ''), 6) = @sYM
+SELECT @err = @err + @@error
+UPDATE FA_Kp SET yz = yz - s.change
+FROM (SELECT gddm, SUM(change) AS change FROM #bd WHERE kind = 'Z' AND ysh = '1' GROUP BY gddm) s
+WHERE FA_Kp.gsdm = @gsdm AND FA_Kp.gddm = s.gddm
+SELECT @err = @err + @@error
+UPDATE FA_Kp SET gzzl = ISNULL(gzzl, 0) - s.change
+FROM (SELECT gddm, SUM(change) AS change FROM #bd WHERE kind = 'G' AND ysh = '1' GROUP BY gddm) s
+WHERE FA_Kp.gsdm = @gsdm AND FA_Kp.gddm = s.gddm
+SELECT @err = @err + @@error
+SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd WHERE ysh = '1' GROUP BY gddm, kind
+UPDATE FA_Kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE FA_Kp.gsdm = @gsdm AND f.gddm = FA_Kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
+SELECT @err = @err + @@error
+UPDATE FA_Kp SET jczl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE FA_Kp.gsdm = @gsdm AND f.gddm = FA_Kp.gddm AND f.kind = 'A' AND b.bddbh = f.bddbh
+SELECT @err = @err + @@error
+UPDATE FA_Kp SET yjnx = CONVERT(int, CONVERT(float, b.bdqnr)) FROM #first f, #bd b
+WHERE FA_Kp.gsdm = @gsdm AND f.gddm = FA_Kp.gddm AND f.kind = 'N' AND b.bddbh = f.bddbh
+SELECT @err = @err + @@error
+UPDATE FA_Kp SET zjff = CONVERT(int, CONVERT(float, b.bdqnr)) FROM #first f, #bd b
+WHERE FA_Kp.gsdm = @gsdm AND f.gddm = FA_Kp.gddm AND f.kind = 'F' AND b.bddbh = f.bddbh
+SELECT @err = @err + @@error
+UPDATE FA_Kp SET bmdm = p.bmdm, bmmc = p.bmmc, zjkmdm = z.kmdm FROM #first f, #bd b, PubBmxx p, FA_Bmzj z
+WHERE FA_Kp.gsdm = @gsdm AND f.gddm = FA_Kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
+  AND p.gsdm = @gsdm AND p.bmdm = RTRIM(b.bdqnr) AND z.gsdm = @gsdm AND z.bmdm = RTRIM(b.bdqnr)
+SELECT @err = @err + @@error
+UPDATE FA_Kp SET sybmdm = p.bmdm, sybm = p.bmmc FROM #first f, #bd b, PubBmxx p
+WHERE FA_Kp.gsdm = @gsdm AND f.gddm = FA_Kp.gddm AND f.kind = 'U' AND b.bddbh = f.bddbh
+  AND p.gsdm = @gsdm AND p.bmdm = RTRIM(b.bdqnr)
+SELECT @err = @err + @@error
+UPDATE FA_Kp SET zkdm = t.zkdm, zkmc = t.zkmc FROM #first f, #bd b, FA_Syzk t
+WHERE FA_Kp.gsdm = @gsdm AND f.gddm = FA_Kp.gddm AND f.kind = 'S' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.zkdm = RTRIM(b.bdqnr)
+SELECT @err = @err + @@error
+UPDATE FA_Kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
+WHERE FA_Kp.gsdm = @gsdm AND f.gddm = FA_Kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+SELECT @err = @err + @@error
+UPDATE FA_Kp SET yynx = yynx - 1
+WHERE gsdm = @gsdm AND yzx = '0' AND ysh = '1' AND zkdm LIKE '1%' AND yyyf <= 12 * yjnx
+SELECT @err = @err + @@error
+UPDATE FA_Kp SET yyyf = yyyf - 1 FROM FA_Syzk s
+WHERE FA_Kp.gsdm = @gsdm AND FA_Kp.yzx = '0' AND FA_Kp.ysh = '1' AND FA_Kp.zkdm LIKE '1%'
+  AND FA_Kp.yyyf <= 12 * FA_Kp.yjnx AND FA_Kp.zjff <> 1
+  AND s.gsdm = @gsdm AND s.zkdm = FA_Kp.zkdm AND s.jtzj = '1'
+SELECT @err = @err + @@error
+DELETE FA_Bdd WHERE gsdm = @gsdm AND LEFT(bdrq, 6) = @sYM
+SELECT @err = @err + @@error
+DELETE FA_Zjfp FROM FA_Kp k WHERE FA_Zjfp.gsdm = @gsdm AND k.gsdm = @gsdm AND k.gddm = FA_Zjfp.gddm
+  AND LEFT(k.lrrq, 6) = @sYM
+SELECT @err = @err + @@error
+DELETE GL_Pznr WHERE gsdm = @gsdm AND kjqj = @prev AND pzly = 'FA' AND RTRIM(zy) = '计提折旧'
+SELECT @err = @err + @@error
+DELETE GL_Pzml WHERE gsdm = @gsdm AND kjqj = @prev AND pzly = 'FA' AND RTRIM(pzzy) = '计提折旧'
+SELECT @err = @err + @@error
+UPDATE FA_rq SET rq = @prev + '15', zjpz = '0' WHERE gsdm = @gsdm
+SELECT @err = @err + @@error
+UPDATE FA_Kp SET jz = yz - ISNULL(ljzj, 0), jcz = yz * ISNULL(jczl, 0), yzje = 0, yzjl = 0 WHERE gsdm = @gsdm
+SELECT @err = @err + @@error
+IF @err <> 0
+BEGIN
+    ROLLBACK TRANSACTION
+    RAISERROR ('取消结帐失败', 16, 1)
+    RETURN
+END
+COMMIT TRANSACTION
+/* FA_UNCLOSE END*/
+GO
+
