@@ -31,15 +31,17 @@ ModuleCreationResult CreateFixedAssetSet(sqlserver::Session& session, const NewF
         RunBatch(session, ScriptResource(prefix + "drop.sql"));
         RunBatch(session, ScriptResource(prefix + "tables.sql"));
         Stage(options, ModuleStage::Procedures);
-        if (standard) RunProcedureScript(session, ScriptResource("fa_trigger.sql"), options, skipped);
+        if (standard)
+            RunProcedureScript(session, ScriptResource("fa_trigger.sql"), options, skipped);
         if (skipped.empty())
-            RunProcedureScript(session, ScriptResource(prefix + "procedures.sql"), options, skipped);
+            RunProcedureScript(session, ScriptResource(prefix + "procedures.sql"), options,
+                               skipped);
         Stage(options, ModuleStage::Presets);
         RunBatch(session, ScriptResource(prefix + "presets.sql"));
         Stage(options, ModuleStage::Settings);
         std::string parameters =
-            standard ? "INSERT INTO FA_Ztcs (qyrq, gdfj, lxbh) VALUES (" + QuotedStr(set.startDate) +
-                           ", " + QuotedStr(set.categoryScheme) + ", " +
+            standard ? "INSERT INTO FA_Ztcs (qyrq, gdfj, lxbh) VALUES (" +
+                           QuotedStr(set.startDate) + ", " + QuotedStr(set.categoryScheme) + ", " +
                            (set.administrative ? "'0'" : "'1'") + ")\n"
                      : "INSERT INTO FA_Ztcs (qyrq, gdfj) VALUES (" + QuotedStr(set.startDate) +
                            ", " + QuotedStr(set.categoryScheme) + ")\n";

@@ -12,8 +12,8 @@
 namespace setkeeper {
 
 enum class FixedAssetEdition {
-    Standard,            // 新建固定资产账套
-    ForeignInvestment,   // 新建固定资产账套(三资版): foreign-currency values, 14 procedures
+    Standard,           // 新建固定资产账套
+    ForeignInvestment,  // 新建固定资产账套(三资版): foreign-currency values, 14 procedures
 };
 
 struct NewFixedAssetSet {

@@ -37,8 +37,7 @@ private:
             CopyFiles(generalLedger.DataFolder(), folder_);
         }
         auto server = sqlserver::Server::Open(folder_);
-        auto session =
-            server->Login("sa", TempAccountSet::SaPassword, TempAccountSet::Database);
+        auto session = server->Login("sa", TempAccountSet::SaPassword, TempAccountSet::Database);
         setkeeper::NewFixedAssetSet assets;
         assets.startDate = TempAssetPayrollSet::StartDate;
         setkeeper::ModuleCreationResult result = setkeeper::CreateFixedAssetSet(*session, assets);

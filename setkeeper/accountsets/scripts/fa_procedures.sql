@@ -712,3 +712,242 @@ COMMIT TRANSACTION
 /* FA_UNCLOSE END*/
 GO
 
+/* FASP_BMGDQZ BEGIN*/
+CREATE PROCEDURE FASP_BMGDQZ @Gsdm char(12) = ' ', @Bmdm char(12) = '02', @Lbdm char(20) = '02', @Type char(5) = 'YZ',
+    @Time char(8) = '19950231', @Ywrq char(8) = '19950630'
+AS
+-- The cards of the company at a day (Time, yyyymmdd) that match the patterns, which the caller
+-- gives with their "%": by department and category. Type GD lists their codes, CX counts them,
+-- ZJ gives the month's depreciation, YZ their cost, LZ their accumulated depreciation, YL both.
+SET NOCOUNT ON
+DECLARE @m char(6), @year char(4), @month int, @i int, @after varchar(600), @gsdq varchar(30),
+    @n int, @qty float, @zje float, @yz float, @ljzj float
+IF @Gsdm IS NULL SELECT @Gsdm = ' '
+SELECT @gsdq = REPLACE(@Gsdm, '''', '''''')
+IF @Time IS NULL OR @Time NOT LIKE '[12][0-9][0-9][0-9][01][0-9][0-3][0-9]'
+BEGIN
+    RAISERROR ('日期错误: %s', 16, 1, @Time)
+    RETURN
+END
+SELECT @m = LEFT(@Time, 6), @year = LEFT(@Time, 4), @month = CONVERT(int, SUBSTRING(@Time, 5, 2))
+-- The set: audited cards entered by the day and not retired before its month, with the
+-- department, category and user department of the month and the usage state of the day.
+SELECT k.gddm, k.bmdm, k.lbdm, k.sybmdm, k.zkdm, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.gdsl, 1) AS gdsl
+INTO #set FROM FA_Kp k
+WHERE k.gsdm = @Gsdm AND k.ysh = '1' AND k.lrrq <= @Time AND (ISNULL(k.zxrq, '') = '' OR k.zxrq > @m)
+SELECT b.gddm, b.bdlx, b.bdrq, b.bddbh, b.bdqnr INTO #codes FROM FA_Bdd b, #set s
+WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Y', 'T', 'U', 'S')
+  AND ((b.bdlx <> 'S' AND LEFT(b.bdrq, 6) >= @m) OR (b.bdlx = 'S' AND b.bdrq > @Time))
+SELECT gddm, bdlx, MIN(bddbh) AS bddbh INTO #earliest FROM #codes c
+WHERE bdrq = (SELECT MIN(bdrq) FROM #codes e WHERE e.gddm = c.gddm AND e.bdlx = c.bdlx) GROUP BY gddm, bdlx
+UPDATE #set SET bmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'Y' AND c.bddbh = e.bddbh
+UPDATE #set SET lbdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'T' AND c.bddbh = e.bddbh
+UPDATE #set SET sybmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'U' AND c.bddbh = e.bddbh
+UPDATE #set SET zkdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'S' AND c.bddbh = e.bddbh
+DELETE #set WHERE NOT (bmdm LIKE RTRIM(@Bmdm) AND lbdm LIKE RTRIM(@Lbdm))
+SELECT @n = COUNT(*), @qty = SUM(gdsl), @yz = SUM(yz), @ljzj = SUM(ljzj) FROM #set
+SELECT @yz = @yz - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
+WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Z', 'J') AND b.bdrq > @Time
+SELECT @ljzj = @ljzj - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
+WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx = 'L' AND b.bdrq > @Time
+-- Depreciation booked after the day's month: later years up to the business year, and the
+-- months of the day's year after its month.
+SELECT @ljzj = @ljzj - ISNULL(SUM(ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0)), 0) FROM FA_Zjfp z, #set s
+WHERE z.gsdm = @Gsdm AND z.gddm = s.gddm AND z.kjnd > @year AND z.kjnd <= LEFT(@Ywrq, 4)
+CREATE TABLE #amount (later float NULL, cur float NULL)
+SELECT @after = '0', @i = @month + 1
+WHILE @i <= 12
+BEGIN
+    SELECT @after = @after + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('INSERT INTO #amount SELECT SUM(' + @after + '), SUM(ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0))'
+    + ' FROM FA_Zjfp z, #set s WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = s.gddm AND z.kjnd = ''' + @year + '''')
+SELECT @ljzj = @ljzj - ISNULL(later, 0), @zje = ISNULL(cur, 0) FROM #amount
+IF @Type = 'GD' SELECT gddm FROM #set ORDER BY gddm
+ELSE IF @Type = 'CX' SELECT @n AS sl
+ELSE IF @Type = 'ZJ' SELECT @zje AS zje
+ELSE IF @Type = 'YZ' SELECT ISNULL(@yz, 0) AS yz
+ELSE IF @Type = 'LZ' SELECT ISNULL(@ljzj, 0) AS Ljzj
+ELSE IF @Type = 'YL' SELECT ISNULL(@yz, 0) AS yz, ISNULL(@ljzj, 0) AS ljzj
+/* FASP_BMGDQZ END*/
+GO
+
+/* FASP_BMLBMXQZ BEGIN*/
+CREATE PROCEDURE FASP_BMLBMXQZ @Gsdm char(12) = ' ', @Bmdm char(12) = '02', @Lbdm char(20) = '02', @Type char(5) = 'YZ',
+    @Time char(8) = '19950231', @Ywrq char(8) = '19950630', @Dw char(6) OUTPUT, @Sl int OUTPUT,
+    @Qmyz float OUTPUT, @bqzj float OUTPUT, @Ljzj float OUTPUT
+AS
+-- The cards of the company at a day (Time, yyyymmdd) that match the patterns, which the caller
+-- gives with their "%": by department and category, totalled into the output parameters: Sl their
+-- quantity and Dw the category's unit always; by Type ZJ the month's depreciation (bqzj), YZ
+-- the cost (Qmyz), LZ the accumulated depreciation, YL, ZL and YZL those together. An empty set
+-- sets nothing but Sl and Dw.
+SET NOCOUNT ON
+DECLARE @m char(6), @year char(4), @month int, @i int, @after varchar(600), @gsdq varchar(30),
+    @n int, @qty float, @zje float, @yz float, @lz float
+IF @Gsdm IS NULL SELECT @Gsdm = ' '
+SELECT @gsdq = REPLACE(@Gsdm, '''', '''''')
+IF @Time IS NULL OR @Time NOT LIKE '[12][0-9][0-9][0-9][01][0-9][0-3][0-9]'
+BEGIN
+    RAISERROR ('日期错误: %s', 16, 1, @Time)
+    RETURN
+END
+SELECT @m = LEFT(@Time, 6), @year = LEFT(@Time, 4), @month = CONVERT(int, SUBSTRING(@Time, 5, 2))
+-- The set: audited cards entered by the day and not retired before its month, with the
+-- department, category and user department of the month and the usage state of the day.
+SELECT k.gddm, k.bmdm, k.lbdm, k.sybmdm, k.zkdm, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.gdsl, 1) AS gdsl
+INTO #set FROM FA_Kp k
+WHERE k.gsdm = @Gsdm AND k.ysh = '1' AND k.lrrq <= @Time AND (ISNULL(k.zxrq, '') = '' OR k.zxrq > @m)
+SELECT b.gddm, b.bdlx, b.bdrq, b.bddbh, b.bdqnr INTO #codes FROM FA_Bdd b, #set s
+WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Y', 'T', 'U', 'S')
+  AND ((b.bdlx <> 'S' AND LEFT(b.bdrq, 6) >= @m) OR (b.bdlx = 'S' AND b.bdrq > @Time))
+SELECT gddm, bdlx, MIN(bddbh) AS bddbh INTO #earliest FROM #codes c
+WHERE bdrq = (SELECT MIN(bdrq) FROM #codes e WHERE e.gddm = c.gddm AND e.bdlx = c.bdlx) GROUP BY gddm, bdlx
+UPDATE #set SET bmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'Y' AND c.bddbh = e.bddbh
+UPDATE #set SET lbdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'T' AND c.bddbh = e.bddbh
+UPDATE #set SET sybmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'U' AND c.bddbh = e.bddbh
+UPDATE #set SET zkdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'S' AND c.bddbh = e.bddbh
+DELETE #set WHERE NOT (bmdm LIKE RTRIM(@Bmdm) AND lbdm LIKE RTRIM(@Lbdm))
+SELECT @n = COUNT(*), @qty = SUM(gdsl), @yz = SUM(yz), @lz = SUM(ljzj) FROM #set
+SELECT @yz = @yz - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
+WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Z', 'J') AND b.bdrq > @Time
+SELECT @lz = @lz - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
+WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx = 'L' AND b.bdrq > @Time
+-- Depreciation booked after the day's month: later years up to the business year, and the
+-- months of the day's year after its month.
+SELECT @lz = @lz - ISNULL(SUM(ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0)), 0) FROM FA_Zjfp z, #set s
+WHERE z.gsdm = @Gsdm AND z.gddm = s.gddm AND z.kjnd > @year AND z.kjnd <= LEFT(@Ywrq, 4)
+CREATE TABLE #amount (later float NULL, cur float NULL)
+SELECT @after = '0', @i = @month + 1
+WHILE @i <= 12
+BEGIN
+    SELECT @after = @after + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('INSERT INTO #amount SELECT SUM(' + @after + '), SUM(ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0))'
+    + ' FROM FA_Zjfp z, #set s WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = s.gddm AND z.kjnd = ''' + @year + '''')
+SELECT @lz = @lz - ISNULL(later, 0), @zje = ISNULL(cur, 0) FROM #amount
+SELECT @Sl = ISNULL(@qty, 0)
+SELECT @Dw = jldw FROM FA_Gdlb WHERE gsdm = @Gsdm AND lbdm = @Lbdm
+IF @n = 0 RETURN
+IF @Type IN ('ZJ', 'ZL', 'YZL') SELECT @bqzj = @zje
+IF @Type IN ('YZ', 'YL', 'YZL') SELECT @Qmyz = ISNULL(@yz, 0)
+IF @Type IN ('LZ', 'YL', 'ZL', 'YZL') SELECT @Ljzj = ISNULL(@lz, 0)
+/* FASP_BMLBMXQZ END*/
+GO
+
+/* FASP_SYZKMXQZ BEGIN*/
+CREATE PROCEDURE FASP_SYZKMXQZ @Gsdm char(12) = ' ', @zkdm char(4) = '02', @Type char(5) = 'YZ', @Time char(8) = '19950231',
+    @Ywrq char(8) = '19950630', @Sl int OUTPUT, @Qmyz float OUTPUT, @bqzj float OUTPUT, @Ljzj float OUTPUT
+AS
+-- The cards of the company at a day (Time, yyyymmdd) that match the patterns, which the caller
+-- gives with their "%": by usage state, totalled into the output parameters as by FASP_BMLBMXQZ.
+SET NOCOUNT ON
+DECLARE @m char(6), @year char(4), @month int, @i int, @after varchar(600), @gsdq varchar(30),
+    @n int, @qty float, @zje float, @yz float, @lz float
+IF @Gsdm IS NULL SELECT @Gsdm = ' '
+SELECT @gsdq = REPLACE(@Gsdm, '''', '''''')
+IF @Time IS NULL OR @Time NOT LIKE '[12][0-9][0-9][0-9][01][0-9][0-3][0-9]'
+BEGIN
+    RAISERROR ('日期错误: %s', 16, 1, @Time)
+    RETURN
+END
+SELECT @m = LEFT(@Time, 6), @year = LEFT(@Time, 4), @month = CONVERT(int, SUBSTRING(@Time, 5, 2))
+-- The set: audited cards entered by the day and not retired before its month, with the
+-- department, category and user department of the month and the usage state of the day.
+SELECT k.gddm, k.bmdm, k.lbdm, k.sybmdm, k.zkdm, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.gdsl, 1) AS gdsl
+INTO #set FROM FA_Kp k
+WHERE k.gsdm = @Gsdm AND k.ysh = '1' AND k.lrrq <= @Time AND (ISNULL(k.zxrq, '') = '' OR k.zxrq > @m)
+SELECT b.gddm, b.bdlx, b.bdrq, b.bddbh, b.bdqnr INTO #codes FROM FA_Bdd b, #set s
+WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Y', 'T', 'U', 'S')
+  AND ((b.bdlx <> 'S' AND LEFT(b.bdrq, 6) >= @m) OR (b.bdlx = 'S' AND b.bdrq > @Time))
+SELECT gddm, bdlx, MIN(bddbh) AS bddbh INTO #earliest FROM #codes c
+WHERE bdrq = (SELECT MIN(bdrq) FROM #codes e WHERE e.gddm = c.gddm AND e.bdlx = c.bdlx) GROUP BY gddm, bdlx
+UPDATE #set SET bmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'Y' AND c.bddbh = e.bddbh
+UPDATE #set SET lbdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'T' AND c.bddbh = e.bddbh
+UPDATE #set SET sybmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'U' AND c.bddbh = e.bddbh
+UPDATE #set SET zkdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'S' AND c.bddbh = e.bddbh
+DELETE #set WHERE NOT (zkdm LIKE RTRIM(@zkdm))
+SELECT @n = COUNT(*), @qty = SUM(gdsl), @yz = SUM(yz), @lz = SUM(ljzj) FROM #set
+SELECT @yz = @yz - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
+WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Z', 'J') AND b.bdrq > @Time
+SELECT @lz = @lz - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
+WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx = 'L' AND b.bdrq > @Time
+-- Depreciation booked after the day's month: later years up to the business year, and the
+-- months of the day's year after its month.
+SELECT @lz = @lz - ISNULL(SUM(ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0)), 0) FROM FA_Zjfp z, #set s
+WHERE z.gsdm = @Gsdm AND z.gddm = s.gddm AND z.kjnd > @year AND z.kjnd <= LEFT(@Ywrq, 4)
+CREATE TABLE #amount (later float NULL, cur float NULL)
+SELECT @after = '0', @i = @month + 1
+WHILE @i <= 12
+BEGIN
+    SELECT @after = @after + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('INSERT INTO #amount SELECT SUM(' + @after + '), SUM(ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0))'
+    + ' FROM FA_Zjfp z, #set s WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = s.gddm AND z.kjnd = ''' + @year + '''')
+SELECT @lz = @lz - ISNULL(later, 0), @zje = ISNULL(cur, 0) FROM #amount
+SELECT @Sl = ISNULL(@qty, 0)
+IF @n = 0 RETURN
+IF @Type IN ('ZJ', 'ZL', 'YZL') SELECT @bqzj = @zje
+IF @Type IN ('YZ', 'YL', 'YZL') SELECT @Qmyz = ISNULL(@yz, 0)
+IF @Type IN ('LZ', 'YL', 'ZL', 'YZL') SELECT @Ljzj = ISNULL(@lz, 0)
+/* FASP_SYZKMXQZ END*/
+GO
+
+/* FASP_SYZKQZ BEGIN*/
+CREATE PROCEDURE FASP_SYZKQZ @Gsdm char(12) = ' ', @zkdm char(4) = '02', @Type char(5) = 'YZ', @Time char(8) = '19950231',
+    @Ywrq char(8) = '19950630'
+AS
+-- The cards of the company at a day (Time, yyyymmdd) that match the patterns, which the caller
+-- gives with their "%": by usage state, with their value and depreciation changes whether audited or
+-- not: CX counts them, YZ gives their cost, LZ their accumulated depreciation, YL both.
+SET NOCOUNT ON
+DECLARE @m char(6), @year char(4), @month int, @i int, @after varchar(600), @gsdq varchar(30),
+    @n int, @qty float, @zje float, @yz float, @ljzj float
+IF @Gsdm IS NULL SELECT @Gsdm = ' '
+SELECT @gsdq = REPLACE(@Gsdm, '''', '''''')
+IF @Time IS NULL OR @Time NOT LIKE '[12][0-9][0-9][0-9][01][0-9][0-3][0-9]'
+BEGIN
+    RAISERROR ('日期错误: %s', 16, 1, @Time)
+    RETURN
+END
+SELECT @m = LEFT(@Time, 6), @year = LEFT(@Time, 4), @month = CONVERT(int, SUBSTRING(@Time, 5, 2))
+-- The set: audited cards entered by the day and not retired before its month, with the
+-- department, category and user department of the month and the usage state of the day.
+SELECT k.gddm, k.bmdm, k.lbdm, k.sybmdm, k.zkdm, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.gdsl, 1) AS gdsl
+INTO #set FROM FA_Kp k
+WHERE k.gsdm = @Gsdm AND k.ysh = '1' AND k.lrrq <= @Time AND (ISNULL(k.zxrq, '') = '' OR k.zxrq > @m)
+SELECT b.gddm, b.bdlx, b.bdrq, b.bddbh, b.bdqnr INTO #codes FROM FA_Bdd b, #set s
+WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Y', 'T', 'U', 'S')
+  AND ((b.bdlx <> 'S' AND LEFT(b.bdrq, 6) >= @m) OR (b.bdlx = 'S' AND b.bdrq > @Time))
+SELECT gddm, bdlx, MIN(bddbh) AS bddbh INTO #earliest FROM #codes c
+WHERE bdrq = (SELECT MIN(bdrq) FROM #codes e WHERE e.gddm = c.gddm AND e.bdlx = c.bdlx) GROUP BY gddm, bdlx
+UPDATE #set SET bmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'Y' AND c.bddbh = e.bddbh
+UPDATE #set SET lbdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'T' AND c.bddbh = e.bddbh
+UPDATE #set SET sybmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'U' AND c.bddbh = e.bddbh
+UPDATE #set SET zkdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'S' AND c.bddbh = e.bddbh
+DELETE #set WHERE NOT (zkdm LIKE RTRIM(@zkdm))
+SELECT @n = COUNT(*), @qty = SUM(gdsl), @yz = SUM(yz), @ljzj = SUM(ljzj) FROM #set
+SELECT @yz = @yz - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
+WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.bdlx IN ('Z', 'J') AND b.bdrq > @Time
+SELECT @ljzj = @ljzj - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
+WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.bdlx = 'L' AND b.bdrq > @Time
+-- Depreciation booked after the day's month: later years up to the business year, and the
+-- months of the day's year after its month.
+SELECT @ljzj = @ljzj - ISNULL(SUM(ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0)), 0) FROM FA_Zjfp z, #set s
+WHERE z.gsdm = @Gsdm AND z.gddm = s.gddm AND z.kjnd > @year AND z.kjnd <= LEFT(@Ywrq, 4)
+CREATE TABLE #amount (later float NULL, cur float NULL)
+SELECT @after = '0', @i = @month + 1
+WHILE @i <= 12
+BEGIN
+    SELECT @after = @after + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('INSERT INTO #amount SELECT SUM(' + @after + '), SUM(ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0))'
+    + ' FROM FA_Zjfp z, #set s WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = s.gddm AND z.kjnd = ''' + @year + '''')
+SELECT @ljzj = @ljzj - ISNULL(later, 0), @zje = ISNULL(cur, 0) FROM #amount
+IF @Type = 'CX' SELECT @n AS sl
+ELSE IF @Type = 'YZ' SELECT ISNULL(@yz, 0) AS yz
+ELSE IF @Type = 'LZ' SELECT ISNULL(@ljzj, 0) AS Ljzj
+ELSE IF @Type = 'YL' SELECT ISNULL(@yz, 0) AS yz, ISNULL(@ljzj, 0) AS ljzj
+/* FASP_SYZKQZ END*/
+GO
+

@@ -51,17 +51,17 @@ protected:
               const std::string& ksrq, const std::string& ysh) {
         Ok("INSERT INTO FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, bzpz, ysh, yz, "
            "ljzj, bmdm, bmmc, ksrq, zkdm, zkmc, yjnx) VALUES (' ', " +
-           std::to_string(kpbh) + ", '" + gddm + "', '" + lbdm + "', '" + lbmc + "', '资产" +
-           gddm + "', 2, '录入员', '" + ksrq + "', '0', '" + ysh + "', " + std::to_string(yz) +
-           ", " + std::to_string(ljzj) + ", '" + bmdm + "', '" + bmmc + "', '" + ksrq +
+           std::to_string(kpbh) + ", '" + gddm + "', '" + lbdm + "', '" + lbmc + "', '资产" + gddm +
+           "', 2, '录入员', '" + ksrq + "', '0', '" + ysh + "', " + std::to_string(yz) + ", " +
+           std::to_string(ljzj) + ", '" + bmdm + "', '" + bmmc + "', '" + ksrq +
            "', '1001', '在用', 10)");
     }
     void Change(int bddbh, const std::string& gddm, char kind, const std::string& before,
                 const std::string& after, const std::string& date) {
         Ok("INSERT INTO FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bdrq, jsr, bzpz, ysh) "
            "VALUES (' ', " +
-           std::to_string(bddbh) + ", '" + gddm + "', '" + std::string(1, kind) + "', '" +
-           before + "', '" + after + "', '" + date + "', '经手人', '0', '1')");
+           std::to_string(bddbh) + ", '" + gddm + "', '" + std::string(1, kind) + "', '" + before +
+           "', '" + after + "', '" + date + "', '经手人', '0', '1')");
     }
     Rows Query(const std::string& query) { return QueryRows(*session_, query); }
     // The named columns of a procedure's rows, joined by "|".
@@ -85,9 +85,10 @@ protected:
            std::to_string(shID) + ", " + std::to_string(jzrID) + ")");
     }
     std::string Book() {
-        return Run("SELECT gddm, yz, ljzj, bmdm, yzx, yyyf FROM FA_Kp ORDER BY gddm\n"
-                   "SELECT gddm, zj03 FROM FA_Zjfp ORDER BY gddm\nSELECT COUNT(*) FROM FA_Bdd\n"
-                   "SELECT rq FROM FA_rq\nSELECT COUNT(*) FROM GL_Pzml");
+        return Run(
+            "SELECT gddm, yz, ljzj, bmdm, yzx, yyyf FROM FA_Kp ORDER BY gddm\n"
+            "SELECT gddm, zj03 FROM FA_Zjfp ORDER BY gddm\nSELECT COUNT(*) FROM FA_Bdd\n"
+            "SELECT rq FROM FA_rq\nSELECT COUNT(*) FROM GL_Pzml");
     }
 };
 
@@ -112,9 +113,9 @@ TEST_F(FixedAssetProceduresTest, RestKPdataRollsTheCardsBackToTheEndOfAPeriod) {
     for (const auto& item : result.items)
         if (item.kind == sqlserver::ResultItem::Kind::ResultSet)
             for (const auto& column : item.resultSet.columns) names.push_back(column.name);
-    EXPECT_THAT(names, ElementsAre("kpbh", "gddm", "gdmc", "lbdm", "lbmc", "bmdm", "bmmc", "sybm",
-                                   "sybmdm", "zkdm", "zkmc", "yz", "ljzj", "jcz", "gdgg", "yzje",
-                                   "yzjl"));
+    EXPECT_THAT(
+        names, ElementsAre("kpbh", "gddm", "gdmc", "lbdm", "lbmc", "bmdm", "bmmc", "sybm", "sybmdm",
+                           "zkdm", "zkmc", "yz", "ljzj", "jcz", "gdgg", "yzje", "yzjl"));
 }
 
 TEST_F(FixedAssetProceduresTest, TheOtherCardProceduresTakeTheirWindows) {
@@ -124,14 +125,16 @@ TEST_F(FixedAssetProceduresTest, TheOtherCardProceduresTakeTheirWindows) {
         std::vector<std::string> rows;
     } cases[] = {
         // gddm yz ljzj bmdm: all cards at the end of February, then those of category 02.
-        {"EXEC fa_KPZJdata '', '200302', '', '', 'N'", {1, 11, 12, 5},
+        {"EXEC fa_KPZJdata '', '200302', '', '', 'N'",
+         {1, 11, 12, 5},
          {"C1|1000|288|02", "C2|500|45|02", "C3|700|0|02"}},
         {"EXEC fa_KPZJdata '', '200302', '02', '', 'Y'", {1, 11, 12, 5}, {"C2|500|45|02"}},
         // The department filter matches the department of the time.
         {"EXEC fa_KPZJdata '', '200302', '', '01', 'Y'", {1, 11, 12, 5}, {}},
         // The depreciation run of March works on the cards as they stood when March began, with
         // the month's stored amount; C2, retired in March, is left out.
-        {"EXEC FASP_JSRESTKPDATA '', '200303', '', '', '1'", {0, 1, 5, 6, 9, 18},
+        {"EXEC FASP_JSRESTKPDATA '', '200303', '', '', '1'",
+         {0, 1, 5, 6, 9, 18},
          {"C1|02|1000|288|12|0"}},
         {"EXEC FASP_JSRESTKPDATA '', '200303', '0', '', '0'", {0}, {}},
         {"EXEC FASP_JSRESTKPDATA '', '200303', '', '', 'X'", {0}, {}},
@@ -140,12 +143,15 @@ TEST_F(FixedAssetProceduresTest, TheOtherCardProceduresTakeTheirWindows) {
         {"EXEC FASP_ONEKPDATA '', '200303', 'C1', 'M'", {0, 1, 5, 6, 9}, {"C1|01|1200|300|12"}},
         {"EXEC FASP_ONEKPDATA '', '200303', 'C1', 'Q'", {0}, {}},
         // Totals per category at the end of February; at the end of March C2 is retired.
-        {"EXEC FA_KPLBSumData '200302', '', '', ''", {0, 2, 3, 5}, {"01|1000|288|1", "02|500|45|1"}},
+        {"EXEC FA_KPLBSumData '200302', '', '', ''",
+         {0, 2, 3, 5},
+         {"01|1000|288|1", "02|500|45|1"}},
         {"EXEC FA_KPLBSumData '200303', '', '', ''", {0, 2, 3, 5}, {"01|1200|300|1"}},
         // The cards as entered: C4 was entered in April and started then.
         {"EXEC FASP_KPINPUT '', '200304', '', '', 'A'", {0, 8, 9}, {"C4|900|0"}},
         {"EXEC FASP_KPINPUT '', '200304', '', '', 'I'", {0}, {}},
-        {"EXEC FASP_KPINPUT '', '200201', '', '', 'A'", {0, 2, 8, 9},
+        {"EXEC FASP_KPINPUT '', '200201', '', '', 'A'",
+         {0, 2, 8, 9},
          {"C1|02|1000|268", "C2|02|500|35"}},
         // One card at a day, changes audited or not.
         {"EXEC FAGDDATA 'C1', '', '20030304'", {0, 1, 2, 3, 4}, {"C1|1000|300|60|0"}},
@@ -194,6 +200,46 @@ TEST_F(FixedAssetProceduresTest, UncloseOfJanuaryGoesBackToDecember) {
     EXPECT_EQ(Scalar("SELECT rq FROM FA_rq"), "20021215");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GL_Pzml"), "0");
     EXPECT_EQ(Scalar("SELECT ljzj FROM FA_Kp WHERE gddm = 'C1'"), "290.00");
+}
+
+TEST_F(FixedAssetProceduresTest, TheSetProceduresTotalTheCardsAtADay) {
+    // At 2003-02-15 the set is C1 (department 02 until March) and C2; C1's cost was 1000 then,
+    // and the depreciation booked after February (12 and 5) is taken off.
+    struct Case {
+        const char* call;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"EXEC FASP_BMGDQZ ' ', '%', '%', 'YL', '20030215', '20030415'", {"1500|333"}},
+        {"EXEC FASP_BMGDQZ ' ', '02%', '%', 'CX', '20030215', '20030415'", {"2"}},
+        {"EXEC FASP_BMGDQZ ' ', '01%', '%', 'CX', '20030215', '20030415'", {"0"}},
+        {"EXEC FASP_BMGDQZ ' ', '%', '%', 'ZJ', '20030215', '20030415'", {"15"}},
+        {"EXEC FASP_BMGDQZ ' ', '%', '%', 'GD', '20030215', '20030415'", {"C1", "C2"}},
+        {"EXEC FASP_BMGDQZ ' ', '%', '%', 'XX', '20030215', '20030415'", {}},
+        // At the end of March C1's value increase of 2003-03-05 counts.
+        {"EXEC FASP_BMGDQZ ' ', '%', '01%', 'YZ', '20030331', '20030415'", {"1200"}},
+        {"EXEC FASP_SYZKQZ ' ', '1%', 'YL', '20030215', '20030415'", {"1500|333"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        for (const auto& row : Query(c.call)) {
+            std::string line;
+            for (const auto& value : row) line += (line.empty() ? "" : "|") + Trim(value);
+            lines.push_back(line);
+        }
+        EXPECT_THAT(lines, ElementsAreArray(c.rows)) << c.call;
+    }
+    const std::string outputs =
+        "DECLARE @dw char(6), @sl int, @q float, @b float, @l float\n"
+        "EXEC FASP_BMLBMXQZ ' ', '%s', '01%', 'YZL', '20030215', '20030415', @dw OUTPUT, "
+        "@sl OUTPUT, @q OUTPUT, @b OUTPUT, @l OUTPUT\n"
+        "SELECT @sl, @q, @b, @l";
+    auto call = [&](const std::string& department) {
+        std::string batch = outputs;
+        batch.replace(batch.find("%s"), 2, department);
+        return Query(batch).at(0);
+    };
+    EXPECT_THAT(call("02%"), ElementsAre("1", "1000", "10", "288"));
+    EXPECT_THAT(call("01%"), ElementsAre("0", "", "", ""));
 }
 
 TEST_F(FixedAssetProceduresTest, BadInputChangesNothing) {

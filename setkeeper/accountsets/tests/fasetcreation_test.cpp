@@ -43,10 +43,10 @@ protected:
 };
 
 const char* const FixedAssetTables[] = {
-    "FA_Bdd", "FA_Bmzj", "FA_Fssb", "FA_Gdlb", "FA_Gzl",  "FA_Kp",      "FA_KpBak",
-    "FA_Kpjg", "FA_Pz",  "FA_rq",   "FA_Syzk", "FA_Ys",   "FA_Yslb",    "FA_Zjff",
-    "FA_Zjfp", "FA_Zjfs", "FA_Ztcs", "FA_Ysout", "RepColumns", "Reports", "UsersColumns",
-    "UsersTables"};
+    "FA_Bdd",     "FA_Bmzj", "FA_Fssb",      "FA_Gdlb",    "FA_Gzl",  "FA_Kp",
+    "FA_KpBak",   "FA_Kpjg", "FA_Pz",        "FA_rq",      "FA_Syzk", "FA_Ys",
+    "FA_Yslb",    "FA_Zjff", "FA_Zjfp",      "FA_Zjfs",    "FA_Ztcs", "FA_Ysout",
+    "RepColumns", "Reports", "UsersColumns", "UsersTables"};
 
 TEST_F(FixedAssetSetTest, TheEnterpriseSetHasEveryTableTheTriggerAndThePresets) {
     for (const char* table : FixedAssetTables)
@@ -54,8 +54,9 @@ TEST_F(FixedAssetSetTest, TheEnterpriseSetHasEveryTableTheTriggerAndThePresets) 
                          "' AND type = 'U'"),
                   "1")
             << table;
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM sysobjects WHERE name = 'TG_FA_KP_Update' AND type = 'TR'"),
-              "1");
+    EXPECT_EQ(
+        Scalar("SELECT COUNT(*) FROM sysobjects WHERE name = 'TG_FA_KP_Update' AND type = 'TR'"),
+        "1");
     struct Case {
         const char* query;
         int count;
@@ -72,12 +73,14 @@ TEST_F(FixedAssetSetTest, TheEnterpriseSetHasEveryTableTheTriggerAndThePresets) 
         {"SELECT COUNT(*) FROM FA_Ys WHERE ysdm = 5", 38},
         {"SELECT COUNT(*) FROM FA_Ys WHERE ysdm = 7", 22},
         {"SELECT COUNT(*) FROM GL_Gn WHERE GnID BETWEEN 1000 AND 1499", 87},
-        {"SELECT COUNT(*) FROM GL_Gn WHERE GnID BETWEEN 1000 AND 1499 AND GnScript LIKE '(固资)%'", 87},
+        {"SELECT COUNT(*) FROM GL_Gn WHERE GnID BETWEEN 1000 AND 1499 AND GnScript LIKE '(固资)%'",
+         87},
         {"SELECT COUNT(*) FROM GL_GnQx WHERE UserID = 0 AND GnID BETWEEN 1000 AND 1499", 87},
         {"SELECT COUNT(*) FROM GL_GnQx WHERE UserID = 1 AND GnID BETWEEN 1000 AND 1499", 87},
         {"SELECT COUNT(*) FROM UsersTables WHERE sysdm = 'FA'", 9},
         {"SELECT COUNT(*) FROM UsersColumns WHERE sysdm = 'FA'", 127},
-        {"SELECT COUNT(*) FROM FA_Ztcs WHERE qyrq = '20010101' AND gdfj = '2-1-1-2' AND lxbh = '1'", 1},
+        {"SELECT COUNT(*) FROM FA_Ztcs WHERE qyrq = '20010101' AND gdfj = '2-1-1-2' AND lxbh = '1'",
+         1},
         {"SELECT COUNT(*) FROM FA_rq WHERE rq = '20010101' AND zjpz = '0'", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(Count(c.query), c.count) << c.query;
@@ -102,10 +105,10 @@ TEST_F(FixedAssetSetTest, WideningSettlesTheWidthsOfCodesNamesAndOperators) {
         const char* column;
         int length;
     } cases[] = {
-        {"FA_Kp", "lrr", 10},     {"FA_Kp", "shr", 10},    {"FA_Kp", "zxr", 10},
-        {"FA_KpBak", "lrr", 10},  {"FA_Bdd", "jsr", 10},   {"FA_Bdd", "sxr", 10},
-        {"FA_Pz", "sr", 10},      {"FA_Pz", "sh", 10},     {"FA_Pz", "jsr", 10},
-        {"FA_Gzl", "gddm", 40},   {"FA_Zjfp", "gddm", 40}, {"FA_Zjfp", "bmmc01", 30},
+        {"FA_Kp", "lrr", 10},      {"FA_Kp", "shr", 10},    {"FA_Kp", "zxr", 10},
+        {"FA_KpBak", "lrr", 10},   {"FA_Bdd", "jsr", 10},   {"FA_Bdd", "sxr", 10},
+        {"FA_Pz", "sr", 10},       {"FA_Pz", "sh", 10},     {"FA_Pz", "jsr", 10},
+        {"FA_Gzl", "gddm", 40},    {"FA_Zjfp", "gddm", 40}, {"FA_Zjfp", "bmmc01", 30},
         {"FA_Zjfp", "bmmc12", 30}, {"FA_Bmzj", "kmmc", 40}, {"FA_Zjfs", "kmmc", 40},
         {"FA_Ztcs", "zjkmdm", 16}, {"GL_Czy", "name", 10},
     };
