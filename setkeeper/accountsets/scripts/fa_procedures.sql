@@ -951,3 +951,72 @@ ELSE IF @Type = 'YL' SELECT ISNULL(@yz, 0) AS yz, ISNULL(@ljzj, 0) AS ljzj
 /* FASP_SYZKQZ END*/
 GO
 
+/* FA_SP_GDQZ BEGIN*/
+CREATE PROCEDURE FA_SP_GDQZ @Type char(5), @Time char(8), @Gddm varchar(40), @Gsdm char(12), @Ywrq char(8)
+AS
+-- One value of one card as at a day (a period stands for its 31st day): YZ its cost, JCZ and JCZL
+-- its salvage value and rate, LZ its accumulated depreciation, YLZL those four, LJGZL its
+-- accumulated workload. Ywrq is the module's business date; within its month the stored
+-- accumulated values hold.
+SET NOCOUNT ON
+DECLARE @yz float, @jcz float, @jczl float, @lz float, @ljgzl float, @kind char(1), @before float,
+    @n char(6), @nyear char(4), @nmonth int, @i int, @months varchar(600), @gmonths varchar(600), @gsdq varchar(30), @gddq varchar(90)
+IF @Gsdm IS NULL SELECT @Gsdm = ' '
+SELECT @gsdq = REPLACE(@Gsdm, '''', ''''''), @gddq = REPLACE(@Gddm, '''', '''''')
+IF LEN(@Time) = 6 SELECT @Time = RTRIM(@Time) + '31'
+IF @Time IS NULL OR @Time NOT LIKE '[12][0-9][0-9][0-9][01][0-9][0-3][0-9]'
+BEGIN
+    RAISERROR ('日期错误: %s', 16, 1, @Time)
+    RETURN
+END
+SELECT @yz = yz, @jcz = ISNULL(jcz, 0), @jczl = ISNULL(jczl, 0), @lz = ISNULL(ljzj, 0), @ljgzl = ISNULL(ljgzl, 0)
+FROM FA_Kp WHERE gsdm = @Gsdm AND gddm = @Gddm
+IF @@rowcount = 0 RETURN
+SELECT @before = CONVERT(float, bdqnr) FROM FA_Bdd
+WHERE gsdm = @Gsdm AND gddm = @Gddm AND ysh = '1' AND bdlx IN ('Z', 'J') AND bdrq >= @Time
+  AND bddbh = (SELECT MIN(bddbh) FROM FA_Bdd WHERE gsdm = @Gsdm AND gddm = @Gddm AND ysh = '1'
+               AND bdlx IN ('Z', 'J') AND bdrq >= @Time)
+IF @@rowcount > 0 SELECT @yz = @before
+-- The salvage record: the card's first C or A record after the day.
+SELECT @kind = NULL
+SELECT @kind = bdlx, @before = CONVERT(float, bdqnr) FROM FA_Bdd
+WHERE gsdm = @Gsdm AND gddm = @Gddm AND ysh = '1' AND bdlx IN ('C', 'A') AND bdrq > @Time
+  AND bddbh = (SELECT MIN(bddbh) FROM FA_Bdd b WHERE b.gsdm = @Gsdm AND b.gddm = @Gddm AND b.ysh = '1'
+               AND b.bdlx IN ('C', 'A') AND b.bdrq = (SELECT MIN(bdrq) FROM FA_Bdd c WHERE c.gsdm = @Gsdm
+               AND c.gddm = @Gddm AND c.ysh = '1' AND c.bdlx IN ('C', 'A') AND c.bdrq > @Time))
+IF @kind = 'C' SELECT @jcz = @before, @jczl = CASE WHEN @yz = 0 THEN 0 ELSE @before / @yz END
+IF @kind = 'A' SELECT @jczl = @before, @jcz = @yz * @before
+IF LEFT(@Time, 6) <> LEFT(@Ywrq, 6)
+BEGIN
+    SELECT @nmonth = CONVERT(int, SUBSTRING(@Time, 5, 2)) + 1, @nyear = LEFT(@Time, 4)
+    IF @nmonth > 12 SELECT @nmonth = 1, @nyear = CONVERT(char(4), CONVERT(int, @nyear) + 1)
+    SELECT @n = @nyear + RIGHT('0' + CONVERT(varchar(2), @nmonth), 2)
+    IF @nyear < LEFT(@Ywrq, 4)
+    BEGIN
+        SELECT @lz = @lz - ISNULL(SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)), 0) FROM FA_Zjfp WHERE gsdm = @Gsdm AND gddm = @Gddm AND kjnd > @nyear
+        SELECT @ljgzl = @ljgzl - ISNULL((SELECT SUM(ISNULL(gzl01, 0) + ISNULL(gzl02, 0) + ISNULL(gzl03, 0) + ISNULL(gzl04, 0) + ISNULL(gzl05, 0) + ISNULL(gzl06, 0) + ISNULL(gzl07, 0) + ISNULL(gzl08, 0) + ISNULL(gzl09, 0) + ISNULL(gzl10, 0) + ISNULL(gzl11, 0) + ISNULL(gzl12, 0)) FROM FA_Gzl WHERE gsdm = @Gsdm AND gddm = @Gddm AND kjnd > @nyear), 0)
+    END
+    SELECT @months = '0', @gmonths = '0', @i = @nmonth
+    WHILE @i <= 12
+    BEGIN
+        SELECT @months = @months + ' + ISNULL(zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)',
+            @gmonths = @gmonths + ' + ISNULL(gzl' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+    END
+    CREATE TABLE #later (zj float NULL, gzl float NULL)
+    EXEC ('INSERT INTO #later (zj) SELECT SUM(' + @months + ') FROM FA_Zjfp WHERE gsdm = ''' + @gsdq
+        + ''' AND gddm = ''' + @gddq + ''' AND kjnd = ''' + @nyear + '''')
+    EXEC ('INSERT INTO #later (gzl) SELECT SUM(' + @gmonths + ') FROM FA_Gzl WHERE gsdm = ''' + @gsdq
+        + ''' AND gddm = ''' + @gddq + ''' AND kjnd = ''' + @nyear + '''')
+    SELECT @lz = @lz - ISNULL(SUM(zj), 0), @ljgzl = @ljgzl - ISNULL(SUM(gzl), 0) FROM #later
+    SELECT @lz = @lz - ISNULL(SUM(CONVERT(float, bdhnr) - CONVERT(float, bdqnr)), 0) FROM FA_Bdd
+    WHERE gsdm = @Gsdm AND gddm = @Gddm AND ysh = '1' AND bdlx = 'L' AND LEFT(bdrq, 6) >= @n
+END
+IF @Type = 'YZ' SELECT @yz AS yz
+ELSE IF @Type = 'JCZ' SELECT @jcz AS jcz
+ELSE IF @Type = 'JCZL' SELECT @jczl AS jczl
+ELSE IF @Type = 'LZ' SELECT @lz AS LZ
+ELSE IF @Type = 'YLZL' SELECT @yz AS yz, @lz AS LZ, @jczl AS jczl, @jcz AS jcz
+ELSE IF @Type = 'LJGZL' SELECT @ljgzl AS Ljgzl
+/* FA_SP_GDQZ END*/
+GO
+

@@ -242,6 +242,31 @@ TEST_F(FixedAssetProceduresTest, TheSetProceduresTotalTheCardsAtADay) {
     EXPECT_THAT(call("01%"), ElementsAre("0", "", "", ""));
 }
 
+TEST_F(FixedAssetProceduresTest, GDQZGivesOneValueOfOneCardAsAtADay) {
+    // The business date is in April 2003; a period stands for its 31st day.
+    struct Case {
+        const char* call;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"EXEC FA_SP_GDQZ 'YZ', '20030305', 'C1', ' ', '20030415'", {"1000"}},
+        {"EXEC FA_SP_GDQZ 'YZ', '20030306', 'C1', ' ', '20030415'", {"1200"}},
+        {"EXEC FA_SP_GDQZ 'LZ', '200302', 'C1', ' ', '20030415'", {"288"}},
+        {"EXEC FA_SP_GDQZ 'LZ', '20030410', 'C1', ' ', '20030415'", {"300"}},
+        {"EXEC FA_SP_GDQZ 'YLZL', '20030215', 'C1', ' ', '20030415'", {"1000|288|0.05|60"}},
+        {"EXEC FA_SP_GDQZ 'XX', '20030215', 'C1', ' ', '20030415'", {}},
+        {"EXEC FA_SP_GDQZ 'YZ', '20030215', 'C9', ' ', '20030415'", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        for (const auto& row : Query(c.call)) {
+            std::string line;
+            for (const auto& value : row) line += (line.empty() ? "" : "|") + Trim(value);
+            lines.push_back(line);
+        }
+        EXPECT_THAT(lines, ElementsAreArray(c.rows)) << c.call;
+    }
+}
+
 TEST_F(FixedAssetProceduresTest, BadInputChangesNothing) {
     struct Case {
         const char* name;
@@ -266,12 +291,12 @@ TEST_F(FixedAssetProceduresTest, BadInputChangesNothing) {
         c.arrange();
         std::string before = Book();
         std::string text = Run(c.call);
-        if (c.error)
+        if (c.error) {
             EXPECT_THAT(text, HasSubstr(c.error));
-        else
+        } else {
             EXPECT_THAT(text, ::testing::Not(HasSubstr("Msg ")));
-        if (std::string(c.name) != "unknown company" && std::string(c.name) != "quote in a company")
-            EXPECT_EQ(Book(), before);
+        }
+        EXPECT_EQ(Book(), before);
     }
 }
 
