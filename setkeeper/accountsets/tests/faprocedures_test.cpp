@@ -267,6 +267,59 @@ TEST_F(FixedAssetProceduresTest, GDQZGivesOneValueOfOneCardAsAtADay) {
     }
 }
 
+TEST_F(FixedAssetProceduresTest, TheListsWalkLeafDepartmentsCategoriesAndCards) {
+    Ok("INSERT INTO Pubgszl (gsdm, gsmc) VALUES (' ', '本公司')");
+    struct Case {
+        const char* call;
+        std::vector<int> columns;
+        std::vector<std::string> rows;
+    } cases[] = {
+        // bmdm lbdm sl qmyz ljzj: in February C1 still belonged to department 02.
+        {"EXEC FASP_BMLBMXSJ ' ', '%', '%', 'bmgc', '20030215', '20030415'",
+         {1, 3, 6, 7, 9},
+         {"02|01|1|1000|", "02|02|1|500|"}},
+        {"EXEC FASP_BMLBMXSJ ' ', '%', '%', 'jzgc', '20030215', '20030415'",
+         {1, 3, 6, 7, 9},
+         {"02|01|1|1000|288", "02|02|1|500|45"}},
+        // gsmc lbdm Tzjyz qmyz
+        {"EXEC FASP_LBHZMXSJ '%', '%', 'lbhz', '20030215', '20030415'",
+         {1, 2, 6, 7},
+         {"本公司|01||1000", "本公司|02||500"}},
+        {"EXEC FASP_LBHZMXSJ '%', '%', 'hzflzj', '20030215', '20030415'",
+         {1, 2, 6, 7},
+         {"本公司|01|1000|", "本公司|02|500|"}},
+        // gsdm zkdm sl qmyz: every card is in use (1001).
+        {"EXEC FASP_SYZKHZMXSJ '%', '%', 'syzkhz', '20030215', '20030415'",
+         {2, 4, 5},
+         {"1001|2|1500"}},
+        {"EXEC FASP_BMZC ' ', '20030215'", {0, 1, 2, 3}, {"C1|02||01", "C2|02||02"}},
+        {"EXEC FASP_GDZC ' ', '%', '%', 'W', '20030331'",
+         {0, 1, 2, 3, 4, 5},
+         {"20030320|出售|2001|2|资产C2|C2"}},
+        {"EXEC FASP_GDZC ' ', '%', '%', 'N', '20030331'", {0}, {"C1", "C2"}},
+        {"EXEC FASP_GDZC ' ', '%', '%', 'N', '20030430'", {0}, {}},
+        {"EXEC FASP_GDZC ' ', '%', '02', 'D', '20030331'", {0, 2, 3}, {"C2|2|2"}},
+        // dm yz qmyz ljzj qmljzj SL qmsl w: C2, retired in March, counts in the opening only.
+        {"EXEC FA_BMHZTJB '20030215', '20030331', ' ', ''",
+         {0, 2, 3, 4, 5, 8, 9, 10},
+         {"01|1000|1200|300|300|1|1|0", "02|500|0|50|0|1|0|0", "合计|1500|1200|350|300|2|1|1"}},
+        // The category totals keep C2 at the close, with cost 0 after its reduction.
+        {"EXEC FA_LBHZTJB '20030215', '20030331', ' ', ''",
+         {0, 2, 3, 4, 5, 8, 9, 10},
+         {"01|1000|1200|300|300|1|1|0", "02|500|0|50|50|1|1|0", "合计|1500|1200|350|350|2|2|1"}},
+        {"EXEC FA_LBHZTJB '20030215', '', ' ', ''",
+         {0, 2, 3, 8, 9},
+         {"01|1000|1000|1|1", "02|500|500|1|1", "合计|1500|1500|2|2"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_THAT(Columns(c.call, c.columns), ElementsAreArray(c.rows)) << c.call;
+    // A department with a sub-department is left out, and so is a pair without value.
+    Ok("INSERT INTO PubBmxx (bmdm, gsdm, bmmc) VALUES ('0201', '', '一车间')");
+    EXPECT_THAT(
+        Columns("EXEC FASP_BMLBMXSJ ' ', '%', '%', 'bmgc', '20030430', '20030415'", {1, 3, 7}),
+        ElementsAre("01|01|1200"));
+}
+
 TEST_F(FixedAssetProceduresTest, BadInputChangesNothing) {
     struct Case {
         const char* name;
