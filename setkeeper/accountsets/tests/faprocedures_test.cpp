@@ -317,7 +317,7 @@ TEST_F(FixedAssetProceduresTest, TheListsWalkLeafDepartmentsCategoriesAndCards) 
     Ok("INSERT INTO PubBmxx (bmdm, gsdm, bmmc) VALUES ('0201', '', '一车间')");
     EXPECT_THAT(
         Columns("EXEC FASP_BMLBMXSJ ' ', '%', '%', 'bmgc', '20030430', '20030415'", {1, 3, 7}),
-        ElementsAre("01|01|1200"));
+        ElementsAre("01|01|2100"));  // C1 and C4, entered in April
 }
 
 TEST_F(FixedAssetProceduresTest, BadInputChangesNothing) {
