@@ -1405,3 +1405,143 @@ SELECT dm, mc, yz, qmyz, ljzj, qmljzj, jcz, qmjcz, SL, qmsl, w FROM #rows ORDER 
 /* FA_LBHZTJB END*/
 GO
 
+/* FA_JTKPLBData BEGIN*/
+CREATE PROCEDURE FA_JTKPLBData @sYM char(6), @gsdm varchar(12)
+AS
+-- The group's figures of a month by category: for every company whose code matches the pattern
+-- ("%" all), one row per category of its cards as they stood at the month's end (those of
+-- fa_RestKPdata): cost, accumulated depreciation, the month's depreciation and the quantity.
+SET NOCOUNT ON
+DECLARE @gs char(12)
+CREATE TABLE #cards (kpbh int NOT NULL, gddm char(40) NOT NULL, gdmc char(50) NULL, lbdm char(40) NULL, lbmc char(50) NULL,
+    bmdm char(12) NULL, bmmc char(30) NULL, sybm char(30) NULL, sybmdm char(12) NULL, zkdm char(4) NULL, zkmc char(24) NULL,
+    yz float NULL, ljzj float NULL, jcz float NULL, gdgg char(16) NULL, yzje float NULL, yzjl float NULL, gsdm char(12) NULL)
+IF @gsdm IS NULL SELECT @gsdm = '%'
+DECLARE companies CURSOR LOCAL FOR
+    SELECT DISTINCT gsdm FROM FA_Kp WHERE RTRIM(gsdm) LIKE RTRIM(@gsdm) ORDER BY gsdm
+OPEN companies
+FETCH NEXT FROM companies INTO @gs
+WHILE @@fetch_status = 0
+BEGIN
+    INSERT INTO #cards (kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gdgg, yzje, yzjl)
+        EXEC fa_RestKPdata @gs, @sYM
+    UPDATE #cards SET gsdm = @gs WHERE gsdm IS NULL
+    FETCH NEXT FROM companies INTO @gs
+END
+CLOSE companies
+DEALLOCATE companies
+SELECT c.gsdm, c.lbdm, MAX(c.lbmc) AS lbmc, SUM(c.yz) AS yz, SUM(c.ljzj) AS ljzj, SUM(c.yzje) AS yzj,
+    SUM(ISNULL(k.gdsl, 1)) AS sl
+FROM #cards c, FA_Kp k WHERE k.gsdm = c.gsdm AND k.kpbh = c.kpbh
+GROUP BY c.gsdm, c.lbdm ORDER BY c.gsdm, c.lbdm
+/* FA_JTKPLBData END*/
+GO
+
+/* FA_JTKPZKData BEGIN*/
+CREATE PROCEDURE FA_JTKPZKData @sYM char(6), @gsdm varchar(12)
+AS
+-- The group's figures of a month by usage state, as FA_JTKPLBData by category.
+SET NOCOUNT ON
+DECLARE @gs char(12)
+CREATE TABLE #cards (kpbh int NOT NULL, gddm char(40) NOT NULL, gdmc char(50) NULL, lbdm char(40) NULL, lbmc char(50) NULL,
+    bmdm char(12) NULL, bmmc char(30) NULL, sybm char(30) NULL, sybmdm char(12) NULL, zkdm char(4) NULL, zkmc char(24) NULL,
+    yz float NULL, ljzj float NULL, jcz float NULL, gdgg char(16) NULL, yzje float NULL, yzjl float NULL, gsdm char(12) NULL)
+IF @gsdm IS NULL SELECT @gsdm = '%'
+DECLARE companies CURSOR LOCAL FOR
+    SELECT DISTINCT gsdm FROM FA_Kp WHERE RTRIM(gsdm) LIKE RTRIM(@gsdm) ORDER BY gsdm
+OPEN companies
+FETCH NEXT FROM companies INTO @gs
+WHILE @@fetch_status = 0
+BEGIN
+    INSERT INTO #cards (kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gdgg, yzje, yzjl)
+        EXEC fa_RestKPdata @gs, @sYM
+    UPDATE #cards SET gsdm = @gs WHERE gsdm IS NULL
+    FETCH NEXT FROM companies INTO @gs
+END
+CLOSE companies
+DEALLOCATE companies
+SELECT c.gsdm, c.zkdm, MAX(c.zkmc) AS zkmc, SUM(c.yz) AS yz, SUM(c.ljzj) AS ljzj, SUM(c.yzje) AS yzj,
+    SUM(ISNULL(k.gdsl, 1)) AS sl
+FROM #cards c, FA_Kp k WHERE k.gsdm = c.gsdm AND k.kpbh = c.kpbh
+GROUP BY c.gsdm, c.zkdm ORDER BY c.gsdm, c.zkdm
+/* FA_JTKPZKData END*/
+GO
+
+/* FASP_KPDATAQM BEGIN*/
+CREATE PROCEDURE FASP_KPDATAQM @GSDM varchar(12), @sYM char(6)
+AS
+-- The company's cards as they stood at the end of the period, as fa_RestKPdata gives them.
+SET NOCOUNT ON
+EXEC fa_RestKPdata @GSDM, @sYM
+/* FASP_KPDATAQM END*/
+GO
+
+/* FASP_JTKPDATAQM BEGIN*/
+CREATE PROCEDURE FASP_JTKPDATAQM @gsdm varchar(12), @sYM char(6)
+AS
+-- The cards of every company whose code matches the pattern ("%" all) as they stood at the end of
+-- the period, with their company code, in company and asset-code order.
+SET NOCOUNT ON
+DECLARE @gs char(12)
+CREATE TABLE #cards (kpbh int NOT NULL, gddm char(40) NOT NULL, gdmc char(50) NULL, lbdm char(40) NULL, lbmc char(50) NULL,
+    bmdm char(12) NULL, bmmc char(30) NULL, sybm char(30) NULL, sybmdm char(12) NULL, zkdm char(4) NULL, zkmc char(24) NULL,
+    yz float NULL, ljzj float NULL, jcz float NULL, gdgg char(16) NULL, yzje float NULL, yzjl float NULL, gsdm char(12) NULL)
+IF @gsdm IS NULL SELECT @gsdm = '%'
+DECLARE companies CURSOR LOCAL FOR
+    SELECT DISTINCT gsdm FROM FA_Kp WHERE RTRIM(gsdm) LIKE RTRIM(@gsdm) ORDER BY gsdm
+OPEN companies
+FETCH NEXT FROM companies INTO @gs
+WHILE @@fetch_status = 0
+BEGIN
+    INSERT INTO #cards (kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gdgg, yzje, yzjl)
+        EXEC fa_RestKPdata @gs, @sYM
+    UPDATE #cards SET gsdm = @gs WHERE gsdm IS NULL
+    FETCH NEXT FROM companies INTO @gs
+END
+CLOSE companies
+DEALLOCATE companies
+SELECT gsdm, kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gdgg, yzje, yzjl
+FROM #cards ORDER BY gsdm, gddm
+/* FASP_JTKPDATAQM END*/
+GO
+
+/* FA_GDZCData BEGIN*/
+CREATE PROCEDURE FA_GDZCData @gsdm varchar(12), @gddm varchar(40), @sYM char(6)
+AS
+-- One card as it stood at the end of the period, as FASP_ONEKPDATA gives it.
+SET NOCOUNT ON
+EXEC FASP_ONEKPDATA @gsdm, @sYM, @gddm, 'M'
+/* FA_GDZCData END*/
+GO
+
+/* FASP_BDSHXH BEGIN*/
+CREATE PROCEDURE FASP_BDSHXH @gsdm varchar(12), @gddm varchar(40) = NULL, @sYMD char(8) = NULL, @bdbh int = NULL, @shr varchar(10),
+    @sType char(1)
+AS
+-- Audits ('1') or takes back the audit ('0') of one change record (by bdbh) or of one card (by
+-- gddm, which must have been entered by the day sYMD); the auditor is shr. Returns the number
+-- of rows changed as n; any other kind changes nothing.
+SET NOCOUNT ON
+IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
+IF @sType NOT IN ('0', '1')
+BEGIN
+    SELECT 0 AS n
+    RETURN
+END
+DECLARE @n int
+IF @bdbh IS NOT NULL
+BEGIN
+    UPDATE FA_Bdd SET ysh = @sType, sxr = CASE WHEN @sType = '1' THEN @shr ELSE NULL END
+    WHERE gsdm = @gsdm AND bddbh = @bdbh AND ysh <> @sType
+    SELECT @n = @@rowcount
+END
+ELSE
+BEGIN
+    UPDATE FA_Kp SET ysh = @sType, shr = CASE WHEN @sType = '1' THEN @shr ELSE NULL END
+    WHERE gsdm = @gsdm AND gddm = @gddm AND ysh <> @sType AND lrrq <= ISNULL(@sYMD, lrrq)
+    SELECT @n = @@rowcount
+END
+SELECT @n AS n
+/* FASP_BDSHXH END*/
+GO
+

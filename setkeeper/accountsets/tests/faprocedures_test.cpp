@@ -320,6 +320,38 @@ TEST_F(FixedAssetProceduresTest, TheListsWalkLeafDepartmentsCategoriesAndCards) 
         ElementsAre("01|01|2100"));  // C1 and C4, entered in April
 }
 
+TEST_F(FixedAssetProceduresTest, TheGroupAndAuditProceduresTheProvidersName) {
+    struct Case {
+        const char* call;
+        std::vector<int> columns;
+        std::vector<std::string> rows;
+    } cases[] = {
+        // lbdm yz ljzj yzj sl, at the end of February
+        {"EXEC FA_JTKPLBData '200302', '%'",
+         {1, 3, 4, 5, 6},
+         {"01|1000|288|10|1", "02|500|45|5|1"}},
+        {"EXEC FA_JTKPZKData '200302', '%'", {1, 3, 4, 5, 6}, {"1001|1500|333|15|2"}},
+        {"EXEC FA_JTKPLBData '200302', '99'", {0}, {}},
+        {"EXEC FASP_KPDATAQM '', '200302'", {1, 11, 12}, {"C1|1000|288", "C2|500|45"}},
+        {"EXEC FASP_JTKPDATAQM '%', '200302'", {2, 12, 13}, {"C1|1000|288", "C2|500|45"}},
+        {"EXEC FA_GDZCData '', 'C1', '200302'", {0, 5, 6}, {"C1|1000|288"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_THAT(Columns(c.call, c.columns), ElementsAreArray(c.rows)) << c.call;
+    EXPECT_EQ(Scalar("EXEC FASP_BDSHXH @gsdm = '', @gddm = 'C3', @sYMD = '20030101', "
+                     "@shr = '审核员', @sType = '1'"),
+              "1");
+    EXPECT_EQ(Scalar("SELECT ysh + RTRIM(shr) FROM FA_Kp WHERE gddm = 'C3'"), "1审核员");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM FA_KpBak WHERE gddm = 'C3'"), "1");
+    EXPECT_EQ(Scalar("EXEC FASP_BDSHXH @gsdm = '', @bdbh = 2, @shr = '审核员', @sType = '0'"), "1");
+    EXPECT_EQ(Scalar("SELECT ysh FROM FA_Bdd WHERE bddbh = 2"), "0");
+    // A card is not audited on a day before it was entered.
+    Ok("UPDATE FA_Kp SET ysh = '0' WHERE gddm = 'C3'");
+    EXPECT_EQ(Scalar("EXEC FASP_BDSHXH @gsdm = '', @gddm = 'C3', @sYMD = '20011231', "
+                     "@shr = '审核员', @sType = '1'"),
+              "0");
+}
+
 TEST_F(FixedAssetProceduresTest, BadInputChangesNothing) {
     struct Case {
         const char* name;
