@@ -1468,19 +1468,71 @@ GROUP BY c.gsdm, c.zkdm ORDER BY c.gsdm, c.zkdm
 GO
 
 /* FASP_KPDATAQM BEGIN*/
-CREATE PROCEDURE FASP_KPDATAQM @GSDM varchar(12), @sYM char(6)
+CREATE PROCEDURE FASP_KPDATAQM @gsdm varchar(12), @sYM char(6)
 AS
--- The company's cards as they stood at the end of the period, as fa_RestKPdata gives them.
+-- The company's month-end snapshot: its cards as they stood at the end of the period, as
+-- fa_RestKPdata gives them, except that a card reduced in the period keeps its cost and
+-- accumulated depreciation of before the reduction (the yearly statistics read the reductions
+-- from there).
 SET NOCOUNT ON
-EXEC fa_RestKPdata @GSDM, @sYM
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
+IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
+SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
+IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
+BEGIN
+    RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
+    RETURN
+END
+SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
+SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
+INTO #bd FROM FA_Bdd b, #kp k
+WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) > @sYM
+SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
+SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
+FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
+UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
+CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
+SELECT @upto = '0', @i = 1
+WHILE @i <= @month
+BEGIN
+    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
+    + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
+UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
+WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+UPDATE #kp SET sybmdm = t.bmdm, sybm = t.bmmc FROM #first f, #bd b, PubBmxx t
+WHERE f.gddm = #kp.gddm AND f.kind = 'U' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+UPDATE #kp SET zkdm = t.zkdm, zkmc = t.zkmc FROM #first f, #bd b, FA_Syzk t
+WHERE f.gddm = #kp.gddm AND f.kind = 'S' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.zkdm = RTRIM(b.bdqnr)
+UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
+WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+UPDATE #kp SET yzje = 0, yzjl = 0
+UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gdgg, yzje, yzjl
+FROM #kp ORDER BY gddm
 /* FASP_KPDATAQM END*/
 GO
 
 /* FASP_JTKPDATAQM BEGIN*/
 CREATE PROCEDURE FASP_JTKPDATAQM @gsdm varchar(12), @sYM char(6)
 AS
--- The cards of every company whose code matches the pattern ("%" all) as they stood at the end of
--- the period, with their company code, in company and asset-code order.
+-- The month-end snapshots of FASP_KPDATAQM of every company whose code matches the pattern ("%"
+-- all), with their company code, in company and asset-code order.
 SET NOCOUNT ON
 DECLARE @gs char(12)
 CREATE TABLE #cards (kpbh int NOT NULL, gddm char(40) NOT NULL, gdmc char(50) NULL, lbdm char(40) NULL, lbmc char(50) NULL,
@@ -1494,7 +1546,7 @@ FETCH NEXT FROM companies INTO @gs
 WHILE @@fetch_status = 0
 BEGIN
     INSERT INTO #cards (kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gdgg, yzje, yzjl)
-        EXEC fa_RestKPdata @gs, @sYM
+        EXEC FASP_KPDATAQM @gs, @sYM
     UPDATE #cards SET gsdm = @gs WHERE gsdm IS NULL
     FETCH NEXT FROM companies INTO @gs
 END

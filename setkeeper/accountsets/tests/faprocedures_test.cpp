@@ -332,8 +332,11 @@ TEST_F(FixedAssetProceduresTest, TheGroupAndAuditProceduresTheProvidersName) {
          {"01|1000|288|10|1", "02|500|45|5|1"}},
         {"EXEC FA_JTKPZKData '200302', '%'", {1, 3, 4, 5, 6}, {"1001|1500|333|15|2"}},
         {"EXEC FA_JTKPLBData '200302', '99'", {0}, {}},
+        // The month-end snapshot keeps a card reduced in the month with its values before.
         {"EXEC FASP_KPDATAQM '', '200302'", {1, 11, 12}, {"C1|1000|288", "C2|500|45"}},
-        {"EXEC FASP_JTKPDATAQM '%', '200302'", {2, 12, 13}, {"C1|1000|288", "C2|500|45"}},
+        {"EXEC FASP_KPDATAQM '', '200303'", {1, 11, 12}, {"C1|1200|300", "C2|500|50"}},
+        {"EXEC FASP_KPDATAQM '', '200304'", {1, 11, 12}, {"C1|1200|300", "C4|900|0"}},
+        {"EXEC FASP_JTKPDATAQM '%', '200303'", {2, 12, 13}, {"C1|1200|300", "C2|500|50"}},
         {"EXEC FA_GDZCData '', 'C1', '200302'", {0, 5, 6}, {"C1|1000|288"}},
     };
     for (const Case& c : cases)
