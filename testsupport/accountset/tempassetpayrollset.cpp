@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "setkeeper/accountsets/fasetcreation.h"
+#include "setkeeper/accountsets/paysetcreation.h"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +43,12 @@ private:
         assets.startDate = TempAssetPayrollSet::StartDate;
         setkeeper::ModuleCreationResult result = setkeeper::CreateFixedAssetSet(*session, assets);
         if (!result.ok) throw std::runtime_error("the fixture's fixed assets: " + result.message);
+        setkeeper::NewPayrollSet payroll;
+        payroll.setNumber = "0001";
+        payroll.startDate = TempAssetPayrollSet::StartDate;
+        payroll.today = TempAssetPayrollSet::StartDate;
+        result = setkeeper::CreatePayrollSet(*session, payroll);
+        if (!result.ok) throw std::runtime_error("the fixture's payroll: " + result.message);
     }
     ~Template() {
         std::error_code ignored;
