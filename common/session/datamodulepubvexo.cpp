@@ -8,26 +8,24 @@ namespace {
 
 TDataModuleDataPubVexo* instance = nullptr;
 
-void Bind(data::TClientDataSet& dataSet, data::TCustomRemoteServer* connection,
-          const char* provider) {
-    dataSet.SetRemoteServer(connection);
-    dataSet.SetProviderName(provider);
-}
-
 }  // namespace
 
+void BindToProvider(data::TClientDataSet& dataSet, data::TCustomRemoteServer* connection,
+                    const char* provider, std::initializer_list<const char*> params) {
+    dataSet.SetRemoteServer(connection);
+    dataSet.SetProviderName(provider);
+    for (const char* name : params)
+        dataSet.Params().CreateParam(data::ftString, name, data::ptInput);
+}
+
 TDataModuleDataPubVexo::TDataModuleDataPubVexo(data::TCustomRemoteServer* connection) {
-    Bind(ClientDataSetPZML, connection, "PQueryPZML");
-    Bind(ClientDataSetPZNR, connection, "PQueryPZNR");
-    Bind(ClientDataSetFLMX, connection, "PQueryFLMX");
-    for (data::TClientDataSet* voucher :
-         {&ClientDataSetPZML, &ClientDataSetPZNR, &ClientDataSetFLMX})
-        for (const char* name : {"Gsdm", "Kjqj", "Pzly", "Pzh"})
-            voucher->Params().CreateParam(data::ftString, name, data::ptInput);
-    Bind(ClientDataSetPub, connection, "ProviderStaticDosk");
-    Bind(ClientDataSetTreeSelect, connection, "ProviderTreeSelect");
-    Bind(ClientDataSetPub1, connection, "ProviderStaticPUB");
-    Bind(ClientDataSetWrite, connection, "ProviderSave_Brel");
+    BindToProvider(ClientDataSetPZML, connection, "PQueryPZML", {"Gsdm", "Kjqj", "Pzly", "Pzh"});
+    BindToProvider(ClientDataSetPZNR, connection, "PQueryPZNR", {"Gsdm", "Kjqj", "Pzly", "Pzh"});
+    BindToProvider(ClientDataSetFLMX, connection, "PQueryFLMX", {"Gsdm", "Kjqj", "Pzly", "Pzh"});
+    BindToProvider(ClientDataSetPub, connection, "ProviderStaticDosk");
+    BindToProvider(ClientDataSetTreeSelect, connection, "ProviderTreeSelect");
+    BindToProvider(ClientDataSetPub1, connection, "ProviderStaticPUB");
+    BindToProvider(ClientDataSetWrite, connection, "ProviderSave_Brel");
     instance = this;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/data/clientdataset.h"
@@ -31,6 +32,10 @@ public:
     data::TClientDataSet ClientDataSetPub1;
     data::TClientDataSet ClientDataSetWrite;
 };
+
+// Names the connection and the provider of a client data set, with string input parameters.
+void BindToProvider(data::TClientDataSet& dataSet, data::TCustomRemoteServer* connection,
+                    const char* provider, std::initializer_list<const char*> params = {});
 
 // The first value of a column of the open data set's current row as text with its trailing
 // blanks removed; empty when the value is null.
