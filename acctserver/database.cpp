@@ -64,21 +64,26 @@ void TServerDatabase::Close() {
     ending = std::move(session_);
 }
 
-sqlserver::BatchResult TServerDatabase::Execute(std::string_view sql) {
+template <class Work>
+auto TServerDatabase::Run(Work work) -> decltype(work(std::declval<sqlserver::Session&>())) {
     Open();
     {
         std::lock_guard guard(cancelLock_);
         running_ = true;
         cancelled_ = false;
     }
-    sqlserver::BatchResult result;
+    decltype(work(std::declval<sqlserver::Session&>())) result;
     bool cancelled = false;
     try {
-        result = session_->Execute(sql);
+        result = work(*session_);
     } catch (const sqlserver::SqlError& e) {
         std::lock_guard guard(cancelLock_);
         running_ = false;
         throw bde::EDBEngineError({GeneralSqlError, ServerError(e.Error())});
+    } catch (...) {
+        std::lock_guard guard(cancelLock_);
+        running_ = false;
+        throw;
     }
     {
         std::lock_guard guard(cancelLock_);
@@ -88,13 +93,30 @@ sqlserver::BatchResult TServerDatabase::Execute(std::string_view sql) {
     if (cancelled)
         throw bde::EDBEngineError(
             {GeneralSqlError, bde::TDBError{bde::ErrNone, 3617, 11, "The query was cancelled."}});
-    if (result.Failed()) {
-        std::vector<bde::TDBError> errors{GeneralSqlError};
-        for (const sqlserver::ResultItem& item : result.items)
-            if (item.kind == sqlserver::ResultItem::Kind::Message && item.message.IsError())
-                errors.push_back(ServerError(item.message));
-        throw bde::EDBEngineError(std::move(errors));
-    }
+    return result;
+}
+
+void TServerDatabase::FailWith(const sqlserver::BatchResult& result) {
+    std::vector<bde::TDBError> errors{GeneralSqlError};
+    for (const sqlserver::ResultItem& item : result.items)
+        if (item.kind == sqlserver::ResultItem::Kind::Message && item.message.IsError())
+            errors.push_back(ServerError(item.message));
+    throw bde::EDBEngineError(std::move(errors));
+}
+
+sqlserver::BatchResult TServerDatabase::Execute(std::string_view sql) {
+    sqlserver::BatchResult result =
+        Run([sql](sqlserver::Session& session) { return session.Execute(sql); });
+    if (result.Failed()) FailWith(result);
+    return result;
+}
+
+sqlserver::ProcedureResult TServerDatabase::CallProcedure(
+    const std::string& name, std::vector<sqlserver::ProcArgument> arguments) {
+    sqlserver::ProcedureResult result = Run([&](sqlserver::Session& session) {
+        return session.CallProcedure(name, std::move(arguments));
+    });
+    if (result.result.Failed()) FailWith(result.result);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/stringlist.h"
 #include "platform/sqlserver/server.h"
@@ -34,6 +35,9 @@ public:
 
     // Runs one batch; raises bde::EDBEngineError with the database's messages when it fails.
     sqlserver::BatchResult Execute(std::string_view sql);
+    // Calls a stored procedure with its arguments as values, never as text; fails as Execute.
+    sqlserver::ProcedureResult CallProcedure(const std::string& name,
+                                             std::vector<sqlserver::ProcArgument> arguments);
     // Whether the connection has a transaction open, however it was begun.
     bool InTransaction();
 
@@ -43,6 +47,11 @@ public:
     void Cancel();
 
 private:
+    // Runs work on the session as a request that Cancel can stop; fails as Execute.
+    template <class Work>
+    auto Run(Work work) -> decltype(work(std::declval<sqlserver::Session&>()));
+    [[noreturn]] static void FailWith(const sqlserver::BatchResult& result);
+
     std::string alias_;
     base::TStringList params_;
     // Cancel reads the session and the marks while the instance's thread runs a batch.

@@ -4,6 +4,7 @@
 #include "platform/base/strutils.h"
 #include "platform/bde/database.h"
 #include "platform/bde/errors.h"
+#include "platform/bde/sqltext.h"
 
 namespace acctserver {
 
@@ -13,10 +14,19 @@ bool Comparable(const data::PacketField& field) {
     return field.DataType != data::ftMemo && field.DataType != data::ftBlob;
 }
 
-std::string WhereClause(const data::DataPacket& delta, const std::vector<data::Variant>& values) {
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    for (const std::string& each : names)
+        if (base::SameText(each, name)) return true;
+    return false;
+}
+
+// The row's old values in a where-clause: of the key columns, or of all columns without keys.
+std::string WhereClause(const data::DataPacket& delta, const std::vector<data::Variant>& values,
+                        const std::vector<std::string>& keys) {
     std::string where;
     for (std::size_t i = 0; i < delta.Fields.size() && i < values.size(); ++i) {
         if (!Comparable(delta.Fields[i])) continue;
+        if (!keys.empty() && !Contains(keys, delta.Fields[i].Name)) continue;
         if (!where.empty()) where += " and ";
         where += QuotedName(delta.Fields[i].Name);
         where += values[i].IsNull() ? " is null" : " = " + SqlLiteral(values[i]);
@@ -26,7 +36,7 @@ std::string WhereClause(const data::DataPacket& delta, const std::vector<data::V
 
 // The statement that applies one row of a delta, or "" when the row changes nothing.
 std::string UpdateStatement(const std::string& table, const data::DataPacket& delta,
-                            const data::PacketRow& row) {
+                            const data::PacketRow& row, const std::vector<std::string>& keys) {
     const auto& fields = delta.Fields;
     switch (row.Status) {
         case data::usInserted: {
@@ -51,10 +61,66 @@ std::string UpdateStatement(const std::string& table, const data::DataPacket& de
                 set += QuotedName(fields[i].Name) + " = " + SqlLiteral(row.Values[i]);
             }
             if (set.empty()) return {};
-            return "update " + table + " set " + set + WhereClause(delta, row.OldValues);
+            return "update " + table + " set " + set + WhereClause(delta, row.OldValues, keys);
         }
         case data::usDeleted:
-            return "delete from " + table + WhereClause(delta, row.Values);
+            return "delete from " + table + WhereClause(delta, row.Values, keys);
+        case data::usUnmodified:
+            break;
+    }
+    return {};
+}
+
+// The field that carries a column for an update object: its second occurrence when the packet
+// has it twice.
+std::size_t UpdateField(const data::DataPacket& delta, const std::string& column) {
+    const std::size_t none = delta.Fields.size();
+    std::size_t found = none;
+    for (std::size_t i = 0; i < delta.Fields.size(); ++i) {
+        if (base::SameText(delta.Fields[i].Name, column + "_1")) return i;
+        if (found == none && base::SameText(delta.Fields[i].Name, column)) found = i;
+    }
+    if (found == none) throw base::EDatabaseError("Field '" + column + "' not found");
+    return found;
+}
+
+std::string ValueOf(const data::DataPacket& delta, const std::vector<data::Variant>& values,
+                    const std::string& column) {
+    const std::size_t i = UpdateField(delta, column);
+    return i < values.size() ? SqlLiteral(values[i]) : std::string("NULL");
+}
+
+std::string KeyClause(const TUpdateObject& object, const data::DataPacket& delta,
+                      const std::vector<data::Variant>& old) {
+    std::string where;
+    for (const std::string& key : object.KeyColumns) {
+        if (!where.empty()) where += " and ";
+        const std::size_t i = UpdateField(delta, key);
+        where += QuotedName(key);
+        where += i >= old.size() || old[i].IsNull() ? " is null" : " = " + SqlLiteral(old[i]);
+    }
+    return " where " + where;
+}
+
+// The update object's statement for one row of a delta.
+std::string UpdateObjectStatement(const TUpdateObject& object, const data::DataPacket& delta,
+                                  const data::PacketRow& row) {
+    const std::string table = QuotedName(object.Table);
+    std::string list, values;
+    switch (row.Status) {
+        case data::usInserted:
+            for (const std::string& column : object.InsertColumns) {
+                list += (list.empty() ? "" : ", ") + QuotedName(column);
+                values += (values.empty() ? "" : ", ") + ValueOf(delta, row.Values, column);
+            }
+            return "insert into " + table + " (" + list + ") values (" + values + ")";
+        case data::usModified:
+            for (const std::string& column : object.ModifyColumns)
+                list += (list.empty() ? "" : ", ") + QuotedName(column) + " = " +
+                        ValueOf(delta, row.Values, column);
+            return "update " + table + " set " + list + KeyClause(object, delta, row.OldValues);
+        case data::usDeleted:
+            return "delete from " + table + KeyClause(object, delta, row.Values);
         case data::usUnmodified:
             break;
     }
@@ -89,6 +155,12 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+const data::TParam* FindClientParam(const data::TParams& params, const std::string& name) {
+    if (const data::TParam* p = params.FindParam(name)) return p;
+    if (!name.empty() && name[0] == '@') return params.FindParam(name.substr(1));
+    return params.FindParam("@" + name);
+}
+
 // ---- TQueryProvider ----
 
 data::DataPacket TQueryProvider::GetRecords(int count, int& recordsOut, int options,
@@ -115,9 +187,12 @@ std::vector<data::TUpdateError> TQueryProvider::ApplyUpdates(const data::DataPac
                                                              data::Variant&) {
     std::string table(base::Trim(
         updateTable_ && !base::Trim(*updateTable_).empty() ? *updateTable_ : delta.TableName));
+    if (updateObject_) table = updateObject_->Table;
     if (table.empty())
         throw base::EDatabaseError("Unable to resolve records: table name not found");
     const std::string target = QuotedName(table);
+    const std::vector<std::string> keys =
+        keyOnlyWhere_ && !updateObject_ ? PrimaryKey(table) : std::vector<std::string>();
 
     // The changes go in all together or not at all; inside the client's own transaction a
     // save point takes that place.
@@ -129,7 +204,8 @@ std::vector<data::TUpdateError> TQueryProvider::ApplyUpdates(const data::DataPac
     const bool limited = maxErrors >= 0;
     for (std::size_t i = 0; i < delta.Rows.size(); ++i) {
         const data::PacketRow& row = delta.Rows[i];
-        const std::string sql = UpdateStatement(target, delta, row);
+        const std::string sql = updateObject_ ? UpdateObjectStatement(*updateObject_, delta, row)
+                                              : UpdateStatement(target, delta, row, keys);
         if (sql.empty()) continue;
         data::TUpdateError error;
         error.RowIndex = static_cast<int>(i);
@@ -155,6 +231,19 @@ std::vector<data::TUpdateError> TQueryProvider::ApplyUpdates(const data::DataPac
         database_.Execute("rollback transaction ApplyUpdates");
     }
     return errors;
+}
+
+std::vector<std::string> TQueryProvider::PrimaryKey(const std::string& table) {
+    sqlserver::BatchResult result = database_.Execute(
+        "select c.name from sysindexes i, sysindexkeys k, syscolumns c where i.id = object_id(" +
+        bde::QuotedStr(table) +
+        ") and (i.status & 2048) <> 0 and k.id = i.id and k.indid = i.indid and c.id = k.id "
+        "and c.colid = k.colid order by k.keyno");
+    std::vector<std::string> keys;
+    if (const sqlserver::ResultSet* rows = FirstResultSet(result))
+        for (const auto& row : rows->rows)
+            if (const auto* name = std::get_if<std::string>(&row.at(0))) keys.push_back(*name);
+    return keys;
 }
 
 // ---- handler kinds ----

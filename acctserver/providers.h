@@ -8,6 +8,29 @@
 
 namespace acctserver {
 
+// A named input parameter of a provider's data set, with the '@', and its type: text or
+// integer.
+struct TProviderParam {
+    std::string Name;
+    data::TFieldType DataType = data::ftString;
+};
+
+// The value a client sent for a parameter: by its name, with or without the '@', without
+// regard to case; nullptr when it sent none.
+const data::TParam* FindClientParam(const data::TParams& params, const std::string& name);
+
+// The statements a catalogue fixes for the updates of one provider: the table, the columns an
+// insert writes, the columns a modify writes, and the key columns whose old values find the row
+// of a modify or a delete. A column that a packet carries twice (the second time named with
+// "_1" after it, as a select gives a shown form of a column before the column itself) is
+// written from its second field, the table's own value.
+struct TUpdateObject {
+    std::string Table;
+    std::vector<std::string> InsertColumns;
+    std::vector<std::string> ModifyColumns;
+    std::vector<std::string> KeyColumns;
+};
+
 // A provider over one query of its module instance; several providers may share a query. A
 // records request opens the query with its present text (or with the command text, where the
 // provider accepts one) and hands out its rows; applied updates are written to the table of
@@ -22,6 +45,11 @@ public:
     // The table every update goes to, whatever table the rows came from (the name is read at
     // each update, so the owner may change it); nullptr to use the rows' own table.
     void SetUpdateTable(const std::string* tableName) { updateTable_ = tableName; }
+    // Updates written by the catalogue's own statements in place of those the provider builds.
+    void SetUpdateObject(const TUpdateObject* object) { updateObject_ = object; }
+    // Rows found by the columns of the table's primary key alone (all columns when it has
+    // none), in place of all their columns.
+    void SetKeyOnlyWhere(bool on) { keyOnlyWhere_ = on; }
 
     data::DataPacket GetRecords(int count, int& recordsOut, int options,
                                 const std::string& commandText, data::TParams& params,
@@ -37,8 +65,12 @@ protected:
     TServerQuery& query_;
 
 private:
+    std::vector<std::string> PrimaryKey(const std::string& table);
+
     bool allowCommandText_ = false;
     const std::string* updateTable_ = nullptr;
+    const TUpdateObject* updateObject_ = nullptr;
+    bool keyOnlyWhere_ = false;
 };
 
 // Select pass-through: the request text is run as a query and answered with all its rows.

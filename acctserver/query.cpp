@@ -36,13 +36,19 @@ void TServerQuery::ExecSQL() {
 
 data::DataPacket TServerQuery::Fetch(int count, int& recordsOut) {
     if (!Active()) Open();
-    data::DataPacket packet;
+    data::DataPacket packet = FetchRows(*result_, position_, count, recordsOut);
     packet.TableName = tableName_;
-    for (const sqlserver::Column& column : result_->columns)
+    return packet;
+}
+
+data::DataPacket FetchRows(const sqlserver::ResultSet& rows, std::size_t& position, int count,
+                           int& recordsOut) {
+    data::DataPacket packet;
+    for (const sqlserver::Column& column : rows.columns)
         packet.Fields.push_back(PacketFieldOf(column));
     recordsOut = 0;
-    while (position_ < result_->rows.size() && (count < 0 || recordsOut < count)) {
-        const auto& values = result_->rows[position_++];
+    while (position < rows.rows.size() && (count < 0 || recordsOut < count)) {
+        const auto& values = rows.rows[position++];
         data::PacketRow row;
         for (std::size_t i = 0; i < values.size() && i < packet.Fields.size(); ++i)
             row.Values.push_back(PacketValueOf(values[i], packet.Fields[i]));

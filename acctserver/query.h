@@ -40,6 +40,10 @@ private:
     std::size_t position_ = 0;
 };
 
+// Up to `count` rows (-1: all) of a result from `position` on, which moves past them; the
+// packet's fields are the result's columns.
+data::DataPacket FetchRows(const sqlserver::ResultSet& rows, std::size_t& position, int count,
+                           int& recordsOut);
 // The packet field of a result column, and the packet value of an engine value.
 data::PacketField PacketFieldOf(const sqlserver::Column& column);
 data::Variant PacketValueOf(const sqlserver::Value& value, const data::PacketField& field);

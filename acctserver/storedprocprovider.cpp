@@ -1,0 +1,80 @@
+#include "acctserver/storedprocprovider.h"
+
+#include "acctserver/query.h"
+#include "platform/base/strutils.h"
+#include "platform/bde/sqltext.h"
+
+namespace acctserver {
+
+namespace {
+
+bool IsIntegerType(const std::string& type) {
+    return type == "int" || type == "smallint" || type == "tinyint" || type == "bigint";
+}
+
+sqlserver::Value ArgumentValue(const data::TParam* param, data::TFieldType type) {
+    if (!param || param->IsNull()) return std::monostate{};
+    if (type == data::ftInteger) return param->Value.AsInt64();
+    return param->Value.AsString();
+}
+
+}  // namespace
+
+const std::vector<TProviderParam>& TStoredProcProvider::Params() {
+    if (params_) return *params_;
+    sqlserver::BatchResult result = database_.Execute(
+        "select c.name, t.name from syscolumns c, systypes t where c.id = object_id(" +
+        bde::QuotedStr(procedure_) + ") and t.xusertype = c.xtype order by c.colid");
+    std::vector<TProviderParam> params;
+    if (const sqlserver::ResultSet* rows = FirstResultSet(result)) {
+        for (const auto& row : rows->rows) {
+            const auto* name = std::get_if<std::string>(&row.at(0));
+            const auto* type = std::get_if<std::string>(&row.at(1));
+            if (!name) continue;
+            params.push_back({*name, type && IsIntegerType(base::LowerCase(*type))
+                                         ? data::ftInteger
+                                         : data::ftString});
+        }
+    }
+    params_ = std::move(params);
+    return *params_;
+}
+
+sqlserver::ProcedureResult TStoredProcProvider::Call(const std::string& commandText,
+                                                     const data::TParams& params) {
+    if (!commandText.empty()) throw base::EDatabaseError("CommandText changes are not allowed");
+    std::vector<sqlserver::ProcArgument> arguments;
+    for (const TProviderParam& param : Params())
+        arguments.push_back(
+            {param.Name, ArgumentValue(FindClientParam(params, param.Name), param.DataType)});
+    return database_.CallProcedure(procedure_, std::move(arguments));
+}
+
+data::DataPacket TStoredProcProvider::GetRecords(int count, int& recordsOut, int options,
+                                                 const std::string& commandText,
+                                                 data::TParams& params, data::Variant&) {
+    if ((options & data::grReset) || !rows_) {
+        rows_.reset();
+        sqlserver::ProcedureResult result = Call(commandText, params);
+        const sqlserver::ResultSet* rows = FirstResultSet(result.result);
+        if (!rows) throw base::EDatabaseError("Error creating cursor handle");
+        rows_ = *rows;
+        position_ = 0;
+    }
+    return FetchRows(*rows_, position_, count, recordsOut);
+}
+
+data::TParams TStoredProcProvider::GetParams(data::Variant&) {
+    data::TParams params;
+    for (const TProviderParam& param : Params())
+        params.CreateParam(param.DataType, param.Name, data::ptInput);
+    return params;
+}
+
+void TStoredProcProvider::Execute(const std::string& commandText, data::TParams& params,
+                                  data::Variant&) {
+    rows_.reset();
+    Call(commandText, params);
+}
+
+}  // namespace acctserver
