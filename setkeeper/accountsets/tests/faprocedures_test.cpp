@@ -12,7 +12,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
-using Rows = std::vector<std::vector<std::string>>;
+using ResultRows = std::vector<std::vector<std::string>>;
 
 // The book, company ' ':
 // C1 房屋 (01), department 01 行政部 since 2003-03-10 (before: 02 生产部), cost 1200 since a value
@@ -63,7 +63,7 @@ protected:
            std::to_string(bddbh) + ", '" + gddm + "', '" + std::string(1, kind) + "', '" + before +
            "', '" + after + "', '" + date + "', '经手人', '0', '1')");
     }
-    Rows Query(const std::string& query) { return QueryRows(*session_, query); }
+    ResultRows Query(const std::string& query) { return QueryRows(*session_, query); }
     // The named columns of a procedure's rows, joined by "|".
     std::vector<std::string> Columns(const std::string& call, const std::vector<int>& columns) {
         std::vector<std::string> lines;
