@@ -383,15 +383,8 @@ BatchResult SessionImpl::Execute(std::string_view text) {
             literals.push_back(LiteralValue(t));
             literalTokens.push_back(&t);
         }
-    CachedBatch* batch = nullptr;
+    CachedBatch* batch = cache_.Find(shape, literalTokens);
     std::unique_ptr<CachedBatch> once;
-    auto it = cache_.find(shape);
-    if (it != cache_.end()) {
-        bool same = true;
-        for (const auto& [slot, value] : it->second->structural)
-            if (literalTokens[static_cast<std::size_t>(slot)]->text != value) same = false;
-        if (same) batch = it->second.get();
-    }
     if (!batch) {
         auto parsed = std::make_unique<CachedBatch>();
         try {
@@ -407,9 +400,7 @@ BatchResult SessionImpl::Execute(std::string_view text) {
         // A batch run from within another (EXEC of a text) is not kept: the cache must not
         // drop the tree that is running.
         if (parsed->batch.cacheable && !run_) {
-            if (cache_.size() > 500) cache_.clear();
-            batch = parsed.get();
-            cache_[shape] = std::move(parsed);
+            batch = cache_.Keep(shape, std::move(parsed));
         } else {
             once = std::move(parsed);
             batch = once.get();

@@ -18,6 +18,7 @@
 #include "platform/sqlserver/binder/binder.h"
 #include "platform/sqlserver/catalog/catalog.h"
 #include "platform/sqlserver/errors.h"
+#include "platform/sqlserver/exec/batchcache.h"
 #include "platform/sqlserver/exec/ddlengine.h"
 #include "platform/sqlserver/exec/sessionstate.h"
 #include "platform/sqlserver/functions/builtins.h"
@@ -81,22 +82,6 @@ public:
 
 private:
     using Variable = SessionState::Variable;
-    // A statement's translation, kept with the tree of its batch.
-    struct Plan {
-        int epoch = -1;
-        std::string sql;
-        std::vector<Param> params;
-        std::vector<OutputColumn> columns;
-        std::vector<std::string> assignments;
-        std::shared_ptr<const TableInfo> table;
-        Statement* statement = nullptr;  // the prepared statement, while the cache keeps it
-        long generation = -1;
-    };
-    struct CachedBatch {
-        Batch batch;
-        std::vector<std::pair<int, std::string>> structural;
-        std::unordered_map<const void*, Plan> plans;
-    };
     enum class Flow { Next, Break, Continue, Return, Goto };
     struct BatchAbort {};
 
@@ -117,7 +102,7 @@ private:
     long seenSchemaChanges_ = 0;
     std::chrono::steady_clock::time_point lastSchemaCheck_{};
     std::atomic<bool> cancel_{false};
-    std::unordered_map<std::string, std::unique_ptr<CachedBatch>> cache_;
+    BatchCache cache_;
     Run* run_ = nullptr;
 
     // Catalogs and databases.
