@@ -2,6 +2,9 @@
 
 #include "platform/sqlserver/exec/session.h"
 
+// The statements the session runs itself although they define: CREATE and DROP DATABASE and
+// USE, which change the set of catalogs the session holds, and SELECT INTO, which runs a query
+// into the table the DDL engine makes for it.
 namespace sqlserver {
 namespace {
 

@@ -1,3 +1,5 @@
+#include "platform/sqlserver/exec/ddlengine.h"
+
 #include <cstdio>
 #include <filesystem>
 
