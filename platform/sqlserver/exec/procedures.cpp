@@ -189,8 +189,7 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
     }
     if (s.alter && !hasNumber) ThrowInvalidObject(s.name.name);
     if (!s.alter && (hasNumber || (!id && cat.FindObject(s.name.name))))
-        throw SqlException(
-            2714, 16, "There is already an object named '" + s.name.name + "' in the database.");
+        ThrowObjectExists(s.name.name);
     std::string schema = QuoteName(cat.Schema()) + ".";
     Atomically([&] {
         if (!id) {

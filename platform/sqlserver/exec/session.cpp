@@ -386,15 +386,8 @@ BatchResult SessionImpl::Execute(std::string_view text) {
             literals.push_back(LiteralValue(t));
             literalTokens.push_back(&t);
         }
-    CachedBatch* batch = nullptr;
+    CachedBatch* batch = cache_.Find(shape, literalTokens);
     std::unique_ptr<CachedBatch> once;
-    auto it = cache_.find(shape);
-    if (it != cache_.end()) {
-        bool same = true;
-        for (const auto& [slot, value] : it->second->structural)
-            if (literalTokens[static_cast<std::size_t>(slot)]->text != value) same = false;
-        if (same) batch = it->second.get();
-    }
     if (!batch) {
         auto parsed = std::make_unique<CachedBatch>();
         try {
@@ -410,9 +403,7 @@ BatchResult SessionImpl::Execute(std::string_view text) {
         // A batch run from within another (EXEC of a text) is not kept: the cache must not
         // drop the tree that is running.
         if (parsed->batch.cacheable && !run_) {
-            if (cache_.size() > 500) cache_.clear();
-            batch = parsed.get();
-            cache_[shape] = std::move(parsed);
+            batch = cache_.Keep(shape, std::move(parsed));
         } else {
             once = std::move(parsed);
             batch = once.get();
@@ -790,34 +781,34 @@ void SessionImpl::ExecSimple(const Stmt& s) {
             ExecDml(s);
             break;
         case StmtKind::Truncate:
-            ExecTruncate(static_cast<const TruncateStmt&>(s));
+            ddl_.ExecTruncate(static_cast<const TruncateStmt&>(s));
             break;
         case StmtKind::CreateTable:
-            ExecCreateTable(static_cast<const CreateTableStmt&>(s));
+            ddl_.ExecCreateTable(static_cast<const CreateTableStmt&>(s));
             break;
         case StmtKind::AlterTable:
-            ExecAlterTable(static_cast<const AlterTableStmt&>(s));
+            ddl_.ExecAlterTable(static_cast<const AlterTableStmt&>(s));
             break;
         case StmtKind::DropTable:
         case StmtKind::DropView:
         case StmtKind::DropDefault:
         case StmtKind::DropRule:
-            ExecDrop(static_cast<const DropStmt&>(s));
+            ddl_.ExecDrop(static_cast<const DropStmt&>(s));
             break;
         case StmtKind::DropDatabase:
             ExecDropDatabase(static_cast<const DropStmt&>(s));
             break;
         case StmtKind::CreateIndex:
-            ExecCreateIndex(static_cast<const CreateIndexStmt&>(s));
+            ddl_.ExecCreateIndex(static_cast<const CreateIndexStmt&>(s));
             break;
         case StmtKind::DropIndex:
-            ExecDropIndex(static_cast<const DropIndexStmt&>(s));
+            ddl_.ExecDropIndex(static_cast<const DropIndexStmt&>(s));
             break;
         case StmtKind::CreateView:
-            ExecCreateView(static_cast<const CreateViewStmt&>(s));
+            ddl_.ExecCreateView(static_cast<const CreateViewStmt&>(s));
             break;
         case StmtKind::CreateDefault:
-            ExecCreateDefault(static_cast<const CreateDefaultStmt&>(s));
+            ddl_.ExecCreateDefault(static_cast<const CreateDefaultStmt&>(s));
             break;
         case StmtKind::CreateDatabase:
             ExecCreateDatabase(static_cast<const DatabaseStmt&>(s));
@@ -1005,12 +996,12 @@ void SessionImpl::UpdateWithDeferredUniqueness(Plan& p) {
     Atomically([&] {
         // A table keyed by its storage is kept by rowid alone while the update runs.
         DatabaseCatalog& cat = Catalog(t.database);
-        const std::string keyColumn = StorageKeyColumn(t);
+        const std::string keyColumn = ddl_.StorageKeyColumn(t);
         bool keyed = false;
-        for (const auto& ix : t.indexes) keyed = keyed || KeyedBy(ix, keyColumn);
+        for (const auto& ix : t.indexes) keyed = keyed || DdlEngine::KeyedBy(ix, keyColumn);
         // The rebuild drops the storage's triggers that keep the rows for the server's own.
         bool capturing = keyed && CaptureTriggersPresent(t) > 0;
-        if (keyed) RekeyTable(cat, t, false);
+        if (keyed) ddl_.RekeyTable(cat, t, false);
         if (capturing) PrepareCapture(t);
         for (const auto& ix : t.indexes)
             if (ix.unique) connection_.Exec("DROP INDEX " + t.IndexSqlName(ix.name));
@@ -1022,13 +1013,13 @@ void SessionImpl::UpdateWithDeferredUniqueness(Plan& p) {
         }
         // The keyed table made anew checks the key and makes every index again.
         if (keyed) {
-            RekeyTable(cat, t, true);
+            ddl_.RekeyTable(cat, t, true);
             return;
         }
         for (const auto& ix : t.indexes) {
             if (!ix.unique) continue;
             try {
-                connection_.Exec(IndexSql(t, ix));
+                connection_.Exec(ddl_.IndexSql(t, ix));
             } catch (const StorageError& e) {
                 RaiseStorage(e, &t, "UPDATE");
             }

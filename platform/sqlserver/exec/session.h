@@ -18,6 +18,8 @@
 #include "platform/sqlserver/binder/binder.h"
 #include "platform/sqlserver/catalog/catalog.h"
 #include "platform/sqlserver/errors.h"
+#include "platform/sqlserver/exec/batchcache.h"
+#include "platform/sqlserver/exec/ddlengine.h"
 #include "platform/sqlserver/exec/sessionstate.h"
 #include "platform/sqlserver/functions/builtins.h"
 #include "platform/sqlserver/lexer/lexer.h"
@@ -29,7 +31,7 @@ namespace sqlserver {
 
 // One login's connection to the server: its current database, options, variables of the
 // running batch, transaction count, and the statement cache.
-class SessionImpl : public FunctionHost, public BindContext, public AdminHost {
+class SessionImpl : public FunctionHost, public DdlHost, public AdminHost {
 public:
     SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, const std::string& database);
     ~SessionImpl() override;
@@ -80,22 +82,6 @@ public:
 
 private:
     using Variable = SessionState::Variable;
-    // A statement's translation, kept with the tree of its batch.
-    struct Plan {
-        int epoch = -1;
-        std::string sql;
-        std::vector<Param> params;
-        std::vector<OutputColumn> columns;
-        std::vector<std::string> assignments;
-        std::shared_ptr<const TableInfo> table;
-        Statement* statement = nullptr;  // the prepared statement, while the cache keeps it
-        long generation = -1;
-    };
-    struct CachedBatch {
-        Batch batch;
-        std::vector<std::pair<int, std::string>> structural;
-        std::unordered_map<const void*, Plan> plans;
-    };
     enum class Flow { Next, Break, Continue, Return, Goto };
     struct BatchAbort {};
 
@@ -116,7 +102,7 @@ private:
     long seenSchemaChanges_ = 0;
     std::chrono::steady_clock::time_point lastSchemaCheck_{};
     std::atomic<bool> cancel_{false};
-    std::unordered_map<std::string, std::unique_ptr<CachedBatch>> cache_;
+    BatchCache cache_;
     Run* run_ = nullptr;
 
     // Catalogs and databases.
@@ -150,7 +136,8 @@ private:
     Value Evaluate(const Expr& e, const SqlType* as = nullptr);
     bool Test(const Expr& condition);
     std::vector<Value> ReadRow(Statement& st, const std::vector<OutputColumn>& columns);
-    [[noreturn]] void RaiseStorage(const StorageError& e, const TableInfo* table, const char* verb);
+    [[noreturn]] void RaiseStorage(const StorageError& e, const TableInfo* table,
+                                   const char* verb) override;
     void StepWrite(Statement& st, const TableInfo* table, const char* verb);
     void AddRowCount(std::int64_t n);
 
@@ -167,62 +154,15 @@ private:
     void RollbackAll();
     void UpdateWithDeferredUniqueness(Plan& plan);
 
-    // Data definition (ddl.cpp).
-    void ExecCreateTable(const CreateTableStmt& s);
-    void ExecAlterTable(const AlterTableStmt& s);
-    void AddColumns(DatabaseCatalog& catalog, const TableInfo& table, const AlterTableStmt& s);
-    void DropColumns(DatabaseCatalog& catalog, const TableInfo& table,
-                     const std::vector<std::string>& names);
-    void ExecDrop(const DropStmt& s);
-    void ExecCreateIndex(const CreateIndexStmt& s);
-    void ExecDropIndex(const DropIndexStmt& s);
-    void ExecCreateView(const CreateViewStmt& s);
-    void ExecCreateDefault(const CreateDefaultStmt& s);
-    void ExecTruncate(const TruncateStmt& s);
+    // Databases (databases.cpp); the tables and what belongs to them are the DDL engine's.
     void ExecUse(const DatabaseStmt& s);
-    // Runs a multi-step change as one: all of it or nothing.
-    void Atomically(const std::function<void()>& change);
+    // DdlHost
+    void Atomically(const std::function<void()>& change) override;
     using AdminHost::SchemaChanged;
-    void SchemaChanged(DatabaseCatalog& catalog, const std::string& object);
-    DatabaseCatalog& CatalogFor(const sqlserver::ObjectName& name);
-    struct PendingConstraint {
-        const ConstraintDef* def;
-        std::string column;  // a column constraint's column
-    };
-    // Returns the new table as its catalog rows describe it.
-    TableInfo CreateTableObjects(DatabaseCatalog& catalog, const std::string& name,
-                                 std::vector<ColumnInfo> columns,
-                                 const std::vector<PendingConstraint>& constraints);
-    void AddConstraint(DatabaseCatalog& catalog, const TableInfo& table, const ConstraintDef& c,
-                       const std::string& forColumn);
-    void AddForeignKey(DatabaseCatalog& catalog, const TableInfo& table, const ConstraintDef& c,
-                       std::string name, int id);
-    // Raises 2714 when the database has an object of that name.
-    void CheckNewObjectName(DatabaseCatalog& catalog, const std::string& name);
-    // Makes the storage table anew with `columns`, each filled from the old column
-    // `sourceOf[i]` (or its default when -1). `keyed` false keeps the rows by rowid alone,
-    // without a key column of the storage.
-    void RebuildTable(DatabaseCatalog& catalog, const TableInfo& table,
-                      const std::vector<ColumnInfo>& columns, const std::vector<int>& sourceOf,
-                      bool keyed = true);
-    // Rebuilds the storage table with its columns as they are, keyed or by rowid alone.
-    void RekeyTable(DatabaseCatalog& catalog, const TableInfo& table, bool keyed);
-    std::string IndexSql(const TableInfo& table, const IndexInfo& index) const;
-    // The column the storage table keys its rows by (TableInfo::RowidKey when it was made, or an
-    // identity column), "" for none.
-    std::string StorageKeyColumn(const TableInfo& table);
-    // True when `keyColumn` alone is the index's key, so that the index needs no storage index.
-    static bool KeyedBy(const IndexInfo& index, const std::string& keyColumn);
-    // Check constraints are kept by triggers of the storage, one for INSERT and one for UPDATE.
-    void CreateCheckTriggers(const TableInfo& table, const CheckInfo& check);
-    void DropCheckTriggers(const TableInfo& table, const std::string& check);
-    // Foreign keys likewise: on the referencing table for its INSERT and UPDATE, on the
-    // referenced one for its DELETE and UPDATE.
-    void CreateReferencingTriggers(const std::string& schema, const std::string& database,
-                                   const ForeignKeyInfo& fk);
-    void CreateReferencedTriggers(const std::string& schema, const std::string& database,
-                                  const ForeignKeyInfo& fk);
-    void DropForeignKeyTriggers(const std::string& schema, const ForeignKeyInfo& fk);
+    void SchemaChanged(DatabaseCatalog& catalog, const std::string& object) override;
+    DatabaseCatalog& CatalogFor(const sqlserver::ObjectName& name) override;
+    void NoteGlobalTable(const std::string& name) override { globalTables_.push_back(name); }
+    DdlEngine ddl_{*this};
 
     // Procedures, triggers and cursors (procedures.cpp, triggers.cpp, cursors.cpp).
     struct Routine;  // a procedure or trigger read from its text in syscomments

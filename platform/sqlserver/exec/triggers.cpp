@@ -60,9 +60,7 @@ void SessionImpl::ExecCreateTrigger(const CreateTriggerStmt& s) {
             "Object '" + s.table.name + "' does not exist or is invalid for this operation.");
     int existing = FindRoutineId(cat, s.name.name, "TR");
     if (s.alter && !existing) ThrowInvalidObject(s.name.name);
-    if (!s.alter && (existing || cat.FindObject(s.name.name)))
-        throw SqlException(
-            2714, 16, "There is already an object named '" + s.name.name + "' in the database.");
+    if (!s.alter && (existing || cat.FindObject(s.name.name))) ThrowObjectExists(s.name.name);
     std::string schema = QuoteName(cat.Schema()) + ".";
     Atomically([&] {
         int id = existing;

@@ -1,3 +1,5 @@
+#include "platform/sqlserver/exec/ddlengine.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -15,11 +17,6 @@ std::string Hex8(int id) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%08X", static_cast<unsigned>(id));
     return buf;
-}
-
-[[noreturn]] void ObjectExists(const std::string& name) {
-    throw SqlException(2714, 16,
-                       "There is already an object named '" + name + "' in the database.");
 }
 
 std::string Parenthesized(const std::string& text) {
@@ -58,16 +55,6 @@ ColumnInfo ColumnFromSpec(const ColumnSpec& columnSpec, int colid, bool defaultN
     return c;
 }
 
-// The increment of IDENTITY(type, seed, increment) in a select list, 1 when none is given.
-long long IdentityFunctionIncrement(const Select& select) {
-    for (const auto& item : select.items) {
-        const Expr& e = *item.expr;
-        if (e.kind == ExprKind::Function && e.op == "identity" && e.args.size() >= 3)
-            return SignedIntegerLiteral(*e.args[2], 1);
-    }
-    return 1;
-}
-
 // The source of each column when a rebuild keeps the columns as they are.
 std::vector<int> SameColumns(const TableInfo& table) {
     std::vector<int> sourceOf;
@@ -85,15 +72,15 @@ std::string ZeroLiteral(const SqlType& t) {
 
 }  // namespace
 
-std::string SessionImpl::IndexSql(const TableInfo& table, const IndexInfo& ix) const {
+std::string DdlEngine::IndexSql(const TableInfo& table, const IndexInfo& ix) const {
     std::string cols;
     for (const auto& c : ix.columns) cols += (cols.empty() ? "" : ", ") + QuoteName(c);
     return std::string("CREATE ") + (ix.unique ? "UNIQUE " : "") + "INDEX " +
            table.IndexSqlName(ix.name) + " ON " + QuoteName(table.name) + " (" + cols + ")";
 }
 
-std::string SessionImpl::StorageKeyColumn(const TableInfo& table) {
-    Statement& st = connection_.Prepare("SELECT name FROM pragma_table_info(?1, ?2) WHERE pk = 1");
+std::string DdlEngine::StorageKeyColumn(const TableInfo& table) {
+    Statement& st = s_.Storage().Prepare("SELECT name FROM pragma_table_info(?1, ?2) WHERE pk = 1");
     StatementReset reset{st};
     st.Bind(1, table.name);
     st.Bind(2, table.schema);
@@ -103,14 +90,14 @@ std::string SessionImpl::StorageKeyColumn(const TableInfo& table) {
     return name ? *name : "";
 }
 
-bool SessionImpl::KeyedBy(const IndexInfo& ix, const std::string& keyColumn) {
+bool DdlEngine::KeyedBy(const IndexInfo& ix, const std::string& keyColumn) {
     return ix.unique && ix.columns.size() == 1 && !keyColumn.empty() &&
            CatalogKey(ix.columns.front()) == CatalogKey(keyColumn);
 }
 
-void SessionImpl::CreateCheckTriggers(const TableInfo& table, const CheckInfo& check) {
+void DdlEngine::CreateCheckTriggers(const TableInfo& table, const CheckInfo& check) {
     std::vector<Param> none;
-    Translator tr(*this, none, true);
+    Translator tr(s_, none, true);
     Scope scope;
     SourceScope row;
     row.table = std::make_shared<TableInfo>(table);
@@ -131,16 +118,16 @@ void SessionImpl::CreateCheckTriggers(const TableInfo& table, const CheckInfo& c
         std::string trigger =
             QuoteName(table.schema) + "." +
             QuoteName(CatalogKey(table.name) + "$" + CatalogKey(check.name) + "$" + verb);
-        connection_.Exec("CREATE TRIGGER " + trigger + " BEFORE " + verb + " ON " +
-                         QuoteName(table.name) + " WHEN NOT " + sql +
-                         " BEGIN SELECT RAISE(ABORT, " + QuoteText(EncodeError(error)) + "); END");
+        s_.Storage().Exec("CREATE TRIGGER " + trigger + " BEFORE " + verb + " ON " +
+                          QuoteName(table.name) + " WHEN NOT " + sql +
+                          " BEGIN SELECT RAISE(ABORT, " + QuoteText(EncodeError(error)) + "); END");
     }
 }
 
-void SessionImpl::DropCheckTriggers(const TableInfo& table, const std::string& check) {
+void DdlEngine::DropCheckTriggers(const TableInfo& table, const std::string& check) {
     for (const char* verb : {"INSERT", "UPDATE"})
-        connection_.Exec("DROP TRIGGER IF EXISTS " + QuoteName(table.schema) + "." +
-                         QuoteName(CatalogKey(table.name) + "$" + CatalogKey(check) + "$" + verb));
+        s_.Storage().Exec("DROP TRIGGER IF EXISTS " + QuoteName(table.schema) + "." +
+                          QuoteName(CatalogKey(table.name) + "$" + CatalogKey(check) + "$" + verb));
 }
 
 namespace {
@@ -173,8 +160,8 @@ std::string TriggerName(const std::string& schema, const std::string& table, con
 
 }  // namespace
 
-void SessionImpl::CreateReferencingTriggers(const std::string& schema, const std::string& database,
-                                            const ForeignKeyInfo& fk) {
+void DdlEngine::CreateReferencingTriggers(const std::string& schema, const std::string& database,
+                                          const ForeignKeyInfo& fk) {
     std::string notNull, columns;
     for (std::size_t i = 0; i < fk.columns.size(); ++i) {
         notNull +=
@@ -186,15 +173,15 @@ void SessionImpl::CreateReferencingTriggers(const std::string& schema, const std
                           ForeignKeyMatch(fk, "\"_p\"", "NEW") + ")";
     for (const char* verb : {"INSERT", "UPDATE"}) {
         SqlException error(547, 16, ForeignKeyMessage(verb, fk, database, false));
-        connection_.Exec(
+        s_.Storage().Exec(
             "CREATE TRIGGER " + TriggerName(schema, fk.table, fk.name, verb) + " BEFORE " + verb +
             (std::string(verb) == "UPDATE" ? " OF " + columns : "") + " ON " + QuoteName(fk.table) +
             missing + " BEGIN SELECT RAISE(ABORT, " + QuoteText(EncodeError(error)) + "); END");
     }
 }
 
-void SessionImpl::CreateReferencedTriggers(const std::string& schema, const std::string& database,
-                                           const ForeignKeyInfo& fk) {
+void DdlEngine::CreateReferencedTriggers(const std::string& schema, const std::string& database,
+                                         const ForeignKeyInfo& fk) {
     std::string changed, columns;
     for (std::size_t i = 0; i < fk.refColumns.size(); ++i) {
         changed += (i ? " OR " : "") + std::string("NEW.") + QuoteName(fk.refColumns[i]) +
@@ -204,27 +191,27 @@ void SessionImpl::CreateReferencedTriggers(const std::string& schema, const std:
     std::string used = "EXISTS (SELECT 1 FROM " + QuoteName(fk.table) + " AS \"_c\" WHERE " +
                        ForeignKeyMatch(fk, "OLD", "\"_c\"") + ")";
     SqlException deleted(547, 16, ForeignKeyMessage("DELETE", fk, database, true));
-    connection_.Exec("CREATE TRIGGER " + TriggerName(schema, fk.refTable, fk.name, "DELETE") +
-                     " BEFORE DELETE ON " + QuoteName(fk.refTable) + " WHEN " + used +
-                     " BEGIN SELECT RAISE(ABORT, " + QuoteText(EncodeError(deleted)) + "); END");
+    s_.Storage().Exec("CREATE TRIGGER " + TriggerName(schema, fk.refTable, fk.name, "DELETE") +
+                      " BEFORE DELETE ON " + QuoteName(fk.refTable) + " WHEN " + used +
+                      " BEGIN SELECT RAISE(ABORT, " + QuoteText(EncodeError(deleted)) + "); END");
     SqlException updated(547, 16, ForeignKeyMessage("UPDATE", fk, database, true));
-    connection_.Exec("CREATE TRIGGER " + TriggerName(schema, fk.refTable, fk.name, "KEYUPDATE") +
-                     " BEFORE UPDATE OF " + columns + " ON " + QuoteName(fk.refTable) + " WHEN (" +
-                     changed + ") AND " + used + " BEGIN SELECT RAISE(ABORT, " +
-                     QuoteText(EncodeError(updated)) + "); END");
+    s_.Storage().Exec("CREATE TRIGGER " + TriggerName(schema, fk.refTable, fk.name, "KEYUPDATE") +
+                      " BEFORE UPDATE OF " + columns + " ON " + QuoteName(fk.refTable) + " WHEN (" +
+                      changed + ") AND " + used + " BEGIN SELECT RAISE(ABORT, " +
+                      QuoteText(EncodeError(updated)) + "); END");
 }
 
-void SessionImpl::DropForeignKeyTriggers(const std::string& schema, const ForeignKeyInfo& fk) {
+void DdlEngine::DropForeignKeyTriggers(const std::string& schema, const ForeignKeyInfo& fk) {
     for (const char* verb : {"INSERT", "UPDATE"})
-        connection_.Exec("DROP TRIGGER IF EXISTS " + TriggerName(schema, fk.table, fk.name, verb));
+        s_.Storage().Exec("DROP TRIGGER IF EXISTS " + TriggerName(schema, fk.table, fk.name, verb));
     for (const char* verb : {"DELETE", "KEYUPDATE"})
-        connection_.Exec("DROP TRIGGER IF EXISTS " +
-                         TriggerName(schema, fk.refTable, fk.name, verb));
+        s_.Storage().Exec("DROP TRIGGER IF EXISTS " +
+                          TriggerName(schema, fk.refTable, fk.name, verb));
 }
 
-void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table,
-                                const ConstraintDef& c, const std::string& forColumn) {
-    Connection& conn = connection_;
+void DdlEngine::AddConstraint(DatabaseCatalog& cat, const TableInfo& table, const ConstraintDef& c,
+                              const std::string& forColumn) {
+    Connection& conn = s_.Storage();
     const std::string& schema = cat.Schema();
     std::string column = !c.forColumn.empty() ? c.forColumn : forColumn;
     int id = NextObjectId(conn, schema);
@@ -318,7 +305,7 @@ void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table,
             // Rows already there must meet the condition.
             {
                 std::vector<Param> none;
-                Translator tr(*this, none, true);
+                Translator tr(s_, none, true);
                 Scope scope;
                 SourceScope self;
                 self.table = std::make_shared<TableInfo>(table);
@@ -356,25 +343,25 @@ void SessionImpl::AddConstraint(DatabaseCatalog& cat, const TableInfo& table,
     }
 }
 
-void SessionImpl::CheckNewObjectName(DatabaseCatalog& cat, const std::string& name) {
-    if (cat.FindObject(name)) ObjectExists(name);
-    if (!connection_
+void DdlEngine::CheckNewObjectName(DatabaseCatalog& cat, const std::string& name) {
+    if (cat.FindObject(name)) ThrowObjectExists(name);
+    if (!s_.Storage()
              .Rows("SELECT 1 FROM " + QuoteName(cat.Schema()) + ".sysobjects WHERE name = ?1",
                    {name})
              .empty())
-        ObjectExists(name);
+        ThrowObjectExists(name);
 }
 
-void SessionImpl::AddForeignKey(DatabaseCatalog& cat, const TableInfo& table,
-                                const ConstraintDef& c, std::string name, int id) {
-    Connection& conn = connection_;
+void DdlEngine::AddForeignKey(DatabaseCatalog& cat, const TableInfo& table, const ConstraintDef& c,
+                              std::string name, int id) {
+    Connection& conn = s_.Storage();
     const std::string& schema = cat.Schema();
     if (name.empty()) name = "FK__" + table.name + "__" + Hex8(id);
     CheckNewObjectName(cat, name);
     std::shared_ptr<const TableInfo> found;
     const TableInfo* parent = &table;
     if (CatalogKey(c.refTable.name) != CatalogKey(table.name)) {
-        DatabaseCatalog& refCat = CatalogFor(c.refTable);
+        DatabaseCatalog& refCat = s_.CatalogFor(c.refTable);
         found = refCat.FindTable(c.refTable.name);
         if (!found || found->type != "U")
             throw SqlException(
@@ -473,10 +460,10 @@ void SessionImpl::AddForeignKey(DatabaseCatalog& cat, const TableInfo& table,
     CreateReferencedTriggers(schema, table.database, fk);
 }
 
-TableInfo SessionImpl::CreateTableObjects(DatabaseCatalog& cat, const std::string& name,
-                                          std::vector<ColumnInfo> columns,
-                                          const std::vector<PendingConstraint>& constraints) {
-    if (cat.FindObject(name)) ObjectExists(name);
+TableInfo DdlEngine::CreateTableObjects(DatabaseCatalog& cat, const std::string& name,
+                                        std::vector<ColumnInfo> columns,
+                                        const std::vector<PendingConstraint>& constraints) {
+    if (cat.FindObject(name)) ThrowObjectExists(name);
     for (std::size_t i = 0; i < columns.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (CatalogKey(columns[i].name) == CatalogKey(columns[j].name))
@@ -507,22 +494,22 @@ TableInfo SessionImpl::CreateTableObjects(DatabaseCatalog& cat, const std::strin
     }
     const ColumnInfo* key = planned.RowidKey();
     TableInfo table;
-    Atomically([&] {
-        int id = NextObjectId(connection_, schema);
+    s_.Atomically([&] {
+        int id = NextObjectId(s_.Storage(), schema);
         std::string sql = "CREATE TABLE " + QuoteName(schema) + "." + QuoteName(name) + " (";
         for (std::size_t i = 0; i < columns.size(); ++i)
             sql += (i ? ", " : "") + QuoteName(columns[i].name) + " " +
                    StorageDeclaration(columns[i], key && key->colid == columns[i].colid);
-        connection_.Exec(sql + ")");
-        InsertObject(connection_, schema, {name, id, "U", 0}, 3);
-        InsertColumns(connection_, schema, id, columns);
+        s_.Storage().Exec(sql + ")");
+        InsertObject(s_.Storage(), schema, {name, id, "U", 0}, 3);
+        InsertColumns(s_.Storage(), schema, id, columns);
         table.database = cat.Name();
         table.schema = schema;
         table.name = name;
         table.id = id;
         table.type = "U";
         table.columns = columns;
-        if (identities) ResetIdentity(connection_, table);
+        if (identities) ResetIdentity(s_.Storage(), table);
         for (const auto& pc : constraints) {
             AddConstraint(cat, table, *pc.def, pc.column);
             // Later constraints see the indexes and defaults made before them.
@@ -543,15 +530,15 @@ TableInfo SessionImpl::CreateTableObjects(DatabaseCatalog& cat, const std::strin
     return table;
 }
 
-void SessionImpl::ExecCreateTable(const CreateTableStmt& s) {
-    DatabaseCatalog& cat = CatalogFor(s.table);
+void DdlEngine::ExecCreateTable(const CreateTableStmt& s) {
+    DatabaseCatalog& cat = s_.CatalogFor(s.table);
     std::vector<ColumnInfo> columns;
     std::vector<PendingConstraint> constraints;
     // Columns of CREATE TABLE are NOT NULL unless declared NULL, as the server's default is.
     int colid = 1;
     for (const auto& columnSpec : s.columns) {
-        columns.push_back(ColumnFromSpec(columnSpec, colid++, false,
-                                         FindUserType(connection_, cat.Schema(), columnSpec.type)));
+        columns.push_back(ColumnFromSpec(
+            columnSpec, colid++, false, FindUserType(s_.Storage(), cat.Schema(), columnSpec.type)));
         for (const auto& k : columnSpec.constraints) constraints.push_back({&k, columnSpec.name});
     }
     for (const auto& k : s.constraints) {
@@ -562,85 +549,13 @@ void SessionImpl::ExecCreateTable(const CreateTableStmt& s) {
                     if (CatalogKey(c.name) == CatalogKey(col)) c.nullable = false;
     }
     CreateTableObjects(cat, s.table.name, columns, constraints);
-    if (s.table.name.rfind("##", 0) == 0) globalTables_.push_back(s.table.name);
-    SchemaChanged(cat, s.table.name);
+    if (s.table.name.rfind("##", 0) == 0) s_.NoteGlobalTable(s.table.name);
+    s_.SchemaChanged(cat, s.table.name);
 }
 
-void SessionImpl::ExecSelectInto(const SelectStmt& s) {
-    const Select& select = *s.select;
-    DatabaseCatalog& cat = CatalogFor(select.into);
-    if (cat.FindObject(select.into.name)) ObjectExists(select.into.name);
-    std::vector<Param> params;
-    Translator tr(*this, params);
-    QuerySql q = tr.IntoQuery(select);
-    // A source's identity column, selected as it stands from one table, makes the new table's
-    // identity, with the same seed and increment.
-    bool inherits = select.from.size() == 1 && !select.from[0].derived && select.groupBy.empty() &&
-                    select.unions.empty();
-    int sourceIdentities = 0;
-    for (const auto& oc : q.columns) {
-        inherits = inherits && !oc.identity;
-        sourceIdentities += oc.source && oc.source->identity;
-    }
-    inherits = inherits && sourceIdentities == 1;
-    std::vector<ColumnInfo> columns;
-    for (std::size_t i = 0; i < q.columns.size(); ++i) {
-        const OutputColumn& oc = q.columns[i];
-        if (oc.name.empty())
-            throw SqlException(
-                1038, 15,
-                "Cannot use empty object or column names. Use a single space if necessary.",
-                ErrorScope::Batch, s.line);
-        ColumnInfo c;
-        c.name = oc.name;
-        c.type = oc.type.kind == TypeKind::Null ? CompleteType(TypeKind::Int, 0, 0, 0, false, false)
-                                                : oc.type;
-        c.nullable = oc.source ? oc.source->nullable : !oc.identity;
-        c.identity = oc.identity || (inherits && oc.source && oc.source->identity);
-        if (oc.identity) {
-            c.seed = oc.seed;
-            c.increment = IdentityFunctionIncrement(select);
-        } else if (c.identity) {
-            c.seed = oc.source->seed;
-            c.increment = oc.source->increment;
-        }
-        c.colid = static_cast<int>(i + 1);
-        columns.push_back(c);
-    }
-    std::int64_t rows = 0;
-    Atomically([&] {
-        TableInfo table = CreateTableObjects(cat, select.into.name, columns, {});
-        std::string cols, values;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            std::string value = QuoteName(q.columns[i].sqlName);
-            if (q.columns[i].identity) {
-                if (StorageNumbers(columns[i])) continue;
-                value = NextIdentitySql(table, "row_number() OVER ()");
-            }
-            cols += (cols.empty() ? "" : ", ") + QuoteName(columns[i].name);
-            values += (values.empty() ? "" : ", ") + value;
-        }
-        Plan plan;
-        plan.sql = "INSERT INTO " + QuoteName(cat.Schema()) + "." + QuoteName(select.into.name) +
-                   " (" + cols + ") SELECT " + values + " FROM (" + q.sql + ")";
-        plan.params = params;
-        Statement& st = Bind(plan);
-        struct Reset {
-            Statement& st;
-            ~Reset() { st.Reset(); }
-        } reset{st};
-        StepWrite(st, nullptr, "INSERT");
-        rows = connection_.Changes();
-        FollowLowestIdentity(connection_, table);
-    });
-    if (select.into.name.rfind("##", 0) == 0) globalTables_.push_back(select.into.name);
-    SchemaChanged(cat, select.into.name);
-    AddRowCount(rows);
-}
-
-void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table,
-                               const std::vector<ColumnInfo>& columns,
-                               const std::vector<int>& sourceOf, bool keyed) {
+void DdlEngine::RebuildTable(DatabaseCatalog& cat, const TableInfo& table,
+                             const std::vector<ColumnInfo>& columns,
+                             const std::vector<int>& sourceOf, bool keyed) {
     const std::string& schema = cat.Schema();
     std::string temp = table.name + "$rebuild";
     TableInfo rebuilt = table;
@@ -653,7 +568,7 @@ void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table,
     std::string sql = "CREATE TABLE " + QuoteName(schema) + "." + QuoteName(temp) + " (";
     std::string cols = rowidColumn ? "" : "rowid", values = rowidColumn ? "" : "rowid";
     std::vector<Param> none;
-    Translator tr(*this, none, true);
+    Translator tr(s_, none, true);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         sql += (i ? ", " : "") + QuoteName(columns[i].name) + " " +
                StorageDeclaration(columns[i], key && key->colid == columns[i].colid);
@@ -672,25 +587,25 @@ void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table,
         }
         values += (values.empty() ? "" : ", ") + v;
     }
-    connection_.Exec(sql + ")");
+    s_.Storage().Exec(sql + ")");
     try {
-        connection_.Exec("INSERT INTO " + QuoteName(schema) + "." + QuoteName(temp) + " (" + cols +
-                         ") SELECT " + values + " FROM " + table.SqlName());
+        s_.Storage().Exec("INSERT INTO " + QuoteName(schema) + "." + QuoteName(temp) + " (" + cols +
+                          ") SELECT " + values + " FROM " + table.SqlName());
     } catch (const StorageError& e) {
-        RaiseStorage(e, &table, "UPDATE");
+        s_.RaiseStorage(e, &table, "UPDATE");
     }
     if (rebuilt.HasIdentity()) {
         // The new table goes on numbering where the old one was, not after its highest row.
         std::string sequence = QuoteName(schema) + ".sqlite_sequence";
-        connection_.Exec("DELETE FROM " + sequence + " WHERE name = " + QuoteText(temp));
-        connection_.Exec("INSERT INTO " + sequence + " (name, seq) SELECT " + QuoteText(temp) +
-                         ", seq FROM " + sequence + " WHERE name = " + QuoteText(table.name));
+        s_.Storage().Exec("DELETE FROM " + sequence + " WHERE name = " + QuoteText(temp));
+        s_.Storage().Exec("INSERT INTO " + sequence + " (name, seq) SELECT " + QuoteText(temp) +
+                          ", seq FROM " + sequence + " WHERE name = " + QuoteText(table.name));
     }
-    connection_.Exec("PRAGMA legacy_alter_table = ON");
-    connection_.Exec("DROP TABLE " + table.SqlName());
-    connection_.Exec("ALTER TABLE " + QuoteName(schema) + "." + QuoteName(temp) + " RENAME TO " +
-                     QuoteName(table.name));
-    connection_.Exec("PRAGMA legacy_alter_table = OFF");
+    s_.Storage().Exec("PRAGMA legacy_alter_table = ON");
+    s_.Storage().Exec("DROP TABLE " + table.SqlName());
+    s_.Storage().Exec("ALTER TABLE " + QuoteName(schema) + "." + QuoteName(temp) + " RENAME TO " +
+                      QuoteName(table.name));
+    s_.Storage().Exec("PRAGMA legacy_alter_table = OFF");
     for (const auto& ix : table.indexes) {
         bool kept = true;
         for (const auto& c : ix.columns) {
@@ -700,15 +615,15 @@ void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table,
         }
         if (kept && !KeyedBy(ix, keyColumn)) {
             try {
-                connection_.Exec(IndexSql(table, ix));
+                s_.Storage().Exec(IndexSql(table, ix));
             } catch (const StorageError& e) {
-                RaiseStorage(e, &table, "UPDATE");
+                s_.RaiseStorage(e, &table, "UPDATE");
             }
         }
     }
-    connection_.Exec("DELETE FROM " + QuoteName(schema) +
-                     ".syscolumns WHERE id = " + std::to_string(table.id));
-    InsertColumns(connection_, schema, table.id, columns);
+    s_.Storage().Exec("DELETE FROM " + QuoteName(schema) +
+                      ".syscolumns WHERE id = " + std::to_string(table.id));
+    InsertColumns(s_.Storage(), schema, table.id, columns);
     for (const auto& check : table.checks) CreateCheckTriggers(rebuilt, check);
     for (const auto& fk : table.foreignKeys) {
         if (CatalogKey(fk.refTable) == CatalogKey(table.name)) continue;
@@ -724,14 +639,13 @@ void SessionImpl::RebuildTable(DatabaseCatalog& cat, const TableInfo& table,
     }
 }
 
-void SessionImpl::RekeyTable(DatabaseCatalog& cat, const TableInfo& table, bool keyed) {
+void DdlEngine::RekeyTable(DatabaseCatalog& cat, const TableInfo& table, bool keyed) {
     RebuildTable(cat, table, table.columns, SameColumns(table), keyed);
 }
 
-void SessionImpl::AddColumns(DatabaseCatalog& cat, const TableInfo& table,
-                             const AlterTableStmt& s) {
+void DdlEngine::AddColumns(DatabaseCatalog& cat, const TableInfo& table, const AlterTableStmt& s) {
     const std::string& schema = cat.Schema();
-    Atomically([&] {
+    s_.Atomically([&] {
         TableInfo current = table;
         int colid = 0;
         for (const auto& c : current.columns) colid = std::max(colid, c.colid);
@@ -741,8 +655,9 @@ void SessionImpl::AddColumns(DatabaseCatalog& cat, const TableInfo& table,
                                    "Column names in each table must be unique. Column name '" +
                                        columnSpec.name + "' in table '" + current.name +
                                        "' specified more than once.");
-            ColumnInfo c = ColumnFromSpec(columnSpec, ++colid, true,
-                                          FindUserType(connection_, cat.Schema(), columnSpec.type));
+            ColumnInfo c =
+                ColumnFromSpec(columnSpec, ++colid, true,
+                               FindUserType(s_.Storage(), cat.Schema(), columnSpec.type));
             const ConstraintDef* def = nullptr;
             for (const auto& k : columnSpec.constraints)
                 if (k.kind == ConstraintKind::Default) def = &k;
@@ -759,14 +674,14 @@ void SessionImpl::AddColumns(DatabaseCatalog& cat, const TableInfo& table,
                     ColumnInfo withDefault = c;
                     withDefault.defaultText = def->exprText;
                     std::vector<Param> none;
-                    Translator tr(*this, none, true);
-                    Statement& st = connection_.Prepare("SELECT " + tr.DefaultSql(withDefault));
+                    Translator tr(s_, none, true);
+                    Statement& st = s_.Storage().Prepare("SELECT " + tr.DefaultSql(withDefault));
                     Value v;
                     try {
                         if (st.Step()) v = st.ColumnValue(0);
                     } catch (const StorageError& e) {
                         st.Reset();
-                        RaiseStorage(e, &table, "ALTER TABLE");
+                        s_.RaiseStorage(e, &table, "ALTER TABLE");
                     }
                     st.Reset();
                     if (auto* t = std::get_if<std::string>(&v))
@@ -779,7 +694,7 @@ void SessionImpl::AddColumns(DatabaseCatalog& cat, const TableInfo& table,
                         fill = ZeroLiteral(c.type);
                 } else {
                     Statement& st =
-                        connection_.Prepare("SELECT 1 FROM " + current.SqlName() + " LIMIT 1");
+                        s_.Storage().Prepare("SELECT 1 FROM " + current.SqlName() + " LIMIT 1");
                     bool any = st.Step();
                     st.Reset();
                     if (any)
@@ -791,9 +706,9 @@ void SessionImpl::AddColumns(DatabaseCatalog& cat, const TableInfo& table,
                 }
                 decl += " DEFAULT " + fill;
             }
-            connection_.Exec("ALTER TABLE " + current.SqlName() + " ADD COLUMN " +
-                             QuoteName(c.name) + " " + decl);
-            InsertColumns(connection_, schema, current.id, {c});
+            s_.Storage().Exec("ALTER TABLE " + current.SqlName() + " ADD COLUMN " +
+                              QuoteName(c.name) + " " + decl);
+            InsertColumns(s_.Storage(), schema, current.id, {c});
             current.columns.push_back(c);
             for (const auto& k : columnSpec.constraints)
                 AddConstraint(cat, current, k, columnSpec.name);
@@ -803,8 +718,8 @@ void SessionImpl::AddColumns(DatabaseCatalog& cat, const TableInfo& table,
     });
 }
 
-void SessionImpl::DropColumns(DatabaseCatalog& cat, const TableInfo& table,
-                              const std::vector<std::string>& names) {
+void DdlEngine::DropColumns(DatabaseCatalog& cat, const TableInfo& table,
+                            const std::vector<std::string>& names) {
     const std::string& schema = cat.Schema();
     std::vector<ColumnInfo> columns;
     std::vector<int> sourceOf;
@@ -839,13 +754,13 @@ void SessionImpl::DropColumns(DatabaseCatalog& cat, const TableInfo& table,
                            "ALTER TABLE DROP COLUMN failed because '" + names.front() +
                                "' is the only data column in table '" + table.name +
                                "'. A table must have at least one data column.");
-    Atomically([&] {
+    s_.Atomically([&] {
         RebuildTable(cat, table, columns, sourceOf);
         // The index keys name columns by number: they follow the new numbering.
-        connection_.Exec("DELETE FROM " + QuoteName(schema) +
-                         ".sysindexkeys WHERE id = " + std::to_string(table.id));
+        s_.Storage().Exec("DELETE FROM " + QuoteName(schema) +
+                          ".sysindexkeys WHERE id = " + std::to_string(table.id));
         for (const auto& ix : table.indexes) {
-            Statement& keys = connection_.Prepare(
+            Statement& keys = s_.Storage().Prepare(
                 "INSERT INTO " + QuoteName(schema) +
                 ".sysindexkeys (id, indid, colid, keyno) VALUES (?1, ?2, ?3, ?4)");
             int keyno = 1;
@@ -865,9 +780,9 @@ void SessionImpl::DropColumns(DatabaseCatalog& cat, const TableInfo& table,
     });
 }
 
-void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
-    DatabaseCatalog& cat = CatalogFor(s.table);
-    auto table = ResolveTable(s.table);
+void DdlEngine::ExecAlterTable(const AlterTableStmt& s) {
+    DatabaseCatalog& cat = s_.CatalogFor(s.table);
+    auto table = s_.ResolveTable(s.table);
     if (table->type != "U")
         throw SqlException(4902, 16,
                            "Cannot alter '" + table->name + "' because it is not a table.");
@@ -878,17 +793,17 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
             AddColumns(cat, *table, s);
             break;
         case Action::AddConstraints:
-            Atomically([&] {
+            s_.Atomically([&] {
                 for (const auto& k : s.constraints) {
                     AddConstraint(cat, *table, k, "");
                     // The next constraint sees this one.
-                    cat.ReloadObject(connection_, table->name);
-                    table = ResolveTable(s.table);
+                    cat.ReloadObject(s_.Storage(), table->name);
+                    table = s_.ResolveTable(s.table);
                 }
             });
             break;
         case Action::DropConstraint:
-            Atomically([&] {
+            s_.Atomically([&] {
                 bool unkey = false;
                 for (const auto& name : s.names) {
                     const ObjectInfo* o = cat.FindObject(name);
@@ -901,8 +816,8 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
                             if (KeyedBy(*ix, StorageKeyColumn(*table)))
                                 unkey = true;
                             else
-                                connection_.Exec("DROP INDEX " + table->IndexSqlName(ix->name));
-                            DeleteIndexRows(connection_, schema, table->id, ix->indid);
+                                s_.Storage().Exec("DROP INDEX " + table->IndexSqlName(ix->name));
+                            DeleteIndexRows(s_.Storage(), schema, table->id, ix->indid);
                         }
                     } else if (o->type == "C") {
                         DropCheckTriggers(*table, o->name);
@@ -910,16 +825,16 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
                         for (const auto& fk : table->foreignKeys)
                             if (fk.id == o->id) DropForeignKeyTriggers(schema, fk);
                     } else if (o->type == "D") {
-                        connection_.Exec(
+                        s_.Storage().Exec(
                             "UPDATE " + QuoteName(schema) +
                             ".syscolumns SET cdefault = 0 WHERE id = " + std::to_string(table->id) +
                             " AND cdefault = " + std::to_string(o->id));
                     }
-                    DeleteObjectRows(connection_, schema, o->id);
+                    DeleteObjectRows(s_.Storage(), schema, o->id);
                 }
                 if (unkey) {
-                    cat.ReloadObject(connection_, table->name);
-                    RekeyTable(cat, *ResolveTable(s.table), false);
+                    cat.ReloadObject(s_.Storage(), table->name);
+                    RekeyTable(cat, *s_.ResolveTable(s.table), false);
                 }
             });
             break;
@@ -935,26 +850,26 @@ void SessionImpl::ExecAlterTable(const AlterTableStmt& s) {
             ColumnInfo& c = columns[static_cast<std::size_t>(i)];
             ColumnInfo changed =
                 ColumnFromSpec(columnSpec, c.colid, true,
-                               FindUserType(connection_, cat.Schema(), columnSpec.type));
+                               FindUserType(s_.Storage(), cat.Schema(), columnSpec.type));
             changed.defaultId = c.defaultId;
             changed.defaultText = c.defaultText;
             changed.identity = c.identity;
             changed.seed = c.seed;
             changed.increment = c.increment;
             c = changed;
-            Atomically([&] { RebuildTable(cat, *table, columns, SameColumns(*table)); });
+            s_.Atomically([&] { RebuildTable(cat, *table, columns, SameColumns(*table)); });
             break;
         }
         case Action::DropColumn:
             DropColumns(cat, *table, s.names);
             break;
     }
-    SchemaChanged(cat, table->name);
+    s_.SchemaChanged(cat, table->name);
 }
 
-void SessionImpl::ExecDrop(const DropStmt& s) {
+void DdlEngine::ExecDrop(const DropStmt& s) {
     for (const auto& n : s.names) {
-        DatabaseCatalog& cat = CatalogFor(n);
+        DatabaseCatalog& cat = s_.CatalogFor(n);
         const ObjectInfo* o = cat.FindObject(n.name);
         const char* what = s.kind == StmtKind::DropTable  ? "table"
                            : s.kind == StmtKind::DropView ? "view"
@@ -977,25 +892,26 @@ void SessionImpl::ExecDrop(const DropStmt& s) {
                         3726, 16,
                         "Could not drop object '" + table->name +
                             "' because it is referenced by a FOREIGN KEY constraint.");
-        Atomically([&] {
+        s_.Atomically([&] {
             if (s.kind == StmtKind::DropTable && table) {
                 for (const auto& fk : table->foreignKeys) DropForeignKeyTriggers(cat.Schema(), fk);
-                DropIdentity(connection_, *table);
+                DropIdentity(s_.Storage(), *table);
             }
             if (s.kind == StmtKind::DropTable)
-                connection_.Exec("DROP TABLE " + QuoteName(cat.Schema()) + "." +
-                                 QuoteName(o->name));
+                s_.Storage().Exec("DROP TABLE " + QuoteName(cat.Schema()) + "." +
+                                  QuoteName(o->name));
             if (s.kind == StmtKind::DropView)
-                connection_.Exec("DROP VIEW " + QuoteName(cat.Schema()) + "." + QuoteName(o->name));
-            DeleteObjectRows(connection_, cat.Schema(), id);
+                s_.Storage().Exec("DROP VIEW " + QuoteName(cat.Schema()) + "." +
+                                  QuoteName(o->name));
+            DeleteObjectRows(s_.Storage(), cat.Schema(), id);
         });
-        SchemaChanged(cat, n.name);
+        s_.SchemaChanged(cat, n.name);
     }
 }
 
-void SessionImpl::ExecCreateIndex(const CreateIndexStmt& s) {
-    DatabaseCatalog& cat = CatalogFor(s.table);
-    auto table = ResolveTable(s.table);
+void DdlEngine::ExecCreateIndex(const CreateIndexStmt& s) {
+    DatabaseCatalog& cat = s_.CatalogFor(s.table);
+    auto table = s_.ResolveTable(s.table);
     if (table->FindIndex(s.name))
         throw SqlException(
             1913, 16,
@@ -1019,9 +935,9 @@ void SessionImpl::ExecCreateIndex(const CreateIndexStmt& s) {
         if (i < 0) ThrowInvalidColumn(col);
         ix.columns.push_back(table->columns[static_cast<std::size_t>(i)].name);
     }
-    Atomically([&] {
+    s_.Atomically([&] {
         try {
-            connection_.Exec(IndexSql(*table, ix));
+            s_.Storage().Exec(IndexSql(*table, ix));
         } catch (const StorageError& e) {
             if (e.IsUnique())
                 throw SqlException(1505, 16,
@@ -1032,14 +948,14 @@ void SessionImpl::ExecCreateIndex(const CreateIndexStmt& s) {
                                        "'.");
             throw;
         }
-        InsertIndex(connection_, cat.Schema(), table->id, ix, *table);
+        InsertIndex(s_.Storage(), cat.Schema(), table->id, ix, *table);
     });
-    SchemaChanged(cat, table->name);
+    s_.SchemaChanged(cat, table->name);
 }
 
-void SessionImpl::ExecDropIndex(const DropIndexStmt& s) {
+void DdlEngine::ExecDropIndex(const DropIndexStmt& s) {
     for (const auto& [tableName, indexName] : s.indexes) {
-        DatabaseCatalog& cat = CatalogFor(tableName);
+        DatabaseCatalog& cat = s_.CatalogFor(tableName);
         auto table = cat.FindTable(tableName.name);
         const IndexInfo* ix = table ? table->FindIndex(indexName) : nullptr;
         if (!ix)
@@ -1052,19 +968,19 @@ void SessionImpl::ExecDropIndex(const DropIndexStmt& s) {
                                    "." + indexName + "'. It is being used for " +
                                    (ix->primaryKey ? "PRIMARY KEY" : "UNIQUE KEY") +
                                    " constraint enforcement.");
-        Atomically([&] {
-            connection_.Exec("DROP INDEX " + table->IndexSqlName(ix->name));
-            DeleteIndexRows(connection_, cat.Schema(), table->id, ix->indid);
+        s_.Atomically([&] {
+            s_.Storage().Exec("DROP INDEX " + table->IndexSqlName(ix->name));
+            DeleteIndexRows(s_.Storage(), cat.Schema(), table->id, ix->indid);
         });
-        SchemaChanged(cat, table->name);
+        s_.SchemaChanged(cat, table->name);
     }
 }
 
-void SessionImpl::ExecCreateView(const CreateViewStmt& s) {
-    DatabaseCatalog& cat = CatalogFor(s.view);
-    if (cat.FindObject(s.view.name)) ObjectExists(s.view.name);
+void DdlEngine::ExecCreateView(const CreateViewStmt& s) {
+    DatabaseCatalog& cat = s_.CatalogFor(s.view);
+    if (cat.FindObject(s.view.name)) ThrowObjectExists(s.view.name);
     std::vector<Param> none;
-    Translator tr(*this, none, true);
+    Translator tr(s_, none, true);
     QuerySql q = tr.Query(*s.select, nullptr);
     std::vector<ColumnInfo> columns;
     for (std::size_t i = 0; i < q.columns.size(); ++i) {
@@ -1088,33 +1004,33 @@ void SessionImpl::ExecCreateView(const CreateViewStmt& s) {
                         "' in view or function '" + s.view.name + "' is specified more than once.");
         columns.push_back(c);
     }
-    Atomically([&] {
+    s_.Atomically([&] {
         std::string names;
         for (const auto& c : columns) names += (names.empty() ? "" : ", ") + QuoteName(c.name);
-        connection_.Exec("CREATE VIEW " + QuoteName(cat.Schema()) + "." + QuoteName(s.view.name) +
-                         " (" + names + ") AS " + q.sql);
-        int id = NextObjectId(connection_, cat.Schema());
-        InsertObject(connection_, cat.Schema(), {s.view.name, id, "V", 0}, 2);
-        InsertColumns(connection_, cat.Schema(), id, columns);
-        InsertComment(connection_, cat.Schema(), id, s.text);
+        s_.Storage().Exec("CREATE VIEW " + QuoteName(cat.Schema()) + "." + QuoteName(s.view.name) +
+                          " (" + names + ") AS " + q.sql);
+        int id = NextObjectId(s_.Storage(), cat.Schema());
+        InsertObject(s_.Storage(), cat.Schema(), {s.view.name, id, "V", 0}, 2);
+        InsertColumns(s_.Storage(), cat.Schema(), id, columns);
+        InsertComment(s_.Storage(), cat.Schema(), id, s.text);
     });
-    SchemaChanged(cat, s.view.name);
+    s_.SchemaChanged(cat, s.view.name);
 }
 
-void SessionImpl::ExecCreateDefault(const CreateDefaultStmt& s) {
-    DatabaseCatalog& cat = CatalogFor(s.name);
-    if (cat.FindObject(s.name.name)) ObjectExists(s.name.name);
-    Atomically([&] {
-        int id = NextObjectId(connection_, cat.Schema());
-        InsertObject(connection_, cat.Schema(), {s.name.name, id, s.rule ? "R" : "D", 0},
+void DdlEngine::ExecCreateDefault(const CreateDefaultStmt& s) {
+    DatabaseCatalog& cat = s_.CatalogFor(s.name);
+    if (cat.FindObject(s.name.name)) ThrowObjectExists(s.name.name);
+    s_.Atomically([&] {
+        int id = NextObjectId(s_.Storage(), cat.Schema());
+        InsertObject(s_.Storage(), cat.Schema(), {s.name.name, id, s.rule ? "R" : "D", 0},
                      s.rule ? 7 : 6);
-        InsertComment(connection_, cat.Schema(), id, s.text);
+        InsertComment(s_.Storage(), cat.Schema(), id, s.text);
     });
-    SchemaChanged(cat, s.name.name);
+    s_.SchemaChanged(cat, s.name.name);
 }
 
-void SessionImpl::ExecTruncate(const TruncateStmt& s) {
-    auto table = ResolveTable(s.table);
+void DdlEngine::ExecTruncate(const TruncateStmt& s) {
+    auto table = s_.ResolveTable(s.table);
     if (table->type != "U")
         throw SqlException(
             4708, 16, "Could not truncate object '" + table->name + "' because it is not a table.");
@@ -1123,108 +1039,10 @@ void SessionImpl::ExecTruncate(const TruncateStmt& s) {
             throw SqlException(4712, 16,
                                "Cannot truncate table '" + table->name +
                                    "' because it is being referenced by a FOREIGN KEY constraint.");
-    Atomically([&] {
-        connection_.Exec("DELETE FROM " + table->SqlName());
-        if (table->HasIdentity()) ResetIdentity(connection_, *table);
+    s_.Atomically([&] {
+        s_.Storage().Exec("DELETE FROM " + table->SqlName());
+        if (table->HasIdentity()) ResetIdentity(s_.Storage(), *table);
     });
-}
-
-void SessionImpl::ExecCreateDatabase(const DatabaseStmt& s) {
-    if (state_.tranCount > 0)
-        throw SqlException(
-            226, 16, "CREATE DATABASE statement not allowed within multi-statement transaction.");
-    if (DatabaseExists(s.name) || CatalogKey(s.name) == "master")
-        throw SqlException(1801, 16, "Database '" + s.name + "' already exists.");
-    // The name becomes a file name in the data folder: nothing in it may lead elsewhere.
-    if (s.name.empty() || s.name.size() > 123 || s.name.front() == '.' ||
-        s.name.find_first_of("/\\:*?\"<>|") != std::string::npos)
-        throw SqlException(102, 15, "Incorrect syntax near '" + s.name + "'.", ErrorScope::Batch,
-                           s.line);
-    std::string file = server_->DatabaseFile(s.name);
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        std::filesystem::remove(file + suffix, ec);
-    std::string schema = CatalogKey(s.name);
-    AttachDatabase(s.name);
-    try {
-        Atomically([&] {
-            CreateSystemTables(connection_, schema, false);
-            Statement& st = connection_.Prepare(
-                "INSERT INTO master.sysdatabases (name, dbid, sid, mode, status, status2, crdate, "
-                "reserved, category, "
-                "cmptlevel, filename, version) VALUES (?1, (SELECT coalesce(max(dbid), 4) + 1 FROM "
-                "master.sysdatabases), "
-                "X'01', 0, 16, 0, ?2, ?3, 0, 70, ?4, 515)");
-            st.Bind(1, s.name);
-            st.Bind(2, CurrentDateTimeText());
-            st.Bind(3, std::string("1900-01-01 00:00:00.000"));
-            st.Bind(4, file);
-            st.Step();
-            st.Reset();
-        });
-    } catch (...) {
-        connection_.Detach(schema);
-        attachOrder_.pop_back();
-        std::filesystem::remove(file, ec);
-        throw;
-    }
-    auto cat = std::make_unique<DatabaseCatalog>(s.name, schema);
-    DatabaseCatalog& ref = *cat;
-    catalogs_[schema] = std::move(cat);
-    Reload(ref);
-}
-
-void SessionImpl::ExecDropDatabase(const DropStmt& s) {
-    for (const auto& n : s.names) {
-        std::string name = n.name, canonical;
-        std::string key = CatalogKey(name);
-        if (key == "master" || key == "tempdb" || key == "model" || key == "msdb")
-            throw SqlException(
-                3708, 16,
-                "Cannot drop the database '" + name + "' because it is a system database.");
-        if (!DatabaseExists(name, &canonical))
-            throw SqlException(3701, 11,
-                               "Cannot drop the database '" + name +
-                                   "', because it does not exist in the system catalog.");
-        if (CatalogKey(state_.database) == key)
-            throw SqlException(
-                3702, 16,
-                "Cannot drop the database '" + canonical + "' because it is currently in use.");
-        if (state_.tranCount > 0)
-            throw SqlException(
-                226, 16, "DROP DATABASE statement not allowed within multi-statement transaction.");
-        if (catalogs_.count(key)) {
-            connection_.Detach(key);
-            catalogs_.erase(key);
-            attachOrder_.erase(
-                std::remove_if(attachOrder_.begin(), attachOrder_.end(),
-                               [&](const std::string& a) { return CatalogKey(a) == key; }),
-                attachOrder_.end());
-            ++epoch_;
-        }
-        Statement& st = connection_.Prepare("DELETE FROM master.sysdatabases WHERE name = ?1");
-        st.Bind(1, canonical);
-        st.Step();
-        st.Reset();
-        std::string file = server_->DatabaseFile(canonical);
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            std::filesystem::remove(file + suffix, ec);
-    }
-}
-
-void SessionImpl::ExecUse(const DatabaseStmt& s) {
-    std::string canonical;
-    if (!DatabaseExists(s.name, &canonical))
-        throw SqlException(
-            911, 16,
-            "Could not locate entry in sysdatabases for database '" + s.name +
-                "'. No entry found with that name. Make sure that the name is entered correctly.",
-            ErrorScope::Batch);
-    Catalog(canonical);
-    state_.database = canonical;
-    server_->processes.SetDatabase(state_.spid, state_.database);
-    ++epoch_;
 }
 
 }  // namespace sqlserver
