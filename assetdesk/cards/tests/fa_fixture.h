@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +11,7 @@
 #include "platform/base/exceptions.h"
 #include "platform/bde/sqltext.h"
 #include "platform/sqlserver/server.h"
-#include "testsupport/tempfolder.h"
+#include "testsupport/accountset/tempassetpayrollset.h"
 
 namespace assetdesk::testing {
 
@@ -87,24 +84,15 @@ private:
     int times_;
 };
 
-// The fixture script: the fixed-asset tables of an account set.
-inline std::string FaFixtureScript() {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "fa_cards_fixture.sql");
-    std::stringstream script;
-    script << in.rdbuf();
-    return script.str();
-}
-
-// An account set in a fresh data folder with the fixed-asset tables of the fixture script,
-// a session of company ' ' in the business month 200305, and the messages shown.
+// An account set with fixed assets made by setkeeper's creation, its code tables emptied of the
+// presets so that each test fills them, a session of company ' ' in the business month 200305,
+// and the messages shown.
 class FaDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server_ = sqlserver::Server::Create(folder_.Path() + "/data", "secret");
-        auto sa = server_->Login("sa", "secret");
-        Ok(*sa, "create database zw0001");
-        session_ = server_->Login("sa", "secret", "zw0001");
-        Ok(*session_, FaFixtureScript());
+        set_ = std::make_unique<testsupport::TempAssetPayrollSet>();
+        session_ = set_->Session();
+        Ok(*session_, "DELETE FA_Syzk\nDELETE FA_Zjff\nDELETE FA_Zjfs\nDELETE FA_rq");
         db_ = std::make_unique<TSessionDatabase>(*session_);
         session.GszBusinessDate = "20030515";
         session.FszStartDate = "20020101";
@@ -113,7 +101,7 @@ protected:
     void TearDown() override {
         db_.reset();
         session_.reset();
-        server_.reset();
+        set_.reset();
     }
 
     // A card of the usual shape (category 01 房屋, method 2, life 5 years of which 58 months are
@@ -167,8 +155,7 @@ protected:
         ASSERT_FALSE(r.Failed()) << batch << "\n" << sqlserver::IsqlText(r);
     }
 
-    testsupport::TempFolder folder_;
-    std::unique_ptr<sqlserver::Server> server_;
+    std::unique_ptr<testsupport::TempAssetPayrollSet> set_;
     std::unique_ptr<sqlserver::Session> session_;
     std::unique_ptr<TSessionDatabase> db_;
     TCardSession session;

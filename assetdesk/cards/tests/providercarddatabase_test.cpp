@@ -14,16 +14,16 @@
 #include "platform/bde/session.h"
 #include "platform/bde/sqltext.h"
 #include "platform/sqlserver/server.h"
+#include "testsupport/accountset/tempassetpayrollset.h"
 #include "testsupport/tempfolder.h"
 
 namespace {
 
 using namespace assetdesk;
-using assetdesk::testing::FaFixtureScript;
 using assetdesk::testing::TFailingDatabase;
 
 // The fixed-asset module of the application server in-process, logged in to an account set
-// with the fixture's tables; the client reaches it as it would over its connection.
+// with fixed assets; the client reaches it as it would over its connection.
 class ProviderDatabaseTest : public testsupport::TempFolderTest {
 protected:
     struct InProcess : data::TCustomRemoteServer {
@@ -33,18 +33,14 @@ protected:
     };
 
     void SetUp() override {
-        std::string folder = TempPath() + "/sqldata";
-        server_ = sqlserver::Server::Create(folder, "sa-secret");
-        bde::TSession::SetLocalDataFolder(folder);
-        acctserver::SetServerSettings({".", "sa", "sa-secret", "reporter", "report-secret"});
-        Sql("create database zw0001", "");
-        Sql("create table GL_CZY (ID int not null primary key, name char(10) not null, "
-            "password varchar(128) null, type char(1) default '0', groupID int, "
-            "syzt char(1) default '0')\n"
-            "insert into GL_CZY values (1, '司马欧阳明', " +
-                bde::QuotedStr(acctserver::HashOperatorPassword("pass")) + ", '1', 0, '0')",
+        set_ = std::make_unique<testsupport::TempAssetPayrollSet>();
+        bde::TSession::SetLocalDataFolder(set_->DataFolder().string());
+        acctserver::SetServerSettings(
+            {".", "sa", testsupport::TempAccountSet::SaPassword, "reporter", "report-secret"});
+        Sql("insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) "
+            "values (2, '司马欧阳明', '', " +
+                bde::QuotedStr(acctserver::HashOperatorPassword("pass")) + ", '1', 0, '0', ' ')",
             "zw0001");
-        Sql(FaFixtureScript(), "zw0001");
         Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, "
             "lrr, lrrq, bzpz, ysh) values (' ', 1, '0101004', '01', '房屋', '办公楼', 2, 10000, "
             "4000, 400, 0.04, '张三', '20030101', '0', '1')\n"
@@ -63,11 +59,11 @@ protected:
     void TearDown() override {
         remote_.reset();
         module_.reset();
-        server_.reset();
+        set_.reset();
     }
 
     void Sql(const std::string& batch, const std::string& database) {
-        auto sa = server_->Login("sa", "sa-secret", database);
+        auto sa = set_->Session(database);
         sqlserver::BatchResult r = sa->Execute(batch);
         ASSERT_FALSE(r.Failed()) << sqlserver::IsqlText(r);
     }
@@ -75,7 +71,7 @@ protected:
         return {db, session_, [this](const TCardMessage& m) { shown_.push_back(m.text); }};
     }
 
-    std::unique_ptr<sqlserver::Server> server_;
+    std::unique_ptr<testsupport::TempAssetPayrollSet> set_;
     std::unique_ptr<acctserver::TFAQuery> module_;
     std::unique_ptr<InProcess> remote_;
     TCardSession session_;

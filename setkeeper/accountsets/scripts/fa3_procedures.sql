@@ -40,12 +40,16 @@ WHERE k.gsdm = @gsdm AND (@sh = '0' OR k.ysh = '1') AND (ISNULL(k.yzx, '0') <> '
   AND ISNULL(k.ksrq, '') < @day
   AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR k.bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR k.lbdm LIKE RTRIM(@lbdm) + '%')
   AND (ISNULL(@gddm, '') IN ('', '%') OR k.gddm LIKE @gddm)
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
 INTO #bd FROM FA_Bdd b, #kp k
 WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND b.bdrq > @day
 SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
 SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
 FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+CREATE INDEX i_bd ON #bd (bddbh)
+CREATE INDEX i_first ON #first (gddm, kind)
+CREATE INDEX i_sum ON #sum (gddm, kind)
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
@@ -64,6 +68,7 @@ EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(
     + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+CREATE INDEX i_zj ON #zj (gddm)
 UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
 UPDATE #kp SET yzje = 0, yzjl = 0
 UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
@@ -83,12 +88,16 @@ IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
 SELECT @day = @Fdate
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.gddm = @gddm
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
 INTO #bd FROM FA_Bdd b, #kp k
 WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.bdrq > @day
 SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
 SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
 FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+CREATE INDEX i_bd ON #bd (bddbh)
+CREATE INDEX i_first ON #first (gddm, kind)
+CREATE INDEX i_sum ON #sum (gddm, kind)
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'

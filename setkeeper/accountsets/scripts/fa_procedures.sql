@@ -30,12 +30,16 @@ END
 SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
 INTO #bd FROM FA_Bdd b, #kp k
 WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) > @sYM
 SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
 SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
 FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+CREATE INDEX i_bd ON #bd (bddbh)
+CREATE INDEX i_first ON #first (gddm, kind)
+CREATE INDEX i_sum ON #sum (gddm, kind)
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
@@ -50,6 +54,7 @@ EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(
     + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+CREATE INDEX i_zj ON #zj (gddm)
 UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
 UPDATE #kp SET yz = 0, ljzj = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
     AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM)
@@ -92,12 +97,16 @@ END
 SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1')) AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
 INTO #bd FROM FA_Bdd b, #kp k
 WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) > @sYM
 SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
 SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
 FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+CREATE INDEX i_bd ON #bd (bddbh)
+CREATE INDEX i_first ON #first (gddm, kind)
+CREATE INDEX i_sum ON #sum (gddm, kind)
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
@@ -112,6 +121,7 @@ EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(
     + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+CREATE INDEX i_zj ON #zj (gddm)
 UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
 CREATE TABLE #gz (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
 SELECT @upto = '0', @i = 1
@@ -124,6 +134,7 @@ EXEC ('INSERT INTO #gz (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(
     + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ', 0'
     + ' FROM FA_Gzl z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+CREATE INDEX i_gz ON #gz (gddm)
 UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #gz d WHERE d.gddm = #kp.gddm
 UPDATE #kp SET yzje = 0, yzjl = 0
 UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
@@ -174,12 +185,16 @@ UPDATE FA_Kp SET jz = yz - ISNULL(ljzj, 0) WHERE gsdm = @gsdm
 SELECT k.*, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1')) AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
   AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR k.bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR k.lbdm LIKE RTRIM(@lbdm) + '%')
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
 INTO #bd FROM FA_Bdd b, #kp k
 WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) > @sYM
 SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
 SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
 FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+CREATE INDEX i_bd ON #bd (bddbh)
+CREATE INDEX i_first ON #first (gddm, kind)
+CREATE INDEX i_sum ON #sum (gddm, kind)
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET yz = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
@@ -196,6 +211,7 @@ EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(
     + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+CREATE INDEX i_zj ON #zj (gddm)
 UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
 CREATE TABLE #gz (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
 SELECT @upto = '0', @i = 1
@@ -208,6 +224,7 @@ EXEC ('INSERT INTO #gz (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(
     + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ', 0'
     + ' FROM FA_Gzl z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+CREATE INDEX i_gz ON #gz (gddm)
 UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #gz d WHERE d.gddm = #kp.gddm
 UPDATE #kp SET gzzl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'G' AND b.bddbh = f.bddbh
@@ -249,12 +266,16 @@ END
 SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND k.zjff <> 1 AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) < @sYM
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
 INTO #bd FROM FA_Bdd b, #kp k
 WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) >= @sYM
 SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
 SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
 FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+CREATE INDEX i_bd ON #bd (bddbh)
+CREATE INDEX i_first ON #first (gddm, kind)
+CREATE INDEX i_sum ON #sum (gddm, kind)
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
@@ -269,6 +290,7 @@ EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(
     + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+CREATE INDEX i_zj ON #zj (gddm)
 UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
 CREATE TABLE #gz (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
 SELECT @upto = '0', @i = 1
@@ -281,6 +303,7 @@ EXEC ('INSERT INTO #gz (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(
     + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ', 0'
     + ' FROM FA_Gzl z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+CREATE INDEX i_gz ON #gz (gddm)
 UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #gz d WHERE d.gddm = #kp.gddm
 UPDATE #kp SET yzje = 0, yzjl = 0
 UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
@@ -321,12 +344,16 @@ END
 SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.gddm = @gddm AND @sType IN ('C', 'M')
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
 INTO #bd FROM FA_Bdd b, #kp k
 WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND ((@sType = 'C' AND LEFT(b.bdrq, 6) >= @sYM) OR (@sType = 'M' AND LEFT(b.bdrq, 6) > @sYM))
 SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
 SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
 FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+CREATE INDEX i_bd ON #bd (bddbh)
+CREATE INDEX i_first ON #first (gddm, kind)
+CREATE INDEX i_sum ON #sum (gddm, kind)
 UPDATE #kp SET yz = yz + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'Z'
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
 CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
@@ -340,6 +367,7 @@ EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(
     + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+CREATE INDEX i_zj ON #zj (gddm)
 UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
 CREATE TABLE #gz (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
 SELECT @upto = '0', @i = 1
@@ -352,6 +380,7 @@ EXEC ('INSERT INTO #gz (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(
     + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ', 0'
     + ' FROM FA_Gzl z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+CREATE INDEX i_gz ON #gz (gddm)
 UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #gz d WHERE d.gddm = #kp.gddm
 UPDATE #kp SET yzje = 0, yzjl = 0
 UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
@@ -395,21 +424,27 @@ SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND LEFT(k.lrrq, 6) = @sYM
   AND ((@sType = 'A' AND LEFT(ISNULL(k.ksrq, ''), 6) = @sYM) OR (@sType = 'I' AND LEFT(ISNULL(k.ksrq, ''), 6) < @sYM))
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
 INTO #bd FROM FA_Bdd b, #kp k
 WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND NOT (b.bdlx = 'L' AND ISNULL(RTRIM(b.bmyy), '') = '新增资产(系统)') 
 SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
 SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
 FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+CREATE INDEX i_bd ON #bd (bddbh)
+CREATE INDEX i_first ON #first (gddm, kind)
+CREATE INDEX i_sum ON #sum (gddm, kind)
 UPDATE #kp SET yz = yz + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'Z'
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
 CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
 INSERT INTO #zj (gddm, later, upto) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)), 0 FROM FA_Zjfp z, #kp k
 WHERE z.gsdm = @gsdm AND z.gddm = k.gddm GROUP BY z.gddm
+CREATE INDEX i_zj ON #zj (gddm)
 UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
 CREATE TABLE #gz (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
 INSERT INTO #gz (gddm, later, upto) SELECT z.gddm, SUM(ISNULL(gzl01, 0) + ISNULL(gzl02, 0) + ISNULL(gzl03, 0) + ISNULL(gzl04, 0) + ISNULL(gzl05, 0) + ISNULL(gzl06, 0) + ISNULL(gzl07, 0) + ISNULL(gzl08, 0) + ISNULL(gzl09, 0) + ISNULL(gzl10, 0) + ISNULL(gzl11, 0) + ISNULL(gzl12, 0)), 0 FROM FA_Gzl z, #kp k
 WHERE z.gsdm = @gsdm AND z.gddm = k.gddm GROUP BY z.gddm
+CREATE INDEX i_gz ON #gz (gddm)
 UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #gz d WHERE d.gddm = #kp.gddm
 UPDATE #kp SET gzzl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'G' AND b.bddbh = f.bddbh
@@ -457,18 +492,25 @@ END
 SELECT @year = LEFT(@ym, 4), @month = CONVERT(int, RIGHT(@ym, 2))
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @ym) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @ym
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
 INTO #bd FROM FA_Bdd b, #kp k
 WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) > @ym
 SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
 SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
 FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+CREATE INDEX i_bd ON #bd (bddbh)
+CREATE INDEX i_first ON #first (gddm, kind)
+CREATE INDEX i_sum ON #sum (gddm, kind)
 SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
 INTO #bds FROM FA_Bdd b, #kp k
 WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) >= @ym
 SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #firsts FROM #bds GROUP BY gddm, kind
 SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sums
 FROM #bds WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+CREATE INDEX i_bds ON #bds (bddbh)
+CREATE INDEX i_firsts ON #firsts (gddm, kind)
+CREATE INDEX i_sums ON #sums (gddm, kind)
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
@@ -483,6 +525,7 @@ EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(
     + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+CREATE INDEX i_zj ON #zj (gddm)
 UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
 UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
@@ -532,12 +575,16 @@ WHERE k.gsdm = @gsdm AND (@sh = '0' OR k.ysh = '1') AND (ISNULL(k.yzx, '0') <> '
   AND ISNULL(k.ksrq, '') < @day
   AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR k.bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR k.lbdm LIKE RTRIM(@lbdm) + '%')
   AND (ISNULL(@gddm, '') IN ('', '%') OR k.gddm LIKE @gddm)
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
 INTO #bd FROM FA_Bdd b, #kp k
 WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND b.bdrq > @day
 SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
 SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
 FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+CREATE INDEX i_bd ON #bd (bddbh)
+CREATE INDEX i_first ON #first (gddm, kind)
+CREATE INDEX i_sum ON #sum (gddm, kind)
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
@@ -556,6 +603,7 @@ EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(
     + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+CREATE INDEX i_zj ON #zj (gddm)
 UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
 UPDATE #kp SET yzje = 0, yzjl = 0
 UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
@@ -575,12 +623,16 @@ IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
 SELECT @day = @Fdate
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.gddm = @gddm
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
 INTO #bd FROM FA_Bdd b, #kp k
 WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.bdrq > @day
 SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
 SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
 FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+CREATE INDEX i_bd ON #bd (bddbh)
+CREATE INDEX i_first ON #first (gddm, kind)
+CREATE INDEX i_sum ON #sum (gddm, kind)
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
@@ -1486,12 +1538,16 @@ END
 SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
 INTO #bd FROM FA_Bdd b, #kp k
 WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) > @sYM
 SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
 SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
 FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+CREATE INDEX i_bd ON #bd (bddbh)
+CREATE INDEX i_first ON #first (gddm, kind)
+CREATE INDEX i_sum ON #sum (gddm, kind)
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
@@ -1506,6 +1562,7 @@ EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(
     + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
+CREATE INDEX i_zj ON #zj (gddm)
 UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
 UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
