@@ -17,6 +17,14 @@ namespace assetdesk {
 
 namespace {
 
+// A caption without its access key: "卡片增加(&Z)" is 卡片增加.
+std::string FunctionName(const std::string& caption) {
+    const std::size_t key = caption.find("(&");
+    if (key != std::string::npos && caption.find(')', key) == key + 3)
+        return caption.substr(0, key) + caption.substr(key + 4);
+    return vcl::StripHotkey(caption);
+}
+
 // The commands that only the SQL Server stand-in offers.
 constexpr const char* SqlServerOnlyItems[] = {"P1",  "N_MXYLB", "NMail",  "N2",
                                               "N17", "N30",     "NZDYZB", "N61"};
@@ -60,7 +68,7 @@ void TMainForm::BuildMenu() {
         parents.push_back(item);
         if (entry.Opener) {
             const std::string opener = entry.Opener;
-            const std::string function = vcl::StripHotkey(entry.Caption);
+            const std::string function = FunctionName(entry.Caption);
             item->OnClick = [opener, function](vcl::TObject*) { RunOpener(opener, function); };
         }
     }
@@ -175,8 +183,9 @@ void TMainForm::HideMailUnlessWin98() {
     try {
         base::TRegistry registry;
         registry.SetRootKey(base::HKEY_LOCAL_MACHINE);
-        if (!registry.OpenKey("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", false)) return;
-        product = registry.ReadString("ProductName");
+        // A system without the key has no product name, and no mail.
+        if (registry.OpenKey("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", false))
+            product = registry.ReadString("ProductName");
     } catch (const base::Exception&) {
         return;
     }
