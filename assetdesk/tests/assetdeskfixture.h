@@ -28,7 +28,7 @@ inline const Operator Clerk{"李会计", "clerk-secret"};
 // FA_ZTCS), the operator Clerk with a few fixed-asset rights, and RAved.ini pointing at the
 // server. The client's session starts empty in every test.
 class AssetDeskFixture : public ::testing::Test {
-protected:
+public:
     AssetDeskFixture();
     ~AssetDeskFixture() override;
 
@@ -46,6 +46,7 @@ protected:
 
     std::uint16_t Port() const { return listener_->Port(); }
 
+protected:
     testsupport::TempAccountSet set_;
     multitier::TRemoteDataModuleRegistry registry_;
     std::unique_ptr<multitier::TSocketServer> listener_;
