@@ -90,7 +90,9 @@ void TMainForm::BuildSpeedbar() {
     Speedbar->SetName("Speedbar");
     Speedbar->SetParent(this);
     Speedbar->SetAlign(vcl::alLeft);
-    Speedbar->SetButtonSize(42, 45);
+    // Wide enough for the four characters of "退出系统" under its button.
+    Speedbar->SetButtonSize(60, 45);
+    Speedbar->SetThickness(66);
     Speedbar->SetShowCaptions(true);
     Speedbar->SetHint("双击这里，隐藏/显示按钮标题");
     Speedbar->OnDblClick = [this](vcl::TObject*) { common::ToggleToolBarSize(*Speedbar); };
@@ -192,6 +194,7 @@ void TMainForm::HideMailUnlessWin98() {
     if (product.find("98") != std::string::npos) return;
     SpeedItem("View2Btn").SetVisible(false);
     MenuItem("NMail").SetVisible(false);
+    Speedbar->ArrangeItems();
 }
 
 void TMainForm::FormShow(vcl::TObject*) {

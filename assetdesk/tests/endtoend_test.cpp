@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/operationlog.h"
 #include "assetdesk/shell/session.h"
 #include "assetdeskfixture.h"
+#include "platform/base/datetime.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -66,6 +70,30 @@ TEST_F(EndToEnd, LoginShowsTheMainWindowWithTheSessionAndCloseClearsTheInUseMark
     dialogs_.Answer(vcl::mrYes);
     main.Close();
     EXPECT_EQ(Scalar("select syzt from GL_Czy where ID=1"), "0");
+}
+
+// The picture of the main window after a login, for a look at its menu, tool bar and status
+// bar: the file's place is printed.
+TEST_F(EndToEnd, MainWindowPicture) {
+    const std::string loginFile = ::testing::TempDir() + "assetdesk-login.png";
+    ScriptLogin([&](TFormLogin& login) {
+        login.ComboBoxCZY->SetText(Admin.Name);
+        login.MaskEditPassword->SetText(Admin.Password);
+        login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
+        vcl::GrabToPng(login, loginFile);
+        login.BitBtnOKClick();
+    });
+    ASSERT_TRUE(app_->Start());
+    std::printf("login dialog: %s\n", loginFile.c_str());
+    TMainForm& main = *app_->MainForm();
+    main.SetWindowState(vcl::wsNormal);
+    main.SetBounds(0, 0, 900, 560);
+    main.Show();
+    vcl::Application->ProcessMessages();
+    const std::string file = ::testing::TempDir() + "assetdesk-main.png";
+    vcl::GrabToPng(main, file);
+    std::printf("main window: %s\n", file.c_str());
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 // The two operators' rights as the commands see them: each command whose function is not
