@@ -7,6 +7,7 @@
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/operationlog.h"
 #include "assetdesk/shell/session.h"
+#include "assetdesk/shell/sysoptions.h"
 #include "assetdeskfixture.h"
 #include "platform/base/datetime.h"
 
@@ -24,6 +25,8 @@ std::vector<std::string> Texts(const testsupport::ScriptedDialogs& dialogs) {
 class EndToEnd : public AssetDeskFixture {};
 
 TEST_F(EndToEnd, LoginShowsTheMainWindowWithTheSessionAndCloseClearsTheInUseMark) {
+    WriteSysIniString("OPTIONS", "zw0001.GblSound", "True");
+    WriteSysIniString("OPTIONS", "zw0001.FblFBD", "true");
     ScriptLogin(Admin);
     ASSERT_TRUE(app_->Start()) << ::testing::PrintToString(Texts(dialogs_));
     TMainForm& main = *app_->MainForm();
@@ -39,6 +42,9 @@ TEST_F(EndToEnd, LoginShowsTheMainWindowWithTheSessionAndCloseClearsTheInUseMark
     EXPECT_FALSE(s.FblVoucherAtOnce);
     EXPECT_EQ(s.FiRateDecimals, 4);
     EXPECT_EQ(Scalar("select syzt from GL_Czy where ID=1"), "1");
+    EXPECT_TRUE(s.FblFBD);
+    EXPECT_FALSE(s.GblSound);  // sound options never survive a login
+    EXPECT_EQ(std::filesystem::path(s.GszGridLayoutFile).filename(), "zw0001Fmt.ini");
 
     EXPECT_EQ(main.StatusMain->Panels()[1]->Text(), "20010320");
     EXPECT_EQ(main.StatusMain->Panels()[2]->Text(), "200103");
@@ -70,6 +76,8 @@ TEST_F(EndToEnd, LoginShowsTheMainWindowWithTheSessionAndCloseClearsTheInUseMark
     dialogs_.Answer(vcl::mrYes);
     main.Close();
     EXPECT_EQ(Scalar("select syzt from GL_Czy where ID=1"), "0");
+    EXPECT_EQ(ReadSysIniString("OPTIONS", "zw0001.GblSound", ""), "False");
+    EXPECT_EQ(ReadSysIniString("OPTIONS", "zw0001.FblFBD", ""), "True");
 }
 
 // The picture of the main window after a login, for a look at its menu, tool bar and status
