@@ -1,5 +1,7 @@
 #include "assetdeskfixture.h"
 
+#include <stdexcept>
+
 #include "acctserver/loginguard.h"
 #include "acctserver/operatorpassword.h"
 #include "acctserver/registration.h"
@@ -47,9 +49,7 @@ const std::string& ClerkHash() {
 
 }  // namespace
 
-AssetDeskFixture::AssetDeskFixture() {
-    ResetSession();
-    common::GLParams() = common::TGLParams();
+AssetDeskServer::AssetDeskServer() {
     Sql(AssetBooks);
     Sql("insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) values "
         "(2, " +
@@ -63,22 +63,29 @@ AssetDeskFixture::AssetDeskFixture() {
     listener_->SetPort(0);
     listener_->Open();
     WriteSysIniString("OPTIONS", "LogicalServerName", "127.0.0.1:" + std::to_string(Port()));
+}
+
+AssetDeskServer::~AssetDeskServer() {
+    listener_->Close();
+}
+
+void AssetDeskServer::Sql(const std::string& batch) {
+    auto session = set_.Session();
+    if (session->Execute(batch).Failed()) throw std::runtime_error("the batch failed: " + batch);
+}
+
+AssetDeskFixture::AssetDeskFixture() {
+    ResetSession();
+    common::GLParams() = common::TGLParams();
     app_ = std::make_unique<TAssetDeskApp>();
 }
 
 AssetDeskFixture::~AssetDeskFixture() {
     app_.reset();
-    listener_->Close();
     ResetSession();
 }
 
-void AssetDeskFixture::Sql(const std::string& batch) {
-    auto session = set_.Session();
-    sqlserver::BatchResult result = session->Execute(batch);
-    ASSERT_FALSE(result.Failed()) << batch;
-}
-
-std::string AssetDeskFixture::Scalar(const std::string& query) {
+std::string AssetDeskServer::Scalar(const std::string& query) {
     auto session = set_.Session();
     std::vector<std::string> rows = testsupport::Rows(*session, query);
     if (rows.empty()) return {};

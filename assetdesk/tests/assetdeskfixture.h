@@ -23,19 +23,35 @@ inline const Operator Admin{"系统管理员", testsupport::TempAccountSet::Admi
 // Holds the card and report rights and the operation log, not operator management.
 inline const Operator Clerk{"李会计", "clerk-secret"};
 
-// The fixture's account set zw0001 served by the application server on a free loopback port,
-// with the rows the login reads of the fixed-asset books (FA_RQ: business day 2001-03-15,
-// FA_ZTCS), the operator Clerk with a few fixed-asset rights, and RAved.ini pointing at the
-// server. The client's session starts empty in every test.
+// The account set zw0001 of TempAccountSet served by the application server on a free
+// loopback port, with the rows the login reads of the fixed-asset books (FA_RQ: business day
+// 2001-03-15, FA_ZTCS), the operator Clerk with a few fixed-asset rights, and RAved.ini
+// pointing at the server.
+class AssetDeskServer {
+public:
+    AssetDeskServer();
+    ~AssetDeskServer();
+
+    // Runs a batch in the account set as sa; raises when it reports an error.
+    void Sql(const std::string& batch);
+    // The first value of the first row of a query, blanks around it removed.
+    std::string Scalar(const std::string& query);
+    std::uint16_t Port() const { return listener_->Port(); }
+
+private:
+    testsupport::TempAccountSet set_;
+    multitier::TRemoteDataModuleRegistry registry_;
+    std::unique_ptr<multitier::TSocketServer> listener_;
+};
+
+// The server above and a client whose session starts empty in every test.
 class AssetDeskFixture : public ::testing::Test {
 public:
     AssetDeskFixture();
     ~AssetDeskFixture() override;
 
-    // Runs a batch in the account set as sa; the test fails when it reports an error.
-    void Sql(const std::string& batch);
-    // The first value of the first row of a query, trailing blanks removed.
-    std::string Scalar(const std::string& query);
+    void Sql(const std::string& batch) { server_.Sql(batch); }
+    std::string Scalar(const std::string& query) { return server_.Scalar(query); }
 
     // Answers the next login dialog: the first listed account set, the operator, password and
     // business day (yyyymmdd) typed, then OK; the dialog closes when its OK succeeds and is
@@ -44,12 +60,10 @@ public:
     // The same with a check of the open dialog before OK and no cancel afterwards.
     void ScriptLogin(std::function<void(TFormLogin&)> action);
 
-    std::uint16_t Port() const { return listener_->Port(); }
+    std::uint16_t Port() const { return server_.Port(); }
 
 protected:
-    testsupport::TempAccountSet set_;
-    multitier::TRemoteDataModuleRegistry registry_;
-    std::unique_ptr<multitier::TSocketServer> listener_;
+    AssetDeskServer server_;
     testsupport::ScriptedDialogs dialogs_;
     std::unique_ptr<TAssetDeskApp> app_;
 };
