@@ -9,6 +9,7 @@
 #include "assetdesk/shell/session.h"
 #include "assetdesk/shell/sysoptions.h"
 #include "assetdeskfixture.h"
+#include "common/session/formserverselect.h"
 #include "platform/base/datetime.h"
 
 namespace assetdesk::testing {
@@ -102,6 +103,46 @@ TEST_F(EndToEnd, MainWindowPicture) {
     vcl::GrabToPng(main, file);
     std::printf("main window: %s\n", file.c_str());
     EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// Without a location the login says so; the location dialog tests a location, and its OK writes
+// it so that the login connects and goes on. Cancel writes nothing.
+TEST_F(EndToEnd, TheLocationDialogSetsTheServer) {
+    WriteSysIniString("OPTIONS", "LogicalServerName", "");
+    const std::string place = "127.0.0.1:" + std::to_string(Port());
+    const std::string picture = ::testing::TempDir() + "assetdesk-serverselect.png";
+    auto test = [this](const std::string& text, bool confirm, const std::string& grab) {
+        dialogs_.OnModal("FormServerSelect", [=](vcl::TCustomForm& form) {
+            auto& select = dynamic_cast<common::TFormServerSelect&>(form);
+            select.EditAddress->SetText(text);
+            select.ButtonConnect->Click();
+            if (!grab.empty()) vcl::GrabToPng(select, grab);
+            if (confirm)
+                select.ButtonOK->Click();
+            else
+                select.SetModalResult(vcl::mrCancel);
+        });
+    };
+    ScriptLogin([&](TFormLogin& login) {
+        EXPECT_EQ(login.ComboBoxZTHMC->Items().Count(), 0);
+        test("127.0.0.1:1", false, "");
+        login.SpeedButtonSetupClick();
+        EXPECT_EQ(ReadSysIniString("OPTIONS", "LogicalServerName", "<none>"), "");
+        test(" " + place + " ", true, picture);
+        login.SpeedButtonSetupClick();
+        EXPECT_EQ(login.ComboBoxZTHMC->Items().Count(), 1);
+        login.ComboBoxCZY->SetText(Admin.Name);
+        login.MaskEditPassword->SetText(Admin.Password);
+        login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
+        login.BitBtnOKClick();
+    });
+    ASSERT_TRUE(app_->Start());
+    std::printf("location dialog: %s\n", picture.c_str());
+    EXPECT_EQ(Texts(dialogs_), (std::vector<std::string>{
+                                   "没有中间层所在计算机名称或地址,请点击右上角按钮设置中间层位置.",
+                                   "连接失败。", "已经正常连接。"}));
+    EXPECT_EQ(ReadSysIniString("OPTIONS", "LogicalServerName", ""), place);
+    EXPECT_EQ(ReadSysIniString("OPTIONS", "LogicalServerSetup", ""), "True");
 }
 
 // The two operators' rights as the commands see them: each command whose function is not

@@ -91,7 +91,7 @@ TEST(ServerLocation, NamesAddressesAndPorts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const TServerLocation location = ParseServerLocation(c.text);
+        const common::TServerLocation location = common::ParseServerLocation(c.text);
         EXPECT_EQ(location.Valid, c.valid);
         if (!c.valid) continue;
         EXPECT_EQ(location.Address, c.address);
