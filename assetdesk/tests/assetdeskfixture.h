@@ -37,6 +37,8 @@ public:
     // The first value of the first row of a query, blanks around it removed.
     std::string Scalar(const std::string& query);
     std::uint16_t Port() const { return listener_->Port(); }
+    // Ends the server: its clients' connections break.
+    void Stop() { listener_->Close(); }
 
 private:
     testsupport::TempAccountSet set_;

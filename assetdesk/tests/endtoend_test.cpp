@@ -81,6 +81,23 @@ TEST_F(EndToEnd, LoginShowsTheMainWindowWithTheSessionAndCloseClearsTheInUseMark
     EXPECT_EQ(ReadSysIniString("OPTIONS", "zw0001.FblFBD", ""), "True");
 }
 
+// The in-use mark cannot be cleared when the server has gone: the user is told, and the
+// window closes all the same.
+TEST_F(EndToEnd, ClosingWithoutTheServerStillCloses) {
+    ScriptLogin(Admin);
+    ASSERT_TRUE(app_->Start());
+    TMainForm& main = *app_->MainForm();
+    main.Show();
+    server_.Stop();
+    dialogs_.ClearMessages();
+    dialogs_.Answer(vcl::mrYes);
+    main.Close();
+    // The close went on: the options were written back.
+    EXPECT_EQ(ReadSysIniString("OPTIONS", "zw0001.GblSound", ""), "False");
+    ASSERT_EQ(dialogs_.Messages().size(), 2u);
+    EXPECT_THAT(dialogs_.Messages()[1].Text, ::testing::StartsWith("不能清除操作员的使用标志："));
+}
+
 // The picture of the main window after a login, for a look at its menu, tool bar and status
 // bar: the file's place is printed.
 TEST_F(EndToEnd, MainWindowPicture) {
