@@ -12,7 +12,9 @@ namespace assetdesk {
 TAssetDeskApp::TAssetDeskApp() = default;
 
 TAssetDeskApp::~TAssetDeskApp() {
-    if (mainForm_) vcl::Free(mainForm_);
+    if (!mainForm_) return;
+    if (vcl::Application->MainForm() == mainForm_) vcl::Application->SetMainForm(nullptr);
+    vcl::Free(mainForm_);
 }
 
 bool TAssetDeskApp::Start() {

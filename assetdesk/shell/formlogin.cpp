@@ -11,6 +11,7 @@
 #include "assetdesk/shell/session.h"
 #include "assetdesk/shell/sysoptions.h"
 #include "common/session/datamodulepubvexo.h"
+#include "common/session/formserverselect.h"
 #include "common/session/gllookup.h"
 #include "common/session/glparams.h"
 #include "platform/base/clock.h"
@@ -106,6 +107,7 @@ TFormLogin::TFormLogin(vcl::TComponent* owner, TMainForm* mainForm)
     SpeedButtonSetup->SetCaption("…");
     SpeedButtonSetup->SetHint("设置中间层地址");
     SpeedButtonSetup->SetShowHint(true);
+    SpeedButtonSetup->OnClick = [this](vcl::TObject*) { SpeedButtonSetupClick(); };
 
     LabelFor(this, "LabelZT", "账套", 50);
     ComboBoxZTHMC = Place(new vcl::TComboBox(this), this, "ComboBoxZTHMC", 92, 50, 284, 24);
@@ -153,7 +155,7 @@ TFormLogin::~TFormLogin() = default;
 bool TFormLogin::ConnectAndListAccountSets() {
     const std::string text = ReadSysIniString("OPTIONS", "LogicalServerName", "");
     LabelAddress->SetCaption(text);
-    location_ = ParseServerLocation(text);
+    location_ = common::ParseServerLocation(text);
     if (!location_.Valid) {
         Warning(NoLocation);
         return false;
@@ -202,6 +204,15 @@ bool TFormLogin::ConnectAndListAccountSets() {
     }
     ComboBoxZTHMC->SetItemIndex(rows.empty() ? -1 : 0);
     return true;
+}
+
+void TFormLogin::SpeedButtonSetupClick() {
+    std::unique_ptr<common::TFormServerSelect, vcl::FreeDeleter> dialog(
+        new common::TFormServerSelect(nullptr, *connection_, SysIniFile(), true));
+    dialog->EditAddress->SetText(LabelAddress->Caption());
+    if (dialog->ShowModal() != vcl::mrOk) return;
+    listed_ = ConnectAndListAccountSets();
+    if (listed_) ComboBoxZTChange();
 }
 
 void TFormLogin::FormShow(vcl::TObject*) {

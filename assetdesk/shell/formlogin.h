@@ -41,6 +41,8 @@ public:
     // Connects the dialog to the chosen account set and lists its operators.
     void ComboBoxZTChange();
     void BitBtnOKClick();
+    // Opens the server-location dialog; after its OK connects and lists again.
+    void SpeedButtonSetupClick();
 
     const std::vector<std::string>& RecentOperators() const { return recentOperators_; }
 
@@ -55,7 +57,7 @@ private:
     TMainForm* mainForm_;
     std::unique_ptr<multitier::TSocketConnection> connection_;
     data::TClientDataSet ClientDataSetlogin;
-    TServerLocation location_;
+    common::TServerLocation location_;
     std::vector<std::string> setNames_;
     std::vector<std::string> dbNames_;
     std::vector<std::pair<int, std::string>> operators_;

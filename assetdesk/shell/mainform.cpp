@@ -17,6 +17,14 @@ namespace assetdesk {
 
 namespace {
 
+// A caption without its access key: "卡片增加(&Z)" is 卡片增加.
+std::string FunctionName(const std::string& caption) {
+    const std::size_t key = caption.find("(&");
+    if (key != std::string::npos && caption.find(')', key) == key + 3)
+        return caption.substr(0, key) + caption.substr(key + 4);
+    return vcl::StripHotkey(caption);
+}
+
 // The commands that only the SQL Server stand-in offers.
 constexpr const char* SqlServerOnlyItems[] = {"P1",  "N_MXYLB", "NMail",  "N2",
                                               "N17", "N30",     "NZDYZB", "N61"};
@@ -60,7 +68,7 @@ void TMainForm::BuildMenu() {
         parents.push_back(item);
         if (entry.Opener) {
             const std::string opener = entry.Opener;
-            const std::string function = vcl::StripHotkey(entry.Caption);
+            const std::string function = FunctionName(entry.Caption);
             item->OnClick = [opener, function](vcl::TObject*) { RunOpener(opener, function); };
         }
     }
@@ -82,7 +90,9 @@ void TMainForm::BuildSpeedbar() {
     Speedbar->SetName("Speedbar");
     Speedbar->SetParent(this);
     Speedbar->SetAlign(vcl::alLeft);
-    Speedbar->SetButtonSize(42, 45);
+    // Wide enough for the four characters of "退出系统" under its button.
+    Speedbar->SetButtonSize(60, 45);
+    Speedbar->SetThickness(66);
     Speedbar->SetShowCaptions(true);
     Speedbar->SetHint("双击这里，隐藏/显示按钮标题");
     Speedbar->OnDblClick = [this](vcl::TObject*) { common::ToggleToolBarSize(*Speedbar); };
@@ -175,14 +185,16 @@ void TMainForm::HideMailUnlessWin98() {
     try {
         base::TRegistry registry;
         registry.SetRootKey(base::HKEY_LOCAL_MACHINE);
-        if (!registry.OpenKey("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", false)) return;
-        product = registry.ReadString("ProductName");
+        // A system without the key has no product name, and no mail.
+        if (registry.OpenKey("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", false))
+            product = registry.ReadString("ProductName");
     } catch (const base::Exception&) {
         return;
     }
     if (product.find("98") != std::string::npos) return;
     SpeedItem("View2Btn").SetVisible(false);
     MenuItem("NMail").SetVisible(false);
+    Speedbar->ArrangeItems();
 }
 
 void TMainForm::FormShow(vcl::TObject*) {

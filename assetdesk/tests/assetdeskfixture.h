@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "assetdesk/shell/assetdeskapp.h"
+#include "assetdesk/shell/formlogin.h"
+#include "platform/multitier/remotedatamodule.h"
+#include "platform/multitier/socketserver.h"
+#include "testsupport/accountset/tempaccountset.h"
+#include "testsupport/vcl/scripteddialogs.h"
+
+namespace assetdesk::testing {
+
+// An operator of the fixture's account set.
+struct Operator {
+    const char* Name;
+    const char* Password;
+};
+inline const Operator Admin{"系统管理员", testsupport::TempAccountSet::AdminPassword};
+// Holds the card and report rights and the operation log, not operator management.
+inline const Operator Clerk{"李会计", "clerk-secret"};
+
+// The account set zw0001 of TempAccountSet served by the application server on a free
+// loopback port, with the rows the login reads of the fixed-asset books (FA_RQ: business day
+// 2001-03-15, FA_ZTCS), the operator Clerk with a few fixed-asset rights, and RAved.ini
+// pointing at the server.
+class AssetDeskServer {
+public:
+    AssetDeskServer();
+    ~AssetDeskServer();
+
+    // Runs a batch in the account set as sa; raises when it reports an error.
+    void Sql(const std::string& batch);
+    // The first value of the first row of a query, blanks around it removed.
+    std::string Scalar(const std::string& query);
+    std::uint16_t Port() const { return listener_->Port(); }
+    // Ends the server: its clients' connections break.
+    void Stop() { listener_->Close(); }
+
+private:
+    testsupport::TempAccountSet set_;
+    multitier::TRemoteDataModuleRegistry registry_;
+    std::unique_ptr<multitier::TSocketServer> listener_;
+};
+
+// The server above and a client whose session starts empty in every test.
+class AssetDeskFixture : public ::testing::Test {
+public:
+    AssetDeskFixture();
+    ~AssetDeskFixture() override;
+
+    void Sql(const std::string& batch) { server_.Sql(batch); }
+    std::string Scalar(const std::string& query) { return server_.Scalar(query); }
+
+    // Answers the next login dialog: the first listed account set, the operator, password and
+    // business day (yyyymmdd) typed, then OK; the dialog closes when its OK succeeds and is
+    // cancelled when it does not.
+    void ScriptLogin(const Operator& who, const std::string& day = "20010320");
+    // The same with a check of the open dialog before OK and no cancel afterwards.
+    void ScriptLogin(std::function<void(TFormLogin&)> action);
+
+    std::uint16_t Port() const { return server_.Port(); }
+
+protected:
+    AssetDeskServer server_;
+    testsupport::ScriptedDialogs dialogs_;
+    std::unique_ptr<TAssetDeskApp> app_;
+};
+
+}  // namespace assetdesk::testing
