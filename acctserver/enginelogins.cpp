@@ -29,6 +29,9 @@ struct TCheckedLogin {
 };
 
 std::mutex lock;
+// Sessions open one at a time: opening one holds locks of the database files for a moment, and
+// many opened at once wait for each other far longer than in turn, some until they fail.
+std::mutex openLock;
 std::filesystem::path serverFolder;
 std::shared_ptr<sqlserver::Server> server;
 std::map<std::string, TCheckedLogin> checked;
@@ -67,6 +70,7 @@ std::unique_ptr<sqlserver::Session> OpenEngineSession(const std::string& login,
         current = server;
     }
     try {
+        std::lock_guard open(openLock);
         return current->Login(*verified, database);
     } catch (const sqlserver::SqlError& e) {
         if (e.Error().number != 18456) throw;
@@ -78,6 +82,7 @@ std::unique_ptr<sqlserver::Session> OpenEngineSession(const std::string& login,
         verified = Checked(login, password);
         current = server;
     }
+    std::lock_guard open(openLock);
     return current->Login(*verified, database);
 }
 

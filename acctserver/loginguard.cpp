@@ -69,8 +69,9 @@ TLoginGuard::TVerdict TLoginGuard::Check(const std::string& peer, const std::str
     if (auto it = names_.find(name); it != names_.end())
         nextTry = std::max(nextTry, it->second.NextTry);
     if (nextTry > now) {
+        const Clock::time_point until = std::min(nextTry, now + settings_.MaxDelay);
         guard.unlock();
-        std::this_thread::sleep_until(std::min(nextTry, now + settings_.MaxDelay));
+        std::this_thread::sleep_until(until);
         guard.lock();
         if (auto it = names_.find(name);
             it != names_.end() && it->second.LockedUntil > Clock::now())

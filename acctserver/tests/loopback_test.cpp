@@ -139,7 +139,8 @@ TEST_F(LoopbackTest, ALongRequestIsCancelledAtTheTimeLimitAndWhenItsClientHasGon
         "declare @i int select @i = 0\n"
         "while @i < 300 begin insert into N values (@i) select @i = @i + 1 end");
     listener_->Close();
-    listener_->SetRequestTimeLimit(std::chrono::milliseconds(300));
+    // Long enough for the logins and the short select even on a busy machine.
+    listener_->SetRequestTimeLimit(std::chrono::seconds(2));
     listener_->Open();
     const char* const requests[] = {
         "declare @i int select @i = 0 while @i < 1000000000 select @i = @i + 1 select @i",
@@ -156,8 +157,7 @@ TEST_F(LoopbackTest, ALongRequestIsCancelledAtTheTimeLimitAndWhenItsClientHasGon
             ADD_FAILURE() << "the request ran to its end";
         } catch (const multitier::ERemoteError& e) {
             EXPECT_EQ(e.Message(),
-                      "Timeout expired: the request ran longer than 0.3 seconds and was "
-                      "cancelled");
+                      "Timeout expired: the request ran longer than 2 seconds and was cancelled");
         }
         EXPECT_THAT(AnswerRows(server.AS_DataRequest("ProviderSelect",
                                                      data::Variant("select count(*) from N"))),

@@ -2,6 +2,7 @@
 
 #include "common/controls/thdbgrid.h"
 #include "platform/data/fields.h"
+#include "platform/vcl/menus.h"
 
 namespace common {
 
@@ -141,6 +142,11 @@ void TColumn::SetReadOnly(bool on) {
     readOnly_ = on;
     readOnlyAssigned_ = true;
     ColumnChanged();
+}
+
+void TColumn::SetPopupMenu(vcl::TPopupMenu* menu) {
+    popupMenu_ = menu;
+    if (menu && Grid()) menu->FreeNotification(Grid());
 }
 
 void TColumn::SetButtonStyle(TColumnButtonStyle style) {

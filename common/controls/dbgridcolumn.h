@@ -83,7 +83,8 @@ public:
     void SetDropDownRows(int rows) { dropDownRows_ = rows; }
     std::vector<std::string>& PickList() { return pickList_; }
     vcl::TPopupMenu* PopupMenu() const { return popupMenu_; }
-    void SetPopupMenu(vcl::TPopupMenu* menu) { popupMenu_ = menu; }
+    // The grid is told when the menu is destroyed.
+    void SetPopupMenu(vcl::TPopupMenu* menu);
     vcl::TFont& Font() { return font_; }
     TColumnTitle& Title() { return *title_; }
     const TColumnTitle& Title() const { return *title_; }

@@ -1,10 +1,15 @@
 #pragma once
 
 // The data grid's editor: the core's editor with the column's ellipsis button (Ctrl+Enter
-// clicks it too) or its pick list dropping down below the cell.
+// clicks it too), its pick list, or for a lookup field the lookup data set's values dropping
+// down below the cell (the choice sets the key field).
 
 #include "common/controls/editorbutton.h"
 #include "common/controls/inplaceedit.h"
+
+namespace data {
+class TField;
+}
 
 namespace common {
 
@@ -35,6 +40,9 @@ protected:
     void KeyPress(char& key) override;
 
 private:
+    // The lookup field being edited when its key field can be changed, else nullptr.
+    data::TField* LookupField() const;
+
     TTHCustomDBGrid* dbGrid_;
     TEditorButton button_;
 };

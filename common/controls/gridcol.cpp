@@ -3,6 +3,7 @@
 #include "common/controls/gridheadercontrol.h"
 #include "platform/base/gbk.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 
 namespace common {
 
@@ -28,6 +29,12 @@ void TGridCol::SetColName(const std::string& name) {
 void TGridCol::SetReadOnly(bool on) {
     if (on == readOnly_) return;
     readOnly_ = dataTypePro_ == dpOrderNo ? true : on;
+}
+
+void TGridCol::SetPopupMenu(vcl::TPopupMenu* menu) {
+    popupMenu_ = menu;
+    auto* cols = static_cast<TGridCols*>(Collection());
+    if (menu && cols && cols->HeaderControl()) menu->FreeNotification(cols->HeaderControl());
 }
 
 void TGridCol::SetDataTypePro(TTHDataTypePro type) {

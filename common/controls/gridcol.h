@@ -125,9 +125,10 @@ public:
     bool ReadOnly() const { return readOnly_; }
     // An order-number column stays read-only.
     void SetReadOnly(bool on);
-    // Not owned: the menu a right click over the column shows.
+    // Not owned: the menu a right click over the column shows. A menu that is destroyed
+    // leaves the definition (the header control is told).
     vcl::TPopupMenu* PopupMenu() const { return popupMenu_; }
-    void SetPopupMenu(vcl::TPopupMenu* menu) { popupMenu_ = menu; }
+    void SetPopupMenu(vcl::TPopupMenu* menu);
     data::TFieldType DataType() const { return dataType_; }
     void SetDataType(data::TFieldType type) { dataType_ = type; }
     TTHDataTypePro DataTypePro() const { return dataTypePro_; }

@@ -1,6 +1,7 @@
 #include "common/controls/gridheadercontrol.h"
 
 #include "platform/vcl/canvas.h"
+#include "platform/vcl/menus.h"
 
 namespace common {
 
@@ -50,9 +51,58 @@ void TGridHeaderControl::Paint() {
     }
 }
 
+void TGridHeaderControl::Notification(vcl::TComponent* component, vcl::TOperation operation) {
+    vcl::TCustomControl::Notification(component, operation);
+    if (operation != vcl::opRemove || !sections_) return;
+    for (int i = 0; i < sections_->Count(); ++i) {
+        TGridCol* section = sections_->Items(i);
+        if (static_cast<vcl::TComponent*>(section->PopupMenu()) == component)
+            section->SetPopupMenu(nullptr);
+    }
+}
+
+int TGridHeaderControl::SectionLeft(const TGridCol* section) const {
+    int left = 0;
+    for (int i = 0; i < sections_->Count() && sections_->Items(i) != section; ++i)
+        left += std::max(sections_->Items(i)->Width(), 0);
+    return left;
+}
+
+void TGridHeaderControl::MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
+    vcl::TCustomControl::MouseDown(button, shift, x, y);
+    if (button != vcl::mbLeft) return;
+    for (int i = 0; i < sections_->Count(); ++i) {
+        TGridCol* section = sections_->Items(i);
+        int right = SectionLeft(section) + std::max(section->Width(), 0);
+        if (section->Width() > 0 && x >= right - 3 && x <= right + 3) {
+            tracked_ = section;
+            trackWidth_ = section->Width();
+            if (OnSectionTrack) OnSectionTrack(this, section, trackWidth_, tsTrackBegin);
+            return;
+        }
+    }
+}
+
+void TGridHeaderControl::MouseMove(vcl::TShiftState shift, int x, int y) {
+    vcl::TCustomControl::MouseMove(shift, x, y);
+    if (!tracked_) return;
+    trackWidth_ = std::max(x - SectionLeft(tracked_), 0);
+    if (OnSectionTrack) OnSectionTrack(this, tracked_, trackWidth_, tsTrackMove);
+}
+
 void TGridHeaderControl::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
     vcl::TCustomControl::MouseUp(button, shift, x, y);
     if (button != vcl::mbLeft) return;
+    if (TGridCol* section = tracked_) {
+        tracked_ = nullptr;
+        if (OnSectionTrack) OnSectionTrack(this, section, trackWidth_, tsTrackEnd);
+        if (trackWidth_ != section->Width()) {
+            section->SetWidth(trackWidth_);
+            if (OnSectionResize) OnSectionResize(this, section);
+            Invalidate();
+        }
+        return;
+    }
     if (TGridCol* section = SectionAt(x); section && OnSectionClick) OnSectionClick(this, section);
 }
 

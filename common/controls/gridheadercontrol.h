@@ -39,11 +39,21 @@ public:
 
 protected:
     void Paint() override;
+    // A press on a section's right edge tracks its width; a release elsewhere clicks it.
+    void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
+    void MouseMove(vcl::TShiftState shift, int x, int y) override;
     void MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
+    // A destroyed pop-up menu leaves the sections that show it.
+    void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 
 private:
+    // The left edge of a section (the sections before it side by side).
+    int SectionLeft(const TGridCol* section) const;
+
     std::unique_ptr<TGridCols> sections_;
     bool hotTrack_ = false;
+    TGridCol* tracked_ = nullptr;
+    int trackWidth_ = 0;
 };
 
 }  // namespace common

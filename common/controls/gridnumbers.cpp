@@ -51,6 +51,43 @@ double ReadNumber(const std::string& text) {
     return !text.empty() && text[0] == '-' ? -value : value;
 }
 
+bool IsNormalNumber(const std::string& text, int decimals) {
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    std::size_t digits = i;
+    bool nonZero = false;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+        nonZero = nonZero || text[digits] != '0';
+        ++digits;
+    }
+    std::size_t integral = digits - i;
+    if (integral == 0 || (integral > 1 && text[i] == '0')) return false;
+    if (decimals > 0) {
+        if (digits >= text.size() || text[digits] != '.') return false;
+        std::size_t end = digits + 1;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+            nonZero = nonZero || text[end] != '0';
+            ++end;
+        }
+        if (end != text.size() || end - digits - 1 != static_cast<std::size_t>(decimals))
+            return false;
+    } else if (digits != text.size()) {
+        return false;
+    }
+    return nonZero;
+}
+
+std::string WithThousands(const std::string& normal) {
+    std::size_t start = !normal.empty() && normal[0] == '-' ? 1 : 0;
+    std::size_t point = normal.find('.');
+    std::size_t end = point == std::string::npos ? normal.size() : point;
+    std::string out = normal.substr(0, start);
+    for (std::size_t i = start; i < end; ++i) {
+        if (i > start && (end - i) % 3 == 0) out += ',';
+        out += normal[i];
+    }
+    return out + normal.substr(end);
+}
+
 std::string FormatNumber(double value, int decimals, bool thousands) {
     return base::Format(thousands ? "%.*n" : "%.*f", decimals, value);
 }

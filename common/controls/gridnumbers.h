@@ -23,4 +23,10 @@ double ReadNumber(const std::string& text);
 // separators when `thousands` is set.
 std::string FormatNumber(double value, int decimals, bool thousands);
 
+// Whether a text is already what NormalizeNumber makes of a non-zero number with `decimals`
+// decimals ("-1234.50"), so that showing it again needs no reading.
+bool IsNormalNumber(const std::string& text, int decimals);
+// A normal number text with thousands separators in its integral part ("-1,234.50").
+std::string WithThousands(const std::string& normal);
+
 }  // namespace common

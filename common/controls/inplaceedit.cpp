@@ -10,6 +10,14 @@ namespace common {
 namespace {
 constexpr int LoadButtonWidth = 20;
 constexpr int LoadButtonRoom = 16;
+
+// The edit's positions count characters, not the bytes of the UTF-8 text.
+int CharacterCount(const std::string& text) {
+    int n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
 }  // namespace
 
 TInplaceEdit::TInplaceEdit(TTHCustomGrid* grid) : vcl::TInplaceEdit(grid), thGrid_(grid) {}
@@ -95,7 +103,7 @@ void TInplaceEdit::KeyDown(vcl::WORD& key, vcl::TShiftState shift) {
                 SetSelLength(0);
                 key = vcl::VK_END;
                 if (thGrid_->OnKeyDown) thGrid_->OnKeyDown(thGrid_, key, shift);
-                SetSelStart(static_cast<int>(Text().size()));
+                SetSelStart(CharacterCount(Text()));
                 key = 0;
                 return;
             }
@@ -115,7 +123,7 @@ void TInplaceEdit::KeyDown(vcl::WORD& key, vcl::TShiftState shift) {
     }
     if (key == vcl::VK_HOME || key == vcl::VK_LEFT || key == vcl::VK_END || key == vcl::VK_RIGHT) {
         bool always = thGrid_->Options().Contains(vcl::goAlwaysShowEditor);
-        int length = static_cast<int>(Text().size());
+        int length = CharacterCount(Text());
         bool atLeft = SelStart() == 0 && (SelLength() == 0 || SelLength() == length);
         bool atRight = (SelLength() == 0 || SelStart() == 0) && SelStart() + SelLength() == length;
         bool leftKey = key == vcl::VK_HOME || key == vcl::VK_LEFT;

@@ -532,12 +532,6 @@ void TTHCustomGrid::MoveTopLeft(int left, int top) {
     TopLeftChanged();
 }
 
-void TTHCustomGrid::TopLeftChanged() {
-    vcl::TCustomGrid::TopLeftChanged();
-    rearrangeSuppressed_ = false;
-    prevLeftCol_ = 0;
-}
-
 // ---- Editing --------------------------------------------------------------------------------
 
 vcl::TInplaceEdit* TTHCustomGrid::CreateEditor() {

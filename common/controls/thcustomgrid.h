@@ -142,15 +142,12 @@ protected:
     vcl::TInplaceEdit* CreateEditor() override;
     virtual vcl::TColor GetRowColor(int row) { return (void)row, Color(); }
     std::string GetEditMask(int col, int row) override;
-    void TopLeftChanged() override;
     void MoveTopLeft(int left, int top) override;
     void MoveCurrent(int col, int row, bool moveAnchor, bool show) override;
     bool ColumnEndsRow(int col) const override;
     void KeyDown(vcl::WORD& key, vcl::TShiftState shift) override;
     void KeyPress(char& key) override;
     void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
-    void MouseMove(vcl::TShiftState shift, int x, int y) override;
-    void MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
     void DblClick() override;
     void DoExit() override;
     // Accepts, converts or drops one typed byte for the current column; false drops it.
@@ -175,9 +172,7 @@ protected:
     int HeaderColumnAt(int x);
 
     bool keyboardLeft_ = false;
-    bool rearrangeSuppressed_ = false;
     bool lockMoving_ = false;
-    int prevLeftCol_ = 0;
     unsigned char prevTypedByte_ = 0;
 
 private:

@@ -64,7 +64,6 @@ void TTHCustomGrid::KeyDown(vcl::WORD& key, vcl::TShiftState shift) {
         key = 0;
         return;
     }
-    rearrangeSuppressed_ = false;
     if (key == vcl::VK_LEFT) keyboardLeft_ = true;
     vcl::TCustomGrid::KeyDown(key, shift);
 }
@@ -130,7 +129,6 @@ void TTHCustomGrid::MoveCurrent(int col, int row, bool moveAnchor, bool show) {
         }
     }
     if (!SelectCell(col, row)) return;
-    prevLeftCol_ = LeftCol();
     if (lockCount_ > 0 && keyboardLeft_ && col < Col() && Col() == LeftCol() + lockCount_ &&
         LeftCol() > FixedCols()) {
         // Scrolling one column left brings the column before the block back behind it,
@@ -155,7 +153,6 @@ int TTHCustomGrid::HeaderColumnAt(int x) {
 }
 
 void TTHCustomGrid::MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
-    rearrangeSuppressed_ = false;
     SyncHeaderRow();
     if (editor_ && editor_->Visible()) {
         // The editor closes, but the grid stays in editing mode.
@@ -205,10 +202,6 @@ void TTHCustomGrid::MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, 
             }
         }
     } else if (button == vcl::mbLeft) {
-        vcl::TGridCoord cell = MouseCoord(x, y);
-        if (Options().Contains(vcl::goEditing) && cell.X >= FixedCols() && cell.Y >= FixedRows() &&
-            !(cell == current_))
-            prevLeftCol_ = -1;
         StartMousePress(shift, x, y);
     }
     vcl::TCustomControl::MouseDown(button, shift, x, y);
@@ -220,17 +213,6 @@ void TTHCustomGrid::DblClick() {
         return;
     }
     vcl::TCustomGrid::DblClick();
-}
-
-void TTHCustomGrid::MouseMove(vcl::TShiftState shift, int x, int y) {
-    rearrangeSuppressed_ = true;
-    prevLeftCol_ = -1;
-    vcl::TCustomGrid::MouseMove(shift, x, y);
-}
-
-void TTHCustomGrid::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) {
-    rearrangeSuppressed_ = true;
-    vcl::TCustomGrid::MouseUp(button, shift, x, y);
 }
 
 }  // namespace common

@@ -253,6 +253,8 @@ void TTHCustomDBGrid::BuildAutomaticColumns() {
 void TTHCustomDBGrid::LayoutChanged() {
     if (layingOut_ || ComponentState().Contains(vcl::csDestroying)) return;
     layingOut_ = true;
+    // Fields come and go with the data set's opening and closing: bind them afresh.
+    for (int i = 0; i < columns_->Count(); ++i) columns_->Items(i)->field_ = nullptr;
     try {
         columns_->BeginUpdate();
         BuildAutomaticColumns();

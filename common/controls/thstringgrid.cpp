@@ -152,7 +152,11 @@ void TTHStringGrid::DrawCellText(int col, int row, const vcl::TRect& rect) {
     TGridCol* def = ColDef(col);
     std::string s = Cells(col, row);
     TTHDataTypePro type = def ? def->DataTypePro() : dpString;
-    if (def && IsNumberType(type)) {
+    // A cell painted before holds its normal text already; it is shown without reading it.
+    bool normal = def && IsNumberType(type) && IsNormalNumber(s, def->DataDec());
+    if (normal) {
+        if (col == Col() && row == Row()) def->SetCurValue(s);
+    } else if (def && IsNumberType(type)) {
         NormalizeNumberText(col, s);
         if (!base::Trim(s).empty()) {
             double value = 0;
@@ -167,9 +171,13 @@ void TTHStringGrid::DrawCellText(int col, int row, const vcl::TRect& rect) {
     }
     if (type == dpOrderNo) s = std::to_string(row);
     if (type == dpCurrency && !s.empty()) {
-        double value = 0;
-        base::TryStrToFloat(s, value);
-        s = FormatNumber(value, def->DataDec(), true);
+        if (normal || IsNormalNumber(s, def->DataDec())) {
+            s = WithThousands(s);
+        } else {
+            double value = 0;
+            base::TryStrToFloat(s, value);
+            s = FormatNumber(value, def->DataDec(), true);
+        }
     }
     if (s.empty()) return;  // the background is all an empty cell shows
     vcl::TAlignment alignment = def ? def->Alignment() : vcl::taLeftJustify;

@@ -2,6 +2,8 @@
 
 #include "common/controls/wstringgrid.h"
 
+#include "platform/vcl/menus.h"
+
 namespace common {
 
 // ---- TWColumnTitle --------------------------------------------------------------------------
@@ -64,6 +66,11 @@ TWStringgrid* TWColumn::Grid() const {
 
 void TWColumn::Changed() {
     if (TWStringgrid* grid = Grid()) grid->Invalidate();
+}
+
+void TWColumn::SetPopupMenu(vcl::TPopupMenu* menu) {
+    popupMenu_ = menu;
+    if (menu && Grid()) menu->FreeNotification(Grid());
 }
 
 void TWColumn::SetButtonStyle(TWColumnButtonStyle style) {

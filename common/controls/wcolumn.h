@@ -98,7 +98,8 @@ public:
     const std::string& ImeName() const { return imeName_; }
     void SetImeName(const std::string& name) { imeName_ = name; }
     vcl::TPopupMenu* PopupMenu() const { return popupMenu_; }
-    void SetPopupMenu(vcl::TPopupMenu* menu) { popupMenu_ = menu; }
+    // The grid is told when the menu is destroyed.
+    void SetPopupMenu(vcl::TPopupMenu* menu);
 
     // Clears every assigned mark, the title and the pick list, and sets wbsNone.
     void RestoreDefaults();

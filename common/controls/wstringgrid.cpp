@@ -11,6 +11,7 @@
 #include "platform/base/strutils.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/resbitmaps.h"
 
 namespace common {
@@ -422,6 +423,14 @@ void TWStringgrid::ColWidthsChanged() {
     }
 }
 
+void TWStringgrid::Notification(vcl::TComponent* component, vcl::TOperation operation) {
+    vcl::TStringGrid::Notification(component, operation);
+    if (operation != vcl::opRemove || !columns_) return;
+    for (int i = 0; i < columns_->Count(); ++i)
+        if (static_cast<vcl::TComponent*>(columns_->GetColumn(i)->PopupMenu()) == component)
+            columns_->GetColumn(i)->SetPopupMenu(nullptr);
+}
+
 vcl::TInplaceEdit* TWStringgrid::CreateEditor() {
     return new TWGridInplaceEdit(this);
 }
@@ -576,6 +585,20 @@ void TWStringgrid::PaintTitles(vcl::TCanvas& canvas) {
             canvas.FillRect(bottom);
             frame(bottom);
             DrawText(canvas, bottom, sub, vcl::taCenter, true);
+        }
+    }
+    if (titlePressed_) {
+        // A title pressed like a button: shadow at top and left, light at bottom and right.
+        vcl::TRect r = CellRect(pressCell_.X, 0);
+        if (!r.IsEmpty()) {
+            canvas.Pen().SetColor(0x808080);
+            canvas.MoveTo(r.Left, r.Bottom - 1);
+            canvas.LineTo(r.Left, r.Top);
+            canvas.LineTo(r.Right, r.Top);
+            canvas.Pen().SetColor(vcl::clWhite);
+            canvas.MoveTo(r.Right - 1, r.Top + 1);
+            canvas.LineTo(r.Right - 1, r.Bottom - 1);
+            canvas.LineTo(r.Left, r.Bottom - 1);
         }
     }
     for (int col = 0; col < ColCount(); ++col) {

@@ -110,6 +110,7 @@ protected:
     void MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
     void ColumnMoved(int from, int to) override;
     void ColWidthsChanged() override;
+    void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 
     // The editable cell an arrow key lands on when its own target is read-only; false when
     // there is none.

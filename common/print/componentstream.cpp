@@ -236,7 +236,7 @@ const TStreamValue* TComponentImage::Find(const std::string& name) const {
 
 Bytes WriteComponentImage(const TComponentImage& image) {
     Writer w;
-    w.Raw("TPF0");
+    w.Out = {'T', 'P', 'F', '0'};  // the stream's signature
     w.ShortString(image.ClassName);
     w.ShortString(image.Name);
     w.Properties(image.Properties);

@@ -151,6 +151,17 @@ int BioRead(BIO* bio, char* data, int length) {
     return static_cast<int>(n);
 }
 
+// Why a TLS call failed, as far as the library or the system tells.
+std::string TlsReason(int error) {
+    if (unsigned long code = ERR_get_error()) {
+        char text[256];
+        ERR_error_string_n(code, text, sizeof text);
+        return text;
+    }
+    if (error == SSL_ERROR_SYSCALL) return errno ? std::strerror(errno) : "the peer closed";
+    return "error " + std::to_string(error);
+}
+
 BIO_METHOD* SocketBioMethod() {
     static BIO_METHOD* method = [] {
         BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "socket");
@@ -202,7 +213,7 @@ void TSocket::StartTls(const TTlsContext& context, Deadline deadline) {
         else if (error == SSL_ERROR_WANT_WRITE)
             waited = Wait(POLLOUT, deadline);
         else
-            throw ESocketError("The encrypted link could not be set up");
+            throw ESocketError("The encrypted link could not be set up: " + TlsReason(error));
         if (!waited) throw ESocketTimeout("The encrypted link was not set up in time");
     }
 }

@@ -44,10 +44,10 @@ ErrorReply ReplyFor(const std::exception& e) {
 // word on its way; the client gets a moment to read it and close.
 void Linger(TSocket& socket) {
     shutdown(socket.Handle(), SHUT_WR);
-    char discard[4096];
+    char discard;
     const Deadline until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     try {
-        while (socket.ReadExact(discard, 1, until)) {
+        while (socket.ReadExact(&discard, 1, until)) {
         }
     } catch (const ESocketError&) {
     }
@@ -215,6 +215,7 @@ void TSocketServer::Open() {
     TSocket listener = TSocket::Listen(address_, port_);
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) throw ESocketError("Cannot create the server's wake pipe");
+    fcntl(listener.Handle(), F_SETFL, fcntl(listener.Handle(), F_GETFL) | O_NONBLOCK);
     listener_ = std::move(listener);
     port_ = listener_.LocalPort();
     wakeRead_ = pipeFds[0];
@@ -256,22 +257,29 @@ void TSocketServer::Close() {
 
 void TSocketServer::AcceptLoop() {
     std::chrono::milliseconds backOff{0};
+    bool pausing = false;
     for (;;) {
         pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {listener_.Handle(), POLLIN, 0}};
-        // While backing off the listener is left alone; the wake pipe still ends the loop.
-        if (backOff.count() > 0) fds[1].fd = -1;
-        if (poll(fds, 2, backOff.count() > 0 ? static_cast<int>(backOff.count()) : -1) < 0) {
+        // While pausing the listener is left alone; the wake pipe still ends the loop.
+        if (pausing) fds[1].fd = -1;
+        if (poll(fds, 2, pausing ? static_cast<int>(backOff.count()) : -1) < 0) {
             if (errno == EINTR) continue;
             Log("socket server stopped: poll failed");
             return;
         }
         if (fds[0].revents) return;
-        if (backOff.count() == 0 && !(fds[1].revents & POLLIN)) continue;
+        if (pausing) {
+            pausing = false;
+            continue;
+        }
+        if (!(fds[1].revents & POLLIN)) continue;
+        // The listener does not block: a client that gave up meanwhile leaves nothing to
+        // accept.
         TSocket accepted = listener_.Accept();
         if (!accepted.Valid()) {
             const int error = errno;
             // Out of descriptors or memory: the pending client waits in the backlog while the
-            // listener backs off, up to a second between tries, instead of spinning on it.
+            // listener pauses, up to a second between tries, instead of spinning on it.
             if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
                 if (backOff.count() == 0)
                     Log(std::string("accepting connections failed: ") + std::strerror(error) +
@@ -279,6 +287,7 @@ void TSocketServer::AcceptLoop() {
                 backOff = std::min<std::chrono::milliseconds>(
                     backOff.count() ? backOff * 2 : std::chrono::milliseconds(10),
                     std::chrono::seconds(1));
+                pausing = true;
             }
             continue;
         }
@@ -304,10 +313,9 @@ void TSocketServer::Admit(TSocket socket) {
         refusal = "Too many connections from " + peer + " (" +
                   std::to_string(maxConnectionsPerPeer_) + ")";
     if (perPeer_[peer] == 0) perPeer_.erase(peer);
-    if (!refusal.empty() && refusing_ >= MaxRefusing) {
-        guard.unlock();
-        Log("connection from " + peer + " closed: " + refusal);
-        return;
+    if (!refusal.empty()) {
+        LogRefusal(peer, refusal);
+        if (refusing_ >= MaxRefusing) return;
     }
     auto it = connections_.emplace(connections_.end());
     it->Id = nextId_++;
@@ -340,8 +348,23 @@ void TSocketServer::StartThread(std::list<Connection>::iterator it) {
     }
 }
 
+// A flood of connections beyond the caps writes a line a second at most, with the number of
+// those it stands for.
+void TSocketServer::LogRefusal(const std::string& peer, const std::string& refusal) {
+    const Deadline now = std::chrono::steady_clock::now();
+    if (now < refusalLogAfter_) {
+        ++refusalsNotLogged_;
+        return;
+    }
+    std::string line = "connection from " + peer + " refused: " + refusal;
+    if (refusalsNotLogged_ > 0)
+        line += " (and " + std::to_string(refusalsNotLogged_) + " more since the last line)";
+    refusalsNotLogged_ = 0;
+    refusalLogAfter_ = now + std::chrono::seconds(1);
+    Log(line);
+}
+
 void TSocketServer::Refuse(Connection& connection) {
-    Log("connection from " + connection.Peer + " refused: " + connection.Refusal);
     try {
         WriteMessage(connection.Socket,
                      Message{MessageKind::Error, 0,

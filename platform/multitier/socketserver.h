@@ -112,6 +112,7 @@ private:
     void StartThread(std::list<Connection>::iterator connection);
     void Serve(std::list<Connection>::iterator connection);
     void Refuse(Connection& connection);
+    void LogRefusal(const std::string& peer, const std::string& refusal);
     void Finish(std::list<Connection>::iterator connection);
     void WatchLoop();
     void ChangeCount(int delta);
@@ -131,6 +132,8 @@ private:
     int wakeWrite_ = -1;
     std::shared_ptr<const TTlsContext> tls_;
     std::thread acceptThread_;
+    Deadline refusalLogAfter_{};  // the accept thread's own, as the next
+    int refusalsNotLogged_ = 0;
 
     // Connection threads are detached; each removes its entry as its last step, and Close
     // waits until the list is empty.

@@ -64,6 +64,11 @@ void ThrowInvalidObject(const std::string& name) {
     throw SqlException(208, 16, "Invalid object name '" + name + "'.", ErrorScope::Batch);
 }
 
+void ThrowObjectExists(const std::string& name) {
+    throw SqlException(2714, 16,
+                       "There is already an object named '" + name + "' in the database.");
+}
+
 void ThrowInvalidColumn(const std::string& name) {
     throw SqlException(207, 16, "Invalid column name '" + name + "'.", ErrorScope::Batch);
 }

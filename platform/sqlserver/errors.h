@@ -51,5 +51,6 @@ bool TerminatesStatement(int number);
 [[noreturn]] void ThrowSyntaxNear(const std::string& near, int line);
 [[noreturn]] void ThrowInvalidObject(const std::string& name);
 [[noreturn]] void ThrowInvalidColumn(const std::string& name);
+[[noreturn]] void ThrowObjectExists(const std::string& name);  // 2714
 
 }  // namespace sqlserver

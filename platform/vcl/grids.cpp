@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/base/gbk.h"
 #include "platform/vcl/canvas.h"
@@ -131,6 +132,10 @@ TCustomGrid::TCustomGrid(TComponent* owner) : TCustomControl(owner) {
 TCustomGrid::~TCustomGrid() = default;
 
 void TCustomGrid::ChangeSize(int newColCount, int newRowCount) {
+    // As the class library: a grid of more cells than this is refused before anything grows.
+    constexpr std::int64_t MaxCellCount = 0x7FFFFFFF / 8;
+    if (static_cast<std::int64_t>(newColCount) * newRowCount > MaxCellCount)
+        throw EInvalidGridOperation("Grid too large for operation");
     int oldCols = colCount_, oldRows = rowCount_;
     colWidths_.resize(static_cast<std::size_t>(newColCount), defaultColWidth_);
     tabStops_.resize(static_cast<std::size_t>(newColCount), true);
@@ -805,10 +810,6 @@ void TCustomGrid::TypeIntoEditor(char ch) {
         typed = std::string(1, ch);
     }
     editor_->SetSelText(typed);
-}
-
-void TCustomGrid::DoExit() {
-    TCustomControl::DoExit();
 }
 
 // ---- TCustomGrid: keys ----------------------------------------------------------------------

@@ -272,7 +272,6 @@ protected:
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void BoundsChanged() override;
-    void DoExit() override;
     // A step of the auto-scroll while the mouse selects outside the cells.
     virtual void TimedScroll();
     // Without goAlwaysShowEditor Return opens or closes the editor; true when it did (the

@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -15,30 +17,79 @@ namespace testsupport {
 
 namespace {
 
-// The account set every fixture copies, made on first use and removed with the program.
+std::string Hex(std::size_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%016zx", value);
+    return text;
+}
+
+// What the template is made of besides the scripts compiled into the program: the preset
+// files, by name, size and time.
+std::string PresetStamp() {
+    std::string stamp;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(PresetFolder(), ec))
+        stamp += entry.path().filename().string() + ":" + std::to_string(entry.file_size(ec)) +
+                 ":" + std::to_string(entry.last_write_time(ec).time_since_epoch().count()) + ";";
+    return stamp;
+}
+
+// The account set every fixture copies. CTest runs each test in a process of its own, so the
+// set is made once per build of the test program and of the preset files, and kept in the build
+// folder under a name of the program and that build (so nothing outlives the build outside it);
+// the first process to finish it puts it in place, and it replaces what an older build of the
+// same program left there.
 class Template {
 public:
     static const fs::path& Folder() {
-        static Template instance;
-        return instance.folder_;
+        static const fs::path folder = Make();
+        return folder;
     }
 
 private:
-    Template() {
-        std::string pattern = (fs::temp_directory_path() / "tavo-accountset-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create " + pattern);
-        folder_ = fs::path(pattern) / "sql";
-        auto server = sqlserver::Server::Create(folder_, TempAccountSet::SaPassword);
+    static void Create(const fs::path& folder) {
+        auto server = sqlserver::Server::Create(folder, TempAccountSet::SaPassword);
         setkeeper::CreationResult result = setkeeper::CreateAccountSet(
             *server, SampleAccountSet("0001", "测试账套", "测试单位"), SampleCreationOptions());
         if (!result.ok) throw std::runtime_error("the fixture's account set: " + result.message);
     }
-    ~Template() {
-        std::error_code ignored;
-        fs::remove_all(folder_.parent_path(), ignored);
-    }
 
-    fs::path folder_;
+    static fs::path Make() {
+        std::error_code ec;
+        fs::path program = fs::read_symlink("/proc/self/exe", ec);
+        std::string build =
+            std::to_string(fs::file_size(program, ec)) + ":" +
+            std::to_string(fs::last_write_time(program, ec).time_since_epoch().count()) + ";" +
+            PresetStamp();
+        fs::path root = TAVO_ACCOUNTSET_CACHE;
+        fs::create_directories(root, ec);
+        std::string prefix =
+            "tavo-accountset-" + Hex(std::hash<std::string>{}(program.string())) + "-";
+        fs::path kept = root / (prefix + Hex(std::hash<std::string>{}(build)));
+        if (fs::exists(kept / "sql")) return kept / "sql";
+
+        std::string pattern = (kept.string() + ".XXXXXX");
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create " + pattern);
+        try {
+            Create(fs::path(pattern) / "sql");
+        } catch (...) {
+            fs::remove_all(pattern, ec);
+            throw;
+        }
+        fs::rename(pattern, kept, ec);
+        if (ec) {  // another process was first
+            fs::remove_all(pattern, ec);
+            if (!fs::exists(kept / "sql")) throw std::runtime_error("cannot keep " + kept.string());
+            return kept / "sql";
+        }
+        for (const auto& entry : fs::directory_iterator(root, ec)) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0 && name.find('.') == std::string::npos &&
+                entry.path() != kept)
+                fs::remove_all(entry.path(), ec);
+        }
+        return kept / "sql";
+    }
 };
 
 }  // namespace

@@ -17,11 +17,12 @@ namespace testsupport {
 // A server in a temporary folder of its own that holds one general-ledger account set, made by
 // setkeeper's creation code: number "0001", name "测试账套", unit "0001" "测试单位", industry
 // 工业企业 with the preset accounts, 12 periods of 2001, database zw0001. The creation runs
-// once per test program; every TempAccountSet copies its files (the folder holds the server's
-// master, TavoSys and zw0001) and opens a server of its own on the copy, so tests cannot see
-// each other's changes. The paths of platform/base lie in the temporary folder meanwhile, and
-// the local server of platform/bde (server name ".") is this one, so that modules that connect
-// through bde reach the set.
+// once per build of the test program (the set is kept in the temporary folder, so that the
+// processes CTest starts for the tests share it); every TempAccountSet copies its files (the folder
+// holds the server's master, TavoSys and zw0001) and opens a server of its own on the copy, so
+// tests cannot see each other's changes. The paths of platform/base lie in the temporary folder
+// meanwhile, and the local server of platform/bde (server name ".") is this one, so that modules
+// that connect through bde reach the set.
 class TempAccountSet {
 public:
     static constexpr const char* SaPassword = "sa-secret";

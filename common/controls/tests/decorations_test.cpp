@@ -9,6 +9,7 @@
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
+#include "testsupport/tempfolder.h"
 
 using namespace common;
 
@@ -379,7 +380,8 @@ TEST(Decorations, APictureOfEachControl) {
         arrow->SetDirection(directions[i]);
     }
     form.Show();
-    std::string file = ::testing::TempDir() + "/controls_decorations.png";
+    testsupport::TempFolder shots;  // removed with its picture when the test ends
+    std::string file = shots.Path() + "/controls_decorations.png";
     vcl::GrabToPng(form, file);
     vcl::TPicture picture;
     picture.LoadFromFile(file);

@@ -8,6 +8,7 @@
 
 #include "common/controls/formfind.h"
 #include "platform/data/clientdataset.h"
+#include "testsupport/tempfolder.h"
 #include "testsupport/vcl/scripteddialogs.h"
 
 using common::TFinder;
@@ -170,7 +171,8 @@ TEST_F(StaffList, APictureOfTheDialog) {
     dialogs.OnModal("FormFind", [&](vcl::TCustomForm& form) {
         auto& find = static_cast<TFormFind&>(form);
         find.PanelResult->Show();
-        vcl::GrabToPng(form, ::testing::TempDir() + "/controls_formfind.png");
+        testsupport::TempFolder shots;  // removed with its picture when the test ends
+        vcl::GrabToPng(form, shots.Path() + "/controls_formfind.png");
         find.BitBtnCancel->Click();
     });
     finder.Execute();

@@ -11,6 +11,7 @@
 #include "platform/base/exceptions.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/forms.h"
+#include "testsupport/tempfolder.h"
 #include "testsupport/vcl/scripteddialogs.h"
 
 using common::TFXPanel;
@@ -242,9 +243,10 @@ TEST(CardPicture, PanelsEditsAndTheDetailButton) {
     form.Show();
     editing->SetLoadButton(true);
     editing->SetFocus();
-    vcl::GrabToPng(form, ::testing::TempDir() + "/controls_card_edit.png");
+    testsupport::TempFolder shots;  // removed with its picture when the test ends
+    vcl::GrabToPng(form, shots.Path() + "/controls_card_edit.png");
     code->SetFocus();
-    vcl::GrabToPng(form, ::testing::TempDir() + "/controls_card_detail.png");
+    vcl::GrabToPng(form, shots.Path() + "/controls_card_detail.png");
 }
 
 }  // namespace

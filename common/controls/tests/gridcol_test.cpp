@@ -188,5 +188,30 @@ TEST_F(GridColTest, ItemsOutsideTheCollectionRaiseTheListError) {
     EXPECT_THROW(cols.Items(-1), base::EListError);
 }
 
+TEST_F(GridColTest, HeaderSectionsTrackTheirWidthAndClick) {
+    TGridCol* a = cols.Add();
+    TGridCol* b = cols.Add();
+    std::vector<std::pair<int, TSectionTrackState>> track;
+    std::vector<TGridCol*> resized, clicked;
+    header.OnSectionTrack = [&](TGridHeaderControl*, TGridCol* s, int width,
+                                TSectionTrackState state) {
+        EXPECT_EQ(s, a);
+        track.push_back({width, state});
+    };
+    header.OnSectionResize = [&](TGridHeaderControl*, TGridCol* s) { resized.push_back(s); };
+    header.OnSectionClick = [&](TGridHeaderControl*, TGridCol* s) { clicked.push_back(s); };
+    header.SimulateMouseDown(vcl::mbLeft, {}, 50, 5);
+    header.SimulateMouseMove({vcl::ssLeft}, 70, 5);
+    header.SimulateMouseUp(vcl::mbLeft, {}, 70, 5);
+    ASSERT_EQ(track.size(), 3u);
+    EXPECT_EQ(track[1], (std::pair<int, TSectionTrackState>{70, tsTrackMove}));
+    EXPECT_EQ(track[2].second, tsTrackEnd);
+    EXPECT_EQ(a->Width(), 70);
+    EXPECT_EQ(resized, std::vector<TGridCol*>{a});
+    header.SimulateMouseDown(vcl::mbLeft, {}, 100, 5);
+    header.SimulateMouseUp(vcl::mbLeft, {}, 100, 5);
+    EXPECT_EQ(clicked, std::vector<TGridCol*>{b});
+}
+
 }  // namespace
 }  // namespace common

@@ -149,6 +149,35 @@ TEST_F(GridInputTest, TabEndsTheRowAtHiddenColumnsAndMovesSkipReadOnly) {
     EXPECT_EQ(grid->Col(), 2);
 }
 
+TEST_F(GridInputTest, SelectingCellsFollowsTheDefinitions) {
+    Define({{"ColBh"}, {"ColA"}, {"ColRo"}, {"ColB"}, {"ColX"}});
+    grid->GridCols().Items(2)->SetReadOnly(true);
+    grid->HideColumn("ColX");
+    ShowFocused();
+    vcl::TPoint ro = CellCenter(2, 1), b = CellCenter(3, 1);
+    // A click on the read-only column in the same row lands on the column after it.
+    grid->SimulateMouseDown(vcl::mbLeft, {}, ro.X, ro.Y);
+    grid->SimulateMouseUp(vcl::mbLeft, {}, ro.X, ro.Y);
+    EXPECT_EQ(grid->Col(), 3);
+    // Standing on a read-only column (here reached by a move to another row) turns editing
+    // off until an editable column is selected.
+    grid->GridCols().Items(3)->SetReadOnly(true);
+    vcl::TPoint below = CellCenter(3, 2);
+    grid->SimulateMouseDown(vcl::mbLeft, {}, below.X, below.Y);
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_FALSE(grid->Options().Contains(vcl::goEditing));
+    grid->GridCols().Items(3)->SetReadOnly(false);
+    grid->SimulateMouseDown(vcl::mbLeft, {}, b.X, b.Y);
+    EXPECT_TRUE(grid->Options().Contains(vcl::goEditing));
+    grid->SetCol(4);  // the hidden column cannot be selected
+    EXPECT_EQ(grid->Col(), 3);
+    grid->OnSelectCell = [](vcl::TObject*, int& col, int&, bool&) { col = 1; };
+    grid->SimulateKeyDown(vcl::VK_HOME);
+    grid->SimulateKeyDown(vcl::VK_RIGHT);
+    EXPECT_EQ(grid->Col(), 1);  // the form redirected the move
+}
+
 TEST_F(GridInputTest, MoveCurrentClampsAndRefusesNegatives) {
     Define({{"ColBh"}, {"ColA"}, {"ColB"}}, 4);
     grid->SetCol(99);
@@ -239,6 +268,20 @@ TEST_F(GridInputTest, LockedColumnsStayAtTheLeftWhileScrolling) {
     EXPECT_EQ(grid->LeftCol(), 1);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(grid->GridCols().Items(i + 1)->ColName(), "Col" + std::to_string(i));
+
+    // Left from the column right after the block, while scrolled, first scrolls back a
+    // column, which brings the column before the block back behind it; the move lands there.
+    grid->HorzScrollBar()->SimulateScroll(vcl::scLineDown);
+    grid->SetRow(1);
+    grid->SetCol(grid->LeftCol() + 2);
+    EXPECT_EQ(grid->GridCols().Items(grid->Col())->ColName(), "Col3");
+    grid->SimulateKeyDown(vcl::VK_LEFT);
+    EXPECT_EQ(grid->LeftCol(), 1);
+    EXPECT_EQ(grid->GridCols().Items(grid->Col())->ColName(), "Col2");
+    EXPECT_EQ(grid->Col(), 3);
+    // A locked column cannot be moved by the user.
+    grid->MoveColumn(1, 5);
+    EXPECT_EQ(grid->GridCols().Items(1)->ColName(), "Col0");
 }
 
 TEST_F(GridInputTest, MouseSelectionBeyondTheCellsScrollsOnTheClock) {
@@ -291,6 +334,13 @@ TEST_F(GridInputTest, RightClickShowsTheColumnsMenu) {
     grid->GridCols().Items(0)->SetPopupMenu(&menu);
     grid->SimulateMouseDown(vcl::mbRight, {}, f.X, f.Y);
     EXPECT_EQ(popups, 1);
+
+    // A menu destroyed before the grid leaves the definitions; a right click then shows none.
+    auto* shortLived = new vcl::TPopupMenu(form.get());
+    grid->GridCols().Items(1)->SetPopupMenu(shortLived);
+    vcl::Free(shortLived);
+    EXPECT_EQ(grid->GridCols().Items(1)->PopupMenu(), nullptr);
+    EXPECT_NO_THROW(grid->SimulateMouseDown(vcl::mbRight, {}, a.X, a.Y));
 }
 
 TEST_F(GridInputTest, LoadButtonAndF2) {
@@ -312,6 +362,48 @@ TEST_F(GridInputTest, LoadButtonAndF2) {
     EXPECT_FALSE(grid->LoadButton().Visible());
     Editor()->SimulateKeyDown(vcl::VK_F2);
     EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(GridInputTest, EditorKeysLayoutAndInputMethod) {
+    Define({{"ColBh"}, {"ColMc"}, {"ColBz"}});
+    grid->SetRowsHeight(44);
+    TGridCol* memo = grid->GridCols().Items(2);
+    memo->SetAutoEnter(true);
+    memo->SetLoadButton(true);
+    grid->GridCols().Items(1)->SetImeMode(vcl::imOpen);
+    ShowFocused();
+    TypeInto(1, 1, "固定 资产 卡片");
+    auto* editor = static_cast<TInplaceEdit*>(Editor());
+    EXPECT_EQ(editor->ImeMode(), vcl::imOpen);
+    const int characters = 8;
+    editor->SetSelStart(characters);
+    editor->SimulateKeyDown(vcl::VK_LEFT, {vcl::ssCtrl});
+    EXPECT_EQ(grid->Col(), 1);  // the caret moves inside the text; the cell stays
+    editor->SetSelStart(2);
+    editor->SimulateKeyDown(vcl::VK_RIGHT, {vcl::ssCtrl});
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(editor->SelStart(), characters);
+    // With the editor always shown, Enter selects the whole text each time.
+    grid->SetOptions(grid->Options() + vcl::TGridOptions{vcl::goAlwaysShowEditor});
+    for (int i = 0; i < 2; ++i) {
+        editor->SetSelLength(0);
+        editor->SimulateKeyPress('\r');
+        EXPECT_TRUE(editor->Visible());
+        EXPECT_EQ(editor->SelLength(), characters);
+    }
+    grid->SetOptions(grid->Options() - vcl::TGridOptions{vcl::goAlwaysShowEditor});
+    // An AutoEnter column with a load button in a tall row: the button sits below the text.
+    TypeInto(2, 1, "");
+    vcl::TRect cell = grid->CellRect(2, 1);
+    EXPECT_EQ(Editor()->Width(), cell.Width());
+    EXPECT_EQ(Editor()->Height(), cell.Height() - 16);
+    EXPECT_EQ(grid->LoadButton().Height(), 16);
+    EXPECT_EQ(editor->ImeMode(), vcl::imOpen);  // a column that does not care keeps the mode
+    grid->HideEditor();
+    grid->SetRowsHeight(20);
+    TypeInto(2, 1, "");
+    cell = grid->CellRect(2, 1);
+    EXPECT_EQ(Editor()->Width(), cell.Width() - 20);
 }
 
 TEST_F(GridInputTest, ReadOnlyGridOpensNoEditor) {

@@ -130,7 +130,8 @@ TEST_F(Language, AnEnglishFileTurnsTheCaptionsToEnglishAndChineseLeavesThem) {
         EXPECT_EQ(form.N1->Caption(), "Print(&P)");
         EXPECT_EQ(form.Finder1->Caption(), "Find company");
         EXPECT_EQ(form.Tree1->RootName(), "All departments");
-        vcl::GrabToPng(form, ::testing::TempDir() + "/controls_language_english.png");
+        testsupport::TempFolder shots;  // removed with its picture when the test ends
+        vcl::GrabToPng(form, shots.Path() + "/controls_language_english.png");
     }
     GLanguage.Code = "C/";
     TFormGdzcDemo again(nullptr);

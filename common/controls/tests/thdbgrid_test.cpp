@@ -163,6 +163,16 @@ TEST_F(DBGridTest, IndicatorAndDefinitions) {
     EXPECT_TRUE(Drawn(calls, "1234.5"));
 }
 
+TEST_F(DBGridTest, SurplusDefinitionsAreDroppedWhenTheHeaderIsDrawn) {
+    grid->SetDataSource(&source);
+    AddColumns();
+    grid->GridCols().Add();
+    grid->GridCols().Add();
+    ASSERT_GT(grid->GridCols().Count(), grid->ColCount());
+    PaintCalls();
+    EXPECT_EQ(grid->GridCols().Count(), grid->ColCount());
+}
+
 TEST_F(DBGridTest, TypedColumnPropertyRules) {
     TColumn* column = grid->Columns().Add();
     column->SetDataWidth(10);
@@ -412,6 +422,59 @@ TEST_F(DBGridTest, PickListAndEllipsisColumns) {
     editor->SimulateKeyDown(vcl::VK_RETURN, {vcl::ssCtrl});
     editor->Button().Click();
     EXPECT_EQ(ellipsis, 2);
+}
+
+TEST(DBGridLookupTest, ALookupColumnDropsDownTheValuesAndSetsTheKey) {
+    GblAutoSaveGridFormat = false;
+    data::TClientDataSet names;
+    names.FieldDefs().Add("code", data::ftString, 4);
+    names.FieldDefs().Add("name", data::ftString, 20);
+    names.CreateDataSet();
+    for (auto [code, name] : {std::pair{"01", "办公室"}, {"02", "车间"}, {"03", "仓库"}}) {
+        names.Append();
+        names.FieldByName("code").SetAsString(code);
+        names.FieldByName("name").SetAsString(name);
+        names.Post();
+    }
+    data::TClientDataSet cards;
+    cards.FieldDefs().Add("gddm", data::ftString, 10);
+    cards.FieldDefs().Add("bmdm", data::ftString, 4);
+    cards.AddField<data::TStringField>("gddm");
+    cards.AddField<data::TStringField>("bmdm");
+    auto& bmmc = cards.AddField<data::TStringField>("bmmc", data::fkLookup);
+    bmmc.SetLookupDataSet(&names);
+    bmmc.SetKeyFields("bmdm");
+    bmmc.SetLookupKeyFields("code");
+    bmmc.SetLookupResultField("name");
+    cards.CreateDataSet();
+    cards.Append();
+    cards.FieldByName("gddm").SetAsString("A1");
+    cards.FieldByName("bmdm").SetAsString("01");
+    cards.Post();
+    data::TDataSource source;
+    source.SetDataSet(&cards);
+
+    std::unique_ptr<vcl::TForm, vcl::FreeDeleter> form(new vcl::TForm(nullptr));
+    form->SetBounds(0, 0, 500, 300);
+    auto* grid = new TTHDBGrid(form.get());
+    grid->SetParent(form.get());
+    grid->SetBounds(0, 0, 480, 280);
+    grid->SetDataSource(&source);
+    form->Show();
+    grid->SetFocus();
+    ASSERT_EQ(grid->Columns().Count(), 3);
+    grid->SetCol(3);
+    grid->SimulateKeyDown(vcl::VK_F2);
+    auto* editor = static_cast<TTHDBGridInplaceEdit*>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->EditStyle(), dbesPickList);
+    editor->DropDown();
+    ASSERT_EQ(editor->List().Items().Count(), 3);
+    editor->List().SimulateSelect(2);
+    EXPECT_EQ(cards.FieldByName("bmdm").AsString(), "03");
+    EXPECT_EQ(bmmc.AsString(), "仓库");
+    cards.Post();
+    grid->SetDataSource(nullptr);
 }
 
 TEST(WSortTest, FieldListsKeepWholeEntries) {

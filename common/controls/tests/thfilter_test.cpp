@@ -290,7 +290,8 @@ TEST_F(AssetList, OkWithoutAShownColumnKeepsTheDialogOpen) {
         EXPECT_EQ(d.ModalResult(), vcl::mrNone);
         EXPECT_TRUE(d.PanelHint->Visible());
         EXPECT_FALSE(d.BitBtnOK->Enabled());
-        vcl::GrabToPng(d, ::testing::TempDir() + "/controls_formpfilter_hint.png");
+        testsupport::TempFolder shots;  // removed with its picture when the test ends
+        vcl::GrabToPng(d, shots.Path() + "/controls_formpfilter_hint.png");
         d.ButtonHide->Click();
         EXPECT_TRUE(d.BitBtnOK->Enabled());
         d.SpeedButtonSelectAll->Click();
@@ -465,7 +466,8 @@ TEST_F(AssetList, UnderEnglishTheDialogAndTheColumnsSpeakEnglish) {
         d.THStringGridFilter->SetRow(row);
         d.THStringGridFilterDblClick(d.THStringGridFilter);
         EXPECT_EQ(d.THStringGridFilter->Cells(TFormPFilter::ColIsLike, row), "Yes");
-        vcl::GrabToPng(d, ::testing::TempDir() + "/controls_formpfilter_english.png");
+        testsupport::TempFolder shots;  // removed with its picture when the test ends
+        vcl::GrabToPng(d, shots.Path() + "/controls_formpfilter_english.png");
         d.BitBtnOK->Click();
     });
     filter->Execute();
@@ -533,7 +535,8 @@ TEST_F(AssetList, WithoutAGridOnlyConditionsAndColumnsOnlyWithoutThem) {
         auto& d = static_cast<TFormPFilter&>(f);
         EXPECT_FALSE(d.GroupBoxTJSR->Visible());
         EXPECT_TRUE(d.GroupBoxXSXX->Visible());
-        vcl::GrabToPng(d, ::testing::TempDir() + "/controls_formpfilter_columns.png");
+        testsupport::TempFolder shots;  // removed with its picture when the test ends
+        vcl::GrabToPng(d, shots.Path() + "/controls_formpfilter_columns.png");
         d.BitBtnOK->Click();
     });
     filter->ExecuteColumnsOnly();
@@ -549,7 +552,8 @@ TEST_F(AssetList, APictureOfTheDialog) {
         auto& d = static_cast<TFormPFilter&>(f);
         d.THStringGridFilter->SetCells(TFormPFilter::ColLowArea, 1, "0101");
         d.THStringGridFilter->SetCells(TFormPFilter::ColUpArea, 1, "0199");
-        vcl::GrabToPng(d, ::testing::TempDir() + "/controls_formpfilter.png");
+        testsupport::TempFolder shots;  // removed with its picture when the test ends
+        vcl::GrabToPng(d, shots.Path() + "/controls_formpfilter.png");
         d.BitBtnCancel->Click();
     });
     filter->Execute();

@@ -74,6 +74,38 @@ TEST(GridNumbersTest, NormalizeNumberReadsEveryDigitAndTheDecimalsAfterThePoint)
     }
 }
 
+TEST(GridNumbersTest, NormalTextsAreRecognisedAndGetThousands) {
+    struct Case {
+        const char* text;
+        int decimals;
+        bool normal;
+        const char* thousands;
+    } cases[] = {
+        {"1234.50", 2, true, "1,234.50"},
+        {"-1234567.5", 1, true, "-1,234,567.5"},
+        {"12", 0, true, "12"},
+        {"0.05", 2, true, "0.05"},
+        {"0.00", 2, false, ""},
+        {"1234.5", 2, false, ""},
+        {"01.50", 2, false, ""},
+        {"1,234.50", 2, false, ""},
+        {" 12.00", 2, false, ""},
+        {"-", 2, false, ""},
+        {"", 0, false, ""},
+        {"123456", 0, true, "123,456"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(IsNormalNumber(c.text, c.decimals), c.normal);
+        // A normal text reads as it is written.
+        if (c.normal) {
+            EXPECT_EQ(NormalizeNumber(c.text, c.decimals), c.text);
+            EXPECT_EQ(WithThousands(c.text), c.thousands);
+            EXPECT_EQ(WithThousands(c.text), FormatNumber(ReadNumber(c.text), c.decimals, true));
+        }
+    }
+}
+
 TEST(GridNumbersTest, AHugeDigitTextGivesNoNumberInsteadOfOverflowing) {
     std::string digits(10000, '9');
     EXPECT_EQ(NormalizeNumber(digits, 2), "");
@@ -158,6 +190,21 @@ TEST_F(StringGridTest, OrderNumberColumnShowsTheRowNumber) {
     for (const char* n : {"1", "2", "3"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), n), texts.end()) << n;
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "x"), texts.end());
+}
+
+TEST_F(StringGridTest, ACentredTextWiderThanItsCellShowsItsMiddle) {
+    Define({{"ColBh"}, {"ColMc"}});
+    grid->GridCols().Items(1)->SetAlignment(vcl::taCenter);
+    grid->SetColWidths(1, 30);
+    grid->SetCells(1, 1, "一个很长很长很长的资产名称");
+    auto calls = PaintCalls();
+    const vcl::TCanvasCall* text = FindText(calls, "一个很长很长很长的资产名称");
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->Name, "TextRect");
+    vcl::TRect cell = grid->CellRect(1, 1);
+    EXPECT_LT(text->Args[4], cell.Left);  // starts left of the cell, clipped to it
+    EXPECT_EQ(text->Args[0], cell.Left);
+    EXPECT_EQ(text->Args[2], cell.Right);
 }
 
 TEST_F(StringGridTest, TColorColumnColoursItsRow) {

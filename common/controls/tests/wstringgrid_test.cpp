@@ -138,6 +138,24 @@ TEST_F(WStringgridTest, TitleClicksCycleTheSortType) {
     EXPECT_EQ(grid->Columns().GetColumn(2)->SortType(), wstNone);
 }
 
+TEST_F(WStringgridTest, TitleButtonsDrawPressed) {
+    grid->SetTitleButton(true);
+    Show();
+    vcl::TRect r = grid->CellRect(2, 0);
+    auto pressedLines = [&] {
+        int n = 0;
+        for (const auto& c : PaintCalls())
+            if (c.Name == "LineTo" && c.PenColor == 0x808080 &&
+                c.Args == std::vector<int>{r.Right, r.Top})
+                ++n;
+        return n;
+    };
+    grid->SimulateMouseDown(vcl::mbLeft, {}, r.Left + 5, r.Top + 5);
+    EXPECT_EQ(pressedLines(), 1);
+    grid->SimulateMouseUp(vcl::mbLeft, {}, r.Left + 5, r.Top + 5);
+    EXPECT_EQ(pressedLines(), 0);
+}
+
 TEST_F(WStringgridTest, TabInTheLastCellAppendsOneRow) {
     grid->SetRowCount(3);
     int newRows = 0;

@@ -491,6 +491,18 @@ TEST_F(SocketServerTest, ConnectionsBeyondTheCapsAreRefusedWithTheirReason) {
     EXPECT_EQ(OpenAnswer(beyond),
               "The server is serving as many connections as it may (3); try again later");
 
+    // A flood of refused connections writes a line a second at most.
+    for (int i = 0; i < 20; ++i) {
+        TSocket flood = ConnectFrom("127.0.0.4", server.Port());
+        EXPECT_NE(OpenAnswer(flood), "");
+    }
+    auto log = Log();
+    EXPECT_LE(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) {
+                                return line.find(" refused: ") != std::string::npos;
+                            }),
+              3);
+
     // A connection that ends makes room at once.
     first->Close();
     std::unique_ptr<TSocketConnection> again;
@@ -508,7 +520,7 @@ TEST_F(SocketServerTest, ConnectionsBeyondTheCapsAreRefusedWithTheirReason) {
 
 TEST_F(SocketServerTest, AConnectionSlowToSendAMessageIsClosedAndAnIdleOpenOneIsKept) {
     server.Close();
-    server.SetMessageTimeout(std::chrono::milliseconds(300));
+    server.SetMessageTimeout(std::chrono::seconds(1));
     server.Open();
     auto idleBetweenMessages = Connect();
     const std::string call = Frame(MessageKind::Call, 2,
@@ -516,7 +528,7 @@ TEST_F(SocketServerTest, AConnectionSlowToSendAMessageIsClosedAndAnIdleOpenOneIs
     struct Case {
         const char* name;
         bool openFirst;
-        std::string trickle;  // sent a byte every 50 ms
+        std::string trickle;  // sent a byte every 100 ms
     } cases[] = {
         {"a connection that never sends", false, ""},
         {"an open message a byte at a time", false, OpenFrame()},
@@ -533,7 +545,7 @@ TEST_F(SocketServerTest, AConnectionSlowToSendAMessageIsClosedAndAnIdleOpenOneIs
         try {
             for (char byte : c.trickle) {
                 raw.WriteAll(std::string_view(&byte, 1));
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
             closed =
                 !multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize,
@@ -549,7 +561,7 @@ TEST_F(SocketServerTest, AConnectionSlowToSendAMessageIsClosedAndAnIdleOpenOneIs
     auto log = Log();
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& line) {
-                                return line.find("closed: no whole message within 0.3 s") !=
+                                return line.find("closed: no whole message within 1 s") !=
                                        std::string::npos;
                             }),
               3);

@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_ADMIN
-#error "admin/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,3 +79,8 @@ private:
 void InsertSystemDevices(Connection& connection, const std::string& dataFolder);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_ADMIN
+#error "admin/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

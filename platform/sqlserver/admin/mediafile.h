@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_ADMIN
-#error "admin/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -71,3 +67,8 @@ void WriteBackupSet(const std::string& path, bool overwrite, BackupSetHeader& he
                     const std::vector<unsigned char>& image);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_ADMIN
+#error "admin/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

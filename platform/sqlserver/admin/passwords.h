@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_ADMIN
-#error "admin/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <string>
 
 namespace sqlserver {
@@ -13,3 +9,8 @@ std::string HashPassword(const std::string& password);
 bool VerifyPassword(const std::string& hash, const std::string& password);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_ADMIN
+#error "admin/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

@@ -40,8 +40,10 @@ void ProcessTable::Add(int spid, const std::string& login, const std::string& da
 
 void ProcessTable::Remove(int spid) {
     std::lock_guard lock(mutex_);
-    auto gone = std::remove_if(processes_.begin(), processes_.end(),
-                               [&](const Process& p) { return p.spid == spid; });
+    // Partitioned, not removed: the entries after `gone` must be the removed ones themselves,
+    // whose locks are to be closed, not leftovers that share descriptors with kept entries.
+    auto gone = std::stable_partition(processes_.begin(), processes_.end(),
+                                      [&](const Process& p) { return p.spid != spid; });
     for (auto it = gone; it != processes_.end(); ++it)
         if (it->useLock >= 0) close(it->useLock);
     processes_.erase(gone, processes_.end());

@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_ADMIN
-#error "admin/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -48,3 +44,8 @@ private:
 };
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_ADMIN
+#error "admin/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_ADMIN
-#error "admin/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <optional>
 #include <string>
 
@@ -27,3 +23,8 @@ std::optional<UserTypeInfo> FindUserType(Connection& connection, const std::stri
                                          const TypeSpec& declared);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_ADMIN
+#error "admin/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

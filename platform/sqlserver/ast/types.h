@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_AST
-#error "ast/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <string>
 #include <string_view>
 
@@ -71,3 +67,8 @@ int UserType(TypeKind k);
 TypeKind KindFromXType(int xtype);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_AST
+#error "ast/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

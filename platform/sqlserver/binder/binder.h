@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_BINDER
-#error "binder/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,3 +78,8 @@ SqlType CommonType(const SqlType& a, const SqlType& b);
 SqlType LiteralType(int tokenKind, const std::string& text);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_BINDER
+#error "binder/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

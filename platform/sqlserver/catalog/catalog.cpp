@@ -382,6 +382,56 @@ void DatabaseCatalog::ReloadObject(Connection& c, std::string_view name) {
     if (id) Read(c, id);
 }
 
+// Foreign keys, known to both their tables: `fresh` are the tables being read, `all` every
+// table of the database by id.
+void DatabaseCatalog::ReadForeignKeys(
+    Connection& c, int only, const std::unordered_map<int, std::shared_ptr<TableInfo>>& fresh,
+    std::unordered_map<int, std::shared_ptr<TableInfo>>& all) {
+    std::string s = QuoteName(schema_) + ".";
+    // Foreign keys, known to both their tables.
+    std::string keys;
+    for (int i = 1; i <= 16; ++i)
+        keys += ", fkey" + std::to_string(i) + ", rkey" + std::to_string(i);
+    Statement& st = c.Prepare("SELECT constid, fkeyid, rkeyid, keycnt" + keys + " FROM " + s +
+                              "sysreferences" + (only ? " WHERE fkeyid = ?1 OR rkeyid = ?1" : ""));
+    if (only) st.Bind(1, std::int64_t{only});
+    while (st.Step()) {
+        int constid = static_cast<int>(IntegerOf(st.ColumnValue(0)));
+        auto child = all.find(static_cast<int>(IntegerOf(st.ColumnValue(1))));
+        auto parent = all.find(static_cast<int>(IntegerOf(st.ColumnValue(2))));
+        auto name = namesById_.find(constid);
+        if (child == all.end() || parent == all.end() || name == namesById_.end()) continue;
+        ForeignKeyInfo fk;
+        fk.name = objects_[name->second].name;
+        fk.id = constid;
+        fk.table = child->second->name;
+        fk.refTable = parent->second->name;
+        int count = static_cast<int>(IntegerOf(st.ColumnValue(3)));
+        auto columnName = [](const TableInfo& t, std::int64_t colid) {
+            for (const auto& col : t.columns)
+                if (col.colid == colid) return col.name;
+            return std::string();
+        };
+        for (int k = 0; k < count && k < 16; ++k) {
+            fk.columns.push_back(columnName(*child->second, IntegerOf(st.ColumnValue(4 + 2 * k))));
+            fk.refColumns.push_back(
+                columnName(*parent->second, IntegerOf(st.ColumnValue(5 + 2 * k))));
+        }
+        if (fresh.count(child->first)) child->second->foreignKeys.push_back(fk);
+        if (fresh.count(parent->first)) {
+            parent->second->referencedBy.push_back(fk);
+        } else {
+            // A table not read again learns of the reference in a copy of its own.
+            auto copy = std::make_shared<TableInfo>(*parent->second);
+            std::erase_if(copy->referencedBy,
+                          [&](const ForeignKeyInfo& r) { return r.id == fk.id; });
+            copy->referencedBy.push_back(fk);
+            tables_[CatalogKey(copy->name)] = copy;
+            all[copy->id] = copy;
+        }
+    }
+}
+
 void DatabaseCatalog::Read(Connection& c, int only) {
     std::string s = QuoteName(schema_) + ".";
     // Every query reads either the whole catalog or what belongs to one object.
@@ -500,52 +550,7 @@ void DatabaseCatalog::Read(Connection& c, int only) {
             checks.push_back(std::move(ck));
         }
     }
-    {
-        // Foreign keys, known to both their tables.
-        std::string keys;
-        for (int i = 1; i <= 16; ++i)
-            keys += ", fkey" + std::to_string(i) + ", rkey" + std::to_string(i);
-        Statement& st =
-            c.Prepare("SELECT constid, fkeyid, rkeyid, keycnt" + keys + " FROM " + s +
-                      "sysreferences" + (only ? " WHERE fkeyid = ?1 OR rkeyid = ?1" : ""));
-        bindOnly(st);
-        while (st.Step()) {
-            int constid = static_cast<int>(IntegerOf(st.ColumnValue(0)));
-            auto child = all.find(static_cast<int>(IntegerOf(st.ColumnValue(1))));
-            auto parent = all.find(static_cast<int>(IntegerOf(st.ColumnValue(2))));
-            auto name = namesById_.find(constid);
-            if (child == all.end() || parent == all.end() || name == namesById_.end()) continue;
-            ForeignKeyInfo fk;
-            fk.name = objects_[name->second].name;
-            fk.id = constid;
-            fk.table = child->second->name;
-            fk.refTable = parent->second->name;
-            int count = static_cast<int>(IntegerOf(st.ColumnValue(3)));
-            auto columnName = [](const TableInfo& t, std::int64_t colid) {
-                for (const auto& col : t.columns)
-                    if (col.colid == colid) return col.name;
-                return std::string();
-            };
-            for (int k = 0; k < count && k < 16; ++k) {
-                fk.columns.push_back(
-                    columnName(*child->second, IntegerOf(st.ColumnValue(4 + 2 * k))));
-                fk.refColumns.push_back(
-                    columnName(*parent->second, IntegerOf(st.ColumnValue(5 + 2 * k))));
-            }
-            if (fresh.count(child->first)) child->second->foreignKeys.push_back(fk);
-            if (fresh.count(parent->first)) {
-                parent->second->referencedBy.push_back(fk);
-            } else {
-                // A table not read again learns of the reference in a copy of its own.
-                auto copy = std::make_shared<TableInfo>(*parent->second);
-                std::erase_if(copy->referencedBy,
-                              [&](const ForeignKeyInfo& r) { return r.id == fk.id; });
-                copy->referencedBy.push_back(fk);
-                tables_[CatalogKey(copy->name)] = copy;
-                all[copy->id] = copy;
-            }
-        }
-    }
+    ReadForeignKeys(c, only, fresh, all);
     {
         Statement& st = c.Prepare("SELECT id, indid, colid FROM " + s + "sysindexkeys" +
                                   (only ? " WHERE id = ?1" : "") + " ORDER BY id, indid, keyno");

@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_CATALOG
-#error "catalog/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,6 +103,9 @@ public:
 
 private:
     void Read(Connection& connection, int only);
+    void ReadForeignKeys(Connection& connection, int only,
+                         const std::unordered_map<int, std::shared_ptr<TableInfo>>& fresh,
+                         std::unordered_map<int, std::shared_ptr<TableInfo>>& all);
 
     std::string name_, schema_;
     int version_ = -1;
@@ -156,3 +155,8 @@ void DeleteIndexRows(Connection& connection, const std::string& schema, int id, 
 std::string CurrentDateTimeText();
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_CATALOG
+#error "catalog/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_COLLATION
-#error "collation/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <string_view>
 
 // The comparison rules of the server's texts: case-insensitive, trailing blanks ignored, and
@@ -21,3 +17,8 @@ bool LikeMatch(std::string_view value, std::string_view pattern, int escape = -1
 std::string_view TrimTrailingBlanks(std::string_view s);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_COLLATION
+#error "collation/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

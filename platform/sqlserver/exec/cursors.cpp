@@ -27,7 +27,7 @@ std::string GlobalKey(const std::string& name) {
 
 SessionImpl::Cursor* SessionImpl::FindCursor(const std::string& name, bool global) {
     if (!global)
-        if (auto it = cursors_.find(LocalKey(nestLevel_, name)); it != cursors_.end())
+        if (auto it = cursors_.find(LocalKey(state_.nestLevel, name)); it != cursors_.end())
             return it->second.get();
     auto it = cursors_.find(GlobalKey(name));
     return it == cursors_.end() ? nullptr : it->second.get();
@@ -41,7 +41,7 @@ void SessionImpl::EndBatchCursors() {
 }
 
 void SessionImpl::ExecDeclareCursor(const DeclareCursorStmt& s) {
-    std::string key = s.global ? GlobalKey(s.name) : LocalKey(nestLevel_, s.name);
+    std::string key = s.global ? GlobalKey(s.name) : LocalKey(state_.nestLevel, s.name);
     if (cursors_.count(key))
         throw SqlException(16915, 16, "A cursor with the name '" + s.name + "' already exists.");
     auto c = std::make_shared<Cursor>();
@@ -118,7 +118,7 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
             });
             c->open = true;
             c->position = 0;
-            cursorRows_ = static_cast<std::int64_t>(c->rows.size());
+            state_.cursorRows = static_cast<std::int64_t>(c->rows.size());
             break;
         }
         case StmtKind::FetchCursor: {
@@ -158,14 +158,14 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
             }
             if (next < 1 || next > count) {
                 c->position = next < 1 ? 0 : count + 1;
-                fetchStatus_ = -1;
+                state_.fetchStatus = -1;
                 break;
             }
             c->position = next;
             std::vector<Value>& row = c->rows[static_cast<std::size_t>(next - 1)];
             if (c->table) {
                 // The row as it is now, or gone.
-                currentRowid_ = c->keys[static_cast<std::size_t>(next - 1)];
+                state_.currentRowid = c->keys[static_cast<std::size_t>(next - 1)];
                 bool found = false;
                 AsCursorBatch(*c, [&] {
                     Statement& st = Bind(c->rowPlan);
@@ -174,11 +174,11 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
                     if (found) row = ReadRow(st, c->rowPlan.columns);
                 });
                 if (!found) {
-                    fetchStatus_ = -2;
+                    state_.fetchStatus = -2;
                     break;
                 }
             }
-            fetchStatus_ = 0;
+            state_.fetchStatus = 0;
             if (s.into.empty()) {
                 ResultItem item{ResultItem::Kind::ResultSet, {}, 0, {}};
                 for (const auto& oc : c->plan.columns) {
@@ -207,7 +207,7 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
                     throw SqlException(137, 15, "Must declare the variable '" + s.into[i] + "'.",
                                        ErrorScope::Batch);
                 Assign(s.into[i], ConvertValue(row[i], c->plan.columns[i].type, *type, Fit::Convert,
-                                               -1, dateOrder_));
+                                               -1, state_.dateOrder));
             }
             break;
         }
@@ -237,7 +237,7 @@ void SessionImpl::ExecCurrentOf(const Stmt& s) {
     if (!c->table) throw SqlException(16929, 16, "The cursor is READ ONLY.");
     if (!c->open || c->position < 1 || c->position > static_cast<std::int64_t>(c->rows.size()))
         throw SqlException(16930, 16, "The requested row is not in the fetch buffer.");
-    currentRowid_ = c->keys[static_cast<std::size_t>(c->position - 1)];
+    state_.currentRowid = c->keys[static_cast<std::size_t>(c->position - 1)];
     Plan& p = PlanFor(&s, [&](Plan& plan, Translator& tr) {
         DmlSql d = update ? tr.Update(static_cast<const UpdateStmt&>(s))
                           : tr.Delete(static_cast<const DeleteStmt&>(s));

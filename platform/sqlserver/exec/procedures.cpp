@@ -64,7 +64,7 @@ SqlType TypeOfValue(const Value& v) {
 void SessionImpl::ReportMessage(int number, int severity, int state, int line,
                                 const std::string& text) {
     run_->out->items.push_back(MessageItem(Message{number, severity, state, line, text}));
-    if (severity > 10) lastError_ = number;
+    if (severity > 10) state_.lastError = number;
 }
 
 // Read from the file, not the loaded catalog: another process may have defined the routine.
@@ -166,7 +166,7 @@ void SessionImpl::KeepQuotedIdentifier(const std::string& schema, int id) {
     StatementReset reset{st};
     st.Bind(1, std::int64_t{id});
     st.Bind(2, std::int64_t{QuotedIdentifierStatus});
-    st.Bind(3, std::int64_t{options_.quotedIdentifier ? QuotedIdentifierStatus : 0});
+    st.Bind(3, std::int64_t{state_.options.quotedIdentifier ? QuotedIdentifierStatus : 0});
     st.Step();
 }
 
@@ -189,8 +189,7 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
     }
     if (s.alter && !hasNumber) ThrowInvalidObject(s.name.name);
     if (!s.alter && (hasNumber || (!id && cat.FindObject(s.name.name))))
-        throw SqlException(
-            2714, 16, "There is already an object named '" + s.name.name + "' in the database.");
+        ThrowObjectExists(s.name.name);
     std::string schema = QuoteName(cat.Schema()) + ".";
     Atomically([&] {
         if (!id) {
@@ -285,11 +284,11 @@ void SessionImpl::ExecDropRoutine(const DropStmt& s) {
 // ---- calls ----
 
 SessionImpl::Flow SessionImpl::ExecReturn(const SimpleStmt& s) {
-    returnStatus_ = 0;
+    state_.returnStatus = 0;
     if (s.expr) {
         SqlType type = MakeType(TypeKind::Int, 4);
         try {
-            returnStatus_ = IntegerOf(Evaluate(*s.expr, &type));
+            state_.returnStatus = IntegerOf(Evaluate(*s.expr, &type));
         } catch (const SqlException& e) {
             Report(e, s.line);
         }
@@ -300,7 +299,7 @@ SessionImpl::Flow SessionImpl::ExecReturn(const SimpleStmt& s) {
 SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& database,
                                           const std::function<void()>& enter,
                                           const std::function<void()>& exit) {
-    if (nestLevel_ >= kMaxNesting)
+    if (state_.nestLevel >= kMaxNesting)
         throw SqlException(217, 16, "Maximum stored procedure nesting level exceeded (limit 32).",
                            ErrorScope::Batch);
     Run run;
@@ -308,33 +307,33 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
     run.batch = &routine.batch;
     run.out = run_->out;
     Run* outer = run_;
-    auto saved = std::move(variables_);
-    variables_.clear();
+    auto saved = std::move(state_.variables);
+    state_.variables.clear();
     // The # tables made from here on belong to the routine and go when it returns.
     const std::int64_t tempMark = TempTableMark();
     // SET options changed inside go back when the routine returns.
-    const SessionOptions options = options_;
-    const DateOrder dateOrder = dateOrder_;
-    const std::string caller = current_;
-    current_ = database;
-    ++nestLevel_;
+    const SessionOptions options = state_.options;
+    const DateOrder dateOrder = state_.dateOrder;
+    const std::string caller = state_.database;
+    state_.database = database;
+    ++state_.nestLevel;
     run_ = &run;
     auto leave = [&] {
-        current_ = caller;
-        if (options_.ansiNulls != options.ansiNulls ||
-            options_.concatNullYieldsNull != options.concatNullYieldsNull ||
-            options_.ansiWarnings != options.ansiWarnings ||
-            options_.identityInsertTable != options.identityInsertTable)
+        state_.database = caller;
+        if (state_.options.ansiNulls != options.ansiNulls ||
+            state_.options.concatNullYieldsNull != options.concatNullYieldsNull ||
+            state_.options.ansiWarnings != options.ansiWarnings ||
+            state_.options.identityInsertTable != options.identityInsertTable)
             ++epoch_;
-        options_ = options;
-        dateOrder_ = dateOrder;
+        state_.options = options;
+        state_.dateOrder = dateOrder;
         DropTempTablesSince(tempMark);
-        std::string prefix = std::to_string(nestLevel_) + ":";
+        std::string prefix = std::to_string(state_.nestLevel) + ":";
         for (auto it = cursors_.begin(); it != cursors_.end();)
             it = it->first.rfind(prefix, 0) == 0 ? cursors_.erase(it) : std::next(it);
-        --nestLevel_;
+        --state_.nestLevel;
         run_ = outer;
-        variables_ = std::move(saved);
+        state_.variables = std::move(saved);
     };
     Flow flow;
     try {
@@ -382,7 +381,7 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
     }
     DatabaseCatalog& cat = *found;
     std::shared_ptr<Routine> routine = id ? LoadRoutine(cat.Schema(), id, number > 0 ? number : 1,
-                                                        system ? CatalogKey(current_) : "")
+                                                        system ? CatalogKey(state_.database) : "")
                                           : nullptr;
     if (!routine || !routine->procedure) {
         ReportMessage(2812, 16, 62, line,
@@ -444,7 +443,8 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
         int i = argumentOf[k];
         if (i >= 0 && !arguments[static_cast<std::size_t>(i)].isDefault) {
             const CallArgument& a = arguments[static_cast<std::size_t>(i)];
-            values[k] = ConvertValue(a.value, a.type, p.type.type, Fit::Convert, -1, dateOrder_);
+            values[k] =
+                ConvertValue(a.value, a.type, p.type.type, Fit::Convert, -1, state_.dateOrder);
         } else if (!p.defaultValue) {
             ReportMessage(201, 16, 4, 0,
                           "Procedure '" + procName + "' expects parameter '" + p.name +
@@ -452,21 +452,21 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
             return std::nullopt;
         }
     }
-    returnStatus_ = 0;
+    state_.returnStatus = 0;
     std::vector<Value> results(proc.parameters.size());
-    const auto countBefore = tranCount_;
+    const auto countBefore = state_.tranCount;
     Flow flow = RunRoutine(
-        *routine, system ? current_ : cat.Name(),
+        *routine, system ? state_.database : cat.Name(),
         [&] {
             for (std::size_t k = 0; k < proc.parameters.size(); ++k) {
                 const ProcedureParameter& p = proc.parameters[k];
-                variables_[p.name] = Variable{p.type.type, std::monostate{}};
+                state_.variables[p.name] = Variable{p.type.type, std::monostate{}};
                 int i = argumentOf[k];
                 if (i < 0 || arguments[static_cast<std::size_t>(i)].isDefault) {
                     SqlType type = p.type.type;
-                    variables_[p.name].value = Evaluate(*p.defaultValue, &type);
+                    state_.variables[p.name].value = Evaluate(*p.defaultValue, &type);
                 } else {
-                    variables_[p.name].value = values[k];
+                    state_.variables[p.name].value = values[k];
                 }
             }
         },
@@ -475,18 +475,18 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
                 int i = argumentOf[k];
                 if (i < 0 || !arguments[static_cast<std::size_t>(i)].output) continue;
                 arguments[static_cast<std::size_t>(i)].value =
-                    variables_[proc.parameters[k].name].value;
+                    state_.variables[proc.parameters[k].name].value;
                 arguments[static_cast<std::size_t>(i)].type = proc.parameters[k].type.type;
             }
         });
     // A procedure ends with the transaction count it began with, or the caller is told.
-    if (tranCount_ != countBefore)
+    if (state_.tranCount != countBefore)
         ReportMessage(266, 16, 2, line,
                       "Transaction count after EXECUTE indicates that a COMMIT or ROLLBACK "
                       "TRANSACTION statement is missing. Previous count = " +
                           std::to_string(countBefore) +
-                          ", current count = " + std::to_string(tranCount_) + ".");
-    std::int64_t status = flow == Flow::Return ? returnStatus_ : 0;
+                          ", current count = " + std::to_string(state_.tranCount) + ".");
+    std::int64_t status = flow == Flow::Return ? state_.returnStatus : 0;
     return status;
 }
 
@@ -512,8 +512,8 @@ void SessionImpl::ExecProcedure(const ExecuteStmt& s) {
     sqlserver::ObjectName procedure = s.procedure;
     int number = s.number;
     if (!s.procedureVariable.empty()) {
-        auto named = variables_.find(s.procedureVariable);
-        if (named == variables_.end())
+        auto named = state_.variables.find(s.procedureVariable);
+        if (named == state_.variables.end())
             throw SqlException(137, 15, "Must declare the variable '" + s.procedureVariable + "'.",
                                ErrorScope::Batch);
         procedure = ProcedureNameOf(TextOf(named->second.value), number);
@@ -529,7 +529,7 @@ void SessionImpl::ExecProcedure(const ExecuteStmt& s) {
             throw SqlException(137, 15, "Must declare the variable '" + variable + "'.",
                                ErrorScope::Batch);
         Assign(variable, ConvertValue(arguments[i].value, arguments[i].type, *type, Fit::Convert,
-                                      -1, dateOrder_));
+                                      -1, state_.dateOrder));
     }
     if (!s.statusVariable.empty()) Assign(s.statusVariable, *status);
 }
@@ -545,7 +545,8 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
                                "' failed because it contains a derived or constant field.");
     std::vector<const ColumnInfo*> columns;
     if (s.columns.empty()) {
-        bool identityInsert = options_.identityInsertTable == CatalogKey(t.database + "." + t.name);
+        bool identityInsert =
+            state_.options.identityInsertTable == CatalogKey(t.database + "." + t.name);
         for (const auto& c : t.columns)
             if (!c.identity || identityInsert) columns.push_back(&c);
     } else {
@@ -613,14 +614,14 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
                 for (std::size_t i = 0; i < row.size(); ++i)
                     st.Bind(static_cast<int>(i + 1),
                             ConvertValue(row[i], TypeOfValue(row[i]), columns[i]->type,
-                                         options_.ansiWarnings ? Fit::Store : Fit::StoreCut, -1,
-                                         dateOrder_));
+                                         state_.options.ansiWarnings ? Fit::Store : Fit::StoreCut,
+                                         -1, state_.dateOrder));
                 StepWrite(st, &t, "INSERT");
                 FollowLowestIdentity(connection_, t);
                 ++inserted;
             }
     });
-    if (t.HasIdentity() && inserted > 0) lastIdentity_ = connection_.LastInsertRowid();
+    if (t.HasIdentity() && inserted > 0) state_.lastIdentity = connection_.LastInsertRowid();
     AddRowCount(inserted);
 }
 
@@ -646,7 +647,7 @@ ProcedureResult SessionImpl::CallProcedure(const std::string& name,
     run.out = &result.result;
     Run* outer = run_;
     run_ = &run;
-    variables_.clear();
+    state_.variables.clear();
     RunToEnd([&] {
         RefreshCatalogs();
         if (std::optional<std::int64_t> status = InvokeProcedure(procedure, number, calls, 1)) {
@@ -656,7 +657,7 @@ ProcedureResult SessionImpl::CallProcedure(const std::string& name,
         }
     });
     run_ = outer;
-    variables_.clear();
+    state_.variables.clear();
     if (!outer) EndBatchCursors();
     if (!outer) connection_.TrimCache();
     result.arguments = std::move(arguments);

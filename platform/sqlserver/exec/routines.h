@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_EXEC
-#error "exec/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <chrono>
 #include <map>
 #include <memory>
@@ -70,3 +66,8 @@ inline constexpr const char* kCurrentRowParam = "\x01current_row";
 SqlType TypeOfValue(const Value& v);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_EXEC
+#error "exec/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

@@ -108,7 +108,9 @@ Column ResultColumn(const OutputColumn& c) {
 
 SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login,
                          const std::string& database)
-    : server_(std::move(server)), login_(std::move(login)), spid_(server_->NextSpid()) {
+    : server_(std::move(server)) {
+    state_.login = std::move(login);
+    state_.spid = server_->NextSpid();
     RegisterBuiltins(connection_, this);
     connection_.Exec("PRAGMA temp_store = MEMORY");
     // The storage's automatic indexes compare texts by bytes, not by the server's collation:
@@ -149,12 +151,12 @@ SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login,
         throw SqlException(4063, 11,
                            "Cannot open database requested in login '" + db + "'. Login fails.");
     Catalog(canonical);
-    current_ = canonical;
-    server_->processes.Add(spid_, login_, current_);
+    state_.database = canonical;
+    server_->processes.Add(state_.spid, state_.login, state_.database);
 }
 
 SessionImpl::~SessionImpl() {
-    server_->processes.Remove(spid_);
+    server_->processes.Remove(state_.spid);
     try {
         if (connection_.InTransaction()) connection_.Exec("ROLLBACK");
         // The ## tables go with the session that made them.
@@ -197,7 +199,7 @@ void SessionImpl::AttachDatabase(const std::string& name) {
     // The storage keeps a few files open at once: the least recently used one goes.
     if (attachOrder_.size() >= 7) {
         for (auto it = attachOrder_.begin(); it != attachOrder_.end(); ++it) {
-            if (CatalogKey(*it) == CatalogKey(current_)) continue;
+            if (CatalogKey(*it) == CatalogKey(state_.database)) continue;
             connection_.Detach(CatalogKey(*it));
             catalogs_.erase(CatalogKey(*it));
             attachOrder_.erase(it);
@@ -268,7 +270,7 @@ void SessionImpl::SchemaChanged(DatabaseCatalog& catalog) {
 DatabaseCatalog& SessionImpl::CatalogFor(const sqlserver::ObjectName& name) {
     if (name.name.rfind("##", 0) == 0) return *catalogs_["##"];
     if (!name.name.empty() && name.name[0] == '#') return *catalogs_["tempdb"];
-    return Catalog(name.database.empty() ? current_ : name.database);
+    return Catalog(name.database.empty() ? state_.database : name.database);
 }
 
 std::shared_ptr<const TableInfo> SessionImpl::ResolveTable(const sqlserver::ObjectName& name) {
@@ -281,8 +283,8 @@ std::shared_ptr<const TableInfo> SessionImpl::ResolveTable(const sqlserver::Obje
 }
 
 const SqlType* SessionImpl::VariableType(const std::string& name) const {
-    auto it = variables_.find(name);
-    return it == variables_.end() ? nullptr : &it->second.type;
+    auto it = state_.variables.find(name);
+    return it == state_.variables.end() ? nullptr : &it->second.type;
 }
 
 // ---- functions that read the catalog ----
@@ -318,13 +320,13 @@ Value SessionImpl::ObjectId(const std::string& text) {
 }
 
 Value SessionImpl::ObjectNameOf(std::int64_t id) {
-    const ObjectInfo* o = Catalog(current_).FindObjectById(static_cast<int>(id));
+    const ObjectInfo* o = Catalog(state_.database).FindObjectById(static_cast<int>(id));
     if (!o) return std::monostate{};
     return o->name;
 }
 
 Value SessionImpl::ColumnName(std::int64_t id, std::int64_t colid) {
-    auto t = Catalog(current_).FindTableById(static_cast<int>(id));
+    auto t = Catalog(state_.database).FindTableById(static_cast<int>(id));
     if (!t) t = catalogs_["tempdb"]->FindTableById(static_cast<int>(id));
     if (!t) return std::monostate{};
     for (const auto& c : t->columns)
@@ -335,7 +337,7 @@ Value SessionImpl::ColumnName(std::int64_t id, std::int64_t colid) {
 Value SessionImpl::ColumnLength(const std::string& table, const std::string& column) {
     Value id = ObjectId(table);
     if (!std::holds_alternative<std::int64_t>(id)) return std::monostate{};
-    auto t = Catalog(current_).FindTableById(static_cast<int>(std::get<std::int64_t>(id)));
+    auto t = Catalog(state_.database).FindTableById(static_cast<int>(std::get<std::int64_t>(id)));
     if (!t) t = catalogs_["tempdb"]->FindTableById(static_cast<int>(std::get<std::int64_t>(id)));
     if (!t) return std::monostate{};
     int i = t->FindColumn(column);
@@ -347,13 +349,13 @@ Value SessionImpl::DatabaseId(const std::string& name) {
     Statement& st =
         connection_.Prepare("SELECT dbid FROM master.sysdatabases WHERE name = ?1 /* db_id */");
     StatementReset reset{st};
-    st.Bind(1, name.empty() ? current_ : name);
+    st.Bind(1, name.empty() ? state_.database : name);
     if (!st.Step()) return std::monostate{};
     return st.ColumnValue(0);
 }
 
 Value SessionImpl::DatabaseName(std::int64_t id) {
-    if (id == 0) return current_;
+    if (id == 0) return state_.database;
     Statement& st =
         connection_.Prepare("SELECT name FROM master.sysdatabases WHERE dbid = ?1 /* db_name */");
     StatementReset reset{st};
@@ -369,14 +371,14 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     cancel_ = false;
     std::vector<Token> tokens;
     try {
-        tokens = Tokenize(text, options_.quotedIdentifier);
+        tokens = Tokenize(text, state_.options.quotedIdentifier);
     } catch (const SqlException& e) {
         out.items.push_back(MessageItem(e.ToMessage(1)));
-        lastError_ = e.Number();
+        state_.lastError = e.Number();
         return out;
     }
     std::string shape = ShapeKey(tokens);
-    if (options_.quotedIdentifier) shape += "\x04Q";
+    if (state_.options.quotedIdentifier) shape += "\x04Q";
     std::vector<Value> literals;
     std::vector<const Token*> literalTokens;
     for (const Token& t : tokens)
@@ -384,22 +386,15 @@ BatchResult SessionImpl::Execute(std::string_view text) {
             literals.push_back(LiteralValue(t));
             literalTokens.push_back(&t);
         }
-    CachedBatch* batch = nullptr;
+    CachedBatch* batch = cache_.Find(shape, literalTokens);
     std::unique_ptr<CachedBatch> once;
-    auto it = cache_.find(shape);
-    if (it != cache_.end()) {
-        bool same = true;
-        for (const auto& [slot, value] : it->second->structural)
-            if (literalTokens[static_cast<std::size_t>(slot)]->text != value) same = false;
-        if (same) batch = it->second.get();
-    }
     if (!batch) {
         auto parsed = std::make_unique<CachedBatch>();
         try {
             parsed->batch = ParseBatch(text, tokens);
         } catch (const SqlException& e) {
             out.items.push_back(MessageItem(e.ToMessage(1)));
-            lastError_ = e.Number();
+            state_.lastError = e.Number();
             return out;
         }
         for (int slot : parsed->batch.structuralSlots)
@@ -408,9 +403,7 @@ BatchResult SessionImpl::Execute(std::string_view text) {
         // A batch run from within another (EXEC of a text) is not kept: the cache must not
         // drop the tree that is running.
         if (parsed->batch.cacheable && !run_) {
-            if (cache_.size() > 500) cache_.clear();
-            batch = parsed.get();
-            cache_[shape] = std::move(parsed);
+            batch = cache_.Keep(shape, std::move(parsed));
         } else {
             once = std::move(parsed);
             batch = once.get();
@@ -422,13 +415,13 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     run.out = &out;
     Run* outer = run_;
     run_ = &run;
-    variables_.clear();
+    state_.variables.clear();
     RunToEnd([&] {
         RefreshCatalogs();
         ExecList(batch->batch.statements);
     });
     run_ = outer;
-    variables_.clear();
+    state_.variables.clear();
     if (!outer) EndBatchCursors();
     if (!outer) connection_.TrimCache();
     return out;
@@ -452,9 +445,9 @@ void SessionImpl::RunToEnd(const std::function<void()>& work) {
 void SessionImpl::Report(const SqlException& e, int line, const Stmt* statement) {
     const Message message = e.ToMessage(line);
     run_->out->items.push_back(MessageItem(message));
-    lastError_ = e.Number();
+    state_.lastError = e.Number();
     // Under SET XACT_ABORT ON a run-time error undoes the whole transaction and ends the batch.
-    if (xactAbort_ && e.Severity() > 10 && e.Number() != 50000 && tranCount_ > 0) {
+    if (state_.xactAbort && e.Severity() > 10 && e.Number() != 50000 && state_.tranCount > 0) {
         RollbackAll();
         throw BatchAbort{};
     }
@@ -483,15 +476,15 @@ void SessionImpl::Report(const SqlException& e, int line, const Stmt* statement)
 
 void SessionImpl::RollbackAll() {
     if (connection_.InTransaction()) connection_.Exec("ROLLBACK");
-    tranCount_ = 0;
-    savepoints_.clear();
+    state_.tranCount = 0;
+    state_.savepoints.clear();
     // What the transaction defined is gone with it.
     for (auto& [k, c] : catalogs_) Reload(*c);
 }
 
 void SessionImpl::AddRowCount(std::int64_t n) {
-    lastRowCount_ = n;
-    if (options_.noCount) return;
+    state_.lastRowCount = n;
+    if (state_.options.noCount) return;
     ResultItem item{ResultItem::Kind::RowCount, {}, n, {}};
     run_->out->items.push_back(std::move(item));
 }
@@ -520,9 +513,9 @@ SessionImpl::Flow SessionImpl::ExecList(const std::vector<StmtPtr>& list) {
 
 SessionImpl::Flow SessionImpl::ExecStmt(const Stmt& s) {
     if (cancel_) throw BatchAbort{};
-    if (tranCount_ > 0 && !connection_.InTransaction()) {
-        tranCount_ = 0;
-        savepoints_.clear();
+    if (state_.tranCount > 0 && !connection_.InTransaction()) {
+        state_.tranCount = 0;
+        state_.savepoints.clear();
     }
     switch (s.kind) {
         case StmtKind::Block:
@@ -536,7 +529,7 @@ SessionImpl::Flow SessionImpl::ExecStmt(const Stmt& s) {
                 Report(e, s.line);
                 return Flow::Next;
             }
-            lastError_ = 0;
+            state_.lastError = 0;
             if (yes) return ExecStmt(*st.then);
             if (st.otherwise) return ExecStmt(*st.otherwise);
             return Flow::Next;
@@ -552,7 +545,7 @@ SessionImpl::Flow SessionImpl::ExecStmt(const Stmt& s) {
                     Report(e, s.line);
                     return Flow::Next;
                 }
-                lastError_ = 0;
+                state_.lastError = 0;
                 if (!yes) break;
                 Flow f = ExecStmt(*st.body);
                 if (f == Flow::Break) break;
@@ -578,7 +571,7 @@ SessionImpl::Flow SessionImpl::ExecStmt(const Stmt& s) {
     try {
         ExecSimple(s);
         // After EXEC, @@ERROR tells what the procedure's last statement left.
-        if (s.kind != StmtKind::Raiserror && s.kind != StmtKind::Execute) lastError_ = 0;
+        if (s.kind != StmtKind::Raiserror && s.kind != StmtKind::Execute) state_.lastError = 0;
     } catch (const SqlException& e) {
         Report(e, s.line, &s);
     } catch (const StorageError& e) {
@@ -593,11 +586,11 @@ SessionImpl::Flow SessionImpl::ExecStmt(const Stmt& s) {
 
 Value SessionImpl::GlobalValue(const std::string& name) const {
     if (Value v; RoutineGlobal(name, v)) return v;
-    if (name == "@@error") return lastError_;
-    if (name == "@@rowcount") return lastRowCount_;
-    if (name == "@@identity") return lastIdentity_;
-    if (name == "@@trancount") return std::int64_t{tranCount_};
-    if (name == "@@spid") return std::int64_t{spid_};
+    if (name == "@@error") return state_.lastError;
+    if (name == "@@rowcount") return state_.lastRowCount;
+    if (name == "@@identity") return state_.lastIdentity;
+    if (name == "@@trancount") return std::int64_t{state_.tranCount};
+    if (name == "@@spid") return std::int64_t{state_.spid};
     if (name == "@@version") return std::string(kVersion);
     if (name == "@@servername" || name == "@@servicename") {
         char host[256] = {};
@@ -630,8 +623,8 @@ Statement& SessionImpl::Bind(Plan& plan) {
                 st.Bind(index, run_->literals[static_cast<std::size_t>(p.slot)]);
                 break;
             case Param::Kind::Variable: {
-                auto it = variables_.find(p.name);
-                st.Bind(index, it == variables_.end() ? Value{} : it->second.value);
+                auto it = state_.variables.find(p.name);
+                st.Bind(index, it == state_.variables.end() ? Value{} : it->second.value);
                 break;
             }
             case Param::Kind::Global:
@@ -651,13 +644,13 @@ std::vector<Value> SessionImpl::ReadRow(Statement& st, const std::vector<OutputC
 }
 
 Value SessionImpl::VariableValue(const std::string& name) {
-    auto it = variables_.find(name);
-    return it == variables_.end() ? Value{} : it->second.value;
+    auto it = state_.variables.find(name);
+    return it == state_.variables.end() ? Value{} : it->second.value;
 }
 
 void SessionImpl::Assign(const std::string& variable, const Value& value) {
-    auto it = variables_.find(variable);
-    if (it == variables_.end())
+    auto it = state_.variables.find(variable);
+    if (it == state_.variables.end())
         throw SqlException(137, 15, "Must declare the variable '" + variable + "'.",
                            ErrorScope::Batch);
     it->second.value = Normalize(value, it->second.type);
@@ -788,34 +781,34 @@ void SessionImpl::ExecSimple(const Stmt& s) {
             ExecDml(s);
             break;
         case StmtKind::Truncate:
-            ExecTruncate(static_cast<const TruncateStmt&>(s));
+            ddl_.ExecTruncate(static_cast<const TruncateStmt&>(s));
             break;
         case StmtKind::CreateTable:
-            ExecCreateTable(static_cast<const CreateTableStmt&>(s));
+            ddl_.ExecCreateTable(static_cast<const CreateTableStmt&>(s));
             break;
         case StmtKind::AlterTable:
-            ExecAlterTable(static_cast<const AlterTableStmt&>(s));
+            ddl_.ExecAlterTable(static_cast<const AlterTableStmt&>(s));
             break;
         case StmtKind::DropTable:
         case StmtKind::DropView:
         case StmtKind::DropDefault:
         case StmtKind::DropRule:
-            ExecDrop(static_cast<const DropStmt&>(s));
+            ddl_.ExecDrop(static_cast<const DropStmt&>(s));
             break;
         case StmtKind::DropDatabase:
             ExecDropDatabase(static_cast<const DropStmt&>(s));
             break;
         case StmtKind::CreateIndex:
-            ExecCreateIndex(static_cast<const CreateIndexStmt&>(s));
+            ddl_.ExecCreateIndex(static_cast<const CreateIndexStmt&>(s));
             break;
         case StmtKind::DropIndex:
-            ExecDropIndex(static_cast<const DropIndexStmt&>(s));
+            ddl_.ExecDropIndex(static_cast<const DropIndexStmt&>(s));
             break;
         case StmtKind::CreateView:
-            ExecCreateView(static_cast<const CreateViewStmt&>(s));
+            ddl_.ExecCreateView(static_cast<const CreateViewStmt&>(s));
             break;
         case StmtKind::CreateDefault:
-            ExecCreateDefault(static_cast<const CreateDefaultStmt&>(s));
+            ddl_.ExecCreateDefault(static_cast<const CreateDefaultStmt&>(s));
             break;
         case StmtKind::CreateDatabase:
             ExecCreateDatabase(static_cast<const DatabaseStmt&>(s));
@@ -834,7 +827,7 @@ void SessionImpl::ExecSimple(const Stmt& s) {
                                    ErrorScope::Batch, s.line);
             SqlType type = *t;
             Assign(st.variable, Evaluate(*st.value, &type));
-            lastRowCount_ = 1;
+            state_.lastRowCount = 1;
             break;
         }
         case StmtKind::SetOption:
@@ -917,9 +910,9 @@ void SessionImpl::ExecSelect(const SelectStmt& s) {
             // The statement assigns the variables itself, row after row.
             while (st.Step()) {
                 ++rows;
-                if (options_.rowCount > 0 && rows >= options_.rowCount) break;
+                if (state_.options.rowCount > 0 && rows >= state_.options.rowCount) break;
             }
-            lastRowCount_ = rows;
+            state_.lastRowCount = rows;
             return;
         }
         ResultItem item{ResultItem::Kind::ResultSet, {}, 0, {}};
@@ -935,11 +928,11 @@ void SessionImpl::ExecSelect(const SelectStmt& s) {
         while (st.Step()) {
             if (cancel_) throw BatchAbort{};
             item.resultSet.rows.push_back(ReadRow(st, p.columns));
-            if (options_.rowCount > 0 &&
-                static_cast<long long>(item.resultSet.rows.size()) >= options_.rowCount)
+            if (state_.options.rowCount > 0 &&
+                static_cast<long long>(item.resultSet.rows.size()) >= state_.options.rowCount)
                 break;
         }
-        lastRowCount_ = static_cast<std::int64_t>(item.resultSet.rows.size());
+        state_.lastRowCount = static_cast<std::int64_t>(item.resultSet.rows.size());
         run_->out->items.push_back(std::move(item));
     } catch (const StorageError& e) {
         RaiseStorage(e, nullptr, "SELECT");
@@ -968,7 +961,8 @@ void SessionImpl::ExecInsert(const InsertStmt& s) {
         insert();
     // @@IDENTITY follows the last insert: NULL when its table numbers no rows.
     if (n > 0)
-        lastIdentity_ = p.table->HasIdentity() ? Value{connection_.LastInsertRowid()} : Value{};
+        state_.lastIdentity =
+            p.table->HasIdentity() ? Value{connection_.LastInsertRowid()} : Value{};
     AddRowCount(n);
 }
 
@@ -1002,12 +996,12 @@ void SessionImpl::UpdateWithDeferredUniqueness(Plan& p) {
     Atomically([&] {
         // A table keyed by its storage is kept by rowid alone while the update runs.
         DatabaseCatalog& cat = Catalog(t.database);
-        const std::string keyColumn = StorageKeyColumn(t);
+        const std::string keyColumn = ddl_.StorageKeyColumn(t);
         bool keyed = false;
-        for (const auto& ix : t.indexes) keyed = keyed || KeyedBy(ix, keyColumn);
+        for (const auto& ix : t.indexes) keyed = keyed || DdlEngine::KeyedBy(ix, keyColumn);
         // The rebuild drops the storage's triggers that keep the rows for the server's own.
         bool capturing = keyed && CaptureTriggersPresent(t) > 0;
-        if (keyed) RekeyTable(cat, t, false);
+        if (keyed) ddl_.RekeyTable(cat, t, false);
         if (capturing) PrepareCapture(t);
         for (const auto& ix : t.indexes)
             if (ix.unique) connection_.Exec("DROP INDEX " + t.IndexSqlName(ix.name));
@@ -1019,13 +1013,13 @@ void SessionImpl::UpdateWithDeferredUniqueness(Plan& p) {
         }
         // The keyed table made anew checks the key and makes every index again.
         if (keyed) {
-            RekeyTable(cat, t, true);
+            ddl_.RekeyTable(cat, t, true);
             return;
         }
         for (const auto& ix : t.indexes) {
             if (!ix.unique) continue;
             try {
-                connection_.Exec(IndexSql(t, ix));
+                connection_.Exec(ddl_.IndexSql(t, ix));
             } catch (const StorageError& e) {
                 RaiseStorage(e, &t, "UPDATE");
             }
@@ -1049,19 +1043,19 @@ void SessionImpl::ExecDelete(const DeleteStmt& s) {
 void SessionImpl::ExecDeclare(const DeclareStmt& s) {
     for (const auto& v : s.vars) {
         std::optional<UserTypeInfo> user =
-            FindUserType(connection_, Catalog(current_).Schema(), v.type);
+            FindUserType(connection_, Catalog(state_.database).Schema(), v.type);
         if (!v.type.known && !user)
             throw SqlException(2715, 16,
                                "Column or parameter #1: Cannot find data type " + v.type.name + ".",
                                ErrorScope::Batch, s.line);
-        if (variables_.count(v.name))
+        if (state_.variables.count(v.name))
             throw SqlException(134, 15,
                                "The variable name '" + v.name +
                                    "' has already been declared. Variable names must be unique "
                                    "within a query batch "
                                    "or stored procedure.",
                                ErrorScope::Batch, s.line);
-        variables_[v.name] = Variable{user ? user->type : v.type.type, std::monostate{}};
+        state_.variables[v.name] = Variable{user ? user->type : v.type.type, std::monostate{}};
     }
 }
 
@@ -1071,27 +1065,29 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
         auto t = ResolveTable(s.table);
         std::string key = CatalogKey(t->database + "." + t->name);
         if (on)
-            options_.identityInsertTable = key;
-        else if (options_.identityInsertTable == key)
-            options_.identityInsertTable.clear();
+            state_.options.identityInsertTable = key;
+        else if (state_.options.identityInsertTable == key)
+            state_.options.identityInsertTable.clear();
         ++epoch_;
         return;
     }
     for (const auto& o : s.options) {
         if (o == "xact_abort")
-            xactAbort_ = on;
+            state_.xactAbort = on;
         else if (o == "nocount")
-            options_.noCount = on;
+            state_.options.noCount = on;
         else if (o == "ansi_nulls")
-            options_.ansiNulls = on, ++epoch_;
+            state_.options.ansiNulls = on, ++epoch_;
         else if (o == "concat_null_yields_null")
-            options_.concatNullYieldsNull = on, ++epoch_;
+            state_.options.concatNullYieldsNull = on, ++epoch_;
         else if (o == "quoted_identifier")
-            options_.quotedIdentifier = on;
+            state_.options.quotedIdentifier = on;
         else if (o == "ansi_warnings")
-            options_.ansiWarnings = on, ++epoch_;
+            state_.options.ansiWarnings = on, ++epoch_;
         else if (o == "ansi_defaults")
-            options_.ansiNulls = options_.quotedIdentifier = options_.ansiWarnings = on, ++epoch_;
+            state_.options.ansiNulls = state_.options.quotedIdentifier =
+                state_.options.ansiWarnings = on,
+            ++epoch_;
         else if (o == "lock_timeout") {
             // Milliseconds a statement waits for another session's lock; -1 waits on.
             std::int64_t ms = IntegerOf(s.expr ? Evaluate(*s.expr) : Value{std::int64_t{-1}});
@@ -1100,7 +1096,7 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
                        : static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX)));
         } else if (o == "rowcount") {
             Value v = s.expr ? Evaluate(*s.expr) : Value{std::int64_t{0}};
-            options_.rowCount = IntegerOf(v);
+            state_.options.rowCount = IntegerOf(v);
             ++epoch_;  // UPDATE and DELETE plans follow the limit
         } else if (o == "dateformat") {
             static const std::pair<const char*, DateOrder> orders[] = {
@@ -1108,7 +1104,7 @@ void SessionImpl::ExecSetOption(const SetOptionStmt& s) {
                 {"ydm", DateOrder::YDM}, {"myd", DateOrder::MYD}, {"dym", DateOrder::DYM}};
             bool found = false;
             for (const auto& [n, d] : orders)
-                if (s.value == n) dateOrder_ = d, found = true;
+                if (s.value == n) state_.dateOrder = d, found = true;
             if (!found)
                 throw SqlException(1005, 15,
                                    "Line " + std::to_string(s.line) +
@@ -1174,7 +1170,7 @@ void SessionImpl::ExecRaiserror(const RaiserrorStmt& s) {
     }
     severity = std::clamp(severity, 0, 25);
     ReportMessage(number, severity, state, s.line, text);
-    if (severity <= 10) lastError_ = 0;
+    if (severity <= 10) state_.lastError = 0;
 }
 
 void SessionImpl::ExecExecute(const ExecuteStmt& s) {
@@ -1183,73 +1179,73 @@ void SessionImpl::ExecExecute(const ExecuteStmt& s) {
     SqlType text = MakeType(TypeKind::VarChar, 8000);
     Value v = Evaluate(*s.dynamicText, &text);
     std::string sql = TextOf(v);
-    auto saved = std::move(variables_);
+    auto saved = std::move(state_.variables);
     Run* outer = run_;
     // The # tables the dynamic batch makes are its own and go when it ends.
     const std::int64_t tempMark = TempTableMark();
     BatchResult inner = Execute(sql);
     DropTempTablesSince(tempMark);
     run_ = outer;
-    variables_ = std::move(saved);
+    state_.variables = std::move(saved);
     for (auto& item : inner.items) run_->out->items.push_back(std::move(item));
 }
 
 void SessionImpl::ExecTransaction(const SimpleStmt& s) {
     switch (s.kind) {
         case StmtKind::Begin:
-            if (tranCount_ == 0) {
+            if (state_.tranCount == 0) {
                 // The transaction takes the current database for writing at once (so that its
                 // reads and writes see one state) and the others when it first writes to them.
                 try {
                     connection_.Exec("BEGIN");
-                    connection_.Exec("UPDATE " + QuoteName(Catalog(current_).Schema()) +
+                    connection_.Exec("UPDATE " + QuoteName(Catalog(state_.database).Schema()) +
                                      ".sysobjects SET id = id WHERE 0");
                 } catch (const StorageError& e) {
                     if (connection_.InTransaction()) connection_.Exec("ROLLBACK");
                     RaiseStorage(e, nullptr, "");
                 }
-                tranName_ = s.name;
+                state_.tranName = s.name;
             }
-            ++tranCount_;
+            ++state_.tranCount;
             break;
         case StmtKind::Commit:
-            if (tranCount_ == 0)
+            if (state_.tranCount == 0)
                 throw SqlException(
                     3902, 16,
                     "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
-            if (--tranCount_ == 0) {
+            if (--state_.tranCount == 0) {
                 connection_.Exec("COMMIT");
-                savepoints_.clear();
+                state_.savepoints.clear();
                 // Definitions the transaction made are now there for the other sessions.
                 ++server_->schemaChanges;
             }
             break;
         case StmtKind::Rollback: {
-            if (tranCount_ == 0)
+            if (state_.tranCount == 0)
                 throw SqlException(
                     3903, 16,
                     "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
-            if (!s.name.empty() && CatalogKey(s.name) != CatalogKey(tranName_)) {
+            if (!s.name.empty() && CatalogKey(s.name) != CatalogKey(state_.tranName)) {
                 auto it = std::find_if(
-                    savepoints_.rbegin(), savepoints_.rend(),
+                    state_.savepoints.rbegin(), state_.savepoints.rend(),
                     [&](const std::string& n) { return CatalogKey(n) == CatalogKey(s.name); });
-                if (it == savepoints_.rend())
+                if (it == state_.savepoints.rend())
                     throw SqlException(6401, 16,
                                        "Cannot roll back " + s.name +
                                            ". No transaction or savepoint of that name was found.");
                 connection_.Exec("ROLLBACK TO " + QuoteName(CatalogKey(s.name)));
-                savepoints_.erase(it.base() - 1 + 1, savepoints_.end());
+                state_.savepoints.erase(it.base() - 1 + 1, state_.savepoints.end());
                 break;
             }
             RollbackAll();
             break;
         }
         case StmtKind::Save:
-            if (tranCount_ == 0)
+            if (state_.tranCount == 0)
                 throw SqlException(
                     628, 16, "Cannot issue SAVE TRANSACTION when there is no active transaction.");
             connection_.Exec("SAVEPOINT " + QuoteName(CatalogKey(s.name)));
-            savepoints_.push_back(s.name);
+            state_.savepoints.push_back(s.name);
             break;
         default:
             break;

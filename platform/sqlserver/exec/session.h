@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_EXEC
-#error "exec/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -22,6 +18,9 @@
 #include "platform/sqlserver/binder/binder.h"
 #include "platform/sqlserver/catalog/catalog.h"
 #include "platform/sqlserver/errors.h"
+#include "platform/sqlserver/exec/batchcache.h"
+#include "platform/sqlserver/exec/ddlengine.h"
+#include "platform/sqlserver/exec/sessionstate.h"
 #include "platform/sqlserver/functions/builtins.h"
 #include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/result.h"
@@ -32,7 +31,7 @@ namespace sqlserver {
 
 // One login's connection to the server: its current database, options, variables of the
 // running batch, transaction count, and the statement cache.
-class SessionImpl : public FunctionHost, public BindContext, public AdminHost {
+class SessionImpl : public FunctionHost, public DdlHost, public AdminHost {
 public:
     SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, const std::string& database);
     ~SessionImpl() override;
@@ -42,17 +41,17 @@ public:
         cancel_ = true;
         connection_.Interrupt();
     }
-    std::string CurrentDatabase() const override { return current_; }
+    std::string CurrentDatabase() const override { return state_.database; }
     ProcedureResult CallProcedure(const std::string& name, std::vector<ProcArgument> arguments);
 
     // BindContext
     std::shared_ptr<const TableInfo> ResolveTable(const sqlserver::ObjectName& name) override;
     const SqlType* VariableType(const std::string& name) const override;
-    const SessionOptions& Options() const override { return options_; }
+    const SessionOptions& Options() const override { return state_.options; }
 
     // FunctionHost
-    DateOrder DateFormat() const override { return dateOrder_; }
-    bool ConcatNullYieldsNull() const override { return options_.concatNullYieldsNull; }
+    DateOrder DateFormat() const override { return state_.dateOrder; }
+    bool ConcatNullYieldsNull() const override { return state_.options.concatNullYieldsNull; }
     Value ObjectId(const std::string& name) override;
     Value ObjectNameOf(std::int64_t id) override;
     Value ColumnName(std::int64_t id, std::int64_t colid) override;
@@ -61,16 +60,16 @@ public:
     Value DatabaseName(std::int64_t id) override;
     Value VariableValue(const std::string& name) override;
     void SetVariable(const std::string& name, const Value& value) override { Assign(name, value); }
-    std::string LoginName() const override { return login_; }
+    std::string LoginName() const override { return state_.login; }
     std::string UserName() const override { return "dbo"; }
 
     // AdminHost
-    int Spid() const override { return spid_; }
-    int TranCount() const override { return tranCount_; }
+    int Spid() const override { return state_.spid; }
+    int TranCount() const override { return state_.tranCount; }
     ServerImpl& Server() override { return *server_; }
     void Emit(ResultItem item) override { run_->out->items.push_back(std::move(item)); }
-    void SetLastError(int number) override { lastError_ = number; }
-    void SetLastRowCount(std::int64_t rows) override { lastRowCount_ = rows; }
+    void SetLastError(int number) override { state_.lastError = number; }
+    void SetLastRowCount(std::int64_t rows) override { state_.lastRowCount = rows; }
     Value ValueOf(const Expr& expression) override { return Evaluate(expression); }
     void Assign(const std::string& variable, const Value& value) override;
     Connection& Storage() override { return connection_; }
@@ -82,26 +81,7 @@ public:
     void ExecDropDatabase(const DropStmt& s) override;
 
 private:
-    struct Variable {
-        SqlType type;
-        Value value;
-    };
-    // A statement's translation, kept with the tree of its batch.
-    struct Plan {
-        int epoch = -1;
-        std::string sql;
-        std::vector<Param> params;
-        std::vector<OutputColumn> columns;
-        std::vector<std::string> assignments;
-        std::shared_ptr<const TableInfo> table;
-        Statement* statement = nullptr;  // the prepared statement, while the cache keeps it
-        long generation = -1;
-    };
-    struct CachedBatch {
-        Batch batch;
-        std::vector<std::pair<int, std::string>> structural;
-        std::unordered_map<const void*, Plan> plans;
-    };
+    using Variable = SessionState::Variable;
     enum class Flow { Next, Break, Continue, Return, Goto };
     struct BatchAbort {};
 
@@ -113,9 +93,7 @@ private:
     };
 
     std::shared_ptr<ServerImpl> server_;
-    std::string login_;
-    std::string current_;
-    int spid_;
+    SessionState state_;
     Connection connection_;
     std::map<std::string, std::unique_ptr<DatabaseCatalog>> catalogs_;
     std::vector<std::string> attachOrder_;
@@ -123,19 +101,8 @@ private:
     int epoch_ = 0;
     long seenSchemaChanges_ = 0;
     std::chrono::steady_clock::time_point lastSchemaCheck_{};
-    SessionOptions options_;
-    DateOrder dateOrder_ = DateOrder::MDY;
-    std::string identityInsert_;  // the table with IDENTITY_INSERT ON, as "database.table"
-    std::unordered_map<std::string, Variable> variables_;
-    int tranCount_ = 0;
-    bool xactAbort_ = false;
-    std::vector<std::string> savepoints_;
-    std::string tranName_;
-    std::int64_t lastError_ = 0;
-    std::int64_t lastRowCount_ = 0;
-    Value lastIdentity_;
     std::atomic<bool> cancel_{false};
-    std::unordered_map<std::string, std::unique_ptr<CachedBatch>> cache_;
+    BatchCache cache_;
     Run* run_ = nullptr;
 
     // Catalogs and databases.
@@ -169,7 +136,8 @@ private:
     Value Evaluate(const Expr& e, const SqlType* as = nullptr);
     bool Test(const Expr& condition);
     std::vector<Value> ReadRow(Statement& st, const std::vector<OutputColumn>& columns);
-    [[noreturn]] void RaiseStorage(const StorageError& e, const TableInfo* table, const char* verb);
+    [[noreturn]] void RaiseStorage(const StorageError& e, const TableInfo* table,
+                                   const char* verb) override;
     void StepWrite(Statement& st, const TableInfo* table, const char* verb);
     void AddRowCount(std::int64_t n);
 
@@ -186,55 +154,15 @@ private:
     void RollbackAll();
     void UpdateWithDeferredUniqueness(Plan& plan);
 
-    // Data definition (ddl.cpp).
-    void ExecCreateTable(const CreateTableStmt& s);
-    void ExecAlterTable(const AlterTableStmt& s);
-    void ExecDrop(const DropStmt& s);
-    void ExecCreateIndex(const CreateIndexStmt& s);
-    void ExecDropIndex(const DropIndexStmt& s);
-    void ExecCreateView(const CreateViewStmt& s);
-    void ExecCreateDefault(const CreateDefaultStmt& s);
-    void ExecTruncate(const TruncateStmt& s);
+    // Databases (databases.cpp); the tables and what belongs to them are the DDL engine's.
     void ExecUse(const DatabaseStmt& s);
-    // Runs a multi-step change as one: all of it or nothing.
-    void Atomically(const std::function<void()>& change);
+    // DdlHost
+    void Atomically(const std::function<void()>& change) override;
     using AdminHost::SchemaChanged;
-    void SchemaChanged(DatabaseCatalog& catalog, const std::string& object);
-    DatabaseCatalog& CatalogFor(const sqlserver::ObjectName& name);
-    struct PendingConstraint {
-        const ConstraintDef* def;
-        std::string column;  // a column constraint's column
-    };
-    // Returns the new table as its catalog rows describe it.
-    TableInfo CreateTableObjects(DatabaseCatalog& catalog, const std::string& name,
-                                 std::vector<ColumnInfo> columns,
-                                 const std::vector<PendingConstraint>& constraints);
-    void AddConstraint(DatabaseCatalog& catalog, const TableInfo& table, const ConstraintDef& c,
-                       const std::string& forColumn);
-    // Makes the storage table anew with `columns`, each filled from the old column
-    // `sourceOf[i]` (or its default when -1). `keyed` false keeps the rows by rowid alone,
-    // without a key column of the storage.
-    void RebuildTable(DatabaseCatalog& catalog, const TableInfo& table,
-                      const std::vector<ColumnInfo>& columns, const std::vector<int>& sourceOf,
-                      bool keyed = true);
-    // Rebuilds the storage table with its columns as they are, keyed or by rowid alone.
-    void RekeyTable(DatabaseCatalog& catalog, const TableInfo& table, bool keyed);
-    std::string IndexSql(const TableInfo& table, const IndexInfo& index) const;
-    // The column the storage table keys its rows by (TableInfo::RowidKey when it was made, or an
-    // identity column), "" for none.
-    std::string StorageKeyColumn(const TableInfo& table);
-    // True when `keyColumn` alone is the index's key, so that the index needs no storage index.
-    static bool KeyedBy(const IndexInfo& index, const std::string& keyColumn);
-    // Check constraints are kept by triggers of the storage, one for INSERT and one for UPDATE.
-    void CreateCheckTriggers(const TableInfo& table, const CheckInfo& check);
-    void DropCheckTriggers(const TableInfo& table, const std::string& check);
-    // Foreign keys likewise: on the referencing table for its INSERT and UPDATE, on the
-    // referenced one for its DELETE and UPDATE.
-    void CreateReferencingTriggers(const std::string& schema, const std::string& database,
-                                   const ForeignKeyInfo& fk);
-    void CreateReferencedTriggers(const std::string& schema, const std::string& database,
-                                  const ForeignKeyInfo& fk);
-    void DropForeignKeyTriggers(const std::string& schema, const ForeignKeyInfo& fk);
+    void SchemaChanged(DatabaseCatalog& catalog, const std::string& object) override;
+    DatabaseCatalog& CatalogFor(const sqlserver::ObjectName& name) override;
+    void NoteGlobalTable(const std::string& name) override { globalTables_.push_back(name); }
+    DdlEngine ddl_{*this};
 
     // Procedures, triggers and cursors (procedures.cpp, triggers.cpp, cursors.cpp).
     struct Routine;  // a procedure or trigger read from its text in syscomments
@@ -254,11 +182,6 @@ private:
     std::unordered_map<std::string, std::shared_ptr<TableTriggers>> tableTriggers_;
     std::unordered_map<std::string, std::shared_ptr<Cursor>> cursors_;
     std::vector<std::shared_ptr<Firing>> firings_;
-    int nestLevel_ = 0;
-    std::int64_t returnStatus_ = 0;
-    std::int64_t fetchStatus_ = -1;
-    std::int64_t cursorRows_ = 0;
-    Value currentRowid_;
 
     void ExecCreateProcedure(const CreateProcedureStmt& s);
     void ExecCreateTrigger(const CreateTriggerStmt& s);
@@ -306,3 +229,8 @@ private:
 Value LiteralValue(const Token& t);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_EXEC
+#error "exec/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

@@ -60,9 +60,7 @@ void SessionImpl::ExecCreateTrigger(const CreateTriggerStmt& s) {
             "Object '" + s.table.name + "' does not exist or is invalid for this operation.");
     int existing = FindRoutineId(cat, s.name.name, "TR");
     if (s.alter && !existing) ThrowInvalidObject(s.name.name);
-    if (!s.alter && (existing || cat.FindObject(s.name.name)))
-        throw SqlException(
-            2714, 16, "There is already an object named '" + s.name.name + "' in the database.");
+    if (!s.alter && (existing || cat.FindObject(s.name.name))) ThrowObjectExists(s.name.name);
     std::string schema = QuoteName(cat.Schema()) + ".";
     Atomically([&] {
         int id = existing;
@@ -228,20 +226,20 @@ void SessionImpl::ExecDml(const Stmt& s) {
 
     PrepareCapture(*table);
     // Outside a transaction, the statement and its triggers are one transaction of their own.
-    bool own = tranCount_ == 0 && !connection_.InTransaction();
+    bool own = state_.tranCount == 0 && !connection_.InTransaction();
     if (own) {
         try {
             connection_.Exec("BEGIN IMMEDIATE");
         } catch (const StorageError& e) {
             RaiseStorage(e, nullptr, "");
         }
-        tranCount_ = 1;
+        state_.tranCount = 1;
     }
     auto undo = [&] {
         if (own && connection_.InTransaction()) {
             connection_.Exec("ROLLBACK");
-            tranCount_ = 0;
-            savepoints_.clear();
+            state_.tranCount = 0;
+            state_.savepoints.clear();
         }
     };
     std::size_t mark = run_->out->items.size();
@@ -256,7 +254,7 @@ void SessionImpl::ExecDml(const Stmt& s) {
         std::make_move_iterator(run_->out->items.begin() + static_cast<std::ptrdiff_t>(mark)),
         std::make_move_iterator(run_->out->items.end()));
     run_->out->items.resize(mark);
-    std::int64_t rowCount = lastRowCount_;
+    std::int64_t rowCount = state_.lastRowCount;
     try {
         FireTriggers(*table, *tt, s);
         // A rollback took the rows, and the capture tables when the transaction made them.
@@ -267,15 +265,15 @@ void SessionImpl::ExecDml(const Stmt& s) {
     }
     if (!connection_.InTransaction()) {
         // A trigger rolled the transaction back: the statement is undone and the batch ends.
-        tranCount_ = 0;
-        savepoints_.clear();
+        state_.tranCount = 0;
+        state_.savepoints.clear();
         throw BatchAbort{};
     }
     for (auto& item : counted) run_->out->items.push_back(std::move(item));
-    lastRowCount_ = rowCount;
-    if (own && tranCount_ == 1) {
+    state_.lastRowCount = rowCount;
+    if (own && state_.tranCount == 1) {
         connection_.Exec("COMMIT");
-        tranCount_ = 0;
+        state_.tranCount = 0;
     }
 }
 
@@ -350,13 +348,13 @@ std::shared_ptr<const TableInfo> SessionImpl::PseudoTable(const sqlserver::Objec
 
 bool SessionImpl::RoutineGlobal(const std::string& name, Value& value) const {
     if (name == "@@nestlevel")
-        value = std::int64_t{nestLevel_};
+        value = std::int64_t{state_.nestLevel};
     else if (name == "@@fetch_status")
-        value = fetchStatus_;
+        value = state_.fetchStatus;
     else if (name == "@@cursor_rows")
-        value = cursorRows_;
+        value = state_.cursorRows;
     else if (name == kCurrentRowParam)
-        value = currentRowid_;
+        value = state_.currentRowid;
     else if (name.rfind("update(", 0) == 0) {
         std::string column = name.substr(7, name.size() - 8);
         bool set = false;

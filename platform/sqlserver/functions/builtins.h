@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_FUNCTIONS
-#error "functions/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -86,3 +82,8 @@ bool DecodeError(const std::string& message, int& number, int& severity, bool& b
                  std::string& text);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_FUNCTIONS
+#error "functions/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

@@ -726,23 +726,100 @@ std::string TextOf(const Value& v) {
     return "";
 }
 
+namespace {
+
+// A value taken apart for conversion: its text, bytes or number.
+struct ValueParts {
+    const std::string* text = nullptr;
+    const std::vector<unsigned char>* blob = nullptr;
+    bool fromDate = false;  // a stored date text
+    double number = 0;
+    bool numberIsInt = false;
+    std::int64_t integer = 0;
+};
+
+ValueParts PartsOf(const Value& v, const SqlType& from) {
+    ValueParts p;
+    p.text = std::get_if<std::string>(&v);
+    p.blob = std::get_if<std::vector<unsigned char>>(&v);
+    p.fromDate = IsDate(from.kind) && p.text;
+    if (auto* i = std::get_if<std::int64_t>(&v)) {
+        p.number = static_cast<double>(*i);
+        p.integer = *i;
+        p.numberIsInt = true;
+    } else if (auto* d = std::get_if<double>(&v)) {
+        p.number = *d;
+    }
+    return p;
+}
+
+Value ToDate(const Value& v, const ValueParts& parts, const SqlType& to, int style,
+             DateOrder order) {
+    const std::string* text = parts.text;
+    const bool fromDate = parts.fromDate;
+    DateTime dt;
+    if (text) {
+        if (fromDate) {
+            ReadStoredDateTime(*text, dt);
+        } else if (bool outOfRange = false; !ParseDateText(*text, order, dt, style, &outOfRange)) {
+            if (outOfRange)
+                throw SqlException(242, 16,
+                                   "The conversion of a char data type to a datetime data type "
+                                   "resulted in an out-of-range datetime value.",
+                                   ErrorScope::Batch);
+            throw SqlException(241, 16, "Syntax error converting datetime from character string.",
+                               ErrorScope::Batch);
+        }
+        dt = RoundToTicks(dt);
+    } else if (parts.blob) {
+        return v;
+    } else {
+        dt = SerialToDateTime(parts.number);
+    }
+    if (to.kind == TypeKind::SmallDateTime) {
+        long long ms = ((dt.hour * 60LL + dt.minute) * 60 + dt.second) * 1000 + dt.millisecond;
+        long long minutes = (ms + 29999) / 60000;
+        dt = NormalizeDateTime(DaysFromCivil(dt.year, dt.month, dt.day), minutes * 60000);
+    }
+    return StoreDateTime(dt);
+}
+
+Value ToBinary(const ValueParts& parts, const SqlType& to, bool store) {
+    const std::string* text = parts.text;
+    std::vector<unsigned char> out;
+    if (parts.blob)
+        out = *parts.blob;
+    else if (text)
+        out.assign(text->begin(), text->end());
+    else {
+        std::int64_t iv =
+            parts.numberIsInt ? parts.integer : static_cast<std::int64_t>(parts.number);
+        for (int k = 3; k >= 0; --k) out.push_back(static_cast<unsigned char>(iv >> (k * 8)));
+    }
+    if (to.kind != TypeKind::Image) {
+        std::size_t width = static_cast<std::size_t>(to.length);
+        if (out.size() > width) {
+            if (store) throw SqlException(8152, 16, "String or binary data would be truncated.");
+            out.resize(width);
+        }
+        if (to.kind == TypeKind::Binary) out.resize(width, 0);
+    }
+    return out;
+}
+
+}  // namespace
+
 Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit fit, int style,
                    DateOrder order) {
     const bool store = fit != Fit::Convert;
     if (std::holds_alternative<std::monostate>(v) || to.kind == TypeKind::Null) return v;
-    const std::string* text = std::get_if<std::string>(&v);
-    const auto* blob = std::get_if<std::vector<unsigned char>>(&v);
-    bool fromDate = IsDate(from.kind) && text;
-    double number = 0;
-    bool numberIsInt = false;
-    std::int64_t integer = 0;
-    if (auto* i = std::get_if<std::int64_t>(&v)) {
-        number = static_cast<double>(*i);
-        integer = *i;
-        numberIsInt = true;
-    } else if (auto* d = std::get_if<double>(&v)) {
-        number = *d;
-    }
+    const ValueParts parts = PartsOf(v, from);
+    const std::string* text = parts.text;
+    const auto* blob = parts.blob;
+    const bool fromDate = parts.fromDate;
+    const double number = parts.number;
+    const bool numberIsInt = parts.numberIsInt;
+    std::int64_t integer = parts.integer;
 
     if (IsInteger(to.kind)) {
         if (text) {
@@ -852,56 +929,8 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit f
         }
         return FitText(std::move(out), to, fit);
     }
-    if (IsDate(to.kind)) {
-        DateTime dt;
-        if (text) {
-            if (fromDate) {
-                ReadStoredDateTime(*text, dt);
-            } else if (bool outOfRange = false;
-                       !ParseDateText(*text, order, dt, style, &outOfRange)) {
-                if (outOfRange)
-                    throw SqlException(242, 16,
-                                       "The conversion of a char data type to a datetime data type "
-                                       "resulted in an out-of-range datetime value.",
-                                       ErrorScope::Batch);
-                throw SqlException(241, 16,
-                                   "Syntax error converting datetime from character string.",
-                                   ErrorScope::Batch);
-            }
-            dt = RoundToTicks(dt);
-        } else if (blob) {
-            return v;
-        } else {
-            dt = SerialToDateTime(number);
-        }
-        if (to.kind == TypeKind::SmallDateTime) {
-            long long ms = ((dt.hour * 60LL + dt.minute) * 60 + dt.second) * 1000 + dt.millisecond;
-            long long minutes = (ms + 29999) / 60000;
-            dt = NormalizeDateTime(DaysFromCivil(dt.year, dt.month, dt.day), minutes * 60000);
-        }
-        return StoreDateTime(dt);
-    }
-    if (IsBinary(to.kind)) {
-        std::vector<unsigned char> out;
-        if (blob)
-            out = *blob;
-        else if (text)
-            out.assign(text->begin(), text->end());
-        else {
-            std::int64_t iv = numberIsInt ? integer : static_cast<std::int64_t>(number);
-            for (int k = 3; k >= 0; --k) out.push_back(static_cast<unsigned char>(iv >> (k * 8)));
-        }
-        if (to.kind != TypeKind::Image) {
-            std::size_t width = static_cast<std::size_t>(to.length);
-            if (out.size() > width) {
-                if (store)
-                    throw SqlException(8152, 16, "String or binary data would be truncated.");
-                out.resize(width);
-            }
-            if (to.kind == TypeKind::Binary) out.resize(width, 0);
-        }
-        return out;
-    }
+    if (IsDate(to.kind)) return ToDate(v, parts, to, style, order);
+    if (IsBinary(to.kind)) return ToBinary(parts, to, store);
     return v;
 }
 

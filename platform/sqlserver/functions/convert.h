@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_FUNCTIONS
-#error "functions/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -76,3 +72,8 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit f
 TypeKind KindOfValue(const Value& v);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_FUNCTIONS
+#error "functions/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

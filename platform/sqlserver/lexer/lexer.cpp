@@ -115,6 +115,81 @@ void FollowQuotedIdentifierSetting(const std::vector<Token>& tokens, bool& quote
     }
 }
 
+// Skips a /* */ comment from its opening mark, counting the lines it spans. Comments nest, as
+// SQL Server's do.
+void SkipBlockComment(std::string_view s, std::size_t& i, int& line, int startLine) {
+    const std::size_t n = s.size();
+    int depth = 0;
+    while (i < n) {
+        if (s[i] == '/' && i + 1 < n && s[i + 1] == '*') {
+            ++depth;
+            i += 2;
+        } else if (s[i] == '*' && i + 1 < n && s[i + 1] == '/') {
+            i += 2;
+            if (--depth == 0) return;
+        } else {
+            if (s[i] == '\n') ++line;
+            ++i;
+        }
+    }
+    throw SqlException(113, 15, "Missing end comment mark '*/'.", ErrorScope::Batch, startLine);
+}
+
+// Reads a quoted text or name from just past its opening quote to its `close`, a doubled close
+// standing for one; moves `i` past it and counts the lines it spans.
+std::string ReadQuoted(std::string_view s, std::size_t& i, char close, int& line, int startLine) {
+    const std::size_t n = s.size();
+    std::string value;
+    while (i < n) {
+        if (s[i] == close) {
+            if (i + 1 < n && s[i + 1] == close) {
+                value += close;
+                i += 2;
+                continue;
+            }
+            ++i;
+            return value;
+        }
+        // The run up to the next quote goes in one piece.
+        std::size_t next = s.find(close, i);
+        if (next == std::string_view::npos) next = n;
+        for (std::size_t k = i; k < next; ++k) line += s[k] == '\n';
+        value.append(s.substr(i, next - i));
+        i = next;
+    }
+    throw SqlException(105, 15,
+                       "Unclosed quotation mark before the character string '" + value + "'.",
+                       ErrorScope::Batch, startLine);
+}
+
+// Reads a number from its first digit (or point) and tells its kind: money after a '$', float
+// with an exponent, decimal with a point.
+TokenKind ReadNumber(std::string_view s, std::size_t& i, bool money) {
+    const std::size_t n = s.size();
+    bool dot = false, exp = false;
+    while (i < n) {
+        char d = s[i];
+        if (IsDigit(static_cast<unsigned char>(d))) {
+            ++i;
+        } else if (d == '.' && !dot && !exp) {
+            dot = true;
+            ++i;
+        } else if ((d == 'e' || d == 'E') && !exp && !money) {
+            std::size_t j = i + 1;
+            if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
+            if (j >= n || !IsDigit(static_cast<unsigned char>(s[j]))) break;
+            exp = true;
+            i = j;
+        } else {
+            break;
+        }
+    }
+    return money ? TokenKind::Money
+           : exp ? TokenKind::Float
+           : dot ? TokenKind::Decimal
+                 : TokenKind::Integer;
+}
+
 }  // namespace
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -177,80 +252,19 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
             continue;
         }
         if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-            // Comments nest, as SQL Server's do.
-            int depth = 0;
-            while (i < n) {
-                if (s[i] == '/' && i + 1 < n && s[i + 1] == '*') {
-                    ++depth;
-                    i += 2;
-                } else if (s[i] == '*' && i + 1 < n && s[i + 1] == '/') {
-                    i += 2;
-                    if (--depth == 0) break;
-                } else {
-                    if (s[i] == '\n') ++line;
-                    ++i;
-                }
-            }
-            if (depth != 0)
-                throw SqlException(113, 15, "Missing end comment mark '*/'.", ErrorScope::Batch,
-                                   startLine);
+            SkipBlockComment(s, i, line, startLine);
             continue;
         }
         if (c == '\'' || (c == '"' && !quotedIdentifier) ||
             ((c == 'N' || c == 'n') && i + 1 < n && s[i + 1] == '\'')) {
             if (c != '\'' && c != '"') ++i;
-            char quote = s[i];
-            ++i;
-            std::string value;
-            bool closed = false;
-            while (i < n) {
-                if (s[i] == quote) {
-                    if (i + 1 < n && s[i + 1] == quote) {
-                        value += quote;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                // The run up to the next quote goes in one piece.
-                std::size_t next = s.find(quote, i);
-                if (next == std::string_view::npos) next = n;
-                for (std::size_t k = i; k < next; ++k) line += s[k] == '\n';
-                value.append(s.substr(i, next - i));
-                i = next;
-            }
-            if (!closed)
-                throw SqlException(
-                    105, 15, "Unclosed quotation mark before the character string '" + value + "'.",
-                    ErrorScope::Batch, startLine);
-            add(TokenKind::String, std::move(value), start, startLine);
+            char quote = s[i++];
+            add(TokenKind::String, ReadQuoted(s, i, quote, line, startLine), start, startLine);
             continue;
         }
         if (c == '"' || c == '[') {
-            char close = c == '"' ? '"' : ']';
             ++i;
-            std::string value;
-            bool closed = false;
-            while (i < n) {
-                if (s[i] == close) {
-                    if (i + 1 < n && s[i + 1] == close) {
-                        value += close;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                if (s[i] == '\n') ++line;
-                value += s[i++];
-            }
-            if (!closed)
-                throw SqlException(
-                    105, 15, "Unclosed quotation mark before the character string '" + value + "'.",
-                    ErrorScope::Batch, startLine);
+            std::string value = ReadQuoted(s, i, c == '"' ? '"' : ']', line, startLine);
             CheckNameLength(value, startLine);
             add(TokenKind::Identifier, std::move(value), start, startLine);
             tokens.back().quoted = true;
@@ -269,31 +283,7 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
             bool money = c == '$';
             if (money) ++i;
             std::size_t numStart = i;
-            bool dot = false, exp = false;
-            while (i < n) {
-                char d = s[i];
-                if (IsDigit(static_cast<unsigned char>(d))) {
-                    ++i;
-                } else if (d == '.' && !dot && !exp) {
-                    dot = true;
-                    ++i;
-                } else if ((d == 'e' || d == 'E') && !exp && !money) {
-                    std::size_t j = i + 1;
-                    if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
-                    if (j < n && IsDigit(static_cast<unsigned char>(s[j]))) {
-                        exp = true;
-                        i = j;
-                    } else {
-                        break;
-                    }
-                } else {
-                    break;
-                }
-            }
-            TokenKind kind = money ? TokenKind::Money
-                             : exp ? TokenKind::Float
-                             : dot ? TokenKind::Decimal
-                                   : TokenKind::Integer;
+            TokenKind kind = ReadNumber(s, i, money);
             add(kind, std::string(s.substr(numStart, i - numStart)), start, startLine);
             continue;
         }

@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_LEXER
-#error "lexer/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,3 +45,8 @@ std::vector<Token> Tokenize(std::string_view text, bool quotedIdentifier);
 std::string ShapeKey(const std::vector<Token>& tokens);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_LEXER
+#error "lexer/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_PARSER
-#error "parser/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -265,3 +261,8 @@ private:
 };
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_PARSER
+#error "parser/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

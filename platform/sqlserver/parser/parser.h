@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_PARSER
-#error "parser/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <string_view>
 #include <vector>
 
@@ -22,3 +18,8 @@ ExprPtr ParseExpression(std::string_view text, const std::vector<Token>& tokens)
 bool IsReservedWord(std::string_view word);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_PARSER
+#error "parser/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

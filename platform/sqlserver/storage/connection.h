@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_STORAGE
-#error "storage/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -126,3 +122,8 @@ std::string QuoteName(std::string_view name);
 std::string QuoteText(std::string_view text);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_STORAGE
+#error "storage/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

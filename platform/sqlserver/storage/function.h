@@ -1,9 +1,5 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_STORAGE
-#error "storage/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -64,3 +60,8 @@ using FunctionBody = void (*)(FunctionCall& call);
 using CollationCompare = int (*)(std::string_view a, std::string_view b);
 
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_STORAGE
+#error "storage/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

@@ -1,5 +1,6 @@
 #include "platform/sqlserver/tests/engine_fixture.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,23 @@ TEST_F(EngineServer, AVerifiedLoginOpensSessionsUntilItsPasswordChanges) {
         FAIL() << "a changed password left the verified login usable";
     } catch (const SqlError& e) {
         EXPECT_EQ(e.Error().number, 18456);
+    }
+}
+
+// A session that ends releases its own lock of its database's use file and no other
+// descriptor: those opened after the first session ended (taking the lowest numbers free, a
+// wrongly closed one among them) must survive the ends of the others.
+TEST_F(EngineServer, AnEndingSessionClosesOnlyItsOwnDescriptors) {
+    Ok("create database zw");
+    std::vector<std::unique_ptr<Session>> sessions;
+    for (int i = 0; i < 3; ++i) sessions.push_back(server_->Login("sa", "secret", "zw"));
+    sessions.erase(sessions.begin());
+    std::vector<int> sentinels;
+    for (int i = 0; i < 64; ++i) sentinels.push_back(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    sessions.clear();
+    for (int fd : sentinels) {
+        EXPECT_NE(fcntl(fd, F_GETFD), -1) << "a session closed descriptor " << fd;
+        close(fd);
     }
 }
 

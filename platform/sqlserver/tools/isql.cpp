@@ -258,19 +258,22 @@ std::optional<std::string> ReadScriptFile(const std::string& file) {
     return script;
 }
 
-// A line typed at the terminal with the echo off.
-std::string ReadSecretLine() {
+// A line typed at the terminal with the echo off, asked for by the prompt. The echo goes off
+// before the prompt shows, and without discarding what was typed already: an answer typed as
+// soon as the prompt appears must neither show nor be lost.
+std::string ReadSecretLine(const char* prompt) {
     termios saved{};
     const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
         termios quiet = saved;
         quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
+    std::cout << prompt << std::flush;
     std::string line;
     std::getline(std::cin, line);
     if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
         std::cout << "\n";
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -282,8 +285,7 @@ int Init(const Options& options) {
     if (options.initPassword) {
         password = *options.initPassword;
     } else {
-        std::cout << "Password for sa: " << std::flush;
-        password = ReadSecretLine();
+        password = ReadSecretLine("Password for sa: ");
     }
     if (password.empty()) {
         std::cerr << "isql: the password of sa must not be empty\n";

@@ -1,9 +1,6 @@
 #pragma once
 
-#ifndef SQLSERVER_STAGE_TRANSLATE
-#error "translate/ is not a stage this one may use (platform/sqlserver/README.md)"
-#endif
-
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,7 +76,21 @@ private:
     BindContext& context_;
     std::vector<Param>& params_;
     bool inline_;
-    bool assigning_ = false;            // translating the items of a SELECT that assigns variables
+    bool assigning_ = false;  // translating the items of a SELECT that assigns variables
+    // Marks the statement being translated as one that assigns variables row by row (its
+    // own items, or an outer statement's), until End or the end of the scope.
+    class AssigningScope {
+    public:
+        AssigningScope(bool& flag, bool assigns) : flag_(flag), saved_(flag) {
+            flag = flag || assigns;
+        }
+        ~AssigningScope() { End(); }
+        void End() { flag_ = saved_; }
+
+    private:
+        bool& flag_;
+        bool saved_;
+    };
     bool into_ = false;                 // translating the items of a SELECT INTO
     const Param* cursorRow_ = nullptr;  // translating a cursor's row by its rowid
 
@@ -88,6 +99,8 @@ private:
     ExprSql Binary(const Expr& e, const Scope& scope);
     std::string Compare(const std::string& op, ExprSql a, ExprSql b, bool variableOrNull);
     ExprSql Function(const Expr& e, const Scope& scope);
+    ExprSql Variable(const Expr& e);                      // @variables and @@globals
+    ExprSql Subquery(const Expr& e, const Scope& scope);  // IN, EXISTS, ANY/ALL and scalar ones
     ExprSql Aggregate(const Expr& e, const Scope& scope);
     ExprSql Builtin(const BuiltinFunction& fn, const Expr& e, const Scope& scope);
     ExprSql Case(const Expr& e, const Scope& scope);
@@ -95,6 +108,13 @@ private:
     QuerySql Core(const Select& s, const Scope* outer, bool member);
     void CheckGrouping(const Select& s, const Scope& scope);
     QuerySql Compound(const Select& s, const Scope* outer);
+    // Adds a column to the select list being built: its SQL, its description, the item it comes
+    // from and the variable it assigns ("" for none).
+    using AddColumn = std::function<void(const std::string& sql, const OutputColumn& column,
+                                         const Expr* item, const std::string& variable)>;
+    void StarColumns(const Expr& e, const Scope& scope, const AddColumn& add);
+    void IdentityColumn(const Expr& e, const std::string& alias, const Scope* outer,
+                        const AddColumn& add);
     std::string From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer,
                      std::vector<std::string>* pieces = nullptr,
                      std::vector<std::string>* conditions = nullptr);
@@ -106,4 +126,14 @@ private:
 
 bool IsAggregateName(const std::string& name);
 
+// What the translation's two sources share: the type of integer expressions, and a text
+// compared by the server's collation wherever the storage would use its own.
+const SqlType& IntType();
+std::string Collated(const ExprSql& e);
+
 }  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_TRANSLATE
+#error "translate/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

@@ -54,6 +54,13 @@ TEST(StringGridTest, GeometryAndIndexErrors) {
     grid->Rows(2).SetStrings(4, "b");
     EXPECT_EQ(grid->Cols(4)[2], "b");
     EXPECT_THROW(grid->Rows(2).Delete(0), EInvalidGridOperation);
+    try {
+        grid->SetRowCount(100000000);
+        FAIL();
+    } catch (const EInvalidGridOperation& e) {
+        EXPECT_EQ(e.Message(), "Grid too large for operation");
+    }
+    EXPECT_EQ(grid->RowCount(), 1000);
 }
 
 TEST(ResourceBitmapTest, NamedPicturesAndUnknownNames) {

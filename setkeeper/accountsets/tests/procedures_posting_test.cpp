@@ -218,5 +218,31 @@ TEST_F(VoucherProcedures, CashFlowAndPartnerSums) {
                 ElementsAre("113             \t3 B \t001\t0\t400\t0"));
 }
 
+TEST_F(VoucherProcedures, PartnerBalancesArePlacedByThePeriodDates) {
+    // Unit partner 001 on 113, staff member 007 on 119: one transaction before the first
+    // period (March), the others in the periods whose dates hold them.
+    struct Transaction {
+        const char *kjqj, *pzrq, *kmdm, *wldm, *jd;
+        int xh;
+        double je;
+    } transactions[] = {{"200102", "20010210", "113", "001", "借", 1, 70},
+                        {"200103", "20010305", "113", "001", "借", 2, 100},
+                        {"200103", "20010320", "113", "001", "贷", 3, 40},
+                        {"200105", "20010531", "119", "007", "借", 4, 9}};
+    for (const Transaction& t : transactions)
+        Ok(std::string("insert GL_Wlyw (gsdm, kjqj, pzly, pzh, pzrq, jsr, dzrq, xh, zy, kmdm, "
+                       "wbdm, jd, je, bmdm, wldm, xmdm, fzdm1, fzdm2) values ('', '") +
+           t.kjqj + "', '', '1', '" + t.pzrq + "', '', '', " + std::to_string(t.xh) + ", '', '" +
+           t.kmdm + "', '', '" + t.jd + "', " + std::to_string(t.je) + ", '', '" + t.wldm +
+           "', '', '', '')");
+    Ok("insert GL_Fzye (kjnd, kmdm, yeblx, fzdm1, ncj) values ('2001', '113', '3 B', 'old', 5)\n"
+       "insert GL_Fzye (kjnd, kmdm, yeblx, fzdm1, ncj) values ('2001', '522', '0 B', '01', 5)");
+    EXPECT_EQ(Scalar("exec GLSP_DWWLFZ '_', '2001', '20010301', '03'"), "ok");
+    EXPECT_THAT(Rows("select rtrim(kmdm), yeblx, rtrim(fzdm1), ncj, ncd, yj2, yj3, yd3, yj5 "
+                     "from GL_Fzye order by kmdm, fzdm1"),
+                ElementsAre("113\t3 B \t001\t70\t0\t0\t100\t40\t0",
+                            "119\t2 B \t007\t0\t0\t0\t0\t0\t9", "522\t0 B \t01\t5\t0\t0\t0\t0\t0"));
+}
+
 }  // namespace
 }  // namespace setkeeper

@@ -1,0 +1,41 @@
+#include "assetdesk/shell/assetdeskapp.h"
+
+#include "assetdesk/shell/formlogin.h"
+#include "assetdesk/shell/mainform.h"
+#include "assetdesk/shell/session.h"
+#include "assetdesk/shell/sysoptions.h"
+#include "platform/base/strutils.h"
+#include "platform/vcl/dialogs.h"
+
+namespace assetdesk {
+
+TAssetDeskApp::TAssetDeskApp() = default;
+
+TAssetDeskApp::~TAssetDeskApp() {
+    if (mainForm_) vcl::Free(mainForm_);
+}
+
+bool TAssetDeskApp::Start() {
+    vcl::Application->SetTitle(MainCaption);
+    vcl::Application->SetHelpFile("assetdesk.hlp");
+    TAssetSession& s = Session();
+    s.GszDatabaseKind = base::UpperCase(ReadSysIniString("OPTIONS", "DatabaseKind", ""));
+    if (s.Oracle()) {
+        vcl::MessageDlg("本系统只连接 SQL Server 数据库，不支持 ORACLE。请把 " + SysIniFile() +
+                            " 中的 DatabaseKind 改为 SQL Server 后重新启动。",
+                        vcl::mtError, {vcl::mbOK}, 0);
+        return false;
+    }
+    mainForm_ = new TMainForm(vcl::Application);
+    vcl::Application->SetMainForm(mainForm_);
+    connect_ = std::make_unique<TDataModuleConnect>();
+    data::TCustomRemoteServer* connection = &connect_->Connection();
+    pubVexo_ = std::make_unique<common::TDataModuleDataPubVexo>(connection);
+    assetdesk_ = std::make_unique<TDMClient_assetdesk>(connection);
+    pub_ = std::make_unique<TDMClientPUB>(connection);
+    gart_ = std::make_unique<TDMClientGart>(connection);
+    brel_ = std::make_unique<TDMClient_Brel>(connection);
+    return ShowLoginDialog(mainForm_, "Y") == vcl::mrOk;
+}
+
+}  // namespace assetdesk

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assetdesk/shell/datamoduleconnect.h"
+#include "platform/data/clientdataset.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace assetdesk {
+
+class TMainForm;
+
+// The door to a session ("用户注册"): finds the application server, lists the account sets,
+// takes the operator, password and business date and, when the server accepts the operator,
+// fills the session. The dialog works on a connection of its own until its OK succeeds, so a
+// re-login that is cancelled leaves the running session, its connection and its database as
+// they were.
+class TFormLogin : public vcl::TForm {
+public:
+    TFormLogin(vcl::TComponent* owner, TMainForm* mainForm);
+    ~TFormLogin() override;
+
+    vcl::TLabel* LabelAddress;
+    vcl::TSpeedButton* SpeedButtonSetup;
+    vcl::TComboBox* ComboBoxZTHMC;
+    vcl::TComboBox* ComboBoxCZY;
+    vcl::TEdit* MaskEditPassword;
+    vcl::TDateTimePicker* DateTimePickerYWRQ;
+    vcl::TBitBtn* BitBtnOK;
+    vcl::TBitBtn* BitBtnCancel;
+    vcl::TBitBtn* BitBtnHelp;
+
+    // Connects to the server of RAved.ini and lists its account sets; false, after telling
+    // the user, when there is no location, no server or no system database.
+    bool ConnectAndListAccountSets();
+    // Connects the dialog to the chosen account set and lists its operators.
+    void ComboBoxZTChange();
+    void BitBtnOKClick();
+
+    const std::vector<std::string>& RecentOperators() const { return recentOperators_; }
+
+private:
+    void FormShow(vcl::TObject* sender);
+    void UpdateOkButton();
+    bool OpenChosenSet();
+    bool CheckBusinessDate();
+    bool SwitchSessionConnection(const std::string& password);
+    void FillSession(const std::string& password);
+
+    TMainForm* mainForm_;
+    std::unique_ptr<multitier::TSocketConnection> connection_;
+    data::TClientDataSet ClientDataSetlogin;
+    TServerLocation location_;
+    std::vector<std::string> setNames_;
+    std::vector<std::string> dbNames_;
+    std::vector<std::pair<int, std::string>> operators_;
+    std::string dbName_;
+    std::string dbServer_;
+    bool listed_ = false;
+    bool setOpen_ = false;
+    std::vector<std::string> recentOperators_;
+};
+
+// The re-login of the menu: a new dialog, shown modally in the mode given ("N").
+vcl::TModalResult ShowLoginDialog(TMainForm* mainForm, const std::string& mode);
+// The log-space warning: whether the database's row of DBCC SQLPERF(LOGSPACE) says more than
+// 65 per cent of its log is in use.
+bool LogSpaceNearlyFull(const data::TDataSet& logSpace, const std::string& database);
+
+}  // namespace assetdesk

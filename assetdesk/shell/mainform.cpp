@@ -1,0 +1,238 @@
+#include "assetdesk/shell/mainform.h"
+
+#include "assetdesk/shell/dmclientpub.h"
+#include "assetdesk/shell/formlogin.h"
+#include "assetdesk/shell/mainmenu.h"
+#include "assetdesk/shell/openers.h"
+#include "assetdesk/shell/operationlog.h"
+#include "assetdesk/shell/session.h"
+#include "assetdesk/shell/sysoptions.h"
+#include "common/session/gllookup.h"
+#include "platform/base/datetime.h"
+#include "platform/base/exceptions.h"
+#include "platform/base/registry.h"
+#include "platform/vcl/dialogs.h"
+
+namespace assetdesk {
+
+namespace {
+
+// The commands that only the SQL Server stand-in offers.
+constexpr const char* SqlServerOnlyItems[] = {"P1",  "N_MXYLB", "NMail",  "N2",
+                                              "N17", "N30",     "NZDYZB", "N61"};
+
+}  // namespace
+
+TMainForm::TMainForm(vcl::TComponent* owner) : vcl::TForm(owner) {
+    SetName("MainForm");
+    SetCaption(MainCaption);
+    SetFormStyle(vcl::fsMDIForm);
+    SetBounds(0, 0, 1024, 700);
+    SetWindowState(vcl::wsMaximized);
+    BuildMenu();
+    BuildSpeedbar();
+    BuildStatusBar();
+    OnShow = [this](vcl::TObject* sender) { FormShow(sender); };
+    OnCloseQuery = [this](vcl::TObject* sender, bool& canClose) {
+        FormCloseQuery(sender, canClose);
+    };
+    OnClose = [this](vcl::TObject* sender, vcl::TCloseAction& action) {
+        FormClose(sender, action);
+    };
+    // Dates are written yyyy-mm-dd whatever the system's regional settings say.
+    base::ShortDateFormat = "yyyy-mm-dd";
+    vcl::Application->OnException = [this](vcl::TObject* sender, const base::Exception& e) {
+        HandleException(sender, e);
+    };
+    DoCreate();
+}
+
+void TMainForm::BuildMenu() {
+    MainMenu1 = new vcl::TMainMenu(this);
+    MainMenu1->SetName("MainMenu1");
+    std::vector<vcl::TMenuItem*> parents{MainMenu1->Items()};
+    for (const TMenuEntry& entry : MainMenuEntries()) {
+        auto* item = new vcl::TMenuItem(this);
+        item->SetName(entry.Name);
+        item->SetCaption(entry.Caption);
+        parents.resize(static_cast<std::size_t>(entry.Depth) + 1);
+        parents.back()->Add(item);
+        parents.push_back(item);
+        if (entry.Opener) {
+            const std::string opener = entry.Opener;
+            const std::string function = vcl::StripHotkey(entry.Caption);
+            item->OnClick = [opener, function](vcl::TObject*) { RunOpener(opener, function); };
+        }
+    }
+    Window1 = &MenuItem("Window1");
+    SetWindowMenu(Window1);
+    MenuItem("NCascade").OnClick = [this](vcl::TObject*) { Cascade(); };
+    MenuItem("NTileHorizontal").OnClick = [this](vcl::TObject*) { Tile(); };
+    MenuItem("NTileVertical").OnClick = [this](vcl::TObject*) { Tile(); };
+    MenuItem("NMinimizeAll").OnClick = [this](vcl::TObject*) {
+        for (int i = 0; i < MDIChildCount(); ++i) MDIChildren(i)->SetWindowState(vcl::wsMinimized);
+    };
+    MenuItem("NClose").OnClick = [this](vcl::TObject*) { Close(); };
+    MenuItem("NReLogin").OnClick = [this](vcl::TObject*) { ShowLoginDialog(this, "N"); };
+    SetMenu(MainMenu1);
+}
+
+void TMainForm::BuildSpeedbar() {
+    Speedbar = new vcl::TSpeedBar(this);
+    Speedbar->SetName("Speedbar");
+    Speedbar->SetParent(this);
+    Speedbar->SetAlign(vcl::alLeft);
+    Speedbar->SetButtonSize(42, 45);
+    Speedbar->SetShowCaptions(true);
+    Speedbar->SetHint("双击这里，隐藏/显示按钮标题");
+    Speedbar->OnDblClick = [this](vcl::TObject*) { common::ToggleToolBarSize(*Speedbar); };
+    struct TButton {
+        const char* Section;
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+        std::function<void()> Action;
+    };
+    const TButton buttons[] = {
+        {"窗口", "SpeedItemMainWin", "功能窗", "", [] { RunOpener("ShowFormDesk", "功能窗"); }},
+        {"窗口", "SpeedItemBack", "后退", "回到上一窗口", [this] { ActivateNextChild(false); }},
+        {"窗口", "SpeedItemAhead", "前进", "到下一窗口", [this] { ActivateNextChild(true); }},
+        {"工具", "WizardBtn", "计算器", "", [] { RunOpener("ShowCalculator", "计算器"); }},
+        {"工具", "View2Btn", "电子邮件", "", [] { RunOpener("OpenMailBox", "邮件箱"); }},
+        {"帮助", "SpeedItemHelp", "帮助", "", [] { RunOpener("ShowHelp", "帮助"); }},
+        {"文件", "ExitBtn", "退出系统", "", [this] { Close(); }},
+    };
+    for (const TButton& button : buttons) {
+        int section = Speedbar->SearchSection(button.Section);
+        if (section < 0) section = Speedbar->AddSection(button.Section);
+        auto* item = new vcl::TSpeedItem(this);
+        item->SetName(button.Name);
+        item->SetCaption(button.Caption);
+        item->SetHint(*button.Hint ? button.Hint : button.Caption);
+        auto action = button.Action;
+        item->OnClick = [action](vcl::TObject*) { action(); };
+        Speedbar->AddItem(section, item);
+    }
+    Speedbar->ArrangeItems();
+}
+
+void TMainForm::BuildStatusBar() {
+    StatusMain = new vcl::TStatusBar(this);
+    StatusMain->SetName("StatusMain");
+    StatusMain->SetParent(this);
+    StatusMain->SetAlign(vcl::alBottom);
+    const int widths[] = {150, 80, 80, 80, 80};
+    for (int width : widths) StatusMain->Panels().Add()->SetWidth(width);
+    StatusMain->Panels()[0]->SetStyle(vcl::psOwnerDraw);
+    StatusMain->OnDrawPanel = [this](vcl::TStatusBar* bar, vcl::TStatusPanel* panel,
+                                     const vcl::TRect& rect) {
+        StatusMainDrawPanel(bar, panel, rect);
+    };
+}
+
+void TMainForm::StatusMainDrawPanel(vcl::TStatusBar* bar, vcl::TStatusPanel* panel,
+                                    const vcl::TRect& rect) {
+    if (panel->Index() != 0) return;
+    vcl::TCanvas& canvas = bar->Canvas();
+    canvas.Brush().SetStyle(vcl::bsClear);
+    canvas.TextOut(rect.Left + 2 + 24 + 5, rect.Top + 2, Session().GszAccountSetName);
+}
+
+vcl::TMenuItem& TMainForm::MenuItem(const std::string& name) const {
+    auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
+    if (!item) throw base::EInvalidOperation("the main menu has no item " + name);
+    return *item;
+}
+
+vcl::TSpeedItem& TMainForm::SpeedItem(const std::string& name) const {
+    auto* item = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
+    if (!item) throw base::EInvalidOperation("the tool bar has no button " + name);
+    return *item;
+}
+
+void TMainForm::ShowSessionPanels() {
+    const TAssetSession& s = Session();
+    StatusMain->Panels()[1]->SetText(s.GszBusinessDate);
+    StatusMain->Panels()[2]->SetText(s.GszCurrentPeriod);
+    StatusMain->Panels()[3]->SetText(s.GOperator.Name);
+    StatusMain->Invalidate();
+}
+
+void TMainForm::SetCompanyPanel(const std::string& companyName) {
+    StatusMain->Panels()[4]->SetText(companyName);
+    StatusMain->Invalidate();
+}
+
+void TMainForm::ApplyDatabaseKindMenus() {
+    // Only the SQL Server stand-in is spoken to: the start-up refuses any other kind.
+    for (const char* name : SqlServerOnlyItems) MenuItem(name).SetVisible(true);
+    SpeedItem("View2Btn").SetEnabled(true);
+    MenuItem("N29").SetVisible(false);
+}
+
+void TMainForm::HideMailUnlessWin98() {
+    std::string product;
+    try {
+        base::TRegistry registry;
+        registry.SetRootKey(base::HKEY_LOCAL_MACHINE);
+        if (!registry.OpenKey("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", false)) return;
+        product = registry.ReadString("ProductName");
+    } catch (const base::Exception&) {
+        return;
+    }
+    if (product.find("98") != std::string::npos) return;
+    SpeedItem("View2Btn").SetVisible(false);
+    MenuItem("NMail").SetVisible(false);
+}
+
+void TMainForm::FormShow(vcl::TObject*) {
+    if (shown_) return;
+    shown_ = true;
+    ApplyDatabaseKindMenus();
+    HideMailUnlessWin98();
+}
+
+void TMainForm::ActivateNextChild(bool forward) {
+    const int count = MDIChildCount();
+    if (count == 0) return;
+    int active = -1;
+    for (int i = 0; i < count; ++i)
+        if (MDIChildren(i) == ActiveMDIChild()) active = i;
+    int next =
+        active < 0 ? (forward ? 0 : count - 1) : (active + (forward ? 1 : count - 1)) % count;
+    vcl::TCustomForm* child = MDIChildren(next);
+    if (child->WindowState() == vcl::wsMinimized) child->SetWindowState(vcl::wsNormal);
+    child->Show();
+}
+
+void TMainForm::TerminateApplication() {
+    vcl::Application->Terminate();
+}
+
+void TMainForm::HandleException(vcl::TObject*, const base::Exception& e) {
+    vcl::MessageDlg(e.Message(), vcl::mtError, {vcl::mbOK}, 0);
+}
+
+void TMainForm::FormCloseQuery(vcl::TObject*, bool& canClose) {
+    canClose = vcl::MessageDlg("\r\n你确定退出固定资产系统吗?       \r\n", vcl::mtWarning,
+                               {vcl::mbYes, vcl::mbNo}, 0) == vcl::mrYes;
+    if (!canClose) return;
+    try {
+        TDMClientPUB::Instance().Execute("update GL_Czy set syzt='0' where ID=" +
+                                         std::to_string(Session().GOperator.ID));
+    } catch (const base::Exception& e) {
+        // The window closes all the same; the operator stays marked until his next login.
+        vcl::MessageDlg("不能清除操作员的使用标志：" + e.Message(), vcl::mtWarning, {vcl::mbOK}, 0);
+    }
+}
+
+void TMainForm::FormClose(vcl::TObject*, vcl::TCloseAction&) {
+    try {
+        SendServerNotice(SignOnText());
+    } catch (const base::Exception&) {
+        // The server is gone; there is nobody to tell.
+    }
+    SaveSysOptions();
+}
+
+}  // namespace assetdesk

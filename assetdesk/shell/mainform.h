@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/speedbar.h"
+
+namespace assetdesk {
+
+inline constexpr const char* MainCaption = "VuzaRodi固定资产管理系统";
+
+// The frame of the fixed-asset client: the command menu, the tool bar, the status bar with
+// the account set, business date, period, operator and company, and the function windows as
+// its children. It is shown after the first login; closing it ends the session.
+class TMainForm : public vcl::TForm {
+public:
+    explicit TMainForm(vcl::TComponent* owner);
+
+    vcl::TMainMenu* MainMenu1;
+    vcl::TMenuItem* Window1;
+    vcl::TSpeedBar* Speedbar;
+    vcl::TStatusBar* StatusMain;
+
+    // The menu item of that design name; raises for a name the menu lacks.
+    vcl::TMenuItem& MenuItem(const std::string& name) const;
+    vcl::TSpeedItem& SpeedItem(const std::string& name) const;
+
+    // Panels 1 to 3 from the session: business date, period, operator.
+    void ShowSessionPanels();
+    void SetCompanyPanel(const std::string& companyName);
+
+    // Shows or hides the commands the SQL Server stand-in offers and the mail.
+    void ApplyDatabaseKindMenus();
+    void HideMailUnlessWin98();
+    void ActivateNextChild(bool forward);
+    void TerminateApplication();
+
+    // The closing steps; false, with nothing changed, when the user does not confirm.
+    void FormCloseQuery(vcl::TObject* sender, bool& canClose);
+    void FormClose(vcl::TObject* sender, vcl::TCloseAction& action);
+
+private:
+    void BuildMenu();
+    void BuildSpeedbar();
+    void BuildStatusBar();
+    void FormShow(vcl::TObject* sender);
+    void HandleException(vcl::TObject* sender, const base::Exception& e);
+    void StatusMainDrawPanel(vcl::TStatusBar* bar, vcl::TStatusPanel* panel,
+                             const vcl::TRect& rect);
+
+    bool shown_ = false;
+};
+
+}  // namespace assetdesk

@@ -1,0 +1,66 @@
+#include "assetdesk/shell/menupasses.h"
+
+#include <string>
+
+#include "assetdesk/shell/mainform.h"
+#include "assetdesk/shell/session.h"
+
+namespace assetdesk {
+
+namespace {
+
+constexpr const char* AdministrativeSuffix = "(行政事业版)";
+
+constexpr const char* SingleCompanyItems[] = {
+    "NZJDJB", "NZJYC",     "NJLBM", "NBMZJ", "Nlbsz", "NZJFS",   "NSYZK",
+    "NZJDY",  "N6",        "NKPXM", "NKPYS", "N60",   "NYSKPLR", "NKPAdd",
+    "P1",     "NKPChange", "N18",   "NGZL",  "N32",   "NZJJS",   "NZJFPB",
+    "N28",    "N55",       "NPZCL", "n31",   "N26",   "N36",     "NGDZCDMSetup"};
+
+// Items of the group pass that this menu does not hold (separators of the designed menu).
+bool Has(TMainForm& form, const char* name) {
+    return form.FindComponent(name) != nullptr;
+}
+
+void SetVisible(TMainForm& form, const char* name, bool visible) {
+    if (Has(form, name)) form.MenuItem(name).SetVisible(visible);
+}
+
+}  // namespace
+
+void ApplyMenuMode(TMainForm& form, char mode, bool singleCompany) {
+    SetVisible(form, "NYSDataYLB", false);
+    if (mode != 'J') return;
+    SetVisible(form, "NJTGS", !singleCompany);
+    form.MenuItem("NKPAll").SetEnabled(singleCompany);
+    form.MenuItem("N4").SetEnabled(singleCompany);
+    for (const char* name : SingleCompanyItems) SetVisible(form, name, singleCompany);
+}
+
+void ApplyAccountingKindMenus(TMainForm& form) {
+    const TAssetSession& s = Session();
+    std::string caption = form.Caption();
+    const std::size_t suffix = caption.find(AdministrativeSuffix);
+    if (s.FszAccountingKind != "0") {
+        if (suffix != std::string::npos) form.SetCaption(caption.substr(0, suffix));
+        const char* groupHidden[] = {"NBMZJ", "NZJDY", "NGZL", "NZJJS", "NZJDJB", "NZJFPB", "NZJYC",
+                                     "N2",    "n31",   "N21",  "N34",   "NZDYZB", "NPZCL"};
+        const char* groupShown[] = {"N14", "N40", "N17", "N27", "N18", "N25", "N44", "Njtflzj"};
+        for (const char* name : groupHidden) SetVisible(form, name, !s.GblGroupSet);
+        for (const char* name : groupShown) SetVisible(form, name, true);
+        return;
+    }
+    if (suffix == std::string::npos) {
+        const std::size_t system = caption.find("系统");
+        const std::string head = system == std::string::npos
+                                     ? caption
+                                     : caption.substr(0, system + std::string("系统").size());
+        form.SetCaption(head + AdministrativeSuffix);
+    }
+    const char* hidden[] = {"NBMZJ", "NZJDY", "NGZL", "NZJJS",   "NZJDJB", "NZJFPB", "NZJYC",
+                            "N14",   "N40",   "n31",  "N17",     "N21",    "N27",    "N18",
+                            "N34",   "N44",   "N2",   "Njtflzj", "NZDYZB", "NPZCL",  "N25"};
+    for (const char* name : hidden) SetVisible(form, name, false);
+}
+
+}  // namespace assetdesk

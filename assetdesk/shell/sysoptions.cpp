@@ -1,0 +1,95 @@
+#include "assetdesk/shell/sysoptions.h"
+
+#include "assetdesk/shell/session.h"
+#include "platform/base/gbk.h"
+#include "platform/base/inifile.h"
+#include "platform/base/paths.h"
+#include "platform/base/strutils.h"
+
+namespace assetdesk {
+
+namespace {
+
+constexpr const char* Options = "OPTIONS";
+
+std::string Key(const char* option) {
+    return Session().GszDbName + "." + option;
+}
+
+// The flag options in the file's order, the texts of the asset code among them.
+struct TFlagOption {
+    const char* Name;
+    bool TAssetSession::*Flag;
+};
+constexpr TFlagOption DeskFlags[] = {
+    {"GblAutoSaveDesk", &TAssetSession::GblAutoSaveDesk},
+    {"GblRWJSTS", &TAssetSession::GblRWJSTS},
+    {"GblYJJSTS", &TAssetSession::GblYJJSTS},
+    {"GblMusic", &TAssetSession::GblMusic},
+    {"GblSound", &TAssetSession::GblSound},
+    {"GblSoundNum", &TAssetSession::GblSoundNum},
+    {"GblSoundHint", &TAssetSession::GblSoundHint},
+    {"GblVoiceInput", &TAssetSession::GblVoiceInput},
+    {"GblVoiceInputOn", &TAssetSession::GblVoiceInputOn},
+    {"GblAutoSaveGridFormat", &TAssetSession::GblAutoSaveGridFormat},
+    {"FblBDLastMonth", &TAssetSession::FblBDLastMonth},
+    {"FblFBD", &TAssetSession::FblFBD},
+};
+constexpr TFlagOption AssetFlags[] = {
+    {"FblYZJLBD", &TAssetSession::FblYZJLBD},
+    {"FblYZLJZJ", &TAssetSession::FblYZLJZJ},
+    {"FblJZJSZJ", &TAssetSession::FblJZJSZJ},
+};
+
+}  // namespace
+
+std::string SysIniFile() {
+    return base::paths::WindowsFolder() + "/RAved.ini";
+}
+
+std::string ReadSysIniString(const std::string& section, const std::string& key,
+                             const std::string& defaultValue) {
+    return base::TIniFile(SysIniFile()).ReadString(section, key, defaultValue);
+}
+
+bool ReadSysIniBool(const std::string& section, const std::string& key, bool& flag) {
+    flag = base::UpperCase(ReadSysIniString(section, key, flag ? "True" : "False")) == "TRUE";
+    return flag;
+}
+
+void WriteSysIniString(const std::string& section, const std::string& key,
+                       const std::string& text) {
+    base::TIniFile(SysIniFile()).WriteString(section, key, text);
+}
+
+void WriteSysIniBool(const std::string& section, const std::string& key, bool flag) {
+    WriteSysIniString(section, key, flag ? "True" : "False");
+}
+
+void LoadSysOptions() {
+    TAssetSession& s = Session();
+    s.GszBGImageFileName =
+        ReadSysIniString(Options, Key("GszBGImageFileName"), s.GszBGImageFileName);
+    for (const TFlagOption& option : DeskFlags)
+        ReadSysIniBool(Options, Key(option.Name), s.*option.Flag);
+    s.GszAssetCodeKind =
+        base::GbkLeft(ReadSysIniString(Options, Key("GblGDDMLX"), s.GszAssetCodeKind), 2);
+    if (s.GszAssetCodeKind.empty()) s.GszAssetCodeKind = "ZD";
+    s.GszAssetCodeLength =
+        base::GbkLeft(ReadSysIniString(Options, Key("GblGDDMCD"), s.GszAssetCodeLength), 2);
+    for (const TFlagOption& option : AssetFlags)
+        ReadSysIniBool(Options, Key(option.Name), s.*option.Flag);
+}
+
+void SaveSysOptions() {
+    const TAssetSession& s = Session();
+    WriteSysIniString(Options, Key("GszBGImageFileName"), s.GszBGImageFileName);
+    for (const TFlagOption& option : DeskFlags)
+        WriteSysIniBool(Options, Key(option.Name), s.*option.Flag);
+    WriteSysIniString(Options, Key("GblGDDMLX"), s.GszAssetCodeKind);
+    WriteSysIniString(Options, Key("GblGDDMCD"), s.GszAssetCodeLength);
+    for (const TFlagOption& option : AssetFlags)
+        WriteSysIniBool(Options, Key(option.Name), s.*option.Flag);
+}
+
+}  // namespace assetdesk

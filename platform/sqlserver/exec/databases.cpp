@@ -1,0 +1,193 @@
+#include <filesystem>
+
+#include "platform/sqlserver/exec/session.h"
+
+// The statements the session runs itself although they define: CREATE and DROP DATABASE and
+// USE, which change the set of catalogs the session holds, and SELECT INTO, which runs a query
+// into the table the DDL engine makes for it.
+namespace sqlserver {
+namespace {
+
+// The increment of IDENTITY(type, seed, increment) in a select list, 1 when none is given.
+long long IdentityFunctionIncrement(const Select& select) {
+    for (const auto& item : select.items) {
+        const Expr& e = *item.expr;
+        if (e.kind == ExprKind::Function && e.op == "identity" && e.args.size() >= 3)
+            return SignedIntegerLiteral(*e.args[2], 1);
+    }
+    return 1;
+}
+
+}  // namespace
+
+void SessionImpl::ExecSelectInto(const SelectStmt& s) {
+    const Select& select = *s.select;
+    DatabaseCatalog& cat = CatalogFor(select.into);
+    if (cat.FindObject(select.into.name)) ThrowObjectExists(select.into.name);
+    std::vector<Param> params;
+    Translator tr(*this, params);
+    QuerySql q = tr.IntoQuery(select);
+    // A source's identity column, selected as it stands from one table, makes the new table's
+    // identity, with the same seed and increment.
+    bool inherits = select.from.size() == 1 && !select.from[0].derived && select.groupBy.empty() &&
+                    select.unions.empty();
+    int sourceIdentities = 0;
+    for (const auto& oc : q.columns) {
+        inherits = inherits && !oc.identity;
+        sourceIdentities += oc.source && oc.source->identity;
+    }
+    inherits = inherits && sourceIdentities == 1;
+    std::vector<ColumnInfo> columns;
+    for (std::size_t i = 0; i < q.columns.size(); ++i) {
+        const OutputColumn& oc = q.columns[i];
+        if (oc.name.empty())
+            throw SqlException(
+                1038, 15,
+                "Cannot use empty object or column names. Use a single space if necessary.",
+                ErrorScope::Batch, s.line);
+        ColumnInfo c;
+        c.name = oc.name;
+        c.type = oc.type.kind == TypeKind::Null ? CompleteType(TypeKind::Int, 0, 0, 0, false, false)
+                                                : oc.type;
+        c.nullable = oc.source ? oc.source->nullable : !oc.identity;
+        c.identity = oc.identity || (inherits && oc.source && oc.source->identity);
+        if (oc.identity) {
+            c.seed = oc.seed;
+            c.increment = IdentityFunctionIncrement(select);
+        } else if (c.identity) {
+            c.seed = oc.source->seed;
+            c.increment = oc.source->increment;
+        }
+        c.colid = static_cast<int>(i + 1);
+        columns.push_back(c);
+    }
+    std::int64_t rows = 0;
+    Atomically([&] {
+        TableInfo table = ddl_.CreateTableObjects(cat, select.into.name, columns, {});
+        std::string cols, values;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            std::string value = QuoteName(q.columns[i].sqlName);
+            if (q.columns[i].identity) {
+                if (StorageNumbers(columns[i])) continue;
+                value = NextIdentitySql(table, "row_number() OVER ()");
+            }
+            cols += (cols.empty() ? "" : ", ") + QuoteName(columns[i].name);
+            values += (values.empty() ? "" : ", ") + value;
+        }
+        Plan plan;
+        plan.sql = "INSERT INTO " + QuoteName(cat.Schema()) + "." + QuoteName(select.into.name) +
+                   " (" + cols + ") SELECT " + values + " FROM (" + q.sql + ")";
+        plan.params = params;
+        Statement& st = Bind(plan);
+        struct Reset {
+            Statement& st;
+            ~Reset() { st.Reset(); }
+        } reset{st};
+        StepWrite(st, nullptr, "INSERT");
+        rows = connection_.Changes();
+        FollowLowestIdentity(connection_, table);
+    });
+    if (select.into.name.rfind("##", 0) == 0) globalTables_.push_back(select.into.name);
+    SchemaChanged(cat, select.into.name);
+    AddRowCount(rows);
+}
+
+void SessionImpl::ExecCreateDatabase(const DatabaseStmt& s) {
+    if (state_.tranCount > 0)
+        throw SqlException(
+            226, 16, "CREATE DATABASE statement not allowed within multi-statement transaction.");
+    if (DatabaseExists(s.name) || CatalogKey(s.name) == "master")
+        throw SqlException(1801, 16, "Database '" + s.name + "' already exists.");
+    // The name becomes a file name in the data folder: nothing in it may lead elsewhere.
+    if (s.name.empty() || s.name.size() > 123 || s.name.front() == '.' ||
+        s.name.find_first_of("/\\:*?\"<>|") != std::string::npos)
+        throw SqlException(102, 15, "Incorrect syntax near '" + s.name + "'.", ErrorScope::Batch,
+                           s.line);
+    std::string file = server_->DatabaseFile(s.name);
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(file + suffix, ec);
+    std::string schema = CatalogKey(s.name);
+    AttachDatabase(s.name);
+    try {
+        Atomically([&] {
+            CreateSystemTables(connection_, schema, false);
+            Statement& st = connection_.Prepare(
+                "INSERT INTO master.sysdatabases (name, dbid, sid, mode, status, status2, crdate, "
+                "reserved, category, "
+                "cmptlevel, filename, version) VALUES (?1, (SELECT coalesce(max(dbid), 4) + 1 FROM "
+                "master.sysdatabases), "
+                "X'01', 0, 16, 0, ?2, ?3, 0, 70, ?4, 515)");
+            st.Bind(1, s.name);
+            st.Bind(2, CurrentDateTimeText());
+            st.Bind(3, std::string("1900-01-01 00:00:00.000"));
+            st.Bind(4, file);
+            st.Step();
+            st.Reset();
+        });
+    } catch (...) {
+        connection_.Detach(schema);
+        attachOrder_.pop_back();
+        std::filesystem::remove(file, ec);
+        throw;
+    }
+    auto cat = std::make_unique<DatabaseCatalog>(s.name, schema);
+    DatabaseCatalog& ref = *cat;
+    catalogs_[schema] = std::move(cat);
+    Reload(ref);
+}
+
+void SessionImpl::ExecDropDatabase(const DropStmt& s) {
+    for (const auto& n : s.names) {
+        std::string name = n.name, canonical;
+        std::string key = CatalogKey(name);
+        if (key == "master" || key == "tempdb" || key == "model" || key == "msdb")
+            throw SqlException(
+                3708, 16,
+                "Cannot drop the database '" + name + "' because it is a system database.");
+        if (!DatabaseExists(name, &canonical))
+            throw SqlException(3701, 11,
+                               "Cannot drop the database '" + name +
+                                   "', because it does not exist in the system catalog.");
+        if (CatalogKey(state_.database) == key)
+            throw SqlException(
+                3702, 16,
+                "Cannot drop the database '" + canonical + "' because it is currently in use.");
+        if (state_.tranCount > 0)
+            throw SqlException(
+                226, 16, "DROP DATABASE statement not allowed within multi-statement transaction.");
+        if (catalogs_.count(key)) {
+            connection_.Detach(key);
+            catalogs_.erase(key);
+            attachOrder_.erase(
+                std::remove_if(attachOrder_.begin(), attachOrder_.end(),
+                               [&](const std::string& a) { return CatalogKey(a) == key; }),
+                attachOrder_.end());
+            ++epoch_;
+        }
+        Statement& st = connection_.Prepare("DELETE FROM master.sysdatabases WHERE name = ?1");
+        st.Bind(1, canonical);
+        st.Step();
+        st.Reset();
+        std::string file = server_->DatabaseFile(canonical);
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(file + suffix, ec);
+    }
+}
+
+void SessionImpl::ExecUse(const DatabaseStmt& s) {
+    std::string canonical;
+    if (!DatabaseExists(s.name, &canonical))
+        throw SqlException(
+            911, 16,
+            "Could not locate entry in sysdatabases for database '" + s.name +
+                "'. No entry found with that name. Make sure that the name is entered correctly.",
+            ErrorScope::Batch);
+    Catalog(canonical);
+    state_.database = canonical;
+    server_->processes.SetDatabase(state_.spid, state_.database);
+    ++epoch_;
+}
+
+}  // namespace sqlserver

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sqlserver/ast/types.h"
+#include "platform/sqlserver/binder/binder.h"
+#include "platform/sqlserver/functions/convert.h"
+#include "platform/sqlserver/value.h"
+
+// What a session knows of itself between statements: who and where it is, its SET options, the
+// variables of the running batch or routine, its transaction, and what the last statement left
+// behind (@@ERROR, @@ROWCOUNT, @@IDENTITY, @@FETCH_STATUS...). The runners read and change it;
+// it runs nothing itself, so that every job of the session finds the state in one place.
+namespace sqlserver {
+
+struct SessionState {
+    struct Variable {
+        SqlType type;
+        Value value;
+    };
+
+    std::string login;
+    std::string database;  // the current database
+    int spid = 0;
+    SessionOptions options;
+    DateOrder dateOrder = DateOrder::MDY;
+    std::unordered_map<std::string, Variable> variables;  // of the running batch or routine
+
+    int tranCount = 0;  // @@TRANCOUNT
+    bool xactAbort = false;
+    std::vector<std::string> savepoints;
+    std::string tranName;
+
+    std::int64_t lastError = 0;     // @@ERROR
+    std::int64_t lastRowCount = 0;  // @@ROWCOUNT
+    Value lastIdentity;             // @@IDENTITY
+
+    int nestLevel = 0;              // @@NESTLEVEL
+    std::int64_t returnStatus = 0;  // RETURN n of the routine that ended last
+    std::int64_t fetchStatus = -1;  // @@FETCH_STATUS
+    std::int64_t cursorRows = 0;    // @@CURSOR_ROWS
+    Value currentRowid;             // the row a cursor's last FETCH read
+};
+
+}  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_EXEC
+#error "exec/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

@@ -1,0 +1,67 @@
+#include "setkeeper/accountsets/fasetcreation.h"
+
+#include "platform/base/exceptions.h"
+#include "platform/bde/sqltext.h"
+#include "setkeeper/accountsets/grants.h"
+#include "setkeeper/accountsets/scriptresource.h"
+#include "setkeeper/accountsets/sqlrun.h"
+
+namespace setkeeper {
+
+namespace {
+
+using bde::QuotedStr;
+
+const char* const FailureWords = "建立固定资产账套时出现错误,服务器返回的错误信息如下:\r\n";
+
+void Stage(const ModuleCreationOptions& options, ModuleStage stage) {
+    if (options.onStage) options.onStage(stage);
+}
+
+}  // namespace
+
+ModuleCreationResult CreateFixedAssetSet(sqlserver::Session& session, const NewFixedAssetSet& set,
+                                         const ModuleCreationOptions& options) {
+    const bool standard = set.edition == FixedAssetEdition::Standard;
+    const std::string prefix = standard ? "fa_" : "fa3_";
+    ModuleCreationResult result;
+    std::string skipped;
+    try {
+        Stage(options, ModuleStage::Tables);
+        RunBatch(session, ScriptResource(prefix + "drop.sql"));
+        RunBatch(session, ScriptResource(prefix + "tables.sql"));
+        Stage(options, ModuleStage::Procedures);
+        if (standard)
+            RunProcedureScript(session, ScriptResource("fa_trigger.sql"), options, skipped);
+        if (skipped.empty())
+            RunProcedureScript(session, ScriptResource(prefix + "procedures.sql"), options,
+                               skipped);
+        Stage(options, ModuleStage::Presets);
+        RunBatch(session, ScriptResource(prefix + "presets.sql"));
+        Stage(options, ModuleStage::Settings);
+        std::string parameters =
+            standard ? "INSERT INTO FA_Ztcs (qyrq, gdfj, lxbh) VALUES (" +
+                           QuotedStr(set.startDate) + ", " + QuotedStr(set.categoryScheme) + ", " +
+                           (set.administrative ? "'0'" : "'1'") + ")\n"
+                     : "INSERT INTO FA_Ztcs (qyrq, gdfj) VALUES (" + QuotedStr(set.startDate) +
+                           ", " + QuotedStr(set.categoryScheme) + ")\n";
+        RunBatch(session, parameters + "INSERT INTO FA_rq (gsdm, rq) VALUES (' ', " +
+                              QuotedStr(set.startDate) + ")");
+        AllowSelectInto(session);
+        if (standard && set.administrative) RunBatch(session, ScriptResource("fa_admin.sql"));
+        if (standard && set.fundAssets) RunBatch(session, ScriptResource("fa_fund.sql"));
+        GrantFunctions(session, FixedAssetFunctions);
+    } catch (const base::Exception& e) {
+        result.message = FailureWords + e.Message();
+        return result;
+    }
+    if (!skipped.empty()) {
+        result.message = std::string(FailureWords) + "创建存储过程" + skipped + "时出错";
+        return result;
+    }
+    result.ok = true;
+    result.message = "固定资产账套建立完成。";
+    return result;
+}
+
+}  // namespace setkeeper

@@ -1,0 +1,392 @@
+// The fixed-asset procedures on a small book of cards with changes and depreciation over the
+// first three months of 2003, each case worked out by hand from the book below.
+
+#include <gmock/gmock.h>
+
+#include "setkeeper/accountsets/sqlrun.h"
+#include "testsupport/accountset/tempassetpayrollset.h"
+
+namespace setkeeper {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ResultRows = std::vector<std::vector<std::string>>;
+
+// The book, company ' ':
+// C1 房屋 (01), department 01 行政部 since 2003-03-10 (before: 02 生产部), cost 1200 since a value
+//    increase of 2003-03-05 (before: 1000), accumulated depreciation 300 including 2003's 10, 10
+//    and 12, salvage value 60, started 2002-01-10, audited.
+// C2 设备 (02), department 02, cost 500, accumulated depreciation 50 including 2003's 5, 5 and 5,
+//    reduced and retired on 2003-03-20, audited.
+// C3 as C2 but not audited; C4 started 2003-04-05, audited.
+class FixedAssetProceduresTest : public testsupport::TempAssetPayrollSetTest {
+protected:
+    FixedAssetProceduresTest() {
+        Ok("INSERT INTO PubBmxx (bmdm, gsdm, bmmc) VALUES ('01', '', '行政部')\n"
+           "INSERT INTO PubBmxx (bmdm, gsdm, bmmc) VALUES ('02', '', '生产部')\n"
+           "INSERT INTO FA_Bmzj (gsdm, bmdm, kmdm, kmmc) VALUES (' ', '01', '5502', '管理费用')\n"
+           "INSERT INTO FA_Bmzj (gsdm, bmdm, kmdm, kmmc) VALUES (' ', '02', '4105', '制造费用')\n"
+           "INSERT INTO FA_Gdlb (gsdm, lbdm, lbmc, yjnx, zjff) VALUES (' ', '01', '房屋', 20, 2)\n"
+           "INSERT INTO FA_Gdlb (gsdm, lbdm, lbmc, yjnx, zjff) VALUES (' ', '02', '设备', 10, 2)\n"
+           "UPDATE FA_rq SET rq = '20030415'");
+        Card(1, "C1", "01", "房屋", "01", "行政部", 1200, 300, "20020110", "1");
+        Ok("UPDATE FA_Kp SET jcz = 60, jczl = 0.05 WHERE gddm = 'C1'");
+        Card(2, "C2", "02", "设备", "02", "生产部", 500, 50, "20020110", "1");
+        Ok("UPDATE FA_Kp SET yzx = '1', zxrq = '20030320', jsfs = '出售' WHERE gddm = 'C2'");
+        Card(3, "C3", "02", "设备", "02", "生产部", 700, 0, "20020110", "0");
+        Card(4, "C4", "01", "房屋", "01", "行政部", 900, 0, "20030405", "1");
+        Change(1, "C1", 'Z', "1000", "1200", "20030305");
+        Change(2, "C1", 'Y', "02", "01", "20030310");
+        Change(3, "C2", '2', "", "", "20030320");
+        Ok("INSERT INTO FA_Zjfp (gsdm, gddm, kjnd, zj01, zj02, zj03, zjl02) "
+           "VALUES (' ', 'C1', '2003', 10, 10, 12, 0.01)\n"
+           "INSERT INTO FA_Zjfp (gsdm, gddm, kjnd, zj01, zj02, zj03) "
+           "VALUES (' ', 'C2', '2003', 5, 5, 5)");
+    }
+
+    void Card(int kpbh, const std::string& gddm, const std::string& lbdm, const std::string& lbmc,
+              const std::string& bmdm, const std::string& bmmc, int yz, int ljzj,
+              const std::string& ksrq, const std::string& ysh) {
+        Ok("INSERT INTO FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, bzpz, ysh, yz, "
+           "ljzj, bmdm, bmmc, ksrq, zkdm, zkmc, yjnx) VALUES (' ', " +
+           std::to_string(kpbh) + ", '" + gddm + "', '" + lbdm + "', '" + lbmc + "', '资产" + gddm +
+           "', 2, '录入员', '" + ksrq + "', '0', '" + ysh + "', " + std::to_string(yz) + ", " +
+           std::to_string(ljzj) + ", '" + bmdm + "', '" + bmmc + "', '" + ksrq +
+           "', '1001', '在用', 10)");
+    }
+    void Change(int bddbh, const std::string& gddm, char kind, const std::string& before,
+                const std::string& after, const std::string& date) {
+        Ok("INSERT INTO FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bdrq, jsr, bzpz, ysh) "
+           "VALUES (' ', " +
+           std::to_string(bddbh) + ", '" + gddm + "', '" + std::string(1, kind) + "', '" + before +
+           "', '" + after + "', '" + date + "', '经手人', '0', '1')");
+    }
+    ResultRows Query(const std::string& query) { return QueryRows(*session_, query); }
+    // The named columns of a procedure's rows, joined by "|".
+    std::vector<std::string> Columns(const std::string& call, const std::vector<int>& columns) {
+        std::vector<std::string> lines;
+        for (const auto& row : Query(call)) {
+            std::string line;
+            for (int c : columns) line += (line.empty() ? "" : "|") + Trim(row.at(c));
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    static std::string Trim(const std::string& text) {
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+    // A voucher header of the depreciation of that period, audited or posted as told.
+    void DepreciationVoucher(const std::string& kjqj, int shID, int jzrID) {
+        Ok("INSERT INTO GL_Pzml (gsdm, kjqj, pzly, pzh, pzrq, jsr, srrq, shrq, jzrq, pzzy, shID, "
+           "jzrID) VALUES ('', '" +
+           kjqj + "', 'FA', '转0001', '" + kjqj + "28', '', '', '', '', '计提折旧', " +
+           std::to_string(shID) + ", " + std::to_string(jzrID) + ")");
+    }
+    std::string Book() {
+        return Run(
+            "SELECT gddm, yz, ljzj, bmdm, yzx, yyyf FROM FA_Kp ORDER BY gddm\n"
+            "SELECT gddm, zj03 FROM FA_Zjfp ORDER BY gddm\nSELECT COUNT(*) FROM FA_Bdd\n"
+            "SELECT rq FROM FA_rq\nSELECT COUNT(*) FROM GL_Pzml");
+    }
+};
+
+TEST_F(FixedAssetProceduresTest, RestKPdataRollsTheCardsBackToTheEndOfAPeriod) {
+    // kpbh gddm lbdm bmdm bmmc yz ljzj jcz yzje
+    struct Case {
+        const char* period;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"200301", {"1|C1|01|02|生产部|1000|278|60|10", "2|C2|02|02|生产部|500|40|0|5"}},
+        {"200302", {"1|C1|01|02|生产部|1000|288|60|10", "2|C2|02|02|生产部|500|45|0|5"}},
+        {"200303", {"1|C1|01|01|行政部|1200|300|60|12", "2|C2|02|02|生产部|0|0|0|5"}},
+        {"200304", {"1|C1|01|01|行政部|1200|300|60|0", "4|C4|01|01|行政部|900|0|0|0"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_THAT(Columns("EXEC fa_RestKPdata ' ', '" + std::string(c.period) + "'",
+                            {0, 1, 3, 5, 6, 11, 12, 13, 15}),
+                    ElementsAreArray(c.rows))
+            << c.period;
+    sqlserver::BatchResult result = session_->Execute("EXEC fa_RestKPdata '', '200302'");
+    std::vector<std::string> names;
+    for (const auto& item : result.items)
+        if (item.kind == sqlserver::ResultItem::Kind::ResultSet)
+            for (const auto& column : item.resultSet.columns) names.push_back(column.name);
+    EXPECT_THAT(
+        names, ElementsAre("kpbh", "gddm", "gdmc", "lbdm", "lbmc", "bmdm", "bmmc", "sybm", "sybmdm",
+                           "zkdm", "zkmc", "yz", "ljzj", "jcz", "gdgg", "yzje", "yzjl"));
+}
+
+TEST_F(FixedAssetProceduresTest, TheOtherCardProceduresTakeTheirWindows) {
+    struct Case {
+        const char* call;
+        std::vector<int> columns;
+        std::vector<std::string> rows;
+    } cases[] = {
+        // gddm yz ljzj bmdm: all cards at the end of February, then those of category 02.
+        {"EXEC fa_KPZJdata '', '200302', '', '', 'N'",
+         {1, 11, 12, 5},
+         {"C1|1000|288|02", "C2|500|45|02", "C3|700|0|02"}},
+        {"EXEC fa_KPZJdata '', '200302', '02', '', 'Y'", {1, 11, 12, 5}, {"C2|500|45|02"}},
+        // The department filter matches the department of the time.
+        {"EXEC fa_KPZJdata '', '200302', '', '01', 'Y'", {1, 11, 12, 5}, {}},
+        // The depreciation run of March works on the cards as they stood when March began, with
+        // the month's stored amount; C2, retired in March, is left out.
+        {"EXEC FASP_JSRESTKPDATA '', '200303', '', '', '1'",
+         {0, 1, 5, 6, 9, 18},
+         {"C1|02|1000|288|12|0"}},
+        {"EXEC FASP_JSRESTKPDATA '', '200303', '0', '', '0'", {0}, {}},
+        {"EXEC FASP_JSRESTKPDATA '', '200303', '', '', 'X'", {0}, {}},
+        // January's opening keeps none of the year's depreciation.
+        {"EXEC FASP_ONEKPDATA '', '200301', 'C1', 'C'", {0, 1, 5, 6, 9}, {"C1|02|1000|268|10"}},
+        {"EXEC FASP_ONEKPDATA '', '200303', 'C1', 'M'", {0, 1, 5, 6, 9}, {"C1|01|1200|300|12"}},
+        {"EXEC FASP_ONEKPDATA '', '200303', 'C1', 'Q'", {0}, {}},
+        // Totals per category at the end of February; at the end of March C2 is retired.
+        {"EXEC FA_KPLBSumData '200302', '', '', ''",
+         {0, 2, 3, 5},
+         {"01|1000|288|1", "02|500|45|1"}},
+        {"EXEC FA_KPLBSumData '200303', '', '', ''", {0, 2, 3, 5}, {"01|1200|300|1"}},
+        // The cards as entered: C4 was entered in April and started then.
+        {"EXEC FASP_KPINPUT '', '200304', '', '', 'A'", {0, 8, 9}, {"C4|900|0"}},
+        {"EXEC FASP_KPINPUT '', '200304', '', '', 'I'", {0}, {}},
+        {"EXEC FASP_KPINPUT '', '200201', '', '', 'A'",
+         {0, 2, 8, 9},
+         {"C1|02|1000|268", "C2|02|500|35"}},
+        // One card at a day, changes audited or not.
+        {"EXEC FAGDDATA 'C1', '', '20030304'", {0, 1, 2, 3, 4}, {"C1|1000|300|60|0"}},
+        {"EXEC FAGDDATA 'C1', '', '20030305'", {0, 1, 2, 3, 4}, {"C1|1200|300|60|0"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_THAT(Columns(c.call, c.columns), ElementsAreArray(c.rows)) << c.call;
+}
+
+TEST_F(FixedAssetProceduresTest, GDSumDataTotalsTheCardsAsAtADay) {
+    // yz ljzj jcz sl yzje
+    struct Case {
+        const char* call;
+        const char* row;
+    } cases[] = {
+        {"EXEC FA_GDSumData '20030215', '', '', '', '', '1'", "1500|318|60|2|15"},
+        {"EXEC FA_GDSumData '20030215', '', '', '', '', '0'", "2200|318|60|3|15"},
+        // Accumulated depreciation as at a day holds the months before the day's month.
+        {"EXEC FA_GDSumData '20030310', '', '01', '', '', '1'", "1200|288|60|1|12"},
+        // A card reduced earlier in the day's month counts with cost 0.
+        {"EXEC FA_GDSumData '20030325', '', '02', '', '', '1'", "0|45|0|1|5"},
+        {"EXEC FA_GDSumData '20030215', '', '', '', 'C2', '1'", "500|40|0|1|5"},
+        {"EXEC FA_GDSumData '20010101', '', '', '', '', '1'", "0|0|0|0|0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_THAT(Columns(c.call, {0, 1, 2, 3, 4}), ElementsAre(c.row)) << c.call;
+}
+
+TEST_F(FixedAssetProceduresTest, UncloseTakesTheMonthBack) {
+    DepreciationVoucher("200302", -1, -1);
+    Ok("EXEC FA_UNCLOSE '', '200303'");
+    EXPECT_THAT(Columns("SELECT gddm, yz, ljzj, bmdm, yzx, zxrq, jz FROM FA_Kp ORDER BY gddm",
+                        {0, 1, 2, 3, 4, 5, 6}),
+                ElementsAre("C1|1000|288|02|0||712", "C2|500|45|02|0||455", "C3|700|0|02|0||700",
+                            "C4|900|0|01|0||900"));
+    EXPECT_EQ(Scalar("SELECT RTRIM(zjkmdm) FROM FA_Kp WHERE gddm = 'C1'"), "4105");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM FA_Bdd"), "0");
+    EXPECT_EQ(Scalar("SELECT SUM(zj03) FROM FA_Zjfp"), "0.00");
+    EXPECT_EQ(Scalar("SELECT rq + zjpz FROM FA_rq"), "200302150");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GL_Pzml"), "0");
+}
+
+TEST_F(FixedAssetProceduresTest, UncloseOfJanuaryGoesBackToDecember) {
+    DepreciationVoucher("200212", -1, -1);
+    Ok("EXEC FA_UNCLOSE '', '200301'");
+    EXPECT_EQ(Scalar("SELECT rq FROM FA_rq"), "20021215");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GL_Pzml"), "0");
+    EXPECT_EQ(Scalar("SELECT ljzj FROM FA_Kp WHERE gddm = 'C1'"), "290.00");
+}
+
+TEST_F(FixedAssetProceduresTest, TheSetProceduresTotalTheCardsAtADay) {
+    // At 2003-02-15 the set is C1 (department 02 until March) and C2; C1's cost was 1000 then,
+    // and the depreciation booked after February (12 and 5) is taken off.
+    struct Case {
+        const char* call;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"EXEC FASP_BMGDQZ ' ', '%', '%', 'YL', '20030215', '20030415'", {"1500|333"}},
+        {"EXEC FASP_BMGDQZ ' ', '02%', '%', 'CX', '20030215', '20030415'", {"2"}},
+        {"EXEC FASP_BMGDQZ ' ', '01%', '%', 'CX', '20030215', '20030415'", {"0"}},
+        {"EXEC FASP_BMGDQZ ' ', '%', '%', 'ZJ', '20030215', '20030415'", {"15"}},
+        {"EXEC FASP_BMGDQZ ' ', '%', '%', 'GD', '20030215', '20030415'", {"C1", "C2"}},
+        {"EXEC FASP_BMGDQZ ' ', '%', '%', 'XX', '20030215', '20030415'", {}},
+        // At the end of March C1's value increase of 2003-03-05 counts.
+        {"EXEC FASP_BMGDQZ ' ', '%', '01%', 'YZ', '20030331', '20030415'", {"1200"}},
+        {"EXEC FASP_SYZKQZ ' ', '1%', 'YL', '20030215', '20030415'", {"1500|333"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        for (const auto& row : Query(c.call)) {
+            std::string line;
+            for (const auto& value : row) line += (line.empty() ? "" : "|") + Trim(value);
+            lines.push_back(line);
+        }
+        EXPECT_THAT(lines, ElementsAreArray(c.rows)) << c.call;
+    }
+    const std::string outputs =
+        "DECLARE @dw char(6), @sl int, @q float, @b float, @l float\n"
+        "EXEC FASP_BMLBMXQZ ' ', '%s', '01%', 'YZL', '20030215', '20030415', @dw OUTPUT, "
+        "@sl OUTPUT, @q OUTPUT, @b OUTPUT, @l OUTPUT\n"
+        "SELECT @sl, @q, @b, @l";
+    auto call = [&](const std::string& department) {
+        std::string batch = outputs;
+        batch.replace(batch.find("%s"), 2, department);
+        return Query(batch).at(0);
+    };
+    EXPECT_THAT(call("02%"), ElementsAre("1", "1000", "10", "288"));
+    EXPECT_THAT(call("01%"), ElementsAre("0", "", "", ""));
+}
+
+TEST_F(FixedAssetProceduresTest, GDQZGivesOneValueOfOneCardAsAtADay) {
+    // The business date is in April 2003; a period stands for its 31st day.
+    struct Case {
+        const char* call;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"EXEC FA_SP_GDQZ 'YZ', '20030305', 'C1', ' ', '20030415'", {"1000"}},
+        {"EXEC FA_SP_GDQZ 'YZ', '20030306', 'C1', ' ', '20030415'", {"1200"}},
+        {"EXEC FA_SP_GDQZ 'LZ', '200302', 'C1', ' ', '20030415'", {"288"}},
+        {"EXEC FA_SP_GDQZ 'LZ', '20030410', 'C1', ' ', '20030415'", {"300"}},
+        {"EXEC FA_SP_GDQZ 'YLZL', '20030215', 'C1', ' ', '20030415'", {"1000|288|0.05|60"}},
+        {"EXEC FA_SP_GDQZ 'XX', '20030215', 'C1', ' ', '20030415'", {}},
+        {"EXEC FA_SP_GDQZ 'YZ', '20030215', 'C9', ' ', '20030415'", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        for (const auto& row : Query(c.call)) {
+            std::string line;
+            for (const auto& value : row) line += (line.empty() ? "" : "|") + Trim(value);
+            lines.push_back(line);
+        }
+        EXPECT_THAT(lines, ElementsAreArray(c.rows)) << c.call;
+    }
+}
+
+TEST_F(FixedAssetProceduresTest, TheListsWalkLeafDepartmentsCategoriesAndCards) {
+    Ok("INSERT INTO Pubgszl (gsdm, gsmc) VALUES (' ', '本公司')");
+    struct Case {
+        const char* call;
+        std::vector<int> columns;
+        std::vector<std::string> rows;
+    } cases[] = {
+        // bmdm lbdm sl qmyz ljzj: in February C1 still belonged to department 02.
+        {"EXEC FASP_BMLBMXSJ ' ', '%', '%', 'bmgc', '20030215', '20030415'",
+         {1, 3, 6, 7, 9},
+         {"02|01|1|1000|", "02|02|1|500|"}},
+        {"EXEC FASP_BMLBMXSJ ' ', '%', '%', 'jzgc', '20030215', '20030415'",
+         {1, 3, 6, 7, 9},
+         {"02|01|1|1000|288", "02|02|1|500|45"}},
+        // gsmc lbdm Tzjyz qmyz
+        {"EXEC FASP_LBHZMXSJ '%', '%', 'lbhz', '20030215', '20030415'",
+         {1, 2, 6, 7},
+         {"本公司|01||1000", "本公司|02||500"}},
+        {"EXEC FASP_LBHZMXSJ '%', '%', 'hzflzj', '20030215', '20030415'",
+         {1, 2, 6, 7},
+         {"本公司|01|1000|", "本公司|02|500|"}},
+        // gsdm zkdm sl qmyz: every card is in use (1001).
+        {"EXEC FASP_SYZKHZMXSJ '%', '%', 'syzkhz', '20030215', '20030415'",
+         {2, 4, 5},
+         {"1001|2|1500"}},
+        {"EXEC FASP_BMZC ' ', '20030215'", {0, 1, 2, 3}, {"C1|02||01", "C2|02||02"}},
+        {"EXEC FASP_GDZC ' ', '%', '%', 'W', '20030331'",
+         {0, 1, 2, 3, 4, 5},
+         {"20030320|出售|2001|2|资产C2|C2"}},
+        {"EXEC FASP_GDZC ' ', '%', '%', 'N', '20030331'", {0}, {"C1", "C2"}},
+        {"EXEC FASP_GDZC ' ', '%', '%', 'N', '20030430'", {0}, {}},
+        {"EXEC FASP_GDZC ' ', '%', '02', 'D', '20030331'", {0, 2, 3}, {"C2|2|2"}},
+        // dm yz qmyz ljzj qmljzj SL qmsl w: C2, retired in March, counts in the opening only.
+        {"EXEC FA_BMHZTJB '20030215', '20030331', ' ', ''",
+         {0, 2, 3, 4, 5, 8, 9, 10},
+         {"01|1000|1200|300|300|1|1|0", "02|500|0|50|0|1|0|0", "合计|1500|1200|350|300|2|1|1"}},
+        // The category totals keep C2 at the close, with cost 0 after its reduction.
+        {"EXEC FA_LBHZTJB '20030215', '20030331', ' ', ''",
+         {0, 2, 3, 4, 5, 8, 9, 10},
+         {"01|1000|1200|300|300|1|1|0", "02|500|0|50|50|1|1|0", "合计|1500|1200|350|350|2|2|1"}},
+        {"EXEC FA_LBHZTJB '20030215', '', ' ', ''",
+         {0, 2, 3, 8, 9},
+         {"01|1000|1000|1|1", "02|500|500|1|1", "合计|1500|1500|2|2"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_THAT(Columns(c.call, c.columns), ElementsAreArray(c.rows)) << c.call;
+    // A department with a sub-department is left out, and so is a pair without value.
+    Ok("INSERT INTO PubBmxx (bmdm, gsdm, bmmc) VALUES ('0201', '', '一车间')");
+    EXPECT_THAT(
+        Columns("EXEC FASP_BMLBMXSJ ' ', '%', '%', 'bmgc', '20030430', '20030415'", {1, 3, 7}),
+        ElementsAre("01|01|2100"));  // C1 and C4, entered in April
+}
+
+TEST_F(FixedAssetProceduresTest, TheGroupAndAuditProceduresTheProvidersName) {
+    struct Case {
+        const char* call;
+        std::vector<int> columns;
+        std::vector<std::string> rows;
+    } cases[] = {
+        // lbdm yz ljzj yzj sl, at the end of February
+        {"EXEC FA_JTKPLBData '200302', '%'",
+         {1, 3, 4, 5, 6},
+         {"01|1000|288|10|1", "02|500|45|5|1"}},
+        {"EXEC FA_JTKPZKData '200302', '%'", {1, 3, 4, 5, 6}, {"1001|1500|333|15|2"}},
+        {"EXEC FA_JTKPLBData '200302', '99'", {0}, {}},
+        // The month-end snapshot keeps a card reduced in the month with its values before.
+        {"EXEC FASP_KPDATAQM '', '200302'", {1, 11, 12}, {"C1|1000|288", "C2|500|45"}},
+        {"EXEC FASP_KPDATAQM '', '200303'", {1, 11, 12}, {"C1|1200|300", "C2|500|50"}},
+        {"EXEC FASP_KPDATAQM '', '200304'", {1, 11, 12}, {"C1|1200|300", "C4|900|0"}},
+        {"EXEC FASP_JTKPDATAQM '%', '200303'", {2, 12, 13}, {"C1|1200|300", "C2|500|50"}},
+        {"EXEC FA_GDZCData '', 'C1', '200302'", {0, 5, 6}, {"C1|1000|288"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_THAT(Columns(c.call, c.columns), ElementsAreArray(c.rows)) << c.call;
+    EXPECT_EQ(Scalar("EXEC FASP_BDSHXH @gsdm = '', @gddm = 'C3', @sYMD = '20030101', "
+                     "@shr = '审核员', @sType = '1'"),
+              "1");
+    EXPECT_EQ(Scalar("SELECT ysh + RTRIM(shr) FROM FA_Kp WHERE gddm = 'C3'"), "1审核员");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM FA_KpBak WHERE gddm = 'C3'"), "1");
+    EXPECT_EQ(Scalar("EXEC FASP_BDSHXH @gsdm = '', @bdbh = 2, @shr = '审核员', @sType = '0'"), "1");
+    EXPECT_EQ(Scalar("SELECT ysh FROM FA_Bdd WHERE bddbh = 2"), "0");
+    // A card is not audited on a day before it was entered.
+    Ok("UPDATE FA_Kp SET ysh = '0' WHERE gddm = 'C3'");
+    EXPECT_EQ(Scalar("EXEC FASP_BDSHXH @gsdm = '', @gddm = 'C3', @sYMD = '20011231', "
+                     "@shr = '审核员', @sType = '1'"),
+              "0");
+}
+
+TEST_F(FixedAssetProceduresTest, BadInputChangesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* call;
+        const char* error;
+    } cases[] = {
+        {"audited voucher", [this] { DepreciationVoucher("200302", 1, -1); },
+         "EXEC FA_UNCLOSE '', '200303'", "折旧凭证转0001已审核或记账,不能取消结帐"},
+        {"posted voucher", [this] { DepreciationVoucher("200302", 1, 1); },
+         "EXEC FA_UNCLOSE '', '200303'", "折旧凭证转0001已审核或记账,不能取消结帐"},
+        {"month 13", [] {}, "EXEC FA_UNCLOSE '', '200313'", "会计期间错误: 200313"},
+        {"not a period", [] {}, "EXEC fa_RestKPdata '', '2003x1'", "会计期间错误: 2003x1"},
+        {"not a day", [] {}, "EXEC FA_GDSumData '2003', '', '', '', '', '1'", "日期错误: 2003"},
+        {"unknown company", [] {}, "EXEC FA_UNCLOSE '99', '200303'", nullptr},
+        {"quote in a company", [] {}, "EXEC FA_UNCLOSE 'x''y', '200303'", nullptr},
+        {"quote in a category", [] {}, "EXEC fa_KPZJdata '', '200302', '0''1', '', 'N'", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ok("DELETE GL_Pzml");
+        c.arrange();
+        std::string before = Book();
+        std::string text = Run(c.call);
+        if (c.error) {
+            EXPECT_THAT(text, HasSubstr(c.error));
+        } else {
+            EXPECT_THAT(text, ::testing::Not(HasSubstr("Msg ")));
+        }
+        EXPECT_EQ(Book(), before);
+    }
+}
+
+}  // namespace
+}  // namespace setkeeper

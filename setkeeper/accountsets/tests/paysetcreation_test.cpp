@@ -1,0 +1,110 @@
+// The payroll module added to an account set: its catalog, its presets, its procedures, the
+// mark in the registry, and the creation's answer on failure.
+
+#include "setkeeper/accountsets/paysetcreation.h"
+
+#include <gmock/gmock.h>
+
+#include "testsupport/accountset/tempassetpayrollset.h"
+
+namespace setkeeper {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class PayrollSetTest : public testsupport::TempAssetPayrollSetTest {
+protected:
+    int Count(const std::string& query) { return std::stoi(Scalar(query)); }
+    static NewPayrollSet Set(PayrollEdition edition, const std::string& number = "0001") {
+        NewPayrollSet set;
+        set.setNumber = number;
+        set.startDate = "20030301";
+        set.today = "20030305";
+        set.employeeTypeScheme = "2-2";
+        set.edition = edition;
+        return set;
+    }
+};
+
+TEST_F(PayrollSetTest, TheSetHasEveryTableThePresetsAndTheMarkInTheRegistry) {
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM sysobjects WHERE name LIKE 'GZ[_]%' AND type = 'U'"), 25);
+    struct Case {
+        const char* query;
+        int count;
+    } cases[] = {
+        {"SELECT COUNT(*) FROM GZ_Ysgzx WHERE lbdm = '01' AND gd = '1'", 32},
+        {"SELECT COUNT(*) FROM GZ_Ysgzx WHERE jcx = '1'", 13},
+        {"SELECT COUNT(*) FROM GZ_Ysgzx WHERE sdsx = '1' AND FieldName = 'yfhj'", 1},
+        {"SELECT COUNT(*) FROM GZ_Ftlx", 4},
+        {"SELECT COUNT(*) FROM GZ_Grsds WHERE js = 1000 AND fjf = 2000", 9},
+        {"SELECT COUNT(*) FROM GZ_Grsds WHERE jc = 9 AND sx IS NULL AND kcs = 15375", 1},
+        {"SELECT COUNT(*) FROM GZ_Tables", 4},
+        {"SELECT COUNT(*) FROM GZ_BColumns", 38},
+        {"SELECT COUNT(*) FROM GL_Gn WHERE GnID BETWEEN 1500 AND 1999", 81},
+        {"SELECT COUNT(*) FROM GL_Gn WHERE GnID = 1528", 0},
+        {"SELECT COUNT(*) FROM GL_GnQx WHERE UserID = 0 AND GnID BETWEEN 1500 AND 1999", 81},
+        {"SELECT COUNT(*) FROM GL_GnQx WHERE UserID = 1 AND GnID BETWEEN 1500 AND 1999", 81},
+        {"SELECT COUNT(*) FROM GZ_Ztcs WHERE qyrq = '20010101' AND zglxfj = '1-1-1' AND BBLX = 'F' "
+         "AND pzlxdm = 'ZZ' AND pzlxmc = '转账'",
+         1},
+        {"SELECT COUNT(*) FROM GZ_Gzlb WHERE lbdm = '01' AND lbmc = '普通工资类别' AND jlr = 'sa'",
+         1},
+        {"SELECT COUNT(*) FROM GZ_Month WHERE lbdm = '01' AND jzdate = '20010101' AND jzcs = 1", 1},
+        {"SELECT COUNT(*) FROM sysobjects WHERE name LIKE 'gzsp[_]del%' AND type = 'P'", 4},
+        // The fixed-asset functions are still there beside the payroll's.
+        {"SELECT COUNT(*) FROM GL_Gn WHERE GnID BETWEEN 1000 AND 1499", 87},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Count(c.query), c.count) << c.query;
+    EXPECT_EQ(Scalar("SELECT RTRIM(Lzwm) FROM GZ_BColumns WHERE bdm = 9 AND Lywm = 'jsff'"), " 计税方法");
+    EXPECT_EQ(Scalar("SELECT RTRIM(ljxt) FROM TavoSys..TavoGL WHERE zth = '0001'"), "GLGZ");
+}
+
+TEST_F(PayrollSetTest, RunningAgainReplacesTheTablesAndMarksTheSetOnce) {
+    Ok("INSERT INTO GZ_Zylx (gsdm, lxdm, lxmc) VALUES (' ', '01', '在编')");
+    struct Case {
+        PayrollEdition edition;
+        const char* number;
+        const char* bblx;
+    } cases[] = {
+        {PayrollEdition::Standard, "*0001", "B"},
+        {PayrollEdition::UnifiedLocal, "0001", "P"},
+    };
+    for (const Case& c : cases) {
+        ModuleCreationResult result = CreatePayrollSet(*session_, Set(c.edition, c.number));
+        ASSERT_TRUE(result.ok) << result.message;
+        EXPECT_EQ(result.message, "工资账套建立完成。");
+        EXPECT_EQ(Scalar("SELECT BBLX + RTRIM(zglxfj) FROM GZ_Ztcs"), std::string(c.bblx) + "2-2");
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM GZ_Ztcs"), 1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM GZ_Zylx"), 0);
+        EXPECT_EQ(Scalar("SELECT RTRIM(ljxt) FROM TavoSys..TavoGL WHERE zth = '0001'"), "GLGZ");
+    }
+}
+
+TEST_F(PayrollSetTest, TheGeneralLedgerKeepsACodeThatPayrollUses) {
+    Ok("INSERT INTO PubBmxx (bmdm, gsdm, bmmc) VALUES ('01', '', '行政部')\n"
+       "INSERT INTO PubBmxx (bmdm, gsdm, bmmc) VALUES ('02', '', '生产部')\n"
+       "INSERT INTO GZ_Gz (gsdm, ffnd, lbdm, lbmc, bmdm, lxdm, lxmc, zydm, zyxm, ffDate, ffcs) "
+       "VALUES ('', '2003', '01', '普通工资类别', '01', '01', '在编', '000001', '司马欧阳明', "
+       "'20030301', 1)");
+    EXPECT_EQ(Scalar("EXEC PUBSP_DELBM '', '01'"), "GZ_Gz");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PubBmxx WHERE bmdm = '01'"), 1);
+    EXPECT_EQ(Scalar("EXEC PUBSP_DELBM '', '02'"), "");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PubBmxx WHERE bmdm = '02'"), 0);
+    EXPECT_THAT(Run("DECLARE @r varchar(30)\nEXEC gzsp_delzydm '', '000001', @r OUTPUT\nSELECT @r"),
+                HasSubstr("GZ_Gz"));
+}
+
+TEST_F(PayrollSetTest, AFailingRegistryMarkIsReportedAsAFailure) {
+    Ok("DROP TABLE TavoSys..TavoGL");
+    ModuleCreationResult result = CreatePayrollSet(*session_, Set(PayrollEdition::Standard));
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.message, StartsWith("建立工资账套时出现错误,服务器返回的错误信息如下:\r\n"));
+    EXPECT_THAT(result.message, HasSubstr("TavoGL"));
+    // Everything before the mark stays.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GL_GnQx WHERE UserID = 1 AND GnID BETWEEN 1500 AND 1999"),
+              81);
+}
+
+}  // namespace
+}  // namespace setkeeper

@@ -1,0 +1,72 @@
+#include "setkeeper/scriptbatches.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/exceptions.h"
+#include "platform/base/gbk.h"
+#include "platform/base/strutils.h"
+
+namespace setkeeper {
+
+namespace {
+
+bool LineIs(const std::string& line, const char* word) {
+    return base::UpperCase(std::string(base::TrimBlanks(line))) == word;
+}
+
+}  // namespace
+
+std::vector<std::string> UpdateScriptBatches(const std::vector<std::string>& lines) {
+    std::vector<std::string> batches;
+    std::string batch;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        bool last = i + 1 == lines.size();
+        bool end = LineIs(line, "--END--");
+        bool separator = !end && LineIs(line, "--NEXT--");
+        if (last && !end) {
+            if (!base::TrimBlanks(line).empty()) batch += line + "\n";
+            end = true;
+        }
+        if (end || separator) {
+            batches.push_back(batch);
+            batch.clear();
+            if (end || static_cast<int>(batches.size()) == MaxScriptBatches) break;
+            continue;
+        }
+        if (!base::TrimBlanks(line).empty()) batch += line + "\n";
+    }
+    return batches;
+}
+
+std::vector<std::string> GoTerminatedBatches(const std::vector<std::string>& lines) {
+    std::vector<std::string> batches;
+    std::string batch;
+    for (const std::string& line : lines) {
+        if (LineIs(line, "GO")) {
+            batches.push_back(batch);
+            batch.clear();
+        } else {
+            batch += line + "\n";
+        }
+    }
+    return batches;
+}
+
+std::vector<std::string> ReadScriptLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw base::EInOutError("Cannot open file \"" + path + "\"");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> lines;
+    std::istringstream split(base::GbkToUtf8(text.str()));
+    std::string line;
+    while (std::getline(split, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace setkeeper

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/bde/database.h"
+#include "setkeeper/textbackupformat.h"
+#include "setkeeper/textbackuprestorer.h"
+#include "setkeeper/textbackupwriter.h"
+#include "testsupport/accountset/tempaccountset.h"
+#include "testsupport/tempfolder.h"
+
+namespace setkeeper {
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A set with vouchers and balances of 2001 and 2002, whose texts hold CR, LF, 0x01, 0x02, the
+// escape byte and Chinese.
+class TextBackupTest : public testsupport::TempAccountSetTest {
+protected:
+    TextBackupTest() {
+        Ok("insert GL_Pzml (gsdm, kjqj, pzly, pzh, pzrq, fjzs, srID, sr, shID, sh, jsr, jzrID, jzr,"
+           " srrq, shrq, jzrq, zt, pzzy, pzje) values"
+           " ('', '200101', '01', '0001', '20010105', 1, 1, '张三', 0, '', '', 0, '', '20010105',"
+           " '', '', 0, '收到货款' + char(13) + char(10) + '第二行', 100)"
+           " insert GL_Pzml (gsdm, kjqj, pzly, pzh, pzrq, fjzs, srID, sr, shID, sh, jsr, jzrID,"
+           " jzr, srrq, shrq, jzrq, zt, pzzy, pzje) values"
+           " ('', '200103', '01', '0001', '20010310', 0, 1, '张三', 0, '', '', 0, '', '20010310',"
+           " '', '', 0, 'a' + char(1) + 'b' + char(2) + 'c' + char(27) + 'd', 300.5)"
+           " insert GL_Pzml (gsdm, kjqj, pzly, pzh, pzrq, fjzs, srID, sr, shID, sh, jsr, jzrID,"
+           " jzr, srrq, shrq, jzrq, zt, pzzy, pzje) values"
+           " ('', '200201', '01', '0001', '20020110', 0, 1, '李四', 0, '', '', 0, '', '20020110',"
+           " '', '', 0, '下一年', 7)");
+        Ok("insert GL_Kmye (kjnd, yeblx, kmdm, wbdm, gsdm, kmncj, kmncd, kmjf1, kmdf1, kmjf2, "
+           "kmdf2,"
+           " kmjf3, kmdf3, kmjf4, kmdf4, kmjf5, kmdf5, kmjf6, kmdf6, kmjf7, kmdf7, kmjf8, kmdf8,"
+           " kmjf9, kmdf9, kmjf10, kmdf10, kmjf11, kmdf11, kmjf12, kmdf12, kmjf13, kmdf13)"
+           " select '2001', 'SJ', '101', 'RMB', '', 10, 0, 1, 0, 2, 0, 500, 50, "
+           "0,0,0,0,0,0,0,0,0,0,"
+           " 0,0,0,0,0,0,0,0,0,0"
+           " union all select '2001', 'SJ', '102', 'RMB', '', 0, 0, 0, 0, 0, 0, 40, 4, 0,0,0,0,0,0,"
+           " 0,0,0,0,0,0,0,0,0,0,0,0,0,0"
+           " union all select '2002', 'SJ', '101', 'RMB', '', 0, 0, 0, 0, 0, 0, 900, 90, 0,0,0,0,0,"
+           " 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+        connection_.SetDatabaseName("textbackup");
+        connection_.Params().Add("SERVER NAME=.");
+        connection_.Params().Add(std::string("DATABASE NAME=") + Database());
+        connection_.Params().Add("USER NAME=sa");
+        connection_.Params().Add(std::string("PASSWORD=") +
+                                 testsupport::TempAccountSet::SaPassword);
+    }
+
+    static const char* Database() { return testsupport::TempAccountSet::Database; }
+
+    TextBackupScope Scope(int period, bool businessOnly = true) {
+        return {"2001", period, businessOnly, "*0001", "测试账套", Database()};
+    }
+    TextRestoreTarget Target(const std::string& periodKey, bool businessOnly = true) {
+        return {"2001", periodKey, "*0001", Database(), businessOnly, false};
+    }
+    std::filesystem::path Backup(int period, bool businessOnly = true) {
+        std::filesystem::path file =
+            std::filesystem::path(folder_.Path()) / ("backup" + std::to_string(period) + ".bak");
+        TTextBackupWriter writer(connection_, Scope(period, businessOnly));
+        EXPECT_TRUE(writer.Write(file.string()));
+        return file;
+    }
+    RestoreResult Restore(const std::filesystem::path& file, const TextRestoreTarget& target) {
+        TTextBackupRestorer restorer(connection_, target);
+        return restorer.Restore(file.string());
+    }
+
+    testsupport::TempFolder folder_;
+    bde::TDatabase connection_;
+};
+
+// The golden files are byte for byte what the writer makes of the fixture; with
+// SETKEEPER_UPDATE_GOLDEN set the test writes them afresh instead.
+void ExpectGolden(const std::filesystem::path& file, const char* golden) {
+    std::filesystem::path path = std::filesystem::path(SETKEEPER_TEST_DATA) / golden;
+    if (std::getenv("SETKEEPER_UPDATE_GOLDEN"))
+        std::filesystem::copy_file(file, path, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(ReadBytes(file), ReadBytes(path)) << golden;
+}
+
+TEST_F(TextBackupTest, YearAndPeriodBackupsMatchTheirGoldenFiles) {
+    ExpectGolden(Backup(-1), "year2001.bak");
+    ExpectGolden(Backup(3), "period200103.bak");
+}
+
+TEST_F(TextBackupTest, YearBackupRestoresIntoAnEmptiedSetWithEveryByteOfItsTexts) {
+    std::string before =
+        Run("select kjqj, pzzy, pzje from GL_Pzml order by kjqj select * from GL_Kmye order by "
+            "kjnd, kmdm");
+    std::filesystem::path file = Backup(-1);
+    Ok("delete GL_Pzml where kjqj like '2001%' delete GL_Kmye where kjnd = '2001'");
+    RestoreResult result = Restore(file, Target("2001"));
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << result.message;
+    EXPECT_EQ(Run("select kjqj, pzzy, pzje from GL_Pzml order by kjqj select * from GL_Kmye order "
+                  "by kjnd, kmdm"),
+              before);
+    EXPECT_EQ(Scalar("select count(*) from GL_Pzml where pzzy = 'a' + char(1) + 'b' + char(2) + "
+                     "'c' + char(27) + 'd'"),
+              "1");
+}
+
+TEST_F(TextBackupTest, YearRestoreReplacesTheYearsRowsAndKeepsOtherYears) {
+    std::filesystem::path file = Backup(-1);
+    Ok("update GL_Pzml set pzzy = 'changed' insert GL_Pzml (gsdm, kjqj, pzly, pzh, pzrq, fjzs, "
+       "srID,"
+       " sr, shID, sh, jsr, jzrID, jzr, srrq, shrq, jzrq, zt, pzzy, pzje) values ('', '200105', "
+       "'01',"
+       " '0009', '20010501', 0, 1, '', 0, '', '', 0, '', '', '', '', 0, 'later', 1)");
+    ASSERT_EQ(Restore(file, Target("2001")).outcome, RestoreOutcome::Restored);
+    EXPECT_EQ(Scalar("select count(*) from GL_Pzml where kjqj like '2001%'"), "2");
+    EXPECT_EQ(Scalar("select pzzy from GL_Pzml where kjqj = '200201'"), "changed");
+}
+
+TEST_F(TextBackupTest, PeriodRestoreMergesBalancesByKey) {
+    std::filesystem::path file = Backup(3);
+    Ok("update GL_Kmye set kmjf3 = 777 where kmdm = '101'"
+       " insert GL_Kmye (kjnd, yeblx, kmdm, wbdm, gsdm, kmncj, kmncd, kmjf1, kmdf1, kmjf2, kmdf2,"
+       " kmjf3, kmdf3, kmjf4, kmdf4, kmjf5, kmdf5, kmjf6, kmdf6, kmjf7, kmdf7, kmjf8, kmdf8, kmjf9,"
+       " kmdf9, kmjf10, kmdf10, kmjf11, kmdf11, kmjf12, kmdf12, kmjf13, kmdf13) select '2001', "
+       "'SJ',"
+       " '103', 'RMB', '', 0,0,0,0,0,0, 66, 6, 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"
+       " delete GL_Kmye where kmdm = '102'");
+    ASSERT_EQ(Restore(file, Target("200103")).outcome, RestoreOutcome::Restored);
+    EXPECT_EQ(
+        Rows("select kjnd, rtrim(kmdm), kmjf1, kmjf3, kmdf3 from GL_Kmye order by kjnd, kmdm"),
+        (std::vector<std::string>{"2001\t101\t1\t500\t50", "2001\t102\t0\t40\t4",
+                                  "2001\t103\t0\t0\t0", "2002\t101\t0\t777\t90"}));
+}
+
+TEST_F(TextBackupTest, DamagedFilesAreRefusedBeforeAnyRowIsDeleted) {
+    std::filesystem::path file = Backup(-1);
+    std::string whole = ReadBytes(file);
+    struct Damage {
+        const char* name;
+        std::string bytes;
+    };
+    std::string altered = whole;
+    altered[altered.find("300.5")] = '9';
+    const Damage damages[] = {
+        {"truncated", whole.substr(0, whole.size() / 2)},
+        {"altered", altered},
+        {"without its last line",
+         whole.substr(0, whole.rfind("==CHECKSUM")).substr(0, whole.rfind("==END=="))}};
+    for (const Damage& damage : damages) {
+        WriteBytes(file, damage.bytes);
+        RestoreResult result = Restore(file, Target("2001"));
+        EXPECT_EQ(result.outcome, RestoreOutcome::Refused) << damage.name;
+        EXPECT_EQ(Scalar("select count(*) from GL_Pzml"), "3") << damage.name;
+    }
+}
+
+TEST_F(TextBackupTest, HeaderMustMatchTheCurrentSetAndPeriod) {
+    std::filesystem::path file = Backup(-1);
+    struct Case {
+        TextRestoreTarget target;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"2001", "2001", "0002", Database(), true, false}, "指定数据会计账套不符。"},
+        {{"2001", "2001", "*0001", "zw0002", true, false}, "指定数据会计账套不符。"},
+        {{"2001", "200103", "*0001", Database(), true, false}, "指定数据会计年度,会计期间不符。"},
+    };
+    for (const Case& c : cases) {
+        RestoreResult result = Restore(file, c.target);
+        EXPECT_EQ(result.outcome, RestoreOutcome::Refused);
+        EXPECT_EQ(result.message, c.message);
+    }
+}
+
+TEST_F(TextBackupTest, FileOfTheEarlierWriterStillRestores) {
+    // No escapes, no checksum: the values stand as they are.
+    const std::string columns[] = {"gsdm", "kjqj", "pzly", "pzh",  "pzrq",  "fjzs", "srID",
+                                   "sr",   "shID", "sh",   "jsr",  "jzrID", "jzr",  "srrq",
+                                   "shrq", "jzrq", "zt",   "pzzy", "pzje"};
+    const std::string values[] = {
+        "", "200102", "01", "0005", "20010201",      "0", "1", "", "0", "", "", "0", "",
+        "", "",       "",   "0",    "\xBE\xC9\x1Bn", "5"};
+    std::string old = "TavoBAK File\r\n2001\r\n2001\r\n@\r\n\r\n*\r\n\x01GL_PZML\r\n";
+    for (const std::string* line : {columns, values}) {
+        for (int i = 0; i < 19; ++i) old += (i ? "\x02" : "") + line[i];
+        old += "\r\n";
+    }
+    old += "==END==\r\n";
+    std::filesystem::path file = std::filesystem::path(folder_.Path()) / "old.bak";
+    WriteBytes(file, old);
+    std::vector<std::string> asked;
+    TTextBackupRestorer restorer(connection_, Target("2001"));
+    restorer.ConfirmWildcard = [&](const std::string& setNo, const std::string& database) {
+        asked.push_back(setNo + database);
+        return true;
+    };
+    RestoreResult result = restorer.Restore(file.string());
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << result.message;
+    EXPECT_EQ(asked, std::vector<std::string>{"@*"});
+    EXPECT_EQ(Scalar("select count(*) from GL_Pzml where kjqj like '2001%'"), "1");
+    EXPECT_EQ(Scalar("select pzzy from GL_Pzml where pzh = '0005'"), "旧\x1Bn");
+}
+
+TEST_F(TextBackupTest, WildcardHeaderIsRefusedWhenNotConfirmed) {
+    std::string bytes = ReadBytes(Backup(-1));
+    bytes = bytes.substr(0, bytes.rfind("==CHECKSUM"));
+    std::size_t at = bytes.find("*0001");
+    bytes.replace(at, 5, "@");
+    bytes += std::string(BackupChecksumPrefix) + BackupChecksum(bytes) + "\r\n";
+    std::filesystem::path file = std::filesystem::path(folder_.Path()) / "wild.bak";
+    WriteBytes(file, bytes);
+    TTextBackupRestorer restorer(connection_, Target("2001"));
+    restorer.ConfirmWildcard = [](const std::string&, const std::string&) { return false; };
+    EXPECT_EQ(restorer.Restore(file.string()).outcome, RestoreOutcome::Refused);
+}
+
+TEST_F(TextBackupTest, FailureInTheMiddleLeavesTheSetAsItWas) {
+    std::filesystem::path file = Backup(-1);
+    std::string before =
+        Run("select * from GL_Pzml order by kjqj select * from GL_Kmye order by kjnd, kmdm");
+    // A number column whose text is no number fails the balance block after the vouchers
+    // were already replaced.
+    std::string bytes = ReadBytes(file);
+    bytes = bytes.substr(0, bytes.rfind("==CHECKSUM"));
+    std::size_t at = bytes.find(
+        "\x02"
+        "500\x02");
+    bytes.replace(at + 1, 3, "5;drop table GL_Pzml");
+    bytes += std::string(BackupChecksumPrefix) + BackupChecksum(bytes) + "\r\n";
+    WriteBytes(file, bytes);
+    EXPECT_EQ(Restore(file, Target("2001")).outcome, RestoreOutcome::Failed);
+    EXPECT_EQ(Run("select * from GL_Pzml order by kjqj select * from GL_Kmye order by kjnd, kmdm"),
+              before);
+}
+
+TEST_F(TextBackupTest, OperatorTablesAreRestoredOnlyWhenTicked) {
+    std::filesystem::path file = Backup(-1, false);
+    Ok("update GL_Czy set name = '改过' where ID = 1");
+    Ok("update GL_Ztcs set ztmc = '改过'");
+    TextRestoreTarget target = Target("2001", false);
+    ASSERT_EQ(Restore(file, target).outcome, RestoreOutcome::Restored);
+    EXPECT_EQ(Scalar("select rtrim(name) from GL_Czy where ID = 1"), "改过");
+    EXPECT_EQ(Scalar("select rtrim(ztmc) from GL_Ztcs"), "测试账套");
+    target.includeOperators = true;
+    ASSERT_EQ(Restore(file, target).outcome, RestoreOutcome::Restored);
+    EXPECT_EQ(Scalar("select rtrim(name) from GL_Czy where ID = 1"), "系统管理员");
+}
+
+TEST(BackupValueEscapes, EveryControlByteRoundTrips) {
+    std::string value =
+        "a\x01"
+        "b\x02"
+        "c\rd\ne\x1B"
+        "f\x1B";
+    std::string escaped = EscapeBackupValue(value);
+    EXPECT_EQ(escaped.find_first_of("\x01\x02\r\n"), std::string::npos);
+    EXPECT_EQ(UnescapeBackupValue(escaped), value);
+}
+
+}  // namespace
+}  // namespace setkeeper

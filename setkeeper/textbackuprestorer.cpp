@@ -1,0 +1,283 @@
+#include "setkeeper/textbackuprestorer.h"
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "platform/base/exceptions.h"
+#include "platform/base/gbk.h"
+#include "platform/base/strutils.h"
+#include "platform/bde/sqltext.h"
+#include "setkeeper/accountsets/sqlrun.h"
+#include "setkeeper/textbackupformat.h"
+
+namespace setkeeper {
+
+namespace {
+
+constexpr const char* DamagedText = "备份文件不完整或已被改动，不能恢复。";
+constexpr std::size_t StatementsPerBatch = 200;
+
+struct Block {
+    std::string table;
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+};
+
+struct ParsedBackup {
+    std::vector<std::string> header;  // lines 1 to 6
+    std::vector<Block> blocks;
+};
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        std::size_t stop = end == std::string::npos ? bytes.size() : end;
+        std::size_t len = stop - start;
+        if (len && bytes[stop - 1] == '\r') --len;
+        lines.push_back(bytes.substr(start, len));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Reads and checks the file whole; an empty optional message means it is sound.
+std::string Parse(const std::string& bytes, ParsedBackup& backup) {
+    std::string body = bytes;
+    bool escaped = false;
+    std::size_t at = bytes.rfind(BackupChecksumPrefix);
+    if (at != std::string::npos && (at == 0 || bytes[at - 1] == '\n')) {
+        std::string rest = bytes.substr(at + std::string(BackupChecksumPrefix).size());
+        while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.pop_back();
+        if (rest != BackupChecksum(std::string_view(bytes).substr(0, at))) return DamagedText;
+        body = bytes.substr(0, at);
+        escaped = true;
+    }
+    std::vector<std::string> lines = SplitLines(body);
+    bool ended = false;
+    std::size_t last = lines.size();
+    for (std::size_t i = 6; i < lines.size(); ++i)
+        if (base::UpperCase(lines[i]) == BackupEndLine) {
+            ended = true;
+            last = i;
+            break;
+        }
+    // A file of the earlier writer has no checksum; it must at least reach its end line.
+    if (lines.size() < 6 || !ended) return DamagedText;
+    for (int i = 0; i < 6; ++i) backup.header.push_back(base::GbkToUtf8(lines[i]));
+
+    auto value = [&](const std::string& text) {
+        return base::GbkToUtf8(escaped ? UnescapeBackupValue(text) : text);
+    };
+    for (std::size_t i = 6; i < last; ++i) {
+        const std::string& line = lines[i];
+        if (line.empty() || line[0] != TableMark) {
+            if (backup.blocks.empty()) continue;
+            std::vector<std::string> row;
+            for (const std::string& part : SplitBackupLine(line)) row.push_back(value(part));
+            backup.blocks.back().rows.push_back(std::move(row));
+            continue;
+        }
+        Block block;
+        block.table = base::GbkToUtf8(line.substr(1));
+        if (i + 1 < last) {
+            for (const std::string& name : SplitBackupLine(lines[++i]))
+                block.columns.push_back(base::GbkToUtf8(name));
+        }
+        backup.blocks.push_back(std::move(block));
+    }
+    return {};
+}
+
+bool IsOperatorTable(const std::string& table) {
+    std::string upper = base::UpperCase(table);
+    return upper == "GL_CZY" || upper == "GL_GNQX" || upper == "GL_QXKZ" || upper == "GL_PZQX";
+}
+
+enum class ColumnClass { Text, Number, Binary, Other };
+
+ColumnClass ClassOf(const std::string& type) {
+    static const std::vector<std::string> text = {"char",     "varchar", "nchar",
+                                                  "nvarchar", "text",    "ntext"};
+    static const std::vector<std::string> number = {"int",        "smallint", "tinyint", "bigint",
+                                                    "bit",        "numeric",  "decimal", "money",
+                                                    "smallmoney", "float",    "real"};
+    for (const auto& t : text)
+        if (type == t) return ColumnClass::Text;
+    for (const auto& t : number)
+        if (type == t) return ColumnClass::Number;
+    if (type == "varbinary" || type == "image") return ColumnClass::Binary;
+    return ColumnClass::Other;
+}
+
+// A value of the file as an SQL literal of its column's class. A number or binary text that is
+// not one is refused: what a file holds never becomes part of a statement as it stands.
+std::string Literal(const std::string& value, ColumnClass kind) {
+    static const std::regex number(R"([-+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?)");
+    static const std::regex binary(R"(0x[0-9A-Fa-f]*)");
+    switch (kind) {
+        case ColumnClass::Text:
+            return bde::QuotedStr(value);
+        case ColumnClass::Number:
+            if (value.empty()) return "NULL";
+            if (!std::regex_match(value, number))
+                throw base::EConvertError("'" + value + "' is not a valid number");
+            return value;
+        case ColumnClass::Binary:
+            if (value.empty()) return "NULL";
+            if (!std::regex_match(value, binary))
+                throw base::EConvertError("'" + value + "' is not a valid binary value");
+            return value;
+        case ColumnClass::Other:
+            return value.empty() ? "NULL" : bde::QuotedStr(value);
+    }
+    return "NULL";
+}
+
+}  // namespace
+
+TTextBackupRestorer::TTextBackupRestorer(bde::TDatabase& database, TextRestoreTarget target)
+    : database_(database), target_(std::move(target)) {}
+
+RestoreResult TTextBackupRestorer::Restore(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {RestoreOutcome::Refused, "指定目标文件不存在."};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    ParsedBackup backup;
+    if (std::string damage = Parse(bytes.str(), backup); !damage.empty())
+        return {RestoreOutcome::Refused, damage};
+
+    const std::string& setNo = backup.header[3];
+    const std::string& database = backup.header[5];
+    bool setMatches = setNo == target_.setNo || setNo.rfind('@', 0) == 0;
+    bool databaseMatches = database == target_.database || database.rfind('*', 0) == 0;
+    if (!setMatches || !databaseMatches) return {RestoreOutcome::Refused, "指定数据会计账套不符。"};
+    if (backup.header[1] != target_.year || backup.header[2] != target_.periodKey)
+        return {RestoreOutcome::Refused, "指定数据会计年度,会计期间不符。"};
+    bool wildcard = setNo != target_.setNo || database != target_.database;
+    if (wildcard && !(ConfirmWildcard && ConfirmWildcard(setNo, database)))
+        return {RestoreOutcome::Refused, "指定数据会计账套不符。"};
+
+    bool periodRestore = target_.periodKey.size() > target_.year.size();
+    int period = periodRestore ? std::stoi(target_.periodKey.substr(target_.year.size())) : -1;
+    std::string year = bde::QuotedStr(target_.year);
+    std::vector<std::string> pending;
+    auto flush = [&] {
+        std::string batch;
+        for (const std::string& s : pending) batch += s + "\n";
+        pending.clear();
+        if (!batch.empty()) database_.Execute(batch);
+    };
+    auto add = [&](std::string statement) {
+        pending.push_back(std::move(statement));
+        if (pending.size() >= StatementsPerBatch) flush();
+    };
+
+    try {
+        database_.Execute("use " + QuotedName(target_.database));
+        database_.StartTransaction();
+        if (periodRestore) {
+            for (const std::string& table : BackupBalanceTables()) {
+                if (base::UpperCase(table).rfind("GL_XMLJE", 0) == 0) continue;
+                std::vector<std::string> columns = PeriodBalanceColumns(table, period);
+                std::size_t key = MergeKeyLength(table);
+                add("update " + table + " set " + columns[key] + " = 0, " + columns[key + 1] +
+                    " = 0 where kjnd = " + year);
+            }
+        }
+        int total = target_.businessOnly ? 9 : 53;
+        int done = 0;
+        for (const Block& block : backup.blocks) {
+            BackupTableKind kind = KindOfBackupTable(block.table);
+            if (kind == BackupTableKind::Other) continue;
+            if (kind == BackupTableKind::Code &&
+                (target_.businessOnly ||
+                 (IsOperatorTable(block.table) && !target_.includeOperators)))
+                continue;
+            if (OnProgress) OnProgress(block.table, ++done, total);
+            flush();
+            std::map<std::string, ColumnClass> classes;
+            try {
+                sqlserver::BatchResult shape =
+                    database_.ExecuteBatch("select * from " + block.table + " where 1 = 2");
+                for (const auto& item : shape.items)
+                    if (item.kind == sqlserver::ResultItem::Kind::ResultSet)
+                        for (const auto& column : item.resultSet.columns)
+                            classes[base::UpperCase(column.name)] = ClassOf(column.typeName);
+            } catch (const base::EDatabaseError&) {
+                if (OnMissingTable && OnMissingTable(block.table)) continue;
+                database_.Rollback();
+                return {RestoreOutcome::Stopped, {}};
+            }
+            // Columns the table does not have are left out, as a field that cannot be set.
+            std::vector<int> used;
+            for (std::size_t i = 0; i < block.columns.size(); ++i)
+                if (classes.count(base::UpperCase(block.columns[i])))
+                    used.push_back(static_cast<int>(i));
+            bool merge = periodRestore && kind == BackupTableKind::Balance;
+            std::size_t keyLength = merge ? MergeKeyLength(block.table) : 0;
+            if (!merge) {
+                std::string condition;
+                if (kind == BackupTableKind::Voucher)
+                    condition = " where kjqj like " + bde::QuotedStr(target_.periodKey + "%");
+                if (kind == BackupTableKind::Balance) condition = " where kjnd = " + year;
+                add("delete from " + block.table + condition);
+            }
+            std::string names;
+            for (std::size_t n = 0; n < used.size(); ++n)
+                names += (n ? ", " : "") + block.columns[used[n]];
+            for (const auto& row : block.rows) {
+                std::vector<std::string> literals;
+                for (int i : used) {
+                    std::string text = i < static_cast<int>(row.size()) ? row[i] : std::string();
+                    literals.push_back(Literal(text, classes[base::UpperCase(block.columns[i])]));
+                }
+                std::string values;
+                for (std::size_t n = 0; n < literals.size(); ++n)
+                    values += (n ? ", " : "") + literals[n];
+                std::string insert =
+                    "insert into " + block.table + " (" + names + ") values (" + values + ")";
+                if (!merge) {
+                    add(insert);
+                } else {
+                    std::string set, where;
+                    for (std::size_t n = 0; n < used.size(); ++n) {
+                        std::string pair = block.columns[used[n]] + " = " + literals[n];
+                        if (static_cast<std::size_t>(used[n]) < keyLength)
+                            where += (where.empty() ? "" : " and ") + pair;
+                        else
+                            set += (set.empty() ? "" : ", ") + pair;
+                    }
+                    add("update " + block.table + " set " + set + " where " + where +
+                        " if @@rowcount = 0 " + insert);
+                }
+                if (StopRequested && StopRequested()) {
+                    pending.clear();
+                    database_.Rollback();
+                    return {RestoreOutcome::Stopped, {}};
+                }
+            }
+        }
+        flush();
+        database_.Commit();
+    } catch (const std::exception& e) {
+        pending.clear();
+        if (database_.InTransaction()) {
+            try {
+                database_.Rollback();
+            } catch (const std::exception&) {
+                // The connection's end undoes the transaction when the server cannot.
+            }
+        }
+        return {RestoreOutcome::Failed, e.what()};
+    }
+    return {RestoreOutcome::Restored, {}};
+}
+
+}  // namespace setkeeper
