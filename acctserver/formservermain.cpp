@@ -18,12 +18,86 @@ vcl::TMenuItem* MenuItem(vcl::TComponent* owner, vcl::TMenu* menu, const char* n
     return item;
 }
 
-vcl::TLabel* StatusLabel(vcl::TForm* form, const char* name, int top) {
+vcl::TLabel* StatusLabel(vcl::TForm* form, vcl::TWinControl* parent, const char* name, int left,
+                         int top) {
     auto* label = new vcl::TLabel(form);
     label->SetName(name);
-    label->SetParent(form);
-    label->SetBounds(16, top, 560, 18);
+    label->SetParent(parent);
+    label->SetBounds(left, top, 270, 18);
     return label;
+}
+
+struct GridColumn {
+    const char* name;
+    const char* caption;
+    int width;
+};
+
+vcl::TPanel* TitlePanel(vcl::TForm* form, vcl::TWinControl* parent, const char* name,
+                        const char* caption, int top) {
+    auto* panel = new vcl::TPanel(form);
+    panel->SetName(name);
+    panel->SetParent(parent);
+    panel->SetBounds(0, top, 590, 22);
+    panel->SetAlign(vcl::alTop);
+    panel->SetAlignment(vcl::taLeftJustify);
+    panel->SetCaption(std::string(" ") + caption);
+    return panel;
+}
+
+// A read-only grid of the window: fixed header row, columns that may be sized and moved, and
+// one blank data row.
+common::TTHStringGrid* NoticeGrid(vcl::TForm* form, vcl::TWinControl* parent, const char* name,
+                                  const std::vector<GridColumn>& columns) {
+    auto* grid = new common::TTHStringGrid(form);
+    grid->SetName(name);
+    grid->SetParent(parent);
+    grid->SetColCount(static_cast<int>(columns.size()));
+    grid->SetRowCount(2);
+    grid->SetFixedCols(0);
+    grid->SetFixedRows(1);
+    grid->SetHeaderHeight(20);
+    grid->SetRowsHeight(18);
+    grid->SetReadOnly(true);
+    vcl::TGridOptions options = grid->Options();
+    options.Include(vcl::goColSizing);
+    options.Include(vcl::goColMoving);
+    options.Include(vcl::goRowSelect);
+    grid->SetOptions(options);
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        common::TGridCol* col = grid->GridCols().Items(i);
+        col->SetColName(columns[i].name);
+        col->SetCaption(columns[i].caption);
+        col->SetAlignment(vcl::taLeftJustify);
+        grid->SetColWidths(i, columns[i].width);
+    }
+    // A double click on the header lets the user lock columns.
+    grid->OnHeaderDblClick = [](vcl::TObject*, int, bool& canLock) { canLock = true; };
+    return grid;
+}
+
+void ClearRow(common::TTHStringGrid& grid, int row) {
+    for (int col = 0; col < grid.ColCount(); ++col) grid.SetCells(col, row, "");
+}
+
+std::string Cell(const common::TTHStringGrid& grid, int row, const char* name) {
+    std::string text;
+    grid.GetCellByName(row, name, text);
+    return text;
+}
+
+// The row a new entry goes to, current and cleared: the single blank data row, or a new one
+// at the end.
+int NewRow(common::TTHStringGrid& grid) {
+    int row = 1;
+    if (grid.RowCount() == 2 && Cell(grid, 1, "Time").empty()) {
+        grid.SetRow(1);
+    } else {
+        grid.InsertRow(0);
+        row = grid.RowCount() - 1;
+    }
+    ClearRow(grid, row);
+    return row;
 }
 
 }  // namespace
@@ -54,10 +128,46 @@ TFormServerMain::TFormServerMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     BitBtnCancel->SetBounds(20, 176, 90, 26);
     BitBtnCancel->SetCaption("终止(&C)");
 
-    LabelAddress = StatusLabel(this, "LabelAddress", 12);
-    LabelPort = StatusLabel(this, "LabelPort", 36);
-    LabelState = StatusLabel(this, "LabelState", 60);
-    LabelUsers = StatusLabel(this, "LabelUsers", 84);
+    PanelClient = new vcl::TPanel(this);
+    PanelClient->SetName("PanelClient");
+    PanelClient->SetParent(this);
+    PanelClient->SetAlign(vcl::alClient);
+    PanelClient->SetBevelOuter(vcl::bvNone);
+    PanelClient->SetCaption("");
+    PanelInfo = new vcl::TPanel(this);
+    PanelInfo->SetName("PanelInfo");
+    PanelInfo->SetParent(PanelClient);
+    PanelInfo->SetBounds(0, 0, 590, 64);
+    PanelInfo->SetAlign(vcl::alTop);
+    PanelInfo->SetCaption("");
+    LabelAddress = StatusLabel(this, PanelInfo, "LabelAddress", 16, 10);
+    LabelPort = StatusLabel(this, PanelInfo, "LabelPort", 300, 10);
+    LabelState = StatusLabel(this, PanelInfo, "LabelState", 16, 36);
+    LabelUsers = StatusLabel(this, PanelInfo, "LabelUsers", 300, 36);
+
+    PanelUsersTitle = TitlePanel(this, PanelClient, "PanelUsersTitle", "已注册用户", 64);
+    THStringGridUsers = NoticeGrid(this, PanelClient, "THStringGridUsers",
+                                   {{"Time", "进入时间", 65},
+                                    {"station", "工作站", 85},
+                                    {"Name", "操作员", 110},
+                                    {"sysname", "系统名", 114},
+                                    {"ztmc", "账套名", 121}});
+    THStringGridUsers->SetBounds(0, 86, 590, 130);
+    THStringGridUsers->SetAlign(vcl::alTop);
+    SplitterGrids = new vcl::TSplitter(this);
+    SplitterGrids->SetName("SplitterGrids");
+    SplitterGrids->SetParent(PanelClient);
+    SplitterGrids->SetAlign(vcl::alTop);
+    SplitterGrids->SetBounds(0, 216, 590, 4);
+    PanelCzjlTitle = TitlePanel(this, PanelClient, "PanelCzjlTitle", "用户操作记录", 220);
+    THStringGridCZJL = NoticeGrid(this, PanelClient, "THStringGridCZJL",
+                                  {{"Time", "时间", 67},
+                                   {"station", "工作站", 85},
+                                   {"name", "操作员", 110},
+                                   {"cznr", "操作内容", 201},
+                                   {"Status", "状态", 32}});
+    THStringGridCZJL->GridCols().Items(4)->SetAlignment(vcl::taCenter);
+    THStringGridCZJL->SetAlign(vcl::alClient);
     SetListenPlace(ConfiguredListenAddress(), ConfiguredPort());
     SetState("未启动");
 
@@ -79,6 +189,9 @@ TFormServerMain::TFormServerMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     TimerCount = new vcl::TTimer(this);
     TimerCount->SetName("TimerCount");
     TimerCount->SetInterval(500);
+    TimerNotices = new vcl::TTimer(this);
+    TimerNotices->SetName("TimerNotices");
+    TimerNotices->SetInterval(100);
 
     OnCreate = [this](vcl::TObject* sender) { FormCreate(sender); };
     OnShow = [this](vcl::TObject* sender) { FormShow(sender); };
@@ -86,6 +199,7 @@ TFormServerMain::TFormServerMain(vcl::TComponent* owner) : vcl::TForm(owner) {
         FormCloseQuery(sender, canClose);
     };
     TimerCount->OnTimer = [this](vcl::TObject* sender) { TimerCountTimer(sender); };
+    TimerNotices->OnTimer = [this](vcl::TObject*) { ApplyNotices(); };
     BitBtnConfig->OnClick = [this](vcl::TObject*) { ShowSettings(); };
     MenuItemConfig->OnClick = [this](vcl::TObject*) { ShowSettings(); };
     BitBtnCancel->OnClick = [this](vcl::TObject*) { Close(); };
@@ -100,6 +214,8 @@ void TFormServerMain::FormCreate(vcl::TObject*) {
     RunFirstStartStep(vcl::Application->ExeName());
     SetServerSettings({});
     connectionCount_ = 0;
+    // The grids show what happens from now on.
+    ServerNotices().TakeAll();
     SetServerSettings(LoadServerSettings());
     needsConfiguring_ = base::Trim(ServerSettings().ConfiguredServerName).empty();
     // A configured server waits in the tray; without one it stays in sight.
@@ -152,6 +268,55 @@ void TFormServerMain::MenuItemRestoreClick(vcl::TObject*) {
     SetWindowState(vcl::wsNormal);
     Show();
     BringToFront();
+}
+
+}  // namespace acctserver
+
+namespace acctserver {
+
+void TFormServerMain::ApplyNotices() {
+    for (const TServerNotice& notice : ServerNotices().TakeAll()) {
+        if (notice.Kind == '@' || notice.Kind == '#')
+            ApplyUserNotice(notice);
+        else
+            ApplyOperationNotice(notice);
+    }
+}
+
+void TFormServerMain::ApplyUserNotice(const TServerNotice& notice) {
+    common::TTHStringGrid& grid = *THStringGridUsers;
+    int row = -1;
+    for (int r = 1; r < grid.RowCount() && row < 0; ++r)
+        if (Cell(grid, r, "station") == notice.Station &&
+            Cell(grid, r, "Name") == notice.Operator &&
+            Cell(grid, r, "sysname") == notice.SystemName)
+            row = r;
+    if (notice.Kind == '#' && row >= 0) {
+        grid.DeleteRow(row);  // the only data row stays, blank
+        return;
+    }
+    if (row >= 0) {
+        grid.SetRow(row);
+        ClearRow(grid, row);
+    } else {
+        row = NewRow(grid);
+    }
+    grid.SetCellByName(row, "Time", notice.Time);
+    grid.SetCellByName(row, "station", notice.Station);
+    grid.SetCellByName(row, "Name", notice.Operator);
+    grid.SetCellByName(row, "sysname", notice.SystemName);
+    grid.SetCellByName(row, "ztmc", notice.AccountSet);
+}
+
+void TFormServerMain::ApplyOperationNotice(const TServerNotice& notice) {
+    common::TTHStringGrid& grid = *THStringGridCZJL;
+    if (grid.RowCount() - 1 >= MaxOperationRows) grid.DeleteRow(1);
+    const int row = NewRow(grid);
+    grid.SetCellByName(row, "Time", notice.Time);
+    grid.SetCellByName(row, "station", notice.Station);
+    grid.SetCellByName(row, "name", notice.Operator);
+    grid.SetCellByName(row, "cznr", notice.Operation);
+    grid.SetCellByName(row, "Status", notice.Kind == '*' ? "开始" : "结束");
 }
 
 }  // namespace acctserver

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <string>
 
+#include "acctserver/servernotices.h"
+#include "common/controls/thstringgrid.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
@@ -13,8 +15,14 @@
 namespace acctserver {
 
 // The server's main window: where it listens, its state and the number of connected clients,
-// the commands to configure and to end the server, and its icon in the desktop's tray.
-// Creating it runs the first-run step and reads the settings every module connects with.
+// the users who announced themselves and their operations, the commands to configure and to
+// end the server, and its icon in the desktop's tray. Creating it runs the first-run step and
+// reads the settings every module connects with.
+//
+// The grids show the notices of ServerNotices(), which the connections' threads post; only
+// the main thread takes them from there (on a timer, or through ApplyNotices) and touches the
+// grids. Each grid keeps at least one data row, blank while nothing is listed; the operations
+// grid keeps the latest 999.
 class TFormServerMain : public vcl::TForm {
 public:
     explicit TFormServerMain(vcl::TComponent* owner);
@@ -27,6 +35,13 @@ public:
     vcl::TLabel* LabelPort;
     vcl::TLabel* LabelState;
     vcl::TLabel* LabelUsers;
+    vcl::TPanel* PanelClient;
+    vcl::TPanel* PanelInfo;
+    vcl::TPanel* PanelUsersTitle;
+    common::TTHStringGrid* THStringGridUsers;
+    vcl::TSplitter* SplitterGrids;
+    vcl::TPanel* PanelCzjlTitle;
+    common::TTHStringGrid* THStringGridCZJL;
     vcl::TTrayIcon* TrayIcon;
     vcl::TPopupMenu* PopupMenuTray;
     vcl::TMenuItem* MenuItemRestore;
@@ -34,6 +49,9 @@ public:
     vcl::TMenuItem* MenuItemLine;
     vcl::TMenuItem* MenuItemClose;
     vcl::TTimer* TimerCount;
+    vcl::TTimer* TimerNotices;
+
+    static constexpr int MaxOperationRows = 999;
 
     // The count of open client connections; changed from the connections' threads.
     int ConnectionCount() const { return connectionCount_.load(); }
@@ -51,12 +69,17 @@ public:
     // Opens the settings dialog.
     void ShowSettings();
 
+    // Shows the notices that arrived since the last call, in their order. Main thread only.
+    void ApplyNotices();
+
 private:
     void FormCreate(vcl::TObject* sender);
     void FormShow(vcl::TObject* sender);
     void FormCloseQuery(vcl::TObject* sender, bool& canClose);
     void TimerCountTimer(vcl::TObject* sender);
     void MenuItemRestoreClick(vcl::TObject* sender);
+    void ApplyUserNotice(const TServerNotice& notice);
+    void ApplyOperationNotice(const TServerNotice& notice);
 
     std::atomic<int> connectionCount_ = 0;
     int shownCount_ = -1;

@@ -170,7 +170,9 @@ data::DataPacket TQueryProvider::GetRecords(int count, int& recordsOut, int opti
         if (!allowCommandText_) throw base::EDatabaseError("CommandText changes are not allowed");
         if (options & data::grReset) query_.SetSQL(commandText);
     }
-    if ((options & data::grReset) && query_.Active()) query_.Rewind();
+    // A request from the first record runs the query again, so that a client that reopens
+    // its data set sees the rows as they are now.
+    if (options & data::grReset) query_.Close();
     return query_.Fetch(count, recordsOut);
 }
 

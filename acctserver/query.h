@@ -30,7 +30,6 @@ public:
     // Up to `count` rows (-1: all) from where the last fetch ended; opens the query first when
     // it is closed. The packet names the table of the select that produced the rows.
     data::DataPacket Fetch(int count, int& recordsOut);
-    void Rewind() { position_ = 0; }
 
 private:
     TServerDatabase& database_;
