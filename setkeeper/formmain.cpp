@@ -36,6 +36,7 @@ const sqlserver::ResultSet* FirstRows(const sqlserver::BatchResult& result) {
         if (item.kind == sqlserver::ResultItem::Kind::ResultSet) return &item.resultSet;
     return nullptr;
 }
+const sqlserver::ResultSet* FirstRows(sqlserver::BatchResult&&) = delete;
 
 // A file name with a blank in it is taken to stand in quotes.
 std::string Unquoted(const std::string& name) {
@@ -77,12 +78,12 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     for (int width : {80, 160, 80, 50}) StatusBar->Panels().Add()->SetWidth(width);
     StatusBar->Panels()[0]->SetText("系统管理员");
 
-    LabelSetsNote = MakeControl<vcl::TLabel>(this, TabSheetSets, "LabelSetsNote", 12, 8, 660, 40,
+    LabelSetsNote = MakeControl<vcl::TLabel>(this, TabSheetSets, "LabelSetsNote", 12, 8, 560, 60,
                                              "    "
                                              "请选择账套。以下选择的账套，将是升级、数据表编辑、数"
                                              "据\r\n\r\n备份与恢复、数据卸载与重装等的账套。");
     ListViewZtxx =
-        MakeControl<vcl::TListView>(this, TabSheetSets, "ListViewZtxx", 12, 52, 560, 300);
+        MakeControl<vcl::TListView>(this, TabSheetSets, "ListViewZtxx", 12, 72, 560, 280);
     ListViewZtxx->SetViewStyle(vcl::vsReport);
     ListViewZtxx->SetRowSelect(true);
     ListViewZtxx->SetReadOnly(true);
@@ -97,12 +98,12 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
         column->SetWidth(width);
     }
     BitBtnRefresh =
-        MakeControl<vcl::TBitBtn>(this, TabSheetSets, "BitBtnRefresh", 584, 52, 96, 28, "刷新(&R)");
-    BitBtnNew =
-        MakeControl<vcl::TBitBtn>(this, TabSheetSets, "BitBtnNew", 584, 92, 96, 28, "新建账套(&N)");
-    BitBtnDelete = MakeControl<vcl::TBitBtn>(this, TabSheetSets, "BitBtnDelete", 584, 132, 96, 28,
+        MakeControl<vcl::TBitBtn>(this, TabSheetSets, "BitBtnRefresh", 584, 72, 96, 28, "刷新(&R)");
+    BitBtnNew = MakeControl<vcl::TBitBtn>(this, TabSheetSets, "BitBtnNew", 584, 112, 96, 28,
+                                          "新建账套(&N)");
+    BitBtnDelete = MakeControl<vcl::TBitBtn>(this, TabSheetSets, "BitBtnDelete", 584, 152, 96, 28,
                                              "删除账套(&D)");
-    BitBtnTruncateLog = MakeControl<vcl::TBitBtn>(this, TabSheetSets, "BitBtnTruncateLog", 584, 172,
+    BitBtnTruncateLog = MakeControl<vcl::TBitBtn>(this, TabSheetSets, "BitBtnTruncateLog", 584, 192,
                                                   96, 28, "删除操作日志");
     BitBtnSelect =
         MakeControl<vcl::TBitBtn>(this, TabSheetSets, "BitBtnSelect", 584, 324, 96, 28, "选定(&S)");
@@ -268,7 +269,8 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
 }
 
 std::string TFormMain::Scalar(const std::string& sql) {
-    const sqlserver::ResultSet* rows = FirstRows(DatabaseMain.ExecuteBatch(sql));
+    sqlserver::BatchResult result = DatabaseMain.ExecuteBatch(sql);
+    const sqlserver::ResultSet* rows = FirstRows(result);
     return rows && !rows->rows.empty() ? ValueText(rows->rows[0][0]) : std::string();
 }
 
@@ -292,8 +294,8 @@ void TFormMain::RefreshSets() {
     ListViewZtxx->Items().Clear();
     try {
         PointDatabase(DatabaseMain, "TavoSys");
-        const sqlserver::ResultSet* rows =
-            FirstRows(DatabaseMain.ExecuteBatch("select * from tavogl"));
+        sqlserver::BatchResult result = DatabaseMain.ExecuteBatch("select * from tavogl");
+        const sqlserver::ResultSet* rows = FirstRows(result);
         if (rows) {
             std::map<std::string, std::size_t> at;
             for (std::size_t i = 0; i < rows->columns.size(); ++i)
@@ -329,8 +331,9 @@ void TFormMain::SelectSet() {
     ComboBoxTables->Items().Clear();
     try {
         PointDatabase(DatabaseMain, set.database);
-        const sqlserver::ResultSet* rows = FirstRows(DatabaseMain.ExecuteBatch(
-            "select name from sysobjects where type = 'U' order by name"));
+        sqlserver::BatchResult result =
+            DatabaseMain.ExecuteBatch("select name from sysobjects where type = 'U' order by name");
+        const sqlserver::ResultSet* rows = FirstRows(result);
         if (rows)
             for (const auto& row : rows->rows) ComboBoxTables->Items().Add(ValueText(row[0]));
         if (ComboBoxTables->Items().Count()) ComboBoxTables->SetItemIndex(0);
