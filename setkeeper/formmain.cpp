@@ -7,10 +7,13 @@
 #include "platform/base/paths.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
+#include "platform/vcl/dialogs.h"
 #include "setkeeper/accountsets/sqlrun.h"
 #include "setkeeper/formbackupto.h"
+#include "setkeeper/formbrowser.h"
 #include "setkeeper/formchgpassword.h"
 #include "setkeeper/formjzt.h"
+#include "setkeeper/legacyentry.h"
 #include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
 #include "setkeeper/scriptbatches.h"
@@ -136,14 +139,38 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
         RequireSetMenu([this] { RunCostScript("PcmVexo/Pcmsql.sql", "项目成本帐套", true); });
     });
 
-    BitBtnExec = MakeControl<vcl::TBitBtn>(this, TabSheetUpgrade, "BitBtnExec", 12, 12, 140, 28,
+    LabelVersion = MakeControl<vcl::TLabel>(this, TabSheetUpgrade, "LabelVersion", 12, 20, 110, 16,
+                                            "选择旧版本(&V)");
+    ComboBoxVersion =
+        MakeControl<vcl::TComboBox>(this, TabSheetUpgrade, "ComboBoxVersion", 130, 16, 200, 22);
+    for (const char* version : {"1.0 for dos", "2.0 for dos", "3.0 for dos", "1.0 for windows",
+                                "2.0 for windows", "3.0 for windows", "3.1 for windows"})
+        ComboBoxVersion->Items().Add(version);
+    ComboBoxVersion->SetItemIndex(6);
+    LabelProduct = MakeControl<vcl::TLabel>(this, TabSheetUpgrade, "LabelProduct", 12, 54, 110, 16,
+                                            "选择产品(&P)");
+    ComboBoxProduct =
+        MakeControl<vcl::TComboBox>(this, TabSheetUpgrade, "ComboBoxProduct", 130, 50, 200, 22);
+    for (const char* product : {"账务系统", "固定资产系统", "工资系统"})
+        ComboBoxProduct->Items().Add(product);
+    ComboBoxProduct->SetItemIndex(0);
+    LabelLegacyFolder = MakeControl<vcl::TLabel>(this, TabSheetUpgrade, "LabelLegacyFolder", 12, 88,
+                                                 110, 16, "选择文件夹(&D)");
+    EditLegacyFolder =
+        MakeControl<vcl::TEdit>(this, TabSheetUpgrade, "EditLegacyFolder", 130, 84, 360, 22);
+    BitBtnSearch = MakeControl<vcl::TBitBtn>(this, TabSheetUpgrade, "BitBtnSearch", 500, 82, 100,
+                                             28, "快速搜索(&S)");
+    BitBtnUpgrade = MakeControl<vcl::TBitBtn>(this, TabSheetUpgrade, "BitBtnUpgrade", 500, 124, 100,
+                                              28, "升级(&U)");
+    BitBtnExec = MakeControl<vcl::TBitBtn>(this, TabSheetUpgrade, "BitBtnExec", 12, 180, 140, 28,
                                            "执行脚本文件");
 
     LabelTable =
         MakeControl<vcl::TLabel>(this, TabSheetTables, "LabelTable", 12, 16, 60, 16, "数据表");
     ComboBoxTables =
         MakeControl<vcl::TComboBox>(this, TabSheetTables, "ComboBoxTables", 80, 12, 240, 22);
-    TabSheetTables->SetEnabled(false);
+    BitBtnBrowse = MakeControl<vcl::TBitBtn>(this, TabSheetTables, "BitBtnBrowse", 340, 10, 90, 28,
+                                             "浏览(&B)");
 
     RadioButtonWhole = MakeControl<vcl::TRadioButton>(this, TabSheetBackup, "RadioButtonWhole", 12,
                                                       12, 200, 20, "整个数据库");
@@ -259,6 +286,21 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
         TScriptRunner runner(DatabaseMain);
         runner.RunChosenFile(CurrentSet().database);
     };
+    EditLegacyFolder->OnChange = [this](vcl::TObject*) {
+        BitBtnUpgrade->SetEnabled(!base::TrimBlanks(EditLegacyFolder->Text()).empty());
+    };
+    BitBtnUpgrade->OnClick = [this](vcl::TObject*) {
+        TLegacyEntry::Upgrade(ComboBoxVersion->ItemIndex(),
+                              static_cast<TLegacyEntry::Product>(ComboBoxProduct->ItemIndex()),
+                              EditLegacyFolder->Text());
+    };
+    BitBtnSearch->OnClick = [this](vcl::TObject*) {
+        TLegacyEntry::Search(static_cast<TLegacyEntry::Product>(ComboBoxProduct->ItemIndex()),
+                             EditLegacyFolder->Text(), [this](const std::string& folder) {
+                                 EditLegacyFolder->SetText(folder);
+                             });
+    };
+    BitBtnBrowse->OnClick = [this](vcl::TObject*) { BrowseTable(); };
     BitBtnBackup->OnClick = [this](vcl::TObject*) { BackupClick(true); };
     BitBtnRestore->OnClick = [this](vcl::TObject*) { BackupClick(false); };
     BitBtnUnload->OnClick = [this](vcl::TObject*) { UnloadYear(); };
@@ -662,6 +704,27 @@ void TFormMain::ReloadYear() {
     SpinEditYear->SetValue(keptYear);
     CheckBoxYearBusiness->SetChecked(keptBusiness);
     EditBackupFile->SetText(keptFile);
+}
+
+void TFormMain::BrowseTable() {
+    // The browser shows any table of the set: the server's sa login is asked for again first,
+    // in place of an access code built into the program.
+    std::string password;
+    if (!vcl::InputQuery("数据库浏览", "请输入数据库服务器sa的口令：", password)) return;
+    bde::TDatabase check;
+    check.SetDatabaseName("browsecheck");
+    PointDatabase(check, CurrentSet().database);
+    check.Params().SetValue("USER NAME", "sa");
+    check.Params().SetValue("PASSWORD", password);
+    try {
+        check.Open();
+    } catch (const base::EDatabaseError&) {
+        ShowError("数据库服务器，用户名或口令错,连接失败.");
+        return;
+    }
+    std::unique_ptr<TFormBrowser, vcl::FreeDeleter> browser(new TFormBrowser(nullptr));
+    browser->ShowTable(check, std::string(base::TrimBlanks(ComboBoxTables->Text())));
+    check.Close();
 }
 
 void TFormMain::RunCostScript(const std::string& file, const std::string& kind, bool project) {

@@ -56,11 +56,20 @@ public:
     vcl::TMenuItem* NPCM;
 
     // 数据升级
+    vcl::TLabel* LabelVersion;
+    vcl::TComboBox* ComboBoxVersion;
+    vcl::TLabel* LabelProduct;
+    vcl::TComboBox* ComboBoxProduct;
+    vcl::TLabel* LabelLegacyFolder;
+    vcl::TEdit* EditLegacyFolder;
+    vcl::TBitBtn* BitBtnSearch;
+    vcl::TBitBtn* BitBtnUpgrade;
     vcl::TBitBtn* BitBtnExec;
 
     // 数据表编辑
     vcl::TLabel* LabelTable;
     vcl::TComboBox* ComboBoxTables;
+    vcl::TBitBtn* BitBtnBrowse;
 
     // 备份与恢复
     vcl::TRadioButton* RadioButtonWhole;
@@ -123,6 +132,7 @@ private:
     void TextRestore();
     void UnloadYear();
     void ReloadYear();
+    void BrowseTable();
     void RunCostScript(const std::string& file, const std::string& kind, bool project);
     std::string WorkFile() const;
     // The first value of a query's first row on DatabaseMain.

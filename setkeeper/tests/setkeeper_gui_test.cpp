@@ -10,6 +10,7 @@
 #include "platform/sqlserver/server.h"
 #include "platform/vcl/forms.h"
 #include "setkeeper/formbackupto.h"
+#include "setkeeper/formbrowser.h"
 #include "setkeeper/formjzt.h"
 #include "setkeeper/formlogin.h"
 #include "setkeeper/formmain.h"
@@ -173,6 +174,19 @@ TEST_F(SetkeeperGuiTest, CreateListBackUpRestoreAndDeleteAccountSets) {
     main->BitBtnSelect->Click();
     EXPECT_EQ(CurrentSet().database, "zw0001");
     EXPECT_EQ(CurrentSet().no, "*0001");
+
+    // The browser shows a table only after sa's password has been given again.
+    main->ComboBoxTables->SetText("GL_Czy");
+    dialogs_.AnswerInput("wrong");
+    main->BitBtnBrowse->Click();
+    EXPECT_EQ(dialogs_.Messages().back().Text, "数据库服务器，用户名或口令错,连接失败.");
+    int browserRows = 0;
+    dialogs_.OnModal("FormBrowser", [&](vcl::TCustomForm& form) {
+        browserRows = static_cast<TFormBrowser&>(form).Grid->RowCount() - 1;
+    });
+    dialogs_.AnswerInput(SaPassword);
+    main->BitBtnBrowse->Click();
+    EXPECT_EQ(std::to_string(browserRows), Scalar("select count(*) from zw0001..GL_Czy"));
 
     // A native backup to a file, rows lost, and the restore brings them back.
     std::string accounts = Scalar("select count(*) from zw0001..GL_Kmxx");
