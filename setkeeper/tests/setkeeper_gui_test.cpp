@@ -133,6 +133,25 @@ TEST_F(SetkeeperGuiTest, WrongPasswordRefusedThenFirstUseCreatesTheSystemDatabas
     EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
+TEST_F(SetkeeperGuiTest, LoginWidensANarrowRegistryKey) {
+    Scalar("create database TavoSys");
+    Scalar(
+        "use TavoSys create table TavoGL (zth char(4) not null, ztmc char(40) not null default ' ',"
+        " dwmc char(40) not null default ' ', cjr char(20) not null default ' ', cjrq char(8) not "
+        "null"
+        " default ' ', dbname char(10) not null default 'zw0001', ljxt char(20) not null default "
+        "'GL ',"
+        " syzt char(1) not null default '0', constraint PK_TavoGL primary key clustered (zth))"
+        " insert TavoGL (zth, ztmc) values ('0001', '旧账套')");
+    ASSERT_TRUE(LogIn(SaPassword));
+    EXPECT_TRUE(dialogs_.Messages().empty());
+    EXPECT_EQ(Scalar("select length from TavoSys..syscolumns where id = "
+                     "object_id('TavoSys..TavoGL') and name = 'zth'"),
+              "12");
+    EXPECT_EQ(Scalar("select rtrim(ztmc) from TavoSys..TavoGL where zth = '0001'"), "旧账套");
+    EXPECT_EQ(Scalar("select count(*) from TavoSys..sysobjects where name = 'PK_TavoGL'"), "1");
+}
+
 TEST_F(SetkeeperGuiTest, CancelledFirstUseCreatesNothing) {
     std::string before = DatabaseCount();
     dialogs_.Answer(vcl::mrCancel);
