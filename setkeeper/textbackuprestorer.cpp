@@ -18,7 +18,8 @@ namespace setkeeper {
 namespace {
 
 constexpr const char* DamagedText = "备份文件不完整或已被改动，不能恢复。";
-constexpr std::size_t StatementsPerBatch = 200;
+constexpr std::size_t StatementsPerBatch = 50;
+constexpr std::size_t RowsPerInsert = 100;
 
 struct Block {
     std::string table;
@@ -230,6 +231,15 @@ RestoreResult TTextBackupRestorer::Restore(const std::string& file) {
                 add("delete from " + block.table + condition);
             }
             std::string names;
+            std::vector<std::string> selects;
+            auto addRows = [&] {
+                if (selects.empty()) return;
+                std::string statement = "insert into " + block.table + " (" + names + ")";
+                for (std::size_t n = 0; n < selects.size(); ++n)
+                    statement += (n ? " union all " : " ") + selects[n];
+                selects.clear();
+                add(std::move(statement));
+            };
             for (std::size_t n = 0; n < used.size(); ++n)
                 names += (n ? ", " : "") + block.columns[used[n]];
             for (const auto& row : block.rows) {
@@ -241,10 +251,10 @@ RestoreResult TTextBackupRestorer::Restore(const std::string& file) {
                 std::string values;
                 for (std::size_t n = 0; n < literals.size(); ++n)
                     values += (n ? ", " : "") + literals[n];
-                std::string insert =
-                    "insert into " + block.table + " (" + names + ") values (" + values + ")";
                 if (!merge) {
-                    add(insert);
+                    // Rows go in as one statement per hundred; the server takes them faster so.
+                    selects.push_back("select " + values);
+                    if (selects.size() == RowsPerInsert) addRows();
                 } else {
                     std::string set, where;
                     for (std::size_t n = 0; n < used.size(); ++n) {
@@ -255,7 +265,8 @@ RestoreResult TTextBackupRestorer::Restore(const std::string& file) {
                             set += (set.empty() ? "" : ", ") + pair;
                     }
                     add("update " + block.table + " set " + set + " where " + where +
-                        " if @@rowcount = 0 " + insert);
+                        " if @@rowcount = 0 insert into " + block.table + " (" + names +
+                        ") values (" + values + ")");
                 }
                 if (StopRequested && StopRequested()) {
                     pending.clear();
@@ -263,6 +274,7 @@ RestoreResult TTextBackupRestorer::Restore(const std::string& file) {
                     return {RestoreOutcome::Stopped, {}};
                 }
             }
+            addRows();
         }
         flush();
         database_.Commit();

@@ -4,7 +4,10 @@
 //   setkeeper_crashrun <data folder> <sa password> <database> backup|restore|textbackup|textrestore
 //   <file>
 //
-// It prints "ready" when it starts the work and "done" when the work is over.
+// It writes "ready <pid>" to standard error when it starts the work and "done" to standard
+// output when the work is over.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 
@@ -31,7 +34,7 @@ int main(int argc, char** argv) {
         connection.Params().Add("USER NAME=sa");
         connection.Params().Add("PASSWORD=" + password);
         connection.Open();
-        std::cout << "ready" << std::endl;
+        std::cerr << "ready " << getpid() << std::endl;
         setkeeper::NativeBackupPlace place{true, file};
         if (action == "backup") {
             connection.Execute(setkeeper::NativeBackupBatch("7.00", database, place));

@@ -1,0 +1,395 @@
+#include "setkeeper/formjzt.h"
+
+#include <filesystem>
+
+#include "platform/base/datetime.h"
+#include "platform/base/strutils.h"
+#include "platform/bde/session.h"
+#include "platform/bde/sqltext.h"
+#include "setkeeper/accountsets/codelevels.h"
+#include "setkeeper/accountsets/industries.h"
+#include "setkeeper/loginvalues.h"
+#include "setkeeper/messages.h"
+
+namespace setkeeper {
+
+namespace {
+
+const char* const StepCaptions[8] = {"1. 账套类别", "2. 账套信息", "3. 预置科目",   "4. 本位币",
+                                     "5. 会计期间", "6. 编码分级", "7. 选择数据库", "8. 建账"};
+
+std::string Ymd(base::TDateTime date) {
+    return base::FormatDateTime("yyyy-mm-dd", date);
+}
+
+}  // namespace
+
+TFormJZT::TFormJZT(vcl::TComponent* owner, const TNewSetValues& options, std::string presetFolder)
+    : vcl::TForm(owner), options_(options), presetFolder_(std::move(presetFolder)) {
+    SetName("FormJZT");
+    SetCaption("建账引导");
+    SetBorderStyle(vcl::bsDialog);
+    SetPosition(vcl::poScreenCenter);
+    SetBounds(0, 0, 640, 440);
+
+    auto* steps = MakeControl<vcl::TPanel>(this, this, "PanelSteps", 0, 0, 140, 360);
+    for (int i = 0; i < 8; ++i) {
+        std::string name = "LabelStep" + std::to_string(i + 1);
+        LabelSteps[i] = MakeControl<vcl::TLabel>(this, steps, name.c_str(), 12, 20 + i * 36, 120,
+                                                 18, StepCaptions[i]);
+    }
+    Notebook = MakeControl<vcl::TNotebook>(this, this, "Notebook", 148, 8, 480, 350);
+    for (const char* page : StepCaptions) Notebook->Pages().Add(page);
+    auto page = [this](int i) { return Notebook->Page(i); };
+
+    RadioGroupKind = MakeControl<vcl::TRadioGroup>(this, page(0), "RadioGroupKind", 16, 16, 440, 90,
+                                                   " 账套类别 ");
+    RadioGroupKind->Items().Add("基础核算账套");
+    RadioGroupKind->Items().Add("汇总账套(集团/汇总版)");
+    RadioGroupKind->SetItemIndex(0);
+    CheckBoxDemo = MakeControl<vcl::TCheckBox>(this, page(0), "CheckBoxDemo", 16, 120, 200, 20,
+                                               "演示账套(演示数据)");
+    RadioGroupKind->OnClick = [this](vcl::TObject*) {
+        bool basic = RadioGroupKind->ItemIndex() == 0;
+        CheckBoxDemo->SetVisible(basic);
+        if (!basic) CheckBoxDemo->SetChecked(false);
+    };
+
+    auto field = [this, &page](int row, const char* label, const char* name, int maxLength) {
+        std::string labelName = std::string("Label") + (name + 4);
+        MakeControl<vcl::TLabel>(this, page(1), labelName.c_str(), 16, 24 + row * 40, 100, 16,
+                                 label);
+        auto* edit = MakeControl<vcl::TEdit>(this, page(1), name, 130, 20 + row * 40, 240, 22);
+        edit->SetMaxLength(maxLength);
+        return edit;
+    };
+    EditNumber = field(0, "帐套号", "EditNumber", 12);
+    EditName = field(1, "帐套名称", "EditName", 50);
+    EditUnitCode = field(2, "单位代码", "EditUnitCode", 12);
+    EditUnitName = field(3, "单位名称(简)", "EditUnitName", 50);
+    EditSupervisor = field(4, "财务主管", "EditSupervisor", 20);
+    EditNumber->OnKeyPress = [](vcl::TObject*, char& key) {
+        if (key != '\b' && (key < '0' || key > '9')) key = 0;
+    };
+
+    MakeControl<vcl::TLabel>(this, page(2), "LabelIndustry", 16, 24, 100, 16, "所属行业");
+    ComboBoxIndustry =
+        MakeControl<vcl::TComboBox>(this, page(2), "ComboBoxIndustry", 130, 20, 240, 22);
+    for (std::string_view industry : Industries)
+        ComboBoxIndustry->Items().Add(std::string(industry));
+    ComboBoxIndustry->SetItemIndex(0);
+    CheckBoxPresetAccounts = MakeControl<vcl::TCheckBox>(this, page(2), "CheckBoxPresetAccounts",
+                                                         130, 60, 120, 20, "预置科目");
+    CheckBoxPresetAccounts->SetChecked(true);
+    ComboBoxIndustry->OnChange = [this](vcl::TObject*) {
+        CheckBoxPresetAccounts->SetEnabled(IndustryNumber(ComboBoxIndustry->Text()) > 0);
+    };
+
+    auto currency = [this, &page](int row, const char* label, const char* name, const char* text,
+                                  int maxLength) {
+        std::string labelName = std::string("Label") + (name + 4);
+        MakeControl<vcl::TLabel>(this, page(3), labelName.c_str(), 16, 24 + row * 40, 60, 16,
+                                 label);
+        auto* edit = MakeControl<vcl::TEdit>(this, page(3), name, 90, 20 + row * 40, 160, 22, text);
+        edit->SetMaxLength(maxLength);
+        return edit;
+    };
+    EditCurrencyCode = currency(0, "代码", "EditCurrencyCode", "RMB", 4);
+    EditCurrencyName = currency(1, "币名", "EditCurrencyName", "人民币", 8);
+    EditCurrencySymbol = currency(2, "币符", "EditCurrencySymbol", "RMB", 4);
+    EditCurrencyUnit = currency(3, "单位", "EditCurrencyUnit", "元", 8);
+    EditDecimals = currency(4, "精度", "EditDecimals", "2", 2);
+
+    RadioButton12 =
+        MakeControl<vcl::TRadioButton>(this, page(4), "RadioButton12", 16, 12, 100, 20, "12个期间");
+    RadioButton13 = MakeControl<vcl::TRadioButton>(this, page(4), "RadioButton13", 130, 12, 100, 20,
+                                                   "13个期间");
+    RadioButton12->SetChecked(true);
+    MakeControl<vcl::TLabel>(this, page(4), "LabelStart", 16, 44, 110, 16, "会计年度起始日期");
+    DateTimePickerStart =
+        MakeControl<vcl::TDateTimePicker>(this, page(4), "DateTimePickerStart", 130, 40, 120, 22);
+    int year = std::stoi(base::FormatDateTime("yyyy", base::Now()));
+    DateTimePickerStart->SetDate(base::EncodeDate(year, 1, 1));
+    MakeControl<vcl::TLabel>(this, page(4), "LabelFirstYear", 264, 44, 90, 16, "启用会计年度");
+    SpinEditFirstYear =
+        MakeControl<vcl::TSpinEdit>(this, page(4), "SpinEditFirstYear", 360, 40, 70, 22);
+    SpinEditFirstYear->SetMinValue(1900);
+    SpinEditFirstYear->SetMaxValue(2099);
+    SpinEditFirstYear->SetValue(year);
+    MakeControl<vcl::TLabel>(this, page(4), "LabelFirstPeriod", 264, 76, 90, 16, "启用会计期间");
+    SpinEditFirstPeriod =
+        MakeControl<vcl::TSpinEdit>(this, page(4), "SpinEditFirstPeriod", 360, 72, 70, 22);
+    SpinEditFirstPeriod->SetMinValue(1);
+    SpinEditFirstPeriod->SetMaxValue(12);
+    SpinEditFirstPeriod->SetValue(1);
+    GridPeriods = MakeControl<vcl::TStringGrid>(this, page(4), "GridPeriods", 16, 104, 440, 236);
+    GridPeriods->SetColCount(3);
+    GridPeriods->SetFixedCols(0);
+    GridPeriods->SetCells(0, 0, "会计期间");
+    GridPeriods->SetCells(1, 0, "起始日期");
+    GridPeriods->SetCells(2, 0, "结束日期");
+    for (int c = 0; c < 3; ++c) GridPeriods->SetColWidths(c, 130);
+    auto rebuild = [this](vcl::TObject*) { BuildPeriods(); };
+    RadioButton12->OnClick = rebuild;
+    RadioButton13->OnClick = rebuild;
+    DateTimePickerStart->OnChange = [this](vcl::TObject*) {
+        int startYear = std::stoi(base::FormatDateTime("yyyy", DateTimePickerStart->Date()));
+        SpinEditFirstYear->SetMinValue(startYear);
+        SpinEditFirstYear->SetMaxValue(startYear + 1);
+        SpinEditFirstYear->SetValue(startYear);
+        BuildPeriods();
+    };
+
+    for (int i = 0; i < 8; ++i) {
+        std::string name = "SpinEditLevel" + std::to_string(i + 1);
+        std::string label = "LabelLevel" + std::to_string(i + 1);
+        static const char* const levelNames[8] = {"第一级", "第二级", "第三级", "第四级",
+                                                  "第五级", "第六级", "第七级", "第八级"};
+        MakeControl<vcl::TLabel>(this, page(5), label.c_str(), 16 + (i % 4) * 110,
+                                 24 + (i / 4) * 60, 60, 16, levelNames[i]);
+        SpinEditLevels[i] = MakeControl<vcl::TSpinEdit>(
+            this, page(5), name.c_str(), 16 + (i % 4) * 110, 44 + (i / 4) * 60, 60, 22);
+        SpinEditLevels[i]->OnChange = [this, i](vcl::TObject*) {
+            CodeLevels levels = ParseCodeScheme(accountScheme_);
+            SetCodeLevel(levels, i, SpinEditLevels[i]->Value(), CodeKind::Account);
+            accountScheme_ = CodeSchemeText(levels);
+            LabelScheme->SetCaption("科目编码：" + accountScheme_);
+        };
+    }
+    LabelScheme =
+        MakeControl<vcl::TLabel>(this, page(5), "LabelScheme", 16, 160, 300, 16, "科目编码：3-2-2");
+
+    MakeControl<vcl::TLabel>(this, page(6), "LabelDatabases", 16, 12, 400, 16,
+                             "请选择数据库（建议：选择建新数据库）");
+    ListViewDatabases =
+        MakeControl<vcl::TListView>(this, page(6), "ListViewDatabases", 16, 36, 440, 290);
+    ListViewDatabases->SetViewStyle(vcl::vsReport);
+    ListViewDatabases->SetRowSelect(true);
+    ListViewDatabases->SetReadOnly(true);
+    for (auto [caption, width] : {std::pair{"库名", 140}, {"内容", 160}, {"数据表数", 100}}) {
+        vcl::TListColumn* column = ListViewDatabases->Columns().Add();
+        column->SetCaption(caption);
+        column->SetWidth(width);
+    }
+    ListViewDatabases->Items().Add()->SetCaption("建新数据库");
+    ListViewDatabases->SetSelected(ListViewDatabases->Items()[0]);
+
+    LabelSummary = MakeControl<vcl::TLabel>(this, page(7), "LabelSummary", 16, 24, 440, 40,
+                                            "请单击[完成]确定开始建账，否则请按[取消]退出。");
+    LabelAdminPassword = MakeControl<vcl::TLabel>(this, page(7), "LabelAdminPassword", 16, 84, 120,
+                                                  16, "系统管理员口令");
+    EditAdminPassword =
+        MakeControl<vcl::TEdit>(this, page(7), "EditAdminPassword", 140, 80, 200, 22);
+    EditAdminPassword->SetPasswordChar('*');
+
+    BitBtnBack =
+        MakeControl<vcl::TBitBtn>(this, this, "BitBtnBack", 150, 370, 90, 28, "<上一步(&B)");
+    BitBtnNext =
+        MakeControl<vcl::TBitBtn>(this, this, "BitBtnNext", 246, 370, 90, 28, "下一步(&N)>");
+    BitBtnFinish =
+        MakeControl<vcl::TBitBtn>(this, this, "BitBtnFinish", 342, 370, 90, 28, "完成(&R)");
+    BitBtnCancel =
+        MakeControl<vcl::TBitBtn>(this, this, "BitBtnCancel", 438, 370, 90, 28, "取消(&C)");
+    BitBtnCancel->SetCancel(true);
+    BitBtnCancel->SetModalResult(vcl::mrCancel);
+    BitBtnHelp = MakeControl<vcl::TBitBtn>(this, this, "BitBtnHelp", 534, 370, 90, 28, "帮助(&H)");
+    BitBtnNext->OnClick = [this](vcl::TObject* s) { NextClick(s); };
+    BitBtnBack->OnClick = [this](vcl::TObject* s) { BackClick(s); };
+    BitBtnFinish->OnClick = [this](vcl::TObject* s) { FinishClick(s); };
+
+    BuildPeriods();
+    ShowLevels();
+    ShowStep(0);
+    DoCreate();
+}
+
+void TFormJZT::ShowStep(int step) {
+    step_ = step;
+    Notebook->SetPageIndex(step);
+    for (int i = 0; i < 8; ++i) {
+        LabelSteps[i]->Font().SetStyle(i == step ? vcl::TFontStyles{vcl::fsBold}
+                                                 : vcl::TFontStyles{});
+        if (i <= step) LabelSteps[i]->Font().SetColor(vcl::clNavy);
+    }
+    BitBtnBack->SetEnabled(step > 0);
+    BitBtnNext->SetVisible(step < 7);
+    BitBtnFinish->SetVisible(step == 7);
+}
+
+bool TFormJZT::Registered(const std::string& column, const std::string& value) {
+    bde::TDatabase connection;
+    connection.SetDatabaseName("jzt");
+    PointDatabase(connection, "TavoSys");
+    sqlserver::BatchResult result = connection.ExecuteBatch("select count(*) from TavoGL where " +
+                                                            column + " = " + bde::QuotedStr(value));
+    for (const auto& item : result.items)
+        if (item.kind == sqlserver::ResultItem::Kind::ResultSet && !item.resultSet.rows.empty())
+            return std::get<std::int64_t>(item.resultSet.rows[0][0]) > 0;
+    return false;
+}
+
+bool TFormJZT::CheckIdentity() {
+    try {
+        if (Registered("zth", std::string(base::TrimBlanks(EditNumber->Text())))) {
+            ShowWarning("指定账套号已经存在,请重新输入.");
+            return false;
+        }
+    } catch (const base::EDatabaseError&) {
+        ShowError("检查账套号是否已经存在时,出现数据表打开错误.");
+        return false;
+    }
+    std::string missing;
+    vcl::TEdit* first = nullptr;
+    const std::pair<vcl::TEdit*, const char*> fields[] = {
+        {EditNumber, "账套号不许为空！"},
+        {EditName, "账套名称不许为空！"},
+        {EditUnitCode, "单位代码不许为空！"},
+        {EditUnitName, "单位名称不许为空！"},
+        {EditSupervisor, "财务主管名称不许为空！"}};
+    for (auto [edit, text] : fields) {
+        if (!base::TrimBlanks(edit->Text()).empty()) continue;
+        missing += std::string(text) + "\n\n";
+        if (!first) first = edit;
+    }
+    if (first) {
+        ShowQuestion(missing);
+        first->SetFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TFormJZT::CheckCurrency() {
+    std::string missing;
+    if (base::TrimBlanks(EditCurrencyCode->Text()).empty()) missing += "外币代码不许为空！\n\n";
+    if (base::TrimBlanks(EditCurrencyName->Text()).empty()) missing += "外币名称不许为空！\n\n";
+    if (base::TrimBlanks(EditCurrencyUnit->Text()).empty()) missing += "外币单位不许为空！\n\n";
+    if (missing.empty()) return true;
+    ShowWarning(missing);
+    return false;
+}
+
+void TFormJZT::BuildPeriods() {
+    periods_ = BuildPeriodTable(DateTimePickerStart->Date(), RadioButton13->Checked() ? 13 : 12);
+    GridPeriods->SetRowCount(static_cast<int>(periods_.size()) + 1);
+    for (std::size_t i = 0; i < periods_.size(); ++i) {
+        int row = static_cast<int>(i) + 1;
+        GridPeriods->SetCells(0, row, std::to_string(periods_[i].number));
+        GridPeriods->SetCells(1, row, Ymd(periods_[i].start));
+        GridPeriods->SetCells(2, row, Ymd(periods_[i].end));
+    }
+}
+
+void TFormJZT::ShowLevels() {
+    CodeLevels levels = ParseCodeScheme(accountScheme_);
+    std::array<LevelEdit, 8> edits =
+        LevelEdits(levels, CodeKind::Account, CheckBoxPresetAccounts->Checked(),
+                   IndustryNumber(ComboBoxIndustry->Text()));
+    for (int i = 0; i < 8; ++i) {
+        SpinEditLevels[i]->SetMinValue(edits[i].minimum);
+        SpinEditLevels[i]->SetMaxValue(edits[i].maximum);
+        SpinEditLevels[i]->SetReadOnly(edits[i].readOnly);
+        auto change = SpinEditLevels[i]->OnChange;
+        SpinEditLevels[i]->OnChange = nullptr;
+        SpinEditLevels[i]->SetValue(levels[i]);
+        SpinEditLevels[i]->OnChange = change;
+    }
+    LabelScheme->SetCaption("科目编码：" + accountScheme_);
+}
+
+void TFormJZT::NextClick(vcl::TObject*) {
+    switch (step_) {
+        case 0:
+            if (CheckBoxDemo->Checked()) {
+                EditNumber->SetText("9999");
+                EditName->SetText("VuzaRodi演示账套");
+                EditUnitCode->SetText("9999");
+                EditUnitName->SetText("VuzaRodi演示");
+                EditSupervisor->SetText("演示主管");
+            }
+            break;
+        case 1:
+            if (!CheckIdentity()) return;
+            break;
+        case 3:
+            if (!CheckCurrency()) return;
+            break;
+        case 4: {
+            CodeLevels levels = ParseCodeScheme(accountScheme_);
+            ApplyIndustryLevels(
+                levels, CheckBoxPresetAccounts->Checked() && CheckBoxPresetAccounts->Enabled(),
+                IndustryNumber(ComboBoxIndustry->Text()));
+            accountScheme_ = CodeSchemeText(levels);
+            ShowLevels();
+            break;
+        }
+        default:
+            break;
+    }
+    ShowStep(step_ + 1);
+}
+
+void TFormJZT::BackClick(vcl::TObject*) {
+    if (step_ == 7 && CheckBoxDemo->Checked())
+        ShowStep(1);
+    else if (step_ > 0)
+        ShowStep(step_ - 1);
+}
+
+NewAccountSet TFormJZT::Answers() const {
+    NewAccountSet set;
+    set.summary = RadioGroupKind->ItemIndex() == 1;
+    set.demo = CheckBoxDemo->Checked();
+    set.number = std::string(base::TrimBlanks(EditNumber->Text()));
+    set.name = std::string(base::TrimBlanks(EditName->Text()));
+    set.unitCode = std::string(base::TrimBlanks(EditUnitCode->Text()));
+    set.unitName = std::string(base::TrimBlanks(EditUnitName->Text()));
+    set.supervisor = std::string(base::TrimBlanks(EditSupervisor->Text()));
+    set.industry = ComboBoxIndustry->Text();
+    set.presetAccounts = CheckBoxPresetAccounts->Checked() && CheckBoxPresetAccounts->Enabled();
+    set.currencyCode = EditCurrencyCode->Text();
+    set.currencyName = EditCurrencyName->Text();
+    set.currencySymbol = EditCurrencySymbol->Text();
+    set.currencyUnit = EditCurrencyUnit->Text();
+    set.currencyDecimals = std::atoi(EditDecimals->Text().c_str());
+    set.periodCount = RadioButton13->Checked() ? 13 : 12;
+    set.periods = periods_;
+    set.yearStart = DateTimePickerStart->Date();
+    set.firstYear = SpinEditFirstYear->Value();
+    set.firstPeriod = SpinEditFirstPeriod->Value();
+    set.accountScheme = accountScheme_;
+    set.adminPassword = EditAdminPassword->Text();
+    return set;
+}
+
+void TFormJZT::FinishClick(vcl::TObject*) {
+    CreationOptions options;
+    const TLoginValues& login = LoginValues();
+    options.login = ServerLoginName(login.user);
+    options.password = login.password;
+    if (!options_.automaticName) options.databaseName = options_.databaseName;
+    options.dataFolder = options_.dataFolder;
+    options.sizeMB = options_.sizeMB;
+    options.limitSize = options_.limitSize;
+    options.presetFolder = presetFolder_;
+    for (vcl::TBitBtn* button : {BitBtnFinish, BitBtnBack, BitBtnCancel, BitBtnHelp})
+        button->SetEnabled(false);
+    CreationResult result;
+    try {
+        std::unique_ptr<sqlserver::Server> server =
+            sqlserver::Server::Open(bde::TSession::LocalDataFolder());
+        result = CreateAccountSet(*server, Answers(), options);
+    } catch (const std::exception& e) {
+        result.message = e.what();
+    }
+    for (vcl::TBitBtn* button : {BitBtnFinish, BitBtnBack, BitBtnCancel, BitBtnHelp})
+        button->SetEnabled(true);
+    if (!result.ok) {
+        ShowError(result.message);
+        return;
+    }
+    ShowInformation(result.message);
+    SetModalResult(vcl::mrOk);
+}
+
+}  // namespace setkeeper

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/bde/database.h"
+#include "platform/bde/query.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/spin.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace setkeeper {
+
+// The new-set values the wizards share with the main window.
+struct TNewSetValues {
+    std::string databaseName = "zw0010";  // the typed name with 指定数据库名
+    bool automaticName = true;            // 自动生成数据库名
+    int sizeMB = 30;
+    bool limitSize = true;
+    std::string dataFolder;  // 设备文件路径, as the server sees it
+};
+
+// setkeeper's main window ("Tavo后台数据管理工具"): the account sets of the registry, their
+// creation, selection and deletion, the log truncation, the options for new sets, the script
+// runner, the backups and restores, the year unload and the table browser, each on a tab.
+class TFormMain : public vcl::TForm {
+public:
+    explicit TFormMain(vcl::TComponent* owner);
+
+    vcl::TPageControl* PageControl;
+    vcl::TTabSheet* TabSheetSets;
+    vcl::TTabSheet* TabSheetUpgrade;
+    vcl::TTabSheet* TabSheetTables;
+    vcl::TTabSheet* TabSheetBackup;
+    vcl::TTabSheet* TabSheetUnload;
+    vcl::TTabSheet* TabSheetOptions;
+    vcl::TStatusBar* StatusBar;
+
+    // 账套管理
+    vcl::TLabel* LabelSetsNote;
+    vcl::TListView* ListViewZtxx;
+    vcl::TBitBtn* BitBtnRefresh;
+    vcl::TBitBtn* BitBtnNew;
+    vcl::TBitBtn* BitBtnDelete;
+    vcl::TBitBtn* BitBtnTruncateLog;
+    vcl::TBitBtn* BitBtnSelect;
+    vcl::TPopupMenu* PopupMenuNew;
+    vcl::TMenuItem* NNewZW;
+    vcl::TMenuItem* NNewGDZC;
+    vcl::TMenuItem* NNewGZ;
+    vcl::TMenuItem* N2;
+    vcl::TMenuItem* NPCM;
+
+    // 数据升级
+    vcl::TLabel* LabelVersion;
+    vcl::TComboBox* ComboBoxVersion;
+    vcl::TLabel* LabelProduct;
+    vcl::TComboBox* ComboBoxProduct;
+    vcl::TLabel* LabelLegacyFolder;
+    vcl::TEdit* EditLegacyFolder;
+    vcl::TBitBtn* BitBtnSearch;
+    vcl::TBitBtn* BitBtnUpgrade;
+    vcl::TBitBtn* BitBtnExec;
+
+    // 数据表编辑
+    vcl::TLabel* LabelTable;
+    vcl::TComboBox* ComboBoxTables;
+    vcl::TBitBtn* BitBtnBrowse;
+
+    // 备份与恢复
+    vcl::TRadioButton* RadioButtonWhole;
+    vcl::TRadioButton* RadioButtonYear;
+    vcl::TSpinEdit* SpinEditYear;
+    vcl::TCheckBox* CheckBoxYearBusiness;
+    vcl::TRadioButton* RadioButtonPeriod;
+    vcl::TSpinEdit* SpinEditPeriodYear;
+    vcl::TComboBox* ComboBoxPeriod;
+    vcl::TCheckBox* CheckBoxPeriodBusiness;
+    vcl::TCheckBox* CheckBoxOperators;
+    vcl::TGroupBox* GroupBoxTarget;
+    vcl::TLabel* LabelBackupFile;
+    vcl::TEdit* EditBackupFile;
+    vcl::TBitBtn* BitBtnBackup;
+    vcl::TBitBtn* BitBtnRestore;
+
+    // 卸载与重装
+    vcl::TLabel* LabelUnloadYear;
+    vcl::TSpinEdit* SpinEditUnloadYear;
+    vcl::TLabel* LabelUnloadFile;
+    vcl::TEdit* EditUnloadFile;
+    vcl::TBitBtn* BitBtnUnload;
+    vcl::TBitBtn* BitBtnReload;
+
+    // 选项
+    vcl::TRadioButton* RadioButtonAutoName;
+    vcl::TRadioButton* RadioButtonGivenName;
+    vcl::TEdit* EditDatabaseName;
+    vcl::TLabel* LabelSize;
+    vcl::TSpinEdit* SpinEditSize;
+    vcl::TCheckBox* CheckBoxLimitSize;
+    vcl::TLabel* LabelFolder;
+    vcl::TEdit* EditFolder;
+    vcl::TLabel* LabelWorkFile;
+    vcl::TEdit* EditWorkFile;
+    vcl::TBitBtn* BitBtnPassword;
+
+    // DatabaseMain ("ztxx"): rebuilt from the login values before each use, closed after.
+    bde::TDatabase DatabaseMain;
+
+    TNewSetValues NewSet;
+    // The folder of the update scripts and the preset files: the program's own.
+    std::string ProgramFolder;
+
+    // Refreshes the list from TavoGL.
+    void RefreshSets();
+    // Selects the listed set of that number (as listed), as 选定 does.
+    void SelectSet();
+    void DeleteSet();
+    void TruncateLog();
+    void NewAccountSet();
+
+private:
+    void FormShow(vcl::TObject* sender);
+    void PageControlChanging(vcl::TObject* sender, bool& allowChange);
+    void RequireSetMenu(const std::function<void()>& action);
+    void BackupClick(bool backup);
+    void TextBackup();
+    void TextRestore();
+    void UnloadYear();
+    void ReloadYear();
+    void BrowseTable();
+    void RunCostScript(const std::string& file, const std::string& kind, bool project);
+    std::string WorkFile() const;
+    // The first value of a query's first row on DatabaseMain.
+    std::string Scalar(const std::string& sql);
+};
+
+}  // namespace setkeeper
