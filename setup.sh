@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-charts-dev libgl-dev
   libsqlite3-dev libsodium-dev libssl-dev
   fonts-noto-cjk qt6-translations-l10n
+  python3-dbf poppler-utils
 )
 
 fail() { echo "setup: $*" >&2; exit 1; }

@@ -32,6 +32,21 @@ void WriteInt16(Bytes& bytes, std::size_t offset, std::int16_t value) {
     bytes.at(offset + 1) = static_cast<std::uint8_t>(v >> 8);
 }
 
+double ReadDouble(const Bytes& bytes, std::size_t offset) {
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = v << 8 | bytes.at(offset + static_cast<std::size_t>(i));
+    double value;
+    std::memcpy(&value, &v, sizeof value);
+    return value;
+}
+
+void WriteDouble(Bytes& bytes, std::size_t offset, double value) {
+    std::uint64_t v;
+    std::memcpy(&v, &value, sizeof v);
+    for (std::size_t i = 0; i < 8; ++i)
+        bytes.at(offset + i) = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
 double ReadExtended(const Bytes& bytes, std::size_t offset) {
     std::uint64_t mantissa = 0;
     for (int i = 7; i >= 0; --i)

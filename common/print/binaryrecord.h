@@ -24,6 +24,10 @@ void WriteInt16(Bytes& bytes, std::size_t offset, std::int16_t value);
 double ReadExtended(const Bytes& bytes, std::size_t offset);
 void WriteExtended(Bytes& bytes, std::size_t offset, double value);
 
+// The 8-byte IEEE real.
+double ReadDouble(const Bytes& bytes, std::size_t offset);
+void WriteDouble(Bytes& bytes, std::size_t offset, double value);
+
 // A short string of `capacity` bytes behind its length byte, as UTF-8. A length byte beyond
 // the capacity is taken as the capacity. Writing cuts the text to the capacity without
 // splitting a double-byte character and leaves the bytes behind the text as they were.

@@ -10,15 +10,27 @@ namespace common {
 
 bool GblSavePrintSettings = true;
 
-std::string PrintFolder() {
+namespace {
+
+std::string ProgramSubfolder(const char* name) {
     const std::string program = std::filesystem::path(vcl::Application->ExeName()).stem().string();
-    const std::string folder = base::paths::ProgramDataFolder(program) + "Print/";
+    const std::string folder = base::paths::ProgramDataFolder(program) + name;
     try {
         base::paths::EnsureFolder(folder);
     } catch (const base::EInOutError&) {
         return {};
     }
     return folder;
+}
+
+}  // namespace
+
+std::string PrintFolder() {
+    return ProgramSubfolder("Print/");
+}
+
+std::string SprintFolder() {
+    return ProgramSubfolder("Sprint/");
 }
 
 }  // namespace common

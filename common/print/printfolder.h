@@ -9,6 +9,8 @@ namespace common {
 
 // The folder with a trailing '/', created when missing; empty when it cannot be created.
 std::string PrintFolder();
+// The "Sprint" folder beside it, of the list and voucher print components' records.
+std::string SprintFolder();
 
 // Whether page printers read and write their settings records. On at start; a print scheme
 // chosen in the set-up dialog turns it off while that dialog is open.

@@ -3,6 +3,8 @@
 #include "platform/sqlserver/admin/commands.h"
 #include "platform/sqlserver/admin/passwords.h"
 #include "platform/sqlserver/exec/session.h"
+#include "platform/sqlserver/lexer/lexer.h"
+#include "platform/sqlserver/parser/parser.h"
 
 namespace sqlserver {
 namespace {
@@ -11,7 +13,33 @@ namespace {
     throw SqlError(Message{18456, 14, 1, 1, "Login failed for user '" + login + "'."});
 }
 
+bool ReadsOnly(const Select& select) {
+    if (!select.into.Empty()) return false;
+    for (const SelectItem& item : select.items)
+        if (!item.variable.empty()) return false;
+    for (const Select::UnionPart& part : select.unions)
+        if (!part.select || !ReadsOnly(*part.select)) return false;
+    return true;
+}
+
 }  // namespace
+
+std::vector<StatementClass> ClassifyBatch(std::string_view batchText) {
+    Batch batch;
+    try {
+        batch = ParseBatch(batchText, Tokenize(batchText, true));
+    } catch (const SqlException& e) {
+        throw SqlError(e.ToMessage(1));
+    }
+    std::vector<StatementClass> classes;
+    for (const StmtPtr& statement : batch.statements) {
+        const auto* select = dynamic_cast<const SelectStmt*>(statement.get());
+        classes.push_back(select && select->select && ReadsOnly(*select->select)
+                              ? StatementClass::Query
+                              : StatementClass::Other);
+    }
+    return classes;
+}
 
 Session::Session(std::unique_ptr<SessionImpl> impl) : impl_(std::move(impl)) {}
 Session::~Session() = default;

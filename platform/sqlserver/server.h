@@ -80,6 +80,13 @@ private:
     std::shared_ptr<ServerImpl> impl_;
 };
 
+// What each statement of a batch is, as the engine's parser reads it; nothing runs. A query
+// is a SELECT that reads only: no SELECT ... INTO and no assignment to a variable, in none of
+// its UNION members. A batch that does not parse raises SqlError with the message Execute
+// would give.
+enum class StatementClass { Query, Other };
+std::vector<StatementClass> ClassifyBatch(std::string_view batchText);
+
 // Splits a script into batches at lines that hold only "GO" (any case, blanks around).
 std::vector<std::string> SplitBatches(std::string_view script);
 
