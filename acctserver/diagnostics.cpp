@@ -95,6 +95,12 @@ std::string ListenFailure(const std::string& address, std::uint16_t port,
         cause = "本机没有这个地址";
     else if (Contains(error, "Not an IPv4 address"))
         cause = "监听地址不是数字形式的 IPv4 地址";
+    else if (Contains(error, "A link without encryption"))
+        cause =
+            "数据安全为“无密钥”时连接不加密，只能在本机地址（127.x.x.x）上等候；"
+            "请选择一种加密的数据安全方式，或把监听地址改为 127.0.0.1";
+    else if (Contains(error, "The link's fixed key is empty"))
+        cause = "数据安全为“固定密钥”，但没有设置密钥";
     else
         cause = error;
     return "中间层服务程序不能在 " + address + " 的端口 " + std::to_string(port) +

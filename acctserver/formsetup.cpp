@@ -83,6 +83,7 @@ TFormSetup::TFormSetup(vcl::TComponent* owner, std::function<int()> connectionCo
     LabelKey = Make<vcl::TLabel>(this, this, "LabelKey", 24, 440, 150, 16, "固定密钥");
     EditKey = Make<vcl::TEdit>(this, this, "EditKey", 110, 436, 324, 22);
     EditKey->SetMaxLength(512);
+    EditKey->SetPasswordChar('$');
     EditKey->SetEnabled(false);
 
     BitBtnOk = Make<vcl::TBitBtn>(this, this, "BitBtnOk", 250, 466, 88, 26, "确定(&O)");
@@ -98,6 +99,7 @@ TFormSetup::TFormSetup(vcl::TComponent* owner, std::function<int()> connectionCo
     BitBtnOk->OnClick = [this](vcl::TObject* sender) { BitBtnOkClick(sender); };
     EditPassword->OnChange = [this](vcl::TObject*) { passwordTyped_ = true; };
     EditDirectPassword->OnChange = [this](vcl::TObject*) { directPasswordTyped_ = true; };
+    EditKey->OnChange = [this](vcl::TObject*) { keyTyped_ = true; };
     DoCreate();
 }
 
@@ -111,18 +113,13 @@ void TFormSetup::FormShow(vcl::TObject*) {
     EditPort->SetText(std::to_string(ConfiguredPort()));
     EditPassword->SetText("");
     EditDirectPassword->SetText("");
+    // The fixed key, like the passwords, is never shown; it is kept unless another is typed.
+    std::string key;
+    RadioGroupSafeMode->SetItemIndex(ConfiguredLinkSecurity(key));
+    EditKey->SetText("");
     passwordTyped_ = false;
     directPasswordTyped_ = false;
-
-    const std::string safeMode = ReadServerSetting(SettingSafeMode);
-    int option = 1;
-    std::string key;
-    if (!safeMode.empty()) {
-        if (safeMode[0] >= '0' && safeMode[0] <= '3') option = safeMode[0] - '0';
-        key = safeMode.substr(1);
-    }
-    RadioGroupSafeMode->SetItemIndex(option);
-    EditKey->SetText(key);
+    keyTyped_ = false;
     RadioGroupSafeModeClick(RadioGroupSafeMode);
 }
 
@@ -193,7 +190,10 @@ void TFormSetup::BitBtnOkClick(vcl::TObject*) {
     WriteServerSetting(SettingListenAddress, base::Trim(EditListenAddress->Text()));
     WriteServerSetting(SettingPort, std::to_string(*ParsePort(EditPort->Text())));
     const int option = RadioGroupSafeMode->ItemIndex() < 0 ? 1 : RadioGroupSafeMode->ItemIndex();
-    WriteServerSetting(SettingSafeMode, std::to_string(option) + EditKey->Text());
+    std::string key;
+    ConfiguredLinkSecurity(key);
+    if (keyTyped_) key = EditKey->Text();
+    WriteServerSetting(SettingSafeMode, std::to_string(option) + key);
     SetModalResult(vcl::mrOk);
 }
 

@@ -57,6 +57,7 @@ private:
     // The password edits start empty; a stored password is replaced only by one typed here.
     bool passwordTyped_ = false;
     bool directPasswordTyped_ = false;
+    bool keyTyped_ = false;
 };
 
 }  // namespace acctserver

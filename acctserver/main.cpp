@@ -7,6 +7,7 @@
 #include "acctserver/commandline.h"
 #include "acctserver/diagnostics.h"
 #include "acctserver/formservermain.h"
+#include "acctserver/listenersetup.h"
 #include "acctserver/registration.h"
 #include "acctserver/serversettings.h"
 #include "platform/base/paths.h"
@@ -119,8 +120,7 @@ int main(int argc, char** argv) {
     const std::string address = ConfiguredListenAddress();
     const std::uint16_t port = ConfiguredPort();
     try {
-        listener.SetAddress(address);
-        listener.SetPort(port);
+        ConfigureListener(listener);
         listener.Open();
     } catch (const std::exception& e) {
         ShowProblem(ListenFailure(address, port, e.what()), windowed);

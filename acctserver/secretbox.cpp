@@ -93,8 +93,12 @@ std::string ProtectSecret(std::string_view text) {
     return std::string(Prefix) + Hex(nonce, sizeof nonce) + Hex(sealed.data(), sealed.size());
 }
 
+bool IsProtectedForm(std::string_view stored) {
+    return stored.substr(0, Prefix.size()) == Prefix;
+}
+
 std::optional<std::string> UnprotectSecret(std::string_view stored) {
-    if (stored.substr(0, Prefix.size()) != Prefix) return std::nullopt;
+    if (!IsProtectedForm(stored)) return std::nullopt;
     std::string_view hex = stored.substr(Prefix.size());
     std::vector<unsigned char> bytes(hex.size() / 2 + 1);
     std::size_t length = 0;

@@ -16,6 +16,8 @@ namespace acctserver {
 std::string SecretKeyFile();
 
 std::string ProtectSecret(std::string_view text);
+// Whether the value is in the protected form, whether or not this server's key opens it.
+bool IsProtectedForm(std::string_view stored);
 // The text of a protected value; nullopt when the value is not in the protected form or was
 // sealed with another key.
 std::optional<std::string> UnprotectSecret(std::string_view stored);

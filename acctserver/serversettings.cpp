@@ -31,6 +31,12 @@ std::string ReadPassword(std::string_view name) {
     return DecodeServerPassword(stored, text) ? text : stored;
 }
 
+// The choice's digit, then the key sealed.
+std::string ProtectSafeMode(std::string_view text) {
+    if (text.size() <= 1) return std::string(text);
+    return std::string(text.substr(0, 1)) + ProtectSecret(text.substr(1));
+}
+
 std::mutex settingsLock;
 TServerSettings settings;
 
@@ -45,6 +51,8 @@ void WriteServerSetting(std::string_view name, std::string_view text) {
     if (IsPasswordSetting(name))
         registry.WriteString(name,
                              base::Trim(text).empty() ? std::string() : EncodeServerPassword(text));
+    else if (name == SettingSafeMode)
+        registry.WriteString(name, ProtectSafeMode(text));
     else
         registry.WriteString(name, text);
 }
@@ -106,7 +114,14 @@ std::string ConfiguredListenAddress() {
 
 TLinkSecurity ConfiguredLinkSecurity(std::string& fixedKey) {
     const std::string safeMode = ReadServerSetting(SettingSafeMode);
-    fixedKey = safeMode.empty() ? std::string() : safeMode.substr(1);
+    const std::string_view stored = safeMode.size() > 1 ? std::string_view(safeMode).substr(1) : "";
+    fixedKey.clear();
+    if (IsProtectedForm(stored)) {
+        fixedKey = UnprotectSecret(stored).value_or("");
+    } else if (!stored.empty()) {
+        fixedKey = stored;
+        WriteServerSetting(SettingSafeMode, safeMode);
+    }
     if (safeMode.empty() || safeMode[0] < '0' || safeMode[0] > '3') return lsServerKey;
     return static_cast<TLinkSecurity>(safeMode[0] - '0');
 }

@@ -12,7 +12,8 @@ inline constexpr const char* ServerSettingsKey = "VuzaRodi for SQLServer";
 inline constexpr const char* RunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr const char* RunValueName = "scktsrvr";
 
-// The values of the key. Password and DirectPassword are stored protected.
+// The values of the key. Password, DirectPassword and the fixed key of SafeMode are stored
+// protected.
 inline constexpr const char* SettingServerName = "ServerName";
 inline constexpr const char* SettingUserName = "UserName";
 inline constexpr const char* SettingPassword = "Password";
@@ -45,8 +46,8 @@ enum TLinkSecurity { lsSessionKeys = 0, lsServerKey = 1, lsFixedKey = 2, lsNoKey
 
 // "" when the value is missing. The key is created when missing, as on every write.
 std::string ReadServerSetting(std::string_view name);
-// A non-blank password is stored protected, a blank one as an empty value; every other value
-// as given.
+// A non-blank password is stored protected, a blank one as an empty value; "SafeMode" as its
+// choice's digit followed by the fixed key protected; every other value as given.
 void WriteServerSetting(std::string_view name, std::string_view text);
 
 std::string EncodeServerPassword(std::string_view text);
@@ -76,7 +77,9 @@ std::uint16_t ConfiguredPort();
 int ConfiguredNumber(std::string_view name, int defaultValue);
 std::string ConfiguredListenAddress();
 // The choice of "SafeMode" (its first digit; the second choice when it is empty or not a digit
-// from 0 to 3) and the fixed key that follows it.
+// from 0 to 3) and the fixed key that follows it. A key stored in clear (as older versions did)
+// is read and then stored protected; one that does not open with this server's key reads as
+// no key.
 TLinkSecurity ConfiguredLinkSecurity(std::string& fixedKey);
 
 // The process-wide settings. Every access takes one lock, so module threads read them whole

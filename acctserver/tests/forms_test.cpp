@@ -217,29 +217,40 @@ TEST_F(SettingsDialogTest, ListenAddressAndPortAreCheckedBeforeTheyAreWritten) {
     }
 }
 
-TEST_F(SettingsDialogTest, SafeModeShowsItsOptionAndKey) {
+TEST_F(SettingsDialogTest, SafeModeShowsItsOptionButNeverTheKey) {
     struct Case {
         const char* Stored;
         int Option;
         bool KeyEnabled;
-        const char* Key;
     };
-    for (const Case& c :
-         {Case{"", 1, false, ""}, Case{"2secret", 2, true, "secret"}, Case{"0", 0, false, ""},
-          Case{"x2", 1, false, "2"}, Case{"3", 3, false, ""}}) {
+    for (const Case& c : {Case{"", 1, false}, Case{"2secret", 2, true}, Case{"0", 0, false},
+                          Case{"x2", 1, false}, Case{"3", 3, false}}) {
         WriteServerSetting(SettingSafeMode, c.Stored);
         RunDialog([&](TFormSetup& setup) {
             EXPECT_EQ(setup.RadioGroupSafeMode->ItemIndex(), c.Option) << c.Stored;
             EXPECT_EQ(setup.EditKey->Enabled(), c.KeyEnabled) << c.Stored;
-            EXPECT_EQ(setup.EditKey->Text(), c.Key) << c.Stored;
+            EXPECT_EQ(setup.EditKey->Text(), "") << c.Stored;
+            EXPECT_EQ(setup.EditKey->PasswordChar(), '$');
         });
     }
+    const auto storedKey = [] {
+        std::string key;
+        ConfiguredLinkSecurity(key);
+        return key;
+    };
     RunDialog([](TFormSetup& setup) {
         setup.RadioGroupSafeMode->SimulateSelect(2);
         EXPECT_TRUE(setup.EditKey->Enabled());
-        setup.EditKey->SetText("k");
+        setup.EditKey->SetText("a new fixed key");
     });
-    EXPECT_EQ(RawValue(SettingSafeMode), "2k");
+    EXPECT_EQ(RawValue(SettingSafeMode).substr(0, 1), "2");
+    EXPECT_EQ(RawValue(SettingSafeMode).find("a new fixed key"), std::string::npos);
+    EXPECT_EQ(storedKey(), "a new fixed key");
+
+    // OK without typing keeps the stored key, whichever choice is made.
+    RunDialog([](TFormSetup& setup) { setup.RadioGroupSafeMode->SimulateSelect(0); });
+    EXPECT_EQ(RawValue(SettingSafeMode).substr(0, 1), "0");
+    EXPECT_EQ(storedKey(), "a new fixed key");
 }
 
 TEST_F(SettingsDialogTest, ConnectionTestIsRefusedWhileClientsAreConnected) {

@@ -11,11 +11,13 @@
 #include <optional>
 
 #include "acctserver/faquery.h"
+#include "acctserver/listenersetup.h"
 #include "acctserver/serversettings.h"
 #include "platform/base/paths.h"
 #include "platform/data/packet.h"
 #include "platform/multitier/socket.h"
 #include "platform/multitier/socketconnection.h"
+#include "platform/multitier/tlscontext.h"
 #include "serverfixture.h"
 #include "testsupport/childprocess.h"
 
@@ -114,6 +116,21 @@ TEST_F(ServerProgramTest, WithoutAnyoneToAnswerAProblemEndsTheServerWithItsMessa
          {},
          {"/broken/master.db”不能读取"}},
         {"login refused", [&] { Configure(FreePort(), "guess"); }, {}, {"“sa”登录失败"}},
+        {"plain link on a network address",
+         [&] {
+             Configure(FreePort());
+             WriteServerSetting(SettingSafeMode, "3");
+             WriteServerSetting(SettingListenAddress, "0.0.0.0");
+         },
+         {},
+         {"0.0.0.0", "“无密钥”时连接不加密", "127.0.0.1"}},
+        {"fixed key missing",
+         [&] {
+             Configure(FreePort());
+             WriteServerSetting(SettingSafeMode, "2");
+         },
+         {},
+         {"“固定密钥”，但没有设置密钥"}},
         {"bad port",
          [] {
              Configure(FreePort());
@@ -136,19 +153,35 @@ TEST_F(ServerProgramTest, WithoutAnyoneToAnswerAProblemEndsTheServerWithItsMessa
     }
 }
 
-TEST_F(ServerProgramTest, AConfiguredServerServesAClient) {
+TEST_F(ServerProgramTest, AConfiguredServerServesAClientOverTheEncryptedLink) {
     const std::uint16_t port = FreePort();
     Configure(port);
+    WriteServerSetting(SettingSafeMode, "1");
     testsupport::ChildProcess server({ACCTSERVER_PROGRAM}, TempPath());
     ASSERT_TRUE(server.WaitForError("listening on 127.0.0.1:" + std::to_string(port),
                                     std::chrono::seconds(20)))
         << server.Err();
 
+    multitier::TSocketConnection plain;
+    plain.SetAddress("127.0.0.1");
+    plain.SetPort(port);
+    plain.SetServerName(FAQueryProgId);
+    EXPECT_THROW(plain.Open(), multitier::ESocketError) << "the server speaks TLS only";
+
     multitier::TSocketConnection connection;
     connection.SetAddress("127.0.0.1");
     connection.SetPort(port);
     connection.SetServerName(FAQueryProgId);
+    connection.SetTls(multitier::TTlsContext::Client());
+    std::vector<std::string> shown;
+    connection.OnConfirmCertificate = [&shown](const std::string&, const std::string& print) {
+        shown.push_back(print);
+        return true;
+    };
     connection.Open();
+    // The certificate the server made on its first run, shown once for the operator to trust.
+    EXPECT_EQ(shown, std::vector<std::string>{
+                         multitier::CertificateFileFingerprint(ServerCertificateFile())});
     auto& modules = connection.AppServer();
     ASSERT_TRUE(modules.CallMethod("NewLogin", {"", "TavoSys", "", ""}).AsBoolean());
     std::vector<data::Variant> none;

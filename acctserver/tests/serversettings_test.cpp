@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 
 #include "acctserver/operatorpassword.h"
 #include "acctserver/secretbox.h"
@@ -122,6 +123,51 @@ TEST_F(ServerSettingsTest, PortSetting) {
         WriteServerSetting(SettingPort, text);
         EXPECT_EQ(ConfiguredPort(), port) << text;
     }
+}
+
+TEST_F(ServerSettingsTest, TheFixedKeyIsStoredSealedAndAKeyInClearIsSealedOnItsFirstRead) {
+    struct Case {
+        const char* name;
+        std::function<void()> store;
+        TLinkSecurity choice;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"written", [] { WriteServerSetting(SettingSafeMode, "2一把固定的钥匙"); }, lsFixedKey,
+         "一把固定的钥匙"},
+        {"left in clear by an older version",
+         [] { SetRawValue(SettingSafeMode, "2一把固定的钥匙"); }, lsFixedKey, "一把固定的钥匙"},
+        {"in clear with another choice", [] { SetRawValue(SettingSafeMode, "0old key"); },
+         lsSessionKeys, "old key"},
+        {"no key", [] { WriteServerSetting(SettingSafeMode, "3"); }, lsNoKey, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.store();
+        std::string key;
+        EXPECT_EQ(ConfiguredLinkSecurity(key), c.choice);
+        EXPECT_EQ(key, c.key);
+        const std::string stored = RawValue(SettingSafeMode);
+        EXPECT_EQ(stored.substr(0, 1), std::to_string(c.choice));
+        if (*c.key) {
+            EXPECT_EQ(stored.find(c.key), std::string::npos) << stored;
+            EXPECT_EQ(UnprotectSecret(stored.substr(1)), c.key);
+        }
+        // Read again, the sealed value stands as it is.
+        EXPECT_EQ(ConfiguredLinkSecurity(key), c.choice);
+        EXPECT_EQ(key, c.key);
+        EXPECT_EQ(RawValue(SettingSafeMode), stored);
+    }
+}
+
+TEST_F(ServerSettingsTest, AFixedKeySealedWithAnotherKeyFileReadsAsNoKeyAndStaysAsItIs) {
+    WriteServerSetting(SettingSafeMode, "2secret");
+    const std::string stored = RawValue(SettingSafeMode);
+    ::unlink(SecretKeyFile().c_str());
+    std::string key = "untouched";
+    EXPECT_EQ(ConfiguredLinkSecurity(key), lsFixedKey);
+    EXPECT_EQ(key, "");
+    EXPECT_EQ(RawValue(SettingSafeMode), stored) << "not sealed a second time";
 }
 
 TEST(OperatorPassword, VerifiesAgainstTheStoredHash) {
