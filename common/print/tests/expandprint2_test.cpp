@@ -220,7 +220,9 @@ TEST_F(Export, FileNamesKeepTheirExtensionOrGetTheKinds) {
         const std::string expected = *c.Written ? Out(c.Written) : "";
         EXPECT_EQ(exporter->ExportToFiles(c.Kind, std::string(c.Name) == "   " ? "   " : name),
                   expected);
-        if (!expected.empty()) EXPECT_TRUE(fs::is_regular_file(expected));
+        if (!expected.empty()) {
+            EXPECT_TRUE(fs::is_regular_file(expected));
+        }
     }
     EXPECT_FALSE(fs::exists(Out("a")));
     exporter->ASprint = nullptr;
