@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "setkeeper/accountsets/sqlrun.h"
 #include "testsupport/accountset/tempassetpayrollset.h"
 
 namespace setkeeper {
@@ -52,11 +53,15 @@ TEST_F(PayrollSetTest, TheSetHasEveryTableThePresetsAndTheMarkInTheRegistry) {
          1},
         {"SELECT COUNT(*) FROM GZ_Month WHERE lbdm = '01' AND jzdate = '20010101' AND jzcs = 1", 1},
         {"SELECT COUNT(*) FROM sysobjects WHERE name LIKE 'gzsp[_]del%' AND type = 'P'", 4},
+        {"SELECT COUNT(*) FROM sysobjects WHERE name IN ('gzsp_GZYDFX', 'GZSP_GZHZBDB', "
+         "'gzsp_RYBDQKFZB')",
+         3},
         // The fixed-asset functions are still there beside the payroll's.
         {"SELECT COUNT(*) FROM GL_Gn WHERE GnID BETWEEN 1000 AND 1499", 87},
     };
     for (const Case& c : cases) EXPECT_EQ(Count(c.query), c.count) << c.query;
-    EXPECT_EQ(Scalar("SELECT RTRIM(Lzwm) FROM GZ_BColumns WHERE bdm = 9 AND Lywm = 'jsff'"), " 计税方法");
+    EXPECT_EQ(Scalar("SELECT RTRIM(Lzwm) FROM GZ_BColumns WHERE bdm = 9 AND Lywm = 'jsff'"),
+              " 计税方法");
     EXPECT_EQ(Scalar("SELECT RTRIM(ljxt) FROM TavoSys..TavoGL WHERE zth = '0001'"), "GLGZ");
 }
 
@@ -104,6 +109,57 @@ TEST_F(PayrollSetTest, AFailingRegistryMarkIsReportedAsAFailure) {
     // Everything before the mark stays.
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GL_GnQx WHERE UserID = 1 AND GnID BETWEEN 1500 AND 1999"),
               81);
+}
+
+TEST_F(PayrollSetTest, TheChangeReportsCompareAPayRunWithTheOneBefore) {
+    // 000001 got a rise, 000002 left after run 1, 000003 came in run 2, 000004 stayed the same.
+    auto pay = [this](const char* zydm, int ffcs, int jbgz, int yfhj, int sfhj) {
+        Ok(std::string("INSERT INTO GZ_Gz (gsdm, ffnd, lbdm, lbmc, bmdm, lxdm, lxmc, zydm, zyxm, "
+                       "ffDate, ffcs, jbgz, yfhj, sfhj) VALUES ('', '2003', '01', '普通工资类别', "
+                       "'01', '01', '在编', '") +
+           zydm + "', '职员" + zydm + "', '20030301', " + std::to_string(ffcs) + ", " +
+           std::to_string(jbgz) + ", " + std::to_string(yfhj) + ", " + std::to_string(sfhj) + ")");
+    };
+    pay("000001", 1, 1000, 1200, 1100);
+    pay("000001", 2, 1100, 1300, 1200);
+    pay("000002", 1, 800, 800, 800);
+    pay("000003", 2, 500, 500, 500);
+    pay("000004", 1, 600, 600, 600);
+    pay("000004", 2, 600, 600, 600);
+    auto rows = [this](const std::string& call) {
+        std::vector<std::string> lines;
+        for (const auto& row : QueryRows(*session_, call)) {
+            std::string line;
+            for (const auto& value : row)
+                line +=
+                    (line.empty() ? "" : "|") + value.substr(0, value.find_last_not_of(' ') + 1);
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    std::vector<std::string> item =
+        rows("EXEC gzsp_GZYDFX '', '2003', '2', '1', '', '01', '', 'jbgz'");
+    ASSERT_EQ(item.size(), 5u);
+    EXPECT_THAT(std::vector<std::string>(item.begin(), item.begin() + 4),
+                ::testing::ElementsAre(
+                    "000001|职员000001|1000|1100|100|0", "000002|职员000002|800|0|-800|0",
+                    "000003|职员000003|0|500|500|0", "000004|职员000004|600|600|0|0"));
+    EXPECT_THAT(item[4], ::testing::EndsWith("|合计|2400|2200|-200|1"));
+    // The year's first run has no run before it.
+    EXPECT_THAT(rows("EXEC gzsp_GZYDFX '', '2003', '1', '1', '', '01', '', 'jbgz'")[0],
+                ::testing::StartsWith("000001|职员000001|0|1000|1000"));
+    std::vector<std::string> totals = rows("EXEC GZSP_GZHZBDB '', '2003', '2', '1', '', '01', ''");
+    EXPECT_THAT(totals, ::testing::Contains("基本工资|2400|600|800|2200"));
+    EXPECT_THAT(totals, ::testing::Contains("应发合计|2600|600|800|2400"));
+    EXPECT_EQ(totals.size(), 21u);  // the number items of the category
+    std::vector<std::string> staff = rows("EXEC gzsp_RYBDQKFZB '', '2003', '2', '1', '', '01', ''");
+    ASSERT_EQ(staff.size(), 4u);
+    EXPECT_EQ(staff[0], "000001|职员000001|1200|1300|100|1100|1200|100|0");
+    EXPECT_THAT(staff[3], ::testing::EndsWith("|3人|2000|1800|-200|1900|1700|-200|1"));
+    // An item that is not a number item of the category, and a quote in a department code.
+    EXPECT_THAT(Run("EXEC gzsp_GZYDFX '', '2003', '2', '1', '', '01', '', 'zyxm'"),
+                HasSubstr("工资项目zyxm不存在"));
+    EXPECT_EQ(rows("EXEC gzsp_RYBDQKFZB '', '2003', '2', '1', '', '01', '0''1'").size(), 1u);
 }
 
 }  // namespace
