@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "acctserver/faquery.h"
-#include "acctserver/operatorpassword.h"
 #include "acctserver/serversettings.h"
 #include "assetdesk/cards/assetchanges.h"
 #include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/cards/providercarddatabase.h"
 #include "assetdesk/cards/tests/fa_fixture.h"
+#include "platform/base/passwordhash.h"
 #include "platform/bde/session.h"
 #include "platform/bde/sqltext.h"
 #include "platform/sqlserver/server.h"
@@ -42,7 +42,7 @@ protected:
             "password varchar(128) null, type char(1) default '0', groupID int, "
             "syzt char(1) default '0')\n"
             "insert into GL_CZY values (1, '司马欧阳明', " +
-                bde::QuotedStr(acctserver::HashOperatorPassword("pass")) + ", '1', 0, '0')",
+                bde::QuotedStr(base::HashOperatorPassword("pass")) + ", '1', 0, '0')",
             "zw0001");
         Sql(FaFixtureScript(), "zw0001");
         Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, "
