@@ -4,9 +4,9 @@
 #include <chrono>
 
 #include "acctserver/loginguard.h"
-#include "acctserver/operatorpassword.h"
 #include "acctserver/serversettings.h"
 #include "acctserver/sqltext.h"
+#include "platform/base/passwordhash.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
 
@@ -109,7 +109,7 @@ bool TAcctServerModule::CheckOperator(const std::string& name, const std::string
     // which is all that a name of the operator table can hold.
     const std::string key = loginDatabaseName_.substr(0, 128) + "\n" + name.substr(0, 128);
     switch (OperatorLoginGuard().Check(PeerAddress(), key, [&] {
-        return found && VerifyOperatorPassword(password, storedHash);
+        return found && base::VerifyOperatorPassword(password, storedHash);
     })) {
         case TLoginGuard::lvAccepted:
             SetLoggedIn(true);

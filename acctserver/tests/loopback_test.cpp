@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "acctserver/faquery.h"
 #include "acctserver/loginguard.h"
 #include "acctserver/rmgzserver5.h"
@@ -138,15 +141,19 @@ TEST_F(LoopbackTest, ALongRequestIsCancelledAtTheTimeLimitAndWhenItsClientHasGon
         "create table N (i int not null)\n"
         "declare @i int select @i = 0\n"
         "while @i < 300 begin insert into N values (@i) select @i = @i + 1 end");
+    // The logins run under the same limit. It gives an operator check room to wait out its
+    // slot in the login guard's pool and then hash on a busy machine, and it is still far
+    // shorter than the requests, each of which would run for minutes.
+    const std::chrono::seconds limit =
+        2 * std::chrono::duration_cast<std::chrono::seconds>(TLoginGuardSettings{}.SlotWait);
     listener_->Close();
-    // Long enough for the logins and the short select even on a busy machine.
-    listener_->SetRequestTimeLimit(std::chrono::seconds(2));
+    listener_->SetRequestTimeLimit(limit);
     listener_->Open();
     const char* const requests[] = {
         "declare @i int select @i = 0 while @i < 1000000000 select @i = @i + 1 select @i",
         "select count(*) from N a, N b, N c, N d",
     };
-    for (const char* sql : requests) {
+    const auto cancelledAtTheLimit = [this, limit](const char* sql) {
         SCOPED_TRACE(sql);
         auto connection = Connect(FAQueryProgId);
         auto& server = connection->AppServer();
@@ -156,13 +163,25 @@ TEST_F(LoopbackTest, ALongRequestIsCancelledAtTheTimeLimitAndWhenItsClientHasGon
             server.AS_DataRequest("ProviderSelect", data::Variant(sql));
             ADD_FAILURE() << "the request ran to its end";
         } catch (const multitier::ERemoteError& e) {
-            EXPECT_EQ(e.Message(),
-                      "Timeout expired: the request ran longer than 2 seconds and was cancelled");
+            EXPECT_EQ(e.Message(), "Timeout expired: the request ran longer than " +
+                                       std::to_string(limit.count()) +
+                                       " seconds and was cancelled");
         }
         EXPECT_THAT(AnswerRows(server.AS_DataRequest("ProviderSelect",
                                                      data::Variant("select count(*) from N"))),
                     ElementsAre("300"));
-    }
+    };
+    // Both at once, so that the test waits out the limit once.
+    std::vector<std::thread> clients;
+    for (const char* sql : requests)
+        clients.emplace_back([&cancelledAtTheLimit, sql] {
+            try {
+                cancelledAtTheLimit(sql);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << sql << ": " << e.what();
+            }
+        });
+    for (std::thread& client : clients) client.join();
 
     listener_->Close();
     listener_->SetRequestTimeLimit(std::chrono::minutes(10));

@@ -1,9 +1,9 @@
 #include "serverfixture.h"
 
 #include "acctserver/loginguard.h"
-#include "acctserver/operatorpassword.h"
 #include "acctserver/registration.h"
 #include "acctserver/sqltext.h"
+#include "platform/base/passwordhash.h"
 #include "platform/bde/session.h"
 #include "platform/bde/sqltext.h"
 #include "platform/data/packet.h"
@@ -16,7 +16,8 @@ namespace {
 const std::string& HashOf(const char* password) {
     static std::map<std::string, std::string> hashes;
     auto it = hashes.find(password);
-    if (it == hashes.end()) it = hashes.emplace(password, HashOperatorPassword(password)).first;
+    if (it == hashes.end())
+        it = hashes.emplace(password, base::HashOperatorPassword(password)).first;
     return it->second;
 }
 

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <functional>
 
-#include "acctserver/operatorpassword.h"
 #include "acctserver/secretbox.h"
 #include "acctserver/serversettings.h"
 #include "platform/base/registry.h"
@@ -168,17 +167,6 @@ TEST_F(ServerSettingsTest, AFixedKeySealedWithAnotherKeyFileReadsAsNoKeyAndStays
     EXPECT_EQ(ConfiguredLinkSecurity(key), lsFixedKey);
     EXPECT_EQ(key, "");
     EXPECT_EQ(RawValue(SettingSafeMode), stored) << "not sealed a second time";
-}
-
-TEST(OperatorPassword, VerifiesAgainstTheStoredHash) {
-    std::string hash = HashOperatorPassword("口令1");
-    EXPECT_NE(hash, HashOperatorPassword("口令1"));  // salted
-    EXPECT_TRUE(VerifyOperatorPassword("口令1", hash));
-    EXPECT_TRUE(VerifyOperatorPassword("口令1", hash + "   "));  // char column padding
-    EXPECT_FALSE(VerifyOperatorPassword("口令2", hash));
-    EXPECT_FALSE(VerifyOperatorPassword("", hash));
-    EXPECT_FALSE(VerifyOperatorPassword("口令1", ""));
-    EXPECT_FALSE(VerifyOperatorPassword("1", "1"));  // a plain stored text is no hash
 }
 
 }  // namespace

@@ -28,9 +28,9 @@
 
 #include "acctserver/faquery.h"
 #include "acctserver/listenersetup.h"
-#include "acctserver/operatorpassword.h"
 #include "acctserver/registration.h"
 #include "acctserver/serversettings.h"
+#include "platform/base/passwordhash.h"
 #include "platform/base/paths.h"
 #include "platform/bde/session.h"
 #include "platform/bde/sqltext.h"
@@ -82,7 +82,7 @@ void SetUpServer(const std::string& folder) {
             bde::QuotedStr(LightHash("li-pass")) +
             ", '1', 0, '0')\n"
             "insert into GL_CZY values (2, 'Zhang', " +
-            bde::QuotedStr(HashOperatorPassword("zs-pass")) +
+            bde::QuotedStr(base::HashOperatorPassword("zs-pass")) +
             ", '1', 0, '0')\n"
             "create table FA_LB (lbdm char(4) not null primary key, lbmc varchar(20), je money)\n"
             "insert into FA_LB values ('01', '房屋', 100)\n"

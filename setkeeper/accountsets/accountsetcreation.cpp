@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "acctserver/operatorpassword.h"
 #include "platform/base/clock.h"
 #include "platform/base/datetime.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/gbk.h"
+#include "platform/base/passwordhash.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
 #include "setkeeper/accountsets/grants.h"
@@ -142,7 +142,7 @@ void Creation::CreateTables() {
     if (tables.Failed())
         throw EStepFailed("创建账套各数据表时出错,请删除后重试.\n" + ServerErrors(tables));
     RunBatch(*session_, "UPDATE GL_Czy SET password = " +
-                            QuotedStr(acctserver::HashOperatorPassword(set_.adminPassword)) +
+                            QuotedStr(base::HashOperatorPassword(set_.adminPassword)) +
                             " WHERE ID = 1");
 }
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "acctserver/faquery.h"
-#include "acctserver/operatorpassword.h"
 #include "acctserver/serversettings.h"
 #include "assetdesk/cards/assetchanges.h"
 #include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/cards/providercarddatabase.h"
 #include "assetdesk/cards/tests/fa_fixture.h"
+#include "platform/base/passwordhash.h"
 #include "platform/bde/session.h"
 #include "platform/bde/sqltext.h"
 #include "platform/sqlserver/server.h"
@@ -39,7 +39,7 @@ protected:
             {".", "sa", testsupport::TempAccountSet::SaPassword, "reporter", "report-secret"});
         Sql("insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) "
             "values (2, '司马欧阳明', '', " +
-                bde::QuotedStr(acctserver::HashOperatorPassword("pass")) + ", '1', 0, '0', ' ')",
+                bde::QuotedStr(base::HashOperatorPassword("pass")) + ", '1', 0, '0', ' ')",
             "zw0001");
         Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, "
             "lrr, lrrq, bzpz, ysh) values (' ', 1, '0101004', '01', '房屋', '办公楼', 2, 10000, "

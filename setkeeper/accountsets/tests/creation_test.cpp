@@ -6,8 +6,8 @@
 #include <fstream>
 #include <map>
 
-#include "acctserver/operatorpassword.h"
 #include "platform/base/datetime.h"
+#include "platform/base/passwordhash.h"
 #include "platform/bde/database.h"
 #include "setkeeper/accountsets/accountsetcreation.h"
 #include "setkeeper/accountsets/grants.h"
@@ -103,11 +103,11 @@ TEST_F(AccountSetCatalog, PresetRows) {
 TEST_F(AccountSetCatalog, AdministratorPasswordIsStoredAsItsHash) {
     std::string stored = Scalar("select password from GL_Czy where ID = 1");
     EXPECT_THAT(stored, Not(HasSubstr(TempAccountSet::AdminPassword)));
-    EXPECT_TRUE(acctserver::VerifyOperatorPassword(TempAccountSet::AdminPassword, stored));
-    EXPECT_FALSE(acctserver::VerifyOperatorPassword("x", stored));
+    EXPECT_TRUE(base::VerifyOperatorPassword(TempAccountSet::AdminPassword, stored));
+    EXPECT_FALSE(base::VerifyOperatorPassword("x", stored));
     // The work group has no password that any login could match.
-    EXPECT_FALSE(acctserver::VerifyOperatorPassword("", Scalar("select password from GL_Czy "
-                                                               "where ID = 0")));
+    EXPECT_FALSE(base::VerifyOperatorPassword("", Scalar("select password from GL_Czy "
+                                                         "where ID = 0")));
 }
 
 TEST_F(AccountSetCatalog, ParametersPeriodsAndUnit) {

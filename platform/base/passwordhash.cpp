@@ -1,15 +1,15 @@
-#include "acctserver/operatorpassword.h"
+#include "platform/base/passwordhash.h"
 
 #include <sodium.h>
 
 #include "platform/base/exceptions.h"
 
-namespace acctserver {
+namespace base {
 
 namespace {
 
 void InitSodium() {
-    if (sodium_init() < 0) throw base::Exception("The cryptography library cannot start");
+    if (sodium_init() < 0) throw Exception("The cryptography library cannot start");
 }
 
 }  // namespace
@@ -20,7 +20,7 @@ std::string HashOperatorPassword(std::string_view password) {
     if (crypto_pwhash_str_alg(
             hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
             crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
-        throw base::Exception("Not enough memory to hash a password");
+        throw Exception("Not enough memory to hash a password");
     return hash;
 }
 
@@ -33,4 +33,4 @@ bool VerifyOperatorPassword(std::string_view password, std::string_view storedHa
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
-}  // namespace acctserver
+}  // namespace base

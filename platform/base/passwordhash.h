@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace acctserver {
+namespace base {
 
 // The suite's one routine for operator passwords: a salted Argon2id hash in the text form that
 // is stored in GL_CZY.password. The server verifies a login against it; the clients never see
@@ -14,4 +14,4 @@ std::string HashOperatorPassword(std::string_view password);
 // with are ignored; a value that is no hash of this routine never matches.
 bool VerifyOperatorPassword(std::string_view password, std::string_view storedHash);
 
-}  // namespace acctserver
+}  // namespace base
