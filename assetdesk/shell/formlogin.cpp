@@ -79,8 +79,7 @@ std::string PacketText(const data::PacketRow& row, const data::DataPacket& packe
 
 }  // namespace
 
-bool LogSpaceNearlyFull(const data::TDataSet& logSpace, const std::string& database) {
-    auto& rows = const_cast<data::TDataSet&>(logSpace);
+bool LogSpaceNearlyFull(data::TDataSet& rows, const std::string& database) {
     for (rows.First(); !rows.Eof(); rows.Next())
         if (base::SameText(common::FieldText(rows, "Database Name"), database))
             return rows.Fields()[2]->AsFloat() > 65;
@@ -347,10 +346,10 @@ void TFormLogin::BitBtnOKClick() {
     }
     if (!SwitchSessionConnection(password)) return;
     Session().GOperator.ID = found->first;
-    FillSession(password);
+    FillSession();
 }
 
-void TFormLogin::FillSession(const std::string&) {
+void TFormLogin::FillSession() {
     TAssetSession& s = Session();
     const std::string name = ComboBoxCZY->Text();
     const int index = ComboBoxZTHMC->ItemIndex();

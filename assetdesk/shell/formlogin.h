@@ -52,7 +52,7 @@ private:
     bool OpenChosenSet();
     bool CheckBusinessDate();
     bool SwitchSessionConnection(const std::string& password);
-    void FillSession(const std::string& password);
+    void FillSession();
 
     TMainForm* mainForm_;
     std::unique_ptr<multitier::TSocketConnection> connection_;
@@ -72,6 +72,6 @@ private:
 vcl::TModalResult ShowLoginDialog(TMainForm* mainForm, const std::string& mode);
 // The log-space warning: whether the database's row of DBCC SQLPERF(LOGSPACE) says more than
 // 65 per cent of its log is in use.
-bool LogSpaceNearlyFull(const data::TDataSet& logSpace, const std::string& database);
+bool LogSpaceNearlyFull(data::TDataSet& logSpace, const std::string& database);
 
 }  // namespace assetdesk
