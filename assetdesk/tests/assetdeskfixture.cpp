@@ -3,13 +3,13 @@
 #include <stdexcept>
 
 #include "acctserver/loginguard.h"
-#include "acctserver/operatorpassword.h"
 #include "acctserver/registration.h"
 #include "acctserver/serversettings.h"
 #include "assetdesk/shell/session.h"
 #include "assetdesk/shell/sysoptions.h"
 #include "common/session/glparams.h"
 #include "platform/base/datetime.h"
+#include "platform/base/passwordhash.h"
 #include "platform/base/strutils.h"
 
 namespace assetdesk::testing {
@@ -43,7 +43,7 @@ insert into GL_GnQx (UserID, GnID) values (2, 9002)
 )";
 
 const std::string& ClerkHash() {
-    static const std::string hash = acctserver::HashOperatorPassword(Clerk.Password);
+    static const std::string hash = base::HashOperatorPassword(Clerk.Password);
     return hash;
 }
 
