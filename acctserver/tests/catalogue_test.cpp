@@ -10,11 +10,13 @@
 #include "acctserver/serversettings.h"
 #include "acctserver/sqltext.h"
 #include "platform/base/strutils.h"
+#include "platform/bde/session.h"
 #include "platform/data/clientdataset.h"
 #include "platform/multitier/socketconnection.h"
 #include "platform/multitier/socketserver.h"
 #include "serverfixture.h"
 #include "testsupport/accountset/tempaccountset.h"
+#include "testsupport/accountset/tempassetpayrollset.h"
 
 namespace acctserver::testing {
 namespace {
@@ -141,19 +143,25 @@ std::string ValueFor(const std::string& param) {
     return param == "@bdbh" ? "7" : "v" + param.substr(1);
 }
 
-class CatalogueTest : public ::testing::Test {
+// The server's modules listening on a loopback port, connecting to a copy of an account set
+// with the fixture's vouchers, staff, rates and a small table FA_Probe.
+template <class Set>
+class CatalogueFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        bde::TSession::SetLocalDataFolder(set_.DataFolder());
         SetServerSettings(
             {".", "sa", testsupport::TempAccountSet::SaPassword, DirectUser, DirectPassword});
         OperatorLoginGuard().SetSettings({});
         Run(Vouchers);
-        for (const std::string& batch : sqlserver::SplitBatches(ProcedureScript())) Run(batch);
         RegisterServerModules(registry_);
         listener_ = std::make_unique<multitier::TSocketServer>(registry_);
         listener_->Open();
     }
-    void TearDown() override { listener_->Close(); }
+    void TearDown() override {
+        listener_->Close();
+        bde::TSession::SetLocalDataFolder({});
+    }
 
     void Run(const std::string& batch) {
         auto session = set_.Session();
@@ -208,9 +216,22 @@ protected:
         return names;
     }
 
-    testsupport::TempAccountSet set_;
+    Set set_;
     multitier::TRemoteDataModuleRegistry registry_;
     std::unique_ptr<multitier::TSocketServer> listener_;
+};
+
+// The set with the fixed-asset and payroll modules.
+using CatalogueTest = CatalogueFixture<testsupport::TempAssetPayrollSet>;
+
+// The general-ledger set, with a procedure of each name the fixed-asset module calls that
+// answers the values it was given.
+class ProcedureParameterTest : public CatalogueFixture<testsupport::TempAccountSet> {
+protected:
+    void SetUp() override {
+        CatalogueFixture::SetUp();
+        for (const std::string& batch : sqlserver::SplitBatches(ProcedureScript())) Run(batch);
+    }
 };
 
 // A provider called with a data request, then (unless empty) a select through another provider
@@ -394,7 +415,7 @@ TEST_F(CatalogueTest, TheVoucherBoxShowsItsDatesWithDashesAndSelectsByItsRanges)
                 ElementsAre("20010105|20010106|2"));
 }
 
-TEST_F(CatalogueTest, EveryProcedureProviderPassesItsParametersByName) {
+TEST_F(ProcedureParameterTest, EveryProcedureProviderPassesItsParametersByName) {
     auto client = Client(FAQueryProgId);
     auto& server = client->AppServer();
     for (const ProcedureCase& c : ProcedureCases()) {
@@ -425,7 +446,8 @@ TEST_F(CatalogueTest, EveryProcedureProviderPassesItsParametersByName) {
     EXPECT_EQ(declared.ParamByName("@bdbh").DataType, data::ftInteger);
 }
 
-TEST_F(CatalogueTest, AQuoteInAProcedureParameterIsAValueAndAMissingProcedureFailsWithItsName) {
+TEST_F(ProcedureParameterTest,
+       AQuoteInAProcedureParameterIsAValueAndAMissingProcedureFailsWithItsName) {
     auto client = Client(FAQueryProgId);
     auto& server = client->AppServer();
     data::TParams params;
@@ -446,6 +468,67 @@ TEST_F(CatalogueTest, AQuoteInAProcedureParameterIsAValueAndAMissingProcedureFai
     }
     // The instance goes on.
     EXPECT_EQ(Records(server, "DataSetProviderUnclose", params).Rows.size(), 1u);
+}
+
+// A plausible value for each parameter of the account set's procedures.
+data::TParams PlausibleParams(const ProcedureCase& c) {
+    const std::vector<std::string>& names = c.params;
+    // The totals ("QZ") take a kind of value; the card lists a kind of list.
+    const std::string kind = std::string(c.provider).find("QZ") != std::string::npos ? "YZ" : "D";
+    static const std::map<std::string, std::string> values{{"gsdm", " "},
+                                                           {"bmdm", ""},
+                                                           {"lbdm", ""},
+                                                           {"zkdm", ""},
+                                                           {"gddm", "0001"},
+                                                           {"type", "D"},
+                                                           {"time", "20010131"},
+                                                           {"ywrq", "20010131"},
+                                                           {"symd", "20010131"},
+                                                           {"sym", "200101"},
+                                                           {"stype", "0"},
+                                                           {"finddate", "20010131"},
+                                                           {"enddate", "20011231"},
+                                                           {"sh", "0"},
+                                                           {"tablename", "tmp_catalogue"},
+                                                           {"shr", "张三"},
+                                                           {"fdate", "20010131"}};
+    data::TParams params;
+    for (const std::string& name : names) {
+        data::TParam& param = params.CreateParam(data::ftString, name, data::ptInput);
+        if (name == "@bdbh")
+            param.SetAsInteger(1);
+        else if (base::SameText(name, "@Type"))
+            param.SetAsString(kind);
+        else
+            param.SetAsString(values.at(base::LowerCase(name.substr(1))));
+    }
+    return params;
+}
+
+TEST_F(CatalogueTest, EveryProcedureProviderCallsTheAccountSetsProcedure) {
+    // One audited card, bought in January.
+    Run("INSERT INTO FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, bzpz, ysh, yz, "
+        "ljzj, bmdm, bmmc, ksrq, zkdm, zkmc, yjnx) VALUES (' ', 1, '0001', '01', '房屋', '办公楼', "
+        "2, '录入员', '20010105', '0', '1', 1000, 0, '01', '财务部', '20010105', '1001', '在用', "
+        "10)");
+    auto client = Client(FAQueryProgId);
+    auto& server = client->AppServer();
+    for (const ProcedureCase& c : ProcedureCases()) {
+        SCOPED_TRACE(c.provider);
+        try {
+            data::TParams params = PlausibleParams(c);
+            if (std::string(c.provider) == "DataSetProviderUnclose") {
+                // Undoing a close answers no rows: the client executes it.
+                data::Variant owner;
+                server.AS_Execute(c.provider, "", params, owner);
+                continue;
+            }
+            data::DataPacket packet = Records(server, c.provider, params);
+            EXPECT_FALSE(packet.Fields.empty());
+        } catch (const multitier::ERemoteError& e) {
+            ADD_FAILURE() << e.Message();
+        }
+    }
 }
 
 TEST_F(CatalogueTest, ApplyUpdateFindsRowsByTheirPrimaryKeyAlone) {
