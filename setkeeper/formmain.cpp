@@ -584,7 +584,9 @@ void TFormMain::TextRestore() {
     bool year = RadioButtonYear->Checked();
     TextRestoreTarget target;
     target.year = std::to_string(year ? SpinEditYear->Value() : SpinEditPeriodYear->Value());
-    TextBackupScope key{target.year, year ? -1 : ComboBoxPeriod->ItemIndex()};
+    TextBackupScope key;
+    key.year = target.year;
+    key.period = year ? -1 : ComboBoxPeriod->ItemIndex();
     target.periodKey = key.PeriodKey();
     target.setNo = CurrentSet().no;
     target.database = CurrentSet().database;

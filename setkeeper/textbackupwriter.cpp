@@ -70,9 +70,7 @@ std::string Line(std::string_view utf8) {
 
 std::string TextBackupScope::PeriodKey() const {
     if (period < 0) return year;
-    char two[8];
-    std::snprintf(two, sizeof two, "%02d", period);
-    return year + two;
+    return year + (period < 10 ? "0" : "") + std::to_string(period);
 }
 
 TTextBackupWriter::TTextBackupWriter(bde::TDatabase& database, TextBackupScope scope)
