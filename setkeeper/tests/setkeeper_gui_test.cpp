@@ -67,6 +67,7 @@ protected:
     bool LogIn(const std::string& password) {
         TFormLogin login(nullptr);
         dialogs_.OnModal(login, [&] {
+            Shot(login, "login.png");
             login.EditPassword->SetText(password);
             login.BitBtnOK->Click();
         });
@@ -206,6 +207,15 @@ TEST_F(SetkeeperGuiTest, CreateListBackUpRestoreAndDeleteAccountSets) {
     dialogs_.AnswerInput(SaPassword);
     main->BitBtnBrowse->Click();
     EXPECT_EQ(std::to_string(browserRows), Scalar("select count(*) from zw0001..GL_Czy"));
+
+    for (auto [page, shot] : {std::pair{main->TabSheetUpgrade, "upgrade.png"},
+                              {main->TabSheetBackup, "backup.png"},
+                              {main->TabSheetUnload, "unload.png"},
+                              {main->TabSheetOptions, "options.png"}}) {
+        main->PageControl->SetActivePage(page);
+        Shot(*main, shot);
+    }
+    main->PageControl->SetActivePage(main->TabSheetSets);
 
     // A native backup to a file, rows lost, and the restore brings them back.
     std::string accounts = Scalar("select count(*) from zw0001..GL_Kmxx");

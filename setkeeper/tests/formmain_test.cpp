@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/base/paths.h"
+#include "setkeeper/formmain.h"
+#include "setkeeper/loginvalues.h"
+#include "testsupport/accountset/tempaccountset.h"
+#include "testsupport/vcl/scripteddialogs.h"
+
+namespace setkeeper {
+namespace {
+
+// The main window on the fixture's set, selected, with vouchers and balances of 2001 and 2002.
+class MainWindowTest : public testsupport::TempAccountSetTest {
+protected:
+    MainWindowTest() {
+        LoginValues() = {".", "系统管理员", testsupport::TempAccountSet::SaPassword, "7.00", true};
+        CurrentSet() = {};
+        for (const char* period : {"200101", "200207"})
+            Ok(std::string(
+                   "insert GL_Pzml (gsdm, kjqj, pzly, pzh, pzrq, fjzs, srID, sr, shID, sh, jsr,"
+                   " jzrID, jzr, srrq, shrq, jzrq, zt, pzzy, pzje) values ('', '") +
+               period +
+               "', '01', '0001', '20010101', 0, 1, '', 0, '', '', 0, '', '', '', '', 0, '', 1)");
+        Ok("insert GL_Fzye (kjnd, kmdm, yeblx, fzdm1, fzdm2, wbdm, gsdm) values ('2001', '101', "
+           "'SJ', '', '', 'RMB', '')");
+        main_.reset(new TFormMain(nullptr));
+        main_->ProgramFolder = base::paths::DataFolder() + "program/";
+        main_->Show();
+        main_->BitBtnSelect->Click();
+        dialogs_.ClearMessages();
+        main_->SpinEditUnloadYear->SetValue(2001);
+    }
+    std::unique_ptr<TFormMain, vcl::FreeDeleter> main_;
+    testsupport::ScriptedDialogs dialogs_;
+};
+
+TEST_F(MainWindowTest, UnloadWithTheBackupDeclinedDeletesOnlyThatYear) {
+    for (vcl::TModalResult answer : {vcl::mrYes, vcl::mrNo, vcl::mrYes}) dialogs_.Answer(answer);
+    main_->BitBtnUnload->Click();
+    EXPECT_EQ(dialogs_.Messages().back().Text,
+              "2001年度业务及汇总数据已经被成功地删除。\n\n您可以用该年度的数据备份进行恢复。");
+    EXPECT_EQ(Scalar("select count(*) from GL_Pzml where kjqj like '2001%'"), "0");
+    EXPECT_EQ(Scalar("select count(*) from GL_Pzml where kjqj like '2002%'"), "1");
+    EXPECT_EQ(Scalar("select count(*) from GL_Fzye"), "0");
+}
+
+TEST_F(MainWindowTest, ReloadIsRefusedWhileTheYearHasVouchersOrBalances) {
+    dialogs_.Answer(vcl::mrYes);
+    main_->BitBtnReload->Click();
+    EXPECT_EQ(dialogs_.Messages().back().Text, "已经有该年度的数据，有1张凭证。");
+
+    Ok("delete GL_Pzml where kjqj like '2001%'");
+    dialogs_.Answer(vcl::mrYes);
+    main_->BitBtnReload->Click();
+    EXPECT_EQ(dialogs_.Messages().back().Text, "已经有该年度汇总数据。");
+}
+
+TEST_F(MainWindowTest, CostScriptRunsItsGoBatchesInOneTransaction) {
+    std::filesystem::create_directories(main_->ProgramFolder + "CbVexo");
+    auto script = [&](const std::string& text) {
+        std::ofstream(main_->ProgramFolder + "CbVexo/cbsql.sql", std::ios::binary | std::ios::trunc)
+            << text;
+    };
+    script(
+        "create table CB_Ztcs (a int)\r\nGO\r\ninsert CB_Ztcs values (1)\r\n go \r\ninsert CB_Ztcs "
+        "values (2)\r\n");
+    main_->N2->Click();
+    EXPECT_EQ(dialogs_.Messages().back().Text, "成本帐套创建成功!");
+    EXPECT_EQ(Scalar("select count(*) from CB_Ztcs"), "1");  // lines after the last GO are not run
+
+    script("create table CB_Other (a int)\r\nGO\r\ninsert no_such_table values (1)\r\nGO\r\n");
+    main_->N2->Click();
+    EXPECT_EQ(dialogs_.Messages().back().Text, "成本帐套创建失败！");
+    EXPECT_EQ(Scalar("select count(*) from sysobjects where name = 'CB_Other'"), "0");
+}
+
+TEST_F(MainWindowTest, MissingProjectCostScriptWarns) {
+    main_->NPCM->Click();
+    EXPECT_EQ(dialogs_.Messages().back().Text, "建立项目成本帐套的脚本不存在。");
+}
+
+}  // namespace
+}  // namespace setkeeper
