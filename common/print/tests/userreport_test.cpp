@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/controls/gridlayout.h"
+#include "common/controls/thstringgrid.h"
+#include "common/print/userreportconnection.h"
+#include "common/print/userreportgrid.h"
+#include "common/print/userreportsql.h"
+#include "platform/bde/errors.h"
+#include "platform/vcl/forms.h"
+#include "testsupport/accountset/tempaccountset.h"
+
+namespace common {
+namespace {
+
+TReportColumn Col(int n, const char* expression, bool sort = false, bool collect = false,
+                  int type = 0) {
+    TReportColumn c;
+    c.ColName = "Column" + std::to_string(n);
+    c.Caption = "列_" + std::to_string(n);
+    c.Expression = expression;
+    c.Sort = sort;
+    c.Collect = collect;
+    c.DataTypePro = type;
+    return c;
+}
+
+const std::vector<std::string> kDictionary = {"FA_KP     ", "FA_Gdlb", "FA_KPX"};
+
+TEST(ReportStatement, ColumnsConditionGroupingAndSortMakeOneSelect) {
+    struct Case {
+        const char* Name;
+        std::vector<TReportColumn> Columns;
+        const char* Condition;
+        const char* Statement;
+    } cases[] = {
+        {"an aggregate groups by the other columns",
+         {Col(1, "[FA_KP].[gdmc]"), Col(2, "sum([FA_KP].[yz])")},
+         "",
+         " select FA_KP.gdmc Column1,sum(FA_KP.yz) Column2 From FA_KP Group by FA_KP.gdmc"},
+        {"Sum with a capital letter aggregates too",
+         {Col(1, "[FA_KP].[gdmc]"), Col(2, "Sum([FA_KP].[yz])")},
+         "",
+         " select FA_KP.gdmc Column1,Sum(FA_KP.yz) Column2 From FA_KP Group by FA_KP.gdmc"},
+        {"no aggregate, no grouping; sort marks in column order",
+         {Col(1, "[FA_KP].[gddm]", true), Col(2, "[FA_KP].[gdmc]"), Col(3, "[FA_KP].[yz]", true)},
+         "[FA_KP].[yz] > 100",
+         " select FA_KP.gddm Column1,FA_KP.gdmc Column2,FA_KP.yz Column3 From FA_KP Where "
+         "FA_KP.yz > 100 order by Column1,Column3"},
+        {"a column whose name holds an aggregate's is no aggregate",
+         {Col(1, "[FA_KP].[summary]"), Col(2, "[FA_KP].[maxcount]")},
+         "",
+         " select FA_KP.summary Column1,FA_KP.maxcount Column2 From FA_KP"},
+        {"a table whose name another contains is named only when it stands alone",
+         {Col(1, "[FA_KPX].[gddm]")},
+         "",
+         " select FA_KPX.gddm Column1 From FA_KPX"},
+        {"a table named only in the condition, in dictionary order",
+         {Col(1, "[FA_Gdlb].[lbmc]"), Col(2, "count(*)")},
+         "[FA_KP].[lbdm] = [FA_Gdlb].[lbdm]",
+         " select FA_Gdlb.lbmc Column1,count(*) Column2 From FA_KP,FA_Gdlb Where FA_KP.lbdm = "
+         "FA_Gdlb.lbdm Group by FA_Gdlb.lbmc"},
+        {"a name inside a quoted text is no table",
+         {Col(1, "'FA_Gdlb'"), Col(2, "[FA_KP].[gddm]")},
+         "",
+         " select 'FA_Gdlb' Column1,FA_KP.gddm Column2 From FA_KP"},
+        {"no dictionary table", {Col(1, "getdate()")}, "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuildReportStatement(c.Columns, c.Condition, kDictionary), c.Statement) << c.Name;
+}
+
+// The account set with the dictionary and report tables and two asset tables, and a report
+// login that the report connection uses.
+class UserReports : public testsupport::TempAccountSetTest {
+protected:
+    void SetUp() override {
+        // The account-set script of the fixed assets does not make these tables yet; they
+        // are made here with the columns the reports read.
+        Ok("create table UsersTables (sysdm char(2) not null, bdm smallint not null, "
+           "bywm char(25) not null, bzwm char(30) not null, bz varchar(80) null)\n"
+           "create table UsersColumns (sysdm char(2) not null, bdm smallint not null, "
+           "Lywm char(25) not null, Lzwm char(30) not null, bz varchar(50) null)\n"
+           "create table Reports (sysdm char(2) not null, gsdm char(12) not null, "
+           "zbdm smallint not null, zbmc char(40) not null, zbpt char(40) not null, "
+           "Expwhere varchar(100) null)\n"
+           "create table RepColumns (sysdm char(2) not null, gsdm char(12) not null, "
+           "zbdm smallint not null, ColNo smallint not null, ColName char(10) not null, "
+           "Caption char(30) not null, expression varchar(80) not null)\n"
+           "create table FA_KP (gddm char(10), gdmc varchar(40), lbdm char(4), yz money, "
+           "sl numeric(12,3))\n"
+           "create table FA_Gdlb (lbdm char(4), lbmc varchar(20))\n"
+           "insert UsersTables values ('FA', 1, 'FA_KP', '固定资产卡片表', null)\n"
+           "insert UsersTables values ('FA', 2, 'FA_Gdlb', '固定资产类别', null)\n"
+           "insert Reports values ('FA', '01', 1, '资产表', '资产表', null)\n"
+           "insert FA_Gdlb values ('01', '房屋')\n"
+           "insert FA_Gdlb values ('02', '设备')\n"
+           "insert FA_KP values ('0001', '办公楼', '01', 1000000.10, 1)\n"
+           "insert FA_KP values ('0002', '电脑', '02', 12000.10, 2.5)\n"
+           "insert FA_KP values ('0003', '打印机', '02', 3500.10, 1)\n"
+           "exec sp_addlogin 'zdy', 'zdy-secret', 'zw0001'\n"
+           "exec sp_adduser 'zdy'");
+        connection = std::make_unique<TUserReportConnection>();
+        connection->Open(testsupport::TempAccountSet::Database, "zdy", "zdy-secret");
+    }
+    // What the tables hold, to see that nothing changed.
+    std::string Contents() {
+        return Run(
+            "select * from FA_KP select * from FA_Gdlb select * from Reports "
+            "select count(*) from sysobjects where name = 'Copy'");
+    }
+    std::unique_ptr<TUserReportConnection> connection;
+};
+
+TEST_F(UserReports, OperatorTextsRunOnlyAsOneReadingSelect) {
+    struct Case {
+        const char* Name;
+        const char* Text;
+        int Rows;  // -1 refused
+    } cases[] = {
+        {"a plain select", "select gddm, gdmc from FA_KP", 3},
+        {"a join", "select k.gdmc, l.lbmc from FA_KP k join FA_Gdlb l on k.lbdm = l.lbdm", 3},
+        {"an aggregate", "select lbdm, sum(yz) from FA_KP group by lbdm", 2},
+        {"a text holding a semicolon", "select gdmc from FA_KP where gdmc <> ';'", 3},
+        {"a comment after the select", "select gdmc from FA_KP -- delete FA_KP", 3},
+        {"two statements", "select gdmc from FA_KP select lbmc from FA_Gdlb", -1},
+        {"two statements with ;", "select gdmc from FA_KP; delete FA_KP", -1},
+        {"a comment hiding a delete", "select gdmc from FA_KP /* x */ delete FA_Gdlb", -1},
+        {"exec", "exec sp_droplogin 'zdy'", -1},
+        {"exec after a select", "select 1 exec('delete FA_KP')", -1},
+        {"a write to another table", "update Reports set zbmc = 'x'", -1},
+        {"insert ... select", "insert FA_Gdlb select lbdm, lbmc from FA_Gdlb", -1},
+        {"select into", "select * into Copy from FA_KP", -1},
+        {"a text that does not parse", "select from where", -1},
+        {"nothing", "  ", -1},
+    };
+    const std::string before = Contents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Rows >= 0) {
+            EXPECT_EQ(connection->Query(c.Text).rows.size(), static_cast<std::size_t>(c.Rows));
+            continue;
+        }
+        try {
+            connection->Query(c.Text);
+            ADD_FAILURE() << "ran";
+        } catch (const EUserReportRefused& e) {
+            EXPECT_NE(e.Message().find("自定义报表"), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(Contents(), before);
+    }
+}
+
+TEST_F(UserReports, AFailedLoginNamesNoPassword) {
+    connection.reset();  // one report connection at a time
+    TUserReportConnection other;
+    try {
+        other.Open(testsupport::TempAccountSet::Database, "zdy", "wrong-pass");
+        FAIL() << "connected";
+    } catch (const base::Exception& e) {
+        EXPECT_EQ(e.Message().find("wrong-pass"), std::string::npos) << e.Message();
+    }
+    EXPECT_FALSE(other.Connected());
+}
+
+TEST_F(UserReports, AStatementPastTheTimeLimitIsCancelled) {
+    connection.reset();
+    TUserReportConnection slow(std::chrono::milliseconds(200));
+    slow.Open(testsupport::TempAccountSet::Database, "zdy", "zdy-secret");
+    EXPECT_THROW(slow.Query("select count(*) from master..syscolumns a, master..syscolumns b, "
+                            "master..syscolumns c, master..syscolumns d"),
+                 bde::EDBEngineError);
+    EXPECT_EQ(slow.Query("select gddm from FA_KP").rows.size(), 3u) << "the connection goes on";
+}
+
+TEST_F(UserReports, TheRunnersGridEndsWithTheTotalsRow) {
+    GblAutoSaveGridFormat = false;
+    vcl::TForm form(nullptr);
+    auto* grid = new TTHStringGrid(&form);
+    grid->SetParent(&form);
+    struct Case {
+        const char* Name;
+        std::vector<TReportColumn> Columns;
+        std::vector<std::string> Bottom;  // empty: no totals row
+        int RowCount;
+        const char* FirstCell;
+    } cases[] = {
+        {"money summed exactly, numbers as reals",
+         {Col(1, "[FA_KP].[gdmc]"), Col(2, "[FA_KP].[yz]", false, true, 2),
+          Col(3, "[FA_KP].[sl]", false, true, 1)},
+         {"合计", "1015500.3", "4.5"},
+         5,
+         "办公楼"},
+        {"a first column that is totalled gives way to 合计",
+         {Col(1, "[FA_KP].[yz]", false, true, 2), Col(2, "[FA_KP].[gdmc]")},
+         {"合计", ""},
+         5,
+         "1000000.1"},
+        {"a text column gets no total and there is no totals row",
+         {Col(1, "[FA_KP].[gdmc]", false, true), Col(2, "[FA_KP].[yz]")},
+         {},
+         4,
+         "办公楼"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string statement = BuildReportStatement(c.Columns, "", kDictionary);
+        BuildReportGrid(*grid, c.Columns);
+        FillReportGrid(*grid, c.Columns, connection->Query(statement));
+        ASSERT_EQ(grid->RowCount(), c.RowCount);
+        EXPECT_EQ(grid->Cells(0, 1), c.FirstCell);
+        for (std::size_t i = 0; i < c.Bottom.size(); ++i)
+            EXPECT_EQ(grid->Cells(static_cast<int>(i), c.RowCount - 1), c.Bottom[i]) << i;
+    }
+    FillReportGrid(*grid, cases[0].Columns,
+                   connection->Query("select gdmc Column1 from FA_KP "
+                                     "where 1 = 2"));
+    EXPECT_EQ(grid->RowCount(), 2) << "a header and one empty row";
+    EXPECT_EQ(grid->Cells(0, 1), "");
+    GblAutoSaveGridFormat = true;
+}
+
+}  // namespace
+}  // namespace common
