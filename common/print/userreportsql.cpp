@@ -89,6 +89,21 @@ bool IsAggregateExpression(const std::string& expression) {
     return false;
 }
 
+std::string DictionaryTablesNamed(const std::string& text,
+                                  const std::vector<std::string>& dictionaryTables) {
+    const std::vector<TName> named = Names(text);
+    std::string tables;
+    for (const std::string& table : dictionaryTables) {
+        const std::string name(base::Trim(table));
+        for (const TName& n : named)
+            if (base::SameText(n.Text, name)) {
+                Join(tables, name);
+                break;
+            }
+    }
+    return tables;
+}
+
 std::string BuildReportStatement(const std::vector<TReportColumn>& columns,
                                  const std::string& condition,
                                  const std::vector<std::string>& dictionaryTables) {
@@ -105,16 +120,7 @@ std::string BuildReportStatement(const std::vector<TReportColumn>& columns,
     }
     const std::string where = WithoutBrackets(base::Trim(condition));
 
-    const std::vector<TName> named = Names(select + " " + where);
-    std::string tables;
-    for (const std::string& table : dictionaryTables) {
-        const std::string name(base::Trim(table));
-        for (const TName& n : named)
-            if (base::SameText(n.Text, name)) {
-                Join(tables, name);
-                break;
-            }
-    }
+    const std::string tables = DictionaryTablesNamed(select + " " + where, dictionaryTables);
     if (tables.empty()) return {};
 
     std::string statement = " select " + select + " From " + tables;

@@ -34,6 +34,11 @@ struct TReportColumn {
 // followed by its parenthesis, outside quoted texts; letter case ignored).
 bool IsAggregateExpression(const std::string& expression);
 
+// The dictionary tables a text names, as whole names (letter case ignored, quoted texts
+// skipped), in dictionary order, comma-separated; empty when it names none.
+std::string DictionaryTablesNamed(const std::string& text,
+                                  const std::vector<std::string>& dictionaryTables);
+
 // The report's statement: " select " the expressions with their aliases, " From " the
 // dictionary tables the expressions and the condition name (as whole names, in dictionary
 // order), " Where " the condition, " Group by " the expressions that aggregate nothing when

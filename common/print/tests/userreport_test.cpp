@@ -4,6 +4,7 @@
 
 #include "common/controls/gridlayout.h"
 #include "common/controls/thstringgrid.h"
+#include "common/print/expressionbuilder.h"
 #include "common/print/userreportconnection.h"
 #include "common/print/userreportgrid.h"
 #include "common/print/userreportsql.h"
@@ -219,6 +220,77 @@ TEST_F(UserReports, TheRunnersGridEndsWithTheTotalsRow) {
     EXPECT_EQ(grid->RowCount(), 2) << "a header and one empty row";
     EXPECT_EQ(grid->Cells(0, 1), "");
     GblAutoSaveGridFormat = true;
+}
+
+TEST(ExpressionBuilder, ButtonsInsertTheirWholeCaption) {
+    struct Case {
+        TExpressionDialog Dialog;
+        const char* Caption;
+        const char* Text;
+        int Caret;
+    } cases[] = {
+        {edColumn, "<=", "ab<=cd", 5},      {edColumn, ">=", "ab>=cd", 5},
+        {edColumn, "<>", "ab<>cd", 5},      {edColumn, "!=", "ab!=cd", 5},
+        {edColumn, "!<", "ab!<cd", 5},      {edColumn, "+", "ab+cd", 4},
+        {edCondition, "<=", "ab<=cd", 5},   {edCondition, "AND", "ab AND cd", 8},
+        {edCondition, "OR", "ab OR cd", 7}, {edCondition, "IN", "ab IN cd", 7},
+    };
+    for (const Case& c : cases) {
+        const TMemoEdit edited = InsertButton({"abcd", 2}, c.Dialog, c.Caption);
+        EXPECT_EQ(edited.Text, c.Text) << c.Caption;
+        EXPECT_EQ(edited.Caret, c.Caret) << c.Caption;
+    }
+    for (TExpressionDialog d : {edColumn, edCondition})
+        for (const std::string& caption : OperatorButtons(d))
+            EXPECT_NE(caption, "<!") << "the operator is !<";
+}
+
+TEST(ExpressionBuilder, ListsHoldEachFunctionOnceWithItsParentheses) {
+    for (TExpressionDialog d : {edColumn, edCondition}) {
+        std::vector<std::string> all;
+        for (const TFunctionGroup& g : FunctionGroups(d))
+            for (const std::string& f : g.Entries) {
+                EXPECT_TRUE(f.ends_with("()")) << f;
+                EXPECT_EQ(std::count(all.begin(), all.end(), f), 0) << "twice: " << f;
+                all.push_back(f);
+            }
+        for (const char* wrong : {"Squary()", "Sort()", "Repliacate", "Space"})
+            EXPECT_EQ(std::count(all.begin(), all.end(), wrong), 0) << wrong;
+    }
+    const std::vector<std::string>& logical = OperatorGroups()[1].Entries;
+    EXPECT_NE(std::find(logical.begin(), logical.end(), "NOT BETWEEN"), logical.end());
+}
+
+TEST(ExpressionBuilder, InsertionsPlaceTheCaret) {
+    TMemoEdit memo = InsertFunction({"x + ", 4}, "Sum()");
+    EXPECT_EQ(memo.Text, "x + Sum()");
+    EXPECT_EQ(memo.Caret, 8) << "between the parentheses";
+    memo = InsertColumnReference(memo, "FA_KP", "yz");
+    EXPECT_EQ(memo.Text, "x + Sum([FA_KP].[yz])");
+    EXPECT_EQ(memo.Caret, 21);
+    memo = InsertOperator({"原值", 2}, ">=");
+    EXPECT_EQ(memo.Text, "原值 >= ");
+    EXPECT_EQ(memo.Caret, 5);
+}
+
+TEST_F(UserReports, ExpressionsAreCheckedOverTheTablesTheyName) {
+    struct Case {
+        TExpressionDialog Dialog;
+        const char* Text;
+        const char* Checked;  // "" refused
+    } cases[] = {
+        {edColumn, "Sum([FA_KP].[yz])", "Sum(FA_KP.yz)"},
+        {edColumn, "[FA_KP].[gdmc]", "FA_KP.gdmc"},
+        {edColumn, "1 + 2", ""},  // names no table
+        {edColumn, "[FA_KP].[nosuch]", ""},
+        {edColumn, "gddm from FA_KP; delete FA_KP --", ""},
+        {edCondition, "[FA_KP].[yz] > 100 or 1=1", "FA_KP.yz > 100 or 1=1"},
+        {edCondition, "[FA_KP].[yz] > 1) delete FA_Gdlb where (1=1", ""},
+    };
+    const std::string before = Contents();
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckExpression(*connection, c.Dialog, c.Text, kDictionary), c.Checked) << c.Text;
+    EXPECT_EQ(Contents(), before);
 }
 
 }  // namespace
