@@ -216,11 +216,12 @@ TEST_F(Export, FileNamesKeepTheirExtensionOrGetTheKinds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::string name = Out(c.Name);
+        const bool blank = std::string(c.Name) == "   ";
         const std::string expected = *c.Written ? Out(c.Written) : "";
-        EXPECT_EQ(exporter->ExportToFiles(c.Kind, std::string(c.Name) == "   " ? "   " : name),
-                  expected);
-        if (!expected.empty()) EXPECT_TRUE(fs::is_regular_file(expected));
+        EXPECT_EQ(exporter->ExportToFiles(c.Kind, blank ? c.Name : Out(c.Name)), expected);
+        if (!expected.empty()) {
+            EXPECT_TRUE(fs::is_regular_file(expected));
+        }
     }
     EXPECT_FALSE(fs::exists(Out("a")));
     exporter->ASprint = nullptr;

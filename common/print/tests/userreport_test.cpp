@@ -5,12 +5,14 @@
 #include "common/controls/gridlayout.h"
 #include "common/controls/thstringgrid.h"
 #include "common/print/expressionbuilder.h"
+#include "common/print/sdreport.h"
 #include "common/print/userreportconnection.h"
 #include "common/print/userreportgrid.h"
 #include "common/print/userreportsql.h"
 #include "platform/bde/errors.h"
 #include "platform/vcl/forms.h"
 #include "testsupport/accountset/tempaccountset.h"
+#include "testsupport/vcl/scripteddialogs.h"
 
 namespace common {
 namespace {
@@ -112,6 +114,7 @@ protected:
             "select count(*) from sysobjects where name = 'Copy'");
     }
     std::unique_ptr<TUserReportConnection> connection;
+    testsupport::ScriptedDialogs dialogs;
 };
 
 TEST_F(UserReports, OperatorTextsRunOnlyAsOneReadingSelect) {
@@ -220,6 +223,54 @@ TEST_F(UserReports, TheRunnersGridEndsWithTheTotalsRow) {
     EXPECT_EQ(grid->RowCount(), 2) << "a header and one empty row";
     EXPECT_EQ(grid->Cells(0, 1), "");
     GblAutoSaveGridFormat = true;
+}
+
+TEST_F(UserReports, TheEntryProbesItsTablesAndListsTheCompanysReports) {
+    connection.reset();
+    Ok("insert Reports values ('FA', '02', 1, '别的单位', '', null)\n"
+       "insert Reports values ('GZ', '01', 2, '别的系统', '', null)\n"
+       "insert Reports values ('FA', '01', 3, '折旧表', '', null)\n"
+       "insert Reports values ('FA', '0''1', 4, '引号单位', '', null)");
+    TSDReport entry(nullptr);
+    entry.CompanyCode = "01";
+    entry.SysName = "FA";
+    entry.DatabaseName = testsupport::TempAccountSet::Database;
+    entry.UserName = "zdy";
+    entry.PassWord = "zdy-secret";
+    EXPECT_EQ(entry.HelpContext(), 10720);
+    EXPECT_EQ(entry.HelpColContext(), 10740);
+    EXPECT_EQ(entry.HelpWhereContext(), 10730);
+    {
+        std::unique_ptr<TUserReportConnection> c = entry.Connect();
+        ASSERT_TRUE(c);
+        std::vector<std::string> names;
+        for (const TReportEntry& r : entry.ReportList(*c)) names.push_back(r.Name);
+        EXPECT_EQ(names, (std::vector<std::string>{"资产表", "折旧表"}));
+        entry.CompanyCode = "0'1";
+        ASSERT_EQ(entry.ReportList(*c).size(), 1u);
+        EXPECT_EQ(entry.ReportList(*c)[0].Code, 4);
+    }
+    EXPECT_TRUE(dialogs.Messages().empty());
+
+    struct Case {
+        const char* Name;
+        const char* Setup;
+        const char* Password;
+        const char* Message;
+    } cases[] = {
+        {"no Reports table", "drop table Reports", "zdy-secret",
+         "基础数据表(Reports)没有建立，自定义帐表启动失败。"},
+        {"no connection", "", "wrong", "基础数据表(UsersTables)没有建立，自定义帐表启动失败。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (*c.Setup) Ok(c.Setup);
+        entry.PassWord = c.Password;
+        dialogs.ClearMessages();
+        EXPECT_FALSE(entry.Connect());
+        ASSERT_EQ(dialogs.Messages().size(), 1u);
+        EXPECT_EQ(dialogs.Messages()[0].Text, c.Message);
+    }
 }
 
 TEST(ExpressionBuilder, ButtonsInsertTheirWholeCaption) {
