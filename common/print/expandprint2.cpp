@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/controls/thdbgrid.h"
 #include "common/print/exportgrid.h"
 #include "common/print/formexpandprint2.h"
 #include "common/print/formprint.h"
@@ -158,7 +159,9 @@ std::string TExpandPrint2::ClosingLine() const {
 void TExpandPrint2::WriteText(const std::string& path) const {
     const TExportGrid grid(ASprint->Grid());
     const std::vector<TExportColumn> columns = grid.TextColumns();
-    std::string text = HeaderItemsText("   ") + kCrLf;
+    // A data grid's report puts four blanks after each header text, a string grid's three.
+    const bool dataGrid = dynamic_cast<TTHDBGrid*>(ASprint->Grid()) != nullptr;
+    std::string text = HeaderItemsText(dataGrid ? "    " : "   ") + kCrLf;
     for (const TExportColumn& c : columns) text += c.Header + separator_;
     text += kCrLf;
     for (int row = 1; row <= grid.RowCount(); ++row) {
@@ -216,7 +219,10 @@ void TExpandPrint2::WriteDbf(const std::string& path) const {
         std::vector<std::string> values;
         for (const TExportColumn& c : columns) {
             const std::string cell = grid.Cell(c.GridColumn, row);
-            values.push_back(c.Numeric ? NumberForTable(cell) : cell);
+            if (c.Field)  // a data grid fills only the columns wider than 2
+                values.push_back(c.Width > 2 ? cell : std::string());
+            else
+                values.push_back(c.Numeric ? NumberForTable(cell) : cell);
         }
         table.AppendRecord(values);
     }

@@ -16,7 +16,7 @@
 #include "common/print/otheritems.h"
 #include "common/print/printgridsource.h"
 #include "common/print/sprintpage.h"
-#include "common/print/sprintrecord.h"
+#include "common/print/pzprintrecord.h"
 #include "common/print/wprinter.h"
 #include "platform/vcl/classes.h"
 #include "platform/vcl/graphics.h"

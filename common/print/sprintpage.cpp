@@ -45,4 +45,12 @@ void WriteSprintPage(Bytes& record, const TSPrintPage& page) {
     WriteExtended(record, 80, page.Length);
 }
 
+bool ReadSprintFlag(const Bytes& record, std::size_t offset) {
+    return ReadShortString(record, offset, 1) == "Y";
+}
+
+void WriteSprintFlag(Bytes& record, std::size_t offset, bool on) {
+    WriteShortString(record, offset, 1, on ? "Y" : "N");
+}
+
 }  // namespace common

@@ -38,4 +38,10 @@ double UnitsToPixels(double value, TQRUnit units);
 TSPrintPage ReadSprintPage(const Bytes& record);
 void WriteSprintPage(Bytes& record, const TSPrintPage& page);
 
+// The records' short texts hold up to 40 bytes; their flag is a text of one character,
+// "Y" or "N".
+inline constexpr std::size_t kSprintShortText = 40;
+bool ReadSprintFlag(const Bytes& record, std::size_t offset);
+void WriteSprintFlag(Bytes& record, std::size_t offset, bool on);
+
 }  // namespace common

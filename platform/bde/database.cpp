@@ -175,6 +175,10 @@ int TDatabase::Execute(const std::string& sql) {
     return RowsAffected(ExecuteBatch(sql));
 }
 
+void TDatabase::Cancel() {
+    if (connection_) connection_->Cancel();
+}
+
 sqlserver::BatchResult TDatabase::ExecuteBatch(std::string_view sql) {
     Open();
     sqlserver::BatchResult result;

@@ -74,6 +74,9 @@ public:
     // Runs a batch and hands back everything it produced; raises EDBEngineError when the
     // server reported an error.
     sqlserver::BatchResult ExecuteBatch(std::string_view sql);
+    // From another thread: ends the statement running on this connection, which then fails
+    // as cancelled. Does nothing while disconnected.
+    void Cancel();
 
     // The data sets open on this connection.
     int DataSetCount() const { return static_cast<int>(dataSets_.size()); }

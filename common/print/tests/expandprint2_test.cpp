@@ -7,8 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/controls/dbgridcolumn.h"
 #include "common/controls/gridcol.h"
 #include "common/controls/gridlayout.h"
+#include "common/controls/thdbgrid.h"
 #include "common/controls/thstringgrid.h"
 #include "common/print/dbffieldname.h"
 #include "common/print/formexpandprint2.h"
@@ -16,6 +18,7 @@
 #include "platform/base/datetime.h"
 #include "platform/base/gbk.h"
 #include "platform/bde/dbf.h"
+#include "platform/data/clientdataset.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/grids.h"
@@ -216,10 +219,9 @@ TEST_F(Export, FileNamesKeepTheirExtensionOrGetTheKinds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::string name = Out(c.Name);
+        const bool blank = std::string(c.Name) == "   ";
         const std::string expected = *c.Written ? Out(c.Written) : "";
-        EXPECT_EQ(exporter->ExportToFiles(c.Kind, std::string(c.Name) == "   " ? "   " : name),
-                  expected);
+        EXPECT_EQ(exporter->ExportToFiles(c.Kind, blank ? c.Name : Out(c.Name)), expected);
         if (!expected.empty()) {
             EXPECT_TRUE(fs::is_regular_file(expected));
         }
@@ -228,6 +230,63 @@ TEST_F(Export, FileNamesKeepTheirExtensionOrGetTheKinds) {
     exporter->ASprint = nullptr;
     EXPECT_EQ(exporter->ExportToFiles(ekText, Out("none")), "");
     EXPECT_FALSE(fs::exists(Out("none.txt")));
+}
+
+TEST_F(Export, ADataGridExportsItsRecordsWithTheFieldsTypes) {
+    data::TClientDataSet dataSet;
+    dataSet.FieldDefs().Add("dm", data::ftString, 10);
+    dataSet.FieldDefs().Add("mc", data::ftString, 20);
+    dataSet.FieldDefs().Add("je", data::ftFloat);
+    dataSet.FieldDefs().Add("rq", data::ftDate);
+    dataSet.CreateDataSet();
+    const std::tuple<const char*, const char*, double, int> records[] = {{"01", "房屋", 1000.5, 15},
+                                                                         {"02", "", -2.25, 31}};
+    for (const auto& [dm, mc, je, day] : records) {
+        dataSet.Append();
+        dataSet.FieldByName("dm").SetAsString(dm);
+        dataSet.FieldByName("mc").SetAsString(mc);
+        dataSet.FieldByName("je").SetAsFloat(je);
+        dataSet.FieldByName("rq").SetAsDateTime(base::EncodeDate(2001, 3, day));
+        dataSet.Post();
+    }
+    dataSet.First();
+    data::TDataSource source;
+    source.SetDataSet(&dataSet);
+    auto* dbGrid = new TTHDBGrid(form.get());
+    dbGrid->SetName("DBGrid1");
+    dbGrid->SetParent(form.get());
+    for (auto [field, caption, width] : {std::tuple{"dm", "代码", 60},
+                                         {"mc", "名称", 90},
+                                         {"je", "金额", 2},
+                                         {"rq", "日期", 80}}) {
+        TColumn* column = dbGrid->Columns().Add();
+        column->Title().SetCaption(caption);
+        column->SetFieldName(field);
+        column->SetWidth(width);
+    }
+    dbGrid->RebuildColumnDefinitions();
+    dbGrid->SetDataSource(&source);
+    engine->SetGrid(dbGrid);
+
+    ASSERT_FALSE(exporter->ExportToFiles(ekText, Out("db"), "|").empty());
+    const std::string text = base::GbkToUtf8(ReadFile(Out("db.txt")));
+    EXPECT_NE(text.find("资产清单    \r\n单位：元    \r\n"), std::string::npos) << "four blanks";
+    EXPECT_NE(text.find("代码|名称|金额|日期|\r\n01|房屋|1000.5|2001-03-15|\r\n02||-2.25|"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(dataSet.Eof()) << "the data set is left at its end";
+
+    ASSERT_FALSE(exporter->ExportToFiles(ekDbf, Out("db")).empty());
+    const bde::DbfTable table(Out("db.dbf"));
+    ASSERT_EQ(table.FieldCount(), 4);
+    EXPECT_EQ(table.Field(0).Type, 'C');
+    EXPECT_EQ(table.Field(0).Length, 10);
+    EXPECT_EQ(table.Field(2).Type, 'F');
+    EXPECT_EQ(table.Field(3).Type, 'D');
+    ASSERT_EQ(table.RecordCount(), 2u);
+    EXPECT_EQ(table.ReadRecord(0).AsString("MC"), "房屋");
+    EXPECT_TRUE(table.ReadRecord(0).IsBlank("JE")) << "a column 2 wide gets no values";
+    EXPECT_EQ(table.ReadRecord(1).AsString("RQ"), "20010331");
 }
 
 TEST(ExportSeparator, TheBoxsTextChoosesTheCharacter) {

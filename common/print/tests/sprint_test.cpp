@@ -10,6 +10,7 @@
 #include "common/controls/thstringgrid.h"
 #include "common/print/printfolder.h"
 #include "common/print/pzprint.h"
+#include "common/print/pzprintrecord.h"
 #include "common/print/sprintrecord.h"
 #include "common/print/tests/printfixture.h"
 #include "platform/vcl/forms.h"

@@ -1,0 +1,117 @@
+#include "common/print/userreportgrid.h"
+
+#include <variant>
+
+#include "common/controls/gridcol.h"
+#include "common/controls/thstringgrid.h"
+#include "platform/base/conversions.h"
+#include "platform/base/currency.h"
+#include "platform/base/formatting.h"
+#include "platform/base/strutils.h"
+
+namespace common {
+
+namespace {
+
+constexpr int kMoney = 2;
+constexpr int kCharWidth = 8;  // screen pixels of a character of the grid's font
+
+std::string ValueText(const sqlserver::Value& value) {
+    if (const auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&value)) return base::FloatToStr(*d);
+    if (const auto* s = std::get_if<std::string>(&value)) {
+        std::string text = *s;
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+    return {};
+}
+
+int ColumnIndex(const sqlserver::ResultSet& rows, const std::string& name) {
+    for (std::size_t i = 0; i < rows.columns.size(); ++i)
+        if (base::SameText(rows.columns[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+TTHDataTypePro DisplayType(int type) {
+    return type == 1 ? dpDecimal : type == kMoney ? dpCurrency : dpString;
+}
+
+vcl::TAlignment DisplayAlignment(int alignment) {
+    return alignment == 1   ? vcl::taRightJustify
+           : alignment == 2 ? vcl::taCenter
+                            : vcl::taLeftJustify;
+}
+
+}  // namespace
+
+void BuildReportGrid(TTHStringGrid& grid, const std::vector<TReportColumn>& columns) {
+    grid.SetColCount(static_cast<int>(columns.size()));
+    grid.SetRowCount(2);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(0);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const TReportColumn& c = columns[i];
+        TGridCol* def = grid.GridCols().Items(static_cast<int>(i));
+        def->SetColName(c.ColName);
+        def->SetCaption(c.Caption);
+        def->SetDataTypePro(DisplayType(c.DataTypePro));
+        def->SetDataWidth(c.DataWidth);
+        def->SetDataDec(c.DataDec);
+        def->SetAlignment(DisplayAlignment(c.Alignment));
+        grid.SetColWidths(static_cast<int>(i), c.Hidden ? -1 : c.DataWidth * kCharWidth);
+        grid.SetCells(static_cast<int>(i), 0, c.Caption);
+    }
+}
+
+void FillReportGrid(TTHStringGrid& grid, const std::vector<TReportColumn>& columns,
+                    const sqlserver::ResultSet& rows) {
+    const int count = static_cast<int>(rows.rows.size());
+    grid.SetRowCount(count + 2);
+    for (int r = 1; r < grid.RowCount(); ++r)
+        for (int c = 0; c < grid.ColCount(); ++c) grid.SetCells(c, r, "");
+    if (count == 0) {
+        grid.SetRowCount(2);
+        return;
+    }
+    std::vector<int> fields;
+    for (const TReportColumn& c : columns) fields.push_back(ColumnIndex(rows, c.ColName));
+    for (int r = 0; r < count; ++r)
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (fields[c] >= 0)
+                grid.SetCells(static_cast<int>(c), r + 1,
+                              ValueText(rows.rows[static_cast<std::size_t>(r)]
+                                                 [static_cast<std::size_t>(fields[c])]));
+
+    const int bottom = count + 1;
+    bool anyTotal = false;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (!columns[c].Collect || fields[c] < 0) continue;
+        const auto column = static_cast<int>(c);
+        auto number = [&](int row) { return std::string(base::Trim(grid.Cells(column, row))); };
+        const std::string last = number(count);
+        double probe = 0;
+        if (!last.empty() && !base::TryStrToFloat(last, probe)) continue;
+        std::string total;
+        if (columns[c].DataTypePro == kMoney) {
+            base::Currency sum;
+            for (int r = 1; r <= count; ++r)
+                if (base::Currency v; !number(r).empty() && base::TryStrToCurr(number(r), v))
+                    sum += v;
+            total = sum.ToString();
+        } else {
+            double sum = 0;
+            for (int r = 1; r <= count; ++r)
+                if (double v = 0; !number(r).empty() && base::TryStrToFloat(number(r), v)) sum += v;
+            total = base::FloatToStr(sum);
+        }
+        grid.SetCells(column, bottom, total);
+        anyTotal = true;
+    }
+    if (anyTotal)
+        grid.SetCells(0, bottom, "合计");
+    else
+        grid.SetRowCount(count + 1);
+}
+
+}  // namespace common
