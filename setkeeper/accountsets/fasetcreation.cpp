@@ -1,8 +1,13 @@
 #include "setkeeper/accountsets/fasetcreation.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "platform/base/exceptions.h"
 #include "platform/bde/sqltext.h"
 #include "setkeeper/accountsets/grants.h"
+#include "setkeeper/accountsets/procedureblocks.h"
 #include "setkeeper/accountsets/scriptresource.h"
 #include "setkeeper/accountsets/sqlrun.h"
 
@@ -16,6 +21,22 @@ const char* const FailureWords = "建立固定资产账套时出现错误,服务
 
 void Stage(const ModuleCreationOptions& options, ModuleStage stage) {
     if (options.onStage) options.onStage(stage);
+}
+
+// The foreign-investment edition keeps those procedures of the standard set that its reports
+// call, with the same bodies.
+const std::set<std::string> ForeignEditionProcedures = {
+    "FA_GDSumData", "FAGDDATA",   "FASP_BMGDQZ",   "FASP_BMLBMXQZ", "FASP_SYZKMXQZ",
+    "FASP_SYZKQZ",  "FA_SP_GDQZ", "FASP_BMLBMXSJ", "FASP_LBHZMXSJ", "FASP_SYZKHZMXSJ",
+    "FASP_BMZC",    "FASP_GDZC",  "FA_BMHZTJB",    "FA_LBHZTJB"};
+
+std::vector<ProcedureBlock> Procedures(bool standard) {
+    std::vector<ProcedureBlock> blocks = SplitProcedureBlocks(ScriptResource("fa_procedures.sql"));
+    if (!standard)
+        std::erase_if(blocks, [](const ProcedureBlock& b) {
+            return !ForeignEditionProcedures.contains(b.name);
+        });
+    return blocks;
 }
 
 }  // namespace
@@ -32,10 +53,9 @@ ModuleCreationResult CreateFixedAssetSet(sqlserver::Session& session, const NewF
         RunBatch(session, ScriptResource(prefix + "tables.sql"));
         Stage(options, ModuleStage::Procedures);
         if (standard)
-            RunProcedureScript(session, ScriptResource("fa_trigger.sql"), options, skipped);
-        if (skipped.empty())
-            RunProcedureScript(session, ScriptResource(prefix + "procedures.sql"), options,
-                               skipped);
+            RunProcedureBlocks(session, SplitProcedureBlocks(ScriptResource("fa_trigger.sql")),
+                               options, skipped);
+        if (skipped.empty()) RunProcedureBlocks(session, Procedures(standard), options, skipped);
         Stage(options, ModuleStage::Presets);
         RunBatch(session, ScriptResource(prefix + "presets.sql"));
         Stage(options, ModuleStage::Settings);

@@ -7,9 +7,9 @@
 
 namespace setkeeper {
 
-void RunProcedureScript(sqlserver::Session& session, std::string_view script,
+void RunProcedureBlocks(sqlserver::Session& session, const std::vector<ProcedureBlock>& blocks,
                         const ModuleCreationOptions& options, std::string& skipped) {
-    for (const ProcedureBlock& block : SplitProcedureBlocks(script)) {
+    for (const ProcedureBlock& block : blocks) {
         sqlserver::BatchResult result = session.Execute(block.text);
         if (!result.Failed()) continue;
         std::string question = "创建存储过程" + block.name + "时出错(请检查磁盘空间)，继续吗？";

@@ -2,9 +2,10 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "platform/sqlserver/server.h"
+#include "setkeeper/accountsets/procedureblocks.h"
 
 // What the module wizards (fixed assets, payroll) share when they add their module to an
 // account set: the progress stages, the questions they ask, the outcome, and the running of a
@@ -34,11 +35,11 @@ struct ModuleCreationResult {
     std::string message;
 };
 
-// Runs the procedure script by the block rule (procedureblocks.h). A failing block asks the
+// Runs a procedure script's blocks (procedureblocks.h) in their order. A failing block asks the
 // question: when the answer lets the creation go on, the remaining blocks are skipped and
 // `skipped` names the failing one; else base::EDatabaseError with the question and the
 // server's words.
-void RunProcedureScript(sqlserver::Session& session, std::string_view script,
+void RunProcedureBlocks(sqlserver::Session& session, const std::vector<ProcedureBlock>& blocks,
                         const ModuleCreationOptions& options, std::string& skipped);
 
 // Switches the server option "select into" on for the session's database.
