@@ -1,5 +1,6 @@
 #include "assetdesk/shell/datamoduleconnect.h"
 
+#include "assetdesk/shell/linksecurity.h"
 #include "platform/base/exceptions.h"
 
 namespace assetdesk {
@@ -33,6 +34,7 @@ void TDataModuleConnect::SetLocation(const common::TServerLocation& location) {
     connection_->SetAddress(location.Address);
     connection_->SetHost(location.Host);
     connection_->SetPort(location.Port);
+    ConfigureLink(*connection_);
 }
 
 std::string TDataModuleConnect::Place() const {

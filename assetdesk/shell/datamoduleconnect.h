@@ -19,7 +19,8 @@ public:
     ~TDataModuleConnect();
 
     multitier::TSocketConnection& Connection() { return *connection_; }
-    // Closes the connection and points it at the location.
+    // Closes the connection and points it at the location, over the link of the options
+    // (ConfigureLink).
     void SetLocation(const common::TServerLocation& location);
     // "host:port" of the location last set, for messages.
     std::string Place() const;

@@ -5,6 +5,7 @@
 
 #include "assetdesk/shell/assetsetparameters.h"
 #include "assetdesk/shell/functionrights.h"
+#include "assetdesk/shell/linksecurity.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/menupasses.h"
 #include "assetdesk/shell/operationlog.h"
@@ -164,11 +165,15 @@ bool TFormLogin::ConnectAndListAccountSets() {
     connection_->SetHost(location_.Host);
     connection_->SetPort(location_.Port);
     try {
+        ConfigureLink(*connection_);
+    } catch (const base::EDatabaseError& error) {
+        Error(error.what());
+        return false;
+    }
+    try {
         connection_->Open();
     } catch (const base::Exception&) {
-        const std::string where = (location_.Address.empty() ? location_.Host : location_.Address) +
-                                  ":" + std::to_string(location_.Port);
-        Error("不能连接到中间层(" + where + "),请点击右上角按钮设置中间层位置.");
+        Error(ConnectFailureText(location_.Place()));
         return false;
     }
     data::DataPacket sets;
@@ -309,7 +314,7 @@ bool TFormLogin::SwitchSessionConnection(const std::string& password) {
             return true;
     } catch (const base::Exception&) {
     }
-    Error("不能连接到中间层(" + connect.Place() + "),请点击右上角按钮设置中间层位置.");
+    Error(ConnectFailureText(connect.Place()));
     return false;
 }
 

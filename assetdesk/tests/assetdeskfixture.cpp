@@ -2,15 +2,18 @@
 
 #include <stdexcept>
 
+#include "acctserver/listenersetup.h"
 #include "acctserver/loginguard.h"
 #include "acctserver/registration.h"
 #include "acctserver/serversettings.h"
+#include "assetdesk/shell/linksecurity.h"
 #include "assetdesk/shell/session.h"
 #include "assetdesk/shell/sysoptions.h"
 #include "common/session/glparams.h"
 #include "platform/base/datetime.h"
 #include "platform/base/passwordhash.h"
 #include "platform/base/strutils.h"
+#include "platform/multitier/tlscontext.h"
 
 namespace assetdesk::testing {
 
@@ -49,7 +52,7 @@ const std::string& ClerkHash() {
 
 }  // namespace
 
-AssetDeskServer::AssetDeskServer() {
+AssetDeskServer::AssetDeskServer(ServerLink link) {
     Sql(AssetBooks);
     Sql("insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) values "
         "(2, " +
@@ -61,6 +64,18 @@ AssetDeskServer::AssetDeskServer() {
     listener_ = std::make_unique<multitier::TSocketServer>(registry_);
     listener_->SetAddress("127.0.0.1");
     listener_->SetPort(0);
+    switch (link) {
+        case ServerLink::Plain:
+            SetLinkSecurity(lsPlain);
+            break;
+        case ServerLink::Certificate:
+            multitier::EnsureServerCertificate(acctserver::ServerCertificateFile(), "acctserver");
+            listener_->SetTls(multitier::TTlsContext::Server(acctserver::ServerCertificateFile()));
+            break;
+        case ServerLink::FixedKey:
+            listener_->SetTls(multitier::TTlsContext::PresharedKey(true, FixtureLinkKey));
+            break;
+    }
     listener_->Open();
     WriteSysIniString("OPTIONS", "LogicalServerName", "127.0.0.1:" + std::to_string(Port()));
 }
@@ -74,7 +89,7 @@ void AssetDeskServer::Sql(const std::string& batch) {
     if (session->Execute(batch).Failed()) throw std::runtime_error("the batch failed: " + batch);
 }
 
-AssetDeskFixture::AssetDeskFixture() {
+AssetDeskFixture::AssetDeskFixture(ServerLink link) : server_(link) {
     ResetSession();
     common::GLParams() = common::TGLParams();
     app_ = std::make_unique<TAssetDeskApp>();

@@ -23,13 +23,19 @@ inline const Operator Admin{"系统管理员", testsupport::TempAccountSet::Admi
 // Holds the card and report rights and the operation log, not operator management.
 inline const Operator Clerk{"李会计", "clerk-secret"};
 
+// How the fixture's server secures its link: plain, with a certificate made in the test's
+// folder, or with the pre-shared key FixtureLinkKey.
+enum class ServerLink { Plain, Certificate, FixedKey };
+inline constexpr const char* FixtureLinkKey = "固定密钥-fixture-2110";
+
 // The account set zw0001 of TempAccountSet served by the application server on a free
 // loopback port, with the rows the login reads of the fixed-asset books (FA_RQ: business day
 // 2001-03-15, FA_ZTCS), the operator Clerk with a few fixed-asset rights, and RAved.ini
-// pointing at the server.
+// pointing at the server. A plain server's RAved.ini asks for a plain link too; with the
+// others the client keeps its own default until a test sets it.
 class AssetDeskServer {
 public:
-    AssetDeskServer();
+    explicit AssetDeskServer(ServerLink link = ServerLink::Plain);
     ~AssetDeskServer();
 
     // Runs a batch in the account set as sa; raises when it reports an error.
@@ -49,7 +55,7 @@ private:
 // The server above and a client whose session starts empty in every test.
 class AssetDeskFixture : public ::testing::Test {
 public:
-    AssetDeskFixture();
+    explicit AssetDeskFixture(ServerLink link = ServerLink::Plain);
     ~AssetDeskFixture() override;
 
     void Sql(const std::string& batch) { server_.Sql(batch); }

@@ -143,6 +143,12 @@ void TSocketConnection::SetTls(std::shared_ptr<const TTlsContext> context) {
     tls_ = std::move(context);
 }
 
+void TSocketConnection::SetHandshakeTimeout(std::chrono::milliseconds timeout) {
+    std::lock_guard guard(lock_);
+    CheckClosed();
+    handshakeTimeout_ = timeout;
+}
+
 bool TSocketConnection::Connected() const {
     std::lock_guard guard(lock_);
     return socket_.Valid();
@@ -161,7 +167,7 @@ void TSocketConnection::OpenLocked() {
     if (port_ == 0) throw base::EDatabaseError("Missing Port");
     TSocket socket = TSocket::Connect(where, port_);
     if (tls_) {
-        socket.StartTls(*tls_, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+        socket.StartTls(*tls_, std::chrono::steady_clock::now() + handshakeTimeout_);
         if (tls_->ChecksCertificate())
             CheckCertificate(socket, where + ":" + std::to_string(port_));
     }

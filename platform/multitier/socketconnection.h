@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -93,6 +94,10 @@ public:
     // The client's side of an encrypted link (TTlsContext::Client or PresharedKey), or nullptr
     // for a plain one; the server must use the same kind of link.
     void SetTls(std::shared_ptr<const TTlsContext> context);
+    // How long the encrypted link's handshake may take (10 s): a server on a plain link never
+    // answers it, and the connection fails with ESocketTimeout once this has passed.
+    std::chrono::milliseconds HandshakeTimeout() const { return handshakeTimeout_; }
+    void SetHandshakeTimeout(std::chrono::milliseconds timeout);
 
     // With TTlsContext::Client, asked on the first connection to a server ("host:port") whose
     // certificate is not trusted yet, with its fingerprint: true trusts it from now on
@@ -128,6 +133,7 @@ private:
     std::string serverName_;
     std::uint32_t maxMessageSize_ = DefaultMaxMessageSize;
     std::shared_ptr<const TTlsContext> tls_;
+    std::chrono::milliseconds handshakeTimeout_ = std::chrono::seconds(10);
 
     mutable std::recursive_mutex lock_;
     TSocket socket_;

@@ -242,3 +242,19 @@ TEST_F(TlsLinkTest, ACaptureShowsNoSecretAndReplaysNothing) {
 }
 
 }  // namespace
+
+// A plain server reads the client's hello as the start of a message and waits for the rest of
+// it; the client gives up when its handshake timeout has passed instead of waiting on.
+TEST_F(TlsLinkTest, AnEncryptedClientOfAPlainServerFailsAtItsHandshakeTimeout) {
+    server.SetAddress("127.0.0.1");
+    server.Open();
+    const std::shared_ptr<const TTlsContext> kinds[] = {
+        TTlsContext::Client(), TTlsContext::PresharedKey(false, "固定的密钥 of the site")};
+    for (const auto& tls : kinds) {
+        auto client = Client(tls);
+        client->SetHandshakeTimeout(std::chrono::milliseconds(200));
+        EXPECT_THROW(client->Open(), multitier::ESocketTimeout);
+        EXPECT_FALSE(client->Connected());
+    }
+    EXPECT_TRUE(asked.empty());
+}
