@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "acctserver/secretbox.h"
+#include "platform/base/secretbox.h"
 #include "platform/base/registry.h"
 #include "platform/base/strutils.h"
 #include "platform/win/computername.h"
@@ -34,7 +34,7 @@ std::string ReadPassword(std::string_view name) {
 // The choice's digit, then the key sealed.
 std::string ProtectSafeMode(std::string_view text) {
     if (text.size() <= 1) return std::string(text);
-    return std::string(text.substr(0, 1)) + ProtectSecret(text.substr(1));
+    return std::string(text.substr(0, 1)) + base::ProtectSecret(text.substr(1));
 }
 
 std::mutex settingsLock;
@@ -58,11 +58,11 @@ void WriteServerSetting(std::string_view name, std::string_view text) {
 }
 
 std::string EncodeServerPassword(std::string_view text) {
-    return ProtectSecret(text);
+    return base::ProtectSecret(text);
 }
 
 bool DecodeServerPassword(std::string_view stored, std::string& text) {
-    std::optional<std::string> open = UnprotectSecret(stored);
+    std::optional<std::string> open = base::UnprotectSecret(stored);
     if (!open) return false;
     text = std::move(*open);
     return true;
@@ -116,8 +116,8 @@ TLinkSecurity ConfiguredLinkSecurity(std::string& fixedKey) {
     const std::string safeMode = ReadServerSetting(SettingSafeMode);
     const std::string_view stored = safeMode.size() > 1 ? std::string_view(safeMode).substr(1) : "";
     fixedKey.clear();
-    if (IsProtectedForm(stored)) {
-        fixedKey = UnprotectSecret(stored).value_or("");
+    if (base::IsProtectedForm(stored)) {
+        fixedKey = base::UnprotectSecret(stored).value_or("");
     } else if (!stored.empty()) {
         fixedKey = stored;
         WriteServerSetting(SettingSafeMode, safeMode);

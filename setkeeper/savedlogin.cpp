@@ -1,17 +1,17 @@
 #include "setkeeper/savedlogin.h"
 
-#include "acctserver/secretbox.h"
+#include "platform/base/secretbox.h"
 #include "platform/base/registry.h"
 #include "platform/base/strutils.h"
 
 namespace setkeeper {
 
 std::string ScrambleStoredPassword(const std::string& password) {
-    return acctserver::ProtectSecret(password);
+    return base::ProtectSecret(password);
 }
 
 std::optional<std::string> UnscrambleStoredPassword(const std::string& stored) {
-    return acctserver::UnprotectSecret(stored);
+    return base::UnprotectSecret(stored);
 }
 
 void SaveLoginValue(const std::string& name, const std::string& value) {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <functional>
 
-#include "acctserver/secretbox.h"
+#include "platform/base/secretbox.h"
 #include "acctserver/serversettings.h"
 #include "platform/base/registry.h"
 #include "testsupport/tempfolder.h"
@@ -64,27 +64,27 @@ TEST_F(ServerSettingsTest, PlainPasswordTypedIntoTheRegistryIsUsedUnchanged) {
 TEST_F(ServerSettingsTest, KeyFileIsReadableByTheUserAlone) {
     std::string sealed = EncodeServerPassword("x");
     struct stat info {};
-    ASSERT_EQ(::stat(SecretKeyFile().c_str(), &info), 0);
+    ASSERT_EQ(::stat(base::SecretKeyFile().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     // A second sealing of the same text differs (fresh nonce) but opens to the same text.
     EXPECT_NE(EncodeServerPassword("x"), sealed);
-    EXPECT_EQ(UnprotectSecret(sealed), "x");
+    EXPECT_EQ(base::UnprotectSecret(sealed), "x");
 }
 
 TEST_F(ServerSettingsTest, ValueSealedWithAnotherKeyDoesNotOpen) {
     std::string sealed = EncodeServerPassword("x");
-    ::unlink(SecretKeyFile().c_str());
-    EXPECT_EQ(UnprotectSecret(sealed), std::nullopt);
+    ::unlink(base::SecretKeyFile().c_str());
+    EXPECT_EQ(base::UnprotectSecret(sealed), std::nullopt);
     std::string tampered = EncodeServerPassword("x");
     tampered.back() = tampered.back() == '0' ? '1' : '0';
-    EXPECT_EQ(UnprotectSecret(tampered), std::nullopt);
-    EXPECT_EQ(UnprotectSecret("sbx1:zz"), std::nullopt);
+    EXPECT_EQ(base::UnprotectSecret(tampered), std::nullopt);
+    EXPECT_EQ(base::UnprotectSecret("sbx1:zz"), std::nullopt);
 }
 
 TEST_F(ServerSettingsTest, KeyFileOpenToOthersIsRefused) {
     EncodeServerPassword("x");
-    ::chmod(SecretKeyFile().c_str(), 0644);
+    ::chmod(base::SecretKeyFile().c_str(), 0644);
     EXPECT_THROW(EncodeServerPassword("x"), base::EInOutError);
 }
 
@@ -150,7 +150,7 @@ TEST_F(ServerSettingsTest, TheFixedKeyIsStoredSealedAndAKeyInClearIsSealedOnItsF
         EXPECT_EQ(stored.substr(0, 1), std::to_string(c.choice));
         if (*c.key) {
             EXPECT_EQ(stored.find(c.key), std::string::npos) << stored;
-            EXPECT_EQ(UnprotectSecret(stored.substr(1)), c.key);
+            EXPECT_EQ(base::UnprotectSecret(stored.substr(1)), c.key);
         }
         // Read again, the sealed value stands as it is.
         EXPECT_EQ(ConfiguredLinkSecurity(key), c.choice);
@@ -162,7 +162,7 @@ TEST_F(ServerSettingsTest, TheFixedKeyIsStoredSealedAndAKeyInClearIsSealedOnItsF
 TEST_F(ServerSettingsTest, AFixedKeySealedWithAnotherKeyFileReadsAsNoKeyAndStaysAsItIs) {
     WriteServerSetting(SettingSafeMode, "2secret");
     const std::string stored = RawValue(SettingSafeMode);
-    ::unlink(SecretKeyFile().c_str());
+    ::unlink(base::SecretKeyFile().c_str());
     std::string key = "untouched";
     EXPECT_EQ(ConfiguredLinkSecurity(key), lsFixedKey);
     EXPECT_EQ(key, "");

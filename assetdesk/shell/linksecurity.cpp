@@ -3,7 +3,7 @@
 #include <chrono>
 #include <optional>
 
-#include "acctserver/secretbox.h"
+#include "platform/base/secretbox.h"
 #include "assetdesk/shell/sysoptions.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
@@ -56,7 +56,7 @@ void SetLinkSecurity(TLinkSecurity security, std::string_view fixedKey) {
     const char* names[] = {"Certificate", "FixedKey", "Plain"};
     WriteSysIniString(Section, SecurityKey, names[security]);
     WriteSysIniString(Section, FixedKeyKey,
-                      security == lsFixedKey ? acctserver::ProtectSecret(fixedKey) : "");
+                      security == lsFixedKey ? base::ProtectSecret(fixedKey) : "");
 }
 
 void ConfigureLink(multitier::TSocketConnection& connection) {
@@ -67,7 +67,7 @@ void ConfigureLink(multitier::TSocketConnection& connection) {
             break;
         case lsFixedKey: {
             const std::optional<std::string> key =
-                acctserver::UnprotectSecret(ReadSysIniString(Section, FixedKeyKey, ""));
+                base::UnprotectSecret(ReadSysIniString(Section, FixedKeyKey, ""));
             if (!key || key->empty())
                 throw base::EDatabaseError(
                     "RAved.ini 中没有可用的连接密钥，请重新设置与中间层相同的固定密钥。");

@@ -4,11 +4,12 @@
 #include <string>
 #include <string_view>
 
-namespace acctserver {
+namespace base {
 
-// Protection of the secrets the server keeps in the registry store (the database password and
-// the direct-connection login's password). A protected text is sealed with a key that lives in
-// a file of the server's user, readable by that user alone; only the server can open it again.
+// Protection of the secrets a program keeps in its settings (the server's database password and
+// link key, the administration program's saved login, a client's link key). A protected text is
+// sealed with a key that lives in a file of the user, readable by that user alone; only the
+// user's own programs can open it again.
 //
 // The protected form is "sbx1:" followed by the hexadecimal nonce and sealed bytes.
 
@@ -22,4 +23,4 @@ bool IsProtectedForm(std::string_view stored);
 // sealed with another key.
 std::optional<std::string> UnprotectSecret(std::string_view stored);
 
-}  // namespace acctserver
+}  // namespace base

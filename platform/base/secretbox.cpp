@@ -1,4 +1,4 @@
-#include "acctserver/secretbox.h"
+#include "platform/base/secretbox.h"
 
 #include <fcntl.h>
 #include <sodium.h>
@@ -13,7 +13,7 @@
 #include "platform/base/exceptions.h"
 #include "platform/base/paths.h"
 
-namespace acctserver {
+namespace base {
 
 namespace {
 
@@ -122,4 +122,4 @@ std::optional<std::string> UnprotectSecret(std::string_view stored) {
     return text;
 }
 
-}  // namespace acctserver
+}  // namespace base
