@@ -124,7 +124,11 @@ std::string TCodeTableForm::SelectedCode() const {
 }
 
 bool TCodeTableForm::LocateCode(const std::string& code) {
-    return table_.Locate(texts_.CodeField, data::Variant(code), data::loCaseInsensitive);
+    // The code column is fixed-width: its values come padded with blanks.
+    data::TField& field = table_.FieldByName(texts_.CodeField);
+    for (table_.First(); !table_.Eof(); table_.Next())
+        if (base::SameText(Trimmed(field.AsString()), code)) return true;
+    return false;
 }
 
 void TCodeTableForm::Reopen(const std::string& code) {

@@ -88,7 +88,7 @@ void TFormSYZK::ShowRow(bool fill) {
         return;
     }
     EditCode->SetText(std::string(base::Trim(Table().FieldByName("zkdm").AsString())));
-    EditName->SetText(Table().FieldByName("zkmc").AsString());
+    EditName->SetText(std::string(base::Trim(Table().FieldByName("zkmc").AsString())));
     const std::string jtzj = Table().FieldByName("jtzj").AsString();
     if (jtzj == "0") RadioButtonNo->SetChecked(true);
     if (jtzj == "1") RadioButtonYes->SetChecked(true);

@@ -85,7 +85,7 @@ void TFormZJFS::ShowRow(bool fill) {
         return;
     }
     EditCode->SetText(Trimmed(Table().FieldByName("zjdm").AsString()));
-    EditName->SetText(Table().FieldByName("zjfs").AsString());
+    EditName->SetText(Trimmed(Table().FieldByName("zjfs").AsString()));
     const std::string kmdm = Trimmed(Table().FieldByName("kmdm").AsString());
     ComboEditKMDM->SetText(
         kmdm.empty() ? "" : kmdm + " " + Trimmed(Table().FieldByName("kmmc").AsString()));

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "assetdesk/codes/formsyzk.h"
+#include "assetdesk/codes/formzjfs.h"
 #include "assetdesk/shell/mainform.h"
+#include "assetdesk/shell/openers.h"
 #include "assetdesk/shell/session.h"
 #include "assetdeskfixture.h"
+#include "platform/vcl/dialogs.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -30,23 +33,17 @@ public:
         ScriptLogin(Admin);
         ASSERT_TRUE(app_->Start());
         app_->MainForm()->Show();
+        GrantCodeTableRights(true);
         dialogs_.ClearMessages();
+    }
+    // The edit and view rights of usage states (14, 15) and ways (12, 13).
+    static void GrantCodeTableRights(bool on) {
+        for (int right : {12, 13, 14, 15}) Session().FunctionRights.at(right) = on;
     }
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
         for (const auto& message : dialogs_.Messages()) texts.push_back(message.Text);
         return texts;
-    }
-    // The company's rows of a table as "code name further-columns", in code order.
-    std::vector<std::string> Rows(const std::string& table, const std::string& columns,
-                                  const std::string& code) {
-        std::vector<std::string> rows;
-        const std::string count = Scalar("select count(*) from " + table);
-        for (int i = 0; i < std::stoi(count); ++i)
-            rows.push_back(Scalar("select rtrim(" + columns + ") from (select " + columns +
-                                  ", row_number() over (order by " + code + ") n from " + table +
-                                  ") t where n=" + std::to_string(i + 1)));
-        return rows;
     }
 };
 
@@ -55,10 +52,157 @@ TEST_F(CodeTables, UsageStatesOpenWithTheirSystemRowsAndGiveNextCodes) {
     TFormSYZK form(nullptr);
     EXPECT_EQ(Scalar("select count(*) from FA_Syzk"), "7");
     EXPECT_EQ(Scalar("select jtzj from FA_Syzk where zkdm='1'"), "1");  // kept as it was
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
     EXPECT_EQ(Scalar("select jtzj+zdy+zkmc from FA_Syzk where zkdm='1003'"), "10经营性停用");
     EXPECT_EQ(form.NextChildCode("1"), "1005");
     EXPECT_EQ(form.NextChildCode("2"), "2001");
     EXPECT_EQ(form.NextChildCode(""), "4");
+}
+
+TEST_F(CodeTables, UsageStateAddModifyCancelAndSaveWriteTheRowsAsTyped) {
+    TFormSYZK form(nullptr);
+    form.ClickCode("1");
+    form.AddClick();
+    ASSERT_TRUE(form.EntryPending());
+    EXPECT_EQ(form.EditCode->Text(), "1005");
+    EXPECT_FALSE(form.EditCode->Enabled());
+    form.EditName->SetText("O'Brien 封存");
+    form.SaveClick();
+    EXPECT_FALSE(form.EntryPending());
+    EXPECT_EQ(Scalar("select rtrim(zkmc)+'|'+jtzj+zdy from FA_Syzk where zkdm='1005'"),
+              "O'Brien 封存|11");
+    EXPECT_EQ(form.Tree->Selected()->Text(), "1005 O'Brien 封存");
+
+    // A modification that is cancelled leaves the row; one that is saved changes it.
+    form.ModifyClick();
+    form.EditName->SetText("改掉");
+    form.CancelClick();
+    EXPECT_EQ(Scalar("select rtrim(zkmc) from FA_Syzk where zkdm='1005'"), "O'Brien 封存");
+    EXPECT_EQ(form.EditName->Text(), "O'Brien 封存");
+    form.ModifyClick();
+    form.EditName->SetText("长期停用");
+    form.RadioButtonNo->SetChecked(true);
+    form.SaveClick();
+    EXPECT_EQ(Scalar("select rtrim(zkmc)+jtzj from FA_Syzk where zkdm='1005'"), "长期停用0");
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+}
+
+TEST_F(CodeTables, UsageStateRefusalsLeaveTheEntryPending) {
+    TFormSYZK form(nullptr);
+    form.ClickCode("2");
+    form.AddClick();
+    EXPECT_EQ(form.EditCode->Text(), "2001");
+    form.SaveClick();  // no name
+    form.EditName->SetText("备用");
+    form.RadioButtonYes->SetChecked(true);
+    form.SaveClick();  // only states below 1 depreciate
+    EXPECT_TRUE(form.EntryPending());
+    EXPECT_TRUE(form.RadioButtonNo->Checked());
+    form.SaveClick();
+    EXPECT_EQ(Scalar("select jtzj from FA_Syzk where zkdm='2001'"), "0");
+
+    form.ClickCode("1001");
+    EXPECT_FALSE(form.SpeedItemModify->Enabled());  // a system row
+    EXPECT_FALSE(form.SpeedItemDelete->Enabled());
+    form.AddClick();
+    EXPECT_FALSE(form.EntryPending());
+    EXPECT_THAT(Texts(), ElementsAre("使用状况名称不能为空。",
+                                     "使用状况:备用不属于:“使用”，其计提属性只能定义为:“否”",
+                                     "该代码已是明细代码，不能增加子代码。"));
+}
+
+TEST_F(CodeTables, DeletingAStateRemovesItsBranchUnlessCardsCarryIt) {
+    Sql("insert into FA_Syzk values (' ', '4', '待处理', '0', '1') "
+        "insert into FA_Syzk values (' ', '4001', '待报废', '0', '1') "
+        "insert into FA_Syzk values (' ', '4002', '待出售', '0', '1') "
+        "insert into FA_Kp (gddm, zkdm) values ('A1', '4002')");
+    TFormSYZK form(nullptr);
+    form.ClickCode("4");
+    form.DeleteClick();
+    EXPECT_EQ(Scalar("select count(*) from FA_Syzk where zkdm like '4%'"), "3");
+    EXPECT_THAT(Texts(), ElementsAre("使用状况：4已被卡片使用，您不能删除。"));
+
+    Sql("delete from FA_Kp");
+    dialogs_.ClearMessages();
+    dialogs_.Answer(vcl::mrCancel);
+    form.DeleteClick();
+    EXPECT_EQ(Scalar("select count(*) from FA_Syzk where zkdm like '4%'"), "3");
+    form.DeleteClick();  // confirmed
+    EXPECT_EQ(Scalar("select count(*) from FA_Syzk where zkdm like '4%'"), "0");
+    EXPECT_EQ(Scalar("select count(*) from FA_Syzk"), "7");
+    EXPECT_THAT(Texts(), ElementsAre("确实要删除使用状况方式：4 待处理吗？",
+                                     "确实要删除使用状况方式：4 待处理吗？"));
+    EXPECT_EQ(form.Tree->FindNode("4"), nullptr);
+}
+
+TEST_F(CodeTables, WaysCheckTheirAccountAndKeepSystemNames) {
+    Sql("insert into GL_Kmxx (gsdm, kmdm, kmmc, kmmx, syzt) "
+        "values (' ', '1501', '固定资产''甲', '1', '1')");
+    TFormZJFS form(nullptr);
+    EXPECT_EQ(Scalar("select count(*) from FA_Zjfs where zdy='0'"), "15");
+    form.ClickCode("1");
+    form.AddClick();
+    EXPECT_EQ(form.EditCode->Text(), "1007");
+    form.EditName->SetText("调拨 'A'");
+    form.SaveClick();
+    form.ComboEditKMDM->SetText("9999");
+    form.SaveClick();
+    form.ComboEditKMDM->SetText("1501");
+    form.SaveClick();
+    EXPECT_EQ(Scalar("select rtrim(zjfs)+'|'+rtrim(kmdm)+'|'+rtrim(kmmc)+'|'+zdy from FA_Zjfs "
+                     "where zjdm='1007'"),
+              "调拨 'A'|1501|固定资产'甲|1");
+    EXPECT_THAT(Texts(),
+                ElementsAre("请输入对应入帐科目。", "对应入帐科目9999不存在，请重新输入。"));
+
+    // A system way gets an account but keeps its name.
+    dialogs_.ClearMessages();
+    form.ClickCode("1001");
+    EXPECT_FALSE(form.SpeedItemDelete->Enabled());
+    form.ModifyClick();
+    EXPECT_FALSE(form.EditName->Enabled());
+    EXPECT_TRUE(form.ComboEditKMDM->Enabled());
+    form.ComboEditKMDM->SetText("1501");
+    form.SaveClick();
+    EXPECT_EQ(Scalar("select rtrim(zjfs)+rtrim(kmdm)+zdy from FA_Zjfs where zjdm='1001'"),
+              "直接构入15010");
+
+    // A way that a card carries is not deleted; a first-level way never.
+    Sql("insert into FA_Kp (gddm, zjfs) values ('A1', '调拨 ''A''')");
+    form.ClickCode("1007");
+    form.DeleteClick();
+    form.ClickCode("1");
+    form.DeleteClick();
+    EXPECT_EQ(Scalar("select count(*) from FA_Zjfs"), "16");
+    EXPECT_THAT(Texts(), ElementsAre("增减方式：调拨 'A'已被卡片使用，您不能删除。",
+                                     "您只能删除明细级增减方式项。"));
+    Sql("delete from FA_Kp");
+    form.ClickCode("1007");
+    form.DeleteClick();
+    EXPECT_EQ(Scalar("select count(*) from FA_Zjfs"), "15");
+}
+
+TEST_F(CodeTables, TheMainMenuOpensOneWindowPerTable) {
+    GrantCodeTableRights(false);
+    RunOpener("OpenUsageStates", "使用状况设置");
+    EXPECT_THAT(Texts(), ElementsAre("对不起，您没有编辑和查阅使用状况的权限。"));
+    EXPECT_EQ(app_->MainForm()->MDIChildCount(), 0);
+    dialogs_.ClearMessages();
+    GrantCodeTableRights(true);
+    RunOpener("OpenUsageStates", "使用状况设置");
+    RunOpener("OpenUsageStates", "使用状况设置");
+    RunOpener("OpenChangeWays", "增减方式设置");
+    TMainForm& main = *app_->MainForm();
+    EXPECT_EQ(main.MDIChildCount(), 2);
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    auto* states = dynamic_cast<TFormSYZK*>(main.FindMDIChild(TFormSYZK::Caption));
+    ASSERT_NE(states, nullptr);
+    states->ClickCode("1");
+    vcl::GrabToPng(*states, "/tmp/fa-codes-syzk.png");
+    auto* ways = dynamic_cast<TFormZJFS*>(main.FindMDIChild(TFormZJFS::Caption));
+    ASSERT_NE(ways, nullptr);
+    ways->ClickCode("2001");
+    vcl::GrabToPng(*ways, "/tmp/fa-codes-zjfs.png");
 }
 
 }  // namespace
