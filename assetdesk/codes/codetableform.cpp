@@ -239,7 +239,7 @@ void TCodeTableForm::TreeClick() {
     SpeedItemAdd->SetEnabled(false);
     SpeedItemDelete->SetEnabled(false);
     SpeedItemModify->SetEnabled(false);
-    if (CanEdit()) RowCommands(table_.FieldByName("zdy").AsString() != "0");
+    if (CanEdit()) RowCommands(UserRow());
 }
 
 void TCodeTableForm::TreeChanging(vcl::TTreeNode*, bool& allow) {
@@ -267,8 +267,12 @@ void TCodeTableForm::AddClick() {
     SpeedItemQX->SetEnabled(true);
 }
 
-bool TCodeTableForm::BeginModify() {
+bool TCodeTableForm::UserRow() {
     return table_.FieldByName("zdy").AsString() != "0";
+}
+
+bool TCodeTableForm::BeginModify() {
+    return UserRow();
 }
 
 void TCodeTableForm::ModifyClick() {

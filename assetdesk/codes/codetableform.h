@@ -91,6 +91,9 @@ protected:
     // Starts an entry below the selected code; false when the window refuses.
     virtual bool BeginAdd(const std::string& code) = 0;
     virtual bool BeginModify();
+    // Whether the current row is one an operator added (zdy not '0'); tables without system
+    // rows have only such rows.
+    virtual bool UserRow();
     // Whether Add stays on while adding (a second Add starts the entry again).
     virtual bool AddAgainWhileAdding() const { return true; }
 

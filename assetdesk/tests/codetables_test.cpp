@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "assetdesk/codes/formsyzk.h"
+#include "assetdesk/codes/formzclb.h"
 #include "assetdesk/codes/formzjfs.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/openers.h"
@@ -24,6 +25,24 @@ create table FA_Zjfs (gsdm char(12) not null default ' ', zjdm char(4) not null,
   zdy char(1) not null default '1', constraint PK_FA_Zjfs primary key clustered (gsdm, zjdm))
 create table FA_Kp (gsdm char(12) not null default ' ', gddm char(40) not null,
   lbdm char(40) null, zkdm char(4) null, zjfs char(24) null)
+)";
+
+// The category table with its methods and card styles.
+const char* CategoryTables = R"(
+create table FA_Gdlb (gsdm char(12) not null default ' ', lbdm char(40) not null,
+  lbmc char(50) not null, yjnx int null, cjl float null default 0, jldw char(6) null,
+  jtss char(1) null, zjff smallint not null, kpys smallint null,
+  constraint PK_FA_Gdlb primary key clustered (gsdm, lbdm))
+create table FA_Zjff (gsdm char(12) not null default ' ', zjffdm smallint not null,
+  zjffmc char(30) not null)
+create table FA_Yslb (gsdm char(12) not null default ' ', ysdm smallint not null,
+  ysmc char(30) not null)
+)";
+const char* CategoryPresets = R"(
+insert into FA_Zjff values (' ', 0, '不提折旧')
+insert into FA_Zjff values (' ', 1, '平均年限法')
+insert into FA_Yslb values (' ', 1, '通用样式')
+insert into FA_Yslb values (' ', 2, '房屋样式')
 )";
 
 class CodeTables : public AssetDeskFixture {
@@ -180,6 +199,43 @@ TEST_F(CodeTables, WaysCheckTheirAccountAndKeepSystemNames) {
     form.ClickCode("1007");
     form.DeleteClick();
     EXPECT_EQ(Scalar("select count(*) from FA_Zjfs"), "15");
+}
+
+TEST_F(CodeTables, CategoriesSaveThroughTheirChecksAndKeepUsedBranches) {
+    Sql(CategoryTables);
+    Sql(CategoryPresets);
+    EXPECT_EQ(Scalar("select count(*) from FA_ZJFF"), "2");
+    Session().FunctionRights.at(2) = true;
+    TFormZCLB form(nullptr);
+    EXPECT_EQ(form.LabelRule->Caption(), "类别代码分级：2-2-2");
+    form.ClickCode("");
+    form.AddClick();
+    form.EditCode->SetText("01");
+    form.EditName->SetText("房屋 'A' 建筑物");
+    form.SpinEditSYNX->SetText("30");
+    form.WEditJCZL->SetText("5.0");
+    form.EditJLDW->SetText("栋");
+    form.ComboBoxJTSX->SetItemIndex(1);
+    form.SaveClick();  // the method list still shows "不提折旧"
+    ASSERT_TRUE(form.EntryPending());
+    form.ComboBoxZJFS->SetItemIndex(1);
+    form.ComboBoxKPYS->SetItemIndex(1);
+    form.SaveClick();
+    EXPECT_FALSE(form.EntryPending());
+    EXPECT_EQ(Scalar("select rtrim(lbmc)+'|'+str(yjnx,2)+'|'+str(cjl,4,2)+'|'+rtrim(jldw)+'|'+"
+                     "jtss+'|'+str(zjff,1)+'|'+str(kpys,1) from FA_Gdlb where lbdm='01'"),
+              "房屋 'A' 建筑物|30|0.05|栋|1|1|2");
+
+    // A card below 01 keeps the branch: no sub-category, no delete.
+    Sql("insert into FA_Kp (gddm, lbdm) values ('A1', '01')");
+    form.ClickCode("01");
+    form.AddClick();
+    form.DeleteClick();
+    EXPECT_EQ(Scalar("select count(*) from FA_Gdlb"), "1");
+    EXPECT_THAT(Texts(),
+                ElementsAre(" 计提属性为“提折旧”时，不能选择“不提折旧”。",
+                            "该代码已使用，您不能增加子代码。", "类别：01已使用，您不能删除。 "));
+    vcl::GrabToPng(form, "/tmp/fa-codes-zclb.png");
 }
 
 TEST_F(CodeTables, TheMainMenuOpensOneWindowPerTable) {
