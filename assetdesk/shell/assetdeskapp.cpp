@@ -1,5 +1,6 @@
 #include "assetdesk/shell/assetdeskapp.h"
 
+#include "assetdesk/codes/codetableopeners.h"
 #include "assetdesk/shell/formlogin.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/session.h"
@@ -28,6 +29,7 @@ bool TAssetDeskApp::Start() {
                         vcl::mtError, {vcl::mbOK}, 0);
         return false;
     }
+    RegisterCodeTableOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     vcl::Application->SetMainForm(mainForm_);
     connect_ = std::make_unique<TDataModuleConnect>();

@@ -156,8 +156,11 @@ void TDBTree::Rebuild() {
     data::TField& codeField = dataSet_->FieldByName(dataField_);
     data::TField& nameField = dataSet_->FieldByName(fieldCodeName_);
     for (dataSet_->First(); !dataSet_->Eof(); dataSet_->Next()) {
+        // Fixed-width char columns come padded with blanks; the node shows code and name bare.
         std::string code = codeField.AsString();
+        code.erase(code.find_last_not_of(' ') + 1);
         std::string name = nameField.AsString();
+        name.erase(name.find_last_not_of(' ') + 1);
         int level = LevelOf(code);
         if (level < 0) continue;
         if (HasImages() && last && last != root)

@@ -1,0 +1,401 @@
+#include "assetdesk/codes/codetableform.h"
+
+#include <cstdio>
+
+#include "assetdesk/shell/datamoduleconnect.h"
+#include "assetdesk/shell/dmclientpub.h"
+#include "assetdesk/shell/operationlog.h"
+#include "assetdesk/shell/session.h"
+#include "common/session/datamodulepubvexo.h"
+#include "platform/base/strutils.h"
+#include "platform/vcl/dialogs.h"
+
+namespace assetdesk {
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    return std::string(base::Trim(text));
+}
+
+std::string Format(const std::string& pattern, const std::string& value) {
+    std::string text = pattern;
+    const auto at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
+}  // namespace
+
+TCodeTableForm::TCodeTableForm(vcl::TComponent* owner, TCodeTableTexts texts, std::string rule,
+                               std::string provider)
+    : vcl::TForm(owner), texts_(std::move(texts)), rule_(std::move(rule)) {
+    SetFormStyle(vcl::fsMDIChild);
+    SetCaption(texts_.Caption);
+    SetBounds(0, 0, 620, 420);
+    common::BindToProvider(table_, &TDataModuleConnect::Instance().Connection(), provider.c_str());
+    source_.SetDataSet(&table_);
+
+    auto button = [this](const char* name, const char* caption, int left,
+                         void (TCodeTableForm::*handler)()) {
+        auto* b = new vcl::TButton(this);
+        b->SetName(name);
+        b->SetParent(this);
+        b->SetCaption(caption);
+        b->SetBounds(left, 4, 64, 28);
+        b->OnClick = [this, handler](vcl::TObject*) { (this->*handler)(); };
+        return b;
+    };
+    SpeedItemAdd = button("SpeedItemAdd", "增加", 4, &TCodeTableForm::AddClick);
+    SpeedItemModify = button("SpeedItemModify", "修改", 72, &TCodeTableForm::ModifyClick);
+    SpeedItemDelete = button("SpeedItemDelete", "删除", 140, &TCodeTableForm::DeleteClick);
+    SpeedItemSave = button("SpeedItemSave", "保存", 208, &TCodeTableForm::SaveClick);
+    SpeedItemQX = button("SpeedItemQX", "取消", 276, &TCodeTableForm::CancelClick);
+    SpeedItemExit = button("SpeedItemExit", "退出", 344, &TCodeTableForm::Close);
+
+    LabelRule = new vcl::TLabel(this);
+    LabelRule->SetName("LabelRule");
+    LabelRule->SetParent(this);
+    LabelRule->SetCaption(texts_.RuleLabel + rule_);
+    LabelRule->SetBounds(8, 40, 280, 18);
+
+    Tree = new common::TDBTree(this);
+    Tree->SetName("DBTree");
+    Tree->SetParent(this);
+    Tree->SetBounds(8, 60, 280, 320);
+    Tree->SetRootName(texts_.RootName);
+    Tree->SetDataField(texts_.CodeField);
+    Tree->SetFieldCodeName(texts_.NameField);
+    Tree->SetFieldCodeRule(rule_);
+    Tree->OnClick = [this](vcl::TObject*) { TreeClick(); };
+    Tree->OnChanging = [this](vcl::TObject*, vcl::TTreeNode* node, bool& allow) {
+        TreeChanging(node, allow);
+    };
+
+    auto edit = [this](const char* name, int top) {
+        auto* e = new vcl::TEdit(this);
+        e->SetName(name);
+        e->SetParent(this);
+        e->SetBounds(420, top, 180, 22);
+        return e;
+    };
+    EditCode = edit("EditCode", 64);
+    EditName = edit("EditName", 96);
+    OnCloseQuery = [this](vcl::TObject*, bool& canClose) { CloseQuery(canClose); };
+    OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
+        Tree->OnChanging = nullptr;
+        table_.Close();
+        EndOperationLog(logRow_);
+        action = vcl::caFree;
+    };
+}
+
+TCodeTableForm::~TCodeTableForm() = default;
+
+void TCodeTableForm::Start(const std::vector<TPresetRow>& presets,
+                           const std::string& presetFailed) {
+    EnableEdits(false);
+    SetCommandState(2);
+    SpeedItemSave->SetEnabled(false);
+    SpeedItemQX->SetEnabled(false);
+    logRow_ = BeginOperationLog(texts_.LogText);
+    Reopen("");
+    if (!presets.empty()) EnsurePresetRows(presets, presetFailed);
+    if (!CanEdit()) {
+        SpeedItemAdd->SetEnabled(false);
+        SpeedItemDelete->SetEnabled(false);
+        SpeedItemModify->SetEnabled(false);
+    }
+    ClickCode("");
+}
+
+bool TCodeTableForm::CanEdit() const {
+    return Session().FunctionRights.at(texts_.EditRight);
+}
+
+std::string TCodeTableForm::Company() const {
+    return Session().GszCompanyCode;
+}
+
+std::string TCodeTableForm::SelectedCode() const {
+    const vcl::TTreeNode* node = Tree->Selected();
+    if (!node || !node->Parent()) return "";
+    return common::TDBTree::NodeCode(node);
+}
+
+bool TCodeTableForm::LocateCode(const std::string& code) {
+    // The code column is fixed-width: its values come padded with blanks.
+    data::TField& field = table_.FieldByName(texts_.CodeField);
+    for (table_.First(); !table_.Eof(); table_.Next())
+        if (base::SameText(Trimmed(field.AsString()), code)) return true;
+    return false;
+}
+
+void TCodeTableForm::Reopen(const std::string& code) {
+    Tree->SetDataSource(nullptr);
+    table_.Close();
+    table_.SetData(table_.DataRequest(data::Variant("select * from " + texts_.Table +
+                                                    " where gsdm=" + base::QuotedStr(Company()) +
+                                                    " order by " + texts_.CodeField)));
+    Tree->SetDataSource(&source_);
+    table_.First();
+    Tree->FullExpand();
+    vcl::TTreeNode* node = code.empty() ? nullptr : Tree->FindNode(code);
+    if (!node) node = Tree->Items().GetFirstNode();
+    const auto changing = Tree->OnChanging;
+    Tree->OnChanging = nullptr;
+    Tree->SetSelected(node);
+    Tree->OnChanging = changing;
+}
+
+void TCodeTableForm::EnsurePresetRows(const std::vector<TPresetRow>& presets,
+                                      const std::string& failed) {
+    for (const TPresetRow& preset : presets) {
+        if (LocateCode(preset.Code)) continue;
+        table_.Append();
+        table_.FieldByName("gsdm").SetAsString(Company());
+        table_.FieldByName(texts_.CodeField).SetAsString(preset.Code);
+        table_.FieldByName(texts_.NameField).SetAsString(preset.Name);
+        table_.FieldByName("zdy").SetAsString("0");
+        for (const auto& [field, value] : preset.Columns)
+            table_.FieldByName(field).SetAsString(value);
+        table_.Post();
+        if (!Apply()) {
+            table_.CancelUpdates();
+            vcl::MessageDlg(failed, vcl::mtInformation, {vcl::mbOK});
+        }
+    }
+    Reopen("");
+}
+
+bool TCodeTableForm::Apply() {
+    try {
+        return table_.ApplyUpdates(0) == 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TCodeTableForm::SetCommandState(int mode) {
+    SpeedItemAdd->SetEnabled(mode == 2 || (mode == 0 && AddAgainWhileAdding()));
+    SpeedItemDelete->SetEnabled(mode == 2);
+    SpeedItemModify->SetEnabled(mode != 0);
+    if (!CanEdit()) {
+        SpeedItemAdd->SetEnabled(false);
+        SpeedItemDelete->SetEnabled(false);
+        SpeedItemModify->SetEnabled(false);
+    }
+}
+
+void TCodeTableForm::EnableEdits(bool on) {
+    EditName->SetEnabled(on);
+    EditName->SetColor(on ? vcl::clWindow : vcl::clBtnFace);
+    EditCode->SetEnabled(false);
+    EditCode->SetColor(vcl::clBtnFace);
+}
+
+void TCodeTableForm::LeavePending() {
+    pending_ = false;
+    SpeedItemSave->SetEnabled(false);
+    SpeedItemQX->SetEnabled(false);
+    SetCommandState(2);
+}
+
+void TCodeTableForm::RowCommands(bool userRow) {
+    SpeedItemAdd->SetEnabled(true);
+    SpeedItemDelete->SetEnabled(userRow);
+    SpeedItemModify->SetEnabled(userRow);
+}
+
+void TCodeTableForm::ClickCode(const std::string& code) {
+    vcl::TTreeNode* node = code.empty() ? Tree->Items().GetFirstNode() : Tree->FindNode(code);
+    if (!node) return;
+    Tree->SimulateSelect(node);
+}
+
+void TCodeTableForm::TreeClick() {
+    vcl::TTreeNode* node = Tree->Selected();
+    if (!node) return;
+    if (pending_) {
+        if (vcl::MessageDlg(texts_.AskCancelEdit, vcl::mtInformation, {vcl::mbYes, vcl::mbNo}) !=
+            vcl::mrYes)
+            return;
+        const std::string code = SelectedCode();
+        CancelClick();
+        ClickCode(code);
+        return;
+    }
+    if (!node->Parent()) {
+        ShowRow(false);
+        EditCode->SetText("");
+        SpeedItemAdd->SetEnabled(false);
+        SpeedItemDelete->SetEnabled(false);
+        SpeedItemModify->SetEnabled(false);
+        if (CanEdit()) SpeedItemAdd->SetEnabled(true);
+        return;
+    }
+    if (!LocateCode(common::TDBTree::NodeCode(node))) return;
+    ShowRow(true);
+    SpeedItemAdd->SetEnabled(false);
+    SpeedItemDelete->SetEnabled(false);
+    SpeedItemModify->SetEnabled(false);
+    if (CanEdit()) RowCommands(UserRow());
+}
+
+void TCodeTableForm::TreeChanging(vcl::TTreeNode*, bool& allow) {
+    if (!pending_) return;
+    if (vcl::MessageDlg(Format(texts_.AskSave, Trimmed(EditCode->Text())), vcl::mtConfirmation,
+                        {vcl::mbOK, vcl::mbCancel}) == vcl::mrOk) {
+        SaveClick();
+        allow = !pending_;
+        return;
+    }
+    LeavePending();
+    EnableEdits(false);
+}
+
+void TCodeTableForm::AddClick() {
+    vcl::TTreeNode* node = Tree->Selected();
+    if (!node) return;
+    const std::string code = SelectedCode();
+    if (!BeginAdd(code)) return;
+    pending_ = true;
+    adding_ = true;
+    EnableEdits(true);
+    SetCommandState(0);
+    SpeedItemSave->SetEnabled(true);
+    SpeedItemQX->SetEnabled(true);
+}
+
+bool TCodeTableForm::UserRow() {
+    return table_.FieldByName("zdy").AsString() != "0";
+}
+
+bool TCodeTableForm::BeginModify() {
+    return UserRow();
+}
+
+void TCodeTableForm::ModifyClick() {
+    const std::string code = SelectedCode();
+    if (code.empty()) {
+        vcl::MessageDlg(texts_.SelectToModify, vcl::mtWarning, {vcl::mbOK});
+        return;
+    }
+    if (!LocateCode(code) || !BeginModify()) return;
+    pending_ = true;
+    adding_ = false;
+    SpeedItemSave->SetEnabled(true);
+    SpeedItemQX->SetEnabled(true);
+    SetCommandState(1);
+}
+
+void TCodeTableForm::SaveClick() {
+    if (!pending_ || !CheckEntry()) return;
+    const std::string code = Trimmed(EditCode->Text());
+    LeavePending();
+    if (adding_) {
+        table_.Append();
+    } else {
+        LocateCode(code);
+        table_.Edit();
+    }
+    table_.FieldByName("gsdm").SetAsString(Company());
+    WriteRow();
+    table_.Post();
+    if (!Apply()) vcl::MessageDlg("存盘失败，请重试。", applyFailedKind_, {vcl::mbOK});
+    Reopen(code);
+    EnableEdits(false);
+    TreeClick();
+}
+
+void TCodeTableForm::CancelClick() {
+    const std::string code = SelectedCode();
+    LeavePending();
+    Reopen(code);
+    EnableEdits(false);
+    TreeClick();
+}
+
+bool TCodeTableForm::RefuseDelete(const std::string&) {
+    return false;
+}
+
+void TCodeTableForm::DeleteClick() {
+    vcl::TTreeNode* node = Tree->Selected();
+    const std::string code = SelectedCode();
+    if (code.empty()) {
+        vcl::MessageDlg(texts_.SelectToDelete, vcl::mtWarning, {vcl::mbOK});
+        return;
+    }
+    if (RefuseDelete(code) || !LocateCode(code)) return;
+    if (vcl::MessageDlg(Format(texts_.ConfirmDelete, node->Text()), vcl::mtConfirmation,
+                        {vcl::mbOK, vcl::mbCancel}) != vcl::mrOk)
+        return;
+    table_.First();
+    while (!table_.Eof()) {
+        if (base::StartsText(code, table_.FieldByName(texts_.CodeField).AsString()))
+            table_.Delete();
+        else
+            table_.Next();
+    }
+    if (!Apply()) {
+        vcl::MessageDlg("存盘失败，请重试。", applyFailedKind_, {vcl::mbOK});
+        Reopen(code);
+        return;
+    }
+    Reopen("");
+    EnableEdits(false);
+    TreeClick();
+}
+
+void TCodeTableForm::CloseQuery(bool& canClose) {
+    if (!pending_ || Trimmed(EditCode->Text()).empty()) return;
+    const auto answer =
+        vcl::MessageDlg(Format(texts_.AskSave, Trimmed(EditCode->Text())), vcl::mtConfirmation,
+                        {vcl::mbYes, vcl::mbNo, vcl::mbCancel});
+    if (answer == vcl::mrCancel) {
+        canClose = false;
+    } else if (answer == vcl::mrYes) {
+        SaveClick();
+        canClose = !pending_;
+    }
+}
+
+std::string TCodeTableForm::NextChildCode(const std::string& code) const {
+    TDMClientPUB& pub = TDMClientPUB::Instance();
+    const std::string where = " where gsdm=" + base::QuotedStr(Company()) + " and " +
+                              texts_.CodeField +
+                              (code.empty() ? " like '[0-9]'"
+                                            : " like " + base::QuotedStr(code + "%") + " and " +
+                                                  texts_.CodeField + "<>" + base::QuotedStr(code));
+    data::TClientDataSet& rows = pub.Query("select " + texts_.CodeField + " from " + texts_.Table +
+                                           where + " order by " + texts_.CodeField);
+    std::string next = code.empty() ? "1" : code + "001";
+    if (rows.RecordCount() > 0) {
+        rows.Last();
+        const long last = std::stol(Trimmed(rows.FieldByName(texts_.CodeField).AsString()));
+        next = std::to_string(last + 1);
+    }
+    rows.Close();
+    return next;
+}
+
+bool BringCodeTableForward(const std::string& caption) {
+    vcl::TCustomForm* main = vcl::Application->MainForm();
+    if (!main) return false;
+    vcl::TCustomForm* open = main->FindMDIChild(caption);
+    if (!open) return false;
+    if (open->WindowState() == vcl::wsMinimized) open->SetWindowState(vcl::wsNormal);
+    open->BringToFront();
+    open->Show();
+    return true;
+}
+
+bool HasEditOrViewRight(int editRight, int viewRight, const std::string& refusal) {
+    const auto& rights = Session().FunctionRights;
+    if (rights.at(editRight) || rights.at(viewRight)) return true;
+    vcl::MessageDlg(refusal, vcl::mtInformation, {vcl::mbOK});
+    return false;
+}
+
+}  // namespace assetdesk

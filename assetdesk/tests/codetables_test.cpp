@@ -1,0 +1,265 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "assetdesk/codes/formsyzk.h"
+#include "assetdesk/codes/formzclb.h"
+#include "assetdesk/codes/formzjfs.h"
+#include "assetdesk/shell/mainform.h"
+#include "assetdesk/shell/openers.h"
+#include "assetdesk/shell/session.h"
+#include "assetdeskfixture.h"
+#include "platform/vcl/dialogs.h"
+
+namespace assetdesk::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The code tables with the columns the windows write, and a card table that carries codes.
+const char* CodeTables = R"(
+create table FA_Syzk (gsdm char(12) not null default ' ', zkdm char(4) not null,
+  zkmc char(24) not null, jtzj char(1) not null default '1', zdy char(1) not null default '1',
+  constraint PK_FA_Syzk primary key clustered (gsdm, zkdm))
+create table FA_Zjfs (gsdm char(12) not null default ' ', zjdm char(4) not null,
+  zjfs char(24) not null, kmdm char(16) null, kmmc char(40) null,
+  zdy char(1) not null default '1', constraint PK_FA_Zjfs primary key clustered (gsdm, zjdm))
+create table FA_Kp (gsdm char(12) not null default ' ', gddm char(40) not null,
+  lbdm char(40) null, zkdm char(4) null, zjfs char(24) null)
+)";
+
+// The category table with its methods and card styles.
+const char* CategoryTables = R"(
+create table FA_Gdlb (gsdm char(12) not null default ' ', lbdm char(40) not null,
+  lbmc char(50) not null, yjnx int null, cjl float null default 0, jldw char(6) null,
+  jtss char(1) null, zjff smallint not null, kpys smallint null,
+  constraint PK_FA_Gdlb primary key clustered (gsdm, lbdm))
+create table FA_Zjff (gsdm char(12) not null default ' ', zjffdm smallint not null,
+  zjffmc char(30) not null)
+create table FA_Yslb (gsdm char(12) not null default ' ', ysdm smallint not null,
+  ysmc char(30) not null)
+)";
+const char* CategoryPresets = R"(
+insert into FA_Zjff values (' ', 0, '不提折旧')
+insert into FA_Zjff values (' ', 1, '平均年限法')
+insert into FA_Yslb values (' ', 1, '通用样式')
+insert into FA_Yslb values (' ', 2, '房屋样式')
+)";
+
+class CodeTables : public AssetDeskFixture {
+public:
+    void SetUp() override {
+        Sql(::assetdesk::testing::CodeTables);
+        ScriptLogin(Admin);
+        ASSERT_TRUE(app_->Start());
+        app_->MainForm()->Show();
+        GrantCodeTableRights(true);
+        dialogs_.ClearMessages();
+    }
+    // The edit and view rights of usage states (14, 15) and ways (12, 13).
+    static void GrantCodeTableRights(bool on) {
+        for (int right : {12, 13, 14, 15}) Session().FunctionRights.at(right) = on;
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& message : dialogs_.Messages()) texts.push_back(message.Text);
+        return texts;
+    }
+};
+
+TEST_F(CodeTables, UsageStatesOpenWithTheirSystemRowsAndGiveNextCodes) {
+    Sql("insert into FA_Syzk values (' ', '1', '使用', '1', '0')");
+    TFormSYZK form(nullptr);
+    EXPECT_EQ(Scalar("select count(*) from FA_Syzk"), "7");
+    EXPECT_EQ(Scalar("select jtzj from FA_Syzk where zkdm='1'"), "1");  // kept as it was
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(Scalar("select jtzj+zdy+zkmc from FA_Syzk where zkdm='1003'"), "10经营性停用");
+    EXPECT_EQ(form.NextChildCode("1"), "1005");
+    EXPECT_EQ(form.NextChildCode("2"), "2001");
+    EXPECT_EQ(form.NextChildCode(""), "4");
+}
+
+TEST_F(CodeTables, UsageStateAddModifyCancelAndSaveWriteTheRowsAsTyped) {
+    TFormSYZK form(nullptr);
+    form.ClickCode("1");
+    form.AddClick();
+    ASSERT_TRUE(form.EntryPending());
+    EXPECT_EQ(form.EditCode->Text(), "1005");
+    EXPECT_FALSE(form.EditCode->Enabled());
+    form.EditName->SetText("O'Brien 封存");
+    form.SaveClick();
+    EXPECT_FALSE(form.EntryPending());
+    EXPECT_EQ(Scalar("select rtrim(zkmc)+'|'+jtzj+zdy from FA_Syzk where zkdm='1005'"),
+              "O'Brien 封存|11");
+    EXPECT_EQ(form.Tree->Selected()->Text(), "1005 O'Brien 封存");
+
+    // A modification that is cancelled leaves the row; one that is saved changes it.
+    form.ModifyClick();
+    form.EditName->SetText("改掉");
+    form.CancelClick();
+    EXPECT_EQ(Scalar("select rtrim(zkmc) from FA_Syzk where zkdm='1005'"), "O'Brien 封存");
+    EXPECT_EQ(form.EditName->Text(), "O'Brien 封存");
+    form.ModifyClick();
+    form.EditName->SetText("长期停用");
+    form.RadioButtonNo->SetChecked(true);
+    form.SaveClick();
+    EXPECT_EQ(Scalar("select rtrim(zkmc)+jtzj from FA_Syzk where zkdm='1005'"), "长期停用0");
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+}
+
+TEST_F(CodeTables, UsageStateRefusalsLeaveTheEntryPending) {
+    TFormSYZK form(nullptr);
+    form.ClickCode("2");
+    form.AddClick();
+    EXPECT_EQ(form.EditCode->Text(), "2001");
+    form.SaveClick();  // no name
+    form.EditName->SetText("备用");
+    form.RadioButtonYes->SetChecked(true);
+    form.SaveClick();  // only states below 1 depreciate
+    EXPECT_TRUE(form.EntryPending());
+    EXPECT_TRUE(form.RadioButtonNo->Checked());
+    form.SaveClick();
+    EXPECT_EQ(Scalar("select jtzj from FA_Syzk where zkdm='2001'"), "0");
+
+    form.ClickCode("1001");
+    EXPECT_FALSE(form.SpeedItemModify->Enabled());  // a system row
+    EXPECT_FALSE(form.SpeedItemDelete->Enabled());
+    form.AddClick();
+    EXPECT_FALSE(form.EntryPending());
+    EXPECT_THAT(Texts(), ElementsAre("使用状况名称不能为空。",
+                                     "使用状况:备用不属于:“使用”，其计提属性只能定义为:“否”",
+                                     "该代码已是明细代码，不能增加子代码。"));
+}
+
+TEST_F(CodeTables, DeletingAStateRemovesItsBranchUnlessCardsCarryIt) {
+    Sql("insert into FA_Syzk values (' ', '4', '待处理', '0', '1') "
+        "insert into FA_Syzk values (' ', '4001', '待报废', '0', '1') "
+        "insert into FA_Syzk values (' ', '4002', '待出售', '0', '1') "
+        "insert into FA_Kp (gddm, zkdm) values ('A1', '4002')");
+    TFormSYZK form(nullptr);
+    form.ClickCode("4");
+    form.DeleteClick();
+    EXPECT_EQ(Scalar("select count(*) from FA_Syzk where zkdm like '4%'"), "3");
+    EXPECT_THAT(Texts(), ElementsAre("使用状况：4已被卡片使用，您不能删除。"));
+
+    Sql("delete from FA_Kp");
+    dialogs_.ClearMessages();
+    dialogs_.Answer(vcl::mrCancel);
+    form.DeleteClick();
+    EXPECT_EQ(Scalar("select count(*) from FA_Syzk where zkdm like '4%'"), "3");
+    form.DeleteClick();  // confirmed
+    EXPECT_EQ(Scalar("select count(*) from FA_Syzk where zkdm like '4%'"), "0");
+    EXPECT_EQ(Scalar("select count(*) from FA_Syzk"), "7");
+    EXPECT_THAT(Texts(), ElementsAre("确实要删除使用状况方式：4 待处理吗？",
+                                     "确实要删除使用状况方式：4 待处理吗？"));
+    EXPECT_EQ(form.Tree->FindNode("4"), nullptr);
+}
+
+TEST_F(CodeTables, WaysCheckTheirAccountAndKeepSystemNames) {
+    Sql("insert into GL_Kmxx (gsdm, kmdm, kmmc, kmmx, syzt) "
+        "values (' ', '1501', '固定资产''甲', '1', '1')");
+    TFormZJFS form(nullptr);
+    EXPECT_EQ(Scalar("select count(*) from FA_Zjfs where zdy='0'"), "15");
+    form.ClickCode("1");
+    form.AddClick();
+    EXPECT_EQ(form.EditCode->Text(), "1007");
+    form.EditName->SetText("调拨 'A'");
+    form.SaveClick();
+    form.ComboEditKMDM->SetText("9999");
+    form.SaveClick();
+    form.ComboEditKMDM->SetText("1501");
+    form.SaveClick();
+    EXPECT_EQ(Scalar("select rtrim(zjfs)+'|'+rtrim(kmdm)+'|'+rtrim(kmmc)+'|'+zdy from FA_Zjfs "
+                     "where zjdm='1007'"),
+              "调拨 'A'|1501|固定资产'甲|1");
+    EXPECT_THAT(Texts(),
+                ElementsAre("请输入对应入帐科目。", "对应入帐科目9999不存在，请重新输入。"));
+
+    // A system way gets an account but keeps its name.
+    dialogs_.ClearMessages();
+    form.ClickCode("1001");
+    EXPECT_FALSE(form.SpeedItemDelete->Enabled());
+    form.ModifyClick();
+    EXPECT_FALSE(form.EditName->Enabled());
+    EXPECT_TRUE(form.ComboEditKMDM->Enabled());
+    form.ComboEditKMDM->SetText("1501");
+    form.SaveClick();
+    EXPECT_EQ(Scalar("select rtrim(zjfs)+rtrim(kmdm)+zdy from FA_Zjfs where zjdm='1001'"),
+              "直接构入15010");
+
+    // A way that a card carries is not deleted; a first-level way never.
+    Sql("insert into FA_Kp (gddm, zjfs) values ('A1', '调拨 ''A''')");
+    form.ClickCode("1007");
+    form.DeleteClick();
+    form.ClickCode("1");
+    form.DeleteClick();
+    EXPECT_EQ(Scalar("select count(*) from FA_Zjfs"), "16");
+    EXPECT_THAT(Texts(), ElementsAre("增减方式：调拨 'A'已被卡片使用，您不能删除。",
+                                     "您只能删除明细级增减方式项。"));
+    Sql("delete from FA_Kp");
+    form.ClickCode("1007");
+    form.DeleteClick();
+    EXPECT_EQ(Scalar("select count(*) from FA_Zjfs"), "15");
+}
+
+TEST_F(CodeTables, CategoriesSaveThroughTheirChecksAndKeepUsedBranches) {
+    Sql(CategoryTables);
+    Sql(CategoryPresets);
+    EXPECT_EQ(Scalar("select count(*) from FA_ZJFF"), "2");
+    Session().FunctionRights.at(2) = true;
+    TFormZCLB form(nullptr);
+    EXPECT_EQ(form.LabelRule->Caption(), "类别代码分级：2-2-2");
+    form.ClickCode("");
+    form.AddClick();
+    form.EditCode->SetText("01");
+    form.EditName->SetText("房屋 'A' 建筑物");
+    form.SpinEditSYNX->SetText("30");
+    form.WEditJCZL->SetText("5.0");
+    form.EditJLDW->SetText("栋");
+    form.ComboBoxJTSX->SetItemIndex(1);
+    form.SaveClick();  // the method list still shows "不提折旧"
+    ASSERT_TRUE(form.EntryPending());
+    form.ComboBoxZJFS->SetItemIndex(1);
+    form.ComboBoxKPYS->SetItemIndex(1);
+    form.SaveClick();
+    EXPECT_FALSE(form.EntryPending());
+    EXPECT_EQ(Scalar("select rtrim(lbmc)+'|'+str(yjnx,2)+'|'+str(cjl,4,2)+'|'+rtrim(jldw)+'|'+"
+                     "jtss+'|'+str(zjff,1)+'|'+str(kpys,1) from FA_Gdlb where lbdm='01'"),
+              "房屋 'A' 建筑物|30|0.05|栋|1|1|2");
+
+    // A card below 01 keeps the branch: no sub-category, no delete.
+    Sql("insert into FA_Kp (gddm, lbdm) values ('A1', '01')");
+    form.ClickCode("01");
+    form.AddClick();
+    form.DeleteClick();
+    EXPECT_EQ(Scalar("select count(*) from FA_Gdlb"), "1");
+    EXPECT_THAT(Texts(),
+                ElementsAre(" 计提属性为“提折旧”时，不能选择“不提折旧”。",
+                            "该代码已使用，您不能增加子代码。", "类别：01已使用，您不能删除。 "));
+    vcl::GrabToPng(form, "/tmp/fa-codes-zclb.png");
+}
+
+TEST_F(CodeTables, TheMainMenuOpensOneWindowPerTable) {
+    GrantCodeTableRights(false);
+    RunOpener("OpenUsageStates", "使用状况设置");
+    EXPECT_THAT(Texts(), ElementsAre("对不起，您没有编辑和查阅使用状况的权限。"));
+    EXPECT_EQ(app_->MainForm()->MDIChildCount(), 0);
+    dialogs_.ClearMessages();
+    GrantCodeTableRights(true);
+    RunOpener("OpenUsageStates", "使用状况设置");
+    RunOpener("OpenUsageStates", "使用状况设置");
+    RunOpener("OpenChangeWays", "增减方式设置");
+    TMainForm& main = *app_->MainForm();
+    EXPECT_EQ(main.MDIChildCount(), 2);
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    auto* states = dynamic_cast<TFormSYZK*>(main.FindMDIChild(TFormSYZK::Caption));
+    ASSERT_NE(states, nullptr);
+    states->ClickCode("1");
+    vcl::GrabToPng(*states, "/tmp/fa-codes-syzk.png");
+    auto* ways = dynamic_cast<TFormZJFS*>(main.FindMDIChild(TFormZJFS::Caption));
+    ASSERT_NE(ways, nullptr);
+    ways->ClickCode("2001");
+    vcl::GrabToPng(*ways, "/tmp/fa-codes-zjfs.png");
+}
+
+}  // namespace
+}  // namespace assetdesk::testing
