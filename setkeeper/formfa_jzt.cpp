@@ -1,5 +1,7 @@
 #include "setkeeper/formfa_jzt.h"
 
+#include <tuple>
+
 #include "platform/base/clock.h"
 #include "platform/base/datetime.h"
 #include "platform/bde/session.h"
@@ -78,7 +80,13 @@ TFormFA_JZt::TFormFA_JZt(vcl::TComponent* owner, const TCurrentSet& set)
                                             "请单击[完成]确定开始建账，否则请按[取消]退出。");
     MakeControl<vcl::TLabel>(this, finish, "LabelHelpNote", 16, 64, 440, 16,
                              "单击[帮助]图标可获得更多帮助信息。");
-    LabelProgress = MakeControl<vcl::TLabel>(this, finish, "LabelProgress", 16, 120, 440, 16, "");
+    for (auto [name, top, text] : {std::tuple{"LabelHowToStart", 96, "怎样建立初始数据？"},
+                                   {"LabelWorkFlow", 120, "业务操作流程？"}}) {
+        auto* link = MakeControl<vcl::TLabel>(this, finish, name, 32, top, 200, 16, text);
+        link->Font().SetColor(vcl::clBlue);
+        link->Font().SetStyle(vcl::TFontStyles{vcl::fsUnderline});
+    }
+    LabelProgress = MakeControl<vcl::TLabel>(this, finish, "LabelProgress", 16, 168, 440, 16, "");
 
     BitBtnBack =
         MakeControl<vcl::TBitBtn>(this, this, "BitBtnBack", 150, 330, 90, 28, "<上一步(&B)");
