@@ -12,6 +12,8 @@
 #include "setkeeper/formbackupto.h"
 #include "setkeeper/formbrowser.h"
 #include "setkeeper/formchgpassword.h"
+#include "setkeeper/formfa_jzt.h"
+#include "setkeeper/formgz_jzt.h"
 #include "setkeeper/formjzt.h"
 #include "setkeeper/legacyentry.h"
 #include "setkeeper/loginvalues.h"
@@ -24,6 +26,13 @@
 namespace setkeeper {
 
 namespace {
+
+// A module wizard works on the chosen set and is freed when it closes.
+template <class Wizard>
+void ShowModuleWizard(const TCurrentSet& set) {
+    std::unique_ptr<Wizard, vcl::FreeDeleter> wizard(new Wizard(nullptr, set));
+    wizard->ShowModal();
+}
 
 constexpr const char* ChooseSetFirst = "请首先选择需要操作的账套。";
 constexpr const char* NeedWorkFile = "请在\"选项\"中设置缓冲文件。";
@@ -128,10 +137,19 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     };
     NNewZW = item("NNewZW", "新建账务账套(必建)", [this] { NewAccountSet(); });
     NNewGDZC = item("NNewGDZC", "新建固定资产账套", [this] {
-        RequireSetMenu([] { ShowWarning("固定资产账套的建账引导尚未提供。"); });
+        RequireSetMenu([this] {
+            if (ModuleMayBeCreated("FA_Ztcs",
+                                   "固定资产账套已存在,继续操作会删除原有数据并不可恢复,继续吗?"))
+                ShowModuleWizard<TFormFA_JZt>(CurrentSet());
+        });
     });
-    NNewGZ = item("NNewGZ", "新建工资账套",
-                  [this] { RequireSetMenu([] { ShowWarning("工资账套的建账引导尚未提供。"); }); });
+    NNewGZ = item("NNewGZ", "新建工资账套", [this] {
+        RequireSetMenu([this] {
+            if (ModuleMayBeCreated("GZ_Ztcs",
+                                   "工资账套已存在,继续操作会删除原有数据并不可恢复,继续吗?"))
+                ShowModuleWizard<TFormGZ_JZt>(CurrentSet());
+        });
+    });
     N2 = item("N2", "新建成本帐套", [this] {
         RequireSetMenu([this] { RunCostScript("CbVexo/cbsql.sql", "成本帐套", false); });
     });
@@ -502,6 +520,18 @@ void TFormMain::NewAccountSet() {
     wizard->ShowModal();
     wizard.reset();
     RefreshSets();
+}
+
+bool TFormMain::ModuleMayBeCreated(const std::string& parameterTable, const std::string& question) {
+    bool present = false;
+    try {
+        PointDatabase(DatabaseMain, CurrentSet().database);
+        DatabaseMain.ExecuteBatch("select * from " + parameterTable);
+        present = true;
+    } catch (const base::EDatabaseError&) {
+    }
+    DatabaseMain.Close();
+    return !present || AskYesNo(question, vcl::mtWarning);
 }
 
 void TFormMain::RequireSetMenu(const std::function<void()>& action) {

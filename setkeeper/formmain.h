@@ -127,6 +127,9 @@ private:
     void FormShow(vcl::TObject* sender);
     void PageControlChanging(vcl::TObject* sender, bool& allowChange);
     void RequireSetMenu(const std::function<void()>& action);
+    // False when the chosen set already holds the module's parameter table and the
+    // administrator declines to replace it.
+    bool ModuleMayBeCreated(const std::string& parameterTable, const std::string& question);
     void BackupClick(bool backup);
     void TextBackup();
     void TextRestore();
