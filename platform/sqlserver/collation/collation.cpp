@@ -68,27 +68,41 @@ std::uint32_t Key(std::uint32_t cp) {
     return g;
 }
 
+inline std::size_t TrimmedLength(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return n;
+}
+
 }  // namespace
 
 std::string_view TrimTrailingBlanks(std::string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return s.substr(0, n);
+    return s.substr(0, TrimmedLength(s));
 }
 
 int CompareText(std::string_view a, std::string_view b) {
-    a = TrimTrailingBlanks(a);
-    b = TrimTrailingBlanks(b);
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
-        if (ca < 0x80 && cb < 0x80) {
-            std::uint32_t ka = Key(ca), kb = Key(cb);
-            if (ka != kb) return ka < kb ? -1 : 1;
+    a = a.substr(0, TrimmedLength(a));
+    b = b.substr(0, TrimmedLength(b));
+    // The common run of equal bytes (or of ASCII letters equal but for case) first, byte by
+    // byte; keys are only taken from the first character that differs.
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char ca = static_cast<unsigned char>(a[i]);
+        const unsigned char cb = static_cast<unsigned char>(b[i]);
+        if (ca == cb) {
             ++i;
-            ++j;
             continue;
         }
+        if ((ca | cb) >= 0x80) break;
+        const std::uint32_t ka = Key(ca), kb = Key(cb);
+        if (ka != kb) return ka < kb ? -1 : 1;
+        ++i;
+    }
+    // A character of several bytes that differs in a later byte starts before i.
+    while (i > 0 && i < n && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80) --i;
+    std::size_t j = i;
+    while (i < a.size() && j < b.size()) {
         std::uint32_t ka = Key(NextCodePoint(a, i)), kb = Key(NextCodePoint(b, j));
         if (ka != kb) return ka < kb ? -1 : 1;
     }
