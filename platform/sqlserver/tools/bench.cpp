@@ -230,11 +230,6 @@ struct Workload {
 
 // --- the engine's own workloads: integer keys, varchar names ---
 
-std::string InsertText(int k) {
-    return "insert into t values (" + std::to_string(k) + ", 'name " + std::to_string(k) + "', " +
-           std::to_string(k) + ".25, " + std::to_string(k % 100) + ")";
-}
-
 void CreateTable(Side& side, bool engine, const std::string& name) {
     side.Run(engine ? "create table " + name +
                           " (k int not null primary key, name varchar(30) not null, "
