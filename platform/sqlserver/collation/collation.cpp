@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace sqlserver {
@@ -67,27 +68,41 @@ std::uint32_t Key(std::uint32_t cp) {
     return g;
 }
 
+inline std::size_t TrimmedLength(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return n;
+}
+
 }  // namespace
 
 std::string_view TrimTrailingBlanks(std::string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return s.substr(0, n);
+    return s.substr(0, TrimmedLength(s));
 }
 
 int CompareText(std::string_view a, std::string_view b) {
-    a = TrimTrailingBlanks(a);
-    b = TrimTrailingBlanks(b);
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
-        if (ca < 0x80 && cb < 0x80) {
-            std::uint32_t ka = Key(ca), kb = Key(cb);
-            if (ka != kb) return ka < kb ? -1 : 1;
+    a = a.substr(0, TrimmedLength(a));
+    b = b.substr(0, TrimmedLength(b));
+    // The common run of equal bytes (or of ASCII letters equal but for case) first, byte by
+    // byte; keys are only taken from the first character that differs.
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char ca = static_cast<unsigned char>(a[i]);
+        const unsigned char cb = static_cast<unsigned char>(b[i]);
+        if (ca == cb) {
             ++i;
-            ++j;
             continue;
         }
+        if ((ca | cb) >= 0x80) break;
+        const std::uint32_t ka = Key(ca), kb = Key(cb);
+        if (ka != kb) return ka < kb ? -1 : 1;
+        ++i;
+    }
+    // A character of several bytes that differs in a later byte starts before i.
+    while (i > 0 && i < n && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80) --i;
+    std::size_t j = i;
+    while (i < a.size() && j < b.size()) {
         std::uint32_t ka = Key(NextCodePoint(a, i)), kb = Key(NextCodePoint(b, j));
         if (ka != kb) return ka < kb ? -1 : 1;
     }
@@ -167,24 +182,25 @@ bool Matches(const PatternItem& item, std::uint32_t key) {
     return false;
 }
 
-}  // namespace
-
-// Whether the keys of a value match a parsed pattern.
-static bool MatchKeys(const std::vector<std::uint32_t>& keys,
-                      const std::vector<PatternItem>& items) {
+// Whether the value's bytes match a parsed pattern, keys taken as the match goes.
+bool MatchText(std::string_view value, const std::vector<PatternItem>& items) {
     // Two cursors with one back-track point at the last %: linear for the usual patterns.
     std::size_t v = 0, p = 0;
     std::size_t starP = std::string_view::npos, starV = 0;
-    while (v < keys.size()) {
+    while (v < value.size()) {
         if (p < items.size() && items[p].kind == PatternItem::Many) {
             starP = p++;
             starV = v;
-        } else if (p < items.size() && Matches(items[p], keys[v])) {
+            continue;
+        }
+        std::size_t next = v;
+        if (p < items.size() && Matches(items[p], Key(NextCodePoint(value, next)))) {
             ++p;
-            ++v;
+            v = next;
         } else if (starP != std::string_view::npos) {
             p = starP + 1;
-            v = ++starV;
+            NextCodePoint(value, starV);
+            v = starV;
         } else {
             return false;
         }
@@ -193,26 +209,80 @@ static bool MatchKeys(const std::vector<std::uint32_t>& keys,
     return p == items.size();
 }
 
+// A pattern parsed once for all the rows a statement matches it against: the last text
+// parsed is kept, per thread.
+struct CompiledPattern {
+    std::string text;
+    int escape = -2;
+    std::vector<PatternItem> items;
+    bool blankMayEnd = false;  // whether the value's trailing blanks can take part in a match
+};
+
+const CompiledPattern& Compiled(std::string_view pattern, int escape) {
+    thread_local CompiledPattern compiled;
+    if (compiled.escape == escape && compiled.text == pattern) return compiled;
+    compiled.text.assign(pattern);
+    compiled.escape = escape;
+    compiled.items = ParsePattern(pattern, escape);
+    // Only a pattern whose last item before any closing % may match a blank can need the
+    // value's blanks, as in "code   %" for a code of a char column.
+    auto last =
+        std::find_if(compiled.items.rbegin(), compiled.items.rend(),
+                     [](const PatternItem& item) { return item.kind != PatternItem::Many; });
+    compiled.blankMayEnd = last != compiled.items.rend() && Matches(*last, Key(' '));
+    return compiled;
+}
+
+}  // namespace
+
 bool LikeMatch(std::string_view value, std::string_view pattern, int escape) {
     // The value's trailing blanks may be left off, those of the pattern must be matched: the
     // value matches when it does with some of its trailing blanks.
+    const CompiledPattern& compiled = Compiled(pattern, escape);
     std::string_view trimmed = TrimTrailingBlanks(value);
-    std::vector<std::uint32_t> keys;
-    keys.reserve(value.size());
-    for (std::size_t i = 0; i < trimmed.size();) keys.push_back(Key(NextCodePoint(trimmed, i)));
-    std::vector<PatternItem> items = ParsePattern(pattern, escape);
-    if (MatchKeys(keys, items)) return true;
-    // Only a pattern whose last item before any closing % may match a blank can need the
-    // value's blanks, as in "code   %" for a code of a char column.
-    auto last = std::find_if(items.rbegin(), items.rend(), [](const PatternItem& item) {
-        return item.kind != PatternItem::Many;
-    });
-    if (last == items.rend() || !Matches(*last, Key(' '))) return false;
-    for (std::size_t blanks = trimmed.size(); blanks < value.size(); ++blanks) {
-        keys.push_back(Key(' '));
-        if (MatchKeys(keys, items)) return true;
-    }
+    if (MatchText(trimmed, compiled.items)) return true;
+    if (!compiled.blankMayEnd) return false;
+    for (std::size_t length = trimmed.size() + 1; length <= value.size(); ++length)
+        if (MatchText(value.substr(0, length), compiled.items)) return true;
     return false;
+}
+
+bool LikeRange(std::string_view pattern, int escape, std::string& from, std::string& to) {
+    // The literal text before the first wildcard, escapes resolved.
+    std::string prefix;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const std::size_t start = i;
+        const std::uint32_t cp = NextCodePoint(pattern, i);
+        if (escape >= 0 && cp == static_cast<std::uint32_t>(escape) && i < pattern.size()) {
+            const std::size_t at = i;
+            NextCodePoint(pattern, i);
+            prefix.append(pattern.substr(at, i - at));
+        } else if (cp == '%' || cp == '_' || cp == '[') {
+            break;
+        } else {
+            prefix.append(pattern.substr(start, i - start));
+        }
+    }
+    // Blanks at its end may come from a char value's padding, which comparison ignores.
+    prefix.resize(TrimTrailingBlanks(prefix).size());
+    if (prefix.empty()) return false;
+    // The upper end: the prefix with its last character replaced by one of a greater key.
+    std::size_t last = prefix.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(prefix[last]) & 0xC0) == 0x80) --last;
+    std::size_t end = last;
+    const std::uint32_t key = Key(NextCodePoint(prefix, end));
+    from = prefix;
+    to = prefix.substr(0, last);
+    if (key < 0x7E) {
+        // ASCII keys are never lower-case letters: the next one up, or the first above them.
+        const std::uint32_t next = key + 1;
+        to += static_cast<char>(next >= 'a' && next <= 'z' ? '{' : next);
+    } else if (key < 0x10000 + 0xFFFF) {
+        to += "\xEF\xBF\xBF";  // U+FFFF: GBK has no such character, its key is above them all
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace sqlserver

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The comparison rules of the server's texts: case-insensitive, trailing blanks ignored, and
@@ -12,6 +13,11 @@ int CompareText(std::string_view a, std::string_view b);
 // LIKE with %, _, [abc], [a-z], [^a] and an optional escape character (-1: none). The value's
 // trailing blanks are ignored; the pattern's count.
 bool LikeMatch(std::string_view value, std::string_view pattern, int escape = -1);
+
+// The range of texts, under this collation, that every value matching the pattern lies in:
+// from <= value < to. False when the pattern starts with no literal text (or with one whose
+// last character has nothing above it), and every value may match.
+bool LikeRange(std::string_view pattern, int escape, std::string& from, std::string& to);
 
 // The text in the collation's folded form, for hashing texts that compare equal alike.
 std::string_view TrimTrailingBlanks(std::string_view s);

@@ -621,14 +621,24 @@ std::string FormatFixed(double v, int scale) {
 }
 
 double RoundHalfAway(double v, int scale) {
-    // A value that already has no more than `scale` decimals needs no decimal text: the
-    // common case of a stored amount.
+    // The rounding is that of the value's 15 significant decimal digits (FormatFixed). Below
+    // 1e13 units of the scale those digits reach past the place rounded at, so the decision
+    // can be taken on the binary value itself unless it lies within their error of a half:
+    // only such near halves take the decimal text.
     if (scale >= 0 && scale <= 8) {
         static const double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
         double x = v * powers[scale];
-        if (std::fabs(x) < 1e13) {
+        const double units = std::fabs(x);
+        if (units < 1e13) {
+            // A value that already has no more than `scale` decimals: a stored amount.
             double r = std::nearbyint(x);
             if (std::fabs(x - r) < 1e-7) return r / powers[scale];
+            const double whole = std::floor(units), fraction = units - whole;
+            if (std::fabs(fraction - 0.5) > units * 1e-14) {
+                const double rounded = fraction > 0.5 ? whole + 1 : whole;
+                if (rounded == 0) return 0.0;
+                return std::copysign(rounded, v) / powers[scale];
+            }
         }
     }
     return std::strtod(FormatFixed(v, scale).c_str(), nullptr);

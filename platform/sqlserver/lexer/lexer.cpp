@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/base/strutils.h"
 #include "platform/sqlserver/errors.h"
 
 namespace sqlserver {
@@ -339,10 +340,22 @@ std::string ShapeKey(const std::vector<Token>& tokens) {
     std::string key;
     key.reserve(tokens.size() * 6);
     int line = 1;
+    const Token* before = nullptr;
     for (const Token& t : tokens) {
         switch (t.kind) {
             case TokenKind::String:
-                key += "\x01S";
+                // A LIKE pattern and its escape keep their text: the translation reads the
+                // pattern's literal prefix as an index range.
+                if (before && before->kind == TokenKind::Identifier && !before->quoted &&
+                    (base::SameText(before->text, "like") ||
+                     base::SameText(before->text, "escape"))) {
+                    key += "\x01L";
+                    key += std::to_string(t.text.size());
+                    key += ':';
+                    key += t.text;
+                } else {
+                    key += "\x01S";
+                }
                 break;
             case TokenKind::Integer: {
                 // Integers that do not fit an int are numeric literals: a kind of their own.
@@ -386,6 +399,7 @@ std::string ShapeKey(const std::vector<Token>& tokens) {
             key += '\x03';
             key += std::to_string(t.line);
         }
+        before = &t;
     }
     return key;
 }

@@ -1,10 +1,13 @@
-// sqlserver_bench: the engine against SQLite itself, same schema, same data, same statement
-// texts, same machine and run. SQLite gets each text as the engine does, prepared anew (the
-// texts differ in their literals), and every value of every row is read on both sides.
+// sqlserver_bench: the engine against SQLite itself, same data, same machine, same process.
+// SQLite runs at its best: every statement is prepared once and run again with new bound
+// values, where the engine is handed each statement's text with its literals (as the clients
+// send them) and relies on its plan cache.
 //
-// Each workload runs a few times, alternating the two sides; the best time of each side
-// counts, which keeps out most of what a busy machine adds. The figure that matters is the
-// ratio engine / SQLite, printed beside its goal.
+// Runs are paired: each run times the engine and then SQLite on the same work, one after the
+// other, and gives one ratio engine / SQLite; a busy machine slows both halves of a pair
+// alike. The table prints the least, the median and the greatest ratio of the runs beside the
+// goal, which holds for the median. Every value of every row is read on both sides, and each
+// workload's check must give both sides the same answer, or the timing means nothing.
 
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,42 +31,94 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int Repetitions = 3;
+constexpr int Runs = 5;
 constexpr int InsertRows = 100000;
+constexpr int Cards = 100000;
+constexpr int Categories = 20;
+constexpr int Departments = 50;
 constexpr int PointSelects = 10000;
 constexpr int JoinRows = 10000;
-constexpr int SetRuns = 10;  // set-based statements are short: time several runs
+constexpr int Employees = 10000;
+constexpr int PayItems = 60;
+constexpr int SetRuns = 10;  // short set-based statements: time several runs
 
-// One side of the comparison: runs a statement text and reads every value it returns.
+// A statement's variable values, bound on SQLite's side and written as literals on the
+// engine's.
+using Arg = std::variant<long long, double, std::string>;
+using Args = std::vector<Arg>;
+
+// One side of the comparison.
 class Side {
 public:
     virtual ~Side() = default;
+    // Runs a statement text and reads every value it returns.
     virtual void Run(const std::string& sql) = 0;
+    // Runs a statement whose variable values stand as ? in its text.
+    virtual void Run(const std::string& sql, const Args& args) = 0;
     // The integer in the first column of the first row.
     virtual long long Scalar(const std::string& sql) = 0;
+    // The first column of the first row, as text.
+    virtual std::string Text(const std::string& sql) = 0;
 };
 
 class EngineSide : public Side {
 public:
     explicit EngineSide(std::unique_ptr<sqlserver::Session> session)
         : session_(std::move(session)) {}
-    void Run(const std::string& sql) override {
-        const sqlserver::BatchResult result = session_->Execute(sql);
-        if (result.Failed())
-            throw std::runtime_error("engine: " + sql + "\n" + sqlserver::IsqlText(result));
+    void Run(const std::string& sql) override { Execute(sql); }
+    void Run(const std::string& sql, const Args& args) override {
+        std::string text;
+        std::size_t next = 0;
+        for (char c : sql) {
+            if (c != '?') {
+                text += c;
+                continue;
+            }
+            const Arg& arg = args.at(next++);
+            if (auto* n = std::get_if<long long>(&arg))
+                text += std::to_string(*n);
+            else if (auto* d = std::get_if<double>(&arg)) {
+                char buffer[32];
+                std::snprintf(buffer, sizeof buffer, "%.15g", *d);
+                text += buffer;
+            } else
+                text += "'" + std::get<std::string>(arg) + "'";
+        }
+        Execute(text);
     }
     long long Scalar(const std::string& sql) override {
-        const sqlserver::BatchResult result = session_->Execute(sql);
-        for (const sqlserver::ResultItem& item : result.items)
-            if (item.kind == sqlserver::ResultItem::Kind::ResultSet &&
-                !item.resultSet.rows.empty() && !item.resultSet.rows[0].empty())
-                if (auto* n = std::get_if<std::int64_t>(&item.resultSet.rows[0][0])) return *n;
-        throw std::runtime_error("engine: no number from " + sql + "\n" +
-                                 sqlserver::IsqlText(result));
+        const sqlserver::Value& v = First(sql);
+        if (auto* n = std::get_if<std::int64_t>(&v)) return *n;
+        throw std::runtime_error("engine: no number from " + sql);
+    }
+    std::string Text(const std::string& sql) override {
+        const sqlserver::Value& v = First(sql);
+        if (auto* s = std::get_if<std::string>(&v)) return *s;
+        if (auto* n = std::get_if<std::int64_t>(&v)) return std::to_string(*n);
+        if (auto* d = std::get_if<double>(&v)) {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%.2f", *d);
+            return buffer;
+        }
+        return "NULL";
     }
 
 private:
+    const sqlserver::BatchResult& Execute(const std::string& sql) {
+        last_ = session_->Execute(sql);
+        if (last_.Failed())
+            throw std::runtime_error("engine: " + sql + "\n" + sqlserver::IsqlText(last_));
+        return last_;
+    }
+    const sqlserver::Value& First(const std::string& sql) {
+        for (const sqlserver::ResultItem& item : Execute(sql).items)
+            if (item.kind == sqlserver::ResultItem::Kind::ResultSet &&
+                !item.resultSet.rows.empty() && !item.resultSet.rows[0].empty())
+                return item.resultSet.rows[0][0];
+        throw std::runtime_error("engine: no row from " + sql);
+    }
     std::unique_ptr<sqlserver::Session> session_;
+    sqlserver::BatchResult last_;
 };
 
 class SqliteSide : public Side {
@@ -71,12 +127,24 @@ public:
         if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) Fail("open");
         Run("pragma journal_mode=wal");
     }
-    ~SqliteSide() override { sqlite3_close(db_); }
-    void Run(const std::string& sql) override {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) !=
-            SQLITE_OK)
-            Fail(sql);
+    ~SqliteSide() override {
+        for (auto& [text, stmt] : prepared_) sqlite3_finalize(stmt);
+        sqlite3_close(db_);
+    }
+    void Run(const std::string& sql) override { Run(sql, {}); }
+    void Run(const std::string& sql, const Args& args) override {
+        sqlite3_stmt* stmt = Prepared(sql);
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const int at = static_cast<int>(i + 1);
+            if (auto* n = std::get_if<long long>(&args[i]))
+                sqlite3_bind_int64(stmt, at, *n);
+            else if (auto* d = std::get_if<double>(&args[i]))
+                sqlite3_bind_double(stmt, at, *d);
+            else {
+                const std::string& s = std::get<std::string>(args[i]);
+                sqlite3_bind_text(stmt, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            }
+        }
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             for (int i = 0, n = sqlite3_column_count(stmt); i < n; ++i) {
@@ -97,24 +165,48 @@ public:
                 }
             }
         }
-        sqlite3_finalize(stmt);
+        sqlite3_reset(stmt);
         if (rc != SQLITE_DONE) Fail(sql);
     }
     long long Scalar(const std::string& sql) override {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) Fail(sql);
+        sqlite3_stmt* stmt = Prepared(sql);
         const bool row = sqlite3_step(stmt) == SQLITE_ROW;
         const long long n = row ? sqlite3_column_int64(stmt, 0) : -1;
-        sqlite3_finalize(stmt);
+        sqlite3_reset(stmt);
         if (!row) Fail(sql);
         return n;
     }
+    std::string Text(const std::string& sql) override {
+        sqlite3_stmt* stmt = Prepared(sql);
+        std::string s = "NULL";
+        if (sqlite3_step(stmt) != SQLITE_ROW) Fail(sql);
+        if (sqlite3_column_type(stmt, 0) == SQLITE_FLOAT) {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%.2f", sqlite3_column_double(stmt, 0));
+            s = buffer;
+        } else if (sqlite3_column_type(stmt, 0) != SQLITE_NULL) {
+            s = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        }
+        sqlite3_reset(stmt);
+        return s;
+    }
 
 private:
+    // Each text is prepared once, on its first run.
+    sqlite3_stmt* Prepared(const std::string& sql) {
+        auto found = prepared_.find(sql);
+        if (found != prepared_.end()) return found->second;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+            SQLITE_OK)
+            Fail(sql);
+        return prepared_.emplace(sql, stmt).first->second;
+    }
     [[noreturn]] void Fail(const std::string& what) {
         throw std::runtime_error("sqlite: " + what + ": " + sqlite3_errmsg(db_));
     }
     sqlite3* db_ = nullptr;
+    std::map<std::string, sqlite3_stmt*> prepared_;
     struct {
         long long integer = 0;
         double real = 0;
@@ -122,32 +214,42 @@ private:
     } sink_;
 };
 
-struct Workload {
-    std::string title;
-    double goal;                                      // engine / SQLite at most
-    std::function<void(Side&, bool engine)> prepare;  // not timed
-    std::function<void(Side&)> body;                  // timed
-    std::string check;                                // not timed: both sides must answer...
-    long long expected;                               // ...this, or the timing means nothing
+// A text for each side: the engine's T-SQL and SQLite's own dialect.
+struct Dialect {
+    std::string engine, sqlite;
+    const std::string& For(bool engineSide) const { return engineSide ? engine : sqlite; }
 };
 
-std::string InsertText(int k) {
-    return "insert into t values (" + std::to_string(k) + ", 'name " + std::to_string(k) + "', " +
-           std::to_string(k) + ".25, " + std::to_string(k % 100) + ")";
+struct Workload {
+    std::string title;
+    double goal;                                            // the median engine / SQLite at most
+    std::function<void(Side&, bool engine)> prepare;        // once per side, not timed
+    std::function<void(Side&, bool engine, int run)> body;  // timed
+    Dialect check;  // not timed: both sides must answer alike after every run
+};
+
+// --- the engine's own workloads: integer keys, varchar names ---
+
+void CreateTable(Side& side, bool engine, const std::string& name) {
+    side.Run(engine ? "create table " + name +
+                          " (k int not null primary key, name varchar(30) not null, "
+                          "amount numeric(12,2) not null, grp int not null)"
+                    : "create table " + name +
+                          " (k integer not null primary key, name text not null, "
+                          "amount real not null, grp integer not null)");
 }
 
-void CreateCardTable(Side& side, bool engine) {
-    side.Run(engine ? "create table t (k int not null primary key, name varchar(30) not null, "
-                      "amount numeric(12,2) not null, grp int not null)"
-                    : "create table t (k integer not null primary key, name text not null, "
-                      "amount real not null, grp integer not null)");
-}
-
-void FillCardTable(Side& side, bool engine) {
-    CreateCardTable(side, engine);
+void InsertRowsInto(Side& side, const std::string& name) {
     side.Run("begin transaction");
-    for (int k = 1; k <= InsertRows; ++k) side.Run(InsertText(k));
+    for (int k = 1; k <= InsertRows; ++k)
+        side.Run("insert into " + name + " values (?, ?, ?, ?)",
+                 {k, "name " + std::to_string(k), k + 0.25, static_cast<long long>(k % 100)});
     side.Run("commit transaction");
+}
+
+void FillTable(Side& side, bool engine) {
+    CreateTable(side, engine, "t");
+    InsertRowsInto(side, "t");
 }
 
 void FillJoinTables(Side& side, bool engine) {
@@ -157,41 +259,192 @@ void FillJoinTables(Side& side, bool engine) {
                     : "create table b (k integer not null primary key, v real not null)");
     side.Run("begin transaction");
     for (int k = 1; k <= JoinRows; ++k) {
-        side.Run("insert into a values (" + std::to_string(k) + ", 'a" + std::to_string(k) + "')");
-        side.Run("insert into b values (" + std::to_string(JoinRows + 1 - k) + ", " +
-                 std::to_string(k) + ".5)");
+        side.Run("insert into a values (?, ?)", {k, "a" + std::to_string(k)});
+        side.Run("insert into b values (?, ?)", {JoinRows + 1 - k, k + 0.5});
     }
     side.Run("commit transaction");
 }
 
+// --- the suite's shapes of work: asset cards and a payroll ---
+
+// A card's code: category, department and serial, as the cards number them.
+std::string CardCode(int k) {
+    char code[16];
+    std::snprintf(code, sizeof code, "%02d%02d%08d", k % Categories + 1, k % Departments + 1, k);
+    return code;
+}
+
+void CreateCards(Side& side, bool engine, const std::string& name) {
+    side.Run(engine ? "create table " + name +
+                          " (code char(12) not null primary key, dept char(6) not null, "
+                          "value numeric(18,2) not null, cat int not null)"
+                    : "create table " + name +
+                          " (code text not null primary key, dept text not null, "
+                          "value real not null, cat integer not null)");
+}
+
+void LoadCards(Side& side, const std::string& name) {
+    side.Run("begin transaction");
+    for (int k = 1; k <= Cards; ++k) {
+        char dept[8];
+        std::snprintf(dept, sizeof dept, "D%03d", k % Departments + 1);
+        side.Run("insert into " + name + " values (?, ?, ?, ?)",
+                 {CardCode(k), std::string(dept), 1000 + (k % 9973) * 3.17,
+                  static_cast<long long>(k % Categories + 1)});
+    }
+    side.Run("commit transaction");
+}
+
+void FillCards(Side& side, bool engine) {
+    CreateCards(side, engine, "cards");
+    LoadCards(side, "cards");
+    side.Run("create index cards_cat on cards (cat)");
+    side.Run(engine ? "create table categories (cat int not null primary key, rate numeric(9,6))"
+                    : "create table categories (cat integer not null primary key, rate real)");
+    side.Run("begin transaction");
+    for (int c = 1; c <= Categories; ++c)
+        side.Run("insert into categories values (?, ?)", {c, c * 0.0005});
+    side.Run("commit transaction");
+}
+
+void FillPayroll(Side& side, bool engine) {
+    std::string columns;
+    for (int i = 1; i <= PayItems; ++i)
+        columns += ", f" + std::to_string(i) + (engine ? " numeric(18,2) null" : " real");
+    side.Run(engine ? "create table pay (emp int not null primary key, base numeric(18,2) not "
+                      "null" +
+                          columns + ")"
+                    : "create table pay (emp integer not null primary key, base real not null" +
+                          columns + ")");
+    side.Run("begin transaction");
+    for (int e = 1; e <= Employees; ++e)
+        side.Run("insert into pay (emp, base) values (?, ?)", {e, 1500 + (e % 701) * 2.35});
+    side.Run("commit transaction");
+}
+
+// The i-th item of the payroll: a formula over the base pay and the items before it, rounded
+// to the fen as the column stores it.
+std::string PayFormula(int i, bool engine) {
+    const std::string f = "f" + std::to_string(i);
+    const std::string before = i == 1 ? "base" : "f" + std::to_string(i - 1);
+    const std::string formula = "base * 0.0" + std::to_string(i % 9 + 1) + " + " + before +
+                                " * 0.5 + " + std::to_string(i) + ".125";
+    return "update pay set " + f + " = " + (engine ? formula : "round(" + formula + ", 2)");
+}
+
 std::vector<Workload> Workloads() {
+    const Dialect cardsSum{"select convert(varchar(30), sum(value)) from cards",
+                           "select printf('%.2f', sum(value)) from cards"};
     return {
-        {"100,000 single-row INSERTs in one transaction", 3.0, CreateCardTable,
-         [](Side& side) {
-             side.Run("begin transaction");
-             for (int k = 1; k <= InsertRows; ++k) side.Run(InsertText(k));
-             side.Run("commit transaction");
+        {"100,000 single-row INSERTs in one transaction",
+         3.0,
+         [](Side&, bool) {},
+         [](Side& side, bool engine, int run) {
+             CreateTable(side, engine, "t" + std::to_string(run));
+             InsertRowsInto(side, "t" + std::to_string(run));
          },
-         "select count(*) from t where amount > 0", InsertRows},
-        {"10,000 point SELECTs by primary key", 3.0, FillCardTable,
-         [](Side& side) {
+         {"select count(*) from t0 where amount > 0", "select count(*) from t0 where amount > 0"}},
+        {"10,000 point SELECTs by primary key",
+         3.0,
+         FillTable,
+         [](Side& side, bool, int) {
              for (int i = 0; i < PointSelects; ++i)
-                 side.Run("select k, name, amount from t where k = " +
-                          std::to_string((i * 7919) % InsertRows + 1));
+                 side.Run("select k, name, amount from t where k = ?",
+                          {static_cast<long long>((i * 7919) % InsertRows + 1)});
          },
-         "select count(*) from t", InsertRows},
-        {"GROUP BY over 100,000 rows (x10)", 1.5, FillCardTable,
-         [](Side& side) {
+         {"select count(*) from t", "select count(*) from t"}},
+        {"GROUP BY int over 100,000 rows (x10)",
+         1.5,
+         FillTable,
+         [](Side& side, bool, int) {
              for (int i = 0; i < SetRuns; ++i)
                  side.Run("select grp, count(*), sum(amount), max(name) from t group by grp");
          },
-         "select count(*) from (select grp from t group by grp) g", 100},
-        {"join of two tables of 10,000 rows (x10)", 1.5, FillJoinTables,
-         [](Side& side) {
+         {"select count(*) from (select grp from t group by grp) g",
+          "select count(*) from (select grp from t group by grp) g"}},
+        {"join of two tables of 10,000 rows (x10)",
+         1.5,
+         FillJoinTables,
+         [](Side& side, bool, int) {
              for (int i = 0; i < SetRuns; ++i)
                  side.Run("select a.k, a.name, b.v from a, b where a.k = b.k");
          },
-         "select count(*) from a, b where a.k = b.k", JoinRows},
+         {"select count(*) from a, b where a.k = b.k",
+          "select count(*) from a, b where a.k = b.k"}},
+        {"cards: load 100,000, one transaction",
+         1.5,
+         [](Side&, bool) {},
+         [](Side& side, bool engine, int run) {
+             CreateCards(side, engine, "load" + std::to_string(run));
+             LoadCards(side, "load" + std::to_string(run));
+         },
+         {"select convert(varchar(30), sum(value)) from load0",
+          "select printf('%.2f', sum(value)) from load0"}},
+        {"cards: depreciation UPDATE ... FROM", 1.5, FillCards,
+         [](Side& side, bool engine, int) {
+             side.Run(engine ? "update cards set value = value - value * c.rate "
+                               "from cards, categories c where cards.cat = c.cat"
+                             : "update cards set value = round(value - value * c.rate, 2) "
+                               "from categories c where cards.cat = c.cat");
+         },
+         cardsSum},
+        {"cards: GROUP BY char(6) with SUM (x10)",
+         1.5,
+         FillCards,
+         [](Side& side, bool, int) {
+             for (int i = 0; i < SetRuns; ++i)
+                 side.Run("select dept, count(*), sum(value) from cards group by dept");
+         },
+         {"select count(*) from (select dept from cards group by dept) g",
+          "select count(*) from (select dept from cards group by dept) g"}},
+        {"cards: ORDER BY char(12), all rows",
+         1.5,
+         FillCards,
+         [](Side& side, bool, int) {
+             side.Run("select code, dept, value from cards order by code");
+         },
+         {"select count(*) from cards", "select count(*) from cards"}},
+        {"cards: LIKE '0101%' on char(12) (x10)",
+         1.0,
+         FillCards,
+         [](Side& side, bool, int) {
+             for (int i = 0; i < SetRuns; ++i)
+                 side.Run("select code, value from cards where code like '0101%'");
+         },
+         {"select count(*) from cards where code like '0101%'",
+          "select count(*) from cards where code like '0101%'"}},
+        {"cards: correlated count (x10)",
+         1.5,
+         FillCards,
+         [](Side& side, bool, int) {
+             for (int i = 0; i < SetRuns; ++i)
+                 side.Run(
+                     "select c.cat, (select count(*) from cards k where k.cat = c.cat) "
+                     "from categories c");
+         },
+         {"select count(*) from categories c where (select count(*) from cards k where "
+          "k.cat = c.cat) > 0",
+          "select count(*) from categories c where (select count(*) from cards k where "
+          "k.cat = c.cat) > 0"}},
+        {"cards: 10,000 point queries by char(12) code",
+         1.5,
+         FillCards,
+         [](Side& side, bool, int) {
+             for (int i = 0; i < PointSelects; ++i)
+                 side.Run("select code, dept, value from cards where code = ?",
+                          {CardCode((i * 7919) % Cards + 1)});
+         },
+         {"select count(*) from cards", "select count(*) from cards"}},
+        {"payroll: 60 formula UPDATEs, 10,000 employees",
+         1.5,
+         FillPayroll,
+         [](Side& side, bool engine, int) {
+             side.Run("begin transaction");
+             for (int i = 1; i <= PayItems; ++i) side.Run(PayFormula(i, engine));
+             side.Run("commit transaction");
+         },
+         {"select convert(varchar(30), sum(f60)) from pay",
+          "select printf('%.2f', sum(f60)) from pay"}},
     };
 }
 
@@ -207,7 +460,7 @@ fs::path MakeScratchFolder() {
     return pattern;
 }
 
-int Bench() {
+int Bench(const std::string& only) {
     const fs::path scratch = MakeScratchFolder();
     struct Cleanup {
         fs::path path;
@@ -229,29 +482,32 @@ int Bench() {
         return std::make_unique<SqliteSide>(scratch / ("sqlite" + std::to_string(++databases)));
     };
 
-    std::printf("%-48s %12s %12s %8s %6s\n", "workload", "engine ms", "SQLite ms", "ratio", "goal");
+    std::printf("%-48s %9s %9s %7s %7s %7s %6s\n", "workload (paired runs)", "engine ms",
+                "SQLite ms", "min", "median", "max", "goal");
     std::fflush(stdout);
     bool allWithin = true;
     for (const Workload& w : Workloads()) {
-        double engineBest = 1e300, sqliteBest = 1e300;
-        for (int rep = 0; rep < Repetitions; ++rep) {
-            auto engine = freshEngine();
-            w.prepare(*engine, true);
-            engineBest = std::min(engineBest, Seconds([&] { w.body(*engine); }));
-            auto sqlite = freshSqlite();
-            w.prepare(*sqlite, false);
-            sqliteBest = std::min(sqliteBest, Seconds([&] { w.body(*sqlite); }));
-            for (Side* side : {static_cast<Side*>(engine.get()), static_cast<Side*>(sqlite.get())})
-                if (const long long n = side->Scalar(w.check); n != w.expected)
-                    throw std::runtime_error(w.title + ": " + w.check + " answered " +
-                                             std::to_string(n) + ", not " +
-                                             std::to_string(w.expected));
+        if (!only.empty() && w.title.find(only) == std::string::npos) continue;
+        auto engine = freshEngine();
+        auto sqlite = freshSqlite();
+        w.prepare(*engine, true);
+        w.prepare(*sqlite, false);
+        std::vector<double> ratios, engineTimes, sqliteTimes;
+        for (int run = 0; run < Runs; ++run) {
+            engineTimes.push_back(Seconds([&] { w.body(*engine, true, run); }));
+            sqliteTimes.push_back(Seconds([&] { w.body(*sqlite, false, run); }));
+            ratios.push_back(engineTimes.back() / sqliteTimes.back());
+            const std::string e = engine->Text(w.check.engine), s = sqlite->Text(w.check.sqlite);
+            if (e != s)
+                throw std::runtime_error(w.title + ": the engine answered " + e + ", SQLite " + s);
         }
-        const double ratio = engineBest / sqliteBest;
-        const bool within = ratio <= w.goal;
+        for (auto* v : {&ratios, &engineTimes, &sqliteTimes}) std::sort(v->begin(), v->end());
+        const double median = ratios[Runs / 2];
+        const bool within = median <= w.goal;
         allWithin = allWithin && within;
-        std::printf("%-48s %12.1f %12.1f %7.2fx %5.1fx %s\n", w.title.c_str(), engineBest * 1e3,
-                    sqliteBest * 1e3, ratio, w.goal, within ? "within goal" : "OVER GOAL");
+        std::printf("%-48s %9.1f %9.1f %6.2fx %6.2fx %6.2fx %5.1fx %s\n", w.title.c_str(),
+                    engineTimes[Runs / 2] * 1e3, sqliteTimes[Runs / 2] * 1e3, ratios.front(),
+                    median, ratios.back(), w.goal, within ? "within goal" : "OVER GOAL");
         std::fflush(stdout);
     }
     std::printf("%s\n",
@@ -261,9 +517,10 @@ int Bench() {
 
 }  // namespace
 
-int main() {
+// An argument runs only the workloads whose title contains it.
+int main(int argc, char** argv) {
     try {
-        return Bench();
+        return Bench(argc > 1 ? argv[1] : "");
     } catch (const std::exception& e) {
         std::cerr << "sqlserver_bench: " << e.what() << "\n";
         return 1;

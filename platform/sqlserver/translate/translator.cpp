@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/base/gbk.h"
+#include "platform/sqlserver/collation/collation.h"
 #include "platform/sqlserver/errors.h"
 #include "platform/sqlserver/functions/builtins.h"
 #include "platform/sqlserver/lexer/lexer.h"
@@ -173,6 +174,28 @@ std::string Translator::Compare(const std::string& op, ExprSql a, ExprSql b, boo
 
 std::string Translator::Condition(const Expr& e, const Scope& scope) {
     return Expression(e, scope).sql;
+}
+
+// For a table's text column matched against a pattern given as a literal with a literal
+// prefix: the range of the column, under its collation, that the matches lie in, so that the
+// storage reads an index on the column from there; the match itself stays the test. The
+// batch's shape keeps the texts of LIKE patterns (ShapeKey), so a cached plan is reused only
+// for the same pattern.
+std::string Translator::LikeIndexRange(const Expr& like, const ExprSql& value) {
+    auto literal = [](const Expr& e) {
+        return e.kind == ExprKind::Literal &&
+               static_cast<TokenKind>(e.literalKind) == TokenKind::String;
+    };
+    if (!value.column || !IsText(value.type.kind) || !literal(*like.args[1])) return "";
+    int escape = -1;
+    if (like.args.size() > 2) {
+        if (!literal(*like.args[2])) return "";
+        if (!like.args[2]->text.empty()) escape = static_cast<unsigned char>(like.args[2]->text[0]);
+    }
+    std::string from, to;
+    if (!LikeRange(like.args[1]->text, escape, from, to)) return "";
+    return value.sql + " >= " + QuoteText(from) + " COLLATE SS AND " + value.sql + " < " +
+           QuoteText(to) + " COLLATE SS AND ";
 }
 
 ExprSql Translator::Binary(const Expr& e, const Scope& scope) {
@@ -508,7 +531,7 @@ ExprSql Translator::Expression(const Expr& e, const Scope& scope) {
             std::string sql = "ss_like(" + value + ", " + p.sql;
             if (e.args.size() > 2) sql += ", " + Expression(*e.args[2], scope).sql;
             sql += ")";
-            r.sql = e.negated ? "(NOT " + sql + ")" : sql;
+            r.sql = e.negated ? "(NOT " + sql + ")" : "(" + LikeIndexRange(e, a) + sql + ")";
             r.type = kInt;
             return r;
         }

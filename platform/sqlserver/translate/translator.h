@@ -96,6 +96,7 @@ private:
 
     std::string AddParam(Param p);
     ExprSql Literal(const Expr& e);
+    std::string LikeIndexRange(const Expr& like, const ExprSql& value);
     ExprSql Binary(const Expr& e, const Scope& scope);
     std::string Compare(const std::string& op, ExprSql a, ExprSql b, bool variableOrNull);
     ExprSql Function(const Expr& e, const Scope& scope);
