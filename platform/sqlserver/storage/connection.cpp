@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/sqlserver/errors.h"
@@ -12,6 +13,55 @@ namespace {
 [[noreturn]] void Fail(sqlite3* db, int rc) {
     throw StorageError(sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc,
                        sqlite3_errmsg(db));
+}
+
+// The text with each parameter ?N (or a bare ?, the one after the highest so far) made a bare ?,
+// and for each parameter number the slots it fills. Quoted texts, names and comments are passed
+// over whole.
+std::string AnonymousSlots(const std::string& sql, std::vector<std::vector<int>>& slots) {
+    std::string out;
+    out.reserve(sql.size());
+    int slot = 0;
+    std::size_t i = 0;
+    auto copyTo = [&](std::size_t end) {
+        end = std::min(end, sql.size());
+        out.append(sql, i, end - i);
+        i = end;
+    };
+    while (i < sql.size()) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            std::size_t end = i + 1;
+            for (;;) {
+                end = sql.find(close, end);
+                if (end == std::string::npos || close == ']' || end + 1 >= sql.size() ||
+                    sql[end + 1] != close)
+                    break;
+                end += 2;  // a doubled quote stands for itself
+            }
+            copyTo(end == std::string::npos ? end : end + 1);
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            copyTo(sql.find('\n', i));
+        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            const std::size_t end = sql.find("*/", i + 2);
+            copyTo(end == std::string::npos ? end : end + 2);
+        } else if (c == '?') {
+            std::size_t end = i + 1;
+            while (end < sql.size() && sql[end] >= '0' && sql[end] <= '9') ++end;
+            const std::size_t number =
+                end > i + 1 ? std::stoul(sql.substr(i + 1, end - i - 1)) : slots.size();
+            if (number >= slots.size()) slots.resize(number + 1);
+            slots[number].push_back(++slot);
+            out += '?';
+            i = end;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    if (slots.empty()) slots.resize(1);
+    return out;
 }
 
 }  // namespace
@@ -25,7 +75,13 @@ void Statement::Reset() {
     sqlite3_reset(stmt_);
 }
 
-void Statement::Bind(int index, const Value& v) {
+void Statement::Bind(int number, const Value& v) {
+    if (number < 1 || static_cast<std::size_t>(number) >= slots_.size())
+        Fail(connection_.db_, SQLITE_RANGE);
+    for (int index : slots_[number]) BindSlot(index, v);
+}
+
+void Statement::BindSlot(int index, const Value& v) {
     int rc = SQLITE_OK;
     switch (v.index()) {
         case 0:
@@ -141,11 +197,13 @@ Statement& Connection::Prepare(const std::string& sql) {
         it->second->Reset();
         return *it->second;
     }
+    std::vector<std::vector<int>> slots;
+    const std::string text = AnonymousSlots(sql, slots);
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+    int rc = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()),
                                 SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) Fail(db_, rc);
-    auto owned = std::make_unique<Statement>(*this, stmt);
+    auto owned = std::make_unique<Statement>(*this, stmt, std::move(slots));
     Statement& ref = *owned;
     cache_.emplace(sql, std::move(owned));
     return ref;

@@ -192,6 +192,14 @@ std::vector<Workload> Workloads() {
                  side.Run("select a.k, a.name, b.v from a, b where a.k = b.k");
          },
          "select count(*) from a, b where a.k = b.k", JoinRows},
+        {"SELECT with an IN list of 100,000 literals (x3)", 3.0, FillCardTable,
+         [](Side& side) {
+             std::string list;
+             for (int k = 0; k < InsertRows; ++k) list += (k ? "," : "") + std::to_string(k * 2);
+             for (int i = 0; i < 3; ++i)
+                 side.Scalar("select count(*) from t where k in (" + list + ")");
+         },
+         "select count(*) from t where k in (2, 4, 6)", 3},
     };
 }
 
