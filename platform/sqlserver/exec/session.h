@@ -204,6 +204,7 @@ private:
 
     void ExecDml(const Stmt& s);  // INSERT, UPDATE, DELETE and the triggers they fire
     void ExecDmlStatement(const Stmt& s);
+    bool FiresItself(int triggerId) const;  // the trigger running innermost is this one
     std::shared_ptr<TableTriggers> TriggersOf(const TableInfo& table);
     void PrepareCapture(const TableInfo& table);
     // How many of the table's capture triggers the storage holds now.
