@@ -8,6 +8,7 @@
 #include "platform/sqlserver/admin/mediafile.h"
 #include "platform/sqlserver/functions/builtins.h"
 #include "platform/sqlserver/functions/convert.h"
+#include "platform/sqlserver/storage/ownerfiles.h"
 
 namespace sqlserver {
 namespace {
@@ -220,7 +221,7 @@ void AdminCommands::Restore(const AdminStmt& st) {
     // copy is read in rollback mode, so that reading it makes no files beside it.
     if (image.size() >= 100 && image[18] == 2 && image[19] == 2) image[18] = image[19] = 1;
     {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
+        std::FILE* f = OpenOwnerOnly(temp, "wb");
         bool written = f && std::fwrite(image.data(), 1, image.size(), f) == image.size();
         if (f && std::fclose(f) != 0) written = false;
         if (!written) fail(3203, "Write on '" + temp + "' failed.");

@@ -1,5 +1,7 @@
 #include "platform/sqlserver/admin/mediafile.h"
 
+#include "platform/sqlserver/storage/ownerfiles.h"
+
 #include <sodium.h>
 
 #include <unistd.h>
@@ -271,7 +273,7 @@ void WriteBackupSet(const std::string& path, bool overwrite, BackupSetHeader& he
         PutU32(media, kFormatVersion);
         PutU32(media, 0);
         std::string temp = path + ".writing";
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
+        std::FILE* f = OpenOwnerOnly(temp, "wb");
         if (!f) throw MediaError(MediaError::Kind::CannotOpen, "cannot create " + path);
         try {
             WriteAll(f, media);
@@ -292,7 +294,7 @@ void WriteBackupSet(const std::string& path, bool overwrite, BackupSetHeader& he
     }
     header.position = static_cast<std::uint32_t>(ReadBackupSets(path).size() + 1);
     std::uintmax_t oldSize = std::filesystem::file_size(path, ec);
-    std::FILE* f = std::fopen(path.c_str(), "ab");
+    std::FILE* f = OpenOwnerOnly(path, "ab");
     if (!f) throw MediaError(MediaError::Kind::CannotOpen, "cannot open " + path);
     try {
         WriteAll(f, EncodeSet(header, image));

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/sqlserver/errors.h"
+#include "platform/sqlserver/storage/ownerfiles.h"
 
 namespace sqlserver {
 namespace {
@@ -171,6 +172,8 @@ Connection::~Connection() {
 
 void Connection::Attach(const std::string& file, const std::string& schema) {
     Exec("ATTACH DATABASE " + QuoteText(file) + " AS " + QuoteName(schema));
+    // A new file is still empty here; its journals take its mode when they are made.
+    KeepToOwner(file);
     Exec("PRAGMA " + QuoteName(schema) + ".journal_mode=WAL");
     Exec("PRAGMA " + QuoteName(schema) + ".synchronous=NORMAL");
 }

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,46 @@ protected:
         return IsqlText(errors);
     }
 };
+
+// Under umask 000 the data folder is its owner's alone (0700) and so is every file the engine
+// writes there (0600): databases and their journals, backups appended to, devices, a restored copy.
+TEST(EngineFileModes, EverythingWrittenIsTheOwnersAlone) {
+    char pattern[] = "/tmp/engine_modes_XXXXXX";
+    const std::filesystem::path root = mkdtemp(pattern);
+    const std::filesystem::path folder = root / "data";
+    const mode_t umaskBefore = ::umask(0);
+    {
+        auto server = Server::Create(folder, "secret");
+        auto session = server->Login("sa", "secret");
+        const std::string bak = (folder / "zw.bak").string();
+        for (const std::string& batch : std::vector<std::string>{
+                 "create database zw0001",
+                 "create table zw0001..card (k int primary key) insert zw0001..card values (1)",
+                 "backup database zw0001 to disk = '" + bak + "' with init",
+                 "backup database zw0001 to disk = '" + bak + "'",
+                 "restore database zw0002 from disk = '" + bak + "' with file = 1",
+                 "disk init name = 'ZWDATA', physname = '" + (folder / "ZWDATA.DAT").string() +
+                     "', vdevno = 5, size = 512",
+                 "select * into #copy from zw0002..card"}) {
+            BatchResult r = session->Execute(batch);
+            EXPECT_FALSE(r.Failed()) << batch << "\n" << IsqlText(r);
+        }
+        auto modeOf = [](const std::filesystem::path& p) {
+            struct stat info {};
+            EXPECT_EQ(::stat(p.c_str(), &info), 0) << p;
+            return info.st_mode & 0777;
+        };
+        EXPECT_EQ(modeOf(folder), 0700u);
+        int files = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            ++files;
+            EXPECT_EQ(modeOf(entry.path()), entry.is_directory() ? 0700u : 0600u) << entry.path();
+        }
+        EXPECT_GT(files, 5);
+    }
+    ::umask(umaskBefore);
+    std::filesystem::remove_all(root);
+}
 
 TEST_F(EngineAdmin, BackupAndRestoreBringTheRowsBack) {
     std::string out =
