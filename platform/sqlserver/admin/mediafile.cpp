@@ -275,6 +275,7 @@ void WriteBackupSet(const std::string& path, bool overwrite, BackupSetHeader& he
         std::string temp = path + ".writing";
         std::FILE* f = OpenOwnerOnly(temp, "wb");
         if (!f) throw MediaError(MediaError::Kind::CannotOpen, "cannot create " + path);
+        const int lock = LockTemporary(temp);
         try {
             WriteAll(f, media);
             WriteAll(f, EncodeSet(header, image));
@@ -282,10 +283,13 @@ void WriteBackupSet(const std::string& path, bool overwrite, BackupSetHeader& he
         } catch (...) {
             std::fclose(f);
             std::filesystem::remove(temp, ec);
+            if (lock >= 0) ::close(lock);
             throw;
         }
-        std::fclose(f);
+        // Renamed while still locked, so that no server starting meanwhile takes it for left over.
         std::filesystem::rename(temp, path, ec);
+        std::fclose(f);
+        if (lock >= 0) ::close(lock);
         if (ec) {
             std::filesystem::remove(temp, ec);
             throw MediaError(MediaError::Kind::CannotOpen, "cannot create " + path);

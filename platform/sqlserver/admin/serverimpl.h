@@ -15,6 +15,7 @@ class ServerImpl {
 public:
     explicit ServerImpl(std::filesystem::path folder) : folder_(std::move(folder)) {
         KeepToOwner(folder_);
+        RemoveLeftOverTemporaries(folder_);
         processes.SetFolder(folder_);
     }
     const std::filesystem::path& Folder() const { return folder_; }

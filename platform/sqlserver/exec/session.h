@@ -78,6 +78,7 @@ public:
     void SchemaChanged(DatabaseCatalog& catalog) override;
     int FindRoutineId(DatabaseCatalog& catalog, const std::string& name, const char* type) override;
     void ExecCreateDatabase(const DatabaseStmt& s) override;
+    void CreateDatabaseFrom(const DatabaseStmt& s, const std::string& completeFile) override;
     void ExecDropDatabase(const DropStmt& s) override;
 
 private:

@@ -1,4 +1,7 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -72,6 +75,33 @@ TEST(EngineFileModes, EverythingWrittenIsTheOwnersAlone) {
     }
     ::umask(umaskBefore);
     std::filesystem::remove_all(root);
+}
+
+// A restore to a new name registers the database only once its file is the complete copy; the
+// copies a killed restore or backup left behind go when a server opens the folder, but not one
+// that a running restore or backup holds.
+TEST_F(EngineAdmin, RestoreToANewNameAndLeftOverCopies) {
+    Ok("backup database zw0001 to disk = '" + Bak() + "' with init");
+    Ok("restore database zw0009 from disk = '" + Bak() + "'");
+    EXPECT_EQ(Count("zw0009"), "2");
+    EXPECT_EQ(Scalar("select count(*) from master..sysdatabases where name = 'zw0009'"), "1");
+    std::vector<std::filesystem::path> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        if (entry.path().extension() == ".restoring" || entry.path().extension() == ".writing")
+            left.push_back(entry.path());
+    EXPECT_TRUE(left.empty());
+
+    const std::vector<std::string> leftOver = {"zw0010.db.restoring", "zw0010.db.restoring-journal",
+                                               "zw.bak.writing"};
+    for (const auto& name : leftOver) std::ofstream(folder_ / name) << "partial";
+    std::ofstream(folder_ / "held.bak.writing") << "partial";
+    const int held = ::open((folder_ / "held.bak.writing").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    auto reopened = Server::Open(folder_);
+    for (const auto& name : leftOver) EXPECT_FALSE(std::filesystem::exists(folder_ / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "held.bak.writing"));
+    ::close(held);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "zw.bak"));
 }
 
 TEST_F(EngineAdmin, BackupAndRestoreBringTheRowsBack) {
