@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "platform/sqlserver/errors.h"
@@ -160,7 +162,7 @@ Connection::Connection() {
     if (rc != SQLITE_OK) Fail(db_, rc);
     sqlite3_extended_result_codes(db_, 1);
     // A write waits for another session's write instead of failing at once.
-    sqlite3_busy_timeout(db_, 10000);
+    sqlite3_busy_timeout(db_, kLockTimeoutMs);
     sqlite3_limit(db_, SQLITE_LIMIT_COMPOUND_SELECT, 500);
     sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 125);
 }
@@ -171,11 +173,36 @@ Connection::~Connection() {
 }
 
 void Connection::Attach(const std::string& file, const std::string& schema) {
+    // Sessions opening one file at once meet its locks and the setting up of its shared memory,
+    // which fail at once instead of waiting: a busy file is tried again within the lock timeout.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockTimeoutMs);
+    for (;;) {
+        try {
+            AttachOnce(file, schema);
+            return;
+        } catch (const StorageError& e) {
+            const int primary = e.Code() & 0xFF;
+            const bool busy = e.IsBusy() || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+            if (!busy || std::chrono::steady_clock::now() >= deadline) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void Connection::AttachOnce(const std::string& file, const std::string& schema) {
     Exec("ATTACH DATABASE " + QuoteText(file) + " AS " + QuoteName(schema));
-    // A new file is still empty here; its journals take its mode when they are made.
-    KeepToOwner(file);
-    Exec("PRAGMA " + QuoteName(schema) + ".journal_mode=WAL");
-    Exec("PRAGMA " + QuoteName(schema) + ".synchronous=NORMAL");
+    try {
+        // A new file is still empty here; its journals take its mode when they are made.
+        KeepToOwner(file);
+        Exec("PRAGMA " + QuoteName(schema) + ".journal_mode=WAL");
+        Exec("PRAGMA " + QuoteName(schema) + ".synchronous=NORMAL");
+    } catch (...) {
+        // A failed attach leaves the connection as it was.
+        sqlite3_exec(db_, ("DETACH DATABASE " + QuoteName(schema)).c_str(), nullptr, nullptr,
+                     nullptr);
+        throw;
+    }
 }
 
 void Connection::Detach(const std::string& schema) {

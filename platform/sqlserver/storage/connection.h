@@ -88,6 +88,8 @@ public:
                       std::string* message);
     // The database's file image, as it would be written to disk.
     std::vector<unsigned char> Image(const std::string& schema);
+    // Attaches `file` as `schema`, waiting up to the lock timeout for a file that is busy; on
+    // failure the connection is as it was.
     void Attach(const std::string& file, const std::string& schema);
     void Detach(const std::string& schema);
     void Exec(const std::string& sql);
@@ -111,6 +113,9 @@ public:
 
 private:
     friend class Statement;
+    // How long a statement waits for another connection's lock before it fails.
+    static constexpr int kLockTimeoutMs = 10000;
+    void AttachOnce(const std::string& file, const std::string& schema);
     struct Registration;
     static void Call(sqlite3_context* context, int count, sqlite3_value** values);
     // The exception a function raised in the statement that is running, until the statement
