@@ -41,8 +41,11 @@ public:
     virtual int FindRoutineId(DatabaseCatalog& catalog, const std::string& name,
                               const char* type) = 0;
 
-    // The DDL engine's statements that administration builds on (RESTORE makes and drops).
+    // The DDL engine's database statements that administration builds on.
     virtual void ExecCreateDatabase(const DatabaseStmt& s) = 0;
+    // Creates the database over `completeFile`, a checked image of a whole database that becomes
+    // its file (by a rename) before the database is registered: it appears complete or not at all.
+    virtual void CreateDatabaseFrom(const DatabaseStmt& s, const std::string& completeFile) = 0;
     virtual void ExecDropDatabase(const DropStmt& s) = 0;
 };
 

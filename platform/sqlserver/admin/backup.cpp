@@ -8,6 +8,7 @@
 #include "platform/sqlserver/admin/mediafile.h"
 #include "platform/sqlserver/functions/builtins.h"
 #include "platform/sqlserver/functions/convert.h"
+#include "platform/sqlserver/storage/ownerfiles.h"
 
 namespace sqlserver {
 namespace {
@@ -210,17 +211,20 @@ void AdminCommands::Restore(const AdminStmt& st) {
     std::string temp = s_.Server().DatabaseFile(target) + ".restoring";
     struct RemoveOnExit {
         std::string file;
+        int lock = -1;
         ~RemoveOnExit() {
             std::error_code ec;
             for (const char* suffix : {"", "-journal", "-wal", "-shm"})
                 std::filesystem::remove(file + suffix, ec);
+            if (lock >= 0) ::close(lock);
         }
     } removeTemp{temp};
     // An image taken from a database in write-ahead mode says so in its header; the checked
     // copy is read in rollback mode, so that reading it makes no files beside it.
     if (image.size() >= 100 && image[18] == 2 && image[19] == 2) image[18] = image[19] = 1;
     {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
+        std::FILE* f = OpenOwnerOnly(temp, "wb");
+        removeTemp.lock = LockTemporary(temp);
         bool written = f && std::fwrite(image.data(), 1, image.size(), f) == image.size();
         if (f && std::fclose(f) != 0) written = false;
         if (!written) fail(3203, "Write on '" + temp + "' failed.");
@@ -243,26 +247,22 @@ void AdminCommands::Restore(const AdminStmt& st) {
         fail(3241, "The media family on device '" + MediaName(st) +
                        "' is incorrectly formed. SQL Server cannot process this media family.");
 
-    bool createdHere = existing.empty();
-    if (createdHere) {
+    if (existing.empty()) {
+        // A new database is the checked copy itself, registered once it is in place.
+        restored.Exec("DETACH DATABASE restored");
         DatabaseStmt create(StmtKind::CreateDatabase, st.line);
         create.name = target;
-        s_.ExecCreateDatabase(create);
+        s_.CreateDatabaseFrom(create, temp);
         existing = target;
+    } else {
+        DatabaseCatalog& cat = s_.Catalog(existing);
+        // The copy into the database is one storage transaction: complete, or the database
+        // stays as it was. Other connections to the file see the new state when it commits.
+        std::string why;
+        if (!s_.Storage().CopyDatabase(cat.Schema(), restored, "restored", &why))
+            fail(3203, "Write on '" + existing + "' failed: " + why);
+        s_.SchemaChanged(cat);
     }
-    DatabaseCatalog& cat = s_.Catalog(existing);
-    // The copy into the database is one storage transaction: complete, or the database stays
-    // as it was. Other connections to the file see the new state when it commits.
-    std::string why;
-    if (!s_.Storage().CopyDatabase(cat.Schema(), restored, "restored", &why)) {
-        if (createdHere) {
-            DropStmt drop(StmtKind::DropDatabase, st.line);
-            drop.names.push_back(ObjectName{"", "", existing});
-            s_.ExecDropDatabase(drop);
-        }
-        fail(3203, "Write on '" + existing + "' failed: " + why);
-    }
-    s_.SchemaChanged(cat);
 
     std::vector<DatabaseFileSpec> files;
     for (const auto& f : header.files) {

@@ -4,6 +4,7 @@
 #include "platform/base/paths.h"
 #include "platform/sqlserver/admin/commands.h"
 #include "platform/sqlserver/functions/convert.h"
+#include "platform/sqlserver/storage/ownerfiles.h"
 
 namespace sqlserver {
 namespace {
@@ -39,7 +40,7 @@ void AdminCommands::DiskInit(const AdminStmt& st) {
                            "while attempting to "
                            "open or create the physical file '" +
                                *physname + "'.");
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = OpenOwnerOnly(path, "wb");
     if (!f)
         throw SqlException(
             5123, 16,

@@ -1,5 +1,7 @@
 #include "platform/sqlserver/admin/mediafile.h"
 
+#include "platform/sqlserver/storage/ownerfiles.h"
+
 #include <sodium.h>
 
 #include <unistd.h>
@@ -271,8 +273,9 @@ void WriteBackupSet(const std::string& path, bool overwrite, BackupSetHeader& he
         PutU32(media, kFormatVersion);
         PutU32(media, 0);
         std::string temp = path + ".writing";
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
+        std::FILE* f = OpenOwnerOnly(temp, "wb");
         if (!f) throw MediaError(MediaError::Kind::CannotOpen, "cannot create " + path);
+        const int lock = LockTemporary(temp);
         try {
             WriteAll(f, media);
             WriteAll(f, EncodeSet(header, image));
@@ -280,10 +283,13 @@ void WriteBackupSet(const std::string& path, bool overwrite, BackupSetHeader& he
         } catch (...) {
             std::fclose(f);
             std::filesystem::remove(temp, ec);
+            if (lock >= 0) ::close(lock);
             throw;
         }
-        std::fclose(f);
+        // Renamed while still locked, so that no server starting meanwhile takes it for left over.
         std::filesystem::rename(temp, path, ec);
+        std::fclose(f);
+        if (lock >= 0) ::close(lock);
         if (ec) {
             std::filesystem::remove(temp, ec);
             throw MediaError(MediaError::Kind::CannotOpen, "cannot create " + path);
@@ -292,7 +298,7 @@ void WriteBackupSet(const std::string& path, bool overwrite, BackupSetHeader& he
     }
     header.position = static_cast<std::uint32_t>(ReadBackupSets(path).size() + 1);
     std::uintmax_t oldSize = std::filesystem::file_size(path, ec);
-    std::FILE* f = std::fopen(path.c_str(), "ab");
+    std::FILE* f = OpenOwnerOnly(path, "ab");
     if (!f) throw MediaError(MediaError::Kind::CannotOpen, "cannot open " + path);
     try {
         WriteAll(f, EncodeSet(header, image));

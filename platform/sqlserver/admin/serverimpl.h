@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sqlserver/admin/processes.h"
+#include "platform/sqlserver/storage/ownerfiles.h"
 
 namespace sqlserver {
 
@@ -13,6 +14,8 @@ namespace sqlserver {
 class ServerImpl {
 public:
     explicit ServerImpl(std::filesystem::path folder) : folder_(std::move(folder)) {
+        KeepToOwner(folder_);
+        RemoveLeftOverTemporaries(folder_);
         processes.SetFolder(folder_);
     }
     const std::filesystem::path& Folder() const { return folder_; }

@@ -93,6 +93,10 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
 }
 
 void SessionImpl::ExecCreateDatabase(const DatabaseStmt& s) {
+    CreateDatabaseFrom(s, "");
+}
+
+void SessionImpl::CreateDatabaseFrom(const DatabaseStmt& s, const std::string& completeFile) {
     if (state_.tranCount > 0)
         throw SqlException(
             226, 16, "CREATE DATABASE statement not allowed within multi-statement transaction.");
@@ -107,11 +111,15 @@ void SessionImpl::ExecCreateDatabase(const DatabaseStmt& s) {
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         std::filesystem::remove(file + suffix, ec);
+    if (!completeFile.empty()) {
+        std::filesystem::rename(completeFile, file, ec);
+        if (ec) throw SqlException(3203, 16, "Write on '" + file + "' failed: " + ec.message());
+    }
     std::string schema = CatalogKey(s.name);
     AttachDatabase(s.name);
     try {
         Atomically([&] {
-            CreateSystemTables(connection_, schema, false);
+            if (completeFile.empty()) CreateSystemTables(connection_, schema, false);
             Statement& st = connection_.Prepare(
                 "INSERT INTO master.sysdatabases (name, dbid, sid, mode, status, status2, crdate, "
                 "reserved, category, "

@@ -300,7 +300,9 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
                                           const std::function<void()>& enter,
                                           const std::function<void()>& exit) {
     if (state_.nestLevel >= kMaxNesting)
-        throw SqlException(217, 16, "Maximum stored procedure nesting level exceeded (limit 32).",
+        throw SqlException(217, 16,
+                           "Maximum stored procedure, function, trigger, or view nesting level "
+                           "exceeded (limit 32).",
                            ErrorScope::Batch);
     Run run;
     run.literals = routine.literals;

@@ -229,7 +229,15 @@ DatabaseCatalog& SessionImpl::Catalog(const std::string& database) {
     auto cat = std::make_unique<DatabaseCatalog>(canonical, CatalogKey(canonical));
     DatabaseCatalog& ref = *cat;
     catalogs_[CatalogKey(canonical)] = std::move(cat);
-    Reload(ref);
+    try {
+        Reload(ref);
+    } catch (...) {
+        // The first use failed: the session is as it was, and the next use tries afresh.
+        catalogs_.erase(CatalogKey(canonical));
+        attachOrder_.pop_back();
+        connection_.Detach(CatalogKey(canonical));
+        throw;
+    }
     return ref;
 }
 

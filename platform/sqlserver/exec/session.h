@@ -78,6 +78,7 @@ public:
     void SchemaChanged(DatabaseCatalog& catalog) override;
     int FindRoutineId(DatabaseCatalog& catalog, const std::string& name, const char* type) override;
     void ExecCreateDatabase(const DatabaseStmt& s) override;
+    void CreateDatabaseFrom(const DatabaseStmt& s, const std::string& completeFile) override;
     void ExecDropDatabase(const DropStmt& s) override;
 
 private:
@@ -204,6 +205,7 @@ private:
 
     void ExecDml(const Stmt& s);  // INSERT, UPDATE, DELETE and the triggers they fire
     void ExecDmlStatement(const Stmt& s);
+    bool FiresItself(int triggerId) const;  // the trigger running innermost is this one
     std::shared_ptr<TableTriggers> TriggersOf(const TableInfo& table);
     void PrepareCapture(const TableInfo& table);
     // How many of the table's capture triggers the storage holds now.

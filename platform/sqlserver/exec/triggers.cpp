@@ -199,6 +199,13 @@ void SessionImpl::ExecDmlStatement(const Stmt& s) {
     }
 }
 
+// Triggers nest: one that writes a table fires that table's triggers, and so on to the routines'
+// nesting limit (Msg 217), so that a cycle through other tables fires a trigger again. A trigger
+// writing its own table does not fire itself, as recursive triggers are off.
+bool SessionImpl::FiresItself(int triggerId) const {
+    return !firings_.empty() && firings_.back()->triggerId == triggerId;
+}
+
 void SessionImpl::ExecDml(const Stmt& s) {
     const std::vector<TableSource>* from = nullptr;
     const ObjectName* name = TargetName(s, from);
@@ -217,11 +224,8 @@ void SessionImpl::ExecDml(const Stmt& s) {
     if (table && table->type == "U" && table->schema != "temp") tt = TriggersOf(*table);
     bool fires = false;
     if (tt)
-        for (const auto& t : tt->triggers) {
-            bool running = false;
-            for (const auto& f : firings_) running = running || f->triggerId == t.id;
-            fires = fires || (!running && Fires(*t.routine->trigger, s.kind));
-        }
+        for (const auto& t : tt->triggers)
+            fires = fires || (!FiresItself(t.id) && Fires(*t.routine->trigger, s.kind));
     if (!fires) return ExecDmlStatement(s);
 
     PrepareCapture(*table);
@@ -284,9 +288,7 @@ void SessionImpl::FireTriggers(const TableInfo& table, TableTriggers& tt, const 
     // Every trigger takes its rows before any of them runs: they may write the table again.
     std::vector<std::pair<TableTriggers::Trigger, std::shared_ptr<Firing>>> ready;
     for (const auto& t : tt.triggers) {
-        bool running = false;
-        for (const auto& f : firings_) running = running || f->triggerId == t.id;
-        if (running || !Fires(*t.routine->trigger, s.kind)) continue;
+        if (FiresItself(t.id) || !Fires(*t.routine->trigger, s.kind)) continue;
         auto f = std::make_shared<Firing>();
         f->triggerId = t.id;
         std::string inserted = "ss$inserted$" + std::to_string(t.id),

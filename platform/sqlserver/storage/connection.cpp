@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "platform/sqlserver/errors.h"
+#include "platform/sqlserver/storage/ownerfiles.h"
 
 namespace sqlserver {
 namespace {
@@ -12,6 +16,55 @@ namespace {
 [[noreturn]] void Fail(sqlite3* db, int rc) {
     throw StorageError(sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc,
                        sqlite3_errmsg(db));
+}
+
+// The text with each parameter ?N (or a bare ?, the one after the highest so far) made a bare ?,
+// and for each parameter number the slots it fills. Quoted texts, names and comments are passed
+// over whole.
+std::string AnonymousSlots(const std::string& sql, std::vector<std::vector<int>>& slots) {
+    std::string out;
+    out.reserve(sql.size());
+    int slot = 0;
+    std::size_t i = 0;
+    auto copyTo = [&](std::size_t end) {
+        end = std::min(end, sql.size());
+        out.append(sql, i, end - i);
+        i = end;
+    };
+    while (i < sql.size()) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            std::size_t end = i + 1;
+            for (;;) {
+                end = sql.find(close, end);
+                if (end == std::string::npos || close == ']' || end + 1 >= sql.size() ||
+                    sql[end + 1] != close)
+                    break;
+                end += 2;  // a doubled quote stands for itself
+            }
+            copyTo(end == std::string::npos ? end : end + 1);
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            copyTo(sql.find('\n', i));
+        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            const std::size_t end = sql.find("*/", i + 2);
+            copyTo(end == std::string::npos ? end : end + 2);
+        } else if (c == '?') {
+            std::size_t end = i + 1;
+            while (end < sql.size() && sql[end] >= '0' && sql[end] <= '9') ++end;
+            const std::size_t number =
+                end > i + 1 ? std::stoul(sql.substr(i + 1, end - i - 1)) : slots.size();
+            if (number >= slots.size()) slots.resize(number + 1);
+            slots[number].push_back(++slot);
+            out += '?';
+            i = end;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    if (slots.empty()) slots.resize(1);
+    return out;
 }
 
 }  // namespace
@@ -25,7 +78,13 @@ void Statement::Reset() {
     sqlite3_reset(stmt_);
 }
 
-void Statement::Bind(int index, const Value& v) {
+void Statement::Bind(int number, const Value& v) {
+    if (number < 1 || static_cast<std::size_t>(number) >= slots_.size())
+        Fail(connection_.db_, SQLITE_RANGE);
+    for (int index : slots_[number]) BindSlot(index, v);
+}
+
+void Statement::BindSlot(int index, const Value& v) {
     int rc = SQLITE_OK;
     switch (v.index()) {
         case 0:
@@ -103,7 +162,7 @@ Connection::Connection() {
     if (rc != SQLITE_OK) Fail(db_, rc);
     sqlite3_extended_result_codes(db_, 1);
     // A write waits for another session's write instead of failing at once.
-    sqlite3_busy_timeout(db_, 10000);
+    sqlite3_busy_timeout(db_, kLockTimeoutMs);
     sqlite3_limit(db_, SQLITE_LIMIT_COMPOUND_SELECT, 500);
     sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 125);
 }
@@ -114,9 +173,36 @@ Connection::~Connection() {
 }
 
 void Connection::Attach(const std::string& file, const std::string& schema) {
+    // Sessions opening one file at once meet its locks and the setting up of its shared memory,
+    // which fail at once instead of waiting: a busy file is tried again within the lock timeout.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockTimeoutMs);
+    for (;;) {
+        try {
+            AttachOnce(file, schema);
+            return;
+        } catch (const StorageError& e) {
+            const int primary = e.Code() & 0xFF;
+            const bool busy = e.IsBusy() || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+            if (!busy || std::chrono::steady_clock::now() >= deadline) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void Connection::AttachOnce(const std::string& file, const std::string& schema) {
     Exec("ATTACH DATABASE " + QuoteText(file) + " AS " + QuoteName(schema));
-    Exec("PRAGMA " + QuoteName(schema) + ".journal_mode=WAL");
-    Exec("PRAGMA " + QuoteName(schema) + ".synchronous=NORMAL");
+    try {
+        // A new file is still empty here; its journals take its mode when they are made.
+        KeepToOwner(file);
+        Exec("PRAGMA " + QuoteName(schema) + ".journal_mode=WAL");
+        Exec("PRAGMA " + QuoteName(schema) + ".synchronous=NORMAL");
+    } catch (...) {
+        // A failed attach leaves the connection as it was.
+        sqlite3_exec(db_, ("DETACH DATABASE " + QuoteName(schema)).c_str(), nullptr, nullptr,
+                     nullptr);
+        throw;
+    }
 }
 
 void Connection::Detach(const std::string& schema) {
@@ -141,11 +227,13 @@ Statement& Connection::Prepare(const std::string& sql) {
         it->second->Reset();
         return *it->second;
     }
+    std::vector<std::vector<int>> slots;
+    const std::string text = AnonymousSlots(sql, slots);
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+    int rc = sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()),
                                 SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) Fail(db_, rc);
-    auto owned = std::make_unique<Statement>(*this, stmt);
+    auto owned = std::make_unique<Statement>(*this, stmt, std::move(slots));
     Statement& ref = *owned;
     cache_.emplace(sql, std::move(owned));
     return ref;

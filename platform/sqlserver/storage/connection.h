@@ -36,24 +36,32 @@ private:
 
 class Connection;
 
+// A prepared statement. Its text numbers parameters ?1, ?2, ... (in any order, each as often as
+// it likes); the storage is handed them as anonymous slots in the order they stand, since it looks
+// up every numbered one by a walk over all of them and a long IN list would cost the square of
+// its length. `slots[n]` lists the slots of parameter n.
 class Statement {
 public:
-    Statement(Connection& connection, sqlite3_stmt* stmt) : connection_(connection), stmt_(stmt) {}
+    Statement(Connection& connection, sqlite3_stmt* stmt, std::vector<std::vector<int>> slots)
+        : connection_(connection), stmt_(stmt), slots_(std::move(slots)) {}
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     void Reset();
-    void Bind(int index, const Value& value);  // 1-based
-    bool Step();                               // true while a row is ready
+    void Bind(int number, const Value& value);  // parameter ?number, 1-based
+    bool Step();                                // true while a row is ready
     int ColumnCount() const;
     Value ColumnValue(int index) const;  // 0-based
     std::string ColumnName(int index) const;
     bool ReadOnly() const;
 
 private:
+    void BindSlot(int index, const Value& value);
+
     Connection& connection_;
     sqlite3_stmt* stmt_;
+    std::vector<std::vector<int>> slots_;
 };
 
 // Resets a statement when it goes out of use, so that it holds no read snapshot.
@@ -80,6 +88,8 @@ public:
                       std::string* message);
     // The database's file image, as it would be written to disk.
     std::vector<unsigned char> Image(const std::string& schema);
+    // Attaches `file` as `schema`, waiting up to the lock timeout for a file that is busy; on
+    // failure the connection is as it was.
     void Attach(const std::string& file, const std::string& schema);
     void Detach(const std::string& schema);
     void Exec(const std::string& sql);
@@ -103,6 +113,9 @@ public:
 
 private:
     friend class Statement;
+    // How long a statement waits for another connection's lock before it fails.
+    static constexpr int kLockTimeoutMs = 10000;
+    void AttachOnce(const std::string& file, const std::string& schema);
     struct Registration;
     static void Call(sqlite3_context* context, int count, sqlite3_value** values);
     // The exception a function raised in the statement that is running, until the statement

@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +36,73 @@ protected:
         return IsqlText(errors);
     }
 };
+
+// Under umask 000 the data folder is its owner's alone (0700) and so is every file the engine
+// writes there (0600): databases and their journals, backups appended to, devices, a restored copy.
+TEST(EngineFileModes, EverythingWrittenIsTheOwnersAlone) {
+    char pattern[] = "/tmp/engine_modes_XXXXXX";
+    const std::filesystem::path root = mkdtemp(pattern);
+    const std::filesystem::path folder = root / "data";
+    const mode_t umaskBefore = ::umask(0);
+    {
+        auto server = Server::Create(folder, "secret");
+        auto session = server->Login("sa", "secret");
+        const std::string bak = (folder / "zw.bak").string();
+        for (const std::string& batch : std::vector<std::string>{
+                 "create database zw0001",
+                 "create table zw0001..card (k int primary key) insert zw0001..card values (1)",
+                 "backup database zw0001 to disk = '" + bak + "' with init",
+                 "backup database zw0001 to disk = '" + bak + "'",
+                 "restore database zw0002 from disk = '" + bak + "' with file = 1",
+                 "disk init name = 'ZWDATA', physname = '" + (folder / "ZWDATA.DAT").string() +
+                     "', vdevno = 5, size = 512",
+                 "select * into #copy from zw0002..card"}) {
+            BatchResult r = session->Execute(batch);
+            EXPECT_FALSE(r.Failed()) << batch << "\n" << IsqlText(r);
+        }
+        auto modeOf = [](const std::filesystem::path& p) {
+            struct stat info {};
+            EXPECT_EQ(::stat(p.c_str(), &info), 0) << p;
+            return info.st_mode & 0777;
+        };
+        EXPECT_EQ(modeOf(folder), 0700u);
+        int files = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            ++files;
+            EXPECT_EQ(modeOf(entry.path()), entry.is_directory() ? 0700u : 0600u) << entry.path();
+        }
+        EXPECT_GT(files, 5);
+    }
+    ::umask(umaskBefore);
+    std::filesystem::remove_all(root);
+}
+
+// A restore to a new name registers the database only once its file is the complete copy; the
+// copies a killed restore or backup left behind go when a server opens the folder, but not one
+// that a running restore or backup holds.
+TEST_F(EngineAdmin, RestoreToANewNameAndLeftOverCopies) {
+    Ok("backup database zw0001 to disk = '" + Bak() + "' with init");
+    Ok("restore database zw0009 from disk = '" + Bak() + "'");
+    EXPECT_EQ(Count("zw0009"), "2");
+    EXPECT_EQ(Scalar("select count(*) from master..sysdatabases where name = 'zw0009'"), "1");
+    std::vector<std::filesystem::path> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        if (entry.path().extension() == ".restoring" || entry.path().extension() == ".writing")
+            left.push_back(entry.path());
+    EXPECT_TRUE(left.empty());
+
+    const std::vector<std::string> leftOver = {"zw0010.db.restoring", "zw0010.db.restoring-journal",
+                                               "zw.bak.writing"};
+    for (const auto& name : leftOver) std::ofstream(folder_ / name) << "partial";
+    std::ofstream(folder_ / "held.bak.writing") << "partial";
+    const int held = ::open((folder_ / "held.bak.writing").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    auto reopened = Server::Open(folder_);
+    for (const auto& name : leftOver) EXPECT_FALSE(std::filesystem::exists(folder_ / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "held.bak.writing"));
+    ::close(held);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "zw.bak"));
+}
 
 TEST_F(EngineAdmin, BackupAndRestoreBringTheRowsBack) {
     std::string out =

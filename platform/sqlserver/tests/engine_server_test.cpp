@@ -30,6 +30,35 @@ TEST_F(EngineServer, LoginChecksNameAndPassword) {
               "\nSA\n(1 rows affected)\n");
 }
 
+// 100 sessions of one server whose first use of a database falls at one moment all succeed: a
+// busy file is waited for, not failed.
+TEST_F(EngineServer, ConcurrentFirstAttachesAllSucceed) {
+    Ok("create database TavoSys");
+    Ok("create table TavoSys..accounts (k int) insert TavoSys..accounts values (1)");
+    // With no session on it the file has no write-ahead log and shared memory: the first
+    // attaches make them at once.
+    session_.reset();
+    auto verified = server_->Verify("sa", "secret");
+    constexpr int kSessions = 100;
+    std::vector<std::unique_ptr<Session>> sessions;
+    for (int i = 0; i < kSessions; ++i) sessions.push_back(server_->Login(*verified));
+    std::atomic<int> waiting{kSessions};
+    std::vector<std::string> answers(kSessions);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kSessions; ++i)
+        threads.emplace_back([&, i] {
+            --waiting;
+            while (waiting > 0) std::this_thread::yield();
+            for (const char* query : {"select count(*) from TavoSys..sysobjects where name = "
+                                      "'accounts'",
+                                      "select k from TavoSys..accounts"})
+                answers[i] += IsqlText(sessions[i]->Execute(query));
+        });
+    for (auto& t : threads) t.join();
+    for (int i = 0; i < kSessions; ++i)
+        EXPECT_EQ(answers[i], "\n1\n(1 rows affected)\nk\n1\n(1 rows affected)\n") << i;
+}
+
 TEST_F(EngineServer, AVerifiedLoginOpensSessionsUntilItsPasswordChanges) {
     EXPECT_THROW(server_->Verify("sa", "wrong"), SqlError);
     auto verified = server_->Verify("sa", "secret");

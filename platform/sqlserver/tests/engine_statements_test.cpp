@@ -93,6 +93,21 @@ TEST_F(EngineStatements, LongUnionOrderedByItsAlias) {
     EXPECT_EQ(std::get<std::int64_t>(rows.back()[0]), 1);
 }
 
+// A long IN list of literals answers as a short one does (its cost grows with its length; the
+// engine's benchmark times 100,000 items).
+TEST_F(EngineStatements, LongInListsOfLiterals) {
+    Ok("create table t (k int null, name varchar(10))\n"
+       "insert t values (5, 'e') insert t values (100001, 'f') insert t values (null, 'g')");
+    std::string numbers, names;
+    for (int i = 0; i < 100000; ++i) {
+        numbers += (i ? "," : "") + std::to_string(i);
+        names += std::string(i ? "," : "") + "'n" + std::to_string(i) + "'";
+    }
+    EXPECT_EQ(Scalar("select count(*) from t where k in (" + numbers + ")"), "1");
+    EXPECT_EQ(Scalar("select count(*) from t where k not in (" + numbers + ")"), "1");
+    EXPECT_EQ(Scalar("select count(*) from t where name in ('E  '," + names + ")"), "1");
+}
+
 TEST_F(EngineStatements, InsertUpdateDeleteForms) {
     Ok("create table GZ_MONTH (jzDate char(8) null, jzcs char(1) null, n int null)");
     Ok("insert GZ_MONTH values ('x', '0', 1)");

@@ -101,6 +101,28 @@ TEST_F(EngineTriggers, TriggersOfTablesATriggerWritesFireInTurn) {
               "trigger\nn\n100\n(1 rows affected)\nlvl\n0\n(1 rows affected)\n");
 }
 
+// Two tables whose triggers write each other nest a level a row while the row's number is below
+// the limit: 32 levels run, the 33rd fails with Msg 217, ends the batch and takes the statement's
+// work with it.
+TEST_F(EngineTriggers, TriggersNestTo32LevelsAndFailBeyond) {
+    Ok("create table a (n int) create table b (n int) create table lim (n int)");
+    Ok("create trigger tr_a on a for insert as\n"
+       "  if (select n from inserted) < (select n from lim) insert b select n + 1 from inserted");
+    Ok("create trigger tr_b on b for insert as\n"
+       "  if (select n from inserted) < (select n from lim) insert a select n + 1 from inserted");
+    Ok("insert lim values (32)");
+    Ok("insert a values (1)");
+    EXPECT_EQ(Scalar("select (select count(*) from a) + (select count(*) from b)"), "32");
+    EXPECT_EQ(Scalar("select max(n) from b"), "32");
+    Ok("delete a delete b update lim set n = 33");
+    const std::string failed = Run("set nocount on insert a values (1) select 'after'");
+    EXPECT_EQ(failed.substr(0, failed.find(',')), "Msg 217") << failed;
+    EXPECT_EQ(failed.substr(failed.find('\n') + 1),
+              "Maximum stored procedure, function, trigger, or view nesting level exceeded "
+              "(limit 32).\n");
+    EXPECT_EQ(Scalar("select (select count(*) from a) + (select count(*) from b)"), "0");
+}
+
 TEST_F(EngineTriggers, DefinitionErrors) {
     Ok("create view v as select k from t");
     EXPECT_EQ(

@@ -445,6 +445,17 @@ std::vector<Workload> Workloads() {
          },
          {"select convert(varchar(30), sum(f60)) from pay",
           "select printf('%.2f', sum(f60)) from pay"}},
+        {"SELECT with an IN list of 100,000 literals (x3)",
+         3.0,
+         FillTable,
+         [](Side& side, bool, int) {
+             std::string list;
+             for (int k = 0; k < InsertRows; ++k) list += (k ? "," : "") + std::to_string(k * 2);
+             for (int i = 0; i < 3; ++i)
+                 side.Run("select count(*) from t where k in (" + list + ")");
+         },
+         {"select count(*) from t where k in (2, 4, 6)",
+          "select count(*) from t where k in (2, 4, 6)"}},
     };
 }
 
