@@ -13,8 +13,12 @@ const SourceScope* FindSource(const Scope& scope, const std::string& qualifier) 
     std::string key = CatalogKey(qualifier);
     for (const auto& s : scope.sources)
         if (CatalogKey(s.alias) == key) return &s;
+    // A table's own name qualifies its columns only while the query gives it no alias: once
+    // aliased, the name means the table of an outer query, if any.
     for (const auto& s : scope.sources)
-        if (!s.tableName.empty() && CatalogKey(s.tableName) == key) return &s;
+        if (!s.tableName.empty() && CatalogKey(s.tableName) == key &&
+            (!s.table || CatalogKey(s.alias) == CatalogKey(s.table->name)))
+            return &s;
     return nullptr;
 }
 
