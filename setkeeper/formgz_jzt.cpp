@@ -1,44 +1,16 @@
 #include "setkeeper/formgz_jzt.h"
 
-#include <tuple>
-
 #include "platform/base/clock.h"
 #include "platform/base/datetime.h"
-#include "platform/bde/session.h"
 #include "setkeeper/accountsets/codelevels.h"
-#include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
-#include "setkeeper/modulestagetext.h"
 
 namespace setkeeper {
 
-namespace {
-
-const char* const StepCaptions[2] = {"1. 编码分级", "2. 建账"};
-const char* const LevelNames[8] = {"第一级", "第二级", "第三级", "第四级",
-                                   "第五级", "第六级", "第七级", "第八级"};
-}  // namespace
-
 TFormGZ_JZt::TFormGZ_JZt(vcl::TComponent* owner, const TCurrentSet& set)
-    : vcl::TForm(owner), database_(set.database), setNumber_(set.no) {
-    SetName("FormGZ_JZt");
-    SetCaption("新建工资账套");
+    : TModuleWizardForm(owner, "FormGZ_JZt", "新建工资账套", set.database), setNumber_(set.no) {
     SetHelpContext(10110);
-    SetBorderStyle(vcl::bsDialog);
-    SetPosition(vcl::poScreenCenter);
-    SetBounds(0, 0, 640, 400);
-
-    auto* steps = MakeControl<vcl::TPanel>(this, this, "PanelSteps", 0, 0, 140, 320);
-    for (int i = 0; i < 2; ++i) {
-        std::string name = "LabelStep" + std::to_string(i + 1);
-        LabelSteps[i] = MakeControl<vcl::TLabel>(this, steps, name.c_str(), 12, 20 + i * 36, 120,
-                                                 18, StepCaptions[i]);
-    }
-    Notebook = MakeControl<vcl::TNotebook>(this, this, "Notebook", 148, 8, 480, 310);
-    for (const char* page : StepCaptions) Notebook->Pages().Add(page);
-    vcl::TWinControl* codes = Notebook->Page(0);
-    vcl::TWinControl* finish = Notebook->Page(1);
-
+    vcl::TWinControl* codes = CodesPage();
     MakeControl<vcl::TLabel>(this, codes, "LabelStart", 16, 20, 130, 16, "工资账套启用日期：");
     DateTimePickerStart =
         MakeControl<vcl::TDateTimePicker>(this, codes, "DateTimePickerStart", 150, 16, 160, 22);
@@ -64,63 +36,10 @@ TFormGZ_JZt::TFormGZ_JZt(vcl::TComponent* owner, const TCurrentSet& set)
 
     auto* group = MakeControl<vcl::TGroupBox>(this, codes, "GroupBoxScheme", 16, 116, 448, 184,
                                               " 职员类型编码 ");
-    CodeLevels defaults = ParseCodeScheme(scheme_);
-    for (int i = 0; i < 8; ++i) {
-        std::string name = "SpinEditLevel" + std::to_string(i + 1);
-        std::string label = "LabelLevel" + std::to_string(i + 1);
-        MakeControl<vcl::TLabel>(this, group, label.c_str(), 16 + (i % 4) * 106, 24 + (i / 4) * 56,
-                                 60, 16, LevelNames[i]);
-        SpinEditLevels[i] = MakeControl<vcl::TSpinEdit>(
-            this, group, name.c_str(), 16 + (i % 4) * 106, 42 + (i / 4) * 56, 60, 22);
-        SpinEditLevels[i]->SetMinValue(0);
-        SpinEditLevels[i]->SetMaxValue(9);
-        SpinEditLevels[i]->SetValue(defaults[i]);
-        SpinEditLevels[i]->OnChange = [this](vcl::TObject*) { LevelChange(); };
-    }
-    LabelScheme = MakeControl<vcl::TLabel>(this, group, "LabelScheme", 16, 140, 200, 16, scheme_);
-    MakeControl<vcl::TLabel>(this, group, "LabelSchemeNote", 16, 162, 420, 16,
-                             "代码定级, 最多允许8级,每级最长9位。");
-
-    LabelSummary = MakeControl<vcl::TLabel>(this, finish, "LabelSummary", 16, 24, 440, 40,
-                                            "请单击[完成]确定开始建账，否则请按[取消]退出。");
-    MakeControl<vcl::TLabel>(this, finish, "LabelHelpNote", 16, 64, 440, 16,
-                             "单击[帮助]图标可获得更多帮助信息。");
-    for (auto [name, top, text] : {std::tuple{"LabelHowToStart", 96, "怎样建立初始数据？"},
-                                   {"LabelWorkFlow", 120, "业务操作流程？"}}) {
-        auto* link = MakeControl<vcl::TLabel>(this, finish, name, 32, top, 200, 16, text);
-        link->Font().SetColor(vcl::clBlue);
-        link->Font().SetStyle(vcl::TFontStyles{vcl::fsUnderline});
-    }
-    LabelProgress = MakeControl<vcl::TLabel>(this, finish, "LabelProgress", 16, 168, 440, 16, "");
-
-    BitBtnBack =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnBack", 150, 330, 90, 28, "<上一步(&B)");
-    BitBtnNext =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnNext", 246, 330, 90, 28, "下一步(&N)>");
-    BitBtnFinish =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnFinish", 342, 330, 90, 28, "完成(&R)");
-    BitBtnCancel =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnCancel", 438, 330, 90, 28, "取消(&C)");
-    BitBtnCancel->SetCancel(true);
-    BitBtnCancel->SetModalResult(vcl::mrCancel);
-    BitBtnHelp = MakeControl<vcl::TBitBtn>(this, this, "BitBtnHelp", 534, 330, 90, 28, "帮助(&H)");
-    BitBtnNext->OnClick = [this](vcl::TObject*) { ShowStep(1); };
-    BitBtnBack->OnClick = [this](vcl::TObject*) { ShowStep(0); };
-    BitBtnFinish->OnClick = [this](vcl::TObject* s) { FinishClick(s); };
+    AddLevelSpinEdits(group, scheme_);
 
     ShowStep(0);
     DoCreate();
-}
-
-void TFormGZ_JZt::ShowStep(int step) {
-    step_ = step;
-    Notebook->SetPageIndex(step);
-    for (int i = 0; i < 2; ++i)
-        LabelSteps[i]->Font().SetStyle(i == step ? vcl::TFontStyles{vcl::fsBold}
-                                                 : vcl::TFontStyles{});
-    BitBtnBack->SetVisible(step == 1);
-    BitBtnFinish->SetVisible(step == 1);
-    BitBtnNext->SetVisible(step == 0);
 }
 
 void TFormGZ_JZt::LevelChange() {
@@ -156,34 +75,13 @@ NewPayrollSet TFormGZ_JZt::Answers() const {
     return set;
 }
 
-void TFormGZ_JZt::FinishClick(vcl::TObject*) {
-    ModuleCreationOptions options;
-    options.onStage = [this](ModuleStage stage) {
-        LabelProgress->SetCaption(ModuleStageText(stage));
-        vcl::Application->ProcessMessages();
-    };
-    options.continueAfterFailedBlock = [](const std::string& question) {
-        return AskYesNo(question, vcl::mtError);
-    };
-    for (vcl::TBitBtn* button : {BitBtnFinish, BitBtnBack, BitBtnCancel}) button->SetEnabled(false);
-    ModuleCreationResult result;
-    try {
-        const TLoginValues& login = LoginValues();
-        std::unique_ptr<sqlserver::Server> server =
-            sqlserver::Server::Open(bde::TSession::LocalDataFolder());
-        std::unique_ptr<sqlserver::Session> session =
-            server->Login(ServerLoginName(login.user), login.password, database_);
-        result = CreatePayrollSet(*session, Answers(), options);
-    } catch (const std::exception& e) {
-        result.message =
-            std::string("建立工资账套时出现错误,服务器返回的错误信息如下:\r\n") + e.what();
-    }
-    for (vcl::TBitBtn* button : {BitBtnFinish, BitBtnBack, BitBtnCancel}) button->SetEnabled(true);
-    if (result.ok)
-        ShowInformation(result.message);
-    else
-        ShowError(result.message);
-    SetModalResult(vcl::mrOk);
+ModuleCreationResult TFormGZ_JZt::CreateModule(sqlserver::Session& session,
+                                               const ModuleCreationOptions& options) {
+    return CreatePayrollSet(session, Answers(), options);
+}
+
+const char* TFormGZ_JZt::FailureWords() const {
+    return "建立工资账套时出现错误,服务器返回的错误信息如下:\r\n";
 }
 
 }  // namespace setkeeper

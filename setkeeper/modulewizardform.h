@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+
+#include "platform/sqlserver/server.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/spin.h"
+#include "platform/vcl/stdctrls.h"
+#include "setkeeper/accountsets/codelevels.h"
+#include "setkeeper/accountsets/modulecreation.h"
+#include "setkeeper/loginvalues.h"
+
+namespace setkeeper {
+
+// What the module wizards (fixed assets, payroll) share: the two steps "1. 编码分级" and
+// "2. 建账" beside a notebook, the page of the second step, the button row, the eight level
+// spin edits of a code scheme and the run of the creation on 完成, which shows the outcome and
+// always closes with mrOk. A wizard builds its first page on CodesPage() and ends its
+// constructor with ShowStep(0) and DoCreate().
+class TModuleWizardForm : public vcl::TForm {
+public:
+    vcl::TLabel* LabelSteps[2];
+    vcl::TNotebook* Notebook;
+    // 1. 编码分级: the scheme's spin edits and its text, made by AddLevelSpinEdits.
+    vcl::TSpinEdit* SpinEditLevels[8] = {};
+    vcl::TLabel* LabelScheme = nullptr;
+    // 2. 建账
+    vcl::TLabel* LabelSummary;
+    vcl::TLabel* LabelProgress;
+
+    vcl::TBitBtn* BitBtnBack;
+    vcl::TBitBtn* BitBtnNext;
+    vcl::TBitBtn* BitBtnFinish;
+    vcl::TBitBtn* BitBtnCancel;
+    vcl::TBitBtn* BitBtnHelp;
+
+    int Step() const { return step_; }
+
+protected:
+    TModuleWizardForm(vcl::TComponent* owner, const char* name, const char* caption,
+                      std::string database);
+
+    vcl::TWinControl* CodesPage() const { return Notebook->Page(0); }
+    // The eight spin edits (0 to 9, starting at `scheme`) in `group`, with the scheme's text
+    // and its note under them; a change calls LevelChange.
+    void AddLevelSpinEdits(vcl::TWinControl* group, const std::string& scheme);
+    void ShowStep(int step);
+
+    // The module's creation on a session in the set's database, and the words that open a
+    // failure's message.
+    virtual ModuleCreationResult CreateModule(sqlserver::Session& session,
+                                              const ModuleCreationOptions& options) = 0;
+    virtual const char* FailureWords() const = 0;
+    virtual void LevelChange() = 0;
+
+private:
+    void FinishClick(vcl::TObject* sender);
+
+    std::string database_;
+    int step_ = 0;
+};
+
+}  // namespace setkeeper
