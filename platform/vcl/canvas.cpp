@@ -1,6 +1,7 @@
 #include "platform/vcl/canvas.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPolygon>
 #include <algorithm>
@@ -161,6 +162,18 @@ const QPaintDevice* MeasuringDevice(const TCanvas& canvas) {
     return nullptr;
 }
 
+// Lays a text out without shaping where it needs none and the canvas draws on a raster device
+// (printers measure in their own resolution and keep Qt's own path).
+bool LaySimply(const TCanvas& canvas, const QString& text, QGlyphRun* run, int* width) {
+    const QPaintDevice* device = MeasuringDevice(canvas);
+    if (device && device->devType() != QInternal::Image && device->devType() != QInternal::Widget &&
+        device->devType() != QInternal::Pixmap)
+        return false;
+    CanvasAccess::Font(canvas);
+    const std::shared_ptr<SimpleTextLayout>& layout = canvas.State().Layout;
+    return layout && layout->Lay(text, run, width);
+}
+
 QFontMetrics Metrics(const TCanvas& canvas) {
     const QPaintDevice* device = MeasuringDevice(canvas);
     return device ? QFontMetrics(CanvasAccess::Font(canvas), device)
@@ -210,6 +223,7 @@ const QFont& CanvasAccess::Font(const TCanvas& canvas) {
         s.FontPixelsPerInch != f.PixelsPerInch() || s.FontStyle != f.Style() ||
         s.FontPitch != f.Pitch()) {
         s.QtFont = ToQFont(f);
+        s.Layout = SimpleTextLayout::Of(s.QtFont);
         s.FontName = f.Name();
         s.FontHeight = f.Height();
         s.FontPixelsPerInch = f.PixelsPerInch();
@@ -435,11 +449,17 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     Record("TextOut", {x, y}, text);
     QFontMetrics fm = Metrics(*this);
     QString s = ToQString(text);
-    int width = fm.horizontalAdvance(s);
+    QGlyphRun run;
+    int width = 0;
+    bool simple = LaySimply(*this, s, &run, &width);
+    if (!simple) width = fm.horizontalAdvance(s);
     if (QPainter* p = TextPainter(*this)) {
         if (brush_.Style() == bsSolid)
             p->fillRect(QRect(x, y, width, fm.height()), ToQColor(brush_.Color()));
-        p->drawText(QPoint(x, y + fm.ascent()), s);
+        if (simple)
+            p->drawGlyphRun(QPointF(x, y + fm.ascent()), run);
+        else
+            p->drawText(QPoint(x, y + fm.ascent()), s);
     }
     state_->PenPos = {x + width, y};
 }
@@ -449,10 +469,27 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
     QPainter* p = TextPainter(*this);
     if (!p) return;
     QRect clip(r.Left, r.Top, r.Width(), r.Height());
+    QFontMetrics fm = Metrics(*this);
+    QString s = ToQString(text);
+    QGlyphRun run;
+    int width = 0;
+    if (LaySimply(*this, s, &run, &width)) {
+        // A text inside its rectangle needs no clipping, which costs more than the drawing.
+        bool inside =
+            x >= r.Left && x + width <= r.Right && y >= r.Top && y + fm.height() <= r.Bottom;
+        if (!inside) {
+            p->save();
+            p->setClipRect(clip, Qt::IntersectClip);
+        }
+        if (brush_.Style() != bsClear) p->fillRect(clip, ToQColor(brush_.Color()));
+        p->drawGlyphRun(QPointF(x, y + fm.ascent()), run);
+        if (!inside) p->restore();
+        return;
+    }
     p->save();
     p->setClipRect(clip, Qt::IntersectClip);
     if (brush_.Style() != bsClear) p->fillRect(clip, ToQColor(brush_.Color()));
-    p->drawText(QPoint(x, y + Metrics(*this).ascent()), ToQString(text));
+    p->drawText(QPoint(x, y + fm.ascent()), s);
     p->restore();
 }
 
@@ -466,7 +503,10 @@ int TCanvas::TextHeight(const std::string& text) const {
 
 TSize TCanvas::TextExtent(const std::string& text) const {
     QFontMetrics fm = Metrics(*this);
-    return {fm.horizontalAdvance(ToQString(text)), fm.height()};
+    QString s = ToQString(text);
+    int width = 0;
+    if (!LaySimply(*this, s, nullptr, &width)) width = fm.horizontalAdvance(s);
+    return {width, fm.height()};
 }
 
 void TCanvas::Draw(int x, int y, const TGraphic& graphic) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/vcl/canvas.h"
+#include "platform/vcl/simpletextlayout_qt.h"
 
 namespace vcl {
 
@@ -32,6 +33,8 @@ struct TCanvasState {
     TFontPitch FontPitch = fpDefault;
     QFont QtFont;
     bool QtFontValid = false;
+    // The glyph-by-glyph layout of that font for texts that need no shaping.
+    std::shared_ptr<SimpleTextLayout> Layout;
 };
 
 class CanvasAccess {

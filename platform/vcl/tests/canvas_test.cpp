@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -212,6 +214,45 @@ TEST_F(CanvasTest, TextOutFillsBehindTheTextOnlyWithASolidBrush) {
     c.TextOut(100, 0, "资产");
     EXPECT_EQ(c.Pixels(100, h - 1), clRed);
     EXPECT_FALSE(Marked(c, h / 2, 200, clRed).empty());
+}
+
+// Cell texts are laid out glyph by glyph without shaping; what they measure must stay what Qt
+// measures, their ink must lie inside that width, and a text that needs shaping goes Qt's way.
+TEST_F(CanvasTest, CellTextsAreLaidOutGlyphByGlyphAndMeasureAsQtDoes) {
+    auto bitmap = Filled(400, 30, clWhite);
+    TCanvas& c = bitmap->Canvas();
+    QFont font = CanvasAccess::Font(c);
+    std::shared_ptr<SimpleTextLayout> layout = SimpleTextLayout::Of(font);
+    QFontMetrics fm(font);
+    for (const char* text : {"1,234,567.89", "资产12345", "固定资产（房屋）", "O'Brien = 5%",
+                             "ABCÄÖÜ äöü", "－１２３"}) {
+        SCOPED_TRACE(text);
+        QString s = QString::fromUtf8(text);
+        QGlyphRun run;
+        int width = -1;
+        ASSERT_TRUE(layout->Lay(s, &run, &width));
+        EXPECT_EQ(run.glyphIndexes().size(), s.size());
+        EXPECT_NEAR(width, fm.horizontalAdvance(s), 1 + s.size() / 4);
+        EXPECT_EQ(c.TextWidth(text), width);
+        c.FillRect(Rect(0, 0, 400, 30));
+        c.TextRect(Rect(10, 0, 390, 30), 10, 5, text);
+        int first = 400, last = -1;
+        for (int y = 0; y < 30; ++y)
+            for (int x : Marked(c, y, 400, clWhite)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        ASSERT_GE(last, 0);
+        EXPECT_GE(first, 10 - 1);
+        EXPECT_LE(last, 10 + width + 1);
+    }
+    for (const char* text : {"e\u0301", "\u0627\u0644\u0639\u0631\u0628\u064A\u0629", "a\tb",
+                             "\u200Bx", "\U0001F600", "\u3099"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(layout->Lay(QString::fromUtf8(text), nullptr, nullptr));
+        // Qt's own path measures them.
+        EXPECT_EQ(c.TextWidth(text), fm.horizontalAdvance(QString::fromUtf8(text)));
+    }
 }
 
 struct CalcCase {

@@ -1,0 +1,46 @@
+#pragma once
+
+// Text that needs no shaping, laid out glyph by glyph from a per-font table: the digits,
+// Latin letters, punctuation and Chinese characters that fill the cells of the suite's grids
+// and reports. Measuring and drawing them this way skips Qt's text shaping, which costs more
+// than the drawing itself for short texts. For this library's own sources.
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QString>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace vcl {
+
+class SimpleTextLayout {
+public:
+    // The layout of a font as raster devices (screen, images) draw it; kept for the process.
+    static std::shared_ptr<SimpleTextLayout> Of(const QFont& font);
+
+    // Lays the text out when every character is one the font draws with a glyph of its own
+    // and no shaping (no combining marks, no right-to-left or complex script, no control
+    // characters, nothing the font lacks); fills the run (glyphs positioned from 0 on the
+    // baseline) and the width in pixels. False for any other text, which the caller lets Qt
+    // shape. `run` may be null to measure only.
+    bool Lay(const QString& text, QGlyphRun* run, int* width);
+
+    explicit SimpleTextLayout(const QFont& font);
+
+private:
+    struct Glyph {
+        quint32 Index = 0;  // 0: the font has no glyph of its own for the character
+        qreal Advance = 0;
+    };
+    const Glyph& GlyphOf(char16_t c);
+
+    std::mutex mutex_;
+    QRawFont raw_;
+    bool underline_ = false;
+    bool strikeOut_ = false;
+    std::unordered_map<char16_t, Glyph> glyphs_;
+};
+
+}  // namespace vcl
