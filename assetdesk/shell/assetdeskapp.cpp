@@ -1,6 +1,7 @@
 #include "assetdesk/shell/assetdeskapp.h"
 
 #include "assetdesk/codes/codetableopeners.h"
+#include "assetdesk/shell/formdesk.h"
 #include "assetdesk/shell/formlogin.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/session.h"
@@ -32,6 +33,7 @@ bool TAssetDeskApp::Start() {
     RegisterCodeTableOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     vcl::Application->SetMainForm(mainForm_);
+    new TFormDesk(mainForm_);
     connect_ = std::make_unique<TDataModuleConnect>();
     data::TCustomRemoteServer* connection = &connect_->Connection();
     pubVexo_ = std::make_unique<common::TDataModuleDataPubVexo>(connection);
