@@ -5,6 +5,7 @@
 #include "assetdesk/shell/formlogin.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/session.h"
+#include "assetdesk/shell/shellopeners.h"
 #include "assetdesk/shell/sysoptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
@@ -31,6 +32,7 @@ bool TAssetDeskApp::Start() {
         return false;
     }
     RegisterCodeTableOpeners();
+    RegisterShellOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     vcl::Application->SetMainForm(mainForm_);
     new TFormDesk(mainForm_);
