@@ -16,7 +16,6 @@ namespace assetdesk {
 namespace {
 
 constexpr const char* ProgramVersion = "5.10";
-constexpr int IdiApplication = 32512;
 constexpr const char* Description =
     "VuzaRodi固定资产管理系统\r\n\r\n"
     "固定资产卡片的录入、变动与登记\r\n"
@@ -29,8 +28,7 @@ constexpr const char* Description =
 // The date of the program file's last change, as the short date format writes it.
 std::string ProgramFileDate() {
     std::error_code error;
-    const auto changed =
-        std::filesystem::last_write_time(vcl::Application->ExeName(), error);
+    const auto changed = std::filesystem::last_write_time(vcl::Application->ExeName(), error);
     if (error) return {};
     const std::time_t time =
         std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(changed));
@@ -72,15 +70,17 @@ TAboutBox::TAboutBox(TMainForm* mainForm) : vcl::TForm(mainForm), mainForm_(main
     ProgramIcon->SetName("ProgramIcon");
     ProgramIcon->SetParent(PanelMain);
     ProgramIcon->SetBounds(12, 12, 48, 48);
+    // The program carries no icon of its own: the system's information icon stands for it.
     vcl::TIcon icon;
-    icon.LoadStock(IdiApplication);
+    icon.LoadStock(vcl::IDI_INFORMATION);
     ProgramIcon->Picture().SetGraphic(&icon);
     ProgramIcon->OnClick = [this](vcl::TObject*) { StartCredits(); };
     ProgramIcon->OnDblClick = [this](vcl::TObject*) { ToggleMenuItem("NHelpAbout"); };
 
     ProductName = NewLabel(PanelMain, "ProductName", 76, 14, MainCaption);
-    Version = NewLabel(PanelMain, "Version", 76, 36,
-                       std::string("版本 ") + ProgramVersion + "\r\n版本日期: " + ProgramFileDate());
+    Version =
+        NewLabel(PanelMain, "Version", 76, 36,
+                 std::string("版本 ") + ProgramVersion + "\r\n版本日期: " + ProgramFileDate());
     Copyright = NewLabel(PanelMain, "Copyright", 76, 76, "Tavo Vexo");
     LabelWeb = NewLabel(PanelMain, "LabelWeb", 76, 100, WebAddress);
     LabelMail = NewLabel(PanelMain, "LabelMail", 76, 122, MailAddress);
@@ -98,9 +98,7 @@ TAboutBox::TAboutBox(TMainForm* mainForm) : vcl::TForm(mainForm), mainForm_(main
     Image2->SetName("Image2");
     Image2->SetParent(PanelMain);
     Image2->SetBounds(12, 180, 48, 48);
-    vcl::TIcon information;
-    information.LoadStock(IdiApplication);
-    Image2->Picture().SetGraphic(&information);
+    Image2->Picture().SetGraphic(&icon);
     Image2->OnMouseDown = [this](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState shift, int,
                                  int) {
         if (shift.Contains(vcl::ssCtrl)) ToggleMenuItem("N20");

@@ -155,9 +155,10 @@ void PatchAssetSchema() {
 
 bool CardsNeedUpgradeTidy() {
     return Count("select count(*) cc from FA_KP where (zjkmdm is null) or (zjkmdm='')", "cc") > 0 ||
-           Count("select count(distinct b.lbdm) cc from FA_GDLB a,FA_KP b where a.gsdm=b.gsdm "
-                 "and a.lbdm=b.lbdm and b.zjff>1 and (a.jtss='0' or a.zjff=1)",
-                 "cc") > 0;
+           Count(
+               "select count(distinct b.lbdm) cc from FA_GDLB a,FA_KP b where a.gsdm=b.gsdm "
+               "and a.lbdm=b.lbdm and b.zjff>1 and (a.jtss='0' or a.zjff=1)",
+               "cc") > 0;
 }
 
 }  // namespace assetdesk

@@ -13,7 +13,8 @@ bool DepreciationVoucherMade() {
         "Select zjpz From FA_RQ where gsdm=" + base::QuotedStr(Session().GszCompanyCode));
     const bool made = !row.IsEmpty() && base::Trim(common::FieldText(row, "zjpz")) == "1";
     row.Close();
-    if (made) vcl::MessageDlg("本月已编制凭证,不能再计算折旧。", vcl::mtInformation, {vcl::mbOK}, 0);
+    if (made)
+        vcl::MessageDlg("本月已编制凭证,不能再计算折旧。", vcl::mtInformation, {vcl::mbOK}, 0);
     return made;
 }
 

@@ -37,8 +37,8 @@ bool KeyedRowExists(const std::string& table, const std::string& keyColumns,
         conditions += keyColumns.substr(start, end - start) + "=" + base::QuotedStr(value);
         start = end + 1;
     }
-    data::TClientDataSet& row = TDMClientPUB::Instance().Query(
-        "Select  Count(*) Cnt from " + table + " where " + conditions);
+    data::TClientDataSet& row = TDMClientPUB::Instance().Query("Select  Count(*) Cnt from " +
+                                                               table + " where " + conditions);
     const bool exists = !row.IsEmpty() && row.FieldByName("Cnt").AsInteger() > 0;
     row.Close();
     return exists;

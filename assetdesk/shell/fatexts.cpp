@@ -31,8 +31,7 @@ char InitialOf(unsigned code) {
 std::string PinyinInitials(const std::string& text) {
     std::string initials;
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length =
-            base::Utf8SequenceLength(static_cast<unsigned char>(text[at]));
+        const std::size_t length = base::Utf8SequenceLength(static_cast<unsigned char>(text[at]));
         std::string gbk;
         try {
             gbk = base::Utf8ToGbk(text.substr(at, length));
@@ -45,8 +44,8 @@ std::string PinyinInitials(const std::string& text) {
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
             if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) initials += c;
         } else if (gbk.size() == 2) {
-            const unsigned code = static_cast<unsigned char>(gbk[0]) * 256u +
-                                  static_cast<unsigned char>(gbk[1]);
+            const unsigned code =
+                static_cast<unsigned char>(gbk[0]) * 256u + static_cast<unsigned char>(gbk[1]);
             if (const char initial = InitialOf(code)) initials += initial;
         }
     }
@@ -55,10 +54,9 @@ std::string PinyinInitials(const std::string& text) {
 
 std::string ChangeTypeName(const std::string& type) {
     static constexpr std::pair<char, const char*> Names[] = {
-        {'1', "资产增加"},     {'2', "资产减少"},     {'Z', "原值增加"},
-        {'J', "原值减少"},     {'Y', "部门转移"},     {'U', "使用部门变动"},
-        {'S', "使用状况变动"}, {'F', "折旧方法调整"}, {'N', "使用年限变动"},
-        {'L', "累计折旧变动"}, {'G', "工作总量变动"}, {'C', "净残值变动"},
+        {'1', "资产增加"},     {'2', "资产减少"},     {'Z', "原值增加"},     {'J', "原值减少"},
+        {'Y', "部门转移"},     {'U', "使用部门变动"}, {'S', "使用状况变动"}, {'F', "折旧方法调整"},
+        {'N', "使用年限变动"}, {'L', "累计折旧变动"}, {'G', "工作总量变动"}, {'C', "净残值变动"},
         {'T', "类别调整"},     {'A', "净残值率变动"}, {'O', "其它调整"}};
     if (type.size() != 1) return {};
     for (const auto& [code, name] : Names)

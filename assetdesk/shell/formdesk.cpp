@@ -17,9 +17,9 @@ constexpr int ShortcutHeight = 23;
 constexpr int ShortcutStep = 24;
 
 // The shortcuts that administrative accounting (no depreciation) does not offer.
-constexpr const char* NoDepreciationShortcuts[] = {
-    " 折旧计算",     " 折旧登记簿", " 折旧分配表", " 折旧预测",
-    "折旧方法设置", "部门对应科目设置", "工作量录入", " 凭证编制"};
+constexpr const char* NoDepreciationShortcuts[] = {" 折旧计算",  " 折旧登记簿",  " 折旧分配表",
+                                                   " 折旧预测",  "折旧方法设置", "部门对应科目设置",
+                                                   "工作量录入", " 凭证编制"};
 
 void SetNavyGradient(common::TGradPan& panel, common::TDirection effect) {
     panel.SetColorStart(vcl::clNavy);
@@ -105,9 +105,8 @@ TFormDesk::TFormDesk(TMainForm* mainForm) : vcl::TForm(mainForm), mainForm_(main
     PanelBack->SetBackGroundEffect(common::bdLeft);
     PanelBack->SetPopupMenu(PopupMenuDesk);
     PanelBack->OnDragOver = [this](vcl::TObject*, vcl::TObject* source, int x, int y,
-                                   vcl::TDragState, bool& accept) {
-        DragOverDesk(source, x, y, accept);
-    };
+                                   vcl::TDragState,
+                                   bool& accept) { DragOverDesk(source, x, y, accept); };
 
     Banner = NewGradPan(PanelBack, "Banner");
     Banner->SetBounds(0, 0, 720, 40);
@@ -154,13 +153,11 @@ TFormDesk::TFormDesk(TMainForm* mainForm) : vcl::TForm(mainForm), mainForm_(main
             const std::string item = entry.MenuItem;
             shortcut->OnClick = [this, item](vcl::TObject*) { mainForm_->MenuItem(item).Click(); };
             shortcut->OnMouseDown = [this, shortcut](vcl::TObject*, vcl::TMouseButton,
-                                                     vcl::TShiftState, int x, int y) {
-                ShortcutMouseDown(*shortcut, x, y);
-            };
+                                                     vcl::TShiftState, int x,
+                                                     int y) { ShortcutMouseDown(*shortcut, x, y); };
             shortcut->OnMouseUp = [this, shortcut](vcl::TObject*, vcl::TMouseButton,
-                                                   vcl::TShiftState, int, int) {
-                ShortcutMouseUp(*shortcut);
-            };
+                                                   vcl::TShiftState, int,
+                                                   int) { ShortcutMouseUp(*shortcut); };
             shortcuts_.push_back(shortcut);
         }
     }
@@ -267,9 +264,8 @@ void TFormDesk::HideDepreciationShortcuts() {
 }
 
 void TFormDesk::CategoryClick(common::TGradPan& button) {
-    const std::size_t index =
-        static_cast<std::size_t>(std::find(buttons_.begin(), buttons_.end(), &button) -
-                                 buttons_.begin());
+    const std::size_t index = static_cast<std::size_t>(
+        std::find(buttons_.begin(), buttons_.end(), &button) - buttons_.begin());
     common::TGradPan* own = groups_.at(index);
     for (common::TGradPan* group : groups_)
         if (group != own && group->Visible()) group->SetVisible(false);
@@ -307,7 +303,8 @@ void TFormDesk::SetState(TDeskState state) {
         shortcut->SetMoveable(state == dsMoveAndSize);
         const bool inGroup =
             std::find(groups_.begin(), groups_.end(), shortcut->Parent()) != groups_.end();
-        const bool onDesk = shortcut->Parent() == PanelBack && !base::Trim(shortcut->Hint()).empty();
+        const bool onDesk =
+            shortcut->Parent() == PanelBack && !base::Trim(shortcut->Hint()).empty();
         shortcut->SetDragMode(state == dsDrag && (inGroup || onDesk) ? vcl::dmAutomatic
                                                                      : vcl::dmManual);
     }
@@ -362,9 +359,8 @@ void TFormDesk::RestackGroups() {
         for (int i = 0; i < group->ControlCount(); ++i)
             if (group->Controls(i)->Visible()) placed.push_back(group->Controls(i));
         if (group->ControlCount() == 0) continue;
-        std::stable_sort(placed.begin(), placed.end(), [](vcl::TControl* a, vcl::TControl* b) {
-            return a->Top() < b->Top();
-        });
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](vcl::TControl* a, vcl::TControl* b) { return a->Top() < b->Top(); });
         int top = 4, width = 0;
         for (vcl::TControl* control : placed) {
             control->SetBounds(4, top, control->Width(), control->Height());
@@ -399,8 +395,8 @@ void TFormDesk::Apply3D() {
 }
 
 void TFormDesk::PointStorageAt(const std::string& operatorName) {
-    Storage->SetIniFileName(
-        std::filesystem::path(vcl::Application->ExeName()).filename().string() + operatorName);
+    Storage->SetIniFileName(std::filesystem::path(vcl::Application->ExeName()).filename().string() +
+                            operatorName);
 }
 
 void TFormDesk::RestoreArrangement() {
@@ -429,10 +425,10 @@ void TFormDesk::SaveArrangement() {
 
 void TFormDesk::LoadArrangement() {
     for (vcl::TMenuItem* item : {NJCZL, NGrad, NJZ, NZB, N3D})
-        item->SetChecked(Storage->ReadString(item->Name() + ".Checked",
-                                             item->Checked() ? "1" : "0") == "1");
-    for (auto [item, button] : {std::pair{NJCZL, "GradPanJC"}, std::pair{NJZ, "GradPanJZ"},
-                                std::pair{NZB, "GradPanZB"}})
+        item->SetChecked(
+            Storage->ReadString(item->Name() + ".Checked", item->Checked() ? "1" : "0") == "1");
+    for (auto [item, button] :
+         {std::pair{NJCZL, "GradPanJC"}, std::pair{NJZ, "GradPanJZ"}, std::pair{NZB, "GradPanZB"}})
         Panel(button).SetVisible(item->Checked());
     std::vector<common::TGradPan*> placed = groups_;
     placed.insert(placed.end(), shortcuts_.begin(), shortcuts_.end());

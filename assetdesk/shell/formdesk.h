@@ -93,8 +93,7 @@ private:
     void BuildMenu();
     void ShortcutMouseDown(common::TGradPan& shortcut, int x, int y);
     void ShortcutMouseUp(common::TGradPan& shortcut);
-    void DragOverGroup(common::TGradPan& group, vcl::TObject* source, int x, int y,
-                       bool& accept);
+    void DragOverGroup(common::TGradPan& group, vcl::TObject* source, int x, int y, bool& accept);
     void DragOverDesk(vcl::TObject* source, int x, int y, bool& accept);
     void FormShow();
     void SaveArrangement();

@@ -53,6 +53,16 @@ TFormKPDataCheck::TFormKPDataCheck(vcl::TComponent* owner) : vcl::TForm(owner) {
     THStringGridData->SetName("THStringGridData");
     THStringGridData->SetParent(this);
     THStringGridData->SetBounds(4, 78, 624, 326);
+    THStringGridData->SetColCount(3);
+    THStringGridData->SetRowCount(2);
+    THStringGridData->SetFixedCols(0);
+    THStringGridData->SetFixedRows(1);
+    const std::pair<const char*, int> columns[] = {
+        {"序号", 50}, {"检查项目", 260}, {"检查结果", 300}};
+    for (int c = 0; c < 3; ++c) {
+        THStringGridData->GridCols().Items(c)->SetCaption(columns[c].first);
+        THStringGridData->SetColWidths(c, columns[c].second);
+    }
 
     FormPrintKPDataCheck = new common::TFormPrint(this);
     FormPrintKPDataCheck->SetName("FormPrintKPDataCheck");

@@ -1,7 +1,7 @@
 #include "assetdesk/shell/formupdaterevise.h"
 
-#include "assetdesk/shell/datamoduleconnect.h"
 #include "assetdesk/shell/assetsetparameters.h"
+#include "assetdesk/shell/datamoduleconnect.h"
 #include "assetdesk/shell/openers.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/exceptions.h"
@@ -55,14 +55,12 @@ TFormUpdateRevise::TFormUpdateRevise(vcl::TComponent* owner) : vcl::TForm(owner)
     CheckBoxAccounts->SetName("CheckBoxAccounts");
     CheckBoxAccounts->SetParent(this);
     CheckBoxAccounts->SetBounds(28, 66, 430, 22);
-    CheckBoxAccounts->SetCaption(
-        "卡片上没有对应的折旧科目 [准备工作:需要先设定部门对应折旧科目]");
+    CheckBoxAccounts->SetCaption("卡片上没有对应的折旧科目 [准备工作:需要先设定部门对应折旧科目]");
     CheckBoxCategories = new vcl::TCheckBox(this);
     CheckBoxCategories->SetName("CheckBoxCategories");
     CheckBoxCategories->SetParent(this);
     CheckBoxCategories->SetBounds(28, 92, 430, 22);
-    CheckBoxCategories->SetCaption(
-        "资产类别对应的计提属性与具体卡片折旧方法不一致 [准备工作:无]");
+    CheckBoxCategories->SetCaption("资产类别对应的计提属性与具体卡片折旧方法不一致 [准备工作:无]");
     ProgressBar = new vcl::TProgressBar(this);
     ProgressBar->SetName("ProgressBar");
     ProgressBar->SetParent(this);
@@ -88,8 +86,8 @@ TFormUpdateRevise::TFormUpdateRevise(vcl::TComponent* owner) : vcl::TForm(owner)
 
 void TFormUpdateRevise::ButtonOKClick() {
     ProgressBar->SetPosition(0);
-    const std::pair<vcl::TCheckBox*, const char*> tidies[] = {
-        {CheckBoxAccounts, CardAccountTidy}, {CheckBoxCategories, CategoryTidy}};
+    const std::pair<vcl::TCheckBox*, const char*> tidies[] = {{CheckBoxAccounts, CardAccountTidy},
+                                                              {CheckBoxCategories, CategoryTidy}};
     for (auto [box, statement] : tidies) {
         if (box->Checked()) {
             try {

@@ -116,9 +116,7 @@ void TMainForm::BuildMenu() {
         vcl::Application->HelpCommand(vcl::HELP_CONTENTS, 0);
     };
     MenuItem("N10").OnClick = [](vcl::TObject*) { vcl::Application->HelpContext(10000); };
-    MenuItem("NHow").OnClick = [](vcl::TObject*) {
-        vcl::Application->HelpCommand(HelpOnHelp, 0);
-    };
+    MenuItem("NHow").OnClick = [](vcl::TObject*) { vcl::Application->HelpCommand(HelpOnHelp, 0); };
     MenuItem("NTavo").OnClick = [](vcl::TObject*) {
         win::ShellOpen(ReadSysIniString("OPTIONS", "HomePage", DefaultHomePage));
     };

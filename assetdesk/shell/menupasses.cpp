@@ -19,14 +19,31 @@ constexpr const char* SingleCompanyItems[] = {
     "N28",    "N55",       "NPZCL", "n31",   "N26",   "N36",     "NGDZCDMSetup"};
 
 // The desk's shortcuts and category buttons (by caption) of the single-company work.
-constexpr const char* SingleCompanyDeskPanels[] = {
-    " 固定资产总账", " 固定资产业务明细账", " 固定资产分类明细账", " 折旧计算",
-    " 折旧分配表",   " 凭证编制",           "部门设置",            "部门对应科目设置",
-    "资产类别设置",  "增减方式设置",        "使用状况设置",        "折旧方法设置",
-    "卡片项目设置",  "卡片样式设置",        "卡片增加",            "卡片变动",
-    "工作量录入",    "卡片登记簿",          "卡片变动登记簿",      "原始卡片录入",
-    " 折旧登记簿",   " 折旧预测",           "基础资料",            "卡片",
-    "账表"};
+constexpr const char* SingleCompanyDeskPanels[] = {" 固定资产总账",
+                                                   " 固定资产业务明细账",
+                                                   " 固定资产分类明细账",
+                                                   " 折旧计算",
+                                                   " 折旧分配表",
+                                                   " 凭证编制",
+                                                   "部门设置",
+                                                   "部门对应科目设置",
+                                                   "资产类别设置",
+                                                   "增减方式设置",
+                                                   "使用状况设置",
+                                                   "折旧方法设置",
+                                                   "卡片项目设置",
+                                                   "卡片样式设置",
+                                                   "卡片增加",
+                                                   "卡片变动",
+                                                   "工作量录入",
+                                                   "卡片登记簿",
+                                                   "卡片变动登记簿",
+                                                   "原始卡片录入",
+                                                   " 折旧登记簿",
+                                                   " 折旧预测",
+                                                   "基础资料",
+                                                   "卡片",
+                                                   "账表"};
 
 void SetDeskPanelVisible(TMainForm& form, const char* caption, bool visible) {
     if (TFormDesk* desk = form.Desk())

@@ -74,8 +74,9 @@ TEST_F(Desk, ACategoryButtonOpensItsGroupBelowItAndClosesTheOthers) {
     EXPECT_TRUE(reports.Visible());
     EXPECT_EQ(reports.Left(), 239);
     EXPECT_EQ(reports.Width(), 4 + 150 + 10);
-    EXPECT_THAT(Shown(desk, "PanelZB"), ::testing::ElementsAre(" 固定资产总账", " 固定资产业务明细账",
-                                                              " 固定资产分类明细账"));
+    EXPECT_THAT(
+        Shown(desk, "PanelZB"),
+        ::testing::ElementsAre(" 固定资产总账", " 固定资产业务明细账", " 固定资产分类明细账"));
 }
 
 TEST_F(Desk, AdministrativeAccountingOffersNoDepreciationShortcuts) {
@@ -119,8 +120,8 @@ TEST_F(Desk, ARearrangedDeskComesBackAtTheNextLogin) {
     EXPECT_EQ(addition.Hint(), "PanelZB");
     // Re-stacked below the three ledgers, one pixel apart.
     EXPECT_THAT(Shown(desk, "PanelZB"),
-                ::testing::ElementsAre(" 固定资产总账", " 固定资产业务明细账", " 固定资产分类明细账",
-                                       "卡片增加"));
+                ::testing::ElementsAre(" 固定资产总账", " 固定资产业务明细账",
+                                       " 固定资产分类明细账", "卡片增加"));
     EXPECT_EQ(addition.Top(), 4 + 3 * 24);
     EXPECT_EQ(addition.Left(), 4);
 

@@ -59,8 +59,8 @@ public:
             grants += "insert into GL_GnQx (UserID, GnID) values (1, " + id + ")\n";
         }
         for (int i : ClerkRights)
-            grants += "insert into GL_GnQx (UserID, GnID) values (2, " +
-                      std::to_string(9100 + i) + ")\n";
+            grants +=
+                "insert into GL_GnQx (UserID, GnID) values (2, " + std::to_string(9100 + i) + ")\n";
         Sql(grants);
     }
 
@@ -282,8 +282,7 @@ TEST_F(MenuCommands, EveryDeskShortcutPassesTheCheckOfItsMenuItem) {
                 SCOPED_TRACE(std::string(who->Name) + " " + shortcut.Caption);
                 ASSERT_TRUE(desk->Panel(shortcut.Name).Visible());
                 const std::string byMenu = SeenOfItem(main, shortcut.MenuItem);
-                const std::string byDesk =
-                    Seen(main, [&] { desk->Panel(shortcut.Name).Click(); });
+                const std::string byDesk = Seen(main, [&] { desk->Panel(shortcut.Name).Click(); });
                 EXPECT_EQ(byDesk, byMenu);
                 EXPECT_NE(byDesk, HiddenSeen);
                 ++checked;

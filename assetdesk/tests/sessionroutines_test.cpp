@@ -20,25 +20,29 @@ TEST(PinyinInitials, ByTheOrderOfGB2312) {
     };
     const Case cases[] = {
         {"张三ab1", "ZSAB1"},
-        {"（中）", "Z"},               // full-width brackets add nothing
-        {"A3型车床", "A3XCC"},         // letters, digits and characters mixed
-        {"x-2y 台", "X2YT"},           // lower case, a dash and a blank
-        {"°C", "C"},                   // a symbol below 啊
-        {"啊", "A"},                   // the first character of the first block
-        {"座", "Z"},                   // the last first-level character, after 匝
-        {"尔", "E"},                   // the block of E holds one reading
+        {"（中）", "Z"},        // full-width brackets add nothing
+        {"A3型车床", "A3XCC"},  // letters, digits and characters mixed
+        {"x-2y 台", "X2YT"},    // lower case, a dash and a blank
+        {"°C", "C"},            // a symbol below 啊
+        {"啊", "A"},            // the first character of the first block
+        {"座", "Z"},            // the last first-level character, after 匝
+        {"尔", "E"},            // the block of E holds one reading
         // Polyphonic characters take the initial of their place in the order.
-        {"重庆", "ZQ"},                // 重 chong/zhong
-        {"银行", "YX"},                // 行 hang/xing
-        {"长城", "CC"},                // 长 chang/zhang
-        {"单价", "DJ"},                // 单 dan/shan
-        {"乐器", "LQ"},                // 乐 le/yue
+        {"重庆", "ZQ"},  // 重 chong/zhong
+        {"银行", "YX"},  // 行 hang/xing
+        {"长城", "CC"},  // 长 chang/zhang
+        {"单价", "DJ"},  // 单 dan/shan
+        {"乐器", "LQ"},  // 乐 le/yue
         // Outside the first level of GB2312: the second level and GBK's additions after it
         // give Z, a character GBK lacks gives nothing.
         {"亍", "Z"},
         {"镕基", "ZJ"},
-        {"\xF0\xA0\x80\x80" "a", "A"},  // U+20000
-        {"\xF0\x9F\x98\x80" "b", "B"},  // an emoji
+        {"\xF0\xA0\x80\x80"
+         "a",
+         "A"},  // U+20000
+        {"\xF0\x9F\x98\x80"
+         "b",
+         "B"},  // an emoji
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(PinyinInitials(c.name), c.initials) << c.name;
@@ -75,9 +79,9 @@ TEST_F(FACodes, LevelsOfTheFixedAssetKinds) {
         const char* parent;
     };
     const Case cases[] = {
-        {'S', "01", 1, ""},        {'S', "0101", 2, "01"},   {'S', "0101001", 3, "0101"},
-        {'S', "01010", 0, "0101"}, {'B', "0102", 2, "01"},   {'B', "01", 1, ""},
-        {'G', "001002", 2, "001"}, {'Z', "1001", 2, "1"},    {'Y', "2", 1, ""},
+        {'S', "01", 1, ""},        {'S', "0101", 2, "01"}, {'S', "0101001", 3, "0101"},
+        {'S', "01010", 0, "0101"}, {'B', "0102", 2, "01"}, {'B', "01", 1, ""},
+        {'G', "001002", 2, "001"}, {'Z', "1001", 2, "1"},  {'Y', "2", 1, ""},
         {'S', "", 0, ""},          {'Q', "01", 0, ""},
     };
     for (const Case& c : cases) {
@@ -133,7 +137,7 @@ TEST_F(SessionQueries, KeyedRowsAndCodesInUse) {
         "insert into PUBGSZL (gsdm, gsmc, syzt) values ('002', '另一公司', '0')");
     EXPECT_FALSE(CodeNotInUse("001", 'G'));  // a company under it is in use
     EXPECT_TRUE(CodeNotInUse("002", 'G'));
-    EXPECT_TRUE(CodeNotInUse("009", 'G'));   // nothing under the prefix
+    EXPECT_TRUE(CodeNotInUse("009", 'G'));  // nothing under the prefix
     EXPECT_FALSE(CodeNotInUse("002", 'X'));
     EXPECT_TRUE(dialogs_.Messages().empty());
     Sql("drop table GL_XMZL");
