@@ -216,5 +216,19 @@ TEST_F(Desk, ClosingOnlyMinimisesAndTheToolButtonBringsItBack) {
     EXPECT_TRUE(desk.Visible());
 }
 
+// A re-login closes the windows of the session before, but not the desk.
+TEST_F(Desk, AReLoginKeepsTheDesk) {
+    TFormDesk& desk = Login();
+    TMainForm& main = *app_->MainForm();
+    main.MenuItem("N45").Click();
+    ASSERT_EQ(main.MDIChildCount(), 2);
+    ScriptLogin(Clerk);
+    main.MenuItem("NReLogin").Click();
+    vcl::Application->ProcessMessages();
+    EXPECT_EQ(Session().GOperator.Name, Clerk.Name);
+    ASSERT_EQ(main.MDIChildCount(), 1);
+    EXPECT_EQ(main.MDIChildren(0), &desk);
+}
+
 }  // namespace
 }  // namespace assetdesk::testing
