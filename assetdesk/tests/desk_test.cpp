@@ -214,6 +214,10 @@ TEST_F(Desk, ClosingOnlyMinimisesAndTheToolButtonBringsItBack) {
     app_->MainForm()->SpeedItem("SpeedItemMainWin").Click();
     EXPECT_EQ(desk.WindowState(), vcl::wsNormal);
     EXPECT_TRUE(desk.Visible());
+    // "后退" with only the desk open shows the desk again.
+    desk.Close();
+    app_->MainForm()->SpeedItem("SpeedItemBack").Click();
+    EXPECT_EQ(desk.WindowState(), vcl::wsNormal);
 }
 
 // A re-login closes the windows of the session before, but not the desk.
