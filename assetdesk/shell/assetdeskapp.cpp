@@ -1,9 +1,11 @@
 #include "assetdesk/shell/assetdeskapp.h"
 
 #include "assetdesk/codes/codetableopeners.h"
+#include "assetdesk/shell/formdesk.h"
 #include "assetdesk/shell/formlogin.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/session.h"
+#include "assetdesk/shell/shellopeners.h"
 #include "assetdesk/shell/sysoptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
@@ -30,8 +32,10 @@ bool TAssetDeskApp::Start() {
         return false;
     }
     RegisterCodeTableOpeners();
+    RegisterShellOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     vcl::Application->SetMainForm(mainForm_);
+    new TFormDesk(mainForm_);
     connect_ = std::make_unique<TDataModuleConnect>();
     data::TCustomRemoteServer* connection = &connect_->Connection();
     pubVexo_ = std::make_unique<common::TDataModuleDataPubVexo>(connection);

@@ -1,6 +1,7 @@
 #include "assetdesk/shell/assetsetparameters.h"
 
 #include "assetdesk/shell/dmclientpub.h"
+#include "assetdesk/shell/falookups.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/session.h"
 #include "common/session/datamodulepubvexo.h"
@@ -31,24 +32,6 @@ int Count(const std::string& sql, const char* column) {
     const int count = row.IsEmpty() ? 0 : IntegerOf(row, column);
     row.Close();
     return count;
-}
-
-// The first value of the current period: the session's year and the period number of the
-// date; empty when no period of the year holds it.
-std::string PeriodOfDate(const std::string& date) {
-    const TAssetSession& s = Session();
-    try {
-        data::TClientDataSet& row = TDMClientPUB::Instance().Query(
-            "Select kjqjxh from PubKjqj where Kjnd = " + base::QuotedStr(s.GszCurrentYear) +
-            " and  qsrq<=" + base::QuotedStr(date) + " and jsrq>=" + base::QuotedStr(date));
-        std::string number = row.IsEmpty() ? std::string() : common::FieldText(row, "kjqjxh");
-        row.Close();
-        if (number.empty()) return {};
-        if (number.size() == 1) number = "0" + number;
-        return s.GszCurrentYear + number;
-    } catch (const base::Exception&) {
-        return {};
-    }
 }
 
 void ReadAccountSetRow(TAssetSession& s) {
@@ -173,8 +156,8 @@ void PatchAssetSchema() {
 bool CardsNeedUpgradeTidy() {
     return Count("select count(*) cc from FA_KP where (zjkmdm is null) or (zjkmdm='')", "cc") > 0 ||
            Count(
-               "select count(distinct b.lbdm) cc from FA_GDLB a,FA_KP b where a.lbdm=b.lbdm and "
-               "b.zjff>1 and a.jtss='0' or a.zjff=1",
+               "select count(distinct b.lbdm) cc from FA_GDLB a,FA_KP b where a.gsdm=b.gsdm "
+               "and a.lbdm=b.lbdm and b.zjff>1 and (a.jtss='0' or a.zjff=1)",
                "cc") > 0;
 }
 

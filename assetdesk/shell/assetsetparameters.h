@@ -16,8 +16,8 @@ bool LoadAssetSetParameters(TMainForm* mainForm, std::string& message);
 // Adds the columns that older account sets lack; each check's and statement's failure is
 // passed over.
 void PatchAssetSchema();
-// Whether cards lack a depreciation account or categories need their depreciation settings
-// tidied after an upgrade.
+// Whether cards lack a depreciation account, or categories disagree with their own company's
+// cards on depreciation (after an upgrade).
 bool CardsNeedUpgradeTidy();
 
 }  // namespace assetdesk

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "assetdesk/shell/assetsetparameters.h"
+#include "assetdesk/shell/formdesk.h"
 #include "assetdesk/shell/functionrights.h"
 #include "assetdesk/shell/linksecurity.h"
 #include "assetdesk/shell/mainform.h"
@@ -398,9 +399,12 @@ void TFormLogin::FillSession() {
     LoadOperatorRights();
     if (mainForm_) {
         for (int i = mainForm_->MDIChildCount() - 1; i >= 0; --i)
-            mainForm_->MDIChildren(i)->Close();
+            if (mainForm_->MDIChildren(i) != mainForm_->Desk()) mainForm_->MDIChildren(i)->Close();
+        if (TFormDesk* desk = mainForm_->Desk(); desk && s.GblAutoSaveDesk) {
+            desk->PointStorageAt(s.GOperator.Name);
+            desk->RestoreArrangement();
+        }
         mainForm_->ApplyDatabaseKindMenus();
-        mainForm_->HideMailUnlessWin98();
         ApplyMenuMode(*mainForm_, 'J', !s.GblGroupSet);
         ApplyAccountingKindMenus(*mainForm_);
     }

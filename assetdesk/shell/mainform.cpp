@@ -1,6 +1,9 @@
 #include "assetdesk/shell/mainform.h"
 
+#include "assetdesk/shell/aboutbox.h"
+#include "assetdesk/shell/depreciationvoucher.h"
 #include "assetdesk/shell/dmclientpub.h"
+#include "assetdesk/shell/formdesk.h"
 #include "assetdesk/shell/formlogin.h"
 #include "assetdesk/shell/mainmenu.h"
 #include "assetdesk/shell/openers.h"
@@ -10,8 +13,8 @@
 #include "common/session/gllookup.h"
 #include "platform/base/datetime.h"
 #include "platform/base/exceptions.h"
-#include "platform/base/registry.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/win/shell.h"
 
 namespace assetdesk {
 
@@ -23,6 +26,20 @@ std::string FunctionName(const std::string& caption) {
     if (key != std::string::npos && caption.find(')', key) == key + 3)
         return caption.substr(0, key) + caption.substr(key + 4);
     return vcl::StripHotkey(caption);
+}
+
+// The help command that shows how to use help.
+constexpr unsigned HelpOnHelp = 0x0004;
+
+// The home page "Tavo主页" opens unless HomePage in RAved.ini names another.
+constexpr const char* DefaultHomePage = "https://www.tavo-vexo.example/";
+
+// After "集团公司引入引出": the exchange window, when it opened, shows its group import page.
+void SelectGroupImportPage() {
+    vcl::TCustomForm* form = vcl::Screen->FindForm("FormDataInOut");
+    if (!form) return;
+    if (auto* page = dynamic_cast<vcl::TTabSheet*>(form->FindComponent("TabSheetSJSB")))
+        if (page->PageControl()) page->PageControl()->SetActivePage(page);
 }
 
 // The commands that only the SQL Server stand-in offers.
@@ -40,6 +57,8 @@ TMainForm::TMainForm(vcl::TComponent* owner) : vcl::TForm(owner) {
     BuildMenu();
     BuildSpeedbar();
     BuildStatusBar();
+    Calculator = new vcl::TRxCalculator(this);
+    Calculator->SetName("RxCalculatorMain");
     OnShow = [this](vcl::TObject* sender) { FormShow(sender); };
     OnCloseQuery = [this](vcl::TObject* sender, bool& canClose) {
         FormCloseQuery(sender, canClose);
@@ -69,7 +88,10 @@ void TMainForm::BuildMenu() {
         if (entry.Opener) {
             const std::string opener = entry.Opener;
             const std::string function = FunctionName(entry.Caption);
-            item->OnClick = [opener, function](vcl::TObject*) { RunOpener(opener, function); };
+            const std::string key = entry.Key ? entry.Key : "";
+            item->OnClick = [opener, function, key](vcl::TObject*) {
+                RunOpener(opener, function, key);
+            };
         }
     }
     Window1 = &MenuItem("Window1");
@@ -80,9 +102,36 @@ void TMainForm::BuildMenu() {
     MenuItem("NMinimizeAll").OnClick = [this](vcl::TObject*) {
         for (int i = 0; i < MDIChildCount(); ++i) MDIChildren(i)->SetWindowState(vcl::wsMinimized);
     };
+    MenuItem("NZJJS").OnClick = [](vcl::TObject*) {
+        if (!DepreciationVoucherMade()) RunOpener("StartDepreciationRun", "折旧计算");
+    };
+    MenuItem("NjtgsInOut").OnClick = [](vcl::TObject*) {
+        RunOpener("OpenDataInOut", "集团公司引入引出");
+        SelectGroupImportPage();
+    };
     MenuItem("NClose").OnClick = [this](vcl::TObject*) { Close(); };
+    MenuItem("NCalculator").OnClick = [this](vcl::TObject*) { ShowCalculator(); };
     MenuItem("NReLogin").OnClick = [this](vcl::TObject*) { ShowLoginDialog(this, "N"); };
+    MenuItem("H1").OnClick = [](vcl::TObject*) {
+        vcl::Application->HelpCommand(vcl::HELP_CONTENTS, 0);
+    };
+    MenuItem("N10").OnClick = [](vcl::TObject*) { vcl::Application->HelpContext(10000); };
+    MenuItem("NHow").OnClick = [](vcl::TObject*) { vcl::Application->HelpCommand(HelpOnHelp, 0); };
+    MenuItem("NTavo").OnClick = [](vcl::TObject*) {
+        win::ShellOpen(ReadSysIniString("OPTIONS", "HomePage", DefaultHomePage));
+    };
+    MenuItem("NHelpAbout").OnClick = [this](vcl::TObject*) {
+        std::unique_ptr<TAboutBox, vcl::FreeDeleter> about(new TAboutBox(this));
+        about->ShowModal();
+    };
+    // Undoing a month-end close is offered only after the about box's hidden switch.
+    MenuItem("N20").SetVisible(false);
     SetMenu(MainMenu1);
+}
+
+void TMainForm::ShowCalculator() {
+    Calculator->SetTag(0);
+    Calculator->Execute();
 }
 
 void TMainForm::BuildSpeedbar() {
@@ -104,12 +153,13 @@ void TMainForm::BuildSpeedbar() {
         std::function<void()> Action;
     };
     const TButton buttons[] = {
-        {"窗口", "SpeedItemMainWin", "功能窗", "", [] { RunOpener("ShowFormDesk", "功能窗"); }},
+        {"窗口", "SpeedItemMainWin", "功能窗", "", [this] { ShowFormDesk(*this); }},
         {"窗口", "SpeedItemBack", "后退", "回到上一窗口", [this] { ActivateNextChild(false); }},
         {"窗口", "SpeedItemAhead", "前进", "到下一窗口", [this] { ActivateNextChild(true); }},
-        {"工具", "WizardBtn", "计算器", "", [] { RunOpener("ShowCalculator", "计算器"); }},
+        {"工具", "WizardBtn", "计算器", "", [this] { ShowCalculator(); }},
         {"工具", "View2Btn", "电子邮件", "", [] { RunOpener("OpenMailBox", "邮件箱"); }},
-        {"帮助", "SpeedItemHelp", "帮助", "", [] { RunOpener("ShowHelp", "帮助"); }},
+        {"帮助", "SpeedItemHelp", "帮助", "",
+         [] { vcl::Application->HelpCommand(vcl::HELP_CONTENTS, 0); }},
         {"文件", "ExitBtn", "退出系统", "", [this] { Close(); }},
     };
     for (const TButton& button : buttons) {
@@ -180,28 +230,10 @@ void TMainForm::ApplyDatabaseKindMenus() {
     MenuItem("N29").SetVisible(false);
 }
 
-void TMainForm::HideMailUnlessWin98() {
-    std::string product;
-    try {
-        base::TRegistry registry;
-        registry.SetRootKey(base::HKEY_LOCAL_MACHINE);
-        // A system without the key has no product name, and no mail.
-        if (registry.OpenKey("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", false))
-            product = registry.ReadString("ProductName");
-    } catch (const base::Exception&) {
-        return;
-    }
-    if (product.find("98") != std::string::npos) return;
-    SpeedItem("View2Btn").SetVisible(false);
-    MenuItem("NMail").SetVisible(false);
-    Speedbar->ArrangeItems();
-}
-
 void TMainForm::FormShow(vcl::TObject*) {
     if (shown_) return;
     shown_ = true;
     ApplyDatabaseKindMenus();
-    HideMailUnlessWin98();
 }
 
 void TMainForm::ActivateNextChild(bool forward) {
@@ -236,6 +268,14 @@ void TMainForm::FormCloseQuery(vcl::TObject*, bool& canClose) {
         // The window closes all the same; the operator stays marked until his next login.
         vcl::MessageDlg("不能清除操作员的使用标志：" + e.Message(), vcl::mtWarning, {vcl::mbOK}, 0);
     }
+    if (TFormDesk* desk = Desk(); desk && Session().GblAutoSaveDesk) {
+        desk->PointStorageAt(Session().GOperator.Name);
+        desk->Storage->SaveFormPlacement();
+    }
+}
+
+TFormDesk* TMainForm::Desk() const {
+    return dynamic_cast<TFormDesk*>(FindMDIChild("FormDesk"));
 }
 
 void TMainForm::FormClose(vcl::TObject*, vcl::TCloseAction&) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/vcl/comctrls.h"
+#include "platform/vcl/curredit.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/speedbar.h"
@@ -14,6 +15,8 @@ inline constexpr const char* MainCaption = "VuzaRodi固定资产管理系统";
 // The frame of the fixed-asset client: the command menu, the tool bar, the status bar with
 // the account set, business date, period, operator and company, and the function windows as
 // its children. It is shown after the first login; closing it ends the session.
+class TFormDesk;
+
 class TMainForm : public vcl::TForm {
 public:
     explicit TMainForm(vcl::TComponent* owner);
@@ -22,6 +25,7 @@ public:
     vcl::TMenuItem* Window1;
     vcl::TSpeedBar* Speedbar;
     vcl::TStatusBar* StatusMain;
+    vcl::TRxCalculator* Calculator;
 
     // The menu item of that design name; raises for a name the menu lacks.
     vcl::TMenuItem& MenuItem(const std::string& name) const;
@@ -30,10 +34,11 @@ public:
     // Panels 1 to 3 from the session: business date, period, operator.
     void ShowSessionPanels();
     void SetCompanyPanel(const std::string& companyName);
+    // The desk among the child windows, or nullptr.
+    TFormDesk* Desk() const;
 
-    // Shows or hides the commands the SQL Server stand-in offers and the mail.
+    // Shows or hides the commands the SQL Server stand-in offers, the mail among them.
     void ApplyDatabaseKindMenus();
-    void HideMailUnlessWin98();
     void ActivateNextChild(bool forward);
     void TerminateApplication();
 
@@ -45,6 +50,7 @@ private:
     void BuildMenu();
     void BuildSpeedbar();
     void BuildStatusBar();
+    void ShowCalculator();
     void FormShow(vcl::TObject* sender);
     void HandleException(vcl::TObject* sender, const base::Exception& e);
     void StatusMainDrawPanel(vcl::TStatusBar* bar, vcl::TStatusPanel* panel,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assetdesk/shell/formdesk.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/session.h"
 
@@ -16,6 +17,38 @@ constexpr const char* SingleCompanyItems[] = {
     "NZJDY",  "N6",        "NKPXM", "NKPYS", "N60",   "NYSKPLR", "NKPAdd",
     "P1",     "NKPChange", "N18",   "NGZL",  "N32",   "NZJJS",   "NZJFPB",
     "N28",    "N55",       "NPZCL", "n31",   "N26",   "N36",     "NGDZCDMSetup"};
+
+// The desk's shortcuts and category buttons (by caption) of the single-company work.
+constexpr const char* SingleCompanyDeskPanels[] = {" 固定资产总账",
+                                                   " 固定资产业务明细账",
+                                                   " 固定资产分类明细账",
+                                                   " 折旧计算",
+                                                   " 折旧分配表",
+                                                   " 凭证编制",
+                                                   "部门设置",
+                                                   "部门对应科目设置",
+                                                   "资产类别设置",
+                                                   "增减方式设置",
+                                                   "使用状况设置",
+                                                   "折旧方法设置",
+                                                   "卡片项目设置",
+                                                   "卡片样式设置",
+                                                   "卡片增加",
+                                                   "卡片变动",
+                                                   "工作量录入",
+                                                   "卡片登记簿",
+                                                   "卡片变动登记簿",
+                                                   "原始卡片录入",
+                                                   " 折旧登记簿",
+                                                   " 折旧预测",
+                                                   "基础资料",
+                                                   "卡片",
+                                                   "账表"};
+
+void SetDeskPanelVisible(TMainForm& form, const char* caption, bool visible) {
+    if (TFormDesk* desk = form.Desk())
+        for (common::TGradPan* panel : desk->PanelsCaptioned(caption)) panel->SetVisible(visible);
+}
 
 // Items of the group pass that this menu does not hold (separators of the designed menu).
 bool Has(TMainForm& form, const char* name) {
@@ -35,6 +68,8 @@ void ApplyMenuMode(TMainForm& form, char mode, bool singleCompany) {
     form.MenuItem("NKPAll").SetEnabled(singleCompany);
     form.MenuItem("N4").SetEnabled(singleCompany);
     for (const char* name : SingleCompanyItems) SetVisible(form, name, singleCompany);
+    for (const char* caption : SingleCompanyDeskPanels)
+        SetDeskPanelVisible(form, caption, singleCompany);
 }
 
 void ApplyAccountingKindMenus(TMainForm& form) {
@@ -61,6 +96,7 @@ void ApplyAccountingKindMenus(TMainForm& form) {
                             "N14",   "N40",   "n31",  "N17",     "N21",    "N27",    "N18",
                             "N34",   "N44",   "N2",   "Njtflzj", "NZDYZB", "NPZCL",  "N25"};
     for (const char* name : hidden) SetVisible(form, name, false);
+    if (TFormDesk* desk = form.Desk()) desk->HideDepreciationShortcuts();
 }
 
 }  // namespace assetdesk

@@ -21,8 +21,8 @@ namespace {
 
 // The fixed-asset rows the login reads, as the account-set creation will make them.
 constexpr const char* AssetBooks = R"(
-create table FA_RQ (gsdm char(12) not null, RQ char(8) null)
-insert into FA_RQ values (' ', '20010315')
+create table FA_RQ (gsdm char(12) not null, RQ char(8) null, zjpz char(1) null default '0')
+insert into FA_RQ (gsdm, RQ) values (' ', '20010315')
 create table FA_ZTCS (gsdm char(12) not null default ' ', pzlxdm char(4) null,
   pzlxmc char(4) null, qyrq char(8) null, gdfj char(20) null, jtzj char(1) null,
   jspz char(1) null, jzqpz char(1) null, scnx smallint null, gzdzkmdm char(12) null,

@@ -242,14 +242,14 @@ TEST_F(CodeTables, TheMainMenuOpensOneWindowPerTable) {
     GrantCodeTableRights(false);
     RunOpener("OpenUsageStates", "使用状况设置");
     EXPECT_THAT(Texts(), ElementsAre("对不起，您没有编辑和查阅使用状况的权限。"));
-    EXPECT_EQ(app_->MainForm()->MDIChildCount(), 0);
+    EXPECT_EQ(app_->MainForm()->MDIChildCount(), 1);  // the desk
     dialogs_.ClearMessages();
     GrantCodeTableRights(true);
     RunOpener("OpenUsageStates", "使用状况设置");
     RunOpener("OpenUsageStates", "使用状况设置");
     RunOpener("OpenChangeWays", "增减方式设置");
     TMainForm& main = *app_->MainForm();
-    EXPECT_EQ(main.MDIChildCount(), 2);
+    EXPECT_EQ(main.MDIChildCount(), 3);  // the desk and the two tables
     EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
     auto* states = dynamic_cast<TFormSYZK*>(main.FindMDIChild(TFormSYZK::Caption));
     ASSERT_NE(states, nullptr);

@@ -57,7 +57,7 @@ TEST_F(EndToEnd, LoginShowsTheMainWindowWithTheSessionAndCloseClearsTheInUseMark
     EXPECT_TRUE(main.MenuItem("NKPAll").Enabled());
     EXPECT_FALSE(main.MenuItem("NYSDataYLB").Visible());
     EXPECT_FALSE(main.MenuItem("N29").Visible());
-    EXPECT_FALSE(main.MenuItem("NMail").Visible());  // no mail outside the old desktop system
+    EXPECT_TRUE(main.MenuItem("NMail").Visible());  // the mail is offered on every system
 
     // A function window logs its use with the login's business date.
     const int row = BeginOperationLog("卡片增加 'A'");
@@ -163,7 +163,8 @@ TEST_F(EndToEnd, TheLocationDialogSetsTheServer) {
 }
 
 // The two operators' rights as the commands see them: each command whose function is not
-// built yet either refuses by the operator's right or says that it is not provided.
+// built yet either refuses by the operator's right or says that it is not provided. Neither
+// holds a right of the card additions.
 TEST_F(EndToEnd, TwoOperatorsGetTheirOwnRights) {
     struct Case {
         Operator who;
@@ -172,10 +173,10 @@ TEST_F(EndToEnd, TwoOperatorsGetTheirOwnRights) {
     const Case cases[] = {
         {Admin,
          {"功能尚未提供：操作员管理", "功能尚未提供：操作日志", "功能尚未提供：自定义账表",
-          "功能尚未提供：卡片增加"}},
+          "对不起，您无权进行资产增加操作。"}},
         {Clerk,
          {"对不起，您没有编辑操作员的权限。", "功能尚未提供：操作日志",
-          "对不起，你没有操作自定义帐表的权限。", "功能尚未提供：卡片增加"}},
+          "对不起，你没有操作自定义帐表的权限。", "对不起，您无权进行资产增加操作。"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.who.Name);

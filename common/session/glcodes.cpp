@@ -1,6 +1,7 @@
 #include "common/session/glcodes.h"
 
 #include "common/messagebox.h"
+#include "common/session/coderules.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glparams.h"
 #include "platform/base/exceptions.h"
@@ -89,52 +90,22 @@ std::string GLCodeRule(char kind) {
 }
 
 int GLCodeLevelLength(char kind, int level) {
-    if (level < 1 || level > 10) return 0;
-    const std::string rule = std::string(base::Trim(GLCodeRule(kind)));
-    if (rule.empty()) return 0;
-    std::size_t at = 0;
-    for (int passed = 0; passed < level - 1; ++passed) {
-        at = rule.find('-', at);
-        if (at == std::string::npos) return 0;
-        ++at;
-    }
-    if (at >= rule.size() || rule[at] < '0' || rule[at] > '9') return 0;
-    return rule[at] - '0';
+    return CodeRuleLevelLength(GLCodeRule(kind), level);
 }
 
 int GLCodeLevelOfCode(char kind, const std::string& code) {
-    if (code.empty() || code.size() > 20) return 0;
-    std::size_t sum = 0;
-    for (int level = 1; level <= 7; ++level) {
-        const int length = GLCodeLevelLength(kind, level);
-        if (length == 0) return 0;
-        sum += static_cast<std::size_t>(length);
-        if (sum == code.size()) return level;
-    }
-    return 0;
+    return CodeRuleLevelOfCode(GLCodeRule(kind), code);
 }
 
 int GLCodeLevelCount(char kind) {
     if (kind == 'F' || kind == '3') return 1;
     TAuxTable ignored;
     if (kind != 'Z' && !AuxTable(kind, ignored)) return 1;
-    const std::string rule = GLCodeRule(kind);
-    if (rule.size() < 2) return 1;
-    int signs = 0;
-    for (std::size_t i = 1; i + 1 < rule.size(); ++i) signs += rule[i] == '-';
-    return signs + 1;
+    return CodeRuleLevelCount(GLCodeRule(kind));
 }
 
 std::string GLParentCode(char kind, const std::string& code) {
-    std::size_t before = 0;
-    for (int level = 1; level <= 9; ++level) {
-        const int length = GLCodeLevelLength(kind, level);
-        if (length == 0) return {};
-        const std::size_t sum = before + static_cast<std::size_t>(length);
-        if (sum >= code.size()) return level == 1 ? std::string() : code.substr(0, before);
-        before = sum;
-    }
-    return {};
+    return CodeRuleParent(GLCodeRule(kind), code);
 }
 
 bool SplitNameAndCode(const std::string& text, std::string& code, std::string& name) {

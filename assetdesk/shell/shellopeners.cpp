@@ -1,0 +1,14 @@
+#include "assetdesk/shell/shellopeners.h"
+
+#include "assetdesk/shell/formkpdatacheck.h"
+#include "assetdesk/shell/formupdaterevise.h"
+#include "assetdesk/shell/openers.h"
+
+namespace assetdesk {
+
+void RegisterShellOpeners() {
+    RegisterOpener("OpenUpgradeTidy", OpenUpgradeTidy);
+    RegisterOpener("OpenDataCheck", OpenDataCheck);
+}
+
+}  // namespace assetdesk
