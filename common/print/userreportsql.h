@@ -28,6 +28,9 @@ struct TReportColumn {
     int DataWidth = 20;
     int DataDec = 0;
     int Alignment = 0;  // 0 left, 1 right, 2 centred
+    // False for a column added in the designer whose expression the column dialog has not yet
+    // defined: it has no format, and the four values above are not its own.
+    bool HasFormat = true;
 };
 
 // Whether an expression calls one of the aggregates sum, avg, count, max or min (a name

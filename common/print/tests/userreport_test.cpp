@@ -5,6 +5,7 @@
 #include "common/controls/gridlayout.h"
 #include "common/controls/thstringgrid.h"
 #include "common/print/expressionbuilder.h"
+#include "common/print/reportquery.h"
 #include "common/print/sdreport.h"
 #include "common/print/userreportconnection.h"
 #include "common/print/userreportgrid.h"
@@ -211,15 +212,19 @@ TEST_F(UserReports, TheRunnersGridEndsWithTheTotalsRow) {
         SCOPED_TRACE(c.Name);
         const std::string statement = BuildReportStatement(c.Columns, "", kDictionary);
         BuildReportGrid(*grid, c.Columns);
-        FillReportGrid(*grid, c.Columns, connection->Query(statement));
+        TReportQuery query(*connection);
+        query.SetStatement(statement);
+        query.Open();
+        FillReportGrid(*grid, c.Columns, query);
         ASSERT_EQ(grid->RowCount(), c.RowCount);
         EXPECT_EQ(grid->Cells(0, 1), c.FirstCell);
         for (std::size_t i = 0; i < c.Bottom.size(); ++i)
             EXPECT_EQ(grid->Cells(static_cast<int>(i), c.RowCount - 1), c.Bottom[i]) << i;
     }
-    FillReportGrid(*grid, cases[0].Columns,
-                   connection->Query("select gdmc Column1 from FA_KP "
-                                     "where 1 = 2"));
+    TReportQuery none(*connection);
+    none.SetStatement("select gdmc Column1 from FA_KP where 1 = 2");
+    none.Open();
+    FillReportGrid(*grid, cases[0].Columns, none);
     EXPECT_EQ(grid->RowCount(), 2) << "a header and one empty row";
     EXPECT_EQ(grid->Cells(0, 1), "");
     GblAutoSaveGridFormat = true;
