@@ -21,11 +21,11 @@ public:
     TFormDefineColumn(vcl::TComponent* owner, TUserReportConnection& connection,
                       const std::string& system, int helpTopic, TReportColumn& column);
 
-    vcl::TEdit* Editmc;
-    vcl::TCheckBox* CheckBoxHz;
-    vcl::TCheckBox* CheckBoxSort;
-    vcl::TCheckBox* CheckBoxDisplay;
-    TWEdit* WEditFormat;
+    vcl::TEdit* Editmc = nullptr;
+    vcl::TCheckBox* CheckBoxHz = nullptr;
+    vcl::TCheckBox* CheckBoxSort = nullptr;
+    vcl::TCheckBox* CheckBoxDisplay = nullptr;
+    TWEdit* WEditFormat = nullptr;
 
     // The format the dialog holds (TFormGsSz edits it).
     TReportColumn& Format() { return format_; }

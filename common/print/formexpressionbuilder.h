@@ -24,15 +24,15 @@ class TUserReportConnection;
 
 class TFormExpressionBuilder : public vcl::TForm {
 public:
-    vcl::TListBox* ListBoxTables;
-    vcl::TListBox* ListBoxColumns;
-    vcl::TTreeView* TreeViewfunction;
-    vcl::TTreeView* TreeViewoperator;
-    vcl::TMemo* Memo;
+    vcl::TListBox* ListBoxTables = nullptr;
+    vcl::TListBox* ListBoxColumns = nullptr;
+    vcl::TTreeView* TreeViewfunction = nullptr;
+    vcl::TTreeView* TreeViewoperator = nullptr;
+    vcl::TMemo* Memo = nullptr;
     std::vector<vcl::TButton*> OperatorButtons;
-    vcl::TBitBtn* BitBtnOk;
-    vcl::TBitBtn* BitBtnCancel;
-    vcl::TBitBtn* BitBtnHelp;
+    vcl::TBitBtn* BitBtnOk = nullptr;
+    vcl::TBitBtn* BitBtnCancel = nullptr;
+    vcl::TBitBtn* BitBtnHelp = nullptr;
 
     // Reads the dictionary tables, selects the first and loads its columns, puts the caret
     // at the end of the memo; "初始化数据来源异常!" when the dictionary cannot be read.

@@ -16,12 +16,12 @@ public:
     // Works on the format fields of `column`; they change only on 确定(&O).
     TFormGsSz(vcl::TComponent* owner, TReportColumn& column);
 
-    vcl::TComboBox* ComboBoxShowLx;
-    TWEdit* WEditdataWid;
-    TWEdit* WEditDataDEc;
-    vcl::TComboBox* ComboBoxAlign;
-    vcl::TButton* ButtonOk;
-    vcl::TButton* ButtonCancel;
+    vcl::TComboBox* ComboBoxShowLx = nullptr;
+    TWEdit* WEditdataWid = nullptr;
+    TWEdit* WEditDataDEc = nullptr;
+    vcl::TComboBox* ComboBoxAlign = nullptr;
+    vcl::TButton* ButtonOk = nullptr;
+    vcl::TButton* ButtonCancel = nullptr;
 
     void OkClick();
 

@@ -49,8 +49,16 @@ void BuildReportGrid(TTHStringGrid& grid, const std::vector<TReportColumn>& colu
 
 void FillReportGrid(TTHStringGrid& grid, const std::vector<TReportColumn>& columns,
                     data::TDataSet& rows) {
+    // Each definition column's field, and the grid column of its name (hidden columns stand
+    // at the end of the grid).
     std::vector<data::TField*> fields;
-    for (const TReportColumn& c : columns) fields.push_back(rows.FindField(c.ColName));
+    std::vector<int> gridColumns;
+    for (const TReportColumn& c : columns) {
+        data::TField* field = rows.FindField(c.ColName);
+        const int gridColumn = grid.ColumnIndexByName(c.ColName);
+        fields.push_back(gridColumn >= 0 ? field : nullptr);
+        gridColumns.push_back(gridColumn);
+    }
     std::vector<std::vector<std::string>> texts;
     for (rows.First(); !rows.Eof(); rows.Next()) {
         std::vector<std::string>& row = texts.emplace_back();
@@ -71,13 +79,13 @@ void FillReportGrid(TTHStringGrid& grid, const std::vector<TReportColumn>& colum
     for (int r = 0; r < count; ++r)
         for (std::size_t c = 0; c < columns.size(); ++c)
             if (fields[c])
-                grid.SetCells(static_cast<int>(c), r + 1, texts[static_cast<std::size_t>(r)][c]);
+                grid.SetCells(gridColumns[c], r + 1, texts[static_cast<std::size_t>(r)][c]);
 
     const int bottom = count + 1;
     bool anyTotal = false;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (!columns[c].Collect || !fields[c]) continue;
-        const auto column = static_cast<int>(c);
+        const int column = gridColumns[c];
         auto number = [&](int row) { return std::string(base::Trim(grid.Cells(column, row))); };
         const std::string last = number(count);
         double probe = 0;

@@ -51,6 +51,14 @@ std::string BuildReportStatement(const std::vector<TReportColumn>& columns,
                                  const std::string& condition,
                                  const std::vector<std::string>& dictionaryTables);
 
+// The statement the designer shows for a definition: "select " the expressions without
+// aliases, a line break and "From " the dictionary tables named, a line break and "Where " the
+// condition, " Group by " as the report's statement, a blank, a line break and "order by " the
+// sort columns' expressions. Empty when no dictionary table is named.
+std::string BuildPreviewStatement(const std::vector<TReportColumn>& columns,
+                                  const std::string& condition,
+                                  const std::vector<std::string>& dictionaryTables);
+
 // Refuses (EUserReportRefused) every text that is not exactly one SELECT that only reads, as
 // the server's parser reads it: a second statement, a write, SELECT ... INTO, EXEC or a
 // text that does not parse. Nothing runs.
