@@ -10,7 +10,7 @@
 #include "assetdesk/shell/operationlog.h"
 #include "assetdesk/shell/session.h"
 #include "assetdesk/shell/sysoptions.h"
-#include "common/session/gllookup.h"
+#include "common/controls/toolbarsize.h"
 #include "platform/base/datetime.h"
 #include "platform/base/exceptions.h"
 #include "platform/vcl/dialogs.h"

@@ -6,6 +6,7 @@
 #include "platform/base/conversions.h"
 #include "platform/base/formatting.h"
 #include "platform/vcl/extctrls.h"
+#include "platform/vcl/place.h"
 #include "platform/vcl/printer.h"
 
 namespace common {
@@ -21,30 +22,9 @@ constexpr PaperEntry PaperEntries[PaperEntryCount] = {
     {"A3", 8},  {"A4", 9},     {"A4小", 10},      {"A5", 11},         {"B4", 12},
     {"B5", 13}, {"自定义", 0}, {"窄行打印纸", 1}, {"宽行打印纸", 39}, {"默认", -1}};
 
-template <typename T>
-T* Make(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name, int left, int top,
-        int width, int height, const std::string& caption = {}) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    if (!caption.empty()) c->SetCaption(caption);
-    return c;
-}
-
-vcl::TLabel* Label(vcl::TComponent* owner, vcl::TWinControl* parent, int left, int top,
-                   const std::string& caption) {
-    auto* l = new vcl::TLabel(owner);
-    l->SetParent(parent);
-    l->SetLeft(left);
-    l->SetTop(top);
-    l->SetCaption(caption);
-    return l;
-}
-
 vcl::TSpinEdit* Spin(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name, int left,
                      int top, int width, int min, int max, int value) {
-    auto* s = Make<vcl::TSpinEdit>(owner, parent, name, left, top, width, 22);
+    auto* s = vcl::Place<vcl::TSpinEdit>(owner, parent, name, left, top, width, 22);
     s->SetMinValue(min);
     s->SetMaxValue(max);
     s->SetValue(value);
@@ -75,7 +55,7 @@ TFormPageSet::TFormPageSet(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetClientWidth(470);
     SetClientHeight(400);
 
-    PageControl1 = Make<vcl::TPageControl>(this, this, "PageControl1", 6, 6, 458, 350);
+    PageControl1 = vcl::Place<vcl::TPageControl>(this, this, "PageControl1", 6, 6, 458, 350);
     auto sheet = [&](const char* name, const char* caption) {
         auto* t = new vcl::TTabSheet(this);
         t->SetName(name);
@@ -91,13 +71,14 @@ TFormPageSet::TFormPageSet(vcl::TComponent* owner) : vcl::TForm(owner) {
     BuildPrintTab();
     BuildPageTab();
     BuildOtherTab();
-    ButtonOk = Make<vcl::TButton>(this, this, "ButtonOk", 200, 364, 80, 28, "确定(P)");
+    ButtonOk = vcl::Place<vcl::TButton>(this, this, "ButtonOk", 200, 364, 80, 28, "确定(P)");
     ButtonOk->SetDefault(true);
     ButtonOk->SetModalResult(vcl::mrOk);
-    ButtonCancel = Make<vcl::TButton>(this, this, "ButtonCancel", 290, 364, 80, 28, "取消(&C)");
+    ButtonCancel =
+        vcl::Place<vcl::TButton>(this, this, "ButtonCancel", 290, 364, 80, 28, "取消(&C)");
     ButtonCancel->SetModalResult(vcl::mrCancel);
     ButtonCancel->SetCancel(true);
-    Button3 = Make<vcl::TButton>(this, this, "Button3", 380, 364, 84, 28, "打印机设置");
+    Button3 = vcl::Place<vcl::TButton>(this, this, "Button3", 380, 364, 84, 28, "打印机设置");
     FontDialog1 = new vcl::TFontDialog(this);
     FontDialog1->SetName("FontDialog1");
     OpenPictureDialog1 = new vcl::TOpenDialog(this);
@@ -110,134 +91,144 @@ TFormPageSet::TFormPageSet(vcl::TComponent* owner) : vcl::TForm(owner) {
 
 void TFormPageSet::BuildPrintTab() {
     vcl::TWinControl* p = TabSheetPrint;
-    Label(this, p, 10, 14, "定制方案");
-    ComboBoxPlan = Make<vcl::TComboBox>(this, p, "ComboBoxPlan", 80, 10, 200, 22);
+    vcl::PlaceLabel(this, p, 10, 14, "定制方案");
+    ComboBoxPlan = vcl::Place<vcl::TComboBox>(this, p, "ComboBoxPlan", 80, 10, 200, 22);
     ComboBoxPlan->SetStyle(vcl::csDropDownList);
 
-    GroupBoxRange = Make<vcl::TGroupBox>(this, p, "GroupBoxRange", 10, 44, 430, 76, "打印范围:");
-    RadioButtonPageAll = Make<vcl::TRadioButton>(this, GroupBoxRange, "RadioButtonPageAll", 12, 20,
-                                                 200, 20, "全部(&A)");
+    GroupBoxRange =
+        vcl::Place<vcl::TGroupBox>(this, p, "GroupBoxRange", 10, 44, 430, 76, "打印范围:");
+    RadioButtonPageAll = vcl::Place<vcl::TRadioButton>(this, GroupBoxRange, "RadioButtonPageAll",
+                                                       12, 20, 200, 20, "全部(&A)");
     RadioButtonPageAll->SetChecked(true);
-    RadioButtonSelect = Make<vcl::TRadioButton>(this, GroupBoxRange, "RadioButtonSelect", 12, 46,
-                                                110, 20, "页数(&G) 从");
+    RadioButtonSelect = vcl::Place<vcl::TRadioButton>(this, GroupBoxRange, "RadioButtonSelect", 12,
+                                                      46, 110, 20, "页数(&G) 从");
     SpinEditFrom = Spin(this, GroupBoxRange, "SpinEditFrom", 126, 44, 70, 1, 9999, 1);
-    Label(this, GroupBoxRange, 204, 48, "到");
+    vcl::PlaceLabel(this, GroupBoxRange, 204, 48, "到");
     SpinEditTo = Spin(this, GroupBoxRange, "SpinEditTo", 224, 44, 70, 1, 9999, 1);
     SpinEditFrom->SetEnabled(false);
     SpinEditTo->SetEnabled(false);
 
-    GroupBoxTD = Make<vcl::TGroupBox>(this, p, "GroupBoxTD", 10, 44, 430, 76, "套打选项:");
+    GroupBoxTD = vcl::Place<vcl::TGroupBox>(this, p, "GroupBoxTD", 10, 44, 430, 76, "套打选项:");
     GroupBoxTD->SetVisible(false);
-    Label(this, GroupBoxTD, 12, 24, "套打格式:");
-    ComboBoxTDStyle = Make<vcl::TComboBox>(this, GroupBoxTD, "ComboBoxTDStyle", 80, 20, 200, 22);
+    vcl::PlaceLabel(this, GroupBoxTD, 12, 24, "套打格式:");
+    ComboBoxTDStyle =
+        vcl::Place<vcl::TComboBox>(this, GroupBoxTD, "ComboBoxTDStyle", 80, 20, 200, 22);
     ComboBoxTDStyle->SetStyle(vcl::csDropDownList);
     ComboBoxTDStyle->SetEnabled(false);
     ButtonTDConfig =
-        Make<vcl::TButton>(this, GroupBoxTD, "ButtonTDConfig", 292, 18, 90, 26, "套打设置");
+        vcl::Place<vcl::TButton>(this, GroupBoxTD, "ButtonTDConfig", 292, 18, 90, 26, "套打设置");
     ButtonTDConfig->SetEnabled(false);
 
     auto* printerBox =
-        Make<vcl::TGroupBox>(this, p, "GroupBoxPrinter", 10, 128, 430, 76, "打印机:");
-    Label(this, printerBox, 12, 24, "名称(&N)");
-    ComboBoxPrinter = Make<vcl::TComboBox>(this, printerBox, "ComboBoxPrinter", 80, 20, 330, 22);
+        vcl::Place<vcl::TGroupBox>(this, p, "GroupBoxPrinter", 10, 128, 430, 76, "打印机:");
+    vcl::PlaceLabel(this, printerBox, 12, 24, "名称(&N)");
+    ComboBoxPrinter =
+        vcl::Place<vcl::TComboBox>(this, printerBox, "ComboBoxPrinter", 80, 20, 330, 22);
     ComboBoxPrinter->SetStyle(vcl::csDropDownList);
-    LabelState = Label(this, printerBox, 12, 52, "状态:   空闲");
+    LabelState = vcl::PlaceLabel(this, printerBox, 12, 52, "状态:   空闲");
 
-    auto* optionBox = Make<vcl::TGroupBox>(this, p, "GroupBoxOptions", 10, 212, 430, 100, "选项:");
-    Label(this, optionBox, 12, 26, "份数:");
+    auto* optionBox =
+        vcl::Place<vcl::TGroupBox>(this, p, "GroupBoxOptions", 10, 212, 430, 100, "选项:");
+    vcl::PlaceLabel(this, optionBox, 12, 26, "份数:");
     SpinEditCopies = Spin(this, optionBox, "SpinEditCopies", 126, 22, 70, 1, 9999, 1);
-    Label(this, optionBox, 12, 56, "自定义起始页号:");
+    vcl::PlaceLabel(this, optionBox, 12, 56, "自定义起始页号:");
     SpinEditCusPage = Spin(this, optionBox, "SpinEditCusPage", 126, 52, 70, 1, 9999, 1);
     CheckBoxIsTD =
-        Make<vcl::TCheckBox>(this, optionBox, "CheckBoxIsTD", 240, 24, 120, 20, "是否套打");
+        vcl::Place<vcl::TCheckBox>(this, optionBox, "CheckBoxIsTD", 240, 24, 120, 20, "是否套打");
 }
 
 void TFormPageSet::BuildPageTab() {
     vcl::TWinControl* p = TabSheetPage;
-    Label(this, p, 10, 14, "纸张大小(&R):");
-    ComboBoxPaperSize = Make<vcl::TComboBox>(this, p, "ComboBoxPaperSize", 100, 10, 140, 22);
+    vcl::PlaceLabel(this, p, 10, 14, "纸张大小(&R):");
+    ComboBoxPaperSize = vcl::Place<vcl::TComboBox>(this, p, "ComboBoxPaperSize", 100, 10, 140, 22);
     for (const PaperEntry& e : PaperEntries) ComboBoxPaperSize->Items().Add(e.Name);
-    LabelWidth = Label(this, p, 10, 46, "宽度:");
-    EditWidth = Make<vcl::TEdit>(this, p, "EditWidth", 60, 42, 60, 22);
+    LabelWidth = vcl::PlaceLabel(this, p, 10, 46, "宽度:");
+    EditWidth = vcl::Place<vcl::TEdit>(this, p, "EditWidth", 60, 42, 60, 22);
     EditWidth->SetText("2100");
-    LabelLength = Label(this, p, 130, 46, "高度:");
-    EditLength = Make<vcl::TEdit>(this, p, "EditLength", 180, 42, 60, 22);
+    LabelLength = vcl::PlaceLabel(this, p, 130, 46, "高度:");
+    EditLength = vcl::Place<vcl::TEdit>(this, p, "EditLength", 180, 42, 60, 22);
     EditLength->SetText("2970");
-    Label(this, p, 10, 74, "未说明部分的单位均为0.1毫米");
+    vcl::PlaceLabel(this, p, 10, 74, "未说明部分的单位均为0.1毫米");
     auto* orientation =
-        Make<vcl::TGroupBox>(this, p, "GroupBoxOrientation", 260, 6, 180, 88, "方向:");
+        vcl::Place<vcl::TGroupBox>(this, p, "GroupBoxOrientation", 260, 6, 180, 88, "方向:");
     RadioButton1 =
-        Make<vcl::TRadioButton>(this, orientation, "RadioButton1", 16, 24, 100, 20, "纵向");
+        vcl::Place<vcl::TRadioButton>(this, orientation, "RadioButton1", 16, 24, 100, 20, "纵向");
     RadioButton2 =
-        Make<vcl::TRadioButton>(this, orientation, "RadioButton2", 16, 52, 100, 20, "横向");
+        vcl::Place<vcl::TRadioButton>(this, orientation, "RadioButton2", 16, 52, 100, 20, "横向");
     RadioButton1->SetChecked(true);
-    auto* margins = Make<vcl::TGroupBox>(this, p, "GroupBoxMargins", 10, 102, 430, 84, "页边距:");
+    auto* margins =
+        vcl::Place<vcl::TGroupBox>(this, p, "GroupBoxMargins", 10, 102, 430, 84, "页边距:");
     auto edit = [&](vcl::TWinControl* parent, const char* name, int left, int top) {
-        return Make<vcl::TEdit>(this, parent, name, left, top, 70, 22);
+        return vcl::Place<vcl::TEdit>(this, parent, name, left, top, 70, 22);
     };
-    Label(this, margins, 12, 26, "上:");
+    vcl::PlaceLabel(this, margins, 12, 26, "上:");
     EditTop = edit(margins, "EditTop", 40, 22);
-    Label(this, margins, 220, 26, "下:");
+    vcl::PlaceLabel(this, margins, 220, 26, "下:");
     EditBottom = edit(margins, "EditBottom", 248, 22);
-    Label(this, margins, 12, 54, "左:");
+    vcl::PlaceLabel(this, margins, 12, 54, "左:");
     EditLeft = edit(margins, "EditLeft", 40, 50);
-    Label(this, margins, 220, 54, "右:");
+    vcl::PlaceLabel(this, margins, 220, 54, "右:");
     EditRight = edit(margins, "EditRight", 248, 50);
-    auto* gridEdges =
-        Make<vcl::TGroupBox>(this, p, "GroupBoxGrid", 10, 194, 430, 60, "表格部分（表内项）边距:");
-    Label(this, gridEdges, 12, 26, "上:");
+    auto* gridEdges = vcl::Place<vcl::TGroupBox>(this, p, "GroupBoxGrid", 10, 194, 430, 60,
+                                                 "表格部分（表内项）边距:");
+    vcl::PlaceLabel(this, gridEdges, 12, 26, "上:");
     EditGridTop = edit(gridEdges, "EditGridTop", 40, 22);
-    Label(this, gridEdges, 220, 26, "左:");
+    vcl::PlaceLabel(this, gridEdges, 220, 26, "左:");
     EditGridLeft = edit(gridEdges, "EditGridLeft", 248, 22);
 }
 
 void TFormPageSet::BuildOtherTab() {
     vcl::TWinControl* p = TabSheetOther;
-    auto* lines = Make<vcl::TGroupBox>(this, p, "GroupBoxLines", 10, 6, 140, 96, "表格线:");
+    auto* lines = vcl::Place<vcl::TGroupBox>(this, p, "GroupBoxLines", 10, 6, 140, 96, "表格线:");
     CheckBoxThick =
-        Make<vcl::TCheckBox>(this, lines, "CheckBoxThick", 12, 20, 120, 20, "打印粗边框");
-    CheckBoxThin = Make<vcl::TCheckBox>(this, lines, "CheckBoxThin", 12, 44, 120, 20, "打印细边框");
-    CheckBoxLine = Make<vcl::TCheckBox>(this, lines, "CheckBoxLine", 12, 68, 120, 20, "打印内部线");
+        vcl::Place<vcl::TCheckBox>(this, lines, "CheckBoxThick", 12, 20, 120, 20, "打印粗边框");
+    CheckBoxThin =
+        vcl::Place<vcl::TCheckBox>(this, lines, "CheckBoxThin", 12, 44, 120, 20, "打印细边框");
+    CheckBoxLine =
+        vcl::Place<vcl::TCheckBox>(this, lines, "CheckBoxLine", 12, 68, 120, 20, "打印内部线");
     for (vcl::TCheckBox* c : {CheckBoxThick, CheckBoxThin, CheckBoxLine}) c->SetChecked(true);
-    auto* mark = Make<vcl::TGroupBox>(this, p, "GroupBoxMark", 158, 6, 282, 96, "公司标记:");
-    RadioButtonTavo =
-        Make<vcl::TRadioButton>(this, mark, "RadioButtonTavo", 12, 18, 130, 20, "打印Tavo软件标记");
+    auto* mark = vcl::Place<vcl::TGroupBox>(this, p, "GroupBoxMark", 158, 6, 282, 96, "公司标记:");
+    RadioButtonTavo = vcl::Place<vcl::TRadioButton>(this, mark, "RadioButtonTavo", 12, 18, 130, 20,
+                                                    "打印Tavo软件标记");
     RadioButtonTavo->SetChecked(true);
-    RadioButtonUser =
-        Make<vcl::TRadioButton>(this, mark, "RadioButtonUser", 146, 18, 130, 20, "打印自定义标记");
-    Label(this, mark, 12, 46, "图像标记文件:");
-    EditComPic = Make<vcl::TEdit>(this, mark, "EditComPic", 100, 42, 150, 22);
-    ButtonComPic = Make<vcl::TButton>(this, mark, "ButtonComPic", 252, 42, 22, 22, "...");
-    Label(this, mark, 12, 72, "文字标记:");
-    EditComText = Make<vcl::TEdit>(this, mark, "EditComText", 100, 68, 174, 22);
+    RadioButtonUser = vcl::Place<vcl::TRadioButton>(this, mark, "RadioButtonUser", 146, 18, 130, 20,
+                                                    "打印自定义标记");
+    vcl::PlaceLabel(this, mark, 12, 46, "图像标记文件:");
+    EditComPic = vcl::Place<vcl::TEdit>(this, mark, "EditComPic", 100, 42, 150, 22);
+    ButtonComPic = vcl::Place<vcl::TButton>(this, mark, "ButtonComPic", 252, 42, 22, 22, "...");
+    vcl::PlaceLabel(this, mark, 12, 72, "文字标记:");
+    EditComText = vcl::Place<vcl::TEdit>(this, mark, "EditComText", 100, 68, 174, 22);
     for (vcl::TControl* c :
          {static_cast<vcl::TControl*>(EditComPic), static_cast<vcl::TControl*>(ButtonComPic),
           static_cast<vcl::TControl*>(EditComText)})
         c->SetEnabled(false);
-    auto* inner = Make<vcl::TGroupBox>(this, p, "GroupBoxInner", 10, 108, 430, 120, "表内部分：");
-    Label(this, inner, 12, 22, "文字与表格线的距离(单位:点):");
-    Label(this, inner, 200, 22, "垂直方向");
+    auto* inner =
+        vcl::Place<vcl::TGroupBox>(this, p, "GroupBoxInner", 10, 108, 430, 120, "表内部分：");
+    vcl::PlaceLabel(this, inner, 12, 22, "文字与表格线的距离(单位:点):");
+    vcl::PlaceLabel(this, inner, 200, 22, "垂直方向");
     SpinEditVer = Spin(this, inner, "SpinEditVer", 256, 18, 50, 1, 100, 3);
-    Label(this, inner, 314, 22, "水平方向");
+    vcl::PlaceLabel(this, inner, 314, 22, "水平方向");
     SpinEditHor = Spin(this, inner, "SpinEditHor", 370, 18, 50, 1, 100, 3);
-    Label(this, inner, 12, 52, "行间距");
+    vcl::PlaceLabel(this, inner, 12, 52, "行间距");
     SpinEditHJJ = Spin(this, inner, "SpinEditHJJ", 56, 48, 60, -1, 3000, -1);
-    Label(this, inner, 130, 52, "行数");
+    vcl::PlaceLabel(this, inner, 130, 52, "行数");
     SpinEditLineNum = Spin(this, inner, "SpinEditLineNum", 162, 48, 60, -1, 3000, -1);
-    CheckBoxFullPage =
-        Make<vcl::TCheckBox>(this, inner, "CheckBoxFullPage", 236, 50, 130, 20, "空行填充至满页");
-    PrintFullWidth =
-        Make<vcl::TCheckBox>(this, inner, "PrintFullWidth", 12, 84, 130, 20, "优化列宽到整页");
-    CheckBoxForceBlack = Make<vcl::TCheckBox>(this, inner, "CheckBoxForceBlack", 150, 84, 140, 20,
-                                              "强制使用黑色字体");
-    BitBtnGridFont = Make<vcl::TBitBtn>(this, inner, "BitBtnGridFont", 320, 80, 90, 26, "表内字体");
-    auto* header = Make<vcl::TGroupBox>(this, p, "GroupBoxHeader", 10, 234, 430, 60, "表头：");
+    CheckBoxFullPage = vcl::Place<vcl::TCheckBox>(this, inner, "CheckBoxFullPage", 236, 50, 130, 20,
+                                                  "空行填充至满页");
+    PrintFullWidth = vcl::Place<vcl::TCheckBox>(this, inner, "PrintFullWidth", 12, 84, 130, 20,
+                                                "优化列宽到整页");
+    CheckBoxForceBlack = vcl::Place<vcl::TCheckBox>(this, inner, "CheckBoxForceBlack", 150, 84, 140,
+                                                    20, "强制使用黑色字体");
+    BitBtnGridFont =
+        vcl::Place<vcl::TBitBtn>(this, inner, "BitBtnGridFont", 320, 80, 90, 26, "表内字体");
+    auto* header =
+        vcl::Place<vcl::TGroupBox>(this, p, "GroupBoxHeader", 10, 234, 430, 60, "表头：");
     CheckBoxPrintTitle =
-        Make<vcl::TCheckBox>(this, header, "CheckBoxPrintTitle", 12, 24, 90, 20, "打印表头");
+        vcl::Place<vcl::TCheckBox>(this, header, "CheckBoxPrintTitle", 12, 24, 90, 20, "打印表头");
     CheckBoxPrintTitle->SetChecked(true);
-    Label(this, header, 120, 26, "首层高");
+    vcl::PlaceLabel(this, header, 120, 26, "首层高");
     SpinEditFirst = Spin(this, header, "SpinEditFirst", 164, 22, 70, -1, 3000, -1);
-    Label(this, header, 260, 26, "二层高");
+    vcl::PlaceLabel(this, header, 260, 26, "二层高");
     SpinEditSecond = Spin(this, header, "SpinEditSecond", 304, 22, 70, -1, 3000, -1);
 }
 

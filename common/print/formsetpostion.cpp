@@ -7,6 +7,7 @@
 #include "common/print/printscheme.h"
 #include "platform/base/formatting.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -14,26 +15,6 @@ namespace {
 
 constexpr const char* SumTemplate = "[sump()]";
 constexpr const char* CapitalSumTemplate = "[sumpu()]";
-
-template <typename T>
-T* Make(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name, int left, int top,
-        int width, int height, const std::string& caption = {}) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    if (!caption.empty()) c->SetCaption(caption);
-    return c;
-}
-
-void Label(vcl::TComponent* owner, vcl::TWinControl* parent, int left, int top,
-           const std::string& caption) {
-    auto* l = new vcl::TLabel(owner);
-    l->SetParent(parent);
-    l->SetLeft(left);
-    l->SetTop(top);
-    l->SetCaption(caption);
-}
 
 std::string FormName() {
     TFormPrint* target = SchemeTarget();
@@ -50,15 +31,16 @@ TFormSetPostion::TFormSetPostion(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetClientWidth(560);
     SetClientHeight(330);
 
-    Label(this, this, 10, 14, "方案名称");
-    ComboBoxPlan = Make<vcl::TComboBox>(this, this, "ComboBoxPlan", 70, 10, 170, 22);
+    vcl::PlaceLabel(this, this, 10, 14, "方案名称");
+    ComboBoxPlan = vcl::Place<vcl::TComboBox>(this, this, "ComboBoxPlan", 70, 10, 170, 22);
     ComboBoxPlan->SetStyle(vcl::csDropDownList);
-    ButtonAddCase = Make<vcl::TButton>(this, this, "ButtonAddCase", 250, 8, 70, 26, "增加方案");
-    ButtonSave = Make<vcl::TButton>(this, this, "ButtonSave", 326, 8, 70, 26, "保存");
-    ButtonDel = Make<vcl::TButton>(this, this, "ButtonDel", 402, 8, 70, 26, "删除");
-    Button4 = Make<vcl::TButton>(this, this, "Button4", 478, 8, 70, 26, "退出");
+    ButtonAddCase =
+        vcl::Place<vcl::TButton>(this, this, "ButtonAddCase", 250, 8, 70, 26, "增加方案");
+    ButtonSave = vcl::Place<vcl::TButton>(this, this, "ButtonSave", 326, 8, 70, 26, "保存");
+    ButtonDel = vcl::Place<vcl::TButton>(this, this, "ButtonDel", 402, 8, 70, 26, "删除");
+    Button4 = vcl::Place<vcl::TButton>(this, this, "Button4", 478, 8, 70, 26, "退出");
 
-    PageControl1 = Make<vcl::TPageControl>(this, this, "PageControl1", 6, 42, 548, 282);
+    PageControl1 = vcl::Place<vcl::TPageControl>(this, this, "PageControl1", 6, 42, 548, 282);
     auto sheet = [&](const char* name, const char* caption) {
         auto* t = new vcl::TTabSheet(this);
         t->SetName(name);
@@ -77,57 +59,61 @@ TFormSetPostion::TFormSetPostion(vcl::TComponent* owner) : vcl::TForm(owner) {
 
 void TFormSetPostion::BuildOuterTab() {
     vcl::TWinControl* p = TabSheetOut;
-    Label(this, p, 10, 14, "项目");
-    ComboBoxDYX = Make<vcl::TComboBox>(this, p, "ComboBoxDYX", 70, 10, 300, 22);
+    vcl::PlaceLabel(this, p, 10, 14, "项目");
+    ComboBoxDYX = vcl::Place<vcl::TComboBox>(this, p, "ComboBoxDYX", 70, 10, 300, 22);
     ComboBoxDYX->SetStyle(vcl::csDropDownList);
-    Label(this, p, 10, 46, "打印内容");
-    EditOther = Make<vcl::TComboBox>(this, p, "EditOther", 70, 42, 300, 22);
+    vcl::PlaceLabel(this, p, 10, 46, "打印内容");
+    EditOther = vcl::Place<vcl::TComboBox>(this, p, "EditOther", 70, 42, 300, 22);
     EditOther->Items().Add(SumTemplate);
     EditOther->Items().Add(CapitalSumTemplate);
-    ButtonDYXZT = Make<vcl::TButton>(this, p, "ButtonDYXZT", 380, 40, 30, 26, "A");
+    ButtonDYXZT = vcl::Place<vcl::TButton>(this, p, "ButtonDYXZT", 380, 40, 30, 26, "A");
     LabelHint = new vcl::TLabel(this);
     LabelHint->SetName("LabelHint");
     LabelHint->SetParent(p);
     LabelHint->SetBounds(70, 70, 400, 16);
     LabelHint->SetCaption("");
-    CheckBoxOutPrint = Make<vcl::TCheckBox>(this, p, "CheckBoxOutPrint", 70, 96, 80, 20, "打印");
-    Label(this, p, 10, 130, "左边界");
-    SpinEditLeft = Make<vcl::TSpinEdit>(this, p, "SpinEditLeft", 70, 126, 80, 22);
-    Label(this, p, 170, 130, "上边界");
-    SpinEditTop = Make<vcl::TSpinEdit>(this, p, "SpinEditTop", 220, 126, 80, 22);
+    CheckBoxOutPrint =
+        vcl::Place<vcl::TCheckBox>(this, p, "CheckBoxOutPrint", 70, 96, 80, 20, "打印");
+    vcl::PlaceLabel(this, p, 10, 130, "左边界");
+    SpinEditLeft = vcl::Place<vcl::TSpinEdit>(this, p, "SpinEditLeft", 70, 126, 80, 22);
+    vcl::PlaceLabel(this, p, 170, 130, "上边界");
+    SpinEditTop = vcl::Place<vcl::TSpinEdit>(this, p, "SpinEditTop", 220, 126, 80, 22);
     for (vcl::TSpinEdit* s : {SpinEditLeft, SpinEditTop}) s->SetMaxValue(100000);
-    Label(this, p, 310, 130, "单位：0.1毫米");
-    ButtonAdd = Make<vcl::TButton>(this, p, "ButtonAdd", 70, 164, 90, 26, "增加项目");
+    vcl::PlaceLabel(this, p, 310, 130, "单位：0.1毫米");
+    ButtonAdd = vcl::Place<vcl::TButton>(this, p, "ButtonAdd", 70, 164, 90, 26, "增加项目");
 }
 
 void TFormSetPostion::BuildInnerTab() {
     vcl::TWinControl* p = TabSheetIn;
-    Label(this, p, 10, 14, "项目");
-    ComboBoxDYXIn = Make<vcl::TComboBox>(this, p, "ComboBoxDYXIn", 70, 10, 300, 22);
+    vcl::PlaceLabel(this, p, 10, 14, "项目");
+    ComboBoxDYXIn = vcl::Place<vcl::TComboBox>(this, p, "ComboBoxDYXIn", 70, 10, 300, 22);
     ComboBoxDYXIn->SetStyle(vcl::csDropDownList);
-    Label(this, p, 10, 46, "打印内容");
-    EditCol = Make<vcl::TEdit>(this, p, "EditCol", 70, 42, 300, 22);
-    ButtonDYXZTIn = Make<vcl::TButton>(this, p, "ButtonDYXZTIn", 380, 40, 30, 26, "A");
-    CheckBoxInPrint = Make<vcl::TCheckBox>(this, p, "CheckBoxInPrint", 70, 74, 80, 20, "打印");
-    Label(this, p, 170, 76, "宽度");
-    SpinEditWidth = Make<vcl::TSpinEdit>(this, p, "SpinEditWidth", 206, 72, 80, 22);
+    vcl::PlaceLabel(this, p, 10, 46, "打印内容");
+    EditCol = vcl::Place<vcl::TEdit>(this, p, "EditCol", 70, 42, 300, 22);
+    ButtonDYXZTIn = vcl::Place<vcl::TButton>(this, p, "ButtonDYXZTIn", 380, 40, 30, 26, "A");
+    CheckBoxInPrint =
+        vcl::Place<vcl::TCheckBox>(this, p, "CheckBoxInPrint", 70, 74, 80, 20, "打印");
+    vcl::PlaceLabel(this, p, 170, 76, "宽度");
+    SpinEditWidth = vcl::Place<vcl::TSpinEdit>(this, p, "SpinEditWidth", 206, 72, 80, 22);
     SpinEditWidth->SetMaxValue(100000);
-    auto* align = Make<vcl::TGroupBox>(this, p, "GroupBoxAlign", 70, 102, 300, 50, "对齐方式");
+    auto* align =
+        vcl::Place<vcl::TGroupBox>(this, p, "GroupBoxAlign", 70, 102, 300, 50, "对齐方式");
     RadioButtonLeft =
-        Make<vcl::TRadioButton>(this, align, "RadioButtonLeft", 12, 20, 80, 20, "左对齐");
+        vcl::Place<vcl::TRadioButton>(this, align, "RadioButtonLeft", 12, 20, 80, 20, "左对齐");
     RadioButtonRight =
-        Make<vcl::TRadioButton>(this, align, "RadioButtonRight", 104, 20, 80, 20, "右对齐");
+        vcl::Place<vcl::TRadioButton>(this, align, "RadioButtonRight", 104, 20, 80, 20, "右对齐");
     RadioButtonCenter =
-        Make<vcl::TRadioButton>(this, align, "RadioButtonCenter", 196, 20, 80, 20, "居中");
+        vcl::Place<vcl::TRadioButton>(this, align, "RadioButtonCenter", 196, 20, 80, 20, "居中");
     CheckBoxSubTotal =
-        Make<vcl::TCheckBox>(this, p, "CheckBoxSubTotal", 70, 162, 140, 20, "该列打印页小计");
-    auto* foot = Make<vcl::TGroupBox>(this, p, "GroupBoxFoot", 70, 186, 400, 56, "");
-    RadioButtonSum = Make<vcl::TRadioButton>(this, foot, "RadioButtonSum", 12, 20, 60, 20, "求和");
+        vcl::Place<vcl::TCheckBox>(this, p, "CheckBoxSubTotal", 70, 162, 140, 20, "该列打印页小计");
+    auto* foot = vcl::Place<vcl::TGroupBox>(this, p, "GroupBoxFoot", 70, 186, 400, 56, "");
+    RadioButtonSum =
+        vcl::Place<vcl::TRadioButton>(this, foot, "RadioButtonSum", 12, 20, 60, 20, "求和");
     RadioButtonCount =
-        Make<vcl::TRadioButton>(this, foot, "RadioButtonCount", 80, 20, 60, 20, "个数");
+        vcl::Place<vcl::TRadioButton>(this, foot, "RadioButtonCount", 80, 20, 60, 20, "个数");
     RadioButtonText =
-        Make<vcl::TRadioButton>(this, foot, "RadioButtonText", 148, 20, 80, 20, "显示内容");
-    EditText = Make<vcl::TEdit>(this, foot, "EditText", 236, 18, 150, 22);
+        vcl::Place<vcl::TRadioButton>(this, foot, "RadioButtonText", 148, 20, 80, 20, "显示内容");
+    EditText = vcl::Place<vcl::TEdit>(this, foot, "EditText", 236, 18, 150, 22);
     EditText->SetText("页小计");
 }
 

@@ -15,8 +15,8 @@
 
 #include "common/print/otheritems.h"
 #include "common/print/printgridsource.h"
-#include "common/print/sprintpage.h"
 #include "common/print/pzprintrecord.h"
+#include "common/print/sprintpage.h"
 #include "common/print/wprinter.h"
 #include "platform/vcl/classes.h"
 #include "platform/vcl/graphics.h"

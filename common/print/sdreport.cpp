@@ -2,12 +2,39 @@
 
 #include <variant>
 
+#include "common/print/formzdyzb.h"
 #include "common/print/userreportconnection.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/forms.h"
 
 namespace common {
+
+namespace {
+
+TSDReport* current = nullptr;
+
+}  // namespace
+
+TSDReport* CurrentSDReport() {
+    return current;
+}
+
+void SetCurrentSDReport(TSDReport* entry) {
+    current = entry;
+}
+
+void TSDReport::Execute() {
+    SetCurrentSDReport(this);
+    if (vcl::Screen->FindForm("FormZdyzb")) return;
+    std::unique_ptr<TUserReportConnection> connection = Connect();
+    if (!connection) return;
+    TUserReportConnection& link = *connection;
+    auto* designer = new TFormZdyzb(vcl::Application->MainForm(), std::move(connection), *this);
+    designer->FillReportList(ReportList(link));
+    designer->Show();
+}
 
 std::unique_ptr<TUserReportConnection> TSDReport::Connect() const {
     auto connection = std::make_unique<TUserReportConnection>();

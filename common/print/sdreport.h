@@ -47,11 +47,18 @@ public:
     // The company's reports of the system, in the order the database gives them; an error
     // shows "操作数据库出错！" and answers what was read (nothing).
     std::vector<TReportEntry> ReportList(TUserReportConnection& connection) const;
+    // Opens the designer unless one is open: connects and probes (nothing more when that
+    // fails), lists the company's reports and shows it, an MDI child of an MDI main window.
+    void Execute();
 
 private:
     int helpContext_ = 0;
     int helpColContext_ = 0;
     int helpWhereContext_ = 0;
 };
+
+// The entry whose designer is open, or nullptr.
+TSDReport* CurrentSDReport();
+void SetCurrentSDReport(TSDReport* entry);
 
 }  // namespace common

@@ -30,6 +30,21 @@ void TUserReportConnection::Open(const std::string& database, const std::string&
 
 sqlserver::ResultSet TUserReportConnection::Query(const std::string& statement) {
     CheckOneSelect(statement);
+    return QueryOwn(statement);
+}
+
+sqlserver::ResultSet TUserReportConnection::QueryOwn(const std::string& statement) {
+    sqlserver::BatchResult result = Run(statement);
+    for (sqlserver::ResultItem& item : result.items)
+        if (item.kind == sqlserver::ResultItem::Kind::ResultSet) return std::move(item.resultSet);
+    return {};
+}
+
+void TUserReportConnection::ExecuteOwn(const std::string& statement) {
+    Run(statement);
+}
+
+sqlserver::BatchResult TUserReportConnection::Run(const std::string& statement) {
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
@@ -53,9 +68,7 @@ sqlserver::ResultSet TUserReportConnection::Query(const std::string& statement) 
         throw;
     }
     stopWatchdog();
-    for (sqlserver::ResultItem& item : result.items)
-        if (item.kind == sqlserver::ResultItem::Kind::ResultSet) return std::move(item.resultSet);
-    return {};
+    return result;
 }
 
 }  // namespace common

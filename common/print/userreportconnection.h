@@ -33,7 +33,17 @@ public:
     // bde::EDBEngineError.
     sqlserver::ResultSet Query(const std::string& statement);
 
+    // A statement of the program's own, never an operator's text: the designer's reads and
+    // writes of the report definitions, whose values are quoted. Raises bde::EDBEngineError.
+    sqlserver::ResultSet QueryOwn(const std::string& statement);
+    void ExecuteOwn(const std::string& statement);
+    void StartTransaction() { database_.StartTransaction(); }
+    void Commit() { database_.Commit(); }
+    void Rollback() { database_.Rollback(); }
+
 private:
+    sqlserver::BatchResult Run(const std::string& statement);
+
     std::chrono::milliseconds timeLimit_;
     bde::TDatabase database_;
 };

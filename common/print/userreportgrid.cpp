@@ -16,23 +16,6 @@ namespace {
 constexpr int kMoney = 2;
 constexpr int kCharWidth = 8;  // screen pixels of a character of the grid's font
 
-std::string ValueText(const sqlserver::Value& value) {
-    if (const auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
-    if (const auto* d = std::get_if<double>(&value)) return base::FloatToStr(*d);
-    if (const auto* s = std::get_if<std::string>(&value)) {
-        std::string text = *s;
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
-    return {};
-}
-
-int ColumnIndex(const sqlserver::ResultSet& rows, const std::string& name) {
-    for (std::size_t i = 0; i < rows.columns.size(); ++i)
-        if (base::SameText(rows.columns[i].name, name)) return static_cast<int>(i);
-    return -1;
-}
-
 TTHDataTypePro DisplayType(int type) {
     return type == 1 ? dpDecimal : type == kMoney ? dpCurrency : dpString;
 }
@@ -65,8 +48,27 @@ void BuildReportGrid(TTHStringGrid& grid, const std::vector<TReportColumn>& colu
 }
 
 void FillReportGrid(TTHStringGrid& grid, const std::vector<TReportColumn>& columns,
-                    const sqlserver::ResultSet& rows) {
-    const int count = static_cast<int>(rows.rows.size());
+                    data::TDataSet& rows) {
+    // Each definition column's field, and the grid column of its name (hidden columns stand
+    // at the end of the grid).
+    std::vector<data::TField*> fields;
+    std::vector<int> gridColumns;
+    for (const TReportColumn& c : columns) {
+        data::TField* field = rows.FindField(c.ColName);
+        const int gridColumn = grid.ColumnIndexByName(c.ColName);
+        fields.push_back(gridColumn >= 0 ? field : nullptr);
+        gridColumns.push_back(gridColumn);
+    }
+    std::vector<std::vector<std::string>> texts;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        std::vector<std::string>& row = texts.emplace_back();
+        for (data::TField* field : fields) {
+            std::string text = field ? field->AsString() : std::string();
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            row.push_back(std::move(text));
+        }
+    }
+    const int count = static_cast<int>(texts.size());
     grid.SetRowCount(count + 2);
     for (int r = 1; r < grid.RowCount(); ++r)
         for (int c = 0; c < grid.ColCount(); ++c) grid.SetCells(c, r, "");
@@ -74,20 +76,16 @@ void FillReportGrid(TTHStringGrid& grid, const std::vector<TReportColumn>& colum
         grid.SetRowCount(2);
         return;
     }
-    std::vector<int> fields;
-    for (const TReportColumn& c : columns) fields.push_back(ColumnIndex(rows, c.ColName));
     for (int r = 0; r < count; ++r)
         for (std::size_t c = 0; c < columns.size(); ++c)
-            if (fields[c] >= 0)
-                grid.SetCells(static_cast<int>(c), r + 1,
-                              ValueText(rows.rows[static_cast<std::size_t>(r)]
-                                                 [static_cast<std::size_t>(fields[c])]));
+            if (fields[c])
+                grid.SetCells(gridColumns[c], r + 1, texts[static_cast<std::size_t>(r)][c]);
 
     const int bottom = count + 1;
     bool anyTotal = false;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (!columns[c].Collect || fields[c] < 0) continue;
-        const auto column = static_cast<int>(c);
+        if (!columns[c].Collect || !fields[c]) continue;
+        const int column = gridColumns[c];
         auto number = [&](int row) { return std::string(base::Trim(grid.Cells(column, row))); };
         const std::string last = number(count);
         double probe = 0;

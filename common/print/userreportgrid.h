@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/print/userreportsql.h"
-#include "platform/sqlserver/result.h"
+#include "platform/data/dataset.h"
 
 namespace common {
 
@@ -16,12 +16,12 @@ class TTHStringGrid;
 // Lays out the grid's columns from the definition and their formats.
 void BuildReportGrid(TTHStringGrid& grid, const std::vector<TReportColumn>& columns);
 
-// Fills the data rows from the query's rows, by column name, and adds the totals row: every
-// total column whose last value reads as a number is summed over all rows (an empty value
-// counts 0); money columns are summed exactly, as amounts. "合计" stands in the first column
-// of that row. Without any such column there is no totals row; without rows the grid keeps
-// one empty data row.
+// Fills the data rows from the query's rows that pass its filter, by column name, and adds the
+// totals row: every total column whose last value reads as a number is summed over those rows
+// (an empty value counts 0); money columns are summed exactly, as amounts. "合计" stands in the
+// first column of that row. Without any such column there is no totals row; without rows the grid
+// keeps one empty data row.
 void FillReportGrid(TTHStringGrid& grid, const std::vector<TReportColumn>& columns,
-                    const sqlserver::ResultSet& rows);
+                    data::TDataSet& rows);
 
 }  // namespace common

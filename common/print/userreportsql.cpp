@@ -130,6 +130,30 @@ std::string BuildReportStatement(const std::vector<TReportColumn>& columns,
     return statement;
 }
 
+std::string BuildPreviewStatement(const std::vector<TReportColumn>& columns,
+                                  const std::string& condition,
+                                  const std::vector<std::string>& dictionaryTables) {
+    std::string select, grouping, order;
+    bool aggregates = false;
+    for (const TReportColumn& c : columns) {
+        const std::string expression = WithoutBrackets(base::Trim(c.Expression));
+        Join(select, expression);
+        if (c.Sort) Join(order, expression);
+        if (IsAggregateExpression(expression))
+            aggregates = true;
+        else
+            Join(grouping, expression);
+    }
+    const std::string where = WithoutBrackets(condition);
+    const std::string tables = DictionaryTablesNamed(select + " " + where, dictionaryTables);
+    if (tables.empty()) return {};
+    std::string statement = "select " + select + "\nFrom " + tables;
+    if (!base::Trim(where).empty()) statement += "\nWhere " + where;
+    if (aggregates && !grouping.empty()) statement += " Group by " + grouping;
+    if (!order.empty()) statement += " \norder by " + order;
+    return statement;
+}
+
 void CheckOneSelect(const std::string& text) {
     std::vector<sqlserver::StatementClass> classes;
     try {

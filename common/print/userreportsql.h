@@ -28,6 +28,9 @@ struct TReportColumn {
     int DataWidth = 20;
     int DataDec = 0;
     int Alignment = 0;  // 0 left, 1 right, 2 centred
+    // False for a column added in the designer whose expression the column dialog has not yet
+    // defined: it has no format, and the four values above are not its own.
+    bool HasFormat = true;
 };
 
 // Whether an expression calls one of the aggregates sum, avg, count, max or min (a name
@@ -47,6 +50,14 @@ std::string DictionaryTablesNamed(const std::string& text,
 std::string BuildReportStatement(const std::vector<TReportColumn>& columns,
                                  const std::string& condition,
                                  const std::vector<std::string>& dictionaryTables);
+
+// The statement the designer shows for a definition: "select " the expressions without
+// aliases, a line break and "From " the dictionary tables named, a line break and "Where " the
+// condition, " Group by " as the report's statement, a blank, a line break and "order by " the
+// sort columns' expressions. Empty when no dictionary table is named.
+std::string BuildPreviewStatement(const std::vector<TReportColumn>& columns,
+                                  const std::string& condition,
+                                  const std::vector<std::string>& dictionaryTables);
 
 // Refuses (EUserReportRefused) every text that is not exactly one SELECT that only reads, as
 // the server's parser reads it: a second statement, a write, SELECT ... INTO, EXEC or a

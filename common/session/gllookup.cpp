@@ -7,7 +7,6 @@
 #include "platform/base/conversions.h"
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
-#include "platform/vcl/speedbar.h"
 
 namespace common {
 
@@ -59,20 +58,6 @@ std::string NextGLVoucherNumber(const std::string& company, const std::string& p
                                      ? base::GbkRight(highest, base::GbkLength(highest) - 4)
                                      : std::string();
     return VoucherNumberText(type4, base::StrToInt(base::Trim(sequence)) + 1);
-}
-
-void ToggleToolBarSize(vcl::TSpeedBar& bar) {
-    const bool toLarge = bar.Tag() == 1;
-    if (toLarge) {
-        bar.SetThickness(44);
-        bar.SetButtonSize(40, 38);
-    } else {
-        bar.SetButtonSize(23, 22);
-        bar.SetThickness(26);
-    }
-    bar.ArrangeItems(1, toLarge ? 8 : 4);
-    bar.SetTag(1 - bar.Tag());
-    bar.Invalidate();
 }
 
 double ParseCommaNumber(const std::string& text) {

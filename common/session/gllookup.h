@@ -2,10 +2,6 @@
 
 #include <string>
 
-namespace vcl {
-class TSpeedBar;
-}
-
 namespace common {
 
 // The result column of the first row whose key column holds the key value, as text; empty when
@@ -22,10 +18,6 @@ std::string VoucherNumberText(const std::string& type, long sequence);
 // EConvertError when the highest number's sequence is not a number.
 std::string NextGLVoucherNumber(const std::string& company, const std::string& period,
                                 const std::string& source, const std::string& type);
-
-// Switches a speed bar between buttons of 40 x 38 in a bar 44 thick and buttons of 23 x 22 in
-// a bar 26 thick (Tag 0 large, 1 small), placing the visible buttons again.
-void ToggleToolBarSize(vcl::TSpeedBar& bar);
 
 // A number written with thousands separators; 0 for a blank text, EConvertError for no number.
 double ParseCommaNumber(const std::string& text);

@@ -7,6 +7,7 @@
 #include "acctserver/serversettings.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glcodes.h"
+#include "common/controls/toolbarsize.h"
 #include "common/session/gllookup.h"
 #include "common/session/glparams.h"
 #include "common/session/glperiods.h"

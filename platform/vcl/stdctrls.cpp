@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QValidator>
 #include <algorithm>
 
@@ -257,6 +258,25 @@ void TMemo::SetAlignment(TAlignment alignment) {
 
 void TMemo::SelectAll() {
     static_cast<QPlainTextEdit*>(Widget())->selectAll();
+}
+
+int TMemo::SelStart() const {
+    auto* edit = static_cast<QPlainTextEdit*>(Widget());
+    const QString before = edit->toPlainText().left(edit->textCursor().selectionStart());
+    return static_cast<int>(before.toUcs4().size() + before.count(QLatin1Char('\n')));
+}
+
+void TMemo::SetSelStart(int start) {
+    auto* edit = static_cast<QPlainTextEdit*>(Widget());
+    const QString text = edit->toPlainText();
+    int position = 0;
+    for (int chars = 0; position < text.size() && chars < start; ++chars) {
+        if (text[position] == QLatin1Char('\n')) ++chars;
+        position += text[position].isHighSurrogate() && position + 1 < text.size() ? 2 : 1;
+    }
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(position);
+    edit->setTextCursor(cursor);
 }
 
 bool TMemo::WantsKey(WORD key, TShiftState shift) const {

@@ -122,6 +122,10 @@ public:
     void SetAlignment(TAlignment alignment);
     void Clear() { SetText(""); }
     void SelectAll();
+    // The caret (the start of the selection), in characters of Text(): a line break, CR LF,
+    // counts two. Setting it ends the selection.
+    int SelStart() const;
+    void SetSelStart(int start);
 
     TNotifyEvent OnChange;
 

@@ -5,14 +5,14 @@
 #include "common/controls/gridlayout.h"
 #include "common/controls/thstringgrid.h"
 #include "common/print/expressionbuilder.h"
+#include "common/print/reportquery.h"
 #include "common/print/sdreport.h"
+#include "common/print/tests/userreportfixture.h"
 #include "common/print/userreportconnection.h"
 #include "common/print/userreportgrid.h"
 #include "common/print/userreportsql.h"
 #include "platform/bde/errors.h"
 #include "platform/vcl/forms.h"
-#include "testsupport/accountset/tempaccountset.h"
-#include "testsupport/vcl/scripteddialogs.h"
 
 namespace common {
 namespace {
@@ -73,49 +73,6 @@ TEST(ReportStatement, ColumnsConditionGroupingAndSortMakeOneSelect) {
     for (const Case& c : cases)
         EXPECT_EQ(BuildReportStatement(c.Columns, c.Condition, kDictionary), c.Statement) << c.Name;
 }
-
-// The account set with the dictionary and report tables and two asset tables, and a report
-// login that the report connection uses.
-class UserReports : public testsupport::TempAccountSetTest {
-protected:
-    void SetUp() override {
-        // The account-set script of the fixed assets does not make these tables yet; they
-        // are made here with the columns the reports read.
-        Ok("create table UsersTables (sysdm char(2) not null, bdm smallint not null, "
-           "bywm char(25) not null, bzwm char(30) not null, bz varchar(80) null)\n"
-           "create table UsersColumns (sysdm char(2) not null, bdm smallint not null, "
-           "Lywm char(25) not null, Lzwm char(30) not null, bz varchar(50) null)\n"
-           "create table Reports (sysdm char(2) not null, gsdm char(12) not null, "
-           "zbdm smallint not null, zbmc char(40) not null, zbpt char(40) not null, "
-           "Expwhere varchar(100) null)\n"
-           "create table RepColumns (sysdm char(2) not null, gsdm char(12) not null, "
-           "zbdm smallint not null, ColNo smallint not null, ColName char(10) not null, "
-           "Caption char(30) not null, expression varchar(80) not null)\n"
-           "create table FA_KP (gddm char(10), gdmc varchar(40), lbdm char(4), yz money, "
-           "sl numeric(12,3))\n"
-           "create table FA_Gdlb (lbdm char(4), lbmc varchar(20))\n"
-           "insert UsersTables values ('FA', 1, 'FA_KP', '固定资产卡片表', null)\n"
-           "insert UsersTables values ('FA', 2, 'FA_Gdlb', '固定资产类别', null)\n"
-           "insert Reports values ('FA', '01', 1, '资产表', '资产表', null)\n"
-           "insert FA_Gdlb values ('01', '房屋')\n"
-           "insert FA_Gdlb values ('02', '设备')\n"
-           "insert FA_KP values ('0001', '办公楼', '01', 1000000.10, 1)\n"
-           "insert FA_KP values ('0002', '电脑', '02', 12000.10, 2.5)\n"
-           "insert FA_KP values ('0003', '打印机', '02', 3500.10, 1)\n"
-           "exec sp_addlogin 'zdy', 'zdy-secret', 'zw0001'\n"
-           "exec sp_adduser 'zdy'");
-        connection = std::make_unique<TUserReportConnection>();
-        connection->Open(testsupport::TempAccountSet::Database, "zdy", "zdy-secret");
-    }
-    // What the tables hold, to see that nothing changed.
-    std::string Contents() {
-        return Run(
-            "select * from FA_KP select * from FA_Gdlb select * from Reports "
-            "select count(*) from sysobjects where name = 'Copy'");
-    }
-    std::unique_ptr<TUserReportConnection> connection;
-    testsupport::ScriptedDialogs dialogs;
-};
 
 TEST_F(UserReports, OperatorTextsRunOnlyAsOneReadingSelect) {
     struct Case {
@@ -211,15 +168,19 @@ TEST_F(UserReports, TheRunnersGridEndsWithTheTotalsRow) {
         SCOPED_TRACE(c.Name);
         const std::string statement = BuildReportStatement(c.Columns, "", kDictionary);
         BuildReportGrid(*grid, c.Columns);
-        FillReportGrid(*grid, c.Columns, connection->Query(statement));
+        TReportQuery query(*connection);
+        query.SetStatement(statement);
+        query.Open();
+        FillReportGrid(*grid, c.Columns, query);
         ASSERT_EQ(grid->RowCount(), c.RowCount);
         EXPECT_EQ(grid->Cells(0, 1), c.FirstCell);
         for (std::size_t i = 0; i < c.Bottom.size(); ++i)
             EXPECT_EQ(grid->Cells(static_cast<int>(i), c.RowCount - 1), c.Bottom[i]) << i;
     }
-    FillReportGrid(*grid, cases[0].Columns,
-                   connection->Query("select gdmc Column1 from FA_KP "
-                                     "where 1 = 2"));
+    TReportQuery none(*connection);
+    none.SetStatement("select gdmc Column1 from FA_KP where 1 = 2");
+    none.Open();
+    FillReportGrid(*grid, cases[0].Columns, none);
     EXPECT_EQ(grid->RowCount(), 2) << "a header and one empty row";
     EXPECT_EQ(grid->Cells(0, 1), "");
     GblAutoSaveGridFormat = true;

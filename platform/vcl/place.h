@@ -1,0 +1,36 @@
+#pragma once
+
+// Building a form in code: a control made, named, parented and placed in one call.
+
+#include <string>
+
+#include "platform/vcl/controls.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace vcl {
+
+// A new control of the owner with its design name, on the parent at the bounds given, with
+// the caption (or text) when one is given.
+template <typename T>
+T* Place(TComponent* owner, TWinControl* parent, const char* name, int left, int top, int width,
+         int height, const std::string& caption = {}) {
+    auto* c = new T(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    c->SetBounds(left, top, width, height);
+    if (!caption.empty()) c->SetCaption(caption);
+    return c;
+}
+
+// A label of its own size at a point.
+inline TLabel* PlaceLabel(TComponent* owner, TWinControl* parent, int left, int top,
+                          const std::string& caption) {
+    auto* l = new TLabel(owner);
+    l->SetParent(parent);
+    l->SetLeft(left);
+    l->SetTop(top);
+    l->SetCaption(caption);
+    return l;
+}
+
+}  // namespace vcl
