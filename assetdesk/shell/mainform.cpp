@@ -163,15 +163,10 @@ void TMainForm::BuildSpeedbar() {
         {"文件", "ExitBtn", "退出系统", "", [this] { Close(); }},
     };
     for (const TButton& button : buttons) {
-        int section = Speedbar->SearchSection(button.Section);
-        if (section < 0) section = Speedbar->AddSection(button.Section);
-        auto* item = new vcl::TSpeedItem(this);
-        item->SetName(button.Name);
-        item->SetCaption(button.Caption);
-        item->SetHint(*button.Hint ? button.Hint : button.Caption);
         auto action = button.Action;
-        item->OnClick = [action](vcl::TObject*) { action(); };
-        Speedbar->AddItem(section, item);
+        Speedbar->AddButton(
+            button.Section, button.Name, button.Caption, [action](vcl::TObject*) { action(); },
+            button.Hint);
     }
     Speedbar->ArrangeItems();
 }

@@ -107,16 +107,10 @@ void TFormBBtemplet::BuildCommands() {
         {"帮助", [] { vcl::Application->HelpContext(HelpTopic); }},
         {"退出", [this] { Close(); }},
     };
-    const int section = SpeedBar->AddSection("Report");
     int n = 0;
-    for (const auto& [caption, action] : commands) {
-        auto* item = new vcl::TSpeedItem(this);
-        item->SetName("SpeedItem" + std::to_string(++n));
-        item->SetCaption(caption);
-        item->SetHint(caption);
-        item->OnClick = [action](vcl::TObject*) { action(); };
-        SpeedBar->AddItem(section, item);
-    }
+    for (const auto& [caption, action] : commands)
+        SpeedBar->AddButton("Report", "SpeedItem" + std::to_string(++n), caption,
+                            [action](vcl::TObject*) { action(); });
     SpeedBar->ArrangeItems();
 }
 

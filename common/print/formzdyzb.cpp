@@ -128,15 +128,10 @@ void TFormZdyzb::BuildCommands() {
         {"Exit", "SpeedItemExit", "退出", nullptr},
     };
     for (const TCommand& command : commands) {
-        int section = SpeedBar->SearchSection(command.Section);
-        if (section < 0) section = SpeedBar->AddSection(command.Section);
-        auto* item = new vcl::TSpeedItem(this);
-        item->SetName(command.Name);
-        item->SetCaption(command.Caption);
-        item->SetHint(command.Caption);
+        vcl::TNotifyEvent click;
         if (command.Action)
-            item->OnClick = [this, action = command.Action](vcl::TObject*) { (this->*action)(); };
-        SpeedBar->AddItem(section, item);
+            click = [this, action = command.Action](vcl::TObject*) { (this->*action)(); };
+        SpeedBar->AddButton(command.Section, command.Name, command.Caption, std::move(click));
     }
     SpeedItem("SpeedItemHelp")->OnClick = [this](vcl::TObject*) {
         vcl::Application->HelpContext(helpContext_);

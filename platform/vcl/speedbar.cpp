@@ -126,6 +126,20 @@ void TSpeedBar::AddItem(int section, TSpeedItem* item) {
     ArrangeItems();
 }
 
+TSpeedItem* TSpeedBar::AddButton(const std::string& section, const std::string& name,
+                                 const std::string& caption, TNotifyEvent onClick,
+                                 const std::string& hint) {
+    int index = SearchSection(section);
+    if (index < 0) index = AddSection(section);
+    auto* item = new TSpeedItem(Owner());
+    item->SetName(name);
+    item->SetCaption(caption);
+    item->SetHint(hint.empty() ? caption : hint);
+    item->OnClick = std::move(onClick);
+    AddItem(index, item);
+    return item;
+}
+
 void TSpeedBar::RemoveItem(TSpeedItem* item) {
     for (Section& s : sections_)
         s.items.erase(std::remove(s.items.begin(), s.items.end(), item), s.items.end());

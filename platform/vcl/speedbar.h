@@ -64,6 +64,12 @@ public:
     const std::string& SectionCaption(int section) const;
     int SearchSection(const std::string& caption) const;
     void AddItem(int section, TSpeedItem* item);
+    // A new button owned by the bar's owner, with its design name and caption, at the end of
+    // the section of that caption (added when missing); its hint is the caption unless one
+    // is given.
+    TSpeedItem* AddButton(const std::string& section, const std::string& name,
+                          const std::string& caption, TNotifyEvent onClick,
+                          const std::string& hint = {});
     void RemoveItem(TSpeedItem* item);
     int ItemsCount(int section) const;
     TSpeedItem* Items(int section, int index) const;

@@ -20,6 +20,25 @@ namespace {
 
 using namespace vcl;
 
+TEST(SpeedBar, AddButtonJoinsTheSectionOfItsCaptionOnTheBarsForm) {
+    TForm form(nullptr);
+    auto* bar = new TSpeedBar(&form);
+    bar->SetParent(&form);
+    int clicks = 0;
+    TSpeedItem* first = bar->AddButton("File", "SpeedItemNew", "新建", [&](TObject*) { ++clicks; });
+    TSpeedItem* second = bar->AddButton("Exit", "SpeedItemExit", "退出", nullptr, "关闭窗口");
+    TSpeedItem* third = bar->AddButton("File", "SpeedItemSave", "保存", nullptr);
+    EXPECT_EQ(bar->SectionCount(), 2);
+    EXPECT_EQ(bar->ItemsCount(0), 2) << "the second File button joins the first";
+    EXPECT_EQ(bar->Items(0, 1), third);
+    EXPECT_EQ(form.FindComponent("SpeedItemExit"), second);
+    EXPECT_EQ(first->Hint(), "新建");
+    EXPECT_EQ(second->Hint(), "关闭窗口");
+    first->Click();
+    third->Click();
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(SpeedBar, ItemsLieSectionAfterSectionAndFollowTheButtonSize) {
     TForm form(nullptr);
     auto* bar = new TSpeedBar(&form);
