@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 
+#include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/codes/depreciationitems.h"
 #include "assetdesk/codes/formulacheck.h"
 #include "assetdesk/codes/formzjdy.h"
@@ -10,6 +11,7 @@
 #include "assetdesk/shell/openers.h"
 #include "assetdesk/shell/session.h"
 #include "assetdeskfixture.h"
+#include "common/pickers/formselectbm.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 
@@ -340,6 +342,24 @@ TEST_F(DepreciationMethods, TheMainWindowOpensOneWindowForTheRights) {
         vcl::GrabToPng(editor, std::string(folder) + "/formzjdymx.png");
     }
     open->Close();
+}
+
+TEST_F(DepreciationMethods, TheMethodPickerListsTheCompanysMethodsOnly) {
+    UserMethod(12, "O'Brien 加速");
+    Sql("insert into FA_Zjff (gsdm, zjffdm, zjffmc, yzjl, yzje, bz) "
+        "values ('B', 7, '别家方法', '1', '1', '1')");
+    std::vector<std::string> nodes;
+    dialogs_.OnModal("FormSelectBM", [&nodes](vcl::TCustomForm& form) {
+        auto& picker = dynamic_cast<common::TFormSelectBM&>(form);
+        for (vcl::TTreeNode* n = picker.DBTreeBM->Items().GetFirstNode(); n; n = n->GetNext())
+            nodes.push_back(n->Text());
+        picker.DBTreeBM->SimulateSelect(picker.DBTreeBM->FindNode("12"));
+        picker.ButtonOk->Click();
+    });
+    EXPECT_EQ(SelectAssetCode('F', "", true), "12 O'Brien 加速");
+    EXPECT_THAT(
+        nodes, ElementsAre("01 不提折旧", "02 平均年限法（一）", "03 平均年限法（二）",
+                           "04 工作量法", "05 年数总和法", "06 双倍余额递减法", "12 O'Brien 加速"));
 }
 
 }  // namespace
