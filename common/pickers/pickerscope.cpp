@@ -19,7 +19,11 @@ TPickerScope GLPickerScope() {
 
 void OpenSelect(data::TClientDataSet& dataSet, const std::string& sql) {
     dataSet.Close();
-    dataSet.SetData(dataSet.DataRequest(data::Variant(sql)));
+    data::Variant answer = dataSet.DataRequest(data::Variant(sql));
+    if (answer.IsNull())
+        dataSet.Open();
+    else
+        dataSet.SetData(answer);
 }
 
 }  // namespace common

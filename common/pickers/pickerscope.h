@@ -27,6 +27,8 @@ struct TPickerScope {
 TPickerScope GLPickerScope();
 
 // Closes the data set and opens it on the answer of a select; raises what the server raised.
+// A provider that only takes the statement for its next records request (set-SQL) answers
+// nothing, and the data set is then opened on those records.
 void OpenSelect(data::TClientDataSet& dataSet, const std::string& sql);
 
 }  // namespace common
