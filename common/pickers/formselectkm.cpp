@@ -102,7 +102,7 @@ TFormSelectKM::TFormSelectKM(vcl::TComponent* owner, const TPickerScope& scope,
         auto* box = new vcl::TCheckBox(this);
         box->SetParent(GroupBoxFZHS);
         box->SetCaption(captions[i]);
-        box->SetBounds(12, tops[i] - 4, 140, 18);
+        box->SetBounds(12, tops[i] + 2, 140, 18);
         CheckBoxes[i] = box;
     }
     for (int i = 0; i < 4; ++i) {
@@ -113,7 +113,7 @@ TFormSelectKM::TFormSelectKM(vcl::TComponent* owner, const TPickerScope& scope,
     for (std::size_t i = 0; i < inUse.size(); ++i)
         if (inUse[i] >= '4' && inUse[i] <= '7') {
             vcl::TCheckBox* box = CheckBoxes[4 + (inUse[i] - '4')];
-            box->SetTop(185 + 20 * static_cast<int>(i) - 4);
+            box->SetTop(185 + 20 * static_cast<int>(i) + 2);
             box->SetVisible(true);
         }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "common/pickers/formselectkm.h"
@@ -122,6 +123,8 @@ TEST_F(AccountPicker, InstitutionClassesKeepTheirOrderUnderEitherSort) {
         EXPECT_FALSE(form.Ascending->Checked());
         form.AllLevels->Click();
         EXPECT_TRUE(form.TreeViewKMXX->Items().GetFirstNode()->Item(0)->Expanded());
+        if (const char* folder = std::getenv("TAVO_SHOTS"))
+            vcl::GrabToPng(form, std::string(folder) + "/formselectkm.png");
     });
     EXPECT_THAT(nodes, ElementsAre("资产类", " 102 银行存款", "  10202 建行", "  10201 工行'一",
                                    " 101 现金", "负债类", " 201 短期借款", "净资产", "收入类",

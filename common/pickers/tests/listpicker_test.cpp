@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "common/pickers/formlistselectdm.h"
@@ -204,6 +205,11 @@ TEST_F(ListPicker, UnknownKindsAndHiddenFilters) {
     GLParams().UnitCodeRule = "2-2";
     Pick("slDW", [&shown](TFormListSelectDM& form) { shown = form.RadioGroupInput->Visible(); });
     EXPECT_TRUE(shown);
+    if (const char* folder = std::getenv("TAVO_SHOTS"))
+        Pick("slBM", [folder](TFormListSelectDM& form) {
+            form.ListViewXZ->SimulateSelect(1);
+            vcl::GrabToPng(form, std::string(folder) + "/formlistselectdm.png");
+        });
 }
 
 TEST_F(ListPicker, ThePayrollClientHasItsOwnKinds) {
