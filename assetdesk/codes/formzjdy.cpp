@@ -1,6 +1,8 @@
 #include "assetdesk/codes/formzjdy.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "assetdesk/codes/codetableform.h"
 #include "assetdesk/codes/depreciationitems.h"
@@ -10,6 +12,7 @@
 #include "assetdesk/shell/operationlog.h"
 #include "assetdesk/shell/session.h"
 #include "common/session/datamodulepubvexo.h"
+#include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 
@@ -83,10 +86,14 @@ TFormZJDY::TFormZJDY(vcl::TComponent* owner) : vcl::TForm(owner) {
         b->SetBounds(left, 4, 64, 28);
         return b;
     };
-    SpeedItemAdd = button("SpeedItemAdd", "增加", "增加折旧方法", 4);
-    SpeedItemDelete = button("SpeedItemDelete", "删除", "删除折旧方法", 72);
-    SpeedItemModify = button("SpeedItemModify", "修改", "修改当前数据", 140);
-    SpeedItemExit = button("SpeedItemExit", "退出", "退出折旧方法设置", 208);
+    SpeedItemPreview = button("SpeedItemPreview", "预览", "打印预览", 4);
+    SpeedItemPrint = button("SpeedItemPrint", "打印", "打印", 72);
+    SpeedItemAdd = button("SpeedItemAdd", "增加", "增加折旧方法", 148);
+    SpeedItemDelete = button("SpeedItemDelete", "删除", "删除折旧方法", 216);
+    SpeedItemModify = button("SpeedItemModify", "修改", "修改当前数据", 284);
+    SpeedItemExit = button("SpeedItemExit", "退出", "退出折旧方法设置", 360);
+    SpeedItemPreview->OnClick = [this](vcl::TObject*) { PrintMethods(true); };
+    SpeedItemPrint->OnClick = [this](vcl::TObject*) { PrintMethods(false); };
     SpeedItemAdd->OnClick = [this](vcl::TObject*) { AddClick(); };
     SpeedItemDelete->OnClick = [this](vcl::TObject*) { DeleteClick(); };
     SpeedItemModify->OnClick = [this](vcl::TObject*) { ModifyClick(); };
@@ -133,6 +140,14 @@ TFormZJDY::TFormZJDY(vcl::TComponent* owner) : vcl::TForm(owner) {
     };
     MemoYZJL = memo("MemoYZJL", 116);
     MemoYZJR = memo("MemoYZJR", 240);
+
+    StringGridPrint = new vcl::TStringGrid(this);
+    StringGridPrint->SetName("StringGridPrint");
+    StringGridPrint->SetParent(this);
+    StringGridPrint->SetVisible(false);
+    FormPrintZJFF = new common::TFormPrint(this);
+    FormPrintZJFF->SetName("FormPrintZJFF");
+    for (int i = 0; i < 4; ++i) FormPrintZJFF->OtherItems().Add();
 
     OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
         methods_.Close();
@@ -306,6 +321,52 @@ void TFormZJDY::DeleteClick() {
     if (methods_.RecordCount() == 0) return;
     FillMethodList();
     if (ListViewLB->Items().Count() > 0) ClickMethod(ListViewLB->Items()[0]->Caption());
+}
+
+void TFormZJDY::FillDepreciationPrintGrid() {
+    data::TClientDataSet rows;
+    common::BindToProvider(rows, &TDataModuleConnect::Instance().Connection(), "ProviderSelect");
+    rows.SetData(rows.DataRequest(data::Variant(
+        "select zjffdm,zjffmc,yzjl,yzje,bz from FA_ZJFF where gsdm=" + base::QuotedStr(Company()) +
+        " order by zjffdm")));
+    std::vector<std::array<std::string, 5>> lines{
+        {"代码", "折旧方法名称", "月折旧率公式", "月折旧额公式", "是否系统项"}};
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        const std::string kind = common::FieldText(rows, "bz");
+        lines.push_back({common::FieldText(rows, "zjffdm"), common::FieldText(rows, "zjffmc"),
+                         FormulaInWords(common::FieldText(rows, "yzjl")),
+                         FormulaInWords(common::FieldText(rows, "yzje")),
+                         kind == "0" || kind == "2"   ? "系统项"
+                         : kind == "1" || kind == "3" ? "自定义项"
+                                                      : ""});
+    }
+    rows.Close();
+    StringGridPrint->SetColCount(5);
+    StringGridPrint->SetRowCount(static_cast<int>(lines.size()));
+    StringGridPrint->SetFixedRows(1);
+    StringGridPrint->SetFixedCols(0);
+    for (int col = 0; col < 5; ++col) {
+        std::size_t widest = 0;
+        for (std::size_t row = 0; row < lines.size(); ++row) {
+            StringGridPrint->SetCells(col, static_cast<int>(row), lines[row][col]);
+            widest = std::max(widest, base::GbkLength(lines[row][col]));
+        }
+        StringGridPrint->SetColWidths(col, 6 * static_cast<int>(widest));
+    }
+}
+
+void TFormZJDY::PrintMethods(bool preview) {
+    FillDepreciationPrintGrid();
+    FormPrintZJFF->SetGrid(StringGridPrint);
+    FormPrintZJFF->GridTop = 60;
+    FormPrintZJFF->OtherItems().Items(0).Text = "折旧方法定义";
+    FormPrintZJFF->OtherItems().Items(2).Text = "单位:" + Session().GszUnitName;
+    FormPrintZJFF->OtherItems().Items(3).Text = "打印人:" + Session().GOperator.Name;
+    FormPrintZJFF->PreparePrint();
+    if (preview)
+        FormPrintZJFF->Preview();
+    else
+        FormPrintZJFF->Print();
 }
 
 void OpenDepreciationMethods() {

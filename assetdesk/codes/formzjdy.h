@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "common/print/formprint.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/grids.h"
 #include "platform/vcl/listview.h"
 #include "platform/vcl/stdctrls.h"
 
@@ -19,6 +21,8 @@ public:
     explicit TFormZJDY(vcl::TComponent* owner);
     ~TFormZJDY() override;
 
+    vcl::TButton* SpeedItemPreview = nullptr;
+    vcl::TButton* SpeedItemPrint = nullptr;
     vcl::TButton* SpeedItemAdd = nullptr;
     vcl::TButton* SpeedItemDelete = nullptr;
     vcl::TButton* SpeedItemModify = nullptr;
@@ -27,6 +31,9 @@ public:
     vcl::TEdit* EditZJFF = nullptr;
     vcl::TMemo* MemoYZJL = nullptr;
     vcl::TMemo* MemoYZJR = nullptr;
+    // Filled only for printing, never shown.
+    vcl::TStringGrid* StringGridPrint = nullptr;
+    common::TFormPrint* FormPrintZJFF = nullptr;
 
     void AddClick();
     void ModifyClick();
@@ -37,6 +44,11 @@ public:
     // Appends every preset whose name the company lacks, saving each at once; a failed save
     // is reported and the next preset tried. Reloads the company's methods at the end.
     void EnsurePresetMethods();
+    // The print grid: a heading row and per method its code, name, formulas in words and
+    // whether it is a system method; each column 6 pixels per byte of its longest text.
+    void FillDepreciationPrintGrid();
+    // Fills the grid and runs the print engine into its preview or onto the printer.
+    void PrintMethods(bool preview);
 
 private:
     void Reload();

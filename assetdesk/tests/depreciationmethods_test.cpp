@@ -321,6 +321,22 @@ TEST_F(DepreciationMethods, DeleteRefusesMethodsInUseAndSystemMethods) {
     EXPECT_EQ(form.EditZJFF->Text(), "不提折旧");
 }
 
+TEST_F(DepreciationMethods, ThePrintGridShowsEveryMethodInWords) {
+    UserMethod(7, "O'Brien 直线法", "zjxm13", "zjxm13*zjxm10");
+    TFormZJDY form(nullptr);
+    form.FillDepreciationPrintGrid();
+    const vcl::TStringGrid& grid = *form.StringGridPrint;
+    ASSERT_EQ(grid.RowCount(), 8);
+    EXPECT_EQ(grid.Cells(4, 0), "是否系统项");
+    for (int row = 1; row <= 6; ++row) EXPECT_EQ(grid.Cells(4, row), "系统项") << row;
+    EXPECT_EQ(grid.Cells(2, 2), "(1-月初净残值率)/(使用年限*12)");
+    const std::vector<std::string> user{grid.Cells(0, 7), grid.Cells(1, 7), grid.Cells(2, 7),
+                                        grid.Cells(3, 7), grid.Cells(4, 7)};
+    EXPECT_THAT(user, ElementsAre("7", "O'Brien 直线法", "原值", "原值*月折旧率", "自定义项"));
+    EXPECT_EQ(grid.ColWidths(4), 60);  // the heading's ten bytes
+    EXPECT_EQ(grid.ColWidths(0), 24);  // "代码"
+}
+
 TEST_F(DepreciationMethods, TheMainWindowOpensOneWindowForTheRights) {
     Session().FunctionRights.at(10) = false;
     Session().FunctionRights.at(11) = false;
