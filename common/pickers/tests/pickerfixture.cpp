@@ -41,6 +41,7 @@ PickerTest::PickerTest() {
     pub_ = std::make_unique<TDataModuleDataPubVexo>(server_.get());
     payroll_ = std::make_unique<InProcessServer<acctserver::TRMGZServer5>>();
     BindToProvider(payrollPub_, payroll_.get(), "ProviderStaticPUB");
+    BindToProvider(payrollTree_, payroll_.get(), "ProviderStaticPUB");
     GLParams() = TGLParams();
     GLParams().CompanyCode = " ";
     GLParams().CurrentPeriod = "200103";
@@ -59,7 +60,7 @@ PickerTest::~PickerTest() {
 TPickerScope PickerTest::PayrollScope() {
     TPickerScope scope = scope_;
     scope.Pub = &payrollPub_;
-    scope.TreeSelect = &payrollPub_;
+    scope.TreeSelect = &payrollTree_;
     scope.Payroll = true;
     scope.WageCategory = "01";
     scope.EmployeeTypeRule = "2-2";

@@ -42,7 +42,9 @@ protected:
     std::unique_ptr<InProcessServer<acctserver::TFAQuery>> server_;
     std::unique_ptr<TDataModuleDataPubVexo> pub_;
     std::unique_ptr<InProcessServer<acctserver::TRMGZServer5>> payroll_;
+    // The payroll client's two shared data sets, both on its module's ProviderStaticPUB.
     data::TClientDataSet payrollPub_;
+    data::TClientDataSet payrollTree_;
     TPickerScope scope_;
     testsupport::ScriptedDialogs dialogs_;
 };

@@ -135,6 +135,58 @@ TEST_F(TreePickers, PeopleHangUnderTheirDepartmentsByName) {
     EXPECT_THAT(Texts(), ElementsAre("没有部门信息!"));
 }
 
+TEST_F(TreePickers, UnitsHangUnderTheirRegions) {
+    GLParams().RegionCodeRule = "2-2";
+    Ok("insert into PubDqzl (dqdm, gsdm, dqmc, zdqcd, dqqc, fzrxm, fzrdh) "
+       "values ('11', ' ', '华北', 0, '', '', '')\n"
+       "insert into PubDqzl (dqdm, gsdm, dqmc, zdqcd, dqqc, fzrxm, fzrdh) "
+       "values ('1101', ' ', '北京', 0, '', '', '')\n"
+       "insert into PubKszl (dwdm, gsdm, dwmc, dqdm, jym) values ('D01', ' ', '甲''厂', '1101', "
+       "'JC')\n"
+       "insert into PubKszl (dwdm, gsdm, dwmc, dqdm, jym) values ('D02', ' ', '乙厂', '11', "
+       "'YC')");
+    std::vector<std::string> nodes;
+    dialogs_.OnModal("FormTreeSelectRYDW", [&nodes](vcl::TCustomForm& form) {
+        auto& picker = dynamic_cast<TFormTreeSelectRYDW&>(form);
+        nodes = Nodes(*picker.TreeViewXZ);
+        picker.RadioGroupInput->SimulateSelect(2);
+        picker.EditInput->SetText("JC");
+        EXPECT_EQ(picker.EditInput->Text(), "JC");
+        picker.OkClick();
+    });
+    EXPECT_EQ(TFormTreeSelectRYDW::SelectPersonOrUnit(scope_, "slDW", {}, {}, ""), "D01");
+    EXPECT_THAT(nodes,
+                ElementsAre("地区与单位", " 华北|", "  北京|", "   D01 甲'厂", "  D02 乙厂"));
+    EXPECT_EQ(TFormTreeSelectRYDW::SelectPersonOrUnit(scope_, "slXX", {}, {}, ""), "");
+    EXPECT_THAT(Texts(), IsEmpty());
+}
+
+TEST_F(TreePickers, ThePayrollClientHasEmployeeTypesAndBudgetAccounts) {
+    Ok("delete from GZ_Zylx\n"
+       "insert into GZ_Zylx (gsdm, lxdm, lxmc) values (' ', '01', '管理人员')\n"
+       "insert into GZ_Zylx (gsdm, lxdm, lxmc) values (' ', '0101', '干部')\n"
+       "insert into GZ_Zylx (gsdm, lxdm, lxmc) values ('B', '02', '别家')");
+    const TPickerScope payroll = PayrollScope();
+    std::vector<std::string> nodes;
+    dialogs_.OnModal("FormTreeSelectDM", [&nodes](vcl::TCustomForm& form) {
+        auto& picker = dynamic_cast<TFormTreeSelectDM&>(form);
+        nodes = Nodes(*picker.DBTreeXZ);
+        picker.EditInput->SetText("0101");
+        picker.OkClick();
+    });
+    EXPECT_EQ(TFormTreeSelectDM::SelectFromCodeTree(payroll, "slZYLB", {}, {}), "0101");
+    EXPECT_THAT(nodes, ElementsAre("选择职员类别", " 01 管理人员", "  0101 干部"));
+    // Budget accounts are custom kind 4 alone, under its rule.
+    dialogs_.OnModal("FormTreeSelectDM", [&nodes](vcl::TCustomForm& form) {
+        nodes = Nodes(*dynamic_cast<TFormTreeSelectDM&>(form).DBTreeXZ);
+    });
+    EXPECT_EQ(TFormTreeSelectDM::SelectFromCodeTree(payroll, "slYSKM", "fzmc<>'无'", {}), "");
+    EXPECT_THAT(nodes, ElementsAre("选择预算科目", " 001 轿车", "  001001 桑车"));
+    // The ledger client has neither kind.
+    EXPECT_EQ(TFormTreeSelectDM::SelectFromCodeTree(scope_, "slZYLB", {}, {}), "");
+    EXPECT_THAT(Texts(), IsEmpty());
+}
+
 TEST_F(TreePickers, TheCompanyPickerGivesCodeAndName) {
     std::string code = "旧", name = "旧名";
     dialogs_.OnModal("FormGsxxCZ", [](vcl::TCustomForm& form) {
