@@ -91,7 +91,9 @@ TFormZJDY::TFormZJDY(vcl::TComponent* owner) : vcl::TForm(owner) {
     SpeedItemAdd = button("SpeedItemAdd", "增加", "增加折旧方法", 148);
     SpeedItemDelete = button("SpeedItemDelete", "删除", "删除折旧方法", 216);
     SpeedItemModify = button("SpeedItemModify", "修改", "修改当前数据", 284);
-    SpeedItemExit = button("SpeedItemExit", "退出", "退出折旧方法设置", 360);
+    SpeedItemhelp = button("SpeedItemhelp", "帮助", "帮助", 360);
+    SpeedItemExit = button("SpeedItemExit", "退出", "退出折旧方法设置", 436);
+    SpeedItemhelp->OnClick = [](vcl::TObject*) { vcl::Application->HelpContext(10060); };
     SpeedItemPreview->OnClick = [this](vcl::TObject*) { PrintMethods(true); };
     SpeedItemPrint->OnClick = [this](vcl::TObject*) { PrintMethods(false); };
     SpeedItemAdd->OnClick = [this](vcl::TObject*) { AddClick(); };
@@ -114,6 +116,18 @@ TFormZJDY::TFormZJDY(vcl::TComponent* owner) : vcl::TForm(owner) {
     ListViewLB->OnDblClick = [this](vcl::TObject*) {
         if (SpeedItemModify->Enabled()) ModifyClick();
     };
+    PopupMenuLB = new vcl::TPopupMenu(this);
+    auto item = [this](const char* caption, void (TFormZJDY::*run)()) {
+        auto* i = new vcl::TMenuItem(this);
+        i->SetCaption(caption);
+        i->OnClick = [this, run](vcl::TObject*) { (this->*run)(); };
+        PopupMenuLB->Items()->Add(i);
+        return i;
+    };
+    PopupAdd = item("增加方法(&A)", &TFormZJDY::AddClick);
+    PopupDelete = item("删除方法(&D)", &TFormZJDY::DeleteClick);
+    PopupModify = item("修改方法(&E)", &TFormZJDY::ModifyClick);
+    ListViewLB->SetPopupMenu(PopupMenuLB);
 
     auto label = [this](const char* name, const char* caption, int top) {
         auto* l = new vcl::TLabel(this);
@@ -159,7 +173,7 @@ TFormZJDY::TFormZJDY(vcl::TComponent* owner) : vcl::TForm(owner) {
     EnsurePresetMethods();
     logRow_ = BeginOperationLog("编辑折旧方法");
     SetEditCommands(false);
-    if (!CanEdit()) SpeedItemAdd->SetEnabled(false);
+    SetAddCommand(CanEdit());
     if (methods_.RecordCount() > 0) {
         FillMethodList();
         if (ListViewLB->Items().Count() > 0) ListViewLB->SimulateSelect(0);
@@ -227,6 +241,13 @@ bool TFormZJDY::SystemRow() const {
 void TFormZJDY::SetEditCommands(bool on) {
     SpeedItemDelete->SetEnabled(on);
     SpeedItemModify->SetEnabled(on);
+    PopupDelete->SetEnabled(on);
+    PopupModify->SetEnabled(on);
+}
+
+void TFormZJDY::SetAddCommand(bool on) {
+    SpeedItemAdd->SetEnabled(on);
+    PopupAdd->SetEnabled(on);
 }
 
 void TFormZJDY::ShowMethod() {

@@ -7,6 +7,7 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/grids.h"
 #include "platform/vcl/listview.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
 
 namespace assetdesk {
@@ -26,7 +27,13 @@ public:
     vcl::TButton* SpeedItemAdd = nullptr;
     vcl::TButton* SpeedItemDelete = nullptr;
     vcl::TButton* SpeedItemModify = nullptr;
+    vcl::TButton* SpeedItemhelp = nullptr;
     vcl::TButton* SpeedItemExit = nullptr;
+    // The list's pop-up menu: add, delete, modify, enabled with the tool bar's.
+    vcl::TPopupMenu* PopupMenuLB = nullptr;
+    vcl::TMenuItem* PopupAdd = nullptr;
+    vcl::TMenuItem* PopupDelete = nullptr;
+    vcl::TMenuItem* PopupModify = nullptr;
     vcl::TListView* ListViewLB = nullptr;
     vcl::TEdit* EditZJFF = nullptr;
     vcl::TMemo* MemoYZJL = nullptr;
@@ -59,6 +66,7 @@ private:
     bool SystemRow() const;
     bool Apply();
     void SetEditCommands(bool on);
+    void SetAddCommand(bool on);
     // Whether a category, then a card, of the company uses the method; each found use asks
     // (modify) or refuses (delete). False stops the command.
     bool ConfirmUse(int code);

@@ -165,8 +165,10 @@ TFormZJDYMX::TFormZJDYMX(vcl::TComponent* owner, int mode, const std::string& na
         b->SetBounds(left, 292, 84, 28);
         return b;
     };
-    ButtonYes = button("ButtonYes", "确定(&O)", "确认操作", 372);
-    ButtonNo = button("ButtonNo", "取消(&C)", "取消操作", 462);
+    ButtonYes = button("ButtonYes", "确定(&O)", "确认操作", 282);
+    ButtonNo = button("ButtonNo", "取消(&C)", "取消操作", 372);
+    auto* help = button("ButtonHelp", "帮助(&H)", "帮助", 462);
+    help->OnClick = [](vcl::TObject*) { vcl::Application->HelpContext(10065); };
     ButtonYes->OnClick = [this](vcl::TObject*) { OkClick(); };
     ButtonNo->SetModalResult(vcl::mrCancel);
     ButtonNo->SetCancel(true);

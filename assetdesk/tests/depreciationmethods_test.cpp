@@ -170,6 +170,7 @@ TEST_F(DepreciationMethods, ShowingAMethodPutsItsFormulasInWords) {
     EXPECT_EQ(form.MemoYZJR->Text(), "原值*月折旧率");
     EXPECT_TRUE(form.SpeedItemModify->Enabled());
     EXPECT_TRUE(form.SpeedItemDelete->Enabled());
+    EXPECT_TRUE(form.PopupDelete->Enabled());
 
     // With the view right alone nothing can be changed.
     Session().FunctionRights.at(10) = false;
@@ -178,6 +179,8 @@ TEST_F(DepreciationMethods, ShowingAMethodPutsItsFormulasInWords) {
     EXPECT_FALSE(viewer.SpeedItemAdd->Enabled());
     EXPECT_FALSE(viewer.SpeedItemModify->Enabled());
     EXPECT_FALSE(viewer.SpeedItemDelete->Enabled());
+    EXPECT_FALSE(viewer.PopupAdd->Enabled());
+    EXPECT_FALSE(viewer.PopupModify->Enabled());
 }
 
 TEST_F(DepreciationMethods, AddBuildsTheFormulasFromKeysAndItems) {
@@ -311,7 +314,7 @@ TEST_F(DepreciationMethods, DeleteRefusesMethodsInUseAndSystemMethods) {
     dialogs_.ClearMessages();
     form.ClickMethod("O'Brien 闲置");
     dialogs_.Answer(vcl::mrCancel);
-    form.DeleteClick();
+    form.PopupDelete->Click();
     EXPECT_EQ(Scalar("select count(*) from FA_Zjff where zjffdm=9"), "1");
     form.DeleteClick();
     EXPECT_EQ(Scalar("select count(*) from FA_Zjff where zjffdm=9"), "0");
