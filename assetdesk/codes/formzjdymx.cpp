@@ -223,12 +223,21 @@ void TFormZJDYMX::OkClick() {
                 EditMC->SetFocus();
                 return;
             }
-    if (base::Trim(MemoYZJL->Text()).empty()) return Inform("请输入折旧率公式。");
-    if (base::Trim(MemoYZJR->Text()).empty()) return Inform("请输入折旧额公式。");
     std::string rate = ItemNamesToCodes(MemoYZJL->Text());
     std::string amount = ItemNamesToCodes(MemoYZJR->Text());
-    if (HasForeignByte(rate)) return Inform("折旧率公式中包含非系统定义的折旧项目。");
-    if (HasForeignByte(amount)) return Inform("折旧额公式中包含非系统定义的折旧项目。");
+    const char* refusal = nullptr;
+    if (base::Trim(rate).empty())
+        refusal = "请输入折旧率公式。";
+    else if (base::Trim(amount).empty())
+        refusal = "请输入折旧额公式。";
+    else if (HasForeignByte(rate))
+        refusal = "折旧率公式中包含非系统定义的折旧项目。";
+    else if (HasForeignByte(amount))
+        refusal = "折旧额公式中包含非系统定义的折旧项目。";
+    if (refusal) {
+        Inform(refusal);
+        return;
+    }
     bool failed = false;
     for (std::string* formula : {&amount, &rate})
         if (std::string message = CheckDepreciationFormula(*formula); !message.empty()) {

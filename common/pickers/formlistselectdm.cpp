@@ -34,7 +34,7 @@ struct TListKind {
 namespace {
 
 constexpr TListKind LedgerKinds[] = {
-    {"slKM", "GL_KMXX", "KMDM", "KMMC", "ZJM", 'K', "选择科目", 0, "-", "GL_KMXX", "KMDM,KMMC,ZJM",
+    {"slKM", "GL_KMXX", "KMDM", "KMMC", "ZJM", 'K', "选择科目", 0, "KM", "GL_KMXX", "KMDM,KMMC,ZJM",
      true},
     {"slKMZ", "GL_KMZXX", "KMZDM", "KMZMC", "ZJM", 'Z', "选择科目组", 0, "KMZ", "GL_KMZXX",
      "KMZDM,KMZMC,ZJM", false},
@@ -225,17 +225,17 @@ void TFormListSelectDM::Load() {
         c->SetWidth(width);
     };
     const bool mnemonic = kind_.MnemonicField[0] != '\0';
-    if (SameTable(kind_, "PubHlb")) {
-        column("外币代码", 100), column("汇率日期", 100), column("汇率", 100);
-    } else if (SameTable(kind_, "GL_PZZY")) {
-        column("代码", 50), column("摘要内容", 200), column("助记码", 50);
-    } else if (SameTable(kind_, "GL_CZY")) {
-        column("操作员(工作组)号", 100), column("操作员(工作组)名称", 200);
-    } else if (mnemonic) {
-        column("代码", 50), column("名称", 200), column("助记码", 50);
-    } else {
-        column("代码", 80), column("名称", 220);
-    }
+    using TColumnSpec = std::vector<std::pair<const char*, int>>;
+    TColumnSpec spec{{"代码", 80}, {"名称", 220}};
+    if (SameTable(kind_, "PubHlb"))
+        spec = {{"外币代码", 100}, {"汇率日期", 100}, {"汇率", 100}};
+    else if (SameTable(kind_, "GL_PZZY"))
+        spec = {{"代码", 50}, {"摘要内容", 200}, {"助记码", 50}};
+    else if (SameTable(kind_, "GL_CZY"))
+        spec = {{"操作员(工作组)号", 100}, {"操作员(工作组)名称", 200}};
+    else if (mnemonic)
+        spec = {{"代码", 50}, {"名称", 200}, {"助记码", 50}};
+    for (const auto& [caption, width] : spec) column(caption, width);
 
     const std::string company = base::QuotedStr(scope_.CompanyCode);
     const bool hasCondition = !condition_.empty();
