@@ -280,7 +280,7 @@ bool TFormZJDYMX::WriteMethod(const std::string& rate, const std::string& amount
 
 void OpenDepreciationFormulaEditor(int mode, const std::string& name, const std::string& rateWords,
                                    const std::string& amountWords) {
-    TFormZJDYMX editor(vcl::Application->MainForm(), mode, name, rateWords, amountWords);
+    TFormZJDYMX editor(nullptr, mode, name, rateWords, amountWords);
     editor.ShowModal();
 }
 
