@@ -1,6 +1,7 @@
 #include "assetdesk/codes/codetableopeners.h"
 
 #include "assetdesk/codes/formsyzk.h"
+#include "assetdesk/codes/formzjdy.h"
 #include "assetdesk/codes/formzclb.h"
 #include "assetdesk/codes/formzjfs.h"
 #include "assetdesk/shell/openers.h"
@@ -11,6 +12,7 @@ void RegisterCodeTableOpeners() {
     RegisterOpener("OpenAssetCategories", OpenAssetCategories);
     RegisterOpener("OpenUsageStates", OpenUsageStates);
     RegisterOpener("OpenChangeWays", OpenChangeWays);
+    RegisterOpener("OpenDepreciationMethods", OpenDepreciationMethods);
 }
 
 }  // namespace assetdesk

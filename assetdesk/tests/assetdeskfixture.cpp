@@ -13,6 +13,7 @@
 #include "platform/base/datetime.h"
 #include "platform/base/passwordhash.h"
 #include "platform/base/strutils.h"
+#include "platform/bde/session.h"
 #include "platform/multitier/tlscontext.h"
 
 namespace assetdesk::testing {
@@ -33,6 +34,10 @@ insert into FA_ZTCS (pzlxdm, pzlxmc, qyrq, gdfj, jtzj, jspz, jzqpz, scnx, gzkmdm
   values ('记', '记', '20010101', '2-2-2', '1', '0', '1', 5, '1501', '1502', '1', '1', '0', 4,
   '1')
 create table FA_FSSB (gddm char(20) not null)
+)";
+
+// Function rights the tests' operators hold beside what the account set grants.
+constexpr const char* FixtureRights = R"(
 insert into GL_Gn (GnID, GnScript) values (9001, '(固资)卡片项目_查阅')
 insert into GL_Gn (GnID, GnScript) values (9002, '(固资)操作日志')
 insert into GL_Gn (GnID, GnScript) values (9003, '(固资)操作员管理')
@@ -52,8 +57,17 @@ const std::string& ClerkHash() {
 
 }  // namespace
 
-AssetDeskServer::AssetDeskServer(ServerLink link) {
-    Sql(AssetBooks);
+AssetDeskServer::AssetDeskServer(ServerLink link, Books books) {
+    if (books == Books::LoginRowsOnly) {
+        set_ = std::make_unique<testsupport::TempAccountSet>();
+        Sql(AssetBooks);
+    } else {
+        modules_ = std::make_unique<testsupport::TempAssetPayrollSet>();
+        // The application server reaches the local server through bde.
+        bde::TSession::SetLocalDataFolder(modules_->DataFolder());
+        Sql("update FA_rq set rq='20010315'");
+    }
+    Sql(FixtureRights);
     Sql("insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) values "
         "(2, " +
         base::QuotedStr(Clerk.Name) + ", '', " + base::QuotedStr(ClerkHash()) +
@@ -82,14 +96,19 @@ AssetDeskServer::AssetDeskServer(ServerLink link) {
 
 AssetDeskServer::~AssetDeskServer() {
     listener_->Close();
+    if (modules_) bde::TSession::SetLocalDataFolder({});
+}
+
+std::unique_ptr<sqlserver::Session> AssetDeskServer::NewSession() {
+    return set_ ? set_->Session() : modules_->Session();
 }
 
 void AssetDeskServer::Sql(const std::string& batch) {
-    auto session = set_.Session();
+    auto session = NewSession();
     if (session->Execute(batch).Failed()) throw std::runtime_error("the batch failed: " + batch);
 }
 
-AssetDeskFixture::AssetDeskFixture(ServerLink link) : server_(link) {
+AssetDeskFixture::AssetDeskFixture(ServerLink link, Books books) : server_(link, books) {
     ResetSession();
     common::GLParams() = common::TGLParams();
     app_ = std::make_unique<TAssetDeskApp>();
@@ -101,7 +120,7 @@ AssetDeskFixture::~AssetDeskFixture() {
 }
 
 std::string AssetDeskServer::Scalar(const std::string& query) {
-    auto session = set_.Session();
+    auto session = NewSession();
     std::vector<std::string> rows = testsupport::Rows(*session, query);
     if (rows.empty()) return {};
     return std::string(base::Trim(rows[0]));

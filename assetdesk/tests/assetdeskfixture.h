@@ -10,6 +10,7 @@
 #include "platform/multitier/remotedatamodule.h"
 #include "platform/multitier/socketserver.h"
 #include "testsupport/accountset/tempaccountset.h"
+#include "testsupport/accountset/tempassetpayrollset.h"
 #include "testsupport/vcl/scripteddialogs.h"
 
 namespace assetdesk::testing {
@@ -28,6 +29,11 @@ inline const Operator Clerk{"李会计", "clerk-secret"};
 enum class ServerLink { Plain, Certificate, FixedKey };
 inline constexpr const char* FixtureLinkKey = "固定密钥-fixture-2110";
 
+// Which account set the server holds: the general-ledger set with the few fixed-asset rows the
+// login reads made by the fixture, or the set with the fixed-asset and payroll modules as the
+// account-set creation makes them (business day moved to 2001-03-15).
+enum class Books { LoginRowsOnly, AssetsAndPayroll };
+
 // The account set zw0001 of TempAccountSet served by the application server on a free
 // loopback port, with the rows the login reads of the fixed-asset books (FA_RQ: business day
 // 2001-03-15, FA_ZTCS), the operator Clerk with a few fixed-asset rights, and RAved.ini
@@ -35,7 +41,8 @@ inline constexpr const char* FixtureLinkKey = "固定密钥-fixture-2110";
 // others the client keeps its own default until a test sets it.
 class AssetDeskServer {
 public:
-    explicit AssetDeskServer(ServerLink link = ServerLink::Plain);
+    explicit AssetDeskServer(ServerLink link = ServerLink::Plain,
+                             Books books = Books::LoginRowsOnly);
     ~AssetDeskServer();
 
     // Runs a batch in the account set as sa; raises when it reports an error.
@@ -47,7 +54,10 @@ public:
     void Stop() { listener_->Close(); }
 
 private:
-    testsupport::TempAccountSet set_;
+    std::unique_ptr<sqlserver::Session> NewSession();
+
+    std::unique_ptr<testsupport::TempAccountSet> set_;
+    std::unique_ptr<testsupport::TempAssetPayrollSet> modules_;
     multitier::TRemoteDataModuleRegistry registry_;
     std::unique_ptr<multitier::TSocketServer> listener_;
 };
@@ -55,7 +65,8 @@ private:
 // The server above and a client whose session starts empty in every test.
 class AssetDeskFixture : public ::testing::Test {
 public:
-    explicit AssetDeskFixture(ServerLink link = ServerLink::Plain);
+    explicit AssetDeskFixture(ServerLink link = ServerLink::Plain,
+                              Books books = Books::LoginRowsOnly);
     ~AssetDeskFixture() override;
 
     void Sql(const std::string& batch) { server_.Sql(batch); }
