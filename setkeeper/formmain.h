@@ -12,6 +12,7 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
+#include "setkeeper/textbackupplace.h"
 
 namespace setkeeper {
 
@@ -82,16 +83,21 @@ public:
     vcl::TCheckBox* CheckBoxPeriodBusiness;
     vcl::TCheckBox* CheckBoxOperators;
     vcl::TGroupBox* GroupBoxTarget;
-    vcl::TLabel* LabelBackupFile;
+    vcl::TRadioButton* RadioButtonToFolder;
     vcl::TEdit* EditBackupFile;
+    vcl::TRadioButton* RadioButtonToDisks;
+    vcl::TComboBox* ComboBoxDrive;
     vcl::TBitBtn* BitBtnBackup;
     vcl::TBitBtn* BitBtnRestore;
 
     // 卸载与重装
     vcl::TLabel* LabelUnloadYear;
     vcl::TSpinEdit* SpinEditUnloadYear;
-    vcl::TLabel* LabelUnloadFile;
+    vcl::TGroupBox* GroupBoxUnloadTarget;
+    vcl::TRadioButton* RadioButtonUnloadToFolder;
     vcl::TEdit* EditUnloadFile;
+    vcl::TRadioButton* RadioButtonUnloadToDisks;
+    vcl::TComboBox* ComboBoxUnloadDrive;
     vcl::TBitBtn* BitBtnUnload;
     vcl::TBitBtn* BitBtnReload;
 
@@ -131,8 +137,11 @@ private:
     // administrator declines to replace it.
     bool ModuleMayBeCreated(const std::string& parameterTable, const std::string& question);
     void BackupClick(bool backup);
-    void TextBackup();
-    void TextRestore();
+    // Where the text backup of the backup tab, or of the unload tab, goes or comes from.
+    TextBackupPlace BackupPlace(bool unloadTab) const;
+    // The text backup of the backup tab's range; true when it ran to its end.
+    bool TextBackup(const TextBackupPlace& place, bool unloading);
+    void TextRestore(const TextBackupPlace& place);
     void UnloadYear();
     void ReloadYear();
     void BrowseTable();

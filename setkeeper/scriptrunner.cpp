@@ -138,10 +138,15 @@ void TScriptRunner::RunAutoUpdate(const std::string& programFolder, const std::s
                         connection_.Close();
                         return;
                     }
+                    progress_.reset(new TFormAutoUpdate(
+                        nullptr, static_cast<int>(sets.size() * present.size())));
+                    progress_->Show();
                 }
+                progress_->ShowRun(name, database);
                 ran = true;
                 if (RunScript(database, path))
                     ini.WriteString("status", key, std::to_string(stamp));
+                progress_->StepRun();
             }
         }
     } catch (const std::exception& e) {
@@ -149,6 +154,7 @@ void TScriptRunner::RunAutoUpdate(const std::string& programFolder, const std::s
     }
     connection_.Close();
     if (ran) ShowInformation("自动更新完毕！           ");
+    progress_.reset();
 }
 
 }  // namespace setkeeper
