@@ -11,7 +11,9 @@ TFormAutoUpdate::TFormAutoUpdate(vcl::TComponent* owner, int runs) : vcl::TForm(
     SetPosition(vcl::poScreenCenter);
     SetBounds(0, 0, 460, 130);
     LabelStatus = MakeControl<vcl::TLabel>(this, this, "LabelStatus", 16, 16, 420, 36, "更新状态");
+    LabelStatus->SetAutoSize(false);
     LabelStatus->SetWordWrap(true);
+    LabelStatus->SetBounds(16, 12, 420, 40);
     ProgressBar = MakeControl<vcl::TProgressBar>(this, this, "ProgressBar", 16, 64, 420, 18);
     ProgressBar->SetMin(0);
     ProgressBar->SetMax(runs);

@@ -30,6 +30,7 @@ TFormBackup::TFormBackup(vcl::TComponent* owner, bde::TDatabase& connection, Tex
     SetPosition(vcl::poScreenCenter);
     SetBounds(0, 0, 420, 230);
     Notebook = MakeControl<vcl::TNotebook>(this, this, "Notebook", 0, 0, 420, 200);
+    Notebook->Pages().Clear();
     for (const char* page : {"Start", "Producing", "DataPassing", "Finished"})
         Notebook->Pages().Add(page);
 

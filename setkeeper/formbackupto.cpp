@@ -24,7 +24,9 @@ TFormBackupTo::TFormBackupTo(vcl::TComponent* owner, bool backup, bde::TDatabase
                                  "该数据备份恢复功能不提供异账套之间的数据恢复，并要求后台管理工具"
                                  "和SqlServer运行在同一台机器上，"
                                  "其他情况下的数据库备份恢复请使用SqlServer的管理工具来完成");
+    LabelNote->SetAutoSize(false);
     LabelNote->SetWordWrap(true);
+    LabelNote->SetBounds(12, 8, 430, 64);
     RadioButtonFile = MakeControl<vcl::TRadioButton>(this, this, "RadioButtonFile", 12, 80, 120, 20,
                                                      "按文件备份");
     LabelFile = MakeControl<vcl::TLabel>(this, this, "LabelFile", 30, 110, 70, 16, "选择文件");

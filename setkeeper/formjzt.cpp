@@ -59,7 +59,7 @@ TFormJZT::TFormJZT(vcl::TComponent* owner, const TNewSetValues& options, std::st
     }
     Notebook = MakeControl<vcl::TNotebook>(this, this, "Notebook", 148, 8, 480, 350);
     for (const char* page : StepCaptions) Notebook->Pages().Add(page);
-    Notebook->Pages().Add("建账");
+    // The pages are used by index: 0 to 7 the steps, 8 the creation under way.
     auto page = [this](int i) { return Notebook->Page(i); };
 
     RadioGroupKind = MakeControl<vcl::TRadioGroup>(this, page(0), "RadioGroupKind", 16, 16, 440, 90,

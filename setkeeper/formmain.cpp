@@ -288,6 +288,18 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     BitBtnPassword = MakeControl<vcl::TBitBtn>(this, TabSheetOptions, "BitBtnPassword", 140, 180,
                                                100, 28, "口令修改(&E)");
 
+    SpinEditUnloadYear->SetValue(CurrentYear());
+    FormStorage = new vcl::TFormStorage(this);
+    FormStorage->SetName("FormStorage");
+    FormStorage->SetIniFileName("setkeeper");
+    FormStorage->SetOptions({});
+    for (const char* property :
+         {"RadioButtonAutoName.Checked", "RadioButtonGivenName.Checked", "EditDatabaseName.Text",
+          "SpinEditSize.Value", "CheckBoxLimitSize.Checked", "EditFolder.Text", "EditWorkFile.Text",
+          "EditLegacyFolder.Text", "ComboBoxVersion.ItemIndex", "EditBackupFile.Text",
+          "EditUnloadFile.Text", "SpinEditUnloadYear.Value", "ComboBoxPeriod.ItemIndex"})
+        FormStorage->StoredProps().push_back(property);
+
     DatabaseMain.SetDatabaseName("ztxx");
 
     OnShow = [this](vcl::TObject* s) { FormShow(s); };
@@ -368,8 +380,9 @@ void TFormMain::FormShow(vcl::TObject*) {
     PageControl->SetActivePage(TabSheetSets);
     SpinEditYear->SetValue(CurrentYear());
     SpinEditPeriodYear->SetValue(CurrentYear());
-    SpinEditUnloadYear->SetValue(CurrentYear());
     RadioButtonWhole->SetChecked(true);
+    if (base::TrimBlanks(EditLegacyFolder->Text()).empty())
+        EditLegacyFolder->SetText(std::filesystem::current_path().string());
     if (LoginValues().succeeded) {
         TScriptRunner runner(DatabaseMain);
         runner.RunAutoUpdate(ProgramFolder, base::paths::WindowsFolder() + "AutoUp.ini");

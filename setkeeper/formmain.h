@@ -10,6 +10,7 @@
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/placement.h"
 #include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
 #include "setkeeper/textbackupplace.h"
@@ -113,6 +114,10 @@ public:
     vcl::TLabel* LabelWorkFile;
     vcl::TEdit* EditWorkFile;
     vcl::TBitBtn* BitBtnPassword;
+
+    // The options, the legacy folder and version, the backup and unload files, the unload
+    // year and the period box, kept between runs in "setkeeper".
+    vcl::TFormStorage* FormStorage;
 
     // DatabaseMain ("ztxx"): rebuilt from the login values before each use, closed after.
     bde::TDatabase DatabaseMain;

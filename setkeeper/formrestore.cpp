@@ -27,6 +27,7 @@ TFormRestore::TFormRestore(vcl::TComponent* owner, bde::TDatabase& connection,
     SetPosition(vcl::poScreenCenter);
     SetBounds(0, 0, 420, 230);
     Notebook = MakeControl<vcl::TNotebook>(this, this, "Notebook", 0, 0, 420, 200);
+    Notebook->Pages().Clear();
     for (const char* page : {"Start", "DataPassing", "Producing", "Finished"})
         Notebook->Pages().Add(page);
 

@@ -78,6 +78,33 @@ TEST_F(MainWindowTest, CostScriptRunsItsGoBatchesInOneTransaction) {
     EXPECT_EQ(Scalar("select count(*) from sysobjects where name = 'CB_Other'"), "0");
 }
 
+TEST_F(MainWindowTest, OptionsAreKeptBetweenRuns) {
+    main_->RadioButtonGivenName->SetChecked(true);
+    main_->EditDatabaseName->SetText("books1");
+    main_->SpinEditSize->SetValue(55);
+    main_->CheckBoxLimitSize->SetChecked(false);
+    main_->EditWorkFile->SetText("d:\\work.tmp");
+    main_->EditLegacyFolder->SetText("c:\\old");
+    main_->ComboBoxVersion->SetItemIndex(5);
+    main_->EditUnloadFile->SetText("c:\\2001.bak");
+    main_->ComboBoxPeriod->SetItemIndex(4);
+    main_.reset();
+
+    main_.reset(new TFormMain(nullptr));
+    main_->Show();
+    EXPECT_TRUE(main_->RadioButtonGivenName->Checked());
+    EXPECT_EQ(main_->EditDatabaseName->Text(), "books1");
+    EXPECT_EQ(main_->SpinEditSize->Value(), 55);
+    EXPECT_FALSE(main_->CheckBoxLimitSize->Checked());
+    EXPECT_EQ(main_->EditWorkFile->Text(), "d:\\work.tmp");
+    EXPECT_EQ(main_->EditLegacyFolder->Text(), "c:\\old");
+    EXPECT_EQ(main_->ComboBoxVersion->ItemIndex(), 5);
+    EXPECT_EQ(main_->EditUnloadFile->Text(), "c:\\2001.bak");
+    EXPECT_EQ(main_->SpinEditUnloadYear->Value(), 2001);
+    EXPECT_EQ(main_->ComboBoxPeriod->ItemIndex(), 4);
+    EXPECT_TRUE(main_->RadioButtonWhole->Checked());
+}
+
 TEST_F(MainWindowTest, MissingProjectCostScriptWarns) {
     main_->NPCM->Click();
     EXPECT_EQ(dialogs_.Messages().back().Text, "建立项目成本帐套的脚本不存在。");
