@@ -203,12 +203,54 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     BitBtnExec = MakeControl<vcl::TBitBtn>(this, TabSheetUpgrade, "BitBtnExec", 12, 180, 140, 28,
                                            "执行脚本文件");
 
+    GroupBoxDatabase = MakeControl<vcl::TGroupBox>(this, TabSheetTables, "GroupBoxDatabase", 12, 12,
+                                                   560, 150, " 数据库 ");
+    RadioButtonCurrentSet = MakeControl<vcl::TRadioButton>(
+        this, GroupBoxDatabase, "RadioButtonCurrentSet", 12, 24, 120, 20, "当前账套(&C)");
     LabelTable =
-        MakeControl<vcl::TLabel>(this, TabSheetTables, "LabelTable", 12, 16, 60, 16, "数据表");
+        MakeControl<vcl::TLabel>(this, GroupBoxDatabase, "LabelTable", 150, 26, 60, 16, "数据表");
     ComboBoxTables =
-        MakeControl<vcl::TComboBox>(this, TabSheetTables, "ComboBoxTables", 80, 12, 240, 22);
-    BitBtnBrowse = MakeControl<vcl::TBitBtn>(this, TabSheetTables, "BitBtnBrowse", 340, 10, 90, 28,
+        MakeControl<vcl::TComboBox>(this, GroupBoxDatabase, "ComboBoxTables", 230, 22, 240, 22);
+    RadioButtonOtherDatabase = MakeControl<vcl::TRadioButton>(
+        this, GroupBoxDatabase, "RadioButtonOtherDatabase", 12, 64, 120, 20, "其它数据库(&O)");
+    LabelDatabaseType = MakeControl<vcl::TLabel>(this, GroupBoxDatabase, "LabelDatabaseType", 150,
+                                                 66, 70, 16, "数据库类型");
+    ComboBoxDatabaseType = MakeControl<vcl::TComboBox>(this, GroupBoxDatabase,
+                                                       "ComboBoxDatabaseType", 230, 62, 240, 22);
+    ComboBoxDatabaseType->SetStyle(vcl::csDropDownList);
+    ComboBoxDatabaseType->Items().Add("dBase, Foxbase & Foxpro(*.dbf)");
+    LabelFileName = MakeControl<vcl::TLabel>(this, GroupBoxDatabase, "LabelFileName", 150, 104, 70,
+                                             16, "文件名");
+    EditFileName =
+        MakeControl<vcl::TEdit>(this, GroupBoxDatabase, "EditFileName", 230, 100, 240, 22);
+    BitBtnChooseFile = MakeControl<vcl::TBitBtn>(this, GroupBoxDatabase, "BitBtnChooseFile", 480,
+                                                 98, 64, 26, "选择...");
+    BitBtnBrowse = MakeControl<vcl::TBitBtn>(this, TabSheetTables, "BitBtnBrowse", 382, 180, 90, 28,
                                              "浏览(&B)");
+    BitBtnBrowse->SetDefault(true);
+    BitBtnDictionary = MakeControl<vcl::TBitBtn>(this, TabSheetTables, "BitBtnDictionary", 482, 180,
+                                                 90, 28, "字典(&D)");
+    BitBtnDictionary->SetEnabled(false);
+    for (vcl::TRadioButton* kind : {RadioButtonCurrentSet, RadioButtonOtherDatabase})
+        kind->OnClick = [this](vcl::TObject*) {
+            bool current = RadioButtonCurrentSet->Checked();
+            for (vcl::TControl* control :
+                 std::initializer_list<vcl::TControl*>{LabelTable, ComboBoxTables})
+                control->SetEnabled(current);
+            for (vcl::TControl* control : std::initializer_list<vcl::TControl*>{
+                     LabelDatabaseType, ComboBoxDatabaseType, LabelFileName, EditFileName,
+                     BitBtnChooseFile})
+                control->SetEnabled(!current);
+        };
+    RadioButtonOtherDatabase->SetChecked(true);
+    RadioButtonCurrentSet->SetChecked(true);
+    BitBtnChooseFile->OnClick = [this](vcl::TObject*) {
+        vcl::TOpenDialog dialog(nullptr);
+        dialog.SetTitle("选择文件");
+        dialog.SetFilter("dBase, Foxbase & Foxpro(*.dbf)|*.dbf");
+        dialog.SetOptions(vcl::TOpenOptions{vcl::ofHideReadOnly, vcl::ofNoLongNames});
+        if (dialog.Execute()) EditFileName->SetText(dialog.FileName());
+    };
 
     RadioButtonWhole = MakeControl<vcl::TRadioButton>(this, TabSheetBackup, "RadioButtonWhole", 12,
                                                       12, 200, 20, "整个数据库");
@@ -381,6 +423,7 @@ void TFormMain::FormShow(vcl::TObject*) {
     SpinEditYear->SetValue(CurrentYear());
     SpinEditPeriodYear->SetValue(CurrentYear());
     RadioButtonWhole->SetChecked(true);
+    ComboBoxDatabaseType->SetItemIndex(0);
     if (base::TrimBlanks(EditLegacyFolder->Text()).empty())
         EditLegacyFolder->SetText(std::filesystem::current_path().string());
     if (LoginValues().succeeded) {
@@ -772,7 +815,11 @@ void TFormMain::BrowseTable() {
         return;
     }
     std::unique_ptr<TFormBrowser, vcl::FreeDeleter> browser(new TFormBrowser(nullptr));
-    browser->ShowTable(check, std::string(base::TrimBlanks(ComboBoxTables->Text())));
+    if (RadioButtonCurrentSet->Checked())
+        browser->ShowTable(check, std::string(base::TrimBlanks(ComboBoxTables->Text())));
+    else
+        browser->ShowDbfFile(
+            base::paths::MapWindowsPath(std::string(base::TrimBlanks(EditFileName->Text()))));
     check.Close();
 }
 

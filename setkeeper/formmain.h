@@ -69,9 +69,18 @@ public:
     vcl::TBitBtn* BitBtnExec;
 
     // 数据表编辑
+    vcl::TGroupBox* GroupBoxDatabase;
+    vcl::TRadioButton* RadioButtonCurrentSet;
     vcl::TLabel* LabelTable;
     vcl::TComboBox* ComboBoxTables;
+    vcl::TRadioButton* RadioButtonOtherDatabase;
+    vcl::TLabel* LabelDatabaseType;
+    vcl::TComboBox* ComboBoxDatabaseType;
+    vcl::TLabel* LabelFileName;
+    vcl::TEdit* EditFileName;
+    vcl::TBitBtn* BitBtnChooseFile;
     vcl::TBitBtn* BitBtnBrowse;
+    vcl::TBitBtn* BitBtnDictionary;
 
     // 备份与恢复
     vcl::TRadioButton* RadioButtonWhole;
