@@ -114,6 +114,22 @@ void TFormBrowser::ShowTable(bde::TDatabase& connection, const std::string& tabl
     ShowModal();
 }
 
+void TFormBrowser::ShowResult(const sqlserver::ResultSet& rows) {
+    std::vector<std::string> names;
+    for (const auto& column : rows.columns) names.push_back(column.name);
+    std::vector<std::vector<std::string>> texts;
+    for (const auto& row : rows.rows) {
+        std::vector<std::string> line;
+        for (const auto& value : row) line.push_back(CellText(value));
+        texts.push_back(std::move(line));
+    }
+    Fill(names, texts);
+    vcl::TGridOptions options = Grid->Options();
+    options.Exclude(vcl::goEditing);
+    Grid->SetOptions(options);
+    ShowModal();
+}
+
 void TFormBrowser::ShowDbfFile(const std::string& file) {
     DbfHeaderPatch patch;
     try {

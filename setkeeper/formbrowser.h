@@ -24,6 +24,8 @@ public:
     // Shows the table's rows modally; a table that cannot be opened gives the open error and
     // the window does not show.
     void ShowTable(bde::TDatabase& connection, const std::string& table);
+    // Shows the rows of a script batch modally, read-only.
+    void ShowResult(const sqlserver::ResultSet& rows);
     // Shows a DBF file's rows modally, its header opened as a plain dBASE III table meanwhile.
     void ShowDbfFile(const std::string& file);
 

@@ -372,7 +372,20 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
         PageControl->SetActivePage(TabSheetOptions);
         EditDatabaseName->SetFocus();
     };
+    // Ctrl held on the press runs the file showing each batch's rows; the click that follows
+    // that press runs nothing more.
+    BitBtnExec->OnMouseDown = [this](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState shift, int,
+                                     int) {
+        if (!shift.Contains(vcl::ssCtrl)) return;
+        skipExecClick_ = true;
+        TScriptRunner runner(DatabaseMain);
+        runner.RunChosenFile(CurrentSet().database, true);
+    };
     BitBtnExec->OnClick = [this](vcl::TObject*) {
+        if (skipExecClick_) {
+            skipExecClick_ = false;
+            return;
+        }
         TScriptRunner runner(DatabaseMain);
         runner.RunChosenFile(CurrentSet().database);
     };

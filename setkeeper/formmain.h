@@ -163,6 +163,8 @@ private:
     std::string WorkFile() const;
     // The first value of a query's first row on DatabaseMain.
     std::string Scalar(const std::string& sql);
+
+    bool skipExecClick_ = false;
 };
 
 }  // namespace setkeeper

@@ -8,6 +8,7 @@
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "setkeeper/accountsets/sqlrun.h"
+#include "setkeeper/formbrowser.h"
 #include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
 #include "setkeeper/scriptbatches.h"
@@ -50,7 +51,15 @@ void TScriptRunner::RunChosenFile(const std::string& database, bool showResults)
         std::vector<std::string> batches = UpdateScriptBatches(ReadScriptLines(path));
         for (std::size_t n = 0; n < batches.size(); ++n) {
             try {
-                connection_.ExecuteBatch(batches[n]);
+                sqlserver::BatchResult result = connection_.ExecuteBatch(batches[n]);
+                if (showResults)
+                    for (const auto& item : result.items)
+                        if (item.kind == sqlserver::ResultItem::Kind::ResultSet) {
+                            std::unique_ptr<TFormBrowser, vcl::FreeDeleter> browser(
+                                new TFormBrowser(nullptr));
+                            browser->ShowResult(item.resultSet);
+                            break;
+                        }
             } catch (const base::EDatabaseError&) {
                 failed = true;
                 std::string question =
