@@ -110,6 +110,31 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     for (int width : {80, 160, 80, 50}) StatusBar->Panels().Add()->SetWidth(width);
     StatusBar->Panels()[0]->SetText("系统管理员");
 
+    MakeSetsTab();
+    MakeUpgradeTab();
+    MakeTablesTab();
+    MakeBackupTab();
+    MakeUnloadTab();
+    MakeOptionsTab();
+    SpinEditUnloadYear->SetValue(CurrentYear());
+    FormStorage = new vcl::TFormStorage(this);
+    FormStorage->SetName("FormStorage");
+    FormStorage->SetIniFileName("setkeeper");
+    FormStorage->SetOptions({});
+    for (const char* property :
+         {"RadioButtonAutoName.Checked", "RadioButtonGivenName.Checked", "EditDatabaseName.Text",
+          "SpinEditSize.Value", "CheckBoxLimitSize.Checked", "EditFolder.Text", "EditWorkFile.Text",
+          "EditLegacyFolder.Text", "ComboBoxVersion.ItemIndex", "EditBackupFile.Text",
+          "EditUnloadFile.Text", "SpinEditUnloadYear.Value", "ComboBoxPeriod.ItemIndex"})
+        FormStorage->StoredProps().push_back(property);
+
+    DatabaseMain.SetDatabaseName("ztxx");
+
+    ConnectEvents();
+    DoCreate();
+}
+
+void TFormMain::MakeSetsTab() {
     LabelSetsNote = MakeControl<vcl::TLabel>(this, TabSheetSets, "LabelSetsNote", 12, 8, 560, 60,
                                              "    "
                                              "请选择账套。以下选择的账套，将是升级、数据表编辑、数"
@@ -176,7 +201,9 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     NPCM = item("NPCM", "新建项目成本核算管理账套", [this] {
         RequireSetMenu([this] { RunCostScript("PcmVexo/Pcmsql.sql", "项目成本帐套", true); });
     });
+}
 
+void TFormMain::MakeUpgradeTab() {
     LabelVersion = MakeControl<vcl::TLabel>(this, TabSheetUpgrade, "LabelVersion", 12, 20, 110, 16,
                                             "选择旧版本(&V)");
     ComboBoxVersion =
@@ -202,7 +229,9 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
                                               28, "升级(&U)");
     BitBtnExec = MakeControl<vcl::TBitBtn>(this, TabSheetUpgrade, "BitBtnExec", 12, 180, 140, 28,
                                            "执行脚本文件");
+}
 
+void TFormMain::MakeTablesTab() {
     GroupBoxDatabase = MakeControl<vcl::TGroupBox>(this, TabSheetTables, "GroupBoxDatabase", 12, 12,
                                                    560, 150, " 数据库 ");
     RadioButtonCurrentSet = MakeControl<vcl::TRadioButton>(
@@ -251,7 +280,9 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
         dialog.SetOptions(vcl::TOpenOptions{vcl::ofHideReadOnly, vcl::ofNoLongNames});
         if (dialog.Execute()) EditFileName->SetText(dialog.FileName());
     };
+}
 
+void TFormMain::MakeBackupTab() {
     RadioButtonWhole = MakeControl<vcl::TRadioButton>(this, TabSheetBackup, "RadioButtonWhole", 12,
                                                       12, 200, 20, "整个数据库");
     RadioButtonYear = MakeControl<vcl::TRadioButton>(this, TabSheetBackup, "RadioButtonYear", 12,
@@ -286,7 +317,9 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
                                              "备份(&E)");
     BitBtnRestore = MakeControl<vcl::TBitBtn>(this, TabSheetBackup, "BitBtnRestore", 540, 236, 90,
                                               28, "恢复(&R)");
+}
 
+void TFormMain::MakeUnloadTab() {
     LabelUnloadYear = MakeControl<vcl::TLabel>(this, TabSheetUnload, "LabelUnloadYear", 12, 16, 70,
                                                16, "指定年度");
     SpinEditUnloadYear =
@@ -301,7 +334,9 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
                                              "卸载(&U)");
     BitBtnReload = MakeControl<vcl::TBitBtn>(this, TabSheetUnload, "BitBtnReload", 440, 140, 90, 28,
                                              "重装(&R)");
+}
 
+void TFormMain::MakeOptionsTab() {
     RadioButtonAutoName = MakeControl<vcl::TRadioButton>(
         this, TabSheetOptions, "RadioButtonAutoName", 12, 12, 140, 20, "自动生成数据库名");
     RadioButtonAutoName->SetChecked(true);
@@ -329,21 +364,9 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
                                            "c:\\tavo.tmp");
     BitBtnPassword = MakeControl<vcl::TBitBtn>(this, TabSheetOptions, "BitBtnPassword", 140, 180,
                                                100, 28, "口令修改(&E)");
+}
 
-    SpinEditUnloadYear->SetValue(CurrentYear());
-    FormStorage = new vcl::TFormStorage(this);
-    FormStorage->SetName("FormStorage");
-    FormStorage->SetIniFileName("setkeeper");
-    FormStorage->SetOptions({});
-    for (const char* property :
-         {"RadioButtonAutoName.Checked", "RadioButtonGivenName.Checked", "EditDatabaseName.Text",
-          "SpinEditSize.Value", "CheckBoxLimitSize.Checked", "EditFolder.Text", "EditWorkFile.Text",
-          "EditLegacyFolder.Text", "ComboBoxVersion.ItemIndex", "EditBackupFile.Text",
-          "EditUnloadFile.Text", "SpinEditUnloadYear.Value", "ComboBoxPeriod.ItemIndex"})
-        FormStorage->StoredProps().push_back(property);
-
-    DatabaseMain.SetDatabaseName("ztxx");
-
+void TFormMain::ConnectEvents() {
     OnShow = [this](vcl::TObject* s) { FormShow(s); };
     PageControl->OnChanging = [this](vcl::TObject* s, bool& allow) {
         PageControlChanging(s, allow);
@@ -419,7 +442,6 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
             GroupBoxTarget->SetVisible(!RadioButtonWhole->Checked());
         };
     SpinEditPeriodYear->OnChange = [this](vcl::TObject*) { RadioButtonPeriod->SetChecked(true); };
-    DoCreate();
 }
 
 std::string TFormMain::Scalar(const std::string& sql) {

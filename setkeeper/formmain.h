@@ -144,6 +144,14 @@ public:
     void NewAccountSet();
 
 private:
+    // The controls of each tab, and the handlers of every control.
+    void MakeSetsTab();
+    void MakeUpgradeTab();
+    void MakeTablesTab();
+    void MakeBackupTab();
+    void MakeUnloadTab();
+    void MakeOptionsTab();
+    void ConnectEvents();
     void FormShow(vcl::TObject* sender);
     void PageControlChanging(vcl::TObject* sender, bool& allowChange);
     void RequireSetMenu(const std::function<void()>& action);
