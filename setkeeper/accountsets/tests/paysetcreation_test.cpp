@@ -219,6 +219,7 @@ TEST_F(PayrollSetTest, BudgetSubjectSummaryRollsSubjectsUpToTheShownLevel) {
     pay("000002", "01", "20102", 2, 50);
     pay("000003", "02", "20102", 3, 70);
     pay("000004", "02", "20102", 4, 1000);  // after the range
+    pay("000005", "01", "20103", 1, 0);     // a subject without a name in GL_Fzxzl, all zero
     auto summary = [this](int level, int detail, const std::string& subjects,
                           const std::string& departments, int hideZero = 0) {
         std::string call =
@@ -253,15 +254,18 @@ TEST_F(PayrollSetTest, BudgetSubjectSummaryRollsSubjectsUpToTheShownLevel) {
         return lines;
     };
     EXPECT_THAT(
-        summary(2, 0, "全部", "全部"),
+        summary(2, 0, "全部", "全部", -1),
         ::testing::ElementsAre("20101|小学|01|200", "20102|中学|01|50", "20102|中学|02|70"));
-    EXPECT_THAT(summary(1, 0, "全部", "全部"),
+    EXPECT_THAT(summary(2, 0, "全部", "全部"),
+                ::testing::ElementsAre("20101|小学|01|200", "20102|中学|01|50", "20102|中学|02|70",
+                                       "20103|科目|01|0"));
+    EXPECT_THAT(summary(1, 0, "全部", "全部", -1),
                 ::testing::ElementsAre("201|教育|01|250", "201|教育|02|70"));
     EXPECT_THAT(summary(1, 1, "全部", "全部"), ::testing::ElementsAre("201|教育||320"));
     EXPECT_THAT(summary(2, 0, "20102;", "02;"), ::testing::ElementsAre("20102|中学|02|70"));
     EXPECT_THAT(summary(2, 0, "20101;x''; drop table GZ_Gz --;", "全部"),
                 ::testing::ElementsAre("20101|小学|01|200"));
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM GZ_Gz"), 5);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GZ_Gz"), 6);
     EXPECT_THAT(Run("EXEC gzsp_yskmdwhzb ' ', 1, '01', '0', '2003', '20033', 0, '3-2', '111', 5, "
                     "'全部', '全部', 2, 0"),
                 HasSubstr("汇总期间2003至20033不对"));
