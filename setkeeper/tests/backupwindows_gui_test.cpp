@@ -188,6 +188,40 @@ TEST_F(BackupWindowsTest, StopDuringTheBackupLeavesNoFileAndDuringTheRestoreNoCh
     EXPECT_EQ(Scalar("select count(*) from GL_Pzml"), "2");
 }
 
+TEST_F(BackupWindowsTest, UnloadBacksUpToItsOwnDestinationAndLeavesTheBackupTabAsItWas) {
+    main_->EditBackupFile->SetText(base::paths::DataFolder() + "other.bak");
+    main_->RadioButtonPeriod->SetChecked(true);
+    main_->SpinEditUnloadYear->SetValue(2001);
+    main_->RadioButtonUnloadToDisks->SetChecked(true);
+    dialogs_.AnswerWith([](const vcl::TDialogMessage&) { return vcl::mrYes; });
+    bool unloading = false;
+    dialogs_.OnModal("FormBackup", [&](vcl::TCustomForm& form) {
+        auto& window = static_cast<TFormBackup&>(form);
+        window.BitBtnStart->Click();
+        unloading = window.Completed() && window.Notebook->ActivePage() != "Finished";
+    });
+    main_->BitBtnUnload->Click();
+    EXPECT_TRUE(unloading);  // the unload's backup closes without its finished page
+    std::string root = base::paths::MapWindowsPath("A:\\");
+    EXPECT_TRUE(TBackupVolumes::HoldsVolume(TBackupVolumes::VolumeFolder(root, 1), 1));
+    EXPECT_FALSE(std::filesystem::exists(main_->EditBackupFile->Text()));
+    EXPECT_TRUE(main_->RadioButtonPeriod->Checked());
+    EXPECT_TRUE(main_->RadioButtonToFolder->Checked());
+    EXPECT_EQ(dialogs_.Messages().back().Text,
+              "2001年度业务及汇总数据已经被成功地删除。\n\n您可以用该年度的数据备份进行恢复。");
+    EXPECT_EQ(Scalar("select count(*) from GL_Pzml"), "0");
+
+    // The reload brings the year back from the same volumes.
+    dialogs_.OnModal("FormRestore", [](vcl::TCustomForm& form) {
+        auto& window = static_cast<TFormRestore&>(form);
+        window.BitBtnStart->Click();
+        window.BitBtnDone->Click();
+    });
+    main_->BitBtnReload->Click();
+    EXPECT_EQ(Scalar("select count(*) from GL_Pzml"), "3");
+    EXPECT_TRUE(main_->RadioButtonPeriod->Checked());
+}
+
 TEST_F(BackupWindowsTest, WholeDatabaseHidesTheDestination) {
     main_->RadioButtonWhole->SetChecked(true);
     EXPECT_FALSE(main_->GroupBoxTarget->Visible());
