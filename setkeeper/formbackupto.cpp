@@ -1,7 +1,10 @@
 #include "setkeeper/formbackupto.h"
 
+#include <memory>
+
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
+#include "setkeeper/formnewdevice1.h"
 #include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
 #include "setkeeper/nativebackup.h"
@@ -21,7 +24,9 @@ TFormBackupTo::TFormBackupTo(vcl::TComponent* owner, bool backup, bde::TDatabase
                                  "该数据备份恢复功能不提供异账套之间的数据恢复，并要求后台管理工具"
                                  "和SqlServer运行在同一台机器上，"
                                  "其他情况下的数据库备份恢复请使用SqlServer的管理工具来完成");
+    LabelNote->SetAutoSize(false);
     LabelNote->SetWordWrap(true);
+    LabelNote->SetBounds(12, 8, 430, 64);
     RadioButtonFile = MakeControl<vcl::TRadioButton>(this, this, "RadioButtonFile", 12, 80, 120, 20,
                                                      "按文件备份");
     LabelFile = MakeControl<vcl::TLabel>(this, this, "LabelFile", 30, 110, 70, 16, "选择文件");
@@ -42,8 +47,10 @@ TFormBackupTo::TFormBackupTo(vcl::TComponent* owner, bool backup, bde::TDatabase
         column->SetCaption(caption);
         column->SetWidth(width);
     }
+    BitBtnNewDevice = MakeControl<vcl::TBitBtn>(this, GroupBoxDevice, "BitBtnNewDevice", 324, 52,
+                                                90, 28, "新增(&N)");
     BitBtnDeleteDevice = MakeControl<vcl::TBitBtn>(this, GroupBoxDevice, "BitBtnDeleteDevice", 324,
-                                                   52, 90, 28, "删除(&D)");
+                                                   88, 90, 28, "删除(&D)");
     BitBtnBackup =
         MakeControl<vcl::TBitBtn>(this, this, "BitBtnBackup", 250, 356, 90, 28, "备份(&B)");
     BitBtnRestore =
@@ -54,11 +61,13 @@ TFormBackupTo::TFormBackupTo(vcl::TComponent* owner, bool backup, bde::TDatabase
     BitBtnCancel->SetModalResult(vcl::mrCancel);
     BitBtnRestore->SetVisible(!backup_);
     BitBtnBackup->SetVisible(backup_);
+    BitBtnNewDevice->SetVisible(backup_);
     BitBtnDeleteDevice->SetVisible(backup_);
 
     OnShow = [this](vcl::TObject* s) { FormShow(s); };
     BitBtnBackup->OnClick = [this](vcl::TObject* s) { RunClick(s); };
     BitBtnRestore->OnClick = [this](vcl::TObject* s) { RunClick(s); };
+    BitBtnNewDevice->OnClick = [this](vcl::TObject* s) { NewDeviceClick(s); };
     BitBtnDeleteDevice->OnClick = [this](vcl::TObject* s) { DeleteDeviceClick(s); };
     ListViewDevices->OnClick = [this](vcl::TObject*) {
         if (vcl::TListItem* item = ListViewDevices->Selected())
@@ -135,6 +144,12 @@ void TFormBackupTo::RunClick(vcl::TObject*) {
         done ? ShowInformation("数据恢复成功。")
              : ShowError("数据恢复时发现错误，请查阅SQL操作日志。");
     SetModalResult(done ? vcl::mrOk : vcl::mrAbort);
+}
+
+void TFormBackupTo::NewDeviceClick(vcl::TObject*) {
+    std::unique_ptr<TFormNewDevice1, vcl::FreeDeleter> dialog(
+        new TFormNewDevice1(nullptr, connection_));
+    if (dialog->ShowModal() == vcl::mrOk) ListDevices();
 }
 
 void TFormBackupTo::DeleteDeviceClick(vcl::TObject*) {

@@ -23,6 +23,7 @@ public:
     vcl::TGroupBox* GroupBoxDevice;
     vcl::TEdit* EditDevice;
     vcl::TListView* ListViewDevices;
+    vcl::TBitBtn* BitBtnNewDevice;
     vcl::TBitBtn* BitBtnDeleteDevice;
     vcl::TBitBtn* BitBtnBackup;
     vcl::TBitBtn* BitBtnRestore;
@@ -33,6 +34,7 @@ public:
 private:
     void FormShow(vcl::TObject* sender);
     void RunClick(vcl::TObject* sender);
+    void NewDeviceClick(vcl::TObject* sender);
     void DeleteDeviceClick(vcl::TObject* sender);
 
     bool backup_;

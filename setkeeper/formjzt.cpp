@@ -18,6 +18,25 @@ namespace {
 const char* const StepCaptions[8] = {"1. 账套类别", "2. 账套信息", "3. 预置科目",   "4. 本位币",
                                      "5. 会计期间", "6. 编码分级", "7. 选择数据库", "8. 建账"};
 
+// The progress page's line for a creation step.
+const char* CreationStepText(CreationStep step) {
+    switch (step) {
+        case CreationStep::Database:
+            return "正在准备设备,创建数据库 ...";
+        case CreationStep::Tables:
+        case CreationStep::Registration:
+            return "正在创建数据表 ...";
+        case CreationStep::Procedures:
+            return "正在创建存储过程 ...";
+        case CreationStep::PresetAccounts:
+        case CreationStep::PresetData:
+        case CreationStep::DemoData:
+            return "正在预置数据 ...";
+        default:
+            return "初始化账套设置 ...";
+    }
+}
+
 std::string Ymd(base::TDateTime date) {
     return base::FormatDateTime("yyyy-mm-dd", date);
 }
@@ -40,6 +59,7 @@ TFormJZT::TFormJZT(vcl::TComponent* owner, const TNewSetValues& options, std::st
     }
     Notebook = MakeControl<vcl::TNotebook>(this, this, "Notebook", 148, 8, 480, 350);
     for (const char* page : StepCaptions) Notebook->Pages().Add(page);
+    // The pages are used by index: 0 to 7 the steps, 8 the creation under way.
     auto page = [this](int i) { return Notebook->Page(i); };
 
     RadioGroupKind = MakeControl<vcl::TRadioGroup>(this, page(0), "RadioGroupKind", 16, 16, 440, 90,
@@ -129,6 +149,23 @@ TFormJZT::TFormJZT(vcl::TComponent* owner, const TNewSetValues& options, std::st
     GridPeriods->SetCells(1, 0, "起始日期");
     GridPeriods->SetCells(2, 0, "结束日期");
     for (int c = 0; c < 3; ++c) GridPeriods->SetColWidths(c, 130);
+    GridPeriods->SetOptions(GridPeriods->Options() + vcl::TGridOptions{vcl::goEditing});
+    // Only the end dates are typed; the grid takes digits, "/", "-", backspace and Enter.
+    GridPeriods->OnSelectCell = [this](vcl::TObject*, int col, int row, bool& canSelect) {
+        if (GridPeriods->Col() == 2 && (col != 2 || row != GridPeriods->Row()))
+            EndDateEdited(GridPeriods->Row());
+        vcl::TGridOptions options = GridPeriods->Options();
+        col == 2 ? options.Include(vcl::goEditing) : options.Exclude(vcl::goEditing);
+        GridPeriods->SetOptions(options);
+        canSelect = true;
+    };
+    GridPeriods->OnKeyPress = [this](vcl::TObject*, char& key) {
+        if (key == '\r') {
+            if (GridPeriods->Col() == 2) EndDateEdited(GridPeriods->Row());
+            return;
+        }
+        if (key != '\b' && key != '/' && key != '-' && (key < '0' || key > '9')) key = 0;
+    };
     auto rebuild = [this](vcl::TObject*) { BuildPeriods(); };
     RadioButton12->OnClick = rebuild;
     RadioButton13->OnClick = rebuild;
@@ -150,14 +187,22 @@ TFormJZT::TFormJZT(vcl::TComponent* owner, const TNewSetValues& options, std::st
         SpinEditLevels[i] = MakeControl<vcl::TSpinEdit>(
             this, page(5), name.c_str(), 16 + (i % 4) * 110, 44 + (i / 4) * 60, 60, 22);
         SpinEditLevels[i]->OnChange = [this, i](vcl::TObject*) {
-            CodeLevels levels = ParseCodeScheme(accountScheme_);
-            SetCodeLevel(levels, i, SpinEditLevels[i]->Value(), CodeKind::Account);
-            accountScheme_ = CodeSchemeText(levels);
-            LabelScheme->SetCaption("科目编码：" + accountScheme_);
+            CodeLevels levels = ParseCodeScheme(Scheme());
+            SetCodeLevel(levels, i, SpinEditLevels[i]->Value(), SchemeKind());
+            Scheme() = CodeSchemeText(levels);
+            ShowLevels();
         };
     }
+    RadioButtonAccountScheme = MakeControl<vcl::TRadioButton>(
+        this, page(5), "RadioButtonAccountScheme", 16, 160, 110, 20, "科目编码");
+    RadioButtonAccountScheme->SetChecked(true);
+    RadioButtonCompanyScheme = MakeControl<vcl::TRadioButton>(
+        this, page(5), "RadioButtonCompanyScheme", 140, 160, 170, 20, "公司(隶属单位)编码");
+    RadioButtonCompanyScheme->SetVisible(false);
+    for (vcl::TRadioButton* kind : {RadioButtonAccountScheme, RadioButtonCompanyScheme})
+        kind->OnClick = [this](vcl::TObject*) { ShowLevels(); };
     LabelScheme =
-        MakeControl<vcl::TLabel>(this, page(5), "LabelScheme", 16, 160, 300, 16, "科目编码：3-2-2");
+        MakeControl<vcl::TLabel>(this, page(5), "LabelScheme", 16, 196, 300, 16, "科目编码：3-2-2");
 
     MakeControl<vcl::TLabel>(this, page(6), "LabelDatabases", 16, 12, 400, 16,
                              "请选择数据库（建议：选择建新数据库）");
@@ -181,6 +226,8 @@ TFormJZT::TFormJZT(vcl::TComponent* owner, const TNewSetValues& options, std::st
     EditAdminPassword =
         MakeControl<vcl::TEdit>(this, page(7), "EditAdminPassword", 140, 80, 200, 22);
     EditAdminPassword->SetPasswordChar('*');
+
+    LabelProgress = MakeControl<vcl::TLabel>(this, page(8), "LabelProgress", 16, 120, 440, 18);
 
     BitBtnBack =
         MakeControl<vcl::TBitBtn>(this, this, "BitBtnBack", 150, 370, 90, 28, "<上一步(&B)");
@@ -271,6 +318,10 @@ bool TFormJZT::CheckCurrency() {
 
 void TFormJZT::BuildPeriods() {
     periods_ = BuildPeriodTable(DateTimePickerStart->Date(), RadioButton13->Checked() ? 13 : 12);
+    FillPeriodGrid();
+}
+
+void TFormJZT::FillPeriodGrid() {
     GridPeriods->SetRowCount(static_cast<int>(periods_.size()) + 1);
     for (std::size_t i = 0; i < periods_.size(); ++i) {
         int row = static_cast<int>(i) + 1;
@@ -280,11 +331,76 @@ void TFormJZT::BuildPeriods() {
     }
 }
 
+void TFormJZT::EndDateEdited(int row) {
+    if (row < 1 || row > static_cast<int>(periods_.size())) return;
+    std::string text = GridPeriods->Cells(2, row);
+    AccountingPeriod& period = periods_[static_cast<std::size_t>(row - 1)];
+    if (text == Ymd(period.end)) return;
+    bool form = text.size() == 10 && text[4] == '-' && text[7] == '-';
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        form = form && i < text.size() && text[i] >= '0' && text[i] <= '9';
+    if (!form) {
+        ShowWarning("您要输入的日期格式是:如1999-01-01,请您重新输入！");
+        GridPeriods->SetCells(2, row, "");
+        return;
+    }
+    int year = std::stoi(text.substr(0, 4)), month = std::stoi(text.substr(5, 2)),
+        day = std::stoi(text.substr(8, 2));
+    base::TDateTime end = 0;
+    if (month < 1 || month > 12 || day < 1 || day > base::DaysInMonth(year, month) ||
+        !base::TryEncodeDate(year, month, day, end)) {
+        ShowWarning("您要输入的日期错误,请您重新输入！");
+        GridPeriods->SetCells(2, row, "");
+        return;
+    }
+    period.end = end;
+    RecomputeAfterEdit(periods_, static_cast<std::size_t>(row - 1));
+    FillPeriodGrid();
+}
+
+bool TFormJZT::CheckPeriods() {
+    auto isDate = [](const std::string& text) {
+        return text.size() >= 8 && text[4] == '-' && text[7] == '-';
+    };
+    for (int n = 1; n < GridPeriods->RowCount(); ++n) {
+        std::string start = GridPeriods->Cells(1, n), end = GridPeriods->Cells(2, n);
+        std::string number = std::to_string(n);
+        std::string message;
+        if (start > end)
+            message = "您设置的第 " + number + " 个会计期间起始日期不能大于结束日期！\n\n" +
+                      "             请重新设置";
+        else if (!isDate(end))
+            message = "您输入的日期错误！\n\n";
+        else if (start.empty())
+            message = "您设置的第 " + number + " 个会计期间起始日期不能为空！\n\n" +
+                      "             请重新设置";
+        else if (n > 1 && start < GridPeriods->Cells(2, n - 1))
+            message = "您设置的第 " + number + " 个会计期间起始日期不能小于第 " +
+                      std::to_string(n - 1) + " 个会计期间结束日期！\n\n" +
+                      "                          请重新设置";
+        if (!message.empty()) {
+            ShowWarning(message);
+            return false;
+        }
+    }
+    return true;
+}
+
+CodeKind TFormJZT::SchemeKind() const {
+    return RadioButtonCompanyScheme->Visible() && RadioButtonCompanyScheme->Checked()
+               ? CodeKind::Company
+               : CodeKind::Account;
+}
+
+std::string& TFormJZT::Scheme() {
+    return SchemeKind() == CodeKind::Company ? companyScheme_ : accountScheme_;
+}
+
 void TFormJZT::ShowLevels() {
-    CodeLevels levels = ParseCodeScheme(accountScheme_);
-    std::array<LevelEdit, 8> edits =
-        LevelEdits(levels, CodeKind::Account, CheckBoxPresetAccounts->Checked(),
-                   IndustryNumber(ComboBoxIndustry->Text()));
+    CodeKind kind = SchemeKind();
+    CodeLevels levels = ParseCodeScheme(Scheme());
+    std::array<LevelEdit, 8> edits = LevelEdits(levels, kind, CheckBoxPresetAccounts->Checked(),
+                                                IndustryNumber(ComboBoxIndustry->Text()));
     for (int i = 0; i < 8; ++i) {
         SpinEditLevels[i]->SetMinValue(edits[i].minimum);
         SpinEditLevels[i]->SetMaxValue(edits[i].maximum);
@@ -294,7 +410,8 @@ void TFormJZT::ShowLevels() {
         SpinEditLevels[i]->SetValue(levels[i]);
         SpinEditLevels[i]->OnChange = change;
     }
-    LabelScheme->SetCaption("科目编码：" + accountScheme_);
+    LabelScheme->SetCaption(kind == CodeKind::Company ? "公司(隶属单位)编码：" + companyScheme_
+                                                      : "科目编码：" + accountScheme_);
 }
 
 void TFormJZT::NextClick(vcl::TObject*) {
@@ -315,6 +432,9 @@ void TFormJZT::NextClick(vcl::TObject*) {
             if (!CheckCurrency()) return;
             break;
         case 4: {
+            if (!CheckPeriods()) return;
+            RadioButtonCompanyScheme->SetVisible(RadioGroupKind->ItemIndex() == 1);
+            if (!RadioButtonCompanyScheme->Visible()) RadioButtonAccountScheme->SetChecked(true);
             CodeLevels levels = ParseCodeScheme(accountScheme_);
             ApplyIndustryLevels(
                 levels, CheckBoxPresetAccounts->Checked() && CheckBoxPresetAccounts->Enabled(),
@@ -358,6 +478,7 @@ NewAccountSet TFormJZT::Answers() const {
     set.firstYear = SpinEditFirstYear->Value();
     set.firstPeriod = SpinEditFirstPeriod->Value();
     set.accountScheme = accountScheme_;
+    set.companyScheme = companyScheme_;
     set.adminPassword = EditAdminPassword->Text();
     return set;
 }
@@ -372,8 +493,13 @@ void TFormJZT::FinishClick(vcl::TObject*) {
     options.sizeMB = options_.sizeMB;
     options.limitSize = options_.limitSize;
     options.presetFolder = presetFolder_;
+    options.onStep = [this](CreationStep step) {
+        LabelProgress->SetCaption(CreationStepText(step));
+        vcl::Application->ProcessMessages();
+    };
     for (vcl::TBitBtn* button : {BitBtnFinish, BitBtnBack, BitBtnCancel, BitBtnHelp})
         button->SetEnabled(false);
+    Notebook->SetPageIndex(8);
     CreationResult result;
     try {
         std::unique_ptr<sqlserver::Server> server =
@@ -385,6 +511,7 @@ void TFormJZT::FinishClick(vcl::TObject*) {
     for (vcl::TBitBtn* button : {BitBtnFinish, BitBtnBack, BitBtnCancel, BitBtnHelp})
         button->SetEnabled(true);
     if (!result.ok) {
+        Notebook->SetPageIndex(7);
         ShowError(result.message);
         return;
     }

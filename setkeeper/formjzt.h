@@ -11,6 +11,7 @@
 #include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
 #include "setkeeper/accountsets/accountsetcreation.h"
+#include "setkeeper/accountsets/codelevels.h"
 #include "setkeeper/formmain.h"
 
 namespace setkeeper {
@@ -51,6 +52,8 @@ public:
     vcl::TStringGrid* GridPeriods;
     // 6. 编码分级
     vcl::TSpinEdit* SpinEditLevels[8];
+    vcl::TRadioButton* RadioButtonAccountScheme;
+    vcl::TRadioButton* RadioButtonCompanyScheme;
     vcl::TLabel* LabelScheme;
     // 7. 选择数据库
     vcl::TListView* ListViewDatabases;
@@ -58,6 +61,8 @@ public:
     vcl::TLabel* LabelSummary;
     vcl::TLabel* LabelAdminPassword;
     vcl::TEdit* EditAdminPassword;
+    // The creation under way
+    vcl::TLabel* LabelProgress;
 
     vcl::TBitBtn* BitBtnBack;
     vcl::TBitBtn* BitBtnNext;
@@ -68,6 +73,9 @@ public:
     int Step() const { return step_; }
     // What the wizard hands to the creation.
     NewAccountSet Answers() const;
+    // An end date typed into the period grid's row (from 1): checked, and every following
+    // period recomputed from it; a text that is no date is refused and the cell emptied.
+    void EndDateEdited(int row);
 
 private:
     void ShowStep(int step);
@@ -76,6 +84,11 @@ private:
     void FinishClick(vcl::TObject* sender);
     bool CheckIdentity();
     bool CheckCurrency();
+    // The period grid as typed, period by period; false with the first fault shown.
+    bool CheckPeriods();
+    void FillPeriodGrid();
+    CodeKind SchemeKind() const;
+    std::string& Scheme();
     void BuildPeriods();
     void ShowLevels();
     // Whether TavoGL holds a row whose column equals the value; throws when it cannot be read.
@@ -85,6 +98,7 @@ private:
     std::string presetFolder_;
     int step_ = 0;
     std::string accountScheme_ = "3-2-2";
+    std::string companyScheme_ = "2-3-2";
     std::vector<AccountingPeriod> periods_;
 };
 

@@ -1,7 +1,10 @@
 #include "setkeeper/formlogin.h"
 
+#include <memory>
+
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
+#include "setkeeper/formnewserver.h"
 #include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
 #include "setkeeper/savedlogin.h"
@@ -179,20 +182,33 @@ bool TFormLogin::ConfigureServer() {
     return true;
 }
 
+bool TFormLogin::CreateDevice() {
+    std::unique_ptr<TFormNewServer, vcl::FreeDeleter> dialog(new TFormNewServer(nullptr));
+    if (dialog->ShowModal() != vcl::mrOk) return false;
+    try {
+        DatabaseLogin.Execute(
+            "disk init name = 'ZWDATA', physname = " + bde::QuotedStr(dialog->PhysicalFile()) +
+            ", vdevno = 100, size = " + std::to_string(dialog->SizeMB() * 512));
+    } catch (const base::EDatabaseError&) {
+        ShowError(
+            "创建设备失败,主要原因有：\n\n  1) 物理文件路径不对；\n\n  2) "
+            "服务器指定路径所在磁盘/磁带的容量不足；\n\n  3) "
+            "服务器上已经存在指定的设备文件。\n\n建议：\n\n  1) "
+            "改变路径/容量后再试一次\n\n  2) 或者在SQL Server "
+            "Manager中自行建立ZWDATA设备.");
+        return false;
+    }
+    return true;
+}
+
 bool TFormLogin::CreateSystemDatabase() {
     const std::string failed = "建立TavoSys系统库失败,请查数据库服务器操作日志.";
     if (LoginValues().version <= "6.50") {
         // SQL Server 6.5 keeps its databases on devices: TavoSys goes on ZWDATA.
         try {
-            if (Scalar("select name from master..sysdevices where name = 'ZWDATA'").empty()) {
-                ShowError(
-                    "创建设备失败,主要原因有：\n\n  1) 物理文件路径不对；\n\n  2) "
-                    "服务器指定路径所在磁盘/磁带的容量不足；\n\n  3) "
-                    "服务器上已经存在指定的设备文件。\n\n建议：\n\n  1) "
-                    "改变路径/容量后再试一次\n\n  2) 或者在SQL Server "
-                    "Manager中自行建立ZWDATA设备.");
+            if (Scalar("select name from master..sysdevices where name = 'ZWDATA'").empty() &&
+                !CreateDevice())
                 return false;
-            }
             DatabaseLogin.Execute("create database TavoSys on ZWDATA=11");
         } catch (const base::EDatabaseError&) {
             ShowError("系统库建立时出错,请检查SQL Server是否正确安装.");

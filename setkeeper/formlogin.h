@@ -37,6 +37,9 @@ private:
     // The steps after connecting; false when a step failed (its message shown).
     bool ConfigureServer();
     bool CreateSystemDatabase();
+    // SQL Server 6.5: the device ZWDATA, defined in TFormNewServer; false when cancelled or
+    // when the server refused it (its message shown).
+    bool CreateDevice();
     // The first value of the first row of a query on the login connection.
     std::string Scalar(const std::string& sql);
 };

@@ -9,19 +9,19 @@
 #include "platform/bde/sqltext.h"
 #include "platform/vcl/dialogs.h"
 #include "setkeeper/accountsets/sqlrun.h"
+#include "setkeeper/formbackup.h"
 #include "setkeeper/formbackupto.h"
 #include "setkeeper/formbrowser.h"
 #include "setkeeper/formchgpassword.h"
 #include "setkeeper/formfa_jzt.h"
 #include "setkeeper/formgz_jzt.h"
 #include "setkeeper/formjzt.h"
+#include "setkeeper/formrestore.h"
 #include "setkeeper/legacyentry.h"
 #include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
 #include "setkeeper/scriptbatches.h"
 #include "setkeeper/scriptrunner.h"
-#include "setkeeper/textbackuprestorer.h"
-#include "setkeeper/textbackupwriter.h"
 
 namespace setkeeper {
 
@@ -58,6 +58,26 @@ std::string Unquoted(const std::string& name) {
     return trimmed;
 }
 
+// The choice 文件夹 with its file, or 多盘 with its drive, in a group of the backup or unload tab.
+void MakeBackupTarget(vcl::TWinControl* group, const std::string& tab, vcl::TRadioButton*& folder,
+                      vcl::TEdit*& file, vcl::TRadioButton*& disks, vcl::TComboBox*& drive) {
+    vcl::TComponent* owner = group->Owner();
+    folder = MakeControl<vcl::TRadioButton>(
+        owner, group, ("RadioButton" + tab + "ToFolder").c_str(), 12, 22, 70, 20, "文件夹");
+    folder->SetChecked(true);
+    file = MakeControl<vcl::TEdit>(
+        owner, group, (tab.empty() ? "EditBackupFile" : "EditUnloadFile"), 90, 20, 410, 22);
+    disks = MakeControl<vcl::TRadioButton>(owner, group, ("RadioButton" + tab + "ToDisks").c_str(),
+                                           12, 50, 70, 20, "多盘");
+    drive = MakeControl<vcl::TComboBox>(owner, group, ("ComboBox" + tab + "Drive").c_str(), 90, 48,
+                                        70, 22);
+    drive->SetStyle(vcl::csDropDownList);
+    for (const char* letter : {"A:", "B:"}) drive->Items().Add(letter);
+    drive->SetItemIndex(0);
+    file->OnChange = [folder](vcl::TObject*) { folder->SetChecked(true); };
+    drive->OnChange = [disks](vcl::TObject*) { disks->SetChecked(true); };
+}
+
 int CurrentYear() {
     return std::stoi(base::FormatDateTime("yyyy", base::Now()));
 }
@@ -90,6 +110,31 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     for (int width : {80, 160, 80, 50}) StatusBar->Panels().Add()->SetWidth(width);
     StatusBar->Panels()[0]->SetText("系统管理员");
 
+    MakeSetsTab();
+    MakeUpgradeTab();
+    MakeTablesTab();
+    MakeBackupTab();
+    MakeUnloadTab();
+    MakeOptionsTab();
+    SpinEditUnloadYear->SetValue(CurrentYear());
+    FormStorage = new vcl::TFormStorage(this);
+    FormStorage->SetName("FormStorage");
+    FormStorage->SetIniFileName("setkeeper");
+    FormStorage->SetOptions({});
+    for (const char* property :
+         {"RadioButtonAutoName.Checked", "RadioButtonGivenName.Checked", "EditDatabaseName.Text",
+          "SpinEditSize.Value", "CheckBoxLimitSize.Checked", "EditFolder.Text", "EditWorkFile.Text",
+          "EditLegacyFolder.Text", "ComboBoxVersion.ItemIndex", "EditBackupFile.Text",
+          "EditUnloadFile.Text", "SpinEditUnloadYear.Value", "ComboBoxPeriod.ItemIndex"})
+        FormStorage->StoredProps().push_back(property);
+
+    DatabaseMain.SetDatabaseName("ztxx");
+
+    ConnectEvents();
+    DoCreate();
+}
+
+void TFormMain::MakeSetsTab() {
     LabelSetsNote = MakeControl<vcl::TLabel>(this, TabSheetSets, "LabelSetsNote", 12, 8, 560, 60,
                                              "    "
                                              "请选择账套。以下选择的账套，将是升级、数据表编辑、数"
@@ -156,7 +201,9 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     NPCM = item("NPCM", "新建项目成本核算管理账套", [this] {
         RequireSetMenu([this] { RunCostScript("PcmVexo/Pcmsql.sql", "项目成本帐套", true); });
     });
+}
 
+void TFormMain::MakeUpgradeTab() {
     LabelVersion = MakeControl<vcl::TLabel>(this, TabSheetUpgrade, "LabelVersion", 12, 20, 110, 16,
                                             "选择旧版本(&V)");
     ComboBoxVersion =
@@ -182,14 +229,60 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
                                               28, "升级(&U)");
     BitBtnExec = MakeControl<vcl::TBitBtn>(this, TabSheetUpgrade, "BitBtnExec", 12, 180, 140, 28,
                                            "执行脚本文件");
+}
 
+void TFormMain::MakeTablesTab() {
+    GroupBoxDatabase = MakeControl<vcl::TGroupBox>(this, TabSheetTables, "GroupBoxDatabase", 12, 12,
+                                                   560, 150, " 数据库 ");
+    RadioButtonCurrentSet = MakeControl<vcl::TRadioButton>(
+        this, GroupBoxDatabase, "RadioButtonCurrentSet", 12, 24, 120, 20, "当前账套(&C)");
     LabelTable =
-        MakeControl<vcl::TLabel>(this, TabSheetTables, "LabelTable", 12, 16, 60, 16, "数据表");
+        MakeControl<vcl::TLabel>(this, GroupBoxDatabase, "LabelTable", 150, 26, 60, 16, "数据表");
     ComboBoxTables =
-        MakeControl<vcl::TComboBox>(this, TabSheetTables, "ComboBoxTables", 80, 12, 240, 22);
-    BitBtnBrowse = MakeControl<vcl::TBitBtn>(this, TabSheetTables, "BitBtnBrowse", 340, 10, 90, 28,
+        MakeControl<vcl::TComboBox>(this, GroupBoxDatabase, "ComboBoxTables", 230, 22, 240, 22);
+    RadioButtonOtherDatabase = MakeControl<vcl::TRadioButton>(
+        this, GroupBoxDatabase, "RadioButtonOtherDatabase", 12, 64, 120, 20, "其它数据库(&O)");
+    LabelDatabaseType = MakeControl<vcl::TLabel>(this, GroupBoxDatabase, "LabelDatabaseType", 150,
+                                                 66, 70, 16, "数据库类型");
+    ComboBoxDatabaseType = MakeControl<vcl::TComboBox>(this, GroupBoxDatabase,
+                                                       "ComboBoxDatabaseType", 230, 62, 240, 22);
+    ComboBoxDatabaseType->SetStyle(vcl::csDropDownList);
+    ComboBoxDatabaseType->Items().Add("dBase, Foxbase & Foxpro(*.dbf)");
+    LabelFileName = MakeControl<vcl::TLabel>(this, GroupBoxDatabase, "LabelFileName", 150, 104, 70,
+                                             16, "文件名");
+    EditFileName =
+        MakeControl<vcl::TEdit>(this, GroupBoxDatabase, "EditFileName", 230, 100, 240, 22);
+    BitBtnChooseFile = MakeControl<vcl::TBitBtn>(this, GroupBoxDatabase, "BitBtnChooseFile", 480,
+                                                 98, 64, 26, "选择...");
+    BitBtnBrowse = MakeControl<vcl::TBitBtn>(this, TabSheetTables, "BitBtnBrowse", 382, 180, 90, 28,
                                              "浏览(&B)");
+    BitBtnBrowse->SetDefault(true);
+    BitBtnDictionary = MakeControl<vcl::TBitBtn>(this, TabSheetTables, "BitBtnDictionary", 482, 180,
+                                                 90, 28, "字典(&D)");
+    BitBtnDictionary->SetEnabled(false);
+    for (vcl::TRadioButton* kind : {RadioButtonCurrentSet, RadioButtonOtherDatabase})
+        kind->OnClick = [this](vcl::TObject*) {
+            bool current = RadioButtonCurrentSet->Checked();
+            for (vcl::TControl* control :
+                 std::initializer_list<vcl::TControl*>{LabelTable, ComboBoxTables})
+                control->SetEnabled(current);
+            for (vcl::TControl* control : std::initializer_list<vcl::TControl*>{
+                     LabelDatabaseType, ComboBoxDatabaseType, LabelFileName, EditFileName,
+                     BitBtnChooseFile})
+                control->SetEnabled(!current);
+        };
+    RadioButtonOtherDatabase->SetChecked(true);
+    RadioButtonCurrentSet->SetChecked(true);
+    BitBtnChooseFile->OnClick = [this](vcl::TObject*) {
+        vcl::TOpenDialog dialog(nullptr);
+        dialog.SetTitle("选择文件");
+        dialog.SetFilter("dBase, Foxbase & Foxpro(*.dbf)|*.dbf");
+        dialog.SetOptions(vcl::TOpenOptions{vcl::ofHideReadOnly, vcl::ofNoLongNames});
+        if (dialog.Execute()) EditFileName->SetText(dialog.FileName());
+    };
+}
 
+void TFormMain::MakeBackupTab() {
     RadioButtonWhole = MakeControl<vcl::TRadioButton>(this, TabSheetBackup, "RadioButtonWhole", 12,
                                                       12, 200, 20, "整个数据库");
     RadioButtonYear = MakeControl<vcl::TRadioButton>(this, TabSheetBackup, "RadioButtonYear", 12,
@@ -217,31 +310,33 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     CheckBoxOperators = MakeControl<vcl::TCheckBox>(this, TabSheetBackup, "CheckBoxOperators", 12,
                                                     108, 360, 20, "恢复时包括操作员及权限");
     GroupBoxTarget = MakeControl<vcl::TGroupBox>(this, TabSheetBackup, "GroupBoxTarget", 12, 140,
-                                                 520, 70, " 数据备份到(&T) ");
-    LabelBackupFile =
-        MakeControl<vcl::TLabel>(this, GroupBoxTarget, "LabelBackupFile", 12, 30, 60, 16, "文件夹");
-    EditBackupFile =
-        MakeControl<vcl::TEdit>(this, GroupBoxTarget, "EditBackupFile", 80, 26, 420, 22);
-    BitBtnBackup = MakeControl<vcl::TBitBtn>(this, TabSheetBackup, "BitBtnBackup", 440, 230, 90, 28,
+                                                 520, 80, " 数据备份到(&T) ");
+    MakeBackupTarget(GroupBoxTarget, "", RadioButtonToFolder, EditBackupFile, RadioButtonToDisks,
+                     ComboBoxDrive);
+    BitBtnBackup = MakeControl<vcl::TBitBtn>(this, TabSheetBackup, "BitBtnBackup", 440, 236, 90, 28,
                                              "备份(&E)");
-    BitBtnRestore = MakeControl<vcl::TBitBtn>(this, TabSheetBackup, "BitBtnRestore", 540, 230, 90,
+    BitBtnRestore = MakeControl<vcl::TBitBtn>(this, TabSheetBackup, "BitBtnRestore", 540, 236, 90,
                                               28, "恢复(&R)");
+}
 
+void TFormMain::MakeUnloadTab() {
     LabelUnloadYear = MakeControl<vcl::TLabel>(this, TabSheetUnload, "LabelUnloadYear", 12, 16, 70,
                                                16, "指定年度");
     SpinEditUnloadYear =
         MakeControl<vcl::TSpinEdit>(this, TabSheetUnload, "SpinEditUnloadYear", 90, 12, 70, 22);
     SpinEditUnloadYear->SetMinValue(1900);
     SpinEditUnloadYear->SetMaxValue(2099);
-    LabelUnloadFile = MakeControl<vcl::TLabel>(this, TabSheetUnload, "LabelUnloadFile", 12, 52, 70,
-                                               16, "备份文件");
-    EditUnloadFile =
-        MakeControl<vcl::TEdit>(this, TabSheetUnload, "EditUnloadFile", 90, 48, 420, 22);
-    BitBtnUnload = MakeControl<vcl::TBitBtn>(this, TabSheetUnload, "BitBtnUnload", 330, 90, 90, 28,
+    GroupBoxUnloadTarget = MakeControl<vcl::TGroupBox>(this, TabSheetUnload, "GroupBoxUnloadTarget",
+                                                       12, 44, 520, 80, " 数据备份文件 ");
+    MakeBackupTarget(GroupBoxUnloadTarget, "Unload", RadioButtonUnloadToFolder, EditUnloadFile,
+                     RadioButtonUnloadToDisks, ComboBoxUnloadDrive);
+    BitBtnUnload = MakeControl<vcl::TBitBtn>(this, TabSheetUnload, "BitBtnUnload", 340, 140, 90, 28,
                                              "卸载(&U)");
-    BitBtnReload = MakeControl<vcl::TBitBtn>(this, TabSheetUnload, "BitBtnReload", 430, 90, 90, 28,
+    BitBtnReload = MakeControl<vcl::TBitBtn>(this, TabSheetUnload, "BitBtnReload", 440, 140, 90, 28,
                                              "重装(&R)");
+}
 
+void TFormMain::MakeOptionsTab() {
     RadioButtonAutoName = MakeControl<vcl::TRadioButton>(
         this, TabSheetOptions, "RadioButtonAutoName", 12, 12, 140, 20, "自动生成数据库名");
     RadioButtonAutoName->SetChecked(true);
@@ -269,9 +364,9 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
                                            "c:\\tavo.tmp");
     BitBtnPassword = MakeControl<vcl::TBitBtn>(this, TabSheetOptions, "BitBtnPassword", 140, 180,
                                                100, 28, "口令修改(&E)");
+}
 
-    DatabaseMain.SetDatabaseName("ztxx");
-
+void TFormMain::ConnectEvents() {
     OnShow = [this](vcl::TObject* s) { FormShow(s); };
     PageControl->OnChanging = [this](vcl::TObject* s, bool& allow) {
         PageControlChanging(s, allow);
@@ -300,7 +395,20 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
         PageControl->SetActivePage(TabSheetOptions);
         EditDatabaseName->SetFocus();
     };
+    // Ctrl held on the press runs the file showing each batch's rows; the click that follows
+    // that press runs nothing more.
+    BitBtnExec->OnMouseDown = [this](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState shift, int,
+                                     int) {
+        if (!shift.Contains(vcl::ssCtrl)) return;
+        skipExecClick_ = true;
+        TScriptRunner runner(DatabaseMain);
+        runner.RunChosenFile(CurrentSet().database, true);
+    };
     BitBtnExec->OnClick = [this](vcl::TObject*) {
+        if (skipExecClick_) {
+            skipExecClick_ = false;
+            return;
+        }
         TScriptRunner runner(DatabaseMain);
         runner.RunChosenFile(CurrentSet().database);
     };
@@ -324,8 +432,16 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     BitBtnUnload->OnClick = [this](vcl::TObject*) { UnloadYear(); };
     BitBtnReload->OnClick = [this](vcl::TObject*) { ReloadYear(); };
     SpinEditYear->OnChange = [this](vcl::TObject*) { RadioButtonYear->SetChecked(true); };
+    CheckBoxYearBusiness->OnClick = [this](vcl::TObject*) { RadioButtonYear->SetChecked(true); };
+    ComboBoxPeriod->OnChange = [this](vcl::TObject*) { RadioButtonPeriod->SetChecked(true); };
+    CheckBoxPeriodBusiness->OnClick = [this](vcl::TObject*) {
+        RadioButtonPeriod->SetChecked(true);
+    };
+    for (vcl::TRadioButton* range : {RadioButtonWhole, RadioButtonYear, RadioButtonPeriod})
+        range->OnClick = [this](vcl::TObject*) {
+            GroupBoxTarget->SetVisible(!RadioButtonWhole->Checked());
+        };
     SpinEditPeriodYear->OnChange = [this](vcl::TObject*) { RadioButtonPeriod->SetChecked(true); };
-    DoCreate();
 }
 
 std::string TFormMain::Scalar(const std::string& sql) {
@@ -341,8 +457,10 @@ void TFormMain::FormShow(vcl::TObject*) {
     PageControl->SetActivePage(TabSheetSets);
     SpinEditYear->SetValue(CurrentYear());
     SpinEditPeriodYear->SetValue(CurrentYear());
-    SpinEditUnloadYear->SetValue(CurrentYear());
     RadioButtonWhole->SetChecked(true);
+    ComboBoxDatabaseType->SetItemIndex(0);
+    if (base::TrimBlanks(EditLegacyFolder->Text()).empty())
+        EditLegacyFolder->SetText(std::filesystem::current_path().string());
     if (LoginValues().succeeded) {
         TScriptRunner runner(DatabaseMain);
         runner.RunAutoUpdate(ProgramFolder, base::paths::WindowsFolder() + "AutoUp.ini");
@@ -577,10 +695,22 @@ void TFormMain::BackupClick(bool backup) {
         form->ShowModal();
         return;
     }
-    backup ? TextBackup() : TextRestore();
+    backup ? static_cast<void>(TextBackup(BackupPlace(false), false))
+           : TextRestore(BackupPlace(false));
 }
 
-void TFormMain::TextBackup() {
+TextBackupPlace TFormMain::BackupPlace(bool unloadTab) const {
+    TextBackupPlace place;
+    place.volumes = (unloadTab ? RadioButtonUnloadToDisks : RadioButtonToDisks)->Checked();
+    std::string file = Unquoted((unloadTab ? EditUnloadFile : EditBackupFile)->Text());
+    if (!file.empty()) place.file = base::paths::MapWindowsPath(file);
+    std::string drive = (unloadTab ? ComboBoxUnloadDrive : ComboBoxDrive)->Text();
+    if (!drive.empty()) place.drive = drive[0];
+    place.workFile = base::paths::MapWindowsPath(WorkFile());
+    return place;
+}
+
+bool TFormMain::TextBackup(const TextBackupPlace& place, bool unloading) {
     bool year = RadioButtonYear->Checked();
     TextBackupScope scope;
     scope.year = std::to_string(year ? SpinEditYear->Value() : SpinEditPeriodYear->Value());
@@ -589,28 +719,13 @@ void TFormMain::TextBackup() {
     scope.setNo = CurrentSet().no;
     scope.setName = CurrentSet().name;
     scope.database = CurrentSet().database;
-    std::string target = Unquoted(EditBackupFile->Text());
-    if (target.empty()) {
-        ShowError("未指定备份的目标文件.");
-        return;
-    }
-    if (std::filesystem::exists(target) && !AskYesNo("指定目标文件已经存在，覆盖吗？")) return;
-    try {
-        PointDatabase(DatabaseMain, CurrentSet().database);
-        TTextBackupWriter writer(DatabaseMain, scope);
-        writer.OnMissingTable = [](const std::string&) {
-            return AskYesNo("没有指定的源数据表，继续吗？");
-        };
-        if (writer.Write(target)) ShowInformation("数据成功备份。");
-    } catch (const base::EInOutError&) {
-        ShowError("磁盘读写错，请检查该磁盘是否有坏扇区。");
-    } catch (const base::EDatabaseError& e) {
-        ShowError(e.what());
-    }
-    DatabaseMain.Close();
+    std::unique_ptr<TFormBackup, vcl::FreeDeleter> form(
+        new TFormBackup(nullptr, DatabaseMain, scope, place, unloading));
+    form->ShowModal();
+    return form->Completed();
 }
 
-void TFormMain::TextRestore() {
+void TFormMain::TextRestore(const TextBackupPlace& place) {
     bool year = RadioButtonYear->Checked();
     TextRestoreTarget target;
     target.year = std::to_string(year ? SpinEditYear->Value() : SpinEditPeriodYear->Value());
@@ -623,31 +738,9 @@ void TFormMain::TextRestore() {
     target.businessOnly =
         year ? CheckBoxYearBusiness->Checked() : CheckBoxPeriodBusiness->Checked();
     target.includeOperators = CheckBoxOperators->Checked();
-    std::string file = Unquoted(EditBackupFile->Text());
-    if (file.empty()) {
-        ShowError("未指定恢复用的目标文件.");
-        return;
-    }
-    if (!std::filesystem::exists(file)) {
-        ShowError("指定目标文件不存在.");
-        return;
-    }
-    if (!AskYesNo("数据恢复，可能会覆盖当前账套数据，确定继续吗？")) return;
-    PointDatabase(DatabaseMain, CurrentSet().database);
-    TTextBackupRestorer restorer(DatabaseMain, target);
-    restorer.ConfirmWildcard = [](const std::string&, const std::string&) {
-        return AskYesNo("该备份文件没有指定账套，可以恢复到任何账套。\n\n确定恢复到当前账套吗？",
-                        vcl::mtWarning);
-    };
-    restorer.OnMissingTable = [](const std::string&) {
-        return AskYesNo("没有指定的数据表，继续吗？");
-    };
-    RestoreResult result = restorer.Restore(file);
-    DatabaseMain.Close();
-    if (result.outcome == RestoreOutcome::Restored)
-        ShowInformation("数据成功恢复。");
-    else if (!result.message.empty())
-        ShowError(result.message);
+    std::unique_ptr<TFormRestore, vcl::FreeDeleter> form(
+        new TFormRestore(nullptr, DatabaseMain, target, place));
+    form->ShowModal();
 }
 
 void TFormMain::UnloadYear() {
@@ -661,17 +754,18 @@ void TFormMain::UnloadYear() {
     if (AskYesNo(
             lost +
             "\n\n建议您作好该年度所有数据的备份，以便日后恢复使用。\n\n您立即作数据备份吗？")) {
-        RadioButtonYear->SetChecked(true);
         int keptYear = SpinEditYear->Value();
         bool keptBusiness = CheckBoxYearBusiness->Checked();
-        std::string keptFile = EditBackupFile->Text();
+        vcl::TRadioButton* keptRange = RadioButtonWhole->Checked()    ? RadioButtonWhole
+                                       : RadioButtonPeriod->Checked() ? RadioButtonPeriod
+                                                                      : RadioButtonYear;
+        RadioButtonYear->SetChecked(true);
         SpinEditYear->SetValue(SpinEditUnloadYear->Value());
         CheckBoxYearBusiness->SetChecked(false);
-        EditBackupFile->SetText(EditUnloadFile->Text());
-        TextBackup();
+        TextBackup(BackupPlace(true), true);
         SpinEditYear->SetValue(keptYear);
         CheckBoxYearBusiness->SetChecked(keptBusiness);
-        EditBackupFile->SetText(keptFile);
+        keptRange->SetChecked(true);
     }
     if (!AskYesNo(year + "年度业务及汇总数据将被永远地删除!\n\n您确定开始删除吗？")) return;
     std::string like = bde::QuotedStr(year + "%"), equal = bde::QuotedStr(year);
@@ -725,17 +819,18 @@ void TFormMain::ReloadYear() {
         return;
     }
     DatabaseMain.Close();
-    RadioButtonYear->SetChecked(true);
+    vcl::TRadioButton* keptRange = RadioButtonWhole->Checked()    ? RadioButtonWhole
+                                   : RadioButtonPeriod->Checked() ? RadioButtonPeriod
+                                                                  : RadioButtonYear;
     int keptYear = SpinEditYear->Value();
     bool keptBusiness = CheckBoxYearBusiness->Checked();
-    std::string keptFile = EditBackupFile->Text();
+    RadioButtonYear->SetChecked(true);
     SpinEditYear->SetValue(SpinEditUnloadYear->Value());
     CheckBoxYearBusiness->SetChecked(true);
-    EditBackupFile->SetText(EditUnloadFile->Text());
-    TextRestore();
+    TextRestore(BackupPlace(true));
     SpinEditYear->SetValue(keptYear);
     CheckBoxYearBusiness->SetChecked(keptBusiness);
-    EditBackupFile->SetText(keptFile);
+    keptRange->SetChecked(true);
 }
 
 void TFormMain::BrowseTable() {
@@ -755,7 +850,11 @@ void TFormMain::BrowseTable() {
         return;
     }
     std::unique_ptr<TFormBrowser, vcl::FreeDeleter> browser(new TFormBrowser(nullptr));
-    browser->ShowTable(check, std::string(base::TrimBlanks(ComboBoxTables->Text())));
+    if (RadioButtonCurrentSet->Checked())
+        browser->ShowTable(check, std::string(base::TrimBlanks(ComboBoxTables->Text())));
+    else
+        browser->ShowDbfFile(
+            base::paths::MapWindowsPath(std::string(base::TrimBlanks(EditFileName->Text()))));
     check.Close();
 }
 

@@ -10,8 +10,10 @@
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/placement.h"
 #include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
+#include "setkeeper/textbackupplace.h"
 
 namespace setkeeper {
 
@@ -67,9 +69,18 @@ public:
     vcl::TBitBtn* BitBtnExec;
 
     // 数据表编辑
+    vcl::TGroupBox* GroupBoxDatabase;
+    vcl::TRadioButton* RadioButtonCurrentSet;
     vcl::TLabel* LabelTable;
     vcl::TComboBox* ComboBoxTables;
+    vcl::TRadioButton* RadioButtonOtherDatabase;
+    vcl::TLabel* LabelDatabaseType;
+    vcl::TComboBox* ComboBoxDatabaseType;
+    vcl::TLabel* LabelFileName;
+    vcl::TEdit* EditFileName;
+    vcl::TBitBtn* BitBtnChooseFile;
     vcl::TBitBtn* BitBtnBrowse;
+    vcl::TBitBtn* BitBtnDictionary;
 
     // 备份与恢复
     vcl::TRadioButton* RadioButtonWhole;
@@ -82,16 +93,21 @@ public:
     vcl::TCheckBox* CheckBoxPeriodBusiness;
     vcl::TCheckBox* CheckBoxOperators;
     vcl::TGroupBox* GroupBoxTarget;
-    vcl::TLabel* LabelBackupFile;
+    vcl::TRadioButton* RadioButtonToFolder;
     vcl::TEdit* EditBackupFile;
+    vcl::TRadioButton* RadioButtonToDisks;
+    vcl::TComboBox* ComboBoxDrive;
     vcl::TBitBtn* BitBtnBackup;
     vcl::TBitBtn* BitBtnRestore;
 
     // 卸载与重装
     vcl::TLabel* LabelUnloadYear;
     vcl::TSpinEdit* SpinEditUnloadYear;
-    vcl::TLabel* LabelUnloadFile;
+    vcl::TGroupBox* GroupBoxUnloadTarget;
+    vcl::TRadioButton* RadioButtonUnloadToFolder;
     vcl::TEdit* EditUnloadFile;
+    vcl::TRadioButton* RadioButtonUnloadToDisks;
+    vcl::TComboBox* ComboBoxUnloadDrive;
     vcl::TBitBtn* BitBtnUnload;
     vcl::TBitBtn* BitBtnReload;
 
@@ -107,6 +123,10 @@ public:
     vcl::TLabel* LabelWorkFile;
     vcl::TEdit* EditWorkFile;
     vcl::TBitBtn* BitBtnPassword;
+
+    // The options, the legacy folder and version, the backup and unload files, the unload
+    // year and the period box, kept between runs in "setkeeper".
+    vcl::TFormStorage* FormStorage;
 
     // DatabaseMain ("ztxx"): rebuilt from the login values before each use, closed after.
     bde::TDatabase DatabaseMain;
@@ -124,6 +144,14 @@ public:
     void NewAccountSet();
 
 private:
+    // The controls of each tab, and the handlers of every control.
+    void MakeSetsTab();
+    void MakeUpgradeTab();
+    void MakeTablesTab();
+    void MakeBackupTab();
+    void MakeUnloadTab();
+    void MakeOptionsTab();
+    void ConnectEvents();
     void FormShow(vcl::TObject* sender);
     void PageControlChanging(vcl::TObject* sender, bool& allowChange);
     void RequireSetMenu(const std::function<void()>& action);
@@ -131,8 +159,11 @@ private:
     // administrator declines to replace it.
     bool ModuleMayBeCreated(const std::string& parameterTable, const std::string& question);
     void BackupClick(bool backup);
-    void TextBackup();
-    void TextRestore();
+    // Where the text backup of the backup tab, or of the unload tab, goes or comes from.
+    TextBackupPlace BackupPlace(bool unloadTab) const;
+    // The text backup of the backup tab's range; true when it ran to its end.
+    bool TextBackup(const TextBackupPlace& place, bool unloading);
+    void TextRestore(const TextBackupPlace& place);
     void UnloadYear();
     void ReloadYear();
     void BrowseTable();
@@ -140,6 +171,8 @@ private:
     std::string WorkFile() const;
     // The first value of a query's first row on DatabaseMain.
     std::string Scalar(const std::string& sql);
+
+    bool skipExecClick_ = false;
 };
 
 }  // namespace setkeeper

@@ -1,7 +1,7 @@
 #include "setkeeper/savedlogin.h"
 
-#include "platform/base/secretbox.h"
 #include "platform/base/registry.h"
+#include "platform/base/secretbox.h"
 #include "platform/base/strutils.h"
 
 namespace setkeeper {

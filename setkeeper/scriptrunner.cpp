@@ -8,6 +8,7 @@
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "setkeeper/accountsets/sqlrun.h"
+#include "setkeeper/formbrowser.h"
 #include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
 #include "setkeeper/scriptbatches.h"
@@ -50,7 +51,15 @@ void TScriptRunner::RunChosenFile(const std::string& database, bool showResults)
         std::vector<std::string> batches = UpdateScriptBatches(ReadScriptLines(path));
         for (std::size_t n = 0; n < batches.size(); ++n) {
             try {
-                connection_.ExecuteBatch(batches[n]);
+                sqlserver::BatchResult result = connection_.ExecuteBatch(batches[n]);
+                if (showResults)
+                    for (const auto& item : result.items)
+                        if (item.kind == sqlserver::ResultItem::Kind::ResultSet) {
+                            std::unique_ptr<TFormBrowser, vcl::FreeDeleter> browser(
+                                new TFormBrowser(nullptr));
+                            browser->ShowResult(item.resultSet);
+                            break;
+                        }
             } catch (const base::EDatabaseError&) {
                 failed = true;
                 std::string question =
@@ -138,10 +147,15 @@ void TScriptRunner::RunAutoUpdate(const std::string& programFolder, const std::s
                         connection_.Close();
                         return;
                     }
+                    progress_.reset(new TFormAutoUpdate(
+                        nullptr, static_cast<int>(sets.size() * present.size())));
+                    progress_->Show();
                 }
+                progress_->ShowRun(name, database);
                 ran = true;
                 if (RunScript(database, path))
                     ini.WriteString("status", key, std::to_string(stamp));
+                progress_->StepRun();
             }
         }
     } catch (const std::exception& e) {
@@ -149,6 +163,7 @@ void TScriptRunner::RunAutoUpdate(const std::string& programFolder, const std::s
     }
     connection_.Close();
     if (ran) ShowInformation("自动更新完毕！           ");
+    progress_.reset();
 }
 
 }  // namespace setkeeper

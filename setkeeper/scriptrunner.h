@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/bde/database.h"
+#include "platform/vcl/forms.h"
+#include "setkeeper/formautoupdate.h"
 
 namespace setkeeper {
 
@@ -35,8 +38,12 @@ public:
     // The stamp AutoUp.ini records for a file: its modification time in seconds.
     static long long FileStamp(const std::string& path);
 
+    // The progress window while the automatic update runs; null before and after.
+    TFormAutoUpdate* ProgressWindow() const { return progress_.get(); }
+
 private:
     bde::TDatabase& connection_;
+    std::unique_ptr<TFormAutoUpdate, vcl::FreeDeleter> progress_;
 };
 
 }  // namespace setkeeper

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/base/paths.h"
+#include "setkeeper/formbrowser.h"
 #include "setkeeper/formmain.h"
 #include "setkeeper/loginvalues.h"
 #include "testsupport/accountset/tempaccountset.h"
@@ -76,6 +77,57 @@ TEST_F(MainWindowTest, CostScriptRunsItsGoBatchesInOneTransaction) {
     main_->N2->Click();
     EXPECT_EQ(dialogs_.Messages().back().Text, "成本帐套创建失败！");
     EXPECT_EQ(Scalar("select count(*) from sysobjects where name = 'CB_Other'"), "0");
+}
+
+TEST_F(MainWindowTest, OptionsAreKeptBetweenRuns) {
+    main_->RadioButtonGivenName->SetChecked(true);
+    main_->EditDatabaseName->SetText("books1");
+    main_->SpinEditSize->SetValue(55);
+    main_->CheckBoxLimitSize->SetChecked(false);
+    main_->EditWorkFile->SetText("d:\\work.tmp");
+    main_->EditLegacyFolder->SetText("c:\\old");
+    main_->ComboBoxVersion->SetItemIndex(5);
+    main_->EditUnloadFile->SetText("c:\\2001.bak");
+    main_->ComboBoxPeriod->SetItemIndex(4);
+    main_.reset();
+
+    main_.reset(new TFormMain(nullptr));
+    main_->Show();
+    EXPECT_TRUE(main_->RadioButtonGivenName->Checked());
+    EXPECT_EQ(main_->EditDatabaseName->Text(), "books1");
+    EXPECT_EQ(main_->SpinEditSize->Value(), 55);
+    EXPECT_FALSE(main_->CheckBoxLimitSize->Checked());
+    EXPECT_EQ(main_->EditWorkFile->Text(), "d:\\work.tmp");
+    EXPECT_EQ(main_->EditLegacyFolder->Text(), "c:\\old");
+    EXPECT_EQ(main_->ComboBoxVersion->ItemIndex(), 5);
+    EXPECT_EQ(main_->EditUnloadFile->Text(), "c:\\2001.bak");
+    EXPECT_EQ(main_->SpinEditUnloadYear->Value(), 2001);
+    EXPECT_EQ(main_->ComboBoxPeriod->ItemIndex(), 4);
+    EXPECT_TRUE(main_->RadioButtonWhole->Checked());
+}
+
+TEST_F(MainWindowTest, CtrlPressRunsTheScriptShowingEachBatchsRows) {
+    std::filesystem::create_directories(base::paths::DataFolder());
+    std::string script = base::paths::DataFolder() + "show.sql";
+    std::ofstream(script, std::ios::binary)
+        << "select ID, name from GL_Czy\r\n--NEXT--\r\nselect 'x' as a, 'y' as b, 'z' as c\r\n";
+    dialogs_.OnDialog([&](vcl::TCommonDialog& dialog) {
+        static_cast<vcl::TOpenDialog&>(dialog).SetFileName(script);
+        return true;
+    });
+    dialogs_.Answer(vcl::mrYes);  // 脚本文件运行可能影响当前账套数据
+    std::vector<int> columns;
+    for (int i = 0; i < 2; ++i)
+        dialogs_.OnModal("FormBrowser", [&](vcl::TCustomForm& form) {
+            columns.push_back(static_cast<TFormBrowser&>(form).Grid->ColCount());
+        });
+    main_->BitBtnExec->SimulateMouseDown(vcl::mbLeft, vcl::TShiftState{vcl::ssCtrl}, 5, 5);
+    main_->BitBtnExec->SimulateMouseUp(vcl::mbLeft, vcl::TShiftState{vcl::ssCtrl}, 5, 5);
+    EXPECT_EQ(columns, (std::vector<int>{2, 3}));
+    int finished = 0;
+    for (const auto& message : dialogs_.Messages())
+        finished += message.Text == "脚本文件正常运行完毕。";
+    EXPECT_EQ(finished, 1) << dialogs_.Messages().back().Text;
 }
 
 TEST_F(MainWindowTest, MissingProjectCostScriptWarns) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -29,7 +30,10 @@ protected:
     }
     void Run() {
         TScriptRunner runner(connection_);
+        runner_ = &runner;
         runner.RunAutoUpdate(programFolder_, ini_);
+        EXPECT_EQ(runner.ProgressWindow(), nullptr);
+        runner_ = nullptr;
     }
     std::string Recorded(const std::string& key) {
         return base::TIniFile(ini_).ReadString("status", key, "");
@@ -41,14 +45,36 @@ protected:
     std::string programFolder_, ini_;
     bde::TDatabase connection_;
     testsupport::ScriptedDialogs dialogs_;
+    TScriptRunner* runner_ = nullptr;
 };
+
+// Pictures of the windows go to SETKEEPER_SHOTS when it is set.
+void Shot(vcl::TControl& control, const char* name) {
+    if (const char* folder = std::getenv("SETKEEPER_SHOTS"))
+        vcl::GrabToPng(control, std::string(folder) + "/" + name);
+}
 
 TEST_F(AutoUpdateTest, RunsEachScriptOnceAndRecordsModulesTheSetLacks) {
     WriteScript("updateVexo.txt",
                 "create table upd_t (a int)\r\n--NEXT--\r\ninsert upd_t values (1)\r\n");
     WriteScript("assetdesk_UPDATA.txt", "create table fa_only (a int)\r\n");
-    dialogs_.Answer(vcl::mrYes);
+    // The progress window stands while the update runs: at its last message both runs are done.
+    std::string status;
+    int done = -1, runs = -1;
+    dialogs_.AnswerWith([&](const vcl::TDialogMessage&) {
+        if (TFormAutoUpdate* window = runner_ ? runner_->ProgressWindow() : nullptr) {
+            status = window->LabelStatus->Caption();
+            done = window->ProgressBar->Position();
+            runs = window->ProgressBar->Max();
+            Shot(*window, "autoupdate.png");
+        }
+        return vcl::mrYes;
+    });
     Run();
+    EXPECT_EQ(status, "正在使用\"assetdesk_UPDATA.txt\"脚本文件对\"zw0001\"数据库进行更新......");
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(runs, 2);
+    dialogs_.AnswerWith(nullptr);
     EXPECT_EQ(Scalar("select count(*) from upd_t"), "1");
     EXPECT_EQ(Scalar("select count(*) from sysobjects where name = 'fa_only'"), "0");
     EXPECT_EQ(Recorded("updateVexo.txt@zw0001"), Stamp("updateVexo.txt"));

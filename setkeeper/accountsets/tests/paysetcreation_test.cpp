@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 #include "setkeeper/accountsets/sqlrun.h"
 #include "testsupport/accountset/tempassetpayrollset.h"
 
@@ -52,10 +54,10 @@ TEST_F(PayrollSetTest, TheSetHasEveryTableThePresetsAndTheMarkInTheRegistry) {
         {"SELECT COUNT(*) FROM GZ_Gzlb WHERE lbdm = '01' AND lbmc = '普通工资类别' AND jlr = 'sa'",
          1},
         {"SELECT COUNT(*) FROM GZ_Month WHERE lbdm = '01' AND jzdate = '20010101' AND jzcs = 1", 1},
-        {"SELECT COUNT(*) FROM sysobjects WHERE name LIKE 'gzsp[_]del%' AND type = 'P'", 4},
+        {"SELECT COUNT(*) FROM sysobjects WHERE name LIKE 'gzsp[_]del%' AND type = 'P'", 5},
         {"SELECT COUNT(*) FROM sysobjects WHERE name IN ('gzsp_GZYDFX', 'GZSP_GZHZBDB', "
-         "'gzsp_RYBDQKFZB')",
-         3},
+         "'gzsp_RYBDQKFZB', 'gzsp_yskmdwhzb', 'gzsp_SJQXTJ')",
+         5},
         // The fixed-asset functions are still there beside the payroll's.
         {"SELECT COUNT(*) FROM GL_Gn WHERE GnID BETWEEN 1000 AND 1499", 87},
     };
@@ -160,6 +162,127 @@ TEST_F(PayrollSetTest, TheChangeReportsCompareAPayRunWithTheOneBefore) {
     EXPECT_THAT(Run("EXEC gzsp_GZYDFX '', '2003', '2', '1', '', '01', '', 'zyxm'"),
                 HasSubstr("工资项目zyxm不存在"));
     EXPECT_EQ(rows("EXEC gzsp_RYBDQKFZB '', '2003', '2', '1', '', '01', '0''1'").size(), 1u);
+}
+
+TEST_F(PayrollSetTest, TheChangeReportsShowOnlyTheRowsTheOperatorMaySee) {
+    for (auto [zydm, bmdm, lxdm] :
+         {std::tuple{"000001", "01", "01"}, {"000002", "02", "01"}, {"000003", "02", "02"}})
+        for (int ffcs : {1, 2})
+            Ok(std::string(
+                   "INSERT INTO GZ_Gz (gsdm, ffnd, lbdm, lbmc, bmdm, lxdm, lxmc, zydm, zyxm,"
+                   " ffDate, ffcs, jbgz, yfhj, sfhj) VALUES ('', '2003', '01', '普通', '") +
+               bmdm + "', '" + lxdm + "', '类型', '" + zydm + "', '职员', '20030301', " +
+               std::to_string(ffcs) + ", " + std::to_string(100 * ffcs) + ", 0, 0)");
+    // Operator 5 may see department 02 only; employee 000003 is kept from him.
+    Ok("INSERT INTO GL_Qxkz (UserID, Kzlx, Kzdm) VALUES (5, '0', '02')");
+    Ok("INSERT INTO GL_Qxkz (UserID, Kzlx, Kzdm) VALUES (5, '2', '000003')");
+    auto employees = [this](const std::string& modes) {
+        std::vector<std::string> codes;
+        for (const auto& row : QueryRows(*session_, "EXEC gzsp_GZYDFX '', '2003', '2', '5', '" +
+                                                        modes + "', '01', '', 'jbgz'"))
+            codes.push_back(row[0].substr(0, row[0].find_last_not_of(' ') + 1));
+        return codes;
+    };
+    struct Case {
+        const char* modes;
+        std::vector<std::string> seen;  // the total row last
+    };
+    for (const Case& c : {Case{"011", {"000002", "\xFF"}}, Case{"111", {"000001", "\xFF"}},
+                          Case{"", {"000001", "\xFF"}}, Case{"000", {}}})
+        EXPECT_EQ(employees(c.modes).size(), c.seen.empty() ? 1u : c.seen.size()) << c.modes;
+    EXPECT_EQ(employees("011")[0], "000002");
+    // Operator 1 has no rows: everything in exclusion mode, nothing in inclusion mode.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GZ_Gz WHERE ffcs = 2"), 3);
+    EXPECT_EQ(
+        QueryRows(*session_, "EXEC GZSP_GZHZBDB '', '2003', '2', '1', '111', '01', ''").size(),
+        QueryRows(*session_, "EXEC GZSP_GZHZBDB '', '2003', '2', '1', '000', '01', ''").size());
+    EXPECT_THAT(Run("EXEC gzsp_RYBDQKFZB '', '2003', '2', '1 or 1=1', '111', '01', ''"),
+                HasSubstr("操作员1 or 1=1不存在"));
+}
+
+TEST_F(PayrollSetTest, BudgetSubjectSummaryRollsSubjectsUpToTheShownLevel) {
+    Ok("INSERT INTO GL_Fzxzl (lbdm, fzdm, gsdm, fzmc, f1, f2) VALUES ('4', '201', '', '教育', '', "
+       "'')");
+    Ok("INSERT INTO GL_Fzxzl (lbdm, fzdm, gsdm, fzmc, f1, f2) VALUES ('4', '20101', '', '小学', "
+       "'', '')");
+    Ok("INSERT INTO GL_Fzxzl (lbdm, fzdm, gsdm, fzmc, f1, f2) VALUES ('4', '20102', '', '中学', "
+       "'', '')");
+    auto pay = [this](const char* zydm, const char* bmdm, const char* yskm, int ffcs, int jbgz) {
+        Ok(std::string(
+               "INSERT INTO GZ_Gz (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, "
+               "zyxm, ffDate, ffcs, jbgz, yskmdm, yskmmc) VALUES ('', '2003', '01', '普通', '") +
+           bmdm + "', '部门" + bmdm + "', '01', '在编', '" + zydm + "', '职员', '20030101', " +
+           std::to_string(ffcs) + ", " + std::to_string(jbgz) + ", '" + yskm + "', '科目')");
+    };
+    pay("000001", "01", "20101", 1, 100);
+    pay("000001", "01", "20101", 2, 100);
+    pay("000002", "01", "20102", 2, 50);
+    pay("000003", "02", "20102", 3, 70);
+    pay("000004", "02", "20102", 4, 1000);  // after the range
+    pay("000005", "01", "20103", 1, 0);     // a subject without a name in GL_Fzxzl, all zero
+    auto summary = [this](int level, int detail, const std::string& subjects,
+                          const std::string& departments, int hideZero = 0) {
+        std::string call =
+            "EXEC gzsp_yskmdwhzb @GSDM = ' ', @CZYID = 1, @gvLBDM = '01', @QYQX = '0', "
+            // Text values arrive as quoted literals: a quote in them is doubled.
+            "@CXcs1 = '20031', @CXcs2 = '20033', @showdata = " +
+            std::to_string(hideZero) +
+            ", @YSKMFJ = '3-2', @SJQXFX = '111', @jbmaxlen = 5, @YSKM = '" + subjects +
+            "', @szdw = '" + departments + "', @CurFJ = " + std::to_string(level) +
+            ", @IsMX = " + std::to_string(detail);
+        sqlserver::BatchResult result = session_->Execute(call);
+        EXPECT_FALSE(result.Failed()) << Run(call);
+        std::vector<std::string> lines;
+        for (const auto& item : result.items) {
+            if (item.kind != sqlserver::ResultItem::Kind::ResultSet) continue;
+            const auto& columns = item.resultSet.columns;
+            std::size_t jbgz = 0;
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                if (columns[c].name == "jbgz") jbgz = c;
+            EXPECT_EQ(columns[0].name, "yskmdm");
+            EXPECT_EQ(columns[3].name, "bmmc");
+            for (const auto& row : item.resultSet.rows) {
+                std::string line;
+                for (std::size_t c : {std::size_t{0}, std::size_t{1}, std::size_t{2}}) {
+                    const std::string& text = std::get<std::string>(row[c]);
+                    line += text.substr(0, text.find_last_not_of(' ') + 1) + "|";
+                }
+                line += std::to_string(static_cast<long long>(std::get<double>(row[jbgz])));
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    };
+    EXPECT_THAT(
+        summary(2, 0, "全部", "全部", -1),
+        ::testing::ElementsAre("20101|小学|01|200", "20102|中学|01|50", "20102|中学|02|70"));
+    EXPECT_THAT(summary(2, 0, "全部", "全部"),
+                ::testing::ElementsAre("20101|小学|01|200", "20102|中学|01|50", "20102|中学|02|70",
+                                       "20103|科目|01|0"));
+    EXPECT_THAT(summary(1, 0, "全部", "全部", -1),
+                ::testing::ElementsAre("201|教育|01|250", "201|教育|02|70"));
+    EXPECT_THAT(summary(1, 1, "全部", "全部"), ::testing::ElementsAre("201|教育||320"));
+    EXPECT_THAT(summary(2, 0, "20102;", "02;"), ::testing::ElementsAre("20102|中学|02|70"));
+    EXPECT_THAT(summary(2, 0, "20101;x''; drop table GZ_Gz --;", "全部"),
+                ::testing::ElementsAre("20101|小学|01|200"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GZ_Gz"), 6);
+    EXPECT_THAT(Run("EXEC gzsp_yskmdwhzb ' ', 1, '01', '0', '2003', '20033', 0, '3-2', '111', 5, "
+                    "'全部', '全部', 2, 0"),
+                HasSubstr("汇总期间2003至20033不对"));
+}
+
+TEST_F(PayrollSetTest, BudgetSubjectInUseIsNotDeleted) {
+    Ok("INSERT INTO GL_Fzxzl (lbdm, fzdm, gsdm, fzmc, f1, f2) VALUES ('4', '20101', '', '小学', "
+       "'', '')");
+    Ok("INSERT INTO GL_Fzxzl (lbdm, fzdm, gsdm, fzmc, f1, f2) VALUES ('4', '20102', '', '中学', "
+       "'', '')");
+    Ok("INSERT INTO GZ_Gz (gsdm, ffnd, lbdm, lbmc, bmdm, lxdm, lxmc, zydm, zyxm, ffDate, ffcs, "
+       "yskmdm) VALUES ('', '2003', '01', '普通', '01', '01', '在编', '000001', '职员', "
+       "'20030101', 1, '20101')");
+    EXPECT_EQ(Scalar("EXEC PUBSP_DELFZ '', '4', '20101'"), "GZ_Gz");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GL_Fzxzl WHERE fzdm = '20101'"), 1);
+    EXPECT_EQ(Scalar("EXEC PUBSP_DELFZ '', '4', '20102'"), "");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GL_Fzxzl WHERE fzdm = '20102'"), 0);
 }
 
 }  // namespace
