@@ -1,0 +1,285 @@
+#include "common/company/formjlgs.h"
+
+#include "common/company/companydelete.h"
+#include "common/company/formbjgs.h"
+#include "common/company/formsetgs.h"
+#include "common/session/datamodulepubvexo.h"
+#include "platform/base/strutils.h"
+#include "platform/vcl/dialogs.h"
+
+namespace common {
+
+namespace {
+
+constexpr const char* SelectFirst = "请首先选择公司。";
+constexpr const char* NoDefineRight = "对不起，您没有编辑公司资料的权限。";
+
+std::string FormatS(std::string pattern, const std::string& value) {
+    for (const char* mark : {"%s", "%S"})
+        if (const auto at = pattern.find(mark); at != std::string::npos) {
+            pattern.replace(at, 2, value);
+            break;
+        }
+    return pattern;
+}
+
+}  // namespace
+
+TFormJLGS::TFormJLGS(vcl::TComponent* owner, const TDeskHost& host)
+    : vcl::TForm(owner), host_(host) {
+    SetName("FormJLGS");
+    if (host_.MainForm) SetFormStyle(vcl::fsMDIChild);
+    SetCaption(CompanyListCaption);
+    SetBounds(0, 0, 760, 480);
+    BindToProvider(treeData_, host_.Connection, "ProviderStaticPUB");
+    BindToProvider(gridData_, host_.Connection, "ProviderStaticPUB");
+    treeSource_.SetDataSet(&treeData_);
+    gridSource_.SetDataSet(&gridData_);
+
+    auto button = [this](const char* name, const char* caption, int left,
+                         void (TFormJLGS::*handler)()) {
+        auto* b = new vcl::TButton(this);
+        b->SetName(name);
+        b->SetParent(this);
+        b->SetCaption(caption);
+        b->SetBounds(left, 4, 60, 28);
+        if (handler) b->OnClick = [this, handler](vcl::TObject*) { (this->*handler)(); };
+        return b;
+    };
+    SpeedItemFind = button("SpeedItemFind", "查找", 4, &TFormJLGS::FindClick);
+    SpeedItemRefresh = button("SpeedItemRefresh", "刷新", 68, &TFormJLGS::RefreshClick);
+    SpeedItemAdd = button("SpeedItemAdd", "增加", 132, &TFormJLGS::AddClick);
+    SpeedItemEdit = button("SpeedItemEdit", "修改", 196, &TFormJLGS::EditClick);
+    SpeedItemDelete = button("SpeedItemDelete", "删除", 260, &TFormJLGS::DeleteClick);
+    SpeedItemExit = button("SpeedItemExit", "退出", 324, nullptr);
+    SpeedItemExit->OnClick = [this](vcl::TObject*) { Close(); };
+
+    LabelGSFJ = new vcl::TLabel(this);
+    LabelGSFJ->SetName("LabelGSFJ");
+    LabelGSFJ->SetParent(this);
+    LabelGSFJ->SetBounds(8, 40, 230, 18);
+    LabelGSFJ->SetCaption("公司分级：" + host_.CompanyCodeRule);
+
+    DBTreeGS = new TDBTree(this);
+    DBTreeGS->SetName("DBTreeGS");
+    DBTreeGS->SetParent(this);
+    DBTreeGS->SetBounds(8, 60, 230, 380);
+    DBTreeGS->SetRootName("集团公司");
+    DBTreeGS->SetDataField("gsdm");
+    DBTreeGS->SetFieldCodeName("gsmc");
+    DBTreeGS->SetFieldCodeRule(host_.CompanyCodeRule);
+    DBTreeGS->OnClick = [this](vcl::TObject*) { TreeSelect(); };
+    DBTreeGS->OnKeyUp = [this](vcl::TObject*, vcl::WORD&, vcl::TShiftState) { TreeSelect(); };
+
+    THDBGridGS = new TTHDBGrid(this);
+    THDBGridGS->SetName("THDBGridGS");
+    THDBGridGS->SetParent(this);
+    THDBGridGS->SetBounds(244, 60, 500, 380);
+    THDBGridGS->SetReadOnly(true);
+    THDBGridGS->OnDblClick = [this](vcl::TObject*) { GridDblClick(); };
+
+    LabelCount = new vcl::TLabel(this);
+    LabelCount->SetName("LabelCount");
+    LabelCount->SetParent(this);
+    LabelCount->SetBounds(8, 446, 300, 18);
+
+    FinderGS = new TFinder(this);
+    FinderGS->SetName("FinderGS");
+    FinderGS->SetCaption("查找公司");
+    FinderGS->SetCodeFldName("gsdm");
+    FinderGS->SetNameFldName("gsmc");
+    FinderGS->SetDataSet(&treeData_);
+    FinderGS->OnFound = [this](vcl::TObject*) { SelectCode(FieldText(treeData_, "gsdm")); };
+
+    OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
+        THDBGridGS->SetDataSource(nullptr);
+        DBTreeGS->SetDataSource(nullptr);
+        treeData_.Close();
+        gridData_.Close();
+        host_.EndLog(logRow_);
+        action = vcl::caFree;
+    };
+
+    logRow_ = host_.BeginLog("建立公司");
+    OpenData();
+    THDBGridGS->SetDataSource(&gridSource_);
+    if (gridData_.Active() && !gridData_.IsEmpty()) {
+        DBTreeGS->FullExpand();
+        vcl::TTreeNode* root = DBTreeGS->Items().GetFirstNode();
+        vcl::TTreeNode* first = root ? root->GetFirstChild() : nullptr;
+        if (first) {
+            DBTreeGS->SetSelected(first);
+            TreeSelect();
+            LabelCount->SetCaption("  公司个数：" + std::to_string(first->Count()));
+        }
+    } else {
+        LabelCount->SetCaption("公司个数：0");
+    }
+    SetRowCommands();
+}
+
+TFormJLGS::~TFormJLGS() = default;
+
+void TFormJLGS::OpenData() {
+    DBTreeGS->SetDataSource(nullptr);
+    // A list that cannot be read stays empty without a message.
+    try {
+        treeData_.Close();
+        treeData_.SetData(
+            treeData_.DataRequest(data::Variant("select gsdm,gsmc from PUBGSZL order by gsdm")));
+        gridData_.Close();
+        gridData_.SetData(
+            gridData_.DataRequest(data::Variant("select * from PUBGSZL order by gsdm")));
+    } catch (const std::exception&) {
+    }
+    DBTreeGS->SetDataSource(&treeSource_);
+}
+
+void TFormJLGS::SetRowCommands() {
+    const bool rows = gridData_.Active() && !gridData_.IsEmpty();
+    const bool define = host_.Right(CompanyDefineRight);
+    SpeedItemAdd->SetEnabled(define);
+    SpeedItemDelete->SetEnabled(rows && define);
+    SpeedItemEdit->SetEnabled(rows);
+    SpeedItemFind->SetEnabled(rows);
+}
+
+std::string TFormJLGS::SelectedCode() const {
+    const vcl::TTreeNode* node = DBTreeGS->Selected();
+    if (!node || !node->Parent()) return {};
+    const std::string& text = node->Text();
+    return text.substr(0, text.find(' '));
+}
+
+void TFormJLGS::TreeSelect() {
+    if (!gridData_.Active()) return;
+    const std::string code = SelectedCode();
+    if (code.empty()) {
+        gridData_.SetFiltered(false);
+        gridData_.SetFilter("");
+    } else {
+        gridData_.SetFilter("gsdm=" + base::QuotedStr(code + "*"));
+        gridData_.SetFiltered(true);
+        gridData_.Locate("gsdm", data::Variant(code), data::loPartialKey);
+    }
+    LabelCount->SetCaption("公司个数：" + std::to_string(gridData_.RecordCount()));
+}
+
+void TFormJLGS::SelectCode(const std::string& code) {
+    vcl::TTreeNode* node = code.empty() ? nullptr : DBTreeGS->FindNode(code);
+    if (!node) node = DBTreeGS->Items().GetFirstNode();
+    if (!node) return;
+    DBTreeGS->SetSelected(node);
+    TreeSelect();
+}
+
+void TFormJLGS::Reload(const std::string& code) {
+    THDBGridGS->SetDataSource(nullptr);
+    gridData_.SetFiltered(false);
+    OpenData();
+    THDBGridGS->SetDataSource(&gridSource_);
+    DBTreeGS->FullExpand();
+    SelectCode(code);
+    SetRowCommands();
+}
+
+void TFormJLGS::OpenEditor(bool adding, bool announceFrozen) {
+    if (!host_.Right(CompanyDefineRight)) {
+        vcl::MessageDlg(NoDefineRight, vcl::mtInformation, {vcl::mbOK});
+        return;
+    }
+    const std::string state = adding ? std::string() : FieldText(gridData_, "syzt");
+    const bool frozen = state == "2" || state == "3";
+    if (!adding && frozen && announceFrozen) {
+        const vcl::TTreeNode* node = DBTreeGS->Selected();
+        vcl::MessageDlg(
+            FormatS("指定公司%s已经冻结，修改之前必须先解冻。", node ? node->Text() : ""),
+            vcl::mtWarning, {vcl::mbOK});
+    }
+    TFormBJGS editor(this, *this, adding);
+    editor.ShowModal();
+}
+
+void TFormJLGS::AddClick() {
+    OpenEditor(true, false);
+}
+
+void TFormJLGS::EditClick() {
+    if (gridData_.IsEmpty() || SelectedCode().empty()) {
+        vcl::MessageDlg(SelectFirst, vcl::mtError, {vcl::mbOK});
+        return;
+    }
+    OpenEditor(false, false);
+}
+
+void TFormJLGS::GridDblClick() {
+    if (gridData_.IsEmpty()) return;
+    OpenEditor(false, true);
+}
+
+void TFormJLGS::RefreshClick() {
+    Reload(SelectedCode());
+}
+
+void TFormJLGS::FindClick() {
+    FinderGS->Execute();
+}
+
+void TFormJLGS::DeleteClick() {
+    if (!host_.Right(CompanyDefineRight)) {
+        vcl::MessageDlg(NoDefineRight, vcl::mtInformation, {vcl::mbOK});
+        return;
+    }
+    const std::string code = SelectedCode();
+    if (code.empty()) {
+        vcl::MessageDlg(SelectFirst, vcl::mtError, {vcl::mbOK});
+        return;
+    }
+    if (!gridData_.Locate("gsdm", data::Variant(code), data::loPartialKey)) return;
+    if (!CompanyCodeNotInUse(host_.Connection, code)) {
+        vcl::MessageDlg("指定公司或其下级公司代码已经被使用或冻结，不能被删除。", vcl::mtError,
+                        {vcl::mbOK});
+        return;
+    }
+    const std::string nodeText = DBTreeGS->Selected()->Text();
+    if (vcl::MessageDlg(FormatS("公司%s及其下级公司将被彻底删除，确定继续吗？", nodeText),
+                        vcl::mtWarning, {vcl::mbOK, vcl::mbCancel}) != vcl::mrOk)
+        return;
+    if (vcl::MessageDlg(
+            "该公司及其下级公司的所有资料（包括业务及汇总数据）\n\n将被彻底删除，确定继续吗？",
+            vcl::mtWarning, {vcl::mbYes, vcl::mbNo}) != vcl::mrYes)
+        return;
+    std::string failure;
+    if (!DeleteCompanyRows(host_.Connection, code, failure)) {
+        // The failed statement is named, so that a partial delete can never pass for success;
+        // the batch rolled every table back.
+        vcl::MessageDlg("未能正确删除该公司所有数据，请退出重试。\n\n" + failure, vcl::mtWarning,
+                        {vcl::mbOK});
+        return;
+    }
+    DBTreeGS->DeleteNode(code);
+    Reload("");
+}
+
+void OpenCompanyList() {
+    const TDeskHost& host = DeskHost();
+    if (!host.Right(CompanyDefineRight) && !host.Right(CompanyViewRight)) {
+        vcl::MessageDlg("对不起，您没有编辑和查阅公司资料的权限。", vcl::mtInformation,
+                        {vcl::mbOK});
+        return;
+    }
+    if (BringChildForward(host, CompanyListCaption)) return;
+    (new TFormJLGS(ChildOwner(host), host))->Show();
+}
+
+void ShowSetCompany() {
+    const TDeskHost& host = DeskHost();
+    if (!host.Right(SetCompanyRight)) {
+        vcl::MessageDlg("对不起，您没有设定当前公司的权限。", vcl::mtInformation, {vcl::mbOK});
+        return;
+    }
+    TFormSetGS form(nullptr, host);
+    form.ShowModal();
+}
+
+}  // namespace common
