@@ -17,43 +17,42 @@ data::TClientDataSet& Answer(data::TClientDataSet& dataSet, data::TCustomRemoteS
 
 }  // namespace
 
-std::string CompanyDeleteBatch(const std::string& code) {
-    const std::string pattern = base::QuotedStr(code + "%");
-    std::string batch = "declare @tab varchar(20)\nbegin transaction\n";
-    for (const char* table : CompanyTables) {
-        batch += "delete " + std::string(table) + " where GSDM like " + pattern + "\n";
-        batch +=
-            "if @@error <> 0 begin select @tab = '" + std::string(table) + "' goto failed end\n";
-    }
-    batch +=
-        "commit transaction\nselect Res = 'OK', Tab = ''\nreturn\n"
-        "failed:\nif @@trancount > 0 rollback transaction\nselect Res = 'ERR', Tab = @tab\n";
-    return batch;
+std::string CompanyDeleteStatement(const char* table, const std::string& code) {
+    return "delete " + std::string(table) + " where GSDM like " + base::QuotedStr(code + "%");
 }
 
 bool DeleteCompanyRows(data::TCustomRemoteServer* connection, const std::string& code,
                        std::string& failure) {
     failure.clear();
-    data::TClientDataSet answer;
+    data::TClientDataSet statement;
+    BindToProvider(statement, connection, "ProviderDynamicPUB");
+    auto run = [&](const std::string& sql) { statement.DataRequest(data::Variant(sql)); };
     try {
-        Answer(answer, connection, CompanyDeleteBatch(code));
+        run("begin transaction");
     } catch (const std::exception& e) {
-        // An error that ends the batch leaves its transaction open on the server's session.
         failure = e.what();
+        return false;
+    }
+    for (const char* table : CompanyTables) {
         try {
-            Answer(answer, connection,
-                   "if @@trancount > 0 rollback transaction\nselect Res = 'ERR'");
-        } catch (const std::exception&) {
+            run(CompanyDeleteStatement(table, code));
+        } catch (const std::exception& e) {
+            failure = std::string(table) + ": " + e.what();
+            try {
+                // An error may have ended the transaction already.
+                run("if @@trancount > 0 rollback transaction");
+            } catch (const std::exception&) {
+            }
+            return false;
         }
+    }
+    try {
+        run("commit transaction");
+    } catch (const std::exception& e) {
+        failure = e.what();
         return false;
     }
-    if (answer.Eof()) {
-        failure = "no answer";
-        return false;
-    }
-    if (FieldText(answer, "Res") == "OK") return true;
-    failure = FieldText(answer, "Tab");
-    return false;
+    return true;
 }
 
 bool CompanyCodeNotInUse(data::TCustomRemoteServer* connection, const std::string& code) {

@@ -15,15 +15,15 @@ inline constexpr std::array<const char*, 23> CompanyTables = {
     "PUBHLB",   "PUBGSZL",  "PUBKSZL", "PUBBMXX",  "PUBZYXX", "GL_Xjllxm", "GL_Fzxlb",  "GL_Fzxzl",
     "GL_Fzsmx", "GL_Xmzl",  "GL_Pzlx", "GL_Pzml",  "GL_Pznr", "GL_Pzflmx", "GL_Wlyw"};
 
-// The batch that deletes a company and the companies below it (every row whose GSDM begins with
-// the code) from the 23 tables in one transaction: the first statement that fails rolls all of
-// it back and answers Res 'ERR' with the table's name in Tab; otherwise the batch commits and
-// answers Res 'OK'.
-std::string CompanyDeleteBatch(const std::string& code);
+// The statement that deletes the rows of a company and the companies below it (every row whose
+// GSDM begins with the code) from one table.
+std::string CompanyDeleteStatement(const char* table, const std::string& code);
 
-// Runs the batch through the select pass-through of the connection. True when every table
-// was emptied of the company; otherwise false with what failed (the table, or the server's
-// message) in failure, and every table as it was.
+// Deletes the company from the 23 tables in one transaction of the connection's session, one
+// statement a request, so that every failure the server reports (a trigger's error too) is
+// seen: the first statement that fails rolls everything back. True when every table was
+// emptied of the company; otherwise false with the failed table and the server's message in
+// failure, and every table as it was.
 bool DeleteCompanyRows(data::TCustomRemoteServer* connection, const std::string& code,
                        std::string& failure);
 

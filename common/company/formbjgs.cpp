@@ -100,7 +100,7 @@ TFormBJGS::TFormBJGS(vcl::TComponent* owner, TFormJLGS& list, bool adding)
         ClearFields();
         SetFieldStates(true, true);
     } else {
-        list_.GridData().SetFiltered(false);
+        UnfilterRows();
         LoadRow();
     }
     ButtonSave->SetEnabled(false);
@@ -275,11 +275,19 @@ void TFormBJGS::NavigationState() {
     ButtonLast->SetEnabled(!atLast);
 }
 
+void TFormBJGS::UnfilterRows() {
+    data::TClientDataSet& rows = list_.GridData();
+    if (!rows.Filtered()) return;
+    const std::string code = rows.IsEmpty() ? std::string() : FieldText(rows, "gsdm");
+    rows.SetFiltered(false);
+    if (!code.empty()) rows.Locate("gsdm", data::Variant(code), data::loPartialKey);
+}
+
 void TFormBJGS::Navigate(int where) {
     bool cancelled = false;
     if (modified_ && !AskToSave(false, cancelled)) return;
     data::TClientDataSet& rows = list_.GridData();
-    rows.SetFiltered(false);
+    UnfilterRows();
     switch (where) {
         case 0:
             rows.First();
@@ -324,17 +332,16 @@ bool TFormBJGS::Exists(const std::string& code) const {
 bool TFormBJGS::SiblingNameTaken(const std::string& code, const std::string& name, int levelLength,
                                  bool ignoreSelf) const {
     const std::string parent = code.substr(0, code.size() - levelLength);
-    data::TClientDataSet& rows = list_.GridData();
-    const bool filtered = rows.Filtered();
-    rows.SetFiltered(false);
-    bool taken = false;
-    for (rows.First(); !rows.Eof() && !taken; rows.Next()) {
+    // A copy of the rows, so that the list's position stays where it is.
+    data::TClientDataSet rows;
+    rows.SetData(list_.GridData().Data());
+    for (rows.First(); !rows.Eof(); rows.Next()) {
         const std::string other = FieldText(rows, "gsdm");
         if (other.size() != code.size() || (ignoreSelf && other == code)) continue;
-        taken = FieldText(rows, "gsmc") == name && other.compare(0, parent.size(), parent) == 0;
+        if (FieldText(rows, "gsmc") == name && other.compare(0, parent.size(), parent) == 0)
+            return true;
     }
-    rows.SetFiltered(filtered);
-    return taken;
+    return false;
 }
 
 std::string TFormBJGS::StateToWrite(bool inUse) const {
@@ -447,8 +454,7 @@ bool TFormBJGS::Save() {
     adding_ = false;
     modified_ = false;
     list_.Reload(code);
-    list_.GridData().SetFiltered(false);
-    list_.GridData().Locate("gsdm", data::Variant(code), data::loPartialKey);
+    UnfilterRows();
     LoadRow();
     SetFieldStates(false, false);
     ButtonSave->SetEnabled(false);

@@ -64,6 +64,8 @@ private:
     std::string Text(const char* name) const;
     std::string StateToWrite(bool inUse) const;
     void NavigationState();
+    // The list's rows without the tree's filter, the current company kept.
+    void UnfilterRows();
     void CloseQuery(bool& canClose);
     bool AskToSave(bool withCancel, bool& cancelled);
 
