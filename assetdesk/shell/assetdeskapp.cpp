@@ -1,6 +1,7 @@
 #include "assetdesk/shell/assetdeskapp.h"
 
 #include "assetdesk/codes/codetableopeners.h"
+#include "assetdesk/desk/deskunits.h"
 #include "assetdesk/shell/formlogin.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/session.h"
@@ -30,6 +31,7 @@ bool TAssetDeskApp::Start() {
         return false;
     }
     RegisterCodeTableOpeners();
+    RegisterDeskUnitOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     vcl::Application->SetMainForm(mainForm_);
     connect_ = std::make_unique<TDataModuleConnect>();
