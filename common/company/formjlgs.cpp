@@ -14,6 +14,23 @@ namespace {
 constexpr const char* SelectFirst = "请首先选择公司。";
 constexpr const char* NoDefineRight = "对不起，您没有编辑公司资料的权限。";
 
+// The columns the grid shows, with their captions; the others stay hidden.
+constexpr std::pair<const char*, const char*> GridColumns[] = {
+    {"gsdm", "公司代码"},  {"gsmc", "公司简称"},   {"jym", "助记码"},      {"gsqc", "单位全称"},
+    {"hymc", "所属行业"},  {"syzt", "使用状态"},   {"qydm", "企业识别码"}, {"zgrs", "职工人数"},
+    {"txdz", "通信地址"},  {"yb", "邮政编码"},     {"tel", "电话"},        {"fax", "传真"},
+    {"email", "电子邮件"}, {"frdbxm", "法人代表"}, {"khyh", "开户银行"},   {"bz", "备注"}};
+
+void LabelGridFields(data::TDataSet& rows) {
+    for (int i = 0; i < rows.FieldCount(); ++i) rows.Fields()[i]->SetVisible(false);
+    for (const auto& [column, caption] : GridColumns)
+        if (data::TField* field = rows.FindField(column)) {
+            field->SetDisplayLabel(caption);
+            field->SetVisible(true);
+            if (field->DisplayWidth() > 20) field->SetDisplayWidth(20);
+        }
+}
+
 std::string FormatS(std::string pattern, const std::string& value) {
     for (const char* mark : {"%s", "%S"})
         if (const auto at = pattern.find(mark); at != std::string::npos) {
@@ -130,6 +147,7 @@ void TFormJLGS::OpenData() {
         gridData_.Close();
         gridData_.SetData(
             gridData_.DataRequest(data::Variant("select * from PUBGSZL order by gsdm")));
+        LabelGridFields(gridData_);
     } catch (const std::exception&) {
     }
     DBTreeGS->SetDataSource(&treeSource_);
