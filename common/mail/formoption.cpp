@@ -31,6 +31,12 @@ TFormOption::TFormOption(vcl::TComponent* owner) : vcl::TForm(owner) {
     ok->SetModalResult(vcl::mrOk);
     auto* cancel = MakeControl<vcl::TButton>(this, this, "ButtonCancel", 176, 140, 80, 28, "取消");
     cancel->SetModalResult(vcl::mrCancel);
+    // The options outlive the run in the program's placement file.
+    FormStorage1 = new vcl::TFormStorage(this);
+    FormStorage1->SetName("FormStorage1");
+    FormStorage1->StoredProps() = {"CheckBoxArrive.Checked", "CheckBoxReply.Checked",
+                                   "CheckBoxSave.Checked", "CheckBoxRead.Checked",
+                                   "SpinEditRead.Value"};
 }
 
 }  // namespace common

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vcl/forms.h"
+#include "platform/vcl/placement.h"
 #include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
 
@@ -18,6 +19,7 @@ public:
     vcl::TCheckBox* CheckBoxSave = nullptr;
     vcl::TCheckBox* CheckBoxRead = nullptr;
     vcl::TSpinEdit* SpinEditRead = nullptr;
+    vcl::TFormStorage* FormStorage1 = nullptr;
 };
 
 }  // namespace common

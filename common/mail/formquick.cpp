@@ -38,8 +38,11 @@ TFormQuick::TFormQuick(vcl::TComponent* owner, const TDeskHost& host)
     ToolButtonDelete = tool("ToolButtonDelete", "删除邮件", 308, &TFormQuick::DeleteClick);
     auto* print = tool("ToolButtonPrint", "打印", 384, &TFormQuick::PrintClick);
     print->SetHint("打印(&P)");
+    auto* options =
+        MakeControl<vcl::TButton>(this, this, "ToolButtonOption", 460, 4, 72, 28, "选项(&O)");
+    options->OnClick = [this](vcl::TObject*) { FormOption->ShowModal(); };
     ToolButtonExit =
-        MakeControl<vcl::TButton>(this, this, "ToolButtonExit", 460, 4, 72, 28, "退出");
+        MakeControl<vcl::TButton>(this, this, "ToolButtonExit", 536, 4, 72, 28, "退出");
     ToolButtonExit->OnClick = [this](vcl::TObject*) { Close(); };
 
     TreeView1 = MakeControl<vcl::TTreeView>(this, this, "TreeView1", 4, 38, 170, 376);
@@ -87,6 +90,7 @@ TFormQuick::TFormQuick(vcl::TComponent* owner, const TDeskHost& host)
     TimerRead->SetEnabled(false);
     TimerRead->OnTimer = [this](vcl::TObject*) { ReadTimerFired(); };
     FormOption = new TFormOption(this);
+    FormOption->FormStorage1->RestoreFormPlacement();
     MailRec1 = new TMailRec(this);
     MailRec1->SetName("MailRec1");
     MailRec1->SetConnection(host_.Connection);
