@@ -63,12 +63,16 @@ TFormJLGS::TFormJLGS(vcl::TComponent* owner, const TDeskHost& host)
         if (handler) b->OnClick = [this, handler](vcl::TObject*) { (this->*handler)(); };
         return b;
     };
-    SpeedItemFind = button("SpeedItemFind", "查找", 4, &TFormJLGS::FindClick);
-    SpeedItemRefresh = button("SpeedItemRefresh", "刷新", 68, &TFormJLGS::RefreshClick);
-    SpeedItemAdd = button("SpeedItemAdd", "增加", 132, &TFormJLGS::AddClick);
-    SpeedItemEdit = button("SpeedItemEdit", "修改", 196, &TFormJLGS::EditClick);
-    SpeedItemDelete = button("SpeedItemDelete", "删除", 260, &TFormJLGS::DeleteClick);
-    SpeedItemExit = button("SpeedItemExit", "退出", 324, nullptr);
+    SpeedItemPreview = button("SpeedItemPreview", "预览", 4, nullptr);
+    SpeedItemPreview->OnClick = [this](vcl::TObject*) { PrintList(true); };
+    SpeedItemPrint = button("SpeedItemPrint", "打印", 68, nullptr);
+    SpeedItemPrint->OnClick = [this](vcl::TObject*) { PrintList(false); };
+    SpeedItemFind = button("SpeedItemFind", "查找", 132, &TFormJLGS::FindClick);
+    SpeedItemRefresh = button("SpeedItemRefresh", "刷新", 196, &TFormJLGS::RefreshClick);
+    SpeedItemAdd = button("SpeedItemAdd", "增加", 260, &TFormJLGS::AddClick);
+    SpeedItemEdit = button("SpeedItemEdit", "修改", 324, &TFormJLGS::EditClick);
+    SpeedItemDelete = button("SpeedItemDelete", "删除", 388, &TFormJLGS::DeleteClick);
+    SpeedItemExit = button("SpeedItemExit", "退出", 452, nullptr);
     SpeedItemExit->OnClick = [this](vcl::TObject*) { Close(); };
 
     LabelGSFJ = new vcl::TLabel(this);
@@ -107,6 +111,10 @@ TFormJLGS::TFormJLGS(vcl::TComponent* owner, const TDeskHost& host)
     FinderGS->SetNameFldName("gsmc");
     FinderGS->SetDataSet(&treeData_);
     FinderGS->OnFound = [this](vcl::TObject*) { SelectCode(FieldText(treeData_, "gsdm")); };
+
+    SprintGS = new TFormPrint(this);
+    SprintGS->SetName("SprintGS");
+    SprintGS->GridTop = 60;  // below the title
 
     OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
         THDBGridGS->SetDataSource(nullptr);
@@ -160,6 +168,8 @@ void TFormJLGS::SetRowCommands() {
     SpeedItemDelete->SetEnabled(rows && define);
     SpeedItemEdit->SetEnabled(rows);
     SpeedItemFind->SetEnabled(rows);
+    SpeedItemPreview->SetEnabled(rows);
+    SpeedItemPrint->SetEnabled(rows);
 }
 
 std::string TFormJLGS::SelectedCode() const {
@@ -237,6 +247,25 @@ void TFormJLGS::GridDblClick() {
 
 void TFormJLGS::RefreshClick() {
     Reload(SelectedCode());
+}
+
+void TFormJLGS::PrintList(bool preview) {
+    SprintGS->SetGrid(THDBGridGS);
+    SprintGS->OtherItems().Clear();
+    auto item = [this](TPDataType kind, const std::string& text) {
+        TOtherItem& added = SprintGS->OtherItems().Add();
+        added.DataType = kind;
+        added.Text = text;
+        return &added;
+    };
+    item(ptTitle, "公司资料")->Font.SetSize(16);
+    item(ptDate, preview ? "打印时间:" : "打印日期:");
+    item(ptPrintMan, "打印人:" + host_.OperatorName);
+    item(ptCompany, "单位:" + host_.UnitName);
+    if (preview)
+        SprintGS->Preview();
+    else
+        SprintGS->Print();
 }
 
 void TFormJLGS::FindClick() {

@@ -6,6 +6,7 @@
 #include "common/controls/finder.h"
 #include "common/controls/thdbgrid.h"
 #include "common/desk/deskhost.h"
+#include "common/print/formprint.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
@@ -29,6 +30,8 @@ public:
     TTHDBGrid* THDBGridGS = nullptr;
     vcl::TLabel* LabelGSFJ = nullptr;
     vcl::TLabel* LabelCount = nullptr;
+    vcl::TButton* SpeedItemPreview = nullptr;
+    vcl::TButton* SpeedItemPrint = nullptr;
     vcl::TButton* SpeedItemFind = nullptr;
     vcl::TButton* SpeedItemRefresh = nullptr;
     vcl::TButton* SpeedItemAdd = nullptr;
@@ -36,6 +39,7 @@ public:
     vcl::TButton* SpeedItemDelete = nullptr;
     vcl::TButton* SpeedItemExit = nullptr;
     TFinder* FinderGS = nullptr;
+    TFormPrint* SprintGS = nullptr;
 
     data::TClientDataSet& TreeData() { return treeData_; }
     data::TClientDataSet& GridData() { return gridData_; }
@@ -55,6 +59,8 @@ public:
     void DeleteClick();
     void FindClick();
     void RefreshClick();
+    // The grid through SprintGS under the title "公司资料", previewed or printed.
+    void PrintList(bool preview);
 
 private:
     void OpenData();

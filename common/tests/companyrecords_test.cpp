@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "common/company/formsetgs.h"
 #include "deskfixture.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/printer.h"
 
 namespace common {
 namespace {
@@ -250,6 +252,24 @@ TEST_F(CompanyRecords, RightsAreCheckedAndTheRootCannotBeDeleted) {
     DeskHost().HasRight = [](int) { return false; };
     OpenCompanyList();
     EXPECT_EQ(dialogs_.Messages().back().Text, "对不起，您没有编辑和查阅公司资料的权限。");
+}
+
+TEST_F(CompanyRecords, TheListPrintsItsRowsUnderItsTitle) {
+    Ok("insert into PUBGSZL (gsdm, gsmc, syzt) values ('001', '总部', '0')\n"
+       "insert into PUBGSZL (gsdm, gsmc, syzt) values ('002', '二公司', '0')");
+    auto list = OpenList();
+    list->SelectCode("");
+    vcl::TPrinter& printer = vcl::Printer();
+    printer.SetPrinterIndex(static_cast<int>(printer.Printers().size()) - 1);
+    const std::string pdf = (set_.DataFolder().parent_path() / "companies.pdf").string();
+    printer.SetOutputFileName(pdf);
+    list->PrintList(false);
+    printer.SetOutputFileName("");
+    // The columns are wider than a page: they go on over column pages.
+    EXPECT_GE(list->SprintGS->PageCount(), 2);
+    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+    EXPECT_EQ(list->SprintGS->OtherItems().Items(0).Text, "公司资料");
+    EXPECT_EQ(list->SprintGS->OtherItems().Items(2).Text, "打印人:系统管理员");
 }
 
 TEST_F(CompanyRecords, ChoosingTheCurrentCompanyAsksAndTellsTheProgram) {

@@ -1,6 +1,7 @@
 // Pictures of the company list, its edit window and the mail box over a fresh account set: two
-// companies of a group, a mail between two operators. Writes companylist.png, companyedit.png,
-// companyedit2.png and mailbox.png into the folder named on the command line.
+// companies of a group, a mail between two operators. Writes companylist.png, its print
+// companylist.pdf, companyedit.png, companyedit2.png and mailbox.png into the folder named on the
+// command line.
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/base/passwordhash.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/printer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
         host.Station = station;
         host.BusinessDate = "20010315";
         host.CompanyCodeRule = "3-3-2";
+        host.UnitName = "华北集团";
         host.HasRight = [](int) { return true; };
         return host;
     };
@@ -55,6 +58,10 @@ int main(int argc, char** argv) {
     list->Show();
     list->SelectCode("001");
     vcl::GrabToPng(*list, (folder / "companylist.png").string());
+    vcl::TPrinter& printer = vcl::Printer();
+    printer.SetPrinterIndex(static_cast<int>(printer.Printers().size()) - 1);
+    printer.SetOutputFileName((folder / "companylist.pdf").string());
+    list->PrintList(false);
     {
         common::TFormBJGS edit(nullptr, *list, false);
         edit.Show();
