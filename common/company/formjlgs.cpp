@@ -68,11 +68,14 @@ TFormJLGS::TFormJLGS(vcl::TComponent* owner, const TDeskHost& host)
     SpeedItemPrint = button("SpeedItemPrint", "打印", 68, nullptr);
     SpeedItemPrint->OnClick = [this](vcl::TObject*) { PrintList(false); };
     SpeedItemFind = button("SpeedItemFind", "查找", 132, &TFormJLGS::FindClick);
-    SpeedItemRefresh = button("SpeedItemRefresh", "刷新", 196, &TFormJLGS::RefreshClick);
-    SpeedItemAdd = button("SpeedItemAdd", "增加", 260, &TFormJLGS::AddClick);
-    SpeedItemEdit = button("SpeedItemEdit", "修改", 324, &TFormJLGS::EditClick);
-    SpeedItemDelete = button("SpeedItemDelete", "删除", 388, &TFormJLGS::DeleteClick);
-    SpeedItemExit = button("SpeedItemExit", "退出", 452, nullptr);
+    SpeedItemFilter = button("SpeedItemFilter", "筛选", 196, &TFormJLGS::FilterClick);
+    SpeedItemRestore = button("SpeedItemRestore", "恢复", 260, &TFormJLGS::RestoreClick);
+    SpeedItemRestore->SetEnabled(false);
+    SpeedItemRefresh = button("SpeedItemRefresh", "刷新", 324, &TFormJLGS::RefreshClick);
+    SpeedItemAdd = button("SpeedItemAdd", "增加", 388, &TFormJLGS::AddClick);
+    SpeedItemEdit = button("SpeedItemEdit", "修改", 452, &TFormJLGS::EditClick);
+    SpeedItemDelete = button("SpeedItemDelete", "删除", 516, &TFormJLGS::DeleteClick);
+    SpeedItemExit = button("SpeedItemExit", "退出", 580, nullptr);
     SpeedItemExit->OnClick = [this](vcl::TObject*) { Close(); };
 
     LabelGSFJ = new vcl::TLabel(this);
@@ -111,6 +114,22 @@ TFormJLGS::TFormJLGS(vcl::TComponent* owner, const TDeskHost& host)
     FinderGS->SetNameFldName("gsmc");
     FinderGS->SetDataSet(&treeData_);
     FinderGS->OnFound = [this](vcl::TObject*) { SelectCode(FieldText(treeData_, "gsdm")); };
+
+    THFilterGS = new TTHFilter(this);
+    THFilterGS->SetName("THFilterGS");
+    for (const auto& [column, caption] : GridColumns) {
+        TGridCol* col = THFilterGS->GridCols().Add();
+        col->SetColName(column);
+        col->SetCaption(caption);
+        col->SetDataTypePro(dpString);
+    }
+    THFilterGS->DBGrid = THDBGridGS;
+    THFilterGS->OnFilter = [this](vcl::TObject*, const std::string& text) {
+        gridData_.SetFiltered(false);
+        gridData_.SetFilter(text);
+        gridData_.SetFiltered(!text.empty());
+        SpeedItemRestore->SetEnabled(true);
+    };
 
     SprintGS = new TFormPrint(this);
     SprintGS->SetName("SprintGS");
@@ -170,6 +189,7 @@ void TFormJLGS::SetRowCommands() {
     SpeedItemFind->SetEnabled(rows);
     SpeedItemPreview->SetEnabled(rows);
     SpeedItemPrint->SetEnabled(rows);
+    SpeedItemFilter->SetEnabled(rows);
 }
 
 std::string TFormJLGS::SelectedCode() const {
@@ -266,6 +286,15 @@ void TFormJLGS::PrintList(bool preview) {
         SprintGS->Preview();
     else
         SprintGS->Print();
+}
+
+void TFormJLGS::FilterClick() {
+    THFilterGS->Execute();
+}
+
+void TFormJLGS::RestoreClick() {
+    TreeSelect();
+    SpeedItemRestore->SetEnabled(false);
 }
 
 void TFormJLGS::FindClick() {

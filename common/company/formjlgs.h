@@ -5,6 +5,7 @@
 #include "common/controls/dbtree.h"
 #include "common/controls/finder.h"
 #include "common/controls/thdbgrid.h"
+#include "common/controls/thfilter.h"
 #include "common/desk/deskhost.h"
 #include "common/print/formprint.h"
 #include "platform/data/clientdataset.h"
@@ -33,6 +34,8 @@ public:
     vcl::TButton* SpeedItemPreview = nullptr;
     vcl::TButton* SpeedItemPrint = nullptr;
     vcl::TButton* SpeedItemFind = nullptr;
+    vcl::TButton* SpeedItemFilter = nullptr;
+    vcl::TButton* SpeedItemRestore = nullptr;
     vcl::TButton* SpeedItemRefresh = nullptr;
     vcl::TButton* SpeedItemAdd = nullptr;
     vcl::TButton* SpeedItemEdit = nullptr;
@@ -40,6 +43,7 @@ public:
     vcl::TButton* SpeedItemExit = nullptr;
     TFinder* FinderGS = nullptr;
     TFormPrint* SprintGS = nullptr;
+    TTHFilter* THFilterGS = nullptr;
 
     data::TClientDataSet& TreeData() { return treeData_; }
     data::TClientDataSet& GridData() { return gridData_; }
@@ -59,6 +63,9 @@ public:
     void DeleteClick();
     void FindClick();
     void RefreshClick();
+    // The filter dialog's condition becomes the grid's filter; restore goes back to the tree's.
+    void FilterClick();
+    void RestoreClick();
     // The grid through SprintGS under the title "公司资料", previewed or printed.
     void PrintList(bool preview);
 

@@ -8,6 +8,7 @@
 #include "common/company/formbjgs.h"
 #include "common/company/formjlgs.h"
 #include "common/company/formsetgs.h"
+#include "common/controls/formpfilter.h"
 #include "deskfixture.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/printer.h"
@@ -252,6 +253,25 @@ TEST_F(CompanyRecords, RightsAreCheckedAndTheRootCannotBeDeleted) {
     DeskHost().HasRight = [](int) { return false; };
     OpenCompanyList();
     EXPECT_EQ(dialogs_.Messages().back().Text, "对不起，您没有编辑和查阅公司资料的权限。");
+}
+
+TEST_F(CompanyRecords, AFilterNarrowsTheGridUntilRestored) {
+    Ok("insert into PUBGSZL (gsdm, gsmc, syzt) values ('001', '总部', '0')\n"
+       "insert into PUBGSZL (gsdm, gsmc, syzt) values ('002', '二公司', '0')");
+    auto list = OpenList();
+    list->SelectCode("");
+    EXPECT_EQ(list->GridData().RecordCount(), 2);
+    dialogs_.OnModal("FormPFilter", [](vcl::TCustomForm& f) {
+        auto& d = static_cast<TFormPFilter&>(f);
+        d.THStringGridFilter->SetCells(TFormPFilter::ColLowArea, 1, "002");
+        d.BitBtnOK->Click();
+    });
+    list->FilterClick();
+    EXPECT_EQ(list->GridData().RecordCount(), 1);
+    EXPECT_TRUE(list->SpeedItemRestore->Enabled());
+    list->RestoreClick();
+    EXPECT_EQ(list->GridData().RecordCount(), 2);
+    EXPECT_FALSE(list->SpeedItemRestore->Enabled());
 }
 
 TEST_F(CompanyRecords, TheListPrintsItsRowsUnderItsTitle) {
