@@ -38,11 +38,8 @@ TFormQuick::TFormQuick(vcl::TComponent* owner, const TDeskHost& host)
     ToolButtonDelete = tool("ToolButtonDelete", "删除邮件", 308, &TFormQuick::DeleteClick);
     auto* print = tool("ToolButtonPrint", "打印", 384, &TFormQuick::PrintClick);
     print->SetHint("打印(&P)");
-    auto* options =
-        MakeControl<vcl::TButton>(this, this, "ToolButtonOption", 460, 4, 72, 28, "选项(&O)");
-    options->OnClick = [this](vcl::TObject*) { FormOption->ShowModal(); };
     ToolButtonExit =
-        MakeControl<vcl::TButton>(this, this, "ToolButtonExit", 536, 4, 72, 28, "退出");
+        MakeControl<vcl::TButton>(this, this, "ToolButtonExit", 460, 4, 72, 28, "退出");
     ToolButtonExit->OnClick = [this](vcl::TObject*) { Close(); };
 
     TreeView1 = MakeControl<vcl::TTreeView>(this, this, "TreeView1", 4, 38, 170, 376);
@@ -85,6 +82,7 @@ TFormQuick::TFormQuick(vcl::TComponent* owner, const TDeskHost& host)
     StatusBar1 = MakeControl<vcl::TStatusBar>(this, this, "StatusBar1", 0, 418, 720, 22);
     StatusBar1->SetSimplePanel(true);
 
+    BuildMenu();
     TimerRead = new vcl::TTimer(this);
     TimerRead->SetName("TimerRead");
     TimerRead->SetEnabled(false);
@@ -113,6 +111,34 @@ TFormQuick::~TFormQuick() {
     if (compose_) compose_->OnDestroy = nullptr;
 }
 
+void TFormQuick::BuildMenu() {
+    MainMenu1 = new vcl::TMainMenu(this);
+    MainMenu1->SetName("MainMenu1");
+    auto item = [this](vcl::TMenuItem* parent, const char* caption, const char* shortCut,
+                       std::function<void()> action) {
+        auto* added = new vcl::TMenuItem(this);
+        added->SetCaption(caption);
+        if (shortCut) added->SetShortCut(vcl::TextToShortCut(shortCut));
+        if (action) added->OnClick = [action](vcl::TObject*) { action(); };
+        parent->Add(added);
+        return added;
+    };
+    vcl::TMenuItem* file = item(MainMenu1->Items(), "文件(&F)", nullptr, nullptr);
+    item(file, "打印(&P)", "Ctrl+P", [this] { PrintClick(); });
+    item(file, "退出(&X)", "Ctrl+X", [this] { Close(); });
+    vcl::TMenuItem* edit = item(MainMenu1->Items(), "编辑(&E)", nullptr, nullptr);
+    item(edit, "全选(&A)", "Ctrl+A", [this] { RichEditView->SelectAll(); });
+    NDelete = item(edit, "删除邮件(&D)", "Ctrl+D", [this] { DeleteClick(); });
+    vcl::TMenuItem* write = item(MainMenu1->Items(), "撰写(&W)", nullptr, nullptr);
+    NNew = item(write, "新邮件(&N)", "Ctrl+N", [this] { NewClick(); });
+    NReply = item(write, "回复作者(&R)", nullptr, [this] { ReplyClick(); });
+    NForward = item(write, "转发邮件(&F)", nullptr, [this] { ForwardClick(); });
+    vcl::TMenuItem* post = item(MainMenu1->Items(), "收发(&T)", nullptr, nullptr);
+    NSend = item(post, "发送(&S)", nullptr, [this] { SendClick(); });
+    item(post, "选项(&O)", nullptr, [this] { FormOption->ShowModal(); });
+    SetMenu(MainMenu1);
+}
+
 bool TFormQuick::Start() {
     const TMailStore store(host_.Connection);
     try {
@@ -133,6 +159,10 @@ void TFormQuick::SetCommands(bool enabled) {
     ToolButtonReply->SetEnabled(enabled && folder_ == fdInbox);
     ToolButtonForward->SetEnabled(enabled && folder_ == fdInbox);
     ToolButtonSend->SetEnabled(enabled && folder_ == fdWaiting);
+    NDelete->SetEnabled(ToolButtonDelete->Enabled());
+    NReply->SetEnabled(ToolButtonReply->Enabled());
+    NForward->SetEnabled(ToolButtonForward->Enabled());
+    NSend->SetEnabled(ToolButtonSend->Enabled());
 }
 
 std::vector<TFormQuick::TMailRow> TFormQuick::ReadFolder(TFolder folder) const {

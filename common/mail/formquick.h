@@ -10,6 +10,7 @@
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/listview.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/richedit.h"
 #include "platform/vcl/statusbar.h"
 #include "platform/vcl/stdctrls.h"
@@ -42,6 +43,12 @@ public:
     vcl::TButton* ToolButtonSend = nullptr;
     vcl::TButton* ToolButtonDelete = nullptr;
     vcl::TButton* ToolButtonExit = nullptr;
+    vcl::TMainMenu* MainMenu1 = nullptr;
+    vcl::TMenuItem* NNew = nullptr;
+    vcl::TMenuItem* NReply = nullptr;
+    vcl::TMenuItem* NForward = nullptr;
+    vcl::TMenuItem* NSend = nullptr;
+    vcl::TMenuItem* NDelete = nullptr;
     vcl::TTimer* TimerRead = nullptr;
     TMailRec* MailRec1 = nullptr;
     TFormOption* FormOption = nullptr;
@@ -76,6 +83,7 @@ public:
 private:
     bool Start();
     void ListFolder();
+    void BuildMenu();
     void SetCommands(bool enabled);
     TFormNew& ShowCompose();
     void OpenForWriting();

@@ -117,6 +117,13 @@ TEST_F(InternalMail, AMailComposedByOneOperatorIsReadByAnotherWithItsNotice) {
     ASSERT_EQ(sender->ListView1->Items().Count(), 1);
     EXPECT_EQ(sender->ListView1->Items().Item(0)->ImageIndex(), 1);
     EXPECT_EQ(sender->StatusBar1->SimpleText(), "已发送邮件: 共有1封信,0封信未读");
+    // Nothing is deleted from the sent folder, by the command or the Delete key.
+    sender->SelectMail(sender->ListView1->Items().Item(0));
+    EXPECT_FALSE(sender->ToolButtonDelete->Enabled());
+    EXPECT_FALSE(sender->NDelete->Enabled());
+    EXPECT_TRUE(sender->NNew->Enabled());
+    sender->ListView1->SimulateKeyDown(vcl::VK_DELETE);
+    EXPECT_EQ(Scalar("select MessSentType from GL_Mails"), "11");
 
     // A reply carries the body; a forward has no receiver.
     inbox->ForwardClick();
