@@ -1,5 +1,8 @@
 #include "common/system/formexecprogram.h"
 
+#include <tuple>
+#include <utility>
+
 #include "common/desk/makecontrol.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
@@ -32,13 +35,20 @@ TFormExecProgram::TFormExecProgram(vcl::TComponent* owner, int mode)
         ListBoxWBCX->Items().Add(line);
     LabelFile = MakeControl<vcl::TLabel>(this, this, "LabelFile", 12, 44, 344, 18, "文件名：");
     LabelBZ = MakeControl<vcl::TLabel>(this, this, "LabelBZ", 12, 66, 344, 36, "备注：");
-    auto edit = [this](const char* name, const char* caption, int top) {
-        MakeControl<vcl::TLabel>(this, this, "", 12, top + 3, 60, 18, caption)->SetName("");
-        return MakeControl<vcl::TEdit>(this, this, name, 76, top, 280, 22);
+    // Long command lines and remarks stay left of the buttons.
+    LabelFile->SetAutoSize(false);
+    LabelFile->SetBounds(12, 44, 344, 18);
+    LabelBZ->SetAutoSize(false);
+    LabelBZ->SetWordWrap(true);
+    LabelBZ->SetBounds(12, 66, 344, 36);
+    auto edit = [this](const char* name, const char* label, const char* caption, int top) {
+        auto* shown = MakeControl<vcl::TLabel>(this, this, label, 12, top + 3, 60, 18, caption);
+        auto* field = MakeControl<vcl::TEdit>(this, this, name, 76, top, 280, 22);
+        return std::pair{field, shown};
     };
-    EditName = edit("EditName", "名称", 110);
-    EditCommand = edit("EditCommand", "命令行", 140);
-    EditRemark = edit("EditRemark", "备注", 170);
+    std::tie(EditName, labelName_) = edit("EditName", "LabelName", "名称", 110);
+    std::tie(EditCommand, labelCommand_) = edit("EditCommand", "LabelCommand", "命令行", 140);
+    std::tie(EditRemark, labelRemark_) = edit("EditRemark", "LabelRemark", "备注", 170);
     auto button = [this](const char* name, const char* caption, int left, int top) {
         return MakeControl<vcl::TButton>(this, this, name, left, top, 90, 28, caption);
     };
@@ -102,7 +112,8 @@ void TFormExecProgram::Select(int index) {
 
 void TFormExecProgram::ShowEntryEdits(bool visible) {
     for (vcl::TControl* control : std::initializer_list<vcl::TControl*>{
-             EditName, EditCommand, EditRemark, BitBtnSave, BitBtnAbandon})
+             EditName, EditCommand, EditRemark, labelName_, labelCommand_, labelRemark_, BitBtnSave,
+             BitBtnAbandon})
         control->SetVisible(visible);
 }
 

@@ -49,6 +49,9 @@ private:
     void ShowEntryEdits(bool visible);
     void FormShow();
 
+    vcl::TLabel* labelName_ = nullptr;
+    vcl::TLabel* labelCommand_ = nullptr;
+    vcl::TLabel* labelRemark_ = nullptr;
     int mode_;
     bool adding_ = false;
     std::string chosen_;

@@ -1,7 +1,7 @@
 // Pictures of the company list, its edit window and the mail box over a fresh account set: two
 // companies of a group, a mail between two operators. Writes companylist.png, its print
-// companylist.pdf, companyedit.png, companyedit2.png and mailbox.png into the folder named on the
-// command line.
+// companylist.pdf, companyedit.png, companyedit2.png, mailbox.png and the pictures of the other
+// dialogs into the folder named on the command line.
 
 #include <cstdio>
 #include <filesystem>
@@ -9,8 +9,12 @@
 
 #include "common/company/formbjgs.h"
 #include "common/company/formjlgs.h"
+#include "common/company/formsetgs.h"
 #include "common/mail/formnew.h"
 #include "common/mail/formquick.h"
+#include "common/system/formchgpassword.h"
+#include "common/system/formexecprogram.h"
+#include "common/system/formsysoptions.h"
 #include "deskfixture.h"
 #include "platform/base/passwordhash.h"
 #include "platform/base/strutils.h"
@@ -86,6 +90,27 @@ int main(int argc, char** argv) {
     inbox->SelectFolder(common::TFormQuick::fdInbox);
     inbox->SelectMail(inbox->ListView1->Items().Item(0));
     vcl::GrabToPng(*inbox, (folder / "mailbox.png").string());
-    std::printf("%s\n%s\n", (folder / "companylist.png").c_str(), (folder / "mailbox.png").c_str());
+    box->NewClick();
+    box->Compose()->EditRec->SetText("张三");
+    box->Compose()->EditTitle->SetText("盘点");
+    box->Compose()->RichEditNew->SetText("请于本周五前报送。");
+    vcl::GrabToPng(*box->Compose(), (folder / "compose.png").string());
+    auto grab = [&folder](vcl::TForm& form, const char* name) {
+        form.Show();
+        vcl::GrabToPng(form, (folder / name).string());
+        form.Hide();
+    };
+    common::TFormSetGS chooser(nullptr, adminHost);
+    grab(chooser, "setcompany.png");
+    common::TFormChgPassword password(nullptr, adminHost);
+    grab(password, "password.png");
+    common::TFormSysOptions options(nullptr, adminHost);
+    grab(options, "options.png");
+    options.PageControl1->SetActivePageIndex(1);
+    grab(options, "options2.png");
+    common::TFormExecProgram programs(nullptr, 0);
+    grab(programs, "programs.png");
+    grab(*box->FormOption, "mailoptions.png");
+    std::printf("pictures in %s\n", folder.c_str());
     return 0;
 }
