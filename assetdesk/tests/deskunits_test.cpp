@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/openers.h"
 #include "assetdesk/shell/session.h"
 #include "assetdeskfixture.h"
+
 #include "common/company/formsetgs.h"
+#include "common/desk/deskhost.h"
+#include "common/mail/formnew.h"
+#include "common/mail/formquick.h"
 #include "common/system/formchgpassword.h"
 #include "platform/base/passwordhash.h"
+#include "platform/multitier/socketconnection.h"
+#include "platform/vcl/forms.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -70,6 +78,49 @@ TEST_F(DeskUnits, APasswordChangedOverTheLinkHoldsOnTheServer) {
     const std::string stored = Scalar("select password from GL_Czy where ID = 1");
     EXPECT_TRUE(base::VerifyOperatorPassword("changed-1", stored));
     EXPECT_FALSE(base::VerifyOperatorPassword(Admin.Password, stored));
+}
+
+TEST_F(DeskUnits, AMailNoticeTravelsOverTheServersLinkToTheReceiversMailBox) {
+    Session().FunctionRights[86] = true;
+    RunOpener("OpenMailBox", "邮件箱");
+    ASSERT_EQ(Children(common::MailBoxCaption), 1);
+    common::TFormQuick* box = nullptr;
+    for (int i = 0; i < app_->MainForm()->MDIChildCount(); ++i)
+        if (auto* found = dynamic_cast<common::TFormQuick*>(app_->MainForm()->MDIChildren(i)))
+            box = found;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->ListView1->Items().Count(), 0);
+
+    // The clerk writes from a connection of his own, at another station.
+    multitier::TSocketConnection clerk;
+    clerk.SetServerName("Corvex.FAQuery");
+    clerk.SetAddress("127.0.0.1");
+    clerk.SetPort(Port());
+    auto& server = dynamic_cast<multitier::TAppServerProxy&>(clerk.GetAppServer());
+    ASSERT_TRUE(server.CallMethod("NewLogin", {"", "zw0001", "", ""}).AsBoolean());
+    ASSERT_TRUE(server.CallMethod("CheckOperator", {Clerk.Name, Clerk.Password}).AsBoolean());
+    common::TDeskHost host;
+    host.Connection = &clerk;
+    host.OperatorID = 2;
+    host.OperatorName = Clerk.Name;
+    host.Station = "CLERK-PC";
+    auto* compose = new common::TFormNew(nullptr, host);
+    compose->Show();
+    compose->EditRec->SetText(Admin.Name);
+    compose->EditTitle->SetText("月报");
+    compose->RichEditNew->SetText("已完成");
+    compose->SendClick();
+    vcl::Application->ProcessMessages();
+
+    bool listed = false;
+    for (int i = 0; i < 200 && !listed; ++i) {
+        box->MailRec1->Tick();
+        listed = box->ListView1->Items().Count() == 1;
+        if (!listed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(Scalar("select rtrim(Sender) + '|' + rtrim(Receiver) + '|' + Station from GL_Mails"),
+              std::string(Clerk.Name) + "|系统管理员|CLERK-PC");
 }
 
 }  // namespace
