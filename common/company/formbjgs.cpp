@@ -101,7 +101,7 @@ TFormBJGS::TFormBJGS(vcl::TComponent* owner, TFormJLGS& list, bool adding)
         SetFieldStates(true, true);
     } else {
         UnfilterRows();
-        LoadRow();
+        LoadRow(false);
     }
     ButtonSave->SetEnabled(false);
     ButtonCancel->SetEnabled(false);
@@ -236,7 +236,7 @@ void TFormBJGS::ClearFields() {
     modified_ = false;
 }
 
-void TFormBJGS::LoadRow() {
+void TFormBJGS::LoadRow(bool navigated) {
     const data::TClientDataSet& row = list_.GridData();
     loading_ = true;
     for (const TField& field : fields_) field.Control->SetText(FieldText(row, field.Column));
@@ -250,9 +250,11 @@ void TFormBJGS::LoadRow() {
     CheckBoxSFHSWB->SetChecked(FieldText(row, "dwwb") == "1");
     loading_ = false;
     modified_ = false;
-    // A company in use is shown read-only; a frozen one can change its freeze box alone.
-    SetFieldStates(!storedFrozen_ && state != "1", false);
-    CheckBoxDJ->SetEnabled(state != "1");
+    // A frozen company can change its freeze box alone; moving on to a company in use shows
+    // it read-only.
+    const bool readOnly = storedFrozen_ || (navigated && state == "1");
+    SetFieldStates(!readOnly, false);
+    CheckBoxDJ->SetEnabled(!(navigated && state == "1"));
 }
 
 void TFormBJGS::SetFieldStates(bool editable, bool codeEditable) {
@@ -303,7 +305,7 @@ void TFormBJGS::Navigate(int where) {
             break;
     }
     adding_ = false;
-    LoadRow();
+    LoadRow(true);
     list_.TreeData().Locate("gsdm", data::Variant(FieldText(rows, "gsdm")));
     ButtonSave->SetEnabled(false);
     ButtonCancel->SetEnabled(false);
@@ -455,7 +457,7 @@ bool TFormBJGS::Save() {
     modified_ = false;
     list_.Reload(code);
     UnfilterRows();
-    LoadRow();
+    LoadRow(false);
     SetFieldStates(false, false);
     ButtonSave->SetEnabled(false);
     ButtonCancel->SetEnabled(false);
@@ -494,7 +496,7 @@ void TFormBJGS::CancelClick() {
         ClearFields();
         return;
     }
-    LoadRow();
+    LoadRow(false);
 }
 
 void TFormBJGS::AddClick() {

@@ -52,7 +52,8 @@ private:
         vcl::TEdit* Control;
     };
     void Build();
-    void LoadRow();
+    // Fills the fields from the list's current row; navigated: reached by the move buttons.
+    void LoadRow(bool navigated);
     void ClearFields();
     void SetFieldStates(bool editable, bool codeEditable);
     void FieldChanged();

@@ -255,6 +255,28 @@ TEST_F(CompanyRecords, RightsAreCheckedAndTheRootCannotBeDeleted) {
     EXPECT_EQ(dialogs_.Messages().back().Text, "对不起，您没有编辑和查阅公司资料的权限。");
 }
 
+TEST_F(CompanyRecords, ACompanyInUseIsEditedFromTheListAndFreezesAsInUse) {
+    Ok("insert into PUBGSZL (gsdm, gsmc, gsqc, syzt) values ('001', '总部', '总部', '1')\n"
+       "insert into PUBGSZL (gsdm, gsmc, gsqc, syzt) values ('002', '二公司', '二公司', '1')");
+    auto list = OpenList();
+    list->SelectCode("001");
+    dialogs_.OnModal("FormBJGS", [&](vcl::TCustomForm& form) {
+        auto& edit = static_cast<TFormBJGS&>(form);
+        EXPECT_TRUE(edit.THBevelSYZT->Visible());
+        EXPECT_FALSE(edit.Edit("EditMC")->ReadOnly());
+        edit.CheckBoxDJ->SetChecked(true);
+        EXPECT_TRUE(edit.Save());
+        edit.Navigate(3);  // moved on to a company in use: shown read-only
+        EXPECT_EQ(edit.Edit("EditDM")->Text(), "002");
+        EXPECT_TRUE(edit.Edit("EditMC")->ReadOnly());
+        EXPECT_FALSE(edit.CheckBoxDJ->Enabled());
+        EXPECT_FALSE(edit.ButtonNext->Enabled());
+        EXPECT_TRUE(edit.ButtonFirst->Enabled());
+    });
+    list->EditClick();
+    EXPECT_EQ(Scalar("select syzt from PUBGSZL where gsdm = '001'"), "3");
+}
+
 TEST_F(CompanyRecords, AFilterNarrowsTheGridUntilRestored) {
     Ok("insert into PUBGSZL (gsdm, gsmc, syzt) values ('001', '总部', '0')\n"
        "insert into PUBGSZL (gsdm, gsmc, syzt) values ('002', '二公司', '0')");
