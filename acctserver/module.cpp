@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "acctserver/loginguard.h"
+#include "acctserver/mailslots.h"
 #include "acctserver/serversettings.h"
 #include "acctserver/sqltext.h"
 #include "platform/base/passwordhash.h"
@@ -38,6 +39,7 @@ TAcctServerModule::TAcctServerModule(const std::string& alias) : database_(alias
 }
 
 TAcctServerModule::~TAcctServerModule() {
+    MailSlots().CloseAll(this);
     CloseQueries();
     database_.Close();
 }
@@ -81,6 +83,28 @@ bool TAcctServerModule::NewLogin(const std::string& dataBaseName) {
     }
 }
 
+bool TAcctServerModule::StoredOperatorHash(const std::string& name, std::string& storedHash) {
+    sqlserver::BatchResult result =
+        database_.Execute("select name, password from GL_CZY where name = " + bde::QuotedStr(name) +
+                          " and type = '1'");
+    if (const sqlserver::ResultSet* rows = FirstResultSet(result)) {
+        const int nameColumn = ColumnIndex(*rows, "name");
+        const int passwordColumn = ColumnIndex(*rows, "password");
+        for (const auto& row : rows->rows) {
+            if (TrimTrailingSpaces(TextOf(row[nameColumn])) != name) continue;
+            storedHash = TextOf(row[passwordColumn]);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string TAcctServerModule::LoginGuardKey(const std::string& name) const {
+    // Failures are counted per account set and name; a long name counts by its beginning,
+    // which is all that a name of the operator table can hold.
+    return loginDatabaseName_.substr(0, 128) + "\n" + name.substr(0, 128);
+}
+
 bool TAcctServerModule::CheckOperator(const std::string& name, const std::string& password) {
     SetLoggedIn(false);
     const std::string who =
@@ -88,26 +112,12 @@ bool TAcctServerModule::CheckOperator(const std::string& name, const std::string
     std::string storedHash;
     bool found = false;
     try {
-        sqlserver::BatchResult result = database_.Execute(
-            "select name, password from GL_CZY where name = " + bde::QuotedStr(name) +
-            " and type = '1'");
-        if (const sqlserver::ResultSet* rows = FirstResultSet(result)) {
-            const int nameColumn = ColumnIndex(*rows, "name");
-            const int passwordColumn = ColumnIndex(*rows, "password");
-            for (const auto& row : rows->rows) {
-                if (TrimTrailingSpaces(TextOf(row[nameColumn])) != name) continue;
-                storedHash = TextOf(row[passwordColumn]);
-                found = true;
-                break;
-            }
-        }
+        found = StoredOperatorHash(name, storedHash);
     } catch (const base::Exception& e) {
         Log("operator login refused: " + who + ": " + e.Message());
         return false;
     }
-    // Failures are counted per account set and name; a long name counts by its beginning,
-    // which is all that a name of the operator table can hold.
-    const std::string key = loginDatabaseName_.substr(0, 128) + "\n" + name.substr(0, 128);
+    const std::string key = LoginGuardKey(name);
     switch (OperatorLoginGuard().Check(PeerAddress(), key, [&] {
         return found && base::VerifyOperatorPassword(password, storedHash);
     })) {
@@ -139,6 +149,25 @@ data::DataPacket TAcctServerModule::AccountSets() {
 
 data::DataPacket TAcctServerModule::OperatorNames() {
     return Packet("select ID, name from GL_CZY where type = '1'");
+}
+
+bool TAcctServerModule::ChangeOperatorPassword(const std::string& name,
+                                               const std::string& oldPassword,
+                                               const std::string& newPassword) {
+    std::string storedHash;
+    const bool found = StoredOperatorHash(name, storedHash);
+    const auto verdict = OperatorLoginGuard().Check(PeerAddress(), LoginGuardKey(name), [&] {
+        return found && base::VerifyOperatorPassword(oldPassword, storedHash);
+    });
+    if (verdict != TLoginGuard::lvAccepted) {
+        Log("password change refused: '" + multitier::LoggedName(name) + "' on " +
+            multitier::LoggedName(loginDatabaseName_));
+        return false;
+    }
+    database_.Execute(
+        "update GL_CZY set password = " + bde::QuotedStr(base::HashOperatorPassword(newPassword)) +
+        " where name = " + bde::QuotedStr(name) + " and type = '1'");
+    return true;
 }
 
 bool TAcctServerModule::ExecSql(const std::vector<std::string>& sqlStrings) {
@@ -226,6 +255,22 @@ void TAcctServerModule::RegisterLoginMethods() {
             return data::Variant(CheckOperator(TextArg(args, 0), TextArg(args, 1)));
         },
         true);
+    RegisterMethod("ChangeOperatorPassword", [this](std::vector<data::Variant>& args) {
+        return data::Variant(
+            ChangeOperatorPassword(TextArg(args, 0), TextArg(args, 1), TextArg(args, 2)));
+    });
+    RegisterMethod("OpenMailSlot", [this](std::vector<data::Variant>& args) {
+        const int port = args.size() > 1 ? args[1].AsInteger() : 0;
+        if (port < 0 || port > 65535) return data::Variant(false);
+        // An instance in the server's own process has no peer: its client is on this machine.
+        const std::string host = PeerAddress().empty() ? "127.0.0.1" : PeerAddress();
+        return data::Variant(
+            MailSlots().Open(TextArg(args, 0), host, static_cast<std::uint16_t>(port), this));
+    });
+    RegisterMethod("SendMailNotice", [](std::vector<data::Variant>& args) {
+        return data::Variant(MailSlots().Send(TextArg(args, 0),
+                                              args.size() > 1 ? args[1].AsBytes() : std::string()));
+    });
     RegisterMethod(
         "GetAccountSets",
         [this](std::vector<data::Variant>&) { return data::PacketToVariant(AccountSets()); }, true);

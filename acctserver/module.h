@@ -36,6 +36,12 @@ public:
     // Checks an operator (type '1') of the connected account set by name, compared exactly,
     // and password; the refusal is logged with the name, never the password.
     bool CheckOperator(const std::string& name, const std::string& password);
+    // Stores a new password for an operator (type '1') of the connected account set whose
+    // stored hash matches the old one; false, with nothing written, when it does not. Failures
+    // count toward the name's lock as failed logins do. Raises when the table cannot be read
+    // or written.
+    bool ChangeOperatorPassword(const std::string& name, const std::string& oldPassword,
+                                const std::string& newPassword);
     // The account-set registry of the system database.
     data::DataPacket AccountSets();
     // The operators of the connected account set: ID and name.
@@ -64,7 +70,11 @@ protected:
         return result;
     }
 
-    // NewLogin, CheckOperator, GetAccountSets and GetOperatorNames.
+    // NewLogin, CheckOperator, GetAccountSets and GetOperatorNames; after a login also
+    // ChangeOperatorPassword(name, old, new) and the mail notices: OpenMailSlot(station,
+    // port) makes this connection the listener of a station (false when another holds it),
+    // SendMailNotice(station, notice) sends a notice to the station's listener (false when
+    // none listens).
     void RegisterLoginMethods();
     // getdatainfo(server, login, password): the database server and the direct-connection
     // login, which stays empty until an operator has logged in.
@@ -80,6 +90,9 @@ private:
     void Log(const std::string& line) const;
     void CloseQueries();
     data::DataPacket Packet(const std::string& sql);
+    // The stored hash of an operator by name, compared exactly; false when there is none.
+    bool StoredOperatorHash(const std::string& name, std::string& storedHash);
+    std::string LoginGuardKey(const std::string& name) const;
 
     TServerDatabase database_;
     std::vector<std::unique_ptr<TServerQuery>> queries_;

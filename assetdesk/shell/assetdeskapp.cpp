@@ -1,6 +1,7 @@
 #include "assetdesk/shell/assetdeskapp.h"
 
 #include "assetdesk/codes/codetableopeners.h"
+#include "assetdesk/desk/deskunits.h"
 #include "assetdesk/shell/formdesk.h"
 #include "assetdesk/shell/formlogin.h"
 #include "assetdesk/shell/mainform.h"
@@ -33,6 +34,7 @@ bool TAssetDeskApp::Start() {
     }
     RegisterCodeTableOpeners();
     RegisterShellOpeners();
+    RegisterDeskUnitOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     vcl::Application->SetMainForm(mainForm_);
     new TFormDesk(mainForm_);

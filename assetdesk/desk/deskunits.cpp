@@ -1,0 +1,96 @@
+#include "assetdesk/desk/deskunits.h"
+
+#include "assetdesk/shell/datamoduleconnect.h"
+#include "assetdesk/shell/mainform.h"
+#include "assetdesk/shell/openers.h"
+#include "assetdesk/shell/operationlog.h"
+#include "assetdesk/shell/session.h"
+#include "assetdesk/shell/sysoptions.h"
+#include "common/desk/deskhost.h"
+#include "common/desk/deskopeners.h"
+#include "common/session/glparams.h"
+#include "platform/vcl/forms.h"
+
+namespace assetdesk {
+
+namespace {
+
+TMainForm* MainWindow() {
+    return dynamic_cast<TMainForm*>(vcl::Application->MainForm());
+}
+
+common::TDeskOptions ReadDeskOptions() {
+    const TAssetSession& s = Session();
+    common::TDeskOptions options;
+    options.SoundHint = s.GblSoundHint;
+    options.VoiceInput = s.GblVoiceInput;
+    options.RWJSTS = s.GblRWJSTS;
+    options.YJJSTS = s.GblYJJSTS;
+    options.AutoSaveDesk = s.GblAutoSaveDesk;
+    options.Sound = s.GblSound;
+    options.BGImageFileName = s.GszBGImageFileName;
+    options.AccountSetFilter = ReadSysIniString("OPTIONS", "GszZTHFilter", "");
+    ReadSysIniBool("RJYL", "RJYLShow", options.TipAtStart);
+    return options;
+}
+
+void WriteDeskOptions(const common::TDeskOptions& options) {
+    TAssetSession& s = Session();
+    s.GblSoundHint = options.SoundHint;
+    s.GblVoiceInput = options.VoiceInput;
+    s.GblRWJSTS = options.RWJSTS;
+    s.GblYJJSTS = options.YJJSTS;
+    s.GblAutoSaveDesk = options.AutoSaveDesk;
+    s.GszBGImageFileName = options.BGImageFileName;
+    SaveSysOptions();
+    WriteSysIniString("OPTIONS", "GszZTHFilter", options.AccountSetFilter);
+    WriteSysIniBool("RJYL", "RJYLShow", options.TipAtStart);
+}
+
+void CompanyChosen(const std::string& code, const std::string& name) {
+    Session().GszCompanyCode = code;
+    common::GLParams().CompanyCode = code;
+    if (TMainForm* main = MainWindow()) {
+        main->MenuItem("NKPAll").SetEnabled(true);
+        main->MenuItem("N4").SetEnabled(true);
+        main->SetCompanyPanel(name);
+    }
+}
+
+void FillDeskHost() {
+    const TAssetSession& s = Session();
+    common::TDeskHost& host = common::DeskHost();
+    host.Connection = &TDataModuleConnect::Instance().Connection();
+    host.MainForm = MainWindow();
+    host.OperatorID = s.GOperator.ID;
+    host.OperatorName = s.GOperator.Name;
+    host.Station = GetStationName();
+    host.BusinessDate = s.GszBusinessDate;
+    host.CompanyCodeRule = s.GszCompanyCodeRule;
+    host.UnitName = s.GszUnitName;
+    host.HasRight = [](int flag) {
+        return flag >= 0 && flag < FunctionRightCount && Session().FunctionRights[flag];
+    };
+    host.BeginOperationLog = BeginOperationLog;
+    host.EndOperationLog = [](int number) { EndOperationLog(number); };
+    host.CompanyChosen = CompanyChosen;
+    host.ReadOptions = ReadDeskOptions;
+    host.WriteOptions = WriteDeskOptions;
+    host.ToolBarVisible = [] { return MainWindow() && MainWindow()->Speedbar->Visible(); };
+    host.SetToolBarVisible = [](bool visible) {
+        if (TMainForm* main = MainWindow()) main->Speedbar->SetVisible(visible);
+    };
+}
+
+}  // namespace
+
+void RegisterDeskUnitOpeners() {
+    common::RegisterDeskOpeners([](const std::string& name, std::function<void()> opener) {
+        RegisterOpener(name, [opener] {
+            FillDeskHost();
+            opener();
+        });
+    });
+}
+
+}  // namespace assetdesk

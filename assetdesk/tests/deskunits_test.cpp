@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include "assetdesk/shell/mainform.h"
+#include "assetdesk/shell/openers.h"
+#include "assetdesk/shell/session.h"
+#include "assetdeskfixture.h"
+
+#include "common/company/formsetgs.h"
+#include "common/desk/deskhost.h"
+#include "common/mail/formnew.h"
+#include "common/mail/formquick.h"
+#include "common/system/formchgpassword.h"
+#include "platform/base/passwordhash.h"
+#include "platform/multitier/socketconnection.h"
+#include "platform/vcl/forms.h"
+
+namespace assetdesk::testing {
+namespace {
+
+class DeskUnits : public AssetDeskFixture {
+public:
+    void SetUp() override {
+        Sql("insert into PUBGSZL (gsdm, gsmc, syzt) values ('001', '总部', '0')");
+        ScriptLogin(Admin);
+        ASSERT_TRUE(app_->Start());
+        app_->MainForm()->Show();
+        Session().FunctionRights.fill(false);
+        dialogs_.ClearMessages();
+    }
+    int Children(const std::string& caption) const {
+        int count = 0;
+        for (int i = 0; i < app_->MainForm()->MDIChildCount(); ++i)
+            if (app_->MainForm()->MDIChildren(i)->Caption() == caption) ++count;
+        return count;
+    }
+};
+
+TEST_F(DeskUnits, TheCommandsReachTheSharedUnitsAndCheckTheirRights) {
+    for (const char* opener : {"OpenCompanyList", "ShowSetCompany", "ShowChangePassword",
+                               "ShowSysOptions", "RunUserProgram", "OpenMailBox"})
+        EXPECT_TRUE(HasOpener(opener)) << opener;
+    RunOpener("OpenCompanyList", "公司资料设置");
+    EXPECT_EQ(dialogs_.Messages().back().Text, "对不起，您没有编辑和查阅公司资料的权限。");
+    EXPECT_EQ(Children("公司资料设置"), 0);
+    Session().FunctionRights[19] = true;
+    RunOpener("OpenCompanyList", "公司资料设置");
+    RunOpener("OpenCompanyList", "公司资料设置");
+    EXPECT_EQ(Children("公司资料设置"), 1);
+    RunOpener("OpenMailBox", "邮件箱");
+    EXPECT_EQ(dialogs_.Messages().back().Text, "对不起，您没有使用邮件箱的权限。");
+}
+
+TEST_F(DeskUnits, ChoosingACompanyReachesTheSession) {
+    Session().FunctionRights[81] = true;
+    dialogs_.OnModal("FormSetGS", [](vcl::TCustomForm& form) {
+        auto& chooser = static_cast<common::TFormSetGS&>(form);
+        chooser.SMaskEditGsdm->SetText("001");
+        chooser.OkClick();
+    });
+    dialogs_.Answer(vcl::mrYes);
+    RunOpener("ShowSetCompany", "设定当前公司");
+    EXPECT_EQ(Session().GszCompanyCode, "001");
+    EXPECT_TRUE(app_->MainForm()->MenuItem("NKPAll").Enabled());
+    EXPECT_EQ(app_->MainForm()->StatusMain->Panels()[4]->Text(), "总部");
+}
+
+TEST_F(DeskUnits, APasswordChangedOverTheLinkHoldsOnTheServer) {
+    dialogs_.OnModal("FormChgPassword", [](vcl::TCustomForm& form) {
+        auto& change = static_cast<common::TFormChgPassword&>(form);
+        change.MaskEditOldPassword->SetText(Admin.Password);
+        change.MaskEditNewPassword->SetText("changed-1");
+        change.MaskEditRePassword->SetText("changed-1");
+        change.OkClick();
+    });
+    RunOpener("ShowChangePassword", "更改口令");
+    const std::string stored = Scalar("select password from GL_Czy where ID = 1");
+    EXPECT_TRUE(base::VerifyOperatorPassword("changed-1", stored));
+    EXPECT_FALSE(base::VerifyOperatorPassword(Admin.Password, stored));
+}
+
+TEST_F(DeskUnits, AMailNoticeTravelsOverTheServersLinkToTheReceiversMailBox) {
+    Session().FunctionRights[86] = true;
+    RunOpener("OpenMailBox", "邮件箱");
+    ASSERT_EQ(Children(common::MailBoxCaption), 1);
+    common::TFormQuick* box = nullptr;
+    for (int i = 0; i < app_->MainForm()->MDIChildCount(); ++i)
+        if (auto* found = dynamic_cast<common::TFormQuick*>(app_->MainForm()->MDIChildren(i)))
+            box = found;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->ListView1->Items().Count(), 0);
+
+    // The clerk writes from a connection of his own, at another station.
+    multitier::TSocketConnection clerk;
+    clerk.SetServerName("Corvex.FAQuery");
+    clerk.SetAddress("127.0.0.1");
+    clerk.SetPort(Port());
+    auto& server = dynamic_cast<multitier::TAppServerProxy&>(clerk.GetAppServer());
+    ASSERT_TRUE(server.CallMethod("NewLogin", {"", "zw0001", "", ""}).AsBoolean());
+    ASSERT_TRUE(server.CallMethod("CheckOperator", {Clerk.Name, Clerk.Password}).AsBoolean());
+    common::TDeskHost host;
+    host.Connection = &clerk;
+    host.OperatorID = 2;
+    host.OperatorName = Clerk.Name;
+    host.Station = "CLERK-PC";
+    auto* compose = new common::TFormNew(nullptr, host);
+    compose->Show();
+    compose->EditRec->SetText(Admin.Name);
+    compose->EditTitle->SetText("月报");
+    compose->RichEditNew->SetText("已完成");
+    compose->SendClick();
+    vcl::Application->ProcessMessages();
+
+    bool listed = false;
+    for (int i = 0; i < 200 && !listed; ++i) {
+        box->MailRec1->Tick();
+        listed = box->ListView1->Items().Count() == 1;
+        if (!listed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(Scalar("select rtrim(Sender) + '|' + rtrim(Receiver) + '|' + Station from GL_Mails"),
+              std::string(Clerk.Name) + "|系统管理员|CLERK-PC");
+}
+
+}  // namespace
+}  // namespace assetdesk::testing

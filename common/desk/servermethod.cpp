@@ -1,0 +1,19 @@
+#include "common/desk/servermethod.h"
+
+#include "platform/base/exceptions.h"
+#include "platform/multitier/remotedatamodule.h"
+#include "platform/multitier/socketconnection.h"
+
+namespace common {
+
+data::Variant CallServerMethod(data::TCustomRemoteServer* connection, const std::string& name,
+                               std::vector<data::Variant> args) {
+    data::IAppServer& server = connection->GetAppServer();
+    if (auto* proxy = dynamic_cast<multitier::TAppServerProxy*>(&server))
+        return proxy->CallMethod(name, args);
+    if (auto* module = dynamic_cast<multitier::TRemoteDataModule*>(&server))
+        return module->CallMethod(name, args);
+    throw base::EInvalidOperation("the connection offers no methods");
+}
+
+}  // namespace common
