@@ -24,6 +24,8 @@ public:
     virtual std::string CurrentDatabase() const = 0;
     virtual int TranCount() const = 0;
     virtual ServerImpl& Server() = 0;
+    // Whether the login has every right in the database: sysadmin, its owner or in db_owner.
+    virtual bool OwnsDatabase(const std::string& database) = 0;
 
     // The running batch: its output, @@ERROR and @@ROWCOUNT, its variables and expressions.
     virtual void Emit(ResultItem item) = 0;

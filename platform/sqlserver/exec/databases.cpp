@@ -125,8 +125,10 @@ void SessionImpl::CreateDatabaseFrom(const DatabaseStmt& s, const std::string& c
                 "reserved, category, "
                 "cmptlevel, filename, version) VALUES (?1, (SELECT coalesce(max(dbid), 4) + 1 FROM "
                 "master.sysdatabases), "
-                "X'01', 0, 16, 0, ?2, ?3, 0, 70, ?4, 515)");
+                "coalesce((SELECT sid FROM master.syslogins WHERE name = ?5 COLLATE SS), X'01'), "
+                "0, 16, 0, ?2, ?3, 0, 70, ?4, 515)");
             st.Bind(1, s.name);
+            st.Bind(5, state_.login);
             st.Bind(2, CurrentDateTimeText());
             st.Bind(3, std::string("1900-01-01 00:00:00.000"));
             st.Bind(4, file);
