@@ -47,6 +47,7 @@ public:
     virtual void ExecCreateDatabase(const DatabaseStmt& s) = 0;
     // Creates the database over `completeFile`, a checked image of a whole database that becomes
     // its file (by a rename) before the database is registered: it appears complete or not at all.
+    // The caller holds the image locked (LockTemporary) until this returns.
     virtual void CreateDatabaseFrom(const DatabaseStmt& s, const std::string& completeFile) = 0;
     virtual void ExecDropDatabase(const DropStmt& s) = 0;
 };
