@@ -139,6 +139,16 @@ TEST_F(EngineServer, SessionsComingAndGoingBreakNoReadsOfOthers) {
     EXPECT_EQ(failures, 0) << firstFailure;
 }
 
+// The login table of a server made by an earlier version, whose hashes the engine made itself,
+// still lets its logins in.
+TEST_F(EngineServer, AHashStoredByAnEarlierVersionStillOpens) {
+    Ok("exec sp_addlogin 'older', 'x' update master..syslogins set password = "
+       "'$argon2id$v=19$m=65536,t=2,p=1$lR8W0jLERaZKVSUC5jGORg$6/"
+       "WpaV0Y29ZsOcH3gQ96uLVKiROVC4VOcnC7/Nk3vSI' where name = 'older'");
+    EXPECT_NO_THROW(server_->Login("older", "old-secret"));
+    EXPECT_THROW(server_->Login("older", "x"), SqlError);
+}
+
 TEST_F(EngineServer, AVerifiedLoginOpensSessionsUntilItsPasswordChanges) {
     EXPECT_THROW(server_->Verify("sa", "wrong"), SqlError);
     auto verified = server_->Verify("sa", "secret");
