@@ -227,6 +227,7 @@ TEST_F(SetkeeperGuiTest, CreateListBackUpRestoreAndDeleteAccountSets) {
         dialogs_.OnModal("FormBackupTo", [&, backup](vcl::TCustomForm& form) {
             auto& window = static_cast<TFormBackupTo&>(form);
             EXPECT_TRUE(window.RadioButtonFile->Checked());
+            EXPECT_EQ(window.EditFile->Text(), file) << "offered in the server's backup folder";
             window.EditFile->SetText(file);
             dialogs_.Answer(vcl::mrYes);
             (backup ? window.BitBtnBackup : window.BitBtnRestore)->Click();

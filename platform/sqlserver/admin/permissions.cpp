@@ -61,7 +61,7 @@ std::optional<DatabaseRights> ReadDatabaseRights(Connection& c, const std::strin
              .empty();
     if (rights.dbo || key == "tempdb") {
         rights.dbo = rights.ddl = true;
-        if (!IsSysadmin(c, login)) rights.uid = 1;
+        rights.uid = 1;
         return rights;
     }
     auto users = c.Rows("SELECT uid FROM " + QuoteName(schema) +
