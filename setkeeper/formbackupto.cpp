@@ -1,9 +1,13 @@
 #include "setkeeper/formbackupto.h"
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/base/strutils.h"
+#include "platform/bde/session.h"
 #include "platform/bde/sqltext.h"
+#include "platform/sqlserver/server.h"
 #include "setkeeper/formnewdevice1.h"
 #include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
@@ -82,6 +86,17 @@ void TFormBackupTo::FormShow(vcl::TObject*) {
     LabelFile->SetEnabled(files);
     EditFile->SetEnabled(files);
     (files ? RadioButtonFile : RadioButtonDevice)->SetChecked(true);
+    // The server reads and writes backups only in its backup folders: the file offered lies in
+    // the first of them, and the administrator chooses another name there.
+    if (files && base::TrimBlanks(EditFile->Text()).empty()) {
+        try {
+            const std::vector<std::filesystem::path> folders =
+                sqlserver::Server::Open(bde::TSession::LocalDataFolder())->BackupFolders();
+            EditFile->SetText((folders.at(0) / (CurrentSet().database + ".bak")).string());
+        } catch (const std::exception&) {
+            // No local server: the administrator names the file.
+        }
+    }
     ListDevices();
 }
 

@@ -18,6 +18,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
     // Waits for the end: the exit status, or 128 + the signal that ended it.
     int Wait();
     // Asks the child to end (SIGTERM) and waits for it.

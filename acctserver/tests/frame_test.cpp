@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "acctserver/faquery.h"
 #include "acctserver/rmgzserver5.h"
@@ -57,6 +58,49 @@ TEST_F(ModuleFrameTest, TwoClientsOnTwoAccountSetsSeeOnlyTheirOwn) {
     first->AS_DataRequest("ProviderSave", "delete from FA_LB");
     EXPECT_THAT(Rows("zw0001", "select count(*) from FA_LB"), ElementsAre("0"));
     EXPECT_THAT(Rows("zw0002", "select count(*) from FA_LB"), ElementsAre("2"));
+}
+
+// The server needs no administrator: a login that owns the system database and the account
+// sets serves every module, and a client's SQL under it reaches neither the server's logins
+// nor its backups.
+TEST_F(ModuleFrameTest, TheServerRunsUnderALoginThatOwnsItsDatabasesOnly) {
+    Sql("", "exec sp_addlogin 'tavoserver', 'server-secret', 'TavoSys'");
+    for (const char* database : {"TavoSys", "zw0001", "zw0002"})
+        Sql(database, "exec sp_changedbowner 'tavoserver'");
+    SetServerSettings({".", "tavoserver", "server-secret", DirectUser, DirectPassword});
+
+    TFAQuery module;
+    ASSERT_TRUE(module.NewLogin("TavoSys"));
+    std::vector<data::Variant> none;
+    EXPECT_THAT(PacketRows(data::VariantToPacket(module.CallMethod("GetAccountSets", none))),
+                ElementsAre("0001|一号公司|zw0001|GLFA", "0002|二号公司|zw0002|GLGZ"));
+    ASSERT_TRUE(module.NewLogin("zw0001"));
+    ASSERT_TRUE(module.CheckOperator(Zhang.Name, Zhang.Password));
+    module.AS_DataRequest("ProviderSave",
+                          "update FA_LB set je = 30 where lbdm = '02' "
+                          "create table #work (k int) drop table #work");
+    EXPECT_THAT(AnswerRows(module.AS_DataRequest("ProviderSelect",
+                                                 "select a.je, b.je from FA_LB a, zw0002..FA_LB b "
+                                                 "where a.lbdm = '02' and b.lbdm = '02'")),
+                ElementsAre("30|20.5"));
+
+    const std::string backup =
+        "backup database zw0001 to disk = '" + TempPath() + "/sqldata/backup/zw0001.bak'";
+    for (const std::string& refused :
+         {std::string("select name, password from master..syslogins"), backup,
+          std::string("exec sp_addlogin 'intruder', 'pw'"),
+          std::string("exec sp_password null, 'pw', 'sa'"), std::string("drop database zw0002"),
+          std::string("exec sp_addumpdevice 'disk', 'd', '/tmp/d.bak'")}) {
+        try {
+            module.AS_DataRequest("ProviderSave", refused);
+            ADD_FAILURE() << "ran: " << refused;
+        } catch (const base::EDatabaseError& e) {
+            EXPECT_THAT(e.Message(), HasSubstr("permission")) << refused;
+        }
+    }
+    EXPECT_THAT(Rows("master", "select count(*) from sysdatabases where name = 'zw0002'"),
+                ElementsAre("1"));
+    EXPECT_FALSE(std::filesystem::exists(TempPath() + "/sqldata/backup/zw0001.bak"));
 }
 
 TEST_F(ModuleFrameTest, ProviderNamesCompareWithTheirCapitals) {

@@ -1,6 +1,7 @@
 #include "assetdesk/desk/deskunits.h"
 
 #include "assetdesk/shell/datamoduleconnect.h"
+#include "assetdesk/shell/fatexts.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/openers.h"
 #include "assetdesk/shell/operationlog.h"
@@ -74,6 +75,7 @@ void FillDeskHost() {
     host.BeginOperationLog = BeginOperationLog;
     host.EndOperationLog = [](int number) { EndOperationLog(number); };
     host.CompanyChosen = CompanyChosen;
+    host.PinyinInitials = [](const std::string& name) { return PinyinInitials(name); };
     host.ReadOptions = ReadDeskOptions;
     host.WriteOptions = WriteDeskOptions;
     host.ToolBarVisible = [] { return MainWindow() && MainWindow()->Speedbar->Visible(); };

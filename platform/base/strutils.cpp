@@ -131,4 +131,13 @@ std::string QuotedStr(std::string_view text) {
     return quoted;
 }
 
+std::string QuotedName(std::string_view name) {
+    std::string quoted = "[";
+    for (char c : name) {
+        quoted += c;
+        if (c == ']') quoted += ']';
+    }
+    return quoted + "]";
+}
+
 }  // namespace base

@@ -33,5 +33,7 @@ int AnsiCompareText(std::string_view a, std::string_view b);
 // A text as a quoted literal of SQL and of the data sets' filters: in single quotes, each
 // quote inside doubled.
 std::string QuotedStr(std::string_view text);
+// "[name]" with every "]" doubled: a database, object or login name in a T-SQL statement.
+std::string QuotedName(std::string_view name);
 
 }  // namespace base

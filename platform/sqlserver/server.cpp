@@ -61,6 +61,18 @@ ProcedureResult Session::CallProcedure(const std::string& name,
 Server::Server(std::shared_ptr<ServerImpl> impl) : impl_(std::move(impl)) {}
 Server::~Server() = default;
 
+std::vector<std::filesystem::path> Server::BackupFolders() const {
+    return impl_->BackupFolders();
+}
+
+void Server::SetBackupFolders(const std::vector<std::filesystem::path>& folders) {
+    try {
+        impl_->SetBackupFolders(folders);
+    } catch (const SqlException& e) {
+        throw SqlError(e.ToMessage(1));
+    }
+}
+
 std::unique_ptr<Server> Server::Create(const std::filesystem::path& dataFolder,
                                        const std::string& saPassword) {
     std::error_code ec;

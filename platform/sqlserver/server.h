@@ -68,6 +68,12 @@ public:
     // 18456 when the login's password has changed since or the login is gone.
     std::unique_ptr<Session> Login(const VerifiedLogin& login, const std::string& database = "");
 
+    // The folders that BACKUP, RESTORE and dump devices read and write, and nothing outside
+    // them: the data folder's "backup" folder unless others are set here. They are the server
+    // operator's choice; no statement changes them.
+    std::vector<std::filesystem::path> BackupFolders() const;
+    void SetBackupFolders(const std::vector<std::filesystem::path>& folders);
+
     explicit Server(std::shared_ptr<ServerImpl> impl);
     ~Server();
     Server(const Server&) = delete;

@@ -116,6 +116,15 @@ void Creation::CreateDatabase() {
             "       如果存在，你可删除它（注意数据丢失）\n       或在选项中自行设置新数据库名。\n" +
             ServerErrors(result));
     createdDatabase_ = true;
+    // The sets belong to whoever owns the system database: the application server serves them
+    // under that login, which is no administrator.
+    auto owner = QueryRows(*session_,
+                           "SELECT l.name FROM master..sysdatabases d, master..syslogins l WHERE "
+                           "d.name = 'TavoSys' AND l.sid = d.sid AND l.sysadmin = 0");
+    if (!owner.empty())
+        RunBatch(*session_, "USE " + QuotedName(database_) + " EXEC sp_changedbowner " +
+                                QuotedStr(std::string(base::TrimBlanks(owner[0][0]))) +
+                                " USE master");
 }
 
 void Creation::ChooseExistingDatabase() {

@@ -50,13 +50,4 @@ std::vector<std::vector<std::string>> QueryRows(sqlserver::Session& session,
     return rows;
 }
 
-std::string QuotedName(std::string_view name) {
-    std::string quoted = "[";
-    for (char c : name) {
-        quoted += c;
-        if (c == ']') quoted += ']';
-    }
-    return quoted + "]";
-}
-
 }  // namespace setkeeper

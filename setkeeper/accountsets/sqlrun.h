@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/strutils.h"
 #include "platform/sqlserver/server.h"
 
 // The few ways the account-set creation talks to the server: a batch that must succeed, the
@@ -21,7 +22,6 @@ void RunBatch(sqlserver::Session& session, std::string_view batch);
 std::vector<std::vector<std::string>> QueryRows(sqlserver::Session& session,
                                                 std::string_view query);
 
-// "[name]" with every "]" doubled: a database or object name in a statement.
-std::string QuotedName(std::string_view name);
+using base::QuotedName;
 
 }  // namespace setkeeper

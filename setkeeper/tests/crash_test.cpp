@@ -23,7 +23,8 @@ using testsupport::TempAccountSet;
 // or as after it, never between, and it opens.
 class CrashTest : public ::testing::Test {
 protected:
-    CrashTest() : file_(std::string(work_.Path()) + "/set.bak") {}
+    // The server reads and writes backups only in its backup folders.
+    CrashTest() : file_((set_.DataFolder() / "backup" / "set.bak").string()) {}
 
     std::string Query(const std::string& sql) {
         std::unique_ptr<sqlserver::Session> session = set_.Session();

@@ -220,12 +220,14 @@ TEST_F(SetkeeperGuiTest, CreateListBackUpRestoreAndDeleteAccountSets) {
     // A native backup to a file, rows lost, and the restore brings them back.
     std::string accounts = Scalar("select count(*) from zw0001..GL_Kmxx");
     ASSERT_NE(accounts, "0");
-    std::string file = folder_.Path() + "/zw0001.bak";
+    // The server reads and writes backups only in its backup folders.
+    std::string file = data_ + "/backup/zw0001.bak";
     main->RadioButtonWhole->SetChecked(true);
     auto runBackupWindow = [&](bool backup) {
         dialogs_.OnModal("FormBackupTo", [&, backup](vcl::TCustomForm& form) {
             auto& window = static_cast<TFormBackupTo&>(form);
             EXPECT_TRUE(window.RadioButtonFile->Checked());
+            EXPECT_EQ(window.EditFile->Text(), file) << "offered in the server's backup folder";
             window.EditFile->SetText(file);
             dialogs_.Answer(vcl::mrYes);
             (backup ? window.BitBtnBackup : window.BitBtnRestore)->Click();

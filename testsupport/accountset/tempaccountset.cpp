@@ -139,7 +139,8 @@ std::vector<std::string> Rows(sqlserver::Session& session, std::string_view quer
 TempAccountSet::TempAccountSet() : dataFolder_(fs::path(folder_.Path()) / "sql") {
     fs::create_directories(dataFolder_);
     for (const auto& entry : fs::directory_iterator(Template::Folder()))
-        fs::copy_file(entry.path(), dataFolder_ / entry.path().filename());
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), dataFolder_ / entry.path().filename());
     server_ = sqlserver::Server::Open(dataFolder_);
     bde::TSession::SetLocalDataFolder(dataFolder_);
 }

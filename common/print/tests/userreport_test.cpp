@@ -5,14 +5,18 @@
 #include "common/controls/gridlayout.h"
 #include "common/controls/thstringgrid.h"
 #include "common/print/expressionbuilder.h"
+#include "common/print/reportlogin.h"
 #include "common/print/reportquery.h"
 #include "common/print/sdreport.h"
 #include "common/print/tests/userreportfixture.h"
 #include "common/print/userreportconnection.h"
 #include "common/print/userreportgrid.h"
 #include "common/print/userreportsql.h"
+#include "platform/base/inifile.h"
+#include "platform/bde/database.h"
 #include "platform/bde/errors.h"
 #include "platform/vcl/forms.h"
+#include "testsupport/tempfolder.h"
 
 namespace common {
 namespace {
@@ -111,6 +115,71 @@ TEST_F(UserReports, OperatorTextsRunOnlyAsOneReadingSelect) {
         }
         EXPECT_EQ(Contents(), before);
     }
+}
+
+// The report login itself, on a connection that sends whatever it is given: the server lets it
+// read the dictionary and the tables it lists and write the report definitions, nothing else.
+TEST_F(UserReports, TheReportLoginReadsTheDictionaryAndWritesOnlyTheReports) {
+    connection.reset();
+    bde::TDatabase direct;
+    direct.SetDatabaseName("reportlogin");
+    for (const char* p : {"SERVER NAME=.", "USER NAME=zdy", "PASSWORD=zdy-secret"})
+        direct.Params().Add(p);
+    direct.Params().Add(std::string("DATABASE NAME=") + testsupport::TempAccountSet::Database);
+    direct.Open();
+    struct Case {
+        const char* Text;
+        bool Runs;
+    } cases[] = {
+        {"select * from UsersTables select * from UsersColumns", true},
+        {"select k.gdmc, l.lbmc from FA_KP k, FA_Gdlb l where k.lbdm = l.lbdm", true},
+        {"insert Reports values ('FA', '01', 9, '新表', '新表', null)", true},
+        {"insert RepColumns values ('FA', '01', 9, 1, 'Column1', '名称', 'gdmc')", true},
+        {"update Reports set zbmc = '改名' where zbdm = 9 delete RepColumns where zbdm = 9 "
+         "delete Reports where zbdm = 9",
+         true},
+        {"select * from GL_Czy", false},  // the operators and their password hashes
+        {"delete FA_KP", false},
+        {"update FA_Gdlb set lbmc = 'x'", false},
+        {"insert UsersTables values ('FA', 3, 'GL_Czy', '操作员', null)", false},
+        {"create table Copy (k int)", false},
+        {"drop table Reports", false},
+        {"select * from master..syslogins", false},
+        {"exec sp_adduser 'sa'", false},
+        {"grant select on GL_Czy to zdy", false},
+    };
+    const std::string before = Contents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        if (c.Runs)
+            EXPECT_NO_THROW(direct.ExecuteBatch(c.Text));
+        else
+            EXPECT_THROW(direct.ExecuteBatch(c.Text), bde::EDBEngineError);
+    }
+    EXPECT_EQ(Contents(), before);
+    EXPECT_EQ(Scalar("select count(*) from UsersTables"), "2");
+    Ok(ReportLoginGrants("zdy", {"FA_KP"}));  // granted again over the rights it has
+}
+
+TEST(ReportLoginSetting, ThePasswordIsKeptSealed) {
+    testsupport::TempFolder folder;
+    const std::string file = folder.Path() + "/RAved.ini";
+    auto raw = [&] { return base::TIniFile(file).ReadString("UserReports", "Password", ""); };
+    WriteReportLogin(file, {"zdy", "zdy-secret"});
+    EXPECT_EQ(raw().find("zdy-secret"), std::string::npos) << raw();
+    TReportLogin read = ReadReportLogin(file);
+    EXPECT_EQ(read.UserName, "zdy");
+    EXPECT_EQ(read.PassWord, "zdy-secret");
+
+    base::TIniFile(file).WriteString("UserReports", "Password", "clear-old");
+    EXPECT_EQ(ReadReportLogin(file).PassWord, "clear-old");
+    EXPECT_EQ(raw().find("clear-old"), std::string::npos) << "sealed by the first read";
+    EXPECT_EQ(ReadReportLogin(file).PassWord, "clear-old");
+
+    base::TIniFile(file).WriteString("UserReports", "Password", "sbx1:00ff");
+    EXPECT_EQ(ReadReportLogin(file).PassWord, "") << "another key's seal opens to nothing";
+    WriteReportLogin(file, {"zdy", ""});
+    EXPECT_EQ(raw(), "");
 }
 
 TEST_F(UserReports, AFailedLoginNamesNoPassword) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/print/reportlogin.h"
 #include "common/print/userreportconnection.h"
 #include "testsupport/accountset/tempaccountset.h"
 #include "testsupport/vcl/scripteddialogs.h"
@@ -49,8 +50,8 @@ protected:
            "insert FA_KP values ('0001', '办公楼', '01', 1000000.10, 1)\n"
            "insert FA_KP values ('0002', '电脑', '02', 12000.10, 2.5)\n"
            "insert FA_KP values ('0003', '打印机', '02', 3500.10, 1)\n"
-           "exec sp_addlogin 'zdy', 'zdy-secret', 'zw0001'\n"
-           "exec sp_adduser 'zdy'");
+           "exec sp_addlogin 'zdy', 'zdy-secret', 'zw0001'");
+        Ok(ReportLoginGrants("zdy", {"FA_KP     ", "FA_Gdlb"}));
         connection = std::make_unique<TUserReportConnection>();
         connection->Open(testsupport::TempAccountSet::Database, "zdy", "zdy-secret");
     }

@@ -24,6 +24,8 @@ public:
     virtual std::string CurrentDatabase() const = 0;
     virtual int TranCount() const = 0;
     virtual ServerImpl& Server() = 0;
+    // Whether the login has every right in the database: sysadmin, its owner or in db_owner.
+    virtual bool OwnsDatabase(const std::string& database) = 0;
 
     // The running batch: its output, @@ERROR and @@ROWCOUNT, its variables and expressions.
     virtual void Emit(ResultItem item) = 0;
@@ -45,6 +47,7 @@ public:
     virtual void ExecCreateDatabase(const DatabaseStmt& s) = 0;
     // Creates the database over `completeFile`, a checked image of a whole database that becomes
     // its file (by a rename) before the database is registered: it appears complete or not at all.
+    // The caller holds the image locked (LockTemporary) until this returns.
     virtual void CreateDatabaseFrom(const DatabaseStmt& s, const std::string& completeFile) = 0;
     virtual void ExecDropDatabase(const DropStmt& s) = 0;
 };

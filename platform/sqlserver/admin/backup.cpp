@@ -55,8 +55,22 @@ std::string AdminCommands::MediaPath(const AdminStmt& st, const char* statement)
                         "details.");
         throw SqlException(3013, 16, std::string(statement) + " is terminating abnormally.");
     }
-    if (st.mediaIsDevice) return DeviceFile(st.media, statement);
-    return base::paths::MapWindowsPath(st.media);
+    std::string path =
+        st.mediaIsDevice ? DeviceFile(st.media, statement) : base::paths::MapWindowsPath(st.media);
+    if (!s_.Server().InBackupFolders(path)) {
+        Error(3201, "Cannot open backup device '" + st.media + "'. " + OutsideBackupFolders());
+        throw SqlException(3013, 16, std::string(statement) + " is terminating abnormally.");
+    }
+    return path;
+}
+
+// Why a file is refused: backups are read and written only in the folders the server is set up
+// with, so that no statement reaches another file of the server's machine.
+std::string AdminCommands::OutsideBackupFolders() {
+    std::string folders;
+    for (const auto& folder : s_.Server().BackupFolders())
+        folders += (folders.empty() ? "" : ", ") + folder.string();
+    return "The file lies outside the server's backup folders (" + folders + ").";
 }
 
 void AdminCommands::Backup(const AdminStmt& st) {

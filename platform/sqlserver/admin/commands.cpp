@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/base/paths.h"
+#include "platform/sqlserver/admin/permissions.h"
 
 namespace sqlserver {
 
@@ -40,6 +41,11 @@ void AdminCommands::Run(const AdminStmt& st) {
         case AdminCommand::DbccCheckDb:
             DbccCheckDb(st);
             break;
+        case AdminCommand::Grant:
+        case AdminCommand::Deny:
+        case AdminCommand::Revoke:
+            Permission(st);
+            break;
     }
 }
 
@@ -61,10 +67,12 @@ void AdminCommands::Rows(std::vector<Column> columns, std::vector<std::vector<Va
 }
 
 bool AdminCommands::IsSysadmin() {
-    auto rows =
-        Query("SELECT sysadmin FROM master.syslogins WHERE name = ?1 COLLATE SS", {s_.LoginName()});
-    return !rows.empty() && std::holds_alternative<std::int64_t>(rows[0][0]) &&
-           std::get<std::int64_t>(rows[0][0]) != 0;
+    return sqlserver::IsSysadmin(s_.Storage(), s_.LoginName());
+}
+
+void AdminCommands::RequireOwner() {
+    if (!s_.OwnsDatabase(s_.CurrentDatabase()))
+        throw SqlException(15247, 16, "User does not have permission to perform this action.");
 }
 
 void AdminCommands::RequireSysadmin() {

@@ -31,6 +31,7 @@ private:
     void Rows(std::vector<Column> columns, std::vector<std::vector<Value>> rows);
     void RequireSysadmin();
     bool IsSysadmin();
+    void RequireOwner();  // of the current database
 
     // Reading master.
     std::vector<std::vector<Value>> Query(const std::string& sql,
@@ -57,6 +58,15 @@ private:
     void RestoreFileListOnly(const AdminStmt& st);
     std::string MediaPath(const AdminStmt& st, const char* statement);
     std::string MediaName(const AdminStmt& st) const;
+    std::string OutsideBackupFolders();
+
+    // grants.cpp: GRANT, DENY, REVOKE and the procedures of users, roles and owners.
+    void Permission(const AdminStmt& st);
+    void AddRoleMember(const std::vector<Value>& a);
+    void DropRoleMember(const std::vector<Value>& a);
+    void ChangeDbOwner(const std::vector<Value>& a);
+    // The current database's user id of a user or role name; public is 0. Msg 15410 when none.
+    std::int64_t PrincipalId(const std::string& schema, const std::string& name, bool roles);
 
     // procedures.cpp
     std::vector<Value> Arguments(const ExecuteStmt& st, const std::vector<std::string>& names);

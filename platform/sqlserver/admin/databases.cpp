@@ -130,6 +130,7 @@ void AdminCommands::AlterDatabase(const AdminStmt& st) {
 }
 
 void AdminCommands::DropDatabase(const AdminStmt& st) {
+    RequireSysadmin();
     for (const auto& n : st.names) {
         std::string name = CanonicalDatabase(n);
         if (!name.empty() && s_.Server().processes.InUseByOthers(name, s_.Spid()))

@@ -4,7 +4,7 @@
 
 namespace sqlserver {
 
-// A login's password as the server keeps it (Argon2id), and its check.
+// A login's password as the server keeps it (the suite's Argon2id hash), and its check.
 std::string HashPassword(const std::string& password);
 bool VerifyPassword(const std::string& hash, const std::string& password);
 

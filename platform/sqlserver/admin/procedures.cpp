@@ -2,6 +2,8 @@
 #include <functional>
 #include <map>
 
+#include <sodium.h>
+
 #include "platform/base/paths.h"
 #include "platform/sqlserver/admin/commands.h"
 #include "platform/sqlserver/admin/passwords.h"
@@ -102,6 +104,9 @@ bool AdminCommands::RunSystemProcedure(const ExecuteStmt& st) {
           &AdminCommands::AddLogin}},
         {"sp_droplogin", {{"@loginame"}, &AdminCommands::DropLogin}},
         {"sp_adduser", {{"@loginame", "@name_in_db", "@grpname"}, &AdminCommands::AddUser}},
+        {"sp_addrolemember", {{"@rolename", "@membername"}, &AdminCommands::AddRoleMember}},
+        {"sp_droprolemember", {{"@rolename", "@membername"}, &AdminCommands::DropRoleMember}},
+        {"sp_changedbowner", {{"@loginame", "@map"}, &AdminCommands::ChangeDbOwner}},
         {"sp_addumpdevice",
          {{"@devtype", "@logicalname", "@physicalname", "@cntrltype", "@devstatus"},
           &AdminCommands::AddDumpDevice}},
@@ -136,6 +141,7 @@ bool AdminCommands::RunSystemProcedure(const ExecuteStmt& st) {
 // ---- types ----
 
 void AdminCommands::AddType(const std::vector<Value>& a) {
+    RequireOwner();
     std::string name = TextOf(a[0]), phys = Trim(TextOf(a[1]));
     if (name.empty() || phys.empty())
         throw SqlException(15046, 16, "Usage: sp_addtype name, 'data type' [,'NULL' | 'NOT NULL']");
@@ -185,6 +191,7 @@ void AdminCommands::AddType(const std::vector<Value>& a) {
 }
 
 void AdminCommands::DropType(const std::vector<Value>& a) {
+    RequireOwner();
     std::string name = TextOf(a[0]);
     std::string q = QuoteName(s_.Catalog(s_.CurrentDatabase()).Schema());
     auto rows = Query(
@@ -251,6 +258,8 @@ void AdminCommands::DbOption(const std::vector<Value>& a) {
                std::string((bits[found->second] & found->bit) ? "ON" : "OFF")}});
         return;
     }
+    if (!s_.OwnsDatabase(db))
+        throw SqlException(15247, 16, "User does not have permission to perform this action.");
     bool on;
     if (value == "true" || value == "on")
         on = true;
@@ -358,9 +367,11 @@ void AdminCommands::AddLogin(const std::vector<Value>& a) {
     if (db.empty())
         throw SqlException(15010, 16, "The database '" + TextOf(a[2]) + "' does not exist.");
     std::string now = CurrentDateTimeText();
-    auto sid = Query("SELECT count(*) + 1 FROM master.syslogins");
-    std::vector<unsigned char> sidBytes = {static_cast<unsigned char>(IntegerOf(sid[0][0]) & 0xFF),
-                                           0x5A};
+    const std::string hash = HashPassword(TextOf(a[1]));  // starts the library randombytes uses
+    // A login's sid names it in every database's users and as a database's owner: it is never
+    // one that another login had, so a new login inherits nothing of a dropped one.
+    std::vector<unsigned char> sidBytes(16);
+    randombytes_buf(sidBytes.data(), sidBytes.size());
     Write(
         "INSERT INTO master.syslogins (sid, status, createdate, updatedate, accdate, totcpu, "
         "totio, spacelimit, "
@@ -369,7 +380,7 @@ void AdminCommands::AddLogin(const std::vector<Value>& a) {
         "sysadmin, securityadmin, serveradmin, setupadmin, processadmin, diskadmin, dbcreator, "
         "loginname) VALUES (?1, 9, "
         "?2, ?2, ?2, 0, 0, 0, 0, 0, ?3, ?4, ?5, ?6, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?3)",
-        {sidBytes, now, login, db, HashPassword(TextOf(a[1])),
+        {sidBytes, now, login, db, hash,
          IsNullValue(a[3]) ? std::string("us_english") : TextOf(a[3])});
     Info("New login created.");
 }
@@ -386,6 +397,7 @@ void AdminCommands::DropLogin(const std::vector<Value>& a) {
 }
 
 void AdminCommands::AddUser(const std::vector<Value>& a) {
+    RequireOwner();
     std::string login = TextOf(a[0]);
     auto logins =
         Query("SELECT name, sid FROM master.syslogins WHERE name = ?1 COLLATE SS", {login});
@@ -422,6 +434,9 @@ void AdminCommands::AddDumpDevice(const std::vector<Value>& a) {
             "Usage: sp_addumpdevice {'disk' | 'tape' | 'pipe'}, 'logical_name', 'physical_name'");
     if (!Query("SELECT 1 FROM master.sysdevices WHERE name = ?1 COLLATE SS", {name}).empty())
         throw SqlException(15026, 16, "Logical device '" + name + "' already exists.");
+    if (!s_.Server().InBackupFolders(base::paths::MapWindowsPath(phys)))
+        throw SqlException(15061, 16,
+                           "The device '" + name + "' cannot be added. " + OutsideBackupFolders());
     Write(
         "INSERT INTO master.sysdevices (name, numbers, low, high, status, size, cntrltype, "
         "phyname) "
@@ -441,9 +456,11 @@ void AdminCommands::DropDevice(const std::vector<Value>& a) {
                            "The device '" + name +
                                "' does not exist. Use sp_helpdevice to show available devices.");
     Write("DELETE FROM master.sysdevices WHERE name = ?1", {rows[0][0]});
-    if (CatalogKey(Trim(TextOf(a[1]))) == "delfile") {
+    const std::string file = base::paths::MapWindowsPath(TextOf(rows[0][1]));
+    // The file goes only from the backup folders: this removes no other file of the machine.
+    if (CatalogKey(Trim(TextOf(a[1]))) == "delfile" && s_.Server().InBackupFolders(file)) {
         std::error_code ec;
-        std::filesystem::remove(base::paths::MapWindowsPath(TextOf(rows[0][1])), ec);
+        std::filesystem::remove(file, ec);
         Info("Physical file deleted.");
     }
     Info("Device dropped.");
@@ -543,6 +560,7 @@ void AdminCommands::Who(const std::vector<Value>& a) {
 }
 
 void AdminCommands::BindDefault(const std::vector<Value>& a, bool bind) {
+    RequireOwner();
     DatabaseCatalog& cat = s_.Catalog(s_.CurrentDatabase());
     std::string q = QuoteName(cat.Schema());
     std::string target = TextOf(bind ? a[1] : a[0]);

@@ -1,6 +1,9 @@
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/sqlserver/exec/session.h"
+#include "platform/sqlserver/storage/ownerfiles.h"
 
 // The statements the session runs itself although they define: CREATE and DROP DATABASE and
 // USE, which change the set of catalogs the session holds, and SELECT INTO, which runs a query
@@ -111,7 +114,18 @@ void SessionImpl::CreateDatabaseFrom(const DatabaseStmt& s, const std::string& c
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         std::filesystem::remove(file + suffix, ec);
-    if (!completeFile.empty()) {
+    // The file is held locked until the database is registered, so that a server opening the
+    // folder meanwhile leaves it be (a restore's copy is held by the restore).
+    struct Held {
+        int lock = -1;
+        ~Held() {
+            if (lock >= 0) ::close(lock);
+        }
+    } held;
+    if (completeFile.empty()) {
+        if (std::FILE* f = OpenOwnerOnly(file, "wb")) std::fclose(f);
+        held.lock = LockTemporary(file);
+    } else {
         std::filesystem::rename(completeFile, file, ec);
         if (ec) throw SqlException(3203, 16, "Write on '" + file + "' failed: " + ec.message());
     }
@@ -125,8 +139,10 @@ void SessionImpl::CreateDatabaseFrom(const DatabaseStmt& s, const std::string& c
                 "reserved, category, "
                 "cmptlevel, filename, version) VALUES (?1, (SELECT coalesce(max(dbid), 4) + 1 FROM "
                 "master.sysdatabases), "
-                "X'01', 0, 16, 0, ?2, ?3, 0, 70, ?4, 515)");
+                "coalesce((SELECT sid FROM master.syslogins WHERE name = ?5 COLLATE SS), X'01'), "
+                "0, 16, 0, ?2, ?3, 0, 70, ?4, 515)");
             st.Bind(1, s.name);
+            st.Bind(5, state_.login);
             st.Bind(2, CurrentDateTimeText());
             st.Bind(3, std::string("1900-01-01 00:00:00.000"));
             st.Bind(4, file);

@@ -390,6 +390,7 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
                       "Could not find stored procedure '" + name.Display() + "'.");
         return std::nullopt;
     }
+    if (!system) RequireExecuteRight(cat, id, name.name);
     const CreateProcedureStmt& proc = *routine->procedure;
     const std::string& procName = proc.name.name;
     // Arguments to parameters: by position, then by name.

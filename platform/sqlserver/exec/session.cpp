@@ -150,7 +150,14 @@ SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login,
     if (!DatabaseExists(db, &canonical))
         throw SqlException(4063, 11,
                            "Cannot open database requested in login '" + db + "'. Login fails.");
-    Catalog(canonical);
+    try {
+        Catalog(canonical);
+    } catch (const SqlException& e) {
+        if (e.Number() != 916) throw;
+        throw SqlException(4060, 11,
+                           "Cannot open database requested in login '" + canonical +
+                               "'. Login fails.");
+    }
     state_.database = canonical;
     server_->processes.Add(state_.spid, state_.login, state_.database);
 }
@@ -231,6 +238,7 @@ DatabaseCatalog& SessionImpl::Catalog(const std::string& database) {
     catalogs_[CatalogKey(canonical)] = std::move(cat);
     try {
         Reload(ref);
+        RightsIn(canonical, ref.Schema());
     } catch (...) {
         // The first use failed: the session is as it was, and the next use tries afresh.
         catalogs_.erase(CatalogKey(canonical));
@@ -251,6 +259,7 @@ void SessionImpl::RefreshCatalogs() {
     // Definitions change seldom, and reading each file's schema version costs a lock on it:
     // the files are read again when a session of this process changed a definition, and
     // otherwise now and then for the changes of other processes.
+    ForgetChangedRights();
     long changes = server_->schemaChanges.load();
     auto now = std::chrono::steady_clock::now();
     if (changes == seenSchemaChanges_ && now - lastSchemaCheck_ < std::chrono::milliseconds(200))
@@ -287,6 +296,7 @@ std::shared_ptr<const TableInfo> SessionImpl::ResolveTable(const sqlserver::Obje
     DatabaseCatalog& cat = CatalogFor(name);
     auto t = cat.FindTable(name.name);
     if (!t) ThrowInvalidObject(name.Display());
+    RequireRight(*t, Right::Select);
     return t;
 }
 
@@ -779,6 +789,7 @@ void SessionImpl::StepWrite(Statement& st, const TableInfo* table, const char* v
 // ---- statements ----
 
 void SessionImpl::ExecSimple(const Stmt& s) {
+    RequireDefinitionRight(s);
     switch (s.kind) {
         case StmtKind::Select:
             ExecSelect(static_cast<const SelectStmt&>(s));

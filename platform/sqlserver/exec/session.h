@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/sqlserver/admin/adminhost.h"
+#include "platform/sqlserver/admin/permissions.h"
 #include "platform/sqlserver/ast/ast.h"
 #include "platform/sqlserver/ast/routines.h"
 #include "platform/sqlserver/binder/binder.h"
@@ -67,6 +68,7 @@ public:
     int Spid() const override { return state_.spid; }
     int TranCount() const override { return state_.tranCount; }
     ServerImpl& Server() override { return *server_; }
+    bool OwnsDatabase(const std::string& database) override;
     void Emit(ResultItem item) override { run_->out->items.push_back(std::move(item)); }
     void SetLastError(int number) override { state_.lastError = number; }
     void SetLastRowCount(std::int64_t rows) override { state_.lastRowCount = rows; }
@@ -111,6 +113,17 @@ private:
     void RefreshCatalogs();
     void Reload(DatabaseCatalog& catalog);
     void AttachDatabase(const std::string& name);
+
+    // Permissions (permissions.cpp): the login's rights by database schema.
+    std::map<std::string, DatabaseRights> rights_;
+    long seenPermissionChanges_ = 0;
+    void ForgetChangedRights();  // when a session changed a grant since they were read
+    // The rights in a database; Msg 916 when the login may not use it.
+    const DatabaseRights& RightsIn(const std::string& database, const std::string& schema);
+    bool Checked() const;  // statements of the batch itself, not of a routine it runs
+    void RequireRight(const TableInfo& table, Right right);
+    void RequireExecuteRight(DatabaseCatalog& catalog, int id, const std::string& name);
+    void RequireDefinitionRight(const Stmt& s);
 
     // Running statements.
     Flow ExecList(const std::vector<StmtPtr>& list);

@@ -220,6 +220,10 @@ void SessionImpl::ExecDml(const Stmt& s) {
     } catch (const SqlException&) {
         // The statement itself reports the name it cannot find.
     }
+    if (table)
+        RequireRight(*table, s.kind == StmtKind::Insert   ? Right::Insert
+                             : s.kind == StmtKind::Update ? Right::Update
+                                                          : Right::Delete);
     std::shared_ptr<TableTriggers> tt;
     if (table && table->type == "U" && table->schema != "temp") tt = TriggersOf(*table);
     bool fires = false;

@@ -115,6 +115,7 @@ public:
             ParseWith(*s);
             return s;
         }
+        if (IsWord("grant") || IsWord("deny") || IsWord("revoke")) return ParsePermission(line);
         ExpectWord("dbcc");
         if (AcceptWord("sqlperf")) {
             auto s = std::make_unique<AdminStmt>(AdminCommand::DbccSqlPerf, line);
@@ -262,6 +263,38 @@ private:
         if (IsOp(",")) Fail();  // one media family per backup on this server
     }
 
+    StmtPtr ParsePermission(int line) {
+        const AdminCommand command = IsWord("grant")  ? AdminCommand::Grant
+                                     : IsWord("deny") ? AdminCommand::Deny
+                                                      : AdminCommand::Revoke;
+        ++pos_;
+        auto s = std::make_unique<AdminStmt>(command, line);
+        if (AcceptWord("all")) {
+            AcceptWord("privileges");
+            s->options.emplace_back("all", "");
+        } else {
+            do {
+                const std::string right = Lower(Cur().text);
+                if (Cur().kind != TokenKind::Identifier ||
+                    (right != "select" && right != "insert" && right != "update" &&
+                     right != "delete" && right != "execute" && right != "exec"))
+                    Fail();
+                ++pos_;
+                s->options.emplace_back(right == "exec" ? "execute" : right, "");
+            } while (AcceptOp(","));
+        }
+        ExpectWord("on");
+        // The owner part (dbo.) names nothing on this server.
+        std::string object = ExpectName();
+        while (AcceptOp(".")) object = ExpectName();
+        s->names.push_back(object);
+        if (command != AdminCommand::Revoke || !AcceptWord("from")) ExpectWord("to");
+        do {
+            s->names.push_back(IsWord("public") ? (++pos_, "public") : ExpectName());
+        } while (AcceptOp(","));
+        return s;
+    }
+
     void ParseWith(AdminStmt& s) {
         if (!AcceptWord("with")) return;
         do {
@@ -292,7 +325,8 @@ bool StartsAdminStatement(const std::vector<Token>& tokens, std::size_t pos) {
                EqualsNoCase(tokens[i].text, w);
     };
     if (word(0, "disk") || word(0, "backup") || word(0, "restore") || word(0, "dump") ||
-        word(0, "load") || word(0, "dbcc"))
+        word(0, "load") || word(0, "dbcc") || word(0, "grant") || word(0, "deny") ||
+        word(0, "revoke"))
         return true;
     return (word(0, "create") || word(0, "alter") || word(0, "drop")) && word(1, "database");
 }

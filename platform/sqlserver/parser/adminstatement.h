@@ -25,6 +25,11 @@ enum class AdminCommand {
     RestoreFileListOnly,  // RESTORE FILELISTONLY FROM ...
     DbccSqlPerf,          // DBCC SQLPERF (LOGSPACE)
     DbccCheckDb,          // DBCC CHECKDB [(name)]
+    // GRANT / DENY {ALL | right [, ...]} ON object TO user [, ...]; REVOKE ... FROM: `names`
+    // holds the object and then the users, `options` the rights (lower case, "all" for ALL).
+    Grant,
+    Deny,
+    Revoke,
 };
 
 // One file (or device allotment) of a database as CREATE / ALTER DATABASE give it.

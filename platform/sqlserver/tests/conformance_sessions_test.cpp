@@ -159,6 +159,7 @@ void ExpectLoginFails(sqlserver::Server& server, const std::string& login,
 TEST_F(Sessions, LoginsAreCheckedAndKeepTheirDefaultDatabase) {
     auto admin = scratch_.server->Login("sa", SaPassword);
     ExpectSucceeds(*admin, "exec sp_addlogin 'zw', 'first', 'zw0001'");
+    ExpectSucceeds(*admin, "use zw0001 exec sp_adduser 'zw'");
     ExpectLoginFails(*scratch_.server, "sa", "wrong");
     ExpectLoginFails(*scratch_.server, "nosuch", SaPassword);
     ExpectLoginFails(*scratch_.server, "zw", "First");

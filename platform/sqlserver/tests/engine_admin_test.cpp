@@ -22,7 +22,9 @@ protected:
            "'one') "
            "insert card values (2, 'two') use master");
     }
-    std::string Bak(const char* name = "zw.bak") const { return (folder_ / name).string(); }
+    std::string Bak(const char* name = "zw.bak") const {
+        return (folder_ / "backup" / name).string();
+    }
     std::string Count(const char* db = "zw0001") {
         return Scalar(std::string("select count(*) from ") + db + "..card");
     }
@@ -47,7 +49,7 @@ TEST(EngineFileModes, EverythingWrittenIsTheOwnersAlone) {
     {
         auto server = Server::Create(folder, "secret");
         auto session = server->Login("sa", "secret");
-        const std::string bak = (folder / "zw.bak").string();
+        const std::string bak = (folder / "backup" / "zw.bak").string();
         for (const std::string& batch : std::vector<std::string>{
                  "create database zw0001",
                  "create table zw0001..card (k int primary key) insert zw0001..card values (1)",
@@ -101,7 +103,7 @@ TEST_F(EngineAdmin, RestoreToANewNameAndLeftOverCopies) {
     for (const auto& name : leftOver) EXPECT_FALSE(std::filesystem::exists(folder_ / name)) << name;
     EXPECT_TRUE(std::filesystem::exists(folder_ / "held.bak.writing"));
     ::close(held);
-    EXPECT_TRUE(std::filesystem::exists(folder_ / "zw.bak"));
+    EXPECT_TRUE(std::filesystem::exists(Bak()));
 }
 
 TEST_F(EngineAdmin, BackupAndRestoreBringTheRowsBack) {
@@ -365,6 +367,7 @@ TEST_F(EngineAdmin, WindowsDrivePathsLieInTheDrivesFolder) {
     std::string drives = (folder_ / "drives").string();
     setenv("TAVO_DRIVES_DIR", drives.c_str(), 1);
     std::filesystem::create_directories(folder_ / "drives" / "c" / "backup");
+    server_->SetBackupFolders({folder_ / "drives" / "c" / "backup"});
     Ok("backup database zw0001 to disk = 'C:\\backup\\zw0001.bak' with init");
     EXPECT_TRUE(std::filesystem::exists(folder_ / "drives" / "c" / "backup" / "zw0001.bak"));
     Ok("restore database zw0001 from disk = 'C:\\BACKUP\\ZW0001.BAK' with replace");
@@ -423,6 +426,16 @@ TEST_F(EngineAdmin, LoginsUsersAndPasswords) {
         Scalar(
             "select count(*) from master..syslogins where name = 'zw' and password like '%first%'"),
         "0");
+    // A login is let into its default database once it is a user there.
+    try {
+        server_->Login("zw", "first");
+        ADD_FAILURE() << "logged in to a database it is no user of";
+    } catch (const SqlError& e) {
+        EXPECT_EQ(e.Error().number, 4060);
+    }
+    EXPECT_EQ(Run("use zw0001 exec sp_adduser 'zw'"), "Granted database access to 'zw'.\n");
+    EXPECT_EQ(Scalar("select count(*) from zw0001..sysusers where name = 'zw'"), "1");
+    EXPECT_EQ(Errors("use zw0001 exec sp_adduser 'zw'").substr(0, 10), "Msg 15023,");
     auto zw = server_->Login("zw", "first");
     EXPECT_EQ(zw->CurrentDatabase(), "zw0001");
     // A login that is no administrator changes only its own password, and needs the old one.
@@ -442,9 +455,6 @@ TEST_F(EngineAdmin, LoginsUsersAndPasswords) {
     // The administrator sets another login's password without the old one; NULL is the empty one.
     Ok("exec sp_password null, 'third', 'zw'");
     EXPECT_NO_THROW(server_->Login("zw", "third"));
-    EXPECT_EQ(Run("use zw0001 exec sp_adduser 'zw'"), "Granted database access to 'zw'.\n");
-    EXPECT_EQ(Scalar("select count(*) from zw0001..sysusers where name = 'zw'"), "1");
-    EXPECT_EQ(Errors("use zw0001 exec sp_adduser 'zw'").substr(0, 10), "Msg 15023,");
     zw.reset();
     EXPECT_EQ(Run("exec sp_droplogin 'zw'"), "Login dropped.\n");
     EXPECT_THROW(server_->Login("zw", "third"), SqlError);
@@ -518,6 +528,7 @@ namespace {
 TEST_F(EngineTest, AnAdministrationScriptRoundTripsADatabase) {
     std::filesystem::path drives = folder_ / "drives";
     std::filesystem::create_directories(drives / "c" / "backup");
+    server_->SetBackupFolders({drives / "c" / "backup"});
     setenv("TAVO_DRIVES_DIR", drives.c_str(), 1);
     std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "admin_roundtrip.sql");
     std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,10 +1,13 @@
 #include "platform/sqlserver/tests/engine_fixture.h"
 
+#include "platform/sqlserver/storage/connection.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace sqlserver::testing {
@@ -57,6 +60,93 @@ TEST_F(EngineServer, ConcurrentFirstAttachesAllSucceed) {
     for (auto& t : threads) t.join();
     for (int i = 0; i < kSessions; ++i)
         EXPECT_EQ(answers[i], "\n1\n(1 rows affected)\nk\n1\n(1 rows affected)\n") << i;
+}
+
+// A session's first use of a database that another program holds locked at that moment: the
+// use waits for the file instead of failing, and whatever happened, the session's later uses of
+// the database work once the file is free.
+TEST_F(EngineServer, AFirstUseOfABusyDatabaseWaitsAndNeverBreaksTheSession) {
+    Ok("create database TavoSys");
+    Ok("create table TavoSys..accounts (k int) insert TavoSys..accounts values (1)");
+    session_.reset();
+    auto reader = server_->Login("sa", "secret");
+    for (int holdMs : {300, 12000}) {
+        SCOPED_TRACE(holdMs);
+        auto holder = std::make_unique<Connection>();
+        holder->Attach((folder_ / "tavosys.db").string(), "held");
+        holder->Exec("PRAGMA held.locking_mode = EXCLUSIVE");
+        holder->Exec("BEGIN EXCLUSIVE");
+        holder->Exec("DELETE FROM held.syscomments WHERE 1 = 0");
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            holder->Exec("COMMIT");
+            holder.reset();
+        });
+        const std::string first = IsqlText(reader->Execute("select k from TavoSys..accounts"));
+        release.join();
+        if (holdMs < 1000)
+            EXPECT_EQ(first, "k\n1\n(1 rows affected)\n") << "waited for the file";
+        else
+            EXPECT_NE(first.find("Msg "), std::string::npos) << "held past the lock timeout";
+        EXPECT_EQ(IsqlText(reader->Execute("select k from TavoSys..accounts")),
+                  "k\n1\n(1 rows affected)\n")
+            << "after a first use that gave: " << first;
+        reader->Execute("use master");
+        reader = server_->Login("sa", "secret");
+    }
+}
+
+// Clients coming and going while others make their first reads of the system database, as the
+// application server's clients do at login: every read succeeds. (An ending session once closed
+// a descriptor of a running one, whose number the next file opened took: reads failed with
+// "disk I/O error" and "unable to open database file".)
+TEST_F(EngineServer, SessionsComingAndGoingBreakNoReadsOfOthers) {
+    Ok("create database TavoSys");
+    Ok("create table TavoSys..TavoGL (zth char(12)) insert TavoSys..TavoGL values ('0001')");
+    session_.reset();
+    auto verified = server_->Verify("sa", "secret");
+    constexpr int kClients = 40, kLogins = 15;
+    std::atomic<int> failures{0};
+    std::mutex lock;
+    std::string firstFailure;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&] {
+            // A client keeps its session on the system database and opens and closes others.
+            std::unique_ptr<Session> system;
+            for (int i = 0; i < kLogins; ++i) {
+                std::string answer;
+                try {
+                    if (!system) system = server_->Login(*verified, "TavoSys");
+                    auto session = server_->Login(*verified, i % 2 ? "TavoSys" : "master");
+                    for (Session* s : {session.get(), system.get()})
+                        answer += IsqlText(s->Execute(
+                            "select count(*) from TavoSys..sysobjects where name = 'TavoGL' "
+                            "select zth from TavoSys..TavoGL"));
+                    if (i % 5 == 4) system.reset();
+                } catch (const SqlError& e) {
+                    answer = e.Error().text;
+                }
+                const std::string once =
+                    "\n1\n(1 rows affected)\nzth\n0001        \n(1 rows affected)\n";
+                if (answer == once + once) continue;
+                ++failures;
+                std::lock_guard guard(lock);
+                if (firstFailure.empty()) firstFailure = answer;
+            }
+        });
+    for (auto& t : clients) t.join();
+    EXPECT_EQ(failures, 0) << firstFailure;
+}
+
+// The login table of a server made by an earlier version, whose hashes the engine made itself,
+// still lets its logins in.
+TEST_F(EngineServer, AHashStoredByAnEarlierVersionStillOpens) {
+    Ok("exec sp_addlogin 'older', 'x' update master..syslogins set password = "
+       "'$argon2id$v=19$m=65536,t=2,p=1$lR8W0jLERaZKVSUC5jGORg$6/"
+       "WpaV0Y29ZsOcH3gQ96uLVKiROVC4VOcnC7/Nk3vSI' where name = 'older'");
+    EXPECT_NO_THROW(server_->Login("older", "old-secret"));
+    EXPECT_THROW(server_->Login("older", "x"), SqlError);
 }
 
 TEST_F(EngineServer, AVerifiedLoginOpensSessionsUntilItsPasswordChanges) {

@@ -249,7 +249,7 @@ TEST_F(EngineTypes, IdentityGoesOnFromWhatTheDatabaseFileHolds) {
         EXPECT_EQ(IsqlText(session->Execute(next)), expect("110", "9"));
     }
     EXPECT_EQ(Ok(next), expect("120", "8"));
-    const std::string bak = (folder_ / "zw.bak").string();
+    const std::string bak = (folder_ / "backup" / "zw.bak").string();
     Ok("backup database zw0001 to disk = '" + bak + "' with init");
     EXPECT_EQ(Ok(next), expect("130", "7"));
     Ok("restore database zw0001 from disk = '" + bak + "' with replace");

@@ -156,6 +156,18 @@ TEST_F(AccountSetCatalog, TheRegistryListsTheSetAndASecondSetGetsTheNextName) {
     auto other = set_.Session("zw0002");
     EXPECT_THAT(testsupport::Rows(*other, "select kjnd, count(*) from PubKjqj group by kjnd"),
                 ElementsAre("2001\t12"));
+
+    // Once the system database is the application server's login's, a new set is too.
+    Ok("exec sp_addlogin 'tavoserver', 'server-secret', 'TavoSys' "
+       "use TavoSys exec sp_changedbowner 'tavoserver'");
+    CreationResult third = CreateAccountSet(
+        set_.Server(), testsupport::SampleAccountSet("0003", "第三账套", "第三单位"),
+        testsupport::SampleCreationOptions());
+    ASSERT_TRUE(third.ok) << third.message;
+    auto server = set_.Server().Login("tavoserver", "server-secret", third.database);
+    EXPECT_THAT(testsupport::Rows(*server, "select count(*) from PubKjqj"), ElementsAre("12"));
+    EXPECT_THROW(set_.Server().Login("tavoserver", "server-secret", "zw0002"), base::Exception)
+        << "a set made before stays the administrator's";
 }
 
 TEST_F(AccountSetCatalog, AModuleGrantsItsRangeToBothAdministrators) {

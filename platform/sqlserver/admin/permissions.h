@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/sqlserver/storage/connection.h"
+
+// The server's permission model, small as the suite needs it:
+//
+// - A `sysadmin` login (syslogins.sysadmin) may do everything, everywhere.
+// - A login may use a database when it is sysadmin, owns it (sysdatabases.sid, set by CREATE
+//   DATABASE and sp_changedbowner) or is one of its users (sp_adduser). master and tempdb take
+//   every login, as guest.
+// - In a database, its owner (dbo) and the members of db_owner have every right there; members
+//   of db_ddladmin may define objects. Any other user reads the system tables, and a user table,
+//   view or procedure only through a grant: GRANT/DENY on the object to the user or to public,
+//   or the roles db_datareader, db_datawriter, db_denydatareader and db_denydatawriter. A denial
+//   outweighs a grant. Writing a table needs reading it too.
+// - master's login table is read by sysadmin logins only.
+// - Statements inside a procedure or a trigger are not checked again: the routines are the
+//   owner's, and whoever may run one may do what it does.
+//
+// Grants and role memberships live in each database's sysprotects and sysmembers, which the
+// first GRANT or sp_addrolemember makes; a database without them has neither.
+namespace sqlserver {
+
+enum class Right { Select = 193, Insert = 195, Delete = 196, Update = 197, Execute = 224 };
+// The word of a right in messages and in GRANT: "SELECT", ...
+const char* RightName(Right right);
+
+// The fixed database roles that carry rights, by their user ids.
+constexpr int kDbOwner = 16384, kDbDdlAdmin = 16387, kDbDataReader = 16390, kDbDataWriter = 16391,
+              kDbDenyDataReader = 16392, kDbDenyDataWriter = 16393;
+// The id of a fixed role by its name (any case), 0 when it is none of the above.
+int FixedRoleId(const std::string& name);
+
+// A login's standing in one database.
+struct DatabaseRights {
+    bool dbo = false;  // every right in the database
+    bool ddl = false;  // may create, alter and drop objects
+    int uid = 2;       // the user's id in sysusers; guest's without a user
+    bool readAll = false, writeAll = false, denyRead = false, denyWrite = false;
+};
+
+bool IsSysadmin(Connection& connection, const std::string& login);
+// The login's rights in the database (storage schema `schema`, attached), nullopt when the login
+// may not use it.
+std::optional<DatabaseRights> ReadDatabaseRights(Connection& connection, const std::string& login,
+                                                 const std::string& database,
+                                                 const std::string& schema);
+// Whether the rights allow `right` on the object `id` of the database; `system` for a system
+// table, which every user may read.
+bool Allows(Connection& connection, const std::string& schema, const DatabaseRights& rights, int id,
+            bool system, Right right);
+
+// Makes the database's grant and membership tables when they are missing.
+void EnsurePermissionTables(Connection& connection, const std::string& schema);
+
+// The permission errors, as the server words them.
+[[noreturn]] void ThrowObjectPermission(Right right, const std::string& object,
+                                        const std::string& database);
+[[noreturn]] void ThrowStatementPermission(const std::string& statement,
+                                           const std::string& database);
+[[noreturn]] void ThrowNoDatabaseUser(const std::string& login, const std::string& database);
+
+}  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_ADMIN
+#error "admin/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

@@ -1,0 +1,160 @@
+#include "platform/sqlserver/exec/session.h"
+
+// The session's side of the permission model (admin/permissions.h): what its login may do in
+// each database, read once per database and read again when any session changes a grant.
+namespace sqlserver {
+namespace {
+
+bool TemporarySchema(const std::string& schema) {
+    return schema == "temp" || schema == "tempdb_global";
+}
+
+// The statement words of a definition, as permission errors name it; null for other statements.
+const char* DefinitionWords(StmtKind kind) {
+    switch (kind) {
+        case StmtKind::CreateTable:
+            return "CREATE TABLE";
+        case StmtKind::AlterTable:
+            return "ALTER TABLE";
+        case StmtKind::DropTable:
+            return "DROP TABLE";
+        case StmtKind::DropView:
+            return "DROP VIEW";
+        case StmtKind::DropDefault:
+            return "DROP DEFAULT";
+        case StmtKind::DropRule:
+            return "DROP RULE";
+        case StmtKind::CreateIndex:
+            return "CREATE INDEX";
+        case StmtKind::DropIndex:
+            return "DROP INDEX";
+        case StmtKind::CreateView:
+            return "CREATE VIEW";
+        case StmtKind::CreateDefault:
+            return "CREATE DEFAULT";
+        case StmtKind::CreateProcedure:
+            return "CREATE PROCEDURE";
+        case StmtKind::CreateTrigger:
+            return "CREATE TRIGGER";
+        case StmtKind::DropProcedure:
+            return "DROP PROCEDURE";
+        case StmtKind::DropTrigger:
+            return "DROP TRIGGER";
+        case StmtKind::Truncate:
+            return "TRUNCATE TABLE";
+        default:
+            return nullptr;
+    }
+}
+
+// The objects a definition makes, changes or drops.
+std::vector<const ObjectName*> DefinedObjects(const Stmt& s) {
+    std::vector<const ObjectName*> names;
+    switch (s.kind) {
+        case StmtKind::CreateTable:
+            names.push_back(&static_cast<const CreateTableStmt&>(s).table);
+            break;
+        case StmtKind::AlterTable:
+            names.push_back(&static_cast<const AlterTableStmt&>(s).table);
+            break;
+        case StmtKind::CreateIndex:
+            names.push_back(&static_cast<const CreateIndexStmt&>(s).table);
+            break;
+        case StmtKind::DropIndex:
+            for (const auto& [table, index] : static_cast<const DropIndexStmt&>(s).indexes)
+                names.push_back(&table);
+            break;
+        case StmtKind::CreateView:
+            names.push_back(&static_cast<const CreateViewStmt&>(s).view);
+            break;
+        case StmtKind::CreateDefault:
+            names.push_back(&static_cast<const CreateDefaultStmt&>(s).name);
+            break;
+        case StmtKind::CreateProcedure:
+            names.push_back(&static_cast<const CreateProcedureStmt&>(s).name);
+            break;
+        case StmtKind::CreateTrigger:
+            names.push_back(&static_cast<const CreateTriggerStmt&>(s).table);
+            break;
+        case StmtKind::Truncate:
+            names.push_back(&static_cast<const TruncateStmt&>(s).table);
+            break;
+        default:
+            for (const ObjectName& name : static_cast<const DropStmt&>(s).names)
+                names.push_back(&name);
+            break;
+    }
+    return names;
+}
+
+}  // namespace
+
+void SessionImpl::ForgetChangedRights() {
+    const long changes = server_->permissionChanges.load();
+    if (changes == seenPermissionChanges_) return;
+    seenPermissionChanges_ = changes;
+    rights_.clear();
+    ++epoch_;  // the plans made under the old rights are checked again
+}
+
+const DatabaseRights& SessionImpl::RightsIn(const std::string& database,
+                                            const std::string& schema) {
+    ForgetChangedRights();
+    auto it = rights_.find(schema);
+    if (it != rights_.end()) return it->second;
+    DatabaseRights rights;
+    if (!TemporarySchema(schema)) {
+        std::optional<DatabaseRights> read =
+            ReadDatabaseRights(connection_, state_.login, database, schema);
+        if (!read) ThrowNoDatabaseUser(state_.login, database);
+        rights = *read;
+    }
+    return rights_[schema] = rights;
+}
+
+bool SessionImpl::OwnsDatabase(const std::string& database) {
+    DatabaseCatalog& catalog = Catalog(database);
+    return RightsIn(catalog.Name(), catalog.Schema()).dbo;
+}
+
+bool SessionImpl::Checked() const {
+    return state_.nestLevel == 0;
+}
+
+void SessionImpl::RequireRight(const TableInfo& table, Right right) {
+    if (!Checked() || TemporarySchema(table.schema)) return;
+    const DatabaseRights& rights = RightsIn(table.database, table.schema);
+    const bool logins = table.schema == "master" && CatalogKey(table.name) == "syslogins";
+    if (logins ? !rights.dbo
+               : !Allows(connection_, table.schema, rights, table.id, table.type == "S", right))
+        ThrowObjectPermission(right, table.name, table.database);
+}
+
+void SessionImpl::RequireExecuteRight(DatabaseCatalog& catalog, int id, const std::string& name) {
+    if (!Checked()) return;
+    if (!Allows(connection_, catalog.Schema(), RightsIn(catalog.Name(), catalog.Schema()), id,
+                false, Right::Execute))
+        ThrowObjectPermission(Right::Execute, name, catalog.Name());
+}
+
+void SessionImpl::RequireDefinitionRight(const Stmt& s) {
+    if (!Checked()) return;
+    std::vector<const ObjectName*> names;
+    const char* words = DefinitionWords(s.kind);
+    if (s.kind == StmtKind::Select) {
+        const Select& select = *static_cast<const SelectStmt&>(s).select;
+        if (select.into.Empty()) return;
+        names.push_back(&select.into);
+        words = "CREATE TABLE";
+    } else if (words) {
+        names = DefinedObjects(s);
+    }
+    for (const ObjectName* name : names) {
+        DatabaseCatalog& catalog = CatalogFor(*name);
+        if (TemporarySchema(catalog.Schema())) continue;
+        if (!RightsIn(catalog.Name(), catalog.Schema()).ddl)
+            ThrowStatementPermission(words, catalog.Name());
+    }
+}
+
+}  // namespace sqlserver

@@ -1,0 +1,213 @@
+#include <filesystem>
+#include <fstream>
+
+#include "platform/sqlserver/tests/engine_fixture.h"
+
+namespace sqlserver::testing {
+namespace {
+
+// A database with a table and a procedure, and three logins that are no sysadmin: `op`, a user
+// of the database without rights, `owner`, who owns it, and `outsider`, who is no user of it.
+class EnginePermissions : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Ok("create database zw0001 create database other");
+        Ok("use zw0001 create table card (k int primary key, v varchar(10)) "
+           "create table Reports (k int, name varchar(10)) "
+           "insert card values (1, 'one')");
+        Ok("use zw0001 exec('create procedure cards as select count(*) from card')");
+        Ok("use zw0001 exec('create trigger tr_reports on Reports for insert as "
+           "insert card select k, name from inserted')");
+        for (const char* login : {"op", "owner", "outsider"})
+            Ok(std::string("exec sp_addlogin '") + login + "', 'pw-" + login + "', 'master'");
+        Ok("use zw0001 exec sp_adduser 'op' exec sp_changedbowner 'owner' use master");
+    }
+    std::unique_ptr<Session> As(const char* login, const char* database = "zw0001") {
+        return server_->Login(login, std::string("pw-") + login, database);
+    }
+    // The number of the batch's first error, 0 when it has none.
+    static int FirstError(Session& session, std::string_view batch) {
+        for (const auto& item : session.Execute(batch).items)
+            if (item.kind == ResultItem::Kind::Message && item.message.IsError())
+                return item.message.number;
+        return 0;
+    }
+    std::string Bak() const { return (folder_ / "backup" / "zw.bak").string(); }
+};
+
+struct Case {
+    const char* batch;
+    int error;  // 0: runs
+};
+
+TEST_F(EnginePermissions, AUserWithoutGrantsReadsTheSystemTablesOnly) {
+    auto op = As("op");
+    const std::string backup = "backup database zw0001 to disk = '" + Bak() + "'";
+    for (const Case& c : std::initializer_list<Case>{
+             {"select * from card", 229},
+             {"select name from sysobjects", 0},
+             {"select name from master..sysdatabases", 0},
+             {"select * from master..syslogins", 229},
+             {"select name from master.dbo.syslogins where 1 = 2", 229},
+             {"insert card values (3, 'x')", 229},
+             {"update Reports set name = 'x'", 229},
+             {"exec cards", 229},
+             {"create table t (k int)", 262},
+             {"select * into copy from sysobjects", 262},
+             {"drop table card", 262},
+             {"truncate table card", 262},
+             {"create table #mine (k int) insert #mine values (1) select * from #mine", 0},
+             {"exec sp_adduser 'outsider'", 15247},
+             {"exec sp_addrolemember 'db_owner', 'op'", 15247},
+             {"grant select on card to op", 15247},
+             {"exec sp_changedbowner 'op'", 15247},
+             {backup.c_str(), 15247},
+             {"create database mine", 262},
+             {"drop database other", 15247},
+             {"exec sp_addumpdevice 'disk', 'd', 'x.bak'", 15247},
+             {"use other", 916},
+             {"select * from other..sysobjects", 916},
+         })
+        EXPECT_EQ(FirstError(*op, c.batch), c.error) << c.batch;
+    EXPECT_EQ(Scalar("select count(*) from zw0001..card"), "1") << "nothing written";
+    EXPECT_EQ(Scalar("select count(*) from zw0001..sysobjects where name in ('t', 'copy')"), "0");
+    EXPECT_EQ(IsqlText(op->Execute("select * from master..syslogins")),
+              "Msg 229, Level 14, State 1, Line 1\nSELECT permission denied on object "
+              "'syslogins', database 'master', owner 'dbo'.\n");
+}
+
+TEST_F(EnginePermissions, GrantsRolesAndDenialsGiveTheirRights) {
+    Ok("use zw0001 exec sp_addrolemember 'db_datareader', 'op' "
+       "grant insert, update, delete on Reports to op grant execute on cards to public");
+    auto op = As("op");
+    for (const Case& c : std::initializer_list<Case>{
+             {"select * from card", 0},
+             {"insert card values (3, 'x')", 229},
+             {"delete card", 229},
+             // The trigger writes card, which op may not: the trigger's statements are dbo's.
+             {"insert Reports values (7, 'seven')", 0},
+             {"update Reports set name = 'x'", 0},
+             {"delete Reports", 0},
+             {"exec cards", 0},
+             {"create view v as select k from card", 262},
+         })
+        EXPECT_EQ(FirstError(*op, c.batch), c.error) << c.batch;
+    EXPECT_EQ(Scalar("select count(*) from zw0001..card where k = 7"), "1") << "the trigger ran";
+
+    // A change of rights reaches a session that has run the statement before.
+    Ok("use zw0001 deny select on card to op");
+    EXPECT_EQ(FirstError(*op, "select * from card"), 229) << "a denial outweighs the role";
+    Ok("use zw0001 revoke select on card from op exec sp_droprolemember 'db_datareader', 'op' "
+       "grant select on card to op");
+    EXPECT_EQ(FirstError(*op, "select * from card"), 0);
+    EXPECT_EQ(FirstError(*op, "select * from Reports"), 229);
+    Ok("use zw0001 revoke all on card from op revoke execute on cards from public");
+    EXPECT_EQ(FirstError(*op, "select * from card"), 229);
+    EXPECT_EQ(FirstError(*op, "exec cards"), 229);
+
+    EXPECT_EQ(Run("use zw0001 grant select on nosuch to op"),
+              "Msg 208, Level 16, State 1, Line 1\nInvalid object name 'nosuch'.\n");
+    EXPECT_EQ(Run("use zw0001 grant select on card to nobody").substr(0, 9), "Msg 4604,");
+    EXPECT_EQ(Run("use zw0001 grant execute on card to op").substr(0, 9), "Msg 4613,");
+    EXPECT_EQ(Run("use zw0001 exec sp_addrolemember 'db_nosuch', 'op'").substr(0, 10),
+              "Msg 15014,");
+}
+
+// The login the application server runs under: it owns its databases and has every right in
+// them, and no more than any login outside them.
+TEST_F(EnginePermissions, ADatabasesOwnerIsItsDboAndNoAdministrator) {
+    auto owner = As("owner");
+    for (const Case& c : std::initializer_list<Case>{
+             {"select * from card insert card values (5, 'five') delete card where k = 5", 0},
+             {"create table t (k int) create index i on t (k) drop table t", 0},
+             {"exec('create procedure p as select 1') exec p drop procedure p", 0},
+             {"exec sp_adduser 'outsider' exec sp_addrolemember 'db_datareader', 'outsider'", 0},
+             {"grant select on card to outsider", 0},
+             {"select * from master..syslogins", 229},
+             {"use other", 916},
+             {"exec sp_addlogin 'mine', 'pw'", 15247},
+             {"exec sp_changedbowner 'op'", 15247},
+             {"drop database zw0001", 15247},
+         })
+        EXPECT_EQ(FirstError(*owner, c.batch), c.error) << c.batch;
+    EXPECT_EQ(FirstError(*As("outsider"), "select * from card"), 0) << "granted by the owner";
+
+    // A new database belongs to whoever creates it.
+    Ok("exec sp_addlogin 'creator', 'pw-creator' update master..syslogins set dbcreator = 1 "
+       "where name = 'creator'");
+    auto creator = As("creator", "master");
+    EXPECT_EQ(FirstError(*creator, "create database made"), 0);
+    EXPECT_EQ(FirstError(*creator, "use made create table t (k int)"), 0);
+    EXPECT_EQ(FirstError(*owner, "use made"), 916);
+}
+
+TEST_F(EnginePermissions, OnlyUsersAndOwnersOpenADatabase) {
+    for (const char* login : {"outsider"}) {
+        try {
+            As(login);
+            ADD_FAILURE() << login << " logged in";
+        } catch (const SqlError& e) {
+            EXPECT_EQ(e.Error().number, 4060);
+            EXPECT_EQ(e.Error().text,
+                      "Cannot open database requested in login 'zw0001'. Login fails.");
+        }
+    }
+    auto outsider = As("outsider", "master");
+    EXPECT_EQ(IsqlText(outsider->Execute("use zw0001")),
+              "Msg 916, Level 14, State 1, Line 1\nServer user 'outsider' is not a valid user in "
+              "database 'zw0001'.\n");
+    EXPECT_EQ(outsider->CurrentDatabase(), "master");
+    EXPECT_EQ(FirstError(*outsider, "select count(*) from zw0001..card"), 916);
+    // Being let in later works at once, with no session left broken by the refusal.
+    Ok("use zw0001 exec sp_adduser 'outsider'");
+    EXPECT_EQ(FirstError(*outsider, "use zw0001"), 0);
+
+    // A login made after another was dropped inherits none of its users.
+    Ok("exec sp_droplogin 'op'");
+    Ok("exec sp_addlogin 'newcomer', 'pw-newcomer', 'master'");
+    EXPECT_EQ(FirstError(*As("newcomer", "master"), "use zw0001"), 916);
+    EXPECT_EQ(Scalar("select count(distinct sid) from master..syslogins"),
+              Scalar("select count(*) from master..syslogins"));
+}
+
+// Backups are read and written only inside the server's backup folders, whoever asks.
+TEST_F(EnginePermissions, BackupsStayInsideTheBackupFolders) {
+    const std::filesystem::path outside =
+        folder_.parent_path() / (folder_.filename().string() + "_outside");
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "victim") << "kept";
+    const std::string victim = (outside / "victim").string();
+    for (const std::string& batch : {
+             "backup database zw0001 to disk = '" + victim + "' with init",
+             "backup database zw0001 to disk = '" +
+                 (folder_ / "backup" / ".." / "zw.bak").string() + "'",
+             "restore database zw0002 from disk = '" + victim + "'",
+             "restore headeronly from disk = '" + victim + "'",
+         }) {
+        const std::string text = Run(batch);
+        EXPECT_EQ(text.substr(0, 9), "Msg 3201,") << batch;
+        EXPECT_NE(text.find("outside the server's backup folders"), std::string::npos) << text;
+    }
+    EXPECT_EQ(Run("exec sp_addumpdevice 'disk', 'far', '" + victim + "'").substr(0, 10),
+              "Msg 15061,");
+    std::filesystem::create_symlink(outside, folder_ / "backup" / "link");
+    EXPECT_EQ(Run("backup database zw0001 to disk = '" +
+                  (folder_ / "backup" / "link" / "x.bak").string() + "'")
+                  .substr(0, 9),
+              "Msg 3201,")
+        << "a link out of the folder leads outside";
+    std::ifstream in(outside / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "zw.bak"));
+
+    Ok("backup database zw0001 to disk = '" + Bak() + "' with init");
+    server_->SetBackupFolders({outside});
+    EXPECT_EQ(server_->BackupFolders(), std::vector<std::filesystem::path>{outside});
+    EXPECT_EQ(Run("restore database zw0002 from disk = '" + Bak() + "'").substr(0, 9), "Msg 3201,");
+    Ok("backup database zw0001 to disk = '" + (outside / "zw.bak").string() + "' with init");
+    std::filesystem::remove_all(outside);
+}
+
+}  // namespace
+}  // namespace sqlserver::testing
