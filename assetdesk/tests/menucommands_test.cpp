@@ -243,7 +243,7 @@ TEST_F(MenuCommands, EveryCommandOfASingleCompanySetReachesItsOpenerOrIsRefusedB
 // A group account set: the group menu is offered and the single company's work is not.
 TEST_F(MenuCommands, AGroupSetOffersTheGroupCommandsByTheRights) {
     const std::vector<Row> rows = {
-        {"Nsdgs", "-", "R", "R"},
+        {"Nsdgs", "81", "R", "对不起，您没有设定当前公司的权限。"},
         {"Ngsdy", "18,19", "R", "R"},
         {"NjtgsInOut", "83", "R", "对不起,你没有引入引出的权限。"},
         {"N39", "-", "R", "R"},

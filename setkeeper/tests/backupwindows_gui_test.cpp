@@ -250,7 +250,10 @@ TEST_F(BackupWindowsTest, NewDeviceNameDrivesItsFileAndTheDeviceIsListed) {
           Case{"D:\\other.dat", "bk", "x", "D:\\other.dat"}})
         EXPECT_EQ(TFormNewDevice1::FollowName(c.file, c.previous, c.name), c.expected) << c.name;
 
-    std::filesystem::create_directories(base::paths::MapWindowsPath("D:\\MSSQL7\\BACKUP\\"));
+    // The dialog's folder is one the server keeps backups in.
+    const std::string backupFolder = base::paths::MapWindowsPath("D:\\MSSQL7\\BACKUP\\");
+    std::filesystem::create_directories(backupFolder);
+    set_.Server().SetBackupFolders({backupFolder});
     main_->RadioButtonWhole->SetChecked(true);
     dialogs_.OnModal("FormBackupTo", [&](vcl::TCustomForm& form) {
         auto& window = static_cast<TFormBackupTo&>(form);
@@ -283,6 +286,7 @@ TEST_F(BackupWindowsTest, NewDeviceWithoutAFileNameOrFolderWarns) {
     device.BitBtnOK->Click();
     EXPECT_EQ(dialogs_.Messages().back().Text, "没有定义物理设备名。");
     device.EditFile->SetText("C:\\nowhere\\nofile.bak");
+    set_.Server().SetBackupFolders({base::paths::MapWindowsPath("C:\\nowhere\\")});
     device.BitBtnOK->Click();
     EXPECT_TRUE(Asked(dialogs_, "定义的物理设备目录路经不存在。"));
     EXPECT_EQ(device.ModalResult(), vcl::mrOk);
