@@ -8,6 +8,7 @@
 #include "assetdesk/shell/openers.h"
 #include "assetdesk/shell/session.h"
 #include "assetdeskfixture.h"
+#include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 
 namespace assetdesk::testing {
@@ -15,35 +16,33 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// The code tables with the columns the windows write, and a card table that carries codes.
+// The set's code tables emptied of their presets, and no cards.
 const char* CodeTables = R"(
-create table FA_Syzk (gsdm char(12) not null default ' ', zkdm char(4) not null,
-  zkmc char(24) not null, jtzj char(1) not null default '1', zdy char(1) not null default '1',
-  constraint PK_FA_Syzk primary key clustered (gsdm, zkdm))
-create table FA_Zjfs (gsdm char(12) not null default ' ', zjdm char(4) not null,
-  zjfs char(24) not null, kmdm char(16) null, kmmc char(40) null,
-  zdy char(1) not null default '1', constraint PK_FA_Zjfs primary key clustered (gsdm, zjdm))
-create table FA_Kp (gsdm char(12) not null default ' ', gddm char(40) not null,
-  lbdm char(40) null, zkdm char(4) null, zjfs char(24) null)
+delete FA_Syzk
+delete FA_Zjfs
+delete FA_Kp
 )";
 
-// The category table with its methods and card styles.
+// The category table with two methods and two card styles.
 const char* CategoryTables = R"(
-create table FA_Gdlb (gsdm char(12) not null default ' ', lbdm char(40) not null,
-  lbmc char(50) not null, yjnx int null, cjl float null default 0, jldw char(6) null,
-  jtss char(1) null, zjff smallint not null, kpys smallint null,
-  constraint PK_FA_Gdlb primary key clustered (gsdm, lbdm))
-create table FA_Zjff (gsdm char(12) not null default ' ', zjffdm smallint not null,
-  zjffmc char(30) not null)
-create table FA_Yslb (gsdm char(12) not null default ' ', ysdm smallint not null,
-  ysmc char(30) not null)
+delete FA_Gdlb
+delete FA_Zjff
+delete FA_Yslb
 )";
 const char* CategoryPresets = R"(
-insert into FA_Zjff values (' ', 0, '不提折旧')
-insert into FA_Zjff values (' ', 1, '平均年限法')
+insert into FA_Zjff (gsdm, zjffdm, zjffmc) values (' ', 0, '不提折旧')
+insert into FA_Zjff (gsdm, zjffdm, zjffmc) values (' ', 1, '平均年限法')
 insert into FA_Yslb values (' ', 1, '通用样式')
 insert into FA_Yslb values (' ', 2, '房屋样式')
 )";
+
+// A card A1 of the company with a category, a usage state and a way.
+std::string Card(const std::string& lbdm, const std::string& zkdm, const std::string& zjfs) {
+    return "insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, bzpz, ysh, "
+           "zkdm, zjfs) values (' ', 1, 'A1', " +
+           base::QuotedStr(lbdm) + ", '其它', '办公楼', 1, '录入员', '20010301', '0', '1', " +
+           base::QuotedStr(zkdm) + ", " + base::QuotedStr(zjfs) + ")";
+}
 
 class CodeTables : public AssetDeskFixture {
 public:
@@ -133,8 +132,8 @@ TEST_F(CodeTables, UsageStateRefusalsLeaveTheEntryPending) {
 TEST_F(CodeTables, DeletingAStateRemovesItsBranchUnlessCardsCarryIt) {
     Sql("insert into FA_Syzk values (' ', '4', '待处理', '0', '1') "
         "insert into FA_Syzk values (' ', '4001', '待报废', '0', '1') "
-        "insert into FA_Syzk values (' ', '4002', '待出售', '0', '1') "
-        "insert into FA_Kp (gddm, zkdm) values ('A1', '4002')");
+        "insert into FA_Syzk values (' ', '4002', '待出售', '0', '1') " +
+        Card("99", "4002", ""));
     TFormSYZK form(nullptr);
     form.ClickCode("4");
     form.DeleteClick();
@@ -187,7 +186,7 @@ TEST_F(CodeTables, WaysCheckTheirAccountAndKeepSystemNames) {
               "直接构入15010");
 
     // A way that a card carries is not deleted; a first-level way never.
-    Sql("insert into FA_Kp (gddm, zjfs) values ('A1', '调拨 ''A''')");
+    Sql(Card("99", "", "调拨 'A'"));
     form.ClickCode("1007");
     form.DeleteClick();
     form.ClickCode("1");
@@ -227,7 +226,7 @@ TEST_F(CodeTables, CategoriesSaveThroughTheirChecksAndKeepUsedBranches) {
               "房屋 'A' 建筑物|30|0.05|栋|1|1|2");
 
     // A card below 01 keeps the branch: no sub-category, no delete.
-    Sql("insert into FA_Kp (gddm, lbdm) values ('A1', '01')");
+    Sql(Card("01", "", ""));
     form.ClickCode("01");
     form.AddClick();
     form.DeleteClick();
