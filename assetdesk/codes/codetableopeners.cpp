@@ -2,6 +2,7 @@
 
 #include "assetdesk/codes/formbmdykm.h"
 #include "assetdesk/codes/formjlbm.h"
+#include "assetdesk/codes/formmainoption.h"
 #include "assetdesk/codes/formsyzk.h"
 #include "assetdesk/codes/formzclb.h"
 #include "assetdesk/codes/formzjfs.h"
@@ -15,6 +16,7 @@ void RegisterCodeTableOpeners() {
     RegisterOpener("OpenChangeWays", OpenChangeWays);
     RegisterOpener("OpenDeptDepreciationAccounts", OpenDeptDepreciationAccounts);
     RegisterOpener("OpenDepartments", OpenDepartments);
+    RegisterOpener("OpenAssetSetOptions", OpenAssetSetOptions);
 }
 
 }  // namespace assetdesk
