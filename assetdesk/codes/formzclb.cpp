@@ -26,6 +26,16 @@ TCodeTableTexts CategoryTexts() {
     t.ConfirmDelete = "您确定要删除类别：%s吗? ";
     t.AskCancelEdit = "是否取消本次编辑操作？";
     t.AskSave = "是否保存类别：%s？";
+    t.MenuNoun = "类别";
+    t.PopupNoun = "类别";
+    t.PopupSave = "保存变动(&S)";
+    t.ExitHint = "退出资产类别设置";
+    t.PrintOrientation = vcl::poLandscape;
+    t.PrintRows = 39;
+    t.PrintColumns = {{"lbdm", "类别代码", 100},   {"lbmc", "类别名称", 150},
+                      {"yjnx", "使用年限", 80},    {"jldw", "计量单位", 80},
+                      {"cjl", "残值率(%)", 80},    {"jtss", "计提属性", 80},
+                      {"zjffmc", "折旧方法", 120}, {"ysmc", "卡片样式", 120}};
     t.EditRight = 2;
     t.ViewRight = 3;
     return t;
@@ -266,6 +276,19 @@ bool TFormZCLB::RefuseDelete(const std::string& code) {
     if (!CategoryInUse(code)) return false;
     vcl::MessageDlg("类别：" + code + "已使用，您不能删除。 ", vcl::mtWarning, {vcl::mbOK});
     return true;
+}
+
+std::string TFormZCLB::PrintListing() const {
+    const std::string company = base::QuotedStr(Company());
+    const std::string depreciation =
+        Session().FszAccountingKind == "0"
+            ? ""
+            : "g.cjl*100 cjl, case g.jtss when '1' then '提折旧' else '不提折旧' end jtss, "
+              "rtrim(z.zjffmc) zjffmc, ";
+    return "select g.lbdm, rtrim(g.lbmc) lbmc, g.yjnx, rtrim(g.jldw) jldw, " + depreciation +
+           "rtrim(k.ysmc) ysmc from FA_GDLB g, FA_YSLB k, FA_ZJFF z where g.zjff=z.zjffdm and "
+           "g.kpys=k.ysdm and g.gsdm=" +
+           company + " and k.gsdm=" + company + " and z.gsdm=" + company + " order by g.lbdm";
 }
 
 void OpenAssetCategories() {

@@ -23,6 +23,16 @@ TCodeTableTexts WayTexts() {
     t.ConfirmDelete = "您确定要删除增减方式：%s吗？";
     t.AskCancelEdit = "是否取消当前编辑操作？";
     t.AskSave = "是否保存增减方式：%s？";
+    t.MenuNoun = "方式";
+    t.PopupNoun = "方式";
+    t.PopupSave = "保存方式(&S)";
+    t.ExitHint = "退出增减方式设置";
+    t.PrintRows = 27;
+    t.PrintColumns = {{"zjdm", "增减代码", 80},
+                      {"zjfs", "增减方式名称", 150},
+                      {"kmdm", "科目代码", 100},
+                      {"kmmc", "科目名称", 150},
+                      {"zdy", "是否系统项", 90}};
     t.EditRight = 12;
     t.ViewRight = 13;
     return t;
@@ -157,6 +167,13 @@ bool TFormZJFS::RefuseDelete(const std::string& code) {
     vcl::MessageDlg("增减方式：" + name + "已被卡片使用，您不能删除。", vcl::mtWarning,
                     {vcl::mbOK});
     return true;
+}
+
+std::string TFormZJFS::PrintListing() const {
+    return "select zjdm, rtrim(zjfs) zjfs, kmdm, rtrim(kmmc) kmmc, case zdy when '0' then '系统项' "
+           "else '自定义项' end "
+           "zdy from FA_ZJFS where gsdm=" +
+           base::QuotedStr(Company());
 }
 
 void OpenChangeWays() {

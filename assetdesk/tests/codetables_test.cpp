@@ -8,8 +8,10 @@
 #include "assetdesk/shell/openers.h"
 #include "assetdesk/shell/session.h"
 #include "assetdeskfixture.h"
+#include "common/print/wpreviewfrm.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/printer.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -258,6 +260,76 @@ TEST_F(CodeTables, TheMainMenuOpensOneWindowPerTable) {
     ASSERT_NE(ways, nullptr);
     ways->ClickCode("2001");
     vcl::GrabToPng(*ways, "/tmp/fa-codes-zjfs.png");
+}
+
+// The texts drawn on a stored page of a print-out.
+std::vector<std::string> PageTexts(common::TFormPrint& engine, int page) {
+    std::vector<std::string> texts;
+    auto picture = engine.Printer().GetPage(page);
+    if (!picture) return texts;
+    for (const common::TPageCall& c : picture->Calls())
+        if (c.Kind == common::TPageCall::pcTextOut || c.Kind == common::TPageCall::pcTextRect ||
+            c.Kind == common::TPageCall::pcDrawText)
+            texts.push_back(c.Text);
+    return texts;
+}
+
+TEST_F(CodeTables, TheListPrintsWithItsTitlesAndTheMenusFollowTheCommands) {
+    vcl::Printer().SetPrinterIndex(static_cast<int>(vcl::Printer().Printers().size()) - 1);
+    TFormSYZK form(nullptr);
+    common::TFormPrint& engine = form.ListPrint().Engine();
+    engine.Printer().SetPreviewFormModal(false);
+    form.SpeedItemPreview->Click();
+    const std::vector<std::string> texts = PageTexts(engine, 1);
+    for (const char* text : {"使用状况设置", "单位:测试单位", "打印人:系统管理员", "使用状况代码",
+                             "是否计提折旧", "1001", "在用", "计提", "不计提", "系统项"})
+        EXPECT_THAT(texts, ::testing::Contains(std::string(text))) << text;
+    if (common::TWPreviewFrm* preview = engine.Printer().PreviewForm()) {
+        vcl::GrabToPng(*preview, "/tmp/fa-codes-print-syzk.png");
+        vcl::Free(preview);
+    }
+
+    // The menus run the tool bar's commands and are off where they are.
+    auto item = [&form](const char* name) {
+        return dynamic_cast<vcl::TMenuItem*>(form.FindComponent(name));
+    };
+    ASSERT_NE(item("NAdd"), nullptr);
+    EXPECT_EQ(item("NAdd")->Caption(), "增加状况(&A)");
+    EXPECT_EQ(item("NPopupAdd")->Caption(), "增加类别(&A)");
+    form.Tree->SimulateSelect(form.Tree->FindNode("2"));
+    EXPECT_TRUE(item("NAdd")->Enabled());
+    EXPECT_FALSE(item("NSave")->Enabled());
+    item("NAdd")->Click();
+    EXPECT_TRUE(form.EntryPending());
+    EXPECT_TRUE(item("NSave")->Enabled());
+    EXPECT_FALSE(item("NPreview")->Enabled());
+    form.EditName->SetText("封存'中");
+    form.RadioButtonNo->SetChecked(true);
+    item("NPopupSave")->Click();
+    EXPECT_EQ(Scalar("select rtrim(zkmc) from FA_Syzk where zkdm='2001'"), "封存'中");
+    EXPECT_FALSE(item("NSave")->Enabled());
+
+    // The tree's order: descending, then ascending again.
+    form.PopupMenuTree->ItemDescending->Click();
+    vcl::TTreeNode* root = form.Tree->Items().GetFirstNode();
+    EXPECT_EQ(root->Item(0)->Text(), "3 不需用");
+    EXPECT_TRUE(form.PopupMenuTree->ItemDescending->Checked());
+    EXPECT_FALSE(form.PopupMenuTree->ItemAscending->Checked());
+    form.PopupMenuTree->ItemAscending->Click();
+    EXPECT_EQ(root->Item(0)->Text(), "1 使用");
+    form.PopupMenuTree->ItemExpandFirst->Click();
+    EXPECT_TRUE(root->Expanded());
+    EXPECT_FALSE(root->Item(0)->Expanded());
+}
+
+TEST_F(CodeTables, AnEmptyListPrintsNothing) {
+    Sql(CategoryTables);
+    TFormZCLB form(nullptr);
+    common::TFormPrint& engine = form.ListPrint().Engine();
+    engine.Printer().SetPreviewFormModal(false);
+    form.SpeedItemPreview->Click();
+    EXPECT_EQ(engine.Printer().PreviewForm(), nullptr);
+    EXPECT_TRUE(PageTexts(engine, 1).empty());
 }
 
 }  // namespace
