@@ -7,19 +7,19 @@
 
 namespace assetdesk {
 
-TCodeListPrint::TCodeListPrint(vcl::TComponent* owner, std::string title,
+TCodeListPrint::TCodeListPrint(vcl::TComponent* owner, const std::string& name, std::string title,
                                vcl::TPrinterOrientation orientation, int rowsPerPage,
                                std::vector<TListColumn> columns)
     : title_(std::move(title)), columns_(std::move(columns)) {
     common::BindToProvider(rows_, &TDataModuleConnect::Instance().Connection(), "ProviderSelect");
     source_.SetDataSet(&rows_);
     grid_ = new common::TTHDBGrid(owner);
-    grid_->SetName("DBGridPrint");
+    grid_->SetName("DBGridPrint" + name);
     if (auto* parent = dynamic_cast<vcl::TWinControl*>(owner)) grid_->SetParent(parent);
     grid_->SetVisible(false);
     grid_->SetDataSource(&source_);
     engine_ = new common::TFormPrint(owner);
-    engine_->SetName("FormPrint");
+    engine_->SetName("FormPrint" + name);
     engine_->SetOrientation(orientation);
     engine_->RowsPerPage = rowsPerPage;
     engine_->GridTop = 60;

@@ -23,8 +23,11 @@ struct TListColumn {
 // listing (or one whose statement fails) prints nothing.
 class TCodeListPrint {
 public:
-    TCodeListPrint(vcl::TComponent* owner, std::string title, vcl::TPrinterOrientation orientation,
-                   int rowsPerPage, std::vector<TListColumn> columns);
+    // The hidden grid is named "DBGridPrint" and the engine "FormPrint", each followed by the
+    // name, so that a window can hold several print-outs.
+    TCodeListPrint(vcl::TComponent* owner, const std::string& name, std::string title,
+                   vcl::TPrinterOrientation orientation, int rowsPerPage,
+                   std::vector<TListColumn> columns);
 
     // Reads the listing and previews or prints it; from a menu the print set-up dialog comes
     // first and must be confirmed.

@@ -99,7 +99,7 @@ TCodeTableForm::TCodeTableForm(vcl::TComponent* owner, TCodeTableTexts texts, st
     };
     EditCode = edit("EditCode", 64);
     EditName = edit("EditName", 96);
-    print_ = std::make_unique<TCodeListPrint>(this, texts_.Caption, texts_.PrintOrientation,
+    print_ = std::make_unique<TCodeListPrint>(this, "", texts_.Caption, texts_.PrintOrientation,
                                               texts_.PrintRows, texts_.PrintColumns);
     BuildMenus();
     OnCloseQuery = [this](vcl::TObject*, bool& canClose) { CloseQuery(canClose); };
@@ -114,56 +114,42 @@ TCodeTableForm::TCodeTableForm(vcl::TComponent* owner, TCodeTableTexts texts, st
 TCodeTableForm::~TCodeTableForm() = default;
 
 void TCodeTableForm::BuildMenus() {
-    auto item = [this](vcl::TMenuItem* parent, const char* name, const std::string& caption,
-                       const char* shortCut, vcl::TButton* command) {
-        auto* i = new vcl::TMenuItem(this);
-        i->SetName(name);
-        i->SetCaption(caption);
-        if (*shortCut) i->SetShortCut(vcl::TextToShortCut(shortCut));
-        if (command) {
-            i->OnClick = [this, command](vcl::TObject*) {
-                if (command->Enabled()) command->Click();
-            };
-            menuCommands_.emplace_back(i, command);
-        }
-        parent->Add(i);
-        return i;
-    };
+    TCommandMenuItems& m = menuItems_;
     MainMenu = new vcl::TMainMenu(this);
     MainMenu->SetName("MainMenu");
-    vcl::TMenuItem* file = item(MainMenu->Items(), "NFile", "文件(&F)", "", nullptr);
-    vcl::TMenuItem* preview = item(file, "NPreview", "打印预览(&R)", "Ctrl+R", nullptr);
-    preview->OnClick = [this](vcl::TObject*) { PrintList(true, true); };
-    vcl::TMenuItem* print = item(file, "NPrint", "打印(&P)", "Ctrl+P", nullptr);
-    print->OnClick = [this](vcl::TObject*) { PrintList(false, true); };
-    item(file, "NSave", "保存(&S)", "Ctrl+S", SpeedItemSave);
-    item(file, "NExit", "退出(&X)", "", SpeedItemExit);
-    vcl::TMenuItem* run = item(MainMenu->Items(), "NRun", "执行(&R)", "", nullptr);
+    vcl::TMenuItem* file = m.Add(MainMenu->Items(), "NFile", "文件(&F)", "", nullptr);
+    m.Add(file, "NPreview", "打印预览(&R)", "Ctrl+R", nullptr,
+          [this](vcl::TObject*) { PrintList(true, true); });
+    m.Add(file, "NPrint", "打印(&P)", "Ctrl+P", nullptr,
+          [this](vcl::TObject*) { PrintList(false, true); });
+    m.Add(file, "NSave", "保存(&S)", "Ctrl+S", SpeedItemSave);
+    m.Add(file, "NExit", "退出(&X)", "", SpeedItemExit);
+    vcl::TMenuItem* run = m.Add(MainMenu->Items(), "NRun", "执行(&R)", "", nullptr);
     const std::string& noun = texts_.MenuNoun;
-    item(run, "NAdd", "增加" + noun + "(&A)", "Ctrl+A", SpeedItemAdd);
-    item(run, "NDelete", "删除" + noun + "(&D)", "Ctrl+D", SpeedItemDelete);
-    item(run, "NModify", "修改" + noun + "(&E)", "Ctrl+E", SpeedItemModify);
-    item(run, "NCancel", "取消操作(&C)", "", SpeedItemQX);
+    m.Add(run, "NAdd", "增加" + noun + "(&A)", "Ctrl+A", SpeedItemAdd);
+    m.Add(run, "NDelete", "删除" + noun + "(&D)", "Ctrl+D", SpeedItemDelete);
+    m.Add(run, "NModify", "修改" + noun + "(&E)", "Ctrl+E", SpeedItemModify);
+    m.Add(run, "NCancel", "取消操作(&C)", "", SpeedItemQX);
     SetMenu(MainMenu);
 
     PopupMenuTree = new TCodeTreeMenu(this, *Tree);
     vcl::TMenuItem* popup = PopupMenuTree->Items();
-    item(popup, "NPopupLine", "-", "", nullptr);
-    item(popup, "NPopupSave", texts_.PopupSave, "Ctrl+S", SpeedItemSave);
+    m.Add(popup, "NPopupLine", "-", "", nullptr);
+    m.Add(popup, "NPopupSave", texts_.PopupSave, "Ctrl+S", SpeedItemSave);
     const std::string& popupNoun = texts_.PopupNoun;
-    item(popup, "NPopupAdd", "增加" + popupNoun + "(&A)", "Ctrl+A", SpeedItemAdd);
-    item(popup, "NPopupDelete", "删除" + popupNoun + "(&D)", "Ctrl+D", SpeedItemDelete);
-    item(popup, "NPopupModify", "修改" + popupNoun + "(&E)", "Ctrl+E", SpeedItemModify);
-    item(popup, "NPopupCancel", "取消操作(&C)", "", SpeedItemQX);
+    m.Add(popup, "NPopupAdd", "增加" + popupNoun + "(&A)", "Ctrl+A", SpeedItemAdd);
+    m.Add(popup, "NPopupDelete", "删除" + popupNoun + "(&D)", "Ctrl+D", SpeedItemDelete);
+    m.Add(popup, "NPopupModify", "修改" + popupNoun + "(&E)", "Ctrl+E", SpeedItemModify);
+    m.Add(popup, "NPopupCancel", "取消操作(&C)", "", SpeedItemQX);
 }
 
 void TCodeTableForm::UpdateMenus() {
-    for (auto& [menuItem, command] : menuCommands_) menuItem->SetEnabled(command->Enabled());
-    const bool idle = !pending_;
-    SpeedItemPreview->SetEnabled(idle);
-    SpeedItemPrint->SetEnabled(idle);
+    SpeedItemPreview->SetEnabled(!pending_);
+    SpeedItemPrint->SetEnabled(!pending_);
+    menuItems_.Update();
     for (const char* name : {"NPreview", "NPrint"})
-        if (auto* i = dynamic_cast<vcl::TMenuItem*>(FindComponent(name))) i->SetEnabled(idle);
+        if (auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name)))
+            item->SetEnabled(!pending_);
 }
 
 void TCodeTableForm::PrintList(bool preview, bool withSetup) {

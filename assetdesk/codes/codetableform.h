@@ -6,6 +6,7 @@
 
 #include "assetdesk/codes/codelistprint.h"
 #include "assetdesk/codes/codetreemenu.h"
+#include "assetdesk/codes/commandmenuitems.h"
 #include "common/controls/dbtree.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
@@ -144,7 +145,7 @@ private:
     data::TClientDataSet table_;
     data::TDataSource source_;
     std::unique_ptr<TCodeListPrint> print_;
-    std::vector<std::pair<vcl::TMenuItem*, vcl::TButton*>> menuCommands_;
+    TCommandMenuItems menuItems_{this};
     std::string rule_;
     bool pending_ = false;
     bool adding_ = false;

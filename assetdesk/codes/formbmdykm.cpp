@@ -1,6 +1,7 @@
 #include "assetdesk/codes/formbmdykm.h"
 
 #include "assetdesk/codes/codetableform.h"
+#include "assetdesk/codes/commandmenuitems.h"
 #include "assetdesk/codes/companyaccount.h"
 #include "assetdesk/codes/transactionbatch.h"
 #include "assetdesk/shell/datamoduleconnect.h"
@@ -67,6 +68,15 @@ TFormBMDYKM::TFormBMDYKM(vcl::TComponent* owner) : vcl::TForm(owner) {
     SpeedItemSave = button("SpeedItemSave", "保存", "保存修改资料", 72, &TFormBMDYKM::SaveClick);
     SpeedItemQX = button("SpeedItemQX", "取消", "取消操作", 140, &TFormBMDYKM::CancelClick);
     SpeedItemExit = button("SpeedItemExit", "退出", "退出", 208, &TFormBMDYKM::Close);
+    SpeedItemPreview = button("SpeedItemPreview", "预览", "打印预览", 276, nullptr);
+    SpeedItemPreview->OnClick = [this](vcl::TObject*) { PrintList(true, false); };
+    SpeedItemPrint = button("SpeedItemPrint", "打印", "打印", 344, nullptr);
+    SpeedItemPrint->OnClick = [this](vcl::TObject*) { PrintList(false, false); };
+    print_ = std::make_unique<TCodeListPrint>(this, "BMZJ", Caption, vcl::poPortrait, 45,
+                                              std::vector<TListColumn>{{"bmdm", "部门代码", 90},
+                                                                       {"bmmc", "部门名称", 150},
+                                                                       {"kmdm", "科目代码", 90},
+                                                                       {"kmmc", "科目名称", 150}});
 
     LabelRule = new vcl::TLabel(this);
     LabelRule->SetName("LabelRule");
@@ -88,11 +98,25 @@ TFormBMDYKM::TFormBMDYKM(vcl::TComponent* owner) : vcl::TForm(owner) {
         TreeChanging(node, allow);
     };
     PopupMenuMain = new TCodeTreeMenu(this, *DBTreeBMXX);
-    PopupMenuMain->AddItem("NLine2", "-", nullptr);
-    NModifyAccount = PopupMenuMain->AddItem("NModifyAccount", "修改科目(&E)",
-                                            [this](vcl::TObject*) { ModifyClick(); });
-    NCancelAccount = PopupMenuMain->AddItem("NCancelAccount", "取消操作(&C)",
-                                            [this](vcl::TObject*) { CancelClick(); });
+    TCommandMenuItems& m = menuItems_;
+    m.Add(PopupMenuMain->Items(), "NLine2", "-", "", nullptr);
+    NModifyAccount =
+        m.Add(PopupMenuMain->Items(), "NModifyAccount", "修改科目(&E)", "Ctrl+E", SpeedItemModify);
+    NCancelAccount =
+        m.Add(PopupMenuMain->Items(), "NCancelAccount", "取消操作(&C)", "", SpeedItemQX);
+    auto* menu = new vcl::TMainMenu(this);
+    menu->SetName("MainMenu");
+    vcl::TMenuItem* file = m.Add(menu->Items(), "NFile", "文件(&F)", "", nullptr);
+    m.Add(file, "NPreview", "打印预览(&R)", "Ctrl+R", nullptr,
+          [this](vcl::TObject*) { PrintList(true, true); });
+    m.Add(file, "NPrint", "打印(&P)", "Ctrl+P", nullptr,
+          [this](vcl::TObject*) { PrintList(false, true); });
+    m.Add(file, "NSave", "保存(&S)", "Ctrl+S", SpeedItemSave);
+    m.Add(file, "NExit", "退出(&X)", "Ctrl+X", SpeedItemExit);
+    vcl::TMenuItem* run = m.Add(menu->Items(), "NRun", "执行(&R)", "", nullptr);
+    m.Add(run, "NModify", "修改(&E)", "Ctrl+E", SpeedItemModify);
+    m.Add(run, "NCancel", "取消操作(&C)", "", SpeedItemQX);
+    SetMenu(menu);
 
     auto field = [this](const char* labelName, const char* caption, const char* name, int top) {
         auto* l = new vcl::TLabel(this);
@@ -158,10 +182,9 @@ void TFormBMDYKM::SetModifying(bool on) {
     modified_ = on;
     SpeedItemSave->SetEnabled(on);
     SpeedItemQX->SetEnabled(on);
-    NCancelAccount->SetEnabled(on);
     const bool modify = !on && CanEdit();
     SpeedItemModify->SetEnabled(modify);
-    NModifyAccount->SetEnabled(modify);
+    menuItems_.Update();
     ComboEditZJKM->SetEnabled(on);
     ComboEditZJKM->SetColor(on ? vcl::clWindow : vcl::clBtnFace);
 }
@@ -179,11 +202,11 @@ void TFormBMDYKM::ShowDepartment() {
         EditBMMC->SetText("");
         ComboEditZJKM->SetText("");
         SpeedItemModify->SetEnabled(false);
-        NModifyAccount->SetEnabled(false);
+        menuItems_.Update();
         return;
     }
     SpeedItemModify->SetEnabled(CanEdit() && !modified_);
-    NModifyAccount->SetEnabled(CanEdit() && !modified_);
+    menuItems_.Update();
     const std::string& text = node->Text();
     const auto blank = text.find(' ');
     const std::string code = text.substr(0, blank);
@@ -279,6 +302,18 @@ void TFormBMDYKM::WriteAccount(const std::string& dept, const std::string& accou
               " and bmdm=" + d);
     batch.Add("delete from FA_BMZJ where kmdm=' ' and gsdm=" + company);
     if (!batch.Run(save_)) vcl::MessageDlg("存盘失败，请重试!", vcl::mtInformation, {vcl::mbOK});
+}
+
+void TFormBMDYKM::PrintList(bool preview, bool withSetup) {
+    // Each department and account of the company once: the joins keep to the company.
+    const std::string company = Company();
+    print_->Run(
+        "select rtrim(f.bmdm) bmdm, rtrim(b.bmmc) bmmc, rtrim(f.kmdm) kmdm, rtrim(k.kmmc) kmmc "
+        "from "
+        "FA_BMZJ f, PUBBMXX b, GL_KMXX k where f.bmdm=b.bmdm and f.kmdm=k.kmdm and "
+        "b.gsdm=f.gsdm and k.gsdm=f.gsdm and f.gsdm=" +
+            company + " order by f.bmdm",
+        preview, withSetup);
 }
 
 void TFormBMDYKM::CancelClick() {

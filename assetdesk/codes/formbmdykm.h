@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "assetdesk/codes/codelistprint.h"
 #include "assetdesk/codes/codetreemenu.h"
+#include "assetdesk/codes/commandmenuitems.h"
 #include "common/controls/dbtree.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
 
 namespace assetdesk {
@@ -30,6 +34,8 @@ public:
     vcl::TButton* SpeedItemSave = nullptr;
     vcl::TButton* SpeedItemQX = nullptr;
     vcl::TButton* SpeedItemExit = nullptr;
+    vcl::TButton* SpeedItemPreview = nullptr;
+    vcl::TButton* SpeedItemPrint = nullptr;
     TCodeTreeMenu* PopupMenuMain = nullptr;
     vcl::TMenuItem* NModifyAccount = nullptr;
     vcl::TMenuItem* NCancelAccount = nullptr;
@@ -39,6 +45,10 @@ public:
     void SaveClick();
     void CancelClick();
     void TreeClick();
+    // The list of departments with their accounts: previewed or printed at once from the
+    // tool bar, after the print set-up from the menu.
+    void PrintList(bool preview, bool withSetup);
+    TCodeListPrint& ListPrint() { return *print_; }
     // Selects the node of a code (the root for an empty code) as a click on it does.
     void ClickCode(const std::string& code);
 
@@ -58,6 +68,8 @@ private:
     data::TClientDataSet accounts_;
     data::TClientDataSet save_;
     data::TDataSource source_;
+    std::unique_ptr<TCodeListPrint> print_;
+    TCommandMenuItems menuItems_{this};
     bool modified_ = false;
     std::string previous_;
     int logRow_ = 0;

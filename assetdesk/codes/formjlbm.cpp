@@ -2,6 +2,7 @@
 
 #include "assetdesk/codes/coderule.h"
 #include "assetdesk/codes/codetableform.h"
+#include "assetdesk/codes/commandmenuitems.h"
 #include "assetdesk/codes/formbjzyxx.h"
 #include "assetdesk/codes/formeditbmfjcode.h"
 #include "assetdesk/codes/transactionbatch.h"
@@ -105,7 +106,11 @@ void TFormJLBM::Build() {
         button("SpeedItemDelete", "删除", "删除职员", 72, &TFormJLBM::StaffDeleteClick);
     SpeedItemRefresh =
         button("SpeedItemRefresh", "刷新", "刷新数据", 140, &TFormJLBM::RefreshClick);
-    SpeedItemExit = button("SpeedItemExit", "退出", "退出部门设置", 208, &TFormJLBM::Close);
+    SpeedItemExit = button("SpeedItemExit", "退出", "退出部门设置", 344, &TFormJLBM::Close);
+    SpeedItemPreview = button("SpeedItemPreview", "预览", "打印预览", 208, nullptr);
+    SpeedItemPreview->OnClick = [this](vcl::TObject*) { PrintStaff(true, false); };
+    SpeedItemPrint = button("SpeedItemPrint", "打印", "打印", 276, nullptr);
+    SpeedItemPrint->OnClick = [this](vcl::TObject*) { PrintStaff(false, false); };
 
     LabelBMFJ = new vcl::TLabel(this);
     LabelBMFJ->SetName("LabelBMFJ");
@@ -134,6 +139,7 @@ void TFormJLBM::Build() {
     NScheme = PopupMenuTree->AddItem("NScheme", "修改部门分级代码",
                                      [this](vcl::TObject*) { SchemeClick(); });
     BuildEntry();
+    BuildMenu();
 
     THDBGridZYXX = new common::TTHDBGrid(this);
     THDBGridZYXX->SetName("THDBGridZYXX");
@@ -155,6 +161,69 @@ void TFormJLBM::Build() {
     THDBGridZYXX->OnDblClick = [this](vcl::TObject*) {
         if (CanEditStaff() || Session().FunctionRights.at(StaffViewRight)) StaffModifyClick();
     };
+}
+
+void TFormJLBM::BuildMenu() {
+    TCommandMenuItems m(this);
+    auto* menu = new vcl::TMainMenu(this);
+    menu->SetName("MainMenu");
+    auto run = [this](void (TFormJLBM::*handler)()) {
+        return [this, handler](vcl::TObject*) { (this->*handler)(); };
+    };
+    vcl::TMenuItem* file = m.Add(menu->Items(), "NFile", "文件(&F)", "", nullptr);
+    m.Add(file, "NStaffPreview", "职员打印预览(&R)", "Ctrl+R", nullptr,
+          [this](vcl::TObject*) { PrintStaff(true, true); });
+    m.Add(file, "NStaffPrint", "职员打印(&P)", "Ctrl+P", nullptr,
+          [this](vcl::TObject*) { PrintStaff(false, true); });
+    m.Add(file, "NDeptPreview", "部门打印预览", "", nullptr,
+          [this](vcl::TObject*) { PrintDepartments(true); });
+    m.Add(file, "NDeptPrint", "部门打印", "", nullptr,
+          [this](vcl::TObject*) { PrintDepartments(false); });
+    m.Add(file, "NExit", "退出(&X)", "Ctrl+X", SpeedItemExit);
+    vcl::TMenuItem* edit = m.Add(menu->Items(), "NRun", "执行(&R)", "", nullptr);
+    m.Add(edit, "NMenuAddDept", "增加部门(&N)", "", nullptr, run(&TFormJLBM::AddClick));
+    m.Add(edit, "NMenuModifyDept", "修改部门(&C)", "", nullptr, run(&TFormJLBM::ModifyClick));
+    m.Add(edit, "NMenuDeleteDept", "删除部门(&R)", "", nullptr, run(&TFormJLBM::DeleteClick));
+    m.Add(edit, "NMenuScheme", "修改部门代码分级", "", nullptr, run(&TFormJLBM::SchemeClick));
+    m.Add(edit, "NMenuLine", "-", "", nullptr);
+    m.Add(edit, "NStaffAdd", "增加职员(&A)", "Ctrl+A", nullptr, run(&TFormJLBM::StaffAddClick));
+    m.Add(edit, "NStaffModify", "修改职员(&E)", "Ctrl+E", nullptr,
+          run(&TFormJLBM::StaffModifyClick));
+    m.Add(edit, "NStaffDelete", "删除职员(&D)", "Ctrl+D", nullptr,
+          run(&TFormJLBM::StaffDeleteClick));
+    m.Add(edit, "NRefresh", "刷新(&R)", "F5", SpeedItemRefresh);
+    SetMenu(menu);
+    staffPrint_ =
+        std::make_unique<TCodeListPrint>(this, "ZYXX", "职员信息表", vcl::poLandscape, 40,
+                                         std::vector<TListColumn>{{"zydm", "职员代码", 70},
+                                                                  {"zyxm", "职员姓名", 90},
+                                                                  {"zjm", "助记码", 60},
+                                                                  {"bmdm", "部门代码", 70},
+                                                                  {"zw", "职务", 70},
+                                                                  {"tel", "电话", 120}});
+    deptPrint_ =
+        std::make_unique<TCodeListPrint>(this, "BMXX", "部门信息表", vcl::poPortrait, 33,
+                                         std::vector<TListColumn>{{"bmdm", "部门代码", 80},
+                                                                  {"bmmc", "部门名称", 150},
+                                                                  {"fzr", "负责人姓名", 90},
+                                                                  {"tel", "电话号码", 80},
+                                                                  {"syzt", "使用状态", 80}});
+}
+
+void TFormJLBM::PrintStaff(bool preview, bool withSetup) {
+    if (mode_ != TMode::Browse) return;
+    staffPrint_->Run(StaffListing(), preview, withSetup);
+}
+
+void TFormJLBM::PrintDepartments(bool preview) {
+    if (mode_ != TMode::Browse) return;
+    deptPrint_->Run(
+        "select rtrim(b.bmdm) bmdm, rtrim(b.bmmc) bmmc, rtrim(z.zyxm) fzr, b.tel, case b.syzt "
+        "when '0' then '未使用' when '1' then '已使用' when '2' then '已冻结' when "
+        "'3' then '使用且冻结' end syzt from PUBBMXX b left outer join PUBZYXX z on "
+        "z.zydm=b.fzrdm and z.gsdm=b.gsdm where b.gsdm=" +
+            Company() + " order by b.bmdm",
+        preview, true);
 }
 
 void TFormJLBM::BuildEntry() {
@@ -255,12 +324,15 @@ void TFormJLBM::ReloadDepartments(const std::string& code) {
     DBTreeBMXX->SetSelected(node);
 }
 
-void TFormJLBM::ReloadStaff() {
+std::string TFormJLBM::StaffListing() const {
     const std::string dept = SelectedDepartment();
+    return StaffSelect() + (dept.empty() ? "" : " and bmdm like " + base::QuotedStr(dept + "%")) +
+           " order by zydm";
+}
+
+void TFormJLBM::ReloadStaff() {
     staff_.Close();
-    staff_.SetData(staff_.DataRequest(data::Variant(
-        StaffSelect() + (dept.empty() ? "" : " and bmdm like " + base::QuotedStr(dept + "%")) +
-        " order by zydm")));
+    staff_.SetData(staff_.DataRequest(data::Variant(StaffListing())));
     UpdateStaffCommands();
 }
 
@@ -338,7 +410,9 @@ void TFormJLBM::EnterEntry(TMode mode) {
     THDBGridZYXX->SetEnabled(false);
     for (vcl::TMenuItem* item : {NAddDept, NModifyDept, NDeleteDept, NScheme})
         item->SetEnabled(false);
-    for (vcl::TButton* b : {SpeedItemAdd, SpeedItemDelete, SpeedItemRefresh}) b->SetEnabled(false);
+    for (vcl::TButton* b :
+         {SpeedItemAdd, SpeedItemDelete, SpeedItemRefresh, SpeedItemPreview, SpeedItemPrint})
+        b->SetEnabled(false);
     (mode == TMode::Add ? EditBMDM : EditBMMC)->SetFocus();
 }
 
@@ -357,7 +431,8 @@ void TFormJLBM::LeaveEntry() {
     THDBGridZYXX->SetEnabled(true);
     NAddDept->SetEnabled(CanEditDepartments());
     NScheme->SetEnabled(true);
-    SpeedItemRefresh->SetEnabled(true);
+    for (vcl::TButton* b : {SpeedItemRefresh, SpeedItemPreview, SpeedItemPrint})
+        b->SetEnabled(true);
     UpdateStaffCommands();
 }
 
@@ -368,7 +443,7 @@ void TFormJLBM::EntryChanged(vcl::TControl* box) {
 }
 
 void TFormJLBM::AddClick() {
-    if (!CanEditDepartments()) return;
+    if (!CanEditDepartments() || mode_ != TMode::Browse) return;
     EnterEntry(TMode::Add);
     filling_ = true;
     EditBMDM->SetText("");
@@ -382,7 +457,7 @@ void TFormJLBM::AddClick() {
 }
 
 void TFormJLBM::ModifyClick() {
-    if (!CanEditDepartments() || SelectedDepartment().empty()) return;
+    if (!CanEditDepartments() || mode_ != TMode::Browse || SelectedDepartment().empty()) return;
     oldName_ = Trimmed(EditBMMC->Text());
     EnterEntry(TMode::Modify);
 }
@@ -524,7 +599,8 @@ void TFormJLBM::CancelClick() {
 
 void TFormJLBM::DeleteClick() {
     const std::string code = SelectedDepartment();
-    if (code.empty() || !CanEditDepartments() || !DepartmentExists(code)) return;
+    if (code.empty() || mode_ != TMode::Browse || !CanEditDepartments() || !DepartmentExists(code))
+        return;
     if (Trimmed(departments_.FieldByName("syzt").AsString()) != "0") {
         vcl::MessageDlg("指定部门已经使用或冻结，不能被删除。", vcl::mtConfirmation, {vcl::mbOK});
         return;
@@ -582,16 +658,17 @@ void TFormJLBM::SchemeClick() {
 }
 
 void TFormJLBM::StaffAddClick() {
-    if (!CanEditStaff() || departments_.RecordCount() == 0) return;
+    if (!CanEditStaff() || mode_ != TMode::Browse || departments_.RecordCount() == 0) return;
     RunStaffEditor(*this, true);
 }
 
 void TFormJLBM::StaffModifyClick() {
-    if (!staff_.Active() || staff_.RecordCount() == 0) return;
+    if (mode_ != TMode::Browse || !staff_.Active() || staff_.RecordCount() == 0) return;
     RunStaffEditor(*this, false);
 }
 
 void TFormJLBM::StaffDeleteClick() {
+    if (mode_ != TMode::Browse) return;
     if (!CanEditStaff()) {
         vcl::MessageDlg("对不起，您没有编辑职员信息的权限。", vcl::mtInformation, {vcl::mbOK});
         return;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "assetdesk/codes/codelistprint.h"
 #include "assetdesk/codes/codetreemenu.h"
 #include "common/controls/dbtree.h"
 #include "common/controls/smaskedit.h"
@@ -10,6 +12,7 @@
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
 
 namespace assetdesk {
@@ -46,6 +49,8 @@ public:
     vcl::TButton* SpeedItemDelete = nullptr;
     vcl::TButton* SpeedItemRefresh = nullptr;
     vcl::TButton* SpeedItemExit = nullptr;
+    vcl::TButton* SpeedItemPreview = nullptr;
+    vcl::TButton* SpeedItemPrint = nullptr;
     TCodeTreeMenu* PopupMenuTree = nullptr;
     vcl::TMenuItem* NAddDept = nullptr;
     vcl::TMenuItem* NModifyDept = nullptr;
@@ -66,6 +71,12 @@ public:
     void StaffAddClick();
     void StaffModifyClick();
     void StaffDeleteClick();
+    // The staff list as shown ("职员信息表"), from the tool bar at once, from the menu after
+    // the print set-up; the departments' list ("部门信息表") always after it.
+    void PrintStaff(bool preview, bool withSetup);
+    void PrintDepartments(bool preview);
+    TCodeListPrint& StaffPrint() { return *staffPrint_; }
+    TCodeListPrint& DepartmentPrint() { return *deptPrint_; }
     void TreeClick();
     // Selects the node of a code (the root for an empty code) as a click on it does.
     void ClickCode(const std::string& code);
@@ -87,6 +98,8 @@ public:
 private:
     void Build();
     void BuildEntry();
+    void BuildMenu();
+    std::string StaffListing() const;
     void ReloadDepartments(const std::string& code);
     void ShowDepartment();
     void EnterEntry(TMode mode);
@@ -110,6 +123,8 @@ private:
     data::TClientDataSet save_;
     data::TDataSource treeSource_;
     data::TDataSource staffSource_;
+    std::unique_ptr<TCodeListPrint> staffPrint_;
+    std::unique_ptr<TCodeListPrint> deptPrint_;
     TMode mode_ = TMode::Browse;
     bool pending_ = false;
     bool filling_ = false;

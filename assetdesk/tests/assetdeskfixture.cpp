@@ -105,6 +105,12 @@ std::vector<std::string> AssetDeskServer::Rows(const std::string& query) {
     return testsupport::Rows(*session, query);
 }
 
+std::vector<std::string> AssetDeskFixture::Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& message : dialogs_.Messages()) texts.push_back(message.Text);
+    return texts;
+}
+
 void AssetDeskFixture::ScriptLogin(std::function<void(TFormLogin&)> action) {
     dialogs_.OnModal("FormLogin",
                      [action](vcl::TCustomForm& form) { action(dynamic_cast<TFormLogin&>(form)); });

@@ -74,6 +74,8 @@ public:
     void ScriptLogin(std::function<void(TFormLogin&)> action);
 
     std::uint16_t Port() const { return server_.Port(); }
+    // The texts of the message boxes shown so far, in order.
+    std::vector<std::string> Texts() const;
 
 protected:
     AssetDeskServer server_;

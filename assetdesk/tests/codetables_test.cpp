@@ -12,6 +12,7 @@
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/printer.h"
+#include "printedpages.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -59,11 +60,6 @@ public:
     // The edit and view rights of usage states (14, 15) and ways (12, 13).
     static void GrantCodeTableRights(bool on) {
         for (int right : {12, 13, 14, 15}) Session().FunctionRights.at(right) = on;
-    }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : dialogs_.Messages()) texts.push_back(message.Text);
-        return texts;
     }
 };
 
@@ -239,6 +235,67 @@ TEST_F(CodeTables, CategoriesSaveThroughTheirChecksAndKeepUsedBranches) {
     vcl::GrabToPng(form, "/tmp/fa-codes-zclb.png");
 }
 
+TEST_F(CodeTables, CategoryBoxesCompleteAndFilterWhatIsTyped) {
+    Sql(CategoryTables);
+    Sql(CategoryPresets);
+    Sql("insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, jldw, jtss, zjff, kpys) values "
+        "(' ', '01', '房屋', 30, '栋', '1', 1, 1)");
+    Session().FunctionRights.at(2) = true;
+    TFormZCLB form(nullptr);
+    form.ClickCode("01");
+    EXPECT_FALSE(form.THBevelSY->Visible());
+    Sql(Card("01", "", ""));
+    form.ClickCode("");
+    form.ClickCode("01");
+    EXPECT_TRUE(form.THBevelSY->Visible());
+    form.ClickCode("");
+    EXPECT_FALSE(form.THBevelSY->Visible());
+
+    form.AddClick();
+    form.EditCode->SetFocus();
+    form.EditCode->SimulateTyping("0a-2");
+    EXPECT_EQ(form.EditCode->Text(), "0a2");
+    struct Rate {
+        const char* typed;
+        const char* shown;  // the text after leaving; "" when refused
+        const char* message;
+    };
+    const Rate rates[] = {
+        {".5", "0.5", nullptr},
+        {"5.", "5.0", nullptr},
+        {"5", "5.0", nullptr},
+        {"99.99", "99.99", nullptr},
+        {"1.2.3", "", "输入的净残值不正确，请重新输入。"},
+        {"100", "", "净残值率应在0%~99%之间。"},
+    };
+    for (const Rate& r : rates) {
+        SCOPED_TRACE(r.typed);
+        dialogs_.ClearMessages();
+        form.WEditJCZL->SetText(r.typed);
+        EXPECT_EQ(form.SalvageRateExit(), r.message == nullptr);
+        if (r.message) {
+            EXPECT_THAT(Texts(), ElementsAre(r.message));
+        } else {
+            EXPECT_EQ(form.WEditJCZL->Text(), r.shown);
+            EXPECT_TRUE(Texts().empty());
+        }
+    }
+}
+
+TEST_F(CodeTables, TheInstitutionEditionHidesTheDepreciationBoxes) {
+    Sql(CategoryTables);
+    Sql(CategoryPresets);
+    Session().FszAccountingKind = "0";
+    TFormZCLB form(nullptr);
+    EXPECT_FALSE(form.WEditJCZL->Visible());
+    EXPECT_FALSE(form.ComboBoxJTSX->Visible());
+    EXPECT_FALSE(form.ComboBoxZJFS->Visible());
+    EXPECT_EQ(form.EditJLDW->Top(), 160);
+    EXPECT_EQ(form.ComboBoxKPYS->Top(), 192);
+    vcl::GrabToPng(form, "/tmp/fa-codes-zclb-institution.png");
+    Session().FszAccountingKind = "1";
+}
+
 TEST_F(CodeTables, TheMainMenuOpensOneWindowPerTable) {
     GrantCodeTableRights(false);
     RunOpener("OpenUsageStates", "使用状况设置");
@@ -262,20 +319,8 @@ TEST_F(CodeTables, TheMainMenuOpensOneWindowPerTable) {
     vcl::GrabToPng(*ways, "/tmp/fa-codes-zjfs.png");
 }
 
-// The texts drawn on a stored page of a print-out.
-std::vector<std::string> PageTexts(common::TFormPrint& engine, int page) {
-    std::vector<std::string> texts;
-    auto picture = engine.Printer().GetPage(page);
-    if (!picture) return texts;
-    for (const common::TPageCall& c : picture->Calls())
-        if (c.Kind == common::TPageCall::pcTextOut || c.Kind == common::TPageCall::pcTextRect ||
-            c.Kind == common::TPageCall::pcDrawText)
-            texts.push_back(c.Text);
-    return texts;
-}
-
 TEST_F(CodeTables, TheListPrintsWithItsTitlesAndTheMenusFollowTheCommands) {
-    vcl::Printer().SetPrinterIndex(static_cast<int>(vcl::Printer().Printers().size()) - 1);
+    ChoosePdfPrinter();
     TFormSYZK form(nullptr);
     common::TFormPrint& engine = form.ListPrint().Engine();
     engine.Printer().SetPreviewFormModal(false);
@@ -284,10 +329,9 @@ TEST_F(CodeTables, TheListPrintsWithItsTitlesAndTheMenusFollowTheCommands) {
     for (const char* text : {"使用状况设置", "单位:测试单位", "打印人:系统管理员", "使用状况代码",
                              "是否计提折旧", "1001", "在用", "计提", "不计提", "系统项"})
         EXPECT_THAT(texts, ::testing::Contains(std::string(text))) << text;
-    if (common::TWPreviewFrm* preview = engine.Printer().PreviewForm()) {
+    if (common::TWPreviewFrm* preview = engine.Printer().PreviewForm())
         vcl::GrabToPng(*preview, "/tmp/fa-codes-print-syzk.png");
-        vcl::Free(preview);
-    }
+    ClosePreview(engine);
 
     // The menus run the tool bar's commands and are off where they are.
     auto item = [&form](const char* name) {

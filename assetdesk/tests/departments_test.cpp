@@ -10,6 +10,7 @@
 #include "assetdeskfixture.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "printedpages.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -58,11 +59,6 @@ public:
         app_->MainForm()->Show();
         for (int right : {6, 7, 8, 9}) Session().FunctionRights.at(right) = true;
         dialogs_.ClearMessages();
-    }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : dialogs_.Messages()) texts.push_back(message.Text);
-        return texts;
     }
     // The trimmed codes of a table's rows of the company, in order, joined by ",".
     std::string Codes(const std::string& table, const std::string& column = "bmdm") {
@@ -340,6 +336,23 @@ TEST_F(Departments, TheOpenerChecksTheFourRights) {
     auto* open = dynamic_cast<TFormJLBM*>(app_->MainForm()->FindMDIChild(TFormJLBM::Caption));
     ASSERT_NE(open, nullptr);
     EXPECT_FALSE(open->NAddDept->Enabled());
+}
+
+TEST_F(Departments, TheDepartmentListPrintsAfterTheSetUpWithStatesAsWords) {
+    Sql(Dept("001", "总部", "1") + Dept("002", "库房'东") + Staff("A01", "张三", "001") +
+        "update PUBBMXX set fzrdm='A01' where bmdm='001'\n");
+    ChoosePdfPrinter();
+    TFormJLBM form(nullptr);
+    common::TFormPrint& engine = form.DepartmentPrint().Engine();
+    engine.Printer().SetPreviewFormModal(false);
+    dialogs_.OnModal("FormPageSet", [](vcl::TCustomForm& f) { f.SetModalResult(vcl::mrOk); });
+    auto* preview = dynamic_cast<vcl::TMenuItem*>(form.FindComponent("NDeptPreview"));
+    ASSERT_NE(preview, nullptr);
+    preview->Click();
+    const std::vector<std::string> texts = PageTexts(engine, 1);
+    for (const char* text : {"部门信息表", "负责人姓名", "张三", "已使用", "未使用", "库房'东"})
+        EXPECT_THAT(texts, ::testing::Contains(std::string(text))) << text;
+    ClosePreview(engine);
 }
 
 }  // namespace

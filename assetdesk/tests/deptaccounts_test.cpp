@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "assetdesk/codes/formbmdykm.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/openers.h"
 #include "assetdesk/shell/session.h"
 #include "assetdeskfixture.h"
 #include "platform/vcl/dialogs.h"
+#include "printedpages.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -49,11 +52,6 @@ public:
         Session().FunctionRights.at(4) = true;
         Session().FunctionRights.at(5) = true;
         dialogs_.ClearMessages();
-    }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : dialogs_.Messages()) texts.push_back(message.Text);
-        return texts;
     }
     // Each department's account, or "-" without a row.
     std::string Accounts() {
@@ -182,6 +180,26 @@ TEST_F(DeptAccounts, LeavingTheDepartmentAsksAndTheRightsRule) {
     RunOpener("OpenDeptDepreciationAccounts", "部门对应折旧科目设置");
     EXPECT_THAT(Texts(), ElementsAre("对不起！您没有编辑和查阅部门对应折旧科目信息的权限。"));
     EXPECT_EQ(app_->MainForm()->MDIChildCount(), open);
+}
+
+// The list of departments with their accounts names each department once, though another
+// company has a department and an account of the same codes.
+TEST_F(DeptAccounts, TheListPrintsTheCompanysDepartmentsOnce) {
+    Sql("insert into PUBBMXX (bmdm, gsdm, bmmc, syzt) values ('00102', 'X', '外公司', '0')\n"
+        "insert into GL_Kmxx (gsdm, kmdm, kmmc, kmmx, syzt) values ('X', '9902', '外科目', '1', "
+        "'1')");
+    ChoosePdfPrinter();
+    TFormBMDYKM form(nullptr);
+    common::TFormPrint& engine = form.ListPrint().Engine();
+    engine.Printer().SetPreviewFormModal(false);
+    form.SpeedItemPreview->Click();
+    const std::vector<std::string> texts = PageTexts(engine, 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "00102"), 1);
+    EXPECT_THAT(texts, ::testing::Contains(std::string("二车间")));
+    EXPECT_THAT(texts, ::testing::Contains(std::string("折旧乙")));
+    EXPECT_THAT(texts, ::testing::Contains(std::string("部门对应折旧科目设置")));
+    EXPECT_THAT(texts, ::testing::Not(::testing::Contains(std::string("外公司"))));
+    ClosePreview(engine);
 }
 
 }  // namespace

@@ -36,11 +36,6 @@ public:
         Session().FunctionRights.at(17) = true;
         dialogs_.ClearMessages();
     }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : dialogs_.Messages()) texts.push_back(message.Text);
-        return texts;
-    }
     TFormMainOption& Open() {
         RunOpener("OpenAssetSetOptions", "账套参数");
         auto* form = dynamic_cast<TFormMainOption*>(app_->MainForm()->FindMDIChild("选项"));
