@@ -54,10 +54,10 @@ TCodeTableForm::TCodeTableForm(vcl::TComponent* owner, TCodeTableTexts texts, st
     SpeedItemDelete = button("SpeedItemDelete", "删除", 140, &TCodeTableForm::DeleteClick);
     SpeedItemSave = button("SpeedItemSave", "保存", 208, &TCodeTableForm::SaveClick);
     SpeedItemQX = button("SpeedItemQX", "取消", 276, &TCodeTableForm::CancelClick);
-    SpeedItemExit = button("SpeedItemExit", "退出", 344, &TCodeTableForm::Close);
-    SpeedItemPreview = button("SpeedItemPreview", "预览", 412, nullptr);
+    SpeedItemExit = button("SpeedItemExit", "退出", 480, &TCodeTableForm::Close);
+    SpeedItemPreview = button("SpeedItemPreview", "预览", 344, nullptr);
     SpeedItemPreview->OnClick = [this](vcl::TObject*) { PrintList(true, false); };
-    SpeedItemPrint = button("SpeedItemPrint", "打印", 480, nullptr);
+    SpeedItemPrint = button("SpeedItemPrint", "打印", 412, nullptr);
     SpeedItemPrint->OnClick = [this](vcl::TObject*) { PrintList(false, false); };
     SpeedItemAdd->SetHint("增加" + texts_.PopupNoun);
     SpeedItemModify->SetHint("修改当前数据");

@@ -64,13 +64,43 @@ TFormBJZYXX::TFormBJZYXX(vcl::TComponent* owner, TFormJLBM& departments)
     logRow_ = BeginOperationLog("编辑职员信息");
     OnCloseQuery = [this](vcl::TObject*, bool& canClose) { CloseQuery(canClose); };
     OnClose = [this](vcl::TObject*, vcl::TCloseAction&) { EndOperationLog(logRow_); };
-    OnKeyDown = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
-        if (key == vcl::VK_ESCAPE) Close();
+    OnKeyDown = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState shift) {
+        KeyDown(key, shift);
     };
     DoCreate();
 }
 
 TFormBJZYXX::~TFormBJZYXX() = default;
+
+void TFormBJZYXX::KeyDown(vcl::WORD& key, vcl::TShiftState shift) {
+    const bool ctrl = shift.Contains(vcl::ssCtrl);
+    if (key == vcl::VK_ESCAPE) {
+        key = 0;
+        Close();
+        return;
+    }
+    if (ctrl && (key == 'O' || key == 'C')) {
+        vcl::TButton* command = key == 'O' ? BitBtnConfirm : BitBtnCancelEdit;
+        key = 0;
+        if (command->Visible() && command->Enabled()) command->Click();
+        return;
+    }
+    const bool stepping = key == vcl::VK_PRIOR || key == vcl::VK_NEXT ||
+                          ((key == vcl::VK_HOME || key == vcl::VK_END) && (ctrl || dirty_));
+    if (!stepping) return;
+    if (dirty_) {
+        key = 0;
+        vcl::MessageDlg("当前职员已发生变化，请先确认或取消编辑结果。", vcl::mtWarning,
+                        {vcl::mbOK});
+        return;
+    }
+    vcl::TButton* step = key == vcl::VK_PRIOR  ? BitBtnPrior
+                         : key == vcl::VK_NEXT ? BitBtnNext
+                         : key == vcl::VK_HOME ? BitBtnFirst
+                                               : BitBtnLast;
+    key = 0;
+    if (step->Enabled()) step->Click();
+}
 
 void TFormBJZYXX::Build() {
     auto label = [this](vcl::TWinControl* parent, const char* caption, int left, int top) {

@@ -63,6 +63,10 @@ public:
     void NextClick();
     void LastClick();
 
+    // The window's keys: Esc closes, Page Up and Down step, Ctrl+Home and Ctrl+End go to the
+    // ends (refused while the record is changed), Ctrl+O confirms, Ctrl+C cancels editing.
+    void KeyDown(vcl::WORD& key, vcl::TShiftState shift);
+
 private:
     void Build();
     void BuildOther(vcl::TGroupBox* group);

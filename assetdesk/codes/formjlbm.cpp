@@ -75,9 +75,15 @@ TFormJLBM::TFormJLBM(vcl::TComponent* owner) : vcl::TForm(owner) {
         common::GblAutoSaveGridFormat = savedGridFormat_;
         action = vcl::caFree;
     };
-    ReloadDepartments("");
+    try {
+        ReloadDepartments("");
+        ReloadStaff();
+    } catch (const std::exception&) {
+        vcl::MessageDlg(ReadFailed, vcl::mtInformation, {vcl::mbOK});
+        openFailed_ = true;
+    }
     LeaveEntry();
-    ClickCode("");
+    if (!openFailed_) ClickCode("");
     DoCreate();
 }
 
@@ -712,7 +718,8 @@ void OpenDepartments() {
         return;
     }
     if (BringCodeTableForward(TFormJLBM::Caption)) return;
-    new TFormJLBM(vcl::Application->MainForm());
+    auto* form = new TFormJLBM(vcl::Application->MainForm());
+    if (form->OpenFailed()) form->Release();
 }
 
 }  // namespace assetdesk

@@ -58,6 +58,8 @@ public:
     vcl::TMenuItem* NScheme = nullptr;
 
     TMode Mode() const { return mode_; }
+    // The departments or the staff could not be read when the window opened.
+    bool OpenFailed() const { return openFailed_; }
     bool Pending() const { return pending_; }
 
     void AddClick();
@@ -133,6 +135,7 @@ private:
     std::string state_ = "0";
     int logRow_ = 0;
     bool savedGridFormat_ = true;
+    bool openFailed_ = false;
 };
 
 void OpenDepartments();

@@ -355,5 +355,46 @@ TEST_F(Departments, TheDepartmentListPrintsAfterTheSetUpWithStatesAsWords) {
     ClosePreview(engine);
 }
 
+TEST_F(Departments, TheStaffEditorStepsByKeysOnlyWhileTheRecordIsUnchanged) {
+    Sql(Dept("001", "总部") + Staff("A01", "张三", "001") + Staff("A02", "李四", "001") +
+        Staff("A03", "王五", "001"));
+    TFormJLBM form(nullptr);
+    form.ClickCode("001");
+    form.Staff().First();
+    dialogs_.OnModal("FormBJZYXX", [this](vcl::TCustomForm& f) {
+        auto& editor = dynamic_cast<TFormBJZYXX&>(f);
+        EXPECT_EQ(editor.EditZYDM->Text(), "A01");
+        EXPECT_FALSE(editor.BitBtnPrior->Enabled());
+        editor.SimulateKeyDown(vcl::VK_NEXT, {});
+        EXPECT_EQ(editor.EditZYDM->Text(), "A02");
+        editor.SimulateKeyDown(vcl::VK_END, {vcl::ssCtrl});
+        EXPECT_EQ(editor.EditZYDM->Text(), "A03");
+        EXPECT_FALSE(editor.BitBtnNext->Enabled());
+        editor.EditZW->SetText("主任");
+        editor.SimulateKeyDown(vcl::VK_PRIOR, {});
+        EXPECT_EQ(editor.EditZYDM->Text(), "A03");
+        dialogs_.Answer(vcl::mrYes);
+        editor.SimulateKeyDown('C', {vcl::ssCtrl});  // cancel editing
+        EXPECT_FALSE(editor.Dirty());
+        EXPECT_EQ(editor.EditZW->Text(), "职员");
+        editor.SimulateKeyDown(vcl::VK_HOME, {vcl::ssCtrl});
+        EXPECT_EQ(editor.EditZYDM->Text(), "A01");
+        editor.SimulateKeyDown(vcl::VK_ESCAPE, {});
+    });
+    form.StaffModifyClick();
+    EXPECT_THAT(Texts(), ElementsAre("当前职员已发生变化，请先确认或取消编辑结果。",
+                                     "职员信息已发生变化，确实要放弃当前编辑结果吗？"));
+    EXPECT_EQ(Scalar("select zw from PUBZYXX where zydm='A03'"), "职员");
+}
+
+TEST_F(Departments, AWindowWhoseStaffCannotBeReadDoesNotOpen) {
+    Sql("drop table PUBZYXX");
+    const int open = app_->MainForm()->MDIChildCount();
+    RunOpener("OpenDepartments", "部门设置");
+    vcl::Application->ProcessMessages();
+    EXPECT_THAT(Texts(), ElementsAre("打开数据表出错，请重试。"));
+    EXPECT_EQ(app_->MainForm()->MDIChildCount(), open);
+}
+
 }  // namespace
 }  // namespace assetdesk::testing
