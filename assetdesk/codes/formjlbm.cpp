@@ -112,7 +112,19 @@ void TFormJLBM::Build() {
         button("SpeedItemDelete", "删除", "删除职员", 72, &TFormJLBM::StaffDeleteClick);
     SpeedItemRefresh =
         button("SpeedItemRefresh", "刷新", "刷新数据", 140, &TFormJLBM::RefreshClick);
-    SpeedItemExit = button("SpeedItemExit", "退出", "退出部门设置", 344, &TFormJLBM::Close);
+    SpeedItemFind = button("SpeedItemFind", "查找", "查找指定的部门", 344, &TFormJLBM::FindClick);
+    SpeedItemExit = button("SpeedItemExit", "退出", "退出部门设置", 412, &TFormJLBM::Close);
+    FinderZYXX = new common::TFinder(this);
+    FinderZYXX->SetName("FinderZYXX");
+    FinderZYXX->SetCaption("查找职员");
+    FinderZYXX->SetCodeFldName("ZYDM");
+    FinderZYXX->SetNameFldName("ZYXM");
+    // The staff columns are fixed-width: the finder compares the codes and names without
+    // their padding, which the data set's own Locate would not.
+    FinderZYXX->OnStartFind = [this](vcl::TObject*, const std::string& field,
+                                     const std::string& value, bool& found) {
+        found = FindStaff(field, value, FinderZYXX->PrefixSearch());
+    };
     SpeedItemPreview = button("SpeedItemPreview", "预览", "打印预览", 208, nullptr);
     SpeedItemPreview->OnClick = [this](vcl::TObject*) { PrintStaff(true, false); };
     SpeedItemPrint = button("SpeedItemPrint", "打印", "打印", 276, nullptr);
@@ -197,6 +209,7 @@ void TFormJLBM::BuildMenu() {
           run(&TFormJLBM::StaffModifyClick));
     m.Add(edit, "NStaffDelete", "删除职员(&D)", "Ctrl+D", nullptr,
           run(&TFormJLBM::StaffDeleteClick));
+    m.Add(edit, "NFind", "查找(&L)", "Ctrl+L", SpeedItemFind);
     m.Add(edit, "NRefresh", "刷新(&R)", "F5", SpeedItemRefresh);
     SetMenu(menu);
     staffPrint_ =
@@ -416,8 +429,8 @@ void TFormJLBM::EnterEntry(TMode mode) {
     THDBGridZYXX->SetEnabled(false);
     for (vcl::TMenuItem* item : {NAddDept, NModifyDept, NDeleteDept, NScheme})
         item->SetEnabled(false);
-    for (vcl::TButton* b :
-         {SpeedItemAdd, SpeedItemDelete, SpeedItemRefresh, SpeedItemPreview, SpeedItemPrint})
+    for (vcl::TButton* b : {SpeedItemAdd, SpeedItemDelete, SpeedItemRefresh, SpeedItemPreview,
+                            SpeedItemPrint, SpeedItemFind})
         b->SetEnabled(false);
     (mode == TMode::Add ? EditBMDM : EditBMMC)->SetFocus();
 }
@@ -437,7 +450,7 @@ void TFormJLBM::LeaveEntry() {
     THDBGridZYXX->SetEnabled(true);
     NAddDept->SetEnabled(CanEditDepartments());
     NScheme->SetEnabled(true);
-    for (vcl::TButton* b : {SpeedItemRefresh, SpeedItemPreview, SpeedItemPrint})
+    for (vcl::TButton* b : {SpeedItemRefresh, SpeedItemPreview, SpeedItemPrint, SpeedItemFind})
         b->SetEnabled(true);
     UpdateStaffCommands();
 }
@@ -638,6 +651,20 @@ void TFormJLBM::DeleteClick() {
     }
     ReloadDepartments("");
     ShowDepartment();
+}
+
+void TFormJLBM::FindClick() {
+    if (mode_ == TMode::Browse && staff_.Active()) FinderZYXX->Execute();
+}
+
+bool TFormJLBM::FindStaff(const std::string& field, const std::string& value, bool prefix) {
+    const std::string wanted = Trimmed(value);
+    for (staff_.First(); !staff_.Eof(); staff_.Next()) {
+        const std::string text = Trimmed(staff_.FieldByName(field).AsString());
+        if (prefix ? base::StartsText(wanted, text) : base::SameText(wanted, text)) return true;
+    }
+    staff_.First();
+    return false;
 }
 
 void TFormJLBM::RefreshClick() {

@@ -6,6 +6,7 @@
 #include "assetdesk/codes/codelistprint.h"
 #include "assetdesk/codes/codetreemenu.h"
 #include "common/controls/dbtree.h"
+#include "common/controls/finder.h"
 #include "common/controls/smaskedit.h"
 #include "common/controls/thbevel.h"
 #include "common/controls/thdbgrid.h"
@@ -51,6 +52,8 @@ public:
     vcl::TButton* SpeedItemExit = nullptr;
     vcl::TButton* SpeedItemPreview = nullptr;
     vcl::TButton* SpeedItemPrint = nullptr;
+    vcl::TButton* SpeedItemFind = nullptr;
+    common::TFinder* FinderZYXX = nullptr;
     TCodeTreeMenu* PopupMenuTree = nullptr;
     vcl::TMenuItem* NAddDept = nullptr;
     vcl::TMenuItem* NModifyDept = nullptr;
@@ -69,6 +72,8 @@ public:
     bool OkClick();
     void CancelClick();
     void RefreshClick();
+    // Finds a staff member of the list by code or name.
+    void FindClick();
     void SchemeClick();
     void StaffAddClick();
     void StaffModifyClick();
@@ -115,6 +120,8 @@ private:
     bool WriteDepartment(const std::string& code, const std::string& name);
     std::string RenameStatements(const std::string& code, const std::string& name) const;
     bool RenameTriggerPresent();
+    // Moves the staff rows to the first whose column holds the value (or begins with it).
+    bool FindStaff(const std::string& field, const std::string& value, bool prefix);
     void CloseQuery(bool& canClose);
     bool CanEditDepartments() const;
     bool CanEditStaff() const;

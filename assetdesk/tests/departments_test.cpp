@@ -8,6 +8,7 @@
 #include "assetdesk/shell/openers.h"
 #include "assetdesk/shell/session.h"
 #include "assetdeskfixture.h"
+#include "common/controls/formfind.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "printedpages.h"
@@ -382,6 +383,14 @@ TEST_F(Departments, TheStaffEditorStepsByKeysOnlyWhileTheRecordIsUnchanged) {
         editor.SimulateKeyDown(vcl::VK_ESCAPE, {});
     });
     form.StaffModifyClick();
+    dialogs_.OnModal("FormFind", [](vcl::TCustomForm& f) {
+        auto& find = dynamic_cast<common::TFormFind&>(f);
+        find.ComboBoxDM->SetText("A02");
+        find.BitBtnFind->Click();
+        find.SetModalResult(vcl::mrCancel);
+    });
+    form.SpeedItemFind->Click();
+    EXPECT_EQ(form.Staff().FieldByName("zydm").AsString().substr(0, 3), "A02");
     EXPECT_THAT(Texts(), ElementsAre("当前职员已发生变化，请先确认或取消编辑结果。",
                                      "职员信息已发生变化，确实要放弃当前编辑结果吗？"));
     EXPECT_EQ(Scalar("select zw from PUBZYXX where zydm='A03'"), "职员");
