@@ -110,10 +110,18 @@ void TFormJLBM::Build() {
     SpeedItemAdd = button("SpeedItemAdd", "增加", "增加新的职员", 4, &TFormJLBM::StaffAddClick);
     SpeedItemDelete =
         button("SpeedItemDelete", "删除", "删除职员", 72, &TFormJLBM::StaffDeleteClick);
+    SpeedItemFind = button("SpeedItemFind", "查找", "查找指定的部门", 140, &TFormJLBM::FindClick);
+    SpeedItemFilter =
+        button("SpeedItemFilter", "筛选", "组合条件筛选", 208, &TFormJLBM::FilterClick);
+    SpeedItemRestore =
+        button("SpeedItemRestore", "恢复", "取消筛选结果", 276, &TFormJLBM::RestoreClick);
     SpeedItemRefresh =
-        button("SpeedItemRefresh", "刷新", "刷新数据", 140, &TFormJLBM::RefreshClick);
-    SpeedItemFind = button("SpeedItemFind", "查找", "查找指定的部门", 344, &TFormJLBM::FindClick);
-    SpeedItemExit = button("SpeedItemExit", "退出", "退出部门设置", 412, &TFormJLBM::Close);
+        button("SpeedItemRefresh", "刷新", "刷新数据", 344, &TFormJLBM::RefreshClick);
+    SpeedItemPreview = button("SpeedItemPreview", "预览", "打印预览", 412, nullptr);
+    SpeedItemPreview->OnClick = [this](vcl::TObject*) { PrintStaff(true, false); };
+    SpeedItemPrint = button("SpeedItemPrint", "打印", "打印", 480, nullptr);
+    SpeedItemPrint->OnClick = [this](vcl::TObject*) { PrintStaff(false, false); };
+    SpeedItemExit = button("SpeedItemExit", "退出", "退出部门设置", 548, &TFormJLBM::Close);
     FinderZYXX = new common::TFinder(this);
     FinderZYXX->SetName("FinderZYXX");
     FinderZYXX->SetCaption("查找职员");
@@ -125,10 +133,6 @@ void TFormJLBM::Build() {
                                      const std::string& value, bool& found) {
         found = FindStaff(field, value, FinderZYXX->PrefixSearch());
     };
-    SpeedItemPreview = button("SpeedItemPreview", "预览", "打印预览", 208, nullptr);
-    SpeedItemPreview->OnClick = [this](vcl::TObject*) { PrintStaff(true, false); };
-    SpeedItemPrint = button("SpeedItemPrint", "打印", "打印", 276, nullptr);
-    SpeedItemPrint->OnClick = [this](vcl::TObject*) { PrintStaff(false, false); };
 
     LabelBMFJ = new vcl::TLabel(this);
     LabelBMFJ->SetName("LabelBMFJ");
@@ -163,18 +167,33 @@ void TFormJLBM::Build() {
     THDBGridZYXX->SetName("THDBGridZYXX");
     THDBGridZYXX->SetParent(this);
     THDBGridZYXX->SetBounds(256, 196, 512, 284);
-    for (auto [field, title, width] : {std::tuple{"zydm", "职员代码", 70},
-                                       {"zyxm", "职员姓名", 90},
-                                       {"zjm", "助记码", 60},
-                                       {"bmdm", "部门代码", 70},
-                                       {"zw", "职务", 70},
-                                       {"tel", "电话", 120}}) {
-        common::TColumn* column = THDBGridZYXX->Columns().Add();
-        column->Title().SetCaption(title);
-        column->SetFieldName(field);
-        column->SetWidth(width);
+    THFilterZYXX = new common::TTHFilter(this);
+    THFilterZYXX->SetName("THFilterZYXX");
+    THFilterZYXX->SetHelpContext("Scribble10019");
+    for (auto [name, caption] : {std::pair{"ZYDM", "职员代码"},
+                                 {"ZYXM", "职员姓名"},
+                                 {"ZJM", "助记码"},
+                                 {"BMDM", "部门代码"},
+                                 {"SFZH", "身份证号"},
+                                 {"ZW", "职务"},
+                                 {"TEL", "电话"},
+                                 {"EMAIL", "EMail 地址"},
+                                 {"WHCD", "文化程度"},
+                                 {"BZ", "备注信息"}}) {
+        common::TGridCol* column = THFilterZYXX->GridCols().Add();
+        column->SetColName(name);
+        column->SetCaption(caption);
+        column->SetDataTypePro(common::dpString);
+        column->SetWidth(80);
     }
-    THDBGridZYXX->RebuildColumnDefinitions();
+    THFilterZYXX->DBGrid = THDBGridZYXX;
+    THFilterZYXX->OnFilter = [this](vcl::TObject*, const std::string& condition) {
+        staff_.SetFiltered(false);
+        staff_.SetFilter(condition);
+        staff_.SetFiltered(!condition.empty());
+        UpdateStaffCommands();
+    };
+    THFilterZYXX->BuildGridColumns();
     THDBGridZYXX->SetDataSource(&staffSource_);
     THDBGridZYXX->OnDblClick = [this](vcl::TObject*) {
         if (CanEditStaff() || Session().FunctionRights.at(StaffViewRight)) StaffModifyClick();
@@ -210,6 +229,8 @@ void TFormJLBM::BuildMenu() {
     m.Add(edit, "NStaffDelete", "删除职员(&D)", "Ctrl+D", nullptr,
           run(&TFormJLBM::StaffDeleteClick));
     m.Add(edit, "NFind", "查找(&L)", "Ctrl+L", SpeedItemFind);
+    m.Add(edit, "NFilter", "筛选选项(&F)", "", SpeedItemFilter);
+    m.Add(edit, "NRestore", "恢复(&U)", "", SpeedItemRestore);
     m.Add(edit, "NRefresh", "刷新(&R)", "F5", SpeedItemRefresh);
     SetMenu(menu);
     staffPrint_ =
@@ -430,7 +451,7 @@ void TFormJLBM::EnterEntry(TMode mode) {
     for (vcl::TMenuItem* item : {NAddDept, NModifyDept, NDeleteDept, NScheme})
         item->SetEnabled(false);
     for (vcl::TButton* b : {SpeedItemAdd, SpeedItemDelete, SpeedItemRefresh, SpeedItemPreview,
-                            SpeedItemPrint, SpeedItemFind})
+                            SpeedItemPrint, SpeedItemFind, SpeedItemFilter, SpeedItemRestore})
         b->SetEnabled(false);
     (mode == TMode::Add ? EditBMDM : EditBMMC)->SetFocus();
 }
@@ -450,7 +471,8 @@ void TFormJLBM::LeaveEntry() {
     THDBGridZYXX->SetEnabled(true);
     NAddDept->SetEnabled(CanEditDepartments());
     NScheme->SetEnabled(true);
-    for (vcl::TButton* b : {SpeedItemRefresh, SpeedItemPreview, SpeedItemPrint, SpeedItemFind})
+    for (vcl::TButton* b : {SpeedItemRefresh, SpeedItemPreview, SpeedItemPrint, SpeedItemFind,
+                            SpeedItemFilter, SpeedItemRestore})
         b->SetEnabled(true);
     UpdateStaffCommands();
 }
@@ -665,6 +687,17 @@ bool TFormJLBM::FindStaff(const std::string& field, const std::string& value, bo
     }
     staff_.First();
     return false;
+}
+
+void TFormJLBM::FilterClick() {
+    if (mode_ == TMode::Browse) THFilterZYXX->Execute();
+}
+
+void TFormJLBM::RestoreClick() {
+    if (mode_ != TMode::Browse) return;
+    staff_.SetFiltered(false);
+    staff_.SetFilter("");
+    UpdateStaffCommands();
 }
 
 void TFormJLBM::RefreshClick() {

@@ -10,6 +10,7 @@
 #include "common/controls/smaskedit.h"
 #include "common/controls/thbevel.h"
 #include "common/controls/thdbgrid.h"
+#include "common/controls/thfilter.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
@@ -53,6 +54,9 @@ public:
     vcl::TButton* SpeedItemPreview = nullptr;
     vcl::TButton* SpeedItemPrint = nullptr;
     vcl::TButton* SpeedItemFind = nullptr;
+    vcl::TButton* SpeedItemFilter = nullptr;
+    vcl::TButton* SpeedItemRestore = nullptr;
+    common::TTHFilter* THFilterZYXX = nullptr;
     common::TFinder* FinderZYXX = nullptr;
     TCodeTreeMenu* PopupMenuTree = nullptr;
     vcl::TMenuItem* NAddDept = nullptr;
@@ -74,6 +78,9 @@ public:
     void RefreshClick();
     // Finds a staff member of the list by code or name.
     void FindClick();
+    // Narrows the staff list by the filter's condition; Restore shows the whole list again.
+    void FilterClick();
+    void RestoreClick();
     void SchemeClick();
     void StaffAddClick();
     void StaffModifyClick();

@@ -9,6 +9,7 @@
 #include "assetdesk/shell/session.h"
 #include "assetdeskfixture.h"
 #include "common/controls/formfind.h"
+#include "common/controls/formpfilter.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "printedpages.h"
@@ -403,6 +404,39 @@ TEST_F(Departments, AWindowWhoseStaffCannotBeReadDoesNotOpen) {
     vcl::Application->ProcessMessages();
     EXPECT_THAT(Texts(), ElementsAre("打开数据表出错，请重试。"));
     EXPECT_EQ(app_->MainForm()->MDIChildCount(), open);
+}
+
+TEST_F(Departments, TheStaffListIsFilteredAndRestored) {
+    Sql(Dept("001", "总部") + Staff("A01", "张三", "001") + Staff("A02", "O'王五", "001") +
+        Staff("A03", "王六", "001"));
+    TFormJLBM form(nullptr);
+    form.ClickCode("001");
+    EXPECT_EQ(form.THDBGridZYXX->Columns().Count(), 10);
+    EXPECT_EQ(form.THDBGridZYXX->Columns().Items(1)->Title().Caption(), "职员姓名");
+    dialogs_.OnModal("FormPFilter", [](vcl::TCustomForm& f) {
+        auto& d = dynamic_cast<common::TFormPFilter&>(f);
+        common::TTHStringGrid& g = *d.THStringGridFilter;
+        int row = -1;
+        for (int r = 1; r < g.RowCount(); ++r)
+            if (g.Cells(common::TFormPFilter::ColItem, r) == "职员姓名") row = r;
+        ASSERT_GT(row, 0);
+        g.SetFocus();
+        g.SetCol(common::TFormPFilter::ColLowArea);
+        g.SetRow(row);
+        g.SimulateKeyDown(vcl::VK_F2);
+        ASSERT_NE(g.InplaceEditor(), nullptr);
+        g.InplaceEditor()->SimulateTyping("王");
+        g.HideEditor();
+        g.SetCol(common::TFormPFilter::ColIsLike);
+        d.THStringGridFilterDblClick(&g);
+        d.BitBtnOK->Click();
+    });
+    form.SpeedItemFilter->Click();
+    EXPECT_EQ(form.Staff().RecordCount(), 2);
+    EXPECT_TRUE(form.SpeedItemDelete->Enabled());
+    vcl::GrabToPng(form, "/tmp/fa-depts-jlbm-filtered.png");
+    form.SpeedItemRestore->Click();
+    EXPECT_EQ(form.Staff().RecordCount(), 3);
 }
 
 }  // namespace
