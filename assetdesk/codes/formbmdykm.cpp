@@ -3,6 +3,7 @@
 #include "assetdesk/codes/codetableform.h"
 #include "assetdesk/codes/commandmenuitems.h"
 #include "assetdesk/codes/companyaccount.h"
+#include "assetdesk/codes/departmenttree.h"
 #include "assetdesk/codes/transactionbatch.h"
 #include "assetdesk/shell/datamoduleconnect.h"
 #include "assetdesk/shell/operationlog.h"
@@ -84,15 +85,8 @@ TFormBMDYKM::TFormBMDYKM(vcl::TComponent* owner) : vcl::TForm(owner) {
     LabelRule->SetCaption("部门代码分级：" + Session().GszDeptCodeRule);
     LabelRule->SetBounds(8, 40, 280, 18);
 
-    DBTreeBMXX = new common::TDBTree(this);
-    DBTreeBMXX->SetName("DBTreeBMXX");
-    DBTreeBMXX->SetParent(this);
+    DBTreeBMXX = NewDepartmentTree(this, "固定资产部门编码目录");
     DBTreeBMXX->SetBounds(8, 60, 280, 320);
-    DBTreeBMXX->SetReadOnly(true);
-    DBTreeBMXX->SetRootName("固定资产部门编码目录");
-    DBTreeBMXX->SetDataField("bmdm");
-    DBTreeBMXX->SetFieldCodeName("bmmc");
-    DBTreeBMXX->SetFieldCodeRule(Session().GszDeptCodeRule);
     DBTreeBMXX->OnClick = [this](vcl::TObject*) { TreeClick(); };
     DBTreeBMXX->OnChanging = [this](vcl::TObject*, vcl::TTreeNode* node, bool& allow) {
         TreeChanging(node, allow);

@@ -3,6 +3,7 @@
 #include "assetdesk/codes/coderule.h"
 #include "assetdesk/codes/codetableform.h"
 #include "assetdesk/codes/commandmenuitems.h"
+#include "assetdesk/codes/departmenttree.h"
 #include "assetdesk/codes/formbjzyxx.h"
 #include "assetdesk/codes/formeditbmfjcode.h"
 #include "assetdesk/codes/transactionbatch.h"
@@ -140,15 +141,8 @@ void TFormJLBM::Build() {
     LabelBMFJ->SetCaption("部门分级：" + Session().GszDeptCodeRule);
     LabelBMFJ->SetBounds(8, 40, 240, 18);
 
-    DBTreeBMXX = new common::TDBTree(this);
-    DBTreeBMXX->SetName("DBTreeBMXX");
-    DBTreeBMXX->SetParent(this);
+    DBTreeBMXX = NewDepartmentTree(this, "所有部门");
     DBTreeBMXX->SetBounds(8, 60, 240, 420);
-    DBTreeBMXX->SetReadOnly(true);
-    DBTreeBMXX->SetRootName("所有部门");
-    DBTreeBMXX->SetDataField("bmdm");
-    DBTreeBMXX->SetFieldCodeName("bmmc");
-    DBTreeBMXX->SetFieldCodeRule(Session().GszDeptCodeRule);
     DBTreeBMXX->OnClick = [this](vcl::TObject*) { TreeClick(); };
     PopupMenuTree = new TCodeTreeMenu(this, *DBTreeBMXX);
     PopupMenuTree->AddItem("NLine2", "-", nullptr);
