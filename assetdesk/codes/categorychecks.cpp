@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "common/controls/dbtree.h"
 #include "platform/base/strutils.h"
 
 namespace assetdesk {
@@ -32,24 +31,14 @@ bool Number(const std::string& text, double& value) {
 
 TCategoryChecks::TCategoryChecks(std::string rule, TCategoryLookups lookups,
                                  bool institutionEdition)
-    : rule_(std::move(rule)), lookups_(std::move(lookups)), institution_(institutionEdition) {
-    int count = 0;
-    const auto levels = common::TDBTree::ParseCodeRule(rule_, count);
-    int sum = 0;
-    for (int i = 0; i < count; ++i) cumulative_.push_back(sum += levels[i]);
-}
+    : rule_(rule), lookups_(std::move(lookups)), institution_(institutionEdition) {}
 
 bool TCategoryChecks::ValidLength(const std::string& code) const {
-    for (int length : cumulative_)
-        if (length == static_cast<int>(code.size())) return true;
-    return false;
+    return rule_.ValidLength(code);
 }
 
 std::string TCategoryChecks::ParentCode(const std::string& code) const {
-    std::string parent;
-    for (int length : cumulative_)
-        if (length < static_cast<int>(code.size())) parent = code.substr(0, length);
-    return parent;
+    return rule_.ParentCode(code);
 }
 
 bool TCategoryChecks::Check(const TCategoryEntry& e, TCategoryRefusal& r) const {
@@ -66,7 +55,8 @@ bool TCategoryChecks::Check(const TCategoryEntry& e, TCategoryRefusal& r) const 
         return refuse("请输入使用年限", TCategoryBox::Life);
     if (years < 1) return refuse("使用年限不能小于壹，请重新输入。", TCategoryBox::Life);
     if (!ValidLength(code))
-        return refuse("类别设置代码分级为：" + rule_ + "请重新输入。", TCategoryBox::Code, true);
+        return refuse("类别设置代码分级为：" + rule_.Text() + "请重新输入。", TCategoryBox::Code,
+                      true);
     const std::string parent = ParentCode(code);
     if (!parent.empty() && !lookups_.Exists(parent))
         return refuse("请输入" + code + "类别代码的上级代码。", TCategoryBox::Code, true);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "assetdesk/codes/coderule.h"
+
 namespace assetdesk {
 
 // What the category window's boxes hold when the operator saves.
@@ -49,8 +51,7 @@ public:
     std::string ParentCode(const std::string& code) const;
 
 private:
-    std::string rule_;
-    std::vector<int> cumulative_;
+    TCodeRule rule_;
     TCategoryLookups lookups_;
     bool institution_;
 };

@@ -43,7 +43,10 @@ TCodeTableForm::TCodeTableForm(vcl::TComponent* owner, TCodeTableTexts texts, st
         b->SetParent(this);
         b->SetCaption(caption);
         b->SetBounds(left, 4, 64, 28);
-        b->OnClick = [this, handler](vcl::TObject*) { (this->*handler)(); };
+        b->OnClick = [this, handler](vcl::TObject*) {
+            (this->*handler)();
+            UpdateMenus();
+        };
         return b;
     };
     SpeedItemAdd = button("SpeedItemAdd", "增加", 4, &TCodeTableForm::AddClick);
@@ -51,7 +54,19 @@ TCodeTableForm::TCodeTableForm(vcl::TComponent* owner, TCodeTableTexts texts, st
     SpeedItemDelete = button("SpeedItemDelete", "删除", 140, &TCodeTableForm::DeleteClick);
     SpeedItemSave = button("SpeedItemSave", "保存", 208, &TCodeTableForm::SaveClick);
     SpeedItemQX = button("SpeedItemQX", "取消", 276, &TCodeTableForm::CancelClick);
-    SpeedItemExit = button("SpeedItemExit", "退出", 344, &TCodeTableForm::Close);
+    SpeedItemExit = button("SpeedItemExit", "退出", 480, &TCodeTableForm::Close);
+    SpeedItemPreview = button("SpeedItemPreview", "预览", 344, nullptr);
+    SpeedItemPreview->OnClick = [this](vcl::TObject*) { PrintList(true, false); };
+    SpeedItemPrint = button("SpeedItemPrint", "打印", 412, nullptr);
+    SpeedItemPrint->OnClick = [this](vcl::TObject*) { PrintList(false, false); };
+    SpeedItemAdd->SetHint("增加" + texts_.PopupNoun);
+    SpeedItemModify->SetHint("修改当前数据");
+    SpeedItemDelete->SetHint("删除" + texts_.PopupNoun);
+    SpeedItemSave->SetHint("保存修改资料");
+    SpeedItemQX->SetHint("取消操作");
+    SpeedItemExit->SetHint(texts_.ExitHint);
+    SpeedItemPreview->SetHint("打印预览");
+    SpeedItemPrint->SetHint("打印");
 
     LabelRule = new vcl::TLabel(this);
     LabelRule->SetName("LabelRule");
@@ -67,7 +82,10 @@ TCodeTableForm::TCodeTableForm(vcl::TComponent* owner, TCodeTableTexts texts, st
     Tree->SetDataField(texts_.CodeField);
     Tree->SetFieldCodeName(texts_.NameField);
     Tree->SetFieldCodeRule(rule_);
-    Tree->OnClick = [this](vcl::TObject*) { TreeClick(); };
+    Tree->OnClick = [this](vcl::TObject*) {
+        TreeClick();
+        UpdateMenus();
+    };
     Tree->OnChanging = [this](vcl::TObject*, vcl::TTreeNode* node, bool& allow) {
         TreeChanging(node, allow);
     };
@@ -81,6 +99,9 @@ TCodeTableForm::TCodeTableForm(vcl::TComponent* owner, TCodeTableTexts texts, st
     };
     EditCode = edit("EditCode", 64);
     EditName = edit("EditName", 96);
+    print_ = std::make_unique<TCodeListPrint>(this, "", texts_.Caption, texts_.PrintOrientation,
+                                              texts_.PrintRows, texts_.PrintColumns);
+    BuildMenus();
     OnCloseQuery = [this](vcl::TObject*, bool& canClose) { CloseQuery(canClose); };
     OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
         Tree->OnChanging = nullptr;
@@ -91,6 +112,50 @@ TCodeTableForm::TCodeTableForm(vcl::TComponent* owner, TCodeTableTexts texts, st
 }
 
 TCodeTableForm::~TCodeTableForm() = default;
+
+void TCodeTableForm::BuildMenus() {
+    TCommandMenuItems& m = menuItems_;
+    MainMenu = new vcl::TMainMenu(this);
+    MainMenu->SetName("MainMenu");
+    vcl::TMenuItem* file = m.Add(MainMenu->Items(), "NFile", "文件(&F)", "", nullptr);
+    m.Add(file, "NPreview", "打印预览(&R)", "Ctrl+R", nullptr,
+          [this](vcl::TObject*) { PrintList(true, true); });
+    m.Add(file, "NPrint", "打印(&P)", "Ctrl+P", nullptr,
+          [this](vcl::TObject*) { PrintList(false, true); });
+    m.Add(file, "NSave", "保存(&S)", "Ctrl+S", SpeedItemSave);
+    m.Add(file, "NExit", "退出(&X)", "", SpeedItemExit);
+    vcl::TMenuItem* run = m.Add(MainMenu->Items(), "NRun", "执行(&R)", "", nullptr);
+    const std::string& noun = texts_.MenuNoun;
+    m.Add(run, "NAdd", "增加" + noun + "(&A)", "Ctrl+A", SpeedItemAdd);
+    m.Add(run, "NDelete", "删除" + noun + "(&D)", "Ctrl+D", SpeedItemDelete);
+    m.Add(run, "NModify", "修改" + noun + "(&E)", "Ctrl+E", SpeedItemModify);
+    m.Add(run, "NCancel", "取消操作(&C)", "", SpeedItemQX);
+    SetMenu(MainMenu);
+
+    PopupMenuTree = new TCodeTreeMenu(this, *Tree);
+    vcl::TMenuItem* popup = PopupMenuTree->Items();
+    m.Add(popup, "NPopupLine", "-", "", nullptr);
+    m.Add(popup, "NPopupSave", texts_.PopupSave, "Ctrl+S", SpeedItemSave);
+    const std::string& popupNoun = texts_.PopupNoun;
+    m.Add(popup, "NPopupAdd", "增加" + popupNoun + "(&A)", "Ctrl+A", SpeedItemAdd);
+    m.Add(popup, "NPopupDelete", "删除" + popupNoun + "(&D)", "Ctrl+D", SpeedItemDelete);
+    m.Add(popup, "NPopupModify", "修改" + popupNoun + "(&E)", "Ctrl+E", SpeedItemModify);
+    m.Add(popup, "NPopupCancel", "取消操作(&C)", "", SpeedItemQX);
+}
+
+void TCodeTableForm::UpdateMenus() {
+    SpeedItemPreview->SetEnabled(!pending_);
+    SpeedItemPrint->SetEnabled(!pending_);
+    menuItems_.Update();
+    for (const char* name : {"NPreview", "NPrint"})
+        if (auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name)))
+            item->SetEnabled(!pending_);
+}
+
+void TCodeTableForm::PrintList(bool preview, bool withSetup) {
+    if (pending_) return;
+    print_->Run(PrintListing(), preview, withSetup);
+}
 
 void TCodeTableForm::Start(const std::vector<TPresetRow>& presets,
                            const std::string& presetFailed) {
@@ -107,6 +172,7 @@ void TCodeTableForm::Start(const std::vector<TPresetRow>& presets,
         SpeedItemModify->SetEnabled(false);
     }
     ClickCode("");
+    UpdateMenus();
 }
 
 bool TCodeTableForm::CanEdit() const {

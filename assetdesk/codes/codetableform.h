@@ -1,11 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "assetdesk/codes/codelistprint.h"
+#include "assetdesk/codes/codetreemenu.h"
+#include "assetdesk/codes/commandmenuitems.h"
 #include "common/controls/dbtree.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
 
 namespace assetdesk {
@@ -26,6 +31,16 @@ struct TCodeTableTexts {
     std::string AskSave;         // %s: the code; a selection change while an entry is pending
     int EditRight = 0;
     int ViewRight = 0;
+    // The commands' names in the menus: 执行's items ("增加" + MenuNoun + "(&A)" ...), the
+    // pop-up's add, delete and modify items (PopupNoun) and its save item; the exit hint.
+    std::string MenuNoun;
+    std::string PopupNoun;
+    std::string PopupSave;
+    std::string ExitHint;
+    // The print-out: orientation, rows a page and columns of the listing.
+    vcl::TPrinterOrientation PrintOrientation = vcl::poPortrait;
+    int PrintRows = 38;
+    std::vector<TListColumn> PrintColumns;
 };
 
 // A preset row of a table with system rows (zdy '0'): its code, name and further columns.
@@ -51,6 +66,10 @@ public:
     vcl::TButton* SpeedItemQX = nullptr;
     vcl::TButton* SpeedItemDelete = nullptr;
     vcl::TButton* SpeedItemExit = nullptr;
+    vcl::TButton* SpeedItemPreview = nullptr;
+    vcl::TButton* SpeedItemPrint = nullptr;
+    vcl::TMainMenu* MainMenu = nullptr;
+    TCodeTreeMenu* PopupMenuTree = nullptr;
     vcl::TEdit* EditCode = nullptr;
     vcl::TEdit* EditName = nullptr;
 
@@ -65,6 +84,10 @@ public:
     void CancelClick();
     void DeleteClick();
     void TreeClick();
+    // The print-out of the listing: previewed or printed at once from the tool bar, after the
+    // print set-up from the menu.
+    void PrintList(bool preview, bool withSetup);
+    TCodeListPrint& ListPrint() { return *print_; }
     // Selects the node of a code (the root for an empty code) as a click on it does.
     void ClickCode(const std::string& code);
 
@@ -96,6 +119,8 @@ protected:
     virtual bool UserRow();
     // Whether Add stays on while adding (a second Add starts the entry again).
     virtual bool AddAgainWhileAdding() const { return true; }
+    // The listing statement of the print-out.
+    virtual std::string PrintListing() const = 0;
 
     std::string Company() const;
     std::string SelectedCode() const;
@@ -105,6 +130,9 @@ protected:
     const TCodeTableTexts texts_;
 
 private:
+    void BuildMenus();
+    // Gives each menu item the state of its tool-bar command.
+    void UpdateMenus();
     // Applies the change log in one server call; false when the server refused it.
     bool Apply();
     void SetCommandState(int mode);
@@ -116,6 +144,8 @@ private:
 
     data::TClientDataSet table_;
     data::TDataSource source_;
+    std::unique_ptr<TCodeListPrint> print_;
+    TCommandMenuItems menuItems_{this};
     std::string rule_;
     bool pending_ = false;
     bool adding_ = false;

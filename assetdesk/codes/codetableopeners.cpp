@@ -1,5 +1,8 @@
 #include "assetdesk/codes/codetableopeners.h"
 
+#include "assetdesk/codes/formbmdykm.h"
+#include "assetdesk/codes/formjlbm.h"
+#include "assetdesk/codes/formmainoption.h"
 #include "assetdesk/codes/formsyzk.h"
 #include "assetdesk/codes/formzjdy.h"
 #include "assetdesk/codes/formzclb.h"
@@ -13,6 +16,9 @@ void RegisterCodeTableOpeners() {
     RegisterOpener("OpenUsageStates", OpenUsageStates);
     RegisterOpener("OpenChangeWays", OpenChangeWays);
     RegisterOpener("OpenDepreciationMethods", OpenDepreciationMethods);
+    RegisterOpener("OpenDeptDepreciationAccounts", OpenDeptDepreciationAccounts);
+    RegisterOpener("OpenDepartments", OpenDepartments);
+    RegisterOpener("OpenAssetSetOptions", OpenAssetSetOptions);
 }
 
 }  // namespace assetdesk

@@ -23,6 +23,15 @@ TCodeTableTexts StateTexts() {
     t.ConfirmDelete = "确实要删除使用状况方式：%s吗？";
     t.AskCancelEdit = "是否取消本次编辑操作？";
     t.AskSave = "是否保存使用状况方式：%s？";
+    t.MenuNoun = "状况";
+    t.PopupNoun = "类别";
+    t.PopupSave = "保存类别(&S)";
+    t.ExitHint = "退出使用状况设置";
+    t.PrintRows = 38;
+    t.PrintColumns = {{"zkdm", "使用状况代码", 120},
+                      {"zkmc", "使用状况名称", 120},
+                      {"jtzj", "是否计提折旧", 120},
+                      {"zdy", "项目性质", 120}};
     t.EditRight = 14;
     t.ViewRight = 15;
     return t;
@@ -136,6 +145,14 @@ void TFormSYZK::WriteRow() {
 
 bool TFormSYZK::RefuseDelete(const std::string& code) {
     return RefuseCodeInUse("zkdm", code, "使用状况");
+}
+
+std::string TFormSYZK::PrintListing() const {
+    const std::string jtzj =
+        InstitutionEdition() ? "" : "case jtzj when '1' then '计提' else '不计提' end jtzj, ";
+    return "select zkdm, rtrim(zkmc) zkmc, " + jtzj +
+           "case zdy when '0' then '系统项' else '自定义项' end zdy from FA_SYZK where gsdm=" +
+           base::QuotedStr(Company());
 }
 
 void OpenUsageStates() {

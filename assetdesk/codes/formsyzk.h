@@ -23,6 +23,7 @@ protected:
     void WriteRow() override;
     bool RefuseDelete(const std::string& code) override;
     bool BeginAdd(const std::string& code) override;
+    std::string PrintListing() const override;
 };
 
 // The opener of the main window's command: the rights, then the one window of the table.

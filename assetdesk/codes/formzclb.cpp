@@ -26,6 +26,16 @@ TCodeTableTexts CategoryTexts() {
     t.ConfirmDelete = "您确定要删除类别：%s吗? ";
     t.AskCancelEdit = "是否取消本次编辑操作？";
     t.AskSave = "是否保存类别：%s？";
+    t.MenuNoun = "类别";
+    t.PopupNoun = "类别";
+    t.PopupSave = "保存变动(&S)";
+    t.ExitHint = "退出资产类别设置";
+    t.PrintOrientation = vcl::poLandscape;
+    t.PrintRows = 39;
+    t.PrintColumns = {{"lbdm", "类别代码", 100},   {"lbmc", "类别名称", 150},
+                      {"yjnx", "使用年限", 80},    {"jldw", "计量单位", 80},
+                      {"cjl", "残值率(%)", 80},    {"jtss", "计提属性", 80},
+                      {"zjffmc", "折旧方法", 120}, {"ysmc", "卡片样式", 120}};
     t.EditRight = 2;
     t.ViewRight = 3;
     return t;
@@ -112,8 +122,101 @@ TFormZCLB::TFormZCLB(vcl::TComponent* owner)
     ComboBoxKPYS = list("ComboBoxKPYS", 288);
     FillList(ComboBoxZJFS, "FA_ZJFF", "zjffdm", "zjffmc");
     FillList(ComboBoxKPYS, "FA_YSLB", "ysdm", "ysmc");
+    THBevelSY = new common::TTHBevel(this);
+    THBevelSY->SetName("THBevelSY");
+    THBevelSY->SetParent(this);
+    THBevelSY->SetCaption("已使用");
+    THBevelSY->Font().SetColor(vcl::clRed);
+    THBevelSY->SetBounds(420, 36, 70, 22);
+    THBevelSY->SetVisible(false);
+    BuildKeys();
+    if (Session().FszAccountingKind == "0") InstitutionLayout();
     Start({}, "");
     DoCreate();
+}
+
+void TFormZCLB::BuildKeys() {
+    auto next = [this](vcl::TWinControl* from, vcl::TWinControl* to) {
+        const auto filter = from->OnKeyPress;
+        from->OnKeyPress = [this, filter, to](vcl::TObject* sender, char& key) {
+            if (filter) filter(sender, key);
+            if (key != '\r') return;
+            key = 0;
+            if (to->CanFocus()) to->SetFocus();
+        };
+    };
+    EditCode->OnKeyPress = [](vcl::TObject*, char& key) {
+        const bool letter = (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
+        if (!letter && !(key >= '0' && key <= '9') && key != '\b' && key != '\r' && key != 27)
+            key = 0;
+    };
+    auto lifeFilled = [this] {
+        if (base::Trim(SpinEditSYNX->Text()).empty()) SpinEditSYNX->SetText("1");
+    };
+    SpinEditSYNX->OnKeyPress = [lifeFilled](vcl::TObject*, char& key) {
+        if (key == '\r') lifeFilled();
+    };
+    SpinEditSYNX->OnExit = [lifeFilled](vcl::TObject*) { lifeFilled(); };
+    WEditJCZL->OnExit = [this](vcl::TObject*) { SalvageRateExit(); };
+    next(EditCode, EditName);
+    next(EditName, SpinEditSYNX);
+    next(SpinEditSYNX, WEditJCZL);
+    next(WEditJCZL, EditJLDW);
+    next(EditJLDW, ComboBoxJTSX);
+    next(ComboBoxJTSX, ComboBoxZJFS);
+    next(ComboBoxZJFS, ComboBoxKPYS);
+    next(ComboBoxKPYS, EditCode);
+    ComboBoxJTSX->OnEnter = [this](vcl::TObject*) {
+        if (ComboBoxJTSX->Items().Count() > 0) ComboBoxJTSX->SetItemIndex(0);
+    };
+    ComboBoxZJFS->OnEnter = [this](vcl::TObject*) {
+        const int count = ComboBoxZJFS->Items().Count();
+        if (count == 0) return;
+        ComboBoxZJFS->SetItemIndex(ComboBoxJTSX->ItemIndex() == 1 && count > 1 ? 1 : 0);
+    };
+    ComboBoxKPYS->OnEnter = [this](vcl::TObject*) {
+        if (ComboBoxKPYS->Items().Count() > 0) ComboBoxKPYS->SetItemIndex(0);
+    };
+}
+
+bool TFormZCLB::SalvageRateExit() {
+    const std::string text = Trimmed(WEditJCZL->Text());
+    if (text.empty()) return true;
+    auto refuse = [this](const char* message) {
+        vcl::MessageDlg(message, vcl::mtInformation, {vcl::mbOK});
+        if (WEditJCZL->CanFocus()) WEditJCZL->SetFocus();
+        return false;
+    };
+    const auto point = text.find('.');
+    if (point != std::string::npos && text.find('.', point + 1) != std::string::npos)
+        return refuse("输入的净残值不正确，请重新输入。");
+    const std::string whole = point == 0 ? "0" : text.substr(0, point);
+    long value = -1;
+    if (!whole.empty() && whole.size() <= 3 &&
+        whole.find_first_not_of("0123456789") == std::string::npos)
+        value = std::stol(whole);
+    if (value < 0 || value > 99) return refuse("净残值率应在0%~99%之间。");
+    std::string completed = text;
+    if (point == std::string::npos) completed += ".0";
+    if (completed.front() == '.') completed = "0" + completed;
+    if (completed.back() == '.') completed += "0";
+    WEditJCZL->SetText(completed);
+    return true;
+}
+
+void TFormZCLB::InstitutionLayout() {
+    for (const char* name : {"LabelJCZL", "LabelJTSX", "LabelZJFS"})
+        if (auto* label = dynamic_cast<vcl::TControl*>(FindComponent(name)))
+            label->SetVisible(false);
+    WEditJCZL->SetVisible(false);
+    ComboBoxJTSX->SetVisible(false);
+    ComboBoxZJFS->SetVisible(false);
+    auto move = [this](const char* label, vcl::TControl* box, int top) {
+        if (auto* l = dynamic_cast<vcl::TControl*>(FindComponent(label))) l->SetTop(top + 3);
+        box->SetTop(top);
+    };
+    move("LabelJLDW", EditJLDW, 160);
+    move("LabelKPYS", ComboBoxKPYS, 192);
 }
 
 std::vector<std::pair<std::string, std::string>> TFormZCLB::Codes(const std::string& table,
@@ -147,6 +250,7 @@ std::string TFormZCLB::ChosenCode(vcl::TComboBox* list, const std::string& table
 }
 
 void TFormZCLB::ShowRow(bool fill) {
+    THBevelSY->SetVisible(fill && CategoryInUse(Trimmed(Table().FieldByName("lbdm").AsString())));
     if (!fill) {
         EditCode->SetText("");
         EditName->SetText("");
@@ -266,6 +370,19 @@ bool TFormZCLB::RefuseDelete(const std::string& code) {
     if (!CategoryInUse(code)) return false;
     vcl::MessageDlg("类别：" + code + "已使用，您不能删除。 ", vcl::mtWarning, {vcl::mbOK});
     return true;
+}
+
+std::string TFormZCLB::PrintListing() const {
+    const std::string company = base::QuotedStr(Company());
+    const std::string depreciation =
+        Session().FszAccountingKind == "0"
+            ? ""
+            : "g.cjl*100 cjl, case g.jtss when '1' then '提折旧' else '不提折旧' end jtss, "
+              "rtrim(z.zjffmc) zjffmc, ";
+    return "select g.lbdm, rtrim(g.lbmc) lbmc, g.yjnx, rtrim(g.jldw) jldw, " + depreciation +
+           "rtrim(k.ysmc) ysmc from FA_GDLB g, FA_YSLB k, FA_ZJFF z where g.zjff=z.zjffdm and "
+           "g.kpys=k.ysdm and g.gsdm=" +
+           company + " and k.gsdm=" + company + " and z.gsdm=" + company + " order by g.lbdm";
 }
 
 void OpenAssetCategories() {

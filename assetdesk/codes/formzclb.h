@@ -2,6 +2,7 @@
 
 #include "assetdesk/codes/categorychecks.h"
 #include "assetdesk/codes/codetableform.h"
+#include "common/controls/thbevel.h"
 
 namespace assetdesk {
 
@@ -19,6 +20,12 @@ public:
     vcl::TComboBox* ComboBoxJTSX = nullptr;
     vcl::TComboBox* ComboBoxZJFS = nullptr;
     vcl::TComboBox* ComboBoxKPYS = nullptr;
+    // "已使用": the clicked category is in use.
+    common::TTHBevel* THBevelSY = nullptr;
+
+    // Leaving the salvage-rate box: a rate of two points or a whole part outside 0 to 99 is
+    // refused (false, focus back); otherwise the text is completed to one with a point.
+    bool SalvageRateExit();
 
 protected:
     void ShowRow(bool fill) override;
@@ -28,11 +35,16 @@ protected:
     bool RefuseDelete(const std::string& code) override;
     void RowCommands(bool userRow) override;
     bool BeginAdd(const std::string& code) override;
+    std::string PrintListing() const override;
     bool BeginModify() override;
     bool UserRow() override { return true; }
     bool AddAgainWhileAdding() const override { return false; }
 
 private:
+    void BuildKeys();
+    // The institution edition shows no salvage rate, attribute or method: the style moves to
+    // the unit's place and the unit to the salvage rate's.
+    void InstitutionLayout();
     // The company's methods (zjffdm, zjffmc) or styles (ysdm, ysmc) in code order.
     std::vector<std::pair<std::string, std::string>> Codes(const std::string& table,
                                                            const std::string& code,

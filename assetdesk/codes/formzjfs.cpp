@@ -1,8 +1,7 @@
 #include "assetdesk/codes/formzjfs.h"
 
 #include "assetdesk/codes/codesinuse.h"
-#include "assetdesk/shell/dmclientpub.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/codes/companyaccount.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 
@@ -24,6 +23,16 @@ TCodeTableTexts WayTexts() {
     t.ConfirmDelete = "您确定要删除增减方式：%s吗？";
     t.AskCancelEdit = "是否取消当前编辑操作？";
     t.AskSave = "是否保存增减方式：%s？";
+    t.MenuNoun = "方式";
+    t.PopupNoun = "方式";
+    t.PopupSave = "保存方式(&S)";
+    t.ExitHint = "退出增减方式设置";
+    t.PrintRows = 27;
+    t.PrintColumns = {{"zjdm", "增减代码", 80},
+                      {"zjfs", "增减方式名称", 150},
+                      {"kmdm", "科目代码", 100},
+                      {"kmmc", "科目名称", 150},
+                      {"zdy", "是否系统项", 90}};
     t.EditRight = 12;
     t.ViewRight = 13;
     return t;
@@ -38,15 +47,6 @@ const std::vector<TPresetRow>& WayPresets() {
         {"2005", "报废", {}},     {"2006", "毁损", {}},     {"2007", "融资租出", {}},
     };
     return presets;
-}
-
-std::string BeforeBlank(const std::string& text) {
-    return text.substr(0, text.find(' '));
-}
-
-std::string AfterBlank(const std::string& text) {
-    const auto blank = text.find(' ');
-    return blank == std::string::npos ? "" : text.substr(blank + 1);
 }
 
 std::string Trimmed(const std::string& text) {
@@ -133,14 +133,9 @@ bool TFormZJFS::CheckEntry() {
         vcl::MessageDlg("请输入对应入帐科目。", vcl::mtInformation, {vcl::mbOK});
         return false;
     }
-    const std::string code = BeforeBlank(account);
-    data::TClientDataSet& rows = TDMClientPUB::Instance().Query(
-        "select kmdm, kmmc from GL_KMXX where gsdm=" + base::QuotedStr(Session().GszCompanyCode) +
-        " and kmdm=" + base::QuotedStr(code));
-    const bool found = rows.RecordCount() > 0;
-    const std::string name = found ? Trimmed(rows.FieldByName("kmmc").AsString()) : "";
-    rows.Close();
-    if (!found) {
+    const std::string code = AccountCodeOf(account);
+    std::string name;
+    if (!FindCompanyAccount(code, name)) {
         vcl::MessageDlg("对应入帐科目" + code + "不存在，请重新输入。", vcl::mtInformation,
                         {vcl::mbOK});
         return false;
@@ -156,8 +151,8 @@ bool TFormZJFS::CheckEntry() {
 void TFormZJFS::WriteRow() {
     Table().FieldByName("zjdm").SetAsString(std::to_string(std::stol(EditCode->Text())));
     Table().FieldByName("zjfs").SetAsString(EditName->Text());
-    Table().FieldByName("kmdm").SetAsString(BeforeBlank(ComboEditKMDM->Text()));
-    Table().FieldByName("kmmc").SetAsString(AfterBlank(ComboEditKMDM->Text()));
+    Table().FieldByName("kmdm").SetAsString(AccountCodeOf(ComboEditKMDM->Text()));
+    Table().FieldByName("kmmc").SetAsString(AccountNameOf(ComboEditKMDM->Text()));
     if (Adding()) Table().FieldByName("zdy").SetAsString("1");
 }
 
@@ -172,6 +167,13 @@ bool TFormZJFS::RefuseDelete(const std::string& code) {
     vcl::MessageDlg("增减方式：" + name + "已被卡片使用，您不能删除。", vcl::mtWarning,
                     {vcl::mbOK});
     return true;
+}
+
+std::string TFormZJFS::PrintListing() const {
+    return "select zjdm, rtrim(zjfs) zjfs, kmdm, rtrim(kmmc) kmmc, case zdy when '0' then '系统项' "
+           "else '自定义项' end "
+           "zdy from FA_ZJFS where gsdm=" +
+           base::QuotedStr(Company());
 }
 
 void OpenChangeWays() {

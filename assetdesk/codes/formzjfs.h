@@ -25,6 +25,7 @@ protected:
     bool RefuseDelete(const std::string& code) override;
     void RowCommands(bool userRow) override;
     bool BeginAdd(const std::string& code) override;
+    std::string PrintListing() const override;
     bool BeginModify() override;
 };
 

@@ -20,34 +20,21 @@ namespace assetdesk::testing {
 
 namespace {
 
-// The fixed-asset rows the login reads, as the account-set creation will make them.
+// The fixture's own state of the books on top of the set as made: the business day
+// 2001-03-15, the parameters the tests expect (voucher type 记, category scheme 2-2-2, rate
+// decimals 4), and of the fixed-asset functions only these few rights: the administrator holds
+// 卡片项目_查阅, 操作日志, 操作员管理 and 自定义帐表, the clerk the first two.
 constexpr const char* AssetBooks = R"(
-create table FA_RQ (gsdm char(12) not null, RQ char(8) null, zjpz char(1) null default '0')
-insert into FA_RQ (gsdm, RQ) values (' ', '20010315')
-create table FA_ZTCS (gsdm char(12) not null default ' ', pzlxdm char(4) null,
-  pzlxmc char(4) null, qyrq char(8) null, gdfj char(20) null, jtzj char(1) null,
-  jspz char(1) null, jzqpz char(1) null, scnx smallint null, gzdzkmdm char(12) null,
-  zjdzkmdm char(12) null, gzkmdm char(12) null, zjkmdm char(12) null, TZZJ char(1) null,
-  lxbh char(1) null, dzbpjz char(1) null, zjlDec smallint null, CheckSelf char(1) null)
-insert into FA_ZTCS (pzlxdm, pzlxmc, qyrq, gdfj, jtzj, jspz, jzqpz, scnx, gzkmdm, zjkmdm,
-  TZZJ, lxbh, dzbpjz, zjlDec, CheckSelf)
-  values ('记', '记', '20010101', '2-2-2', '1', '0', '1', 5, '1501', '1502', '1', '1', '0', 4,
-  '1')
-create table FA_FSSB (gddm char(20) not null)
-)";
-
-// Function rights the tests' operators hold beside what the account set grants.
-constexpr const char* FixtureRights = R"(
-insert into GL_Gn (GnID, GnScript) values (9001, '(固资)卡片项目_查阅')
-insert into GL_Gn (GnID, GnScript) values (9002, '(固资)操作日志')
-insert into GL_Gn (GnID, GnScript) values (9003, '(固资)操作员管理')
-insert into GL_Gn (GnID, GnScript) values (9004, '(固资)自定义帐表')
-insert into GL_GnQx (UserID, GnID) values (1, 9001)
-insert into GL_GnQx (UserID, GnID) values (1, 9002)
-insert into GL_GnQx (UserID, GnID) values (1, 9003)
-insert into GL_GnQx (UserID, GnID) values (1, 9004)
-insert into GL_GnQx (UserID, GnID) values (2, 9001)
-insert into GL_GnQx (UserID, GnID) values (2, 9002)
+delete FA_rq
+insert into FA_rq (gsdm, rq) values (' ', '20010315')
+update FA_Ztcs set pzlxdm='记', pzlxmc='记', qyrq='20010101', gdfj='2-2-2', jtzj='1',
+  jspz='0', jzqpz='1', scnx=5, gzkmdm='1501', zjkmdm='1502', TZZJ='1', lxbh='1', dzbpjz='0',
+  zjlDec=4, CheckSelf='1'
+delete GL_GnQx where GnID between 1000 and 1499
+insert into GL_GnQx (UserID, GnID) select 1, GnID from GL_Gn where GnScript in
+  ('(固资)卡片项目_查阅', '(固资)操作日志', '(固资)操作员管理', '(固资)自定义帐表')
+insert into GL_GnQx (UserID, GnID) select 2, GnID from GL_Gn where GnScript in
+  ('(固资)卡片项目_查阅', '(固资)操作日志')
 )";
 
 const std::string& ClerkHash() {
@@ -57,17 +44,9 @@ const std::string& ClerkHash() {
 
 }  // namespace
 
-AssetDeskServer::AssetDeskServer(ServerLink link, Books books) {
-    if (books == Books::LoginRowsOnly) {
-        set_ = std::make_unique<testsupport::TempAccountSet>();
-        Sql(AssetBooks);
-    } else {
-        modules_ = std::make_unique<testsupport::TempAssetPayrollSet>();
-        // The application server reaches the local server through bde.
-        bde::TSession::SetLocalDataFolder(modules_->DataFolder());
-        Sql("update FA_rq set rq='20010315'");
-    }
-    Sql(FixtureRights);
+AssetDeskServer::AssetDeskServer(ServerLink link) {
+    bde::TSession::SetLocalDataFolder(set_.DataFolder());
+    Sql(AssetBooks);
     Sql("insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) values "
         "(2, " +
         base::QuotedStr(Clerk.Name) + ", '', " + base::QuotedStr(ClerkHash()) +
@@ -96,19 +75,15 @@ AssetDeskServer::AssetDeskServer(ServerLink link, Books books) {
 
 AssetDeskServer::~AssetDeskServer() {
     listener_->Close();
-    if (modules_) bde::TSession::SetLocalDataFolder({});
-}
-
-std::unique_ptr<sqlserver::Session> AssetDeskServer::NewSession() {
-    return set_ ? set_->Session() : modules_->Session();
+    bde::TSession::SetLocalDataFolder({});
 }
 
 void AssetDeskServer::Sql(const std::string& batch) {
-    auto session = NewSession();
+    auto session = set_.Session();
     if (session->Execute(batch).Failed()) throw std::runtime_error("the batch failed: " + batch);
 }
 
-AssetDeskFixture::AssetDeskFixture(ServerLink link, Books books) : server_(link, books) {
+AssetDeskFixture::AssetDeskFixture(ServerLink link) : server_(link) {
     ResetSession();
     common::GLParams() = common::TGLParams();
     app_ = std::make_unique<TAssetDeskApp>();
@@ -120,10 +95,20 @@ AssetDeskFixture::~AssetDeskFixture() {
 }
 
 std::string AssetDeskServer::Scalar(const std::string& query) {
-    auto session = NewSession();
-    std::vector<std::string> rows = testsupport::Rows(*session, query);
+    std::vector<std::string> rows = Rows(query);
     if (rows.empty()) return {};
     return std::string(base::Trim(rows[0]));
+}
+
+std::vector<std::string> AssetDeskServer::Rows(const std::string& query) {
+    auto session = set_.Session();
+    return testsupport::Rows(*session, query);
+}
+
+std::vector<std::string> AssetDeskFixture::Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& message : dialogs_.Messages()) texts.push_back(message.Text);
+    return texts;
 }
 
 void AssetDeskFixture::ScriptLogin(std::function<void(TFormLogin&)> action) {

@@ -4,12 +4,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assetdesk/shell/assetdeskapp.h"
 #include "assetdesk/shell/formlogin.h"
 #include "platform/multitier/remotedatamodule.h"
 #include "platform/multitier/socketserver.h"
-#include "testsupport/accountset/tempaccountset.h"
 #include "testsupport/accountset/tempassetpayrollset.h"
 #include "testsupport/vcl/scripteddialogs.h"
 
@@ -29,35 +29,29 @@ inline const Operator Clerk{"李会计", "clerk-secret"};
 enum class ServerLink { Plain, Certificate, FixedKey };
 inline constexpr const char* FixtureLinkKey = "固定密钥-fixture-2110";
 
-// Which account set the server holds: the general-ledger set with the few fixed-asset rows the
-// login reads made by the fixture, or the set with the fixed-asset and payroll modules as the
-// account-set creation makes them (business day moved to 2001-03-15).
-enum class Books { LoginRowsOnly, AssetsAndPayroll };
-
-// The account set zw0001 of TempAccountSet served by the application server on a free
-// loopback port, with the rows the login reads of the fixed-asset books (FA_RQ: business day
-// 2001-03-15, FA_ZTCS), the operator Clerk with a few fixed-asset rights, and RAved.ini
+// The account set zw0001 with fixed assets and payroll (TempAssetPayrollSet) served by the
+// application server on a free loopback port, with the business day 2001-03-15, a few
+// parameters of FA_ZTCS set (see the source), the operator Clerk, only a few fixed-asset
+// rights for the two operators, and RAved.ini
 // pointing at the server. A plain server's RAved.ini asks for a plain link too; with the
 // others the client keeps its own default until a test sets it.
 class AssetDeskServer {
 public:
-    explicit AssetDeskServer(ServerLink link = ServerLink::Plain,
-                             Books books = Books::LoginRowsOnly);
+    explicit AssetDeskServer(ServerLink link = ServerLink::Plain);
     ~AssetDeskServer();
 
     // Runs a batch in the account set as sa; raises when it reports an error.
     void Sql(const std::string& batch);
     // The first value of the first row of a query, blanks around it removed.
     std::string Scalar(const std::string& query);
+    // The rows of a query as isql shows them (values separated by tabs).
+    std::vector<std::string> Rows(const std::string& query);
     std::uint16_t Port() const { return listener_->Port(); }
     // Ends the server: its clients' connections break.
     void Stop() { listener_->Close(); }
 
 private:
-    std::unique_ptr<sqlserver::Session> NewSession();
-
-    std::unique_ptr<testsupport::TempAccountSet> set_;
-    std::unique_ptr<testsupport::TempAssetPayrollSet> modules_;
+    testsupport::TempAssetPayrollSet set_;
     multitier::TRemoteDataModuleRegistry registry_;
     std::unique_ptr<multitier::TSocketServer> listener_;
 };
@@ -65,12 +59,12 @@ private:
 // The server above and a client whose session starts empty in every test.
 class AssetDeskFixture : public ::testing::Test {
 public:
-    explicit AssetDeskFixture(ServerLink link = ServerLink::Plain,
-                              Books books = Books::LoginRowsOnly);
+    explicit AssetDeskFixture(ServerLink link = ServerLink::Plain);
     ~AssetDeskFixture() override;
 
     void Sql(const std::string& batch) { server_.Sql(batch); }
     std::string Scalar(const std::string& query) { return server_.Scalar(query); }
+    std::vector<std::string> Rows(const std::string& query) { return server_.Rows(query); }
 
     // Answers the next login dialog: the first listed account set, the operator, password and
     // business day (yyyymmdd) typed, then OK; the dialog closes when its OK succeeds and is
@@ -80,6 +74,8 @@ public:
     void ScriptLogin(std::function<void(TFormLogin&)> action);
 
     std::uint16_t Port() const { return server_.Port(); }
+    // The texts of the message boxes shown so far, in order.
+    std::vector<std::string> Texts() const;
 
 protected:
     AssetDeskServer server_;

@@ -8,42 +8,44 @@
 #include "assetdesk/shell/openers.h"
 #include "assetdesk/shell/session.h"
 #include "assetdeskfixture.h"
+#include "common/print/wpreviewfrm.h"
+#include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/printer.h"
+#include "printedpages.h"
 
 namespace assetdesk::testing {
 namespace {
 
 using ::testing::ElementsAre;
 
-// The code tables with the columns the windows write, and a card table that carries codes.
+// The set's code tables emptied of their presets, and no cards.
 const char* CodeTables = R"(
-create table FA_Syzk (gsdm char(12) not null default ' ', zkdm char(4) not null,
-  zkmc char(24) not null, jtzj char(1) not null default '1', zdy char(1) not null default '1',
-  constraint PK_FA_Syzk primary key clustered (gsdm, zkdm))
-create table FA_Zjfs (gsdm char(12) not null default ' ', zjdm char(4) not null,
-  zjfs char(24) not null, kmdm char(16) null, kmmc char(40) null,
-  zdy char(1) not null default '1', constraint PK_FA_Zjfs primary key clustered (gsdm, zjdm))
-create table FA_Kp (gsdm char(12) not null default ' ', gddm char(40) not null,
-  lbdm char(40) null, zkdm char(4) null, zjfs char(24) null)
+delete FA_Syzk
+delete FA_Zjfs
+delete FA_Kp
 )";
 
-// The category table with its methods and card styles.
+// The category table with two methods and two card styles.
 const char* CategoryTables = R"(
-create table FA_Gdlb (gsdm char(12) not null default ' ', lbdm char(40) not null,
-  lbmc char(50) not null, yjnx int null, cjl float null default 0, jldw char(6) null,
-  jtss char(1) null, zjff smallint not null, kpys smallint null,
-  constraint PK_FA_Gdlb primary key clustered (gsdm, lbdm))
-create table FA_Zjff (gsdm char(12) not null default ' ', zjffdm smallint not null,
-  zjffmc char(30) not null)
-create table FA_Yslb (gsdm char(12) not null default ' ', ysdm smallint not null,
-  ysmc char(30) not null)
+delete FA_Gdlb
+delete FA_Zjff
+delete FA_Yslb
 )";
 const char* CategoryPresets = R"(
-insert into FA_Zjff values (' ', 0, '不提折旧')
-insert into FA_Zjff values (' ', 1, '平均年限法')
+insert into FA_Zjff (gsdm, zjffdm, zjffmc) values (' ', 0, '不提折旧')
+insert into FA_Zjff (gsdm, zjffdm, zjffmc) values (' ', 1, '平均年限法')
 insert into FA_Yslb values (' ', 1, '通用样式')
 insert into FA_Yslb values (' ', 2, '房屋样式')
 )";
+
+// A card A1 of the company with a category, a usage state and a way.
+std::string Card(const std::string& lbdm, const std::string& zkdm, const std::string& zjfs) {
+    return "insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, bzpz, ysh, "
+           "zkdm, zjfs) values (' ', 1, 'A1', " +
+           base::QuotedStr(lbdm) + ", '其它', '办公楼', 1, '录入员', '20010301', '0', '1', " +
+           base::QuotedStr(zkdm) + ", " + base::QuotedStr(zjfs) + ")";
+}
 
 class CodeTables : public AssetDeskFixture {
 public:
@@ -58,11 +60,6 @@ public:
     // The edit and view rights of usage states (14, 15) and ways (12, 13).
     static void GrantCodeTableRights(bool on) {
         for (int right : {12, 13, 14, 15}) Session().FunctionRights.at(right) = on;
-    }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : dialogs_.Messages()) texts.push_back(message.Text);
-        return texts;
     }
 };
 
@@ -133,8 +130,8 @@ TEST_F(CodeTables, UsageStateRefusalsLeaveTheEntryPending) {
 TEST_F(CodeTables, DeletingAStateRemovesItsBranchUnlessCardsCarryIt) {
     Sql("insert into FA_Syzk values (' ', '4', '待处理', '0', '1') "
         "insert into FA_Syzk values (' ', '4001', '待报废', '0', '1') "
-        "insert into FA_Syzk values (' ', '4002', '待出售', '0', '1') "
-        "insert into FA_Kp (gddm, zkdm) values ('A1', '4002')");
+        "insert into FA_Syzk values (' ', '4002', '待出售', '0', '1') " +
+        Card("99", "4002", ""));
     TFormSYZK form(nullptr);
     form.ClickCode("4");
     form.DeleteClick();
@@ -187,7 +184,7 @@ TEST_F(CodeTables, WaysCheckTheirAccountAndKeepSystemNames) {
               "直接构入15010");
 
     // A way that a card carries is not deleted; a first-level way never.
-    Sql("insert into FA_Kp (gddm, zjfs) values ('A1', '调拨 ''A''')");
+    Sql(Card("99", "", "调拨 'A'"));
     form.ClickCode("1007");
     form.DeleteClick();
     form.ClickCode("1");
@@ -227,7 +224,7 @@ TEST_F(CodeTables, CategoriesSaveThroughTheirChecksAndKeepUsedBranches) {
               "房屋 'A' 建筑物|30|0.05|栋|1|1|2");
 
     // A card below 01 keeps the branch: no sub-category, no delete.
-    Sql("insert into FA_Kp (gddm, lbdm) values ('A1', '01')");
+    Sql(Card("01", "", ""));
     form.ClickCode("01");
     form.AddClick();
     form.DeleteClick();
@@ -236,6 +233,67 @@ TEST_F(CodeTables, CategoriesSaveThroughTheirChecksAndKeepUsedBranches) {
                 ElementsAre(" 计提属性为“提折旧”时，不能选择“不提折旧”。",
                             "该代码已使用，您不能增加子代码。", "类别：01已使用，您不能删除。 "));
     vcl::GrabToPng(form, "/tmp/fa-codes-zclb.png");
+}
+
+TEST_F(CodeTables, CategoryBoxesCompleteAndFilterWhatIsTyped) {
+    Sql(CategoryTables);
+    Sql(CategoryPresets);
+    Sql("insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, jldw, jtss, zjff, kpys) values "
+        "(' ', '01', '房屋', 30, '栋', '1', 1, 1)");
+    Session().FunctionRights.at(2) = true;
+    TFormZCLB form(nullptr);
+    form.ClickCode("01");
+    EXPECT_FALSE(form.THBevelSY->Visible());
+    Sql(Card("01", "", ""));
+    form.ClickCode("");
+    form.ClickCode("01");
+    EXPECT_TRUE(form.THBevelSY->Visible());
+    form.ClickCode("");
+    EXPECT_FALSE(form.THBevelSY->Visible());
+
+    form.AddClick();
+    form.EditCode->SetFocus();
+    form.EditCode->SimulateTyping("0a-2");
+    EXPECT_EQ(form.EditCode->Text(), "0a2");
+    struct Rate {
+        const char* typed;
+        const char* shown;  // the text after leaving; "" when refused
+        const char* message;
+    };
+    const Rate rates[] = {
+        {".5", "0.5", nullptr},
+        {"5.", "5.0", nullptr},
+        {"5", "5.0", nullptr},
+        {"99.99", "99.99", nullptr},
+        {"1.2.3", "", "输入的净残值不正确，请重新输入。"},
+        {"100", "", "净残值率应在0%~99%之间。"},
+    };
+    for (const Rate& r : rates) {
+        SCOPED_TRACE(r.typed);
+        dialogs_.ClearMessages();
+        form.WEditJCZL->SetText(r.typed);
+        EXPECT_EQ(form.SalvageRateExit(), r.message == nullptr);
+        if (r.message) {
+            EXPECT_THAT(Texts(), ElementsAre(r.message));
+        } else {
+            EXPECT_EQ(form.WEditJCZL->Text(), r.shown);
+            EXPECT_TRUE(Texts().empty());
+        }
+    }
+}
+
+TEST_F(CodeTables, TheInstitutionEditionHidesTheDepreciationBoxes) {
+    Sql(CategoryTables);
+    Sql(CategoryPresets);
+    Session().FszAccountingKind = "0";
+    TFormZCLB form(nullptr);
+    EXPECT_FALSE(form.WEditJCZL->Visible());
+    EXPECT_FALSE(form.ComboBoxJTSX->Visible());
+    EXPECT_FALSE(form.ComboBoxZJFS->Visible());
+    EXPECT_EQ(form.EditJLDW->Top(), 160);
+    EXPECT_EQ(form.ComboBoxKPYS->Top(), 192);
+    vcl::GrabToPng(form, "/tmp/fa-codes-zclb-institution.png");
+    Session().FszAccountingKind = "1";
 }
 
 TEST_F(CodeTables, TheMainMenuOpensOneWindowPerTable) {
@@ -259,6 +317,63 @@ TEST_F(CodeTables, TheMainMenuOpensOneWindowPerTable) {
     ASSERT_NE(ways, nullptr);
     ways->ClickCode("2001");
     vcl::GrabToPng(*ways, "/tmp/fa-codes-zjfs.png");
+}
+
+TEST_F(CodeTables, TheListPrintsWithItsTitlesAndTheMenusFollowTheCommands) {
+    ChoosePdfPrinter();
+    TFormSYZK form(nullptr);
+    common::TFormPrint& engine = form.ListPrint().Engine();
+    engine.Printer().SetPreviewFormModal(false);
+    form.SpeedItemPreview->Click();
+    const std::vector<std::string> texts = PageTexts(engine, 1);
+    for (const char* text : {"使用状况设置", "单位:测试单位", "打印人:系统管理员", "使用状况代码",
+                             "是否计提折旧", "1001", "在用", "计提", "不计提", "系统项"})
+        EXPECT_THAT(texts, ::testing::Contains(std::string(text))) << text;
+    if (common::TWPreviewFrm* preview = engine.Printer().PreviewForm())
+        vcl::GrabToPng(*preview, "/tmp/fa-codes-print-syzk.png");
+    ClosePreview(engine);
+
+    // The menus run the tool bar's commands and are off where they are.
+    auto item = [&form](const char* name) {
+        return dynamic_cast<vcl::TMenuItem*>(form.FindComponent(name));
+    };
+    ASSERT_NE(item("NAdd"), nullptr);
+    EXPECT_EQ(item("NAdd")->Caption(), "增加状况(&A)");
+    EXPECT_EQ(item("NPopupAdd")->Caption(), "增加类别(&A)");
+    form.Tree->SimulateSelect(form.Tree->FindNode("2"));
+    EXPECT_TRUE(item("NAdd")->Enabled());
+    EXPECT_FALSE(item("NSave")->Enabled());
+    item("NAdd")->Click();
+    EXPECT_TRUE(form.EntryPending());
+    EXPECT_TRUE(item("NSave")->Enabled());
+    EXPECT_FALSE(item("NPreview")->Enabled());
+    form.EditName->SetText("封存'中");
+    form.RadioButtonNo->SetChecked(true);
+    item("NPopupSave")->Click();
+    EXPECT_EQ(Scalar("select rtrim(zkmc) from FA_Syzk where zkdm='2001'"), "封存'中");
+    EXPECT_FALSE(item("NSave")->Enabled());
+
+    // The tree's order: descending, then ascending again.
+    form.PopupMenuTree->ItemDescending->Click();
+    vcl::TTreeNode* root = form.Tree->Items().GetFirstNode();
+    EXPECT_EQ(root->Item(0)->Text(), "3 不需用");
+    EXPECT_TRUE(form.PopupMenuTree->ItemDescending->Checked());
+    EXPECT_FALSE(form.PopupMenuTree->ItemAscending->Checked());
+    form.PopupMenuTree->ItemAscending->Click();
+    EXPECT_EQ(root->Item(0)->Text(), "1 使用");
+    form.PopupMenuTree->ItemExpandFirst->Click();
+    EXPECT_TRUE(root->Expanded());
+    EXPECT_FALSE(root->Item(0)->Expanded());
+}
+
+TEST_F(CodeTables, AnEmptyListPrintsNothing) {
+    Sql(CategoryTables);
+    TFormZCLB form(nullptr);
+    common::TFormPrint& engine = form.ListPrint().Engine();
+    engine.Printer().SetPreviewFormModal(false);
+    form.SpeedItemPreview->Click();
+    EXPECT_EQ(engine.Printer().PreviewForm(), nullptr);
+    EXPECT_TRUE(PageTexts(engine, 1).empty());
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST(DepreciationFormulaCheck, GoodFormulasAreStoredAndBrokenOnesNamed) {
 // methods, no categories, no cards.
 class DepreciationMethods : public AssetDeskFixture {
 public:
-    DepreciationMethods() : AssetDeskFixture(ServerLink::Plain, Books::AssetsAndPayroll) {}
+    DepreciationMethods() = default;
     void SetUp() override {
         ScriptLogin(Admin);
         ASSERT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());

@@ -17,19 +17,13 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::vector<std::string> Texts(const testsupport::ScriptedDialogs& dialogs) {
-    std::vector<std::string> texts;
-    for (const auto& message : dialogs.Messages()) texts.push_back(message.Text);
-    return texts;
-}
-
 class EndToEnd : public AssetDeskFixture {};
 
 TEST_F(EndToEnd, LoginShowsTheMainWindowWithTheSessionAndCloseClearsTheInUseMark) {
     WriteSysIniString("OPTIONS", "zw0001.GblSound", "True");
     WriteSysIniString("OPTIONS", "zw0001.FblFBD", "true");
     ScriptLogin(Admin);
-    ASSERT_TRUE(app_->Start()) << ::testing::PrintToString(Texts(dialogs_));
+    ASSERT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());
     TMainForm& main = *app_->MainForm();
     main.Show();
 
@@ -155,9 +149,9 @@ TEST_F(EndToEnd, TheLocationDialogSetsTheServer) {
     });
     ASSERT_TRUE(app_->Start());
     std::printf("location dialog: %s\n", picture.c_str());
-    EXPECT_EQ(Texts(dialogs_), (std::vector<std::string>{
-                                   "没有中间层所在计算机名称或地址,请点击右上角按钮设置中间层位置.",
-                                   "连接失败。", "已经正常连接。"}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "没有中间层所在计算机名称或地址,请点击右上角按钮设置中间层位置.",
+                           "连接失败。", "已经正常连接。"}));
     EXPECT_EQ(ReadSysIniString("OPTIONS", "LogicalServerName", ""), place);
     EXPECT_EQ(ReadSysIniString("OPTIONS", "LogicalServerSetup", ""), "True");
 }
@@ -191,7 +185,7 @@ TEST_F(EndToEnd, TwoOperatorsGetTheirOwnRights) {
         dialogs_.ClearMessages();
         for (const char* item : {"NCZYGL", "NCZRZ", "NZDYZB", "NKPAdd"})
             main.MenuItem(item).Click();
-        EXPECT_EQ(Texts(dialogs_), c.answers);
+        EXPECT_EQ(Texts(), c.answers);
     }
 }
 
