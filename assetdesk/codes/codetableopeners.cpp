@@ -1,5 +1,7 @@
 #include "assetdesk/codes/codetableopeners.h"
 
+#include "assetdesk/codes/formkpxm.h"
+#include "assetdesk/codes/formkpyslb.h"
 #include "assetdesk/codes/formsyzk.h"
 #include "assetdesk/codes/formzclb.h"
 #include "assetdesk/codes/formzjfs.h"
@@ -11,6 +13,8 @@ void RegisterCodeTableOpeners() {
     RegisterOpener("OpenAssetCategories", OpenAssetCategories);
     RegisterOpener("OpenUsageStates", OpenUsageStates);
     RegisterOpener("OpenChangeWays", OpenChangeWays);
+    RegisterOpener("OpenCardItems", OpenCardItems);
+    RegisterOpener("OpenCardStyleList", OpenCardStyleList);
 }
 
 }  // namespace assetdesk

@@ -13,6 +13,7 @@
 #include "platform/base/datetime.h"
 #include "platform/base/passwordhash.h"
 #include "platform/base/strutils.h"
+#include "platform/bde/session.h"
 #include "platform/multitier/tlscontext.h"
 
 namespace assetdesk::testing {
@@ -52,8 +53,14 @@ const std::string& ClerkHash() {
 
 }  // namespace
 
-AssetDeskServer::AssetDeskServer(ServerLink link) {
-    Sql(AssetBooks);
+AssetDeskServer::AssetDeskServer(ServerLink link, AccountSetKind kind) {
+    if (kind == AccountSetKind::FixedAssets) {
+        assets_ = std::make_unique<testsupport::TempAssetPayrollSet>();
+        bde::TSession::SetLocalDataFolder(assets_->DataFolder());
+    } else {
+        ledger_ = std::make_unique<testsupport::TempAccountSet>();
+        Sql(AssetBooks);
+    }
     Sql("insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) values "
         "(2, " +
         base::QuotedStr(Clerk.Name) + ", '', " + base::QuotedStr(ClerkHash()) +
@@ -82,14 +89,19 @@ AssetDeskServer::AssetDeskServer(ServerLink link) {
 
 AssetDeskServer::~AssetDeskServer() {
     listener_->Close();
+    if (assets_) bde::TSession::SetLocalDataFolder({});
+}
+
+std::unique_ptr<sqlserver::Session> AssetDeskServer::SaSession() {
+    return assets_ ? assets_->Session() : ledger_->Session();
 }
 
 void AssetDeskServer::Sql(const std::string& batch) {
-    auto session = set_.Session();
+    auto session = SaSession();
     if (session->Execute(batch).Failed()) throw std::runtime_error("the batch failed: " + batch);
 }
 
-AssetDeskFixture::AssetDeskFixture(ServerLink link) : server_(link) {
+AssetDeskFixture::AssetDeskFixture(ServerLink link, AccountSetKind kind) : server_(link, kind) {
     ResetSession();
     common::GLParams() = common::TGLParams();
     app_ = std::make_unique<TAssetDeskApp>();
@@ -101,7 +113,7 @@ AssetDeskFixture::~AssetDeskFixture() {
 }
 
 std::string AssetDeskServer::Scalar(const std::string& query) {
-    auto session = set_.Session();
+    auto session = SaSession();
     std::vector<std::string> rows = testsupport::Rows(*session, query);
     if (rows.empty()) return {};
     return std::string(base::Trim(rows[0]));

@@ -10,6 +10,7 @@
 #include "platform/multitier/remotedatamodule.h"
 #include "platform/multitier/socketserver.h"
 #include "testsupport/accountset/tempaccountset.h"
+#include "testsupport/accountset/tempassetpayrollset.h"
 #include "testsupport/vcl/scripteddialogs.h"
 
 namespace assetdesk::testing {
@@ -26,6 +27,11 @@ inline const Operator Clerk{"李会计", "clerk-secret"};
 // How the fixture's server secures its link: plain, with a certificate made in the test's
 // folder, or with the pre-shared key FixtureLinkKey.
 enum class ServerLink { Plain, Certificate, FixedKey };
+
+// The account set the server holds: the general ledger with the few fixed-asset rows the login
+// reads, or the set with the fixed-asset books that setkeeper's creation makes (its card
+// tables, card items, styles, trigger and presets).
+enum class AccountSetKind { LedgerOnly, FixedAssets };
 inline constexpr const char* FixtureLinkKey = "固定密钥-fixture-2110";
 
 // The account set zw0001 of TempAccountSet served by the application server on a free
@@ -35,7 +41,8 @@ inline constexpr const char* FixtureLinkKey = "固定密钥-fixture-2110";
 // others the client keeps its own default until a test sets it.
 class AssetDeskServer {
 public:
-    explicit AssetDeskServer(ServerLink link = ServerLink::Plain);
+    explicit AssetDeskServer(ServerLink link = ServerLink::Plain,
+                             AccountSetKind kind = AccountSetKind::LedgerOnly);
     ~AssetDeskServer();
 
     // Runs a batch in the account set as sa; raises when it reports an error.
@@ -47,7 +54,10 @@ public:
     void Stop() { listener_->Close(); }
 
 private:
-    testsupport::TempAccountSet set_;
+    std::unique_ptr<sqlserver::Session> SaSession();
+
+    std::unique_ptr<testsupport::TempAccountSet> ledger_;
+    std::unique_ptr<testsupport::TempAssetPayrollSet> assets_;
     multitier::TRemoteDataModuleRegistry registry_;
     std::unique_ptr<multitier::TSocketServer> listener_;
 };
@@ -55,7 +65,8 @@ private:
 // The server above and a client whose session starts empty in every test.
 class AssetDeskFixture : public ::testing::Test {
 public:
-    explicit AssetDeskFixture(ServerLink link = ServerLink::Plain);
+    explicit AssetDeskFixture(ServerLink link = ServerLink::Plain,
+                              AccountSetKind kind = AccountSetKind::LedgerOnly);
     ~AssetDeskFixture() override;
 
     void Sql(const std::string& batch) { server_.Sql(batch); }
