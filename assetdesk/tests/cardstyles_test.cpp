@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/session.h"
 #include "assetdeskfixture.h"
+#include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 
 namespace assetdesk::testing {
@@ -19,16 +21,18 @@ using ::testing::ElementsAre;
 
 // What a panel of a layout is: caption, element, look, place, width, font and effect.
 std::string Describe(const common::TFXPanel& p) {
-    return p.Caption() + "|" + std::to_string(p.Tag()) + "|" + StyleCharOf(p.Style()) + "|" +
-           std::to_string(p.Left()) + "," + std::to_string(p.Top()) + "," +
-           std::to_string(p.Width()) + "|" + p.Font().Name() + " " +
+    return std::string(base::Trim(p.Caption())) + "|" + std::to_string(p.Tag()) + "|" +
+           StyleCharOf(p.Style()) + "|" + std::to_string(p.Left()) + "," + std::to_string(p.Top()) +
+           "," + std::to_string(p.Width()) + "|" + p.Font().Name() + " " +
            std::to_string(p.Font().Size()) + " " +
            std::to_string(EffectOfFontStyle(p.Font().Style()));
 }
 
+// The panels of a layout in a fixed order (a style's rows come back in element order).
 std::vector<std::string> Describe(const std::vector<common::TFXPanel*>& panels) {
     std::vector<std::string> out;
     for (const common::TFXPanel* p : panels) out.push_back(Describe(*p));
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -106,15 +110,17 @@ TEST_F(CardStyles, AStyleBuiltByDraggingIsSavedReopenedAndLaysOutACard) {
         // within 8 pixels of an earlier one and right edges near an earlier one are aligned.
         common::TFXPanel& date = *d.PanelOf("开始使用日期");
         EXPECT_EQ(date.Style(), common::ftDatePicker);
-        MouseDrag(date, 40, 5, 310, 14);
-        EXPECT_EQ(date.Left(), 330);
+        const int dateTop = date.Top();
+        MouseDrag(date, 40, 5, 313, 14);
+        EXPECT_EQ(date.Left(), 333);
+        EXPECT_EQ(date.Top(), dateTop + 14);
         MouseDrag(date, date.Width() - 2, 5, 5, 0);
         EXPECT_EQ(date.Width(), 285);
         common::TFXPanel& line = *d.Panels().back();
         MouseDrag(line, 100, 2, 0, -4);
         d.AdjustClick();
         EXPECT_EQ(date.Width(), 280);
-        EXPECT_EQ(d.PanelOf("原值")->Left() + d.PanelOf("原值")->Width(), 610);
+        EXPECT_EQ(date.Left(), 330) << "its right edge on 固定资产代码's";
 
         d.EditYSMC->SetText("O'Brien \"自建\" 样式");
         EXPECT_TRUE(d.SaveClick());
@@ -126,9 +132,10 @@ TEST_F(CardStyles, AStyleBuiltByDraggingIsSavedReopenedAndLaysOutACard) {
     EXPECT_THAT(Texts(), ElementsAre("该卡片项目已存在!"));
     ASSERT_EQ(built.size(), 14u);
     EXPECT_EQ(built[0], "|-2|2|10,30,400|宋体 9 0");
+    EXPECT_EQ(built[1], "|-3|3|10,240,400|宋体 9 0");
     EXPECT_EQ(Scalar("select rtrim(ysmc) from FA_Yslb where ysdm=3"), "O'Brien \"自建\" 样式");
     EXPECT_EQ(Scalar("select count(*) from FA_Ys where ysdm=3"), "14");
-    EXPECT_EQ(Scalar("select count(*) from FA_Ys where ysdm=1"), "31") << "other styles kept";
+    EXPECT_EQ(Scalar("select count(*) from FA_Ys where ysdm=1"), "33") << "other styles kept";
 
     EXPECT_EQ(Reopened(3, "O'Brien \"自建\" 样式"), built);
 
@@ -143,7 +150,12 @@ TEST_F(CardStyles, AStyleBuiltByDraggingIsSavedReopenedAndLaysOutACard) {
     EXPECT_EQ(Describe(panels), built);
     for (common::TFXPanel* panel : panels)
         if (panel->Caption() == "固定资产名称") panel->SetContent("O'Brien 车间\"甲\"");
-    EXPECT_TRUE(panels[1]->LoadButton()) << "类别代码 has its picker";
+    for (common::TFXPanel* panel : panels)
+        EXPECT_EQ(panel->LoadButton(),
+                  panel->Caption() == "类别代码" || panel->Caption() == "折旧方法" ||
+                      panel->Caption() == "部门名称" || panel->Caption() == "使用部门" ||
+                      panel->Caption() == "使用状况")
+            << panel->Caption();
     if (const char* shots = std::getenv("TAVO_SCREENSHOTS")) {
         card.Show();
         vcl::GrabToPng(card, std::string(shots) + "/card-from-built-style.png");
@@ -160,11 +172,11 @@ TEST_F(CardStyles, ANewStyleCopiesTheCurrentOneUnderTheNextNumberForTheCompany) 
     EXPECT_THAT(list->ListBoxYS->Items().ToVector(),
                 ElementsAre("通用卡片样式", "房屋类卡片样式", "空白样式", "运输设备类卡片样式",
                             "机械设备类卡片样式", "土地类卡片样式"));
-    EXPECT_EQ(list->Panels().size(), 31u);
+    EXPECT_EQ(list->Panels().size(), 33u);
     EXPECT_EQ(list->LabelTitle->Caption(), "通用卡片样式");
     dialogs_.OnModal("FormKpys", [&](vcl::TCustomForm& form) {
         auto& d = dynamic_cast<TFormKpys&>(form);
-        EXPECT_EQ(d.Panels().size(), 31u);
+        EXPECT_EQ(d.Panels().size(), 33u);
         EXPECT_FALSE(d.SaveClick()) << "a new style needs a name";
         d.EditYSMC->SetText("房屋类卡片样式");
         EXPECT_FALSE(d.SaveClick());
@@ -180,8 +192,10 @@ TEST_F(CardStyles, ANewStyleCopiesTheCurrentOneUnderTheNextNumberForTheCompany) 
     EXPECT_EQ(list->ListBoxYS->Items()[list->ListBoxYS->ItemIndex()], "设备'乙'样式");
     EXPECT_EQ(Scalar("select count(*) from FA_Yslb where ysmc like '设备%'"), "1");
     EXPECT_EQ(Scalar("select '[' + gsdm + ']' from FA_Yslb where ysdm=8"), "[            ]");
-    EXPECT_EQ(Scalar("select count(*) from FA_Ys where ysdm=8"), "31");
-    EXPECT_EQ(Scalar("select count(*) from FA_Ys where ysdm=1"), "31");
+    EXPECT_EQ(Scalar("select count(*) from FA_Ys where ysdm=8"), "33");
+    EXPECT_EQ(Scalar("select count(*) from FA_Ys where ysdm=1"), "33");
+    EXPECT_EQ(Scalar("select count(*) from FA_Ys where ysdm=8 and xmmc='规格型号' and xleft=1"),
+              "0");
     EXPECT_EQ(Scalar("select count(*) from FA_Ysout where ysdm=8"), "0");
 }
 
@@ -198,10 +212,8 @@ TEST_F(CardStyles, AStyleLackingARequiredItemIsRefusedUnlessTheEditionDoesNotDep
     });
     EditCardStyle(3, "空白样式", false);
     EXPECT_THAT(Texts(),
-                ElementsAre("该卡片项目已存在!", "该卡片项目已存在!", "该卡片项目已存在!",
-                            "该卡片项目已存在!", "该卡片项目已存在!", "该卡片项目已存在!",
-                            "该卡片项目已存在!", "该卡片项目已存在!",
-                            "没有以下卡片项目，录入卡片时无法存盘。\r\n\r\n原值,折旧方法"));
+                ElementsAre("没有以下卡片项目，录入卡片时无法存盘。\r\n\r\n原值,折旧方法"));
+    EXPECT_EQ(Scalar("select count(*) from FA_Ys where ysdm=3"), "9");
 }
 
 TEST_F(CardStyles, PanelMenusFontsAndDeletes) {
@@ -224,6 +236,7 @@ TEST_F(CardStyles, PanelMenusFontsAndDeletes) {
         name.SimulateMouseDown(vcl::mbRight, {}, 5, 5);
         EXPECT_EQ(d.MenuItemMove->Caption(), "使当前卡片项目可移动");
 
+        ASSERT_TRUE(d.PanelOf("保存地点"));
         common::TFXPanel& place = *d.PanelOf("保存地点");
         place.SimulateMouseDown(vcl::mbRight, {}, 5, 5);
         EXPECT_TRUE(d.MenuItemDelete->Enabled());
@@ -248,16 +261,17 @@ TEST_F(CardStyles, ALabelOpensAsItsCardUntilItHasALayoutOfItsOwn) {
     dialogs_.OnModal("FormKpys", [&](vcl::TCustomForm& form) {
         auto& d = dynamic_cast<TFormKpys&>(form);
         EXPECT_FALSE(d.EditYSMC->Enabled());
-        EXPECT_EQ(d.Panels().size(), 31u);
+        EXPECT_EQ(d.Panels().size(), 30u);
         EXPECT_EQ(d.ListBoxKPX->Items()[0], "固定资产卡片") << "the items of its card";
-        d.PanelOf("保存地点")->SimulateMouseDown(vcl::mbRight, {}, 5, 5);
+        ASSERT_TRUE(d.PanelOf("建筑面积"));
+        d.PanelOf("建筑面积")->SimulateMouseDown(vcl::mbRight, {}, 5, 5);
         d.MenuItemDelete->Click();
         EXPECT_TRUE(d.SaveClick());
         d.ExitClick();
     });
     EditCardStyle(2, "房屋类卡片样式", true);
-    EXPECT_EQ(Scalar("select count(*) from FA_Ysout where ysdm=2"), "30");
-    EXPECT_EQ(Scalar("select count(*) from FA_Ys where ysdm=2"), "31");
+    EXPECT_EQ(Scalar("select count(*) from FA_Ysout where ysdm=2"), "29");
+    EXPECT_EQ(Scalar("select count(*) from FA_Ys where ysdm=2"), "30");
 }
 
 // A style whose categories carry no cards is deleted with its layouts, for the company
