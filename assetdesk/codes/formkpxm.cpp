@@ -82,7 +82,7 @@ TFormKpxm::TFormKpxm(vcl::TComponent* owner) : vcl::TForm(owner) {
     PageControlGDX = new vcl::TPageControl(this);
     PageControlGDX->SetName("PageControlGDX");
     PageControlGDX->SetParent(this);
-    PageControlGDX->SetBounds(8, 40, 230, 340);
+    PageControlGDX->SetBounds(8, 40, 230, 318);
     auto page = [this](const char* name, const char* caption, vcl::TListBox*& list,
                        const char* listName, const char* hint) {
         auto* sheet = new vcl::TTabSheet(this);

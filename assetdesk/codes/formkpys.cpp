@@ -61,11 +61,17 @@ TFormKpys::TFormKpys(vcl::TComponent* owner, int style, std::string name, bool l
     Font().SetSize(9);
     SetWindowState(vcl::wsMaximized);
 
-    auto button = [this](const char* name, const char* caption, const char* hint, int left,
-                         std::function<void()> action) {
+    auto* bar = new vcl::TPanel(this);
+    bar->SetName("PanelTool");
+    bar->SetParent(this);
+    bar->SetAlign(vcl::alTop);
+    bar->SetHeight(36);
+    bar->SetCaption("");
+    auto button = [this, bar](const char* name, const char* caption, const char* hint, int left,
+                              std::function<void()> action) {
         auto* b = new vcl::TButton(this);
         b->SetName(name);
-        b->SetParent(this);
+        b->SetParent(bar);
         b->SetCaption(caption);
         b->SetHint(hint);
         b->SetShowHint(true);
@@ -80,12 +86,12 @@ TFormKpys::TFormKpys(vcl::TComponent* owner, int style, std::string name, bool l
 
     auto* label = new vcl::TLabel(this);
     label->SetName("LabelYSMC");
-    label->SetParent(this);
+    label->SetParent(bar);
     label->SetCaption("样式名称:");
     label->SetBounds(220, 11, 70, 18);
     EditYSMC = new vcl::TEdit(this);
     EditYSMC->SetName("EditYSMC");
-    EditYSMC->SetParent(this);
+    EditYSMC->SetParent(bar);
     EditYSMC->SetBounds(292, 8, 200, 22);
     EditYSMC->SetMaxLength(20);
     EditYSMC->SetText(name_);
@@ -94,7 +100,8 @@ TFormKpys::TFormKpys(vcl::TComponent* owner, int style, std::string name, bool l
     ListBoxKPX = new vcl::TListBox(this);
     ListBoxKPX->SetName("ListBoxKPX");
     ListBoxKPX->SetParent(this);
-    ListBoxKPX->SetBounds(4, 40, 170, 580);
+    ListBoxKPX->SetAlign(vcl::alLeft);
+    ListBoxKPX->SetWidth(170);
     ListBoxKPX->SetHint("可以将绿色的卡片项目拖到右方卡片上");
     ListBoxKPX->SetShowHint(true);
     ListBoxKPX->SetColor(vcl::clMoneyGreen);
@@ -103,7 +110,7 @@ TFormKpys::TFormKpys(vcl::TComponent* owner, int style, std::string name, bool l
     FXParent = new vcl::TScrollBox(this);
     FXParent->SetName("FXParent");
     FXParent->SetParent(this);
-    FXParent->SetBounds(180, 40, 710, 580);
+    FXParent->SetAlign(vcl::alClient);
     FXParent->SetColor(vcl::clWhite);
     FXParent->SetHint("拖动或拉长卡片项,鼠标右键弹出编辑菜单");
     FXParent->SetShowHint(true);

@@ -36,7 +36,7 @@ void TFormJSReport::BitBtnOKClick() {
 
 void ShowDepreciationExceptions(const std::string& report) {
     std::unique_ptr<TFormJSReport, vcl::FreeDeleter> form(new TFormJSReport(nullptr));
-    form->REJSExpReport->Lines().Add(report);
+    form->REJSExpReport->Lines().SetText(report);
     form->ShowModal();
 }
 

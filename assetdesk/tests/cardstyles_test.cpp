@@ -101,7 +101,7 @@ TEST_F(CardStyles, AStyleBuiltByDraggingIsSavedReopenedAndLaysOutACard) {
             if (i % 2) top += 28;
         }
         Drag(d, "开始使用日期", 20, top + 28);
-        Drag(d, "细虚线", 10, top + 60);
+        Drag(d, "细虚线", 10, top + 80);
         Drag(d, "原值", 300, 300);  // already there
         EXPECT_EQ(d.Panels().size(), 14u);
         EXPECT_FALSE(d.Saved()) << "what was dropped counts as a change";
@@ -132,7 +132,7 @@ TEST_F(CardStyles, AStyleBuiltByDraggingIsSavedReopenedAndLaysOutACard) {
     EXPECT_THAT(Texts(), ElementsAre("该卡片项目已存在!"));
     ASSERT_EQ(built.size(), 14u);
     EXPECT_EQ(built[0], "|-2|2|10,30,400|宋体 9 0");
-    EXPECT_EQ(built[1], "|-3|3|10,240,400|宋体 9 0");
+    EXPECT_EQ(built[1], "|-3|3|10,260,400|宋体 9 0");
     EXPECT_EQ(Scalar("select rtrim(ysmc) from FA_Yslb where ysdm=3"), "O'Brien \"自建\" 样式");
     EXPECT_EQ(Scalar("select count(*) from FA_Ys where ysdm=3"), "14");
     EXPECT_EQ(Scalar("select count(*) from FA_Ys where ysdm=1"), "33") << "other styles kept";
