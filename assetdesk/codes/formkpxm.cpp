@@ -4,6 +4,7 @@
 #include "assetdesk/cards/providercarddatabase.h"
 #include "assetdesk/codes/codetableform.h"
 #include "assetdesk/codes/onetransaction.h"
+#include "assetdesk/codes/toolbutton.h"
 #include "assetdesk/shell/datamoduleconnect.h"
 #include "assetdesk/shell/dmclientpub.h"
 #include "assetdesk/shell/operationlog.h"
@@ -60,15 +61,7 @@ TFormKpxm::TFormKpxm(vcl::TComponent* owner) : vcl::TForm(owner) {
 
     auto button = [this](const char* name, const char* caption, const char* hint, int left,
                          std::function<void()> action) {
-        auto* b = new vcl::TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetHint(hint);
-        b->SetShowHint(true);
-        b->SetBounds(left, 4, 64, 28);
-        b->OnClick = [action](vcl::TObject*) { action(); };
-        return b;
+        return NewToolButton(this, this, name, caption, hint, left, std::move(action));
     };
     SpeedItemAdd = button("SpeedItemAdd", "增加", "增加卡片项目", 4, [this] { AddClick(); });
     SpeedItemDelete =

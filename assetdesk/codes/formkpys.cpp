@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assetdesk/codes/onetransaction.h"
+#include "assetdesk/codes/toolbutton.h"
 #include "assetdesk/shell/cardlayout.h"
 #include "assetdesk/shell/datamoduleconnect.h"
 #include "assetdesk/shell/operationlog.h"
@@ -69,15 +70,7 @@ TFormKpys::TFormKpys(vcl::TComponent* owner, int style, std::string name, bool l
     bar->SetCaption("");
     auto button = [this, bar](const char* name, const char* caption, const char* hint, int left,
                               std::function<void()> action) {
-        auto* b = new vcl::TButton(this);
-        b->SetName(name);
-        b->SetParent(bar);
-        b->SetCaption(caption);
-        b->SetHint(hint);
-        b->SetShowHint(true);
-        b->SetBounds(left, 4, 64, 28);
-        b->OnClick = [action](vcl::TObject*) { action(); };
-        return b;
+        return NewToolButton(this, bar, name, caption, hint, left, std::move(action));
     };
     SpeedItemAdjust =
         button("SpeedItemAdjust", "调整", "自动调整位置", 4, [this] { AdjustClick(); });

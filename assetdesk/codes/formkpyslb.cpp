@@ -3,6 +3,7 @@
 #include "assetdesk/codes/codetableform.h"
 #include "assetdesk/codes/formkpys.h"
 #include "assetdesk/codes/onetransaction.h"
+#include "assetdesk/codes/toolbutton.h"
 #include "assetdesk/shell/cardlayout.h"
 #include "assetdesk/shell/cardprint.h"
 #include "assetdesk/shell/datamoduleconnect.h"
@@ -38,15 +39,7 @@ TFormKpyslb::TFormKpyslb(vcl::TComponent* owner) : vcl::TForm(owner) {
     Font().SetSize(9);
     auto button = [this](const char* name, const char* caption, const char* hint, int left,
                          std::function<void()> action) {
-        auto* b = new vcl::TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetHint(hint);
-        b->SetShowHint(true);
-        b->SetBounds(left, 4, 64, 28);
-        b->OnClick = [action](vcl::TObject*) { action(); };
-        return b;
+        return NewToolButton(this, this, name, caption, hint, left, std::move(action));
     };
     SpeedItemPreview = button("SpeedItemPreview", "预览", "预览", 4, [this] { PrintClick(true); });
     SpeedItemPrint = button("SpeedItemPrint", "打印", "打印", 72, [this] { PrintClick(false); });
