@@ -80,6 +80,12 @@ public:
     void ScriptLogin(std::function<void(TFormLogin&)> action);
 
     std::uint16_t Port() const { return server_.Port(); }
+    // The texts of the message boxes shown, in order.
+    std::vector<std::string> ShownTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& message : dialogs_.Messages()) texts.push_back(message.Text);
+        return texts;
+    }
 
 protected:
     AssetDeskServer server_;

@@ -21,7 +21,7 @@ public:
     CardItems() : AssetDeskFixture(ServerLink::Plain, AccountSetKind::FixedAssets) {}
     void SetUp() override {
         ScriptLogin(Admin, "20010115");
-        ASSERT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());
+        ASSERT_TRUE(app_->Start()) << ::testing::PrintToString(ShownTexts());
         app_->MainForm()->Show();
         Session().FunctionRights.at(0) = true;
         Session().FunctionRights.at(1) = true;
@@ -34,11 +34,6 @@ public:
     }
     void TearDown() override { form_.reset(); }
 
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : dialogs_.Messages()) texts.push_back(message.Text);
-        return texts;
-    }
     // The column's type on a card table as "type(length)" or "type(prec,scale)"; "" without it.
     std::string ColumnType(const std::string& table, const std::string& column) {
         return Scalar(
@@ -83,7 +78,7 @@ TEST_F(CardItems, OpenWithTheBuiltInItemsAndNoUserItems) {
 // length, then the drop, each seen in the database; and the audit copy takes the new column.
 TEST_F(CardItems, AnItemAddsWidensAndDropsItsColumnOnBothCardTables) {
     Add("O'Ne \"备注\"说明", 0, 10);
-    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    EXPECT_TRUE(ShownTexts().empty()) << ::testing::PrintToString(ShownTexts());
     EXPECT_FALSE(form_->EntryPending());
     EXPECT_EQ(Scalar("select rtrim(name)+'|'+rtrim(FName)+'|'+FType+'|'+convert(varchar,FLen)+"
                      "'|'+gdyn from FA_Kpjg where xmdm=55"),
@@ -113,7 +108,7 @@ TEST_F(CardItems, AnItemAddsWidensAndDropsItsColumnOnBothCardTables) {
     Select("O'Ne \"备注\"说明");
     dialogs_.Answer(vcl::mrOk);
     form_->DeleteClick();
-    EXPECT_THAT(Texts(), ElementsAre("该卡片项目已有数据,是否删除该卡片项目?"));
+    EXPECT_THAT(ShownTexts(), ElementsAre("该卡片项目已有数据,是否删除该卡片项目?"));
     EXPECT_EQ(ColumnType("FA_Kp", "gd1"), "");
     EXPECT_EQ(ColumnType("FA_KpBak", "gd1"), "");
     EXPECT_EQ(Scalar("select count(*) from FA_Kpjg where xmdm=55"), "0");
@@ -130,7 +125,7 @@ TEST_F(CardItems, EachTypeGetsItsColumnAndTheNextFreeNumber) {
     Add("购置日期", 1, 0);
     Add("台数", 3, 0);
     Add("面积", 2, 10, 5);
-    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    EXPECT_TRUE(ShownTexts().empty()) << ::testing::PrintToString(ShownTexts());
     EXPECT_EQ(ColumnType("FA_Kp", "gd1"), "char(8)");
     EXPECT_EQ(ColumnType("FA_Kp", "gd3"), "int(4)");
     EXPECT_EQ(ColumnType("FA_KpBak", "gd4"), "numeric(10,5)");
@@ -148,10 +143,11 @@ TEST_F(CardItems, EachTypeGetsItsColumnAndTheNextFreeNumber) {
     form_->RxSpinEditXSWS->SetValue(3);
     form_->SaveClick();
     EXPECT_EQ(ColumnType("FA_KpBak", "gd4"), "numeric(14,3)");
-    EXPECT_THAT(Texts(), ElementsAre("日期型或整数型项目,不能修改"));
+    EXPECT_THAT(ShownTexts(), ElementsAre("日期型或整数型项目,不能修改"));
 }
 
 struct EntryCase {
+    const char* id;
     const char* name;
     int type;
     int length;
@@ -169,26 +165,29 @@ TEST_P(CardItemChecks, RefuseWithTheirMessagesInOrder) {
     form_.reset(new TFormKpxm(nullptr));
     Add(c.name, c.type, c.length, c.decimals);
     if (*c.message) {
-        EXPECT_THAT(Texts(), ElementsAre(c.message));
+        EXPECT_THAT(ShownTexts(), ElementsAre(c.message));
         EXPECT_TRUE(form_->EntryPending());
         EXPECT_EQ(form_->RxSpinEditXSWS->Value(), c.decimalsShown);
     } else {
-        EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+        EXPECT_TRUE(ShownTexts().empty()) << ::testing::PrintToString(ShownTexts());
         EXPECT_FALSE(form_->EntryPending());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, CardItemChecks,
-    ::testing::Values(EntryCase{"  ", 0, 5, 0, "请输入项目名称。", 0},
-                      EntryCase{"gD备用", 0, 5, 0, "项目名称不能重复，请重新输入。", 0},
-                      EntryCase{"x", 0, 0, 0, "数据长度应大于零，请重新输入。", 0},
-                      EntryCase{"x", 2, 29, 2, "数据长度不能大于28，请重新输入。", 2},
-                      EntryCase{"x", 2, 28, 14, "", 14},
-                      EntryCase{"x", 0, 256, 0, "数据长度不能大于255，请重新输入。", 0},
-                      EntryCase{"x", 0, 255, 0, "", 0},
-                      EntryCase{"x", 2, 9, 5, "小数位数长度不能大于数据长度的1/2，请重新输入。", 4},
-                      EntryCase{"x", 2, 10, 5, "", 5}));
+    ::testing::Values(EntryCase{"NoName", "  ", 0, 5, 0, "请输入项目名称。", 0},
+                      EntryCase{"SameNameOtherCase", "gD备用", 0, 5, 0,
+                                "项目名称不能重复，请重新输入。", 0},
+                      EntryCase{"NoLength", "x", 0, 0, 0, "数据长度应大于零，请重新输入。", 0},
+                      EntryCase{"Number29", "x", 2, 29, 2, "数据长度不能大于28，请重新输入。", 2},
+                      EntryCase{"Number28", "x", 2, 28, 14, "", 14},
+                      EntryCase{"Text256", "x", 0, 256, 0, "数据长度不能大于255，请重新输入。", 0},
+                      EntryCase{"Text255", "x", 0, 255, 0, "", 0},
+                      EntryCase{"Decimals5Of9", "x", 2, 9, 5,
+                                "小数位数长度不能大于数据长度的1/2，请重新输入。", 4},
+                      EntryCase{"Decimals5Of10", "x", 2, 10, 5, "", 5}),
+    [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.id); });
 
 // A column that only the audited copy has is skipped; a failed statement is told and leaves
 // the item table and the card tables as they were.
@@ -200,7 +199,7 @@ TEST_F(CardItems, AFailedChangeIsToldAndLeavesItemsAndColumnsInStep) {
 
     Sql("drop table FA_KpBak");
     Add("发动机号", 0, 20);
-    EXPECT_THAT(Texts(), ElementsAre("存盘失败，请重试!"));
+    EXPECT_THAT(ShownTexts(), ElementsAre("存盘失败，请重试!"));
     EXPECT_FALSE(form_->EntryPending());
     EXPECT_EQ(Scalar("select count(*) from FA_Kpjg where name='发动机号'"), "0");
     EXPECT_EQ(ColumnType("FA_Kp", "gd3"), "");
@@ -234,9 +233,10 @@ TEST_F(CardItems, AShorterColumnHoldingLongerValuesIsAskedAbout) {
     EXPECT_TRUE(form_->SaveClick());
     EXPECT_EQ(ColumnType("FA_Kp", "gd2"), "numeric(8,2)");
     EXPECT_EQ(Scalar("select gd2 from FA_Kp where kpbh = 1"), "12345.50");
-    EXPECT_THAT(Texts(), ElementsAre("该卡片项目已有长于4的数据，缩短后将截去超出部分，是否继续？",
-                                     "该卡片项目已有长于4的数据，缩短后将截去超出部分，是否继续？",
-                                     "该卡片项目已有超出6位的数值，不能缩短。"));
+    EXPECT_THAT(ShownTexts(),
+                ElementsAre("该卡片项目已有长于4的数据，缩短后将截去超出部分，是否继续？",
+                            "该卡片项目已有长于4的数据，缩短后将截去超出部分，是否继续？",
+                            "该卡片项目已有超出6位的数值，不能缩短。"));
 }
 
 TEST_F(CardItems, WithoutTheDefineRightTheListOnlyShows) {
@@ -247,7 +247,7 @@ TEST_F(CardItems, WithoutTheDefineRightTheListOnlyShows) {
     EXPECT_FALSE(form_->SpeedItemDelete->Enabled());
     Session().FunctionRights.at(1) = false;
     OpenCardItems();
-    EXPECT_THAT(Texts(), ElementsAre("对不起，您没有编辑和查阅卡片项目的权限。"));
+    EXPECT_THAT(ShownTexts(), ElementsAre("对不起，您没有编辑和查阅卡片项目的权限。"));
 }
 
 TEST_F(CardItems, AnEntryPendingIsSavedOrDroppedWhenThePageTurns) {
@@ -266,7 +266,7 @@ TEST_F(CardItems, AnEntryPendingIsSavedOrDroppedWhenThePageTurns) {
     form_->PageControlGDX->SimulateSelectTab(0);
     EXPECT_EQ(Scalar("select count(*) from FA_Kpjg where name='弃用'"), "0");
     EXPECT_FALSE(form_->EntryPending());
-    EXPECT_THAT(Texts(), ElementsAre("是否保存项目：保管人？", "是否保存项目：弃用？"));
+    EXPECT_THAT(ShownTexts(), ElementsAre("是否保存项目：保管人？", "是否保存项目：弃用？"));
 }
 
 TEST_F(CardItems, PictureOfTheWindow) {

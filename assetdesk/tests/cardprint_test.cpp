@@ -90,11 +90,6 @@ public:
         if (printer_ && printer_->PreviewForm()) vcl::Free(printer_->PreviewForm());
         printer_.reset();
     }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : dialogs_.Messages()) texts.push_back(message.Text);
-        return texts;
-    }
     int Pages() const { return printer_->PageList() ? printer_->PageList()->Count() : 0; }
 
     std::unique_ptr<common::TWPrinter> printer_;
@@ -105,7 +100,7 @@ TEST_F(CardPrinting, EachCardPrintsInItsCategorysStyleWithItsDevicesAndChanges) 
     range.WithDevices = true;
     range.WithChanges = true;
     PrintAssetCards(*printer_, range, true);
-    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    EXPECT_TRUE(ShownTexts().empty()) << ::testing::PrintToString(ShownTexts());
     ASSERT_EQ(Pages(), 5) << "the card of an unknown category is left out, with no page";
     const auto house = PageTexts(*printer_->GetPage(1));
     for (const char* text : {"固定资产卡片", "建筑面积", "固定资产名称", "O'Brien \"一号\"办公楼",
@@ -170,7 +165,7 @@ TEST_F(CardPrinting, TheRangeSelectsCardsAndAnEmptyOneSaysSo) {
     range.LastCard = 3;
     range.FromDate = "20010111";
     PrintAssetCards(*printer_, range, true);
-    EXPECT_THAT(Texts(), ElementsAre("选择范围内没有卡片。", "选择范围内没有卡片。"));
+    EXPECT_THAT(ShownTexts(), ElementsAre("选择范围内没有卡片。", "选择范围内没有卡片。"));
     range.FromDate = "20010110";
     PrintAssetCards(*printer_, range, true);
     EXPECT_EQ(Pages(), 2);

@@ -51,11 +51,6 @@ public:
         Sql("insert into FA_Yslb (gsdm, ysdm, ysmc) values (' ', 3, '空白样式')");
         dialogs_.ClearMessages();
     }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& message : dialogs_.Messages()) texts.push_back(message.Text);
-        return texts;
-    }
     // Drags an entry of the item list (picked by the mouse at its place in the list) onto
     // the card at a point.
     static void Drag(TFormKpys& designer, const std::string& entry, int x, int y) {
@@ -129,7 +124,7 @@ TEST_F(CardStyles, AStyleBuiltByDraggingIsSavedReopenedAndLaysOutACard) {
         d.ExitClick();
     });
     EditCardStyle(3, "空白样式", false);
-    EXPECT_THAT(Texts(), ElementsAre("该卡片项目已存在!"));
+    EXPECT_THAT(ShownTexts(), ElementsAre("该卡片项目已存在!"));
     ASSERT_EQ(built.size(), 14u);
     EXPECT_EQ(built[0], "|-2|2|10,30,400|宋体 9 0");
     EXPECT_EQ(built[1], "|-3|3|10,260,400|宋体 9 0");
@@ -188,7 +183,7 @@ TEST_F(CardStyles, ANewStyleCopiesTheCurrentOneUnderTheNextNumberForTheCompany) 
         d.ExitClick();
     });
     list->AddClick();
-    EXPECT_THAT(Texts(), ElementsAre("请指定新样式名称。", "样式名重复，请重新设定样式名。"));
+    EXPECT_THAT(ShownTexts(), ElementsAre("请指定新样式名称。", "样式名重复，请重新设定样式名。"));
     EXPECT_EQ(list->ListBoxYS->Items()[list->ListBoxYS->ItemIndex()], "设备'乙'样式");
     EXPECT_EQ(Scalar("select count(*) from FA_Yslb where ysmc like '设备%'"), "1");
     EXPECT_EQ(Scalar("select '[' + gsdm + ']' from FA_Yslb where ysdm=8"), "[            ]");
@@ -211,7 +206,7 @@ TEST_F(CardStyles, AStyleLackingARequiredItemIsRefusedUnlessTheEditionDoesNotDep
         d.ExitClick();
     });
     EditCardStyle(3, "空白样式", false);
-    EXPECT_THAT(Texts(),
+    EXPECT_THAT(ShownTexts(),
                 ElementsAre("没有以下卡片项目，录入卡片时无法存盘。\r\n\r\n原值,折旧方法"));
     EXPECT_EQ(Scalar("select count(*) from FA_Ys where ysdm=3"), "9");
 }
@@ -246,15 +241,16 @@ TEST_F(CardStyles, PanelMenusFontsAndDeletes) {
     });
     dialogs_.Answer(vcl::mrYes);
     EditCardStyle(1, "通用卡片样式", false);
-    EXPECT_THAT(Texts(), ElementsAre("是否保存样式变动?"));
+    EXPECT_THAT(ShownTexts(), ElementsAre("是否保存样式变动?"));
     EXPECT_EQ(
         Scalar("select rtrim(xFontName)+' '+convert(varchar,xFontSize)+' '+"
                "convert(varchar,xFontEffect) from FA_Ys where ysdm=1 and xmmc='固定资产名称'"),
         "黑体 12 23");
     EXPECT_EQ(Scalar("select count(*) from FA_Ys where ysdm=1 and xmmc='保存地点'"), "0");
     for (const std::string& panel : Reopened(1, "通用卡片样式"))
-        if (panel.rfind("固定资产名称", 0) == 0)
+        if (panel.rfind("固定资产名称", 0) == 0) {
             EXPECT_THAT(panel, ::testing::EndsWith("黑体 12 23"));
+        }
 }
 
 TEST_F(CardStyles, ALabelOpensAsItsCardUntilItHasALayoutOfItsOwn) {
@@ -303,7 +299,7 @@ TEST_F(CardStyles, DeletingAStyleTakesOnlyTheCompanysRowsAndNeverAStyleInUse) {
     EXPECT_EQ(Scalar("select count(*) from FA_Ysout where ysdm=5"), "0");
     EXPECT_EQ(list->ListBoxYS->Items().IndexOf("机械设备类卡片样式"), -1);
     EXPECT_EQ(list->ListBoxYS->ItemIndex(), machines - 1);
-    EXPECT_THAT(Texts(), ElementsAre("确定要删除吗?"));
+    EXPECT_THAT(ShownTexts(), ElementsAre("确定要删除吗?"));
 }
 
 TEST_F(CardStyles, TheRightsOfTheStyles) {
@@ -313,9 +309,9 @@ TEST_F(CardStyles, TheRightsOfTheStyles) {
     list->DeleteClick();
     Session().FunctionRights.at(21) = false;
     OpenCardStyleList();
-    EXPECT_THAT(Texts(), ElementsAre("对不起,你没有定义卡片样式的权限。",
-                                     "对不起,你没有定义卡片样式的权限。",
-                                     "对不起,你没有查阅卡片样式的权限。"));
+    EXPECT_THAT(ShownTexts(), ElementsAre("对不起,你没有定义卡片样式的权限。",
+                                          "对不起,你没有定义卡片样式的权限。",
+                                          "对不起,你没有查阅卡片样式的权限。"));
     EXPECT_EQ(Scalar("select count(*) from FA_Yslb"), "6");
 }
 
