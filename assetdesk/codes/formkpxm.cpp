@@ -140,6 +140,15 @@ TFormKpxm::TFormKpxm(vcl::TComponent* owner) : vcl::TForm(owner) {
     };
     RxSpinEditZDCD = spin("RxSpinEditZDCD", 144);
     RxSpinEditXSWS = spin("RxSpinEditXSWS", 180);
+    // Return in an entry box goes on to the next box.
+    for (vcl::TWinControl* box : std::initializer_list<vcl::TWinControl*>{
+             EditXMMC, ComboBoxSJLX, RxSpinEditZDCD, RxSpinEditXSWS}) {
+        box->OnKeyDown = [this, box](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
+            if (key != vcl::VK_RETURN) return;
+            key = 0;
+            SelectNext(box, true, true);
+        };
+    }
 
     OnCloseQuery = [this](vcl::TObject*, bool& canClose) { CloseQuery(canClose); };
     OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {

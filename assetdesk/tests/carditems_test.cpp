@@ -252,7 +252,11 @@ TEST_F(CardItems, WithoutTheDefineRightTheListOnlyShows) {
 
 TEST_F(CardItems, AnEntryPendingIsSavedOrDroppedWhenThePageTurns) {
     UserPage();
+    form_->Show();
     form_->AddClick();
+    EXPECT_TRUE(form_->EditXMMC->Focused());
+    form_->EditXMMC->SimulateKeyDown(vcl::VK_RETURN, {});
+    EXPECT_TRUE(form_->ComboBoxSJLX->Focused()) << "Return goes on to the type";
     form_->EditXMMC->SetText("保管人");
     form_->RxSpinEditZDCD->SetValue(8);
     dialogs_.Answer(vcl::mrOk);

@@ -13,6 +13,7 @@
 #include "assetdeskfixture.h"
 #include "common/print/wpagelist.h"
 #include "common/print/wpreviewfrm.h"
+#include "platform/base/paths.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/printer.h"
 
@@ -123,14 +124,11 @@ TEST_F(CardPrinting, EachCardPrintsInItsCategorysStyleWithItsDevicesAndChanges) 
     // The same run to the PDF printer; with TAVO_SCREENSHOTS set the file is kept there.
     const char* shots = std::getenv("TAVO_SCREENSHOTS");
     const std::string pdf =
-        (shots ? std::string(shots)
-               : std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp")) +
-        "/asset-cards.pdf";
+        (shots ? std::string(shots) : base::paths::TempFolder()) + "/asset-cards.pdf";
     vcl::Printer().SetOutputFileName(pdf);
     PrintAssetCards(*printer_, range, false);
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 2000u);
-    if (!shots) std::filesystem::remove(pdf);
 }
 
 TEST_F(CardPrinting, ABlankCardShowsCaptionsUnderlinesAndRulesOnly) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "assetdesk/codes/formkpys.h"
@@ -11,8 +12,10 @@
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/session.h"
 #include "assetdeskfixture.h"
+#include "platform/base/paths.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/printer.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -300,6 +303,20 @@ TEST_F(CardStyles, DeletingAStyleTakesOnlyTheCompanysRowsAndNeverAStyleInUse) {
     EXPECT_EQ(list->ListBoxYS->Items().IndexOf("机械设备类卡片样式"), -1);
     EXPECT_EQ(list->ListBoxYS->ItemIndex(), machines - 1);
     EXPECT_THAT(ShownTexts(), ElementsAre("确定要删除吗?"));
+}
+
+TEST_F(CardStyles, TheListPrintsABlankSpecimenOfTheSelectedStyle) {
+    std::unique_ptr<TFormKpyslb, vcl::FreeDeleter> list(new TFormKpyslb(nullptr));
+    list->ListBoxYS->SimulateSelect(list->ListBoxYS->Items().IndexOf("土地类卡片样式"));
+    EXPECT_EQ(list->LabelTitle->Caption(), "土地类卡片样式");
+    vcl::TPrinter& printer = vcl::Printer();
+    printer.SetPrinterIndex(static_cast<int>(printer.Printers().size()) - 1);
+    const std::string pdf = base::paths::TempFolder() + "/specimen.pdf";
+    printer.SetOutputFileName(pdf);
+    list->SpeedItemPrint->Click();
+    EXPECT_TRUE(ShownTexts().empty()) << ::testing::PrintToString(ShownTexts());
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
 }
 
 TEST_F(CardStyles, TheRightsOfTheStyles) {
