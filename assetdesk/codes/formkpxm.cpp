@@ -58,19 +58,22 @@ TFormKpxm::TFormKpxm(vcl::TComponent* owner) : vcl::TForm(owner) {
     common::BindToProvider(ClientDataSetXMDY, &connection, "ProviderStaticPUB");
     common::BindToProvider(ClientDataSetKPAdd, &connection, "ProviderSave");
     common::BindToProvider(ClientDataSetW, &connection, "ProviderSave_Brel");
+    common::BindToProvider(ClientDataSetPrint, &connection, "ProviderSelect");
 
     auto button = [this](const char* name, const char* caption, const char* hint, int left,
                          std::function<void()> action) {
         return NewToolButton(this, this, name, caption, hint, left, std::move(action));
     };
-    SpeedItemAdd = button("SpeedItemAdd", "增加", "增加卡片项目", 4, [this] { AddClick(); });
+    SpeedItemPreview = button("SpeedItemPreview", "预览", "预览", 4, [this] { PrintClick(true); });
+    SpeedItemPrint = button("SpeedItemPrint", "打印", "打印", 72, [this] { PrintClick(false); });
+    SpeedItemAdd = button("SpeedItemAdd", "增加", "增加卡片项目", 140, [this] { AddClick(); });
     SpeedItemDelete =
-        button("SpeedItemDelete", "删除", "删除卡片项目", 72, [this] { DeleteClick(); });
+        button("SpeedItemDelete", "删除", "删除卡片项目", 208, [this] { DeleteClick(); });
     SpeedItemModify =
-        button("SpeedItemModify", "修改", "修改卡片项目", 140, [this] { ModifyClick(); });
-    SpeedItemSave = button("SpeedItemSave", "保存", "保存修改资料", 208, [this] { SaveClick(); });
-    SpeedItemCancel = button("SpeedItemCancel", "取消", "取消操作", 276, [this] { CancelClick(); });
-    SpeedItemExit = button("SpeedItemExit", "退出", "退出卡片项目设置", 344, [this] { Close(); });
+        button("SpeedItemModify", "修改", "修改卡片项目", 276, [this] { ModifyClick(); });
+    SpeedItemSave = button("SpeedItemSave", "保存", "保存修改资料", 344, [this] { SaveClick(); });
+    SpeedItemCancel = button("SpeedItemCancel", "取消", "取消操作", 412, [this] { CancelClick(); });
+    SpeedItemExit = button("SpeedItemExit", "退出", "退出卡片项目设置", 480, [this] { Close(); });
 
     PageControlGDX = new vcl::TPageControl(this);
     PageControlGDX->SetName("PageControlGDX");
@@ -149,6 +152,9 @@ TFormKpxm::TFormKpxm(vcl::TComponent* owner) : vcl::TForm(owner) {
             SelectNext(box, true, true);
         };
     }
+
+    FormPrintKPXM = new common::TFormPrint(this);
+    FormPrintKPXM->SetName("FormPrintKPXM");
 
     OnCloseQuery = [this](vcl::TObject*, bool& canClose) { CloseQuery(canClose); };
     OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
@@ -240,6 +246,8 @@ void TFormKpxm::SetEntryCommands(bool entry) {
     SpeedItemModify->SetEnabled(edit);
     SpeedItemSave->SetEnabled(entry);
     SpeedItemCancel->SetEnabled(entry);
+    SpeedItemPreview->SetEnabled(!entry);
+    SpeedItemPrint->SetEnabled(!entry);
 }
 
 void TFormKpxm::EndEntry() {
@@ -524,6 +532,52 @@ void TFormKpxm::CloseQuery(bool& canClose) {
         canClose = false;
     else if (answer == vcl::mrYes)
         canClose = SaveClick();
+}
+
+void TFormKpxm::PrintClick(bool preview) {
+    ClientDataSetPrint.Close();
+    ClientDataSetPrint.SetData(ClientDataSetPrint.DataRequest(data::Variant(
+        "select name,xmdm,fname,ftype=case ftype when 'C' then '字符型' when 'I' then '整型' "
+        "when 'N' then '数值型' when 'D' then '日期型' end,Flen,Fdec,gdyn = case gdyn when '1' "
+        "then '固定项' when '0' then '非固定项' end from FA_KPJG where gsdm=" +
+        base::QuotedStr(Company()))));
+    struct TTitle {
+        const char* Field;
+        const char* Caption;
+        int Width;
+    };
+    static const TTitle titles[] = {{"NAME", "项目名称", 120}, {"XMDM", "项目代码", 64},
+                                    {"FNAME", "字段名称", 72}, {"FTYPE", "字段类型", 64},
+                                    {"FLEN", "字段长度", 64},  {"FDEC", "小数位数", 64},
+                                    {"GDYN", "是否固定项", 80}};
+    DBGridPrint.Cols.clear();
+    DBGridPrint.Rows.clear();
+    for (const TTitle& title : titles)
+        DBGridPrint.Cols.push_back({title.Caption, title.Width, common::paLeft, title.Field});
+    for (ClientDataSetPrint.First(); !ClientDataSetPrint.Eof(); ClientDataSetPrint.Next()) {
+        std::vector<std::string> cells;
+        for (const TTitle& title : titles)
+            cells.push_back(common::FieldText(ClientDataSetPrint, title.Field));
+        DBGridPrint.Rows.push_back(cells);
+    }
+    ClientDataSetPrint.Close();
+    FormPrintKPXM->SetGridSource(&DBGridPrint);
+    FormPrintKPXM->GridTop = 60;
+    common::TOtherItems& items = FormPrintKPXM->OtherItems();
+    items.Clear();
+    for (int i = 0; i < 4; ++i) items.Add();
+    items.Items(0).DataType = common::ptTitle;
+    items.Items(0).Text = "卡片项目定义";
+    items.Items(1).Print = false;
+    items.Items(2).DataType = common::ptCompany;
+    items.Items(2).Text = "单位:" + Session().GszUnitName;
+    items.Items(3).DataType = common::ptPrintMan;
+    items.Items(3).Text = "打印人:" + Session().GOperator.Name;
+    FormPrintKPXM->PreparePrint();
+    if (preview)
+        FormPrintKPXM->Preview();
+    else
+        FormPrintKPXM->Print();
 }
 
 void OpenCardItems() {

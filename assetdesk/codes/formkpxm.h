@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "assetdesk/codes/carditemschema.h"
+#include "common/print/formprint.h"
+#include "common/print/printgridsource.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/forms.h"
@@ -22,6 +24,8 @@ public:
     explicit TFormKpxm(vcl::TComponent* owner);
     ~TFormKpxm() override;
 
+    vcl::TButton* SpeedItemPreview = nullptr;
+    vcl::TButton* SpeedItemPrint = nullptr;
     vcl::TButton* SpeedItemAdd = nullptr;
     vcl::TButton* SpeedItemDelete = nullptr;
     vcl::TButton* SpeedItemModify = nullptr;
@@ -37,6 +41,7 @@ public:
     vcl::TComboBox* ComboBoxSJLX = nullptr;
     vcl::TSpinEdit* RxSpinEditZDCD = nullptr;
     vcl::TSpinEdit* RxSpinEditXSWS = nullptr;
+    common::TFormPrint* FormPrintKPXM = nullptr;
 
     bool EntryPending() const { return pending_; }
     // "", "ADD" or "EDIT".
@@ -51,6 +56,9 @@ public:
     // A click on an entry of the built-in or the user list.
     void ListClick(vcl::TListBox* list);
     void ComboBoxSJLXChange();
+    // The list of the company's items, with their types and kinds in words, to the preview
+    // or to the printer.
+    void PrintClick(bool preview);
 
 private:
     struct TItemRow {
@@ -82,6 +90,9 @@ private:
     data::TClientDataSet ClientDataSetXMDY;
     data::TClientDataSet ClientDataSetKPAdd;
     data::TClientDataSet ClientDataSetW;
+    data::TClientDataSet ClientDataSetPrint;
+    // The rows of the print query as the print engine reads them.
+    common::TPrintTable DBGridPrint;
     std::vector<TItemRow> rows_;
     std::string mode_;
     bool pending_ = false;

@@ -150,11 +150,9 @@ TFormKpys::TFormKpys(vcl::TComponent* owner, int style, std::string name, bool l
          BuildCardPanelsFromStyle(style_, this, FXParent, true, true, fromLabels))
         Hook(panel);
     SpeedItemSave->SetEnabled(false);
+    // Opening makes the layout saved; a later activation (after a message or the font
+    // dialog) leaves an unsaved change unsaved, so that leaving still asks about it.
     OnShow = [this](vcl::TObject*) { FormShow(); };
-    OnActivate = [this](vcl::TObject*) {
-        saved_ = true;
-        SpeedItemSave->SetEnabled(false);
-    };
     OnClose = [this](vcl::TObject*, vcl::TCloseAction&) { EndOperationLog(logRow_); };
     logRow_ = BeginOperationLog("卡片样式定义");
     DoCreate();
@@ -317,7 +315,11 @@ void TFormKpys::AdjustClick() {
         for (std::size_t j = i; j-- > 0;) {
             const int other = parts[j]->Left() + parts[j]->Width();
             if (std::abs(other - right) < 8) {
-                parts[i]->SetLeft(other - parts[i]->Width());
+                // A panel moved into line is a change as a stretched one is.
+                if (other != right) {
+                    parts[i]->SetLeft(other - parts[i]->Width());
+                    Changed();
+                }
                 break;
             }
         }

@@ -8,6 +8,8 @@
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/session.h"
 #include "assetdeskfixture.h"
+#include "common/print/wpagelist.h"
+#include "common/print/wpreviewfrm.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -271,6 +273,25 @@ TEST_F(CardItems, AnEntryPendingIsSavedOrDroppedWhenThePageTurns) {
     EXPECT_EQ(Scalar("select count(*) from FA_Kpjg where name='弃用'"), "0");
     EXPECT_FALSE(form_->EntryPending());
     EXPECT_THAT(ShownTexts(), ElementsAre("是否保存项目：保管人？", "是否保存项目：弃用？"));
+}
+
+TEST_F(CardItems, TheItemListPrintsWithTypesAndKindsInWords) {
+    Add("O'Ne \"备注\"说明", 0, 10);
+    form_->FormPrintKPXM->Printer().SetPreviewFormModal(false);
+    form_->SpeedItemPreview->Click();
+    common::TWPrinter& printer = form_->FormPrintKPXM->Printer();
+    ASSERT_TRUE(printer.PageList());
+    std::vector<std::string> texts;
+    for (int n = 1; n <= printer.PageList()->Count(); ++n) {
+        const common::TWPagePicture page = *printer.GetPage(n);
+        for (const common::TPageCall& call : page.Calls())
+            if (!call.Text.empty()) texts.push_back(call.Text);
+    }
+    for (const char* text :
+         {"卡片项目定义", "项目名称", "是否固定项", "公司代码", "gsdm", "字符型", "整型", "数值型",
+          "日期型", "固定项", "非固定项", "O'Ne \"备注\"说明", "gd1", "打印人:系统管理员"})
+        EXPECT_THAT(texts, ::testing::Contains(text)) << text;
+    if (common::TWPreviewFrm* preview = printer.PreviewForm()) vcl::Free(preview);
 }
 
 TEST_F(CardItems, PictureOfTheWindow) {
