@@ -53,7 +53,7 @@ TFormKpxm::TFormKpxm(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetName("FormKpxm");
     SetFormStyle(vcl::fsMDIChild);
     SetCaption(Caption);
-    SetBounds(0, 0, 560, 400);
+    SetBounds(0, 0, 632, 420);
     auto& connection = TDataModuleConnect::Instance().Connection();
     common::BindToProvider(ClientDataSetXMDY, &connection, "ProviderStaticPUB");
     common::BindToProvider(ClientDataSetKPAdd, &connection, "ProviderSave");
@@ -73,7 +73,9 @@ TFormKpxm::TFormKpxm(vcl::TComponent* owner) : vcl::TForm(owner) {
         button("SpeedItemModify", "修改", "修改卡片项目", 276, [this] { ModifyClick(); });
     SpeedItemSave = button("SpeedItemSave", "保存", "保存修改资料", 344, [this] { SaveClick(); });
     SpeedItemCancel = button("SpeedItemCancel", "取消", "取消操作", 412, [this] { CancelClick(); });
-    SpeedItemExit = button("SpeedItemExit", "退出", "退出卡片项目设置", 480, [this] { Close(); });
+    SpeedItemHelp =
+        button("SpeedItemHelp", "帮助", "帮助", 480, [] { vcl::Application->HelpContext(10070); });
+    SpeedItemExit = button("SpeedItemExit", "退出", "退出卡片项目设置", 548, [this] { Close(); });
 
     PageControlGDX = new vcl::TPageControl(this);
     PageControlGDX->SetName("PageControlGDX");
@@ -152,6 +154,48 @@ TFormKpxm::TFormKpxm(vcl::TComponent* owner) : vcl::TForm(owner) {
             SelectNext(box, true, true);
         };
     }
+
+    auto menuItem = [this](vcl::TMenuItem* parent, const char* name, const char* caption,
+                           std::function<void()> action) {
+        auto* item = new vcl::TMenuItem(this);
+        item->SetName(name);
+        item->SetCaption(caption);
+        if (action) item->OnClick = [action](vcl::TObject*) { action(); };
+        parent->Add(item);
+        return item;
+    };
+    MainMenu1 = new vcl::TMainMenu(this);
+    MainMenu1->SetName("MainMenu1");
+    vcl::TMenuItem* file = menuItem(MainMenu1->Items(), "N1", "文件(&F)", nullptr);
+    auto* preview = menuItem(file, "N2", "打印预览(&R)", [this] { MenuPrintClick(true); });
+    auto* print = menuItem(file, "N3", "打印(&P)", [this] { MenuPrintClick(false); });
+    menuItem(file, "N4", "退出(&X)", [this] { Close(); });
+    vcl::TMenuItem* run = menuItem(MainMenu1->Items(), "N5", "执行(&R)", nullptr);
+    menuCommands_ = {
+        {preview, SpeedItemPreview, false},
+        {print, SpeedItemPrint, false},
+        {menuItem(run, "N6", "增加项目(&A)", [this] { AddClick(); }), SpeedItemAdd, true},
+        {menuItem(run, "N7", "删除项目(&D)", [this] { DeleteClick(); }), SpeedItemDelete, true},
+        {menuItem(run, "N8", "修改项目(&E)", [this] { ModifyClick(); }), SpeedItemModify, true},
+        {menuItem(run, "N9", "保存(&S)", [this] { SaveClick(); }), SpeedItemSave, true},
+        {menuItem(run, "N10", "取消操作(&C)", [this] { CancelClick(); }), SpeedItemCancel, true}};
+    SetMenu(MainMenu1);
+    PopupMenu1 = new vcl::TPopupMenu(this);
+    PopupMenu1->SetName("PopupMenu1");
+    const std::pair<const char*, vcl::TButton*> popup[] = {{"增加项目(&A)", SpeedItemAdd},
+                                                           {"删除项目(&D)", SpeedItemDelete},
+                                                           {"修改项目(&E)", SpeedItemModify},
+                                                           {"保存项目(&S)", SpeedItemSave},
+                                                           {"取消操作(&C)", SpeedItemCancel}};
+    int number = 11;
+    for (const auto& [caption, source] : popup) {
+        vcl::TButton* target = source;
+        auto* item = menuItem(PopupMenu1->Items(), ("N" + std::to_string(number++)).c_str(),
+                              caption, [target] { target->Click(); });
+        menuCommands_.push_back({item, source, true});
+    }
+    PageControlGDX->SetPopupMenu(PopupMenu1);
+    ListBoxZDYX->SetPopupMenu(PopupMenu1);
 
     FormPrintKPXM = new common::TFormPrint(this);
     FormPrintKPXM->SetName("FormPrintKPXM");
@@ -248,6 +292,14 @@ void TFormKpxm::SetEntryCommands(bool entry) {
     SpeedItemCancel->SetEnabled(entry);
     SpeedItemPreview->SetEnabled(!entry);
     SpeedItemPrint->SetEnabled(!entry);
+    SyncMenus();
+}
+
+void TFormKpxm::SyncMenus() {
+    for (const TMenuCommand& command : menuCommands_) {
+        command.Item->SetEnabled(command.Button->Enabled());
+        if (command.EntryCommand) command.Item->SetVisible(UserPage());
+    }
 }
 
 void TFormKpxm::EndEntry() {
@@ -578,6 +630,11 @@ void TFormKpxm::PrintClick(bool preview) {
         FormPrintKPXM->Preview();
     else
         FormPrintKPXM->Print();
+}
+
+void TFormKpxm::MenuPrintClick(bool preview) {
+    if (!FormPrintKPXM->PrintSetup()) return;
+    PrintClick(preview);
 }
 
 void OpenCardItems() {

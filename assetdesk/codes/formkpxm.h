@@ -9,6 +9,7 @@
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
 
@@ -31,7 +32,10 @@ public:
     vcl::TButton* SpeedItemModify = nullptr;
     vcl::TButton* SpeedItemSave = nullptr;
     vcl::TButton* SpeedItemCancel = nullptr;
+    vcl::TButton* SpeedItemHelp = nullptr;
     vcl::TButton* SpeedItemExit = nullptr;
+    vcl::TMainMenu* MainMenu1 = nullptr;
+    vcl::TPopupMenu* PopupMenu1 = nullptr;
     vcl::TPageControl* PageControlGDX = nullptr;
     vcl::TTabSheet* TabSheetGDX = nullptr;
     vcl::TTabSheet* TabSheetZDYX = nullptr;
@@ -59,6 +63,8 @@ public:
     // The list of the company's items, with their types and kinds in words, to the preview
     // or to the printer.
     void PrintClick(bool preview);
+    // The menu's print commands: the print set-up first, which must end with OK.
+    void MenuPrintClick(bool preview);
 
 private:
     struct TItemRow {
@@ -73,6 +79,9 @@ private:
     void EnableBoxes(bool on);
     void SetEntryCommands(bool entry);
     void EndEntry();
+    // The menu entries of the commands follow the buttons; on the built-in page the entry
+    // commands are hidden.
+    void SyncMenus();
     bool UserPage() const;
     void PageChanging(bool& allow);
     void PageChanged();
@@ -97,6 +106,12 @@ private:
     std::string mode_;
     bool pending_ = false;
     int logRow_ = 0;
+    struct TMenuCommand {
+        vcl::TMenuItem* Item;
+        vcl::TButton* Button;
+        bool EntryCommand;
+    };
+    std::vector<TMenuCommand> menuCommands_;
 };
 
 // The opener of the main window's command: the rights, then the one window of the items.

@@ -75,17 +75,18 @@ TFormKpys::TFormKpys(vcl::TComponent* owner, int style, std::string name, bool l
     SpeedItemAdjust =
         button("SpeedItemAdjust", "调整", "自动调整位置", 4, [this] { AdjustClick(); });
     SpeedItemSave = button("SpeedItemSave", "保存", "保存修改数据", 72, [this] { SaveClick(); });
-    SpeedItemExit = button("SpeedItemExit", "退出", "退出", 140, [this] { ExitClick(); });
+    button("SpeedItemHelp", "帮助", "帮助", 140, [] { vcl::Application->HelpContext(10085); });
+    SpeedItemExit = button("SpeedItemExit", "退出", "退出", 208, [this] { ExitClick(); });
 
     auto* label = new vcl::TLabel(this);
     label->SetName("LabelYSMC");
     label->SetParent(bar);
     label->SetCaption("样式名称:");
-    label->SetBounds(220, 11, 70, 18);
+    label->SetBounds(288, 11, 70, 18);
     EditYSMC = new vcl::TEdit(this);
     EditYSMC->SetName("EditYSMC");
     EditYSMC->SetParent(bar);
-    EditYSMC->SetBounds(292, 8, 200, 22);
+    EditYSMC->SetBounds(360, 8, 200, 22);
     EditYSMC->SetMaxLength(20);
     EditYSMC->SetText(name_);
     EditYSMC->SetEnabled(!labels_);

@@ -9,6 +9,7 @@
 #include "assetdesk/shell/datamoduleconnect.h"
 #include "assetdesk/shell/operationlog.h"
 #include "assetdesk/shell/session.h"
+#include "common/print/formpageset.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
@@ -51,7 +52,30 @@ TFormKpyslb::TFormKpyslb(vcl::TComponent* owner) : vcl::TForm(owner) {
         button("SpeedItemModify", "修改", "修改卡片样式", 276, [this] { ModifyClick(); });
     SpeedItemRefresh =
         button("SpeedItemRefresh", "刷新", "刷新内容", 344, [this] { RefreshClick(); });
-    SpeedItemExit = button("SpeedItemExit", "退出", "退出", 412, [this] { Close(); });
+    SpeedItemHelp =
+        button("SpeedItemHelp", "帮助", "帮助", 412, [] { vcl::Application->HelpContext(10080); });
+    SpeedItemExit = button("SpeedItemExit", "退出", "退出", 480, [this] { Close(); });
+    auto menuItem = [this](vcl::TMenuItem* parent, const char* name, const char* caption,
+                           std::function<void()> action) {
+        auto* item = new vcl::TMenuItem(this);
+        item->SetName(name);
+        item->SetCaption(caption);
+        if (action) item->OnClick = [action](vcl::TObject*) { action(); };
+        parent->Add(item);
+        return item;
+    };
+    MainMenu1 = new vcl::TMainMenu(this);
+    MainMenu1->SetName("MainMenu1");
+    vcl::TMenuItem* file = menuItem(MainMenu1->Items(), "N1", "文件(&F)", nullptr);
+    menuItem(file, "N2", "打印预览(&R)", [this] { MenuPrintClick(true); });
+    menuItem(file, "N3", "打印(&P)", [this] { MenuPrintClick(false); });
+    menuItem(file, "N4", "退出(&X)", [this] { Close(); });
+    vcl::TMenuItem* run = menuItem(MainMenu1->Items(), "N5", "执行(&R)", nullptr);
+    menuItem(run, "N6", "增加样式(&A)", [this] { AddClick(); });
+    menuItem(run, "N7", "删除样式(&D)", [this] { DeleteClick(); });
+    menuItem(run, "N8", "修改样式(&E)", [this] { ModifyClick(); });
+    menuItem(run, "N9", "刷新数据(&R)", [this] { RefreshClick(); });
+    SetMenu(MainMenu1);
 
     ListBoxYS = new vcl::TListBox(this);
     ListBoxYS->SetName("ListBoxYS");
@@ -186,6 +210,11 @@ void TFormKpyslb::PrintClick(bool preview) {
     TCardPrintRange range;
     range.BlankStyle = style;
     PrintAssetCards(*WPrinter, range, preview);
+}
+
+void TFormKpyslb::MenuPrintClick(bool preview) {
+    if (!common::ShowWPrinterSetup(*WPrinter)) return;
+    PrintClick(preview);
 }
 
 void OpenCardStyleList() {

@@ -7,6 +7,7 @@
 #include "common/print/wprinter.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
 
 namespace assetdesk {
@@ -26,7 +27,9 @@ public:
     vcl::TButton* SpeedItemDelete = nullptr;
     vcl::TButton* SpeedItemModify = nullptr;
     vcl::TButton* SpeedItemRefresh = nullptr;
+    vcl::TButton* SpeedItemHelp = nullptr;
     vcl::TButton* SpeedItemExit = nullptr;
+    vcl::TMainMenu* MainMenu1 = nullptr;
     vcl::TListBox* ListBoxYS = nullptr;
     vcl::TLabel* LabelTitle = nullptr;
     vcl::TScrollBox* ScrollBoxYS = nullptr;
@@ -43,6 +46,8 @@ public:
     void DeleteClick();
     void RefreshClick();
     void PrintClick(bool preview);
+    // The menu's print commands: the printer set-up first, which must end with OK.
+    void MenuPrintClick(bool preview);
 
 private:
     struct TStyle {

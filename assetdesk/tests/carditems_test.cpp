@@ -10,6 +10,7 @@
 #include "assetdeskfixture.h"
 #include "common/print/wpagelist.h"
 #include "common/print/wpreviewfrm.h"
+#include "platform/vcl/menus.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -239,6 +240,27 @@ TEST_F(CardItems, AShorterColumnHoldingLongerValuesIsAskedAbout) {
                 ElementsAre("该卡片项目已有长于4的数据，缩短后将截去超出部分，是否继续？",
                             "该卡片项目已有长于4的数据，缩短后将截去超出部分，是否继续？",
                             "该卡片项目已有超出6位的数值，不能缩短。"));
+}
+
+TEST_F(CardItems, TheMenuEntriesFollowThePageAndTheEntry) {
+    vcl::TMenuItem* run = form_->MainMenu1->Items()->Find("执行(&R)");
+    ASSERT_TRUE(run);
+    vcl::TMenuItem* add = run->Find("增加项目(&A)");
+    vcl::TMenuItem* save = run->Find("保存(&S)");
+    EXPECT_FALSE(add->Visible()) << "hidden on the built-in page";
+    UserPage();
+    EXPECT_TRUE(add->Visible());
+    EXPECT_TRUE(add->Enabled());
+    EXPECT_FALSE(save->Enabled());
+    add->Click();
+    EXPECT_TRUE(form_->EntryPending());
+    EXPECT_TRUE(save->Enabled());
+    EXPECT_FALSE(form_->MainMenu1->Items()->Find("文件(&F)")->Find("打印(&P)")->Enabled());
+    form_->EditXMMC->SetText("菜单项");
+    form_->RxSpinEditZDCD->SetValue(4);
+    form_->PopupMenu1->Items()->Find("保存项目(&S)")->Click();
+    EXPECT_EQ(Scalar("select count(*) from FA_Kpjg where name='菜单项'"), "1");
+    EXPECT_FALSE(save->Enabled());
 }
 
 TEST_F(CardItems, WithoutTheDefineRightTheListOnlyShows) {
