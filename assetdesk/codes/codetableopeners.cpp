@@ -3,6 +3,8 @@
 #include "assetdesk/codes/formbmdykm.h"
 #include "assetdesk/codes/formjlbm.h"
 #include "assetdesk/codes/formmainoption.h"
+#include "assetdesk/codes/formkpxm.h"
+#include "assetdesk/codes/formkpyslb.h"
 #include "assetdesk/codes/formsyzk.h"
 #include "assetdesk/codes/formzjdy.h"
 #include "assetdesk/codes/formzclb.h"
@@ -19,6 +21,8 @@ void RegisterCodeTableOpeners() {
     RegisterOpener("OpenDeptDepreciationAccounts", OpenDeptDepreciationAccounts);
     RegisterOpener("OpenDepartments", OpenDepartments);
     RegisterOpener("OpenAssetSetOptions", OpenAssetSetOptions);
+    RegisterOpener("OpenCardItems", OpenCardItems);
+    RegisterOpener("OpenCardStyleList", OpenCardStyleList);
 }
 
 }  // namespace assetdesk
