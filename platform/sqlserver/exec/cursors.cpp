@@ -76,19 +76,19 @@ void SessionImpl::ExecDeclareCursor(const DeclareCursorStmt& s) {
             c->rowPlan.columns = q.columns;
         }
     }
-    c->literals = run_->literals;
+    c->literals = runner_.Current()->literals;
     cursors_[key] = std::move(c);
 }
 
 void SessionImpl::AsCursorBatch(const Cursor& c, const std::function<void()>& work) {
-    Run reading = *run_;
+    Run reading = *runner_.Current();
     reading.literals = c.literals;
     struct Restore {
-        Run*& run;
+        StatementRunner& runner;
         Run* outer;
-        ~Restore() { run = outer; }
-    } restore{run_, run_};
-    run_ = &reading;
+        ~Restore() { runner.SetCurrent(outer); }
+    } restore{runner_, runner_.Current()};
+    runner_.SetCurrent(&reading);
     try {
         work();
     } catch (const StorageError& e) {
@@ -105,10 +105,10 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
             c->rows.clear();
             c->keys.clear();
             AsCursorBatch(*c, [&] {
-                Statement& st = Bind(c->plan);
+                Statement& st = runner_.Bind(c->plan);
                 StatementReset reset{st};
                 while (st.Step()) {
-                    std::vector<Value> row = ReadRow(st, c->readColumns);
+                    std::vector<Value> row = runner_.ReadRow(st, c->readColumns);
                     if (c->table) {
                         c->keys.push_back(row.front());
                         row.erase(row.begin());
@@ -134,7 +134,7 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
             }
             auto count = static_cast<std::int64_t>(c->rows.size());
             std::int64_t n = 0;
-            if (s.offset) n = IntegerOf(Evaluate(*s.offset));
+            if (s.offset) n = IntegerOf(runner_.Evaluate(*s.offset));
             std::int64_t next = c->position;
             switch (s.direction) {
                 case D::Next:
@@ -168,10 +168,10 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
                 state_.currentRowid = c->keys[static_cast<std::size_t>(next - 1)];
                 bool found = false;
                 AsCursorBatch(*c, [&] {
-                    Statement& st = Bind(c->rowPlan);
+                    Statement& st = runner_.Bind(c->rowPlan);
                     StatementReset reset{st};
                     found = st.Step();
-                    if (found) row = ReadRow(st, c->rowPlan.columns);
+                    if (found) row = runner_.ReadRow(st, c->rowPlan.columns);
                 });
                 if (!found) {
                     state_.fetchStatus = -2;
@@ -193,7 +193,7 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
                     item.resultSet.columns.push_back(col);
                 }
                 item.resultSet.rows.push_back(row);
-                run_->out->items.push_back(std::move(item));
+                runner_.Current()->out->items.push_back(std::move(item));
                 break;
             }
             if (s.into.size() != row.size())
@@ -238,7 +238,7 @@ void SessionImpl::ExecCurrentOf(const Stmt& s) {
     if (!c->open || c->position < 1 || c->position > static_cast<std::int64_t>(c->rows.size()))
         throw SqlException(16930, 16, "The requested row is not in the fetch buffer.");
     state_.currentRowid = c->keys[static_cast<std::size_t>(c->position - 1)];
-    Plan& p = PlanFor(&s, [&](Plan& plan, Translator& tr) {
+    Plan& p = runner_.PlanFor(&s, [&](Plan& plan, Translator& tr) {
         DmlSql d = update ? tr.Update(static_cast<const UpdateStmt&>(s))
                           : tr.Delete(static_cast<const DeleteStmt&>(s));
         if (CatalogKey(d.table->name) != CatalogKey(c->table->name))
@@ -253,10 +253,10 @@ void SessionImpl::ExecCurrentOf(const Stmt& s) {
                    std::to_string(plan.params.size());
         plan.table = d.table;
     });
-    Statement& st = Bind(p);
+    Statement& st = runner_.Bind(p);
     StatementReset reset{st};
-    StepWrite(st, p.table.get(), update ? "UPDATE" : "DELETE");
-    AddRowCount(connection_.Changes());
+    runner_.StepWrite(st, p.table.get(), update ? "UPDATE" : "DELETE");
+    runner_.AddRowCount(connection_.Changes());
 }
 
 }  // namespace sqlserver

@@ -61,12 +61,6 @@ SqlType TypeOfValue(const Value& v) {
     }
 }
 
-void SessionImpl::ReportMessage(int number, int severity, int state, int line,
-                                const std::string& text) {
-    run_->out->items.push_back(MessageItem(Message{number, severity, state, line, text}));
-    if (severity > 10) state_.lastError = number;
-}
-
 // Read from the file, not the loaded catalog: another process may have defined the routine.
 int SessionImpl::FindRoutineId(DatabaseCatalog& catalog, const std::string& name,
                                const char* type) {
@@ -248,10 +242,11 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
             if (exists) continue;
         }
         told.push_back(key);
-        ReportMessage(2007, 10, 1, s.line,
-                      "Cannot add rows to sysdepends for the current stored procedure because it "
-                      "depends on the missing object '" +
-                          name->name + "'. The stored procedure will still be created.");
+        runner_.ReportMessage(
+            2007, 10, 1, s.line,
+            "Cannot add rows to sysdepends for the current stored procedure because it "
+            "depends on the missing object '" +
+                name->name + "'. The stored procedure will still be created.");
     }
 }
 
@@ -283,22 +278,22 @@ void SessionImpl::ExecDropRoutine(const DropStmt& s) {
 
 // ---- calls ----
 
-SessionImpl::Flow SessionImpl::ExecReturn(const SimpleStmt& s) {
+Flow SessionImpl::ExecReturn(const SimpleStmt& s) {
     state_.returnStatus = 0;
     if (s.expr) {
         SqlType type = MakeType(TypeKind::Int, 4);
         try {
-            state_.returnStatus = IntegerOf(Evaluate(*s.expr, &type));
+            state_.returnStatus = IntegerOf(runner_.Evaluate(*s.expr, &type));
         } catch (const SqlException& e) {
-            Report(e, s.line);
+            runner_.Report(e, s.line);
         }
     }
     return Flow::Return;
 }
 
-SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& database,
-                                          const std::function<void()>& enter,
-                                          const std::function<void()>& exit) {
+Flow SessionImpl::RunRoutine(Routine& routine, const std::string& database,
+                             const std::function<void()>& enter,
+                             const std::function<void()>& exit) {
     if (state_.nestLevel >= kMaxNesting)
         throw SqlException(217, 16,
                            "Maximum stored procedure, function, trigger, or view nesting level "
@@ -307,8 +302,8 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
     Run run;
     run.literals = routine.literals;
     run.batch = &routine.batch;
-    run.out = run_->out;
-    Run* outer = run_;
+    run.out = runner_.Current()->out;
+    Run* outer = runner_.Current();
     auto saved = std::move(state_.variables);
     state_.variables.clear();
     // The # tables made from here on belong to the routine and go when it returns.
@@ -319,14 +314,14 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
     const std::string caller = state_.database;
     state_.database = database;
     ++state_.nestLevel;
-    run_ = &run;
+    runner_.SetCurrent(&run);
     auto leave = [&] {
         state_.database = caller;
         if (state_.options.ansiNulls != options.ansiNulls ||
             state_.options.concatNullYieldsNull != options.concatNullYieldsNull ||
             state_.options.ansiWarnings != options.ansiWarnings ||
             state_.options.identityInsertTable != options.identityInsertTable)
-            ++epoch_;
+            runner_.StalePlans();
         state_.options = options;
         state_.dateOrder = dateOrder;
         DropTempTablesSince(tempMark);
@@ -334,7 +329,7 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
         for (auto it = cursors_.begin(); it != cursors_.end();)
             it = it->first.rfind(prefix, 0) == 0 ? cursors_.erase(it) : std::next(it);
         --state_.nestLevel;
-        run_ = outer;
+        runner_.SetCurrent(outer);
         state_.variables = std::move(saved);
     };
     Flow flow;
@@ -342,7 +337,7 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
         enter();
         const std::vector<StmtPtr>& body =
             routine.procedure ? routine.procedure->body : routine.trigger->body;
-        flow = ExecList(body);
+        flow = runner_.ExecList(body);
         exit();
     } catch (...) {
         try {
@@ -386,8 +381,8 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
                                                         system ? CatalogKey(state_.database) : "")
                                           : nullptr;
     if (!routine || !routine->procedure) {
-        ReportMessage(2812, 16, 62, line,
-                      "Could not find stored procedure '" + name.Display() + "'.");
+        runner_.ReportMessage(2812, 16, 62, line,
+                              "Could not find stored procedure '" + name.Display() + "'.");
         return std::nullopt;
     }
     const CreateProcedureStmt& proc = *routine->procedure;
@@ -401,37 +396,40 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
         std::size_t k = 0;
         if (a.name.empty()) {
             if (named) {
-                ReportMessage(119, 15, 1, line,
-                              "Must pass parameter number " + std::to_string(i + 1) +
-                                  " and subsequent parameters as '@name = value'. After the form "
-                                  "'@name = value' has "
-                                  "been used, all subsequent parameters must be passed in the form "
-                                  "'@name = value'.");
+                runner_.ReportMessage(
+                    119, 15, 1, line,
+                    "Must pass parameter number " + std::to_string(i + 1) +
+                        " and subsequent parameters as '@name = value'. After the form "
+                        "'@name = value' has "
+                        "been used, all subsequent parameters must be passed in the form "
+                        "'@name = value'.");
                 return std::nullopt;
             }
             k = positional++;
             if (k >= proc.parameters.size()) {
-                ReportMessage(8144, 16, 2, line,
-                              "Procedure " + procName + " has too many arguments specified.");
+                runner_.ReportMessage(
+                    8144, 16, 2, line,
+                    "Procedure " + procName + " has too many arguments specified.");
                 return std::nullopt;
             }
         } else {
             named = true;
             while (k < proc.parameters.size() && proc.parameters[k].name != CatalogKey(a.name)) ++k;
             if (k == proc.parameters.size()) {
-                ReportMessage(8145, 16, 2, line,
-                              a.name + " is not a parameter for procedure " + procName + ".");
+                runner_.ReportMessage(
+                    8145, 16, 2, line,
+                    a.name + " is not a parameter for procedure " + procName + ".");
                 return std::nullopt;
             }
         }
         if (argumentOf[k] >= 0) {
-            ReportMessage(
+            runner_.ReportMessage(
                 8143, 16, 1, line,
                 "Parameter '" + proc.parameters[k].name + "' was supplied multiple times.");
             return std::nullopt;
         }
         if (a.output && !proc.parameters[k].output) {
-            ReportMessage(
+            runner_.ReportMessage(
                 8162, 16, 2, line,
                 "Formal parameter '" + proc.parameters[k].name +
                     "' was defined as OUTPUT but the actual parameter not declared OUTPUT.");
@@ -448,9 +446,9 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
             values[k] =
                 ConvertValue(a.value, a.type, p.type.type, Fit::Convert, -1, state_.dateOrder);
         } else if (!p.defaultValue) {
-            ReportMessage(201, 16, 4, 0,
-                          "Procedure '" + procName + "' expects parameter '" + p.name +
-                              "', which was not supplied.");
+            runner_.ReportMessage(201, 16, 4, 0,
+                                  "Procedure '" + procName + "' expects parameter '" + p.name +
+                                      "', which was not supplied.");
             return std::nullopt;
         }
     }
@@ -466,7 +464,7 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
                 int i = argumentOf[k];
                 if (i < 0 || arguments[static_cast<std::size_t>(i)].isDefault) {
                     SqlType type = p.type.type;
-                    state_.variables[p.name].value = Evaluate(*p.defaultValue, &type);
+                    state_.variables[p.name].value = runner_.Evaluate(*p.defaultValue, &type);
                 } else {
                     state_.variables[p.name].value = values[k];
                 }
@@ -483,11 +481,11 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
         });
     // A procedure ends with the transaction count it began with, or the caller is told.
     if (state_.tranCount != countBefore)
-        ReportMessage(266, 16, 2, line,
-                      "Transaction count after EXECUTE indicates that a COMMIT or ROLLBACK "
-                      "TRANSACTION statement is missing. Previous count = " +
-                          std::to_string(countBefore) +
-                          ", current count = " + std::to_string(state_.tranCount) + ".");
+        runner_.ReportMessage(266, 16, 2, line,
+                              "Transaction count after EXECUTE indicates that a COMMIT or ROLLBACK "
+                              "TRANSACTION statement is missing. Previous count = " +
+                                  std::to_string(countBefore) +
+                                  ", current count = " + std::to_string(state_.tranCount) + ".");
     std::int64_t status = flow == Flow::Return ? state_.returnStatus : 0;
     return status;
 }
@@ -506,8 +504,8 @@ void SessionImpl::ExecProcedure(const ExecuteStmt& s) {
                     179, 15,
                     "Cannot use the OUTPUT option when passing a constant to a stored procedure.",
                     ErrorScope::Batch);
-            c.value = Evaluate(*a.value);
-            c.type = run_->batch->plans[a.value.get()].columns.front().type;
+            c.value = runner_.Evaluate(*a.value);
+            c.type = runner_.Current()->batch->plans[a.value.get()].columns.front().type;
         }
         arguments.push_back(std::move(c));
     }
@@ -559,10 +557,10 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
         }
     }
     BatchResult produced;
-    BatchResult* caller = run_->out;
-    run_->out = &produced;
+    BatchResult* caller = runner_.Current()->out;
+    runner_.Current()->out = &produced;
     auto passOn = [&] {
-        run_->out = caller;
+        runner_.Current()->out = caller;
         for (auto& item : produced.items)
             if (item.kind != ResultItem::Kind::ResultSet) caller->items.push_back(std::move(item));
     };
@@ -618,13 +616,13 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
                             ConvertValue(row[i], TypeOfValue(row[i]), columns[i]->type,
                                          state_.options.ansiWarnings ? Fit::Store : Fit::StoreCut,
                                          -1, state_.dateOrder));
-                StepWrite(st, &t, "INSERT");
+                runner_.StepWrite(st, &t, "INSERT");
                 FollowLowestIdentity(connection_, t);
                 ++inserted;
             }
     });
     if (t.HasIdentity() && inserted > 0) state_.lastIdentity = connection_.LastInsertRowid();
-    AddRowCount(inserted);
+    runner_.AddRowCount(inserted);
 }
 
 ProcedureResult SessionImpl::CallProcedure(const std::string& name,
@@ -647,10 +645,10 @@ ProcedureResult SessionImpl::CallProcedure(const std::string& name,
     Run run;
     run.batch = &none;
     run.out = &result.result;
-    Run* outer = run_;
-    run_ = &run;
+    Run* outer = runner_.Current();
+    runner_.SetCurrent(&run);
     state_.variables.clear();
-    RunToEnd([&] {
+    runner_.RunToEnd([&] {
         RefreshCatalogs();
         if (std::optional<std::int64_t> status = InvokeProcedure(procedure, number, calls, 1)) {
             result.returnStatus = *status;
@@ -658,7 +656,7 @@ ProcedureResult SessionImpl::CallProcedure(const std::string& name,
                 if (arguments[i].output) arguments[i].value = calls[i].value;
         }
     });
-    run_ = outer;
+    runner_.SetCurrent(outer);
     state_.variables.clear();
     if (!outer) EndBatchCursors();
     if (!outer) connection_.TrimCache();

@@ -181,18 +181,18 @@ void SessionImpl::ExecDmlStatement(const Stmt& s) {
             if (st.execute)
                 ExecInsertExec(st);
             else
-                ExecInsert(st);
+                runner_.ExecInsert(st);
             break;
         }
         case StmtKind::Update:
             if (static_cast<const UpdateStmt&>(s).currentOf.empty())
-                ExecUpdate(static_cast<const UpdateStmt&>(s));
+                runner_.ExecUpdate(static_cast<const UpdateStmt&>(s));
             else
                 ExecCurrentOf(s);
             break;
         default:
             if (static_cast<const DeleteStmt&>(s).currentOf.empty())
-                ExecDelete(static_cast<const DeleteStmt&>(s));
+                runner_.ExecDelete(static_cast<const DeleteStmt&>(s));
             else
                 ExecCurrentOf(s);
             break;
@@ -246,7 +246,7 @@ void SessionImpl::ExecDml(const Stmt& s) {
             state_.savepoints.clear();
         }
     };
-    std::size_t mark = run_->out->items.size();
+    std::size_t mark = runner_.Current()->out->items.size();
     try {
         ExecDmlStatement(s);
     } catch (...) {
@@ -254,10 +254,10 @@ void SessionImpl::ExecDml(const Stmt& s) {
         throw;
     }
     // The statement's own row count follows what its triggers produce.
-    std::vector<ResultItem> counted(
-        std::make_move_iterator(run_->out->items.begin() + static_cast<std::ptrdiff_t>(mark)),
-        std::make_move_iterator(run_->out->items.end()));
-    run_->out->items.resize(mark);
+    std::vector<ResultItem> counted(std::make_move_iterator(runner_.Current()->out->items.begin() +
+                                                            static_cast<std::ptrdiff_t>(mark)),
+                                    std::make_move_iterator(runner_.Current()->out->items.end()));
+    runner_.Current()->out->items.resize(mark);
     std::int64_t rowCount = state_.lastRowCount;
     try {
         FireTriggers(*table, *tt, s);
@@ -273,7 +273,7 @@ void SessionImpl::ExecDml(const Stmt& s) {
         state_.savepoints.clear();
         throw BatchAbort{};
     }
-    for (auto& item : counted) run_->out->items.push_back(std::move(item));
+    for (auto& item : counted) runner_.Current()->out->items.push_back(std::move(item));
     state_.lastRowCount = rowCount;
     if (own && state_.tranCount == 1) {
         connection_.Exec("COMMIT");
