@@ -19,7 +19,8 @@ std::string RoutineKey(const std::string& schema, int id, int number) {
     return CatalogKey(schema) + "." + std::to_string(id) + ";" + std::to_string(number);
 }
 
-// A procedure's name as a text names it: [database.[owner].]procedure[;number].
+}  // namespace
+
 sqlserver::ObjectName ProcedureNameOf(std::string text, int& number) {
     number = 0;
     if (std::size_t semi = text.find(';'); semi != std::string::npos) {
@@ -39,8 +40,6 @@ sqlserver::ObjectName ProcedureNameOf(std::string text, int& number) {
     if (parts.size() >= 3) name.database = parts[parts.size() - 3];
     return name;
 }
-
-}  // namespace
 
 SqlType TypeOfValue(const Value& v) {
     switch (v.index()) {
@@ -62,8 +61,8 @@ SqlType TypeOfValue(const Value& v) {
 }
 
 // Read from the file, not the loaded catalog: another process may have defined the routine.
-int SessionImpl::FindRoutineId(DatabaseCatalog& catalog, const std::string& name,
-                               const char* type) {
+int RoutineRunner::FindRoutineId(DatabaseCatalog& catalog, const std::string& name,
+                                 const char* type) {
     Statement& st = connection_.Prepare("SELECT id FROM " + QuoteName(catalog.Schema()) +
                                         ".sysobjects WHERE name = ?1 AND type = ?2");
     StatementReset reset{st};
@@ -72,9 +71,9 @@ int SessionImpl::FindRoutineId(DatabaseCatalog& catalog, const std::string& name
     return st.Step() ? static_cast<int>(IntegerOf(st.ColumnValue(0))) : 0;
 }
 
-std::shared_ptr<SessionImpl::Routine> SessionImpl::LoadRoutine(const std::string& schema, int id,
-                                                               int number,
-                                                               const std::string& context) {
+std::shared_ptr<RoutineRunner::Routine> RoutineRunner::LoadRoutine(const std::string& schema,
+                                                                   int id, int number,
+                                                                   const std::string& context) {
     std::string text;
     bool quoted = false;
     {
@@ -153,7 +152,7 @@ void CalledProcedures(const std::vector<StmtPtr>& body, std::vector<const Object
 
 }  // namespace
 
-void SessionImpl::KeepQuotedIdentifier(const std::string& schema, int id) {
+void RoutineRunner::KeepQuotedIdentifier(const std::string& schema, int id) {
     Statement& st = connection_.Prepare("UPDATE " + QuoteName(schema) +
                                         ".sysobjects SET status = (coalesce(status, 0) & ~?2) | ?3 "
                                         "WHERE id = ?1");
@@ -164,8 +163,8 @@ void SessionImpl::KeepQuotedIdentifier(const std::string& schema, int id) {
     st.Step();
 }
 
-void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
-    DatabaseCatalog& cat = CatalogFor(s.name);
+void RoutineRunner::ExecCreateProcedure(const CreateProcedureStmt& s) {
+    DatabaseCatalog& cat = host_.CatalogFor(s.name);
     for (std::size_t i = 0; i < s.parameters.size(); ++i)
         if (!s.parameters[i].type.known)
             throw SqlException(2715, 16,
@@ -185,7 +184,7 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
     if (!s.alter && (hasNumber || (!id && cat.FindObject(s.name.name))))
         ThrowObjectExists(s.name.name);
     std::string schema = QuoteName(cat.Schema()) + ".";
-    Atomically([&] {
+    host_.Atomically([&] {
         if (!id) {
             id = NextObjectId(connection_, cat.Schema());
             InsertObject(connection_, cat.Schema(), {s.name.name, id, "P", 0}, 4);
@@ -223,7 +222,7 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
         }
         st.Reset();
     });
-    SchemaChanged(cat);
+    host_.SchemaChanged(cat);
     // The procedure is kept even when it calls one that does not exist yet (itself, when it
     // recurses); the server says so once for each such name.
     std::vector<const ObjectName*> called;
@@ -236,7 +235,7 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
         if (key != CatalogKey(s.name.name) || s.alter) {
             bool exists = false;
             try {
-                exists = FindRoutineId(CatalogFor(*name), name->name, "P ") != 0;
+                exists = FindRoutineId(host_.CatalogFor(*name), name->name, "P ") != 0;
             } catch (const SqlException&) {
             }
             if (exists) continue;
@@ -250,17 +249,17 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
     }
 }
 
-void SessionImpl::ExecDropRoutine(const DropStmt& s) {
+void RoutineRunner::ExecDropRoutine(const DropStmt& s) {
     bool procedure = s.kind == StmtKind::DropProcedure;
     for (const auto& n : s.names) {
-        DatabaseCatalog& cat = CatalogFor(n);
+        DatabaseCatalog& cat = host_.CatalogFor(n);
         int id = FindRoutineId(cat, n.name, procedure ? "P " : "TR");
         if (!id)
             throw SqlException(3701, 11,
                                std::string("Cannot drop the ") +
                                    (procedure ? "procedure" : "trigger") + " '" + n.Display() +
                                    "', because it does not exist in the system catalog.");
-        Atomically([&] {
+        host_.Atomically([&] {
             std::string schema = QuoteName(cat.Schema()) + ".";
             std::string ids = std::to_string(id);
             if (!procedure)
@@ -272,13 +271,13 @@ void SessionImpl::ExecDropRoutine(const DropStmt& s) {
                                  schema + "sysobjects WHERE id = " + ids + ")");
             DeleteObjectRows(connection_, cat.Schema(), id);
         });
-        SchemaChanged(cat);
+        host_.SchemaChanged(cat);
     }
 }
 
 // ---- calls ----
 
-Flow SessionImpl::ExecReturn(const SimpleStmt& s) {
+Flow RoutineRunner::ExecReturn(const SimpleStmt& s) {
     state_.returnStatus = 0;
     if (s.expr) {
         SqlType type = MakeType(TypeKind::Int, 4);
@@ -291,9 +290,9 @@ Flow SessionImpl::ExecReturn(const SimpleStmt& s) {
     return Flow::Return;
 }
 
-Flow SessionImpl::RunRoutine(Routine& routine, const std::string& database,
-                             const std::function<void()>& enter,
-                             const std::function<void()>& exit) {
+Flow RoutineRunner::RunRoutine(Routine& routine, const std::string& database,
+                               const std::function<void()>& enter,
+                               const std::function<void()>& exit) {
     if (state_.nestLevel >= kMaxNesting)
         throw SqlException(217, 16,
                            "Maximum stored procedure, function, trigger, or view nesting level "
@@ -350,30 +349,30 @@ Flow SessionImpl::RunRoutine(Routine& routine, const std::string& database,
     return flow;
 }
 
-std::int64_t SessionImpl::TempTableMark() {
+std::int64_t RoutineRunner::TempTableMark() {
     return IntegerOf(connection_.Rows("SELECT max(id) FROM temp.sysobjects").at(0).at(0));
 }
 
-void SessionImpl::DropTempTablesSince(std::int64_t mark) {
+void RoutineRunner::DropTempTablesSince(std::int64_t mark) {
     auto own = connection_.Rows(
         "SELECT id, name FROM temp.sysobjects WHERE type = 'U ' AND id > ?1", {mark});
     for (const auto& row : own) {
         connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(TextOf(row[1])));
         DeleteObjectRows(connection_, "temp", static_cast<int>(IntegerOf(row[0])));
     }
-    if (!own.empty()) Reload(*catalogs_["tempdb"]);
+    if (!own.empty()) host_.TempTablesChanged();
 }
 
-std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::ObjectName& name,
-                                                         int number,
-                                                         std::vector<CallArgument>& arguments,
-                                                         int line) {
-    DatabaseCatalog* found = &CatalogFor(name);
+std::optional<std::int64_t> RoutineRunner::InvokeProcedure(const sqlserver::ObjectName& name,
+                                                           int number,
+                                                           std::vector<CallArgument>& arguments,
+                                                           int line) {
+    DatabaseCatalog* found = &host_.CatalogFor(name);
     int id = FindRoutineId(*found, name.name, "P ");
     // A system procedure that the database lacks is master's, run in the caller's database.
     bool system = !id && name.database.empty() && CatalogKey(name.name).rfind("sp_", 0) == 0;
     if (system) {
-        found = &Catalog("master");
+        found = &host_.Catalog("master");
         id = FindRoutineId(*found, name.name, "P ");
     }
     DatabaseCatalog& cat = *found;
@@ -460,7 +459,7 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
         [&] {
             for (std::size_t k = 0; k < proc.parameters.size(); ++k) {
                 const ProcedureParameter& p = proc.parameters[k];
-                state_.variables[p.name] = Variable{p.type.type, std::monostate{}};
+                state_.variables[p.name] = SessionState::Variable{p.type.type, std::monostate{}};
                 int i = argumentOf[k];
                 if (i < 0 || arguments[static_cast<std::size_t>(i)].isDefault) {
                     SqlType type = p.type.type;
@@ -490,7 +489,7 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
     return status;
 }
 
-void SessionImpl::ExecProcedure(const ExecuteStmt& s) {
+void RoutineRunner::ExecProcedure(const ExecuteStmt& s) {
     std::vector<CallArgument> arguments;
     for (const auto& a : s.arguments) {
         CallArgument c;
@@ -524,20 +523,20 @@ void SessionImpl::ExecProcedure(const ExecuteStmt& s) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (!arguments[i].output) continue;
         const std::string& variable = s.arguments[i].value->op;
-        const SqlType* type = VariableType(variable);
+        const SqlType* type = names_.VariableType(variable);
         if (!type)
             throw SqlException(137, 15, "Must declare the variable '" + variable + "'.",
                                ErrorScope::Batch);
-        Assign(variable, ConvertValue(arguments[i].value, arguments[i].type, *type, Fit::Convert,
-                                      -1, state_.dateOrder));
+        runner_.Assign(variable, ConvertValue(arguments[i].value, arguments[i].type, *type,
+                                              Fit::Convert, -1, state_.dateOrder));
     }
-    if (!s.statusVariable.empty()) Assign(s.statusVariable, *status);
+    if (!s.statusVariable.empty()) runner_.Assign(s.statusVariable, *status);
 }
 
 // INSERT ... EXEC: the rows of the procedure's result sets go into the table; its messages
 // go to the caller.
-void SessionImpl::ExecInsertExec(const InsertStmt& s) {
-    auto table = ResolveTable(s.table);
+void RoutineRunner::ExecInsertExec(const InsertStmt& s) {
+    auto table = names_.ResolveTable(s.table);
     const TableInfo& t = *table;
     if (t.type == "V")
         throw SqlException(4406, 16,
@@ -565,7 +564,7 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
             if (item.kind != ResultItem::Kind::ResultSet) caller->items.push_back(std::move(item));
     };
     try {
-        ExecExecute(static_cast<const ExecuteStmt&>(*s.execute));
+        host_.ExecStatement(*s.execute);
     } catch (...) {
         passOn();
         throw;
@@ -588,7 +587,7 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
     }
     if (key && !keyGiven) {
         std::vector<Param> none;
-        Translator tr(*this, none, true);
+        Translator tr(names_, none, true);
         names += ", " + QuoteName(key->name);
         marks += ", " + KeyValue(t, *key, tr.DefaultSql(*key), "INSERT");
     }
@@ -604,7 +603,7 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
                                "Insert Error: Column name or number of supplied values does not "
                                "match table definition.");
     std::int64_t inserted = 0;
-    Atomically([&] {
+    host_.Atomically([&] {
         Statement& st = connection_.Prepare("INSERT INTO " + t.SqlName() + " (" + names +
                                             ") VALUES (" + marks + ")");
         StatementReset reset{st};
@@ -623,45 +622,6 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
     });
     if (t.HasIdentity() && inserted > 0) state_.lastIdentity = connection_.LastInsertRowid();
     runner_.AddRowCount(inserted);
-}
-
-ProcedureResult SessionImpl::CallProcedure(const std::string& name,
-                                           std::vector<ProcArgument> arguments) {
-    ProcedureResult result;
-    cancel_ = false;
-    int number = 0;
-    sqlserver::ObjectName procedure = ProcedureNameOf(name, number);
-
-    std::vector<CallArgument> calls;
-    for (const auto& a : arguments) {
-        CallArgument c;
-        c.name = a.name.empty() || a.name[0] == '@' ? a.name : "@" + a.name;
-        c.value = a.value;
-        c.type = TypeOfValue(a.value);
-        c.output = a.output;
-        calls.push_back(std::move(c));
-    }
-    CachedBatch none;
-    Run run;
-    run.batch = &none;
-    run.out = &result.result;
-    Run* outer = runner_.Current();
-    runner_.SetCurrent(&run);
-    state_.variables.clear();
-    runner_.RunToEnd([&] {
-        RefreshCatalogs();
-        if (std::optional<std::int64_t> status = InvokeProcedure(procedure, number, calls, 1)) {
-            result.returnStatus = *status;
-            for (std::size_t i = 0; i < arguments.size(); ++i)
-                if (arguments[i].output) arguments[i].value = calls[i].value;
-        }
-    });
-    runner_.SetCurrent(outer);
-    state_.variables.clear();
-    if (!outer) EndBatchCursors();
-    if (!outer) connection_.TrimCache();
-    result.arguments = std::move(arguments);
-    return result;
 }
 
 }  // namespace sqlserver

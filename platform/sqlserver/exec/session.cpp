@@ -8,6 +8,7 @@
 #include "platform/base/gbk.h"
 #include "platform/sqlserver/admin/commands.h"
 #include "platform/sqlserver/admin/usertypes.h"
+#include "platform/sqlserver/exec/routines.h"
 #include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/parser/parser.h"
 
@@ -210,8 +211,8 @@ DatabaseCatalog& SessionImpl::CatalogFor(const sqlserver::ObjectName& name) {
 }
 
 std::shared_ptr<const TableInfo> SessionImpl::ResolveTable(const sqlserver::ObjectName& name) {
-    if (!firings_.empty())
-        if (auto pseudo = PseudoTable(name)) return pseudo;
+    if (routines_.InTrigger())
+        if (auto pseudo = routines_.PseudoTable(name)) return pseudo;
     DatabaseCatalog& cat = CatalogFor(name);
     auto t = cat.FindTable(name.name);
     if (!t) ThrowInvalidObject(name.Display());
@@ -358,7 +359,7 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     });
     runner_.SetCurrent(outer);
     state_.variables.clear();
-    if (!outer) EndBatchCursors();
+    if (!outer) routines_.EndBatchCursors();
     if (!outer) connection_.TrimCache();
     return out;
 }
@@ -378,7 +379,7 @@ void SessionImpl::ExecStatement(const Stmt& s) {
         case StmtKind::Insert:
         case StmtKind::Update:
         case StmtKind::Delete:
-            ExecDml(s);
+            routines_.ExecDml(s);
             break;
         case StmtKind::Truncate:
             ddl_.ExecTruncate(static_cast<const TruncateStmt&>(s));
@@ -420,23 +421,23 @@ void SessionImpl::ExecStatement(const Stmt& s) {
             ExecExecute(static_cast<const ExecuteStmt&>(s));
             break;
         case StmtKind::CreateProcedure:
-            ExecCreateProcedure(static_cast<const CreateProcedureStmt&>(s));
+            routines_.ExecCreateProcedure(static_cast<const CreateProcedureStmt&>(s));
             break;
         case StmtKind::CreateTrigger:
-            ExecCreateTrigger(static_cast<const CreateTriggerStmt&>(s));
+            routines_.ExecCreateTrigger(static_cast<const CreateTriggerStmt&>(s));
             break;
         case StmtKind::DropProcedure:
         case StmtKind::DropTrigger:
-            ExecDropRoutine(static_cast<const DropStmt&>(s));
+            routines_.ExecDropRoutine(static_cast<const DropStmt&>(s));
             break;
         case StmtKind::DeclareCursor:
-            ExecDeclareCursor(static_cast<const DeclareCursorStmt&>(s));
+            routines_.ExecDeclareCursor(static_cast<const DeclareCursorStmt&>(s));
             break;
         case StmtKind::OpenCursor:
         case StmtKind::FetchCursor:
         case StmtKind::CloseCursor:
         case StmtKind::DeallocateCursor:
-            ExecCursor(static_cast<const CursorStmt&>(s));
+            routines_.ExecCursor(static_cast<const CursorStmt&>(s));
             break;
         case StmtKind::Admin:
             AdminCommands(*this).Run(static_cast<const AdminStmt&>(s));
@@ -457,16 +458,16 @@ void SessionImpl::TransactionEnded(bool committed) {
 
 void SessionImpl::ExecExecute(const ExecuteStmt& s) {
     if (!s.dynamicText && AdminCommands(*this).RunSystemProcedure(s)) return;
-    if (!s.dynamicText) return ExecProcedure(s);
+    if (!s.dynamicText) return routines_.ExecProcedure(s);
     SqlType text = MakeType(TypeKind::VarChar, 8000);
     Value v = runner_.Evaluate(*s.dynamicText, &text);
     std::string sql = TextOf(v);
     auto saved = std::move(state_.variables);
     Run* outer = runner_.Current();
     // The # tables the dynamic batch makes are its own and go when it ends.
-    const std::int64_t tempMark = TempTableMark();
+    const std::int64_t tempMark = routines_.TempTableMark();
     BatchResult inner = Execute(sql);
-    DropTempTablesSince(tempMark);
+    routines_.DropTempTablesSince(tempMark);
     runner_.SetCurrent(outer);
     state_.variables = std::move(saved);
     for (auto& item : inner.items) runner_.Current()->out->items.push_back(std::move(item));
@@ -482,6 +483,46 @@ void SessionImpl::Atomically(const std::function<void()>& change) {
         connection_.Exec("RELEASE ss_statement");
         throw;
     }
+}
+
+ProcedureResult SessionImpl::CallProcedure(const std::string& name,
+                                           std::vector<ProcArgument> arguments) {
+    ProcedureResult result;
+    cancel_ = false;
+    int number = 0;
+    sqlserver::ObjectName procedure = ProcedureNameOf(name, number);
+
+    std::vector<RoutineRunner::CallArgument> calls;
+    for (const auto& a : arguments) {
+        RoutineRunner::CallArgument c;
+        c.name = a.name.empty() || a.name[0] == '@' ? a.name : "@" + a.name;
+        c.value = a.value;
+        c.type = TypeOfValue(a.value);
+        c.output = a.output;
+        calls.push_back(std::move(c));
+    }
+    CachedBatch none;
+    Run run;
+    run.batch = &none;
+    run.out = &result.result;
+    Run* outer = runner_.Current();
+    runner_.SetCurrent(&run);
+    state_.variables.clear();
+    runner_.RunToEnd([&] {
+        RefreshCatalogs();
+        if (std::optional<std::int64_t> status =
+                routines_.InvokeProcedure(procedure, number, calls, 1)) {
+            result.returnStatus = *status;
+            for (std::size_t i = 0; i < arguments.size(); ++i)
+                if (arguments[i].output) arguments[i].value = calls[i].value;
+        }
+    });
+    runner_.SetCurrent(outer);
+    state_.variables.clear();
+    if (!outer) routines_.EndBatchCursors();
+    if (!outer) connection_.TrimCache();
+    result.arguments = std::move(arguments);
+    return result;
 }
 
 }  // namespace sqlserver

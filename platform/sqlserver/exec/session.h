@@ -20,6 +20,7 @@
 #include "platform/sqlserver/errors.h"
 #include "platform/sqlserver/exec/batchcache.h"
 #include "platform/sqlserver/exec/ddlengine.h"
+#include "platform/sqlserver/exec/routinerunner.h"
 #include "platform/sqlserver/exec/sessionstate.h"
 #include "platform/sqlserver/exec/statementrunner.h"
 #include "platform/sqlserver/functions/builtins.h"
@@ -30,9 +31,15 @@
 
 namespace sqlserver {
 
-// One login's connection to the server: its current database, options, variables of the
-// running batch, transaction count, and the statement cache.
-class SessionImpl : public FunctionHost, public DdlHost, public AdminHost, public StatementHost {
+// One login's connection to the server: its state, its storage connection and catalogs, the
+// batches it is sent (parsed once per shape, in the statement cache), and the jobs that run
+// them: the statement runner, the routine runner and the DDL engine, each seeing the session
+// through the host interface it declares.
+class SessionImpl : public FunctionHost,
+                    public DdlHost,
+                    public AdminHost,
+                    public StatementHost,
+                    public RoutineHost {
 public:
     SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, const std::string& database);
     ~SessionImpl() override;
@@ -81,7 +88,10 @@ public:
     DatabaseCatalog& Catalog(const std::string& database) override;
     bool DatabaseExists(const std::string& name, std::string* canonical = nullptr) override;
     void SchemaChanged(DatabaseCatalog& catalog) override;
-    int FindRoutineId(DatabaseCatalog& catalog, const std::string& name, const char* type) override;
+    int FindRoutineId(DatabaseCatalog& catalog, const std::string& name,
+                      const char* type) override {
+        return routines_.FindRoutineId(catalog, name, type);
+    }
     void ExecCreateDatabase(const DatabaseStmt& s) override;
     void CreateDatabaseFrom(const DatabaseStmt& s, const std::string& completeFile) override;
     void ExecDropDatabase(const DropStmt& s) override;
@@ -110,11 +120,15 @@ private:
 
     // StatementHost: what the statement runner hands on, and what it asks.
     void ExecStatement(const Stmt& s) override;
-    Flow ExecReturn(const SimpleStmt& s) override;
-    bool RoutineGlobal(const std::string& name, Value& value) const override;
+    Flow ExecReturn(const SimpleStmt& s) override { return routines_.ExecReturn(s); }
+    bool RoutineGlobal(const std::string& name, Value& value) const override {
+        return routines_.RoutineGlobal(name, value);
+    }
     DdlEngine& Ddl() override { return ddl_; }
-    int CaptureTriggersPresent(const TableInfo& table) override;
-    void PrepareCapture(const TableInfo& table) override;
+    int CaptureTriggersPresent(const TableInfo& table) override {
+        return routines_.CaptureTriggersPresent(table);
+    }
+    void PrepareCapture(const TableInfo& table) override { routines_.PrepareCapture(table); }
     void TransactionEnded(bool committed) override;
     [[noreturn]] void RaiseStorage(const StorageError& e, const TableInfo* table,
                                    const char* verb) override {
@@ -133,64 +147,11 @@ private:
     void NoteGlobalTable(const std::string& name) override { globalTables_.push_back(name); }
     DdlEngine ddl_{*this};
 
-    // Procedures, triggers and cursors (procedures.cpp, triggers.cpp, cursors.cpp).
-    struct Routine;  // a procedure or trigger read from its text in syscomments
-    // Records in sysobjects whether the routine `id` was written under QUOTED_IDENTIFIER ON.
-    void KeepQuotedIdentifier(const std::string& schema, int id);
-    struct Cursor;
-    struct Firing;  // a trigger running for its statement
-    struct TableTriggers;
-    struct CallArgument {
-        std::string name;  // "" for a positional argument
-        Value value;
-        SqlType type;
-        bool isDefault = false;
-        bool output = false;
-    };
-    std::unordered_map<std::string, std::shared_ptr<Routine>> routines_;
-    std::unordered_map<std::string, std::shared_ptr<TableTriggers>> tableTriggers_;
-    std::unordered_map<std::string, std::shared_ptr<Cursor>> cursors_;
-    std::vector<std::shared_ptr<Firing>> firings_;
-
-    void ExecCreateProcedure(const CreateProcedureStmt& s);
-    void ExecCreateTrigger(const CreateTriggerStmt& s);
-    void ExecDropRoutine(const DropStmt& s);
-    void ExecProcedure(const ExecuteStmt& s);
-    void ExecInsertExec(const InsertStmt& s);
-    // Runs a procedure; the values of its OUTPUT parameters replace those of the arguments.
-    std::optional<std::int64_t> InvokeProcedure(const sqlserver::ObjectName& name, int number,
-                                                std::vector<CallArgument>& arguments, int line);
-    // `context`: the database a system procedure runs in, which its plans depend on.
-    std::shared_ptr<Routine> LoadRoutine(const std::string& schema, int id, int number,
-                                         const std::string& context = "");
-    // Runs a routine in its own database, with variables, # tables, local cursors and SET
-    // options of its own.
-    Flow RunRoutine(Routine& routine, const std::string& database,
-                    const std::function<void()>& enter, const std::function<void()>& exit);
-
-    void ExecDml(const Stmt& s);  // INSERT, UPDATE, DELETE and the triggers they fire
-    void ExecDmlStatement(const Stmt& s);
-    bool FiresItself(int triggerId) const;  // the trigger running innermost is this one
-    std::shared_ptr<TableTriggers> TriggersOf(const TableInfo& table);
-    void ClearCapture(const TableInfo& table);
-    void FireTriggers(const TableInfo& table, TableTriggers& triggers, const Stmt& s);
-    // The newest # table's id, and dropping the # tables made after such a mark: those of a
-    // routine or a dynamic batch that has ended.
-    std::int64_t TempTableMark();
-    void DropTempTablesSince(std::int64_t mark);
-    std::shared_ptr<const TableInfo> PseudoTable(const sqlserver::ObjectName& name);
-
-    void ExecDeclareCursor(const DeclareCursorStmt& s);
-    void ExecCursor(const CursorStmt& s);
-    // Runs `work` as the batch that declared the cursor, with its literals.
-    void AsCursorBatch(const Cursor& c, const std::function<void()>& work);
-    void ExecCurrentOf(const Stmt& s);
-    Cursor* FindCursor(const std::string& name, bool global);
-    void EndBatchCursors();
+    // Procedures, triggers and cursors.
+    RoutineRunner routines_{*this, *this, state_, connection_, runner_};
+    void TempTablesChanged() override { Reload(*catalogs_["tempdb"]); }
+    long SchemaChanges() const override { return server_->schemaChanges.load(); }
 };
-
-// A literal token's value.
-Value LiteralValue(const Token& t);
 
 }  // namespace sqlserver
 

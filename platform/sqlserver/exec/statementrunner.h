@@ -28,6 +28,9 @@ enum class Flow { Next, Break, Continue, Return, Goto };
 // Thrown to end the running batch: its error has been reported.
 struct BatchAbort {};
 
+// A literal token's value.
+Value LiteralValue(const Token& t);
+
 // What the statement runner asks of the session it runs in.
 class StatementHost {
 public:
