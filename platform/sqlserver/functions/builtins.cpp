@@ -817,6 +817,12 @@ void SubqueryRows(FunctionCall&) {
 void AppNameFn(FunctionCall& call) {
     call.SetText("");
 }
+// A constraint the storage checks by a trigger of its own: its error (number, severity, text)
+// leaves the statement as it was raised.
+void RaiseFn(FunctionCall& call) {
+    throw SqlException(static_cast<int>(call[0].Integer()), static_cast<int>(call[1].Integer()),
+                       call[2].Text());
+}
 
 }  // namespace
 
@@ -836,9 +842,9 @@ SqlType UnpackType(std::int64_t p) {
     return t;
 }
 
-std::string EncodeError(const SqlException& e) {
-    return "\x01" + std::to_string(e.Number()) + "|" + std::to_string(e.Severity()) + "|" +
-           (e.Scope() == ErrorScope::Batch ? "B" : "S") + "|" + e.Text();
+std::string RaiseSql(const SqlException& e) {
+    return "SELECT ss_raise(" + std::to_string(e.Number()) + ", " + std::to_string(e.Severity()) +
+           ", " + QuoteText(e.Text()) + ")";
 }
 
 bool DecodeError(const std::string& m, int& number, int& severity, bool& batch, std::string& text) {
@@ -952,6 +958,7 @@ const std::vector<BuiltinFunction>& BuiltinFunctions() {
         {"", "ss_assign", 2, 2, R::Helper, 0, 0, -1, AssignFn, false},
         {"", "ss_last", 1, -1, R::Helper, 0, 0, -1, LastFn, false},
         {"", "ss_subquery_rows", 0, 0, R::Helper, 0, 0, -1, SubqueryRows, false},
+        {"", "ss_raise", 3, 3, R::Helper, 0, 0, -1, RaiseFn, false},
     };
     return functions;
 }

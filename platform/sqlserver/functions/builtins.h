@@ -93,8 +93,12 @@ void RegisterBuiltins(Connection& connection, FunctionHost* host);
 std::int64_t PackType(const SqlType& type);
 SqlType UnpackType(std::int64_t packed);
 
-// Errors raised inside a storage statement travel as its error message.
-std::string EncodeError(const SqlException& error);
+// The storage statement that raises a statement's error from inside the storage (a constraint
+// checked by a storage trigger): the error leaves the statement whole, as every error an engine
+// function raises does.
+std::string RaiseSql(const SqlException& error);
+// Triggers of database files made before their errors were raised so carry them as encoded
+// text in the storage's error message: \x01number|severity|B or S|text.
 bool DecodeError(const std::string& message, int& number, int& severity, bool& batch,
                  std::string& text);
 
