@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include "platform/sqlserver/functions/builtins.h"
@@ -157,6 +158,20 @@ Flow StatementRunner::ExecList(const std::vector<StmtPtr>& list) {
     return Flow::Next;
 }
 
+// The condition of IF or WHILE; none when it failed (its error is reported and the statement
+// ends).
+std::optional<bool> StatementRunner::Condition(const Expr& condition, int line) {
+    bool yes;
+    try {
+        yes = Test(condition);
+    } catch (const SqlException& e) {
+        Report(e, line);
+        return std::nullopt;
+    }
+    state_.lastError = 0;
+    return yes;
+}
+
 Flow StatementRunner::ExecStmt(const Stmt& s) {
     if (cancel_) throw BatchAbort{};
     if (state_.tranCount > 0 && !storage_.InTransaction()) {
@@ -168,15 +183,9 @@ Flow StatementRunner::ExecStmt(const Stmt& s) {
             return ExecList(static_cast<const BlockStmt&>(s).body);
         case StmtKind::If: {
             const auto& st = static_cast<const IfStmt&>(s);
-            bool yes;
-            try {
-                yes = Test(*st.condition);
-            } catch (const SqlException& e) {
-                Report(e, s.line);
-                return Flow::Next;
-            }
-            state_.lastError = 0;
-            if (yes) return ExecStmt(*st.then);
+            std::optional<bool> yes = Condition(*st.condition, s.line);
+            if (!yes) return Flow::Next;
+            if (*yes) return ExecStmt(*st.then);
             if (st.otherwise) return ExecStmt(*st.otherwise);
             return Flow::Next;
         }
@@ -184,15 +193,9 @@ Flow StatementRunner::ExecStmt(const Stmt& s) {
             const auto& st = static_cast<const WhileStmt&>(s);
             for (;;) {
                 if (cancel_) throw BatchAbort{};
-                bool yes;
-                try {
-                    yes = Test(*st.condition);
-                } catch (const SqlException& e) {
-                    Report(e, s.line);
-                    return Flow::Next;
-                }
-                state_.lastError = 0;
-                if (!yes) break;
+                std::optional<bool> yes = Condition(*st.condition, s.line);
+                if (!yes) return Flow::Next;
+                if (!*yes) break;
                 Flow f = ExecStmt(*st.body);
                 if (f == Flow::Break) break;
                 if (f == Flow::Continue || f == Flow::Next) continue;

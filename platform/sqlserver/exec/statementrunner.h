@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,7 @@ private:
     int epoch_ = 0;
 
     Value GlobalValue(const std::string& name) const;
+    std::optional<bool> Condition(const Expr& condition, int line);
     void ExecSimple(const Stmt& s);
     void ExecSelect(const SelectStmt& s);
     void UpdateWithDeferredUniqueness(Plan& plan);
