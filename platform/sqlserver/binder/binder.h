@@ -5,77 +5,94 @@
 #include <vector>
 
 #include "platform/sqlserver/ast/ast.h"
+#include "platform/sqlserver/binder/boundtree.h"
+#include "platform/sqlserver/binder/scope.h"
+#include "platform/sqlserver/binder/typerules.h"
 #include "platform/sqlserver/catalog/catalog.h"
 
-// Names to catalog objects and the types of expressions: the scopes of a statement's FROM
-// lists, and the rules that give an operator or function its result type.
+// Binding: one walk over a statement that resolves its names (tables, columns, variables,
+// functions), types every expression, checks what the server checks before anything runs
+// (grouping, select lists, ORDER BY, INSERT lists) and writes every implicit conversion into
+// the bound tree. It asks the session through BindContext and the catalog through the
+// TableInfo it returns; it writes no SQL of the storage's.
 namespace sqlserver {
 
-struct SessionOptions {
-    bool ansiNulls = false;
-    bool concatNullYieldsNull = false;
-    bool ansiWarnings = false;  // OFF cuts an over-long text stored into a column
-    bool quotedIdentifier = false;
-    bool noCount = false;
-    long long rowCount = 0;
-    std::string identityInsertTable;  // "database.table" with IDENTITY_INSERT ON
-};
-
-// What binding asks of the session: tables by name and the types of variables.
-class BindContext {
+class Binder {
 public:
-    virtual ~BindContext() = default;
-    // The table or view; raises 208 "Invalid object name" when there is none.
-    virtual std::shared_ptr<const TableInfo> ResolveTable(const ObjectName& name) = 0;
-    virtual const SqlType* VariableType(const std::string& name) const = 0;
-    virtual const SessionOptions& Options() const = 0;
+    // With `inlineLiterals` the statement is kept as text (views, defaults, checks): its
+    // literals are written into it and variables are refused.
+    Binder(BindContext& context, bool inlineLiterals);
+
+    BoundExpr Expression(const Expr& e, const Scope& scope);
+    std::shared_ptr<const BoundQuery> Query(const Select& s, const Scope* outer);
+    // SELECT INTO: the select list may hold IDENTITY(type, seed, increment).
+    std::shared_ptr<const BoundQuery> IntoQuery(const Select& s);
+    // The select list of a cursor over one table, for one row: no condition, no order.
+    std::shared_ptr<const BoundQuery> CursorRowQuery(const Select& s);
+    std::unique_ptr<const BoundInsert> Insert(const InsertStmt& s);
+    std::unique_ptr<const BoundChange> Update(const UpdateStmt& s);
+    std::unique_ptr<const BoundChange> Delete(const DeleteStmt& s);
+    // A column's default converted to the column's type (Null when it has none).
+    BoundExpr Default(const ColumnInfo& column);
+    // How a value is fitted to a column it is stored into, by ANSI_WARNINGS.
+    Fit ColumnStore() const;
+    // `e` converted to `to`; `keepColumn` keeps e's table column on the result.
+    BoundExpr Converted(BoundExpr e, const SqlType& to, Fit fit, bool keepColumn = false) const;
+
+private:
+    BindContext& context_;
+    bool inline_;
+    bool assigning_ = false;  // binding the items of a SELECT (or SETs) that assign variables
+    bool into_ = false;       // binding the items of a SELECT INTO
+    bool cursorRow_ = false;  // binding a cursor's row by its rowid
+    BoundExpr subject_;       // the value a simple CASE or NULLIF compares
+
+    // Marks what is bound as assigning variables row by row (its own items, or an outer
+    // statement's), until End or the end of the scope.
+    class AssigningScope {
+    public:
+        AssigningScope(bool& flag, bool assigns) : flag_(flag), saved_(flag) {
+            flag = flag || assigns;
+        }
+        ~AssigningScope() { End(); }
+        void End() { flag_ = saved_; }
+
+    private:
+        bool& flag_;
+        bool saved_;
+    };
+
+    BoundExpr Literal(const Expr& e) const;
+    BoundExpr Column(const Expr& e, const Scope& scope) const;
+    BoundExpr Variable(const Expr& e) const;  // @variables and @@globals
+    BoundExpr Unary(const Expr& e, const Scope& scope);
+    BoundExpr Binary(const Expr& e, const Scope& scope);
+    BoundExpr Compare(const std::string& op, BoundExpr a, BoundExpr b, bool variableOrNull);
+    void CoerceForCompare(BoundExpr& a, BoundExpr& b) const;
+    BoundExpr Predicate(const Expr& e, const Scope& scope);  // LIKE, BETWEEN, IN (list)
+    BoundExpr Subquery(const Expr& e, const Scope& scope);   // IN, EXISTS, ANY/ALL, scalar
+    BoundExpr Case(const Expr& e, const Scope& scope);
+    BoundExpr Cast(const Expr& e, const Scope& scope);
+    BoundExpr Function(const Expr& e, const Scope& scope);
+    BoundExpr Aggregate(const BuiltinFunction& fn, const Expr& e, const Scope& scope);
+    BoundExpr Call(const BuiltinFunction& fn, const Expr& e, const Scope& scope);
+    BoundExpr NullForms(const BuiltinFunction& fn, const Expr& e, const Scope& scope);
+
+    std::shared_ptr<BoundQuery> Core(const Select& s, const Scope* outer, bool member);
+    std::shared_ptr<BoundQuery> Compound(const Select& s, const Scope* outer);
+    void From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer,
+              std::vector<BoundSource>& out);
+    void SelectList(const Select& s, const Scope* outer, BoundQuery& q);
+    void StarColumns(const Expr& e, const Scope& scope, BoundQuery& q);
+    BoundItem IdentityColumn(const Expr& e, const std::string& alias, const Scope* outer) const;
+    void CheckGrouping(const Select& s, const Scope& scope) const;
+    void Order(const Select& s, const Scope& scope, const BoundQuery& q, bool compound,
+               std::vector<BoundOrder>& out);
+    void ClusteredOrder(const Select& s, BoundQuery& q, bool anyAssign) const;
+    // UPDATE and DELETE: binds the FROM list and finds the target among its sources.
+    bool FromTarget(const std::vector<TableSource>& from, const ObjectName& table, Scope& scope,
+                    BoundChange& d);
 };
-
-// A result column of a query, as the translation names it in the storage's SQL.
-struct OutputColumn {
-    std::string name;     // the name the client sees ("" when none)
-    std::string sqlName;  // the name in the storage's SQL
-    SqlType type;
-    bool nullable = true;
-    const ColumnInfo* source = nullptr;  // when the column is a table's column
-    int literalSlot = -1;                // a bare text literal: its size is the literal's
-    bool identity = false;               // IDENTITY(type, seed, increment) of a SELECT INTO
-    long long seed = 1;
-};
-
-// One source of a FROM list.
-struct SourceScope {
-    std::string alias;      // what qualifiers match
-    std::string tableName;  // the table's own name (also matches when there is no alias)
-    std::string sqlAlias;   // its name in the storage's SQL
-    std::shared_ptr<const TableInfo> table;
-    std::vector<OutputColumn> columns;  // derived tables
-};
-
-struct Scope {
-    std::vector<SourceScope> sources;
-    const Scope* outer = nullptr;
-};
-
-struct ResolvedColumn {
-    std::string sql;
-    SqlType type;
-    std::string name;
-    bool nullable = true;
-    const ColumnInfo* column = nullptr;
-};
-
-// Finds a column of the scope (or an outer one); raises 207 or 209 (ambiguous).
-ResolvedColumn ResolveColumn(const Scope& scope, const ObjectName& qualifier,
-                             const std::string& name);
-// Finds the source a qualifier names; nullptr when none does.
-const SourceScope* FindSource(const Scope& scope, const std::string& qualifier);
-
-// The result type of arithmetic on two numbers.
-SqlType ArithmeticType(const std::string& op, const SqlType& a, const SqlType& b);
-// The type two values meet in (CASE branches, UNION members, comparisons).
-SqlType CommonType(const SqlType& a, const SqlType& b);
-SqlType LiteralType(int tokenKind, const std::string& text);
 
 }  // namespace sqlserver
 

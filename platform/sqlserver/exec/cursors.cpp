@@ -25,7 +25,7 @@ std::string GlobalKey(const std::string& name) {
 
 }  // namespace
 
-SessionImpl::Cursor* SessionImpl::FindCursor(const std::string& name, bool global) {
+RoutineRunner::Cursor* RoutineRunner::FindCursor(const std::string& name, bool global) {
     if (!global)
         if (auto it = cursors_.find(LocalKey(state_.nestLevel, name)); it != cursors_.end())
             return it->second.get();
@@ -34,20 +34,20 @@ SessionImpl::Cursor* SessionImpl::FindCursor(const std::string& name, bool globa
 }
 
 // The local cursors of a batch go when it ends.
-void SessionImpl::EndBatchCursors() {
+void RoutineRunner::EndBatchCursors() {
     std::string prefix = LocalKey(0, "");
     for (auto it = cursors_.begin(); it != cursors_.end();)
         it = it->first.rfind(prefix, 0) == 0 ? cursors_.erase(it) : std::next(it);
 }
 
-void SessionImpl::ExecDeclareCursor(const DeclareCursorStmt& s) {
+void RoutineRunner::ExecDeclareCursor(const DeclareCursorStmt& s) {
     std::string key = s.global ? GlobalKey(s.name) : LocalKey(state_.nestLevel, s.name);
     if (cursors_.count(key))
         throw SqlException(16915, 16, "A cursor with the name '" + s.name + "' already exists.");
     auto c = std::make_shared<Cursor>();
     c->name = s.name;
     c->scroll = s.scroll;
-    Translator tr(*this, c->plan.params);
+    Translator tr(names_, c->plan.params);
     QuerySql q = tr.Query(*s.select, nullptr);
     if (!q.assignments.empty() && !q.assignments.front().empty())
         throw SqlException(16911, 16, "A cursor declaration may not assign variables.",
@@ -60,7 +60,7 @@ void SessionImpl::ExecDeclareCursor(const DeclareCursorStmt& s) {
                     !sel.having && !sel.distinct && sel.unions.empty() && !s.readOnly &&
                     q.sql.rfind("SELECT ", 0) == 0;
     if (oneTable) {
-        auto table = ResolveTable(sel.from[0].table);
+        auto table = names_.ResolveTable(sel.from[0].table);
         if (table->type == "U") {
             std::string alias = sel.from[0].alias.empty() ? table->name : sel.from[0].alias;
             c->plan.sql = "SELECT " + QuoteName(alias) + ".rowid, " + q.sql.substr(7);
@@ -71,32 +71,32 @@ void SessionImpl::ExecDeclareCursor(const DeclareCursorStmt& s) {
             Param row;
             row.kind = Param::Kind::Global;
             row.name = kCurrentRowParam;
-            Translator rowTr(*this, c->rowPlan.params);
+            Translator rowTr(names_, c->rowPlan.params);
             c->rowPlan.sql = rowTr.CursorRowQuery(sel, row).sql;
             c->rowPlan.columns = q.columns;
         }
     }
-    c->literals = run_->literals;
+    c->literals = runner_.Current()->literals;
     cursors_[key] = std::move(c);
 }
 
-void SessionImpl::AsCursorBatch(const Cursor& c, const std::function<void()>& work) {
-    Run reading = *run_;
+void RoutineRunner::AsCursorBatch(const Cursor& c, const std::function<void()>& work) {
+    Run reading = *runner_.Current();
     reading.literals = c.literals;
     struct Restore {
-        Run*& run;
+        StatementRunner& runner;
         Run* outer;
-        ~Restore() { run = outer; }
-    } restore{run_, run_};
-    run_ = &reading;
+        ~Restore() { runner.SetCurrent(outer); }
+    } restore{runner_, runner_.Current()};
+    runner_.SetCurrent(&reading);
     try {
         work();
     } catch (const StorageError& e) {
-        RaiseStorage(e, nullptr, "");
+        runner_.RaiseStorage(e, nullptr, "");
     }
 }
 
-void SessionImpl::ExecCursor(const CursorStmt& s) {
+void RoutineRunner::ExecCursor(const CursorStmt& s) {
     Cursor* c = FindCursor(s.name, s.global);
     if (!c) NoSuchCursor(s.name);
     switch (s.kind) {
@@ -105,10 +105,10 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
             c->rows.clear();
             c->keys.clear();
             AsCursorBatch(*c, [&] {
-                Statement& st = Bind(c->plan);
+                Statement& st = runner_.Bind(c->plan);
                 StatementReset reset{st};
                 while (st.Step()) {
-                    std::vector<Value> row = ReadRow(st, c->readColumns);
+                    std::vector<Value> row = runner_.ReadRow(st, c->readColumns);
                     if (c->table) {
                         c->keys.push_back(row.front());
                         row.erase(row.begin());
@@ -134,7 +134,7 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
             }
             auto count = static_cast<std::int64_t>(c->rows.size());
             std::int64_t n = 0;
-            if (s.offset) n = IntegerOf(Evaluate(*s.offset));
+            if (s.offset) n = IntegerOf(runner_.Evaluate(*s.offset));
             std::int64_t next = c->position;
             switch (s.direction) {
                 case D::Next:
@@ -168,10 +168,10 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
                 state_.currentRowid = c->keys[static_cast<std::size_t>(next - 1)];
                 bool found = false;
                 AsCursorBatch(*c, [&] {
-                    Statement& st = Bind(c->rowPlan);
+                    Statement& st = runner_.Bind(c->rowPlan);
                     StatementReset reset{st};
                     found = st.Step();
-                    if (found) row = ReadRow(st, c->rowPlan.columns);
+                    if (found) row = runner_.ReadRow(st, c->rowPlan.columns);
                 });
                 if (!found) {
                     state_.fetchStatus = -2;
@@ -193,7 +193,7 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
                     item.resultSet.columns.push_back(col);
                 }
                 item.resultSet.rows.push_back(row);
-                run_->out->items.push_back(std::move(item));
+                runner_.Current()->out->items.push_back(std::move(item));
                 break;
             }
             if (s.into.size() != row.size())
@@ -202,12 +202,12 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
                                    "must match that of "
                                    "selected columns.");
             for (std::size_t i = 0; i < row.size(); ++i) {
-                const SqlType* type = VariableType(s.into[i]);
+                const SqlType* type = names_.VariableType(s.into[i]);
                 if (!type)
                     throw SqlException(137, 15, "Must declare the variable '" + s.into[i] + "'.",
                                        ErrorScope::Batch);
-                Assign(s.into[i], ConvertValue(row[i], c->plan.columns[i].type, *type, Fit::Convert,
-                                               -1, state_.dateOrder));
+                runner_.Assign(s.into[i], ConvertValue(row[i], c->plan.columns[i].type, *type,
+                                                       Fit::Convert, -1, state_.dateOrder));
             }
             break;
         }
@@ -228,7 +228,7 @@ void SessionImpl::ExecCursor(const CursorStmt& s) {
     }
 }
 
-void SessionImpl::ExecCurrentOf(const Stmt& s) {
+void RoutineRunner::ExecCurrentOf(const Stmt& s) {
     bool update = s.kind == StmtKind::Update;
     const std::string& name = update ? static_cast<const UpdateStmt&>(s).currentOf
                                      : static_cast<const DeleteStmt&>(s).currentOf;
@@ -238,7 +238,7 @@ void SessionImpl::ExecCurrentOf(const Stmt& s) {
     if (!c->open || c->position < 1 || c->position > static_cast<std::int64_t>(c->rows.size()))
         throw SqlException(16930, 16, "The requested row is not in the fetch buffer.");
     state_.currentRowid = c->keys[static_cast<std::size_t>(c->position - 1)];
-    Plan& p = PlanFor(&s, [&](Plan& plan, Translator& tr) {
+    Plan& p = runner_.PlanFor(&s, [&](Plan& plan, Translator& tr) {
         DmlSql d = update ? tr.Update(static_cast<const UpdateStmt&>(s))
                           : tr.Delete(static_cast<const DeleteStmt&>(s));
         if (CatalogKey(d.table->name) != CatalogKey(c->table->name))
@@ -253,10 +253,10 @@ void SessionImpl::ExecCurrentOf(const Stmt& s) {
                    std::to_string(plan.params.size());
         plan.table = d.table;
     });
-    Statement& st = Bind(p);
+    Statement& st = runner_.Bind(p);
     StatementReset reset{st};
-    StepWrite(st, p.table.get(), update ? "UPDATE" : "DELETE");
-    AddRowCount(connection_.Changes());
+    runner_.StepWrite(st, p.table.get(), update ? "UPDATE" : "DELETE");
+    runner_.AddRowCount(connection_.Changes());
 }
 
 }  // namespace sqlserver

@@ -81,18 +81,18 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
         plan.sql = "INSERT INTO " + QuoteName(cat.Schema()) + "." + QuoteName(select.into.name) +
                    " (" + cols + ") SELECT " + values + " FROM (" + q.sql + ")";
         plan.params = params;
-        Statement& st = Bind(plan);
+        Statement& st = runner_.Bind(plan);
         struct Reset {
             Statement& st;
             ~Reset() { st.Reset(); }
         } reset{st};
-        StepWrite(st, nullptr, "INSERT");
+        runner_.StepWrite(st, nullptr, "INSERT");
         rows = connection_.Changes();
         FollowLowestIdentity(connection_, table);
     });
     if (select.into.name.rfind("##", 0) == 0) globalTables_.push_back(select.into.name);
     SchemaChanged(cat, select.into.name);
-    AddRowCount(rows);
+    runner_.AddRowCount(rows);
 }
 
 void SessionImpl::ExecCreateDatabase(const DatabaseStmt& s) {
@@ -187,7 +187,7 @@ void SessionImpl::ExecDropDatabase(const DropStmt& s) {
                 std::remove_if(attachOrder_.begin(), attachOrder_.end(),
                                [&](const std::string& a) { return CatalogKey(a) == key; }),
                 attachOrder_.end());
-            ++epoch_;
+            runner_.StalePlans();
         }
         Statement& st = connection_.Prepare("DELETE FROM master.sysdatabases WHERE name = ?1");
         st.Bind(1, canonical);
@@ -211,7 +211,7 @@ void SessionImpl::ExecUse(const DatabaseStmt& s) {
     Catalog(canonical);
     state_.database = canonical;
     server_->processes.SetDatabase(state_.spid, state_.database);
-    ++epoch_;
+    runner_.StalePlans();
 }
 
 }  // namespace sqlserver

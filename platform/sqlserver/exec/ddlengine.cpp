@@ -119,8 +119,8 @@ void DdlEngine::CreateCheckTriggers(const TableInfo& table, const CheckInfo& che
             QuoteName(table.schema) + "." +
             QuoteName(CatalogKey(table.name) + "$" + CatalogKey(check.name) + "$" + verb);
         s_.Storage().Exec("CREATE TRIGGER " + trigger + " BEFORE " + verb + " ON " +
-                          QuoteName(table.name) + " WHEN NOT " + sql +
-                          " BEGIN SELECT RAISE(ABORT, " + QuoteText(EncodeError(error)) + "); END");
+                          QuoteName(table.name) + " WHEN NOT " + sql + " BEGIN " + RaiseSql(error) +
+                          "; END");
     }
 }
 
@@ -173,10 +173,10 @@ void DdlEngine::CreateReferencingTriggers(const std::string& schema, const std::
                           ForeignKeyMatch(fk, "\"_p\"", "NEW") + ")";
     for (const char* verb : {"INSERT", "UPDATE"}) {
         SqlException error(547, 16, ForeignKeyMessage(verb, fk, database, false));
-        s_.Storage().Exec(
-            "CREATE TRIGGER " + TriggerName(schema, fk.table, fk.name, verb) + " BEFORE " + verb +
-            (std::string(verb) == "UPDATE" ? " OF " + columns : "") + " ON " + QuoteName(fk.table) +
-            missing + " BEGIN SELECT RAISE(ABORT, " + QuoteText(EncodeError(error)) + "); END");
+        s_.Storage().Exec("CREATE TRIGGER " + TriggerName(schema, fk.table, fk.name, verb) +
+                          " BEFORE " + verb +
+                          (std::string(verb) == "UPDATE" ? " OF " + columns : "") + " ON " +
+                          QuoteName(fk.table) + missing + " BEGIN " + RaiseSql(error) + "; END");
     }
 }
 
@@ -192,13 +192,12 @@ void DdlEngine::CreateReferencedTriggers(const std::string& schema, const std::s
                        ForeignKeyMatch(fk, "OLD", "\"_c\"") + ")";
     SqlException deleted(547, 16, ForeignKeyMessage("DELETE", fk, database, true));
     s_.Storage().Exec("CREATE TRIGGER " + TriggerName(schema, fk.refTable, fk.name, "DELETE") +
-                      " BEFORE DELETE ON " + QuoteName(fk.refTable) + " WHEN " + used +
-                      " BEGIN SELECT RAISE(ABORT, " + QuoteText(EncodeError(deleted)) + "); END");
+                      " BEFORE DELETE ON " + QuoteName(fk.refTable) + " WHEN " + used + " BEGIN " +
+                      RaiseSql(deleted) + "; END");
     SqlException updated(547, 16, ForeignKeyMessage("UPDATE", fk, database, true));
     s_.Storage().Exec("CREATE TRIGGER " + TriggerName(schema, fk.refTable, fk.name, "KEYUPDATE") +
                       " BEFORE UPDATE OF " + columns + " ON " + QuoteName(fk.refTable) + " WHEN (" +
-                      changed + ") AND " + used + " BEGIN SELECT RAISE(ABORT, " +
-                      QuoteText(EncodeError(updated)) + "); END");
+                      changed + ") AND " + used + " BEGIN " + RaiseSql(updated) + "; END");
 }
 
 void DdlEngine::DropForeignKeyTriggers(const std::string& schema, const ForeignKeyInfo& fk) {

@@ -94,7 +94,7 @@ void SessionImpl::ForgetChangedRights() {
     if (changes == seenPermissionChanges_) return;
     seenPermissionChanges_ = changes;
     rights_.clear();
-    ++epoch_;  // the plans made under the old rights are checked again
+    runner_.StalePlans();  // the plans made under the old rights are checked again
 }
 
 const DatabaseRights& SessionImpl::RightsIn(const std::string& database,

@@ -19,7 +19,8 @@ std::string RoutineKey(const std::string& schema, int id, int number) {
     return CatalogKey(schema) + "." + std::to_string(id) + ";" + std::to_string(number);
 }
 
-// A procedure's name as a text names it: [database.[owner].]procedure[;number].
+}  // namespace
+
 sqlserver::ObjectName ProcedureNameOf(std::string text, int& number) {
     number = 0;
     if (std::size_t semi = text.find(';'); semi != std::string::npos) {
@@ -40,8 +41,6 @@ sqlserver::ObjectName ProcedureNameOf(std::string text, int& number) {
     return name;
 }
 
-}  // namespace
-
 SqlType TypeOfValue(const Value& v) {
     switch (v.index()) {
         case 1:
@@ -61,15 +60,9 @@ SqlType TypeOfValue(const Value& v) {
     }
 }
 
-void SessionImpl::ReportMessage(int number, int severity, int state, int line,
-                                const std::string& text) {
-    run_->out->items.push_back(MessageItem(Message{number, severity, state, line, text}));
-    if (severity > 10) state_.lastError = number;
-}
-
 // Read from the file, not the loaded catalog: another process may have defined the routine.
-int SessionImpl::FindRoutineId(DatabaseCatalog& catalog, const std::string& name,
-                               const char* type) {
+int RoutineRunner::FindRoutineId(DatabaseCatalog& catalog, const std::string& name,
+                                 const char* type) {
     Statement& st = connection_.Prepare("SELECT id FROM " + QuoteName(catalog.Schema()) +
                                         ".sysobjects WHERE name = ?1 AND type = ?2");
     StatementReset reset{st};
@@ -78,9 +71,9 @@ int SessionImpl::FindRoutineId(DatabaseCatalog& catalog, const std::string& name
     return st.Step() ? static_cast<int>(IntegerOf(st.ColumnValue(0))) : 0;
 }
 
-std::shared_ptr<SessionImpl::Routine> SessionImpl::LoadRoutine(const std::string& schema, int id,
-                                                               int number,
-                                                               const std::string& context) {
+std::shared_ptr<RoutineRunner::Routine> RoutineRunner::LoadRoutine(const std::string& schema,
+                                                                   int id, int number,
+                                                                   const std::string& context) {
     std::string text;
     bool quoted = false;
     {
@@ -159,7 +152,7 @@ void CalledProcedures(const std::vector<StmtPtr>& body, std::vector<const Object
 
 }  // namespace
 
-void SessionImpl::KeepQuotedIdentifier(const std::string& schema, int id) {
+void RoutineRunner::KeepQuotedIdentifier(const std::string& schema, int id) {
     Statement& st = connection_.Prepare("UPDATE " + QuoteName(schema) +
                                         ".sysobjects SET status = (coalesce(status, 0) & ~?2) | ?3 "
                                         "WHERE id = ?1");
@@ -170,8 +163,8 @@ void SessionImpl::KeepQuotedIdentifier(const std::string& schema, int id) {
     st.Step();
 }
 
-void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
-    DatabaseCatalog& cat = CatalogFor(s.name);
+void RoutineRunner::ExecCreateProcedure(const CreateProcedureStmt& s) {
+    DatabaseCatalog& cat = host_.CatalogFor(s.name);
     for (std::size_t i = 0; i < s.parameters.size(); ++i)
         if (!s.parameters[i].type.known)
             throw SqlException(2715, 16,
@@ -191,7 +184,7 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
     if (!s.alter && (hasNumber || (!id && cat.FindObject(s.name.name))))
         ThrowObjectExists(s.name.name);
     std::string schema = QuoteName(cat.Schema()) + ".";
-    Atomically([&] {
+    host_.Atomically([&] {
         if (!id) {
             id = NextObjectId(connection_, cat.Schema());
             InsertObject(connection_, cat.Schema(), {s.name.name, id, "P", 0}, 4);
@@ -229,7 +222,7 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
         }
         st.Reset();
     });
-    SchemaChanged(cat);
+    host_.SchemaChanged(cat);
     // The procedure is kept even when it calls one that does not exist yet (itself, when it
     // recurses); the server says so once for each such name.
     std::vector<const ObjectName*> called;
@@ -242,30 +235,31 @@ void SessionImpl::ExecCreateProcedure(const CreateProcedureStmt& s) {
         if (key != CatalogKey(s.name.name) || s.alter) {
             bool exists = false;
             try {
-                exists = FindRoutineId(CatalogFor(*name), name->name, "P ") != 0;
+                exists = FindRoutineId(host_.CatalogFor(*name), name->name, "P ") != 0;
             } catch (const SqlException&) {
             }
             if (exists) continue;
         }
         told.push_back(key);
-        ReportMessage(2007, 10, 1, s.line,
-                      "Cannot add rows to sysdepends for the current stored procedure because it "
-                      "depends on the missing object '" +
-                          name->name + "'. The stored procedure will still be created.");
+        runner_.ReportMessage(
+            2007, 10, 1, s.line,
+            "Cannot add rows to sysdepends for the current stored procedure because it "
+            "depends on the missing object '" +
+                name->name + "'. The stored procedure will still be created.");
     }
 }
 
-void SessionImpl::ExecDropRoutine(const DropStmt& s) {
+void RoutineRunner::ExecDropRoutine(const DropStmt& s) {
     bool procedure = s.kind == StmtKind::DropProcedure;
     for (const auto& n : s.names) {
-        DatabaseCatalog& cat = CatalogFor(n);
+        DatabaseCatalog& cat = host_.CatalogFor(n);
         int id = FindRoutineId(cat, n.name, procedure ? "P " : "TR");
         if (!id)
             throw SqlException(3701, 11,
                                std::string("Cannot drop the ") +
                                    (procedure ? "procedure" : "trigger") + " '" + n.Display() +
                                    "', because it does not exist in the system catalog.");
-        Atomically([&] {
+        host_.Atomically([&] {
             std::string schema = QuoteName(cat.Schema()) + ".";
             std::string ids = std::to_string(id);
             if (!procedure)
@@ -277,28 +271,28 @@ void SessionImpl::ExecDropRoutine(const DropStmt& s) {
                                  schema + "sysobjects WHERE id = " + ids + ")");
             DeleteObjectRows(connection_, cat.Schema(), id);
         });
-        SchemaChanged(cat);
+        host_.SchemaChanged(cat);
     }
 }
 
 // ---- calls ----
 
-SessionImpl::Flow SessionImpl::ExecReturn(const SimpleStmt& s) {
+Flow RoutineRunner::ExecReturn(const SimpleStmt& s) {
     state_.returnStatus = 0;
     if (s.expr) {
         SqlType type = MakeType(TypeKind::Int, 4);
         try {
-            state_.returnStatus = IntegerOf(Evaluate(*s.expr, &type));
+            state_.returnStatus = IntegerOf(runner_.Evaluate(*s.expr, &type));
         } catch (const SqlException& e) {
-            Report(e, s.line);
+            runner_.Report(e, s.line);
         }
     }
     return Flow::Return;
 }
 
-SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& database,
-                                          const std::function<void()>& enter,
-                                          const std::function<void()>& exit) {
+Flow RoutineRunner::RunRoutine(Routine& routine, const std::string& database,
+                               const std::function<void()>& enter,
+                               const std::function<void()>& exit) {
     if (state_.nestLevel >= kMaxNesting)
         throw SqlException(217, 16,
                            "Maximum stored procedure, function, trigger, or view nesting level "
@@ -307,8 +301,8 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
     Run run;
     run.literals = routine.literals;
     run.batch = &routine.batch;
-    run.out = run_->out;
-    Run* outer = run_;
+    run.out = runner_.Current()->out;
+    Run* outer = runner_.Current();
     auto saved = std::move(state_.variables);
     state_.variables.clear();
     // The # tables made from here on belong to the routine and go when it returns.
@@ -319,14 +313,14 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
     const std::string caller = state_.database;
     state_.database = database;
     ++state_.nestLevel;
-    run_ = &run;
+    runner_.SetCurrent(&run);
     auto leave = [&] {
         state_.database = caller;
         if (state_.options.ansiNulls != options.ansiNulls ||
             state_.options.concatNullYieldsNull != options.concatNullYieldsNull ||
             state_.options.ansiWarnings != options.ansiWarnings ||
             state_.options.identityInsertTable != options.identityInsertTable)
-            ++epoch_;
+            runner_.StalePlans();
         state_.options = options;
         state_.dateOrder = dateOrder;
         DropTempTablesSince(tempMark);
@@ -334,7 +328,7 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
         for (auto it = cursors_.begin(); it != cursors_.end();)
             it = it->first.rfind(prefix, 0) == 0 ? cursors_.erase(it) : std::next(it);
         --state_.nestLevel;
-        run_ = outer;
+        runner_.SetCurrent(outer);
         state_.variables = std::move(saved);
     };
     Flow flow;
@@ -342,7 +336,7 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
         enter();
         const std::vector<StmtPtr>& body =
             routine.procedure ? routine.procedure->body : routine.trigger->body;
-        flow = ExecList(body);
+        flow = runner_.ExecList(body);
         exit();
     } catch (...) {
         try {
@@ -355,30 +349,30 @@ SessionImpl::Flow SessionImpl::RunRoutine(Routine& routine, const std::string& d
     return flow;
 }
 
-std::int64_t SessionImpl::TempTableMark() {
+std::int64_t RoutineRunner::TempTableMark() {
     return IntegerOf(connection_.Rows("SELECT max(id) FROM temp.sysobjects").at(0).at(0));
 }
 
-void SessionImpl::DropTempTablesSince(std::int64_t mark) {
+void RoutineRunner::DropTempTablesSince(std::int64_t mark) {
     auto own = connection_.Rows(
         "SELECT id, name FROM temp.sysobjects WHERE type = 'U ' AND id > ?1", {mark});
     for (const auto& row : own) {
         connection_.Exec("DROP TABLE IF EXISTS temp." + QuoteName(TextOf(row[1])));
         DeleteObjectRows(connection_, "temp", static_cast<int>(IntegerOf(row[0])));
     }
-    if (!own.empty()) Reload(*catalogs_["tempdb"]);
+    if (!own.empty()) host_.TempTablesChanged();
 }
 
-std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::ObjectName& name,
-                                                         int number,
-                                                         std::vector<CallArgument>& arguments,
-                                                         int line) {
-    DatabaseCatalog* found = &CatalogFor(name);
+std::optional<std::int64_t> RoutineRunner::InvokeProcedure(const sqlserver::ObjectName& name,
+                                                           int number,
+                                                           std::vector<CallArgument>& arguments,
+                                                           int line) {
+    DatabaseCatalog* found = &host_.CatalogFor(name);
     int id = FindRoutineId(*found, name.name, "P ");
     // A system procedure that the database lacks is master's, run in the caller's database.
     bool system = !id && name.database.empty() && CatalogKey(name.name).rfind("sp_", 0) == 0;
     if (system) {
-        found = &Catalog("master");
+        found = &host_.Catalog("master");
         id = FindRoutineId(*found, name.name, "P ");
     }
     DatabaseCatalog& cat = *found;
@@ -386,11 +380,11 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
                                                         system ? CatalogKey(state_.database) : "")
                                           : nullptr;
     if (!routine || !routine->procedure) {
-        ReportMessage(2812, 16, 62, line,
-                      "Could not find stored procedure '" + name.Display() + "'.");
+        runner_.ReportMessage(2812, 16, 62, line,
+                              "Could not find stored procedure '" + name.Display() + "'.");
         return std::nullopt;
     }
-    if (!system) RequireExecuteRight(cat, id, name.name);
+    if (!system) host_.RequireExecuteRight(cat, id, name.name);
     const CreateProcedureStmt& proc = *routine->procedure;
     const std::string& procName = proc.name.name;
     // Arguments to parameters: by position, then by name.
@@ -402,37 +396,40 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
         std::size_t k = 0;
         if (a.name.empty()) {
             if (named) {
-                ReportMessage(119, 15, 1, line,
-                              "Must pass parameter number " + std::to_string(i + 1) +
-                                  " and subsequent parameters as '@name = value'. After the form "
-                                  "'@name = value' has "
-                                  "been used, all subsequent parameters must be passed in the form "
-                                  "'@name = value'.");
+                runner_.ReportMessage(
+                    119, 15, 1, line,
+                    "Must pass parameter number " + std::to_string(i + 1) +
+                        " and subsequent parameters as '@name = value'. After the form "
+                        "'@name = value' has "
+                        "been used, all subsequent parameters must be passed in the form "
+                        "'@name = value'.");
                 return std::nullopt;
             }
             k = positional++;
             if (k >= proc.parameters.size()) {
-                ReportMessage(8144, 16, 2, line,
-                              "Procedure " + procName + " has too many arguments specified.");
+                runner_.ReportMessage(
+                    8144, 16, 2, line,
+                    "Procedure " + procName + " has too many arguments specified.");
                 return std::nullopt;
             }
         } else {
             named = true;
             while (k < proc.parameters.size() && proc.parameters[k].name != CatalogKey(a.name)) ++k;
             if (k == proc.parameters.size()) {
-                ReportMessage(8145, 16, 2, line,
-                              a.name + " is not a parameter for procedure " + procName + ".");
+                runner_.ReportMessage(
+                    8145, 16, 2, line,
+                    a.name + " is not a parameter for procedure " + procName + ".");
                 return std::nullopt;
             }
         }
         if (argumentOf[k] >= 0) {
-            ReportMessage(
+            runner_.ReportMessage(
                 8143, 16, 1, line,
                 "Parameter '" + proc.parameters[k].name + "' was supplied multiple times.");
             return std::nullopt;
         }
         if (a.output && !proc.parameters[k].output) {
-            ReportMessage(
+            runner_.ReportMessage(
                 8162, 16, 2, line,
                 "Formal parameter '" + proc.parameters[k].name +
                     "' was defined as OUTPUT but the actual parameter not declared OUTPUT.");
@@ -449,9 +446,9 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
             values[k] =
                 ConvertValue(a.value, a.type, p.type.type, Fit::Convert, -1, state_.dateOrder);
         } else if (!p.defaultValue) {
-            ReportMessage(201, 16, 4, 0,
-                          "Procedure '" + procName + "' expects parameter '" + p.name +
-                              "', which was not supplied.");
+            runner_.ReportMessage(201, 16, 4, 0,
+                                  "Procedure '" + procName + "' expects parameter '" + p.name +
+                                      "', which was not supplied.");
             return std::nullopt;
         }
     }
@@ -463,11 +460,11 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
         [&] {
             for (std::size_t k = 0; k < proc.parameters.size(); ++k) {
                 const ProcedureParameter& p = proc.parameters[k];
-                state_.variables[p.name] = Variable{p.type.type, std::monostate{}};
+                state_.variables[p.name] = SessionState::Variable{p.type.type, std::monostate{}};
                 int i = argumentOf[k];
                 if (i < 0 || arguments[static_cast<std::size_t>(i)].isDefault) {
                     SqlType type = p.type.type;
-                    state_.variables[p.name].value = Evaluate(*p.defaultValue, &type);
+                    state_.variables[p.name].value = runner_.Evaluate(*p.defaultValue, &type);
                 } else {
                     state_.variables[p.name].value = values[k];
                 }
@@ -484,16 +481,16 @@ std::optional<std::int64_t> SessionImpl::InvokeProcedure(const sqlserver::Object
         });
     // A procedure ends with the transaction count it began with, or the caller is told.
     if (state_.tranCount != countBefore)
-        ReportMessage(266, 16, 2, line,
-                      "Transaction count after EXECUTE indicates that a COMMIT or ROLLBACK "
-                      "TRANSACTION statement is missing. Previous count = " +
-                          std::to_string(countBefore) +
-                          ", current count = " + std::to_string(state_.tranCount) + ".");
+        runner_.ReportMessage(266, 16, 2, line,
+                              "Transaction count after EXECUTE indicates that a COMMIT or ROLLBACK "
+                              "TRANSACTION statement is missing. Previous count = " +
+                                  std::to_string(countBefore) +
+                                  ", current count = " + std::to_string(state_.tranCount) + ".");
     std::int64_t status = flow == Flow::Return ? state_.returnStatus : 0;
     return status;
 }
 
-void SessionImpl::ExecProcedure(const ExecuteStmt& s) {
+void RoutineRunner::ExecProcedure(const ExecuteStmt& s) {
     std::vector<CallArgument> arguments;
     for (const auto& a : s.arguments) {
         CallArgument c;
@@ -507,8 +504,8 @@ void SessionImpl::ExecProcedure(const ExecuteStmt& s) {
                     179, 15,
                     "Cannot use the OUTPUT option when passing a constant to a stored procedure.",
                     ErrorScope::Batch);
-            c.value = Evaluate(*a.value);
-            c.type = run_->batch->plans[a.value.get()].columns.front().type;
+            c.value = runner_.Evaluate(*a.value);
+            c.type = runner_.Current()->batch->plans[a.value.get()].columns.front().type;
         }
         arguments.push_back(std::move(c));
     }
@@ -527,20 +524,20 @@ void SessionImpl::ExecProcedure(const ExecuteStmt& s) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (!arguments[i].output) continue;
         const std::string& variable = s.arguments[i].value->op;
-        const SqlType* type = VariableType(variable);
+        const SqlType* type = names_.VariableType(variable);
         if (!type)
             throw SqlException(137, 15, "Must declare the variable '" + variable + "'.",
                                ErrorScope::Batch);
-        Assign(variable, ConvertValue(arguments[i].value, arguments[i].type, *type, Fit::Convert,
-                                      -1, state_.dateOrder));
+        runner_.Assign(variable, ConvertValue(arguments[i].value, arguments[i].type, *type,
+                                              Fit::Convert, -1, state_.dateOrder));
     }
-    if (!s.statusVariable.empty()) Assign(s.statusVariable, *status);
+    if (!s.statusVariable.empty()) runner_.Assign(s.statusVariable, *status);
 }
 
 // INSERT ... EXEC: the rows of the procedure's result sets go into the table; its messages
 // go to the caller.
-void SessionImpl::ExecInsertExec(const InsertStmt& s) {
-    auto table = ResolveTable(s.table);
+void RoutineRunner::ExecInsertExec(const InsertStmt& s) {
+    auto table = names_.ResolveTable(s.table);
     const TableInfo& t = *table;
     if (t.type == "V")
         throw SqlException(4406, 16,
@@ -560,15 +557,15 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
         }
     }
     BatchResult produced;
-    BatchResult* caller = run_->out;
-    run_->out = &produced;
+    BatchResult* caller = runner_.Current()->out;
+    runner_.Current()->out = &produced;
     auto passOn = [&] {
-        run_->out = caller;
+        runner_.Current()->out = caller;
         for (auto& item : produced.items)
             if (item.kind != ResultItem::Kind::ResultSet) caller->items.push_back(std::move(item));
     };
     try {
-        ExecExecute(static_cast<const ExecuteStmt&>(*s.execute));
+        host_.ExecStatement(*s.execute);
     } catch (...) {
         passOn();
         throw;
@@ -591,7 +588,7 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
     }
     if (key && !keyGiven) {
         std::vector<Param> none;
-        Translator tr(*this, none, true);
+        Translator tr(names_, none, true);
         names += ", " + QuoteName(key->name);
         marks += ", " + KeyValue(t, *key, tr.DefaultSql(*key), "INSERT");
     }
@@ -607,7 +604,7 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
                                "Insert Error: Column name or number of supplied values does not "
                                "match table definition.");
     std::int64_t inserted = 0;
-    Atomically([&] {
+    host_.Atomically([&] {
         Statement& st = connection_.Prepare("INSERT INTO " + t.SqlName() + " (" + names +
                                             ") VALUES (" + marks + ")");
         StatementReset reset{st};
@@ -619,52 +616,13 @@ void SessionImpl::ExecInsertExec(const InsertStmt& s) {
                             ConvertValue(row[i], TypeOfValue(row[i]), columns[i]->type,
                                          state_.options.ansiWarnings ? Fit::Store : Fit::StoreCut,
                                          -1, state_.dateOrder));
-                StepWrite(st, &t, "INSERT");
+                runner_.StepWrite(st, &t, "INSERT");
                 FollowLowestIdentity(connection_, t);
                 ++inserted;
             }
     });
     if (t.HasIdentity() && inserted > 0) state_.lastIdentity = connection_.LastInsertRowid();
-    AddRowCount(inserted);
-}
-
-ProcedureResult SessionImpl::CallProcedure(const std::string& name,
-                                           std::vector<ProcArgument> arguments) {
-    ProcedureResult result;
-    cancel_ = false;
-    int number = 0;
-    sqlserver::ObjectName procedure = ProcedureNameOf(name, number);
-
-    std::vector<CallArgument> calls;
-    for (const auto& a : arguments) {
-        CallArgument c;
-        c.name = a.name.empty() || a.name[0] == '@' ? a.name : "@" + a.name;
-        c.value = a.value;
-        c.type = TypeOfValue(a.value);
-        c.output = a.output;
-        calls.push_back(std::move(c));
-    }
-    CachedBatch none;
-    Run run;
-    run.batch = &none;
-    run.out = &result.result;
-    Run* outer = run_;
-    run_ = &run;
-    state_.variables.clear();
-    RunToEnd([&] {
-        RefreshCatalogs();
-        if (std::optional<std::int64_t> status = InvokeProcedure(procedure, number, calls, 1)) {
-            result.returnStatus = *status;
-            for (std::size_t i = 0; i < arguments.size(); ++i)
-                if (arguments[i].output) arguments[i].value = calls[i].value;
-        }
-    });
-    run_ = outer;
-    state_.variables.clear();
-    if (!outer) EndBatchCursors();
-    if (!outer) connection_.TrimCache();
-    result.arguments = std::move(arguments);
-    return result;
+    runner_.AddRowCount(inserted);
 }
 
 }  // namespace sqlserver

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sqlserver/exec/session.h"
+#include "platform/sqlserver/exec/routinerunner.h"
 
-// The session's own records of procedures, triggers and cursors, shared by the files that
+// The routine runner's records of procedures, triggers and cursors, shared by the files that
 // run them.
 namespace sqlserver {
 
@@ -17,7 +17,7 @@ namespace sqlserver {
 // QUOTED_IDENTIFIER ON: the text is read that way whenever it runs.
 inline constexpr int QuotedIdentifierStatus = 0x40000;
 
-struct SessionImpl::Routine {
+struct RoutineRunner::Routine {
     std::string text;
     bool quotedIdentifier = false;
     std::vector<Value> literals;
@@ -26,7 +26,7 @@ struct SessionImpl::Routine {
     const CreateTriggerStmt* trigger = nullptr;
 };
 
-struct SessionImpl::TableTriggers {
+struct RoutineRunner::TableTriggers {
     struct Trigger {
         int id = 0;
         std::shared_ptr<Routine> routine;
@@ -38,14 +38,14 @@ struct SessionImpl::TableTriggers {
     std::map<int, std::string> pseudoShapes;  // by trigger: the columns of its inserted and deleted
 };
 
-struct SessionImpl::Firing {
+struct RoutineRunner::Firing {
     int triggerId = 0;
     std::shared_ptr<const TableInfo> inserted, deleted;
     bool allColumns = false;           // INSERT: every column counts as updated
     std::vector<std::string> updated;  // UPDATE: the columns it sets, case folded
 };
 
-struct SessionImpl::Cursor {
+struct RoutineRunner::Cursor {
     std::string name;
     bool scroll = false;
     Plan plan;                               // its query, translated when it was declared
@@ -61,6 +61,9 @@ struct SessionImpl::Cursor {
 
 // The parameter name under which a statement reads the key of its cursor's current row.
 inline constexpr const char* kCurrentRowParam = "\x01current_row";
+
+// A procedure's name as a text names it: [database.[owner].]procedure[;number].
+ObjectName ProcedureNameOf(std::string text, int& number);
 
 // The type a value of no declared type has: what a client passes, what a result set holds.
 SqlType TypeOfValue(const Value& v);

@@ -21,7 +21,9 @@
 #include "platform/sqlserver/errors.h"
 #include "platform/sqlserver/exec/batchcache.h"
 #include "platform/sqlserver/exec/ddlengine.h"
+#include "platform/sqlserver/exec/routinerunner.h"
 #include "platform/sqlserver/exec/sessionstate.h"
+#include "platform/sqlserver/exec/statementrunner.h"
 #include "platform/sqlserver/functions/builtins.h"
 #include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/result.h"
@@ -30,9 +32,15 @@
 
 namespace sqlserver {
 
-// One login's connection to the server: its current database, options, variables of the
-// running batch, transaction count, and the statement cache.
-class SessionImpl : public FunctionHost, public DdlHost, public AdminHost {
+// One login's connection to the server: its state, its storage connection and catalogs, the
+// batches it is sent (parsed once per shape, in the statement cache), and the jobs that run
+// them: the statement runner, the routine runner and the DDL engine, each seeing the session
+// through the host interface it declares.
+class SessionImpl : public FunctionHost,
+                    public DdlHost,
+                    public AdminHost,
+                    public StatementHost,
+                    public RoutineHost {
 public:
     SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, const std::string& database);
     ~SessionImpl() override;
@@ -69,31 +77,30 @@ public:
     int TranCount() const override { return state_.tranCount; }
     ServerImpl& Server() override { return *server_; }
     bool OwnsDatabase(const std::string& database) override;
-    void Emit(ResultItem item) override { run_->out->items.push_back(std::move(item)); }
+    void Emit(ResultItem item) override {
+        runner_.Current()->out->items.push_back(std::move(item));
+    }
     void SetLastError(int number) override { state_.lastError = number; }
     void SetLastRowCount(std::int64_t rows) override { state_.lastRowCount = rows; }
-    Value ValueOf(const Expr& expression) override { return Evaluate(expression); }
-    void Assign(const std::string& variable, const Value& value) override;
+    Value ValueOf(const Expr& expression) override { return runner_.Evaluate(expression); }
+    void Assign(const std::string& variable, const Value& value) override {
+        runner_.Assign(variable, value);
+    }
     Connection& Storage() override { return connection_; }
     DatabaseCatalog& Catalog(const std::string& database) override;
     bool DatabaseExists(const std::string& name, std::string* canonical = nullptr) override;
     void SchemaChanged(DatabaseCatalog& catalog) override;
-    int FindRoutineId(DatabaseCatalog& catalog, const std::string& name, const char* type) override;
+    int FindRoutineId(DatabaseCatalog& catalog, const std::string& name,
+                      const char* type) override {
+        return routines_.FindRoutineId(catalog, name, type);
+    }
     void ExecCreateDatabase(const DatabaseStmt& s) override;
     void CreateDatabaseFrom(const DatabaseStmt& s, const std::string& completeFile) override;
     void ExecDropDatabase(const DropStmt& s) override;
 
 private:
     using Variable = SessionState::Variable;
-    enum class Flow { Next, Break, Continue, Return, Goto };
-    struct BatchAbort {};
-
-    struct Run {
-        std::vector<Value> literals;
-        CachedBatch* batch = nullptr;
-        BatchResult* out = nullptr;
-        std::string gotoLabel;
-    };
+    using Run = StatementRunner::Run;
 
     std::shared_ptr<ServerImpl> server_;
     SessionState state_;
@@ -101,12 +108,11 @@ private:
     std::map<std::string, std::unique_ptr<DatabaseCatalog>> catalogs_;
     std::vector<std::string> attachOrder_;
     std::vector<std::string> globalTables_;  // the ## tables this session made
-    int epoch_ = 0;
     long seenSchemaChanges_ = 0;
     std::chrono::steady_clock::time_point lastSchemaCheck_{};
     std::atomic<bool> cancel_{false};
     BatchCache cache_;
-    Run* run_ = nullptr;
+    StatementRunner runner_{*this, *this, state_, connection_, cancel_};
 
     // Catalogs and databases.
     DatabaseCatalog* FindCatalog(const std::string& database);
@@ -121,52 +127,28 @@ private:
     // The rights in a database; Msg 916 when the login may not use it.
     const DatabaseRights& RightsIn(const std::string& database, const std::string& schema);
     bool Checked() const;  // statements of the batch itself, not of a routine it runs
-    void RequireRight(const TableInfo& table, Right right);
-    void RequireExecuteRight(DatabaseCatalog& catalog, int id, const std::string& name);
+    void RequireRight(const TableInfo& table, Right right) override;
+    void RequireExecuteRight(DatabaseCatalog& catalog, int id, const std::string& name) override;
     void RequireDefinitionRight(const Stmt& s);
 
-    // Running statements.
-    Flow ExecList(const std::vector<StmtPtr>& list);
-    Flow ExecStmt(const Stmt& s);
-    void ExecSimple(const Stmt& s);
-    // Runs the statements of a batch or a procedure call to their end: an error that ends them
-    // is reported as the batch's last message.
-    void RunToEnd(const std::function<void()>& work);
-    // An error as a message of the batch; `statement` is the statement it ended, if any.
-    void Report(const SqlException& e, int line, const Stmt* statement = nullptr);
-    template <typename Build>
-    Plan& PlanFor(const void* key, Build&& build) {
-        Plan& p = run_->batch->plans[key];
-        if (p.epoch != epoch_) {
-            p = Plan{};
-            Translator tr(*this, p.params);
-            build(p, tr);
-            p.epoch = epoch_;
-        }
-        return p;
+    // StatementHost: what the statement runner hands on, and what it asks.
+    void ExecStatement(const Stmt& s) override;
+    Flow ExecReturn(const SimpleStmt& s) override { return routines_.ExecReturn(s); }
+    bool RoutineGlobal(const std::string& name, Value& value) const override {
+        return routines_.RoutineGlobal(name, value);
     }
-    Statement& Bind(Plan& plan);
-    Value GlobalValue(const std::string& name) const;
-    Value Evaluate(const Expr& e, const SqlType* as = nullptr);
-    bool Test(const Expr& condition);
-    std::vector<Value> ReadRow(Statement& st, const std::vector<OutputColumn>& columns);
+    DdlEngine& Ddl() override { return ddl_; }
+    int CaptureTriggersPresent(const TableInfo& table) override {
+        return routines_.CaptureTriggersPresent(table);
+    }
+    void PrepareCapture(const TableInfo& table) override { routines_.PrepareCapture(table); }
+    void TransactionEnded(bool committed) override;
     [[noreturn]] void RaiseStorage(const StorageError& e, const TableInfo* table,
-                                   const char* verb) override;
-    void StepWrite(Statement& st, const TableInfo* table, const char* verb);
-    void AddRowCount(std::int64_t n);
-
-    void ExecSelect(const SelectStmt& s);
+                                   const char* verb) override {
+        runner_.RaiseStorage(e, table, verb);
+    }
     void ExecSelectInto(const SelectStmt& s);
-    void ExecInsert(const InsertStmt& s);
-    void ExecUpdate(const UpdateStmt& s);
-    void ExecDelete(const DeleteStmt& s);
-    void ExecDeclare(const DeclareStmt& s);
-    void ExecSetOption(const SetOptionStmt& s);
-    void ExecRaiserror(const RaiserrorStmt& s);
     void ExecExecute(const ExecuteStmt& s);
-    void ExecTransaction(const SimpleStmt& s);
-    void RollbackAll();
-    void UpdateWithDeferredUniqueness(Plan& plan);
 
     // Databases (databases.cpp); the tables and what belongs to them are the DDL engine's.
     void ExecUse(const DatabaseStmt& s);
@@ -178,70 +160,11 @@ private:
     void NoteGlobalTable(const std::string& name) override { globalTables_.push_back(name); }
     DdlEngine ddl_{*this};
 
-    // Procedures, triggers and cursors (procedures.cpp, triggers.cpp, cursors.cpp).
-    struct Routine;  // a procedure or trigger read from its text in syscomments
-    // Records in sysobjects whether the routine `id` was written under QUOTED_IDENTIFIER ON.
-    void KeepQuotedIdentifier(const std::string& schema, int id);
-    struct Cursor;
-    struct Firing;  // a trigger running for its statement
-    struct TableTriggers;
-    struct CallArgument {
-        std::string name;  // "" for a positional argument
-        Value value;
-        SqlType type;
-        bool isDefault = false;
-        bool output = false;
-    };
-    std::unordered_map<std::string, std::shared_ptr<Routine>> routines_;
-    std::unordered_map<std::string, std::shared_ptr<TableTriggers>> tableTriggers_;
-    std::unordered_map<std::string, std::shared_ptr<Cursor>> cursors_;
-    std::vector<std::shared_ptr<Firing>> firings_;
-
-    void ExecCreateProcedure(const CreateProcedureStmt& s);
-    void ExecCreateTrigger(const CreateTriggerStmt& s);
-    void ExecDropRoutine(const DropStmt& s);
-    Flow ExecReturn(const SimpleStmt& s);
-    void ExecProcedure(const ExecuteStmt& s);
-    void ExecInsertExec(const InsertStmt& s);
-    // Runs a procedure; the values of its OUTPUT parameters replace those of the arguments.
-    std::optional<std::int64_t> InvokeProcedure(const sqlserver::ObjectName& name, int number,
-                                                std::vector<CallArgument>& arguments, int line);
-    // `context`: the database a system procedure runs in, which its plans depend on.
-    std::shared_ptr<Routine> LoadRoutine(const std::string& schema, int id, int number,
-                                         const std::string& context = "");
-    // Runs a routine in its own database, with variables, # tables, local cursors and SET
-    // options of its own.
-    Flow RunRoutine(Routine& routine, const std::string& database,
-                    const std::function<void()>& enter, const std::function<void()>& exit);
-    void ReportMessage(int number, int severity, int state, int line, const std::string& text);
-    bool RoutineGlobal(const std::string& name, Value& value) const;
-
-    void ExecDml(const Stmt& s);  // INSERT, UPDATE, DELETE and the triggers they fire
-    void ExecDmlStatement(const Stmt& s);
-    bool FiresItself(int triggerId) const;  // the trigger running innermost is this one
-    std::shared_ptr<TableTriggers> TriggersOf(const TableInfo& table);
-    void PrepareCapture(const TableInfo& table);
-    // How many of the table's capture triggers the storage holds now.
-    int CaptureTriggersPresent(const TableInfo& table);
-    void ClearCapture(const TableInfo& table);
-    void FireTriggers(const TableInfo& table, TableTriggers& triggers, const Stmt& s);
-    // The newest # table's id, and dropping the # tables made after such a mark: those of a
-    // routine or a dynamic batch that has ended.
-    std::int64_t TempTableMark();
-    void DropTempTablesSince(std::int64_t mark);
-    std::shared_ptr<const TableInfo> PseudoTable(const sqlserver::ObjectName& name);
-
-    void ExecDeclareCursor(const DeclareCursorStmt& s);
-    void ExecCursor(const CursorStmt& s);
-    // Runs `work` as the batch that declared the cursor, with its literals.
-    void AsCursorBatch(const Cursor& c, const std::function<void()>& work);
-    void ExecCurrentOf(const Stmt& s);
-    Cursor* FindCursor(const std::string& name, bool global);
-    void EndBatchCursors();
+    // Procedures, triggers and cursors.
+    RoutineRunner routines_{*this, *this, state_, connection_, runner_};
+    void TempTablesChanged() override { Reload(*catalogs_["tempdb"]); }
+    long SchemaChanges() const override { return server_->schemaChanges.load(); }
 };
-
-// A literal token's value.
-Value LiteralValue(const Token& t);
 
 }  // namespace sqlserver
 

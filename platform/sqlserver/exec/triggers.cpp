@@ -51,9 +51,9 @@ const ObjectName* TargetName(const Stmt& s, const std::vector<TableSource>*& fro
 
 }  // namespace
 
-void SessionImpl::ExecCreateTrigger(const CreateTriggerStmt& s) {
-    DatabaseCatalog& cat = CatalogFor(s.name);
-    auto table = ResolveTable(s.table);
+void RoutineRunner::ExecCreateTrigger(const CreateTriggerStmt& s) {
+    DatabaseCatalog& cat = host_.CatalogFor(s.name);
+    auto table = names_.ResolveTable(s.table);
     if (table->type != "U")
         throw SqlException(
             8197, 16,
@@ -62,7 +62,7 @@ void SessionImpl::ExecCreateTrigger(const CreateTriggerStmt& s) {
     if (s.alter && !existing) ThrowInvalidObject(s.name.name);
     if (!s.alter && (existing || cat.FindObject(s.name.name))) ThrowObjectExists(s.name.name);
     std::string schema = QuoteName(cat.Schema()) + ".";
-    Atomically([&] {
+    host_.Atomically([&] {
         int id = existing;
         if (id) {
             connection_.Exec("DELETE FROM " + schema +
@@ -86,14 +86,14 @@ void SessionImpl::ExecCreateTrigger(const CreateTriggerStmt& s) {
         connection_.Exec("UPDATE " + schema + "sysobjects SET " + sets +
                          " WHERE id = " + std::to_string(table->id));
     });
-    SchemaChanged(cat);
+    host_.SchemaChanged(cat);
 }
 
-std::shared_ptr<SessionImpl::TableTriggers> SessionImpl::TriggersOf(const TableInfo& table) {
+std::shared_ptr<RoutineRunner::TableTriggers> RoutineRunner::TriggersOf(const TableInfo& table) {
     std::shared_ptr<TableTriggers>& tt = tableTriggers_[Tag(table)];
     if (!tt) tt = std::make_shared<TableTriggers>();
     // Definitions made by this process are known at once, those of others within a moment.
-    long changes = server_->schemaChanges.load();
+    long changes = host_.SchemaChanges();
     auto now = std::chrono::steady_clock::now();
     if (tt->changes == changes && now - tt->checked < std::chrono::milliseconds(200)) return tt;
     tt->changes = changes;
@@ -116,7 +116,7 @@ std::shared_ptr<SessionImpl::TableTriggers> SessionImpl::TriggersOf(const TableI
 
 // Makes the capture tables and storage triggers of a table (again, when its columns changed
 // or a rebuild took the storage triggers with the old table), and empties the capture tables.
-int SessionImpl::CaptureTriggersPresent(const TableInfo& table) {
+int RoutineRunner::CaptureTriggersPresent(const TableInfo& table) {
     std::string tag = Tag(table);
     Statement& st = connection_.Prepare(
         "SELECT count(*) FROM temp.sqlite_master WHERE type = 'trigger' AND name IN (?1, ?2, ?3)");
@@ -127,7 +127,7 @@ int SessionImpl::CaptureTriggersPresent(const TableInfo& table) {
     return st.Step() ? static_cast<int>(IntegerOf(st.ColumnValue(0))) : 0;
 }
 
-void SessionImpl::PrepareCapture(const TableInfo& table) {
+void RoutineRunner::PrepareCapture(const TableInfo& table) {
     std::shared_ptr<TableTriggers> tt = TriggersOf(table);
     std::string tag = Tag(table);
     // Only the kinds of statement that fire a trigger keep their rows.
@@ -169,30 +169,30 @@ void SessionImpl::PrepareCapture(const TableInfo& table) {
     ClearCapture(table);
 }
 
-void SessionImpl::ClearCapture(const TableInfo& table) {
+void RoutineRunner::ClearCapture(const TableInfo& table) {
     connection_.Exec("DELETE FROM temp." + QuoteName("ss$new$" + Tag(table)));
     connection_.Exec("DELETE FROM temp." + QuoteName("ss$old$" + Tag(table)));
 }
 
-void SessionImpl::ExecDmlStatement(const Stmt& s) {
+void RoutineRunner::ExecDmlStatement(const Stmt& s) {
     switch (s.kind) {
         case StmtKind::Insert: {
             const auto& st = static_cast<const InsertStmt&>(s);
             if (st.execute)
                 ExecInsertExec(st);
             else
-                ExecInsert(st);
+                runner_.ExecInsert(st);
             break;
         }
         case StmtKind::Update:
             if (static_cast<const UpdateStmt&>(s).currentOf.empty())
-                ExecUpdate(static_cast<const UpdateStmt&>(s));
+                runner_.ExecUpdate(static_cast<const UpdateStmt&>(s));
             else
                 ExecCurrentOf(s);
             break;
         default:
             if (static_cast<const DeleteStmt&>(s).currentOf.empty())
-                ExecDelete(static_cast<const DeleteStmt&>(s));
+                runner_.ExecDelete(static_cast<const DeleteStmt&>(s));
             else
                 ExecCurrentOf(s);
             break;
@@ -202,11 +202,11 @@ void SessionImpl::ExecDmlStatement(const Stmt& s) {
 // Triggers nest: one that writes a table fires that table's triggers, and so on to the routines'
 // nesting limit (Msg 217), so that a cycle through other tables fires a trigger again. A trigger
 // writing its own table does not fire itself, as recursive triggers are off.
-bool SessionImpl::FiresItself(int triggerId) const {
+bool RoutineRunner::FiresItself(int triggerId) const {
     return !firings_.empty() && firings_.back()->triggerId == triggerId;
 }
 
-void SessionImpl::ExecDml(const Stmt& s) {
+void RoutineRunner::ExecDml(const Stmt& s) {
     const std::vector<TableSource>* from = nullptr;
     const ObjectName* name = TargetName(s, from);
     std::shared_ptr<const TableInfo> table;
@@ -215,15 +215,15 @@ void SessionImpl::ExecDml(const Stmt& s) {
             for (const auto& src : *from)
                 if (!src.derived && name->database.empty() &&
                     CatalogKey(src.alias) == CatalogKey(name->name))
-                    table = ResolveTable(src.table);
-        if (!table) table = ResolveTable(*name);
+                    table = names_.ResolveTable(src.table);
+        if (!table) table = names_.ResolveTable(*name);
     } catch (const SqlException&) {
         // The statement itself reports the name it cannot find.
     }
     if (table)
-        RequireRight(*table, s.kind == StmtKind::Insert   ? Right::Insert
-                             : s.kind == StmtKind::Update ? Right::Update
-                                                          : Right::Delete);
+        host_.RequireRight(*table, s.kind == StmtKind::Insert   ? Right::Insert
+                                   : s.kind == StmtKind::Update ? Right::Update
+                                                                : Right::Delete);
     std::shared_ptr<TableTriggers> tt;
     if (table && table->type == "U" && table->schema != "temp") tt = TriggersOf(*table);
     bool fires = false;
@@ -239,7 +239,7 @@ void SessionImpl::ExecDml(const Stmt& s) {
         try {
             connection_.Exec("BEGIN IMMEDIATE");
         } catch (const StorageError& e) {
-            RaiseStorage(e, nullptr, "");
+            runner_.RaiseStorage(e, nullptr, "");
         }
         state_.tranCount = 1;
     }
@@ -250,7 +250,7 @@ void SessionImpl::ExecDml(const Stmt& s) {
             state_.savepoints.clear();
         }
     };
-    std::size_t mark = run_->out->items.size();
+    std::size_t mark = runner_.Current()->out->items.size();
     try {
         ExecDmlStatement(s);
     } catch (...) {
@@ -258,10 +258,10 @@ void SessionImpl::ExecDml(const Stmt& s) {
         throw;
     }
     // The statement's own row count follows what its triggers produce.
-    std::vector<ResultItem> counted(
-        std::make_move_iterator(run_->out->items.begin() + static_cast<std::ptrdiff_t>(mark)),
-        std::make_move_iterator(run_->out->items.end()));
-    run_->out->items.resize(mark);
+    std::vector<ResultItem> counted(std::make_move_iterator(runner_.Current()->out->items.begin() +
+                                                            static_cast<std::ptrdiff_t>(mark)),
+                                    std::make_move_iterator(runner_.Current()->out->items.end()));
+    runner_.Current()->out->items.resize(mark);
     std::int64_t rowCount = state_.lastRowCount;
     try {
         FireTriggers(*table, *tt, s);
@@ -277,7 +277,7 @@ void SessionImpl::ExecDml(const Stmt& s) {
         state_.savepoints.clear();
         throw BatchAbort{};
     }
-    for (auto& item : counted) run_->out->items.push_back(std::move(item));
+    for (auto& item : counted) runner_.Current()->out->items.push_back(std::move(item));
     state_.lastRowCount = rowCount;
     if (own && state_.tranCount == 1) {
         connection_.Exec("COMMIT");
@@ -285,7 +285,7 @@ void SessionImpl::ExecDml(const Stmt& s) {
     }
 }
 
-void SessionImpl::FireTriggers(const TableInfo& table, TableTriggers& tt, const Stmt& s) {
+void RoutineRunner::FireTriggers(const TableInfo& table, TableTriggers& tt, const Stmt& s) {
     std::string tag = Tag(table);
     std::string shape = ColumnShape(table);
     std::string columns = ColumnList(table, "");
@@ -344,7 +344,7 @@ void SessionImpl::FireTriggers(const TableInfo& table, TableTriggers& tt, const 
     }
 }
 
-std::shared_ptr<const TableInfo> SessionImpl::PseudoTable(const sqlserver::ObjectName& name) {
+std::shared_ptr<const TableInfo> RoutineRunner::PseudoTable(const sqlserver::ObjectName& name) {
     if (!name.database.empty()) return nullptr;
     std::string key = CatalogKey(name.name);
     if (key == "inserted") return firings_.back()->inserted;
@@ -352,7 +352,7 @@ std::shared_ptr<const TableInfo> SessionImpl::PseudoTable(const sqlserver::Objec
     return nullptr;
 }
 
-bool SessionImpl::RoutineGlobal(const std::string& name, Value& value) const {
+bool RoutineRunner::RoutineGlobal(const std::string& name, Value& value) const {
     if (name == "@@nestlevel")
         value = std::int64_t{state_.nestLevel};
     else if (name == "@@fetch_status")

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <unordered_map>
 
 #include "platform/base/gbk.h"
 #include "platform/sqlserver/collation/collation.h"
@@ -816,6 +817,12 @@ void SubqueryRows(FunctionCall&) {
 void AppNameFn(FunctionCall& call) {
     call.SetText("");
 }
+// A constraint the storage checks by a trigger of its own: its error (number, severity, text)
+// leaves the statement as it was raised.
+void RaiseFn(FunctionCall& call) {
+    throw SqlException(static_cast<int>(call[0].Integer()), static_cast<int>(call[1].Integer()),
+                       call[2].Text());
+}
 
 }  // namespace
 
@@ -835,9 +842,9 @@ SqlType UnpackType(std::int64_t p) {
     return t;
 }
 
-std::string EncodeError(const SqlException& e) {
-    return "\x01" + std::to_string(e.Number()) + "|" + std::to_string(e.Severity()) + "|" +
-           (e.Scope() == ErrorScope::Batch ? "B" : "S") + "|" + e.Text();
+std::string RaiseSql(const SqlException& e) {
+    return "SELECT ss_raise(" + std::to_string(e.Number()) + ", " + std::to_string(e.Severity()) +
+           ", " + QuoteText(e.Text()) + ")";
 }
 
 bool DecodeError(const std::string& m, int& number, int& severity, bool& batch, std::string& text) {
@@ -854,9 +861,19 @@ bool DecodeError(const std::string& m, int& number, int& severity, bool& batch, 
 
 const std::vector<BuiltinFunction>& BuiltinFunctions() {
     using R = ResultRule;
+    using F = CallForm;
     // name, storage name, arguments, result, text arguments, date arguments, length argument,
-    // body, deterministic
+    // body, deterministic, form
     static const std::vector<BuiltinFunction> functions = {
+        // aggregates and the forms of NULL
+        {"count", "count", 1, 1, R::Int, 0, 0, -1, nullptr, true, F::Aggregate},
+        {"sum", "sum", 1, 1, R::Sum, 0, 0, -1, nullptr, true, F::Aggregate},
+        {"avg", "avg", 1, 1, R::Average, 0, 0, -1, nullptr, true, F::Aggregate},
+        {"min", "min", 1, 1, R::SameAsFirst, 0, 0, -1, nullptr, true, F::Aggregate},
+        {"max", "max", 1, 1, R::SameAsFirst, 0, 0, -1, nullptr, true, F::Aggregate},
+        {"isnull", "coalesce", 2, 2, R::SameAsFirst, 0, 0, -1, nullptr, true, F::IsNull},
+        {"coalesce", "coalesce", 0, -1, R::Common, 0, 0, -1, nullptr, true, F::Coalesce},
+        {"nullif", "", 2, 2, R::SameAsFirst, 0, 0, -1, nullptr, true, F::NullIf},
         // texts (positions and lengths in GBK bytes)
         {"substring", "ss_substring", 3, 3, R::FirstArgumentText, 0b1, 0, 2, Substring, true},
         {"left", "ss_left", 2, 2, R::FirstArgumentText, 0b1, 0, 1, Left, true},
@@ -912,6 +929,9 @@ const std::vector<BuiltinFunction>& BuiltinFunctions() {
         {"datediff", "ss_datediff", 3, 3, R::Int, 0, 0b110, -1, DateDiff, false},
         {"datepart", "ss_datepart", 2, 2, R::Int, 0, 0b10, -1, DatePart, false},
         {"datename", "ss_datename", 2, 2, R::DatePartName, 0, 0b10, -1, DateName, false},
+        {"year", "ss_datepart", 1, 1, R::Int, 0, 0b1, -1, nullptr, false, F::DatePartOf},
+        {"month", "ss_datepart", 1, 1, R::Int, 0, 0b1, -1, nullptr, false, F::DatePartOf},
+        {"day", "ss_datepart", 1, 1, R::Int, 0, 0b1, -1, nullptr, false, F::DatePartOf},
         // the catalog and the session
         {"object_id", "ss_object_id", 1, 1, R::Int, 0, 0, -1, ObjectIdFn, false},
         {"object_name", "ss_object_name", 1, 1, R::Name, 0, 0, -1, ObjectNameFn, false},
@@ -938,14 +958,26 @@ const std::vector<BuiltinFunction>& BuiltinFunctions() {
         {"", "ss_assign", 2, 2, R::Helper, 0, 0, -1, AssignFn, false},
         {"", "ss_last", 1, -1, R::Helper, 0, 0, -1, LastFn, false},
         {"", "ss_subquery_rows", 0, 0, R::Helper, 0, 0, -1, SubqueryRows, false},
+        {"", "ss_raise", 3, 3, R::Helper, 0, 0, -1, RaiseFn, false},
     };
     return functions;
 }
 
 const BuiltinFunction* FindBuiltin(std::string_view name) {
-    for (const BuiltinFunction& f : BuiltinFunctions())
-        if (*f.name && name == f.name) return &f;
-    return nullptr;
+    // Binding looks a name up for every call it meets: a map made once.
+    static const std::unordered_map<std::string_view, const BuiltinFunction*> byName = [] {
+        std::unordered_map<std::string_view, const BuiltinFunction*> m;
+        for (const BuiltinFunction& f : BuiltinFunctions())
+            if (*f.name) m.emplace(f.name, &f);
+        return m;
+    }();
+    auto it = byName.find(name);
+    return it == byName.end() ? nullptr : it->second;
+}
+
+bool IsAggregateName(std::string_view name) {
+    const BuiltinFunction* f = FindBuiltin(name);
+    return f && f->form == CallForm::Aggregate;
 }
 
 void RegisterBuiltins(Connection& connection, FunctionHost* host) {

@@ -48,7 +48,21 @@ enum class ResultRule {
     SoundexCode,   // varchar(4)
     DatePartName,  // nvarchar(60)
     Name,          // nvarchar(256): names of objects, databases, users
-    Helper,        // a function the translation itself calls, no T-SQL name of its own
+    SameAsFirst,   // the first argument's type as it is (ISNULL, NULLIF, MIN, MAX)
+    Common,        // the type all arguments meet in (COALESCE)
+    Sum,           // int over integers, numeric(38, s) over exact numbers, else the argument's type
+    Average,  // int over integers (cut toward zero), numeric(38, max(6, s)), else the argument's
+    Helper,   // a function the translation itself calls, no T-SQL name of its own
+};
+
+// How a call is written in the storage's SQL.
+enum class CallForm {
+    Call,        // the storage function over the arguments (converted as the row says)
+    Aggregate,   // an aggregate of the storage, DISTINCT where asked
+    IsNull,      // ISNULL(a, b): the storage's coalesce, b converted to a's type
+    NullIf,      // NULLIF(a, b): NULL where a = b by the server's comparison, else a
+    Coalesce,    // COALESCE: the storage's, or the one argument itself
+    DatePartOf,  // YEAR, MONTH, DAY: the storage's datepart of the part the name says
 };
 
 // One built-in function: the translation finds it by its T-SQL name, the storage registration
@@ -61,13 +75,16 @@ struct BuiltinFunction {
     unsigned textArguments;  // bit i: argument i is a text, a number given there becomes text
     unsigned dateArguments;  // bit i: argument i is a date, a text given there becomes a date
     int lengthArgument;      // an integer literal there bounds a FirstArgumentText's length
-    FunctionBody body;       // nullptr: the storage's own function
+    FunctionBody body;       // nullptr: the storage's own function (or another row's body)
     bool deterministic;      // the result depends on the arguments alone
+    CallForm form = CallForm::Call;
 };
 
 const std::vector<BuiltinFunction>& BuiltinFunctions();
 // The function of that T-SQL name (lower case), nullptr when there is none.
 const BuiltinFunction* FindBuiltin(std::string_view name);
+// Whether the name is that of an aggregate (COUNT, SUM, AVG, MIN, MAX).
+bool IsAggregateName(std::string_view name);
 
 // Registers the collation SS and every built-in function's body on a connection.
 void RegisterBuiltins(Connection& connection, FunctionHost* host);
@@ -76,8 +93,12 @@ void RegisterBuiltins(Connection& connection, FunctionHost* host);
 std::int64_t PackType(const SqlType& type);
 SqlType UnpackType(std::int64_t packed);
 
-// Errors raised inside a storage statement travel as its error message.
-std::string EncodeError(const SqlException& error);
+// The storage statement that raises a statement's error from inside the storage (a constraint
+// checked by a storage trigger): the error leaves the statement whole, as every error an engine
+// function raises does.
+std::string RaiseSql(const SqlException& error);
+// Triggers of database files made before their errors were raised so carry them as encoded
+// text in the storage's error message: \x01number|severity|B or S|text.
 bool DecodeError(const std::string& message, int& number, int& severity, bool& batch,
                  std::string& text);
 

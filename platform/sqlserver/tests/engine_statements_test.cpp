@@ -1,3 +1,4 @@
+#include "platform/sqlserver/storage/connection.h"
 #include "platform/sqlserver/tests/engine_fixture.h"
 
 namespace sqlserver::testing {
@@ -326,6 +327,26 @@ TEST_F(EngineStatements, CheckConstraintsRefuseRowsThatBreakThem) {
               "terminated.\n");
     Ok("alter table ck drop constraint CK_ck_b");
     EXPECT_EQ(Run("update ck set b = 'z'"), "(2 rows affected)\n");
+}
+
+// Database files made before constraint errors were raised by an engine function hold storage
+// triggers that carry the error as encoded text: it still reaches the batch whole.
+TEST_F(EngineStatements, ConstraintTriggersOfOlderFilesStillGiveTheirError) {
+    Ok("create table old_ck (n int null)");
+    {
+        Connection storage;
+        storage.Attach((folder_ / "master.db").string(), "m");
+        storage.Exec(
+            "CREATE TRIGGER m.old_ck_check BEFORE INSERT ON old_ck WHEN NEW.n < 0 BEGIN SELECT "
+            "RAISE(ABORT, '\x01"
+            "547|16|S|INSERT statement conflicted with COLUMN CHECK "
+            "constraint ''CK_old''.'); END");
+    }
+    EXPECT_EQ(Run("insert old_ck values (1) insert old_ck values (-1) select count(*) n from "
+                  "old_ck"),
+              "(1 rows affected)\nMsg 547, Level 16, State 1, Line 1\nINSERT statement "
+              "conflicted with COLUMN CHECK constraint 'CK_old'.\nThe statement has been "
+              "terminated.\nn\n1\n(1 rows affected)\n");
 }
 
 TEST_F(EngineStatements, ForeignKeysKeepReferencesWhole) {

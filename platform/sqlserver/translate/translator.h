@@ -7,14 +7,13 @@
 
 #include "platform/sqlserver/ast/ast.h"
 #include "platform/sqlserver/binder/binder.h"
+#include "platform/sqlserver/binder/boundtree.h"
 #include "platform/sqlserver/functions/convert.h"
 #include "platform/sqlserver/value.h"
 
 // Bound statements to the storage's SQL: one storage statement per statement wherever the
 // dialect allows, with the server's functions and collation doing what SQLite lacks.
 namespace sqlserver {
-
-struct BuiltinFunction;
 
 // Where a parameter of a translated statement takes its value from.
 struct Param {
@@ -47,6 +46,8 @@ struct DmlSql {
 std::string KeyValue(const TableInfo& table, const ColumnInfo& column, const std::string& value,
                      const char* verb);
 
+// Each entry binds the statement whole (Binder) and then prints the bound tree: the printing
+// asks nothing of the catalog, the session or the type rules.
 class Translator {
 public:
     // With `inlineLiterals` the literals are written into the SQL (views, defaults), else
@@ -73,59 +74,31 @@ public:
     std::string DefaultSql(const ColumnInfo& column);
 
 private:
-    BindContext& context_;
+    Binder binder_;
     std::vector<Param>& params_;
     bool inline_;
-    bool assigning_ = false;  // translating the items of a SELECT that assigns variables
-    // Marks the statement being translated as one that assigns variables row by row (its
-    // own items, or an outer statement's), until End or the end of the scope.
-    class AssigningScope {
-    public:
-        AssigningScope(bool& flag, bool assigns) : flag_(flag), saved_(flag) {
-            flag = flag || assigns;
-        }
-        ~AssigningScope() { End(); }
-        void End() { flag_ = saved_; }
-
-    private:
-        bool& flag_;
-        bool saved_;
-    };
-    bool into_ = false;                 // translating the items of a SELECT INTO
-    const Param* cursorRow_ = nullptr;  // translating a cursor's row by its rowid
+    const Param* cursorRow_ = nullptr;  // printing a cursor's row by its rowid
+    ExprSql subject_;                   // the printed value a simple CASE or NULLIF compares
 
     std::string AddParam(Param p);
-    ExprSql Literal(const Expr& e);
+    std::string Convert(const ExprSql& e, const SqlType& to, Fit fit, bool inlined);
+    ExprSql Print(const BoundExpr& e);
+    std::string Literal(const BoundExpr& e);
+    std::string Operator(const BoundExpr& e);   // arithmetic, texts and dates
+    std::string Predicate(const BoundExpr& e);  // comparisons, LIKE, BETWEEN, IN, subqueries
+    std::string Case(const BoundExpr& e);
+    std::string Call(const BoundExpr& e);  // built-in functions and aggregates
     std::string LikeIndexRange(const Expr& like, const ExprSql& value);
-    ExprSql Binary(const Expr& e, const Scope& scope);
-    std::string Compare(const std::string& op, ExprSql a, ExprSql b, bool variableOrNull);
-    ExprSql Function(const Expr& e, const Scope& scope);
-    ExprSql Variable(const Expr& e);                      // @variables and @@globals
-    ExprSql Subquery(const Expr& e, const Scope& scope);  // IN, EXISTS, ANY/ALL and scalar ones
-    ExprSql Aggregate(const Expr& e, const Scope& scope);
-    ExprSql Builtin(const BuiltinFunction& fn, const Expr& e, const Scope& scope);
-    ExprSql Case(const Expr& e, const Scope& scope);
-    void CoerceForCompare(ExprSql& a, ExprSql& b);
-    QuerySql Core(const Select& s, const Scope* outer, bool member);
-    void CheckGrouping(const Select& s, const Scope& scope);
-    QuerySql Compound(const Select& s, const Scope* outer);
-    // Adds a column to the select list being built: its SQL, its description, the item it comes
-    // from and the variable it assigns ("" for none).
-    using AddColumn = std::function<void(const std::string& sql, const OutputColumn& column,
-                                         const Expr* item, const std::string& variable)>;
-    void StarColumns(const Expr& e, const Scope& scope, const AddColumn& add);
-    void IdentityColumn(const Expr& e, const std::string& alias, const Scope* outer,
-                        const AddColumn& add);
-    std::string From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer,
+    QuerySql Print(const BoundQuery& q);
+    QuerySql Core(const BoundQuery& q);
+    QuerySql Compound(const BoundQuery& q);
+    std::string From(const std::vector<BoundSource>& from,
                      std::vector<std::string>* pieces = nullptr,
                      std::vector<std::string>* conditions = nullptr);
-    std::string OrderBy(const Select& s, const Scope& scope,
-                        const std::vector<OutputColumn>& columns,
-                        const std::vector<const Expr*>& itemExprs,
-                        const std::vector<std::string>& itemSqls, bool compound);
+    std::string OrderBy(const std::vector<BoundOrder>& order);
+    std::string InsertRow(const BoundInsert& d, const std::vector<BoundExpr>& row);
+    std::string UpdateSets(const BoundChange& d);
 };
-
-bool IsAggregateName(const std::string& name);
 
 // What the translation's two sources share: the type of integer expressions, and a text
 // compared by the server's collation wherever the storage would use its own.

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sqlserver/ast/ast.h"
+#include "platform/sqlserver/catalog/catalog.h"
+
+// The scopes of a statement's FROM lists and how a column name is found in them.
+namespace sqlserver {
+
+struct SessionOptions {
+    bool ansiNulls = false;
+    bool concatNullYieldsNull = false;
+    bool ansiWarnings = false;  // OFF cuts an over-long text stored into a column
+    bool quotedIdentifier = false;
+    bool noCount = false;
+    long long rowCount = 0;
+    std::string identityInsertTable;  // "database.table" with IDENTITY_INSERT ON
+};
+
+// What binding asks of the session: tables by name and the types of variables.
+class BindContext {
+public:
+    virtual ~BindContext() = default;
+    // The table or view; raises 208 "Invalid object name" when there is none.
+    virtual std::shared_ptr<const TableInfo> ResolveTable(const ObjectName& name) = 0;
+    virtual const SqlType* VariableType(const std::string& name) const = 0;
+    virtual const SessionOptions& Options() const = 0;
+};
+
+// A result column of a query, as the translation names it in the storage's SQL.
+struct OutputColumn {
+    std::string name;     // the name the client sees ("" when none)
+    std::string sqlName;  // the name in the storage's SQL
+    SqlType type;
+    bool nullable = true;
+    const ColumnInfo* source = nullptr;  // when the column is a table's column
+    int literalSlot = -1;                // a bare text literal: its size is the literal's
+    bool identity = false;               // IDENTITY(type, seed, increment) of a SELECT INTO
+    long long seed = 1;
+};
+
+// One source of a FROM list.
+struct SourceScope {
+    std::string alias;      // what qualifiers match
+    std::string tableName;  // the table's own name (also matches when there is no alias)
+    std::string sqlAlias;   // its name in the storage's SQL
+    std::shared_ptr<const TableInfo> table;
+    std::vector<OutputColumn> columns;  // derived tables
+};
+
+struct Scope {
+    std::vector<SourceScope> sources;
+    const Scope* outer = nullptr;
+};
+
+struct ResolvedColumn {
+    std::string sql;
+    SqlType type;
+    std::string name;
+    bool nullable = true;
+    const ColumnInfo* column = nullptr;
+};
+
+// Finds a column of the scope (or an outer one); raises 207 or 209 (ambiguous).
+ResolvedColumn ResolveColumn(const Scope& scope, const ObjectName& qualifier,
+                             const std::string& name);
+// Finds the source a qualifier names; nullptr when none does.
+const SourceScope* FindSource(const Scope& scope, const std::string& qualifier);
+
+}  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_BINDER
+#error "binder/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sqlserver/ast/ast.h"
+#include "platform/sqlserver/binder/binder.h"
+#include "platform/sqlserver/catalog/catalog.h"
+#include "platform/sqlserver/errors.h"
+#include "platform/sqlserver/exec/batchcache.h"
+#include "platform/sqlserver/exec/ddlengine.h"
+#include "platform/sqlserver/exec/sessionstate.h"
+#include "platform/sqlserver/result.h"
+#include "platform/sqlserver/storage/connection.h"
+#include "platform/sqlserver/translate/translator.h"
+
+// The statement runner: runs the statements of a batch or a routine one after the other, with
+// their control of flow, the plans of the running batch, the values of expressions, and every
+// error as the batch's message. It runs the statements that need only the storage and the
+// session state itself (SELECT, INSERT, UPDATE, DELETE, DECLARE, SET, PRINT, RAISERROR,
+// transactions, WAITFOR) and hands the others to its host.
+namespace sqlserver {
+
+// How a statement leaves the list it stands in.
+enum class Flow { Next, Break, Continue, Return, Goto };
+// Thrown to end the running batch: its error has been reported.
+struct BatchAbort {};
+
+// A literal token's value.
+Value LiteralValue(const Token& t);
+
+// What the statement runner asks of the session it runs in.
+class StatementHost {
+public:
+    virtual ~StatementHost() = default;
+    // The statements of the session's other jobs: definitions, databases, routines, cursors,
+    // administration, and INSERT, UPDATE and DELETE with the triggers they fire.
+    virtual void ExecStatement(const Stmt& s) = 0;
+    virtual Flow ExecReturn(const SimpleStmt& s) = 0;
+    // @@NESTLEVEL, @@PROCID and the other globals a running routine answers.
+    virtual bool RoutineGlobal(const std::string& name, Value& value) const = 0;
+    virtual DatabaseCatalog& Catalog(const std::string& database) = 0;
+    virtual void Atomically(const std::function<void()>& change) = 0;
+    virtual DdlEngine& Ddl() = 0;
+    // The storage triggers that keep a table's rows for the server's triggers.
+    virtual int CaptureTriggersPresent(const TableInfo& table) = 0;
+    virtual void PrepareCapture(const TableInfo& table) = 0;
+    // The outermost transaction ended: committed, or rolled back with what it defined.
+    virtual void TransactionEnded(bool committed) = 0;
+};
+
+class StatementRunner {
+public:
+    // What a running batch (or routine) works with: its literals, its tree and plans, where
+    // its output goes.
+    struct Run {
+        std::vector<Value> literals;
+        CachedBatch* batch = nullptr;
+        BatchResult* out = nullptr;
+        std::string gotoLabel;
+    };
+
+    StatementRunner(StatementHost& host, BindContext& names, SessionState& state,
+                    Connection& storage, const std::atomic<bool>& cancel)
+        : host_(host), names_(names), state_(state), storage_(storage), cancel_(cancel) {}
+
+    Run* Current() const { return run_; }
+    void SetCurrent(Run* run) { run_ = run; }
+    // The session's SET options or schema changed: every plan is made anew when next run.
+    void StalePlans() { ++epoch_; }
+
+    Flow ExecList(const std::vector<StmtPtr>& list);
+    Flow ExecStmt(const Stmt& s);
+    // Runs the statements of a batch or a procedure call to their end: an error that ends them
+    // is reported as the batch's last message.
+    void RunToEnd(const std::function<void()>& work);
+    // An error as a message of the batch; `statement` is the statement it ended, if any.
+    void Report(const SqlException& e, int line, const Stmt* statement = nullptr);
+    void ReportMessage(int number, int severity, int state, int line, const std::string& text);
+    void AddRowCount(std::int64_t n);
+
+    // The plan of a statement or expression of the running batch, made by `build` when there
+    // is none of this epoch.
+    template <typename Build>
+    Plan& PlanFor(const void* key, Build&& build) {
+        Plan& p = run_->batch->plans[key];
+        if (p.epoch != epoch_) {
+            p = Plan{};
+            Translator tr(names_, p.params);
+            build(p, tr);
+            p.epoch = epoch_;
+        }
+        return p;
+    }
+    // The plan's storage statement with the values of its parameters bound.
+    Statement& Bind(Plan& plan);
+    Value Evaluate(const Expr& e, const SqlType* as = nullptr);
+    bool Test(const Expr& condition);
+    std::vector<Value> ReadRow(Statement& st, const std::vector<OutputColumn>& columns);
+    void Assign(const std::string& variable, const Value& value);
+    // A storage error as the server's error of the statement.
+    [[noreturn]] void RaiseStorage(const StorageError& e, const TableInfo* table, const char* verb);
+    void StepWrite(Statement& st, const TableInfo* table, const char* verb);
+    void RollbackAll();
+
+    void ExecInsert(const InsertStmt& s);
+    void ExecUpdate(const UpdateStmt& s);
+    void ExecDelete(const DeleteStmt& s);
+
+private:
+    StatementHost& host_;
+    BindContext& names_;
+    SessionState& state_;
+    Connection& storage_;
+    const std::atomic<bool>& cancel_;
+    Run* run_ = nullptr;
+    int epoch_ = 0;
+
+    Value GlobalValue(const std::string& name) const;
+    std::optional<bool> Condition(const Expr& condition, int line);
+    void ExecSimple(const Stmt& s);
+    void ExecSelect(const SelectStmt& s);
+    void UpdateWithDeferredUniqueness(Plan& plan);
+    void ExecDeclare(const DeclareStmt& s);
+    void ExecSetOption(const SetOptionStmt& s);
+    void ExecRaiserror(const RaiserrorStmt& s);
+    void ExecTransaction(const SimpleStmt& s);
+};
+
+}  // namespace sqlserver
+
+// Only the stages that link this one may include its headers (see CMakeLists.txt).
+#ifndef SQLSERVER_STAGE_EXEC
+#error "exec/ is not a stage this one may use (platform/sqlserver/README.md)"
+#endif

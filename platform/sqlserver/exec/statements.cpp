@@ -1,0 +1,368 @@
+#include <algorithm>
+
+#include "platform/base/gbk.h"
+#include "platform/sqlserver/admin/usertypes.h"
+#include "platform/sqlserver/exec/statementrunner.h"
+#include "platform/sqlserver/functions/convert.h"
+
+// The statements the runner runs itself: SELECT, INSERT, UPDATE, DELETE, DECLARE, SET options,
+// RAISERROR and transactions.
+namespace sqlserver {
+namespace {
+
+Column ResultColumn(const OutputColumn& c) {
+    Column col;
+    col.name = c.name;
+    col.typeName = TypeName(c.type.kind);
+    SqlType t =
+        c.type.kind == TypeKind::Null ? CompleteType(TypeKind::Int, 0, 0, 0, false, false) : c.type;
+    col.size = t.length;
+    col.precision = t.precision;
+    col.scale = t.scale;
+    return col;
+}
+
+}  // namespace
+
+void StatementRunner::ExecSelect(const SelectStmt& s) {
+    Plan& p = PlanFor(&s, [&](Plan& plan, Translator& tr) {
+        QuerySql q = tr.Query(*s.select, nullptr);
+        plan.sql = q.sql;
+        plan.columns = q.columns;
+        plan.assignments = q.assignments;
+    });
+    Statement& st = Bind(p);
+    StatementReset reset{st};
+    bool assigns = !p.assignments.empty() && !p.assignments[0].empty();
+    std::int64_t rows = 0;
+    try {
+        if (assigns) {
+            // The statement assigns the variables itself, row after row.
+            while (st.Step()) {
+                ++rows;
+                if (state_.options.rowCount > 0 && rows >= state_.options.rowCount) break;
+            }
+            state_.lastRowCount = rows;
+            return;
+        }
+        ResultItem item{ResultItem::Kind::ResultSet, {}, 0, {}};
+        for (const auto& c : p.columns) {
+            item.resultSet.columns.push_back(ResultColumn(c));
+            // The plan may come from a text whose literal was shorter or longer.
+            if (c.literalSlot >= 0)
+                if (auto* text = std::get_if<std::string>(
+                        &run_->literals[static_cast<std::size_t>(c.literalSlot)]))
+                    item.resultSet.columns.back().size =
+                        std::max<int>(1, static_cast<int>(base::GbkLength(*text)));
+        }
+        while (st.Step()) {
+            if (cancel_) throw BatchAbort{};
+            item.resultSet.rows.push_back(ReadRow(st, p.columns));
+            if (state_.options.rowCount > 0 &&
+                static_cast<long long>(item.resultSet.rows.size()) >= state_.options.rowCount)
+                break;
+        }
+        state_.lastRowCount = static_cast<std::int64_t>(item.resultSet.rows.size());
+        run_->out->items.push_back(std::move(item));
+    } catch (const StorageError& e) {
+        RaiseStorage(e, nullptr, "SELECT");
+    }
+}
+
+void StatementRunner::ExecInsert(const InsertStmt& s) {
+    Plan& p = PlanFor(&s, [&](Plan& plan, Translator& tr) {
+        DmlSql d = tr.Insert(s);
+        plan.sql = d.sql;
+        plan.table = d.table;
+    });
+    std::int64_t n = 0;
+    auto insert = [&] {
+        Statement& st = Bind(p);
+        StatementReset reset{st};
+        StepWrite(st, p.table.get(), "INSERT");
+        n = storage_.Changes();
+    };
+    if (p.table->IdentityCountsDown())
+        host_.Atomically([&] {
+            insert();
+            FollowLowestIdentity(storage_, *p.table);
+        });
+    else
+        insert();
+    // @@IDENTITY follows the last insert: NULL when its table numbers no rows.
+    if (n > 0)
+        state_.lastIdentity = p.table->HasIdentity() ? Value{storage_.LastInsertRowid()} : Value{};
+    AddRowCount(n);
+}
+
+void StatementRunner::ExecUpdate(const UpdateStmt& s) {
+    Plan& p = PlanFor(&s, [&](Plan& plan, Translator& tr) {
+        DmlSql d = tr.Update(s);
+        plan.sql = d.sql;
+        plan.table = d.table;
+    });
+    {
+        Statement& st = Bind(p);
+        StatementReset reset{st};
+        try {
+            while (st.Step()) {
+            }
+            AddRowCount(storage_.Changes());
+            return;
+        } catch (const StorageError& e) {
+            if (!e.IsUnique()) RaiseStorage(e, p.table.get(), "UPDATE");
+        }
+    }
+    UpdateWithDeferredUniqueness(p);
+}
+
+// The storage checks uniqueness row by row; the server checks it when the statement ends.
+// An update that collides on the way (k = k + 1) runs again without the unique indexes,
+// which are then rebuilt: only a result that is not unique fails.
+void StatementRunner::UpdateWithDeferredUniqueness(Plan& p) {
+    const TableInfo& t = *p.table;
+    std::int64_t changed = 0;
+    host_.Atomically([&] {
+        // A table keyed by its storage is kept by rowid alone while the update runs.
+        DatabaseCatalog& cat = host_.Catalog(t.database);
+        const std::string keyColumn = host_.Ddl().StorageKeyColumn(t);
+        bool keyed = false;
+        for (const auto& ix : t.indexes) keyed = keyed || DdlEngine::KeyedBy(ix, keyColumn);
+        // The rebuild drops the storage's triggers that keep the rows for the server's own.
+        bool capturing = keyed && host_.CaptureTriggersPresent(t) > 0;
+        if (keyed) host_.Ddl().RekeyTable(cat, t, false);
+        if (capturing) host_.PrepareCapture(t);
+        for (const auto& ix : t.indexes)
+            if (ix.unique) storage_.Exec("DROP INDEX " + t.IndexSqlName(ix.name));
+        {
+            Statement& st = Bind(p);
+            StatementReset reset{st};
+            StepWrite(st, &t, "UPDATE");
+            changed = storage_.Changes();
+        }
+        // The keyed table made anew checks the key and makes every index again.
+        if (keyed) {
+            host_.Ddl().RekeyTable(cat, t, true);
+            return;
+        }
+        for (const auto& ix : t.indexes) {
+            if (!ix.unique) continue;
+            try {
+                storage_.Exec(host_.Ddl().IndexSql(t, ix));
+            } catch (const StorageError& e) {
+                RaiseStorage(e, &t, "UPDATE");
+            }
+        }
+    });
+    AddRowCount(changed);
+}
+
+void StatementRunner::ExecDelete(const DeleteStmt& s) {
+    Plan& p = PlanFor(&s, [&](Plan& plan, Translator& tr) {
+        DmlSql d = tr.Delete(s);
+        plan.sql = d.sql;
+        plan.table = d.table;
+    });
+    Statement& st = Bind(p);
+    StatementReset reset{st};
+    StepWrite(st, p.table.get(), "DELETE");
+    AddRowCount(storage_.Changes());
+}
+
+void StatementRunner::ExecDeclare(const DeclareStmt& s) {
+    for (const auto& v : s.vars) {
+        std::optional<UserTypeInfo> user =
+            FindUserType(storage_, host_.Catalog(state_.database).Schema(), v.type);
+        if (!v.type.known && !user)
+            throw SqlException(2715, 16,
+                               "Column or parameter #1: Cannot find data type " + v.type.name + ".",
+                               ErrorScope::Batch, s.line);
+        if (state_.variables.count(v.name))
+            throw SqlException(134, 15,
+                               "The variable name '" + v.name +
+                                   "' has already been declared. Variable names must be unique "
+                                   "within a query batch "
+                                   "or stored procedure.",
+                               ErrorScope::Batch, s.line);
+        state_.variables[v.name] =
+            SessionState::Variable{user ? user->type : v.type.type, std::monostate{}};
+    }
+}
+
+void StatementRunner::ExecSetOption(const SetOptionStmt& s) {
+    bool on = s.value == "on";
+    if (!s.options.empty() && s.options[0] == "identity_insert") {
+        auto t = names_.ResolveTable(s.table);
+        std::string key = CatalogKey(t->database + "." + t->name);
+        if (on)
+            state_.options.identityInsertTable = key;
+        else if (state_.options.identityInsertTable == key)
+            state_.options.identityInsertTable.clear();
+        ++epoch_;
+        return;
+    }
+    for (const auto& o : s.options) {
+        if (o == "xact_abort")
+            state_.xactAbort = on;
+        else if (o == "nocount")
+            state_.options.noCount = on;
+        else if (o == "ansi_nulls")
+            state_.options.ansiNulls = on, ++epoch_;
+        else if (o == "concat_null_yields_null")
+            state_.options.concatNullYieldsNull = on, ++epoch_;
+        else if (o == "quoted_identifier")
+            state_.options.quotedIdentifier = on;
+        else if (o == "ansi_warnings")
+            state_.options.ansiWarnings = on, ++epoch_;
+        else if (o == "ansi_defaults")
+            state_.options.ansiNulls = state_.options.quotedIdentifier =
+                state_.options.ansiWarnings = on,
+            ++epoch_;
+        else if (o == "lock_timeout") {
+            // Milliseconds a statement waits for another session's lock; -1 waits on.
+            std::int64_t ms = IntegerOf(s.expr ? Evaluate(*s.expr) : Value{std::int64_t{-1}});
+            storage_.SetBusyTimeout(ms < 0
+                                        ? 24 * 3600 * 1000
+                                        : static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX)));
+        } else if (o == "rowcount") {
+            Value v = s.expr ? Evaluate(*s.expr) : Value{std::int64_t{0}};
+            state_.options.rowCount = IntegerOf(v);
+            ++epoch_;  // UPDATE and DELETE plans follow the limit
+        } else if (o == "dateformat") {
+            static const std::pair<const char*, DateOrder> orders[] = {
+                {"mdy", DateOrder::MDY}, {"dmy", DateOrder::DMY}, {"ymd", DateOrder::YMD},
+                {"ydm", DateOrder::YDM}, {"myd", DateOrder::MYD}, {"dym", DateOrder::DYM}};
+            bool found = false;
+            for (const auto& [n, d] : orders)
+                if (s.value == n) state_.dateOrder = d, found = true;
+            if (!found)
+                throw SqlException(1005, 15,
+                                   "Line " + std::to_string(s.line) +
+                                       ": Invalid format specified for SET DATEFORMAT.",
+                                   ErrorScope::Batch, s.line);
+        }
+        // The other options (TEXTSIZE, isolation levels...) have
+        // no effect on this server and are accepted as they are.
+    }
+}
+
+void StatementRunner::ExecRaiserror(const RaiserrorStmt& s) {
+    std::vector<Value> args;
+    for (const auto& a : s.args) args.push_back(Evaluate(*a));
+    if (args.size() < 2)
+        throw SqlException(
+            170, 15, "Line " + std::to_string(s.line) + ": Incorrect syntax near 'RAISERROR'.",
+            ErrorScope::Batch, s.line);
+    int severity = static_cast<int>(IntegerOf(args[1]));
+    int state = args.size() > 2 ? static_cast<int>(IntegerOf(args[2])) : 1;
+    int number = 50000;
+    std::string text;
+    if (std::holds_alternative<std::string>(args[0])) {
+        const std::string& format = std::get<std::string>(args[0]);
+        std::size_t next = 3;
+        for (std::size_t i = 0; i < format.size(); ++i) {
+            if (format[i] != '%') {
+                text += format[i];
+                continue;
+            }
+            if (i + 1 < format.size() && format[i + 1] == '%') {
+                text += '%';
+                ++i;
+                continue;
+            }
+            std::size_t j = i + 1;
+            while (j < format.size() && std::string_view("-+ #0123456789.lhI64").find(format[j]) !=
+                                            std::string_view::npos)
+                ++j;
+            if (j >= format.size()) break;
+            char type = format[j];
+            std::string arg =
+                next < args.size()
+                    ? (std::holds_alternative<std::monostate>(args[next]) ? "(null)"
+                                                                          : TextOf(args[next]))
+                    : "(null)";
+            ++next;
+            if (type == 'x' || type == 'X') {
+                char buf[32];
+                std::snprintf(
+                    buf, sizeof buf, type == 'x' ? "%llx" : "%llX",
+                    static_cast<unsigned long long>(std::strtoll(arg.c_str(), nullptr, 10)));
+                arg = buf;
+            }
+            text += arg;
+            i = j;
+        }
+    } else {
+        number = static_cast<int>(IntegerOf(args[0]));
+        text = "RAISERROR could not locate entry for error " + std::to_string(number) +
+               " in sysmessages.";
+        if (number < 50000) number = 2758;
+    }
+    severity = std::clamp(severity, 0, 25);
+    ReportMessage(number, severity, state, s.line, text);
+    if (severity <= 10) state_.lastError = 0;
+}
+
+void StatementRunner::ExecTransaction(const SimpleStmt& s) {
+    switch (s.kind) {
+        case StmtKind::Begin:
+            if (state_.tranCount == 0) {
+                // The transaction takes the current database for writing at once (so that its
+                // reads and writes see one state) and the others when it first writes to them.
+                try {
+                    storage_.Exec("BEGIN");
+                    storage_.Exec("UPDATE " + QuoteName(host_.Catalog(state_.database).Schema()) +
+                                  ".sysobjects SET id = id WHERE 0");
+                } catch (const StorageError& e) {
+                    if (storage_.InTransaction()) storage_.Exec("ROLLBACK");
+                    RaiseStorage(e, nullptr, "");
+                }
+                state_.tranName = s.name;
+            }
+            ++state_.tranCount;
+            break;
+        case StmtKind::Commit:
+            if (state_.tranCount == 0)
+                throw SqlException(
+                    3902, 16,
+                    "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+            if (--state_.tranCount == 0) {
+                storage_.Exec("COMMIT");
+                state_.savepoints.clear();
+                // Definitions the transaction made are now there for the other sessions.
+                host_.TransactionEnded(true);
+            }
+            break;
+        case StmtKind::Rollback: {
+            if (state_.tranCount == 0)
+                throw SqlException(
+                    3903, 16,
+                    "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+            if (!s.name.empty() && CatalogKey(s.name) != CatalogKey(state_.tranName)) {
+                auto it = std::find_if(
+                    state_.savepoints.rbegin(), state_.savepoints.rend(),
+                    [&](const std::string& n) { return CatalogKey(n) == CatalogKey(s.name); });
+                if (it == state_.savepoints.rend())
+                    throw SqlException(6401, 16,
+                                       "Cannot roll back " + s.name +
+                                           ". No transaction or savepoint of that name was found.");
+                storage_.Exec("ROLLBACK TO " + QuoteName(CatalogKey(s.name)));
+                state_.savepoints.erase(it.base() - 1 + 1, state_.savepoints.end());
+                break;
+            }
+            RollbackAll();
+            break;
+        }
+        case StmtKind::Save:
+            if (state_.tranCount == 0)
+                throw SqlException(
+                    628, 16, "Cannot issue SAVE TRANSACTION when there is no active transaction.");
+            storage_.Exec("SAVEPOINT " + QuoteName(CatalogKey(s.name)));
+            state_.savepoints.push_back(s.name);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace sqlserver
