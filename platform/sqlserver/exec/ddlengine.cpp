@@ -4,9 +4,11 @@
 #include <filesystem>
 
 #include "platform/sqlserver/admin/usertypes.h"
-#include "platform/sqlserver/exec/session.h"
+#include "platform/sqlserver/errors.h"
+#include "platform/sqlserver/functions/builtins.h"
 #include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/parser/parser.h"
+#include "platform/sqlserver/translate/translator.h"
 
 // The data definition statements: each writes the storage schema and the system tables in
 // one step and reloads the catalog it changed.

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/sqlserver/errors.h"
-#include "platform/sqlserver/parser/parser.h"
+#include "platform/sqlserver/parser/reservedwords.h"
 
 namespace sqlserver {
 

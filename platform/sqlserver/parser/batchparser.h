@@ -7,7 +7,7 @@
 #include "platform/sqlserver/ast/ast.h"
 #include "platform/sqlserver/errors.h"
 #include "platform/sqlserver/lexer/lexer.h"
-#include "platform/sqlserver/parser/parser.h"
+#include "platform/sqlserver/parser/reservedwords.h"
 
 // The recursive-descent parser of a batch: one token cursor, the statements (parser.cpp) and
 // the expressions (expressions.cpp).

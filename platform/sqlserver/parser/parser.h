@@ -15,8 +15,6 @@ Batch ParseBatch(std::string_view text, const std::vector<Token>& tokens);
 // Parses one expression on its own (a stored default or check).
 ExprPtr ParseExpression(std::string_view text, const std::vector<Token>& tokens);
 
-bool IsReservedWord(std::string_view word);
-
 }  // namespace sqlserver
 
 // Only the stages that link this one may include its headers (see CMakeLists.txt).
