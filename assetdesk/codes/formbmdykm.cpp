@@ -4,7 +4,7 @@
 #include "assetdesk/codes/commandmenuitems.h"
 #include "assetdesk/codes/companyaccount.h"
 #include "assetdesk/codes/departmenttree.h"
-#include "assetdesk/codes/transactionbatch.h"
+#include "assetdesk/codes/onetransaction.h"
 #include "assetdesk/shell/datamoduleconnect.h"
 #include "assetdesk/shell/operationlog.h"
 #include "assetdesk/shell/session.h"
@@ -278,24 +278,25 @@ void TFormBMDYKM::WriteAccount(const std::string& dept, const std::string& accou
     const std::string a = base::QuotedStr(account);
     const std::string d = base::QuotedStr(dept);
     const std::string subtree = base::QuotedStr(dept + "%");
-    TTransactionBatch batch;
-    batch.Add(
+    std::vector<std::string> batch;
+    batch.push_back(
         "insert into FA_BMZJ (gsdm,bmdm,kmdm) select gsdm,bmdm,' ' from PUBBMXX b where "
         "gsdm=" +
         company + " and bmdm like " + subtree +
         " and not exists (select * from FA_BMZJ f where f.gsdm=b.gsdm and f.bmdm=b.bmdm)");
-    batch.Add("update FA_BMZJ set kmdm=" + a + " where gsdm=" + company + " and bmdm=" + d);
-    batch.Add("update FA_BMZJ set kmdm=" + a + " where gsdm=" + company +
-              " and (kmdm=' ' or kmdm is null) and bmdm like " + subtree);
-    batch.Add("update FA_KP set ZJKMDM=" + a + " where gsdm=" + company +
-              " and (zjkmdm is null or zjkmdm=' ' or zjkmdm=" + base::QuotedStr(previous_) +
-              ") and (bmdm like " + subtree + ")");
-    batch.Add("update PUBBMXX set syzt='1' where gsdm=" + company + " and bmdm like " + subtree +
-              " and syzt='0'");
-    batch.Add("update PUBBMXX set syzt=" + base::QuotedStr(deptState) + " where gsdm=" + company +
-              " and bmdm=" + d);
-    batch.Add("delete from FA_BMZJ where kmdm=' ' and gsdm=" + company);
-    if (!batch.Run(save_)) vcl::MessageDlg("存盘失败，请重试!", vcl::mtInformation, {vcl::mbOK});
+    batch.push_back("update FA_BMZJ set kmdm=" + a + " where gsdm=" + company + " and bmdm=" + d);
+    batch.push_back("update FA_BMZJ set kmdm=" + a + " where gsdm=" + company +
+                    " and (kmdm=' ' or kmdm is null) and bmdm like " + subtree);
+    batch.push_back("update FA_KP set ZJKMDM=" + a + " where gsdm=" + company +
+                    " and (zjkmdm is null or zjkmdm=' ' or zjkmdm=" + base::QuotedStr(previous_) +
+                    ") and (bmdm like " + subtree + ")");
+    batch.push_back("update PUBBMXX set syzt='1' where gsdm=" + company + " and bmdm like " +
+                    subtree + " and syzt='0'");
+    batch.push_back("update PUBBMXX set syzt=" + base::QuotedStr(deptState) +
+                    " where gsdm=" + company + " and bmdm=" + d);
+    batch.push_back("delete from FA_BMZJ where kmdm=' ' and gsdm=" + company);
+    if (!TryInOneTransaction(save_, batch))
+        vcl::MessageDlg("存盘失败，请重试!", vcl::mtInformation, {vcl::mbOK});
 }
 
 void TFormBMDYKM::PrintList(bool preview, bool withSetup) {

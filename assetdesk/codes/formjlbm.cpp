@@ -6,7 +6,7 @@
 #include "assetdesk/codes/departmenttree.h"
 #include "assetdesk/codes/formbjzyxx.h"
 #include "assetdesk/codes/formeditbmfjcode.h"
-#include "assetdesk/codes/transactionbatch.h"
+#include "assetdesk/codes/onetransaction.h"
 #include "assetdesk/shell/datamoduleconnect.h"
 #include "assetdesk/shell/dmclientpub.h"
 #include "assetdesk/shell/operationlog.h"
@@ -587,40 +587,43 @@ bool TFormJLBM::WriteDepartment(const std::string& code, const std::string& name
     const std::string today = base::QuotedStr(base::DateToYmd(base::Date()));
     const std::string state = CheckBoxDJ->Checked() ? (state_ == "1" || state_ == "3" ? "3" : "2")
                                                     : (state_ == "1" || state_ == "3" ? "1" : "0");
-    TTransactionBatch batch;
+    std::vector<std::string> batch;
     if (mode_ == TMode::Add) {
-        batch.Add(
+        batch.push_back(
             "insert into PUBBMXX (bmdm, gsdm, bmmc, bmlb, fzrdm, tel, syzt, Jlr_ID, Jl_RQ, "
             "Xgr_ID, Xg_RQ) values (" +
             base::QuotedStr(code) + ", " + company + ", " + base::QuotedStr(name) + ", '', " +
             base::QuotedStr(responsible_) + ", " + base::QuotedStr(EditDHHM->Text()) + ", '0', " +
             op + ", " + today + ", -1, '')");
-        return batch.Run(save_);
+        return TryInOneTransaction(save_, batch);
     }
-    batch.Add("update PUBBMXX set bmmc=" + base::QuotedStr(name) + ", fzrdm=" +
-              base::QuotedStr(responsible_) + ", tel=" + base::QuotedStr(EditDHHM->Text()) +
-              ", syzt=" + base::QuotedStr(state) + ", Xgr_ID=" + op + ", Xg_RQ=" + today +
-              " where gsdm=" + company + " and bmdm=" + base::QuotedStr(code));
+    batch.push_back("update PUBBMXX set bmmc=" + base::QuotedStr(name) + ", fzrdm=" +
+                    base::QuotedStr(responsible_) + ", tel=" + base::QuotedStr(EditDHHM->Text()) +
+                    ", syzt=" + base::QuotedStr(state) + ", Xgr_ID=" + op + ", Xg_RQ=" + today +
+                    " where gsdm=" + company + " and bmdm=" + base::QuotedStr(code));
     if (!RenameTriggerPresent()) {
         const std::string n = base::QuotedStr(name);
         const std::string d = base::QuotedStr(code);
-        batch.AddIfTable(
-            "FA_KP",
-            {"update FA_KP set bmmc=" + n + " where gsdm=" + company + " and bmdm=" + d,
-             "update FA_KP set sybm=" + n + " where gsdm=" + company + " and sybmdm=" + d});
-        std::vector<std::string> months;
+        // The copies of the name in the tables of the modules the account set has.
+        auto ifTable = [&batch](const std::string& table, const std::string& statement) {
+            batch.push_back("if object_id(" + base::QuotedStr(table) + ") is not null " +
+                            statement);
+        };
+        ifTable("FA_KP",
+                "update FA_KP set bmmc=" + n + " where gsdm=" + company + " and bmdm=" + d);
+        ifTable("FA_KP",
+                "update FA_KP set sybm=" + n + " where gsdm=" + company + " and sybmdm=" + d);
         for (int month = 1; month <= 12; ++month) {
             const std::string column =
                 std::string("bmmc") + (month < 10 ? "0" : "") + std::to_string(month);
-            months.push_back("update FA_ZJFP set " + column + "=" + n + " where gsdm=" + company +
-                             " and " + column + "=" + base::QuotedStr(oldName_));
+            ifTable("FA_ZJFP", "update FA_ZJFP set " + column + "=" + n + " where gsdm=" + company +
+                                   " and " + column + "=" + base::QuotedStr(oldName_));
         }
-        batch.AddIfTable("FA_ZJFP", months);
         for (const char* table : {"GZ_ZYXX", "GZ_GZ"})
-            batch.AddIfTable(table, {std::string("update ") + table + " set bmmc=" + n +
-                                     " where gsdm=" + company + " and bmdm=" + d});
+            ifTable(table, std::string("update ") + table + " set bmmc=" + n +
+                               " where gsdm=" + company + " and bmdm=" + d);
     }
-    return batch.Run(save_);
+    return TryInOneTransaction(save_, batch);
 }
 
 void TFormJLBM::CancelClick() {
@@ -657,11 +660,11 @@ void TFormJLBM::DeleteClick() {
                                      : "当前部门将被删除，确定继续吗？",
                         vcl::mtConfirmation, {vcl::mbYes, vcl::mbNo}) != vcl::mrYes)
         return;
-    TTransactionBatch batch;
+    std::vector<std::string> batch;
     for (const char* table : {"PUBBMXX", "PUBZYXX", "FA_BMZJ"})
-        batch.Add(std::string("delete from ") + table + " where gsdm=" + Company() +
-                  " and bmdm like " + subtree);
-    if (!batch.Run(save_)) {
+        batch.push_back(std::string("delete from ") + table + " where gsdm=" + Company() +
+                        " and bmdm like " + subtree);
+    if (!TryInOneTransaction(save_, batch)) {
         vcl::MessageDlg(SaveFailed, vcl::mtConfirmation, {vcl::mbOK});
         return;
     }

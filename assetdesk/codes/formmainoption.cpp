@@ -4,7 +4,7 @@
 
 #include "assetdesk/codes/codetableform.h"
 #include "assetdesk/codes/companyaccount.h"
-#include "assetdesk/codes/transactionbatch.h"
+#include "assetdesk/codes/onetransaction.h"
 #include "assetdesk/shell/datamoduleconnect.h"
 #include "assetdesk/shell/session.h"
 #include "assetdesk/shell/sysoptions.h"
@@ -324,9 +324,9 @@ TAssetSession TFormMainOption::Edited() const {
 
 bool TFormMainOption::Save(const TAssetSession& e) {
     auto text = [](const std::string& value) { return base::QuotedStr(value); };
-    TTransactionBatch batch;
+    std::vector<std::string> batch;
     if (e.GszSupervisor != Session().GszSupervisor)
-        batch.Add("update GL_Ztcs set cwzg=" + text(e.GszSupervisor));
+        batch.push_back("update GL_Ztcs set cwzg=" + text(e.GszSupervisor));
     const std::string values[] = {text(e.FszStartDate),
                                   text(e.FszCategoryCodeRule),
                                   FlagText(e.FblVoucherAtOnce),
@@ -359,16 +359,16 @@ bool TFormMainOption::Save(const TAssetSession& e) {
         std::string sets = "jtzj=" + FlagText(e.FblDepreciate);
         for (std::size_t i = 0; i < std::size(columns); ++i)
             sets += std::string(", ") + columns[i] + "=" + values[i];
-        batch.Add("update FA_Ztcs set " + sets);
+        batch.push_back("update FA_Ztcs set " + sets);
     } else {
         std::string names, list;
         for (std::size_t i = 0; i < std::size(columns); ++i) {
             names += std::string(i ? ", " : "") + columns[i];
             list += (i ? ", " : "") + values[i];
         }
-        batch.Add("insert into FA_Ztcs (" + names + ") values (" + list + ")");
+        batch.push_back("insert into FA_Ztcs (" + names + ") values (" + list + ")");
     }
-    return batch.Run(statements_);
+    return TryInOneTransaction(statements_, batch);
 }
 
 void TFormMainOption::OkClick() {

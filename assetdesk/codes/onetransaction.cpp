@@ -28,4 +28,14 @@ void RunInOneTransaction(data::TClientDataSet& provider,
     }
 }
 
+bool TryInOneTransaction(data::TClientDataSet& provider,
+                         const std::vector<std::string>& statements) {
+    try {
+        RunInOneTransaction(provider, statements);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace assetdesk

@@ -14,5 +14,8 @@ namespace assetdesk {
 // failure is followed by a rollback of whatever is still open.
 void RunInOneTransaction(data::TClientDataSet& provider,
                          const std::vector<std::string>& statements);
+// The same for a caller that only tells whether it worked: false where the above raises.
+bool TryInOneTransaction(data::TClientDataSet& provider,
+                         const std::vector<std::string>& statements);
 
 }  // namespace assetdesk

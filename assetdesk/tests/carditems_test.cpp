@@ -23,6 +23,8 @@ class CardItems : public AssetDeskFixture {
 public:
     CardItems() : AssetDeskFixture(ServerLink::Plain) {}
     void SetUp() override {
+        // The books in their first month, January 2001, as the dates of these tests expect.
+        Sql("update FA_rq set rq='20010101'");
         ScriptLogin(Admin, "20010115");
         ASSERT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());
         app_->MainForm()->Show();

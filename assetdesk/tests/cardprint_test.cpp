@@ -45,6 +45,8 @@ class CardPrinting : public AssetDeskFixture {
 public:
     CardPrinting() : AssetDeskFixture(ServerLink::Plain) {}
     void SetUp() override {
+        // The books in their first month, January 2001, as the dates of these tests expect.
+        Sql("update FA_rq set rq='20010101'");
         ScriptLogin(Admin, "20010115");
         ASSERT_TRUE(app_->Start());
         app_->MainForm()->Show();

@@ -45,6 +45,8 @@ class CardStyles : public AssetDeskFixture {
 public:
     CardStyles() : AssetDeskFixture(ServerLink::Plain) {}
     void SetUp() override {
+        // The books in their first month, January 2001, as the dates of these tests expect.
+        Sql("update FA_rq set rq='20010101'");
         ScriptLogin(Admin, "20010115");
         ASSERT_TRUE(app_->Start());
         app_->MainForm()->Show();

@@ -56,6 +56,10 @@ class Departments : public AssetDeskFixture {
 public:
     void SetUp() override {
         Sql(EmptyBooks);
+        Login();
+    }
+    // The administrator logged in with the four department rights.
+    void Login() {
         ScriptLogin(Admin);
         ASSERT_TRUE(app_->Start());
         app_->MainForm()->Show();
@@ -187,6 +191,25 @@ TEST_F(Departments, ARenameReachesCardsDepreciationRowsAndPayroll) {
     ASSERT_TRUE(form.OkClick());
     EXPECT_EQ(Scalar("select bmmc from PUBBMXX where gsdm=' ' and bmdm='001'"), "第三名");
     EXPECT_EQ(Scalar("select rtrim(bmmc) from FA_Kp where kpbh=1"), "新名'引");
+}
+
+// A set without some of the tables that copy the name renames the copies it has.
+TEST_F(Departments, ARenameSkipsTheTablesTheSetLacks) {
+    Sql(Dept("001", "旧名", "1") + Card(1, " ", "001", "旧名") +
+        "drop table FA_Zjfp\ndrop table GZ_Gz\n");
+    // A new login, whose server session meets the set without them.
+    app_.reset();
+    ResetSession();
+    app_ = std::make_unique<TAssetDeskApp>();
+    Login();
+    TFormJLBM form(nullptr);
+    form.ClickCode("001");
+    form.ModifyClick();
+    form.EditBMMC->SetText("新名");
+    ASSERT_TRUE(form.OkClick());
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(Scalar("select rtrim(bmmc)+'|'+rtrim(sybm) from FA_Kp where kpbh=1"), "新名|新名");
+    EXPECT_EQ(Scalar("select bmmc from PUBBMXX where gsdm=' ' and bmdm='001'"), "新名");
 }
 
 TEST_F(Departments, DeleteRemovesTheBranchItsStaffAndAccountsUnlessInUse) {
@@ -328,13 +351,15 @@ TEST_F(Departments, TheCodeSchemeChangesOnlyWithoutDepartments) {
 }
 
 TEST_F(Departments, TheOpenerChecksTheFourRights) {
+    const int before = app_->MainForm()->MDIChildCount();  // the desk
     for (int right : {6, 7, 8, 9}) Session().FunctionRights.at(right) = false;
     RunOpener("OpenDepartments", "部门设置");
     EXPECT_THAT(Texts(), ElementsAre("对不起,你没有没有编辑部门信息的权限。"));
+    EXPECT_EQ(app_->MainForm()->MDIChildCount(), before);
     Session().FunctionRights.at(9) = true;
     RunOpener("OpenDepartments", "部门设置");
     RunOpener("OpenDepartments", "部门设置");
-    EXPECT_EQ(app_->MainForm()->MDIChildCount(), 1);
+    EXPECT_EQ(app_->MainForm()->MDIChildCount(), before + 1);
     auto* open = dynamic_cast<TFormJLBM*>(app_->MainForm()->FindMDIChild(TFormJLBM::Caption));
     ASSERT_NE(open, nullptr);
     EXPECT_FALSE(open->NAddDept->Enabled());

@@ -14,27 +14,15 @@
 namespace assetdesk::testing {
 namespace {
 
-// The tables the code-table windows and the upgrade tidy read.
+// The code tables the windows and the upgrade tidy read, emptied of the set's presets.
 const char* AssetTables = R"(
-create table FA_Syzk (gsdm char(12) not null default ' ', zkdm char(4) not null,
-  zkmc char(24) not null, jtzj char(1) not null default '1', zdy char(1) not null default '1',
-  constraint PK_FA_Syzk primary key clustered (gsdm, zkdm))
-create table FA_Zjfs (gsdm char(12) not null default ' ', zjdm char(4) not null,
-  zjfs char(24) not null, kmdm char(16) null, kmmc char(40) null,
-  zdy char(1) not null default '1', constraint PK_FA_Zjfs primary key clustered (gsdm, zjdm))
-create table FA_Kp (gsdm char(12) not null default ' ', gddm char(40) not null,
-  lbdm char(40) null, zkdm char(4) null, zjfs char(24) null, bmdm char(12) null,
-  zjff smallint null, zjkmdm char(16) null)
-create table FA_Gdlb (gsdm char(12) not null default ' ', lbdm char(40) not null,
-  lbmc char(50) not null, yjnx int null, cjl float null default 0, jldw char(6) null,
-  jtss char(1) null, zjff smallint not null, kpys smallint null,
-  constraint PK_FA_Gdlb primary key clustered (gsdm, lbdm))
-create table FA_Zjff (gsdm char(12) not null default ' ', zjffdm smallint not null,
-  zjffmc char(30) not null)
-create table FA_Yslb (gsdm char(12) not null default ' ', ysdm smallint not null,
-  ysmc char(30) not null)
-create table FA_Bmzj (gsdm char(12) not null default ' ', bmdm char(12) not null,
-  kmdm char(16) null, kmmc char(20) null)
+delete FA_Syzk
+delete FA_Zjfs
+delete FA_Kp
+delete FA_Gdlb
+delete FA_Zjff
+delete FA_Yslb
+delete FA_Bmzj
 )";
 
 // What the operator meets on a command: "隐藏" when he cannot reach it, the refusal when the
@@ -50,17 +38,25 @@ class MenuCommands : public AssetDeskFixture {
 public:
     void SetUp() override {
         Sql(AssetTables);
+        // Each right by its name: the set's own function row, or a new one where the set has
+        // none of the name.
+        auto grant = [](int user, const std::string& name) {
+            const std::string n = base::QuotedStr(name);
+            const std::string u = std::to_string(user);
+            return "insert into GL_GnQx (UserID, GnID) select " + u +
+                   ", GnID from GL_Gn g where GnScript=" + n +
+                   " and not exists (select * from GL_GnQx q where q.UserID=" + u +
+                   " and q.GnID=g.GnID)\n";
+        };
         std::string grants;
         for (int i = 0; i < FunctionRightCount; ++i) {
-            if (FunctionRightName(i).empty()) continue;
-            const std::string id = std::to_string(9100 + i);
-            grants += "insert into GL_Gn (GnID, GnScript) values (" + id + ", " +
-                      base::QuotedStr(FunctionRightName(i)) + ")\n";
-            grants += "insert into GL_GnQx (UserID, GnID) values (1, " + id + ")\n";
+            const std::string name = FunctionRightName(i);
+            if (name.empty()) continue;
+            grants += "if not exists (select * from GL_Gn where GnScript=" + base::QuotedStr(name) +
+                      ") insert into GL_Gn (GnID, GnScript) values (" + std::to_string(9100 + i) +
+                      ", " + base::QuotedStr(name) + ")\n" + grant(1, name);
         }
-        for (int i : ClerkRights)
-            grants +=
-                "insert into GL_GnQx (UserID, GnID) values (2, " + std::to_string(9100 + i) + ")\n";
+        for (int i : ClerkRights) grants += grant(2, FunctionRightName(i));
         Sql(grants);
     }
 
@@ -169,9 +165,9 @@ const std::vector<Row> SingleCompanyRows = {
     {"NSYZK", "14,15", "R", "对不起，您没有编辑和查阅使用状况的权限。"},
     {"NZJDY", "10,11", "R", "对不起，您没有编辑和查阅折旧方法的权限。"},
     {"NGDZCDMSetup", "-", "R", "R"},
-    {"NZTCS", "-", "R", "R"},
+    {"NZTCS", "16,17", "R", "对不起，您没有编辑和查阅账套参数的权限。"},
     {"NKPXM", "0,1", "R", "R"},
-    {"NKPYS", "-", "R", "R"},
+    {"NKPYS", "21", "R", "对不起,你没有查阅卡片样式的权限。"},
     {"NLabelYS", "-", "R", "R"},
     {"NYSKPLR", "38,39", "R", "对不起，您无权进行原始资产录入操作。"},
     {"NKPAdd", "40-42", "R", "对不起，您无权进行资产增加操作。"},

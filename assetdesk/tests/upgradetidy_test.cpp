@@ -9,6 +9,7 @@
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/session.h"
 #include "assetdeskfixture.h"
+#include "platform/base/strutils.h"
 #include "platform/win/process.h"
 
 namespace assetdesk::testing {
@@ -16,36 +17,50 @@ namespace {
 
 using ::testing::ElementsAre;
 
+// The set's categories, cards and departments' accounts emptied of their presets.
 const char* TidyTables = R"(
-create table FA_Kp (gsdm char(12) not null default ' ', gddm char(40) not null,
-  lbdm char(40) null, bmdm char(12) null, zjff smallint null, zjkmdm char(16) null)
-create table FA_Gdlb (gsdm char(12) not null default ' ', lbdm char(40) not null,
-  lbmc char(50) not null, jtss char(1) null, zjff smallint not null)
-create table FA_Bmzj (gsdm char(12) not null default ' ', bmdm char(12) not null,
-  kmdm char(16) null, kmmc char(20) null)
+delete FA_Kp
+delete FA_Gdlb
+delete FA_Bmzj
 )";
+
+// A category of a company: whether it is depreciated (jtss) and by which method.
+std::string Category(const std::string& company, const std::string& code, const std::string& name,
+                     const char* depreciated, int method) {
+    return "insert into FA_Gdlb (gsdm, lbdm, lbmc, jtss, zjff) values (" +
+           base::QuotedStr(company) + ", " + base::QuotedStr(code) + ", " + base::QuotedStr(name) +
+           ", '" + depreciated + "', " + std::to_string(method) + ")\n";
+}
+
+// A card of a company in a category and department, depreciated by a method, with its
+// depreciation account (the text null for none).
+std::string Card(const std::string& company, int number, const std::string& code,
+                 const std::string& category, const std::string& dept, int method,
+                 const std::string& account) {
+    return "insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, bmdm, zjff, zjkmdm, lrr, lrrq, "
+           "bzpz, ysh) values (" +
+           base::QuotedStr(company) + ", " + std::to_string(number) + ", " + base::QuotedStr(code) +
+           ", " + base::QuotedStr(category) + ", '类别', '资产', " + base::QuotedStr(dept) + ", " +
+           std::to_string(method) + ", " + account + ", '录入员', '20010301', '0', '1')\n";
+}
 
 // Two companies with a category 01 each: the first company's is marked not depreciated while
 // its card is depreciated by method 2; the second's is depreciated by method 3. Card A1 has no
 // depreciation account and its department 01 has one; A2's department 02 has none.
-const char* Conflicts = R"(
-insert into FA_Gdlb values (' ', '01', '房屋', '0', 1)
-insert into FA_Gdlb values (' ', '02', '机器', '1', 2)
-insert into FA_Gdlb values ('B', '01', '房屋', '1', 3)
-insert into FA_Kp values (' ', 'A1', '01', '01', 2, null)
-insert into FA_Kp values (' ', 'A2', '02', '02', 2, '')
-insert into FA_Kp values (' ', 'A3', '02', '01', 2, '1599')
-insert into FA_Kp values ('B', 'B1', '01', '01', 1, '1601')
-insert into FA_Bmzj values (' ', '01', '1502', '累计折旧')
-insert into FA_Bmzj values ('B', '01', '1602', '累计折旧')
-)";
+const std::string Conflicts =
+    Category(" ", "01", "房屋", "0", 1) + Category(" ", "02", "机器", "1", 2) +
+    Category("B", "01", "房屋", "1", 3) + Card(" ", 1, "A1", "01", "01", 2, "null") +
+    Card(" ", 2, "A2", "02", "02", 2, "''") + Card(" ", 3, "A3", "02", "01", 2, "'1599'") +
+    Card("B", 1, "B1", "01", "01", 1, "'1601'") +
+    "insert into FA_Bmzj values (' ', '01', '1502', '累计折旧')\n"
+    "insert into FA_Bmzj values ('B', '01', '1602', '累计折旧')\n";
 
 class UpgradeTidy : public AssetDeskFixture {
 public:
     void SetUp() override {
         Sql(TidyTables);
-        Sql("insert into GL_Gn (GnID, GnScript) values (9010, '(固资)资产类别_定义')\n"
-            "insert into GL_GnQx (UserID, GnID) values (1, 9010)");
+        Sql("insert into GL_GnQx (UserID, GnID) select 1, GnID from GL_Gn where "
+            "GnScript='(固资)资产类别_定义'");
     }
     TMainForm& Login() {
         ScriptLogin(Admin);
@@ -82,9 +97,8 @@ public:
 
 TEST_F(UpgradeTidy, NothingToTidyIsSaidAndNoWindowOpens) {
     // A category of method 1 without cards is no conflict (the check's brackets).
-    Sql("insert into FA_Gdlb values (' ', '03', '土地', '0', 1)\n"
-        "insert into FA_Gdlb values (' ', '02', '机器', '1', 2)\n"
-        "insert into FA_Kp values (' ', 'A3', '02', '01', 2, '1599')");
+    Sql(Category(" ", "03", "土地", "0", 1) + Category(" ", "02", "机器", "1", 2) +
+        Card(" ", 3, "A3", "02", "01", 2, "'1599'"));
     TMainForm& main = Login();
     main.MenuItem("N2").Click();
     EXPECT_THAT(Texts(), ElementsAre("系统数据无需整理             "));

@@ -174,6 +174,20 @@ bool LaySimply(const TCanvas& canvas, const QString& text, QGlyphRun* run, int* 
     return layout && layout->Lay(text, run, width);
 }
 
+// Draws a text laid out by LaySimply at its baseline: as one picture of the joined glyphs
+// where the layout can make it, else glyph by glyph.
+void DrawSimply(QPainter& p, const TCanvas& canvas, const QString& text, const QGlyphRun& run,
+                QPoint baseline) {
+    QImage picture;
+    QPoint topLeft;
+    if (canvas.State().Layout->Render(text, ToQColor(canvas.Font().Color()).rgb(), picture,
+                                      topLeft)) {
+        if (!picture.isNull()) p.drawImage(baseline + topLeft, picture);
+        return;
+    }
+    p.drawGlyphRun(QPointF(baseline), run);
+}
+
 QFontMetrics Metrics(const TCanvas& canvas) {
     const QPaintDevice* device = MeasuringDevice(canvas);
     return device ? QFontMetrics(CanvasAccess::Font(canvas), device)
@@ -457,7 +471,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
         if (brush_.Style() == bsSolid)
             p->fillRect(QRect(x, y, width, fm.height()), ToQColor(brush_.Color()));
         if (simple)
-            p->drawGlyphRun(QPointF(x, y + fm.ascent()), run);
+            DrawSimply(*p, *this, s, run, QPoint(x, y + fm.ascent()));
         else
             p->drawText(QPoint(x, y + fm.ascent()), s);
     }
@@ -482,7 +496,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
             p->setClipRect(clip, Qt::IntersectClip);
         }
         if (brush_.Style() != bsClear) p->fillRect(clip, ToQColor(brush_.Color()));
-        p->drawGlyphRun(QPointF(x, y + fm.ascent()), run);
+        DrawSimply(*p, *this, s, run, QPoint(x, y + fm.ascent()));
         if (!inside) p->restore();
         return;
     }

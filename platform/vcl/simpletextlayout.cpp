@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QPointF>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vcl {
 
@@ -88,6 +90,85 @@ bool SimpleTextLayout::Lay(const QString& text, QGlyphRun* run, int* width) {
         run->setUnderline(underline_);
         run->setStrikeOut(strikeOut_);
     }
+    return true;
+}
+
+const SimpleTextLayout::Mask& SimpleTextLayout::MaskOf(quint32 index) {
+    auto found = masks_.find(index);
+    if (found != masks_.end()) return found->second;
+    Mask mask;
+    mask.Alpha = raw_.alphaMapForGlyph(index, QRawFont::PixelAntialiasing);
+    if (mask.Alpha.format() != QImage::Format_Alpha8)
+        mask.Alpha = mask.Alpha.convertToFormat(QImage::Format_Alpha8);
+    const QRectF box = raw_.boundingRect(index);
+    mask.Offset =
+        QPoint(static_cast<int>(std::floor(box.x())), static_cast<int>(std::floor(box.y())));
+    return masks_.emplace(index, std::move(mask)).first->second;
+}
+
+bool SimpleTextLayout::Render(const QString& text, QRgb color, QImage& picture, QPoint& topLeft) {
+    if (underline_ || strikeOut_) return false;
+    std::lock_guard lock(mutex_);
+    struct Placed {
+        const Mask* mask;
+        int x;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(static_cast<std::size_t>(text.size()));
+    qreal x = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    for (QChar ch : text) {
+        char16_t c = ch.unicode();
+        if (!StandsAlone(c)) return false;
+        const Glyph& glyph = GlyphOf(c);
+        if (glyph.Index == 0) return false;
+        const Mask& mask = MaskOf(glyph.Index);
+        const int gx = static_cast<int>(std::round(x));
+        x += glyph.Advance;
+        if (mask.Alpha.isNull()) continue;
+        const int l = gx + mask.Offset.x(), t = mask.Offset.y();
+        const int r = l + mask.Alpha.width(), b = t + mask.Alpha.height();
+        if (!any) {
+            left = l, top = t, right = r, bottom = b;
+            any = true;
+        } else {
+            left = std::min(left, l), top = std::min(top, t);
+            right = std::max(right, r), bottom = std::max(bottom, b);
+        }
+        placed.push_back({&mask, gx});
+    }
+    if (!any) {
+        picture = QImage();
+        topLeft = QPoint();
+        return true;
+    }
+    const int w = right - left, h = bottom - top;
+    // The coverage of the whole text, glyphs joined where they overlap.
+    std::vector<unsigned char> coverage(static_cast<std::size_t>(w) * h, 0);
+    for (const Placed& p : placed) {
+        const QImage& a = p.mask->Alpha;
+        const int ox = p.x + p.mask->Offset.x() - left, oy = p.mask->Offset.y() - top;
+        for (int y = 0; y < a.height(); ++y) {
+            const uchar* src = a.constScanLine(y);
+            unsigned char* dst = &coverage[static_cast<std::size_t>(oy + y) * w + ox];
+            for (int i = 0; i < a.width(); ++i) {
+                const unsigned m = src[i];
+                if (m) dst[i] = static_cast<unsigned char>(dst[i] + m - dst[i] * m / 255);
+            }
+        }
+    }
+    picture = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    const unsigned r = qRed(color), g = qGreen(color), b = qBlue(color);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const unsigned char* cov = &coverage[static_cast<std::size_t>(y) * w];
+        for (int i = 0; i < w; ++i) {
+            const unsigned a = cov[i];
+            line[i] = a ? qRgba(r * a / 255, g * a / 255, b * a / 255, a) : 0;
+        }
+    }
+    topLeft = QPoint(left, top);
     return true;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QFont>
 #include <QGlyphRun>
+#include <QImage>
+#include <QPoint>
 #include <QRawFont>
 #include <QString>
 #include <memory>
@@ -27,6 +29,13 @@ public:
     // shape. `run` may be null to measure only.
     bool Lay(const QString& text, QGlyphRun* run, int* width);
 
+    // The laid-out text as one picture in a colour (premultiplied, transparent around the
+    // ink), and where its top left corner lies from the origin on the baseline. The glyphs'
+    // coverage is joined here and the picture is blended in one go, which is much cheaper than
+    // the window system's per-glyph blending for a font drawn with gamma correction. False
+    // where Lay is, and for underlined or struck-out fonts.
+    bool Render(const QString& text, QRgb color, QImage& picture, QPoint& topLeft);
+
     explicit SimpleTextLayout(const QFont& font);
 
 private:
@@ -35,12 +44,19 @@ private:
         qreal Advance = 0;
     };
     const Glyph& GlyphOf(char16_t c);
+    // The glyph's coverage and where it lies from its origin on the baseline.
+    struct Mask {
+        QImage Alpha;
+        QPoint Offset;
+    };
+    const Mask& MaskOf(quint32 index);
 
     std::mutex mutex_;
     QRawFont raw_;
     bool underline_ = false;
     bool strikeOut_ = false;
     std::unordered_map<char16_t, Glyph> glyphs_;
+    std::unordered_map<quint32, Mask> masks_;
 };
 
 }  // namespace vcl

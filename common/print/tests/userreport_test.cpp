@@ -134,7 +134,9 @@ TEST_F(UserReports, TheReportLoginReadsTheDictionaryAndWritesOnlyTheReports) {
         {"select * from UsersTables select * from UsersColumns", true},
         {"select k.gdmc, l.lbmc from FA_KP k, FA_Gdlb l where k.lbdm = l.lbdm", true},
         {"insert Reports values ('FA', '01', 9, '新表', '新表', null)", true},
-        {"insert RepColumns values ('FA', '01', 9, 1, 'Column1', '名称', 'gdmc')", true},
+        {"insert RepColumns (sysdm, gsdm, zbdm, ColNo, ColName, Caption, expression) values ('FA', "
+         "'01', 9, 1, 'Column1', '名称', 'gdmc')",
+         true},
         {"update Reports set zbmc = '改名' where zbdm = 9 delete RepColumns where zbdm = 9 "
          "delete Reports where zbdm = 9",
          true},

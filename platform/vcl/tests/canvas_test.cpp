@@ -234,17 +234,35 @@ TEST_F(CanvasTest, CellTextsAreLaidOutGlyphByGlyphAndMeasureAsQtDoes) {
         EXPECT_EQ(run.glyphIndexes().size(), s.size());
         EXPECT_NEAR(width, fm.horizontalAdvance(s), 1 + s.size() / 4);
         EXPECT_EQ(c.TextWidth(text), width);
+        // The ink lies where Qt's own drawing of the text puts it, within a pixel.
+        auto ink = [](const QImage& image) {
+            QRect box;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 160) box |= QRect(x, y, 1, 1);
+            return box;
+        };
         c.FillRect(Rect(0, 0, 400, 30));
+        c.Font().SetColor(clBlack);
         c.TextRect(Rect(10, 0, 390, 30), 10, 5, text);
-        int first = 400, last = -1;
-        for (int y = 0; y < 30; ++y)
-            for (int x : Marked(c, y, 400, clWhite)) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-        ASSERT_GE(last, 0);
-        EXPECT_GE(first, 10 - 1);
-        EXPECT_LE(last, 10 + width + 1);
+        CanvasAccess::EndImagePainting(c);
+        const QRect drawn = ink(*c.State().Image);
+        QImage qt(400, 30, QImage::Format_RGB32);
+        qt.fill(Qt::white);
+        {
+            QPainter painter(&qt);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(10, 5 + fm.ascent()), s);
+        }
+        const QRect expected = ink(qt);
+        ASSERT_FALSE(drawn.isEmpty());
+        EXPECT_NEAR(drawn.left(), expected.left(), 1);
+        EXPECT_NEAR(drawn.top(), expected.top(), 1);
+        EXPECT_NEAR(drawn.right(), expected.right(), 2 + s.size() / 4);
+        EXPECT_NEAR(drawn.bottom(), expected.bottom(), 1);
+        EXPECT_GE(drawn.left(), 10 - 1);
+        EXPECT_LE(drawn.right(), 10 + width + 1);
     }
     for (const char* text : {"e\u0301", "\u0627\u0644\u0639\u0631\u0628\u064A\u0629", "a\tb",
                              "\u200Bx", "\U0001F600", "\u3099"}) {
