@@ -169,6 +169,7 @@ TEST_F(PickerSeams, EachOptionsAccountBoxTakesThePickedCode) {
         box->SimulateButtonClick();
         EXPECT_EQ(box->Text(), "16501");
     }
+    vcl::GrabToPng(*form, "/tmp/pickerseams-options.png");
     form->OkClick();
     EXPECT_THAT(Texts(), IsEmpty());
     EXPECT_EQ(Scalar("select rtrim(gzdzkmdm)+rtrim(zjdzkmdm)+rtrim(gzkmdm)+rtrim(zjkmdm) "
