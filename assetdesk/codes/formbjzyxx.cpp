@@ -3,10 +3,12 @@
 #include <cctype>
 #include <memory>
 
+#include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/codes/formjlbm.h"
 #include "assetdesk/shell/datamoduleconnect.h"
 #include "assetdesk/shell/operationlog.h"
 #include "assetdesk/shell/session.h"
+#include "common/pickers/formtreeselectdm.h"
 #include "common/print/dbffieldname.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/clock.h"
@@ -134,8 +136,8 @@ void TFormBJZYXX::Build() {
     };
     label(this, "部门", 240, 44);
     edit(SMaskEditBMDM = new common::TSMaskEdit(this), this, "SMaskEditBMDM", 300, 44, 120);
-    // The department tree picker (kind slBM) joins this box's button once the shared pickers
-    // exist; until then the code is typed and checked on confirm.
+    // A department is typed or picked; either is checked on confirm.
+    SMaskEditBMDM->OnButtonClick = [this](vcl::TObject*) { DepartmentButtonClick(); };
 
     auto* group = new vcl::TGroupBox(this);
     group->SetName("GroupBoxOther");
@@ -310,6 +312,12 @@ void TFormBJZYXX::ClearRecord() {
     filling_ = false;
     SetClean(true);
     EditZYDM->SetFocus();
+}
+
+void TFormBJZYXX::DepartmentButtonClick() {
+    const std::string code = common::TFormTreeSelectDM::SelectFromCodeTree(
+        AssetPickerScope(), "slBM", "", Trimmed(SMaskEditBMDM->Text()));
+    if (!code.empty()) SMaskEditBMDM->SetText(code);
 }
 
 void TFormBJZYXX::SetDepartment(const std::string& code) {

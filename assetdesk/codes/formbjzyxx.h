@@ -49,6 +49,9 @@ public:
     void LoadRecord();
     // Empties the boxes for a new staff member.
     void ClearRecord();
+    // The department tree picker; a chosen code replaces the box's text (marking the record
+    // changed), a cancel leaves it.
+    void DepartmentButtonClick();
     // Sets the department box without marking the record changed.
     void SetDepartment(const std::string& code);
     // Shows or hides the editing controls by the operator's right.

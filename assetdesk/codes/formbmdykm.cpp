@@ -1,5 +1,6 @@
 #include "assetdesk/codes/formbmdykm.h"
 
+#include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/codes/codetableform.h"
 #include "assetdesk/codes/commandmenuitems.h"
 #include "assetdesk/codes/companyaccount.h"
@@ -8,6 +9,7 @@
 #include "assetdesk/shell/datamoduleconnect.h"
 #include "assetdesk/shell/operationlog.h"
 #include "assetdesk/shell/session.h"
+#include "common/pickers/formselectkm.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
@@ -112,25 +114,25 @@ TFormBMDYKM::TFormBMDYKM(vcl::TComponent* owner) : vcl::TForm(owner) {
     m.Add(run, "NCancel", "取消操作(&C)", "", SpeedItemQX);
     SetMenu(menu);
 
-    auto field = [this](const char* labelName, const char* caption, const char* name, int top) {
+    auto field = [this](const char* labelName, const char* caption, vcl::TCustomEdit* e,
+                        const char* name, int top) {
         auto* l = new vcl::TLabel(this);
         l->SetName(labelName);
         l->SetParent(this);
         l->SetCaption(caption);
         l->SetBounds(300, top + 3, 100, 18);
-        auto* e = new vcl::TEdit(this);
         e->SetName(name);
         e->SetParent(this);
         e->SetBounds(404, top, 184, 22);
         e->SetEnabled(false);
         e->SetColor(vcl::clBtnFace);
-        return e;
     };
-    EditBMDM = field("LabelBMDM", "部门代码:", "EditBMDM", 64);
-    EditBMMC = field("LabelBMMC", "部门名称:", "EditBMMC", 96);
-    // The account picker's button joins this box once the shared pickers exist; until then
-    // the account is typed and checked against the company's accounts on save.
-    ComboEditZJKM = field("LabelZJKM", "对应折旧科目:", "ComboEditZJKM", 128);
+    field("LabelBMDM", "部门代码:", EditBMDM = new vcl::TEdit(this), "EditBMDM", 64);
+    field("LabelBMMC", "部门名称:", EditBMMC = new vcl::TEdit(this), "EditBMMC", 96);
+    // The account is typed or picked, and checked against the company's accounts on save.
+    field("LabelZJKM", "对应折旧科目:", ComboEditZJKM = new vcl::TComboEdit(this), "ComboEditZJKM",
+          128);
+    ComboEditZJKM->OnButtonClick = [this](vcl::TObject*) { AccountButtonClick(); };
 
     OnCloseQuery = [this](vcl::TObject*, bool& canClose) { CloseQuery(canClose); };
     OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
@@ -242,6 +244,16 @@ void TFormBMDYKM::ModifyClick() {
     SetModifying(true);
     ComboEditZJKM->SetFocus();
     previous_ = AccountCodeOf(ComboEditZJKM->Text());
+}
+
+void TFormBMDYKM::AccountButtonClick() {
+    // The company's accounts in use that have no sub-accounts.
+    const std::string account =
+        common::TFormSelectKM::SelectAccount(AssetPickerScope(), "syzt<'2' and kmmx='1'", "");
+    if (account.empty()) return;
+    std::string name;
+    FindCompanyAccount(account, name);
+    ComboEditZJKM->SetText(account + " " + name);
 }
 
 void TFormBMDYKM::SaveClick() {

@@ -8,6 +8,7 @@
 #include "assetdesk/codes/commandmenuitems.h"
 #include "common/controls/dbtree.h"
 #include "platform/data/clientdataset.h"
+#include "platform/vcl/comboedit.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
@@ -29,7 +30,7 @@ public:
     vcl::TLabel* LabelRule = nullptr;
     vcl::TEdit* EditBMDM = nullptr;
     vcl::TEdit* EditBMMC = nullptr;
-    vcl::TEdit* ComboEditZJKM = nullptr;
+    vcl::TComboEdit* ComboEditZJKM = nullptr;
     vcl::TButton* SpeedItemModify = nullptr;
     vcl::TButton* SpeedItemSave = nullptr;
     vcl::TButton* SpeedItemQX = nullptr;
@@ -42,6 +43,9 @@ public:
 
     bool Modified() const { return modified_; }
     void ModifyClick();
+    // The account picker on the company's accounts in use without sub-accounts; a chosen
+    // account replaces the box's text with its code and name, a cancel leaves it.
+    void AccountButtonClick();
     void SaveClick();
     void CancelClick();
     void TreeClick();

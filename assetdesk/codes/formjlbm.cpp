@@ -1,5 +1,6 @@
 #include "assetdesk/codes/formjlbm.h"
 
+#include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/codes/coderule.h"
 #include "assetdesk/codes/codetableform.h"
 #include "assetdesk/codes/commandmenuitems.h"
@@ -12,6 +13,7 @@
 #include "assetdesk/shell/operationlog.h"
 #include "assetdesk/shell/session.h"
 #include "common/controls/gridlayout.h"
+#include "common/pickers/formlistselectdm.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/clock.h"
 #include "platform/base/datetime.h"
@@ -285,9 +287,16 @@ void TFormJLBM::BuildEntry() {
     edit(EditBMMC = new vcl::TEdit(this), "EditBMMC", 324, 28);
     label("LabelFZR", "负责人", 12, 60);
     edit(SMaskEditFZR = new common::TSMaskEdit(this), "SMaskEditFZR", 80, 60);
-    // The list picker of staff (kind slGR) joins this box's button once the shared pickers
-    // exist; until then the responsible person is set through SetResponsible.
-    SMaskEditFZR->SetReadOnly(true);
+    // The box shows the name of the person chosen with its button (or F2); nothing is typed
+    // into it, so that the code held with it always belongs to the name shown.
+    SMaskEditFZR->SetEditorEnabled(false);
+    SMaskEditFZR->OnKeyPress = [](vcl::TObject*, char& key) {
+        if (key != '\r' && key != 27) key = 0;
+    };
+    SMaskEditFZR->OnKeyDown = [](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
+        if (key == vcl::VK_DELETE) key = 0;
+    };
+    SMaskEditFZR->OnButtonClick = [this](vcl::TObject*) { ResponsibleButtonClick(); };
     label("LabelDHHM", "电话号码", 256, 60);
     edit(EditDHHM = new vcl::TEdit(this), "EditDHHM", 324, 60);
     EditBMDM->OnKeyPress = [](vcl::TObject*, char& key) {
@@ -388,6 +397,12 @@ void TFormJLBM::SetResponsible(const std::string& staffCode) {
         rows.Close();
     }
     SMaskEditFZR->SetText(name);
+}
+
+void TFormJLBM::ResponsibleButtonClick() {
+    const auto chosen = common::TFormListSelectDM::SelectFromCodeList(AssetPickerScope(), "slGR",
+                                                                      "", false, "", false, 2);
+    if (chosen && !chosen->empty()) SetResponsible(chosen->front());
 }
 
 void TFormJLBM::ClickCode(const std::string& code) {

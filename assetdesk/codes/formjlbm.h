@@ -96,6 +96,9 @@ public:
     void ClickCode(const std::string& code);
     // The responsible person's staff code held with the box, and the name shown for it.
     void SetResponsible(const std::string& staffCode);
+    // The staff list picker of the company; a chosen person becomes the responsible one, a
+    // cancel leaves the box.
+    void ResponsibleButtonClick();
     const std::string& Responsible() const { return responsible_; }
 
     // What the staff editor works on: the staff rows shown, the select they come from

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/codes/codetableform.h"
 #include "assetdesk/codes/companyaccount.h"
 #include "assetdesk/codes/onetransaction.h"
@@ -9,6 +10,7 @@
 #include "assetdesk/shell/session.h"
 #include "assetdesk/shell/sysoptions.h"
 #include "common/controls/gridlayout.h"
+#include "common/pickers/formselectkm.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
@@ -43,9 +45,10 @@ vcl::TLabel* Label(vcl::TComponent* owner, vcl::TWinControl* parent, const std::
     return l;
 }
 
-vcl::TEdit* Edit(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name, int left,
-                 int top, int width) {
-    auto* e = new vcl::TEdit(owner);
+template <typename TBox = vcl::TEdit>
+TBox* Edit(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name, int left, int top,
+           int width) {
+    auto* e = new TBox(owner);
     e->SetName(name);
     e->SetParent(parent);
     e->SetBounds(left, top, width, 22);
@@ -159,16 +162,21 @@ void TFormMainOption::BuildVoucherPage(vcl::TTabSheet* page) {
     ComboBoxPZLXDM->SetBounds(308, 16, 100, 22);
     ComboBoxPZLXDM->SetEnabled(false);
 
-    // The account picker's button joins these boxes once the shared pickers exist; until then
-    // a typed code is checked against the company's accounts on OK.
-    auto accounts = [this, page](const char* caption, int top, const char* first,
-                                 const char* second, vcl::TEdit*& firstEdit,
-                                 vcl::TEdit*& secondEdit) {
+    // An account is typed or picked; a typed code is checked against the company's accounts
+    // on OK.
+    auto account = [this](vcl::TGroupBox* group, const char* name, int left) {
+        auto* box = Edit<vcl::TComboEdit>(this, group, name, left, 26, 140);
+        box->OnButtonClick = [this, box](vcl::TObject*) { AccountButtonClick(*box); };
+        return box;
+    };
+    auto accounts = [this, page, account](const char* caption, int top, const char* first,
+                                          const char* second, vcl::TComboEdit*& firstEdit,
+                                          vcl::TComboEdit*& secondEdit) {
         vcl::TGroupBox* group = Group(this, page, caption, 12, top, 464, 64);
         Label(this, group, "固定资产", 12, 26, 60);
-        firstEdit = Edit(this, group, first, 76, 26, 140);
+        firstEdit = account(group, first, 76);
         Label(this, group, "累计折旧", 236, 26, 60);
-        secondEdit = Edit(this, group, second, 300, 26, 140);
+        secondEdit = account(group, second, 300);
     };
     accounts(" 对账科目 ", 52, "EditGDDZKM", "EditZJDZKM", EditGDDZKM, EditZJDZKM);
     accounts(" 缺省入账科目 ", 124, "EditGDKM", "EditZJKM", EditGDKM, EditZJKM);
@@ -286,8 +294,13 @@ bool TFormMainOption::FilledIn() {
     return false;
 }
 
+void TFormMainOption::AccountButtonClick(vcl::TComboEdit& box) {
+    const std::string account = common::TFormSelectKM::SelectAccount(AssetPickerScope(), "", "");
+    if (!account.empty()) box.SetText(account);
+}
+
 bool TFormMainOption::AccountsExist() {
-    for (vcl::TEdit* edit : {EditGDDZKM, EditZJDZKM, EditGDKM, EditZJKM}) {
+    for (vcl::TComboEdit* edit : {EditGDDZKM, EditZJDZKM, EditGDKM, EditZJKM}) {
         const std::string code = Trimmed(edit->Text());
         std::string name;
         if (code.empty() || FindCompanyAccount(code, name)) continue;

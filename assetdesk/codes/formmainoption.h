@@ -4,6 +4,7 @@
 
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/buttons.h"
+#include "platform/vcl/comboedit.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/spin.h"
@@ -26,10 +27,10 @@ public:
     vcl::TPageControl* PageControl = nullptr;
     vcl::TComboBox* ComboBoxPZLXMC = nullptr;
     vcl::TComboBox* ComboBoxPZLXDM = nullptr;
-    vcl::TEdit* EditGDDZKM = nullptr;
-    vcl::TEdit* EditZJDZKM = nullptr;
-    vcl::TEdit* EditGDKM = nullptr;
-    vcl::TEdit* EditZJKM = nullptr;
+    vcl::TComboEdit* EditGDDZKM = nullptr;
+    vcl::TComboEdit* EditZJDZKM = nullptr;
+    vcl::TComboEdit* EditGDKM = nullptr;
+    vcl::TComboEdit* EditZJKM = nullptr;
     vcl::TCheckBox* CheckBoxJSPZ = nullptr;
     vcl::TCheckBox* CheckBoxZPZ = nullptr;
     vcl::TCheckBox* CheckBoxYXJZ = nullptr;
@@ -52,6 +53,9 @@ public:
 
     void OkClick();
     void CancelClick();
+    // The account picker on all the company's accounts; a chosen code replaces the box's text,
+    // a cancel leaves it.
+    void AccountButtonClick(vcl::TComboEdit& box);
 
 private:
     void BuildVoucherPage(vcl::TTabSheet* page);
