@@ -1,5 +1,6 @@
 #include "setkeeper/formautoupdate.h"
 
+#include "platform/vcl/place.h"
 #include "setkeeper/messages.h"
 
 namespace setkeeper {
@@ -10,11 +11,11 @@ TFormAutoUpdate::TFormAutoUpdate(vcl::TComponent* owner, int runs) : vcl::TForm(
     SetBorderStyle(vcl::bsDialog);
     SetPosition(vcl::poScreenCenter);
     SetBounds(0, 0, 460, 130);
-    LabelStatus = MakeControl<vcl::TLabel>(this, this, "LabelStatus", 16, 16, 420, 36, "更新状态");
+    LabelStatus = vcl::Place<vcl::TLabel>(this, this, "LabelStatus", 16, 16, 420, 36, "更新状态");
     LabelStatus->SetAutoSize(false);
     LabelStatus->SetWordWrap(true);
     LabelStatus->SetBounds(16, 12, 420, 40);
-    ProgressBar = MakeControl<vcl::TProgressBar>(this, this, "ProgressBar", 16, 64, 420, 18);
+    ProgressBar = vcl::Place<vcl::TProgressBar>(this, this, "ProgressBar", 16, 64, 420, 18);
     ProgressBar->SetMin(0);
     ProgressBar->SetMax(runs);
     ProgressBar->SetPosition(0);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/base/exceptions.h"
+#include "platform/vcl/place.h"
 #include "setkeeper/backupvolumes.h"
 #include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
@@ -29,48 +30,48 @@ TFormBackup::TFormBackup(vcl::TComponent* owner, bde::TDatabase& connection, Tex
     SetBorderStyle(vcl::bsDialog);
     SetPosition(vcl::poScreenCenter);
     SetBounds(0, 0, 420, 230);
-    Notebook = MakeControl<vcl::TNotebook>(this, this, "Notebook", 0, 0, 420, 200);
+    Notebook = vcl::Place<vcl::TNotebook>(this, this, "Notebook", 0, 0, 420, 200);
     Notebook->Pages().Clear();
     for (const char* page : {"Start", "Producing", "DataPassing", "Finished"})
         Notebook->Pages().Add(page);
 
     vcl::TWinControl* start = Notebook->Page(0);
-    LabelStart = MakeControl<vcl::TLabel>(
+    LabelStart = vcl::Place<vcl::TLabel>(
         this, start, "LabelStart", 24, 24, 370, 60,
         "现在将作数据备份，\r\n\r\n确定备份请点击“开始”，否则按“取消”返回。");
     BitBtnStart =
-        MakeControl<vcl::TBitBtn>(this, start, "BitBtnStart", 200, 140, 90, 28, "开始(&S)");
+        vcl::Place<vcl::TBitBtn>(this, start, "BitBtnStart", 200, 140, 90, 28, "开始(&S)");
     BitBtnStart->SetDefault(true);
     BitBtnCancel =
-        MakeControl<vcl::TBitBtn>(this, start, "BitBtnCancel", 300, 140, 90, 28, "取消(&C)");
+        vcl::Place<vcl::TBitBtn>(this, start, "BitBtnCancel", 300, 140, 90, 28, "取消(&C)");
     BitBtnCancel->SetCancel(true);
     BitBtnCancel->SetModalResult(vcl::mrCancel);
 
     vcl::TWinControl* producing = Notebook->Page(1);
-    LabelProducing = MakeControl<vcl::TLabel>(this, producing, "LabelProducing", 24, 24, 370, 18,
-                                              "正在生成目标文件 ...");
-    GroupBoxProducing = MakeControl<vcl::TGroupBox>(this, producing, "GroupBoxProducing", 24, 56,
-                                                    366, 60, " 已完成  ");
-    ProgressBarProducing = MakeControl<vcl::TProgressBar>(this, GroupBoxProducing,
-                                                          "ProgressBarProducing", 12, 26, 340, 18);
+    LabelProducing = vcl::Place<vcl::TLabel>(this, producing, "LabelProducing", 24, 24, 370, 18,
+                                             "正在生成目标文件 ...");
+    GroupBoxProducing = vcl::Place<vcl::TGroupBox>(this, producing, "GroupBoxProducing", 24, 56,
+                                                   366, 60, " 已完成  ");
+    ProgressBarProducing = vcl::Place<vcl::TProgressBar>(this, GroupBoxProducing,
+                                                         "ProgressBarProducing", 12, 26, 340, 18);
     BitBtnStopProducing =
-        MakeControl<vcl::TBitBtn>(this, producing, "BitBtnStopProducing", 300, 140, 90, 28, "终止");
+        vcl::Place<vcl::TBitBtn>(this, producing, "BitBtnStopProducing", 300, 140, 90, 28, "终止");
 
     vcl::TWinControl* passing = Notebook->Page(2);
-    LabelPassing = MakeControl<vcl::TLabel>(this, passing, "LabelPassing", 24, 24, 370, 18,
-                                            "正在传送磁盘文件 ...");
+    LabelPassing = vcl::Place<vcl::TLabel>(this, passing, "LabelPassing", 24, 24, 370, 18,
+                                           "正在传送磁盘文件 ...");
     ProgressBarPassing =
-        MakeControl<vcl::TProgressBar>(this, passing, "ProgressBarPassing", 24, 82, 366, 18);
+        vcl::Place<vcl::TProgressBar>(this, passing, "ProgressBarPassing", 24, 82, 366, 18);
     // The volume questions are the way out while the volumes are written.
     BitBtnStopPassing =
-        MakeControl<vcl::TBitBtn>(this, passing, "BitBtnStopPassing", 300, 140, 90, 28, "终止");
+        vcl::Place<vcl::TBitBtn>(this, passing, "BitBtnStopPassing", 300, 140, 90, 28, "终止");
     BitBtnStopPassing->SetEnabled(false);
 
     vcl::TWinControl* finished = Notebook->Page(3);
-    LabelFinished = MakeControl<vcl::TLabel>(this, finished, "LabelFinished", 24, 24, 370, 18,
-                                             " 数据成功备份。");
+    LabelFinished = vcl::Place<vcl::TLabel>(this, finished, "LabelFinished", 24, 24, 370, 18,
+                                            " 数据成功备份。");
     BitBtnDone =
-        MakeControl<vcl::TBitBtn>(this, finished, "BitBtnDone", 300, 140, 90, 28, "完成(&O)");
+        vcl::Place<vcl::TBitBtn>(this, finished, "BitBtnDone", 300, 140, 90, 28, "完成(&O)");
     BitBtnDone->SetModalResult(vcl::mrOk);
 
     Notebook->SetPageIndex(0);

@@ -8,6 +8,7 @@
 #include "platform/bde/session.h"
 #include "platform/bde/sqltext.h"
 #include "platform/sqlserver/server.h"
+#include "platform/vcl/place.h"
 #include "setkeeper/formnewdevice1.h"
 #include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
@@ -23,26 +24,26 @@ TFormBackupTo::TFormBackupTo(vcl::TComponent* owner, bool backup, bde::TDatabase
     SetPosition(vcl::poScreenCenter);
     SetBounds(0, 0, 460, 420);
     LabelNote =
-        MakeControl<vcl::TLabel>(this, this, "LabelNote", 12, 8, 430, 64,
-                                 "说明： "
-                                 "该数据备份恢复功能不提供异账套之间的数据恢复，并要求后台管理工具"
-                                 "和SqlServer运行在同一台机器上，"
-                                 "其他情况下的数据库备份恢复请使用SqlServer的管理工具来完成");
+        vcl::Place<vcl::TLabel>(this, this, "LabelNote", 12, 8, 430, 64,
+                                "说明： "
+                                "该数据备份恢复功能不提供异账套之间的数据恢复，并要求后台管理工具"
+                                "和SqlServer运行在同一台机器上，"
+                                "其他情况下的数据库备份恢复请使用SqlServer的管理工具来完成");
     LabelNote->SetAutoSize(false);
     LabelNote->SetWordWrap(true);
     LabelNote->SetBounds(12, 8, 430, 64);
-    RadioButtonFile = MakeControl<vcl::TRadioButton>(this, this, "RadioButtonFile", 12, 80, 120, 20,
-                                                     "按文件备份");
-    LabelFile = MakeControl<vcl::TLabel>(this, this, "LabelFile", 30, 110, 70, 16, "选择文件");
-    EditFile = MakeControl<vcl::TEdit>(this, this, "EditFile", 100, 106, 340, 22);
-    RadioButtonDevice = MakeControl<vcl::TRadioButton>(this, this, "RadioButtonDevice", 12, 140,
-                                                       120, 20, "按设备备份");
-    GroupBoxDevice = MakeControl<vcl::TGroupBox>(this, this, "GroupBoxDevice", 12, 164, 430, 180,
-                                                 " 选择设备信息 ");
-    EditDevice = MakeControl<vcl::TEdit>(this, GroupBoxDevice, "EditDevice", 12, 24, 200, 22);
+    RadioButtonFile =
+        vcl::Place<vcl::TRadioButton>(this, this, "RadioButtonFile", 12, 80, 120, 20, "按文件备份");
+    LabelFile = vcl::Place<vcl::TLabel>(this, this, "LabelFile", 30, 110, 70, 16, "选择文件");
+    EditFile = vcl::Place<vcl::TEdit>(this, this, "EditFile", 100, 106, 340, 22);
+    RadioButtonDevice = vcl::Place<vcl::TRadioButton>(this, this, "RadioButtonDevice", 12, 140, 120,
+                                                      20, "按设备备份");
+    GroupBoxDevice = vcl::Place<vcl::TGroupBox>(this, this, "GroupBoxDevice", 12, 164, 430, 180,
+                                                " 选择设备信息 ");
+    EditDevice = vcl::Place<vcl::TEdit>(this, GroupBoxDevice, "EditDevice", 12, 24, 200, 22);
     EditDevice->SetReadOnly(true);
     ListViewDevices =
-        MakeControl<vcl::TListView>(this, GroupBoxDevice, "ListViewDevices", 12, 52, 300, 116);
+        vcl::Place<vcl::TListView>(this, GroupBoxDevice, "ListViewDevices", 12, 52, 300, 116);
     ListViewDevices->SetViewStyle(vcl::vsReport);
     ListViewDevices->SetRowSelect(true);
     ListViewDevices->SetReadOnly(true);
@@ -51,16 +52,16 @@ TFormBackupTo::TFormBackupTo(vcl::TComponent* owner, bool backup, bde::TDatabase
         column->SetCaption(caption);
         column->SetWidth(width);
     }
-    BitBtnNewDevice = MakeControl<vcl::TBitBtn>(this, GroupBoxDevice, "BitBtnNewDevice", 324, 52,
-                                                90, 28, "新增(&N)");
-    BitBtnDeleteDevice = MakeControl<vcl::TBitBtn>(this, GroupBoxDevice, "BitBtnDeleteDevice", 324,
-                                                   88, 90, 28, "删除(&D)");
+    BitBtnNewDevice = vcl::Place<vcl::TBitBtn>(this, GroupBoxDevice, "BitBtnNewDevice", 324, 52, 90,
+                                               28, "新增(&N)");
+    BitBtnDeleteDevice = vcl::Place<vcl::TBitBtn>(this, GroupBoxDevice, "BitBtnDeleteDevice", 324,
+                                                  88, 90, 28, "删除(&D)");
     BitBtnBackup =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnBackup", 250, 356, 90, 28, "备份(&B)");
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnBackup", 250, 356, 90, 28, "备份(&B)");
     BitBtnRestore =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnRestore", 250, 356, 90, 28, "恢复(&R)");
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnRestore", 250, 356, 90, 28, "恢复(&R)");
     BitBtnCancel =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnCancel", 350, 356, 90, 28, "取消(&C)");
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnCancel", 350, 356, 90, 28, "取消(&C)");
     BitBtnCancel->SetCancel(true);
     BitBtnCancel->SetModalResult(vcl::mrCancel);
     BitBtnRestore->SetVisible(!backup_);

@@ -6,6 +6,7 @@
 #include "platform/base/strutils.h"
 #include "platform/bde/dbf.h"
 #include "platform/bde/sqltext.h"
+#include "platform/vcl/place.h"
 #include "setkeeper/accountsets/sqlrun.h"
 #include "setkeeper/dbffieldedit.h"
 #include "setkeeper/dbfheaderpatch.h"
@@ -59,7 +60,7 @@ TFormBrowser::TFormBrowser(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetCaption("数据库浏览");
     SetPosition(vcl::poScreenCenter);
     SetBounds(0, 0, 640, 420);
-    Grid = MakeControl<vcl::TStringGrid>(this, this, "Grid", 0, 0, 640, 420);
+    Grid = vcl::Place<vcl::TStringGrid>(this, this, "Grid", 0, 0, 640, 420);
     Grid->SetAlign(vcl::alClient);
     Grid->SetFixedCols(0);
     Grid->SetOptions(Grid->Options() + vcl::TGridOptions{vcl::goEditing});

@@ -3,6 +3,7 @@
 #include "platform/base/strutils.h"
 #include "platform/bde/database.h"
 #include "platform/bde/sqltext.h"
+#include "platform/vcl/place.h"
 #include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
 #include "setkeeper/savedlogin.h"
@@ -15,22 +16,21 @@ TFormChgPassword::TFormChgPassword(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetBorderStyle(vcl::bsDialog);
     SetPosition(vcl::poScreenCenter);
     SetBounds(0, 0, 360, 290);
-    LabelNote = MakeControl<vcl::TLabel>(this, this, "LabelNote", 16, 12, 330, 96,
-                                         "请注意：你正在修改的是数据库服务器的口令。\r\n "
-                                         "\r\n修改后，必须牢记新口令，否则可能使你无法\r\n "
-                                         "\r\n再打开你的数据库。");
-    LabelOld = MakeControl<vcl::TLabel>(this, this, "LabelOld", 40, 120, 70, 16, "旧口令");
-    EditOld = MakeControl<vcl::TEdit>(this, this, "EditOld", 120, 116, 180, 22);
-    LabelNew = MakeControl<vcl::TLabel>(this, this, "LabelNew", 40, 152, 70, 16, "新口令");
-    EditNew = MakeControl<vcl::TEdit>(this, this, "EditNew", 120, 148, 180, 22);
-    LabelConfirm =
-        MakeControl<vcl::TLabel>(this, this, "LabelConfirm", 40, 184, 70, 16, "确认口令");
-    EditConfirm = MakeControl<vcl::TEdit>(this, this, "EditConfirm", 120, 180, 180, 22);
+    LabelNote = vcl::Place<vcl::TLabel>(this, this, "LabelNote", 16, 12, 330, 96,
+                                        "请注意：你正在修改的是数据库服务器的口令。\r\n "
+                                        "\r\n修改后，必须牢记新口令，否则可能使你无法\r\n "
+                                        "\r\n再打开你的数据库。");
+    LabelOld = vcl::Place<vcl::TLabel>(this, this, "LabelOld", 40, 120, 70, 16, "旧口令");
+    EditOld = vcl::Place<vcl::TEdit>(this, this, "EditOld", 120, 116, 180, 22);
+    LabelNew = vcl::Place<vcl::TLabel>(this, this, "LabelNew", 40, 152, 70, 16, "新口令");
+    EditNew = vcl::Place<vcl::TEdit>(this, this, "EditNew", 120, 148, 180, 22);
+    LabelConfirm = vcl::Place<vcl::TLabel>(this, this, "LabelConfirm", 40, 184, 70, 16, "确认口令");
+    EditConfirm = vcl::Place<vcl::TEdit>(this, this, "EditConfirm", 120, 180, 180, 22);
     for (vcl::TEdit* edit : {EditOld, EditNew, EditConfirm}) edit->SetPasswordChar('*');
-    BitBtnOK = MakeControl<vcl::TBitBtn>(this, this, "BitBtnOK", 90, 220, 80, 28, "确定");
+    BitBtnOK = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnOK", 90, 220, 80, 28, "确定");
     BitBtnOK->SetEnabled(false);
     BitBtnOK->SetDefault(true);
-    BitBtnCancel = MakeControl<vcl::TBitBtn>(this, this, "BitBtnCancel", 190, 220, 80, 28, "取消");
+    BitBtnCancel = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnCancel", 190, 220, 80, 28, "取消");
     BitBtnCancel->SetCancel(true);
     BitBtnCancel->SetModalResult(vcl::mrCancel);
     EditOld->OnChange = [this](vcl::TObject*) {

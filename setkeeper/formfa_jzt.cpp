@@ -2,6 +2,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/datetime.h"
+#include "platform/vcl/place.h"
 #include "setkeeper/accountsets/codelevels.h"
 #include "setkeeper/messages.h"
 
@@ -10,22 +11,22 @@ namespace setkeeper {
 TFormFA_JZt::TFormFA_JZt(vcl::TComponent* owner, const TCurrentSet& set)
     : TModuleWizardForm(owner, "FormFA_JZt", "新建固定资产账套", set.database) {
     vcl::TWinControl* codes = CodesPage();
-    MakeControl<vcl::TLabel>(this, codes, "LabelStart", 16, 20, 100, 16, "账套启用日期：");
+    vcl::Place<vcl::TLabel>(this, codes, "LabelStart", 16, 20, 100, 16, "账套启用日期：");
     DateTimePickerStart =
-        MakeControl<vcl::TDateTimePicker>(this, codes, "DateTimePickerStart", 120, 16, 140, 22);
+        vcl::Place<vcl::TDateTimePicker>(this, codes, "DateTimePickerStart", 120, 16, 140, 22);
     DateTimePickerStart->SetDate(base::Date());
-    MakeControl<vcl::TLabel>(this, codes, "LabelUnitKind", 16, 56, 100, 16, "单位性质：");
+    vcl::Place<vcl::TLabel>(this, codes, "LabelUnitKind", 16, 56, 100, 16, "单位性质：");
     ComboBoxUnitKind =
-        MakeControl<vcl::TComboBox>(this, codes, "ComboBoxUnitKind", 120, 52, 140, 22);
+        vcl::Place<vcl::TComboBox>(this, codes, "ComboBoxUnitKind", 120, 52, 140, 22);
     ComboBoxUnitKind->SetStyle(vcl::csDropDownList);
     ComboBoxUnitKind->Items().Add("行政事业");
     ComboBoxUnitKind->Items().Add("企业");
     ComboBoxUnitKind->SetItemIndex(1);
-    CheckBoxFundAssets = MakeControl<vcl::TCheckBox>(this, codes, "CheckBoxFundAssets", 280, 54,
-                                                     180, 20, "预置基金资产类别");
+    CheckBoxFundAssets = vcl::Place<vcl::TCheckBox>(this, codes, "CheckBoxFundAssets", 280, 54, 180,
+                                                    20, "预置基金资产类别");
 
-    auto* group = MakeControl<vcl::TGroupBox>(this, codes, "GroupBoxScheme", 16, 96, 448, 190,
-                                              " 固定资产类别编码 ");
+    auto* group = vcl::Place<vcl::TGroupBox>(this, codes, "GroupBoxScheme", 16, 96, 448, 190,
+                                             " 固定资产类别编码 ");
     AddLevelSpinEdits(group, scheme_);
 
     ShowStep(0);

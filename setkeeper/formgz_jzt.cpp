@@ -2,6 +2,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/datetime.h"
+#include "platform/vcl/place.h"
 #include "setkeeper/accountsets/codelevels.h"
 #include "setkeeper/messages.h"
 
@@ -11,19 +12,19 @@ TFormGZ_JZt::TFormGZ_JZt(vcl::TComponent* owner, const TCurrentSet& set)
     : TModuleWizardForm(owner, "FormGZ_JZt", "新建工资账套", set.database), setNumber_(set.no) {
     SetHelpContext(10110);
     vcl::TWinControl* codes = CodesPage();
-    MakeControl<vcl::TLabel>(this, codes, "LabelStart", 16, 20, 130, 16, "工资账套启用日期：");
+    vcl::Place<vcl::TLabel>(this, codes, "LabelStart", 16, 20, 130, 16, "工资账套启用日期：");
     DateTimePickerStart =
-        MakeControl<vcl::TDateTimePicker>(this, codes, "DateTimePickerStart", 150, 16, 160, 22);
+        vcl::Place<vcl::TDateTimePicker>(this, codes, "DateTimePickerStart", 150, 16, 160, 22);
     DateTimePickerStart->SetDateFormat(vcl::dfLong);
     DateTimePickerStart->SetDate(base::Date());
-    RadioGroupEdition = MakeControl<vcl::TRadioGroup>(this, codes, "RadioGroupEdition", 16, 48, 216,
-                                                      56, " 版本类型 ");
+    RadioGroupEdition = vcl::Place<vcl::TRadioGroup>(this, codes, "RadioGroupEdition", 16, 48, 216,
+                                                     56, " 版本类型 ");
     RadioGroupEdition->Items().Add("统发版");
     RadioGroupEdition->Items().Add("标准版");
     RadioGroupEdition->SetColumns(2);
     RadioGroupEdition->SetItemIndex(0);
-    RadioGroupUser = MakeControl<vcl::TRadioGroup>(this, codes, "RadioGroupUser", 248, 48, 216, 56,
-                                                   " 用户类型 ");
+    RadioGroupUser =
+        vcl::Place<vcl::TRadioGroup>(this, codes, "RadioGroupUser", 248, 48, 216, 56, " 用户类型 ");
     RadioGroupUser->Items().Add("核算中心");
     RadioGroupUser->Items().Add("地方单位");
     RadioGroupUser->SetColumns(2);
@@ -34,8 +35,8 @@ TFormGZ_JZt::TFormGZ_JZt(vcl::TComponent* owner, const TCurrentSet& set)
         if (unified) RadioGroupUser->SetItemIndex(0);
     };
 
-    auto* group = MakeControl<vcl::TGroupBox>(this, codes, "GroupBoxScheme", 16, 116, 448, 184,
-                                              " 职员类型编码 ");
+    auto* group = vcl::Place<vcl::TGroupBox>(this, codes, "GroupBoxScheme", 16, 116, 448, 184,
+                                             " 职员类型编码 ");
     AddLevelSpinEdits(group, scheme_);
 
     ShowStep(0);

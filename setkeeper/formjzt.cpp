@@ -6,6 +6,7 @@
 #include "platform/base/strutils.h"
 #include "platform/bde/session.h"
 #include "platform/bde/sqltext.h"
+#include "platform/vcl/place.h"
 #include "setkeeper/accountsets/codelevels.h"
 #include "setkeeper/accountsets/industries.h"
 #include "setkeeper/loginvalues.h"
@@ -51,24 +52,24 @@ TFormJZT::TFormJZT(vcl::TComponent* owner, const TNewSetValues& options, std::st
     SetPosition(vcl::poScreenCenter);
     SetBounds(0, 0, 640, 440);
 
-    auto* steps = MakeControl<vcl::TPanel>(this, this, "PanelSteps", 0, 0, 140, 360);
+    auto* steps = vcl::Place<vcl::TPanel>(this, this, "PanelSteps", 0, 0, 140, 360);
     for (int i = 0; i < 8; ++i) {
         std::string name = "LabelStep" + std::to_string(i + 1);
-        LabelSteps[i] = MakeControl<vcl::TLabel>(this, steps, name.c_str(), 12, 20 + i * 36, 120,
-                                                 18, StepCaptions[i]);
+        LabelSteps[i] = vcl::Place<vcl::TLabel>(this, steps, name.c_str(), 12, 20 + i * 36, 120, 18,
+                                                StepCaptions[i]);
     }
-    Notebook = MakeControl<vcl::TNotebook>(this, this, "Notebook", 148, 8, 480, 350);
+    Notebook = vcl::Place<vcl::TNotebook>(this, this, "Notebook", 148, 8, 480, 350);
     for (const char* page : StepCaptions) Notebook->Pages().Add(page);
     // The pages are used by index: 0 to 7 the steps, 8 the creation under way.
     auto page = [this](int i) { return Notebook->Page(i); };
 
-    RadioGroupKind = MakeControl<vcl::TRadioGroup>(this, page(0), "RadioGroupKind", 16, 16, 440, 90,
-                                                   " 账套类别 ");
+    RadioGroupKind = vcl::Place<vcl::TRadioGroup>(this, page(0), "RadioGroupKind", 16, 16, 440, 90,
+                                                  " 账套类别 ");
     RadioGroupKind->Items().Add("基础核算账套");
     RadioGroupKind->Items().Add("汇总账套(集团/汇总版)");
     RadioGroupKind->SetItemIndex(0);
-    CheckBoxDemo = MakeControl<vcl::TCheckBox>(this, page(0), "CheckBoxDemo", 16, 120, 200, 20,
-                                               "演示账套(演示数据)");
+    CheckBoxDemo = vcl::Place<vcl::TCheckBox>(this, page(0), "CheckBoxDemo", 16, 120, 200, 20,
+                                              "演示账套(演示数据)");
     RadioGroupKind->OnClick = [this](vcl::TObject*) {
         bool basic = RadioGroupKind->ItemIndex() == 0;
         CheckBoxDemo->SetVisible(basic);
@@ -77,9 +78,9 @@ TFormJZT::TFormJZT(vcl::TComponent* owner, const TNewSetValues& options, std::st
 
     auto field = [this, &page](int row, const char* label, const char* name, int maxLength) {
         std::string labelName = std::string("Label") + (name + 4);
-        MakeControl<vcl::TLabel>(this, page(1), labelName.c_str(), 16, 24 + row * 40, 100, 16,
-                                 label);
-        auto* edit = MakeControl<vcl::TEdit>(this, page(1), name, 130, 20 + row * 40, 240, 22);
+        vcl::Place<vcl::TLabel>(this, page(1), labelName.c_str(), 16, 24 + row * 40, 100, 16,
+                                label);
+        auto* edit = vcl::Place<vcl::TEdit>(this, page(1), name, 130, 20 + row * 40, 240, 22);
         edit->SetMaxLength(maxLength);
         return edit;
     };
@@ -92,14 +93,14 @@ TFormJZT::TFormJZT(vcl::TComponent* owner, const TNewSetValues& options, std::st
         if (key != '\b' && (key < '0' || key > '9')) key = 0;
     };
 
-    MakeControl<vcl::TLabel>(this, page(2), "LabelIndustry", 16, 24, 100, 16, "所属行业");
+    vcl::Place<vcl::TLabel>(this, page(2), "LabelIndustry", 16, 24, 100, 16, "所属行业");
     ComboBoxIndustry =
-        MakeControl<vcl::TComboBox>(this, page(2), "ComboBoxIndustry", 130, 20, 240, 22);
+        vcl::Place<vcl::TComboBox>(this, page(2), "ComboBoxIndustry", 130, 20, 240, 22);
     for (std::string_view industry : Industries)
         ComboBoxIndustry->Items().Add(std::string(industry));
     ComboBoxIndustry->SetItemIndex(0);
-    CheckBoxPresetAccounts = MakeControl<vcl::TCheckBox>(this, page(2), "CheckBoxPresetAccounts",
-                                                         130, 60, 120, 20, "预置科目");
+    CheckBoxPresetAccounts = vcl::Place<vcl::TCheckBox>(this, page(2), "CheckBoxPresetAccounts",
+                                                        130, 60, 120, 20, "预置科目");
     CheckBoxPresetAccounts->SetChecked(true);
     ComboBoxIndustry->OnChange = [this](vcl::TObject*) {
         CheckBoxPresetAccounts->SetEnabled(IndustryNumber(ComboBoxIndustry->Text()) > 0);
@@ -108,9 +109,8 @@ TFormJZT::TFormJZT(vcl::TComponent* owner, const TNewSetValues& options, std::st
     auto currency = [this, &page](int row, const char* label, const char* name, const char* text,
                                   int maxLength) {
         std::string labelName = std::string("Label") + (name + 4);
-        MakeControl<vcl::TLabel>(this, page(3), labelName.c_str(), 16, 24 + row * 40, 60, 16,
-                                 label);
-        auto* edit = MakeControl<vcl::TEdit>(this, page(3), name, 90, 20 + row * 40, 160, 22, text);
+        vcl::Place<vcl::TLabel>(this, page(3), labelName.c_str(), 16, 24 + row * 40, 60, 16, label);
+        auto* edit = vcl::Place<vcl::TEdit>(this, page(3), name, 90, 20 + row * 40, 160, 22, text);
         edit->SetMaxLength(maxLength);
         return edit;
     };
@@ -121,28 +121,28 @@ TFormJZT::TFormJZT(vcl::TComponent* owner, const TNewSetValues& options, std::st
     EditDecimals = currency(4, "精度", "EditDecimals", "2", 2);
 
     RadioButton12 =
-        MakeControl<vcl::TRadioButton>(this, page(4), "RadioButton12", 16, 12, 100, 20, "12个期间");
-    RadioButton13 = MakeControl<vcl::TRadioButton>(this, page(4), "RadioButton13", 130, 12, 100, 20,
-                                                   "13个期间");
+        vcl::Place<vcl::TRadioButton>(this, page(4), "RadioButton12", 16, 12, 100, 20, "12个期间");
+    RadioButton13 =
+        vcl::Place<vcl::TRadioButton>(this, page(4), "RadioButton13", 130, 12, 100, 20, "13个期间");
     RadioButton12->SetChecked(true);
-    MakeControl<vcl::TLabel>(this, page(4), "LabelStart", 16, 44, 110, 16, "会计年度起始日期");
+    vcl::Place<vcl::TLabel>(this, page(4), "LabelStart", 16, 44, 110, 16, "会计年度起始日期");
     DateTimePickerStart =
-        MakeControl<vcl::TDateTimePicker>(this, page(4), "DateTimePickerStart", 130, 40, 120, 22);
+        vcl::Place<vcl::TDateTimePicker>(this, page(4), "DateTimePickerStart", 130, 40, 120, 22);
     int year = std::stoi(base::FormatDateTime("yyyy", base::Now()));
     DateTimePickerStart->SetDate(base::EncodeDate(year, 1, 1));
-    MakeControl<vcl::TLabel>(this, page(4), "LabelFirstYear", 264, 44, 90, 16, "启用会计年度");
+    vcl::Place<vcl::TLabel>(this, page(4), "LabelFirstYear", 264, 44, 90, 16, "启用会计年度");
     SpinEditFirstYear =
-        MakeControl<vcl::TSpinEdit>(this, page(4), "SpinEditFirstYear", 360, 40, 70, 22);
+        vcl::Place<vcl::TSpinEdit>(this, page(4), "SpinEditFirstYear", 360, 40, 70, 22);
     SpinEditFirstYear->SetMinValue(1900);
     SpinEditFirstYear->SetMaxValue(2099);
     SpinEditFirstYear->SetValue(year);
-    MakeControl<vcl::TLabel>(this, page(4), "LabelFirstPeriod", 264, 76, 90, 16, "启用会计期间");
+    vcl::Place<vcl::TLabel>(this, page(4), "LabelFirstPeriod", 264, 76, 90, 16, "启用会计期间");
     SpinEditFirstPeriod =
-        MakeControl<vcl::TSpinEdit>(this, page(4), "SpinEditFirstPeriod", 360, 72, 70, 22);
+        vcl::Place<vcl::TSpinEdit>(this, page(4), "SpinEditFirstPeriod", 360, 72, 70, 22);
     SpinEditFirstPeriod->SetMinValue(1);
     SpinEditFirstPeriod->SetMaxValue(12);
     SpinEditFirstPeriod->SetValue(1);
-    GridPeriods = MakeControl<vcl::TStringGrid>(this, page(4), "GridPeriods", 16, 104, 440, 236);
+    GridPeriods = vcl::Place<vcl::TStringGrid>(this, page(4), "GridPeriods", 16, 104, 440, 236);
     GridPeriods->SetColCount(3);
     GridPeriods->SetFixedCols(0);
     GridPeriods->SetCells(0, 0, "会计期间");
@@ -182,9 +182,9 @@ TFormJZT::TFormJZT(vcl::TComponent* owner, const TNewSetValues& options, std::st
         std::string label = "LabelLevel" + std::to_string(i + 1);
         static const char* const levelNames[8] = {"第一级", "第二级", "第三级", "第四级",
                                                   "第五级", "第六级", "第七级", "第八级"};
-        MakeControl<vcl::TLabel>(this, page(5), label.c_str(), 16 + (i % 4) * 110,
-                                 24 + (i / 4) * 60, 60, 16, levelNames[i]);
-        SpinEditLevels[i] = MakeControl<vcl::TSpinEdit>(
+        vcl::Place<vcl::TLabel>(this, page(5), label.c_str(), 16 + (i % 4) * 110, 24 + (i / 4) * 60,
+                                60, 16, levelNames[i]);
+        SpinEditLevels[i] = vcl::Place<vcl::TSpinEdit>(
             this, page(5), name.c_str(), 16 + (i % 4) * 110, 44 + (i / 4) * 60, 60, 22);
         SpinEditLevels[i]->OnChange = [this, i](vcl::TObject*) {
             CodeLevels levels = ParseCodeScheme(Scheme());
@@ -193,21 +193,21 @@ TFormJZT::TFormJZT(vcl::TComponent* owner, const TNewSetValues& options, std::st
             ShowLevels();
         };
     }
-    RadioButtonAccountScheme = MakeControl<vcl::TRadioButton>(
+    RadioButtonAccountScheme = vcl::Place<vcl::TRadioButton>(
         this, page(5), "RadioButtonAccountScheme", 16, 160, 110, 20, "科目编码");
     RadioButtonAccountScheme->SetChecked(true);
-    RadioButtonCompanyScheme = MakeControl<vcl::TRadioButton>(
+    RadioButtonCompanyScheme = vcl::Place<vcl::TRadioButton>(
         this, page(5), "RadioButtonCompanyScheme", 140, 160, 170, 20, "公司(隶属单位)编码");
     RadioButtonCompanyScheme->SetVisible(false);
     for (vcl::TRadioButton* kind : {RadioButtonAccountScheme, RadioButtonCompanyScheme})
         kind->OnClick = [this](vcl::TObject*) { ShowLevels(); };
     LabelScheme =
-        MakeControl<vcl::TLabel>(this, page(5), "LabelScheme", 16, 196, 300, 16, "科目编码：3-2-2");
+        vcl::Place<vcl::TLabel>(this, page(5), "LabelScheme", 16, 196, 300, 16, "科目编码：3-2-2");
 
-    MakeControl<vcl::TLabel>(this, page(6), "LabelDatabases", 16, 12, 400, 16,
-                             "请选择数据库（建议：选择建新数据库）");
+    vcl::Place<vcl::TLabel>(this, page(6), "LabelDatabases", 16, 12, 400, 16,
+                            "请选择数据库（建议：选择建新数据库）");
     ListViewDatabases =
-        MakeControl<vcl::TListView>(this, page(6), "ListViewDatabases", 16, 36, 440, 290);
+        vcl::Place<vcl::TListView>(this, page(6), "ListViewDatabases", 16, 36, 440, 290);
     ListViewDatabases->SetViewStyle(vcl::vsReport);
     ListViewDatabases->SetRowSelect(true);
     ListViewDatabases->SetReadOnly(true);
@@ -219,27 +219,27 @@ TFormJZT::TFormJZT(vcl::TComponent* owner, const TNewSetValues& options, std::st
     ListViewDatabases->Items().Add()->SetCaption("建新数据库");
     ListViewDatabases->SetSelected(ListViewDatabases->Items()[0]);
 
-    LabelSummary = MakeControl<vcl::TLabel>(this, page(7), "LabelSummary", 16, 24, 440, 40,
-                                            "请单击[完成]确定开始建账，否则请按[取消]退出。");
-    LabelAdminPassword = MakeControl<vcl::TLabel>(this, page(7), "LabelAdminPassword", 16, 84, 120,
-                                                  16, "系统管理员口令");
+    LabelSummary = vcl::Place<vcl::TLabel>(this, page(7), "LabelSummary", 16, 24, 440, 40,
+                                           "请单击[完成]确定开始建账，否则请按[取消]退出。");
+    LabelAdminPassword = vcl::Place<vcl::TLabel>(this, page(7), "LabelAdminPassword", 16, 84, 120,
+                                                 16, "系统管理员口令");
     EditAdminPassword =
-        MakeControl<vcl::TEdit>(this, page(7), "EditAdminPassword", 140, 80, 200, 22);
+        vcl::Place<vcl::TEdit>(this, page(7), "EditAdminPassword", 140, 80, 200, 22);
     EditAdminPassword->SetPasswordChar('*');
 
-    LabelProgress = MakeControl<vcl::TLabel>(this, page(8), "LabelProgress", 16, 120, 440, 18);
+    LabelProgress = vcl::Place<vcl::TLabel>(this, page(8), "LabelProgress", 16, 120, 440, 18);
 
     BitBtnBack =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnBack", 150, 370, 90, 28, "<上一步(&B)");
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnBack", 150, 370, 90, 28, "<上一步(&B)");
     BitBtnNext =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnNext", 246, 370, 90, 28, "下一步(&N)>");
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnNext", 246, 370, 90, 28, "下一步(&N)>");
     BitBtnFinish =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnFinish", 342, 370, 90, 28, "完成(&R)");
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnFinish", 342, 370, 90, 28, "完成(&R)");
     BitBtnCancel =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnCancel", 438, 370, 90, 28, "取消(&C)");
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnCancel", 438, 370, 90, 28, "取消(&C)");
     BitBtnCancel->SetCancel(true);
     BitBtnCancel->SetModalResult(vcl::mrCancel);
-    BitBtnHelp = MakeControl<vcl::TBitBtn>(this, this, "BitBtnHelp", 534, 370, 90, 28, "帮助(&H)");
+    BitBtnHelp = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnHelp", 534, 370, 90, 28, "帮助(&H)");
     BitBtnNext->OnClick = [this](vcl::TObject* s) { NextClick(s); };
     BitBtnBack->OnClick = [this](vcl::TObject* s) { BackClick(s); };
     BitBtnFinish->OnClick = [this](vcl::TObject* s) { FinishClick(s); };

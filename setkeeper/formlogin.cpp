@@ -4,6 +4,7 @@
 
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
+#include "platform/vcl/place.h"
 #include "setkeeper/formnewserver.h"
 #include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
@@ -75,25 +76,25 @@ TFormLogin::TFormLogin(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetBounds(0, 0, 380, 196);
 
     LabelServer =
-        MakeControl<vcl::TLabel>(this, this, "LabelServer", 16, 22, 96, 16, "数据库服务器");
-    ComboBoxServer = MakeControl<vcl::TComboBox>(this, this, "ComboBoxServer", 116, 18, 200, 22);
+        vcl::Place<vcl::TLabel>(this, this, "LabelServer", 16, 22, 96, 16, "数据库服务器");
+    ComboBoxServer = vcl::Place<vcl::TComboBox>(this, this, "ComboBoxServer", 116, 18, 200, 22);
     ComboBoxServer->SetText(".");
     SpeedButtonFind =
-        MakeControl<vcl::TSpeedButton>(this, this, "SpeedButtonFind", 320, 18, 24, 22, "...");
-    LabelUser = MakeControl<vcl::TLabel>(this, this, "LabelUser", 16, 56, 96, 16, "登录名");
-    ComboBoxUser = MakeControl<vcl::TComboBox>(this, this, "ComboBoxUser", 116, 52, 200, 22);
+        vcl::Place<vcl::TSpeedButton>(this, this, "SpeedButtonFind", 320, 18, 24, 22, "...");
+    LabelUser = vcl::Place<vcl::TLabel>(this, this, "LabelUser", 16, 56, 96, 16, "登录名");
+    ComboBoxUser = vcl::Place<vcl::TComboBox>(this, this, "ComboBoxUser", 116, 52, 200, 22);
     ComboBoxUser->Items().Add("系统管理员");
     ComboBoxUser->SetText("系统管理员");
-    LabelPassword = MakeControl<vcl::TLabel>(this, this, "LabelPassword", 16, 90, 96, 16, "口令");
-    EditPassword = MakeControl<vcl::TEdit>(this, this, "EditPassword", 116, 86, 200, 22);
+    LabelPassword = vcl::Place<vcl::TLabel>(this, this, "LabelPassword", 16, 90, 96, 16, "口令");
+    EditPassword = vcl::Place<vcl::TEdit>(this, this, "EditPassword", 116, 86, 200, 22);
     EditPassword->SetPasswordChar('*');
-    BitBtnOK = MakeControl<vcl::TBitBtn>(this, this, "BitBtnOK", 60, 128, 80, 26, "确定(&O)");
+    BitBtnOK = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnOK", 60, 128, 80, 26, "确定(&O)");
     BitBtnOK->SetDefault(true);
     BitBtnCancel =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnCancel", 150, 128, 80, 26, "取消(&C)");
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnCancel", 150, 128, 80, 26, "取消(&C)");
     BitBtnCancel->SetCancel(true);
     BitBtnCancel->SetModalResult(vcl::mrCancel);
-    BitBtnHelp = MakeControl<vcl::TBitBtn>(this, this, "BitBtnHelp", 240, 128, 80, 26, "帮助(&H)");
+    BitBtnHelp = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnHelp", 240, 128, 80, 26, "帮助(&H)");
 
     DatabaseLogin.SetDatabaseName("zwlogin");
 

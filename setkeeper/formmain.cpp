@@ -8,6 +8,7 @@
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 #include "setkeeper/accountsets/sqlrun.h"
 #include "setkeeper/formbackup.h"
 #include "setkeeper/formbackupto.h"
@@ -62,15 +63,15 @@ std::string Unquoted(const std::string& name) {
 void MakeBackupTarget(vcl::TWinControl* group, const std::string& tab, vcl::TRadioButton*& folder,
                       vcl::TEdit*& file, vcl::TRadioButton*& disks, vcl::TComboBox*& drive) {
     vcl::TComponent* owner = group->Owner();
-    folder = MakeControl<vcl::TRadioButton>(
-        owner, group, ("RadioButton" + tab + "ToFolder").c_str(), 12, 22, 70, 20, "文件夹");
+    folder = vcl::Place<vcl::TRadioButton>(owner, group, ("RadioButton" + tab + "ToFolder").c_str(),
+                                           12, 22, 70, 20, "文件夹");
     folder->SetChecked(true);
-    file = MakeControl<vcl::TEdit>(
-        owner, group, (tab.empty() ? "EditBackupFile" : "EditUnloadFile"), 90, 20, 410, 22);
-    disks = MakeControl<vcl::TRadioButton>(owner, group, ("RadioButton" + tab + "ToDisks").c_str(),
-                                           12, 50, 70, 20, "多盘");
-    drive = MakeControl<vcl::TComboBox>(owner, group, ("ComboBox" + tab + "Drive").c_str(), 90, 48,
-                                        70, 22);
+    file = vcl::Place<vcl::TEdit>(owner, group, (tab.empty() ? "EditBackupFile" : "EditUnloadFile"),
+                                  90, 20, 410, 22);
+    disks = vcl::Place<vcl::TRadioButton>(owner, group, ("RadioButton" + tab + "ToDisks").c_str(),
+                                          12, 50, 70, 20, "多盘");
+    drive = vcl::Place<vcl::TComboBox>(owner, group, ("ComboBox" + tab + "Drive").c_str(), 90, 48,
+                                       70, 22);
     drive->SetStyle(vcl::csDropDownList);
     for (const char* letter : {"A:", "B:"}) drive->Items().Add(letter);
     drive->SetItemIndex(0);
@@ -91,7 +92,7 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetPosition(vcl::poScreenCenter);
     SetBounds(0, 0, 720, 470);
 
-    PageControl = MakeControl<vcl::TPageControl>(this, this, "PageControl", 8, 8, 696, 400);
+    PageControl = vcl::Place<vcl::TPageControl>(this, this, "PageControl", 8, 8, 696, 400);
     auto sheet = [this](const char* name, const char* caption) {
         auto* page = new vcl::TTabSheet(this);
         page->SetName(name);
@@ -106,7 +107,7 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     TabSheetUnload = sheet("TabSheetUnload", "卸载与重装");
     TabSheetOptions = sheet("TabSheetOptions", "选项");
 
-    StatusBar = MakeControl<vcl::TStatusBar>(this, this, "StatusBar", 0, 416, 720, 22);
+    StatusBar = vcl::Place<vcl::TStatusBar>(this, this, "StatusBar", 0, 416, 720, 22);
     for (int width : {80, 160, 80, 50}) StatusBar->Panels().Add()->SetWidth(width);
     StatusBar->Panels()[0]->SetText("系统管理员");
 
@@ -135,12 +136,11 @@ TFormMain::TFormMain(vcl::TComponent* owner) : vcl::TForm(owner) {
 }
 
 void TFormMain::MakeSetsTab() {
-    LabelSetsNote = MakeControl<vcl::TLabel>(this, TabSheetSets, "LabelSetsNote", 12, 8, 560, 60,
-                                             "    "
-                                             "请选择账套。以下选择的账套，将是升级、数据表编辑、数"
-                                             "据\r\n\r\n备份与恢复、数据卸载与重装等的账套。");
-    ListViewZtxx =
-        MakeControl<vcl::TListView>(this, TabSheetSets, "ListViewZtxx", 12, 72, 560, 280);
+    LabelSetsNote = vcl::Place<vcl::TLabel>(this, TabSheetSets, "LabelSetsNote", 12, 8, 560, 60,
+                                            "    "
+                                            "请选择账套。以下选择的账套，将是升级、数据表编辑、数"
+                                            "据\r\n\r\n备份与恢复、数据卸载与重装等的账套。");
+    ListViewZtxx = vcl::Place<vcl::TListView>(this, TabSheetSets, "ListViewZtxx", 12, 72, 560, 280);
     ListViewZtxx->SetViewStyle(vcl::vsReport);
     ListViewZtxx->SetRowSelect(true);
     ListViewZtxx->SetReadOnly(true);
@@ -155,15 +155,15 @@ void TFormMain::MakeSetsTab() {
         column->SetWidth(width);
     }
     BitBtnRefresh =
-        MakeControl<vcl::TBitBtn>(this, TabSheetSets, "BitBtnRefresh", 584, 72, 96, 28, "刷新(&R)");
-    BitBtnNew = MakeControl<vcl::TBitBtn>(this, TabSheetSets, "BitBtnNew", 584, 112, 96, 28,
-                                          "新建账套(&N)");
-    BitBtnDelete = MakeControl<vcl::TBitBtn>(this, TabSheetSets, "BitBtnDelete", 584, 152, 96, 28,
-                                             "删除账套(&D)");
-    BitBtnTruncateLog = MakeControl<vcl::TBitBtn>(this, TabSheetSets, "BitBtnTruncateLog", 584, 192,
-                                                  96, 28, "删除操作日志");
+        vcl::Place<vcl::TBitBtn>(this, TabSheetSets, "BitBtnRefresh", 584, 72, 96, 28, "刷新(&R)");
+    BitBtnNew =
+        vcl::Place<vcl::TBitBtn>(this, TabSheetSets, "BitBtnNew", 584, 112, 96, 28, "新建账套(&N)");
+    BitBtnDelete = vcl::Place<vcl::TBitBtn>(this, TabSheetSets, "BitBtnDelete", 584, 152, 96, 28,
+                                            "删除账套(&D)");
+    BitBtnTruncateLog = vcl::Place<vcl::TBitBtn>(this, TabSheetSets, "BitBtnTruncateLog", 584, 192,
+                                                 96, 28, "删除操作日志");
     BitBtnSelect =
-        MakeControl<vcl::TBitBtn>(this, TabSheetSets, "BitBtnSelect", 584, 324, 96, 28, "选定(&S)");
+        vcl::Place<vcl::TBitBtn>(this, TabSheetSets, "BitBtnSelect", 584, 324, 96, 28, "选定(&S)");
     BitBtnSelect->SetDefault(true);
     BitBtnSelect->SetHint(
         "    选定账套后,后台数据管理中的所有操作均基于该账套:\r\n   1,数据升级\r\n   "
@@ -204,61 +204,61 @@ void TFormMain::MakeSetsTab() {
 }
 
 void TFormMain::MakeUpgradeTab() {
-    LabelVersion = MakeControl<vcl::TLabel>(this, TabSheetUpgrade, "LabelVersion", 12, 20, 110, 16,
-                                            "选择旧版本(&V)");
+    LabelVersion = vcl::Place<vcl::TLabel>(this, TabSheetUpgrade, "LabelVersion", 12, 20, 110, 16,
+                                           "选择旧版本(&V)");
     ComboBoxVersion =
-        MakeControl<vcl::TComboBox>(this, TabSheetUpgrade, "ComboBoxVersion", 130, 16, 200, 22);
+        vcl::Place<vcl::TComboBox>(this, TabSheetUpgrade, "ComboBoxVersion", 130, 16, 200, 22);
     for (const char* version : {"1.0 for dos", "2.0 for dos", "3.0 for dos", "1.0 for windows",
                                 "2.0 for windows", "3.0 for windows", "3.1 for windows"})
         ComboBoxVersion->Items().Add(version);
     ComboBoxVersion->SetItemIndex(6);
-    LabelProduct = MakeControl<vcl::TLabel>(this, TabSheetUpgrade, "LabelProduct", 12, 54, 110, 16,
-                                            "选择产品(&P)");
+    LabelProduct = vcl::Place<vcl::TLabel>(this, TabSheetUpgrade, "LabelProduct", 12, 54, 110, 16,
+                                           "选择产品(&P)");
     ComboBoxProduct =
-        MakeControl<vcl::TComboBox>(this, TabSheetUpgrade, "ComboBoxProduct", 130, 50, 200, 22);
+        vcl::Place<vcl::TComboBox>(this, TabSheetUpgrade, "ComboBoxProduct", 130, 50, 200, 22);
     for (const char* product : {"账务系统", "固定资产系统", "工资系统"})
         ComboBoxProduct->Items().Add(product);
     ComboBoxProduct->SetItemIndex(0);
-    LabelLegacyFolder = MakeControl<vcl::TLabel>(this, TabSheetUpgrade, "LabelLegacyFolder", 12, 88,
-                                                 110, 16, "选择文件夹(&D)");
+    LabelLegacyFolder = vcl::Place<vcl::TLabel>(this, TabSheetUpgrade, "LabelLegacyFolder", 12, 88,
+                                                110, 16, "选择文件夹(&D)");
     EditLegacyFolder =
-        MakeControl<vcl::TEdit>(this, TabSheetUpgrade, "EditLegacyFolder", 130, 84, 360, 22);
-    BitBtnSearch = MakeControl<vcl::TBitBtn>(this, TabSheetUpgrade, "BitBtnSearch", 500, 82, 100,
-                                             28, "快速搜索(&S)");
-    BitBtnUpgrade = MakeControl<vcl::TBitBtn>(this, TabSheetUpgrade, "BitBtnUpgrade", 500, 124, 100,
-                                              28, "升级(&U)");
-    BitBtnExec = MakeControl<vcl::TBitBtn>(this, TabSheetUpgrade, "BitBtnExec", 12, 180, 140, 28,
-                                           "执行脚本文件");
+        vcl::Place<vcl::TEdit>(this, TabSheetUpgrade, "EditLegacyFolder", 130, 84, 360, 22);
+    BitBtnSearch = vcl::Place<vcl::TBitBtn>(this, TabSheetUpgrade, "BitBtnSearch", 500, 82, 100, 28,
+                                            "快速搜索(&S)");
+    BitBtnUpgrade = vcl::Place<vcl::TBitBtn>(this, TabSheetUpgrade, "BitBtnUpgrade", 500, 124, 100,
+                                             28, "升级(&U)");
+    BitBtnExec = vcl::Place<vcl::TBitBtn>(this, TabSheetUpgrade, "BitBtnExec", 12, 180, 140, 28,
+                                          "执行脚本文件");
 }
 
 void TFormMain::MakeTablesTab() {
-    GroupBoxDatabase = MakeControl<vcl::TGroupBox>(this, TabSheetTables, "GroupBoxDatabase", 12, 12,
-                                                   560, 150, " 数据库 ");
-    RadioButtonCurrentSet = MakeControl<vcl::TRadioButton>(
+    GroupBoxDatabase = vcl::Place<vcl::TGroupBox>(this, TabSheetTables, "GroupBoxDatabase", 12, 12,
+                                                  560, 150, " 数据库 ");
+    RadioButtonCurrentSet = vcl::Place<vcl::TRadioButton>(
         this, GroupBoxDatabase, "RadioButtonCurrentSet", 12, 24, 120, 20, "当前账套(&C)");
     LabelTable =
-        MakeControl<vcl::TLabel>(this, GroupBoxDatabase, "LabelTable", 150, 26, 60, 16, "数据表");
+        vcl::Place<vcl::TLabel>(this, GroupBoxDatabase, "LabelTable", 150, 26, 60, 16, "数据表");
     ComboBoxTables =
-        MakeControl<vcl::TComboBox>(this, GroupBoxDatabase, "ComboBoxTables", 230, 22, 240, 22);
-    RadioButtonOtherDatabase = MakeControl<vcl::TRadioButton>(
+        vcl::Place<vcl::TComboBox>(this, GroupBoxDatabase, "ComboBoxTables", 230, 22, 240, 22);
+    RadioButtonOtherDatabase = vcl::Place<vcl::TRadioButton>(
         this, GroupBoxDatabase, "RadioButtonOtherDatabase", 12, 64, 120, 20, "其它数据库(&O)");
-    LabelDatabaseType = MakeControl<vcl::TLabel>(this, GroupBoxDatabase, "LabelDatabaseType", 150,
-                                                 66, 70, 16, "数据库类型");
-    ComboBoxDatabaseType = MakeControl<vcl::TComboBox>(this, GroupBoxDatabase,
-                                                       "ComboBoxDatabaseType", 230, 62, 240, 22);
+    LabelDatabaseType = vcl::Place<vcl::TLabel>(this, GroupBoxDatabase, "LabelDatabaseType", 150,
+                                                66, 70, 16, "数据库类型");
+    ComboBoxDatabaseType = vcl::Place<vcl::TComboBox>(this, GroupBoxDatabase,
+                                                      "ComboBoxDatabaseType", 230, 62, 240, 22);
     ComboBoxDatabaseType->SetStyle(vcl::csDropDownList);
     ComboBoxDatabaseType->Items().Add("dBase, Foxbase & Foxpro(*.dbf)");
-    LabelFileName = MakeControl<vcl::TLabel>(this, GroupBoxDatabase, "LabelFileName", 150, 104, 70,
-                                             16, "文件名");
+    LabelFileName = vcl::Place<vcl::TLabel>(this, GroupBoxDatabase, "LabelFileName", 150, 104, 70,
+                                            16, "文件名");
     EditFileName =
-        MakeControl<vcl::TEdit>(this, GroupBoxDatabase, "EditFileName", 230, 100, 240, 22);
-    BitBtnChooseFile = MakeControl<vcl::TBitBtn>(this, GroupBoxDatabase, "BitBtnChooseFile", 480,
-                                                 98, 64, 26, "选择...");
-    BitBtnBrowse = MakeControl<vcl::TBitBtn>(this, TabSheetTables, "BitBtnBrowse", 382, 180, 90, 28,
-                                             "浏览(&B)");
+        vcl::Place<vcl::TEdit>(this, GroupBoxDatabase, "EditFileName", 230, 100, 240, 22);
+    BitBtnChooseFile = vcl::Place<vcl::TBitBtn>(this, GroupBoxDatabase, "BitBtnChooseFile", 480, 98,
+                                                64, 26, "选择...");
+    BitBtnBrowse = vcl::Place<vcl::TBitBtn>(this, TabSheetTables, "BitBtnBrowse", 382, 180, 90, 28,
+                                            "浏览(&B)");
     BitBtnBrowse->SetDefault(true);
-    BitBtnDictionary = MakeControl<vcl::TBitBtn>(this, TabSheetTables, "BitBtnDictionary", 482, 180,
-                                                 90, 28, "字典(&D)");
+    BitBtnDictionary = vcl::Place<vcl::TBitBtn>(this, TabSheetTables, "BitBtnDictionary", 482, 180,
+                                                90, 28, "字典(&D)");
     BitBtnDictionary->SetEnabled(false);
     for (vcl::TRadioButton* kind : {RadioButtonCurrentSet, RadioButtonOtherDatabase})
         kind->OnClick = [this](vcl::TObject*) {
@@ -283,87 +283,87 @@ void TFormMain::MakeTablesTab() {
 }
 
 void TFormMain::MakeBackupTab() {
-    RadioButtonWhole = MakeControl<vcl::TRadioButton>(this, TabSheetBackup, "RadioButtonWhole", 12,
-                                                      12, 200, 20, "整个数据库");
-    RadioButtonYear = MakeControl<vcl::TRadioButton>(this, TabSheetBackup, "RadioButtonYear", 12,
-                                                     44, 120, 20, "指定年度数据");
+    RadioButtonWhole = vcl::Place<vcl::TRadioButton>(this, TabSheetBackup, "RadioButtonWhole", 12,
+                                                     12, 200, 20, "整个数据库");
+    RadioButtonYear = vcl::Place<vcl::TRadioButton>(this, TabSheetBackup, "RadioButtonYear", 12, 44,
+                                                    120, 20, "指定年度数据");
     SpinEditYear =
-        MakeControl<vcl::TSpinEdit>(this, TabSheetBackup, "SpinEditYear", 140, 42, 70, 22);
+        vcl::Place<vcl::TSpinEdit>(this, TabSheetBackup, "SpinEditYear", 140, 42, 70, 22);
     SpinEditYear->SetMinValue(1900);
     SpinEditYear->SetMaxValue(2099);
-    CheckBoxYearBusiness = MakeControl<vcl::TCheckBox>(this, TabSheetBackup, "CheckBoxYearBusiness",
-                                                       224, 44, 160, 20, "仅含业务及汇总数据");
-    RadioButtonPeriod = MakeControl<vcl::TRadioButton>(this, TabSheetBackup, "RadioButtonPeriod",
-                                                       12, 76, 120, 20, "指定会计期间");
+    CheckBoxYearBusiness = vcl::Place<vcl::TCheckBox>(this, TabSheetBackup, "CheckBoxYearBusiness",
+                                                      224, 44, 160, 20, "仅含业务及汇总数据");
+    RadioButtonPeriod = vcl::Place<vcl::TRadioButton>(this, TabSheetBackup, "RadioButtonPeriod", 12,
+                                                      76, 120, 20, "指定会计期间");
     SpinEditPeriodYear =
-        MakeControl<vcl::TSpinEdit>(this, TabSheetBackup, "SpinEditPeriodYear", 140, 74, 70, 22);
+        vcl::Place<vcl::TSpinEdit>(this, TabSheetBackup, "SpinEditPeriodYear", 140, 74, 70, 22);
     SpinEditPeriodYear->SetMinValue(1900);
     SpinEditPeriodYear->SetMaxValue(2099);
     ComboBoxPeriod =
-        MakeControl<vcl::TComboBox>(this, TabSheetBackup, "ComboBoxPeriod", 224, 74, 70, 22);
+        vcl::Place<vcl::TComboBox>(this, TabSheetBackup, "ComboBoxPeriod", 224, 74, 70, 22);
     ComboBoxPeriod->Items().Add("期初");
     for (int p = 1; p <= 13; ++p) ComboBoxPeriod->Items().Add(std::to_string(p));
     ComboBoxPeriod->SetItemIndex(1);
-    CheckBoxPeriodBusiness = MakeControl<vcl::TCheckBox>(
+    CheckBoxPeriodBusiness = vcl::Place<vcl::TCheckBox>(
         this, TabSheetBackup, "CheckBoxPeriodBusiness", 308, 76, 160, 20, "仅含业务及汇总数据");
     CheckBoxPeriodBusiness->SetChecked(true);
-    CheckBoxOperators = MakeControl<vcl::TCheckBox>(this, TabSheetBackup, "CheckBoxOperators", 12,
-                                                    108, 360, 20, "恢复时包括操作员及权限");
-    GroupBoxTarget = MakeControl<vcl::TGroupBox>(this, TabSheetBackup, "GroupBoxTarget", 12, 140,
-                                                 520, 80, " 数据备份到(&T) ");
+    CheckBoxOperators = vcl::Place<vcl::TCheckBox>(this, TabSheetBackup, "CheckBoxOperators", 12,
+                                                   108, 360, 20, "恢复时包括操作员及权限");
+    GroupBoxTarget = vcl::Place<vcl::TGroupBox>(this, TabSheetBackup, "GroupBoxTarget", 12, 140,
+                                                520, 80, " 数据备份到(&T) ");
     MakeBackupTarget(GroupBoxTarget, "", RadioButtonToFolder, EditBackupFile, RadioButtonToDisks,
                      ComboBoxDrive);
-    BitBtnBackup = MakeControl<vcl::TBitBtn>(this, TabSheetBackup, "BitBtnBackup", 440, 236, 90, 28,
-                                             "备份(&E)");
-    BitBtnRestore = MakeControl<vcl::TBitBtn>(this, TabSheetBackup, "BitBtnRestore", 540, 236, 90,
-                                              28, "恢复(&R)");
+    BitBtnBackup = vcl::Place<vcl::TBitBtn>(this, TabSheetBackup, "BitBtnBackup", 440, 236, 90, 28,
+                                            "备份(&E)");
+    BitBtnRestore = vcl::Place<vcl::TBitBtn>(this, TabSheetBackup, "BitBtnRestore", 540, 236, 90,
+                                             28, "恢复(&R)");
 }
 
 void TFormMain::MakeUnloadTab() {
-    LabelUnloadYear = MakeControl<vcl::TLabel>(this, TabSheetUnload, "LabelUnloadYear", 12, 16, 70,
-                                               16, "指定年度");
+    LabelUnloadYear = vcl::Place<vcl::TLabel>(this, TabSheetUnload, "LabelUnloadYear", 12, 16, 70,
+                                              16, "指定年度");
     SpinEditUnloadYear =
-        MakeControl<vcl::TSpinEdit>(this, TabSheetUnload, "SpinEditUnloadYear", 90, 12, 70, 22);
+        vcl::Place<vcl::TSpinEdit>(this, TabSheetUnload, "SpinEditUnloadYear", 90, 12, 70, 22);
     SpinEditUnloadYear->SetMinValue(1900);
     SpinEditUnloadYear->SetMaxValue(2099);
-    GroupBoxUnloadTarget = MakeControl<vcl::TGroupBox>(this, TabSheetUnload, "GroupBoxUnloadTarget",
-                                                       12, 44, 520, 80, " 数据备份文件 ");
+    GroupBoxUnloadTarget = vcl::Place<vcl::TGroupBox>(this, TabSheetUnload, "GroupBoxUnloadTarget",
+                                                      12, 44, 520, 80, " 数据备份文件 ");
     MakeBackupTarget(GroupBoxUnloadTarget, "Unload", RadioButtonUnloadToFolder, EditUnloadFile,
                      RadioButtonUnloadToDisks, ComboBoxUnloadDrive);
-    BitBtnUnload = MakeControl<vcl::TBitBtn>(this, TabSheetUnload, "BitBtnUnload", 340, 140, 90, 28,
-                                             "卸载(&U)");
-    BitBtnReload = MakeControl<vcl::TBitBtn>(this, TabSheetUnload, "BitBtnReload", 440, 140, 90, 28,
-                                             "重装(&R)");
+    BitBtnUnload = vcl::Place<vcl::TBitBtn>(this, TabSheetUnload, "BitBtnUnload", 340, 140, 90, 28,
+                                            "卸载(&U)");
+    BitBtnReload = vcl::Place<vcl::TBitBtn>(this, TabSheetUnload, "BitBtnReload", 440, 140, 90, 28,
+                                            "重装(&R)");
 }
 
 void TFormMain::MakeOptionsTab() {
-    RadioButtonAutoName = MakeControl<vcl::TRadioButton>(
+    RadioButtonAutoName = vcl::Place<vcl::TRadioButton>(
         this, TabSheetOptions, "RadioButtonAutoName", 12, 12, 140, 20, "自动生成数据库名");
     RadioButtonAutoName->SetChecked(true);
-    RadioButtonGivenName = MakeControl<vcl::TRadioButton>(
+    RadioButtonGivenName = vcl::Place<vcl::TRadioButton>(
         this, TabSheetOptions, "RadioButtonGivenName", 12, 40, 120, 20, "指定数据库名");
     EditDatabaseName =
-        MakeControl<vcl::TEdit>(this, TabSheetOptions, "EditDatabaseName", 140, 38, 140, 22);
-    LabelSize = MakeControl<vcl::TLabel>(this, TabSheetOptions, "LabelSize", 12, 76, 120, 16,
-                                         "初始容量(M字节)");
+        vcl::Place<vcl::TEdit>(this, TabSheetOptions, "EditDatabaseName", 140, 38, 140, 22);
+    LabelSize = vcl::Place<vcl::TLabel>(this, TabSheetOptions, "LabelSize", 12, 76, 120, 16,
+                                        "初始容量(M字节)");
     SpinEditSize =
-        MakeControl<vcl::TSpinEdit>(this, TabSheetOptions, "SpinEditSize", 140, 72, 90, 22);
+        vcl::Place<vcl::TSpinEdit>(this, TabSheetOptions, "SpinEditSize", 140, 72, 90, 22);
     SpinEditSize->SetMinValue(15);
     SpinEditSize->SetMaxValue(999999);
     SpinEditSize->SetIncrement(5);
     SpinEditSize->SetValue(30);
-    CheckBoxLimitSize = MakeControl<vcl::TCheckBox>(this, TabSheetOptions, "CheckBoxLimitSize", 250,
-                                                    74, 120, 20, "限制最大容量");
+    CheckBoxLimitSize = vcl::Place<vcl::TCheckBox>(this, TabSheetOptions, "CheckBoxLimitSize", 250,
+                                                   74, 120, 20, "限制最大容量");
     CheckBoxLimitSize->SetChecked(true);
-    LabelFolder = MakeControl<vcl::TLabel>(this, TabSheetOptions, "LabelFolder", 12, 110, 120, 16,
-                                           "设备文件路径");
-    EditFolder = MakeControl<vcl::TEdit>(this, TabSheetOptions, "EditFolder", 140, 106, 360, 22);
-    LabelWorkFile = MakeControl<vcl::TLabel>(this, TabSheetOptions, "LabelWorkFile", 12, 144, 120,
-                                             16, "数据缓冲区文件");
-    EditWorkFile = MakeControl<vcl::TEdit>(this, TabSheetOptions, "EditWorkFile", 140, 140, 360, 22,
-                                           "c:\\tavo.tmp");
-    BitBtnPassword = MakeControl<vcl::TBitBtn>(this, TabSheetOptions, "BitBtnPassword", 140, 180,
-                                               100, 28, "口令修改(&E)");
+    LabelFolder = vcl::Place<vcl::TLabel>(this, TabSheetOptions, "LabelFolder", 12, 110, 120, 16,
+                                          "设备文件路径");
+    EditFolder = vcl::Place<vcl::TEdit>(this, TabSheetOptions, "EditFolder", 140, 106, 360, 22);
+    LabelWorkFile = vcl::Place<vcl::TLabel>(this, TabSheetOptions, "LabelWorkFile", 12, 144, 120,
+                                            16, "数据缓冲区文件");
+    EditWorkFile = vcl::Place<vcl::TEdit>(this, TabSheetOptions, "EditWorkFile", 140, 140, 360, 22,
+                                          "c:\\tavo.tmp");
+    BitBtnPassword = vcl::Place<vcl::TBitBtn>(this, TabSheetOptions, "BitBtnPassword", 140, 180,
+                                              100, 28, "口令修改(&E)");
 }
 
 void TFormMain::ConnectEvents() {

@@ -6,6 +6,7 @@
 #include "platform/base/paths.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
+#include "platform/vcl/place.h"
 #include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
 
@@ -27,25 +28,25 @@ TFormNewDevice1::TFormNewDevice1(vcl::TComponent* owner, bde::TDatabase& connect
     SetBorderStyle(vcl::bsDialog);
     SetPosition(vcl::poScreenCenter);
     SetBounds(0, 0, 420, 230);
-    PageControl = MakeControl<vcl::TPageControl>(this, this, "PageControl", 8, 8, 396, 150);
+    PageControl = vcl::Place<vcl::TPageControl>(this, this, "PageControl", 8, 8, 396, 150);
     TabSheetDevice = new vcl::TTabSheet(this);
     TabSheetDevice->SetName("TabSheetDevice");
     TabSheetDevice->SetPageControl(PageControl);
     TabSheetDevice->SetCaption("设备属性");
     LabelName =
-        MakeControl<vcl::TLabel>(this, TabSheetDevice, "LabelName", 12, 16, 70, 16, "设备名称");
-    EditName = MakeControl<vcl::TEdit>(this, TabSheetDevice, "EditName", 90, 12, 150, 22);
-    LabelNameNote = MakeControl<vcl::TLabel>(this, TabSheetDevice, "LabelNameNote", 90, 40, 280, 16,
-                                             "备注：设备名称第一位不能为数字");
+        vcl::Place<vcl::TLabel>(this, TabSheetDevice, "LabelName", 12, 16, 70, 16, "设备名称");
+    EditName = vcl::Place<vcl::TEdit>(this, TabSheetDevice, "EditName", 90, 12, 150, 22);
+    LabelNameNote = vcl::Place<vcl::TLabel>(this, TabSheetDevice, "LabelNameNote", 90, 40, 280, 16,
+                                            "备注：设备名称第一位不能为数字");
     LabelFile =
-        MakeControl<vcl::TLabel>(this, TabSheetDevice, "LabelFile", 12, 72, 70, 16, "物理文件");
+        vcl::Place<vcl::TLabel>(this, TabSheetDevice, "LabelFile", 12, 72, 70, 16, "物理文件");
     EditFile =
-        MakeControl<vcl::TEdit>(this, TabSheetDevice, "EditFile", 90, 68, 280, 22, DefaultFolder());
-    BitBtnOK = MakeControl<vcl::TBitBtn>(this, this, "BitBtnOK", 214, 168, 90, 28, "确定(&O)");
+        vcl::Place<vcl::TEdit>(this, TabSheetDevice, "EditFile", 90, 68, 280, 22, DefaultFolder());
+    BitBtnOK = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnOK", 214, 168, 90, 28, "确定(&O)");
     BitBtnOK->SetDefault(true);
     BitBtnOK->SetEnabled(false);
     BitBtnCancel =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnCancel", 314, 168, 90, 28, "取消(&C)");
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnCancel", 314, 168, 90, 28, "取消(&C)");
     BitBtnCancel->SetCancel(true);
     BitBtnCancel->SetModalResult(vcl::mrCancel);
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/vcl/place.h"
 #include "setkeeper/backupvolumes.h"
 #include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
@@ -26,45 +27,45 @@ TFormRestore::TFormRestore(vcl::TComponent* owner, bde::TDatabase& connection,
     SetBorderStyle(vcl::bsDialog);
     SetPosition(vcl::poScreenCenter);
     SetBounds(0, 0, 420, 230);
-    Notebook = MakeControl<vcl::TNotebook>(this, this, "Notebook", 0, 0, 420, 200);
+    Notebook = vcl::Place<vcl::TNotebook>(this, this, "Notebook", 0, 0, 420, 200);
     Notebook->Pages().Clear();
     for (const char* page : {"Start", "DataPassing", "Producing", "Finished"})
         Notebook->Pages().Add(page);
 
     vcl::TWinControl* start = Notebook->Page(0);
-    LabelStart = MakeControl<vcl::TLabel>(
+    LabelStart = vcl::Place<vcl::TLabel>(
         this, start, "LabelStart", 24, 24, 370, 60,
         "现在将作数据恢复，\r\n\r\n确定恢复请点击“开始”，否则按“取消”返回。");
     BitBtnStart =
-        MakeControl<vcl::TBitBtn>(this, start, "BitBtnStart", 200, 140, 90, 28, "开始(&S)");
+        vcl::Place<vcl::TBitBtn>(this, start, "BitBtnStart", 200, 140, 90, 28, "开始(&S)");
     BitBtnStart->SetDefault(true);
     BitBtnCancel =
-        MakeControl<vcl::TBitBtn>(this, start, "BitBtnCancel", 300, 140, 90, 28, "取消(&C)");
+        vcl::Place<vcl::TBitBtn>(this, start, "BitBtnCancel", 300, 140, 90, 28, "取消(&C)");
     BitBtnCancel->SetCancel(true);
     BitBtnCancel->SetModalResult(vcl::mrCancel);
 
     vcl::TWinControl* passing = Notebook->Page(1);
-    LabelPassing = MakeControl<vcl::TLabel>(this, passing, "LabelPassing", 24, 24, 370, 18,
-                                            "正在传送磁盘数据，并生成临时文件 ...");
+    LabelPassing = vcl::Place<vcl::TLabel>(this, passing, "LabelPassing", 24, 24, 370, 18,
+                                           "正在传送磁盘数据，并生成临时文件 ...");
     ProgressBarPassing =
-        MakeControl<vcl::TProgressBar>(this, passing, "ProgressBarPassing", 24, 82, 366, 18);
+        vcl::Place<vcl::TProgressBar>(this, passing, "ProgressBarPassing", 24, 82, 366, 18);
     BitBtnStopPassing =
-        MakeControl<vcl::TBitBtn>(this, passing, "BitBtnStopPassing", 300, 140, 90, 28, "终止");
+        vcl::Place<vcl::TBitBtn>(this, passing, "BitBtnStopPassing", 300, 140, 90, 28, "终止");
 
     vcl::TWinControl* producing = Notebook->Page(2);
-    LabelProducing = MakeControl<vcl::TLabel>(this, producing, "LabelProducing", 24, 24, 370, 18,
-                                              "正在恢复数据到数据库中 ...");
-    LabelTable = MakeControl<vcl::TLabel>(this, producing, "LabelTable", 24, 54, 370, 18);
+    LabelProducing = vcl::Place<vcl::TLabel>(this, producing, "LabelProducing", 24, 24, 370, 18,
+                                             "正在恢复数据到数据库中 ...");
+    LabelTable = vcl::Place<vcl::TLabel>(this, producing, "LabelTable", 24, 54, 370, 18);
     ProgressBarProducing =
-        MakeControl<vcl::TProgressBar>(this, producing, "ProgressBarProducing", 24, 82, 366, 18);
+        vcl::Place<vcl::TProgressBar>(this, producing, "ProgressBarProducing", 24, 82, 366, 18);
     BitBtnStopProducing =
-        MakeControl<vcl::TBitBtn>(this, producing, "BitBtnStopProducing", 300, 140, 90, 28, "终止");
+        vcl::Place<vcl::TBitBtn>(this, producing, "BitBtnStopProducing", 300, 140, 90, 28, "终止");
 
     vcl::TWinControl* finished = Notebook->Page(3);
-    LabelFinished = MakeControl<vcl::TLabel>(this, finished, "LabelFinished", 24, 24, 370, 18,
-                                             " 数据成功恢复。");
+    LabelFinished = vcl::Place<vcl::TLabel>(this, finished, "LabelFinished", 24, 24, 370, 18,
+                                            " 数据成功恢复。");
     BitBtnDone =
-        MakeControl<vcl::TBitBtn>(this, finished, "BitBtnDone", 300, 140, 90, 28, "完成(&O)");
+        vcl::Place<vcl::TBitBtn>(this, finished, "BitBtnDone", 300, 140, 90, 28, "完成(&O)");
     BitBtnDone->SetModalResult(vcl::mrOk);
 
     Notebook->SetPageIndex(0);

@@ -17,16 +17,4 @@ bool AskYesNo(const std::string& text, vcl::TMsgDlgType kind = vcl::mtConfirmati
 // OK and Cancel; true for OK.
 bool AskOkCancel(const std::string& text, vcl::TMsgDlgType kind = vcl::mtConfirmation);
 
-// Creates a control of the form with its design name, parent, place and caption.
-template <class C>
-C* MakeControl(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name, int left,
-               int top, int width, int height, const std::string& caption = {}) {
-    auto* control = new C(owner);
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    if (!caption.empty()) control->SetCaption(caption);
-    return control;
-}
-
 }  // namespace setkeeper

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "platform/bde/session.h"
+#include "platform/vcl/place.h"
 #include "setkeeper/messages.h"
 #include "setkeeper/modulestagetext.h"
 
@@ -25,39 +26,39 @@ TModuleWizardForm::TModuleWizardForm(vcl::TComponent* owner, const char* name, c
     SetPosition(vcl::poScreenCenter);
     SetBounds(0, 0, 640, 400);
 
-    auto* steps = MakeControl<vcl::TPanel>(this, this, "PanelSteps", 0, 0, 140, 320);
+    auto* steps = vcl::Place<vcl::TPanel>(this, this, "PanelSteps", 0, 0, 140, 320);
     for (int i = 0; i < 2; ++i) {
         std::string label = "LabelStep" + std::to_string(i + 1);
-        LabelSteps[i] = MakeControl<vcl::TLabel>(this, steps, label.c_str(), 12, 20 + i * 36, 120,
-                                                 18, StepCaptions[i]);
+        LabelSteps[i] = vcl::Place<vcl::TLabel>(this, steps, label.c_str(), 12, 20 + i * 36, 120,
+                                                18, StepCaptions[i]);
     }
-    Notebook = MakeControl<vcl::TNotebook>(this, this, "Notebook", 148, 8, 480, 310);
+    Notebook = vcl::Place<vcl::TNotebook>(this, this, "Notebook", 148, 8, 480, 310);
     for (const char* page : StepCaptions) Notebook->Pages().Add(page);
 
     vcl::TWinControl* finish = Notebook->Page(1);
-    LabelSummary = MakeControl<vcl::TLabel>(this, finish, "LabelSummary", 16, 24, 440, 40,
-                                            "请单击[完成]确定开始建账，否则请按[取消]退出。");
-    MakeControl<vcl::TLabel>(this, finish, "LabelHelpNote", 16, 64, 440, 16,
-                             "单击[帮助]图标可获得更多帮助信息。");
+    LabelSummary = vcl::Place<vcl::TLabel>(this, finish, "LabelSummary", 16, 24, 440, 40,
+                                           "请单击[完成]确定开始建账，否则请按[取消]退出。");
+    vcl::Place<vcl::TLabel>(this, finish, "LabelHelpNote", 16, 64, 440, 16,
+                            "单击[帮助]图标可获得更多帮助信息。");
     for (auto [label, top, text] : {std::tuple{"LabelHowToStart", 96, "怎样建立初始数据？"},
                                     {"LabelWorkFlow", 120, "业务操作流程？"}}) {
-        auto* link = MakeControl<vcl::TLabel>(this, finish, label, 32, top, 200, 16, text);
+        auto* link = vcl::Place<vcl::TLabel>(this, finish, label, 32, top, 200, 16, text);
         link->Font().SetColor(vcl::clBlue);
         link->Font().SetStyle(vcl::TFontStyles{vcl::fsUnderline});
     }
-    LabelProgress = MakeControl<vcl::TLabel>(this, finish, "LabelProgress", 16, 168, 440, 16, "");
+    LabelProgress = vcl::Place<vcl::TLabel>(this, finish, "LabelProgress", 16, 168, 440, 16, "");
 
     BitBtnBack =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnBack", 150, 330, 90, 28, "<上一步(&B)");
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnBack", 150, 330, 90, 28, "<上一步(&B)");
     BitBtnNext =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnNext", 246, 330, 90, 28, "下一步(&N)>");
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnNext", 246, 330, 90, 28, "下一步(&N)>");
     BitBtnFinish =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnFinish", 342, 330, 90, 28, "完成(&R)");
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnFinish", 342, 330, 90, 28, "完成(&R)");
     BitBtnCancel =
-        MakeControl<vcl::TBitBtn>(this, this, "BitBtnCancel", 438, 330, 90, 28, "取消(&C)");
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnCancel", 438, 330, 90, 28, "取消(&C)");
     BitBtnCancel->SetCancel(true);
     BitBtnCancel->SetModalResult(vcl::mrCancel);
-    BitBtnHelp = MakeControl<vcl::TBitBtn>(this, this, "BitBtnHelp", 534, 330, 90, 28, "帮助(&H)");
+    BitBtnHelp = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnHelp", 534, 330, 90, 28, "帮助(&H)");
     BitBtnNext->OnClick = [this](vcl::TObject*) { ShowStep(1); };
     BitBtnBack->OnClick = [this](vcl::TObject*) { ShowStep(0); };
     BitBtnFinish->OnClick = [this](vcl::TObject* s) { FinishClick(s); };
@@ -68,18 +69,18 @@ void TModuleWizardForm::AddLevelSpinEdits(vcl::TWinControl* group, const std::st
     for (int i = 0; i < 8; ++i) {
         std::string name = "SpinEditLevel" + std::to_string(i + 1);
         std::string label = "LabelLevel" + std::to_string(i + 1);
-        MakeControl<vcl::TLabel>(this, group, label.c_str(), 16 + (i % 4) * 106, 24 + (i / 4) * 56,
-                                 60, 16, LevelNames[i]);
-        SpinEditLevels[i] = MakeControl<vcl::TSpinEdit>(
+        vcl::Place<vcl::TLabel>(this, group, label.c_str(), 16 + (i % 4) * 106, 24 + (i / 4) * 56,
+                                60, 16, LevelNames[i]);
+        SpinEditLevels[i] = vcl::Place<vcl::TSpinEdit>(
             this, group, name.c_str(), 16 + (i % 4) * 106, 42 + (i / 4) * 56, 60, 22);
         SpinEditLevels[i]->SetMinValue(0);
         SpinEditLevels[i]->SetMaxValue(9);
         SpinEditLevels[i]->SetValue(defaults[i]);
         SpinEditLevels[i]->OnChange = [this](vcl::TObject*) { LevelChange(); };
     }
-    LabelScheme = MakeControl<vcl::TLabel>(this, group, "LabelScheme", 16, 140, 200, 16, scheme);
-    MakeControl<vcl::TLabel>(this, group, "LabelSchemeNote", 16, 162, 420, 16,
-                             "代码定级, 最多允许8级,每级最长9位。");
+    LabelScheme = vcl::Place<vcl::TLabel>(this, group, "LabelScheme", 16, 140, 200, 16, scheme);
+    vcl::Place<vcl::TLabel>(this, group, "LabelSchemeNote", 16, 162, 420, 16,
+                            "代码定级, 最多允许8级,每级最长9位。");
 }
 
 void TModuleWizardForm::ShowStep(int step) {

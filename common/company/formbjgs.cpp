@@ -3,13 +3,13 @@
 #include <cctype>
 
 #include "common/company/formjlgs.h"
-#include "common/desk/makecontrol.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glcodes.h"
 #include "common/session/glparams.h"
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -17,7 +17,7 @@ namespace {
 
 enum TInput { inText, inCode, inDigits, inDecimal };
 
-struct TFieldSpec {
+struct TFieldLayout {
     int Page;
     const char* Name;
     const char* Column;
@@ -27,7 +27,7 @@ struct TFieldSpec {
 };
 
 // The fields of the three pages, in their order on the page.
-constexpr TFieldSpec FieldSpecs[] = {
+constexpr TFieldLayout FieldLayouts[] = {
     {0, "EditDM", "gsdm", "公司代码", 12, inCode},
     {0, "EditMC", "gsmc", "公司简称", 30, inText},
     {0, "EditZJM", "jym", "助记码", 10, inText},
@@ -112,7 +112,7 @@ TFormBJGS::TFormBJGS(vcl::TComponent* owner, TFormJLGS& list, bool adding)
 TFormBJGS::~TFormBJGS() = default;
 
 void TFormBJGS::Build() {
-    PageControl1 = MakeControl<vcl::TPageControl>(this, this, "PageControl1", 8, 8, 544, 312);
+    PageControl1 = vcl::Place<vcl::TPageControl>(this, this, "PageControl1", 8, 8, 544, 312);
     const char* pageCaptions[] = {"常用信息", "通信", "银行执照"};
     vcl::TTabSheet* pages[3];
     for (int i = 0; i < 3; ++i) {
@@ -123,17 +123,17 @@ void TFormBJGS::Build() {
     }
     PageControl1->SetActivePage(pages[0]);
     int row[3] = {0, 0, 0};
-    for (const TFieldSpec& spec : FieldSpecs) {
-        const int index = row[spec.Page]++;
+    for (const TFieldLayout& field : FieldLayouts) {
+        const int index = row[field.Page]++;
         const int left = index % 2 == 0 ? 8 : 272;
         const int top = 10 + (index / 2) * 30;
-        auto* label = MakeControl<vcl::TLabel>(this, pages[spec.Page], "", left, top + 3, 96, 18,
-                                               spec.Caption);
+        auto* label = vcl::Place<vcl::TLabel>(this, pages[field.Page], "", left, top + 3, 96, 18,
+                                              field.Caption);
         label->SetName("");
         auto* edit =
-            MakeControl<vcl::TEdit>(this, pages[spec.Page], spec.Name, left + 100, top, 156, 22);
-        edit->SetMaxLength(spec.MaxLength);
-        const TInput input = spec.Input;
+            vcl::Place<vcl::TEdit>(this, pages[field.Page], field.Name, left + 100, top, 156, 22);
+        edit->SetMaxLength(field.MaxLength);
+        const TInput input = field.Input;
         edit->OnKeyPress = [edit, input](vcl::TObject*, char& key) {
             if (key == '\b' || static_cast<unsigned char>(key) >= 0x80) {
                 if (input != inText && key != '\b') key = 0;
@@ -147,31 +147,31 @@ void TFormBJGS::Build() {
                 key = 0;
         };
         edit->OnChange = [this](vcl::TObject*) { FieldChanged(); };
-        if (std::string(spec.Name) == "EditMC")
+        if (std::string(field.Name) == "EditMC")
             edit->OnExit = [this](vcl::TObject*) { NameExit(); };
-        fields_.push_back({spec.Name, spec.Column, edit});
+        fields_.push_back({field.Name, field.Column, edit});
     }
     vcl::TTabSheet* common = pages[0];
-    MakeControl<vcl::TLabel>(this, common, "LabelHY", 8, 133, 96, 18, "所属行业");
-    ComboBoxHY = MakeControl<vcl::TComboBox>(this, common, "ComboBoxHY", 108, 130, 156, 22);
+    vcl::Place<vcl::TLabel>(this, common, "LabelHY", 8, 133, 96, 18, "所属行业");
+    ComboBoxHY = vcl::Place<vcl::TComboBox>(this, common, "ComboBoxHY", 108, 130, 156, 22);
     ComboBoxHY->SetStyle(vcl::csDropDownList);
     for (const char* trade : Trades) ComboBoxHY->Items().Add(trade);
     ComboBoxHY->OnChange = [this](vcl::TObject*) { FieldChanged(); };
-    CheckBoxDJ = MakeControl<vcl::TCheckBox>(this, common, "CheckBoxDJ", 280, 133, 80, 20, "冻结");
+    CheckBoxDJ = vcl::Place<vcl::TCheckBox>(this, common, "CheckBoxDJ", 280, 133, 80, 20, "冻结");
     CheckBoxDJ->OnClick = [this](vcl::TObject*) { FieldChanged(); };
-    THBevelSYZT = MakeControl<vcl::TLabel>(this, common, "THBevelSYZT", 370, 133, 80, 20, "已使用");
+    THBevelSYZT = vcl::Place<vcl::TLabel>(this, common, "THBevelSYZT", 370, 133, 80, 20, "已使用");
     THBevelSYZT->SetHint("该代码已在汇总账中使用，禁止修改和删除。");
     vcl::TTabSheet* bank = pages[2];
-    MakeControl<vcl::TLabel>(this, bank, "LabelJYFW", 8, 103, 96, 18, "经营范围");
-    MemoJYFW = MakeControl<vcl::TMemo>(this, bank, "MemoJYFW", 108, 100, 420, 80);
+    vcl::Place<vcl::TLabel>(this, bank, "LabelJYFW", 8, 103, 96, 18, "经营范围");
+    MemoJYFW = vcl::Place<vcl::TMemo>(this, bank, "MemoJYFW", 108, 100, 420, 80);
     MemoJYFW->SetMaxLength(80);
     MemoJYFW->OnChange = [this](vcl::TObject*) { FieldChanged(); };
-    CheckBoxSFHSWB = MakeControl<vcl::TCheckBox>(this, bank, "CheckBoxSFHSWB", 108, 190, 160, 20,
-                                                 "是否核算外币");
+    CheckBoxSFHSWB =
+        vcl::Place<vcl::TCheckBox>(this, bank, "CheckBoxSFHSWB", 108, 190, 160, 20, "是否核算外币");
     CheckBoxSFHSWB->OnClick = [this](vcl::TObject*) { FieldChanged(); };
 
     auto button = [this](const char* name, const char* caption, int left, int width) {
-        return MakeControl<vcl::TButton>(this, this, name, left, 330, width, 28, caption);
+        return vcl::Place<vcl::TButton>(this, this, name, left, 330, width, 28, caption);
     };
     ButtonFirst = button("ButtonFirst", "|<", 8, 32);
     ButtonFirst->SetHint("首记录");

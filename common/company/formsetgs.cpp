@@ -1,11 +1,11 @@
 #include "common/company/formsetgs.h"
 
-#include "common/desk/makecontrol.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -18,17 +18,17 @@ TFormSetGS::TFormSetGS(vcl::TComponent* owner, const TDeskHost& host)
     SetClientWidth(360);
     SetClientHeight(130);
     SetKeyPreview(true);
-    MakeControl<vcl::TLabel>(this, this, "LabelGsdm", 16, 23, 70, 18, "公司代码");
-    SMaskEditGsdm = MakeControl<vcl::TEdit>(this, this, "SMaskEditGsdm", 90, 20, 110, 22);
+    vcl::Place<vcl::TLabel>(this, this, "LabelGsdm", 16, 23, 70, 18, "公司代码");
+    SMaskEditGsdm = vcl::Place<vcl::TEdit>(this, this, "SMaskEditGsdm", 90, 20, 110, 22);
     SMaskEditGsdm->SetMaxLength(12);
     SMaskEditGsdm->OnChange = [this](vcl::TObject*) { CodeChanged(); };
-    LabelGsmc = MakeControl<vcl::TLabel>(this, this, "LabelGsmc", 208, 23, 140, 18, "");
-    BitBtnOk = MakeControl<vcl::TButton>(this, this, "BitBtnOk", 70, 80, 80, 28, "确定(&O)");
+    LabelGsmc = vcl::Place<vcl::TLabel>(this, this, "LabelGsmc", 208, 23, 140, 18, "");
+    BitBtnOk = vcl::Place<vcl::TButton>(this, this, "BitBtnOk", 70, 80, 80, 28, "确定(&O)");
     BitBtnOk->OnClick = [this](vcl::TObject*) { OkClick(); };
     BitBtnCancel =
-        MakeControl<vcl::TButton>(this, this, "BitBtnCancel", 160, 80, 80, 28, "取消(&C)");
+        vcl::Place<vcl::TButton>(this, this, "BitBtnCancel", 160, 80, 80, 28, "取消(&C)");
     BitBtnCancel->SetModalResult(vcl::mrCancel);
-    auto* help = MakeControl<vcl::TButton>(this, this, "BitBtnHelp", 250, 80, 80, 28, "帮助(&H)");
+    auto* help = vcl::Place<vcl::TButton>(this, this, "BitBtnHelp", 250, 80, 80, 28, "帮助(&H)");
     help->SetHelpContext(10530);
     OnKeyDown = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
         if (key == vcl::VK_ESCAPE) Close();

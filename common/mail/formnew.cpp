@@ -1,10 +1,10 @@
 #include "common/mail/formnew.h"
 
-#include "common/desk/makecontrol.h"
 #include "common/mail/mailstore.h"
 #include "common/messagebox.h"
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -20,7 +20,7 @@ TFormNew::TFormNew(vcl::TComponent* owner, const TDeskHost& host) : vcl::TForm(o
     SetCaption("新邮件");
     SetBounds(40, 40, 520, 380);
     auto tool = [this](const char* name, const char* caption, int left) {
-        return MakeControl<vcl::TButton>(this, this, name, left, 4, 72, 28, caption);
+        return vcl::Place<vcl::TButton>(this, this, name, left, 4, 72, 28, caption);
     };
     ToolButtonSend = tool("ToolButtonSend", "发送", 4);
     ToolButtonSend->OnClick = [this](vcl::TObject*) { SendClick(); };
@@ -29,16 +29,16 @@ TFormNew::TFormNew(vcl::TComponent* owner, const TDeskHost& host) : vcl::TForm(o
     ToolButtonExit = tool("ToolButtonExit", "退出", 156);
     ToolButtonExit->OnClick = [this](vcl::TObject*) { Close(); };
 
-    MakeControl<vcl::TLabel>(this, this, "LabelRec", 8, 43, 56, 18, "收件人");
-    EditRec = MakeControl<vcl::TEdit>(this, this, "EditRec", 68, 40, 436, 22);
+    vcl::Place<vcl::TLabel>(this, this, "LabelRec", 8, 43, 56, 18, "收件人");
+    EditRec = vcl::Place<vcl::TEdit>(this, this, "EditRec", 68, 40, 436, 22);
     EditRec->SetMaxLength(20);
-    MakeControl<vcl::TLabel>(this, this, "LabelTitle", 8, 71, 56, 18, "主题");
-    EditTitle = MakeControl<vcl::TEdit>(this, this, "EditTitle", 68, 68, 436, 22);
+    vcl::Place<vcl::TLabel>(this, this, "LabelTitle", 8, 71, 56, 18, "主题");
+    EditTitle = vcl::Place<vcl::TEdit>(this, this, "EditTitle", 68, 68, 436, 22);
     EditTitle->SetMaxLength(50);
-    RichEditNew = MakeControl<vcl::TRichEdit>(this, this, "RichEditNew", 8, 98, 496, 230);
-    StatusBar1 = MakeControl<vcl::TStatusBar>(this, this, "StatusBar1", 0, 334, 520, 22);
+    RichEditNew = vcl::Place<vcl::TRichEdit>(this, this, "RichEditNew", 8, 98, 496, 230);
+    StatusBar1 = vcl::Place<vcl::TStatusBar>(this, this, "StatusBar1", 0, 334, 520, 22);
     StatusBar1->SetSimplePanel(true);
-    ListBoxRec = MakeControl<vcl::TListBox>(this, this, "ListBoxRec", 68, 62, 200, 120);
+    ListBoxRec = vcl::Place<vcl::TListBox>(this, this, "ListBoxRec", 68, 62, 200, 120);
     ListBoxRec->SetVisible(false);
     ListBoxRec->OnClick = [this](vcl::TObject*) {
         if (ListBoxRec->ItemIndex() >= 0)

@@ -1,6 +1,5 @@
 #include "common/mail/formquick.h"
 
-#include "common/desk/makecontrol.h"
 #include "common/mail/formnew.h"
 #include "common/mail/mailstore.h"
 #include "common/messagebox.h"
@@ -8,6 +7,7 @@
 #include "platform/base/strutils.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -27,7 +27,7 @@ TFormQuick::TFormQuick(vcl::TComponent* owner, const TDeskHost& host)
     SetBounds(0, 0, 720, 460);
     auto tool = [this](const char* name, const char* caption, int left,
                        void (TFormQuick::*handler)()) {
-        auto* b = MakeControl<vcl::TButton>(this, this, name, left, 4, 72, 28, caption);
+        auto* b = vcl::Place<vcl::TButton>(this, this, name, left, 4, 72, 28, caption);
         b->OnClick = [this, handler](vcl::TObject*) { (this->*handler)(); };
         return b;
     };
@@ -38,11 +38,10 @@ TFormQuick::TFormQuick(vcl::TComponent* owner, const TDeskHost& host)
     ToolButtonDelete = tool("ToolButtonDelete", "删除邮件", 308, &TFormQuick::DeleteClick);
     auto* print = tool("ToolButtonPrint", "打印", 384, &TFormQuick::PrintClick);
     print->SetHint("打印(&P)");
-    ToolButtonExit =
-        MakeControl<vcl::TButton>(this, this, "ToolButtonExit", 460, 4, 72, 28, "退出");
+    ToolButtonExit = vcl::Place<vcl::TButton>(this, this, "ToolButtonExit", 460, 4, 72, 28, "退出");
     ToolButtonExit->OnClick = [this](vcl::TObject*) { Close(); };
 
-    TreeView1 = MakeControl<vcl::TTreeView>(this, this, "TreeView1", 4, 38, 170, 376);
+    TreeView1 = vcl::Place<vcl::TTreeView>(this, this, "TreeView1", 4, 38, 170, 376);
     vcl::TTreeNode* root = TreeView1->Items().Add(nullptr, "快速邮件");
     for (const char* name : FolderNames)
         folderNodes_.push_back(TreeView1->Items().AddChild(root, name));
@@ -54,7 +53,7 @@ TFormQuick::TFormQuick(vcl::TComponent* owner, const TDeskHost& host)
         ListFolder();
     };
 
-    ListView1 = MakeControl<vcl::TListView>(this, this, "ListView1", 180, 38, 532, 200);
+    ListView1 = vcl::Place<vcl::TListView>(this, this, "ListView1", 180, 38, 532, 200);
     ListView1->SetViewStyle(vcl::vsReport);
     ListView1->SetMultiSelect(true);
     ListView1->SetRowSelect(true);
@@ -77,9 +76,9 @@ TFormQuick::TFormQuick(vcl::TComponent* owner, const TDeskHost& host)
         TimerRead->SetEnabled(false);
     };
 
-    RichEditView = MakeControl<vcl::TRichEdit>(this, this, "RichEditView", 180, 242, 532, 172);
+    RichEditView = vcl::Place<vcl::TRichEdit>(this, this, "RichEditView", 180, 242, 532, 172);
     RichEditView->SetReadOnly(true);
-    StatusBar1 = MakeControl<vcl::TStatusBar>(this, this, "StatusBar1", 0, 418, 720, 22);
+    StatusBar1 = vcl::Place<vcl::TStatusBar>(this, this, "StatusBar1", 0, 418, 720, 22);
     StatusBar1->SetSimplePanel(true);
 
     BuildMenu();

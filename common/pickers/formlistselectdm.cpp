@@ -225,17 +225,17 @@ void TFormListSelectDM::Load() {
         c->SetWidth(width);
     };
     const bool mnemonic = kind_.MnemonicField[0] != '\0';
-    using TColumnSpec = std::vector<std::pair<const char*, int>>;
-    TColumnSpec spec{{"代码", 80}, {"名称", 220}};
+    using TColumnLayout = std::vector<std::pair<const char*, int>>;
+    TColumnLayout layout{{"代码", 80}, {"名称", 220}};
     if (SameTable(kind_, "PubHlb"))
-        spec = {{"外币代码", 100}, {"汇率日期", 100}, {"汇率", 100}};
+        layout = {{"外币代码", 100}, {"汇率日期", 100}, {"汇率", 100}};
     else if (SameTable(kind_, "GL_PZZY"))
-        spec = {{"代码", 50}, {"摘要内容", 200}, {"助记码", 50}};
+        layout = {{"代码", 50}, {"摘要内容", 200}, {"助记码", 50}};
     else if (SameTable(kind_, "GL_CZY"))
-        spec = {{"操作员(工作组)号", 100}, {"操作员(工作组)名称", 200}};
+        layout = {{"操作员(工作组)号", 100}, {"操作员(工作组)名称", 200}};
     else if (mnemonic)
-        spec = {{"代码", 50}, {"名称", 200}, {"助记码", 50}};
-    for (const auto& [caption, width] : spec) column(caption, width);
+        layout = {{"代码", 50}, {"名称", 200}, {"助记码", 50}};
+    for (const auto& [caption, width] : layout) column(caption, width);
 
     const std::string company = base::QuotedStr(scope_.CompanyCode);
     const bool hasCondition = !condition_.empty();

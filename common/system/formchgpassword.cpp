@@ -1,9 +1,9 @@
 #include "common/system/formchgpassword.h"
 
-#include "common/desk/makecontrol.h"
 #include "common/desk/servermethod.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -16,8 +16,8 @@ TFormChgPassword::TFormChgPassword(vcl::TComponent* owner, const TDeskHost& host
     SetClientWidth(320);
     SetClientHeight(170);
     auto field = [this](const char* name, const char* caption, int top) {
-        MakeControl<vcl::TLabel>(this, this, "", 24, top + 3, 70, 18, caption)->SetName("");
-        auto* edit = MakeControl<vcl::TEdit>(this, this, name, 100, top, 190, 22);
+        vcl::Place<vcl::TLabel>(this, this, "", 24, top + 3, 70, 18, caption)->SetName("");
+        auto* edit = vcl::Place<vcl::TEdit>(this, this, name, 100, top, 190, 22);
         edit->SetPasswordChar('*');
         edit->OnChange = [this](vcl::TObject*) { PasswordChanged(); };
         return edit;
@@ -25,13 +25,13 @@ TFormChgPassword::TFormChgPassword(vcl::TComponent* owner, const TDeskHost& host
     MaskEditOldPassword = field("MaskEditOldPassword", "原口令", 16);
     MaskEditNewPassword = field("MaskEditNewPassword", "新口令", 48);
     MaskEditRePassword = field("MaskEditRePassword", "确认口令", 80);
-    BitBtnOk = MakeControl<vcl::TButton>(this, this, "BitBtnOk", 24, 124, 84, 28, "确定(&O)");
+    BitBtnOk = vcl::Place<vcl::TButton>(this, this, "BitBtnOk", 24, 124, 84, 28, "确定(&O)");
     BitBtnOk->SetEnabled(false);
     BitBtnOk->OnClick = [this](vcl::TObject*) { OkClick(); };
     BitBtnCancel =
-        MakeControl<vcl::TButton>(this, this, "BitBtnCancel", 116, 124, 84, 28, "取消(&C)");
+        vcl::Place<vcl::TButton>(this, this, "BitBtnCancel", 116, 124, 84, 28, "取消(&C)");
     BitBtnCancel->SetModalResult(vcl::mrCancel);
-    MakeControl<vcl::TButton>(this, this, "BitBtnHelp", 208, 124, 84, 28, "帮助(&H)")
+    vcl::Place<vcl::TButton>(this, this, "BitBtnHelp", 208, 124, 84, 28, "帮助(&H)")
         ->SetHelpContext(10670);
 }
 

@@ -3,9 +3,9 @@
 #include <tuple>
 #include <utility>
 
-#include "common/desk/makecontrol.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 #include "platform/win/process.h"
 
 namespace common {
@@ -24,17 +24,17 @@ TFormExecProgram::TFormExecProgram(vcl::TComponent* owner, int mode)
     SetPosition(vcl::poScreenCenter);
     SetClientWidth(470);
     SetClientHeight(270);
-    MakeControl<vcl::TLabel>(this, this, "LabelProgram", 12, 15, 60, 18, "程序：");
-    ComboBoxWBCX = MakeControl<vcl::TComboBox>(this, this, "ComboBoxWBCX", 76, 12, 280, 22);
+    vcl::Place<vcl::TLabel>(this, this, "LabelProgram", 12, 15, 60, 18, "程序：");
+    ComboBoxWBCX = vcl::Place<vcl::TComboBox>(this, this, "ComboBoxWBCX", 76, 12, 280, 22);
     ComboBoxWBCX->SetStyle(vcl::csDropDownList);
     ComboBoxWBCX->OnChange = [this](vcl::TObject*) { Select(ComboBoxWBCX->ItemIndex()); };
-    ListBoxWBCX = MakeControl<vcl::TListBox>(this, this, "ListBoxWBCX", 0, 0, 10, 10);
+    ListBoxWBCX = vcl::Place<vcl::TListBox>(this, this, "ListBoxWBCX", 0, 0, 10, 10);
     ListBoxWBCX->SetVisible(false);
     for (const char* line : {"Tavo后台数据管理工具", "",
                              "账套管理，数据升级,数据编辑,数据备份与恢复,数据卸载与重新装入等。"})
         ListBoxWBCX->Items().Add(line);
-    LabelFile = MakeControl<vcl::TLabel>(this, this, "LabelFile", 12, 44, 344, 18, "文件名：");
-    LabelBZ = MakeControl<vcl::TLabel>(this, this, "LabelBZ", 12, 66, 344, 36, "备注：");
+    LabelFile = vcl::Place<vcl::TLabel>(this, this, "LabelFile", 12, 44, 344, 18, "文件名：");
+    LabelBZ = vcl::Place<vcl::TLabel>(this, this, "LabelBZ", 12, 66, 344, 36, "备注：");
     // Long command lines and remarks stay left of the buttons.
     LabelFile->SetAutoSize(false);
     LabelFile->SetBounds(12, 44, 344, 18);
@@ -42,15 +42,15 @@ TFormExecProgram::TFormExecProgram(vcl::TComponent* owner, int mode)
     LabelBZ->SetWordWrap(true);
     LabelBZ->SetBounds(12, 66, 344, 36);
     auto edit = [this](const char* name, const char* label, const char* caption, int top) {
-        auto* shown = MakeControl<vcl::TLabel>(this, this, label, 12, top + 3, 60, 18, caption);
-        auto* field = MakeControl<vcl::TEdit>(this, this, name, 76, top, 280, 22);
+        auto* shown = vcl::Place<vcl::TLabel>(this, this, label, 12, top + 3, 60, 18, caption);
+        auto* field = vcl::Place<vcl::TEdit>(this, this, name, 76, top, 280, 22);
         return std::pair{field, shown};
     };
     std::tie(EditName, labelName_) = edit("EditName", "LabelName", "名称", 110);
     std::tie(EditCommand, labelCommand_) = edit("EditCommand", "LabelCommand", "命令行", 140);
     std::tie(EditRemark, labelRemark_) = edit("EditRemark", "LabelRemark", "备注", 170);
     auto button = [this](const char* name, const char* caption, int left, int top) {
-        return MakeControl<vcl::TButton>(this, this, name, left, top, 90, 28, caption);
+        return vcl::Place<vcl::TButton>(this, this, name, left, top, 90, 28, caption);
     };
     BitBtnRun = button("BitBtnRun", "执行(&R)", 368, 10);
     BitBtnRun->OnClick = [this](vcl::TObject*) { RunClick(); };

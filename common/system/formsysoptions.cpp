@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "common/desk/makecontrol.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -19,7 +19,7 @@ TFormSysOptions::TFormSysOptions(vcl::TComponent* owner, const TDeskHost& host)
     SetClientWidth(420);
     SetClientHeight(330);
     SetKeyPreview(true);
-    PageControl1 = MakeControl<vcl::TPageControl>(this, this, "PageControl1", 8, 8, 404, 270);
+    PageControl1 = vcl::Place<vcl::TPageControl>(this, this, "PageControl1", 8, 8, 404, 270);
     auto page = [this](const char* name, const char* caption) {
         auto* sheet = new vcl::TTabSheet(this);
         sheet->SetName(name);
@@ -31,49 +31,49 @@ TFormSysOptions::TFormSysOptions(vcl::TComponent* owner, const TDeskHost& host)
     vcl::TTabSheet* other = page("TabSheetOther", "杂项  ");
     PageControl1->SetActivePage(desk);
 
-    MakeControl<vcl::TLabel>(this, desk, "LabelBG", 8, 11, 60, 18, "背景图片");
-    EditBGFile = MakeControl<vcl::TEdit>(this, desk, "EditBGFile", 72, 8, 260, 22);
+    vcl::Place<vcl::TLabel>(this, desk, "LabelBG", 8, 11, 60, 18, "背景图片");
+    EditBGFile = vcl::Place<vcl::TEdit>(this, desk, "EditBGFile", 72, 8, 260, 22);
     EditBGFile->OnKeyDown = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
         if (key == vcl::VK_RETURN) Preview(EditBGFile->Text());
     };
-    ButtonBGFile = MakeControl<vcl::TButton>(this, desk, "ButtonBGFile", 336, 8, 28, 22, "...");
+    ButtonBGFile = vcl::Place<vcl::TButton>(this, desk, "ButtonBGFile", 336, 8, 28, 22, "...");
     ButtonBGFile->OnClick = [this](vcl::TObject*) { ChooseBackground(); };
-    ImageBG = MakeControl<vcl::TImage>(this, desk, "ImageBG", 72, 36, 160, 100);
+    ImageBG = vcl::Place<vcl::TImage>(this, desk, "ImageBG", 72, 36, 160, 100);
     ImageBG->SetStretch(true);
-    CheckBoxAutoSave = MakeControl<vcl::TCheckBox>(this, desk, "CheckBoxAutoSave", 240, 44, 140, 20,
-                                                   "桌面自动保存");
-    CheckBoxToolBar = MakeControl<vcl::TCheckBox>(this, desk, "CheckBoxToolBar", 240, 72, 140, 20,
-                                                  "显示快捷按钮条");
+    CheckBoxAutoSave = vcl::Place<vcl::TCheckBox>(this, desk, "CheckBoxAutoSave", 240, 44, 140, 20,
+                                                  "桌面自动保存");
+    CheckBoxToolBar = vcl::Place<vcl::TCheckBox>(this, desk, "CheckBoxToolBar", 240, 72, 140, 20,
+                                                 "显示快捷按钮条");
     CheckBoxToolBar->OnClick = [this](vcl::TObject*) {
         if (host_.SetToolBarVisible) host_.SetToolBarVisible(CheckBoxToolBar->Checked());
     };
     auto* filter =
-        MakeControl<vcl::TGroupBox>(this, desk, "GroupBoxZTH", 8, 150, 380, 70, "帐套号过滤设置");
-    MakeControl<vcl::TLabel>(this, filter, "LabelZTH", 12, 31, 90, 18, "帐套号开头");
-    EditZTH = MakeControl<vcl::TEdit>(this, filter, "EditZTH", 104, 28, 120, 22);
+        vcl::Place<vcl::TGroupBox>(this, desk, "GroupBoxZTH", 8, 150, 380, 70, "帐套号过滤设置");
+    vcl::Place<vcl::TLabel>(this, filter, "LabelZTH", 12, 31, 90, 18, "帐套号开头");
+    EditZTH = vcl::Place<vcl::TEdit>(this, filter, "EditZTH", 104, 28, 120, 22);
     EditZTH->SetHint("输入11表示登录时将筛选出所有以11开头的帐套");
     EditZTH->SetShowHint(true);
 
     auto* media =
-        MakeControl<vcl::TGroupBox>(this, other, "GroupBoxMedia", 8, 8, 380, 80, " 多媒体(&M) ");
+        vcl::Place<vcl::TGroupBox>(this, other, "GroupBoxMedia", 8, 8, 380, 80, " 多媒体(&M) ");
     CheckBoxSoundHint =
-        MakeControl<vcl::TCheckBox>(this, media, "CheckBoxSoundHint", 16, 22, 160, 20, "语音提示");
-    CheckBoxVoiceInput = MakeControl<vcl::TCheckBox>(this, media, "CheckBoxVoiceInput", 16, 48, 160,
-                                                     20, "接受语音命令");
-    CheckBoxYJJSTS = MakeControl<vcl::TCheckBox>(this, other, "CheckBoxYJJSTS", 24, 100, 200, 20,
-                                                 "新邮件即时显示");
-    CheckBoxRWJSTS = MakeControl<vcl::TCheckBox>(this, other, "CheckBoxRWJSTS", 24, 128, 200, 20,
-                                                 "任务即时显示");
-    CheckBoxRJYL = MakeControl<vcl::TCheckBox>(this, other, "CheckBoxRJYL", 24, 156, 200, 20,
-                                               "系统进入时显示日积月累");
+        vcl::Place<vcl::TCheckBox>(this, media, "CheckBoxSoundHint", 16, 22, 160, 20, "语音提示");
+    CheckBoxVoiceInput = vcl::Place<vcl::TCheckBox>(this, media, "CheckBoxVoiceInput", 16, 48, 160,
+                                                    20, "接受语音命令");
+    CheckBoxYJJSTS = vcl::Place<vcl::TCheckBox>(this, other, "CheckBoxYJJSTS", 24, 100, 200, 20,
+                                                "新邮件即时显示");
+    CheckBoxRWJSTS =
+        vcl::Place<vcl::TCheckBox>(this, other, "CheckBoxRWJSTS", 24, 128, 200, 20, "任务即时显示");
+    CheckBoxRJYL = vcl::Place<vcl::TCheckBox>(this, other, "CheckBoxRJYL", 24, 156, 200, 20,
+                                              "系统进入时显示日积月累");
     CheckBoxRJYL->SetVisible(false);
 
-    BitBtnOk = MakeControl<vcl::TButton>(this, this, "BitBtnOk", 130, 290, 84, 28, "确定(&O)");
+    BitBtnOk = vcl::Place<vcl::TButton>(this, this, "BitBtnOk", 130, 290, 84, 28, "确定(&O)");
     BitBtnOk->OnClick = [this](vcl::TObject*) { OkClick(); };
     BitBtnCancel =
-        MakeControl<vcl::TButton>(this, this, "BitBtnCancel", 222, 290, 84, 28, "取消(&C)");
+        vcl::Place<vcl::TButton>(this, this, "BitBtnCancel", 222, 290, 84, 28, "取消(&C)");
     BitBtnCancel->SetModalResult(vcl::mrCancel);
-    MakeControl<vcl::TButton>(this, this, "BitBtnHelp", 314, 290, 84, 28, "帮助(&H)")
+    vcl::Place<vcl::TButton>(this, this, "BitBtnHelp", 314, 290, 84, 28, "帮助(&H)")
         ->SetHelpContext(10700);
     OnKeyDown = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
         if (key == vcl::VK_ESCAPE) Close();
