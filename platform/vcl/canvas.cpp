@@ -162,29 +162,30 @@ const QPaintDevice* MeasuringDevice(const TCanvas& canvas) {
     return nullptr;
 }
 
-// Lays a text out without shaping where it needs none and the canvas draws on a raster device
+// Measures a text without shaping where it needs none and the canvas draws on a raster device
 // (printers measure in their own resolution and keep Qt's own path).
-bool LaySimply(const TCanvas& canvas, const QString& text, QGlyphRun* run, int* width) {
+bool LaySimply(const TCanvas& canvas, const QString& text, int* width) {
     const QPaintDevice* device = MeasuringDevice(canvas);
     if (device && device->devType() != QInternal::Image && device->devType() != QInternal::Widget &&
         device->devType() != QInternal::Pixmap)
         return false;
     CanvasAccess::Font(canvas);
     const std::shared_ptr<SimpleTextLayout>& layout = canvas.State().Layout;
-    return layout && layout->Lay(text, run, width);
+    return layout && layout->Lay(text, nullptr, width);
 }
 
-// Draws a text laid out by LaySimply at its baseline: as one picture of the joined glyphs
-// where the layout can make it, else glyph by glyph.
-void DrawSimply(QPainter& p, const TCanvas& canvas, const QString& text, const QGlyphRun& run,
-                QPoint baseline) {
+// Draws a text that LaySimply took at its baseline: as one picture of the joined glyphs where
+// the layout can make it, else glyph by glyph.
+void DrawSimply(QPainter& p, const TCanvas& canvas, const QString& text, QPoint baseline) {
+    SimpleTextLayout& layout = *canvas.State().Layout;
     QImage picture;
     QPoint topLeft;
-    if (canvas.State().Layout->Render(text, ToQColor(canvas.Font().Color()).rgb(), picture,
-                                      topLeft)) {
+    if (layout.Render(text, ToQColor(canvas.Font().Color()).rgb(), picture, topLeft)) {
         if (!picture.isNull()) p.drawImage(baseline + topLeft, picture);
         return;
     }
+    QGlyphRun run;
+    layout.Lay(text, &run, nullptr);
     p.drawGlyphRun(QPointF(baseline), run);
 }
 
@@ -463,15 +464,14 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     Record("TextOut", {x, y}, text);
     QFontMetrics fm = Metrics(*this);
     QString s = ToQString(text);
-    QGlyphRun run;
     int width = 0;
-    bool simple = LaySimply(*this, s, &run, &width);
+    bool simple = LaySimply(*this, s, &width);
     if (!simple) width = fm.horizontalAdvance(s);
     if (QPainter* p = TextPainter(*this)) {
         if (brush_.Style() == bsSolid)
             p->fillRect(QRect(x, y, width, fm.height()), ToQColor(brush_.Color()));
         if (simple)
-            DrawSimply(*p, *this, s, run, QPoint(x, y + fm.ascent()));
+            DrawSimply(*p, *this, s, QPoint(x, y + fm.ascent()));
         else
             p->drawText(QPoint(x, y + fm.ascent()), s);
     }
@@ -485,9 +485,8 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
     QRect clip(r.Left, r.Top, r.Width(), r.Height());
     QFontMetrics fm = Metrics(*this);
     QString s = ToQString(text);
-    QGlyphRun run;
     int width = 0;
-    if (LaySimply(*this, s, &run, &width)) {
+    if (LaySimply(*this, s, &width)) {
         // A text inside its rectangle needs no clipping, which costs more than the drawing.
         bool inside =
             x >= r.Left && x + width <= r.Right && y >= r.Top && y + fm.height() <= r.Bottom;
@@ -496,7 +495,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
             p->setClipRect(clip, Qt::IntersectClip);
         }
         if (brush_.Style() != bsClear) p->fillRect(clip, ToQColor(brush_.Color()));
-        DrawSimply(*p, *this, s, run, QPoint(x, y + fm.ascent()));
+        DrawSimply(*p, *this, s, QPoint(x, y + fm.ascent()));
         if (!inside) p->restore();
         return;
     }
@@ -519,7 +518,7 @@ TSize TCanvas::TextExtent(const std::string& text) const {
     QFontMetrics fm = Metrics(*this);
     QString s = ToQString(text);
     int width = 0;
-    if (!LaySimply(*this, s, nullptr, &width)) width = fm.horizontalAdvance(s);
+    if (!LaySimply(*this, s, &width)) width = fm.horizontalAdvance(s);
     return {width, fm.height()};
 }
 

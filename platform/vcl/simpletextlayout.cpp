@@ -61,29 +61,36 @@ const SimpleTextLayout::Glyph& SimpleTextLayout::GlyphOf(char16_t c) {
     return glyphs_.emplace(c, glyph).first->second;
 }
 
-bool SimpleTextLayout::Lay(const QString& text, QGlyphRun* run, int* width) {
-    std::lock_guard lock(mutex_);
-    const int n = static_cast<int>(text.size());
-    QList<quint32> indexes;
-    QList<QPointF> positions;
-    if (run) {
-        indexes.reserve(n);
-        positions.reserve(n);
-    }
+bool SimpleTextLayout::Place(const QString& text, std::vector<Placed>* glyphs, qreal& width) {
+    if (glyphs) glyphs->reserve(static_cast<std::size_t>(text.size()));
     qreal x = 0;
     for (QChar ch : text) {
         char16_t c = ch.unicode();
         if (!StandsAlone(c)) return false;
         const Glyph& glyph = GlyphOf(c);
         if (glyph.Index == 0) return false;
-        if (run) {
-            indexes.push_back(glyph.Index);
-            positions.push_back(QPointF(std::round(x), 0));
-        }
+        if (glyphs) glyphs->push_back({glyph.Index, static_cast<int>(std::round(x))});
         x += glyph.Advance;
     }
+    width = x;
+    return true;
+}
+
+bool SimpleTextLayout::Lay(const QString& text, QGlyphRun* run, int* width) {
+    std::lock_guard lock(mutex_);
+    std::vector<Placed> glyphs;
+    qreal x = 0;
+    if (!Place(text, run ? &glyphs : nullptr, x)) return false;
     if (width) *width = static_cast<int>(std::lround(x));
     if (run) {
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        indexes.reserve(static_cast<qsizetype>(glyphs.size()));
+        positions.reserve(static_cast<qsizetype>(glyphs.size()));
+        for (const Placed& g : glyphs) {
+            indexes.push_back(g.Index);
+            positions.push_back(QPointF(g.X, 0));
+        }
         run->setRawFont(raw_);
         run->setGlyphIndexes(indexes);
         run->setPositions(positions);
@@ -109,25 +116,21 @@ const SimpleTextLayout::Mask& SimpleTextLayout::MaskOf(quint32 index) {
 bool SimpleTextLayout::Render(const QString& text, QRgb color, QImage& picture, QPoint& topLeft) {
     if (underline_ || strikeOut_) return false;
     std::lock_guard lock(mutex_);
-    struct Placed {
+    std::vector<Placed> glyphs;
+    qreal advance = 0;
+    if (!Place(text, &glyphs, advance)) return false;
+    struct Inked {
         const Mask* mask;
         int x;
     };
-    std::vector<Placed> placed;
-    placed.reserve(static_cast<std::size_t>(text.size()));
-    qreal x = 0;
+    std::vector<Inked> placed;
+    placed.reserve(glyphs.size());
     int left = 0, top = 0, right = 0, bottom = 0;
     bool any = false;
-    for (QChar ch : text) {
-        char16_t c = ch.unicode();
-        if (!StandsAlone(c)) return false;
-        const Glyph& glyph = GlyphOf(c);
-        if (glyph.Index == 0) return false;
-        const Mask& mask = MaskOf(glyph.Index);
-        const int gx = static_cast<int>(std::round(x));
-        x += glyph.Advance;
+    for (const Placed& g : glyphs) {
+        const Mask& mask = MaskOf(g.Index);
         if (mask.Alpha.isNull()) continue;
-        const int l = gx + mask.Offset.x(), t = mask.Offset.y();
+        const int l = g.X + mask.Offset.x(), t = mask.Offset.y();
         const int r = l + mask.Alpha.width(), b = t + mask.Alpha.height();
         if (!any) {
             left = l, top = t, right = r, bottom = b;
@@ -136,7 +139,7 @@ bool SimpleTextLayout::Render(const QString& text, QRgb color, QImage& picture, 
             left = std::min(left, l), top = std::min(top, t);
             right = std::max(right, r), bottom = std::max(bottom, b);
         }
-        placed.push_back({&mask, gx});
+        placed.push_back({&mask, g.X});
     }
     if (!any) {
         picture = QImage();
@@ -146,7 +149,7 @@ bool SimpleTextLayout::Render(const QString& text, QRgb color, QImage& picture, 
     const int w = right - left, h = bottom - top;
     // The coverage of the whole text, glyphs joined where they overlap.
     std::vector<unsigned char> coverage(static_cast<std::size_t>(w) * h, 0);
-    for (const Placed& p : placed) {
+    for (const Inked& p : placed) {
         const QImage& a = p.mask->Alpha;
         const int ox = p.x + p.mask->Offset.x() - left, oy = p.mask->Offset.y() - top;
         for (int y = 0; y < a.height(); ++y) {

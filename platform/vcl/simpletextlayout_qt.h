@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace vcl {
 
@@ -44,6 +45,13 @@ private:
         qreal Advance = 0;
     };
     const Glyph& GlyphOf(char16_t c);
+    // The glyphs of a text with their places on the baseline (whole pixels), and its width;
+    // false when a character needs shaping or the font lacks it.
+    struct Placed {
+        quint32 Index;
+        int X;
+    };
+    bool Place(const QString& text, std::vector<Placed>* glyphs, qreal& width);
     // The glyph's coverage and where it lies from its origin on the baseline.
     struct Mask {
         QImage Alpha;
