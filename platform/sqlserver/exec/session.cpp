@@ -183,21 +183,26 @@ void SessionImpl::Reload(DatabaseCatalog& catalog) {
     runner_.StalePlans();
 }
 
-void SessionImpl::RefreshCatalogs() {
+bool SessionImpl::RefreshCatalogs(bool now) {
     // Definitions change seldom, and reading each file's schema version costs a lock on it:
     // the files are read again when a session of this process changed a definition, and
     // otherwise now and then for the changes of other processes.
     ForgetChangedRights();
     long changes = server_->schemaChanges.load();
-    auto now = std::chrono::steady_clock::now();
-    if (changes == seenSchemaChanges_ && now - lastSchemaCheck_ < std::chrono::milliseconds(200))
-        return;
+    auto clock = std::chrono::steady_clock::now();
+    if (!now && changes == seenSchemaChanges_ &&
+        clock - lastSchemaCheck_ < std::chrono::milliseconds(200))
+        return false;
     seenSchemaChanges_ = changes;
-    lastSchemaCheck_ = now;
+    lastSchemaCheck_ = clock;
+    bool reloaded = false;
     for (auto& [key, cat] : catalogs_)
         if (cat->Schema() != "temp" &&
-            connection_.SchemaVersion(cat->Schema()) != cat->LoadedVersion())
+            connection_.SchemaVersion(cat->Schema()) != cat->LoadedVersion()) {
             Reload(*cat);
+            reloaded = true;
+        }
+    return reloaded;
 }
 
 void SessionImpl::SchemaChanged(DatabaseCatalog& catalog, const std::string& object) {

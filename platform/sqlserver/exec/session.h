@@ -116,7 +116,10 @@ private:
 
     // Catalogs and databases.
     DatabaseCatalog* FindCatalog(const std::string& database);
-    void RefreshCatalogs();
+    // Reads again the catalogs whose storage changed; true when one had. Unless `now`, the
+    // storage is asked only after a change by this process or now and then.
+    bool RefreshCatalogs(bool now = false);
+    bool RefreshCatalogsNow() override { return RefreshCatalogs(true); }
     void Reload(DatabaseCatalog& catalog);
     void AttachDatabase(const std::string& name);
 

@@ -217,20 +217,26 @@ Flow StatementRunner::ExecStmt(const Stmt& s) {
         default:
             break;
     }
-    try {
-        ExecSimple(s);
-        // After EXEC, @@ERROR tells what the procedure's last statement left.
-        if (s.kind != StmtKind::Raiserror && s.kind != StmtKind::Execute) state_.lastError = 0;
-    } catch (const SqlException& e) {
-        Report(e, s.line, &s);
-    } catch (const StorageError& e) {
+    // A statement the storage cannot prepare because a table or column it was planned against
+    // is gone has changed nothing yet: it is planned again, once, from the catalogs as they now
+    // are, and then fails as a statement naming an unknown object does.
+    for (bool again = true;; again = false) {
         try {
-            RaiseStorage(e, nullptr, "");
-        } catch (const SqlException& mapped) {
-            Report(mapped, s.line, &s);
+            try {
+                ExecSimple(s);
+            } catch (const StorageError& e) {
+                RaiseStorage(e, nullptr, "");
+            }
+            // After EXEC, @@ERROR tells what the procedure's last statement left.
+            if (s.kind != StmtKind::Raiserror && s.kind != StmtKind::Execute) state_.lastError = 0;
+        } catch (const StaleCatalog& e) {
+            if (again && host_.RefreshCatalogsNow()) continue;
+            Report(e, s.line, &s);
+        } catch (const SqlException& e) {
+            Report(e, s.line, &s);
         }
+        return Flow::Next;
     }
-    return Flow::Next;
 }
 
 Value StatementRunner::GlobalValue(const std::string& name) const {
@@ -344,6 +350,7 @@ void StatementRunner::RaiseStorage(const StorageError& e, const TableInfo* table
         throw SqlException(number, severity, text,
                            batch ? ErrorScope::Batch : ErrorScope::Statement);
     const std::string& m = e.Message();
+    if (e.IsMissingObject()) throw StaleCatalog(8180, 16, m, ErrorScope::Statement);
     if (e.IsNotNull() && table) {
         std::string column = m.substr(m.rfind('.') + 1);
         int i = table->FindColumn(column);

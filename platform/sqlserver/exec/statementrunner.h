@@ -29,6 +29,12 @@ enum class Flow { Next, Break, Continue, Return, Goto };
 // Thrown to end the running batch: its error has been reported.
 struct BatchAbort {};
 
+// The storage does not know a table or column that the statement was planned against: the
+// catalogs are older than the storage (a session of another process changed a definition).
+struct StaleCatalog : SqlException {
+    using SqlException::SqlException;
+};
+
 // A literal token's value.
 Value LiteralValue(const Token& t);
 
@@ -50,6 +56,9 @@ public:
     virtual void PrepareCapture(const TableInfo& table) = 0;
     // The outermost transaction ended: committed, or rolled back with what it defined.
     virtual void TransactionEnded(bool committed) = 0;
+    // Reads the catalogs that changed in the storage now, not at the next batch; true when
+    // one had (the plans made from it are then stale).
+    virtual bool RefreshCatalogsNow() = 0;
 };
 
 class StatementRunner {

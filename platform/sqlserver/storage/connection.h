@@ -28,6 +28,11 @@ public:
     bool IsNotNull() const noexcept { return code_ == 1299; }
     bool IsCheck() const noexcept { return code_ == 275; }
     bool IsBusy() const noexcept { return (code_ & 0xFF) == 5 || (code_ & 0xFF) == 6; }
+    // The statement names a table or column the storage does not have (any more).
+    bool IsMissingObject() const noexcept {
+        return code_ == 1 && (message_.rfind("no such table:", 0) == 0 ||
+                              message_.rfind("no such column:", 0) == 0);
+    }
 
 private:
     int code_;

@@ -82,6 +82,32 @@ TEST_F(Sessions, TwoServersOnOneFolderShareTheDatabases) {
     EXPECT_EQ(Count(*b), CountIs(1));
 }
 
+// A statement planned against a table that a session of another server dropped, or dropped
+// and made anew without its columns, is planned again from the storage's catalog: it fails as
+// a statement naming an unknown table or column does, never with the storage's own text.
+TEST_F(Sessions, APlanOutlivesNoTableDroppedByAnotherServer) {
+    auto other = sqlserver::Server::Open(scratch_.dataFolder);
+    auto a = Login(), b = Login(other.get());
+    ASSERT_EQ(IsqlText(a->Execute("create table x (n int) insert x values (1)")),
+              "(1 rows affected)\n");
+    const std::string query = "select n from x";
+    ASSERT_EQ(IsqlText(a->Execute(query)), "n\n1\n(1 rows affected)\n");
+
+    ASSERT_EQ(IsqlText(b->Execute("drop table x")), "");
+    EXPECT_EQ(IsqlText(a->Execute(query)),
+              "Msg 208, Level 16, State 1, Line 1\nInvalid object name 'x'.\n");
+
+    ASSERT_EQ(IsqlText(a->Execute("create table x (n int) insert x values (1)")),
+              "(1 rows affected)\n");
+    ASSERT_EQ(IsqlText(a->Execute(query)), "n\n1\n(1 rows affected)\n");
+    ASSERT_EQ(IsqlText(b->Execute("drop table x create table x (m varchar(4), k int) "
+                                  "insert x values ('a', 2)")),
+              "(1 rows affected)\n");
+    EXPECT_EQ(IsqlText(a->Execute(query)),
+              "Msg 207, Level 16, State 3, Line 1\nInvalid column name 'n'.\n");
+    EXPECT_EQ(IsqlText(a->Execute("select m, k from x")), "m\tk\na\t2\n(1 rows affected)\n");
+}
+
 // The child process opens the folder for itself and answers through its exit status.
 template <typename Work>
 int InChildProcess(Work work) {
