@@ -350,7 +350,7 @@ TEST_F(CompanyRecords, PersonFieldsAndTheChoosersCodeTakeTheProgramsPicker) {
             EXPECT_TRUE(field->LoadButton()) << c.field;
             edit.PageControl1->SetActivePageIndex(c.page);
             field->SetFocus();
-            field->SetText("李");
+            field->SimulateTyping("李");  // typed, through the fields' key filters
             edit.ButtonSave->SetEnabled(false);
             answer = c.answer;
             asked.clear();
