@@ -3,6 +3,10 @@
 #include "assetdesk/shell/dmclientpub.h"
 #include "assetdesk/shell/session.h"
 #include "common/pickers/formselectbm.h"
+#include "common/pickers/formtreeselectdm.h"
+#include "common/pickers/formtreeselectrydw.h"
+#include "common/session/gllookup.h"
+#include "platform/base/strutils.h"
 
 namespace assetdesk {
 
@@ -21,6 +25,17 @@ std::string SelectAssetCode(char kind, const std::string& text, bool leafOnly) {
     common::TPickerScope scope = AssetPickerScope();
     scope.Pub = &TDMClientPUB::Instance().ClientDataSetPub;
     return common::TFormSelectBM::SelectCode(scope, kind, text, leafOnly);
+}
+
+std::string PickForDesk(const std::string& kind, const std::string& text) {
+    const common::TPickerScope scope = AssetPickerScope();
+    if (kind == "slGS") return common::TFormTreeSelectDM::SelectFromCodeTree(scope, kind, "", text);
+    if (kind != "slRY") return {};
+    const std::string code =
+        common::TFormTreeSelectRYDW::SelectPersonOrUnit(scope, kind, "", "", text);
+    if (code.empty()) return {};
+    return std::string(base::Trim(common::LookupValue(
+        "PubZYXX", "zydm", code, "zyxm", "gsdm=" + base::QuotedStr(scope.CompanyCode))));
 }
 
 }  // namespace assetdesk

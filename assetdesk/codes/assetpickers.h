@@ -15,4 +15,9 @@ common::TPickerScope AssetPickerScope();
 // name), or empty.
 std::string SelectAssetCode(char kind, const std::string& text, bool leafOnly);
 
+// The pickers the shared desk windows ask for (TDeskHost::Pick): for "slRY" the chosen
+// employee's name, for "slGS" the chosen company's code; empty for another kind or when
+// nothing was chosen. The text is where the picker's search starts.
+std::string PickForDesk(const std::string& kind, const std::string& text);
+
 }  // namespace assetdesk

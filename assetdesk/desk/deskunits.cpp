@@ -1,5 +1,6 @@
 #include "assetdesk/desk/deskunits.h"
 
+#include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/shell/datamoduleconnect.h"
 #include "assetdesk/shell/fatexts.h"
 #include "assetdesk/shell/mainform.h"
@@ -75,6 +76,7 @@ void FillDeskHost() {
     host.BeginOperationLog = BeginOperationLog;
     host.EndOperationLog = [](int number) { EndOperationLog(number); };
     host.CompanyChosen = CompanyChosen;
+    host.Pick = PickForDesk;
     host.PinyinInitials = [](const std::string& name) { return PinyinInitials(name); };
     host.ReadOptions = ReadDeskOptions;
     host.WriteOptions = WriteDeskOptions;

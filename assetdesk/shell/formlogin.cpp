@@ -24,6 +24,7 @@
 #include "platform/base/strutils.h"
 #include "platform/data/packet.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace assetdesk {
 
@@ -56,19 +57,8 @@ std::string Trimmed(const std::string& text) {
     return std::string(base::Trim(text));
 }
 
-template <class T>
-T* Place(T* control, vcl::TWinControl* parent, const char* name, int left, int top, int width,
-         int height) {
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
 vcl::TLabel* LabelFor(vcl::TForm* form, const char* name, const char* text, int top) {
-    auto* label = Place(new vcl::TLabel(form), form, name, 24, top + 4, 64, 18);
-    label->SetCaption(text);
-    return label;
+    return vcl::Place<vcl::TLabel>(form, form, name, 24, top + 4, 64, 18, text);
 }
 
 std::string PacketText(const data::PacketRow& row, const data::DataPacket& packet,
@@ -102,45 +92,42 @@ TFormLogin::TFormLogin(vcl::TComponent* owner, TMainForm* mainForm)
     common::BindToProvider(ClientDataSetlogin, connection_.get(), "ProviderStaticDosk");
 
     LabelFor(this, "LabelServer", "中间层在", 16);
-    LabelAddress = Place(new vcl::TLabel(this), this, "LabelAddress", 92, 20, 240, 18);
+    LabelAddress = vcl::Place<vcl::TLabel>(this, this, "LabelAddress", 92, 20, 240, 18);
     SpeedButtonSetup =
-        Place(new vcl::TSpeedButton(this), this, "SpeedButtonSetup", 344, 14, 32, 26);
-    SpeedButtonSetup->SetCaption("…");
+        vcl::Place<vcl::TSpeedButton>(this, this, "SpeedButtonSetup", 344, 14, 32, 26, "…");
     SpeedButtonSetup->SetHint("设置中间层地址");
     SpeedButtonSetup->SetShowHint(true);
     SpeedButtonSetup->OnClick = [this](vcl::TObject*) { SpeedButtonSetupClick(); };
 
     LabelFor(this, "LabelZT", "账套", 50);
-    ComboBoxZTHMC = Place(new vcl::TComboBox(this), this, "ComboBoxZTHMC", 92, 50, 284, 24);
+    ComboBoxZTHMC = vcl::Place<vcl::TComboBox>(this, this, "ComboBoxZTHMC", 92, 50, 284, 24);
     ComboBoxZTHMC->SetStyle(vcl::csDropDownList);
     ComboBoxZTHMC->OnChange = [this](vcl::TObject*) { ComboBoxZTChange(); };
 
     LabelFor(this, "LabelCZY", "操作员", 84);
-    ComboBoxCZY = Place(new vcl::TComboBox(this), this, "ComboBoxCZY", 92, 84, 284, 24);
+    ComboBoxCZY = vcl::Place<vcl::TComboBox>(this, this, "ComboBoxCZY", 92, 84, 284, 24);
     ComboBoxCZY->SetText(AdministratorName);
 
     LabelFor(this, "LabelPassword", "口令", 118);
-    MaskEditPassword = Place(new vcl::TEdit(this), this, "MaskEditPassword", 92, 118, 284, 24);
+    MaskEditPassword = vcl::Place<vcl::TEdit>(this, this, "MaskEditPassword", 92, 118, 284, 24);
     MaskEditPassword->SetPasswordChar('*');
     MaskEditPassword->SetMaxLength(12);
     MaskEditPassword->OnChange = [this](vcl::TObject*) { UpdateOkButton(); };
 
     LabelFor(this, "LabelYWRQ", "业务日期", 152);
     DateTimePickerYWRQ =
-        Place(new vcl::TDateTimePicker(this), this, "DateTimePickerYWRQ", 92, 152, 150, 24);
+        vcl::Place<vcl::TDateTimePicker>(this, this, "DateTimePickerYWRQ", 92, 152, 150, 24);
     DateTimePickerYWRQ->SetDate(base::Date());
 
-    BitBtnOK = Place(new vcl::TBitBtn(this), this, "BitBtnOK", 60, 200, 88, 28);
-    BitBtnOK->SetCaption("确定(&O)");
+    BitBtnOK = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnOK", 60, 200, 88, 28, "确定(&O)");
     BitBtnOK->SetDefault(true);
     BitBtnOK->SetEnabled(false);
     BitBtnOK->OnClick = [this](vcl::TObject*) { BitBtnOKClick(); };
-    BitBtnCancel = Place(new vcl::TBitBtn(this), this, "BitBtnCancel", 156, 200, 88, 28);
-    BitBtnCancel->SetCaption("取消(&C)");
+    BitBtnCancel =
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnCancel", 156, 200, 88, 28, "取消(&C)");
     BitBtnCancel->SetCancel(true);
     BitBtnCancel->SetModalResult(vcl::mrCancel);
-    BitBtnHelp = Place(new vcl::TBitBtn(this), this, "BitBtnHelp", 252, 200, 88, 28);
-    BitBtnHelp->SetCaption("帮助(&H)");
+    BitBtnHelp = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnHelp", 252, 200, 88, 28, "帮助(&H)");
     BitBtnHelp->OnClick = [](vcl::TObject*) { vcl::Application->HelpContext(10650); };
 
     recentOperators_ = RememberedOperators();

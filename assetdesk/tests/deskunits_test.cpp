@@ -7,10 +7,15 @@
 #include "assetdesk/shell/session.h"
 #include "assetdeskfixture.h"
 
+#include "common/company/formbjgs.h"
+#include "common/company/formjlgs.h"
 #include "common/company/formsetgs.h"
+#include "common/controls/smaskedit.h"
 #include "common/desk/deskhost.h"
 #include "common/mail/formnew.h"
 #include "common/mail/formquick.h"
+#include "common/pickers/formtreeselectdm.h"
+#include "common/pickers/formtreeselectrydw.h"
 #include "common/system/formchgpassword.h"
 #include "platform/base/passwordhash.h"
 #include "platform/multitier/socketconnection.h"
@@ -64,6 +69,53 @@ TEST_F(DeskUnits, ChoosingACompanyReachesTheSession) {
     EXPECT_EQ(Session().GszCompanyCode, "001");
     EXPECT_TRUE(app_->MainForm()->MenuItem("NKPAll").Enabled());
     EXPECT_EQ(app_->MainForm()->StatusMain->Panels()[4]->Text(), "总部");
+}
+
+// The picker buttons of the shared company windows open the program's pickers: the chooser's
+// code the company tree, a person field of the edit window the employees, whose name it takes.
+TEST_F(DeskUnits, TheCompanyWindowsPickThroughTheProgramsPickers) {
+    // Codes under the set's company rule 2-3-2.
+    Sql("insert into PUBGSZL (gsdm, gsmc, syzt) values ('01', '一公司', '0')\n"
+        "insert into PUBBMXX (bmdm, gsdm, bmmc, syzt) values ('01', ' ', '财务部', '0')\n"
+        "insert into PUBZYXX (zydm, gsdm, zyxm, bmdm, zylb, zw, syzt) "
+        "values ('A01', ' ', '王小明', '01', '群众', '会计', '0')");
+    Session().FunctionRights[18] = true;
+    Session().FunctionRights[81] = true;
+    std::string picked;
+    dialogs_.OnModal("FormTreeSelectDM", [](vcl::TCustomForm& form) {
+        auto& picker = dynamic_cast<common::TFormTreeSelectDM&>(form);
+        picker.EditInput->SetText("01");
+        picker.OkClick();
+    });
+    dialogs_.OnModal("FormSetGS", [&picked](vcl::TCustomForm& form) {
+        auto& chooser = static_cast<common::TFormSetGS&>(form);
+        chooser.SMaskEditGsdm->Button().Click();
+        picked = chooser.SMaskEditGsdm->Text() + " " + chooser.LabelGsmc->Caption();
+        chooser.SetModalResult(vcl::mrCancel);
+    });
+    RunOpener("ShowSetCompany", "设定当前公司");
+    EXPECT_EQ(picked, "01 一公司");
+
+    RunOpener("OpenCompanyList", "公司资料设置");
+    common::TFormJLGS* list = nullptr;
+    for (int i = 0; i < app_->MainForm()->MDIChildCount(); ++i)
+        if (auto* found = dynamic_cast<common::TFormJLGS*>(app_->MainForm()->MDIChildren(i)))
+            list = found;
+    ASSERT_NE(list, nullptr);
+    dialogs_.OnModal("FormTreeSelectRYDW", [](vcl::TCustomForm& form) {
+        auto& picker = dynamic_cast<common::TFormTreeSelectRYDW&>(form);
+        picker.EditInput->SetText("A01");
+        picker.OkClick();
+    });
+    dialogs_.OnModal("FormBJGS", [&picked](vcl::TCustomForm& form) {
+        auto& edit = static_cast<common::TFormBJGS&>(form);
+        auto& contact = dynamic_cast<common::TSMaskEdit&>(*edit.Edit("ComboEditCW"));
+        contact.Button().Click();
+        picked = contact.Text();
+    });
+    dialogs_.Answer(vcl::mrNo);  // the close asks to save the pick: no
+    list->AddClick();
+    EXPECT_EQ(picked, "王小明");
 }
 
 TEST_F(DeskUnits, APasswordChangedOverTheLinkHoldsOnTheServer) {

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "common/company/formjlgs.h"
+#include "common/controls/smaskedit.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glcodes.h"
 #include "common/session/glparams.h"
@@ -24,6 +25,7 @@ struct TFieldLayout {
     const char* Caption;
     int MaxLength;
     TInput Input;
+    const char* Picker = nullptr;  // the kind of the program's picker behind its button
 };
 
 // The fields of the three pages, in their order on the page.
@@ -37,14 +39,14 @@ constexpr TFieldLayout FieldLayouts[] = {
     {0, "EditBZ", "bz", "备注", 40, inText},
     {1, "EditDZ", "txdz", "通信地址", 50, inText},
     {1, "EditYB", "yb", "邮政编码", 6, inText},
-    {1, "ComboEditQGB", "qgblxr", "企管办联系人", 8, inText},
+    {1, "ComboEditQGB", "qgblxr", "企管办联系人", 8, inText, "slRY"},
     {1, "EditQGBTel", "qgbtel", "电话", 20, inText},
     {1, "EditQGBFax", "fax", "传真", 20, inText},
     {1, "EditQGBEmail", "qgbemail", "电子邮件", 30, inText},
-    {1, "ComboEditCW", "cwlxr", "财务联系人", 8, inText},
+    {1, "ComboEditCW", "cwlxr", "财务联系人", 8, inText, "slRY"},
     {1, "EditCWTel", "cwtel", "财务电话", 20, inText},
     {1, "EditCWEmail", "cwemail", "财务邮件", 30, inText},
-    {1, "ComboEditXX", "xxlxr", "信息中心联系人", 8, inText},
+    {1, "ComboEditXX", "xxlxr", "信息中心联系人", 8, inText, "slRY"},
     {1, "EditXXTel", "xxtel", "信息中心电话", 20, inText},
     {1, "EditXXEmail", "xxemail", "信息中心邮件", 30, inText},
     {1, "EditHttp", "http", "网址", 50, inText},
@@ -52,7 +54,7 @@ constexpr TFieldLayout FieldLayouts[] = {
     {2, "EditYHZH", "zh", "银行账号", 16, inText},
     {2, "EditYYSH", "zzsh", "税号", 15, inText},
     {2, "EditYYZH", "yyzh", "营业执照号", 20, inText},
-    {2, "ComboEditFRDB", "frdbxm", "法人代表", 8, inText},
+    {2, "ComboEditFRDB", "frdbxm", "法人代表", 8, inText, "slRY"},
     {2, "EditZGBL", "zgbl", "股份比例", 12, inDecimal},
 };
 
@@ -73,6 +75,20 @@ std::string Trimmed(const std::string& text) {
 
 std::string NumberText(const std::string& text) {
     return Trimmed(text).empty() ? "0" : Trimmed(text);
+}
+
+// A person field: its button (and F2) asks the program's picker, and the name chosen replaces
+// the field's text, cut at the field's limit. Without the program's picker it has no button.
+TSMaskEdit* NewPickerField(vcl::TComponent* owner, vcl::TWinControl* page,
+                           const TFieldLayout& field, int left, int top, const TDeskHost& host) {
+    auto* edit = vcl::Place<TSMaskEdit>(owner, page, field.Name, left, top, 156, 22);
+    edit->SetLoadButton(static_cast<bool>(host.Pick));
+    edit->OnButtonClick = [edit, &host, kind = std::string(field.Picker),
+                           limit = field.MaxLength](vcl::TObject*) {
+        const std::string chosen = host.Pick(kind, Trimmed(edit->Text()));
+        if (!chosen.empty()) edit->SetText(base::GbkLeft(chosen, limit));
+    };
+    return edit;
 }
 
 }  // namespace
@@ -130,8 +146,12 @@ void TFormBJGS::Build() {
         auto* label = vcl::Place<vcl::TLabel>(this, pages[field.Page], "", left, top + 3, 96, 18,
                                               field.Caption);
         label->SetName("");
-        auto* edit =
-            vcl::Place<vcl::TEdit>(this, pages[field.Page], field.Name, left + 100, top, 156, 22);
+        vcl::TCustomEdit* edit = nullptr;
+        if (field.Picker)
+            edit = NewPickerField(this, pages[field.Page], field, left + 100, top, list_.Host());
+        else
+            edit = vcl::Place<vcl::TEdit>(this, pages[field.Page], field.Name, left + 100, top, 156,
+                                          22);
         edit->SetMaxLength(field.MaxLength);
         const TInput input = field.Input;
         edit->OnKeyPress = [edit, input](vcl::TObject*, char& key) {
@@ -197,7 +217,7 @@ void TFormBJGS::Build() {
     ButtonClose->OnClick = [this](vcl::TObject*) { Close(); };
 }
 
-vcl::TEdit* TFormBJGS::Edit(const std::string& name) const {
+vcl::TCustomEdit* TFormBJGS::Edit(const std::string& name) const {
     for (const TField& field : fields_)
         if (name == field.Name) return field.Control;
     return nullptr;

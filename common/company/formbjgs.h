@@ -35,8 +35,9 @@ public:
     vcl::TButton* ButtonAdd = nullptr;
     vcl::TButton* ButtonClose = nullptr;
 
-    // An edit field by its design name ("EditDM").
-    vcl::TEdit* Edit(const std::string& name) const;
+    // An edit field by its design name ("EditDM"); the person fields ("ComboEditQGB",
+    // "ComboEditCW", "ComboEditXX", "ComboEditFRDB") are TSMaskEdit with a picker button.
+    vcl::TCustomEdit* Edit(const std::string& name) const;
     bool Modified() const { return modified_; }
 
     // False when a check refused the entry or the write failed (its message shown).
@@ -49,7 +50,7 @@ private:
     struct TField {
         const char* Name;
         const char* Column;
-        vcl::TEdit* Control;
+        vcl::TCustomEdit* Control;
     };
     void Build();
     // Fills the fields from the list's current row; navigated: reached by the move buttons.

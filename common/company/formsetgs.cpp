@@ -19,9 +19,15 @@ TFormSetGS::TFormSetGS(vcl::TComponent* owner, const TDeskHost& host)
     SetClientHeight(130);
     SetKeyPreview(true);
     vcl::Place<vcl::TLabel>(this, this, "LabelGsdm", 16, 23, 70, 18, "公司代码");
-    SMaskEditGsdm = vcl::Place<vcl::TEdit>(this, this, "SMaskEditGsdm", 90, 20, 110, 22);
+    SMaskEditGsdm = vcl::Place<TSMaskEdit>(this, this, "SMaskEditGsdm", 90, 20, 110, 22);
     SMaskEditGsdm->SetMaxLength(12);
     SMaskEditGsdm->OnChange = [this](vcl::TObject*) { CodeChanged(); };
+    // The button (and F2) picks a company from the program's company tree.
+    SMaskEditGsdm->SetLoadButton(static_cast<bool>(host_.Pick));
+    SMaskEditGsdm->OnButtonClick = [this](vcl::TObject*) {
+        const std::string code = host_.Pick("slGS", std::string(base::Trim(SMaskEditGsdm->Text())));
+        if (!code.empty()) SMaskEditGsdm->SetText(code);
+    };
     LabelGsmc = vcl::Place<vcl::TLabel>(this, this, "LabelGsmc", 208, 23, 140, 18, "");
     BitBtnOk = vcl::Place<vcl::TButton>(this, this, "BitBtnOk", 70, 80, 80, 28, "确定(&O)");
     BitBtnOk->OnClick = [this](vcl::TObject*) { OkClick(); };

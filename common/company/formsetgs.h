@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/controls/smaskedit.h"
 #include "common/desk/deskhost.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
@@ -16,7 +17,7 @@ class TFormSetGS : public vcl::TForm {
 public:
     TFormSetGS(vcl::TComponent* owner, const TDeskHost& host);
 
-    vcl::TEdit* SMaskEditGsdm = nullptr;
+    TSMaskEdit* SMaskEditGsdm = nullptr;
     vcl::TLabel* LabelGsmc = nullptr;
     vcl::TButton* BitBtnOk = nullptr;
     vcl::TButton* BitBtnCancel = nullptr;

@@ -142,11 +142,13 @@ void TFormFind::ComboBoxDMChange(vcl::TObject* sender) {
     SelectMode(sender != ComboBoxMC);
 }
 
+// A code or name read from a char(n) column comes padded with blanks; like the server, the
+// search lets trailing blanks never count.
 bool TFormFind::Locate(const std::string& field, const std::string& value) {
-    data::TDataSet* dataSet = finder_.DataSet();
-    if (finder_.PrefixSearch())
-        return dataSet->Locate(field, data::Variant(value), data::loPartialKey);
-    return dataSet->Locate(field, data::Variant(value), data::loCaseInsensitive);
+    const data::TLocateOptions options =
+        (finder_.PrefixSearch() ? data::loPartialKey : data::loCaseInsensitive) |
+        data::loIgnoreTrailingBlanks;
+    return finder_.DataSet()->Locate(field, data::Variant(value), options);
 }
 
 void TFormFind::BitBtnFindClick(vcl::TObject*) {

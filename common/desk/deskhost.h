@@ -48,6 +48,11 @@ struct TDeskHost {
     std::function<void(int number)> EndOperationLog;
     // The current company was chosen: the program enables what needs one and shows its name.
     std::function<void(const std::string& code, const std::string& name)> CompanyChosen;
+    // The program's code pickers for the fields of the shared windows, by the pickers' kinds:
+    // "slRY" an employee (the field takes the name), "slGS" a company of the group (its code).
+    // The text for the field, or empty when nothing was chosen; `text` is the field's text,
+    // where the picker starts. Without the hook the fields offer no picker button.
+    std::function<std::string(const std::string& kind, const std::string& text)> Pick;
     // The mnemonic of a name (its pinyin initials).
     std::function<std::string(const std::string& name)> PinyinInitials;
     // The desk options and the main window's tool bar.

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/company/companydelete.h"
 #include "common/company/formbjgs.h"
 #include "common/company/formjlgs.h"
 #include "common/company/formsetgs.h"
 #include "common/controls/formpfilter.h"
+#include "common/controls/smaskedit.h"
 #include "deskfixture.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/printer.h"
@@ -312,6 +315,90 @@ TEST_F(CompanyRecords, TheListPrintsItsRowsUnderItsTitle) {
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
     EXPECT_EQ(list->SprintGS->OtherItems().Items(0).Text, "公司资料");
     EXPECT_EQ(list->SprintGS->OtherItems().Items(2).Text, "打印人:系统管理员");
+}
+
+// The person fields and the chooser's code pick through the program's pickers (here a scripted
+// one): the button and F2 ask for the field's kind with its text, the choice fills the field,
+// cut at its limit, and marks the window changed; nothing chosen changes nothing. A read-only
+// field asks nothing; without the program's picker there is no button.
+TEST_F(CompanyRecords, PersonFieldsAndTheChoosersCodeTakeTheProgramsPicker) {
+    Ok("insert into PUBGSZL (gsdm, gsmc, gsqc, syzt) values ('001', '总部', '总部', '0')");
+    std::vector<std::string> asked;
+    std::string answer;
+    host_.Pick = [&](const std::string& kind, const std::string& text) {
+        asked.push_back(kind + ":" + text);
+        return answer;
+    };
+    auto list = OpenList();
+    dialogs_.OnModal("FormBJGS", [&](vcl::TCustomForm& form) {
+        auto& edit = static_cast<TFormBJGS&>(form);
+        struct Case {
+            const char* field;
+            int page;
+            const char* answer;
+            const char* text;  // the field's text afterwards
+        };
+        const Case cases[] = {
+            {"ComboEditQGB", 1, "王小明", "王小明"},
+            {"ComboEditCW", 1, "欧阳小明", "欧阳小明"},
+            {"ComboEditXX", 1, "欧阳小明明", "欧阳小明"},  // 8 GBK bytes at most
+            {"ComboEditFRDB", 2, "", "李"},                // nothing chosen
+        };
+        for (const Case& c : cases) {
+            auto* field = dynamic_cast<TSMaskEdit*>(edit.Edit(c.field));
+            ASSERT_NE(field, nullptr) << c.field;
+            EXPECT_TRUE(field->LoadButton()) << c.field;
+            edit.PageControl1->SetActivePageIndex(c.page);
+            field->SetFocus();
+            field->SimulateTyping("李");  // typed, through the fields' key filters
+            edit.ButtonSave->SetEnabled(false);
+            answer = c.answer;
+            asked.clear();
+            field->Button().Click();
+            EXPECT_EQ(asked, (std::vector<std::string>{"slRY:李"})) << c.field;
+            EXPECT_EQ(field->Text(), c.text) << c.field;
+            EXPECT_EQ(edit.ButtonSave->Enabled(), *c.answer != 0) << c.field;
+        }
+        if (const char* shots = std::getenv("TAVO_SCREENSHOTS")) {
+            edit.PageControl1->SetActivePageIndex(1);
+            edit.Edit("ComboEditQGB")->SetFocus();
+            vcl::GrabToPng(form, std::string(shots) + "/company-edit-pickers.png");
+        }
+        auto* contact = edit.Edit("ComboEditQGB");
+        answer = "赵六";
+        asked.clear();
+        contact->SimulateKeyDown(vcl::VK_F2, {});
+        EXPECT_EQ(contact->Text(), "赵六");
+        contact->SetReadOnly(true);
+        static_cast<TSMaskEdit*>(contact)->Button().Click();
+        EXPECT_EQ(asked, (std::vector<std::string>{"slRY:王小明"}));
+        dialogs_.Answer(vcl::mrNo);  // the close asks to save the changes: no
+    });
+    list->AddClick();
+
+    answer = "001";
+    asked.clear();
+    TFormSetGS chooser(nullptr, host_);
+    chooser.SMaskEditGsdm->SetText("0");
+    chooser.SMaskEditGsdm->Button().Click();
+    EXPECT_EQ(asked, (std::vector<std::string>{"slGS:0"}));
+    EXPECT_EQ(chooser.SMaskEditGsdm->Text(), "001");
+    EXPECT_EQ(chooser.LabelGsmc->Caption(), "总部");
+    if (const char* shots = std::getenv("TAVO_SCREENSHOTS")) {
+        chooser.Show();
+        chooser.SMaskEditGsdm->SetFocus();
+        vcl::GrabToPng(chooser, std::string(shots) + "/company-chooser-picker.png");
+    }
+
+    host_.Pick = nullptr;
+    auto plain = OpenList();
+    dialogs_.OnModal("FormBJGS", [&](vcl::TCustomForm& form) {
+        auto& edit = static_cast<TFormBJGS&>(form);
+        for (const char* name : {"ComboEditQGB", "ComboEditCW", "ComboEditXX", "ComboEditFRDB"})
+            EXPECT_FALSE(dynamic_cast<TSMaskEdit&>(*edit.Edit(name)).LoadButton()) << name;
+    });
+    plain->AddClick();
+    EXPECT_FALSE(TFormSetGS(nullptr, host_).SMaskEditGsdm->LoadButton());
 }
 
 TEST_F(CompanyRecords, ChoosingTheCurrentCompanyAsksAndTellsTheProgram) {

@@ -630,6 +630,10 @@ bool TDataSet::MatchesKeys(const DataRecord& record, const std::vector<TField*>&
         if (v.Type() == VarType::String && key.Type() == VarType::String) {
             std::string a = v.AsBytes();
             std::string b = key.AsBytes();
+            if (options & loIgnoreTrailingBlanks) {
+                a.erase(a.find_last_not_of(' ') + 1);
+                b.erase(b.find_last_not_of(' ') + 1);
+            }
             if (options & loCaseInsensitive) {
                 a = base::UpperCase(a);
                 b = base::UpperCase(b);

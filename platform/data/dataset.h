@@ -18,7 +18,13 @@ class FilterExpression;
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields, dsFilter };
 
-enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
+// loIgnoreTrailingBlanks compares texts as the server does: trailing blanks of the field's
+// value and of the key never count, so "0101" finds a char(12) code "0101        ".
+enum TLocateOption : unsigned {
+    loCaseInsensitive = 1,
+    loPartialKey = 2,
+    loIgnoreTrailingBlanks = 4
+};
 using TLocateOptions = unsigned;
 
 enum TFilterOption : unsigned { foCaseInsensitive = 1, foNoPartialCompare = 2 };

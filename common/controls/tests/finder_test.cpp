@@ -19,24 +19,30 @@ namespace {
 class StaffList : public ::testing::Test {
 protected:
     StaffList() : finder(nullptr) {
-        staff.FieldDefs().Add("ZYDM", data::ftString, 10);
-        staff.FieldDefs().Add("ZYXM", data::ftString, 20);
-        staff.CreateDataSet();
-        for (auto [code, name] : std::vector<std::pair<const char*, const char*>>{
-                 {"0101", "张三"}, {"0102", "李四"}, {"AB", "王五"}, {"0201", "张三丰"}}) {
-            staff.Append();
-            staff.FieldByName("ZYDM").SetAsString(code);
-            staff.FieldByName("ZYXM").SetAsString(name);
-            staff.Post();
-        }
-        staff.First();
+        Fill(staff, data::ftString, "");
+        // As read from char(n) columns: the codes and names come padded with blanks.
+        Fill(padded, data::ftFixedChar, "        ");
         finder.SetCaption("查找职员");
         finder.SetCodeFldName("ZYDM");
         finder.SetNameFldName("ZYXM");
         finder.SetDataSet(&staff);
         finder.OnFound = [this](vcl::TObject*) {
-            found.push_back(staff.FieldByName("ZYDM").AsString());
+            std::string code = finder.DataSet()->FieldByName("ZYDM").AsString();
+            found.push_back(code.substr(0, code.find(' ')));
         };
+    }
+    static void Fill(data::TClientDataSet& list, data::TFieldType type, const std::string& pad) {
+        list.FieldDefs().Add("ZYDM", type, 12);
+        list.FieldDefs().Add("ZYXM", type, 24);
+        list.CreateDataSet();
+        for (auto [code, name] : std::vector<std::pair<const char*, const char*>>{
+                 {"0101", "张三"}, {"0102", "李四"}, {"AB", "王五"}, {"0201", "张三丰"}}) {
+            list.Append();
+            list.FieldByName("ZYDM").SetAsString(code + pad);
+            list.FieldByName("ZYXM").SetAsString(name + pad);
+            list.Post();
+        }
+        list.First();
     }
     // Runs the dialog: types into the code or name box, sets the prefix box, presses Find.
     bool Find(bool code, const std::string& text, bool prefix) {
@@ -57,11 +63,14 @@ protected:
     }
     testsupport::ScriptedDialogs dialogs;
     data::TClientDataSet staff;
+    data::TClientDataSet padded;
     TFinder finder;
     std::vector<std::string> found;
     bool resultShown = false;
 };
 
+// The same searches over plain texts and over texts padded as char(n) columns give them:
+// trailing blanks never count, neither in the field nor in the typed text.
 TEST_F(StaffList, ExactAndPrefixSearchesByCodeOrName) {
     struct Case {
         const char* what;
@@ -76,23 +85,29 @@ TEST_F(StaffList, ExactAndPrefixSearchesByCodeOrName) {
         {"a prefix needs the check box", true, "01", false, nullptr},
         {"prefix", true, "01", true, "0101"},
         {"prefix is case-sensitive", true, "a", true, nullptr},
+        {"a typed trailing blank does not count", true, "0201 ", false, "0201"},
+        {"a leading blank does", true, " 0201", false, nullptr},
         {"exact Chinese name", false, "张三丰", false, "0201"},
         {"Chinese prefix finds the first", false, "张三", true, "0101"},
         {"Chinese exact is whole", false, "张", false, nullptr},
     };
-    for (const Case& c : cases) {
-        found.clear();
-        staff.First();
-        bool closed = Find(c.code, c.text, c.prefix);
-        if (c.row) {
-            EXPECT_TRUE(closed) << c.what;
-            EXPECT_EQ(found, (std::vector<std::string>{c.row})) << c.what;
-        } else {
-            EXPECT_FALSE(closed) << c.what;
-            EXPECT_TRUE(resultShown) << c.what;
-            EXPECT_TRUE(found.empty()) << c.what;
+    for (data::TClientDataSet* list : {&staff, &padded}) {
+        finder.SetDataSet(list);
+        const std::string kind = list == &staff ? "plain: " : "padded: ";
+        for (const Case& c : cases) {
+            found.clear();
+            list->First();
+            bool closed = Find(c.code, c.text, c.prefix);
+            if (c.row) {
+                EXPECT_TRUE(closed) << kind << c.what;
+                EXPECT_EQ(found, (std::vector<std::string>{c.row})) << kind << c.what;
+            } else {
+                EXPECT_FALSE(closed) << kind << c.what;
+                EXPECT_TRUE(resultShown) << kind << c.what;
+                EXPECT_TRUE(found.empty()) << kind << c.what;
+            }
+            EXPECT_EQ(finder.PrefixSearch(), c.prefix);
         }
-        EXPECT_EQ(finder.PrefixSearch(), c.prefix);
     }
 }
 

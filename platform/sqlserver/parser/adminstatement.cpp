@@ -4,6 +4,7 @@
 
 #include "platform/sqlserver/errors.h"
 #include "platform/sqlserver/parser/reservedwords.h"
+#include "platform/sqlserver/parser/tokencursor.h"
 
 namespace sqlserver {
 
@@ -19,10 +20,12 @@ const std::string* AdminStmt::Option(std::string_view name) const {
 
 namespace {
 
-class AdminParser {
+class AdminParser : private TokenCursor {
 public:
-    AdminParser(std::string_view text, const std::vector<Token>& tokens, std::size_t& pos)
-        : text_(text), toks_(tokens), pos_(pos) {}
+    AdminParser(std::string_view text, const std::vector<Token>& tokens, std::size_t pos)
+        : TokenCursor(text, tokens, pos, LiteralNear::Value) {}
+
+    using TokenCursor::Position;
 
     StmtPtr Parse() {
         int line = Cur().line;
@@ -141,41 +144,6 @@ public:
     }
 
 private:
-    std::string_view text_;
-    const std::vector<Token>& toks_;
-    std::size_t& pos_;
-
-    const Token& Cur() const { return toks_[pos_]; }
-    bool AtEnd() const { return Cur().kind == TokenKind::End; }
-    bool IsOp(const char* op) const {
-        return Cur().kind == TokenKind::Operator && Cur().text == op;
-    }
-    bool IsWord(const char* word) const {
-        return Cur().kind == TokenKind::Identifier && !Cur().quoted &&
-               EqualsNoCase(Cur().text, word);
-    }
-    bool AcceptOp(const char* op) {
-        if (!IsOp(op)) return false;
-        ++pos_;
-        return true;
-    }
-    bool AcceptWord(const char* word) {
-        if (!IsWord(word)) return false;
-        ++pos_;
-        return true;
-    }
-    void ExpectOp(const char* op) {
-        if (!AcceptOp(op)) Fail();
-    }
-    void ExpectWord(const char* word) {
-        if (!AcceptWord(word)) Fail();
-    }
-    std::string ExpectName() {
-        const Token& t = Cur();
-        if (t.kind != TokenKind::Identifier || (!t.quoted && IsReservedWord(t.text))) Fail();
-        ++pos_;
-        return t.text;
-    }
     // A name, a text or a number, with a size unit or a per cent sign kept with it.
     std::string ExpectValue() {
         const Token& t = Cur();
@@ -193,19 +161,6 @@ private:
         for (const char* unit : {"kb", "mb", "gb", "tb"})
             if (AcceptWord(unit)) return v + unit;
         return v;
-    }
-
-    [[noreturn]] void Fail() const {
-        const Token& t = AtEnd() && pos_ > 0 ? toks_[pos_ - 1] : Cur();
-        if (t.kind == TokenKind::Identifier && !t.quoted && IsReservedWord(t.text))
-            throw SqlException(156, 15, "Incorrect syntax near the keyword '" + t.text + "'.",
-                               ErrorScope::Batch, t.line);
-        std::string near =
-            t.kind == TokenKind::End
-                ? ""
-                : std::string(text_.substr(t.offset, std::min<std::size_t>(t.length, 128)));
-        if (t.kind == TokenKind::String) near = t.text;
-        ThrowSyntaxNear(near, t.line);
     }
 
     static double Megabytes(const std::string& v) {
@@ -319,11 +274,8 @@ private:
 }  // namespace
 
 bool StartsAdminStatement(const std::vector<Token>& tokens, std::size_t pos) {
-    auto word = [&](std::size_t k, const char* w) {
-        std::size_t i = std::min(pos + k, tokens.size() - 1);
-        return tokens[i].kind == TokenKind::Identifier && !tokens[i].quoted &&
-               EqualsNoCase(tokens[i].text, w);
-    };
+    const TokenCursor cursor({}, tokens, pos, TokenCursor::LiteralNear::Value);
+    auto word = [&](std::size_t k, const char* w) { return cursor.IsWordAt(k, w); };
     if (word(0, "disk") || word(0, "backup") || word(0, "restore") || word(0, "dump") ||
         word(0, "load") || word(0, "dbcc") || word(0, "grant") || word(0, "deny") ||
         word(0, "revoke"))
@@ -333,7 +285,10 @@ bool StartsAdminStatement(const std::vector<Token>& tokens, std::size_t pos) {
 
 StmtPtr ParseAdminStatement(std::string_view text, const std::vector<Token>& tokens,
                             std::size_t& pos) {
-    return AdminParser(text, tokens, pos).Parse();
+    AdminParser parser(text, tokens, pos);
+    StmtPtr statement = parser.Parse();
+    pos = parser.Position();
+    return statement;
 }
 
 }  // namespace sqlserver

@@ -8,19 +8,20 @@
 #include "platform/sqlserver/errors.h"
 #include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/parser/reservedwords.h"
+#include "platform/sqlserver/parser/tokencursor.h"
 
-// The recursive-descent parser of a batch: one token cursor, the statements (parser.cpp) and
-// the expressions (expressions.cpp).
+// The recursive-descent parser of a batch: the statements (parser.cpp) and the expressions
+// (expressions.cpp) over the stage's token cursor.
 namespace sqlserver {
 
 // Deep enough for any query a program writes, shallow enough that the parser's own recursion
 // never exhausts the stack.
 constexpr int kMaxDepth = 200;
 
-class BatchParser {
+class BatchParser : private TokenCursor {
 public:
     BatchParser(std::string_view text, const std::vector<Token>& tokens)
-        : text_(text), toks_(tokens) {}
+        : TokenCursor(text, tokens, 0, LiteralNear::Written) {}
 
     Batch ParseAll();
 
@@ -31,9 +32,6 @@ public:
     }
 
 private:
-    std::string_view text_;
-    const std::vector<Token>& toks_;
-    std::size_t pos_ = 0;
     int depth_ = 0;
     bool cacheable_ = true;
     bool castLength_ = false;  // whether the last type read had a length
@@ -54,50 +52,6 @@ private:
 
     // A chain of operators builds a tree as deep as it is long: bounded like nesting.
     void CheckChain(int terms) const;
-
-    const Token& Cur() const { return toks_[pos_]; }
-    const Token& Peek(std::size_t k = 1) const {
-        return toks_[std::min(pos_ + k, toks_.size() - 1)];
-    }
-    bool AtEnd() const { return Cur().kind == TokenKind::End; }
-    bool IsOp(const char* op) const {
-        return Cur().kind == TokenKind::Operator && Cur().text == op;
-    }
-    bool IsOpAt(std::size_t k, const char* op) const {
-        const Token& t = Peek(k);
-        return t.kind == TokenKind::Operator && t.text == op;
-    }
-    bool IsWord(const char* word) const { return IsWordAt(0, word); }
-    bool IsWordAt(std::size_t k, const char* word) const {
-        const Token& t = Peek(k);
-        return t.kind == TokenKind::Identifier && !t.quoted && EqualsNoCase(t.text, word);
-    }
-    bool AcceptOp(const char* op) {
-        if (!IsOp(op)) return false;
-        ++pos_;
-        return true;
-    }
-    bool AcceptWord(const char* word) {
-        if (!IsWord(word)) return false;
-        ++pos_;
-        return true;
-    }
-    void ExpectOp(const char* op) {
-        if (!AcceptOp(op)) Fail();
-    }
-    void ExpectWord(const char* word) {
-        if (!AcceptWord(word)) Fail();
-    }
-
-    [[noreturn]] void Fail() const;
-
-    bool IsName(const Token& t) const {
-        return t.kind == TokenKind::Identifier && (t.quoted || !IsReservedWord(t.text));
-    }
-    std::string ExpectName() {
-        if (!IsName(Cur())) Fail();
-        return toks_[pos_++].text;
-    }
 
     void MarkStructural(const Token& t) {
         if (t.slot >= 0) structural_.push_back(t.slot);
@@ -178,11 +132,6 @@ private:
     StmtPtr ParseDeclare();
 
     StmtPtr ParseSet();
-
-    std::string ExpectWordAny() {
-        if (Cur().kind != TokenKind::Identifier) Fail();
-        return toks_[pos_++].text;
-    }
 
     StmtPtr ParseRaiserror();
 

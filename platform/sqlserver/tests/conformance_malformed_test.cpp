@@ -90,6 +90,16 @@ std::vector<Malformed> Cases() {
         {"LoneIf", "if", 156, "Incorrect syntax near the keyword 'if'."},
         {"KeywordAfterFrom", "select * from where", 156,
          "Incorrect syntax near the keyword 'where'."},
+        // A text literal where a name belongs: a statement names it as written, the
+        // administration statements by its value.
+        {"TextWhereATableBelongs", "select * from 'abc'", 170,
+         "Line 2: Incorrect syntax near 'abc'."},
+        {"NationalTextWhereATableBelongs", "select * from N'abc'", 170,
+         "Line 2: Incorrect syntax near 'N'abc''."},
+        {"TextWhereADatabaseBelongs", "restore database 'abc' from disk = 'x'", 170,
+         "Line 2: Incorrect syntax near 'abc'."},
+        {"NationalTextWhereADatabaseBelongs", "restore database N'abc' from disk = 'x'", 170,
+         "Line 2: Incorrect syntax near 'abc'."},
     };
 }
 
