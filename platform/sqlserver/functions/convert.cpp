@@ -1,13 +1,17 @@
 #include "platform/sqlserver/functions/convert.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/base/clock.h"
@@ -570,53 +574,161 @@ std::string FormatFloatStyle0(double v) {
     return s;
 }
 
+namespace {
+
+using UInt128 = unsigned __int128;
+
+constexpr std::uint64_t kPowersOfTen[] = {1ULL,
+                                          10ULL,
+                                          100ULL,
+                                          1000ULL,
+                                          10000ULL,
+                                          100000ULL,
+                                          1000000ULL,
+                                          10000000ULL,
+                                          100000000ULL,
+                                          1000000000ULL,
+                                          10000000000ULL,
+                                          100000000000ULL,
+                                          1000000000000ULL,
+                                          10000000000000ULL,
+                                          100000000000000ULL,
+                                          1000000000000000ULL,
+                                          10000000000000000ULL,
+                                          100000000000000000ULL,
+                                          1000000000000000000ULL,
+                                          10000000000000000000ULL};
+// The powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kSignificant = 15;  // the digits of a number that its decimal rounding reads
+
+UInt128 PowerOfTen(int k) {
+    return k < 20 ? UInt128{kPowersOfTen[k]} : UInt128{kPowersOfTen[19]} * kPowersOfTen[k - 19];
+}
+
+// A decimal number: digits × 10^exponent, negated when `negative`.
+struct Decimal {
+    std::uint64_t digits = 0;
+    int exponent = 0;
+    bool negative = false;
+};
+
+// The first 15 significant digits of a > 0 (finite) as printf's "%.14e" writes them, correctly
+// rounded with an exact tie to the even digit: digits from 10^14 to below 10^15.
+Decimal SignificantDigits(double a) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(a);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    const int binaryExponent = biased - 1075;  // a = mantissa × 2^binaryExponent
+    // floor(log10(2^(binaryExponent + 52))): a's decimal exponent or one below it.
+    int exponent = ((binaryExponent + 52) * 78913) >> 18;
+    if (biased != 0 && exponent >= -8 && binaryExponent <= 74) {
+        // From 1e-8 to 2^127, exactly: a × 10^(14 - exponent) = num / den, both below 2^128.
+        for (;; ++exponent) {
+            const int k = kSignificant - 1 - exponent;
+            UInt128 num = mantissa, den = 1;
+            if (binaryExponent >= 0)
+                num <<= binaryExponent;
+            else
+                den <<= -binaryExponent;
+            if (k >= 0)
+                num *= PowerOfTen(k);
+            else
+                den *= PowerOfTen(-k);
+            UInt128 whole, rest;
+            if (k >= 0 && binaryExponent < 0) {
+                whole = num >> -binaryExponent;
+                rest = num & (den - 1);
+            } else {
+                whole = num / den;
+                rest = num % den;
+            }
+            if (whole >= kPowersOfTen[kSignificant]) continue;  // the exponent was one below
+            std::uint64_t digits = static_cast<std::uint64_t>(whole);
+            const UInt128 twice = rest << 1;
+            if (twice > den || (twice == den && (digits & 1) != 0)) ++digits;
+            if (digits == kPowersOfTen[kSignificant]) {
+                digits = kPowersOfTen[kSignificant - 1];
+                ++exponent;
+            }
+            return {digits, exponent - (kSignificant - 1), false};
+        }
+    }
+    // Below 1e-8, from 2^127 and subnormal: the digits as the library writes them, d.ddd…e±xx.
+    char text[32];
+    const char* end =
+        std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, kSignificant - 1)
+            .ptr;
+    std::uint64_t digits = static_cast<std::uint64_t>(text[0] - '0');
+    for (int i = 2; i <= kSignificant; ++i)
+        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    std::from_chars(text + kSignificant + 3, end, exponent);
+    if (text[kSignificant + 2] == '-') exponent = -exponent;
+    return {digits, exponent - (kSignificant - 1), false};
+}
+
+// v's 15 significant digits rounded half away from zero to `scale` decimals (scale >= 0): the
+// exponent is -scale, or above it where the digits end before the scale's place. NaN and the
+// infinities read as zero; a zero result is not negative.
+Decimal RoundedDecimal(double v, int scale) {
+    if (!std::isfinite(v) || v == 0) return {};
+    Decimal d = SignificantDigits(std::fabs(v));
+    d.negative = v < 0;
+    const int keep = d.exponent + kSignificant + scale;  // the digits down to the scale's place
+    if (keep >= kSignificant) return d;
+    if (keep < 0) return {};
+    const std::uint64_t unit = kPowersOfTen[kSignificant - keep];
+    d.digits = d.digits / unit + (d.digits % unit >= unit / 2 ? 1 : 0);
+    d.exponent = -scale;
+    if (d.digits == 0) d.negative = false;
+    return d;
+}
+
+// The double nearest to d.
+double NearestDouble(const Decimal& d) {
+    if (d.digits == 0) return 0.0;
+    double x = static_cast<double>(d.digits);  // exact: digits stay below 2^53
+    // One multiplication or division by an exact power of ten rounds once.
+    if (d.exponent >= 0 && d.exponent <= 22) {
+        x *= kExactPowersOfTen[d.exponent];
+    } else if (d.exponent < 0 && d.exponent >= -22) {
+        x /= kExactPowersOfTen[-d.exponent];
+    } else {
+        // Beyond them the library reads the digits: from 1e37 up, or more than 22 decimals.
+        char text[40];
+        char* end = std::to_chars(text, text + 20, d.digits).ptr;
+        *end = 'e';
+        end = std::to_chars(end + 1, text + sizeof text, d.exponent).ptr;
+        if (std::from_chars(text, end, x).ec == std::errc::result_out_of_range)
+            x = d.exponent > 0 ? HUGE_VAL : 0.0;
+    }
+    return d.negative ? -x : x;
+}
+
+}  // namespace
+
 std::string FormatFixed(double v, int scale) {
     if (std::isnan(v) || std::isinf(v)) return "0";
-    bool negative = v < 0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
-    // buf: d.dddddddddddddde[+-]xx
-    std::string digits;
-    digits += buf[0];
-    digits.append(buf + 2, 14);
-    int exp = std::atoi(std::strchr(buf, 'e') + 1);
-    int pointPos = exp + 1;  // digits before the point
-    int keep = pointPos + scale;
-    if (keep < 0) {
-        digits = "0";
-        pointPos = 1;
-    } else {
-        if (keep < static_cast<int>(digits.size())) {
-            bool up = digits[static_cast<std::size_t>(keep)] >= '5';
-            digits.resize(static_cast<std::size_t>(keep));
-            if (up) {
-                int i = keep - 1;
-                while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
-                    digits[static_cast<std::size_t>(i--)] = '0';
-                if (i >= 0) {
-                    ++digits[static_cast<std::size_t>(i)];
-                } else {
-                    digits = "1" + digits;
-                    ++pointPos;
-                }
-            }
-        }
-        while (static_cast<int>(digits.size()) < pointPos + scale) digits += '0';
+    const Decimal d = RoundedDecimal(v, scale);
+    char digits[20];
+    const int length =
+        static_cast<int>(std::to_chars(digits, digits + sizeof digits, d.digits).ptr - digits);
+    const int total = length + d.exponent + scale;  // the digits of d × 10^scale
+    const int whole = total - scale;
+    std::string out(static_cast<std::size_t>((d.negative ? 1 : 0) + std::max(whole, 1) +
+                                             (scale > 0 ? scale + 1 : 0)),
+                    '0');
+    char* p = out.data();
+    if (d.negative) *p++ = '-';
+    auto digitAt = [&](int i) { return i >= 0 && i < length ? digits[i] : '0'; };
+    if (whole <= 0) ++p;
+    for (int i = 0; i < whole; ++i) *p++ = digitAt(i);
+    if (scale > 0) {
+        *p++ = '.';
+        for (int i = whole; i < total; ++i) *p++ = digitAt(i);
     }
-    std::string intPart, fracPart;
-    if (pointPos <= 0) {
-        intPart = "0";
-        fracPart = std::string(static_cast<std::size_t>(-pointPos), '0') + digits;
-    } else {
-        intPart = digits.substr(0, static_cast<std::size_t>(pointPos));
-        fracPart = digits.substr(static_cast<std::size_t>(pointPos));
-    }
-    fracPart.resize(static_cast<std::size_t>(scale), '0');
-    std::size_t nz = intPart.find_first_not_of('0');
-    intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
-    std::string out = intPart;
-    if (scale > 0) out += "." + fracPart;
-    if (negative && out.find_first_of("123456789") != std::string::npos) out = "-" + out;
     return out;
 }
 
@@ -624,7 +736,7 @@ double RoundHalfAway(double v, int scale) {
     // The rounding is that of the value's 15 significant decimal digits (FormatFixed). Below
     // 1e13 units of the scale those digits reach past the place rounded at, so the decision
     // can be taken on the binary value itself unless it lies within their error of a half:
-    // only such near halves take the decimal text.
+    // only such near halves take the decimal digits.
     if (scale >= 0 && scale <= 8) {
         static const double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
         double x = v * powers[scale];
@@ -641,7 +753,7 @@ double RoundHalfAway(double v, int scale) {
             }
         }
     }
-    return std::strtod(FormatFixed(v, scale).c_str(), nullptr);
+    return NearestDouble(RoundedDecimal(v, scale));
 }
 
 std::string FormatInteger(std::int64_t v) {
@@ -685,7 +797,12 @@ bool ParseNumberText(std::string_view text, bool integerOnly, bool allowExponent
         if (i == e) return false;
     }
     if (i != s.size()) return false;
-    value = std::strtod(std::string(s).c_str(), nullptr);
+    // The digits read in place; only a number beyond a double's range takes strtod's reading of
+    // it (an infinity or zero).
+    std::string_view number = s.front() == '+' ? s.substr(1) : s;
+    auto read = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (read.ec != std::errc() || read.ptr != number.data() + number.size())
+        value = std::strtod(std::string(s).c_str(), nullptr);
     isInteger = !point && !exponent && !intOverflow;
     integer = negative ? -iv : iv;
     return true;

@@ -37,9 +37,13 @@ DateTime RoundToTicks(DateTime dt);  // milliseconds to 1/300 s, as the server k
 DateTime NormalizeDateTime(long long days, long long milliseconds);
 
 // Numbers as texts.
-std::string FormatFloat15(double v);           // up to 15 significant digits, shortest
-std::string FormatFloatStyle0(double v);       // CONVERT(varchar, float): 6 digits
-std::string FormatFixed(double v, int scale);  // half away from zero on the decimal text
+std::string FormatFloat15(double v);      // up to 15 significant digits, shortest
+std::string FormatFloatStyle0(double v);  // CONVERT(varchar, float): 6 digits
+// A number at `scale` (>= 0) decimals: its 15 significant digits (an exact tie in the sixteenth
+// to the even one) rounded half away from zero, so 2.675 gives 2.68 and 1.005 gives 1.01. The
+// text has a "-" only when it is not zero, and reads "0" for NaN and the infinities; the double
+// is the nearest to that decimal (0 for NaN and the infinities).
+std::string FormatFixed(double v, int scale);
 double RoundHalfAway(double v, int scale);
 std::string FormatInteger(std::int64_t v);
 
