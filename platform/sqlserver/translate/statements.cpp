@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/sqlserver/errors.h"
+#include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/storage/connection.h"
 #include "platform/sqlserver/translate/translator.h"
 
@@ -88,6 +89,47 @@ std::string Translator::OrderBy(const std::vector<BoundOrder>& order) {
     return sql;
 }
 
+namespace {
+
+// Whether the storage can group along an index, in the collation's order, without sorting:
+// the terms are columns of one table of the FROM list and the leading columns of one of its
+// indexes, in any order.
+bool GroupsAlongIndex(const BoundQuery& q) {
+    const TableInfo* table = nullptr;
+    for (const BoundExpr& g : q.groupBy) {
+        if (g.kind != BoundKind::Column || !g.column) return false;
+        const TableInfo* owner = nullptr;
+        for (const BoundSource& source : q.from)
+            if (source.table &&
+                std::any_of(source.table->columns.begin(), source.table->columns.end(),
+                            [&](const ColumnInfo& c) { return &c == g.column; }))
+                owner = source.table.get();
+        if (!owner || (table && owner != table)) return false;
+        table = owner;
+    }
+    if (!table) return false;
+    for (const IndexInfo& index : table->indexes) {
+        if (index.columns.size() < q.groupBy.size()) continue;
+        auto leading = [&](const BoundExpr& g) {
+            return std::any_of(
+                index.columns.begin(), index.columns.begin() + q.groupBy.size(),
+                [&](const std::string& c) { return EqualsNoCase(c, g.column->name); });
+        };
+        if (std::all_of(q.groupBy.begin(), q.groupBy.end(), leading)) return true;
+    }
+    return false;
+}
+
+// A term of GROUP BY: a text as its sort key under the collation (SortKey), which the storage
+// sorts and compares as plain bytes; the select list still shows the text of one of the
+// group's rows. COLLATE BINARY keeps a collation named inside the term off the key.
+std::string GroupKey(const ExprSql& e) {
+    if (!IsText(e.type.kind)) return e.sql;
+    return "ss_sortkey(" + e.sql + ") COLLATE BINARY";
+}
+
+}  // namespace
+
 QuerySql Translator::Core(const BoundQuery& q) {
     QuerySql out;
     out.columns = q.columns;
@@ -118,8 +160,10 @@ QuerySql Translator::Core(const BoundQuery& q) {
         return out;
     }
     if (q.hasWhere) sql += " WHERE " + Print(q.where).sql;
+    const bool alongIndex = GroupsAlongIndex(q);
     for (std::size_t i = 0; i < q.groupBy.size(); ++i)
-        sql += (i ? ", " : " GROUP BY ") + Collated(Print(q.groupBy[i]));
+        sql += (i ? ", " : " GROUP BY ") +
+               (alongIndex ? Collated(Print(q.groupBy[i])) : GroupKey(Print(q.groupBy[i])));
     if (q.hasHaving) sql += " HAVING " + Print(q.having).sql;
     sql += OrderBy(q.orderBy);
     for (std::size_t i = 0; i < q.clusteredOrder.size(); ++i)
