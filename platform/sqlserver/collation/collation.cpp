@@ -89,10 +89,10 @@ std::string_view TrimTrailingBlanks(std::string_view s) {
 int CompareText(std::string_view a, std::string_view b) {
     a = a.substr(0, TrimmedLength(a));
     b = b.substr(0, TrimmedLength(b));
-    // The common run of equal bytes (or of ASCII letters equal but for case) first, byte by
-    // byte; keys are only taken from the first character that differs.
-    // i stays at the start of a character, as NextCodePoint reads the texts from the start:
-    // a character of several bytes is skipped whole when all its bytes are equal.
+    // The common run of equal characters (or of ASCII letters equal but for case) first, byte
+    // by byte, with i at the start of a character as NextCodePoint reads the texts: one of
+    // several bytes is passed over when all its bytes are equal. Keys are only taken from the
+    // first character that differs.
     const std::size_t n = std::min(a.size(), b.size());
     std::size_t i = 0;
     while (i < n) {
@@ -107,7 +107,10 @@ int CompareText(std::string_view a, std::string_view b) {
             continue;
         }
         const std::size_t length = SequenceLength(ca);
-        if (ca != cb || i + length > n || a.compare(i, length, b, i, length) != 0) break;
+        if (ca != cb || i + length > n) break;
+        std::size_t k = 1;
+        while (k < length && a[i + k] == b[i + k]) ++k;
+        if (k < length) break;
         i += length;
     }
     std::size_t j = i;
