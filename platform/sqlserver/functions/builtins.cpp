@@ -136,8 +136,9 @@ void Like(FunctionCall& call) {
     call.SetInteger(LikeMatch(call[0].Text(), call[1].Text(), escape) ? 1 : 0);
 }
 
-// The sort key of a text under the server's collation: a GROUP BY groups by it in plain
-// byte order, without calling the collation for every pair of rows.
+// The sort key of a text under the server's collation (SortKey): GROUP BY and ORDER BY sort
+// by it in plain byte order, without calling the collation for every pair of rows. It is
+// given as a text, which the storage sorts fastest by its bytes, and never shown.
 void SortKeyFn(FunctionCall& call) {
     if (call[0].IsNull()) return call.SetNull();
     thread_local std::string buffer;
