@@ -68,50 +68,62 @@ TEST(SortKey, OrdersAsCompareText) {
     }
 }
 
-// Every pair of a mixed set, stray bytes among them (where the two must still agree, whatever
-// the order is).
+// A mixed set of texts, stray bytes and cut-off characters among them.
+const std::string kTexts[] = {
+    "",
+    "a",
+    "A",
+    "a ",
+    "ab",
+    "aB",
+    "abc",
+    "[",
+    "_",
+    "~",
+    "0101",
+    "0101   ",
+    "安",
+    "安六",
+    "张三",
+    "张三 ",
+    "ＡＢ",
+    "ａｂ",
+    "\xFF",
+    "\xFE",
+    "\x80",
+    "\x80\x80",
+    "\xE4\x41\x42",
+    "\xE4\x41\x43",
+    "\xE4\xB8",
+    "\xE4\xB8\xAD",
+    "\xE4",
+    "座",
+    "abc\xE4",
+    "\xC3",
+    "\xC3\xA9",
+    "\xF0\x9F\x98\x80",
+    "\xEA\xB0\x80",
+    std::string("\0", 1),
+    std::string("a\0", 2),
+};
+
+// Keys and CompareText agree on every pair, whatever the order of stray bytes is.
 TEST(SortKey, AgreesWithCompareTextOnEveryPair) {
-    const std::string texts[] = {
-        "",
-        "a",
-        "A",
-        "a ",
-        "ab",
-        "aB",
-        "abc",
-        "[",
-        "_",
-        "~",
-        "0101",
-        "0101   ",
-        "安",
-        "安六",
-        "张三",
-        "张三 ",
-        "ＡＢ",
-        "ａｂ",
-        "\xFF",
-        "\xFE",
-        "\x80",
-        "\x80\x80",
-        "\xE4"
-        "AB",
-        "\xE4"
-        "AC",
-        "\xE4\xB8",
-        "\xE4\xB8\xAD",
-        "abc\xE4",
-        "\xC3",
-        "\xC3\xA9",
-        "\xF0\x9F\x98\x80",
-        "\xEA\xB0\x80",
-        std::string("\0", 1),
-        std::string("a\0", 2),
-    };
-    for (const std::string& a : texts)
-        for (const std::string& b : texts)
+    for (const std::string& a : kTexts)
+        for (const std::string& b : kTexts)
             EXPECT_EQ(KeyOrder(a, b), Sign(CompareText(a, b)))
                 << '"' << a << "\" against \"" << b << '"';
+}
+
+// CompareText is an order on any bytes: a cut-off character is a byte of its own, not a prefix
+// of the whole one (which made "\xE4" < "中" < "座" < "\xE4").
+TEST(SortKey, CompareTextIsAnOrderOnAnyBytes) {
+    for (const std::string& a : kTexts)
+        for (const std::string& b : kTexts)
+            for (const std::string& c : kTexts) {
+                if (CompareText(a, b) > 0 || CompareText(b, c) > 0) continue;
+                EXPECT_LE(CompareText(a, c), 0) << '"' << a << "\" \"" << b << "\" \"" << c << '"';
+            }
 }
 
 // A text of ASCII without lower-case letters is its own key, padding left off: no copy.
