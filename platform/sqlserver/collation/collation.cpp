@@ -42,14 +42,20 @@ const GbkTable& Table() {
     return table;
 }
 
-// Decodes the character at s[i] and advances i; a stray byte stands for itself.
+// The bytes of the character whose first byte is c (1 for a stray byte).
+inline std::size_t SequenceLength(unsigned char c) {
+    return c < 0x80             ? 1
+           : (c & 0xE0) == 0xC0 ? 2
+           : (c & 0xF0) == 0xE0 ? 3
+           : (c & 0xF8) == 0xF0 ? 4
+                                : 1;
+}
+
+// Decodes the character at s[i] and advances i; a stray byte stands for itself, and so does
+// the first byte of a character cut off by the end of the text.
 std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c < 0x80             ? 1
-                      : (c & 0xE0) == 0xC0 ? 2
-                      : (c & 0xF0) == 0xE0 ? 3
-                      : (c & 0xF8) == 0xF0 ? 4
-                                           : 1;
+    std::size_t len = SequenceLength(c);
     if (i + len > s.size()) len = 1;
     std::uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
     for (std::size_t k = 1; k < len; ++k)
@@ -83,24 +89,30 @@ std::string_view TrimTrailingBlanks(std::string_view s) {
 int CompareText(std::string_view a, std::string_view b) {
     a = a.substr(0, TrimmedLength(a));
     b = b.substr(0, TrimmedLength(b));
-    // The common run of equal bytes (or of ASCII letters equal but for case) first, byte by
-    // byte; keys are only taken from the first character that differs.
+    // The common run of equal characters (or of ASCII letters equal but for case) first, byte
+    // by byte, with i at the start of a character as NextCodePoint reads the texts: one of
+    // several bytes is passed over when all its bytes are equal. Keys are only taken from the
+    // first character that differs.
     const std::size_t n = std::min(a.size(), b.size());
     std::size_t i = 0;
     while (i < n) {
         const unsigned char ca = static_cast<unsigned char>(a[i]);
         const unsigned char cb = static_cast<unsigned char>(b[i]);
-        if (ca == cb) {
+        if ((ca | cb) < 0x80) {
+            if (ca != cb) {
+                const std::uint32_t ka = Key(ca), kb = Key(cb);
+                if (ka != kb) return ka < kb ? -1 : 1;
+            }
             ++i;
             continue;
         }
-        if ((ca | cb) >= 0x80) break;
-        const std::uint32_t ka = Key(ca), kb = Key(cb);
-        if (ka != kb) return ka < kb ? -1 : 1;
-        ++i;
+        const std::size_t length = SequenceLength(ca);
+        if (ca != cb || i + length > n) break;
+        std::size_t k = 1;
+        while (k < length && a[i + k] == b[i + k]) ++k;
+        if (k < length) break;
+        i += length;
     }
-    // A character of several bytes that differs in a later byte starts before i.
-    while (i > 0 && i < n && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80) --i;
     std::size_t j = i;
     while (i < a.size() && j < b.size()) {
         std::uint32_t ka = Key(NextCodePoint(a, i)), kb = Key(NextCodePoint(b, j));
@@ -109,6 +121,33 @@ int CompareText(std::string_view a, std::string_view b) {
     if (i < a.size()) return 1;
     if (j < b.size()) return -1;
     return 0;
+}
+
+std::string_view SortKey(std::string_view text, std::string& buffer) {
+    text = text.substr(0, TrimmedLength(text));
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80 || (c >= 'a' && c <= 'z')) break;
+        ++i;
+    }
+    if (i == text.size()) return text;
+    buffer.assign(text.substr(0, i));
+    while (i < text.size()) {
+        const std::uint32_t key = Key(NextCodePoint(text, i));
+        if (key < 0x80) {
+            buffer += static_cast<char>(key);
+        } else if (key < 0x10000) {
+            buffer += static_cast<char>(key >> 8);
+            buffer += static_cast<char>(key & 0xFF);
+        } else {
+            buffer += '\xFF';
+            buffer += static_cast<char>(key >> 16);
+            buffer += static_cast<char>((key >> 8) & 0xFF);
+            buffer += static_cast<char>(key & 0xFF);
+        }
+    }
+    return buffer;
 }
 
 namespace {

@@ -10,6 +10,13 @@ namespace sqlserver {
 
 int CompareText(std::string_view a, std::string_view b);
 
+// The text's sort key under this collation: bytes whose plain order (bytes, then length) is
+// CompareText's order, equal exactly where CompareText finds the texts equal. Trailing blanks
+// are left off, an ASCII key is its one byte, a GBK key its two bytes (the first from 0x81
+// on), any other key 0xFF and three bytes. A text of ASCII without lower-case letters is its
+// own key: the result is then a part of `text`, else it is held in `buffer`.
+std::string_view SortKey(std::string_view text, std::string& buffer);
+
 // LIKE with %, _, [abc], [a-z], [^a] and an optional escape character (-1: none). The value's
 // trailing blanks are ignored; the pattern's count.
 bool LikeMatch(std::string_view value, std::string_view pattern, int escape = -1);

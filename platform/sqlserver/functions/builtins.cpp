@@ -136,6 +136,16 @@ void Like(FunctionCall& call) {
     call.SetInteger(LikeMatch(call[0].Text(), call[1].Text(), escape) ? 1 : 0);
 }
 
+// The sort key of a text under the server's collation (SortKey): GROUP BY and ORDER BY sort
+// by it in plain byte order, without calling the collation for every pair of rows. It is
+// given as a text, which the storage sorts fastest by its bytes, and never shown.
+void SortKeyFn(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    thread_local std::string buffer;
+    const std::string text = call[0].Text();
+    call.SetText(SortKey(text, buffer));
+}
+
 // ---- texts (positions and lengths in GBK bytes) ----
 
 void Substring(FunctionCall& call) {
@@ -954,6 +964,7 @@ const std::vector<BuiltinFunction>& BuiltinFunctions() {
         {"", "ss_int", 1, 1, R::Helper, 0, 0, -1, IntResult, true},
         {"", "ss_notnull", 4, 4, R::Helper, 0, 0, -1, NotNull, true},
         {"", "ss_like", 2, 3, R::Helper, 0, 0, -1, Like, true},
+        {"", "ss_sortkey", 1, 1, R::Helper, 0, 0, -1, SortKeyFn, true},
         {"", "ss_var", 1, 1, R::Helper, 0, 0, -1, VariableFn, false},
         {"", "ss_assign", 2, 2, R::Helper, 0, 0, -1, AssignFn, false},
         {"", "ss_last", 1, -1, R::Helper, 0, 0, -1, LastFn, false},

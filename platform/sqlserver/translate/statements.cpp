@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/sqlserver/errors.h"
+#include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/storage/connection.h"
 #include "platform/sqlserver/translate/translator.h"
 
@@ -73,18 +74,95 @@ std::string Translator::From(const std::vector<BoundSource>& from, std::vector<s
     return sql;
 }
 
-std::string Translator::OrderBy(const std::vector<BoundOrder>& order) {
-    std::string sql;
-    for (const auto& o : order) {
-        std::string part;
-        if (o.position > 0) {
-            part = std::to_string(o.position);
-        } else {
-            ExprSql x = Print(o.value);
-            part = IsText(x.type.kind) ? "(" + x.sql + ") COLLATE SS" : x.sql;
+namespace {
+
+bool Mentions(const BoundExpr& e, const ColumnInfo& column) {
+    if (e.kind == BoundKind::Column && e.column == &column) return true;
+    return std::any_of(e.args.begin(), e.args.end(),
+                       [&](const BoundExpr& a) { return Mentions(a, column); });
+}
+
+// Whether a condition compares the column for equality (=, IN): the storage then may take the
+// column's order as given.
+bool ComparedForEquality(const BoundExpr& e, const ColumnInfo& column) {
+    if (((e.kind == BoundKind::Compare && e.op == "=") || e.kind == BoundKind::InList) &&
+        Mentions(e, column))
+        return true;
+    return std::any_of(e.args.begin(), e.args.end(),
+                       [&](const BoundExpr& a) { return ComparedForEquality(a, column); });
+}
+
+// Whether the storage may give the rows in a text term's order without sorting them: a
+// column that an index of its table holds or that the conditions compare for equality, or a
+// column whose table it cannot tell (of a derived table, a view, a system table, an outer
+// query). An expression is sorted whatever its form.
+bool MayComeOrdered(const BoundQuery& q, const ExprSql& term) {
+    const std::string& sql = term.sql;
+    if (sql.size() < 2 || sql.front() != '"' || sql.back() != '"') return false;
+    if (!term.column) return true;
+    const BoundSource* owner = nullptr;
+    for (const BoundSource& source : q.from)
+        if (source.table && std::any_of(source.table->columns.begin(), source.table->columns.end(),
+                                        [&](const ColumnInfo& c) { return &c == term.column; }))
+            owner = &source;
+    if (!owner || owner->table->type != "U") return true;
+    for (const IndexInfo& index : owner->table->indexes)
+        for (const std::string& c : index.columns)
+            if (EqualsNoCase(c, term.column->name)) return true;
+    if (q.hasWhere && ComparedForEquality(q.where, *term.column)) return true;
+    return std::any_of(q.from.begin(), q.from.end(), [&](const BoundSource& source) {
+        return source.hasOn && ComparedForEquality(source.on, *term.column);
+    });
+}
+
+// Whether the storage sorts the rows for these terms of GROUP BY or ORDER BY whatever form
+// their texts take. Then each text is given as its sort key under the collation (SortKey),
+// which the storage sorts and compares as plain bytes, faster than through the collation; the
+// rows come in the same order, equal texts included, so that a group shows the text of the
+// same row. COLLATE BINARY keeps a collation named inside a term off its key.
+bool SortedAnyway(const BoundQuery& q, const std::vector<const ExprSql*>& terms) {
+    return std::none_of(terms.begin(), terms.end(), [&](const ExprSql* t) {
+        return IsText(t->type.kind) && MayComeOrdered(q, *t);
+    });
+}
+
+std::string SortKeySql(const ExprSql& e) {
+    return "ss_sortkey(" + e.sql + ") COLLATE BINARY";
+}
+
+}  // namespace
+
+std::string Translator::OrderBy(const std::vector<BoundOrder>& order, const BoundQuery* query) {
+    std::vector<ExprSql> values(order.size());
+    std::vector<const ExprSql*> terms;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i].position == 0) {
+            values[i] = Print(order[i].value);
+            terms.push_back(&values[i]);
         }
-        sql += (sql.empty() ? " ORDER BY " : ", ") + part + (o.descending ? " DESC" : "");
+    const bool keyed = query && SortedAnyway(*query, terms);
+    std::string sql;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const ExprSql& x = values[i];
+        std::string part = order[i].position > 0  ? std::to_string(order[i].position)
+                           : !IsText(x.type.kind) ? x.sql
+                           : keyed                ? SortKeySql(x)
+                                                  : "(" + x.sql + ") COLLATE SS";
+        sql += (sql.empty() ? " ORDER BY " : ", ") + part + (order[i].descending ? " DESC" : "");
     }
+    return sql;
+}
+
+std::string Translator::GroupBy(const BoundQuery& q) {
+    std::vector<ExprSql> values;
+    for (const BoundExpr& g : q.groupBy) values.push_back(Print(g));
+    std::vector<const ExprSql*> terms;
+    for (const ExprSql& x : values) terms.push_back(&x);
+    const bool keyed = SortedAnyway(q, terms);
+    std::string sql;
+    for (const ExprSql& x : values)
+        sql += (sql.empty() ? " GROUP BY " : ", ") +
+               (keyed && IsText(x.type.kind) ? SortKeySql(x) : Collated(x));
     return sql;
 }
 
@@ -118,10 +196,9 @@ QuerySql Translator::Core(const BoundQuery& q) {
         return out;
     }
     if (q.hasWhere) sql += " WHERE " + Print(q.where).sql;
-    for (std::size_t i = 0; i < q.groupBy.size(); ++i)
-        sql += (i ? ", " : " GROUP BY ") + Collated(Print(q.groupBy[i]));
+    sql += GroupBy(q);
     if (q.hasHaving) sql += " HAVING " + Print(q.having).sql;
-    sql += OrderBy(q.orderBy);
+    sql += OrderBy(q.orderBy, &q);
     for (std::size_t i = 0; i < q.clusteredOrder.size(); ++i)
         sql += (i ? ", " : " ORDER BY ") + QuoteName(q.firstAlias) + "." +
                QuoteName(q.clusteredOrder[i]);
@@ -163,7 +240,7 @@ QuerySql Translator::Compound(const BoundQuery& q) {
         sql += (q.all[i] ? " UNION ALL " : " UNION ") + part;
         ++inChunk;
     }
-    result.sql = sql + OrderBy(q.orderBy);
+    result.sql = sql + OrderBy(q.orderBy, nullptr);
     return result;
 }
 

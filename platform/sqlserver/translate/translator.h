@@ -95,7 +95,10 @@ private:
     std::string From(const std::vector<BoundSource>& from,
                      std::vector<std::string>* pieces = nullptr,
                      std::vector<std::string>* conditions = nullptr);
-    std::string OrderBy(const std::vector<BoundOrder>& order);
+    // GROUP BY and ORDER BY, texts by their sort keys where the storage sorts the rows anyway
+    // (ORDER BY: of the query given, none for a union's, whose terms name its columns).
+    std::string GroupBy(const BoundQuery& q);
+    std::string OrderBy(const std::vector<BoundOrder>& order, const BoundQuery* query);
     std::string InsertRow(const BoundInsert& d, const std::vector<BoundExpr>& row);
     std::string UpdateSets(const BoundChange& d);
 };
