@@ -28,6 +28,9 @@ public:
     virtual std::shared_ptr<const TableInfo> ResolveTable(const ObjectName& name) = 0;
     virtual const SqlType* VariableType(const std::string& name) const = 0;
     virtual const SessionOptions& Options() const = 0;
+    // A literal's type in the running text, which may be another of the texts of the
+    // statement's shape than the one it was parsed from: its digits make a number's type.
+    virtual SqlType LiteralTypeOf(const Expr& literal) const = 0;
 };
 
 // A result column of a query, as the translation names it in the storage's SQL.

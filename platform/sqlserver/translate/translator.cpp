@@ -89,6 +89,8 @@ std::string Translator::Literal(const BoundExpr& b) {
         Param p;
         p.kind = Param::Kind::Literal;
         p.slot = e.slot;
+        p.type = b.type;
+        p.typed = b.typed;
         return AddParam(p);
     }
     switch (kind) {
@@ -303,6 +305,17 @@ ExprSql Translator::Print(const BoundExpr& e) {
         case BoundKind::Subject:
             return subject_;
         case BoundKind::Convert:
+            if (e.whenBound) {
+                Param p;
+                p.kind = Param::Kind::Literal;
+                p.slot = e.args[0].syntax->slot;
+                p.type = e.args[0].type;
+                p.converts = true;
+                p.to = e.type;
+                p.fit = e.fit;
+                r.sql = AddParam(p);
+                return r;
+            }
             r.sql = Convert(Print(e.args[0]), e.type, e.fit, e.inlined);
             r.column = e.column;
             return r;

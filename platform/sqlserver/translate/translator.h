@@ -20,6 +20,15 @@ struct Param {
     enum class Kind { Literal, Variable, Global } kind = Kind::Literal;
     int slot = -1;     // Literal: the batch's literal
     std::string name;  // Variable, Global: its name
+    // Literal: its type in the text the statement was made for; `typed` when the statement
+    // holds for that type only (BoundExpr::typed), so that a text of the shape whose digits
+    // give another type makes the statement anew.
+    SqlType type;
+    bool typed = false;
+    // Literal: converted when bound, from its type in the running text to `to` by `fit`.
+    bool converts = false;
+    SqlType to;
+    Fit fit = Fit::Convert;
 };
 
 struct ExprSql {
