@@ -20,7 +20,8 @@ struct SessionOptions {
     std::string identityInsertTable;  // "database.table" with IDENTITY_INSERT ON
 };
 
-// What binding asks of the session: tables by name and the types of variables.
+// What binding asks of the session: tables by name, the types of variables and of the running
+// text's literals.
 class BindContext {
 public:
     virtual ~BindContext() = default;

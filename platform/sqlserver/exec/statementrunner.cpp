@@ -271,8 +271,8 @@ SqlType StatementRunner::LiteralTypeOf(const Expr& literal) const {
 }
 
 const SqlType& StatementRunner::LiteralTypeOf(const Param& literal) const {
-    return run_->literalTypes.empty() ? literal.type
-                                      : run_->literalTypes[static_cast<std::size_t>(literal.slot)];
+    auto slot = static_cast<std::size_t>(literal.slot);
+    return slot < run_->literalTypes.size() ? run_->literalTypes[slot] : literal.type;
 }
 
 bool StatementRunner::MadeForLiterals(const Plan& plan) const {
@@ -296,8 +296,8 @@ Statement& StatementRunner::Bind(Plan& plan) {
             case Param::Kind::Literal: {
                 const Value& v = run_->literals[static_cast<std::size_t>(p.slot)];
                 if (p.converts)
-                    st.Bind(index, ConvertValue(v, LiteralTypeOf(p), p.to, p.fit, -1,
-                                                state_.dateOrder));
+                    st.Bind(index,
+                            ConvertValue(v, LiteralTypeOf(p), p.to, p.fit, -1, state_.dateOrder));
                 else
                     st.Bind(index, v);
                 break;

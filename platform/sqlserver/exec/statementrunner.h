@@ -61,8 +61,9 @@ public:
     struct Run {
         std::vector<Value> literals;
         // Their types as this text writes them (a decimal's digits make its precision and
-        // scale): the tree serves every text of its shape. Empty for a routine, whose tree is
-        // of its own text.
+        // scale), as the tree serves every text of its shape. Empty where the plans are of
+        // these literals alone (a routine's own text, a cursor's reading): a parameter then
+        // has the type it was made for.
         std::vector<SqlType> literalTypes;
         CachedBatch* batch = nullptr;
         BatchResult* out = nullptr;

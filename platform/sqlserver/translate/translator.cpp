@@ -20,6 +20,16 @@ std::string CallSql(const std::string& name, const std::vector<ExprSql>& a) {
     return s + ")";
 }
 
+// A literal as a parameter of the statement.
+Param LiteralParam(const BoundExpr& literal) {
+    Param p;
+    p.kind = Param::Kind::Literal;
+    p.slot = literal.syntax->slot;
+    p.type = literal.type;
+    p.typed = literal.typed;
+    return p;
+}
+
 }  // namespace
 
 const SqlType& IntType() {
@@ -85,14 +95,7 @@ std::string Translator::Literal(const BoundExpr& b) {
     const Expr& e = *b.syntax;
     TokenKind kind = static_cast<TokenKind>(e.literalKind);
     if (kind == TokenKind::Identifier) return QuoteText(e.text);  // a date part word
-    if (!b.inlined) {
-        Param p;
-        p.kind = Param::Kind::Literal;
-        p.slot = e.slot;
-        p.type = b.type;
-        p.typed = b.typed;
-        return AddParam(p);
-    }
+    if (!b.inlined) return AddParam(LiteralParam(b));
     switch (kind) {
         case TokenKind::String:
             return QuoteText(e.text);
@@ -306,10 +309,7 @@ ExprSql Translator::Print(const BoundExpr& e) {
             return subject_;
         case BoundKind::Convert:
             if (e.whenBound) {
-                Param p;
-                p.kind = Param::Kind::Literal;
-                p.slot = e.args[0].syntax->slot;
-                p.type = e.args[0].type;
+                Param p = LiteralParam(e.args[0]);
                 p.converts = true;
                 p.to = e.type;
                 p.fit = e.fit;
