@@ -67,7 +67,8 @@ std::string Translator::Convert(const ExprSql& e, const SqlType& to, Fit fit) {
 
 std::string Translator::Convert(const ExprSql& e, const SqlType& to, Fit fit, bool inlined) {
     if (e.nullLiteral) return "NULL";
-    if (e.type == to && !IsFixedText(to.kind)) return e.sql;
+    // A text given as a parameter is checked against the length of the type whatever its own.
+    if (e.type == to && !IsFixedText(to.kind) && !(e.parameter && IsText(to.kind))) return e.sql;
     if (IsInteger(to.kind) && IsInteger(e.type.kind) && to.kind == TypeKind::Int &&
         e.type.kind != TypeKind::Null)
         return e.sql;
@@ -279,6 +280,7 @@ ExprSql Translator::Print(const BoundExpr& e) {
     switch (e.kind) {
         case BoundKind::Literal:
             r.sql = Literal(e);
+            r.parameter = !e.inlined;
             return r;
         case BoundKind::Null:
         case BoundKind::Default:

@@ -35,6 +35,9 @@ struct ExprSql {
     std::string sql;
     SqlType type;
     bool nullLiteral = false;
+    // A literal passed as a parameter: its type is that of the text the statement was made
+    // for, and another text of the shape may give a longer one.
+    bool parameter = false;
     std::string name;                    // a column's name, for result columns
     const ColumnInfo* column = nullptr;  // when the expression is a table's column
 };
