@@ -70,6 +70,7 @@ Value Normalize(Value v, const SqlType& t) {
 
 std::vector<SqlType> LiteralTypes(const std::vector<Token>& tokens) {
     std::vector<SqlType> types;
+    types.reserve(tokens.size());
     for (const Token& t : tokens)
         if (t.slot >= 0) types.push_back(LiteralType(static_cast<int>(t.kind), t.text));
     return types;
