@@ -67,8 +67,10 @@ std::string Translator::Convert(const ExprSql& e, const SqlType& to, Fit fit) {
 
 std::string Translator::Convert(const ExprSql& e, const SqlType& to, Fit fit, bool inlined) {
     if (e.nullLiteral) return "NULL";
-    // A text given as a parameter is checked against the length of the type whatever its own.
-    if (e.type == to && !IsFixedText(to.kind) && !(e.parameter && IsText(to.kind))) return e.sql;
+    // A text or binary value given as a parameter is checked against the length of the type,
+    // whatever the length of the one the statement was made for.
+    bool sized = IsText(to.kind) || IsBinary(to.kind);
+    if (e.type == to && !IsFixedText(to.kind) && !(e.parameter && sized)) return e.sql;
     if (IsInteger(to.kind) && IsInteger(e.type.kind) && to.kind == TypeKind::Int &&
         e.type.kind != TypeKind::Null)
         return e.sql;
