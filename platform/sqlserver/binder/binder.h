@@ -89,6 +89,7 @@ private:
     void Order(const Select& s, const Scope& scope, const BoundQuery& q, bool compound,
                std::vector<BoundOrder>& out);
     void ClusteredOrder(const Select& s, BoundQuery& q, bool anyAssign) const;
+    void ConvertWhenBound(const BoundInsert& d, std::vector<BoundExpr>& row) const;
     // UPDATE and DELETE: binds the FROM list and finds the target among its sources.
     bool FromTarget(const std::vector<TableSource>& from, const ObjectName& table, Scope& scope,
                     BoundChange& d);

@@ -64,6 +64,12 @@ struct BoundExpr {
     std::string op;
     Fit fit = Fit::Convert;
     bool inlined = false;  // Literal, Convert: written for a statement without parameters
+    // Literal: the statement made of it holds for its type only: a number's digits make its
+    // type (a decimal's precision and scale), and another text of the shape may have others.
+    bool typed = false;
+    // Convert of a literal: done when the statement's parameters are bound, once, in place of
+    // the storage converting the value of every row.
+    bool whenBound = false;
     bool rowByRow = false;
     bool nullYieldsNull = false;
     bool collate = false;
@@ -132,7 +138,8 @@ struct BoundQuery {
 struct BoundInsert {
     std::shared_ptr<const TableInfo> table;
     std::vector<int> written;  // the table's columns the statement writes
-    // The places of `written` in the order the statement gives their values, then the rest.
+    // The places of `written` in the order the storage works a row's values out: the table's
+    // order, the column the storage keys its rows by last.
     std::vector<std::size_t> printOrder;
     // Per row, per written column: its value, or a Default, or a NextIdentity (whose `text`
     // is the row's number; "" for the rows of the SELECT).

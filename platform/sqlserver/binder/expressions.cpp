@@ -138,10 +138,17 @@ BoundExpr Binder::Converted(BoundExpr e, const SqlType& to, Fit fit, bool keepCo
 }
 
 BoundExpr Binder::Literal(const Expr& e) const {
-    BoundExpr r = Node(BoundKind::Literal, e, LiteralType(e.literalKind, e.text));
-    if (static_cast<TokenKind>(e.literalKind) == TokenKind::Identifier)  // a date part word
+    TokenKind kind = static_cast<TokenKind>(e.literalKind);
+    bool inlined = inline_ || e.slot < 0;
+    // A literal written into the statement has the type of its text as parsed; a parameter
+    // the type of the running text's literal.
+    BoundExpr r = Node(BoundKind::Literal, e,
+                       inlined ? LiteralType(e.literalKind, e.text) : context_.LiteralTypeOf(e));
+    if (kind == TokenKind::Identifier)  // a date part word
         r.type = VarChar(static_cast<int>(e.text.size()));
-    r.inlined = inline_ || e.slot < 0;
+    r.inlined = inlined;
+    r.typed = !inlined && (kind == TokenKind::Decimal ||
+                           (kind == TokenKind::Integer && r.type.kind != TypeKind::Int));
     return r;
 }
 

@@ -20,7 +20,8 @@ struct SessionOptions {
     std::string identityInsertTable;  // "database.table" with IDENTITY_INSERT ON
 };
 
-// What binding asks of the session: tables by name and the types of variables.
+// What binding asks of the session: tables by name, the types of variables and of the running
+// text's literals.
 class BindContext {
 public:
     virtual ~BindContext() = default;
@@ -28,6 +29,9 @@ public:
     virtual std::shared_ptr<const TableInfo> ResolveTable(const ObjectName& name) = 0;
     virtual const SqlType* VariableType(const std::string& name) const = 0;
     virtual const SessionOptions& Options() const = 0;
+    // A literal's type in the running text, which may be another of the texts of the
+    // statement's shape than the one it was parsed from: its digits make a number's type.
+    virtual SqlType LiteralTypeOf(const Expr& literal) const = 0;
 };
 
 // A result column of a query, as the translation names it in the storage's SQL.

@@ -120,12 +120,13 @@ std::unique_ptr<const BoundInsert> Binder::Insert(const InsertStmt& s) {
         if (t.columns[i].identity && !given && StorageNumbers(t.columns[i])) continue;
         d->written.push_back(static_cast<int>(i));
     }
-    for (int ci : targets)
-        for (std::size_t k = 0; k < d->written.size(); ++k)
-            if (d->written[k] == ci) d->printOrder.push_back(k);
+    // The storage works the values of a row out in the table's order, the column it keys
+    // the rows by last.
+    const ColumnInfo* key = t.RowidKey();
     for (std::size_t k = 0; k < d->written.size(); ++k)
-        if (std::find(targets.begin(), targets.end(), d->written[k]) == targets.end())
-            d->printOrder.push_back(k);
+        if (&t.columns[static_cast<std::size_t>(d->written[k])] != key) d->printOrder.push_back(k);
+    for (std::size_t k = 0; k < d->written.size(); ++k)
+        if (&t.columns[static_cast<std::size_t>(d->written[k])] == key) d->printOrder.push_back(k);
     // One row: each written column gets its value, its default or NULL; a numbered identity
     // the value of the statement's `ordinal`-th row.
     auto row = [&](std::vector<BoundExpr> values, const std::vector<bool>& isDefault,
@@ -185,7 +186,30 @@ std::unique_ptr<const BoundInsert> Binder::Insert(const InsertStmt& s) {
         }
         row(std::move(values), defaults, std::to_string(r + 1));
     }
+    ConvertWhenBound(*d, d->rows.front());
     return d;
+}
+
+// The literals of an INSERT's first row are converted to their columns' types when the
+// statement's parameters are bound, once, not by the storage for the row: by the same
+// conversion, so with the same value or the same error. The storage works the values out in
+// the order of `printOrder` and the first that fails ends the statement, before the rows after
+// the first are reached; so a literal is converted when bound only while no value worked out
+// before it can fail.
+void Binder::ConvertWhenBound(const BoundInsert& d, std::vector<BoundExpr>& row) const {
+    if (inline_) return;
+    for (std::size_t k : d.printOrder) {
+        BoundExpr& x = row[k];
+        if (x.kind == BoundKind::Convert && x.args[0].kind == BoundKind::Literal &&
+            !x.args[0].inlined) {
+            x.whenBound = true;
+            x.args[0].typed = false;  // its type is read again when it is bound
+            continue;
+        }
+        bool cannotFail = x.nullLiteral || x.kind == BoundKind::NextIdentity ||
+                          (x.kind == BoundKind::Default && x.args.empty());
+        if (!cannotFail) return;
+    }
 }
 
 bool Binder::FromTarget(const std::vector<TableSource>& from, const ObjectName& table, Scope& scope,

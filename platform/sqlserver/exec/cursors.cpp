@@ -83,6 +83,7 @@ void RoutineRunner::ExecDeclareCursor(const DeclareCursorStmt& s) {
 void RoutineRunner::AsCursorBatch(const Cursor& c, const std::function<void()>& work) {
     Run reading = *runner_.Current();
     reading.literals = c.literals;
+    reading.literalTypes.clear();  // its plans hold the types of the run that declared it
     struct Restore {
         StatementRunner& runner;
         Run* outer;

@@ -362,6 +362,7 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     }
     Run run;
     run.literals = std::move(literals);
+    run.literalTypes = LiteralTypes(tokens);
     run.batch = batch;
     run.out = &out;
     Run* outer = runner_.Current();

@@ -57,6 +57,9 @@ public:
     std::shared_ptr<const TableInfo> ResolveTable(const sqlserver::ObjectName& name) override;
     const SqlType* VariableType(const std::string& name) const override;
     const SessionOptions& Options() const override { return state_.options; }
+    SqlType LiteralTypeOf(const Expr& literal) const override {
+        return runner_.LiteralTypeOf(literal);
+    }
 
     // FunctionHost
     DateOrder DateFormat() const override { return state_.dateOrder; }

@@ -68,6 +68,14 @@ Value Normalize(Value v, const SqlType& t) {
 
 }  // namespace
 
+std::vector<SqlType> LiteralTypes(const std::vector<Token>& tokens) {
+    std::vector<SqlType> types;
+    types.reserve(tokens.size());
+    for (const Token& t : tokens)
+        if (t.slot >= 0) types.push_back(LiteralType(static_cast<int>(t.kind), t.text));
+    return types;
+}
+
 void StatementRunner::ReportMessage(int number, int severity, int state, int line,
                                     const std::string& text) {
     run_->out->items.push_back(MessageItem(Message{number, severity, state, line, text}));
@@ -262,6 +270,24 @@ Value StatementRunner::GlobalValue(const std::string& name) const {
     return std::int64_t{0};
 }
 
+SqlType StatementRunner::LiteralTypeOf(const Expr& literal) const {
+    if (run_ && literal.slot >= 0 &&
+        static_cast<std::size_t>(literal.slot) < run_->literalTypes.size())
+        return run_->literalTypes[static_cast<std::size_t>(literal.slot)];
+    return LiteralType(literal.literalKind, literal.text);
+}
+
+const SqlType& StatementRunner::LiteralTypeOf(const Param& literal) const {
+    auto slot = static_cast<std::size_t>(literal.slot);
+    return slot < run_->literalTypes.size() ? run_->literalTypes[slot] : literal.type;
+}
+
+bool StatementRunner::MadeForLiterals(const Plan& plan) const {
+    for (const Param& p : plan.params)
+        if (p.typed && !(LiteralTypeOf(p) == p.type)) return false;
+    return true;
+}
+
 Statement& StatementRunner::Bind(Plan& plan) {
     if (!plan.statement || plan.generation != storage_.Generation()) {
         plan.statement = &storage_.Prepare(plan.sql);
@@ -274,9 +300,15 @@ Statement& StatementRunner::Bind(Plan& plan) {
         const Param& p = plan.params[i];
         int index = static_cast<int>(i + 1);
         switch (p.kind) {
-            case Param::Kind::Literal:
-                st.Bind(index, run_->literals[static_cast<std::size_t>(p.slot)]);
+            case Param::Kind::Literal: {
+                const Value& v = run_->literals[static_cast<std::size_t>(p.slot)];
+                if (p.converts)
+                    st.Bind(index,
+                            ConvertValue(v, LiteralTypeOf(p), p.to, p.fit, -1, state_.dateOrder));
+                else
+                    st.Bind(index, v);
                 break;
+            }
             case Param::Kind::Variable: {
                 auto it = state_.variables.find(p.name);
                 st.Bind(index, it == state_.variables.end() ? Value{} : it->second.value);

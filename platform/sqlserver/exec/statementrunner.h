@@ -37,6 +37,8 @@ struct StaleCatalog : SqlException {
 
 // A literal token's value.
 Value LiteralValue(const Token& t);
+// The types of a batch's literals by slot, as its text writes them.
+std::vector<SqlType> LiteralTypes(const std::vector<Token>& tokens);
 
 // What the statement runner asks of the session it runs in.
 class StatementHost {
@@ -67,6 +69,11 @@ public:
     // its output goes.
     struct Run {
         std::vector<Value> literals;
+        // Their types as this text writes them (a decimal's digits make its precision and
+        // scale), as the tree serves every text of its shape. Empty where the plans are of
+        // these literals alone (a routine's own text, a cursor's reading): a parameter then
+        // has the type it was made for.
+        std::vector<SqlType> literalTypes;
         CachedBatch* batch = nullptr;
         BatchResult* out = nullptr;
         std::string gotoLabel;
@@ -92,11 +99,11 @@ public:
     void AddRowCount(std::int64_t n);
 
     // The plan of a statement or expression of the running batch, made by `build` when there
-    // is none of this epoch.
+    // is none of this epoch or it was made for literals of other types.
     template <typename Build>
     Plan& PlanFor(const void* key, Build&& build) {
         Plan& p = run_->batch->plans[key];
-        if (p.epoch != epoch_) {
+        if (p.epoch != epoch_ || !MadeForLiterals(p)) {
             p = Plan{};
             Translator tr(names_, p.params);
             build(p, tr);
@@ -106,6 +113,8 @@ public:
     }
     // The plan's storage statement with the values of its parameters bound.
     Statement& Bind(Plan& plan);
+    // A literal's type in the running text.
+    SqlType LiteralTypeOf(const Expr& literal) const;
     Value Evaluate(const Expr& e, const SqlType* as = nullptr);
     bool Test(const Expr& condition);
     std::vector<Value> ReadRow(Statement& st, const std::vector<OutputColumn>& columns);
@@ -129,6 +138,8 @@ private:
     int epoch_ = 0;
 
     Value GlobalValue(const std::string& name) const;
+    const SqlType& LiteralTypeOf(const Param& literal) const;
+    bool MadeForLiterals(const Plan& plan) const;
     std::optional<bool> Condition(const Expr& condition, int line);
     void ExecSimple(const Stmt& s);
     void ExecSelect(const SelectStmt& s);

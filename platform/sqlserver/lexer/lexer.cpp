@@ -359,21 +359,19 @@ std::string ShapeKey(const std::vector<Token>& tokens) {
                 break;
             case TokenKind::Integer: {
                 // Integers that do not fit an int are numeric literals: a kind of their own.
+                // Their digits, like a decimal's, make their numeric type; a plan made for one
+                // type is made anew for another (the statement runner checks the types).
                 std::size_t nz = t.text.find_first_not_of('0');
                 std::string_view digits = nz == std::string::npos
                                               ? std::string_view("0")
                                               : std::string_view(t.text).substr(nz);
                 bool fits = digits.size() < 10 || (digits.size() == 10 && digits <= "2147483647");
-                key += fits ? "\x01I" : "\x01N" + std::to_string(digits.size());
+                key += fits ? "\x01I" : "\x01N";
                 break;
             }
-            case TokenKind::Decimal: {
-                // The digits before and after the point make the literal's numeric type.
-                auto dot = t.text.find('.');
-                key +=
-                    "\x01D" + std::to_string(dot) + "." + std::to_string(t.text.size() - dot - 1);
+            case TokenKind::Decimal:
+                key += "\x01D";
                 break;
-            }
             case TokenKind::Float:
                 key +=
                     "\x01"

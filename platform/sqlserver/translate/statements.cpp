@@ -262,7 +262,8 @@ std::string Translator::InsertRow(const BoundInsert& d, const std::vector<BoundE
         v = row[i].kind == BoundKind::NextIdentity
                 ? NextIdentitySql(t, row[i].text.empty() ? "row_number() OVER ()" : row[i].text)
                 : Print(row[i]).sql;
-        if (&c == key) v = KeyValue(t, c, v, "INSERT");
+        // A literal converted when bound is a number, no NULL.
+        if (&c == key && !row[i].whenBound) v = KeyValue(t, c, v, "INSERT");
     }
     std::string r;
     for (const auto& v : values) r += (r.empty() ? "" : ", ") + v;

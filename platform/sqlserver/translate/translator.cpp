@@ -20,6 +20,16 @@ std::string CallSql(const std::string& name, const std::vector<ExprSql>& a) {
     return s + ")";
 }
 
+// A literal as a parameter of the statement.
+Param LiteralParam(const BoundExpr& literal) {
+    Param p;
+    p.kind = Param::Kind::Literal;
+    p.slot = literal.syntax->slot;
+    p.type = literal.type;
+    p.typed = literal.typed;
+    return p;
+}
+
 }  // namespace
 
 const SqlType& IntType() {
@@ -57,7 +67,10 @@ std::string Translator::Convert(const ExprSql& e, const SqlType& to, Fit fit) {
 
 std::string Translator::Convert(const ExprSql& e, const SqlType& to, Fit fit, bool inlined) {
     if (e.nullLiteral) return "NULL";
-    if (e.type == to && !IsFixedText(to.kind)) return e.sql;
+    // A text or binary value given as a parameter is checked against the length of the type,
+    // whatever the length of the one the statement was made for.
+    bool sized = IsText(to.kind) || IsBinary(to.kind);
+    if (e.type == to && !IsFixedText(to.kind) && !(e.parameter && sized)) return e.sql;
     if (IsInteger(to.kind) && IsInteger(e.type.kind) && to.kind == TypeKind::Int &&
         e.type.kind != TypeKind::Null)
         return e.sql;
@@ -85,12 +98,7 @@ std::string Translator::Literal(const BoundExpr& b) {
     const Expr& e = *b.syntax;
     TokenKind kind = static_cast<TokenKind>(e.literalKind);
     if (kind == TokenKind::Identifier) return QuoteText(e.text);  // a date part word
-    if (!b.inlined) {
-        Param p;
-        p.kind = Param::Kind::Literal;
-        p.slot = e.slot;
-        return AddParam(p);
-    }
+    if (!b.inlined) return AddParam(LiteralParam(b));
     switch (kind) {
         case TokenKind::String:
             return QuoteText(e.text);
@@ -274,6 +282,7 @@ ExprSql Translator::Print(const BoundExpr& e) {
     switch (e.kind) {
         case BoundKind::Literal:
             r.sql = Literal(e);
+            r.parameter = !e.inlined;
             return r;
         case BoundKind::Null:
         case BoundKind::Default:
@@ -303,6 +312,14 @@ ExprSql Translator::Print(const BoundExpr& e) {
         case BoundKind::Subject:
             return subject_;
         case BoundKind::Convert:
+            if (e.whenBound) {
+                Param p = LiteralParam(e.args[0]);
+                p.converts = true;
+                p.to = e.type;
+                p.fit = e.fit;
+                r.sql = AddParam(p);
+                return r;
+            }
             r.sql = Convert(Print(e.args[0]), e.type, e.fit, e.inlined);
             r.column = e.column;
             return r;

@@ -20,12 +20,24 @@ struct Param {
     enum class Kind { Literal, Variable, Global } kind = Kind::Literal;
     int slot = -1;     // Literal: the batch's literal
     std::string name;  // Variable, Global: its name
+    // Literal: its type in the text the statement was made for; `typed` when the statement
+    // holds for that type only (BoundExpr::typed), so that a text of the shape whose digits
+    // give another type makes the statement anew.
+    SqlType type;
+    bool typed = false;
+    // Literal: converted when bound, from its type in the running text to `to` by `fit`.
+    bool converts = false;
+    SqlType to;
+    Fit fit = Fit::Convert;
 };
 
 struct ExprSql {
     std::string sql;
     SqlType type;
     bool nullLiteral = false;
+    // A literal passed as a parameter: its type is that of the text the statement was made
+    // for, and another text of the shape may give a longer one.
+    bool parameter = false;
     std::string name;                    // a column's name, for result columns
     const ColumnInfo* column = nullptr;  // when the expression is a table's column
 };
