@@ -56,6 +56,11 @@ private:
     void MarkStructural(const Token& t) {
         if (t.slot >= 0) structural_.push_back(t.slot);
     }
+    // The literals of an expression, not of its subqueries: part of the statement's shape.
+    void MarkStructural(const Expr& e);
+    // A grouped query matches its select list, HAVING and ORDER BY to its GROUP BY terms (and
+    // a DISTINCT one its ORDER BY to its select list) by their text, literals and all.
+    void MarkMatchedLiterals(const Select& s);
     long long ExpectInteger();
 
     // A name of up to four parts.

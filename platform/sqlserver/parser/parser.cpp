@@ -249,6 +249,10 @@ std::unique_ptr<Select> BatchParser::ParseQuery() {
                 AcceptWord("asc");
             head->orderBy.push_back(std::move(item));
         } while (AcceptOp(","));
+        if (!head->groupBy.empty() || head->distinct)
+            for (const OrderItem& item : head->orderBy) MarkStructural(*item.expr);
+        if (head->distinct && head->groupBy.empty())
+            for (const SelectItem& item : head->items) MarkStructural(*item.expr);
     }
     if (IsWord("compute") || (IsWord("for") && IsWordAt(1, "browse"))) Fail();
     return head;
@@ -306,7 +310,20 @@ std::unique_ptr<Select> BatchParser::ParseSelectCore() {
         } while (AcceptOp(","));
     }
     if (AcceptWord("having")) s->having = ParseCondition();
+    MarkMatchedLiterals(*s);
     return s;
+}
+
+void BatchParser::MarkStructural(const Expr& e) {
+    if (e.kind == ExprKind::Literal && e.slot >= 0) structural_.push_back(e.slot);
+    for (const auto& a : e.args) MarkStructural(*a);
+}
+
+void BatchParser::MarkMatchedLiterals(const Select& s) {
+    if (s.groupBy.empty()) return;
+    for (const SelectItem& item : s.items) MarkStructural(*item.expr);
+    for (const auto& g : s.groupBy) MarkStructural(*g);
+    if (s.having) MarkStructural(*s.having);
 }
 
 SelectItem BatchParser::ParseSelectItem() {
