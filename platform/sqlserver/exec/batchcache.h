@@ -40,8 +40,8 @@ struct CachedBatch {
 class BatchCache {
 public:
     // The batch of this shape whose structural literals are those of `literals` (the batch's
-    // literal tokens by slot), nullptr when there is none.
-    CachedBatch* Find(const std::string& shape, const std::vector<const Token*>& literals) const;
+    // literals by slot), nullptr when there is none.
+    CachedBatch* Find(const std::string& shape, const std::vector<LiteralText>& literals) const;
     // Keeps the batch under its shape, in place of any other, and returns it.
     CachedBatch* Keep(const std::string& shape, std::unique_ptr<CachedBatch> batch);
 

@@ -112,6 +112,7 @@ private:
     std::chrono::steady_clock::time_point lastSchemaCheck_{};
     std::atomic<bool> cancel_{false};
     BatchCache cache_;
+    BatchShape shape_;  // the shape of the batch being read
     StatementRunner runner_{*this, *this, state_, connection_, cancel_};
 
     // Catalogs and databases.

@@ -30,7 +30,7 @@ enum class Flow { Next, Break, Continue, Return, Goto };
 struct BatchAbort {};
 
 // A literal token's value.
-Value LiteralValue(const Token& t);
+Value LiteralValue(TokenKind kind, std::string_view text);
 
 // What the statement runner asks of the session it runs in.
 class StatementHost {
