@@ -30,11 +30,16 @@ struct Plan {
     long generation = -1;
 };
 
+// The table an INSERT, UPDATE or DELETE writes and the triggers it may fire (the routine
+// runner's, in routines.h).
+struct DmlTarget;
+
 struct CachedBatch {
     Batch batch;
     // The literals that change what the batch means (a SET option's name...): slot and text.
     std::vector<std::pair<int, std::string>> structural;
     std::unordered_map<const void*, Plan> plans;  // by statement or expression
+    std::unordered_map<const void*, std::shared_ptr<DmlTarget>> targets;  // by statement
 };
 
 class BatchCache {

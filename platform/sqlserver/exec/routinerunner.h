@@ -83,6 +83,8 @@ public:
     void ExecDmlStatement(const Stmt& s);
     bool FiresItself(int triggerId) const;  // the trigger running innermost is this one
     std::shared_ptr<TableTriggers> TriggersOf(const TableInfo& table);
+    // Reads a table's triggers again when a definition changed since, or a moment passed.
+    void RefreshTriggers(const TableInfo& table, TableTriggers& tt);
     void ClearCapture(const TableInfo& table);
     void FireTriggers(const TableInfo& table, TableTriggers& triggers, const Stmt& s);
     // The newest # table's id, and dropping the # tables made after such a mark: those of a
@@ -107,6 +109,9 @@ public:
 
 private:
     using Run = StatementRunner::Run;
+    // The table `s` writes and its triggers; the table null when the statement names none
+    // (the statement itself reports the name it cannot find).
+    const DmlTarget& TargetOf(const Stmt& s, DmlTarget& fresh);
     RoutineHost& host_;
     BindContext& names_;
     SessionState& state_;

@@ -38,6 +38,15 @@ struct RoutineRunner::TableTriggers {
     std::map<int, std::string> pseudoShapes;  // by trigger: the columns of its inserted and deleted
 };
 
+// The table a data statement writes, found once for an epoch of the session's plans (a
+// definition, USE, SET option or right that changes starts another), and its triggers, which
+// are checked again as TriggersOf checks them.
+struct DmlTarget {
+    int epoch = -1;
+    std::shared_ptr<const TableInfo> table;
+    std::shared_ptr<RoutineRunner::TableTriggers> triggers;  // null: a table without any
+};
+
 struct RoutineRunner::Firing {
     int triggerId = 0;
     std::shared_ptr<const TableInfo> inserted, deleted;

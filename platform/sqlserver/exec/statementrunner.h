@@ -71,6 +71,7 @@ public:
     void SetCurrent(Run* run) { run_ = run; }
     // The session's SET options or schema changed: every plan is made anew when next run.
     void StalePlans() { ++epoch_; }
+    int Epoch() const { return epoch_; }  // what a plan made now is valid for
 
     Flow ExecList(const std::vector<StmtPtr>& list);
     Flow ExecStmt(const Stmt& s);

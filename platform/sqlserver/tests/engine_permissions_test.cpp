@@ -105,6 +105,9 @@ TEST_F(EnginePermissions, GrantsRolesAndDenialsGiveTheirRights) {
     Ok("use zw0001 revoke all on card from op revoke execute on cards from public");
     EXPECT_EQ(FirstError(*op, "select * from card"), 229);
     EXPECT_EQ(FirstError(*op, "exec cards"), 229);
+    Ok("use zw0001 revoke insert on Reports from op");
+    EXPECT_EQ(FirstError(*op, "insert Reports values (8, 'eight')"), 229)
+        << "an INSERT run before keeps no right";
 
     EXPECT_EQ(Run("use zw0001 grant select on nosuch to op"),
               "Msg 208, Level 16, State 1, Line 1\nInvalid object name 'nosuch'.\n");
