@@ -1,6 +1,8 @@
 #include "platform/sqlserver/lexer/lexer.h"
 
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/base/strutils.h"
 #include "platform/sqlserver/errors.h"
@@ -40,6 +42,15 @@ bool IsDigit(unsigned char c) {
 bool ValidText(std::string_view s, std::size_t& bad) {
     std::size_t i = 0;
     while (i < s.size()) {
+        // Runs of ASCII without NUL, as most batches are whole, go eight bytes at a time.
+        constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+        while (i + 8 <= s.size()) {
+            std::uint64_t w;
+            std::memcpy(&w, s.data() + i, 8);
+            if ((((w - ones) & ~w) | w) & highs) break;
+            i += 8;
+        }
+        if (i >= s.size()) break;
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c == 0) {
             bad = i;
@@ -74,6 +85,7 @@ int LineAt(std::string_view s, std::size_t offset) {
 // A name may be at most 128 characters long.
 void CheckNameLength(std::string_view name, int line) {
     constexpr std::size_t MaxName = 128;
+    if (name.size() <= MaxName) return;  // no more characters than bytes
     std::size_t characters = 0, prefixEnd = name.size();
     for (std::size_t i = 0; i < name.size(); ++i) {
         if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
@@ -380,19 +392,19 @@ public:
 private:
     std::string& key_;
     int line_ = 1;
-    TokenView before_;
-    bool any_ = false;
+    bool afterLike_ = false;  // the token before was LIKE or ESCAPE
 };
 
 void ShapeWriter::Add(const TokenView& t) {
     std::string& key = key_;
-    const TokenView* before = any_ ? &before_ : nullptr;
+    const bool afterLike = afterLike_;
+    afterLike_ = t.kind == TokenKind::Identifier && !t.quoted &&
+                 (base::SameText(t.text, "like") || base::SameText(t.text, "escape"));
     switch (t.kind) {
         case TokenKind::String:
             // A LIKE pattern and its escape keep their text: the translation reads the
             // pattern's literal prefix as an index range.
-            if (before && before->kind == TokenKind::Identifier && !before->quoted &&
-                (base::SameText(before->text, "like") || base::SameText(before->text, "escape"))) {
+            if (afterLike) {
                 key += "\x01L";
                 key += std::to_string(t.text.size());
                 key += ':';
@@ -428,7 +440,8 @@ void ShapeWriter::Add(const TokenView& t) {
             key += "\x01M";
             break;
         case TokenKind::Identifier:
-            key += t.quoted ? "\x02[" : "\x02";
+            key += '\x02';
+            if (t.quoted) key += '[';
             key += t.text;
             break;
         default:
@@ -441,8 +454,6 @@ void ShapeWriter::Add(const TokenView& t) {
         key += '\x03';
         key += std::to_string(t.line);
     }
-    before_ = t;
-    any_ = true;
 }
 
 }  // namespace
