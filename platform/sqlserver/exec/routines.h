@@ -1,11 +1,11 @@
 #pragma once
 
-#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/sqlserver/exec/definitioncheck.h"
 #include "platform/sqlserver/exec/routinerunner.h"
 
 // The routine runner's records of procedures, triggers and cursors, shared by the files that
@@ -31,8 +31,7 @@ struct RoutineRunner::TableTriggers {
         int id = 0;
         std::shared_ptr<Routine> routine;
     };
-    long changes = -1;
-    std::chrono::steady_clock::time_point checked{};
+    DefinitionCheck check;  // when the triggers are read again
     std::vector<Trigger> triggers;
     std::string captureShape;                 // the columns the capture tables were made for
     std::map<int, std::string> pseudoShapes;  // by trigger: the columns of its inserted and deleted

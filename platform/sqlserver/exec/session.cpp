@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -200,12 +199,7 @@ void SessionImpl::RefreshCatalogs() {
     // the files are read again when a session of this process changed a definition, and
     // otherwise now and then for the changes of other processes.
     ForgetChangedRights();
-    long changes = server_->schemaChanges.load();
-    auto now = std::chrono::steady_clock::now();
-    if (changes == seenSchemaChanges_ && now - lastSchemaCheck_ < std::chrono::milliseconds(200))
-        return;
-    seenSchemaChanges_ = changes;
-    lastSchemaCheck_ = now;
+    if (!schemaCheck_.Due(server_->schemaChanges.load())) return;
     for (auto& [key, cat] : catalogs_)
         if (cat->Schema() != "temp" &&
             connection_.SchemaVersion(cat->Schema()) != cat->LoadedVersion())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,6 +20,7 @@
 #include "platform/sqlserver/errors.h"
 #include "platform/sqlserver/exec/batchcache.h"
 #include "platform/sqlserver/exec/ddlengine.h"
+#include "platform/sqlserver/exec/definitioncheck.h"
 #include "platform/sqlserver/exec/routinerunner.h"
 #include "platform/sqlserver/exec/sessionstate.h"
 #include "platform/sqlserver/exec/statementrunner.h"
@@ -108,8 +108,7 @@ private:
     std::map<std::string, std::unique_ptr<DatabaseCatalog>> catalogs_;
     std::vector<std::string> attachOrder_;
     std::vector<std::string> globalTables_;  // the ## tables this session made
-    long seenSchemaChanges_ = 0;
-    std::chrono::steady_clock::time_point lastSchemaCheck_{};
+    DefinitionCheck schemaCheck_;            // when the catalogs are read again
     std::atomic<bool> cancel_{false};
     BatchCache cache_;
     BatchShape shape_;  // the shape of the batch being read

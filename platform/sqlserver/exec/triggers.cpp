@@ -97,12 +97,7 @@ std::shared_ptr<RoutineRunner::TableTriggers> RoutineRunner::TriggersOf(const Ta
 }
 
 void RoutineRunner::RefreshTriggers(const TableInfo& table, TableTriggers& tt) {
-    // Definitions made by this process are known at once, those of others within a moment.
-    long changes = host_.SchemaChanges();
-    auto now = std::chrono::steady_clock::now();
-    if (tt.changes == changes && now - tt.checked < std::chrono::milliseconds(200)) return;
-    tt.changes = changes;
-    tt.checked = now;
+    if (!tt.check.Due(host_.SchemaChanges())) return;
     std::vector<int> ids;
     {
         Statement& st =
