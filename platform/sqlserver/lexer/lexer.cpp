@@ -129,7 +129,9 @@ public:
             inSet_ = false;
             return;
         }
-        if (t.quoted) return;
+        // Only names of the lengths of the words below count.
+        const std::size_t n = t.text.size();
+        if (t.quoted || (n != 2 && n != 3 && n != 13 && n != 17)) return;
         if (IsWord(t, "set")) {
             inSet_ = true;
             named_ = false;
@@ -399,7 +401,8 @@ void ShapeWriter::Add(const TokenView& t) {
     std::string& key = key_;
     const bool afterLike = afterLike_;
     afterLike_ = t.kind == TokenKind::Identifier && !t.quoted &&
-                 (base::SameText(t.text, "like") || base::SameText(t.text, "escape"));
+                 ((t.text.size() == 4 && base::SameText(t.text, "like")) ||
+                  (t.text.size() == 6 && base::SameText(t.text, "escape")));
     switch (t.kind) {
         case TokenKind::String:
             // A LIKE pattern and its escape keep their text: the translation reads the
@@ -419,7 +422,10 @@ void ShapeWriter::Add(const TokenView& t) {
             std::string_view digits = nz == std::string::npos ? std::string_view("0")
                                                               : std::string_view(t.text).substr(nz);
             bool fits = digits.size() < 10 || (digits.size() == 10 && digits <= "2147483647");
-            key += fits ? "\x01I" : "\x01N" + std::to_string(digits.size());
+            if (fits)
+                key += "\x01I";
+            else
+                key += "\x01N" + std::to_string(digits.size());
             break;
         }
         case TokenKind::Decimal: {
