@@ -332,7 +332,9 @@ BatchResult SessionImpl::Execute(std::string_view text) {
         return out;
     }
     if (state_.options.quotedIdentifier) shape.key += "\x04Q";
-    std::vector<Value> literals;
+    // The values go into the room the last batch left.
+    std::vector<Value> literals = std::move(literalValues_);
+    literals.clear();
     literals.reserve(shape.literals.size());
     for (const LiteralText& t : shape.literals) literals.push_back(LiteralValue(t.kind, t.text));
     CachedBatch* batch = cache_.Find(shape.key, shape.literals);
@@ -373,6 +375,8 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     state_.variables.clear();
     if (!outer) routines_.EndBatchCursors();
     if (!outer) connection_.TrimCache();
+    literalValues_ = std::move(run.literals);
+    literalValues_.clear();
     return out;
 }
 
