@@ -109,9 +109,9 @@ public:
 
 private:
     using Run = StatementRunner::Run;
-    // The table `s` writes and its triggers; the table null when the statement names none
-    // (the statement itself reports the name it cannot find).
-    const DmlTarget& TargetOf(const Stmt& s, DmlTarget& fresh);
+    // The table `s` writes, kept with its triggers; the table null when the statement names
+    // none (the statement itself reports the name it cannot find).
+    DmlTarget& TargetOf(const Stmt& s, DmlTarget& fresh);
     RoutineHost& host_;
     BindContext& names_;
     SessionState& state_;

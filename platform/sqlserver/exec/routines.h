@@ -38,12 +38,12 @@ struct RoutineRunner::TableTriggers {
 };
 
 // The table a data statement writes, found once for an epoch of the session's plans (a
-// definition, USE, SET option or right that changes starts another), and its triggers, which
-// are checked again as TriggersOf checks them.
+// definition, USE, SET option or right that changes starts another), and its triggers, read
+// when it first runs and checked again each time as TriggersOf checks them.
 struct DmlTarget {
     int epoch = -1;
     std::shared_ptr<const TableInfo> table;
-    std::shared_ptr<RoutineRunner::TableTriggers> triggers;  // null: a table without any
+    std::shared_ptr<RoutineRunner::TableTriggers> triggers;  // null: not read, or none to read
 };
 
 struct RoutineRunner::Firing {

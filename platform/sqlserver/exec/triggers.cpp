@@ -205,7 +205,7 @@ bool RoutineRunner::FiresItself(int triggerId) const {
     return !firings_.empty() && firings_.back()->triggerId == triggerId;
 }
 
-const DmlTarget& RoutineRunner::TargetOf(const Stmt& s, DmlTarget& fresh) {
+DmlTarget& RoutineRunner::TargetOf(const Stmt& s, DmlTarget& fresh) {
     // Inside a trigger, `inserted` and `deleted` name the firing's own tables: found anew.
     DmlTarget* target = &fresh;
     if (!InTrigger()) {
@@ -213,10 +213,7 @@ const DmlTarget& RoutineRunner::TargetOf(const Stmt& s, DmlTarget& fresh) {
         if (!kept) kept = std::make_shared<DmlTarget>();
         target = kept.get();
     }
-    if (target->epoch == runner_.Epoch()) {
-        if (target->triggers) RefreshTriggers(*target->table, *target->triggers);
-        return *target;
-    }
+    if (target->epoch == runner_.Epoch()) return *target;
     const std::vector<TableSource>* from = nullptr;
     const ObjectName* name = TargetName(s, from);
     std::shared_ptr<const TableInfo> table;
@@ -231,8 +228,7 @@ const DmlTarget& RoutineRunner::TargetOf(const Stmt& s, DmlTarget& fresh) {
         // The statement itself reports the name it cannot find.
     }
     target->table = table;
-    target->triggers =
-        table && table->type == "U" && table->schema != "temp" ? TriggersOf(*table) : nullptr;
+    target->triggers = nullptr;
     // A name not found is looked for again on the next run.
     target->epoch = table ? runner_.Epoch() : -1;
     return *target;
@@ -240,12 +236,16 @@ const DmlTarget& RoutineRunner::TargetOf(const Stmt& s, DmlTarget& fresh) {
 
 void RoutineRunner::ExecDml(const Stmt& s) {
     DmlTarget fresh;
-    const DmlTarget& target = TargetOf(s, fresh);
+    DmlTarget& target = TargetOf(s, fresh);
     const std::shared_ptr<const TableInfo> table = target.table;
     if (table)
         host_.RequireRight(*table, s.kind == StmtKind::Insert   ? Right::Insert
                                    : s.kind == StmtKind::Update ? Right::Update
                                                                 : Right::Delete);
+    if (target.triggers)
+        RefreshTriggers(*table, *target.triggers);
+    else if (table && table->type == "U" && table->schema != "temp")
+        target.triggers = TriggersOf(*table);
     const std::shared_ptr<TableTriggers> tt = target.triggers;
     bool fires = false;
     if (tt)
