@@ -215,6 +215,16 @@ TEST_F(Sessions, ABatchRunAgainFollowsWhatAnotherSessionDefined) {
     EXPECT_EQ(Count(*a, "log"), CountIs(2)) << "the old table's trigger fired";
     ASSERT_EQ(IsqlText(b->Execute("drop table t")), "");
     EXPECT_EQ(insert(6), "Msg 208, Level 16, State 1, Line 1\nInvalid object name 't'.\n");
+
+    // After USE the same text writes the other database's table.
+    auto admin = scratch_.server->Login("sa", SaPassword);
+    ASSERT_FALSE(admin->Execute("create database zw0002").Failed());
+    ASSERT_EQ(IsqlText(b->Execute("create table t (n int) use zw0002 create table t (n int)")), "");
+    EXPECT_EQ(insert(7), "(1 rows affected)\n");
+    ASSERT_EQ(IsqlText(a->Execute("use zw0002")), "");
+    EXPECT_EQ(insert(8), "(1 rows affected)\n");
+    EXPECT_EQ(Count(*a, "zw0001..t"), CountIs(1));
+    EXPECT_EQ(Count(*a, "zw0002..t"), CountIs(1));
 }
 
 TEST_F(Sessions, UseChangesTheCurrentDatabase) {
