@@ -40,6 +40,9 @@ public:
     // The login's right to write a table (INSERT, UPDATE, DELETE) or run a procedure: an error
     // when it has none; the statements of a routine are its owner's and pass unchecked.
     virtual void RequireRight(const TableInfo& table, Right right) = 0;
+    // Forgets the rights read before a session changed a grant (and so the plans made under
+    // them): what was checked before must then be checked again.
+    virtual void ForgetChangedRights() = 0;
     virtual void RequireExecuteRight(DatabaseCatalog& catalog, int id, const std::string& name) = 0;
 };
 

@@ -124,7 +124,7 @@ private:
     // Permissions (permissions.cpp): the login's rights by database schema.
     std::map<std::string, DatabaseRights> rights_;
     long seenPermissionChanges_ = 0;
-    void ForgetChangedRights();  // when a session changed a grant since they were read
+    void ForgetChangedRights() override;  // when a session changed a grant since they were read
     // The rights in a database; Msg 916 when the login may not use it.
     const DatabaseRights& RightsIn(const std::string& database, const std::string& schema);
     bool Checked() const;  // statements of the batch itself, not of a routine it runs

@@ -213,6 +213,8 @@ DmlTarget& RoutineRunner::TargetOf(const Stmt& s, DmlTarget& fresh) {
         if (!kept) kept = std::make_shared<DmlTarget>();
         target = kept.get();
     }
+    // The table was found under the rights of its epoch: a grant changed since starts another.
+    host_.ForgetChangedRights();
     if (target->epoch == runner_.Epoch()) return *target;
     const std::vector<TableSource>* from = nullptr;
     const ObjectName* name = TargetName(s, from);
