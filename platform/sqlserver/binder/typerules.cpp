@@ -103,7 +103,7 @@ SqlType CommonType(const SqlType& a, const SqlType& b) {
     return Precedence(a.kind) >= Precedence(b.kind) ? a : b;
 }
 
-SqlType LiteralType(int tokenKind, const std::string& text) {
+SqlType LiteralType(int tokenKind, std::string_view text) {
     switch (static_cast<TokenKind>(tokenKind)) {
         case TokenKind::String: {
             int len = static_cast<int>(base::GbkLength(text));
@@ -111,7 +111,7 @@ SqlType LiteralType(int tokenKind, const std::string& text) {
         }
         case TokenKind::Integer: {
             std::size_t nz = text.find_first_not_of('0');
-            int digits = nz == std::string::npos ? 1 : static_cast<int>(text.size() - nz);
+            int digits = nz == std::string_view::npos ? 1 : static_cast<int>(text.size() - nz);
             if (digits <= 9 || (digits == 10 && text.substr(nz) <= "2147483647"))
                 return CompleteType(TypeKind::Int, 0, 0, 0, false, false);
             return Numeric(std::max(digits, 1), 0);
@@ -120,7 +120,7 @@ SqlType LiteralType(int tokenKind, const std::string& text) {
             std::size_t dot = text.find('.');
             int before = static_cast<int>(dot);
             std::size_t nz = text.find_first_not_of('0');
-            if (nz != std::string::npos && nz < dot)
+            if (nz != std::string_view::npos && nz < dot)
                 before = static_cast<int>(dot - nz);
             else
                 before = 0;

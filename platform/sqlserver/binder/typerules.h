@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/sqlserver/ast/types.h"
 
@@ -10,7 +11,7 @@ namespace sqlserver {
 SqlType ArithmeticType(const std::string& op, const SqlType& a, const SqlType& b);
 // The type two values meet in (CASE branches, UNION members, comparisons).
 SqlType CommonType(const SqlType& a, const SqlType& b);
-SqlType LiteralType(int tokenKind, const std::string& text);
+SqlType LiteralType(int tokenKind, std::string_view text);
 
 }  // namespace sqlserver
 

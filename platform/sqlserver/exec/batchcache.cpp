@@ -3,11 +3,11 @@
 namespace sqlserver {
 
 CachedBatch* BatchCache::Find(const std::string& shape,
-                              const std::vector<const Token*>& literals) const {
+                              const std::vector<LiteralText>& literals) const {
     auto it = batches_.find(shape);
     if (it == batches_.end()) return nullptr;
     for (const auto& [slot, value] : it->second->structural)
-        if (literals[static_cast<std::size_t>(slot)]->text != value) return nullptr;
+        if (literals[static_cast<std::size_t>(slot)].text != value) return nullptr;
     return it->second.get();
 }
 

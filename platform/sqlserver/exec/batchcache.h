@@ -30,18 +30,23 @@ struct Plan {
     long generation = -1;
 };
 
+// The table an INSERT, UPDATE or DELETE writes and the triggers it may fire (the routine
+// runner's, in routines.h).
+struct DmlTarget;
+
 struct CachedBatch {
     Batch batch;
     // The literals that change what the batch means (a SET option's name...): slot and text.
     std::vector<std::pair<int, std::string>> structural;
     std::unordered_map<const void*, Plan> plans;  // by statement or expression
+    std::unordered_map<const void*, std::shared_ptr<DmlTarget>> targets;  // by statement
 };
 
 class BatchCache {
 public:
     // The batch of this shape whose structural literals are those of `literals` (the batch's
-    // literal tokens by slot), nullptr when there is none.
-    CachedBatch* Find(const std::string& shape, const std::vector<const Token*>& literals) const;
+    // literals by slot), nullptr when there is none.
+    CachedBatch* Find(const std::string& shape, const std::vector<LiteralText>& literals) const;
     // Keeps the batch under its shape, in place of any other, and returns it.
     CachedBatch* Keep(const std::string& shape, std::unique_ptr<CachedBatch> batch);
 

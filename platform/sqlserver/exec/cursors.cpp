@@ -35,6 +35,7 @@ RoutineRunner::Cursor* RoutineRunner::FindCursor(const std::string& name, bool g
 
 // The local cursors of a batch go when it ends.
 void RoutineRunner::EndBatchCursors() {
+    if (cursors_.empty()) return;
     std::string prefix = LocalKey(0, "");
     for (auto it = cursors_.begin(); it != cursors_.end();)
         it = it->first.rfind(prefix, 0) == 0 ? cursors_.erase(it) : std::next(it);

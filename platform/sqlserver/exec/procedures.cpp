@@ -97,7 +97,7 @@ std::shared_ptr<RoutineRunner::Routine> RoutineRunner::LoadRoutine(const std::st
     r->quotedIdentifier = quoted;
     std::vector<Token> tokens = Tokenize(text, quoted);
     for (const Token& t : tokens)
-        if (t.slot >= 0) r->literals.push_back(LiteralValue(t));
+        if (t.slot >= 0) r->literals.push_back(LiteralValue(t.kind, t.text));
     r->batch.batch = ParseBatch(text, tokens);
     if (r->batch.batch.statements.size() != 1) return nullptr;
     const Stmt& s = *r->batch.batch.statements.front();

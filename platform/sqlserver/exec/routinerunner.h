@@ -40,6 +40,9 @@ public:
     // The login's right to write a table (INSERT, UPDATE, DELETE) or run a procedure: an error
     // when it has none; the statements of a routine are its owner's and pass unchecked.
     virtual void RequireRight(const TableInfo& table, Right right) = 0;
+    // Forgets the rights read before a session changed a grant (and so the plans made under
+    // them): what was checked before must then be checked again.
+    virtual void ForgetChangedRights() = 0;
     virtual void RequireExecuteRight(DatabaseCatalog& catalog, int id, const std::string& name) = 0;
 };
 
@@ -83,6 +86,8 @@ public:
     void ExecDmlStatement(const Stmt& s);
     bool FiresItself(int triggerId) const;  // the trigger running innermost is this one
     std::shared_ptr<TableTriggers> TriggersOf(const TableInfo& table);
+    // Reads a table's triggers again when a definition changed since, or a moment passed.
+    void RefreshTriggers(const TableInfo& table, TableTriggers& tt);
     void ClearCapture(const TableInfo& table);
     void FireTriggers(const TableInfo& table, TableTriggers& triggers, const Stmt& s);
     // The newest # table's id, and dropping the # tables made after such a mark: those of a
@@ -107,6 +112,9 @@ public:
 
 private:
     using Run = StatementRunner::Run;
+    // The table `s` writes, kept with its triggers; the table null when the statement names
+    // none (the statement itself reports the name it cannot find).
+    DmlTarget& TargetOf(const Stmt& s, DmlTarget& fresh);
     RoutineHost& host_;
     BindContext& names_;
     SessionState& state_;

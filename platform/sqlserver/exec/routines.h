@@ -1,11 +1,11 @@
 #pragma once
 
-#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/sqlserver/exec/definitioncheck.h"
 #include "platform/sqlserver/exec/routinerunner.h"
 
 // The routine runner's records of procedures, triggers and cursors, shared by the files that
@@ -31,11 +31,19 @@ struct RoutineRunner::TableTriggers {
         int id = 0;
         std::shared_ptr<Routine> routine;
     };
-    long changes = -1;
-    std::chrono::steady_clock::time_point checked{};
+    DefinitionCheck check;  // when the triggers are read again
     std::vector<Trigger> triggers;
     std::string captureShape;                 // the columns the capture tables were made for
     std::map<int, std::string> pseudoShapes;  // by trigger: the columns of its inserted and deleted
+};
+
+// The table a data statement writes, found once for an epoch of the session's plans (a
+// definition, USE, SET option or right that changes starts another), and its triggers, read
+// when it first runs and checked again each time as TriggersOf checks them.
+struct DmlTarget {
+    int epoch = -1;
+    std::shared_ptr<const TableInfo> table;
+    std::shared_ptr<RoutineRunner::TableTriggers> triggers;  // null: not read, or none to read
 };
 
 struct RoutineRunner::Firing {

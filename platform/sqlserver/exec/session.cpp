@@ -1,8 +1,9 @@
 #include "platform/sqlserver/exec/session.h"
 
 #include <unistd.h>
-#include <chrono>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "platform/base/gbk.h"
@@ -13,25 +14,35 @@
 #include "platform/sqlserver/parser/parser.h"
 
 namespace sqlserver {
-Value LiteralValue(const Token& t) {
-    switch (t.kind) {
+Value LiteralValue(TokenKind kind, std::string_view text) {
+    // A number's text parses whole, to what the C library's conversion gives; one out of the
+    // range of a double goes to that conversion for its infinity or zero.
+    auto real = [&] {
+        double d = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (ec == std::errc() && end == text.data() + text.size()) return d;
+        return std::strtod(std::string(text).c_str(), nullptr);
+    };
+    switch (kind) {
         case TokenKind::String:
-            return t.text;
+            return std::string(text);
         case TokenKind::Integer: {
-            SqlType type = LiteralType(static_cast<int>(t.kind), t.text);
-            if (type.kind == TypeKind::Int)
-                return static_cast<std::int64_t>(std::strtoll(t.text.c_str(), nullptr, 10));
-            return std::strtod(t.text.c_str(), nullptr);
+            // An integer literal is an int when it fits one, else a numeric one.
+            std::int64_t n = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec == std::errc() && n <= std::numeric_limits<std::int32_t>::max()) return n;
+            return real();
         }
         case TokenKind::Hex: {
             std::vector<unsigned char> bytes;
-            std::string h = t.text.size() % 2 ? "0" + t.text : t.text;
+            std::string h = text.size() % 2 ? "0" + std::string(text) : std::string(text);
+            bytes.reserve(h.size() / 2);
             for (std::size_t i = 0; i + 1 < h.size(); i += 2)
                 bytes.push_back(static_cast<unsigned char>(std::stoi(h.substr(i, 2), nullptr, 16)));
             return bytes;
         }
         default:
-            return std::strtod(t.text.c_str(), nullptr);
+            return real();
     }
 }
 
@@ -188,13 +199,7 @@ bool SessionImpl::RefreshCatalogs(bool now) {
     // the files are read again when a session of this process changed a definition, and
     // otherwise now and then for the changes of other processes.
     ForgetChangedRights();
-    long changes = server_->schemaChanges.load();
-    auto clock = std::chrono::steady_clock::now();
-    if (!now && changes == seenSchemaChanges_ &&
-        clock - lastSchemaCheck_ < std::chrono::milliseconds(200))
-        return false;
-    seenSchemaChanges_ = changes;
-    lastSchemaCheck_ = clock;
+    if (!schemaCheck_.Due(server_->schemaChanges.load()) && !now) return false;
     bool reloaded = false;
     for (auto& [key, cat] : catalogs_)
         if (cat->Schema() != "temp" &&
@@ -320,41 +325,40 @@ Value SessionImpl::DatabaseName(std::int64_t id) {
 BatchResult SessionImpl::Execute(std::string_view text) {
     BatchResult out;
     cancel_ = false;
-    std::vector<Token> tokens;
+    // The shape is read into the session's own, whose buffers are kept from batch to batch; a
+    // batch run from within this one (EXEC of a text) comes after it is read.
+    BatchShape& shape = shape_;
     try {
-        tokens = Tokenize(text, state_.options.quotedIdentifier);
+        ReadShape(text, state_.options.quotedIdentifier, shape);
     } catch (const SqlException& e) {
         out.items.push_back(MessageItem(e.ToMessage(1)));
         state_.lastError = e.Number();
         return out;
     }
-    std::string shape = ShapeKey(tokens);
-    if (state_.options.quotedIdentifier) shape += "\x04Q";
-    std::vector<Value> literals;
-    std::vector<const Token*> literalTokens;
-    for (const Token& t : tokens)
-        if (t.slot >= 0) {
-            literals.push_back(LiteralValue(t));
-            literalTokens.push_back(&t);
-        }
-    CachedBatch* batch = cache_.Find(shape, literalTokens);
+    if (state_.options.quotedIdentifier) shape.key += "\x04Q";
+    // The values go into the room the last batch left.
+    std::vector<Value> literals = std::move(literalValues_);
+    literals.clear();
+    literals.reserve(shape.literals.size());
+    for (const LiteralText& t : shape.literals) literals.push_back(LiteralValue(t.kind, t.text));
+    CachedBatch* batch = cache_.Find(shape.key, shape.literals);
     std::unique_ptr<CachedBatch> once;
     if (!batch) {
         auto parsed = std::make_unique<CachedBatch>();
         try {
-            parsed->batch = ParseBatch(text, tokens);
+            parsed->batch = ParseBatch(text, Tokenize(text, state_.options.quotedIdentifier));
         } catch (const SqlException& e) {
             out.items.push_back(MessageItem(e.ToMessage(1)));
             state_.lastError = e.Number();
             return out;
         }
         for (int slot : parsed->batch.structuralSlots)
-            parsed->structural.emplace_back(slot,
-                                            literalTokens[static_cast<std::size_t>(slot)]->text);
+            parsed->structural.emplace_back(
+                slot, std::string(shape.literals[static_cast<std::size_t>(slot)].text));
         // A batch run from within another (EXEC of a text) is not kept: the cache must not
         // drop the tree that is running.
         if (parsed->batch.cacheable && !runner_.Current()) {
-            batch = cache_.Keep(shape, std::move(parsed));
+            batch = cache_.Keep(shape.key, std::move(parsed));
         } else {
             once = std::move(parsed);
             batch = once.get();
@@ -362,7 +366,7 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     }
     Run run;
     run.literals = std::move(literals);
-    run.literalTypes = LiteralTypes(tokens);
+    run.literalTypes = LiteralTypes(shape.literals);
     run.batch = batch;
     run.out = &out;
     Run* outer = runner_.Current();
@@ -376,6 +380,8 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     state_.variables.clear();
     if (!outer) routines_.EndBatchCursors();
     if (!outer) connection_.TrimCache();
+    literalValues_ = std::move(run.literals);
+    literalValues_.clear();
     return out;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,6 +20,7 @@
 #include "platform/sqlserver/errors.h"
 #include "platform/sqlserver/exec/batchcache.h"
 #include "platform/sqlserver/exec/ddlengine.h"
+#include "platform/sqlserver/exec/definitioncheck.h"
 #include "platform/sqlserver/exec/routinerunner.h"
 #include "platform/sqlserver/exec/sessionstate.h"
 #include "platform/sqlserver/exec/statementrunner.h"
@@ -111,10 +111,11 @@ private:
     std::map<std::string, std::unique_ptr<DatabaseCatalog>> catalogs_;
     std::vector<std::string> attachOrder_;
     std::vector<std::string> globalTables_;  // the ## tables this session made
-    long seenSchemaChanges_ = 0;
-    std::chrono::steady_clock::time_point lastSchemaCheck_{};
+    DefinitionCheck schemaCheck_;            // when the catalogs are read again
     std::atomic<bool> cancel_{false};
     BatchCache cache_;
+    BatchShape shape_;                  // the shape of the batch being read
+    std::vector<Value> literalValues_;  // room for the next batch's literals
     StatementRunner runner_{*this, *this, state_, connection_, cancel_};
 
     // Catalogs and databases.
@@ -129,7 +130,7 @@ private:
     // Permissions (permissions.cpp): the login's rights by database schema.
     std::map<std::string, DatabaseRights> rights_;
     long seenPermissionChanges_ = 0;
-    void ForgetChangedRights();  // when a session changed a grant since they were read
+    void ForgetChangedRights() override;  // when a session changed a grant since they were read
     // The rights in a database; Msg 916 when the login may not use it.
     const DatabaseRights& RightsIn(const std::string& database, const std::string& schema);
     bool Checked() const;  // statements of the batch itself, not of a routine it runs

@@ -68,11 +68,11 @@ Value Normalize(Value v, const SqlType& t) {
 
 }  // namespace
 
-std::vector<SqlType> LiteralTypes(const std::vector<Token>& tokens) {
+std::vector<SqlType> LiteralTypes(const std::vector<LiteralText>& literals) {
     std::vector<SqlType> types;
-    types.reserve(tokens.size());
-    for (const Token& t : tokens)
-        if (t.slot >= 0) types.push_back(LiteralType(static_cast<int>(t.kind), t.text));
+    types.reserve(literals.size());
+    for (const LiteralText& t : literals)
+        types.push_back(LiteralType(static_cast<int>(t.kind), t.text));
     return types;
 }
 

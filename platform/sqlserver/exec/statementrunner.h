@@ -36,9 +36,9 @@ struct StaleCatalog : SqlException {
 };
 
 // A literal token's value.
-Value LiteralValue(const Token& t);
+Value LiteralValue(TokenKind kind, std::string_view text);
 // The types of a batch's literals by slot, as its text writes them.
-std::vector<SqlType> LiteralTypes(const std::vector<Token>& tokens);
+std::vector<SqlType> LiteralTypes(const std::vector<LiteralText>& literals);
 
 // What the statement runner asks of the session it runs in.
 class StatementHost {
@@ -87,6 +87,7 @@ public:
     void SetCurrent(Run* run) { run_ = run; }
     // The session's SET options or schema changed: every plan is made anew when next run.
     void StalePlans() { ++epoch_; }
+    int Epoch() const { return epoch_; }  // what a plan made now is valid for
 
     Flow ExecList(const std::vector<StmtPtr>& list);
     Flow ExecStmt(const Stmt& s);

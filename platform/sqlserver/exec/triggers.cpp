@@ -92,12 +92,12 @@ void RoutineRunner::ExecCreateTrigger(const CreateTriggerStmt& s) {
 std::shared_ptr<RoutineRunner::TableTriggers> RoutineRunner::TriggersOf(const TableInfo& table) {
     std::shared_ptr<TableTriggers>& tt = tableTriggers_[Tag(table)];
     if (!tt) tt = std::make_shared<TableTriggers>();
-    // Definitions made by this process are known at once, those of others within a moment.
-    long changes = host_.SchemaChanges();
-    auto now = std::chrono::steady_clock::now();
-    if (tt->changes == changes && now - tt->checked < std::chrono::milliseconds(200)) return tt;
-    tt->changes = changes;
-    tt->checked = now;
+    RefreshTriggers(table, *tt);
+    return tt;
+}
+
+void RoutineRunner::RefreshTriggers(const TableInfo& table, TableTriggers& tt) {
+    if (!tt.check.Due(host_.SchemaChanges())) return;
     std::vector<int> ids;
     {
         Statement& st =
@@ -107,11 +107,10 @@ std::shared_ptr<RoutineRunner::TableTriggers> RoutineRunner::TriggersOf(const Ta
         st.Bind(1, std::int64_t{table.id});
         while (st.Step()) ids.push_back(static_cast<int>(IntegerOf(st.ColumnValue(0))));
     }
-    tt->triggers.clear();
+    tt.triggers.clear();
     for (int id : ids)
         if (auto routine = LoadRoutine(table.schema, id, 0); routine && routine->trigger)
-            tt->triggers.push_back({id, routine});
-    return tt;
+            tt.triggers.push_back({id, routine});
 }
 
 // Makes the capture tables and storage triggers of a table (again, when its columns changed
@@ -206,7 +205,17 @@ bool RoutineRunner::FiresItself(int triggerId) const {
     return !firings_.empty() && firings_.back()->triggerId == triggerId;
 }
 
-void RoutineRunner::ExecDml(const Stmt& s) {
+DmlTarget& RoutineRunner::TargetOf(const Stmt& s, DmlTarget& fresh) {
+    // Inside a trigger, `inserted` and `deleted` name the firing's own tables: found anew.
+    DmlTarget* target = &fresh;
+    if (!InTrigger()) {
+        std::shared_ptr<DmlTarget>& kept = runner_.Current()->batch->targets[&s];
+        if (!kept) kept = std::make_shared<DmlTarget>();
+        target = kept.get();
+    }
+    // The table was found under the rights of its epoch: a grant changed since starts another.
+    host_.ForgetChangedRights();
+    if (target->epoch == runner_.Epoch()) return *target;
     const std::vector<TableSource>* from = nullptr;
     const ObjectName* name = TargetName(s, from);
     std::shared_ptr<const TableInfo> table;
@@ -220,12 +229,26 @@ void RoutineRunner::ExecDml(const Stmt& s) {
     } catch (const SqlException&) {
         // The statement itself reports the name it cannot find.
     }
+    target->table = table;
+    target->triggers = nullptr;
+    // A name not found is looked for again on the next run.
+    target->epoch = table ? runner_.Epoch() : -1;
+    return *target;
+}
+
+void RoutineRunner::ExecDml(const Stmt& s) {
+    DmlTarget fresh;
+    DmlTarget& target = TargetOf(s, fresh);
+    const std::shared_ptr<const TableInfo> table = target.table;
     if (table)
         host_.RequireRight(*table, s.kind == StmtKind::Insert   ? Right::Insert
                                    : s.kind == StmtKind::Update ? Right::Update
                                                                 : Right::Delete);
-    std::shared_ptr<TableTriggers> tt;
-    if (table && table->type == "U" && table->schema != "temp") tt = TriggersOf(*table);
+    if (target.triggers)
+        RefreshTriggers(*table, *target.triggers);
+    else if (table && table->type == "U" && table->schema != "temp")
+        target.triggers = TriggersOf(*table);
+    const std::shared_ptr<TableTriggers> tt = target.triggers;
     bool fires = false;
     if (tt)
         for (const auto& t : tt->triggers)

@@ -40,9 +40,24 @@ std::string Lower(std::string_view s);
 // SQL Server syntax error, as do bytes that are no valid text.
 std::vector<Token> Tokenize(std::string_view text, bool quotedIdentifier);
 
+// A literal as the shape of its batch lists it: its text a view into the batch's text, or into
+// the shape's buffer where the literal's quotes were doubled.
+struct LiteralText {
+    TokenKind kind = TokenKind::End;
+    std::string_view text;  // strings without quotes, numbers without '$' or "0x"
+};
+
 // The batch's shape: its tokens with every literal replaced by a placeholder of its kind, so
-// that texts differing only in their literals share one key.
-std::string ShapeKey(const std::vector<Token>& tokens);
+// that texts differing only in their literals share one key; and the literals by slot.
+struct BatchShape {
+    std::string key;
+    std::vector<LiteralText> literals;
+    std::string buffer;  // the texts whose doubled quotes stand for one
+};
+
+// Reads a batch's shape in one pass over its text, making no token: what finding a batch run
+// before needs. It raises the errors Tokenize raises; `shape`'s views last while `text` does.
+void ReadShape(std::string_view text, bool quotedIdentifier, BatchShape& shape);
 
 }  // namespace sqlserver
 

@@ -204,6 +204,55 @@ TEST_F(Sessions, LoginsAreCheckedAndKeepTheirDefaultDatabase) {
     ExpectLoginFails(*reopened, "sa", "wrong");
 }
 
+// A session runs a batch it has run before from what it kept of it, the table its INSERT
+// writes and that table's triggers among it; what another session defines in between counts.
+TEST_F(Sessions, ABatchRunAgainFollowsWhatAnotherSessionDefined) {
+    auto a = Login(), b = Login();
+    auto other = sqlserver::Server::Open(scratch_.dataFolder);
+    auto c = Login(other.get());
+    ASSERT_EQ(IsqlText(b->Execute("create table log (n int)")), "");
+    auto insert = [&](int n) {
+        return IsqlText(a->Execute("insert t (n) values (" + std::to_string(n) + ")"));
+    };
+    EXPECT_EQ(insert(1), "(1 rows affected)\n");
+
+    ASSERT_EQ(IsqlText(b->Execute("create trigger t_log on t for insert as "
+                                  "insert log select n * 10 from inserted")),
+              "");
+    EXPECT_EQ(insert(2), "(1 rows affected)\n(1 rows affected)\n") << "the trigger did not fire";
+    EXPECT_EQ(IsqlText(a->Execute("select n from log")), "n\n20\n(1 rows affected)\n");
+    ASSERT_EQ(IsqlText(b->Execute("drop trigger t_log")), "");
+    EXPECT_EQ(insert(3), "(1 rows affected)\n");
+    EXPECT_EQ(Count(*a, "log"), CountIs(1)) << "the dropped trigger fired";
+
+    // Another server on the folder: its definitions reach the session within a moment.
+    ASSERT_EQ(IsqlText(c->Execute("create trigger t_log2 on t for insert as "
+                                  "insert log select n from inserted")),
+              "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_EQ(insert(4), "(1 rows affected)\n(1 rows affected)\n");
+    EXPECT_EQ(Count(*a, "log"), CountIs(2)) << "the other server's trigger did not fire";
+
+    // The table made again with other columns: the INSERT writes the new one.
+    ASSERT_EQ(IsqlText(b->Execute("drop table t create table t (m int not null default 7, n int)")),
+              "");
+    EXPECT_EQ(insert(5), "(1 rows affected)\n");
+    EXPECT_EQ(IsqlText(a->Execute("select m, n from t")), "m\tn\n7\t5\n(1 rows affected)\n");
+    EXPECT_EQ(Count(*a, "log"), CountIs(2)) << "the old table's trigger fired";
+    ASSERT_EQ(IsqlText(b->Execute("drop table t")), "");
+    EXPECT_EQ(insert(6), "Msg 208, Level 16, State 1, Line 1\nInvalid object name 't'.\n");
+
+    // After USE the same text writes the other database's table.
+    auto admin = scratch_.server->Login("sa", SaPassword);
+    ASSERT_FALSE(admin->Execute("create database zw0002").Failed());
+    ASSERT_EQ(IsqlText(b->Execute("create table t (n int) use zw0002 create table t (n int)")), "");
+    EXPECT_EQ(insert(7), "(1 rows affected)\n");
+    ASSERT_EQ(IsqlText(a->Execute("use zw0002")), "");
+    EXPECT_EQ(insert(8), "(1 rows affected)\n");
+    EXPECT_EQ(Count(*a, "zw0001..t"), CountIs(1));
+    EXPECT_EQ(Count(*a, "zw0002..t"), CountIs(1));
+}
+
 TEST_F(Sessions, UseChangesTheCurrentDatabase) {
     auto session = Login();
     EXPECT_EQ(session->CurrentDatabase(), "zw0001");

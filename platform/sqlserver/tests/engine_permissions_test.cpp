@@ -1,5 +1,7 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/sqlserver/tests/engine_fixture.h"
 
@@ -105,6 +107,9 @@ TEST_F(EnginePermissions, GrantsRolesAndDenialsGiveTheirRights) {
     Ok("use zw0001 revoke all on card from op revoke execute on cards from public");
     EXPECT_EQ(FirstError(*op, "select * from card"), 229);
     EXPECT_EQ(FirstError(*op, "exec cards"), 229);
+    Ok("use zw0001 revoke insert on Reports from op");
+    EXPECT_EQ(FirstError(*op, "insert Reports values (8, 'eight')"), 229)
+        << "an INSERT run before keeps no right";
 
     EXPECT_EQ(Run("use zw0001 grant select on nosuch to op"),
               "Msg 208, Level 16, State 1, Line 1\nInvalid object name 'nosuch'.\n");
@@ -112,6 +117,25 @@ TEST_F(EnginePermissions, GrantsRolesAndDenialsGiveTheirRights) {
     EXPECT_EQ(Run("use zw0001 grant execute on card to op").substr(0, 9), "Msg 4613,");
     EXPECT_EQ(Run("use zw0001 exec sp_addrolemember 'db_nosuch', 'op'").substr(0, 10),
               "Msg 15014,");
+}
+
+// A grant another session changes while a batch runs counts from the next statement on, also
+// for a statement the batch runs again (here in a loop, waiting while the rights change).
+TEST_F(EnginePermissions, AGrantChangedWhileABatchRunsCountsForAStatementRunAgain) {
+    Ok("use zw0001 exec sp_addrolemember 'db_datareader', 'op' grant insert on card to op");
+    auto op = As("op");
+    std::thread revoke([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Ok("use zw0001 exec sp_droprolemember 'db_datareader', 'op' revoke insert on card from op");
+    });
+    std::string text =
+        IsqlText(op->Execute("declare @i int select @i = 10 while @i < 12 begin "
+                             "insert card values (@i, 'x') if @i = 10 waitfor delay '00:00:01' "
+                             "select @i = @i + 1 end"));
+    revoke.join();
+    EXPECT_EQ(text,
+              "(1 rows affected)\nMsg 229, Level 14, State 1, Line 1\n"
+              "SELECT permission denied on object 'card', database 'zw0001', owner 'dbo'.\n");
 }
 
 // The login the application server runs under: it owns its databases and has every right in

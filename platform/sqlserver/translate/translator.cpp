@@ -116,7 +116,7 @@ std::string Translator::Literal(const BoundExpr& b) {
 // For a table's text column matched against a pattern given as a literal with a literal
 // prefix: the range of the column, under its collation, that the matches lie in, so that the
 // storage reads an index on the column from there; the match itself stays the test. The
-// batch's shape keeps the texts of LIKE patterns (ShapeKey), so a cached plan is reused only
+// batch's shape keeps the texts of LIKE patterns (ReadShape), so a cached plan is reused only
 // for the same pattern.
 std::string Translator::LikeIndexRange(const Expr& like, const ExprSql& value) {
     auto literal = [](const Expr& e) {
