@@ -1,6 +1,9 @@
 #include "platform/sqlserver/storage/connection.h"
 
 #include <sqlite3.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -155,7 +158,24 @@ bool Statement::ReadOnly() const {
     return sqlite3_stmt_readonly(stmt_) != 0;
 }
 
+namespace {
+
+// With its temporary storage in memory (the sessions keep #tables there), the storage's sorter
+// allocates every row it sorts by itself and frees them all at the end. The C library's fast
+// bins would hand those rows back to the next sort in the order they were freed, the sorted
+// order, so that the rows of the next sort lie scattered over the heap and it runs at half
+// speed; without fast bins freed rows merge into whole runs and a sort's rows lie together.
+void KeepSortedRowsTogether() {
+#if defined(__GLIBC__)
+    static const bool once = [] { return mallopt(M_MXFAST, 0) == 1; }();
+    (void)once;
+#endif
+}
+
+}  // namespace
+
 Connection::Connection() {
+    KeepSortedRowsTogether();
     int rc =
         sqlite3_open_v2(":memory:", &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
