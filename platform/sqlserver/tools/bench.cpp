@@ -13,6 +13,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -78,9 +79,12 @@ public:
             if (auto* n = std::get_if<long long>(&arg))
                 text += std::to_string(*n);
             else if (auto* d = std::get_if<double>(&arg)) {
+                // The text of printf's %.15g, written without the C library's printf, whose
+                // cost would be the client's, not the engine's.
                 char buffer[32];
-                std::snprintf(buffer, sizeof buffer, "%.15g", *d);
-                text += buffer;
+                text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, *d,
+                                                  std::chars_format::general, 15)
+                                        .ptr);
             } else
                 text += "'" + std::get<std::string>(arg) + "'";
         }
