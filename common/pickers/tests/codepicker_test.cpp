@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "common/pickers/formselectbm.h"
@@ -97,6 +98,8 @@ TEST_F(CodePicker, TheInitialCodeAndTheLeafRuleDecideWhatOkGives) {
                    [](TFormSelectBM& form) {
                        EXPECT_EQ(form.EditBM->Text(), "0101 办公室'甲");
                        EXPECT_TRUE(form.ButtonOk->Enabled());
+                       if (const char* folder = std::getenv("TAVO_SHOTS"))
+                           vcl::GrabToPng(form, std::string(folder) + "/formselectbm.png");
                        form.ButtonOk->Click();
                    }),
               "0101 办公室'甲");
