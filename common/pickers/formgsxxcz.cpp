@@ -4,6 +4,7 @@
 
 #include "common/session/datamodulepubvexo.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -17,13 +18,10 @@ TFormGsxxCZ::TFormGsxxCZ(vcl::TComponent* owner, const TPickerScope& scope) : vc
     BindToProvider(ClientDataSetGs, scope.Pub->RemoteServer(), "ProviderZJjs");
     source_.SetDataSet(&ClientDataSetGs);
 
-    DBGridGSzl = new TTHDBGrid(this);
-    DBGridGSzl->SetName("DBGridGSzl");
-    DBGridGSzl->SetParent(this);
+    DBGridGSzl = vcl::Place<TTHDBGrid>(this, this, "DBGridGSzl", 0, 0, 268, 270);
     DBGridGSzl->SetReadOnly(true);
     DBGridGSzl->SetHeaderHeight(20);
     DBGridGSzl->SetRowsHeight(18);
-    DBGridGSzl->SetBounds(0, 0, 268, 270);
     for (auto [field, caption, width] :
          {std::tuple{"gsdm", "公司代码", 84}, std::tuple{"gsmc", "公司名称", 133}}) {
         TColumn* column = DBGridGSzl->Columns().Add();
@@ -33,20 +31,13 @@ TFormGsxxCZ::TFormGsxxCZ(vcl::TComponent* owner, const TPickerScope& scope) : vc
     }
     DBGridGSzl->OnDblClick = [this](vcl::TObject*) { OkClick(); };
 
-    BitBtnOk = new vcl::TBitBtn(this);
-    BitBtnOk->SetName("BitBtnOk");
-    BitBtnOk->SetParent(this);
-    BitBtnOk->SetCaption("确定(&O)");
+    BitBtnOk = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnOk", 96, 280, 84, 28, "确定(&O)");
     BitBtnOk->SetDefault(true);
-    BitBtnOk->SetBounds(96, 280, 84, 28);
     BitBtnOk->OnClick = [this](vcl::TObject*) { OkClick(); };
-    BitBtnCancel = new vcl::TBitBtn(this);
-    BitBtnCancel->SetName("BitBtnCancel");
-    BitBtnCancel->SetParent(this);
-    BitBtnCancel->SetCaption("取消(&C)");
+    BitBtnCancel =
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnCancel", 184, 280, 84, 28, "取消(&C)");
     BitBtnCancel->SetCancel(true);
     BitBtnCancel->SetModalResult(vcl::mrCancel);
-    BitBtnCancel->SetBounds(184, 280, 84, 28);
 
     OnShow = [this](vcl::TObject*) { Open(); };
 }

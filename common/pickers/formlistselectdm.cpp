@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "common/messagebox.h"
+#include "common/pickers/placefixedlabel.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glcodes.h"
 #include "platform/base/strutils.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -145,15 +147,12 @@ TFormListSelectDM::TFormListSelectDM(vcl::TComponent* owner, const TPickerScope&
     SetClientWidth(400);
     SetClientHeight(420);
 
-    ListViewXZ = new vcl::TListView(this);
-    ListViewXZ->SetName("ListViewXZ");
-    ListViewXZ->SetParent(this);
+    ListViewXZ = vcl::Place<vcl::TListView>(this, this, "ListViewXZ", 8, 8, 384, 270);
     ListViewXZ->SetViewStyle(vcl::vsReport);
     ListViewXZ->SetRowSelect(true);
     ListViewXZ->SetReadOnly(true);
     ListViewXZ->SetHideSelection(false);
     ListViewXZ->SetMultiSelect(multiSelect);
-    ListViewXZ->SetBounds(8, 8, 384, 270);
     ListViewXZ->OnSelectItem = [this](vcl::TObject*, vcl::TListItem* item, bool selected) {
         if (!searching_) RowSelected(item, selected);
     };
@@ -164,41 +163,24 @@ TFormListSelectDM::TFormListSelectDM(vcl::TComponent* owner, const TPickerScope&
         if (ListViewXZ->Selected()) OkClick();
     };
 
-    LabelInput = new vcl::TLabel(this);
-    LabelInput->SetName("LabelInput");
-    LabelInput->SetParent(this);
-    LabelInput->SetCaption("代码");
-    LabelInput->SetBounds(8, 291, 64, 18);
-    EditInput = new vcl::TEdit(this);
-    EditInput->SetName("EditInput");
-    EditInput->SetParent(this);
-    EditInput->SetBounds(76, 288, 170, 22);
+    LabelInput = PlaceFixedLabel(this, this, "LabelInput", 8, 291, 64, 18, "代码");
+    EditInput = vcl::Place<vcl::TEdit>(this, this, "EditInput", 76, 288, 170, 22);
     EditInput->OnChange = [this](vcl::TObject*) {
         if (!showing_) Search();
     };
 
-    RadioGroupInput = new vcl::TRadioGroup(this);
-    RadioGroupInput->SetName("RadioGroupInput");
-    RadioGroupInput->SetParent(this);
-    RadioGroupInput->SetCaption(" 过滤(&F) ");
+    RadioGroupInput =
+        vcl::Place<vcl::TRadioGroup>(this, this, "RadioGroupInput", 8, 318, 238, 64, " 过滤(&F) ");
     for (const char* item : {"一级代码", "明细代码", "所有代码"})
         RadioGroupInput->Items().Add(item);
-    RadioGroupInput->SetBounds(8, 318, 238, 64);
     RadioGroupInput->SetColumns(3);
 
-    BitBtnOK = new vcl::TBitBtn(this);
-    BitBtnOK->SetName("BitBtnOK");
-    BitBtnOK->SetParent(this);
-    BitBtnOK->SetCaption("确定(&O)");
+    BitBtnOK = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnOK", 270, 300, 110, 30, "确定(&O)");
     BitBtnOK->SetDefault(true);
-    BitBtnOK->SetBounds(270, 300, 110, 30);
     BitBtnOK->OnClick = [this](vcl::TObject*) { OkClick(); };
-    BitBtnCancel = new vcl::TBitBtn(this);
-    BitBtnCancel->SetName("BitBtnCancel");
-    BitBtnCancel->SetParent(this);
-    BitBtnCancel->SetCaption("取消(&C)");
+    BitBtnCancel =
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnCancel", 270, 344, 110, 30, "取消(&C)");
     BitBtnCancel->SetCancel(true);
-    BitBtnCancel->SetBounds(270, 344, 110, 30);
     BitBtnCancel->OnClick = [this](vcl::TObject*) {
         result_.reset();
         SetModalResult(vcl::mrCancel);

@@ -1,6 +1,8 @@
 #include "common/pickers/formselectbm.h"
 
+#include "common/pickers/placefixedlabel.h"
 #include "platform/base/strutils.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -49,41 +51,25 @@ TFormSelectBM::TFormSelectBM(vcl::TComponent* owner, const TPickerScope& scope, 
     SetClientWidth(300);
     SetClientHeight(380);
 
-    DBTreeBM = new TDBTree(this);
-    DBTreeBM->SetName("DBTreeBM");
-    DBTreeBM->SetParent(this);
+    DBTreeBM = vcl::Place<TDBTree>(this, this, "DBTreeBM", 8, 8, 284, 290);
     DBTreeBM->SetReadOnly(true);
-    DBTreeBM->SetBounds(8, 8, 284, 290);
     DBTreeBM->OnClick = [this](vcl::TObject*) { TreeClick(); };
     DBTreeBM->OnChange = [this](vcl::TObject*, vcl::TTreeNode*) { TreeClick(); };
     DBTreeBM->OnDblClick = [this](vcl::TObject*) { TreeDblClick(); };
 
-    auto* label = new vcl::TLabel(this);
-    label->SetParent(this);
-    label->SetCaption("结果:");
-    label->SetBounds(8, 313, 40, 18);
-    EditBM = new vcl::TEdit(this);
-    EditBM->SetName("EditBM");
-    EditBM->SetParent(this);
+    PlaceFixedLabel(this, this, "", 8, 313, 40, 18, "结果:");
+    EditBM = vcl::Place<vcl::TEdit>(this, this, "EditBM", 50, 310, 242, 22);
     EditBM->SetReadOnly(true);
-    EditBM->SetBounds(50, 310, 242, 22);
     EditBM->OnChange = [this](vcl::TObject*) { ButtonOk->SetEnabled(!EditBM->Text().empty()); };
 
-    ButtonOk = new vcl::TButton(this);
-    ButtonOk->SetName("ButtonOk");
-    ButtonOk->SetParent(this);
-    ButtonOk->SetCaption("确定(&O)");
+    ButtonOk = vcl::Place<vcl::TButton>(this, this, "ButtonOk", 120, 344, 80, 28, "确定(&O)");
     ButtonOk->SetDefault(true);
     ButtonOk->SetEnabled(false);
     ButtonOk->SetModalResult(vcl::mrOk);
-    ButtonOk->SetBounds(120, 344, 80, 28);
-    ButtonCancel = new vcl::TButton(this);
-    ButtonCancel->SetName("ButtonCancel");
-    ButtonCancel->SetParent(this);
-    ButtonCancel->SetCaption("取消(&C)");
+    ButtonCancel =
+        vcl::Place<vcl::TButton>(this, this, "ButtonCancel", 212, 344, 80, 28, "取消(&C)");
     ButtonCancel->SetCancel(true);
     ButtonCancel->SetModalResult(vcl::mrCancel);
-    ButtonCancel->SetBounds(212, 344, 80, 28);
 
     OnShow = [this](vcl::TObject*) { Open(); };
 }

@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "common/messagebox.h"
+#include "common/pickers/placefixedlabel.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glcodes.h"
 #include "common/session/glparams.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -48,11 +50,8 @@ TFormSelectKM::TFormSelectKM(vcl::TComponent* owner, const TPickerScope& scope,
     SetClientWidth(470);
     SetClientHeight(420);
 
-    TreeViewKMXX = new vcl::TTreeView(this);
-    TreeViewKMXX->SetName("TreeViewKMXX");
-    TreeViewKMXX->SetParent(this);
+    TreeViewKMXX = vcl::Place<vcl::TTreeView>(this, this, "TreeViewKMXX", 8, 8, 280, 404);
     TreeViewKMXX->SetReadOnly(true);
-    TreeViewKMXX->SetBounds(8, 8, 280, 404);
     TreeViewKMXX->OnChange = [this](vcl::TObject*, vcl::TTreeNode*) {
         if (!quiet_) ShowAccount();
     };
@@ -66,15 +65,8 @@ TFormSelectKM::TFormSelectKM(vcl::TComponent* owner, const TPickerScope& scope,
     };
 
     auto edit = [this](const char* name, const char* caption, int top) {
-        auto* label = new vcl::TLabel(this);
-        label->SetParent(this);
-        label->SetCaption(caption);
-        label->SetBounds(298, top + 3, 50, 18);
-        auto* e = new vcl::TEdit(this);
-        e->SetName(name);
-        e->SetParent(this);
-        e->SetBounds(350, top, 112, 22);
-        return e;
+        PlaceFixedLabel(this, this, "", 298, top + 3, 50, 18, caption);
+        return vcl::Place<vcl::TEdit>(this, this, name, 350, top, 112, 22);
     };
     EditDM = edit("EditDM", "代码", 8);
     EditMC = edit("EditMC", "名称", 36);
@@ -89,22 +81,15 @@ TFormSelectKM::TFormSelectKM(vcl::TComponent* owner, const TPickerScope& scope,
         if (!quiet_) SearchMnemonic();
     };
 
-    GroupBoxFZHS = new vcl::TGroupBox(this);
-    GroupBoxFZHS->SetName("GroupBoxFZHS");
-    GroupBoxFZHS->SetParent(this);
-    GroupBoxFZHS->SetCaption(" 辅助核算 ");
+    GroupBoxFZHS =
+        vcl::Place<vcl::TGroupBox>(this, this, "GroupBoxFZHS", 298, 96, 164, 270, " 辅助核算 ");
     GroupBoxFZHS->SetEnabled(false);
-    GroupBoxFZHS->SetBounds(298, 96, 164, 270);
     static const char* const captions[] = {"部门",   "项目",   "个人", "单位", "其他一", "其他二",
                                            "其他三", "其他四", "数量", "外币", "资金"};
     static const int tops[] = {20, 40, 60, 80, 185, 205, 225, 245, 100, 120, 140};
-    for (std::size_t i = 0; i < CheckBoxes.size(); ++i) {
-        auto* box = new vcl::TCheckBox(this);
-        box->SetParent(GroupBoxFZHS);
-        box->SetCaption(captions[i]);
-        box->SetBounds(12, tops[i] + 2, 140, 18);
-        CheckBoxes[i] = box;
-    }
+    for (std::size_t i = 0; i < CheckBoxes.size(); ++i)
+        CheckBoxes[i] = vcl::Place<vcl::TCheckBox>(this, GroupBoxFZHS, "", 12, tops[i] + 2, 140, 18,
+                                                   captions[i]);
     for (int i = 0; i < 4; ++i) {
         CheckBoxes[4 + i]->SetCaption(GLParams().CustomAuxNames[i]);
         CheckBoxes[4 + i]->SetVisible(false);
@@ -117,20 +102,13 @@ TFormSelectKM::TFormSelectKM(vcl::TComponent* owner, const TPickerScope& scope,
             box->SetVisible(true);
         }
 
-    BitBtnOk = new vcl::TBitBtn(this);
-    BitBtnOk->SetName("BitBtnOk");
-    BitBtnOk->SetParent(this);
-    BitBtnOk->SetCaption("确定(&O)");
+    BitBtnOk = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnOk", 298, 380, 80, 30, "确定(&O)");
     BitBtnOk->SetDefault(true);
-    BitBtnOk->SetBounds(298, 380, 80, 30);
     BitBtnOk->OnClick = [this](vcl::TObject*) { OkClick(); };
-    BitBtnCancel = new vcl::TBitBtn(this);
-    BitBtnCancel->SetName("BitBtnCancel");
-    BitBtnCancel->SetParent(this);
-    BitBtnCancel->SetCaption("取消(&C)");
+    BitBtnCancel =
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnCancel", 382, 380, 80, 30, "取消(&C)");
     BitBtnCancel->SetCancel(true);
     BitBtnCancel->SetModalResult(vcl::mrCancel);
-    BitBtnCancel->SetBounds(382, 380, 80, 30);
 
     PopupMenuKM = new vcl::TPopupMenu(this);
     auto item = [this](const char* caption, bool checked, std::function<void()> run) {

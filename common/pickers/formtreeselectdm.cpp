@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "common/messagebox.h"
+#include "common/pickers/placefixedlabel.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glcodes.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -68,11 +70,8 @@ TFormTreeSelectDM::TFormTreeSelectDM(vcl::TComponent* owner, const TPickerScope&
     SetClientWidth(330);
     SetClientHeight(430);
 
-    DBTreeXZ = new TDBTree(this);
-    DBTreeXZ->SetName("DBTreeXZ");
-    DBTreeXZ->SetParent(this);
+    DBTreeXZ = vcl::Place<TDBTree>(this, this, "DBTreeXZ", 8, 8, 314, 300);
     DBTreeXZ->SetReadOnly(true);
-    DBTreeXZ->SetBounds(8, 8, 314, 300);
     DBTreeXZ->OnChange = [this](vcl::TObject*, vcl::TTreeNode*) {
         if (!quiet_) ShowSelected();
     };
@@ -84,45 +83,28 @@ TFormTreeSelectDM::TFormTreeSelectDM(vcl::TComponent* owner, const TPickerScope&
         if (key == vcl::VK_RETURN || key == vcl::VK_SPACE) OkClick();
     };
 
-    RadioGroupInput = new vcl::TRadioGroup(this);
-    RadioGroupInput->SetName("RadioGroupInput");
-    RadioGroupInput->SetParent(this);
-    RadioGroupInput->SetCaption(" 输入(&I) ");
+    RadioGroupInput =
+        vcl::Place<vcl::TRadioGroup>(this, this, "RadioGroupInput", 8, 314, 314, 44, " 输入(&I) ");
     RadioGroupInput->Items().Add("按代码");
     RadioGroupInput->Items().Add("按名称");
     if (HasMnemonic(kind)) RadioGroupInput->Items().Add("按助记码");
     RadioGroupInput->SetColumns(3);
     RadioGroupInput->SetItemIndex(0);
-    RadioGroupInput->SetBounds(8, 314, 314, 44);
     RadioGroupInput->OnClick = [this](vcl::TObject*) { ModeClick(); };
 
-    LabelInput = new vcl::TLabel(this);
-    LabelInput->SetName("LabelInput");
-    LabelInput->SetParent(this);
-    LabelInput->SetCaption("代码");
-    LabelInput->SetBounds(8, 369, 56, 18);
-    EditInput = new vcl::TEdit(this);
-    EditInput->SetName("EditInput");
-    EditInput->SetParent(this);
-    EditInput->SetBounds(66, 366, 256, 22);
+    LabelInput = PlaceFixedLabel(this, this, "LabelInput", 8, 369, 56, 18, "代码");
+    EditInput = vcl::Place<vcl::TEdit>(this, this, "EditInput", 66, 366, 256, 22);
     EditInput->OnChange = [this](vcl::TObject*) {
         if (!quiet_) Search();
     };
 
-    BitBtnOK = new vcl::TBitBtn(this);
-    BitBtnOK->SetName("BitBtnOK");
-    BitBtnOK->SetParent(this);
-    BitBtnOK->SetCaption("确定(&O)");
+    BitBtnOK = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnOK", 146, 396, 84, 28, "确定(&O)");
     BitBtnOK->SetDefault(true);
-    BitBtnOK->SetBounds(146, 396, 84, 28);
     BitBtnOK->OnClick = [this](vcl::TObject*) { OkClick(); };
-    BitBtnCancel = new vcl::TBitBtn(this);
-    BitBtnCancel->SetName("BitBtnCancel");
-    BitBtnCancel->SetParent(this);
-    BitBtnCancel->SetCaption("取消(&C)");
+    BitBtnCancel =
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnCancel", 238, 396, 84, 28, "取消(&C)");
     BitBtnCancel->SetCancel(true);
     BitBtnCancel->SetModalResult(vcl::mrCancel);
-    BitBtnCancel->SetBounds(238, 396, 84, 28);
 
     loaded_ = Load();
 }

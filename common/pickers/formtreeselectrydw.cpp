@@ -1,10 +1,12 @@
 #include "common/pickers/formtreeselectrydw.h"
 
 #include "common/messagebox.h"
+#include "common/pickers/placefixedlabel.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glcodes.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -61,11 +63,8 @@ TFormTreeSelectRYDW::TFormTreeSelectRYDW(vcl::TComponent* owner, const TPickerSc
     SetClientWidth(330);
     SetClientHeight(430);
 
-    TreeViewXZ = new vcl::TTreeView(this);
-    TreeViewXZ->SetName("TreeViewXZ");
-    TreeViewXZ->SetParent(this);
+    TreeViewXZ = vcl::Place<vcl::TTreeView>(this, this, "TreeViewXZ", 8, 8, 314, 300);
     TreeViewXZ->SetReadOnly(true);
-    TreeViewXZ->SetBounds(8, 8, 314, 300);
     TreeViewXZ->OnChange = [this](vcl::TObject*, vcl::TTreeNode*) {
         if (!quiet_) ShowSelected();
     };
@@ -74,14 +73,11 @@ TFormTreeSelectRYDW::TFormTreeSelectRYDW(vcl::TComponent* owner, const TPickerSc
         if (node && !node->HasChildren()) OkClick();
     };
 
-    RadioGroupInput = new vcl::TRadioGroup(this);
-    RadioGroupInput->SetName("RadioGroupInput");
-    RadioGroupInput->SetParent(this);
-    RadioGroupInput->SetCaption(" 输入(&I) ");
+    RadioGroupInput =
+        vcl::Place<vcl::TRadioGroup>(this, this, "RadioGroupInput", 8, 314, 314, 44, " 输入(&I) ");
     for (const char* item : {"按代码", "按名称", "按助记码"}) RadioGroupInput->Items().Add(item);
     RadioGroupInput->SetColumns(3);
     RadioGroupInput->SetItemIndex(0);
-    RadioGroupInput->SetBounds(8, 314, 314, 44);
     RadioGroupInput->OnClick = [this](vcl::TObject*) {
         static const char* const labels[] = {"代码", "名称", "助记码"};
         const int mode = RadioGroupInput->ItemIndex();
@@ -89,33 +85,19 @@ TFormTreeSelectRYDW::TFormTreeSelectRYDW(vcl::TComponent* owner, const TPickerSc
         ShowSelected();
     };
 
-    LabelInput = new vcl::TLabel(this);
-    LabelInput->SetName("LabelInput");
-    LabelInput->SetParent(this);
-    LabelInput->SetCaption("代码");
-    LabelInput->SetBounds(8, 369, 56, 18);
-    EditInput = new vcl::TEdit(this);
-    EditInput->SetName("EditInput");
-    EditInput->SetParent(this);
-    EditInput->SetBounds(66, 366, 256, 22);
+    LabelInput = PlaceFixedLabel(this, this, "LabelInput", 8, 369, 56, 18, "代码");
+    EditInput = vcl::Place<vcl::TEdit>(this, this, "EditInput", 66, 366, 256, 22);
     EditInput->OnChange = [this](vcl::TObject*) {
         if (!quiet_) Search();
     };
 
-    BitBtnOK = new vcl::TBitBtn(this);
-    BitBtnOK->SetName("BitBtnOK");
-    BitBtnOK->SetParent(this);
-    BitBtnOK->SetCaption("确定(&O)");
+    BitBtnOK = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnOK", 146, 396, 84, 28, "确定(&O)");
     BitBtnOK->SetDefault(true);
-    BitBtnOK->SetBounds(146, 396, 84, 28);
     BitBtnOK->OnClick = [this](vcl::TObject*) { OkClick(); };
-    BitBtnCancel = new vcl::TBitBtn(this);
-    BitBtnCancel->SetName("BitBtnCancel");
-    BitBtnCancel->SetParent(this);
-    BitBtnCancel->SetCaption("取消(&C)");
+    BitBtnCancel =
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnCancel", 238, 396, 84, 28, "取消(&C)");
     BitBtnCancel->SetCancel(true);
     BitBtnCancel->SetModalResult(vcl::mrCancel);
-    BitBtnCancel->SetBounds(238, 396, 84, 28);
 
     loaded_ = Load();
 }
