@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "common/messagebox.h"
-#include "common/pickers/placefixedlabel.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glcodes.h"
 #include "platform/base/strutils.h"
@@ -163,7 +162,7 @@ TFormListSelectDM::TFormListSelectDM(vcl::TComponent* owner, const TPickerScope&
         if (ListViewXZ->Selected()) OkClick();
     };
 
-    LabelInput = PlaceFixedLabel(this, this, "LabelInput", 8, 291, 64, 18, "代码");
+    LabelInput = vcl::PlaceFixedLabel(this, this, "LabelInput", 8, 291, 64, 18, "代码");
     EditInput = vcl::Place<vcl::TEdit>(this, this, "EditInput", 76, 288, 170, 22);
     EditInput->OnChange = [this](vcl::TObject*) {
         if (!showing_) Search();

@@ -1,6 +1,5 @@
 #include "common/pickers/formselectbm.h"
 
-#include "common/pickers/placefixedlabel.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/place.h"
 
@@ -57,7 +56,7 @@ TFormSelectBM::TFormSelectBM(vcl::TComponent* owner, const TPickerScope& scope, 
     DBTreeBM->OnChange = [this](vcl::TObject*, vcl::TTreeNode*) { TreeClick(); };
     DBTreeBM->OnDblClick = [this](vcl::TObject*) { TreeDblClick(); };
 
-    PlaceFixedLabel(this, this, "", 8, 313, 40, 18, "结果:");
+    vcl::PlaceFixedLabel(this, this, "", 8, 313, 40, 18, "结果:");
     EditBM = vcl::Place<vcl::TEdit>(this, this, "EditBM", 50, 310, 242, 22);
     EditBM->SetReadOnly(true);
     EditBM->OnChange = [this](vcl::TObject*) { ButtonOk->SetEnabled(!EditBM->Text().empty()); };

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "common/messagebox.h"
-#include "common/pickers/placefixedlabel.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glcodes.h"
 #include "common/session/glparams.h"
@@ -65,7 +64,7 @@ TFormSelectKM::TFormSelectKM(vcl::TComponent* owner, const TPickerScope& scope,
     };
 
     auto edit = [this](const char* name, const char* caption, int top) {
-        PlaceFixedLabel(this, this, "", 298, top + 3, 50, 18, caption);
+        vcl::PlaceFixedLabel(this, this, "", 298, top + 3, 50, 18, caption);
         return vcl::Place<vcl::TEdit>(this, this, name, 350, top, 112, 22);
     };
     EditDM = edit("EditDM", "代码", 8);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "common/messagebox.h"
-#include "common/pickers/placefixedlabel.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glcodes.h"
 #include "platform/base/strutils.h"
@@ -92,7 +91,7 @@ TFormTreeSelectDM::TFormTreeSelectDM(vcl::TComponent* owner, const TPickerScope&
     RadioGroupInput->SetItemIndex(0);
     RadioGroupInput->OnClick = [this](vcl::TObject*) { ModeClick(); };
 
-    LabelInput = PlaceFixedLabel(this, this, "LabelInput", 8, 369, 56, 18, "代码");
+    LabelInput = vcl::PlaceFixedLabel(this, this, "LabelInput", 8, 369, 56, 18, "代码");
     EditInput = vcl::Place<vcl::TEdit>(this, this, "EditInput", 66, 366, 256, 22);
     EditInput->OnChange = [this](vcl::TObject*) {
         if (!quiet_) Search();

@@ -1,7 +1,6 @@
 #include "common/pickers/formtreeselectrydw.h"
 
 #include "common/messagebox.h"
-#include "common/pickers/placefixedlabel.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glcodes.h"
 #include "platform/base/strutils.h"
@@ -85,7 +84,7 @@ TFormTreeSelectRYDW::TFormTreeSelectRYDW(vcl::TComponent* owner, const TPickerSc
         ShowSelected();
     };
 
-    LabelInput = PlaceFixedLabel(this, this, "LabelInput", 8, 369, 56, 18, "代码");
+    LabelInput = vcl::PlaceFixedLabel(this, this, "LabelInput", 8, 369, 56, 18, "代码");
     EditInput = vcl::Place<vcl::TEdit>(this, this, "EditInput", 66, 366, 256, 22);
     EditInput->OnChange = [this](vcl::TObject*) {
         if (!quiet_) Search();

@@ -22,6 +22,15 @@ T* Place(TComponent* owner, TWinControl* parent, const char* name, int left, int
     return c;
 }
 
+// A label at the bounds given whatever its caption: a label sizes itself to a caption set after
+// its bounds, so the bounds are set once more after it. A later caption sizes it again.
+inline TLabel* PlaceFixedLabel(TComponent* owner, TWinControl* parent, const char* name, int left,
+                               int top, int width, int height, const std::string& caption) {
+    auto* l = Place<TLabel>(owner, parent, name, left, top, width, height, caption);
+    l->SetBounds(left, top, width, height);
+    return l;
+}
+
 // A label of its own size at a point.
 inline TLabel* PlaceLabel(TComponent* owner, TWinControl* parent, int left, int top,
                           const std::string& caption) {
