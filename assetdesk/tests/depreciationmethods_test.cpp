@@ -351,7 +351,7 @@ TEST_F(DepreciationMethods, TheMainWindowOpensOneWindowForTheRights) {
     vcl::TCustomForm* open = app_->MainForm()->FindMDIChild(TFormZJDY::Caption);
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(Scalar("select count(*) from FA_Zjff"), "6");
-    if (const char* folder = std::getenv("TAVO_SHOTS")) {
+    if (const char* folder = std::getenv("TAVO_SCREENSHOTS")) {
         open->SetBounds(0, 0, 600, 380);
         dynamic_cast<TFormZJDY*>(open)->ClickMethod("平均年限法（二）");
         vcl::GrabToPng(*open, std::string(folder) + "/formzjdy.png");

@@ -123,7 +123,7 @@ TEST_F(AccountPicker, InstitutionClassesKeepTheirOrderUnderEitherSort) {
         EXPECT_FALSE(form.Ascending->Checked());
         form.AllLevels->Click();
         EXPECT_TRUE(form.TreeViewKMXX->Items().GetFirstNode()->Item(0)->Expanded());
-        if (const char* folder = std::getenv("TAVO_SHOTS"))
+        if (const char* folder = std::getenv("TAVO_SCREENSHOTS"))
             vcl::GrabToPng(form, std::string(folder) + "/formselectkm.png");
     });
     EXPECT_THAT(nodes, ElementsAre("资产类", " 102 银行存款", "  10202 建行", "  10201 工行'一",

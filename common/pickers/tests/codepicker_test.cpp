@@ -98,7 +98,7 @@ TEST_F(CodePicker, TheInitialCodeAndTheLeafRuleDecideWhatOkGives) {
                    [](TFormSelectBM& form) {
                        EXPECT_EQ(form.EditBM->Text(), "0101 办公室'甲");
                        EXPECT_TRUE(form.ButtonOk->Enabled());
-                       if (const char* folder = std::getenv("TAVO_SHOTS"))
+                       if (const char* folder = std::getenv("TAVO_SCREENSHOTS"))
                            vcl::GrabToPng(form, std::string(folder) + "/formselectbm.png");
                        form.ButtonOk->Click();
                    }),

@@ -205,7 +205,7 @@ TEST_F(ListPicker, UnknownKindsAndHiddenFilters) {
     GLParams().UnitCodeRule = "2-2";
     Pick("slDW", [&shown](TFormListSelectDM& form) { shown = form.RadioGroupInput->Visible(); });
     EXPECT_TRUE(shown);
-    if (const char* folder = std::getenv("TAVO_SHOTS"))
+    if (const char* folder = std::getenv("TAVO_SCREENSHOTS"))
         Pick("slBM", [folder](TFormListSelectDM& form) {
             form.ListViewXZ->SimulateSelect(1);
             vcl::GrabToPng(form, std::string(folder) + "/formlistselectdm.png");

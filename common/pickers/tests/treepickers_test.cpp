@@ -71,7 +71,7 @@ TEST_F(TreePickers, TheCodeTreeListsTheKindsRowsUnderItsRoot) {
                            EXPECT_EQ(form.EditInput->Text(), "行政部");
                            form.EditInput->SetText("财务");
                            EXPECT_EQ(form.DBTreeXZ->Selected()->Text(), "0102 财务科");
-                           if (const char* folder = std::getenv("TAVO_SHOTS"))
+                           if (const char* folder = std::getenv("TAVO_SCREENSHOTS"))
                                vcl::GrabToPng(form, std::string(folder) + "/formtreeselectdm.png");
                            form.OkClick();
                        }),
@@ -125,7 +125,7 @@ TEST_F(TreePickers, PeopleHangUnderTheirDepartmentsByName) {
                   form.TreeViewXZ->SimulateSelect(
                       form.TreeViewXZ->Items().GetFirstNode()->Item(0)->Item(0)->Item(0));
                   EXPECT_EQ(form.EditInput->Text(), "ZS");
-                  if (const char* folder = std::getenv("TAVO_SHOTS"))
+                  if (const char* folder = std::getenv("TAVO_SCREENSHOTS"))
                       vcl::GrabToPng(form, std::string(folder) + "/formtreeselectrydw.png");
                   form.OkClick();
               }),
@@ -198,7 +198,7 @@ TEST_F(TreePickers, TheCompanyPickerGivesCodeAndName) {
         auto& picker = dynamic_cast<TFormGsxxCZ&>(form);
         EXPECT_EQ(picker.ClientDataSetGs.RecordCount(), 3);
         picker.ClientDataSetGs.Next();
-        if (const char* folder = std::getenv("TAVO_SHOTS"))
+        if (const char* folder = std::getenv("TAVO_SCREENSHOTS"))
             vcl::GrabToPng(picker, std::string(folder) + "/formgsxxcz.png");
         picker.OkClick();
     });
