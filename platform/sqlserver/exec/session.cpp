@@ -366,7 +366,8 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     }
     Run run;
     run.literals = std::move(literals);
-    run.literalTypes = LiteralTypes(shape.literals);
+    run.literalTypes = std::move(literalTypes_);
+    ReadLiteralTypes(shape.literals, run.literalTypes);
     run.batch = batch;
     run.out = &out;
     Run* outer = runner_.Current();
@@ -382,6 +383,7 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     if (!outer) connection_.TrimCache();
     literalValues_ = std::move(run.literals);
     literalValues_.clear();
+    literalTypes_ = std::move(run.literalTypes);
     return out;
 }
 

@@ -114,8 +114,9 @@ private:
     DefinitionCheck schemaCheck_;            // when the catalogs are read again
     std::atomic<bool> cancel_{false};
     BatchCache cache_;
-    BatchShape shape_;                  // the shape of the batch being read
-    std::vector<Value> literalValues_;  // room for the next batch's literals
+    BatchShape shape_;                   // the shape of the batch being read
+    std::vector<Value> literalValues_;   // room for the next batch's literals
+    std::vector<SqlType> literalTypes_;  // and for their types
     StatementRunner runner_{*this, *this, state_, connection_, cancel_};
 
     // Catalogs and databases.

@@ -68,12 +68,11 @@ Value Normalize(Value v, const SqlType& t) {
 
 }  // namespace
 
-std::vector<SqlType> LiteralTypes(const std::vector<LiteralText>& literals) {
-    std::vector<SqlType> types;
+void ReadLiteralTypes(const std::vector<LiteralText>& literals, std::vector<SqlType>& types) {
+    types.clear();
     types.reserve(literals.size());
     for (const LiteralText& t : literals)
         types.push_back(LiteralType(static_cast<int>(t.kind), t.text));
-    return types;
 }
 
 void StatementRunner::ReportMessage(int number, int severity, int state, int line,

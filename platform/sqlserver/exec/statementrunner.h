@@ -37,8 +37,9 @@ struct StaleCatalog : SqlException {
 
 // A literal token's value.
 Value LiteralValue(TokenKind kind, std::string_view text);
-// The types of a batch's literals by slot, as its text writes them.
-std::vector<SqlType> LiteralTypes(const std::vector<LiteralText>& literals);
+// The types of a batch's literals by slot, as its text writes them, in place of what `types`
+// held.
+void ReadLiteralTypes(const std::vector<LiteralText>& literals, std::vector<SqlType>& types);
 
 // What the statement runner asks of the session it runs in.
 class StatementHost {
