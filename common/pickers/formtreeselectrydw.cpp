@@ -36,16 +36,14 @@ constexpr TPersonKind Kinds[] = {
      "JYM", 'F', "没有地区信息!", 341},
 };
 
-// A group's node text: its name and the NUL that marks a group.
-std::string GroupText(const std::string& name) {
-    return name + std::string(1, '\0');
-}
-
-bool IsGroup(const vcl::TTreeNode* node) {
-    return !node->Text().empty() && node->Text().back() == '\0';
-}
+// What a group's node carries as its data: the mark that tells it from a person or unit.
+const char GroupMark = 0;
 
 }  // namespace
+
+bool TFormTreeSelectRYDW::IsGroup(const vcl::TTreeNode* node) {
+    return node->Data() == &GroupMark;
+}
 
 TFormTreeSelectRYDW::TFormTreeSelectRYDW(vcl::TComponent* owner, const TPickerScope& scope,
                                          const TPersonKind& kind, std::string groupCondition,
@@ -124,9 +122,8 @@ bool TFormTreeSelectRYDW::GroupName(const std::string& code, std::string& name) 
 }
 
 vcl::TTreeNode* TFormTreeSelectRYDW::GroupNode(const std::string& name) const {
-    const std::string text = GroupText(name);
     for (vcl::TTreeNode* n = TreeViewXZ->Items().GetFirstNode(); n; n = n->GetNext())
-        if (n->Text() == text) return n;
+        if (IsGroup(n) && n->Text() == name) return n;
     return nullptr;
 }
 
@@ -174,7 +171,7 @@ bool TFormTreeSelectRYDW::Load() {
                 parent = GroupNode(parentName);
         }
         if (!parent) continue;  // a group whose parent is missing is left out
-        nodes.AddChild(parent, GroupText(group.Name));
+        nodes.AddChildObject(parent, group.Name, const_cast<char*>(&GroupMark));
         parent->SetImageIndex(1);
     }
     if (!select(std::string("Select ") + kind_.ItemCode + "," + kind_.ItemName + "," +
@@ -226,7 +223,7 @@ void TFormTreeSelectRYDW::Search() {
         const std::string wanted =
             FieldText(rows, kind_.ItemCode) + " " + FieldText(rows, kind_.ItemName);
         for (vcl::TTreeNode* n = TreeViewXZ->Items().GetFirstNode(); n && !found; n = n->GetNext())
-            if (n->Text() == wanted) found = n;
+            if (!IsGroup(n) && n->Text() == wanted) found = n;
     }
     TreeViewXZ->SetSelected(found);
     rows.Close();

@@ -22,6 +22,8 @@ public:
     // The chosen employee or unit code after OK, else empty; empty without a dialog for an
     // unknown kind or when the company has no department (region). The conditions are
     // statement text of the calling code on the group and the item table.
+    // A department's or region's node, not a person's or unit's.
+    static bool IsGroup(const vcl::TTreeNode* node);
     static std::string SelectPersonOrUnit(const TPickerScope& scope, const std::string& kind,
                                           const std::string& groupCondition,
                                           const std::string& itemCondition,

@@ -16,14 +16,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Tree texts with a group's NUL mark shown as "|".
+// Tree texts, a group of the person and unit picker marked with "|".
 std::vector<std::string> Nodes(vcl::TTreeView& tree) {
     std::vector<std::string> texts;
-    for (vcl::TTreeNode* n = tree.Items().GetFirstNode(); n; n = n->GetNext()) {
-        std::string text = n->Text();
-        if (!text.empty() && text.back() == '\0') text.back() = '|';
-        texts.push_back(std::string(n->Level(), ' ') + text);
-    }
+    for (vcl::TTreeNode* n = tree.Items().GetFirstNode(); n; n = n->GetNext())
+        texts.push_back(std::string(n->Level(), ' ') + n->Text() +
+                        (TFormTreeSelectRYDW::IsGroup(n) ? "|" : ""));
     return texts;
 }
 
