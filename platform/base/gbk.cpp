@@ -92,8 +92,11 @@ std::string GbkToUtf8(std::string_view gbk) {
 }
 
 std::size_t GbkLength(std::string_view utf8) {
+    // A run of ASCII is a byte a character; the rest starts where a character does.
     std::size_t total = 0;
-    ForEachChar(utf8, [&](std::size_t, std::size_t, std::size_t width) {
+    while (total < utf8.size() && static_cast<unsigned char>(utf8[total]) < 0x80) ++total;
+    if (total == utf8.size()) return total;
+    ForEachChar(utf8.substr(total), [&](std::size_t, std::size_t, std::size_t width) {
         total += width;
         return true;
     });

@@ -940,6 +940,10 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit f
                    DateOrder order) {
     const bool store = fit != Fit::Convert;
     if (std::holds_alternative<std::monostate>(v) || to.kind == TypeKind::Null) return v;
+    // The commonest of all: a text that is no date into a text.
+    if (const auto* text = std::get_if<std::string>(&v);
+        text && IsText(to.kind) && !IsDate(from.kind))
+        return FitText(*text, to, fit);
     const ValueParts parts = PartsOf(v, from);
     const std::string* text = parts.text;
     const auto* blob = parts.blob;

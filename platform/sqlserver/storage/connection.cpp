@@ -101,8 +101,20 @@ void Statement::BindSlot(int index, const Value& v) {
             break;
         case 3: {
             const auto& s = std::get<std::string>(v);
-            rc = sqlite3_bind_text(stmt_, index, s.data(), static_cast<int>(s.size()),
-                                   SQLITE_TRANSIENT);
+            if (s.size() > kHeldText) {
+                rc = sqlite3_bind_text(stmt_, index, s.data(), static_cast<int>(s.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+            // A short text is kept here, in room that lasts from one use to the next, and
+            // the storage reads it in place instead of taking a copy of its own.
+            // Sized once: a resize would move the texts the storage points into.
+            if (held_.empty())
+                held_.resize(static_cast<std::size_t>(sqlite3_bind_parameter_count(stmt_)) + 1);
+            std::string& kept = held_[static_cast<std::size_t>(index)];
+            kept.assign(s);
+            rc = sqlite3_bind_text(stmt_, index, kept.data(), static_cast<int>(kept.size()),
+                                   SQLITE_STATIC);
             break;
         }
         case 4: {

@@ -64,9 +64,13 @@ public:
 private:
     void BindSlot(int index, const Value& value);
 
+    // Texts up to this length are bound from held_, the storage reading them in place.
+    static constexpr std::size_t kHeldText = 256;
+
     Connection& connection_;
     sqlite3_stmt* stmt_;
     std::vector<std::vector<int>> slots_;
+    std::vector<std::string> held_;  // by the storage's parameter index
 };
 
 // Resets a statement when it goes out of use, so that it holds no read snapshot.

@@ -58,6 +58,10 @@ const Pair kPairs[] = {
     {"outside GBK after GBK", "\xF0\x9F\x98\x80", "张", 1},
     {"outside GBK in code point order", "\xEA\xB0\x80", "\xF0\x9F\x98\x80", -1},
     {"NUL inside", std::string("a\0b", 3), "a", 1},
+    {"codes past eight bytes", "010100000001", "010100000002", -1},
+    {"case past eight bytes", "01234567ab", "01234567AB", 0},
+    {"Chinese past eight bytes", "01234567张三", "01234567李四", 1},
+    {"padding past eight bytes", "0123456789  ", "0123456789", 0},
 };
 
 TEST(SortKey, OrdersAsCompareText) {
@@ -105,6 +109,11 @@ const std::string kTexts[] = {
     "\xEA\xB0\x80",
     std::string("\0", 1),
     std::string("a\0", 2),
+    "01234567abc",
+    "01234567ABD",
+    "01234567安",
+    "01234567\xE4",
+    "0123456789abcdef",
 };
 
 // Keys and CompareText agree on every pair, whatever the order of stray bytes is.
