@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -96,11 +97,17 @@ int CompareText(std::string_view a, std::string_view b) {
     // first character that differs.
     const std::size_t n = std::min(a.size(), b.size());
     std::size_t i = 0;
-    // Codes share long runs of ASCII: eight equal ASCII bytes at a time, each a character.
-    for (std::uint64_t wa, wb; i + 8 <= n; i += 8) {
-        std::memcpy(&wa, a.data() + i, 8);
-        std::memcpy(&wb, b.data() + i, 8);
-        if (((wa ^ wb) | ((wa | wb) & 0x8080808080808080ULL)) != 0) break;
+    // Codes are ASCII: eight bytes at a time, each a character, up to the first that differs.
+    if constexpr (std::endian::native == std::endian::little) {
+        for (std::uint64_t wa, wb; i + 8 <= n; i += 8) {
+            std::memcpy(&wa, a.data() + i, 8);
+            std::memcpy(&wb, b.data() + i, 8);
+            if (((wa | wb) & 0x8080808080808080ULL) != 0) break;
+            if (const std::uint64_t differ = wa ^ wb) {
+                i += static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+                break;
+            }
+        }
     }
     while (i < n) {
         const unsigned char ca = static_cast<unsigned char>(a[i]);

@@ -14,11 +14,40 @@
 #include "platform/sqlserver/parser/parser.h"
 
 namespace sqlserver {
+namespace {
+
+// A decimal of up to 15 digits and a point, such as amounts are, read as the nearest double
+// in one division of two exact numbers (what a full conversion gives too); false for others.
+bool ReadShortDecimal(std::string_view text, double& d) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::int64_t value = 0;  // below 10^15: exact as a double
+    int digits = 0;
+    int scale = -1;  // the digits after the point, -1 before it
+    for (const char c : text) {
+        if (c == '.' && scale < 0) {
+            scale = 0;
+        } else if (c >= '0' && c <= '9' && digits < 15) {
+            value = value * 10 + (c - '0');
+            ++digits;
+            if (scale >= 0) ++scale;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0) return false;
+    d = static_cast<double>(value) / kPowers[scale < 0 ? 0 : scale];
+    return true;
+}
+
+}  // namespace
+
 Value LiteralValue(TokenKind kind, std::string_view text) {
     // A number's text parses whole, to what the C library's conversion gives; one out of the
     // range of a double goes to that conversion for its infinity or zero.
     auto real = [&] {
         double d = 0;
+        if (ReadShortDecimal(text, d)) return d;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
         if (ec == std::errc() && end == text.data() + text.size()) return d;
         return std::strtod(std::string(text).c_str(), nullptr);

@@ -68,25 +68,29 @@ public:
         : session_(std::move(session)) {}
     void Run(const std::string& sql) override { Execute(sql); }
     void Run(const std::string& sql, const Args& args) override {
-        std::string text;
+        std::string& text = text_;
+        text.clear();
         std::size_t next = 0;
-        for (char c : sql) {
-            if (c != '?') {
-                text += c;
-                continue;
-            }
+        for (std::size_t at = 0;;) {
+            const std::size_t mark = sql.find('?', at);
+            text.append(sql, at, mark == std::string::npos ? std::string::npos : mark - at);
+            if (mark == std::string::npos) break;
+            at = mark + 1;
             const Arg& arg = args.at(next++);
+            // Numbers are written without the C library's printf (%.15g for a double), whose
+            // cost would be the client's, not the engine's.
+            char buffer[32];
             if (auto* n = std::get_if<long long>(&arg))
-                text += std::to_string(*n);
+                text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, *n).ptr);
             else if (auto* d = std::get_if<double>(&arg)) {
-                // The text of printf's %.15g, written without the C library's printf, whose
-                // cost would be the client's, not the engine's.
-                char buffer[32];
                 text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, *d,
                                                   std::chars_format::general, 15)
                                         .ptr);
-            } else
-                text += "'" + std::get<std::string>(arg) + "'";
+            } else {
+                text += '\'';
+                text += std::get<std::string>(arg);
+                text += '\'';
+            }
         }
         Execute(text);
     }
@@ -123,6 +127,7 @@ private:
     }
     std::unique_ptr<sqlserver::Session> session_;
     sqlserver::BatchResult last_;
+    std::string text_;  // the statement being written, its room kept from one to the next
 };
 
 class SqliteSide : public Side {
