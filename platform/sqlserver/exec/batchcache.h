@@ -51,7 +51,9 @@ public:
     CachedBatch* Keep(const std::string& shape, std::unique_ptr<CachedBatch> batch);
 
 private:
-    std::unordered_map<std::string, std::unique_ptr<CachedBatch>> batches_;
+    using Batches = std::unordered_map<std::string, std::unique_ptr<CachedBatch>>;
+    Batches batches_;
+    mutable const Batches::value_type* last_ = nullptr;  // the batch Find found last
 };
 
 }  // namespace sqlserver
