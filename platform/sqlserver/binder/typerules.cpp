@@ -112,8 +112,8 @@ SqlType LiteralType(int tokenKind, std::string_view text) {
         case TokenKind::Integer: {
             std::size_t nz = text.find_first_not_of('0');
             int digits = nz == std::string_view::npos ? 1 : static_cast<int>(text.size() - nz);
-            if (digits <= 9 || (digits == 10 && text.substr(nz) <= "2147483647"))
-                return CompleteType(TypeKind::Int, 0, 0, 0, false, false);
+            static const SqlType kInt = CompleteType(TypeKind::Int, 0, 0, 0, false, false);
+            if (digits <= 9 || (digits == 10 && text.substr(nz) <= "2147483647")) return kInt;
             return Numeric(std::max(digits, 1), 0);
         }
         case TokenKind::Decimal: {

@@ -934,16 +934,10 @@ Value ToBinary(const ValueParts& parts, const SqlType& to, bool store) {
     return out;
 }
 
-}  // namespace
-
-Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit fit, int style,
-                   DateOrder order) {
+// Every conversion but the few commonest, which ConvertValue makes itself.
+Value ConvertAny(const Value& v, const SqlType& from, const SqlType& to, Fit fit, int style,
+                 DateOrder order) {
     const bool store = fit != Fit::Convert;
-    if (std::holds_alternative<std::monostate>(v) || to.kind == TypeKind::Null) return v;
-    // The commonest of all: a text that is no date into a text.
-    if (const auto* text = std::get_if<std::string>(&v);
-        text && IsText(to.kind) && !IsDate(from.kind))
-        return FitText(*text, to, fit);
     const ValueParts parts = PartsOf(v, from);
     const std::string* text = parts.text;
     const auto* blob = parts.blob;
@@ -1063,6 +1057,25 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit f
     if (IsDate(to.kind)) return ToDate(v, parts, to, style, order);
     if (IsBinary(to.kind)) return ToBinary(parts, to, store);
     return v;
+}
+
+}  // namespace
+
+Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit fit, int style,
+                   DateOrder order) {
+    if (std::holds_alternative<std::monostate>(v) || to.kind == TypeKind::Null) return v;
+    // What a statement stores most: a text that is no date into a text, an int into an int,
+    // a number into a numeric.
+    if (const auto* text = std::get_if<std::string>(&v)) {
+        if (IsText(to.kind) && !IsDate(from.kind)) return FitText(*text, to, fit);
+    } else if (const auto* integer = std::get_if<std::int64_t>(&v)) {
+        if (to.kind == TypeKind::Int && *integer >= INT32_MIN && *integer <= INT32_MAX)
+            return *integer;
+        if (IsExact(to.kind)) return CheckExact(static_cast<double>(*integer), from, to);
+    } else if (const auto* number = std::get_if<double>(&v)) {
+        if (IsExact(to.kind)) return CheckExact(*number, from, to);
+    }
+    return ConvertAny(v, from, to, fit, style, order);
 }
 
 }  // namespace sqlserver
