@@ -123,6 +123,9 @@ struct BoundQuery {
     bool hasWhere = false, hasHaving = false;
     BoundExpr where, having;
     std::vector<BoundExpr> groupBy;
+    // GROUP BY ALL with a WHERE: every row makes its group, and WHERE chooses the rows that
+    // the aggregates take (a group without any has NULL sums and zero counts).
+    bool groupAll = false;
     std::vector<BoundOrder> orderBy;
     std::vector<std::string> clusteredOrder;  // without ORDER BY: the clustered index's columns
     std::string firstAlias;                   // the first source's name in the storage's SQL

@@ -247,6 +247,11 @@ std::string Translator::Call(const BoundExpr& e) {
     for (const auto& x : e.args) a.push_back(Print(x));
     std::string d = e.distinct ? "DISTINCT " : "";
     if (e.kind == BoundKind::Aggregate) {
+        if (!groupFilter_.empty()) {
+            if (a.empty()) return "count(CASE WHEN " + groupFilter_ + " THEN 1 END)";
+            a[0].sql = "CASE WHEN " + groupFilter_ + " THEN " + a[0].sql + " END";
+            a[0].column = nullptr;  // no longer the column, nor compared by its collation
+        }
         if (a.empty()) return "count(*)";
         switch (fn.result) {
             case ResultRule::Sum:
