@@ -911,7 +911,7 @@ Value ToDate(const Value& v, const ValueParts& parts, const SqlType& to, int sty
     return StoreDateTime(dt);
 }
 
-Value ToBinary(const ValueParts& parts, const SqlType& to, bool store) {
+Value ToBinary(const ValueParts& parts, const SqlType& to, Fit fit) {
     const std::string* text = parts.text;
     std::vector<unsigned char> out;
     if (parts.blob)
@@ -926,7 +926,8 @@ Value ToBinary(const ValueParts& parts, const SqlType& to, bool store) {
     if (to.kind != TypeKind::Image) {
         std::size_t width = static_cast<std::size_t>(to.length);
         if (out.size() > width) {
-            if (store) throw SqlException(8152, 16, "String or binary data would be truncated.");
+            if (fit == Fit::Store)
+                throw SqlException(8152, 16, "String or binary data would be truncated.");
             out.resize(width);
         }
         if (to.kind == TypeKind::Binary) out.resize(width, 0);
@@ -1057,7 +1058,7 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit f
         return FitText(std::move(out), to, fit);
     }
     if (IsDate(to.kind)) return ToDate(v, parts, to, style, order);
-    if (IsBinary(to.kind)) return ToBinary(parts, to, store);
+    if (IsBinary(to.kind)) return ToBinary(parts, to, fit);
     return v;
 }
 
