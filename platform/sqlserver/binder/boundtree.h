@@ -77,7 +77,9 @@ struct BoundExpr {
     bool negated = false;
     bool distinct = false;
     bool oneRow = false;
-    bool checked = false;  // Arithmetic: an integer result whose range the storage checks
+    // Arithmetic: an int result whose range the storage checks, or a float one it checks for
+    // overflow (an infinity).
+    bool checked = false;
     bool simpleCase = false;
     bool hasElse = false;
     const BuiltinFunction* function = nullptr;

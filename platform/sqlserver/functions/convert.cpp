@@ -87,6 +87,15 @@ const char* TextTypeName(TypeKind k) {
                            " to data type " + TypeName(to.kind) + ".");
 }
 
+}  // namespace
+
+void ThrowFloatOverflow() {
+    throw SqlException(8115, 16,
+                       "Arithmetic overflow error converting expression to data type float.");
+}
+
+namespace {
+
 std::string HexText(const std::vector<unsigned char>& b) {
     static const char* digits = "0123456789ABCDEF";
     std::string s = "0x";
@@ -133,12 +142,13 @@ std::int64_t CheckIntegerRange(double v, const SqlType& from, const SqlType& to)
             break;
     }
     double t = std::trunc(v);
-    if (std::isnan(v)) Overflow(from, to);
+    if (!std::isfinite(v)) Overflow(from, to);
     if (t < lo || t > hi) Overflow(from, to, t);
     return static_cast<std::int64_t>(t);
 }
 
 double CheckExact(double v, const SqlType& from, const SqlType& to) {
+    if (!std::isfinite(v)) Overflow(from, to);
     int scale = to.kind == TypeKind::Money || to.kind == TypeKind::SmallMoney ? 4 : to.scale;
     double r = RoundHalfAway(v, scale);
     double limit;
@@ -1016,7 +1026,9 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit f
             double value;
             bool isInt;
             if (Trim(*text).empty()) return 0.0;
-            if (!ParseNumberText(*text, false, true, value, integer, isInt))
+            // A number beyond a float's range is no float either.
+            if (!ParseNumberText(*text, false, true, value, integer, isInt) ||
+                !std::isfinite(value))
                 throw SqlException(8114, 16,
                                    std::string("Error converting data type ") +
                                        TextTypeName(from.kind) + " to " + TypeName(to.kind) + ".",
@@ -1025,6 +1037,7 @@ Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit f
                                              : value;
         }
         if (blob) return 0.0;
+        if (!std::isfinite(number)) ThrowFloatOverflow();
         return to.kind == TypeKind::Real ? static_cast<double>(static_cast<float>(number)) : number;
     }
     if (IsText(to.kind)) {

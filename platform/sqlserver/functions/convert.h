@@ -73,6 +73,10 @@ enum class Fit { Convert = 0, Store = 1, StoreCut = 2 };
 Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit fit, int style,
                    DateOrder order);
 
+// Raises the error of a float result beyond a float's range (an infinity), which the server
+// gives for the arithmetic that overflows and for a value it would convert.
+[[noreturn]] void ThrowFloatOverflow();
+
 // The kind a value of no declared type has by its storage class.
 TypeKind KindOfValue(const Value& v);
 
