@@ -118,6 +118,7 @@ struct Select {
     std::vector<TableSource> from;
     ExprPtr where;
     std::vector<ExprPtr> groupBy;
+    bool groupByAll = false;  // GROUP BY ALL: the groups of the rows WHERE leaves out too
     ExprPtr having;
     std::vector<OrderItem> orderBy;
     struct UnionPart {

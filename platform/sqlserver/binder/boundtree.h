@@ -77,7 +77,9 @@ struct BoundExpr {
     bool negated = false;
     bool distinct = false;
     bool oneRow = false;
-    bool checked = false;  // Arithmetic: an integer result whose range the storage checks
+    // Arithmetic: an int result whose range the storage checks, or a float one it checks for
+    // overflow (an infinity).
+    bool checked = false;
     bool simpleCase = false;
     bool hasElse = false;
     const BuiltinFunction* function = nullptr;
@@ -123,6 +125,9 @@ struct BoundQuery {
     bool hasWhere = false, hasHaving = false;
     BoundExpr where, having;
     std::vector<BoundExpr> groupBy;
+    // GROUP BY ALL with a WHERE: every row makes its group, and WHERE chooses the rows that
+    // the aggregates take (a group without any has NULL sums and zero counts).
+    bool groupAll = false;
     std::vector<BoundOrder> orderBy;
     std::vector<std::string> clusteredOrder;  // without ORDER BY: the clustered index's columns
     std::string firstAlias;                   // the first source's name in the storage's SQL

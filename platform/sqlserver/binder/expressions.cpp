@@ -286,7 +286,8 @@ BoundExpr Binder::Binary(const Expr& e, const Scope& scope) {
                            ErrorScope::Batch);
     }
     r.type = ArithmeticType(op, a.type, b.type);
-    r.checked = r.type.kind == TypeKind::Int && (op == "+" || op == "-" || op == "*");
+    r.checked = (r.type.kind == TypeKind::Int || r.type.kind == TypeKind::Float) &&
+                (op == "+" || op == "-" || op == "*");
     if (a.nullLiteral || b.nullLiteral) r.type = a.nullLiteral ? b.type : a.type;
     r.args.push_back(std::move(a));
     r.args.push_back(std::move(b));

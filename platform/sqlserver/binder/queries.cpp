@@ -284,6 +284,7 @@ std::shared_ptr<BoundQuery> Binder::Core(const Select& s, const Scope* outer, bo
         q->where = Expression(*s.where, q->scope);
     }
     for (const auto& g : s.groupBy) q->groupBy.push_back(Expression(*g, q->scope));
+    q->groupAll = s.groupByAll && q->hasWhere;
     if (s.having) {
         q->hasHaving = true;
         q->having = Expression(*s.having, q->scope);

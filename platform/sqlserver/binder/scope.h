@@ -25,8 +25,12 @@ struct SessionOptions {
 class BindContext {
 public:
     virtual ~BindContext() = default;
-    // The table or view; raises 208 "Invalid object name" when there is none.
+    // The table or view a statement reads, which the login must have the right to read;
+    // raises 208 "Invalid object name" when there is none.
     virtual std::shared_ptr<const TableInfo> ResolveTable(const ObjectName& name) = 0;
+    // The same for the table an INSERT writes, which it does not read: the right to write it
+    // is checked when the statement runs.
+    virtual std::shared_ptr<const TableInfo> ResolveTarget(const ObjectName& name) = 0;
     virtual const SqlType* VariableType(const std::string& name) const = 0;
     virtual const SessionOptions& Options() const = 0;
     // A literal's type in the running text, which may be another of the texts of the

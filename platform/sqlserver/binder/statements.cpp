@@ -87,7 +87,7 @@ BoundExpr Binder::Default(const ColumnInfo& column) {
 
 std::unique_ptr<const BoundInsert> Binder::Insert(const InsertStmt& s) {
     auto d = std::make_unique<BoundInsert>();
-    d->table = context_.ResolveTable(s.table);
+    d->table = context_.ResolveTarget(s.table);
     const TableInfo& t = *d->table;
     bool identityInsert =
         context_.Options().identityInsertTable == CatalogKey(t.database + "." + t.name);

@@ -537,7 +537,7 @@ void RoutineRunner::ExecProcedure(const ExecuteStmt& s) {
 // INSERT ... EXEC: the rows of the procedure's result sets go into the table; its messages
 // go to the caller.
 void RoutineRunner::ExecInsertExec(const InsertStmt& s) {
-    auto table = names_.ResolveTable(s.table);
+    auto table = names_.ResolveTarget(s.table);
     const TableInfo& t = *table;
     if (t.type == "V")
         throw SqlException(4406, 16,

@@ -260,10 +260,16 @@ DatabaseCatalog& SessionImpl::CatalogFor(const sqlserver::ObjectName& name) {
 std::shared_ptr<const TableInfo> SessionImpl::ResolveTable(const sqlserver::ObjectName& name) {
     if (routines_.InTrigger())
         if (auto pseudo = routines_.PseudoTable(name)) return pseudo;
-    DatabaseCatalog& cat = CatalogFor(name);
-    auto t = cat.FindTable(name.name);
-    if (!t) ThrowInvalidObject(name.Display());
+    auto t = ResolveTarget(name);
     RequireRight(*t, Right::Select);
+    return t;
+}
+
+std::shared_ptr<const TableInfo> SessionImpl::ResolveTarget(const sqlserver::ObjectName& name) {
+    if (routines_.InTrigger())
+        if (auto pseudo = routines_.PseudoTable(name)) return pseudo;
+    auto t = CatalogFor(name).FindTable(name.name);
+    if (!t) ThrowInvalidObject(name.Display());
     return t;
 }
 

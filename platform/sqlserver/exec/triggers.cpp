@@ -225,7 +225,9 @@ DmlTarget& RoutineRunner::TargetOf(const Stmt& s, DmlTarget& fresh) {
                 if (!src.derived && name->database.empty() &&
                     CatalogKey(src.alias) == CatalogKey(name->name))
                     table = names_.ResolveTable(src.table);
-        if (!table) table = names_.ResolveTable(*name);
+        if (!table)
+            table = s.kind == StmtKind::Insert ? names_.ResolveTarget(*name)
+                                               : names_.ResolveTable(*name);
     } catch (const SqlException&) {
         // The statement itself reports the name it cannot find.
     }

@@ -51,6 +51,11 @@ FunctionHost* Host(const FunctionCall& call) {
 
 // ---- conversion and operators ----
 
+[[noreturn]] void ThrowIntOverflow() {
+    throw SqlException(8115, 16,
+                       "Arithmetic overflow error converting expression to data type int.");
+}
+
 void Convert(FunctionCall& call) {
     if (call[0].IsNull()) return call.SetNull();
     SqlType to = UnpackType(call[1].Integer());
@@ -82,7 +87,9 @@ void Divide(FunctionCall& call) {
     }
     double b = Real(call[1]);
     if (b == 0) throw SqlException(8134, 16, "Divide by zero error encountered.");
-    call.SetReal(Real(call[0]) / b);
+    const double r = Real(call[0]) / b;
+    if (!std::isfinite(r)) ThrowFloatOverflow();
+    call.SetReal(r);
 }
 
 void Modulo(FunctionCall& call) {
@@ -104,10 +111,15 @@ void Modulo(FunctionCall& call) {
 void IntResult(FunctionCall& call) {
     if (call[0].Class() == StorageClass::Integer) {
         std::int64_t v = call[0].Integer();
-        if (v < INT32_MIN || v > INT32_MAX)
-            throw SqlException(8115, 16,
-                               "Arithmetic overflow error converting expression to data type int.");
+        if (v < INT32_MIN || v > INT32_MAX) ThrowIntOverflow();
     }
+    call.SetArgument(0);
+}
+
+// The result of float arithmetic, which must not overflow a float.
+void FloatResult(FunctionCall& call) {
+    if (call[0].Class() == StorageClass::Real && !std::isfinite(call[0].Real()))
+        ThrowFloatOverflow();
     call.SetArgument(0);
 }
 
@@ -482,9 +494,12 @@ void Abs(FunctionCall& call) {
 void Power(FunctionCall& call) {
     if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
     double r = std::pow(Real(call[0]), Real(call[1]));
-    // The result has the type of the base: an integer base gives an integer.
-    if (call[0].Class() == StorageClass::Integer)
+    // The result has the type of the base: an integer base gives an int.
+    if (call[0].Class() == StorageClass::Integer) {
+        if (r < INT32_MIN || r > INT32_MAX) ThrowIntOverflow();
         return call.SetInteger(static_cast<std::int64_t>(r));
+    }
+    if (std::isinf(r)) ThrowFloatOverflow();
     call.SetReal(r);
 }
 
@@ -962,6 +977,7 @@ const std::vector<BuiltinFunction>& BuiltinFunctions() {
         {"", "ss_mod", 2, 2, R::Helper, 0, 0, -1, Modulo, true},
         {"", "ss_xor", 2, 2, R::Helper, 0, 0, -1, Xor, true},
         {"", "ss_int", 1, 1, R::Helper, 0, 0, -1, IntResult, true},
+        {"", "ss_float", 1, 1, R::Helper, 0, 0, -1, FloatResult, true},
         {"", "ss_notnull", 4, 4, R::Helper, 0, 0, -1, NotNull, true},
         {"", "ss_like", 2, 3, R::Helper, 0, 0, -1, Like, true},
         {"", "ss_sortkey", 1, 1, R::Helper, 0, 0, -1, SortKeyFn, true},

@@ -87,6 +87,15 @@ const char* TextTypeName(TypeKind k) {
                            " to data type " + TypeName(to.kind) + ".");
 }
 
+}  // namespace
+
+void ThrowFloatOverflow() {
+    throw SqlException(8115, 16,
+                       "Arithmetic overflow error converting expression to data type float.");
+}
+
+namespace {
+
 std::string HexText(const std::vector<unsigned char>& b) {
     static const char* digits = "0123456789ABCDEF";
     std::string s = "0x";
@@ -133,12 +142,13 @@ std::int64_t CheckIntegerRange(double v, const SqlType& from, const SqlType& to)
             break;
     }
     double t = std::trunc(v);
-    if (std::isnan(v)) Overflow(from, to);
+    if (!std::isfinite(v)) Overflow(from, to);
     if (t < lo || t > hi) Overflow(from, to, t);
     return static_cast<std::int64_t>(t);
 }
 
 double CheckExact(double v, const SqlType& from, const SqlType& to) {
+    if (!std::isfinite(v)) Overflow(from, to);
     int scale = to.kind == TypeKind::Money || to.kind == TypeKind::SmallMoney ? 4 : to.scale;
     double r = RoundHalfAway(v, scale);
     double limit;
@@ -911,7 +921,7 @@ Value ToDate(const Value& v, const ValueParts& parts, const SqlType& to, int sty
     return StoreDateTime(dt);
 }
 
-Value ToBinary(const ValueParts& parts, const SqlType& to, bool store) {
+Value ToBinary(const ValueParts& parts, const SqlType& to, Fit fit) {
     const std::string* text = parts.text;
     std::vector<unsigned char> out;
     if (parts.blob)
@@ -926,7 +936,8 @@ Value ToBinary(const ValueParts& parts, const SqlType& to, bool store) {
     if (to.kind != TypeKind::Image) {
         std::size_t width = static_cast<std::size_t>(to.length);
         if (out.size() > width) {
-            if (store) throw SqlException(8152, 16, "String or binary data would be truncated.");
+            if (fit == Fit::Store)
+                throw SqlException(8152, 16, "String or binary data would be truncated.");
             out.resize(width);
         }
         if (to.kind == TypeKind::Binary) out.resize(width, 0);
@@ -1013,7 +1024,9 @@ Value ConvertAny(const Value& v, const SqlType& from, const SqlType& to, Fit fit
             double value;
             bool isInt;
             if (Trim(*text).empty()) return 0.0;
-            if (!ParseNumberText(*text, false, true, value, integer, isInt))
+            // A number beyond a float's range is no float either.
+            if (!ParseNumberText(*text, false, true, value, integer, isInt) ||
+                !std::isfinite(value))
                 throw SqlException(8114, 16,
                                    std::string("Error converting data type ") +
                                        TextTypeName(from.kind) + " to " + TypeName(to.kind) + ".",
@@ -1022,6 +1035,7 @@ Value ConvertAny(const Value& v, const SqlType& from, const SqlType& to, Fit fit
                                              : value;
         }
         if (blob) return 0.0;
+        if (!std::isfinite(number)) ThrowFloatOverflow();
         return to.kind == TypeKind::Real ? static_cast<double>(static_cast<float>(number)) : number;
     }
     if (IsText(to.kind)) {
@@ -1055,7 +1069,7 @@ Value ConvertAny(const Value& v, const SqlType& from, const SqlType& to, Fit fit
         return FitText(std::move(out), to, fit);
     }
     if (IsDate(to.kind)) return ToDate(v, parts, to, style, order);
-    if (IsBinary(to.kind)) return ToBinary(parts, to, store);
+    if (IsBinary(to.kind)) return ToBinary(parts, to, fit);
     return v;
 }
 

@@ -64,13 +64,18 @@ std::string DisplayValue(const Value& v, const Column& column);
 // What a conversion is for. CONVERT and implicit conversions cut a text to the type's length
 // (and show a number too long for it as "*"). A store into a column refuses a value that does
 // not fit with "String or binary data would be truncated."; StoreCut, the store while
-// ANSI_WARNINGS is OFF, cuts an over-long char or varchar text at a character boundary instead.
+// ANSI_WARNINGS is OFF, cuts an over-long char or varchar text at a character boundary, and
+// over-long binary or varbinary bytes at the length, instead.
 enum class Fit { Convert = 0, Store = 1, StoreCut = 2 };
 
 // Converts a value of type `from` to `to`. `style` is CONVERT's style or -1. Errors raise
 // SqlException.
 Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit fit, int style,
                    DateOrder order);
+
+// Raises the error of a float result beyond a float's range (an infinity), which the server
+// gives for the arithmetic that overflows and for a value it would convert.
+[[noreturn]] void ThrowFloatOverflow();
 
 // The kind a value of no declared type has by its storage class.
 TypeKind KindOfValue(const Value& v);

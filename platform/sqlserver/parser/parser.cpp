@@ -304,7 +304,7 @@ std::unique_ptr<Select> BatchParser::ParseSelectCore() {
     if (AcceptWord("where")) s->where = ParseCondition();
     if (IsWord("group") && IsWordAt(1, "by")) {
         pos_ += 2;
-        AcceptWord("all");
+        s->groupByAll = AcceptWord("all");
         do {
             s->groupBy.push_back(ParseExpr());
         } while (AcceptOp(","));

@@ -135,7 +135,37 @@ TEST_F(EnginePermissions, AGrantChangedWhileABatchRunsCountsForAStatementRunAgai
     revoke.join();
     EXPECT_EQ(text,
               "(1 rows affected)\nMsg 229, Level 14, State 1, Line 1\n"
-              "SELECT permission denied on object 'card', database 'zw0001', owner 'dbo'.\n");
+              "INSERT permission denied on object 'card', database 'zw0001', owner 'dbo'.\n");
+}
+
+// An INSERT writes its table without reading it: the right to insert is all it needs, and the
+// right to read only the tables it reads.
+TEST_F(EnginePermissions, AnInsertNeedsTheRightToReadOnlyWhatItReads) {
+    Ok("use zw0001 exec('create procedure nextcard as select max(k) + 1, ''next'' from card') "
+       "grant insert on card to op grant execute on nextcard to op "
+       "grant select on Reports to op");
+    auto op = As("op");
+    for (const Case& c : std::initializer_list<Case>{
+             {"insert card values (2, 'two')", 0},
+             {"insert into card (v, k) values ('three', 3)", 0},
+             {"declare @k int select @k = 4 insert card values (@k, 'four')", 0},
+             {"insert card exec nextcard", 0},
+             {"insert card select k + 10, name from Reports", 0},
+             {"select * from card", 229},
+             {"insert card select k + 10, v from card", 229},
+             {"insert card values ((select max(k) from card) + 1, 'x')", 229},
+             {"update card set v = 'x'", 229},
+             {"insert Reports values (1, 'one')", 229},
+         })
+        EXPECT_EQ(FirstError(*op, c.batch), c.error) << c.batch;
+    EXPECT_EQ(Scalar("select count(*) from zw0001..card"), "5");
+    EXPECT_EQ(IsqlText(op->Execute("insert card select k + 10, v from card")),
+              "Msg 229, Level 14, State 1, Line 1\nSELECT permission denied on object 'card', "
+              "database 'zw0001', owner 'dbo'.\n");
+    Ok("use zw0001 deny insert on card to op");
+    EXPECT_EQ(IsqlText(op->Execute("insert card values (9, 'nine')")),
+              "Msg 229, Level 14, State 1, Line 1\nINSERT permission denied on object 'card', "
+              "database 'zw0001', owner 'dbo'.\n");
 }
 
 // The login the application server runs under: it owns its databases and has every right in

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "platform/sqlserver/errors.h"
 #include "platform/sqlserver/lexer/lexer.h"
@@ -171,6 +172,9 @@ QuerySql Translator::Core(const BoundQuery& q) {
     out.columns = q.columns;
     out.assignments = q.assignments;
     std::string from = From(q.from);
+    // The filter of a GROUP BY ALL is its own query's: a subquery's aggregates take their rows.
+    std::string outerFilter = std::exchange(groupFilter_, std::string());
+    if (q.groupAll) groupFilter_ = Print(q.where).sql;
     std::string items;
     for (std::size_t i = 0; i < q.items.size(); ++i) {
         const BoundItem& item = q.items[i];
@@ -192,13 +196,15 @@ QuerySql Translator::Core(const BoundQuery& q) {
     sql += items;
     if (!from.empty()) sql += " FROM " + from;
     if (q.cursorRow) {
+        groupFilter_ = std::move(outerFilter);
         out.sql = sql + " WHERE " + QuoteName(q.firstAlias) + ".rowid = " + AddParam(*cursorRow_);
         return out;
     }
-    if (q.hasWhere) sql += " WHERE " + Print(q.where).sql;
+    if (q.hasWhere && !q.groupAll) sql += " WHERE " + Print(q.where).sql;
     sql += GroupBy(q);
     if (q.hasHaving) sql += " HAVING " + Print(q.having).sql;
     sql += OrderBy(q.orderBy, &q);
+    groupFilter_ = std::move(outerFilter);
     for (std::size_t i = 0; i < q.clusteredOrder.size(); ++i)
         sql += (i ? ", " : " ORDER BY ") + QuoteName(q.firstAlias) + "." +
                QuoteName(q.clusteredOrder[i]);

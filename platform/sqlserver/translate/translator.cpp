@@ -157,7 +157,9 @@ std::string Translator::Operator(const BoundExpr& e) {
     if (op == "/") return "ss_div(" + a.sql + ", " + b.sql + ")";
     if (op == "%") return "ss_mod(" + a.sql + ", " + b.sql + ")";
     if (op == "^") return "ss_xor(" + a.sql + ", " + b.sql + ")";
-    if (e.checked) return "ss_int(" + a.sql + " " + op + " " + b.sql + ")";
+    if (e.checked)
+        return (e.type.kind == TypeKind::Int ? "ss_int(" : "ss_float(") + a.sql + " " + op + " " +
+               b.sql + ")";
     return "(" + a.sql + " " + op + " " + b.sql + ")";
 }
 
@@ -247,13 +249,22 @@ std::string Translator::Call(const BoundExpr& e) {
     for (const auto& x : e.args) a.push_back(Print(x));
     std::string d = e.distinct ? "DISTINCT " : "";
     if (e.kind == BoundKind::Aggregate) {
+        if (!groupFilter_.empty()) {
+            if (a.empty()) return "count(CASE WHEN " + groupFilter_ + " THEN 1 END)";
+            a[0].sql = "CASE WHEN " + groupFilter_ + " THEN " + a[0].sql + " END";
+            a[0].column = nullptr;  // no longer the column, nor compared by its collation
+        }
         if (a.empty()) return "count(*)";
+        // A sum of floats may overflow a float.
+        const bool overflows = e.type.kind == TypeKind::Float;
         switch (fn.result) {
             case ResultRule::Sum:
+                if (overflows) return "ss_float(sum(" + d + a[0].sql + "))";
                 return "sum(" + d + a[0].sql + ")";
             case ResultRule::Average:
                 // AVG of integers is an integer, cut toward zero.
                 if (IsInteger(a[0].type.kind)) return "CAST(avg(" + d + a[0].sql + ") AS INTEGER)";
+                if (overflows) return "ss_float(avg(" + d + a[0].sql + "))";
                 return "avg(" + d + a[0].sql + ")";
             default:
                 return std::string(fn.storageName) + "(" + d + Collated(a[0]) + ")";

@@ -91,6 +91,9 @@ private:
     bool inline_;
     const Param* cursorRow_ = nullptr;  // printing a cursor's row by its rowid
     ExprSql subject_;                   // the printed value a simple CASE or NULLIF compares
+    // Printing the select list, HAVING and ORDER BY of a GROUP BY ALL: its printed WHERE,
+    // which chooses the rows each aggregate takes.
+    std::string groupFilter_;
 
     std::string AddParam(Param p);
     std::string Convert(const ExprSql& e, const SqlType& to, Fit fit, bool inlined);
