@@ -88,27 +88,13 @@ std::string_view TrimTrailingBlanks(std::string_view s) {
     return s.substr(0, TrimmedLength(s));
 }
 
-int CompareText(std::string_view a, std::string_view b) {
-    a = a.substr(0, TrimmedLength(a));
-    b = b.substr(0, TrimmedLength(b));
-    // The common run of equal characters (or of ASCII letters equal but for case) first, byte
-    // by byte, with i at the start of a character as NextCodePoint reads the texts: one of
-    // several bytes is passed over when all its bytes are equal. Keys are only taken from the
-    // first character that differs.
+namespace {
+
+// Compares trimmed texts from i on, i at the start of a character in both and every
+// character before it equal: byte by byte while equal (a character of several bytes passed
+// over when all its bytes are equal), then by the keys of the first that differs.
+[[gnu::noinline]] int CompareFrom(std::string_view a, std::string_view b, std::size_t i) {
     const std::size_t n = std::min(a.size(), b.size());
-    std::size_t i = 0;
-    // Codes are ASCII: eight bytes at a time, each a character, up to the first that differs.
-    if constexpr (std::endian::native == std::endian::little) {
-        for (std::uint64_t wa, wb; i + 8 <= n; i += 8) {
-            std::memcpy(&wa, a.data() + i, 8);
-            std::memcpy(&wb, b.data() + i, 8);
-            if (((wa | wb) & 0x8080808080808080ULL) != 0) break;
-            if (const std::uint64_t differ = wa ^ wb) {
-                i += static_cast<std::size_t>(std::countr_zero(differ)) / 8;
-                break;
-            }
-        }
-    }
     while (i < n) {
         const unsigned char ca = static_cast<unsigned char>(a[i]);
         const unsigned char cb = static_cast<unsigned char>(b[i]);
@@ -135,6 +121,39 @@ int CompareText(std::string_view a, std::string_view b) {
     if (i < a.size()) return 1;
     if (j < b.size()) return -1;
     return 0;
+}
+
+}  // namespace
+
+int CompareText(std::string_view a, std::string_view b) {
+    a = a.substr(0, TrimmedLength(a));
+    b = b.substr(0, TrimmedLength(b));
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    // Codes are ASCII: eight bytes at a time, each a character, up to the first that differs
+    // (the last eight bytes close the run, over bytes already found equal); a letter that
+    // differs but for case goes on.
+    if constexpr (std::endian::native == std::endian::little) {
+        for (std::uint64_t wa, wb; n >= 8 && i < n;) {
+            const std::size_t at = std::min(i, n - 8);
+            std::memcpy(&wa, a.data() + at, 8);
+            std::memcpy(&wb, b.data() + at, 8);
+            if (((wa | wb) & 0x8080808080808080ULL) != 0) break;
+            // Bytes before i were found equal already, some but for case.
+            const std::uint64_t differ = (wa ^ wb) & (~std::uint64_t{0} << (8 * (i - at)));
+            if (differ == 0) {
+                i = at + 8;
+                continue;
+            }
+            i = at + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+            const std::uint32_t ka = Key(static_cast<unsigned char>(a[i]));
+            const std::uint32_t kb = Key(static_cast<unsigned char>(b[i]));
+            if (ka != kb) return ka < kb ? -1 : 1;
+            ++i;
+        }
+        if (i == n) return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    }
+    return CompareFrom(a, b, i);
 }
 
 std::string_view SortKey(std::string_view text, std::string& buffer) {

@@ -62,6 +62,8 @@ const Pair kPairs[] = {
     {"case past eight bytes", "01234567ab", "01234567AB", 0},
     {"Chinese past eight bytes", "01234567张三", "01234567李四", 1},
     {"padding past eight bytes", "0123456789  ", "0123456789", 0},
+    {"case across the last eight bytes", "abcdefghiJ", "ABCDEFGHIj", 0},
+    {"case, then a difference", "abcdefghiJK", "ABCDEFGHIjL", -1},
 };
 
 TEST(SortKey, OrdersAsCompareText) {
@@ -114,6 +116,12 @@ const std::string kTexts[] = {
     "01234567安",
     "01234567\xE4",
     "0123456789abcdef",
+    "0123456789AB",
+    "0123456789ab",
+    "0123456789ac ",
+    "012345678张",
+    "012345678\xE4\x41",
+    "0123456789abcdeF",
 };
 
 // Keys and CompareText agree on every pair, whatever the order of stray bytes is.
