@@ -74,17 +74,19 @@ std::size_t NameEnd(std::string_view s, std::size_t i) {
 
 // True when the text is valid UTF-8 without NUL bytes; `bad` receives the offset of the fault.
 bool ValidText(std::string_view s, std::size_t& bad) {
+    // Runs of ASCII without NUL, as most batches are whole, go eight bytes at a time.
+    auto plainAt = [&](std::size_t at) {
+        constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + at, 8);
+        return ((((w - ones) & ~w) | w) & highs) == 0;
+    };
     std::size_t i = 0;
     while (i < s.size()) {
-        // Runs of ASCII without NUL, as most batches are whole, go eight bytes at a time.
-        constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
-        while (i + 8 <= s.size()) {
-            std::uint64_t w;
-            std::memcpy(&w, s.data() + i, 8);
-            if ((((w - ones) & ~w) | w) & highs) break;
-            i += 8;
-        }
+        while (i + 8 <= s.size() && plainAt(i)) i += 8;
         if (i >= s.size()) break;
+        // The last few bytes, as the last eight.
+        if (i + 8 > s.size() && s.size() >= 8 && plainAt(s.size() - 8)) break;
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c == 0) {
             bad = i;
@@ -116,23 +118,24 @@ int LineAt(std::string_view s, std::size_t offset) {
     return line;
 }
 
-// A name may be at most 128 characters long.
-[[noreturn]] void RaiseNameTooLong(std::string_view name, std::size_t prefixEnd, int line) {
-    throw SqlException(103, 15,
-                       "The identifier that starts with '" +
-                           std::string(name.substr(0, prefixEnd)) +
-                           "' is too long. Maximum length is 128.",
-                       ErrorScope::Batch, line);
-}
+// A name may be at most 128 characters long: one of more bytes may still be shorter.
+constexpr std::size_t MaxName = 128;
 
-void CheckNameLength(std::string_view name, int line) {
-    constexpr std::size_t MaxName = 128;
-    if (name.size() <= MaxName) return;  // no more characters than bytes
+void CheckLongName(std::string_view name, int line) {
     std::size_t characters = 0;
     for (std::size_t i = 0; i < name.size(); ++i) {
         if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
-        if (++characters > MaxName) RaiseNameTooLong(name, i, line);
+        if (++characters > MaxName)
+            throw SqlException(103, 15,
+                               "The identifier that starts with '" +
+                                   std::string(name.substr(0, i)) +
+                                   "' is too long. Maximum length is 128.",
+                               ErrorScope::Batch, line);
     }
+}
+
+void CheckNameLength(std::string_view name, int line) {
+    if (name.size() > MaxName) CheckLongName(name, line);  // no more characters than bytes
 }
 
 // The words a plain name may be that the scanner and the shape look for.
