@@ -13,23 +13,23 @@ namespace {
 
 // Character classes by table: the lexer runs on every batch. `kind` tells what a token
 // starting with the byte may be; `part` the bytes a name goes on with.
-enum CharKind : unsigned char {
-    kStray,        // no token starts here
-    kEnd,          // NUL, which a valid text holds none of: the end of the text
-    kBlank,        // blanks and line ends
-    kName,         // a letter, '_', '#' or a byte of a character beyond ASCII
-    kLetterN,      // a name, or N'text'
-    kDigit,        // a number
-    kZero,         // a number, or 0x1F
-    kQuote,        // 'text'
-    kDoubleQuote,  // "text" or "name"
-    kBracket,      // [name]
-    kDot,          // an operator, or .5
-    kDollar,       // $12.50
-    kAt,           // @name, @@name
-    kMinus,        // an operator, or a -- comment
-    kSlash,        // an operator, or a /* */ comment
-    kOperator,     // + * % = < > & | ^ ~ ( ) , ; : !
+enum class CharKind : unsigned char {
+    Stray,        // no token starts here
+    End,          // NUL, which a valid text holds none of: the end of the text
+    Blank,        // blanks and line ends
+    Name,         // a letter, '_', '#' or a byte of a character beyond ASCII
+    LetterN,      // a name, or N'text'
+    Digit,        // a number
+    Zero,         // a number, or 0x1F
+    Quote,        // 'text'
+    DoubleQuote,  // "text" or "name"
+    Bracket,      // [name]
+    Dot,          // an operator, or .5
+    Dollar,       // $12.50
+    At,           // @name, @@name
+    Minus,        // an operator, or a -- comment
+    Slash,        // an operator, or a /* */ comment
+    Operator,     // + * % = < > & | ^ ~ ( ) , ; : !
 };
 
 struct CharClasses {
@@ -44,20 +44,20 @@ struct CharClasses {
             digit[c] = c >= '0' && c <= '9';
             hex[c] = digit[c] || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
             part[c] = start || digit[c] || c == '$' || c == '@';
-            if (start) kind[c] = c == 'N' || c == 'n' ? kLetterN : kName;
-            if (digit[c]) kind[c] = c == '0' ? kZero : kDigit;
+            if (start) kind[c] = c == 'N' || c == 'n' ? CharKind::LetterN : CharKind::Name;
+            if (digit[c]) kind[c] = c == '0' ? CharKind::Zero : CharKind::Digit;
         }
-        kind[0] = kEnd;
-        for (unsigned char c : std::string_view(" \t\r\n\v\f")) kind[c] = kBlank;
-        for (unsigned char c : std::string_view("+*%=<>&|^~(),;:!")) kind[c] = kOperator;
-        kind[static_cast<unsigned char>('\'')] = kQuote;
-        kind[static_cast<unsigned char>('"')] = kDoubleQuote;
-        kind[static_cast<unsigned char>('[')] = kBracket;
-        kind[static_cast<unsigned char>('.')] = kDot;
-        kind[static_cast<unsigned char>('$')] = kDollar;
-        kind[static_cast<unsigned char>('@')] = kAt;
-        kind[static_cast<unsigned char>('-')] = kMinus;
-        kind[static_cast<unsigned char>('/')] = kSlash;
+        kind[0] = CharKind::End;
+        for (unsigned char c : std::string_view(" \t\r\n\v\f")) kind[c] = CharKind::Blank;
+        for (unsigned char c : std::string_view("+*%=<>&|^~(),;:!")) kind[c] = CharKind::Operator;
+        kind[static_cast<unsigned char>('\'')] = CharKind::Quote;
+        kind[static_cast<unsigned char>('"')] = CharKind::DoubleQuote;
+        kind[static_cast<unsigned char>('[')] = CharKind::Bracket;
+        kind[static_cast<unsigned char>('.')] = CharKind::Dot;
+        kind[static_cast<unsigned char>('$')] = CharKind::Dollar;
+        kind[static_cast<unsigned char>('@')] = CharKind::At;
+        kind[static_cast<unsigned char>('-')] = CharKind::Minus;
+        kind[static_cast<unsigned char>('/')] = CharKind::Slash;
     }
 };
 const CharClasses kClasses;
@@ -374,9 +374,11 @@ void Scan(std::string_view s, bool quotedIdentifier, std::string& buffer, Emit&&
         t.kind = ReadNumber(s, i, money);
         t.text = s.substr(digits, i - digits);
     };
-    // One place hands the tokens on, the end last: the compiler writes `emit` in there.
+    // Every token, the end too, leaves by the one call of `emit` below: the compiler writes the
+    // caller's work into the loop.
     for (;;) {
-        while (kClasses.kind[static_cast<unsigned char>(at(i))] == kBlank) line += s[i++] == '\n';
+        while (kClasses.kind[static_cast<unsigned char>(at(i))] == CharKind::Blank)
+            line += s[i++] == '\n';
         const unsigned char c = static_cast<unsigned char>(at(i));
         const char next = at(i + 1);
         const int startLine = line;
@@ -384,25 +386,25 @@ void Scan(std::string_view s, bool quotedIdentifier, std::string& buffer, Emit&&
         t.quoted = false;
         t.word = Word::None;
         switch (kClasses.kind[c]) {
-            case kEnd:
+            case CharKind::End:
                 t.kind = TokenKind::End;
                 t.text = {};
                 break;
-            case kMinus:
+            case CharKind::Minus:
                 if (next != '-') {
                     operatorOf(1);
                     break;
                 }
                 i = std::min(s.find('\n', i), n);
                 continue;
-            case kSlash:
+            case CharKind::Slash:
                 if (next != '*') {
                     operatorOf(1);
                     break;
                 }
                 SkipBlockComment(s, i, line, startLine);
                 continue;
-            case kLetterN:
+            case CharKind::LetterN:
                 if (next == '\'') {
                     i += 2;
                     t.kind = TokenKind::String;
@@ -410,16 +412,16 @@ void Scan(std::string_view s, bool quotedIdentifier, std::string& buffer, Emit&&
                     break;
                 }
                 [[fallthrough]];
-            case kName:
+            case CharKind::Name:
                 i = NameEnd(s, i + 1);
                 t.kind = TokenKind::Identifier;
                 t.text = s.substr(start, i - start);
                 CheckNameLength(t.text, startLine);
                 t.word = WordOf(t.text);
                 break;
-            case kQuote:
-            case kDoubleQuote:
-            case kBracket:
+            case CharKind::Quote:
+            case CharKind::DoubleQuote:
+            case CharKind::Bracket:
                 ++i;
                 if ((c == '"' && quotedIdentifier) || c == '[') {
                     t.kind = TokenKind::Identifier;
@@ -431,7 +433,7 @@ void Scan(std::string_view s, bool quotedIdentifier, std::string& buffer, Emit&&
                     t.text = ReadQuoted(s, i, static_cast<char>(c), line, startLine, buffer);
                 }
                 break;
-            case kZero:
+            case CharKind::Zero:
                 if (next == 'x' || next == 'X') {
                     i += 2;
                     while (i < n && kClasses.hex[static_cast<unsigned char>(s[i])]) ++i;
@@ -441,26 +443,26 @@ void Scan(std::string_view s, bool quotedIdentifier, std::string& buffer, Emit&&
                 }
                 number(false);
                 break;
-            case kDigit:
+            case CharKind::Digit:
                 number(false);
                 break;
-            case kDot:
+            case CharKind::Dot:
                 if (IsDigit(next))
                     number(false);
                 else
                     operatorOf(1);
                 break;
-            case kDollar:
+            case CharKind::Dollar:
                 if (!IsDigit(next) && next != '.') RaiseStray(s, start, startLine);
                 number(true);
                 break;
-            case kAt:
+            case CharKind::At:
                 i = NameEnd(s, next == '@' ? i + 2 : i + 1);
                 t.kind = next == '@' ? TokenKind::GlobalVariable : TokenKind::Variable;
                 t.text = s.substr(start, i - start);
                 CheckNameLength(t.text, startLine);
                 break;
-            case kOperator:
+            case CharKind::Operator:
                 operatorOf((c == '<' && (next == '>' || next == '=')) ||
                                    (c == '>' && next == '=') ||
                                    (c == '!' && (next == '=' || next == '<' || next == '>'))
@@ -512,18 +514,18 @@ private:
     void Put(std::string_view text) {
         const char* from = text.data();
         const std::size_t size = text.size();
-        if (size >= 8 && size <= 16) {
+        if (size > 16) {
+            std::memcpy(out_, from, size);
+        } else if (size >= 8) {
             std::memcpy(out_, from, 8);
             std::memcpy(out_ + size - 8, from + size - 8, 8);
-        } else if (size >= 4 && size < 8) {
+        } else if (size >= 4) {
             std::memcpy(out_, from, 4);
             std::memcpy(out_ + size - 4, from + size - 4, 4);
-        } else if (size > 0 && size < 4) {
+        } else if (size > 0) {
             out_[0] = from[0];
             out_[size / 2] = from[size / 2];
             out_[size - 1] = from[size - 1];
-        } else {
-            std::memcpy(out_, from, size);
         }
         out_ += size;
     }
