@@ -1,56 +1,92 @@
 #include "platform/sqlserver/lexer/lexer.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 
-#include "platform/base/strutils.h"
 #include "platform/sqlserver/errors.h"
 
 namespace sqlserver {
 namespace {
 
-// Character classes by table: the lexer runs on every batch.
+// Character classes by table: the lexer runs on every batch. `kind` tells what a token
+// starting with the byte may be; `part` the bytes a name goes on with.
+enum class CharKind : unsigned char {
+    Stray,        // no token starts here
+    End,          // NUL, which a valid text holds none of: the end of the text
+    Blank,        // blanks and line ends
+    Name,         // a letter, '_', '#' or a byte of a character beyond ASCII
+    LetterN,      // a name, or N'text'
+    Digit,        // a number
+    Zero,         // a number, or 0x1F
+    Quote,        // 'text'
+    DoubleQuote,  // "text" or "name"
+    Bracket,      // [name]
+    Dot,          // an operator, or .5
+    Dollar,       // $12.50
+    At,           // @name, @@name
+    Minus,        // an operator, or a -- comment
+    Slash,        // an operator, or a /* */ comment
+    Operator,     // + * % = < > & | ^ ~ ( ) , ; : !
+};
+
 struct CharClasses {
-    bool start[256] = {};
+    CharKind kind[256] = {};
     bool part[256] = {};
     bool digit[256] = {};
-    bool space[256] = {};
+    bool hex[256] = {};
     CharClasses() {
         for (int c = 0; c < 256; ++c) {
             bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            bool start = alpha || c == '_' || c == '#' || c >= 0x80;
             digit[c] = c >= '0' && c <= '9';
-            start[c] = alpha || c == '_' || c == '#' || c >= 0x80;
-            part[c] = start[c] || digit[c] || c == '$' || c == '@';
-            space[c] = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+            hex[c] = digit[c] || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+            part[c] = start || digit[c] || c == '$' || c == '@';
+            if (start) kind[c] = c == 'N' || c == 'n' ? CharKind::LetterN : CharKind::Name;
+            if (digit[c]) kind[c] = c == '0' ? CharKind::Zero : CharKind::Digit;
         }
+        kind[0] = CharKind::End;
+        for (unsigned char c : std::string_view(" \t\r\n\v\f")) kind[c] = CharKind::Blank;
+        for (unsigned char c : std::string_view("+*%=<>&|^~(),;:!")) kind[c] = CharKind::Operator;
+        kind[static_cast<unsigned char>('\'')] = CharKind::Quote;
+        kind[static_cast<unsigned char>('"')] = CharKind::DoubleQuote;
+        kind[static_cast<unsigned char>('[')] = CharKind::Bracket;
+        kind[static_cast<unsigned char>('.')] = CharKind::Dot;
+        kind[static_cast<unsigned char>('$')] = CharKind::Dollar;
+        kind[static_cast<unsigned char>('@')] = CharKind::At;
+        kind[static_cast<unsigned char>('-')] = CharKind::Minus;
+        kind[static_cast<unsigned char>('/')] = CharKind::Slash;
     }
 };
 const CharClasses kClasses;
 
-bool IsNameStart(unsigned char c) {
-    return kClasses.start[c];
+bool IsDigit(char c) {
+    return kClasses.digit[static_cast<unsigned char>(c)];
 }
-bool IsNameChar(unsigned char c) {
-    return kClasses.part[c];
-}
-bool IsDigit(unsigned char c) {
-    return kClasses.digit[c];
+
+// Where the name (or variable) whose first characters end at `i` ends.
+std::size_t NameEnd(std::string_view s, std::size_t i) {
+    while (i < s.size() && kClasses.part[static_cast<unsigned char>(s[i])]) ++i;
+    return i;
 }
 
 // True when the text is valid UTF-8 without NUL bytes; `bad` receives the offset of the fault.
 bool ValidText(std::string_view s, std::size_t& bad) {
+    // Runs of ASCII without NUL, as most batches are whole, go eight bytes at a time.
+    auto plainAt = [&](std::size_t at) {
+        constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + at, 8);
+        return ((((w - ones) & ~w) | w) & highs) == 0;
+    };
     std::size_t i = 0;
     while (i < s.size()) {
-        // Runs of ASCII without NUL, as most batches are whole, go eight bytes at a time.
-        constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
-        while (i + 8 <= s.size()) {
-            std::uint64_t w;
-            std::memcpy(&w, s.data() + i, 8);
-            if ((((w - ones) & ~w) | w) & highs) break;
-            i += 8;
-        }
+        while (i + 8 <= s.size() && plainAt(i)) i += 8;
         if (i >= s.size()) break;
+        // The last few bytes, as the last eight.
+        if (i + 8 > s.size() && s.size() >= 8 && plainAt(s.size() - 8)) break;
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c == 0) {
             bad = i;
@@ -82,24 +118,67 @@ int LineAt(std::string_view s, std::size_t offset) {
     return line;
 }
 
-// A name may be at most 128 characters long.
-void CheckNameLength(std::string_view name, int line) {
-    constexpr std::size_t MaxName = 128;
-    if (name.size() <= MaxName) return;  // no more characters than bytes
-    std::size_t characters = 0, prefixEnd = name.size();
+// A name may be at most 128 characters long: one of more bytes may still be shorter.
+constexpr std::size_t MaxName = 128;
+
+void CheckLongName(std::string_view name, int line) {
+    std::size_t characters = 0;
     for (std::size_t i = 0; i < name.size(); ++i) {
         if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
-        if (++characters > MaxName) {
-            prefixEnd = i;
-            break;
-        }
+        if (++characters > MaxName)
+            throw SqlException(103, 15,
+                               "The identifier that starts with '" +
+                                   std::string(name.substr(0, i)) +
+                                   "' is too long. Maximum length is 128.",
+                               ErrorScope::Batch, line);
     }
-    if (characters <= MaxName) return;
-    throw SqlException(103, 15,
-                       "The identifier that starts with '" +
-                           std::string(name.substr(0, prefixEnd)) +
-                           "' is too long. Maximum length is 128.",
-                       ErrorScope::Batch, line);
+}
+
+void CheckNameLength(std::string_view name, int line) {
+    if (name.size() > MaxName) CheckLongName(name, line);  // no more characters than bytes
+}
+
+// The words a plain name may be that the scanner and the shape look for.
+enum class Word : unsigned char {
+    None,
+    Set,
+    On,
+    Off,
+    QuotedIdentifier,
+    AnsiDefaults,
+    Like,
+    Escape
+};
+
+// True when `name` is `word` (in lower case) but for the case of its ASCII letters.
+bool IsWordText(std::string_view name, std::string_view word) {
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        char c = name[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != word[i]) return false;
+    }
+    return true;
+}
+
+Word WordOf(std::string_view name) {
+    switch (name.size()) {
+        case 2:
+            return IsWordText(name, "on") ? Word::On : Word::None;
+        case 3:
+            return IsWordText(name, "set")   ? Word::Set
+                   : IsWordText(name, "off") ? Word::Off
+                                             : Word::None;
+        case 4:
+            return IsWordText(name, "like") ? Word::Like : Word::None;
+        case 6:
+            return IsWordText(name, "escape") ? Word::Escape : Word::None;
+        case 13:
+            return IsWordText(name, "ansi_defaults") ? Word::AnsiDefaults : Word::None;
+        case 17:
+            return IsWordText(name, "quoted_identifier") ? Word::QuotedIdentifier : Word::None;
+        default:
+            return Word::None;
+    }
 }
 
 // A token as the scanner reads it: its text a view into the batch, or into the scanner's
@@ -111,11 +190,8 @@ struct TokenView {
     std::size_t offset = 0;
     std::size_t length = 0;
     bool quoted = false;
+    Word word = Word::None;  // a plain name: which of the words above it is
 };
-
-bool IsWord(const TokenView& t, std::string_view word) {
-    return t.kind == TokenKind::Identifier && !t.quoted && EqualsNoCase(t.text, word);
-}
 
 // SET QUOTED_IDENTIFIER takes effect where the parser meets it: the text after
 // `SET QUOTED_IDENTIFIER ON` (or ANSI_DEFAULTS, alone or in a list of options) reads double
@@ -124,21 +200,25 @@ bool IsWord(const TokenView& t, std::string_view word) {
 class QuotedIdentifierSetting {
 public:
     void Follow(const TokenView& t, bool& quotedIdentifier) {
-        if (t.kind == TokenKind::Operator && t.text == ",") return;
         if (t.kind != TokenKind::Identifier) {
-            inSet_ = false;
+            if (t.kind != TokenKind::Operator || t.text != ",") inSet_ = false;
             return;
         }
-        // Only names of the lengths of the words below count.
-        const std::size_t n = t.text.size();
-        if (t.quoted || (n != 2 && n != 3 && n != 13 && n != 17)) return;
-        if (IsWord(t, "set")) {
-            inSet_ = true;
-            named_ = false;
-        } else if (IsWord(t, "on") || IsWord(t, "off")) {
-            if (inSet_ && named_) quotedIdentifier = IsWord(t, "on");
-        } else if (IsWord(t, "quoted_identifier") || IsWord(t, "ansi_defaults")) {
-            named_ = true;
+        switch (t.word) {
+            case Word::Set:
+                inSet_ = true;
+                named_ = false;
+                break;
+            case Word::On:
+            case Word::Off:
+                if (inSet_ && named_) quotedIdentifier = t.word == Word::On;
+                break;
+            case Word::QuotedIdentifier:
+            case Word::AnsiDefaults:
+                named_ = true;
+                break;
+            default:
+                break;
         }
     }
 
@@ -175,30 +255,29 @@ std::string_view ReadQuoted(std::string_view s, std::size_t& i, char close, int&
                             int startLine, std::string& buffer) {
     const std::size_t n = s.size();
     const std::size_t from = i;
+    std::size_t run = i;                     // where the text not yet copied starts
     std::size_t copied = std::string::npos;  // where in `buffer` the value starts, once copied
-    while (i < n) {
-        // The run up to the next quote goes in one piece.
-        std::size_t next = s.find(close, i);
-        if (next == std::string_view::npos) next = n;
-        for (std::size_t k = i; k < next; ++k) line += s[k] == '\n';
-        if (copied != std::string::npos) buffer.append(s.substr(i, next - i));
-        i = next;
-        if (i >= n) break;
+    for (; i < n; ++i) {
+        // Most texts are short: a byte at a time beats a search for the close.
+        const char c = s[i];
+        line += c == '\n';
+        if (c != close) continue;
         if (i + 1 < n && s[i + 1] == close) {
-            if (copied == std::string::npos) {
-                copied = buffer.size();
-                buffer.append(s.substr(from, i - from));
-            }
-            buffer += close;
-            i += 2;
+            if (copied == std::string::npos) copied = buffer.size();
+            buffer.append(s.substr(run, i + 1 - run));  // the run and one close for two
+            run = ++i + 1;
             continue;
         }
         ++i;
         if (copied == std::string::npos) return s.substr(from, i - 1 - from);
+        buffer.append(s.substr(run, i - 1 - run));
         return std::string_view(buffer).substr(copied);
     }
-    std::string value(copied == std::string::npos ? s.substr(from)
-                                                  : std::string_view(buffer).substr(copied));
+    std::string value(s.substr(from));
+    if (copied != std::string::npos) {
+        buffer.append(s.substr(run));
+        value = buffer.substr(copied);
+    }
     throw SqlException(105, 15,
                        "Unclosed quotation mark before the character string '" + value + "'.",
                        ErrorScope::Batch, startLine);
@@ -209,17 +288,17 @@ std::string_view ReadQuoted(std::string_view s, std::size_t& i, char close, int&
 TokenKind ReadNumber(std::string_view s, std::size_t& i, bool money) {
     const std::size_t n = s.size();
     bool dot = false, exp = false;
-    while (i < n) {
-        char d = s[i];
-        if (IsDigit(static_cast<unsigned char>(d))) {
-            ++i;
-        } else if (d == '.' && !dot && !exp) {
+    for (;;) {
+        while (i < n && IsDigit(s[i])) ++i;
+        if (i >= n) break;
+        const char d = s[i];
+        if (d == '.' && !dot && !exp) {
             dot = true;
             ++i;
         } else if ((d == 'e' || d == 'E') && !exp && !money) {
             std::size_t j = i + 1;
             if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
-            if (j >= n || !IsDigit(static_cast<unsigned char>(s[j]))) break;
+            if (j >= n || !IsDigit(s[j])) break;
             exp = true;
             i = j;
         } else {
@@ -256,6 +335,14 @@ bool IsLiteral(TokenKind kind) {
 
 namespace {
 
+// A byte no token starts with.
+[[noreturn]] void RaiseStray(std::string_view s, std::size_t at, int line) {
+    throw SqlException(170, 15,
+                       "Line " + std::to_string(line) + ": Incorrect syntax near '" +
+                           std::string(s.substr(at, 1)) + "'.",
+                       ErrorScope::Batch, line);
+}
+
 // Reads the tokens of a batch one after the other and hands each to `emit`, the end last.
 // Views into quoted texts whose quotes were doubled point into `buffer`.
 template <typename Emit>
@@ -272,189 +359,242 @@ void Scan(std::string_view s, bool quotedIdentifier, std::string& buffer, Emit&&
     int line = 1;
     std::size_t i = 0;
     const std::size_t n = s.size();
-    auto add = [&](TokenKind kind, std::string_view text, std::size_t start, int startLine,
-                   bool quoted = false) {
-        TokenView t;
-        t.kind = kind;
-        t.text = text;
+    // The byte at `k`, NUL past the end: a valid text holds none.
+    auto at = [&](std::size_t k) { return k < n ? s[k] : '\0'; };
+    TokenView t;
+    std::size_t start = 0;
+    auto operatorOf = [&](std::size_t length) {
+        i += length;
+        t.kind = TokenKind::Operator;
+        t.text = s.substr(start, length);
+    };
+    auto number = [&](bool money) {
+        if (money) ++i;
+        const std::size_t digits = i;
+        t.kind = ReadNumber(s, i, money);
+        t.text = s.substr(digits, i - digits);
+    };
+    // Every token, the end too, leaves by the one call of `emit` below: the compiler writes the
+    // caller's work into the loop.
+    for (;;) {
+        while (kClasses.kind[static_cast<unsigned char>(at(i))] == CharKind::Blank)
+            line += s[i++] == '\n';
+        const unsigned char c = static_cast<unsigned char>(at(i));
+        const char next = at(i + 1);
+        const int startLine = line;
+        start = i;
+        t.quoted = false;
+        t.word = Word::None;
+        switch (kClasses.kind[c]) {
+            case CharKind::End:
+                t.kind = TokenKind::End;
+                t.text = {};
+                break;
+            case CharKind::Minus:
+                if (next != '-') {
+                    operatorOf(1);
+                    break;
+                }
+                i = std::min(s.find('\n', i), n);
+                continue;
+            case CharKind::Slash:
+                if (next != '*') {
+                    operatorOf(1);
+                    break;
+                }
+                SkipBlockComment(s, i, line, startLine);
+                continue;
+            case CharKind::LetterN:
+                if (next == '\'') {
+                    i += 2;
+                    t.kind = TokenKind::String;
+                    t.text = ReadQuoted(s, i, '\'', line, startLine, buffer);
+                    break;
+                }
+                [[fallthrough]];
+            case CharKind::Name:
+                i = NameEnd(s, i + 1);
+                t.kind = TokenKind::Identifier;
+                t.text = s.substr(start, i - start);
+                CheckNameLength(t.text, startLine);
+                t.word = WordOf(t.text);
+                break;
+            case CharKind::Quote:
+            case CharKind::DoubleQuote:
+            case CharKind::Bracket:
+                ++i;
+                if ((c == '"' && quotedIdentifier) || c == '[') {
+                    t.kind = TokenKind::Identifier;
+                    t.text = ReadQuoted(s, i, c == '[' ? ']' : '"', line, startLine, buffer);
+                    CheckNameLength(t.text, startLine);
+                    t.quoted = true;
+                } else {
+                    t.kind = TokenKind::String;
+                    t.text = ReadQuoted(s, i, static_cast<char>(c), line, startLine, buffer);
+                }
+                break;
+            case CharKind::Zero:
+                if (next == 'x' || next == 'X') {
+                    i += 2;
+                    while (i < n && kClasses.hex[static_cast<unsigned char>(s[i])]) ++i;
+                    t.kind = TokenKind::Hex;
+                    t.text = s.substr(start + 2, i - start - 2);
+                    break;
+                }
+                number(false);
+                break;
+            case CharKind::Digit:
+                number(false);
+                break;
+            case CharKind::Dot:
+                if (IsDigit(next))
+                    number(false);
+                else
+                    operatorOf(1);
+                break;
+            case CharKind::Dollar:
+                if (!IsDigit(next) && next != '.') RaiseStray(s, start, startLine);
+                number(true);
+                break;
+            case CharKind::At:
+                i = NameEnd(s, next == '@' ? i + 2 : i + 1);
+                t.kind = next == '@' ? TokenKind::GlobalVariable : TokenKind::Variable;
+                t.text = s.substr(start, i - start);
+                CheckNameLength(t.text, startLine);
+                break;
+            case CharKind::Operator:
+                operatorOf((c == '<' && (next == '>' || next == '=')) ||
+                                   (c == '>' && next == '=') ||
+                                   (c == '!' && (next == '=' || next == '<' || next == '>'))
+                               ? 2
+                               : 1);
+                break;
+            default:
+                RaiseStray(s, start, startLine);
+        }
         t.line = startLine;
         t.offset = start;
         t.length = i - start;
-        t.quoted = quoted;
         emit(t);
+        if (t.kind == TokenKind::End) return;
         setting.Follow(t, quotedIdentifier);
-    };
-    while (i < n) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == '\n') {
-            ++line;
-            ++i;
-            continue;
-        }
-        if (kClasses.space[c]) {
-            ++i;
-            continue;
-        }
-        std::size_t start = i;
-        int startLine = line;
-        if (c == '-' && i + 1 < n && s[i + 1] == '-') {
-            while (i < n && s[i] != '\n') ++i;
-            continue;
-        }
-        if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-            SkipBlockComment(s, i, line, startLine);
-            continue;
-        }
-        if (c == '\'' || (c == '"' && !quotedIdentifier) ||
-            ((c == 'N' || c == 'n') && i + 1 < n && s[i + 1] == '\'')) {
-            if (c != '\'' && c != '"') ++i;
-            char quote = s[i++];
-            std::string_view value = ReadQuoted(s, i, quote, line, startLine, buffer);
-            add(TokenKind::String, value, start, startLine);
-            continue;
-        }
-        if (c == '"' || c == '[') {
-            ++i;
-            std::string_view value =
-                ReadQuoted(s, i, c == '"' ? '"' : ']', line, startLine, buffer);
-            CheckNameLength(value, startLine);
-            add(TokenKind::Identifier, value, start, startLine, true);
-            continue;
-        }
-        if (c == '0' && i + 1 < n && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-            i += 2;
-            while (i < n && std::isxdigit(static_cast<unsigned char>(s[i]))) ++i;
-            add(TokenKind::Hex, s.substr(start + 2, i - start - 2), start, startLine);
-            continue;
-        }
-        if (IsDigit(c) ||
-            (c == '.' && i + 1 < n && IsDigit(static_cast<unsigned char>(s[i + 1]))) ||
-            (c == '$' && i + 1 < n &&
-             (IsDigit(static_cast<unsigned char>(s[i + 1])) || s[i + 1] == '.'))) {
-            bool money = c == '$';
-            if (money) ++i;
-            std::size_t numStart = i;
-            TokenKind kind = ReadNumber(s, i, money);
-            add(kind, s.substr(numStart, i - numStart), start, startLine);
-            continue;
-        }
-        if (c == '@') {
-            bool global = i + 1 < n && s[i + 1] == '@';
-            i += global ? 2 : 1;
-            while (i < n && IsNameChar(static_cast<unsigned char>(s[i]))) ++i;
-            CheckNameLength(s.substr(start, i - start), startLine);
-            add(global ? TokenKind::GlobalVariable : TokenKind::Variable,
-                s.substr(start, i - start), start, startLine);
-            continue;
-        }
-        if (IsNameStart(c)) {
-            while (i < n && IsNameChar(static_cast<unsigned char>(s[i]))) ++i;
-            CheckNameLength(s.substr(start, i - start), startLine);
-            add(TokenKind::Identifier, s.substr(start, i - start), start, startLine);
-            continue;
-        }
-        static constexpr std::string_view twoChar[] = {"<>", "!=", "<=", ">=", "!<", "!>"};
-        bool matched = false;
-        if (i + 1 < n) {
-            for (std::string_view op : twoChar)
-                if (s[i] == op[0] && s[i + 1] == op[1]) {
-                    i += 2;
-                    add(TokenKind::Operator, op, start, startLine);
-                    matched = true;
-                    break;
-                }
-        }
-        if (matched) continue;
-        if (std::string_view("+-*/%=<>&|^~(),.;:!").find(static_cast<char>(c)) !=
-            std::string_view::npos) {
-            ++i;
-            add(TokenKind::Operator, s.substr(start, 1), start, startLine);
-            continue;
-        }
-        ++i;
-        throw SqlException(170, 15,
-                           "Line " + std::to_string(startLine) + ": Incorrect syntax near '" +
-                               std::string(s.substr(start, 1)) + "'.",
-                           ErrorScope::Batch, startLine);
     }
-    TokenView end;
-    end.kind = TokenKind::End;
-    end.line = line;
-    end.offset = n;
-    emit(end);
 }
 
 // Writes a batch's shape token by token: each literal as a placeholder of its kind, each line
-// where a token starts on a new one.
+// where a token starts on a new one. The bytes go straight into the key, which is kept longer
+// than what is written so far by at least the most one token writes; `Finish` cuts it to that.
 class ShapeWriter {
 public:
-    explicit ShapeWriter(std::string& key) : key_(key) {}
+    ShapeWriter(std::string& key, std::size_t textSize) : key_(key) {
+        key_.clear();
+        Reserve(2 * textSize);  // names and operators of one byte and their marks
+    }
     void Add(const TokenView& t);
+    void Finish() { key_.resize(static_cast<std::size_t>(out_ - key_.data())); }
 
 private:
+    // The most a token writes besides its text: a mark, '[' or a pattern's length and ':',
+    // the line it starts on.
+    static constexpr std::size_t MaxMarks = 48;
+
+    void Reserve(std::size_t textBytes) {
+        const std::size_t written = out_ ? static_cast<std::size_t>(out_ - key_.data()) : 0;
+        key_.resize(std::max(written + textBytes + MaxMarks, 2 * key_.size()));
+        out_ = key_.data() + written;
+        end_ = key_.data() + key_.size();
+    }
+    void Put(char c) { *out_++ = c; }
+    void Put(char c, char d) {
+        out_[0] = c;
+        out_[1] = d;
+        out_ += 2;
+    }
+    // Most texts are short: copied by words that overlap rather than by a call.
+    void Put(std::string_view text) {
+        const char* from = text.data();
+        const std::size_t size = text.size();
+        if (size > 16) {
+            std::memcpy(out_, from, size);
+        } else if (size >= 8) {
+            std::memcpy(out_, from, 8);
+            std::memcpy(out_ + size - 8, from + size - 8, 8);
+        } else if (size >= 4) {
+            std::memcpy(out_, from, 4);
+            std::memcpy(out_ + size - 4, from + size - 4, 4);
+        } else if (size > 0) {
+            out_[0] = from[0];
+            out_[size / 2] = from[size / 2];
+            out_[size - 1] = from[size - 1];
+        }
+        out_ += size;
+    }
+    void PutNumber(std::size_t value) { out_ = std::to_chars(out_, end_, value).ptr; }
+
     std::string& key_;
+    char* out_ = nullptr;
+    char* end_ = nullptr;
     int line_ = 1;
     bool afterLike_ = false;  // the token before was LIKE or ESCAPE
 };
 
+// Integers that do not fit an int are numeric literals: a kind of their own. Their digits,
+// like a decimal's, make their numeric type; a plan made for one type is made anew for another
+// (the statement runner checks the types).
+bool FitsInt(std::string_view digits) {
+    if (digits.size() < 10) return true;
+    std::size_t nz = digits.find_first_not_of('0');
+    if (nz == std::string_view::npos) return true;
+    digits.remove_prefix(nz);
+    return digits.size() < 10 || (digits.size() == 10 && digits <= "2147483647");
+}
+
 void ShapeWriter::Add(const TokenView& t) {
-    std::string& key = key_;
+    if (static_cast<std::size_t>(end_ - out_) < t.text.size() + MaxMarks) Reserve(t.text.size());
     const bool afterLike = afterLike_;
-    afterLike_ = t.kind == TokenKind::Identifier && !t.quoted &&
-                 ((t.text.size() == 4 && base::SameText(t.text, "like")) ||
-                  (t.text.size() == 6 && base::SameText(t.text, "escape")));
+    afterLike_ = t.word == Word::Like || t.word == Word::Escape;
     switch (t.kind) {
         case TokenKind::String:
             // A LIKE pattern and its escape keep their text: the translation reads the
             // pattern's literal prefix as an index range.
             if (afterLike) {
-                key += "\x01L";
-                key += std::to_string(t.text.size());
-                key += ':';
-                key += t.text;
+                Put('\x01', 'L');
+                PutNumber(t.text.size());
+                Put(':');
+                Put(t.text);
             } else {
-                key += "\x01S";
+                Put('\x01', 'S');
             }
             break;
-        case TokenKind::Integer: {
-            // Integers that do not fit an int are numeric literals: a kind of their own.
-            // Their digits, like a decimal's, make their numeric type; a plan made for one
-            // type is made anew for another (the statement runner checks the types).
-            std::size_t nz = t.text.find_first_not_of('0');
-            std::string_view digits = nz == std::string::npos ? std::string_view("0")
-                                                              : std::string_view(t.text).substr(nz);
-            bool fits = digits.size() < 10 || (digits.size() == 10 && digits <= "2147483647");
-            key += fits ? "\x01I" : "\x01N";
+        case TokenKind::Integer:
+            Put('\x01', FitsInt(t.text) ? 'I' : 'N');
             break;
-        }
         case TokenKind::Decimal:
-            key += "\x01D";
+            Put('\x1D');  // one byte of its own, no other token's mark
             break;
         case TokenKind::Float:
-            key +=
-                "\x01"
-                "F";
+            Put('\x01', 'F');
             break;
         case TokenKind::Hex:
-            key += "\x01H";
+            Put('\x01', 'H');
             break;
         case TokenKind::Money:
-            key += "\x01M";
+            Put('\x01', 'M');
             break;
         case TokenKind::Identifier:
-            key += '\x02';
-            if (t.quoted) key += '[';
-            key += t.text;
+            Put('\x02');
+            if (t.quoted) Put('[');
+            Put(t.text);
             break;
         default:
-            key += '\x02';
-            key += t.text;
+            Put('\x02');
+            Put(t.text);
             break;
     }
     if (t.line != line_) {
         line_ = t.line;
-        key += '\x03';
-        key += std::to_string(t.line);
+        Put('\x03');
+        PutNumber(static_cast<std::size_t>(t.line));
     }
 }
 
@@ -479,14 +619,13 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
 }
 
 void ReadShape(std::string_view s, bool quotedIdentifier, BatchShape& shape) {
-    shape.key.clear();
-    shape.key.reserve(s.size() + 16);
     shape.literals.clear();
-    ShapeWriter writer(shape.key);
+    ShapeWriter writer(shape.key, s.size());
     Scan(s, quotedIdentifier, shape.buffer, [&](const TokenView& t) {
         writer.Add(t);
         if (IsLiteral(t.kind)) shape.literals.push_back({t.kind, t.text});
     });
+    writer.Finish();
 }
 
 }  // namespace sqlserver
