@@ -1,6 +1,8 @@
 #include "platform/base/gbk.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 
 #include "platform/base/exceptions.h"
@@ -92,8 +94,13 @@ std::string GbkToUtf8(std::string_view gbk) {
 }
 
 std::size_t GbkLength(std::string_view utf8) {
-    // A run of ASCII is a byte a character; the rest starts where a character does.
+    // A run of ASCII is a byte a character, read eight bytes at a time; the rest starts where
+    // a character does.
     std::size_t total = 0;
+    for (std::uint64_t word; total + 8 <= utf8.size(); total += 8) {
+        std::memcpy(&word, utf8.data() + total, 8);
+        if ((word & 0x8080808080808080ULL) != 0) break;
+    }
     while (total < utf8.size() && static_cast<unsigned char>(utf8[total]) < 0x80) ++total;
     if (total == utf8.size()) return total;
     ForEachChar(utf8.substr(total), [&](std::size_t, std::size_t, std::size_t width) {

@@ -55,6 +55,9 @@ TEST(Gbk, BrokenSequenceEndsAtTheFirstByteThatDoesNotContinueIt) {
         {"\xF6\xBA\xBA\xD7", 4},  // a four-byte lead with two continuations, then a lead
         {"\x80 b", 4},            // a continuation without a lead
         {"\xE5\xB7", 2},          // cut short at the end
+        {"01234567\xE0  ", 12},   // after a run of eight ASCII bytes
+        {"0123456789abcdef\xE5\xB7\xA5", 18},
+        {"012345678", 9},
     };
     for (const auto& c : cases)
         EXPECT_EQ(base::GbkLength(c.text), c.length) << testing::PrintToString(c.text);
