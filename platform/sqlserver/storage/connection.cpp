@@ -77,7 +77,10 @@ Statement::~Statement() {
 }
 
 void Statement::Reset() {
-    // Every use binds all parameters again: they need no clearing.
+    // Every use binds all parameters again: they need no clearing. A statement not stepped
+    // since it was made or reset is reset already.
+    if (!stepped_) return;
+    stepped_ = false;
     sqlite3_reset(stmt_);
 }
 
@@ -128,6 +131,7 @@ void Statement::BindSlot(int index, const Value& v) {
 }
 
 bool Statement::Step() {
+    stepped_ = true;
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;

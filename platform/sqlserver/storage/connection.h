@@ -71,6 +71,7 @@ private:
     sqlite3_stmt* stmt_;
     std::vector<std::vector<int>> slots_;
     std::vector<std::string> held_;  // by the storage's parameter index
+    bool stepped_ = false;           // since it was made or last reset
 };
 
 // Resets a statement when it goes out of use, so that it holds no read snapshot.
