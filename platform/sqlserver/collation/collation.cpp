@@ -68,8 +68,12 @@ std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
 
 // The collation key of one character: ASCII folded to upper case, then GBK double-byte codes
 // (full-width letters folded too), then what GBK lacks in code point order.
+inline std::uint32_t AsciiKey(std::uint32_t c) {
+    return (c >= 'a' && c <= 'z') ? c - 32 : c;
+}
+
 std::uint32_t Key(std::uint32_t cp) {
-    if (cp < 0x80) return (cp >= 'a' && cp <= 'z') ? cp - 32 : cp;
+    if (cp < 0x80) return AsciiKey(cp);
     std::uint16_t g = Table()[cp];
     if (g == 0) return 0x10000 + cp;
     if (g >= 0xA3E1 && g <= 0xA3FA) g = static_cast<std::uint16_t>(g - 0x20);
@@ -146,8 +150,8 @@ int CompareText(std::string_view a, std::string_view b) {
                 continue;
             }
             i = at + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
-            const std::uint32_t ka = Key(static_cast<unsigned char>(a[i]));
-            const std::uint32_t kb = Key(static_cast<unsigned char>(b[i]));
+            const std::uint32_t ka = AsciiKey(static_cast<unsigned char>(a[i]));
+            const std::uint32_t kb = AsciiKey(static_cast<unsigned char>(b[i]));
             if (ka != kb) return ka < kb ? -1 : 1;
             ++i;
         }
