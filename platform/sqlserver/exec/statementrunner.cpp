@@ -301,11 +301,18 @@ Statement& StatementRunner::Bind(Plan& plan) {
         switch (p.kind) {
             case Param::Kind::Literal: {
                 const Value& v = run_->literals[static_cast<std::size_t>(p.slot)];
-                if (p.converts)
+                const auto* text = std::get_if<std::string>(&v);
+                if (!p.converts) {
+                    st.Bind(index, v);
+                } else if (text && text->size() <= Statement::kKeptText && IsText(p.to.kind) &&
+                           !IsDate(LiteralTypeOf(p).kind)) {
+                    // A text into a text column: fitted straight into the statement's room.
+                    ConvertTextInto(*text, p.to, p.fit, st.Kept(index));
+                    st.BindKept(index);
+                } else {
                     st.Bind(index,
                             ConvertValue(v, LiteralTypeOf(p), p.to, p.fit, -1, state_.dateOrder));
-                else
-                    st.Bind(index, v);
+                }
                 break;
             }
             case Param::Kind::Variable: {

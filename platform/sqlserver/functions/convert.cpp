@@ -1075,6 +1075,18 @@ Value ConvertAny(const Value& v, const SqlType& from, const SqlType& to, Fit fit
 
 }  // namespace
 
+void ConvertTextInto(std::string_view text, const SqlType& to, Fit fit, std::string& out) {
+    const std::size_t width = static_cast<std::size_t>(to.length);
+    const std::size_t length =
+        to.kind == TypeKind::Text || to.kind == TypeKind::NText ? 0 : base::GbkLength(text);
+    if (length > width) {
+        out = FitText(std::string(text), to, fit);
+        return;
+    }
+    out.assign(text);
+    if (IsFixedText(to.kind) && length < width) out.append(width - length, ' ');
+}
+
 Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit fit, int style,
                    DateOrder order) {
     if (std::holds_alternative<std::monostate>(v) || to.kind == TypeKind::Null) return v;

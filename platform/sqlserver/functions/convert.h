@@ -73,6 +73,10 @@ enum class Fit { Convert = 0, Store = 1, StoreCut = 2 };
 Value ConvertValue(const Value& v, const SqlType& from, const SqlType& to, Fit fit, int style,
                    DateOrder order);
 
+// A text (no date) converted to the text type `to` as ConvertValue converts it, written into
+// `out`: a char padded, a text too long cut or refused as `fit` says.
+void ConvertTextInto(std::string_view text, const SqlType& to, Fit fit, std::string& out);
+
 // Raises the error of a float result beyond a float's range (an infinity), which the server
 // gives for the arithmetic that overflows and for a value it would convert.
 [[noreturn]] void ThrowFloatOverflow();

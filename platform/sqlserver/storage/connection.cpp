@@ -104,17 +104,14 @@ void Statement::BindSlot(int index, const Value& v) {
             break;
         case 3: {
             const auto& s = std::get<std::string>(v);
-            if (s.size() > kHeldText) {
+            if (s.size() > kKeptText) {
                 rc = sqlite3_bind_text(stmt_, index, s.data(), static_cast<int>(s.size()),
                                        SQLITE_TRANSIENT);
                 break;
             }
             // A short text is kept here, in room that lasts from one use to the next, and
             // the storage reads it in place instead of taking a copy of its own.
-            // Sized once: a resize would move the texts the storage points into.
-            if (held_.empty())
-                held_.resize(static_cast<std::size_t>(sqlite3_bind_parameter_count(stmt_)) + 1);
-            std::string& kept = held_[static_cast<std::size_t>(index)];
+            std::string& kept = Held(index);
             kept.assign(s);
             rc = sqlite3_bind_text(stmt_, index, kept.data(), static_cast<int>(kept.size()),
                                    SQLITE_STATIC);
@@ -128,6 +125,29 @@ void Statement::BindSlot(int index, const Value& v) {
         }
     }
     if (rc != SQLITE_OK) Fail(connection_.db_, rc);
+}
+
+std::string& Statement::Held(int index) {
+    // Sized once: a resize would move the texts the storage points into.
+    if (held_.empty())
+        held_.resize(static_cast<std::size_t>(sqlite3_bind_parameter_count(stmt_)) + 1);
+    return held_[static_cast<std::size_t>(index)];
+}
+
+std::string& Statement::Kept(int number) {
+    if (number < 1 || static_cast<std::size_t>(number) >= slots_.size() ||
+        slots_[static_cast<std::size_t>(number)].empty())
+        Fail(connection_.db_, SQLITE_RANGE);
+    return Held(slots_[static_cast<std::size_t>(number)].front());
+}
+
+void Statement::BindKept(int number) {
+    const std::string& kept = Kept(number);
+    for (int index : slots_[static_cast<std::size_t>(number)]) {
+        int rc = sqlite3_bind_text(stmt_, index, kept.data(), static_cast<int>(kept.size()),
+                                   SQLITE_STATIC);
+        if (rc != SQLITE_OK) Fail(connection_.db_, rc);
+    }
 }
 
 bool Statement::Step() {

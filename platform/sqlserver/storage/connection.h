@@ -53,9 +53,17 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
+    // Texts up to this length are bound from room the statement keeps, the storage reading
+    // them in place.
+    static constexpr std::size_t kKeptText = 256;
+
     void Reset();
     void Bind(int number, const Value& value);  // parameter ?number, 1-based
-    bool Step();                                // true while a row is ready
+    // The room kept for a text of parameter ?number, to write it into and then bind it with
+    // BindKept: a text made for the statement needs no copy of its own.
+    std::string& Kept(int number);
+    void BindKept(int number);
+    bool Step();  // true while a row is ready
     int ColumnCount() const;
     Value ColumnValue(int index) const;  // 0-based
     std::string ColumnName(int index) const;
@@ -63,9 +71,7 @@ public:
 
 private:
     void BindSlot(int index, const Value& value);
-
-    // Texts up to this length are bound from held_, the storage reading them in place.
-    static constexpr std::size_t kHeldText = 256;
+    std::string& Held(int index);
 
     Connection& connection_;
     sqlite3_stmt* stmt_;
