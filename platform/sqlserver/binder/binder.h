@@ -46,6 +46,10 @@ private:
     bool into_ = false;       // binding the items of a SELECT INTO
     bool cursorRow_ = false;  // binding a cursor's row by its rowid
     BoundExpr subject_;       // the value a simple CASE or NULLIF compares
+    // The source of the table an UPDATE or DELETE writes, and whether the statement reads its
+    // columns (WHERE, a join condition, a SET's value): only then it needs the right to read it.
+    const SourceScope* written_ = nullptr;
+    bool writtenRead_ = false;
 
     // Marks what is bound as assigning variables row by row (its own items, or an outer
     // statement's), until End or the end of the scope.
@@ -63,7 +67,7 @@ private:
     };
 
     BoundExpr Literal(const Expr& e) const;
-    BoundExpr Column(const Expr& e, const Scope& scope) const;
+    BoundExpr Column(const Expr& e, const Scope& scope);
     BoundExpr Variable(const Expr& e) const;  // @variables and @@globals
     BoundExpr Unary(const Expr& e, const Scope& scope);
     BoundExpr Binary(const Expr& e, const Scope& scope);
@@ -82,6 +86,12 @@ private:
     std::shared_ptr<BoundQuery> Compound(const Select& s, const Scope* outer);
     void From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer,
               std::vector<BoundSource>& out);
+    // From in two steps: the sources of the list, each table checked for reading unless `read`
+    // is false; then their join conditions, which see every source.
+    void Sources(const std::vector<TableSource>& from, Scope& scope, const Scope* outer,
+                 std::vector<BoundSource>& out, bool read);
+    void Joins(const std::vector<TableSource>& from, const Scope& scope,
+               std::vector<BoundSource>& out);
     void SelectList(const Select& s, const Scope* outer, BoundQuery& q);
     void StarColumns(const Expr& e, const Scope& scope, BoundQuery& q);
     BoundItem IdentityColumn(const Expr& e, const std::string& alias, const Scope* outer) const;
@@ -90,9 +100,14 @@ private:
                std::vector<BoundOrder>& out);
     void ClusteredOrder(const Select& s, BoundQuery& q, bool anyAssign) const;
     void ConvertWhenBound(const BoundInsert& d, std::vector<BoundExpr>& row) const;
-    // UPDATE and DELETE: binds the FROM list and finds the target among its sources.
+    // UPDATE and DELETE: binds the FROM list and finds the target among its sources; every
+    // other source is checked for reading.
     bool FromTarget(const std::vector<TableSource>& from, const ObjectName& table, Scope& scope,
                     BoundChange& d);
+    // The target the statement writes, found without the read check: its columns are watched
+    // for reads, and after binding ReadWritten checks it where they were read.
+    void Writes(const SourceScope& target);
+    void ReadWritten(const BoundChange& d);
 };
 
 }  // namespace sqlserver

@@ -152,8 +152,9 @@ BoundExpr Binder::Literal(const Expr& e) const {
     return r;
 }
 
-BoundExpr Binder::Column(const Expr& e, const Scope& scope) const {
+BoundExpr Binder::Column(const Expr& e, const Scope& scope) {
     ResolvedColumn c = ResolveColumn(scope, e.qualifier, e.name);
+    if (c.source == written_) writtenRead_ = true;
     BoundExpr r = Node(BoundKind::Column, e, c.type);
     r.text = c.sql;
     r.name = e.name;  // a result column is named as the query spells it

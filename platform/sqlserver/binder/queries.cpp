@@ -97,6 +97,12 @@ std::shared_ptr<const BoundQuery> Binder::Query(const Select& s, const Scope* ou
 
 void Binder::From(const std::vector<TableSource>& from, Scope& scope, const Scope* outer,
                   std::vector<BoundSource>& out) {
+    Sources(from, scope, outer, out, true);
+    Joins(from, scope, out);
+}
+
+void Binder::Sources(const std::vector<TableSource>& from, Scope& scope, const Scope* outer,
+                     std::vector<BoundSource>& out, bool read) {
     for (const auto& src : from) {
         SourceScope s;
         BoundSource b;
@@ -115,7 +121,7 @@ void Binder::From(const std::vector<TableSource>& from, Scope& scope, const Scop
                 s.columns.push_back(columns[i]);
             }
         } else {
-            s.table = context_.ResolveTable(src.table);
+            s.table = read ? context_.ResolveTable(src.table) : context_.ResolveTarget(src.table);
             s.alias = src.alias.empty() ? s.table->name : src.alias;
             // Qualifiers match the name as written: a trigger's `inserted` and `deleted` are
             // tables of other names underneath.
@@ -134,7 +140,10 @@ void Binder::From(const std::vector<TableSource>& from, Scope& scope, const Scop
         scope.sources.push_back(std::move(s));
         out.push_back(std::move(b));
     }
-    // The join conditions see every source of the list.
+}
+
+void Binder::Joins(const std::vector<TableSource>& from, const Scope& scope,
+                   std::vector<BoundSource>& out) {
     for (std::size_t i = 0; i < from.size(); ++i) {
         if (!from[i].on) continue;
         BoundSource& b = out[out.size() - from.size() + i];

@@ -21,6 +21,7 @@ const SourceScope* FindSource(const Scope& scope, const std::string& qualifier) 
 namespace {
 
 bool ColumnOf(const SourceScope& s, const std::string& name, ResolvedColumn& out) {
+    out.source = &s;
     if (s.table) {
         int i = s.table->FindColumn(name);
         if (i < 0) return false;

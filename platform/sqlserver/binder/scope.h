@@ -28,9 +28,12 @@ public:
     // The table or view a statement reads, which the login must have the right to read;
     // raises 208 "Invalid object name" when there is none.
     virtual std::shared_ptr<const TableInfo> ResolveTable(const ObjectName& name) = 0;
-    // The same for the table an INSERT writes, which it does not read: the right to write it
-    // is checked when the statement runs.
+    // The same for the table an INSERT, UPDATE or DELETE writes, without the right to read it:
+    // the right to write it is checked when the statement runs.
     virtual std::shared_ptr<const TableInfo> ResolveTarget(const ObjectName& name) = 0;
+    // Raises 229 "SELECT permission denied" unless the login may read the table: for a
+    // table found by ResolveTarget that the statement reads after all.
+    virtual void RequireRead(const TableInfo& table) = 0;
     virtual const SqlType* VariableType(const std::string& name) const = 0;
     virtual const SessionOptions& Options() const = 0;
     // A literal's type in the running text, which may be another of the texts of the
@@ -70,6 +73,7 @@ struct ResolvedColumn {
     std::string name;
     bool nullable = true;
     const ColumnInfo* column = nullptr;
+    const SourceScope* source = nullptr;  // the source of the scope that has the column
 };
 
 // Finds a column of the scope (or an outer one); raises 207 or 209 (ambiguous).

@@ -215,14 +215,30 @@ void Binder::ConvertWhenBound(const BoundInsert& d, std::vector<BoundExpr>& row)
 bool Binder::FromTarget(const std::vector<TableSource>& from, const ObjectName& table, Scope& scope,
                         BoundChange& d) {
     if (from.empty()) return false;
-    From(from, scope, nullptr, d.from);
+    Sources(from, scope, nullptr, d.from, false);
     d.target = TargetSource(scope, table);
-    if (d.target < 0) return false;
-    const SourceScope& target = scope.sources[static_cast<std::size_t>(d.target)];
-    d.table = target.table;
-    if (!d.table) ThrowInvalidObject(table.name);
-    d.targetAlias = target.sqlAlias;
-    return true;
+    for (std::size_t i = 0; i < scope.sources.size(); ++i)
+        if (static_cast<int>(i) != d.target && scope.sources[i].table)
+            context_.RequireRead(*scope.sources[i].table);
+    if (d.target >= 0) {
+        const SourceScope& target = scope.sources[static_cast<std::size_t>(d.target)];
+        d.table = target.table;
+        if (!d.table) ThrowInvalidObject(table.name);
+        d.targetAlias = target.sqlAlias;
+        Writes(target);
+    }
+    Joins(from, scope, d.from);
+    return d.target >= 0;
+}
+
+void Binder::Writes(const SourceScope& target) {
+    written_ = &target;
+    writtenRead_ = false;
+}
+
+void Binder::ReadWritten(const BoundChange& d) {
+    written_ = nullptr;
+    if (writtenRead_) context_.RequireRead(*d.table);
 }
 
 std::unique_ptr<const BoundChange> Binder::Update(const UpdateStmt& s) {
@@ -239,9 +255,10 @@ std::unique_ptr<const BoundChange> Binder::Update(const UpdateStmt& s) {
                         "by inner joins only.",
                     ErrorScope::Batch, s.line);
     } else {
-        d->table = context_.ResolveTable(s.table);
+        d->table = context_.ResolveTarget(s.table);
         scope.sources.push_back(Self(d->table));
         d->targetAlias = d->table->name;
+        Writes(scope.sources.back());
     }
     if (d->table->type == "V") ThrowView(*d->table);
     {
@@ -279,6 +296,7 @@ std::unique_ptr<const BoundChange> Binder::Update(const UpdateStmt& s) {
         d->hasWhere = true;
         d->where = Expression(*s.where, scope);
     }
+    ReadWritten(*d);
     d->rowCount = context_.Options().rowCount;
     return d;
 }
@@ -288,7 +306,7 @@ std::unique_ptr<const BoundChange> Binder::Delete(const DeleteStmt& s) {
     Scope scope;
     if (FromTarget(s.from, s.table, scope, *d)) {
     } else {
-        d->table = context_.ResolveTable(s.table);
+        d->table = context_.ResolveTarget(s.table);
         if (d->table->type == "V") ThrowView(*d->table);
         d->targetAlias = d->table->name;
         // DELETE t FROM u WHERE ...: t joins the FROM list, before it.
@@ -296,11 +314,13 @@ std::unique_ptr<const BoundChange> Binder::Delete(const DeleteStmt& s) {
         own.sources.push_back(Self(d->table));
         own.sources.insert(own.sources.end(), scope.sources.begin(), scope.sources.end());
         scope = std::move(own);
+        Writes(scope.sources.front());
     }
     if (s.where) {
         d->hasWhere = true;
         d->where = Expression(*s.where, scope);
     }
+    ReadWritten(*d);
     d->rowCount = context_.Options().rowCount;
     return d;
 }

@@ -1,6 +1,7 @@
 #include "platform/sqlserver/exec/session.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -38,6 +39,20 @@ bool ReadShortDecimal(std::string_view text, double& d) {
     if (digits == 0) return false;
     d = static_cast<double>(value) / kPowers[scale < 0 ? 0 : scale];
     return true;
+}
+
+// A float literal beyond the range of a double refuses its batch, as a syntax error does, so
+// that none of it runs; one too small for a double is 0.
+void CheckFloatRange(std::string_view batch, const LiteralText& t, const Value& v) {
+    if (t.kind != TokenKind::Float) return;
+    const double* d = std::get_if<double>(&v);
+    if (!d || !std::isinf(*d)) return;
+    // A number's text is a view into the batch: the lines before it are the batch's.
+    const int line = 1 + static_cast<int>(std::count(batch.data(), t.text.data(), '\n'));
+    throw SqlException(168, 15,
+                       "The floating point value '" + std::string(t.text) +
+                           "' is out of the range of computer representation (8 bytes).",
+                       ErrorScope::Batch, line);
 }
 
 }  // namespace
@@ -363,19 +378,23 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     // The shape is read into the session's own, whose buffers are kept from batch to batch; a
     // batch run from within this one (EXEC of a text) comes after it is read.
     BatchShape& shape = shape_;
+    // The values go into the room the last batch left.
+    std::vector<Value> literals = std::move(literalValues_);
+    literals.clear();
     try {
         ReadShape(text, state_.options.quotedIdentifier, shape);
+        literals.reserve(shape.literals.size());
+        for (const LiteralText& t : shape.literals) {
+            literals.push_back(LiteralValue(t.kind, t.text));
+            CheckFloatRange(text, t, literals.back());
+        }
     } catch (const SqlException& e) {
+        literalValues_ = std::move(literals);
         out.items.push_back(MessageItem(e.ToMessage(1)));
         state_.lastError = e.Number();
         return out;
     }
     if (state_.options.quotedIdentifier) shape.key += "\x04Q";
-    // The values go into the room the last batch left.
-    std::vector<Value> literals = std::move(literalValues_);
-    literals.clear();
-    literals.reserve(shape.literals.size());
-    for (const LiteralText& t : shape.literals) literals.push_back(LiteralValue(t.kind, t.text));
     CachedBatch* batch = cache_.Find(shape.key, shape.literals);
     std::unique_ptr<CachedBatch> once;
     if (!batch) {

@@ -56,6 +56,7 @@ public:
     // BindContext
     std::shared_ptr<const TableInfo> ResolveTable(const sqlserver::ObjectName& name) override;
     std::shared_ptr<const TableInfo> ResolveTarget(const sqlserver::ObjectName& name) override;
+    void RequireRead(const TableInfo& table) override { RequireRight(table, Right::Select); }
     const SqlType* VariableType(const std::string& name) const override;
     const SessionOptions& Options() const override { return state_.options; }
     SqlType LiteralTypeOf(const Expr& literal) const override {

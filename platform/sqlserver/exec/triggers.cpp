@@ -224,10 +224,8 @@ DmlTarget& RoutineRunner::TargetOf(const Stmt& s, DmlTarget& fresh) {
             for (const auto& src : *from)
                 if (!src.derived && name->database.empty() &&
                     CatalogKey(src.alias) == CatalogKey(name->name))
-                    table = names_.ResolveTable(src.table);
-        if (!table)
-            table = s.kind == StmtKind::Insert ? names_.ResolveTarget(*name)
-                                               : names_.ResolveTable(*name);
+                    table = names_.ResolveTarget(src.table);
+        if (!table) table = names_.ResolveTarget(*name);
     } catch (const SqlException&) {
         // The statement itself reports the name it cannot find.
     }

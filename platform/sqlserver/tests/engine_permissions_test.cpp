@@ -168,6 +168,61 @@ TEST_F(EnginePermissions, AnInsertNeedsTheRightToReadOnlyWhatItReads) {
               "database 'zw0001', owner 'dbo'.\n");
 }
 
+// An UPDATE or DELETE writes its table and reads it only where it reads its columns (WHERE, a
+// join condition, a SET's value): only then it needs the right to read it, as a SELECT would.
+TEST_F(EnginePermissions, AnUpdateOrDeleteNeedsTheRightToReadOnlyWhereItReadsColumns) {
+    Ok("use zw0001 insert card values (2, 'two') insert card values (3, 'three') "
+       "insert Reports values (7, 'report') "
+       "exec('create trigger tr_card on card for update, delete as "
+       "update Reports set name = convert(varchar(10), (select count(*) from deleted))') "
+       "grant update, delete on card to op grant select on Reports to op");
+    auto op = As("op");
+    for (const Case& c : std::initializer_list<Case>{
+             {"update card set v = 'x'", 0},
+             {"declare @v varchar(10) select @v = 'y' update card set v = @v", 0},
+             {"update card set v = 'z' from card", 0},
+             {"update card set v = 'x' from card, Reports where Reports.k = 7", 0},
+             {"update card set v = 'x' where k = 1", 229},
+             {"update card set v = v + 'x'", 229},
+             {"declare @v varchar(10) update card set @v = v", 229},
+             {"update card set v = 'x' from card join Reports on card.k = Reports.k", 229},
+             {"update card set v = name from Reports where Reports.k = card.k", 229},
+             {"update c set v = 'x' from card c where c.k = 1", 229},
+             {"update card set v = (select max(v) from card)", 229},
+             {"update card set v = 'x' where exists (select * from Reports r where r.k = card.k)",
+              229},
+             {"update Reports set name = 'x'", 229},
+             {"delete card where k = 1", 229},
+             {"delete card from card join Reports on card.k = Reports.k", 229},
+             {"delete card from Reports where Reports.k = card.k", 229},
+             {"delete Reports", 229},
+         })
+        EXPECT_EQ(FirstError(*op, c.batch), c.error) << c.batch;
+    EXPECT_EQ(Scalar("select count(*) from zw0001..card where v = 'x'"), "4");
+    EXPECT_EQ(Scalar("select name from zw0001..Reports"), "4") << "the trigger read deleted";
+    EXPECT_EQ(IsqlText(op->Execute("update card set v = 'x' where k = 1")),
+              "Msg 229, Level 14, State 1, Line 1\nSELECT permission denied on object 'card', "
+              "database 'zw0001', owner 'dbo'.\n");
+    EXPECT_EQ(IsqlText(op->Execute("delete card where k = 1")),
+              "Msg 229, Level 14, State 1, Line 1\nSELECT permission denied on object 'card', "
+              "database 'zw0001', owner 'dbo'.\n");
+
+    // The right to write is checked first, when the statement runs; a change of rights reaches
+    // a statement the session has run before.
+    Ok("use zw0001 deny update on card to op");
+    EXPECT_EQ(IsqlText(op->Execute("update card set v = 'x' where k = 1")),
+              "Msg 229, Level 14, State 1, Line 1\nUPDATE permission denied on object 'card', "
+              "database 'zw0001', owner 'dbo'.\n");
+    Ok("use zw0001 revoke update on card from op grant update, select on card to op");
+    EXPECT_EQ(FirstError(*op, "update card set v = v + 'w' where k = 1"), 0);
+    EXPECT_EQ(FirstError(*op, "delete card where k = 1"), 0);
+    EXPECT_EQ(Scalar("select count(*) from zw0001..card"), "3");
+    Ok("use zw0001 revoke select on card from op");
+    EXPECT_EQ(FirstError(*op, "delete card where k = 1"), 229);
+    EXPECT_EQ(FirstError(*op, "delete card"), 0);
+    EXPECT_EQ(Scalar("select count(*) from zw0001..card"), "0");
+}
+
 // The login the application server runs under: it owns its databases and has every right in
 // them, and no more than any login outside them.
 TEST_F(EnginePermissions, ADatabasesOwnerIsItsDboAndNoAdministrator) {
