@@ -43,12 +43,37 @@ bool ReadShortDecimal(std::string_view text, double& d) {
 
 // A float literal beyond the range of a double refuses its batch, as a syntax error does, so
 // that none of it runs; one too small for a double is 0.
-void CheckFloatRange(std::string_view batch, const LiteralText& t, const Value& v) {
-    if (t.kind != TokenKind::Float) return;
+// The digits a number literal's precision counts: those after its leading zeros.
+std::size_t Precision(std::string_view number) {
+    std::size_t digits = 0;
+    bool leading = true;
+    for (const char c : number) {
+        if (c == '.') {
+            leading = false;
+        } else if (c != '0' || !leading) {
+            leading = false;
+            ++digits;
+        }
+    }
+    return digits;
+}
+
+// A number literal the server cannot hold refuses its batch: a float beyond a double's range,
+// an integer or decimal of more than 38 digits.
+void CheckNumberRange(std::string_view batch, const LiteralText& t, const Value& v) {
+    const bool exact = t.kind == TokenKind::Integer || t.kind == TokenKind::Decimal;
     const double* d = std::get_if<double>(&v);
-    if (!d || !std::isinf(*d)) return;
+    if (exact ? t.text.size() <= 38 || Precision(t.text) <= 38
+              : t.kind != TokenKind::Float || !d || !std::isinf(*d))
+        return;
     // A number's text is a view into the batch: the lines before it are the batch's.
     const int line = 1 + static_cast<int>(std::count(batch.data(), t.text.data(), '\n'));
+    if (exact)
+        throw SqlException(1007, 15,
+                           "The number '" + std::string(t.text) +
+                               "' is out of the range for numeric representation (maximum "
+                               "precision 38).",
+                           ErrorScope::Batch, line);
     throw SqlException(168, 15,
                        "The floating point value '" + std::string(t.text) +
                            "' is out of the range of computer representation (8 bytes).",
@@ -386,7 +411,7 @@ BatchResult SessionImpl::Execute(std::string_view text) {
         literals.reserve(shape.literals.size());
         for (const LiteralText& t : shape.literals) {
             literals.push_back(LiteralValue(t.kind, t.text));
-            CheckFloatRange(text, t, literals.back());
+            CheckNumberRange(text, t, literals.back());
         }
     } catch (const SqlException& e) {
         literalValues_ = std::move(literals);
