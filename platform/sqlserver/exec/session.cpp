@@ -364,7 +364,7 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     // batch run from within this one (EXEC of a text) comes after it is read.
     BatchShape& shape = shape_;
     try {
-        ReadShape(text, state_.options.quotedIdentifier, shape);
+        shapeReader_.Read(text, state_.options.quotedIdentifier, shape);
     } catch (const SqlException& e) {
         out.items.push_back(MessageItem(e.ToMessage(1)));
         state_.lastError = e.Number();
