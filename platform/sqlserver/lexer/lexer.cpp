@@ -667,12 +667,11 @@ bool IsValidText(std::string_view s) {
     return ValidText(s, bad);
 }
 
-TokenKind ReadLiteralAt(std::string_view s, std::size_t& i, std::string& buffer,
+TokenKind ReadLiteralAt(std::string_view s, std::size_t& i, int& line, std::string& buffer,
                         std::string_view& text) {
     const auto at = [&](std::size_t k) { return k < s.size() ? s[k] : '\0'; };
     const unsigned char c = static_cast<unsigned char>(at(i));
     const char next = at(i + 1);
-    int line = 1;
     switch (kClasses.kind[c]) {
         case CharKind::LetterN:
             if (next != '\'') return TokenKind::End;

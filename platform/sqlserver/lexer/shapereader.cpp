@@ -10,13 +10,13 @@ namespace sqlserver {
 // Why a text read like the last one has the last one's key: the lexer reads the bytes between
 // two literals from the same state as in the last text (the same bytes before, literals of the
 // same kinds and line ends, and a literal ends every SET list and LIKE the same), so it makes
-// the same tokens of them, on the same lines. A token before a literal ends by the literal's
-// first byte only (whether it may go on a name, a number or a quoted text), and every digit
-// ends a token as every other does; from there the lexer reads the literal by the routine
-// ReadLiteralAt reads it with. Only its mark is in the key, and the key holds a literal's text
-// only after LIKE or ESCAPE: that text must be the last one's.
+// the same tokens of them, on the same lines. The token before a literal ends by the literal's
+// first byte only (whether it may go on a name or a number, or close a quoted text or an
+// operator), where any digit does what any other does; from there the lexer reads the literal
+// by the routine ReadLiteralAt reads it with. Only its mark is in the key, and the key holds a
+// literal's text only after LIKE or ESCAPE: that text must be the last one's. The text is valid
+// when its literals are: the bytes between them, cut from a valid text at ASCII bytes, are.
 bool ShapeReader::ReadFromLast(std::string_view s, BatchShape& shape) const {
-    if (!IsValidText(s)) return false;
     shape.literals.clear();
     shape.buffer.clear();
     shape.buffer.reserve(s.size());
@@ -26,22 +26,24 @@ bool ShapeReader::ReadFromLast(std::string_view s, BatchShape& shape) const {
         return s.size() - at >= length &&
                std::memcmp(s.data() + at, text_.data() + from, length) == 0;
     };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
     for (const Literal& l : literals_) {
         if (!sameBytes(l.offset - from) || at + (l.offset - from) >= s.size()) return false;
         at += l.offset - from;
         const char first = s[at], lastFirst = text_[l.offset];
-        auto digit = [](char c) { return c >= '0' && c <= '9'; };
         if (first != lastFirst && !(digit(first) && digit(lastFirst))) return false;
         std::size_t end = at;
+        int lines = 0;
         std::string_view value;
         try {
-            if (ReadLiteralAt(s, end, shape.buffer, value) != l.kind) return false;
+            if (ReadLiteralAt(s, end, lines, shape.buffer, value) != l.kind) return false;
         } catch (const SqlException&) {
             return false;  // an unclosed text: ReadShape raises its error
         }
         const std::string_view bytes = s.substr(at, end - at);
         const char mark = LiteralMark(l.kind, value, l.mark == 'L');
-        if (mark != l.mark || std::count(bytes.begin(), bytes.end(), '\n') != l.lines ||
+        if (mark != l.mark || lines != l.lines ||
+            (l.kind == TokenKind::String && !IsValidText(bytes)) ||
             (mark == 'L' && bytes != std::string_view(text_).substr(l.offset, l.length)))
             return false;
         shape.literals.push_back({l.kind, value});
