@@ -249,19 +249,22 @@ void SkipBlockComment(std::string_view s, std::size_t& i, int& line, int startLi
 }
 
 // Reads a quoted text or name from just past its opening quote to its `close`, a doubled close
-// standing for one; moves `i` past it and counts the lines it spans. The value is a view into
+// standing for one; moves `at` past it and counts the lines it spans. The value is a view into
 // `s` when no close was doubled, else into `buffer`, which the caller has reserved the size of
-// `s` for (so that the views into it stay valid).
-std::string_view ReadQuoted(std::string_view s, std::size_t& i, char close, int& line,
+// `s` for (so that the views into it stay valid). The place and the lines are counted in
+// locals: a caller's through its references would be stored at every byte.
+std::string_view ReadQuoted(std::string_view s, std::size_t& at, char close, int& line,
                             int startLine, std::string& buffer) {
     const std::size_t n = s.size();
-    const std::size_t from = i;
+    const std::size_t from = at;
+    std::size_t i = at;
+    int ends = 0;                            // the line ends met
     std::size_t run = i;                     // where the text not yet copied starts
     std::size_t copied = std::string::npos;  // where in `buffer` the value starts, once copied
     for (; i < n; ++i) {
         // Most texts are short: a byte at a time beats a search for the close.
         const char c = s[i];
-        line += c == '\n';
+        ends += c == '\n';
         if (c != close) continue;
         if (i + 1 < n && s[i + 1] == close) {
             if (copied == std::string::npos) copied = buffer.size();
@@ -269,9 +272,10 @@ std::string_view ReadQuoted(std::string_view s, std::size_t& i, char close, int&
             run = ++i + 1;
             continue;
         }
-        ++i;
-        if (copied == std::string::npos) return s.substr(from, i - 1 - from);
-        buffer.append(s.substr(run, i - 1 - run));
+        at = i + 1;
+        line += ends;
+        if (copied == std::string::npos) return s.substr(from, i - from);
+        buffer.append(s.substr(run, i - run));
         return std::string_view(buffer).substr(copied);
     }
     std::string value(s.substr(from));
@@ -286,8 +290,9 @@ std::string_view ReadQuoted(std::string_view s, std::size_t& i, char close, int&
 
 // Reads a number from its first digit (or point) and tells its kind: money after a '$', float
 // with an exponent, decimal with a point.
-TokenKind ReadNumber(std::string_view s, std::size_t& i, bool money) {
+TokenKind ReadNumber(std::string_view s, std::size_t& at, bool money) {
     const std::size_t n = s.size();
+    std::size_t i = at;  // a local, as in ReadQuoted
     bool dot = false, exp = false;
     for (;;) {
         while (i < n && IsDigit(s[i])) ++i;
@@ -306,6 +311,7 @@ TokenKind ReadNumber(std::string_view s, std::size_t& i, bool money) {
             break;
         }
     }
+    at = i;
     return money ? TokenKind::Money
            : exp ? TokenKind::Float
            : dot ? TokenKind::Decimal
@@ -323,10 +329,11 @@ TokenKind ReadNumberText(std::string_view s, std::size_t& i, bool money, std::st
 }
 
 // Reads a binary literal from its "0x"; gives its hex digits.
-std::string_view ReadHex(std::string_view s, std::size_t& i) {
-    i += 2;
-    const std::size_t digits = i;
+std::string_view ReadHex(std::string_view s, std::size_t& at) {
+    const std::size_t digits = at + 2;
+    std::size_t i = digits;  // a local, as in ReadQuoted
     while (i < s.size() && kClasses.hex[static_cast<unsigned char>(s[i])]) ++i;
+    at = i;
     return s.substr(digits, i - digits);
 }
 

@@ -36,8 +36,7 @@ bool IsValidText(std::string_view text);
 // QUOTED_IDENTIFIER is off there); moves `i` past it and adds the line ends it holds to
 // `line`. `text` is a view into `s`, or into `buffer` where quotes were doubled (`buffer`
 // reserved for the size of `s`). End when no literal starts at `i`; an unclosed text raises
-// the lexer's error. A literal's first and last bytes are ASCII; only a text's may hold other
-// bytes.
+// the lexer's error.
 TokenKind ReadLiteralAt(std::string_view s, std::size_t& i, int& line, std::string& buffer,
                         std::string_view& text);
 

@@ -14,9 +14,9 @@ namespace sqlserver {
 // first byte only (whether it may go on a name or a number, or close a quoted text or an
 // operator), where any digit does what any other does; from there the lexer reads the literal
 // by the routine ReadLiteralAt reads it with. Only its mark is in the key, and the key holds a
-// literal's text only after LIKE or ESCAPE: that text must be the last one's. The text is valid
-// when its literals are: the bytes between them, cut from a valid text at ASCII bytes, are.
+// literal's text only after LIKE or ESCAPE: that text must be the last one's.
 bool ShapeReader::ReadFromLast(std::string_view s, BatchShape& shape) const {
+    if (!IsValidText(s)) return false;
     shape.literals.clear();
     shape.buffer.clear();
     shape.buffer.reserve(s.size());
@@ -43,7 +43,6 @@ bool ShapeReader::ReadFromLast(std::string_view s, BatchShape& shape) const {
         const std::string_view bytes = s.substr(at, end - at);
         const char mark = LiteralMark(l.kind, value, l.mark == 'L');
         if (mark != l.mark || lines != l.lines ||
-            (l.kind == TokenKind::String && !IsValidText(bytes)) ||
             (mark == 'L' && bytes != std::string_view(text_).substr(l.offset, l.length)))
             return false;
         shape.literals.push_back({l.kind, value});
