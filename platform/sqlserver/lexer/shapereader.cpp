@@ -40,10 +40,11 @@ bool ShapeReader::ReadFromLast(std::string_view s, BatchShape& shape) const {
         } catch (const SqlException&) {
             return false;  // an unclosed text: ReadShape raises its error
         }
-        const std::string_view bytes = s.substr(at, end - at);
-        const char mark = LiteralMark(l.kind, value, l.mark == 'L');
-        if (mark != l.mark || lines != l.lines ||
-            (mark == 'L' && bytes != std::string_view(text_).substr(l.offset, l.length)))
+        // Only an integer's mark and a text's after LIKE depend on their texts.
+        if (lines != l.lines ||
+            (l.kind == TokenKind::Integer && LiteralMark(l.kind, value, false) != l.mark) ||
+            (l.mark == 'L' &&
+             s.substr(at, end - at) != std::string_view(text_).substr(l.offset, l.length)))
             return false;
         shape.literals.push_back({l.kind, value});
         at = end;
