@@ -407,7 +407,7 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     std::vector<Value> literals = std::move(literalValues_);
     literals.clear();
     try {
-        ReadShape(text, state_.options.quotedIdentifier, shape);
+        shapeReader_.Read(text, state_.options.quotedIdentifier, shape);
         literals.reserve(shape.literals.size());
         for (const LiteralText& t : shape.literals) {
             literals.push_back(LiteralValue(t.kind, t.text));

@@ -26,6 +26,7 @@
 #include "platform/sqlserver/exec/statementrunner.h"
 #include "platform/sqlserver/functions/builtins.h"
 #include "platform/sqlserver/lexer/lexer.h"
+#include "platform/sqlserver/lexer/shapereader.h"
 #include "platform/sqlserver/result.h"
 #include "platform/sqlserver/storage/connection.h"
 #include "platform/sqlserver/translate/translator.h"
@@ -117,6 +118,7 @@ private:
     std::atomic<bool> cancel_{false};
     BatchCache cache_;
     BatchShape shape_;                   // the shape of the batch being read
+    ShapeReader shapeReader_;            // reads it, from the last one's where it can
     std::vector<Value> literalValues_;   // room for the next batch's literals
     std::vector<SqlType> literalTypes_;  // and for their types
     StatementRunner runner_{*this, *this, state_, connection_, cancel_};

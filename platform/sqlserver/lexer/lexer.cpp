@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/sqlserver/errors.h"
+#include "platform/sqlserver/lexer/shapeparts.h"
 
 namespace sqlserver {
 namespace {
@@ -248,19 +249,22 @@ void SkipBlockComment(std::string_view s, std::size_t& i, int& line, int startLi
 }
 
 // Reads a quoted text or name from just past its opening quote to its `close`, a doubled close
-// standing for one; moves `i` past it and counts the lines it spans. The value is a view into
+// standing for one; moves `at` past it and counts the lines it spans. The value is a view into
 // `s` when no close was doubled, else into `buffer`, which the caller has reserved the size of
-// `s` for (so that the views into it stay valid).
-std::string_view ReadQuoted(std::string_view s, std::size_t& i, char close, int& line,
+// `s` for (so that the views into it stay valid). The place and the lines are counted in
+// locals: a caller's through its references would be stored at every byte.
+std::string_view ReadQuoted(std::string_view s, std::size_t& at, char close, int& line,
                             int startLine, std::string& buffer) {
     const std::size_t n = s.size();
-    const std::size_t from = i;
+    const std::size_t from = at;
+    std::size_t i = at;
+    int ends = 0;                            // the line ends met
     std::size_t run = i;                     // where the text not yet copied starts
     std::size_t copied = std::string::npos;  // where in `buffer` the value starts, once copied
     for (; i < n; ++i) {
         // Most texts are short: a byte at a time beats a search for the close.
         const char c = s[i];
-        line += c == '\n';
+        ends += c == '\n';
         if (c != close) continue;
         if (i + 1 < n && s[i + 1] == close) {
             if (copied == std::string::npos) copied = buffer.size();
@@ -268,9 +272,10 @@ std::string_view ReadQuoted(std::string_view s, std::size_t& i, char close, int&
             run = ++i + 1;
             continue;
         }
-        ++i;
-        if (copied == std::string::npos) return s.substr(from, i - 1 - from);
-        buffer.append(s.substr(run, i - 1 - run));
+        at = i + 1;
+        line += ends;
+        if (copied == std::string::npos) return s.substr(from, i - from);
+        buffer.append(s.substr(run, i - run));
         return std::string_view(buffer).substr(copied);
     }
     std::string value(s.substr(from));
@@ -285,8 +290,9 @@ std::string_view ReadQuoted(std::string_view s, std::size_t& i, char close, int&
 
 // Reads a number from its first digit (or point) and tells its kind: money after a '$', float
 // with an exponent, decimal with a point.
-TokenKind ReadNumber(std::string_view s, std::size_t& i, bool money) {
+TokenKind ReadNumber(std::string_view s, std::size_t& at, bool money) {
     const std::size_t n = s.size();
+    std::size_t i = at;  // a local, as in ReadQuoted
     bool dot = false, exp = false;
     for (;;) {
         while (i < n && IsDigit(s[i])) ++i;
@@ -305,10 +311,30 @@ TokenKind ReadNumber(std::string_view s, std::size_t& i, bool money) {
             break;
         }
     }
+    at = i;
     return money ? TokenKind::Money
            : exp ? TokenKind::Float
            : dot ? TokenKind::Decimal
                  : TokenKind::Integer;
+}
+
+// Reads a number from its '$' (money) or its first digit or point, as ReadNumber; `text` its
+// digits.
+TokenKind ReadNumberText(std::string_view s, std::size_t& i, bool money, std::string_view& text) {
+    if (money) ++i;
+    const std::size_t digits = i;
+    const TokenKind kind = ReadNumber(s, i, money);
+    text = s.substr(digits, i - digits);
+    return kind;
+}
+
+// Reads a binary literal from its "0x"; gives its hex digits.
+std::string_view ReadHex(std::string_view s, std::size_t& at) {
+    const std::size_t digits = at + 2;
+    std::size_t i = digits;  // a local, as in ReadQuoted
+    while (i < s.size() && kClasses.hex[static_cast<unsigned char>(s[i])]) ++i;
+    at = i;
+    return s.substr(digits, i - digits);
 }
 
 }  // namespace
@@ -368,12 +394,7 @@ void Scan(std::string_view s, bool quotedIdentifier, std::string& buffer, Emit&&
         t.kind = TokenKind::Operator;
         t.text = s.substr(start, length);
     };
-    auto number = [&](bool money) {
-        if (money) ++i;
-        const std::size_t digits = i;
-        t.kind = ReadNumber(s, i, money);
-        t.text = s.substr(digits, i - digits);
-    };
+    auto number = [&](bool money) { t.kind = ReadNumberText(s, i, money, t.text); };
     // Every token, the end too, leaves by the one call of `emit` below: the compiler writes the
     // caller's work into the loop.
     for (;;) {
@@ -435,10 +456,8 @@ void Scan(std::string_view s, bool quotedIdentifier, std::string& buffer, Emit&&
                 break;
             case CharKind::Zero:
                 if (next == 'x' || next == 'X') {
-                    i += 2;
-                    while (i < n && kClasses.hex[static_cast<unsigned char>(s[i])]) ++i;
                     t.kind = TokenKind::Hex;
-                    t.text = s.substr(start + 2, i - start - 2);
+                    t.text = ReadHex(s, i);
                     break;
                 }
                 number(false);
@@ -490,7 +509,8 @@ public:
         key_.clear();
         Reserve(2 * textSize);  // names and operators of one byte and their marks
     }
-    void Add(const TokenView& t);
+    // Writes the token; gives a literal's mark (LiteralMark), 0 for any other token.
+    char Add(const TokenView& t);
     void Finish() { key_.resize(static_cast<std::size_t>(out_ - key_.data())); }
 
 private:
@@ -549,46 +569,30 @@ bool FitsInt(std::string_view digits) {
     return digits.size() < 10 || (digits.size() == 10 && digits <= "2147483647");
 }
 
-void ShapeWriter::Add(const TokenView& t) {
+char ShapeWriter::Add(const TokenView& t) {
     if (static_cast<std::size_t>(end_ - out_) < t.text.size() + MaxMarks) Reserve(t.text.size());
     const bool afterLike = afterLike_;
     afterLike_ = t.word == Word::Like || t.word == Word::Escape;
-    switch (t.kind) {
-        case TokenKind::String:
-            // A LIKE pattern and its escape keep their text: the translation reads the
-            // pattern's literal prefix as an index range.
-            if (afterLike) {
-                Put('\x01', 'L');
-                PutNumber(t.text.size());
-                Put(':');
-                Put(t.text);
-            } else {
-                Put('\x01', 'S');
-            }
-            break;
-        case TokenKind::Integer:
-            Put('\x01', FitsInt(t.text) ? 'I' : 'N');
-            break;
-        case TokenKind::Decimal:
-            Put('\x1D');  // one byte of its own, no other token's mark
-            break;
-        case TokenKind::Float:
-            Put('\x01', 'F');
-            break;
-        case TokenKind::Hex:
-            Put('\x01', 'H');
-            break;
-        case TokenKind::Money:
-            Put('\x01', 'M');
-            break;
-        case TokenKind::Identifier:
+    const char mark = LiteralMark(t.kind, t.text, afterLike);
+    switch (mark) {
+        case 0:  // a name ('[' before a quoted one), variable or operator
             Put('\x02');
             if (t.quoted) Put('[');
             Put(t.text);
             break;
-        default:
-            Put('\x02');
+        case 'L':
+            // A LIKE pattern and its escape keep their text: the translation reads the
+            // pattern's literal prefix as an index range.
+            Put('\x01', 'L');
+            PutNumber(t.text.size());
+            Put(':');
             Put(t.text);
+            break;
+        case '\x1D':  // a decimal: one byte of its own, no other token's mark
+            Put(mark);
+            break;
+        default:
+            Put('\x01', mark);
             break;
     }
     if (t.line != line_) {
@@ -596,6 +600,22 @@ void ShapeWriter::Add(const TokenView& t) {
         Put('\x03');
         PutNumber(static_cast<std::size_t>(t.line));
     }
+    return mark;
+}
+
+// Reads a batch's shape and hands each literal's token and mark to `literal`.
+template <typename Literal>
+void ReadShapeWith(std::string_view s, bool quotedIdentifier, BatchShape& shape,
+                   Literal&& literal) {
+    shape.literals.clear();
+    ShapeWriter writer(shape.key, s.size());
+    Scan(s, quotedIdentifier, shape.buffer, [&](const TokenView& t) {
+        if (const char mark = writer.Add(t)) {
+            shape.literals.push_back({t.kind, t.text});
+            literal(t, mark);
+        }
+    });
+    writer.Finish();
 }
 
 }  // namespace
@@ -619,13 +639,72 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
 }
 
 void ReadShape(std::string_view s, bool quotedIdentifier, BatchShape& shape) {
-    shape.literals.clear();
-    ShapeWriter writer(shape.key, s.size());
-    Scan(s, quotedIdentifier, shape.buffer, [&](const TokenView& t) {
-        writer.Add(t);
-        if (IsLiteral(t.kind)) shape.literals.push_back({t.kind, t.text});
+    ReadShapeWith(s, quotedIdentifier, shape, [](const TokenView&, char) {});
+}
+
+void ReadShape(std::string_view s, bool quotedIdentifier, BatchShape& shape,
+               std::vector<LiteralSpan>& spans) {
+    spans.clear();
+    ReadShapeWith(s, quotedIdentifier, shape, [&](const TokenView& t, char mark) {
+        spans.push_back({t.offset, t.length, mark});
     });
-    writer.Finish();
+}
+
+char LiteralMark(TokenKind kind, std::string_view text, bool afterLike) {
+    switch (kind) {
+        case TokenKind::String:
+            return afterLike ? 'L' : 'S';
+        case TokenKind::Integer:
+            return FitsInt(text) ? 'I' : 'N';
+        case TokenKind::Decimal:
+            return '\x1D';
+        case TokenKind::Float:
+            return 'F';
+        case TokenKind::Hex:
+            return 'H';
+        case TokenKind::Money:
+            return 'M';
+        default:
+            return 0;
+    }
+}
+
+bool IsValidText(std::string_view s) {
+    std::size_t bad = 0;
+    return ValidText(s, bad);
+}
+
+TokenKind ReadLiteralAt(std::string_view s, std::size_t& i, int& line, std::string& buffer,
+                        std::string_view& text) {
+    const auto at = [&](std::size_t k) { return k < s.size() ? s[k] : '\0'; };
+    const unsigned char c = static_cast<unsigned char>(at(i));
+    const char next = at(i + 1);
+    switch (kClasses.kind[c]) {
+        case CharKind::LetterN:
+            if (next != '\'') return TokenKind::End;
+            i += 2;
+            text = ReadQuoted(s, i, '\'', line, line, buffer);
+            return TokenKind::String;
+        case CharKind::Quote:
+        case CharKind::DoubleQuote:
+            ++i;
+            text = ReadQuoted(s, i, static_cast<char>(c), line, line, buffer);
+            return TokenKind::String;
+        case CharKind::Zero:
+            if (next == 'x' || next == 'X') {
+                text = ReadHex(s, i);
+                return TokenKind::Hex;
+            }
+            return ReadNumberText(s, i, false, text);
+        case CharKind::Digit:
+            return ReadNumberText(s, i, false, text);
+        case CharKind::Dot:
+            return IsDigit(next) ? ReadNumberText(s, i, false, text) : TokenKind::End;
+        case CharKind::Dollar:
+            return IsDigit(next) || next == '.' ? ReadNumberText(s, i, true, text) : TokenKind::End;
+        default:
+            return TokenKind::End;
+    }
 }
 
 }  // namespace sqlserver

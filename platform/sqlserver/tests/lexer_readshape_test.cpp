@@ -1,10 +1,12 @@
 // ReadShape reads a batch's shape (the plan cache's key) and its literals in one pass over the
 // text. It must give exactly what reading the batch's tokens gives: the key written token by
 // token from Tokenize's tokens, the literals in the order of their slots, and the same error
-// for a malformed text.
+// for a malformed text. ShapeReader, reading a text from the last one's shape where only
+// literals differ, must give exactly what ReadShape gives.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,6 +17,7 @@
 
 #include "platform/sqlserver/errors.h"
 #include "platform/sqlserver/lexer/lexer.h"
+#include "platform/sqlserver/lexer/shapereader.h"
 
 namespace sqlserver {
 namespace {
@@ -297,10 +300,8 @@ TEST(ReadShape, KeysLongerThanTheirText) {
     EXPECT_EQ(fast, ByTokens(text, false));
 }
 
-// Texts cut from the conformance cases and spliced, with marks that start or end literals,
-// names and comments dropped in: ReadShape and the tokens must agree on every one, malformed
-// or not.
-TEST(ReadShape, AgreesWithTheTokensOnSplicedTexts) {
+// The conformance cases' files, one after the other.
+std::string ConformanceTexts() {
     std::string corpus;
     for (const auto& entry :
          fs::directory_iterator(fs::path(__FILE__).parent_path() / "conformance"))
@@ -310,6 +311,14 @@ TEST(ReadShape, AgreesWithTheTokensOnSplicedTexts) {
             text << in.rdbuf();
             corpus += text.str();
         }
+    return corpus;
+}
+
+// Texts cut from the conformance cases and spliced, with marks that start or end literals,
+// names and comments dropped in: ReadShape and the tokens must agree on every one, malformed
+// or not.
+TEST(ReadShape, AgreesWithTheTokensOnSplicedTexts) {
+    const std::string corpus = ConformanceTexts();
     ASSERT_GT(corpus.size(), 10000u);
     const std::string marks[] = {"'",
                                  "''",
@@ -360,6 +369,216 @@ TEST(ReadShape, AgreesWithTheTokensOnSplicedTexts) {
     // Both kinds of text were met.
     EXPECT_GT(malformed, Texts / 5);
     EXPECT_LT(malformed, 2 * Texts - Texts / 5);
+}
+
+// ---- ShapeReader ----
+
+Reading ByShapeReader(ShapeReader& reader, std::string_view text, bool quotedIdentifier,
+                      BatchShape& shape) {
+    Reading r;
+    try {
+        reader.Read(text, quotedIdentifier, shape);
+    } catch (const SqlException& e) {
+        r.literals = ErrorText(e);
+        return r;
+    }
+    r.key = shape.key;
+    for (const LiteralText& l : shape.literals) AddLiteral(r.literals, l.kind, l.text);
+    return r;
+}
+
+struct PairCase {
+    const char* what;
+    std::string last, next;
+    bool likeLast;  // the next is read from the last one's shape
+    bool quotedIdentifier = false;
+    bool nextQuotedIdentifier = false;
+};
+
+const PairCase kPairs[] = {
+    {"a card's insert, every literal another",
+     "insert into load0 values ('010100000001', 'D001', 1003.17, 2)",
+     "insert into load0 values ('010100000002', 'D0', 17.5, 123456)", true},
+    {"an integer grows beyond an int", "select 12", "select 2147483648", false},
+    {"an integer beyond an int with leading zeros", "select 2147483648",
+     "select 0000000002147483647", false},
+    {"integers beyond an int of other digits", "select 2147483648", "select 99999999999", true},
+    {"an integer becomes a decimal", "select 12", "select 12.5", false},
+    {"a decimal becomes a float", "select 12.5", "select 1e5", false},
+    {"a float becomes a text", "select 1e5", "select 'x'", false},
+    {"a digit for another", "select 9, 1", "select 0, 05", true},
+    {"an integer becomes binary", "select 5", "select 0x5", false},
+    {"a literal becomes a name", "select 1", "select x", false},
+    {"decimals of other lengths", "select 1.5, .5, 5.", "select 1234.56789, .25, 77.", true},
+    {"floats", "select 1e5, 1.5E-3, 2e+1", "select 7e12, 2.25E-30, 3e+0", true},
+    {"two decimals side by side", "select 1.2.3", "select 4.5.6", true},
+    {"a longer first of two decimals side by side", "select 1.2.3", "select 12.3", false},
+    {"a name after a number", "select $1e5, 1e, 1e+, 0x1Fg, 1and",
+     "select $25e5, 2e, 3e+, 0xABg, 22and", true},
+    {"a number that swallows the name after it", "select 1e+", "select 2e+5", false},
+    {"a number after a name's point", "select a.5", "select a.75", true},
+    {"a name swallows a text's N", "select x'a'", "select xN'a'", false},
+    {"a text gets an N", "select 'a'", "select N'a'", false},
+    {"doubled quotes", "select 'it''s', 2", "select 'a''''b', '''', 3", false},
+    {"doubled quotes, the same literals", "select 'it''s', 2", "select '''''', 3", true},
+    {"a line end more in a text", "select 'ab', 3", "select 'a\nb', 3", false},
+    {"texts of as many lines", "select 'a\nb'\nselect 1", "select 'c\r\nd'\nselect 22", true},
+    {"texts beyond ASCII", "select N'名字', 1", "select N'值''s', 22", true},
+    {"binary", "select 0x1F, 0x", "select 0XABCDEF, 0x12", true},
+    {"money", "select $3, $12.50, -$2", "select $.5, $100, -$0.01", true},
+    {"a LIKE pattern changes", "select 1 where code like '0101%'",
+     "select 1 where code like '0102%'", false},
+    {"a LIKE pattern stays", "select 1 where code like '0101%' and x = 1",
+     "select 1 where code like '0101%' and x = 2", true},
+    {"an escape changes", "select 1 where a like 'a!%' escape '!'",
+     "select 1 where a like 'a!%' escape '#'", false},
+    {"a number after LIKE", "select 1 where a like 1", "select 1 where a like 22", true},
+    {"double quotes as texts", "select \"a\", 'b'", "select \"c\"\"\", 'd'", true},
+    {"double quotes as names", "select \"a\", 'b'", "select \"a\", 'd'", true, true, true},
+    {"quoted identifiers turned on", "select \"a\"", "select \"a\"", false, false, true},
+    {"quoted identifiers turned off", "select \"a\", 'b'", "select \"a\", 'c'", false, true, false},
+    {"quoted identifiers set in the batch", "set quoted_identifier on select \"a\", 'x'",
+     "set quoted_identifier on select \"a\", 'yy'", true},
+    {"a comment holding a quote", "select 1 -- it's\nselect 'x' /* ' */",
+     "select 22 -- it's\nselect 'y' /* ' */", true},
+    {"a comment changes", "/* 'a' */ select 1", "/* 'b' */ select 1", false},
+    {"an unclosed text", "select 'abc', 1", "select 'abc, 1", false},
+    {"an unclosed last text", "select 1, 'a'", "select 1, 'a", false},
+    {"an unclosed text of another line", "select 1, 'a'", "select 1, 'a\n", false},
+    {"a text that is no UTF-8", "select 'a'", "select '\xff'", false},
+    {"a NUL in a text", "select 'a'", std::string("select '\0'", 10), false},
+    {"a text after an error", "select 'abc", "select 'abc'", false},
+    {"a name differs", "select 1 from t", "select 1 from u", false},
+    {"the last text's start", "select 1, 2", "select 1,", false},
+    {"the last text's start, cut in a literal", "select 'abc'", "select 'ab", false},
+    {"the last text and more", "select 1", "select 1, 2", false},
+    {"a literal longer at the end", "select 1", "select 1x", false},
+    {"no literals, the same text", "select @@rowcount", "select @@rowcount", true},
+    {"no literals, another text", "select @@rowcount", "select @@error", false},
+    {"an empty text", "", "", true},
+};
+
+TEST(ShapeReader, GivesWhatReadShapeGivesForEachPair) {
+    ShapeReader reader;
+    BatchShape shape, expected;
+    for (const PairCase& c : kPairs) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ByShapeReader(reader, c.last, c.quotedIdentifier, shape),
+                  ByReadShape(c.last, c.quotedIdentifier, expected));
+        EXPECT_EQ(ByShapeReader(reader, c.next, c.nextQuotedIdentifier, shape),
+                  ByReadShape(c.next, c.nextQuotedIdentifier, expected));
+        EXPECT_EQ(reader.ReadLikeLast(), c.likeLast);
+    }
+}
+
+// The literals' views are into the text read and into the shape's buffer, as ReadShape's.
+TEST(ShapeReader, LiteralsViewTheTextRead) {
+    ShapeReader reader;
+    BatchShape shape;
+    const std::string last = "select 'a''b', 1", next = "select 'c''d', 2";
+    reader.Read(last, false, shape);
+    reader.Read(next, false, shape);
+    ASSERT_TRUE(reader.ReadLikeLast());
+    ASSERT_EQ(shape.literals.size(), 2u);
+    EXPECT_EQ(shape.literals[0].text, "c'd");
+    EXPECT_EQ(shape.literals[1].text.data(), next.data() + 15);
+}
+
+// A random literal of the kind `kind` tells (0 an integer, 1 a decimal, 2 a float, 3 binary, 4
+// money, any other a text), now and then malformed.
+std::string RandomLiteral(std::mt19937& random, std::size_t kind) {
+    auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    auto digits = [&](std::size_t most) {
+        std::string d;
+        for (std::size_t k = below(most + 1); k > 0; --k) d += static_cast<char>('0' + below(10));
+        return d;
+    };
+    switch (kind) {
+        case 0:
+            return digits(12) + "1";
+        case 1:
+            return digits(6) + "." + digits(6);
+        case 2:
+            return digits(3) + "1" + (below(2) ? "." + digits(3) : "") + (below(2) ? "e" : "E") +
+                   (below(3) == 0 ? "-"
+                    : below(2)    ? "+"
+                                  : "") +
+                   digits(3);
+        case 3:
+            return (below(2) ? "0x" : "0X") +
+                   std::string("0123456789abcdefABCDEFg").substr(below(23), below(6));
+        case 4:
+            return "$" + digits(4) + (below(2) ? "." + digits(3) : "1");
+        default: {
+            const char quote = below(4) == 0 ? '"' : '\'';
+            std::string text = below(4) == 0 && quote == '\'' ? "N'" : std::string(1, quote);
+            const std::string pieces[] = {"a",    "0",  " ",  "%",  "\n",   "名",  "''",
+                                          "\"\"", "--", "/*", "e5", "\r\n", "\xff"};
+            for (std::size_t k = below(6); k > 0; --k) {
+                std::string piece = pieces[below(std::size(pieces))];
+                // Line ends and bytes that are no UTF-8 seldom.
+                if ((piece == "\xff" || piece.back() == '\n') && below(8)) continue;
+                text += piece;
+            }
+            if (below(16)) text += quote;  // unclosed now and then
+            return text;
+        }
+    }
+}
+
+// RandomLiteral's number of a literal's kind.
+std::size_t KindNumber(TokenKind kind) {
+    const TokenKind kinds[] = {TokenKind::Integer, TokenKind::Decimal, TokenKind::Float,
+                               TokenKind::Hex, TokenKind::Money};
+    return static_cast<std::size_t>(std::find(std::begin(kinds), std::end(kinds), kind) -
+                                    std::begin(kinds));
+}
+
+// Pairs of texts cut from the conformance cases, the second the first with literals of random
+// kinds and values in place of some of its own, and now and then a byte changed elsewhere: the
+// reader must give ReadShape's key, literals and errors for both, and read many a second text
+// from the first one's shape.
+TEST(ShapeReader, AgreesWithReadShapeOnTextsWithOtherLiterals) {
+    const std::string corpus = ConformanceTexts();
+    ASSERT_GT(corpus.size(), 10000u);
+    std::mt19937 random(2525);
+    auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    ShapeReader reader;
+    BatchShape shape, expected;
+    constexpr int Pairs = 20000;
+    int likeLast = 0, errors = 0;
+    for (int k = 0; k < Pairs; ++k) {
+        const bool quotedIdentifier = below(4) == 0;
+        // From a line's start, mostly, and at most a few lines.
+        std::size_t from = below(corpus.size());
+        if (below(4)) from = corpus.find('\n', from) + 1;
+        const std::string last = corpus.substr(std::min(from, corpus.size()), below(400));
+        std::vector<Token> tokens;
+        try {
+            tokens = Tokenize(last, quotedIdentifier);
+        } catch (const SqlException&) {
+        }
+        std::string next = last;
+        for (auto t = tokens.rbegin(); t != tokens.rend(); ++t)
+            if (IsLiteral(t->kind) && below(3))
+                next.replace(t->offset, t->length,
+                             RandomLiteral(random, below(8) ? KindNumber(t->kind) : below(8)));
+        if (below(8) == 0 && !next.empty()) next[below(next.size())] = "x1' \n.-"[below(7)];
+        ASSERT_EQ(ByShapeReader(reader, last, quotedIdentifier, shape),
+                  ByReadShape(last, quotedIdentifier, expected))
+            << last;
+        Reading fast = ByShapeReader(reader, next, quotedIdentifier, shape);
+        ASSERT_EQ(fast, ByReadShape(next, quotedIdentifier, expected))
+            << "quoted identifiers " << quotedIdentifier << ", last text:\n"
+            << last << "\nnext:\n"
+            << next;
+        likeLast += reader.ReadLikeLast();
+        errors += fast.literals.rfind("error ", 0) == 0;
+    }
+    // Both ways of reading were taken, and malformed texts met.
+    EXPECT_GT(likeLast, Pairs / 10);
+    EXPECT_LT(likeLast, Pairs - Pairs / 10);
+    EXPECT_GT(errors, Pairs / 50);
 }
 
 }  // namespace
