@@ -66,12 +66,13 @@ std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
     return cp;
 }
 
-// The collation key of one character: ASCII folded to upper case, then GBK double-byte codes
-// (full-width letters folded too), then what GBK lacks in code point order.
+// The collation key of an ASCII character: folded to upper case.
 inline std::uint32_t AsciiKey(std::uint32_t c) {
     return (c >= 'a' && c <= 'z') ? c - 32 : c;
 }
 
+// The collation key of one character: ASCII folded to upper case, then GBK double-byte codes
+// (full-width letters folded too), then what GBK lacks in code point order.
 std::uint32_t Key(std::uint32_t cp) {
     if (cp < 0x80) return AsciiKey(cp);
     std::uint16_t g = Table()[cp];

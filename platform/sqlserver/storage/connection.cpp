@@ -87,6 +87,13 @@ void Statement::Reset() {
 void Statement::Bind(int number, const Value& v) {
     if (number < 1 || static_cast<std::size_t>(number) >= slots_.size())
         Fail(connection_.db_, SQLITE_RANGE);
+    // A short text is kept in the statement's room, which the storage reads in place instead
+    // of taking a copy of its own.
+    if (const auto* s = std::get_if<std::string>(&v); s && s->size() <= kKeptText) {
+        Kept(number).assign(*s);
+        BindKept(number);
+        return;
+    }
     for (int index : slots_[number]) BindSlot(index, v);
 }
 
@@ -104,17 +111,8 @@ void Statement::BindSlot(int index, const Value& v) {
             break;
         case 3: {
             const auto& s = std::get<std::string>(v);
-            if (s.size() > kKeptText) {
-                rc = sqlite3_bind_text(stmt_, index, s.data(), static_cast<int>(s.size()),
-                                       SQLITE_TRANSIENT);
-                break;
-            }
-            // A short text is kept here, in room that lasts from one use to the next, and
-            // the storage reads it in place instead of taking a copy of its own.
-            std::string& kept = Held(index);
-            kept.assign(s);
-            rc = sqlite3_bind_text(stmt_, index, kept.data(), static_cast<int>(kept.size()),
-                                   SQLITE_STATIC);
+            rc = sqlite3_bind_text(stmt_, index, s.data(), static_cast<int>(s.size()),
+                                   SQLITE_TRANSIENT);
             break;
         }
         case 4: {
@@ -127,18 +125,12 @@ void Statement::BindSlot(int index, const Value& v) {
     if (rc != SQLITE_OK) Fail(connection_.db_, rc);
 }
 
-std::string& Statement::Held(int index) {
-    // Sized once: a resize would move the texts the storage points into.
-    if (held_.empty())
-        held_.resize(static_cast<std::size_t>(sqlite3_bind_parameter_count(stmt_)) + 1);
-    return held_[static_cast<std::size_t>(index)];
-}
-
 std::string& Statement::Kept(int number) {
-    if (number < 1 || static_cast<std::size_t>(number) >= slots_.size() ||
-        slots_[static_cast<std::size_t>(number)].empty())
+    if (number < 1 || static_cast<std::size_t>(number) >= slots_.size())
         Fail(connection_.db_, SQLITE_RANGE);
-    return Held(slots_[static_cast<std::size_t>(number)].front());
+    // Sized once: a resize would move the texts the storage points into.
+    if (kept_.empty()) kept_.resize(slots_.size());
+    return kept_[static_cast<std::size_t>(number)];
 }
 
 void Statement::BindKept(int number) {

@@ -71,12 +71,11 @@ public:
 
 private:
     void BindSlot(int index, const Value& value);
-    std::string& Held(int index);
 
     Connection& connection_;
     sqlite3_stmt* stmt_;
     std::vector<std::vector<int>> slots_;
-    std::vector<std::string> held_;  // by the storage's parameter index
+    std::vector<std::string> kept_;  // by parameter number
     bool stepped_ = false;           // since it was made or last reset
 };
 
