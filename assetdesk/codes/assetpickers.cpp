@@ -1,7 +1,7 @@
 #include "assetdesk/codes/assetpickers.h"
 
-#include "assetdesk/shell/dmclientpub.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/dmclientpub.h"
+#include "assetdesk/session/session.h"
 #include "common/pickers/formselectbm.h"
 #include "common/pickers/formtreeselectdm.h"
 #include "common/pickers/formtreeselectrydw.h"

@@ -1,7 +1,7 @@
 #include "assetdesk/codes/codelistprint.h"
 
-#include "assetdesk/shell/datamoduleconnect.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/session.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/vcl/controls.h"
 

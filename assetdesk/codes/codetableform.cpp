@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "assetdesk/shell/datamoduleconnect.h"
-#include "assetdesk/shell/dmclientpub.h"
-#include "assetdesk/shell/operationlog.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/dmclientpub.h"
+#include "assetdesk/session/operationlog.h"
+#include "assetdesk/session/session.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"

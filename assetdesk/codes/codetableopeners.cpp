@@ -9,7 +9,7 @@
 #include "assetdesk/codes/formzjdy.h"
 #include "assetdesk/codes/formzclb.h"
 #include "assetdesk/codes/formzjfs.h"
-#include "assetdesk/shell/openers.h"
+#include "assetdesk/session/openers.h"
 
 namespace assetdesk {
 

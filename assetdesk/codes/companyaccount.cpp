@@ -1,7 +1,7 @@
 #include "assetdesk/codes/companyaccount.h"
 
-#include "assetdesk/shell/dmclientpub.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/dmclientpub.h"
+#include "assetdesk/session/session.h"
 #include "platform/base/strutils.h"
 
 namespace assetdesk {

@@ -1,6 +1,6 @@
 #include "assetdesk/codes/departmenttree.h"
 
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/session.h"
 
 namespace assetdesk {
 

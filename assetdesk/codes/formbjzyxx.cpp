@@ -5,9 +5,9 @@
 
 #include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/codes/formjlbm.h"
-#include "assetdesk/shell/datamoduleconnect.h"
-#include "assetdesk/shell/operationlog.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/operationlog.h"
+#include "assetdesk/session/session.h"
 #include "common/pickers/formtreeselectdm.h"
 #include "common/print/dbffieldname.h"
 #include "common/session/datamodulepubvexo.h"

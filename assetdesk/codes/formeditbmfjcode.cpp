@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "assetdesk/shell/datamoduleconnect.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/session.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"

@@ -1,7 +1,7 @@
 #include "assetdesk/codes/formsyzk.h"
 
 #include "assetdesk/codes/codesinuse.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/session.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 

@@ -1,8 +1,8 @@
 #include "assetdesk/codes/formzclb.h"
 
 #include "assetdesk/codes/codesinuse.h"
-#include "assetdesk/shell/dmclientpub.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/dmclientpub.h"
+#include "assetdesk/session/session.h"
 #include "platform/base/conversions.h"
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"

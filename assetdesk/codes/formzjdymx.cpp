@@ -4,9 +4,9 @@
 
 #include "assetdesk/codes/depreciationitems.h"
 #include "assetdesk/codes/formulacheck.h"
-#include "assetdesk/shell/datamoduleconnect.h"
-#include "assetdesk/shell/dmclientpub.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/dmclientpub.h"
+#include "assetdesk/session/session.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"

@@ -1,15 +1,14 @@
 #include "assetdesk/desk/deskunits.h"
 
 #include "assetdesk/codes/assetpickers.h"
-#include "assetdesk/shell/datamoduleconnect.h"
-#include "assetdesk/shell/fatexts.h"
-#include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/openers.h"
-#include "assetdesk/shell/operationlog.h"
-#include "assetdesk/shell/session.h"
-#include "assetdesk/shell/sysoptions.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/fatexts.h"
+#include "assetdesk/session/openers.h"
+#include "assetdesk/session/operationlog.h"
+#include "assetdesk/session/session.h"
+#include "assetdesk/session/sysoptions.h"
 #include "common/desk/deskhost.h"
-#include "common/desk/deskopeners.h"
+#include "common/deskopeners/deskopeners.h"
 #include "common/session/glparams.h"
 #include "platform/vcl/forms.h"
 
@@ -17,8 +16,9 @@ namespace assetdesk {
 
 namespace {
 
-TMainForm* MainWindow() {
-    return dynamic_cast<TMainForm*>(vcl::Application->MainForm());
+TDeskFrame& Frame() {
+    static TDeskFrame frame;
+    return frame;
 }
 
 common::TDeskOptions ReadDeskOptions() {
@@ -52,18 +52,14 @@ void WriteDeskOptions(const common::TDeskOptions& options) {
 void CompanyChosen(const std::string& code, const std::string& name) {
     Session().GszCompanyCode = code;
     common::GLParams().CompanyCode = code;
-    if (TMainForm* main = MainWindow()) {
-        main->MenuItem("NKPAll").SetEnabled(true);
-        main->MenuItem("N4").SetEnabled(true);
-        main->SetCompanyPanel(name);
-    }
+    if (Frame().CompanyChosen) Frame().CompanyChosen(name);
 }
 
 void FillDeskHost() {
     const TAssetSession& s = Session();
     common::TDeskHost& host = common::DeskHost();
     host.Connection = &TDataModuleConnect::Instance().Connection();
-    host.MainForm = MainWindow();
+    host.MainForm = Frame().Form ? Frame().Form() : nullptr;
     host.OperatorID = s.GOperator.ID;
     host.OperatorName = s.GOperator.Name;
     host.Station = GetStationName();
@@ -80,15 +76,16 @@ void FillDeskHost() {
     host.PinyinInitials = [](const std::string& name) { return PinyinInitials(name); };
     host.ReadOptions = ReadDeskOptions;
     host.WriteOptions = WriteDeskOptions;
-    host.ToolBarVisible = [] { return MainWindow() && MainWindow()->Speedbar->Visible(); };
+    host.ToolBarVisible = [] { return Frame().ToolBarVisible && Frame().ToolBarVisible(); };
     host.SetToolBarVisible = [](bool visible) {
-        if (TMainForm* main = MainWindow()) main->Speedbar->SetVisible(visible);
+        if (Frame().SetToolBarVisible) Frame().SetToolBarVisible(visible);
     };
 }
 
 }  // namespace
 
-void RegisterDeskUnitOpeners() {
+void RegisterDeskUnitOpeners(TDeskFrame frame) {
+    Frame() = std::move(frame);
     common::RegisterDeskOpeners([](const std::string& name, std::function<void()> opener) {
         RegisterOpener(name, [opener] {
             FillDeskHost();

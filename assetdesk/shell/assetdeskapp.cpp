@@ -5,13 +5,40 @@
 #include "assetdesk/shell/formdesk.h"
 #include "assetdesk/shell/formlogin.h"
 #include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/session.h"
 #include "assetdesk/shell/shellopeners.h"
-#include "assetdesk/shell/sysoptions.h"
+#include "assetdesk/session/sysoptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 
 namespace assetdesk {
+
+namespace {
+
+TMainForm* MainWindow() {
+    return dynamic_cast<TMainForm*>(vcl::Application->MainForm());
+}
+
+// The desk units see the main window through this frame: it is looked up at each call, so a
+// test's main window serves as the program's does.
+TDeskFrame MainWindowDeskFrame() {
+    TDeskFrame frame;
+    frame.Form = []() -> vcl::TForm* { return MainWindow(); };
+    frame.CompanyChosen = [](const std::string& name) {
+        if (TMainForm* main = MainWindow()) {
+            main->MenuItem("NKPAll").SetEnabled(true);
+            main->MenuItem("N4").SetEnabled(true);
+            main->SetCompanyPanel(name);
+        }
+    };
+    frame.ToolBarVisible = [] { return MainWindow() && MainWindow()->Speedbar->Visible(); };
+    frame.SetToolBarVisible = [](bool visible) {
+        if (TMainForm* main = MainWindow()) main->Speedbar->SetVisible(visible);
+    };
+    return frame;
+}
+
+}  // namespace
 
 TAssetDeskApp::TAssetDeskApp() = default;
 
@@ -34,7 +61,7 @@ bool TAssetDeskApp::Start() {
     }
     RegisterCodeTableOpeners();
     RegisterShellOpeners();
-    RegisterDeskUnitOpeners();
+    RegisterDeskUnitOpeners(MainWindowDeskFrame());
     mainForm_ = new TMainForm(vcl::Application);
     vcl::Application->SetMainForm(mainForm_);
     new TFormDesk(mainForm_);

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "assetdesk/shell/datamoduleconnect.h"
-#include "assetdesk/shell/dmclientassetdesk.h"
-#include "assetdesk/shell/dmclientbrel.h"
-#include "assetdesk/shell/dmclientgart.h"
-#include "assetdesk/shell/dmclientpub.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/dmclientassetdesk.h"
+#include "assetdesk/session/dmclientbrel.h"
+#include "assetdesk/session/dmclientgart.h"
+#include "assetdesk/session/dmclientpub.h"
 #include "common/session/datamodulepubvexo.h"
 
 namespace assetdesk {

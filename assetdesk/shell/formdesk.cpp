@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/session.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "assetdesk/shell/assetsetparameters.h"
+#include "assetdesk/session/assetsetparameters.h"
 #include "assetdesk/shell/formdesk.h"
-#include "assetdesk/shell/functionrights.h"
-#include "assetdesk/shell/linksecurity.h"
+#include "assetdesk/session/functionrights.h"
+#include "assetdesk/session/linksecurity.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/menupasses.h"
-#include "assetdesk/shell/operationlog.h"
-#include "assetdesk/shell/session.h"
-#include "assetdesk/shell/sysoptions.h"
+#include "assetdesk/session/operationlog.h"
+#include "assetdesk/session/session.h"
+#include "assetdesk/session/sysoptions.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/formserverselect.h"
 #include "common/session/gllookup.h"
@@ -376,7 +376,9 @@ void TFormLogin::FillSession() {
         // The general-ledger forms run on the values they had.
     }
     std::string failure;
-    if (!LoadAssetSetParameters(mainForm_, failure)) {
+    const bool loaded = LoadAssetSetParameters(failure);
+    if (mainForm_) mainForm_->ShowSessionPanels();
+    if (!loaded) {
         Error("读取账套参数出错，不能注册：" + failure);
         return;
     }

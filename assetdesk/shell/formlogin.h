@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "assetdesk/shell/datamoduleconnect.h"
+#include "assetdesk/session/datamoduleconnect.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/comctrls.h"

@@ -4,7 +4,7 @@
 
 #include "assetdesk/shell/formdesk.h"
 #include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/session.h"
 
 namespace assetdesk {
 

@@ -1,8 +1,8 @@
 #include "assetdesk/shell/shellopeners.h"
 
-#include "assetdesk/shell/formkpdatacheck.h"
-#include "assetdesk/shell/formupdaterevise.h"
-#include "assetdesk/shell/openers.h"
+#include "assetdesk/checks/formkpdatacheck.h"
+#include "assetdesk/checks/formupdaterevise.h"
+#include "assetdesk/session/openers.h"
 #include "assetdesk/shell/userreportsopener.h"
 
 namespace assetdesk {

@@ -1,8 +1,8 @@
 #include "assetdesk/shell/userreportsopener.h"
 
-#include "assetdesk/shell/openers.h"
-#include "assetdesk/shell/session.h"
-#include "assetdesk/shell/sysoptions.h"
+#include "assetdesk/session/openers.h"
+#include "assetdesk/session/session.h"
+#include "assetdesk/session/sysoptions.h"
 #include "common/print/reportlogin.h"
 #include "common/print/sdreport.h"
 #include "platform/vcl/forms.h"

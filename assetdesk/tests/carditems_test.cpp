@@ -6,7 +6,7 @@
 
 #include "assetdesk/codes/formkpxm.h"
 #include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/session.h"
 #include "assetdeskfixture.h"
 #include "common/print/wpagelist.h"
 #include "common/print/wpreviewfrm.h"

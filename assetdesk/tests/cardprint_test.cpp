@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "assetdesk/shell/cardprint.h"
-#include "assetdesk/shell/formjsreport.h"
+#include "assetdesk/cardstyles/cardprint.h"
+#include "assetdesk/checks/formjsreport.h"
 #include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/session.h"
 #include "assetdeskfixture.h"
 #include "common/print/wpagelist.h"
 #include "common/print/wpreviewfrm.h"

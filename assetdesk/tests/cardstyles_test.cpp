@@ -8,9 +8,9 @@
 
 #include "assetdesk/codes/formkpys.h"
 #include "assetdesk/codes/formkpyslb.h"
-#include "assetdesk/shell/cardlayout.h"
+#include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/session.h"
 #include "assetdeskfixture.h"
 #include "platform/base/paths.h"
 #include "platform/base/strutils.h"

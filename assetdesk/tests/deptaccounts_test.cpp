@@ -5,8 +5,8 @@
 
 #include "assetdesk/codes/formbmdykm.h"
 #include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/openers.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/openers.h"
+#include "assetdesk/session/session.h"
 #include "assetdeskfixture.h"
 #include "platform/vcl/dialogs.h"
 #include "printedpages.h"

@@ -5,8 +5,8 @@
 
 #include "assetdesk/shell/formdesk.h"
 #include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/session.h"
-#include "assetdesk/shell/sysoptions.h"
+#include "assetdesk/session/session.h"
+#include "assetdesk/session/sysoptions.h"
 #include "assetdeskfixture.h"
 
 namespace assetdesk::testing {

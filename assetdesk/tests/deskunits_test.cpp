@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 #include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/openers.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/openers.h"
+#include "assetdesk/session/session.h"
 #include "assetdeskfixture.h"
 
 #include "common/company/formbjgs.h"

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/operationlog.h"
-#include "assetdesk/shell/session.h"
-#include "assetdesk/shell/sysoptions.h"
+#include "assetdesk/session/operationlog.h"
+#include "assetdesk/session/session.h"
+#include "assetdesk/session/sysoptions.h"
 #include "assetdeskfixture.h"
 #include "common/session/formserverselect.h"
 #include "platform/base/datetime.h"

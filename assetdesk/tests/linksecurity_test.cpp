@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "acctserver/listenersetup.h"
-#include "assetdesk/shell/linksecurity.h"
-#include "assetdesk/shell/session.h"
-#include "assetdesk/shell/sysoptions.h"
+#include "assetdesk/session/linksecurity.h"
+#include "assetdesk/session/session.h"
+#include "assetdesk/session/sysoptions.h"
 #include "assetdeskfixture.h"
 #include "platform/multitier/tlscontext.h"
 #include "platform/multitier/trustedservers.h"

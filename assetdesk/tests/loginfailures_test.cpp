@@ -5,8 +5,8 @@
 
 #include "acctserver/loginguard.h"
 #include "assetdesk/shell/formlogin.h"
-#include "assetdesk/shell/session.h"
-#include "assetdesk/shell/sysoptions.h"
+#include "assetdesk/session/session.h"
+#include "assetdesk/session/sysoptions.h"
 #include "assetdeskfixture.h"
 #include "platform/base/datetime.h"
 #include "platform/data/clientdataset.h"

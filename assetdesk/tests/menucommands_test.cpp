@@ -5,9 +5,9 @@
 #include <set>
 
 #include "assetdesk/shell/formdesk.h"
-#include "assetdesk/shell/functionrights.h"
+#include "assetdesk/session/functionrights.h"
 #include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/session.h"
 #include "assetdeskfixture.h"
 #include "platform/base/strutils.h"
 

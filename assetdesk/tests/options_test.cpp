@@ -3,9 +3,9 @@
 
 #include "assetdesk/codes/formmainoption.h"
 #include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/openers.h"
-#include "assetdesk/shell/session.h"
-#include "assetdesk/shell/sysoptions.h"
+#include "assetdesk/session/openers.h"
+#include "assetdesk/session/session.h"
+#include "assetdesk/session/sysoptions.h"
 #include "assetdeskfixture.h"
 #include "platform/vcl/dialogs.h"
 

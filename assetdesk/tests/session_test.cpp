@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "assetdesk/shell/functionrights.h"
-#include "assetdesk/shell/session.h"
-#include "assetdesk/shell/sysoptions.h"
+#include "assetdesk/session/functionrights.h"
+#include "assetdesk/session/session.h"
+#include "assetdesk/session/sysoptions.h"
 #include "platform/base/inifile.h"
 #include "testsupport/tempfolder.h"
 

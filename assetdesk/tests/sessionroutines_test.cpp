@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "assetdesk/shell/codetreefill.h"
-#include "assetdesk/shell/dmclientpub.h"
-#include "assetdesk/shell/facodes.h"
-#include "assetdesk/shell/falookups.h"
-#include "assetdesk/shell/fatexts.h"
+#include "assetdesk/session/codetreefill.h"
+#include "assetdesk/session/dmclientpub.h"
+#include "assetdesk/session/facodes.h"
+#include "assetdesk/session/falookups.h"
+#include "assetdesk/session/fatexts.h"
 #include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/session.h"
 #include "assetdeskfixture.h"
 
 namespace assetdesk::testing {

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "assetdesk/shell/aboutbox.h"
-#include "assetdesk/shell/formkpdatacheck.h"
-#include "assetdesk/shell/formupdaterevise.h"
+#include "assetdesk/checks/formkpdatacheck.h"
+#include "assetdesk/checks/formupdaterevise.h"
 #include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/session.h"
 #include "assetdeskfixture.h"
 #include "platform/base/strutils.h"
 #include "platform/win/process.h"

@@ -9,7 +9,7 @@
 
 #include "assetdesk/shell/assetdeskapp.h"
 #include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/sysoptions.h"
+#include "assetdesk/session/sysoptions.h"
 #include "assetdesk/tests/assetdeskfixture.h"
 #include "common/print/formzdyzb.h"
 #include "common/print/reportlogin.h"

@@ -10,7 +10,7 @@
 #include "assetdesk/shell/assetdeskapp.h"
 #include "assetdesk/shell/formlogin.h"
 #include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/session.h"
 #include "assetdeskfixture.h"
 #include "platform/base/datetime.h"
 #include "platform/vcl/forms.h"

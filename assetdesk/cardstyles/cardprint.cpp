@@ -1,12 +1,12 @@
-#include "assetdesk/shell/cardprint.h"
+#include "assetdesk/cardstyles/cardprint.h"
 
 #include <algorithm>
 #include <map>
 #include <vector>
 
 #include "assetdesk/cards/changekinds.h"
-#include "assetdesk/shell/dmclientpub.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/dmclientpub.h"
+#include "assetdesk/session/session.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"

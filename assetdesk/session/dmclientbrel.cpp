@@ -1,4 +1,4 @@
-#include "assetdesk/shell/dmclientbrel.h"
+#include "assetdesk/session/dmclientbrel.h"
 
 #include "common/session/datamodulepubvexo.h"
 

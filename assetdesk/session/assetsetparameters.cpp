@@ -1,9 +1,8 @@
-#include "assetdesk/shell/assetsetparameters.h"
+#include "assetdesk/session/assetsetparameters.h"
 
-#include "assetdesk/shell/dmclientpub.h"
-#include "assetdesk/shell/falookups.h"
-#include "assetdesk/shell/mainform.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/dmclientpub.h"
+#include "assetdesk/session/falookups.h"
+#include "assetdesk/session/session.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/gbk.h"
@@ -87,7 +86,7 @@ void ReadAssetRow(const data::TDataSet& row, TAssetSession& s) {
 
 }  // namespace
 
-bool LoadAssetSetParameters(TMainForm* mainForm, std::string& message) {
+bool LoadAssetSetParameters(std::string& message) {
     TAssetSession& s = Session();
     s.GblMusic = s.GblSound = s.GblSoundNum = s.GblSoundHint = false;
     s.GblVoiceInput = s.GblVoiceInputOn = false;
@@ -112,7 +111,6 @@ bool LoadAssetSetParameters(TMainForm* mainForm, std::string& message) {
     } catch (const base::Exception& e) {
         message = e.Message();
     }
-    if (mainForm) mainForm->ShowSessionPanels();
     return loaded;
 }
 

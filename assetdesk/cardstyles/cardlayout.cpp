@@ -1,7 +1,7 @@
-#include "assetdesk/shell/cardlayout.h"
+#include "assetdesk/cardstyles/cardlayout.h"
 
-#include "assetdesk/shell/dmclientpub.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/dmclientpub.h"
+#include "assetdesk/session/session.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 

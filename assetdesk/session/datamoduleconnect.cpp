@@ -1,6 +1,6 @@
-#include "assetdesk/shell/datamoduleconnect.h"
+#include "assetdesk/session/datamoduleconnect.h"
 
-#include "assetdesk/shell/linksecurity.h"
+#include "assetdesk/session/linksecurity.h"
 #include "platform/base/exceptions.h"
 
 namespace assetdesk {

@@ -1,6 +1,6 @@
-#include "assetdesk/shell/operationlog.h"
+#include "assetdesk/session/operationlog.h"
 
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/session.h"
 #include "common/messagebox.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glparams.h"

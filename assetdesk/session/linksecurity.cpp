@@ -1,10 +1,10 @@
-#include "assetdesk/shell/linksecurity.h"
+#include "assetdesk/session/linksecurity.h"
 
 #include <chrono>
 #include <optional>
 
 #include "platform/base/secretbox.h"
-#include "assetdesk/shell/sysoptions.h"
+#include "assetdesk/session/sysoptions.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/multitier/socket.h"

@@ -1,4 +1,4 @@
-#include "assetdesk/shell/dmclientpub.h"
+#include "assetdesk/session/dmclientpub.h"
 
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/exceptions.h"

@@ -1,7 +1,7 @@
-#include "assetdesk/shell/facodes.h"
+#include "assetdesk/session/facodes.h"
 
-#include "assetdesk/shell/dmclientpub.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/dmclientpub.h"
+#include "assetdesk/session/session.h"
 #include "common/session/coderules.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/exceptions.h"

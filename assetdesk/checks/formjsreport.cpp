@@ -1,4 +1,4 @@
-#include "assetdesk/shell/formjsreport.h"
+#include "assetdesk/checks/formjsreport.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "assetdesk/shell/sysoptions.h"
+#include "assetdesk/session/sysoptions.h"
 
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/session.h"
 #include "platform/base/gbk.h"
 #include "platform/base/inifile.h"
 #include "platform/base/paths.h"

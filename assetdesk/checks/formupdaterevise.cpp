@@ -1,8 +1,8 @@
-#include "assetdesk/shell/formupdaterevise.h"
+#include "assetdesk/checks/formupdaterevise.h"
 
-#include "assetdesk/shell/assetsetparameters.h"
-#include "assetdesk/shell/datamoduleconnect.h"
-#include "assetdesk/shell/openers.h"
+#include "assetdesk/session/assetsetparameters.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/openers.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/exceptions.h"
 #include "platform/vcl/dialogs.h"

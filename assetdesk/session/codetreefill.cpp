@@ -1,4 +1,4 @@
-#include "assetdesk/shell/codetreefill.h"
+#include "assetdesk/session/codetreefill.h"
 
 #include <vector>
 

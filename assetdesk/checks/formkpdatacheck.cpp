@@ -1,4 +1,4 @@
-#include "assetdesk/shell/formkpdatacheck.h"
+#include "assetdesk/checks/formkpdatacheck.h"
 
 namespace assetdesk {
 

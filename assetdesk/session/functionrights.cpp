@@ -1,9 +1,9 @@
-#include "assetdesk/shell/functionrights.h"
+#include "assetdesk/session/functionrights.h"
 
 #include <array>
 
-#include "assetdesk/shell/dmclientpub.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/dmclientpub.h"
+#include "assetdesk/session/session.h"
 #include "common/session/datamodulepubvexo.h"
 
 namespace assetdesk {

@@ -1,4 +1,4 @@
-#include "assetdesk/shell/dmclientassetdesk.h"
+#include "assetdesk/session/dmclientassetdesk.h"
 
 #include "common/session/datamodulepubvexo.h"
 

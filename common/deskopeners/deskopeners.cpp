@@ -1,4 +1,4 @@
-#include "common/desk/deskopeners.h"
+#include "common/deskopeners/deskopeners.h"
 
 #include "common/company/formjlgs.h"
 #include "common/mail/formquick.h"

@@ -1,4 +1,4 @@
-#include "assetdesk/shell/dmclientgart.h"
+#include "assetdesk/session/dmclientgart.h"
 
 #include "common/session/datamodulepubvexo.h"
 

@@ -1,9 +1,9 @@
-#include "assetdesk/shell/openers.h"
+#include "assetdesk/session/openers.h"
 
 #include <map>
 #include <vector>
 
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/session.h"
 #include "platform/vcl/dialogs.h"
 
 namespace assetdesk {

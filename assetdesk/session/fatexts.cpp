@@ -1,4 +1,4 @@
-#include "assetdesk/shell/fatexts.h"
+#include "assetdesk/session/fatexts.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/session.h"
 
 namespace assetdesk {
 
