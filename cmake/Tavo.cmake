@@ -28,6 +28,9 @@ function(tavo_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} testsupport GTest::gtest GTest::gmock)
+  # The tests' own files (cases, goldens) by an absolute path: __FILE__ is relative to the build
+  # folder where the compiler cache rewrites paths, and a test runs in a folder of its own.
+  target_compile_definitions(${name} PRIVATE TAVO_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
   # A test that hangs fails after ten minutes instead of holding up the whole run.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)

@@ -205,7 +205,14 @@ void TSocket::StartTls(const TTlsContext& context, Deadline deadline) {
     for (;;) {
         ERR_clear_error();
         int rc = context.IsServer() ? SSL_accept(ssl_) : SSL_connect(ssl_);
-        if (rc == 1) return;
+        if (rc == 1) {
+            // A pre-shared key's handshake resumes from the key; one that did not is another
+            // peer's, which may have read nothing yet and is left at once.
+            if (context.UsesPresharedKey() && !SSL_session_reused(ssl_))
+                throw ESocketError("The encrypted link could not be set up: the peer does not "
+                                   "hold the link's fixed key");
+            return;
+        }
         int error = SSL_get_error(ssl_, rc);
         bool waited = false;
         if (error == SSL_ERROR_WANT_READ)

@@ -111,10 +111,14 @@ TTlsContext::TTlsContext(bool server, std::string key) : server_(server), key_(s
     SSL_CTX_set_mode(ctx_, SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
     SSL_CTX_set_app_data(ctx_, this);
     if (!key_.empty()) {
-        if (server)
+        if (server) {
             SSL_CTX_set_psk_server_callback(ctx_, &TTlsContext::ServerKey);
-        else
+        } else {
             SSL_CTX_set_psk_client_callback(ctx_, &TTlsContext::ClientKey);
+            // A server that knows the key needs no certificate: one shown instead ends the
+            // handshake before the client sends anything.
+            SSL_CTX_set_verify(ctx_, SSL_VERIFY_PEER, [](int, X509_STORE_CTX*) { return 0; });
+        }
     } else if (!server) {
         // The certificate signs itself; the client checks its fingerprint after the handshake.
         SSL_CTX_set_verify(ctx_, SSL_VERIFY_NONE, nullptr);

@@ -28,6 +28,9 @@ public:
     bool IsServer() const { return server_; }
     // Whether the peer shows a certificate to check (a client of a certificate server).
     bool ChecksCertificate() const { return !server_ && key_.empty(); }
+    // Whether the link must be keyed by the pre-shared key: a handshake that used anything else
+    // (a server showing a certificate instead) is refused before a byte is sent over it.
+    bool UsesPresharedKey() const { return !key_.empty(); }
     ssl_ctx_st* Handle() const { return ctx_; }
 
 private:

@@ -37,7 +37,7 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-const fs::path kGolden = fs::path(__FILE__).parent_path() / "golden";
+const fs::path kGolden = fs::path(TAVO_TESTS_DIR) / "golden";
 
 // A report of three assets: a locked order column, 编号, 名称 (one empty), a hidden 备注,
 // 原值 (money), 数量 (three decimals), 购入日期; a title, a normal text, the closing line's

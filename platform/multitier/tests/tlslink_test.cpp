@@ -182,6 +182,37 @@ TEST_F(TlsLinkTest, APresharedKeyLinksOnlyClientsWithTheSameKey) {
     EXPECT_TRUE(Eventually([&] { return LiveModules == 0; }));
 }
 
+// An impostor with a certificate of its own and no key: the client of a fixed key ends the
+// handshake and the impostor reads none of its messages.
+TEST_F(TlsLinkTest, AClientOfAFixedKeyRefusesAServerWithoutTheKey) {
+    const auto impostorTls = TTlsContext::Server(Certificate("impostor.pem"));
+    TSocket listener = TSocket::Listen("127.0.0.1", 0);
+    std::atomic<long> read{-1};
+    std::thread impostor([&] {
+        TSocket peer = listener.Accept();
+        char buffer[1];
+        try {
+            peer.StartTls(*impostorTls, std::chrono::steady_clock::now() + std::chrono::seconds(5));
+            read = peer.ReadExact(buffer, 1,
+                                  std::chrono::steady_clock::now() + std::chrono::seconds(5))
+                       ? 1
+                       : 0;
+        } catch (const ESocketError&) {
+            read = 0;
+        }
+    });
+    try {
+        Client(TTlsContext::PresharedKey(false, "固定的密钥 of the site"), listener.LocalPort())
+            ->Open();
+        ADD_FAILURE() << "a server without the key was used";
+    } catch (const ESocketError& e) {
+        EXPECT_THAT(e.Message(), HasSubstr("The encrypted link could not be set up"));
+    }
+    impostor.join();
+    EXPECT_EQ(read.load(), 0) << "the impostor read the client's message";
+    EXPECT_TRUE(asked.empty()) << "no certificate is offered for trust";
+}
+
 TEST_F(TlsLinkTest, APlainLinkListensOnLoopbackOnly) {
     server.SetAddress("0.0.0.0");
     try {

@@ -26,6 +26,10 @@ public:
     virtual ServerImpl& Server() = 0;
     // Whether the login has every right in the database: sysadmin, its owner or in db_owner.
     virtual bool OwnsDatabase(const std::string& database) = 0;
+    // Whether every module (procedure, trigger) the running statement is inside of is owned by
+    // a sysadmin login: a module owned by anyone else acts for the server in nothing (logins,
+    // server roles, devices, databases), whoever runs it.
+    virtual bool ModulesOwnedBySysadmin() = 0;
 
     // The running batch: its output, @@ERROR and @@ROWCOUNT, its variables and expressions.
     virtual void Emit(ResultItem item) = 0;

@@ -67,7 +67,7 @@ void AdminCommands::Rows(std::vector<Column> columns, std::vector<std::vector<Va
 }
 
 bool AdminCommands::IsSysadmin() {
-    return sqlserver::IsSysadmin(s_.Storage(), s_.LoginName());
+    return sqlserver::IsSysadmin(s_.Storage(), s_.LoginName()) && s_.ModulesOwnedBySysadmin();
 }
 
 void AdminCommands::RequireOwner() {

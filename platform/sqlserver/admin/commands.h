@@ -76,6 +76,7 @@ private:
     void Password(const std::vector<Value>& a);
     void AddLogin(const std::vector<Value>& a);
     void DropLogin(const std::vector<Value>& a);
+    void ServerRoleMember(const std::vector<Value>& a, bool add);
     void AddUser(const std::vector<Value>& a);
     void AddDumpDevice(const std::vector<Value>& a);
     void DropDevice(const std::vector<Value>& a);

@@ -57,10 +57,11 @@ void AdminCommands::DiskInit(const AdminStmt& st) {
 }
 
 void AdminCommands::CreateDatabase(const AdminStmt& st) {
-    if (!IsSysadmin() &&
-        Query("SELECT 1 FROM master.syslogins WHERE name = ?1 COLLATE SS AND dbcreator <> 0",
-              {s_.LoginName()})
-            .empty())
+    if (!s_.ModulesOwnedBySysadmin() ||
+        (!IsSysadmin() &&
+         Query("SELECT 1 FROM master.syslogins WHERE name = ?1 COLLATE SS AND dbcreator <> 0",
+               {s_.LoginName()})
+             .empty()))
         throw SqlException(262, 16, "CREATE DATABASE permission denied in database 'master'.");
     DatabaseStmt create(StmtKind::CreateDatabase, st.line);
     create.name = st.names[0];

@@ -141,6 +141,12 @@ void ThrowStatementPermission(const std::string& statement, const std::string& d
     throw SqlException(262, 14, statement + " permission denied in database '" + database + "'.");
 }
 
+void ThrowSystemCatalogWrite() {
+    throw SqlException(259, 16,
+                       "Ad hoc updates to system catalogs are not enabled. The system "
+                       "administrator must reconfigure the server to allow this.");
+}
+
 void ThrowNoDatabaseUser(const std::string& login, const std::string& database) {
     throw SqlException(
         916, 14, "Server user '" + login + "' is not a valid user in database '" + database + "'.");

@@ -17,8 +17,14 @@
 //   or the roles db_datareader, db_datawriter, db_denydatareader and db_denydatawriter. A denial
 //   outweighs a grant. Writing a table needs reading it too.
 // - master's login table is read by sysadmin logins only.
-// - Statements inside a procedure or a trigger are not checked again: the routines are the
-//   owner's, and whoever may run one may do what it does.
+// - A statement inside a procedure or a trigger passes unchecked on the objects of the database
+//   that keeps the module: they and the module are one owner's (its dbo's), and whoever may run
+//   the module may do what it does with them. On any other database's objects, and in a text
+//   run by EXEC, it is checked as the caller's own. A module whose database's owner is no
+//   sysadmin acts for the server in nothing (logins, server roles, devices, databases), even
+//   when a sysadmin runs it or fires it.
+// - master's system tables are written by the server's own procedures (sp_addlogin, ...) only:
+//   an INSERT, UPDATE or DELETE of one, or a definition over one, is refused whoever asks.
 //
 // Grants and role memberships live in each database's sysprotects and sysmembers, which the
 // first GRANT or sp_addrolemember makes; a database without them has neither.
@@ -61,6 +67,8 @@ void EnsurePermissionTables(Connection& connection, const std::string& schema);
                                         const std::string& database);
 [[noreturn]] void ThrowStatementPermission(const std::string& statement,
                                            const std::string& database);
+// master's system tables are written by the server's own procedures only, never by a statement.
+[[noreturn]] void ThrowSystemCatalogWrite();
 [[noreturn]] void ThrowNoDatabaseUser(const std::string& login, const std::string& database);
 
 }  // namespace sqlserver

@@ -103,6 +103,12 @@ bool AdminCommands::RunSystemProcedure(const ExecuteStmt& st) {
          {{"@loginame", "@passwd", "@defdb", "@deflanguage", "@sid", "@encryptopt"},
           &AdminCommands::AddLogin}},
         {"sp_droplogin", {{"@loginame"}, &AdminCommands::DropLogin}},
+        {"sp_addsrvrolemember",
+         {{"@loginame", "@rolename"},
+          [](AdminCommands& c, const std::vector<Value>& a) { c.ServerRoleMember(a, true); }}},
+        {"sp_dropsrvrolemember",
+         {{"@loginame", "@rolename"},
+          [](AdminCommands& c, const std::vector<Value>& a) { c.ServerRoleMember(a, false); }}},
         {"sp_adduser", {{"@loginame", "@name_in_db", "@grpname"}, &AdminCommands::AddUser}},
         {"sp_addrolemember", {{"@rolename", "@membername"}, &AdminCommands::AddRoleMember}},
         {"sp_droprolemember", {{"@rolename", "@membername"}, &AdminCommands::DropRoleMember}},
@@ -394,6 +400,27 @@ void AdminCommands::DropLogin(const std::vector<Value>& a) {
         throw SqlException(15007, 16, "The login '" + login + "' does not exist.");
     Write("DELETE FROM master.syslogins WHERE name = ?1 COLLATE SS", {login});
     Info("Login dropped.");
+}
+
+// A fixed server role is a column of the login's row.
+void AdminCommands::ServerRoleMember(const std::vector<Value>& a, bool add) {
+    RequireSysadmin();
+    const std::string login = TextOf(a[0]), role = Lower(Trim(TextOf(a[1])));
+    static const char* const roles[] = {"sysadmin",   "securityadmin", "serveradmin", "setupadmin",
+                                        "processadmin", "diskadmin",   "dbcreator"};
+    const char* column = nullptr;
+    for (const char* r : roles)
+        if (role == r) column = r;
+    if (!column)
+        throw SqlException(15402, 16, "'" + TextOf(a[1]) + "' is not a fixed server role.");
+    auto rows = Query("SELECT name FROM master.syslogins WHERE name = ?1 COLLATE SS", {login});
+    if (rows.empty()) throw SqlException(15007, 16, "The login '" + login + "' does not exist.");
+    if (!add && CatalogKey(login) == "sa")
+        throw SqlException(15405, 16, "Cannot use the reserved user or role name 'sa'.");
+    Write(std::string("UPDATE master.syslogins SET ") + column + " = ?1, updatedate = ?2 WHERE name = ?3",
+          {std::int64_t{add ? 1 : 0}, CurrentDateTimeText(), rows[0][0]});
+    Info("'" + TextOf(rows[0][0]) + "' " + (add ? "added to" : "dropped from") + " role '" +
+         column + "'.");
 }
 
 void AdminCommands::AddUser(const std::vector<Value>& a) {

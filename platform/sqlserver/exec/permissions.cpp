@@ -117,12 +117,30 @@ bool SessionImpl::OwnsDatabase(const std::string& database) {
     return RightsIn(catalog.Name(), catalog.Schema()).dbo;
 }
 
-bool SessionImpl::Checked() const {
-    return state_.nestLevel == 0;
+bool SessionImpl::Chained(const std::string& database) const {
+    return !state_.modules.empty() && !state_.modules.back().empty() &&
+           CatalogKey(state_.modules.back()) == CatalogKey(database);
+}
+
+bool SessionImpl::ModulesOwnedBySysadmin() {
+    for (const std::string& home : state_.modules) {
+        if (home.empty()) continue;
+        // Every login is dbo of tempdb: a module kept there may be anyone's.
+        if (CatalogKey(home) == "tempdb") return false;
+        auto owner = connection_.Rows(
+            "SELECT l.sysadmin FROM master.sysdatabases d JOIN master.syslogins l ON l.sid = d.sid "
+            "WHERE d.name = ?1 COLLATE SS",
+            {home});
+        if (owner.empty() || IntegerOf(owner[0][0]) == 0) return false;
+    }
+    return true;
 }
 
 void SessionImpl::RequireRight(const TableInfo& table, Right right) {
-    if (!Checked() || TemporarySchema(table.schema)) return;
+    if (TemporarySchema(table.schema)) return;
+    if (right != Right::Select && table.schema == "master" && table.type == "S")
+        ThrowSystemCatalogWrite();
+    if (Chained(table.database)) return;
     const DatabaseRights& rights = RightsIn(table.database, table.schema);
     const bool logins = table.schema == "master" && CatalogKey(table.name) == "syslogins";
     if (logins ? !rights.dbo
@@ -131,14 +149,13 @@ void SessionImpl::RequireRight(const TableInfo& table, Right right) {
 }
 
 void SessionImpl::RequireExecuteRight(DatabaseCatalog& catalog, int id, const std::string& name) {
-    if (!Checked()) return;
+    if (Chained(catalog.Name())) return;
     if (!Allows(connection_, catalog.Schema(), RightsIn(catalog.Name(), catalog.Schema()), id,
                 false, Right::Execute))
         ThrowObjectPermission(Right::Execute, name, catalog.Name());
 }
 
 void SessionImpl::RequireDefinitionRight(const Stmt& s) {
-    if (!Checked()) return;
     std::vector<const ObjectName*> names;
     const char* words = DefinitionWords(s.kind);
     if (s.kind == StmtKind::Select) {
@@ -152,6 +169,10 @@ void SessionImpl::RequireDefinitionRight(const Stmt& s) {
     for (const ObjectName* name : names) {
         DatabaseCatalog& catalog = CatalogFor(*name);
         if (TemporarySchema(catalog.Schema())) continue;
+        if (catalog.Schema() == "master")
+            if (auto table = catalog.FindTable(name->name); table && table->type == "S")
+                ThrowSystemCatalogWrite();
+        if (Chained(catalog.Name())) continue;
         if (!RightsIn(catalog.Name(), catalog.Schema()).ddl)
             ThrowStatementPermission(words, catalog.Name());
     }

@@ -291,7 +291,7 @@ Flow RoutineRunner::ExecReturn(const SimpleStmt& s) {
 }
 
 Flow RoutineRunner::RunRoutine(Routine& routine, const std::string& database,
-                               const std::function<void()>& enter,
+                               const std::string& home, const std::function<void()>& enter,
                                const std::function<void()>& exit) {
     if (state_.nestLevel >= kMaxNesting)
         throw SqlException(217, 16,
@@ -313,8 +313,10 @@ Flow RoutineRunner::RunRoutine(Routine& routine, const std::string& database,
     const std::string caller = state_.database;
     state_.database = database;
     ++state_.nestLevel;
+    state_.modules.push_back(home);
     runner_.SetCurrent(&run);
     auto leave = [&] {
+        state_.modules.pop_back();
         state_.database = caller;
         if (state_.options.ansiNulls != options.ansiNulls ||
             state_.options.concatNullYieldsNull != options.concatNullYieldsNull ||
@@ -456,7 +458,7 @@ std::optional<std::int64_t> RoutineRunner::InvokeProcedure(const sqlserver::Obje
     std::vector<Value> results(proc.parameters.size());
     const auto countBefore = state_.tranCount;
     Flow flow = RunRoutine(
-        *routine, system ? state_.database : cat.Name(),
+        *routine, system ? state_.database : cat.Name(), cat.Name(),
         [&] {
             for (std::size_t k = 0; k < proc.parameters.size(); ++k) {
                 const ProcedureParameter& p = proc.parameters[k];

@@ -38,7 +38,8 @@ public:
     // How many definition changes the server's sessions have committed so far.
     virtual long SchemaChanges() const = 0;
     // The login's right to write a table (INSERT, UPDATE, DELETE) or run a procedure: an error
-    // when it has none; the statements of a routine are its owner's and pass unchecked.
+    // when it has none; the statements of a routine pass unchecked on its own database's
+    // objects, which its owner owns too.
     virtual void RequireRight(const TableInfo& table, Right right) = 0;
     // Forgets the rights read before a session changed a grant (and so the plans made under
     // them): what was checked before must then be checked again.
@@ -78,8 +79,9 @@ public:
     std::shared_ptr<Routine> LoadRoutine(const std::string& schema, int id, int number,
                                          const std::string& context = "");
     // Runs a routine in its own database, with variables, # tables, local cursors and SET
-    // options of its own.
-    Flow RunRoutine(Routine& routine, const std::string& database,
+    // options of its own; `home` is the database that keeps it (master for a system procedure
+    // run in the caller's database), whose owner owns it.
+    Flow RunRoutine(Routine& routine, const std::string& database, const std::string& home,
                     const std::function<void()>& enter, const std::function<void()>& exit);
 
     void ExecDml(const Stmt& s);  // INSERT, UPDATE, DELETE and the triggers they fire

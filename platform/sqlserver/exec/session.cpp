@@ -569,6 +569,13 @@ void SessionImpl::ExecExecute(const ExecuteStmt& s) {
     Run* outer = runner_.Current();
     // The # tables the dynamic batch makes are its own and go when it ends.
     const std::int64_t tempMark = routines_.TempTableMark();
+    // The text is checked as the caller's own, also inside a module: no ownership chain runs
+    // through a text made at run time.
+    struct Dynamic {
+        std::vector<std::string>& modules;
+        explicit Dynamic(std::vector<std::string>& m) : modules(m) { modules.emplace_back(); }
+        ~Dynamic() { modules.pop_back(); }
+    } dynamic{state_.modules};
     BatchResult inner = Execute(sql);
     routines_.DropTempTablesSince(tempMark);
     runner_.SetCurrent(outer);

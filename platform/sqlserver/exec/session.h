@@ -138,7 +138,11 @@ private:
     void ForgetChangedRights() override;  // when a session changed a grant since they were read
     // The rights in a database; Msg 916 when the login may not use it.
     const DatabaseRights& RightsIn(const std::string& database, const std::string& schema);
-    bool Checked() const;  // statements of the batch itself, not of a routine it runs
+    // Whether a statement reaching an object of `database` passes unchecked: it belongs to a
+    // module kept there, whose owner (the database's dbo) owns the object too. The batch itself
+    // and a text run by EXEC are checked as the login's own.
+    bool Chained(const std::string& database) const;
+    bool ModulesOwnedBySysadmin() override;
     void RequireRight(const TableInfo& table, Right right) override;
     void RequireExecuteRight(DatabaseCatalog& catalog, int id, const std::string& name) override;
     void RequireDefinitionRight(const Stmt& s);

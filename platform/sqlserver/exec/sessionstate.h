@@ -39,6 +39,10 @@ struct SessionState {
     Value lastIdentity;             // @@IDENTITY
 
     int nestLevel = 0;              // @@NESTLEVEL
+    // The modules (procedures, triggers) the running statement is inside of, innermost last, by
+    // the database each is kept in; "" stands for a text run by EXEC, which is checked as its
+    // caller's own. A statement of a module passes unchecked only on its own database's objects.
+    std::vector<std::string> modules;
     std::int64_t returnStatus = 0;  // RETURN n of the routine that ended last
     std::int64_t fetchStatus = -1;  // @@FETCH_STATUS
     std::int64_t cursorRows = 0;    // @@CURSOR_ROWS

@@ -356,7 +356,7 @@ void RoutineRunner::FireTriggers(const TableInfo& table, TableTriggers& tt, cons
         firings_.push_back(f);
         try {
             RunRoutine(
-                *t.routine, table.database, [] {}, [] {});
+                *t.routine, table.database, table.database, [] {}, [] {});
         } catch (...) {
             firings_.pop_back();
             throw;

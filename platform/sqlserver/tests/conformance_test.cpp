@@ -34,7 +34,7 @@ using sqlserver::testing::SaPassword;
 using sqlserver::testing::ScratchServer;
 
 fs::path ConformanceFolder() {
-    return fs::path(__FILE__).parent_path() / "conformance";
+    return fs::path(TAVO_TESTS_DIR) / "conformance";
 }
 
 struct SqlCase {

@@ -530,7 +530,7 @@ TEST_F(EngineTest, AnAdministrationScriptRoundTripsADatabase) {
     std::filesystem::create_directories(drives / "c" / "backup");
     server_->SetBackupFolders({drives / "c" / "backup"});
     setenv("TAVO_DRIVES_DIR", drives.c_str(), 1);
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "admin_roundtrip.sql");
+    std::ifstream in(std::filesystem::path(TAVO_TESTS_DIR) / "admin_roundtrip.sql");
     std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> outputs;
     for (const auto& batch : SplitBatches(script)) {

@@ -243,12 +243,94 @@ TEST_F(EnginePermissions, ADatabasesOwnerIsItsDboAndNoAdministrator) {
     EXPECT_EQ(FirstError(*As("outsider"), "select * from card"), 0) << "granted by the owner";
 
     // A new database belongs to whoever creates it.
-    Ok("exec sp_addlogin 'creator', 'pw-creator' update master..syslogins set dbcreator = 1 "
-       "where name = 'creator'");
+    Ok("exec sp_addlogin 'creator', 'pw-creator' exec sp_addsrvrolemember 'creator', 'dbcreator'");
     auto creator = As("creator", "master");
     EXPECT_EQ(FirstError(*creator, "create database made"), 0);
     EXPECT_EQ(FirstError(*creator, "use made create table t (k int)"), 0);
     EXPECT_EQ(FirstError(*owner, "use made"), 916);
+}
+
+// A statement of a procedure or trigger passes unchecked only on the objects of the module's own
+// database, which its owner owns as well; on another database's, and in a text run by EXEC, it
+// is checked as the caller's. master's login table is written by no statement, and a module the
+// database's owner made acts for the server in nothing, even when a sysadmin fires it.
+TEST_F(EnginePermissions, AModuleLendsItsOwnersRightsOnlyOnItsOwnDatabase) {
+    Ok("use other create table secret (k int) insert secret values (42)");
+    auto owner = As("owner");
+    Ok("use zw0001 exec('create procedure run @s varchar(300) as exec(@s)') "
+       "grant execute on run to op");
+    for (const char* definition : {
+             "exec('create procedure up as update master..syslogins set sysadmin = 1 "
+             "where name = ''owner''')",
+             "exec('create procedure peek as select * from other..secret')",
+         })
+        EXPECT_EQ(FirstError(*owner, definition), 0) << definition;
+    for (const Case& c : std::initializer_list<Case>{
+             {"exec up", 259},
+             {"update master..syslogins set sysadmin = 1 where name = 'owner'", 259},
+             {"exec peek", 916},
+             {"exec run 'select * from other..secret'", 916},
+             {"exec cards", 0},
+         })
+        EXPECT_EQ(FirstError(*owner, c.batch), c.error) << "owner: " << c.batch;
+
+    // A user who may run a procedure that runs a text runs it with no more than its own rights.
+    auto op = As("op");
+    for (const Case& c : std::initializer_list<Case>{
+             {"exec run 'select * from card'", 229},
+             {"exec run 'insert card values (9, ''nine'')'", 229},
+             {"exec run 'exec cards'", 229},
+             {"exec run 'update master..syslogins set sysadmin = 1 where name = ''op'''", 259},
+             {"exec run 'exec sp_addlogin ''mine'', ''pw'''", 15247},
+             {"exec run 'exec sp_addsrvrolemember ''op'', ''sysadmin'''", 15247},
+             {"exec run 'exec sp_addrolemember ''db_owner'', ''op'''", 15247},
+         })
+        EXPECT_EQ(FirstError(*op, c.batch), c.error) << "op: " << c.batch;
+    EXPECT_EQ(Scalar("select count(*) from zw0001..card"), "1");
+
+    // A trigger the owner plants on its own table, fired by a sysadmin.
+    const std::string device = (folder_ / "backup" / "planted.bak").string();
+    EXPECT_EQ(FirstError(*owner, "exec('create table bait (k int)') "
+                                 "exec('create trigger tr_bait on bait for insert as "
+                                 "exec sp_addlogin ''planted'', ''pw'' "
+                                 "exec sp_addsrvrolemember ''owner'', ''sysadmin'' "
+                                 "exec sp_addumpdevice ''disk'', ''planted'', ''" +
+                                     device +
+                                     "'' "
+                                     "exec(''exec sp_addlogin ''''planted2'''', ''''pw'''''') "
+                                     "exec(''create database planted'') "
+                                     "update master..syslogins set sysadmin = 1 "
+                                     "where name = ''owner'' "
+                                     "insert other..secret values (1)')"),
+              0);
+    std::vector<int> errors;
+    for (const auto& item : session_->Execute("insert zw0001..bait values (1)").items)
+        if (item.kind == ResultItem::Kind::Message && item.message.IsError())
+            errors.push_back(item.message.number);
+    EXPECT_EQ(errors, (std::vector<int>{15247, 15247, 15247, 15247, 262, 259}));
+    EXPECT_EQ(Scalar("select count(*) from master..syslogins where name like 'planted%' or "
+                     "(name = 'owner' and sysadmin <> 0)"),
+              "0");
+    EXPECT_EQ(Scalar("select count(*) from master..sysdevices where name = 'planted'"), "0");
+    EXPECT_EQ(Scalar("select count(*) from master..sysdatabases where name = 'planted'"), "0");
+    EXPECT_EQ(Scalar("select count(*) from other..secret"), "2")
+        << "another database's objects are checked as the caller's, who is sysadmin";
+
+    // A sysadmin's own module in master acts for the server.
+    Ok("use master exec('create procedure mklogin as exec sp_addlogin ''made'', ''pw''') "
+       "exec mklogin");
+    EXPECT_EQ(Scalar("select count(*) from master..syslogins where name = 'made'"), "1");
+    // master's system tables are written by no statement, a sysadmin's included.
+    for (const char* batch : {
+             "update master..syslogins set sysadmin = 1 where name = 'op'",
+             "insert master..sysdevices (name) values ('x')",
+             "delete master..sysdatabases where name = 'other'",
+             "drop table master..syslogins",
+             "truncate table master..sysdevices",
+             "create trigger tr_logins on master..syslogins for update as print 'x'",
+         })
+        EXPECT_EQ(Run(batch).substr(0, 9), "Msg 259, ") << batch;
+    EXPECT_EQ(Scalar("select count(*) from master..sysdatabases where name = 'other'"), "1");
 }
 
 TEST_F(EnginePermissions, OnlyUsersAndOwnersOpenADatabase) {

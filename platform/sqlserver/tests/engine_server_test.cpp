@@ -1,5 +1,6 @@
 #include "platform/sqlserver/tests/engine_fixture.h"
 
+#include "platform/sqlserver/functions/builtins.h"
 #include "platform/sqlserver/storage/connection.h"
 
 #include <fcntl.h>
@@ -142,9 +143,17 @@ TEST_F(EngineServer, SessionsComingAndGoingBreakNoReadsOfOthers) {
 // The login table of a server made by an earlier version, whose hashes the engine made itself,
 // still lets its logins in.
 TEST_F(EngineServer, AHashStoredByAnEarlierVersionStillOpens) {
-    Ok("exec sp_addlogin 'older', 'x' update master..syslogins set password = "
-       "'$argon2id$v=19$m=65536,t=2,p=1$lR8W0jLERaZKVSUC5jGORg$6/"
-       "WpaV0Y29ZsOcH3gQ96uLVKiROVC4VOcnC7/Nk3vSI' where name = 'older'");
+    Ok("exec sp_addlogin 'older', 'x'");
+    {
+        // No statement writes the login table: the earlier version's row is put in place below.
+        Connection master;
+        RegisterBuiltins(master, nullptr);
+        master.Attach((folder_ / "master.db").string(), "master");
+        master.Exec(
+            "UPDATE master.syslogins SET password = "
+            "'$argon2id$v=19$m=65536,t=2,p=1$lR8W0jLERaZKVSUC5jGORg$6/"
+            "WpaV0Y29ZsOcH3gQ96uLVKiROVC4VOcnC7/Nk3vSI' WHERE name = 'older'");
+    }
     EXPECT_NO_THROW(server_->Login("older", "old-secret"));
     EXPECT_THROW(server_->Login("older", "x"), SqlError);
 }

@@ -304,7 +304,7 @@ TEST(ReadShape, KeysLongerThanTheirText) {
 std::string ConformanceTexts() {
     std::string corpus;
     for (const auto& entry :
-         fs::directory_iterator(fs::path(__FILE__).parent_path() / "conformance"))
+         fs::directory_iterator(fs::path(TAVO_TESTS_DIR) / "conformance"))
         if (entry.path().extension() == ".sqltest") {
             std::ifstream in(entry.path());
             std::stringstream text;
