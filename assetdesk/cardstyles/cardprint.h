@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/print/wprinter.h"
+#include "common/print/preview/wprinter.h"
 
 namespace assetdesk {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/controls/thstringgrid.h"
-#include "common/print/formprint.h"
+#include "common/print/engine/formprint.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/controls/thdbgrid.h"
-#include "common/print/formprint.h"
+#include "common/print/engine/formprint.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/printer.h"
 

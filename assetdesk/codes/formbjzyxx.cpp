@@ -9,7 +9,7 @@
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
 #include "common/pickers/formtreeselectdm.h"
-#include "common/print/dbffieldname.h"
+#include "common/print/exports/dbffieldname.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/clock.h"
 #include "platform/base/datetime.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "assetdesk/codes/carditemschema.h"
-#include "common/print/formprint.h"
-#include "common/print/printgridsource.h"
+#include "common/print/engine/formprint.h"
+#include "common/print/engine/printgridsource.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/forms.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/controls/fxpanel.h"
-#include "common/print/wprinter.h"
+#include "common/print/preview/wprinter.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"

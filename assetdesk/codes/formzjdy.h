@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/print/formprint.h"
+#include "common/print/engine/formprint.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/grids.h"

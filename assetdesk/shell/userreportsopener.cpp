@@ -3,8 +3,8 @@
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
-#include "common/print/reportlogin.h"
-#include "common/print/sdreport.h"
+#include "common/print/userreports/reportlogin.h"
+#include "common/print/userreports/sdreport.h"
 #include "platform/vcl/forms.h"
 
 namespace assetdesk {

@@ -8,8 +8,8 @@
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/session/session.h"
 #include "assetdeskfixture.h"
-#include "common/print/wpagelist.h"
-#include "common/print/wpreviewfrm.h"
+#include "common/print/preview/wpagelist.h"
+#include "common/print/preview/wpreviewfrm.h"
 #include "platform/vcl/menus.h"
 
 namespace assetdesk::testing {

@@ -8,7 +8,7 @@
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/session.h"
 #include "assetdeskfixture.h"
-#include "common/print/wpreviewfrm.h"
+#include "common/print/preview/wpreviewfrm.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/printer.h"

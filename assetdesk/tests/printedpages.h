@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "common/print/formprint.h"
-#include "common/print/wpreviewfrm.h"
+#include "common/print/engine/formprint.h"
+#include "common/print/preview/wpreviewfrm.h"
 #include "platform/vcl/printer.h"
 
 namespace assetdesk::testing {

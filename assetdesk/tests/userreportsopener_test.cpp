@@ -11,8 +11,8 @@
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/session/sysoptions.h"
 #include "assetdesk/tests/assetdeskfixture.h"
-#include "common/print/formzdyzb.h"
-#include "common/print/reportlogin.h"
+#include "common/print/userreports/formzdyzb.h"
+#include "common/print/userreports/reportlogin.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
 

@@ -7,7 +7,7 @@
 #include "common/controls/thdbgrid.h"
 #include "common/controls/thfilter.h"
 #include "common/desk/deskhost.h"
-#include "common/print/formprint.h"
+#include "common/print/engine/formprint.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"

@@ -1,4 +1,4 @@
-#include "common/print/expandprint2.h"
+#include "common/print/exports/expandprint2.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "common/controls/gridlayout.h"
 #include "common/controls/thdbgrid.h"
 #include "common/controls/thstringgrid.h"
-#include "common/print/dbffieldname.h"
-#include "common/print/formexpandprint2.h"
+#include "common/print/exports/dbffieldname.h"
+#include "common/print/exports/formexpandprint2.h"
 #include "common/print/tests/printfixture.h"
 #include "platform/base/datetime.h"
 #include "platform/base/gbk.h"

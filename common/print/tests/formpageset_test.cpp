@@ -1,13 +1,13 @@
-#include "common/print/formpageset.h"
+#include "common/print/preview/formpageset.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "common/print/formpause.h"
-#include "common/print/formsetpostion.h"
-#include "common/print/printfolder.h"
-#include "common/print/printscheme.h"
+#include "common/print/preview/formpause.h"
+#include "common/print/engine/formsetpostion.h"
+#include "common/print/records/printfolder.h"
+#include "common/print/engine/printscheme.h"
 #include "common/print/tests/printfixture.h"
 
 namespace common {

@@ -1,4 +1,4 @@
-#include "common/print/formprint.h"
+#include "common/print/engine/formprint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/print/gridprintsources.h"
+#include "common/print/engine/gridprintsources.h"
 
 #include <gtest/gtest.h>
 

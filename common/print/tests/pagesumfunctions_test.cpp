@@ -1,4 +1,4 @@
-#include "common/print/pagesumfunctions.h"
+#include "common/print/engine/pagesumfunctions.h"
 
 #include <gtest/gtest.h>
 

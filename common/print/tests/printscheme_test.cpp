@@ -1,11 +1,11 @@
-#include "common/print/printscheme.h"
+#include "common/print/engine/printscheme.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "common/print/componentstream.h"
-#include "common/print/formprint.h"
+#include "common/print/records/componentstream.h"
+#include "common/print/engine/formprint.h"
 #include "common/print/tests/printfixture.h"
 #include "platform/vcl/stdctrls.h"
 

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/print/binaryrecord.h"
-#include "common/print/formprint.h"
-#include "common/print/gridprintrecord.h"
-#include "common/print/printfolder.h"
-#include "common/print/printsettingsrecord.h"
+#include "common/print/records/binaryrecord.h"
+#include "common/print/engine/formprint.h"
+#include "common/print/records/gridprintrecord.h"
+#include "common/print/records/printfolder.h"
+#include "common/print/records/printsettingsrecord.h"
 #include "common/print/tests/printfixture.h"
-#include "common/print/wprinter.h"
+#include "common/print/preview/wprinter.h"
 
 namespace common {
 namespace {

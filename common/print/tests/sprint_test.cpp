@@ -1,4 +1,4 @@
-#include "common/print/sprint.h"
+#include "common/print/engine/sprint.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include "common/controls/gridcol.h"
 #include "common/controls/gridlayout.h"
 #include "common/controls/thstringgrid.h"
-#include "common/print/printfolder.h"
-#include "common/print/pzprint.h"
-#include "common/print/pzprintrecord.h"
-#include "common/print/sprintrecord.h"
+#include "common/print/records/printfolder.h"
+#include "common/print/engine/pzprint.h"
+#include "common/print/records/pzprintrecord.h"
+#include "common/print/records/sprintrecord.h"
 #include "common/print/tests/printfixture.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/printer.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "common/print/reportlogin.h"
-#include "common/print/userreportconnection.h"
+#include "common/print/userreports/reportlogin.h"
+#include "common/print/userreports/userreportconnection.h"
 #include "testsupport/accountset/tempaccountset.h"
 #include "testsupport/vcl/scripteddialogs.h"
 

@@ -1,15 +1,15 @@
-#include "common/print/wprinter.h"
+#include "common/print/preview/wprinter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
-#include "common/print/componentstream.h"
-#include "common/print/formpause.h"
+#include "common/print/records/componentstream.h"
+#include "common/print/preview/formpause.h"
 #include "common/print/tests/printfixture.h"
-#include "common/print/wpagelist.h"
-#include "common/print/wpreviewfrm.h"
+#include "common/print/preview/wpagelist.h"
+#include "common/print/preview/wpreviewfrm.h"
 #include "platform/base/paths.h"
 
 namespace common {

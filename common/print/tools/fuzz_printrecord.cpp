@@ -12,8 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/print/gridprintrecord.h"
-#include "common/print/printsettingsrecord.h"
+#include "common/print/records/gridprintrecord.h"
+#include "common/print/records/printsettingsrecord.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/print/componentstream.h"
-#include "common/print/formprint.h"
-#include "common/print/printscheme.h"
+#include "common/print/records/componentstream.h"
+#include "common/print/engine/formprint.h"
+#include "common/print/engine/printscheme.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/print/wpagelist.h"
+#include "common/print/preview/wpagelist.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "common/print/formprint.h"
-#include "common/print/wpagelist.h"
-#include "common/print/wpreviewfrm.h"
+#include "common/print/engine/formprint.h"
+#include "common/print/preview/wpagelist.h"
+#include "common/print/preview/wpreviewfrm.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/printer.h"
 

@@ -1,0 +1,125 @@
+#include "common/print/userreports/reportdefinitions.h"
+
+#include "common/print/userreports/reportvalue.h"
+#include "common/print/userreports/userreportconnection.h"
+#include "platform/base/exceptions.h"
+#include "platform/base/strutils.h"
+
+namespace common {
+
+namespace {
+
+std::string Flag(bool on) {
+    return on ? "'1'" : "'0'";
+}
+
+}  // namespace
+
+TReportDefinitions::TReportDefinitions(TUserReportConnection& connection, std::string company,
+                                       std::string system)
+    : connection_(connection), company_(std::move(company)), system_(std::move(system)) {}
+
+std::string TReportDefinitions::Key() const {
+    return "gsdm = " + base::QuotedStr(company_) + " and sysdm = " + base::QuotedStr(system_);
+}
+
+std::optional<TReportHeader> TReportDefinitions::Find(const std::string& name) {
+    const sqlserver::ResultSet rows =
+        connection_.QueryOwn("select zbdm, zbmc, zbpt, Expwhere from Reports where " + Key() +
+                             " and zbmc = " + base::QuotedStr(name));
+    if (rows.rows.empty()) return std::nullopt;
+    const std::vector<sqlserver::Value>& row = rows.rows.front();
+    TReportHeader header;
+    header.Code = ReportInt(row.at(0));
+    header.Name = std::string(base::Trim(ReportText(row.at(1))));
+    header.Title = std::string(base::Trim(ReportText(row.at(2))));
+    header.Condition = std::string(base::Trim(ReportText(row.at(3))));
+    return header;
+}
+
+std::vector<TReportColumn> TReportDefinitions::Columns(int code) {
+    const sqlserver::ResultSet rows = connection_.QueryOwn(
+        "select ColName, Caption, expression, Sort, collect, Bxs, DataTypePro, DataWidth, "
+        "DataDec, Alignment from RepColumns where " +
+        Key() + " and zbdm = " + std::to_string(code) + " order by ColNo");
+    std::vector<TReportColumn> columns;
+    for (const std::vector<sqlserver::Value>& row : rows.rows) {
+        TReportColumn c;
+        c.ColName = std::string(base::Trim(ReportText(row.at(0))));
+        c.Caption = std::string(base::Trim(ReportText(row.at(1))));
+        c.Expression = ReportText(row.at(2));
+        c.Sort = ReportText(row.at(3)) == "1";
+        c.Collect = ReportText(row.at(4)) == "1";
+        c.Hidden = ReportText(row.at(5)) == "1";
+        c.DataTypePro = ReportInt(row.at(6));
+        c.DataWidth = ReportInt(row.at(7));
+        c.DataDec = ReportInt(row.at(8));
+        c.Alignment = ReportInt(row.at(9));
+        columns.push_back(std::move(c));
+    }
+    return columns;
+}
+
+bool TReportDefinitions::NameTaken(const std::string& name, int except) {
+    std::string sql = "select count(*) from Reports where " + Key() +
+                      " and ltrim(rtrim(zbmc)) = " + base::QuotedStr(std::string(base::Trim(name)));
+    if (except > 0) sql += " and zbdm <> " + std::to_string(except);
+    const sqlserver::ResultSet rows = connection_.QueryOwn(sql);
+    return !rows.rows.empty() && ReportInt(rows.rows.front().at(0)) > 0;
+}
+
+int TReportDefinitions::NextCode() {
+    const sqlserver::ResultSet rows =
+        connection_.QueryOwn("select max(zbdm) from Reports where " + Key());
+    return (rows.rows.empty() ? 0 : ReportInt(rows.rows.front().at(0))) + 1;
+}
+
+void TReportDefinitions::Save(bool isNew, const TReportHeader& header,
+                              const std::vector<TReportColumn>& columns) {
+    const std::string code = std::to_string(header.Code);
+    connection_.StartTransaction();
+    try {
+        if (isNew) {
+            connection_.ExecuteOwn(
+                "insert into Reports (gsdm, sysdm, zbdm, zbmc, zbpt, Expwhere) values (" +
+                base::QuotedStr(company_) + ", " + base::QuotedStr(system_) + ", " + code + ", " +
+                base::QuotedStr(header.Name) + ", " + base::QuotedStr(header.Title) + ", " +
+                base::QuotedStr(header.Condition) + ")");
+        } else {
+            connection_.ExecuteOwn("update Reports set zbmc = " + base::QuotedStr(header.Name) +
+                                   ", zbpt = " + base::QuotedStr(header.Title) +
+                                   ", Expwhere = " + base::QuotedStr(header.Condition) + " where " +
+                                   Key() + " and zbdm = " + code);
+            connection_.ExecuteOwn("delete from RepColumns where " + Key() + " and zbdm = " + code);
+        }
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const TReportColumn& c = columns[i];
+            connection_.ExecuteOwn(
+                "insert into RepColumns (sysdm, gsdm, zbdm, ColNo, ColName, Caption, expression, "
+                "Sort, collect, Bxs, xFontName, xFontSize, xFontColor, xFontEffect, DataTypePro, "
+                "DataWidth, DataDec, Alignment) values (" +
+                base::QuotedStr(system_) + ", " + base::QuotedStr(company_) + ", " + code + ", " +
+                std::to_string(i + 1) + ", " + base::QuotedStr(c.ColName) + ", " +
+                base::QuotedStr(c.Caption) + ", " +
+                base::QuotedStr(std::string(base::Trim(c.Expression))) + ", " + Flag(c.Sort) +
+                ", " + Flag(c.Collect) + ", " + Flag(c.Hidden) + ", '', 0, 0, 0, " +
+                std::to_string(c.DataTypePro) + ", " + std::to_string(c.DataWidth) + ", " +
+                std::to_string(c.DataDec) + ", " + std::to_string(c.Alignment) + ")");
+        }
+        connection_.Commit();
+    } catch (...) {
+        try {
+            connection_.Rollback();
+        } catch (const base::Exception&) {
+            // The connection is gone; the server has undone the transaction with it.
+        }
+        throw;
+    }
+}
+
+void TReportDefinitions::Delete(int code) {
+    const std::string where = " where " + Key() + " and zbdm = " + std::to_string(code);
+    connection_.ExecuteOwn("delete from Reports" + where + "\ndelete from RepColumns" + where);
+}
+
+}  // namespace common
