@@ -364,7 +364,7 @@ TEST_F(ScenarioTest, RunCloseRunCloseUndoRunCloseOverThreeMonths) {
     ASSERT_TRUE(CloseThroughAllSteps(closeAgain));
     ExpectDepreciationRows(3);
     ExpectCards(3, 2, true);
-    ExpectMonthlyAmounts(2, {"A15", "A16", "A17", "A18"});
+    ExpectMonthlyAmounts(2);
     EXPECT_EQ(Rows("select gddm, bdlx from FA_Bdd where bddbh>13"),
               std::vector<std::string>{"A30|F"});
 }
