@@ -19,18 +19,6 @@ std::string Trimmed(const data::Variant& value) {
     return std::string(base::Trim(value.AsString()));
 }
 
-// A prefix for LIKE that matches itself only: its wildcard characters bracketed.
-std::string LikeLiteral(const std::string& text) {
-    std::string out;
-    for (char ch : text) {
-        if (ch == '[' || ch == '%' || ch == '_')
-            out += std::string("[") + ch + "]";
-        else
-            out += ch;
-    }
-    return out;
-}
-
 bool IsColumnName(const std::string& name) {
     if (name.empty() || name.size() > 128) return false;
     for (std::size_t i = 0; i < name.size(); ++i) {

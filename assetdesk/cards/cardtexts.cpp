@@ -74,4 +74,15 @@ int MonthsBeforeBusinessMonth(std::string_view date, std::string_view businessDa
     return (IntAt(businessDate, 0, 4) - year) * 12 + IntAt(businessDate, 4, 2) - month;
 }
 
+std::string LikeLiteral(std::string_view text) {
+    std::string out;
+    for (char ch : text) {
+        if (ch == '[' || ch == '%' || ch == '_')
+            out += std::string("[") + ch + "]";
+        else
+            out += ch;
+    }
+    return out;
+}
+
 }  // namespace assetdesk

@@ -1,0 +1,189 @@
+#include "assetdesk/depreciation/batchinputreader.h"
+
+#include <algorithm>
+#include <set>
+
+#include "assetdesk/cards/cardtexts.h"
+#include "platform/base/strutils.h"
+#include "platform/bde/sqltext.h"
+
+namespace assetdesk {
+
+using bde::QuotedStr;
+
+namespace {
+
+double Number(const data::Variant& value) {
+    return value.IsNull() ? 0 : value.AsFloat();
+}
+
+std::string Trimmed(const data::Variant& value) {
+    return value.IsNull() ? std::string() : std::string(base::Trim(value.AsString()));
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// One audited change record of a card, as the kinds by period and the month's workload total
+// need it.
+struct TChangeRow {
+    long long bddbh = 0;
+    std::string bdlx;
+    std::string bdrq;
+    std::string bdqnr;
+};
+
+// The kinds of the rows that meet `in`, each once, in the order of their letters.
+template <class Pred>
+std::string Kinds(const std::vector<TChangeRow>& rows, Pred in) {
+    std::set<std::string> kinds;
+    for (const TChangeRow& row : rows)
+        if (in(row)) kinds.insert(row.bdlx);
+    std::string text;
+    for (const std::string& kind : kinds) text += kind;
+    return text;
+}
+
+// A FA_ZJFP row of a card: its year and the twelve amounts and rates.
+struct TYearRow {
+    std::string kjnd;
+    TMonthFigures months[12];
+};
+
+}  // namespace
+
+TBatchInputReader::TBatchInputReader(TCardContext context) : c_(std::move(context)) {}
+
+void TBatchInputReader::LoadPassValues() {
+    monthChanges_.clear();
+    formulas_.clear();
+    TQueryRows changes = c_.db.Select("select gddm, bdqnr, bdhnr from FA_BDD where " +
+                                      c_.Company() + " and bdlx='L' and ysh='1' and bdrq like " +
+                                      QuotedStr(c_.session.BusinessMonth() + "%"));
+    for (std::size_t i = 0; i < changes.rows.size(); ++i)
+        monthChanges_[Trimmed(changes.Value(i, "gddm"))] +=
+            ParseAmountText(Trimmed(changes.Value(i, "bdhnr"))).ToDouble() -
+            ParseAmountText(Trimmed(changes.Value(i, "bdqnr"))).ToDouble();
+    TQueryRows methods =
+        c_.db.Select("select zjffdm, yzjl, yzje from FA_ZJFF where " + c_.Company());
+    for (std::size_t i = 0; i < methods.rows.size(); ++i) {
+        int code = static_cast<int>(Number(methods.Value(i, "zjffdm")));
+        TMethodFormulas formulas;  // a method whose rate formula is NULL has none
+        if (!methods.Value(i, "yzjl").IsNull())
+            formulas = {Trimmed(methods.Value(i, "yzjl")), Trimmed(methods.Value(i, "yzje"))};
+        formulas_.emplace(code, formulas);
+    }
+}
+
+std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
+    const std::vector<TCardMonthValues>& cards) const {
+    std::vector<TCardInputs> out(cards.size());
+    if (cards.empty()) return out;
+    const TCardSession& s = c_.session;
+    const std::string month = s.BusinessMonth();
+    const std::string previous = PreviousMonth(month);
+    const std::string mm = month.substr(4, 2);
+
+    std::string list;
+    for (const TCardMonthValues& card : cards) list += (list.empty() ? "" : ",") + QuotedStr(card.gddm);
+    const std::string where = " where " + c_.Company() + " and gddm in (" + list + ")";
+
+    std::map<std::string, std::pair<double, double>> values;  // gzzl, ljgzl
+    TQueryRows kp = c_.db.Select("select gddm, gzzl, ljgzl from FA_KP" + where);
+    for (std::size_t i = 0; i < kp.rows.size(); ++i)
+        values.emplace(Trimmed(kp.Value(i, "gddm")),
+                       std::pair{Number(kp.Value(i, "gzzl")), Number(kp.Value(i, "ljgzl"))});
+
+    std::map<std::string, double> workload;
+    TQueryRows gzl = c_.db.Select("select gddm, gzl" + mm + " from FA_GZL" + where +
+                                  " and kjnd=" + QuotedStr(s.GszCurrentYear()));
+    for (std::size_t i = 0; i < gzl.rows.size(); ++i)
+        workload.emplace(Trimmed(gzl.rows[i][0]), Number(gzl.rows[i][1]));
+
+    std::map<std::string, std::vector<TChangeRow>> changes;
+    TQueryRows bdd = c_.db.Select("select gddm, bddbh, bdlx, bdrq, bdqnr from FA_BDD" + where +
+                                  " and ysh='1' order by bdrq, bddbh");
+    for (std::size_t i = 0; i < bdd.rows.size(); ++i)
+        changes[Trimmed(bdd.Value(i, "gddm"))].push_back(
+            {static_cast<long long>(Number(bdd.Value(i, "bddbh"))), Trimmed(bdd.Value(i, "bdlx")),
+             Trimmed(bdd.Value(i, "bdrq")), Trimmed(bdd.Value(i, "bdqnr"))});
+
+    std::map<std::string, std::vector<TYearRow>> years;
+    TQueryRows zjfp = c_.db.Select("select * from FA_ZJFP" + where);
+    for (std::size_t i = 0; i < zjfp.rows.size(); ++i) {
+        TYearRow row;
+        row.kjnd = Trimmed(zjfp.Value(i, "kjnd")).substr(0, 4);
+        for (int m = 1; m <= 12; ++m) {
+            std::string two = TwoDigitMonth(m);
+            row.months[m - 1] = {Number(zjfp.Value(i, "zj" + two)),
+                                 Number(zjfp.Value(i, "zjl" + two))};
+        }
+        years[Trimmed(zjfp.Value(i, "gddm"))].push_back(row);
+    }
+
+    static const std::vector<TChangeRow> noChanges;
+    static const std::vector<TYearRow> noRows;
+    for (std::size_t k = 0; k < cards.size(); ++k) {
+        const TCardMonthValues& card = cards[k];
+        TCardInputs& result = out[k];
+        TDepreciationInput& in = result.input;
+        in.card = card;
+        in.businessDate = s.GszBusinessDate;
+
+        auto yearsFound = years.find(card.gddm);
+        const std::vector<TYearRow>& rows = yearsFound == years.end() ? noRows : yearsFound->second;
+        const TYearRow* latest = nullptr;
+        for (const TYearRow& row : rows) {
+            if (row.kjnd == previous.substr(0, 4))
+                in.previous = row.months[std::stoi(previous.substr(4, 2)) - 1];
+            if (row.kjnd == s.GszCurrentYear()) result.yearRowExists = true;
+            if (!latest || row.kjnd > latest->kjnd) latest = &row;
+        }
+
+        if (auto found = values.find(card.gddm); found != values.end()) {
+            in.workload.cardTotal = found->second.first;
+            in.workload.accumulated = found->second.second;
+        }
+        auto changesFound = changes.find(card.gddm);
+        const std::vector<TChangeRow>& cardChanges =
+            changesFound == changes.end() ? noChanges : changesFound->second;
+        in.workload.total = in.workload.cardTotal;
+        for (const TChangeRow& change : cardChanges) {  // dated order: the month's first
+            if (change.bdlx == "G" && StartsWith(change.bdrq, month)) {
+                in.workload.total = ParseAmountText(change.bdqnr).ToDouble();
+                break;
+            }
+        }
+        if (auto found = workload.find(card.gddm); found != workload.end())
+            in.workload.month = found->second;
+        if (auto found = monthChanges_.find(card.gddm); found != monthChanges_.end())
+            in.ljzjChanges = found->second;
+        if (card.zjff < 2 || card.zjff > 6) {
+            if (auto found = formulas_.find(card.zjff); found != formulas_.end())
+                in.formulas = found->second;
+        }
+
+        in.changes.businessMonth =
+            Kinds(cardChanges, [&](const TChangeRow& r) { return StartsWith(r.bdrq, month); });
+        in.changes.previousMonth =
+            Kinds(cardChanges, [&](const TChangeRow& r) { return StartsWith(r.bdrq, previous); });
+        std::string after;
+        if (latest) {
+            // In the card's latest year, the last month with an amount, else 01.
+            int last = 0;
+            for (int m = 12; m >= 1 && last == 0; --m)
+                if (latest->months[m - 1].zj != 0) last = m;
+            TMonthFigures figures = last ? latest->months[last - 1]
+                                         : TMonthFigures{0, latest->months[0].zjl};
+            in.changes.lastDepreciated = figures;
+            after = latest->kjnd + TwoDigitMonth(last ? last : 1) + "31";
+        }
+        // A card never depreciated counts every change before the month.
+        in.changes.sinceLastDepreciated = Kinds(
+            cardChanges, [&](const TChangeRow& r) { return r.bdrq > after && r.bdrq < month; });
+    }
+    return out;
+}
+
+}  // namespace assetdesk

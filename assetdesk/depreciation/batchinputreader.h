@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "assetdesk/cards/cardcontext.h"
+#include "assetdesk/depreciation/depreciationinput.h"
+
+// Reads what the engine needs of many cards at once: the same inputs TDepreciationInputReader
+// gathers card by card, in four selects for a whole batch of cards and two for the whole pass.
+namespace assetdesk {
+
+class TBatchInputReader {
+public:
+    explicit TBatchInputReader(TCardContext context);
+
+    // The company's method formulas and the month's audited accumulated-depreciation changes,
+    // once before the batches. Failures pass on as base::EDatabaseError.
+    void LoadPassValues();
+
+    struct TCardInputs {
+        TDepreciationInput input;
+        // Whether the card has a FA_ZJFP row of the business year (the save inserts one
+        // when not).
+        bool yearRowExists = false;
+    };
+    // The inputs of the cards in their order. Failures pass on as base::EDatabaseError.
+    std::vector<TCardInputs> Read(const std::vector<TCardMonthValues>& cards) const;
+
+private:
+    TCardContext c_;
+    std::map<std::string, double> monthChanges_;         // Lc per asset code
+    std::map<int, TMethodFormulas> formulas_;            // by method code
+};
+
+}  // namespace assetdesk

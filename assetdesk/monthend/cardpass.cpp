@@ -1,0 +1,248 @@
+#include "assetdesk/monthend/cardpass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assetdesk/cards/cardtexts.h"
+#include "assetdesk/cards/transaction.h"
+#include "assetdesk/depreciation/batchinputreader.h"
+#include "assetdesk/depreciation/depreciationinputs.h"
+#include "platform/base/exceptions.h"
+#include "platform/base/formatting.h"
+#include "platform/base/strutils.h"
+#include "platform/bde/sqltext.h"
+
+namespace assetdesk {
+
+using bde::QuotedStr;
+
+namespace {
+
+std::string Trimmed(const data::Variant& value) {
+    return value.IsNull() ? std::string() : std::string(base::Trim(value.AsString()));
+}
+
+double NotNegative(double x) {
+    return std::isnan(x) || x < 0 ? 0 : x;
+}
+
+const char* const ChangesFailure = "不能连接数据库，无法取得卡片变动数据";
+const char* const StatesFailure = "不能连接数据库，无法取得使用状况数据";
+const char* const OpenFailure = "打开数据库失败！";
+const char* const SaveFailure = "保存折旧计算数据失败。";
+
+}  // namespace
+
+TCardPass::TCardPass(TMonthContext context, TPassKind kind, TPassHooks hooks)
+    : c_(std::move(context)), kind_(kind), hooks_(std::move(hooks)) {}
+
+bool TCardPass::LoadMonthData() {
+    const std::string month = c_.session().BusinessMonth();
+    const std::string previous = PreviousMonth(month);
+    const std::string company = c_.card.Company();
+    changes_.clear();
+    states_.clear();
+    earlierImpaired_.clear();
+    try {
+        TQueryRows rows = c_.db().Select(
+            "select bddbh, gddm, bdlx from FA_BDD where " + company +
+            " and ysh='1' and ((bdlx in ('G','Z','J','C','A','L','B') and bdrq like " +
+            QuotedStr(previous + "%") + ") or (bdlx in ('S','F','N') and bdrq like " +
+            QuotedStr(month + "%") + ")) order by bddbh");
+        for (std::size_t i = 0; i < rows.rows.size(); ++i)
+            changes_[Trimmed(rows.Value(i, "gddm"))] += Trimmed(rows.Value(i, "bdlx"));
+        TQueryRows earlier = c_.db().Select(
+            "select distinct gddm from FA_BDD where " + company +
+            " and bdlx='B' and ysh='1' and bdrq<" + QuotedStr(previous));
+        for (const auto& row : earlier.rows) earlierImpaired_.insert(Trimmed(row[0]));
+    } catch (const base::Exception&) {
+        c_.card.Show(TCardMessage::Kind::Error, ChangesFailure);
+        return false;
+    }
+    try {
+        TQueryRows rows = c_.db().Select("select zkdm, jtzj from FA_SYZK where " + company +
+                                         " order by zkdm");
+        for (std::size_t i = 0; i < rows.rows.size(); ++i)
+            states_.emplace(Trimmed(rows.Value(i, "zkdm")), Trimmed(rows.Value(i, "jtzj")));
+    } catch (const base::Exception&) {
+        c_.card.Show(TCardMessage::Kind::Error, StatesFailure);
+        return false;
+    }
+    return true;
+}
+
+bool TCardPass::LoadCards(const std::string& bmdm, const std::string& lbdm, bool prefix) {
+    cards_.clear();
+    try {
+        TQueryRows rows = c_.procedures.Open(
+            MonthOpeningRowsProvider, {{"@gsdm", c_.session().GszCompanyCode},
+                                       {"@sYM", c_.session().BusinessMonth()},
+                                       {"@bmdm", bmdm},
+                                       {"@lbdm", lbdm},
+                                       {"@stype", prefix ? "1" : "0"}});
+        for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+            const data::Variant& stored = rows.Value(i, "yzje");
+            cards_.push_back({MonthValuesFromRow(rows, i), Trimmed(rows.Value(i, "bmmc")),
+                              Trimmed(rows.Value(i, "zkdm")),
+                              stored.IsNull() ? 0 : stored.AsFloat()});
+        }
+        return true;
+    } catch (const base::Exception& failure) {
+        c_.card.Show(TCardMessage::Kind::Error, std::string(OpenFailure) + failure.what());
+        return false;
+    }
+}
+
+char TCardPass::RoutineOf(const std::string& gddm) const {
+    auto found = changes_.find(gddm);
+    bool earlier = earlierImpaired_.count(gddm) > 0;
+    if (found == changes_.end() || found->second.empty()) return earlier ? 'R' : 'P';
+    // Every record counts: an impairment after a change of rate, state, method or life too.
+    return found->second.find('B') != std::string::npos ? 'I' : 'W';
+}
+
+TPassResult TCardPass::Run() {
+    TPassResult result;
+    result.total = static_cast<int>(cards_.size());
+    TDepreciationEngine engine(c_.options.depreciation, hooks_.exceptionBox);
+    engine.ExceptionAnswer = 0;
+    TBatchInputReader reader(c_.card);
+    try {
+        reader.LoadPassValues();
+    } catch (const base::Exception& failure) {
+        c_.card.Show(TCardMessage::Kind::Error, std::string(OpenFailure) + failure.what());
+        result.end = TPassResult::End::LoadFailed;
+        return result;
+    }
+    const int m = c_.options.depreciation.monthRateDecimals;
+    const std::size_t size = static_cast<std::size_t>(std::max(1, c_.options.batchSize));
+    int done = 0;
+    for (std::size_t from = 0; from < cards_.size(); from += size) {
+        std::size_t to = std::min(cards_.size(), from + size);
+        std::vector<TCardMonthValues> values;
+        std::vector<const TPassCard*> computable;
+        for (std::size_t i = from; i < to; ++i) {
+            const TPassCard& card = cards_[i];
+            auto state = states_.find(card.zkdm);
+            if (state == states_.end()) {
+                // A state the table does not know stops this card, never the next one.
+                result.messages.push_back("资产'" + card.values.gddm + "'的使用状况'" +
+                                          card.zkdm + "'不存在，未计算折旧。");
+                continue;
+            }
+            if (state->second == "0") continue;
+            values.push_back(card.values);
+            computable.push_back(&card);
+        }
+        std::vector<TBatchInputReader::TCardInputs> inputs;
+        try {
+            inputs = reader.Read(values);
+        } catch (const base::Exception& failure) {
+            c_.card.Show(TCardMessage::Kind::Error, std::string(OpenFailure) + failure.what());
+            result.end = TPassResult::End::LoadFailed;
+            return result;
+        }
+        std::vector<TComputed> batch;
+        bool abort = false;
+        for (std::size_t k = 0; k < inputs.size() && !abort; ++k) {
+            const TDepreciationInput& in = inputs[k].input;
+            const TPassCard& card = *computable[k];
+            TDepreciationResult r;
+            char routine = RoutineOf(in.card.gddm);
+            switch (routine) {
+                case 'R': r = engine.CalcDepreciationPriorImpaired(in); break;
+                case 'P': r = engine.CalcDepreciationPlain(in); break;
+                case 'I': r = engine.CalcDepreciationImpaired(in); break;
+                default: r = engine.CalcDepreciationWithChangesEx(in); break;
+            }
+            std::string message(base::Trim(r.message));
+            if (!message.empty()) result.messages.push_back(message);
+            if (engine.ExceptionAnswer == 2) {
+                abort = true;
+                break;
+            }
+            if (routine == 'W' && in.card.jzzbj > 0) {
+                // The routine for changes knows no reserve: it may not depreciate into it.
+                double ljzj = Round(in.card.ljzj, 2);
+                double rest = Round(in.card.yz - ljzj - Round(in.card.jcz, 2) - in.card.jzzbj, 2);
+                if (r.zj > rest) {
+                    r.zj = std::max(rest, 0.0);
+                    double base = in.card.yz - in.card.jzzbj - Round(in.card.jcz, 2);
+                    r.zjl = base > 0 ? Round(r.zj / base, m) : 0;
+                    r.ljzj = Round(ljzj + r.zj + in.ljzjChanges, 2);
+                }
+            }
+            TComputed computed{in.card.gddm,           card.bmmc,        NotNegative(r.zj),
+                               NotNegative(r.zjl),     NotNegative(r.ljzj), in.card.yz,
+                               inputs[k].yearRowExists};
+            if (kind_ == TPassKind::Check) {
+                if (std::fabs(computed.zj - card.yzje) > 0.01 && hooks_.mismatch &&
+                    !hooks_.mismatch("固定资产：" + in.card.gddm + "  折旧计算不正确。")) {
+                    abort = true;
+                    break;
+                }
+                ++result.computed;
+                continue;
+            }
+            batch.push_back(computed);
+        }
+        if (kind_ != TPassKind::Check && !batch.empty()) {
+            if (Save(batch, result)) {
+                result.computed += static_cast<int>(batch.size());
+            } else if (kind_ == TPassKind::Run) {
+                result.end = TPassResult::End::SaveFailed;
+                return result;
+            }
+        }
+        if (abort) {
+            result.end = TPassResult::End::Aborted;
+            return result;
+        }
+        done = static_cast<int>(to);
+        if (hooks_.between && !hooks_.between(done, result.total) && to < cards_.size()) {
+            result.end = TPassResult::End::Stopped;
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string TCardPass::SaveText(const std::vector<TComputed>& batch) const {
+    const std::string mm = c_.session().BusinessMonth().substr(4, 2);
+    const std::string year = QuotedStr(c_.session().GszCurrentYear());
+    const std::string company = c_.card.Company();
+    const std::string gsdm = QuotedStr(c_.session().GszCompanyCode);
+    std::string text;
+    for (const TComputed& card : batch) {
+        std::string amount = base::FloatToStr(card.zj);
+        std::string rate = base::FloatToStr(card.zjl);
+        std::string gddm = QuotedStr(card.gddm);
+        if (card.yearRowExists)
+            text += "update FA_ZJFP set zj" + mm + "=" + amount + ", zjl" + mm + "=" + rate +
+                    ", bmmc" + mm + "=" + QuotedStr(card.bmmc) + " where " + company +
+                    " and gddm=" + gddm + " and kjnd=" + year + "\n";
+        else
+            text += "insert into FA_ZJFP (gsdm, gddm, kjnd, zj" + mm + ", zjl" + mm + ", bmmc" +
+                    mm + ") values (" + gsdm + ", " + gddm + ", " + year + ", " + amount + ", " +
+                    rate + ", " + QuotedStr(card.bmmc) + ")\n";
+        std::string ljzj = base::FloatToStr(card.ljzj);
+        text += "update FA_KP set yzjl=" + rate + ", yzje=" + amount + ", ljzj=" + ljzj +
+                ", jz=yz-" + ljzj + " where " + company + " and gddm=" + gddm + "\n";
+    }
+    return text;
+}
+
+bool TCardPass::Save(const std::vector<TComputed>& batch, TPassResult& result) {
+    try {
+        TTransaction transaction(c_.db());
+        c_.db().Execute(SaveText(batch));
+        transaction.Commit();
+        return true;
+    } catch (const base::Exception&) {
+        c_.card.Show(TCardMessage::Kind::Error, SaveFailure);
+        for (const TComputed& card : batch) result.failedCards.push_back(card.gddm);
+        return false;
+    }
+}
+
+}  // namespace assetdesk

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assetdesk/depreciation/depreciationengine.h"
+#include "assetdesk/monthend/monthcontext.h"
+
+// The card pass shared by the depreciation run, the close's check of the month and the close's
+// computation of the next month: each card of the month-opening rows goes through the engine
+// routine its change records call for, and its results are written (or, for the check,
+// compared with what is stored). Cards go in batches: the inputs of a batch are read in a few
+// selects, its writes go in one request inside a transaction of their own.
+namespace assetdesk {
+
+enum class TPassKind { Run, Check, NextMonth };
+
+// A card of the month-opening rows.
+struct TPassCard {
+    TCardMonthValues values;
+    std::string bmmc;   // the department at the month's opening, named in FA_ZJFP
+    std::string zkdm;   // usage state
+    double yzje = 0;    // the month's stored amount
+};
+
+struct TPassHooks {
+    TExceptionPrompt exceptionBox;  // the engine's exception box
+    // After each batch, with the cards done and the total: false stops the pass.
+    std::function<bool(int done, int total)> between;
+    // The check's warning "固定资产：x  折旧计算不正确。": true ignores it, false aborts.
+    std::function<bool(const std::string& text)> mismatch;
+};
+
+struct TPassResult {
+    enum class End { Completed, Stopped, Aborted, SaveFailed, LoadFailed };
+    End end = End::Completed;
+    int total = 0;     // cards of the month-opening rows
+    int computed = 0;  // cards computed (and, but for the check, saved)
+    std::vector<std::string> messages;     // the engine's texts and the cards skipped
+    std::vector<std::string> failedCards;  // cards of batches whose writes failed
+    bool Ok() const { return end == End::Completed && failedCards.empty(); }
+};
+
+class TCardPass {
+public:
+    TCardPass(TMonthContext context, TPassKind kind, TPassHooks hooks = {});
+
+    // The change list, the usage states and the earlier impairments of the month. False, with
+    // its message shown, when one of them cannot be read.
+    bool LoadMonthData();
+    // The month-opening rows; department and category codes empty for all, `prefix` for
+    // codes beginning with them. False with "打开数据库失败！" on a failure.
+    bool LoadCards(const std::string& bmdm = {}, const std::string& lbdm = {}, bool prefix = false);
+    const std::vector<TPassCard>& Cards() const { return cards_; }
+
+    TPassResult Run();
+
+    // The routine a card's change records call for (the pass's own choice, shown for tests):
+    // 'P' plain, 'W' with changes, 'I' impaired, 'R' with an earlier impairment.
+    char RoutineOf(const std::string& gddm) const;
+
+private:
+    struct TComputed {
+        std::string gddm, bmmc;
+        double zj = 0, zjl = 0, ljzj = 0, yz = 0;
+        bool yearRowExists = false;
+    };
+    bool Save(const std::vector<TComputed>& batch, TPassResult& result);
+    std::string SaveText(const std::vector<TComputed>& batch) const;
+
+    TMonthContext c_;
+    TPassKind kind_;
+    TPassHooks hooks_;
+    std::map<std::string, std::string> changes_;  // kinds in bddbh order, per card
+    std::map<std::string, std::string> states_;   // jtzj per usage state
+    std::set<std::string> earlierImpaired_;
+    std::vector<TPassCard> cards_;
+};
+
+}  // namespace assetdesk

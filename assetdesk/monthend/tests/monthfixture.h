@@ -1,0 +1,114 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acctserver/faquery.h"
+#include "acctserver/serversettings.h"
+#include "assetdesk/cards/providercarddatabase.h"
+#include "assetdesk/monthend/monthcontext.h"
+#include "platform/base/passwordhash.h"
+#include "platform/bde/session.h"
+#include "platform/bde/sqltext.h"
+#include "platform/sqlserver/server.h"
+#include "testsupport/accountset/tempassetpayrollset.h"
+#include "testsupport/tempfolder.h"
+
+namespace assetdesk::testing {
+
+// The fixed-asset module of the application server in-process, logged in to a copy of the
+// account set with fixed assets; the month's routines reach it through its providers as the
+// client does. The business month is 200305; company ' ' has the usage states 11 (in use),
+// 12 (stopped, no depreciation), the departments 01 行政部 and 02 生产部 and the categories 01
+// and 02, and no card.
+class MonthTest : public testsupport::TempFolderTest {
+protected:
+    struct InProcess : data::TCustomRemoteServer {
+        explicit InProcess(data::IAppServer& module) : module(module) {}
+        data::IAppServer& GetAppServer() override { return module; }
+        data::IAppServer& module;
+    };
+
+    void SetUp() override {
+        set_ = std::make_unique<testsupport::TempAssetPayrollSet>();
+        bde::TSession::SetLocalDataFolder(set_->DataFolder().string());
+        acctserver::SetServerSettings(
+            {".", "sa", testsupport::TempAccountSet::SaPassword, "reporter", "report-secret"});
+        Sql("insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) "
+            "values (2, '司马欧阳明', '', " +
+            bde::QuotedStr(base::HashOperatorPassword("pass")) + ", '1', 0, '0', ' ')");
+        Sql("delete FA_Kp\ndelete FA_Bdd\ndelete FA_Zjfp\ndelete FA_Gzl\ndelete FA_Syzk\n"
+            "delete FA_Zjff\ndelete PubBmxx\ndelete FA_Gdlb\ndelete FA_rq\n"
+            "insert into FA_rq (gsdm, rq, zjpz) values (' ', '20030501', '0')\n"
+            "insert into FA_Syzk (gsdm, zkdm, zkmc, jtzj) values (' ', '11', '在用', '1')\n"
+            "insert into FA_Syzk (gsdm, zkdm, zkmc, jtzj) values (' ', '12', '停用', '0')\n"
+            "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '01', '行政部')\n"
+            "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '02', '生产部')\n"
+            "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff) values (' ', '01', '房屋', 2)\n"
+            "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff) values (' ', '02', '机器', 2)");
+        module_ = std::make_unique<acctserver::TFAQuery>();
+        ASSERT_TRUE(module_->NewLogin(testsupport::TempAccountSet::Database));
+        ASSERT_TRUE(module_->CheckOperator("司马欧阳明", "pass"));
+        remote_ = std::make_unique<InProcess>(*module_);
+        db_ = std::make_unique<TProviderCardDatabase>(*remote_);
+        procedures_ = std::make_unique<TProviderProcedures>(*remote_);
+        session.GszBusinessDate = "20030501";
+        session.FszStartDate = "20010101";
+        session.OperatorName = "司马欧阳明";
+        options.depreciation = {4, 6, false};
+        options.voucherBeforeClose = false;
+        options.batchSize = 7;  // batches end inside the card list
+    }
+    void TearDown() override {
+        procedures_.reset();
+        db_.reset();
+        remote_.reset();
+        module_.reset();
+        set_.reset();
+    }
+
+    TMonthContext Context() { return Context(*db_); }
+    TMonthContext Context(ICardDatabase& db) {
+        return {TCardContext{db, session,
+                             [this](const TCardMessage& m) { shown.push_back(m.text); }},
+                *procedures_, options};
+    }
+    void Sql(const std::string& batch) {
+        auto sa = set_->Session();
+        sqlserver::BatchResult r = sa->Execute(batch);
+        ASSERT_FALSE(r.Failed()) << batch << "\n" << sqlserver::IsqlText(r);
+    }
+    // Every row of a select, its values as trimmed texts joined by "|" ("NULL" for a null).
+    std::vector<std::string> Rows(const std::string& select) {
+        TQueryRows rows = db_->Select(select);
+        std::vector<std::string> out;
+        for (const auto& row : rows.rows) {
+            std::string line;
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                std::string text = row[i].IsNull() ? "NULL" : row[i].AsString();
+                text = text.substr(0, text.find_last_not_of(' ') + 1);
+                line += (i ? "|" : "") + text;
+            }
+            out.push_back(line);
+        }
+        return out;
+    }
+    std::string Scalar(const std::string& select) {
+        std::vector<std::string> rows = Rows(select);
+        return rows.empty() ? "" : rows[0].substr(0, rows[0].find('|'));
+    }
+
+    std::unique_ptr<testsupport::TempAssetPayrollSet> set_;
+    std::unique_ptr<acctserver::TFAQuery> module_;
+    std::unique_ptr<InProcess> remote_;
+    std::unique_ptr<TProviderCardDatabase> db_;
+    std::unique_ptr<TProviderProcedures> procedures_;
+    TCardSession session;
+    TMonthOptions options;
+    std::vector<std::string> shown;
+};
+
+}  // namespace assetdesk::testing
