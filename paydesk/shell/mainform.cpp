@@ -1,0 +1,335 @@
+#include "paydesk/shell/mainform.h"
+
+#include "common/controls/toolbarsize.h"
+#include "common/session/operationlog.h"
+#include "paydesk/session/datamoduleclient.h"
+#include "paydesk/session/datamoduleconnect.h"
+#include "paydesk/session/openers.h"
+#include "paydesk/session/paysession.h"
+#include "paydesk/session/payroutines.h"
+#include "paydesk/session/sysini.h"
+#include "paydesk/shell/aboutbox.h"
+#include "paydesk/shell/formdesk.h"
+#include "paydesk/shell/formlogin.h"
+#include "paydesk/shell/mainmenu.h"
+#include "platform/base/datetime.h"
+#include "platform/base/secretbox.h"
+#include "platform/base/strutils.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/win/errorfile.h"
+#include "platform/win/shell.h"
+
+namespace paydesk {
+
+namespace {
+
+// A caption without its access key: "工资项目设置(&X)" is 工资项目设置.
+std::string FunctionName(const std::string& caption) {
+    const std::size_t key = caption.find("(&");
+    if (key != std::string::npos && caption.find(')', key) == key + 3)
+        return caption.substr(0, key) + caption.substr(key + 4);
+    return vcl::StripHotkey(caption);
+}
+
+constexpr unsigned HelpOnHelp = 0x0004;
+constexpr const char* DefaultHomePage = "https://www.tavo-vexo.example/";
+
+// After "集团公司引入引出": the exchange window, when it opened, shows its group import page.
+void SelectGroupImportPage() {
+    vcl::TCustomForm* form = vcl::Screen->FindForm("FormDataInOut");
+    if (!form) return;
+    if (auto* page = dynamic_cast<vcl::TTabSheet*>(form->FindComponent("TabSheetSJSB")))
+        if (page->PageControl()) page->PageControl()->SetActivePage(page);
+}
+
+}  // namespace
+
+void ShowSystemError(const std::string& text) {
+    win::AppendErrorFile(text, "paydesk");
+    vcl::MessageDlg(text, vcl::mtError, {vcl::mbOK}, 0);
+}
+
+TMainForm::TMainForm(vcl::TComponent* owner) : vcl::TForm(owner) {
+    SetName("MainForm");
+    SetCaption(MainCaption);
+    SetFormStyle(vcl::fsMDIForm);
+    SetHelpContext(1000);
+    SetBounds(0, 0, 1024, 700);
+    SetWindowState(vcl::wsMaximized);
+    BuildMenu();
+    BuildSpeedbar();
+    BuildStatusBar();
+    Calculator = new vcl::TRxCalculator(this);
+    Calculator->SetName("RxCalculatorMain");
+    OnCloseQuery = [this](vcl::TObject* sender, bool& canClose) {
+        FormCloseQuery(sender, canClose);
+    };
+    OnClose = [this](vcl::TObject* sender, vcl::TCloseAction& action) {
+        FormClose(sender, action);
+    };
+    FormCreate();
+    DoCreate();
+}
+
+void TMainForm::FormCreate() {
+    vcl::Application->SetHelpFile("paydesk.hlp");
+    vcl::Application->OnException = [this](vcl::TObject* sender, const base::Exception& e) {
+        HandleException(sender, e);
+    };
+    LoadMainOptions();
+    base::ShortDateFormat = "yyyy-mm-dd";
+    // Only the SQL Server stand-in is spoken to; the start-up refuses any other kind.
+    Session().gvMSSQL = true;
+    for (const char* name : {"NBMGZXMSZ", "NYSKMDWHZB", "NZYXXBD", "NTSFX"})
+        MenuItem(name).SetVisible(true);
+}
+
+void TMainForm::BuildMenu() {
+    MainMenu1 = new vcl::TMainMenu(this);
+    MainMenu1->SetName("MainMenu1");
+    std::vector<vcl::TMenuItem*> parents{MainMenu1->Items()};
+    for (const TMenuEntry& entry : MainMenuEntries()) {
+        auto* item = new vcl::TMenuItem(this);
+        item->SetName(entry.Name);
+        item->SetCaption(entry.Caption);
+        item->SetHelpContext(entry.HelpContext);
+        if (entry.ShortCut) item->SetShortCut(vcl::TextToShortCut(entry.ShortCut));
+        item->SetVisible(!entry.Hidden);
+        item->SetEnabled(!entry.Disabled);
+        parents.resize(static_cast<std::size_t>(entry.Depth) + 1);
+        parents.back()->Add(item);
+        parents.push_back(item);
+        if (entry.Opener) {
+            const std::string opener = entry.Opener;
+            const std::string function = FunctionName(entry.Caption);
+            const std::string key = entry.Key ? entry.Key : "";
+            item->OnClick = [opener, function, key](vcl::TObject*) {
+                RunOpener(opener, function, key);
+            };
+        }
+    }
+    Window1 = &MenuItem("Window1");
+    SetWindowMenu(Window1);
+    MenuItem("NCascade").OnClick = [this](vcl::TObject*) { Cascade(); };
+    MenuItem("NTileHorizontal").OnClick = [this](vcl::TObject*) {
+        SetTileMode(vcl::tbHorizontal);
+        Tile();
+    };
+    MenuItem("NTileVertical").OnClick = [this](vcl::TObject*) {
+        SetTileMode(vcl::tbVertical);
+        Tile();
+    };
+    MenuItem("NTSFX").OnClick = [this](vcl::TObject*) { ShowPivotAnalysis(); };
+    MenuItem("NjtgsInOut").OnClick = [](vcl::TObject*) {
+        RunOpener("OpenPayrollDataExchange", "集团公司引入引出");
+        SelectGroupImportPage();
+    };
+    MenuItem("N12").OnClick = [this](vcl::TObject*) { Close(); };
+    MenuItem("NCal").OnClick = [this](vcl::TObject*) { ShowCalculator(); };
+    MenuItem("N16").OnClick = [this](vcl::TObject*) { OpenLogin(this, false); };
+    MenuItem("NHelpContent").OnClick = [](vcl::TObject*) {
+        vcl::Application->HelpCommand(vcl::HELP_CONTENTS, 0);
+    };
+    MenuItem("NHelpKSLL").OnClick = [](vcl::TObject*) { vcl::Application->HelpContext(10000); };
+    MenuItem("NHelpHow").OnClick = [](vcl::TObject*) {
+        vcl::Application->HelpCommand(HelpOnHelp, 0);
+    };
+    MenuItem("NHelpTavo").OnClick = [](vcl::TObject*) {
+        win::ShellOpen(ReadSysIniString("OPTIONS", "HomePage", DefaultHomePage));
+    };
+    MenuItem("HelpAboutItem").OnClick = [this](vcl::TObject*) {
+        std::unique_ptr<TAboutBox, vcl::FreeDeleter> about(new TAboutBox(this));
+        about->ShowModal();
+    };
+    SetMenu(MainMenu1);
+}
+
+void TMainForm::BuildSpeedbar() {
+    Speedbar = new vcl::TSpeedBar(this);
+    Speedbar->SetName("Speedbar");
+    Speedbar->SetParent(this);
+    Speedbar->SetAlign(vcl::alLeft);
+    Speedbar->SetButtonSize(44, 42);
+    Speedbar->SetThickness(46);
+    Speedbar->SetShowCaptions(true);
+    Speedbar->SetHint("双击这里，改变按钮大小");
+    Speedbar->OnDblClick = [this](vcl::TObject*) { common::ToggleToolBarSize(*Speedbar); };
+    struct TButton {
+        const char* Section;
+        const char* Name;
+        const char* Caption;
+        std::function<void()> Action;
+    };
+    const TButton buttons[] = {
+        {"窗口", "SpeedItemDesk", "功能窗", [this] { OpenDesk(*this); }},
+        {"窗口", "SpeedItemBack", "后退", [this] { ActivateNextChild(false); }},
+        {"窗口", "SpeedItemAhead", "前进", [this] { ActivateNextChild(true); }},
+        {"工具", "SpeedItemCalculator", "计算器", [this] { ShowCalculator(); }},
+        {"工具", "SpeedItemMail", "邮箱", [] { RunOpener("OpenMailBox", "邮件箱"); }},
+        {"帮助", "SpeedItemHelp", "帮助",
+         [] { vcl::Application->HelpCommand(vcl::HELP_CONTENTS, 0); }},
+        {"文件", "SpeedItemExit", "退出", [this] { Close(); }},
+    };
+    for (const TButton& button : buttons) {
+        auto action = button.Action;
+        Speedbar->AddButton(button.Section, button.Name, button.Caption,
+                            [action](vcl::TObject*) { action(); });
+    }
+    Speedbar->ArrangeItems();
+}
+
+void TMainForm::BuildStatusBar() {
+    StatusMain = new vcl::TStatusBar(this);
+    StatusMain->SetName("StatusMain");
+    StatusMain->SetParent(this);
+    StatusMain->SetAlign(vcl::alBottom);
+    for (int width : {150, 55, 45, 55, 65, 50}) StatusMain->Panels().Add()->SetWidth(width);
+    StatusMain->Panels()[0]->SetStyle(vcl::psOwnerDraw);
+    StatusMain->OnDrawPanel = [this](vcl::TStatusBar* bar, vcl::TStatusPanel* panel,
+                                     const vcl::TRect& rect) {
+        StatusMainDrawPanel(bar, panel, rect);
+    };
+}
+
+void TMainForm::StatusMainDrawPanel(vcl::TStatusBar* bar, vcl::TStatusPanel* panel,
+                                    const vcl::TRect& rect) {
+    if (panel->Index() != 0) return;
+    vcl::TCanvas& canvas = bar->Canvas();
+    canvas.Brush().SetStyle(vcl::bsClear);
+    canvas.TextOut(rect.Left + 2 + 24 + 5, rect.Top + 2, Session().gvZTMC);
+}
+
+vcl::TMenuItem& TMainForm::MenuItem(const std::string& name) const {
+    auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
+    if (!item) throw base::EInvalidOperation("the main menu has no item " + name);
+    return *item;
+}
+
+vcl::TSpeedItem& TMainForm::SpeedItem(const std::string& name) const {
+    auto* item = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
+    if (!item) throw base::EInvalidOperation("the speed bar has no button " + name);
+    return *item;
+}
+
+TFormDesk* TMainForm::Desk() const {
+    return dynamic_cast<TFormDesk*>(FindMDIChild("FormDesk"));
+}
+
+void TMainForm::ShowSessionPanels() {
+    const TPaySession& s = Session();
+    StatusMain->Panels()[1]->SetText(s.gvYWRQ);
+    StatusMain->Panels()[2]->SetText(s.gvKJQJ);
+    StatusMain->Panels()[3]->SetText(s.gvCZY.Name);
+    StatusMain->Panels()[4]->SetText(s.CompanyName);
+    StatusMain->Panels()[5]->SetText("发放次数:" + std::to_string(s.gvJZCS) + ";工资类别:" +
+                                     s.gvLBMC);
+    StatusMain->Invalidate();
+}
+
+void TMainForm::CloseChildrenButDesk() {
+    if (MDIChildCount() < 2) return;
+    for (int i = MDIChildCount() - 1; i >= 0; --i)
+        if (MDIChildren(i) != Desk()) MDIChildren(i)->Close();
+}
+
+void TMainForm::ActivateNextChild(bool forward) {
+    const int count = MDIChildCount();
+    if (count == 0) return;
+    int active = -1;
+    for (int i = 0; i < count; ++i)
+        if (MDIChildren(i) == ActiveMDIChild()) active = i;
+    const int next =
+        active < 0 ? (forward ? 0 : count - 1) : (active + (forward ? 1 : count - 1)) % count;
+    vcl::TCustomForm* child = MDIChildren(next);
+    if (child->WindowState() == vcl::wsMinimized) child->SetWindowState(vcl::wsNormal);
+    child->Show();
+}
+
+void TMainForm::ToggleUndoClose() {
+    vcl::TMenuItem& item = MenuItem("NUnclose");
+    item.SetVisible(!item.Visible());
+}
+
+void TMainForm::ShowCalculator() {
+    Calculator->SetTag(0);
+    Calculator->Execute();
+}
+
+void TMainForm::ShowPivotAnalysis() {
+    TPaySession& s = Session();
+    try {
+        // The server names its database server and database; the pivot analysis logs in to
+        // it with a login of its own from the options, never with the server's.
+        const std::string answer = TDataModuleConnect::Instance()
+                                       .Connection()
+                                       .AppServer()
+                                       .CallMethod("GetServerName", {})
+                                       .AsString();
+        const std::size_t first = answer.find('/');
+        const std::size_t second =
+            first == std::string::npos ? std::string::npos : answer.find('/', first + 1);
+        s.gvServerParams.Server = answer.substr(0, first);
+        s.gvServerParams.Database =
+            first == std::string::npos ? std::string()
+                                       : answer.substr(first + 1, second - first - 1);
+    } catch (const base::Exception& e) {
+        ShowSystemError(e.Message());
+        return;
+    }
+    s.gvServerParams.User = ReadSysIniString("PivotLogin", "User", "");
+    s.gvServerParams.Password =
+        base::UnprotectSecret(ReadSysIniString("PivotLogin", "Password", "")).value_or("");
+    RunOpener("OpenWagePivotTable", "工资透视分析表");
+}
+
+void TMainForm::HandleException(vcl::TObject*, const base::Exception& e) {
+    ShowSystemError(e.Message());
+}
+
+void TMainForm::TerminateApplication() {
+    terminating_ = true;
+    vcl::Application->Terminate();
+}
+
+void TMainForm::FormCloseQuery(vcl::TObject*, bool& canClose) {
+    if (terminating_) return;
+    canClose = ShowMessageBox("\r\n您确定退出工资系统吗?       \r\n", pmWarning, pbYesNo) ==
+               vcl::mrYes;
+    if (!canClose) return;
+    if (TFormDesk* desk = Desk(); desk && Session().GblAutoSaveDesk) {
+        desk->PointStorageAt(Session().gvCZY.Name);
+        desk->Storage->SaveFormPlacement();
+    }
+}
+
+void TMainForm::FormClose(vcl::TObject*, vcl::TCloseAction&) {
+    if (terminating_) return;
+    const TPaySession& s = Session();
+    if (!s.gvCZY.Name.empty()) {
+        try {
+            common::SendServerNotice(
+                common::NoticeText('#', s.gvCZY.Name, "VuzaRodi工资系统<" + s.gvZTMC));
+            RemoveStoppedPayRows();
+        } catch (const base::Exception& e) {
+            ShowSystemError(e.Message());
+        }
+    }
+    SaveMainOptions();
+}
+
+void TMainForm::RemoveStoppedPayRows() {
+    const TPaySession& s = Session();
+    // The summary category has no rows of its own.
+    if (s.gvLBDM.empty()) return;
+    const std::string company = base::QuotedStr(s.gvGSDM);
+    const std::string category = base::QuotedStr(s.gvLBDM);
+    TDataModuleClient& client = TDataModuleClient::Instance();
+    TDataModuleClient::Execute(
+        client.ClientDataSetWrite,
+        "delete GZ_Gz where gsdm=" + company + " and lbdm=" + category +
+            " and ffnd=" + base::QuotedStr(s.gvFFND) + " and ffcs=" + std::to_string(s.gvJZCS) +
+            " and zydm in (select b.zydm from GZ_Zyxx b where b.gsdm=" + company +
+            " and b.lbdm=" + category + " and b.gztf='是')");
+}
+
+}  // namespace paydesk
