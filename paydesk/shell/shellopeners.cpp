@@ -3,7 +3,7 @@
 #include "common/company/formjlgs.h"
 #include "common/company/formsetgs.h"
 #include "common/desk/deskhost.h"
-#include "common/desk/deskopeners.h"
+#include "common/deskopeners/deskopeners.h"
 #include "common/mail/formquick.h"
 #include "common/session/glparams.h"
 #include "common/session/operationlog.h"
