@@ -1,17 +1,16 @@
-#include "assetdesk/session/linksecurity.h"
+#include "common/session/linksecurity.h"
 
 #include <chrono>
 #include <optional>
 
-#include "platform/base/secretbox.h"
-#include "assetdesk/session/sysoptions.h"
 #include "platform/base/exceptions.h"
+#include "platform/base/secretbox.h"
 #include "platform/base/strutils.h"
 #include "platform/multitier/socket.h"
 #include "platform/multitier/trustedservers.h"
 #include "platform/vcl/dialogs.h"
 
-namespace assetdesk {
+namespace common {
 
 namespace {
 
@@ -45,32 +44,33 @@ std::string PresentedFingerprint(const std::string& place) {
 
 }  // namespace
 
-TLinkSecurity ConfiguredLinkSecurity() {
-    const std::string text = ReadSysIniString(Section, SecurityKey, "Certificate");
+TLinkSecurity ConfiguredLinkSecurity(const TOptionsFile& options) {
+    const std::string text = options.ReadString(Section, SecurityKey, "Certificate");
     if (base::SameText(text, "FixedKey")) return lsFixedKey;
     if (base::SameText(text, "Plain")) return lsPlain;
     return lsCertificate;
 }
 
-void SetLinkSecurity(TLinkSecurity security, std::string_view fixedKey) {
+void SetLinkSecurity(const TOptionsFile& options, TLinkSecurity security,
+                     std::string_view fixedKey) {
     const char* names[] = {"Certificate", "FixedKey", "Plain"};
-    WriteSysIniString(Section, SecurityKey, names[security]);
-    WriteSysIniString(Section, FixedKeyKey,
-                      security == lsFixedKey ? base::ProtectSecret(fixedKey) : "");
+    options.WriteString(Section, SecurityKey, names[security]);
+    options.WriteString(Section, FixedKeyKey,
+                        security == lsFixedKey ? base::ProtectSecret(fixedKey) : "");
 }
 
-void ConfigureLink(multitier::TSocketConnection& connection) {
-    switch (ConfiguredLinkSecurity()) {
+void ConfigureLink(const TOptionsFile& options, multitier::TSocketConnection& connection) {
+    switch (ConfiguredLinkSecurity(options)) {
         case lsCertificate:
             connection.SetTls(multitier::TTlsContext::Client());
             connection.OnConfirmCertificate = ConfirmCertificate;
             break;
         case lsFixedKey: {
             const std::optional<std::string> key =
-                base::UnprotectSecret(ReadSysIniString(Section, FixedKeyKey, ""));
+                base::UnprotectSecret(options.ReadString(Section, FixedKeyKey, ""));
             if (!key || key->empty())
-                throw base::EDatabaseError(
-                    "RAved.ini 中没有可用的连接密钥，请重新设置与中间层相同的固定密钥。");
+                throw base::EDatabaseError(options.Name() +
+                                           " 中没有可用的连接密钥，请重新设置与中间层相同的固定密钥。");
             connection.SetTls(multitier::TTlsContext::PresharedKey(false, *key));
             connection.OnConfirmCertificate = nullptr;
             break;
@@ -82,8 +82,8 @@ void ConfigureLink(multitier::TSocketConnection& connection) {
     }
 }
 
-std::string ConnectFailureText(const std::string& place) {
-    if (ConfiguredLinkSecurity() == lsCertificate) {
+std::string ConnectFailureText(const TOptionsFile& options, const std::string& place) {
+    if (ConfiguredLinkSecurity(options) == lsCertificate) {
         const std::string trusted = multitier::TrustedFingerprint(place);
         const std::string shown = trusted.empty() ? std::string() : PresentedFingerprint(place);
         if (!shown.empty() && shown != trusted)
@@ -94,4 +94,4 @@ std::string ConnectFailureText(const std::string& place) {
     return "不能连接到中间层(" + place + "),请点击右上角按钮设置中间层位置.";
 }
 
-}  // namespace assetdesk
+}  // namespace common
