@@ -5,6 +5,7 @@
 #include "assetdesk/session/fatexts.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
+#include "common/session/operationlog.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
 #include "common/desk/deskhost.h"
@@ -62,7 +63,7 @@ void FillDeskHost() {
     host.MainForm = Frame().Form ? Frame().Form() : nullptr;
     host.OperatorID = s.GOperator.ID;
     host.OperatorName = s.GOperator.Name;
-    host.Station = GetStationName();
+    host.Station = common::StationName();
     host.BusinessDate = s.GszBusinessDate;
     host.CompanyCodeRule = s.GszCompanyCodeRule;
     host.UnitName = s.GszUnitName;

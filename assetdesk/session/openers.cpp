@@ -1,6 +1,5 @@
 #include "assetdesk/session/openers.h"
 
-#include <map>
 #include <vector>
 
 #include "assetdesk/session/session.h"
@@ -10,9 +9,9 @@ namespace assetdesk {
 
 namespace {
 
-std::map<std::string, TKeyedOpener>& Openers() {
-    static std::map<std::string, TKeyedOpener> openers;
-    return openers;
+common::TOpenerRegistry& Registry() {
+    static common::TOpenerRegistry registry;
+    return registry;
 }
 
 // The rights that the openers not built yet are known to check, with their refusals: the
@@ -132,20 +131,16 @@ const TOpenerRight* KnownRight(const std::string& name, const std::string& key) 
 
 }  // namespace
 
-std::string NotYetProvidedText(const std::string& function) {
-    return "功能尚未提供：" + function;
-}
-
 void RegisterOpener(const std::string& name, TOpener opener) {
-    Openers()[name] = [opener = std::move(opener)](const std::string&) { opener(); };
+    Registry().Register(name, std::move(opener));
 }
 
 void RegisterKeyedOpener(const std::string& name, TKeyedOpener opener) {
-    Openers()[name] = std::move(opener);
+    Registry().RegisterKeyed(name, std::move(opener));
 }
 
 bool HasOpener(const std::string& name) {
-    return Openers().count(name) != 0;
+    return Registry().Has(name);
 }
 
 bool HasAnyRight(const std::vector<int>& flags, const std::string& refusal) {
@@ -156,11 +151,7 @@ bool HasAnyRight(const std::vector<int>& flags, const std::string& refusal) {
 }
 
 void RunOpener(const std::string& name, const std::string& function, const std::string& key) {
-    auto it = Openers().find(name);
-    if (it != Openers().end()) {
-        it->second(key);
-        return;
-    }
+    if (Registry().Run(name, key)) return;
     const TOpenerRight* right = KnownRight(name, key);
     if (right && !HasAnyRight(right->Flags, right->Refusal)) return;
     vcl::MessageDlg(NotYetProvidedText(function), vcl::mtInformation, {vcl::mbOK}, 0);

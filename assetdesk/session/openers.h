@@ -1,8 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "common/desk/openerregistry.h"
 
 namespace assetdesk {
 
@@ -14,15 +15,15 @@ namespace assetdesk {
 //
 // A few openers take a key from their command: a report key ("FLMXZ") or a page number ("0").
 // A keyed opener gets the key of the command that ran it; a plain one is run without it.
-using TOpener = std::function<void()>;
-using TKeyedOpener = std::function<void(const std::string& key)>;
+using common::NotYetProvidedText;
+using common::TKeyedOpener;
+using common::TOpener;
 void RegisterOpener(const std::string& name, TOpener opener);
 void RegisterKeyedOpener(const std::string& name, TKeyedOpener opener);
 bool HasOpener(const std::string& name);
 // Runs the opener, or checks the known right and shows NotYetProvidedText(function) when
 // there is none.
 void RunOpener(const std::string& name, const std::string& function, const std::string& key = {});
-std::string NotYetProvidedText(const std::string& function);
 
 // Whether the operator holds at least one of the flags; otherwise shows the refusal
 // (information, OK) and answers false. The openers' common first step.

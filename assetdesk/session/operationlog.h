@@ -4,13 +4,9 @@
 
 namespace assetdesk {
 
-// The station of the log rows: the computer's name, at most 29 characters.
-std::string GetStationName();
-// The sign-on and sign-off text of the session ("#" station "[" operator "]" system "<" set).
+// The sign-on and sign-off text of the session ("#" station "[" operator "]" system "<" set),
+// sent with common::SendServerNotice; the station is common::StationName.
 std::string SignOnText();
-// Sends a notice to the server on the tree-select data set; the module passes over texts that
-// begin with "#" or "@".
-void SendServerNotice(const std::string& text);
 
 // Opens a row of GL_CZRZ for a function window and returns its number, counted per station;
 // 0, after the message "打开数据表出错，请退出重试。", when the request fails.

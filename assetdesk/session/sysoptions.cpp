@@ -2,9 +2,6 @@
 
 #include "assetdesk/session/session.h"
 #include "platform/base/gbk.h"
-#include "platform/base/inifile.h"
-#include "platform/base/paths.h"
-#include "platform/base/strutils.h"
 
 namespace assetdesk {
 
@@ -43,27 +40,31 @@ constexpr TFlagOption AssetFlags[] = {
 
 }  // namespace
 
+const common::TOptionsFile& SysOptions() {
+    static const common::TOptionsFile file("RAved.ini");
+    return file;
+}
+
 std::string SysIniFile() {
-    return base::paths::WindowsFolder() + "/RAved.ini";
+    return SysOptions().Path();
 }
 
 std::string ReadSysIniString(const std::string& section, const std::string& key,
                              const std::string& defaultValue) {
-    return base::TIniFile(SysIniFile()).ReadString(section, key, defaultValue);
+    return SysOptions().ReadString(section, key, defaultValue);
 }
 
 bool ReadSysIniBool(const std::string& section, const std::string& key, bool& flag) {
-    flag = base::UpperCase(ReadSysIniString(section, key, flag ? "True" : "False")) == "TRUE";
-    return flag;
+    return SysOptions().ReadBool(section, key, flag);
 }
 
 void WriteSysIniString(const std::string& section, const std::string& key,
                        const std::string& text) {
-    base::TIniFile(SysIniFile()).WriteString(section, key, text);
+    SysOptions().WriteString(section, key, text);
 }
 
 void WriteSysIniBool(const std::string& section, const std::string& key, bool flag) {
-    WriteSysIniString(section, key, flag ? "True" : "False");
+    SysOptions().WriteBool(section, key, flag);
 }
 
 void LoadSysOptions() {

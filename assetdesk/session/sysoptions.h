@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/session/optionsfile.h"
+
 namespace assetdesk {
 
 // The options file RAved.ini in the Windows folder of the platform's paths: the server's
@@ -9,6 +11,7 @@ namespace assetdesk {
 // database name and a point, the desk and fixed-asset options of each account set. Every read
 // and write opens the file, does one thing and closes it; a missing file or key reads as the
 // default.
+const common::TOptionsFile& SysOptions();
 std::string SysIniFile();
 std::string ReadSysIniString(const std::string& section, const std::string& key,
                              const std::string& defaultValue);

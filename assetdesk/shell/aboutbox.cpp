@@ -1,14 +1,7 @@
 #include "assetdesk/shell/aboutbox.h"
 
-#include <chrono>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "assetdesk/shell/mainform.h"
-#include "platform/base/datetime.h"
-#include "platform/base/formatting.h"
+#include "common/system/programinfo.h"
 #include "platform/win/shell.h"
 
 namespace assetdesk {
@@ -25,31 +18,7 @@ constexpr const char* Description =
     "集团公司的汇总统计\r\n\r\n"
     "Tavo Vexo";
 
-// The date of the program file's last change, as the short date format writes it.
-std::string ProgramFileDate() {
-    std::error_code error;
-    const auto changed = std::filesystem::last_write_time(vcl::Application->ExeName(), error);
-    if (error) return {};
-    const std::time_t time =
-        std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(changed));
-    std::tm local{};
-    localtime_r(&time, &local);
-    return base::DateToStr(base::EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
-}
-
 }  // namespace
-
-std::string PhysicalMemoryText() {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string line;
-    while (std::getline(meminfo, line)) {
-        if (line.rfind("MemTotal:", 0) != 0) continue;
-        std::istringstream fields(line.substr(9));
-        double kilobytes = 0;
-        if (fields >> kilobytes) return base::FormatFloat("#,###' KB'", kilobytes);
-    }
-    return {};
-}
 
 TAboutBox::TAboutBox(TMainForm* mainForm) : vcl::TForm(mainForm), mainForm_(mainForm) {
     SetName("AboutBox");
@@ -80,7 +49,7 @@ TAboutBox::TAboutBox(TMainForm* mainForm) : vcl::TForm(mainForm), mainForm_(main
     ProductName = NewLabel(PanelMain, "ProductName", 76, 14, MainCaption);
     Version =
         NewLabel(PanelMain, "Version", 76, 36,
-                 std::string("版本 ") + ProgramVersion + "\r\n版本日期: " + ProgramFileDate());
+                 std::string("版本 ") + ProgramVersion + "\r\n版本日期: " + common::ProgramFileDate());
     Copyright = NewLabel(PanelMain, "Copyright", 76, 76, "Tavo Vexo");
     LabelWeb = NewLabel(PanelMain, "LabelWeb", 76, 100, WebAddress);
     LabelMail = NewLabel(PanelMain, "LabelMail", 76, 122, MailAddress);
@@ -91,7 +60,7 @@ TAboutBox::TAboutBox(TMainForm* mainForm) : vcl::TForm(mainForm), mainForm_(main
         link->OnClick = [link](vcl::TObject*) { win::ShellOpen(link->Caption()); };
     }
     LabelMemory = NewLabel(PanelMain, "LabelMemory", 76, 162, "Windows 的可用用物理内存:");
-    PhysMem = NewLabel(PanelMain, "PhysMem", 250, 162, PhysicalMemoryText());
+    PhysMem = NewLabel(PanelMain, "PhysMem", 250, 162, common::PhysicalMemoryText());
     LabelFree = NewLabel(PanelMain, "LabelFree", 76, 186, "未用内存:");
 
     Image2 = new vcl::TImage(this);

@@ -51,7 +51,4 @@ private:
     TMainForm* mainForm_;
 };
 
-// The total physical memory "#,### KB"; empty when the system does not tell it.
-std::string PhysicalMemoryText();
-
 }  // namespace assetdesk

@@ -6,14 +6,15 @@
 #include "assetdesk/session/assetsetparameters.h"
 #include "assetdesk/shell/formdesk.h"
 #include "assetdesk/session/functionrights.h"
-#include "assetdesk/session/linksecurity.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/shell/menupasses.h"
 #include "assetdesk/session/operationlog.h"
+#include "common/session/operationlog.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/formserverselect.h"
+#include "common/session/linksecurity.h"
 #include "common/session/gllookup.h"
 #include "common/session/glparams.h"
 #include "platform/base/clock.h"
@@ -153,7 +154,7 @@ bool TFormLogin::ConnectAndListAccountSets() {
     connection_->SetHost(location_.Host);
     connection_->SetPort(location_.Port);
     try {
-        ConfigureLink(*connection_);
+        common::ConfigureLink(SysOptions(), *connection_);
     } catch (const base::EDatabaseError& error) {
         Error(error.what());
         return false;
@@ -161,7 +162,7 @@ bool TFormLogin::ConnectAndListAccountSets() {
     try {
         connection_->Open();
     } catch (const base::Exception&) {
-        Error(ConnectFailureText(location_.Place()));
+        Error(common::ConnectFailureText(SysOptions(), location_.Place()));
         return false;
     }
     data::DataPacket sets;
@@ -302,7 +303,7 @@ bool TFormLogin::SwitchSessionConnection(const std::string& password) {
             return true;
     } catch (const base::Exception&) {
     }
-    Error(ConnectFailureText(connect.Place()));
+    Error(common::ConnectFailureText(SysOptions(), connect.Place()));
     return false;
 }
 
@@ -398,7 +399,7 @@ void TFormLogin::FillSession() {
         ApplyAccountingKindMenus(*mainForm_);
     }
     try {
-        SendServerNotice(SignOnText());
+        common::SendServerNotice(SignOnText());
     } catch (const base::Exception&) {
         // The notice is for the server's window only.
     }

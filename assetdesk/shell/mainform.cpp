@@ -8,6 +8,7 @@
 #include "assetdesk/shell/mainmenu.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
+#include "common/session/operationlog.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
 #include "common/controls/toolbarsize.h"
@@ -275,7 +276,7 @@ TFormDesk* TMainForm::Desk() const {
 
 void TMainForm::FormClose(vcl::TObject*, vcl::TCloseAction&) {
     try {
-        SendServerNotice(SignOnText());
+        common::SendServerNotice(SignOnText());
     } catch (const base::Exception&) {
         // The server is gone; there is nobody to tell.
     }

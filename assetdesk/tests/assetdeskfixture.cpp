@@ -6,10 +6,10 @@
 #include "acctserver/loginguard.h"
 #include "acctserver/registration.h"
 #include "acctserver/serversettings.h"
-#include "assetdesk/session/linksecurity.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
 #include "common/session/glparams.h"
+#include "common/session/linksecurity.h"
 #include "platform/base/datetime.h"
 #include "platform/base/passwordhash.h"
 #include "platform/base/strutils.h"
@@ -59,7 +59,7 @@ AssetDeskServer::AssetDeskServer(ServerLink link) {
     listener_->SetPort(0);
     switch (link) {
         case ServerLink::Plain:
-            SetLinkSecurity(lsPlain);
+            common::SetLinkSecurity(SysOptions(), common::lsPlain);
             break;
         case ServerLink::Certificate:
             multitier::EnsureServerCertificate(acctserver::ServerCertificateFile(), "acctserver");

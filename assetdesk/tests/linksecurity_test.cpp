@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "acctserver/listenersetup.h"
-#include "assetdesk/session/linksecurity.h"
+#include "common/session/linksecurity.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
 #include "assetdeskfixture.h"
@@ -52,7 +52,7 @@ public:
 
 // Nothing in RAved.ini names the link: the client's default is the certificate link.
 TEST_F(CertificateLink, FirstLoginConfirmsTheFingerprintAndTheNextTrustsItSilently) {
-    ASSERT_EQ(ConfiguredLinkSecurity(), lsCertificate);
+    ASSERT_EQ(common::ConfiguredLinkSecurity(SysOptions()), common::lsCertificate);
     dialogs_.Answer(vcl::mrYes);
     ScriptLogin(Admin);
     ASSERT_TRUE(app_->Start());
@@ -102,7 +102,7 @@ public:
 };
 
 TEST_F(FixedKeyLink, TheSameKeyLogsInAndTheKeyIsNotKeptInClear) {
-    SetLinkSecurity(lsFixedKey, FixtureLinkKey);
+    common::SetLinkSecurity(SysOptions(), common::lsFixedKey, FixtureLinkKey);
     ScriptLogin(Admin);
     ASSERT_TRUE(app_->Start());
     EXPECT_EQ(Session().GOperator.Name, Admin.Name);
@@ -121,11 +121,11 @@ TEST_F(FixedKeyLink, AnotherKeyOrAKeyThatCannotBeOpenedIsRefused) {
     };
     const std::string place = "127.0.0.1:" + std::to_string(Port());
     const Case cases[] = {
-        {"another key", [] { SetLinkSecurity(lsFixedKey, "another key"); },
+        {"another key", [] { common::SetLinkSecurity(SysOptions(), common::lsFixedKey, "another key"); },
          "不能连接到中间层(" + place + "),请点击右上角按钮设置中间层位置."},
         {"a key in clear",
          [] {
-             SetLinkSecurity(lsFixedKey, FixtureLinkKey);
+             common::SetLinkSecurity(SysOptions(), common::lsFixedKey, FixtureLinkKey);
              WriteSysIniString("OPTIONS", "LinkKey", FixtureLinkKey);
          },
          "RAved.ini 中没有可用的连接密钥，请重新设置与中间层相同的固定密钥。"},
@@ -148,7 +148,7 @@ TEST_F(FixedKeyLink, AnotherKeyOrAKeyThatCannotBeOpenedIsRefused) {
 
 // The plain fixture's RAved.ini asks for a plain link, as every other test of the client uses.
 TEST_F(AssetDeskFixture, APlainLinkReachesAPlainServer) {
-    EXPECT_EQ(ConfiguredLinkSecurity(), lsPlain);
+    EXPECT_EQ(common::ConfiguredLinkSecurity(SysOptions()), common::lsPlain);
     ScriptLogin(Admin);
     ASSERT_TRUE(app_->Start());
     EXPECT_EQ(Session().GOperator.Name, Admin.Name);

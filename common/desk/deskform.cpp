@@ -77,7 +77,10 @@ TDeskForm::TDeskForm(vcl::TComponent* owner, TDeskLayout layout)
         int top = 4;
         for (const TDeskShortcut& entry : category.Shortcuts) {
             TGradPan* shortcut = NewGradPan(group, entry.Name);
-            shortcut->SetBounds(4, top, layout_.ShortcutWidth, layout_.ShortcutHeight);
+            shortcut->SetBounds(4, top,
+                                category.ShortcutWidth ? category.ShortcutWidth
+                                                       : layout_.ShortcutWidth,
+                                layout_.ShortcutHeight);
             top += layout_.ShortcutStep;
             shortcut->SetCaption(entry.Caption);
             shortcut->SetAlignment(vcl::taLeftJustify);
@@ -329,10 +332,17 @@ void TDeskForm::RestoreArrangement() {
     RestoreShortcutParents();
 }
 
-void TDeskForm::SaveArrangement() {
-    std::vector<vcl::TMenuItem*> flags = showItems_;
+std::vector<vcl::TMenuItem*> TDeskForm::KeptFlags() const {
+    std::vector<vcl::TMenuItem*> flags;
+    for (std::size_t i = 0; i < showItems_.size(); ++i)
+        if (layout_.Categories[i].Kept) flags.push_back(showItems_[i]);
     flags.push_back(NGrad);
     flags.push_back(N3D);
+    return flags;
+}
+
+void TDeskForm::SaveArrangement() {
+    const std::vector<vcl::TMenuItem*> flags = KeptFlags();
     for (vcl::TMenuItem* item : flags)
         Storage->WriteString(item->Name() + ".Checked", item->Checked() ? "1" : "0");
     std::vector<TGradPan*> placed = groups_;
@@ -350,14 +360,11 @@ void TDeskForm::SaveArrangement() {
 }
 
 void TDeskForm::LoadArrangement() {
-    std::vector<vcl::TMenuItem*> flags = showItems_;
-    flags.push_back(NGrad);
-    flags.push_back(N3D);
-    for (vcl::TMenuItem* item : flags)
+    for (vcl::TMenuItem* item : KeptFlags())
         item->SetChecked(
             Storage->ReadString(item->Name() + ".Checked", item->Checked() ? "1" : "0") == "1");
     for (std::size_t i = 0; i < showItems_.size(); ++i)
-        buttons_[i]->SetVisible(showItems_[i]->Checked());
+        if (layout_.Categories[i].Kept) buttons_[i]->SetVisible(showItems_[i]->Checked());
     std::vector<TGradPan*> placed = groups_;
     placed.insert(placed.end(), shortcuts_.begin(), shortcuts_.end());
     for (TGradPan* panel : placed)

@@ -30,6 +30,9 @@ struct TDeskCategory {
     const char* ShowItem;    // its item under 显示选项 of the desk menu
     const char* ShowCaption;
     std::vector<TDeskShortcut> Shortcuts;
+    int ShortcutWidth = 0;  // 0: the layout's
+    // Whether the arrangement keeps the show item's check and the button's visibility.
+    bool Kept = true;
 };
 struct TDeskLayout {
     std::string Banner;           // the banner's caption
@@ -103,6 +106,8 @@ private:
     void SaveArrangement();
     void LoadArrangement();
     bool IsShortcut(const vcl::TObject* object) const;
+    // The menu checks the arrangement keeps: the kept show items, NGrad and N3D.
+    std::vector<vcl::TMenuItem*> KeptFlags() const;
 
     TDeskLayout layout_;
     TDeskState state_ = dsNormal;

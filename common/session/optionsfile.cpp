@@ -6,12 +6,13 @@
 
 namespace common {
 
-TOptionsFile::TOptionsFile(const std::string& name)
-    : name_(name), path_(base::paths::WindowsFolder() + "/" + name) {}
+std::string TOptionsFile::Path() const {
+    return base::paths::WindowsFolder() + "/" + name_;
+}
 
 std::string TOptionsFile::ReadString(const std::string& section, const std::string& key,
                                      const std::string& defaultValue) const {
-    return base::TIniFile(path_).ReadString(section, key, defaultValue);
+    return base::TIniFile(Path()).ReadString(section, key, defaultValue);
 }
 
 bool TOptionsFile::ReadBool(const std::string& section, const std::string& key,
@@ -22,7 +23,7 @@ bool TOptionsFile::ReadBool(const std::string& section, const std::string& key,
 
 void TOptionsFile::WriteString(const std::string& section, const std::string& key,
                                const std::string& text) const {
-    base::TIniFile(path_).WriteString(section, key, text);
+    base::TIniFile(Path()).WriteString(section, key, text);
 }
 
 void TOptionsFile::WriteBool(const std::string& section, const std::string& key,

@@ -10,9 +10,10 @@ namespace common {
 class TOptionsFile {
 public:
     // The file of that bare name in the Windows folder.
-    explicit TOptionsFile(const std::string& name);
+    explicit TOptionsFile(std::string name) : name_(std::move(name)) {}
 
-    const std::string& Path() const { return path_; }
+    // Where the file lies now: the Windows folder is looked up at every access.
+    std::string Path() const;
     const std::string& Name() const { return name_; }
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
@@ -25,7 +26,6 @@ public:
 
 private:
     std::string name_;
-    std::string path_;
 };
 
 }  // namespace common
