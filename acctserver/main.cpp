@@ -82,8 +82,7 @@ int main(int argc, char** argv) {
     // to record beforehand or to remove.
     if (line.Start == ssRegister || line.Start == ssUnregister) return 0;
 
-    if (bde::TSession::LocalDataFolder().empty())
-        bde::TSession::SetLocalDataFolder(base::paths::DataFolder() + "sqlserver");
+    bde::TSession::UseDefaultLocalDataFolder();
 
     vcl::Application->Initialize();
     vcl::Application->SetTitle("Tavo财务中间层服务程序");
@@ -129,17 +128,10 @@ int main(int argc, char** argv) {
     form->SetListenPlace(address, listener.Port());
 
     if (!form->NeedsConfiguring()) {
-        // The modules' first login would set the defaults of a blank name and login anyway.
-        const TServerSettings settings = UseLoginDefaults();
-        const std::string failure =
-            DatabaseConnectionFailure(settings.ConfiguredServerName, settings.ConfiguredUserName,
-                                      settings.ConfiguredPassword);
+        const std::string failure = form->CheckDatabase();
         if (!failure.empty()) {
-            form->SetState("不能连接数据库服务器");
             ShowProblem(failure, windowed);
             if (status != 0) return status;
-        } else {
-            form->SetState("正在等候客户端连接");
         }
     }
     if (!windowed)

@@ -139,7 +139,6 @@ void SetServerSettings(TServerSettings value) {
 TServerSettings UseLoginDefaults() {
     std::lock_guard lock(settingsLock);
     if (base::Trim(settings.ConfiguredServerName).empty()) settings.ConfiguredServerName = ".";
-    if (base::Trim(settings.ConfiguredUserName).empty()) settings.ConfiguredUserName = "sa";
     return settings;
 }
 

@@ -86,8 +86,9 @@ TLinkSecurity ConfiguredLinkSecurity(std::string& fixedKey);
 // while another thread writes the defaults below.
 TServerSettings ServerSettings();
 void SetServerSettings(TServerSettings settings);
-// A blank server name becomes "." and a blank login "sa", for the rest of the run; returns the
-// settings after that.
+// A blank server name becomes ".", for the rest of the run; returns the settings after that.
+// A blank login stays blank: the server has no login of its own to fall back on, and never
+// takes the database server's administrator unless it is told to.
 TServerSettings UseLoginDefaults();
 // The server name as clients are to reach the database server: a configured "." is replaced
 // by this computer's name, for the rest of the run.
