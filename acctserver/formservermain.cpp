@@ -101,12 +101,6 @@ int NewRow(common::TTHStringGrid& grid) {
     return row;
 }
 
-// Whether the settings name a database server and a login to reach it with.
-bool Configured(const TServerSettings& settings) {
-    return !base::Trim(settings.ConfiguredServerName).empty() &&
-           !base::Trim(settings.ConfiguredUserName).empty();
-}
-
 // The settings the listener was opened with, as one text to compare.
 std::string ListenSettings() {
     std::string fixedKey;
@@ -231,7 +225,7 @@ void TFormServerMain::FormCreate(vcl::TObject*) {
     // The grids show what happens from now on.
     ServerNotices().TakeAll();
     SetServerSettings(LoadServerSettings());
-    needsConfiguring_ = !Configured(ServerSettings());
+    needsConfiguring_ = !IsConfigured(ServerSettings());
     // A configured server waits in the tray; without one it stays in sight.
     if (!needsConfiguring_ && vcl::TTrayIcon::Available()) SetWindowState(vcl::wsMinimized);
     if (needsConfiguring_) SetState("未配置：请设置数据库服务器");
@@ -261,7 +255,7 @@ void TFormServerMain::ShowSettings() {
     if (setup.ShowModal() != vcl::mrOk) return;
     // What the modules connect with takes effect at once; where the listener waits does not.
     SetServerSettings(LoadServerSettings());
-    needsConfiguring_ = !Configured(ServerSettings());
+    needsConfiguring_ = !IsConfigured(ServerSettings());
     if (needsConfiguring_) {
         SetState("未配置：请设置数据库服务器");
         return;

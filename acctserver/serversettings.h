@@ -82,6 +82,10 @@ std::string ConfiguredListenAddress();
 // no key.
 TLinkSecurity ConfiguredLinkSecurity(std::string& fixedKey);
 
+// Whether the settings name a database server and a login to reach it with; until they do,
+// the server is "not configured" and says so to its operator and to clients.
+bool IsConfigured(const TServerSettings& settings);
+
 // The process-wide settings. Every access takes one lock, so module threads read them whole
 // while another thread writes the defaults below.
 TServerSettings ServerSettings();
