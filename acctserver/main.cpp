@@ -17,6 +17,7 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/uiscript.h"
 
 namespace {
 
@@ -86,7 +87,9 @@ int main(int argc, char** argv) {
 
     vcl::Application->Initialize();
     vcl::Application->SetTitle("Tavo财务中间层服务程序");
-    const bool windowed = !line.NoWindow && vcl::Application->HasDisplay();
+    // A script of the operator's steps answers the windows as the operator would.
+    const bool scripted = vcl::UiScriptInstalled();
+    const bool windowed = !line.NoWindow && (vcl::Application->HasDisplay() || scripted);
     int status = 0;
     if (!windowed) AnswerNothing(status);
     vcl::Application->SetShowMainForm(!line.NoWindow);
@@ -134,7 +137,7 @@ int main(int argc, char** argv) {
             if (status != 0) return status;
         }
     }
-    if (!windowed)
+    if (!windowed || scripted)
         std::cerr << "acctserver: listening on " << address << ":" << listener.Port() << std::endl;
     StopOnSignals(form);
     vcl::Application->Run();

@@ -60,7 +60,7 @@ TEST(RunCommand, AFreshHomeReachesALoggedInAssetDeskAndTheNextRunReusesIt) {
     std::string firstPassword;
     for (const Run& run : runs) {
         SCOPED_TRACE(run.what);
-        const std::string shot = folder.Path() + "/" + run.what + ".png";
+        const std::string shot = ::testing::TempDir() + "runcommand-" + run.what + ".png";
         user.Set("RUN_GRAB", shot);
         const auto outcome =
             testsupport::RunProgram({"/bin/sh", TAVO_SOURCE_DIR "/run.sh"}, folder.Path());

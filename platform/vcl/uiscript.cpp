@@ -25,6 +25,7 @@ struct TScriptState {
     std::deque<TUiBlock> idleBlocks;
     std::deque<TModalResult> answers;
     std::unique_ptr<QTimer> timer;
+    bool installed = false;
 };
 
 TScriptState& State() {
@@ -56,11 +57,13 @@ void RunSteps(TCustomForm& form, const TUiBlock& block) {
     for (const TUiStep& step : block.Steps) {
         if (step.Verb == "answer") {
             State().answers.push_back(ResultNamed(step.Target));
+        } else if (step.Verb == "note") {
+            std::cerr << "note: " << step.Target << std::endl;
         } else if (step.Verb == "grab") {
             GrabToPng(form, step.Target);
         } else if (step.Verb == "quit") {
             Application->Terminate();
-            if (form.Modal()) form.SetModalResult(mrCancel);
+            if (form.Modal() && form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
             return;
         } else {
             TComponent* component = FindDeep(form, step.Target);
@@ -126,7 +129,8 @@ std::vector<TUiBlock> ParseUiScript(const std::string& text) {
             const std::size_t gap = rest.find(' ');
             step.Target = rest.substr(0, gap);
             step.Text = gap == std::string::npos ? std::string() : rest.substr(gap + 1);
-        } else if (verb != "click" && verb != "answer" && verb != "grab" && verb != "quit") {
+        } else if (verb != "click" && verb != "answer" && verb != "grab" && verb != "quit" &&
+                   verb != "note") {
             throw bad("unknown step \"" + verb + "\"");
         }
         if (verb != "quit" && step.Target.empty()) throw bad(verb + " without its object");
@@ -140,6 +144,7 @@ void InstallUiScript(const std::string& fileName) {
     if (!in) throw base::EInOutError("Cannot read the script " + fileName);
     const std::string text{std::istreambuf_iterator<char>(in), {}};
     TScriptState& state = State();
+    state.installed = true;
     for (const TUiBlock& block : ParseUiScript(text))
         (block.Idle ? state.idleBlocks : state.formBlocks).push_back(block);
     const bool nobodyAnswers = !Application->HasDisplay();
@@ -177,6 +182,10 @@ void InstallUiScript(const std::string& fileName) {
     state.timer->setInterval(100);
     QObject::connect(state.timer.get(), &QTimer::timeout, [] { RunIdleBlock(); });
     state.timer->start();
+}
+
+bool UiScriptInstalled() {
+    return State().installed;
 }
 
 }  // namespace vcl

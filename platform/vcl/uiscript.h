@@ -20,6 +20,7 @@ namespace vcl {
 //   click CONTROL      clicks a control or a menu item of the form
 //   answer RESULT      the next message box is answered with yes, no, ok or cancel (offscreen)
 //   grab FILE          writes a picture of the form to FILE (PNG)
+//   note TEXT          writes "note: TEXT" to standard error, for whoever watches the run
 //   quit               ends the program
 // Components are found by Name among those the form owns, at any depth.
 //
@@ -46,5 +47,8 @@ std::vector<TUiBlock> ParseUiScript(const std::string& text);
 // Installs the script file's blocks on Application (its responders and a timer for the idle
 // blocks). base::EInOutError when the file cannot be read.
 void InstallUiScript(const std::string& fileName);
+// Whether a script was installed: its steps stand for a user at the windows, even where the
+// display is one nobody sees.
+bool UiScriptInstalled();
 
 }  // namespace vcl
