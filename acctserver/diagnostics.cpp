@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "acctserver/serversettings.h"
 #include "platform/base/paths.h"
 #include "platform/bde/database.h"
 #include "platform/bde/errors.h"
+#include "platform/bde/localfolder.h"
 #include "platform/bde/session.h"
 #include "platform/win/errorfile.h"
 
@@ -21,19 +21,8 @@ namespace fs = std::filesystem;
 
 constexpr int LoginFailedNumber = 18456;
 
-// The database of the logins in a data folder.
-const char* const MasterFileName = "master.db";
-
 bool Contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
-}
-
-bool Readable(const fs::path& file) {
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) return false;
-    std::ifstream in(file, std::ios::binary);
-    char first;
-    return in.read(&first, 1).gcount() == 1;
 }
 
 }  // namespace
@@ -49,16 +38,8 @@ std::string DatabaseConnectionFailure(const std::string& serverName, const std::
         return "数据库服务器“" + serverName +
                "”不存在或不能访问（只能连接本机的数据库服务器“.”）。";
     const fs::path folder = bde::TSession::LocalDataFolder();
-    if (folder.empty()) return "没有指定数据库服务器的数据文件夹（环境变量 TAVO_SQL_DATA）。";
-    std::error_code error;
-    if (!fs::is_directory(folder, error))
-        return "数据库服务器的数据文件夹“" + folder.string() + "”不存在；请先用 isql -S " +
-               folder.string() + " --init 建立。";
-    const fs::path master = folder / MasterFileName;
-    if (!fs::exists(master, error))
-        return "数据文件夹“" + folder.string() + "”中没有数据库服务器；请先用 isql -S " +
-               folder.string() + " --init 建立。";
-    if (!Readable(master)) return "数据库服务器的文件“" + master.string() + "”不能读取。";
+    const bde::TLocalFolderState state = bde::LocalFolderState(folder);
+    if (state != bde::TLocalFolderState::Ready) return bde::LocalFolderProblem(state, folder);
 
     bde::TSession session;
     session.SetAutoSessionName(true);

@@ -1,5 +1,6 @@
 #include "acctserver/formservermain.h"
 
+#include "acctserver/diagnostics.h"
 #include "acctserver/formsetup.h"
 #include "acctserver/serversettings.h"
 #include "platform/base/strutils.h"
@@ -98,6 +99,13 @@ int NewRow(common::TTHStringGrid& grid) {
     }
     ClearRow(grid, row);
     return row;
+}
+
+// The settings the listener was opened with, as one text to compare.
+std::string ListenSettings() {
+    std::string fixedKey;
+    return ConfiguredListenAddress() + ":" + std::to_string(ConfiguredPort()) + "/" +
+           std::to_string(ConfiguredLinkSecurity(fixedKey)) + fixedKey;
 }
 
 }  // namespace
@@ -217,7 +225,7 @@ void TFormServerMain::FormCreate(vcl::TObject*) {
     // The grids show what happens from now on.
     ServerNotices().TakeAll();
     SetServerSettings(LoadServerSettings());
-    needsConfiguring_ = base::Trim(ServerSettings().ConfiguredServerName).empty();
+    needsConfiguring_ = !IsConfigured(ServerSettings());
     // A configured server waits in the tray; without one it stays in sight.
     if (!needsConfiguring_ && vcl::TTrayIcon::Available()) SetWindowState(vcl::wsMinimized);
     if (needsConfiguring_) SetState("未配置：请设置数据库服务器");
@@ -242,8 +250,35 @@ void TFormServerMain::SetState(const std::string& state) {
 }
 
 void TFormServerMain::ShowSettings() {
+    const std::string listening = ListenSettings();
     TFormSetup setup(this, [this] { return ConnectionCount(); });
-    setup.ShowModal();
+    if (setup.ShowModal() != vcl::mrOk) return;
+    // What the modules connect with takes effect at once; where the listener waits does not.
+    SetServerSettings(LoadServerSettings());
+    needsConfiguring_ = !IsConfigured(ServerSettings());
+    if (needsConfiguring_) {
+        SetState("未配置：请设置数据库服务器");
+        return;
+    }
+    const std::string failure = CheckDatabase();
+    if (!failure.empty()) {
+        ReportProblem(failure);
+        vcl::MessageDlg(failure, vcl::mtError, {vcl::mbOK}, 0);
+    }
+    if (ListenSettings() != listening)
+        vcl::MessageDlg(
+            "新的监听地址、端口或数据安全方式要在中间层服务程序重新启动后才生效；"
+            "数据库连接的设置已经生效。",
+            vcl::mtInformation, {vcl::mbOK}, 0);
+}
+
+std::string TFormServerMain::CheckDatabase() {
+    if (needsConfiguring_) return {};
+    const TServerSettings settings = UseLoginDefaults();
+    const std::string failure = DatabaseConnectionFailure(
+        settings.ConfiguredServerName, settings.ConfiguredUserName, settings.ConfiguredPassword);
+    SetState(failure.empty() ? "正在等候客户端连接" : "不能连接数据库服务器");
+    return failure;
 }
 
 void TFormServerMain::FormCloseQuery(vcl::TObject*, bool& canClose) {
@@ -273,6 +308,7 @@ void TFormServerMain::MenuItemRestoreClick(vcl::TObject*) {
 }  // namespace acctserver
 
 namespace acctserver {
+
 
 void TFormServerMain::ApplyNotices() {
     for (const TServerNotice& notice : ServerNotices().TakeAll()) {

@@ -56,7 +56,7 @@ public:
     // The count of open client connections; changed from the connections' threads.
     int ConnectionCount() const { return connectionCount_.load(); }
     void SetConnectionCount(int count) { connectionCount_.store(count); }
-    // Whether the server still has to be configured (no database server named).
+    // Whether the server still has to be configured (no database server or no login named).
     bool NeedsConfiguring() const { return needsConfiguring_; }
     // Started for a client: the window closes once the last connection has ended.
     void SetEndWithLastConnection(bool on) { endWithLastConnection_ = on; }
@@ -66,8 +66,14 @@ public:
     void SetListenPlace(const std::string& address, int port);
     void SetState(const std::string& state);
 
-    // Opens the settings dialog.
+    // Opens the settings dialog. Settings confirmed there are used at once by the modules
+    // (the database is checked and the state shown); a changed listen place or data security
+    // is said to need a restart.
     void ShowSettings();
+    // Checks the configured connection to the database server and shows the state; the
+    // operator's message when it fails, "" when it opens or the server is
+    // not configured yet.
+    std::string CheckDatabase();
 
     // Shows the notices that arrived since the last call, in their order. Main thread only.
     void ApplyNotices();

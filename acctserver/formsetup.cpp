@@ -13,6 +13,12 @@ namespace {
 
 constexpr int FixedKeyOption = 2;
 
+constexpr const char* NoLoginText =
+    "请填写数据库用户名：中间层服务程序用这个登录连接数据库服务器。可以是数据库服务器的系统管理员"
+    "（sa），也可以是为它另建的登录，例如用 isql 以 sa 登录后执行 "
+    "sp_addlogin 'tavoserver', '口令'，再在 TavoSys 和各账套数据库中执行 "
+    "sp_changedbowner 'tavoserver'。";
+
 template <class C>
 C* Make(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name, int left, int top,
         int width, int height, const std::string& caption = {}) {
@@ -43,7 +49,7 @@ TFormSetup::TFormSetup(vcl::TComponent* owner, std::function<int()> connectionCo
         Make<vcl::TSpeedButton>(this, GroupBoxServer, "SpeedButtonBrowse", 354, 22, 24, 22, "...");
     LabelUserName =
         Make<vcl::TLabel>(this, GroupBoxServer, "LabelUserName", 14, 58, 90, 16, "数据库用户名");
-    EditUserName = Make<vcl::TEdit>(this, GroupBoxServer, "EditUserName", 110, 54, 240, 22, "sa");
+    EditUserName = Make<vcl::TEdit>(this, GroupBoxServer, "EditUserName", 110, 54, 240, 22);
     LabelPassword =
         Make<vcl::TLabel>(this, GroupBoxServer, "LabelPassword", 14, 90, 90, 16, "用户密码");
     EditPassword = Make<vcl::TEdit>(this, GroupBoxServer, "EditPassword", 110, 86, 240, 22);
@@ -107,7 +113,7 @@ void TFormSetup::FormShow(vcl::TObject*) {
     const std::string server = ReadServerSetting(SettingServerName);
     const std::string user = ReadServerSetting(SettingUserName);
     EditServerName->SetText(base::Trim(server).empty() ? "." : server);
-    EditUserName->SetText(base::Trim(user).empty() ? "sa" : user);
+    EditUserName->SetText(user);
     EditDirectUserName->SetText(ReadServerSetting(SettingDirectUserName));
     EditListenAddress->SetText(ConfiguredListenAddress());
     EditPort->SetText(std::to_string(ConfiguredPort()));
@@ -181,6 +187,11 @@ bool TFormSetup::CheckListenPlace() {
 }
 
 void TFormSetup::BitBtnOkClick(vcl::TObject*) {
+    if (base::Trim(EditUserName->Text()).empty()) {
+        vcl::MessageDlg(NoLoginText, vcl::mtError, {vcl::mbOK}, 0);
+        EditUserName->SetFocus();
+        return;
+    }
     if (!CheckListenPlace()) return;
     WriteServerSetting(SettingServerName, base::Trim(EditServerName->Text()));
     WriteServerSetting(SettingUserName, base::Trim(EditUserName->Text()));

@@ -17,6 +17,7 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/uiscript.h"
 
 namespace {
 
@@ -82,12 +83,13 @@ int main(int argc, char** argv) {
     // to record beforehand or to remove.
     if (line.Start == ssRegister || line.Start == ssUnregister) return 0;
 
-    if (bde::TSession::LocalDataFolder().empty())
-        bde::TSession::SetLocalDataFolder(base::paths::DataFolder() + "sqlserver");
+    bde::TSession::UseDefaultLocalDataFolder();
 
     vcl::Application->Initialize();
     vcl::Application->SetTitle("Tavo财务中间层服务程序");
-    const bool windowed = !line.NoWindow && vcl::Application->HasDisplay();
+    // A script of the operator's steps answers the windows as the operator would.
+    const bool scripted = vcl::UiScriptInstalled();
+    const bool windowed = !line.NoWindow && (vcl::Application->HasDisplay() || scripted);
     int status = 0;
     if (!windowed) AnswerNothing(status);
     vcl::Application->SetShowMainForm(!line.NoWindow);
@@ -129,20 +131,13 @@ int main(int argc, char** argv) {
     form->SetListenPlace(address, listener.Port());
 
     if (!form->NeedsConfiguring()) {
-        // The modules' first login would set the defaults of a blank name and login anyway.
-        const TServerSettings settings = UseLoginDefaults();
-        const std::string failure =
-            DatabaseConnectionFailure(settings.ConfiguredServerName, settings.ConfiguredUserName,
-                                      settings.ConfiguredPassword);
+        const std::string failure = form->CheckDatabase();
         if (!failure.empty()) {
-            form->SetState("不能连接数据库服务器");
             ShowProblem(failure, windowed);
             if (status != 0) return status;
-        } else {
-            form->SetState("正在等候客户端连接");
         }
     }
-    if (!windowed)
+    if (!windowed || scripted)
         std::cerr << "acctserver: listening on " << address << ":" << listener.Port() << std::endl;
     StopOnSignals(form);
     vcl::Application->Run();

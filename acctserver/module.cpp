@@ -243,6 +243,12 @@ bool TAcctServerModule::SetTableName(const std::string& tableName) {
 }
 
 void TAcctServerModule::RegisterLoginMethods() {
+    // A client told the server has no database settings yet says so instead of sending its
+    // user to the administration program.
+    RegisterMethod(
+        "IsConfigured",
+        [](std::vector<data::Variant>&) { return data::Variant(IsConfigured(ServerSettings())); },
+        true);
     RegisterMethod(
         "NewLogin",
         [this](std::vector<data::Variant>& args) {

@@ -136,10 +136,14 @@ void SetServerSettings(TServerSettings value) {
     settings = std::move(value);
 }
 
+bool IsConfigured(const TServerSettings& settings) {
+    return !base::Trim(settings.ConfiguredServerName).empty() &&
+           !base::Trim(settings.ConfiguredUserName).empty();
+}
+
 TServerSettings UseLoginDefaults() {
     std::lock_guard lock(settingsLock);
     if (base::Trim(settings.ConfiguredServerName).empty()) settings.ConfiguredServerName = ".";
-    if (base::Trim(settings.ConfiguredUserName).empty()) settings.ConfiguredUserName = "sa";
     return settings;
 }
 

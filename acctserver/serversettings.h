@@ -82,12 +82,17 @@ std::string ConfiguredListenAddress();
 // no key.
 TLinkSecurity ConfiguredLinkSecurity(std::string& fixedKey);
 
+// Whether the settings name a database server and a login to reach it with; until they do,
+// the server is "not configured" and says so to its operator and to clients.
+bool IsConfigured(const TServerSettings& settings);
+
 // The process-wide settings. Every access takes one lock, so module threads read them whole
 // while another thread writes the defaults below.
 TServerSettings ServerSettings();
 void SetServerSettings(TServerSettings settings);
-// A blank server name becomes "." and a blank login "sa", for the rest of the run; returns the
-// settings after that.
+// A blank server name becomes ".", for the rest of the run; returns the settings after that.
+// A blank login stays blank: the server has no login of its own to fall back on, and never
+// takes the database server's administrator unless it is told to.
 TServerSettings UseLoginDefaults();
 // The server name as clients are to reach the database server: a configured "." is replaced
 // by this computer's name, for the rest of the run.

@@ -1,9 +1,13 @@
 #include "setkeeper/formlogin.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/base/strutils.h"
+#include "platform/bde/localfolder.h"
+#include "platform/bde/session.h"
 #include "platform/bde/sqltext.h"
+#include "platform/sqlserver/server.h"
 #include "platform/vcl/place.h"
 #include "setkeeper/formnewserver.h"
 #include "setkeeper/loginvalues.h"
@@ -135,6 +139,7 @@ void TFormLogin::BitBtnOKClick(vcl::TObject*) {
     login.server = std::string(base::TrimBlanks(ComboBoxServer->Text()));
     login.user = ServerLoginName(ComboBoxUser->Text());
     login.password = EditPassword->Text();
+    if (!LocalServerReady()) return;
     PointDatabase(DatabaseLogin, "master");
     try {
         DatabaseLogin.Open();
@@ -152,6 +157,37 @@ void TFormLogin::BitBtnOKClick(vcl::TObject*) {
     login.user = ComboBoxUser->Text();
     login.succeeded = true;
     SetModalResult(vcl::mrOk);
+}
+
+bool TFormLogin::LocalServerReady() {
+    const TLoginValues& login = LoginValues();
+    if (!bde::TSession::IsLocalServerName(login.server)) return true;
+    const std::filesystem::path folder = bde::TSession::LocalDataFolder();
+    const bde::TLocalFolderState state = bde::LocalFolderState(folder);
+    if (state == bde::TLocalFolderState::Ready) return true;
+    const std::string problem = bde::LocalFolderProblem(state, folder);
+    if (state != bde::TLocalFolderState::Missing && state != bde::TLocalFolderState::NoServer) {
+        ShowError(problem);
+        return false;
+    }
+    // A new server has the one login sa, whose password is the one just typed.
+    if (login.user != "sa" || login.password.size() < sqlserver::MinimumSaPasswordLength) {
+        ShowError(problem + "\n\n也可以在这里建立：登录名选“系统管理员”，口令输入至少 " +
+                  std::to_string(sqlserver::MinimumSaPasswordLength) +
+                  " 个字符（它将成为数据库服务器系统管理员 sa 的口令），再按“确定”。");
+        return false;
+    }
+    if (!AskYesNo("数据库服务器的数据文件夹“" + folder.string() +
+                  "”中还没有数据库服务器。\n\n现在建立吗？刚输入的口令将成为系统管理员（sa）"
+                  "的口令。"))
+        return false;
+    try {
+        sqlserver::Server::Create(folder, login.password);
+    } catch (const std::exception& e) {
+        ShowError("在“" + folder.string() + "”中建立数据库服务器失败：" + e.what());
+        return false;
+    }
+    return true;
 }
 
 bool TFormLogin::ConfigureServer() {

@@ -34,6 +34,10 @@ private:
     void FormClose(vcl::TObject* sender, vcl::TCloseAction& action);
     void BitBtnOKClick(vcl::TObject* sender);
     void ComboBoxUserKeyDown(vcl::TObject* sender, vcl::WORD& key, vcl::TShiftState shift);
+    // Before connecting to the local server: true when its data folder holds one, or when the
+    // administrator agreed to make one there with the sa password just typed; otherwise false
+    // with the folder's problem shown.
+    bool LocalServerReady();
     // The steps after connecting; false when a step failed (its message shown).
     bool ConfigureServer();
     bool CreateSystemDatabase();

@@ -39,8 +39,9 @@ TEST_F(ServerWindowTest, FirstStartAsksForTheSettingsAndTheSecondStaysInSightWit
         setupShown = true;
         auto& setup = static_cast<TFormSetup&>(form);
         EXPECT_EQ(setup.EditServerName->Text(), ".");
-        EXPECT_EQ(setup.EditUserName->Text(), "sa");
+        EXPECT_EQ(setup.EditUserName->Text(), "") << "no login is offered by default";
         setup.EditServerName->SetText(" DBHOST ");
+        setup.EditUserName->SetText("app");
         setup.BitBtnOk->Click();
     });
     {
@@ -50,11 +51,16 @@ TEST_F(ServerWindowTest, FirstStartAsksForTheSettingsAndTheSecondStaysInSightWit
         EXPECT_EQ(RawValue(SettingLornLogined), "1");
         EXPECT_FALSE(RunValue().empty());
         first.Show();
+        // What OK wrote is in use at once: the server tried the database server it was given.
+        EXPECT_FALSE(first.NeedsConfiguring());
+        EXPECT_EQ(ServerSettings().ConfiguredServerName, "DBHOST");
+        EXPECT_EQ(first.LabelState->Caption(), "状态：不能连接数据库服务器");
     }
     EXPECT_TRUE(setupShown);
-    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    ASSERT_EQ(dialogs_.Messages().size(), 2u);
     EXPECT_EQ(dialogs_.Messages()[0].Kind, vcl::mtWarning);
     EXPECT_EQ(dialogs_.Messages()[0].Text, "请首先对中间层服务程序进行配置。");
+    EXPECT_THAT(dialogs_.Messages()[1].Text, ::testing::HasSubstr("数据库服务器“DBHOST”不存在"));
     EXPECT_EQ(RawValue(SettingServerName), "DBHOST");
 
     dialogs_.ClearMessages();
@@ -71,8 +77,29 @@ TEST_F(ServerWindowTest, FirstStartAsksForTheSettingsAndTheSecondStaysInSightWit
     EXPECT_EQ(RunValue(), "");  // the first-run step is done once
 }
 
+TEST_F(ServerWindowTest, AServerNamedWithoutALoginStillNeedsConfiguringAndOkRefusesABlankLogin) {
+    WriteServerSetting(SettingServerName, ".");
+    TFormServerMain form(nullptr);
+    EXPECT_TRUE(form.NeedsConfiguring()) << "no login falls back on sa";
+    EXPECT_EQ(UseLoginDefaults().ConfiguredUserName, "");
+    int oks = 0;
+    dialogs_.OnModal("FormSetup", [&](vcl::TCustomForm& f) {
+        auto& setup = static_cast<TFormSetup&>(f);
+        setup.BitBtnOk->Click();
+        oks += setup.ModalResult() == vcl::mrOk;
+        setup.BitBtnCancel->Click();
+    });
+    form.ShowSettings();
+    EXPECT_EQ(oks, 0);
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_THAT(dialogs_.Messages()[0].Text, ::testing::HasSubstr("请填写数据库用户名"));
+    EXPECT_THAT(dialogs_.Messages()[0].Text, ::testing::HasSubstr("sp_addlogin"));
+    EXPECT_TRUE(form.NeedsConfiguring());
+}
+
 TEST_F(ServerWindowTest, ClosingWithClientsConnectedAsksFirst) {
     WriteServerSetting(SettingServerName, ".");
+    WriteServerSetting(SettingUserName, "app");
     TFormServerMain form(nullptr);
     form.SetConnectionCount(2);
     bool canClose = true;
@@ -103,6 +130,7 @@ TEST_F(ServerWindowTest, ClosingWithClientsConnectedAsksFirst) {
 
 TEST_F(ServerWindowTest, ShowsWhereItListensItsStateAndComesBackFromTheTray) {
     WriteServerSetting(SettingServerName, ".");
+    WriteServerSetting(SettingUserName, "app");
     WriteServerSetting(SettingListenAddress, "0.0.0.0");
     WriteServerSetting(SettingPort, "3001");
     TFormServerMain form(nullptr);
@@ -129,6 +157,10 @@ TEST_F(ServerWindowTest, ShowsWhereItListensItsStateAndComesBackFromTheTray) {
 
 class SettingsDialogTest : public ServerWindowTest {
 protected:
+    void SetUp() override {
+        ServerWindowTest::SetUp();
+        WriteServerSetting(SettingUserName, "app");
+    }
     // Opens the dialog, lets `edit` work on it and presses OK.
     void RunDialog(const std::function<void(TFormSetup&)>& edit, int connections = 0) {
         TFormSetup setup(nullptr, [connections] { return connections; });

@@ -101,11 +101,11 @@ TEST_F(ServerSettingsTest, FirstStartRecordsTheRunValueOnce) {
     EXPECT_EQ(machine.ReadString(RunValueName), "changed");
 }
 
-TEST_F(ServerSettingsTest, LoginDefaultsFillBlankValuesForTheRestOfTheRun) {
+TEST_F(ServerSettingsTest, LoginDefaultsFillABlankServerNameButNoLogin) {
     SetServerSettings({" ", "", "pw", "rep", "reppw"});
     TServerSettings used = UseLoginDefaults();
     EXPECT_EQ(used.ConfiguredServerName, ".");
-    EXPECT_EQ(used.ConfiguredUserName, "sa");
+    EXPECT_EQ(used.ConfiguredUserName, "");
     EXPECT_EQ(used.ConfiguredPassword, "pw");
     EXPECT_EQ(ServerSettings().ConfiguredServerName, ".");
 

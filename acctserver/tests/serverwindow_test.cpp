@@ -69,6 +69,7 @@ protected:
     void SetUp() override {
         ServerFixture::SetUp();
         WriteServerSetting(SettingServerName, ".");
+        WriteServerSetting(SettingUserName, "sa");
         base::SetClockForTesting(base::EncodeDate(2001, 1, 5) + base::EncodeTime(9, 30, 0, 0));
         form_ = std::make_unique<TFormServerMain>(nullptr);
         SetServerSettings({".", "sa", SaPassword, DirectUser, DirectPassword});

@@ -43,7 +43,7 @@ TDeskFrame MainWindowDeskFrame() {
 TAssetDeskApp::TAssetDeskApp() = default;
 
 TAssetDeskApp::~TAssetDeskApp() {
-    if (!mainForm_) return;
+    if (!mainForm_ || mainFormAlive_.expired()) return;
     if (vcl::Application->MainForm() == mainForm_) vcl::Application->SetMainForm(nullptr);
     vcl::Free(mainForm_);
 }
@@ -63,6 +63,7 @@ bool TAssetDeskApp::Start() {
     RegisterShellOpeners();
     RegisterDeskUnitOpeners(MainWindowDeskFrame());
     mainForm_ = new TMainForm(vcl::Application);
+    mainFormAlive_ = mainForm_->Lifetime();
     vcl::Application->SetMainForm(mainForm_);
     new TFormDesk(mainForm_);
     connect_ = std::make_unique<TDataModuleConnect>();

@@ -15,6 +15,7 @@
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/formserverselect.h"
 #include "common/session/linksecurity.h"
+#include "common/session/linkfailure.h"
 #include "common/session/gllookup.h"
 #include "common/session/glparams.h"
 #include "platform/base/clock.h"
@@ -68,6 +69,23 @@ std::string PacketText(const data::PacketRow& row, const data::DataPacket& packe
         if (base::SameText(packet.Fields[i].Name, column))
             return row.Values[i].IsNull() ? std::string() : Trimmed(row.Values[i].AsString());
     return {};
+}
+
+// Whether the server says it has its database settings; a server that cannot tell (an older
+// one) counts as configured.
+bool ServerConfigured(multitier::TAppServerProxy& server) {
+    try {
+        return server.CallMethod("IsConfigured").AsBoolean();
+    } catch (const base::Exception&) {
+        return true;
+    }
+}
+
+// What the login says when the server could not list the account sets.
+std::string NoDatabaseText(const std::exception& e) {
+    if (common::IsLinkFailure(e)) return common::LinkLostText;
+    if (e.what() == std::string(common::ServerNotConfiguredText)) return e.what();
+    return NoDatabase;
 }
 
 }  // namespace
@@ -169,14 +187,15 @@ bool TFormLogin::ConnectAndListAccountSets() {
     try {
         multitier::TAppServerProxy& server = connection_->AppServer();
         if (!server.CallMethod("NewLogin", {dbServer_, "TavoSys", "", ""}).AsBoolean())
-            throw base::EDatabaseError(NoDatabase);
+            throw base::EDatabaseError(ServerConfigured(server) ? NoDatabase
+                                                                : common::ServerNotConfiguredText);
         std::vector<data::Variant> info{data::Variant(), data::Variant(), data::Variant()};
         if (!server.CallMethod("getdatainfo", info).AsBoolean())
             throw base::EDatabaseError(NoDatabase);
         dbServer_ = info[0].IsNull() ? std::string() : info[0].AsString();
         sets = data::VariantToPacket(server.CallMethod("GetAccountSets"));
-    } catch (const base::Exception&) {
-        Error(NoDatabase);
+    } catch (const std::exception& e) {
+        Error(NoDatabaseText(e));
         connection_->Close();
         return false;
     }
@@ -201,7 +220,8 @@ bool TFormLogin::ConnectAndListAccountSets() {
 
 void TFormLogin::SpeedButtonSetupClick() {
     std::unique_ptr<common::TFormServerSelect, vcl::FreeDeleter> dialog(
-        new common::TFormServerSelect(nullptr, *connection_, SysIniFile(), true));
+        new common::TFormServerSelect(nullptr, *connection_, SysIniFile(), true,
+                                      [](multitier::TSocketConnection& c) { common::ConfigureLink(SysOptions(), c); }));
     dialog->EditAddress->SetText(LabelAddress->Caption());
     if (dialog->ShowModal() != vcl::mrOk) return;
     listed_ = ConnectAndListAccountSets();
@@ -246,11 +266,16 @@ bool TFormLogin::OpenChosenSet() {
             operators_.emplace_back(base::StrToIntDef(PacketText(row, names, "ID"), 0),
                                     PacketText(row, names, "name"));
         return true;
-    } catch (const base::Exception&) {
-        Error("本账套不是合法的账务账套,请重新选择或建立帐务账套");
+    } catch (const std::exception& e) {
+        Error(common::IsLinkFailure(e) ? common::FailureText(e, location_.Place())
+                                       : "本账套不是合法的账务账套,请重新选择或建立帐务账套");
         connection_->Close();
         return false;
     }
+}
+
+bool TFormLogin::CheckOperator(const std::string& name, const std::string& password) {
+    return connection_->AppServer().CallMethod("CheckOperator", {name, password}).AsBoolean();
 }
 
 void TFormLogin::UpdateOkButton() {
@@ -309,9 +334,13 @@ bool TFormLogin::SwitchSessionConnection(const std::string& password) {
 
 void TFormLogin::BitBtnOKClick() {
     const std::string name = ComboBoxCZY->Text();
-    const auto found = std::find_if(operators_.begin(), operators_.end(),
-                                    [&](const auto& op) { return op.second == name; });
-    if (!setOpen_ || found == operators_.end()) {
+    // A set whose opening failed (the server was down or restarting) is opened again without
+    // being chosen again.
+    if (!setOpen_ && ComboBoxZTHMC->ItemIndex() >= 0) setOpen_ = OpenChosenSet();
+    if (!setOpen_) return;
+    auto found = std::find_if(operators_.begin(), operators_.end(),
+                              [&](const auto& op) { return op.second == name; });
+    if (found == operators_.end()) {
         Error("非法操作员!");
         ComboBoxCZY->SetFocus();
         return;
@@ -319,9 +348,20 @@ void TFormLogin::BitBtnOKClick() {
     const std::string password = MaskEditPassword->Text();
     bool accepted = false;
     try {
-        accepted =
-            connection_->AppServer().CallMethod("CheckOperator", {name, password}).AsBoolean();
-    } catch (const base::Exception&) {
+        accepted = CheckOperator(name, password);
+    } catch (const std::exception& first) {
+        if (!common::IsLinkFailure(first)) {
+            Error(common::FailureText(first, location_.Place()));
+            return;
+        }
+        // A server restarted since the set was opened has forgotten it: open it once more.
+        if (!OpenChosenSet()) return;
+        try {
+            accepted = CheckOperator(name, password);
+        } catch (const std::exception& e) {
+            Error(common::FailureText(e, location_.Place()));
+            return;
+        }
     }
     if (!accepted) {
         Error("密码错误,请重新输入密码!");

@@ -50,6 +50,9 @@ private:
     void FormShow(vcl::TObject* sender);
     void UpdateOkButton();
     bool OpenChosenSet();
+    // The server's check of the operator's password on the login connection; raises what the
+    // link raises.
+    bool CheckOperator(const std::string& name, const std::string& password);
     bool CheckBusinessDate();
     bool SwitchSessionConnection(const std::string& password);
     void FillSession();

@@ -1,6 +1,7 @@
 #include "assetdesk/shell/mainform.h"
 
 #include "assetdesk/shell/aboutbox.h"
+#include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/depreciationvoucher.h"
 #include "assetdesk/session/dmclientpub.h"
 #include "assetdesk/shell/formdesk.h"
@@ -12,6 +13,7 @@
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
 #include "common/controls/toolbarsize.h"
+#include "common/session/linkfailure.h"
 #include "platform/base/datetime.h"
 #include "platform/base/exceptions.h"
 #include "platform/vcl/dialogs.h"
@@ -250,7 +252,11 @@ void TMainForm::TerminateApplication() {
 }
 
 void TMainForm::HandleException(vcl::TObject*, const base::Exception& e) {
-    vcl::MessageDlg(e.Message(), vcl::mtError, {vcl::mbOK}, 0);
+    // A broken link is told in the user's words, with the way back in.
+    std::string text = e.Message();
+    if (common::IsLinkFailure(e))
+        text = common::FailureText(e, TDataModuleConnect::Instance().Place());
+    vcl::MessageDlg(text, vcl::mtError, {vcl::mbOK}, 0);
 }
 
 void TMainForm::FormCloseQuery(vcl::TObject*, bool& canClose) {

@@ -44,7 +44,7 @@ const std::string& ClerkHash() {
 
 }  // namespace
 
-AssetDeskServer::AssetDeskServer(ServerLink link) {
+AssetDeskServer::AssetDeskServer(ServerLink link) : link_(link) {
     bde::TSession::SetLocalDataFolder(set_.DataFolder());
     Sql(AssetBooks);
     Sql("insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) values "
@@ -54,23 +54,28 @@ AssetDeskServer::AssetDeskServer(ServerLink link) {
     acctserver::SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword, "", ""});
     acctserver::OperatorLoginGuard().SetSettings({});
     acctserver::RegisterServerModules(registry_);
+    if (link == ServerLink::Plain) common::SetLinkSecurity(SysOptions(), common::lsPlain);
+    if (link == ServerLink::Certificate)
+        multitier::EnsureServerCertificate(acctserver::ServerCertificateFile(), "acctserver");
+    OpenListener(0);
+    WriteSysIniString("OPTIONS", "LogicalServerName", "127.0.0.1:" + std::to_string(Port()));
+}
+
+void AssetDeskServer::OpenListener(std::uint16_t port) {
     listener_ = std::make_unique<multitier::TSocketServer>(registry_);
     listener_->SetAddress("127.0.0.1");
-    listener_->SetPort(0);
-    switch (link) {
-        case ServerLink::Plain:
-            common::SetLinkSecurity(SysOptions(), common::lsPlain);
-            break;
-        case ServerLink::Certificate:
-            multitier::EnsureServerCertificate(acctserver::ServerCertificateFile(), "acctserver");
-            listener_->SetTls(multitier::TTlsContext::Server(acctserver::ServerCertificateFile()));
-            break;
-        case ServerLink::FixedKey:
-            listener_->SetTls(multitier::TTlsContext::PresharedKey(true, FixtureLinkKey));
-            break;
-    }
+    listener_->SetPort(port);
+    if (link_ == ServerLink::Certificate)
+        listener_->SetTls(multitier::TTlsContext::Server(acctserver::ServerCertificateFile()));
+    if (link_ == ServerLink::FixedKey)
+        listener_->SetTls(multitier::TTlsContext::PresharedKey(true, FixtureLinkKey));
     listener_->Open();
-    WriteSysIniString("OPTIONS", "LogicalServerName", "127.0.0.1:" + std::to_string(Port()));
+    port_ = listener_->Port();
+}
+
+void AssetDeskServer::Restart() {
+    listener_->Close();
+    OpenListener(port_);
 }
 
 AssetDeskServer::~AssetDeskServer() {

@@ -46,11 +46,18 @@ public:
     std::string Scalar(const std::string& query);
     // The rows of a query as isql shows them (values separated by tabs).
     std::vector<std::string> Rows(const std::string& query);
-    std::uint16_t Port() const { return listener_->Port(); }
+    std::uint16_t Port() const { return port_; }
     // Ends the server: its clients' connections break.
     void Stop() { listener_->Close(); }
+    // Ends the server (when it runs) and starts it again on the same port, as an operator
+    // restarting it.
+    void Restart();
 
 private:
+    void OpenListener(std::uint16_t port);
+
+    ServerLink link_;
+    std::uint16_t port_ = 0;
     testsupport::TempAssetPayrollSet set_;
     multitier::TRemoteDataModuleRegistry registry_;
     std::unique_ptr<multitier::TSocketServer> listener_;

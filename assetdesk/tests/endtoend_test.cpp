@@ -151,7 +151,8 @@ TEST_F(EndToEnd, TheLocationDialogSetsTheServer) {
     std::printf("location dialog: %s\n", picture.c_str());
     EXPECT_EQ(Texts(), (std::vector<std::string>{
                            "没有中间层所在计算机名称或地址,请点击右上角按钮设置中间层位置.",
-                           "连接失败。", "已经正常连接。"}));
+                           "无法连接到服务器 127.0.0.1:1，请确认中间层服务程序已启动。",
+                           "已经正常连接。"}));
     EXPECT_EQ(ReadSysIniString("OPTIONS", "LogicalServerName", ""), place);
     EXPECT_EQ(ReadSysIniString("OPTIONS", "LogicalServerSetup", ""), "True");
 }

@@ -122,7 +122,8 @@ TEST_F(FixedKeyLink, AnotherKeyOrAKeyThatCannotBeOpenedIsRefused) {
     const std::string place = "127.0.0.1:" + std::to_string(Port());
     const Case cases[] = {
         {"another key", [] { common::SetLinkSecurity(SysOptions(), common::lsFixedKey, "another key"); },
-         "不能连接到中间层(" + place + "),请点击右上角按钮设置中间层位置."},
+         "无法连接到服务器 " + place +
+             "，请确认中间层服务程序已启动。中间层不在这里时，请点击右上角按钮设置中间层位置。"},
         {"a key in clear",
          [] {
              common::SetLinkSecurity(SysOptions(), common::lsFixedKey, FixtureLinkKey);

@@ -75,7 +75,8 @@ TEST_F(LoginFailures, AreToldAndFillNoSession) {
              WriteSysIniString("OPTIONS", "LogicalServerName", "127.0.0.1:" + closedPort);
          },
          {},
-         "不能连接到中间层(127.0.0.1:" + closedPort + "),请点击右上角按钮设置中间层位置."},
+         "无法连接到服务器 127.0.0.1:" + closedPort +
+             "，请确认中间层服务程序已启动。中间层不在这里时，请点击右上角按钮设置中间层位置。"},
         {"no server location",
          [](AssetDeskFixture&) { WriteSysIniString("OPTIONS", "LogicalServerName", ""); },
          {},

@@ -1,6 +1,7 @@
 #include "common/session/formserverselect.h"
 
 #include "common/controls/browseforshellfolder.h"
+#include "common/session/linkfailure.h"
 #include "common/session/serverlocation.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/inifile.h"
@@ -11,11 +12,13 @@ namespace common {
 
 TFormServerSelect::TFormServerSelect(vcl::TComponent* owner,
                                      multitier::TSocketConnection& connection, std::string iniFile,
-                                     bool localWord)
+                                     bool localWord,
+                                     std::function<void(multitier::TSocketConnection&)> configureLink)
     : vcl::TForm(owner),
       connection_(connection),
       iniFile_(std::move(iniFile)),
-      localWord_(localWord) {
+      localWord_(localWord),
+      configureLink_(std::move(configureLink)) {
     SetName("FormServerSelect");
     SetCaption("中间层地址设置");
     SetBorderStyle(vcl::bsDialog);
@@ -86,19 +89,24 @@ TFormServerSelect::TFormServerSelect(vcl::TComponent* owner,
 void TFormServerSelect::ButtonConnectClick() {
     connection_.Close();
     const TServerLocation location = ParseServerLocation(EditAddress->Text(), localWord_);
-    bool connected = false;
-    if (location.Valid) {
-        connection_.SetAddress(location.Address);
-        connection_.SetHost(location.Host);
-        connection_.SetPort(location.Port);
-        try {
-            connection_.Open();
-            connected = true;
-        } catch (const base::Exception&) {
-        }
+    if (!location.Valid) {
+        vcl::MessageDlg("中间层地址“" + EditAddress->Text() +
+                            "”不对：应是计算机名称或 IP 地址，可在后面加“:端口”。",
+                        vcl::mtWarning, {vcl::mbOK}, 0);
+        return;
     }
-    vcl::MessageDlg(connected ? "已经正常连接。" : "连接失败。", vcl::mtInformation, {vcl::mbOK},
-                    0);
+    connection_.SetAddress(location.Address);
+    connection_.SetHost(location.Host);
+    connection_.SetPort(location.Port);
+    try {
+        if (configureLink_) configureLink_(connection_);
+        connection_.Open();
+    } catch (const std::exception& e) {
+        vcl::MessageDlg(IsLinkFailure(e) ? ServerUnreachableText(location.Place()) : e.what(),
+                        vcl::mtWarning, {vcl::mbOK}, 0);
+        return;
+    }
+    vcl::MessageDlg("已经正常连接。", vcl::mtInformation, {vcl::mbOK}, 0);
 }
 
 void TFormServerSelect::ButtonOKClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <string>
 
 #include "platform/multitier/socketconnection.h"
@@ -17,9 +19,13 @@ class TBrowseForShellFolder;
 // close writing nothing.
 class TFormServerSelect : public vcl::TForm {
 public:
-    // iniFile: the client's options file; localWord: whether "local" names this machine.
+    // iniFile: the client's options file; localWord: whether "local" names this machine;
+    // configureLink sets a closed connection's link up as the client's settings choose (and
+    // raises base::EDatabaseError with the user's message when it cannot), so that [连接]
+    // tries the link the login will use.
     TFormServerSelect(vcl::TComponent* owner, multitier::TSocketConnection& connection,
-                      std::string iniFile, bool localWord);
+                      std::string iniFile, bool localWord,
+                      std::function<void(multitier::TSocketConnection&)> configureLink = {});
 
     vcl::TGroupBox* GroupBoxAddress;
     vcl::TLabel* LabelExplain;
@@ -37,6 +43,7 @@ private:
     multitier::TSocketConnection& connection_;
     std::string iniFile_;
     bool localWord_;
+    std::function<void(multitier::TSocketConnection&)> configureLink_;
 };
 
 }  // namespace common

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 
+#include "common/session/linkfailure.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/secretbox.h"
 #include "platform/base/strutils.h"
@@ -91,7 +92,8 @@ std::string ConnectFailureText(const TOptionsFile& options, const std::string& p
                    ")的证书与以前信任的证书不同，已拒绝连接。可能有人冒充中间层，"
                    "请与中间层的管理员联系。";
     }
-    return "不能连接到中间层(" + place + "),请点击右上角按钮设置中间层位置.";
+    return common::ServerUnreachableText(place) +
+           "中间层不在这里时，请点击右上角按钮设置中间层位置。";
 }
 
 }  // namespace common

@@ -68,6 +68,10 @@ std::string ProgramDataFolder(std::string_view program) {
     return DataFolder() + std::string(program) + "/";
 }
 
+std::string SqlServerFolder() {
+    return DataFolder() + "sqlserver/";
+}
+
 std::string RegistryFile() {
     return OverrideOr(RegistryFileVariable,
                       XdgFolder("XDG_CONFIG_HOME", ".config/") + "tavo/registry.ini");

@@ -15,6 +15,7 @@
 //   error file (C:\TavoErr.txt)    <data root>/TavoErr.txt                   TAVO_ERROR_FILE
 //   drive letters (X:\...)         <data root>/drives/x/                     TAVO_DRIVES_DIR
 //   temporary folder               $TMPDIR, else /tmp                        TAVO_TEMP_DIR
+//   database server's data folder  <data root>/sqlserver/                    (TAVO_SQL_DATA)
 //
 // XDG_CONFIG_HOME and XDG_DATA_HOME default to $HOME/.config and $HOME/.local/share (a relative
 // value is ignored, as the XDG rules say). The environment is read at every call, so a test
@@ -39,6 +40,9 @@ std::string DataFolder();
 // The writable program folder of one program ("assetdesk", "paydesk", ...): grid layouts,
 // print schemes, language files.
 std::string ProgramDataFolder(std::string_view program);
+// The data folder of the local database server when none is named otherwise (the database
+// layer's TAVO_SQL_DATA): <data root>/sqlserver/.
+std::string SqlServerFolder();
 std::string RegistryFile();
 std::string ErrorFile();
 std::string DrivesFolder();

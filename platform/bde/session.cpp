@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/base/exceptions.h"
+#include "platform/base/paths.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/database.h"
 
@@ -119,6 +120,12 @@ std::filesystem::path TSession::LocalDataFolder() {
     }
     const char* fromEnvironment = std::getenv("TAVO_SQL_DATA");
     return fromEnvironment ? std::filesystem::path(fromEnvironment) : std::filesystem::path();
+}
+
+void TSession::UseDefaultLocalDataFolder() {
+    if (!LocalDataFolder().empty()) return;
+    // Without the trailing separator, as messages name it.
+    SetLocalDataFolder(std::filesystem::path(base::paths::SqlServerFolder()).parent_path());
 }
 
 bool TSession::IsLocalServerName(std::string_view serverName) {

@@ -41,6 +41,9 @@ public:
     // set here, or else the one named by the environment variable TAVO_SQL_DATA.
     static void SetLocalDataFolder(std::filesystem::path folder);
     static std::filesystem::path LocalDataFolder();
+    // For a program on its own (not a test): when neither a folder is set here nor
+    // TAVO_SQL_DATA names one, the folder becomes the user's default (base::paths).
+    static void UseDefaultLocalDataFolder();
     static bool IsLocalServerName(std::string_view serverName);
 
 private:

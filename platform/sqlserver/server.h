@@ -51,6 +51,9 @@ private:
     std::string hash_;
 };
 
+// The shortest password the tools accept for sa when they make a server.
+inline constexpr std::size_t MinimumSaPasswordLength = 6;
+
 class Server {
 public:
     // Creates a new data folder (must not hold a server yet) with master and login sa.

@@ -15,10 +15,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/vcl/canvas_qt.h"
 #include "platform/vcl/controls_qt.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/uiscript.h"
 
 namespace vcl {
 
@@ -932,6 +934,8 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
     EnsureQtApplication();
+    if (const char* script = std::getenv("TAVO_UI_SCRIPT"); script && *script)
+        InstallUiScript(script);
 }
 
 void TApplication::Run() {

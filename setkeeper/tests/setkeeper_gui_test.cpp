@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/bde/database.h"
 #include "platform/bde/session.h"
@@ -256,6 +257,48 @@ TEST_F(SetkeeperGuiTest, CreateListBackUpRestoreAndDeleteAccountSets) {
     EXPECT_EQ(main->ListViewZtxx->Items().Count(), 2);
     EXPECT_EQ(Scalar("select count(*) from master..sysdatabases where name = 'zw0002'"), "0");
     EXPECT_EQ(CurrentSet().database, "");
+}
+
+TEST_F(SetkeeperGuiTest, AFolderWithoutAServerIsNamedAndOfferedNeverReportedAsARefusedLogin) {
+    const std::string missing = folder_.Path() + "/new/sql";
+    const std::string unreadable = folder_.Path() + "/broken";
+    std::filesystem::create_directories(unreadable + "/master.db");
+    struct Case {
+        const char* name;
+        std::string folder;
+        const char* password;
+        std::vector<vcl::TModalResult> answers;
+        bool loggedIn;
+        std::string told;  // in the first message
+    };
+    const Case cases[] = {
+        {"too short a password to make one", missing, "short", {}, false,
+         "数据库服务器的数据文件夹“" + missing + "”不存在"},
+        {"the offer declined", missing, "new-sa-pw", {vcl::mrNo}, false,
+         "“" + missing + "”中还没有数据库服务器。\n\n现在建立吗？"},
+        {"a server file that cannot be read", unreadable, "new-sa-pw", {}, false,
+         "/broken/master.db”不能读取"},
+        {"the offer taken", missing, "new-sa-pw", {vcl::mrYes, vcl::mrOk}, true,
+         "“" + missing + "”中还没有数据库服务器。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bde::TSession::SetLocalDataFolder(c.folder);
+        LoginValues() = {};
+        dialogs_.ClearMessages();
+        for (vcl::TModalResult answer : c.answers) dialogs_.Answer(answer);
+        EXPECT_EQ(LogIn(c.password), c.loggedIn);
+        ASSERT_FALSE(dialogs_.Messages().empty());
+        EXPECT_NE(dialogs_.Messages()[0].Text.find(c.told), std::string::npos)
+            << dialogs_.Messages()[0].Text;
+        for (const auto& message : dialogs_.Messages())
+            EXPECT_EQ(message.Text.find("用户名或口令错"), std::string::npos) << message.Text;
+        EXPECT_EQ(std::filesystem::exists(missing + "/master.db"), c.loggedIn);
+    }
+    // The server made there has sa with the password typed, and the system database.
+    bde::TSession::SetLocalDataFolder(missing);
+    auto server = sqlserver::Server::Open(missing);
+    EXPECT_NO_THROW(server->Login("sa", "new-sa-pw", "TavoSys"));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Below this, a password of the server's administrator is refused.
-constexpr std::size_t MinimumPasswordLength = 6;
+constexpr std::size_t MinimumPasswordLength = sqlserver::MinimumSaPasswordLength;
 
 constexpr const char* Usage =
     "usage: isql -S DATAFOLDER -U login [-P password] [-d database] [-i file | -Q \"batch\"]\n"

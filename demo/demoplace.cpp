@@ -1,0 +1,32 @@
+#include "demo/demoplace.h"
+
+#include "acctserver/listenersetup.h"
+#include "acctserver/serversettings.h"
+#include "platform/base/inifile.h"
+#include "platform/base/paths.h"
+#include "platform/multitier/tlscontext.h"
+#include "platform/multitier/trustedservers.h"
+
+namespace demo {
+
+void ConfigureDemoPrograms(const std::string& saPassword, std::uint16_t port) {
+    using namespace acctserver;
+    WriteServerSetting(SettingLornLogined, "1");
+    WriteServerSetting(SettingServerName, ".");
+    WriteServerSetting(SettingUserName, "sa");
+    WriteServerSetting(SettingPassword, saPassword);
+    WriteServerSetting(SettingListenAddress, DefaultListenAddress);
+    WriteServerSetting(SettingPort, std::to_string(port));
+    WriteServerSetting(SettingSafeMode, std::to_string(lsServerKey));
+    multitier::EnsureServerCertificate(ServerCertificateFile(), "acctserver");
+
+    const std::string place = std::string(DefaultListenAddress) + ":" + std::to_string(port);
+    multitier::TrustFingerprint(place,
+                                multitier::CertificateFileFingerprint(ServerCertificateFile()));
+    base::paths::EnsureFolder(base::paths::WindowsFolder());
+    base::TIniFile client(base::paths::WindowsFolder() + "RAved.ini");
+    client.WriteString("OPTIONS", "LogicalServerName", place);
+    client.WriteString("OPTIONS", "LogicalServerSetup", "True");
+}
+
+}  // namespace demo

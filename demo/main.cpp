@@ -1,0 +1,55 @@
+// tavodemo FOLDER [PORT]: makes the demo's books in FOLDER/sqlserver and points the programs at them
+// (see demoset.h and demoplace.h); the run command calls it once, with the per-user places
+// pointed into FOLDER. Keeps the operator's and sa's passwords in FOLDER/operator.txt and
+// FOLDER/sa.txt (readable by the user alone) and prints the operator's.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "acctserver/serversettings.h"
+#include "demo/demoplace.h"
+#include "demo/demoset.h"
+#include "platform/base/clock.h"
+#include "platform/base/datetime.h"
+
+int main(int argc, char** argv) {
+    const std::optional<std::uint16_t> port =
+        argc == 3 ? acctserver::ParsePort(argv[2]) : std::optional<std::uint16_t>(demo::DemoPort);
+    if (argc < 2 || argc > 3 || std::string(argv[1]).empty() || argv[1][0] == '-' || !port) {
+        std::cerr << "usage: tavodemo FOLDER [PORT]\n";
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::absolute(argv[1]);
+    const fs::path data = folder / "sqlserver";
+    std::error_code error;
+    if (fs::exists(data / "master.db", error)) {
+        std::cerr << "tavodemo: " << data.string() << " holds a server already\n";
+        return 1;
+    }
+    try {
+        fs::create_directories(folder);
+        const demo::TDemoLogins logins{demo::RandomPassword(), demo::RandomPassword()};
+        const std::string presets = fs::read_symlink("/proc/self/exe").parent_path().string();
+        demo::MakeDemoSet(data, presets, base::DateToYmd(base::Now()), logins);
+        demo::ConfigureDemoPrograms(logins.SaPassword, *port);
+        // The demo's passwords are kept for the run command, for the user alone to read.
+        for (const auto& [name, password] :
+             {std::pair{"operator.txt", logins.OperatorPassword}, {"sa.txt", logins.SaPassword}}) {
+            const fs::path kept = folder / name;
+            std::ofstream(kept, std::ios::trunc).close();
+            chmod(kept.c_str(), S_IRUSR | S_IWUSR);
+            std::ofstream(kept, std::ios::trunc) << password << "\n";
+        }
+        std::cout << "account set " << demo::DemoSetNumber << " 演示账套, operator "
+                  << demo::DemoOperator << ", password " << logins.OperatorPassword << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "tavodemo: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,204 @@
+// A new user's first hour, walked through the programs of this build as child processes on
+// the offscreen display: a fresh home folder, no TAVO_* variable, every window answered by a
+// script of the steps the README gives, every message read from what the program shows.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "acctserver/serversettings.h"
+#include "platform/multitier/socket.h"
+#include "testsupport/childprocess.h"
+#include "testsupport/newuser.h"
+#include "testsupport/tempfolder.h"
+
+namespace demo {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* SaPassword = "first-sa-pw";
+constexpr const char* AdminPassword = "admin-pw";
+
+const std::string Build = TAVO_BUILD_DIR;
+const std::string Isql = Build + "/platform/sqlserver/tools/isql";
+const std::string Setkeeper = Build + "/setkeeper/setkeeper";
+const std::string Server = Build + "/acctserver/acctserver";
+const std::string AssetDesk = Build + "/assetdesk/assetdesk";
+
+class FirstUse : public ::testing::Test {
+protected:
+    FirstUse()
+        : home_(folder_.Path() + "/home"),
+          user_((std::filesystem::create_directories(folder_.Path() + "/home"), home_)) {
+        port_ = std::to_string(multitier::TSocket::Listen("127.0.0.1", 0).LocalPort());
+    }
+
+    // Runs a program with the script's steps; its outcome once it ends.
+    testsupport::ProgramOutcome Run(const std::string& program, const std::string& script,
+                                    std::vector<std::string> args = {}) {
+        args.insert(args.begin(), program);
+        ScriptFile(script);
+        return testsupport::RunProgram(args, folder_.Path());
+    }
+    void ScriptFile(const std::string& script) {
+        const std::string file = folder_.Path() + "/steps-" + std::to_string(++scripts_) + ".txt";
+        std::ofstream(file) << script;
+        user_.Set("TAVO_UI_SCRIPT", file);
+    }
+    // The port is the one setting made before the server's first start, so that tests on one
+    // machine never meet on the default port.
+    void ChooseServerPort() {
+        testsupport::NewUserEnvironment writing(home_);
+        writing.Set("TAVO_REGISTRY_FILE", home_ + "/.config/tavo/registry.ini");
+        acctserver::WriteServerSetting(acctserver::SettingPort, port_);
+    }
+    std::string Place() const { return "127.0.0.1:" + port_; }
+
+    std::string LoginScript() const {
+        return "form FormLogin\n"
+               "  set EditPassword " + std::string(SaPassword) + "\n"
+               "  click BitBtnOK\n";
+    }
+
+    testsupport::TempFolder folder_;
+    std::string home_;
+    testsupport::NewUserEnvironment user_;
+    std::string port_;
+    int scripts_ = 0;
+};
+
+const char* WizardScript = R"(
+idle
+  click NNewZW
+form FormJZT
+  click BitBtnNext
+  set EditNumber 0001
+  set EditName 第一套账
+  set EditUnitCode 0001
+  set EditUnitName 新用户工厂
+  set EditSupervisor 张会计
+  click BitBtnNext
+  click BitBtnNext
+  click BitBtnNext
+  click BitBtnNext
+  click BitBtnNext
+  click BitBtnNext
+  set EditAdminPassword admin-pw
+  click BitBtnFinish
+idle
+  click BitBtnSelect
+idle
+  click NNewGDZC
+form FormFA_JZt
+  click BitBtnNext
+  click BitBtnFinish
+idle
+  click NNewGZ
+form FormGZ_JZt
+  click BitBtnNext
+  click BitBtnFinish
+idle
+  quit
+)";
+
+TEST_F(FirstUse, FromAnEmptyHomeToTheFixedAssetMainWindow) {
+    const std::string data = home_ + "/.local/share/tavo/sqlserver";
+    const auto init =
+        testsupport::RunProgram({Isql, "-S", data, "--init", "--password", SaPassword},
+                                folder_.Path());
+    ASSERT_EQ(init.status, 0) << init.err;
+
+    // setkeeper finds the folder where isql made it, creates the system database, and its
+    // wizard makes a set with the preset accounts, then fixed assets and payroll on it.
+    const auto keeper = Run(Setkeeper, LoginScript() + WizardScript);
+    ASSERT_EQ(keeper.status, 0) << keeper.err;
+    EXPECT_THAT(keeper.err, HasSubstr("message: 当前指定的数据库服务器将自动进行系统初始配置。"));
+    EXPECT_THAT(keeper.err, HasSubstr("message: 固定资产账套建立完成。"));
+    EXPECT_THAT(keeper.err, HasSubstr("message: 工资账套建立完成。"));
+    EXPECT_THAT(keeper.err, Not(HasSubstr("modal:")));
+    EXPECT_THAT(keeper.err, Not(HasSubstr("找不到文件")));
+    const auto accounts = testsupport::RunProgram(
+        {Isql, "-S", data, "-U", "sa", "-P", SaPassword, "-d", "zw0001", "-Q",
+         "select count(*) from GL_Kmxx"},
+        folder_.Path());
+    EXPECT_THAT(accounts.out, Not(HasSubstr(" 0\n"))) << "the preset accounts were loaded";
+
+    // The server's first start asks for its settings; OK puts them to work at once.
+    ChooseServerPort();
+    ScriptFile("form FormSetup\n"
+               "  set EditUserName sa\n"
+               "  set EditPassword " + std::string(SaPassword) + "\n"
+               "  click BitBtnOk\n"
+               "  note configured\n");
+    testsupport::ChildProcess server({Server}, folder_.Path());
+    ASSERT_TRUE(server.WaitForError("note: configured", std::chrono::seconds(20))) << server.Err();
+    EXPECT_THAT(server.Err(), HasSubstr("message: 请首先对中间层服务程序进行配置。"));
+    EXPECT_THAT(server.Err(), HasSubstr("listening on " + Place()));
+
+    // The client is pointed at the server with the location dialog, tests the link, trusts
+    // the server's certificate, and logs in.
+    const std::string shot = ::testing::TempDir() + "firstuse-assetdesk.png";
+    const auto desk = Run(AssetDesk, "form FormLogin\n"
+                                     "  click SpeedButtonSetup\n"
+                                     "  set ComboBoxCZY 系统管理员\n"
+                                     "  set MaskEditPassword " + std::string(AdminPassword) + "\n"
+                                     "  click BitBtnOK\n"
+                                     "form FormServerSelect\n"
+                                     "  set EditAddress " + Place() + "\n"
+                                     "  answer yes\n"
+                                     "  click ButtonConnect\n"
+                                     "  click ButtonOK\n"
+                                     "idle\n"
+                                     "  grab " + shot + "\n"
+                                     "  quit\n");
+    EXPECT_EQ(desk.status, 0) << desk.err;
+    EXPECT_THAT(desk.err, HasSubstr("message: 已经正常连接。"));
+    EXPECT_THAT(desk.err, Not(HasSubstr("modal:")));
+    EXPECT_FALSE(QImage(QString::fromStdString(shot)).isNull());
+    std::printf("first-use main window: %s\n", shot.c_str());
+
+    // With the server stopped the client says so, in Chinese.
+    EXPECT_EQ(server.Terminate(), 0) << server.Err();
+    const auto stopped = Run(AssetDesk, "");
+    EXPECT_NE(stopped.status, 0);
+    EXPECT_THAT(stopped.err,
+                HasSubstr("message: 无法连接到服务器 " + Place() + "，请确认中间层服务程序已启动。"));
+    for (const char* english : {"Connection", "Cannot connect", "Request refused"})
+        EXPECT_THAT(stopped.err, Not(HasSubstr("message: " + std::string(english))));
+}
+
+TEST_F(FirstUse, AWrongDataFolderIsNamedNeverTakenForARefusedLogin) {
+    const std::string wrong = folder_.Path() + "/no/such/folder";
+    user_.Set("TAVO_SQL_DATA", wrong);
+    // setkeeper offers to make a server there; declined, it says nothing of a password.
+    const auto keeper = Run(Setkeeper, "form FormLogin\n"
+                                       "  set EditPassword " + std::string(SaPassword) + "\n"
+                                       "  answer no\n"
+                                       "  click BitBtnOK\n"
+                                       "  click BitBtnCancel\n");
+    EXPECT_EQ(keeper.status, 0) << keeper.err;
+    EXPECT_THAT(keeper.err, HasSubstr("message: 数据库服务器的数据文件夹“" + wrong +
+                                      "”中还没有数据库服务器。"));
+    EXPECT_THAT(keeper.err, Not(HasSubstr("用户名或口令错")));
+    EXPECT_FALSE(std::filesystem::exists(wrong));
+
+    // A configured server on that folder names it and how to make one.
+    ChooseServerPort();
+    const auto server = Run(Server, "form FormSetup\n"
+                                    "  set EditUserName sa\n"
+                                    "  set EditPassword x\n"
+                                    "  click BitBtnOk\n"
+                                    "  quit\n");
+    EXPECT_THAT(server.err, HasSubstr("数据库服务器的数据文件夹“" + wrong + "”不存在；请先用 isql -S " +
+                                      wrong + " --init 建立。"));
+}
+
+}  // namespace
+}  // namespace demo

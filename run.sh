@@ -1,0 +1,112 @@
+#!/bin/sh
+# Shows the suite on demonstration books: ./run.sh [assetdesk | setkeeper | paydesk | stop]
+#
+# The first run makes the demo's own database server with account set 0001 "演示账套" (the
+# general ledger's demo book, fixed assets with categories, departments and cards, payroll with
+# employees) under $XDG_DATA_HOME/tavo/demo (~/.local/share/tavo/demo), starts the application
+# server on it in the background and opens the program (assetdesk unless another is named),
+# logged in as the demo operator, whose password it prints. Later runs reuse the books and the
+# server. "./run.sh stop" ends the demo's server. The demo keeps its settings in its own folder
+# and leaves those of real books alone; its server listens on 127.0.0.1:2120 (RUN_PORT=n at the
+# first run chooses another). RUN_GRAB=file.png takes a picture of the program's main window
+# once it shows, and ends the program.
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=${BUILD_DIR:-$here/build}
+case $build in /*) ;; *) build=$here/$build ;; esac
+program=${1:-assetdesk}
+data_home=${XDG_DATA_HOME:-}
+case $data_home in /*) ;; *) data_home=$HOME/.local/share ;; esac
+demo=$data_home/tavo/demo
+
+export TAVO_SQL_DATA="$demo/sqlserver"
+export TAVO_REGISTRY_FILE="$demo/registry.ini"
+export TAVO_WINDOWS_DIR="$demo/windows"
+export TAVO_DATA_DIR="$demo/data"
+export TAVO_ERROR_FILE="$demo/TavoErr.txt"
+pidfile=$demo/acctserver.pid
+
+server_running() {
+    [ -f "$pidfile" ] || return 1
+    pid=$(cat "$pidfile")
+    kill -0 "$pid" 2>/dev/null && grep -q acctserver "/proc/$pid/cmdline" 2>/dev/null
+}
+
+case $program in
+    assetdesk | setkeeper | paydesk) ;;
+    stop)
+        if server_running; then kill "$(cat "$pidfile")" && echo "run: the demo's server has ended"; fi
+        rm -f "$pidfile"
+        exit 0
+        ;;
+    *)
+        echo "usage: ./run.sh [assetdesk | setkeeper | paydesk | stop]" >&2
+        exit 2
+        ;;
+esac
+
+for tool in demo/tavodemo acctserver/acctserver "$program/$program"; do
+    if [ ! -x "$build/$tool" ]; then
+        if [ "$tool" = paydesk/paydesk ]; then
+            echo "run: paydesk is not built yet" >&2
+        else
+            echo "run: $build/$tool is missing; build the suite first with ./setup.sh" >&2
+        fi
+        exit 1
+    fi
+done
+
+umask 077
+if [ -f "$TAVO_SQL_DATA/master.db" ]; then
+    echo "run: using the demo books in $demo"
+else
+    echo "run: making the demo books in $demo"
+    "$build/demo/tavodemo" "$demo" ${RUN_PORT:-}
+fi
+
+if server_running; then
+    echo "run: the demo's server runs already (process $(cat "$pidfile"))"
+else
+    log=$demo/acctserver.log
+    "$build/acctserver/acctserver" --no-window >"$log" 2>&1 &
+    echo $! >"$pidfile"
+    tries=0
+    until grep -q "listening on" "$log"; do
+        tries=$((tries + 1))
+        if [ $tries -gt 100 ] || ! server_running; then
+            echo "run: the demo's server did not start:" >&2
+            cat "$log" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+    echo "run: the demo's server listens on $(sed -n 's/.*listening on //p' "$log")"
+fi
+
+# The login the demo's user would type, given to the program as its first steps.
+script=$demo/login.script
+case $program in
+    assetdesk)
+        password=$(cat "$demo/operator.txt")
+        echo "run: operator 系统管理员, password $password"
+        printf 'form FormLogin\n  set ComboBoxCZY 系统管理员\n  set MaskEditPassword %s\n  click BitBtnOK\n' \
+            "$password" >"$script"
+        ;;
+    setkeeper)
+        password=$(cat "$demo/sa.txt")
+        echo "run: database server login 系统管理员 (sa), password $password"
+        printf 'form FormLogin\n  set EditPassword %s\n  click BitBtnOK\n' "$password" >"$script"
+        ;;
+    paydesk)
+        echo "run: operator 系统管理员, password $(cat "$demo/operator.txt")"
+        : >"$script"
+        ;;
+esac
+if [ -n "${RUN_GRAB:-}" ]; then
+    printf 'idle\n  grab %s\n  quit\n' "$RUN_GRAB" >>"$script"
+fi
+status=0
+TAVO_UI_SCRIPT=$script "$build/$program/$program" || status=$?
+rm -f "$script"
+exit $status
