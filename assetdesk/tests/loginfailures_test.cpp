@@ -57,7 +57,7 @@ TEST_F(LoginFailures, AreToldAndFillNoSession) {
              acctserver::OperatorLoginGuard().SetSettings(settings);
          },
          {{Clerk.Name, "guess", "20010320"}, {Clerk.Name, Clerk.Password, "20010320"}},
-         "密码错误,请重新输入密码!"},
+         "该操作员已被锁定，请于 15 分钟后再试或与系统管理员联系"},
         {"day after the open month",
          nullptr,
          {{Admin.Name, Admin.Password, "20010401"}},
@@ -96,7 +96,7 @@ TEST_F(LoginFailures, AreToldAndFillNoSession) {
                 } catch (const base::Exception&) {
                     // A picker limited by an earlier try keeps its day.
                 }
-                login.BitBtnOKClick();
+                login.BitBtnOK->Click();
             }
             EXPECT_NE(login.ModalResult(), vcl::mrOk);
             login.SetModalResult(vcl::mrCancel);
