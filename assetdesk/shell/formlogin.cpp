@@ -317,10 +317,21 @@ void TFormLogin::BitBtnOKClick() {
     }
     const std::string password = MaskEditPassword->Text();
     bool accepted = false;
-    try {
-        accepted =
-            connection_->AppServer().CallMethod("CheckOperator", {name, password}).AsBoolean();
-    } catch (const base::Exception&) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            multitier::TAppServerProxy& server = connection_->AppServer();
+            // The server closes a connection that has not logged in for a while; the next
+            // request opens a fresh one, which is first told the set again.
+            if (attempt > 0 &&
+                !server.CallMethod("NewLogin", {dbServer_, dbName_, "", ""}).AsBoolean())
+                break;
+            accepted = server.CallMethod("CheckOperator", {name, password}).AsBoolean();
+            break;
+        } catch (const multitier::ESocketError&) {
+            continue;
+        } catch (const base::Exception&) {
+            break;
+        }
     }
     if (!accepted) {
         // A name locked for this station is told as such: another password will not help.

@@ -73,6 +73,14 @@ AssetDeskServer::AssetDeskServer(ServerLink link) {
     WriteSysIniString("OPTIONS", "LogicalServerName", "127.0.0.1:" + std::to_string(Port()));
 }
 
+void AssetDeskServer::SetLoginTimeout(std::chrono::milliseconds timeout) {
+    const std::uint16_t port = listener_->Port();
+    listener_->Close();
+    listener_->SetPort(port);
+    listener_->SetLoginTimeout(timeout);
+    listener_->Open();
+}
+
 AssetDeskServer::~AssetDeskServer() {
     listener_->Close();
     bde::TSession::SetLocalDataFolder({});
@@ -123,7 +131,7 @@ void AssetDeskFixture::ScriptLogin(const Operator& who, const std::string& day) 
         login.ComboBoxCZY->SetText(name);
         login.MaskEditPassword->SetText(password);
         login.DateTimePickerYWRQ->SetDate(base::YmdToDate(day));
-        login.BitBtnOKClick();
+        login.BitBtnOK->Click();
         if (login.ModalResult() != vcl::mrOk) login.SetModalResult(vcl::mrCancel);
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -49,6 +51,8 @@ public:
     std::uint16_t Port() const { return listener_->Port(); }
     // Ends the server: its clients' connections break.
     void Stop() { listener_->Close(); }
+    // Serves again on the same port, closing connections not logged in after `timeout`.
+    void SetLoginTimeout(std::chrono::milliseconds timeout);
 
 private:
     testsupport::TempAssetPayrollSet set_;
