@@ -1,7 +1,10 @@
 #include "acctserver/formservermain.h"
 
+#include <chrono>
+
 #include "acctserver/diagnostics.h"
 #include "acctserver/formsetup.h"
+#include "acctserver/loginguard.h"
 #include "acctserver/serversettings.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
@@ -145,15 +148,17 @@ TFormServerMain::TFormServerMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     PanelInfo = new vcl::TPanel(this);
     PanelInfo->SetName("PanelInfo");
     PanelInfo->SetParent(PanelClient);
-    PanelInfo->SetBounds(0, 0, 590, 64);
+    PanelInfo->SetBounds(0, 0, 590, 88);
     PanelInfo->SetAlign(vcl::alTop);
     PanelInfo->SetCaption("");
     LabelAddress = StatusLabel(this, PanelInfo, "LabelAddress", 16, 10);
     LabelPort = StatusLabel(this, PanelInfo, "LabelPort", 300, 10);
     LabelState = StatusLabel(this, PanelInfo, "LabelState", 16, 36);
     LabelUsers = StatusLabel(this, PanelInfo, "LabelUsers", 300, 36);
+    LabelLocks = StatusLabel(this, PanelInfo, "LabelLocks", 16, 62);
+    LabelLocks->SetWidth(560);
 
-    PanelUsersTitle = TitlePanel(this, PanelClient, "PanelUsersTitle", "已注册用户", 64);
+    PanelUsersTitle = TitlePanel(this, PanelClient, "PanelUsersTitle", "已注册用户", 88);
     THStringGridUsers = NoticeGrid(this, PanelClient, "THStringGridUsers",
                                    {{"Time", "进入时间", 65},
                                     {"station", "工作站", 85},
@@ -290,7 +295,24 @@ void TFormServerMain::FormCloseQuery(vcl::TObject*, bool& canClose) {
                                vcl::mtWarning, vcl::mbYesNo, 0) == vcl::mrYes;
 }
 
+void TFormServerMain::ShowLocks() {
+    std::string text;
+    for (const TLoginGuard::TLock& lock : OperatorLoginGuard().Locks()) {
+        // The guard names an operator by its account set and name, one line each.
+        const std::size_t cut = lock.Name.find('\n');
+        const std::string set = lock.Name.substr(0, cut);
+        const std::string name = cut == std::string::npos ? "" : lock.Name.substr(cut + 1);
+        if (!text.empty()) text += "；";
+        text += name + "@" + set + "（" + (lock.Peer.empty() ? "本机" : lock.Peer) + "，剩" +
+                std::to_string(std::chrono::ceil<std::chrono::minutes>(lock.Left).count()) +
+                "分钟）";
+    }
+    const std::string caption = "已锁定的操作员：" + (text.empty() ? std::string("无") : text);
+    if (LabelLocks->Caption() != caption) LabelLocks->SetCaption(caption);
+}
+
 void TFormServerMain::TimerCountTimer(vcl::TObject*) {
+    ShowLocks();
     const int count = ConnectionCount();
     if (count == shownCount_) return;
     const bool lastEnded = shownCount_ > 0 && count == 0;

@@ -14,7 +14,8 @@
 
 namespace acctserver {
 
-// The server's main window: where it listens, its state and the number of connected clients,
+// The server's main window: where it listens, its state, the number of connected clients and
+// the operator names locked for a station after repeated failures,
 // the users who announced themselves and their operations, the commands to configure and to
 // end the server, and its icon in the desktop's tray. Creating it runs the first-run step and
 // reads the settings every module connects with.
@@ -35,6 +36,7 @@ public:
     vcl::TLabel* LabelPort;
     vcl::TLabel* LabelState;
     vcl::TLabel* LabelUsers;
+    vcl::TLabel* LabelLocks;  // the operator names locked after repeated failures
     vcl::TPanel* PanelClient;
     vcl::TPanel* PanelInfo;
     vcl::TPanel* PanelUsersTitle;
@@ -84,6 +86,7 @@ private:
     void FormCloseQuery(vcl::TObject* sender, bool& canClose);
     void TimerCountTimer(vcl::TObject* sender);
     void MenuItemRestoreClick(vcl::TObject* sender);
+    void ShowLocks();
     void ApplyUserNotice(const TServerNotice& notice);
     void ApplyOperationNotice(const TServerNotice& notice);
 

@@ -1,7 +1,6 @@
 #include "acctserver/loginguard.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "acctserver/serversettings.h"
 
@@ -9,20 +8,50 @@ namespace acctserver {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Entries kept at most; beyond that the oldest unlocked ones go, so that many names or peers
-// cannot grow the tables without end.
+// Entries kept at most in each table; beyond that the oldest unlocked ones go, so that many
+// names or peers cannot grow the tables without end.
 constexpr std::size_t MaxEntries = 4096;
+
+template <class Table>
+void Restart(Table& table) {
+    // An entry a check holds stays, with nothing counted.
+    std::erase_if(table, [](const auto& entry) { return entry.second.Users == 0; });
+    for (auto& [key, failures] : table) {
+        const int users = failures.Users;
+        const bool busy = failures.Busy;
+        failures = {};
+        failures.Users = users;
+        failures.Busy = busy;
+    }
+}
+
+template <class Table, class Time, class Duration>
+void ForgetIn(Table& table, Time now, Duration lockTime) {
+    std::erase_if(table, [&](const auto& entry) {
+        const auto& f = entry.second;
+        return f.Users == 0 && f.LockedUntil <= now && now - f.Last > lockTime;
+    });
+    while (table.size() > MaxEntries) {
+        auto oldest = table.end();
+        for (auto it = table.begin(); it != table.end(); ++it)
+            if (it->second.Users == 0 && it->second.LockedUntil <= now &&
+                (oldest == table.end() || it->second.Last < oldest->second.Last))
+                oldest = it;
+        if (oldest == table.end()) break;
+        table.erase(oldest);
+    }
+}
 
 }  // namespace
 
 void TLoginGuard::SetSettings(TLoginGuardSettings settings) {
     std::lock_guard guard(lock_);
     settings_ = settings;
-    peers_.clear();
-    names_.clear();
+    Restart(peers_);
+    Restart(names_);
+    Restart(pairs_);
     slotFree_.notify_all();
+    turnFree_.notify_all();
 }
 
 TLoginGuardSettings TLoginGuard::Settings() const {
@@ -39,20 +68,31 @@ void TLoginGuard::Fail(TFailures& failures, Clock::time_point now) {
 }
 
 void TLoginGuard::Forget(Clock::time_point now) {
-    for (auto* table : {&peers_, &names_}) {
-        std::erase_if(*table, [&](const auto& entry) {
-            const TFailures& f = entry.second;
-            return f.LockedUntil <= now && now - f.Last > settings_.LockTime;
-        });
-        while (table->size() > MaxEntries) {
-            auto oldest = table->end();
-            for (auto it = table->begin(); it != table->end(); ++it)
-                if (it->second.LockedUntil <= now &&
-                    (oldest == table->end() || it->second.Last < oldest->second.Last))
-                    oldest = it;
-            if (oldest == table->end()) break;
-            table->erase(oldest);
+    ForgetIn(peers_, now, settings_.LockTime);
+    ForgetIn(names_, now, settings_.LockTime);
+    ForgetIn(pairs_, now, settings_.LockTime);
+}
+
+bool TLoginGuard::IsLocked(const TPair& pair, Clock::time_point now) const {
+    auto it = pairs_.find(pair);
+    return it != pairs_.end() && it->second.LockedUntil > now;
+}
+
+bool TLoginGuard::AwaitTurn(std::unique_lock<std::mutex>& guard, TFailures& peer,
+                            const TPair& pair, bool& locked) {
+    const Clock::time_point deadline = Clock::now() + settings_.MaxDelay + settings_.SlotWait;
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        if (IsLocked(pair, now)) {
+            locked = true;
+            return false;
         }
+        Clock::time_point next = peer.NextTry;
+        if (auto it = names_.find(pair.second); it != names_.end())
+            next = std::max(next, it->second.NextTry);
+        if (!peer.Busy && next <= now) return true;
+        if (now >= deadline) return false;
+        turnFree_.wait_until(guard, peer.Busy ? deadline : std::min(next, deadline));
     }
 }
 
@@ -60,26 +100,30 @@ TLoginGuard::TVerdict TLoginGuard::Check(const std::string& peer, const std::str
                                          const std::function<bool()>& check) {
     std::unique_lock guard(lock_);
     Clock::time_point now = Clock::now();
-    if (peers_.size() + names_.size() > MaxEntries) Forget(now);
-    if (auto it = names_.find(name); it != names_.end() && it->second.LockedUntil > now)
-        return lvLocked;
+    if (peers_.size() > MaxEntries || names_.size() > MaxEntries || pairs_.size() > MaxEntries)
+        Forget(now);
+    const TPair pair{peer, name};
+    if (IsLocked(pair, now)) return lvLocked;
 
-    Clock::time_point nextTry{};
-    if (auto it = peers_.find(peer); it != peers_.end()) nextTry = it->second.NextTry;
-    if (auto it = names_.find(name); it != names_.end())
-        nextTry = std::max(nextTry, it->second.NextTry);
-    if (nextTry > now) {
-        const Clock::time_point until = std::min(nextTry, now + settings_.MaxDelay);
-        guard.unlock();
-        std::this_thread::sleep_until(until);
-        guard.lock();
-        if (auto it = names_.find(name);
-            it != names_.end() && it->second.LockedUntil > Clock::now())
-            return lvLocked;
+    // The peer's checks take turns: parallel connections of one peer wait for each other and
+    // for the back-off that each failure sets, instead of all trying at once.
+    TFailures& turn = peers_[peer];
+    ++turn.Users;
+    bool locked = false;
+    if (!AwaitTurn(guard, turn, pair, locked)) {
+        --turn.Users;
+        return locked ? lvLocked : lvBusy;
     }
-
-    if (!slotFree_.wait_for(guard, settings_.SlotWait, [&] { return busy_ < settings_.Slots; }))
+    turn.Busy = true;
+    auto endTurn = [&] {
+        turn.Busy = false;
+        --turn.Users;
+        turnFree_.notify_all();
+    };
+    if (!slotFree_.wait_for(guard, settings_.SlotWait, [&] { return busy_ < settings_.Slots; })) {
+        endTurn();
         return lvBusy;
+    }
     ++busy_;
     guard.unlock();
     bool matched = false;
@@ -89,6 +133,7 @@ TLoginGuard::TVerdict TLoginGuard::Check(const std::string& peer, const std::str
         guard.lock();
         --busy_;
         slotFree_.notify_one();
+        endTurn();
         throw;
     }
     guard.lock();
@@ -98,15 +143,41 @@ TLoginGuard::TVerdict TLoginGuard::Check(const std::string& peer, const std::str
     now = Clock::now();
     if (matched) {
         names_.erase(name);
+        pairs_.erase(pair);
+        endTurn();
         return lvAccepted;
     }
-    Fail(peers_[peer], now);
-    TFailures& failures = names_[name];
-    Fail(failures, now);
+    Fail(turn, now);
+    Fail(names_[name], now);
+    TFailures& failures = pairs_[pair];
+    ++failures.Count;
+    failures.Last = now;
+    endTurn();
     if (failures.Count < settings_.LockFailures) return lvRefused;
     failures.Count = 0;
     failures.LockedUntil = now + settings_.LockTime;
     return lvLockedNow;
+}
+
+std::chrono::milliseconds TLoginGuard::LockLeft(const std::string& peer,
+                                                const std::string& name) const {
+    std::lock_guard guard(lock_);
+    auto it = pairs_.find(TPair{peer, name});
+    const Clock::time_point now = Clock::now();
+    if (it == pairs_.end() || it->second.LockedUntil <= now) return {};
+    return std::chrono::ceil<std::chrono::milliseconds>(it->second.LockedUntil - now);
+}
+
+std::vector<TLoginGuard::TLock> TLoginGuard::Locks() const {
+    std::lock_guard guard(lock_);
+    const Clock::time_point now = Clock::now();
+    std::vector<TLock> locks;
+    for (const auto& [pair, failures] : pairs_)
+        if (failures.LockedUntil > now)
+            locks.push_back({pair.first, pair.second,
+                             std::chrono::ceil<std::chrono::milliseconds>(failures.LockedUntil -
+                                                                          now)});
+    return locks;
 }
 
 TLoginGuard& OperatorLoginGuard() {

@@ -68,6 +68,7 @@ data::DataPacket TAcctServerModule::Packet(const std::string& sql) {
 bool TAcctServerModule::NewLogin(const std::string& dataBaseName) {
     SetLoggedIn(false);
     loginDatabaseName_ = dataBaseName;
+    loginDatabaseKey_.clear();
     const TServerSettings settings = UseLoginDefaults();
     try {
         CloseQueries();
@@ -77,10 +78,21 @@ bool TAcctServerModule::NewLogin(const std::string& dataBaseName) {
         database_.SetParam("USER NAME", settings.ConfiguredUserName);
         database_.SetParam("PASSWORD", settings.ConfiguredPassword);
         database_.Open();
+        ResolveLoginDatabase();
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+void TAcctServerModule::ResolveLoginDatabase() {
+    // The name as the server spells it: " zw0001", "ZW0001" and "zw0001\t" open one database,
+    // and their failed logins count together.
+    loginDatabaseKey_ = base::LowerCase(base::Trim(loginDatabaseName_));
+    const sqlserver::BatchResult result = database_.Execute("select db_name()");
+    if (const sqlserver::ResultSet* rows = FirstResultSet(result))
+        if (!rows->rows.empty() && !rows->rows[0].empty())
+            loginDatabaseKey_ = base::LowerCase(TextOf(rows->rows[0][0]));
 }
 
 bool TAcctServerModule::StoredOperatorHash(const std::string& name, std::string& storedHash) {
@@ -100,9 +112,18 @@ bool TAcctServerModule::StoredOperatorHash(const std::string& name, std::string&
 }
 
 std::string TAcctServerModule::LoginGuardKey(const std::string& name) const {
-    // Failures are counted per account set and name; a long name counts by its beginning,
-    // which is all that a name of the operator table can hold.
-    return loginDatabaseName_.substr(0, 128) + "\n" + name.substr(0, 128);
+    // Failures are counted per account set and name, as the server compares them (trimmed, any
+    // case); a long name counts by its beginning, which is all that a name of the operator
+    // table can hold.
+    const std::string database = loginDatabaseKey_.empty()
+                                     ? base::LowerCase(base::Trim(loginDatabaseName_))
+                                     : loginDatabaseKey_;
+    return database.substr(0, 128) + "\n" + base::LowerCase(base::Trim(name)).substr(0, 128);
+}
+
+int TAcctServerModule::OperatorLockMinutes(const std::string& name) const {
+    const auto left = OperatorLoginGuard().LockLeft(PeerAddress(), LoginGuardKey(name));
+    return static_cast<int>(std::chrono::ceil<std::chrono::minutes>(left).count());
 }
 
 bool TAcctServerModule::CheckOperator(const std::string& name, const std::string& password) {
@@ -129,6 +150,7 @@ bool TAcctServerModule::CheckOperator(const std::string& name, const std::string
             break;
         case TLoginGuard::lvLockedNow:
             Log("operator login refused: " + who + "; the name is locked for " +
+                (PeerAddress().empty() ? std::string("this machine") : PeerAddress()) + " for " +
                 std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                                    OperatorLoginGuard().Settings().LockTime)
                                    .count()) +
@@ -259,6 +281,12 @@ void TAcctServerModule::RegisterLoginMethods() {
         "CheckOperator",
         [this](std::vector<data::Variant>& args) {
             return data::Variant(CheckOperator(TextArg(args, 0), TextArg(args, 1)));
+        },
+        true);
+    RegisterMethod(
+        "OperatorLockMinutes",
+        [this](std::vector<data::Variant>& args) {
+            return data::Variant(OperatorLockMinutes(TextArg(args, 0)));
         },
         true);
     RegisterMethod("ChangeOperatorPassword", [this](std::vector<data::Variant>& args) {

@@ -18,7 +18,8 @@ namespace acctserver {
 //
 // An instance answers only its login methods until an operator of the account set it is
 // connected to has given his name and a password that matches the hash stored in GL_CZY:
-// the list of account sets, the operator names, NewLogin and CheckOperator itself. Every
+// the list of account sets, the operator names, NewLogin, CheckOperator itself and how long a
+// name is locked for the connection's peer. Every
 // provider refuses before that, and the credential methods leave the direct-connection login
 // out. A NewLogin to another database ends the operator's login.
 class TAcctServerModule : public multitier::TRemoteDataModule {
@@ -42,6 +43,9 @@ public:
     // or written.
     bool ChangeOperatorPassword(const std::string& name, const std::string& oldPassword,
                                 const std::string& newPassword);
+    // The whole minutes, rounded up, for which the name stays locked for this connection's peer
+    // after repeated failures; 0 when it is not locked.
+    int OperatorLockMinutes(const std::string& name) const;
     // The account-set registry of the system database.
     data::DataPacket AccountSets();
     // The operators of the connected account set: ID and name.
@@ -70,7 +74,8 @@ protected:
         return result;
     }
 
-    // NewLogin, CheckOperator, GetAccountSets and GetOperatorNames; after a login also
+    // NewLogin, CheckOperator, OperatorLockMinutes(name), GetAccountSets and GetOperatorNames;
+    // after a login also
     // ChangeOperatorPassword(name, old, new) and the mail notices: OpenMailSlot(station,
     // port) makes this connection the listener of a station (false when another holds it),
     // SendMailNotice(station, notice) sends a notice to the station's listener (false when
@@ -93,6 +98,7 @@ private:
     // The stored hash of an operator by name, compared exactly; false when there is none.
     bool StoredOperatorHash(const std::string& name, std::string& storedHash);
     std::string LoginGuardKey(const std::string& name) const;
+    void ResolveLoginDatabase();
 
     TServerDatabase database_;
     std::vector<std::unique_ptr<TServerQuery>> queries_;
@@ -100,6 +106,7 @@ private:
     TServerQuery* pubQuery_ = nullptr;
     TServerQuery* guardQuery_ = nullptr;
     std::string loginDatabaseName_;
+    std::string loginDatabaseKey_;  // the database as the server names it, case folded
     std::string updateTableName_;
 };
 

@@ -31,9 +31,26 @@ function(tavo_tests name)
   # The tests' own files (cases, goldens) by an absolute path: __FILE__ is relative to the build
   # folder where the compiler cache rewrites paths, and a test runs in a folder of its own.
   target_compile_definitions(${name} PRIVATE TAVO_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
-  # A test that hangs fails after ten minutes instead of holding up the whole run.
+  tavo_test_program(${name})
+endfunction()
+
+# Registers a test program with CTest: its tests are found when CTest runs, each fails after
+# ten minutes instead of holding up the whole run, and the program is listed in the build
+# folder's test-programs.txt, where CI checks that every program runs tests.
+function(tavo_test_program name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  set_property(GLOBAL APPEND PROPERTY TAVO_TEST_PROGRAMS ${name})
+endfunction()
+
+# Writes test-programs.txt: the file of each test program, one a line. Called once, at the end.
+function(tavo_write_test_programs)
+  get_property(programs GLOBAL PROPERTY TAVO_TEST_PROGRAMS)
+  set(lines "")
+  foreach(program ${programs})
+    string(APPEND lines "$<TARGET_FILE:${program}>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/test-programs.txt CONTENT "${lines}")
 endfunction()
 
 # A coverage-guided fuzz target from <name>.cpp of the current folder, built only in a

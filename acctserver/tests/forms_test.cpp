@@ -4,6 +4,7 @@
 #include "acctserver/commandline.h"
 #include "acctserver/formservermain.h"
 #include "acctserver/formsetup.h"
+#include "acctserver/loginguard.h"
 #include "acctserver/serversettings.h"
 #include "platform/base/registry.h"
 #include "platform/base/strutils.h"
@@ -144,6 +145,19 @@ TEST_F(ServerWindowTest, ShowsWhereItListensItsStateAndComesBackFromTheTray) {
     form.SetConnectionCount(4);
     form.TimerCount->Tick();
     EXPECT_EQ(form.LabelUsers->Caption(), "已注册用户数：4");
+    EXPECT_EQ(form.LabelLocks->Caption(), "已锁定的操作员：无");
+    TLoginGuardSettings quick;
+    quick.FirstDelay = quick.MaxDelay = std::chrono::milliseconds(1);
+    quick.LockFailures = 1;
+    OperatorLoginGuard().SetSettings(quick);
+    OperatorLoginGuard().Check("10.0.0.5", "zw0001\n王五", [] { return false; });
+    OperatorLoginGuard().Check("", "zw0002\nwang", [] { return false; });
+    form.TimerCount->Tick();
+    EXPECT_EQ(form.LabelLocks->Caption(),
+              "已锁定的操作员：wang@zw0002（本机，剩15分钟）；王五@zw0001（10.0.0.5，剩15分钟）");
+    OperatorLoginGuard().SetSettings({});
+    form.TimerCount->Tick();
+    EXPECT_EQ(form.LabelLocks->Caption(), "已锁定的操作员：无");
 
     EXPECT_EQ(form.TrayIcon->Hint(), "Tavo财务中间层服务程序");
     EXPECT_EQ(form.TrayIcon->PopupMenu(), form.PopupMenuTray);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -49,38 +51,80 @@ TEST(LoginGuard, ChecksRunInAFixedPoolAndOneThatFindsNoSlotIsRefused) {
     EXPECT_EQ(verdicts[2], TLoginGuard::lvBusy);
 }
 
+// The waits are told by the order in which checks started together come to run.
 TEST(LoginGuard, FailuresSlowTheNextTriesOfTheirPeerAndTheirName) {
     auto wrong = [] { return false; };
-    auto right = [] { return true; };
-    struct Case {
-        const char* what;
-        const char* peer;
-        const char* name;
-        bool waits;
-    } cases[] = {
-        {"the same peer, another name", "10.0.0.1", "Li", true},
-        {"another peer, the same name", "10.0.0.2", "Wang", true},
-        {"another peer and name", "10.0.0.3", "Zhang", false},
+    struct Try {
+        std::string peer, name;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    // Runs the tries at once and returns the order in which their checks ran, by index.
+    auto orderOf = [](TLoginGuard& guard, const std::vector<Try>& tries) {
+        std::mutex lock;
+        std::vector<int> order;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < static_cast<int>(tries.size()); ++i)
+            threads.emplace_back([&, i] {
+                guard.Check(tries[i].peer, tries[i].name, [&] {
+                    std::lock_guard hold(lock);
+                    order.push_back(i);
+                    return true;
+                });
+            });
+        for (auto& t : threads) t.join();
+        return order;
+    };
+    {
         TLoginGuard guard(Quick());
         EXPECT_EQ(guard.Check("10.0.0.1", "Wang", wrong), TLoginGuard::lvRefused);
-        const auto start = Clock::now();
-        EXPECT_EQ(guard.Check(c.peer, c.name, right), TLoginGuard::lvAccepted);
-        EXPECT_EQ(Clock::now() - start >= 90ms, c.waits);
+        const std::vector<int> order = orderOf(
+            guard, {{"10.0.0.1", "Li"}, {"10.0.0.2", "Wang"}, {"10.0.0.3", "Zhang"}});
+        ASSERT_EQ(order.size(), 3u);
+        EXPECT_EQ(order[0], 2) << "another peer and name waits for neither";
     }
-    // Every further failure of the peer doubles its wait.
-    TLoginGuard guard(Quick());
-    EXPECT_EQ(guard.Check("10.0.0.1", "Wang", wrong), TLoginGuard::lvRefused);
-    EXPECT_EQ(guard.Check("10.0.0.1", "Li", wrong), TLoginGuard::lvRefused);
-    const auto start = Clock::now();
-    EXPECT_EQ(guard.Check("10.0.0.1", "Zhang", right), TLoginGuard::lvAccepted);
-    EXPECT_GE(Clock::now() - start, 190ms);
+    {
+        // Every further failure of the peer doubles its wait.
+        TLoginGuard guard(Quick());
+        EXPECT_EQ(guard.Check("10.0.0.1", "Wang", wrong), TLoginGuard::lvRefused);
+        EXPECT_EQ(guard.Check("10.0.0.1", "Li", wrong), TLoginGuard::lvRefused);
+        EXPECT_EQ(guard.Check("10.0.0.2", "Zhao", wrong), TLoginGuard::lvRefused);
+        EXPECT_EQ(orderOf(guard, {{"10.0.0.1", "Zhang"}, {"10.0.0.2", "Sun"}}),
+                  (std::vector<int>{1, 0}));
+    }
 }
 
-TEST(LoginGuard, ANameThatFailsTooOftenIsLockedForAWhile) {
+// Parallel connections of one peer take turns: they cannot all try at once when the back-off
+// ends, and those whose turn does not come in time are refused unchecked.
+TEST(LoginGuard, OnePeersChecksTakeTurns) {
     TLoginGuard guard(Quick());
+    EXPECT_EQ(guard.Check("10.0.0.1", "Wang", [] { return false; }), TLoginGuard::lvRefused);
+    std::atomic<int> running = 0, highest = 0, ran = 0;
+    auto wrong = [&] {
+        int now = ++running;
+        for (int seen = highest; seen < now && !highest.compare_exchange_weak(seen, now);) {
+        }
+        ++ran;
+        std::this_thread::sleep_for(20ms);
+        --running;
+        return false;
+    };
+    std::vector<TLoginGuard::TVerdict> verdicts(4);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back(
+            [&, i] { verdicts[i] = guard.Check("10.0.0.1", "name" + std::to_string(i), wrong); });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(highest, 1);
+    const auto busy = std::count(verdicts.begin(), verdicts.end(), TLoginGuard::lvBusy);
+    EXPECT_GE(busy, 1);
+    EXPECT_EQ(ran + busy, 4);
+}
+
+// A name that fails too often from one peer is locked for that peer alone: another station
+// still logs in with it, and nobody can keep it shut for everyone by guessing.
+TEST(LoginGuard, ANameThatFailsTooOftenIsLockedForItsPeer) {
+    TLoginGuardSettings settings = Quick();
+    settings.LockTime = 3s;
+    TLoginGuard guard(settings);
     int checks = 0;
     auto wrong = [&] {
         ++checks;
@@ -91,20 +135,46 @@ TEST(LoginGuard, ANameThatFailsTooOftenIsLockedForAWhile) {
         return true;
     };
     EXPECT_EQ(guard.Check("a", "Wang", wrong), TLoginGuard::lvRefused);
-    EXPECT_EQ(guard.Check("b", "Wang", wrong), TLoginGuard::lvRefused);
-    EXPECT_EQ(guard.Check("c", "Wang", wrong), TLoginGuard::lvLockedNow);
+    EXPECT_EQ(guard.Check("a", "Wang", wrong), TLoginGuard::lvRefused);
+    EXPECT_EQ(guard.Check("a", "Wang", wrong), TLoginGuard::lvLockedNow);
     EXPECT_EQ(checks, 3);
     // The right password is refused too, without a check, while the lock lasts.
-    EXPECT_EQ(guard.Check("d", "Wang", right), TLoginGuard::lvLocked);
+    EXPECT_EQ(guard.Check("a", "Wang", right), TLoginGuard::lvLocked);
     EXPECT_EQ(checks, 3);
-    EXPECT_EQ(guard.Check("d", "Zhang", right), TLoginGuard::lvAccepted);
-    std::this_thread::sleep_for(350ms);
-    EXPECT_EQ(guard.Check("d", "Wang", right), TLoginGuard::lvAccepted);
+    const auto left = guard.LockLeft("a", "Wang");
+    EXPECT_GT(left, 0ms);
+    EXPECT_LE(left, 3s);
+    EXPECT_EQ(guard.LockLeft("b", "Wang"), 0ms);
+    const auto locks = guard.Locks();
+    ASSERT_EQ(locks.size(), 1u);
+    EXPECT_EQ(locks[0].Peer + "/" + locks[0].Name, "a/Wang");
+    EXPECT_EQ(guard.Check("b", "Wang", right), TLoginGuard::lvAccepted);
+    EXPECT_EQ(guard.Check("a", "Zhang", right), TLoginGuard::lvAccepted);
+    EXPECT_EQ(guard.Check("a", "Wang", right), TLoginGuard::lvLocked) << "still locked for a";
+    std::this_thread::sleep_for(guard.LockLeft("a", "Wang") + 10ms);
+    EXPECT_EQ(guard.Check("a", "Wang", right), TLoginGuard::lvAccepted);
+    EXPECT_TRUE(guard.Locks().empty());
     // A success clears the name's failures.
-    EXPECT_EQ(guard.Check("e", "Wang", wrong), TLoginGuard::lvRefused);
-    EXPECT_EQ(guard.Check("f", "Wang", wrong), TLoginGuard::lvRefused);
-    EXPECT_EQ(guard.Check("g", "Wang", right), TLoginGuard::lvAccepted);
-    EXPECT_EQ(guard.Check("h", "Wang", wrong), TLoginGuard::lvRefused);
+    EXPECT_EQ(guard.Check("a", "Wang", wrong), TLoginGuard::lvRefused);
+    EXPECT_EQ(guard.Check("a", "Wang", wrong), TLoginGuard::lvRefused);
+    EXPECT_EQ(guard.Check("a", "Wang", right), TLoginGuard::lvAccepted);
+    EXPECT_EQ(guard.Check("a", "Wang", wrong), TLoginGuard::lvRefused);
+}
+
+// The server's own guard, configured by nothing: five failures in a row lock a name for
+// fifteen minutes. Only the waits between tries are shortened here.
+TEST(LoginGuard, ByDefaultFiveFailuresLockANameForFifteenMinutes) {
+    const TLoginGuardSettings server = OperatorLoginGuard().Settings();
+    TLoginGuardSettings settings = server;
+    settings.FirstDelay = settings.MaxDelay = 1ms;
+    TLoginGuard guard(settings);
+    auto wrong = [] { return false; };
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(guard.Check("a", "Wang", wrong), TLoginGuard::lvRefused) << "failure " << i;
+    EXPECT_EQ(guard.Check("a", "Wang", wrong), TLoginGuard::lvLockedNow);
+    const auto left = guard.LockLeft("a", "Wang");
+    EXPECT_GT(left, 15min - 5s);
+    EXPECT_LE(left, 15min);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "acctserver/faquery.h"
 #include "acctserver/loginguard.h"
 #include "acctserver/rmgzserver5.h"
+#include "platform/base/strutils.h"
 #include "platform/data/clientdataset.h"
 #include "platform/multitier/message.h"
 #include "platform/multitier/socket.h"
@@ -126,12 +127,53 @@ TEST_F(LoopbackTest, GuessingLocksTheNameAndLoggedNamesAreCut) {
 
     std::lock_guard lock(logLock_);
     EXPECT_THAT(log_, ::testing::Contains(HasSubstr(
-                          "operator login refused: 'Wang' on zw0002; the name is locked for 60 s "
-                          "after repeated failures")));
+                          "operator login refused: 'Wang' on zw0002; the name is locked for "
+                          "127.0.0.1 for 60 s after repeated failures")));
     for (const Case& c : cases)
         EXPECT_THAT(log_, ::testing::Contains(
                               HasSubstr("operator login refused: '" + c.logged + "' on zw0002")));
     for (const std::string& line : log_) EXPECT_LT(line.size(), 400u);
+}
+
+// The failures of a name count by the database the server opens and the name as it compares
+// names, whatever spelling a guesser sends, and the wrong old passwords of a password change
+// count as failed logins do. The guard's lock numbers are its defaults; only the waits between
+// tries are shortened. The client learns how many minutes the lock has left.
+TEST_F(LoopbackTest, SpellingsOfASetAndANameAndPasswordChangesCountTowardOneLock) {
+    TLoginGuardSettings settings;
+    settings.FirstDelay = settings.MaxDelay = std::chrono::milliseconds(1);
+    OperatorLoginGuard().SetSettings(settings);
+    auto connection = Connect(RMGZServer5ProgId);
+    auto& server = connection->AppServer();
+    ASSERT_TRUE(server.CallMethod("NewLogin", {"", "zw0002", "", ""}).AsBoolean());
+    ASSERT_TRUE(server.CallMethod("CheckOperator", {Wang.Name, Wang.Password}).AsBoolean());
+    for (const char* old : {"old-1", "old-2"})
+        EXPECT_FALSE(
+            server.CallMethod("ChangeOperatorPassword", {Wang.Name, old, "new"}).AsBoolean());
+    struct Spelling {
+        const char* database;
+        std::string name;
+    } spellings[] = {
+        {" zw0002", Wang.Name},
+        {"ZW0002", base::UpperCase(Wang.Name)},
+        {"zw0002\t", std::string(" ") + Wang.Name + " "},
+    };
+    for (const Spelling& s : spellings) {
+        ASSERT_TRUE(server.CallMethod("NewLogin", {"", s.database, "", ""}).AsBoolean())
+            << s.database;
+        EXPECT_EQ(server.CallMethod("OperatorLockMinutes", {Wang.Name}).AsInteger(), 0);
+        EXPECT_FALSE(server.CallMethod("CheckOperator", {s.name, "guess"}).AsBoolean()) << s.name;
+    }
+    EXPECT_FALSE(server.CallMethod("CheckOperator", {Wang.Name, Wang.Password}).AsBoolean())
+        << "five failures lock the name";
+    EXPECT_EQ(server.CallMethod("OperatorLockMinutes", {Wang.Name}).AsInteger(), 15);
+    ASSERT_TRUE(server.CallMethod("NewLogin", {"", "zw0002", "", ""}).AsBoolean());
+    EXPECT_EQ(server.CallMethod("OperatorLockMinutes", {Wang.Name}).AsInteger(), 15);
+    EXPECT_TRUE(server.CallMethod("CheckOperator", {Zhang.Name, Zhang.Password}).AsBoolean());
+    const auto locks = OperatorLoginGuard().Locks();
+    ASSERT_EQ(locks.size(), 1u);
+    EXPECT_EQ(locks[0].Peer, "127.0.0.1");
+    EXPECT_EQ(locks[0].Name, std::string("zw0002\n") + base::LowerCase(Wang.Name));
 }
 
 // A request is stopped when it runs past the listener's time limit, and when its client has

@@ -364,7 +364,17 @@ void TFormLogin::BitBtnOKClick() {
         }
     }
     if (!accepted) {
-        Error("密码错误,请重新输入密码!");
+        // A name locked for this station is told as such: another password will not help.
+        int lockedMinutes = 0;
+        try {
+            lockedMinutes =
+                connection_->AppServer().CallMethod("OperatorLockMinutes", {name}).AsInteger();
+        } catch (const base::Exception&) {
+            // A server without locks says nothing of them.
+        }
+        Error(lockedMinutes > 0 ? "该操作员已被锁定，请于 " + std::to_string(lockedMinutes) +
+                                      " 分钟后再试或与系统管理员联系"
+                                : std::string("密码错误,请重新输入密码!"));
         MaskEditPassword->SetFocus();
         return;
     }

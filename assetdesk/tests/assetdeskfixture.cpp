@@ -78,6 +78,14 @@ void AssetDeskServer::Restart() {
     OpenListener(port_);
 }
 
+void AssetDeskServer::SetLoginTimeout(std::chrono::milliseconds timeout) {
+    const std::uint16_t port = listener_->Port();
+    listener_->Close();
+    listener_->SetPort(port);
+    listener_->SetLoginTimeout(timeout);
+    listener_->Open();
+}
+
 AssetDeskServer::~AssetDeskServer() {
     listener_->Close();
     bde::TSession::SetLocalDataFolder({});
@@ -128,7 +136,7 @@ void AssetDeskFixture::ScriptLogin(const Operator& who, const std::string& day) 
         login.ComboBoxCZY->SetText(name);
         login.MaskEditPassword->SetText(password);
         login.DateTimePickerYWRQ->SetDate(base::YmdToDate(day));
-        login.BitBtnOKClick();
+        login.BitBtnOK->Click();
         if (login.ModalResult() != vcl::mrOk) login.SetModalResult(vcl::mrCancel);
     });
 }

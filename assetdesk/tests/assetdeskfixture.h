@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,6 +54,8 @@ public:
     // Ends the server (when it runs) and starts it again on the same port, as an operator
     // restarting it.
     void Restart();
+    // Serves again on the same port, closing connections not logged in after `timeout`.
+    void SetLoginTimeout(std::chrono::milliseconds timeout);
 
 private:
     void OpenListener(std::uint16_t port);

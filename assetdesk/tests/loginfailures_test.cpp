@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "acctserver/loginguard.h"
 #include "assetdesk/shell/formlogin.h"
@@ -57,7 +58,7 @@ TEST_F(LoginFailures, AreToldAndFillNoSession) {
              acctserver::OperatorLoginGuard().SetSettings(settings);
          },
          {{Clerk.Name, "guess", "20010320"}, {Clerk.Name, Clerk.Password, "20010320"}},
-         "密码错误,请重新输入密码!"},
+         "该操作员已被锁定，请于 15 分钟后再试或与系统管理员联系"},
         {"day after the open month",
          nullptr,
          {{Admin.Name, Admin.Password, "20010401"}},
@@ -97,7 +98,7 @@ TEST_F(LoginFailures, AreToldAndFillNoSession) {
                 } catch (const base::Exception&) {
                     // A picker limited by an earlier try keeps its day.
                 }
-                login.BitBtnOKClick();
+                login.BitBtnOK->Click();
             }
             EXPECT_NE(login.ModalResult(), vcl::mrOk);
             login.SetModalResult(vcl::mrCancel);
@@ -114,6 +115,23 @@ TEST_F(LoginFailures, AreToldAndFillNoSession) {
         WriteSysIniString("OPTIONS", "LogicalServerName", "127.0.0.1:" + std::to_string(Port()));
         ResetSession();
     }
+}
+
+// The server closes a connection that has not logged in by its deadline; an operator who took
+// longer than that over the dialog still logs in, over a fresh connection.
+TEST_F(LoginFailures, AnOperatorSlowerThanTheServersLoginDeadlineStillLogsIn) {
+    server_.SetLoginTimeout(std::chrono::milliseconds(500));
+    ScriptLogin([](TFormLogin& login) {
+        login.ComboBoxCZY->SetText(Admin.Name);
+        login.MaskEditPassword->SetText(Admin.Password);
+        login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        login.BitBtnOK->Click();
+        EXPECT_EQ(login.ModalResult(), vcl::mrOk);
+        if (login.ModalResult() != vcl::mrOk) login.SetModalResult(vcl::mrCancel);
+    });
+    EXPECT_TRUE(app_->Start()) << (dialogs_.Messages().empty() ? "" : dialogs_.Messages().back().Text);
+    EXPECT_EQ(Session().GOperator.Name, Admin.Name);
 }
 
 TEST_F(LoginFailures, AnOracleDatabaseKindEndsTheProgramWithItsReason) {

@@ -190,6 +190,16 @@ void TSocketServer::SetMaxConnectionsPerPeer(int count) {
     maxConnectionsPerPeer_ = std::max(count, 1);
 }
 
+void TSocketServer::SetMaxAwaitingLogin(int count) {
+    CheckInactive();
+    maxAwaitingLogin_ = std::max(count, 1);
+}
+
+void TSocketServer::SetLoginTimeout(std::chrono::milliseconds timeout) {
+    CheckInactive();
+    loginTimeout_ = timeout;
+}
+
 void TSocketServer::SetMessageTimeout(std::chrono::milliseconds timeout) {
     CheckInactive();
     messageTimeout_ = timeout;
@@ -312,6 +322,9 @@ void TSocketServer::Admit(TSocket socket) {
     else if (perPeer_[peer] >= maxConnectionsPerPeer_)
         refusal = "Too many connections from " + peer + " (" +
                   std::to_string(maxConnectionsPerPeer_) + ")";
+    else if (awaitingLogin_ >= maxAwaitingLogin_)
+        refusal = "Too many connections have not logged in yet (" +
+                  std::to_string(maxAwaitingLogin_) + "); try again later";
     if (perPeer_[peer] == 0) perPeer_.erase(peer);
     if (!refusal.empty()) {
         LogRefusal(peer, refusal);
@@ -325,6 +338,7 @@ void TSocketServer::Admit(TSocket socket) {
     it->AcceptedAt = std::chrono::steady_clock::now();
     if (it->Refusal.empty()) {
         ++served_;
+        ++awaitingLogin_;
         ++perPeer_[peer];
     } else {
         ++refusing_;
@@ -339,6 +353,7 @@ void TSocketServer::StartThread(std::list<Connection>::iterator it) {
     } catch (const std::system_error&) {
         if (it->Refusal.empty()) {
             --served_;
+            --awaitingLogin_;
             if (--perPeer_[it->Peer] == 0) perPeer_.erase(it->Peer);
         } else {
             --refusing_;
@@ -378,6 +393,7 @@ void TSocketServer::Finish(std::list<Connection>::iterator connection) {
     std::lock_guard guard(connectionsLock_);
     if (connection->Refusal.empty()) {
         --served_;
+        if (connection->AwaitingLogin) --awaitingLogin_;
         if (--perPeer_[connection->Peer] == 0) perPeer_.erase(connection->Peer);
     } else {
         --refusing_;
@@ -385,6 +401,13 @@ void TSocketServer::Finish(std::list<Connection>::iterator connection) {
     connections_.erase(connection);
     // The last thing this thread does with the server: Close may go on at once.
     connectionEnded_.notify_all();
+}
+
+void TSocketServer::LoggedIn(Connection& connection) {
+    std::lock_guard guard(connectionsLock_);
+    if (!connection.AwaitingLogin) return;
+    connection.AwaitingLogin = false;
+    --awaitingLogin_;
 }
 
 void TSocketServer::Serve(std::list<Connection>::iterator it) {
@@ -404,6 +427,7 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
         }
     };
     const Deadline openBy = connection.AcceptedAt + messageTimeout_;
+    const Deadline loginBy = connection.AcceptedAt + loginTimeout_;
     try {
         if (tls_) socket.StartTls(*tls_, openBy);
         if (!connection.Refusal.empty()) {
@@ -419,8 +443,10 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
     }
     try {
         // The open message is due within the timeout of the accept; later ones may come
-        // whenever the client likes, but each must be whole within the timeout of its start.
-        Deadline startBy = openBy;
+        // whenever the client likes once it has logged in (before, each must begin by the
+        // login's deadline), but each must be whole within the timeout of its start.
+        bool loggedIn = false;
+        Deadline startBy = std::min(openBy, loginBy);
         while (std::optional<Message> message =
                    ReadMessage(socket, maxMessageSize_, messageTimeout_, startBy)) {
             if (message->Kind == MessageKind::Close) break;
@@ -441,7 +467,6 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
                         Log(who + ": " + line);
                     };
                     ChangeCount(+1);
-                    startBy = NoDeadline;
                 } else {
                     TRunning running(connection, *instance, requestTimeLimit_);
                     try {
@@ -460,6 +485,11 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
                 reply = Message{MessageKind::Error, message->RequestId,
                                 EncodePayload(ErrorReply{"Unknown error in the server", "", 0})};
             }
+            if (!loggedIn && instance && (!instance->LoginRequired() || instance->LoggedIn())) {
+                loggedIn = true;
+                LoggedIn(connection);
+            }
+            startBy = loggedIn ? NoDeadline : loginBy;
             if (cancelled == crClientGone) break;
             if (cancelled == crTimeLimit) {
                 const ERequestTimeout timeout("Timeout expired: the request ran longer than " +
@@ -480,7 +510,10 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
         } catch (const ESocketError&) {
         }
     } catch (const ESocketTimeout&) {
-        Log(who + ": closed: no whole message within " + SecondsText(messageTimeout_) + " s");
+        if (!connection.AwaitingLogin || std::chrono::steady_clock::now() < loginBy)
+            Log(who + ": closed: no whole message within " + SecondsText(messageTimeout_) + " s");
+        else
+            Log(who + ": closed: not logged in within " + SecondsText(loginTimeout_) + " s");
     } catch (const ESocketError&) {
         // The client went away; a shutdown of the server ends connections this way too.
     }

@@ -34,7 +34,11 @@ class ERequestTimeout : public base::EDatabaseError {
 // closed); a time within which a connection must send its open message after it was accepted,
 // and each later message from its first byte on (a connection that is late is closed; an
 // open connection may stay idle between messages for as long as it likes); a time limit for
-// one request. A request whose client closes its connection, or that runs past the limit, is
+// one request. A connection to a module that requires a login has a time of its own to log in
+// after it was accepted (each message must begin before it; a connection that has not logged
+// in by then is closed), and the connections not yet logged in have a cap of their own below
+// the whole one, so that connections that open a module and never log in cannot keep out the
+// operators who do. A request whose client closes its connection, or that runs past the limit, is
 // cancelled through its instance (TRemoteDataModule::CancelRequest). When accepting fails for
 // want of descriptors the listener backs off and goes on once descriptors are free again.
 //
@@ -61,6 +65,13 @@ public:
     void SetMaxConnections(int count);
     int MaxConnectionsPerPeer() const { return maxConnectionsPerPeer_; }
     void SetMaxConnectionsPerPeer(int count);
+    // Connections served at once that have not logged in (yet); beyond them one more is
+    // refused as beyond the other caps.
+    int MaxAwaitingLogin() const { return maxAwaitingLogin_; }
+    void SetMaxAwaitingLogin(int count);
+    // The time after the accept by which a connection must have logged in (30 s).
+    std::chrono::milliseconds LoginTimeout() const { return loginTimeout_; }
+    void SetLoginTimeout(std::chrono::milliseconds timeout);
     std::chrono::milliseconds MessageTimeout() const { return messageTimeout_; }
     void SetMessageTimeout(std::chrono::milliseconds timeout);
     // Zero: requests run without a limit. The request fails with ERequestTimeout's message.
@@ -98,6 +109,7 @@ private:
         std::string Refusal;  // the reason a connection beyond the caps hears before it ends
         TSocket Socket;
         Deadline AcceptedAt;
+        bool AwaitingLogin = true;  // no login yet; counted in awaitingLogin_ while served
         // What the watch needs of a request under way, under WatchLock.
         std::mutex WatchLock;
         TRemoteDataModule* Running = nullptr;
@@ -114,6 +126,7 @@ private:
     void Refuse(Connection& connection);
     void LogRefusal(const std::string& peer, const std::string& refusal);
     void Finish(std::list<Connection>::iterator connection);
+    void LoggedIn(Connection& connection);
     void WatchLoop();
     void ChangeCount(int delta);
     void Log(const std::string& line);
@@ -124,6 +137,8 @@ private:
     std::uint32_t maxMessageSize_ = DefaultMaxMessageSize;
     int maxConnections_ = 256;
     int maxConnectionsPerPeer_ = 32;
+    int maxAwaitingLogin_ = 64;
+    std::chrono::milliseconds loginTimeout_ = std::chrono::seconds(30);
     std::chrono::milliseconds messageTimeout_ = std::chrono::seconds(30);
     std::chrono::milliseconds requestTimeLimit_ = std::chrono::seconds(300);
 
@@ -143,6 +158,7 @@ private:
     std::map<std::string, int> perPeer_;
     int served_ = 0;    // connections_ that are not refused
     int refusing_ = 0;  // the others
+    int awaitingLogin_ = 0;  // served_ that have not logged in
     int nextId_ = 1;
 
     std::thread watchThread_;

@@ -78,7 +78,7 @@ private:
     CreationStep step_ = CreationStep::Database;
     std::string database_;
     bool createdDatabase_ = false;
-    bool registered_ = false;
+    bool noted_ = false;  // the database is noted in TavoGLBuilding
 };
 
 void Creation::CreateDatabase() {
@@ -89,6 +89,10 @@ void Creation::CreateDatabase() {
     for (const auto& name : names)
         if (base::SameText(name, database_))
             throw EStepFailed("数据库名重复，请在<选项>中指定数据库名。");
+    // Noted before it exists, so that a creation that dies at any point leaves the note.
+    RunBatch(*session_,
+             "INSERT INTO TavoSys..TavoGLBuilding (dbname) VALUES (" + QuotedStr(database_) + ")");
+    noted_ = true;
     std::string folder = options_.dataFolder;
     if (folder.empty()) {
         auto rows =
@@ -156,14 +160,22 @@ void Creation::CreateTables() {
 }
 
 void Creation::Register() {
+    // The row and the end of the note, together or not at all.
     sqlserver::BatchResult result = session_->Execute(
+        "BEGIN TRANSACTION\n"
         "INSERT INTO TavoSys..TavoGL (zth, ztmc, dwmc, cjr, cjrq, dbname, ljxt, syzt) VALUES (" +
         Fit(set_.number, 12) + ", " + Fit(set_.name, 40) + ", " + Fit(set_.unitName, 40) + ", " +
         Fit(options_.login, 20) + ", " + QuotedStr(base::DateToYmd(base::Date())) + ", " +
-        QuotedStr(database_) + ", 'GL', '1')");
-    if (result.Failed())
+        QuotedStr(database_) +
+        ", 'GL', '1')\n"
+        "IF @@ERROR <> 0 BEGIN ROLLBACK TRANSACTION RETURN END\n"
+        "DELETE TavoSys..TavoGLBuilding WHERE dbname = " +
+        QuotedStr(database_) + "\nCOMMIT TRANSACTION");
+    if (result.Failed()) {
+        session_->Execute("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION");
         throw EStepFailed("增加账务账套记录时,操作失败,请重试.\n" + ServerErrors(result));
-    registered_ = true;
+    }
+    noted_ = false;
 }
 
 void Creation::CreateProcedures() {
@@ -237,14 +249,14 @@ void Creation::RenameFunctions() {
              "UPDATE GL_Gn SET GnScript = '合并数据汇总分析表_查阅' WHERE GnID = 182");
 }
 
-// Takes back what a failed creation made: the registry row, and the database when it is new.
+// Takes back what a failed creation made: the database when it is new, and its note.
 void Creation::Undo() {
     try {
         session_ = server_.Login(options_.login, options_.password, "master");
-        if (registered_)
-            session_->Execute("DELETE TavoSys..TavoGL WHERE zth = " + Fit(set_.number, 12) +
-                              " AND dbname = " + QuotedStr(database_));
         if (createdDatabase_) session_->Execute("DROP DATABASE " + QuotedName(database_));
+        if (noted_)
+            session_->Execute("DELETE TavoSys..TavoGLBuilding WHERE dbname = " +
+                              QuotedStr(database_));
     } catch (const base::Exception&) {
         // The failure of the step is what the caller reports.
     }
@@ -260,12 +272,19 @@ CreationResult Creation::Run() {
         } catch (const base::EDatabaseError& e) {
             throw EStepFailed("系统库未建立,请重新注册使用数据库管理工具.\n" + e.Message());
         }
+        ClearDeadCreations(*session_);
+        // A number in use is told before anything is made, though the row comes last.
+        if (!QueryRows(*session_,
+                       "SELECT 1 FROM TavoSys..TavoGL WHERE zth = " + Fit(set_.number, 12))
+                 .empty()) {
+            step_ = CreationStep::Registration;
+            throw EStepFailed("增加账务账套记录时,操作失败,请重试.\n账套号" +
+                              std::string(base::Trim(set_.number)) + "已经存在。");
+        }
         Step(CreationStep::Database);
         options_.existingDatabase.empty() ? CreateDatabase() : ChooseExistingDatabase();
         Step(CreationStep::Tables);
         CreateTables();
-        Step(CreationStep::Registration);
-        Register();
         Step(CreationStep::Procedures);
         CreateProcedures();
         if (set_.presetAccounts && IndustryNumber(set_.industry) > 0) {
@@ -293,6 +312,8 @@ CreationResult Creation::Run() {
                                         ? administrative
                                         : PresetFile("PreDemo.QVF"));
         }
+        Step(CreationStep::Registration);
+        Register();
     } catch (const EStepFailed& e) {
         result.failedStep = step_;
         result.message = e.Message();

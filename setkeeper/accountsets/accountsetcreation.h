@@ -8,8 +8,10 @@
 #include "setkeeper/accountsets/periodtable.h"
 
 // The creation of a general-ledger account set: its database, the general-ledger and shared
-// tables, procedures and triggers, the preset data, the parameters and the registration in
-// TavoSys..TavoGL. The general-ledger wizard collects a NewAccountSet and calls
+// tables, procedures and triggers, the preset data, the parameters and, last, the registration
+// in TavoSys..TavoGL. A new database is noted in TavoSys..TavoGLBuilding before it is made and
+// the note goes with the registration, in one transaction: a creation that died on the way
+// (a kill, a power cut) leaves its note, and the next creation drops the database it names. The general-ledger wizard collects a NewAccountSet and calls
 // CreateAccountSet; the tests' account-set fixture does the same.
 namespace setkeeper {
 
@@ -41,7 +43,6 @@ struct NewAccountSet {
 enum class CreationStep {
     Database,        // name, duplicate check, CREATE DATABASE (or the check of a chosen one)
     Tables,          // drop script, table script, the administrator's password
-    Registration,    // the TavoGL row
     Procedures,      // the procedure script, block by block
     PresetAccounts,  // detail categories and first-level accounts of the industry
     Periods,         // PubKjqj
@@ -51,6 +52,7 @@ enum class CreationStep {
     Grants,          // every function to the administrator group and the administrator
     PresetData,      // PreData.QVF
     DemoData,        // the demo book
+    Registration,    // the TavoGL row, last: a set is listed only once it is whole
 };
 
 // Where and how the set is made.

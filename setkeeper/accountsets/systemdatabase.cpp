@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/base/strutils.h"
+#include "platform/bde/sqltext.h"
 #include "setkeeper/accountsets/sqlrun.h"
 
 namespace setkeeper {
@@ -27,6 +28,26 @@ void EnsureSystemDatabase(sqlserver::Session& session) {
                  "    ljxt char(20) NOT NULL DEFAULT 'GL ',\n"
                  "    syzt char(1) NOT NULL DEFAULT '0',\n"
                  "    CONSTRAINT PK_TavoGL PRIMARY KEY CLUSTERED (zth))");
+    if (QueryRows(session,
+                  "SELECT name FROM TavoSys..sysobjects WHERE name = 'TavoGLBuilding' AND "
+                  "type = 'U'")
+            .empty())
+        RunBatch(session, "CREATE TABLE TavoSys..TavoGLBuilding (dbname varchar(128) NOT NULL)");
+}
+
+void ClearDeadCreations(sqlserver::Session& session) {
+    for (const auto& row : QueryRows(session, "SELECT dbname FROM TavoSys..TavoGLBuilding")) {
+        const std::string database(base::TrimBlanks(row[0]));
+        const std::string name = bde::QuotedStr(database);
+        const bool registered =
+            !QueryRows(session, "SELECT 1 FROM TavoSys..TavoGL WHERE dbname = " + name).empty();
+        const bool exists =
+            !QueryRows(session, "SELECT 1 FROM master..sysdatabases WHERE name = " + name).empty();
+        if (exists && !registered &&
+            session.Execute("DROP DATABASE " + base::QuotedName(database)).Failed())
+            continue;  // in use: its creation runs still
+        RunBatch(session, "DELETE TavoSys..TavoGLBuilding WHERE dbname = " + name);
+    }
 }
 
 std::string NextDatabaseName(const std::vector<std::string>& databaseNames) {

@@ -8,9 +8,14 @@
 // The system database TavoSys and its registry of account sets, TavoGL.
 namespace setkeeper {
 
-// Creates TavoSys with the table TavoGL when the server has none yet (a session of a login
-// that may create databases; its current database stays).
+// Creates TavoSys with the table TavoGL, and TavoGLBuilding (the databases of creations under
+// way), when the server has none yet (a session of a login that may create databases; its
+// current database stays).
 void EnsureSystemDatabase(sqlserver::Session& session);
+
+// Drops the databases that creations which died on the way left (noted in TavoGLBuilding and
+// not registered) and their notes; a database still in use, by a creation that runs, stays.
+void ClearDeadCreations(sqlserver::Session& session);
 
 // The name for a new account set's database, given the names of the server's databases: "zw"
 // and four digits, one more than the greatest name that begins with "zw" (text order; its

@@ -48,7 +48,8 @@ protected:
         GblAutoSaveGridFormat = false;
         PrintFixture::SetUp();
         form->SetCaption("固定资产清单");
-        clock = std::make_unique<testsupport::FixedClock>(base::EncodeDate(2026, 12, 27));
+        // A day that is no machine's today: a footer dated by the system clock shows.
+        clock = std::make_unique<testsupport::FixedClock>(base::EncodeDate(1999, 2, 28));
         grid = new TTHStringGrid(form.get());
         grid->SetName("Grid1");
         grid->SetParent(form.get());
@@ -155,9 +156,9 @@ TEST_F(Export, TheTableReadsBackWithItsTypesWidthsDecimalsAndTexts) {
         EXPECT_EQ(table.Field(i).Length, fields[i].Length);
         EXPECT_EQ(table.Field(i).Decimals, fields[i].Decimals);
     }
-    EXPECT_EQ(table.Header().UpdateYear, 2026);
-    EXPECT_EQ(table.Header().UpdateMonth, 12);
-    EXPECT_EQ(table.Header().UpdateDay, 27);
+    EXPECT_EQ(table.Header().UpdateYear, 1999);
+    EXPECT_EQ(table.Header().UpdateMonth, 2);
+    EXPECT_EQ(table.Header().UpdateDay, 28);
     ASSERT_EQ(table.RecordCount(), 3u);
     EXPECT_EQ(table.ReadRecord(0).AsString("MC"), "电脑");
     EXPECT_DOUBLE_EQ(table.ReadRecord(0).AsFloat("YZ"), 12000.0);
@@ -197,6 +198,80 @@ TEST_F(Export, TheTableReadsBackInAnotherProgramsReader) {
               "0001|电脑|12000.0|2.0|2001-03-15\n"
               "0002||3500.5|1.5|2002-11-02\n"
               "0003|激光打印机|-800.25|10.0|2003-01-31\n");
+}
+
+// The text and HTML files read back by readers of their own, not the writer's: the text line
+// by line and field by field (GBK, CR LF, each field ended by the separator), the HTML by
+// python3's HTML parser, cell by cell.
+TEST_F(Export, TheTextAndHtmlFilesReadBackFieldByField) {
+    ASSERT_FALSE(exporter->ExportToFiles(ekText, Out("assets"), "tab").empty());
+    const std::string text = ReadFile(Out("assets.txt"));
+    std::vector<std::vector<std::string>> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "a line without CR LF";
+        const std::string line = base::GbkToUtf8(text.substr(at, end - at));
+        std::vector<std::string> fields;
+        std::size_t from = 0;
+        for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+            fields.push_back(line.substr(from, tab - from));
+        fields.push_back(line.substr(from));  // after the last separator: "" for a record
+        lines.push_back(fields);
+        at = end + 2;
+    }
+    const std::vector<std::vector<std::string>> expected = {
+        {""},
+        {"资产清单   "},
+        {"单位：元   "},
+        {"编号", "名称", "原值", "数量", "购入日期", ""},
+        {"0001", "电脑", "12,000.00", "2.000", "2001-03-15", ""},
+        {"0002", "", "3,500.50", "1.500", "2002-11-02", ""},
+        {"0003", "激光打印机", "-800.25", "10.000", "2003-01-31", ""},
+        {"第一车间    制表：张    审核：李    "},
+        {"第一车间制表：张审核：李1999-02-28"},
+    };
+    EXPECT_EQ(lines, expected);
+
+    ASSERT_FALSE(exporter->ExportToFiles(ekHtml, Out("assets")).empty());
+    const std::string script = TempPath() + "/cells.py";
+    std::ofstream(script) << "import sys\n"
+                             "from html.parser import HTMLParser\n"
+                             "class Cells(HTMLParser):\n"
+                             "    def __init__(self):\n"
+                             "        super().__init__()\n"
+                             "        self.rows, self.cell = [], None\n"
+                             "    def handle_starttag(self, tag, attrs):\n"
+                             "        if tag == 'tr': self.rows.append([])\n"
+                             "        if tag in ('td', 'th'): self.cell = ''\n"
+                             "    def handle_endtag(self, tag):\n"
+                             "        if tag in ('td', 'th'):\n"
+                             "            self.rows[-1].append(self.cell.strip())\n"
+                             "            self.cell = None\n"
+                             "    def handle_data(self, data):\n"
+                             "        if self.cell is not None: self.cell += data\n"
+                             "        else:\n"
+                             "            for line in data.splitlines():\n"
+                             "                if line.strip(): print('text:' + line.strip())\n"
+                             "p = Cells()\n"
+                             "p.feed(open(sys.argv[1], encoding='gbk').read())\n"
+                             "p.close()\n"
+                             "for r in p.rows: print('|'.join(r))\n";
+    const std::string listing = TempPath() + "/cells.txt";
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + Out("assets.htm") + " >" +
+                           listing + " 2>&1")
+                              .c_str()),
+              0)
+        << ReadFile(listing);
+    EXPECT_EQ(ReadFile(listing),
+              "text:固定资产清单\n"
+              "text:资产清单\n"
+              "text:单位：元\n"
+              "text:第一车间    制表：张    审核：李\n"
+              "text:第一车间制表：张审核：李1999-02-28\n"
+              "编号|名称|原值|数量|购入日期\n"
+              "0001|电脑|12,000.00|2.000|2001-03-15\n"
+              "0002||3,500.50|1.500|2002-11-02\n"
+              "0003|激光打印机|-800.25|10.000|2003-01-31\n");
 }
 
 TEST_F(Export, FileNamesKeepTheirExtensionOrGetTheKinds) {

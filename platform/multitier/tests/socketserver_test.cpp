@@ -569,6 +569,46 @@ TEST_F(SocketServerTest, AConnectionSlowToSendAMessageIsClosedAndAnIdleOpenOneIs
     EXPECT_EQ(idleBetweenMessages->AppServer().CallMethod("Add", {20, 22}), Variant(int64_t{42}));
 }
 
+// Connections that open a guarded module and never log in are closed at the login's deadline,
+// and while they wait they have a cap of their own: an operator who logs in still gets in.
+TEST_F(SocketServerTest, AConnectionThatDoesNotLogInInTimeIsClosedAndSuchConnectionsHaveACap) {
+    server.Close();
+    server.SetMaxConnections(10);
+    server.SetMaxAwaitingLogin(2);
+    server.SetLoginTimeout(std::chrono::seconds(1));
+    server.Open();
+    auto loggedIn = Connect("Test.Guarded");
+    ASSERT_EQ(loggedIn->AppServer().CallMethod("LoginOperator", {"admin", "right"}), Variant(true));
+    auto plain = Connect("Test.Fake");  // needs no login
+    auto first = Connect("Test.Guarded");
+    EXPECT_EQ(first->AppServer().AS_DataRequest("ProviderAccountSets", Variant()),
+              Variant("zw0001;zw0002"));
+    auto second = Connect("Test.Guarded");
+    try {
+        Connect("Test.Guarded");
+        ADD_FAILURE() << "a third connection waiting to log in was served";
+    } catch (const ERemoteError& e) {
+        EXPECT_EQ(e.Message(), "Too many connections have not logged in yet (2); try again later");
+    }
+    // Past the deadline the two that did not log in are gone, making room again.
+    EXPECT_TRUE(Eventually([&] { return server.AcceptedCount() == 2; }));
+    EXPECT_THROW(first->AppServer().CallMethod("Add", {1, 2}), multitier::ESocketError);
+    auto log = Log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) {
+                                return line.find("closed: not logged in within 1 s") !=
+                                       std::string::npos;
+                            }),
+              2);
+    auto again = Connect("Test.Guarded");
+    EXPECT_EQ(again->AppServer().CallMethod("LoginOperator", {"admin", "right"}), Variant(true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    EXPECT_EQ(again->AppServer().CallMethod("Add", {20, 22}), Variant(int64_t{42}))
+        << "a logged-in connection stays past the deadline";
+    EXPECT_EQ(loggedIn->AppServer().CallMethod("Add", {1, 1}), Variant(int64_t{2}));
+    EXPECT_EQ(plain->AppServer().CallMethod("Add", {2, 2}), Variant(int64_t{4}));
+}
+
 TEST_F(SocketServerTest, ARequestPastTheTimeLimitIsCancelledAndTheConnectionGoesOn) {
     server.Close();
     server.SetRequestTimeLimit(std::chrono::milliseconds(200));

@@ -4,6 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,6 +53,7 @@ protected:
         EXPECT_EQ(Scalar("select count(*) from master..sysdatabases where name = 'zw0002'"), "0");
         EXPECT_FALSE(fs::is_regular_file(set_.DataFolder() / "zw0002.db"));
         EXPECT_EQ(Scalar("select count(*) from TavoSys..TavoGL"), "1");
+        EXPECT_EQ(Scalar("select count(*) from TavoSys..TavoGLBuilding"), "0");
         EXPECT_EQ(Scalar("select count(*) from GL_Kmxx"), "49");  // the first set is whole
     }
 };
@@ -139,6 +144,43 @@ TEST_F(FailingCreation, EachStepStopsTheCreationAndTakesBackWhatItMade) {
     }
 }
 
+// A creation killed at any step leaves no registered set; the next creation drops what the dead
+// one left and makes the set under the same number and database name. Each kill comes after
+// the creation before it was killed, so each child also clears its predecessor's remains.
+TEST_F(FailingCreation, ACreationKilledAtAnyStepLeavesNoSetAndTheNextOneMakesIt) {
+    for (CreationStep step :
+         {CreationStep::Database, CreationStep::Tables, CreationStep::Procedures,
+          CreationStep::PresetAccounts, CreationStep::Periods, CreationStep::Parameters,
+          CreationStep::Unit, CreationStep::Grants, CreationStep::PresetData,
+          CreationStep::Registration}) {
+        SCOPED_TRACE(StepFailureText(step));
+        const pid_t pid = fork();
+        if (pid == 0) {
+            auto server = sqlserver::Server::Open(set_.DataFolder());
+            CreationOptions options = Options();
+            options.onStep = [step](CreationStep now) {
+                if (now == step) ::raise(SIGKILL);
+            };
+            CreateAccountSet(*server, Set(), options);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ran through";
+        EXPECT_EQ(Scalar("select count(*) from TavoSys..TavoGL"), "1") << "a set was registered";
+    }
+    EXPECT_EQ(Scalar("select count(*) from master..sysdatabases where name = 'zw0002'"), "1")
+        << "the last one died with its database made";
+    CreationResult result = CreateAccountSet(set_.Server(), Set(), Options());
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(result.database, "zw0002");
+    EXPECT_EQ(Scalar("select count(*) from TavoSys..TavoGL"), "2");
+    EXPECT_EQ(Scalar("select count(*) from TavoSys..TavoGLBuilding"), "0");
+    EXPECT_EQ(Scalar("select count(*) from master..sysdatabases where name like 'zw%'"), "2");
+    EXPECT_EQ(Scalar("select count(*) from zw0002..GL_Kmxx"), "49");
+    EXPECT_EQ(Scalar("select count(*) from zw0002..PubKjqj"), "12");
+}
+
 TEST_F(FailingCreation, WithoutAPasswordNothingIsMade) {
     NewAccountSet set = Set();
     set.adminPassword = "";
@@ -187,7 +229,10 @@ TEST_F(FailingCreation, ASystemDatabaseIsNoAccountSet) {
         EXPECT_EQ(result.message, std::string("系统数据库") + name + "不能用作账套。");
     }
     EXPECT_EQ(Scalar("select count(*) from TavoSys..TavoGL"), "1");
-    EXPECT_EQ(Scalar("select count(*) from TavoSys..sysobjects where type = 'U'"), "1");
+    EXPECT_EQ(Scalar("select count(*) from TavoSys..sysobjects where type = 'U' and name not in "
+                     "('TavoGL', 'TavoGLBuilding')"),
+              "0");
+    EXPECT_EQ(Scalar("select count(*) from TavoSys..TavoGLBuilding"), "0");
 }
 
 TEST_F(FailingCreation, AnEmptyChosenDatabaseNeedsNoQuestion) {
