@@ -4,7 +4,7 @@
 
 #include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/cards/cardpanels.h"
-#include "assetdesk/shell/cardlayout.h"
+#include "assetdesk/cardstyles/cardlayout.h"
 #include "platform/base/conversions.h"
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
@@ -111,6 +111,15 @@ void TCardView::Fill(vcl::TWinControl& box, int monthRateDecimals) const {
         }
         panel->SetContent(content);
     }
+}
+
+bool LocateCard(data::TDataSet& cards, const std::string& gddm) {
+    if (!cards.Active() || cards.RecordCount() == 0) return false;
+    const data::TBookmark start = cards.GetBookmark();
+    for (cards.First(); !cards.Eof(); cards.Next())
+        if (base::Trim(cards.FieldByName("gddm").AsString()) == base::Trim(gddm)) return true;
+    cards.GotoBookmark(start);
+    return false;
 }
 
 std::string CardPictureFile(const vcl::TWinControl& box) {

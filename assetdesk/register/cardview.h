@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assetdesk/cards/cardcontext.h"
+#include "platform/data/dataset.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/extctrls.h"
 
@@ -47,6 +48,10 @@ private:
 
 // The card items of the company (or of all companies), in item order.
 std::vector<TCardItemRow> ReadCardItems(const TCardContext& context, bool ofCompany = true);
+
+// Moves the list of cards to the row of the asset code (its padding ignored); false, with the
+// list where it was, when no row has it.
+bool LocateCard(data::TDataSet& cards, const std::string& gddm);
 
 // The picture of the card shown in the box: the content of the first panel "资产图片" that
 // has one; empty when there is none.

@@ -1,8 +1,8 @@
 #include "assetdesk/register/formkpfb.h"
 
 #include "assetdesk/register/sessioncards.h"
-#include "assetdesk/shell/datamoduleconnect.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/session.h"
 #include "common/controls/dbtree.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"

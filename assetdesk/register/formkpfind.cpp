@@ -2,7 +2,7 @@
 
 #include "assetdesk/cards/cardcolumns.h"
 #include "assetdesk/cards/cardtexts.h"
-#include "assetdesk/shell/datamoduleconnect.h"
+#include "assetdesk/session/datamoduleconnect.h"
 #include "common/controls/thdbgrid.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/conversions.h"

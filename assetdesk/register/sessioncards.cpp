@@ -1,7 +1,7 @@
 #include "assetdesk/register/sessioncards.h"
 
-#include "assetdesk/shell/datamoduleconnect.h"
-#include "assetdesk/shell/session.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/session.h"
 #include "platform/vcl/dialogs.h"
 
 namespace assetdesk {
