@@ -79,6 +79,7 @@ TFormKPdisp::TFormKPdisp(vcl::TComponent* owner, const std::string& kind, data::
     Splitter1->SetName("Splitter1");
     Splitter1->SetParent(this);
     Splitter1->SetAlign(vcl::alBottom);
+    Splitter1->SetHeight(3);
     THDBGrid_FSSB = new common::TTHDBGrid(this);
     THDBGrid_FSSB->SetName("THDBGrid_FSSB");
     THDBGrid_FSSB->SetParent(Panel1);

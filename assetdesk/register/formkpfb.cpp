@@ -102,8 +102,9 @@ void TFormKPFB::Count() {
         ClientDataSetdata.Close();
         ClientDataSetdata.SetData(rows);
         DBTreeFB->SetRootName("卡片数量:" + std::string(base::Trim(count)));
-        DBTreeFB->SetFieldCodeName("dm");
-        DBTreeFB->SetDataField("mc");
+        // The tree's data field holds the code, its code-name field the text shown.
+        DBTreeFB->SetDataField("dm");
+        DBTreeFB->SetFieldCodeName("mc");
         DBTreeFB->SetFieldCodeRule(departments ? Session().GszDeptCodeRule
                                                : Session().FszCategoryCodeRule);
         DBTreeFB->SetDataSource(&source_);
