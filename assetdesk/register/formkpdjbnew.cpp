@@ -27,6 +27,7 @@
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/extctrls.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/stdctrls.h"
@@ -72,29 +73,35 @@ TForm_KPDJB_new::TForm_KPDJB_new(vcl::TComponent* owner) : vcl::TForm(owner) {
     source_.SetDataSet(&ClientDataSet_KPdata);
     BuildCommands();
 
-    auto label = [this](const char* caption, int left) {
+    auto* top = new vcl::TPanel(this);
+    top->SetName("PanelTop");
+    top->SetParent(this);
+    top->SetAlign(vcl::alTop);
+    top->SetHeight(32);
+    top->SetCaption("");
+    auto label = [this, top](const char* caption, int left) {
         auto* l = new vcl::TLabel(this);
-        l->SetParent(this);
+        l->SetParent(top);
         l->SetCaption(caption);
-        l->SetBounds(left, 52, 40, 18);
+        l->SetBounds(left, 8, 40, 18);
     };
     label("部门：", 8);
     ComboBoxBM = new vcl::TComboBox(this);
     ComboBoxBM->SetName("ComboBoxBM");
-    ComboBoxBM->SetParent(this);
+    ComboBoxBM->SetParent(top);
     ComboBoxBM->SetStyle(vcl::csDropDownList);
-    ComboBoxBM->SetBounds(48, 48, 180, 22);
+    ComboBoxBM->SetBounds(48, 4, 180, 22);
     label("类别：", 240);
     ComboBoxLB = new vcl::TComboBox(this);
     ComboBoxLB->SetName("ComboBoxLB");
-    ComboBoxLB->SetParent(this);
+    ComboBoxLB->SetParent(top);
     ComboBoxLB->SetStyle(vcl::csDropDownList);
-    ComboBoxLB->SetBounds(280, 48, 180, 22);
+    ComboBoxLB->SetBounds(280, 4, 180, 22);
     LabelKPNum = new vcl::TLabel(this);
     LabelKPNum->SetName("LabelKPNum");
-    LabelKPNum->SetParent(this);
+    LabelKPNum->SetParent(top);
     LabelKPNum->SetCaption("卡片数： 0 张");
-    LabelKPNum->SetBounds(480, 52, 160, 18);
+    LabelKPNum->SetBounds(480, 8, 160, 18);
 
     TabSetSH = new vcl::TTabSet(this);
     TabSetSH->SetName("TabSetSH");
@@ -112,8 +119,7 @@ TForm_KPDJB_new::TForm_KPDJB_new(vcl::TComponent* owner) : vcl::TForm(owner) {
     THDBGrid_KPDJByes = new common::TTHDBGrid(this);
     THDBGrid_KPDJByes->SetName("THDBGrid_KPDJByes");
     THDBGrid_KPDJByes->SetParent(this);
-    THDBGrid_KPDJByes->SetBounds(0, 76, 780, 400);
-    THDBGrid_KPDJByes->SetAnchors({vcl::akLeft, vcl::akTop, vcl::akRight, vcl::akBottom});
+    THDBGrid_KPDJByes->SetAlign(vcl::alClient);
     THDBGrid_KPDJByes->SetReadOnly(true);
     THDBGrid_KPDJByes->SetOptions(THDBGrid_KPDJByes->Options() +
                                   common::TDBGridOptions{common::dgRowSelect, common::dgMultiSelect});

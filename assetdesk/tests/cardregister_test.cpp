@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "assetdesk/register/cardview.h"
 #include "assetdesk/register/formkpdjbnew.h"
+#include "assetdesk/register/formkpfind.h"
 #include "assetdesk/register/formkpsh.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/session/session.h"
@@ -177,6 +179,45 @@ TEST_F(CardRegister, AnOperatorWhoOnlyBrowsesIsRefusedTheChanges) {
                                                "对不起，您无权删除固定资产卡片。",
                                                "对不起，您无权销审。"}));
     EXPECT_EQ(Scalar("select top 1 rtrim(cznr) from GL_Czrz order by No desc"), "卡片查阅");
+    form.Close();
+}
+
+}  // namespace
+}  // namespace assetdesk::testing
+
+namespace assetdesk::testing {
+namespace {
+
+TEST_F(CardRegister, PicturesOfTheRegisterTheFindAndTheAuditDialogs) {
+    const char* shots = std::getenv("TAVO_SCREENSHOTS");
+    if (!shots) GTEST_SKIP() << "TAVO_SCREENSHOTS names the folder of the pictures";
+    const std::string folder(shots);
+    TForm_KPDJB_new& form = Open();
+    Show(form, "03", "全部类别");
+    form.TabSetSH->SimulateSelectTab(1);
+    vcl::GrabToPng(form, folder + "/card-register.png");
+    // The grid's rows carry ink below the header.
+    EXPECT_GT(InkedPixels(folder + "/card-register.png", 0, 120, 900, 200), 1000);
+    dialogs_.OnModal("FormKPSH", [&](vcl::TCustomForm& dialog) {
+        auto& audit = dynamic_cast<TFormKPSH&>(dialog);
+        audit.ButtonOK->Click();
+        audit.Show();
+        vcl::GrabToPng(audit, folder + "/card-audit.png");
+        EXPECT_GT(InkedPixels(folder + "/card-audit.png", 8, 182, 404, 104), 300);
+    });
+    form.Speed_check->Click();
+    dialogs_.OnModal("FormKPFind", [&](vcl::TCustomForm& dialog) {
+        auto& find = dynamic_cast<TFormKPFind&>(dialog);
+        find.ComboBoxXM->SetItemIndex(find.ComboBoxXM->Items().IndexOf("固定资产名称"));
+        find.EditValue->SetText("资产2");
+        find.CheckBox1->SetChecked(true);
+        find.Buttonfind->Click();
+        find.Show();
+        vcl::GrabToPng(find, folder + "/card-find.png");
+        EXPECT_GT(InkedPixels(folder + "/card-find.png", 8, 150, 314, 130), 300);
+        find.Button2->Click();
+    });
+    form.SpeedItemfind->Click();
     form.Close();
 }
 
