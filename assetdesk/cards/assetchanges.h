@@ -18,6 +18,7 @@ struct TChangeRecord {
     std::string bmyy;          // reason; for a removal the decrease way
     std::string bdrq;          // yyyymmdd
     std::string jsr;           // who entered it
+    std::string sxr = {};      // who audited it
 };
 
 // A change record that cannot be applied: the card is missing, or its values forbid the

@@ -21,6 +21,8 @@ std::string PaddedSerial(long long n, std::string_view codeLength);
 // base::EConvertError.
 std::string IncrementPaddedCode(std::string_view code, long long n, std::string_view codeLength);
 bool IsIntegerText(std::string_view text);
+// A prefix for LIKE that matches itself only: its wildcard characters bracketed.
+std::string LikeLiteral(std::string_view text);
 // False only under the kind "ZD" with a length setting that the code's length differs from.
 bool AssetCodeLengthValid(std::string_view code, std::string_view codeKind,
                           std::string_view codeLength);

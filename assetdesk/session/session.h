@@ -33,6 +33,7 @@ struct TAssetSession {
     std::string GszCurrentYear;
     std::string GszCurrentPeriod;
     std::string GszCompanyCode;
+    std::string GszCardToEdit;  // the asset code the card edit form opens on
 
     // The account set's GL_ZTCS row.
     std::string GszSupervisor;

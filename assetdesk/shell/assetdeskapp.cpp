@@ -2,6 +2,7 @@
 
 #include "assetdesk/codes/codetableopeners.h"
 #include "assetdesk/desk/deskunits.h"
+#include "assetdesk/register/registeropeners.h"
 #include "assetdesk/shell/formdesk.h"
 #include "assetdesk/shell/formlogin.h"
 #include "assetdesk/shell/mainform.h"
@@ -62,6 +63,7 @@ bool TAssetDeskApp::Start() {
     RegisterCodeTableOpeners();
     RegisterShellOpeners();
     RegisterDeskUnitOpeners(MainWindowDeskFrame());
+    RegisterCardRegisterOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     mainFormAlive_ = mainForm_->Lifetime();
     vcl::Application->SetMainForm(mainForm_);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assetdesk/cards/cardcontext.h"
+
+// Auditing a card books it: the operator of the business month marks it audited, a
+// workload-method card gets its workload row of the business year, and a card added in its
+// start month gets its new-asset change records. Un-auditing takes all that back together
+// with the month's depreciation. Each card is one transaction, and each gives result lines
+// "固定资产(<code>):..." that the dialogs list; a refused card never stops a batch.
+namespace assetdesk {
+
+// The values of a card the audit reads.
+struct TAuditCard {
+    std::string gddm, lrr, lrrq, ksrq, gzldw, bzpz, shr;
+    int zjff = 0;
+    bool NewAsset() const { return lrrq.substr(0, 6) == ksrq.substr(0, 6); }
+};
+
+// The method code the audit takes as the workload method.
+inline constexpr int WorkloadMethodCode = 4;
+
+class TCardAudit {
+public:
+    explicit TCardAudit(TCardContext context) : c_(std::move(context)) {}
+
+    std::vector<std::string> AuditCard(const TAuditCard& card) const;
+    std::vector<std::string> UnauditCard(const TAuditCard& card) const;
+
+    // The company's cards with that audit flag ("0", "1"), not written off when asked, by
+    // card number. A failure passes on.
+    std::vector<TAuditCard> ReadCards(const std::string& ysh, bool liveOnly) const;
+    // One card; false when there is none.
+    bool ReadCard(const std::string& gddm, TAuditCard& card) const;
+
+private:
+    std::string Line(const TAuditCard& card, const char* suffix) const;
+    bool InBusinessMonth(const TAuditCard& card) const;
+    bool HasLaterChanges(const std::string& gddm) const;
+    void TakeAuditBack(const std::string& gddm) const;
+
+    TCardContext c_;
+};
+
+}  // namespace assetdesk

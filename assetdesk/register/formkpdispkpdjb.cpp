@@ -1,0 +1,216 @@
+#include "assetdesk/register/formkpdispkpdjb.h"
+
+#include "assetdesk/cards/cardlookups.h"
+#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cards/transaction.h"
+#include "assetdesk/register/registermenus.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/session.h"
+#include "common/controls/thdbgrid.h"
+#include "common/session/datamodulepubvexo.h"
+#include "platform/base/conversions.h"
+#include "platform/base/formatting.h"
+#include "platform/base/strutils.h"
+#include "platform/bde/sqltext.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/speedbar.h"
+
+namespace assetdesk {
+
+using bde::QuotedStr;
+
+TForm_KPdispKPDJB::TForm_KPdispKPDJB(vcl::TComponent* owner)
+    : TCardDisplayBase(owner, "ScrollBox_KPdispDJB") {
+    SetName("Form_KPdispKPDJB");
+    SetBorderStyle(vcl::bsSingle);
+    monthRateDecimals = Session().FiRateDecimals;
+    common::BindToProvider(ClientDataSet_KPDJBdispKPFS,
+                           &TDataModuleConnect::Instance().Connection(), "ProviderTempBrel");
+    equipment_.SetDataSet(&ClientDataSet_KPDJBdispKPFS);
+    ClientDataSet_KPDJBdispKPFS.OnNewRecord = [this](data::TDataSet*) { NumberRow(); };
+
+    auto button = [this](const char* name, const char* caption, std::function<void()> click) {
+        return SpeedBar1->AddButton("bar", name, caption, [click](vcl::TObject*) { click(); });
+    };
+    Speed_save = button("Speed_save", "保存", [this] { SaveClick(); });
+    Speed_Pic = button("Speed_Pic", "图片", [this] { PictureClick(); });
+    Speed_Pic->SetHint("显示资产图片|");
+    Speed_FS = button("Speed_FS", "附属", [this] { EquipmentClick(); });
+    Speed_AddFS = button("Speed_AddFS", "增加", [this] { AddClick(); });
+    Speed_delFS = button("Speed_delFS", "删除", [this] { DeleteClick(); });
+    Speed_exit = button("Speed_exit", "退出", [this] { Close(); });
+    SpeedBar1->ArrangeItems();
+    Speed_AddFS->SetEnabled(false);
+    Speed_delFS->SetEnabled(false);
+
+    Panel1 = new vcl::TPanel(this);
+    Panel1->SetName("Panel1");
+    Panel1->SetParent(this);
+    Panel1->SetAlign(vcl::alBottom);
+    Panel1->SetHeight(0);
+    Splitter1 = new vcl::TSplitter(this);
+    Splitter1->SetName("Splitter1");
+    Splitter1->SetParent(this);
+    Splitter1->SetAlign(vcl::alBottom);
+    Splitter1->SetHeight(3);
+    THDBGrid_FSSB = new common::TTHDBGrid(this);
+    THDBGrid_FSSB->SetName("THDBGrid_FSSB");
+    THDBGrid_FSSB->SetParent(Panel1);
+    THDBGrid_FSSB->SetAlign(vcl::alClient);
+    THDBGrid_FSSB->SetReadOnly(true);
+    for (auto [field, caption, width] :
+         {std::tuple{"sbmc", "附属设备名称", 80}, {"sbh", "附属设备号", 70}, {"ggxh", "规格型号", 60},
+          {"dw", "单位", 60}, {"sl", "数量", 70}, {"zz", "金额", 70}, {"syrq", "使用日期", 80}}) {
+        common::TColumn* column = THDBGrid_FSSB->Columns().Add();
+        column->SetFieldName(field);
+        column->Title().SetCaption(caption);
+        column->SetWidth(width);
+    }
+    THDBGrid_FSSB->SetDataSource(&equipment_);
+    THDBGrid_FSSB->OnCellClick = [this](common::TColumn*) {
+        if (ClientDataSet_KPDJBdispKPFS.RecordCount() > 0) Speed_delFS->SetEnabled(true);
+    };
+
+    PopupMenu_KPDJB = new vcl::TPopupMenu(this);
+    PopupMenu_KPDJB->SetName("PopupMenu_KPDJB");
+    AddMenuItem(this, PopupMenu_KPDJB->Items(), "N1", "保存(&S)", "Ctrl+S", Speed_save);
+    AddMenuItem(this, PopupMenu_KPDJB->Items(), "N2", "显示编辑附属设备((&O)", "", Speed_FS);
+    AddMenuItem(this, PopupMenu_KPDJB->Items(), "N3", "增加附属设备(&A)", "Ctrl+A", Speed_AddFS);
+    AddMenuItem(this, PopupMenu_KPDJB->Items(), "N4", "删除附属设备(&D)", "", Speed_delFS);
+    SetPopupMenu(PopupMenu_KPDJB);
+    OnCloseQuery = [this](vcl::TObject*, bool& canClose) { CloseQuery(canClose); };
+}
+
+TForm_KPdispKPDJB::~TForm_KPdispKPDJB() {
+    ClientDataSet_KPDJBdispKPFS.OnNewRecord = nullptr;
+    THDBGrid_FSSB->SetDataSource(nullptr);
+}
+
+std::string TForm_KPdispKPDJB::AssetCode() const {
+    return GetCardPanelContent("固定资产代码", *ScrollBox);
+}
+
+void TForm_KPdispKPDJB::ShowCardOf(const std::string& gddm) {
+    if (!LoadCard(gddm)) return;
+    lastNumber_ = TCardLookups(cards_.Context()).MaxAttachedEquipmentNumber();
+    clean_ = true;
+    Panel1->SetHeight(0);
+    FillCard();
+    const std::string code = AssetCode().empty() ? View().Value("gddm") : AssetCode();
+    const std::string sql = "select * from FA_FSSB where gsdm=" +
+                            QuotedStr(Session().GszCompanyCode) + " and gddm=" + QuotedStr(code);
+    data::Variant rows = ClientDataSet_KPDJBdispKPFS.DataRequest(data::Variant(sql));
+    ClientDataSet_KPDJBdispKPFS.Close();
+    ClientDataSet_KPDJBdispKPFS.SetData(rows);
+}
+
+void TForm_KPdispKPDJB::EquipmentClick() {
+    if (Panel1->Height() == 0) {
+        Panel1->SetHeight(120);
+        Speed_AddFS->SetEnabled(true);
+        THDBGrid_FSSB->SetReadOnly(ClientDataSet_KPDJBdispKPFS.RecordCount() == 0);
+    } else {
+        Panel1->SetHeight(0);
+        Speed_AddFS->SetEnabled(false);
+        Speed_delFS->SetEnabled(false);
+        THDBGrid_FSSB->SetReadOnly(true);
+    }
+}
+
+// A row the grid or 增加 appends takes the next number and the card's keys.
+void TForm_KPdispKPDJB::NumberRow() {
+    data::TClientDataSet& rows = ClientDataSet_KPDJBdispKPFS;
+    ++lastNumber_;
+    rows.FieldByName("sbbh").SetAsInteger(lastNumber_);
+    rows.FieldByName("gddm").SetAsString(View().Value("gddm"));
+    rows.FieldByName("gsdm").SetAsString(Session().GszCompanyCode);
+}
+
+void TForm_KPdispKPDJB::AddClick() {
+    clean_ = false;
+    ClientDataSet_KPDJBdispKPFS.Append();
+    THDBGrid_FSSB->SetReadOnly(false);
+}
+
+void TForm_KPdispKPDJB::DeleteClick() {
+    data::TClientDataSet& rows = ClientDataSet_KPDJBdispKPFS;
+    clean_ = false;
+    if (rows.RecordCount() > 0) {
+        const std::string number = common::FieldText(rows, "sbbh");
+        try {
+            // The row leaves FA_FSSB at once, whatever the save does later.
+            if (!number.empty())
+                cards_.Database().Execute(
+                    "delete from FA_FSSB where gsdm=" + QuotedStr(Session().GszCompanyCode) +
+                    " and gddm=" + QuotedStr(View().Value("gddm")) +
+                    " and sbbh=" + base::IntToStr(base::StrToIntDef(number, 0)));
+            rows.Delete();
+        } catch (const base::EDatabaseError&) {
+            ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
+        }
+    }
+    Speed_delFS->SetEnabled(false);
+}
+
+void TForm_KPdispKPDJB::SaveClick() {
+    data::TClientDataSet& rows = ClientDataSet_KPDJBdispKPFS;
+    if (rows.State() == data::dsEdit || rows.State() == data::dsInsert) rows.Post();
+    Speed_delFS->SetEnabled(false);
+    TCardContext context = cards_.Context();
+    const std::string company = QuotedStr(Session().GszCompanyCode);
+    auto text = [&](const char* column) { return QuotedStr(common::FieldText(rows, column)); };
+    auto number = [&](const char* column) {
+        double value = 0;
+        base::TryStrToFloat(common::FieldText(rows, column), value);
+        return value;
+    };
+    try {
+        // The rows are written together: all of them or, on a failure, none.
+        TTransaction transaction(context.db);
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            const std::string sbbh = base::IntToStr(static_cast<long long>(number("sbbh")));
+            const std::string gddm = text("gddm");
+            const bool exists = !context.db
+                                     .Select("select sbbh from FA_FSSB where gsdm=" + company +
+                                             " and gddm=" + gddm + " and sbbh=" + sbbh)
+                                     .Empty();
+            const std::string sl = base::IntToStr(static_cast<long long>(number("sl")));
+            const std::string zz = base::FloatToStr(number("zz"));
+            if (exists)
+                context.db.Execute("update FA_FSSB set sbh=" + text("sbh") + ", sbmc=" +
+                                   text("sbmc") + ", ggxh=" + text("ggxh") + ", dw=" + text("dw") +
+                                   ", sl=" + sl + ", zz=" + zz + ", syrq=" + text("syrq") +
+                                   " where gsdm=" + company + " and gddm=" + gddm +
+                                   " and sbbh=" + sbbh);
+            else
+                context.db.Execute(
+                    "insert into FA_FSSB (gsdm, gddm, sbbh, sbh, sbmc, ggxh, dw, sl, zz, syrq) "
+                    "values (" +
+                    company + ", " + gddm + ", " + sbbh + ", " + text("sbh") + ", " + text("sbmc") +
+                    ", " + text("ggxh") + ", " + text("dw") + ", " + sl + ", " + zz + ", " +
+                    text("syrq") + ")");
+        }
+        transaction.Commit();
+        rows.MergeChangeLog();
+        clean_ = true;
+    } catch (const base::EDatabaseError&) {
+        ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
+    }
+}
+
+void TForm_KPdispKPDJB::CloseQuery(bool& canClose) {
+    if (clean_) return;
+    canClose = vcl::MessageDlg("退出并且不保存修改的卡片数据?", vcl::mtInformation,
+                               {vcl::mbYes, vcl::mbNo}) == vcl::mrYes;
+}
+
+void ShowRegisterCard(const std::string& gddm) {
+    TForm_KPdispKPDJB form(nullptr);
+    form.ShowCardOf(gddm);
+    form.ShowModal();
+    form.ClearCard();
+}
+
+}  // namespace assetdesk

@@ -1,0 +1,596 @@
+#include "assetdesk/register/formkpdjbnew.h"
+
+#include "assetdesk/cards/cardcolumns.h"
+#include "assetdesk/cards/cardlookups.h"
+#include "assetdesk/cards/cardtexts.h"
+#include "assetdesk/cards/systemchanges.h"
+#include "assetdesk/cards/transaction.h"
+#include "assetdesk/register/cardview.h"
+#include "assetdesk/register/formindexsetup.h"
+#include "assetdesk/register/formkpdisp.h"
+#include "assetdesk/register/formkpfb.h"
+#include "assetdesk/register/formkpfind.h"
+#include "assetdesk/register/formkpsh.h"
+#include "assetdesk/register/registermenus.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/openers.h"
+#include "assetdesk/session/operationlog.h"
+#include "assetdesk/session/session.h"
+#include "common/controls/thdbgrid.h"
+#include "common/controls/thfilter.h"
+#include "common/print/exports/expandprint2.h"
+#include "common/print/engine/formprint.h"
+#include "common/session/datamodulepubvexo.h"
+#include "common/waitbox.h"
+#include "platform/base/conversions.h"
+#include "platform/base/formatting.h"
+#include "platform/base/strutils.h"
+#include "platform/bde/sqltext.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/speedbar.h"
+#include "platform/vcl/stdctrls.h"
+#include "platform/vcl/tabs.h"
+
+namespace assetdesk {
+
+namespace {
+
+constexpr int EditRight = 43;
+constexpr int ViewRight = 44;
+constexpr int AuditRight = 45;
+constexpr int DeleteRight = 46;
+constexpr const char* LoadingText = "正在装入卡片数据，请等候!";
+
+bool Right(int index) {
+    return Session().FunctionRights.at(index);
+}
+
+// The full length of a code under a rule "2-2-2": the sum of its level digits.
+int RuleLength(const std::string& rule) {
+    int length = 0;
+    for (char ch : rule)
+        if (ch >= '0' && ch <= '9') length += ch - '0';
+    return length;
+}
+
+// The code of a combo box text "code name", or none for the first item.
+std::string CodeOfText(const std::string& text, const char* all) {
+    if (text.empty() || text == all) return {};
+    return text.substr(0, text.find(' '));
+}
+
+}  // namespace
+
+TForm_KPDJB_new::TForm_KPDJB_new(vcl::TComponent* owner) : vcl::TForm(owner) {
+    SetFormStyle(vcl::fsMDIChild);
+    SetName("Form_KPDJB_new");
+    SetCaption("卡片登记簿");
+    SetBounds(0, 0, 780, 520);
+    common::BindToProvider(ClientDataSet_KPdata, &TDataModuleConnect::Instance().Connection(),
+                           "ProviderTempBrel");
+    source_.SetDataSet(&ClientDataSet_KPdata);
+    BuildCommands();
+
+    auto* top = new vcl::TPanel(this);
+    top->SetName("PanelTop");
+    top->SetParent(this);
+    top->SetAlign(vcl::alTop);
+    top->SetHeight(32);
+    top->SetCaption("");
+    auto label = [this, top](const char* caption, int left) {
+        auto* l = new vcl::TLabel(this);
+        l->SetParent(top);
+        l->SetCaption(caption);
+        l->SetBounds(left, 8, 40, 18);
+    };
+    label("部门：", 8);
+    ComboBoxBM = new vcl::TComboBox(this);
+    ComboBoxBM->SetName("ComboBoxBM");
+    ComboBoxBM->SetParent(top);
+    ComboBoxBM->SetStyle(vcl::csDropDownList);
+    ComboBoxBM->SetBounds(48, 4, 180, 22);
+    label("类别：", 240);
+    ComboBoxLB = new vcl::TComboBox(this);
+    ComboBoxLB->SetName("ComboBoxLB");
+    ComboBoxLB->SetParent(top);
+    ComboBoxLB->SetStyle(vcl::csDropDownList);
+    ComboBoxLB->SetBounds(280, 4, 180, 22);
+    LabelKPNum = new vcl::TLabel(this);
+    LabelKPNum->SetName("LabelKPNum");
+    LabelKPNum->SetParent(top);
+    LabelKPNum->SetCaption("卡片数： 0 张");
+    LabelKPNum->SetBounds(480, 8, 160, 18);
+
+    TabSetSH = new vcl::TTabSet(this);
+    TabSetSH->SetName("TabSetSH");
+    TabSetSH->SetParent(this);
+    TabSetSH->SetAlign(vcl::alBottom);
+    TabSetSH->SetHeight(24);
+    TabSetSH->Tabs().Add("  已审核卡片  ");
+    TabSetSH->Tabs().Add("  未审核卡片  ");
+    TabSetSH->SetTabIndex(0);
+    TabSetSH->OnChange = [this](vcl::TObject*, int newTab, bool&) {
+        tab_ = newTab;
+        ApplyTab();
+    };
+
+    THDBGrid_KPDJByes = new common::TTHDBGrid(this);
+    THDBGrid_KPDJByes->SetName("THDBGrid_KPDJByes");
+    THDBGrid_KPDJByes->SetParent(this);
+    THDBGrid_KPDJByes->SetAlign(vcl::alClient);
+    THDBGrid_KPDJByes->SetReadOnly(true);
+    THDBGrid_KPDJByes->SetOptions(THDBGrid_KPDJByes->Options() +
+                                  common::TDBGridOptions{common::dgRowSelect, common::dgMultiSelect});
+    THDBGrid_KPDJByes->SetRowsHeight(18);
+    THDBGrid_KPDJByes->SetPopupMenu(PopupMenu1);
+    THDBGrid_KPDJByes->OnCellClick = [this](common::TColumn*) { GridClick(); };
+    THDBGrid_KPDJByes->OnDblClick = [this](vcl::TObject*) { ShowCardClick(); };
+    THFilter_KPDJB = new common::TTHFilter(this);
+    THFilter_KPDJB->SetName("THFilter_KPDJB");
+    THFilter_KPDJB->SetLeftCols(2);
+    THFilter_KPDJB->DBGrid = THDBGrid_KPDJByes;
+    THFilter_KPDJB->OnFilter = [this](vcl::TObject*, const std::string& condition) {
+        ClientDataSet_KPdata.SetFiltered(false);
+        ClientDataSet_KPdata.SetFilter(condition);
+        ClientDataSet_KPdata.SetFiltered(!condition.empty());
+    };
+    FormPrint_KPDJB = new common::TFormPrint(this);
+    FormPrint_KPDJB->SetName("FormPrint_KPDJB");
+    FormPrint_KPDJB->SetOrientation(vcl::poPortrait);
+    FormPrint_KPDJB->PrintRowCount = 44;
+    ExpandPrint21 = new common::TExpandPrint2(this);
+    ExpandPrint21->SetName("ExpandPrint21");
+    ExpandPrint21->ASprint = FormPrint_KPDJB;
+
+    FillCodeBoxes();
+    BuildColumns();
+    THDBGrid_KPDJByes->SetDataSource(&source_);
+
+    OnShow = [this](vcl::TObject*) { FormShow(); };
+    OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
+        EndOperationLog(logRow_);
+        action = vcl::caFree;
+    };
+}
+
+TForm_KPDJB_new::~TForm_KPDJB_new() {
+    THDBGrid_KPDJByes->SetDataSource(nullptr);
+}
+
+void TForm_KPDJB_new::BuildCommands() {
+    SpeedBar = NewSpeedBar(this, "SpeedBar");
+    auto button = [this](const char* section, const char* name, const char* caption,
+                         std::function<void()> click) {
+        return SpeedBar->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
+    };
+    Speed_priview = button("File", "Speed_priview", "预览", [this] { PrintClick(true, false); });
+    Speed_print = button("File", "Speed_print", "打印", [this] { PrintClick(false, false); });
+    Speed_Filter = button("File", "Speed_Filter", "筛选", [this] { THFilter_KPDJB->Execute(); });
+    Speed_restore = button("File", "Speed_restore", "恢复", [this] {
+        ClientDataSet_KPdata.SetFiltered(false);
+        ClientDataSet_KPdata.SetFilter("");
+    });
+    SpeedItemIndax = button("File", "SpeedItemIndax", "排序", [this] { SortClick(); });
+    SpeedItemReF = button("edit", "SpeedItemReF", "刷新", [this] { RefreshClick(); });
+    SpeedItemfind = button("edit", "SpeedItemfind", "查找", [this] { FindClick(); });
+    Speed_KP = button("edit", "Speed_KP", "卡片", [this] { ShowCardClick(); });
+    Speed_edit = button("edit", "Speed_edit", "修改", [this] { EditCardClick(); });
+    Speed_check = button("edit", "Speed_check", "审核", [this] { AuditClick(); });
+    Speed_Uncheck = button("edit", "Speed_Uncheck", "消审", [this] { UnauditClick(); });
+    Speed_del = button("edit", "Speed_del", "删除", [this] { DeleteClick(); });
+    SpeedItemFB = button("edit", "SpeedItemFB", "分布", [] { ShowCardDistribution(); });
+    Speed_help = button("Exit", "Speed_help", "帮助", [] { vcl::Application->HelpContext(10300); });
+    Speed_exit = button("Exit", "Speed_exit", "退出", [this] { Close(); });
+    SpeedBar->ArrangeItems();
+
+    auto* menu = new vcl::TMainMenu(this);
+    menu->SetName("MainMenu1");
+    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
+    N_prow = AddMenuItem(this, file, "N_prow", "打印预览(&R)", "Ctrl+R",
+                         [this](vcl::TObject*) { PrintClick(true, true); });
+    N_print = AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
+                          [this](vcl::TObject*) { PrintClick(false, true); });
+    N15 = AddMenuItem(this, file, "N15", "扩展打印输出", "",
+                      [this](vcl::TObject*) { ExpandPrint21->Execute(); });
+    N5 = AddMenuItem(this, file, "N5", "筛选(&F)", "Ctrl+F", Speed_Filter);
+    N7 = AddMenuItem(this, file, "N7", "恢复(&U)", "", Speed_restore);
+    I1 = AddMenuItem(this, file, "I1", "显示排序(&I)", "", SpeedItemIndax);
+    N_KPDJBexit = AddMenuItem(this, file, "N_KPDJBexit", "退出(&X)", "Ctrl+X", Speed_exit);
+    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行(&R)", "", nullptr);
+    N_KP = AddMenuItem(this, run, "N_KP", "显示修改卡片和附属设备(&V)", "", Speed_KP);
+    N_SH = AddMenuItem(this, run, "N_SH", "卡片审核(&C)", "Ctrl+F8", Speed_check);
+    N_XS = AddMenuItem(this, run, "N_XS", "卡片销审(&U)", "", Speed_Uncheck);
+    N_del = AddMenuItem(this, run, "N_del", "删除卡片(&D)", "", Speed_del);
+    N12 = AddMenuItem(this, run, "N12", "包含下级部门或类别的卡片", "", nullptr);
+    N12->SetChecked(true);
+    N12->OnClick = [this](vcl::TObject*) { N12->SetChecked(!N12->Checked()); };
+    SetMenu(menu);
+
+    PopupMenu1 = new vcl::TPopupMenu(this);
+    PopupMenu1->SetName("PopupMenu1");
+    F1 = AddMenuItem(this, PopupMenu1->Items(), "F1", "筛选(&F)", "", Speed_Filter);
+    U1 = AddMenuItem(this, PopupMenu1->Items(), "U1", "恢复(&U)", "", Speed_restore);
+    I2 = AddMenuItem(this, PopupMenu1->Items(), "I2", "显示排序(&I)", "", SpeedItemIndax);
+    NP_KP = AddMenuItem(this, PopupMenu1->Items(), "NP_KP", "显示修改卡片和附属设备(&V)", "",
+                        Speed_edit);
+    NP_SH = AddMenuItem(this, PopupMenu1->Items(), "NP_SH", "审核卡片(&C)", "", Speed_check);
+    NP_XS = AddMenuItem(this, PopupMenu1->Items(), "NP_XS", "销审已审核卡片(&U)", "",
+                        Speed_Uncheck);
+    NP_Del = AddMenuItem(this, PopupMenu1->Items(), "NP_Del", "删除未审核卡片(&D)", "", Speed_del);
+
+    SetShowEnabled(false);
+    SetAuditEnabled(false);
+    SetUnauditEnabled(false);
+    SetDeleteEnabled(false);
+}
+
+void TForm_KPDJB_new::SetDeleteEnabled(bool on) {
+    Speed_del->SetEnabled(on);
+    N_del->SetEnabled(on);
+    NP_Del->SetEnabled(on);
+}
+void TForm_KPDJB_new::SetShowEnabled(bool on) {
+    Speed_KP->SetEnabled(on);
+    N_KP->SetEnabled(on);
+    NP_KP->SetEnabled(on);
+}
+void TForm_KPDJB_new::SetAuditEnabled(bool on) {
+    Speed_check->SetEnabled(on);
+    N_SH->SetEnabled(on);
+    NP_SH->SetEnabled(on);
+}
+void TForm_KPDJB_new::SetUnauditEnabled(bool on) {
+    Speed_Uncheck->SetEnabled(on);
+    N_XS->SetEnabled(on);
+    NP_XS->SetEnabled(on);
+}
+
+void TForm_KPDJB_new::FillCodeBoxes() {
+    const std::string company = "gsdm=" + bde::QuotedStr(Session().GszCompanyCode);
+    auto fill = [this, &company](vcl::TComboBox* box, const char* all, const std::string& sql,
+                                 const char* order) {
+        try {
+            TQueryRows rows =
+                cards_.Database().Select(sql + " where " + company + " order by " + order);
+            if (rows.Empty()) return;
+            box->Items().Add(all);
+            for (const auto& row : rows.rows)
+                box->Items().Add(std::string(base::Trim(row[0].AsString())) + " " +
+                                 std::string(base::Trim(row[1].AsString())));
+            box->SetItemIndex(0);
+        } catch (const base::EDatabaseError&) {
+            ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
+        }
+    };
+    fill(ComboBoxBM, "全部部门", "select bmdm, bmmc from PUBBMXX", "bmdm");
+    fill(ComboBoxLB, "全部类别", "select lbdm, lbmc from FA_GDLB", "lbdm");
+}
+
+void TForm_KPDJB_new::BuildColumns() {
+    std::vector<TCardItemRow> items;
+    try {
+        items = ReadCardItems(cards_.Context());
+    } catch (const base::EDatabaseError&) {
+        ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
+    }
+    auto add = [this](const std::string& name, const std::string& caption, int width,
+                      common::TTHDataTypePro type, vcl::TAlignment alignment, int dataWidth,
+                      int decimals) {
+        for (common::TGridCol* column :
+             {THFilter_KPDJB->GridCols().Add(), THFilter_KPDJB->GridItems().Add()}) {
+            column->SetColName(name);
+            column->SetCaption(caption);
+            column->SetWidth(width);
+            column->SetDataTypePro(type);
+            column->SetAlignment(alignment);
+            if (dataWidth) column->SetDataWidth(dataWidth);
+            if (decimals >= 0) column->SetDataDec(decimals);
+        }
+    };
+    add("kpbh", "卡片编号", 60, common::dpDecimal, vcl::taRightJustify, 16, 0);
+    add("gdmc", "固定资产名称", 80, common::dpString, vcl::taLeftJustify, 0, -1);
+    for (const TCardItemRow& item : items) {
+        if (base::SameText(item.fname, "kpbh") || base::SameText(item.fname, "gdmc")) continue;
+        const std::string column = base::SameText(item.fname, "zjff") ? "zjffmc" : item.fname;
+        if (item.ftype == "N") {
+            int decimals = base::SameText(item.fname, "jczl")   ? Session().FiRateDecimals
+                           : base::SameText(item.fname, "yzjl") ? Session().FiMonthRateDecimals
+                                                                 : 2;
+            add(column, item.name, 60, common::dpCurrency, vcl::taRightJustify, 16, decimals);
+        } else {
+            add(column, item.name, 60, common::dpString,
+                item.ftype == "I" ? vcl::taRightJustify : vcl::taLeftJustify, 0, -1);
+        }
+    }
+    THFilter_KPDJB->BuildGridColumns();
+}
+
+void TForm_KPDJB_new::FormShow() {
+    sort_ = "kpbh";
+    std::string text;
+    if (Right(EditRight)) text = "卡片登记簿";
+    if (Right(AuditRight)) text += "卡片审核";
+    if (text.empty() && Right(ViewRight)) text = "卡片查阅";
+    logRow_ = BeginOperationLog(text);
+    SetUnauditEnabled(HasRows());
+    SetAuditEnabled(false);
+}
+
+bool TForm_KPDJB_new::HasRows() const {
+    return ClientDataSet_KPdata.Active() && ClientDataSet_KPdata.RecordCount() > 0;
+}
+
+std::string TForm_KPDJB_new::CurrentCode() const {
+    return common::FieldText(ClientDataSet_KPdata, "gddm");
+}
+
+void TForm_KPDJB_new::LoadList() {
+    const TAssetSession& s = Session();
+    std::string sql = "select * from FA_KP k, FA_ZJFF f where k.zjff=f.zjffdm and k.gsdm=" +
+                      bde::QuotedStr(s.GszCompanyCode) +
+                      " and f.gsdm=" + bde::QuotedStr(s.GszCompanyCode);
+    auto condition = [this](const char* column, const std::string& code, const std::string& rule) {
+        if (code.empty()) return std::string();
+        const bool below = N12->Checked() && static_cast<int>(code.size()) < RuleLength(rule);
+        return std::string(" and k.") + column +
+               (below ? " like " + bde::QuotedStr(LikeLiteral(code) + "%")
+                      : "=" + bde::QuotedStr(code));
+    };
+    if (found_) {
+        sql += " and k.gddm=" + bde::QuotedStr(foundCode_);
+    } else {
+        sql += condition("bmdm", department_, s.GszDeptCodeRule);
+        sql += condition("lbdm", category_, s.FszCategoryCodeRule);
+    }
+    try {
+        TCardColumns columns(cards_.Context());
+        sql += " order by k." + columns.Column(sort_);
+        data::Variant rows = ClientDataSet_KPdata.DataRequest(data::Variant(sql));
+        // Selections belong to the rows they were made on.
+        THDBGrid_KPDJByes->SelectedRows().Clear();
+        ClientDataSet_KPdata.Close();
+        ClientDataSet_KPdata.SetData(rows);
+    } catch (const base::EDatabaseError&) {
+        ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
+    }
+}
+
+void TForm_KPDJB_new::ApplyTab() {
+    data::TClientDataSet& list = ClientDataSet_KPdata;
+    list.SetFiltered(false);
+    list.SetFilter("");
+    const bool audited = tab_ == 0;
+    int shown = 0;
+    if (HasRows()) {
+        list.SetFilter(audited ? "ysh='1'" : "ysh='0'");
+        list.SetFiltered(true);
+        shown = list.RecordCount();
+    }
+    LabelKPNum->SetCaption("卡片数量：" + base::IntToStr(shown) + " 张");
+    if (audited) {
+        SetDeleteEnabled(false);
+        SetUnauditEnabled(shown > 0);
+        SetAuditEnabled(false);
+    } else {
+        SetUnauditEnabled(false);
+        SetAuditEnabled(shown > 0);
+    }
+}
+
+void TForm_KPDJB_new::RefreshClick() {
+    department_ = CodeOfText(ComboBoxBM->Text(), "全部部门");
+    category_ = CodeOfText(ComboBoxLB->Text(), "全部类别");
+    if (department_.empty() && category_.empty()) {
+        vcl::MessageDlg("为避免网络的数据传输量太大,不能显示所有卡片,请选择分类", vcl::mtWarning,
+                        {vcl::mbOK});
+    } else {
+        common::ShowWaitBox(0, LoadingText);
+        found_ = false;
+        LoadList();
+        common::HideWaitBox();
+    }
+    found_ = false;
+    ApplyTab();
+}
+
+void TForm_KPDJB_new::GridClick() {
+    if (!HasRows() || ClientDataSet_KPdata.RecordCount() == 0) return;
+    SetShowEnabled(true);
+    SetDeleteEnabled(tab_ == 1);
+}
+
+void TForm_KPDJB_new::FindClick() {
+    const std::string gddm = FindCard();
+    if (gddm.empty()) return;
+    found_ = true;
+    foundCode_ = gddm;
+    LoadList();
+    ApplyTab();
+}
+
+void TForm_KPDJB_new::SortClick() {
+    std::string column;
+    ChooseCardSortColumn(column);
+    sort_ = column.empty() ? "kpbh" : column;
+}
+
+void TForm_KPDJB_new::ShowCardClick() {
+    if (!HasRows()) return;
+    ShowCard(CurrentCode(), "DJB", &ClientDataSet_KPdata);
+    try {
+        TSystemChanges(cards_.Context()).UpdateStoredBusinessDate();
+    } catch (const base::EDatabaseError&) {
+        ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
+    }
+}
+
+void TForm_KPDJB_new::EditCardClick() {
+    if (!HasRows()) return;
+    Session().GszCardToEdit = CurrentCode();
+    RunOpener("OpenCardEditForm", "卡片修改");
+}
+
+void TForm_KPDJB_new::ReloadAfterChange() {
+    common::ShowWaitBox(0, LoadingText);
+    LoadList();
+    common::HideWaitBox();
+    ApplyTab();
+}
+
+void TForm_KPDJB_new::AuditClick() {
+    if (!Right(AuditRight)) {
+        vcl::MessageDlg("对不起，您无权审核和编制凭证。", vcl::mtInformation, {vcl::mbOK});
+    } else {
+        try {
+            TSystemChanges(cards_.Context()).UpdateStoredBusinessDate();
+        } catch (const base::EDatabaseError&) {
+            ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
+        }
+        AuditCards(THDBGrid_KPDJByes->SelectedRows().Count() == 0 ? "1" : "2", this);
+    }
+    ReloadAfterChange();
+    SetDeleteEnabled(false);
+}
+
+void TForm_KPDJB_new::UnauditClick() {
+    if (!Right(AuditRight)) {
+        vcl::MessageDlg("对不起，您无权销审。", vcl::mtInformation, {vcl::mbOK});
+        return;
+    }
+    TCardContext context = cards_.Context();
+    try {
+        if (TCardLookups(context).MonthDepreciationVoucherMade(context.session.GszBusinessDate)) {
+            vcl::MessageDlg("本期折旧凭证已作,不能消审卡片", vcl::mtInformation, {vcl::mbOK});
+            return;
+        }
+        TSystemChanges(context).UpdateStoredBusinessDate();
+    } catch (const base::EDatabaseError&) {
+        ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
+        return;
+    }
+    UnauditCards(THDBGrid_KPDJByes->SelectedRows().Count() == 0 ? "1" : "2", this);
+    ReloadAfterChange();
+    SetShowEnabled(false);
+}
+
+void TForm_KPDJB_new::DeleteClick() {
+    if (!HasRows()) return;
+    if (!Right(DeleteRight)) {
+        vcl::MessageDlg("对不起，您无权删除固定资产卡片。", vcl::mtInformation, {vcl::mbOK});
+        return;
+    }
+    if (vcl::MessageDlg("确定删除该固定资产卡片吗？", vcl::mtWarning, {vcl::mbYes, vcl::mbNo}) !=
+        vcl::mrYes)
+        return;
+    TCardContext context = cards_.Context();
+    const std::string gddm = CurrentCode();
+    const int kpbh = base::StrToIntDef(common::FieldText(ClientDataSet_KPdata, "kpbh"), 0);
+    SetAuditEnabled(false);
+    SetDeleteEnabled(false);
+    SetShowEnabled(false);
+    try {
+        TSystemChanges(context).UpdateStoredBusinessDate();
+        // The card goes with its equipment and the numbers behind it close up, on the card
+        // and on its audited copy, all or nothing.
+        const std::string company = " where " + context.Company();
+        const std::string card = company + " and gddm=" + bde::QuotedStr(gddm);
+        const std::string behind =
+            company + " and kpbh<>1 and kpbh>=" + base::IntToStr(kpbh);
+        TTransaction transaction(context.db);
+        context.db.Execute("delete from FA_KP" + card);
+        context.db.Execute("delete from FA_FSSB" + card);
+        context.db.Execute("update FA_KP set kpbh=kpbh-1" + behind);
+        context.db.Execute("update FA_KpBak set kpbh=kpbh-1" + behind);
+        transaction.Commit();
+    } catch (const base::EDatabaseError&) {
+        ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
+    }
+    common::ShowWaitBox(0, LoadingText);
+    if (found_)
+        ClientDataSet_KPdata.Close();
+    else
+        LoadList();
+    common::HideWaitBox();
+    ApplyTab();
+}
+
+void TForm_KPDJB_new::PrintClick(bool preview, bool fromMenu) {
+    if (!HasRows()) {
+        vcl::MessageDlg(preview ? "没有数据，打印预览功能不能执行。" : "数据库没有打开，不能打印。",
+                        vcl::mtWarning, {vcl::mbOK});
+        return;
+    }
+    if (fromMenu && !FormPrint_KPDJB->PrintSetup()) return;
+    Speed_print->SetEnabled(false);
+    struct TEnable {
+        vcl::TSpeedItem* item;
+        ~TEnable() { item->SetEnabled(true); }
+    } enable{Speed_print};
+    FormPrint_KPDJB->SetGrid(THDBGrid_KPDJByes);
+    FormPrint_KPDJB->GridTop = 100;
+    common::TOtherItems& items = FormPrint_KPDJB->OtherItems();
+    items.Clear();
+    for (int i = 0; i < 4; ++i) items.Add();
+    items.Items(0).DataType = common::ptTitle;
+    items.Items(0).Text =
+        tab_ == 0 ? "固定资产已审核卡片" : "固定资产未审核卡片";
+    items.Items(1).DataType = common::ptCompany;
+    items.Items(1).Text = "单位：" + Session().GszUnitName;
+    items.Items(2).DataType = common::ptPrintMan;
+    items.Items(2).Text = "打印人：" + Session().GOperator.Name;
+    items.Items(3).DataType = common::ptDate;
+    items.Items(3).Text = "打印日期：";
+    if (preview)
+        FormPrint_KPDJB->Preview();
+    else
+        FormPrint_KPDJB->Print();
+}
+
+std::vector<std::string> TForm_KPDJB_new::ShownCards(const std::string& ysh) {
+    std::vector<std::string> codes;
+    data::TClientDataSet& list = ClientDataSet_KPdata;
+    if (!list.Active()) return codes;
+    list.SetFiltered(false);
+    list.SetFilter("ysh=" + bde::QuotedStr(ysh) + " and yzx='0'");
+    list.SetFiltered(true);
+    list.DisableControls();
+    for (list.First(); !list.Eof(); list.Next()) codes.push_back(CurrentCode());
+    list.First();
+    list.EnableControls();
+    return codes;
+}
+
+std::vector<std::string> TForm_KPDJB_new::SelectedCards() {
+    std::vector<std::string> codes;
+    common::TBookmarkList& selected = THDBGrid_KPDJByes->SelectedRows();
+    data::TClientDataSet& list = ClientDataSet_KPdata;
+    if (!list.Active()) return codes;
+    for (int i = 0; i < selected.Count(); ++i) {
+        if (!list.BookmarkValid(selected.Items(i))) continue;
+        list.GotoBookmark(selected.Items(i));
+        codes.push_back(CurrentCode());
+    }
+    return codes;
+}
+
+void OpenCardRegister() {
+    if (!HasAnyRight({EditRight, AuditRight, ViewRight}, "对不起，您无权进入卡片登记簿。")) return;
+    vcl::TCustomForm* main = vcl::Application->MainForm();
+    if (main) {
+        for (int i = 0; i < main->MDIChildCount(); ++i) {
+            vcl::TCustomForm* open = main->MDIChildren(i);
+            if (open->Name() == "Form_KPDJB_new") {
+                open->Show();
+                open->BringToFront();
+                return;
+            }
+        }
+    }
+    auto* form = new TForm_KPDJB_new(main);
+    form->SetWindowState(vcl::wsMaximized);
+    form->Show();
+}
+
+}  // namespace assetdesk

@@ -1,0 +1,39 @@
+#include "assetdesk/register/registermenus.h"
+
+#include "common/controls/toolbarsize.h"
+
+namespace assetdesk {
+
+vcl::TMenuItem* AddMenuItem(vcl::TComponent* owner, vcl::TMenuItem* parent, const char* name,
+                            const std::string& caption, const char* shortCut,
+                            vcl::TNotifyEvent onClick) {
+    auto* item = new vcl::TMenuItem(owner);
+    item->SetName(name);
+    item->SetCaption(caption);
+    if (*shortCut) item->SetShortCut(vcl::TextToShortCut(shortCut));
+    item->OnClick = std::move(onClick);
+    parent->Add(item);
+    return item;
+}
+
+vcl::TMenuItem* AddMenuItem(vcl::TComponent* owner, vcl::TMenuItem* parent, const char* name,
+                            const std::string& caption, const char* shortCut,
+                            vcl::TSpeedItem* button) {
+    return AddMenuItem(owner, parent, name, caption, shortCut, [button](vcl::TObject*) {
+        if (button->Enabled()) button->Click();
+    });
+}
+
+vcl::TSpeedBar* NewSpeedBar(vcl::TWinControl* form, const char* name) {
+    auto* bar = new vcl::TSpeedBar(form);
+    bar->SetName(name);
+    bar->SetParent(form);
+    bar->SetAlign(vcl::alTop);
+    bar->SetButtonSize(44, 38);
+    bar->SetThickness(44);
+    bar->SetShowCaptions(true);
+    bar->OnDblClick = [bar](vcl::TObject*) { common::ToggleToolBarSize(*bar); };
+    return bar;
+}
+
+}  // namespace assetdesk
