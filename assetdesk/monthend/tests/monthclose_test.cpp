@@ -215,7 +215,7 @@ TEST_F(MonthCloseTest, AnAbortedNextMonthIsNoFinishedClose) {
     EXPECT_EQ(Scalar("select zj06 from FA_Zjfp where gddm='K1'"), "8");
 
     session.GszBusinessDate = "20030601";
-    TFailOn failing(*db_, "yzje=8,");  // the next month's save of K1's batch
+    TFailOn failing(*db_, "insert into #fa_zjrun");  // the next month's save of the batch
     outcome = TMonthClose(Context(failing)).Close();
     EXPECT_TRUE(outcome.updated);
     EXPECT_FALSE(outcome.done);
