@@ -114,6 +114,7 @@ TPassResult TCardPass::Run() {
         result.end = TPassResult::End::LoadFailed;
         return result;
     }
+    if (kind_ != TPassKind::Check) EnsureWorkTable();
     const int m = c_.options.depreciation.monthRateDecimals;
     const std::size_t size = static_cast<std::size_t>(std::max(1, c_.options.batchSize));
     int done = 0;
@@ -207,29 +208,39 @@ TPassResult TCardPass::Run() {
     return result;
 }
 
+// The batch's results go into the session's work table in one statement, and from there into
+// FA_ZJFP and FA_KP in three: an update of the rows of the year that exist, an insert of the
+// others, and the cards.
 std::string TCardPass::SaveText(const std::vector<TComputed>& batch) const {
     const std::string mm = c_.session().BusinessMonth().substr(4, 2);
     const std::string year = QuotedStr(c_.session().GszCurrentYear());
-    const std::string company = c_.card.Company();
     const std::string gsdm = QuotedStr(c_.session().GszCompanyCode);
-    std::string text;
-    for (const TComputed& card : batch) {
-        std::string amount = base::FloatToStr(card.zj);
-        std::string rate = base::FloatToStr(card.zjl);
-        std::string gddm = QuotedStr(card.gddm);
-        if (card.yearRowExists)
-            text += "update FA_ZJFP set zj" + mm + "=" + amount + ", zjl" + mm + "=" + rate +
-                    ", bmmc" + mm + "=" + QuotedStr(card.bmmc) + " where " + company +
-                    " and gddm=" + gddm + " and kjnd=" + year + "\n";
-        else
-            text += "insert into FA_ZJFP (gsdm, gddm, kjnd, zj" + mm + ", zjl" + mm + ", bmmc" +
-                    mm + ") values (" + gsdm + ", " + gddm + ", " + year + ", " + amount + ", " +
-                    rate + ", " + QuotedStr(card.bmmc) + ")\n";
-        std::string ljzj = base::FloatToStr(card.ljzj);
-        text += "update FA_KP set yzjl=" + rate + ", yzje=" + amount + ", ljzj=" + ljzj +
-                ", jz=yz-" + ljzj + " where " + company + " and gddm=" + gddm + "\n";
+    std::string values;
+    for (const TComputed& card : batch)
+        values += std::string(values.empty() ? "" : ",\n") + "(" + QuotedStr(card.gddm) + ", " +
+                  base::FloatToStr(card.zj) + ", " + base::FloatToStr(card.zjl) + ", " +
+                  base::FloatToStr(card.ljzj) + ", " + QuotedStr(card.bmmc) + ", " +
+                  (card.yearRowExists ? "0" : "1") + ")";
+    return "delete " + std::string(WorkTable) + "\ninsert into " + WorkTable +
+           " (gddm, zj, zjl, ljzj, bmmc, fresh) values\n" + values + "\n" +
+           "update FA_ZJFP set zj" + mm + "=r.zj, zjl" + mm + "=r.zjl, bmmc" + mm + "=r.bmmc from " +
+           WorkTable + " r where FA_ZJFP.gsdm=" + gsdm + " and FA_ZJFP.gddm=r.gddm and FA_ZJFP.kjnd=" +
+           year + " and r.fresh=0\n" +
+           "insert into FA_ZJFP (gsdm, gddm, kjnd, zj" + mm + ", zjl" + mm + ", bmmc" + mm +
+           ") select " + gsdm + ", r.gddm, " + year + ", r.zj, r.zjl, r.bmmc from " + WorkTable +
+           " r where r.fresh=1\n" +
+           "update FA_KP set yzjl=r.zjl, yzje=r.zj, ljzj=r.ljzj, jz=FA_KP.yz-r.ljzj from " +
+           WorkTable + " r where FA_KP.gsdm=" + gsdm + " and FA_KP.gddm=r.gddm";
+}
+
+void TCardPass::EnsureWorkTable() const {
+    try {
+        c_.db().Execute("create table " + std::string(WorkTable) +
+                        " (gddm varchar(40) not null primary key, zj float not null, zjl float "
+                        "not null, ljzj float not null, bmmc varchar(30) null, fresh int not null)");
+    } catch (const base::Exception&) {
+        // The session made it in an earlier pass; each batch empties it first.
     }
-    return text;
 }
 
 bool TCardPass::Save(const std::vector<TComputed>& batch, TPassResult& result) {

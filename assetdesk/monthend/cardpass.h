@@ -70,6 +70,9 @@ private:
     };
     bool Save(const std::vector<TComputed>& batch, TPassResult& result);
     std::string SaveText(const std::vector<TComputed>& batch) const;
+    void EnsureWorkTable() const;
+    // The session's table of a batch's results on their way to FA_ZJFP and FA_KP.
+    static constexpr const char* WorkTable = "#fa_zjrun";
 
     TMonthContext c_;
     TPassKind kind_;

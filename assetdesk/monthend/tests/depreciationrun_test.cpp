@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assetdesk/monthend/depreciationrun.h"
+#include "assetdesk/monthend/tests/monthfixture.h"
+#include "platform/base/exceptions.h"
+#include "platform/base/formatting.h"
+
+namespace {
+
+using namespace assetdesk;
+using assetdesk::testing::MonthTest;
+
+// Passes every text on and keeps it; fails the `times` texts containing `failOn` after `skip`
+// of them passed, as a lost connection would.
+class TRecordingDatabase : public ICardDatabase {
+public:
+    TRecordingDatabase(ICardDatabase& inner, std::string failOn = "\x01", int skip = 0,
+                       int times = 1)
+        : inner_(inner), failOn_(std::move(failOn)), skip_(skip), times_(times) {}
+    TQueryRows Select(const std::string& sql) override {
+        Check(sql);
+        return inner_.Select(sql);
+    }
+    void Execute(const std::string& sql) override {
+        Check(sql);
+        inner_.Execute(sql);
+    }
+    std::vector<std::string> sent;
+
+private:
+    void Check(const std::string& sql) {
+        sent.push_back(sql);
+        if (sql.find(failOn_) == std::string::npos) return;
+        if (skip_-- > 0 || times_-- <= 0) return;
+        throw base::EDatabaseError("injected failure");
+    }
+    ICardDatabase& inner_;
+    std::string failOn_;
+    int skip_, times_;
+};
+
+class DepreciationRunTest : public MonthTest {
+protected:
+    // A straight-line card of ten years: 0.008 of the original value a month.
+    void AddCard(const std::string& gddm, double yz, const std::string& more = "") {
+        Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, "
+            "jz, yjnx, yynx, yyyf, bmdm, bmmc, zkdm, zkmc, ksrq, lrrq, lrr, bzpz, ysh, yzx) "
+            "values (' ', " + std::to_string(++kpbh_) + ", '" + gddm + "', '01', '房屋', 'x', 2, " +
+            base::FloatToStr(yz) + ", 0, " + base::FloatToStr(yz * 0.04) + ", 0.04, " +
+            base::FloatToStr(yz) + ", 10, 12, 12, '01', '行政部', '11', '在用', '20010101', "
+            "'20010101', '李', '2', '1', '0')");
+        if (!more.empty()) Sql("update FA_Kp set " + more + " where gddm='" + gddm + "'");
+    }
+    void AddChange(int bddbh, const std::string& gddm, char kind, const std::string& date) {
+        Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, "
+            "ysh) values (' ', " + std::to_string(bddbh) + ", '" + gddm + "', '" +
+            std::string(1, kind) + "', '1', '2', '', '" + date + "', 'x', '0', '1')");
+    }
+    // Ten cards C01..C10; C04, C06 and C09 have no original value, which the engine refuses
+    // with its exception box.
+    void AddTenCards() {
+        for (int i = 1; i <= 10; ++i) {
+            bool invalid = i == 4 || i == 6 || i == 9;
+            AddCard("C" + std::string(i < 10 ? "0" : "") + std::to_string(i), invalid ? 0 : 1000 * i);
+        }
+    }
+    TRunOutcome RunAll(TPassHooks hooks = {}) {
+        TDepreciationRun run(Context(), std::move(hooks));
+        EXPECT_TRUE(run.LoadMonthData());
+        return run.Run({});
+    }
+    std::vector<std::string> StoredMay() {
+        return Rows("select gddm, zj05, zjl05, bmmc05 from FA_Zjfp order by gddm");
+    }
+    std::vector<std::string> CardColumns() {
+        return Rows("select gddm, yzje, yzjl, ljzj, jz from FA_Kp order by gddm");
+    }
+    int kpbh_ = 0;
+};
+
+// The exception box answered "ignore" asks again at every refused card; "ignore all" asks
+// once; "abort" ends the run before the refused card, with the cards before it saved.
+TEST_F(DepreciationRunTest, ExceptionBoxAnsweredIgnoreAllAndAbort) {
+    AddTenCards();
+    struct Case {
+        std::uint8_t answer;
+        int asked;
+        TPassResult::End end;
+        int saved;
+    };
+    for (Case c : {Case{0, 3, TPassResult::End::Completed, 10},
+                   Case{1, 1, TPassResult::End::Completed, 10},
+                   Case{2, 1, TPassResult::End::Aborted, 3}}) {
+        SCOPED_TRACE(c.answer);
+        Sql("delete FA_Zjfp\nupdate FA_Kp set ljzj=0, yzje=0, yzjl=0");
+        std::vector<std::string> boxes;
+        TPassHooks hooks;
+        hooks.exceptionBox = [&](const TEngineNotice& box) {
+            boxes.push_back(box.text);
+            return c.answer;
+        };
+        TRunOutcome run = RunAll(hooks);
+        EXPECT_EQ(run.pass.end, c.end);
+        EXPECT_EQ(static_cast<int>(boxes.size()), c.asked);
+        EXPECT_EQ(boxes[0], "计算'C04'资产出现异常!");
+        EXPECT_EQ(Scalar("select count(*) from FA_Zjfp"), std::to_string(c.saved));
+        EXPECT_EQ(run.pass.computed, c.saved);
+    }
+    // The refused cards are listed for the end of the run, and get nothing.
+    EXPECT_EQ(Scalar("select zj05 from FA_Zjfp where gddm='C03'"), "24");
+}
+
+// A run stopped between two batches keeps the batches it saved; a full run afterwards leaves
+// the books as one run without a stop does.
+TEST_F(DepreciationRunTest, StopBetweenBatchesThenAFullRunGivesTheUninterruptedRows) {
+    for (int i = 1; i <= 17; ++i)
+        AddCard("D" + std::string(i < 10 ? "0" : "") + std::to_string(i), 1000 * i);
+    const std::string restore =
+        "delete FA_Zjfp\nupdate FA_Kp set ljzj=0, jz=yz, yzje=0, yzjl=0";
+    ASSERT_TRUE(RunAll().pass.Ok());
+    std::vector<std::string> rows = StoredMay(), cards = CardColumns();
+    ASSERT_EQ(rows.size(), 17u);
+    EXPECT_EQ(rows[16], "D17|136|0.008|行政部");
+
+    Sql(restore);
+    int calls = 0;
+    TPassHooks hooks;
+    hooks.between = [&](int done, int total) {
+        EXPECT_EQ(total, 17);
+        EXPECT_EQ(done, 7 * ++calls);
+        return false;
+    };
+    TRunOutcome stopped = RunAll(hooks);
+    EXPECT_EQ(stopped.pass.end, TPassResult::End::Stopped);
+    EXPECT_EQ(stopped.pass.computed, 7);
+    EXPECT_EQ(Scalar("select count(*) from FA_Zjfp"), "7");
+    EXPECT_EQ(Scalar("select ljzj from FA_Kp where gddm='D08'"), "0");
+
+    ASSERT_TRUE(RunAll().pass.Ok());
+    EXPECT_EQ(StoredMay(), rows);
+    EXPECT_EQ(CardColumns(), cards);
+}
+
+// A batch's writes are one transaction: a failure takes all of them back, the batch's cards
+// are reported and the run stops; the batches before it stay saved.
+TEST_F(DepreciationRunTest, AFailedBatchIsRolledBackWholeAndReported) {
+    for (int i = 1; i <= 10; ++i)
+        AddCard("E" + std::string(i < 10 ? "0" : "") + std::to_string(i), 1000 * i);
+    TRecordingDatabase failing(*db_, "update FA_KP set yzjl=", 1);
+    TDepreciationRun run(Context(failing));
+    ASSERT_TRUE(run.LoadMonthData());
+    TRunOutcome outcome = run.Run({});
+    EXPECT_EQ(outcome.pass.end, TPassResult::End::SaveFailed);
+    EXPECT_EQ(outcome.pass.failedCards, (std::vector<std::string>{"E08", "E09", "E10"}));
+    EXPECT_EQ(shown, std::vector<std::string>{"保存折旧计算数据失败。"});
+    EXPECT_EQ(Rows("select gddm from FA_Zjfp order by gddm").size(), 7u);
+    EXPECT_EQ(Scalar("select ljzj from FA_Kp where gddm='E08'"), "0");
+    EXPECT_EQ(Scalar("select ljzj from FA_Kp where gddm='E07'"), "56");
+    std::vector<std::string> words;
+    for (const std::string& text : failing.sent)
+        if (text.find("Transaction") != std::string::npos) words.push_back(text);
+    EXPECT_EQ(words, (std::vector<std::string>{"Begin Transaction", "Commit Transaction",
+                                               "Begin Transaction", "Rollback Transaction"}));
+    // A batch's inputs come in four selects that name all its cards, not per card.
+    int batchReads = 0;
+    for (const std::string& text : failing.sent)
+        if (text.find("gddm in ('E") != std::string::npos) ++batchReads;
+    EXPECT_EQ(batchReads, 8);
+
+    // A transaction that cannot begin is never rolled back.
+    shown.clear();
+    TRecordingDatabase noBegin(*db_, "Begin Transaction");
+    TDepreciationRun again(Context(noBegin));
+    ASSERT_TRUE(again.LoadMonthData());
+    EXPECT_EQ(again.Run({}).pass.end, TPassResult::End::SaveFailed);
+    for (const std::string& text : noBegin.sent) EXPECT_EQ(text.find("Rollback"), std::string::npos);
+}
+
+// The reset clears the monthly amounts of the cards that do not depreciate this month, of the
+// run's scope only; the computation is limited to the scope as well.
+TEST_F(DepreciationRunTest, AScopedRunResetsAndComputesOnlyItsCards) {
+    AddCard("F1", 1000);
+    AddCard("F2", 2000, "bmdm='02', bmmc='生产部'");
+    AddCard("F3", 3000, "zjff=1, yzje=7, yzjl=0.1");
+    AddCard("F4", 4000, "zjff=1, yzje=7, yzjl=0.1, bmdm='02', bmmc='生产部'");
+    AddCard("F5", 5000, "zkdm='12', yzje=7, bmdm='0_', bmmc='x'");
+    TDepreciationRun run(Context());
+    ASSERT_TRUE(run.LoadMonthData());
+    TRunOutcome outcome = run.Run({"01", "", false});
+    EXPECT_TRUE(outcome.pass.Ok());
+    EXPECT_EQ(Rows("select gddm, yzje from FA_Kp order by gddm"),
+              (std::vector<std::string>{"F1|8", "F2|0", "F3|0", "F4|7", "F5|7"}));
+    EXPECT_EQ(Rows("select gddm from FA_Zjfp"), std::vector<std::string>{"F1"});
+    // A prefix scope matches the code's lower levels, its wildcard characters as themselves.
+    EXPECT_NE(run.ResetText({"0_", "", true}).find("bmdm like '0[_]%'"), std::string::npos);
+    run.Run({"0_", "", true});
+    EXPECT_EQ(Scalar("select yzje from FA_Kp where gddm='F5'"), "0");
+    EXPECT_EQ(Scalar("select yzje from FA_Kp where gddm='F4'"), "7");
+}
+
+// The routine a card's records call for: an impairment after a change of another kind is
+// seen; a card impaired before the month before, whose value changed since, is not
+// depreciated into its reserve; a usage state the table lacks stops that card only.
+TEST_F(DepreciationRunTest, RoutineChoiceSeesEveryRecordAndKeepsTheReserve) {
+    AddCard("G1", 10000);
+    AddCard("G2", 10000, "ljzj=8550, jzzbj=1000");
+    AddCard("G3", 1000, "zkdm='99'");
+    AddCard("G4", 1000);
+    AddChange(1, "G1", 'A', "20030405");
+    AddChange(2, "G1", 'B', "20030406");
+    AddChange(3, "G2", 'B', "20030110");
+    AddChange(4, "G2", 'Z', "20030420");
+    TDepreciationRun run(Context());
+    ASSERT_TRUE(run.LoadMonthData());
+    TCardPass pass(Context(), TPassKind::Run);
+    ASSERT_TRUE(pass.LoadMonthData());
+    EXPECT_EQ(pass.RoutineOf("G1"), 'I');
+    EXPECT_EQ(pass.RoutineOf("G2"), 'W');
+    EXPECT_EQ(pass.RoutineOf("G4"), 'P');
+    TRunOutcome outcome = run.Run({});
+    // G1, impaired in April: the rate afresh over the 108 months left, 0.96 / 108 = 0.008889
+    // (the rule for changes would give 0.008). G2: the rule for changes gives 10000 × 0.008 =
+    // 80, but 10000 − 8550 − 400 − 1000 leaves 50 above the salvage value and the reserve; the
+    // rate is 50 over 10000 − 1000 − 400.
+    EXPECT_EQ(Rows("select gddm, zj05, zjl05 from FA_Zjfp order by gddm"),
+              (std::vector<std::string>{"G1|88.89|0.008889", "G2|50|0.005814", "G4|8|0.008"}));
+    EXPECT_EQ(outcome.pass.messages,
+              std::vector<std::string>{"资产'G3'的使用状况'99'不存在，未计算折旧。"});
+}
+
+}  // namespace
