@@ -221,6 +221,9 @@ void TFormPZ::BuildGrids() {
     };
     g.OnKeyPress = [this](vcl::TObject*, char& key) { GridKeyPress(key); };
     g.OnLoadButtonClick = [this](vcl::TObject*) { GridLoadButtonClick(); };
+    g.OnDblClick = [this](vcl::TObject*) {
+        if (VoucherEditAllowed()) OpenLineDetailDialogs(THStringGridPz->Row());
+    };
 
     THStringGridMXXM = vcl::Place<TTHStringGrid>(this, this, "THStringGridMXXM", 0, 0, 10, 10);
     THStringGridMXXM->SetVisible(false);
@@ -309,6 +312,9 @@ void TFormPZ::BuildCommands() {
     MenuCheck = menu(file, "MenuCheck", "试审核(&R)", [this] { TrialAuditCommand(); });
     menu(file, "MenuExit", "退出(&X)", [this] { Close(); }, ShortCut('X', ctrl));
     vcl::TMenuItem* edit = menu(MainMenu->Items(), "MenuEdit", "编辑(&E)", nullptr);
+    MenuLineDetails = menu(edit, "MenuLineDetails", "原始凭证信息(&M)",
+                           [this] { OpenLineDetailDialogs(THStringGridPz->Row()); },
+                           ShortCut(vcl::VK_F10, {}));
     MenuCopyLine = menu(edit, "MenuCopyLine", "复制分录行(&C)", [this] { CopyLine(); },
                         ShortCut(vcl::VK_INSERT, ctrl));
     MenuPasteLine = menu(edit, "MenuPasteLine", "粘贴分录行(&P)", [this] { PasteLine(); },
@@ -653,6 +659,7 @@ bool TFormPZ::LoadVoucher(const std::string& company, const std::string& period,
     ApplyVoucherState();
     EnableSave(false);
     modified_ = false;
+    pendingCashFlow_ = false;
     loading_ = false;
     EditPzxh->SetEnabled(false);
     DateEditRQ->SetEnabled(false);

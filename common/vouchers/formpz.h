@@ -59,6 +59,9 @@ public:
     void InsertLine();
     void DeleteLine();
     void RestoreDeletedLine();
+    // The dialogs of a line's auxiliary data, as its kinds ask (F10, a double click, and after
+    // an account is entered, when the cash flow waits for the amount).
+    void OpenLineDetailDialogs(int row, bool afterAccount = false);
     // Ctrl+W: stores the current line's summary in GL_PZZY; false when nothing was stored.
     bool SaveSummaryToLibrary();
 
@@ -130,6 +133,7 @@ public:
     vcl::TMainMenu* MainMenu = nullptr;
     vcl::TMenuItem* MenuSave = nullptr;
     vcl::TMenuItem* MenuCheck = nullptr;
+    vcl::TMenuItem* MenuLineDetails = nullptr;
     vcl::TMenuItem* MenuCopyLine = nullptr;
     vcl::TMenuItem* MenuPasteLine = nullptr;
     vcl::TMenuItem* MenuInsertLine = nullptr;
@@ -197,6 +201,7 @@ private:
     bool saved_ = false;
     bool suppress_ = false;
     bool navigationKey_ = false;
+    bool pendingCashFlow_ = false;  // the cash flow of an account just entered waits for the amount
     bool foreignCompany_ = false;  // a group set's voucher of another company, shown only
     std::string entryCellText_;
     std::string entryAccountText_;

@@ -10,7 +10,11 @@
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glcodes.h"
 #include "common/session/glparams.h"
+#include "common/vouchers/formflmx.h"
+#include "common/vouchers/formfzsm.h"
 #include "common/vouchers/formpz.h"
+#include "common/vouchers/formyspzxx.h"
+#include "common/vouchers/voucherprofile.h"
 #include "common/vouchers/vouchertext.h"
 #include "platform/base/conversions.h"
 #include "platform/base/exceptions.h"
@@ -105,6 +109,14 @@ void TFormPZ::GridSelectCell(int& col, int& row, bool& canSelect) {
     if (row != fromRow) {
         entryAccountText_ = Cell(row, "Km");
         ShowLineAuxInfo(row);
+        const std::string left = Cell(fromRow, "Fzhs");
+        if (pendingCashFlow_ && left.substr(0, left.find(';')).find('X') != std::string::npos &&
+            fromRow >= 1) {
+            pendingCashFlow_ = false;
+            TFormFLMX dialog(nullptr, *this, fromRow, 'X');
+            dialog.ShowModal();
+        }
+        pendingCashFlow_ = false;
     }
     canSelect = true;
     if (entryCellText_ != "MUST LOAD") entryCellText_ = g.Cells(col, row);
@@ -138,6 +150,14 @@ void TFormPZ::FinishCell(int col, int row) {
         UpdateTotals();
         modified_ = modified_ || SpeedItemSave->Enabled();
         entryCellText_.clear();
+        if (pendingCashFlow_ && Amount(row, name.c_str()) != 0) {
+            pendingCashFlow_ = false;
+            const std::string kinds = Cell(row, "Fzhs");
+            if (kinds.substr(0, kinds.find(';')).find('X') != std::string::npos) {
+                TFormFLMX dialog(nullptr, *this, row, 'X');
+                dialog.ShowModal();
+            }
+        }
     } else if (name == "Km" && Cell(row, "Km") != entryAccountText_) {
         AccountEntered(row);
         modified_ = modified_ || SpeedItemSave->Enabled();
@@ -163,6 +183,7 @@ void TFormPZ::ClearLineAuxCells(int row) {
 }
 
 void TFormPZ::AccountEntered(int row) {
+    pendingCashFlow_ = false;
     std::string code = AccountCode(Cell(row, "Km"));
     if (code.empty()) {
         SetCell(row, "Fzhs", "");
@@ -197,8 +218,39 @@ void TFormPZ::AccountEntered(int row) {
         SetCell(row, "Km", code + "[" + name + "]");
         SetCell(row, "Fzhs", kinds);
     }
-    ShowLineAuxInfo(row);
     entryAccountText_ = Cell(row, "Km");
+    pendingCashFlow_ = kinds.substr(0, kinds.find(';')).find('X') != std::string::npos;
+    if (!name.empty()) OpenLineDetailDialogs(row, true);
+    ShowLineAuxInfo(row);
+}
+
+void TFormPZ::OpenLineDetailDialogs(int row, bool afterAccount) {
+    if (row < 1 || row >= THStringGridPz->RowCount()) return;
+    const std::string kinds = Cell(row, "Fzhs");
+    if (kinds.empty()) return;
+    THStringGridPz->HideEditor();
+    const std::size_t semicolon = kinds.find(';');
+    const std::string letters = kinds.substr(0, semicolon);
+    auto has = [&](char k) { return letters.find(k) != std::string::npos; };
+    if (Editable() && (has('0') || has('1') || has('2') || has('3') || has('Y') || has('S'))) {
+        TFormYSPZXX dialog(nullptr, *this, row);
+        dialog.ShowModal();
+    }
+    for (char k = '4'; k <= '7'; ++k)
+        if (has(k) && GLParams().CustomAuxKinds.find(k) != std::string::npos) {
+            TFormFLMX dialog(nullptr, *this, row, k);
+            dialog.ShowModal();
+        }
+    if (semicolon != std::string::npos && semicolon + 1 < kinds.size() &&
+        !AccountCode(Cell(row, "Km")).empty()) {
+        TFormFZSM dialog(nullptr, *this, row, kinds.substr(semicolon + 1));
+        dialog.ShowModal();
+    }
+    if (has('X') && !afterAccount) {
+        TFormFLMX dialog(nullptr, *this, row, 'X');
+        dialog.ShowModal();
+    }
+    ShowLineAuxInfo(row);
 }
 
 void TFormPZ::BalanceLine(int row) {

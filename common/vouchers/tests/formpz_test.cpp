@@ -4,7 +4,9 @@
 #include "common/controls/inplaceedit.h"
 #include "common/session/gllookup.h"
 #include "common/session/glparams.h"
+#include "common/pickers/formselectkm.h"
 #include "common/vouchers/formpz.h"
+#include "common/vouchers/formyspzxx.h"
 #include "common/vouchers/voucherprofile.h"
 #include "platform/vcl/forms.h"
 #include "voucherfixture.h"
@@ -94,24 +96,45 @@ TEST_F(VoucherEditor, LoadsTheVoucherOfTheListRow) {
 
 TEST_F(VoucherEditor, FourLinesTypedSavedAndReloadedAlike) {
     TFormPZ& f = Open();
-    // Line 1: a summary, an account, a debit; Enter on the debit goes to the next summary.
+    // The source-document dialog of an account with auxiliary kinds, as the operator fills it.
+    auto auxiliary = [&](const char* first, const char* second) {
+        dialogs_.OnModal("FormYSPZXX", [first, second](vcl::TCustomForm& form) {
+            auto& d = dynamic_cast<TFormYSPZXX&>(form);
+            d.SMaskEditFX1->SetText(first);
+            if (second) {
+                EXPECT_TRUE(d.SMaskEditFX2->Visible());
+                EXPECT_EQ(d.LabelFX2->Caption(), "职员");
+                d.SMaskEditFX2->SetText(second);
+            }
+            d.BitBtnOk->Click();
+        });
+    };
+    // Line 1: a summary, an account with departments, a debit; Enter on the debit goes to the
+    // next summary.
     TypeInto(1, "Zy", "购买办公用品'等");
     TypeInto(1, "Km", "52101");
+    auxiliary("01", nullptr);
     Grid().SimulateKeyDown(vcl::VK_TAB);
     EXPECT_EQ(Cell(1, "Km"), "52101[管理费用-折旧费]");
     EXPECT_EQ(Cell(1, "Fzhs"), "0");
+    EXPECT_EQ(Cell(1, "BM"), "01[办公室]");
+    EXPECT_EQ(f.LabelFXValue1->Caption(), "01[办公室]");
     TypeInto(1, "Jfje", "300");
     Grid().SimulateKeyDown(vcl::VK_RETURN);
     EXPECT_EQ(Grid().Row(), 2);
     EXPECT_EQ(Grid().Col(), Col("Zy"));
-    // Line 2: F3 copies the summary above; the credit set on a line clears its debit.
+    // Line 2: F3 copies the summary above; an account with a department and an employee takes
+    // both.
     TypeInto(2, "Zy", "x");
     Grid().InplaceEditor()->SetText("");
     Grid().HideEditor();
     Grid().SimulateKeyDown(vcl::VK_F3);
     EXPECT_EQ(Cell(2, "Zy"), "购买办公用品'等");
     TypeInto(2, "Km", "119");
+    auxiliary("01", "001");
     Grid().SimulateKeyDown(vcl::VK_TAB);
+    EXPECT_EQ(Cell(2, "BM"), "01[办公室]");
+    EXPECT_EQ(Cell(2, "Wl"), "001[李四]");
     TypeInto(2, "Jfje", "50");
     Grid().SimulateKeyDown(vcl::VK_TAB);
     // Space moves the amount to the other side.
@@ -119,25 +142,37 @@ TEST_F(VoucherEditor, FourLinesTypedSavedAndReloadedAlike) {
     Grid().SimulateKeyDown(vcl::VK_SPACE);
     EXPECT_EQ(Amount(2, "Dfje"), 50);
     EXPECT_EQ(Amount(2, "Jfje"), 0);
-    // Lines 3 and 4, the last balanced with F7.
+    // Line 3 takes its account from the picker behind the cell's button.
     TypeInto(3, "Zy", "付款");
-    TypeInto(3, "Km", "101");
-    Grid().SimulateKeyDown(vcl::VK_TAB);
+    Grid().HideEditor();
+    Grid().SetCol(Col("Km"));
+    dialogs_.OnModal("FormSelectKM", [](vcl::TCustomForm& form) {
+        auto& picker = dynamic_cast<TFormSelectKM&>(form);
+        picker.EditDM->SetText("101");
+        picker.OkClick();
+    });
+    Grid().LoadButton().Click();
+    EXPECT_EQ(Cell(3, "Km"), "101[现金]");
     TypeInto(3, "Dfje", "200");
     Grid().SimulateKeyDown(vcl::VK_TAB);
+    // Line 4 balanced with F7; its summary goes into the library with Ctrl+W.
     TypeInto(4, "Zy", "付款");
     TypeInto(4, "Km", "10201");
     Grid().SimulateKeyDown(vcl::VK_TAB);
     Grid().SetCol(Col("Dfje"));
     Grid().SimulateKeyDown(vcl::VK_F7);
     EXPECT_EQ(Amount(4, "Dfje"), 50);
+    Grid().SetCol(Col("Zy"));
+    Grid().SimulateKeyDown('W', vcl::TShiftState{vcl::ssCtrl});
+    EXPECT_EQ(Scalar("select zynr from GL_PZZY where zydm='*001'"), "付款");
+    dialogs_.ClearMessages();
     EXPECT_EQ(f.LabelHJJFJE->Caption(), "300.00");
     EXPECT_EQ(f.LabelHJDFJE->Caption(), "300.00");
     EXPECT_TRUE(f.SpeedItemSave->Enabled());
     EXPECT_TRUE(f.Modified());
 
     f.SpeedItemSave->Click();
-    EXPECT_THAT(dialogs_.Messages(), ::testing::IsEmpty());
+    for (const auto& m : dialogs_.Messages()) ADD_FAILURE() << m.Text;
     EXPECT_FALSE(f.SpeedItemSave->Enabled());
     EXPECT_THAT(Lines(Number1),
                 ::testing::ElementsAre(::testing::HasSubstr("购买办公用品'等"),
@@ -150,12 +185,14 @@ TEST_F(VoucherEditor, FourLinesTypedSavedAndReloadedAlike) {
     // A second editor shows what the first one saved.
     auto shown = [&] {
         return std::vector<std::string>{Cell(1, "Zy"), Cell(1, "Km"), Cell(2, "Km"), Cell(4, "Km"),
+                                        Cell(1, "BM"), Cell(2, "BM"), Cell(2, "Wl"),
                                         std::to_string(Amount(1, "Jfje")),
                                         std::to_string(Amount(2, "Dfje")),
                                         std::to_string(Amount(3, "Dfje")),
                                         std::to_string(Amount(4, "Dfje"))};
     };
     const std::vector<std::string> typed = shown();
+    EXPECT_EQ(Scalar("select bmdm + '/' + wldm from GL_PZNR where flh=2"), "01          /001                 ");
     delete form_;
     form_ = nullptr;
     Open();
