@@ -515,9 +515,7 @@ void TFormPZ::PutLine(int row, const data::TDataSet& line, data::TDataSet& detai
     const std::string letters = kinds.substr(0, kinds.find(';'));
     auto has = [&](char k) { return letters.find(k) != std::string::npos; };
     if (has('W')) {
-        THStringGridPz->ShowColumn("Wb");
-        THStringGridPz->ShowColumn("HL");
-        THStringGridPz->ShowColumn("WBJE");
+        ShowCurrencyColumns(true);
         SetCell(row, "Wb", FieldText(line, "wbdm"));
         THStringGridPz->SetCellFloatByName(row, "HL", line.FieldByName("hl").AsFloat());
         THStringGridPz->SetCellFloatByName(row, "WBJE", line.FieldByName("wbje").AsFloat());
@@ -633,9 +631,7 @@ bool TFormPZ::LoadVoucher(const std::string& company, const std::string& period,
     LabelStampVoid->SetVisible(header.FieldByName("zt").AsInteger() == 0);
     LabelStampError->SetVisible(header.FieldByName("shID").AsInteger() == -2);
     ClearLines();
-    THStringGridPz->HideColumn("Wb");
-    THStringGridPz->HideColumn("HL");
-    THStringGridPz->HideColumn("WBJE");
+    ShowCurrencyColumns(false);
     details.First();
     int row = 1;
     for (lines.First(); !lines.Eof(); lines.Next(), ++row) {

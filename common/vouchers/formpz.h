@@ -171,6 +171,14 @@ private:
     void GridLoadButtonClick();
     void AccountEntered(int row);
     void ClearLineAuxCells(int row);
+    // A non-leaf department (or project) of a line: one line per leaf code under it.
+    void ExpandToLeafCodes(int row, char kind);
+    // Wb finished: the currency looked up, its rate of the month.
+    void CurrencyEntered(int row);
+    // The rate of a currency in the voucher's month; 0 when it has none.
+    double MonthRate(const std::string& currency) const;
+    // Shows or hides the three currency columns by whether any line keeps a currency.
+    void ShowCurrencyColumns(bool show);
     void BalanceLine(int row);
     void AppendRowWhenNeeded(int row);
     bool LineBlank(int row) const;
@@ -201,7 +209,8 @@ private:
     bool saved_ = false;
     bool suppress_ = false;
     bool navigationKey_ = false;
-    bool pendingCashFlow_ = false;  // the cash flow of an account just entered waits for the amount
+    bool pendingCashFlow_ = false;
+    bool busy_ = false;  // an account is being entered: the cells it writes finish nothing  // the cash flow of an account just entered waits for the amount
     bool foreignCompany_ = false;  // a group set's voucher of another company, shown only
     std::string entryCellText_;
     std::string entryAccountText_;

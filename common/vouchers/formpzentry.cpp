@@ -9,6 +9,7 @@
 #include "common/pickers/pickerscope.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glcodes.h"
+#include "common/session/gllookup.h"
 #include "common/session/glparams.h"
 #include "common/vouchers/formflmx.h"
 #include "common/vouchers/formfzsm.h"
@@ -138,6 +139,7 @@ void TFormPZ::GridEdited() {
 }
 
 void TFormPZ::FinishCell(int col, int row) {
+    if (busy_) return;
     TTHStringGrid& g = *THStringGridPz;
     if (col < 0 || row < 1 || row >= g.RowCount()) return;
     if (!modified_ && g.Cells(col, row) == entryCellText_) EnableSave(false);
@@ -161,6 +163,24 @@ void TFormPZ::FinishCell(int col, int row) {
     } else if (name == "Km" && Cell(row, "Km") != entryAccountText_) {
         AccountEntered(row);
         modified_ = modified_ || SpeedItemSave->Enabled();
+    } else if (name == "Wb" && g.Cells(col, row) != entryCellText_) {
+        CurrencyEntered(row);
+        suppress_ = true;
+        g.SetCol(g.ColumnIndexByName("HL"));
+    } else if ((name == "WBJE" || name == "HL") && Amount(row, "Jfje") == 0 &&
+               Amount(row, "Dfje") == 0) {
+        // The base amount of a foreign amount: times the rate, or divided by it where the
+        // rate is quoted the other way round.
+        const std::string kinds = Cell(row, "Fzhs");
+        const std::string letters = kinds.substr(0, kinds.find(';'));
+        const double rate = Amount(row, "HL"), foreign = Amount(row, "WBJE");
+        if (letters.find('W') != std::string::npos && rate != 0 && foreign != 0) {
+            g.SetCellFloatByName(row, "Jfje",
+                                 letters.find('f') != std::string::npos ? foreign / rate
+                                                                        : foreign * rate);
+            UpdateTotals();
+            entryCellText_ = "MUST LOAD";
+        }
     } else if (name == "Zy") {
         modified_ = modified_ || SpeedItemSave->Enabled();
     }
@@ -183,6 +203,11 @@ void TFormPZ::ClearLineAuxCells(int row) {
 }
 
 void TFormPZ::AccountEntered(int row) {
+    busy_ = true;
+    struct TDone {
+        bool& flag;
+        ~TDone() { flag = false; }
+    } done{busy_};
     pendingCashFlow_ = false;
     std::string code = AccountCode(Cell(row, "Km"));
     if (code.empty()) {
@@ -219,9 +244,132 @@ void TFormPZ::AccountEntered(int row) {
         SetCell(row, "Fzhs", kinds);
     }
     entryAccountText_ = Cell(row, "Km");
-    pendingCashFlow_ = kinds.substr(0, kinds.find(';')).find('X') != std::string::npos;
+    const std::string letters = kinds.substr(0, kinds.find(';'));
+    pendingCashFlow_ = letters.find('X') != std::string::npos;
+    const bool foreign = letters.find('W') != std::string::npos;
+    bool anyForeign = foreign;
+    for (int r = 1; r < THStringGridPz->RowCount(); ++r) {
+        const std::string k = Cell(r, "Fzhs");
+        if (k.substr(0, k.find(';')).find('W') != std::string::npos) anyForeign = true;
+    }
+    ShowCurrencyColumns(anyForeign);
+    if (foreign) {
+        // A fixed currency of the account goes in at once, with the month's rate.
+        const std::string fixed = Trimmed(LookupValue("GL_Kmxx", "kmdm", code, "kmbz",
+                                                      "gsdm=" + base::QuotedStr(GLParams().CompanyCode)));
+        if (!fixed.empty()) {
+            SetCell(row, "Wb", fixed);
+            CurrencyEntered(row);
+        }
+        THStringGridPz->SetCol(THStringGridPz->ColumnIndexByName("Wb"));
+    }
     if (!name.empty()) OpenLineDetailDialogs(row, true);
     ShowLineAuxInfo(row);
+    std::string department, project;
+    if (letters.find('0') != std::string::npos) {
+        department = AccountCode(Cell(row, "BM"));
+        if (!department.empty() && !IsLeafCode(department, '0')) ExpandToLeafCodes(row, '0');
+    } else if (letters.find('1') != std::string::npos) {
+        project = AccountCode(Cell(row, "Xm"));
+        if (!project.empty() && !IsLeafCode(project, '1')) ExpandToLeafCodes(row, '1');
+    }
+}
+
+void TFormPZ::ShowCurrencyColumns(bool show) {
+    TTHStringGrid& g = *THStringGridPz;
+    const bool shown = g.ColWidths(g.ColumnIndexByName("Wb")) > 0;
+    if (show == shown) return;
+    if (show) {
+        // Right behind the account column: Wb, HL, WBJE.
+        int at = g.ColumnIndexByName("Km") + 1;
+        for (const char* name : {"Wb", "HL", "WBJE"}) {
+            g.ShowColumn(name);
+            g.MoveColumn(g.ColumnIndexByName(name), at++);
+        }
+        g.SetColWidths(g.ColumnIndexByName("Wb"), 32);
+    } else {
+        for (const char* name : {"Wb", "HL", "WBJE"}) g.HideColumn(name);
+    }
+    Layout();
+}
+
+double TFormPZ::MonthRate(const std::string& currency) const {
+    if (voucherPeriod_.size() != 6) return 0;
+    const int month = std::stoi(voucherPeriod_.substr(4, 2));
+    const std::string rate = LookupValue(
+        "PUBBIZH", "wbdm", currency, "wbhl" + std::to_string(month),
+        "kmnd=" + base::QuotedStr(voucherPeriod_.substr(0, 4)) +
+            " and gsdm=" + base::QuotedStr(GLParams().CompanyCode));
+    try {
+        return Trimmed(rate).empty() ? 0 : base::StrToFloat(Trimmed(rate));
+    } catch (const base::Exception&) {
+        return 0;
+    }
+}
+
+void TFormPZ::CurrencyEntered(int row) {
+    const std::string currency = Trimmed(Cell(row, "Wb"));
+    if (currency.empty()) return;
+    const std::string stored = LookupValue("PubBizh", "wbdm", currency, "wbdm");
+    if (stored.empty()) {
+        SysMessageBox("输入的币种并不存在，确定后币种将被忽略。", WarningMessage,
+                      SysButtons({smOK}));
+        SetCell(row, "Wb", "");
+        return;
+    }
+    SetCell(row, "Wb", stored);
+    std::string kinds = Cell(row, "Fzhs");
+    if (Trimmed(LookupValue("PubBizh", "wbdm", currency, "wbzsfs")) == "1" &&
+        kinds.substr(0, kinds.find(';')).find('f') == std::string::npos) {
+        const std::size_t semicolon = kinds.find(';');
+        kinds.insert(semicolon == std::string::npos ? kinds.size() : semicolon, "f");
+        SetCell(row, "Fzhs", kinds);
+    }
+    if (Amount(row, "HL") == 0) THStringGridPz->SetCellFloatByName(row, "HL", MonthRate(stored));
+}
+
+void TFormPZ::ExpandToLeafCodes(int row, char kind) {
+    const bool dept = kind == '0';
+    const char* table = dept ? "PUBBMXX" : "GL_XMZL";
+    const char* code = dept ? "bmdm" : "xmdm";
+    const char* name = dept ? "bmmc" : "xmmc";
+    const char* cell = dept ? "BM" : "Xm";
+    const std::string parent = AccountCode(Cell(row, cell));
+    const std::string company = base::QuotedStr(GLParams().CompanyCode);
+    std::vector<std::pair<std::string, std::string>> leaves;
+    try {
+        data::TClientDataSet& rows = TDataModuleDataPubVexo::Instance().Query(
+            std::string("select a.") + code + ", a." + name + " from " + table +
+            " a where a.gsdm=" + company + " and a." + code + " like " +
+            base::QuotedStr(parent + "%") + " and not exists (select * from " + table +
+            " b where b.gsdm=" + company + " and b." + code + " like rtrim(a." + code +
+            ") + '%' and b." + code + " <> a." + code + ")");
+        for (rows.First(); !rows.Eof(); rows.Next())
+            leaves.emplace_back(FieldText(rows, code), FieldText(rows, name));
+        rows.Close();
+    } catch (const base::Exception&) {
+        TDataModuleDataPubVexo::Instance().ClientDataSetPub.Close();
+        SysMessageBox("在执行部门或项目代码展开时出错，请检查并重试。", WarningMessage,
+                      SysButtons({smOK}));
+        return;
+    }
+    if (leaves.empty()) return;
+    TTHStringGrid& g = *THStringGridPz;
+    int at = row;
+    for (const auto& [leaf, leafName] : leaves) {
+        ++at;
+        g.InsertRow(at);
+        for (int c = 0; c < g.ColCount(); ++c) g.SetCells(c, at, g.Cells(c, row));
+        SetCell(at, "Jfje", "0");
+        SetCell(at, "Dfje", "0");
+        SetCell(at, "LSFLH", "");
+        SetCell(at, cell, leaf + "[" + leafName + "]");
+    }
+    g.DeleteRow(row);
+    g.SetRow(row);
+    UpdateTotals();
+    Layout();
+    MarkChanged();
 }
 
 void TFormPZ::OpenLineDetailDialogs(int row, bool afterAccount) {

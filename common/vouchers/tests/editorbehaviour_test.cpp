@@ -9,6 +9,7 @@
 #include "common/session/glparams.h"
 #include "common/vouchers/formcheckpz.h"
 #include "common/vouchers/formpz.h"
+#include "common/vouchers/formyspzxx.h"
 #include "common/vouchers/voucherdisplay.h"
 #include "common/vouchers/voucherprofile.h"
 #include "voucherfixture.h"
@@ -260,6 +261,77 @@ TEST_F(EditorBehaviour, TheTrialAuditChecksFromTheCurrentRowOn) {
     EXPECT_FALSE(check->BitBtnStop->Visible());
     EXPECT_TRUE(check->BitBtnClose->Visible());
     check->BitBtnClose->Click();
+}
+
+}  // namespace
+}  // namespace common::testing
+
+namespace common::testing {
+namespace {
+
+TEST_F(EditorBehaviour, ANonLeafDepartmentBecomesOneLinePerLeaf) {
+    Ok("insert into PubBmxx (bmdm, gsdm, bmmc, syzt) values ('0202', ' ', '二车间', '0')");
+    TFormPZ& f = Open(2);
+    dialogs_.OnModal("FormYSPZXX", [](vcl::TCustomForm& form) {
+        auto& d = dynamic_cast<TFormYSPZXX&>(form);
+        d.SMaskEditFX1->SetText("02");
+        d.BitBtnOk->Click();
+    });
+    Type(2, "Km", "52101");
+    f.THStringGridPz->HideEditor();
+    EXPECT_THAT(dialogs_.ModalForms(), ElementsAre("FormYSPZXX"));
+    EXPECT_THAT(Messages(), ElementsAre("非明细部门，将被自动按明细部门展开。"));
+    EXPECT_EQ(Cell(2, "BM"), "0201[一车间]");
+    EXPECT_EQ(Cell(3, "BM"), "0202[二车间]");
+    EXPECT_EQ(Cell(2, "Km"), "52101[管理费用-折旧费]");
+    EXPECT_EQ(Cell(3, "Km"), "52101[管理费用-折旧费]");
+    double amount = 1;
+    f.THStringGridPz->GetCellFloatByName(3, "Dfje", amount);
+    EXPECT_EQ(amount, 0);
+}
+
+TEST_F(EditorBehaviour, AForeignCurrencyAccountFillsItsRateAndItsBaseAmount) {
+    Ok("insert into PubBizh (wbdm, kmnd, gsdm, wbmc, wbzsfs, wbhl3) values "
+       "('USD', '2001', ' ', '美元', '1', 7)\n"
+       "insert into GL_KMXX (kmdm, gsdm, kmmc, kmlb, fzhs, fzsm, kmbz, syzt) values "
+       "('10202', ' ', '美元户', '1', 'W', '', 'USD', '0')");
+    TFormPZ& f = Open(2);
+    TTHStringGrid& g = *f.THStringGridPz;
+    EXPECT_LE(g.ColWidths(g.ColumnIndexByName("Wb")), 0);
+    Type(3, "Zy", "收美元");
+    Type(3, "Km", "10202");
+    g.HideEditor();
+    EXPECT_GT(g.ColWidths(g.ColumnIndexByName("Wb")), 0);
+    EXPECT_EQ(g.ColumnIndexByName("Wb"), g.ColumnIndexByName("Km") + 1);
+    EXPECT_EQ(Cell(3, "Wb"), "USD");
+    EXPECT_EQ(Cell(3, "Fzhs"), "vWf");
+    double rate = 0, debit = 0;
+    g.GetCellFloatByName(3, "HL", rate);
+    EXPECT_EQ(rate, 7);
+    Type(3, "WBJE", "700");
+    g.HideEditor();
+    g.GetCellFloatByName(3, "Jfje", debit);
+    EXPECT_EQ(debit, 100);
+    // The next voucher keeps no currency: the columns go again.
+    dialogs_.Answer(mrAbolish);
+    f.SpeedItemFirst->Click();
+    EXPECT_LE(g.ColWidths(g.ColumnIndexByName("Wb")), 0);
+}
+
+TEST_F(EditorBehaviour, SevenLinesMakeTwoPagesAndTheTitleFollowsTheType) {
+    for (int flh = 3; flh <= 7; ++flh)
+        StoreLine("200103", VoucherNumberText("收", 1), flh, "摘要", "101", flh % 2, 1);
+    TFormPZ& f = Open(4);
+    EXPECT_EQ(f.THStringGridPz->RowCount(), 8);
+    EXPECT_EQ(f.LabelPosition->Caption(), "1/2");
+    f.THStringGridPz->SetRow(6);
+    EXPECT_EQ(f.UpdatePageLabel(), 2);
+    EXPECT_EQ(f.LabelPosition->Caption(), "2/2");
+    EXPECT_EQ(f.RxLabelTitle->Caption(), "记 账 凭 证");
+    f.MenuTitleLinked->Click();
+    EXPECT_EQ(f.RxLabelTitle->Caption(), "收 款 凭 证");
+    f.MenuTitleLinked->Click();
+    EXPECT_EQ(f.RxLabelTitle->Caption(), "记 账 凭 证");
 }
 
 }  // namespace
