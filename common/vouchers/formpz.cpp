@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/messagebox.h"
+#include "common/controls/toolbarsize.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glcodes.h"
 #include "common/session/gllookup.h"
@@ -108,7 +109,7 @@ TFormPZ::TFormPZ(vcl::TComponent* owner, int mode, data::TClientDataSet& list)
     SetCaption("凭证");
     SetHelpContext(10362);
     SetClientWidth(680);
-    SetClientHeight(440);
+    SetClientHeight(456);
     SetKeyPreview(true);
     BuildCommands();
     BuildHeader();
@@ -149,7 +150,7 @@ TFormPZ::~TFormPZ() {
 }
 
 void TFormPZ::BuildHeader() {
-    PanelHead = vcl::Place<vcl::TPanel>(this, this, "PanelHead", 0, 30, 680, 70);
+    PanelHead = vcl::Place<vcl::TPanel>(this, this, "PanelHead", 0, 44, 680, 70);
     PanelHead->SetBevelOuter(vcl::bvNone);
     RxLabelTitle =
         vcl::PlaceFixedLabel(this, PanelHead, "RxLabelTitle", 200, 4, 280, 28, "记 账 凭 证");
@@ -184,7 +185,7 @@ void TFormPZ::BuildHeader() {
 }
 
 void TFormPZ::BuildGrids() {
-    THStringGridPz = vcl::Place<TTHStringGrid>(this, this, "THStringGridPz", 4, 100, 672, 175);
+    THStringGridPz = vcl::Place<TTHStringGrid>(this, this, "THStringGridPz", 4, 114, 672, 175);
     TTHStringGrid& g = *THStringGridPz;
     const int count = static_cast<int>(std::size(LineColumns));
     g.SetColCount(count);
@@ -242,15 +243,21 @@ void TFormPZ::BuildGrids() {
 }
 
 void TFormPZ::BuildTotals() {
-    LabelHJ = vcl::PlaceFixedLabel(this, this, "LabelHJ", 8, 282, 80, 18, "合 计 金 额");
-    LabelHJJFJE = vcl::PlaceFixedLabel(this, this, "LabelHJJFJE", 352, 282, 94, 18, "");
+    LabelHJ = vcl::PlaceFixedLabel(this, this, "LabelHJ", 8, 294, 80, 18, "合 计 金 额");
+    LabelHJJFJE = vcl::PlaceFixedLabel(this, this, "LabelHJJFJE", 352, 294, 94, 18, "");
     LabelHJJFJE->SetAlignment(vcl::taRightJustify);
-    LabelHJDFJE = vcl::PlaceFixedLabel(this, this, "LabelHJDFJE", 452, 282, 86, 18, "");
+    LabelHJJFJE->SetAutoSize(false);
+    LabelHJDFJE = vcl::PlaceFixedLabel(this, this, "LabelHJDFJE", 452, 294, 86, 18, "");
     LabelHJDFJE->SetAlignment(vcl::taRightJustify);
-    Label_DX = vcl::PlaceFixedLabel(this, this, "Label_DX", 8, 302, 340, 16, CapitalHeadings(10));
-    LabelDX = vcl::PlaceFixedLabel(this, this, "LabelDX", 8, 320, 340, 16, "");
-    LabelPosition = vcl::PlaceFixedLabel(this, this, "LabelPosition", 600, 282, 60, 18, "1/1");
-    PanelInfo = vcl::Place<vcl::TPanel>(this, this, "PanelInfo", 4, 340, 672, 48);
+    LabelHJDFJE->SetAutoSize(false);
+    Label_DX = vcl::PlaceFixedLabel(this, this, "Label_DX", 8, 314, 340, 16, CapitalHeadings(10));
+    LabelDX = vcl::PlaceFixedLabel(this, this, "LabelDX", 8, 332, 340, 16, "");
+    // The places of the capital figures stand under their headings in a fixed-pitch face.
+    for (vcl::TLabel* l : {Label_DX, LabelDX}) l->Font().SetName("新宋体");
+    LabelPosition = vcl::PlaceFixedLabel(this, this, "LabelPosition", 620, 314, 50, 18, "1/1");
+    LabelPosition->SetAlignment(vcl::taRightJustify);
+    LabelPosition->SetAutoSize(false);
+    PanelInfo = vcl::Place<vcl::TPanel>(this, this, "PanelInfo", 4, 352, 672, 48);
     PanelInfo->SetBevelOuter(vcl::bvLowered);
     auto info = [&](const char* name, int left, int top, int width) {
         vcl::TLabel* l = vcl::PlaceFixedLabel(this, PanelInfo, name, left, top, width, 18, "");
@@ -266,15 +273,17 @@ void TFormPZ::BuildTotals() {
     LabelYWY = info("LabelYWY", 446, 26, 150);
     LabelSL = info("LabelSL", 446, 4, 110);
     LabelDJ = info("LabelDJ", 556, 4, 110);
-    LabelSR = vcl::PlaceFixedLabel(this, this, "LabelSR", 8, 396, 150, 18, "制单：");
-    LabelSH = vcl::PlaceFixedLabel(this, this, "LabelSH", 178, 396, 150, 18, "审核：");
-    LabelZG = vcl::PlaceFixedLabel(this, this, "LabelZG", 348, 396, 150, 18, "主管：");
-    LabelJZ = vcl::PlaceFixedLabel(this, this, "LabelJZ", 518, 396, 150, 18, "记账：");
+    LabelSR = vcl::PlaceFixedLabel(this, this, "LabelSR", 8, 408, 150, 18, "制单：");
+    LabelSH = vcl::PlaceFixedLabel(this, this, "LabelSH", 178, 408, 150, 18, "审核：");
+    LabelZG = vcl::PlaceFixedLabel(this, this, "LabelZG", 348, 408, 150, 18, "主管：");
+    LabelJZ = vcl::PlaceFixedLabel(this, this, "LabelJZ", 518, 408, 150, 18, "记账：");
 }
 
 void TFormPZ::BuildCommands() {
-    SpeedBar = vcl::Place<vcl::TSpeedBar>(this, this, "SpeedBar", 0, 0, 680, 30);
+    SpeedBar = vcl::Place<vcl::TSpeedBar>(this, this, "SpeedBar", 0, 0, 680, 44);
     SpeedBar->SetAlign(vcl::alTop);
+    SpeedBar->SetButtonSize(40, 38);
+    SpeedBar->SetShowCaptions(true);
     SpeedBar->SetHint("双击这里，隐藏/显示按钮标题");
     auto item = [&](const char* section, const char* name, const char* caption,
                     std::function<void()> action, const char* hint = "") {
@@ -292,6 +301,11 @@ void TFormPZ::BuildCommands() {
     SpeedItemFind = item("Query", "SpeedItemFind", "查找", [] {}, "查找指定凭证号的凭证");
     item("Help", "SpeedItemHelp", "帮助", [] {}, "打开帮助文件");
     SpeedItemExit = item("Exit", "SpeedItemExit", "退出", [this] { Close(); }, "退出凭证编辑查阅");
+    SpeedBar->ArrangeItems(1, 8);
+    SpeedBar->OnDblClick = [this](vcl::TObject*) {
+        ToggleToolBarSize(*SpeedBar);
+        Layout();
+    };
 
     MainMenu = new vcl::TMainMenu(this);
     MainMenu->SetName("MainMenu");
@@ -342,6 +356,19 @@ void TFormPZ::BuildCommands() {
     menu(query, "MenuPrior", "上一张(&P)", [this] { PriorVoucher(); });
     menu(query, "MenuNext", "下一张(&N)", [this] { NextVoucher(); });
     menu(query, "MenuLast", "末张(&L)", [this] { LastVoucher(); });
+    MenuRegularFormat = menu(query, "MenuRegularFormat", "常规凭证格式(&G)", [this] {
+        ApplyRegularFormat();
+    });
+    MenuFreeFormat = menu(query, "MenuFreeFormat", "自由凭证格式(&R)", [this] {
+        ApplyFreeFormat();
+    });
+    for (vcl::TMenuItem* item : {MenuRegularFormat, MenuFreeFormat}) {
+        item->SetRadioItem(true);
+        item->SetGroupIndex(1);
+    }
+    MenuRegularFormat->SetChecked(true);
+    MenuDisplayOptions = menu(query, "MenuDisplayOptions", "显示选项(&O)", nullptr);
+    MenuDisplayOptions->SetEnabled(false);
     SetMenu(MainMenu);
 }
 
@@ -352,10 +379,13 @@ void TFormPZ::Layout() {
     PanelInfo->SetWidth(width - 8);
     TTHStringGrid& g = *THStringGridPz;
     const int h = g.Height();
+    g.SetHeaderHeight(24 + (h - 29) % 5);
     g.SetRowsHeight(std::max(18, (h - 29) / 5));
+    LabelPosition->SetLeft(width - LabelPosition->Width() - 8);
     const int jf = g.ColumnIndexByName("Jfje"), df = g.ColumnIndexByName("Dfje"),
               zy = g.ColumnIndexByName("Zy"), km = g.ColumnIndexByName("Km");
-    int account = g.Width() - g.ColWidths(jf) - g.ColWidths(df) - 118;
+    // The vertical scroll bar takes its room beside the columns.
+    int account = g.Width() - g.ColWidths(jf) - g.ColWidths(df) - 118 - 18;
     if (g.RowCount() > 6) account -= 18;
     account = std::max(account, 70);
     g.SetColWidths(km, account);
@@ -370,9 +400,44 @@ void TFormPZ::Layout() {
     UpdatePageLabel();
 }
 
+const char* const TFormPZ::OptionalColumns[17] = {
+    "SL", "DJ", "BM", "Xm", "Wl", "Ysdjh", "Ywy", "RQ", "FZSM1",
+    "FZSM2", "FZSM3", "FZSM4", "FZSM5", "FZSM6", "FZSM7", "FZSM8", "FZSM9"};
+
+void TFormPZ::ApplyRegularFormat() {
+    TTHStringGrid& g = *THStringGridPz;
+    vcl::TGridOptions options = g.Options();
+    options.Exclude(vcl::goColSizing);
+    options.Exclude(vcl::goColMoving);
+    g.SetOptions(options);
+    for (const char* name : OptionalColumns) g.HideColumn(name);
+    g.SetCol(0);
+    MenuRegularFormat->SetChecked(true);
+    MenuDisplayOptions->SetEnabled(false);
+    Layout();
+}
+
+void TFormPZ::ApplyFreeFormat() {
+    TTHStringGrid& g = *THStringGridPz;
+    vcl::TGridOptions options = g.Options();
+    options.Include(vcl::goColSizing);
+    options.Include(vcl::goColMoving);
+    g.SetOptions(options);
+    for (int bit = 0; bit < 17; ++bit)
+        if (g.Tag() & (1 << bit)) g.ShowColumn(OptionalColumns[bit]);
+    MenuFreeFormat->SetChecked(true);
+    MenuDisplayOptions->SetEnabled(true);
+    Layout();
+}
+
 void TFormPZ::ShowEditor() {
     for (const char* name : HiddenAtShow) THStringGridPz->HideColumn(name);
-    Layout();
+    if (MenuRegularFormat->Checked()) {
+        ApplyRegularFormat();
+    } else {
+        ApplyRegularFormat();
+        ApplyFreeFormat();
+    }
     if (list_.Active() && !list_.IsEmpty())
         LoadVoucher(ListText(list_, "Gsdm"), ListText(list_, "Kjqj"), ListText(list_, "PZH"),
                     ListText(list_, "Pzly"));

@@ -77,6 +77,12 @@ public:
     std::string NewDetailKey();
     // Marks the voucher changed and enables 保存 (the line dialogs do this).
     void MarkChanged();
+    // The display formats: regular hides the optional columns, free shows those whose bit the
+    // grid's display mask (its Tag) sets and allows sizing and moving columns.
+    void ApplyRegularFormat();
+    void ApplyFreeFormat();
+    // The optional columns of the display mask, bit 1 first.
+    static const char* const OptionalColumns[17];
     // Recomputes the totals and the capital figures.
     void UpdateTotals();
     // The page label; returns the number of pages.
@@ -139,6 +145,9 @@ public:
     vcl::TMenuItem* MenuInsertLine = nullptr;
     vcl::TMenuItem* MenuDeleteLine = nullptr;
     vcl::TMenuItem* MenuUndelete = nullptr;
+    vcl::TMenuItem* MenuRegularFormat = nullptr;
+    vcl::TMenuItem* MenuFreeFormat = nullptr;
+    vcl::TMenuItem* MenuDisplayOptions = nullptr;
     vcl::TMenuItem* MenuShowCapital = nullptr;
     vcl::TMenuItem* MenuTitleLinked = nullptr;
 
