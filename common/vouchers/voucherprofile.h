@@ -28,6 +28,14 @@ struct TVoucherProfile {
     std::function<void(int row)> EndLog;
 };
 
+// The payroll client's profile: source "GZ", its right 27 "(工资)凭证_编辑" as the edit
+// right, the stored preparer name shown as it is, and an operation-log row "编辑，修改凭证"
+// for the life of every editor.
+TVoucherProfile PayrollVoucherProfile(int operatorID, const std::string& operatorName,
+                                      std::function<bool()> voucherEditRight,
+                                      std::function<int(const std::string&)> beginLog,
+                                      std::function<void(int)> endLog);
+
 // The profile of the running client; the initial one has an empty source and no edit right.
 const TVoucherProfile& VoucherProfile();
 void SetVoucherProfile(TVoucherProfile profile);

@@ -336,3 +336,35 @@ TEST_F(EditorBehaviour, SevenLinesMakeTwoPagesAndTheTitleFollowsTheType) {
 
 }  // namespace
 }  // namespace common::testing
+
+namespace common::testing {
+namespace {
+
+TEST_F(EditorBehaviour, ThePayrollProfileLogsTheEditorAndGuardsItsRight) {
+    Ok("update GL_PZML set pzly='GZ'");
+    Ok("update GL_PZNR set pzly='GZ'");
+    bool right = false;
+    std::vector<std::string> log;
+    SetVoucherProfile(PayrollVoucherProfile(
+        1, "系统管理员", [&right] { return right; },
+        [&log](const std::string& text) {
+            log.push_back("begin " + text);
+            return 7;
+        },
+        [&log](int row) { log.push_back("end " + std::to_string(row)); }));
+    TFormPZ& f = Open(2);
+    EXPECT_THAT(log, ElementsAre("begin 编辑，修改凭证"));
+    EXPECT_EQ(f.LabelPzly->Caption(), "GZ");
+    EXPECT_EQ(f.LabelSR->Caption(), "制单：系统管理");  // shown as stored
+    EXPECT_FALSE(f.Editable());
+    EXPECT_FALSE(f.MenuCopyLine->Enabled());
+    EXPECT_FALSE(f.SaveVoucher());
+    form_.reset();
+    EXPECT_THAT(log, ElementsAre("begin 编辑，修改凭证", "end 7"));
+    list_.Close();
+    right = true;
+    EXPECT_TRUE(Open(2).Editable());
+}
+
+}  // namespace
+}  // namespace common::testing
