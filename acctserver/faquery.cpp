@@ -34,7 +34,8 @@ TFAQuery::TFAQuery() : TAcctServerModule(DatabaseAlias) {
     AddProvider<TStatementProvider>("ProviderSave", AddQuery());
     AddProvider<TSelectProvider>("ProviderApplyUpdate", AddQuery()).SetKeyOnlyWhere(true);
     AddProvider<TTransactionProvider>("ProviderSaveZJjs", AddQuery());
-    AddProvider<TVoucherBatchProvider>("ProviderSavePZ", AddQuery());
+    AddProvider<TVoucherBatchProvider>("ProviderSavePZ", AddQuery(),
+                                        TVoucherBatchProvider::bkTransaction);
     AddProvider<TTreeSelectProvider>("ProviderTreeSelect", AddQuery());
     AddProvider<TSetSqlProvider>("ProviderPubB", AddQuery());
     AddProvider<TSelectProvider>("PQueryGS", AddQuery("select * from PubGSZL"));

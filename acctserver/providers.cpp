@@ -306,7 +306,9 @@ data::Variant TVoucherBatchProvider::DataRequest(const data::Variant& input) {
             if (kind_ == bkTransaction) {
                 // The batch commits only when none of its statements failed; a failure
                 // anywhere takes the whole batch back.
-                ok = Succeeds(database_, "begin transaction\r\n" + batch);
+                // The transaction is begun on its own, so that the batch reads as it was sent
+                // (its first word may name a procedure).
+                ok = Succeeds(database_, "begin transaction") && Succeeds(database_, batch);
                 try {
                     if (database_.InTransaction())
                         database_.Execute(ok ? "commit transaction" : "rollback transaction");

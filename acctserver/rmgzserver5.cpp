@@ -45,7 +45,9 @@ TRMGZServer5::TRMGZServer5() : TAcctServerModule(DatabaseAlias) {
     staff.SetAllowCommandText(true);
     staff.SetUpdateObject(&StaffUpdate);
     AddProvider<TTreeSelectProvider>("ProviderTreeSelect", AddQuery()).SetAllowCommandText(true);
-    AddProvider<TVoucherBatchProvider>("ProviderSavePZ", AddQuery()).SetAllowCommandText(true);
+    AddProvider<TVoucherBatchProvider>("ProviderSavePZ", AddQuery(),
+                                        TVoucherBatchProvider::bkTransaction)
+        .SetAllowCommandText(true);
     AddProvider<TQueryProvider>("PQueryGS", AddQuery("select * from PubGszl"))
         .SetAllowCommandText(true);
     auto& header = AddProvider<TFixedSqlProvider>(

@@ -76,11 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"ClearSQL", InsertA, InsertB, "ExecSQL"},
                   "OK",
                   {"01", "02", "A", "B"}},
+        // A voucher is saved whole or not at all: the batch runs in one transaction.
         BatchCase{"FailingSecondStatement",
                   "ProviderSavePZ",
                   {"ClearSQL", InsertA, Failing, "ExecSQL"},
                   "ERROR",
-                  {"01", "02", "A"}},
+                  {"01", "02"}},
         BatchCase{"EmptyBatch", "ProviderSavePZ", {"ClearSQL", "ExecSQL"}, "ERROR", {"01", "02"}},
         BatchCase{"NothingEverSent", "ProviderSavePZ", {"ExecSQL"}, "ERROR", {"01", "02"}},
         BatchCase{"SecondExecSqlRunsTheReplyAgain",
@@ -94,12 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "OK",
                   {"01", "02", "B"}},
         // "clearsql" is no command word: it goes into the batch, whose first word names a
-        // procedure that does not exist; the statement after it still runs.
+        // procedure that does not exist; the failure takes back the statement after it.
         BatchCase{"WordsCompareWithTheirCapitals",
                   "ProviderSavePZ",
                   {"clearsql", InsertA, "ExecSQL"},
                   "ERROR",
-                  {"01", "02", "A"}},
+                  {"01", "02"}},
         // The general ledger's batch runs in a transaction: a failure anywhere takes it back.
         BatchCase{"TransactionBatchCommits",
                   "DataSetProviderSavePZ",

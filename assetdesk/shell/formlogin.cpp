@@ -12,6 +12,7 @@
 #include "common/session/operationlog.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
+#include "assetdesk/vouchers/assetvoucherprofile.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/formserverselect.h"
 #include "common/session/linksecurity.h"
@@ -437,6 +438,7 @@ void TFormLogin::FillSession() {
         mainForm_->SetCompanyPanel(
             common::LookupValue("PubGszl", "gsdm", s.GszCompanyCode, "gsmc"));
     LoadOperatorRights();
+    InstallAssetVoucherProfile();
     if (mainForm_) {
         for (int i = mainForm_->MDIChildCount() - 1; i >= 0; --i)
             if (mainForm_->MDIChildren(i) != mainForm_->Desk()) mainForm_->MDIChildren(i)->Close();

@@ -178,9 +178,7 @@ QString ScreenFontFamily(const std::string& name) {
     EnsureQtApplication();
     static const char* const SerifFaces[] = {
         "宋体",
-        "新宋体",
         "SimSun",
-        "NSimSun",
         "仿宋",
         "仿宋_GB2312",
         "楷体",
@@ -196,7 +194,10 @@ QString ScreenFontFamily(const std::string& name) {
         "黑体",          "SimHei",       "微软雅黑",       "Microsoft YaHei", "幼圆",   "YouYuan",
         "MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "System",          "Tahoma",
     };
+    // The fixed-pitch face: a Chinese character as wide as two Latin ones.
+    static const char* const FixedFaces[] = {"新宋体", "NSimSun"};
     const QString serif = QStringLiteral("Noto Serif CJK SC");
+    const QString fixed = QStringLiteral("Noto Sans Mono CJK SC");
     const QString sans = QStringLiteral("Noto Sans CJK SC");
     auto inList = [&](const auto& list) {
         return std::any_of(std::begin(list), std::end(list),
@@ -206,6 +207,7 @@ QString ScreenFontFamily(const std::string& name) {
         if (QFontDatabase::hasFamily(preferred)) return preferred;
         return QFontDatabase::hasFamily(other) ? other : preferred;
     };
+    if (inList(FixedFaces)) return present(fixed, serif);
     if (inList(SerifFaces)) return present(serif, sans);
     if (inList(SansFaces)) return present(sans, serif);
     return ToQString(name);

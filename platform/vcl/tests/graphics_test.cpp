@@ -181,6 +181,7 @@ TEST_F(FontTest, DesignFacesMapToTheInstalledChineseFaces) {
         const char* Drawn;
     };
     for (Case c : {Case{"宋体", "Noto Serif CJK SC"}, Case{"SimSun", "Noto Serif CJK SC"},
+                   Case{"新宋体", "Noto Sans Mono CJK SC"},
                    Case{"仿宋_GB2312", "Noto Serif CJK SC"},
                    Case{"楷体_GB2312", "Noto Serif CJK SC"}, Case{"黑体", "Noto Sans CJK SC"},
                    Case{"MS Sans Serif", "Noto Sans CJK SC"}, Case{"Courier New", "Courier New"}}) {

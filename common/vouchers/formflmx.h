@@ -1,0 +1,50 @@
+#pragma once
+
+// 现金流量 (or the custom kind's name): a voucher line's amount split over cash-flow items or
+// the codes of a custom auxiliary kind. The rows live in the editor's detail grid under the
+// line's detail key.
+
+#include "common/controls/thstringgrid.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace common {
+
+class TFormPZ;
+
+class TFormFLMX : public vcl::TForm {
+public:
+    // kind 'X' cash flow, '4' to '7' a custom auxiliary kind.
+    TFormFLMX(vcl::TComponent* owner, TFormPZ& editor, int row, char kind);
+
+    // The line's amount: the credit of an outflow, else the debit.
+    double LineAmount() const { return lineAmount_; }
+    // Recomputes the total label.
+    void UpdateTotal();
+
+    TTHStringGrid* THStringGridFLMX = nullptr;
+    vcl::TLabel* LabelZY = nullptr;
+    vcl::TLabel* LabelKM = nullptr;
+    vcl::TLabel* LabelJDJE = nullptr;
+    vcl::TLabel* LabelHJJE = nullptr;
+    vcl::TBitBtn* BitBtnOk = nullptr;
+    vcl::TBitBtn* BitBtnCancel = nullptr;
+
+private:
+    void ItemEdited();
+    void PickItems();
+    void OkClick();
+    std::string Item(int row) const;
+    double RowAmount(int row) const;
+
+    TFormPZ& editor_;
+    int row_;
+    char kind_;
+    std::string key_;
+    bool outflow_ = false;
+    double lineAmount_ = 0;
+    bool changed_ = false;
+};
+
+}  // namespace common
