@@ -1,6 +1,8 @@
 #include "paydesk/wages/formulatokens.h"
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
@@ -127,6 +129,30 @@ std::string ArgumentText(const TFormulaTokens& tokens) {
 }
 
 std::string FormatFormulaNumber(double value) {
+    // The shortest text that reads back as the value is its 15-digit general form whenever it
+    // has no more than 15 significant digits and needs no exponent, as every amount has.
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (result.ec == std::errc() && std::fabs(value) < 1e15 && (value == 0 || std::fabs(value) >= 1e-5)) {
+        std::string_view shortest(buffer, static_cast<std::size_t>(result.ptr - buffer));
+        int digits = 0;
+        bool leading = true;
+        for (char c : shortest) {
+            if (c == 'e') {
+                digits = 99;
+                break;
+            }
+            if (c < '0' || c > '9') continue;
+            if (c != '0') leading = false;
+            if (!leading) ++digits;
+        }
+        if (digits <= 15) {
+            std::string text(shortest);
+            if (text == "-0") text = "0";
+            if (text.find('.') == std::string::npos && std::fabs(value) > 2147483647.0) text += ".0";
+            return text;
+        }
+    }
     std::string text = base::FloatToStr(value);
     if (text.find_first_of(".E") == std::string::npos && std::fabs(value) > 2147483647.0)
         text += ".0";

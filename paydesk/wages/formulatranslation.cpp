@@ -42,43 +42,40 @@ const TWageItem* FindItem(const std::vector<TWageItem>& items, const std::string
     return nullptr;
 }
 
-enum class TResolve { Done, Skip, Unknown };
-
-TResolve ResolveName(const std::string& name, const TFormulaContext& c, TFormulaTokens& out) {
+TNameBinding BindName(const std::string& name, const std::vector<TWageItem>& items,
+                      const TWageRows& rows) {
+    using Kind = TNameBinding::Kind;
     struct RowName {
         const char* name;
         const char* column;
     };
     static const RowName rowNames[] = {
         {"部门", "bmmc"}, {"职员类型", "lxmc"}, {"职员代码", "zydm"}, {"职员姓名", "zyxm"}};
+    TNameBinding b;
     for (const RowName& r : rowNames)
         if (name == r.name) {
-            int column = c.rows.ColumnIndex(r.column);
-            if (column >= 0) AppendValue(out, c.rows.Value(c.row, column), true);
-            return TResolve::Done;
+            b.kind = Kind::RowColumn;
+            b.column = rows.ColumnIndex(r.column);
+            return b;
         }
-    if (const TWageItem* item = FindItem(c.items, name)) {
-        int column = c.rows.ColumnIndex(item->fieldName);
-        if (column < 0) return TResolve::Unknown;
-        bool quoted = item->fieldType == "C" || item->fieldType == "D";
-        AppendValue(out, c.rows.Value(c.row, column), quoted);
-        return TResolve::Done;
+    if (const TWageItem* item = FindItem(items, name)) {
+        b.column = rows.ColumnIndex(item->fieldName);
+        if (b.column >= 0) b.kind = Kind::RowColumn;
+        b.quoted = item->fieldType == "C" || item->fieldType == "D";
+        return b;
     }
-    if (!c.employee) return TResolve::Skip;
-    const TEmployeeRecord& e = *c.employee;
-    const std::pair<const char*, const std::string*> fields[] = {
-        {"职务", &e.zw}, {"职称", &e.zc},     {"学历", &e.xl},    {"民族", &e.mz},
-        {"到职日期", &e.dzrq}, {"性别", &e.xb}};
-    for (const auto& [fieldName, value] : fields)
+    const std::pair<const char*, std::string TEmployeeRecord::*> fields[] = {
+        {"职务", &TEmployeeRecord::zw}, {"职称", &TEmployeeRecord::zc},
+        {"学历", &TEmployeeRecord::xl}, {"民族", &TEmployeeRecord::mz},
+        {"到职日期", &TEmployeeRecord::dzrq}, {"性别", &TEmployeeRecord::xb}};
+    for (const auto& [fieldName, field] : fields)
         if (name == fieldName) {
-            out.push_back(TextToken(*value));
-            return TResolve::Done;
+            b.kind = Kind::RecordText;
+            b.text = field;
+            return b;
         }
-    if (name == "工龄") {
-        out.push_back(NumberToken(e.gl));
-        return TResolve::Done;
-    }
-    return TResolve::Unknown;
+    if (name == "工龄") b.kind = Kind::RecordNumber;
+    return b;
 }
 
 // A call of a payroll function: the name token, "(" and the tokens up to the first ")".
@@ -151,24 +148,54 @@ std::string DayToDateText(double day) {
     return text;
 }
 
+TCompiledStatement CompileStatement(const std::string& statement,
+                                    const std::vector<TWageItem>& items, const TWageRows& rows) {
+    TCompiledStatement compiled;
+    compiled.tokens = TokenizeFormula(statement);
+    compiled.bindings.resize(compiled.tokens.size());
+    for (std::size_t i = 0; i < compiled.tokens.size(); ++i)
+        if (compiled.tokens[i].kind == TTokenKind::Bracket)
+            compiled.bindings[i] = BindName(compiled.tokens[i].text, items, rows);
+    return compiled;
+}
+
 TTranslation TranslateFormula(const std::string& statement, const TFormulaContext& c,
                               const std::string& zydm, const std::string& itemName) {
+    return TranslateCompiled(CompileStatement(statement, c.items, c.rows), c, zydm, itemName);
+}
+
+TTranslation TranslateCompiled(const TCompiledStatement& compiled, const TFormulaContext& c,
+                               const std::string& zydm, const std::string& itemName) {
+    using Kind = TNameBinding::Kind;
     TTranslation result;
     TFormulaTokens tokens;
-    for (TFormulaToken& token : TokenizeFormula(statement)) {
+    tokens.reserve(compiled.tokens.size());
+    bool calls = false;
+    for (std::size_t i = 0; i < compiled.tokens.size(); ++i) {
+        const TFormulaToken& token = compiled.tokens[i];
         if (token.kind != TTokenKind::Bracket) {
-            tokens.push_back(std::move(token));
+            calls = calls || token.kind == TTokenKind::Identifier;
+            tokens.push_back(token);
             continue;
         }
-        switch (ResolveName(token.text, c, tokens)) {
-            case TResolve::Done:
-                break;
-            case TResolve::Skip:
-                return result;
-            case TResolve::Unknown:
-                result.error = base::Format("公式中包含非法的工资项定义:%s", token.text);
-                return result;
+        const TNameBinding& b = compiled.bindings[i];
+        if (b.kind == Kind::RowColumn) {
+            if (b.column >= 0) AppendValue(tokens, c.rows.Value(c.row, b.column), b.quoted);
+            continue;
         }
+        if (!c.employee) return result;
+        if (b.kind == Kind::RecordText) {
+            tokens.push_back(TextToken(c.employee->*b.text));
+        } else if (b.kind == Kind::RecordNumber) {
+            tokens.push_back(NumberToken(c.employee->gl));
+        } else {
+            result.error = base::Format("公式中包含非法的工资项定义:%s", token.text);
+            return result;
+        }
+    }
+    if (!calls) {
+        result.text = RenderFormula(tokens);
+        return result;
     }
 
     static const char* const passes[] = {"ywdate", "date", "date1", "s2d",    "sd",

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "paydesk/wages/formulatokens.h"
 #include "paydesk/wages/wagerows.h"
 #include "platform/base/datetime.h"
 
@@ -57,6 +58,27 @@ struct TTranslation {
 
 TTranslation TranslateFormula(const std::string& statement, const TFormulaContext& context,
                               const std::string& zydm, const std::string& itemName);
+
+// What a bracketed name of a statement stands for; the same for every row of one calculation.
+struct TNameBinding {
+    enum class Kind { RowColumn, RecordText, RecordNumber, Unknown } kind = Kind::Unknown;
+    int column = -1;     // RowColumn: the column of the rows
+    bool quoted = true;  // RowColumn: a text (quoted) or a number (bare)
+    std::string TEmployeeRecord::*text = nullptr;  // RecordText: the field
+};
+
+// A statement tokenized and its bracketed names bound once, to be translated for every row.
+struct TCompiledStatement {
+    TFormulaTokens tokens;
+    std::vector<TNameBinding> bindings;  // one per token; used for the bracketed ones
+};
+
+TCompiledStatement CompileStatement(const std::string& statement,
+                                    const std::vector<TWageItem>& items, const TWageRows& rows);
+
+// The translation of a compiled statement for the context's row.
+TTranslation TranslateCompiled(const TCompiledStatement& statement, const TFormulaContext& context,
+                               const std::string& zydm, const std::string& itemName);
 
 // Day numbers (days since 30 December 1899) of "yyyymmdd" texts and back; false for a text
 // that is no valid date.

@@ -1,5 +1,6 @@
 #include "paydesk/wages/payruncalculation.h"
 
+#include <algorithm>
 #include <map>
 
 #include "paydesk/wages/incometax.h"
@@ -89,51 +90,56 @@ TPayRunOutcome TPayRunCalculation::Calculate(data::TClientDataSet& dataSet) {
     TWageRows rows = ReadWageRows(dataSet);
     if (rounding && flags.ykl != "0") UndoNetPayRounding(rows);
     std::vector<std::string> errors = CalculateWages(rows, input, lookups_);
-    outcome.errors.insert(outcome.errors.end(), errors.begin(), errors.end());
-    WriteWageRows(rows, dataSet);
-    outcome.applyError = ApplyWageChanges(dataSet);
-    if (outcome.applyError.empty() && withhold) {
-        if (TaxStep(dataSet, taxColumn, outcome) && NamesTaxItem(input.items)) {
-            rows = ReadWageRows(dataSet);
-            errors = CalculateWages(rows, input, lookups_);
-            outcome.errors.insert(outcome.errors.end(), errors.begin(), errors.end());
-            WriteWageRows(rows, dataSet);
-            outcome.applyError = ApplyWageChanges(dataSet);
+    if (withhold) {
+        TaxStep(rows, taxColumn);
+        if (NamesTaxItem(input.items)) {
+            std::vector<std::string> more = CalculateWages(rows, input, lookups_);
+            errors.insert(errors.end(), more.begin(), more.end());
         }
     }
-    if (outcome.applyError.empty() && rounding) {
-        rows = ReadWageRows(dataSet);
-        ApplyNetPayRounding(rows, flags.klsz);
-        WriteWageRows(rows, dataSet);
-        outcome.applyError = ApplyWageChanges(dataSet);
-        if (outcome.applyError.empty()) SetRounded("1");
-    }
+    if (rounding) ApplyNetPayRounding(rows, flags.klsz);
+    outcome.errors = std::move(errors);
+    WriteWageRows(rows, dataSet);
+    outcome.applyError = ApplyWageChanges(dataSet);
+    if (outcome.applyError.empty() && rounding) SetRounded("1");
     dataSet.EnableControls();
     return outcome;
 }
 
-bool TPayRunCalculation::TaxStep(data::TClientDataSet& dataSet, const std::string& taxColumn,
-                                 TPayRunOutcome& outcome) {
+void TPayRunCalculation::TaxStep(TWageRows& rows, const std::string& taxColumn) {
     const TWageSession& s = settings_.session;
-    TWageRows rows = ReadWageRows(dataSet);
     int grsds = rows.ColumnIndex("grsds");
     int zydmColumn = rows.ColumnIndex("zydm");
-    if (grsds < 0 || zydmColumn < 0) return false;
+    int taxable = rows.ColumnIndex(taxColumn);
+    if (grsds < 0 || zydmColumn < 0) return;
     std::map<std::string, double> totals;
     std::map<std::string, std::string> methods;
     // The brackets are read at every tax step, so a change of the table counts at once.
     std::vector<TTaxBracket> brackets = LoadTaxBrackets(db_, s.gsdm);
-    if (!settings_.runsToTax.empty()) {
-        std::string runs;
-        for (int run : settings_.runsToTax) runs += (runs.empty() ? "" : ", ") + std::to_string(run);
-        data::DataPacket p = db_.Select(
-            "select zydm, sum(" + taxColumn + ") total from GZ_GZ where gsdm = " +
-            QuotedStr(s.gsdm) + " and lbdm = " + QuotedStr(s.lbdm) + " and ffnd = " +
-            QuotedStr(s.ffnd) + " and ffcs in (" + runs + ") group by zydm");
-        for (std::size_t r = 0; r < p.Rows.size(); ++r) {
-            data::Variant total = PacketValue(p, r, "total");
-            totals[PacketText(p, r, "zydm")] = total.IsNull() ? 0 : total.AsFloat();
+    const std::vector<int>& runs = settings_.runsToTax;
+    if (!runs.empty()) {
+        // The other runs' amounts as stored, the current run's as just calculated: the same
+        // sums as reading them back after storing the run, without storing it twice.
+        std::string others;
+        for (int run : runs)
+            if (run != s.jzcs) others += (others.empty() ? "" : ", ") + std::to_string(run);
+        if (!others.empty()) {
+            data::DataPacket p = db_.Select(
+                "select zydm, sum(" + taxColumn + ") total from GZ_GZ where gsdm = " +
+                QuotedStr(s.gsdm) + " and lbdm = " + QuotedStr(s.lbdm) + " and ffnd = " +
+                QuotedStr(s.ffnd) + " and ffcs in (" + others + ") group by zydm");
+            for (std::size_t r = 0; r < p.Rows.size(); ++r) {
+                data::Variant total = PacketValue(p, r, "total");
+                totals[PacketText(p, r, "zydm")] += total.IsNull() ? 0 : total.AsFloat();
+            }
         }
+        bool current = std::find(runs.begin(), runs.end(), s.jzcs) != runs.end();
+        if (current && taxable >= 0)
+            for (std::size_t row = 0; row < rows.Count(); ++row) {
+                const data::Variant& value = rows.Value(row, taxable);
+                totals[TrimRight(rows.Value(row, zydmColumn).AsString())] +=
+                    value.IsNull() ? 0 : value.AsFloat();
+            }
         for (const auto& [zydm, record] : LoadEmployeeRecords(db_, s.gsdm, s.lbdm))
             methods[zydm] = record.jsff;
     }
@@ -144,7 +150,7 @@ bool TPayRunCalculation::TaxStep(data::TClientDataSet& dataSet, const std::strin
     int decimals = LookupItemDecimals(visible, "grsds");
     for (std::size_t row = 0; row < rows.Count(); ++row) {
         double tax = 0;
-        if (!settings_.runsToTax.empty()) {
+        if (!runs.empty()) {
             std::string zydm = TrimRight(rows.Value(row, zydmColumn).AsString());
             auto total = totals.find(zydm);
             auto method = methods.find(zydm);
@@ -153,9 +159,6 @@ bool TPayRunCalculation::TaxStep(data::TClientDataSet& dataSet, const std::strin
         }
         rows.SetValue(row, grsds, RoundTaxHalfUp(tax, decimals));
     }
-    WriteWageRows(rows, dataSet);
-    outcome.applyError = ApplyWageChanges(dataSet);
-    return outcome.applyError.empty();
 }
 
 }  // namespace paydesk::wages

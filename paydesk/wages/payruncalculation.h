@@ -5,11 +5,13 @@
 
 #include "paydesk/wages/formulatranslation.h"
 #include "paydesk/wages/payrolldatabase.h"
+#include "paydesk/wages/wagerows.h"
 #include "platform/data/clientdataset.h"
 
 // The calculation of the open pay run behind the wage editor's command: rounding undone, the
-// formulas, income tax with a second pass for items that read it, rounding, each step applied
-// to the server. The editor shows the wait box and the messages; this reads and writes only.
+// formulas, income tax with a second pass for items that read it, rounding, and the rows
+// applied to the server once, all or none. The editor shows the wait box and the messages;
+// this reads and writes only.
 namespace paydesk::wages {
 
 struct TPayRunSettings {
@@ -26,7 +28,7 @@ struct TPayRunOutcome {
     std::string message;
     // The lines for the error list: formula errors, negative results.
     std::vector<std::string> errors;
-    // A step whose changes the server refused: its message; the rows stay pending.
+    // The server's message when it refused the rows; they stay pending.
     std::string applyError;
 };
 
@@ -42,8 +44,7 @@ public:
     std::string UndoRounding(data::TClientDataSet& rows);
 
 private:
-    bool TaxStep(data::TClientDataSet& rows, const std::string& taxColumn,
-                 TPayRunOutcome& outcome);
+    void TaxStep(TWageRows& rows, const std::string& taxColumn);
     void SetRounded(const std::string& ykl);
 
     IPayrollDatabase& db_;

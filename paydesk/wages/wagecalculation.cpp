@@ -34,13 +34,21 @@ data::Variant StoredValue(const common::formula::TExpression& e, TColumnKind kin
     return data::Variant(e.AsString());
 }
 
-void CalculateItem(TWageRows& rows, std::size_t row, const TWageItem& item, int column,
-                   const TWageCalcInput& input, const TFormulaContext& context,
-                   const std::string& zydm, std::vector<std::string>& errors) {
-    TColumnKind kind = column >= 0 ? rows.Columns()[column].kind : TColumnKind::Text;
-    int decimals = LookupItemDecimals(input.visibleItems, item.fieldName);
-    for (const std::string& statement : SplitStatements(item.gs)) {
-        TTranslation t = TranslateFormula(statement, context, zydm, item.name);
+// An item of the calculation with its column, its decimals and its statements compiled once.
+struct TCompiledItem {
+    const TWageItem* item;
+    int column;
+    TColumnKind kind;
+    int decimals;
+    std::vector<TCompiledStatement> statements;
+};
+
+void CalculateItem(TWageRows& rows, std::size_t row, const TCompiledItem& compiled,
+                   const TFormulaContext& context, const std::string& zydm,
+                   std::vector<std::string>& errors) {
+    const TWageItem& item = *compiled.item;
+    for (const TCompiledStatement& statement : compiled.statements) {
+        TTranslation t = TranslateCompiled(statement, context, zydm, item.name);
         if (!t.error.empty()) {
             errors.push_back(t.error);
             continue;
@@ -50,9 +58,11 @@ void CalculateItem(TWageRows& rows, std::size_t row, const TWageItem& item, int 
             std::unique_ptr<common::formula::TExpression> e =
                 common::formula::ParseExpression(t.text);
             if (!e) throw common::formula::EExpression("empty statement");
-            if (column < 0) throw base::EDatabaseError("Field '" + item.fieldName + "' not found");
-            rows.SetValue(row, column, StoredValue(*e, kind, decimals));
-            if ((kind == TColumnKind::Integer || kind == TColumnKind::Float) && !(e->AsFloat() >= 0))
+            if (compiled.column < 0)
+                throw base::EDatabaseError("Field '" + item.fieldName + "' not found");
+            rows.SetValue(row, compiled.column, StoredValue(*e, compiled.kind, compiled.decimals));
+            if ((compiled.kind == TColumnKind::Integer || compiled.kind == TColumnKind::Float) &&
+                !(e->AsFloat() >= 0))
                 errors.push_back(base::Format("计算职工%s工资项%s时产生负数:\r\n%s", zydm,
                                               item.name, e->AsString()));
         } catch (const base::Exception&) {
@@ -88,8 +98,15 @@ std::vector<std::string> CalculateWages(TWageRows& rows, const TWageCalcInput& i
                                         IWageLookups& lookups) {
     std::vector<std::string> errors;
     const std::vector<TWageItem> order = CalculationOrder(input.items);
-    std::vector<int> columns;
-    for (const TWageItem& item : order) columns.push_back(rows.ColumnIndex(item.fieldName));
+    std::vector<TCompiledItem> compiled;
+    for (const TWageItem& item : order) {
+        TCompiledItem c{&item, rows.ColumnIndex(item.fieldName), TColumnKind::Text,
+                        LookupItemDecimals(input.visibleItems, item.fieldName), {}};
+        if (c.column >= 0) c.kind = rows.Columns()[c.column].kind;
+        for (const std::string& statement : SplitStatements(item.gs))
+            c.statements.push_back(CompileStatement(statement, input.items, rows));
+        compiled.push_back(std::move(c));
+    }
     const int zydmColumn = rows.ColumnIndex("zydm");
     const int dateColumn = rows.ColumnIndex("ffDate");
     for (std::size_t row = 0; row < rows.Count(); ++row) {
@@ -98,13 +115,13 @@ std::vector<std::string> CalculateWages(TWageRows& rows, const TWageCalcInput& i
         const TEmployeeRecord* employee = found == input.employees.end() ? nullptr : &found->second;
         bool stopped = employee && TrimRight(employee->gztf) == "是";
         TFormulaContext context{input.session, input.items, rows, row, employee, lookups};
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const TWageItem& item = order[i];
+        for (const TCompiledItem& item : compiled) {
             if (stopped) {
-                if (item.fieldType == "N" && columns[i] >= 0) rows.SetValue(row, columns[i], 0.0);
+                if (item.item->fieldType == "N" && item.column >= 0)
+                    rows.SetValue(row, item.column, 0.0);
                 continue;
             }
-            CalculateItem(rows, row, item, columns[i], input, context, zydm, errors);
+            CalculateItem(rows, row, item, context, zydm, errors);
         }
         if (dateColumn >= 0)
             rows.SetValue(row, dateColumn, data::Variant(input.session.ywrq));

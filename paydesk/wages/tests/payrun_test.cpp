@@ -225,6 +225,7 @@ protected:
         }
         settings_.session = {" ", "01", "2001", 2, "20010215", "2001", Day(2001, 2, 20)};
         settings_.runsToTax = {2};
+        Connect();
     }
 
     static std::string Record(const Employee& e, const char* lbdm) {

@@ -11,8 +11,9 @@ PayrollConnection::PayrollConnection() {
     EXPECT_TRUE(module_.CheckOperator("系统管理员", testsupport::TempAccountSet::AdminPassword));
 }
 
-WageSetTest::WageSetTest() {
-    bde::TSession::SetLocalDataFolder(modules_.DataFolder());
+WageSetTest::WageSetTest() { bde::TSession::SetLocalDataFolder(modules_.DataFolder()); }
+
+void WageSetTest::Connect() {
     connection_ = std::make_unique<PayrollConnection>();
     db_ = std::make_unique<TProviderPayrollDatabase>(*connection_);
 }

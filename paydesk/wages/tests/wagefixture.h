@@ -28,6 +28,10 @@ class WageSetTest : public testsupport::TempAssetPayrollSetTest {
 protected:
     WageSetTest();
 
+    // Opens the payroll connection; a test that changes the tables' columns does so first, as
+    // the server module reads the catalogue when it connects.
+    void Connect();
+
     // The rows of a category's pay run of 2001 over the editor's provider, ordered by employee.
     std::unique_ptr<data::TClientDataSet> OpenRun(const std::string& lbdm, int run);
 
