@@ -36,6 +36,26 @@ void TProviderPayrollDatabase::Execute(const std::string& sql) {
     }
 }
 
+std::string ExecuteInTransaction(IPayrollDatabase& db, const std::vector<std::string>& statements) {
+    // A failing statement ends only itself: each is followed by a test of @@ERROR that rolls
+    // everything back and raises, so the batch never commits a part.
+    std::string batch = "BEGIN TRANSACTION\n";
+    for (const std::string& s : statements) batch += s + "\nIF @@ERROR <> 0 GOTO failed\n";
+    batch +=
+        "COMMIT TRANSACTION\nGOTO done\nfailed:\nIF @@TRANCOUNT > 0 ROLLBACK TRANSACTION\n"
+        "RAISERROR('事务已撤消。', 16, 1)\ndone:";
+    try {
+        db.Execute(batch);
+    } catch (const base::Exception& e) {
+        try {
+            db.Execute("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION");
+        } catch (const base::Exception&) {
+        }
+        return e.Message();
+    }
+    return {};
+}
+
 data::Variant PacketValue(const data::DataPacket& packet, std::size_t row,
                           const std::string& column) {
     for (std::size_t i = 0; i < packet.Fields.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/data/appserver.h"
 #include "platform/data/packet.h"
@@ -31,6 +32,10 @@ private:
     std::string selectProvider_;
     std::string statementProvider_;
 };
+
+// Runs statements as one batch in one transaction: all of them, or none and the server's
+// message.
+std::string ExecuteInTransaction(IPayrollDatabase& db, const std::vector<std::string>& statements);
 
 // The value of a column (named without regard to case) of a packet's row; null for a column
 // the packet lacks.

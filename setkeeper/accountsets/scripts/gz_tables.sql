@@ -78,7 +78,7 @@ CREATE INDEX i_GZ_GZ ON GZ_Gz (ffnd, lbdm, ffcs, bmdm, gsdm)
 CREATE TABLE GZ_Gzft (
     gsdm char(12) NOT NULL DEFAULT ' ',
     lbdm char(2) NOT NULL,
-    ftlx char(24) NOT NULL,
+    ftlx char(30) NOT NULL,
     bmdm char(12) NOT NULL,
     lxdm char(12) NOT NULL,
     jtjs numeric(16,2) NULL DEFAULT 0,
