@@ -89,6 +89,7 @@ CREATE TABLE GZ_Gzft (
     yft char(1) NOT NULL DEFAULT '0',
     ybpz char(1) NOT NULL DEFAULT '0',
     pzh char(10) NULL,
+    kjqj char(6) NULL,
     CONSTRAINT PK_GZ_Gzft PRIMARY KEY CLUSTERED (gsdm, lbdm, ftlx, bmdm, lxdm)
 )
 
