@@ -196,6 +196,20 @@ TEST_F(EngineBatch, BadInputIsASyntaxErrorAndTheSessionGoesOn) {
     EXPECT_EQ(Scalar("select count(*) from t"), "0");
 }
 
+TEST_F(EngineBatch, ALongChainOfConditionsRuns) {
+    // A row found by the old values of every one of its columns, as a client's apply does.
+    std::string columns, where;
+    for (int i = 1; i <= 150; ++i) {
+        columns += (i > 1 ? ", c" : "c") + std::to_string(i) + " int NOT NULL DEFAULT 0";
+        where += (i > 1 ? " and c" : "c") + std::to_string(i) + " = 0";
+    }
+    Ok("create table t (" + columns + ") insert t (c1) values (0)");
+    EXPECT_EQ(Scalar("update t set c1 = 7 where " + where + " select @@rowcount"), "1");
+    // Mixed chains keep their grouping: (a or b) and c, a or (b and c).
+    EXPECT_EQ(Scalar("select count(*) from t where (c1 = 7 or c2 = 1) and c3 = 1"), "0");
+    EXPECT_EQ(Scalar("select count(*) from t where c1 = 7 or c2 = 1 and c3 = 1"), "1");
+}
+
 TEST_F(EngineBatch, RandomTokenSoupNeverBreaksTheSession) {
     Ok("create table t (a int null, b char(4) null) insert t values (1, 'x')");
     const char* pieces[] = {

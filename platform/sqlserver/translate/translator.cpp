@@ -350,9 +350,20 @@ ExprSql Translator::Print(const BoundExpr& e) {
             return r;
         case BoundKind::And:
         case BoundKind::Or: {
-            std::string a = Print(e.args[0]).sql;
-            std::string b = Print(e.args[1]).sql;
-            r.sql = "(" + a + (e.kind == BoundKind::And ? " AND " : " OR ") + b + ")";
+            // A chain of one operator is printed in one pair of parentheses: SQLite's parser
+            // takes a level of its stack for each pair, and a row found by the old values of
+            // its eighty columns would otherwise exhaust it.
+            std::vector<const BoundExpr*> chain;
+            const BoundExpr* left = &e;
+            while (left->kind == e.kind) {
+                chain.push_back(&left->args[1]);
+                left = &left->args[0];
+            }
+            const char* op = e.kind == BoundKind::And ? " AND " : " OR ";
+            r.sql = "(" + Print(*left).sql;
+            for (auto term = chain.rbegin(); term != chain.rend(); ++term)
+                r.sql += op + Print(**term).sql;
+            r.sql += ")";
             return r;
         }
         case BoundKind::Not:

@@ -7,7 +7,7 @@ BEGIN TRANSACTION
 CREATE TABLE GZ_Ftlx (
     gsdm char(12) NOT NULL DEFAULT ' ',
     lbdm char(2) NOT NULL,
-    lbmc char(30) NOT NULL,
+    lbmc char(40) NOT NULL,
     ftlxdm smallint NOT NULL,
     ftlx char(30) NOT NULL,
     gzze varchar(255) NULL,
@@ -31,7 +31,7 @@ CREATE TABLE GZ_Gz (
     gsdm char(12) NOT NULL DEFAULT ' ',
     ffnd char(4) NOT NULL,
     lbdm char(2) NOT NULL,
-    lbmc char(30) NOT NULL,
+    lbmc char(40) NOT NULL,
     bmdm char(12) NOT NULL,
     bmmc char(30) NULL,
     lxdm char(12) NOT NULL,
@@ -78,7 +78,7 @@ CREATE INDEX i_GZ_GZ ON GZ_Gz (ffnd, lbdm, ffcs, bmdm, gsdm)
 CREATE TABLE GZ_Gzft (
     gsdm char(12) NOT NULL DEFAULT ' ',
     lbdm char(2) NOT NULL,
-    ftlx char(24) NOT NULL,
+    ftlx char(30) NOT NULL,
     bmdm char(12) NOT NULL,
     lxdm char(12) NOT NULL,
     jtjs numeric(16,2) NULL DEFAULT 0,
@@ -89,6 +89,7 @@ CREATE TABLE GZ_Gzft (
     yft char(1) NOT NULL DEFAULT '0',
     ybpz char(1) NOT NULL DEFAULT '0',
     pzh char(10) NULL,
+    kjqj char(6) NULL,
     CONSTRAINT PK_GZ_Gzft PRIMARY KEY CLUSTERED (gsdm, lbdm, ftlx, bmdm, lxdm)
 )
 
@@ -116,7 +117,7 @@ CREATE TABLE GZ_Gzlb (
 CREATE TABLE GZ_Zyxxbd (
     gsdm char(12) NOT NULL DEFAULT ' ',
     lbdm char(2) NOT NULL,
-    lbmc char(30) NOT NULL,
+    lbmc char(40) NOT NULL,
     bmdm char(12) NOT NULL,
     bmmc char(30) NOT NULL,
     lxdm char(12) NOT NULL,
@@ -187,7 +188,7 @@ CREATE TABLE GZ_Yhdata (
 CREATE TABLE GZ_Ysgzx (
     gsdm char(12) NOT NULL DEFAULT ' ',
     lbdm char(2) NOT NULL,
-    lbmc char(30) NOT NULL,
+    lbmc char(40) NOT NULL,
     gzdm int NOT NULL,
     name char(20) NOT NULL,
     FieldName char(8) NOT NULL,
@@ -215,7 +216,7 @@ CREATE TABLE GZ_Zylx (
 CREATE TABLE GZ_Zyxx (
     gsdm char(12) NOT NULL DEFAULT ' ',
     lbdm char(2) NOT NULL,
-    lbmc char(30) NOT NULL,
+    lbmc char(40) NOT NULL,
     bmdm char(12) NOT NULL,
     bmmc char(30) NOT NULL,
     lxdm char(12) NOT NULL,
@@ -246,7 +247,7 @@ CREATE TABLE GZ_Zyxx (
 CREATE TABLE GZ_ZdyzbXX (
     gsdm char(12) NOT NULL DEFAULT ' ',
     lbdm char(2) NOT NULL,
-    lbmc char(30) NOT NULL,
+    lbmc char(40) NOT NULL,
     zbdm smallint NOT NULL,
     ColNo smallint NOT NULL,
     ColName char(10) NOT NULL,
@@ -277,7 +278,7 @@ CREATE TABLE GZ_Tables (
 CREATE TABLE GZ_Zdyzbs (
     gsdm char(12) NOT NULL DEFAULT ' ',
     lbdm char(2) NOT NULL,
-    lbmc char(30) NOT NULL,
+    lbmc char(40) NOT NULL,
     zbdm smallint NOT NULL,
     zbmc char(40) NOT NULL,
     zbpt char(40) NOT NULL,
@@ -339,7 +340,7 @@ CREATE TABLE GZ_GzSH (
     gsdm char(12) NOT NULL DEFAULT ' ',
     ffnd char(4) NOT NULL,
     lbdm char(2) NOT NULL,
-    lbmc char(30) NOT NULL,
+    lbmc char(40) NOT NULL,
     bmdm char(12) NOT NULL,
     bmmc char(30) NULL,
     yskmdm char(24) NOT NULL DEFAULT ' ',
@@ -389,7 +390,7 @@ CREATE TABLE GZ_SHJG1 (
     gsdm char(12) NOT NULL DEFAULT ' ',
     ffnd char(4) NOT NULL,
     lbdm char(2) NOT NULL,
-    lbmc char(30) NOT NULL,
+    lbmc char(40) NOT NULL,
     bmdm char(12) NOT NULL,
     bmmc char(30) NULL,
     zydm char(20) NOT NULL,
@@ -404,7 +405,7 @@ CREATE TABLE GZ_SHJG2 (
     gsdm char(12) NOT NULL DEFAULT ' ',
     ffnd char(4) NOT NULL,
     lbdm char(2) NOT NULL,
-    lbmc char(30) NOT NULL,
+    lbmc char(40) NOT NULL,
     bmdm char(12) NOT NULL,
     bmmc char(30) NULL,
     zydm char(20) NOT NULL,
@@ -421,7 +422,7 @@ CREATE TABLE GZ_SHJG3 (
     gsdm char(12) NOT NULL DEFAULT ' ',
     ffnd char(4) NOT NULL,
     lbdm char(2) NOT NULL,
-    lbmc char(30) NOT NULL,
+    lbmc char(40) NOT NULL,
     bmdm char(12) NOT NULL,
     bmmc char(30) NULL,
     zydm char(20) NOT NULL,

@@ -26,6 +26,17 @@ IF EXISTS (SELECT * FROM sysobjects WHERE name = 'GZSP_GZHZBDB' AND type = 'P')
     DROP PROCEDURE GZSP_GZHZBDB
 IF EXISTS (SELECT * FROM sysobjects WHERE name = 'gzsp_RYBDQKFZB' AND type = 'P')
     DROP PROCEDURE gzsp_RYBDQKFZB
+IF EXISTS (SELECT * FROM sysobjects WHERE name = 'GZVIEW_BMGZXMSZ' AND type = 'V')
+    DROP VIEW GZVIEW_BMGZXMSZ
+GO
+
+-- The wage items chosen for each department with the department's and the item's names: one
+-- row per row of GZ_BMGZXMSZ, the names empty where the department or the item is gone.
+CREATE VIEW GZVIEW_BMGZXMSZ AS
+SELECT s.gsdm, s.lbdm, s.bmdm, ISNULL(b.bmmc, '') AS bmmc, s.gzdm, ISNULL(x.name, '') AS name
+FROM GZ_BMGZXMSZ s
+LEFT JOIN PubBmxx b ON b.gsdm = s.gsdm AND b.bmdm = s.bmdm
+LEFT JOIN GZ_Ysgzx x ON x.gsdm = s.gsdm AND x.lbdm = s.lbdm AND x.gzdm = s.gzdm
 GO
 
 CREATE PROCEDURE gzsp_delbmdm @gsdm varchar(12), @bmdm char(12), @result varchar(30) OUTPUT

@@ -285,5 +285,23 @@ TEST_F(PayrollSetTest, BudgetSubjectInUseIsNotDeleted) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GL_Fzxzl WHERE fzdm = '20102'"), 0);
 }
 
+TEST_F(PayrollSetTest, TheDepartmentItemViewNamesEachChosenItemAndItsDepartment) {
+    Ok("INSERT INTO PubBmxx (bmdm, gsdm, bmmc) VALUES ('01', '', '行政部')\n"
+       "INSERT INTO GZ_BMGZXMSZ (gsdm, lbdm, bmdm, gzdm) VALUES ('', '01', '01', 12)\n"
+       "INSERT INTO GZ_BMGZXMSZ (gsdm, lbdm, bmdm, gzdm) VALUES ('', '01', '01', 18)\n"
+       "INSERT INTO GZ_BMGZXMSZ (gsdm, lbdm, bmdm, gzdm) VALUES ('', '01', '09', 99)");
+    // A department or an item that is gone still leaves its row, with an empty name.
+    EXPECT_THAT(Rows("SELECT bmdm, RTRIM(bmmc), gzdm, RTRIM(name) FROM GZVIEW_BMGZXMSZ "
+                     "WHERE gsdm = '' AND lbdm = '01' ORDER BY bmdm, gzdm"),
+                ::testing::ElementsAre(StartsWith("01"), StartsWith("01"), StartsWith("09")));
+    EXPECT_EQ(Scalar("SELECT RTRIM(bmmc) + '/' + RTRIM(name) FROM GZVIEW_BMGZXMSZ WHERE gzdm = 18"),
+              "行政部/奖金");
+    EXPECT_EQ(Scalar("SELECT '[' + RTRIM(bmmc) + RTRIM(name) + ']' FROM GZVIEW_BMGZXMSZ "
+                     "WHERE gzdm = 99"),
+              "[]");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GZVIEW_BMGZXMSZ WHERE name = '基本工资' AND bmmc = '行政部'"),
+              1);
+}
+
 }  // namespace
 }  // namespace setkeeper
