@@ -315,6 +315,7 @@ protected:
 TEST_F(ConnectionTestTest, TellsWhetherTheDatabaseServerAnswers) {
     TFormSetup setup(nullptr, [] { return 0; });
     dialogs_.OnModal(setup, [&] {
+        setup.EditUserName->SetText("sa");
         setup.EditPassword->SetText(std::string(" ") + testing::SaPassword + " ");
         setup.BitBtnConnect->Click();
         setup.EditPassword->SetText("wrong");

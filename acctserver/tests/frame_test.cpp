@@ -36,11 +36,11 @@ TEST_F(ModuleFrameTest, NewLoginUsesTheServersOwnSettingsWhateverTheClientPasses
     std::vector<data::Variant> args{"elsewhere", "zw0002", "nobody", "wrong"};
     EXPECT_TRUE(module.CallMethod("NewLogin", args).AsBoolean());
 
-    // With blank settings the login falls back to "." and "sa" for the rest of the run.
+    // A blank server name means the local one; a blank login is never taken for sa.
     SetServerSettings({"", "", SaPassword, "", ""});
-    EXPECT_TRUE(module.NewLogin("zw0001"));
+    EXPECT_FALSE(module.NewLogin("zw0001"));
     EXPECT_EQ(ServerSettings().ConfiguredServerName, ".");
-    EXPECT_EQ(ServerSettings().ConfiguredUserName, "sa");
+    EXPECT_EQ(ServerSettings().ConfiguredUserName, "");
 
     SetServerSettings({".", "sa", "wrong password", "", ""});
     EXPECT_FALSE(module.NewLogin("zw0001"));
