@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "platform/vcl/canvas_qt.h"
-#include "platform/vcl/controls_qt.h"
 #include "platform/vcl/graphics_qt.h"
 
 namespace vcl {
@@ -732,6 +731,24 @@ int DrawText(TCanvas& canvas, const std::string& text, TRect& rect, unsigned for
         p->restore();
     }
     return (single && (format & (DT_VCENTER | DT_BOTTOM))) ? offset + textHeight : textHeight;
+}
+
+// ---- TBitmap's canvas --------------------------------------------------------------------------
+
+// A bitmap's picture is drawn on through its canvas; the canvas is made here, with the canvas.
+TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>()) {
+    TImageData& data = Data();
+    CanvasAccess::AttachImage(*canvas_, &data.Image);
+    data.EndPainting = [this] { CanvasAccess::EndImagePainting(*canvas_); };
+}
+
+TBitmap::~TBitmap() {
+    Data().EndPainting = nullptr;
+    canvas_.reset();
+}
+
+TCanvas& TBitmap::Canvas() {
+    return *canvas_;
 }
 
 }  // namespace vcl

@@ -5,8 +5,6 @@
 
 #include "platform/vcl/canvas_qt.h"
 #include "platform/vcl/controls_qt.h"
-#include "platform/vcl/forms.h"
-#include "platform/vcl/menus.h"
 
 namespace vcl {
 
@@ -43,11 +41,11 @@ TControl::TControl(TComponent* owner, QWidget* widget)
 
 TControl::~TControl() {
     SetDestroying();
-    if (TCustomForm* form = GetParentForm(this);
-        form && form != this && form->ActiveControl() == this)
-        form->activeControl_ = nullptr;
+    if (TFormSite* form = ParentFormSite(this);
+        form && form != FormSite() && form->SiteActiveControl() == this)
+        form->SiteForgetActiveControl();
     if (parent_) parent_->RemoveControl(this);
-    if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+    if (popupSite_) popupSite_->MenuComponent().RemoveFreeNotification(this);
     if (Drag().source == this) {
         if (Drag().started) QApplication::restoreOverrideCursor();
         Drag() = DragInProgress{};
@@ -138,7 +136,7 @@ void TControl::SetAnchors(TAnchors anchors) {
 bool TControl::Showing() const {
     for (const TControl* c = this; c; c = c->parent_) {
         if (!c->visible_) return false;
-        if (dynamic_cast<const TCustomForm*>(c)) return true;
+        if (c->FormSite()) return true;
     }
     return true;
 }
@@ -258,15 +256,12 @@ void TControl::SetCursor(TCursor cursor) {
     }
 }
 
-void TControl::SetPopupMenu(TPopupMenu* menu) {
-    if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
-    popupMenu_ = menu;
-    if (menu) menu->FreeNotification(this);
-}
-
 void TControl::Notification(TComponent* component, TOperation operation) {
     TComponent::Notification(component, operation);
-    if (operation == opRemove && component == popupMenu_) popupMenu_ = nullptr;
+    if (operation == opRemove && popupSite_ && component == &popupSite_->MenuComponent()) {
+        popupMenu_ = nullptr;
+        popupSite_ = nullptr;
+    }
 }
 
 void TControl::Click() {
@@ -433,13 +428,16 @@ TCanvas& TCustomControl::Canvas() {
     return *canvas_;
 }
 
-TCustomForm* GetParentForm(const TControl* control) {
+TFormSite* ParentFormSite(const TControl* control) {
+    // An MDI child is a form of its own even while it sits in its frame.
     for (const TControl* c = control; c; c = c->Parent())
-        if (auto* form = dynamic_cast<const TCustomForm*>(c)) {
-            // An MDI child is a form of its own even while it sits in its frame.
-            return const_cast<TCustomForm*>(form);
-        }
+        if (TFormSite* form = c->FormSite()) return form;
     return nullptr;
+}
+
+TControlsApplication& ControlsApplication() {
+    static TControlsApplication application;
+    return application;
 }
 
 }  // namespace vcl

@@ -3,6 +3,7 @@
 // Controls: the visual components placed on forms. Behaviour lives here; every control is
 // drawn by a Qt widget that the library creates and keeps out of sight of its users.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ class QWidget;
 namespace vcl {
 
 class TWinControl;
-class TCustomForm;
+class TControl;
 class TPopupMenu;
 class TCanvas;
 struct TControlImpl;
@@ -179,6 +180,56 @@ constexpr TModalResult mrYesToAll = 10;
 
 // ---- TControl -------------------------------------------------------------------------------
 
+// ---- What a control asks of the rooms above it ----------------------------------------------
+
+// A control's questions to the form it sits on. The controls know forms only through this:
+// a form answers FormSite() with itself, every other control with nullptr.
+class TFormSite {
+public:
+    // The control with the focus in the form, or nullptr.
+    virtual TWinControl* SiteActiveControl() const = 0;
+    // The control with the focus leaves the form (it is destroyed or taken out).
+    virtual void SiteForgetActiveControl() = 0;
+    virtual void SiteFocusControl(TWinControl* control) = 0;
+    // The keyboard's path through the form: menu shortcuts, Alt+letter captions, dialog keys,
+    // and the form itself when it previews keys.
+    virtual bool SiteShortCut(WORD key, TShiftState shift) = 0;
+    virtual bool SiteDialogChar(char ch) = 0;
+    virtual bool SiteDialogKey(WORD key, TShiftState shift) = 0;
+    virtual bool SiteKeyPreview() const = 0;
+    virtual TWinControl& SiteControl() = 0;
+    // Drawing the form's own client area.
+    virtual TCanvas& SiteCanvas() = 0;
+    virtual void SitePaint() = 0;
+
+protected:
+    ~TFormSite() = default;
+};
+
+// A control's questions to its pop-up menu; TPopupMenu answers them.
+class TControlMenu {
+public:
+    virtual bool MenuShortCut(WORD key, TShiftState shift) = 0;
+    virtual bool MenuAutoPopup() const = 0;
+    // Pops the menu up at a point of the screen for the control.
+    virtual void MenuPopupFor(TControl& control, int x, int y) = 0;
+    virtual TComponent& MenuComponent() = 0;
+
+protected:
+    ~TControlMenu() = default;
+};
+
+// What the controls ask of the application. The application fills it in when it is made;
+// left empty (a program with controls and no application), input passes its exceptions on.
+struct TControlsApplication {
+    std::function<void(TObject* sender)> HandleException;
+    std::function<void(int context)> HelpContext;
+    std::function<void(const std::string& hint)> SetHint;
+    // After the outermost input: modal forms whose result was set close.
+    std::function<void()> AfterOutermostInput;
+};
+TControlsApplication& ControlsApplication();
+
 // A component that the user sees. Caption and Text are one property, as in the class library.
 class TControl : public TComponent {
 public:
@@ -240,7 +291,11 @@ public:
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor);
     TPopupMenu* PopupMenu() const { return popupMenu_; }
+    // Defined with the menus (menus.cpp), which know what a pop-up menu is.
     void SetPopupMenu(TPopupMenu* menu);
+    TControlMenu* PopupMenuSite() const { return popupSite_; }
+    // The form this control is, or nullptr: see TFormSite.
+    virtual TFormSite* FormSite() const { return nullptr; }
     int HelpContext() const { return helpContext_; }
     void SetHelpContext(int context) { helpContext_ = context; }
 
@@ -350,6 +405,7 @@ private:
     bool showHint_ = false;
     TCursor cursor_ = crDefault;
     TPopupMenu* popupMenu_ = nullptr;
+    TControlMenu* popupSite_ = nullptr;
     int helpContext_ = 0;
     TDragMode dragMode_ = dmManual;
     TCursor dragCursor_ = crDrag;
@@ -489,7 +545,8 @@ private:
     std::unique_ptr<TCanvas> canvas_;
 };
 
-// The form that holds a control (the nearest form up the parent chain), or nullptr.
-TCustomForm* GetParentForm(const TControl* control);
+// The form that holds a control (the nearest form up the parent chain), or nullptr; forms.h
+// gives it as a form (GetParentForm).
+TFormSite* ParentFormSite(const TControl* control);
 
 }  // namespace vcl

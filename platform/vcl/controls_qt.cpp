@@ -16,26 +16,8 @@
 
 #include "platform/base/gbk.h"
 #include "platform/vcl/canvas_qt.h"
-#include "platform/vcl/forms.h"
-#include "platform/vcl/menus.h"
 
 namespace vcl {
-
-void EnsureQtApplication() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "tavo";
-    static char* argv[] = {name, nullptr};
-    auto* app = new QApplication(argc, argv);
-    // The program ends when Application->Terminate says so, not with its last window.
-    app->setQuitOnLastWindowClosed(false);
-    // Qt's own texts (the buttons and labels of the standard dialogs) in the language of the
-    // suite's windows. Without the translation files they stay in English.
-    auto* translator = new QTranslator(app);
-    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app->installTranslator(translator);
-}
 
 namespace {
 int inputDepth = 0;
@@ -91,7 +73,9 @@ void StartDrag(TControl& source) {
     if (source.OnStartDrag) source.OnStartDrag(&source);
 }
 
-void AfterOutermostInput();  // forms.cpp: closes modal forms whose result was set
+void AfterOutermostInput() {
+    if (ControlsApplication().AfterOutermostInput) ControlsApplication().AfterOutermostInput();
+}
 
 void RunInput(TObject* sender, const std::function<void()>& input) {
     if (inputDepth > 0) {
@@ -103,7 +87,8 @@ void RunInput(TObject* sender, const std::function<void()>& input) {
         input();
     } catch (...) {
         --inputDepth;
-        Application->HandleException(sender);
+        if (!ControlsApplication().HandleException) throw;
+        ControlsApplication().HandleException(sender);
         AfterOutermostInput();
         return;
     }
@@ -304,25 +289,26 @@ struct KeyDispatch {
     // swallowed it.
     static bool KeyDown(TWinControl& control, WORD& key, TShiftState shift) {
         for (TControl* c = &control; c; c = c->Parent())
-            if (c->PopupMenu() && c->PopupMenu()->IsShortCut(key, shift)) return true;
-        TCustomForm* form = GetParentForm(&control);
-        if (form && form->IsShortCut(key, shift)) return true;
+            if (c->PopupMenuSite() && c->PopupMenuSite()->MenuShortCut(key, shift)) return true;
+        TFormSite* form = ParentFormSite(&control);
+        if (form && form->SiteShortCut(key, shift)) return true;
         if (form && shift.Contains(ssAlt) && !shift.Contains(ssCtrl) &&
             ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) &&
-            form->DialogChar(static_cast<char>(key)))
+            form->SiteDialogChar(static_cast<char>(key)))
             return true;
         if (form && IsDialogKeyCode(key) && !control.WantsKey(key, shift) &&
-            form->HandleDialogKey(key, shift))
+            form->SiteDialogKey(key, shift))
             return true;
-        if (form && form != &control && form->KeyPreview()) {
-            form->KeyDown(key, shift);
+        if (form && form != control.FormSite() && form->SiteKeyPreview()) {
+            form->SiteControl().KeyDown(key, shift);
             if (key == 0) return false;
         }
         control.KeyDown(key, shift);
         if (key == VK_F1 && shift.Empty()) {
             for (TControl* c = &control; c; c = c->Parent())
                 if (c->HelpContext() != 0) {
-                    Application->HelpContext(c->HelpContext());
+                    if (ControlsApplication().HelpContext)
+                        ControlsApplication().HelpContext(c->HelpContext());
                     break;
                 }
         }
@@ -331,18 +317,18 @@ struct KeyDispatch {
 
     // KeyPreview and OnKeyPress; the character may be changed or set to 0.
     static void KeyPress(TWinControl& control, char& ch) {
-        TCustomForm* form = GetParentForm(&control);
-        if (form && form != &control && form->KeyPreview()) {
-            form->KeyPress(ch);
+        TFormSite* form = ParentFormSite(&control);
+        if (form && form != control.FormSite() && form->SiteKeyPreview()) {
+            form->SiteControl().KeyPress(ch);
             if (ch == 0) return;
         }
         control.KeyPress(ch);
     }
 
     static void KeyUp(TWinControl& control, WORD& key, TShiftState shift) {
-        TCustomForm* form = GetParentForm(&control);
-        if (form && form != &control && form->KeyPreview()) {
-            form->KeyUp(key, shift);
+        TFormSite* form = ParentFormSite(&control);
+        if (form && form != control.FormSite() && form->SiteKeyPreview()) {
+            form->SiteControl().KeyUp(key, shift);
             if (key == 0) return;
         }
         control.KeyUp(key, shift);
@@ -589,9 +575,11 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
                 const std::string& hint = control.Hint();
                 auto bar = hint.find('|');
                 std::string text = bar == std::string::npos ? hint : hint.substr(bar + 1);
-                RunInput(&control, [&] {
-                    Application->SetHint(event->type() == QEvent::Enter ? text : std::string());
-                });
+                if (ControlsApplication().SetHint)
+                    RunInput(&control, [&] {
+                        ControlsApplication().SetHint(event->type() == QEvent::Enter ? text
+                                                                                     : std::string());
+                    });
             }
             return false;
         case QEvent::MouseButtonPress:
@@ -611,12 +599,12 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
             return handled || passOn();
         }
         case QEvent::ContextMenu:
-            if (control.PopupMenu() && control.PopupMenu()->AutoPopup()) {
+            if (control.PopupMenuSite() && control.PopupMenuSite()->MenuAutoPopup()) {
                 QPoint p = static_cast<QWidget*>(watched)->mapToGlobal(QPoint(0, 0));
                 auto* ce = static_cast<QContextMenuEvent*>(event);
                 RunInput(&control, [&] {
-                    control.PopupMenu()->SetPopupComponent(&control);
-                    control.PopupMenu()->Popup(ce->globalPos().x(), ce->globalPos().y());
+                    control.PopupMenuSite()->MenuPopupFor(control, ce->globalPos().x(),
+                                                          ce->globalPos().y());
                 });
                 (void)p;
                 return true;
@@ -737,9 +725,9 @@ void TControlImpl::Paint(TControl& control, QWidget* widget) {
     if (auto* g = dynamic_cast<TGraphicControl*>(&control)) {
         canvas = &g->Canvas();
         paint = [g] { g->Paint(); };
-    } else if (auto* form = dynamic_cast<TCustomForm*>(&control)) {
-        canvas = &form->Canvas();
-        paint = [form] { form->Paint(); };
+    } else if (TFormSite* form = control.FormSite()) {
+        canvas = &form->SiteCanvas();
+        paint = [form] { form->SitePaint(); };
     } else if (auto* c = dynamic_cast<TCustomControl*>(&control)) {
         canvas = &c->Canvas();
         paint = [c] { c->Paint(); };
@@ -752,7 +740,8 @@ void TControlImpl::Paint(TControl& control, QWidget* widget) {
         paint();
     } catch (...) {
         CanvasAccess::EndPaint(*canvas);
-        Application->HandleException(&control);
+        if (!ControlsApplication().HandleException) throw;
+        ControlsApplication().HandleException(&control);
         return;
     }
     CanvasAccess::EndPaint(*canvas);

@@ -17,9 +17,6 @@ class QKeyEvent;
 
 namespace vcl {
 
-// Creates the Qt application object the first time a widget is needed.
-void EnsureQtApplication();
-
 template <typename W, typename... Args>
 W* NewWidget(Args&&... args) {
     EnsureQtApplication();

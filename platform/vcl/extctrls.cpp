@@ -390,7 +390,7 @@ void TRadioGroup::SetItemIndex(int index) {
 
 void TRadioGroup::SimulateSelect(int index) {
     RunInput(this, [&] {
-        if (TCustomForm* form = GetParentForm(this); form && CanFocus()) SetFocus();
+        if (ParentFormSite(this) && CanFocus()) SetFocus();
         SetItemIndex(index);
     });
 }

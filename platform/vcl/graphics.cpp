@@ -6,8 +6,11 @@
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QStyle>
+#include <QTranslator>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -16,12 +19,25 @@
 #include <cstdlib>
 
 #include "platform/base/strutils.h"
-#include "platform/vcl/canvas.h"
-#include "platform/vcl/canvas_qt.h"
-#include "platform/vcl/controls_qt.h"
 #include "platform/vcl/graphics_qt.h"
 
 namespace vcl {
+
+void EnsureQtApplication() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "tavo";
+    static char* argv[] = {name, nullptr};
+    auto* app = new QApplication(argc, argv);
+    // The program ends when Application->Terminate says so, not with its last window.
+    app->setQuitOnLastWindowClosed(false);
+    // Qt's own texts (the buttons and labels of the standard dialogs) in the language of the
+    // suite's windows. Without the translation files they stay in English.
+    auto* translator = new QTranslator(app);
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app->installTranslator(translator);
+}
 
 namespace {
 
@@ -441,19 +457,8 @@ void TGraphic::Assign(const TPersistent& source) {
     Changed();
 }
 
-TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>()) {
-    TImageData& data = Data();
-    CanvasAccess::AttachImage(*canvas_, &data.Image);
-    data.EndPainting = [this] { CanvasAccess::EndImagePainting(*canvas_); };
-}
-
 TBitmap::TBitmap(int width, int height) : TBitmap() {
     SetSize(width, height);
-}
-
-TBitmap::~TBitmap() {
-    Data().EndPainting = nullptr;
-    canvas_.reset();
 }
 
 void TBitmap::SetWidth(int width) {
@@ -504,10 +509,6 @@ void TBitmap::SetTransparentColor(TColor color) {
     if (color == transparentColor_) return;
     transparentColor_ = color;
     Changed();
-}
-
-TCanvas& TBitmap::Canvas() {
-    return *canvas_;
 }
 
 void TBitmap::SaveToFile(const std::string& fileName) const {

@@ -14,6 +14,9 @@
 
 namespace vcl {
 
+// Creates the Qt application object the first time a widget, a font or a picture needs it.
+void EnsureQtApplication();
+
 inline QString ToQString(const std::string& text) {
     return QString::fromStdString(text);
 }

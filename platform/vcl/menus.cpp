@@ -396,4 +396,13 @@ void FillQtMenu(QMenu* menu, const std::vector<TMenuItem*>& items) {
     }
 }
 
+// A control's pop-up menu is set here, where a menu is known; the control keeps it as the
+// menu it asks (TControlMenu) and is told when it goes.
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+    if (popupSite_) popupSite_->MenuComponent().RemoveFreeNotification(this);
+    popupMenu_ = menu;
+    popupSite_ = menu;
+    if (menu) menu->FreeNotification(this);
+}
+
 }  // namespace vcl

@@ -157,7 +157,7 @@ private:
     bool autoMerge_ = false;
 };
 
-class TPopupMenu : public TMenu {
+class TPopupMenu : public TMenu, public TControlMenu {
 public:
     explicit TPopupMenu(TComponent* owner);
     ~TPopupMenu() override;
@@ -171,6 +171,15 @@ public:
     TNotifyEvent OnPopup;
 
 private:
+    // What a control asks of its pop-up menu (TControlMenu).
+    bool MenuShortCut(WORD key, TShiftState shift) override { return IsShortCut(key, shift); }
+    bool MenuAutoPopup() const override { return autoPopup_; }
+    void MenuPopupFor(TControl& control, int x, int y) override {
+        SetPopupComponent(&control);
+        Popup(x, y);
+    }
+    TComponent& MenuComponent() override { return *this; }
+
     TComponent* popupComponent_ = nullptr;
     bool autoPopup_ = true;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/vcl/controls_qt.h"
-#include "platform/vcl/forms.h"
 
 namespace vcl {
 
@@ -59,10 +58,11 @@ void TWinControl::RemoveControl(TControl* control) {
     controls_.erase(it);
     tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), control), tabList_.end());
     control->parent_ = nullptr;
-    if (TCustomForm* form = GetParentForm(this)) {
+    if (TFormSite* form = ParentFormSite(this)) {
         auto* win = dynamic_cast<TWinControl*>(control);
-        if (form->activeControl_ == control || (win && win->ContainsControl(form->activeControl_)))
-            form->activeControl_ = nullptr;
+        TWinControl* active = form->SiteActiveControl();
+        if (active == control || (win && win->ContainsControl(active)))
+            form->SiteForgetActiveControl();
     }
     if (QWidget* w = control->Widget(); w && !ComponentState().Contains(csDestroying)) {
         w->hide();
@@ -97,7 +97,7 @@ void TWinControl::SetTabOrder(int order) {
 
 bool TWinControl::CanFocus() const {
     for (const TControl* c = this; c; c = c->Parent()) {
-        if (dynamic_cast<const TCustomForm*>(c)) return true;
+        if (c->FormSite()) return true;
         if (!c->Visible() || !c->Enabled()) return false;
     }
     return true;
@@ -105,20 +105,20 @@ bool TWinControl::CanFocus() const {
 
 void TWinControl::SetFocus() {
     if (!CanFocus()) throw base::EInvalidOperation("Cannot focus a disabled or invisible window");
-    TCustomForm* form = GetParentForm(this);
-    if (form) form->FocusControl(this);
+    TFormSite* form = ParentFormSite(this);
+    if (form) form->SiteFocusControl(this);
 }
 
 bool TWinControl::Focused() const {
-    TCustomForm* form = GetParentForm(this);
-    return form && form->ActiveControl() == this;
+    TFormSite* form = ParentFormSite(this);
+    return form && form->SiteActiveControl() == this;
 }
 
 void TWinControl::FocusedByWindowSystem() {
-    TCustomForm* form = GetParentForm(this);
-    if (!form || form->ActiveControl() == this || form == this) return;
+    TFormSite* form = ParentFormSite(this);
+    if (!form || form->SiteActiveControl() == this || form == FormSite()) return;
     if (!CanFocus()) return;
-    form->FocusControl(this);
+    form->SiteFocusControl(this);
 }
 
 std::vector<TWinControl*> TWinControl::GetTabOrderList() const {
@@ -149,7 +149,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, 
         }
         TWinControl* c = list[static_cast<std::size_t>(i)];
         if (c != current && c->CanFocus() && (!checkTabStop || c->TabStop()) &&
-            (!checkParent || c->Parent() == current->Parent()) && !dynamic_cast<TCustomForm*>(c))
+            (!checkParent || c->Parent() == current->Parent()) && !c->FormSite())
             return c;
     } while (i != start);
     return nullptr;

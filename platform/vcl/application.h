@@ -1,0 +1,193 @@
+#pragma once
+
+// The application object, and the messages and help requests as its responders see them.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/customform.h"
+
+namespace vcl {
+
+// ---- Messages and dialogs as the responders see them ----------------------------------------
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgBtn {
+    mbYes,
+    mbNo,
+    mbOK,
+    mbCancel,
+    mbAbort,
+    mbRetry,
+    mbIgnore,
+    mbAll,
+    mbNoToAll,
+    mbYesToAll,
+    mbHelp
+};
+using TMsgDlgButtons = TSet<TMsgDlgBtn>;
+inline const TMsgDlgButtons mbYesNo{mbYes, mbNo};
+inline const TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
+inline const TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
+inline const TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
+inline const TMsgDlgButtons mbRetryCancel{mbRetry, mbCancel};
+inline const TMsgDlgButtons mbYesAllNoAllCancel{mbYes, mbYesToAll, mbNo, mbNoToAll, mbCancel};
+
+// The modal result a button gives.
+TModalResult ModalResultOf(TMsgDlgBtn button);
+
+// Where a message comes from.
+enum TMessageSource { msMessageDlg, msMessageBox, msShowMessage, msInputQuery };
+
+// One message box, as shown to the user and as a responder sees it.
+struct TDialogMessage {
+    TMessageSource Source = msMessageDlg;
+    TMsgDlgType Kind = mtCustom;
+    std::string Caption;
+    std::string Text;
+    TMsgDlgButtons Buttons;
+    // The result of the button that Return presses.
+    TModalResult DefaultResult = mrOk;
+    unsigned Flags = 0;  // the MB_ flags of a MessageBox
+    int HelpContext = 0;
+    // InputQuery: the text in the box, which the answer may change.
+    std::string Value;
+};
+
+// A request for help, as the help stub records it.
+struct THelpRequest {
+    std::string HelpFile;
+    unsigned Command = 0;
+    long Data = 0;  // the context number for a context request
+    std::string Topic;
+};
+
+constexpr unsigned HELP_CONTEXT = 0x0001;
+constexpr unsigned HELP_QUIT = 0x0002;
+constexpr unsigned HELP_INDEX = 0x0003;
+constexpr unsigned HELP_CONTENTS = 0x0003;
+constexpr unsigned HELP_FINDER = 0x000B;
+constexpr unsigned HELP_KEY = 0x0101;
+
+// MessageBox flags and answers, with the window system's values.
+constexpr unsigned MB_OK = 0x0;
+constexpr unsigned MB_OKCANCEL = 0x1;
+constexpr unsigned MB_ABORTRETRYIGNORE = 0x2;
+constexpr unsigned MB_YESNOCANCEL = 0x3;
+constexpr unsigned MB_YESNO = 0x4;
+constexpr unsigned MB_RETRYCANCEL = 0x5;
+constexpr unsigned MB_ICONHAND = 0x10;
+constexpr unsigned MB_ICONERROR = 0x10;
+constexpr unsigned MB_ICONSTOP = 0x10;
+constexpr unsigned MB_ICONQUESTION = 0x20;
+constexpr unsigned MB_ICONEXCLAMATION = 0x30;
+constexpr unsigned MB_ICONWARNING = 0x30;
+constexpr unsigned MB_ICONASTERISK = 0x40;
+constexpr unsigned MB_ICONINFORMATION = 0x40;
+constexpr unsigned MB_DEFBUTTON1 = 0x000;
+constexpr unsigned MB_DEFBUTTON2 = 0x100;
+constexpr unsigned MB_DEFBUTTON3 = 0x200;
+constexpr unsigned MB_APPLMODAL = 0x0000;
+constexpr unsigned MB_SYSTEMMODAL = 0x1000;
+constexpr unsigned MB_TASKMODAL = 0x2000;
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+constexpr unsigned MB_ICONMASK = 0xF0;
+constexpr unsigned MB_TYPEMASK = 0x0F;
+constexpr unsigned MB_DEFMASK = 0xF00;
+
+// Exceptions that are no base::Exception arrive as one carrying their what() text.
+using TExceptionEvent = std::function<void(TObject* sender, const base::Exception& e)>;
+
+// The program: its forms, its message loop, its exceptions, its help, and the responders
+// through which tests answer what would otherwise wait for the user.
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    void Initialize();
+    // Creates a form owned by the application; the first one becomes MainForm.
+    template <typename F>
+    void CreateForm(F*& reference) {
+        reference = new F(this);
+        if (!mainForm_) mainForm_ = reference;
+        reference->DoCreate();
+    }
+    // Shows the main form and runs the message loop until Terminate; then destroys the forms.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    void ProcessMessages();
+    TCustomForm* MainForm() const { return mainForm_; }
+    void SetMainForm(TCustomForm* form) { mainForm_ = form; }
+    bool ShowMainForm() const { return showMainForm_; }
+    void SetShowMainForm(bool on) { showMainForm_ = on; }
+
+    // The program's file name without its extension until a title is set.
+    std::string Title() const;
+    void SetTitle(const std::string& title);
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& hint);
+    // The running program's file with its folder.
+    std::string ExeName() const;
+    // Whether anyone can see the windows and answer them: false on the offscreen display.
+    bool HasDisplay() const;
+
+    // Shows an exception as the class library does (a message with the error sign), unless
+    // OnException is set; EAbort is silent.
+    void HandleException(TObject* sender);
+    void ShowException(const base::Exception& e);
+
+    const std::string& HelpFile() const { return helpFile_; }
+    void SetHelpFile(const std::string& file) { helpFile_ = file; }
+    bool HelpContext(long context);
+    bool HelpCommand(unsigned command, long data);
+    bool HelpJump(const std::string& topic);
+    // Every help request made, in order: no help viewer runs here.
+    const std::vector<THelpRequest>& HelpRequests() const { return helpRequests_; }
+
+    // The window system's message box; the answer is an ID value (IDOK, IDYES, ...).
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags = MB_OK);
+
+    // Shows a message through the responder, or in a real box. Returns the modal result.
+    TModalResult ShowDialogMessage(TDialogMessage& message);
+
+    TExceptionEvent OnException;
+    // Fires when Hint changes: the long part of the hint of the control under the mouse.
+    TNotifyEvent OnHint;
+
+    // Responders. Each is asked first; when unset the real window runs.
+    // Runs while a form is modal; returns false to let the user answer instead.
+    std::function<bool(TCustomForm& form)> ModalResponder;
+    // Answers a message box with a modal result.
+    std::function<TModalResult(TDialogMessage& message)> MessageResponder;
+    // Answers a common dialog (open, save, font, print, folder...): sets what the user
+    // would choose and returns whether the dialog was confirmed.
+    std::function<bool(TCommonDialog& dialog)> DialogResponder;
+    // Hears a beep (the MessageBeep type; 0xFFFFFFFF for Beep).
+    std::function<void(unsigned type)> BeepResponder;
+
+private:
+    friend class TCustomForm;
+    TCustomForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    bool showMainForm_ = true;
+    bool handlingException_ = false;
+    std::string title_;
+    std::string hint_;
+    std::string helpFile_;
+    std::vector<THelpRequest> helpRequests_;
+};
+
+extern TApplication* const Application;
+
+}  // namespace vcl
