@@ -13,6 +13,7 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/printer.h"
 #include "printedpages.h"
+#include "testsupport/vcl/pictures.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -281,7 +282,7 @@ TEST_F(CodeTables, CategoriesSaveThroughTheirChecksAndKeepUsedBranches) {
     EXPECT_THAT(Texts(),
                 ElementsAre(" 计提属性为“提折旧”时，不能选择“不提折旧”。",
                             "该代码已使用，您不能增加子代码。", "类别：01已使用，您不能删除。 "));
-    vcl::GrabToPng(form, "/tmp/fa-codes-zclb.png");
+    testsupport::KeepPicture(form, "fa-codes-zclb.png");
 }
 
 TEST_F(CodeTables, CategoryBoxesCompleteAndFilterWhatIsTyped) {
@@ -341,7 +342,7 @@ TEST_F(CodeTables, TheInstitutionEditionHidesTheDepreciationBoxes) {
     EXPECT_FALSE(form.ComboBoxZJFS->Visible());
     EXPECT_EQ(form.EditJLDW->Top(), 160);
     EXPECT_EQ(form.ComboBoxKPYS->Top(), 192);
-    vcl::GrabToPng(form, "/tmp/fa-codes-zclb-institution.png");
+    testsupport::KeepPicture(form, "fa-codes-zclb-institution.png");
     Session().FszAccountingKind = "1";
 }
 
@@ -361,11 +362,11 @@ TEST_F(CodeTables, TheMainMenuOpensOneWindowPerTable) {
     auto* states = dynamic_cast<TFormSYZK*>(main.FindMDIChild(TFormSYZK::Caption));
     ASSERT_NE(states, nullptr);
     states->ClickCode("1");
-    vcl::GrabToPng(*states, "/tmp/fa-codes-syzk.png");
+    testsupport::KeepPicture(*states, "fa-codes-syzk.png");
     auto* ways = dynamic_cast<TFormZJFS*>(main.FindMDIChild(TFormZJFS::Caption));
     ASSERT_NE(ways, nullptr);
     ways->ClickCode("2001");
-    vcl::GrabToPng(*ways, "/tmp/fa-codes-zjfs.png");
+    testsupport::KeepPicture(*ways, "fa-codes-zjfs.png");
 }
 
 TEST_F(CodeTables, TheListPrintsWithItsTitlesAndTheMenusFollowTheCommands) {
@@ -379,7 +380,7 @@ TEST_F(CodeTables, TheListPrintsWithItsTitlesAndTheMenusFollowTheCommands) {
                              "是否计提折旧", "1001", "在用", "计提", "不计提", "系统项"})
         EXPECT_THAT(texts, ::testing::Contains(std::string(text))) << text;
     if (common::TWPreviewFrm* preview = engine.Printer().PreviewForm())
-        vcl::GrabToPng(*preview, "/tmp/fa-codes-print-syzk.png");
+        testsupport::KeepPicture(*preview, "fa-codes-print-syzk.png");
     ClosePreview(engine);
 
     // The menus run the tool bar's commands and are off where they are.
