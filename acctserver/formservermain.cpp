@@ -165,14 +165,14 @@ TFormServerMain::TFormServerMain(vcl::TComponent* owner) : vcl::TForm(owner) {
                                     {"Name", "操作员", 110},
                                     {"sysname", "系统名", 114},
                                     {"ztmc", "账套名", 121}});
-    THStringGridUsers->SetBounds(0, 86, 590, 130);
+    THStringGridUsers->SetBounds(0, 110, 590, 130);
     THStringGridUsers->SetAlign(vcl::alTop);
     SplitterGrids = new vcl::TSplitter(this);
     SplitterGrids->SetName("SplitterGrids");
     SplitterGrids->SetParent(PanelClient);
     SplitterGrids->SetAlign(vcl::alTop);
-    SplitterGrids->SetBounds(0, 216, 590, 4);
-    PanelCzjlTitle = TitlePanel(this, PanelClient, "PanelCzjlTitle", "用户操作记录", 220);
+    SplitterGrids->SetBounds(0, 240, 590, 4);
+    PanelCzjlTitle = TitlePanel(this, PanelClient, "PanelCzjlTitle", "用户操作记录", 244);
     THStringGridCZJL = NoticeGrid(this, PanelClient, "THStringGridCZJL",
                                   {{"Time", "时间", 67},
                                    {"station", "工作站", 85},

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "acctserver/formservermain.h"
+#include "acctserver/loginguard.h"
 #include "acctserver/noticeprovider.h"
 #include "acctserver/registration.h"
 #include "acctserver/rmgzserver5.h"
@@ -16,6 +17,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/datetime.h"
 #include "serverfixture.h"
+#include "testsupport/vcl/pictures.h"
 #include "testsupport/vcl/scripteddialogs.h"
 
 namespace acctserver::testing {
@@ -241,11 +243,20 @@ TEST_F(ServerWindowNoticesTest, AWindowWithListedUsersAndOperationsCanBeGrabbed)
     form_->SetListenPlace("127.0.0.1", 211);
     form_->SetState("正在等候客户端连接");
     form_->SetConnectionCount(2);
+    TLoginGuardSettings settings;
+    settings.FirstDelay = settings.MaxDelay = std::chrono::milliseconds(1);
+    settings.LockFailures = 1;
+    OperatorLoginGuard().SetSettings(settings);
+    OperatorLoginGuard().Check("10.0.0.5", "zw0001\n王五", [] { return false; });
     form_->TimerCount->OnTimer(form_.get());
     form_->Show();
-    const std::string file = TempPath() + "/formservermain.png";
-    vcl::GrabToPng(*form_, file);
-    EXPECT_TRUE(std::filesystem::exists(file));
+    const testsupport::Picture picture = testsupport::GrabPicture(*form_, "formservermain.png");
+    OperatorLoginGuard().SetSettings({});
+    EXPECT_EQ(picture.Width, form_->Width());
+    EXPECT_EQ(picture.Height, form_->Height());
+    for (vcl::TLabel* label : {form_->LabelState, form_->LabelUsers, form_->LabelLocks})
+        EXPECT_GT(testsupport::GrabPicture(*label).InkedPixels(), 30)
+            << label->Name() << ": its Chinese text is drawn";
 }
 
 }  // namespace

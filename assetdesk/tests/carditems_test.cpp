@@ -11,6 +11,7 @@
 #include "common/print/preview/wpagelist.h"
 #include "common/print/preview/wpreviewfrm.h"
 #include "platform/vcl/menus.h"
+#include "testsupport/vcl/pictures.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -321,11 +322,13 @@ TEST_F(CardItems, TheItemListPrintsWithTypesAndKindsInWords) {
 TEST_F(CardItems, PictureOfTheWindow) {
     Add("使用年限（年）", 3, 0);
     Add("O'Neil \"备注\"", 0, 40);
-    const char* shots = std::getenv("TAVO_SCREENSHOTS");
-    if (!shots) GTEST_SKIP() << "TAVO_SCREENSHOTS names the folder of the pictures";
     form_->Show();
     Select("O'Neil \"备注\"");
-    vcl::GrabToPng(*form_, std::string(shots) + "/card-items.png");
+    const testsupport::Picture picture = testsupport::GrabPicture(*form_, "card-items.png");
+    // A window inside the main window is grabbed with its frame.
+    EXPECT_GE(picture.Width, form_->ClientWidth());
+    EXPECT_GE(picture.Height, form_->ClientHeight());
+    EXPECT_GT(picture.InkedPixels(), 200) << "the list and its Chinese names are drawn";
 }
 
 }  // namespace

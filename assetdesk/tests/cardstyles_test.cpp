@@ -16,6 +16,7 @@
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/printer.h"
+#include "testsupport/vcl/pictures.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -335,15 +336,23 @@ TEST_F(CardStyles, TheRightsOfTheStyles) {
 }
 
 TEST_F(CardStyles, PicturesOfTheStyleListAndTheDesigner) {
-    const char* shots = std::getenv("TAVO_SCREENSHOTS");
-    if (!shots) GTEST_SKIP() << "TAVO_SCREENSHOTS names the folder of the pictures";
     std::unique_ptr<TFormKpyslb, vcl::FreeDeleter> list(new TFormKpyslb(nullptr));
     list->Show();
-    vcl::GrabToPng(*list, std::string(shots) + "/card-style-list.png");
+    const testsupport::Picture listed = testsupport::GrabPicture(*list, "card-style-list.png");
+    // A window inside the main window is grabbed with its frame.
+    EXPECT_GE(listed.Width, list->ClientWidth());
+    EXPECT_GE(listed.Height, list->ClientHeight());
+    EXPECT_GT(listed.InkedPixels(), 200) << "the styles' names are drawn";
+    bool designed = false;
     dialogs_.OnModal("FormKpys", [&](vcl::TCustomForm& form) {
-        vcl::GrabToPng(form, std::string(shots) + "/card-style-designer.png");
+        const testsupport::Picture picture =
+            testsupport::GrabPicture(form, "card-style-designer.png");
+        EXPECT_GE(picture.Width, form.ClientWidth());
+        EXPECT_GT(picture.InkedPixels(), 200);
+        designed = true;
     });
     EditCardStyle(2, "房屋类卡片样式", false);
+    EXPECT_TRUE(designed);
 }
 
 }  // namespace

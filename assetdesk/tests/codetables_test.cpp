@@ -13,6 +13,7 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/printer.h"
 #include "printedpages.h"
+#include "testsupport/vcl/pictures.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -47,6 +48,12 @@ std::string Card(const std::string& lbdm, const std::string& zkdm, const std::st
            base::QuotedStr(zkdm) + ", " + base::QuotedStr(zjfs) + ")";
 }
 
+// Presses a command of a window as the operator does: a command that is off cannot be pressed.
+void Press(vcl::TButton* command) {
+    ASSERT_TRUE(command->Enabled()) << command->Name() << " is off";
+    command->Click();
+}
+
 class CodeTables : public AssetDeskFixture {
 public:
     void SetUp() override {
@@ -78,27 +85,27 @@ TEST_F(CodeTables, UsageStatesOpenWithTheirSystemRowsAndGiveNextCodes) {
 TEST_F(CodeTables, UsageStateAddModifyCancelAndSaveWriteTheRowsAsTyped) {
     TFormSYZK form(nullptr);
     form.ClickCode("1");
-    form.AddClick();
+    Press(form.SpeedItemAdd);
     ASSERT_TRUE(form.EntryPending());
     EXPECT_EQ(form.EditCode->Text(), "1005");
     EXPECT_FALSE(form.EditCode->Enabled());
     form.EditName->SetText("O'Brien 封存");
-    form.SaveClick();
+    Press(form.SpeedItemSave);
     EXPECT_FALSE(form.EntryPending());
     EXPECT_EQ(Scalar("select rtrim(zkmc)+'|'+jtzj+zdy from FA_Syzk where zkdm='1005'"),
               "O'Brien 封存|11");
     EXPECT_EQ(form.Tree->Selected()->Text(), "1005 O'Brien 封存");
 
     // A modification that is cancelled leaves the row; one that is saved changes it.
-    form.ModifyClick();
+    Press(form.SpeedItemModify);
     form.EditName->SetText("改掉");
-    form.CancelClick();
+    Press(form.SpeedItemQX);
     EXPECT_EQ(Scalar("select rtrim(zkmc) from FA_Syzk where zkdm='1005'"), "O'Brien 封存");
     EXPECT_EQ(form.EditName->Text(), "O'Brien 封存");
-    form.ModifyClick();
+    Press(form.SpeedItemModify);
     form.EditName->SetText("长期停用");
     form.RadioButtonNo->SetChecked(true);
-    form.SaveClick();
+    Press(form.SpeedItemSave);
     EXPECT_EQ(Scalar("select rtrim(zkmc)+jtzj from FA_Syzk where zkdm='1005'"), "长期停用0");
     EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
 }
@@ -106,21 +113,21 @@ TEST_F(CodeTables, UsageStateAddModifyCancelAndSaveWriteTheRowsAsTyped) {
 TEST_F(CodeTables, UsageStateRefusalsLeaveTheEntryPending) {
     TFormSYZK form(nullptr);
     form.ClickCode("2");
-    form.AddClick();
+    Press(form.SpeedItemAdd);
     EXPECT_EQ(form.EditCode->Text(), "2001");
-    form.SaveClick();  // no name
+    Press(form.SpeedItemSave);  // no name
     form.EditName->SetText("备用");
     form.RadioButtonYes->SetChecked(true);
-    form.SaveClick();  // only states below 1 depreciate
+    Press(form.SpeedItemSave);  // only states below 1 depreciate
     EXPECT_TRUE(form.EntryPending());
     EXPECT_TRUE(form.RadioButtonNo->Checked());
-    form.SaveClick();
+    Press(form.SpeedItemSave);
     EXPECT_EQ(Scalar("select jtzj from FA_Syzk where zkdm='2001'"), "0");
 
     form.ClickCode("1001");
     EXPECT_FALSE(form.SpeedItemModify->Enabled());  // a system row
     EXPECT_FALSE(form.SpeedItemDelete->Enabled());
-    form.AddClick();
+    Press(form.SpeedItemAdd);
     EXPECT_FALSE(form.EntryPending());
     EXPECT_THAT(Texts(), ElementsAre("使用状况名称不能为空。",
                                      "使用状况:备用不属于:“使用”，其计提属性只能定义为:“否”",
@@ -134,21 +141,65 @@ TEST_F(CodeTables, DeletingAStateRemovesItsBranchUnlessCardsCarryIt) {
         Card("99", "4002", ""));
     TFormSYZK form(nullptr);
     form.ClickCode("4");
-    form.DeleteClick();
+    Press(form.SpeedItemDelete);
     EXPECT_EQ(Scalar("select count(*) from FA_Syzk where zkdm like '4%'"), "3");
     EXPECT_THAT(Texts(), ElementsAre("使用状况：4已被卡片使用，您不能删除。"));
 
     Sql("delete from FA_Kp");
     dialogs_.ClearMessages();
     dialogs_.Answer(vcl::mrCancel);
-    form.DeleteClick();
+    Press(form.SpeedItemDelete);
     EXPECT_EQ(Scalar("select count(*) from FA_Syzk where zkdm like '4%'"), "3");
-    form.DeleteClick();  // confirmed
+    form.ClickCode("4002");
+    Press(form.SpeedItemDelete);  // confirmed: the button reaches the delete
+    EXPECT_EQ(Scalar("select count(*) from FA_Syzk where zkdm like '4%'"), "2");
+    // So does the 执行 menu's 删除 item, and the tree's pop-up item.
+    auto item = [&form](const char* name) {
+        return dynamic_cast<vcl::TMenuItem*>(form.FindComponent(name));
+    };
+    form.ClickCode("4001");
+    ASSERT_TRUE(item("NPopupDelete")->Enabled());
+    item("NPopupDelete")->Click();
+    EXPECT_EQ(Scalar("select count(*) from FA_Syzk where zkdm like '4%'"), "1");
+    form.ClickCode("4");
+    ASSERT_TRUE(item("NDelete")->Enabled());
+    EXPECT_EQ(item("NDelete")->Caption(), "删除状况(&D)");
+    item("NDelete")->Click();
     EXPECT_EQ(Scalar("select count(*) from FA_Syzk where zkdm like '4%'"), "0");
     EXPECT_EQ(Scalar("select count(*) from FA_Syzk"), "7");
     EXPECT_THAT(Texts(), ElementsAre("确实要删除使用状况方式：4 待处理吗？",
+                                     "确实要删除使用状况方式：4002 待出售吗？",
+                                     "确实要删除使用状况方式：4001 待报废吗？",
                                      "确实要删除使用状况方式：4 待处理吗？"));
     EXPECT_EQ(form.Tree->FindNode("4"), nullptr);
+}
+
+// Opened with only the right to look, the window changes no row: its commands are off, in the
+// tool bar and the menus, and their keys do nothing.
+TEST_F(CodeTables, UsageStatesOpenedWithOnlyTheViewRightChangeNothing) {
+    Sql("insert into FA_Syzk values (' ', '4', '待处理', '0', '1')");
+    Session().FunctionRights.at(14) = false;  // edit
+    TFormSYZK form(nullptr);
+    form.Show();
+    auto item = [&form](const char* name) {
+        return dynamic_cast<vcl::TMenuItem*>(form.FindComponent(name));
+    };
+    for (const char* code : {"", "1", "4"}) {
+        SCOPED_TRACE(code);
+        form.ClickCode(code);
+        for (vcl::TButton* command : {form.SpeedItemAdd, form.SpeedItemModify,
+                                      form.SpeedItemDelete, form.SpeedItemSave})
+            EXPECT_FALSE(command->Enabled()) << command->Name();
+        for (const char* name : {"NAdd", "NDelete", "NModify", "NSave", "NPopupAdd",
+                                 "NPopupDelete", "NPopupModify", "NPopupSave"})
+            EXPECT_FALSE(item(name)->Enabled()) << name;
+        for (char key : {'A', 'D', 'E', 'S'}) form.Tree->SimulateKeyDown(key, {vcl::ssCtrl});
+        EXPECT_FALSE(form.EntryPending());
+        EXPECT_FALSE(form.EditName->Enabled());
+    }
+    EXPECT_EQ(Scalar("select count(*) from FA_Syzk"), "8");
+    EXPECT_EQ(Scalar("select rtrim(zkmc) from FA_Syzk where zkdm='4'"), "待处理");
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
 }
 
 TEST_F(CodeTables, WaysCheckTheirAccountAndKeepSystemNames) {
@@ -157,14 +208,14 @@ TEST_F(CodeTables, WaysCheckTheirAccountAndKeepSystemNames) {
     TFormZJFS form(nullptr);
     EXPECT_EQ(Scalar("select count(*) from FA_Zjfs where zdy='0'"), "15");
     form.ClickCode("1");
-    form.AddClick();
+    Press(form.SpeedItemAdd);
     EXPECT_EQ(form.EditCode->Text(), "1007");
     form.EditName->SetText("调拨 'A'");
-    form.SaveClick();
+    Press(form.SpeedItemSave);
     form.ComboEditKMDM->SetText("9999");
-    form.SaveClick();
+    Press(form.SpeedItemSave);
     form.ComboEditKMDM->SetText("1501");
-    form.SaveClick();
+    Press(form.SpeedItemSave);
     EXPECT_EQ(Scalar("select rtrim(zjfs)+'|'+rtrim(kmdm)+'|'+rtrim(kmmc)+'|'+zdy from FA_Zjfs "
                      "where zjdm='1007'"),
               "调拨 'A'|1501|固定资产'甲|1");
@@ -175,26 +226,25 @@ TEST_F(CodeTables, WaysCheckTheirAccountAndKeepSystemNames) {
     dialogs_.ClearMessages();
     form.ClickCode("1001");
     EXPECT_FALSE(form.SpeedItemDelete->Enabled());
-    form.ModifyClick();
+    Press(form.SpeedItemModify);
     EXPECT_FALSE(form.EditName->Enabled());
     EXPECT_TRUE(form.ComboEditKMDM->Enabled());
     form.ComboEditKMDM->SetText("1501");
-    form.SaveClick();
+    Press(form.SpeedItemSave);
     EXPECT_EQ(Scalar("select rtrim(zjfs)+rtrim(kmdm)+zdy from FA_Zjfs where zjdm='1001'"),
               "直接构入15010");
 
-    // A way that a card carries is not deleted; a first-level way never.
+    // A way that a card carries is not deleted; a first-level way (a system row) cannot be.
     Sql(Card("99", "", "调拨 'A'"));
     form.ClickCode("1007");
-    form.DeleteClick();
+    Press(form.SpeedItemDelete);
     form.ClickCode("1");
-    form.DeleteClick();
+    EXPECT_FALSE(form.SpeedItemDelete->Enabled());
     EXPECT_EQ(Scalar("select count(*) from FA_Zjfs"), "16");
-    EXPECT_THAT(Texts(), ElementsAre("增减方式：调拨 'A'已被卡片使用，您不能删除。",
-                                     "您只能删除明细级增减方式项。"));
+    EXPECT_THAT(Texts(), ElementsAre("增减方式：调拨 'A'已被卡片使用，您不能删除。"));
     Sql("delete from FA_Kp");
     form.ClickCode("1007");
-    form.DeleteClick();
+    Press(form.SpeedItemDelete);
     EXPECT_EQ(Scalar("select count(*) from FA_Zjfs"), "15");
 }
 
@@ -206,18 +256,18 @@ TEST_F(CodeTables, CategoriesSaveThroughTheirChecksAndKeepUsedBranches) {
     TFormZCLB form(nullptr);
     EXPECT_EQ(form.LabelRule->Caption(), "类别代码分级：2-2-2");
     form.ClickCode("");
-    form.AddClick();
+    Press(form.SpeedItemAdd);
     form.EditCode->SetText("01");
     form.EditName->SetText("房屋 'A' 建筑物");
     form.SpinEditSYNX->SetText("30");
     form.WEditJCZL->SetText("5.0");
     form.EditJLDW->SetText("栋");
     form.ComboBoxJTSX->SetItemIndex(1);
-    form.SaveClick();  // the method list still shows "不提折旧"
+    Press(form.SpeedItemSave);  // the method list still shows "不提折旧"
     ASSERT_TRUE(form.EntryPending());
     form.ComboBoxZJFS->SetItemIndex(1);
     form.ComboBoxKPYS->SetItemIndex(1);
-    form.SaveClick();
+    Press(form.SpeedItemSave);
     EXPECT_FALSE(form.EntryPending());
     EXPECT_EQ(Scalar("select rtrim(lbmc)+'|'+str(yjnx,2)+'|'+str(cjl,4,2)+'|'+rtrim(jldw)+'|'+"
                      "jtss+'|'+str(zjff,1)+'|'+str(kpys,1) from FA_Gdlb where lbdm='01'"),
@@ -226,13 +276,13 @@ TEST_F(CodeTables, CategoriesSaveThroughTheirChecksAndKeepUsedBranches) {
     // A card below 01 keeps the branch: no sub-category, no delete.
     Sql(Card("01", "", ""));
     form.ClickCode("01");
-    form.AddClick();
-    form.DeleteClick();
+    Press(form.SpeedItemAdd);
+    Press(form.SpeedItemDelete);
     EXPECT_EQ(Scalar("select count(*) from FA_Gdlb"), "1");
     EXPECT_THAT(Texts(),
                 ElementsAre(" 计提属性为“提折旧”时，不能选择“不提折旧”。",
                             "该代码已使用，您不能增加子代码。", "类别：01已使用，您不能删除。 "));
-    vcl::GrabToPng(form, "/tmp/fa-codes-zclb.png");
+    testsupport::KeepPicture(form, "fa-codes-zclb.png");
 }
 
 TEST_F(CodeTables, CategoryBoxesCompleteAndFilterWhatIsTyped) {
@@ -251,7 +301,7 @@ TEST_F(CodeTables, CategoryBoxesCompleteAndFilterWhatIsTyped) {
     form.ClickCode("");
     EXPECT_FALSE(form.THBevelSY->Visible());
 
-    form.AddClick();
+    Press(form.SpeedItemAdd);
     form.EditCode->SetFocus();
     form.EditCode->SimulateTyping("0a-2");
     EXPECT_EQ(form.EditCode->Text(), "0a2");
@@ -292,7 +342,7 @@ TEST_F(CodeTables, TheInstitutionEditionHidesTheDepreciationBoxes) {
     EXPECT_FALSE(form.ComboBoxZJFS->Visible());
     EXPECT_EQ(form.EditJLDW->Top(), 160);
     EXPECT_EQ(form.ComboBoxKPYS->Top(), 192);
-    vcl::GrabToPng(form, "/tmp/fa-codes-zclb-institution.png");
+    testsupport::KeepPicture(form, "fa-codes-zclb-institution.png");
     Session().FszAccountingKind = "1";
 }
 
@@ -312,11 +362,11 @@ TEST_F(CodeTables, TheMainMenuOpensOneWindowPerTable) {
     auto* states = dynamic_cast<TFormSYZK*>(main.FindMDIChild(TFormSYZK::Caption));
     ASSERT_NE(states, nullptr);
     states->ClickCode("1");
-    vcl::GrabToPng(*states, "/tmp/fa-codes-syzk.png");
+    testsupport::KeepPicture(*states, "fa-codes-syzk.png");
     auto* ways = dynamic_cast<TFormZJFS*>(main.FindMDIChild(TFormZJFS::Caption));
     ASSERT_NE(ways, nullptr);
     ways->ClickCode("2001");
-    vcl::GrabToPng(*ways, "/tmp/fa-codes-zjfs.png");
+    testsupport::KeepPicture(*ways, "fa-codes-zjfs.png");
 }
 
 TEST_F(CodeTables, TheListPrintsWithItsTitlesAndTheMenusFollowTheCommands) {
@@ -330,7 +380,7 @@ TEST_F(CodeTables, TheListPrintsWithItsTitlesAndTheMenusFollowTheCommands) {
                              "是否计提折旧", "1001", "在用", "计提", "不计提", "系统项"})
         EXPECT_THAT(texts, ::testing::Contains(std::string(text))) << text;
     if (common::TWPreviewFrm* preview = engine.Printer().PreviewForm())
-        vcl::GrabToPng(*preview, "/tmp/fa-codes-print-syzk.png");
+        testsupport::KeepPicture(*preview, "fa-codes-print-syzk.png");
     ClosePreview(engine);
 
     // The menus run the tool bar's commands and are off where they are.

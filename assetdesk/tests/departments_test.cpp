@@ -13,6 +13,7 @@
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "printedpages.h"
+#include "testsupport/vcl/pictures.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -277,7 +278,7 @@ TEST_F(Departments, TheStaffEditorAddsModifiesAndRefuses) {
         editor.SMaskEditBMDM->SetText("00101");
         EXPECT_TRUE(editor.ConfirmClick());
         EXPECT_FALSE(editor.NewRecord());
-        vcl::GrabToPng(editor, "/tmp/fa-depts-bjzyxx.png");
+        testsupport::KeepPicture(editor, "fa-depts-bjzyxx.png");
         editor.SetModalResult(vcl::mrOk);
     });
     form.StaffAddClick();
@@ -315,7 +316,7 @@ TEST_F(Departments, TheStaffEditorAddsModifiesAndRefuses) {
     EXPECT_THAT(Texts(),
                 ElementsAre("指定职员已经使用，不能被删除。", "当前职员将被删除，确定继续吗？"));
     EXPECT_EQ(Codes("PUBZYXX", "zydm"), "B01");
-    vcl::GrabToPng(form, "/tmp/fa-depts-jlbm.png");
+    testsupport::KeepPicture(form, "fa-depts-jlbm.png");
 }
 
 TEST_F(Departments, TheCodeSchemeChangesOnlyWithoutDepartments) {
@@ -337,7 +338,7 @@ TEST_F(Departments, TheCodeSchemeChangesOnlyWithoutDepartments) {
         editor.SpinEdits[3]->SetValue(4);
         EXPECT_EQ(editor.LabelScheme->Caption(), "3-2-2-4");
         EXPECT_EQ(editor.LabelLength->Caption(), "11");
-        vcl::GrabToPng(editor, "/tmp/fa-depts-bmfjcode.png");
+        testsupport::KeepPicture(editor, "fa-depts-bmfjcode.png");
         editor.SpinEdits[1]->SetFocus();
         editor.SpinEdits[1]->SetValue(0);
         EXPECT_EQ(editor.LabelScheme->Caption(), "3");
@@ -459,7 +460,7 @@ TEST_F(Departments, TheStaffListIsFilteredAndRestored) {
     form.SpeedItemFilter->Click();
     EXPECT_EQ(form.Staff().RecordCount(), 2);
     EXPECT_TRUE(form.SpeedItemDelete->Enabled());
-    vcl::GrabToPng(form, "/tmp/fa-depts-jlbm-filtered.png");
+    testsupport::KeepPicture(form, "fa-depts-jlbm-filtered.png");
     form.SpeedItemRestore->Click();
     EXPECT_EQ(form.Staff().RecordCount(), 3);
 }

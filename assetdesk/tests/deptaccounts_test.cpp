@@ -10,6 +10,7 @@
 #include "assetdeskfixture.h"
 #include "platform/vcl/dialogs.h"
 #include "printedpages.h"
+#include "testsupport/vcl/pictures.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -116,7 +117,7 @@ TEST_F(DeptAccounts, SavingAnAccountReachesTheSubtreeAndItsCards) {
     EXPECT_EQ(CardAccounts(), " 9902 9903");
     EXPECT_EQ(States(), "0120");
     EXPECT_THAT(Texts(), ElementsAre("折旧科目：9999不存在，请重新输入。"));
-    vcl::GrabToPng(form, "/tmp/fa-depts-bmdykm.png");
+    testsupport::KeepPicture(form, "fa-depts-bmdykm.png");
 }
 
 TEST_F(DeptAccounts, AFailedStatementLeavesEveryRowAsItWas) {

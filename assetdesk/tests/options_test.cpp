@@ -8,6 +8,7 @@
 #include "assetdesk/session/sysoptions.h"
 #include "assetdeskfixture.h"
 #include "platform/vcl/dialogs.h"
+#include "testsupport/vcl/pictures.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -75,11 +76,11 @@ TEST_F(Options, OkStoresTheParametersThenTheSessionTakesThem) {
     form.EditDel->SetText("12");
     form.CheckBoxJSPZ->SetChecked(true);
     form.CheckBoxFBD->SetChecked(true);
-    vcl::GrabToPng(form, "/tmp/fa-depts-option.png");
+    testsupport::KeepPicture(form, "fa-depts-option.png");
     form.PageControl->SetActivePageIndex(1);
-    vcl::GrabToPng(form, "/tmp/fa-depts-option-other.png");
+    testsupport::KeepPicture(form, "fa-depts-option-other.png");
     form.PageControl->SetActivePageIndex(2);
-    vcl::GrabToPng(form, "/tmp/fa-depts-option-info.png");
+    testsupport::KeepPicture(form, "fa-depts-option-info.png");
     form.OkClick();
     vcl::Application->ProcessMessages();
     EXPECT_EQ(Parameters(), "9901|ZZ  |转账| 4| 4| 12|11");

@@ -17,6 +17,7 @@
 #include "common/pickers/formselectkm.h"
 #include "common/pickers/formtreeselectdm.h"
 #include "platform/vcl/dialogs.h"
+#include "testsupport/vcl/pictures.h"
 
 namespace assetdesk::testing {
 
@@ -133,7 +134,7 @@ TEST_F(PickerSeams, TheDepartmentAccountBoxTakesThePickedAccountWithItsName) {
     EXPECT_THAT(listed, Contains("16502 折旧乙"));
     EXPECT_THAT(listed, Not(Contains("16503 冻结的")));
     EXPECT_THAT(listed, Not(Contains("165 折旧科目")));
-    vcl::GrabToPng(form, "/tmp/pickerseams-bmdykm.png");
+    testsupport::KeepPicture(form, "pickerseams-bmdykm.png");
 
     AnswerAccountPicker("");
     form.ComboEditZJKM->SimulateButtonClick();
@@ -169,7 +170,7 @@ TEST_F(PickerSeams, EachOptionsAccountBoxTakesThePickedCode) {
         box->SimulateButtonClick();
         EXPECT_EQ(box->Text(), "16501");
     }
-    vcl::GrabToPng(*form, "/tmp/pickerseams-options.png");
+    testsupport::KeepPicture(*form, "pickerseams-options.png");
     form->OkClick();
     EXPECT_THAT(Texts(), IsEmpty());
     EXPECT_EQ(Scalar("select rtrim(gzdzkmdm)+rtrim(zjdzkmdm)+rtrim(gzkmdm)+rtrim(zjkmdm) "
@@ -233,7 +234,7 @@ TEST_F(PickerSeams, TheStaffEditorsDepartmentIsPickedFromTheTree) {
         editor.SMaskEditBMDM->Button().Click();
         EXPECT_EQ(editor.SMaskEditBMDM->Text(), "00101");
         EXPECT_TRUE(editor.Dirty());
-        vcl::GrabToPng(editor, "/tmp/pickerseams-bjzyxx.png");
+        testsupport::KeepPicture(editor, "pickerseams-bjzyxx.png");
         EXPECT_TRUE(editor.ConfirmClick());
         editor.SetModalResult(vcl::mrOk);
     });

@@ -10,6 +10,7 @@
 #include "platform/data/clientdataset.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/vcl/scripteddialogs.h"
+#include "testsupport/vcl/pictures.h"
 
 using common::TFinder;
 using common::TFormFind;
@@ -186,8 +187,11 @@ TEST_F(StaffList, APictureOfTheDialog) {
     dialogs.OnModal("FormFind", [&](vcl::TCustomForm& form) {
         auto& find = static_cast<TFormFind&>(form);
         find.PanelResult->Show();
-        testsupport::TempFolder shots;  // removed with its picture when the test ends
-        vcl::GrabToPng(form, shots.Path() + "/controls_formfind.png");
+        const testsupport::Picture picture = testsupport::GrabPicture(form, "controls_formfind.png");
+        EXPECT_EQ(picture.Width, form.Width());
+        EXPECT_EQ(picture.Height, form.Height());
+        EXPECT_GT(testsupport::GrabPicture(*find.BitBtnCancel).InkedPixels(), 20)
+            << "the button's Chinese caption is drawn";
         find.BitBtnCancel->Click();
     });
     finder.Execute();

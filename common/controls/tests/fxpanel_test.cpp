@@ -13,6 +13,7 @@
 #include "platform/vcl/forms.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/vcl/scripteddialogs.h"
+#include "testsupport/vcl/pictures.h"
 
 using common::TFXPanel;
 
@@ -243,10 +244,14 @@ TEST(CardPicture, PanelsEditsAndTheDetailButton) {
     form.Show();
     editing->SetLoadButton(true);
     editing->SetFocus();
-    testsupport::TempFolder shots;  // removed with its picture when the test ends
-    vcl::GrabToPng(form, shots.Path() + "/controls_card_edit.png");
+    const testsupport::Picture edit = testsupport::GrabPicture(form, "controls_card_edit.png");
     code->SetFocus();
-    vcl::GrabToPng(form, shots.Path() + "/controls_card_detail.png");
+    const testsupport::Picture detail =
+        testsupport::GrabPicture(form, "controls_card_detail.png");
+    EXPECT_EQ(edit.Width, form.Width());
+    EXPECT_EQ(edit.Height, form.Height());
+    EXPECT_GT(edit.InkedPixels(), 100);
+    EXPECT_NE(edit.Pixels, detail.Pixels) << "the focus moved and the picture shows it";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/vcl/scripteddialogs.h"
+#include "testsupport/vcl/pictures.h"
 
 using namespace common;
 
@@ -130,8 +131,12 @@ TEST_F(Language, AnEnglishFileTurnsTheCaptionsToEnglishAndChineseLeavesThem) {
         EXPECT_EQ(form.N1->Caption(), "Print(&P)");
         EXPECT_EQ(form.Finder1->Caption(), "Find company");
         EXPECT_EQ(form.Tree1->RootName(), "All departments");
-        testsupport::TempFolder shots;  // removed with its picture when the test ends
-        vcl::GrabToPng(form, shots.Path() + "/controls_language_english.png");
+        const testsupport::Picture picture =
+            testsupport::GrabPicture(form, "controls_language_english.png");
+        EXPECT_EQ(picture.Width, form.Width());
+        EXPECT_EQ(picture.Height, form.Height());
+        EXPECT_GT(testsupport::GrabPicture(*form.CheckBox1).InkedPixels(), 20)
+            << "the caption kept in Chinese is drawn";
     }
     GLanguage.Code = "C/";
     TFormGdzcDemo again(nullptr);

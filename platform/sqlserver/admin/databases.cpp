@@ -33,6 +33,13 @@ void AdminCommands::DiskInit(const AdminStmt& st) {
              .empty())
         throw SqlException(5162, 16, "VDEVNO " + std::to_string(vdevno) + " is already in use.");
     std::string path = base::paths::MapWindowsPath(*physname);
+    // A device is a file of the data folder or the backup folders: no statement writes a file
+    // elsewhere on the machine.
+    if (!s_.Server().InDataOrBackupFolders(path))
+        throw SqlException(15061, 16,
+                           "The device '" + *name +
+                               "' cannot be added: it lies outside the server's data and backup "
+                               "folders.");
     std::error_code ec;
     if (std::filesystem::exists(path, ec))
         throw SqlException(5123, 16,
@@ -178,6 +185,9 @@ void AdminCommands::DbccCheckDb(const AdminStmt& st) {
     if (name.empty())
         throw SqlException(2520, 16,
                            "Could not find database '" + given + "'. Check sysdatabases.");
+    // Checking a database reads all of it: its owner's or an administrator's work.
+    if (!s_.OwnsDatabase(name))
+        throw SqlException(15247, 16, "User does not have permission to perform this action.");
     bool quiet = st.HasOption("no_infomsgs");
     DatabaseCatalog& cat = s_.Catalog(name);
     if (!quiet) Info("DBCC results for '" + name + "'.", 2536);

@@ -106,16 +106,30 @@ void ServerImpl::SetBackupFolders(const std::vector<std::filesystem::path>& fold
                            "The backup folders cannot be written to '" + file.string() + "'.");
 }
 
-bool ServerImpl::InBackupFolders(const std::string& path) const {
-    const std::filesystem::path file = Resolved(path);
+namespace {
+
+// Whether the resolved file lies below one of the folders.
+bool Below(const std::filesystem::path& file, const std::vector<std::filesystem::path>& folders) {
     if (file.empty()) return false;
-    for (const auto& folder : BackupFolders()) {
+    for (const auto& folder : folders) {
         const std::filesystem::path root = Resolved(folder);
         if (root.empty()) continue;
         auto [end, unused] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
         if (end == root.end() && file != root) return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool ServerImpl::InBackupFolders(const std::string& path) const {
+    return Below(Resolved(path), BackupFolders());
+}
+
+bool ServerImpl::InDataOrBackupFolders(const std::string& path) const {
+    std::vector<std::filesystem::path> folders = BackupFolders();
+    folders.push_back(Folder());
+    return Below(Resolved(path), folders);
 }
 
 int ServerImpl::NextSpid() {

@@ -24,6 +24,8 @@ public:
     void SetBackupFolders(const std::vector<std::filesystem::path>& folders);
     // Whether the server path lies inside one of them (links followed, ".." resolved).
     bool InBackupFolders(const std::string& path) const;
+    // The same for the backup folders and the data folder: where a device (DISK INIT) may be.
+    bool InDataOrBackupFolders(const std::string& path) const;
     std::string MasterFile() const { return (folder_ / "master.db").string(); }
     std::string DatabaseFile(const std::string& name) const;
     // The ## tables, which every session of the server shares.

@@ -34,6 +34,9 @@ public:
 private:
     int depth_ = 0;
     bool cacheable_ = true;
+    // The next SELECT parsed may have an INTO: only the first of a SELECT statement may, never
+    // a subquery, a derived table or a later member of a UNION.
+    bool intoAllowed_ = false;
     bool castLength_ = false;  // whether the last type read had a length
     std::vector<int> structural_;
 
@@ -87,6 +90,7 @@ private:
 
     StmtPtr ParseSelectStatement() {
         auto s = std::make_unique<SelectStmt>(Cur().line);
+        intoAllowed_ = true;
         s->select = ParseQuery();
         return s;
     }

@@ -283,6 +283,8 @@ std::unique_ptr<Select> BatchParser::ParseQueryTerm() {
 std::unique_ptr<Select> BatchParser::ParseSelectCore() {
     auto s = std::make_unique<Select>();
     s->line = Cur().line;
+    const bool intoAllowed = intoAllowed_;
+    intoAllowed_ = false;
     ExpectWord("select");
     if (AcceptWord("distinct"))
         s->distinct = true;
@@ -296,7 +298,9 @@ std::unique_ptr<Select> BatchParser::ParseSelectCore() {
     do {
         s->items.push_back(ParseSelectItem());
     } while (AcceptOp(","));
-    if (AcceptWord("into")) {
+    if (IsWord("into")) {
+        if (!intoAllowed) Fail();
+        ++pos_;
         s->into = ParseObjectName();
         cacheable_ = false;
     }

@@ -68,6 +68,8 @@ TEST_F(EnginePermissions, AUserWithoutGrantsReadsTheSystemTablesOnly) {
              {"create database mine", 262},
              {"drop database other", 15247},
              {"exec sp_addumpdevice 'disk', 'd', 'x.bak'", 15247},
+             {"dbcc checkdb", 15247},
+             {"dbcc checkdb (zw0001) with no_infomsgs", 15247},
              {"use other", 916},
              {"select * from other..sysobjects", 916},
          })
@@ -233,6 +235,7 @@ TEST_F(EnginePermissions, ADatabasesOwnerIsItsDboAndNoAdministrator) {
              {"exec('create procedure p as select 1') exec p drop procedure p", 0},
              {"exec sp_adduser 'outsider' exec sp_addrolemember 'db_datareader', 'outsider'", 0},
              {"grant select on card to outsider", 0},
+             {"dbcc checkdb with no_infomsgs", 0},
              {"select * from master..syslogins", 229},
              {"use other", 916},
              {"exec sp_addlogin 'mine', 'pw'", 15247},
@@ -382,6 +385,11 @@ TEST_F(EnginePermissions, BackupsStayInsideTheBackupFolders) {
     }
     EXPECT_EQ(Run("exec sp_addumpdevice 'disk', 'far', '" + victim + "'").substr(0, 10),
               "Msg 15061,");
+    EXPECT_EQ(Run("disk init name = 'far', physname = '" + (outside / "device.dat").string() +
+                  "', vdevno = 9, size = 512")
+                  .substr(0, 10),
+              "Msg 15061,");
+    EXPECT_FALSE(std::filesystem::exists(outside / "device.dat"));
     std::filesystem::create_symlink(outside, folder_ / "backup" / "link");
     EXPECT_EQ(Run("backup database zw0001 to disk = '" +
                   (folder_ / "backup" / "link" / "x.bak").string() + "'")

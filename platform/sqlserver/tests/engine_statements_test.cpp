@@ -66,6 +66,26 @@ TEST_F(EngineStatements, SelectForms) {
     for (const auto& c : cases) EXPECT_EQ(Run(c.query), c.text) << c.query;
 }
 
+// Only a SELECT statement's own select list makes a table with INTO; written anywhere else it
+// is an error, as the server gives, not a clause left out.
+TEST_F(EngineStatements, IntoOnlyInTheStatementsOwnSelect) {
+    Ok("create table t (k int) insert t values (1)");
+    for (const char* batch : {
+             "select * from (select k into made from t) x",
+             "select (select k into made from t)",
+             "select k from t where k in (select k into made from t)",
+             "select k into made from t union select k into made2 from t",
+             "insert t select k into made from t",
+         })
+        EXPECT_EQ(Run(batch),
+                  "Msg 156, Level 15, State 1, Line 1\nIncorrect syntax near the keyword "
+                  "'into'.\n")
+            << batch;
+    EXPECT_EQ(Scalar("select count(*) from sysobjects where name like 'made%'"), "0");
+    EXPECT_EQ(Run("select k into made from t union select k from t"), "(1 rows affected)\n");
+    EXPECT_EQ(Run("(select k into made2 from t)"), "(1 rows affected)\n");
+}
+
 TEST_F(EngineStatements, ASubqueryValueComesFromOneRow) {
     EXPECT_EQ(Run("select mc from FA_KP where lb = (select lb from FA_KP where gddm = '0102001')"),
               "mc\n丙\n(1 rows affected)\n");

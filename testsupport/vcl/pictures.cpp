@@ -1,0 +1,42 @@
+#include "testsupport/vcl/pictures.h"
+
+#include <QColor>
+#include <QImage>
+#include <cstdlib>
+
+#include "platform/vcl/forms.h"
+#include "testsupport/tempfolder.h"
+
+namespace testsupport {
+
+void KeepPicture(vcl::TControl& control, const std::string& fileName) {
+    if (const char* folder = std::getenv("TAVO_SCREENSHOTS"); folder && *folder) {
+        vcl::GrabToPng(control, std::string(folder) + "/" + fileName);
+        return;
+    }
+    TempFolder scratch;
+    vcl::GrabToPng(control, scratch.Path() + "/" + fileName);
+}
+
+int Picture::InkedPixels() const {
+    int inked = 0;
+    for (std::uint32_t pixel : Pixels)
+        if (QColor::fromRgba(pixel).lightness() < 128) ++inked;
+    return inked;
+}
+
+Picture GrabPicture(vcl::TControl& control, const std::string& fileName) {
+    if (!fileName.empty()) KeepPicture(control, fileName);
+    TempFolder scratch;
+    const std::string file = scratch.Path() + "/grab.png";
+    vcl::GrabToPng(control, file);
+    const QImage image = QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_ARGB32);
+    Picture picture;
+    picture.Width = image.width();
+    picture.Height = image.height();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) picture.Pixels.push_back(image.pixel(x, y));
+    return picture;
+}
+
+}  // namespace testsupport
