@@ -48,11 +48,7 @@ esac
 
 for tool in demo/tavodemo acctserver/acctserver "$program/$program"; do
     if [ ! -x "$build/$tool" ]; then
-        if [ "$tool" = paydesk/paydesk ]; then
-            echo "run: paydesk is not built yet" >&2
-        else
-            echo "run: $build/$tool is missing; build the suite first with ./setup.sh" >&2
-        fi
+        echo "run: $build/$tool is missing; build the suite first with ./setup.sh" >&2
         exit 1
     fi
 done
@@ -87,7 +83,7 @@ fi
 # The login the demo's user would type, given to the program as its first steps.
 script=$demo/login.script
 case $program in
-    assetdesk)
+    assetdesk | paydesk)
         password=$(cat "$demo/operator.txt")
         echo "run: operator 系统管理员, password $password"
         printf 'form FormLogin\n  set ComboBoxCZY 系统管理员\n  set MaskEditPassword %s\n  click BitBtnOK\n' \
@@ -97,10 +93,6 @@ case $program in
         password=$(cat "$demo/sa.txt")
         echo "run: database server login 系统管理员 (sa), password $password"
         printf 'form FormLogin\n  set EditPassword %s\n  click BitBtnOK\n' "$password" >"$script"
-        ;;
-    paydesk)
-        echo "run: operator 系统管理员, password $(cat "$demo/operator.txt")"
-        : >"$script"
         ;;
 esac
 if [ -n "${RUN_GRAB:-}" ]; then

@@ -148,7 +148,7 @@ TFormServerMain::TFormServerMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     PanelInfo = new vcl::TPanel(this);
     PanelInfo->SetName("PanelInfo");
     PanelInfo->SetParent(PanelClient);
-    PanelInfo->SetBounds(0, 0, 590, 88);
+    PanelInfo->SetBounds(0, 0, 590, 128);
     PanelInfo->SetAlign(vcl::alTop);
     PanelInfo->SetCaption("");
     LabelAddress = StatusLabel(this, PanelInfo, "LabelAddress", 16, 10);
@@ -157,22 +157,24 @@ TFormServerMain::TFormServerMain(vcl::TComponent* owner) : vcl::TForm(owner) {
     LabelUsers = StatusLabel(this, PanelInfo, "LabelUsers", 300, 36);
     LabelLocks = StatusLabel(this, PanelInfo, "LabelLocks", 16, 62);
     LabelLocks->SetWidth(560);
+    LabelFingerprint = StatusLabel(this, PanelInfo, "LabelFingerprint", 16, 86);
+    LabelFingerprint->SetBounds(16, 86, 570, 36);
 
-    PanelUsersTitle = TitlePanel(this, PanelClient, "PanelUsersTitle", "已注册用户", 88);
+    PanelUsersTitle = TitlePanel(this, PanelClient, "PanelUsersTitle", "已注册用户", 128);
     THStringGridUsers = NoticeGrid(this, PanelClient, "THStringGridUsers",
                                    {{"Time", "进入时间", 65},
                                     {"station", "工作站", 85},
                                     {"Name", "操作员", 110},
                                     {"sysname", "系统名", 114},
                                     {"ztmc", "账套名", 121}});
-    THStringGridUsers->SetBounds(0, 110, 590, 130);
+    THStringGridUsers->SetBounds(0, 150, 590, 130);
     THStringGridUsers->SetAlign(vcl::alTop);
     SplitterGrids = new vcl::TSplitter(this);
     SplitterGrids->SetName("SplitterGrids");
     SplitterGrids->SetParent(PanelClient);
     SplitterGrids->SetAlign(vcl::alTop);
-    SplitterGrids->SetBounds(0, 240, 590, 4);
-    PanelCzjlTitle = TitlePanel(this, PanelClient, "PanelCzjlTitle", "用户操作记录", 244);
+    SplitterGrids->SetBounds(0, 280, 590, 4);
+    PanelCzjlTitle = TitlePanel(this, PanelClient, "PanelCzjlTitle", "用户操作记录", 284);
     THStringGridCZJL = NoticeGrid(this, PanelClient, "THStringGridCZJL",
                                   {{"Time", "时间", 67},
                                    {"station", "工作站", 85},
@@ -248,6 +250,13 @@ void TFormServerMain::FormShow(vcl::TObject*) {
 void TFormServerMain::SetListenPlace(const std::string& address, int port) {
     LabelAddress->SetCaption("监听地址：" + address);
     LabelPort->SetCaption("端口：" + std::to_string(port));
+}
+
+void TFormServerMain::SetCertificateFingerprint(const std::string& fingerprint) {
+    // Sixteen bytes a line, so that the whole of it shows.
+    std::string shown = fingerprint;
+    if (shown.size() > 48) shown.insert(48, "\n          ");
+    LabelFingerprint->SetCaption(shown.empty() ? std::string() : "证书指纹：" + shown);
 }
 
 void TFormServerMain::SetState(const std::string& state) {

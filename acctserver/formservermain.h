@@ -37,6 +37,7 @@ public:
     vcl::TLabel* LabelState;
     vcl::TLabel* LabelUsers;
     vcl::TLabel* LabelLocks;  // the operator names locked after repeated failures
+    vcl::TLabel* LabelFingerprint;
     vcl::TPanel* PanelClient;
     vcl::TPanel* PanelInfo;
     vcl::TPanel* PanelUsersTitle;
@@ -67,6 +68,9 @@ public:
     // them.
     void SetListenPlace(const std::string& address, int port);
     void SetState(const std::string& state);
+    // The fingerprint of the link's certificate, for the operator to compare with what a
+    // client shows on its first connection; "" for a link without one.
+    void SetCertificateFingerprint(const std::string& fingerprint);
 
     // Opens the settings dialog. Settings confirmed there are used at once by the modules
     // (the database is checked and the state shown); a changed listen place or data security

@@ -14,6 +14,7 @@
 #include "platform/base/strutils.h"
 #include "platform/bde/session.h"
 #include "platform/multitier/socketserver.h"
+#include "platform/multitier/tlscontext.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
@@ -129,6 +130,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     form->SetListenPlace(address, listener.Port());
+    std::string fixedKey;
+    const TLinkSecurity security = ConfiguredLinkSecurity(fixedKey);
+    if (security == lsSessionKeys || security == lsServerKey)
+        form->SetCertificateFingerprint(
+            multitier::CertificateFileFingerprint(ServerCertificateFile()));
 
     if (!form->NeedsConfiguring()) {
         const std::string failure = form->CheckDatabase();

@@ -24,9 +24,12 @@ void ConfigureDemoPrograms(const std::string& saPassword, std::uint16_t port) {
     multitier::TrustFingerprint(place,
                                 multitier::CertificateFileFingerprint(ServerCertificateFile()));
     base::paths::EnsureFolder(base::paths::WindowsFolder());
-    base::TIniFile client(base::paths::WindowsFolder() + "RAved.ini");
-    client.WriteString("OPTIONS", "LogicalServerName", place);
-    client.WriteString("OPTIONS", "LogicalServerSetup", "True");
+    // The options files of the fixed-asset and the payroll client.
+    for (const char* file : {"RAved.ini", "GZsys.ini"}) {
+        base::TIniFile client(base::paths::WindowsFolder() + file);
+        client.WriteString("OPTIONS", "LogicalServerName", place);
+        client.WriteString("OPTIONS", "LogicalServerSetup", "True");
+    }
 }
 
 }  // namespace demo

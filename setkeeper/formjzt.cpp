@@ -276,6 +276,13 @@ bool TFormJZT::Registered(const std::string& column, const std::string& value) {
 }
 
 bool TFormJZT::CheckIdentity() {
+    // The key filter stops typed letters; a pasted number is checked here.
+    const std::string number(base::TrimBlanks(EditNumber->Text()));
+    if (number.find_first_not_of("0123456789") != std::string::npos) {
+        ShowWarning("账套号只能由数字组成,请重新输入.");
+        EditNumber->SetFocus();
+        return false;
+    }
     try {
         if (Registered("zth", std::string(base::TrimBlanks(EditNumber->Text())))) {
             ShowWarning("指定账套号已经存在,请重新输入.");

@@ -361,7 +361,7 @@ void TFormMain::MakeOptionsTab() {
     LabelWorkFile = vcl::Place<vcl::TLabel>(this, TabSheetOptions, "LabelWorkFile", 12, 144, 120,
                                             16, "数据缓冲区文件");
     EditWorkFile = vcl::Place<vcl::TEdit>(this, TabSheetOptions, "EditWorkFile", 140, 140, 360, 22,
-                                          "c:\\tavo.tmp");
+                                          base::paths::DataFolder() + "tavo.tmp");
     BitBtnPassword = vcl::Place<vcl::TBitBtn>(this, TabSheetOptions, "BitBtnPassword", 140, 180,
                                               100, 28, "口令修改(&E)");
 }

@@ -140,6 +140,9 @@ TEST_F(ServerWindowTest, ShowsWhereItListensItsStateAndComesBackFromTheTray) {
     EXPECT_EQ(form.LabelState->Caption(), "状态：未启动");
     form.SetListenPlace("0.0.0.0", 3002);
     form.SetState("正在等候客户端连接");
+    EXPECT_EQ(form.LabelFingerprint->Caption(), "");
+    form.SetCertificateFingerprint("AB:CD:EF");
+    EXPECT_EQ(form.LabelFingerprint->Caption(), "证书指纹：AB:CD:EF");
     EXPECT_EQ(form.LabelPort->Caption(), "端口：3002");
     EXPECT_EQ(form.LabelState->Caption(), "状态：正在等候客户端连接");
     form.SetConnectionCount(4);

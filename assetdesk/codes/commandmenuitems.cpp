@@ -17,6 +17,9 @@ vcl::TMenuItem* TCommandMenuItems::Add(vcl::TMenuItem* parent, const char* name,
     } else {
         item->OnClick = std::move(onClick);
     }
+    // Merged into the main window's bar, a window's menus join its menus, never replace them.
+    if (!parent->Parent() && dynamic_cast<vcl::TMainMenu*>(parent->GetParentMenu()))
+        item->SetGroupIndex(ChildMenuGroup);
     parent->Add(item);
     return item;
 }

@@ -15,7 +15,13 @@ class TCommandMenuItems {
 public:
     explicit TCommandMenuItems(vcl::TComponent* owner) : owner_(owner) {}
 
-    // An item under parent; with a command it runs that button, otherwise onClick.
+    // The group of a window's top menus in the main window's bar: after the main window's
+    // own menus (group 0), before 窗口 and 帮助 (WindowMenuGroup).
+    static constexpr int ChildMenuGroup = 8;
+    static constexpr int WindowMenuGroup = 9;
+
+    // An item under parent; with a command it runs that button, otherwise onClick. A top item
+    // of a main menu takes ChildMenuGroup.
     vcl::TMenuItem* Add(vcl::TMenuItem* parent, const char* name, const std::string& caption,
                         const char* shortCut, vcl::TButton* command,
                         vcl::TNotifyEvent onClick = nullptr);

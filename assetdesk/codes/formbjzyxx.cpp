@@ -274,8 +274,16 @@ void TFormBJZYXX::UpdateNavigation() {
     BitBtnLast->SetEnabled(!atLast);
 }
 
+void TFormBJZYXX::FitIdentityNumber() {
+    // The box takes what its column holds: the 18 digits of the national identity number in
+    // a set made now, the 15 of the old number in a set whose column was never widened.
+    const data::TField* column = departments_.Staff().FindField("sfzh");
+    EditSFZH->SetMaxLength(column && column->Size() > 0 ? column->Size() : IdentityNumberLength);
+}
+
 void TFormBJZYXX::LoadRecord() {
     data::TClientDataSet& staff = departments_.Staff();
+    FitIdentityNumber();
     auto text = [&staff](const char* column) {
         return Trimmed(staff.FieldByName(column).AsString());
     };
@@ -300,6 +308,7 @@ void TFormBJZYXX::LoadRecord() {
 }
 
 void TFormBJZYXX::ClearRecord() {
+    FitIdentityNumber();
     filling_ = true;
     for (vcl::TEdit* e :
          {EditZYDM, EditZYXM, EditZJM, EditSFZH, EditZW, EditTEL, EditEMAIL, EditBZ})

@@ -71,8 +71,12 @@ public:
     void KeyDown(vcl::WORD& key, vcl::TShiftState shift);
 
 private:
+    // The digits of the national identity number.
+    static constexpr int IdentityNumberLength = 18;
+
     void Build();
     void BuildOther(vcl::TGroupBox* group);
+    void FitIdentityNumber();
     void MarkDirty();
     void SetClean(bool newRecord);
     void UpdateNavigation();

@@ -1,5 +1,6 @@
 #include "assetdesk/shell/mainform.h"
 
+#include "assetdesk/codes/commandmenuitems.h"
 #include "assetdesk/shell/aboutbox.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/depreciationvoucher.h"
@@ -85,6 +86,9 @@ void TMainForm::BuildMenu() {
         auto* item = new vcl::TMenuItem(this);
         item->SetName(entry.Name);
         item->SetCaption(entry.Caption);
+        // 窗口 and 帮助 stay last when a window's menus merge in.
+        if (entry.Depth == 0 && (std::string(entry.Name) == "Window1" || std::string(entry.Name) == "Help1"))
+            item->SetGroupIndex(TCommandMenuItems::WindowMenuGroup);
         parents.resize(static_cast<std::size_t>(entry.Depth) + 1);
         parents.back()->Add(item);
         parents.push_back(item);

@@ -268,6 +268,7 @@ TEST_F(Departments, TheStaffEditorAddsModifiesAndRefuses) {
         auto& editor = dynamic_cast<TFormBJZYXX&>(f);
         EXPECT_EQ(editor.SMaskEditBMDM->Text(), "00101");
         EXPECT_FALSE(editor.Dirty());
+        EXPECT_EQ(editor.EditSFZH->MaxLength(), 18) << "the national identity number fits";
         editor.EditZYDM->SetText("A01");
         editor.EditZYXM->SetText("O'王五");
         editor.EditZW->SetText("技术员");
@@ -293,14 +294,15 @@ TEST_F(Departments, TheStaffEditorAddsModifiesAndRefuses) {
         EXPECT_EQ(editor.EditZYXM->Text(), "O'王五");
         EXPECT_TRUE(editor.EditZYDM->ReadOnly());
         editor.EditZW->SetText("工程师");
+        editor.EditSFZH->SetText("11010519491231002X");
         editor.SetModalResult(vcl::mrOk);  // closing asks; Yes saves
     });
     dialogs_.ClearMessages();
     dialogs_.Answer(vcl::mrYes);
     form.StaffModifyClick();
     EXPECT_THAT(Texts(), ElementsAre("职员信息内容已发生变化，退出前是否保存？"));
-    EXPECT_EQ(Scalar("select rtrim(zw)+'|'+str(xgr_id,1) from PUBZYXX where zydm='B01'"),
-              "工程师|1");
+    EXPECT_EQ(Scalar("select rtrim(zw)+'|'+str(xgr_id,1)+'|'+sfzh from PUBZYXX where zydm='B01'"),
+              "工程师|1|11010519491231002X");
 
     // A used staff member stays; another is deleted after the question.
     Sql("update PUBZYXX set syzt='1' where zydm='B01'");
@@ -463,6 +465,27 @@ TEST_F(Departments, TheStaffListIsFilteredAndRestored) {
     testsupport::KeepPicture(form, "fa-depts-jlbm-filtered.png");
     form.SpeedItemRestore->Click();
     EXPECT_EQ(form.Staff().RecordCount(), 3);
+}
+
+// The identity-number box takes what its column holds: the 18-digit national number in a set
+// made now, the old 15 digits where an earlier set's column was never widened.
+TEST_F(Departments, TheIdentityNumberBoxTakesWhatItsColumnHolds) {
+    Sql(Dept("001", "总部"));
+    const std::pair<const char*, int> cases[] = {{"", 18},
+                                                 {"alter table PUBZYXX alter column sfzh char(15) not null", 15}};
+    for (const auto& [change, length] : cases) {
+        SCOPED_TRACE(length);
+        if (*change) Sql(change);
+        TFormJLBM form(nullptr);
+        form.ClickCode("001");
+        int shown = 0;
+        dialogs_.OnModal("FormBJZYXX", [&](vcl::TCustomForm& f) {
+            shown = dynamic_cast<TFormBJZYXX&>(f).EditSFZH->MaxLength();
+            f.SetModalResult(vcl::mrCancel);
+        });
+        form.StaffAddClick();
+        EXPECT_EQ(shown, length);
+    }
 }
 
 }  // namespace

@@ -53,11 +53,12 @@ protected:
         user_.Set("TAVO_UI_SCRIPT", file);
     }
     // The port is the one setting made before the server's first start, so that tests on one
-    // machine never meet on the default port.
+    // machine never meet on the default port; and a lock after two failures, to see one soon.
     void ChooseServerPort() {
         testsupport::NewUserEnvironment writing(home_);
         writing.Set("TAVO_REGISTRY_FILE", home_ + "/.config/tavo/registry.ini");
         acctserver::WriteServerSetting(acctserver::SettingPort, port_);
+        acctserver::WriteServerSetting(acctserver::SettingLoginLockFailures, "2");
     }
     std::string Place() const { return "127.0.0.1:" + port_; }
 
@@ -163,6 +164,17 @@ TEST_F(FirstUse, FromAnEmptyHomeToTheFixedAssetMainWindow) {
     EXPECT_THAT(desk.err, Not(HasSubstr("modal:")));
     EXPECT_FALSE(QImage(QString::fromStdString(shot)).isNull());
     std::printf("first-use main window: %s\n", shot.c_str());
+
+    // Wrong passwords lock the name, and the client says so rather than "wrong password".
+    const auto locked = Run(AssetDesk, "form FormLogin\n"
+                                       "  set MaskEditPassword guess\n"
+                                       "  click BitBtnOK\n"
+                                       "  click BitBtnOK\n"
+                                       "  click BitBtnOK\n");
+    EXPECT_NE(locked.status, 0);
+    EXPECT_THAT(locked.err, HasSubstr("message: 密码错误,请重新输入密码!"));
+    EXPECT_THAT(locked.err, HasSubstr("message: 该操作员已被锁定，请于 "));
+    EXPECT_THAT(locked.err, HasSubstr("分钟后再试或与系统管理员联系"));
 
     // With the server stopped the client says so, in Chinese.
     EXPECT_EQ(server.Terminate(), 0) << server.Err();

@@ -79,6 +79,18 @@ TEST(RunCommand, AFreshHomeReachesALoggedInAssetDeskAndTheNextRunReusesIt) {
         EXPECT_GT(InkedPixels(image, image.height() - 20, 20, image.width()), 100);
         std::printf("run.sh picture: %s\n", shot.c_str());
     }
+    // The other programs open on the same books, logged in.
+    for (const char* program : {"setkeeper", "paydesk"}) {
+        SCOPED_TRACE(program);
+        const std::string shot = ::testing::TempDir() + "runcommand-" + program + ".png";
+        user.Set("RUN_GRAB", shot);
+        const auto outcome = testsupport::RunProgram(
+            {"/bin/sh", TAVO_SOURCE_DIR "/run.sh", program}, folder.Path());
+        EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+        EXPECT_THAT(outcome.out, HasSubstr("the demo's server runs already"));
+        EXPECT_FALSE(QImage(QString::fromStdString(shot)).isNull()) << shot;
+        std::printf("run.sh picture: %s\n", shot.c_str());
+    }
     // The passwords are the user's alone to read; the login script is gone.
     for (const char* kept : {"/operator.txt", "/sa.txt"})
         EXPECT_EQ(std::filesystem::status(demo + kept).permissions() &

@@ -293,7 +293,10 @@ bool TFormLogin::ConnectAndListAccountSets() {
 
 void TFormLogin::SpeedButtonSetupClick() {
     std::unique_ptr<common::TFormServerSelect, vcl::FreeDeleter> dialog(
-        new common::TFormServerSelect(nullptr, connection_.Connection(), SysIni().Path(), true));
+        new common::TFormServerSelect(nullptr, connection_.Connection(), SysIni().Path(), true,
+                                      [](multitier::TSocketConnection& connection) {
+                                          common::ConfigureLink(SysIni(), connection);
+                                      }));
     dialog->EditAddress->SetText(ReadSysIniString("OPTIONS", "LogicalServerName", ""));
     if (dialog->ShowModal() != vcl::mrOk) return;
     if (ConnectAndListAccountSets()) ComboBoxZTChange();

@@ -13,7 +13,7 @@ namespace paydesk {
 TPayDeskApp::TPayDeskApp() = default;
 
 TPayDeskApp::~TPayDeskApp() {
-    if (!mainForm_) return;
+    if (!mainForm_ || mainFormAlive_.expired()) return;
     if (vcl::Application->MainForm() == mainForm_) vcl::Application->SetMainForm(nullptr);
     vcl::Free(mainForm_);
 }
@@ -29,6 +29,7 @@ bool TPayDeskApp::Start(std::vector<std::string> arguments) {
     }
     RegisterShellOpeners();
     mainForm_ = new TMainForm(vcl::Application);
+    mainFormAlive_ = mainForm_->Lifetime();
     vcl::Application->SetMainForm(mainForm_);
     connect_ = std::make_unique<TDataModuleConnect>();
     data::TCustomRemoteServer* connection = &connect_->Connection();

@@ -28,6 +28,8 @@ public:
 
 private:
     TMainForm* mainForm_ = nullptr;
+    // Whether the main form still stands: the application's end destroys the forms it owns.
+    std::weak_ptr<void> mainFormAlive_;
     std::unique_ptr<TDataModuleConnect> connect_;
     std::unique_ptr<TDataModuleClient> client_;
     std::unique_ptr<common::TDataModuleDataPubVexo> pubVexo_;

@@ -26,6 +26,21 @@ namespace vcl {
 
 namespace {
 
+// How far each cascaded child lies below and to the right of the one under it.
+constexpr int CascadeStep = 24;
+
+// The place of the n-th child of a cascade in an area of that size: n steps down and to the
+// right, starting again at the top left corner wherever a window of that size would pass the
+// area's right or bottom edge.
+QPoint CascadePlace(int n, QSize window, QSize area) {
+    const int across = std::max(0, area.width() - window.width()) / CascadeStep;
+    const int down = std::max(0, area.height() - window.height()) / CascadeStep;
+    const int steps = std::min(across, down) + 1;
+    const int at = n % steps;
+    return {at * CascadeStep, at * CascadeStep};
+}
+
+
 // The top-level window of a form: closing it asks the form, moving it moves the form.
 class FormWindow : public QWidget {
 public:
@@ -467,8 +482,14 @@ void TCustomForm::AttachToFrame() {
     QWidget* w = Widget();
     w->setWindowFlags(Qt::Widget);
     sub->setWidget(w);
-    static_cast<QMdiArea*>(frame->mdiArea_)->addSubWindow(sub);
+    auto* area = static_cast<QMdiArea*>(frame->mdiArea_);
+    area->addSubWindow(sub);
     sub->resize(Width(), Height());
+    // A new child opens inside the visible area, one cascade step on from those open.
+    int open = 0;
+    for (QMdiSubWindow* other : area->subWindowList())
+        if (other != sub && other->isVisible() && !other->isMinimized()) ++open;
+    sub->move(CascadePlace(open, sub->size(), area->viewport()->size()));
     sub->setWindowTitle(QString::fromStdString(Caption()));
     // A child without an icon of its own shows none.
     QPixmap blank(16, 16);
@@ -765,8 +786,17 @@ void TCustomForm::RemoveMDIChild(TCustomForm* child) {
     }
 }
 
+
 void TCustomForm::Cascade() {
-    if (mdiArea_) static_cast<QMdiArea*>(mdiArea_)->cascadeSubWindows();
+    if (!mdiArea_) return;
+    // Each window keeps its size: the frame's own cascade would shrink them to fit.
+    auto* area = static_cast<QMdiArea*>(mdiArea_);
+    int n = 0;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder)) {
+        if (!sub->isVisible() || sub->isMinimized()) continue;
+        if (sub->isMaximized()) sub->showNormal();
+        sub->move(CascadePlace(n++, sub->size(), area->viewport()->size()));
+    }
 }
 
 void TCustomForm::Tile() {

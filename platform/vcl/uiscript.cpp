@@ -57,6 +57,21 @@ void RunSteps(TCustomForm& form, const TUiBlock& block) {
     for (const TUiStep& step : block.Steps) {
         if (step.Verb == "answer") {
             State().answers.push_back(ResultNamed(step.Target));
+        } else if (step.Verb == "geometry") {
+            auto line = [](const char* kind, const TCustomForm& f) {
+                std::cerr << kind << ": " << (f.Name().empty() ? "-" : f.Name()) << " " << f.Left()
+                          << " " << f.Top() << " " << f.Width() << " " << f.Height() << " "
+                          << f.Caption() << std::endl;
+            };
+            line("geometry", form);
+            std::cerr << "client: " << form.ClientWidth() << " " << form.ClientHeight() << std::endl;
+            for (int i = 0; i < form.MDIChildCount(); ++i) line("child", *form.MDIChildren(i));
+            if (form.Menu()) {
+                std::cerr << "menu:";
+                for (TMenuItem* item : form.Menu()->ShownItems())
+                    if (item->Visible()) std::cerr << " " << item->Caption();
+                std::cerr << std::endl;
+            }
         } else if (step.Verb == "note") {
             std::cerr << "note: " << step.Target << std::endl;
         } else if (step.Verb == "grab") {
@@ -130,10 +145,11 @@ std::vector<TUiBlock> ParseUiScript(const std::string& text) {
             step.Target = rest.substr(0, gap);
             step.Text = gap == std::string::npos ? std::string() : rest.substr(gap + 1);
         } else if (verb != "click" && verb != "answer" && verb != "grab" && verb != "quit" &&
-                   verb != "note") {
+                   verb != "note" && verb != "geometry") {
             throw bad("unknown step \"" + verb + "\"");
         }
-        if (verb != "quit" && step.Target.empty()) throw bad(verb + " without its object");
+        if (verb != "quit" && verb != "geometry" && step.Target.empty())
+            throw bad(verb + " without its object");
         blocks.back().Steps.push_back(step);
     }
     return blocks;

@@ -21,6 +21,11 @@ namespace vcl {
 //   answer RESULT      the next message box is answered with yes, no, ok or cancel (offscreen)
 //   grab FILE          writes a picture of the form to FILE (PNG)
 //   note TEXT          writes "note: TEXT" to standard error, for whoever watches the run
+//   geometry           writes "geometry: NAME LEFT TOP WIDTH HEIGHT CAPTION" to standard error
+//                      (NAME "-" for a form without one) for the
+//                      form, then "client: WIDTH HEIGHT" of its client area and one
+//                      "child: ..." line of each of its MDI children, and "menu:" with the
+//                      captions of its menu bar as shown
 //   quit               ends the program
 // Components are found by Name among those the form owns, at any depth.
 //

@@ -112,5 +112,30 @@ TEST_F(LedgerWizardTest, BasicSetHasNoCompanyScheme) {
     EXPECT_FALSE(wizard_.RadioButtonCompanyScheme->Visible());
 }
 
+// The number is digits only: typed letters are dropped, a pasted text with one is refused.
+TEST(LedgerWizardNumber, TakesDigitsOnly) {
+    testsupport::TempAccountSet set;
+    LoginValues() = {".", "sa", testsupport::TempAccountSet::SaPassword, "7.00", true};
+    testsupport::ScriptedDialogs dialogs;
+    TFormJZT wizard(nullptr, TNewSetValues{}, "");
+    wizard.BitBtnNext->Click();
+    char key = 'a';
+    wizard.EditNumber->OnKeyPress(wizard.EditNumber, key);
+    EXPECT_EQ(key, 0);
+    wizard.EditNumber->SetText("12a4");
+    wizard.EditName->SetText("账套");
+    wizard.EditUnitCode->SetText("01");
+    wizard.EditUnitName->SetText("单位");
+    wizard.EditSupervisor->SetText("主管");
+    const int step = wizard.Step();
+    wizard.BitBtnNext->Click();
+    EXPECT_EQ(wizard.Step(), step);
+    ASSERT_FALSE(dialogs.Messages().empty());
+    EXPECT_EQ(dialogs.Messages().back().Text, "账套号只能由数字组成,请重新输入.");
+    wizard.EditNumber->SetText("1234");
+    wizard.BitBtnNext->Click();
+    EXPECT_EQ(wizard.Step(), step + 1);
+}
+
 }  // namespace
 }  // namespace setkeeper

@@ -328,7 +328,7 @@ CREATE TABLE PubZyxx (
     xb char(2) NOT NULL DEFAULT '男',
     bmdm char(12) NOT NULL,
     zylb char(4) NOT NULL,
-    sfzh char(15) NOT NULL DEFAULT '',
+    sfzh char(18) NOT NULL DEFAULT '',
     zw char(8) NOT NULL,
     tel varchar(20) NULL,
     email varchar(30) NULL,
