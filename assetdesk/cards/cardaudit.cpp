@@ -1,5 +1,7 @@
 #include "assetdesk/cards/cardaudit.h"
 
+#include <map>
+
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/cards/transaction.h"
 #include "platform/base/formatting.h"
@@ -31,12 +33,21 @@ TAuditCard CardOfRow(const TQueryRows& rows, std::size_t i) {
     card.gzldw = text("gzldw");
     card.bzpz = text("bzpz");
     card.shr = text("shr");
-    const data::Variant& zjff = rows.Value(i, "zjff");
-    card.zjff = zjff.IsNull() ? 0 : static_cast<int>(zjff.AsFloat());
+    card.zjfs = text("zjfs");
+    auto number = [&](const char* column) {
+        const data::Variant& v = rows.Value(i, column);
+        return v.IsNull() ? 0.0 : v.AsFloat();
+    };
+    card.zjff = static_cast<int>(number("zjff"));
+    card.yz = number("yz");
+    card.ljzj = number("ljzj");
     return card;
 }
 
-constexpr const char* CardColumns = "select gddm, lrr, lrrq, ksrq, gzldw, bzpz, shr, zjff from FA_KP";
+constexpr const char* CardColumns =
+    "select gddm, lrr, lrrq, ksrq, gzldw, bzpz, shr, zjff, zjfs, yz, ljzj from FA_KP";
+// Codes read in one statement at most.
+constexpr std::size_t CodesPerRead = 500;
 
 }  // namespace
 
@@ -65,6 +76,27 @@ bool TCardAudit::ReadCard(const std::string& gddm, TAuditCard& card) const {
     return true;
 }
 
+std::vector<TAuditCard> TCardAudit::ReadCards(const std::vector<std::string>& codes) const {
+    std::map<std::string, TAuditCard> found;
+    for (std::size_t at = 0; at < codes.size(); at += CodesPerRead) {
+        std::string list;
+        for (std::size_t i = at; i < codes.size() && i < at + CodesPerRead; ++i)
+            list += (list.empty() ? "" : ", ") + QuotedStr(codes[i]);
+        TQueryRows rows = c_.db.Select(std::string(CardColumns) + " where " + c_.Company() +
+                                       " and gddm in (" + list + ")");
+        for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+            TAuditCard card = CardOfRow(rows, i);
+            found[card.gddm] = card;
+        }
+    }
+    std::vector<TAuditCard> cards;
+    for (const std::string& code : codes) {
+        auto it = found.find(std::string(base::Trim(code)));
+        if (it != found.end()) cards.push_back(it->second);
+    }
+    return cards;
+}
+
 std::vector<std::string> TCardAudit::AuditCard(const TAuditCard& card) const {
     const TCardSession& s = c_.session;
     if (!InBusinessMonth(card)) return {Line(card, "):不是本期间录入的卡片不能审核")};
@@ -89,8 +121,15 @@ std::vector<std::string> TCardAudit::AuditCard(const TAuditCard& card) const {
                 c_.Show(TCardMessage::Kind::Warning, NoDatabaseText);
             }
         }
-        if (card.NewAsset() && !TSystemChanges(c_).AddNewAssetChangeRecords(card.gddm))
-            throw TCardStop{"):不能添加新增资产变动记录,不能审核"};
+        if (card.NewAsset()) {
+            try {
+                TSystemChanges(c_).WriteNewAssetChangeRecords(card.gddm, card.yz, card.ljzj,
+                                                              card.zjfs, card.lrr);
+            } catch (const base::EDatabaseError&) {
+                c_.Show(TCardMessage::Kind::Warning, NoDatabaseText);
+                throw TCardStop{"):不能添加新增资产变动记录,不能审核"};
+            }
+        }
         try {
             c_.db.Execute("update FA_KP set ysh='1', shr=" + QuotedStr(s.OperatorName) + where);
             transaction.Commit();

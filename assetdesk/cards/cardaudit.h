@@ -15,8 +15,9 @@ namespace assetdesk {
 
 // The values of a card the audit reads.
 struct TAuditCard {
-    std::string gddm, lrr, lrrq, ksrq, gzldw, bzpz, shr;
+    std::string gddm, lrr, lrrq, ksrq, gzldw, bzpz, shr, zjfs;
     int zjff = 0;
+    double yz = 0, ljzj = 0;
     bool NewAsset() const { return lrrq.substr(0, 6) == ksrq.substr(0, 6); }
 };
 
@@ -35,6 +36,8 @@ public:
     std::vector<TAuditCard> ReadCards(const std::string& ysh, bool liveOnly) const;
     // One card; false when there is none.
     bool ReadCard(const std::string& gddm, TAuditCard& card) const;
+    // The cards of the asset codes that exist, in the order of the codes.
+    std::vector<TAuditCard> ReadCards(const std::vector<std::string>& codes) const;
 
 private:
     std::string Line(const TAuditCard& card, const char* suffix) const;

@@ -41,25 +41,30 @@ std::string TSystemChanges::InsertText(int bddbh, const std::string& gddm, const
 
 bool TSystemChanges::AddNewAssetChangeRecords(const std::string& gddm) const {
     try {
-        int n = NextChangeNumber();
         TAssetCard card;
         if (!ReadAssetCard(c_, gddm, card)) {
             c_.Show(TCardMessage::Kind::Warning, "固定资产不存在");
             return false;
         }
-        const std::string& date = c_.session.GszBusinessDate;
         TTransaction transaction(c_.db);
-        c_.db.Execute(
-            InsertText(n, gddm, "1", "0", SystemAmountText(card.yz), card.zjfs, date, card.lrr));
-        if (card.ljzj != 0)
-            c_.db.Execute(InsertText(n + 1, gddm, "L", "0", SystemAmountText(card.ljzj),
-                                     NewAssetDepreciationReason, date, card.lrr));
+        WriteNewAssetChangeRecords(gddm, card.yz, card.ljzj, card.zjfs, card.lrr);
         transaction.Commit();
         return true;
     } catch (const base::EDatabaseError&) {
         c_.Show(TCardMessage::Kind::Warning, NoDatabaseText);
         return false;
     }
+}
+
+void TSystemChanges::WriteNewAssetChangeRecords(const std::string& gddm, double yz, double ljzj,
+                                                const std::string& zjfs,
+                                                const std::string& lrr) const {
+    const int n = NextChangeNumber();
+    const std::string& date = c_.session.GszBusinessDate;
+    c_.db.Execute(InsertText(n, gddm, "1", "0", SystemAmountText(yz), zjfs, date, lrr));
+    if (ljzj != 0)
+        c_.db.Execute(InsertText(n + 1, gddm, "L", "0", SystemAmountText(ljzj),
+                                 NewAssetDepreciationReason, date, lrr));
 }
 
 bool TSystemChanges::DeleteNewAssetChanges(const std::string& gddm) const {

@@ -27,6 +27,10 @@ public:
     // value and, when it brings accumulated depreciation along, the kind 'L' record of it, in
     // one transaction. False with a warning when the card is missing or the writes fail.
     bool AddNewAssetChangeRecords(const std::string& gddm) const;
+    // The same two records inside the caller's transaction, from the card's values; a failure
+    // passes on.
+    void WriteNewAssetChangeRecords(const std::string& gddm, double yz, double ljzj,
+                                    const std::string& zjfs, const std::string& lrr) const;
     // Removes those two records again (not the card's other kind 'L' records).
     bool DeleteNewAssetChanges(const std::string& gddm) const;
 

@@ -116,21 +116,21 @@ void TCardAuditDialog::Run() {
     ProgressBarKP->SetMax(static_cast<int>(codes.size()));
     ProgressBarKP->SetStep(1);
     ProgressBarKP->SetEnabled(true);
-    for (const std::string& gddm : codes) {
-        TAuditCard card;
-        std::vector<std::string> result;
-        try {
-            // The card is read again: the list may be older than another session's work.
-            if (audit.ReadCard(gddm, card))
-                result = audit_ ? audit.AuditCard(card) : audit.UnauditCard(card);
-        } catch (const base::EDatabaseError&) {
-            ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
-            result = {"固定资产(" + gddm +
-                      (audit_ ? "):不能修改卡片审核标志,不能审核" : "):不能修改卡片审核标志,不能消审")};
-        }
+    std::vector<TAuditCard> cards;
+    try {
+        // The cards are read again: the list may be older than another session's work.
+        cards = audit.ReadCards(codes);
+    } catch (const base::EDatabaseError&) {
+        ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
+    }
+    int handled = 0;
+    for (const TAuditCard& card : cards) {
+        std::vector<std::string> result =
+            audit_ ? audit.AuditCard(card) : audit.UnauditCard(card);
         lines.insert(lines.end(), result.begin(), result.end());
         ProgressBarKP->StepIt();
-        vcl::Application->ProcessMessages();
+        // The window stays alive for its messages, without paying for it at every card.
+        if (++handled % 20 == 0) vcl::Application->ProcessMessages();
     }
     Memo->Lines().Clear();
     for (const std::string& line : lines) Memo->Lines().Add(line);

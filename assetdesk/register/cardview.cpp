@@ -20,25 +20,6 @@ std::string Text(const data::Variant& v) {
 
 }  // namespace
 
-std::vector<TCardItemRow> ReadCardItems(const TCardContext& context, bool ofCompany) {
-    TQueryRows rows = context.db.Select(
-        "select name, FName, FType, FLen, FDec from FA_KPJG" +
-        (ofCompany ? " where " + context.Company() : std::string()) + " order by xmdm");
-    std::vector<TCardItemRow> items;
-    for (std::size_t i = 0; i < rows.rows.size(); ++i) {
-        TCardItemRow item;
-        item.name = std::string(base::Trim(Text(rows.Value(i, "name"))));
-        item.fname = std::string(base::Trim(Text(rows.Value(i, "FName"))));
-        item.ftype = std::string(base::Trim(Text(rows.Value(i, "FType"))));
-        const data::Variant& len = rows.Value(i, "FLen");
-        item.flen = len.IsNull() ? 0 : static_cast<int>(len.AsFloat());
-        const data::Variant& dec = rows.Value(i, "FDec");
-        item.fdec = dec.IsNull() ? 0 : static_cast<int>(dec.AsFloat());
-        items.push_back(item);
-    }
-    return items;
-}
-
 bool TCardView::Load(const std::string& gddm, bool itemsOfCompany) {
     TQueryRows card = c_.db.Select("select * from FA_KP where " + c_.Company() +
                                    " and gddm=" + bde::QuotedStr(gddm));

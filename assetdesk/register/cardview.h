@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assetdesk/cards/cardcontext.h"
+#include "assetdesk/cards/carditems.h"
 #include "platform/data/dataset.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/extctrls.h"
@@ -11,13 +12,6 @@
 // One card as the display windows show it: its FA_KP row, the card items that name its
 // panels and the card style of its category, laid out and filled read-only.
 namespace assetdesk {
-
-// A card item of FA_KPJG: the caption, the FA_KP column, its type letter (C text, N number,
-// I integer, D date) and decimals.
-struct TCardItemRow {
-    std::string name, fname, ftype;
-    int flen = 0, fdec = 0;
-};
 
 class TCardView {
 public:
@@ -45,9 +39,6 @@ private:
     std::vector<TCardItemRow> items_;
     int style_ = 0;
 };
-
-// The card items of the company (or of all companies), in item order.
-std::vector<TCardItemRow> ReadCardItems(const TCardContext& context, bool ofCompany = true);
 
 // Moves the list of cards to the row of the asset code (its padding ignored); false, with the
 // list where it was, when no row has it.
