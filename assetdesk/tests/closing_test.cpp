@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assetdesk/closing/deptcategorytree.h"
 #include "assetdesk/closing/formcalculatezj.h"
 #include "assetdesk/closing/formclose.h"
 #include "assetdesk/closing/formunclose.h"
@@ -13,6 +14,7 @@
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/tests/assetdeskfixture.h"
 #include "platform/vcl/paintto.h"
+#include "platform/vcl/treeview.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -140,6 +142,33 @@ TEST_F(ClosingWindows, RunCloseAndUndoThroughTheirWindows) {
     EXPECT_EQ(Session().GszBusinessDate, "20010325");
     EXPECT_EQ(Scalar("select rq from FA_rq"), "20010325");
     undo->BitBtnexit->Click();
+}
+
+// The register's drop-downs: one root over the codes nested by their rule, replaced at every
+// fill; a company without departments leaves the tree as it was.
+TEST_F(ClosingWindows, DepartmentAndCategoryTreesNestByTheirRules) {
+    Login();
+    Sql("delete FA_Gdlb where gsdm=' '\n"
+        "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff) values (' ', '01', '房屋', 2), "
+        "(' ', '0101', '办公楼', 2), (' ', '0102', '仓库', 2)");
+    Session().FszCategoryCodeRule = "2-2";
+    auto* view = new vcl::TTreeView(app_->MainForm());
+    FillDeptCategoryTree("LB", view->Items());
+    FillDeptCategoryTree("LB", view->Items());
+    FillDeptCategoryTree("XX", view->Items());
+    vcl::TTreeNode* root = view->Items().GetFirstNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Text(), "所有类别");
+    EXPECT_EQ(view->Items().Count(), 4);
+    ASSERT_EQ(root->Count(), 1);
+    EXPECT_EQ(root->Item(0)->Text(), "01 房屋");
+    EXPECT_EQ(root->Item(0)->Count(), 2);
+
+    Sql("delete PubBmxx where gsdm=' '");
+    auto* departments = new vcl::TTreeView(app_->MainForm());
+    FillDeptCategoryTree("BM", departments->Items());
+    EXPECT_EQ(departments->Items().Count(), 0);
+    EXPECT_TRUE(Texts().empty());
 }
 
 }  // namespace
