@@ -58,6 +58,14 @@ TBatchInputReader::TBatchInputReader(TCardContext context) : c_(std::move(contex
 void TBatchInputReader::LoadPassValues() {
     monthChanges_.clear();
     formulas_.clear();
+    stored_.clear();
+    TQueryRows cards =
+        c_.db.Select("select gddm, kpbh, gzzl, ljgzl from FA_KP where " + c_.Company());
+    for (std::size_t i = 0; i < cards.rows.size(); ++i)
+        stored_.emplace(Trimmed(cards.Value(i, "gddm")),
+                        TStoredCard{static_cast<long long>(Number(cards.Value(i, "kpbh"))),
+                                    Number(cards.Value(i, "gzzl")),
+                                    Number(cards.Value(i, "ljgzl"))});
     TQueryRows changes = c_.db.Select("select gddm, bdqnr, bdhnr from FA_BDD where " +
                                       c_.Company() + " and bdlx='L' and ysh='1' and bdrq like " +
                                       QuotedStr(c_.session.BusinessMonth() + "%"));
@@ -89,12 +97,6 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
     for (const TCardMonthValues& card : cards) list += (list.empty() ? "" : ",") + QuotedStr(card.gddm);
     const std::string where = " where " + c_.Company() + " and gddm in (" + list + ")";
 
-    std::map<std::string, std::pair<double, double>> values;  // gzzl, ljgzl
-    TQueryRows kp = c_.db.Select("select gddm, gzzl, ljgzl from FA_KP" + where);
-    for (std::size_t i = 0; i < kp.rows.size(); ++i)
-        values.emplace(Trimmed(kp.Value(i, "gddm")),
-                       std::pair{Number(kp.Value(i, "gzzl")), Number(kp.Value(i, "ljgzl"))});
-
     std::map<std::string, double> workload;
     TQueryRows gzl = c_.db.Select("select gddm, gzl" + mm + " from FA_GZL" + where +
                                   " and kjnd=" + QuotedStr(s.GszCurrentYear()));
@@ -110,7 +112,10 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
              Trimmed(bdd.Value(i, "bdrq")), Trimmed(bdd.Value(i, "bdqnr"))});
 
     std::map<std::string, std::vector<TYearRow>> years;
-    TQueryRows zjfp = c_.db.Select("select * from FA_ZJFP" + where);
+    std::string amounts;
+    for (int m = 1; m <= 12; ++m)
+        amounts += ", zj" + TwoDigitMonth(m) + ", zjl" + TwoDigitMonth(m);
+    TQueryRows zjfp = c_.db.Select("select gddm, kjnd" + amounts + " from FA_ZJFP" + where);
     for (std::size_t i = 0; i < zjfp.rows.size(); ++i) {
         TYearRow row;
         row.kjnd = Trimmed(zjfp.Value(i, "kjnd")).substr(0, 4);
@@ -141,9 +146,10 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
             if (!latest || row.kjnd > latest->kjnd) latest = &row;
         }
 
-        if (auto found = values.find(card.gddm); found != values.end()) {
-            in.workload.cardTotal = found->second.first;
-            in.workload.accumulated = found->second.second;
+        if (auto found = stored_.find(card.gddm); found != stored_.end()) {
+            in.workload.cardTotal = found->second.gzzl;
+            in.workload.accumulated = found->second.ljgzl;
+            result.kpbh = found->second.kpbh;
         }
         auto changesFound = changes.find(card.gddm);
         const std::vector<TChangeRow>& cardChanges =

@@ -173,8 +173,8 @@ TPassResult TCardPass::Run() {
                     r.ljzj = Round(ljzj + r.zj + in.ljzjChanges, 2);
                 }
             }
-            TComputed computed{in.card.gddm,           card.bmmc,        NotNegative(r.zj),
-                               NotNegative(r.zjl),     NotNegative(r.ljzj), in.card.yz,
+            TComputed computed{in.card.gddm,       card.bmmc,          inputs[k].kpbh,
+                               NotNegative(r.zj),  NotNegative(r.zjl), NotNegative(r.ljzj),
                                inputs[k].yearRowExists};
             if (kind_ == TPassKind::Check) {
                 if (std::fabs(computed.zj - card.yzje) > 0.01 && hooks_.mismatch &&
@@ -218,25 +218,28 @@ std::string TCardPass::SaveText(const std::vector<TComputed>& batch) const {
     std::string values;
     for (const TComputed& card : batch)
         values += std::string(values.empty() ? "" : ",\n") + "(" + QuotedStr(card.gddm) + ", " +
+                  base::IntToStr(card.kpbh) + ", " +
                   base::FloatToStr(card.zj) + ", " + base::FloatToStr(card.zjl) + ", " +
                   base::FloatToStr(card.ljzj) + ", " + QuotedStr(card.bmmc) + ", " +
                   (card.yearRowExists ? "0" : "1") + ")";
     return "delete " + std::string(WorkTable) + "\ninsert into " + WorkTable +
-           " (gddm, zj, zjl, ljzj, bmmc, fresh) values\n" + values + "\n" +
-           "update FA_ZJFP set zj" + mm + "=r.zj, zjl" + mm + "=r.zjl, bmmc" + mm + "=r.bmmc from " +
-           WorkTable + " r where FA_ZJFP.gsdm=" + gsdm + " and FA_ZJFP.gddm=r.gddm and FA_ZJFP.kjnd=" +
-           year + " and r.fresh=0\n" +
+           " (gddm, kpbh, zj, zjl, ljzj, bmmc, fresh) values\n" + values + "\n" +
+           "update FA_ZJFP set zj" + mm + "=(select r.zj from " + WorkTable +
+           " r where r.gddm=FA_ZJFP.gddm), zjl" + mm + "=(select r.zjl from " + WorkTable +
+           " r where r.gddm=FA_ZJFP.gddm), bmmc" + mm + "=(select r.bmmc from " + WorkTable +
+           " r where r.gddm=FA_ZJFP.gddm) where gsdm=" + gsdm + " and kjnd=" + year +
+           " and gddm in (select gddm from " + WorkTable + " where fresh=0)\n" +
            "insert into FA_ZJFP (gsdm, gddm, kjnd, zj" + mm + ", zjl" + mm + ", bmmc" + mm +
            ") select " + gsdm + ", r.gddm, " + year + ", r.zj, r.zjl, r.bmmc from " + WorkTable +
            " r where r.fresh=1\n" +
            "update FA_KP set yzjl=r.zjl, yzje=r.zj, ljzj=r.ljzj, jz=FA_KP.yz-r.ljzj from " +
-           WorkTable + " r where FA_KP.gsdm=" + gsdm + " and FA_KP.gddm=r.gddm";
+           WorkTable + " r where FA_KP.gsdm=" + gsdm + " and FA_KP.kpbh=r.kpbh";
 }
 
 void TCardPass::EnsureWorkTable() const {
     try {
         c_.db().Execute("create table " + std::string(WorkTable) +
-                        " (gddm varchar(40) not null primary key, zj float not null, zjl float "
+                        " (gddm char(40) not null primary key, kpbh int not null, zj float not null, zjl float "
                         "not null, ljzj float not null, bmmc varchar(30) null, fresh int not null)");
     } catch (const base::Exception&) {
         // The session made it in an earlier pass; each batch empties it first.

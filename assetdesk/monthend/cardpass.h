@@ -65,7 +65,8 @@ public:
 private:
     struct TComputed {
         std::string gddm, bmmc;
-        double zj = 0, zjl = 0, ljzj = 0, yz = 0;
+        long long kpbh = 0;
+        double zj = 0, zjl = 0, ljzj = 0;
         bool yearRowExists = false;
     };
     bool Save(const std::vector<TComputed>& batch, TPassResult& result);

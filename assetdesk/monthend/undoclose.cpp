@@ -45,7 +45,7 @@ std::string FindOpenPeriod(ICardDatabase& db, const std::string& date) {
 
 bool TUndoClose::Allowed() {
     if (!c_.options.mayClose) {
-        c_.card.Show(TCardMessage::Kind::Information, "对不起,您没有反结帐的权限。");
+        c_.card.Show(TCardMessage::Kind::Information, "对不起,您没有期末结帐的权限。");
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "assetdesk/shell/assetdeskapp.h"
 
+#include "assetdesk/closing/closingopeners.h"
 #include "assetdesk/codes/codetableopeners.h"
 #include "assetdesk/desk/deskunits.h"
 #include "assetdesk/register/registeropeners.h"
@@ -61,6 +62,7 @@ bool TAssetDeskApp::Start() {
         return false;
     }
     RegisterCodeTableOpeners();
+    RegisterClosingOpeners();
     RegisterShellOpeners();
     RegisterDeskUnitOpeners(MainWindowDeskFrame());
     RegisterCardRegisterOpeners();

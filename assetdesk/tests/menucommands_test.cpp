@@ -294,7 +294,7 @@ TEST_F(MenuCommands, EveryDeskShortcutPassesTheCheckOfItsMenuItem) {
 // The depreciation run does not start once the month's depreciation voucher is made.
 TEST_F(MenuCommands, TheDepreciationRunWaitsForNoVoucher) {
     TMainForm& main = Login(Admin);
-    EXPECT_EQ(SeenOfItem(main, "NZJJS"), "功能尚未提供：折旧计算");
+    EXPECT_EQ(SeenOfItem(main, "NZJJS"), "对话框 FormInputGZL");
     Sql("update FA_RQ set zjpz='1'");
     EXPECT_EQ(SeenOfItem(main, "NZJJS"), "本月已编制凭证,不能再计算折旧。");
 }

@@ -224,7 +224,10 @@ TEST_F(UpgradeTidy, TheAboutBoxSwitchesAndTheUndoCloseRight) {
     Session().FunctionRights[80] = true;
     dialogs_.ClearMessages();
     main.MenuItem("N20").Click();
-    EXPECT_THAT(Texts(), ElementsAre("功能尚未提供：反结帐"));
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    auto* undo = dynamic_cast<vcl::TForm*>(vcl::Screen->FindForm("formunclose_off"));
+    ASSERT_NE(undo, nullptr) << "the undo window opens, modeless";
+    undo->Close();
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ TEST_F(BatchInputReaderTest, GivesThePerCardReadersInputsForAWholeBatch) {
     EXPECT_TRUE(read[0].yearRowExists);
     EXPECT_TRUE(read[3].yearRowExists);
     EXPECT_FALSE(read[4].yearRowExists);
+    EXPECT_EQ(read[3].kpbh, 4);
     EXPECT_TRUE(shown.empty());
 }
 

@@ -164,11 +164,11 @@ TEST_F(DepreciationRunTest, AFailedBatchIsRolledBackWholeAndReported) {
         if (text.find("Transaction") != std::string::npos) words.push_back(text);
     EXPECT_EQ(words, (std::vector<std::string>{"Begin Transaction", "Commit Transaction",
                                                "Begin Transaction", "Rollback Transaction"}));
-    // A batch's inputs come in four selects that name all its cards, not per card.
+    // A batch's inputs come in three selects that name all its cards, not per card.
     int batchReads = 0;
     for (const std::string& text : failing.sent)
         if (text.find("gddm in ('E") != std::string::npos) ++batchReads;
-    EXPECT_EQ(batchReads, 8);
+    EXPECT_EQ(batchReads, 6);
 
     // A transaction that cannot begin is never rolled back.
     shown.clear();

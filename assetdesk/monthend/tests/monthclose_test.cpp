@@ -267,7 +267,7 @@ TEST_F(MonthCloseTest, UndoRefusals) {
     session.GszBusinessDate = "20010115";
     EXPECT_EQ(TUndoClose(Context()).Undo(), TUndoResult::Refused);
     ASSERT_EQ(shown.size(), 4u);
-    EXPECT_EQ(shown[0], "对不起,您没有反结帐的权限。");
+    EXPECT_EQ(shown[0], "对不起,您没有期末结帐的权限。");
     EXPECT_EQ(shown[1], "请先删除本月已作的凭证,再进行反结账操作");
     EXPECT_EQ(shown[2], "后台数据库出错！\rGeneral SQL error.\n折旧凭证转0002已审核或记账,不能取消结帐");
     EXPECT_EQ(shown[3], "当前业务日期和帐套启用日期同年月，不能进行反结帐！");

@@ -156,6 +156,7 @@ int main() {
     session.OperatorName = "李会计";
     TMonthOptions options;
     options.depreciation = {4, 6, false};
+    if (const char* size = std::getenv("BENCH_BATCH")) options.batchSize = std::atoi(size);
     TMonthContext context{TCardContext{db, session, [](const TCardMessage& m) {
                                            std::cerr << m.text << "\n";
                                        }},
@@ -171,6 +172,18 @@ int main() {
                 outcome.pass.computed, runTime, runRequests,
                 static_cast<double>(runRequests) / CardCount);
 
+    db.Print();
+    // The same month again: now every card's row of the year is there and is rewritten.
+    db.times.clear();
+    db.requests = 0;
+    counted.requests = 0;
+    start = std::chrono::steady_clock::now();
+    TDepreciationRun again(context);
+    again.LoadMonthData();
+    TRunOutcome second = again.Run({});
+    double againTime = Seconds(start);
+    std::printf("run again: %d cards in %.2f s (goal 15 s), %ld requests\n", second.pass.computed,
+                againTime, db.requests + counted.requests);
     db.Print();
     db.requests = 0;
     start = std::chrono::steady_clock::now();

@@ -1,0 +1,175 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "assetdesk/closing/deptcategorytree.h"
+#include "assetdesk/closing/formcalculatezj.h"
+#include "assetdesk/closing/formclose.h"
+#include "assetdesk/closing/formunclose.h"
+#include "assetdesk/session/functionrights.h"
+#include "assetdesk/session/session.h"
+#include "assetdesk/shell/mainform.h"
+#include "assetdesk/tests/assetdeskfixture.h"
+#include "platform/vcl/paintto.h"
+#include "platform/vcl/treeview.h"
+
+namespace assetdesk::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+// The depreciation run, the month-end close and its undo driven through their windows on the
+// fixture's server: four cards depreciated in March 2001, the month closed, the close undone.
+class ClosingWindows : public AssetDeskFixture {
+protected:
+    TMainForm& Login() {
+        Sql("update FA_Ztcs set jzqpz='0', dzbpjz='1'\n"
+            "delete FA_Kp\ndelete FA_Bdd\ndelete FA_Zjfp\ndelete FA_Syzk\n"
+            "delete PubBmxx where gsdm=' '\n"
+            "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '01', '行政部')\n"
+            "insert into FA_Syzk (gsdm, zkdm, zkmc, jtzj) values (' ', '11', '在用', '1')\n"
+            "update FA_rq set rq='20010301', zjpz='0'");
+        for (int i = 1; i <= 4; ++i)
+            Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, "
+                "jz, yjnx, yynx, yyyf, bmdm, bmmc, zkdm, zkmc, ksrq, lrrq, lrr, bzpz, ysh, yzx) "
+                "values (' ', " + std::to_string(i) + ", 'W0" + std::to_string(i) + "', '01', '房屋', "
+                "'办公楼', 2, " + std::to_string(12000 * i) + ", 0, 0, 0, " +
+                std::to_string(12000 * i) + ", 10, 2, 2, '01', '行政部', '11', '在用', '20000101', "
+                "'20000101', '李', '2', '1', '0')");
+        ResetSession();
+        app_ = std::make_unique<TAssetDeskApp>();
+        ScriptLogin(Admin);
+        EXPECT_TRUE(app_->Start());
+        TMainForm& main = *app_->MainForm();
+        main.Show();
+        vcl::Application->ProcessMessages();
+        dialogs_.ClearMessages();
+        Session().FiMonthRateDecimals = 6;  // the set's column comes with the login's patch
+        Session().FunctionRights[static_cast<std::size_t>(FunctionRightIndex("(固资)折旧计算"))] = true;
+        Session().FunctionRights[static_cast<std::size_t>(FunctionRightIndex("(固资)期末结帐"))] = true;
+        Session().FunctionRights[static_cast<std::size_t>(FunctionRightIndex("(固资)折旧分配表"))] = true;
+        return main;
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& message : dialogs_.Messages()) texts.push_back(message.Text);
+        return texts;
+    }
+    static std::string Picture(vcl::TCustomForm& form, const std::string& name) {
+        const std::string file = ::testing::TempDir() + "closing-" + name + ".png";
+        vcl::GrabToPng(form, file);
+        std::printf("%s: %s\n", name.c_str(), file.c_str());
+        return file;
+    }
+};
+
+TEST_F(ClosingWindows, RunCloseAndUndoThroughTheirWindows) {
+    TMainForm& main = Login();
+    // The run: the workload prompt, then the run window, started over all cards.
+    dialogs_.OnModal("FormInputGZL", [](vcl::TCustomForm& form) {
+        auto& prompt = dynamic_cast<TFormInputGZL&>(form);
+        Picture(prompt, "workload-prompt");
+        EXPECT_EQ(prompt.Caption(), "计算折旧");
+        prompt.BitBtnOk->Click();
+    });
+    std::string runState;
+    dialogs_.OnModal("FormCalculateZJSpeed_new", [&](vcl::TCustomForm& form) {
+        auto& run = dynamic_cast<TFormCalculateZJSpeed_new&>(form);
+        EXPECT_EQ(run.ComboBoxBM->Text(), "全部部门");
+        EXPECT_THAT(run.ComboBoxBM->Items().Count(), ::testing::Gt(1));
+        EXPECT_FALSE(run.LabelKp->Visible());
+        Picture(run, "run-before");
+        run.ButtonStar->Click();
+        Picture(run, "run-after");
+        runState = run.LabelHint->Caption() + "|" + run.LabelNum->Caption();
+    });
+    main.MenuItem("NZJJS").Click();
+    EXPECT_EQ(runState, "共有 4 张固定资产卡片|已计算 4 张卡片");
+    EXPECT_THAT(dialogs_.ModalForms(), ElementsAre("FormLogin", "FormInputGZL", "FormCalculateZJSpeed_new"));
+    // The run closed with OK and asked for the voucher workbench, which is not there yet.
+    EXPECT_THAT(Texts(), ElementsAre("功能尚未提供：折旧分配表"));
+    // 1 / 120 = 0.008333 a month of 12000, 24000, 36000, 48000.
+    EXPECT_EQ(Rows("select rtrim(gddm), zj03 from FA_Zjfp order by gddm"),
+              (std::vector<std::string>{"W01\t100.00", "W02\t199.99", "W03\t299.99", "W04\t399.98"}));
+
+    // The close: five clicks, the check answered "No" (check it), the reconciliation shown.
+    dialogs_.ClearMessages();
+    dialogs_.Answer(vcl::mrNo);
+    dialogs_.OnModal("FormDZResult", [](vcl::TCustomForm& form) {
+        auto& result = dynamic_cast<TFormDZResult&>(form);
+        Picture(result, "reconciliation");
+        EXPECT_EQ(result.LabelLZDg->Caption(), "999.96");
+        EXPECT_EQ(result.LabelResult->Caption(), "不平衡");
+        EXPECT_EQ(result.LabelLZDg->Font().Color(), vcl::clRed);
+        result.BitBtn1->Click();
+    });
+    dialogs_.OnModal("FormClose_off", [](vcl::TCustomForm& form) {
+        auto& close = dynamic_cast<TFormClose_off&>(form);
+        Picture(close, "close-step1");
+        for (int click = 1; click <= 5; ++click) {
+            EXPECT_EQ(close.Step(), click);
+            EXPECT_TRUE(close.BitBtnNext->Enabled()) << "step " << close.Step();
+            close.BitBtnNext->Click();
+        }
+        EXPECT_TRUE(close.BitBtnFinish->Visible());
+        EXPECT_FALSE(close.BitBtnNext->Visible());
+        EXPECT_THAT(close.StepPrompt->Caption(), ::testing::EndsWith("2001年04月01日."));
+        Picture(close, "close-done");
+        close.BitBtnFinish->Click();
+    });
+    main.MenuItem("NYMJZ").Click();
+    EXPECT_THAT(Texts(), ElementsAre("不检查本期折旧计算。(如不检查，折旧数据如有误无法排除)",
+                                     "折旧计算已通过检查！", "所有业务均已审核！"));
+    EXPECT_EQ(Session().GszBusinessDate, "20010401");
+    EXPECT_EQ(Scalar("select rq from FA_rq"), "20010401");
+
+    // The undo: a modeless window; after it only "退出" is left.
+    dialogs_.ClearMessages();
+    main.MenuItem("N20").SetVisible(true);
+    main.MenuItem("N20").Click();
+    auto* undo = dynamic_cast<Tformunclose_off*>(vcl::Screen->FindForm("formunclose_off"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(undo->Labelfjz->Visible());
+    Picture(*undo, "undo");
+    undo->BitBtnok->Click();
+    EXPECT_THAT(Texts(), ElementsAre("反结帐完成！"));
+    EXPECT_FALSE(undo->BitBtnok->Enabled());
+    EXPECT_TRUE(undo->BitBtnexit->Enabled());
+    EXPECT_EQ(Session().GszBusinessDate, "20010325");
+    EXPECT_EQ(Scalar("select rq from FA_rq"), "20010325");
+    undo->BitBtnexit->Click();
+}
+
+// The register's drop-downs: one root over the codes nested by their rule, replaced at every
+// fill; a company without departments leaves the tree as it was.
+TEST_F(ClosingWindows, DepartmentAndCategoryTreesNestByTheirRules) {
+    Login();
+    Sql("delete FA_Gdlb where gsdm=' '\n"
+        "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff) values (' ', '01', '房屋', 2), "
+        "(' ', '0101', '办公楼', 2), (' ', '0102', '仓库', 2)");
+    Session().FszCategoryCodeRule = "2-2";
+    auto* view = new vcl::TTreeView(app_->MainForm());
+    FillDeptCategoryTree("LB", view->Items());
+    FillDeptCategoryTree("LB", view->Items());
+    FillDeptCategoryTree("XX", view->Items());
+    vcl::TTreeNode* root = view->Items().GetFirstNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Text(), "所有类别");
+    EXPECT_EQ(view->Items().Count(), 4);
+    ASSERT_EQ(root->Count(), 1);
+    EXPECT_EQ(root->Item(0)->Text(), "01 房屋");
+    EXPECT_EQ(root->Item(0)->Count(), 2);
+
+    Sql("delete PubBmxx where gsdm=' '");
+    auto* departments = new vcl::TTreeView(app_->MainForm());
+    FillDeptCategoryTree("BM", departments->Items());
+    EXPECT_EQ(departments->Items().Count(), 0);
+    EXPECT_TRUE(Texts().empty());
+}
+
+}  // namespace
+}  // namespace assetdesk::testing
