@@ -693,6 +693,13 @@ bool TFormPZ::LoadVoucher(const std::string& company, const std::string& period,
     LabelSR->SetCaption("制单：" + preparer);
     LabelSH->SetCaption("审核：" + FieldText(header, "sh"));
     LabelJZ->SetCaption("记账：" + FieldText(header, "jzr"));
+    auto kept = [&](const char* column) -> std::optional<std::string> {
+        const data::TField* field = header.FindField(column);
+        if (!field || field->IsNull()) return std::nullopt;
+        return FieldText(header, column);
+    };
+    keptCN_ = kept("CN");
+    keptBZ_ = kept("BZ");
     LabelStampVoid->SetVisible(header.FieldByName("zt").AsInteger() == 0);
     LabelStampError->SetVisible(header.FieldByName("shID").AsInteger() == -2);
     ClearLines();

@@ -213,6 +213,7 @@ private:
     TVoucherTypeRules type_;
     std::vector<std::string> typeNames_;
     TVoucherSnapshot snapshot_;
+    std::optional<std::string> keptCN_, keptBZ_;
     bool modified_ = false;
     bool loading_ = false;
     bool saved_ = false;

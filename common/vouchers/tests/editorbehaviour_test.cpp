@@ -12,6 +12,7 @@
 #include "common/vouchers/formyspzxx.h"
 #include "common/vouchers/voucherdisplay.h"
 #include "common/vouchers/voucherprofile.h"
+#include "platform/vcl/curredit.h"
 #include "voucherfixture.h"
 
 namespace common::testing {
@@ -364,6 +365,27 @@ TEST_F(EditorBehaviour, ThePayrollProfileLogsTheEditorAndGuardsItsRight) {
     list_.Close();
     right = true;
     EXPECT_TRUE(Open(2).Editable());
+}
+
+}  // namespace
+}  // namespace common::testing
+
+namespace common::testing {
+namespace {
+
+TEST_F(EditorBehaviour, AnOperatorInAnAmountOpensTheCalculator) {
+    TFormPZ& f = Open(2);
+    dialogs_.OnModal("RxCalculatorForm", [](vcl::TCustomForm& form) {
+        auto& calculator = dynamic_cast<vcl::TCalculatorForm&>(form);
+        for (char k : std::string("3=")) calculator.PressKey(k);
+        calculator.ButtonOk->Click();
+    });
+    Type(1, "Jfje", "33");
+    f.THStringGridPz->InplaceEditor()->SimulateKeyPress('*');
+    double debit = 0;
+    f.THStringGridPz->GetCellFloatByName(1, "Jfje", debit);
+    EXPECT_EQ(debit, 99);
+    EXPECT_EQ(f.LabelHJJFJE->Caption(), "99.00");
 }
 
 }  // namespace
