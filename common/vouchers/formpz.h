@@ -50,6 +50,8 @@ public:
     // The commands, as the speed bar and the menus run them.
     void SaveCommand();
     void TrialAuditCommand();
+    // 查找: the find dialog over the list, then the voucher found.
+    void FindVoucher();
     void FirstVoucher();
     void PriorVoucher();
     void NextVoucher();
