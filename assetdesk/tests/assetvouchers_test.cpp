@@ -3,13 +3,17 @@
 
 #include "assetdesk/session/session.h"
 #include "assetdesk/vouchers/assetvouchers.h"
+#include "assetdesk/vouchers/formselectpzlx.h"
+#include "common/vouchers/formpz.h"
 #include "assetdeskfixture.h"
+#include "common/session/gllookup.h"
 #include "common/session/glparams.h"
 
 namespace assetdesk::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using common::VoucherNumberText;
 
 // Three cards in two departments with the month's depreciation, the departments' accounts,
 // and an audited original-value increase of the third card.
@@ -110,6 +114,92 @@ TEST_F(AssetVouchers, TheReceivingPeriodIsTheFirstOpenOneAtOrAfterTheDate) {
     Sql("update PUBKJQJ set jzbz='1' where kjnd='2001'");
     EXPECT_EQ(FindOpenPeriod("20010315"), "0");
     EXPECT_EQ(FindOpenPeriod("19990101"), "0");
+}
+
+}  // namespace
+}  // namespace assetdesk::testing
+
+namespace assetdesk::testing {
+namespace {
+
+using common::VoucherNumberText;
+using ::testing::ElementsAre;
+
+TEST_F(AssetVouchers, VoidAndRestoreKeepTheMarksInStepAndRespectTheState) {
+    ASSERT_TRUE(MakeAssetVoucher("BMZJ", "20010315", "", " ", ""));
+    ASSERT_TRUE(MakeAssetVoucher("YZZJ", "20010315", "B01", " ", "7"));
+    auto box = [&](const std::string& number) {
+        TBoxVoucher v;
+        v.Number = number;
+        v.Period = "200103";
+        v.Date = "2001-03-15";
+        v.Summary = Scalar("select pzzy from GL_PZML where pzh='" + number + "'");
+        v.Mark = Scalar("select isnull(BZ, '') from GL_PZML where pzh='" + number + "'");
+        return v;
+    };
+    const std::string depreciation = VoucherNumberText("记", 1), change = VoucherNumberText("记", 2);
+    const std::vector<TBoxVoucher> both = {box(depreciation), box(change)};
+    EXPECT_TRUE(IsDepreciationVoucher(both[0]));
+    EXPECT_FALSE(IsDepreciationVoucher(both[1]));
+    dialogs_.Answer(vcl::mrYes);
+    EXPECT_TRUE(VoidAssetVoucher(both, "20010320"));
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML where zt=0"), "2");
+    EXPECT_EQ(Scalar("select zjpz from FA_RQ"), "0");
+    EXPECT_EQ(Scalar("select bzpz + rtrim(pzh) from FA_BDD"), "0" + std::string("记       2"));
+    dialogs_.Answer(vcl::mrYes);
+    EXPECT_TRUE(RestoreAssetVoucher(both, "20010320"));
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML where zt=1"), "2");
+    EXPECT_EQ(Scalar("select zjpz from FA_RQ"), "1");
+    EXPECT_EQ(Scalar("select bzpz from FA_BDD"), "1");
+    // Another month's business date refuses before anything changes.
+    EXPECT_FALSE(VoidAssetVoucher(both, "20010420"));
+    // A voucher audited meanwhile is not voided, and the operator is told.
+    Sql("update GL_PZML set zt=2 where pzh='" + change + "'");
+    dialogs_.Answer(vcl::mrYes);
+    EXPECT_FALSE(VoidAssetVoucher({box(change)}, "20010320"));
+    EXPECT_EQ(Scalar("select zt from GL_PZML where pzh='" + change + "'"), "2");
+    EXPECT_EQ(Scalar("select bzpz from FA_BDD"), "1");
+    EXPECT_THAT(Texts(),
+                ElementsAre("确定要作废选择的所有凭证吗?", "确定要还原选择的所有作废凭证吗?",
+                            "只能作废本月编制的凭证且凭证对应帐务的会计期间未结帐、冻结。",
+                            "确定要作废选择的所有凭证吗?",
+                            "有1张凭证未能作废（凭证已被其它用户审核、修改或删除）。"));
+    // An old depreciation voucher without the mark is still known by its summary.
+    TBoxVoucher old = box(depreciation);
+    old.Mark.clear();
+    EXPECT_TRUE(IsDepreciationVoucher(old));
+    old.Summary = "改过的摘要";
+    EXPECT_FALSE(IsDepreciationVoucher(old));
+    EXPECT_TRUE(IsDepreciationVoucher(box(depreciation)));
+}
+
+}  // namespace
+}  // namespace assetdesk::testing
+
+namespace assetdesk::testing {
+namespace {
+
+TEST_F(AssetVouchers, AChangeVoucherIsCompiledAndOpenedInTheEditor) {
+    Sql("delete from GL_PZLX\n"
+        "insert into GL_PZLX (pzlxdm, gsdm, pzlxjc, pzlxmc, syzt) values "
+        "('转', ' ', '转', '转账凭证', '0')");
+    dialogs_.OnModal("formSelectPZLX", [](vcl::TCustomForm& form) {
+        auto& d = dynamic_cast<TformSelectPZLX&>(form);
+        d.DBGrid1->OnCellClick(nullptr);
+        d.BitBtnOk->Click();
+    });
+    std::string shown;
+    dialogs_.OnModal("FormPZ", [&shown](vcl::TCustomForm& form) {
+        auto& editor = dynamic_cast<common::TFormPZ&>(form);
+        std::string account;
+        editor.THStringGridPz->GetCellByName(1, "Km", account);
+        shown = editor.LabelPzlx->Caption() + editor.EditPzxh->Text() + " " + account + " " +
+                editor.LabelHJJFJE->Caption();
+        editor.SetModalResult(vcl::mrOk);
+    });
+    EXPECT_TRUE(MakeAndShowChangeVoucher(" ", "B01", "YZZJ", "7", "20010315"));
+    EXPECT_EQ(shown, "转1 1501[固定资产] 500.00");
+    EXPECT_EQ(Session().FszVoucherTypeName, "转");
 }
 
 }  // namespace

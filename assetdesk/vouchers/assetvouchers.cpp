@@ -9,6 +9,8 @@
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/gllookup.h"
 #include "common/session/glparams.h"
+#include "assetdesk/vouchers/formselectpzlx.h"
+#include "common/vouchers/formpz.h"
 #include "common/vouchers/voucherbatch.h"
 #include "common/vouchers/vouchernumbers.h"
 #include "common/vouchers/vouchertext.h"
@@ -416,6 +418,137 @@ bool MakeAssetVoucher(const std::string& kind, const std::string& date,
         if (kind == k.Kind) return MakeChangeVoucher(k, date, assetCode, company, changeNumber);
     Show("编制凭证失败，请稍候重试。", ErrorMessage);
     return false;
+}
+
+namespace {
+
+std::string PlainDate(const std::string& date) {
+    std::string digits;
+    for (char c : date)
+        if (c != '-') digits += c;
+    return digits;
+}
+
+// Void (restore) of the box's vouchers: the checks of all rows first, then one transaction
+// per row.
+bool ChangeBoxVouchers(const std::vector<TBoxVoucher>& selected, const std::string& date,
+                       bool restore) {
+    const std::string company = Session().GszCompanyCode;
+    if (selected.empty()) {
+        if (!restore) Show("请先选择需要作废凭证.", InformationMessage);
+        return false;
+    }
+    const char* refused = restore ? "只能还原本月作废的凭证且凭证对应的业务未被取消\r,凭证对应帐务的会计期间未结帐、冻结。"
+                                  : "只能作废本月编制的凭证且凭证对应帐务的会计期间未结帐、冻结。";
+    try {
+        for (auto v = selected.rbegin(); v != selected.rend(); ++v) {
+            bool ok = PlainDate(v->Date).substr(0, 6) == date.substr(0, 6) &&
+                      IsPeriodOpen(Trimmed(v->Period));
+            if (ok && restore) {
+                data::TClientDataSet& row =
+                    IsDepreciationVoucher(*v)
+                        ? Query("select n=count(*) from FA_RQ where gsdm=" + Q(company) +
+                                " and zjpz='0'")
+                        : Query("select n=count(*) from FA_BDD where gsdm=" + Q(company) +
+                                " and ysh='1' and pzh=" + Q(Trimmed(v->Number)) +
+                                " and pzrq=" + Q(PlainDate(v->Date)));
+                ok = !row.IsEmpty() && row.FieldByName("n").AsInteger() > 0;
+                row.Close();
+            }
+            if (!ok) {
+                Show(refused, WarningMessage);
+                return false;
+            }
+        }
+    } catch (const base::Exception&) {
+        CloseQuery();
+        Show("打开数据库失败！", ErrorMessage);
+        return false;
+    }
+    if (common::SysMessageBox(restore ? "确定要还原选择的所有作废凭证吗?" : "确定要作废选择的所有凭证吗?",
+                              WarningMessage,
+                              common::SysButtons({common::smYes, common::smNo})) != vcl::mrYes)
+        return false;
+    int failed = 0;
+    for (auto v = selected.rbegin(); v != selected.rend(); ++v) {
+        TBatch batch;
+        const std::string number = Trimmed(v->Number);
+        // The voucher's state guards each row: only a voucher not audited is voided, only a
+        // void one restored.
+        batch.AddGuarded("update GL_PZML set zt=" + std::string(restore ? "1" : "0") +
+                         " where pzh=" + Q(number) + " and kjqj=" + Q(Trimmed(v->Period)) +
+                         " and gsdm=" + Q(company) + " and pzly='FA' and zt=" +
+                         (restore ? "0" : "1"));
+        if (IsDepreciationVoucher(*v))
+            batch.Add("update FA_RQ set zjpz=" + Q(restore ? "1" : "0") + " where gsdm=" +
+                      Q(company));
+        else
+            batch.Add("update FA_BDD set bzpz=" + Q(restore ? "1" : "0") + " where pzrq=" +
+                      Q(PlainDate(v->Date)) + " and pzh=" + Q(number) + " and gsdm=" +
+                      Q(company));
+        if (!batch.Run()) ++failed;
+    }
+    if (failed > 0) {
+        Show("有" + std::to_string(failed) +
+                 (restore ? "张凭证未能还原（凭证已被其它用户修改或删除）。"
+                          : "张凭证未能作废（凭证已被其它用户审核、修改或删除）。"),
+             ErrorMessage);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsDepreciationVoucher(const TBoxVoucher& voucher) {
+    if (!Trimmed(voucher.Mark).empty()) return Trimmed(voucher.Mark) == DepreciationVoucherMark;
+    return Trimmed(voucher.Summary) == "计提折旧";
+}
+
+bool VoidAssetVoucher(const std::vector<TBoxVoucher>& selected, const std::string& date) {
+    return ChangeBoxVouchers(selected, date, false);
+}
+
+bool RestoreAssetVoucher(const std::vector<TBoxVoucher>& selected, const std::string& date) {
+    return ChangeBoxVouchers(selected, date, true);
+}
+
+bool MakeAndShowChangeVoucher(const std::string& company, const std::string& assetCode,
+                              const std::string& kind, const std::string& changeNumber,
+                              const std::string& date) {
+    if (!SelectVoucherType()) return false;
+    if (!MakeAssetVoucher(kind, date, assetCode, company, changeNumber)) return false;
+    int bddbh = 0;
+    base::TryStrToInt(Trimmed(changeNumber), bddbh);
+    std::string number;
+    try {
+        data::TClientDataSet& row = Query("select pzh from FA_BDD where bddbh=" +
+                                          std::to_string(bddbh) + " and ysh='1' and gddm=" +
+                                          Q(assetCode) + " and gsdm=" + Q(company));
+        if (!row.IsEmpty()) number = common::FieldText(row, "pzh");
+        row.Close();
+    } catch (const base::Exception&) {
+        CloseQuery();
+    }
+    if (Trimmed(number).empty()) {
+        Show("编制凭证回写变动库失败,请重新编制该凭证。", InformationMessage);
+        return false;
+    }
+    data::TClientDataSet list;
+    common::BindToProvider(list, common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer(),
+                           "ProviderStaticDosk");
+    try {
+        list.SetData(list.DataRequest(data::Variant(
+            "select kjqj, pzly, pzh, pzrq, pzzy, pzje, fjzs, sr, srID, srrq, sh, shrq, jzr, jzrq, "
+            "gsdm, zt from GL_PZML where pzrq=" + Q(date) + " and zt=1 and pzh=" + Q(number) +
+            " and pzly='FA' and gsdm=" + Q(company))));
+    } catch (const base::Exception&) {
+        Show("打开数据库失败！", ErrorMessage);
+        return false;
+    }
+    common::TFormPZ::OpenVoucher(common::TFormPZ::ModeEdit, list);
+    list.Close();
+    return true;
 }
 
 }  // namespace assetdesk

@@ -6,6 +6,7 @@
 // Plain routines, no window of their own (the change voucher is shown in the shared editor).
 
 #include <string>
+#include <vector>
 
 namespace assetdesk {
 
@@ -36,5 +37,29 @@ bool GeneralLedgerExists();
 bool MakeAssetVoucher(const std::string& kind, const std::string& date,
                       const std::string& assetCode, const std::string& company,
                       const std::string& changeNumber);
+
+// Asks the voucher type, compiles the voucher of an audited change record and opens it in
+// the voucher editor; true when it was compiled and shown.
+bool MakeAndShowChangeVoucher(const std::string& company, const std::string& assetCode,
+                              const std::string& kind, const std::string& changeNumber,
+                              const std::string& date);
+
+// A voucher of the voucher box, as void and restore read it: number, period, date
+// ('yyyy-mm-dd' as the box shows it, or 'yyyymmdd'), summary and the header's mark BZ.
+struct TBoxVoucher {
+    std::string Number;
+    std::string Period;
+    std::string Date;
+    std::string Summary;
+    std::string Mark;
+};
+// Whether a voucher is the month's depreciation voucher: by its mark, or, for a voucher made
+// before the mark, by its summary "计提折旧".
+bool IsDepreciationVoucher(const TBoxVoucher& voucher);
+// Voids (restores) the selected vouchers of the business month in open periods, each in a
+// transaction of its own with the business records that point at it; false when the checks
+// or the operator stopped the command, or when a voucher could not be changed (told).
+bool VoidAssetVoucher(const std::vector<TBoxVoucher>& selected, const std::string& date);
+bool RestoreAssetVoucher(const std::vector<TBoxVoucher>& selected, const std::string& date);
 
 }  // namespace assetdesk
