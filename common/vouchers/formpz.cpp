@@ -8,6 +8,8 @@
 #include "common/session/glcodes.h"
 #include "common/session/gllookup.h"
 #include "common/session/glparams.h"
+#include "common/vouchers/formfindpz.h"
+#include "common/vouchers/formpzxsxx.h"
 #include "common/vouchers/voucherdisplay.h"
 #include "common/vouchers/vouchernumbers.h"
 #include "common/vouchers/voucherprofile.h"
@@ -298,7 +300,8 @@ void TFormPZ::BuildCommands() {
     SpeedItemPrior = item("Query", "SpeedItemPrior", "上张", [this] { PriorVoucher(); });
     SpeedItemNext = item("Query", "SpeedItemNext", "下张", [this] { NextVoucher(); });
     SpeedItemLast = item("Query", "SpeedItemLast", "末张", [this] { LastVoucher(); });
-    SpeedItemFind = item("Query", "SpeedItemFind", "查找", [] {}, "查找指定凭证号的凭证");
+    SpeedItemFind = item("Query", "SpeedItemFind", "查找", [this] { FindVoucher(); },
+                         "查找指定凭证号的凭证");
     item("Help", "SpeedItemHelp", "帮助", [] {}, "打开帮助文件");
     SpeedItemExit = item("Exit", "SpeedItemExit", "退出", [this] { Close(); }, "退出凭证编辑查阅");
     SpeedBar->ArrangeItems(1, 8);
@@ -367,7 +370,12 @@ void TFormPZ::BuildCommands() {
         item->SetGroupIndex(1);
     }
     MenuRegularFormat->SetChecked(true);
-    MenuDisplayOptions = menu(query, "MenuDisplayOptions", "显示选项(&O)", nullptr);
+    menu(query, "MenuFind", "查找(&F)", [this] { FindVoucher(); }, ShortCut('F', ctrl));
+    MenuDisplayOptions = menu(query, "MenuDisplayOptions", "显示选项(&O)", [this] {
+        TFormPZXSXX dialog(nullptr, *this);
+        dialog.ShowModal();
+        Layout();
+    });
     MenuDisplayOptions->SetEnabled(false);
     SetMenu(MainMenu);
 }
@@ -663,10 +671,7 @@ bool TFormPZ::LoadVoucher(const std::string& company, const std::string& period,
     }
     if (!(ListText(list_, "Gsdm") == company && ListText(list_, "Kjqj") == period &&
           ListText(list_, "PZH") == number && ListText(list_, "Pzly") == source))
-        list_.Locate("Gsdm;Kjqj;Pzly;PZH",
-                     {data::Variant(company), data::Variant(period), data::Variant(source),
-                      data::Variant(number)},
-                     data::loCaseInsensitive);
+        LocateVoucher(list_, company, period, source, number);
     data::TClientDataSet& lines = open(pub.ClientDataSetPZNR);
     if (lines.IsEmpty()) {
         lines.Close();
@@ -693,6 +698,13 @@ bool TFormPZ::LoadVoucher(const std::string& company, const std::string& period,
     LabelSR->SetCaption("制单：" + preparer);
     LabelSH->SetCaption("审核：" + FieldText(header, "sh"));
     LabelJZ->SetCaption("记账：" + FieldText(header, "jzr"));
+    auto kept = [&](const char* column) -> std::optional<std::string> {
+        const data::TField* field = header.FindField(column);
+        if (!field || field->IsNull()) return std::nullopt;
+        return FieldText(header, column);
+    };
+    keptCN_ = kept("CN");
+    keptBZ_ = kept("BZ");
     LabelStampVoid->SetVisible(header.FieldByName("zt").AsInteger() == 0);
     LabelStampError->SetVisible(header.FieldByName("shID").AsInteger() == -2);
     ClearLines();
@@ -762,6 +774,18 @@ void TFormPZ::Navigate(int how) {
     }
     LoadVoucher(ListText(list_, "Gsdm"), ListText(list_, "Kjqj"), ListText(list_, "PZH"),
                 ListText(list_, "Pzly"));
+    UpdateNavigation();
+}
+
+void TFormPZ::FindVoucher() {
+    std::string period = voucherPeriod_;
+    std::string number = VoucherTypePart(LabelPzlx->Caption()) +
+                         base::GbkRight("      " + Trimmed(EditPzxh->Text()), 6);
+    std::string source = loadedSource_;
+    if (!ShowFindVoucherDialog(list_, GLParams().CompanyCode, period, number, source)) return;
+    // The list stands on the voucher found.
+    if (modified_ && !ConfirmSaveChanges()) return;
+    LoadVoucher(GLParams().CompanyCode, period, number, source);
     UpdateNavigation();
 }
 

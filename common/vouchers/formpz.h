@@ -50,6 +50,8 @@ public:
     // The commands, as the speed bar and the menus run them.
     void SaveCommand();
     void TrialAuditCommand();
+    // 查找: the find dialog over the list, then the voucher found.
+    void FindVoucher();
     void FirstVoucher();
     void PriorVoucher();
     void NextVoucher();
@@ -213,6 +215,7 @@ private:
     TVoucherTypeRules type_;
     std::vector<std::string> typeNames_;
     TVoucherSnapshot snapshot_;
+    std::optional<std::string> keptCN_, keptBZ_;
     bool modified_ = false;
     bool loading_ = false;
     bool saved_ = false;

@@ -21,6 +21,7 @@
 #include "platform/base/exceptions.h"
 #include "platform/base/formatting.h"
 #include "platform/base/gbk.h"
+#include "platform/vcl/curredit.h"
 
 namespace common {
 
@@ -477,9 +478,41 @@ void TFormPZ::GridKeyDown(vcl::WORD& key, vcl::TShiftState shift) {
 }
 
 void TFormPZ::GridKeyPress(char& key) {
-    if (!Editable() || key != '+') return;
+    if (!Editable()) return;
     TTHStringGrid& g = *THStringGridPz;
     const int row = g.Row();
+    const std::string column = ColName(g.Col());
+    if ((column == "Jfje" || column == "Dfje") &&
+        (key == '+' || key == '-' || key == '*' || key == '/')) {
+        // The calculator starts with the amount and the operator; a confirmed result replaces
+        // the amount.
+        const std::string typed =
+            g.EditorMode() && g.InplaceEditor() ? g.InplaceEditor()->Text() : Cell(row, column.c_str());
+        std::string digits;
+        for (char c : typed)
+            if (c != ',') digits += c;
+        const std::string plain = Trimmed(digits);
+        // A minus sign typed at the start of an empty cell is the amount's own sign.
+        if (key == '-' && plain.empty()) return;
+        double start = 0;
+        try {
+            start = plain.empty() ? 0 : base::StrToFloat(plain);
+        } catch (const base::Exception&) {
+            start = 0;
+        }
+        vcl::TRxCalculator calculator(this);
+        calculator.SetValue(start);
+        calculator.SetTag(static_cast<unsigned char>(key));
+        if (calculator.Execute() && calculator.Tag() >= 300) {
+            g.HideEditor();
+            g.SetCellFloatByName(row, column, calculator.Value());
+            UpdateTotals();
+            MarkChanged();
+            key = 0;
+        }
+        return;
+    }
+    if (key != '+') return;
     const std::string typed = ColName(g.Col()) == "Zy" && g.EditorMode() && g.InplaceEditor()
                                   ? g.InplaceEditor()->Text()
                                   : Cell(row, "Zy");

@@ -131,6 +131,8 @@ TVoucher TFormPZ::CurrentVoucher() const {
     v.PreparerID = profile.OperatorID;
     v.Preparer = base::GbkLeft(profile.OperatorName, 8);
     v.MadeOn = TodayText();
+    v.KeptCN = keptCN_;
+    v.KeptBZ = keptBZ_;
     double debit = 0;
     for (int r = 1; r < THStringGridPz->RowCount(); ++r) {
         const std::string summary = Cell(r, "Zy");

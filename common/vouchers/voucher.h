@@ -5,6 +5,7 @@
 // shows; dates are 'yyyymmdd'.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ struct TVoucher {
     std::string MadeOn;    // srrq
     std::string Summary;   // pzzy: the first line's summary
     double Amount = 0;     // pzje: the debit total
+    // CN and BZ, kept for the general-ledger client and for the compilations' marks: a save
+    // writes them back as they were loaded (null stays null).
+    std::optional<std::string> KeptCN;
+    std::optional<std::string> KeptBZ;
     std::vector<TVoucherLine> Lines;
 };
 

@@ -68,15 +68,20 @@ std::string GuardStatement(const TVoucherKey& key, const TVoucherSnapshot& loade
            "return end";
 }
 
+std::string Nullable(const std::optional<std::string>& text) {
+    return text ? Q(*text) : std::string("null");
+}
+
 std::string HeaderInsert(const TVoucher& v) {
     const TVoucherKey& k = v.Key;
     return "insert into GL_PZML (gsdm, kjqj, pzly, pzh, pzrq, fjzs, srID, sr, shID, sh, jsr, "
-           "jzrID, jzr, srrq, shrq, jzrq, pzhzkmdy, pzhzbz, zt, pzzy, pzje) values (" +
+           "jzrID, jzr, srrq, shrq, jzrq, pzhzkmdy, pzhzbz, zt, pzzy, pzje, CN, BZ) values (" +
            Q(k.Company) + ", " + Q(k.Period) + ", " + Q(k.Source) + ", " + Q(k.Number) + ", " +
            Q(v.Date) + ", " + std::to_string(v.Attachments) + ", " +
            std::to_string(v.PreparerID) + ", " + Q(v.Preparer) + ", -1, '', '', -1, '', " +
            Q(v.MadeOn) + ", '', '', '0', '0', 1, " + Q(v.Summary) + ", " +
-           VoucherAmountText(v.Amount) + ")";
+           VoucherAmountText(v.Amount) + ", " + Nullable(v.KeptCN) + ", " + Nullable(v.KeptBZ) +
+           ")";
 }
 
 std::string LineInsert(const TVoucherKey& k, const TVoucherLine& l, int number) {

@@ -31,6 +31,11 @@ TVoucherProfile PayrollVoucherProfile(int operatorID, const std::string& operato
 
 const TVoucherProfile& VoucherProfile() { return Current(); }
 
+std::string& CurrentVoucherType() {
+    static std::string type = "记账";
+    return type;
+}
+
 void SetVoucherProfile(TVoucherProfile profile) { Current() = std::move(profile); }
 
 bool VoucherEditAllowed() {

@@ -40,6 +40,10 @@ TVoucherProfile PayrollVoucherProfile(int operatorID, const std::string& operato
 const TVoucherProfile& VoucherProfile();
 void SetVoucherProfile(TVoucherProfile profile);
 
+// The voucher type the find dialog takes as the number's prefix (a short name pzlxjc), "记账"
+// at first; the voucher box sets it from the session's type.
+std::string& CurrentVoucherType();
+
 // Whether the profile grants the edit right (false without a right function).
 bool VoucherEditAllowed();
 

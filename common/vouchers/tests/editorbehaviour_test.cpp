@@ -8,10 +8,13 @@
 #include "common/session/gllookup.h"
 #include "common/session/glparams.h"
 #include "common/vouchers/formcheckpz.h"
+#include "common/vouchers/formfindpz.h"
 #include "common/vouchers/formpz.h"
+#include "common/vouchers/formpzxsxx.h"
 #include "common/vouchers/formyspzxx.h"
 #include "common/vouchers/voucherdisplay.h"
 #include "common/vouchers/voucherprofile.h"
+#include "platform/vcl/curredit.h"
 #include "voucherfixture.h"
 
 namespace common::testing {
@@ -364,6 +367,100 @@ TEST_F(EditorBehaviour, ThePayrollProfileLogsTheEditorAndGuardsItsRight) {
     list_.Close();
     right = true;
     EXPECT_TRUE(Open(2).Editable());
+}
+
+}  // namespace
+}  // namespace common::testing
+
+namespace common::testing {
+namespace {
+
+TEST_F(EditorBehaviour, AnOperatorInAnAmountOpensTheCalculator) {
+    TFormPZ& f = Open(2);
+    dialogs_.OnModal("RxCalculatorForm", [](vcl::TCustomForm& form) {
+        auto& calculator = dynamic_cast<vcl::TCalculatorForm&>(form);
+        for (char k : std::string("3=")) calculator.PressKey(k);
+        calculator.ButtonOk->Click();
+    });
+    Type(1, "Jfje", "33");
+    f.THStringGridPz->InplaceEditor()->SimulateKeyPress('*');
+    double debit = 0;
+    f.THStringGridPz->GetCellFloatByName(1, "Jfje", debit);
+    EXPECT_EQ(debit, 99);
+    EXPECT_EQ(f.LabelHJJFJE->Caption(), "99.00");
+}
+
+}  // namespace
+}  // namespace common::testing
+
+namespace common::testing {
+namespace {
+
+TEST_F(EditorBehaviour, FindsAVoucherOfTheListByPeriodAndNumber) {
+    TFormPZ& f = Open(1);
+    dialogs_.OnModal("FormFindPZ", [](vcl::TCustomForm& form) {
+        auto& d = dynamic_cast<TFormFindPZ&>(form);
+        EXPECT_EQ(d.SpinEditKJND->Value(), 2001);
+        EXPECT_TRUE(d.SpinEditKJYD->Visible());
+        EXPECT_EQ(d.SpinEditKJYD->Value(), 2);
+        EXPECT_EQ(d.SpinEditPZXH->Value(), 1);
+        EXPECT_EQ(d.Label_PZLX->Caption(), "记账");
+        d.SpinEditKJYD->SetValue(3);
+        d.SpinEditPZXH->SetValue(2);
+        d.BitBtnOK->Click();
+    });
+    f.SpeedItemFind->Click();
+    EXPECT_EQ(Shown(), "200103 记账2 44.00");
+    // A number the list does not hold asks whether to go on; Cancel gives up.
+    dialogs_.OnModal("FormFindPZ", [](vcl::TCustomForm& form) {
+        auto& d = dynamic_cast<TFormFindPZ&>(form);
+        d.SpinEditPZXH->SetValue(9);
+        d.BitBtnOK->Click();
+    });
+    dialogs_.Answer(vcl::mrCancel);
+    f.SpeedItemFind->Click();
+    EXPECT_THAT(Messages(), ElementsAre("未找到指定凭证，继续查找吗？"));
+    EXPECT_EQ(Shown(), "200103 记账2 44.00");
+    // A year alone searches by year.
+    TFormFindPZ dialog(nullptr, list_, " ");
+    dialog.Preset("2001", VoucherNumberText("收", 12));
+    EXPECT_FALSE(dialog.SpinEditKJYD->Visible());
+    EXPECT_EQ(dialog.SoughtPeriod(), "2001");
+    CurrentVoucherType() = "收";
+    EXPECT_EQ(dialog.SoughtNumber(), "收      12");
+    CurrentVoucherType() = "记账";
+}
+
+TEST_F(EditorBehaviour, TheDisplayOptionsSetTheMaskOfTheFreeFormat) {
+    TFormPZ& f = Open(2);
+    TTHStringGrid& g = *f.THStringGridPz;
+    EXPECT_FALSE(f.MenuDisplayOptions->Enabled());
+    f.MenuFreeFormat->Click();
+    EXPECT_TRUE(f.MenuDisplayOptions->Enabled());
+    auto options = [&](const char* button) {
+        dialogs_.OnModal("FormPZXSXX", [button](vcl::TCustomForm& form) {
+            auto& d = dynamic_cast<TFormPZXSXX&>(form);
+            (std::string(button) == "all" ? d.BitBtnSelectAll : d.BitBtnUnSelectAll)->Click();
+            d.BitBtnOK->Click();
+        });
+        f.MenuDisplayOptions->Click();
+    };
+    options("all");
+    EXPECT_EQ(g.Tag(), 131071);
+    EXPECT_GT(g.ColWidths(g.ColumnIndexByName("FZSM9")), 0);
+    EXPECT_GT(g.ColWidths(g.ColumnIndexByName("BM")), 0);
+    options("none");
+    EXPECT_EQ(g.Tag(), 0);
+    EXPECT_LE(g.ColWidths(g.ColumnIndexByName("BM")), 0);
+    // The mask decides what the free format shows; the regular one hides them all.
+    g.SetTag(4 | 16);
+    f.MenuRegularFormat->Click();
+    f.MenuFreeFormat->Click();
+    EXPECT_GT(g.ColWidths(g.ColumnIndexByName("BM")), 0);
+    EXPECT_GT(g.ColWidths(g.ColumnIndexByName("Wl")), 0);
+    EXPECT_LE(g.ColWidths(g.ColumnIndexByName("SL")), 0);
+    f.MenuRegularFormat->Click();
+    EXPECT_LE(g.ColWidths(g.ColumnIndexByName("BM")), 0);
 }
 
 }  // namespace

@@ -149,3 +149,25 @@ TEST_F(VoucherSave, AnErrorVoucherSavedIsAnOrdinaryOneAgain) {
 
 }  // namespace
 }  // namespace common::testing
+
+namespace common::testing {
+namespace {
+
+TEST_F(VoucherSave, TheMarksOfOtherSidesSurviveASave) {
+    Ok("update GL_PZML set CN='C1', BZ='折旧凭证'");
+    data::TClientDataSet list;
+    auto f = Open(list);
+    FillFour(*f, "改过");
+    f->SpeedItemSave->Click();
+    EXPECT_THAT(Messages(), ::testing::IsEmpty());
+    EXPECT_EQ(Scalar("select CN + '/' + BZ from GL_PZML"), "C1/折旧凭证");
+    Ok("update GL_PZML set CN=null, BZ=null");
+    data::TClientDataSet again;
+    auto g = Open(again);
+    FillFour(*g, "再改");
+    g->SpeedItemSave->Click();
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML where CN is null and BZ is null"), "1");
+}
+
+}  // namespace
+}  // namespace common::testing

@@ -1,0 +1,206 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "assetdesk/session/session.h"
+#include "assetdesk/vouchers/assetvouchers.h"
+#include "assetdesk/vouchers/formselectpzlx.h"
+#include "common/vouchers/formpz.h"
+#include "assetdeskfixture.h"
+#include "common/session/gllookup.h"
+#include "common/session/glparams.h"
+
+namespace assetdesk::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using common::VoucherNumberText;
+
+// Three cards in two departments with the month's depreciation, the departments' accounts,
+// and an audited original-value increase of the third card.
+class AssetVouchers : public AssetDeskFixture {
+protected:
+    AssetVouchers() {
+        Sql("delete from FA_KP delete from FA_ZJFP delete from FA_BMZJ delete from FA_BDD\n"
+            "delete from PUBBMXX where gsdm=' '\n"
+            "insert into PUBBMXX (bmdm, gsdm, bmmc, syzt) values ('01', ' ', '办公室', '1')\n"
+            "insert into PUBBMXX (bmdm, gsdm, bmmc, syzt) values ('02', ' ', '车间', '1')\n"
+            "delete from GL_KMXX where kmdm in ('55001', '55002', '1501', '1502')\n"
+            "insert into GL_KMXX (kmdm, gsdm, kmmc) values ('55001', ' ', '管理费用')\n"
+            "insert into GL_KMXX (kmdm, gsdm, kmmc) values ('55002', ' ', '制造费用')\n"
+            "insert into GL_KMXX (kmdm, gsdm, kmmc) values ('1501', ' ', '固定资产')\n"
+            "insert into GL_KMXX (kmdm, gsdm, kmmc) values ('1502', ' ', '累计折旧')\n"
+            "insert into FA_BMZJ (gsdm, bmdm, kmdm) values (' ', '01', '55001')\n"
+            "insert into FA_BMZJ (gsdm, bmdm, kmdm) values (' ', '02', '55002')\n"
+            "delete from GL_PZML delete from GL_PZNR");
+        Card(1, "A01", "01", 100);
+        Card(2, "A02", "01", 50.5);
+        Card(3, "B01", "02", 30);
+        Sql("insert into FA_BDD (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bdrq, jsr, bzpz, ysh) "
+            "values (' ', 7, 'B01', 'Z', '1000', '1500', '20010310', '', '0', '1')");
+        ScriptLogin(Admin);
+        EXPECT_TRUE(app_->Start());
+    }
+    void Card(int kpbh, const char* gddm, const char* bmdm, double zj) {
+        Sql("insert into FA_KP (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, bzpz, ysh, "
+            "bmdm, zjfs) values (' ', " + std::to_string(kpbh) + ", '" + gddm +
+            "', '01', '房屋', '资产', 1, '', '20010101', '0', '1', '" + bmdm + "', '1001')\n"
+            "insert into FA_ZJFP (gsdm, gddm, kjnd, zj03) values (' ', '" + gddm + "', '2001', " +
+            std::to_string(zj) + ")");
+    }
+    std::vector<std::string> Lines() {
+        return Rows("select flh, kmdm, jdbz, je, bmdm from GL_PZNR order by flh");
+    }
+};
+
+TEST_F(AssetVouchers, TheDepreciationVoucherPostsEachDepartmentToItsAccount) {
+    EXPECT_TRUE(MakeAssetVoucher("BMZJ", "20010315", "", " ", ""));
+    EXPECT_THAT(Texts(), ::testing::IsEmpty());
+    EXPECT_THAT(Lines(), ElementsAre("1\t55001           \t借\t150.5\t01          ",
+                                     "2\t55002           \t借\t30\t02          ",
+                                     "3\t1502            \t贷\t180.5\t            "));
+    EXPECT_EQ(Scalar("select pzzy + '/' + BZ + '/' + pzly + '/' + kjqj from GL_PZML"),
+              "计提折旧/FAZJ/FA/200103");
+    EXPECT_EQ(Scalar("select pzje from GL_PZML"), "180.5");
+    EXPECT_EQ(Scalar("select zjpz from FA_RQ"), "1");
+    // A second compilation of the month, from this or another station, makes no voucher.
+    EXPECT_FALSE(MakeAssetVoucher("BMZJ", "20010315", "", " ", ""));
+    EXPECT_THAT(Texts(), ElementsAre("本月折旧凭证已经编制，不能再次编制。"));
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "1");
+}
+
+TEST_F(AssetVouchers, ADepartmentWithoutAnAccountIsToldBeforeAnythingIsWritten) {
+    Sql("delete from FA_BMZJ where bmdm='02'");
+    EXPECT_FALSE(MakeAssetVoucher("BMZJ", "20010315", "", " ", ""));
+    EXPECT_THAT(Texts(), ElementsAre("\"车间\"部门对应科目代码没有定义。"));
+    EXPECT_EQ(Scalar("select count(*) from GL_PZNR"), "0");
+    EXPECT_EQ(Scalar("select zjpz from FA_RQ"), "0");
+}
+
+TEST_F(AssetVouchers, AFailureInTheMiddleLeavesTheTablesAsBefore) {
+    Sql("create table FaultAt (flh int)\n"
+        "insert into FaultAt values (2)");
+    Sql("create trigger InjectedFault on GL_PZNR for insert as "
+        "if exists (select * from inserted i, FaultAt f where i.flh = f.flh) "
+        "raiserror('injected', 16, 1)");
+    EXPECT_FALSE(MakeAssetVoucher("BMZJ", "20010315", "", " ", ""));
+    EXPECT_THAT(Texts(), ElementsAre("编制凭证失败，请稍候重试。"));
+    EXPECT_EQ(Scalar("select count(*) from GL_PZNR"), "0");
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "0");
+    EXPECT_EQ(Scalar("select zjpz from FA_RQ"), "0");
+    Sql("update FaultAt set flh=1");  // a change voucher's only line
+    EXPECT_FALSE(MakeAssetVoucher("YZZJ", "20010315", "B01", " ", "7"));
+    EXPECT_EQ(Scalar("select bzpz from FA_BDD"), "0");
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "0");
+}
+
+TEST_F(AssetVouchers, AnAuditedChangeGetsItsVoucherAndItsMark) {
+    EXPECT_TRUE(MakeAssetVoucher("YZZJ", "20010315", "B01", " ", "7"));
+    EXPECT_THAT(Lines(), ElementsAre("1\t1501            \t借\t500\t02          "));
+    const std::string number = Scalar("select pzh from GL_PZML");
+    EXPECT_EQ(number, "记       1");  // two bytes of type, seven blanks
+    EXPECT_EQ(Scalar("select rtrim(pzh) + '/' + bzpz + '/' + pzrq from FA_BDD"),
+              "记       1/1/20010315");
+    // The record has its voucher: it is not compiled twice.
+    EXPECT_FALSE(MakeAssetVoucher("YZZJ", "20010315", "B01", " ", "7"));
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "1");
+}
+
+TEST_F(AssetVouchers, TheReceivingPeriodIsTheFirstOpenOneAtOrAfterTheDate) {
+    EXPECT_EQ(FindOpenPeriod("20010315"), "200103");
+    Sql("update PUBKJQJ set jzbz='1' where kjnd='2001' and kjqjxh in (3, 4)");
+    EXPECT_EQ(FindOpenPeriod("20010315"), "200105");
+    EXPECT_FALSE(IsPeriodOpen("200103"));
+    EXPECT_TRUE(IsPeriodOpen("200105"));
+    Sql("update PUBKJQJ set jzbz='1' where kjnd='2001'");
+    EXPECT_EQ(FindOpenPeriod("20010315"), "0");
+    EXPECT_EQ(FindOpenPeriod("19990101"), "0");
+}
+
+}  // namespace
+}  // namespace assetdesk::testing
+
+namespace assetdesk::testing {
+namespace {
+
+using common::VoucherNumberText;
+using ::testing::ElementsAre;
+
+TEST_F(AssetVouchers, VoidAndRestoreKeepTheMarksInStepAndRespectTheState) {
+    ASSERT_TRUE(MakeAssetVoucher("BMZJ", "20010315", "", " ", ""));
+    ASSERT_TRUE(MakeAssetVoucher("YZZJ", "20010315", "B01", " ", "7"));
+    auto box = [&](const std::string& number) {
+        TBoxVoucher v;
+        v.Number = number;
+        v.Period = "200103";
+        v.Date = "2001-03-15";
+        v.Summary = Scalar("select pzzy from GL_PZML where pzh='" + number + "'");
+        v.Mark = Scalar("select isnull(BZ, '') from GL_PZML where pzh='" + number + "'");
+        return v;
+    };
+    const std::string depreciation = VoucherNumberText("记", 1), change = VoucherNumberText("记", 2);
+    const std::vector<TBoxVoucher> both = {box(depreciation), box(change)};
+    EXPECT_TRUE(IsDepreciationVoucher(both[0]));
+    EXPECT_FALSE(IsDepreciationVoucher(both[1]));
+    dialogs_.Answer(vcl::mrYes);
+    EXPECT_TRUE(VoidAssetVoucher(both, "20010320"));
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML where zt=0"), "2");
+    EXPECT_EQ(Scalar("select zjpz from FA_RQ"), "0");
+    EXPECT_EQ(Scalar("select bzpz + rtrim(pzh) from FA_BDD"), "0" + std::string("记       2"));
+    dialogs_.Answer(vcl::mrYes);
+    EXPECT_TRUE(RestoreAssetVoucher(both, "20010320"));
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML where zt=1"), "2");
+    EXPECT_EQ(Scalar("select zjpz from FA_RQ"), "1");
+    EXPECT_EQ(Scalar("select bzpz from FA_BDD"), "1");
+    // Another month's business date refuses before anything changes.
+    EXPECT_FALSE(VoidAssetVoucher(both, "20010420"));
+    // A voucher audited meanwhile is not voided, and the operator is told.
+    Sql("update GL_PZML set zt=2 where pzh='" + change + "'");
+    dialogs_.Answer(vcl::mrYes);
+    EXPECT_FALSE(VoidAssetVoucher({box(change)}, "20010320"));
+    EXPECT_EQ(Scalar("select zt from GL_PZML where pzh='" + change + "'"), "2");
+    EXPECT_EQ(Scalar("select bzpz from FA_BDD"), "1");
+    EXPECT_THAT(Texts(),
+                ElementsAre("确定要作废选择的所有凭证吗?", "确定要还原选择的所有作废凭证吗?",
+                            "只能作废本月编制的凭证且凭证对应帐务的会计期间未结帐、冻结。",
+                            "确定要作废选择的所有凭证吗?",
+                            "有1张凭证未能作废（凭证已被其它用户审核、修改或删除）。"));
+    // An old depreciation voucher without the mark is still known by its summary.
+    TBoxVoucher old = box(depreciation);
+    old.Mark.clear();
+    EXPECT_TRUE(IsDepreciationVoucher(old));
+    old.Summary = "改过的摘要";
+    EXPECT_FALSE(IsDepreciationVoucher(old));
+    EXPECT_TRUE(IsDepreciationVoucher(box(depreciation)));
+}
+
+}  // namespace
+}  // namespace assetdesk::testing
+
+namespace assetdesk::testing {
+namespace {
+
+TEST_F(AssetVouchers, AChangeVoucherIsCompiledAndOpenedInTheEditor) {
+    Sql("delete from GL_PZLX\n"
+        "insert into GL_PZLX (pzlxdm, gsdm, pzlxjc, pzlxmc, syzt) values "
+        "('转', ' ', '转', '转账凭证', '0')");
+    dialogs_.OnModal("formSelectPZLX", [](vcl::TCustomForm& form) {
+        auto& d = dynamic_cast<TformSelectPZLX&>(form);
+        d.DBGrid1->OnCellClick(nullptr);
+        d.BitBtnOk->Click();
+    });
+    std::string shown;
+    dialogs_.OnModal("FormPZ", [&shown](vcl::TCustomForm& form) {
+        auto& editor = dynamic_cast<common::TFormPZ&>(form);
+        std::string account;
+        editor.THStringGridPz->GetCellByName(1, "Km", account);
+        shown = editor.LabelPzlx->Caption() + editor.EditPzxh->Text() + " " + account + " " +
+                editor.LabelHJJFJE->Caption();
+        editor.SetModalResult(vcl::mrOk);
+    });
+    EXPECT_TRUE(MakeAndShowChangeVoucher(" ", "B01", "YZZJ", "7", "20010315"));
+    EXPECT_EQ(shown, "转1 1501[固定资产] 500.00");
+    EXPECT_EQ(Session().FszVoucherTypeName, "转");
+}
+
+}  // namespace
+}  // namespace assetdesk::testing

@@ -1,0 +1,554 @@
+#include "assetdesk/vouchers/assetvouchers.h"
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "assetdesk/session/session.h"
+#include "common/messagebox.h"
+#include "common/session/datamodulepubvexo.h"
+#include "common/session/gllookup.h"
+#include "common/session/glparams.h"
+#include "assetdesk/vouchers/formselectpzlx.h"
+#include "common/vouchers/formpz.h"
+#include "common/vouchers/voucherbatch.h"
+#include "common/vouchers/vouchernumbers.h"
+#include "common/vouchers/vouchertext.h"
+#include "platform/base/conversions.h"
+#include "platform/base/exceptions.h"
+#include "platform/base/gbk.h"
+#include "platform/base/strutils.h"
+
+namespace assetdesk {
+
+namespace {
+
+using common::InformationMessage;
+using common::Trimmed;
+using common::WarningMessage;
+using common::ErrorMessage;
+
+std::string Q(const std::string& text) { return base::QuotedStr(text); }
+
+void Show(const std::string& text, int kind) {
+    common::SysMessageBox(text, kind, common::SysButtons({common::smOK}));
+}
+
+data::TClientDataSet& Query(const std::string& sql) {
+    return common::TDataModuleDataPubVexo::Instance().Query(sql);
+}
+
+void CloseQuery() { common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.Close(); }
+
+const char* const NoPeriod = "对不起,帐务系统没有定义编制凭证\r的会计期间,您不能编制凭证。";
+
+// One line of a compiled voucher.
+struct TLine {
+    std::string Account;
+    bool Debit = true;
+    double Amount = 0;
+    std::string Department;  // empty: not written
+};
+
+std::string LineInsert(const common::TVoucherKey& k, int flh, const std::string& summary,
+                       const TLine& l, const char* currency) {
+    return "insert into GL_PZNR (gsdm, kjqj, pzly, pzh, flh, zy, kmdm, wbdm, jdbz, je" +
+           std::string(l.Department.empty() ? "" : ", bmdm") + ") values (" + Q(k.Company) +
+           ", " + Q(k.Period) + ", " + Q(k.Source) + ", " + Q(k.Number) + ", " +
+           std::to_string(flh) + ", " + Q(summary) + ", " + Q(l.Account) + ", " + Q(currency) +
+           ", " + Q(l.Debit ? "借" : "贷") + ", " + common::VoucherAmountText(l.Amount) +
+           (l.Department.empty() ? "" : ", " + Q(l.Department)) + ")";
+}
+
+std::string HeaderInsert(const common::TVoucherKey& k, const std::string& date,
+                         const std::string& summary, double amount, const char* mark) {
+    const TAssetSession& s = Session();
+    return "insert into GL_PZML (gsdm, kjqj, pzly, pzh, pzrq, srID, sr, jsr, srrq, shrq, jzrq, zt, "
+           "pzzy, pzje, BZ) values (" +
+           Q(k.Company) + ", " + Q(k.Period) + ", " + Q(k.Source) + ", " + Q(k.Number) + ", " +
+           Q(date) + ", " + std::to_string(s.GOperator.ID) + ", " +
+           Q(base::GbkLeft(s.GOperator.Name, 8)) + ", '', " + Q(date) + ", '', '', 1, " +
+           Q(summary) + ", " + common::VoucherAmountText(amount) + ", " +
+           (mark ? Q(mark) : std::string("null")) + ")";
+}
+
+// The statements of a voucher in one transaction, each followed by the batch's error test.
+class TBatch {
+public:
+    TBatch() { lines_.push_back("begin transaction"); }
+    void Add(const std::string& statement) {
+        lines_.push_back(statement);
+        lines_.push_back(common::VoucherBatchErrorTest);
+    }
+    // A guarded update: when it changes no row the whole voucher is taken back.
+    void AddGuarded(const std::string& update) {
+        lines_.push_back(update + " if @@rowcount = 0 begin rollback transaction "
+                                  "raiserror('guard', 16, 1) return end");
+    }
+    bool Run() {
+        lines_.push_back("Commit transaction");
+        return common::RunVoucherBatch(
+            common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer(), lines_);
+    }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// The period, the number and the date checks every compilation starts with; false after the
+// message.
+bool PrepareVoucher(const std::string& date, const std::string& company,
+                    common::TVoucherKey& key) {
+    if (!GeneralLedgerExists()) return false;
+    const std::string period = Trimmed(FindOpenPeriod(date));
+    if (period.empty() || period == "0") {
+        Show(NoPeriod, InformationMessage);
+        return false;
+    }
+    const std::string type = Trimmed(Session().FszVoucherTypeName);
+    if (type.empty()) {
+        Show("请输入凭证类型，否则无法编制凭证", InformationMessage);
+        return false;
+    }
+    const std::string number = NextAssetVoucherNumber(company, "FA", type, period);
+    if (base::GbkLength(number) != 10) {
+        Show(NoPeriod, InformationMessage);
+        return false;
+    }
+    key = {company, period, "FA", number};
+    // Numbers that must rise with the dates: the new number must not precede a later date.
+    if (common::GLParams().CheckVoucherNumber) {
+        try {
+            if (common::VoucherDateOrderConflicts(company, period, "FA", number, date) > 0) {
+                Show("本账套限制：凭证号必须与凭证日期同时递增。", ErrorMessage);
+                return false;
+            }
+        } catch (const base::Exception&) {
+            CloseQuery();
+            Show("检查凭证号是否与日期同时递增时发生意外错误，请退出重试。", ErrorMessage);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MakeDepreciationVoucher(const std::string& date, const std::string& company) {
+    const TAssetSession& s = Session();
+    if (!CheckVoucherAccountParameter("ZJ", s.FszDeprAccount)) return false;
+    const std::string year = date.substr(0, 4), mm = date.substr(4, 2);
+    // The month's depreciation of each card by the department code of its card; the
+    // department's account from FA_BMZJ by that code.
+    struct TDept {
+        std::string Name;
+        std::string Account;
+        double Amount = 0;
+    };
+    std::map<std::string, TDept> depts;
+    std::vector<std::string> order;
+    try {
+        data::TClientDataSet& rows = Query(
+            "select bmdm=rtrim(k.bmdm), bmmc=max(b.bmmc), kmdm=max(isnull(a.kmdm,'')), "
+            "known=count(m.kmdm), Bmzj=sum(z.zj" + mm + ") from FA_ZJFP z "
+            "join FA_KP k on k.gsdm=z.gsdm and k.gddm=z.gddm "
+            "left join PUBBMXX b on b.gsdm=k.gsdm and b.bmdm=k.bmdm "
+            "left join FA_BMZJ a on a.gsdm=k.gsdm and a.bmdm=k.bmdm "
+            "left join GL_KMXX m on m.gsdm=k.gsdm and m.kmdm=a.kmdm "
+            "where z.gsdm=" + Q(company) + " and z.kjnd=" + Q(year) +
+            " group by rtrim(k.bmdm) having sum(z.zj" + mm + ") > 0 order by rtrim(k.bmdm)");
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            TDept d;
+            d.Name = common::FieldText(rows, "bmmc");
+            d.Account = rows.FieldByName("known").AsInteger() > 0
+                            ? Trimmed(common::FieldText(rows, "kmdm"))
+                            : std::string();
+            d.Amount = rows.FieldByName("Bmzj").AsFloat();
+            const std::string code = Trimmed(common::FieldText(rows, "bmdm"));
+            order.push_back(code);
+            depts[code] = d;
+        }
+        rows.Close();
+    } catch (const base::Exception&) {
+        CloseQuery();
+        Show("打开数据库失败！", ErrorMessage);
+        return false;
+    }
+    // A department without an account (or with one the ledger does not know) is told before
+    // anything is written; no card's depreciation is left out.
+    for (const std::string& code : order)
+        if (depts[code].Account.empty()) {
+            Show("\"" + (depts[code].Name.empty() ? code : depts[code].Name) +
+                     "\"部门对应科目代码没有定义。",
+                 WarningMessage);
+            return false;
+        }
+    if (order.empty()) {
+        Show("本月没有需要编制凭证的折旧。", InformationMessage);
+        return false;
+    }
+    common::TVoucherKey key;
+    if (!PrepareVoucher(date, company, key)) return false;
+    TBatch batch;
+    // The month's mark first: a second station's compilation finds it set and is taken back.
+    batch.AddGuarded("update FA_RQ set zjpz='1' where gsdm=" + Q(company) + " and zjpz<>'1'");
+    const std::string summary = "计提折旧";
+    double total = 0;
+    int flh = 0;
+    for (const std::string& code : order) {
+        const TDept& d = depts[code];
+        batch.Add(LineInsert(key, ++flh, summary, {d.Account, true, d.Amount, code}, " "));
+        total += d.Amount;
+    }
+    batch.Add(LineInsert(key, ++flh, summary, {Trimmed(s.FszDeprAccount), false, total, ""}, ""));
+    batch.Add(HeaderInsert(key, date, summary, total, DepreciationVoucherMark));
+    if (batch.Run()) return true;
+    const bool madeElsewhere = [&] {
+        try {
+            data::TClientDataSet& row =
+                Query("select zjpz from FA_RQ where gsdm=" + Q(company));
+            const bool made = !row.IsEmpty() && Trimmed(common::FieldText(row, "zjpz")) == "1";
+            row.Close();
+            return made;
+        } catch (const base::Exception&) {
+            CloseQuery();
+            return false;
+        }
+    }();
+    Show(madeElsewhere ? "本月折旧凭证已经编制，不能再次编制。" : "编制凭证失败，请稍候重试。",
+         ErrorMessage);
+    return false;
+}
+
+struct TChangeKind {
+    const char* Kind;
+    char Type;  // bdlx
+    const char* Summary;
+};
+const TChangeKind ChangeKinds[] = {
+    {"ZCZJ", '1', "资产增加"}, {"YZZJ", 'Z', "原值增加"}, {"YZJS", 'J', "原值减少"},
+    {"JZZB", 'B', "减值准备"}, {"LJZJ", 'L', ""},
+};
+
+bool MakeChangeVoucher(const TChangeKind& kind, const std::string& date,
+                       const std::string& assetCode, const std::string& company,
+                       const std::string& changeNumber) {
+    const TAssetSession& s = Session();
+    const bool depreciation = std::string(kind.Kind) == "LJZJ";
+    if (depreciation ? !CheckVoucherAccountParameter("ZJ", s.FszDeprAccount)
+                     : !CheckVoucherAccountParameter("GZ", s.FszFAAccount))
+        return false;
+    const bool addition = std::string(kind.Kind) == "ZCZJ";
+    int bddbh = 0;
+    if (!base::TryStrToInt(Trimmed(changeNumber), bddbh)) {
+        Show("编制凭证失败，请稍候重试。", ErrorMessage);
+        return false;
+    }
+    std::string before, after, department, methodAccount, method;
+    bool found = false;
+    try {
+        data::TClientDataSet& row = Query(
+            "select d.bdqnr, d.bdhnr, bmdm=rtrim(k.bmdm), k.zjfs, kmdm=isnull(f.kmdm,'') "
+            "from FA_BDD d join FA_KP k on k.gsdm=d.gsdm and k.gddm=d.gddm "
+            "left join FA_ZJFS f on f.gsdm=k.gsdm and f.zjfs=k.zjfs "
+            "where d.gsdm=" + Q(company) + " and d.bddbh=" + std::to_string(bddbh) +
+            " and d.bdlx=" + Q(std::string(1, kind.Type)) + " and d.ysh='1' and d.bdrq like " +
+            Q(date.substr(0, 6) + "%") + " and d.gddm=" + Q(assetCode));
+        found = !row.IsEmpty();
+        if (found) {
+            before = Trimmed(common::FieldText(row, "bdqnr"));
+            after = Trimmed(common::FieldText(row, "bdhnr"));
+            department = Trimmed(common::FieldText(row, "bmdm"));
+            method = Trimmed(common::FieldText(row, "zjfs"));
+            methodAccount = Trimmed(common::FieldText(row, "kmdm"));
+        }
+        row.Close();
+    } catch (const base::Exception& e) {
+        CloseQuery();
+        Show(addition ? std::string("打开数据库失败！\r") + e.what() : "打开数据库失败！",
+             ErrorMessage);
+        return false;
+    }
+    if (!found) {
+        Show("没有找到需要编制凭证的已审核变动记录。", WarningMessage);
+        return false;
+    }
+    double b = 0, a = 0;
+    try {
+        b = base::StrToFloat(before);
+        a = base::StrToFloat(after);
+    } catch (const base::Exception&) {
+        Show("变动记录的变动前后内容不是数字，不能编制凭证。", WarningMessage);
+        return false;
+    }
+    if (addition && methodAccount.empty()) {
+        Show("\"" + method + "\"增减方式没有定义科目代码。", WarningMessage);
+        return false;
+    }
+    common::TVoucherKey key;
+    if (!PrepareVoucher(date, company, key)) return false;
+    std::string summary = kind.Summary;
+    std::vector<TLine> lines;
+    double amount = 0;
+    const std::string fa = Trimmed(s.FszFAAccount), zj = Trimmed(s.FszDeprAccount);
+    switch (kind.Type) {
+    case '1':
+        amount = a - b;
+        lines = {{fa, true, amount, department}, {methodAccount, false, amount, department}};
+        break;
+    case 'Z': amount = a - b; lines = {{fa, true, amount, department}}; break;
+    case 'J': amount = b - a; lines = {{fa, false, amount, department}}; break;
+    case 'B': amount = a - b; lines = {{fa, false, amount, department}}; break;
+    default:
+        amount = std::fabs(a - b);
+        summary = a - b > 0 ? "累计折旧增加" : "累计折旧减少";
+        lines = {{zj, !(a - b > 0), amount, department}};
+        break;
+    }
+    TBatch batch;
+    // The record is marked first, and only while it has no voucher: a record compiled twice
+    // at once gets one voucher.
+    batch.AddGuarded("update FA_BDD set pzh=" + Q(key.Number) + ", bzpz='1', pzrq=" + Q(date) +
+                     " where gsdm=" + Q(company) + " and gddm=" + Q(assetCode) +
+                     " and bddbh=" + std::to_string(bddbh) + " and isnull(bzpz,'0')<>'1'");
+    if (addition)
+        batch.Add("update FA_KP set pzh=" + Q(key.Number) + ", bzpz='1' where gsdm=" +
+                  Q(company) + " and gddm=" + Q(assetCode));
+    int flh = 0;
+    for (const TLine& l : lines) batch.Add(LineInsert(key, ++flh, summary, l, ""));
+    batch.Add(HeaderInsert(key, date, summary, amount, nullptr));
+    if (batch.Run()) return true;
+    Show("编制凭证失败，请稍候重试。", ErrorMessage);
+    return false;
+}
+
+}  // namespace
+
+std::string FindOpenPeriod(const std::string& date) {
+    try {
+        data::TClientDataSet& row = Query("select kjnd, kjqjxh from PUBKJQJ where qsrq<=" +
+                                          Q(date) + " and jsrq>=" + Q(date));
+        if (row.IsEmpty()) {
+            row.Close();
+            return "0";
+        }
+        int year = base::StrToInt(Trimmed(common::FieldText(row, "kjnd")));
+        int n = row.FieldByName("kjqjxh").AsInteger();
+        row.Close();
+        for (int guard = 0; guard < 100; ++guard) {
+            data::TClientDataSet& p =
+                Query("select jzbz, zzqmcl, syzt from PUBKJQJ where kjnd=" +
+                      Q(std::to_string(year)) + " and kjqjxh=" + std::to_string(n));
+            if (p.IsEmpty()) {
+                p.Close();
+                if (n == 1) return "0";
+                ++year;
+                n = 1;
+                continue;
+            }
+            const bool open = Trimmed(common::FieldText(p, "jzbz")) == "0" &&
+                              Trimmed(common::FieldText(p, "zzqmcl")) == "0" &&
+                              (Trimmed(common::FieldText(p, "syzt")) == "0" ||
+                               Trimmed(common::FieldText(p, "syzt")) == "1");
+            p.Close();
+            if (open) return std::to_string(year) + (n < 10 ? "0" : "") + std::to_string(n);
+            ++n;
+        }
+        return "0";
+    } catch (const base::Exception&) {
+        CloseQuery();
+        return "0";
+    }
+}
+
+bool IsPeriodOpen(const std::string& period) {
+    if (period.size() != 6) return false;
+    int n = 0;
+    if (!base::TryStrToInt(period.substr(4, 2), n)) return false;
+    data::TClientDataSet& row = Query("select n=count(*) from PUBKJQJ where kjnd=" +
+                                      Q(period.substr(0, 4)) + " and kjqjxh=" +
+                                      std::to_string(n) + " and (syzt='3' or jzbz='1')");
+    const bool open = !row.IsEmpty() && row.FieldByName("n").AsInteger() == 0;
+    row.Close();
+    return open;
+}
+
+std::string NextAssetVoucherNumber(const std::string& company, const std::string& source,
+                                   const std::string& type, const std::string& period) {
+    try {
+        return common::NextGLVoucherNumber(company, period, source, type);
+    } catch (const base::Exception& e) {
+        CloseQuery();
+        Show(std::string("打开数据库失败！\r") + e.what(), ErrorMessage);
+        return {};
+    }
+}
+
+bool CheckVoucherAccountParameter(const std::string& kind, const std::string& code) {
+    if (!Trimmed(code).empty()) return true;
+    if (kind == "GZ") {
+        Show("请先在帐套参数中定义固定资产入帐科目代码", WarningMessage);
+        return false;
+    }
+    if (kind == "ZJ") {
+        Show("请先在帐套参数中定义累计折旧入帐科目代码", WarningMessage);
+        return false;
+    }
+    return true;
+}
+
+bool GeneralLedgerExists() {
+    try {
+        Query("select * From PUBKJQJ Where  kjnd='1999'").Close();
+        return true;
+    } catch (const base::Exception&) {
+        CloseQuery();
+        Show("帐务系统不存在，您不能编制凭证。", WarningMessage);
+        return false;
+    }
+}
+
+bool MakeAssetVoucher(const std::string& kind, const std::string& date,
+                      const std::string& assetCode, const std::string& company,
+                      const std::string& changeNumber) {
+    if (date.size() != 8) {
+        Show(NoPeriod, InformationMessage);
+        return false;
+    }
+    if (kind == "BMZJ") return MakeDepreciationVoucher(date, company);
+    for (const TChangeKind& k : ChangeKinds)
+        if (kind == k.Kind) return MakeChangeVoucher(k, date, assetCode, company, changeNumber);
+    Show("编制凭证失败，请稍候重试。", ErrorMessage);
+    return false;
+}
+
+namespace {
+
+std::string PlainDate(const std::string& date) {
+    std::string digits;
+    for (char c : date)
+        if (c != '-') digits += c;
+    return digits;
+}
+
+// Void (restore) of the box's vouchers: the checks of all rows first, then one transaction
+// per row.
+bool ChangeBoxVouchers(const std::vector<TBoxVoucher>& selected, const std::string& date,
+                       bool restore) {
+    const std::string company = Session().GszCompanyCode;
+    if (selected.empty()) {
+        if (!restore) Show("请先选择需要作废凭证.", InformationMessage);
+        return false;
+    }
+    const char* refused = restore ? "只能还原本月作废的凭证且凭证对应的业务未被取消\r,凭证对应帐务的会计期间未结帐、冻结。"
+                                  : "只能作废本月编制的凭证且凭证对应帐务的会计期间未结帐、冻结。";
+    try {
+        for (auto v = selected.rbegin(); v != selected.rend(); ++v) {
+            bool ok = PlainDate(v->Date).substr(0, 6) == date.substr(0, 6) &&
+                      IsPeriodOpen(Trimmed(v->Period));
+            if (ok && restore) {
+                data::TClientDataSet& row =
+                    IsDepreciationVoucher(*v)
+                        ? Query("select n=count(*) from FA_RQ where gsdm=" + Q(company) +
+                                " and zjpz='0'")
+                        : Query("select n=count(*) from FA_BDD where gsdm=" + Q(company) +
+                                " and ysh='1' and pzh=" + Q(Trimmed(v->Number)) +
+                                " and pzrq=" + Q(PlainDate(v->Date)));
+                ok = !row.IsEmpty() && row.FieldByName("n").AsInteger() > 0;
+                row.Close();
+            }
+            if (!ok) {
+                Show(refused, WarningMessage);
+                return false;
+            }
+        }
+    } catch (const base::Exception&) {
+        CloseQuery();
+        Show("打开数据库失败！", ErrorMessage);
+        return false;
+    }
+    if (common::SysMessageBox(restore ? "确定要还原选择的所有作废凭证吗?" : "确定要作废选择的所有凭证吗?",
+                              WarningMessage,
+                              common::SysButtons({common::smYes, common::smNo})) != vcl::mrYes)
+        return false;
+    int failed = 0;
+    for (auto v = selected.rbegin(); v != selected.rend(); ++v) {
+        TBatch batch;
+        const std::string number = Trimmed(v->Number);
+        // The voucher's state guards each row: only a voucher not audited is voided, only a
+        // void one restored.
+        batch.AddGuarded("update GL_PZML set zt=" + std::string(restore ? "1" : "0") +
+                         " where pzh=" + Q(number) + " and kjqj=" + Q(Trimmed(v->Period)) +
+                         " and gsdm=" + Q(company) + " and pzly='FA' and zt=" +
+                         (restore ? "0" : "1"));
+        if (IsDepreciationVoucher(*v))
+            batch.Add("update FA_RQ set zjpz=" + Q(restore ? "1" : "0") + " where gsdm=" +
+                      Q(company));
+        else
+            batch.Add("update FA_BDD set bzpz=" + Q(restore ? "1" : "0") + " where pzrq=" +
+                      Q(PlainDate(v->Date)) + " and pzh=" + Q(number) + " and gsdm=" +
+                      Q(company));
+        if (!batch.Run()) ++failed;
+    }
+    if (failed > 0) {
+        Show("有" + std::to_string(failed) +
+                 (restore ? "张凭证未能还原（凭证已被其它用户修改或删除）。"
+                          : "张凭证未能作废（凭证已被其它用户审核、修改或删除）。"),
+             ErrorMessage);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsDepreciationVoucher(const TBoxVoucher& voucher) {
+    if (!Trimmed(voucher.Mark).empty()) return Trimmed(voucher.Mark) == DepreciationVoucherMark;
+    return Trimmed(voucher.Summary) == "计提折旧";
+}
+
+bool VoidAssetVoucher(const std::vector<TBoxVoucher>& selected, const std::string& date) {
+    return ChangeBoxVouchers(selected, date, false);
+}
+
+bool RestoreAssetVoucher(const std::vector<TBoxVoucher>& selected, const std::string& date) {
+    return ChangeBoxVouchers(selected, date, true);
+}
+
+bool MakeAndShowChangeVoucher(const std::string& company, const std::string& assetCode,
+                              const std::string& kind, const std::string& changeNumber,
+                              const std::string& date) {
+    if (!SelectVoucherType()) return false;
+    if (!MakeAssetVoucher(kind, date, assetCode, company, changeNumber)) return false;
+    int bddbh = 0;
+    base::TryStrToInt(Trimmed(changeNumber), bddbh);
+    std::string number;
+    try {
+        data::TClientDataSet& row = Query("select pzh from FA_BDD where bddbh=" +
+                                          std::to_string(bddbh) + " and ysh='1' and gddm=" +
+                                          Q(assetCode) + " and gsdm=" + Q(company));
+        if (!row.IsEmpty()) number = common::FieldText(row, "pzh");
+        row.Close();
+    } catch (const base::Exception&) {
+        CloseQuery();
+    }
+    if (Trimmed(number).empty()) {
+        Show("编制凭证回写变动库失败,请重新编制该凭证。", InformationMessage);
+        return false;
+    }
+    data::TClientDataSet list;
+    common::BindToProvider(list, common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer(),
+                           "ProviderStaticDosk");
+    try {
+        list.SetData(list.DataRequest(data::Variant(
+            "select kjqj, pzly, pzh, pzrq, pzzy, pzje, fjzs, sr, srID, srrq, sh, shrq, jzr, jzrq, "
+            "gsdm, zt from GL_PZML where pzrq=" + Q(date) + " and zt=1 and pzh=" + Q(number) +
+            " and pzly='FA' and gsdm=" + Q(company))));
+    } catch (const base::Exception&) {
+        Show("打开数据库失败！", ErrorMessage);
+        return false;
+    }
+    common::TFormPZ::OpenVoucher(common::TFormPZ::ModeEdit, list);
+    list.Close();
+    return true;
+}
+
+}  // namespace assetdesk

@@ -1,0 +1,65 @@
+#pragma once
+
+// The fixed-asset vouchers of the general ledger (source "FA"): the month's depreciation
+// posted by department and the vouchers of audited change records, each written whole or not
+// at all in one transaction of the voucher provider, with the records that point at them.
+// Plain routines, no window of their own (the change voucher is shown in the shared editor).
+
+#include <string>
+#include <vector>
+
+namespace assetdesk {
+
+// BZ of the depreciation voucher's header: the voucher is known by this mark, not by its
+// summary, which the editor may change. Vouchers made before the mark are known by their
+// summary "计提折旧".
+inline constexpr const char* DepreciationVoucherMark = "FAZJ";
+
+// The general-ledger period that receives a voucher of the date ('yyyymmdd'): the first open
+// period at or after the date's own, as 'yyyy' and the two-digit period number; "0" for none.
+std::string FindOpenPeriod(const std::string& date);
+// A period 'yyyypp' that is neither frozen nor closed.
+bool IsPeriodOpen(const std::string& period);
+// The next number of a type in the period, by the general ledger's one numbering rule; ""
+// when none could be made.
+std::string NextAssetVoucherNumber(const std::string& company, const std::string& source,
+                                   const std::string& type, const std::string& period);
+// Kind "GZ" (the fixed-asset account) or "ZJ" (the accumulated-depreciation account): a
+// blank code is refused with its warning.
+bool CheckVoucherAccountParameter(const std::string& kind, const std::string& code);
+// Whether the account set has the general-ledger tables (warning when not).
+bool GeneralLedgerExists();
+
+// Compiles one voucher: kind "BMZJ" the month of the date's depreciation by department
+// (asset code and change number empty), or "ZCZJ", "YZZJ", "YZJS", "JZZB", "LJZJ" the
+// voucher of one audited change record. True when written and committed; every refusal and
+// failure has shown its message.
+bool MakeAssetVoucher(const std::string& kind, const std::string& date,
+                      const std::string& assetCode, const std::string& company,
+                      const std::string& changeNumber);
+
+// Asks the voucher type, compiles the voucher of an audited change record and opens it in
+// the voucher editor; true when it was compiled and shown.
+bool MakeAndShowChangeVoucher(const std::string& company, const std::string& assetCode,
+                              const std::string& kind, const std::string& changeNumber,
+                              const std::string& date);
+
+// A voucher of the voucher box, as void and restore read it: number, period, date
+// ('yyyy-mm-dd' as the box shows it, or 'yyyymmdd'), summary and the header's mark BZ.
+struct TBoxVoucher {
+    std::string Number;
+    std::string Period;
+    std::string Date;
+    std::string Summary;
+    std::string Mark;
+};
+// Whether a voucher is the month's depreciation voucher: by its mark, or, for a voucher made
+// before the mark, by its summary "计提折旧".
+bool IsDepreciationVoucher(const TBoxVoucher& voucher);
+// Voids (restores) the selected vouchers of the business month in open periods, each in a
+// transaction of its own with the business records that point at it; false when the checks
+// or the operator stopped the command, or when a voucher could not be changed (told).
+bool VoidAssetVoucher(const std::vector<TBoxVoucher>& selected, const std::string& date);
+bool RestoreAssetVoucher(const std::vector<TBoxVoucher>& selected, const std::string& date);
+
+}  // namespace assetdesk
