@@ -511,7 +511,11 @@ void TFormLogin::BitBtnOKClick() {
             return;
         }
         bool moved = false;
-        if (!LoadDateRange(true, moved) || moved) return;
+        if (!LoadDateRange(true, moved)) {
+            ResetOperatorCheck();
+            return;
+        }
+        if (moved) return;
     }
     if (!ParametersExist()) return;
     if (!FillSession(password)) return;

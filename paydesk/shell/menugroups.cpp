@@ -78,7 +78,9 @@ void UpdateGroupReportMenus(TMainForm& main) {
     bool sub = false;
     bool own = false;
     if (s.gvJTZT && chosen) {
-        sub = HasRows("select * from GZ_GZLB where GSDM like " + base::QuotedStr(company + "%"));
+        // A company under the current one: its code begins with the current code.
+        sub = HasRows("select * from GZ_GZLB where GSDM like " + base::QuotedStr(company + "%") +
+                      " and GSDM <> " + base::QuotedStr(company));
         own = HasRows("select * from GZ_GZLB where GSDM =" + base::QuotedStr(company));
     }
     const bool group = s.gvJTZT && (!chosen || !own);
