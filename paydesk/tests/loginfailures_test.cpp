@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "acctserver/loginguard.h"
+#include "common/session/linksecurity.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/paysession.h"
 #include "paydesk/session/sysini.h"
@@ -70,7 +71,7 @@ TEST_F(PayLoginFailures, AreToldAndWrittenAndFillNoSession) {
              WriteSysIniString("OPTIONS", "LogicalServerName", "127.0.0.1:" + closed);
          },
          {},
-         "不能连接到中间层(127.0.0.1:" + closed + "),请点击右上角按钮设置中间层位置."},
+         common::ConnectFailureText(SysIni(), "127.0.0.1:" + closed)},
         // Each of these leaves the set broken for the cases after it.
         {"session parameters that cannot be read",
          [](PayDeskFixture& f) { f.Sql("drop table GL_Ztcs"); },
