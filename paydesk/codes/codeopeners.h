@@ -3,7 +3,7 @@
 namespace paydesk {
 
 // Registers the openers of the master-data windows of this room with the main menu's
-// commands: OpenBanks.
+// commands: OpenBanks, OpenEmployeeTypes.
 void RegisterCodeOpeners();
 
 }  // namespace paydesk
