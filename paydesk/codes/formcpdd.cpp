@@ -5,8 +5,8 @@
 #include "common/session/datamodulepubvexo.h"
 #include "common/waitbox.h"
 #include "paydesk/session/datamoduleclient.h"
-#include "paydesk/session/paysession.h"
 #include "paydesk/session/payroutines.h"
+#include "paydesk/session/paysession.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/place.h"
@@ -45,8 +45,8 @@ TFormcpdd::TFormcpdd(vcl::TComponent* owner) : vcl::TForm(owner) {
     departments_.SetDataSet(&ClientDataSetBMXX);
     employees_.SetDataSet(&ClientDataSetGZZYXX);
 
-    Label1 = vcl::Place<vcl::TLabel>(this, this, "Label1", 8, 8, 300, 18,
-                                     "请选择成批调动的职员到部门");
+    Label1 =
+        vcl::Place<vcl::TLabel>(this, this, "Label1", 8, 8, 300, 18, "请选择成批调动的职员到部门");
     DBTreeBMXX = new common::TDBTree(this);
     DBTreeBMXX->SetName("DBTreeBMXX");
     DBTreeBMXX->SetParent(this);
@@ -69,14 +69,27 @@ TFormcpdd::TFormcpdd(vcl::TComponent* owner) : vcl::TForm(owner) {
     THDBGridZYXX->SetHint("Ctrl+鼠标多选");
     THDBGridZYXX->SetShowHint(true);
     THDBGridZYXX->SetDataSource(&employees_);
-    const std::pair<const char*, const char*> columns[] = {
-        {"zydm", "职员代码"},     {"zyxm", "职员姓名"},     {"bmdm", "部门代码"},
-        {"bmmc", "部门名称"},     {"lbdm", "类别代码"},     {"lbmc", "类别名称"},
-        {"mz", "民族"},           {"gl", "工龄"},           {"xl", "学历"},
-        {"zw", "职务"},           {"zc", "职称"},           {"dzrq", "到职日期"},
-        {"jsff", "计税方法"},     {"gztf", "工资停发"},     {"grzh", "个人帐号"},
-        {"lxdm", "职员类型代码"}, {"lxmc", "职员类型名称"}, {"dfyhdm", "代发银行代码"},
-        {"dfyhmc", "代发银行名称"}, {"yskmdm", "预算科目代码"}, {"yskmmc", "预算科目名称"}};
+    const std::pair<const char*, const char*> columns[] = {{"zydm", "职员代码"},
+                                                           {"zyxm", "职员姓名"},
+                                                           {"bmdm", "部门代码"},
+                                                           {"bmmc", "部门名称"},
+                                                           {"lbdm", "类别代码"},
+                                                           {"lbmc", "类别名称"},
+                                                           {"mz", "民族"},
+                                                           {"gl", "工龄"},
+                                                           {"xl", "学历"},
+                                                           {"zw", "职务"},
+                                                           {"zc", "职称"},
+                                                           {"dzrq", "到职日期"},
+                                                           {"jsff", "计税方法"},
+                                                           {"gztf", "工资停发"},
+                                                           {"grzh", "个人帐号"},
+                                                           {"lxdm", "职员类型代码"},
+                                                           {"lxmc", "职员类型名称"},
+                                                           {"dfyhdm", "代发银行代码"},
+                                                           {"dfyhmc", "代发银行名称"},
+                                                           {"yskmdm", "预算科目代码"},
+                                                           {"yskmmc", "预算科目名称"}};
     for (auto [field, title] : columns) {
         common::TColumn* column = THDBGridZYXX->Columns().Add();
         column->SetFieldName(field);
@@ -107,10 +120,10 @@ TFormcpdd::TFormcpdd(vcl::TComponent* owner) : vcl::TForm(owner) {
 
     common::ShowWaitBox(0, "正在装入数据");
     try {
-        TDataModuleClient::Select(
-            ClientDataSetBMXX,
-            "Select gsdm,bmdm,bmmc,fzrdm,tel,JLR_ID,JL_RQ,XGR_ID,XG_RQ,SYZT from PUBBMXX where GSDM=" +
-                Company() + " order by bmdm");
+        TDataModuleClient::Select(ClientDataSetBMXX,
+                                  "Select gsdm,bmdm,bmmc,fzrdm,tel,JLR_ID,JL_RQ,XGR_ID,XG_RQ,SYZT "
+                                  "from PUBBMXX where GSDM=" +
+                                      Company() + " order by bmdm");
         DBTreeBMXX->SetFieldCodeRule(Session().gvBMBMFA);
         DBTreeBMXX->SetDataSource(&departments_);
         if (vcl::TTreeNode* root = DBTreeBMXX->Items().GetFirstNode()) root->Expand(false);
@@ -128,9 +141,8 @@ TFormcpdd::TFormcpdd(vcl::TComponent* owner) : vcl::TForm(owner) {
 
 bool TFormcpdd::LoadEmployees() {
     try {
-        TDataModuleClient::Select(ClientDataSetGZZYXX,
-                                  "Select * from GZ_ZYXX where GSDM=" + Company() +
-                                      " order by zydm");
+        TDataModuleClient::Select(ClientDataSetGZZYXX, "Select * from GZ_ZYXX where GSDM=" +
+                                                           Company() + " order by zydm");
         return true;
     } catch (const base::Exception&) {
         ClientDataSetGZZYXX.Close();
@@ -195,8 +207,8 @@ void TFormcpdd::Button1Click() {
             moves.emplace_back(common::FieldText(ClientDataSetGZZYXX, "zydm"),
                                common::FieldText(ClientDataSetGZZYXX, "lbdm"));
     for (const auto& [employee, category] : moves) {
-        const std::string rows = " from GZ_GZ where gsdm=" + company + " and lbdm=" +
-                                 base::QuotedStr(category) +
+        const std::string rows = " from GZ_GZ where gsdm=" + company +
+                                 " and lbdm=" + base::QuotedStr(category) +
                                  " and zydm=" + base::QuotedStr(employee);
         const std::string latestYear = "(select max(ffnd)" + rows + ")";
         try {
@@ -204,11 +216,11 @@ void TFormcpdd::Button1Click() {
                 ClientDataSetSave,
                 "update GZ_ZYXX set bmdm=" + code + ", bmmc=" + name +
                     " where zydm=" + base::QuotedStr(employee) + " and gsdm=" + company +
-                    " and lbdm=" + base::QuotedStr(category) + "\n" + "update GZ_GZ set bmdm=" +
-                    code + ", bmmc=" + name + " where gsdm=" + company + " and lbdm=" +
-                    base::QuotedStr(category) + " and zydm=" + base::QuotedStr(employee) +
-                    " and ffnd=" + latestYear + " and ffcs=(select max(ffcs)" + rows +
-                    " and ffnd=" + latestYear + ")");
+                    " and lbdm=" + base::QuotedStr(category) + "\n" +
+                    "update GZ_GZ set bmdm=" + code + ", bmmc=" + name + " where gsdm=" + company +
+                    " and lbdm=" + base::QuotedStr(category) +
+                    " and zydm=" + base::QuotedStr(employee) + " and ffnd=" + latestYear +
+                    " and ffcs=(select max(ffcs)" + rows + " and ffnd=" + latestYear + ")");
         } catch (const base::Exception&) {
             ShowMessageBox(SaveFailed, pmInformation);
             ClientDataSetGZZYXX.Close();

@@ -10,8 +10,8 @@
 #include "common/session/datamodulepubvexo.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
-#include "paydesk/session/paysession.h"
 #include "paydesk/session/payroutines.h"
+#include "paydesk/session/paysession.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/place.h"
@@ -286,8 +286,8 @@ void TFormJLZGLX::Reopen(const std::string& code) {
 bool TFormJLZGLX::IsTypeUsed(const std::string& code) {
     if (!PlainCode(code)) return true;
     try {
-        return Exists("select lxdm from GZ_ZYXX where (lxdm like " +
-                      base::QuotedStr(code + "%") + " and  gsdm=" + Company() + ")");
+        return Exists("select lxdm from GZ_ZYXX where (lxdm like " + base::QuotedStr(code + "%") +
+                      " and  gsdm=" + Company() + ")");
     } catch (const base::Exception&) {
         TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
         ShowMessageBox("检查类型代码时打开数据表出错，请重试。", pmInformation);
@@ -311,8 +311,10 @@ void TFormJLZGLX::SetCommands() {
         {"Print", browse}};
     for (auto [name, on] : states) {
         SpeedItem(std::string("SpeedItem") + name).SetEnabled(on);
-        if (FindComponent(std::string("N") + name)) MenuItem(std::string("N") + name).SetEnabled(on);
-        if (FindComponent(std::string("P") + name)) MenuItem(std::string("P") + name).SetEnabled(on);
+        if (FindComponent(std::string("N") + name))
+            MenuItem(std::string("N") + name).SetEnabled(on);
+        if (FindComponent(std::string("P") + name))
+            MenuItem(std::string("P") + name).SetEnabled(on);
     }
 }
 

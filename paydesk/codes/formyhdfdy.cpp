@@ -5,8 +5,8 @@
 #include "common/session/datamodulepubvexo.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
-#include "paydesk/session/paysession.h"
 #include "paydesk/session/payroutines.h"
+#include "paydesk/session/paysession.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/place.h"
@@ -79,8 +79,8 @@ TFormYHDFDY::TFormYHDFDY(vcl::TComponent* owner) : vcl::TForm(owner) {
     DBGridYHDF->SetDataSource(&source_);
     DBGridYHDF->SetPopupMenu(PopupMenu1);
     DBGridYHDF->OnClick = [this](vcl::TObject*) { ShowCurrentBank(); };
-    for (auto [field, title, width] : {std::tuple{"yhdm", "银行代码", 110},
-                                       std::tuple{"yhname", "银行名称", 180}}) {
+    for (auto [field, title, width] :
+         {std::tuple{"yhdm", "银行代码", 110}, std::tuple{"yhname", "银行名称", 180}}) {
         common::TColumn* column = DBGridYHDF->Columns().Add();
         column->SetFieldName(field);
         column->Title().SetCaption(title);
@@ -113,9 +113,8 @@ TFormYHDFDY::TFormYHDFDY(vcl::TComponent* owner) : vcl::TForm(owner) {
     FormPrint1 = new common::TFormPrint(this);
     FormPrint1->SetName("FormPrint1");
     FormPrint1->GridTop = 60;
-    for (common::TPDataType kind :
-         {common::ptTitle, common::ptPageNumber, common::ptCompany, common::ptPrintMan,
-          common::ptDate})
+    for (common::TPDataType kind : {common::ptTitle, common::ptPageNumber, common::ptCompany,
+                                    common::ptPrintMan, common::ptDate})
         FormPrint1->OtherItems().Add().DataType = kind;
 
     if (!OpenGrid()) {
@@ -362,9 +361,9 @@ bool TFormYHDFDY::SaveBank() {
     const std::string key = " where gsdm=" + Company() + " and yhdm=" + base::QuotedStr(code);
     std::vector<std::string> codes;
     try {
-        data::TClientDataSet& banks = TDataModuleClient::Select(
-            TDataModuleClient::Instance().ClientDataSetSelectPUB,
-            "Select yhdm from GZ_YH where gsdm=" + Company());
+        data::TClientDataSet& banks =
+            TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetSelectPUB,
+                                      "Select yhdm from GZ_YH where gsdm=" + Company());
         for (banks.First(); !banks.Eof(); banks.Next())
             codes.push_back(common::FieldText(banks, "yhdm"));
         banks.Close();
@@ -434,12 +433,12 @@ void TFormYHDFDY::FormCloseQuery(bool& canClose) {
     }
     bool taken = false;
     try {
-        data::TClientDataSet& banks = TDataModuleClient::Select(
-            TDataModuleClient::Instance().ClientDataSetSelectPUB,
-            "Select yhname from GZ_YH where gsdm=" + Company());
+        data::TClientDataSet& banks =
+            TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetSelectPUB,
+                                      "Select yhname from GZ_YH where gsdm=" + Company());
         for (banks.First(); !banks.Eof(); banks.Next())
-            taken = taken || base::SameText(Trimmed(common::FieldText(banks, "yhname")),
-                                            Trimmed(name));
+            taken =
+                taken || base::SameText(Trimmed(common::FieldText(banks, "yhname")), Trimmed(name));
         banks.Close();
     } catch (const base::Exception&) {
         ShowMessageBox(OpenFailed, pmInformation);
@@ -448,8 +447,8 @@ void TFormYHDFDY::FormCloseQuery(bool& canClose) {
     const std::string current = ClientDataSetYHDF.IsEmpty()
                                     ? std::string()
                                     : common::FieldText(ClientDataSetYHDF, "yhname");
-    if (taken && (mode_ == mdAdd || (mode_ == mdModify && !base::SameText(Trimmed(name),
-                                                                          Trimmed(current))))) {
+    if (taken && (mode_ == mdAdd ||
+                  (mode_ == mdModify && !base::SameText(Trimmed(name), Trimmed(current))))) {
         ShowMessageBox("银行名称" + Trimmed(name) + "已经使用，请重新输入。", pmInformation);
         EditYHMC->SetText("");
         EditYHMC->SetFocus();

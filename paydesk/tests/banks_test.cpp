@@ -42,8 +42,9 @@ protected:
         form_->DBGridYHDF->Click();
     }
     std::vector<std::string> Rows() {
-        return server_.Rows("select rtrim(gsdm) + '|' + rtrim(yhdm) + '|' + rtrim(yhname) from "
-                            "GZ_Yh order by gsdm, yhdm");
+        return server_.Rows(
+            "select rtrim(gsdm) + '|' + rtrim(yhdm) + '|' + rtrim(yhname) from "
+            "GZ_Yh order by gsdm, yhdm");
     }
 
     TFormYHDFDY* form_ = nullptr;
@@ -109,8 +110,9 @@ TEST_F(Banks, AUsedBankIsNeitherRenamedNorDeleted) {
     dialogs_.ClearMessages();
     dialogs_.Answer(vcl::mrYes);
     form_->SpeedItem("SpeedItemDelete").Click();
-    EXPECT_THAT(Texts(), ElementsAre("您确定要删除银行：B2吗？", "检查类型代码时打开数据表出错，请重试。",
-                                     "银行：B2已使用，您不能删除。"));
+    EXPECT_THAT(Texts(),
+                ElementsAre("您确定要删除银行：B2吗？", "检查类型代码时打开数据表出错，请重试。",
+                            "银行：B2已使用，您不能删除。"));
     EXPECT_EQ(Rows().size(), 3u);
 }
 

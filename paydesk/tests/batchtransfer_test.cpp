@@ -22,19 +22,23 @@ protected:
             "insert into PubBmxx (bmdm, gsdm, bmmc) values ('0101', '', '行政一科')\n"
             "insert into PubBmxx (bmdm, gsdm, bmmc) values ('02', '', '生产''部')\n";
         // A1 in both categories, A2 stopped, A3 in a sub-department, A4 of another company.
-        const char* employees[][5] = {{" ", "01", "A1", "01", "否"}, {" ", "02", "A1", "01", "否"},
-                                      {" ", "01", "A2", "01", "是"}, {" ", "01", "A3", "0101", "否"},
+        const char* employees[][5] = {{" ", "01", "A1", "01", "否"},
+                                      {" ", "02", "A1", "01", "否"},
+                                      {" ", "01", "A2", "01", "是"},
+                                      {" ", "01", "A3", "0101", "否"},
                                       {"001", "01", "A4", "01", "否"}};
         for (const auto& e : employees)
-            sql += std::string("insert into GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, "
-                               "zydm, zyxm, zjm, gztf) values ('") +
-                   e[0] + "', '" + e[1] + "', 'x', '" + e[3] + "', '行政部', '1', '在编', '" + e[2] +
-                   "', '甲', 'J', '" + e[4] + "')\n";
+            sql += std::string(
+                       "insert into GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, "
+                       "zydm, zyxm, zjm, gztf) values ('") +
+                   e[0] + "', '" + e[1] + "', 'x', '" + e[3] + "', '行政部', '1', '在编', '" +
+                   e[2] + "', '甲', 'J', '" + e[4] + "')\n";
         // A1's runs in category 01: 2000/2, 2001/1 and 2001/2, the last his latest.
-        for (const auto& [year, run] : {std::pair{"2000", 2}, std::pair{"2001", 1},
-                                        std::pair{"2001", 2}})
-            sql += std::string("insert into GZ_Gz (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, "
-                               "zydm, zyxm, ffDate, ffcs) values (' ', '") +
+        for (const auto& [year, run] :
+             {std::pair{"2000", 2}, std::pair{"2001", 1}, std::pair{"2001", 2}})
+            sql += std::string(
+                       "insert into GZ_Gz (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, "
+                       "zydm, zyxm, ffDate, ffcs) values (' ', '") +
                    year + "', '01', 'x', '01', '行政部', '1', '在编', 'A1', '甲', '20010320', " +
                    std::to_string(run) + ")\n";
         Sql(sql);
@@ -81,10 +85,11 @@ TEST_F(BatchTransfer, ChosenRecordsMoveWithTheirLatestPayRun) {
     form.Button1->Click();
     EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
     EXPECT_EQ(form.SMaskEditBMDM->Text(), "02 生产'部");
-    EXPECT_THAT(server_.Rows("select rtrim(gsdm) + '|' + lbdm + '|' + rtrim(zydm) + '|' + "
-                             "rtrim(bmdm) + '|' + rtrim(bmmc) from GZ_Zyxx order by gsdm, zydm, lbdm"),
-                ElementsAre("|01|A1|02|生产'部", "|02|A1|01|行政部", "|01|A2|02|生产'部",
-                            "|01|A3|0101|行政部", "001|01|A4|01|行政部"));
+    EXPECT_THAT(
+        server_.Rows("select rtrim(gsdm) + '|' + lbdm + '|' + rtrim(zydm) + '|' + "
+                     "rtrim(bmdm) + '|' + rtrim(bmmc) from GZ_Zyxx order by gsdm, zydm, lbdm"),
+        ElementsAre("|01|A1|02|生产'部", "|02|A1|01|行政部", "|01|A2|02|生产'部",
+                    "|01|A3|0101|行政部", "001|01|A4|01|行政部"));
     // Only the latest run's row moves.
     EXPECT_THAT(server_.Rows("select ffnd + '/' + convert(varchar(2), ffcs) + '|' + rtrim(bmdm) "
                              "from GZ_Gz order by ffnd, ffcs"),

@@ -6,10 +6,10 @@
 
 #include "paydesk/session/paysession.h"
 #include "paydesk/session/sysini.h"
-#include "platform/base/datetime.h"
 #include "paydesk/shell/formlogin.h"
 #include "paydesk/shell/mainform.h"
 #include "paydeskfixture.h"
+#include "platform/base/datetime.h"
 #include "platform/base/registry.h"
 
 namespace paydesk::testing {
@@ -25,8 +25,12 @@ TEST(LoginSwitches, ValuesRunToTheNextDashAndAPasswordSwitchIsNoticed) {
         bool password;
     };
     const Case cases[] = {
-        {{"-I0001", "-N测试账套", "-U系统管理员", "-D20010320"}, "0001", "测试账套", "系统管理员",
-         "20010320", false},
+        {{"-I0001", "-N测试账套", "-U系统管理员", "-D20010320"},
+         "0001",
+         "测试账套",
+         "系统管理员",
+         "20010320",
+         false},
         // Joined without separators: a value holding "-" is cut there.
         {{"-Nab-c", "-i7"}, "7", "ab", "", "", false},
         {{"-D2001032099", "-S", "-E", "-Psecret"}, "", "", "", "20010320", true},
@@ -83,9 +87,15 @@ TEST_F(CommandLineLogin, AFailureStopsItAndOffersTheDialog) {
     };
     const Case cases[] = {
         {"wrong password", {}, "guess", "20010322", "密码错误,请重新输入密码!"},
-        {"password on the command line", {"-P" + std::string(Admin.Password)}, Admin.Password,
-         "20010322", "口令不能写在命令行上(-P)，请从标准输入提供口令。"},
-        {"day before the open run", {}, Admin.Password, "20010215",
+        {"password on the command line",
+         {"-P" + std::string(Admin.Password)},
+         Admin.Password,
+         "20010322",
+         "口令不能写在命令行上(-P)，请从标准输入提供口令。"},
+        {"day before the open run",
+         {},
+         Admin.Password,
+         "20010215",
          "业务日期必须在20010301至20011231之间，请重新确认业务日期。"},
     };
     for (const Case& c : cases) {

@@ -40,8 +40,9 @@ protected:
         form_->DBTreeZYLXDY->SetSelected(node);
     }
     std::vector<std::string> Types() {
-        return server_.Rows("select rtrim(lxdm) + '|' + rtrim(lxmc) + '|' + lxmx from GZ_Zylx "
-                            "where gsdm=' ' order by lxdm");
+        return server_.Rows(
+            "select rtrim(lxdm) + '|' + rtrim(lxmc) + '|' + lxmx from GZ_Zylx "
+            "where gsdm=' ' order by lxdm");
     }
     void Enter(const std::string& code, const std::string& name) {
         form_->EditLXDM->SetText(code);
@@ -84,8 +85,8 @@ TEST_F(EmployeeTypes, NewCodesFollowTheSchemeAndTheirParents) {
         }
     }
     // 1 has a type below it now; 101 is a detail type.
-    EXPECT_THAT(Types(), ElementsAre("1|干部|0", "101|科级干部|1", "2|工人|0", "201|技工|1",
-                                     "3|临时'工|1"));
+    EXPECT_THAT(Types(),
+                ElementsAre("1|干部|0", "101|科级干部|1", "2|工人|0", "201|技工|1", "3|临时'工|1"));
     EXPECT_NE(form_->DBTreeZYLXDY->FindNode("101"), nullptr);
     form_->SpeedItem("SpeedItemCancel").Click();
     EXPECT_EQ(form_->Mode(), TFormJLZGLX::mdBrowse);

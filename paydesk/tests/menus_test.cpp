@@ -182,12 +182,14 @@ TEST_F(PayMenus, EveryDeskShortcutPassesTheCheckOfItsMenuItem) {
     TFormDesk* desk = main.Desk();
     ASSERT_NE(desk, nullptr);
     const std::pair<const char*, const char*> shortcuts[] = {
-        {"GradPan12", "NGZLBDY"}, {"GradPan14", "NRYLBSZ"},   {"GradPan15", "NYHXX"},
-        {"GradPan16", "NGZXMDY"}, {"GradPan17", "NGSDY"},     {"GradPan18", "NJLBM"},
-        {"GradPan19", "NGRTJS"},  {"GradPanDWGZXSZ", "NBMGZXMSZ"}, {"GradPan20", "NZTCS"},
-        {"GradPan9", "NGZSJBJ"},  {"GradPan10", "NGTSJS"},    {"GradPan11", "NYHDF"},
-        {"GradPan5", "NFTLX"},    {"GradPan8", "NJZ"},        {"GradPan1", "NGZFFB"},
-        {"GradPan21", "NHZTJ"}};
+        {"GradPan12", "NGZLBDY"}, {"GradPan14", "NRYLBSZ"},
+        {"GradPan15", "NYHXX"},   {"GradPan16", "NGZXMDY"},
+        {"GradPan17", "NGSDY"},   {"GradPan18", "NJLBM"},
+        {"GradPan19", "NGRTJS"},  {"GradPanDWGZXSZ", "NBMGZXMSZ"},
+        {"GradPan20", "NZTCS"},   {"GradPan9", "NGZSJBJ"},
+        {"GradPan10", "NGTSJS"},  {"GradPan11", "NYHDF"},
+        {"GradPan5", "NFTLX"},    {"GradPan8", "NJZ"},
+        {"GradPan1", "NGZFFB"},   {"GradPan21", "NHZTJ"}};
     for (auto [shortcut, item] : shortcuts) {
         SCOPED_TRACE(shortcut);
         EXPECT_TRUE(desk->Panel(shortcut).Visible());
@@ -261,7 +263,8 @@ TEST_F(PayMenus, TheUndoOfTheCloseIsShownByTheSwitchAndChecksTheRightToClose) {
         EXPECT_EQ(main.MenuItem("NUnclose").Visible(), who == &Admin);
     }
     // The administrator without the right to close.
-    Sql("delete GL_GnQx where UserID=1 and GnID=(select GnID from GL_Gn where GnScript='(工资)期末结帐')");
+    Sql("delete GL_GnQx where UserID=1 and GnID=(select GnID from GL_Gn where "
+        "GnScript='(工资)期末结帐')");
     TMainForm& main = Login(Admin);
     main.ToggleUndoClose();
     EXPECT_EQ(SeenOfItem(main, "NUnclose"), NoModule);

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "paydesk/session/datamoduleclient.h"
-#include "paydesk/session/paysession.h"
 #include "paydesk/session/payroutines.h"
+#include "paydesk/session/paysession.h"
 #include "paydesk/session/rights.h"
 #include "paydesk/session/sessionparams.h"
 #include "paydesk/session/sysini.h"

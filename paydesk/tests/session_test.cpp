@@ -9,10 +9,9 @@
 #include "common/controls/gridlayout.h"
 #include "paydesk/session/paysession.h"
 #include "paydesk/session/sysini.h"
-#include "platform/base/datetime.h"
-#include "paydesk/session/sysini.h"
 #include "paydesk/shell/mainform.h"
 #include "paydeskfixture.h"
+#include "platform/base/datetime.h"
 #include "setkeeper/accountsets/accountsetcreation.h"
 #include "setkeeper/accountsets/paysetcreation.h"
 
@@ -121,11 +120,12 @@ TEST_F(PaySession, AReloginToAnotherSetChangesEverySessionValue) {
         payroll.employeeTypeScheme = "2-2";
         ASSERT_TRUE(setkeeper::CreatePayrollSet(*session, payroll).ok);
     }
-    server_.Sql("update GL_Ztcs set ztlb='G', cwzg='钱主管', bwbdm='USD', bmbmfa='3-3'\n"
-                "update GZ_Ztcs set pzlxdm='记', pzlxmc='记账'\n"
-                "update GZ_Ysgzx set Name='科室代码' where FieldName='bmdm'\n"
-                "update GZ_Month set klsz='F', jzcs=0, ksbz='0', yhdf='0'",
-                "zw0002");
+    server_.Sql(
+        "update GL_Ztcs set ztlb='G', cwzg='钱主管', bwbdm='USD', bmbmfa='3-3'\n"
+        "update GZ_Ztcs set pzlxdm='记', pzlxmc='记账'\n"
+        "update GZ_Ysgzx set Name='科室代码' where FieldName='bmdm'\n"
+        "update GZ_Month set klsz='F', jzcs=0, ksbz='0', yhdf='0'",
+        "zw0002");
     ScriptLogin(Admin);
     ASSERT_TRUE(app_->Start());
     TMainForm& main = *app_->MainForm();
@@ -179,8 +179,8 @@ TEST_F(PaySession, ClosingRemovesOnlyTheOwnStoppedRowsOfTheOpenRun) {
         "values (' ', '02', '临时工资', '01', '行政部', '1', '在编', 'A2', '乙', 'Y', '是')\n"
         "insert into GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, zjm, gztf) "
         "values ('001', '01', '普通工资类别', '01', '行政部', '1', '在编', 'A2', '乙', 'Y', '是')");
-    const char* rows[][3] = {{" ", "01", "A1"}, {" ", "01", "A2"}, {" ", "02", "A2"},
-                             {"001", "01", "A2"}};
+    const char* rows[][3] = {
+        {" ", "01", "A1"}, {" ", "01", "A2"}, {" ", "02", "A2"}, {"001", "01", "A2"}};
     for (const char* run : {"1", "2"})
         for (const auto& row : rows)
             Sql(std::string("insert into GZ_Gz (gsdm, ffnd, lbdm, lbmc, bmdm, lxdm, lxmc, zydm, "
