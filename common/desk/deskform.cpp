@@ -77,10 +77,9 @@ TDeskForm::TDeskForm(vcl::TComponent* owner, TDeskLayout layout)
         int top = 4;
         for (const TDeskShortcut& entry : category.Shortcuts) {
             TGradPan* shortcut = NewGradPan(group, entry.Name);
-            shortcut->SetBounds(4, top,
-                                category.ShortcutWidth ? category.ShortcutWidth
-                                                       : layout_.ShortcutWidth,
-                                layout_.ShortcutHeight);
+            shortcut->SetBounds(
+                4, top, category.ShortcutWidth ? category.ShortcutWidth : layout_.ShortcutWidth,
+                layout_.ShortcutHeight);
             top += layout_.ShortcutStep;
             shortcut->SetCaption(entry.Caption);
             shortcut->SetAlignment(vcl::taLeftJustify);
@@ -124,8 +123,7 @@ TGradPan* TDeskForm::NewGradPan(vcl::TWinControl* parent, const std::string& nam
 void TDeskForm::BuildMenu() {
     PopupMenuDesk = new vcl::TPopupMenu(this);
     PopupMenuDesk->SetName("PopupMenuDesk");
-    auto add = [this](vcl::TMenuItem* parent, const std::string& name,
-                      const std::string& caption) {
+    auto add = [this](vcl::TMenuItem* parent, const std::string& name, const std::string& caption) {
         auto* item = new vcl::TMenuItem(this);
         item->SetName(name);
         item->SetCaption(caption);
@@ -257,8 +255,7 @@ void TDeskForm::ShortcutMouseUp(TGradPan& shortcut) {
     grab_ = {};
 }
 
-void TDeskForm::DragOverGroup(TGradPan& group, vcl::TObject* source, int x, int y,
-                              bool& accept) {
+void TDeskForm::DragOverGroup(TGradPan& group, vcl::TObject* source, int x, int y, bool& accept) {
     auto* shortcut = dynamic_cast<TGradPan*>(source);
     accept = IsShortcut(shortcut);
     if (!accept) return;

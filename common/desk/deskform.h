@@ -26,8 +26,8 @@ struct TDeskCategory {
     const char* Caption;
     int Left;
     int Width;
-    const char* Panel;       // the group panel
-    const char* ShowItem;    // its item under 显示选项 of the desk menu
+    const char* Panel;     // the group panel
+    const char* ShowItem;  // its item under 显示选项 of the desk menu
     const char* ShowCaption;
     std::vector<TDeskShortcut> Shortcuts;
     int ShortcutWidth = 0;  // 0: the layout's
@@ -35,10 +35,10 @@ struct TDeskCategory {
     bool Kept = true;
 };
 struct TDeskLayout {
-    std::string Banner;           // the banner's caption
+    std::string Banner;  // the banner's caption
     int ShortcutWidth = 121;
     int ShortcutHeight = 23;
-    int ShortcutStep = 24;        // from one shortcut's top to the next
+    int ShortcutStep = 24;  // from one shortcut's top to the next
     std::string MoveAndSizeCaption = "尺寸及位移状态";
     std::string GradientCaption = "渐近效果";
     std::vector<TDeskCategory> Categories;

@@ -70,8 +70,8 @@ void ConfigureLink(const TOptionsFile& options, multitier::TSocketConnection& co
             const std::optional<std::string> key =
                 base::UnprotectSecret(options.ReadString(Section, FixedKeyKey, ""));
             if (!key || key->empty())
-                throw base::EDatabaseError(options.Name() +
-                                           " 中没有可用的连接密钥，请重新设置与中间层相同的固定密钥。");
+                throw base::EDatabaseError(
+                    options.Name() + " 中没有可用的连接密钥，请重新设置与中间层相同的固定密钥。");
             connection.SetTls(multitier::TTlsContext::PresharedKey(false, *key));
             connection.OnConfirmCertificate = nullptr;
             break;

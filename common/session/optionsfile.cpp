@@ -15,8 +15,7 @@ std::string TOptionsFile::ReadString(const std::string& section, const std::stri
     return base::TIniFile(Path()).ReadString(section, key, defaultValue);
 }
 
-bool TOptionsFile::ReadBool(const std::string& section, const std::string& key,
-                            bool& flag) const {
+bool TOptionsFile::ReadBool(const std::string& section, const std::string& key, bool& flag) const {
     flag = base::UpperCase(ReadString(section, key, flag ? "True" : "False")) == "TRUE";
     return flag;
 }
@@ -26,8 +25,7 @@ void TOptionsFile::WriteString(const std::string& section, const std::string& ke
     base::TIniFile(Path()).WriteString(section, key, text);
 }
 
-void TOptionsFile::WriteBool(const std::string& section, const std::string& key,
-                             bool flag) const {
+void TOptionsFile::WriteBool(const std::string& section, const std::string& key, bool flag) const {
     WriteString(section, key, flag ? "True" : "False");
 }
 

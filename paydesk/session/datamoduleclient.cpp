@@ -36,7 +36,8 @@ TDataModuleClient::TDataModuleClient(data::TCustomRemoteServer* connection) {
         {&ClientDataSetStaticPub, "ProviderStaticDosk"},
         {&ClientDataSetBMXM, "ProviderStaticGart"},
     };
-    for (auto [dataSet, provider] : bindings) common::BindToProvider(*dataSet, connection, provider);
+    for (auto [dataSet, provider] : bindings)
+        common::BindToProvider(*dataSet, connection, provider);
     instance = this;
 }
 
@@ -63,10 +64,9 @@ void TDataModuleClient::Execute(data::TClientDataSet& dataSet, const std::string
 
 data::TClientDataSet& TDataModuleClient::OpenDepartmentTotals() {
     const TPaySession& s = Session();
-    data::TClientDataSet& items =
-        Select(ClientDataSetPub, "select name,FieldName,FieldType from GZ_Ysgzx where gsdm=" +
-                                     base::QuotedStr(s.gvGSDM) +
-                                     " and lbdm=" + base::QuotedStr(s.gvLBDM));
+    data::TClientDataSet& items = Select(
+        ClientDataSetPub, "select name,FieldName,FieldType from GZ_Ysgzx where gsdm=" +
+                              base::QuotedStr(s.gvGSDM) + " and lbdm=" + base::QuotedStr(s.gvLBDM));
     std::string columns = "bmdm,bmmc";
     for (items.First(); !items.Eof(); items.Next()) {
         if (common::FieldText(items, "FieldType") != "N") continue;

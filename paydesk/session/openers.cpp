@@ -1,7 +1,7 @@
 #include "paydesk/session/openers.h"
 
-#include "paydesk/session/paysession.h"
 #include "paydesk/session/payroutines.h"
+#include "paydesk/session/paysession.h"
 
 namespace paydesk {
 

@@ -15,17 +15,13 @@ constexpr const char* OpenFailed = "打开数据表出错，请退出重试。";
 
 }  // namespace
 
-vcl::TModalResult ShowMessageBox(const std::string& text, TPayMessageKind kind,
-                                 TPayButtons buttons, int helpContext) {
+vcl::TModalResult ShowMessageBox(const std::string& text, TPayMessageKind kind, TPayButtons buttons,
+                                 int helpContext) {
     static const vcl::TMsgDlgType kinds[] = {vcl::mtWarning, vcl::mtError, vcl::mtInformation,
                                              vcl::mtConfirmation};
     static const vcl::TMsgDlgButtons sets[] = {
-        {vcl::mbOK},
-        vcl::mbYesNo,
-        vcl::mbYesNoCancel,
-        vcl::mbOKCancel,
-        {vcl::mbYes},
-        {vcl::mbYes, vcl::mbNo, vcl::mbNoToAll, vcl::mbYesToAll},
+        {vcl::mbOK},     vcl::mbYesNo, vcl::mbYesNoCancel,
+        vcl::mbOKCancel, {vcl::mbYes}, {vcl::mbYes, vcl::mbNo, vcl::mbNoToAll, vcl::mbYesToAll},
     };
     return vcl::MessageDlg(text, kinds[kind], sets[buttons], helpContext);
 }

@@ -89,8 +89,7 @@ bool Contains(const std::string& text, const std::string& part) {
 
 TSelect StaticPubSelect() {
     return [](const std::string& sql) -> data::TClientDataSet& {
-        return TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetStaticPub,
-                                         sql);
+        return TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetStaticPub, sql);
     };
 }
 
@@ -111,8 +110,7 @@ void ApplyOperatorRights(int operatorID) {
 
 void ApplyOperatorRights(TPaySession& s, int operatorID, const TSelect& select) {
     const std::string id = std::to_string(operatorID);
-    data::TClientDataSet& row =
-        select("select name,groupid,kzqx from gl_czy where id=" + id);
+    data::TClientDataSet& row = select("select name,groupid,kzqx from gl_czy where id=" + id);
     if (!row.IsEmpty()) {
         s.gvCZY.ID = operatorID;
         s.gvCZY.Name = common::FieldText(row, "name");
@@ -140,8 +138,8 @@ std::string BuildRightsFilter(const std::string& kind, const std::string& column
     const TPaySession& s = Session();
     const bool included = RightsModeLetter(s.gvKZQX, kind) == "H";
     return column + (included ? " in " : " not in ") +
-           "(select qxkz.kzdm from gl_qxkz qxkz where (qxkz.UserID=" +
-           std::to_string(s.gvCZY.ID) + ") and (qxkz.kzlx=" + base::QuotedStr(kind) + "))";
+           "(select qxkz.kzdm from gl_qxkz qxkz where (qxkz.UserID=" + std::to_string(s.gvCZY.ID) +
+           ") and (qxkz.kzlx=" + base::QuotedStr(kind) + "))";
 }
 
 bool IsWageItemReferenced(const std::string& name) {

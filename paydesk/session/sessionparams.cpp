@@ -43,10 +43,9 @@ void ReadPeriods(TPaySession& s, const TSelect& select) {
         select("select count(*) qs from pubKJQJ where kjnd=" + base::QuotedStr(s.gvFFND));
     s.gvQJS = count.IsEmpty() ? 0 : count.FieldByName("qs").AsInteger();
     count.Close();
-    data::TClientDataSet& period =
-        select("Select kjqjxh from PubKjqj where Kjnd = " + base::QuotedStr(s.gvFFND) +
-               " and  qsrq<=" + base::QuotedStr(s.gvYWRQ) +
-               " and jsrq>=" + base::QuotedStr(s.gvYWRQ));
+    data::TClientDataSet& period = select(
+        "Select kjqjxh from PubKjqj where Kjnd = " + base::QuotedStr(s.gvFFND) +
+        " and  qsrq<=" + base::QuotedStr(s.gvYWRQ) + " and jsrq>=" + base::QuotedStr(s.gvYWRQ));
     s.gvKJQJ.clear();
     if (!period.IsEmpty()) {
         const std::string number = Text(period, "kjqjxh");
@@ -106,11 +105,11 @@ std::vector<std::string> StandardItemNames(const std::string& bmdmName,
                                            const std::string& bmmcName) {
     std::vector<std::string> names{bmdmName, bmmcName};
     for (const char* name :
-         {"职员类型代码", "职员类型", "职员代码", "职员姓名", "计税方法", "代发银行代码",
-          "个人账号",     "发放时间", "发放次数", "基本工资", "岗位工资", "工龄工资",
-          "福利费",       "副食补贴", "交补",     "奖金",     "事假天数", "事假扣款",
-          "病假天数",     "病假扣款", "岗位津贴", "洗理费",   "加班费",   "生活补助",
-          "应发合计",     "扣款合计", "实发合计", "存零",     "补零",     "个人所得税",
+         {"职员类型代码", "职员类型", "职员代码", "职员姓名",     "计税方法",    "代发银行代码",
+          "个人账号",     "发放时间", "发放次数", "基本工资",     "岗位工资",    "工龄工资",
+          "福利费",       "副食补贴", "交补",     "奖金",         "事假天数",    "事假扣款",
+          "病假天数",     "病假扣款", "岗位津贴", "洗理费",       "加班费",      "生活补助",
+          "应发合计",     "扣款合计", "实发合计", "存零",         "补零",        "个人所得税",
           "身份证号码",   "职务",     "职称",     "预算科目代码", "预算科目名称"})
         names.push_back(name);
     return names;
@@ -118,8 +117,8 @@ std::vector<std::string> StandardItemNames(const std::string& bmdmName,
 
 bool LoadSessionParameters(TPaySession& s, const TSelect& select, std::string& failure) {
     base::ShortDateFormat = "yyyy-mm-dd";
-    for (bool* flag : {&s.GblMusic, &s.GblSound, &s.GblSoundNum, &s.GblSoundHint,
-                       &s.GblVoiceInput, &s.GblVoiceInputOn})
+    for (bool* flag : {&s.GblMusic, &s.GblSound, &s.GblSoundNum, &s.GblSoundHint, &s.GblVoiceInput,
+                       &s.GblVoiceInputOn})
         *flag = false;
     s.gvGSDM = " ";
     try {

@@ -49,9 +49,9 @@ TAboutBox::TAboutBox(TMainForm* mainForm) : vcl::TForm(mainForm), mainForm_(main
                                  int) { Image1MouseDown(shift); };
 
     RxLabel1 = NewLabel(Panel1, "RxLabel1", 14, mainForm_ ? mainForm_->Caption() : MainCaption);
-    RxLabelVersion = NewLabel(Panel1, "RxLabelVersion", 40,
-                              std::string("版本 ") + ProgramVersion + "\r\n版本日期: " +
-                                  common::ProgramFileDate());
+    RxLabelVersion = NewLabel(
+        Panel1, "RxLabelVersion", 40,
+        std::string("版本 ") + ProgramVersion + "\r\n版本日期: " + common::ProgramFileDate());
     LabelMemory = NewLabel(Panel1, "LabelMemory", 96,
                            "Windows 的可用物理内存:" + common::PhysicalMemoryText());
     LabelProduct = NewLabel(Panel1, "LabelProduct", 130, ProductText);

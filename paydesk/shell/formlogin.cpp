@@ -44,8 +44,7 @@ constexpr const char* BadPassword = "密码错误,请重新输入密码!";
 constexpr const char* NoParameters = "工资账套参数尚未设置，请先设置";
 constexpr const char* NoRegistry = "不能得到应用服务器地址，请用集成管理工具配置。";
 constexpr const char* NoLocation = "没有中间层所在计算机名称或地址,请点击右上角按钮设置中间层位置.";
-constexpr const char* PasswordSwitch =
-    "口令不能写在命令行上(-P)，请从标准输入提供口令。";
+constexpr const char* PasswordSwitch = "口令不能写在命令行上(-P)，请从标准输入提供口令。";
 constexpr const char* CommandLineCategory = "01";
 
 std::vector<std::string>& LoginArguments() {
@@ -73,7 +72,8 @@ std::string PacketText(const data::PacketRow& row, const data::DataPacket& packe
 // The words that name this machine; an empty location is this machine too.
 std::string LocalOrGiven(const std::string& text) {
     const std::string trimmed = Trimmed(text);
-    if (trimmed.empty() || trimmed == "." || trimmed == "本地机" || base::SameText(trimmed, "Local"))
+    if (trimmed.empty() || trimmed == "." || trimmed == "本地机" ||
+        base::SameText(trimmed, "Local"))
         return "127.0.0.1";
     return trimmed;
 }
@@ -98,17 +98,29 @@ TLoginSwitches ParseLoginSwitches(const std::vector<std::string>& arguments) {
     TLoginSwitches switches;
     std::size_t at = joined.find('-');
     while (at != std::string::npos && at + 1 < joined.size()) {
-        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(joined[at + 1])));
+        const char letter =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(joined[at + 1])));
         const std::size_t next = joined.find('-', at + 2);
         const std::string value =
             joined.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
         switch (letter) {
-            case 'I': switches.Number = value; break;
-            case 'N': switches.Name = value; break;
-            case 'U': switches.Operator = value; break;
-            case 'D': switches.Date = value.substr(0, 8); break;
-            case 'P': switches.PasswordGiven = true; break;
-            default: break;
+            case 'I':
+                switches.Number = value;
+                break;
+            case 'N':
+                switches.Name = value;
+                break;
+            case 'U':
+                switches.Operator = value;
+                break;
+            case 'D':
+                switches.Date = value.substr(0, 8);
+                break;
+            case 'P':
+                switches.PasswordGiven = true;
+                break;
+            default:
+                break;
         }
         at = next;
     }
@@ -268,9 +280,10 @@ bool TFormLogin::Connect(const std::string& locationText) {
         if (base::UpperCase(PacketText(row, sets, "ljxt")).find("GZ") != std::string::npos &&
             base::StartsText(filter, PacketText(row, sets, "zth")))
             rows.push_back(&row);
-    std::stable_sort(rows.begin(), rows.end(), [&](const data::PacketRow* a, const data::PacketRow* b) {
-        return PacketText(*a, sets, "zth") < PacketText(*b, sets, "zth");
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const data::PacketRow* a, const data::PacketRow* b) {
+                         return PacketText(*a, sets, "zth") < PacketText(*b, sets, "zth");
+                     });
     ComboBoxZT->Items().Clear();
     ComboBoxdbName->Items().Clear();
     setNames_.clear();
@@ -304,8 +317,7 @@ void TFormLogin::SpeedButtonSetupClick() {
 
 void TFormLogin::FormShow(vcl::TObject*) {
     if (!listed_) return;
-    const auto remembered =
-        std::find(setNames_.begin(), setNames_.end(), Session().gvZTMC);
+    const auto remembered = std::find(setNames_.begin(), setNames_.end(), Session().gvZTMC);
     if (remembered != setNames_.end())
         ComboBoxZT->SetItemIndex(static_cast<int>(remembered - setNames_.begin()));
     ComboBoxZTChange();
@@ -424,10 +436,10 @@ bool TFormLogin::LoadDateRange(bool keepDate, bool& dateMoved) {
             if (startDate_.size() == 6) startDate_ += "01";
         }
         start.Close();
-        data::TClientDataSet& months = Select(
-            "select jzdate from GZ_Month where gsdm=' ' and lbdm=" + category +
-            " and  jzdate =(select  Max(jzdate) from GZ_Month where gsdm = ' ' and lbdm = " +
-            category + ")");
+        data::TClientDataSet& months =
+            Select("select jzdate from GZ_Month where gsdm=' ' and lbdm=" + category +
+                   " and  jzdate =(select  Max(jzdate) from GZ_Month where gsdm = ' ' and lbdm = " +
+                   category + ")");
         rowCount = months.RecordCount();
         if (rowCount > 0) last = Trimmed(common::FieldText(months, "jzdate"));
         months.Close();
@@ -506,15 +518,18 @@ void TFormLogin::BitBtnOKClick() {
         return;
     }
     if (firstCheck) {
-        const std::string preferred =
-            unattended_ ? std::string(CommandLineCategory)
-                        : ReadSysIniString("OPTIONS", "GblGZLB", "-1");
+        const std::string preferred = unattended_ ? std::string(CommandLineCategory)
+                                                  : ReadSysIniString("OPTIONS", "GblGZLB", "-1");
         if (!LoadCategories(preferred)) {
             ResetOperatorCheck();
             return;
         }
         bool moved = false;
-        if (!LoadDateRange(true, moved) || moved) return;
+        if (!LoadDateRange(true, moved)) {
+            ResetOperatorCheck();
+            return;
+        }
+        if (moved) return;
     }
     if (!ParametersExist()) return;
     if (!FillSession(password)) return;

@@ -5,8 +5,8 @@
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/datamoduleconnect.h"
 #include "paydesk/session/openers.h"
-#include "paydesk/session/paysession.h"
 #include "paydesk/session/payroutines.h"
+#include "paydesk/session/paysession.h"
 #include "paydesk/session/sysini.h"
 #include "paydesk/shell/aboutbox.h"
 #include "paydesk/shell/formdesk.h"
@@ -221,8 +221,8 @@ void TMainForm::ShowSessionPanels() {
     StatusMain->Panels()[2]->SetText(s.gvKJQJ);
     StatusMain->Panels()[3]->SetText(s.gvCZY.Name);
     StatusMain->Panels()[4]->SetText(s.CompanyName);
-    StatusMain->Panels()[5]->SetText("发放次数:" + std::to_string(s.gvJZCS) + ";工资类别:" +
-                                     s.gvLBMC);
+    StatusMain->Panels()[5]->SetText("发放次数:" + std::to_string(s.gvJZCS) +
+                                     ";工资类别:" + s.gvLBMC);
     StatusMain->Invalidate();
 }
 
@@ -269,9 +269,9 @@ void TMainForm::ShowPivotAnalysis() {
         const std::size_t second =
             first == std::string::npos ? std::string::npos : answer.find('/', first + 1);
         s.gvServerParams.Server = answer.substr(0, first);
-        s.gvServerParams.Database =
-            first == std::string::npos ? std::string()
-                                       : answer.substr(first + 1, second - first - 1);
+        s.gvServerParams.Database = first == std::string::npos
+                                        ? std::string()
+                                        : answer.substr(first + 1, second - first - 1);
     } catch (const base::Exception& e) {
         ShowSystemError(e.Message());
         return;
@@ -293,8 +293,8 @@ void TMainForm::TerminateApplication() {
 
 void TMainForm::FormCloseQuery(vcl::TObject*, bool& canClose) {
     if (terminating_) return;
-    canClose = ShowMessageBox("\r\n您确定退出工资系统吗?       \r\n", pmWarning, pbYesNo) ==
-               vcl::mrYes;
+    canClose =
+        ShowMessageBox("\r\n您确定退出工资系统吗?       \r\n", pmWarning, pbYesNo) == vcl::mrYes;
     if (!canClose) return;
     if (TFormDesk* desk = Desk(); desk && Session().GblAutoSaveDesk) {
         desk->PointStorageAt(Session().gvCZY.Name);

@@ -10,21 +10,20 @@ namespace paydesk {
 
 namespace {
 
-constexpr const char* GroupJItems[] = {"NRYLBSZ", "NYHXX",   "NGZXMDY", "NGSDY",
-                                       "NJLBM",   "NGRTJS",  "N10",     "NGZSJBJ",
-                                       "NYHDF",   "NFTLX",   "NFYFT"};
+constexpr const char* GroupJItems[] = {"NRYLBSZ", "NYHXX",   "NGZXMDY", "NGSDY", "NJLBM", "NGRTJS",
+                                       "N10",     "NGZSJBJ", "NYHDF",   "NFTLX", "NFYFT"};
 constexpr const char* GroupJPanels[] = {"GradPan5",  "GradPan6",  "GradPan9",
                                         "GradPan14", "GradPan15", "GradPan16",
                                         "GradPan17", "GradPan18", "GradPan19"};
-constexpr const char* GroupLItems[] = {"NGZXMDY", "NGSDY", "NGZJS",   "NFTLX",   "NFYFT",
-                                       "NPZX",    "NGZFFB", "NGZT",   "NZGGZMEB", "NZYGZTZ",
-                                       "N60",     "NJZ",   "NCustomTable"};
-constexpr const char* GroupLPanels[] = {"GradPan16", "GradPan17", "GradPan9",  "GradPan10",
-                                        "GradPan11", "GradPan5",  "GradPan6",  "GradPan7",
-                                        "GradPan8",  "GradPan1",  "GradPan2",  "GradPan3"};
+constexpr const char* GroupLItems[] = {"NGZXMDY", "NGSDY",  "NGZJS",       "NFTLX",    "NFYFT",
+                                       "NPZX",    "NGZFFB", "NGZT",        "NZGGZMEB", "NZYGZTZ",
+                                       "N60",     "NJZ",    "NCustomTable"};
+constexpr const char* GroupLPanels[] = {"GradPan16", "GradPan17", "GradPan9", "GradPan10",
+                                        "GradPan11", "GradPan5",  "GradPan6", "GradPan7",
+                                        "GradPan8",  "GradPan1",  "GradPan2", "GradPan3"};
 constexpr const char* SingleCompanyReports[] = {
-    "NGZFFB",  "NGZT",    "NZGGZMEB", "NZYGZTZ",   "NGZTJB",    "NBMLBGZGC", "NXMBMGZDB", "NXMFX",
-    "NXMBMFX", "NXMLBFX", "NBMGZZZ",  "NHZLBGZTJ", "NHZTJ",     "NBmGzHzb",  "NZyLxGzHzb"};
+    "NGZFFB",  "NGZT",    "NZGGZMEB", "NZYGZTZ",   "NGZTJB", "NBMLBGZGC", "NXMBMGZDB", "NXMFX",
+    "NXMBMFX", "NXMLBFX", "NBMGZZZ",  "NHZLBGZTJ", "NHZTJ",  "NBmGzHzb",  "NZyLxGzHzb"};
 constexpr const char* GroupReports[] = {"NJTGZXMHZ", "NJTGZFFHZ"};
 
 template <std::size_t N>
@@ -78,7 +77,9 @@ void UpdateGroupReportMenus(TMainForm& main) {
     bool sub = false;
     bool own = false;
     if (s.gvJTZT && chosen) {
-        sub = HasRows("select * from GZ_GZLB where GSDM like " + base::QuotedStr(company + "%"));
+        // A company under the current one: its code begins with the current code.
+        sub = HasRows("select * from GZ_GZLB where GSDM like " + base::QuotedStr(company + "%") +
+                      " and GSDM <> " + base::QuotedStr(company));
         own = HasRows("select * from GZ_GZLB where GSDM =" + base::QuotedStr(company));
     }
     const bool group = s.gvJTZT && (!chosen || !own);

@@ -1,5 +1,6 @@
 #include "paydesk/shell/paydeskapp.h"
 
+#include "paydesk/codes/codeopeners.h"
 #include "paydesk/session/sysini.h"
 #include "paydesk/shell/formdesk.h"
 #include "paydesk/shell/formlogin.h"
@@ -28,6 +29,7 @@ bool TPayDeskApp::Start(std::vector<std::string> arguments) {
         return false;
     }
     RegisterShellOpeners();
+    RegisterCodeOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     mainFormAlive_ = mainForm_->Lifetime();
     vcl::Application->SetMainForm(mainForm_);

@@ -59,4 +59,8 @@ ModuleCreationResult CreatePayrollSet(sqlserver::Session& session, const NewPayr
     return result;
 }
 
+void UpgradePayrollSet(sqlserver::Session& session) {
+    RunBatch(session, ScriptResource("gz_upgrade.sql"));
+}
+
 }  // namespace setkeeper

@@ -34,4 +34,11 @@ struct NewPayrollSet {
 ModuleCreationResult CreatePayrollSet(sqlserver::Session& session, const NewPayrollSet& set,
                                       const ModuleCreationOptions& options = {});
 
+// Brings the payroll module of an older set in the session's database up to what a new set
+// holds and the payroll client reads (gz_upgrade.sql): the columns of the categories, the pay
+// rows and the employees, the five items of the identity card, post, title and budget subject
+// in every category, the voucher source GZ. Only what is missing is added; raises
+// EDatabaseError with the server's words when the script fails.
+void UpgradePayrollSet(sqlserver::Session& session);
+
 }  // namespace setkeeper

@@ -67,7 +67,7 @@ TEST_F(WageCategoryTest, ACategoryGoesOnlyWithoutEmployeesAndTakesEverythingAlon
     ASSERT_EQ(DeleteWageCategory(*db_, " ", "02", "01"), "");
     for (const char* table : {"GZ_Gzlb", "GZ_Month", "GZ_Ysgzx", "GZ_Gz", "GZ_Ftlx", "GZ_Gzft", "GZ_BMGZXMSZ"})
         EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM ") + table + " WHERE lbdm = '02'"), 0) << table;
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM GZ_Ysgzx WHERE lbdm = '01'"), 32);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GZ_Ysgzx WHERE lbdm = '01'"), 37);
 }
 
 }  // namespace

@@ -181,6 +181,8 @@ protected:
             sql += std::string("ALTER TABLE GZ_Gz ADD ") + column +
                    " numeric(12,2) NOT NULL DEFAULT 0\n";
         sql += "ALTER TABLE GZ_Gz ADD bz char(40) NULL\n";
+        // The items from 33 on are this test's own, in place of the set's preset ones.
+        sql += "DELETE GZ_Ysgzx WHERE lbdm = '01' AND gzdm >= 33\n";
         for (const Item& item : Items01) {
             if (item.gzdm >= 33)
                 sql += "INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, "

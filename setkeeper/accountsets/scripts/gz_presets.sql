@@ -4,6 +4,9 @@
 
 DELETE GL_Qxkz WHERE Kzlx = 'L'
 
+-- Payroll vouchers come from the source GZ.
+IF NOT EXISTS (SELECT * FROM PubPzly WHERE pzlydm = 'GZ') UPDATE PubPzly SET pzlydm = 'GZ' WHERE pzlydm = 'PR'
+
 INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 1, '部门代码', 'bmdm', 'C', 12, 0, '1', '1', '0', ' ')
 INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 2, '部门名称', 'bmmc', 'C', 30, 0, '1', '1', '0', ' ')
 INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 3, '职员类型代码', 'lxdm', 'C', 12, 0, '1', '1', '0', ' ')
@@ -36,6 +39,11 @@ INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldL
 INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 30, '存零', 'bykl', 'N', 12, 2, '1', '1', '0', ' ')
 INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 31, '补零', 'sycl', 'N', 12, 2, '1', '1', '0', ' ')
 INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 32, '个人所得税', 'grsds', 'N', 12, 2, '1', '0', '0', ' ')
+INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 33, '预算科目代码', 'yskmdm', 'C', 24, 0, '1', '1', '0', ' ')
+INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 34, '预算科目名称', 'yskmmc', 'C', 50, 0, '1', '1', '0', ' ')
+INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 35, '身份证号码', 'sfzh', 'C', 18, 0, '1', '1', '0', ' ')
+INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 36, '职务', 'zw', 'C', 24, 0, '1', '1', '0', ' ')
+INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '01', '普通工资类别', 37, '职称', 'zc', 'C', 24, 0, '1', '1', '0', ' ')
 
 INSERT INTO GZ_Ftlx (gsdm, lbdm, lbmc, ftlxdm, ftlx, gzze, tqbl) VALUES (' ', '01', '普通工资类别', 1, '工资总额', '实发合计', 0)
 INSERT INTO GZ_Ftlx (gsdm, lbdm, lbmc, ftlxdm, ftlx, gzze, tqbl) VALUES (' ', '01', '普通工资类别', 2, '计提应付福利费', '实发合计', 0.14)

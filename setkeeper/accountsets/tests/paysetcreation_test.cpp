@@ -36,8 +36,14 @@ TEST_F(PayrollSetTest, TheSetHasEveryTableThePresetsAndTheMarkInTheRegistry) {
         const char* query;
         int count;
     } cases[] = {
-        {"SELECT COUNT(*) FROM GZ_Ysgzx WHERE lbdm = '01' AND gd = '1'", 32},
-        {"SELECT COUNT(*) FROM GZ_Ysgzx WHERE jcx = '1'", 13},
+        {"SELECT COUNT(*) FROM GZ_Ysgzx WHERE lbdm = '01' AND gd = '1'", 37},
+        {"SELECT COUNT(*) FROM GZ_Ysgzx WHERE jcx = '1'", 18},
+        // The items of the columns the payroll client reads of every category.
+        {"SELECT COUNT(*) FROM GZ_Ysgzx WHERE FieldName IN ('sfzh', 'zw', 'zc', 'yskmdm', "
+         "'yskmmc') AND FieldType = 'C'",
+         5},
+        {"SELECT COUNT(*) FROM PubPzly WHERE pzlydm = 'GZ' AND pzlyjc = '工资'", 1},
+        {"SELECT COUNT(*) FROM PubPzly WHERE pzlydm = 'PR'", 0},
         {"SELECT COUNT(*) FROM GZ_Ysgzx WHERE sdsx = '1' AND FieldName = 'yfhj'", 1},
         {"SELECT COUNT(*) FROM GZ_Ftlx", 4},
         {"SELECT COUNT(*) FROM GZ_Grsds WHERE js = 1000 AND fjf = 2000", 9},
@@ -100,6 +106,38 @@ TEST_F(PayrollSetTest, TheGeneralLedgerKeepsACodeThatPayrollUses) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PubBmxx WHERE bmdm = '02'"), 0);
     EXPECT_THAT(Run("DECLARE @r varchar(30)\nEXEC gzsp_delzydm '', '000001', @r OUTPUT\nSELECT @r"),
                 HasSubstr("GZ_Gz"));
+}
+
+// An older set lacks the columns, items and voucher source that the client reads; the upgrade
+// adds them to every category, and running it again changes nothing.
+TEST_F(PayrollSetTest, TheUpgradeAddsWhatAnOlderSetLacksOnce) {
+    Ok("ALTER TABLE GZ_Gz DROP COLUMN zw\n"
+       "ALTER TABLE GZ_Gz DROP COLUMN zc\n"
+       "DELETE GZ_Ysgzx WHERE gzdm >= 33\n"
+       "INSERT INTO GZ_Gzlb (gsdm, lbdm, lbmc, state, jlrq, jlr) VALUES (' ', '02', '临时', '0', "
+       "'20010101', 'sa')\n"
+       "INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, "
+       "FieldDec, gd, jcx, sdsx, gs) VALUES (' ', '02', '临时', 35, '身份证号码', 'sfzh', 'C', 18, 0, "
+       "'1', '1', '0', ' ')\n"
+       "UPDATE PubPzly SET pzlydm = 'PR' WHERE pzlydm = 'GZ'");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        UpgradePayrollSet(*session_);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM GZ_Ysgzx WHERE gzdm >= 33"), 10);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM GZ_Ysgzx WHERE lbdm = '02' AND gzdm = 35"), 1);
+        EXPECT_EQ(Scalar("SELECT RTRIM(name) + '|' + RTRIM(FieldName) + '|' + "
+                         "CONVERT(varchar(4), FieldLen) FROM GZ_Ysgzx WHERE lbdm = '02' AND "
+                         "gzdm = 34"),
+                  "预算科目名称|yskmmc|50");
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM syscolumns c, sysobjects o WHERE o.name = 'GZ_Gz' "
+                        "AND c.id = o.id AND c.name = 'zw'"),
+                  1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM syscolumns c, sysobjects o WHERE o.name = 'GZ_Gz' "
+                        "AND c.id = o.id AND c.name = 'zc'"),
+                  1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM PubPzly WHERE pzlydm = 'GZ'"), 1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM PubPzly WHERE pzlydm = 'PR'"), 0);
+    }
 }
 
 TEST_F(PayrollSetTest, AFailingRegistryMarkIsReportedAsAFailure) {

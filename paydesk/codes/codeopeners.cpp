@@ -1,0 +1,13 @@
+#include "paydesk/codes/codeopeners.h"
+
+#include "paydesk/codes/formjlzglx.h"
+#include "paydesk/codes/formyhdfdy.h"
+
+namespace paydesk {
+
+void RegisterCodeOpeners() {
+    RegisterBankOpener();
+    RegisterEmployeeTypeOpener();
+}
+
+}  // namespace paydesk

@@ -1,0 +1,485 @@
+#include "paydesk/codes/formyhdfdy.h"
+
+#include "common/controls/toolbarsize.h"
+#include "common/desk/deskhost.h"
+#include "common/session/datamodulepubvexo.h"
+#include "paydesk/session/datamoduleclient.h"
+#include "paydesk/session/openers.h"
+#include "paydesk/session/payroutines.h"
+#include "paydesk/session/paysession.h"
+#include "platform/base/exceptions.h"
+#include "platform/base/strutils.h"
+#include "platform/vcl/place.h"
+
+namespace paydesk {
+
+namespace {
+
+constexpr const char* WindowCaption = "银行信息设置";
+constexpr const char* OpenFailed = "打开数据库时失败，请重试";
+constexpr const char* EmptyBank = "银行代码或名称不能为空。";
+constexpr int EditRight = 8;
+constexpr int ViewRight = 9;
+
+std::string Trimmed(const std::string& text) {
+    return std::string(base::Trim(text));
+}
+
+std::string Company() {
+    return base::QuotedStr(Session().gvGSDM);
+}
+
+// The three controls of a command: its tool button, its item of 执行 or 文件, its pop-up item.
+struct TCommand {
+    const char* Button;
+    const char* Menu;
+    const char* Popup;  // nullptr: none
+};
+constexpr TCommand Add{"SpeedItemAdd", "NAdd", "PAdd"};
+constexpr TCommand Delete{"SpeedItemDelete", "NDelete", "PDelete"};
+constexpr TCommand Modify{"SpeedItemModify", "NModify", "PModify"};
+constexpr TCommand Preview{"SpeedItemPreview", "NPreview", nullptr};
+constexpr TCommand Print{"SpeedItemPrint", "NPrint", nullptr};
+
+}  // namespace
+
+TFormYHDFDY::TFormYHDFDY(vcl::TComponent* owner) : vcl::TForm(owner) {
+    SetName("FormYHDFDY");
+    SetCaption(WindowCaption);
+    SetFormStyle(vcl::fsMDIChild);
+    SetHelpContext(10045);
+    SetBounds(0, 0, 560, 420);
+    OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
+        ClientDataSetYHDF.Close();
+        EndOperationLog(logNumber_);
+        action = vcl::caFree;
+    };
+    OnCloseQuery = [this](vcl::TObject*, bool& canClose) { FormCloseQuery(canClose); };
+
+    common::BindToProvider(ClientDataSetYHDF,
+                           TDataModuleClient::Instance().ClientDataSet1.RemoteServer(),
+                           "ProviderStaticFume");
+    source_.SetDataSet(&ClientDataSetYHDF);
+    ClientDataSetYHDF.AfterScroll = [this](data::TDataSet*) { ShowCurrentBank(); };
+    BuildCommands();
+
+    LabelTitle = new vcl::TLabel(this);
+    LabelTitle->SetName("LabelTitle");
+    LabelTitle->SetParent(this);
+    LabelTitle->Font().SetHeight(-18);
+    LabelTitle->SetCaption("银行信息一览表");
+    LabelTitle->SetTop(52);
+    OnResize = [this](vcl::TObject*) {
+        LabelTitle->SetLeft((ClientWidth() - LabelTitle->Width()) / 2);
+    };
+    DBGridYHDF = new common::TTHDBGrid(this);
+    DBGridYHDF->SetName("DBGridYHDF");
+    DBGridYHDF->SetParent(this);
+    DBGridYHDF->SetBounds(8, 84, 330, 300);
+    DBGridYHDF->SetDataSource(&source_);
+    DBGridYHDF->SetPopupMenu(PopupMenu1);
+    DBGridYHDF->OnClick = [this](vcl::TObject*) { ShowCurrentBank(); };
+    for (auto [field, title, width] :
+         {std::tuple{"yhdm", "银行代码", 110}, std::tuple{"yhname", "银行名称", 180}}) {
+        common::TColumn* column = DBGridYHDF->Columns().Add();
+        column->SetFieldName(field);
+        column->Title().SetCaption(title);
+        column->SetWidth(width);
+    }
+
+    GroupBox1 = vcl::Place<vcl::TGroupBox>(this, this, "GroupBox1", 348, 84, 200, 220, "银行信息");
+    vcl::Place<vcl::TLabel>(this, GroupBox1, "Label1", 10, 28, 60, 18, "银行代码");
+    EditYHDM = vcl::Place<vcl::TEdit>(this, GroupBox1, "EditYHDM", 10, 48, 180, 24);
+    EditYHDM->SetMaxLength(20);
+    vcl::Place<vcl::TLabel>(this, GroupBox1, "Label2", 10, 80, 60, 18, "银行名称");
+    EditYHMC = vcl::Place<vcl::TEdit>(this, GroupBox1, "EditYHMC", 10, 100, 180, 24);
+    EditYHMC->SetMaxLength(30);
+    for (vcl::TEdit* edit : {EditYHDM, EditYHMC})
+        edit->OnChange = [this](vcl::TObject*) {
+            if (mode_ != mdBrowse) clean_ = false;
+        };
+    THBevelSY = new common::TTHBevel(this);
+    THBevelSY->SetName("THBevelSY");
+    THBevelSY->SetParent(GroupBox1);
+    THBevelSY->SetBounds(120, 134, 70, 26);
+    THBevelSY->SetCaption("已使用");
+    THBevelSY->SetVisible(false);
+    BitBtnOk = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnOk", 360, 316, 84, 28, "保存(&S)");
+    BitBtnCancel =
+        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnCancel", 454, 316, 84, 28, "取消(&C)");
+    for (vcl::TBitBtn* button : {BitBtnOk, BitBtnCancel})
+        button->OnClick = [this](vcl::TObject* sender) { BitBtnOkClick(sender); };
+
+    FormPrint1 = new common::TFormPrint(this);
+    FormPrint1->SetName("FormPrint1");
+    FormPrint1->GridTop = 60;
+    for (common::TPDataType kind : {common::ptTitle, common::ptPageNumber, common::ptCompany,
+                                    common::ptPrintMan, common::ptDate})
+        FormPrint1->OtherItems().Add().DataType = kind;
+
+    if (!OpenGrid()) {
+        ShowMessageBox("打开数据库时失败，请重试！", pmInformation);
+        Release();
+        return;
+    }
+    if (!Session().Right(EditRight)) {
+        for (const TCommand& command : {Add, Delete, Modify}) {
+            SpeedItem(command.Button).SetEnabled(false);
+            MenuItem(command.Menu).SetEnabled(false);
+            MenuItem(command.Popup).SetEnabled(false);
+        }
+    }
+    logNumber_ = BeginOperationLog("定义银行信息");
+    mode_ = mdBrowse;
+    clean_ = true;
+    SetBrowseLook();
+    ShowCurrentBank();
+    LabelTitle->SetLeft((ClientWidth() - LabelTitle->Width()) / 2);
+    DoCreate();
+}
+
+void TFormYHDFDY::BuildCommands() {
+    SpeedBarYHXX = new vcl::TSpeedBar(this);
+    SpeedBarYHXX->SetName("SpeedBarYHXX");
+    SpeedBarYHXX->SetParent(this);
+    SpeedBarYHXX->SetAlign(vcl::alTop);
+    SpeedBarYHXX->SetButtonSize(40, 38);
+    SpeedBarYHXX->SetThickness(44);
+    SpeedBarYHXX->SetShowCaptions(true);
+    SpeedBarYHXX->OnDblClick = [this](vcl::TObject*) { common::ToggleToolBarSize(*SpeedBarYHXX); };
+    MainMenu1 = new vcl::TMainMenu(this);
+    MainMenu1->SetName("MainMenu1");
+    PopupMenu1 = new vcl::TPopupMenu(this);
+    PopupMenu1->SetName("PopupMenu1");
+    auto item = [this](vcl::TMenuItem* parent, const char* name, const char* caption,
+                       std::function<void()> action) {
+        auto* menuItem = new vcl::TMenuItem(this);
+        menuItem->SetName(name);
+        menuItem->SetCaption(caption);
+        if (action) menuItem->OnClick = [action](vcl::TObject*) { action(); };
+        parent->Add(menuItem);
+        return menuItem;
+    };
+    vcl::TMenuItem* file = item(MainMenu1->Items(), "NFile", "文件(&F)", nullptr);
+    vcl::TMenuItem* run = item(MainMenu1->Items(), "NRun", "执行(&R)", nullptr);
+    const auto preview = [this] { PrintList(true); };
+    const auto print = [this] { PrintList(false); };
+    const auto add = [this] { SpeedItemAddClick(); };
+    const auto del = [this] { SpeedItemDeleteClick(); };
+    const auto modify = [this] { SpeedItemModifyClick(); };
+    const auto exit = [this] { Close(); };
+    // From the menus the print set-up comes first.
+    item(file, "NPreview", "打印预览(&R)", [this] {
+        if (FormPrint1->PrintSetup()) PrintList(true);
+    });
+    item(file, "NPrint", "打印(&P)", [this] {
+        if (FormPrint1->PrintSetup()) PrintList(false);
+    });
+    item(file, "NExit", "退出(&X)", exit);
+    item(run, "NAdd", "增加信息(&A)", add);
+    item(run, "NDelete", "删除信息(&D)", del);
+    item(run, "NModify", "修改信息(&E)", modify);
+    item(PopupMenu1->Items(), "PAdd", "增加信息", add);
+    item(PopupMenu1->Items(), "PDelete", "删除信息", del);
+    item(PopupMenu1->Items(), "PModify", "修改信息", modify);
+    SetMenu(MainMenu1);
+    struct TButton {
+        const char* Section;
+        const char* Name;
+        const char* Caption;
+        std::function<void()> Action;
+    };
+    const TButton buttons[] = {
+        {"文件", "SpeedItemPreview", "预览", preview},
+        {"文件", "SpeedItemPrint", "打印", print},
+        {"执行", "SpeedItemAdd", "增加", add},
+        {"执行", "SpeedItemDelete", "删除", del},
+        {"执行", "SpeedItemModify", "修改", modify},
+        {"帮助", "SpeedItemHelp", "帮助", [] { vcl::Application->HelpContext(10045); }},
+        {"帮助", "SpeedItemExit", "退出", exit},
+    };
+    for (const TButton& button : buttons) {
+        const auto action = button.Action;
+        SpeedBarYHXX->AddButton(button.Section, button.Name, button.Caption,
+                                [action](vcl::TObject*) { action(); });
+    }
+    SpeedBarYHXX->ArrangeItems();
+}
+
+vcl::TSpeedItem& TFormYHDFDY::SpeedItem(const std::string& name) const {
+    auto* item = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
+    if (!item) throw base::EInvalidOperation("the window has no button " + name);
+    return *item;
+}
+
+vcl::TMenuItem& TFormYHDFDY::MenuItem(const std::string& name) const {
+    auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
+    if (!item) throw base::EInvalidOperation("the window has no menu item " + name);
+    return *item;
+}
+
+bool TFormYHDFDY::OpenGrid() {
+    try {
+        TDataModuleClient::Select(ClientDataSetYHDF,
+                                  "select yhdm,yhname from GZ_YH where gsdm=" + Company());
+        return true;
+    } catch (const base::Exception&) {
+        ClientDataSetYHDF.Close();
+        return false;
+    }
+}
+
+bool TFormYHDFDY::Exists(const std::string& sql) {
+    data::TClientDataSet& rows =
+        TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetSelectPUB, sql);
+    const bool any = !rows.IsEmpty();
+    rows.Close();
+    return any;
+}
+
+void TFormYHDFDY::Run(const std::string& sql) {
+    TDataModuleClient::Execute(TDataModuleClient::Instance().ClientDataSetWrite, sql);
+}
+
+bool TFormYHDFDY::IsBankUsed(const std::string& code) {
+    try {
+        return Exists("select zydm from GZ_ZYXX where gsdm=" + Company() +
+                      " and dfyhdm=" + base::QuotedStr(code));
+    } catch (const base::Exception&) {
+        TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
+        ShowMessageBox("检查类型代码时打开数据表出错，请重试。", pmInformation);
+        // A bank whose use cannot be told is kept from change.
+        return true;
+    }
+}
+
+void TFormYHDFDY::ShowCurrentBank() {
+    if (mode_ != mdBrowse) return;
+    if (!ClientDataSetYHDF.Active() || ClientDataSetYHDF.IsEmpty()) {
+        EditYHDM->SetText("");
+        EditYHMC->SetText("");
+        THBevelSY->SetVisible(false);
+        return;
+    }
+    const std::string code = common::FieldText(ClientDataSetYHDF, "yhdm");
+    EditYHDM->SetText(code);
+    EditYHMC->SetText(common::FieldText(ClientDataSetYHDF, "yhname"));
+    THBevelSY->SetVisible(!Trimmed(code).empty() && IsBankUsed(code));
+}
+
+void TFormYHDFDY::SetBrowseLook() {
+    BitBtnOk->SetVisible(false);
+    BitBtnCancel->SetVisible(false);
+    EditYHDM->SetEnabled(false);
+    EditYHMC->SetEnabled(false);
+    DBGridYHDF->SetEnabled(true);
+}
+
+void TFormYHDFDY::SetEditLook() {
+    BitBtnOk->SetVisible(true);
+    BitBtnCancel->SetVisible(true);
+    DBGridYHDF->SetEnabled(false);
+    EditYHMC->SetEnabled(true);
+    EditYHDM->SetEnabled(mode_ == mdAdd);
+}
+
+void TFormYHDFDY::SetCommands(bool add, bool del, bool modify, bool print) {
+    const bool editable = Session().Right(EditRight);
+    const std::pair<const TCommand*, bool> states[] = {{&Add, add && editable},
+                                                       {&Delete, del && editable},
+                                                       {&Modify, modify && editable},
+                                                       {&Preview, print},
+                                                       {&Print, print}};
+    for (auto [command, on] : states) {
+        SpeedItem(command->Button).SetEnabled(on);
+        MenuItem(command->Menu).SetEnabled(on);
+        if (command->Popup) MenuItem(command->Popup).SetEnabled(on);
+    }
+}
+
+void TFormYHDFDY::SpeedItemAddClick() {
+    mode_ = mdAdd;
+    EditYHDM->SetText("");
+    EditYHMC->SetText("");
+    THBevelSY->SetVisible(false);
+    SetEditLook();
+    SetCommands(false, false, false, false);
+    EditYHDM->SetFocus();
+    clean_ = false;
+    BitBtnOk->SetDefault(true);
+}
+
+void TFormYHDFDY::SpeedItemModifyClick() {
+    const std::string code = EditYHDM->Text();
+    if (Trimmed(code).empty()) return;
+    if (IsBankUsed(code)) {
+        ShowMessageBox("银行" + code + "已使用，您不能修改。", pmConfirmation);
+        return;
+    }
+    SetCommands(false, false, true, false);
+    bool there = false;
+    try {
+        there = Exists("Select * from GZ_YH where gsdm=" + Company() +
+                       " and yhdm=" + base::QuotedStr(code));
+    } catch (const base::Exception&) {
+        ShowMessageBox(OpenFailed, pmInformation);
+        return;
+    }
+    if (!there) return;
+    mode_ = mdModify;
+    SetEditLook();
+    EditYHMC->SetFocus();
+    clean_ = false;
+}
+
+void TFormYHDFDY::SpeedItemDeleteClick() {
+    const std::string code = EditYHDM->Text();
+    if (Trimmed(code).empty()) return;
+    if (ShowMessageBox("您确定要删除银行：" + code + "吗？", pmConfirmation, pbYesNo) != vcl::mrYes)
+        return;
+    if (IsBankUsed(code)) {
+        ShowMessageBox("银行：" + code + "已使用，您不能删除。", pmConfirmation);
+        return;
+    }
+    try {
+        Run("delete GZ_YH where gsdm=" + Company() + " and yhdm=" + base::QuotedStr(code));
+    } catch (const base::Exception&) {
+        ShowMessageBox("存盘失败，请重试!", pmInformation);
+        return;
+    }
+    BitBtnOkClick(BitBtnCancel);
+}
+
+bool TFormYHDFDY::SaveBank() {
+    const std::string code = EditYHDM->Text();
+    const std::string name = EditYHMC->Text();
+    if (Trimmed(name).empty() || Trimmed(code).empty()) {
+        ShowMessageBox(EmptyBank, pmInformation);
+        EditYHDM->SetFocus();
+        return false;
+    }
+    const std::string key = " where gsdm=" + Company() + " and yhdm=" + base::QuotedStr(code);
+    std::vector<std::string> codes;
+    try {
+        data::TClientDataSet& banks =
+            TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetSelectPUB,
+                                      "Select yhdm from GZ_YH where gsdm=" + Company());
+        for (banks.First(); !banks.Eof(); banks.Next())
+            codes.push_back(common::FieldText(banks, "yhdm"));
+        banks.Close();
+    } catch (const base::Exception&) {
+        ShowMessageBox(OpenFailed, pmInformation);
+        return false;
+    }
+    const bool there = std::find(codes.begin(), codes.end(), code) != codes.end();
+    if (mode_ == mdAdd && there) {
+        ShowMessageBox("银行代码重复，请重新输入。", pmInformation);
+        EditYHDM->SetFocus();
+        EditYHDM->SelectAll();
+        return false;
+    }
+    try {
+        // A bank renamed after another operator deleted it comes back as a new row.
+        if (mode_ == mdModify && there)
+            Run("update GZ_YH set yhname=" + base::QuotedStr(name) + key);
+        else
+            Run("insert into GZ_YH (gsdm, yhdm, yhname) values (" + Company() + ", " +
+                base::QuotedStr(code) + ", " + base::QuotedStr(name) + ")");
+    } catch (const base::Exception&) {
+        ShowMessageBox("存盘失败，请重试。", pmConfirmation);
+        return false;
+    }
+    return true;
+}
+
+void TFormYHDFDY::BitBtnOkClick(vcl::TObject* sender) {
+    if (sender == BitBtnOk) {
+        const bool adding = mode_ == mdAdd;
+        if (!SaveBank()) return;
+        if (!OpenGrid()) {
+            ShowMessageBox(OpenFailed, pmInformation);
+            return;
+        }
+        clean_ = true;
+        if (adding) {
+            BitBtnOk->SetDefault(false);
+            SpeedItemAddClick();
+            return;
+        }
+    }
+    SetBrowseLook();
+    mode_ = mdBrowse;
+    if (!OpenGrid()) {
+        ShowMessageBox(OpenFailed, pmInformation);
+        return;
+    }
+    clean_ = true;
+    ShowCurrentBank();
+    SetCommands(true, true, true, true);
+}
+
+void TFormYHDFDY::FormCloseQuery(bool& canClose) {
+    if (clean_) return;
+    const vcl::TModalResult answer =
+        ShowMessageBox("数据已变化，是否保存此次操作？", pmInformation, pbYesNoCancel);
+    if (answer == vcl::mrNo) return;
+    canClose = false;
+    if (answer != vcl::mrYes) return;
+    const std::string name = EditYHMC->Text();
+    if (Trimmed(name).empty()) {
+        ShowMessageBox(EmptyBank, pmInformation);
+        EditYHDM->SetFocus();
+        return;
+    }
+    bool taken = false;
+    try {
+        data::TClientDataSet& banks =
+            TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetSelectPUB,
+                                      "Select yhname from GZ_YH where gsdm=" + Company());
+        for (banks.First(); !banks.Eof(); banks.Next())
+            taken =
+                taken || base::SameText(Trimmed(common::FieldText(banks, "yhname")), Trimmed(name));
+        banks.Close();
+    } catch (const base::Exception&) {
+        ShowMessageBox(OpenFailed, pmInformation);
+        return;
+    }
+    const std::string current = ClientDataSetYHDF.IsEmpty()
+                                    ? std::string()
+                                    : common::FieldText(ClientDataSetYHDF, "yhname");
+    if (taken && (mode_ == mdAdd ||
+                  (mode_ == mdModify && !base::SameText(Trimmed(name), Trimmed(current))))) {
+        ShowMessageBox("银行名称" + Trimmed(name) + "已经使用，请重新输入。", pmInformation);
+        EditYHMC->SetText("");
+        EditYHMC->SetFocus();
+        return;
+    }
+    if (!SaveBank()) return;
+    clean_ = true;
+    canClose = true;
+}
+
+void TFormYHDFDY::PrintList(bool preview) {
+    FormPrint1->SetGrid(DBGridYHDF);
+    FormPrint1->OtherItems().Items(0).Text = "银行信息一览表";
+    FormPrint1->OtherItems().Items(2).Text = "单位:" + Session().gvHSDWMC;
+    FormPrint1->OtherItems().Items(3).Text = "打印人:" + Session().gvCZY.Name;
+    FormPrint1->PreparePrint();
+    if (preview)
+        FormPrint1->Preview();
+    else
+        FormPrint1->Print();
+}
+
+void RegisterBankOpener() {
+    RegisterOpener("OpenBanks", [] {
+        if (!HasAnyRight({EditRight, ViewRight}, "对不起,您没有编辑银行信息的权限!")) return;
+        common::TDeskHost host;
+        host.MainForm = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
+        if (common::BringChildForward(host, WindowCaption)) return;
+        auto* form = new TFormYHDFDY(common::ChildOwner(host));
+        form->Show();
+    });
+}
+
+}  // namespace paydesk

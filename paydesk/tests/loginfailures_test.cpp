@@ -1,0 +1,147 @@
+// The login's refusals: each with its message on screen and in the error file, no session
+// filled and the running one kept.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "acctserver/loginguard.h"
+#include "common/session/linksecurity.h"
+#include "paydesk/session/datamoduleclient.h"
+#include "paydesk/session/paysession.h"
+#include "paydesk/session/sysini.h"
+#include "paydesk/shell/mainform.h"
+#include "paydeskfixture.h"
+#include "platform/base/datetime.h"
+#include "platform/base/gbk.h"
+#include "platform/base/paths.h"
+
+namespace paydesk::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string ErrorFileText() {
+    std::ifstream in(base::paths::ErrorFile(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return base::GbkToUtf8(text.str());
+}
+
+std::string ClosedPort() {
+    multitier::TRemoteDataModuleRegistry none;
+    multitier::TSocketServer probe(none);
+    probe.SetAddress("127.0.0.1");
+    probe.SetPort(0);
+    probe.Open();
+    const std::string port = std::to_string(probe.Port());
+    probe.Close();
+    return port;
+}
+
+class PayLoginFailures : public PayDeskFixture {};
+
+TEST_F(PayLoginFailures, AreToldAndWrittenAndFillNoSession) {
+    struct Attempt {
+        const Operator* Who;
+        const char* Password;  // nullptr: the operator's own
+    };
+    struct Case {
+        const char* what;
+        std::function<void(PayDeskFixture&)> setup;
+        std::vector<Attempt> attempts;
+        std::string message;  // the last message shown
+    };
+    const std::string closed = ClosedPort();
+    const Case cases[] = {
+        {"wrong password", nullptr, {{&Admin, "guess"}}, "密码错误,请重新输入密码!"},
+        {"operator locked by the server after a failure",
+         [](PayDeskFixture&) {
+             acctserver::TLoginGuardSettings settings;
+             settings.LockFailures = 1;
+             acctserver::OperatorLoginGuard().SetSettings(settings);
+         },
+         {{&Clerk, "guess"}, {&Clerk, nullptr}},
+         "密码错误,请重新输入密码!"},
+        {"server not running",
+         [closed](PayDeskFixture&) {
+             WriteSysIniString("OPTIONS", "LogicalServerName", "127.0.0.1:" + closed);
+         },
+         {},
+         common::ConnectFailureText(SysIni(), "127.0.0.1:" + closed)},
+        // Each of these leaves the set broken for the cases after it.
+        {"session parameters that cannot be read",
+         [](PayDeskFixture& f) { f.Sql("drop table GL_Ztcs"); },
+         {{&Admin, nullptr}},
+         "读取账套参数出错，不能注册："},
+        {"payroll parameters not set",
+         [](PayDeskFixture& f) { f.Sql("delete GZ_Ztcs"); },
+         {{&Admin, nullptr}},
+         "工资账套参数尚未设置，请先设置"},
+        {"set without payroll",
+         [](PayDeskFixture& f) { f.Sql("drop table GZ_Gzlb"); },
+         {{&Admin, nullptr}},
+         "本账套不是工资账套,请重新选择或建立工资账套"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(base::paths::ErrorFile());
+        if (c.setup) c.setup(*this);
+        dialogs_.ClearMessages();
+        const std::vector<Attempt> attempts = c.attempts;
+        ScriptLogin([attempts](TFormLogin& login) {
+            for (const Attempt& attempt : attempts) {
+                login.ComboBoxCZY->SetItemIndex(
+                    login.ComboBoxCZY->Items().IndexOf(attempt.Who->Name));
+                login.MaskEditPassword->SetText(attempt.Password ? attempt.Password
+                                                                 : attempt.Who->Password);
+                login.DateTimePickerYWRQ->SetMinDate(0);
+                login.DateTimePickerYWRQ->SetMaxDate(0);
+                login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
+                login.BitBtnOKClick();
+            }
+            EXPECT_NE(login.ModalResult(), vcl::mrOk);
+            login.BitBtnCancel->Click();
+        });
+        ResetSession();
+        app_ = std::make_unique<TPayDeskApp>();
+        EXPECT_FALSE(app_->Start());
+        ASSERT_FALSE(dialogs_.Messages().empty());
+        EXPECT_THAT(dialogs_.Messages().back().Text, ::testing::StartsWith(c.message));
+        EXPECT_THAT(ErrorFileText(), HasSubstr(c.message));
+        EXPECT_EQ(Session().gvZTMC, "");
+        EXPECT_EQ(Session().gvCZY.Name, "");
+        EXPECT_EQ(Session().gvLBDM, "");
+        acctserver::OperatorLoginGuard().SetSettings({});
+        WriteSysIniString("OPTIONS", "LogicalServerName",
+                          "127.0.0.1:" + std::to_string(server_.Port()));
+    }
+}
+
+// A re-login refused after the server accepted the operator (the set's parameters cannot be
+// read) keeps the running session, its values and its connection.
+TEST_F(PayLoginFailures, ARefusedReloginKeepsTheRunningSessionWhole) {
+    ScriptLogin(Admin);
+    ASSERT_TRUE(app_->Start());
+    const TPaySession before = Session();
+    Sql("drop table GL_Ztcs");
+    ScriptLogin([](TFormLogin& login) {
+        TypeLogin(login, Admin, "20010321");
+        EXPECT_NE(login.ModalResult(), vcl::mrOk);
+        login.BitBtnCancel->Click();
+    });
+    dialogs_.ClearMessages();
+    app_->MainForm()->MenuItem("N16").Click();
+    EXPECT_THAT(Texts().back(), ::testing::StartsWith("读取账套参数出错，不能注册："));
+    EXPECT_EQ(Session().gvYWRQ, before.gvYWRQ);
+    EXPECT_EQ(Session().gvJZCS, before.gvJZCS);
+    data::TClientDataSet& rows = TDataModuleClient::Select(
+        TDataModuleClient::Instance().ClientDataSetPub, "select count(*) n from GZ_Gzlb");
+    EXPECT_EQ(rows.FieldByName("n").AsInteger(), 2);
+}
+
+}  // namespace
+}  // namespace paydesk::testing
