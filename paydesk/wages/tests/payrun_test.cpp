@@ -327,5 +327,23 @@ TEST_F(PayRunTest, ChangedBracketsCountAtTheNextCalculation) {
     EXPECT_NEAR(std::stod(after) - std::stod(before), 50, 1e-6);
 }
 
+TEST_F(PayRunTest, ItemsHiddenFromTheOperatorStillGetTheSecondPass) {
+    // 扣款合计 names the tax and is hidden from this operator; net pay follows it all the same.
+    settings_.itemRightsCondition = "gzdm <> 28";
+    auto rows = OpenRun("01", 2);
+    TServerWageLookups lookups(*db_, settings_.session);
+    TPayRunOutcome outcome = TPayRunCalculation(*db_, lookups, settings_).Calculate(*rows);
+    ASSERT_FALSE(outcome.refused) << outcome.message;
+    data::DataPacket stored = db_->Select(
+        "select * from GZ_GZ where lbdm = '01' and ffnd = '2001' and ffcs = 2 order by zydm");
+    for (std::size_t r : {1u, 20u, 99u}) {
+        Expected x = HandCalculation(employees_[r]);
+        ASSERT_GT(x.numbers["grsds"], 0);
+        for (const char* column : {"grsds", "kkhj", "sfhj", "bykl"})
+            EXPECT_NEAR(PacketValue(stored, r, column).AsFloat(), x.numbers[column], 1e-6)
+                << employees_[r].zydm << " " << column;
+    }
+}
+
 }  // namespace
 }  // namespace paydesk::wages
