@@ -18,7 +18,7 @@ TEST(ClassifyBatch, ReadsEachStatementWithoutRunningIt) {
         {"select 1; delete t", {C::Query, C::Other}},
         {"select 1 /* */ delete t", {C::Query, C::Other}},
         {"select a into copy from t", {C::Other}},
-        {"select a from t union select b into x from u", {C::Other}},
+        {"select a into x from t union select b from u", {C::Other}},
         {"declare @v int select @v = a from t", {C::Other, C::Other}},
         {"exec sp_who", {C::Other}},
         {"insert t values (1)", {C::Other}},
@@ -36,6 +36,8 @@ TEST(ClassifyBatch, ASyntaxErrorIsTheServersMessage) {
         EXPECT_EQ(e.Error().number, 156);
     }
     EXPECT_THROW(ClassifyBatch("select 'open"), SqlError);
+    // INTO stands only in the first query of a union.
+    EXPECT_THROW(ClassifyBatch("select a from t union select b into x from u"), SqlError);
 }
 
 }  // namespace
