@@ -1,10 +1,10 @@
 #include "assetdesk/closing/monthlink.h"
 
+#include "assetdesk/register/sessioncards.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/session.h"
 #include "platform/base/strutils.h"
-#include "platform/vcl/dialogs.h"
 
 namespace assetdesk {
 
@@ -14,21 +14,7 @@ TMonthLink::TMonthLink(const char* selectProvider, const char* statementProvider
       procedures_(std::make_unique<TProviderProcedures>(TDataModuleConnect::Instance().Connection())) {}
 
 TMonthContext TMonthLink::Context() const {
-    return {TCardContext{*db_, MonthCardSession(), ShowMonthMessage}, *procedures_, MonthOptions()};
-}
-
-TCardSession MonthCardSession() {
-    const TAssetSession& s = Session();
-    TCardSession session;
-    session.GszCompanyCode = s.GszCompanyCode;
-    session.GszBusinessDate = s.GszBusinessDate;
-    session.FszStartDate = s.FszStartDate;
-    session.GszAssetCodeKind = s.GszAssetCodeKind;
-    session.GszAssetCodeLength = s.GszAssetCodeLength;
-    session.OperatorName = s.GOperator.Name;
-    session.FiRateDecimals = s.FiRateDecimals;
-    session.FblYZLJZJ = s.FblYZLJZJ;
-    return session;
+    return {TCardContext{*db_, CardSessionOfSession(), ShowCardMessage}, *procedures_, MonthOptions()};
 }
 
 TMonthOptions MonthOptions() {
@@ -45,13 +31,6 @@ TMonthOptions MonthOptions() {
     int right = FunctionRightIndex("(固资)期末结帐");
     options.mayClose = right >= 0 && s.FunctionRights[static_cast<std::size_t>(right)];
     return options;
-}
-
-void ShowMonthMessage(const TCardMessage& message) {
-    vcl::TMsgDlgType kind = message.kind == TCardMessage::Kind::Error     ? vcl::mtError
-                            : message.kind == TCardMessage::Kind::Warning ? vcl::mtWarning
-                                                                          : vcl::mtInformation;
-    vcl::MessageDlg(message.text, kind, {vcl::mbOK});
 }
 
 }  // namespace assetdesk

@@ -6,7 +6,8 @@
 #include "assetdesk/monthend/monthcontext.h"
 
 // The month's routines as the windows call them: over the session's connection, with the
-// session's values and options, their messages shown as message boxes.
+// session's values and options (the card session of `register/sessioncards.h`), their
+// messages shown as the card services' boxes.
 namespace assetdesk {
 
 class TMonthLink {
@@ -22,11 +23,7 @@ private:
     std::unique_ptr<TProviderProcedures> procedures_;
 };
 
-// The session's values the card services read.
-TCardSession MonthCardSession();
 // The account set's options the month's routines read.
 TMonthOptions MonthOptions();
-// A routine's message as its box.
-void ShowMonthMessage(const TCardMessage& message);
 
 }  // namespace assetdesk
