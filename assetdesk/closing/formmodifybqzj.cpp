@@ -39,9 +39,11 @@ TFormModifyBqzj::TFormModifyBqzj(vcl::TComponent* owner, const TAdjustedRow& row
     EditZJ->SetParent(GroupBox1);
     EditZJ->SetBounds(100, 78, 180, 22);
     EditZJ->OnKeyPress = [this](vcl::TObject*, char& key) {
-        if (TDepreciationAdjustment::KeyAccepted(EditZJ->Text(), key)) return;
+        TDepreciationAdjustment::TKey kind = TDepreciationAdjustment::KeyFor(EditZJ->Text(), key);
+        if (kind == TDepreciationAdjustment::TKey::Accepted) return;
         key = 0;
-        vcl::MessageDlg("请输入大于零的数字。", vcl::mtInformation, {vcl::mbOK});
+        if (kind == TDepreciationAdjustment::TKey::Refused)
+            vcl::MessageDlg("请输入大于零的数字。", vcl::mtInformation, {vcl::mbOK});
     };
     BitBtnok = new vcl::TBitBtn(this);
     BitBtnok->SetName("BitBtnok");

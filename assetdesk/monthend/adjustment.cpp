@@ -11,11 +11,11 @@ namespace assetdesk {
 
 using bde::QuotedStr;
 
-bool TDepreciationAdjustment::KeyAccepted(const std::string& text, char key) {
-    if ((key >= '0' && key <= '9') || key == '\b' || key == '\r' || key == 27) return true;
-    if (key == '.') return text.find('.') == std::string::npos;
-    if (key == '-') return text.empty();
-    return false;
+TDepreciationAdjustment::TKey TDepreciationAdjustment::KeyFor(const std::string& text, char key) {
+    if ((key >= '0' && key <= '9') || key == '\b' || key == '\r' || key == 27) return TKey::Accepted;
+    if (key == '.') return text.find('.') == std::string::npos ? TKey::Accepted : TKey::Ignored;
+    if (key == '-') return text.empty() ? TKey::Accepted : TKey::Ignored;
+    return TKey::Refused;
 }
 
 TAdjustment TDepreciationAdjustment::Apply(const TAdjustedRow& row, const std::string& typed) {

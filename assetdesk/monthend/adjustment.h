@@ -31,9 +31,11 @@ public:
     // `typed` is the edit's text: empty or "0" changes nothing.
     TAdjustment Apply(const TAdjustedRow& row, const std::string& typed);
 
-    // Whether a key may go into the edit holding `text`: digits, backspace, Enter, Escape, "."
-    // once, "-" first. Other keys are refused with "请输入大于零的数字。".
-    static bool KeyAccepted(const std::string& text, char key);
+    // What the edit holding `text` does with a key: digits, backspace, Enter and Escape go in,
+    // "." once and "-" first; a second "." or a later "-" is ignored; any other key is refused
+    // with "请输入大于零的数字。".
+    enum class TKey { Accepted, Ignored, Refused };
+    static TKey KeyFor(const std::string& text, char key);
 
 private:
     TMonthContext c_;

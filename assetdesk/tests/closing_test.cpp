@@ -8,6 +8,7 @@
 #include "assetdesk/closing/deptcategorytree.h"
 #include "assetdesk/closing/formcalculatezj.h"
 #include "assetdesk/closing/formclose.h"
+#include "assetdesk/closing/formmodifybqzj.h"
 #include "assetdesk/closing/formunclose.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/session.h"
@@ -142,6 +143,33 @@ TEST_F(ClosingWindows, RunCloseAndUndoThroughTheirWindows) {
     EXPECT_EQ(Session().GszBusinessDate, "20010325");
     EXPECT_EQ(Scalar("select rq from FA_rq"), "20010325");
     undo->BitBtnexit->Click();
+}
+
+// The adjustment window takes the keys its edit allows and saves the new month's amount.
+TEST_F(ClosingWindows, AdjustmentWindowLowersTheMonth) {
+    Login();
+    Sql("insert into FA_Zjfp (gsdm, gddm, kjnd, zj03, zjl03) values (' ', 'W02', '2001', 199.99, "
+        "0.008333)\n"
+        "update FA_Kp set yzje=199.99, ljzj=199.99, jz=23800.01 where gddm='W02'");
+    TAdjustedRow row{2, 199.99, 199.99, "2001"};
+    EXPECT_FALSE(OpenDepreciationAdjustment(row, "办公楼"));
+    EXPECT_THAT(Texts(), ElementsAre("对不起,您没有修改本期折旧的权限。"));
+    dialogs_.ClearMessages();
+    Session().FunctionRights[static_cast<std::size_t>(FunctionRightIndex("(固资)折旧登记簿_修改"))] = true;
+    dialogs_.OnModal("FormModifyBqzj", [](vcl::TCustomForm& form) {
+        auto& adjust = dynamic_cast<TFormModifyBqzj&>(form);
+        EXPECT_EQ(adjust.LabelZcmc->Caption(), "办公楼");
+        EXPECT_EQ(adjust.Labelbqzj->Caption(), "199.99");
+        adjust.EditZJ->SimulateTyping("-5a0-.9.9");
+        EXPECT_EQ(adjust.EditZJ->Text(), "-50.99");
+        Picture(adjust, "adjustment");
+        adjust.BitBtnok->Click();
+    });
+    EXPECT_TRUE(OpenDepreciationAdjustment(row, "办公楼"));
+    EXPECT_THAT(Texts(), ElementsAre("请输入大于零的数字。"));
+    EXPECT_EQ(Rows("select yzje, ljzj, jz from FA_Kp where gddm='W02'"),
+              std::vector<std::string>{"149.00\t149.00\t23851.00"});
+    EXPECT_EQ(Scalar("select zj03 from FA_Zjfp where gddm='W02'"), "149.00");
 }
 
 // The register's drop-downs: one root over the codes nested by their rule, replaced at every

@@ -72,16 +72,18 @@ TEST_F(AdjustmentTest, AFailedWriteChangesNothing) {
 }
 
 TEST(AdjustmentKeys, DigitsOnePointAndALeadingMinus) {
+    using TKey = TDepreciationAdjustment::TKey;
     struct Case {
         const char* text;
         char key;
-        bool accepted;
+        TKey expected;
     };
-    for (Case c : {Case{"", '-', true}, Case{"5", '-', false}, Case{"5", '.', true},
-                   Case{"5.1", '.', false}, Case{"5", '7', true}, Case{"5", 'a', false},
-                   Case{"5", '\b', true}, Case{"5", '\r', true}}) {
+    for (Case c : {Case{"", '-', TKey::Accepted}, Case{"5", '-', TKey::Ignored},
+                   Case{"5", '.', TKey::Accepted}, Case{"5.1", '.', TKey::Ignored},
+                   Case{"5", '7', TKey::Accepted}, Case{"5", 'a', TKey::Refused},
+                   Case{"5", '\b', TKey::Accepted}, Case{"5", '\r', TKey::Accepted}}) {
         SCOPED_TRACE(std::string(c.text) + c.key);
-        EXPECT_EQ(TDepreciationAdjustment::KeyAccepted(c.text, c.key), c.accepted);
+        EXPECT_EQ(TDepreciationAdjustment::KeyFor(c.text, c.key), c.expected);
     }
 }
 
