@@ -224,6 +224,7 @@ void TFormPZ::BuildGrids() {
     };
     g.OnKeyPress = [this](vcl::TObject*, char& key) { GridKeyPress(key); };
     g.OnLoadButtonClick = [this](vcl::TObject*) { GridLoadButtonClick(); };
+    g.SetPopupMenu(PopupMenuPz);
     g.OnDblClick = [this](vcl::TObject*) {
         if (VoucherEditAllowed()) OpenLineDetailDialogs(THStringGridPz->Row());
     };
@@ -273,6 +274,11 @@ void TFormPZ::BuildTotals() {
     LabelYSDJH = info("LabelYSDJH", 6, 26, 200);
     LabelRQ = info("LabelRQ", 226, 26, 150);
     LabelYWY = info("LabelYWY", 446, 26, 150);
+    SpeedButtonEdit = vcl::Place<vcl::TSpeedButton>(this, PanelInfo, "SpeedButtonEdit", 640, 4,
+                                                     24, 22, "…");
+    SpeedButtonEdit->OnClick = [this](vcl::TObject*) {
+        if (VoucherEditAllowed()) OpenLineDetailDialogs(THStringGridPz->Row());
+    };
     LabelSL = info("LabelSL", 446, 4, 110);
     LabelDJ = info("LabelDJ", 556, 4, 110);
     LabelSR = vcl::PlaceFixedLabel(this, this, "LabelSR", 8, 408, 150, 18, "制单：");
@@ -342,6 +348,26 @@ void TFormPZ::BuildCommands() {
                           ShortCut('Y', ctrl));
     MenuUndelete = menu(edit, "MenuUndelete", "恢复删除(&U)", [this] { RestoreDeletedLine(); },
                         ShortCut('U', ctrl));
+    MenuAlwaysEditing = menu(edit, "MenuAlwaysEditing", "总处于编辑显示状态(&W)", [this] {
+        MenuAlwaysEditing->SetChecked(!MenuAlwaysEditing->Checked());
+        vcl::TGridOptions options = THStringGridPz->Options();
+        if (MenuAlwaysEditing->Checked())
+            options.Include(vcl::goAlwaysShowEditor);
+        else
+            options.Exclude(vcl::goAlwaysShowEditor);
+        THStringGridPz->SetOptions(options);
+    });
+    MenuAlwaysEditing->SetChecked(true);
+    MenuTabMoves = menu(edit, "MenuTabMoves", "Tab键在表格内连续移动(&T)", [this] {
+        MenuTabMoves->SetChecked(!MenuTabMoves->Checked());
+        vcl::TGridOptions options = THStringGridPz->Options();
+        if (MenuTabMoves->Checked())
+            options.Include(vcl::goTabs);
+        else
+            options.Exclude(vcl::goTabs);
+        THStringGridPz->SetOptions(options);
+    });
+    MenuTabMoves->SetChecked(true);
     MenuShowCapital = menu(edit, "MenuShowCapital", "显示中文大写金额(&H)", [this] {
         MenuShowCapital->SetChecked(!MenuShowCapital->Checked());
         Label_DX->SetVisible(MenuShowCapital->Checked());
@@ -378,6 +404,26 @@ void TFormPZ::BuildCommands() {
     });
     MenuDisplayOptions->SetEnabled(false);
     SetMenu(MainMenu);
+
+    PopupMenuPz = new vcl::TPopupMenu(this);
+    PopupMenuPz->SetName("PopupMenuPz");
+    auto popup = [&](const char* name, const char* caption, std::function<void()> action) {
+        auto* m = new vcl::TMenuItem(this);
+        m->SetName(name);
+        m->SetCaption(caption);
+        m->OnClick = [action](vcl::TObject*) { action(); };
+        PopupMenuPz->Items()->Add(m);
+        return m;
+    };
+    popup("PopupLineDetails", "原始凭证信息(&M)",
+          [this] { OpenLineDetailDialogs(THStringGridPz->Row()); });
+    popup("PopupCopyLine", "复制分录行(&C)", [this] { CopyLine(); });
+    popup("PopupPasteLine", "粘贴分录行(&P)", [this] { PasteLine(); });
+    popup("PopupInsertLine", "插入分录行(&I)", [this] { InsertLine(); });
+    popup("PopupDeleteLine", "删除分录行(&D)", [this] { DeleteLine(); });
+    popup("PopupUndelete", "恢复删除(&U)", [this] { RestoreDeletedLine(); });
+    popup("PopupRegularFormat", "常规凭证格式(&G)", [this] { ApplyRegularFormat(); });
+    popup("PopupFreeFormat", "自由凭证格式(&R)", [this] { ApplyFreeFormat(); });
 }
 
 void TFormPZ::Layout() {

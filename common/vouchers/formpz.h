@@ -139,6 +139,9 @@ public:
     vcl::TSpeedItem* SpeedItemFind = nullptr;
     vcl::TSpeedItem* SpeedItemExit = nullptr;
     vcl::TMainMenu* MainMenu = nullptr;
+    // The grid's pop-up menu repeats the line dialogs, the line commands and the formats.
+    vcl::TPopupMenu* PopupMenuPz = nullptr;
+    vcl::TSpeedButton* SpeedButtonEdit = nullptr;
     vcl::TMenuItem* MenuSave = nullptr;
     vcl::TMenuItem* MenuCheck = nullptr;
     vcl::TMenuItem* MenuLineDetails = nullptr;
@@ -150,6 +153,8 @@ public:
     vcl::TMenuItem* MenuRegularFormat = nullptr;
     vcl::TMenuItem* MenuFreeFormat = nullptr;
     vcl::TMenuItem* MenuDisplayOptions = nullptr;
+    vcl::TMenuItem* MenuAlwaysEditing = nullptr;
+    vcl::TMenuItem* MenuTabMoves = nullptr;
     vcl::TMenuItem* MenuShowCapital = nullptr;
     vcl::TMenuItem* MenuTitleLinked = nullptr;
 

@@ -465,3 +465,30 @@ TEST_F(EditorBehaviour, TheDisplayOptionsSetTheMaskOfTheFreeFormat) {
 
 }  // namespace
 }  // namespace common::testing
+
+namespace common::testing {
+namespace {
+
+TEST_F(EditorBehaviour, ThePopupMenuAndTheEditingTogglesReachTheGrid) {
+    TFormPZ& f = Open(2);
+    TTHStringGrid& g = *f.THStringGridPz;
+    ASSERT_EQ(g.PopupMenu(), f.PopupMenuPz);
+    EXPECT_EQ(f.PopupMenuPz->Items()->Count(), 8);
+    const int rows = g.RowCount();
+    g.SetRow(1);
+    auto* insert = dynamic_cast<vcl::TMenuItem*>(f.FindComponent("PopupInsertLine"));
+    ASSERT_NE(insert, nullptr);
+    insert->Click();
+    EXPECT_EQ(g.RowCount(), rows + 1);
+    EXPECT_EQ(Cell(2, "Km"), "101[现金]");  // the old first line moved down
+    EXPECT_TRUE(f.Modified());
+    EXPECT_TRUE(g.Options().Contains(vcl::goAlwaysShowEditor));
+    f.MenuAlwaysEditing->Click();
+    EXPECT_FALSE(g.Options().Contains(vcl::goAlwaysShowEditor));
+    EXPECT_FALSE(f.MenuAlwaysEditing->Checked());
+    f.MenuTabMoves->Click();
+    EXPECT_FALSE(g.Options().Contains(vcl::goTabs));
+}
+
+}  // namespace
+}  // namespace common::testing
