@@ -125,9 +125,9 @@ TEST_F(PayLoginFailures, AreToldAndWrittenAndFillNoSession) {
 // The server drops a connection that logs no operator in within its deadline: an operator who
 // types slower than that still logs in.
 TEST_F(PayLoginFailures, AnOperatorSlowerThanTheServersLoginDeadlineStillLogsIn) {
-    server_.SetLoginTimeout(std::chrono::milliseconds(500));
+    server_.SetLoginTimeout(std::chrono::milliseconds(2000));
     ScriptLogin([](TFormLogin& login) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
         TypeLogin(login, Admin, "20010320");
         EXPECT_EQ(login.ModalResult(), vcl::mrOk);
         if (login.ModalResult() != vcl::mrOk) login.SetModalResult(vcl::mrCancel);
