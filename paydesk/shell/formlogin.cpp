@@ -11,6 +11,7 @@
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/formserverselect.h"
 #include "common/session/glparams.h"
+#include "common/session/linkfailure.h"
 #include "common/session/linksecurity.h"
 #include "common/session/operationlog.h"
 #include "paydesk/session/datamoduleconnect.h"
@@ -374,18 +375,38 @@ bool TFormLogin::OpenChosenSet() {
 bool TFormLogin::CheckOperator(const std::string& name, const std::string& password) {
     if (operatorChecked_ && checkedOperator_ == name && checkedPassword_ == password) return true;
     bool accepted = false;
-    try {
-        accepted = connection_.Connection()
-                       .AppServer()
-                       .CallMethod("CheckOperator", {name, password})
-                       .AsBoolean();
-    } catch (const base::Exception&) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            accepted = connection_.Connection()
+                           .AppServer()
+                           .CallMethod("CheckOperator", {name, password})
+                           .AsBoolean();
+            break;
+        } catch (const std::exception& e) {
+            // The server drops a connection that logs no operator in for a while, and one
+            // restarted has forgotten the set: the set is opened once more.
+            if (attempt > 0 || !common::IsLinkFailure(e) || !ReopenSet()) return false;
+        }
     }
     if (!accepted) return false;
     operatorChecked_ = true;
     checkedOperator_ = name;
     checkedPassword_ = password;
     return true;
+}
+
+bool TFormLogin::ReopenSet() {
+    const std::string database = ComboBoxdbName->Items()[ComboBoxZT->ItemIndex()];
+    try {
+        connection_.Connection().Close();
+        connection_.Connection().Open();
+        return connection_.Connection()
+            .AppServer()
+            .CallMethod("NewLogin", {"", database, "", ""})
+            .AsBoolean();
+    } catch (const base::Exception&) {
+        return false;
+    }
 }
 
 bool TFormLogin::LoadCategories(const std::string& preferred) {

@@ -85,6 +85,7 @@ private:
     bool Connect(const std::string& locationText);
     bool OpenChosenSet();
     bool CheckOperator(const std::string& name, const std::string& password);
+    bool ReopenSet();
     bool LoadCategories(const std::string& preferred);
     // The open days of the chosen category; false after the message when they cannot be read.
     bool LoadDateRange(bool keepDate, bool& dateMoved);

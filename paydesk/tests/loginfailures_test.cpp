@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "acctserver/loginguard.h"
 #include "common/session/linksecurity.h"
@@ -119,6 +120,20 @@ TEST_F(PayLoginFailures, AreToldAndWrittenAndFillNoSession) {
         WriteSysIniString("OPTIONS", "LogicalServerName",
                           "127.0.0.1:" + std::to_string(server_.Port()));
     }
+}
+
+// The server drops a connection that logs no operator in within its deadline: an operator who
+// types slower than that still logs in.
+TEST_F(PayLoginFailures, AnOperatorSlowerThanTheServersLoginDeadlineStillLogsIn) {
+    server_.SetLoginTimeout(std::chrono::milliseconds(2000));
+    ScriptLogin([](TFormLogin& login) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+        TypeLogin(login, Admin, "20010320");
+        EXPECT_EQ(login.ModalResult(), vcl::mrOk);
+        if (login.ModalResult() != vcl::mrOk) login.SetModalResult(vcl::mrCancel);
+    });
+    EXPECT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(Session().gvCZY.Name, Admin.Name);
 }
 
 // A re-login refused after the server accepted the operator (the set's parameters cannot be

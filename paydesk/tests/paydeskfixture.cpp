@@ -51,6 +51,14 @@ PayDeskServer::PayDeskServer() {
     WriteSysIniString("OPTIONS", "LogicalServerName", "127.0.0.1:" + std::to_string(Port()));
 }
 
+void PayDeskServer::SetLoginTimeout(std::chrono::milliseconds timeout) {
+    const std::uint16_t port = listener_->Port();
+    listener_->Close();
+    listener_->SetPort(port);
+    listener_->SetLoginTimeout(timeout);
+    listener_->Open();
+}
+
 PayDeskServer::~PayDeskServer() {
     listener_->Close();
     bde::TSession::SetLocalDataFolder({});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,9 @@ public:
     std::uint16_t Port() const { return listener_->Port(); }
     testsupport::TempAssetPayrollSet& Set() { return set_; }
     void Stop() { listener_->Close(); }
+    // Opens the listener again on its port with the time a connection may take to log an
+    // operator in.
+    void SetLoginTimeout(std::chrono::milliseconds timeout);
 
 private:
     testsupport::TempAssetPayrollSet set_;
