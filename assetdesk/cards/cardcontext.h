@@ -24,6 +24,7 @@ struct TCardSession {
     bool FblFBD = false;                 // a card past its life accepts changes
     bool FblBDLastMonth = false;         // a card in its last month accepts changes
     bool FblVoucherBeforeClose = true;   // the depreciation voucher precedes a removal
+    bool FblVoucherAtOnce = false;       // a value change gets its voucher at its audit
     std::string FszAccountingKind = "1"; // "0" is the edition without depreciation
 
     std::string GszCurrentYear() const { return GszBusinessDate.substr(0, 4); }
