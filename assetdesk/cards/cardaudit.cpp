@@ -146,6 +146,28 @@ std::vector<std::string> TCardAudit::AuditCard(const TAuditCard& card) const {
     return {Line(card, "):已审核")};
 }
 
+bool TCardAudit::AuditOriginalCard(const std::string& gddm) const {
+    const TCardSession& s = c_.session;
+    try {
+        TAuditCard card;
+        if (!ReadCard(gddm, card)) return false;
+        if (!InBusinessMonth(card)) {
+            c_.Show(TCardMessage::Kind::Warning, "不是本期间录入的卡片不能审核。");
+            return false;
+        }
+        if (!s.FblAuditOwn && card.lrr == s.OperatorName) {
+            c_.Show(TCardMessage::Kind::Warning, "卡片录入人员不能审核。");
+            return false;
+        }
+        c_.db.Execute("update FA_KP set ysh='1', shr=" + QuotedStr(s.OperatorName) + " where " +
+                      c_.Company() + " and gddm=" + QuotedStr(card.gddm));
+        return true;
+    } catch (const base::EDatabaseError&) {
+        c_.Show(TCardMessage::Kind::Warning, NoDatabaseText);
+        return false;
+    }
+}
+
 bool TCardAudit::HasLaterChanges(const std::string& gddm) const {
     // The new-asset records the audit wrote itself are no later change.
     return !c_.db

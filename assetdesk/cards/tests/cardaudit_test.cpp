@@ -121,6 +121,21 @@ TEST_F(CardAuditTest, AFailureMidwayLeavesTheCardAsItWas) {
     EXPECT_EQ(Scalar("select ljzj from FA_KP"), "45");
 }
 
+TEST_F(CardAuditTest, AnOriginalCardIsAuditedInItsEntryMonthBySomeoneElse) {
+    AddNew(1, "O1", "20000101");
+    AddNew(2, "OLD", "20000101", "lrrq='20030401'");
+    AddNew(3, "OWN", "20000101", "lrr='司马欧阳明'");
+    TCardAudit audit(Context());
+    EXPECT_TRUE(audit.AuditOriginalCard("O1"));
+    EXPECT_FALSE(audit.AuditOriginalCard("OLD"));
+    EXPECT_FALSE(audit.AuditOriginalCard("OWN"));
+    EXPECT_FALSE(audit.AuditOriginalCard("NONE"));
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"不是本期间录入的卡片不能审核。",
+                                                      "卡片录入人员不能审核。"}));
+    EXPECT_EQ(Scalar("select gddm from FA_KP where ysh='1'"), "O1");
+    EXPECT_EQ(Scalar("select shr from FA_KP where gddm='O1'"), "司马欧阳明");
+}
+
 TEST_F(CardAuditTest, AnotherCompanysCardIsNeverTouched) {
     AddNew(1, "A", "20000101");
     AddCard(1, "A", "ysh='0', lrrq='20030501'", "02");
