@@ -40,15 +40,15 @@ bool TCardEntryChecks::CheckCardEntry(bool newCard) const {
         const std::string code = Content("固定资产代码");
         if (lookups.AssetCodeExists(code)) {
             if (s.GszAssetCodeKind == "ZD") return Fail("固定资产代码重复,请重新输入。");
-            const std::string prefix =
-                s.GszAssetCodeKind == "BM"
-                    ? lookups.DepartmentCodeByName(Content("部门名称"))
-                    : Content("类别代码");
+            const std::string prefix = s.GszAssetCodeKind == "BM"
+                                           ? lookups.DepartmentCodeByName(Content("部门名称"))
+                                           : Content("类别代码");
             std::string next;
             if (!lookups.NextAssetCode(prefix, next) || next.empty()) return false;
             SetAssetCodePanel(next, box_);
         }
-        if (!AssetCodeLengthValid(Content("固定资产代码"), s.GszAssetCodeKind, s.GszAssetCodeLength))
+        if (!AssetCodeLengthValid(Content("固定资产代码"), s.GszAssetCodeKind,
+                                  s.GszAssetCodeLength))
             return Fail("固定资产代码长度要求为：" + s.GszAssetCodeLength + "，请重新输入。",
                         "固定资产代码");
     }
@@ -68,7 +68,8 @@ bool TCardEntryChecks::CheckCardEntry(bool newCard) const {
         if (months > NumberOf(Content("预计使用年限")) * 12)
             return Fail("资产的已计提月份不能大于资产的预计使用年限*12", "已计提月份");
         if (NumberOf(Content("已用月份")) < months)
-            return Fail("已计提月份不能大于已用月份，请重新输入已计提月份或已用月份。", "已计提月份");
+            return Fail("已计提月份不能大于已用月份，请重新输入已计提月份或已用月份。",
+                        "已计提月份");
     }
     return CheckCardNames(true);
 }
@@ -80,7 +81,8 @@ bool TCardEntryChecks::CheckCardNames(bool pair) const {
         const std::string content(base::Trim(panel->Content()));
         if (content.empty()) continue;
         std::string refusal;
-        if ((caption == "部门名称" || caption == "使用部门") && !lookups.DepartmentNameExists(content))
+        if ((caption == "部门名称" || caption == "使用部门") &&
+            !lookups.DepartmentNameExists(content))
             refusal = "部门:" + content + " 不存在，请重新输入！";
         else if (caption == "折旧方法" && !lookups.MethodNameExists(content))
             refusal = "折旧方法:" + content + " 不存在，请重新输入。";
@@ -109,10 +111,10 @@ bool TCardEntryChecks::CheckCardNames(bool pair) const {
 }
 
 bool TCardEntryChecks::CheckRequiredCardItems(bool added) const {
-    std::vector<std::string> required = {
-        "卡片编号", "固定资产代码", "固定资产名称", "类别代码", "类别名称", "部门名称",
-        "开始使用日期", "使用状况", "增加方式", "折旧方法", "预计使用年限", "原值", "使用部门",
-        "对应折旧科目", "录入人", "录入日期"};
+    std::vector<std::string> required = {"卡片编号", "固定资产代码", "固定资产名称", "类别代码",
+                                         "类别名称", "部门名称",     "开始使用日期", "使用状况",
+                                         "增加方式", "折旧方法",     "预计使用年限", "原值",
+                                         "使用部门", "对应折旧科目", "录入人",       "录入日期"};
     if (!added) {
         required.insert(required.begin() + 11, "已计提月份");
         required.insert(required.begin() + 12, "已用月份");

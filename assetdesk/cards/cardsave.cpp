@@ -22,11 +22,11 @@ namespace {
 
 // Items an audited card keeps as its change records left them.
 const std::vector<std::string> AuditedFixed = {
-    "固定资产卡片", "固定资产名称", "卡片编号", "类别代码", "类别名称", "对应折旧科目",
-    "部门名称", "使用状况", "预计使用年限", "折旧方法", "使用部门", "原值", "净残值",
-    "净残值率", "累计折旧", "净值", "工作总量", "累计工作量", "工作量单位", "减少方式",
-    "增加方式", "录入人", "录入日期", "月折旧率", "月折旧额", "固定资产代码", "开始使用日期",
-    "已计提月份", "已用月份", "审核人"};
+    "固定资产卡片", "固定资产名称", "卡片编号",     "类别代码",   "类别名称", "对应折旧科目",
+    "部门名称",     "使用状况",     "预计使用年限", "折旧方法",   "使用部门", "原值",
+    "净残值",       "净残值率",     "累计折旧",     "净值",       "工作总量", "累计工作量",
+    "工作量单位",   "减少方式",     "增加方式",     "录入人",     "录入日期", "月折旧率",
+    "月折旧额",     "固定资产代码", "开始使用日期", "已计提月份", "已用月份", "审核人"};
 const std::vector<std::string> UnauditedFixed = {"卡片编号", "类别代码", "类别名称", "月折旧率",
                                                  "月折旧额"};
 const std::vector<std::string> InsertFixed = {"卡片编号"};
@@ -114,12 +114,11 @@ void TCardSave::InsertEquipment(const std::string& gddm,
     for (const TEquipmentRow& e : equipment) {
         if (base::Trim(e.sbmc).empty()) continue;
         std::string names = "gsdm, gddm, sbbh, sbh, sbmc, ggxh, dw, sl, zz, syrq";
-        std::string data = QuotedStr(c_.session.GszCompanyCode) + ", " + QuotedStr(gddm) + ", " +
-                           base::IntToStr(e.sbbh) + ", " + QuotedStr(e.sbh) + ", " +
-                           QuotedStr(e.sbmc) + ", " + QuotedStr(e.ggxh) + ", " + QuotedStr(e.dw) +
-                           ", " + base::IntToStr(e.sl) + ", " +
-                           base::FloatToStr(base::RoundHalfAway18(e.zz, 4)) + ", " +
-                           QuotedStr(e.syrq);
+        std::string data =
+            QuotedStr(c_.session.GszCompanyCode) + ", " + QuotedStr(gddm) + ", " +
+            base::IntToStr(e.sbbh) + ", " + QuotedStr(e.sbh) + ", " + QuotedStr(e.sbmc) + ", " +
+            QuotedStr(e.ggxh) + ", " + QuotedStr(e.dw) + ", " + base::IntToStr(e.sl) + ", " +
+            base::FloatToStr(base::RoundHalfAway18(e.zz, 4)) + ", " + QuotedStr(e.syrq);
         if (more) {
             names += ", cfbm, fzr, bz";
             data += ", " + QuotedStr(e.cfbm) + ", " + QuotedStr(e.fzr) + ", " + QuotedStr(e.bz);
@@ -132,13 +131,13 @@ int TCardSave::InsertCard(const std::vector<TCardValue>& values,
                           const std::vector<TEquipmentRow>& equipment) const {
     try {
         auto set = Assignments(values, InsertFixed, false, true);
-        const bool method = std::any_of(set.begin(), set.end(),
-                                        [](const auto& a) { return a.first == "[zjff]"; });
+        const bool method =
+            std::any_of(set.begin(), set.end(), [](const auto& a) { return a.first == "[zjff]"; });
         TTransaction transaction(c_.db);
         const int kpbh = TCardLookups(c_).MaxCardNumber() + 1;
         std::string names = "gsdm, bzpz, yzx, ysh, kpbh";
-        std::string data = QuotedStr(c_.session.GszCompanyCode) + ", '2', '0', '0', " +
-                           base::IntToStr(kpbh);
+        std::string data =
+            QuotedStr(c_.session.GszCompanyCode) + ", '2', '0', '0', " + base::IntToStr(kpbh);
         if (!method) {
             names += ", zjff";
             data += ", 1";
@@ -163,8 +162,7 @@ bool TCardSave::UpdateCard(const TCardUpdate& u, const std::vector<TCardValue>& 
                            const std::vector<TEquipmentRow>* equipment) const {
     try {
         std::vector<std::string> skipped = u.mode == "YS" ? AuditedFixed : UnauditedFixed;
-        if (u.mode == "NS" && u.withCategory)
-            skipped = {"卡片编号", "月折旧率", "月折旧额"};
+        if (u.mode == "NS" && u.withCategory) skipped = {"卡片编号", "月折旧率", "月折旧额"};
         auto set = Assignments(values, skipped, u.blankForEmptyText, false);
         if (set.empty() && !equipment) return true;
         const std::string card = " where " + c_.Company() + " and gddm=" + QuotedStr(u.storedCode);

@@ -32,9 +32,9 @@ std::vector<TCardValue> CardPanelValues(const vcl::TWinControl& box);
 
 // How an update writes the card.
 struct TCardUpdate {
-    std::string storedCode;  // the asset code the card was loaded with
-    std::string mode;        // "YS" audited, "NS" not audited
-    bool withCategory = false;     // "NS" also writes 类别代码 and 类别名称 (the edit form)
+    std::string storedCode;     // the asset code the card was loaded with
+    std::string mode;           // "YS" audited, "NS" not audited
+    bool withCategory = false;  // "NS" also writes 类别代码 and 类别名称 (the edit form)
     bool blankForEmptyText = false;  // an empty text item is written as one blank (the edit form)
 };
 

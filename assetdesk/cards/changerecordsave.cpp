@@ -169,8 +169,8 @@ int TChangeRecordSave::Save(const TChangeEntry& entry, const TChangeSaveCheck& c
     int n = entry.bddbh;
     try {
         if (!c_.db
-                 .Select("select bddbh from FA_BDD where " + card + " and bdlx=" +
-                         QuotedStr(kind) + " and ysh='0' and bddbh<>" + base::IntToStr(n))
+                 .Select("select bddbh from FA_BDD where " + card + " and bdlx=" + QuotedStr(kind) +
+                         " and ysh='0' and bddbh<>" + base::IntToStr(n))
                  .Empty()) {
             c_.Show(TCardMessage::Kind::Information, "存在同类未审核的变动纪录,不能存盘");
             return 0;
@@ -187,10 +187,9 @@ int TChangeRecordSave::Save(const TChangeEntry& entry, const TChangeSaveCheck& c
                                               " and ysh='0' and bddbh=" + base::IntToStr(n))
                                       .Empty();
             if (pending)
-                c_.db.Execute("update FA_BDD set bdlx=" + QuotedStr(kind) +
-                              ", bdqnr=" + QuotedStr(checked.bdqnr) +
-                              ", bdhnr=" + QuotedStr(checked.bdhnr) + ", bmyy=" + QuotedStr(reason) +
-                              ", bdrq=" + QuotedStr(date) +
+                c_.db.Execute("update FA_BDD set bdlx=" + QuotedStr(kind) + ", bdqnr=" +
+                              QuotedStr(checked.bdqnr) + ", bdhnr=" + QuotedStr(checked.bdhnr) +
+                              ", bmyy=" + QuotedStr(reason) + ", bdrq=" + QuotedStr(date) +
                               ", jsr=" + QuotedStr(c_.session.OperatorName) + " where " + card +
                               " and bddbh=" + base::IntToStr(n));
             else
@@ -241,7 +240,8 @@ std::string TChangeRecordSave::CheckForAudit(const TChangeRecord& r, bool& passe
     };
     switch (r.bdlx) {
         case '2':
-            if (!numbers || after > before) return n + "号变动记录: 资产减少变动后原值应为零，不能审核";
+            if (!numbers || after > before)
+                return n + "号变动记录: 资产减少变动后原值应为零，不能审核";
             if (after != 0) return n + "号变动记录:资产减少变动后原值应为 0，不能审核";
             if (s.FszAccountingKind != "0") {
                 if (s.FblVoucherBeforeClose && !voucher())
@@ -328,8 +328,7 @@ bool TChangeRecordSave::Audit(const TChangeRecord& record, IChangeVoucher& vouch
                                             : nullptr;
     if (kind)
         vouchers.MakeAndShowChangeVoucher(c_.session.GszCompanyCode, record.gddm, kind,
-                                          base::IntToStr(record.bddbh),
-                                          c_.session.GszBusinessDate);
+                                          base::IntToStr(record.bddbh), c_.session.GszBusinessDate);
     return true;
 }
 

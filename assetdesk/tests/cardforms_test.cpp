@@ -138,9 +138,10 @@ TEST_F(CardForms, CodeOrNameBoxesAreRewrittenToCodeAndName) {
         bool passes;
         const char* after;
     };
-    for (const TCase& c : {TCase{"BM", "行政部", true, "01 行政部"}, TCase{"BM", "02", true, "02 生产部"},
-                           TCase{"BM", "03 任意", true, "03 销售部"}, TCase{"BM", "", true, ""},
-                           TCase{"LB", "机器", true, "02 机器"}, TCase{"BM", "O'Neil", false, "O'Neil"}}) {
+    for (const TCase& c :
+         {TCase{"BM", "行政部", true, "01 行政部"}, TCase{"BM", "02", true, "02 生产部"},
+          TCase{"BM", "03 任意", true, "03 销售部"}, TCase{"BM", "", true, ""},
+          TCase{"LB", "机器", true, "02 机器"}, TCase{"BM", "O'Neil", false, "O'Neil"}}) {
         edit->SetText(c.typed);
         EXPECT_EQ(CheckDeptCategoryEdit(c.kind, *edit), c.passes) << c.typed;
         EXPECT_EQ(edit->Text(), c.after) << c.typed;
@@ -149,7 +150,7 @@ TEST_F(CardForms, CodeOrNameBoxesAreRewrittenToCodeAndName) {
         EXPECT_EQ(tree->Text(), c.after) << c.typed;
     }
     EXPECT_EQ(Texts(), (std::vector<std::string>{"输入的部门不存在,请重新输入",
-                                                  "输入的部门不存在,请重新输入"}));
+                                                 "输入的部门不存在,请重新输入"}));
     edit->SetText("  不存在的公司 ");
     EXPECT_FALSE(CheckCompanyEdit(*edit));
     EXPECT_EQ(Texts().back(), "输入的公司不存在,请重新输入");

@@ -31,13 +31,13 @@ protected:
 };
 
 TEST_F(CardAuditTest, AuditBooksCardsWithTheirSystemRowsAndWorkloadRows) {
-    AddNew(1, "N1", "20030505");                                   // new asset
-    AddNew(2, "N2", "20030510", "ljzj=120");                       // new, with depreciation
-    AddNew(3, "O1", "20000101", "ljzj=300");                       // original card
-    AddNew(4, "W1", "20010101", "zjff=4, gzldw='小时'");           // workload method
+    AddNew(1, "N1", "20030505");                          // new asset
+    AddNew(2, "N2", "20030510", "ljzj=120");              // new, with depreciation
+    AddNew(3, "O1", "20000101", "ljzj=300");              // original card
+    AddNew(4, "W1", "20010101", "zjff=4, gzldw='小时'");  // workload method
     AddNew(5, "O2", "19990101");
-    AddNew(6, "OLD", "19990101", "lrrq='20030401'");               // entered last month
-    AddNew(7, "OWN", "19990101", "lrr='司马欧阳明'");              // the operator's own
+    AddNew(6, "OLD", "19990101", "lrrq='20030401'");   // entered last month
+    AddNew(7, "OWN", "19990101", "lrr='司马欧阳明'");  // the operator's own
     Sql("insert into FA_GZL (gsdm, gddm, gzdw, kjnd, gzl01) values (' ', 'W1', '旧', '2003', 9)");
 
     for (const char* code : {"N1", "N2", "O1", "W1", "O2"})

@@ -40,10 +40,10 @@ public:
         FaDatabaseTest::TearDown();
     }
     static std::vector<std::pair<std::string, std::string>> Passing() {
-        return {{"固定资产代码", "N1"}, {"原值", "1,000.00"},    {"预计使用年限", "10"},
-                {"开始使用日期", "20010301"}, {"已用月份", "26"}, {"已计提月份", "25"},
-                {"部门名称", "行政部"},   {"对应折旧科目", ""},  {"净值", "600.00"},
-                {"净残值", "50.00"},      {"类别代码", "01"}};
+        return {{"固定资产代码", "N1"},       {"原值", "1,000.00"}, {"预计使用年限", "10"},
+                {"开始使用日期", "20010301"}, {"已用月份", "26"},   {"已计提月份", "25"},
+                {"部门名称", "行政部"},       {"对应折旧科目", ""}, {"净值", "600.00"},
+                {"净残值", "50.00"},          {"类别代码", "01"}};
     }
     void Set(const Values& values) {
         for (TFXPanel* p : CardPanels(*box))
@@ -66,7 +66,8 @@ TEST_F(CardEntryChecksTest, EachCheckRefusesWithItsMessage) {
         {{{"预计使用年限", ""}}, "资产的预计使用年限不能为空!"},
         {{{"已用月份", ""}}, "已用月份必须输入！"},
         {{{"已计提月份", ""}}, "已计提月份必须输入！"},
-        {{{"已计提月份", "121"}, {"已用月份", "200"}}, "资产的已计提月份不能大于资产的预计使用年限*12"},
+        {{{"已计提月份", "121"}, {"已用月份", "200"}},
+         "资产的已计提月份不能大于资产的预计使用年限*12"},
         {{{"已计提月份", "27"}}, "已计提月份不能大于已用月份，请重新输入已计提月份或已用月份。"},
         {{{"部门名称", "后勤部"}}, "部门:后勤部 不存在，请重新输入！"},
         {{{"净值", "40"}}, "净值不能小于净残值,请重新输入净值或净残值"},
@@ -76,8 +77,8 @@ TEST_F(CardEntryChecksTest, EachCheckRefusesWithItsMessage) {
         Set(c.change);
         shown.clear();
         EXPECT_EQ(TCardEntryChecks(Context(), *box).CheckCardEntry(true), !*c.message) << c.message;
-        EXPECT_EQ(ShownTexts(), *c.message ? std::vector<std::string>{c.message}
-                                           : std::vector<std::string>{});
+        EXPECT_EQ(ShownTexts(),
+                  *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     }
     // A known department brings its account along.
     EXPECT_EQ(GetCardPanelContent("对应折旧科目", *box), "4101");
@@ -95,13 +96,14 @@ TEST_F(CardEntryChecksTest, ATakenCodeIsReplacedUnderTheCategoryRule) {
 TEST_F(CardEntryChecksTest, RequiredItemsAreListedByTheirCaptions) {
     Set({{"原值", "0.00"}, {"已用月份", ""}});
     EXPECT_FALSE(TCardEntryChecks(Context(), *box).CheckRequiredCardItems());
-    EXPECT_EQ(ShownTexts(), std::vector<std::string>{
-                                "以下卡片项不得为空，否则不能存盘。\r\n已用月份,原值,对应折旧科目,"});
+    EXPECT_EQ(ShownTexts(),
+              std::vector<std::string>{
+                  "以下卡片项不得为空，否则不能存盘。\r\n已用月份,原值,对应折旧科目,"});
     shown.clear();
     // An added card does not need its month counters.
     EXPECT_FALSE(TCardEntryChecks(Context(), *box).CheckRequiredCardItems(true));
-    EXPECT_EQ(ShownTexts(), std::vector<std::string>{
-                                "以下卡片项不得为空，否则不能存盘。\r\n原值,对应折旧科目,"});
+    EXPECT_EQ(ShownTexts(),
+              std::vector<std::string>{"以下卡片项不得为空，否则不能存盘。\r\n原值,对应折旧科目,"});
 }
 
 }  // namespace

@@ -22,12 +22,18 @@ protected:
         items = ReadCardItems(Context());
     }
     std::vector<TCardValue> NewCard(const std::string& code) {
-        return {{"固定资产代码", code},      {"固定资产名称", "O'Brien 车床"},
-                {"类别代码", "01"},          {"类别名称", "房屋"},
-                {"原值", "12,345.67"},       {"预计使用年限", "8"},
-                {"开始使用日期", "20030501"}, {"折旧方法", "平均年限法（一）"},
-                {"部门名称", "行政部"},      {"使用状况", "在用"},
-                {"规格型号", ""},            {"录入人", "司马欧阳明"},
+        return {{"固定资产代码", code},
+                {"固定资产名称", "O'Brien 车床"},
+                {"类别代码", "01"},
+                {"类别名称", "房屋"},
+                {"原值", "12,345.67"},
+                {"预计使用年限", "8"},
+                {"开始使用日期", "20030501"},
+                {"折旧方法", "平均年限法（一）"},
+                {"部门名称", "行政部"},
+                {"使用状况", "在用"},
+                {"规格型号", ""},
+                {"录入人", "司马欧阳明"},
                 {"录入日期", "20030515"}};
     }
     std::vector<TEquipmentRow> Equipment() {
@@ -48,9 +54,10 @@ TEST_F(CardSaveTest, ANewCardIsStoredWithItsEquipmentUnderTheNextNumber) {
     EXPECT_EQ(Scalar("select gdmc from FA_KP where gddm='N1'"), "O'Brien 车床");
     EXPECT_EQ(Scalar("select yz from FA_KP where gddm='N1'"), "12345.67");
     EXPECT_EQ(Scalar("select zjff from FA_KP where gddm='N1'"), "2");
-    EXPECT_EQ(Scalar("select rtrim(bmdm) + '|' + rtrim(zkdm) + '|' + ysh + '|' + bzpz from FA_KP where "
-                     "gddm='N1'"),
-              "01|1001|0|2");
+    EXPECT_EQ(
+        Scalar("select rtrim(bmdm) + '|' + rtrim(zkdm) + '|' + ysh + '|' + bzpz from FA_KP where "
+               "gddm='N1'"),
+        "01|1001|0|2");
     EXPECT_EQ(Scalar("select count(*) from FA_FSSB where gddm='N1'"), "1");  // named rows only
     EXPECT_EQ(Scalar("select zz from FA_FSSB where gddm='N1'"), "300.12");
 }
@@ -97,8 +104,8 @@ TEST_F(CardSaveTest, AnAuditedCardChangesOnlyItsFreeItems) {
 
 TEST_F(CardSaveTest, TheEquipmentIsRewrittenOnlyWithTheCard) {
     Sql("insert into FA_FSSB (gsdm, gddm, sbbh, sbmc) values (' ', 'C1', 7, '旧设备')");
-    std::vector<TCardValue> card = {{"固定资产代码", "C1"}, {"固定资产名称", "改名"},
-                                    {"部门名称", "行政部"}};
+    std::vector<TCardValue> card = {
+        {"固定资产代码", "C1"}, {"固定资产名称", "改名"}, {"部门名称", "行政部"}};
     std::vector<TEquipmentRow> equipment = Equipment();
     TCardUpdate update{"C1", "NS", true, true};
     TFailingDatabase failing(*db_, "update FA_KP");

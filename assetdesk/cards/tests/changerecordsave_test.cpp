@@ -23,12 +23,14 @@ public:
         Sql("insert into FA_Zjff (gsdm, zjffdm, zjffmc) values (' ', 2, '平均年限法（一）'), "
             "(' ', 4, '工作量法')");
         Sql("insert into FA_Zjfs (gsdm, zjdm, zjfs) values (' ', '201', '出售')");
-        Sql("insert into FA_Gdlb (gsdm, lbdm, lbmc, jtss, zjff) values (' ', '01', '房屋', '1', 2), "
+        Sql("insert into FA_Gdlb (gsdm, lbdm, lbmc, jtss, zjff) values (' ', '01', '房屋', '1', "
+            "2), "
             "(' ', '02', '机器', '1', 2)");
         Sql("insert into FA_RQ (gsdm, rq, zjpz) values (' ', '20030515', '1')");
-        AddCard(1, "C1", "yz=10000, ljzj=4000, jcz=400, jczl=0.04, yynx=60, yjnx=10, yyyf=50, "
-                         "bmdm='01', bmmc='行政部', zkdm='1001', zkmc='在用', ljgzl=100, "
-                         "lrrq='20000101', ksrq='20000101', yzx='0'");
+        AddCard(1, "C1",
+                "yz=10000, ljzj=4000, jcz=400, jczl=0.04, yynx=60, yjnx=10, yyyf=50, "
+                "bmdm='01', bmmc='行政部', zkdm='1001', zkmc='在用', ljgzl=100, "
+                "lrrq='20000101', ksrq='20000101', yzx='0'");
         ASSERT_TRUE(ReadAssetCard(Context(), "C1", card));
     }
     TChangeSaveCheck Check(const char* kind, const char* before, const char* after,
@@ -68,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"NoAfter", "原值增加", "1", "", "", "变动后内容没有输入，不能存盘。", "", ""},
         SaveCase{"SystemReason", "原值增加", "10000", "12000", "扩建(系统)",
                  "'(系统)'是系统保留字符串，变动原因中不能使用。 ", "", ""},
-        SaveCase{"Unchanged", "原值增加", "10,000.00", "10000", "",
-                 "变动前变动后的内容不能相同。", "", ""},
+        SaveCase{"Unchanged", "原值增加", "10,000.00", "10000", "", "变动前变动后的内容不能相同。",
+                 "", ""},
         SaveCase{"UnknownKind", "资产增加", "0", "5", "", "变动类型错误，请重新输入。", "", ""},
         SaveCase{"Letters", "原值增加", "10000", "12a00", "", "变动后内容不是数值，请重新输入。",
                  "", ""},
@@ -78,12 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"Increase", "原值增加", "9000", "12,000.50", "", "", "10000", "12000.5"},
         SaveCase{"RemovalWithoutReason", "资产减少", "10000", "0", "", "请输入资产减少原因。", "",
                  ""},
-        SaveCase{"RemovalUnknownWay", "资产减少", "10000", "0", "被盗", "资产减少原因错误,请重新输入。",
-                 "", ""},
+        SaveCase{"RemovalUnknownWay", "资产减少", "10000", "0", "被盗",
+                 "资产减少原因错误,请重新输入。", "", ""},
         SaveCase{"Removal", "资产减少", "10000", "0", "出售", "", "10000", "0"},
         SaveCase{"Department", "部门转移", "行政部", "生产部", "", "", "01", "02"},
-        SaveCase{"UnknownDepartment", "部门转移", "行政部", "销售部", "", "部门名称错误，请重新输入。",
-                 "", ""},
+        SaveCase{"UnknownDepartment", "部门转移", "行政部", "销售部", "",
+                 "部门名称错误，请重新输入。", "", ""},
         SaveCase{"UsageState", "使用状况变动", "在用", "停用", "", "", "1001", "1002"},
         SaveCase{"Method", "折旧方法变动", "平均年限法（一）", "工作量法", "", "", "2", "4"},
         SaveCase{"UnknownMethod", "折旧方法变动", "平均年限法（一）", "直线法", "",
@@ -98,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "累计折旧不能大于原值与净残值的差，请重新输入。", "", ""},
         SaveCase{"WorkloadBelowDone", "工作总量变动", "0", "50", "",
                  "工作总量不能小于累计工作量，请重新输入。", "", ""},
-        SaveCase{"SalvageAboveNet", "净残值变动", "400", "6001", "", "净残值不能大于净值,请重新输入。",
-                 "", ""},
+        SaveCase{"SalvageAboveNet", "净残值变动", "400", "6001", "",
+                 "净残值不能大于净值,请重新输入。", "", ""},
         SaveCase{"ReserveAboveNetLessSalvage", "减值准备", "0", "5601", "",
                  "减值准备金额不能大于净值减净残值，请重新输入。", "", ""},
         SaveCase{"RateOfOne", "净残值率变动", "0.04", "1", "", "净残值率不能大于 1 ，请重新输入。",
@@ -205,16 +207,24 @@ TEST_F(ChangeRecordSaveTest, TheFormsAuditChecksSpeakTheirOwnTexts) {
         const char* text;
     };
     const std::vector<TCase> cases = {
-        {{3, "C1", 'Z', "", "2", "", "20030510", "x"}, nullptr, "3号变动记录: 变动前内容为空，不能审核"},
+        {{3, "C1", 'Z', "", "2", "", "20030510", "x"},
+         nullptr,
+         "3号变动记录: 变动前内容为空，不能审核"},
         {{3, "C1", 'Z', "1", "2", "", "", "x"}, nullptr, "3号变动记录:变动时间为空，不能审核"},
-        {{3, "C1", 'Z', "1", "2", "", "20030510", "司马欧阳明"}, nullptr, "3号变动记录:录入人不能审核"},
+        {{3, "C1", 'Z', "1", "2", "", "20030510", "司马欧阳明"},
+         nullptr,
+         "3号变动记录:录入人不能审核"},
         {{3, "C1", 'Z', "1", "2", "", "20030510", "x"},
-         [&] { Sql("update FA_KP set yyyf=119"); }, "3号变动记录:+最后一个月不能变动"},
-        {{3, "C1", 'J', "1", "2", "", "20030510", "x"}, [&] { Sql("update FA_KP set yyyf=50"); },
+         [&] { Sql("update FA_KP set yyyf=119"); },
+         "3号变动记录:+最后一个月不能变动"},
+        {{3, "C1", 'J', "1", "2", "", "20030510", "x"},
+         [&] { Sql("update FA_KP set yyyf=50"); },
          "3号变动记录:原值减少变动后原值应小于变动前原值，不能审核"},
-        {{3, "C1", '2', "10000", "5", "", "20030510", "x"}, nullptr,
+        {{3, "C1", '2', "10000", "5", "", "20030510", "x"},
+         nullptr,
          "3号变动记录:资产减少变动后原值应为 0，不能审核"},
-        {{3, "C1", 'N', "10", "0", "", "20030510", "x"}, nullptr,
+        {{3, "C1", 'N', "10", "0", "", "20030510", "x"},
+         nullptr,
          "3号变动记录:使用年限应大于 0，不能审核"},
         {{3, "C1", 'I', "1", "3", "", "20030510", "x"}, nullptr, "3号变动记录:通过审核"},
     };
