@@ -113,8 +113,7 @@ void TFormKPRange::FormShow() {
         if (vcl::TTreeNode* first = box->Items().GetFirstNode()) first->Expand(false);
     };
     fill(mwComboTreeBM, ClientDataSetKPRangeBM, "bmdm", "bmmc", s.GszDeptCodeRule, "所有部门");
-    fill(mwComboTreeLB, ClientDataSetKPRangeLB, "lbdm", "lbmc", s.FszCategoryCodeRule,
-         "所有类别");
+    fill(mwComboTreeLB, ClientDataSetKPRangeLB, "lbdm", "lbmc", s.FszCategoryCodeRule, "所有类别");
 }
 
 void TFormKPRange::CheckCardPrintRange() {

@@ -61,8 +61,8 @@ bool TCardAudit::InBusinessMonth(const TAuditCard& card) const {
 
 std::vector<TAuditCard> TCardAudit::ReadCards(const std::string& ysh, bool liveOnly) const {
     TQueryRows rows = c_.db.Select(std::string(CardColumns) + " where " + c_.Company() +
-                                   " and ysh=" + QuotedStr(ysh) +
-                                   (liveOnly ? " and yzx='0'" : "") + " order by kpbh");
+                                   " and ysh=" + QuotedStr(ysh) + (liveOnly ? " and yzx='0'" : "") +
+                                   " order by kpbh");
     std::vector<TAuditCard> cards;
     for (std::size_t i = 0; i < rows.rows.size(); ++i) cards.push_back(CardOfRow(rows, i));
     return cards;
@@ -100,8 +100,7 @@ std::vector<TAuditCard> TCardAudit::ReadCards(const std::vector<std::string>& co
 std::vector<std::string> TCardAudit::AuditCard(const TAuditCard& card) const {
     const TCardSession& s = c_.session;
     if (!InBusinessMonth(card)) return {Line(card, "):不是本期间录入的卡片不能审核")};
-    if (!s.FblAuditOwn && card.lrr == s.OperatorName)
-        return {Line(card, "):卡片录入人员不能审核")};
+    if (!s.FblAuditOwn && card.lrr == s.OperatorName) return {Line(card, "):卡片录入人员不能审核")};
     const std::string where = " where " + c_.Company() + " and gddm=" + QuotedStr(card.gddm);
     try {
         TTransaction transaction(c_.db);
@@ -146,11 +145,33 @@ std::vector<std::string> TCardAudit::AuditCard(const TAuditCard& card) const {
     return {Line(card, "):已审核")};
 }
 
+bool TCardAudit::AuditOriginalCard(const std::string& gddm) const {
+    const TCardSession& s = c_.session;
+    try {
+        TAuditCard card;
+        if (!ReadCard(gddm, card)) return false;
+        if (!InBusinessMonth(card)) {
+            c_.Show(TCardMessage::Kind::Warning, "不是本期间录入的卡片不能审核。");
+            return false;
+        }
+        if (!s.FblAuditOwn && card.lrr == s.OperatorName) {
+            c_.Show(TCardMessage::Kind::Warning, "卡片录入人员不能审核。");
+            return false;
+        }
+        c_.db.Execute("update FA_KP set ysh='1', shr=" + QuotedStr(s.OperatorName) + " where " +
+                      c_.Company() + " and gddm=" + QuotedStr(card.gddm));
+        return true;
+    } catch (const base::EDatabaseError&) {
+        c_.Show(TCardMessage::Kind::Warning, NoDatabaseText);
+        return false;
+    }
+}
+
 bool TCardAudit::HasLaterChanges(const std::string& gddm) const {
     // The new-asset records the audit wrote itself are no later change.
     return !c_.db
-                .Select("select bddbh from FA_BDD where " + c_.Company() +
-                        " and gddm=" + QuotedStr(gddm) + " and bdlx<>'1' and not (bdlx='L' and bmyy=" +
+                .Select("select bddbh from FA_BDD where " + c_.Company() + " and gddm=" +
+                        QuotedStr(gddm) + " and bdlx<>'1' and not (bdlx='L' and bmyy=" +
                         QuotedStr(NewAssetDepreciationReason) + ")")
                 .Empty();
 }
@@ -186,13 +207,12 @@ std::vector<std::string> TCardAudit::UnauditCard(const TAuditCard& card) const {
         return {Line(card, "):存在其它的变动记录,不能消审")};
     }
     if (!InBusinessMonth(card)) return {Line(card, "):不是本期间审核的卡片不能消审")};
-    if (!s.FblAuditOwn && card.shr == s.OperatorName)
-        return {Line(card, "):卡片审核人员不能消审")};
+    if (!s.FblAuditOwn && card.shr == s.OperatorName) return {Line(card, "):卡片审核人员不能消审")};
     try {
         TTransaction transaction(c_.db);
         if (card.zjff == WorkloadMethodCode) {
-            const std::string year = " where " + c_.Company() + " and gddm=" +
-                                     QuotedStr(card.gddm) +
+            const std::string year = " where " + c_.Company() +
+                                     " and gddm=" + QuotedStr(card.gddm) +
                                      " and kjnd=" + QuotedStr(s.GszCurrentYear());
             bool exists = false;
             try {

@@ -31,6 +31,11 @@ public:
     std::vector<std::string> AuditCard(const TAuditCard& card) const;
     std::vector<std::string> UnauditCard(const TAuditCard& card) const;
 
+    // The audit command of the original card entry: the card entered in the business month by
+    // someone else (unless the option allows his own) is marked audited. False, with the
+    // reason shown, when it is refused or fails; silently when there is no such card.
+    bool AuditOriginalCard(const std::string& gddm) const;
+
     // The company's cards with that audit flag ("0", "1"), not written off when asked, by
     // card number. A failure passes on.
     std::vector<TAuditCard> ReadCards(const std::string& ysh, bool liveOnly) const;

@@ -19,12 +19,13 @@ struct TCardSession {
     std::string OperatorName;             // GOperator's name, written whole
     int FiRateDecimals = 4;
     int FiMonthRateDecimals = 4;
-    bool FblYZLJZJ = false;  // an original value decrease reduces accumulated depreciation
-    bool FblAuditOwn = false;            // an operator may audit what he entered himself
-    bool FblFBD = false;                 // a card past its life accepts changes
-    bool FblBDLastMonth = false;         // a card in its last month accepts changes
-    bool FblVoucherBeforeClose = true;   // the depreciation voucher precedes a removal
-    std::string FszAccountingKind = "1"; // "0" is the edition without depreciation
+    bool FblYZLJZJ = false;       // an original value decrease reduces accumulated depreciation
+    bool FblAuditOwn = false;     // an operator may audit what he entered himself
+    bool FblFBD = false;          // a card past its life accepts changes
+    bool FblBDLastMonth = false;  // a card in its last month accepts changes
+    bool FblVoucherBeforeClose = true;    // the depreciation voucher precedes a removal
+    bool FblVoucherAtOnce = false;        // a value change gets its voucher at its audit
+    std::string FszAccountingKind = "1";  // "0" is the edition without depreciation
 
     std::string GszCurrentYear() const { return GszBusinessDate.substr(0, 4); }
     std::string BusinessMonth() const { return GszBusinessDate.substr(0, 6); }

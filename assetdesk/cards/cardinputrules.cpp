@@ -18,8 +18,8 @@ namespace {
 
 // Panels whose number must be neither negative nor longer than the amount range.
 constexpr std::array<const char*, 12> RangedNumbers = {
-    "原值", "累计工作量", "工作总量", "数量", "净残值", "净值", "累计折旧", "预计清理费",
-    "已用月份", "预计使用年限", "已计提月份", "建筑面积"};
+    "原值",     "累计工作量", "工作总量", "数量",         "净残值",     "净值",
+    "累计折旧", "预计清理费", "已用月份", "预计使用年限", "已计提月份", "建筑面积"};
 // Panels no card lets the operator type.
 constexpr std::array<const char*, 9> NeverTyped = {"类别代码", "类别名称", "卡片编号",
                                                    "录入人",   "审核人",   "录入日期",
@@ -94,8 +94,8 @@ void TCardInputRules::SetNumber(const std::string& caption, double value) {
 }
 
 void TCardInputRules::SetRate(const std::string& caption, double value) {
-    SetCardPanelContent(
-        base::FloatToStrF(value, base::ffFixed, 18, c_.session.FiRateDecimals), caption, box_);
+    SetCardPanelContent(base::FloatToStrF(value, base::ffFixed, 18, c_.session.FiRateDecimals),
+                        caption, box_);
 }
 
 void TCardInputRules::Warn(const std::string& text) const {

@@ -19,35 +19,35 @@ bool Among(const std::string& caption, const std::array<const char*, N>& list) {
 
 // The items an audited card keeps as its change records left them.
 constexpr std::array<const char*, 30> AuditedLocked = {
-    "卡片编号", "固定资产代码", "固定资产名称", "类别代码", "类别名称", "对应折旧科目",
-    "部门名称", "使用状况", "减少方式", "增加方式", "预计使用年限", "折旧方法",
-    "开始使用日期", "已计提月份", "已用月份", "使用部门", "原值", "净残值", "净残值率",
-    "累计折旧", "净值", "工作总量", "累计工作量", "工作量单位", "月折旧率", "月折旧额",
-    "录入人", "审核人", "数量", "录入日期"};
+    "卡片编号",     "固定资产代码", "固定资产名称", "类别代码", "类别名称",     "对应折旧科目",
+    "部门名称",     "使用状况",     "减少方式",     "增加方式", "预计使用年限", "折旧方法",
+    "开始使用日期", "已计提月份",   "已用月份",     "使用部门", "原值",         "净残值",
+    "净残值率",     "累计折旧",     "净值",         "工作总量", "累计工作量",   "工作量单位",
+    "月折旧率",     "月折旧额",     "录入人",       "审核人",   "数量",         "录入日期"};
 // The computed and bookkeeping items of an unaudited card.
-constexpr std::array<const char*, 9> UnauditedLocked = {
-    "固定资产代码", "卡片编号", "对应折旧科目", "月折旧率", "月折旧额",
-    "录入人", "审核人", "净值", "录入日期"};
+constexpr std::array<const char*, 9> UnauditedLocked = {"固定资产代码", "卡片编号", "对应折旧科目",
+                                                        "月折旧率",     "月折旧额", "录入人",
+                                                        "审核人",       "净值",     "录入日期"};
 constexpr std::array<const char*, 2> AddedAccumulated = {"累计折旧", "累计工作量"};
 constexpr std::array<const char*, 15> NewAddedLocked = {
-    "固定资产卡片", "卡片编号", "类别代码", "类别名称", "对应折旧科目", "累计折旧", "净值",
-    "已计提月份", "已用月份", "累计工作量", "月折旧率", "月折旧额", "录入人", "审核人",
-    "录入日期"};
+    "固定资产卡片", "卡片编号", "类别代码",   "类别名称", "对应折旧科目",
+    "累计折旧",     "净值",     "已计提月份", "已用月份", "累计工作量",
+    "月折旧率",     "月折旧额", "录入人",     "审核人",   "录入日期"};
 constexpr std::array<const char*, 10> NewOriginalLocked = {
     "固定资产卡片", "卡片编号", "类别代码", "类别名称", "对应折旧科目",
-    "月折旧率", "月折旧额", "录入人", "审核人", "录入日期"};
+    "月折旧率",     "月折旧额", "录入人",   "审核人",   "录入日期"};
 constexpr std::array<const char*, 3> WorkloadItems = {"工作总量", "累计工作量", "工作量单位"};
 
 const char* const WorkloadMethodName = "工作量法";
 
 // The fixed places of the main items in the tab sequence. 开始使用日期 shares its place with
 // 折旧方法: whichever of the two comes later takes it and pushes the other back.
-constexpr std::array<std::pair<const char*, int>, 20> TabPlaces = {{
-    {"固定资产代码", 21}, {"固定资产名称", 22}, {"规格型号", 23}, {"部门名称", 24},
-    {"保存地点", 25},     {"使用状况", 26},     {"预计使用年限", 27}, {"折旧方法", 28},
-    {"开始使用日期", 28}, {"已计提月份", 29},   {"使用部门", 30},     {"原值", 31},
-    {"净残值", 32},       {"净残值率", 33},     {"累计折旧", 34},     {"净值", 35},
-    {"项目", 36},         {"车牌照号", 37},     {"出厂日期", 38},     {"资金来源", 39}}};
+constexpr std::array<std::pair<const char*, int>, 20> TabPlaces = {
+    {{"固定资产代码", 21}, {"固定资产名称", 22}, {"规格型号", 23},     {"部门名称", 24},
+     {"保存地点", 25},     {"使用状况", 26},     {"预计使用年限", 27}, {"折旧方法", 28},
+     {"开始使用日期", 28}, {"已计提月份", 29},   {"使用部门", 30},     {"原值", 31},
+     {"净残值", 32},       {"净残值率", 33},     {"累计折旧", 34},     {"净值", 35},
+     {"项目", 36},         {"车牌照号", 37},     {"出厂日期", 38},     {"资金来源", 39}}};
 
 template <class F>
 void ForCaption(const std::string& caption, const vcl::TWinControl& container, F f) {

@@ -88,10 +88,10 @@ TChangeRecord ReadChangeRecord(const TCardContext& context, int bddbh) {
 
 std::vector<TChangeRecord> ReadMonthChangeRecords(const TCardContext& context, bool audited) {
     std::string month = context.session.BusinessMonth();
-    TQueryRows rows = context.db.Select(
-        std::string(RecordColumns) + context.Company() +
-        (audited ? " and ysh='1' and bzpz='0'" : " and ysh='0'") + " and bdrq like " +
-        QuotedStr(month + "%") + " order by bddbh");
+    TQueryRows rows =
+        context.db.Select(std::string(RecordColumns) + context.Company() +
+                          (audited ? " and ysh='1' and bzpz='0'" : " and ysh='0'") +
+                          " and bdrq like " + QuotedStr(month + "%") + " order by bddbh");
     std::vector<TChangeRecord> records;
     for (std::size_t i = 0; i < rows.rows.size(); ++i) records.push_back(RecordOfRow(rows, i));
     return records;
@@ -143,10 +143,12 @@ std::optional<std::string> TChangeAudit::AuditRefusal(const TChangeRecord& r) co
                 return "    存在其它未审核变动,不能审核减少变动";
             return "";
         case 'Z':
-            if (Amount(r.bdhnr) < Amount(r.bdqnr)) return "    变动后原值应大于变动前原值，不能审核";
+            if (Amount(r.bdhnr) < Amount(r.bdqnr))
+                return "    变动后原值应大于变动前原值，不能审核";
             return "";
         case 'J':
-            if (Amount(r.bdhnr) > Amount(r.bdqnr)) return "    变动后原值应小于变动前原值，不能审核";
+            if (Amount(r.bdhnr) > Amount(r.bdqnr))
+                return "    变动后原值应小于变动前原值，不能审核";
             return "";
         case 'Y':
         case 'U':
@@ -214,10 +216,12 @@ std::optional<std::string> TChangeAudit::UnauditRefusal(const TChangeRecord& r) 
             if (Amount(r.bdhnr) > Amount(r.bdqnr)) return "    资产减少变动后原值应为零，不能消审";
             return "";
         case 'Z':
-            if (Amount(r.bdhnr) < Amount(r.bdqnr)) return "    变动后原值应大于变动前原值，不能消审";
+            if (Amount(r.bdhnr) < Amount(r.bdqnr))
+                return "    变动后原值应大于变动前原值，不能消审";
             return "";
         case 'J':
-            if (Amount(r.bdhnr) > Amount(r.bdqnr)) return "    变动后原值应小于变动前原值，不能消审";
+            if (Amount(r.bdhnr) > Amount(r.bdqnr))
+                return "    变动后原值应小于变动前原值，不能消审";
             return "";
         case 'Y':
         case 'U':
@@ -266,8 +270,8 @@ std::optional<std::string> TChangeAudit::UnauditRefusal(const TChangeRecord& r) 
 // category brings the new category's default method, with its method record first.
 std::string TChangeAudit::ApplyCategory(const TChangeRecord& r, int zjff) const {
     TCardLookups lookups(c_);
-    std::string set = "lbmc=" + QuotedStr(lookups.LookupCategoryName(r.bdhnr)) +
-                      ", lbdm=" + QuotedStr(r.bdhnr);
+    std::string set =
+        "lbmc=" + QuotedStr(lookups.LookupCategoryName(r.bdhnr)) + ", lbdm=" + QuotedStr(r.bdhnr);
     if (lookups.CategoryAccrualFlagByCode(r.bdhnr) == lookups.CategoryAccrualFlagByCode(r.bdqnr))
         return set;
     int method = lookups.CategoryMethodCode(r.bdhnr);
@@ -316,8 +320,7 @@ std::vector<std::string> TChangeAudit::AuditRecord(const TChangeRecord& r) const
 std::string TChangeAudit::Restore(const TChangeRecord& r, const TQueryRows& card) const {
     TCardLookups lookups(c_);
     const std::string& before = r.bdqnr;
-    const std::string cardRows =
-        " where " + c_.Company() + " and gddm=" + QuotedStr(r.gddm);
+    const std::string cardRows = " where " + c_.Company() + " and gddm=" + QuotedStr(r.gddm);
     const double yz = Number(card, "yz");
     const double ljzj = Number(card, "ljzj");
     const double jczl = Number(card, "jczl");
@@ -333,8 +336,8 @@ std::string TChangeAudit::Restore(const TChangeRecord& r, const TQueryRows& card
         }
         case '2':
             try {
-                c_.db.Execute("delete from FA_BDD" + cardRows + " and bdlx='L' and bmyy=" +
-                              QuotedStr(DecreaseDepreciationReason) +
+                c_.db.Execute("delete from FA_BDD" + cardRows +
+                              " and bdlx='L' and bmyy=" + QuotedStr(DecreaseDepreciationReason) +
                               " and bdrq=" + QuotedStr(r.bdrq));
             } catch (const base::EDatabaseError&) {
                 // The removal's depreciation record may stay; the card comes back anyway.
@@ -346,9 +349,10 @@ std::string TChangeAudit::Restore(const TChangeRecord& r, const TQueryRows& card
         case 'J': {
             double d = 0;
             TQueryRows rows = c_.db.Select(
-                "select bdqnr, bdhnr from FA_BDD" + cardRows + " and ysh='1' and bdlx='L' and bmyy=" +
-                QuotedStr(ValueDecreaseReason) + " and bdrq like " +
-                QuotedStr(c_.session.BusinessMonth() + "%") + " order by bddbh");
+                "select bdqnr, bdhnr from FA_BDD" + cardRows +
+                " and ysh='1' and bdlx='L' and bmyy=" + QuotedStr(ValueDecreaseReason) +
+                " and bdrq like " + QuotedStr(c_.session.BusinessMonth() + "%") +
+                " order by bddbh");
             if (!rows.Empty())
                 d = Amount(rows.Value(0, "bdhnr").AsString()).ToDouble() -
                     Amount(rows.Value(0, "bdqnr").AsString()).ToDouble();
@@ -392,9 +396,9 @@ std::string TChangeAudit::Restore(const TChangeRecord& r, const TQueryRows& card
             if (lookups.CategoryAccrualFlagByCode(r.bdhnr) ==
                 lookups.CategoryAccrualFlagByCode(before))
                 return set;
-            const std::string methodRecord = cardRows + " and bdlx='F' and bmyy=" +
-                                             QuotedStr(CategoryMethodReason) +
-                                             " and bdrq=" + QuotedStr(r.bdrq);
+            const std::string methodRecord =
+                cardRows + " and bdlx='F' and bmyy=" + QuotedStr(CategoryMethodReason) +
+                " and bdrq=" + QuotedStr(r.bdrq);
             int method = 0;
             TQueryRows rows = c_.db.Select("select bdqnr from FA_BDD" + methodRecord);
             if (!rows.Empty()) {

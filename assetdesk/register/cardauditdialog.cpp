@@ -22,12 +22,11 @@ TCardAuditDialog::TCardAuditDialog(vcl::TComponent* owner, bool audit, ICardSele
     RadioGroupFW->SetParent(this);
     RadioGroupFW->SetCaption(audit ? "选择审核范围" : "选择消审范围");
     RadioGroupFW->SetBounds(8, 8, 404, 96);
-    for (const char* item : audit ? std::vector<const char*>{"审核显示的未审核卡片",
-                                                             "审核选定的未审核卡片",
-                                                             "审核所有的未审核卡片"}
-                                  : std::vector<const char*>{"消审显示的已审核卡片",
-                                                             "消审选定的已审核卡片",
-                                                             "消审所有的已审核卡片"})
+    for (const char* item :
+         audit ? std::vector<const char*>{"审核显示的未审核卡片", "审核选定的未审核卡片",
+                                          "审核所有的未审核卡片"}
+               : std::vector<const char*>{"消审显示的已审核卡片", "消审选定的已审核卡片",
+                                          "消审所有的已审核卡片"})
         RadioGroupFW->Items().Add(item);
     RadioGroupFW->OnClick = [this](vcl::TObject*) { CountScope(); };
 
@@ -39,8 +38,8 @@ TCardAuditDialog::TCardAuditDialog(vcl::TComponent* owner, bool audit, ICardSele
         l->SetBounds(left, top, 260, 18);
         return l;
     };
-    LabelNum = label("Label1", audit ? "选择范围内需要审核的卡片数：" : "选择范围内需要消审的卡片数：",
-                     8, 114);
+    LabelNum = label(
+        "Label1", audit ? "选择范围内需要审核的卡片数：" : "选择范围内需要消审的卡片数：", 8, 114);
     LabelKPnum = label("LabelKPnum", "0", 230, 114);
     ProgressBarKP = new vcl::TProgressBar(this);
     ProgressBarKP->SetName("ProgressBarKP");
@@ -125,8 +124,7 @@ void TCardAuditDialog::Run() {
     }
     int handled = 0;
     for (const TAuditCard& card : cards) {
-        std::vector<std::string> result =
-            audit_ ? audit.AuditCard(card) : audit.UnauditCard(card);
+        std::vector<std::string> result = audit_ ? audit.AuditCard(card) : audit.UnauditCard(card);
         lines.insert(lines.end(), result.begin(), result.end());
         ProgressBarKP->StepIt();
         // The window stays alive for its messages, without paying for it at every card.

@@ -83,8 +83,8 @@ void TCardView::Fill(vcl::TWinControl& box, int monthRateDecimals) const {
             int decimals = caption == "净残值率"   ? c_.session.FiRateDecimals
                            : caption == "月折旧率" ? monthRateDecimals
                                                    : item->fdec;
-            content = base::FloatToStrF(v.IsNull() ? 0.0 : v.AsFloat(), base::ffFixed, 18,
-                                        decimals);
+            content =
+                base::FloatToStrF(v.IsNull() ? 0.0 : v.AsFloat(), base::ffFixed, 18, decimals);
         } else if (item->ftype == "I") {
             content = base::IntToStr(v.IsNull() ? 0 : static_cast<long long>(v.AsFloat()));
         } else if (item->ftype == "D") {

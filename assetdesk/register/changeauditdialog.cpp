@@ -36,12 +36,11 @@ TChangeAuditDialog::TChangeAuditDialog(vcl::TComponent* owner, bool audit,
     RadioGroup->SetName(audit ? "RadioGroup_BDSH" : "RadioGroup_BDXS");
     RadioGroup->SetParent(this);
     RadioGroup->SetBounds(8, 24, 286, 90);
-    for (const char* item : audit ? std::vector<const char*>{"所有未审核变动记录",
-                                                             "已选未审核变动记录",
-                                                             "当前未审核变动记录"}
-                                  : std::vector<const char*>{"所有已审核变动记录",
-                                                             "已选已审核变动记录",
-                                                             "当前已审核变动记录"})
+    for (const char* item :
+         audit ? std::vector<const char*>{"所有未审核变动记录", "已选未审核变动记录",
+                                          "当前未审核变动记录"}
+               : std::vector<const char*>{"所有已审核变动记录", "已选已审核变动记录",
+                                          "当前已审核变动记录"})
         RadioGroup->Items().Add(item);
     RadioGroup->OnClick = [this](vcl::TObject*) { CountScope(); };
     Label_Num = new vcl::TLabel(this);
@@ -107,9 +106,9 @@ void TChangeAuditDialog::CountScope() {
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
     }
-    Label_Num->SetCaption(
-        std::string(audit_ ? "选择审核范围内的未审核变动记录数：" : "选择消审范围内的已审核变动记录数：") +
-        base::IntToStr(static_cast<long long>(count)));
+    Label_Num->SetCaption(std::string(audit_ ? "选择审核范围内的未审核变动记录数："
+                                             : "选择消审范围内的已审核变动记录数：") +
+                          base::IntToStr(static_cast<long long>(count)));
     Button_Star->SetEnabled(count != 0);
 }
 

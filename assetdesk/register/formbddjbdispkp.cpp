@@ -1,7 +1,8 @@
 #include "assetdesk/register/formbddjbdispkp.h"
 
+#include <utility>
+
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/changekinds.h"
 #include "assetdesk/cards/cardtexts.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
@@ -16,11 +17,17 @@ namespace assetdesk {
 
 namespace {
 
-// The kind names of the change list, as the server writes them beside each record.
+// The kind names of the change list, as the server writes them beside each record; this list
+// calls a category change "类别调整".
 std::string KindNameCase() {
+    static const std::pair<char, const char*> names[] = {
+        {'1', "资产增加"},     {'2', "资产减少"},     {'Z', "原值增加"},     {'J', "原值减少"},
+        {'Y', "部门转移"},     {'U', "使用部门变动"}, {'S', "使用状况变动"}, {'F', "折旧方法变动"},
+        {'N', "使用年限变动"}, {'L', "累计折旧变动"}, {'G', "工作总量变动"}, {'C', "净残值变动"},
+        {'T', "类别调整"},     {'B', "减值准备"},     {'A', "净残值率变动"}, {'I', "数量变动"}};
     std::string sql = "case b.bdlx";
-    for (const TChangeKind& kind : ChangeKinds())
-        sql += std::string(" when '") + kind.code + "' then " + bde::QuotedStr(kind.name);
+    for (const auto& [code, name] : names)
+        sql += std::string(" when '") + code + "' then " + bde::QuotedStr(name);
     return sql + " else '' end";
 }
 
@@ -34,8 +41,8 @@ TForm_BDDJBdispKP::TForm_BDDJBdispKP(vcl::TComponent* owner)
     common::BindToProvider(ClientDataSet_BDDJBdispKP, &TDataModuleConnect::Instance().Connection(),
                            "ProviderTempBrel");
     changes_.SetDataSet(&ClientDataSet_BDDJBdispKP);
-    Speed_Pic = SpeedBar1->AddButton("bar", "Speed_Pic", "图片",
-                                     [this](vcl::TObject*) { PictureClick(); }, "显示资产图片|");
+    Speed_Pic = SpeedBar1->AddButton(
+        "bar", "Speed_Pic", "图片", [this](vcl::TObject*) { PictureClick(); }, "显示资产图片|");
     Speed_exit =
         SpeedBar1->AddButton("bar", "Speed_exit", "返回", [this](vcl::TObject*) { Close(); });
     SpeedBar1->ArrangeItems();
@@ -101,10 +108,12 @@ void TForm_BDDJBdispKP::LoadChanges(const std::string& gddm) {
     const std::string company = bde::QuotedStr(Session().GszCompanyCode);
     const std::string sql =
         "select case b.ysh when '1' then '已审' else '未审' end as SHYN, " + KindNameCase() +
-        " as ffName, k.kpbh, b.gddm, k.gdmc, k.lbdm, b.bddbh, b.bdlx, b.bdqnr, b.bdhnr, b.bmyy, "
+        // The texts right-aligned in the grid come without their padding.
+        " as ffName, k.kpbh, b.gddm, k.gdmc, k.lbdm, b.bddbh, b.bdlx, rtrim(b.bdqnr) as bdqnr, "
+        "rtrim(b.bdhnr) as bdhnr, b.bmyy, "
         "b.bdrq, b.jsr, b.sxr, b.bzpz, b.ysh from FA_BDD b, FA_KP k where b.gsdm=" +
-        company + " and k.gsdm=" + company + " and b.gddm=k.gddm and b.gddm=" +
-        bde::QuotedStr(gddm);
+        company + " and k.gsdm=" + company +
+        " and b.gddm=k.gddm and b.gddm=" + bde::QuotedStr(gddm);
     data::TClientDataSet& list = ClientDataSet_BDDJBdispKP;
     data::Variant rows = list.DataRequest(data::Variant(sql));
     list.Close();

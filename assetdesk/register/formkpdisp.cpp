@@ -1,8 +1,8 @@
 #include "assetdesk/register/formkpdisp.h"
 
+#include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/register/formkpfind.h"
 #include "assetdesk/register/registermenus.h"
-#include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
 #include "common/controls/thdbgrid.h"
@@ -52,19 +52,18 @@ TFormKPdisp::TFormKPdisp(vcl::TComponent* owner, const std::string& kind, data::
 
     auto button = [this](const char* section, const char* name, const char* caption,
                          std::function<void()> click) {
-        return SpeedBar1->AddButton(section, name, caption,
-                                    [click](vcl::TObject*) { click(); });
+        return SpeedBar1->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
     };
-    Speed_FS = button("bar", "Speed_FS", "附属", [this] {
-        Panel1->SetHeight(Panel1->Height() == 0 ? 120 : 0);
-    });
+    Speed_FS = button("bar", "Speed_FS", "附属",
+                      [this] { Panel1->SetHeight(Panel1->Height() == 0 ? 120 : 0); });
     Speed_Pic = button("bar", "Speed_Pic", "图片", [this] { PictureClick(); });
     Speed_Pic->SetHint("显示资产图片|");
     Speed_pre = button("bar", "Speed_pre", "预览", [this] { PrintCard(true); });
     Speed_print = button("bar", "Speed_print", "打印", [this] { PrintCard(false); });
     Speed_exit = button("bar", "Speed_exit", "退出", [this] { Close(); });
     Speed_find = button("Explorer", "Speed_find", "查找", [this] { FindClick(); });
-    Speed_first = button("Explorer", "Speed_first", "首张", [this] { Move(&data::TDataSet::First); });
+    Speed_first =
+        button("Explorer", "Speed_first", "首张", [this] { Move(&data::TDataSet::First); });
     Speed_prev = button("Explorer", "Speed_prev", "上张", [this] { Move(&data::TDataSet::Prior); });
     Speed_next = button("Explorer", "Speed_next", "下张", [this] { Move(&data::TDataSet::Next); });
     Speed_last = button("Explorer", "Speed_last", "末张", [this] { Move(&data::TDataSet::Last); });
@@ -89,8 +88,8 @@ TFormKPdisp::TFormKPdisp(vcl::TComponent* owner, const std::string& kind, data::
     THDBGrid_FSSB->SetDataSource(&equipment_);
     PopupMenu1 = new vcl::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
-    NP_EDITFS = AddMenuItem(this, PopupMenu1->Items(), "NP_EDITFS", "显示编辑附属设备((&O)", "",
-                            Speed_FS);
+    NP_EDITFS =
+        AddMenuItem(this, PopupMenu1->Items(), "NP_EDITFS", "显示编辑附属设备((&O)", "", Speed_FS);
     SetPopupMenu(PopupMenu1);
     WPrinter_KPadd = new common::TWPrinter(this);
     WPrinter_KPadd->SetName("WPrinter_KPadd");
@@ -111,9 +110,9 @@ TFormKPdisp::~TFormKPdisp() {
 void TFormKPdisp::ShowCardOf(const std::string& gddm) {
     if (!LoadCard(gddm)) return;
     FillCard();
-    const std::string sql = "select * from FA_FSSB where gsdm=" +
-                            bde::QuotedStr(Session().GszCompanyCode) +
-                            " and gddm=" + bde::QuotedStr(View().Value("gddm"));
+    const std::string sql =
+        "select * from FA_FSSB where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) +
+        " and gddm=" + bde::QuotedStr(View().Value("gddm"));
     data::Variant rows = ClientDataSet_KPDJBdispKPFS.DataRequest(data::Variant(sql));
     ClientDataSet_KPDJBdispKPFS.Close();
     ClientDataSet_KPDJBdispKPFS.SetData(rows);

@@ -60,9 +60,13 @@ TForm_KPdispKPDJB::TForm_KPdispKPDJB(vcl::TComponent* owner)
     THDBGrid_FSSB->SetParent(Panel1);
     THDBGrid_FSSB->SetAlign(vcl::alClient);
     THDBGrid_FSSB->SetReadOnly(true);
-    for (auto [field, caption, width] :
-         {std::tuple{"sbmc", "附属设备名称", 80}, {"sbh", "附属设备号", 70}, {"ggxh", "规格型号", 60},
-          {"dw", "单位", 60}, {"sl", "数量", 70}, {"zz", "金额", 70}, {"syrq", "使用日期", 80}}) {
+    for (auto [field, caption, width] : {std::tuple{"sbmc", "附属设备名称", 80},
+                                         {"sbh", "附属设备号", 70},
+                                         {"ggxh", "规格型号", 60},
+                                         {"dw", "单位", 60},
+                                         {"sl", "数量", 70},
+                                         {"zz", "金额", 70},
+                                         {"syrq", "使用日期", 80}}) {
         common::TColumn* column = THDBGrid_FSSB->Columns().Add();
         column->SetFieldName(field);
         column->Title().SetCaption(caption);
@@ -99,8 +103,9 @@ void TForm_KPdispKPDJB::ShowCardOf(const std::string& gddm) {
     Panel1->SetHeight(0);
     FillCard();
     const std::string code = AssetCode().empty() ? View().Value("gddm") : AssetCode();
-    const std::string sql = "select * from FA_FSSB where gsdm=" +
-                            QuotedStr(Session().GszCompanyCode) + " and gddm=" + QuotedStr(code);
+    const std::string sql =
+        "select * from FA_FSSB where gsdm=" + QuotedStr(Session().GszCompanyCode) +
+        " and gddm=" + QuotedStr(code);
     data::Variant rows = ClientDataSet_KPDJBdispKPFS.DataRequest(data::Variant(sql));
     ClientDataSet_KPDJBdispKPFS.Close();
     ClientDataSet_KPDJBdispKPFS.SetData(rows);
@@ -179,11 +184,11 @@ void TForm_KPdispKPDJB::SaveClick() {
             const std::string sl = base::IntToStr(static_cast<long long>(number("sl")));
             const std::string zz = base::FloatToStr(number("zz"));
             if (exists)
-                context.db.Execute("update FA_FSSB set sbh=" + text("sbh") + ", sbmc=" +
-                                   text("sbmc") + ", ggxh=" + text("ggxh") + ", dw=" + text("dw") +
-                                   ", sl=" + sl + ", zz=" + zz + ", syrq=" + text("syrq") +
-                                   " where gsdm=" + company + " and gddm=" + gddm +
-                                   " and sbbh=" + sbbh);
+                context.db.Execute("update FA_FSSB set sbh=" + text("sbh") +
+                                   ", sbmc=" + text("sbmc") + ", ggxh=" + text("ggxh") +
+                                   ", dw=" + text("dw") + ", sl=" + sl + ", zz=" + zz +
+                                   ", syrq=" + text("syrq") + " where gsdm=" + company +
+                                   " and gddm=" + gddm + " and sbbh=" + sbbh);
             else
                 context.db.Execute(
                     "insert into FA_FSSB (gsdm, gddm, sbbh, sbh, sbmc, ggxh, dw, sl, zz, syrq) "

@@ -18,8 +18,8 @@
 #include "assetdesk/session/session.h"
 #include "common/controls/thdbgrid.h"
 #include "common/controls/thfilter.h"
-#include "common/print/exports/expandprint2.h"
 #include "common/print/engine/formprint.h"
+#include "common/print/exports/expandprint2.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/waitbox.h"
 #include "platform/base/conversions.h"
@@ -121,8 +121,9 @@ TForm_KPDJB_new::TForm_KPDJB_new(vcl::TComponent* owner) : vcl::TForm(owner) {
     THDBGrid_KPDJByes->SetParent(this);
     THDBGrid_KPDJByes->SetAlign(vcl::alClient);
     THDBGrid_KPDJByes->SetReadOnly(true);
-    THDBGrid_KPDJByes->SetOptions(THDBGrid_KPDJByes->Options() +
-                                  common::TDBGridOptions{common::dgRowSelect, common::dgMultiSelect});
+    THDBGrid_KPDJByes->SetOptions(
+        THDBGrid_KPDJByes->Options() +
+        common::TDBGridOptions{common::dgRowSelect, common::dgMultiSelect});
     THDBGrid_KPDJByes->SetRowsHeight(18);
     THDBGrid_KPDJByes->SetPopupMenu(PopupMenu1);
     THDBGrid_KPDJByes->OnCellClick = [this](common::TColumn*) { GridClick(); };
@@ -216,8 +217,8 @@ void TForm_KPDJB_new::BuildCommands() {
     NP_KP = AddMenuItem(this, PopupMenu1->Items(), "NP_KP", "显示修改卡片和附属设备(&V)", "",
                         Speed_edit);
     NP_SH = AddMenuItem(this, PopupMenu1->Items(), "NP_SH", "审核卡片(&C)", "", Speed_check);
-    NP_XS = AddMenuItem(this, PopupMenu1->Items(), "NP_XS", "销审已审核卡片(&U)", "",
-                        Speed_Uncheck);
+    NP_XS =
+        AddMenuItem(this, PopupMenu1->Items(), "NP_XS", "销审已审核卡片(&U)", "", Speed_Uncheck);
     NP_Del = AddMenuItem(this, PopupMenu1->Items(), "NP_Del", "删除未审核卡片(&D)", "", Speed_del);
 
     SetShowEnabled(false);
@@ -297,7 +298,7 @@ void TForm_KPDJB_new::BuildColumns() {
         if (item.ftype == "N") {
             int decimals = base::SameText(item.fname, "jczl")   ? Session().FiRateDecimals
                            : base::SameText(item.fname, "yzjl") ? Session().FiMonthRateDecimals
-                                                                 : 2;
+                                                                : 2;
             add(column, item.name, 60, common::dpCurrency, vcl::taRightJustify, 16, decimals);
         } else {
             add(column, item.name, 60, common::dpString,
@@ -496,8 +497,7 @@ void TForm_KPDJB_new::DeleteClick() {
         // and on its audited copy, all or nothing.
         const std::string company = " where " + context.Company();
         const std::string card = company + " and gddm=" + bde::QuotedStr(gddm);
-        const std::string behind =
-            company + " and kpbh<>1 and kpbh>=" + base::IntToStr(kpbh);
+        const std::string behind = company + " and kpbh<>1 and kpbh>=" + base::IntToStr(kpbh);
         TTransaction transaction(context.db);
         context.db.Execute("delete from FA_KP" + card);
         context.db.Execute("delete from FA_FSSB" + card);
@@ -534,8 +534,7 @@ void TForm_KPDJB_new::PrintClick(bool preview, bool fromMenu) {
     items.Clear();
     for (int i = 0; i < 4; ++i) items.Add();
     items.Items(0).DataType = common::ptTitle;
-    items.Items(0).Text =
-        tab_ == 0 ? "固定资产已审核卡片" : "固定资产未审核卡片";
+    items.Items(0).Text = tab_ == 0 ? "固定资产已审核卡片" : "固定资产未审核卡片";
     items.Items(1).DataType = common::ptCompany;
     items.Items(1).Text = "单位：" + Session().GszUnitName;
     items.Items(2).DataType = common::ptPrintMan;

@@ -158,8 +158,8 @@ void TFormKPFind::FindClick() {
             condition = column + "=" + base::FloatToStr(base::StrToFloat(value));
         else
             condition = column + "=" + bde::QuotedStr(value);
-        const std::string sql = "select kpbh, gddm, gdmc from FA_KP where " + context.Company() +
-                                " and " + condition;
+        const std::string sql =
+            "select kpbh, gddm, gdmc from FA_KP where " + context.Company() + " and " + condition;
         data::Variant rows = ClientDataSetData.DataRequest(data::Variant(sql));
         ClientDataSetData.Close();
         ClientDataSetData.SetData(rows);

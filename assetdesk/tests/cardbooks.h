@@ -43,17 +43,15 @@ insert into FA_Gdlb (gsdm, lbdm, lbmc, jtss, zjff, kpys) values (' ', '02', '机
         const bool pending = n > 20;
         const bool added = n >= 21 && n <= 25;
         const std::string lbdm = n % 2 ? "01" : "02";
-        sql += "insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, ksrq, "
-               "bzpz, ysh, shr, yzx, bmdm, bmmc, yz, ljzj, jczl, yjnx, yyyf, gzldw) values (' ', " +
-               k + ", 'ZC" + (n < 10 ? "0" + k : k) + "', '" + lbdm + "', '" +
-               (lbdm == "01" ? "房屋" : "机器") + "', '资产" + k + "', " +
-               (n == 25 ? "4" : "2") + ", '录入员', '20010305', '" +
-               (added ? "20010301" : "19990101") + "', '0', '" + (pending ? "0" : "1") +
-               "', '" + (pending ? " " : "审核员") + "', '0', '" + dept +
-               "', '部门', 1000, " + (n == 24 ? "50" : "0") +
-               ", 0.05, 10, 0, '小时')\n";
-        if (!pending)
-            sql += "insert into FA_KpBak select * from FA_KP where kpbh=" + k + "\n";
+        sql +=
+            "insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, ksrq, "
+            "bzpz, ysh, shr, yzx, bmdm, bmmc, yz, ljzj, jczl, yjnx, yyyf, gzldw) values (' ', " +
+            k + ", 'ZC" + (n < 10 ? "0" + k : k) + "', '" + lbdm + "', '" +
+            (lbdm == "01" ? "房屋" : "机器") + "', '资产" + k + "', " + (n == 25 ? "4" : "2") +
+            ", '录入员', '20010305', '" + (added ? "20010301" : "19990101") + "', '0', '" +
+            (pending ? "0" : "1") + "', '" + (pending ? " " : "审核员") + "', '0', '" + dept +
+            "', '部门', 1000, " + (n == 24 ? "50" : "0") + ", 0.05, 10, 0, '小时')\n";
+        if (!pending) sql += "insert into FA_KpBak select * from FA_KP where kpbh=" + k + "\n";
     }
     return sql;
 }

@@ -8,8 +8,8 @@
 #include "assetdesk/register/formkpdjbnew.h"
 #include "assetdesk/register/formkpfind.h"
 #include "assetdesk/register/formkpsh.h"
-#include "assetdesk/shell/mainform.h"
 #include "assetdesk/session/session.h"
+#include "assetdesk/shell/mainform.h"
 #include "assetdeskfixture.h"
 #include "cardbooks.h"
 #include "common/controls/thdbgrid.h"
@@ -36,7 +36,7 @@ TEST_F(CardRegister, ListsTheCardsOfADepartmentAndCategoryOnTheirTabs) {
 
     Show(form, "01", "全部类别");
     EXPECT_EQ(form.LabelKPNum->Caption(), "卡片数量：10 张");  // 01 and its 0101
-    form.N12->Click();  // sub-departments no more
+    form.N12->Click();                                         // sub-departments no more
     form.SpeedItemReF->Click();
     EXPECT_EQ(form.LabelKPNum->Caption(), "卡片数量：8 张");
     Show(form, "01", "01");
@@ -72,8 +72,8 @@ TEST_F(CardRegister, CommandStatesFollowTheTabAndTheRows) {
         {"unaudited tab, none", [&] { form.TabSetSH->SimulateSelectTab(1); }, true, false, false,
          false},
         {"unaudited with rows", [&] { Show(form, "03", "全部类别"); }, true, true, false, false},
-        {"unaudited row clicked", [&] { form.THDBGrid_KPDJByes->OnCellClick(nullptr); }, true,
-         true, false, true},
+        {"unaudited row clicked", [&] { form.THDBGrid_KPDJByes->OnCellClick(nullptr); }, true, true,
+         false, true},
         {"back to audited", [&] { form.TabSetSH->SimulateSelectTab(0); }, true, false, false,
          false},
     };

@@ -107,8 +107,8 @@ TEST_F(CardWindows, AReportShowsOneCardAndItsPictureOnlyAsAPicture) {
         const char* gddm;
         bool button, image;
     };
-    for (const TCase& c : {TCase{"ZC01", true, true}, TCase{"ZC02", true, false},
-                           TCase{"ZC03", false, false}}) {
+    for (const TCase& c :
+         {TCase{"ZC01", true, true}, TCase{"ZC02", true, false}, TCase{"ZC03", false, false}}) {
         dialogs_.OnModal("FormKPdisp", [&](vcl::TCustomForm& shown) {
             auto& card = dynamic_cast<TFormKPdisp&>(shown);
             EXPECT_FALSE(card.Speed_next->Visible());
@@ -119,7 +119,8 @@ TEST_F(CardWindows, AReportShowsOneCardAndItsPictureOnlyAsAPicture) {
                 card.Speed_Pic->Click();
                 EXPECT_TRUE(card.Panel2->Visible());
                 EXPECT_EQ(card.Speed_Pic->Caption(), "卡片");
-                EXPECT_EQ(card.Panel2->Caption(), "没有找到该资产的图片，请确认图片存放路径是否正确。");
+                EXPECT_EQ(card.Panel2->Caption(),
+                          "没有找到该资产的图片，请确认图片存放路径是否正确。");
                 card.Speed_Pic->Click();
                 EXPECT_EQ(card.Speed_Pic->Caption(), "图片");
             }
@@ -133,8 +134,8 @@ TEST_F(CardWindows, PicturesOfTheCardDisplayInEachPresetStyle) {
     for (int style : {1, 2, 4, 5, 7}) {
         Sql("update FA_Gdlb set kpys=" + std::to_string(style) + " where lbdm='01'");
         dialogs_.OnModal("FormKPdisp", [&](vcl::TCustomForm& shown) {
-            const std::string file = std::string(Shots()) + "/card-display-style" +
-                                     std::to_string(style) + ".png";
+            const std::string file =
+                std::string(Shots()) + "/card-display-style" + std::to_string(style) + ".png";
             shown.Show();
             vcl::GrabToPng(shown, file);
             // The card's texts and rules are drawn in the scroll box below the bar.
@@ -145,7 +146,8 @@ TEST_F(CardWindows, PicturesOfTheCardDisplayInEachPresetStyle) {
 }
 
 TEST_F(CardWindows, TheRegisterCardDisplayKeepsTheEquipmentOfTheCard) {
-    Sql("insert into FA_FSSB (gsdm, gddm, sbbh, sbmc, sl, zz) values (' ', 'ZC09', 7, '旧电机', 1, 5)");
+    Sql("insert into FA_FSSB (gsdm, gddm, sbbh, sbmc, sl, zz) values (' ', 'ZC09', 7, '旧电机', 1, "
+        "5)");
     dialogs_.OnModal("Form_KPdispKPDJB", [&](vcl::TCustomForm& shown) {
         auto& card = dynamic_cast<TForm_KPdispKPDJB&>(shown);
         EXPECT_FALSE(card.Speed_AddFS->Enabled());
@@ -205,11 +207,13 @@ TEST_F(CardWindows, FindChecksTheValueByTheItemsType) {
         {"原值", "abc", false, "查询值应为实数类型,请重新输入", {}},
         {"卡片编号", "1.5", false, "查询值应为整数,请重新输入", {}},
         {"开始使用日期", "200103011", false, "日期的长度不能大于8,请重新输入", {}},
-        {"固定资产名称", tooLong.c_str(), false, "该卡片项目的最大长度为50,请重新输入",
-         {}},
+        {"固定资产名称", tooLong.c_str(), false, "该卡片项目的最大长度为50,请重新输入", {}},
         {"卡片编号", "12", false, "", {"ZC12"}},
-        {"卡片编号", "2", true, "", {"ZC02", "ZC20", "ZC21", "ZC22", "ZC23", "ZC24", "ZC25",
-                                     "ZC26", "ZC27", "ZC28", "ZC29"}},
+        {"卡片编号",
+         "2",
+         true,
+         "",
+         {"ZC02", "ZC20", "ZC21", "ZC22", "ZC23", "ZC24", "ZC25", "ZC26", "ZC27", "ZC28", "ZC29"}},
         {"固定资产名称", "O'Brien", true, "", {"ZC12"}},
         {"固定资产名称", "资产1%", true, "", {}},  // the wildcard is a character like any other
         {"开始使用日期", "20010301", false, "", {"ZC21", "ZC22", "ZC23", "ZC24", "ZC25"}},
@@ -231,8 +235,8 @@ TEST_F(CardWindows, FindChecksTheValueByTheItemsType) {
                         base::Trim(find.ClientDataSetData.FieldByName("gddm").AsString())));
             std::sort(found.begin(), found.end());
             EXPECT_EQ(found, c.found) << c.item << " " << c.value;
-            EXPECT_EQ(Texts(), *c.message ? std::vector<std::string>{c.message}
-                                          : std::vector<std::string>{})
+            EXPECT_EQ(Texts(),
+                      *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
                 << c.item << " " << c.value;
             // OK without a chosen card stays open.
             find.Button1->Click();
@@ -281,8 +285,7 @@ TEST_F(CardWindows, DistributionCountsTheCardsHeldUnderEachCode) {
         std::vector<std::string> texts = nodes(fb);
         ASSERT_EQ(texts.size(), 5u);
         EXPECT_EQ(texts[0], "卡片数量:30");
-        EXPECT_EQ(texts[1].substr(0, texts[1].find_last_not_of(' ') + 1),
-                  "01 部门    数量:8");
+        EXPECT_EQ(texts[1].substr(0, texts[1].find_last_not_of(' ') + 1), "01 部门    数量:8");
         fb.CheckBoxY->SetChecked(false);
         fb.CheckBoxN->SetChecked(false);  // neither is both
         fb.CheckBoxLB->SetChecked(true);
@@ -361,13 +364,14 @@ TEST_F(CardWindows, TheCardWithItsChangeRecordsShowsCodesByName) {
         data::TClientDataSet& list = card.ClientDataSet_BDDJBdispKP;
         std::vector<std::string> rows;
         for (list.First(); !list.Eof(); list.Next())
-            rows.push_back(common::FieldText(list, "ffName") + "|" +
-                           common::FieldText(list, "bdqnr") + "|" +
-                           common::FieldText(list, "bdhnr") + "|" + common::FieldText(list, "SHYN"));
+            rows.push_back(
+                common::FieldText(list, "ffName") + "|" + common::FieldText(list, "bdqnr") + "|" +
+                common::FieldText(list, "bdhnr") + "|" + common::FieldText(list, "SHYN"));
         std::sort(rows.begin(), rows.end());
-        EXPECT_EQ(rows, (std::vector<std::string>{"原值增加|1000|1100|未审",
-                                                  "折旧方法变动|平均年限法（一）|双倍余额递减法|未审",
-                                                  "部门转移|行政部|生产部|已审"}));
+        EXPECT_EQ(rows,
+                  (std::vector<std::string>{"原值增加|1000|1100|未审",
+                                            "折旧方法变动|平均年限法（一）|双倍余额递减法|未审",
+                                            "部门转移|行政部|生产部|已审"}));
         EXPECT_EQ(Content(card, "固定资产代码"), "ZC01");
         if (Shots()) vcl::GrabToPng(card, std::string(Shots()) + "/card-with-changes.png");
         card.Speed_exit->Click();

@@ -36,15 +36,17 @@ int main() {
     testsupport::TempFolder folder;
     assetdesk::testing::AssetDeskServer server;
     // 10,000 unaudited cards of department 01 entered this month, 1,000 of them new assets.
-    server.Sql("delete PUBBMXX\ndelete FA_Kp\n"
-               "insert into PUBBMXX (gsdm, bmdm, bmmc, syzt) values (' ', '01', '行政部', '0')");
+    server.Sql(
+        "delete PUBBMXX\ndelete FA_Kp\n"
+        "insert into PUBBMXX (gsdm, bmdm, bmmc, syzt) values (' ', '01', '行政部', '0')");
     std::string batch;
     for (int n = 1; n <= 10000; ++n) {
         const std::string k = std::to_string(n);
-        batch += "insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, ksrq, "
-                 "bzpz, ysh, yzx, bmdm, bmmc, yz) values (' ', " +
-                 k + ", 'B" + k + "', '01', '房屋', '资产" + k + "', 2, '录入员', '20010305', '" +
-                 (n <= 1000 ? "20010301" : "19990101") + "', '0', '0', '0', '01', '行政部', 1000)\n";
+        batch +=
+            "insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, ksrq, "
+            "bzpz, ysh, yzx, bmdm, bmmc, yz) values (' ', " +
+            k + ", 'B" + k + "', '01', '房屋', '资产" + k + "', 2, '录入员', '20010305', '" +
+            (n <= 1000 ? "20010301" : "19990101") + "', '0', '0', '0', '01', '行政部', 1000)\n";
         if (n % 500 == 0) {
             server.Sql(batch);
             batch.clear();
@@ -74,8 +76,9 @@ int main() {
     form->TabSetSH->SimulateSelectTab(1);
     const auto opened = std::chrono::steady_clock::now();
     form->SpeedItemReF->Click();
-    std::printf("10,000 cards of one department on the unaudited tab: %.1f ms (goal: under 500 ms)\n",
-                Since(opened));
+    std::printf(
+        "10,000 cards of one department on the unaudited tab: %.1f ms (goal: under 500 ms)\n",
+        Since(opened));
     std::printf("  %s\n", form->LabelKPNum->Caption().c_str());
 
     // The first 1,000 rows selected, audited in one run of the dialog.
@@ -93,7 +96,8 @@ int main() {
     });
     form->Speed_check->Click();
     std::printf("1,000 cards audited in one batch: %.1f ms (goal: under 5000 ms)\n", audit);
-    std::printf("  audited now: %s\n", server.Scalar("select count(*) from FA_KP where ysh='1'").c_str());
+    std::printf("  audited now: %s\n",
+                server.Scalar("select count(*) from FA_KP where ysh='1'").c_str());
     form->Close();
     return 0;
 }

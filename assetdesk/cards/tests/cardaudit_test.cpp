@@ -31,13 +31,13 @@ protected:
 };
 
 TEST_F(CardAuditTest, AuditBooksCardsWithTheirSystemRowsAndWorkloadRows) {
-    AddNew(1, "N1", "20030505");                                   // new asset
-    AddNew(2, "N2", "20030510", "ljzj=120");                       // new, with depreciation
-    AddNew(3, "O1", "20000101", "ljzj=300");                       // original card
-    AddNew(4, "W1", "20010101", "zjff=4, gzldw='小时'");           // workload method
+    AddNew(1, "N1", "20030505");                          // new asset
+    AddNew(2, "N2", "20030510", "ljzj=120");              // new, with depreciation
+    AddNew(3, "O1", "20000101", "ljzj=300");              // original card
+    AddNew(4, "W1", "20010101", "zjff=4, gzldw='小时'");  // workload method
     AddNew(5, "O2", "19990101");
-    AddNew(6, "OLD", "19990101", "lrrq='20030401'");               // entered last month
-    AddNew(7, "OWN", "19990101", "lrr='司马欧阳明'");              // the operator's own
+    AddNew(6, "OLD", "19990101", "lrrq='20030401'");   // entered last month
+    AddNew(7, "OWN", "19990101", "lrr='司马欧阳明'");  // the operator's own
     Sql("insert into FA_GZL (gsdm, gddm, gzdw, kjnd, gzl01) values (' ', 'W1', '旧', '2003', 9)");
 
     for (const char* code : {"N1", "N2", "O1", "W1", "O2"})
@@ -119,6 +119,21 @@ TEST_F(CardAuditTest, AFailureMidwayLeavesTheCardAsItWas) {
     }
     EXPECT_EQ(Unaudit("W"), Lines{"固定资产(W):已消审"});
     EXPECT_EQ(Scalar("select ljzj from FA_KP"), "45");
+}
+
+TEST_F(CardAuditTest, AnOriginalCardIsAuditedInItsEntryMonthBySomeoneElse) {
+    AddNew(1, "O1", "20000101");
+    AddNew(2, "OLD", "20000101", "lrrq='20030401'");
+    AddNew(3, "OWN", "20000101", "lrr='司马欧阳明'");
+    TCardAudit audit(Context());
+    EXPECT_TRUE(audit.AuditOriginalCard("O1"));
+    EXPECT_FALSE(audit.AuditOriginalCard("OLD"));
+    EXPECT_FALSE(audit.AuditOriginalCard("OWN"));
+    EXPECT_FALSE(audit.AuditOriginalCard("NONE"));
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"不是本期间录入的卡片不能审核。",
+                                                      "卡片录入人员不能审核。"}));
+    EXPECT_EQ(Scalar("select gddm from FA_KP where ysh='1'"), "O1");
+    EXPECT_EQ(Scalar("select shr from FA_KP where gddm='O1'"), "司马欧阳明");
 }
 
 TEST_F(CardAuditTest, AnotherCompanysCardIsNeverTouched) {

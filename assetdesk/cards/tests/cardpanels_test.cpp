@@ -80,7 +80,7 @@ class EditRules : public CardPanelsTest, public ::testing::WithParamInterface<Ed
 
 TEST_P(EditRules, ExistingCard) {
     const EditCase& c = GetParam();
-    std::vector<TFXPanel*> panels = {Add("原值"),   Add("出厂日期", common::ftDatePicker),
+    std::vector<TFXPanel*> panels = {Add("原值"),     Add("出厂日期", common::ftDatePicker),
                                      Add("累计折旧"), Add("录入人"),
                                      Add("规格型号"), Add("线", common::ftThinLine)};
     SetCardPanelsEditable(c.kind, c.mode, *box);
@@ -92,11 +92,13 @@ TEST_P(EditRules, ExistingCard) {
 
 INSTANTIATE_TEST_SUITE_P(
     CardPanels, EditRules,
-    ::testing::Values(
-        EditCase{"AuditedKeepsOnlyFreeItems", "KPinput", "YS", {"原值", "累计折旧", "录入人", "线"}},
-        EditCase{"UnauditedOriginal", "KPinput", "NS", {"录入人", "线"}},
-        EditCase{"UnauditedAdded", "KPadd", "NS", {"累计折旧", "录入人", "线"}},
-        EditCase{"OtherModeLeavesAll", "KPadd", "XX", {}}),
+    ::testing::Values(EditCase{"AuditedKeepsOnlyFreeItems",
+                               "KPinput",
+                               "YS",
+                               {"原值", "累计折旧", "录入人", "线"}},
+                      EditCase{"UnauditedOriginal", "KPinput", "NS", {"录入人", "线"}},
+                      EditCase{"UnauditedAdded", "KPadd", "NS", {"累计折旧", "录入人", "线"}},
+                      EditCase{"OtherModeLeavesAll", "KPadd", "XX", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CardPanelsTest, NewCardRulesByKindAndCodeKind) {

@@ -99,97 +99,134 @@ void Voucher(T& t) {
     t.Run("update FA_RQ set zjpz='1'");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ChangeAudit, AuditChecks,
-    ::testing::Values(
-        AuditCheckCase{"NoBefore", nullptr, 'Z', "", "2", "    变动前内容为空，不能审核"},
-        AuditCheckCase{"NoAfter", nullptr, 'Z', "1", "", "    变动后内容为空，不能审核"},
-        AuditCheckCase{"NoNumber", [](R& r, S&, T&) { r.bddbh = 0; }, 'Z', "1", "2",
-                       "    变动单编号为零，不能审核"},
-        AuditCheckCase{"NoCode", [](R& r, S&, T&) { r.gddm = ""; }, 'Z', "1", "2",
-                       "    固定资产编号为空，不能审核"},
-        AuditCheckCase{"NoKind", nullptr, ' ', "1", "2", "    变动类型为空，不能审核"},
-        AuditCheckCase{"NoHandler", [](R& r, S&, T&) { r.jsr = ""; }, 'Z', "1", "2",
-                       "    经手人为空，不能审核"},
-        AuditCheckCase{"NoDate", [](R& r, S&, T&) { r.bdrq = ""; }, 'Z', "1", "2",
-                       "    变动时间为空，不能审核"},
-        AuditCheckCase{"OtherMonth", [](R& r, S&, T&) { r.bdrq = "20030430"; }, 'Z', "1", "2",
-                       "    不是本期变动，不能审核"},
-        AuditCheckCase{"OwnWork", [](R& r, S& s, T&) { r.jsr = s.OperatorName; }, 'Z', "1", "2",
-                       "    录入人不能审核"},
-        AuditCheckCase{"OwnWorkAllowed",
-                       [](R& r, S& s, T&) {
-                           r.jsr = s.OperatorName;
-                           s.FblAuditOwn = true;
-                       },
-                       'Z', "1", "2", ""},
-        AuditCheckCase{"PastItsLife",
-                       [](R&, S&, T& t) {
-                           t.Run("update FA_KP set yyyf=120");
-                       },
-                       'Z', "1", "2", "    逾龄资产不能变动"},
-        AuditCheckCase{"LastMonth",
-                       [](R&, S&, T& t) {
-                           t.Run("update FA_KP set yyyf=119");
-                       },
-                       'Z', "1", "2", "    最后一个月不能变动"},
-        AuditCheckCase{"LastMonthAllowed",
-                       [](R&, S& s, T& t) {
-                           t.Run("update FA_KP set yyyf=119");
-                           s.FblBDLastMonth = true;
-                       },
-                       'Z', "1", "2", ""},
-        AuditCheckCase{"IncreaseBackwards", nullptr, '1', "5", "0",
-                       "    资产增加变动前原值应为零,变动后原值应大于零,不能审核"},
-        AuditCheckCase{"RemovalUpwards", nullptr, '2', "0", "5",
-                       "    资产减少变动后原值应为零，不能审核"},
-        AuditCheckCase{"RemovalBeforeDepreciation",
-                       [](R&, S& s, T&) { s.FblVoucherBeforeClose = true; }, '2', "5", "0",
-                       "    本月没有计提折旧,不能审核减少变动"},
-        AuditCheckCase{"RemovalWithoutDepreciationEdition",
-                       [](R&, S& s, T&) {
-                           s.FblVoucherBeforeClose = true;
-                           s.FszAccountingKind = "0";
-                       },
-                       '2', "5", "0", ""},
-        AuditCheckCase{"RemovalWithPendingChange",
-                       [](R&, S&, T& t) {
-                           TChangeRecord other = ChangeAuditTest::Record('Z', "1", "2");
-                           other.bddbh = 3;
-                           t.Insert(other, "0");
-                       },
-                       '2', "5", "0", "    存在其它未审核变动,不能审核减少变动"},
-        AuditCheckCase{"IncreaseDownwards", nullptr, 'Z', "5", "4",
-                       "    变动后原值应大于变动前原值，不能审核"},
-        AuditCheckCase{"DecreaseUpwards", nullptr, 'J', "4", "5",
-                       "    变动后原值应小于变动前原值，不能审核"},
-        AuditCheckCase{"UnknownDepartment", nullptr, 'Y', "01", "07", "    部门不存在，不能审核"},
-        AuditCheckCase{"UnknownUserDepartmentBefore", nullptr, 'U', "07", "01",
-                       "    部门不存在，不能审核"},
-        AuditCheckCase{"UsageAfter", nullptr, 'S', "1001", "1009",
-                       "    变动后使用状况不存在,不能审核"},
-        AuditCheckCase{"UsageBefore", nullptr, 'S', "1009", "1001",
-                       "    变动前使用状况不存在,不能审核"},
-        AuditCheckCase{"UsageAfterVoucher", [](R&, S&, T& t) { Voucher(t); }, 'S', "1001",
-                       "1002", "    本期折旧凭证已制,不能审核"},
-        AuditCheckCase{"UnknownMethod", nullptr, 'F', "2", "8", "    折旧方法有误，不能审核"},
-        AuditCheckCase{"MethodAfterVoucher", [](R&, S&, T& t) { Voucher(t); }, 'F', "2", "4",
-                       "    本期折旧凭证已制,不能审核"},
-        AuditCheckCase{"LeavingDoubleDecliningLate",
-                       [](R&, S&, T& t) {
-                           t.Run("update FA_KP set yyyf=100");
-                       },
-                       'F', "3", "2", "    双倍余额递减折旧法使用年限小与两年,不能审核"},
-        AuditCheckCase{"LifeZero", nullptr, 'N', "10", "0", "    使用年限不能为零，不能审核"},
-        AuditCheckCase{"LifeAfterVoucher", [](R&, S&, T& t) { Voucher(t); }, 'N', "10", "12",
-                       "    本期折旧凭证已制,不能审核"},
-        AuditCheckCase{"QuantityZero", nullptr, 'I', "0", "2", "    数量不能为零，不能审核"},
-        AuditCheckCase{"WorkloadAfterVoucher", [](R&, S&, T& t) { Voucher(t); }, 'G', "0", "9",
-                       "    本期折旧凭证已制,不能审核"},
-        AuditCheckCase{"ValueDecreaseAfterVoucher", [](R&, S&, T& t) { Voucher(t); }, 'J',
-                       "10000", "8000", ""},
-        AuditCheckCase{"UnknownCategory", nullptr, 'T', "01", "77", "    资产类别有误，不能审核"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ChangeAudit, AuditChecks,
+                         ::testing::Values(AuditCheckCase{"NoBefore", nullptr, 'Z', "", "2",
+                                                          "    变动前内容为空，不能审核"},
+                                           AuditCheckCase{"NoAfter", nullptr, 'Z', "1", "",
+                                                          "    变动后内容为空，不能审核"},
+                                           AuditCheckCase{"NoNumber",
+                                                          [](R& r, S&, T&) { r.bddbh = 0; }, 'Z',
+                                                          "1", "2", "    变动单编号为零，不能审核"},
+                                           AuditCheckCase{
+                                               "NoCode", [](R& r, S&, T&) { r.gddm = ""; }, 'Z',
+                                               "1", "2", "    固定资产编号为空，不能审核"},
+                                           AuditCheckCase{"NoKind", nullptr, ' ', "1", "2",
+                                                          "    变动类型为空，不能审核"},
+                                           AuditCheckCase{"NoHandler",
+                                                          [](R& r, S&, T&) { r.jsr = ""; }, 'Z',
+                                                          "1", "2", "    经手人为空，不能审核"},
+                                           AuditCheckCase{"NoDate",
+                                                          [](R& r, S&, T&) { r.bdrq = ""; }, 'Z',
+                                                          "1", "2", "    变动时间为空，不能审核"},
+                                           AuditCheckCase{"OtherMonth",
+                                                          [](R& r, S&, T&) { r.bdrq = "20030430"; },
+                                                          'Z', "1", "2",
+                                                          "    不是本期变动，不能审核"},
+                                           AuditCheckCase{
+                                               "OwnWork",
+                                               [](R& r, S& s, T&) { r.jsr = s.OperatorName; }, 'Z',
+                                               "1", "2", "    录入人不能审核"},
+                                           AuditCheckCase{"OwnWorkAllowed",
+                                                          [](R& r, S& s, T&) {
+                                                              r.jsr = s.OperatorName;
+                                                              s.FblAuditOwn = true;
+                                                          },
+                                                          'Z', "1", "2", ""},
+                                           AuditCheckCase{"PastItsLife",
+                                                          [](R&, S&, T& t) {
+                                                              t.Run("update FA_KP set yyyf=120");
+                                                          },
+                                                          'Z', "1", "2", "    逾龄资产不能变动"},
+                                           AuditCheckCase{"LastMonth",
+                                                          [](R&, S&, T& t) {
+                                                              t.Run("update FA_KP set yyyf=119");
+                                                          },
+                                                          'Z', "1", "2", "    最后一个月不能变动"},
+                                           AuditCheckCase{"LastMonthAllowed",
+                                                          [](R&, S& s, T& t) {
+                                                              t.Run("update FA_KP set yyyf=119");
+                                                              s.FblBDLastMonth = true;
+                                                          },
+                                                          'Z', "1", "2", ""},
+                                           AuditCheckCase{"IncreaseBackwards", nullptr, '1', "5",
+                                                          "0",
+                                                          "    "
+                                                          "资产增加变动前原值应为零,"
+                                                          "变动后原值应大于零,不能审核"},
+                                           AuditCheckCase{"RemovalUpwards", nullptr, '2', "0", "5",
+                                                          "    资产减少变动后原值应为零，不能审核"},
+                                           AuditCheckCase{
+                                               "RemovalBeforeDepreciation",
+                                               [](R&, S& s, T&) { s.FblVoucherBeforeClose = true; },
+                                               '2',
+                                               "5", "0", "    本月没有计提折旧,不能审核减少变动"},
+                                           AuditCheckCase{"RemovalWithoutDepreciationEdition",
+                                                          [](R&, S& s, T&) {
+                                                              s.FblVoucherBeforeClose = true;
+                                                              s.FszAccountingKind = "0";
+                                                          },
+                                                          '2', "5", "0", ""},
+                                           AuditCheckCase{"RemovalWithPendingChange",
+                                                          [](R&, S&, T& t) {
+                                                              TChangeRecord other =
+                                                                  ChangeAuditTest::Record('Z', "1",
+                                                                                          "2");
+                                                              other.bddbh = 3;
+                                                              t.Insert(other, "0");
+                                                          },
+                                                          '2', "5", "0",
+                                                          "    "
+                                                          "存在其它未审核变动,不能审核减少变动"},
+                                           AuditCheckCase{
+                                               "IncreaseDownwards", nullptr, 'Z', "5", "4",
+                                               "    变动后原值应大于变动前原值，不能审核"},
+                                           AuditCheckCase{
+                                               "DecreaseUpwards", nullptr, 'J', "4", "5",
+                                               "    变动后原值应小于变动前原值，不能审核"},
+                                           AuditCheckCase{"UnknownDepartment", nullptr, 'Y', "01",
+                                                          "07", "    部门不存在，不能审核"},
+                                           AuditCheckCase{"UnknownUserDepartmentBefore", nullptr,
+                                                          'U', "07", "01",
+                                                          "    部门不存在，不能审核"},
+                                           AuditCheckCase{"UsageAfter", nullptr, 'S', "1001",
+                                                          "1009",
+                                                          "    变动后使用状况不存在,不能审核"},
+                                           AuditCheckCase{"UsageBefore", nullptr, 'S', "1009",
+                                                          "1001",
+                                                          "    变动前使用状况不存在,不能审核"},
+                                           AuditCheckCase{"UsageAfterVoucher",
+                                                          [](R&, S&, T& t) { Voucher(t); }, 'S',
+                                                          "1001", "1002",
+                                                          "    本期折旧凭证已制,不能审核"},
+                                           AuditCheckCase{"UnknownMethod", nullptr, 'F', "2", "8",
+                                                          "    折旧方法有误，不能审核"},
+                                           AuditCheckCase{"MethodAfterVoucher",
+                                                          [](R&, S&, T& t) { Voucher(t); }, 'F',
+                                                          "2", "4",
+                                                          "    本期折旧凭证已制,不能审核"},
+                                           AuditCheckCase{
+                                               "LeavingDoubleDecliningLate",
+                                               [](R&, S&,
+                                                  T& t) { t.Run("update FA_KP set yyyf=100"); },
+                                               'F', "3", "2",
+                                               "    双倍余额递减折旧法使用年限小与两年,不能审核"},
+                                           AuditCheckCase{"LifeZero", nullptr, 'N', "10", "0",
+                                                          "    使用年限不能为零，不能审核"},
+                                           AuditCheckCase{
+                                               "LifeAfterVoucher", [](R&, S&, T& t) { Voucher(t); },
+                                               'N', "10", "12", "    本期折旧凭证已制,不能审核"},
+                                           AuditCheckCase{"QuantityZero", nullptr, 'I', "0", "2",
+                                                          "    数量不能为零，不能审核"},
+                                           AuditCheckCase{"WorkloadAfterVoucher",
+                                                          [](R&, S&, T& t) { Voucher(t); }, 'G',
+                                                          "0", "9",
+                                                          "    本期折旧凭证已制,不能审核"},
+                                           AuditCheckCase{"ValueDecreaseAfterVoucher",
+                                                          [](R&, S&, T& t) { Voucher(t); }, 'J',
+                                                          "10000", "8000", ""},
+                                           AuditCheckCase{"UnknownCategory", nullptr, 'T', "01",
+                                                          "77", "    资产类别有误，不能审核"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChangeAuditTest, ARemovalBeforeTheVoucherIsOnlyRemindedWithoutTheOption) {
     EXPECT_EQ(TChangeAudit(Context()).AuditRefusal(Record('2', "10000", "0")), "");
@@ -238,29 +275,30 @@ TEST_P(EveryKind, IsAuditedIntoTheCardAndTakenBack) {
     EXPECT_TRUE(ShownTexts().empty()) << ShownTexts()[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ChangeAudit, EveryKind,
-    ::testing::Values(KindCase{'1', "0", "10000", "ysh", "1", "0"},
-                      KindCase{'2', "10000", "0", "yzx", "1", "0"},
-                      KindCase{'Z', "10000", "12000", "jcz", "480", "400"},
-                      KindCase{'J', "10000", "8000", "yz", "8000", "10000"},
-                      KindCase{'Y', "01", "02", "zjkmdm", "4105", "4101"},
-                      KindCase{'U', "01", "02", "sybm", "生产部", "行政部"},
-                      KindCase{'S', "1001", "1002", "zkmc", "季节性停用", "在用"},
-                      KindCase{'F', "2", "4", "zjff", "4", "2"},
-                      KindCase{'N', "10", "12", "yjnx", "12", "10"},
-                      KindCase{'L', "4000", "4500", "jz", "5500", "6000"},
-                      KindCase{'G', "0", "900", "gzzl", "900", "0"},
-                      KindCase{'C', "400", "500", "jczl", "0.05", "0.04"},
-                      KindCase{'T', "01", "09", "zjff", "1", "2"},
-                      KindCase{'B', "0", "300", "jzzbj", "300", "0"},
-                      KindCase{'A', "0.04", "0.05", "jcz", "500", "400"},
-                      KindCase{'I', "1", "3", "gdsl", "3", "1"}),
-    [](const auto& info) {
-        char kind = info.param.kind;
-        return kind == '1' ? std::string("Increase")
-                           : kind == '2' ? std::string("Removal") : std::string(1, kind);
-    });
+INSTANTIATE_TEST_SUITE_P(ChangeAudit, EveryKind,
+                         ::testing::Values(KindCase{'1', "0", "10000", "ysh", "1", "0"},
+                                           KindCase{'2', "10000", "0", "yzx", "1", "0"},
+                                           KindCase{'Z', "10000", "12000", "jcz", "480", "400"},
+                                           KindCase{'J', "10000", "8000", "yz", "8000", "10000"},
+                                           KindCase{'Y', "01", "02", "zjkmdm", "4105", "4101"},
+                                           KindCase{'U', "01", "02", "sybm", "生产部", "行政部"},
+                                           KindCase{'S', "1001", "1002", "zkmc", "季节性停用",
+                                                    "在用"},
+                                           KindCase{'F', "2", "4", "zjff", "4", "2"},
+                                           KindCase{'N', "10", "12", "yjnx", "12", "10"},
+                                           KindCase{'L', "4000", "4500", "jz", "5500", "6000"},
+                                           KindCase{'G', "0", "900", "gzzl", "900", "0"},
+                                           KindCase{'C', "400", "500", "jczl", "0.05", "0.04"},
+                                           KindCase{'T', "01", "09", "zjff", "1", "2"},
+                                           KindCase{'B', "0", "300", "jzzbj", "300", "0"},
+                                           KindCase{'A', "0.04", "0.05", "jcz", "500", "400"},
+                                           KindCase{'I', "1", "3", "gdsl", "3", "1"}),
+                         [](const auto& info) {
+                             char kind = info.param.kind;
+                             return kind == '1'   ? std::string("Increase")
+                                    : kind == '2' ? std::string("Removal")
+                                                  : std::string(1, kind);
+                         });
 
 TEST_F(ChangeAuditTest, ValueDecreaseWithReducedDepreciationIsRestoredWhole) {
     session.FblYZLJZJ = true;

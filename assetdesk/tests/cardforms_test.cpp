@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assetdesk/cardforms/codenameedits.h"
 #include "assetdesk/cardforms/formdisppic.h"
 #include "assetdesk/cardforms/formkprange.h"
 #include "cardbooks.h"
@@ -15,14 +16,15 @@
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/spin.h"
+#include "platform/vcl/stdctrls.h"
 #include "testsupport/tempfolder.h"
 
 namespace assetdesk::testing {
 namespace {
 
-class CardPrintRange : public CardBooks {};
+class CardForms : public CardBooks {};
 
-TEST_F(CardPrintRange, OkWithoutChangesIsTheBusinessMonthAndNoLimits) {
+TEST_F(CardForms, OkWithoutChangesIsTheBusinessMonthAndNoLimits) {
     TCardPrintChoice choice;
     dialogs_.OnModal("FormKPRange", [&](vcl::TCustomForm& shown) {
         auto& range = dynamic_cast<TFormKPRange&>(shown);
@@ -47,7 +49,7 @@ TEST_F(CardPrintRange, OkWithoutChangesIsTheBusinessMonthAndNoLimits) {
     EXPECT_EQ(choice.CategoryCode, "");
 }
 
-TEST_F(CardPrintRange, ChosenNodesGiveTheirCodesAndCancelLeavesTheChoice) {
+TEST_F(CardForms, ChosenNodesGiveTheirCodesAndCancelLeavesTheChoice) {
     TCardPrintChoice choice;
     dialogs_.OnModal("FormKPRange", [&](vcl::TCustomForm& shown) {
         auto& range = dynamic_cast<TFormKPRange&>(shown);
@@ -75,7 +77,7 @@ TEST_F(CardPrintRange, ChosenNodesGiveTheirCodesAndCancelLeavesTheChoice) {
     EXPECT_EQ(choice.FirstCard, 21);
 }
 
-TEST_F(CardPrintRange, RangesWhoseEndComesFirstAreWarnedOnly) {
+TEST_F(CardForms, RangesWhoseEndComesFirstAreWarnedOnly) {
     struct TCase {
         const char* from;
         const char* to;
@@ -105,7 +107,7 @@ TEST_F(CardPrintRange, RangesWhoseEndComesFirstAreWarnedOnly) {
     }
 }
 
-TEST_F(CardPrintRange, APictureIsShownOnlyWhenItIsOne) {
+TEST_F(CardForms, APictureIsShownOnlyWhenItIsOne) {
     testsupport::TempFolder folder;
     const std::string good = folder.Path() + "/asset.bmp";
     vcl::TBitmap(20, 10).SaveToFile(good);
@@ -124,6 +126,34 @@ TEST_F(CardPrintRange, APictureIsShownOnlyWhenItIsOne) {
     });
     ShowAssetPicture(good);
     EXPECT_TRUE(shown);
+}
+
+TEST_F(CardForms, CodeOrNameBoxesAreRewrittenToCodeAndName) {
+    vcl::TForm form(nullptr);
+    auto* edit = new vcl::TEdit(&form);
+    auto* tree = new common::TmwComboTree(&form);
+    struct TCase {
+        const char* kind;
+        const char* typed;
+        bool passes;
+        const char* after;
+    };
+    for (const TCase& c :
+         {TCase{"BM", "行政部", true, "01 行政部"}, TCase{"BM", "02", true, "02 生产部"},
+          TCase{"BM", "03 任意", true, "03 销售部"}, TCase{"BM", "", true, ""},
+          TCase{"LB", "机器", true, "02 机器"}, TCase{"BM", "O'Neil", false, "O'Neil"}}) {
+        edit->SetText(c.typed);
+        EXPECT_EQ(CheckDeptCategoryEdit(c.kind, *edit), c.passes) << c.typed;
+        EXPECT_EQ(edit->Text(), c.after) << c.typed;
+        tree->SetText(c.typed);
+        EXPECT_EQ(CheckDeptCategoryTreeEdit(c.kind, *tree), c.passes) << c.typed;
+        EXPECT_EQ(tree->Text(), c.after) << c.typed;
+    }
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"输入的部门不存在,请重新输入",
+                                                 "输入的部门不存在,请重新输入"}));
+    edit->SetText("  不存在的公司 ");
+    EXPECT_FALSE(CheckCompanyEdit(*edit));
+    EXPECT_EQ(Texts().back(), "输入的公司不存在,请重新输入");
 }
 
 }  // namespace

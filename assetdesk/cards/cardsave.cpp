@@ -1,0 +1,195 @@
+#include "assetdesk/cards/cardsave.h"
+
+#include <algorithm>
+
+#include "assetdesk/cards/cardcolumns.h"
+#include "assetdesk/cards/cardlookups.h"
+#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cards/cardtexts.h"
+#include "assetdesk/cards/transaction.h"
+#include "platform/base/conversions.h"
+#include "platform/base/exceptions.h"
+#include "platform/base/formatting.h"
+#include "platform/base/rounding.h"
+#include "platform/base/strutils.h"
+#include "platform/bde/sqltext.h"
+
+namespace assetdesk {
+
+using bde::QuotedStr;
+
+namespace {
+
+// Items an audited card keeps as its change records left them.
+const std::vector<std::string> AuditedFixed = {
+    "固定资产卡片", "固定资产名称", "卡片编号",     "类别代码",   "类别名称", "对应折旧科目",
+    "部门名称",     "使用状况",     "预计使用年限", "折旧方法",   "使用部门", "原值",
+    "净残值",       "净残值率",     "累计折旧",     "净值",       "工作总量", "累计工作量",
+    "工作量单位",   "减少方式",     "增加方式",     "录入人",     "录入日期", "月折旧率",
+    "月折旧额",     "固定资产代码", "开始使用日期", "已计提月份", "已用月份", "审核人"};
+const std::vector<std::string> UnauditedFixed = {"卡片编号", "类别代码", "类别名称", "月折旧率",
+                                                 "月折旧额"};
+const std::vector<std::string> InsertFixed = {"卡片编号"};
+
+bool Among(const std::string& caption, const std::vector<std::string>& list) {
+    return std::find(list.begin(), list.end(), caption) != list.end();
+}
+
+std::string ContentOf(const std::vector<TCardValue>& values, const std::string& caption) {
+    for (const TCardValue& v : values)
+        if (v.caption == caption) return v.content;
+    return {};
+}
+
+}  // namespace
+
+std::vector<TCardValue> CardPanelValues(const vcl::TWinControl& box) {
+    std::vector<TCardValue> values;
+    for (common::TFXPanel* panel : CardPanels(box))
+        if (IsInputPanel(*panel) && panel->Caption() != "固定资产卡片")
+            values.push_back({panel->Caption(), panel->Content()});
+    return values;
+}
+
+bool TCardSave::Refuse(const std::string& text) const {
+    c_.Show(TCardMessage::Kind::Warning, text);
+    return false;
+}
+
+std::vector<std::pair<std::string, std::string>> TCardSave::Assignments(
+    const std::vector<TCardValue>& values, const std::vector<std::string>& skipped,
+    bool blankForEmptyText, bool insert) const {
+    const TCardColumns columns(c_);
+    TCardLookups lookups(c_);
+    std::vector<std::pair<std::string, std::string>> set;
+    for (const TCardValue& v : values) {
+        if (Among(v.caption, skipped)) continue;
+        const TCardItemRow* item = FindCardItem(items_, v.caption);
+        if (!item) continue;
+        const std::string content(base::Trim(v.content));
+        // A new card leaves its empty items to the columns' defaults.
+        if (insert && content.empty()) continue;
+        std::string value;
+        if (v.caption == "折旧方法") {
+            set.emplace_back("[zjff]", base::IntToStr(lookups.MethodCodeByName(content)));
+            continue;
+        }
+        if (item->ftype == "N") {
+            double number = 0;
+            try {
+                if (!content.empty()) number = ParseAmountText(content).ToDouble();
+            } catch (const base::EConvertError&) {
+                throw base::EConvertError(v.caption + "必须是数字，请重新输入。");
+            }
+            value = base::FloatToStr(base::RoundHalfAway18(number, 4));
+        } else if (item->ftype == "I") {
+            std::int64_t number = 0;
+            // An integer item goes in as a checked number, never as the text typed.
+            if (!content.empty() && !base::TryStrToInt64(content, number))
+                throw base::EConvertError(v.caption + "必须是整数，请重新输入。");
+            value = base::IntToStr(number);
+        } else {
+            value = QuotedStr(content.empty() && blankForEmptyText ? " " : content);
+        }
+        set.emplace_back(columns.Column(item->fname), value);
+    }
+    auto code = [&](const char* column, const std::string& text) {
+        set.emplace_back(column, QuotedStr(text));
+    };
+    if (!Among("部门名称", skipped))
+        code("[bmdm]", lookups.DepartmentCodeByName(ContentOf(values, "部门名称")));
+    if (!Among("使用部门", skipped))
+        code("[sybmdm]", lookups.DepartmentCodeByName(ContentOf(values, "使用部门")));
+    if (!Among("使用状况", skipped))
+        code("[zkdm]", lookups.UsageStateCodeByName(ContentOf(values, "使用状况")));
+    return set;
+}
+
+void TCardSave::InsertEquipment(const std::string& gddm,
+                                const std::vector<TEquipmentRow>& equipment) const {
+    // The place, the person responsible and the remark are columns of later account sets
+    // only; they are written where the table has them.
+    const TCardColumns columns(c_, "FA_FSSB");
+    const bool more = columns.Has("cfbm") && columns.Has("fzr") && columns.Has("bz");
+    for (const TEquipmentRow& e : equipment) {
+        if (base::Trim(e.sbmc).empty()) continue;
+        std::string names = "gsdm, gddm, sbbh, sbh, sbmc, ggxh, dw, sl, zz, syrq";
+        std::string data =
+            QuotedStr(c_.session.GszCompanyCode) + ", " + QuotedStr(gddm) + ", " +
+            base::IntToStr(e.sbbh) + ", " + QuotedStr(e.sbh) + ", " + QuotedStr(e.sbmc) + ", " +
+            QuotedStr(e.ggxh) + ", " + QuotedStr(e.dw) + ", " + base::IntToStr(e.sl) + ", " +
+            base::FloatToStr(base::RoundHalfAway18(e.zz, 4)) + ", " + QuotedStr(e.syrq);
+        if (more) {
+            names += ", cfbm, fzr, bz";
+            data += ", " + QuotedStr(e.cfbm) + ", " + QuotedStr(e.fzr) + ", " + QuotedStr(e.bz);
+        }
+        c_.db.Execute("insert into FA_FSSB (" + names + ") values (" + data + ")");
+    }
+}
+
+int TCardSave::InsertCard(const std::vector<TCardValue>& values,
+                          const std::vector<TEquipmentRow>& equipment) const {
+    try {
+        auto set = Assignments(values, InsertFixed, false, true);
+        const bool method =
+            std::any_of(set.begin(), set.end(), [](const auto& a) { return a.first == "[zjff]"; });
+        TTransaction transaction(c_.db);
+        const int kpbh = TCardLookups(c_).MaxCardNumber() + 1;
+        std::string names = "gsdm, bzpz, yzx, ysh, kpbh";
+        std::string data =
+            QuotedStr(c_.session.GszCompanyCode) + ", '2', '0', '0', " + base::IntToStr(kpbh);
+        if (!method) {
+            names += ", zjff";
+            data += ", 1";
+        }
+        for (const auto& [column, value] : set) {
+            names += ", " + column;
+            data += ", " + value;
+        }
+        c_.db.Execute("insert into FA_KP (" + names + ") values (" + data + ")");
+        InsertEquipment(std::string(base::Trim(ContentOf(values, "固定资产代码"))), equipment);
+        transaction.Commit();
+        return kpbh;
+    } catch (const base::EConvertError& e) {
+        Refuse(e.what());
+    } catch (const base::EDatabaseError&) {
+        Refuse(NoDatabaseText);
+    }
+    return 0;
+}
+
+bool TCardSave::UpdateCard(const TCardUpdate& u, const std::vector<TCardValue>& values,
+                           const std::vector<TEquipmentRow>* equipment) const {
+    try {
+        std::vector<std::string> skipped = u.mode == "YS" ? AuditedFixed : UnauditedFixed;
+        if (u.mode == "NS" && u.withCategory) skipped = {"卡片编号", "月折旧率", "月折旧额"};
+        auto set = Assignments(values, skipped, u.blankForEmptyText, false);
+        if (set.empty() && !equipment) return true;
+        const std::string card = " where " + c_.Company() + " and gddm=" + QuotedStr(u.storedCode);
+        // The card's code after the update: a new one typed on an unaudited card.
+        std::string gddm = u.storedCode;
+        if (u.mode == "NS") {
+            const std::string typed(base::Trim(ContentOf(values, "固定资产代码")));
+            if (!typed.empty()) gddm = typed;
+        }
+        TTransaction transaction(c_.db);
+        if (!set.empty()) {
+            std::string assignments;
+            for (const auto& [column, value] : set)
+                assignments += (assignments.empty() ? "" : ", ") + column + "=" + value;
+            c_.db.Execute("update FA_KP set " + assignments + card);
+        }
+        if (equipment) {
+            c_.db.Execute("delete from FA_FSSB" + card);
+            InsertEquipment(gddm, *equipment);
+        }
+        transaction.Commit();
+        return true;
+    } catch (const base::EConvertError& e) {
+        return Refuse(e.what());
+    } catch (const base::EDatabaseError&) {
+        return Refuse(NoDatabaseText);
+    }
+}
+
+}  // namespace assetdesk
