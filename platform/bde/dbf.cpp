@@ -791,6 +791,16 @@ void DbfWriter::AppendRecord(const std::vector<std::string>& values) {
     ++recordCount_;
 }
 
+bool DbfWriter::Accepts(int field, const std::string& value) {
+    if (field < 0 || field >= static_cast<int>(fields_.size())) return false;
+    try {
+        EncodeField(field, value);
+        return true;
+    } catch (const EDbfError&) {
+        return false;
+    }
+}
+
 void DbfWriter::Close() {
     if (fd_ < 0) return;
     auto closeFiles = [&] {

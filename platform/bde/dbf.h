@@ -208,6 +208,8 @@ public:
     const std::string& MemoPath() const { return memoPath_; }
 
     void AppendRecord(const std::vector<std::string>& values);
+    // Whether AppendRecord would take `value` for field `field` (0-based); nothing is written.
+    bool Accepts(int field, const std::string& value);
     void Close();
 
 private:
