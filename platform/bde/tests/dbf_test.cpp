@@ -256,6 +256,14 @@ TEST_F(DbfTest, ValueThatDoesNotFitWritesNothingAndNamesFieldAndRecord) {
                 << c.what << ": " << e.Message();
         }
     }
+    // Accepts answers for one field as AppendRecord would, and writes nothing.
+    EXPECT_FALSE(writer.Accepts(1, "1000"));
+    EXPECT_FALSE(writer.Accepts(1, "12a"));
+    EXPECT_TRUE(writer.Accepts(1, "-99.99"));
+    EXPECT_FALSE(writer.Accepts(2, "20011301"));
+    EXPECT_FALSE(writer.Accepts(4, "a\x1A"));
+    EXPECT_TRUE(writer.Accepts(4, "memo"));
+    EXPECT_FALSE(writer.Accepts(5, "x"));
     writer.AppendRecord({"last", "-99.99", "", "", ""});
     writer.Close();
 
