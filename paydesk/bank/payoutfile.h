@@ -49,7 +49,7 @@ struct TPayoutItem {
 
 // The column a table file's field gets, as the selection returned it.
 struct TPayoutColumn {
-    char Type = 'C';  // C, N, D
+    char Type = 'C';  // C, N or D; an integer column is N with no decimals
     int Length = 0;
     int Decimals = 0;
 };
