@@ -28,7 +28,15 @@ std::vector<std::vector<std::string>> FieldTexts(const TPayoutFile& file) {
             const std::optional<std::string> value =
                 i < row.Values.size() ? row.Values[i] : std::nullopt;
             CheckAccountNumber(file.Items[i], value, row.Employee);
-            line.push_back(PayoutFieldText(file.Items[i], value, file.Options, row.Employee));
+            std::string text = PayoutFieldText(file.Items[i], value, file.Options, row.Employee);
+            try {
+                base::Utf8ToGbk(text);
+            } catch (const base::EConvertError&) {
+                throw EPayoutFileError(
+                    base::Format("职员%s的项目%s的值%s含有文件写不出的字符，银行代发文件没有输出。",
+                                 row.Employee, file.Items[i].Name, text));
+            }
+            line.push_back(std::move(text));
         }
     }
     return texts;

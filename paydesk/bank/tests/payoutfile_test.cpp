@@ -218,6 +218,11 @@ TEST(PayoutText, SelectionTheBankCannotBeGivenIsRefusedWithTheEmployeeAndItemNam
          {"GRZH ", "个人账号", 'C', 12, 0, "", "", ""},
          "   ",
          "职员0002 李四的个人账号为空，银行代发文件没有输出。"},
+        {TPayoutFileKind::Delimited,
+         {"bz", "备注", 'C', 8, 0, "", "", ""},
+         "a\xF0\x9F\x98\x80",
+         "职员0002 "
+         "李四的项目备注的值a\xF0\x9F\x98\x80含有文件写不出的字符，银行代发文件没有输出。"},
         {TPayoutFileKind::None, NetPayItem(), "1", "请设置银行代发文件方式。"},
     };
     for (const Case& c : cases) {
