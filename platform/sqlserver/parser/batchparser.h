@@ -53,7 +53,8 @@ private:
         ~DepthGuard() { --p.depth_; }
     };
 
-    // A chain of operators builds a tree as deep as it is long: bounded like nesting.
+    // A chain of operators builds a tree as deep as it is long: bounded like nesting, at two
+    // thousand terms (formulas and conditions of a thousand run).
     void CheckChain(int terms) const;
 
     void MarkStructural(const Token& t) {

@@ -35,7 +35,7 @@ Batch BatchParser::ParseAll() {
 }
 
 void BatchParser::CheckChain(int terms) const {
-    if (terms + depth_ > 4 * kMaxDepth)
+    if (terms + depth_ > 10 * kMaxDepth)
         throw SqlException(191, 15,
                            "Some part of your SQL statement is nested too deeply. Rewrite the "
                            "query or break it "
