@@ -37,6 +37,7 @@ private:
     // The next SELECT parsed may have an INTO: only the first of a SELECT statement may, never
     // a subquery, a derived table or a later member of a UNION.
     bool intoAllowed_ = false;
+    bool unionMember_ = false;  // the next SELECT parsed is a later member of a UNION
     bool castLength_ = false;  // whether the last type read had a length
     std::vector<int> structural_;
 

@@ -74,13 +74,15 @@ TEST_F(EngineStatements, IntoOnlyInTheStatementsOwnSelect) {
              "select * from (select k into made from t) x",
              "select (select k into made from t)",
              "select k from t where k in (select k into made from t)",
-             "select k into made from t union select k into made2 from t",
              "insert t select k into made from t",
          })
         EXPECT_EQ(Run(batch),
                   "Msg 156, Level 15, State 1, Line 1\nIncorrect syntax near the keyword "
                   "'into'.\n")
             << batch;
+    EXPECT_EQ(Run("select k from t union select k into made from t"),
+              "Msg 196, Level 16, State 1, Line 1\nSELECT INTO must be the first query in a "
+              "statement containing a UNION, INTERSECT or EXCEPT operator.\n");
     EXPECT_EQ(Scalar("select count(*) from sysobjects where name like 'made%'"), "0");
     EXPECT_EQ(Run("select k into made from t union select k from t"), "(1 rows affected)\n");
     EXPECT_EQ(Run("(select k into made2 from t)"), "(1 rows affected)\n");
