@@ -47,6 +47,9 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     return lines;
 }
 
+void ParseLines(const std::vector<std::string>& lines, std::size_t last, bool escaped,
+                std::size_t& current, ParsedBackup& backup);
+
 // Reads and checks the file whole; an empty optional message means it is sound.
 std::string Parse(const std::string& bytes, ParsedBackup& backup) {
     std::string body = bytes;
@@ -70,12 +73,25 @@ std::string Parse(const std::string& bytes, ParsedBackup& backup) {
         }
     // A file of the earlier writer has no checksum; it must at least reach its end line.
     if (lines.size() < 6 || !ended) return DamagedText;
-    for (int i = 0; i < 6; ++i) backup.header.push_back(base::GbkToUtf8(lines[i]));
+    // A byte that is no GBK refuses the file, with the line it stands in.
+    std::size_t current = 0;
+    try {
+        ParseLines(lines, last, escaped, current, backup);
+    } catch (const base::EConvertError&) {
+        return "备份文件第" + std::to_string(current + 1) + "行不是GBK编码的文本，不能恢复。";
+    }
+    return {};
+}
+
+void ParseLines(const std::vector<std::string>& lines, std::size_t last, bool escaped,
+                std::size_t& current, ParsedBackup& backup) {
+    for (current = 0; current < 6; ++current)
+        backup.header.push_back(base::GbkToUtf8(lines[current]));
 
     auto value = [&](const std::string& text) {
         return base::GbkToUtf8(escaped ? UnescapeBackupValue(text) : text);
     };
-    for (std::size_t i = 6; i < last; ++i) {
+    for (std::size_t& i = current; i < last; ++i) {
         const std::string& line = lines[i];
         if (line.empty() || line[0] != TableMark) {
             if (backup.blocks.empty()) continue;
@@ -92,7 +108,6 @@ std::string Parse(const std::string& bytes, ParsedBackup& backup) {
         }
         backup.blocks.push_back(std::move(block));
     }
-    return {};
 }
 
 bool IsOperatorTable(const std::string& table) {

@@ -109,13 +109,22 @@ bool TTextBackupWriter::DumpTable(std::string& out, const std::string& table,
         header += rows->columns[written[n]].name;
     }
     out += Line(header);
-    for (const auto& row : rows->rows) {
+    for (std::size_t r = 0; r < rows->rows.size(); ++r) {
+        const auto& row = rows->rows[r];
         std::string line;
         for (std::size_t n = 0; n < written.size(); ++n) {
             const sqlserver::Column& column = rows->columns[written[n]];
             if (n) line += FieldMark;
             if (base::UpperCase(column.name) == "ZYZP") continue;
-            line += EscapeBackupValue(ValueText(row[written[n]], column.typeName));
+            const std::string text = ValueText(row[written[n]], column.typeName);
+            // The file is GBK: a character it cannot hold is named where it stands.
+            try {
+                base::Utf8ToGbk(text);
+            } catch (const base::EConvertError&) {
+                throw base::EConvertError("数据表" + table + "第" + std::to_string(r + 1) + "行" +
+                                          column.name + "列的值有GBK编码不能表示的字符，不能备份。");
+            }
+            line += EscapeBackupValue(text);
         }
         out += Line(line);
         if (StopRequested && StopRequested()) return false;

@@ -18,6 +18,7 @@
 #include "common/session/linksecurity.h"
 #include "common/session/linkfailure.h"
 #include "common/session/gllookup.h"
+#include "common/session/loginrefusal.h"
 #include "common/session/glparams.h"
 #include "platform/base/clock.h"
 #include "platform/base/conversions.h"
@@ -365,17 +366,7 @@ void TFormLogin::BitBtnOKClick() {
         }
     }
     if (!accepted) {
-        // A name locked for this station is told as such: another password will not help.
-        int lockedMinutes = 0;
-        try {
-            lockedMinutes =
-                connection_->AppServer().CallMethod("OperatorLockMinutes", {name}).AsInteger();
-        } catch (const base::Exception&) {
-            // A server without locks says nothing of them.
-        }
-        Error(lockedMinutes > 0 ? "该操作员已被锁定，请于 " + std::to_string(lockedMinutes) +
-                                      " 分钟后再试或与系统管理员联系"
-                                : std::string("密码错误,请重新输入密码!"));
+        Error(common::LoginRefusalText(connection_->AppServer(), name, "密码错误,请重新输入密码!"));
         MaskEditPassword->SetFocus();
         return;
     }

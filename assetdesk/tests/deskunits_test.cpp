@@ -62,7 +62,7 @@ TEST_F(DeskUnits, ChoosingACompanyReachesTheSession) {
     dialogs_.OnModal("FormSetGS", [](vcl::TCustomForm& form) {
         auto& chooser = static_cast<common::TFormSetGS&>(form);
         chooser.SMaskEditGsdm->SetText("001");
-        chooser.OkClick();
+        chooser.BitBtnOk->Click();
     });
     dialogs_.Answer(vcl::mrYes);
     RunOpener("ShowSetCompany", "设定当前公司");
@@ -85,7 +85,7 @@ TEST_F(DeskUnits, TheCompanyWindowsPickThroughTheProgramsPickers) {
     dialogs_.OnModal("FormTreeSelectDM", [](vcl::TCustomForm& form) {
         auto& picker = dynamic_cast<common::TFormTreeSelectDM&>(form);
         picker.EditInput->SetText("01");
-        picker.OkClick();
+        picker.BitBtnOK->Click();
     });
     dialogs_.OnModal("FormSetGS", [&picked](vcl::TCustomForm& form) {
         auto& chooser = static_cast<common::TFormSetGS&>(form);
@@ -105,7 +105,7 @@ TEST_F(DeskUnits, TheCompanyWindowsPickThroughTheProgramsPickers) {
     dialogs_.OnModal("FormTreeSelectRYDW", [](vcl::TCustomForm& form) {
         auto& picker = dynamic_cast<common::TFormTreeSelectRYDW&>(form);
         picker.EditInput->SetText("A01");
-        picker.OkClick();
+        picker.BitBtnOK->Click();
     });
     dialogs_.OnModal("FormBJGS", [&picked](vcl::TCustomForm& form) {
         auto& edit = static_cast<common::TFormBJGS&>(form);
@@ -114,7 +114,7 @@ TEST_F(DeskUnits, TheCompanyWindowsPickThroughTheProgramsPickers) {
         picked = contact.Text();
     });
     dialogs_.Answer(vcl::mrNo);  // the close asks to save the pick: no
-    list->AddClick();
+    list->SpeedItemAdd->Click();
     EXPECT_EQ(picked, "王小明");
 }
 
@@ -124,7 +124,7 @@ TEST_F(DeskUnits, APasswordChangedOverTheLinkHoldsOnTheServer) {
         change.MaskEditOldPassword->SetText(Admin.Password);
         change.MaskEditNewPassword->SetText("changed-1");
         change.MaskEditRePassword->SetText("changed-1");
-        change.OkClick();
+        change.BitBtnOk->Click();
     });
     RunOpener("ShowChangePassword", "更改口令");
     const std::string stored = Scalar("select password from GL_Czy where ID = 1");

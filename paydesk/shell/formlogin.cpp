@@ -13,6 +13,7 @@
 #include "common/session/glparams.h"
 #include "common/session/linkfailure.h"
 #include "common/session/linksecurity.h"
+#include "common/session/loginrefusal.h"
 #include "common/session/operationlog.h"
 #include "paydesk/session/datamoduleconnect.h"
 #include "paydesk/session/payroutines.h"
@@ -534,7 +535,8 @@ void TFormLogin::BitBtnOKClick() {
     const std::string password = MaskEditPassword->Text();
     const bool firstCheck = !operatorChecked_;
     if (!CheckOperator(name, password)) {
-        Refuse(BadPassword, pmError);
+        Refuse(common::LoginRefusalText(connection_.Connection().AppServer(), name, BadPassword),
+               pmError);
         MaskEditPassword->SetFocus();
         return;
     }

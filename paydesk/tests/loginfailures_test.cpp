@@ -66,7 +66,7 @@ TEST_F(PayLoginFailures, AreToldAndWrittenAndFillNoSession) {
              acctserver::OperatorLoginGuard().SetSettings(settings);
          },
          {{&Clerk, "guess"}, {&Clerk, nullptr}},
-         "密码错误,请重新输入密码!"},
+         "该操作员已被锁定，请于 15 分钟后再试或与系统管理员联系"},
         {"server not running",
          [closed](PayDeskFixture&) {
              WriteSysIniString("OPTIONS", "LogicalServerName", "127.0.0.1:" + closed);

@@ -30,8 +30,7 @@ protected:
         wizard_.EditUnitName->SetText("集团");
         wizard_.EditSupervisor->SetText("王主管");
         for (int i = 0; i < 3; ++i) wizard_.BitBtnNext->Click();
-        wizard_.DateTimePickerStart->SetDate(base::EncodeDate(2001, 1, 1));
-        wizard_.DateTimePickerStart->OnChange(&wizard_);
+        wizard_.DateTimePickerStart->SimulatePick(base::EncodeDate(2001, 1, 1));
     }
     std::string Cell(int col, int row) { return wizard_.GridPeriods->Cells(col, row); }
 

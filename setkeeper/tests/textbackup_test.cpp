@@ -214,6 +214,34 @@ TEST_F(TextBackupTest, FileOfTheEarlierWriterStillRestores) {
     EXPECT_EQ(Scalar("select pzzy from GL_Pzml where pzh = '0005'"), "旧\x1Bn");
 }
 
+// A byte that is no GBK refuses the file with its line named, nothing deleted; a character that
+// GBK cannot hold stops the backup with its table, row and column named.
+TEST_F(TextBackupTest, TextsThatAreNoGbkAreNamedWhereTheyStand) {
+    std::string file = "TavoBAK File\r\n2001\r\n2001\r\n*0001\r\n\r\n" + std::string(Database()) +
+                       "\r\n\x01GL_PZML\r\ngsdm\x02kjqj\x02pzzy\r\n\x02" +
+                       "200102\x02\xBE\xC9\r\n\x02" + "200102\x02\x80\xFF\r\n==END==\r\n";
+    const std::filesystem::path path = std::filesystem::path(folder_.Path()) / "bytes.bak";
+    WriteBytes(path, file);
+    RestoreResult result = Restore(path, Target("2001"));
+    EXPECT_EQ(result.outcome, RestoreOutcome::Refused);
+    EXPECT_EQ(result.message, "备份文件第10行不是GBK编码的文本，不能恢复。");
+    EXPECT_EQ(Scalar("select count(*) from GL_Pzml"), "3");
+
+    Ok("update GL_Pzml set pzzy = 'a\xF0\x9F\x98\x80' where kjqj = '200103'");
+    TTextBackupWriter writer(connection_, Scope(-1));
+    const std::filesystem::path target = std::filesystem::path(folder_.Path()) / "emoji.bak";
+    try {
+        writer.Write(target.string());
+        ADD_FAILURE() << "a character GBK cannot hold was written";
+    } catch (const base::EConvertError& e) {
+        EXPECT_EQ(e.Message().rfind("数据表GL_", 0), 0u) << e.Message();
+        EXPECT_NE(e.Message().find("第2行pzzy列的值有GBK编码不能表示的字符，不能备份。"),
+                  std::string::npos)
+            << e.Message();
+    }
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
 TEST_F(TextBackupTest, WildcardHeaderIsRefusedWhenNotConfirmed) {
     std::string bytes = ReadBytes(Backup(-1));
     bytes = bytes.substr(0, bytes.rfind("==CHECKSUM"));

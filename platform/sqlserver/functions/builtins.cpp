@@ -67,11 +67,21 @@ void Convert(FunctionCall& call) {
     call.Set(ConvertValue(v, from, to, fit, style, Host(call)->DateFormat()));
 }
 
+// ss_cat(a, b, ...): the texts in order; NULL when all are, or when any is and NULL yields
+// NULL; else a NULL counts as empty.
 void Concat(FunctionCall& call) {
-    bool n0 = call[0].IsNull(), n1 = call[1].IsNull();
-    if (n0 && n1) return call.SetNull();
-    if ((n0 || n1) && Host(call)->ConcatNullYieldsNull()) return call.SetNull();
-    call.SetText((n0 ? "" : call[0].Text()) + (n1 ? "" : call[1].Text()));
+    bool anyNull = false, allNull = true;
+    for (int i = 0; i < call.Count(); ++i) {
+        const bool null = call[i].IsNull();
+        anyNull = anyNull || null;
+        allNull = allNull && null;
+    }
+    if (allNull) return call.SetNull();
+    if (anyNull && Host(call)->ConcatNullYieldsNull()) return call.SetNull();
+    std::string text;
+    for (int i = 0; i < call.Count(); ++i)
+        if (!call[i].IsNull()) text += call[i].Text();
+    call.SetText(text);
 }
 
 void Divide(FunctionCall& call) {
@@ -114,6 +124,54 @@ void IntResult(FunctionCall& call) {
         if (v < INT32_MIN || v > INT32_MAX) ThrowIntOverflow();
     }
     call.SetArgument(0);
+}
+
+// ss_isum(a, b, ...): a chain of int additions, left to right, each partial sum checked as
+// ss_int checks one; NULL from the first NULL term on.
+void IntSum(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    std::int64_t sum = call[0].Integer();
+    for (int i = 1; i < call.Count(); ++i) {
+        if (call[i].IsNull()) return call.SetNull();
+        sum += call[i].Integer();
+        if (sum < INT32_MIN || sum > INT32_MAX) ThrowIntOverflow();
+    }
+    call.SetInteger(sum);
+}
+
+// ss_fsum(a, b, ...): a chain of float additions, each partial sum checked as ss_float does.
+void FloatSum(FunctionCall& call) {
+    if (call[0].IsNull()) return call.SetNull();
+    double sum = call[0].Real();
+    for (int i = 1; i < call.Count(); ++i) {
+        if (call[i].IsNull()) return call.SetNull();
+        sum += call[i].Real();
+        if (!std::isfinite(sum)) ThrowFloatOverflow();
+    }
+    call.SetReal(sum);
+}
+
+// ss_rsum(a, b, ...): a chain of additions, left to right, as the storage adds: integers in 64
+// bits until a real joins or the sum leaves them, reals from then on; NULL from a NULL term on.
+void StorageSum(FunctionCall& call) {
+    bool real = false;
+    std::int64_t whole = 0;
+    double sum = 0;
+    for (int i = 0; i < call.Count(); ++i) {
+        if (call[i].IsNull()) return call.SetNull();
+        if (!real && call[i].Class() == StorageClass::Integer) {
+            const std::int64_t v = call[i].Integer();
+            if (!__builtin_add_overflow(whole, v, &whole)) continue;
+            real = true;
+            sum = static_cast<double>(whole) + static_cast<double>(v);
+            continue;
+        }
+        if (!real) sum = static_cast<double>(whole);
+        real = true;
+        sum += call[i].Real();
+    }
+    if (real) return call.SetReal(sum);
+    call.SetInteger(whole);
 }
 
 // The result of float arithmetic, which must not overflow a float.
@@ -972,12 +1030,15 @@ const std::vector<BuiltinFunction>& BuiltinFunctions() {
         {"app_name", "ss_app_name", 0, 0, R::Name, 0, 0, -1, AppNameFn, false},
         // helpers of the translation: conversion, operators, variables, subqueries
         {"", "ss_cv", 4, 5, R::Helper, 0, 0, -1, Convert, true},
-        {"", "ss_cat", 2, 2, R::Helper, 0, 0, -1, Concat, true},
+        {"", "ss_cat", 2, -1, R::Helper, 0, 0, -1, Concat, true},
         {"", "ss_div", 2, 2, R::Helper, 0, 0, -1, Divide, true},
         {"", "ss_mod", 2, 2, R::Helper, 0, 0, -1, Modulo, true},
         {"", "ss_xor", 2, 2, R::Helper, 0, 0, -1, Xor, true},
         {"", "ss_int", 1, 1, R::Helper, 0, 0, -1, IntResult, true},
         {"", "ss_float", 1, 1, R::Helper, 0, 0, -1, FloatResult, true},
+        {"", "ss_isum", 2, -1, R::Helper, 0, 0, -1, IntSum, true},
+        {"", "ss_fsum", 2, -1, R::Helper, 0, 0, -1, FloatSum, true},
+        {"", "ss_rsum", 2, -1, R::Helper, 0, 0, -1, StorageSum, true},
         {"", "ss_notnull", 4, 4, R::Helper, 0, 0, -1, NotNull, true},
         {"", "ss_like", 2, 3, R::Helper, 0, 0, -1, Like, true},
         {"", "ss_sortkey", 1, 1, R::Helper, 0, 0, -1, SortKeyFn, true},

@@ -37,6 +37,7 @@ private:
     // The next SELECT parsed may have an INTO: only the first of a SELECT statement may, never
     // a subquery, a derived table or a later member of a UNION.
     bool intoAllowed_ = false;
+    bool unionMember_ = false;  // the next SELECT parsed is a later member of a UNION
     bool castLength_ = false;  // whether the last type read had a length
     std::vector<int> structural_;
 
@@ -53,7 +54,8 @@ private:
         ~DepthGuard() { --p.depth_; }
     };
 
-    // A chain of operators builds a tree as deep as it is long: bounded like nesting.
+    // A chain of operators builds a tree as deep as it is long: bounded like nesting, at two
+    // thousand terms (formulas and conditions of a thousand run).
     void CheckChain(int terms) const;
 
     void MarkStructural(const Token& t) {

@@ -35,7 +35,7 @@ Batch BatchParser::ParseAll() {
 }
 
 void BatchParser::CheckChain(int terms) const {
-    if (terms + depth_ > 4 * kMaxDepth)
+    if (terms + depth_ > 10 * kMaxDepth)
         throw SqlException(191, 15,
                            "Some part of your SQL statement is nested too deeply. Rewrite the "
                            "query or break it "
@@ -233,7 +233,9 @@ std::unique_ptr<Select> BatchParser::ParseQuery() {
         ++pos_;
         Select::UnionPart part;
         part.all = AcceptWord("all");
+        unionMember_ = true;
         part.select = ParseQueryTerm();
+        unionMember_ = false;
         head->unions.push_back(std::move(part));
     }
     if (IsWord("order") && IsWordAt(1, "by")) {
@@ -283,8 +285,8 @@ std::unique_ptr<Select> BatchParser::ParseQueryTerm() {
 std::unique_ptr<Select> BatchParser::ParseSelectCore() {
     auto s = std::make_unique<Select>();
     s->line = Cur().line;
-    const bool intoAllowed = intoAllowed_;
-    intoAllowed_ = false;
+    const bool intoAllowed = intoAllowed_, unionMember = unionMember_;
+    intoAllowed_ = unionMember_ = false;
     ExpectWord("select");
     if (AcceptWord("distinct"))
         s->distinct = true;
@@ -299,6 +301,11 @@ std::unique_ptr<Select> BatchParser::ParseSelectCore() {
         s->items.push_back(ParseSelectItem());
     } while (AcceptOp(","));
     if (IsWord("into")) {
+        if (unionMember)
+            throw SqlException(196, 16,
+                               "SELECT INTO must be the first query in a statement containing a "
+                               "UNION, INTERSECT or EXCEPT operator.",
+                               ErrorScope::Batch, Cur().line);
         if (!intoAllowed) Fail();
         ++pos_;
         s->into = ParseObjectName();

@@ -74,13 +74,15 @@ TEST_F(EngineStatements, IntoOnlyInTheStatementsOwnSelect) {
              "select * from (select k into made from t) x",
              "select (select k into made from t)",
              "select k from t where k in (select k into made from t)",
-             "select k into made from t union select k into made2 from t",
              "insert t select k into made from t",
          })
         EXPECT_EQ(Run(batch),
                   "Msg 156, Level 15, State 1, Line 1\nIncorrect syntax near the keyword "
                   "'into'.\n")
             << batch;
+    EXPECT_EQ(Run("select k from t union select k into made from t"),
+              "Msg 196, Level 16, State 1, Line 1\nSELECT INTO must be the first query in a "
+              "statement containing a UNION, INTERSECT or EXCEPT operator.\n");
     EXPECT_EQ(Scalar("select count(*) from sysobjects where name like 'made%'"), "0");
     EXPECT_EQ(Run("select k into made from t union select k from t"), "(1 rows affected)\n");
     EXPECT_EQ(Run("(select k into made2 from t)"), "(1 rows affected)\n");
@@ -127,6 +129,47 @@ TEST_F(EngineStatements, LongInListsOfLiterals) {
     EXPECT_EQ(Scalar("select count(*) from t where k in (" + numbers + ")"), "1");
     EXPECT_EQ(Scalar("select count(*) from t where k not in (" + numbers + ")"), "1");
     EXPECT_EQ(Scalar("select count(*) from t where name in ('E  '," + names + ")"), "1");
+}
+
+// Chains of a thousand terms and more, as payroll formulas and report conditions make them:
+// added literals and money columns, concatenated texts, ORs and ANDs all run.
+TEST_F(EngineStatements, LongChainsOfOneOperatorRun) {
+    Ok("create table t (k int, m money, s varchar(10)) insert t values (1, $1.25, 'ab')");
+    const int n = 1200;
+    std::string literals = "1", money = "m", texts = "s", ors = "k = 0", ands = "k = 1";
+    for (int i = 1; i < n; ++i) {
+        literals += " + 1";
+        money += " + m";
+        texts += " + s";
+        ors += " or k = " + std::to_string(i);
+        ands += " and k <> " + std::to_string(i + 1);
+    }
+    EXPECT_EQ(Scalar("select " + literals), std::to_string(n));
+    EXPECT_EQ(Scalar("select " + money + " from t"), "1500.0000");
+    EXPECT_EQ(Scalar("select len(" + texts + ") from t"), std::to_string(2 * n));
+    EXPECT_EQ(Scalar("select count(*) from t where " + ors), "1");
+    EXPECT_EQ(Scalar("select count(*) from t where " + ands), "1");
+    EXPECT_EQ(Scalar("select case when " + ors + " then 'yes' else 'no' end from t"), "yes");
+
+    // A long chain runs as the short one does: each partial sum checked, NULL from a NULL on,
+    // a NULL text kept or dropped as the session's option says.
+    auto longer = [](const std::string& first, const std::string& rest) {
+        std::string chain = first;
+        for (int i = 0; i < 60; ++i) chain += rest;
+        return chain;
+    };
+    for (const auto& [shortForm, longForm] : std::vector<std::pair<std::string, std::string>>{
+             {"select 2147483647 + 1", "select 2147483647 + 1" + longer("", " + 0")},
+             {"select 1e308 + 1e308", "select 1e308 + 1e308" + longer("", " + 0e0")},
+             {"select 1 + null", "select 1 + null" + longer("", " + 1")},
+             {"select k + null from t", "select k" + longer("", " + k") + " + null from t"},
+             {"set concat_null_yields_null on select 'ab' + null",
+              "set concat_null_yields_null on select 'ab' + null" + longer("", " + 'c'")},
+         })
+        EXPECT_EQ(Run(longForm), Run(shortForm)) << shortForm;
+    EXPECT_EQ(Scalar("set concat_null_yields_null off select 'a' + null" + longer("", " + 'b'")),
+              "a" + std::string(60, 'b'));
+    EXPECT_EQ(Scalar("select 1.5e0" + longer("", " + k") + " from t"), "61.5");
 }
 
 TEST_F(EngineStatements, InsertUpdateDeleteForms) {

@@ -135,7 +135,73 @@ std::string Translator::LikeIndexRange(const Expr& like, const ExprSql& value) {
            QuoteText(to) + " COLLATE SS AND ";
 }
 
+namespace {
+
+// Chains longer than this are printed as one call of a helper that takes the terms in order:
+// SQLite's parser takes a level of its fixed stack for each pair of parentheses and each call,
+// and a nested print of a payroll formula's forty terms would exhaust it.
+constexpr std::size_t kNestedChain = 24;
+// AND and OR chains longer than this are grouped as a balanced tree: SQLite's expressions are
+// at most a thousand levels deep. Either operator is associative, so the grouping is the same
+// condition.
+constexpr std::size_t kFlatLogicChain = 256;
+
+}  // namespace
+
+std::vector<const BoundExpr*> Translator::ChainTerms(const BoundExpr& e) {
+    std::vector<const BoundExpr*> terms;
+    const BoundExpr* left = &e;
+    while (left->kind == e.kind && left->op == e.op && left->checked == e.checked &&
+           left->type.kind == e.type.kind && left->nullYieldsNull == e.nullYieldsNull &&
+           left->args.size() == 2) {
+        terms.push_back(&left->args[1]);
+        left = &left->args[0];
+    }
+    terms.push_back(left);
+    std::reverse(terms.begin(), terms.end());
+    return terms;
+}
+
+// A long sum or concatenation, left to right as the nested print would run it: ss_isum and
+// ss_fsum check each partial sum as ss_int and ss_float check one, ss_rsum adds as the storage
+// does, ss_cat keeps or drops NULLs as the session's option says.
+// A call takes at most a hundred terms (the storage allows few more arguments): the first term
+// of the next is the call before it, the sum or text so far.
+std::string Translator::Chain(const BoundExpr& e, const std::vector<const BoundExpr*>& terms) {
+    constexpr std::size_t kTermsPerCall = 100;
+    const std::string helper = e.kind == BoundKind::Concat      ? "ss_cat("
+                               : !e.checked                     ? "ss_rsum("
+                               : e.type.kind == TypeKind::Int ? "ss_isum("
+                                                                : "ss_fsum(";
+    std::string sql = Print(*terms[0]).sql;
+    for (std::size_t i = 1; i < terms.size();) {
+        std::string call = helper + sql;
+        for (std::size_t n = 1; n < kTermsPerCall && i < terms.size(); ++n, ++i)
+            call += ", " + Print(*terms[i]).sql;
+        sql = call + ")";
+    }
+    return sql;
+}
+
+// The terms [from, to) of an AND or OR chain: flat when they are few, else two halves grouped.
+std::string Translator::Grouped(const std::vector<const BoundExpr*>& terms, std::size_t from,
+                                std::size_t to, const char* op) {
+    std::string sql = "(";
+    if (to - from > kFlatLogicChain) {
+        const std::size_t middle = from + (to - from) / 2;
+        return sql + Grouped(terms, from, middle, op) + op + Grouped(terms, middle, to, op) + ")";
+    }
+    for (std::size_t i = from; i < to; ++i) {
+        if (i > from) sql += op;
+        sql += Print(*terms[i]).sql;
+    }
+    return sql + ")";
+}
+
 std::string Translator::Operator(const BoundExpr& e) {
+    if ((e.kind == BoundKind::Concat || (e.kind == BoundKind::Arithmetic && e.op == "+")) &&
+        e.args.size() == 2)
+        if (const auto terms = ChainTerms(e); terms.size() > kNestedChain) return Chain(e, terms);
     ExprSql a = Print(e.args[0]);
     if (e.kind == BoundKind::Unary) return "(" + e.op + a.sql + ")";
     ExprSql b = Print(e.args[1]);
@@ -360,10 +426,9 @@ ExprSql Translator::Print(const BoundExpr& e) {
                 left = &left->args[0];
             }
             const char* op = e.kind == BoundKind::And ? " AND " : " OR ";
-            r.sql = "(" + Print(*left).sql;
-            for (auto term = chain.rbegin(); term != chain.rend(); ++term)
-                r.sql += op + Print(**term).sql;
-            r.sql += ")";
+            chain.push_back(left);
+            std::reverse(chain.begin(), chain.end());
+            r.sql = Grouped(chain, 0, chain.size(), op);
             return r;
         }
         case BoundKind::Not:

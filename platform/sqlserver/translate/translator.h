@@ -100,6 +100,11 @@ private:
     ExprSql Print(const BoundExpr& e);
     std::string Literal(const BoundExpr& e);
     std::string Operator(const BoundExpr& e);   // arithmetic, texts and dates
+    // The terms of a chain of e's operator, left to right, and a long one printed flat.
+    static std::vector<const BoundExpr*> ChainTerms(const BoundExpr& e);
+    std::string Chain(const BoundExpr& e, const std::vector<const BoundExpr*>& terms);
+    std::string Grouped(const std::vector<const BoundExpr*>& terms, std::size_t from,
+                        std::size_t to, const char* op);
     std::string Predicate(const BoundExpr& e);  // comparisons, LIKE, BETWEEN, IN, subqueries
     std::string Case(const BoundExpr& e);
     std::string Call(const BoundExpr& e);  // built-in functions and aggregates
