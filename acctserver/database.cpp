@@ -129,16 +129,11 @@ void TServerDatabase::Cancel() {
 
 bool TServerDatabase::InTransaction() {
     sqlserver::BatchResult result = Execute("select @@trancount");
-    const sqlserver::ResultSet* rows = FirstResultSet(result);
+    const sqlserver::ResultSet* rows = result.FirstResultSet();
     if (!rows || rows->rows.empty() || rows->rows[0].empty()) return false;
     const auto* count = std::get_if<std::int64_t>(&rows->rows[0][0]);
     return count && *count > 0;
 }
 
-const sqlserver::ResultSet* FirstResultSet(const sqlserver::BatchResult& result) {
-    for (const sqlserver::ResultItem& item : result.items)
-        if (item.kind == sqlserver::ResultItem::Kind::ResultSet) return &item.resultSet;
-    return nullptr;
-}
 
 }  // namespace acctserver

@@ -61,7 +61,5 @@ private:
     bool cancelled_ = false;
 };
 
-// The first result set of a batch, or nullptr.
-const sqlserver::ResultSet* FirstResultSet(const sqlserver::BatchResult& result);
 
 }  // namespace acctserver

@@ -90,7 +90,7 @@ void TAcctServerModule::ResolveLoginDatabase() {
     // and their failed logins count together.
     loginDatabaseKey_ = base::LowerCase(base::Trim(loginDatabaseName_));
     const sqlserver::BatchResult result = database_.Execute("select db_name()");
-    if (const sqlserver::ResultSet* rows = FirstResultSet(result))
+    if (const sqlserver::ResultSet* rows = result.FirstResultSet())
         if (!rows->rows.empty() && !rows->rows[0].empty())
             loginDatabaseKey_ = base::LowerCase(TextOf(rows->rows[0][0]));
 }
@@ -99,7 +99,7 @@ bool TAcctServerModule::StoredOperatorHash(const std::string& name, std::string&
     sqlserver::BatchResult result =
         database_.Execute("select name, password from GL_CZY where name = " + bde::QuotedStr(name) +
                           " and type = '1'");
-    if (const sqlserver::ResultSet* rows = FirstResultSet(result)) {
+    if (const sqlserver::ResultSet* rows = result.FirstResultSet()) {
         const int nameColumn = ColumnIndex(*rows, "name");
         const int passwordColumn = ColumnIndex(*rows, "password");
         for (const auto& row : rows->rows) {

@@ -30,7 +30,7 @@ data::Variant TNoticeTreeSelectProvider::DataRequest(const data::Variant& input)
             "select cznr from gl_czrz where station = " + bde::QuotedStr(notice.Station) +
             " and no = " + std::to_string(LogNumber(notice.Operation)));
         notice.Operation.clear();
-        if (const sqlserver::ResultSet* rows = FirstResultSet(result); rows && !rows->rows.empty())
+        if (const sqlserver::ResultSet* rows = result.FirstResultSet(); rows && !rows->rows.empty())
             if (const auto* cznr = std::get_if<std::string>(&rows->rows[0].at(0)))
                 notice.Operation = *cznr;
     }

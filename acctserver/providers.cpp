@@ -242,7 +242,7 @@ std::vector<std::string> TQueryProvider::PrimaryKey(const std::string& table) {
         ") and (i.status & 2048) <> 0 and k.id = i.id and k.indid = i.indid and c.id = k.id "
         "and c.colid = k.colid order by k.keyno");
     std::vector<std::string> keys;
-    if (const sqlserver::ResultSet* rows = FirstResultSet(result))
+    if (const sqlserver::ResultSet* rows = result.FirstResultSet())
         for (const auto& row : rows->rows)
             if (const auto* name = std::get_if<std::string>(&row.at(0))) keys.push_back(*name);
     return keys;

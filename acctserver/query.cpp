@@ -16,7 +16,7 @@ void TServerQuery::Open() {
     Close();
     if (base::Trim(sql_).empty()) throw base::EDatabaseError("No SQL statement available");
     sqlserver::BatchResult result = database_.Execute(sql_);
-    const sqlserver::ResultSet* rows = FirstResultSet(result);
+    const sqlserver::ResultSet* rows = result.FirstResultSet();
     if (!rows) throw base::EDatabaseError("Error creating cursor handle");
     result_ = *rows;
     tableName_ = TableOfSelect(sql_);

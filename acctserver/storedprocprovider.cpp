@@ -26,7 +26,7 @@ const std::vector<TProviderParam>& TStoredProcProvider::Params() {
         "select c.name, t.name from syscolumns c, systypes t where c.id = object_id(" +
         bde::QuotedStr(procedure_) + ") and t.xusertype = c.xtype order by c.colid");
     std::vector<TProviderParam> params;
-    if (const sqlserver::ResultSet* rows = FirstResultSet(result)) {
+    if (const sqlserver::ResultSet* rows = result.FirstResultSet()) {
         for (const auto& row : rows->rows) {
             const auto* name = std::get_if<std::string>(&row.at(0));
             const auto* type = std::get_if<std::string>(&row.at(1));
@@ -56,7 +56,7 @@ data::DataPacket TStoredProcProvider::GetRecords(int count, int& recordsOut, int
     if ((options & data::grReset) || !rows_) {
         rows_.reset();
         sqlserver::ProcedureResult result = Call(commandText, params);
-        const sqlserver::ResultSet* rows = FirstResultSet(result.result);
+        const sqlserver::ResultSet* rows = result.result.FirstResultSet();
         if (!rows) throw base::EDatabaseError("Error creating cursor handle");
         rows_ = *rows;
         position_ = 0;

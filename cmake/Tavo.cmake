@@ -64,3 +64,27 @@ function(tavo_fuzz_target name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
+
+# The rooms of a wing (rooms.txt in the current folder): the build runs cmake/rooms.py over the
+# wing's sources whenever one changes and fails on an include that runs back up. The wing's
+# libraries wait for the check, so a wrong include stops the build before anything compiles.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+function(tavo_rooms)
+  cmake_parse_arguments(ARG "" "" "BEFORE" ${ARGN})
+  file(RELATIVE_PATH wing ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  string(REPLACE / _ name ${wing})
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/rooms.checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/rooms.py ${PROJECT_SOURCE_DIR}
+      ${wing} ${CMAKE_CURRENT_SOURCE_DIR}/rooms.txt
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/rooms.txt ${PROJECT_SOURCE_DIR}/cmake/rooms.py
+    COMMENT "Checking the rooms of ${wing}/"
+    VERBATIM)
+  add_custom_target(rooms_${name} ALL DEPENDS ${stamp})
+  foreach(target ${ARG_BEFORE})
+    add_dependencies(${target} rooms_${name})
+  endforeach()
+endfunction()

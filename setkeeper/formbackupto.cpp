@@ -108,9 +108,8 @@ void TFormBackupTo::ListDevices() {
         PointDatabase(connection_, "master");
         sqlserver::BatchResult result = connection_.ExecuteBatch(
             "select name, phyname from sysdevices where cntrltype = 2 and phyname <> 'nul'");
-        for (const auto& item : result.items)
-            if (item.kind == sqlserver::ResultItem::Kind::ResultSet)
-                for (const auto& row : item.resultSet.rows) {
+        for (const sqlserver::ResultSet* set : result.ResultSets())
+                for (const auto& row : set->rows) {
                     vcl::TListItem* entry = ListViewDevices->Items().Add();
                     entry->SetCaption(std::string(base::TrimBlanks(std::get<std::string>(row[0]))));
                     entry->SubItems().Add(

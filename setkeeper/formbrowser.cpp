@@ -97,11 +97,9 @@ void TFormBrowser::ShowTable(bde::TDatabase& connection, const std::string& tabl
     }
     connection_ = &connection;
     table_ = table;
-    for (const auto& item : result.items) {
-        if (item.kind != sqlserver::ResultItem::Kind::ResultSet) continue;
-        columns_ = item.resultSet.columns;
-        values_ = item.resultSet.rows;
-        break;
+    if (const sqlserver::ResultSet* set = result.FirstResultSet()) {
+        columns_ = set->columns;
+        values_ = set->rows;
     }
     std::vector<std::string> names;
     for (const auto& column : columns_) names.push_back(column.name);

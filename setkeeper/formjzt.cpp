@@ -269,10 +269,8 @@ bool TFormJZT::Registered(const std::string& column, const std::string& value) {
     PointDatabase(connection, "TavoSys");
     sqlserver::BatchResult result = connection.ExecuteBatch("select count(*) from TavoGL where " +
                                                             column + " = " + bde::QuotedStr(value));
-    for (const auto& item : result.items)
-        if (item.kind == sqlserver::ResultItem::Kind::ResultSet && !item.resultSet.rows.empty())
-            return std::get<std::int64_t>(item.resultSet.rows[0][0]) > 0;
-    return false;
+    const std::vector<sqlserver::Value>* row = result.FirstRow();
+    return row && std::get<std::int64_t>((*row)[0]) > 0;
 }
 
 bool TFormJZT::CheckIdentity() {

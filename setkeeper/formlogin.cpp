@@ -48,10 +48,8 @@ constexpr const char* WidenRegistryKey =
     "use master";
 
 std::string FirstValue(const sqlserver::BatchResult& result) {
-    for (const auto& item : result.items) {
-        if (item.kind != sqlserver::ResultItem::Kind::ResultSet || item.resultSet.rows.empty())
-            continue;
-        const sqlserver::Value& value = item.resultSet.rows[0][0];
+    if (const std::vector<sqlserver::Value>* row = result.FirstRow()) {
+        const sqlserver::Value& value = (*row)[0];
         if (auto* text = std::get_if<std::string>(&value)) return *text;
         if (auto* number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
         return {};

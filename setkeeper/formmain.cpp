@@ -44,13 +44,6 @@ std::string ValueText(const sqlserver::Value& value) {
     return {};
 }
 
-const sqlserver::ResultSet* FirstRows(const sqlserver::BatchResult& result) {
-    for (const auto& item : result.items)
-        if (item.kind == sqlserver::ResultItem::Kind::ResultSet) return &item.resultSet;
-    return nullptr;
-}
-const sqlserver::ResultSet* FirstRows(sqlserver::BatchResult&&) = delete;
-
 // A file name with a blank in it is taken to stand in quotes.
 std::string Unquoted(const std::string& name) {
     std::string trimmed(base::TrimBlanks(name));
@@ -173,12 +166,7 @@ void TFormMain::MakeSetsTab() {
     PopupMenuNew = new vcl::TPopupMenu(this);
     PopupMenuNew->SetName("PopupMenuNew");
     auto item = [this](const char* name, const char* caption, std::function<void()> action) {
-        auto* entry = new vcl::TMenuItem(this);
-        entry->SetName(name);
-        entry->SetCaption(caption);
-        entry->OnClick = [action](vcl::TObject*) { action(); };
-        PopupMenuNew->Items()->Add(entry);
-        return entry;
+        return vcl::NewMenuItem(this, PopupMenuNew->Items(), name, caption, std::move(action));
     };
     NNewZW = item("NNewZW", "新建账务账套(必建)", [this] { NewAccountSet(); });
     NNewGDZC = item("NNewGDZC", "新建固定资产账套", [this] {
@@ -446,7 +434,7 @@ void TFormMain::ConnectEvents() {
 
 std::string TFormMain::Scalar(const std::string& sql) {
     sqlserver::BatchResult result = DatabaseMain.ExecuteBatch(sql);
-    const sqlserver::ResultSet* rows = FirstRows(result);
+    const sqlserver::ResultSet* rows = result.FirstResultSet();
     return rows && !rows->rows.empty() ? ValueText(rows->rows[0][0]) : std::string();
 }
 
@@ -473,7 +461,7 @@ void TFormMain::RefreshSets() {
     try {
         PointDatabase(DatabaseMain, "TavoSys");
         sqlserver::BatchResult result = DatabaseMain.ExecuteBatch("select * from tavogl");
-        const sqlserver::ResultSet* rows = FirstRows(result);
+        const sqlserver::ResultSet* rows = result.FirstResultSet();
         if (rows) {
             std::map<std::string, std::size_t> at;
             for (std::size_t i = 0; i < rows->columns.size(); ++i)
@@ -511,7 +499,7 @@ void TFormMain::SelectSet() {
         PointDatabase(DatabaseMain, set.database);
         sqlserver::BatchResult result =
             DatabaseMain.ExecuteBatch("select name from sysobjects where type = 'U' order by name");
-        const sqlserver::ResultSet* rows = FirstRows(result);
+        const sqlserver::ResultSet* rows = result.FirstResultSet();
         if (rows)
             for (const auto& row : rows->rows) ComboBoxTables->Items().Add(ValueText(row[0]));
         if (ComboBoxTables->Items().Count()) ComboBoxTables->SetItemIndex(0);

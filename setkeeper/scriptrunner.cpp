@@ -52,14 +52,11 @@ void TScriptRunner::RunChosenFile(const std::string& database, bool showResults)
         for (std::size_t n = 0; n < batches.size(); ++n) {
             try {
                 sqlserver::BatchResult result = connection_.ExecuteBatch(batches[n]);
-                if (showResults)
-                    for (const auto& item : result.items)
-                        if (item.kind == sqlserver::ResultItem::Kind::ResultSet) {
-                            std::unique_ptr<TFormBrowser, vcl::FreeDeleter> browser(
-                                new TFormBrowser(nullptr));
-                            browser->ShowResult(item.resultSet);
-                            break;
-                        }
+                if (const sqlserver::ResultSet* set = result.FirstResultSet(); set && showResults) {
+                    std::unique_ptr<TFormBrowser, vcl::FreeDeleter> browser(
+                        new TFormBrowser(nullptr));
+                    browser->ShowResult(*set);
+                }
             } catch (const base::EDatabaseError&) {
                 failed = true;
                 std::string question =
@@ -116,9 +113,8 @@ void TScriptRunner::RunAutoUpdate(const std::string& programFolder, const std::s
     try {
         PointDatabase(connection_, "TavoSys");
         sqlserver::BatchResult result = connection_.ExecuteBatch("select dbname, ljxt from TavoGL");
-        for (const auto& item : result.items)
-            if (item.kind == sqlserver::ResultItem::Kind::ResultSet)
-                for (const auto& row : item.resultSet.rows)
+        for (const sqlserver::ResultSet* set : result.ResultSets())
+                for (const auto& row : set->rows)
                     sets.emplace_back(std::string(base::TrimBlanks(std::get<std::string>(row[0]))),
                                       std::get<std::string>(row[1]));
     } catch (const base::EDatabaseError& e) {

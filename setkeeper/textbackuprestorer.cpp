@@ -222,9 +222,8 @@ RestoreResult TTextBackupRestorer::Restore(const std::string& file) {
             try {
                 sqlserver::BatchResult shape =
                     database_.ExecuteBatch("select * from " + block.table + " where 1 = 2");
-                for (const auto& item : shape.items)
-                    if (item.kind == sqlserver::ResultItem::Kind::ResultSet)
-                        for (const auto& column : item.resultSet.columns)
+                for (const sqlserver::ResultSet* set : shape.ResultSets())
+                        for (const auto& column : set->columns)
                             classes[base::UpperCase(column.name)] = ClassOf(column.typeName);
             } catch (const base::EDatabaseError&) {
                 if (OnMissingTable && OnMissingTable(block.table)) continue;

@@ -93,9 +93,7 @@ bool TTextBackupWriter::DumpTable(std::string& out, const std::string& table,
     } catch (const base::EDatabaseError&) {
         return OnMissingTable && OnMissingTable(table);
     }
-    const sqlserver::ResultSet* rows = nullptr;
-    for (const auto& item : result.items)
-        if (item.kind == sqlserver::ResultItem::Kind::ResultSet) rows = &item.resultSet;
+    const sqlserver::ResultSet* rows = result.LastResultSet();
     if (!rows) return OnMissingTable && OnMissingTable(table);
 
     std::vector<std::size_t> written;

@@ -172,7 +172,7 @@ protected:
         std::vector<std::string> rows;
         auto session = set_.Session();
         sqlserver::BatchResult result = session->Execute(select);
-        if (const sqlserver::ResultSet* set = FirstResultSet(result))
+        if (const sqlserver::ResultSet* set = result.FirstResultSet())
             for (const auto& row : set->rows) {
                 std::string line;
                 for (std::size_t i = 0; i < row.size(); ++i) {

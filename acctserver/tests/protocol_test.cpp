@@ -275,7 +275,8 @@ TEST_F(ProtocolMethodsTest, SetDataBaseParamsConnectsAtTheFirstQuery) {
     EXPECT_TRUE(module.CallMethod("SetDataBaseParams", args).AsBoolean());
     EXPECT_EQ(module.Database().Param("DATABASE NAME"), "TavoSYS");
     EXPECT_FALSE(module.Database().Connected());
-    EXPECT_FALSE(FirstResultSet(module.Database().Execute("select zth from TavoGL"))->rows.empty());
+    const sqlserver::BatchResult sets = module.Database().Execute("select zth from TavoGL");
+    EXPECT_FALSE(sets.FirstResultSet()->rows.empty());
 
     args = {"zw9999"};
     EXPECT_TRUE(module.CallMethod("SetDataBaseParams", args).AsBoolean());

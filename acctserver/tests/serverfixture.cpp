@@ -98,7 +98,7 @@ std::vector<std::string> ServerFixture::Rows(const std::string& database,
                                              const std::string& select) {
     sqlserver::BatchResult result = Sql(database, select);
     std::vector<std::string> rows;
-    if (const sqlserver::ResultSet* set = FirstResultSet(result)) {
+    if (const sqlserver::ResultSet* set = result.FirstResultSet()) {
         for (const auto& row : set->rows) {
             std::string line;
             for (std::size_t i = 0; i < row.size(); ++i) line += (i ? "|" : "") + Text(row[i]);

@@ -9,6 +9,7 @@
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace assetdesk {
 
@@ -38,16 +39,10 @@ TCodeTableForm::TCodeTableForm(vcl::TComponent* owner, TCodeTableTexts texts, st
 
     auto button = [this](const char* name, const char* caption, int left,
                          void (TCodeTableForm::*handler)()) {
-        auto* b = new vcl::TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetBounds(left, 4, 64, 28);
-        b->OnClick = [this, handler](vcl::TObject*) {
+        return vcl::NewButton(this, this, name, caption, left, 4, 64, 28, [this, handler] {
             (this->*handler)();
             UpdateMenus();
-        };
-        return b;
+        });
     };
     SpeedItemAdd = button("SpeedItemAdd", "增加", 4, &TCodeTableForm::AddClick);
     SpeedItemModify = button("SpeedItemModify", "修改", 72, &TCodeTableForm::ModifyClick);

@@ -4,17 +4,29 @@
 #include <memory>
 
 #include "assetdesk/codes/assetpickers.h"
+#include "assetdesk/codes/codelistprint.h"
+#include "assetdesk/codes/codetreemenu.h"
 #include "assetdesk/codes/formjlbm.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
+#include "common/controls/dbtree.h"
+#include "common/controls/finder.h"
+#include "common/controls/smaskedit.h"
+#include "common/controls/thbevel.h"
+#include "common/controls/thdbgrid.h"
+#include "common/controls/thfilter.h"
 #include "common/pickers/formtreeselectdm.h"
 #include "common/print/exports/dbffieldname.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/clock.h"
 #include "platform/base/datetime.h"
 #include "platform/base/strutils.h"
+#include "platform/vcl/buttons.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/place.h"
+#include "platform/vcl/stdctrls.h"
 
 namespace assetdesk {
 
@@ -148,13 +160,8 @@ void TFormBJZYXX::Build() {
 
     auto button = [this](const char* name, const char* caption, int left, int top,
                          void (TFormBJZYXX::*handler)()) {
-        auto* b = new vcl::TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetBounds(left, top, 72, 28);
-        b->OnClick = [this, handler](vcl::TObject*) { (this->*handler)(); };
-        return b;
+        return vcl::NewButton(this, this, name, caption, left, top, 72, 28,
+                              [this, handler] { (this->*handler)(); });
     };
     BitBtnFirst = button("BitBtnFirst", "第一个", 12, 284, &TFormBJZYXX::FirstClick);
     BitBtnPrior = button("BitBtnPrior", "前一个", 90, 284, &TFormBJZYXX::PriorClick);

@@ -13,6 +13,7 @@
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace assetdesk {
 
@@ -57,13 +58,9 @@ TFormBMDYKM::TFormBMDYKM(vcl::TComponent* owner) : vcl::TForm(owner) {
 
     auto button = [this](const char* name, const char* caption, const char* hint, int left,
                          void (TFormBMDYKM::*handler)()) {
-        auto* b = new vcl::TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
+        auto* b = vcl::NewButton(this, this, name, caption, left, 4, 64, 28,
+                                 [this, handler] { (this->*handler)(); });
         b->SetHint(hint);
-        b->SetBounds(left, 4, 64, 28);
-        b->OnClick = [this, handler](vcl::TObject*) { (this->*handler)(); };
         return b;
     };
     SpeedItemModify =

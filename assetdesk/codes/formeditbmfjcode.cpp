@@ -7,6 +7,7 @@
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace assetdesk {
 
@@ -66,12 +67,7 @@ TFormEditBMFJcode::TFormEditBMFJcode(vcl::TComponent* owner) : vcl::TForm(owner)
                         16, 182, 380);
     rules->SetHeight(40);
     auto button = [this](const char* name, const char* caption, int left) {
-        auto* b = new vcl::TBitBtn(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetBounds(left, 240, 88, 30);
-        return b;
+        return vcl::NewButton<vcl::TBitBtn>(this, this, name, caption, left, 240, 88, 30);
     };
     BitBtnOk = button("BitBtnOk", "确定(&O)", 200);
     BitBtnOk->OnClick = [this](vcl::TObject*) { OkClick(); };

@@ -1,8 +1,10 @@
 #include "assetdesk/codes/formjlbm.h"
 
 #include "assetdesk/codes/assetpickers.h"
+#include "assetdesk/codes/codelistprint.h"
 #include "assetdesk/codes/coderule.h"
 #include "assetdesk/codes/codetableform.h"
+#include "assetdesk/codes/codetreemenu.h"
 #include "assetdesk/codes/commandmenuitems.h"
 #include "assetdesk/codes/departmenttree.h"
 #include "assetdesk/codes/formbjzyxx.h"
@@ -12,13 +14,23 @@
 #include "assetdesk/session/dmclientpub.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
+#include "common/controls/dbtree.h"
+#include "common/controls/finder.h"
 #include "common/controls/gridlayout.h"
+#include "common/controls/smaskedit.h"
+#include "common/controls/thbevel.h"
+#include "common/controls/thdbgrid.h"
+#include "common/controls/thfilter.h"
 #include "common/pickers/formlistselectdm.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/clock.h"
 #include "platform/base/datetime.h"
 #include "platform/base/strutils.h"
+#include "platform/vcl/buttons.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/place.h"
+#include "platform/vcl/stdctrls.h"
 
 namespace assetdesk {
 
@@ -101,13 +113,9 @@ TFormJLBM* TFormJLBM::Instance() {
 void TFormJLBM::Build() {
     auto button = [this](const char* name, const char* caption, const char* hint, int left,
                          void (TFormJLBM::*handler)()) {
-        auto* b = new vcl::TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
+        auto* b = vcl::NewButton(this, this, name, caption, left, 4, 64, 28,
+                                 [this, handler] { (this->*handler)(); });
         b->SetHint(hint);
-        b->SetBounds(left, 4, 64, 28);
-        b->OnClick = [this, handler](vcl::TObject*) { (this->*handler)(); };
         return b;
     };
     SpeedItemAdd = button("SpeedItemAdd", "增加", "增加新的职员", 4, &TFormJLBM::StaffAddClick);

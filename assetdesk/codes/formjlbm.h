@@ -3,21 +3,32 @@
 #include <memory>
 #include <string>
 
-#include "assetdesk/codes/codelistprint.h"
-#include "assetdesk/codes/codetreemenu.h"
-#include "common/controls/dbtree.h"
-#include "common/controls/finder.h"
-#include "common/controls/smaskedit.h"
-#include "common/controls/thbevel.h"
-#include "common/controls/thdbgrid.h"
-#include "common/controls/thfilter.h"
 #include "platform/data/clientdataset.h"
-#include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
-#include "platform/vcl/menus.h"
-#include "platform/vcl/stdctrls.h"
+
+namespace vcl {
+class TBitBtn;
+class TButton;
+class TCheckBox;
+class TEdit;
+class TGroupBox;
+class TLabel;
+class TMenuItem;
+}  // namespace vcl
+
+namespace common {
+class TDBTree;
+class TFinder;
+class TSMaskEdit;
+class TTHBevel;
+class TTHDBGrid;
+class TTHFilter;
+}  // namespace common
 
 namespace assetdesk {
+
+class TCodeListPrint;
+class TCodeTreeMenu;
 
 // The company's departments (PUBBMXX) as a code tree under the department code scheme, with
 // the staff (PUBZYXX) of the selected department and its sub-departments. A renamed
@@ -128,7 +139,6 @@ private:
     // "打开数据表出错，请重试。" and counts as found.
     bool Found(const std::string& table, const std::string& condition);
     bool WriteDepartment(const std::string& code, const std::string& name);
-    std::string RenameStatements(const std::string& code, const std::string& name) const;
     bool RenameTriggerPresent();
     // Moves the staff rows to the first whose column holds the value (or begins with it).
     bool FindStaff(const std::string& field, const std::string& value, bool prefix);

@@ -12,6 +12,7 @@
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace assetdesk {
 
@@ -157,12 +158,7 @@ TFormKpxm::TFormKpxm(vcl::TComponent* owner) : vcl::TForm(owner) {
 
     auto menuItem = [this](vcl::TMenuItem* parent, const char* name, const char* caption,
                            std::function<void()> action) {
-        auto* item = new vcl::TMenuItem(this);
-        item->SetName(name);
-        item->SetCaption(caption);
-        if (action) item->OnClick = [action](vcl::TObject*) { action(); };
-        parent->Add(item);
-        return item;
+        return vcl::NewMenuItem(this, parent, name, caption, std::move(action));
     };
     MainMenu1 = new vcl::TMainMenu(this);
     MainMenu1->SetName("MainMenu1");

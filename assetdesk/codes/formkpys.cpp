@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
+#include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/codes/onetransaction.h"
 #include "assetdesk/codes/toolbutton.h"
-#include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
+#include "platform/vcl/place.h"
 
 namespace assetdesk {
 
@@ -116,12 +117,7 @@ TFormKpys::TFormKpys(vcl::TComponent* owner, int style, std::string name, bool l
 
     auto item = [this](vcl::TPopupMenu* menu, const char* name, const char* caption,
                        std::function<void()> action) {
-        auto* i = new vcl::TMenuItem(this);
-        i->SetName(name);
-        i->SetCaption(caption);
-        i->OnClick = [action](vcl::TObject*) { action(); };
-        menu->Items()->Add(i);
-        return i;
+        return vcl::NewMenuItem(this, menu->Items(), name, caption, std::move(action));
     };
     PopupMenuItem = new vcl::TPopupMenu(this);
     PopupMenuItem->SetName("PopupMenuItem");

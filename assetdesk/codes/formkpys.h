@@ -60,7 +60,6 @@ private:
 
     void FormShow();
     void FillItemList();
-    void MarkItemList();
     void Hook(common::TFXPanel* panel);
     void Changed();
     void DragDrop(int x, int y);

@@ -1,11 +1,11 @@
 #include "assetdesk/codes/formkpyslb.h"
 
+#include "assetdesk/cardstyles/cardlayout.h"
+#include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/codes/codetableform.h"
 #include "assetdesk/codes/formkpys.h"
 #include "assetdesk/codes/onetransaction.h"
 #include "assetdesk/codes/toolbutton.h"
-#include "assetdesk/cardstyles/cardlayout.h"
-#include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
@@ -13,6 +13,7 @@
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace assetdesk {
 
@@ -57,12 +58,7 @@ TFormKpyslb::TFormKpyslb(vcl::TComponent* owner) : vcl::TForm(owner) {
     SpeedItemExit = button("SpeedItemExit", "退出", "退出", 480, [this] { Close(); });
     auto menuItem = [this](vcl::TMenuItem* parent, const char* name, const char* caption,
                            std::function<void()> action) {
-        auto* item = new vcl::TMenuItem(this);
-        item->SetName(name);
-        item->SetCaption(caption);
-        if (action) item->OnClick = [action](vcl::TObject*) { action(); };
-        parent->Add(item);
-        return item;
+        return vcl::NewMenuItem(this, parent, name, caption, std::move(action));
     };
     MainMenu1 = new vcl::TMainMenu(this);
     MainMenu1->SetName("MainMenu1");

@@ -15,6 +15,7 @@
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace assetdesk {
 
@@ -116,12 +117,7 @@ TFormMainOption::TFormMainOption(vcl::TComponent* owner) : vcl::TForm(owner) {
     PageControl->SetActivePageIndex(0);
 
     auto button = [this](const char* name, const char* caption, int left) {
-        auto* b = new vcl::TBitBtn(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetBounds(left, 364, 88, 30);
-        return b;
+        return vcl::NewButton<vcl::TBitBtn>(this, this, name, caption, left, 364, 88, 30);
     };
     BitBtnOk = button("BitBtnOk", "确定(&O)", 316);
     BitBtnOk->OnClick = [this](vcl::TObject*) { OkClick(); };

@@ -15,6 +15,7 @@
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace assetdesk {
 
@@ -77,13 +78,9 @@ TFormZJDY::TFormZJDY(vcl::TComponent* owner) : vcl::TForm(owner) {
                            "ProviderStaticDosk");
 
     auto button = [this](const char* name, const char* caption, const char* hint, int left) {
-        auto* b = new vcl::TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
+        auto* b = vcl::NewButton(this, this, name, caption, left, 4, 64, 28);
         b->SetHint(hint);
         b->SetShowHint(true);
-        b->SetBounds(left, 4, 64, 28);
         return b;
     };
     SpeedItemPreview = button("SpeedItemPreview", "预览", "打印预览", 4);

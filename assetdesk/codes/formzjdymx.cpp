@@ -10,6 +10,7 @@
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace assetdesk {
 
@@ -156,13 +157,9 @@ TFormZJDYMX::TFormZJDYMX(vcl::TComponent* owner, int mode, const std::string& na
     };
 
     auto button = [this](const char* name, const char* caption, const char* hint, int left) {
-        auto* b = new vcl::TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
+        auto* b = vcl::NewButton(this, this, name, caption, left, 292, 84, 28);
         b->SetHint(hint);
         b->SetShowHint(true);
-        b->SetBounds(left, 292, 84, 28);
         return b;
     };
     ButtonYes = button("ButtonYes", "确定(&O)", "确认操作", 282);

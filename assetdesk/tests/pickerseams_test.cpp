@@ -5,18 +5,29 @@
 #include <string>
 #include <vector>
 
+#include "assetdesk/codes/codelistprint.h"
+#include "assetdesk/codes/codetreemenu.h"
 #include "assetdesk/codes/formbjzyxx.h"
 #include "assetdesk/codes/formbmdykm.h"
 #include "assetdesk/codes/formjlbm.h"
 #include "assetdesk/codes/formmainoption.h"
-#include "assetdesk/shell/mainform.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/session.h"
+#include "assetdesk/shell/mainform.h"
 #include "assetdeskfixture.h"
+#include "common/controls/dbtree.h"
+#include "common/controls/finder.h"
+#include "common/controls/smaskedit.h"
+#include "common/controls/thbevel.h"
+#include "common/controls/thdbgrid.h"
+#include "common/controls/thfilter.h"
 #include "common/pickers/formlistselectdm.h"
 #include "common/pickers/formselectkm.h"
 #include "common/pickers/formtreeselectdm.h"
+#include "platform/vcl/buttons.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/stdctrls.h"
 #include "testsupport/vcl/pictures.h"
 
 namespace assetdesk::testing {

@@ -6,6 +6,7 @@
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -55,13 +56,9 @@ TFormJLGS::TFormJLGS(vcl::TComponent* owner, const TDeskHost& host)
 
     auto button = [this](const char* name, const char* caption, int left,
                          void (TFormJLGS::*handler)()) {
-        auto* b = new vcl::TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetBounds(left, 4, 60, 28);
-        if (handler) b->OnClick = [this, handler](vcl::TObject*) { (this->*handler)(); };
-        return b;
+        std::function<void()> click;
+        if (handler) click = [this, handler] { (this->*handler)(); };
+        return vcl::NewButton(this, this, name, caption, left, 4, 60, 28, std::move(click));
     };
     SpeedItemPreview = button("SpeedItemPreview", "预览", 4, nullptr);
     SpeedItemPreview->OnClick = [this](vcl::TObject*) { PrintList(true); };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/base/strutils.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -93,11 +94,7 @@ TFormFind::TFormFind(vcl::TComponent* owner, TFinder& finder) : vcl::TForm(owner
     PanelResult->Hide();
 
     auto button = [this](vcl::TBitBtn*& b, const char* name, const char* caption, int top) {
-        b = new vcl::TBitBtn(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetBounds(266, top, 78, 26);
+        b = vcl::NewButton<vcl::TBitBtn>(this, this, name, caption, 266, top, 78, 26);
     };
     button(BitBtnFind, "BitBtnFind", "查找(&F)", 12);
     button(BitBtnCancel, "BitBtnCancel", "取消(&C)", 46);

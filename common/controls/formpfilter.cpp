@@ -4,6 +4,7 @@
 
 #include "platform/base/conversions.h"
 #include "platform/base/strutils.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -131,11 +132,7 @@ TFormPFilter::TFormPFilter(vcl::TComponent* owner, TTHFilter& filter)
     CheckBoxSave->SetBounds(56, 214, 120, 20);
 
     auto button = [this](vcl::TBitBtn*& b, const char* name, const char* caption, int left) {
-        b = new vcl::TBitBtn(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetBounds(left, 256, 80, 26);
+        b = vcl::NewButton<vcl::TBitBtn>(this, this, name, caption, left, 256, 80, 26);
     };
     button(BitBtnOK, "BitBtnOK", "确定(&O)", 340);
     button(BitBtnCancel, "BitBtnCancel", "取消(&C)", 428);

@@ -5,6 +5,7 @@
 
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -124,11 +125,7 @@ void TDeskForm::BuildMenu() {
     PopupMenuDesk = new vcl::TPopupMenu(this);
     PopupMenuDesk->SetName("PopupMenuDesk");
     auto add = [this](vcl::TMenuItem* parent, const std::string& name, const std::string& caption) {
-        auto* item = new vcl::TMenuItem(this);
-        item->SetName(name);
-        item->SetCaption(caption);
-        parent->Add(item);
-        return item;
+        return vcl::NewMenuItem(this, parent, name, caption);
     };
     vcl::TMenuItem* root = PopupMenuDesk->Items();
     NTdsj = add(root, "NTdsj", "拖动设计状态");

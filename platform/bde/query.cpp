@@ -81,11 +81,9 @@ void TQuery::InternalOpen() {
         throw;
     }
     rowsAffected_ = TDatabase::RowsAffected(result);
-    for (const sqlserver::ResultItem& item : result.items) {
-        if (item.kind == sqlserver::ResultItem::Kind::ResultSet) {
-            LoadResultSet(database, item.resultSet);
-            return;
-        }
+    if (const sqlserver::ResultSet* rows = result.FirstResultSet()) {
+        LoadResultSet(database, *rows);
+        return;
     }
     ReleaseDatabase();
     DatabaseError("Error creating cursor handle");

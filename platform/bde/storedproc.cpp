@@ -139,9 +139,8 @@ void TStoredProc::FetchParams(TDatabase& database) {
     sqlserver::BatchResult result = database.ExecuteBatch(sql);
     params_.Clear();
     params_.CreateParam(data::ftInteger, "Result", data::ptResult);
-    for (const sqlserver::ResultItem& item : result.items) {
-        if (item.kind != sqlserver::ResultItem::Kind::ResultSet) continue;
-        for (const auto& row : item.resultSet.rows) {
+    for (const sqlserver::ResultSet* rows : result.ResultSets()) {
+        for (const auto& row : rows->rows) {
             sqlserver::Column column;
             column.typeName = TextOf(row.at(1));
             const auto* output = std::get_if<std::int64_t>(&row.at(2));
@@ -251,11 +250,9 @@ void TStoredProc::InternalOpen() {
         ReleaseDatabase();
         throw;
     }
-    for (const sqlserver::ResultItem& item : result.items) {
-        if (item.kind == sqlserver::ResultItem::Kind::ResultSet) {
-            LoadResultSet(database, item.resultSet);
-            return;
-        }
+    if (const sqlserver::ResultSet* rows = result.FirstResultSet()) {
+        LoadResultSet(database, *rows);
+        return;
     }
     ReleaseDatabase();
     DatabaseError("Error creating cursor handle");

@@ -47,6 +47,18 @@ inline ResultItem MessageItem(Message message) {
 struct BatchResult {
     std::vector<ResultItem> items;
     bool Failed() const;        // true when any error message is present
+
+    // The reader of a batch's result sets for the engine's clients. Each points into this
+    // result, so none may be asked of a temporary.
+    std::vector<const ResultSet*> ResultSets() const&;
+    const ResultSet* FirstResultSet() const&;  // nullptr when the batch gave none
+    const ResultSet* LastResultSet() const&;   // nullptr when the batch gave none
+    // The first row of the first result set that has one; nullptr when none has.
+    const std::vector<Value>* FirstRow() const&;
+    std::vector<const ResultSet*> ResultSets() const&& = delete;
+    const ResultSet* FirstResultSet() const&& = delete;
+    const ResultSet* LastResultSet() const&& = delete;
+    const std::vector<Value>* FirstRow() const&& = delete;
 };
 
 // An error the server raises outside a batch (a failed login, a data folder that cannot be

@@ -2,9 +2,11 @@
 
 // Building a form in code: a control made, named, parented and placed in one call.
 
+#include <functional>
 #include <string>
 
 #include "platform/vcl/controls.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
 
 namespace vcl {
@@ -21,6 +23,21 @@ T* Place(TComponent* owner, TWinControl* parent, const char* name, int left, int
     if (!caption.empty()) c->SetCaption(caption);
     return c;
 }
+
+// A push button (TButton, TBitBtn…) placed as above; a click runs `click` when one is given.
+template <typename T = TButton>
+T* NewButton(TComponent* owner, TWinControl* parent, const std::string& name,
+             const std::string& caption, int left, int top, int width, int height,
+             std::function<void()> click = {}) {
+    auto* button = Place<T>(owner, parent, name.c_str(), left, top, width, height, caption);
+    if (click) button->OnClick = [click = std::move(click)](TObject*) { click(); };
+    return button;
+}
+
+// A menu item of the owner with its design name and caption, added at the end of `parent`'s
+// items; choosing it runs `click` when one is given.
+TMenuItem* NewMenuItem(TComponent* owner, TMenuItem* parent, const std::string& name,
+                       const std::string& caption, std::function<void()> click = {});
 
 // A label at the bounds given whatever its caption: a label sizes itself to a caption set after
 // its bounds, so the bounds are set once more after it. A later caption sizes it again.

@@ -72,8 +72,7 @@ void LoadPresetTableFile(sqlserver::Session& session, const TextBackupSection& s
     sqlserver::BatchResult shape =
         session.Execute("SELECT * FROM " + QuotedName(table) + " WHERE 1 = 0");
     std::vector<sqlserver::Column> columns;
-    for (const auto& item : shape.items)
-        if (item.kind == sqlserver::ResultItem::Kind::ResultSet) columns = item.resultSet.columns;
+    if (const sqlserver::ResultSet* set = shape.LastResultSet()) columns = set->columns;
     std::vector<const sqlserver::Column*> target;
     for (const std::string& field : section.fields) {
         const sqlserver::Column* found = nullptr;

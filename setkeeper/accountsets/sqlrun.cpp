@@ -26,9 +26,8 @@ std::vector<std::vector<std::string>> QueryRows(sqlserver::Session& session,
     sqlserver::BatchResult result = session.Execute(query);
     if (result.Failed()) throw base::EDatabaseError(ServerErrors(result));
     std::vector<std::vector<std::string>> rows;
-    for (const auto& item : result.items) {
-        if (item.kind != sqlserver::ResultItem::Kind::ResultSet) continue;
-        for (const auto& row : item.resultSet.rows) {
+    for (const sqlserver::ResultSet* set : result.ResultSets()) {
+        for (const auto& row : set->rows) {
             std::vector<std::string> texts;
             for (const auto& value : row) {
                 if (const auto* s = std::get_if<std::string>(&value)) {

@@ -119,12 +119,7 @@ void TFormBBtemplet::BuildMenu() {
     menu->SetName("MainMenu1");
     auto add = [this](vcl::TMenuItem* parent, const char* name, const char* caption,
                       std::function<void()> action) {
-        auto* item = new vcl::TMenuItem(this);
-        item->SetName(name);
-        item->SetCaption(caption);
-        if (action) item->OnClick = [action](vcl::TObject*) { action(); };
-        parent->Add(item);
-        return item;
+        return vcl::NewMenuItem(this, parent, name, caption, std::move(action));
     };
     vcl::TMenuItem* file = add(menu->Items(), "File1", "文件(&F)", nullptr);
     add(file, "NPreview", "预览打印(&R)", [this] {

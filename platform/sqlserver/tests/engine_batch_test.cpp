@@ -22,6 +22,29 @@ TEST_F(EngineBatch, NumberingAStationsLog) {
               "\t20011231\t12:00:00\n(2 rows affected)\n");
 }
 
+// A client reads a batch's result sets in their order past its counts and messages: the
+// first and the last, and the first row of the first set that has one.
+TEST_F(EngineBatch, TheResultSetReaderSkipsCountsMessagesAndEmptySets) {
+    Ok("create table t (a int null)");
+    const BatchResult r = session_->Execute(
+        "print 'start' insert into t values (1) select a from t where a = 0 "
+        "select a + 1 as b from t select a + 2 as c from t");
+    ASSERT_EQ(r.ResultSets().size(), 3u);
+    ASSERT_NE(r.FirstResultSet(), nullptr);
+    EXPECT_EQ(r.FirstResultSet()->columns.at(0).name, "a");
+    EXPECT_TRUE(r.FirstResultSet()->rows.empty());
+    ASSERT_NE(r.LastResultSet(), nullptr);
+    EXPECT_EQ(r.LastResultSet()->columns.at(0).name, "c");
+    ASSERT_NE(r.FirstRow(), nullptr);
+    EXPECT_EQ(std::get<std::int64_t>(r.FirstRow()->at(0)), 2);
+
+    const BatchResult none = session_->Execute("print 'nothing' update t set a = 5");
+    EXPECT_TRUE(none.ResultSets().empty());
+    EXPECT_EQ(none.FirstResultSet(), nullptr);
+    EXPECT_EQ(none.LastResultSet(), nullptr);
+    EXPECT_EQ(none.FirstRow(), nullptr);
+}
+
 TEST_F(EngineBatch, ControlOfFlow) {
     EXPECT_EQ(Run("declare @i int, @s varchar(20) select @i = 0, @s = ''\n"
                   "while @i < 10 begin\n"
