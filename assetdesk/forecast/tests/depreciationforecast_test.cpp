@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assetdesk/forecast/depreciationforecast.h"
+#include "assetdesk/forecast/forecastreportlines.h"
 #include "assetdesk/monthend/tests/monthfixture.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/formatting.h"
@@ -189,6 +190,49 @@ TEST_F(DepreciationForecastTest, StopEndsWithoutReport) {
     TDepreciationForecast forecast(CardContext(*db_), {4, 6, false}, hooks);
     EXPECT_EQ(forecast.Run("200306", "200405"), TForecastOutcome::Cancelled);
     EXPECT_EQ(forecast.MonthsDone(), 0);
+}
+
+// The report's lines are nested subtotals: 01 counts its sub-department 0101, a department
+// without cards has no line, a card of a department in no list counts in the total only.
+TEST_F(DepreciationForecastTest, ReportLinesNestBySubtree) {
+    InsertCards();
+    Sql("insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '0101', '一科')\n"
+        "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '03', '空部')\n"
+        "update FA_Kp set bmdm='0101' where gddm='C2'\n"
+        "update FA_Kp set bmdm='09' where gddm='NA'");
+    TDepreciationForecast forecast(CardContext(*db_), {4, 6, false});
+    ASSERT_EQ(forecast.Run("200306", "200405"), TForecastOutcome::Completed);
+    const auto rows = forecast.ReadWorkRows(false);
+    auto sum = [&](const std::string& prefix, double TForecastRow::*column) {
+        double s = 0;
+        for (const auto& r : rows)
+            if (r.bmdm.rfind(prefix, 0) == 0) s += r.*column;
+        return s;
+    };
+
+    const auto lines = BuildForecastLines(rows, ReadForecastGroups(CardContext(*db_), true),
+                                          "2-2", true, true);
+    std::vector<std::string> labels;
+    for (const auto& l : lines) labels.push_back(l.label.empty() ? "  · " + l.gddm : l.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"01行政部", "  · C3", "  · CE", "  · CN", "  · M1",
+                                                "  · ST", "  0101一科", "  · C2", "02生产部",
+                                                "  · C4", "  · C5", "  · C6", "合计"}));
+    for (const auto& [index, prefix] : {std::pair{0, "01"}, {6, "0101"}, {8, "02"}}) {
+        SCOPED_TRACE(prefix);
+        EXPECT_NEAR(lines[index].yz, sum(prefix, &TForecastRow::yz), 1e-6);
+        EXPECT_NEAR(lines[index].ljzj, sum(prefix, &TForecastRow::ljzj), 1e-6);
+        EXPECT_NEAR(lines[index].yzje, sum(prefix, &TForecastRow::yzje), 1e-6);
+        EXPECT_NEAR(lines[index].jz, sum(prefix, &TForecastRow::jz), 1e-6);
+    }
+    EXPECT_NEAR(lines.back().yz, sum("", &TForecastRow::yz), 1e-6);
+    EXPECT_NEAR(lines.back().jz, sum("", &TForecastRow::yz) - sum("", &TForecastRow::ljzj), 1e-6);
+
+    const auto byCategory = BuildForecastLines(
+        rows, ReadForecastGroups(CardContext(*db_), false), "2-2", false, false);
+    ASSERT_EQ(byCategory.size(), 3u);
+    EXPECT_EQ(byCategory[0].label, "01房屋");
+    EXPECT_EQ(byCategory[1].label, "02机器");
+    EXPECT_NEAR(byCategory[0].yz + byCategory[1].yz, byCategory[2].yz, 1e-6);
 }
 
 }  // namespace
