@@ -110,3 +110,28 @@ TForecastEnd TForecastMonths::Run(std::vector<TForecastRow>& rows, const std::st
 }
 
 }  // namespace assetdesk
+
+namespace assetdesk {
+
+std::string CheckForecastEnd(const std::string& yearText, std::string& monthText,
+                             const std::string& businessMonth, std::string& end) {
+    const std::string year(base::Trim(yearText));
+    const std::string month(base::Trim(monthText));
+    const std::string start = NextForecastMonth(businessMonth);
+    const std::string tooEarly = "请输入不小于当前业务日期(" + businessMonth + ")的预测日期。";
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (year.empty()) return "请输入预测的年度。";
+    if (month.empty()) return "请输入01-12的月份数字。";
+    if (year.size() != 4 || !digits(year) || year < start.substr(0, 4)) return tooEarly;
+    if (!digits(month) || month.size() > 2 || std::stoi(month) < 1 || std::stoi(month) > 12)
+        return "请输入01-12的月份数字。";
+    if (month.size() == 1) monthText = "0" + month;
+    else monthText = month;
+    end = year + monthText;
+    if (end < start) return tooEarly;
+    return "";
+}
+
+}  // namespace assetdesk

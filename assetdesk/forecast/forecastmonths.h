@@ -60,3 +60,13 @@ private:
 };
 
 }  // namespace assetdesk
+
+namespace assetdesk {
+
+// The checks of the forecast's end month as the operator typed it, in their order: the
+// message to show, or empty with `end` set to yyyymm. A one-digit month gets its "0" (the
+// dialog shows it so).
+std::string CheckForecastEnd(const std::string& yearText, std::string& monthText,
+                             const std::string& businessMonth, std::string& end);
+
+}  // namespace assetdesk

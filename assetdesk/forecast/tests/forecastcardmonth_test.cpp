@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assetdesk/forecast/forecastcardmonth.h"
+#include "assetdesk/forecast/forecastmonths.h"
 
 namespace {
 
@@ -135,6 +136,36 @@ TEST(ForecastCardMonthTest, WorkloadAndFormulaMethods) {
     ASSERT_EQ(m.shown.size(), 1u);
     EXPECT_EQ(m.shown[0].kind, TEngineNotice::Kind::Information);
     EXPECT_EQ(m.shown[0].text, "折旧方法:'7'不存在");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ForecastPeriodTest, EndMonthChecksAndMonths) {
+    struct Case {
+        const char *year, *month, *message, *end, *shownMonth;
+    } cases[] = {
+        {"2004", "5", "", "200405", "05"},
+        {"2003", "06", "", "200306", "06"},  // the start month itself: one month
+        {" ", "05", "请输入预测的年度。", "", "05"},
+        {"2004", "", "请输入01-12的月份数字。", "", ""},
+        {"203", "05", "请输入不小于当前业务日期(200305)的预测日期。", "", "05"},
+        {"2002", "12", "请输入不小于当前业务日期(200305)的预测日期。", "", "12"},
+        {"2004", "13", "请输入01-12的月份数字。", "", "13"},
+        {"2004", "0", "请输入01-12的月份数字。", "", "0"},
+        {"2003", "5", "请输入不小于当前业务日期(200305)的预测日期。", "200305", "05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.year) + "/" + c.month);
+        std::string month = c.month, end;
+        EXPECT_EQ(assetdesk::CheckForecastEnd(c.year, month, "200305", end), c.message);
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(month, c.shownMonth);
+    }
+    EXPECT_EQ(assetdesk::NextForecastMonth("200312"), "200401");
+    EXPECT_EQ(assetdesk::MonthsInPeriodRange("200401", "200401"), 1);
+    EXPECT_EQ(assetdesk::MonthsInPeriodRange("200306", "200405"), 12);
 }
 
 }  // namespace
