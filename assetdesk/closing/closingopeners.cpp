@@ -2,6 +2,7 @@
 
 #include "assetdesk/closing/formcalculatezj.h"
 #include "assetdesk/closing/formclose.h"
+#include "assetdesk/closing/formforecastcalculate.h"
 #include "assetdesk/closing/formunclose.h"
 #include "assetdesk/session/openers.h"
 
@@ -11,6 +12,7 @@ void RegisterClosingOpeners() {
     RegisterOpener("StartDepreciationRun", StartDepreciationRun);
     RegisterOpener("OpenMonthEndClose", OpenMonthEndClose);
     RegisterOpener("OpenUndoClose", OpenUndoClose);
+    RegisterOpener("StartDepreciationForecast", StartDepreciationForecast);
 }
 
 }  // namespace assetdesk
