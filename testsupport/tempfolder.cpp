@@ -20,7 +20,7 @@ std::string PlaceFor(const std::string& root, const std::string& variable) {
     if (variable == p::WindowsDirVariable) return root + "/windows/";
     if (variable == p::DataDirVariable) return root + "/data/";
     if (variable == p::RegistryFileVariable) return root + "/registry.ini";
-    if (variable == p::ErrorFileVariable) return root + "/data/TavoErr.txt";
+    if (variable == p::ErrorFileVariable) return root + "/state/TavoErr.txt";
     if (variable == p::DrivesDirVariable) return root + "/data/drives/";
     if (variable == p::TempDirVariable) return root + "/temp/";
     throw std::logic_error("no place in the temporary folder for " + variable);

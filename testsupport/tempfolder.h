@@ -12,7 +12,8 @@ namespace testsupport {
 // A fresh folder under the system's temporary folder for the life of the object. While it
 // lives, every place of platform/base/paths lies inside it:
 //   windows/         the Windows folder (created)
-//   data/            the data root: program folders, the error file, drives/
+//   data/            the data root: program folders, drives/
+//   state/           the error file
 //   temp/            the temporary folder (created)
 //   registry.ini     the registry store
 // The environment as it was is restored, and the folder removed, at the end.

@@ -10,6 +10,7 @@
 #include "assetdesk/shell/mainmenu.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
+#include "common/systemerror.h"
 #include "common/session/operationlog.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
@@ -257,10 +258,13 @@ void TMainForm::TerminateApplication() {
 
 void TMainForm::HandleException(vcl::TObject*, const base::Exception& e) {
     // A broken link is told in the user's words, with the way back in.
-    std::string text = e.Message();
-    if (common::IsLinkFailure(e))
-        text = common::FailureText(e, TDataModuleConnect::Instance().Place());
-    vcl::MessageDlg(text, vcl::mtError, {vcl::mbOK}, 0);
+    if (common::IsLinkFailure(e)) {
+        vcl::MessageDlg(common::FailureText(e, TDataModuleConnect::Instance().Place()),
+                        vcl::mtError, {vcl::mbOK}, 0);
+        return;
+    }
+    // Anything else is unexpected: the user is told and the error kept in the error file.
+    common::ShowSystemError(e.Message(), [this] { TerminateApplication(); });
 }
 
 void TMainForm::FormCloseQuery(vcl::TObject*, bool& canClose) {

@@ -1,5 +1,6 @@
 #include "paydesk/shell/mainform.h"
 
+#include "common/systemerror.h"
 #include "common/controls/toolbarsize.h"
 #include "common/session/operationlog.h"
 #include "paydesk/session/datamoduleclient.h"
@@ -16,7 +17,6 @@
 #include "platform/base/secretbox.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
-#include "platform/win/errorfile.h"
 #include "platform/win/shell.h"
 
 namespace paydesk {
@@ -43,11 +43,6 @@ void SelectGroupImportPage() {
 }
 
 }  // namespace
-
-void ShowSystemError(const std::string& text) {
-    win::AppendErrorFile(text, "paydesk");
-    vcl::MessageDlg(text, vcl::mtError, {vcl::mbOK}, 0);
-}
 
 TMainForm::TMainForm(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetName("MainForm");
@@ -273,7 +268,7 @@ void TMainForm::ShowPivotAnalysis() {
                                         ? std::string()
                                         : answer.substr(first + 1, second - first - 1);
     } catch (const base::Exception& e) {
-        ShowSystemError(e.Message());
+        common::ShowSystemError(e.Message());
         return;
     }
     s.gvServerParams.User = ReadSysIniString("PivotLogin", "User", "");
@@ -283,7 +278,8 @@ void TMainForm::ShowPivotAnalysis() {
 }
 
 void TMainForm::HandleException(vcl::TObject*, const base::Exception& e) {
-    ShowSystemError(e.Message());
+    // "结束程序" ends the program directly, without the question on closing.
+    common::ShowSystemError(e.Message(), [this] { TerminateApplication(); });
 }
 
 void TMainForm::TerminateApplication() {
@@ -311,7 +307,7 @@ void TMainForm::FormClose(vcl::TObject*, vcl::TCloseAction&) {
                 common::NoticeText('#', s.gvCZY.Name, "VuzaRodi工资系统<" + s.gvZTMC));
             RemoveStoppedPayRows();
         } catch (const base::Exception& e) {
-            ShowSystemError(e.Message());
+            common::ShowSystemError(e.Message());
         }
     }
     SaveMainOptions();

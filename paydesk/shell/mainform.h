@@ -65,8 +65,4 @@ private:
     bool terminating_ = false;
 };
 
-// The program's handler of failures that no window handles: the error box, and the text
-// appended to the error file.
-void ShowSystemError(const std::string& text);
-
 }  // namespace paydesk

@@ -72,13 +72,17 @@ std::string SqlServerFolder() {
     return DataFolder() + "sqlserver/";
 }
 
+std::string StateFolder() {
+    return XdgFolder("XDG_STATE_HOME", ".local/state/") + "tavo/";
+}
+
 std::string RegistryFile() {
     return OverrideOr(RegistryFileVariable,
                       XdgFolder("XDG_CONFIG_HOME", ".config/") + "tavo/registry.ini");
 }
 
 std::string ErrorFile() {
-    return OverrideOr(ErrorFileVariable, DataFolder() + "TavoErr.txt");
+    return OverrideOr(ErrorFileVariable, StateFolder() + "TavoErr.txt");
 }
 
 std::string DrivesFolder() {

@@ -12,13 +12,14 @@
 //   Windows folder                 $XDG_CONFIG_HOME/tavo/windows/            TAVO_WINDOWS_DIR
 //   data root (program folders)    $XDG_DATA_HOME/tavo/                      TAVO_DATA_DIR
 //   registry store                 $XDG_CONFIG_HOME/tavo/registry.ini        TAVO_REGISTRY_FILE
-//   error file (C:\TavoErr.txt)    <data root>/TavoErr.txt                   TAVO_ERROR_FILE
+//   state folder                   $XDG_STATE_HOME/tavo/
+//   error file (C:\TavoErr.txt)    <state folder>/TavoErr.txt                TAVO_ERROR_FILE
 //   drive letters (X:\...)         <data root>/drives/x/                     TAVO_DRIVES_DIR
 //   temporary folder               $TMPDIR, else /tmp                        TAVO_TEMP_DIR
 //   database server's data folder  <data root>/sqlserver/                    (TAVO_SQL_DATA)
 //
-// XDG_CONFIG_HOME and XDG_DATA_HOME default to $HOME/.config and $HOME/.local/share (a relative
-// value is ignored, as the XDG rules say). The environment is read at every call, so a test
+// XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_STATE_HOME default to $HOME/.config, $HOME/.local/share
+// and $HOME/.local/state (a relative value is ignored, as the XDG rules say). The environment is read at every call, so a test
 // that points the overrides at a folder of its own sees them at once. Folders are returned
 // with a trailing '/'. Nothing here creates a folder except EnsureFolder.
 namespace base::paths {
@@ -43,6 +44,8 @@ std::string ProgramDataFolder(std::string_view program);
 // The data folder of the local database server when none is named otherwise (the database
 // layer's TAVO_SQL_DATA): <data root>/sqlserver/.
 std::string SqlServerFolder();
+// What the programs leave behind about their runs (the error file).
+std::string StateFolder();
 std::string RegistryFile();
 std::string ErrorFile();
 std::string DrivesFolder();

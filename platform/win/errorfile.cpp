@@ -1,6 +1,8 @@
 #include "platform/win/errorfile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -81,9 +83,24 @@ bool AppendErrorFile(std::string_view text, std::string_view remark) {
     } catch (const base::EInOutError&) {
         return false;
     }
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Only the user may write the file; a file left writable by others is closed to them.
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
-    // One write for the whole record, so that records of two programs do not interleave.
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
+         fchmod(fd, status.st_mode & 07755 & ~(S_IWGRP | S_IWOTH)) != 0)) {
+        close(fd);
+        return false;
+    }
+    // One program writes at a time: the record goes in whole under an exclusive lock, so
+    // that records of two programs never interleave.
+    while (flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            close(fd);
+            return false;
+        }
+    }
     std::string_view rest = record;
     bool written = true;
     while (!rest.empty()) {
@@ -95,6 +112,7 @@ bool AppendErrorFile(std::string_view text, std::string_view remark) {
         }
         rest.remove_prefix(static_cast<std::size_t>(n));
     }
+    flock(fd, LOCK_UN);
     return close(fd) == 0 && written;
 }
 

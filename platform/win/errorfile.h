@@ -13,7 +13,8 @@ namespace win {
 //     double-byte character);
 //   - the date and time, "yyyy-mm-dd hh:nn:ss" (base::Now()).
 // Characters GBK does not have are written as '?'. The file and its folder are created when
-// missing. Returns false, having written nothing, when the file cannot be opened.
+// missing; the file is the user's alone (mode 0600, never writable by group or others, never
+// followed through a symbolic link) and one program appends at a time (an exclusive lock). Returns false, having written nothing, when the file cannot be opened.
 bool AppendErrorFile(std::string_view text, std::string_view remark = {});
 
 }  // namespace win

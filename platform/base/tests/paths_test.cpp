@@ -60,12 +60,13 @@ TEST(Paths, DefaultsFollowTheXdgFolders) {
 
     environment.Set("XDG_CONFIG_HOME", std::nullopt);
     environment.Set("XDG_DATA_HOME", std::nullopt);
+    environment.Set("XDG_STATE_HOME", std::nullopt);
     const PlaceCase homeCases[] = {
         {"windows", paths::WindowsFolder, "/home/kj/.config/tavo/windows/"},
         {"program", [] { return paths::ProgramDataFolder("assetdesk"); },
          "/home/kj/.local/share/tavo/assetdesk/"},
         {"registry", paths::RegistryFile, "/home/kj/.config/tavo/registry.ini"},
-        {"error file", paths::ErrorFile, "/home/kj/.local/share/tavo/TavoErr.txt"},
+        {"error file", paths::ErrorFile, "/home/kj/.local/state/tavo/TavoErr.txt"},
         {"drives", paths::DrivesFolder, "/home/kj/.local/share/tavo/drives/"},
         {"temp", paths::TempFolder, "/tmp/"},
     };
@@ -73,12 +74,13 @@ TEST(Paths, DefaultsFollowTheXdgFolders) {
 
     environment.Set("XDG_CONFIG_HOME", "/cfg");
     environment.Set("XDG_DATA_HOME", "/data/");
+    environment.Set("XDG_STATE_HOME", "/state");
     environment.Set("TMPDIR", "/var/tmp");
     const PlaceCase xdgCases[] = {
         {"windows", paths::WindowsFolder, "/cfg/tavo/windows/"},
         {"program", [] { return paths::ProgramDataFolder("paydesk"); }, "/data/tavo/paydesk/"},
         {"registry", paths::RegistryFile, "/cfg/tavo/registry.ini"},
-        {"error file", paths::ErrorFile, "/data/tavo/TavoErr.txt"},
+        {"error file", paths::ErrorFile, "/state/tavo/TavoErr.txt"},
         {"temp", paths::TempFolder, "/var/tmp/"},
     };
     for (const auto& c : xdgCases) EXPECT_EQ(c.place(), c.expected) << c.name;
@@ -106,10 +108,12 @@ TEST(Paths, EachPlaceHasItsOwnOverride) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.place(), c.expected) << c.name;
 
-    // The error file and the drives follow a moved data root unless set themselves.
+    // The drives follow a moved data root unless set themselves; the error file stays in the
+    // state folder.
     environment.Set(paths::ErrorFileVariable, std::nullopt);
     environment.Set(paths::DrivesDirVariable, std::nullopt);
-    EXPECT_EQ(paths::ErrorFile(), "/d/TavoErr.txt");
+    environment.Set("XDG_STATE_HOME", "/s");
+    EXPECT_EQ(paths::ErrorFile(), "/s/tavo/TavoErr.txt");
     EXPECT_EQ(paths::DrivesFolder(), "/d/drives/");
 }
 
