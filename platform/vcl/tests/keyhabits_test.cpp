@@ -10,6 +10,7 @@
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/graphics_qt.h"
 #include "platform/vcl/messagebox_qt.h"
 #include "platform/vcl/stdctrls.h"
 #include "testsupport/vcl/scripteddialogs.h"
@@ -196,6 +197,7 @@ TEST(KeyHabits, TheMessageBoxAnswersReturnWithItsDefaultAndEscapeWithCancel) {
         {"Abort Retry Ignore: Escape answers nothing", MB_ABORTRETRYIGNORE, Qt::Key_Escape,
          false, 0},
     };
+    EnsureQtApplication();  // the box is a widget: alone, this test makes no form before it
     auto saved = Application->MessageResponder;
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.name);
