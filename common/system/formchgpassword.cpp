@@ -27,6 +27,7 @@ TFormChgPassword::TFormChgPassword(vcl::TComponent* owner, const TDeskHost& host
     MaskEditRePassword = field("MaskEditRePassword", "确认口令", 80);
     BitBtnOk = vcl::Place<vcl::TButton>(this, this, "BitBtnOk", 24, 124, 84, 28, "确定(&O)");
     BitBtnOk->SetEnabled(false);
+    BitBtnOk->SetDefault(true);
     BitBtnOk->OnClick = [this](vcl::TObject*) { OkClick(); };
     BitBtnCancel =
         vcl::Place<vcl::TButton>(this, this, "BitBtnCancel", 116, 124, 84, 28, "取消(&C)");

@@ -36,6 +36,30 @@ TEST_F(PasswordChange, TheNewPasswordHoldsAtTheNextLoginAndTheOldOneIsRefused) {
     EXPECT_EQ(Scalar("select count(*) from GL_Czy where password like '%new-secret%'"), "0");
 }
 
+TEST_F(PasswordChange, ReturnInAFieldChangesThePasswordAndEscapeLeavesItAlone) {
+    struct Case {
+        vcl::WORD key;
+        vcl::TModalResult result;
+        const char* holds;  // the password that logs in afterwards
+    };
+    for (const Case& c : {Case{vcl::VK_ESCAPE, vcl::mrCancel, ClerkPassword},
+                          Case{vcl::VK_RETURN, vcl::mrOk, "by-key"}}) {
+        SCOPED_TRACE(c.key);
+        InProcessClient clerk(ClerkName, ClerkPassword);
+        ASSERT_TRUE(clerk.LoggedIn());
+        TFormChgPassword form(nullptr, HostFor(clerk, 2, ClerkName, "STATION-B"));
+        dialogs_.OnModal(form, [&] {
+            form.MaskEditOldPassword->SetText(ClerkPassword);
+            form.MaskEditNewPassword->SetText("by-key");
+            form.MaskEditRePassword->SetText("by-key");
+            form.MaskEditRePassword->SetFocus();
+            form.MaskEditRePassword->SimulateKeyDown(c.key);
+        });
+        EXPECT_EQ(form.ShowModal(), c.result);
+        EXPECT_TRUE(InProcessClient(ClerkName, c.holds).LoggedIn());
+    }
+}
+
 TEST_F(PasswordChange, TheAdministratorsShortNameChangesHisRow) {
     TDeskHost host = host_;
     host.OperatorName = "系统管理";

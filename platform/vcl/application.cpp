@@ -1,4 +1,6 @@
 #include "platform/vcl/application.h"
+
+#include "platform/vcl/messagebox_qt.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/uiscript.h"
 
@@ -241,50 +243,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
 TModalResult TApplication::ShowDialogMessage(TDialogMessage& message) {
     if (MessageResponder) return MessageResponder(message);
     RequireUser("the message \"" + message.Text + "\"");
-    QMessageBox box;
-    box.setWindowTitle(QString::fromStdString(message.Caption.empty() ? Title() : message.Caption));
-    box.setText(QString::fromStdString(message.Text));
-    switch (message.Kind) {
-        case mtWarning:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case mtError:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        case mtInformation:
-            box.setIcon(QMessageBox::Information);
-            break;
-        case mtConfirmation:
-            box.setIcon(QMessageBox::Question);
-            break;
-        default:
-            break;
-    }
-    struct ButtonText {
-        TMsgDlgBtn button;
-        const char* text;
-        QMessageBox::ButtonRole role;
-    };
-    static const ButtonText buttons[] = {
-        {mbYes, "是(&Y)", QMessageBox::YesRole},
-        {mbNo, "否(&N)", QMessageBox::NoRole},
-        {mbOK, "确定", QMessageBox::AcceptRole},
-        {mbCancel, "取消", QMessageBox::RejectRole},
-        {mbAbort, "中止(&A)", QMessageBox::RejectRole},
-        {mbRetry, "重试(&R)", QMessageBox::AcceptRole},
-        {mbIgnore, "忽略(&I)", QMessageBox::AcceptRole},
-        {mbAll, "全部(&A)", QMessageBox::YesRole},
-        {mbNoToAll, "全部都否(&o)", QMessageBox::NoRole},
-        {mbYesToAll, "全部都是(&A)", QMessageBox::YesRole},
-        {mbHelp, "帮助(&H)", QMessageBox::HelpRole},
-    };
-    std::vector<std::pair<QAbstractButton*, TModalResult>> made;
-    for (const auto& b : buttons) {
-        if (!message.Buttons.Contains(b.button)) continue;
-        QPushButton* pb = box.addButton(QString::fromUtf8(b.text), b.role);
-        made.emplace_back(pb, ModalResultOf(b.button));
-        if (ModalResultOf(b.button) == message.DefaultResult) box.setDefaultButton(pb);
-    }
+    TMessageBoxQt box(message);
     if (message.Source == msInputQuery) {
         bool ok = false;
         QString value =
@@ -295,9 +254,7 @@ TModalResult TApplication::ShowDialogMessage(TDialogMessage& message) {
         return mrOk;
     }
     box.exec();
-    for (auto& [button, result] : made)
-        if (box.clickedButton() == button) return result;
-    return mrCancel;
+    return box.Result();
 }
 
 }  // namespace vcl

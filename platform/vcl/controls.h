@@ -506,6 +506,9 @@ protected:
     // A dialog key (Return, Escape) offered to every control of the form; a button that
     // acts on it clicks and returns true. `focusOnButton` tells whether a button has focus.
     virtual bool DialogKey(WORD key, bool focusOnButton);
+    // Clicks the first shown and enabled button that ends the form with `result`: a dialog's
+    // Return or Escape that no Default or Cancel button took.
+    virtual bool ClickResultButton(TModalResult result);
     bool DialogChar(char ch) override;
     // Whether the control is a push button (the Return key then presses it, not the default).
     virtual bool ActsAsButton() const { return false; }

@@ -869,11 +869,27 @@ bool TCustomForm::HandleDialogKey(WORD key, TShiftState shift) {
         case VK_RETURN:
         case VK_ESCAPE:
         case VK_CANCEL:
-        case VK_EXECUTE:
-            return DialogKey(key, activeControl_ && activeControl_->ActsAsButton());
+        case VK_EXECUTE: {
+            bool onButton = activeControl_ && activeControl_->ActsAsButton();
+            if (DialogKey(key, onButton)) return true;
+            return DialogResultKey(key, onButton);
+        }
         default:
             return false;
     }
+}
+
+bool TCustomForm::DialogResultKey(WORD key, bool focusOnButton) {
+    // A dialog answers Escape with its button that cancels and Return with its button that
+    // confirms, even where none is marked Cancel or Default. A form that previews keys
+    // and a field with its own key handlers handle them themselves; the button's ModalResult
+    // still closes the form through OnCloseQuery.
+    if (!modal_ || keyPreview_) return false;
+    if (activeControl_ && (activeControl_->OnKeyDown || activeControl_->OnKeyPress)) return false;
+    if (key == VK_ESCAPE) return ClickResultButton(mrCancel);
+    if (key == VK_RETURN && !focusOnButton)
+        return ClickResultButton(mrOk) || ClickResultButton(mrYes);
+    return false;
 }
 
 }  // namespace vcl

@@ -194,6 +194,7 @@ private:
     void RemoveMDIChild(TCustomForm* child);
     void AttachToFrame();
     bool CloseModalIfDone();
+    bool DialogResultKey(WORD key, bool focusOnButton);
     void FocusControl(TWinControl* control);
     void LayoutFrame();
     void UpdateWindowMenu();

@@ -322,6 +322,12 @@ bool TButton::DialogKey(WORD key, bool focusOnButton) {
     return true;
 }
 
+bool TButton::ClickResultButton(TModalResult result) {
+    if (modalResult_ != result || !CanFocus()) return false;
+    Click();
+    return true;
+}
+
 // ---- TCheckBox and TRadioButton -------------------------------------------------------------
 
 TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner, NewWidget<QCheckBox>()) {

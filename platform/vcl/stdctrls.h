@@ -161,6 +161,7 @@ protected:
     TButton(TComponent* owner, QWidget* widget);
     void SetTextValue(const std::string& text) override;
     bool DialogKey(WORD key, bool focusOnButton) override;
+    bool ClickResultButton(TModalResult result) override;
     bool DialogChar(char ch) override;
     bool ActsAsButton() const override { return true; }
 

@@ -92,6 +92,13 @@ void TToolButton::EnabledChanged() {
     Refresh();
 }
 
+bool TToolButton::DialogChar(char ch) {
+    if (style_ == tbsSeparator || style_ == tbsDivider) return false;
+    if (!IsAccel(ch, Caption()) || !Enabled() || !Showing()) return false;
+    Click();
+    return true;
+}
+
 void TToolButton::Click() {
     RunInput(this, [this] {
         if (style_ == tbsSeparator || style_ == tbsDivider) return;

@@ -41,6 +41,8 @@ public:
     void SetWrap(bool on) { wrap_ = on; }
     TToolBar* ToolBar() const;
     void Click() override;
+    // Alt and the letter after `&` in the caption click the button.
+    bool DialogChar(char ch) override;
 
 protected:
     void SetTextValue(const std::string& text) override;

@@ -209,6 +209,14 @@ bool TWinControl::DialogKey(WORD key, bool focusOnButton) {
     return false;
 }
 
+bool TWinControl::ClickResultButton(TModalResult result) {
+    for (TControl* c : std::vector<TControl*>(controls_))
+        if (auto* win = dynamic_cast<TWinControl*>(c);
+            win && win->Visible() && win->Enabled() && win->ClickResultButton(result))
+            return true;
+    return false;
+}
+
 TRect TWinControl::AlignArea() const {
     return ClientRect();
 }

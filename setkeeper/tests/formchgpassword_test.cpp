@@ -32,6 +32,28 @@ protected:
     testsupport::ScriptedDialogs dialogs_;
 };
 
+TEST_F(ChgPasswordTest, EscapeLeavesThePasswordAndReturnInAFieldChangesIt) {
+    struct Case {
+        vcl::WORD key;
+        vcl::TModalResult result;
+        std::string holds;
+    };
+    for (const Case& c : {Case{vcl::VK_ESCAPE, vcl::mrCancel, testsupport::TempAccountSet::SaPassword},
+                          Case{vcl::VK_RETURN, vcl::mrOk, "by-key"}}) {
+        SCOPED_TRACE(c.key);
+        std::unique_ptr<TFormChgPassword, vcl::FreeDeleter> form(new TFormChgPassword(nullptr));
+        dialogs_.OnModal(*form, [&] {
+            form->EditOld->SetText(testsupport::TempAccountSet::SaPassword);
+            form->EditNew->SetText("by-key");
+            form->EditConfirm->SetText("by-key");
+            form->EditConfirm->SetFocus();
+            form->EditConfirm->SimulateKeyDown(c.key);
+        });
+        EXPECT_EQ(form->ShowModal(), c.result);
+        EXPECT_EQ(LoginValues().password, c.holds);
+    }
+}
+
 TEST_F(ChgPasswordTest, RefusesAWrongOldPasswordOrAConfirmationThatDiffers) {
     Change("not-it", "new-pw", "new-pw");
     EXPECT_EQ(dialogs_.Messages().back().Text, "原口令错误，请重新输入。");

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/graphics_qt.h"
+#include "platform/vcl/messagebox_qt.h"
+#include "platform/vcl/stdctrls.h"
+#include "testsupport/vcl/scripteddialogs.h"
+
+namespace {
+
+using namespace vcl;
+using Log = std::vector<std::string>;
+
+// A dialog whose buttons end it by their ModalResult alone (none is marked Default or
+// Cancel), with a tool bar whose buttons carry access keys.
+class TFormHabits : public TForm {
+public:
+    explicit TFormHabits(Log* log) : TForm(nullptr) {
+        SetName("FormHabits");
+        SetCaption("习惯");
+        SetBorderStyle(bsDialog);
+        ToolBar = new TToolBar(this);
+        ToolBar->SetName("ToolBar");
+        ToolBar->SetParent(this);
+        ToolBar->SetShowCaptions(true);
+        ToolSave = tool("ToolSave", "保存(&S)", log);
+        ToolQuit = tool("ToolQuit", "退出(&X)", log);
+        EditA = new TEdit(this);
+        EditA->SetName("EditA");
+        EditA->SetParent(this);
+        EditA->SetTop(40);
+        ButtonOk = button("ButtonOk", "确定", mrOk, 80, log);
+        ButtonCancel = button("ButtonCancel", "取消", mrCancel, 110, log);
+        DoCreate();
+    }
+    TToolBar* ToolBar;
+    TToolButton *ToolSave, *ToolQuit;
+    TEdit* EditA;
+    TButton *ButtonOk, *ButtonCancel;
+
+private:
+    TToolButton* tool(const std::string& name, const std::string& caption, Log* log) {
+        auto* b = new TToolButton(this);
+        b->SetName(name);
+        b->SetCaption(caption);
+        b->SetParent(ToolBar);
+        b->OnClick = [log, name](TObject*) { log->push_back(name); };
+        return b;
+    }
+    TButton* button(const std::string& name, const std::string& caption, TModalResult result,
+                    int top, Log* log) {
+        auto* b = new TButton(this);
+        b->SetName(name);
+        b->SetCaption(caption);
+        b->SetParent(this);
+        b->SetTop(top);
+        b->SetModalResult(result);
+        b->OnClick = [log, name](TObject*) { log->push_back(name); };
+        return b;
+    }
+};
+
+struct HabitCase {
+    const char* name;
+    bool modal;
+    std::function<void(TFormHabits&)> arrange;  // before the form shows
+    std::function<TWinControl*(TFormHabits&)> focus;
+    WORD key;
+    TShiftState shift;
+    Log clicked;
+    TModalResult result;  // the form's ModalResult after the key
+};
+
+TWinControl* Edit(TFormHabits& f) {
+    return f.EditA;
+}
+
+TEST(KeyHabits, EnterEscapeAndAccessKeysOfADialog) {
+    const HabitCase cases[] = {
+        {"Escape presses the button that cancels", true, nullptr, Edit, VK_ESCAPE, {},
+         {"ButtonCancel"}, mrCancel},
+        {"Return presses the button that confirms", true, nullptr, Edit, VK_RETURN, {},
+         {"ButtonOk"}, mrOk},
+        {"Return on a focused button presses that one", true, nullptr,
+         [](TFormHabits& f) -> TWinControl* { return f.ButtonCancel; }, VK_RETURN, {},
+         {"ButtonCancel"}, mrCancel},
+        {"a marked Default button goes before the one that confirms", true,
+         [](TFormHabits& f) {
+             f.ButtonCancel->SetDefault(true);
+         },
+         Edit, VK_RETURN, {}, {"ButtonCancel"}, mrCancel},
+        {"a field with its own key handler keeps Return", true,
+         [](TFormHabits& f) {
+             f.EditA->OnKeyDown = [](TObject*, WORD&, TShiftState) {};
+         },
+         Edit, VK_RETURN, {}, {}, mrNone},
+        {"a form that previews keys keeps Escape", true,
+         [](TFormHabits& f) {
+             f.SetKeyPreview(true);
+         },
+         Edit, VK_ESCAPE, {}, {}, mrNone},
+        {"a hidden cancelling button is not pressed", true,
+         [](TFormHabits& f) {
+             f.ButtonCancel->SetVisible(false);
+         },
+         Edit, VK_ESCAPE, {}, {}, mrNone},
+        {"a window that is not modal keeps Escape", false, nullptr, Edit, VK_ESCAPE, {}, {},
+         mrNone},
+        {"Alt and the access key click the tool button", true, nullptr, Edit, 'S', {ssAlt},
+         {"ToolSave"}, mrNone},
+        {"the access key works in a window that is not modal", false, nullptr, Edit, 'X',
+         {ssAlt}, {"ToolQuit"}, mrNone},
+        {"a disabled tool button ignores its access key", false,
+         [](TFormHabits& f) {
+             f.ToolSave->SetEnabled(false);
+         },
+         Edit, 'S', {ssAlt}, {}, mrNone},
+    };
+    for (const HabitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        std::unique_ptr<TFormHabits, FreeDeleter> form(new TFormHabits(&log));
+        if (c.arrange) c.arrange(*form);
+        TModalResult after = mrNone;
+        auto press = [&] {
+            TWinControl* target = c.focus(*form);
+            target->SetFocus();
+            target->SimulateKeyDown(c.key, c.shift);
+            after = form->ModalResult();
+        };
+        if (c.modal) {
+            testsupport::ScriptedDialogs dialogs;
+            dialogs.OnModal(*form, press);
+            form->ShowModal();
+        } else {
+            form->Show();
+            press();
+        }
+        EXPECT_EQ(log, c.clicked);
+        EXPECT_EQ(after, c.result);
+    }
+}
+
+TEST(KeyHabits, EscapeAsksAWindowWithUnsavedInputBeforeItCloses) {
+    Log log;
+    std::unique_ptr<TFormHabits, FreeDeleter> form(new TFormHabits(&log));
+    form->OnCloseQuery = [&](TObject*, bool& canClose) {
+        if (form->EditA->Text().empty()) return;
+        canClose = MessageDlg("放弃输入的内容吗?", mtConfirmation, {mbYes, mbNo}, 0) == mrYes;
+    };
+    testsupport::ScriptedDialogs dialogs;
+    bool stayed = false;
+    dialogs.OnModal(*form, [&] {
+        form->EditA->SetText("未保存");
+        dialogs.Answer(mrNo);
+        form->EditA->SimulateKeyDown(VK_ESCAPE);
+        stayed = form->Visible();
+        dialogs.Answer(mrYes);
+        form->EditA->SimulateKeyDown(VK_ESCAPE);
+    });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(dialogs.Messages().size(), 2u);
+    EXPECT_EQ(dialogs.Messages()[0].Text, "放弃输入的内容吗?");
+}
+
+// The real box, as the user sees it when no responder answers: the message MessageBox
+// builds from its flags, shown, and a key sent to it.
+struct BoxCase {
+    const char* name;
+    unsigned flags;
+    int qtKey;
+    bool answered;
+    int result;
+};
+
+TEST(KeyHabits, TheMessageBoxAnswersReturnWithItsDefaultAndEscapeWithCancel) {
+    const BoxCase cases[] = {
+        {"one button: Return", MB_OK, Qt::Key_Return, true, IDOK},
+        {"one button: Escape", MB_OK | MB_ICONINFORMATION, Qt::Key_Escape, true, IDOK},
+        {"OK and Cancel: Return", MB_OKCANCEL, Qt::Key_Return, true, IDOK},
+        {"OK and Cancel: Escape", MB_OKCANCEL, Qt::Key_Escape, true, IDCANCEL},
+        {"second default: Return", MB_YESNOCANCEL | MB_DEFBUTTON2, Qt::Key_Return, true, IDNO},
+        {"Yes No Cancel: Escape", MB_YESNOCANCEL | MB_ICONQUESTION, Qt::Key_Escape, true,
+         IDCANCEL},
+        {"Yes and No: Return", MB_YESNO, Qt::Key_Return, true, IDYES},
+        {"Yes and No: Escape answers nothing", MB_YESNO, Qt::Key_Escape, false, 0},
+        {"Abort Retry Ignore: Escape answers nothing", MB_ABORTRETRYIGNORE, Qt::Key_Escape,
+         false, 0},
+    };
+    EnsureQtApplication();  // the box is a widget: alone, this test makes no form before it
+    auto saved = Application->MessageResponder;
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool answered = false;
+        Application->MessageResponder = [&](TDialogMessage& message) {
+            TMessageBoxQt box(message);
+            box.show();
+            QKeyEvent press(QEvent::KeyPress, c.qtKey, Qt::NoModifier);
+            QApplication::sendEvent(&box, &press);
+            answered = box.clickedButton() != nullptr;
+            return box.Result();
+        };
+        int result = Application->MessageBox("继续吗?", "提示", c.flags);
+        EXPECT_EQ(answered, c.answered);
+        if (c.answered) {
+            EXPECT_EQ(result, c.result);
+        }
+    }
+    Application->MessageResponder = saved;
+}
+
+}  // namespace
