@@ -204,3 +204,88 @@ TEST_F(AssetVouchers, AChangeVoucherIsCompiledAndOpenedInTheEditor) {
 
 }  // namespace
 }  // namespace assetdesk::testing
+
+namespace assetdesk::testing {
+namespace {
+
+using common::VoucherNumberText;
+using ::testing::ElementsAre;
+
+// Two cards carry voucher marks: B01 by the change voucher, A01 by another voucher that the
+// deletion must leave alone.
+class DeletingVouchers : public AssetVouchers {
+protected:
+    DeletingVouchers() {
+        EXPECT_TRUE(MakeAssetVoucher("BMZJ", "20010315", "", " ", ""));
+        EXPECT_TRUE(MakeAssetVoucher("YZZJ", "20010315", "B01", " ", "7"));
+        Sql("update FA_KP set bzpz='1', pzh='记       2' where gddm='B01'");
+        Sql("update FA_KP set bzpz='1', pzh='记       9' where gddm='A01'");
+        Sql("update GL_PZML set zt=0");
+    }
+    TBoxVoucher Box(int sequence) {
+        const std::string number = VoucherNumberText("记", sequence);
+        TBoxVoucher v;
+        v.Company = " ";
+        v.Period = "200103";
+        v.Source = "FA";
+        v.Number = number;
+        v.Date = "2001-03-15";
+        v.Summary = Scalar("select pzzy from GL_PZML where pzh='" + number + "'");
+        v.Mark = Scalar("select isnull(BZ, '') from GL_PZML where pzh='" + number + "'");
+        return v;
+    }
+    std::string Marks() {
+        return Scalar("select count(*) from GL_PZML") + "/" +
+               Scalar("select count(*) from GL_PZNR") + "/" +
+               Scalar("select zjpz from FA_RQ") + "/" +
+               Scalar("select bzpz + rtrim(pzh) + pzrq from FA_BDD") + "/" +
+               Scalar("select bzpz + rtrim(pzh) from FA_KP where gddm='B01'") + "/" +
+               Scalar("select bzpz + rtrim(pzh) from FA_KP where gddm='A01'");
+    }
+};
+
+TEST_F(DeletingVouchers, TheChangeVoucherGoesWithItsLinksAndOnlyItsOwnCardMarks) {
+    ASSERT_EQ(Marks(), "2/4/1/1记       220010315/1记       2/1记       9");
+    EXPECT_TRUE(DeleteAssetVoucher(Box(2)));
+    EXPECT_EQ(Marks(), "1/3/1/0/0/1记       9");
+    EXPECT_TRUE(DeleteAssetVoucher(Box(1)));
+    EXPECT_EQ(Marks(), "0/0/0/0/0/1记       9");
+}
+
+TEST_F(DeletingVouchers, AVoucherRestoredMeanwhileIsNotTouched) {
+    Sql("update GL_PZML set zt=1 where pzh='" + VoucherNumberText("记", 2) + "'");
+    EXPECT_FALSE(DeleteAssetVoucher(Box(2)));
+    EXPECT_EQ(Marks(), "2/4/1/1记       220010315/1记       2/1记       9");
+}
+
+TEST_F(DeletingVouchers, AFailureInTheMiddleLeavesTheTablesAsBefore) {
+    const std::string before = Marks();
+    Sql("create trigger InjectedFault on FA_BDD for update as raiserror('injected', 16, 1)");
+    EXPECT_FALSE(DeleteAssetVoucher(Box(2)));
+    EXPECT_EQ(Marks(), before);
+}
+
+TEST(VoidedVoucherDeletion, OnlyTheLatestConsecutiveNumbersOfTheMonth) {
+    auto row = [](int n, const char* date = "2001-03-15") {
+        return TBoxVoucher{" ", "200103", "FA", VoucherNumberText("记", n), date, "", ""};
+    };
+    auto next6 = [](const TBoxVoucher&) { return VoucherNumberText("记", 6); };
+    struct Case {
+        const char* Name;
+        std::vector<TBoxVoucher> Selected;
+        bool Deletable;
+    };
+    const std::vector<Case> cases = {
+        {"4 and 5", {row(4), row(5)}, true},
+        {"5 alone", {row(5)}, true},
+        {"3 and 5", {row(3), row(5)}, false},
+        {"4 alone, 5 still there", {row(4)}, false},
+        {"an earlier month", {row(4, "2001-02-28"), row(5)}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(common::VoidedVouchersDeletable(c.Selected, "20010320", next6), c.Deletable)
+            << c.Name;
+}
+
+}  // namespace
+}  // namespace assetdesk::testing

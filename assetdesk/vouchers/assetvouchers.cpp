@@ -422,12 +422,7 @@ bool MakeAssetVoucher(const std::string& kind, const std::string& date,
 
 namespace {
 
-std::string PlainDate(const std::string& date) {
-    std::string digits;
-    for (char c : date)
-        if (c != '-') digits += c;
-    return digits;
-}
+std::string PlainDate(const std::string& date) { return common::BoxVoucherPlainDate(date); }
 
 // Void (restore) of the box's vouchers: the checks of all rows first, then one transaction
 // per row.
@@ -511,6 +506,30 @@ bool VoidAssetVoucher(const std::vector<TBoxVoucher>& selected, const std::strin
 
 bool RestoreAssetVoucher(const std::vector<TBoxVoucher>& selected, const std::string& date) {
     return ChangeBoxVouchers(selected, date, true);
+}
+
+bool DeleteAssetVoucher(const TBoxVoucher& v) {
+    const std::string company = v.Company;
+    const std::string number = Trimmed(v.Number), date = PlainDate(v.Date);
+    const std::string key = " where gsdm=" + Q(company) + " and kjqj=" + Q(Trimmed(v.Period)) +
+                            " and pzly='FA' and pzh=" + Q(number);
+    TBatch batch;
+    // The header goes only while the voucher is void; when another station restored it
+    // meanwhile nothing at all is deleted.
+    batch.AddGuarded("delete from GL_PZML" + key + " and zt=0");
+    batch.Add("delete from GL_PZNR" + key);
+    batch.Add("delete from GL_PZFLMX" + key);
+    if (IsDepreciationVoucher(v)) {
+        batch.Add("update FA_RQ set zjpz='0' where gsdm=" + Q(company));
+    } else {
+        const std::string records = " where gsdm=" + Q(company) + " and pzh=" + Q(number) +
+                                    " and pzrq=" + Q(date);
+        // The cards of this voucher's own change records, and only while they carry its number.
+        batch.Add("update FA_KP set bzpz='0', pzh='' where gsdm=" + Q(company) + " and pzh=" +
+                  Q(number) + " and gddm in (select gddm from FA_BDD" + records + ")");
+        batch.Add("update FA_BDD set bzpz='0', pzh='', pzrq=''" + records);
+    }
+    return batch.Run();
 }
 
 bool MakeAndShowChangeVoucher(const std::string& company, const std::string& assetCode,

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/vouchers/voucherbox.h"
+
 namespace assetdesk {
 
 // BZ of the depreciation voucher's header: the voucher is known by this mark, not by its
@@ -44,15 +46,9 @@ bool MakeAndShowChangeVoucher(const std::string& company, const std::string& ass
                               const std::string& kind, const std::string& changeNumber,
                               const std::string& date);
 
-// A voucher of the voucher box, as void and restore read it: number, period, date
-// ('yyyy-mm-dd' as the box shows it, or 'yyyymmdd'), summary and the header's mark BZ.
-struct TBoxVoucher {
-    std::string Number;
-    std::string Period;
-    std::string Date;
-    std::string Summary;
-    std::string Mark;
-};
+// A voucher of the voucher box, as void, restore and delete read it.
+using common::TBoxVoucher;
+
 // Whether a voucher is the month's depreciation voucher: by its mark, or, for a voucher made
 // before the mark, by its summary "计提折旧".
 bool IsDepreciationVoucher(const TBoxVoucher& voucher);
@@ -61,5 +57,11 @@ bool IsDepreciationVoucher(const TBoxVoucher& voucher);
 // or the operator stopped the command, or when a voucher could not be changed (told).
 bool VoidAssetVoucher(const std::vector<TBoxVoucher>& selected, const std::string& date);
 bool RestoreAssetVoucher(const std::vector<TBoxVoucher>& selected, const std::string& date);
+// Deletes one void voucher of the box in one transaction: its header (only while it is
+// void), lines and line details, and the back-links of its own records (FA_RQ.zjpz of the
+// depreciation voucher; the change records' voucher and the cards' marks that carry this
+// voucher's number). False, with nothing changed, when the voucher is no longer void or a
+// statement failed.
+bool DeleteAssetVoucher(const TBoxVoucher& voucher);
 
 }  // namespace assetdesk
