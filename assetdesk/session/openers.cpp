@@ -49,7 +49,6 @@ const std::vector<TOpenerRight>& OpenerRights() {
         {"OpenMonthEndClose", nullptr, {80}, "对不起,您没有期末结帐的权限。"},
         // Undoing a close needs the right to close.
         {"OpenUndoClose", nullptr, {80}, "对不起,您没有期末结帐的权限。"},
-        {"OpenVoucherBox", nullptr, {61}, "对不起,您没有查阅凭证箱的权限。"},
         {"StartDepreciationForecast", nullptr, {82}, "对不起，你没有预测折旧计算的权限。"},
         {"OpenAssetGeneralLedger", nullptr, {65}, "对不起,您没有查询固定资产总帐的权限。"},
         {"OpenBusinessDetailLedger", nullptr, {63}, "对不起,您没有查询固定资产业务明细帐的权限。"},

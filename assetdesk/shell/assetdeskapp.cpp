@@ -9,6 +9,7 @@
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/shellopeners.h"
+#include "assetdesk/vouchers/voucheropeners.h"
 #include "assetdesk/session/sysoptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
@@ -66,6 +67,7 @@ bool TAssetDeskApp::Start() {
     RegisterShellOpeners();
     RegisterDeskUnitOpeners(MainWindowDeskFrame());
     RegisterCardRegisterOpeners();
+    RegisterVoucherOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     mainFormAlive_ = mainForm_->Lifetime();
     vcl::Application->SetMainForm(mainForm_);

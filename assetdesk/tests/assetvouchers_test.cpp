@@ -4,6 +4,16 @@
 #include "assetdesk/session/session.h"
 #include "assetdesk/vouchers/assetvouchers.h"
 #include "assetdesk/vouchers/formselectpzlx.h"
+#include "assetdesk/session/functionrights.h"
+#include "assetdesk/shell/mainform.h"
+#include "common/controls/thdbgrid.h"
+#include "common/vouchers/formpznotepad.h"
+#include "platform/base/datetime.h"
+#include "platform/vcl/datetimepicker.h"
+#include "platform/vcl/screen.h"
+#include "platform/vcl/stdctrls.h"
+#include "platform/vcl/tabs.h"
+#include "testsupport/vcl/pictures.h"
 #include "common/vouchers/formpz.h"
 #include "assetdeskfixture.h"
 #include "common/session/gllookup.h"
@@ -285,6 +295,95 @@ TEST(VoidedVoucherDeletion, OnlyTheLatestConsecutiveNumbersOfTheMonth) {
     for (const Case& c : cases)
         EXPECT_EQ(common::VoidedVouchersDeletable(c.Selected, "20010320", next6), c.Deletable)
             << c.Name;
+}
+
+}  // namespace
+}  // namespace assetdesk::testing
+
+namespace assetdesk::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The box opened from the main menu over the two vouchers, both still not audited.
+class VoucherBoxWindow : public DeletingVouchers {
+protected:
+    VoucherBoxWindow() {
+        Sql("update GL_PZML set zt=1");
+        Session().FszVoucherTypeName = "记";
+        Session().FunctionRights[static_cast<std::size_t>(FunctionRightIndex("(固资)凭证箱"))] =
+            true;
+        app_->MainForm()->MenuItem("NPZNotePad").Click();
+        box_ = dynamic_cast<common::TFormPZNotePad*>(vcl::Screen->FindForm("FormPZNotePad"));
+        EXPECT_NE(box_, nullptr) << ::testing::PrintToString(Texts());
+        box_->DateFrom->SetDate(base::EncodeDate(2001, 3, 1));
+        box_->DateTo->SetDate(base::EncodeDate(2001, 3, 31));
+        box_->MRefresh->Click();
+    }
+    ~VoucherBoxWindow() override {
+        if (vcl::Screen->FindForm("FormPZNotePad")) box_->MExit->Click();
+    }
+    void SelectAllOnTab(int tab) {
+        box_->TabSetPZZT->SetTabIndex(tab);
+        box_->MSelectAll->Click();
+    }
+    common::TFormPZNotePad* box_ = nullptr;
+};
+
+TEST_F(VoucherBoxWindow, VoidRestoreAndDeleteThroughTheMenuKeepTheMarks) {
+    EXPECT_EQ(box_->LabelPZZS->Caption(), "2");
+    EXPECT_FALSE(box_->MVoid->Enabled());
+    const testsupport::Picture picture = testsupport::GrabPicture(*box_, "voucherbox.png");
+    EXPECT_GE(picture.Width, box_->ClientWidth());
+    EXPECT_GT(picture.InkedPixels(), 2000);
+
+    SelectAllOnTab(1);
+    ASSERT_TRUE(box_->MVoid->Enabled());
+    dialogs_.Answer(vcl::mrYes);
+    box_->MVoid->Click();
+    EXPECT_EQ(Marks(), "2/4/0/0记       220010315/1记       2/1记       9");
+    box_->TabSetPZZT->SetTabIndex(1);
+    EXPECT_EQ(box_->LabelPZZS->Caption(), "0");
+
+    SelectAllOnTab(4);
+    EXPECT_EQ(box_->LabelPZZS->Caption(), "2");
+    dialogs_.Answer(vcl::mrYes);
+    box_->MRestore->Click();
+    EXPECT_EQ(Marks(), "2/4/1/1记       220010315/1记       2/1记       9");
+
+    SelectAllOnTab(1);
+    dialogs_.Answer(vcl::mrYes);
+    box_->MVoid->Click();
+    SelectAllOnTab(4);
+    dialogs_.Answer(vcl::mrYes);
+    box_->MDelete->Click();
+    EXPECT_EQ(Marks(), "0/0/0/0/0/1记       9");
+    EXPECT_EQ(box_->LabelPZZS->Caption(), "0");
+    EXPECT_THAT(Texts(), ElementsAre("确定要作废选择的所有凭证吗?", "确定要还原选择的所有作废凭证吗?",
+                                     "确定要作废选择的所有凭证吗?",
+                                     "凭证删除后，将无法再恢复，确定删除吗？"));
+}
+
+TEST_F(VoucherBoxWindow, DeletionIsRefusedOrTakenBackWhole) {
+    Sql("update GL_PZML set zt=0");
+    box_->MRefresh->Click();
+    box_->TabSetPZZT->SetTabIndex(4);
+    // Nothing selected; then the first voucher alone, below the latest number.
+    box_->MDelete->Click();
+    box_->MToggle->Click();
+    box_->MDelete->Click();
+    // The latest alone, with a failure in the middle of its deletion.
+    Sql("create trigger InjectedFault on FA_BDD for update as raiserror('injected', 16, 1)");
+    const std::string before = Marks();
+    box_->MInvert->Click();
+    dialogs_.Answer(vcl::mrYes);
+    box_->MDelete->Click();
+    EXPECT_EQ(Marks(), before);
+    EXPECT_EQ(box_->LabelPZZS->Caption(), "2");
+    EXPECT_THAT(Texts(), ElementsAre("请首先选择需要删除的凭证。",
+                                     "只能删除本月编制且各种类型最大号开始的若干连续凭证。",
+                                     "凭证删除后，将无法再恢复，确定删除吗？",
+                                     "存盘失败，请稍候重试。"));
 }
 
 }  // namespace

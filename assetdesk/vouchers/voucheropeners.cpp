@@ -1,0 +1,33 @@
+#include "assetdesk/vouchers/voucheropeners.h"
+
+#include "assetdesk/session/openers.h"
+#include "assetdesk/session/operationlog.h"
+#include "assetdesk/session/session.h"
+#include "assetdesk/vouchers/assetvouchers.h"
+#include "common/vouchers/formpznotepad.h"
+#include "platform/vcl/application.h"
+
+namespace assetdesk {
+
+namespace {
+
+constexpr int VoucherBoxRight = 61;  // (固资)凭证箱
+
+}  // namespace
+
+void OpenVoucherBox() {
+    if (!HasAnyRight({VoucherBoxRight}, "对不起,您没有查阅凭证箱的权限。")) return;
+    common::TVoucherBoxActions actions;
+    actions.Void = VoidAssetVoucher;
+    actions.Restore = RestoreAssetVoucher;
+    actions.Delete = DeleteAssetVoucher;
+    actions.BusinessDate = Session().GszBusinessDate;
+    actions.VoucherType = Session().FszVoucherTypeName;
+    actions.BeginLog = BeginOperationLog;
+    actions.EndLog = [](int row) { EndOperationLog(row); };
+    common::OpenVoucherBoxForm(vcl::Application->MainForm(), std::move(actions));
+}
+
+void RegisterVoucherOpeners() { RegisterOpener("OpenVoucherBox", OpenVoucherBox); }
+
+}  // namespace assetdesk

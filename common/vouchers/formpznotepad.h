@@ -1,0 +1,89 @@
+#pragma once
+
+// 凭证箱: the list of the general-ledger vouchers a client made, split by state tabs, with
+// void, restore and the deletion of void vouchers. The client gives the box what only it
+// knows (its void, restore and delete routines and its business date) through
+// TVoucherBoxActions.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/vouchers/voucherbox.h"
+#include "platform/data/clientdataset.h"
+#include "platform/data/dataset.h"
+#include "platform/vcl/forms.h"
+
+namespace vcl {
+class TDateTimePicker;
+class TLabel;
+class TMenuItem;
+class TSpinEdit;
+class TTabSet;
+}  // namespace vcl
+
+namespace common {
+
+class TTHDBGrid;
+class TTHFilter;
+
+struct TVoucherBoxActions {
+    // The client's routines over the selected rows (void, restore) or one row (delete); each
+    // reports its own refusals and failures.
+    std::function<bool(const std::vector<TBoxVoucher>&, const std::string& businessDate)> Void;
+    std::function<bool(const std::vector<TBoxVoucher>&, const std::string& businessDate)> Restore;
+    std::function<bool(const TBoxVoucher&)> Delete;
+    // 'yyyymmdd'
+    std::string BusinessDate;
+    // The session's voucher type, a short name pzlxjc.
+    std::string VoucherType;
+    // The operation log of the box's life; empty functions write none.
+    std::function<int(const std::string&)> BeginLog;
+    std::function<void(int)> EndLog;
+};
+
+class TFormPZNotePad : public vcl::TForm {
+public:
+    TFormPZNotePad(vcl::TComponent* owner, TVoucherBoxActions actions);
+    ~TFormPZNotePad() override;
+
+    data::TClientDataSet ClientDataSetPZNotePad;
+    TTHDBGrid* THDBGridPZNotePad = nullptr;
+    TTHFilter* THFilterPZNotePad = nullptr;
+    vcl::TTabSet* TabSetPZZT = nullptr;
+    vcl::TDateTimePicker* DateFrom = nullptr;
+    vcl::TDateTimePicker* DateTo = nullptr;
+    vcl::TSpinEdit* SpinEditPZHFrom = nullptr;
+    vcl::TSpinEdit* SpinEditPZHTo = nullptr;
+    vcl::TLabel* LabelPZZS = nullptr;
+    vcl::TMenuItem *MOpen = nullptr, *MVoid = nullptr, *MRestore = nullptr, *MDelete = nullptr,
+                   *MSelectAll = nullptr, *MSelectNone = nullptr, *MInvert = nullptr,
+                   *MToggle = nullptr, *MFilter = nullptr, *MClearFilter = nullptr,
+                   *MRefresh = nullptr, *MExit = nullptr;
+
+    void RefreshList();
+    // The selected rows in the list's order.
+    std::vector<TBoxVoucher> SelectedVouchers();
+    void DeleteVoidedVouchers();
+
+private:
+    void BuildCommands();
+    void BuildColumns();
+    void ApplyVoucherBoxFilter();
+    void TabChanged(int tab);
+    void OpenCurrent(bool fromMenu);
+    enum class TSelect { All, None, Invert, Toggle };
+    void Select(TSelect how);
+    TBoxVoucher CurrentVoucher();
+
+    TVoucherBoxActions actions_;
+    data::TDataSource source_;
+    std::string stateFilter_, userFilter_;
+    int tab_ = 0;
+    int logRow_ = 0;
+};
+
+// Opens the box, or brings the one open to the front (at most one exists).
+void OpenVoucherBoxForm(vcl::TCustomForm* main, TVoucherBoxActions actions);
+
+}  // namespace common
