@@ -7,7 +7,9 @@
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/shell/mainform.h"
 #include "common/controls/thdbgrid.h"
+#include "common/vouchers/formfindpz.h"
 #include "common/vouchers/formpznotepad.h"
+#include "common/session/datamodulepubvexo.h"
 #include "platform/base/datetime.h"
 #include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/screen.h"
@@ -362,6 +364,19 @@ TEST_F(VoucherBoxWindow, VoidRestoreAndDeleteThroughTheMenuKeepTheMarks) {
     EXPECT_THAT(Texts(), ElementsAre("确定要作废选择的所有凭证吗?", "确定要还原选择的所有作废凭证吗?",
                                      "确定要作废选择的所有凭证吗?",
                                      "凭证删除后，将无法再恢复，确定删除吗？"));
+}
+
+TEST_F(VoucherBoxWindow, FindPlacesTheListOnTheVoucherSought) {
+    std::string preset;
+    dialogs_.OnModal("FormFindPZ", [&preset](vcl::TCustomForm& form) {
+        auto& find = dynamic_cast<common::TFormFindPZ&>(form);
+        preset = find.SoughtPeriod() + "/" + find.SoughtNumber();
+        find.SpinEditPZXH->SetValue(2);
+        find.BitBtnOK->Click();
+    });
+    box_->MFind->Click();
+    EXPECT_EQ(preset, "200103/" + common::VoucherNumberText("记", 1));
+    EXPECT_EQ(common::FieldText(box_->ClientDataSetPZNotePad, "pzzy"), "原值增加");
 }
 
 TEST_F(VoucherBoxWindow, DeletionIsRefusedOrTakenBackWhole) {

@@ -7,6 +7,8 @@
 #include "common/session/gllookup.h"
 #include "common/session/glparams.h"
 #include "common/session/glperiods.h"
+#include "common/vouchers/formcheckpz.h"
+#include "common/vouchers/formfindpz.h"
 #include "common/vouchers/formpz.h"
 #include "common/vouchers/voucherprofile.h"
 #include "common/vouchers/vouchernumbers.h"
@@ -192,12 +194,16 @@ void TFormPZNotePad::BuildCommands() {
         RefreshList();
     });
     MDelete = add(file, "MDelete", "删除作废凭证(&D)", "", [this] { DeleteVoidedVouchers(); });
+    MTrialAudit = add(file, "MTrialAudit", "凭证试审核(&T)", "", [this] {
+        if (ClientDataSetPZNotePad.Active()) RunVoucherTrialAudit(ClientDataSetPZNotePad);
+    });
     MExit = add(file, "MExit", "退出(&X)", "Ctrl+X", [this] { Close(); });
     auto* edit = add(menu->Items(), "MEdit", "选择(&S)", "", [] {});
     MToggle = add(edit, "MToggle", "选择/取消当前记录(&C)", "", [this] { Select(TSelect::Toggle); });
     MSelectAll = add(edit, "MSelectAll", "全选(&H)", "", [this] { Select(TSelect::All); });
     MSelectNone = add(edit, "MSelectNone", "取消选择(&U)", "", [this] { Select(TSelect::None); });
     MInvert = add(edit, "MInvert", "选择取反(&V)", "", [this] { Select(TSelect::Invert); });
+    MFind = add(edit, "MFind", "凭证查找(&F)", "Ctrl+F", [this] { FindVoucher(); });
     MFilter = add(edit, "MFilter", "筛选选项(&F)", "", [this] { THFilterPZNotePad->Execute(); });
     MClearFilter = add(edit, "MClearFilter", "取消筛选(&N)", "", [this] {
         userFilter_.clear();
@@ -306,6 +312,17 @@ void TFormPZNotePad::OpenCurrent(bool fromMenu) {
     if (list.Eof()) list.Last();
     const bool readOnly = !fromMenu && (tab_ == 2 || tab_ == 3);
     TFormPZ::OpenVoucher(readOnly ? TFormPZ::ModeReadOnly : TFormPZ::ModeEdit, list);
+}
+
+void TFormPZNotePad::FindVoucher() {
+    data::TClientDataSet& list = ClientDataSetPZNotePad;
+    std::string period = GLParams().CurrentPeriod, source, number = std::string(9, ' ') + "1";
+    if (list.Active() && !list.IsEmpty() && !list.Bof() && !list.Eof()) {
+        period = FieldText(list, "kjqj");
+        source = FieldText(list, "pzly");
+        number = FieldText(list, "pzh");
+    }
+    if (list.Active()) ShowFindVoucherDialog(list, GLParams().CompanyCode, period, number, source);
 }
 
 TBoxVoucher TFormPZNotePad::CurrentVoucher() {

@@ -59,7 +59,8 @@ public:
     vcl::TMenuItem *MOpen = nullptr, *MVoid = nullptr, *MRestore = nullptr, *MDelete = nullptr,
                    *MSelectAll = nullptr, *MSelectNone = nullptr, *MInvert = nullptr,
                    *MToggle = nullptr, *MFilter = nullptr, *MClearFilter = nullptr,
-                   *MRefresh = nullptr, *MExit = nullptr;
+                   *MRefresh = nullptr, *MExit = nullptr, *MTrialAudit = nullptr,
+                   *MFind = nullptr;
 
     void RefreshList();
     // The selected rows in the list's order.
@@ -72,6 +73,7 @@ private:
     void ApplyVoucherBoxFilter();
     void TabChanged(int tab);
     void OpenCurrent(bool fromMenu);
+    void FindVoucher();
     enum class TSelect { All, None, Invert, Toggle };
     void Select(TSelect how);
     TBoxVoucher CurrentVoucher();
