@@ -46,6 +46,7 @@ void WriteDeskOptions(const common::TDeskOptions& options) {
     s.GblAutoSaveDesk = options.AutoSaveDesk;
     s.GszBGImageFileName = options.BGImageFileName;
     SaveSysOptions();
+    if (Frame().BackgroundChanged) Frame().BackgroundChanged();
     WriteSysIniString("OPTIONS", "GszZTHFilter", options.AccountSetFilter);
     WriteSysIniBool("RJYL", "RJYLShow", options.TipAtStart);
 }

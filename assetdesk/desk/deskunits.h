@@ -17,6 +17,8 @@ struct TDeskFrame {
     std::function<void(const std::string& companyName)> CompanyChosen;
     std::function<bool()> ToolBarVisible;
     std::function<void(bool visible)> SetToolBarVisible;
+    // The options' background picture changed.
+    std::function<void()> BackgroundChanged;
 };
 
 // Registers the openers of the shared desk units (company records, password change, system

@@ -38,6 +38,9 @@ TDeskFrame MainWindowDeskFrame() {
     frame.SetToolBarVisible = [](bool visible) {
         if (TMainForm* main = MainWindow()) main->Speedbar->SetVisible(visible);
     };
+    frame.BackgroundChanged = [] {
+        if (TMainForm* main = MainWindow()) main->PaintClientBackground();
+    };
     return frame;
 }
 

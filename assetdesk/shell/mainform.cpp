@@ -235,8 +235,13 @@ void TMainForm::ApplyDatabaseKindMenus() {
 
 void TMainForm::FormShow(vcl::TObject*) {
     if (shown_) return;
+    PaintClientBackground();
     shown_ = true;
     ApplyDatabaseKindMenus();
+}
+
+void TMainForm::PaintClientBackground() {
+    LoadClientBackground(Session().GszBGImageFileName);
 }
 
 void TMainForm::ActivateNextChild(bool forward) {

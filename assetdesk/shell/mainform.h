@@ -40,6 +40,9 @@ public:
     // Shows or hides the commands the SQL Server stand-in offers, the mail among them.
     void ApplyDatabaseKindMenus();
     void ActivateNextChild(bool forward);
+    // Tiles the picture file of the options behind the child windows; with no name, or a
+    // file that holds no picture, the client area keeps its plain colour.
+    void PaintClientBackground();
     void TerminateApplication();
 
     // The closing steps; false, with nothing changed, when the user does not confirm.

@@ -72,6 +72,7 @@ void TMainForm::FormCreate() {
         HandleException(sender, e);
     };
     LoadMainOptions();
+    PaintClientBackground();
     base::ShortDateFormat = "yyyy-mm-dd";
     // Only the SQL Server stand-in is spoken to; the start-up refuses any other kind.
     Session().gvMSSQL = true;
@@ -225,6 +226,10 @@ void TMainForm::CloseChildrenButDesk() {
     if (MDIChildCount() < 2) return;
     for (int i = MDIChildCount() - 1; i >= 0; --i)
         if (MDIChildren(i) != Desk()) MDIChildren(i)->Close();
+}
+
+void TMainForm::PaintClientBackground() {
+    LoadClientBackground(Session().GszBGImageFileName);
 }
 
 void TMainForm::ActivateNextChild(bool forward) {

@@ -42,6 +42,9 @@ public:
     // Closes every child window but the desk.
     void CloseChildrenButDesk();
     void ActivateNextChild(bool forward);
+    // Tiles the picture file of the options behind the child windows; with no name, or a
+    // file that holds no picture, the client area keeps its plain colour.
+    void PaintClientBackground();
     // The about box's switch: shows or hides 反结账(&U).
     void ToggleUndoClose();
 

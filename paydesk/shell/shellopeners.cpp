@@ -62,6 +62,7 @@ void WriteDeskOptions(const common::TDeskOptions& options) {
     s.GblAutoSaveDesk = options.AutoSaveDesk;
     s.GszBGImageFileName = options.BGImageFileName;
     SaveMainOptions();
+    if (TMainForm* main = MainWindow()) main->PaintClientBackground();
     WriteSysIniString("OPTIONS", "FilterString", options.AccountSetFilter);
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,7 +17,9 @@
 #include <QScrollArea>
 #include <algorithm>
 
+#include "platform/base/exceptions.h"
 #include "platform/vcl/canvas_qt.h"
+#include "platform/vcl/graphics_qt.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/controls_qt.h"
 #include "platform/vcl/screen.h"
@@ -240,19 +243,50 @@ void TCustomForm::SetWindowState(TWindowState state) {
     }
 }
 
+void TCustomForm::SetClientBackground(const TGraphic* graphic) {
+    if (graphic && !graphic->Empty())
+        clientBackground_.Assign(*graphic);
+    else
+        clientBackground_.SetSize(0, 0);
+    ApplyClientBackground();
+}
+
+bool TCustomForm::LoadClientBackground(const std::string& fileName) {
+    TPicture picture;
+    if (!fileName.empty()) {
+        try {
+            picture.LoadFromFile(fileName);
+        } catch (const base::Exception&) {
+            picture.SetGraphic(nullptr);
+        }
+    }
+    SetClientBackground(picture.Graphic());
+    return !clientBackground_.Empty();
+}
+
+void TCustomForm::ApplyClientBackground() {
+    auto* area = static_cast<QMdiArea*>(mdiArea_);
+    if (!area) return;
+    if (clientBackground_.Empty())
+        area->setBackground(QBrush(ToQColor(clAppWorkSpace)));
+    else
+        area->setBackground(QBrush(QPixmap::fromImage(ImageOf(clientBackground_))));
+    area->viewport()->update();
+}
+
 void TCustomForm::SetFormStyle(TFormStyle style) {
     if (style == formStyle_) return;
     formStyle_ = style;
     if (style == fsMDIForm && !mdiArea_) {
         auto* area = new QMdiArea(client_);
-        area->setBackground(QBrush(ToQColor(clAppWorkSpace)));
+        mdiArea_ = area;
+        ApplyClientBackground();
         QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* sub) {
             if (!sub) return;
             for (TCustomForm* child : mdiChildren_)
                 if (child->subWindow_ == sub && child != ActiveMDIChild())
                     RunInput(child, [this, child] { ActivateMDIChild(child); });
         });
-        mdiArea_ = area;
         area->show();
         AlignControls();
     }

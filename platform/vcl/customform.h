@@ -130,6 +130,14 @@ public:
     TCustomForm* FindMDIChild(const std::string& nameOrCaption) const;
     // The MDI frame of a child.
     TCustomForm* MDIParent() const;
+    // The picture an MDI frame tiles behind its children, from the top-left corner of its
+    // client area; while it is empty the client area has the plain work-space colour.
+    const TBitmap& ClientBackground() const { return clientBackground_; }
+    // Tiles a copy of the graphic (nullptr or an empty graphic: the plain colour).
+    void SetClientBackground(const TGraphic* graphic);
+    // Tiles the picture of a file. A name that is empty, a file that is missing or holds no
+    // picture leaves the plain colour and returns false; nothing is raised.
+    bool LoadClientBackground(const std::string& fileName);
 
     void AddObserver(TFormObserver* observer);
     void RemoveObserver(TFormObserver* observer);
@@ -192,6 +200,7 @@ private:
     void BuildMenuBar();
     void ActivateMDIChild(TCustomForm* child);
     void RemoveMDIChild(TCustomForm* child);
+    void ApplyClientBackground();
     void AttachToFrame();
     bool CloseModalIfDone();
     bool DialogResultKey(WORD key, bool focusOnButton);
@@ -219,6 +228,7 @@ private:
     TMainMenu* menu_ = nullptr;
     TMenuItem* windowMenu_ = nullptr;
     TIcon icon_;
+    TBitmap clientBackground_;
     std::unique_ptr<TCanvas> canvas_;
     std::vector<TCustomForm*> mdiChildren_;  // the active child first
     TCustomForm* mdiParent_ = nullptr;
