@@ -27,7 +27,7 @@ namespace common {
 
 namespace {
 
-struct TColumnSpec {
+struct TLineColumn {
     const char* Name;
     const char* Caption;
     TTHDataTypePro Type;
@@ -38,7 +38,7 @@ struct TColumnSpec {
 };
 
 // The 26 columns of the line grid.
-const TColumnSpec LineColumns[] = {
+const TLineColumn LineColumns[] = {
     {"Zy", "摘      要", dpString, 115, 0, false, true},
     {"Km", "科      目", dpString, 233, 0, false, true},
     {"Jfje", "借 方", dpCurrency, 97, -1, false, false},
@@ -195,18 +195,18 @@ void TFormPZ::BuildGrids() {
     g.SetFixedCols(0);
     const TGLParams& gl = GLParams();
     for (int i = 0; i < count; ++i) {
-        const TColumnSpec& spec = LineColumns[i];
+        const TLineColumn& column = LineColumns[i];
         TGridCol* col = g.GridCols().Items(i);
-        col->SetColName(spec.Name);
-        col->SetCaption(spec.Caption);
-        col->SetDataTypePro(spec.Type);
+        col->SetColName(column.Name);
+        col->SetCaption(column.Caption);
+        col->SetDataTypePro(column.Type);
         col->SetDataWidth(18);
-        col->SetDataDec(spec.Decimals == -1   ? gl.AmountDecimals
-                        : spec.Decimals == -2 ? gl.QuantityDecimals
-                                              : spec.Decimals);
-        col->SetReadOnly(spec.ReadOnly);
-        col->SetLoadButton(spec.Button);
-        g.SetColWidths(i, spec.Width);
+        col->SetDataDec(column.Decimals == -1   ? gl.AmountDecimals
+                        : column.Decimals == -2 ? gl.QuantityDecimals
+                                                : column.Decimals);
+        col->SetReadOnly(column.ReadOnly);
+        col->SetLoadButton(column.Button);
+        g.SetColWidths(i, column.Width);
     }
     vcl::TGridOptions options{vcl::goFixedVertLine, vcl::goFixedHorzLine, vcl::goVertLine,
                               vcl::goHorzLine, vcl::goEditing, vcl::goTabs,
