@@ -82,6 +82,7 @@ private:
     void DropDevice(const std::vector<Value>& a);
     void Help(const std::vector<Value>& a);
     void HelpDb(const std::vector<Value>& a);
+    void HelpIndex(const std::vector<Value>& a);  // one row an index: name, kind, keys
     void Who(const std::vector<Value>& a);
     void BindDefault(const std::vector<Value>& a, bool bind);
 };

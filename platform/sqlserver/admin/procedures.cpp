@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -119,6 +120,7 @@ bool AdminCommands::RunSystemProcedure(const ExecuteStmt& st) {
         {"sp_dropdevice", {{"@logicalname", "@delfile"}, &AdminCommands::DropDevice}},
         {"sp_help", {{"@objname"}, &AdminCommands::Help}},
         {"sp_helpdb", {{"@dbname"}, &AdminCommands::HelpDb}},
+        {"sp_helpindex", {{"@objname"}, &AdminCommands::HelpIndex}},
         {"sp_who", {{"@loginame"}, &AdminCommands::Who}},
         {"sp_bindefault",
          {{"@defname", "@objname", "@futureonly"},
@@ -190,7 +192,8 @@ void AdminCommands::AddType(const std::vector<Value>& a) {
               "reserved, usertype, variable, allownulls, type, printfmt, prec, scale) VALUES (?1, "
               "?2, 0, ?3, ?4, ?5, ?6, 0, 0, "
               "1, 0, ?7, ?8, ?9, ?10, NULL, ?5, ?6)",
-          {name, std::int64_t{XType(kind)}, usertype + 157, std::int64_t{t.length},
+          {name, std::int64_t{XType(kind)}, std::int64_t{UserTypeXType(static_cast<int>(usertype))},
+           std::int64_t{t.length},
            std::int64_t{t.precision}, std::int64_t{t.scale}, usertype, std::int64_t{variable},
            std::int64_t{allowNulls}, std::int64_t{OldType(kind, allowNulls)}});
     Info("Type added.");
@@ -551,10 +554,17 @@ void AdminCommands::Help(const std::vector<Value>& a) {
     if (type != "U" && type != "S" && type != "V") return;
     auto table = cat.FindTable(TextOf(o[0]));
     if (!table) return;
+    // A column of a user type shows the type's name, as the server does; its length and
+    // precision are the base type's.
+    std::map<std::int64_t, std::string> userTypes;
+    for (const auto& r : Query("SELECT usertype, name FROM " + q + ".systypes WHERE usertype >= 100"))
+        userTypes[IntegerOf(r[0])] = TextOf(r[1]);
     std::vector<std::vector<Value>> columns;
     for (const auto& c : table->columns) {
         bool exact = IsExact(c.type.kind) || IsInteger(c.type.kind);
-        columns.push_back({c.name, std::string(TypeName(c.type.kind)), std::string("no"),
+        auto user = c.userType ? userTypes.find(c.userType) : userTypes.end();
+        std::string typeName = user != userTypes.end() ? user->second : TypeName(c.type.kind);
+        columns.push_back({c.name, typeName, std::string("no"),
                            std::int64_t{c.type.length},
                            exact ? Value{std::to_string(c.type.precision)} : Value{std::string("")},
                            exact ? Value{std::to_string(c.type.scale)} : Value{std::string("")},
@@ -565,6 +575,42 @@ void AdminCommands::Help(const std::vector<Value>& a) {
           Text("Prec", 5), Text("Scale", 5), Text("Nullable", 35), Text("TrimTrailingBlanks", 35),
           Text("FixedLenNullInSource", 35)},
          std::move(columns));
+}
+
+void AdminCommands::HelpIndex(const std::vector<Value>& a) {
+    DatabaseCatalog& cat = s_.Catalog(s_.CurrentDatabase());
+    std::string name = TextOf(a[0]);
+    if (std::size_t dot = name.rfind('.'); dot != std::string::npos) name = name.substr(dot + 1);
+    auto table = cat.FindTable(name);
+    if (!table)
+        throw SqlException(15009, 16,
+                           "The object '" + TextOf(a[0]) + "' does not exist in database '" +
+                               s_.CurrentDatabase() + "'.");
+    if (table->indexes.empty()) {
+        Info("The object does not have any indexes.");
+        return;
+    }
+    std::vector<const IndexInfo*> indexes;
+    for (const auto& ix : table->indexes) indexes.push_back(&ix);
+    std::sort(indexes.begin(), indexes.end(),
+              [](const IndexInfo* x, const IndexInfo* y) {
+                  return CatalogKey(x->name) < CatalogKey(y->name);
+              });
+    std::vector<std::vector<Value>> rows;
+    for (const IndexInfo* ix : indexes) {
+        std::string description = ix->clustered ? "clustered" : "nonclustered";
+        if (ix->unique || ix->primaryKey || ix->uniqueConstraint) description += ", unique";
+        if (ix->primaryKey)
+            description += ", primary key";
+        else if (ix->uniqueConstraint)
+            description += ", unique key";
+        description += " located on PRIMARY";
+        std::string keys;
+        for (const auto& column : ix->columns) keys += (keys.empty() ? "" : ", ") + column;
+        rows.push_back({ix->name, description, keys});
+    }
+    Rows({Text("index_name", 128), Text("index_description", 210), Text("index_keys", 2078)},
+         std::move(rows));
 }
 
 void AdminCommands::Who(const std::vector<Value>& a) {

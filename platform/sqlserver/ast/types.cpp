@@ -223,6 +223,11 @@ int UserType(TypeKind k) {
     const TypeEntry* e = Find(k);
     return e ? e->userType : 7;
 }
+
+int UserTypeXType(int usertype) {
+    return usertype + 157;
+}
+
 TypeKind KindFromXType(int xtype) {
     for (const auto& e : kTypes)
         if (e.xtype == xtype) return e.kind;

@@ -64,6 +64,8 @@ int Precedence(TypeKind k);  // the higher wins an implicit conversion
 int XType(TypeKind k);
 int OldType(TypeKind k, bool nullable);
 int UserType(TypeKind k);
+// The xusertype of a type sp_addtype made, from its usertype number (100 and up).
+int UserTypeXType(int usertype);
 TypeKind KindFromXType(int xtype);
 
 }  // namespace sqlserver

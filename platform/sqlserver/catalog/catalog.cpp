@@ -725,7 +725,7 @@ void InsertColumns(Connection& c, const std::string& schema, int id,
                               "reserved, colstat, cdefault, domain, number, colorder, offset, "
                               "status, type, usertype, prec, scale, "
                               "iscomputed, isoutparam, isnullable, autoval) VALUES (?1, ?2, ?3, 0, "
-                              "?3, ?4, ?5, ?6, ?7, 0, 0, 0, 0, ?8, 0, 0, "
+                              "?16, ?4, ?5, ?6, ?7, 0, 0, 0, 0, ?8, 0, 0, "
                               "0, 0, ?9, ?10, ?11, ?12, ?13, 0, 0, ?14, ?15)");
     for (const auto& col : cols) {
         st.Reset();
@@ -749,6 +749,9 @@ void InsertColumns(Connection& c, const std::string& schema, int id,
         st.Bind(13, exact ? Value{std::int64_t{t.scale}} : Value{});
         st.Bind(14, std::int64_t{col.nullable ? 1 : 0});
         st.Bind(15, AutoVal(col));
+        // A column of a user type names that type's own entry of systypes, as sp_addtype
+        // numbers it, so the usual join on xusertype finds the type's name.
+        st.Bind(16, std::int64_t{col.userType ? UserTypeXType(col.userType) : XType(t.kind)});
         st.Step();
     }
 }

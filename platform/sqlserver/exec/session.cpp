@@ -365,15 +365,32 @@ Value SessionImpl::ColumnName(std::int64_t id, std::int64_t colid) {
     return std::monostate{};
 }
 
-Value SessionImpl::ColumnLength(const std::string& table, const std::string& column) {
+std::shared_ptr<const TableInfo> SessionImpl::TableNamed(const std::string& table) {
     Value id = ObjectId(table);
-    if (!std::holds_alternative<std::int64_t>(id)) return std::monostate{};
-    auto t = Catalog(state_.database).FindTableById(static_cast<int>(std::get<std::int64_t>(id)));
-    if (!t) t = catalogs_["tempdb"]->FindTableById(static_cast<int>(std::get<std::int64_t>(id)));
+    if (!std::holds_alternative<std::int64_t>(id)) return nullptr;
+    int number = static_cast<int>(std::get<std::int64_t>(id));
+    auto t = Catalog(state_.database).FindTableById(number);
+    return t ? t : catalogs_["tempdb"]->FindTableById(number);
+}
+
+Value SessionImpl::ColumnLength(const std::string& table, const std::string& column) {
+    auto t = TableNamed(table);
     if (!t) return std::monostate{};
     int i = t->FindColumn(column);
     if (i < 0) return std::monostate{};
     return std::int64_t{t->columns[static_cast<std::size_t>(i)].type.length};
+}
+
+Value SessionImpl::IndexColumn(const std::string& table, std::int64_t indid, std::int64_t keyid) {
+    auto t = TableNamed(table);
+    if (!t) return std::monostate{};
+    for (const auto& ix : t->indexes)
+        if (ix.indid == indid) {
+            if (keyid < 1 || keyid > static_cast<std::int64_t>(ix.columns.size()))
+                return std::monostate{};
+            return ix.columns[static_cast<std::size_t>(keyid - 1)];
+        }
+    return std::monostate{};
 }
 
 Value SessionImpl::DatabaseId(const std::string& name) {

@@ -71,6 +71,7 @@ public:
     Value ObjectNameOf(std::int64_t id) override;
     Value ColumnName(std::int64_t id, std::int64_t colid) override;
     Value ColumnLength(const std::string& table, const std::string& column) override;
+    Value IndexColumn(const std::string& table, std::int64_t indid, std::int64_t keyid) override;
     Value DatabaseId(const std::string& name) override;
     Value DatabaseName(std::int64_t id) override;
     Value VariableValue(const std::string& name) override;
@@ -105,6 +106,8 @@ public:
     void ExecDropDatabase(const DropStmt& s) override;
 
 private:
+    // The table a name given to a catalog function names (a # table from tempdb), or null.
+    std::shared_ptr<const TableInfo> TableNamed(const std::string& table);
     using Variable = SessionState::Variable;
     using Run = StatementRunner::Run;
 

@@ -862,6 +862,10 @@ void ColLengthFn(FunctionCall& call) {
     if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
     call.Set(Host(call)->ColumnLength(call[0].Text(), call[1].Text()));
 }
+void IndexColFn(FunctionCall& call) {
+    if (call[0].IsNull() || call[1].IsNull() || call[2].IsNull()) return call.SetNull();
+    call.Set(Host(call)->IndexColumn(call[0].Text(), Int(call[1]), Int(call[2])));
+}
 void DbIdFn(FunctionCall& call) {
     call.Set(Host(call)->DatabaseId(call.Count() > 0 && !call[0].IsNull() ? call[0].Text() : ""));
 }
@@ -1020,6 +1024,7 @@ const std::vector<BuiltinFunction>& BuiltinFunctions() {
         {"object_name", "ss_object_name", 1, 1, R::Name, 0, 0, -1, ObjectNameFn, false},
         {"col_name", "ss_col_name", 2, 2, R::Name, 0, 0, -1, ColNameFn, false},
         {"col_length", "ss_col_length", 2, 2, R::Int, 0, 0, -1, ColLengthFn, false},
+        {"index_col", "ss_index_col", 3, 3, R::Name, 0, 0, -1, IndexColFn, false},
         {"db_id", "ss_db_id", 0, 1, R::Int, 0, 0, -1, DbIdFn, false},
         {"db_name", "ss_db_name", 0, 1, R::Name, 0, 0, -1, DbNameFn, false},
         {"user_name", "ss_user_name", 0, 1, R::Name, 0, 0, -1, UserNameFn, false},

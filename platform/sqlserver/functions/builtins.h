@@ -25,6 +25,9 @@ public:
     virtual Value ObjectNameOf(std::int64_t id) = 0;
     virtual Value ColumnName(std::int64_t id, std::int64_t colid) = 0;
     virtual Value ColumnLength(const std::string& table, const std::string& column) = 0;
+    // The name of an index's key column (key_id from 1), NULL when there is none.
+    virtual Value IndexColumn(const std::string& table, std::int64_t indid,
+                              std::int64_t keyid) = 0;
     virtual Value DatabaseId(const std::string& name) = 0;  // "" for the current database
     virtual Value DatabaseName(std::int64_t id) = 0;        // 0 for the current database
     // Variables as a SELECT that assigns them reads and sets them, row by row.

@@ -477,6 +477,15 @@ TEST_F(EngineAdmin, HelpWhoAndTypes) {
             "zw0001..systypes t "
             "where c.id = object_id('zw0001..coded') and c.usertype = t.usertype order by c.colid"),
         "name\tname\tlength\tisnullable\nc\tzw_code\t6\t1\nd\tzw_date\t8\t0\n(2 rows affected)\n");
+    // The usual join of administrators' scripts, on xusertype, names the user type as well,
+    // and sp_help shows it where the base type stands otherwise.
+    EXPECT_EQ(
+        Run("select c.name, t.name from zw0001..syscolumns c join zw0001..systypes t "
+            "on c.xusertype = t.xusertype where c.id = object_id('zw0001..coded') order by c.colid"),
+        "name\tname\nc\tzw_code\nd\tzw_date\n(2 rows affected)\n");
+    std::string help = Run("use zw0001 exec sp_help coded");
+    EXPECT_NE(help.find("\nc\tzw_code\tno\t6\t"), std::string::npos) << help;
+    EXPECT_NE(help.find("\nd\tzw_date\tno\t8\t"), std::string::npos) << help;
     EXPECT_EQ(
         Errors("set ansi_warnings on insert zw0001..coded values ('1234567', '1')").substr(0, 9),
         "Msg 8152,");
@@ -503,6 +512,26 @@ TEST_F(EngineAdmin, HelpWhoAndTypes) {
         "Msg 2812, Level 16, State 62, Line 1\nCould not find stored procedure 'sp_nosuch'.\n");
     EXPECT_EQ(Run("declare @rc int exec @rc = sp_droptype 'nothing' select @rc rc").substr(0, 10),
               "Msg 15040,");
+}
+
+TEST_F(EngineAdmin, IndexesAsTheHelpProcedureAndIndexColShowThem) {
+    Ok("use zw0001 create table k (a char(4) not null, b int not null, c int null, "
+       "constraint PK_k primary key (a, b)) create index ix_k_c on k (c) "
+       "create unique index ux_k_cb on k (c, b) create table plain (x int)");
+    EXPECT_EQ(Run("use zw0001 exec sp_helpindex k"),
+              "index_name\tindex_description\tindex_keys\n"
+              "ix_k_c\tnonclustered located on PRIMARY\tc\n"
+              "PK_k\tclustered, unique, primary key located on PRIMARY\ta, b\n"
+              "ux_k_cb\tnonclustered, unique located on PRIMARY\tc, b\n"
+              "(3 rows affected)\n");
+    EXPECT_EQ(Run("use zw0001 exec sp_helpindex plain"), "The object does not have any indexes.\n");
+    EXPECT_EQ(Errors("use zw0001 exec sp_helpindex nothing").substr(0, 10), "Msg 15009,");
+    // INDEX_COL by the index's id from sysindexes, key by key; NULL past the last key.
+    EXPECT_EQ(Run("use zw0001 select index_col('k', i.indid, 1) k1, index_col('k', i.indid, 2) k2, "
+                  "index_col('k', i.indid, 3) k3 from sysindexes i "
+                  "where i.id = object_id('k') and i.name = 'PK_k'"),
+              "k1\tk2\tk3\na\tb\tNULL\n(1 rows affected)\n");
+    EXPECT_EQ(Scalar("select isnull(index_col('zw0001..nothing', 1, 1), 'none')"), "none");
 }
 
 TEST_F(EngineAdmin, BoundDefaultsFillOmittedColumns) {
