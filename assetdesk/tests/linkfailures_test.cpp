@@ -122,6 +122,12 @@ TEST_F(LinkFailures, ALinkBrokenAfterTheLoginIsToldInChinese) {
                  "Request refused before login: FA_Query", "ELoginRequired", 0));
          },
          common::LinkLostText},
+        {"server silent",
+         [] {
+             return std::make_exception_ptr(
+                 multitier::ESocketTimeout("No whole message within the time allowed"));
+         },
+         common::ServerSilentText("127.0.0.1:9")},
         {"nobody listens",
          [] {
              return std::make_exception_ptr(

@@ -10,6 +10,9 @@ namespace common {
 
 // A server that cannot be reached at place ("host:port"): down, not started, or elsewhere.
 std::string ServerUnreachableText(const std::string& place);
+// A server at place that took the connection and then did not answer in time: another
+// program on that port, or a server that hangs.
+std::string ServerSilentText(const std::string& place);
 // A link that was up and broke, or a server that no longer knows the login (it was stopped
 // or restarted since): the session has to log in again.
 inline constexpr const char* LinkLostText =

@@ -149,6 +149,11 @@ void TSocketConnection::SetHandshakeTimeout(std::chrono::milliseconds timeout) {
     handshakeTimeout_ = timeout;
 }
 
+void TSocketConnection::SetReplyTimeout(std::chrono::milliseconds timeout) {
+    std::lock_guard guard(lock_);
+    replyTimeout_ = timeout;
+}
+
 bool TSocketConnection::Connected() const {
     std::lock_guard guard(lock_);
     return socket_.Valid();
@@ -172,7 +177,9 @@ void TSocketConnection::OpenLocked() {
             CheckCertificate(socket, where + ":" + std::to_string(port_));
     }
     socket_ = std::move(socket);
-    Exchange(MessageKind::Open, EncodePayload(OpenRequest{serverName_}));
+    // The server answers the open at once; one that does not is no server of ours, or hangs.
+    Exchange(MessageKind::Open, EncodePayload(OpenRequest{serverName_}),
+             std::min<std::chrono::milliseconds>(replyTimeout_, std::chrono::seconds(30)));
 }
 
 void TSocketConnection::CheckCertificate(const TSocket& socket, const std::string& server) {
@@ -212,16 +219,18 @@ TAppServerProxy& TSocketConnection::AppServer() {
 std::string TSocketConnection::Request(MessageKind kind, std::string payload) {
     std::lock_guard guard(lock_);
     OpenLocked();
-    return Exchange(kind, std::move(payload));
+    return Exchange(kind, std::move(payload), replyTimeout_);
 }
 
-std::string TSocketConnection::Exchange(MessageKind kind, std::string payload) {
+std::string TSocketConnection::Exchange(MessageKind kind, std::string payload,
+                                        std::chrono::milliseconds within) {
     std::uint32_t id = nextRequestId_++;
     ErrorReply error;
     std::uint32_t errorId = 0;
     try {
         WriteMessage(socket_, Message{kind, id, std::move(payload)}, maxMessageSize_);
-        std::optional<Message> answer = ReadMessage(socket_, maxMessageSize_);
+        std::optional<Message> answer = ReadMessage(socket_, maxMessageSize_, within,
+                                                    std::chrono::steady_clock::now() + within);
         if (!answer) throw ESocketError("The server closed the connection");
         if (answer->Kind != MessageKind::Result && answer->Kind != MessageKind::Error)
             throw EProtocolError("Unexpected message kind from the server");

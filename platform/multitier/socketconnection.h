@@ -98,6 +98,12 @@ public:
     // answers it, and the connection fails with ESocketTimeout once this has passed.
     std::chrono::milliseconds HandshakeTimeout() const { return handshakeTimeout_; }
     void SetHandshakeTimeout(std::chrono::milliseconds timeout);
+    // How long the answer to a request may be in coming (330 s: the server's own limit of a
+    // request, 300 s, and time to send the answer); the answer to the open is due within
+    // 30 s at most. A server that accepted the connection and then never answers fails the
+    // request with ESocketTimeout instead of keeping the client waiting for good.
+    std::chrono::milliseconds ReplyTimeout() const { return replyTimeout_; }
+    void SetReplyTimeout(std::chrono::milliseconds timeout);
 
     // With TTlsContext::Client, asked on the first connection to a server ("host:port") whose
     // certificate is not trusted yet, with its fingerprint: true trusts it from now on
@@ -125,7 +131,7 @@ private:
     void CloseLocked();
     // Sends a request and waits for its answer; the answer's payload.
     std::string Request(MessageKind kind, std::string payload);
-    std::string Exchange(MessageKind kind, std::string payload);
+    std::string Exchange(MessageKind kind, std::string payload, std::chrono::milliseconds within);
 
     std::string address_;
     std::string host_;
@@ -134,6 +140,7 @@ private:
     std::uint32_t maxMessageSize_ = DefaultMaxMessageSize;
     std::shared_ptr<const TTlsContext> tls_;
     std::chrono::milliseconds handshakeTimeout_ = std::chrono::seconds(10);
+    std::chrono::milliseconds replyTimeout_ = std::chrono::seconds(330);
 
     mutable std::recursive_mutex lock_;
     TSocket socket_;

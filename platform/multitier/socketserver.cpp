@@ -366,16 +366,22 @@ void TSocketServer::StartThread(std::list<Connection>::iterator it) {
 // A flood of connections beyond the caps writes a line a second at most, with the number of
 // those it stands for.
 void TSocketServer::LogRefusal(const std::string& peer, const std::string& refusal) {
-    const Deadline now = std::chrono::steady_clock::now();
-    if (now < refusalLogAfter_) {
-        ++refusalsNotLogged_;
-        return;
+    LogAtMostEverySecond(refusalLines_, "connection from " + peer + " refused: " + refusal);
+}
+
+void TSocketServer::LogAtMostEverySecond(RateLimitedLines& lines, std::string line) {
+    {
+        std::lock_guard guard(rateLock_);
+        const Deadline now = std::chrono::steady_clock::now();
+        if (now < lines.logAfter) {
+            ++lines.notLogged;
+            return;
+        }
+        if (lines.notLogged > 0)
+            line += " (and " + std::to_string(lines.notLogged) + " more since the last line)";
+        lines.notLogged = 0;
+        lines.logAfter = now + std::chrono::seconds(1);
     }
-    std::string line = "connection from " + peer + " refused: " + refusal;
-    if (refusalsNotLogged_ > 0)
-        line += " (and " + std::to_string(refusalsNotLogged_) + " more since the last line)";
-    refusalsNotLogged_ = 0;
-    refusalLogAfter_ = now + std::chrono::seconds(1);
     Log(line);
 }
 
@@ -437,7 +443,7 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
             return;
         }
     } catch (const ESocketError& e) {
-        Log(who + ": closed: " + e.Message());
+        LogAtMostEverySecond(handshakeLines_, who + ": closed: " + e.Message());
         Finish(it);
         return;
     }

@@ -125,6 +125,13 @@ private:
     void Serve(std::list<Connection>::iterator connection);
     void Refuse(Connection& connection);
     void LogRefusal(const std::string& peer, const std::string& refusal);
+    // Lines a peer can make the server write as fast as it connects (refusals, handshakes it
+    // dropped) are written at most once a second, the next one counting those left out.
+    struct RateLimitedLines {
+        Deadline logAfter{};
+        int notLogged = 0;
+    };
+    void LogAtMostEverySecond(RateLimitedLines& lines, std::string line);
     void Finish(std::list<Connection>::iterator connection);
     void LoggedIn(Connection& connection);
     void WatchLoop();
@@ -147,8 +154,9 @@ private:
     int wakeWrite_ = -1;
     std::shared_ptr<const TTlsContext> tls_;
     std::thread acceptThread_;
-    Deadline refusalLogAfter_{};  // the accept thread's own, as the next
-    int refusalsNotLogged_ = 0;
+    std::mutex rateLock_;
+    RateLimitedLines refusalLines_;
+    RateLimitedLines handshakeLines_;
 
     // Connection threads are detached; each removes its entry as its last step, and Close
     // waits until the list is empty.

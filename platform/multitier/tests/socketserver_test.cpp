@@ -627,6 +627,31 @@ TEST_F(SocketServerTest, ARequestPastTheTimeLimitIsCancelledAndTheConnectionGoes
     EXPECT_EQ(c->AppServer().CallMethod("Add", {1, 2}), Variant(int64_t{3}));
 }
 
+// A client never waits for good: a peer that takes the connection and never answers fails the
+// open, and a request whose answer does not come fails at the reply timeout; the connection is
+// closed after either, and the next request opens it again.
+TEST_F(SocketServerTest, AServerThatNeverAnswersFailsTheRequestAtTheReplyTimeout) {
+    TSocket silent = TSocket::Listen("127.0.0.1", 0);
+    TSocketConnection toSilent;
+    toSilent.SetAddress("127.0.0.1");
+    toSilent.SetPort(silent.LocalPort());
+    toSilent.SetServerName("Test.Fake");
+    toSilent.SetReplyTimeout(std::chrono::milliseconds(300));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(toSilent.Open(), multitier::ESocketTimeout);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_FALSE(toSilent.Connected());
+
+    multitier_test::CancelledWork = 0;
+    auto c = Connect();
+    c->SetReplyTimeout(std::chrono::milliseconds(300));
+    EXPECT_THROW(c->AppServer().CallMethod("Work"), multitier::ESocketTimeout);
+    EXPECT_FALSE(c->Connected());
+    EXPECT_TRUE(Eventually([] { return multitier_test::CancelledWork == 1; }))
+        << "the server cancels the request of the client that gave up";
+    EXPECT_EQ(c->AppServer().CallMethod("Add", {1, 2}), Variant(int64_t{3}));
+}
+
 TEST_F(SocketServerTest, ARequestWhoseClientHasGoneIsCancelled) {
     multitier_test::CancelledWork = 0;
     TSocket raw = TSocket::Connect("127.0.0.1", server.Port());

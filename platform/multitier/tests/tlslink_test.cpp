@@ -213,6 +213,37 @@ TEST_F(TlsLinkTest, AClientOfAFixedKeyRefusesAServerWithoutTheKey) {
     EXPECT_TRUE(asked.empty()) << "no certificate is offered for trust";
 }
 
+// Peers that drop their handshakes as fast as they connect cannot flood the server's log: one
+// line a second, the next one counting the handshakes left out.
+TEST_F(TlsLinkTest, DroppedHandshakesAreLoggedAtMostOnceASecond) {
+    server.SetTls(TTlsContext::PresharedKey(true, "key"));
+    server.Open();
+    auto handshakeLines = [&] {
+        std::lock_guard guard(logLock);
+        std::vector<std::string> lines;
+        for (const std::string& line : log)
+            if (line.find(": closed: ") != std::string::npos) lines.push_back(line);
+        return lines;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 40; ++i) {
+        TSocket peer = TSocket::Connect("127.0.0.1", server.Port());
+        peer.WriteAll("not a handshake at all\r\n");
+    }
+    EXPECT_TRUE(Eventually([&] { return LiveModules == 0 && !handshakeLines().empty(); }));
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::steady_clock::now() - start)
+                             .count();
+    EXPECT_LE(handshakeLines().size(), static_cast<std::size_t>(seconds + 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    TSocket last = TSocket::Connect("127.0.0.1", server.Port());
+    last.WriteAll("still no handshake\r\n");
+    EXPECT_TRUE(Eventually([&] {
+        auto lines = handshakeLines();
+        return !lines.empty() && lines.back().find("more since the last line") != std::string::npos;
+    }));
+}
+
 TEST_F(TlsLinkTest, APlainLinkListensOnLoopbackOnly) {
     server.SetAddress("0.0.0.0");
     try {
