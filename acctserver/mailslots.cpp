@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 
 namespace acctserver {
@@ -38,8 +39,15 @@ std::string TMailSlots::Key(const std::string& station) {
 bool TMailSlots::Open(const std::string& station, const std::string& host, std::uint16_t port,
                       const void* owner) {
     std::lock_guard<std::mutex> hold(lock_);
-    auto [it, added] = slots_.try_emplace(Key(station), TSlot{host, port, owner});
-    if (added) return true;
+    const std::string key = Key(station);
+    auto it = slots_.find(key);
+    if (it == slots_.end()) {
+        int held = 0;
+        for (const auto& [name, slot] : slots_) held += slot.Owner == owner ? 1 : 0;
+        if (held >= StationsPerOwner) return false;
+        slots_.emplace(key, TSlot{host, port, owner});
+        return true;
+    }
     if (it->second.Owner != owner) return false;
     it->second = TSlot{host, port, owner};
     return true;
@@ -62,6 +70,13 @@ bool TMailSlots::Send(const std::string& station, const std::string& notice) {
     }
     if (slot.Port == 0) return false;
     return SendDatagram(slot.Host, slot.Port, notice);
+}
+
+std::string TMailSlots::Notice(const std::string& text) {
+    // A character that would not fit whole is left out with what follows it.
+    std::string bytes = base::Utf8ToGbk(base::GbkLeft(text, NoticeSize - 1));
+    bytes.resize(NoticeSize, '\0');
+    return bytes;
 }
 
 TMailSlots& MailSlots() {

@@ -128,6 +128,7 @@ int TAcctServerModule::OperatorLockMinutes(const std::string& name) const {
 
 bool TAcctServerModule::CheckOperator(const std::string& name, const std::string& password) {
     SetLoggedIn(false);
+    loggedOperator_.clear();
     const std::string who =
         "'" + multitier::LoggedName(name) + "' on " + multitier::LoggedName(loginDatabaseName_);
     std::string storedHash;
@@ -144,6 +145,7 @@ bool TAcctServerModule::CheckOperator(const std::string& name, const std::string
     })) {
         case TLoginGuard::lvAccepted:
             SetLoggedIn(true);
+            loggedOperator_ = name;
             return true;
         case TLoginGuard::lvRefused:
             Log("operator login refused: " + who);
@@ -163,6 +165,26 @@ bool TAcctServerModule::CheckOperator(const std::string& name, const std::string
             break;
     }
     return false;
+}
+
+bool TAcctServerModule::SendMailNotice(int mailNumber) {
+    const sqlserver::BatchResult result = database_.Execute(
+        "select m.Sender, m.Receiver, m.MessTopic, m.SendDate, m.SendTime, u.Station "
+        "from GL_Mails m, GL_MailUsers u where m.xh = " +
+        std::to_string(mailNumber) + " and u.Name = m.Receiver");
+    const sqlserver::ResultSet* rows = result.FirstResultSet();
+    if (!rows || rows->rows.empty()) return false;
+    const auto& row = rows->rows[0];
+    auto text = [&](const char* column) {
+        return TrimTrailingSpaces(TextOf(row[ColumnIndex(*rows, column)]));
+    };
+    const std::string sender = text("Sender");
+    if (loggedOperator_.empty() || sender != loggedOperator_) return false;
+    return MailSlots().Send(text("Station"),
+                            TMailSlots::Notice("发件人: " + sender + " 收件人: " + text("Receiver") +
+                                               " 发件日期: " + text("SendDate") + " " +
+                                               text("SendTime") + "\r\n" + text("MessTopic") +
+                                               "\r\n"));
 }
 
 data::DataPacket TAcctServerModule::AccountSets() {
@@ -301,9 +323,10 @@ void TAcctServerModule::RegisterLoginMethods() {
         return data::Variant(
             MailSlots().Open(TextArg(args, 0), host, static_cast<std::uint16_t>(port), this));
     });
-    RegisterMethod("SendMailNotice", [](std::vector<data::Variant>& args) {
-        return data::Variant(MailSlots().Send(TextArg(args, 0),
-                                              args.size() > 1 ? args[1].AsBytes() : std::string()));
+    RegisterMethod("SendMailNotice", [this](std::vector<data::Variant>& args) {
+        // The mail's number only: what a notice says and where it goes is the server's to know.
+        if (args.size() != 1) return data::Variant(false);
+        return data::Variant(SendMailNotice(args[0].AsInteger()));
     });
     RegisterMethod(
         "GetAccountSets",

@@ -46,6 +46,11 @@ public:
     // The whole minutes, rounded up, for which the name stays locked for this connection's peer
     // after repeated failures; 0 when it is not locked.
     int OperatorLockMinutes(const std::string& name) const;
+    // Tells the receiver's station of the mail numbered xh in GL_Mails, which the logged-in
+    // operator sent: the notice names sender, receiver, date and topic as the row holds them,
+    // and goes to the station of the receiver's mail user. False when the mail is not the
+    // operator's, its receiver has no station or no mail box listens there.
+    bool SendMailNotice(int mailNumber);
     // The account-set registry of the system database.
     data::DataPacket AccountSets();
     // The operators of the connected account set: ID and name.
@@ -78,8 +83,7 @@ protected:
     // after a login also
     // ChangeOperatorPassword(name, old, new) and the mail notices: OpenMailSlot(station,
     // port) makes this connection the listener of a station (false when another holds it),
-    // SendMailNotice(station, notice) sends a notice to the station's listener (false when
-    // none listens).
+    // SendMailNotice(mail number) tells the receiver's station of a mail the operator sent.
     void RegisterLoginMethods();
     // getdatainfo(server, login, password): the database server and the direct-connection
     // login, which stays empty until an operator has logged in.
@@ -107,6 +111,7 @@ private:
     TServerQuery* guardQuery_ = nullptr;
     std::string loginDatabaseName_;
     std::string loginDatabaseKey_;  // the database as the server names it, case folded
+    std::string loggedOperator_;    // the operator of the login, "" before one succeeded
     std::string updateTableName_;
 };
 

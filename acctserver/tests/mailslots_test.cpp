@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "acctserver/mailslots.h"
+#include "platform/base/gbk.h"
 
 namespace acctserver {
 namespace {
@@ -53,6 +54,32 @@ TEST(MailSlots, OneListenerAStationAndNoticesOfTheirSizeOnly) {
     EXPECT_FALSE(slots.Send("PC-B", notice));
     EXPECT_TRUE(slots.Open("PC-B", "127.0.0.1", 0, &second));
     EXPECT_FALSE(slots.Send("PC-B", notice));  // held by a mail box that reads no datagrams
+}
+
+TEST(MailSlots, AConnectionHoldsAFewStationsAtMost) {
+    TMailSlots slots;
+    int owner = 0, other = 0;
+    for (int i = 0; i < TMailSlots::StationsPerOwner; ++i)
+        EXPECT_TRUE(slots.Open("PC-" + std::to_string(i), "127.0.0.1", 0, &owner)) << i;
+    EXPECT_FALSE(slots.Open("PC-X", "127.0.0.1", 0, &owner));
+    EXPECT_TRUE(slots.Open("PC-0", "127.0.0.1", 0, &owner)) << "its own station again";
+    EXPECT_TRUE(slots.Open("PC-X", "127.0.0.1", 0, &other));
+    slots.CloseAll(&owner);
+    EXPECT_TRUE(slots.Open("PC-Y", "127.0.0.1", 0, &owner));
+}
+
+TEST(MailSlots, TheNoticeIsAlways351BytesAndCutBeforeAWholeCharacter) {
+    const std::string shortNotice = TMailSlots::Notice("发件人:  收件人: B");
+    ASSERT_EQ(shortNotice.size(), 351u);
+    EXPECT_EQ(shortNotice.substr(0, shortNotice.find('\0')), base::Utf8ToGbk("发件人:  收件人: B"));
+    EXPECT_EQ(shortNotice.find_first_not_of('\0', shortNotice.find('\0')), std::string::npos);
+    const std::string longNotice = TMailSlots::Notice(std::string(400, 'n'));
+    ASSERT_EQ(longNotice.size(), 351u);
+    EXPECT_EQ(longNotice.substr(0, 350), std::string(350, 'n'));
+    EXPECT_EQ(longNotice[350], '\0');
+    // 349 single bytes and a character of two: the character does not fit and is left out.
+    const std::string cut = TMailSlots::Notice(std::string(349, 'n') + "张");
+    EXPECT_EQ(cut.substr(0, cut.find('\0')), std::string(349, 'n'));
 }
 
 }  // namespace

@@ -109,8 +109,6 @@ void TFormNew::SendClick() {
             MailSend1->SetmsgTo(users[0].Station);
             MailSend1->SetmsgTitle(EditTitle->Text());
             MailSend1->SetmsgText("");
-            // A receiver whose mail box is not open gets the mail all the same.
-            if (MailSend1->OpenSlot()) MailSend1->SendNotice();
             store.CountMail(receiver, 1);
         }
         if (Resend) {
@@ -124,6 +122,10 @@ void TFormNew::SendClick() {
             mail.Sender = host_.OperatorName;
             store.Insert(mail);
         }
+        // The receiver's mail box is told once the mail is there to be listed; a receiver
+        // whose mail box is not open gets the mail all the same.
+        if (users.size() == 1 && MailSend1->OpenSlot())
+            MailSend1->SendNotice(store.LatestMail(host_.OperatorName, receiver));
     } catch (const std::exception&) {
         SysMessageBox(IllegalText, vcl::mtWarning, SysButtons({smOK}));
         return;

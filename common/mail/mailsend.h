@@ -11,9 +11,9 @@ class TCustomRemoteServer;
 namespace common {
 
 // The sender of a new-mail notice. The notice is the 351 bytes the receiver expects: a GBK
-// text cut to 350 bytes, a zero byte after it and zero bytes up to the end. It goes to the
-// receiver's station through the application server, which carries it as a datagram to the
-// mail box listening there.
+// text cut to 350 bytes, a zero byte after it and zero bytes up to the end. The application
+// server writes it from the mail's row and carries it as a datagram to the mail box listening
+// at the receiver's station: a client names only the mail it sent.
 class TMailSend : public vcl::TComponent {
 public:
     static constexpr std::size_t NoticeSize = 351;
@@ -34,17 +34,14 @@ public:
 
     // Whether a receiver is named and the notice has a way to it.
     bool OpenSlot();
-    // Builds the text (it becomes msgText) and sends the notice; true when a mail box
-    // listens at the station and the notice went out.
-    bool SendNotice();
-
-    // The notice of a text: its GBK bytes cut to 350, then zero bytes to 351.
-    static std::string NoticeBytes(const std::string& text);
+    // Asks the server to tell the receiver of the mail numbered mailNumber (GL_Mails.xh),
+    // which this operator sent; true when a mail box listens at the station and the notice
+    // went out.
+    bool SendNotice(int mailNumber);
 
 private:
     data::TCustomRemoteServer* connection_ = nullptr;
     std::string msgTo_, msgTitle_, msgText_, path_;
-    std::string senderName_;  // nothing sets it: the notice names no sender
 };
 
 }  // namespace common

@@ -96,4 +96,12 @@ void TMailStore::SendWaiting(const std::string& sender, const std::string& recei
             " and Receiver=" + QuotedStr("#" + receiver) + " and MessSentType in (0, 10)");
 }
 
+int TMailStore::LatestMail(const std::string& sender, const std::string& receiver) const {
+    data::TClientDataSet rows;
+    Read(rows, connection_,
+         "select isnull(max(xh), 0) xh from GL_Mails where Sender=" + QuotedStr(sender) +
+             " and Receiver=" + QuotedStr(receiver));
+    return rows.IsEmpty() ? 0 : rows.FieldByName("xh").AsInteger();
+}
+
 }  // namespace common

@@ -53,6 +53,8 @@ public:
     void Insert(const TMail& mail) const;
     // The waiting mails of the sender to the receiver become sent.
     void SendWaiting(const std::string& sender, const std::string& receiver) const;
+    // The number (xh) of the sender's latest mail to the receiver, 0 when there is none.
+    int LatestMail(const std::string& sender, const std::string& receiver) const;
 
     void Execute(const std::string& sql) const;
     data::TCustomRemoteServer* Connection() const { return connection_; }

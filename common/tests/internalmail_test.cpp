@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "common/desk/servermethod.h"
 #include "common/mail/formnew.h"
 #include "common/mail/formquick.h"
 #include "common/mail/mailsend.h"
@@ -29,15 +30,7 @@ TEST(MailTexts, TheBodyIsCutWholeAndKeptAsTyped) {
         254u);
 }
 
-TEST(MailTexts, TheNoticeIsAlways351Bytes) {
-    const std::string shortNotice = TMailSend::NoticeBytes("发件人:  收件人: B");
-    ASSERT_EQ(shortNotice.size(), 351u);
-    EXPECT_EQ(shortNotice.substr(0, shortNotice.find('\0')), base::Utf8ToGbk("发件人:  收件人: B"));
-    EXPECT_EQ(shortNotice.find_first_not_of('\0', shortNotice.find('\0')), std::string::npos);
-    const std::string longNotice = TMailSend::NoticeBytes(std::string(400, 'n'));
-    ASSERT_EQ(longNotice.size(), 351u);
-    EXPECT_EQ(longNotice.substr(0, 350), std::string(350, 'n'));
-    EXPECT_EQ(longNotice[350], '\0');
+TEST(MailTexts, TheSlotPathNamesTheStation) {
     TMailSend send(nullptr);
     send.SetmsgTo("PC-B");
     EXPECT_EQ(send.SlotPath(), "\\\\PC-B\\mailslot\\www");
@@ -100,6 +93,15 @@ TEST_F(InternalMail, AMailComposedByOneOperatorIsReadByAnotherWithItsNotice) {
 
     ASSERT_TRUE(WaitForNotice(*inbox, 1));
     EXPECT_EQ(inbox->StatusBar1->SimpleText(), "收件箱: 共有1封信,1封信未读");
+    // The server writes every notice, and only of a mail its caller sent: the clerk can make
+    // none of another operator's mail, nor send bytes of his own to a station.
+    const int mail = std::stoi(Scalar("select xh from GL_Mails"));
+    EXPECT_FALSE(
+        CallServerMethod(&clerk_, "SendMailNotice", {data::Variant(mail)}).AsBoolean());
+    EXPECT_FALSE(CallServerMethod(&clerk_, "SendMailNotice",
+                                  {data::Variant("STATION-B"),
+                                   data::Variant::FromBlob(std::string(351, 'x'))})
+                     .AsBoolean());
     vcl::TListItem* item = inbox->ListView1->Items().Item(0);
     EXPECT_EQ(item->Caption(), "系统管理员");
     EXPECT_EQ(item->SubItems().Strings(0), "月报");
