@@ -3,6 +3,7 @@
 #include "assetdesk/closing/closingopeners.h"
 #include "assetdesk/codes/codetableopeners.h"
 #include "assetdesk/desk/deskunits.h"
+#include "assetdesk/cardforms/cardformopeners.h"
 #include "assetdesk/register/registeropeners.h"
 #include "assetdesk/shell/formdesk.h"
 #include "assetdesk/shell/formlogin.h"
@@ -70,6 +71,7 @@ bool TAssetDeskApp::Start() {
     RegisterShellOpeners();
     RegisterDeskUnitOpeners(MainWindowDeskFrame());
     RegisterCardRegisterOpeners();
+    RegisterCardFormOpeners();
     RegisterVoucherOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     mainFormAlive_ = mainForm_->Lifetime();

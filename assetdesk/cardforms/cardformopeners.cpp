@@ -1,0 +1,16 @@
+#include "assetdesk/cardforms/cardformopeners.h"
+
+#include "assetdesk/cardforms/formkpadd.h"
+#include "assetdesk/cardforms/formkpdbinput.h"
+#include "assetdesk/cardforms/formsetupgdcode.h"
+#include "assetdesk/session/openers.h"
+
+namespace assetdesk {
+
+void RegisterCardFormOpeners() {
+    RegisterOpener("OpenAssetAdditions", OpenAssetAdditions);
+    RegisterOpener("ShowAssetCodeSetup", ShowAssetCodeSetup);
+    RegisterOpener("OpenTransferInEntry", OpenTransferInEntry);
+}
+
+}  // namespace assetdesk
