@@ -6,12 +6,14 @@
 
 #include "assetdesk/cardforms/formkpadd.h"
 #include "assetdesk/cardforms/formkpdbinput.h"
+#include "assetdesk/cardforms/formselectgdzc.h"
 #include "assetdesk/cardforms/formsetupgdcode.h"
 #include "assetdesk/cards/cardpanels.h"
 #include "cardbooks.h"
 #include "common/controls/dbtree.h"
 #include "common/controls/fxpanel.h"
 #include "common/controls/thbevel.h"
+#include "common/controls/thdbgrid.h"
 #include "platform/base/datetime.h"
 #include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/dialogs.h"
@@ -398,6 +400,35 @@ TEST_F(CardAdditions, TheCodeRuleDialogStoresWhatItShowsAndReturnKeepsTheRule) {
     dialogs_.ClearMessages();
     app_->MainForm()->MenuItem("NGDZCDMSetup").Click();
     EXPECT_EQ(Texts(), std::vector<std::string>{"对不起，您没有定义帐套参数的权限。"});
+}
+
+TEST_F(CardAdditions, ThePickerReturnsAnAuditedCardOrNothing) {
+    std::string text = "before";
+    dialogs_.OnModal("FormSelectGDZC", [&](vcl::TCustomForm& shown) {
+        auto& picker = dynamic_cast<TFormSelectGDZC&>(shown);
+        // The audited cards only: 1 to 20.
+        EXPECT_EQ(picker.ClientDataSet1.RecordCount(), 20);
+        picker.ButtonOK->Click();  // nothing chosen: the dialog stays
+        EXPECT_EQ(picker.ModalResult(), vcl::mrNone);
+        ASSERT_TRUE(LocateCard(picker.ClientDataSet1, "ZC12"));
+        picker.THDBGrid1->OnCellClick(nullptr);
+        EXPECT_EQ(picker.Edit1->Text(), "ZC12 资产12");
+        if (const char* shots = std::getenv("TAVO_SCREENSHOTS")) {
+            picker.Show();
+            vcl::GrabToPng(picker, std::string(shots) + "/asset-picker.png");
+        }
+        picker.ButtonOK->Click();
+    });
+    SelectAsset(text);
+    EXPECT_EQ(text, "ZC12 资产12");
+    dialogs_.OnModal("FormSelectGDZC", [&](vcl::TCustomForm& shown) {
+        auto& picker = dynamic_cast<TFormSelectGDZC&>(shown);
+        ASSERT_TRUE(LocateCard(picker.ClientDataSet1, "ZC03"));
+        picker.THDBGrid1->OnCellClick(nullptr);
+        picker.ButtonExit->Click();
+    });
+    SelectAsset(text);
+    EXPECT_EQ(text, "ZC12 资产12");
 }
 
 }  // namespace
