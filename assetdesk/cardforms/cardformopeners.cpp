@@ -2,6 +2,7 @@
 
 #include "assetdesk/cardforms/formkpadd.h"
 #include "assetdesk/cardforms/formkpdbinput.h"
+#include "assetdesk/cardforms/formkpedit.h"
 #include "assetdesk/cardforms/formsetupgdcode.h"
 #include "assetdesk/session/openers.h"
 
@@ -11,6 +12,7 @@ void RegisterCardFormOpeners() {
     RegisterOpener("OpenAssetAdditions", OpenAssetAdditions);
     RegisterOpener("ShowAssetCodeSetup", ShowAssetCodeSetup);
     RegisterOpener("OpenTransferInEntry", OpenTransferInEntry);
+    RegisterOpener("OpenCardModify", OpenCardModify);
 }
 
 }  // namespace assetdesk

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "assetdesk/cardforms/formdisppic.h"
+#include "assetdesk/cardforms/cardformcommands.h"
 #include "assetdesk/cards/addedcardchecks.h"
 #include "assetdesk/cards/cardaudit.h"
 #include "assetdesk/cards/cardentrychecks.h"
@@ -106,7 +106,8 @@ void TForm_KPadd::BuildCommands() {
     Speed_last = button("move", "Speed_last", "末张", [this] { StepClick(3); });
     Speed_FS = button("Edit", "Speed_FS", "附属", [this] { AttachmentPanelClick(); });
     if (!transferIn_)
-        Speed_Pic = button("Edit", "Speed_Pic", "图片", [this] { ShowCardPicture(); });
+        Speed_Pic =
+            button("Edit", "Speed_Pic", "图片", [this] { ShowCardPicture(*ScrollBox_KPadd); });
     const int help = transferIn_ ? 10879 : 10140;
     Speed_help =
         button("Exit", "Speed_help", "帮助", [help] { vcl::Application->HelpContext(help); });
@@ -1078,16 +1079,6 @@ bool TForm_KPadd::IsCardAudited() const {
     return view_.Value("ysh") == "1";
 }
 
-void TForm_KPadd::ShowCardPicture() {
-    if (!CardPanelExists("资产图片", *ScrollBox_KPadd)) return;
-    const std::string file = CardPictureFile(*ScrollBox_KPadd);
-    if (file.empty()) {
-        vcl::MessageDlg("资产图片为空，不能显示固定资产图片。", vcl::mtError, {vcl::mbOK});
-        return;
-    }
-    ShowAssetPicture(file);
-}
-
 void TForm_KPadd::FindCategoryClick() {
     if (FinderLB) FinderLB->Execute();
 }
@@ -1103,20 +1094,6 @@ void TForm_KPadd::PrintClick(bool preview, bool withSetup) {
 }
 
 // --- the opener -------------------------------------------------------------------------
-
-bool BringOpenWindowToFront(const std::string& name) {
-    vcl::TCustomForm* main = vcl::Application->MainForm();
-    if (!main) return false;
-    for (int i = 0; i < main->MDIChildCount(); ++i) {
-        vcl::TCustomForm* open = main->MDIChildren(i);
-        if (open->Name() == name) {
-            open->Show();
-            open->BringToFront();
-            return true;
-        }
-    }
-    return false;
-}
 
 void TForm_KPadd::OpenNewCard() {
     category_ = FirstLeafCategory();

@@ -125,7 +125,6 @@ private:
     void ShowCardInPanels();
     int LoadCardAndShow(const std::string& gddm);
     bool IsCardAudited() const;
-    void ShowCardPicture();
     std::string OperationLogTitle() const;
     std::string Content(const std::string& caption) const;
     std::string AssetCodePrefix() const;
@@ -153,9 +152,6 @@ private:
     int logNumber_ = 0;
     bool categoriesRead_ = false;
 };
-
-// Shows the main window's child of that name in front; false when there is none.
-bool BringOpenWindowToFront(const std::string& name);
 
 // Opens the additions window (one at a time) after the right check.
 void OpenAssetAdditions();

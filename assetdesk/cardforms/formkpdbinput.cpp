@@ -1,5 +1,6 @@
 #include "assetdesk/cardforms/formkpdbinput.h"
 
+#include "assetdesk/cardforms/cardformcommands.h"
 #include "assetdesk/session/openers.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"

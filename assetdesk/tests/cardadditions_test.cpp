@@ -6,12 +6,14 @@
 
 #include "assetdesk/cardforms/formkpadd.h"
 #include "assetdesk/cardforms/formkpdbinput.h"
+#include "assetdesk/cardforms/formkpedit.h"
 #include "assetdesk/cardforms/formselectgdzc.h"
 #include "assetdesk/cardforms/formsetupgdcode.h"
 #include "assetdesk/cards/cardpanels.h"
 #include "cardbooks.h"
 #include "common/controls/dbtree.h"
 #include "common/controls/fxpanel.h"
+#include "common/controls/mwcombotree.h"
 #include "common/controls/thbevel.h"
 #include "common/controls/thdbgrid.h"
 #include "platform/base/datetime.h"
@@ -429,6 +431,136 @@ TEST_F(CardAdditions, ThePickerReturnsAnAuditedCardOrNothing) {
     });
     SelectAsset(text);
     EXPECT_EQ(text, "ZC12 资产12");
+}
+
+// The modification window on the cards of department 03, ZC21 given valid names and two
+// pieces of equipment.
+class CardModify : public CardAdditions {
+public:
+    void SetUp() override {
+        CardAdditions::SetUp();
+        Sql("update FA_KP set bmmc='销售部', sybm='销售部', zkmc='在用', zjfs='直接购入', "
+            "zjkmdm='5501', gdgg='旧型号' where bmdm='03' or gddm='ZC01'\n"
+            "insert into FA_FSSB (gsdm, gddm, sbbh, sbmc, sl) values (' ', 'ZC21', 1, '电机', 1)\n"
+            "insert into FA_FSSB (gsdm, gddm, sbbh, sbmc, sl) values (' ', 'ZC21', 2, '水泵', 1)");
+        Session().FunctionRights.at(38) = true;
+    }
+    TFormKPEdit& OpenModify(const char* department) {
+        app_->MainForm()->MenuItem("N26").Click();
+        auto* form = dynamic_cast<TFormKPEdit*>(app_->MainForm()->FindMDIChild("FormKPEdit"));
+        EXPECT_NE(form, nullptr);
+        vcl::TTreeNode* root = form->mwComboTreeBM->Items().GetFirstNode();
+        for (vcl::TTreeNode* node = root->GetFirstChild(); node; node = node->GetNextSibling())
+            if (node->Text().rfind(department, 0) == 0) form->mwComboTreeBM->SimulateChoose(node);
+        form->SpeedItemrfe->Click();
+        return *form;
+    }
+    static common::TFXPanel* Panel(TFormKPEdit& form, const std::string& caption) {
+        for (common::TFXPanel* panel : CardPanels(*form.ScrollBox1))
+            if (panel->Caption() == caption) return panel;
+        ADD_FAILURE() << "no panel " << caption;
+        return nullptr;
+    }
+    static void Type(TFormKPEdit& form, const std::string& caption, const std::string& text) {
+        common::TFXPanel* panel = Panel(form, caption);
+        if (!panel) return;
+        ASSERT_FALSE(panel->ReadOnly()) << caption;
+        panel->ShowEditor();
+        if (panel->DatePicker())
+            panel->DatePicker()->SetDate(base::YmdToDate(text));
+        else
+            panel->Edit()->SetText(text);
+        form.mwComboTreeBM->SetFocus();
+    }
+    std::vector<std::string> Equipment() {
+        return Rows(
+            "select convert(varchar(5),sbbh)+'|'+rtrim(sbmc) from FA_FSSB "
+            "where gddm='ZC21' order by sbbh");
+    }
+};
+
+TEST_F(CardModify, AnUnauditedCardIsCorrectedInEveryKindOfItem) {
+    TFormKPEdit& form = OpenModify("03");
+    EXPECT_EQ(form.Labelkpnum->Caption(), "卡片数：  10 张");
+    EXPECT_EQ(GetCardPanelContent("固定资产代码", *form.ScrollBox1), "ZC21");
+    EXPECT_EQ(form.THBevelSH->Caption(), "未审核");
+    form.Speededit->Click();
+    EXPECT_EQ(form.EditMode(), "NS");
+    EXPECT_TRUE(Panel(form, "固定资产代码")->ReadOnly());
+    Type(form, "类别代码", "02");
+    EXPECT_EQ(GetCardPanelContent("类别名称", *form.ScrollBox1), "机器");
+    Type(form, "固定资产名称", "改名的资产");
+    Type(form, "原值", "2000");
+    EXPECT_EQ(GetCardPanelContent("净值", *form.ScrollBox1), "2,000.00");
+    Type(form, "部门名称", "行政部");
+    EXPECT_EQ(GetCardPanelContent("对应折旧科目", *form.ScrollBox1), "5501");
+    Type(form, "开始使用日期", "20010302");
+    EXPECT_EQ(GetCardPanelContent("已计提月份", *form.ScrollBox1), "");
+    Type(form, "预计使用年限", "8");
+    dialogs_.ClearMessages();
+    form.Speed_Save->Click();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"资产的累计折旧为零时,已计提月份须等于零"});
+    form.Speededit->Click();
+    Type(form, "已计提月份", "0");
+    dialogs_.ClearMessages();
+    form.Speed_Save->Click();
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    EXPECT_EQ(form.EditMode(), "");
+    EXPECT_EQ(Rows("select rtrim(lbdm)+'|'+rtrim(lbmc)+'|'+rtrim(gdmc)+'|'+convert(varchar(20),yz)"
+                   "+'|'+rtrim(bmdm)+'|'+ksrq+'|'+convert(varchar(5),yjnx) from FA_KP "
+                   "where gddm='ZC21'"),
+              std::vector<std::string>{"02|机器|改名的资产|2000.00|01|20010302|8"});
+    EXPECT_EQ(Equipment(), (std::vector<std::string>{"1|电机", "2|水泵"}));
+    EXPECT_TRUE(Panel(form, "原值")->ReadOnly());
+    if (const char* shots = std::getenv("TAVO_SCREENSHOTS"))
+        vcl::GrabToPng(form, std::string(shots) + "/card-modify.png");
+}
+
+TEST_F(CardModify, AnAuditedCardOpensOnlyItsDescriptiveItems) {
+    TFormKPEdit& form = OpenModify("01");
+    ASSERT_EQ(GetCardPanelContent("固定资产代码", *form.ScrollBox1), "ZC01");
+    EXPECT_EQ(form.THBevelSH->Caption(), "已审核");
+    form.Speededit->Click();
+    EXPECT_EQ(form.EditMode(), "YS");
+    for (const char* locked : {"原值", "固定资产名称", "部门名称", "开始使用日期", "类别代码"})
+        EXPECT_TRUE(Panel(form, locked)->ReadOnly()) << locked;
+    Type(form, "规格型号", "新型号");
+    form.Speed_Save->Click();
+    EXPECT_EQ(Scalar("select gdgg from FA_KP where gddm='ZC01'"), "新型号");
+    EXPECT_EQ(Scalar("select gdmc from FA_KP where gddm='ZC01'"), "资产1");
+}
+
+TEST_F(CardModify, AFailedEquipmentRowLeavesTheCardAndItsEquipmentAsTheyWere) {
+    TFormKPEdit& form = OpenModify("03");
+    form.Speededit->Click();
+    form.Speed_FS->Click();
+    ASSERT_TRUE(form.N_FS->Enabled());
+    form.N_FS->Click();
+    data::TClientDataSet& equipment = form.ClientDataSet_KPeditFS;
+    equipment.FieldByName("sbmc").SetAsString("第三件");
+    // The row repeats the number of another: the database refuses it.
+    equipment.FieldByName("sbbh").SetAsInteger(2);
+    equipment.Post();
+    Type(form, "固定资产名称", "不该保存的名称");
+    dialogs_.ClearMessages();
+    form.Speed_Save->Click();
+    EXPECT_EQ(Texts(), std::vector<std::string>{NoDatabaseText});
+    EXPECT_EQ(Scalar("select gdmc from FA_KP where gddm='ZC21'"), "资产21");
+    EXPECT_EQ(Equipment(), (std::vector<std::string>{"1|电机", "2|水泵"}));
+}
+
+TEST_F(CardModify, TheSelectionNeedsADepartmentOrACategory) {
+    app_->MainForm()->MenuItem("N26").Click();
+    auto* form = dynamic_cast<TFormKPEdit*>(app_->MainForm()->FindMDIChild("FormKPEdit"));
+    ASSERT_NE(form, nullptr);
+    dialogs_.ClearMessages();
+    form->SpeedItemrfe->Click();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"请选择部门或类别，或部门类别组合来选择卡片"});
+    Session().FunctionRights.at(38) = false;
+    form->Close();
+    vcl::Application->ProcessMessages();
+    app_->MainForm()->MenuItem("N26").Click();
+    EXPECT_EQ(Texts().back(), "对不起，您无权进行原始资产录入操作。");
 }
 
 }  // namespace

@@ -1,0 +1,629 @@
+#include "assetdesk/cardforms/formkpedit.h"
+
+#include <algorithm>
+
+#include "assetdesk/cardforms/cardformcommands.h"
+#include "assetdesk/cards/cardaudit.h"
+#include "assetdesk/cards/cardentrychecks.h"
+#include "assetdesk/cards/cardinputrules.h"
+#include "assetdesk/cards/cardlookups.h"
+#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cards/cardtexts.h"
+#include "assetdesk/cards/editedcardchecks.h"
+#include "assetdesk/cards/systemchanges.h"
+#include "assetdesk/cardstyles/cardlayout.h"
+#include "assetdesk/cardstyles/cardprint.h"
+#include "assetdesk/codes/assetpickers.h"
+#include "assetdesk/register/cardview.h"
+#include "assetdesk/register/formkpfind.h"
+#include "assetdesk/register/registermenus.h"
+#include "assetdesk/session/codetreefill.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/openers.h"
+#include "assetdesk/session/operationlog.h"
+#include "assetdesk/session/session.h"
+#include "common/controls/fxpanel.h"
+#include "common/controls/mwcombotree.h"
+#include "common/controls/thbevel.h"
+#include "common/controls/thdbgrid.h"
+#include "common/print/preview/formpageset.h"
+#include "common/print/preview/wprinter.h"
+#include "common/session/datamodulepubvexo.h"
+#include "platform/base/conversions.h"
+#include "platform/base/exceptions.h"
+#include "platform/base/formatting.h"
+#include "platform/base/strutils.h"
+#include "platform/bde/sqltext.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/speedbar.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace assetdesk {
+
+namespace {
+
+constexpr int OriginalEntryRight = 38;
+
+// Items an unaudited card keeps while it is corrected.
+const std::vector<std::string> UnauditedLocked = {"固定资产代码", "卡片编号", "类别名称",
+                                                  "对应折旧科目", "月折旧率", "月折旧额",
+                                                  "录入人",       "审核人",   "录入日期"};
+// Items an audited card keeps: every one a change record carries.
+const std::vector<std::string> AuditedLocked = {
+    "卡片编号",     "固定资产代码", "固定资产名称", "类别代码", "类别名称",     "对应折旧科目",
+    "部门名称",     "使用状况",     "减少方式",     "增加方式", "预计使用年限", "折旧方法",
+    "开始使用日期", "已计提月份",   "已用月份",     "使用部门", "原值",         "净残值",
+    "净残值率",     "累计折旧",     "净值",         "工作总量", "累计工作量",   "工作量单位",
+    "月折旧率",     "月折旧额",     "录入人",       "审核人",   "数量",         "录入日期"};
+
+bool Among(const std::string& caption, const std::vector<std::string>& list) {
+    return std::find(list.begin(), list.end(), caption) != list.end();
+}
+
+// The code of a tree box's text "code name"; none for its root or an empty text.
+std::string CodeOf(const std::string& text, const char* root) {
+    if (text.empty() || text == root) return {};
+    return text.substr(0, text.find(' '));
+}
+
+}  // namespace
+
+TFormKPEdit::TFormKPEdit(vcl::TComponent* owner) : vcl::TForm(owner) {
+    SetFormStyle(vcl::fsMDIChild);
+    SetName("FormKPEdit");
+    SetCaption("固定资产卡片修改");
+    SetBounds(0, 0, 800, 560);
+    BuildCommands();
+    BuildScreen();
+    const TAssetSession& s = Session();
+    const std::string company = bde::QuotedStr(s.GszCompanyCode);
+    Read(ClientDataSetBM,
+         "select bmdm, bmmc from PUBBMXX where gsdm=" + company + " order by bmdm");
+    Read(ClientDataSetLB,
+         "select lbdm, lbmc, kpys from FA_GDLB where gsdm=" + company + " order by lbdm");
+    try {
+        items_ = ReadCardItems(cards_.Context());
+    } catch (const base::EDatabaseError&) {
+        ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
+    }
+    auto fill = [](common::TmwComboTree* box, data::TDataSet& rows, const char* code,
+                   const char* name, const std::string& rule, const char* root) {
+        FillCodeTree(box->Items(), &rows, code, name, rule, root);
+        for (vcl::TTreeNode* node = box->Items().GetFirstNode(); node; node = node->GetNext())
+            node->Expand(false);
+        box->SetText(root);
+    };
+    fill(mwComboTreeBM, ClientDataSetBM, "bmdm", "bmmc", s.GszDeptCodeRule, "部门");
+    fill(mwComboTreeLB, ClientDataSetLB, "lbdm", "lbmc", s.FszCategoryCodeRule, "类别");
+    OnShow = [this](vcl::TObject*) {
+        logNumber_ = BeginOperationLog(
+            Session().FunctionRights.at(OriginalEntryRight) ? "原始固定资产录入" : "");
+        PanelFS->SetHeight(0);
+    };
+    OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
+        EndOperationLog(logNumber_);
+        action = vcl::caFree;
+    };
+}
+
+TFormKPEdit::~TFormKPEdit() {
+    THDBGrid_KPeditFS->SetDataSource(nullptr);
+}
+
+void TFormKPEdit::BuildCommands() {
+    SpeedBar1 = NewSpeedBar(this, "SpeedBar1");
+    auto button = [this](const char* section, const char* name, const char* caption,
+                         std::function<void()> click) {
+        return SpeedBar1->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
+    };
+    Speed_Preview =
+        button("File", "Speed_PreviewClic", "预览", [this] { PrintClick(true, false); });
+    Speed_Print = button("File", "Speed_Print", "打印", [this] { PrintClick(false, false); });
+    SpeedItemrfe = button("Edit", "SpeedItemrfe", "刷新", [this] { RefreshClick(); });
+    speed_find = button("Edit", "speed_find", "查找", [this] { FindClick(); });
+    Speededit = button("Edit", "Speededit", "修改", [this] { EditClick(); });
+    Speed_Save = button("Edit", "Speed_Save", "保存", [this] { SaveClick(); });
+    Speed_first = button("move", "Speed_first", "首张", [this] { StepClick(0); });
+    Speed_prev = button("move", "Speed_prev", "上张", [this] { StepClick(1); });
+    Speed_next = button("move", "Speed_next", "下张", [this] { StepClick(2); });
+    Speed_last = button("move", "Speed_last", "末张", [this] { StepClick(3); });
+    Speed_FS = button("Edit", "Speed_FS", "附属", [this] { AttachmentPanelClick(); });
+    Speed_Pic = button("Edit", "Speed_Pic", "图片", [this] { ShowCardPicture(*ScrollBox1); });
+    Speed_Help = button("Exit", "Speed_Help", "帮助", [] { vcl::Application->HelpContext(10998); });
+    Speed_Exit = button("Exit", "Speed_Exit", "退出", [this] { Close(); });
+    SpeedBar1->ArrangeItems();
+
+    auto click = [](std::function<void()> run) { return [run](vcl::TObject*) { run(); }; };
+    auto* menu = new vcl::TMainMenu(this);
+    menu->SetName("MainMenu1");
+    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
+    N_priview = AddMenuItem(this, file, "N_priview", "打印预览(&R)", "Ctrl+R",
+                            click([this] { PrintClick(true, true); }));
+    N_print = AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
+                          click([this] { PrintClick(false, true); }));
+    N14 = AddMenuItem(this, file, "N14", "打印卡片时不打印附属设备", "", nullptr);
+    N14->OnClick = [this](vcl::TObject*) { N14->SetChecked(!N14->Checked()); };
+    AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X", click([this] { Close(); }));
+    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行(&E)", "", nullptr);
+    AddMenuItem(this, run, "N_rfe", "刷新(&A)", "Ctrl+A", SpeedItemrfe);
+    AddMenuItem(this, run, "N_find", "查找", "", speed_find);
+    AddMenuItem(this, run, "N_edit", "修改", "", nullptr)->SetEnabled(false);
+    N_save = AddMenuItem(this, run, "N_save", "保存修改卡片数据(&S)", "Ctrl+S",
+                         click([this] { SaveClick(); }));
+    AddMenuItem(this, run, "N_first", "首张卡片(&F)", "", Speed_first);
+    AddMenuItem(this, run, "N_prev", "上张卡片(&P)", "", Speed_prev);
+    AddMenuItem(this, run, "N_next", "下张卡片(&N)", "", Speed_next);
+    AddMenuItem(this, run, "N_last", "末张卡片(&L)", "", Speed_last);
+    N_FS = AddMenuItem(this, run, "N_FS", "增加附属设备(&O)", "",
+                       click([this] { AppendAttachmentClick(); }));
+    vcl::TMenuItem* sub = AddMenuItem(this, run, "N12", "包含下级部门或类别的资产", "", nullptr);
+    sub->SetChecked(true);
+    auto* popup = new vcl::TPopupMenu(this);
+    popup->SetName("PopupMenu1");
+    SetPopupMenu(popup);
+    AddMenuItem(this, popup->Items(), "NP_rfe", "刷新", "", SpeedItemrfe);
+    AddMenuItem(this, popup->Items(), "NP_find", "查找", "", speed_find);
+    NP_FS = AddMenuItem(this, popup->Items(), "NP_FS", "增加附属设备(&O)", "",
+                        click([this] { AppendAttachmentClick(); }));
+
+    for (vcl::TSpeedItem* item : {Speed_Preview, Speed_Print, Speed_Save, Speededit, Speed_first,
+                                  Speed_prev, Speed_next, Speed_last})
+        item->SetEnabled(false);
+    for (vcl::TMenuItem* item : {N_save, N_FS, NP_FS}) item->SetEnabled(false);
+}
+
+void TFormKPEdit::BuildScreen() {
+    auto* top = new vcl::TPanel(this);
+    top->SetParent(this);
+    top->SetAlign(vcl::alTop);
+    top->SetHeight(32);
+    top->SetCaption("");
+    auto label = [this, top](const char* caption, int left) {
+        auto* l = new vcl::TLabel(this);
+        l->SetParent(top);
+        l->SetCaption(caption);
+        l->SetBounds(left, 8, 40, 18);
+        return l;
+    };
+    auto tree = [this, top](const char* name, int left) {
+        auto* t = new common::TmwComboTree(this);
+        t->SetName(name);
+        t->SetParent(top);
+        t->SetBounds(left, 4, 200, 22);
+        t->SetReadOnly(true);
+        return t;
+    };
+    label("部门：", 8);
+    mwComboTreeBM = tree("mwComboTreeBM", 48);
+    label("类别：", 260);
+    mwComboTreeLB = tree("mwComboTreeLB", 300);
+    Labelkpnum = label("", 520);
+    Labelkpnum->SetName("Labelkpnum");
+    Labelkpnum->SetWidth(200);
+    Labelkpnum->SetVisible(false);
+
+    PanelFS = new vcl::TPanel(this);
+    PanelFS->SetName("PanelFS");
+    PanelFS->SetParent(this);
+    PanelFS->SetAlign(vcl::alBottom);
+    PanelFS->SetCaption("");
+    PanelFS->SetHeight(0);
+    THDBGrid_KPeditFS = new common::TTHDBGrid(this);
+    THDBGrid_KPeditFS->SetName("THDBGrid_KPeditFS");
+    THDBGrid_KPeditFS->SetParent(PanelFS);
+    THDBGrid_KPeditFS->SetAlign(vcl::alClient);
+    THDBGrid_KPeditFS->SetReadOnly(true);
+    struct TColumnOf {
+        const char* field;
+        const char* caption;
+    };
+    static const TColumnOf columns[] = {
+        {"sbmc", "附属设备名称"}, {"sbh", "附属设备号"}, {"ggxh", "规格型号"}, {"dw", "单位"},
+        {"sl", "数量"},           {"zz", "金额"},        {"syrq", "使用日期"}, {"cfbm", "保存地点"},
+        {"fzr", "负责人"},        {"bz", "备注"}};
+    for (const TColumnOf& c : columns) {
+        common::TColumn* column = THDBGrid_KPeditFS->Columns().Add();
+        column->SetFieldName(c.field);
+        column->Title().SetCaption(c.caption);
+    }
+    common::BindToProvider(ClientDataSet_KPeditFS, &TDataModuleConnect::Instance().Connection(),
+                           "ProviderTempBrel");
+    attachmentSource_.SetDataSet(&ClientDataSet_KPeditFS);
+    THDBGrid_KPeditFS->SetDataSource(&attachmentSource_);
+    THDBGrid_KPeditFS->OnKeyUp = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
+        if (key == vcl::VK_DOWN && !THDBGrid_KPeditFS->ReadOnly()) AppendAttachmentClick();
+    };
+
+    ScrollBox1 = new vcl::TScrollBox(this);
+    ScrollBox1->SetName("ScrollBox1");
+    ScrollBox1->SetParent(this);
+    ScrollBox1->SetAlign(vcl::alClient);
+    THBevelSH = new common::TTHBevel(this);
+    THBevelSH->SetName("THBevelSH");
+    THBevelSH->SetParent(ScrollBox1);
+    THBevelSH->SetBounds(480, 8, 70, 24);
+    THBevelSH->SetVisible(false);
+    WPrinter_KPedit = new common::TWPrinter(this);
+    WPrinter_KPedit->SetName("WPrinter_KPedit");
+    WPrinter_KPedit->SetOrientation(vcl::poPortrait);
+}
+
+void TFormKPEdit::Read(data::TClientDataSet& set, const std::string& sql) {
+    common::BindToProvider(set, &TDataModuleConnect::Instance().Connection(), "ProviderTempBrel");
+    set.SetData(set.DataRequest(data::Variant(sql)));
+}
+
+std::string TFormKPEdit::Row(const char* column) const {
+    const data::TClientDataSet& set = ClientDataSet_sameLBKP;
+    if (!set.Active() || set.RecordCount() == 0) return {};
+    const data::TField* field = set.FindField(column);
+    return field && !field->IsNull() ? std::string(base::Trim(field->AsString())) : std::string();
+}
+
+std::string TFormKPEdit::Content(const std::string& caption) const {
+    return std::string(base::Trim(GetCardPanelContent(caption, *ScrollBox1)));
+}
+
+void TFormKPEdit::RefreshClick() {
+    const std::string dept = mwComboTreeBM->Text();
+    const std::string category = mwComboTreeLB->Text();
+    if ((dept.empty() && category.empty()) || (dept == "部门" && category == "类别")) {
+        vcl::MessageDlg("请选择部门或类别，或部门类别组合来选择卡片", vcl::mtWarning, {vcl::mbYes});
+        return;
+    }
+    std::string where;
+    if (const std::string code = CodeOf(category, "类别"); !code.empty())
+        where += " and lbdm like " + bde::QuotedStr(LikeLiteral(code) + "%");
+    if (const std::string code = CodeOf(dept, "部门"); !code.empty())
+        where += " and bmdm like " + bde::QuotedStr(LikeLiteral(code) + "%");
+    LoadCardSelection(where);
+    Labelkpnum->SetVisible(true);
+    const int count = ClientDataSet_sameLBKP.Active() ? ClientDataSet_sameLBKP.RecordCount() : 0;
+    if (count == 0) {
+        Labelkpnum->SetCaption("选择范围内没有卡片");
+        for (vcl::TSpeedItem* item : {Speed_first, Speed_prev, Speed_next, Speed_last, Speededit})
+            item->SetEnabled(false);
+        THBevelSH->SetVisible(false);
+        return;
+    }
+    Labelkpnum->SetCaption("卡片数：  " + base::IntToStr(count) + " 张");
+    StepClick(0);
+}
+
+void TFormKPEdit::LoadCardSelection(const std::string& where) {
+    try {
+        Read(ClientDataSet_sameLBKP,
+             "select * from FA_KP where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) + where);
+    } catch (const base::EDatabaseError&) {
+        ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
+    }
+}
+
+void TFormKPEdit::FindClick() {
+    const std::string code = FindCard();
+    if (code.empty()) return;
+    LoadCardSelection(" and gddm=" + bde::QuotedStr(code));
+    if (!ClientDataSet_sameLBKP.Active() || ClientDataSet_sameLBKP.RecordCount() == 0) return;
+    ShowSelectedCard();
+    AfterShowing();
+    for (vcl::TSpeedItem* item : {Speed_first, Speed_prev, Speed_next, Speed_last})
+        item->SetEnabled(false);
+}
+
+void TFormKPEdit::ShowSelectedCard() {
+    const std::string lbdm = Row("lbdm");
+    const std::string gddm = Row("gddm");
+    cardNumber_ = base::StrToIntDef(Row("kpbh"), 0);
+    int style = 0;
+    for (ClientDataSetLB.First(); !ClientDataSetLB.Eof(); ClientDataSetLB.Next())
+        if (base::Trim(ClientDataSetLB.FieldByName("lbdm").AsString()) == lbdm)
+            style = ClientDataSetLB.FieldByName("kpys").AsInteger();
+    if (style != style_) {
+        style_ = style;
+        ClearCardPanels(*ScrollBox1);
+        ScrollBox1->SetVisible(false);
+        BuildCardPanelsFromStyle(style, this, ScrollBox1, false, false);
+        ScrollBox1->SetVisible(true);
+        rules_ = std::make_unique<TCardInputRules>(cards_.Context(), *ScrollBox1);
+        rules_->ApplyCardItemTypes(items_);
+        rules_->OnAssetCode = [this](const std::string&) {};
+        for (common::TFXPanel* panel : CardPanels(*ScrollBox1)) {
+            panel->OnEditChange = [this, panel](vcl::TObject*) { PanelEditChange(*panel); };
+            panel->OnExit = [this, panel](vcl::TObject*) { PanelExit(*panel); };
+            panel->OnButtonClick = [this, panel](vcl::TObject*) { PanelButtonClick(*panel); };
+        }
+    } else {
+        for (common::TFXPanel* panel : CardPanels(*ScrollBox1))
+            if (IsInputPanel(*panel) && panel->Caption() != "开始使用日期") panel->SetContent("");
+    }
+    TCardView view(cards_.Context());
+    if (view.Load(gddm)) view.Fill(*ScrollBox1, Session().FiMonthRateDecimals);
+    try {
+        Read(ClientDataSet_KPeditFS,
+             "select * from FA_FSSB where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) +
+                 " and gddm=" + bde::QuotedStr(gddm));
+        attachmentCounter_ = 0;
+        for (ClientDataSet_KPeditFS.First(); !ClientDataSet_KPeditFS.Eof();
+             ClientDataSet_KPeditFS.Next())
+            attachmentCounter_ = std::max(attachmentCounter_,
+                                          ClientDataSet_KPeditFS.FieldByName("sbbh").AsInteger());
+    } catch (const base::EDatabaseError&) {
+        ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
+    }
+    LockAllCardPanels(*ScrollBox1);
+}
+
+void TFormKPEdit::AfterShowing() {
+    editMode_.clear();
+    Speededit->SetEnabled(true);
+    Speed_Save->SetEnabled(false);
+    for (vcl::TMenuItem* item : {N_save, N_FS, NP_FS}) item->SetEnabled(false);
+    for (vcl::TSpeedItem* item : {Speed_Preview, Speed_Print}) item->SetEnabled(true);
+    for (vcl::TMenuItem* item : {N_priview, N_print}) item->SetEnabled(true);
+    THDBGrid_KPeditFS->SetReadOnly(true);
+    SetStamp();
+}
+
+void TFormKPEdit::SetStamp() {
+    if (Row("yzx") != "0")
+        THBevelSH->SetCaption("已注销");
+    else if (Row("ysh") == "1")
+        THBevelSH->SetCaption("已审核");
+    else if (Row("ysh") == "0")
+        THBevelSH->SetCaption("未审核");
+    THBevelSH->SetVisible(true);
+}
+
+void TFormKPEdit::StepClick(int step) {
+    data::TClientDataSet& cards = ClientDataSet_sameLBKP;
+    if (!cards.Active() || cards.RecordCount() == 0) return;
+    bool first = true, last = true;
+    switch (step) {
+        case 0:
+            cards.First();
+            first = false;
+            break;
+        case 1:
+            cards.Prior();
+            first = !cards.Bof();
+            break;
+        case 2:
+            cards.Next();
+            last = !cards.Eof();
+            break;
+        default:
+            cards.Last();
+            last = false;
+            break;
+    }
+    ShowSelectedCard();
+    AfterShowing();
+    mwComboTreeBM->SetFocus();
+    for (vcl::TSpeedItem* item : {Speed_first, Speed_prev}) item->SetEnabled(first);
+    for (vcl::TSpeedItem* item : {Speed_next, Speed_last}) item->SetEnabled(last);
+}
+
+void TFormKPEdit::SetModifyPanelsEditable() {
+    const std::vector<std::string>& locked = editMode_ == "YS" ? AuditedLocked : UnauditedLocked;
+    for (common::TFXPanel* panel : CardPanels(*ScrollBox1))
+        panel->SetReadOnly(!IsInputPanel(*panel) || panel->Caption() == "固定资产卡片" ||
+                           Among(panel->Caption(), locked));
+}
+
+void TFormKPEdit::EditClick() {
+    const std::string ysh = Row("ysh");
+    if (ysh == "1")
+        editMode_ = "YS";
+    else if (ysh == "0")
+        editMode_ = "NS";
+    else
+        return;
+    const std::string kind =
+        Row("lrrq").substr(0, 6) != Row("ksrq").substr(0, 6) ? "KPinput" : "KPadd";
+    SetModifyPanelsEditable();
+    ApplyWorkloadPanelsForCardKind(
+        kind, editMode_, base::StrToIntDef(Row("zjff"), 0) == WorkloadMethodCode, *ScrollBox1);
+    modifying_ = true;
+    Speed_Save->SetEnabled(true);
+    N_save->SetEnabled(true);
+    if (PanelFS->Height() > 0) {
+        N_FS->SetEnabled(true);
+        NP_FS->SetEnabled(true);
+        THDBGrid_KPeditFS->SetReadOnly(false);
+    }
+}
+
+std::vector<TEquipmentRow> TFormKPEdit::AttachmentRows() {
+    std::vector<TEquipmentRow> rows;
+    data::TClientDataSet& set = ClientDataSet_KPeditFS;
+    if (!set.Active()) return rows;
+    if (set.State() == data::dsInsert || set.State() == data::dsEdit) set.Post();
+    auto text = [&set](const char* field) {
+        data::TField* f = set.FindField(field);
+        return f && !f->IsNull() ? std::string(base::Trim(f->AsString())) : std::string();
+    };
+    auto number = [&set](const char* field) {
+        data::TField* f = set.FindField(field);
+        return f && !f->IsNull() ? f->AsFloat() : 0.0;
+    };
+    for (set.First(); !set.Eof(); set.Next())
+        rows.push_back({static_cast<int>(number("sbbh")), text("sbh"), text("sbmc"), text("ggxh"),
+                        text("dw"), static_cast<int>(number("sl")), number("zz"), text("syrq"),
+                        text("cfbm"), text("fzr"), text("bz")});
+    return rows;
+}
+
+bool TFormKPEdit::CheckBeforeSave() {
+    const TCardContext context = cards_.Context();
+    const bool original = Content("开始使用日期").substr(0, 6) < context.session.BusinessMonth();
+    TEditedCardChecks checks(context, *ScrollBox1);
+    if (!(original ? checks.CheckOriginalCardBeforeSave() : checks.CheckAddedCardBeforeSave()))
+        return false;
+    return TCardEntryChecks(context, *ScrollBox1).CheckRequiredCardItems(!original);
+}
+
+void TFormKPEdit::SaveClick() {
+    if (!Session().FunctionRights.at(OriginalEntryRight)) {
+        vcl::MessageDlg("对不起，您无权录入资产卡片，不能保存。", vcl::mtInformation, {vcl::mbOK});
+        return;
+    }
+    if (!ClientDataSet_sameLBKP.Active() || ClientDataSet_sameLBKP.RecordCount() == 0) return;
+    mwComboTreeBM->SetFocus();
+    const std::string code = Row("gddm");
+    const TCardContext context = cards_.Context();
+    const std::vector<TEquipmentRow> equipment = AttachmentRows();
+    // The card and its equipment are written again together: a card that cannot be updated
+    // keeps its equipment as it was.
+    if (editMode_ == "YS") {
+        TSystemChanges(context).UpdateStoredBusinessDate();
+        if (TCardSave(context, items_)
+                .UpdateCard({code, "YS", false, true}, CardPanelValues(*ScrollBox1), &equipment))
+            editMode_.clear();
+    } else if (editMode_ == "NS") {
+        modifying_ = false;
+        if (CheckBeforeSave()) {
+            TSystemChanges(context).UpdateStoredBusinessDate();
+            if (TCardSave(context, items_)
+                    .UpdateCard({code, "NS", true, true}, CardPanelValues(*ScrollBox1), &equipment))
+                editMode_.clear();
+        }
+    }
+    Speed_Save->SetEnabled(false);
+    for (vcl::TMenuItem* item : {N_save, N_FS, NP_FS}) item->SetEnabled(false);
+    for (vcl::TSpeedItem* item : {Speed_Preview, Speed_Print}) item->SetEnabled(true);
+    for (vcl::TMenuItem* item : {N_priview, N_print}) item->SetEnabled(true);
+    THDBGrid_KPeditFS->SetReadOnly(true);
+    LockAllCardPanels(*ScrollBox1);
+}
+
+void TFormKPEdit::PanelEditChange(common::TFXPanel& panel) {
+    if (panel.Caption() == "开始使用日期") {
+        // Another start date asks for its months again.
+        ClearCardPanelContent("已计提月份", *ScrollBox1);
+        ClearCardPanelContent("已用月份", *ScrollBox1);
+        return;
+    }
+    rules_->EditChange(panel, panel.PanelFocused());
+}
+
+void TFormKPEdit::PanelExit(common::TFXPanel& panel) {
+    const std::string caption = panel.Caption();
+    const std::string content(base::Trim(panel.Content()));
+    TCardLookups lookups(cards_.Context());
+    auto refuse = [&panel](const std::string& text) {
+        ShowCardMessage({TCardMessage::Kind::Warning, text});
+        panel.SetContent("");
+        panel.SetFocus();
+    };
+    if (caption == "固定资产代码") {
+        // The card's own code is never a duplicate.
+        if (!content.empty() && content != Row("gddm") && lookups.AssetCodeExists(content))
+            refuse("固定资产代码重复,请重新输入。");
+        return;
+    }
+    if (caption == "类别代码") {
+        if (content.empty()) return;
+        std::string name;
+        if (lookups.CategoryNameByCode(content, name))
+            SetCardPanelContent(name, "类别名称", *ScrollBox1);
+        else
+            refuse("类别代码:" + content + " 不存在，请重新输入！");
+        return;
+    }
+    if ((caption == "原值" || caption == "工作总量") && content.empty()) {
+        ShowCardMessage({TCardMessage::Kind::Warning, caption == "原值"
+                                                          ? "原值不能为零,请重新输入。"
+                                                          : "工作总量不能为零,请重新输入。"});
+        panel.SetFocus();
+        return;
+    }
+    rules_->Exit(panel);
+}
+
+void TFormKPEdit::PanelButtonClick(common::TFXPanel& panel) {
+    const std::string caption = panel.Caption();
+    if (caption == "资产图片") {
+        vcl::TOpenDialog dialog(this);
+        dialog.SetFilter("Picture File(*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif|All File(*.*)|*.*");
+        if (dialog.Execute()) panel.SetContent(dialog.FileName());
+        return;
+    }
+    struct TPicker {
+        const char* caption;
+        char kind;
+        bool leafOnly;
+    };
+    static const TPicker pickers[] = {{"类别代码", 'G', false}, {"折旧方法", 'F', true},
+                                      {"使用部门", 'B', false}, {"部门名称", 'M', false},
+                                      {"使用状况", 'S', true},  {"减少方式", 'J', true},
+                                      {"增加方式", 'Z', true},  {"项目", 'X', true}};
+    for (const TPicker& p : pickers) {
+        if (caption != p.caption) continue;
+        const std::string picked = SelectAssetCode(p.kind, "1001", p.leafOnly);
+        const std::size_t blank = picked.find(' ');
+        if (picked.empty() || blank == std::string::npos) return;
+        const std::string code = picked.substr(0, blank);
+        const std::string name = picked.substr(blank + 1);
+        if (caption == "类别代码") {
+            panel.SetContent(code);
+            SetCardPanelContent(name, "类别名称", *ScrollBox1);
+            return;
+        }
+        panel.SetContent(name);
+        if (caption == "部门名称")
+            SetCardPanelContent(TCardLookups(cards_.Context()).DepartmentDepreciationAccount(code),
+                                "对应折旧科目", *ScrollBox1);
+        return;
+    }
+}
+
+void TFormKPEdit::AttachmentPanelClick() {
+    const bool show = PanelFS->Height() == 0;
+    PanelFS->SetHeight(show ? 120 : 0);
+    const bool on = show && Speed_Save->Enabled() && modifying_;
+    N_FS->SetEnabled(on);
+    NP_FS->SetEnabled(on);
+    if (on) THDBGrid_KPeditFS->SetReadOnly(false);
+}
+
+void TFormKPEdit::AppendAttachmentClick() {
+    const std::string code = Content("固定资产代码");
+    if (code.empty()) {
+        ShowCardMessage({TCardMessage::Kind::Warning, "请先输入固定资产编码。"});
+        return;
+    }
+    data::TClientDataSet& set = ClientDataSet_KPeditFS;
+    if (!set.Active()) return;
+    if (set.State() == data::dsInsert || set.State() == data::dsEdit) set.Post();
+    ++attachmentCounter_;
+    THDBGrid_KPeditFS->SetReadOnly(false);
+    set.Append();
+    set.FieldByName("sbbh").SetAsInteger(attachmentCounter_);
+    set.FieldByName("gsdm").SetAsString(Session().GszCompanyCode);
+    set.FieldByName("gddm").SetAsString(code);
+}
+
+void TFormKPEdit::PrintClick(bool preview, bool withSetup) {
+    if (withSetup) {
+        if (!common::ShowWPrinterSetup(*WPrinter_KPedit)) return;
+    } else if (cardNumber_ == 0) {
+        ShowCardMessage({TCardMessage::Kind::Warning, "没有卡片数据，不能打印和预览"});
+        return;
+    }
+    TCardPrintRange range;
+    range.FirstCard = cardNumber_;
+    range.LastCard = cardNumber_;
+    range.WithDevices = !N14->Checked();
+    PrintAssetCards(*WPrinter_KPedit, range, preview);
+}
+
+void OpenCardModify() {
+    if (!HasAnyRight({OriginalEntryRight}, "对不起，您无权进行原始资产录入操作。")) return;
+    if (BringOpenWindowToFront("FormKPEdit")) return;
+    auto* form = new TFormKPEdit(vcl::Application->MainForm());
+    form->Show();
+}
+
+}  // namespace assetdesk
