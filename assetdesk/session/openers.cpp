@@ -42,8 +42,6 @@ const std::vector<TOpenerRight>& OpenerRights() {
         {"OpenCardModify", nullptr, {38}, "对不起，您无权进行原始资产录入操作。"},
         {"OpenWorkloadEntry", nullptr, {55, 56}, "对不起，您无权进行工作量操作。"},
         {"OpenCardRegister", nullptr, {43, 44, 45}, "对不起，您无权进入卡片登记簿。"},
-        {"OpenVoucherWorkbench", "0", {58}, "对不起，你没有查询折旧分配表的权限。"},
-        {"OpenVoucherWorkbench", "2", {62}, "对不起,您没有编制凭证的权限。"},
         {"StartDepreciationRun", nullptr, {57}, "对不起,您没有计算折旧的权限。"},
         {"OpenDepreciationRegister", nullptr, {59}, "对不起,您没有查询折旧登记簿的权限。"},
         {"OpenMonthEndClose", nullptr, {80}, "对不起,您没有期末结帐的权限。"},

@@ -3,7 +3,7 @@
 #include "assetdesk/codes/commandmenuitems.h"
 #include "assetdesk/shell/aboutbox.h"
 #include "assetdesk/session/datamoduleconnect.h"
-#include "assetdesk/session/depreciationvoucher.h"
+#include "assetdesk/vouchers/assetvouchers.h"
 #include "assetdesk/session/dmclientpub.h"
 #include "assetdesk/shell/formdesk.h"
 #include "assetdesk/shell/formlogin.h"

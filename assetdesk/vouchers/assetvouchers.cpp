@@ -4,11 +4,15 @@
 #include <map>
 #include <vector>
 
+#include "assetdesk/cards/cardlookups.h"
+#include "assetdesk/register/sessioncards.h"
 #include "assetdesk/session/session.h"
+#include "platform/vcl/dialogs.h"
 #include "common/messagebox.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/gllookup.h"
 #include "common/session/glparams.h"
+#include "assetdesk/vouchers/depreciationallocation.h"
 #include "assetdesk/vouchers/formselectpzlx.h"
 #include "common/vouchers/formpz.h"
 #include "common/vouchers/voucherbatch.h"
@@ -135,7 +139,6 @@ bool PrepareVoucher(const std::string& date, const std::string& company,
 bool MakeDepreciationVoucher(const std::string& date, const std::string& company) {
     const TAssetSession& s = Session();
     if (!CheckVoucherAccountParameter("ZJ", s.FszDeprAccount)) return false;
-    const std::string year = date.substr(0, 4), mm = date.substr(4, 2);
     // The month's depreciation of each card by the department code of its card; the
     // department's account from FA_BMZJ by that code.
     struct TDept {
@@ -146,22 +149,12 @@ bool MakeDepreciationVoucher(const std::string& date, const std::string& company
     std::map<std::string, TDept> depts;
     std::vector<std::string> order;
     try {
-        data::TClientDataSet& rows = Query(
-            "select bmdm=rtrim(k.bmdm), bmmc=max(b.bmmc), kmdm=max(isnull(a.kmdm,'')), "
-            "known=count(m.kmdm), Bmzj=sum(z.zj" + mm + ") from FA_ZJFP z "
-            "join FA_KP k on k.gsdm=z.gsdm and k.gddm=z.gddm "
-            "left join PUBBMXX b on b.gsdm=k.gsdm and b.bmdm=k.bmdm "
-            "left join FA_BMZJ a on a.gsdm=k.gsdm and a.bmdm=k.bmdm "
-            "left join GL_KMXX m on m.gsdm=k.gsdm and m.kmdm=a.kmdm "
-            "where z.gsdm=" + Q(company) + " and z.kjnd=" + Q(year) +
-            " group by rtrim(k.bmdm) having sum(z.zj" + mm + ") > 0 order by rtrim(k.bmdm)");
+        data::TClientDataSet& rows = Query(DepartmentDepreciationQuery(company, date));
         for (rows.First(); !rows.Eof(); rows.Next()) {
             TDept d;
-            d.Name = common::FieldText(rows, "bmmc");
-            d.Account = rows.FieldByName("known").AsInteger() > 0
-                            ? Trimmed(common::FieldText(rows, "kmdm"))
-                            : std::string();
-            d.Amount = rows.FieldByName("Bmzj").AsFloat();
+            d.Name = Trimmed(common::FieldText(rows, "bmmc"));
+            d.Account = Trimmed(common::FieldText(rows, "kmdm"));
+            d.Amount = rows.FieldByName("zj").AsFloat();
             const std::string code = Trimmed(common::FieldText(rows, "bmdm"));
             order.push_back(code);
             depts[code] = d;
@@ -530,6 +523,178 @@ bool DeleteAssetVoucher(const TBoxVoucher& v) {
         batch.Add("update FA_BDD set bzpz='0', pzh='', pzrq=''" + records);
     }
     return batch.Run();
+}
+
+std::vector<TWaitingChange> ReadWaitingChanges(const std::string& company,
+                                               const std::string& date) {
+    std::vector<TWaitingChange> rows;
+    data::TClientDataSet& set = Query(
+        "select d.bddbh, d.bdlx, d.bdrq, d.gddm, gdmc=isnull(k.gdmc,'') from FA_BDD d "
+        "left join FA_KP k on k.gsdm=d.gsdm and k.gddm=d.gddm where d.gsdm=" + Q(company) +
+        " and substring(d.bdrq,1,6)=" + Q(date.substr(0, 6)) + " and d.ysh='1' and "
+        "isnull(d.bzpz,'0')='0' and d.bdlx in ('1','2','Z','J','L') order by d.bddbh");
+    for (set.First(); !set.Eof(); set.Next()) {
+        TWaitingChange w;
+        w.Number = set.FieldByName("bddbh").AsInteger();
+        const std::string type = Trimmed(common::FieldText(set, "bdlx"));
+        w.Type = type.empty() ? 0 : type[0];
+        w.Date = Trimmed(common::FieldText(set, "bdrq"));
+        w.AssetCode = Trimmed(common::FieldText(set, "gddm"));
+        w.AssetName = Trimmed(common::FieldText(set, "gdmc"));
+        rows.push_back(w);
+    }
+    set.Close();
+    return rows;
+}
+
+std::string WaitingChangeKindText(char type, bool putBack) {
+    switch (type) {
+    case '1': return "资产增加";
+    case '2': return "资产减少";
+    case 'Z': return "原值增加";
+    case 'J': return "原值减少";
+    case 'L': return putBack ? "累计折旧变动" : "累计折旧变动减少";
+    default: return {};
+    }
+}
+
+std::string MakeChangeRecordsVoucher(const std::vector<int>& numbers, const std::string& company,
+                                     const std::string& date) {
+    if (numbers.empty()) return {};
+    const TAssetSession& s = Session();
+    common::TVoucherKey key;
+    if (!PrepareVoucher(date, company, key)) return {};
+    if (s.FszAccountingKind != "0" && !CheckVoucherAccountParameter("ZJ", s.FszDeprAccount))
+        return {};
+    if (!CheckVoucherAccountParameter("GZ", s.FszFAAccount)) return {};
+    // The chosen records still waiting, with their cards and their methods' accounts.
+    struct TRecord {
+        char Type = 0;
+        std::string AssetCode, MethodAccount, Department, Before, After;
+        bool Card = false;
+        double Value = 0, Net = 0;
+    };
+    std::map<int, TRecord> records;
+    std::string in;
+    for (int n : numbers) in += (in.empty() ? "" : ",") + std::to_string(n);
+    try {
+        data::TClientDataSet& set = Query(
+            "select d.bddbh, d.bdlx, d.gddm, d.bdqnr, d.bdhnr, kmdm=isnull(f.kmdm,''), "
+            "card=count(k.gddm), yz=isnull(max(k.yz),0), jz=isnull(max(k.jz),0), "
+            "bmdm=isnull(max(rtrim(k.bmdm)),'') from FA_BDD d "
+            "left join FA_KP k on k.gsdm=d.gsdm and k.gddm=d.gddm "
+            "left join FA_ZJFS f on f.gsdm=d.gsdm and rtrim(f.zjfs)=rtrim(d.bmyy) "
+            "where d.gsdm=" + Q(company) + " and d.bddbh in (" + in + ") and d.ysh='1' and "
+            "isnull(d.bzpz,'0')='0' and substring(d.bdrq,1,6)=" + Q(date.substr(0, 6)) +
+            " group by d.bddbh, d.bdlx, d.gddm, d.bdqnr, d.bdhnr, f.kmdm");
+        for (set.First(); !set.Eof(); set.Next()) {
+            TRecord r;
+            const std::string type = Trimmed(common::FieldText(set, "bdlx"));
+            r.Type = type.empty() ? 0 : type[0];
+            r.AssetCode = Trimmed(common::FieldText(set, "gddm"));
+            r.MethodAccount = Trimmed(common::FieldText(set, "kmdm"));
+            r.Department = Trimmed(common::FieldText(set, "bmdm"));
+            r.Before = Trimmed(common::FieldText(set, "bdqnr"));
+            r.After = Trimmed(common::FieldText(set, "bdhnr"));
+            r.Card = set.FieldByName("card").AsInteger() > 0;
+            r.Value = set.FieldByName("yz").AsFloat();
+            r.Net = set.FieldByName("jz").AsFloat();
+            records[set.FieldByName("bddbh").AsInteger()] = r;
+        }
+        set.Close();
+    } catch (const base::Exception&) {
+        CloseQuery();
+        Show("打开数据库失败！", ErrorMessage);
+        return {};
+    }
+    const std::string fa = Trimmed(s.FszFAAccount), zj = Trimmed(s.FszDeprAccount);
+    TBatch batch;
+    int flh = 0;
+    double amount = 0;
+    std::string summary;
+    for (int n : numbers) {
+        auto found = records.find(n);
+        if (found == records.end() || !found->second.Card) {
+            Show("数据有误，不能做凭证", WarningMessage);
+            return {};
+        }
+        const TRecord& r = found->second;
+        double before = 0, after = 0;
+        try {
+            before = base::StrToFloat(r.Before);
+            after = base::StrToFloat(r.After);
+        } catch (const base::Exception&) {
+            Show("变动记录的变动前后内容不是数字，不能编制凭证。", WarningMessage);
+            return {};
+        }
+        const double d = after - before;
+        const std::string tail = "(变动单号:" + std::to_string(n) + ")";
+        std::vector<TLine> lines;
+        bool card = false;
+        switch (r.Type) {
+        case '1':
+            summary = "资产增加" + tail;
+            lines = {{fa, true, d, r.Department}, {r.MethodAccount, false, d, r.Department}};
+            amount += std::fabs(d);
+            card = true;
+            break;
+        case '2':
+            // The card leaves the books at its original value: its net value against the
+            // method's account and its accumulated depreciation against that account.
+            summary = "资产减少" + tail;
+            lines = {{fa, false, std::fabs(r.Value), r.Department},
+                     {r.MethodAccount, true, std::fabs(r.Net), r.Department}};
+            if (std::fabs(r.Value) - std::fabs(r.Net) != 0)
+                lines.push_back({zj, true, std::fabs(r.Value) - std::fabs(r.Net), r.Department});
+            amount += std::fabs(r.Value);
+            card = true;
+            break;
+        case 'Z':
+            summary = "原值增加" + tail;
+            lines = {{fa, true, d, r.Department}};
+            amount += std::fabs(d);
+            break;
+        case 'J':
+            summary = "原值减少" + tail;
+            lines = {{fa, false, std::fabs(d), r.Department}};
+            amount += std::fabs(d);
+            break;
+        default:
+            summary = (d > 0 ? "累计折旧增加" : "累计折旧减少") + tail;
+            lines = {{zj, !(d > 0), std::fabs(d), r.Department}};
+            amount += std::fabs(d);
+            break;
+        }
+        for (const TLine& l : lines) batch.Add(LineInsert(key, ++flh, summary, l, ""));
+        if (card)
+            batch.Add("update FA_KP set pzh=" + Q(key.Number) + ", bzpz='1' where gsdm=" +
+                      Q(company) + " and gddm=" + Q(r.AssetCode));
+        // Only while the record still waits: a record compiled meanwhile by another station
+        // takes the whole voucher back.
+        batch.AddGuarded("update FA_BDD set pzh=" + Q(key.Number) + ", bzpz='1', pzrq=" +
+                         Q(date) + " where gsdm=" + Q(company) + " and bddbh=" +
+                         std::to_string(n) + " and isnull(bzpz,'0')<>'1'");
+    }
+    if (numbers.size() > 1) summary = "固定资产(增减,原值变动,累计折旧变动)";
+    batch.Add(HeaderInsert(key, date, summary, amount, nullptr));
+    if (batch.Run()) return key.Number;
+    Show("编制凭证失败，请稍候重试。", ErrorMessage);
+    return {};
+}
+
+bool DepreciationVoucherMade() {
+    bool made = false;
+    try {
+        TSessionCards cards;
+        made = TCardLookups(cards.Context()).MonthDepreciationVoucherMade(
+            Session().GszBusinessDate);
+    } catch (const base::Exception&) {
+        // The run that follows reports the database itself.
+        return false;
+    }
+    if (made)
+        vcl::MessageDlg("本月已编制凭证,不能再计算折旧。", vcl::mtInformation, {vcl::mbOK}, 0);
+    return made;
 }
 
 bool MakeAndShowChangeVoucher(const std::string& company, const std::string& assetCode,

@@ -46,6 +46,36 @@ bool MakeAndShowChangeVoucher(const std::string& company, const std::string& ass
                               const std::string& kind, const std::string& changeNumber,
                               const std::string& date);
 
+// Whether the month's depreciation voucher of the session's company is made (FA_RQ.zjpz of
+// the business month is "1"); then it says "本月已编制凭证,不能再计算折旧。" and the
+// depreciation run must not start.
+bool DepreciationVoucherMade();
+
+// A change record audited in the business month that waits for its voucher (FA_BDD with
+// ysh '1', bzpz '0', of the kinds 1, 2, Z, J, L).
+struct TWaitingChange {
+    int Number = 0;          // bddbh
+    char Type = 0;           // bdlx
+    std::string Date;        // bdrq
+    std::string AssetCode;   // gddm
+    std::string AssetName;   // gdmc of the card, empty when the card is missing
+};
+// The company's waiting records of the date's month in the order read; raises
+// base::Exception when they cannot be read.
+std::vector<TWaitingChange> ReadWaitingChanges(const std::string& company, const std::string& date);
+// The shown name of a kind: "资产增加" ... ; 'L' "累计折旧变动减少" as first listed, and
+// "累计折旧变动" for a row put back (putBack).
+std::string WaitingChangeKindText(char type, bool putBack);
+
+// One voucher of the chosen waiting records, in the order given: the lines of each record
+// (an increase against the method account of its record, a reduction against the card's net
+// value and its accumulated depreciation, so that it balances; the value and depreciation
+// changes with their single line), the marks of the records and of the cards of increases and
+// reductions, and the header; all in one transaction. The voucher's number, or "" after the
+// message of the refusal or failure.
+std::string MakeChangeRecordsVoucher(const std::vector<int>& numbers, const std::string& company,
+                                     const std::string& date);
+
 // A voucher of the voucher box, as void, restore and delete read it.
 using common::TBoxVoucher;
 

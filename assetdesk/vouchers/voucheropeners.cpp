@@ -3,8 +3,11 @@
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
+#include "assetdesk/cards/changevoucher.h"
 #include "assetdesk/vouchers/assetvouchers.h"
+#include "assetdesk/vouchers/formdjbnew.h"
 #include "common/vouchers/formpznotepad.h"
+#include "platform/base/conversions.h"
 #include "platform/vcl/application.h"
 
 namespace assetdesk {
@@ -12,6 +15,16 @@ namespace assetdesk {
 namespace {
 
 constexpr int VoucherBoxRight = 61;  // (固资)凭证箱
+
+// The compilation the card forms reach through their hook.
+class TAssetChangeVoucher : public IChangeVoucher {
+public:
+    bool MakeAndShowChangeVoucher(const std::string& company, const std::string& gddm,
+                                  const std::string& kind, const std::string& bddbh,
+                                  const std::string& date) override {
+        return assetdesk::MakeAndShowChangeVoucher(company, gddm, kind, bddbh, date);
+    }
+};
 
 }  // namespace
 
@@ -28,6 +41,15 @@ void OpenVoucherBox() {
     common::OpenVoucherBoxForm(vcl::Application->MainForm(), std::move(actions));
 }
 
-void RegisterVoucherOpeners() { RegisterOpener("OpenVoucherBox", OpenVoucherBox); }
+void RegisterVoucherOpeners() {
+    RegisterOpener("OpenVoucherBox", OpenVoucherBox);
+    RegisterKeyedOpener("OpenVoucherWorkbench", [](const std::string& key) {
+        int mode = 0;
+        base::TryStrToInt(key, mode);
+        OpenVoucherWorkbench(mode);
+    });
+    static TAssetChangeVoucher changeVoucher;
+    InstallChangeVoucher(&changeVoucher);
+}
 
 }  // namespace assetdesk
