@@ -34,6 +34,9 @@ CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
 INTO #bd FROM FA_Bdd b, #kp k
 WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) > @sYM
+-- A reduced card keeps its accumulated depreciation: the system's own record of the reduction
+-- is no change to take back.
+  AND NOT (b.bdlx = 'L' AND RTRIM(ISNULL(b.bmyy, '')) = '资产减少(系统)')
 SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
 SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
 FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind

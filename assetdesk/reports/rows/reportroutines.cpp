@@ -1,0 +1,98 @@
+#include "assetdesk/reports/rows/reportroutines.h"
+
+#include <vector>
+
+#include "assetdesk/cards/cardtexts.h"
+#include "platform/base/formatting.h"
+#include "platform/base/rounding.h"
+#include "platform/base/strutils.h"
+#include "platform/bde/sqltext.h"
+
+namespace assetdesk {
+
+namespace {
+
+// The rule's segment widths, in order.
+std::vector<int> Segments(const std::string& rule) {
+    std::vector<int> widths;
+    const std::string r(base::Trim(rule));
+    if (r.empty()) return widths;
+    int current = 0;
+    for (char ch : r) {
+        if (ch == '-') {
+            widths.push_back(current);
+            current = 0;
+        } else if (ch >= '0' && ch <= '9') {
+            current = current * 10 + (ch - '0');
+        }
+    }
+    widths.push_back(current);
+    return widths;
+}
+
+}  // namespace
+
+TCodeName SplitCodeName(const std::string& text) {
+    const std::string t(base::Trim(text));
+    const std::size_t blank = t.find(' ');
+    if (blank == std::string::npos) return {t, ""};
+    return {t.substr(0, blank), std::string(base::Trim(t.substr(blank + 1)))};
+}
+
+bool IsAllDigits(const std::string& text) {
+    for (char ch : base::Trim(text))
+        if (ch < '0' || ch > '9') return false;
+    return true;
+}
+
+std::string Spaces(int n) {
+    return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string();
+}
+
+void SplitDigits(std::string& digits, std::string& others, const std::string& text) {
+    for (char ch : base::Trim(text)) (ch >= '0' && ch <= '9' ? digits : others) += ch;
+}
+
+int CodeLevel(const std::string& rule, const std::string& code) {
+    const std::vector<int> widths = Segments(rule);
+    if (widths.empty()) return 1;
+    const int length = static_cast<int>(base::Trim(code).size());
+    int sum = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        sum += widths[i];
+        if (sum == length) return static_cast<int>(i) + 1;
+    }
+    return static_cast<int>(widths.size()) + 1;
+}
+
+std::string ParentCodeOfLevel(const std::string& rule, const std::string& code) {
+    const std::string c(base::Trim(code));
+    int sum = 0;
+    for (int width : Segments(rule)) {
+        const int before = sum;
+        sum += width;
+        if (sum == static_cast<int>(c.size())) return c.substr(0, static_cast<std::size_t>(before));
+    }
+    return {};
+}
+
+std::string CodePrefixCondition(const std::string& column, const std::string& code) {
+    const std::string c(base::Trim(code));
+    if (c.empty()) return {};
+    return " and " + column + " like " + bde::QuotedStr(LikeLiteral(c) + "%");
+}
+
+std::string MonthOf(const std::string& column, bool oracle) {
+    return (oracle ? "substr(" : "substring(") + column + ",1,6)";
+}
+
+std::string AmountText(double value) {
+    const double rounded = base::RoundHalfAway18(value, 6);
+    return base::FloatToStr(rounded == 0 ? 0.0 : rounded);
+}
+
+std::string TotalText(double value) {
+    return value > 0.001 ? AmountText(value) : std::string();
+}
+
+}  // namespace assetdesk

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The rows of a string-grid report as its load builds them: the texts of each row by column
+// name, the total row last. The window writes them into the grid through the columns' names,
+// so a column the operator moved still gets its own values.
+namespace assetdesk {
+
+struct TReportRows {
+    std::vector<std::string> columns;             // the ColNames, in the designed order
+    std::vector<std::vector<std::string>> cells;  // one text per column and row
+
+    explicit TReportRows(std::vector<std::string> names = {}) : columns(std::move(names)) {}
+
+    bool Empty() const { return cells.empty(); }
+    std::size_t Count() const { return cells.size(); }
+    // A new row of empty cells; its index.
+    std::size_t AddRow();
+    // The cell of a named column (names compare without regard to case); an unknown name
+    // raises std::out_of_range.
+    std::string& At(std::size_t row, const std::string& column);
+    const std::string& At(std::size_t row, const std::string& column) const;
+    int IndexOf(const std::string& column) const;  // -1 when there is none
+};
+
+}  // namespace assetdesk

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "assetdesk/monthend/depreciationrun.h"
+#include "assetdesk/monthend/monthclose.h"
+#include "assetdesk/monthend/tests/monthfixture.h"
+#include "assetdesk/reports/rows/generalledger.h"
+#include "assetdesk/reports/rows/reportroutines.h"
+#include "assetdesk/reports/rows/usagestatistics.h"
+#include "platform/base/conversions.h"
+#include "platform/base/formatting.h"
+
+namespace {
+
+using namespace assetdesk;
+using assetdesk::testing::MonthTest;
+
+TEST(ReportRoutines, CodesLevelsAndTexts) {
+    struct {
+        const char* rule;
+        const char* code;
+        int level;
+        const char* parent;
+    } levels[] = {{"2-2-3", "01", 1, ""},      {"2-2-3", "0102", 2, "01"},
+                  {"2-2-3", "0102003", 3, "0102"}, {"2-2-3", "010", 4, ""},
+                  {"2-2-3", "01020", 4, ""},   {"", "01", 1, ""},
+                  {"10-2", "0123456789", 1, ""}, {"10-2", "012345678901", 2, "0123456789"}};
+    for (const auto& c : levels) {
+        EXPECT_EQ(CodeLevel(c.rule, c.code), c.level) << c.rule << " " << c.code;
+        EXPECT_EQ(ParentCodeOfLevel(c.rule, c.code), c.parent) << c.rule << " " << c.code;
+    }
+    EXPECT_EQ(SplitCodeName(" 01 行政部 一科 ").code, "01");
+    EXPECT_EQ(SplitCodeName(" 01 行政部 一科 ").name, "行政部 一科");
+    EXPECT_EQ(SplitCodeName("0102").name, "");
+    EXPECT_TRUE(IsAllDigits(""));
+    EXPECT_TRUE(IsAllDigits(" 0123 "));
+    EXPECT_FALSE(IsAllDigits("01a3"));
+    EXPECT_EQ(Spaces(-1), "");
+    EXPECT_EQ(Spaces(3), "   ");
+    std::string digits, others;
+    SplitDigits(digits, others, " a1b2 ");
+    EXPECT_EQ(digits, "12");
+    EXPECT_EQ(others, "ab");
+    EXPECT_EQ(AmountText(1234.5), "1234.5");
+    EXPECT_EQ(AmountText(0.1 + 0.2), "0.3");
+    EXPECT_EQ(TotalText(0.001), "");
+    EXPECT_EQ(TotalText(0.002), "0.002");
+}
+
+TEST(ReportRoutines, TypedCodesAreQuotedAndTheirWildcardsLiteral) {
+    EXPECT_EQ(CodePrefixCondition("lbdm", ""), "");
+    EXPECT_EQ(CodePrefixCondition("lbdm", " 01 "), " and lbdm like '01%'");
+    EXPECT_EQ(CodePrefixCondition("bmdm", "0'1%_"), " and bmdm like '0''1[%][_]%'");
+}
+
+TEST(ReportRoutines, LedgerMonthNamesAndJoins) {
+    EXPECT_EQ(LedgerMonthName(1), "一月");
+    EXPECT_EQ(LedgerMonthName(11), "十一月");
+    struct {
+        const char* label;
+        const char* month;
+    } joins[] = {{"一月", "01"},     {"十月期初", "10"}, {"十一月", "11"}, {"十二月期末", "12"},
+                 {"三月期末", "03"}, {"总计", ""},       {"期初结转", ""}, {"上年结转", ""}};
+    for (const auto& j : joins) EXPECT_EQ(LedgerJoinMonth(j.label), j.month) << j.label;
+}
+
+// Five cards over May, June and July 2003, run and closed by the month's routines: a card
+// added in May, a card written off in June, an original-value increase and an accumulated
+// depreciation change in June.
+class ReportScenario : public MonthTest {
+protected:
+    void SetUp() override {
+        MonthTest::SetUp();
+        Sql("insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '0201', '一车间')");
+        struct {
+            const char* gddm;
+            double yz, ljzj;
+            const char *bmdm, *bmmc, *lbdm, *ksrq;
+        } cards[] = {{"R1", 12000, 2000, "01", "行政部", "01", "20010101"},
+                     {"R2", 24000, 0, "02", "生产部", "02", "20020101"},
+                     {"R3", 6000, 1000, "0201", "一车间", "01", "20010101"},
+                     {"R4", 24000, 0, "0201", "一车间", "02", "20030510"},
+                     {"R5", 5000, 1000, "01", "行政部", "02", "20010101"}};
+        int kpbh = 0;
+        for (const auto& c : cards)
+            Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, "
+                "jz, yjnx, yynx, yyyf, bmdm, bmmc, sybmdm, sybm, zkdm, zkmc, ksrq, lrrq, lrr, bzpz, "
+                "ysh, yzx, zjfs) values (' ', " + std::to_string(++kpbh) + ", '" + c.gddm +
+                "', '" + c.lbdm + "', '" + (c.lbdm[1] == '1' ? "房屋" : "机器") + "', '资产" +
+                c.gddm + "', 2, " + base::FloatToStr(c.yz) + ", " + base::FloatToStr(c.ljzj) +
+                ", 0, 0.04, " + base::FloatToStr(c.yz - c.ljzj) + ", 10, 24, 24, '" + c.bmdm +
+                "', '" + c.bmmc + "', '" + c.bmdm + "', '" + c.bmmc + "', '11', '在用', '" +
+                c.ksrq + "', '" + c.ksrq + "', '李', '2', '1', '0', '直接购入')");
+        Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, "
+            "ysh) values (' ', 1, 'R4', '1', '0', '24000.00', '直接购入', '20030510', 'x', '0', '1')");
+    }
+
+    bool Close() {
+        TMonthClose close(Context());
+        if (!close.CheckPeriodDepreciation() || !close.CheckAllAudited() ||
+            !close.CheckVouchersMade())
+            return false;
+        std::optional<TReconciliation> figures = close.ReconcileWithLedger();
+        if (!figures || !close.ReconciliationPasses(*figures)) return false;
+        TCloseOutcome outcome = close.Close();
+        if (outcome.done) session.GszBusinessDate = outcome.newDate;
+        return outcome.done;
+    }
+    void Run() {
+        TDepreciationRun run(Context());
+        ASSERT_TRUE(run.LoadMonthData());
+        EXPECT_TRUE(run.Run({}).pass.Ok());
+    }
+    // May run and close; June: R1 +3000, R2's accumulated depreciation +500, R5 sold; run
+    // and close; July run.
+    void ThreeMonths() {
+        options.computeNextMonth = false;
+        Run();
+        ASSERT_TRUE(Close());
+        Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, "
+            "ysh) values (' ', 2, 'R1', 'Z', '12000', '15000', '扩建', '20030605', 'x', '0', '1')\n"
+            "update FA_Kp set yz=15000 where gddm='R1'\n"
+            "insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, "
+            "ysh) values (' ', 3, 'R2', 'L', '192', '692', '补提', '20030610', 'x', '0', '1')\n"
+            "update FA_Kp set ljzj=ljzj+500 where gddm='R2'\n"
+            "insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, "
+            "ysh) values (' ', 4, 'R5', '2', '5000', '0', '出售', '20030620', 'x', '0', '1')\n"
+            "insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, "
+            "ysh) values (' ', 5, 'R5', 'L', '1040', '0', '资产减少(系统)', '20030620', 'x', '0', '1')\n"
+            "update FA_Kp set yzx='1', zxrq='20030620', jsfs='出售' where gddm='R5'");
+        Run();
+        ASSERT_TRUE(Close());
+        Run();
+        ASSERT_EQ(session.GszBusinessDate, "20030701");
+    }
+
+    double Number(const std::string& select) {
+        return base::StrToFloatDef(Scalar(select), 0);
+    }
+    // A card's state at the end of a month worked out from the books: the present card, less
+    // the value changes and the depreciation booked after the month.
+    struct TState {
+        double yz = 0, ljzj = 0;
+        bool shown = false;
+    };
+    TState StateOf(const std::string& gddm, const std::string& ym) {
+        TState s;
+        if (Scalar("select left(ksrq,6) from FA_Kp where gddm='" + gddm + "'") > ym) return s;
+        const std::string zxrq = Scalar("select zxrq from FA_Kp where gddm='" + gddm + "'");
+        if (!zxrq.empty() && zxrq.substr(0, 6) < ym) return s;
+        s.shown = true;
+        if (!zxrq.empty() && zxrq.substr(0, 6) == ym) return s;  // reduced in the month
+        const std::string later = " where gddm='" + gddm + "' and left(bdrq,6)>'" + ym + "'";
+        s.yz = Number("select yz from FA_Kp where gddm='" + gddm + "'") -
+               Number("select isnull(sum(convert(float,bdhnr)-convert(float,bdqnr)),0) from "
+                      "FA_Bdd" + later + " and bdlx in ('Z','J')");
+        double booked = 0;
+        for (int m = ym < "200301" ? 1 : base::StrToInt(ym.substr(4)) + 1; m <= 12; ++m)
+            booked += Number("select isnull(sum(zj" + std::string(m < 10 ? "0" : "") +
+                             std::to_string(m) + "),0) from FA_Zjfp where kjnd='2003' and gddm='" +
+                             gddm + "'");
+        s.ljzj = Number("select ljzj from FA_Kp where gddm='" + gddm + "'") - booked -
+                 Number("select isnull(sum(convert(float,bdhnr)-convert(float,bdqnr)),0) from "
+                        "FA_Bdd" + later + " and bdlx='L' and bmyy<>'资产减少(系统)'");
+        return s;
+    }
+    TState Sum(const std::string& ym, const std::string& bmPrefix = "",
+               const std::string& lbPrefix = "") {
+        TState total;
+        for (const std::string& gddm : Rows("select gddm from FA_Kp where bmdm like '" + bmPrefix +
+                                            "%' and lbdm like '" + lbPrefix + "%'")) {
+            TState s = StateOf(gddm, ym);
+            total.yz += s.yz;
+            total.ljzj += s.ljzj;
+        }
+        return total;
+    }
+};
+
+TEST_F(ReportScenario, UsageStatisticsRowsAndTotalsFollowTheBooks) {
+    ThreeMonths();
+    for (const char* ym : {"200305", "200306", "200307"}) {
+        SCOPED_TRACE(ym);
+        TReportRows rows = LoadUsageStatisticsRows(*procedures_, " ", std::string(ym, 4),
+                                                   std::string(ym + 4, 2));
+        ASSERT_FALSE(rows.Empty());
+        std::map<std::string, std::size_t> byCode;
+        for (std::size_t r = 0; r + 1 < rows.Count(); ++r) byCode[rows.At(r, "Colgddm")] = r;
+        double yz = 0, ljzj = 0;
+        for (const std::string& gddm : Rows("select gddm from FA_Kp")) {
+            TState s = StateOf(gddm, ym);
+            ASSERT_EQ(byCode.count(gddm), s.shown ? 1u : 0u) << gddm;
+            if (!s.shown) continue;
+            const std::size_t r = byCode[gddm];
+            EXPECT_NEAR(base::StrToFloat(rows.At(r, "ColQmyz")), s.yz, 0.005) << gddm;
+            EXPECT_NEAR(base::StrToFloat(rows.At(r, "ColLjzj")), s.ljzj, 0.005) << gddm;
+            EXPECT_NEAR(base::StrToFloat(rows.At(r, "ColQmjz")), s.yz - s.ljzj, 0.005) << gddm;
+            yz += s.yz;
+            ljzj += s.ljzj;
+        }
+        const std::size_t total = rows.Count() - 1;
+        EXPECT_EQ(rows.At(total, "Colsyqk"), "合计");
+        EXPECT_NEAR(base::StrToFloat(rows.At(total, "ColQmyz")), yz, 0.005);
+        EXPECT_NEAR(base::StrToFloat(rows.At(total, "ColLjzj")), ljzj, 0.005);
+        EXPECT_NEAR(base::StrToFloat(rows.At(total, "ColQmjz")), yz - ljzj, 0.005);
+    }
+    // R5 was sold in June: June shows it at nothing, July not at all.
+    TReportRows june = LoadUsageStatisticsRows(*procedures_, " ", "2003", "06");
+    EXPECT_EQ(june.At(4, "Colgddm"), "R5");
+    EXPECT_EQ(june.At(4, "ColQmyz"), "0");
+    EXPECT_EQ(june.At(4, "Colsyqk"), "01 行政部");
+    EXPECT_EQ(june.At(3, "ColZclb"), "02 机器");
+    EXPECT_TRUE(LoadUsageStatisticsRows(*procedures_, " ", "2000", "12").Empty());
+}
+
+TEST_F(ReportScenario, GeneralLedgerOpeningsAndClosingsAgreeMonthToMonth) {
+    ThreeMonths();
+    TLedgerQuery query{" ", "20010101", session.GszBusinessDate, "2003", false};
+    EXPECT_EQ(CountLedgerCards(*db_, query), 4);  // R5 left before the year's end
+    const std::vector<TLedgerRow> rows = LoadLedgerRows(*db_, *procedures_, query);
+    ASSERT_EQ(rows.size(), 9u);  // the opening, January to July, the total
+    EXPECT_EQ(rows[0].month, "上年结转");
+    TState opening = Sum("200212");
+    EXPECT_NEAR(rows[0].yzy, opening.yz, 0.005);
+    EXPECT_NEAR(rows[0].ljzjy, opening.ljzj, 0.005);
+    for (int m = 1; m <= 7; ++m) {
+        SCOPED_TRACE(m);
+        const TLedgerRow& row = rows[static_cast<std::size_t>(m)];
+        EXPECT_EQ(row.month, LedgerMonthName(m));
+        // The month's movements lead from the balance before it to the books' state after it.
+        EXPECT_NEAR(row.yzy, rows[m - 1].yzy + row.yzj - row.yzd, 0.005);
+        EXPECT_NEAR(row.ljzjy, rows[m - 1].ljzjy + row.ljzjd - row.ljzjj, 0.005);
+        TState end = Sum("20030" + std::to_string(m));
+        EXPECT_NEAR(row.yzy, end.yz, 0.005);
+        EXPECT_NEAR(row.ljzjy, end.ljzj, 0.005);
+        EXPECT_NEAR(row.jz, row.yzy - row.ljzjy, 0.005);
+    }
+    const double mayDepreciation = Number("select sum(zj05) from FA_Zjfp where kjnd='2003'");
+    EXPECT_NEAR(rows[5].ljzjd, mayDepreciation, 0.005);
+    EXPECT_DOUBLE_EQ(rows[5].yzj, 24000);  // R4 added
+    EXPECT_DOUBLE_EQ(rows[6].yzj, 3000);   // R1's increase
+    EXPECT_DOUBLE_EQ(rows[6].yzd, 5000);   // R5 sold; its system row does not count
+    EXPECT_NEAR(rows[6].ljzjj, Number("select ljzj from FA_Kp where gddm='R5'"), 0.005);
+    const TLedgerRow& total = rows.back();
+    EXPECT_EQ(total.month, "总计");
+    EXPECT_DOUBLE_EQ(total.yzj, 27000);
+    EXPECT_DOUBLE_EQ(total.yzd, 5000);
+    EXPECT_NEAR(total.yzy, rows[7].yzy, 0.005);
+    EXPECT_NEAR(total.ljzjy, rows[7].ljzjy, 0.005);
+}
+
+TEST_F(ReportScenario, LedgerWithMonthOpeningsCountsTheFirstMonthOnce) {
+    ThreeMonths();
+    // Books started in May 2003: the first month is May, whose opening is April's end.
+    TLedgerQuery query{" ", "20030501", session.GszBusinessDate, "2003", false};
+    const std::vector<TLedgerRow> rows = LoadLedgerRowsWithMonthOpenings(*db_, *procedures_, query);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0].month, "期初结转");
+    TState april = Sum("200304");
+    EXPECT_NEAR(rows[0].yzy, april.yz, 0.005);  // without R4, added in May
+    EXPECT_EQ(rows[1].month, "五月期初");
+    EXPECT_EQ(rows[2].month, "五月期末");
+    EXPECT_DOUBLE_EQ(rows[2].yzj, 24000);
+    std::map<std::string, const TLedgerRow*> byLabel;
+    for (const TLedgerRow& r : rows) byLabel[r.month] = &r;
+    for (int m = 5; m <= 7; ++m) {
+        SCOPED_TRACE(m);
+        const TLedgerRow* end = byLabel[LedgerMonthName(m) + "期末"];
+        ASSERT_TRUE(end);
+        TState state = Sum("20030" + std::to_string(m));
+        EXPECT_NEAR(end->yzy, state.yz, 0.005);
+        // A card written off leaves the accumulated depreciation at the next month's start.
+        if (m != 6) {
+            EXPECT_NEAR(end->ljzjy, state.ljzj, 0.005);
+        }
+    }
+    EXPECT_NEAR(byLabel["七月期初"]->ljzjj, Number("select ljzj from FA_Kp where gddm='R5'"), 0.005);
+    EXPECT_EQ(rows.back().month, "总计");
+}
+
+TEST_F(ReportScenario, UsageCountAsksTheStartOfUse) {
+    EXPECT_EQ(UsageStatisticsCountSql(" ", "200305", false),
+              "select count(gddm) sl from FA_KP where gsdm=' ' and substring(ksrq,1,6)<='200305'");
+    EXPECT_EQ(Scalar(UsageStatisticsCountSql(" ", "200012", false)), "0");
+    EXPECT_EQ(Scalar(UsageStatisticsCountSql(" ", "200305", false)), "5");
+}
+
+}  // namespace
