@@ -3,6 +3,7 @@
 #include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/fatexts.h"
+#include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
 #include "common/session/operationlog.h"
@@ -10,6 +11,7 @@
 #include "assetdesk/session/sysoptions.h"
 #include "common/desk/deskhost.h"
 #include "common/deskopeners/deskopeners.h"
+#include "common/operators/formczygl.h"
 #include "common/session/glparams.h"
 #include "platform/vcl/forms.h"
 
@@ -68,6 +70,9 @@ void FillDeskHost() {
     host.BusinessDate = s.GszBusinessDate;
     host.CompanyCodeRule = s.GszCompanyCodeRule;
     host.UnitName = s.GszUnitName;
+    host.CompanyCode = s.GszCompanyCode;
+    host.GroupSet = s.GblGroupSet;
+    host.ReloadRights = LoadOperatorRights;
     host.HasRight = [](int flag) {
         return flag >= 0 && flag < FunctionRightCount && Session().FunctionRights[flag];
     };
@@ -88,12 +93,15 @@ void FillDeskHost() {
 
 void RegisterDeskUnitOpeners(TDeskFrame frame) {
     Frame() = std::move(frame);
-    common::RegisterDeskOpeners([](const std::string& name, std::function<void()> opener) {
+    const common::TRegisterOpener withHost = [](const std::string& name,
+                                                std::function<void()> opener) {
         RegisterOpener(name, [opener] {
             FillDeskHost();
             opener();
         });
-    });
+    };
+    common::RegisterDeskOpeners(withHost);
+    withHost("OpenOperatorManager", common::OpenOperatorManager);
 }
 
 }  // namespace assetdesk

@@ -40,12 +40,20 @@ struct TDeskHost {
     std::string BusinessDate;  // yyyymmdd
     std::string CompanyCodeRule;
     std::string UnitName;
+    // The payroll client's settings of the shared windows: its catalogue, providers and texts,
+    // and the company and wage category its data rights are named in.
+    bool PayrollClient = false;
+    std::string CompanyCode;
+    std::string WageCategory;
+    bool GroupSet = false;  // a group account set
 
     // A right flag of the operator; without the hook every right is refused.
     std::function<bool(int flag)> HasRight;
     // The operation log of a function window: the row's number, and its end.
     std::function<int(const std::string& text)> BeginOperationLog;
     std::function<void(int number)> EndOperationLog;
+    // Reads the operator's function rights into the session again.
+    std::function<void()> ReloadRights;
     // The current company was chosen: the program enables what needs one and shows its name.
     std::function<void(const std::string& code, const std::string& name)> CompanyChosen;
     // The program's code pickers for the fields of the shared windows, by the pickers' kinds:

@@ -5,12 +5,15 @@
 #include "common/desk/deskhost.h"
 #include "common/deskopeners/deskopeners.h"
 #include "common/mail/formquick.h"
+#include "common/operators/formczygl.h"
+#include "common/rights/rightflags.h"
 #include "common/session/glparams.h"
 #include "common/session/operationlog.h"
 #include "paydesk/session/datamoduleconnect.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"
 #include "paydesk/session/paysession.h"
+#include "paydesk/session/rights.h"
 #include "paydesk/session/sysini.h"
 #include "paydesk/shell/mainform.h"
 #include "paydesk/shell/menugroups.h"
@@ -34,6 +37,10 @@ int PayrollRight(int deskFlag) {
             return 61;  // (工资)设定公司
         case common::MailBoxRight:
             return 29;  // (工资)邮件箱
+        case common::OperatorManagerRight:
+            return 30;  // (工资)操作员管理
+        case common::OperationLogRight:
+            return 31;  // (工资)操作日志
         default:
             return -1;
     }
@@ -88,6 +95,11 @@ void FillDeskHost() {
     host.BusinessDate = s.gvYWRQ;
     host.CompanyCodeRule = s.gvGSBMFA;
     host.UnitName = s.gvHSDWMC;
+    host.PayrollClient = true;
+    host.CompanyCode = s.gvGSDM;
+    host.WageCategory = s.gvLBDM;
+    host.GroupSet = s.gvJTZT;
+    host.ReloadRights = [] { ApplyOperatorRights(Session().gvCZY.ID); };
     host.HasRight = [](int flag) { return Session().Right(PayrollRight(flag)); };
     host.BeginOperationLog = BeginOperationLog;
     host.EndOperationLog = [](int number) { EndOperationLog(number); };
@@ -103,12 +115,15 @@ void FillDeskHost() {
 }  // namespace
 
 void RegisterShellOpeners() {
-    common::RegisterDeskOpeners([](const std::string& name, std::function<void()> opener) {
+    const common::TRegisterOpener withHost = [](const std::string& name,
+                                                std::function<void()> opener) {
         RegisterOpener(name, [opener] {
             FillDeskHost();
             opener();
         });
-    });
+    };
+    common::RegisterDeskOpeners(withHost);
+    withHost("OpenOperatorManager", common::OpenOperatorManager);
 }
 
 }  // namespace paydesk
