@@ -2,6 +2,7 @@
 
 #include "acctserver/fixedsqlprovider.h"
 #include "acctserver/voucherqueries.h"
+#include "acctserver/wageitemcolumns.h"
 
 namespace acctserver {
 
@@ -14,11 +15,43 @@ const TUpdateObject StaffUpdate{
     {"zyxm", "zylb", "zjm", "xb", "bmdm", "zw", "whcd", "dzrq", "zyzp"},
     {"zydm", "gsdm"}};
 
+std::string Text(const std::vector<data::Variant>& args, std::size_t index) {
+    return index < args.size() ? args[index].AsString() : std::string();
+}
+
+int Integer(const std::vector<data::Variant>& args, std::size_t index) {
+    return index < args.size() ? args[index].AsInteger() : 0;
+}
+
 }  // namespace
 
 TRMGZServer5::TRMGZServer5() : TAcctServerModule(DatabaseAlias) {
     RegisterLoginMethods();
     RegisterGetServerName();
+    // A wage item with its column: company, category, category name, number, name, column,
+    // type, width, decimals, inherited mark; the answer is a TWageColumnResult.
+    RegisterMethod("AddWageItem", [this](std::vector<data::Variant>& args) {
+        const std::string type = Text(args, 6);
+        const TWageItemRow item{Text(args, 0), Text(args, 1),    Text(args, 2),
+                                Integer(args, 3), Text(args, 4), Text(args, 5),
+                                type.size() == 1 ? type[0] : '?', Integer(args, 7),
+                                Integer(args, 8), Text(args, 9)};
+        return data::Variant(static_cast<int>(AddWageItem(Database(), item)));
+    });
+    // A wage item's name, inherited mark and size: company, category, number, name, inherited
+    // mark, width, decimals, and whether its column takes the new size.
+    RegisterMethod("ChangeWageItem", [this](std::vector<data::Variant>& args) {
+        TWageItemRow item;
+        item.Company = Text(args, 0);
+        item.Category = Text(args, 1);
+        item.Number = Integer(args, 2);
+        item.Name = Text(args, 3);
+        item.Inherited = Text(args, 4);
+        item.Width = Integer(args, 5);
+        item.Decimals = Integer(args, 6);
+        const bool resize = args.size() > 7 && args[7].AsBoolean();
+        return data::Variant(static_cast<int>(ChangeWageItem(Database(), item, resize)));
+    });
 
     // Each "Static" and each "Dynamic" provider has a query of its own.
     AddProvider<TSelectProvider>("ProviderStaticGart", AddQuery()).SetAllowCommandText(true);
