@@ -8,7 +8,16 @@
 
 #include <map>
 
+#include <signal.h>
+#include <stdlib.h>
+
+#include "acctserver/rmgzserver5.h"
+#include "acctserver/serversettings.h"
 #include "platform/base/exceptions.h"
+#include "platform/multitier/socket.h"
+#include "platform/multitier/socketconnection.h"
+#include "platform/multitier/tlscontext.h"
+#include "testsupport/childprocess.h"
 #include "platform/base/strutils.h"
 #include "wagefixture.h"
 
@@ -313,6 +322,92 @@ TEST_F(PayPeriodCloseTest, TheChecksWarnOfDepartmentsNotAllocatedAndAllocationNo
     Run("delete GZ_Gzft\ninsert into GZ_Gzft (gsdm, lbdm, ftlx, bmdm, lxdm, tqe, yft, ybpz) values "
         "(' ', '01', '工资总额', '01', '1', 1, '1', '1')");
     EXPECT_EQ(CheckAllocatedDepartments(*db_, s), "");
+}
+
+
+// The account set served by the server program, a child process on a free port, killed in
+// the middle of a close or an undo: the tables are as before it or as after it.
+class ServerKilledMidClose : public PayPeriodCloseTest {
+protected:
+    void SetUp() override {
+        PayPeriodCloseTest::SetUp();
+        Run(EmployeeRows(300, "2001", 1, "20010115", 3) +
+            "insert into GZ_Gzft (gsdm, lbdm, ftlx, bmdm, lxdm, tqe, yft, ybpz) values "
+            "(' ', '01', '工资总额', '01', '1', 100, '1', '1')");
+        const char* saved = std::getenv("TAVO_SQL_DATA");
+        if (saved) savedDataFolder_ = saved;
+        setenv("TAVO_SQL_DATA", modules_.DataFolder().c_str(), 1);
+        const std::uint16_t port = multitier::TSocket::Listen("127.0.0.1", 0).LocalPort();
+        acctserver::WriteServerSetting(acctserver::SettingLornLogined, "1");
+        acctserver::WriteServerSetting(acctserver::SettingServerName, ".");
+        acctserver::WriteServerSetting(acctserver::SettingUserName, "sa");
+        acctserver::WriteServerSetting(acctserver::SettingPassword,
+                                       testsupport::TempAccountSet::SaPassword);
+        acctserver::WriteServerSetting(acctserver::SettingPort, std::to_string(port));
+        server_ = std::make_unique<testsupport::ChildProcess>(
+            std::vector<std::string>{ACCTSERVER_PROGRAM, "--no-window"}, modules_.DataFolder().parent_path());
+        ASSERT_TRUE(server_->WaitForError("listening on 127.0.0.1:" + std::to_string(port),
+                                          std::chrono::seconds(30)))
+            << server_->Err();
+        remote_.SetAddress("127.0.0.1");
+        remote_.SetPort(port);
+        remote_.SetServerName(acctserver::RMGZServer5ProgId);
+        remote_.SetTls(multitier::TTlsContext::Client());
+        remote_.OnConfirmCertificate = [](const std::string&, const std::string&) { return true; };
+        remote_.Open();
+        auto& module = remote_.AppServer();
+        ASSERT_TRUE(module.CallMethod("NewLogin", {"", testsupport::TempAccountSet::Database, "", ""})
+                        .AsBoolean());
+        ASSERT_TRUE(module.CallMethod("CheckOperator", {"系统管理员", testsupport::TempAccountSet::AdminPassword})
+                        .AsBoolean());
+        remoteDb_ = std::make_unique<wages::TProviderPayrollDatabase>(remote_, "ProviderStaticGart",
+                                                                      "ProviderDynamicGart");
+    }
+    void TearDown() override {
+        remoteDb_.reset();
+        server_.reset();
+        if (savedDataFolder_.empty())
+            unsetenv("TAVO_SQL_DATA");
+        else
+            setenv("TAVO_SQL_DATA", savedDataFolder_.c_str(), 1);
+    }
+    void KillServer() {
+        ::kill(server_->Pid(), SIGKILL);
+        EXPECT_EQ(server_->Wait(), 128 + SIGKILL);
+    }
+
+    std::string savedDataFolder_;
+    std::unique_ptr<testsupport::ChildProcess> server_;
+    multitier::TSocketConnection remote_;
+    std::unique_ptr<wages::TProviderPayrollDatabase> remoteDb_;
+};
+
+// Killed after the next run's rows went in and before the month row: as before the close.
+TEST_F(ServerKilledMidClose, TheCloseKilledBeforeItsCommitLeavesThePeriodAsBefore) {
+    const std::vector<std::string> first = Tables();
+    TInterceptingDatabase killing(*remoteDb_, "insert into GZ_Month", 1, [this] { KillServer(); });
+    TCloseOutcome closed = CreateNextPayRun(killing, s, false);
+    EXPECT_FALSE(closed.done);
+    EXPECT_EQ(closed.jzcs, 1);
+    EXPECT_EQ(closed.ywrq, "20010131");
+    EXPECT_EQ(Tables(), first);
+    EXPECT_THAT(Rows("select yft, ybpz, tqe from GZ_Gzft"), ElementsAre("1|1|100"));
+}
+
+// Killed right after the commit: as after the close; then an undo killed in its middle leaves
+// it so.
+TEST_F(ServerKilledMidClose, AfterTheCommitThePeriodIsClosedAndAnUndoKilledMidwayLeavesItSo) {
+    TCloseOutcome closed = CreateNextPayRun(*remoteDb_, s, false);
+    ASSERT_TRUE(closed.done) << closed.message;
+    const std::vector<std::string> after = Tables();
+    TInterceptingDatabase killing(*remoteDb_, "update PubZyxx", 1, [this] { KillServer(); });
+    TCloseOutcome undone = UndoPeriodClose(killing, After(closed));
+    EXPECT_FALSE(undone.done);
+    EXPECT_EQ(undone.jzcs, 2);  // the session's run stays where the close left it
+    EXPECT_EQ(Tables(), after);
+    EXPECT_EQ(Scalar("select count(*) from GZ_GZ where ffcs=2"), "297");
+    EXPECT_THAT(Rows("select jzdate, jzcs from GZ_Month where lbdm='01' order by jzdate"),
+                ElementsAre("20010101|1", "20010131|2"));
 }
 
 }  // namespace
