@@ -1,5 +1,6 @@
 #include "paydesk/shell/paydeskapp.h"
 
+#include "paydesk/close/closeopeners.h"
 #include "paydesk/codes/codeopeners.h"
 #include "paydesk/session/sysini.h"
 #include "paydesk/shell/formdesk.h"
@@ -30,6 +31,7 @@ bool TPayDeskApp::Start(std::vector<std::string> arguments) {
     }
     RegisterShellOpeners();
     RegisterCodeOpeners();
+    RegisterCloseOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     mainFormAlive_ = mainForm_->Lifetime();
     vcl::Application->SetMainForm(mainForm_);

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace paydesk {
+
+// Registers the openers of the close and its undo (OpenPeriodClose, OpenUndoPeriodClose).
+void RegisterCloseOpeners();
+
+}  // namespace paydesk
