@@ -91,8 +91,8 @@ TEST_F(ClosingWindows, RunCloseAndUndoThroughTheirWindows) {
     main.MenuItem("NZJJS").Click();
     EXPECT_EQ(runState, "共有 4 张固定资产卡片|已计算 4 张卡片");
     EXPECT_THAT(dialogs_.ModalForms(), ElementsAre("FormLogin", "FormInputGZL", "FormCalculateZJSpeed_new"));
-    // The run closed with OK and asked for the voucher workbench, which is not there yet.
-    EXPECT_THAT(Texts(), ElementsAre("功能尚未提供：折旧分配表"));
+    // The run closed with OK and opened the voucher workbench, without a message.
+    EXPECT_THAT(Texts(), ::testing::IsEmpty());
     // 1 / 120 = 0.008333 a month of 12000, 24000, 36000, 48000.
     EXPECT_EQ(Rows("select rtrim(gddm), zj03 from FA_Zjfp order by gddm"),
               (std::vector<std::string>{"W01\t100.00", "W02\t199.99", "W03\t299.99", "W04\t399.98"}));

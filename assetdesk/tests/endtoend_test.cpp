@@ -168,7 +168,7 @@ TEST_F(EndToEnd, TwoOperatorsGetTheirOwnRights) {
     const Case cases[] = {
         // No report login is set, so the user reports cannot connect.
         {Admin,
-         {"功能尚未提供：操作员管理", "功能尚未提供：操作日志",
+         {"功能尚未提供：操作日志",
           "基础数据表(UsersTables)没有建立，自定义帐表启动失败。",
           "对不起，您无权进行资产增加操作。"}},
         {Clerk,

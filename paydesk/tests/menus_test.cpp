@@ -93,7 +93,7 @@ const std::vector<Row>& SingleCompanyRows() {
         {"NUserDefineHZGZ", "R", "对不起,您没有编辑工资类别的权限!"},
         {"NRYLBSZ", "窗口 职员类型设置", "对不起,您没有编辑职员类型的权限!"},
         {"NYHXX", "窗口 银行信息设置", "对不起,您没有编辑银行信息的权限!"},
-        {"NGZXMDY", "R", "R"},
+        {"NGZXMDY", "窗口 工资项目设置", "窗口 工资项目设置"},
         {"NGSDY", "R", "抱歉,您没有进入本模块的权限!"},
         {"NJLBM", "R", "对不起,您没有编辑部门信息的权限!"},
         {"NGRTJS", "R", "对不起,您没有编辑个人所调税设置的权限!"},
@@ -105,7 +105,7 @@ const std::vector<Row>& SingleCompanyRows() {
         {"NFTLX", "R", NoModule},
         {"NFYFT", "R", NoModule},
         {"NPZX", "R", NoModule},
-        {"NJZ", "R", NoModule},
+        {"NJZ", "对话框 FormClose_Off", "对不起，您没有结账的权限。"},
         {"NUnclose", "H", "H"},
         {"NGZFFB", "R", NoModule},
         {"NGZT", "R", NoModule},
@@ -137,7 +137,7 @@ const std::vector<Row>& SingleCompanyRows() {
         {"NJTGZXMHZ", "H", "H"},
         {"NJTGZFFHZ", "H", "H"},
         {"N13", "H", "H"},
-        {"NCZYGL", "R", NoModule},
+        {"NCZYGL", "窗口 操作员管理", "对不起，您没有编辑操作员的权限。"},
         {"N18", "对话框 FormChgPassword", "对话框 FormChgPassword"},
         {"NCZRZ", "R", "R"},
         {"NSJYRYC", "R", NoModule},
@@ -267,7 +267,7 @@ TEST_F(PayMenus, TheUndoOfTheCloseIsShownByTheSwitchAndChecksTheRightToClose) {
         "GnScript='(工资)期末结帐')");
     TMainForm& main = Login(Admin);
     main.ToggleUndoClose();
-    EXPECT_EQ(SeenOfItem(main, "NUnclose"), NoModule);
+    EXPECT_EQ(SeenOfItem(main, "NUnclose"), "对不起，您没有结账的权限。");
 }
 
 TEST_F(PayMenus, TheDeskGroupsOpenAndCloseAndTheDefaultLookIsPlain) {
