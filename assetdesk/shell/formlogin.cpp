@@ -319,15 +319,16 @@ bool TFormLogin::CheckBusinessDate() {
     return inside;
 }
 
-bool TFormLogin::SwitchSessionConnection(const std::string& password) {
-    const std::string name = ComboBoxCZY->Text();
+bool TFormLogin::SwitchSessionConnection() {
+    // The dialog's connection is logged in to the set already: the session takes it over, so
+    // that a login checks the operator's password once.
     TDataModuleConnect& connect = TDataModuleConnect::Instance();
     try {
         connect.SetLocation(location_);
-        multitier::TAppServerProxy& server = connect.Connection().AppServer();
-        if (server.CallMethod("NewLogin", {dbServer_, dbName_, "", ""}).AsBoolean() &&
-            server.CallMethod("CheckOperator", {name, password}).AsBoolean())
+        if (connection_->Connected()) {
+            connect.Connection().TakeOver(*connection_);
             return true;
+        }
     } catch (const base::Exception&) {
     }
     Error(common::ConnectFailureText(SysOptions(), connect.Place()));
@@ -380,7 +381,7 @@ void TFormLogin::BitBtnOKClick() {
         Information(NotAssetSet);
         return;
     }
-    if (!SwitchSessionConnection(password)) return;
+    if (!SwitchSessionConnection()) return;
     Session().GOperator.ID = found->first;
     FillSession();
 }

@@ -54,7 +54,8 @@ private:
     // link raises.
     bool CheckOperator(const std::string& name, const std::string& password);
     bool CheckBusinessDate();
-    bool SwitchSessionConnection(const std::string& password);
+    // Hands the dialog's logged-in connection to the session's.
+    bool SwitchSessionConnection();
     void FillSession();
 
     TMainForm* mainForm_;

@@ -555,26 +555,27 @@ void TFormLogin::BitBtnOKClick() {
         if (moved) return;
     }
     if (!ParametersExist()) return;
-    if (!FillSession(password)) return;
+    if (!FillSession()) return;
     SetModalResult(vcl::mrOk);
 }
 
-bool TFormLogin::SwitchSessionConnection(const std::string& name, const std::string& password) {
+bool TFormLogin::SwitchSessionConnection() {
+    // The dialog's connection is logged in to the set already: the session takes it over, so
+    // that a login checks the operator's password once.
     TDataModuleConnect& connect = TDataModuleConnect::Instance();
-    const std::string database = ComboBoxdbName->Items()[ComboBoxZT->ItemIndex()];
     try {
         connect.SetLocation(location_);
-        multitier::TAppServerProxy& server = connect.Connection().AppServer();
-        if (server.CallMethod("NewLogin", {"", database, "", ""}).AsBoolean() &&
-            server.CallMethod("CheckOperator", {name, password}).AsBoolean())
+        if (connection_.Connection().Connected()) {
+            connect.Connection().TakeOver(connection_.Connection());
             return true;
+        }
     } catch (const base::Exception&) {
     }
     Refuse(common::ConnectFailureText(SysIni(), connect.Place()), pmError);
     return false;
 }
 
-bool TFormLogin::FillSession(const std::string& password) {
+bool TFormLogin::FillSession() {
     const TPaySession& running = Session();
     // What the process keeps from one login to the next: the options of GZsys.ini and the
     // settings of the parameter dialog. Everything of the set comes anew.
@@ -625,7 +626,7 @@ bool TFormLogin::FillSession(const std::string& password) {
         Refuse("读取账套参数出错，不能注册：" + failure, pmError);
         return false;
     }
-    if (!SwitchSessionConnection(name, password)) return false;
+    if (!SwitchSessionConnection()) return false;
 
     Session() = s;
     common::GLParams().BusinessDate = s.gvYWRQ;

@@ -90,8 +90,9 @@ private:
     // The open days of the chosen category; false after the message when they cannot be read.
     bool LoadDateRange(bool keepDate, bool& dateMoved);
     bool ParametersExist();
-    bool SwitchSessionConnection(const std::string& name, const std::string& password);
-    bool FillSession(const std::string& password);
+    // Hands the dialog's logged-in connection to the session's.
+    bool SwitchSessionConnection();
+    bool FillSession();
     void Refuse(const std::string& text, int kind);
     data::TClientDataSet& Select(const std::string& sql);
 

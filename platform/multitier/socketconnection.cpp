@@ -210,6 +210,22 @@ void TSocketConnection::CloseLocked() {
     socket_.Close();
 }
 
+void TSocketConnection::TakeOver(TSocketConnection& from) {
+    if (&from == this) return;
+    std::scoped_lock guard(lock_, from.lock_);
+    CloseLocked();
+    address_ = from.address_;
+    host_ = from.host_;
+    port_ = from.port_;
+    serverName_ = from.serverName_;
+    maxMessageSize_ = from.maxMessageSize_;
+    tls_ = from.tls_;
+    handshakeTimeout_ = from.handshakeTimeout_;
+    replyTimeout_ = from.replyTimeout_;
+    socket_ = std::move(from.socket_);
+    nextRequestId_ = from.nextRequestId_;
+}
+
 TAppServerProxy& TSocketConnection::AppServer() {
     std::lock_guard guard(lock_);
     OpenLocked();

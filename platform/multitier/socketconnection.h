@@ -119,6 +119,12 @@ public:
     void Open();
     void Close();
 
+    // Becomes the connection `from` was, with its open link and the login made over it (where
+    // the server is, the link, the module); `from` is left closed, and this one's own link is
+    // closed first. A client whose login dialog logged in on a connection of its own hands the
+    // session that login instead of making a second one.
+    void TakeOver(TSocketConnection& from);
+
     // The module's interface, opening the connection first when it is closed.
     TAppServerProxy& AppServer();
     data::IAppServer& GetAppServer() override { return AppServer(); }

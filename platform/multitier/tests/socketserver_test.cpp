@@ -293,6 +293,23 @@ TEST_F(SocketServerTest, AGuardedModuleRefusesOverTcpAndLogsWithoutSecrets) {
     EXPECT_EQ(lines[0].find("pwd"), std::string::npos);
 }
 
+// A session handed the connection its login dialog logged in on goes on with that login: no
+// second connection, no second check of the password.
+TEST_F(SocketServerTest, AConnectionTakenOverKeepsItsLoginAndTheOtherIsLeftClosed) {
+    auto dialog = Connect("Test.Guarded");
+    ASSERT_EQ(dialog->AppServer().CallMethod("LoginOperator", {"admin", "right"}), Variant(true));
+    TSocketConnection session;
+    session.SetServerName("Test.Fake");
+    session.TakeOver(*dialog);
+    EXPECT_FALSE(dialog->Connected());
+    EXPECT_TRUE(session.Connected());
+    EXPECT_EQ(session.ServerName(), "Test.Guarded");
+    EXPECT_EQ(session.AppServer().AS_DataRequest("ProviderSelect", Variant("x")), Variant("echo:x"));
+    EXPECT_EQ(LiveModules, 1);
+    // The dialog's connection opens again as a new one, without the login.
+    EXPECT_THROW(dialog->AppServer().AS_DataRequest("ProviderSelect", Variant("x")), ERemoteError);
+}
+
 std::string Frame(MessageKind kind, std::uint32_t id, const std::string& payload) {
     return multitier::EncodeMessage(Message{kind, id, payload});
 }
