@@ -122,11 +122,25 @@ void ReadPayload(data::PacketReader& r, CallRequest& p) {
 
 void WritePayload(data::PacketWriter& w, const CallResult& p) {
     w.Value(p.Result);
-    WriteValues(w, p.Args);
+    w.U32(p.ArgCount);
+    w.U32(static_cast<std::uint32_t>(p.Changed.size()));
+    for (const auto& [index, value] : p.Changed) {
+        w.U32(index);
+        w.Value(value);
+    }
 }
 void ReadPayload(data::PacketReader& r, CallResult& p) {
     p.Result = r.Value();
-    p.Args = ReadValues(r);
+    p.ArgCount = r.U32();
+    std::uint32_t n = r.Count(5);  // an index and at least a value's tag byte
+    if (n > p.ArgCount) ThrowBadPayload("more changed arguments than arguments");
+    p.Changed.reserve(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        std::uint32_t index = r.U32();
+        if (index >= p.ArgCount || (!p.Changed.empty() && index <= p.Changed.back().first))
+            ThrowBadPayload("changed argument out of order or range");
+        p.Changed.emplace_back(index, r.Value());
+    }
 }
 
 void WritePayload(data::PacketWriter& w, const ApplyUpdatesRequest& p) {

@@ -57,7 +57,8 @@ namespace multitier {
 // connection, since nobody can know where the next one would begin; so does a message out of
 // turn (a request before open, a second open, a result or error sent to the server). The
 // server then answers with an error whose request id is 0 and closes the connection.
-constexpr std::uint16_t ProtocolVersion = 1;
+// 2: a call's result carries only the arguments the method changed.
+constexpr std::uint16_t ProtocolVersion = 2;
 constexpr std::uint32_t DefaultMaxMessageSize = 64u * 1024 * 1024;
 constexpr std::size_t LengthFieldSize = 4;
 constexpr std::size_t BodyHeaderSize = 2 + 1 + 4;
@@ -109,9 +110,12 @@ struct CallRequest {
     std::string Name;
     std::vector<data::Variant> Args;
 };
+// A call's answer carries back only the arguments the method changed (its out and in-out
+// ones), never what the caller sent (a password crosses the link once).
 struct CallResult {
     data::Variant Result;
-    std::vector<data::Variant> Args;
+    std::uint32_t ArgCount = 0;  // how many arguments the call had
+    std::vector<std::pair<std::uint32_t, data::Variant>> Changed;  // by index, ascending
 };
 
 struct ApplyUpdatesRequest {

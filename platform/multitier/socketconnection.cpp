@@ -22,9 +22,9 @@ Result TAppServerProxy::Ask(MessageKind kind, const Request& request) {
 data::Variant TAppServerProxy::CallMethod(const std::string& name,
                                           std::vector<data::Variant>& args) {
     auto res = Ask<CallResult>(MessageKind::Call, CallRequest{name, args});
-    if (res.Args.size() != args.size())
+    if (res.ArgCount != args.size())
         throw EProtocolError("The server answered a method call with another number of arguments");
-    args = std::move(res.Args);
+    for (auto& [index, value] : res.Changed) args[index] = std::move(value);
     return res.Result;
 }
 

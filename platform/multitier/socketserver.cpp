@@ -69,9 +69,15 @@ std::string Dispatch(TRemoteDataModule& module, const Message& message) {
     switch (message.Kind) {
         case MessageKind::Call: {
             auto req = DecodePayload<CallRequest>(message.Payload);
+            const std::vector<data::Variant> sent = req.Args;
             CallResult res;
             res.Result = module.CallMethod(req.Name, req.Args);
-            res.Args = std::move(req.Args);
+            res.ArgCount = static_cast<std::uint32_t>(sent.size());
+            if (req.Args.size() != sent.size())
+                throw EProtocolError("A method changed the number of its arguments");
+            for (std::size_t i = 0; i < sent.size(); ++i)
+                if (!(req.Args[i] == sent[i]))
+                    res.Changed.emplace_back(static_cast<std::uint32_t>(i), std::move(req.Args[i]));
             return EncodePayload(res);
         }
         case MessageKind::ApplyUpdates: {

@@ -47,7 +47,7 @@ T RoundTrip(const T& payload, MessageKind kind) {
 TEST(MessageFormat, FrameLayoutIsLengthVersionKindIdPayload) {
     std::string frame = EncodeMessage(Message{MessageKind::DataRequest, 0x01020304, "xyz"});
     EXPECT_EQ(frame, std::string("\x0a\x00\x00\x00"  // body length 10
-                                 "\x01\x00"          // version 1
+                                 "\x02\x00"          // version 2
                                  "\x05"              // data request
                                  "\x04\x03\x02\x01"  // request id
                                  "xyz",
@@ -66,10 +66,13 @@ TEST(MessageFormat, RequestsAndResultsRoundTrip) {
     EXPECT_EQ(call.Args,
               (std::vector<Variant>{Variant(""), Variant("TavoSys"), Variant(), Variant(true)}));
 
-    auto callResult =
-        RoundTrip(multitier::CallResult{Variant(false), {Variant("中文名")}}, MessageKind::Result);
+    auto callResult = RoundTrip(multitier::CallResult{Variant(false), 3, {{1, Variant("中文名")}}},
+                                MessageKind::Result);
     EXPECT_EQ(callResult.Result, Variant(false));
-    EXPECT_EQ(callResult.Args, std::vector<Variant>{Variant("中文名")});
+    EXPECT_EQ(callResult.ArgCount, 3u);
+    ASSERT_EQ(callResult.Changed.size(), 1u);
+    EXPECT_EQ(callResult.Changed[0].first, 1u);
+    EXPECT_EQ(callResult.Changed[0].second, Variant("中文名"));
 
     auto apply = RoundTrip(
         multitier::ApplyUpdatesRequest{"ProviderSelect", SamplePacket(), 3, Variant(int64_t{-5})},
@@ -160,15 +163,15 @@ TEST(MessageFormat, MalformedFramesAreRejectedWithTheirReason) {
         std::string frame;
         const char* reason;
     } cases[] = {
-        {"bad version", Frame(7, 2, 1, ""), "unsupported version 2"},
+        {"the first version", Frame(7, 1, 1, ""), "unsupported version 1"},
         {"version 0", Frame(7, 0, 1, ""), "unsupported version 0"},
-        {"kind 0", Frame(7, 1, 0, ""), "unknown kind 0"},
-        {"kind past close", Frame(7, 1, 13, ""), "unknown kind 13"},
-        {"length 2 GiB", Frame(0x80000000u, 1, 1, ""), "length 2147483648 exceeds the maximum"},
-        {"length 4 GiB - 1", Frame(0xFFFFFFFFu, 1, 1, ""), "exceeds the maximum"},
-        {"length shorter than a header", Frame(3, 1, 1, ""), "too short"},
-        {"trailing bytes", Frame(7, 1, 1, "x"), "bytes after the end"},
-        {"body shorter than length", Frame(9, 1, 1, "x"), "truncated body"},
+        {"kind 0", Frame(7, 2, 0, ""), "unknown kind 0"},
+        {"kind past close", Frame(7, 2, 13, ""), "unknown kind 13"},
+        {"length 2 GiB", Frame(0x80000000u, 2, 1, ""), "length 2147483648 exceeds the maximum"},
+        {"length 4 GiB - 1", Frame(0xFFFFFFFFu, 2, 1, ""), "exceeds the maximum"},
+        {"length shorter than a header", Frame(3, 2, 1, ""), "too short"},
+        {"trailing bytes", Frame(7, 2, 1, "x"), "bytes after the end"},
+        {"body shorter than length", Frame(9, 2, 1, "x"), "truncated body"},
         {"no length", std::string("\x07\x00", 2), "truncated length"},
     };
     for (const Case& c : cases) {

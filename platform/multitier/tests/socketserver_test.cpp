@@ -336,7 +336,7 @@ TEST_F(SocketServerTest, ClientsThatBreakTheProtocolAreDisconnectedWithoutHarmTo
          "length 2147483648 exceeds the maximum"},
         {"another version", true, std::string("\x07\x00\x00\x00\x09\x00\x02\x01\x00\x00\x00", 11),
          false, "unsupported version 9"},
-        {"an unknown kind", true, std::string("\x07\x00\x00\x00\x01\x00\x63\x01\x00\x00\x00", 11),
+        {"an unknown kind", true, std::string("\x07\x00\x00\x00\x02\x00\x63\x01\x00\x00\x00", 11),
          false, "unknown kind 99"},
         {"a request before open", false, call, false, "No module is open"},
         {"a second open", true, OpenFrame(), false, "already open"},
@@ -487,6 +487,30 @@ std::string OpenAnswer(TSocket& raw) {
     if (!answer) return "closed";
     if (answer->Kind == MessageKind::Result) return "";
     return multitier::DecodePayload<multitier::ErrorReply>(answer->Payload).Message;
+}
+
+// A call's answer carries back only the arguments the method filled: the password a login
+// sent is not echoed, and in-out arguments still reach the caller.
+TEST_F(SocketServerTest, AnAnswerCarriesBackOnlyTheArgumentsTheMethodChanged) {
+    TSocket raw = TSocket::Connect("127.0.0.1", server.Port());
+    ASSERT_EQ(OpenAnswer(raw), "");
+    raw.WriteAll(Frame(MessageKind::Call, 2,
+                       multitier::EncodePayload(
+                           multitier::CallRequest{"LoginOperator", {"admin", "pw-7731-secret"}})));
+    auto answer =
+        multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize, std::chrono::seconds(10),
+                               std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->Kind, MessageKind::Result);
+    EXPECT_EQ(answer->Payload.find("pw-7731-secret"), std::string::npos);
+    auto result = multitier::DecodePayload<multitier::CallResult>(answer->Payload);
+    EXPECT_EQ(result.ArgCount, 2u);
+    EXPECT_TRUE(result.Changed.empty());
+
+    auto c = Connect();
+    std::vector<Variant> args = {Variant(""), Variant("kept?"), Variant("")};
+    EXPECT_EQ(c->AppServer().CallMethod("getdatainfo", args), Variant(true));
+    EXPECT_EQ(args, (std::vector<Variant>{Variant("SERVER"), Variant("reader"), Variant("secret")}));
 }
 
 TEST_F(SocketServerTest, ConnectionsBeyondTheCapsAreRefusedWithTheirReason) {
