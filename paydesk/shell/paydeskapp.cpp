@@ -2,6 +2,7 @@
 
 #include "paydesk/close/closeopeners.h"
 #include "paydesk/codes/codeopeners.h"
+#include "paydesk/tax/formsds.h"
 #include "paydesk/session/sysini.h"
 #include "paydesk/shell/formdesk.h"
 #include "paydesk/shell/formlogin.h"
@@ -32,6 +33,7 @@ bool TPayDeskApp::Start(std::vector<std::string> arguments) {
     RegisterShellOpeners();
     RegisterCodeOpeners();
     RegisterCloseOpeners();
+    RegisterTaxOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     mainFormAlive_ = mainForm_->Lifetime();
     vcl::Application->SetMainForm(mainForm_);
