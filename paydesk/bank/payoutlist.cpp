@@ -99,12 +99,13 @@ TPayoutSelection SelectPayout(wages::IPayrollDatabase& db, const TPayoutQuery& q
                        Trimmed(wages::PacketText(rows, r, "zyxm__"));
         for (std::size_t i = 0; i < items.size(); ++i) {
             const data::Variant& v = rows.Rows[r].Values[i];
-            if (v.IsNull())
+            if (v.IsNull()) {
                 row.Values.push_back(std::nullopt);
-            else
-                row.Values.push_back(items[i].Type == 'C' || items[i].Type == 'D'
-                                         ? v.AsString()
-                                         : Trimmed(v.AsString()));
+                continue;
+            }
+            // A char column's padding is no data.
+            const std::string text = v.AsString();
+            row.Values.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
         }
         selection.rows.push_back(row);
     }

@@ -1,5 +1,6 @@
 #include "paydesk/shell/paydeskapp.h"
 
+#include "paydesk/bankforms/formyhgssz.h"
 #include "paydesk/close/closeopeners.h"
 #include "paydesk/codes/codeopeners.h"
 #include "paydesk/tax/formsds.h"
@@ -34,6 +35,7 @@ bool TPayDeskApp::Start(std::vector<std::string> arguments) {
     RegisterCodeOpeners();
     RegisterCloseOpeners();
     RegisterTaxOpeners();
+    RegisterBankPayoutOpener();
     mainForm_ = new TMainForm(vcl::Application);
     mainFormAlive_ = mainForm_->Lifetime();
     vcl::Application->SetMainForm(mainForm_);
