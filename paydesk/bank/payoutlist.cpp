@@ -152,3 +152,36 @@ std::vector<std::vector<std::string>> PayoutListCells(const std::vector<TPayoutI
 }
 
 }  // namespace paydesk::bank
+
+namespace paydesk::bank {
+
+std::vector<TReportColumn> LoadPayoutReportColumns(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                                   const std::string& lbdm, const std::string& yhdm) {
+    data::DataPacket rows = db.Select(
+        "select X.FieldName, X.name, X.FieldType, X.FieldDec from GZ_YHDATA B, GZ_Ysgzx X where B.gsdm=" +
+        base::QuotedStr(gsdm) + " and B.yhdm=" + base::QuotedStr(yhdm) +
+        " and B.gsdm=X.gsdm and B.data=X.FieldName and X.lbdm=" + base::QuotedStr(lbdm) +
+        " order by B.data");
+    std::vector<TReportColumn> columns;
+    for (std::size_t i = 0; i < rows.Rows.size(); ++i) {
+        const std::string field(base::Trim(wages::PacketText(rows, i, "FieldName")));
+        if (!wages::IsColumnName(field)) continue;
+        const std::string type = wages::PacketText(rows, i, "FieldType");
+        const data::Variant dec = wages::PacketValue(rows, i, "FieldDec");
+        columns.push_back({field, std::string(base::Trim(wages::PacketText(rows, i, "name"))),
+                           type.empty() ? 'C' : type[0], dec.IsNull() ? 0 : static_cast<int>(dec.AsInt64())});
+    }
+    return columns;
+}
+
+std::string PayoutReportSelect(const std::vector<TReportColumn>& columns, const std::string& gsdm,
+                               const std::string& lbdm, const std::string& yhdm, const std::string& year,
+                               int run) {
+    std::string list;
+    for (const TReportColumn& c : columns) list += (list.empty() ? "" : ",") + c.field;
+    return "select " + list + " From gz_gz where yhdm=" + base::QuotedStr(yhdm) +
+           " and gsdm=" + base::QuotedStr(gsdm) + " and Lbdm=" + base::QuotedStr(lbdm) +
+           " and FFnd=" + base::QuotedStr(year) + " and Ffcs=" + std::to_string(run);
+}
+
+}  // namespace paydesk::bank

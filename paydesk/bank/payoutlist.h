@@ -55,3 +55,21 @@ std::vector<std::vector<std::string>> PayoutListCells(const std::vector<TPayoutI
                                                       bool twoDigitYear, bool numbersShown);
 
 }  // namespace paydesk::bank
+
+namespace paydesk::bank {
+
+// A column of the bank pay-out wage report: an item of the category the bank's layout names.
+struct TReportColumn {
+    std::string field;
+    std::string name;
+    char type = 'C';
+    int decimals = 0;
+};
+// The columns, by column name; none when the bank has no layout of the category's items.
+std::vector<TReportColumn> LoadPayoutReportColumns(wages::IPayrollDatabase& db, const std::string& gsdm,
+                                                   const std::string& lbdm, const std::string& yhdm);
+// The report's select of the bank's wage rows of a year's run.
+std::string PayoutReportSelect(const std::vector<TReportColumn>& columns, const std::string& gsdm,
+                               const std::string& lbdm, const std::string& yhdm, const std::string& year,
+                               int run);
+}  // namespace paydesk::bank

@@ -697,7 +697,7 @@ void TFormYHGSSZ::PrintList(bool preview, bool withSetup) {
 
 void RegisterBankPayoutOpener() {
     RegisterOpener("OpenBankPayout", [] {
-        if (!HasAnyRight({EditRight, ViewRight}, "对不起，您没有银行代发的权限。")) return;
+        if (!HasAnyRight({EditRight, ViewRight}, "对不起，您无权进入该模块！")) return;
         common::TDeskHost host;
         host.MainForm = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
         if (common::BringChildForward(host, WindowCaption)) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "paydesk/reports/payruns.h"
 #include "paydesk/wages/wagedatareader.h"
 #include "platform/base/datetime.h"
 #include "platform/base/exceptions.h"
@@ -109,7 +110,7 @@ std::vector<std::string> Categories(wages::IPayrollDatabase& db, const TCloseSes
 }  // namespace
 
 int QueryMaxPayRun(wages::IPayrollDatabase& db, const TCloseSession& s, const std::string& year) {
-    return FirstInt(db, "select max(ffcs) from GZ_GZ" + OwnRows(s) + " and ffnd=" + Q(year));
+    return reports::QueryMaxPayRun(db, s.gsdm, s.lbdm, year);
 }
 
 std::string CheckAllocatedDepartments(wages::IPayrollDatabase& db, const TCloseSession& s) {

@@ -1,14 +1,15 @@
 #include "paydesk/shell/paydeskapp.h"
 
+#include "paydesk/bankforms/formbankdfgzylb.h"
 #include "paydesk/bankforms/formyhgssz.h"
 #include "paydesk/close/closeopeners.h"
 #include "paydesk/codes/codeopeners.h"
-#include "paydesk/tax/formsds.h"
 #include "paydesk/session/sysini.h"
 #include "paydesk/shell/formdesk.h"
 #include "paydesk/shell/formlogin.h"
 #include "paydesk/shell/mainform.h"
 #include "paydesk/shell/shellopeners.h"
+#include "paydesk/tax/formsds.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 
@@ -36,6 +37,7 @@ bool TPayDeskApp::Start(std::vector<std::string> arguments) {
     RegisterCloseOpeners();
     RegisterTaxOpeners();
     RegisterBankPayoutOpener();
+    RegisterBankPayoutReportOpener();
     mainForm_ = new TMainForm(vcl::Application);
     mainFormAlive_ = mainForm_->Lifetime();
     vcl::Application->SetMainForm(mainForm_);

@@ -9,9 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "paydesk/bankforms/formbankdfgzylb.h"
 #include "paydesk/bankforms/formbmgzxszout.h"
 #include "paydesk/bankforms/formyhdfxz.h"
 #include "paydesk/bankforms/formyhgssz.h"
+#include "paydesk/session/openers.h"
 #include "paydesk/session/paysession.h"
 #include "paydesk/shell/mainform.h"
 #include "paydeskfixture.h"
@@ -216,6 +218,42 @@ TEST_F(BankPayout, TheConditionsNarrowTheListAndTheDepartmentItems) {
     form_->SpeedItem("SpeedItemSelOut").Click();
     EXPECT_EQ(form_->LabelCount->Caption(), "人数:0");
     EXPECT_EQ(form_->TotalLineText, "0人 合计");
+}
+
+TEST_F(BankPayout, TheWageReportOfABankShowsItsLayoutsItemsForTheRunChosen) {
+    dialogs_.OnModal("FormBankDFgzYLbTj", [](vcl::TCustomForm& shown) {
+        auto& dialog = dynamic_cast<TFormBankDFgzYLbTj&>(shown);
+        EXPECT_EQ(dialog.Boxes.ComboBoxBank->Text(), "工商银行");
+        EXPECT_EQ(dialog.Boxes.SpinEdityear->Value(), 2001);
+        EXPECT_FALSE(dialog.Boxes.SpinEdityear->Enabled());  // one pay year only
+        EXPECT_EQ(dialog.Boxes.SpinEditCS->Value(), 2);
+        dialog.BitBtnOk->Click();
+    });
+    // The main menu keeps its item hidden in a single-company set: its command runs the opener.
+    RunOpener("OpenBankPayoutListConditions", "银行代发工资一览表");
+    auto* report = dynamic_cast<TFormBankDFgzYLb*>(app_->MainForm()->FindMDIChild("银行代发工资一览表"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->ClientDataSetList.RecordCount(), 3);
+    EXPECT_EQ(report->THDBGridJtgs_Show->Columns().Count(), 5);
+    EXPECT_TRUE(report->SpeedItem("SpeedItemFilter").Enabled());
+    EXPECT_FALSE(report->SpeedItem("SpeedItemUndo").Enabled());
+    testsupport::KeepPicture(*report, "paydesk-bankpayout-report.png");
+
+    struct Case {
+        int run;
+        const char* message;
+    } cases[] = {{5, "对不起，2001年只发了2 次工资，请重新输入!"}, {0, "对不起，发放工资次数为大于零的数!"}};
+    for (const Case& c : cases) {
+        dialogs_.ClearMessages();
+        report->Boxes.SpinEditCS->SetText(std::to_string(c.run));
+        report->SpeedItem("refresh").Click();
+        EXPECT_THAT(Texts(), ElementsAre(c.message));
+    }
+    report->Boxes.SpinEditCS->SetValue(2);
+    dialogs_.ClearMessages();
+    report->Boxes.ComboBoxBank->SimulateSelect(1);  // 农业银行 has no layout
+    EXPECT_THAT(Texts(), ElementsAre("农业银行：代发工资的数据格式没有定义。"));
+    EXPECT_FALSE(report->ClientDataSetList.Active());
 }
 
 }  // namespace
