@@ -353,8 +353,10 @@ TCloseOutcome UndoGroupClose(wages::IPayrollDatabase& db, const TCloseSession& s
     std::vector<std::string> statements;
     for (const std::string& lbdm : categories) {
         const std::string own = " where gsdm=" + Q(s.gsdm) + " and lbdm=" + Q(lbdm);
+        // A category's only row, the one that starts its payroll, is never removed.
         statements.push_back("delete GZ_Month" + own +
-                             " and jzdate=(select max(jzdate) from GZ_Month" + own + ")");
+                             " and jzdate=(select max(jzdate) from GZ_Month" + own +
+                             ") and (select count(*) from GZ_Month" + own + ")>1");
     }
     if (!RunInTransaction(db, statements).empty()) {
         outcome.message = GroupFailed;

@@ -325,6 +325,28 @@ TEST_F(PayPeriodCloseTest, TheChecksWarnOfDepartmentsNotAllocatedAndAllocationNo
 }
 
 
+TEST_F(PayPeriodCloseTest, TheGroupCloseStampsEveryCategorysLatestMonthRowAndItsUndoRemovesThem) {
+    Run("insert into GZ_Month (gsdm, lbdm, jzdate, jzcs) values (' ', '01', '20010131', 2)\n"
+        "insert into GZ_Month (gsdm, lbdm, jzdate, jzcs) values (' ', '02', '20010101', 1)\n"
+        "insert into GZ_Month (gsdm, lbdm, jzdate, jzcs) values ('009', '01', '20010101', 1)");
+    s.ywrq = "20010215";
+    TCloseOutcome closed = CloseGroupMonths(*db_, s, false);
+    ASSERT_TRUE(closed.done);
+    EXPECT_EQ(closed.ywrq, "20010216");
+    EXPECT_EQ(closed.jzcs, 1);  // the session's run stays
+    EXPECT_THAT(Rows("select gsdm, lbdm, jzdate, jzcs from GZ_Month order by gsdm, lbdm, jzcs"),
+                ElementsAre("|01|20010101|1", "|01|20010215|2", "|02|20010215|1", "009|01|20010101|1"));
+    s.ywrq = "20011220";
+    EXPECT_EQ(CloseGroupMonths(*db_, s, true).ywrq, "20020101");
+
+    // The undo takes the latest row of each category but never a category's only one.
+    TCloseOutcome undone = UndoGroupClose(*db_, s);
+    ASSERT_TRUE(undone.done);
+    EXPECT_EQ(undone.ywrq, s.ywrq);
+    EXPECT_THAT(Rows("select gsdm, lbdm, jzdate, jzcs from GZ_Month order by gsdm, lbdm, jzcs"),
+                ElementsAre("|01|20010101|1", "|02|20011220|1", "009|01|20010101|1"));
+}
+
 // The account set served by the server program, a child process on a free port, killed in
 // the middle of a close or an undo: the tables are as before it or as after it.
 class ServerKilledMidClose : public PayPeriodCloseTest {
