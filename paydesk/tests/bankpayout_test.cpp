@@ -180,6 +180,21 @@ TEST_F(BankPayout, AnAmountWiderThanItsFieldIsRefusedAndTheLayoutIsCheckedOnOk) 
     EXPECT_EQ(form_->PageControlGSDY->ActivePage(), form_->TabSheetWJGSSZ);
 }
 
+TEST_F(BankPayout, RowsAreAddedAndDeletedOnTheFormatTabOnly) {
+    EXPECT_FALSE(form_->SpeedItem("SpeedItemAddYHGSSZ").Enabled());  // the file type tab
+    form_->PageControlGSDY->SimulateSelectTab(1);
+    ASSERT_TRUE(form_->SpeedItem("SpeedItemDeleteYHGSSZ").Enabled());
+    form_->SpeedItem("SpeedItemAddYHGSSZ").Click();
+    EXPECT_EQ(form_->WStringgridWJGSSZ->RowCount(), 7);
+    form_->WStringgridWJGSSZ->SetRow(2);
+    dialogs_.Answer(vcl::mrOk);
+    form_->SpeedItem("SpeedItemDeleteYHGSSZ").Click();
+    EXPECT_EQ(Texts().back(), "您确定要删除项目职员姓名吗？");
+    EXPECT_EQ(Scalar("select count(*) from GZ_YHDATA where yhdm='B1'"), "4");
+    EXPECT_EQ(form_->WStringgridWJGSSZ->RowCount(), 5);  // reloaded: the four stored rows
+    EXPECT_EQ(form_->WStringgridWJGSSZ->Cells(0, 2), "实发合计");
+}
+
 TEST_F(BankPayout, TheConditionsNarrowTheListAndTheDepartmentItems) {
     form_->BitBtnOk->Click();
     ASSERT_TRUE(form_->ListBuilt);
