@@ -10,6 +10,7 @@
 #include "paydesk/shell/mainform.h"
 #include "paydesk/shell/shellopeners.h"
 #include "paydesk/tax/formsds.h"
+#include "paydesk/wageforms/formgzbj.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 
@@ -38,6 +39,7 @@ bool TPayDeskApp::Start(std::vector<std::string> arguments) {
     RegisterTaxOpeners();
     RegisterBankPayoutOpener();
     RegisterBankPayoutReportOpener();
+    RegisterWageFormOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     mainFormAlive_ = mainForm_->Lifetime();
     vcl::Application->SetMainForm(mainForm_);

@@ -34,7 +34,7 @@ bool IsColumnName(const std::string& name) {
 std::vector<TWageItem> LoadWageItems(IPayrollDatabase& db, const std::string& gsdm,
                                      const std::string& lbdm, const std::string& rightsCondition) {
     std::string sql =
-        "select gzdm, name, FieldName, FieldType, FieldDec, sdsx, gs, jssx from GZ_Ysgzx "
+        "select gzdm, name, FieldName, FieldType, FieldLen, FieldDec, sdsx, gs, jssx from GZ_Ysgzx "
         "where gsdm = " + QuotedStr(gsdm) + " and lbdm = " + QuotedStr(lbdm);
     if (!rightsCondition.empty()) sql += " and ((" + rightsCondition + ") or gzdm < 12)";
     sql += " order by gzdm";
@@ -46,6 +46,7 @@ std::vector<TWageItem> LoadWageItems(IPayrollDatabase& db, const std::string& gs
         item.name = PacketText(p, r, "name");
         item.fieldName = PacketText(p, r, "FieldName");
         item.fieldType = PacketText(p, r, "FieldType");
+        item.fieldLen = Int(PacketValue(p, r, "FieldLen"));
         item.fieldDec = Int(PacketValue(p, r, "FieldDec"));
         item.sdsx = PacketText(p, r, "sdsx");
         item.gs = PacketText(p, r, "gs");

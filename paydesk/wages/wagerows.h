@@ -20,6 +20,7 @@ struct TWageItem {
     std::string sdsx;       // "1": the amount income tax is reckoned on
     std::string gs;         // formula text: statements separated by ";"
     int jssx = 0;           // calculation position; 0 is never calculated
+    int fieldLen = 0;       // width: characters of a text, digits before the point
 };
 
 // What the formulas read of an employee's record (GZ_Zyxx).
