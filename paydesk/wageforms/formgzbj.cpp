@@ -16,6 +16,7 @@
 #include "paydesk/wageforms/formgzdataedit.h"
 #include "paydesk/wageforms/formgzxmth.h"
 #include "paydesk/wageforms/formorder.h"
+#include "paydesk/wageforms/formrules.h"
 #include "paydesk/wageforms/formzyfind.h"
 #include "paydesk/wages/editorrows.h"
 #include "paydesk/wages/payrolldatabase.h"
@@ -566,6 +567,7 @@ void OpenWageDataEditor() {
 
 void RegisterWageFormOpeners() {
     RegisterOpener("OpenWageDataEditor", [] { OpenWageDataEditor(); });
+    RegisterOpener("OpenCalculationRules", [] { OpenCalculationRules(); });
 }
 
 }  // namespace paydesk

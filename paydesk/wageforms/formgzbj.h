@@ -116,7 +116,8 @@ private:
 // wait box.
 void OpenWageDataEditor();
 
-// Registers OpenWageDataEditor (the condition dialog of the wage data runs it).
+// Registers OpenWageDataEditor (the condition dialog of the wage data runs it) and
+// OpenCalculationRules.
 void RegisterWageFormOpeners();
 
 }  // namespace paydesk
