@@ -5,6 +5,7 @@
 
 #include "common/formula/parser.h"
 #include "paydesk/wages/formulatokens.h"
+#include "paydesk/wages/statementtree.h"
 #include "platform/base/conversions.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/formatting.h"
@@ -41,13 +42,37 @@ struct TCompiledItem {
     TColumnKind kind;
     int decimals;
     std::vector<TCompiledStatement> statements;
+    std::vector<std::unique_ptr<TStatementTree>> trees;  // one per statement
 };
+
+// Stores a statement's value and reports a negative number; raises what the value raises.
+void StoreResult(TWageRows& rows, std::size_t row, const TCompiledItem& compiled,
+                 const common::formula::TExpression& e, const std::string& zydm,
+                 std::vector<std::string>& errors) {
+    const TWageItem& item = *compiled.item;
+    if (compiled.column < 0) throw base::EDatabaseError("Field '" + item.fieldName + "' not found");
+    rows.SetValue(row, compiled.column, StoredValue(e, compiled.kind, compiled.decimals));
+    if ((compiled.kind == TColumnKind::Integer || compiled.kind == TColumnKind::Float) &&
+        !(e.AsFloat() >= 0))
+        errors.push_back(
+            base::Format("计算职工%s工资项%s时产生负数:\r\n%s", zydm, item.name, e.AsString()));
+}
 
 void CalculateItem(TWageRows& rows, std::size_t row, const TCompiledItem& compiled,
                    const TFormulaContext& context, const std::string& zydm,
                    std::vector<std::string>& errors) {
     const TWageItem& item = *compiled.item;
-    for (const TCompiledStatement& statement : compiled.statements) {
+    for (std::size_t k = 0; k < compiled.statements.size(); ++k) {
+        const TCompiledStatement& statement = compiled.statements[k];
+        if (const common::formula::TExpression* tree = compiled.trees[k]->Bind(context)) {
+            try {
+                StoreResult(rows, row, compiled, *tree, zydm, errors);
+            } catch (const base::Exception&) {
+                errors.push_back(base::Format("计算职工%s工资项%s时发生错误:\r\n%s", zydm, item.name,
+                                              TranslateCompiled(statement, context, zydm, item.name).text));
+            }
+            continue;
+        }
         TTranslation t = TranslateCompiled(statement, context, zydm, item.name);
         if (!t.error.empty()) {
             errors.push_back(t.error);
@@ -58,13 +83,7 @@ void CalculateItem(TWageRows& rows, std::size_t row, const TCompiledItem& compil
             std::unique_ptr<common::formula::TExpression> e =
                 common::formula::ParseExpression(t.text);
             if (!e) throw common::formula::EExpression("empty statement");
-            if (compiled.column < 0)
-                throw base::EDatabaseError("Field '" + item.fieldName + "' not found");
-            rows.SetValue(row, compiled.column, StoredValue(*e, compiled.kind, compiled.decimals));
-            if ((compiled.kind == TColumnKind::Integer || compiled.kind == TColumnKind::Float) &&
-                !(e->AsFloat() >= 0))
-                errors.push_back(base::Format("计算职工%s工资项%s时产生负数:\r\n%s", zydm,
-                                              item.name, e->AsString()));
+            StoreResult(rows, row, compiled, *e, zydm, errors);
         } catch (const base::Exception&) {
             errors.push_back(
                 base::Format("计算职工%s工资项%s时发生错误:\r\n%s", zydm, item.name, t.text));
@@ -101,10 +120,12 @@ std::vector<std::string> CalculateWages(TWageRows& rows, const TWageCalcInput& i
     std::vector<TCompiledItem> compiled;
     for (const TWageItem& item : order) {
         TCompiledItem c{&item, rows.ColumnIndex(item.fieldName), TColumnKind::Text,
-                        LookupItemDecimals(input.visibleItems, item.fieldName), {}};
+                        LookupItemDecimals(input.visibleItems, item.fieldName), {}, {}};
         if (c.column >= 0) c.kind = rows.Columns()[c.column].kind;
-        for (const std::string& statement : SplitStatements(item.gs))
+        for (const std::string& statement : SplitStatements(item.gs)) {
             c.statements.push_back(CompileStatement(statement, input.items, rows));
+            c.trees.push_back(std::make_unique<TStatementTree>(c.statements.back()));
+        }
         compiled.push_back(std::move(c));
     }
     const int zydmColumn = rows.ColumnIndex("zydm");
