@@ -1,5 +1,6 @@
 #include "paydesk/codes/codeopeners.h"
 
+#include "paydesk/codes/formdwgzxmsz.h"
 #include "paydesk/codes/formjlgzxm.h"
 #include "paydesk/codes/formjlzglx.h"
 #include "paydesk/codes/formyhdfdy.h"
@@ -9,6 +10,7 @@ namespace paydesk {
 void RegisterCodeOpeners() {
     RegisterBankOpener();
     RegisterEmployeeTypeOpener();
+    RegisterDepartmentItemOpener();
     RegisterWageItemOpener();
 }
 

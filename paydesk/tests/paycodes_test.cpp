@@ -67,8 +67,7 @@ TEST(MakeMnemonicCode, InitialsByTheBoundaryTable) {
 }
 
 // The tree: two top nodes each with one child, the second child with one of its own; 010 is
-// skipped; 0301 without 03 hangs under the last second-level node's parent level, as the fill
-// attaches to the most recent node of the level above.
+// skipped.
 TEST(FillTreeByCodeLevels, NestsByTheScheme) {
     data::TClientDataSet codes;
     codes.FieldDefs().Add("bmdm", data::ftString, 12);
