@@ -1,6 +1,7 @@
 #include "paydesk/codes/codeopeners.h"
 
 #include "paydesk/codes/formdwgzxmsz.h"
+#include "paydesk/codes/formgzlbdy.h"
 #include "paydesk/codes/formjlgzxm.h"
 #include "paydesk/codes/formjlzglx.h"
 #include "paydesk/codes/formyhdfdy.h"
@@ -11,6 +12,7 @@ void RegisterCodeOpeners() {
     RegisterBankOpener();
     RegisterEmployeeTypeOpener();
     RegisterDepartmentItemOpener();
+    RegisterWageCategoryOpener();
     RegisterWageItemOpener();
 }
 

@@ -115,6 +115,16 @@ void FillDeskHost() {
 }  // namespace
 
 void RegisterShellOpeners() {
+    // The category dialog shows ("L") or hides ("-L") the commands of work inside a category
+    // after a switch.
+    RegisterKeyedOpener("ShowFunctionGroup", [](const std::string& key) {
+        auto* main = dynamic_cast<TMainForm*>(vcl::Application->MainForm());
+        if (!main || key.empty()) return;
+        if (key[0] == '-')
+            HideFunctionGroup(*main, key.size() > 1 ? key[1] : ' ');
+        else
+            ShowFunctionGroup(*main, key[0]);
+    });
     const common::TRegisterOpener withHost = [](const std::string& name,
                                                 std::function<void()> opener) {
         RegisterOpener(name, [opener] {
