@@ -1,6 +1,7 @@
 #include "paydesk/wages/statementtree.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "common/formula/parser.h"
 #include "paydesk/wages/formulatokens.h"
@@ -39,6 +40,30 @@ private:
 
 // The literal a number's text reads back as; false for a whole number beyond the integers.
 bool NumberSlot(double value, TStatementTree::TSlot& slot) {
+    // The common cases without writing the text: a whole number within the integers is written
+    // as its digits; another amount as its shortest form, which reads back as the value itself.
+    if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) <= 2147483647.0) {
+        slot.type = TExprValueType::Integer;
+        slot.integer = static_cast<std::int32_t>(value);
+        return true;
+    }
+    if (std::isfinite(value) && std::fabs(value) >= 1e-5 && std::fabs(value) < 1e15) {
+        char buffer[32];
+        auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+        int digits = 0;
+        bool leading = true, plain = written.ec == std::errc();
+        for (const char* c = buffer; plain && c < written.ptr; ++c) {
+            if (*c == 'e') plain = false;
+            if (*c < '0' || *c > '9') continue;
+            if (*c != '0') leading = false;
+            if (!leading) ++digits;
+        }
+        if (plain && digits <= 15) {
+            slot.type = TExprValueType::Float;
+            slot.number = value;
+            return true;
+        }
+    }
     const std::string text = FormatFormulaNumber(value);
     const bool negative = !text.empty() && text[0] == '-';
     const std::string magnitude = negative ? text.substr(1) : text;
