@@ -88,16 +88,16 @@ struct Row {
 
 const std::vector<Row>& SingleCompanyRows() {
     static const std::vector<Row> rows = {
-        {"NGZLBDY", "R", "对不起,您没有编辑工资类别的权限!"},
-        {"NGZLBQH", "R", "对不起,您没有编辑工资类别的权限!"},
-        {"NUserDefineHZGZ", "R", "对不起,您没有编辑工资类别的权限!"},
+        {"NGZLBDY", "对话框 FormGZLBDY", "对不起,您没有编辑工资类别的权限!"},
+        {"NGZLBQH", "对话框 FormGZLBDY", "对不起,您没有编辑工资类别的权限!"},
+        {"NUserDefineHZGZ", "对话框 FormGZLBDY", "对不起,您没有编辑工资类别的权限!"},
         {"NRYLBSZ", "窗口 职员类型设置", "对不起,您没有编辑职员类型的权限!"},
         {"NYHXX", "窗口 银行信息设置", "对不起,您没有编辑银行信息的权限!"},
         {"NGZXMDY", "窗口 工资项目设置", "窗口 工资项目设置"},
-        {"NGSDY", "R", "抱歉,您没有进入本模块的权限!"},
+        {"NGSDY", "窗口 工资项计算规则", "抱歉,您没有进入本模块的权限!"},
         {"NJLBM", "R", "对不起,您没有编辑部门信息的权限!"},
         {"NGRTJS", "R", "对不起,您没有编辑个人所调税设置的权限!"},
-        {"NBMGZXMSZ", "R", NoModule},
+        {"NBMGZXMSZ", "窗口 部门工资项目设置", NoModule},
         {"NZTCS", "R", "对不起,您没有账套参数设置的权限!"},
         {"NGZSJBJ", "R", "R"},
         {"NGTSJS", "窗口 个人所得税表", "对不起，您无权进入个人所得税计算"},
