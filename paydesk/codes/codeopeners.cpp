@@ -1,5 +1,6 @@
 #include "paydesk/codes/codeopeners.h"
 
+#include "paydesk/codes/formgrtjsdy.h"
 #include "paydesk/codes/formjlgzxm.h"
 #include "paydesk/codes/formjlzglx.h"
 #include "paydesk/codes/formyhdfdy.h"
@@ -10,6 +11,7 @@ void RegisterCodeOpeners() {
     RegisterBankOpener();
     RegisterEmployeeTypeOpener();
     RegisterWageItemOpener();
+    RegisterTaxRateOpener();
 }
 
 }  // namespace paydesk
