@@ -1,5 +1,6 @@
 #include "paydesk/codes/codeopeners.h"
 
+#include "paydesk/codes/formcssz.h"
 #include "paydesk/codes/formgrtjsdy.h"
 #include "paydesk/codes/formjlgzxm.h"
 #include "paydesk/codes/formjlzglx.h"
@@ -12,6 +13,7 @@ void RegisterCodeOpeners() {
     RegisterEmployeeTypeOpener();
     RegisterWageItemOpener();
     RegisterTaxRateOpener();
+    RegisterParameterOpener();
 }
 
 }  // namespace paydesk
