@@ -2,6 +2,7 @@
 
 #include "paydesk/codes/formcssz.h"
 #include "paydesk/codes/formgrtjsdy.h"
+#include "paydesk/codes/formjlbm.h"
 #include "paydesk/codes/formjlgzxm.h"
 #include "paydesk/codes/formjlzglx.h"
 #include "paydesk/codes/formyhdfdy.h"
@@ -14,6 +15,7 @@ void RegisterCodeOpeners() {
     RegisterWageItemOpener();
     RegisterTaxRateOpener();
     RegisterParameterOpener();
+    RegisterDepartmentOpener();
 }
 
 }  // namespace paydesk
