@@ -677,11 +677,17 @@ void TFormBJZYXX::SaveEmployee() {
                 for (items.First(); !items.Eof(); items.Next())
                     names.push_back(common::FieldText(items, "FieldName"));
                 items.Close();
-                data::TClientDataSet& columns = SelectPub("select * from GZ_GZ where 1=2");
+                data::TClientDataSet& columns =
+                    SelectPub("select name from syscolumns where id=object_id('GZ_GZ')");
+                std::vector<std::string> present;
+                for (columns.First(); !columns.Eof(); columns.Next())
+                    present.push_back(base::LowerCase(common::FieldText(columns, "name")));
+                columns.Close();
                 for (const std::string& name : names)
                     // Only columns the wage table has go into the statement.
-                    if (columns.FindField(name)) cleared += "," + name + "=0";
-                columns.Close();
+                    if (std::find(present.begin(), present.end(), base::LowerCase(name)) !=
+                        present.end())
+                        cleared += "," + name + "=0";
             }
             statements.push_back(
                 "update GZ_GZ set lbdm=" + Q(category.Code) + ",lbmc=" + Q(category.Name) +
