@@ -63,6 +63,17 @@ bool AnyRow(const std::string& sql) {
     return any;
 }
 
+// The width of a text as the record stores it: a Chinese character takes two bytes.
+int StoredWidth(const std::string& text) {
+    int width = 0;
+    for (unsigned char c : text)
+        if (c < 0x80)
+            ++width;
+        else if ((c & 0xC0) != 0x80)
+            width += 2;
+    return width;
+}
+
 int TaxMethodIndex(const std::string& word) {
     for (int i = 0; i < 3; ++i)
         if (word == TaxMethods[i]) return i;
@@ -102,6 +113,33 @@ TFormBJZYXX::TFormBJZYXX(vcl::TComponent* owner, TFormJLBM& host)
     };
     BuildFields();
     BuildButtons();
+    SetKeyPreview(true);
+    OnKeyDown = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState shift) {
+        const bool ctrl = shift.Contains(vcl::ssCtrl);
+        if (key == vcl::VK_ESCAPE) {
+            key = 0;
+            Close();
+            return;
+        }
+        if (ctrl && key == 'O' && SpeedButtonOk->Enabled()) {
+            key = 0;
+            SpeedButtonOkClick();
+            return;
+        }
+        if (ctrl && key == 'C' && SpeedButtonCancel->Enabled()) {
+            key = 0;
+            SpeedButtonCancelClick();
+            return;
+        }
+        int how = -1;  // -2: Home or End alone
+        if (key == vcl::VK_PRIOR) how = 1;
+        if (key == vcl::VK_NEXT) how = 2;
+        if (key == vcl::VK_HOME) how = ctrl ? 0 : -2;
+        if (key == vcl::VK_END) how = ctrl ? 3 : -2;
+        if (how == -1 || (how == -2 && !changed_)) return;
+        key = 0;
+        Move(how);
+    };
     logNumber_ = BeginOperationLog("编辑职员信息");
     FillChoiceLists();
     DoCreate();
@@ -146,12 +184,26 @@ void TFormBJZYXX::BuildFields() {
     };
     EditZYDM = edit("EditZYDM", "代码", 0, 20);
     EditZYXM = edit("EditZYXM", "姓名", 1, 40);
+    EditZYDM->OnKeyPress = [this](vcl::TObject*, char& key) {
+        const bool passes = key == '\r' || key == 27;
+        const int limit = Session().gvMSSQL ? 20 : 8;
+        if (key == ' ' || (!adding_ && !passes) ||
+            (!passes && key != '\b' && static_cast<int>(EditZYDM->Text().size()) >= limit))
+            key = 0;
+    };
+    EditZYXM->OnKeyPress = [this](vcl::TObject*, char& key) {
+        if (key == '\b' || key == '\r' || key == 27) return;
+        if (StoredWidth(Trimmed(EditZYXM->Text())) >= 40 && EditZYXM->SelLength() == 0) key = 0;
+    };
     EditZYXM->OnChange = [this](vcl::TObject*) {
         MarkChanged();
         if (!filling_) EditZJM->SetText(MakeMnemonicCode(EditZYXM->Text()).substr(0, 4));
     };
     ++row;
     EditZJM = edit("EditZJM", "助记码", 0, 4);
+    EditZJM->OnKeyPress = [](vcl::TObject*, char& key) {
+        if (key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 'A');
+    };
     ComboBoxXB = combo("ComboBoxXB", "性别", 1);
     ComboBoxXB->SetStyle(vcl::csDropDownList);
     ComboBoxXB->Items().Add("男");
@@ -744,6 +796,7 @@ void TFormBJZYXX::Move(int how) {
         ShowMessageBox("当前职员已发生变化，请先确认或取消编辑结果！", pmWarning);
         return;
     }
+    if (how < 0) return;
     data::TClientDataSet& list = host_.ClientDataSetGZZYXX;
     if (!list.Active() || list.IsEmpty()) return;
     if (how == 0) list.First();

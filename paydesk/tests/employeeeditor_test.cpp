@@ -176,5 +176,41 @@ TEST_F(EmployeeEditor, AChangedEmployeeIsCarriedIntoHisRowOfTheOpenRun) {
     EXPECT_EQ(server_.Scalar("select count(*) from GZ_Gz where zydm='A1'"), "0");
 }
 
+// The keys of the window: moves through the list, refused while an edit is open; the code keeps
+// to its width and to its row once saved.
+TEST_F(EmployeeEditor, KeysMoveThroughTheListUnlessAnEditIsOpen) {
+    Sql("insert into GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, zjm) values "
+        "(' ', '01', '普通工资类别', '01', '行政部', '1', '在编', 'A2', '乙', 'Y')");
+    host_->SpeedItem("SpeedItemRefresh").Click();
+    host_->ClientDataSetGZZYXX.First();
+    Edit("NModifyZY", [&](TFormBJZYXX& e) {
+        EXPECT_EQ(e.EditZYDM->Text(), "A1");
+        e.EditZYXM->SimulateKeyDown(vcl::VK_NEXT);
+        EXPECT_EQ(e.EditZYDM->Text(), "A2");
+        e.EditZYXM->SimulateKeyDown(vcl::VK_HOME, {vcl::ssCtrl});
+        EXPECT_EQ(e.EditZYDM->Text(), "A1");
+        EXPECT_FALSE(e.SpeedButtonFirst->Enabled());
+        // A saved code takes no keys.
+        e.EditZYDM->SimulateKeyPress('9');
+        EXPECT_EQ(e.EditZYDM->Text(), "A1");
+        e.EditZYXM->SetText("甲乙");
+        dialogs_.ClearMessages();
+        for (vcl::WORD key : {vcl::VK_NEXT, vcl::VK_END}) e.EditZYXM->SimulateKeyDown(key);
+        EXPECT_THAT(Texts(), ElementsAre("当前职员已发生变化，请先确认或取消编辑结果！",
+                                         "当前职员已发生变化，请先确认或取消编辑结果！"));
+        EXPECT_EQ(e.EditZYDM->Text(), "A1");
+        dialogs_.Answer(vcl::mrYes);
+        e.EditZYXM->SimulateKeyDown('C', {vcl::ssCtrl});
+        EXPECT_EQ(e.EditZYXM->Text(), "甲");
+
+        // Adding: twenty characters, no blank.
+        e.BitBtnAdd->Click();
+        e.EditZYDM->SetText("");
+        e.EditZYDM->SimulateKeyPress(' ');
+        for (int i = 0; i < 21; ++i) e.EditZYDM->SimulateKeyPress('7');
+        EXPECT_EQ(e.EditZYDM->Text(), std::string(20, '7'));
+    });
+}
+
 }  // namespace
 }  // namespace paydesk::testing
