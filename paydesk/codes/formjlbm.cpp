@@ -1,6 +1,7 @@
 #include "paydesk/codes/formjlbm.h"
 
 #include <memory>
+#include <tuple>
 
 #include "common/controls/toolbarsize.h"
 #include "common/desk/deskhost.h"
@@ -198,6 +199,20 @@ void TFormJLBM::BuildCommands() {
     });
     item(file, "NZYPrint", "职员打印(&P)", [this] {
         if (FormPrintZYXX->PrintSetup()) PrintEmployees(false);
+    });
+    item(file, "NBMPreview", "部门打印预览", [this] {
+        if (FormPrintBMXX->PrintSetup()) PrintDepartments(true);
+    });
+    item(file, "NBMPrint", "部门打印", [this] {
+        if (FormPrintBMXX->PrintSetup()) PrintDepartments(false);
+    });
+    item(file, "NBMOutput", "部门数据输出", [this] {
+        // The export reads a list of its own, not what a print left behind.
+        if (LoadDepartmentPrintList()) ExpandPrint22->Execute();
+    });
+    item(file, "NZYOutput", "职员数据输出", [this] {
+        FormPrintZYXX->SetGrid(THDBGridZYXX);
+        ExpandPrint21->Execute();
     });
     item(file, "NExit", "退出(&X)", exit);
     item(run, "NAddDept", "增加部门(&N)", addDept);
@@ -397,6 +412,75 @@ void TFormJLBM::BuildEmployeeList() {
     for (common::TPDataType kind : {common::ptTitle, common::ptPageNumber, common::ptCompany,
                                     common::ptPrintMan, common::ptDate})
         FormPrintZYXX->OtherItems().Add().DataType = kind;
+
+    common::BindToProvider(ClientDataSetPrintBM,
+                           TDataModuleClient::Instance().ClientDataSet1.RemoteServer(),
+                           "ProviderStaticFume");
+    printList_.SetDataSet(&ClientDataSetPrintBM);
+    DBGridPrintBM = new common::TTHDBGrid(this);
+    DBGridPrintBM->SetName("DBGridPrintBM");
+    DBGridPrintBM->SetParent(this);
+    DBGridPrintBM->SetVisible(false);
+    DBGridPrintBM->SetDataSource(&printList_);
+    for (auto [field, title, width] :
+         {std::tuple{"BMDM", "部门代码", 60}, std::tuple{"BMMC", "部门名称", 90},
+          std::tuple{"FZR", "负责人", 50}, std::tuple{"TEL", "电话号码", 60},
+          std::tuple{"SYZT", "使用状态", 60}, std::tuple{"CC", "人数", 50}}) {
+        common::TColumn* column = DBGridPrintBM->Columns().Add();
+        column->SetFieldName(field);
+        column->Title().SetCaption(title);
+        column->SetWidth(width);
+    }
+    FormPrintBMXX = new common::TFormPrint(this);
+    FormPrintBMXX->SetName("FormPrintBMXX");
+    FormPrintBMXX->GridTop = 60;
+    for (common::TPDataType kind : {common::ptTitle, common::ptPageNumber, common::ptDate,
+                                    common::ptPrintMan, common::ptCompany})
+        FormPrintBMXX->OtherItems().Add().DataType = kind;
+    FormPrintBMXX->SetGrid(DBGridPrintBM);
+    ExpandPrint21 = new common::TExpandPrint2(this);
+    ExpandPrint21->SetName("ExpandPrint21");
+    ExpandPrint21->ASprint = FormPrintZYXX;
+    ExpandPrint22 = new common::TExpandPrint2(this);
+    ExpandPrint22->SetName("ExpandPrint22");
+    ExpandPrint22->ASprint = FormPrintBMXX;
+}
+
+bool TFormJLBM::LoadDepartmentPrintList() {
+    // The responsible person and the head count come from the company's own staff.
+    try {
+        TDataModuleClient::Select(
+            ClientDataSetPrintBM,
+            "select a.bmdm BMDM,a.bmmc BMMC,a.Tel TEL,SYZT=case a.Syzt when '2' then '已冻结' "
+            "when '3' then '已冻结' else '正常' end,FZR=(select z.zyxm from PUBZYXX z where "
+            "z.zydm=a.fzrdm and z.gsdm=a.gsdm),CC=(select count(*) from PUBZYXX p where "
+            "p.gsdm=a.gsdm and p.bmdm like rtrim(a.bmdm)+'%'),a.fzrdm FZRDM from PUBBMXX a "
+            "where a.gsdm=" +
+                Company() + " order by a.bmdm");
+        return true;
+    } catch (const base::Exception&) {
+        ClientDataSetPrintBM.Close();
+        ShowMessageBox(ReadFailed, pmInformation);
+        return false;
+    }
+}
+
+void TFormJLBM::PrintDepartments(bool preview) {
+    if (!LoadDepartmentPrintList()) return;
+    common::TOtherItems& items = FormPrintBMXX->OtherItems();
+    items.Items(0).Text = "部门信息一览表";
+    items.Items(2).Text = "打印日期:";
+    items.Items(3).Text = "打印人:" + Session().gvCZY.Name;
+    items.Items(4).Text = "单位:" + Session().gvHSDWMC;
+    try {
+        FormPrintBMXX->PreparePrint();
+        if (preview)
+            FormPrintBMXX->Preview();
+        else
+            FormPrintBMXX->Print();
+    } catch (const std::exception&) {
+        // Printing errors are not the list's concern.
+    }
 }
 
 vcl::TSpeedItem& TFormJLBM::SpeedItem(const std::string& name) const {

@@ -8,6 +8,7 @@
 #include "common/controls/thbevel.h"
 #include "common/controls/thdbgrid.h"
 #include "common/print/engine/formprint.h"
+#include "common/print/exports/expandprint2.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
@@ -56,6 +57,11 @@ public:
     vcl::TCheckBox* CheckBoxShowTF;
     common::TFinder* FinderZYXX;
     common::TFormPrint* FormPrintZYXX;
+    common::TFormPrint* FormPrintBMXX;
+    common::TTHDBGrid* DBGridPrintBM;
+    common::TExpandPrint2* ExpandPrint21;  // the employee list
+    common::TExpandPrint2* ExpandPrint22;  // the department list
+    data::TClientDataSet ClientDataSetPrintBM;
     data::TClientDataSet ClientDataSetBMXX;
     data::TClientDataSet ClientDataSetGZZYXX;
 
@@ -85,6 +91,9 @@ public:
     bool ReloadEmployees() { return LoadEmployees(); }
     // After the employee editor closes: modify and delete follow the list's rows.
     void UpdateEmployeeCommands();
+    // The department print list: code, name, telephone, state, responsible person and head
+    // count of the company's staff in the department and those below it.
+    bool LoadDepartmentPrintList();
     // The name of a code of the company in the department, employee-type, category or bank
     // table (picker kinds "slBM", "slZYLB", "slGZLB", "slYH"); empty when absent.
     static std::string CodeTableName(const std::string& code, const std::string& kind);
@@ -110,6 +119,7 @@ private:
     void FormCloseQuery(bool& canClose);
     void FormClose();
     void PrintEmployees(bool preview);
+    void PrintDepartments(bool preview);
 
     TMode mode_ = mdNone;
     bool changed_ = false;
@@ -122,6 +132,7 @@ private:
     int logNumber_ = -1;
     data::TDataSource departments_;
     data::TDataSource employees_;
+    data::TDataSource printList_;
 };
 
 // Registers OpenDepartmentsAndEmployees: with a right to the departments or the employees it

@@ -315,6 +315,24 @@ TEST_F(Departments, StaffIsCopiedWithinTheCompanyAndNeverCut) {
                 ElementsAre("|A1", "|A2", "|A3", "|S1", "001|S9"));
 }
 
+// The department print list counts the company's own staff under each department.
+TEST_F(Departments, ThePrintListCountsTheCompanysStaff) {
+    Sql("insert into PubZyxx (zydm, gsdm, zyxm, bmdm, zylb, zw) values ('S1', ' ', '乙', '0101', "
+        "' ', ' ')\n"
+        "insert into PubZyxx (zydm, gsdm, zyxm, bmdm, zylb, zw) values ('S1', '001', '他', '01', "
+        "' ', ' ')\n"
+        "update PubBmxx set fzrdm='S1', syzt='2' where bmdm='01' and gsdm=' '");
+    ASSERT_TRUE(form_->LoadDepartmentPrintList());
+    std::vector<std::string> rows;
+    data::TClientDataSet& list = form_->ClientDataSetPrintBM;
+    for (list.First(); !list.Eof(); list.Next())
+        rows.push_back(common::FieldText(list, "BMDM") + "|" + common::FieldText(list, "FZR") +
+                       "|" + common::FieldText(list, "SYZT") + "|" +
+                       common::FieldText(list, "CC"));
+    EXPECT_THAT(rows, ElementsAre("01|乙|已冻结|1", "0101||正常|1", "02||正常|0", "03||正常|0"));
+    EXPECT_EQ(form_->DBGridPrintBM->Columns().Count(), 6);
+}
+
 TEST_F(Departments, TheWindowIsPictured) {
     Select("01");
     form_->SetBounds(0, 0, 820, 560);
