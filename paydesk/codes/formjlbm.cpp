@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "common/controls/toolbarsize.h"
+#include "common/controls/thfilter.h"
 #include "common/desk/deskhost.h"
 #include "common/pickers/formlistselectdm.h"
 #include "common/pickers/pickerscope.h"
@@ -191,6 +192,7 @@ void TFormJLBM::BuildCommands() {
         UpdateEmployeeCommands();
     };
     const auto refresh = [this] { SpeedItemRefreshClick(); };
+    const auto filter = [this] { THFilterZYXX->Execute(); };
     const auto exit = [this] { Close(); };
     vcl::TMenuItem* file = item(MainMenuBMSZ->Items(), "NFile", "文件(&F)", nullptr);
     vcl::TMenuItem* run = item(MainMenuBMSZ->Items(), "NRun", "执行(&R)", nullptr);
@@ -222,7 +224,9 @@ void TFormJLBM::BuildCommands() {
     item(run, "NModifyZY", "修改职员(&E)", modifyZY);
     item(run, "NDeleteZY", "删除职员(&D)", deleteZY);
     item(run, "NFind", "查找(&F)", find);
-    item(run, "NUnfilter", "取消筛选(&N)", restore);
+    vcl::TMenuItem* filters = item(run, "NFilters", "筛选(&F)", nullptr);
+    item(filters, "NFilter", "筛选选项(&F)", filter);
+    item(filters, "NUnfilter", "取消筛选(&N)", restore);
     item(run, "NRefresh", "刷新(&R)", refresh);
     item(run, "NCopyIn", "更新工资职员信息数据（使用账务职员数据）",
          [this] { CopyStaffIntoPayroll(); });
@@ -263,6 +267,7 @@ void TFormJLBM::BuildCommands() {
         {"执行", "SpeedItemAdd", "增加", addZY},
         {"执行", "SpeedItemDelete", "删除", deleteZY},
         {"执行", "SpeedItemFind", "查找", find},
+        {"执行", "SpeedItemFilter", "筛选", filter},
         {"执行", "SpeedItemRestore", "恢复", restore},
         {"执行", "SpeedItemRefresh", "刷新", refresh},
         {"帮助", "SpeedItemHelp", "帮助", [] { vcl::Application->HelpContext(10010); }},
@@ -395,12 +400,25 @@ void TFormJLBM::BuildEmployeeList() {
         {"lxdm", "职员类型代码"}, {"lxmc", "职员类型名称"}, {"dfyhdm", "代发银行代码"},
         {"dfyhmc", "代发银行名称"}, {"yskmdm", "预算科目代码"}, {"yskmmc", "预算科目名称"},
         {"sfzh", "身份证号码"}};
+    // The filter's column list is the grid's: the filter builds the columns from it.
+    THFilterZYXX = new common::TTHFilter(this);
+    THFilterZYXX->SetName("THFilterZYXX");
+    THFilterZYXX->SetHelpContext("Scribble10019");
     for (auto [field, title] : columns) {
-        common::TColumn* column = THDBGridZYXX->Columns().Add();
-        column->SetFieldName(field);
-        column->Title().SetCaption(title);
+        common::TGridCol* column = THFilterZYXX->GridCols().Add();
+        column->SetColName(field);
+        column->SetCaption(title);
+        column->SetDataTypePro(common::dpString);
         column->SetWidth(80);
     }
+    THFilterZYXX->DBGrid = THDBGridZYXX;
+    THFilterZYXX->OnFilter = [this](vcl::TObject*, const std::string& condition) {
+        ClientDataSetGZZYXX.SetFiltered(false);
+        ClientDataSetGZZYXX.SetFilter(condition);
+        ClientDataSetGZZYXX.SetFiltered(!condition.empty());
+        UpdateEmployeeCommands();
+    };
+    THFilterZYXX->BuildGridColumns();
     FinderZYXX = new common::TFinder(this);
     FinderZYXX->SetName("FinderZYXX");
     FinderZYXX->SetCaption("查找职员");
@@ -643,10 +661,11 @@ void TFormJLBM::BeginDepartmentEdit() {
     DBTreeBMXX->SetEnabled(false);
     THDBGridZYXX->SetEnabled(false);
     for (const char* name : {"NZYPreview", "NZYPrint", "NAddDept", "NModifyDept", "NDeleteDept",
-                             "NAddZY", "NModifyZY", "NDeleteZY", "NFind", "NUnfilter"})
+                             "NAddZY", "NModifyZY", "NDeleteZY", "NFind", "NFilter", "NUnfilter"})
         MenuItem(name).SetEnabled(false);
     for (const char* name : {"SpeedItemPrint", "SpeedItemPreview", "SpeedItemFind",
-                             "SpeedItemAdd", "SpeedItemDelete", "SpeedItemRestore"})
+                             "SpeedItemAdd", "SpeedItemDelete", "SpeedItemFilter",
+                             "SpeedItemRestore"})
         SpeedItem(name).SetEnabled(false);
     EditBMDM->SetFocus();
 }
@@ -662,10 +681,10 @@ void TFormJLBM::EndDepartmentEdit() {
     DBTreeBMXX->SetEnabled(true);
     THDBGridZYXX->SetEnabled(true);
     for (const char* name : {"NZYPreview", "NZYPrint", "NAddDept", "NAddZY", "NFind",
-                             "NUnfilter"})
+                             "NFilter", "NUnfilter"})
         MenuItem(name).SetEnabled(true);
     for (const char* name : {"SpeedItemPrint", "SpeedItemPreview", "SpeedItemFind",
-                             "SpeedItemRestore"})
+                             "SpeedItemFilter", "SpeedItemRestore"})
         SpeedItem(name).SetEnabled(true);
     SpeedItem("SpeedItemAdd").SetEnabled(Session().Right(StaffEditRight));
     UpdateEmployeeCommands();

@@ -16,6 +16,10 @@
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/stdctrls.h"
 
+namespace common {
+class TTHFilter;
+}
+
 namespace paydesk {
 
 // "部门设置": the company's departments (PUBBMXX, shared with the ledger and the fixed-asset
@@ -56,6 +60,7 @@ public:
     vcl::TLabel* LabelFFRS;
     vcl::TCheckBox* CheckBoxShowTF;
     common::TFinder* FinderZYXX;
+    common::TTHFilter* THFilterZYXX;
     common::TFormPrint* FormPrintZYXX;
     common::TFormPrint* FormPrintBMXX;
     common::TTHDBGrid* DBGridPrintBM;
