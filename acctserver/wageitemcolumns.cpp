@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <vector>
 
 #include "acctserver/sqltext.h"
@@ -93,31 +94,31 @@ bool TableExists(TServerDatabase& database, const std::string& table) {
                 .empty();
 }
 
-// The column as the catalogue has it; false when the table has no such column.
+// The column as the catalogue has it; false when the table has no such column. The catalogue
+// is read, not a select of the table, so a column another session added counts at once.
 bool PresentShape(TServerDatabase& database, const std::string& table, const std::string& column,
                   TShape& shape) {
-    const sqlserver::BatchResult result =
-        database.Execute("select * from " + QuotedName(table) + " where 1=2");
-    const sqlserver::ResultSet* set = result.FirstResultSet();
-    if (!set) return false;
-    for (const sqlserver::Column& c : set->columns) {
-        if (!base::SameText(c.name, column)) continue;
-        const std::string type = base::LowerCase(c.typeName);
-        if (type == "numeric" || type == "decimal")
-            shape = {'N', c.precision - c.scale, c.scale, 0, false};
-        else if (type == "int" || type == "smallint" || type == "tinyint")
-            shape = {'I', 0, 0, 0, false};
-        else if (type == "char" || type == "varchar")
-            shape = {'C', 0, 0, c.size, true};
-        else
-            shape = {'?', 0, 0, 0, true};
-        const auto nullable = Rows(database,
-                                   "select isnullable from syscolumns where id=object_id(" +
-                                       QuotedStr(table) + ") and name=" + QuotedStr(column));
-        shape.Nullable = nullable.empty() || nullable[0].empty() || nullable[0][0] != "0";
-        return true;
-    }
-    return false;
+    const auto rows = Rows(
+        database,
+        "select t.name, c.xprec, c.xscale, c.length, c.isnullable from syscolumns c, systypes t "
+        "where c.xtype=t.xtype and t.name in ('numeric','decimal','int','smallint','tinyint',"
+        "'char','varchar','text','datetime','float','money') and c.id=object_id(" +
+            QuotedStr(table) + ") and c.name=" + QuotedStr(column));
+    if (rows.empty()) return false;
+    const auto& row = rows.front();
+    const std::string type = base::LowerCase(row[0]);
+    const int precision = std::atoi(row[1].c_str());
+    const int scale = std::atoi(row[2].c_str());
+    if (type == "numeric" || type == "decimal")
+        shape = {'N', precision - scale, scale, 0, false};
+    else if (type == "int" || type == "smallint" || type == "tinyint")
+        shape = {'I', 0, 0, 0, false};
+    else if (type == "char" || type == "varchar")
+        shape = {'C', 0, 0, std::atoi(row[3].c_str()), true};
+    else
+        shape = {'?', 0, 0, 0, true};
+    shape.Nullable = row[4] != "0";
+    return true;
 }
 
 std::string AddText(const std::string& table, const std::string& column, const TShape& shape) {

@@ -7,6 +7,7 @@
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/payroutines.h"
 #include "paydesk/session/paysession.h"
+#include "paydesk/wages/payrolldatabase.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/place.h"
@@ -211,17 +212,18 @@ void TFormcpdd::Button1Click() {
                                  " and lbdm=" + base::QuotedStr(category) +
                                  " and zydm=" + base::QuotedStr(employee);
         const std::string latestYear = "(select max(ffnd)" + rows + ")";
-        try {
-            TDataModuleClient::Execute(
-                ClientDataSetSave,
-                "update GZ_ZYXX set bmdm=" + code + ", bmmc=" + name +
-                    " where zydm=" + base::QuotedStr(employee) + " and gsdm=" + company +
-                    " and lbdm=" + base::QuotedStr(category) + "\n" +
-                    "update GZ_GZ set bmdm=" + code + ", bmmc=" + name + " where gsdm=" + company +
-                    " and lbdm=" + base::QuotedStr(category) +
-                    " and zydm=" + base::QuotedStr(employee) + " and ffnd=" + latestYear +
-                    " and ffcs=(select max(ffcs)" + rows + " and ffnd=" + latestYear + ")");
-        } catch (const base::Exception&) {
+        // The record and its pay-run row move together or not at all.
+        wages::TProviderPayrollDatabase db(*ClientDataSetSave.RemoteServer(), "ProviderStaticFume",
+                                           "ProviderDynamicFume");
+        const std::string failure = wages::ExecuteInTransaction(
+            db, {"update GZ_ZYXX set bmdm=" + code + ", bmmc=" + name +
+                     " where zydm=" + base::QuotedStr(employee) + " and gsdm=" + company +
+                     " and lbdm=" + base::QuotedStr(category),
+                 "update GZ_GZ set bmdm=" + code + ", bmmc=" + name + " where gsdm=" + company +
+                     " and lbdm=" + base::QuotedStr(category) +
+                     " and zydm=" + base::QuotedStr(employee) + " and ffnd=" + latestYear +
+                     " and ffcs=(select max(ffcs)" + rows + " and ffnd=" + latestYear + ")"});
+        if (!failure.empty()) {
             ShowMessageBox(SaveFailed, pmInformation);
             ClientDataSetGZZYXX.Close();
             return;

@@ -330,16 +330,22 @@ bool TFormJLGZXM::LoadWageItems() {
             "jcx=case jcx when '0' then '非继承项' when '1' then '继承项' end "
             "from GZ_YSGZX where " +
                 CategoryCondition());
-        data::TClientDataSet& columns = SelectPub("select * from GZ_GZ where 1=2");
-        wageColumns_.clear();
-        for (int i = 0; i < columns.FieldCount(); ++i)
-            wageColumns_.insert(base::LowerCase(columns.Fields()[i]->FieldName()));
-        columns.Close();
+        ReadWageColumns();
     } catch (const base::Exception&) {
         ClientDataSetGZXMAdd.Close();
         return false;
     }
     return ReadItemRows();
+}
+
+void TFormJLGZXM::ReadWageColumns() {
+    // From the catalogue, so that a column another operator added just now counts.
+    data::TClientDataSet& columns =
+        SelectPub("select name from syscolumns where id=object_id('GZ_GZ')");
+    wageColumns_.clear();
+    for (columns.First(); !columns.Eof(); columns.Next())
+        wageColumns_.insert(base::LowerCase(common::FieldText(columns, "name")));
+    columns.Close();
 }
 
 void TFormJLGZXM::FillStandardItemList() {
@@ -784,11 +790,7 @@ int TFormJLGZXM::ChooseItemColumnNumber(const std::string& name, char type, bool
         number = std::max(CustomColumnNumber(common::FieldText(custom, "FieldName")), 0) + 1;
     }
     custom.Close();
-    data::TClientDataSet& columns = SelectPub("select * from GZ_GZ where 1=2");
-    wageColumns_.clear();
-    for (int i = 0; i < columns.FieldCount(); ++i)
-        wageColumns_.insert(base::LowerCase(columns.Fields()[i]->FieldName()));
-    columns.Close();
+    ReadWageColumns();
     while (wageColumns_.contains("gz" + std::to_string(number))) ++number;
     return number;
 }

@@ -72,6 +72,7 @@ private:
     void BuildEditPanel();
     bool LoadWageItems();
     void FillStandardItemList();
+    void ReadWageColumns();
     void RefreshItemRowState();
     bool ItemHoldsData(const std::string& column);
     void ShowRow();

@@ -102,5 +102,19 @@ TEST_F(BatchTransfer, ChosenRecordsMoveWithTheirLatestPayRun) {
     EXPECT_EQ(server_.Scalar("select count(*) from GZ_Zyxx where bmdm='01'"), "2");
 }
 
+// A pay-run row that cannot move keeps the employee's record where it was.
+TEST_F(BatchTransfer, ARecordMovesOnlyWithItsPayRunRow) {
+    Sql("alter table GZ_Gz add constraint ck_refuse check (bmdm <> '02')");
+    TFormcpdd form(nullptr);
+    ASSERT_TRUE(form.Loaded());
+    form.SMaskEditBMDM->SetText("02");
+    Choose(form, "A1", "01");
+    form.Button1->Click();
+    EXPECT_THAT(Texts(), ElementsAre("保存数据出错！"));
+    EXPECT_EQ(server_.Scalar("select rtrim(bmdm) from GZ_Zyxx where zydm='A1' and lbdm='01'"),
+              "01");
+    EXPECT_EQ(server_.Scalar("select count(*) from GZ_Gz where bmdm='02'"), "0");
+}
+
 }  // namespace
 }  // namespace paydesk::testing

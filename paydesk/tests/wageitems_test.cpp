@@ -9,6 +9,8 @@
 
 #include "common/session/datamodulepubvexo.h"
 #include "paydesk/codes/formjlgzxm.h"
+#include "paydesk/codes/wageitems.h"
+#include "paydesk/session/datamoduleclient.h"
 #include "paydesk/shell/mainform.h"
 #include "paydeskfixture.h"
 #include "testsupport/vcl/pictures.h"
@@ -285,6 +287,47 @@ TEST_F(WageItems, AFailedChangeLeavesNoItemWithoutItsColumnAndNoColumnChanged) {
     EXPECT_EQ(Item("津贴A"), "50|gz1|N|8|2|01");
     EXPECT_EQ(Column("gz1"), "numeric(10,2,9)");
     EXPECT_EQ(Column("gz1", "GZ_GZ_TFBAK"), "numeric(10,2,9)");
+}
+
+// The server takes the item's values as data: a column that is no "gz" and digits, a size that
+// does not suit the type and an item that is not there are refused with nothing written.
+TEST_F(WageItems, TheServerChecksWhatItIsAskedToChange) {
+    data::TCustomRemoteServer* server = TDataModuleClient::Instance().ClientDataSet1.RemoteServer();
+    const auto add = [&](const char* column, const char* type, int width, int decimals) {
+        return RequestAddWageItem(server, {data::Variant(" "), data::Variant("01"),
+                                           data::Variant("普通工资类别"), data::Variant(60),
+                                           data::Variant("试项"), data::Variant(column),
+                                           data::Variant(type), data::Variant(width),
+                                           data::Variant(decimals), data::Variant("0")});
+    };
+    struct Case {
+        const char* column;
+        const char* type;
+        int width;
+        int decimals;
+    };
+    const Case refused[] = {
+        {"gz1 int null alter table GZ_GZ drop column jbgz --", "N", 12, 2},
+        {"jbgz", "N", 12, 2},
+        {"gz1", "N", 29, 2},
+        {"gz1", "N", 5, 3},
+        {"gz1", "C", 256, 0},
+        {"gz1", "X", 8, 0},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.column + std::string(c.type) + std::to_string(c.width));
+        EXPECT_ANY_THROW(add(c.column, c.type, c.width, c.decimals));
+    }
+    EXPECT_EQ(Item("试项"), "");
+    EXPECT_EQ(Column("gz1"), "");
+    EXPECT_NE(Column("jbgz"), "");
+    EXPECT_ANY_THROW(RequestChangeWageItem(
+        server, {data::Variant(" "), data::Variant("01"), data::Variant(99), data::Variant("无"),
+                 data::Variant("0"), data::Variant(12), data::Variant(2), data::Variant(true)}));
+    // A text column asked to hold numbers under a shared name is refused.
+    Sql("alter table GZ_GZ add gz5 char(10) null");
+    EXPECT_EQ(add("gz5", "N", 12, 2), 1);
+    EXPECT_EQ(Item("试项"), "");
 }
 
 TEST_F(WageItems, StandardAndProtectedItems) {

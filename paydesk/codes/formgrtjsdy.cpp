@@ -1,0 +1,590 @@
+#include "paydesk/codes/formgrtjsdy.h"
+
+#include <cstdlib>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "common/controls/toolbarsize.h"
+#include "common/desk/deskhost.h"
+#include "common/session/datamodulepubvexo.h"
+#include "paydesk/session/datamoduleclient.h"
+#include "paydesk/session/openers.h"
+#include "paydesk/session/payroutines.h"
+#include "paydesk/session/paysession.h"
+#include "paydesk/wages/payrolldatabase.h"
+#include "platform/base/exceptions.h"
+#include "platform/base/strutils.h"
+#include "platform/vcl/place.h"
+
+namespace paydesk {
+
+namespace {
+
+constexpr const char* WindowCaption = "个人所得税税率设置";
+constexpr const char* OpenFailed = "打开数据库时失败，请重试！";
+constexpr const char* ReadFailed = "打开数据库时失败，请重试";
+constexpr const char* SaveFailed = "存盘失败，请重试。";
+constexpr int EditRight = 12;
+constexpr int ViewRight = 13;
+
+std::string Company() {
+    return base::QuotedStr(Session().gvGSDM);
+}
+
+// One level as stored.
+struct TLevel {
+    int jc = 0;
+    long long xx = 0;
+    std::optional<long long> sx;  // none: no upper bound
+    double sl = 0;
+    double kcs = 0;
+    long long js = 0;
+    long long fjf = 0;
+};
+
+long long WholeOf(const std::string& text) {
+    return std::atoll(std::string(base::Trim(text)).c_str());
+}
+
+std::vector<TLevel> ReadLevels() {
+    data::TClientDataSet& rows =
+        TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetSelectPUB,
+                                  "select jc,xx,sx,js,fjf,sl,kcs from GZ_GRSDS where gsdm=" +
+                                      Company() + " order by jc");
+    std::vector<TLevel> levels;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        TLevel level;
+        level.jc = rows.FieldByName("jc").AsInteger();
+        level.xx = WholeOf(common::FieldText(rows, "xx"));
+        const std::string sx = common::FieldText(rows, "sx");
+        if (!sx.empty()) level.sx = WholeOf(sx);
+        level.js = WholeOf(common::FieldText(rows, "js"));
+        level.fjf = WholeOf(common::FieldText(rows, "fjf"));
+        level.sl = rows.FieldByName("sl").AsFloat();
+        level.kcs = rows.FieldByName("kcs").AsFloat();
+        levels.push_back(level);
+    }
+    rows.Close();
+    return levels;
+}
+
+const TLevel* FindLevel(const std::vector<TLevel>& levels, int jc) {
+    for (const TLevel& level : levels)
+        if (level.jc == jc) return &level;
+    return nullptr;
+}
+
+std::string Number(double value) {
+    std::string text = std::to_string(value);
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+std::string Bound(const std::optional<long long>& value) {
+    return value ? std::to_string(*value) : std::string("null");
+}
+
+// The statements run together or not at all; false (with the message shown) when they did not.
+bool Write(const std::vector<std::string>& statements) {
+    wages::TProviderPayrollDatabase db(
+        *TDataModuleClient::Instance().ClientDataSet1.RemoteServer());
+    if (wages::ExecuteInTransaction(db, statements).empty()) return true;
+    ShowMessageBox(SaveFailed, pmInformation);
+    return false;
+}
+
+struct TCommand {
+    const char* Button;
+    const char* Menu;
+    const char* Popup;  // nullptr: none
+};
+constexpr TCommand Add{"SpeedItemAdd", "NAdd", "PAdd"};
+constexpr TCommand Delete{"SpeedItemDelete", "NDelete", "PDelete"};
+constexpr TCommand Modify{"SpeedItemModify", "NModify", "PModify"};
+constexpr TCommand Preview{"SpeedItemPreview", "NPreview", nullptr};
+constexpr TCommand Print{"SpeedItemPrint", "NPrint", nullptr};
+
+}  // namespace
+
+TFormGRTJSDY::TFormGRTJSDY(vcl::TComponent* owner) : vcl::TForm(owner) {
+    SetName("FormGRTJSDY");
+    SetCaption(WindowCaption);
+    SetFormStyle(vcl::fsMDIChild);
+    SetHelpContext(10050);
+    SetBounds(0, 0, 640, 460);
+    OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
+        ClientDataSetTJSSZ.Close();
+        EndOperationLog(logNumber_);
+        action = vcl::caFree;
+    };
+    OnCloseQuery = [this](vcl::TObject*, bool& canClose) { FormCloseQuery(canClose); };
+    common::BindToProvider(ClientDataSetTJSSZ,
+                           TDataModuleClient::Instance().ClientDataSet1.RemoteServer(),
+                           "ProviderStaticFume");
+    source_.SetDataSet(&ClientDataSetTJSSZ);
+    ClientDataSetTJSSZ.BeforePost = [this](data::TDataSet*) { valid_ = CheckTaxLevel(); };
+    ClientDataSetTJSSZ.AfterPost = [this](data::TDataSet*) { AfterPost(); };
+    BuildCommands();
+
+    LabelTitle = new vcl::TLabel(this);
+    LabelTitle->SetName("LabelTitle");
+    LabelTitle->SetParent(this);
+    LabelTitle->Font().SetHeight(-18);
+    LabelTitle->SetCaption("个人所得税税率一览表");
+    LabelTitle->SetTop(52);
+    OnResize = [this](vcl::TObject*) {
+        LabelTitle->SetLeft((ClientWidth() - LabelTitle->Width()) / 2);
+    };
+    DBGridTJSSZ = new common::TTHDBGrid(this);
+    DBGridTJSSZ->SetName("DBGridTJSSZ");
+    DBGridTJSSZ->SetParent(this);
+    DBGridTJSSZ->SetBounds(8, 84, 616, 290);
+    DBGridTJSSZ->SetDataSource(&source_);
+    DBGridTJSSZ->SetPopupMenu(PopupMenu1);
+    for (auto [field, title, width, readOnly] :
+         {std::tuple{"jc", "级次", 60, true}, std::tuple{"xx", "应纳税所得额下限", 140, true},
+          std::tuple{"sx", "应纳税所得额上限", 140, false}, std::tuple{"sl", "税率(%)", 110, false},
+          std::tuple{"kcs", "速算扣除数", 120, false}}) {
+        common::TColumn* column = DBGridTJSSZ->Columns().Add();
+        column->SetFieldName(field);
+        column->Title().SetCaption(title);
+        column->SetWidth(width);
+        column->SetReadOnly(readOnly);
+    }
+    vcl::Place<vcl::TLabel>(this, this, "LabelJS", 16, 390, 50, 20, "基  数");
+    RxSpinEditJS = vcl::Place<vcl::TSpinEdit>(this, this, "RxSpinEditJS", 70, 386, 110, 24);
+    vcl::Place<vcl::TLabel>(this, this, "LabelFJF", 216, 390, 50, 20, "附加费");
+    RxSpinEditFJF = vcl::Place<vcl::TSpinEdit>(this, this, "RxSpinEditFJF", 270, 386, 110, 24);
+    for (vcl::TSpinEdit* spin : {RxSpinEditJS, RxSpinEditFJF})
+        spin->OnChange = [this](vcl::TObject*) {
+            if (!filling_) deductionsChanged_ = true;
+        };
+
+    FormPrint1 = new common::TFormPrint(this);
+    FormPrint1->SetName("FormPrint1");
+    for (common::TPDataType kind : {common::ptTitle, common::ptPageNumber, common::ptCompany,
+                                    common::ptPrintMan, common::ptDate, common::ptNormal,
+                                    common::ptNormal})
+        FormPrint1->OtherItems().Add().DataType = kind;
+    ExpandPrint21 = new common::TExpandPrint2(this);
+    ExpandPrint21->SetName("ExpandPrint21");
+    ExpandPrint21->ASprint = FormPrint1;
+
+    if (!OpenGrid()) {
+        ShowMessageBox(OpenFailed, pmInformation);
+        Release();
+        return;
+    }
+    clean_ = true;
+    mode_ = mdBrowse;
+    SetReadOnly(true);
+    SetCommands(mdBrowse);
+    FillDeductions();
+    logNumber_ = BeginOperationLog("个人所得税设置");
+    LabelTitle->SetLeft((ClientWidth() - LabelTitle->Width()) / 2);
+    DoCreate();
+}
+
+void TFormGRTJSDY::BuildCommands() {
+    SpeedBarGRTJSDY = new vcl::TSpeedBar(this);
+    SpeedBarGRTJSDY->SetName("SpeedBarGRTJSDY");
+    SpeedBarGRTJSDY->SetParent(this);
+    SpeedBarGRTJSDY->SetAlign(vcl::alTop);
+    SpeedBarGRTJSDY->SetButtonSize(40, 38);
+    SpeedBarGRTJSDY->SetThickness(44);
+    SpeedBarGRTJSDY->SetShowCaptions(true);
+    SpeedBarGRTJSDY->OnDblClick = [this](vcl::TObject*) {
+        common::ToggleToolBarSize(*SpeedBarGRTJSDY);
+    };
+    MainMenu1 = new vcl::TMainMenu(this);
+    MainMenu1->SetName("MainMenu1");
+    PopupMenu1 = new vcl::TPopupMenu(this);
+    PopupMenu1->SetName("PopupMenu1");
+    auto item = [this](vcl::TMenuItem* parent, const char* name, const char* caption,
+                       std::function<void()> action) {
+        auto* menuItem = new vcl::TMenuItem(this);
+        menuItem->SetName(name);
+        menuItem->SetCaption(caption);
+        if (action) menuItem->OnClick = [action](vcl::TObject*) { action(); };
+        parent->Add(menuItem);
+        return menuItem;
+    };
+    vcl::TMenuItem* file = item(MainMenu1->Items(), "NFile", "文件(&F)", nullptr);
+    vcl::TMenuItem* run = item(MainMenu1->Items(), "NRun", "执行(&R)", nullptr);
+    const auto add = [this] { SpeedItemAddClick(); };
+    const auto del = [this] { SpeedItemDeleteClick(); };
+    const auto modify = [this] { SpeedItemModifyClick(); };
+    const auto save = [this] { SpeedItemSaveClick(); };
+    const auto cancel = [this] { SpeedItemCancelClick(); };
+    const auto exit = [this] { Close(); };
+    item(file, "NPreview", "打印预览(&R)", [this] {
+        if (FormPrint1->PrintSetup()) PrintList(0);
+    });
+    item(file, "NPrint", "打印(&P)", [this] {
+        if (FormPrint1->PrintSetup()) PrintList(1);
+    });
+    item(file, "NOutput", "数据输出", [this] { PrintList(2); });
+    item(file, "NSave", "保存(&S)", save);
+    item(file, "NExit", "退出(&X)", exit);
+    item(run, "NAdd", "增加信息(&A)", add);
+    item(run, "NDelete", "删除信息(&D)", del);
+    item(run, "NModify", "修改信息(&E)", modify);
+    item(run, "NCancel", "取消操作(&C)", cancel);
+    item(run, "NSaveInfo", "保存信息(&S)", save);
+    item(PopupMenu1->Items(), "PAdd", "增加信息", add);
+    item(PopupMenu1->Items(), "PDelete", "删除信息", del);
+    item(PopupMenu1->Items(), "PModify", "修改信息", modify);
+    SetMenu(MainMenu1);
+    struct TButton {
+        const char* Section;
+        const char* Name;
+        const char* Caption;
+        std::function<void()> Action;
+    };
+    const TButton buttons[] = {
+        {"文件", "SpeedItemPreview", "预览", [this] { PrintList(0); }},
+        {"文件", "SpeedItemPrint", "打印", [this] { PrintList(1); }},
+        {"执行", "SpeedItemAdd", "增加", add},
+        {"执行", "SpeedItemDelete", "删除", del},
+        {"执行", "SpeedItemModify", "修改", modify},
+        {"执行", "SpeedItemCancel", "取消", cancel},
+        {"执行", "SpeedItemSave", "保存", save},
+        {"帮助", "SpeedItemHelp", "帮助", [] { vcl::Application->HelpContext(10050); }},
+        {"帮助", "SpeedItemExit", "退出", exit},
+    };
+    for (const TButton& button : buttons) {
+        const auto action = button.Action;
+        SpeedBarGRTJSDY->AddButton(button.Section, button.Name, button.Caption,
+                                   [action](vcl::TObject*) { action(); });
+    }
+    SpeedBarGRTJSDY->ArrangeItems();
+}
+
+vcl::TSpeedItem& TFormGRTJSDY::SpeedItem(const std::string& name) const {
+    auto* item = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
+    if (!item) throw base::EInvalidOperation("the window has no button " + name);
+    return *item;
+}
+
+vcl::TMenuItem& TFormGRTJSDY::MenuItem(const std::string& name) const {
+    auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
+    if (!item) throw base::EInvalidOperation("the window has no menu item " + name);
+    return *item;
+}
+
+bool TFormGRTJSDY::OpenGrid() {
+    try {
+        TDataModuleClient::Select(ClientDataSetTJSSZ,
+                                  "select * from GZ_GRSDS where gsdm=" + Company());
+        return true;
+    } catch (const base::Exception&) {
+        ClientDataSetTJSSZ.Close();
+        return false;
+    }
+}
+
+bool TFormGRTJSDY::Reload() {
+    if (OpenGrid()) return true;
+    ShowMessageBox(OpenFailed, pmInformation);
+    return false;
+}
+
+void TFormGRTJSDY::FillDeductions() {
+    filling_ = true;
+    const bool rows = ClientDataSetTJSSZ.Active() && !ClientDataSetTJSSZ.IsEmpty();
+    if (rows) ClientDataSetTJSSZ.First();
+    const std::string js = rows ? common::FieldText(ClientDataSetTJSSZ, "js") : std::string();
+    const std::string fjf = rows ? common::FieldText(ClientDataSetTJSSZ, "fjf") : std::string();
+    RxSpinEditJS->SetText(js.empty() ? "0" : js);
+    RxSpinEditFJF->SetText(fjf.empty() ? "0" : fjf);
+    filling_ = false;
+    deductionsChanged_ = false;
+}
+
+void TFormGRTJSDY::SetReadOnly(bool readOnly) {
+    SpeedItem("SpeedItemSave").SetEnabled(!readOnly);
+    SpeedItem("SpeedItemCancel").SetEnabled(!readOnly);
+    MenuItem("NSave").SetEnabled(!readOnly);
+    MenuItem("NSaveInfo").SetEnabled(!readOnly);
+    MenuItem("NCancel").SetEnabled(!readOnly);
+    DBGridTJSSZ->SetReadOnly(readOnly);
+    RxSpinEditJS->SetEnabled(!readOnly);
+    RxSpinEditFJF->SetEnabled(!readOnly);
+}
+
+void TFormGRTJSDY::SetCommands(TMode set) {
+    const bool editable = Session().Right(EditRight);
+    const std::pair<const TCommand*, bool> states[] = {
+        {&Add, editable && set != mdModify},
+        {&Delete, editable && set == mdBrowse},
+        {&Modify, editable && set != mdAdd},
+        {&Preview, set == mdBrowse},
+        {&Print, set == mdBrowse}};
+    for (auto [command, on] : states) {
+        SpeedItem(command->Button).SetEnabled(on);
+        MenuItem(command->Menu).SetEnabled(on);
+        if (command->Popup) MenuItem(command->Popup).SetEnabled(on);
+    }
+}
+
+int TFormGRTJSDY::HighestTaxLevel() {
+    const std::vector<TLevel> levels = ReadLevels();
+    return levels.empty() ? 0 : levels.back().jc;
+}
+
+void TFormGRTJSDY::BackToBrowse() {
+    Reload();
+    FillDeductions();
+    clean_ = true;
+    mode_ = mdBrowse;
+    saveRequested_ = false;
+    SetReadOnly(true);
+    SetCommands(mdBrowse);
+}
+
+void TFormGRTJSDY::SpeedItemAddClick() {
+    mode_ = mdAdd;
+    SetCommands(mdAdd);
+    std::vector<TLevel> levels;
+    try {
+        levels = ReadLevels();
+    } catch (const base::Exception&) {
+        ShowMessageBox(ReadFailed, pmInformation);
+        mode_ = mdBrowse;
+        SetCommands(mdBrowse);
+        return;
+    }
+    if (!levels.empty()) {
+        const TLevel& top = levels.back();
+        std::vector<std::string> statements;
+        long long upper = top.sx.value_or(0);
+        if (upper == 0) {
+            upper = top.xx + 1;
+            statements.push_back("update GZ_GRSDS set sx=" + std::to_string(upper) +
+                                 " where gsdm=" + Company() + " and jc=" + std::to_string(top.jc));
+        }
+        // The new level starts with the rate and deduction of the one below it, so no income
+        // comes to be taxed at 0 before the operator gives the level its own.
+        statements.push_back("insert into GZ_GRSDS (gsdm,jc,xx,sx,js,fjf,sl,kcs) values (" +
+                             Company() + "," + std::to_string(top.jc + 1) + "," +
+                             std::to_string(upper) + ",null," + std::to_string(top.js) + "," +
+                             std::to_string(top.fjf) + "," + Number(top.sl) + "," +
+                             Number(top.kcs) + ")");
+        Write(statements);
+    }
+    BackToBrowse();
+}
+
+void TFormGRTJSDY::SpeedItemDeleteClick() {
+    if (!ClientDataSetTJSSZ.Active() || ClientDataSetTJSSZ.RecordCount() <= 1) {
+        ShowMessageBox("税率只有一级不能删除！", pmInformation);
+        return;
+    }
+    if (ShowMessageBox("确定要删除最末一级税率吗？", pmInformation, pbOKCancel) != vcl::mrOk)
+        return;
+    clean_ = true;
+    int highest = 0;
+    try {
+        highest = HighestTaxLevel();
+    } catch (const base::Exception&) {
+        ShowMessageBox(ReadFailed, pmInformation);
+        return;
+    }
+    Write({"delete GZ_GRSDS where gsdm=" + Company() + " and jc=" + std::to_string(highest),
+           "update GZ_GRSDS set sx=null where gsdm=" + Company() +
+               " and jc=" + std::to_string(highest - 1)});
+    Reload();
+}
+
+void TFormGRTJSDY::SpeedItemModifyClick() {
+    clean_ = false;
+    mode_ = mdModify;
+    SetReadOnly(false);
+    SetCommands(mdModify);
+}
+
+void TFormGRTJSDY::SpeedItemSaveClick() {
+    saveRequested_ = true;
+    if (!ClientDataSetTJSSZ.Active() || ClientDataSetTJSSZ.IsEmpty()) return;
+    try {
+        if (ClientDataSetTJSSZ.State() == data::dsBrowse) ClientDataSetTJSSZ.Edit();
+        ClientDataSetTJSSZ.Post();
+    } catch (const base::Exception&) {
+        ShowMessageBox("该级的应纳税上限长度不能大于10位，请重新输入。", pmInformation);
+    }
+}
+
+void TFormGRTJSDY::SpeedItemCancelClick() {
+    if (ClientDataSetTJSSZ.Active() && ClientDataSetTJSSZ.State() != data::dsBrowse)
+        ClientDataSetTJSSZ.Cancel();
+    BackToBrowse();
+}
+
+bool TFormGRTJSDY::CheckTaxLevel() {
+    data::TClientDataSet& row = ClientDataSetTJSSZ;
+    const auto fail = [](const char* message) {
+        ShowMessageBox(message, pmInformation);
+        return false;
+    };
+    if (WholeOf(RxSpinEditJS->Text()) < 0) {
+        filling_ = true;
+        RxSpinEditJS->SetText(common::FieldText(row, "js"));
+        filling_ = false;
+        RxSpinEditJS->SetFocus();
+        return fail("基数不能小于零，请重新输入。");
+    }
+    if (WholeOf(RxSpinEditFJF->Text()) < 0) {
+        filling_ = true;
+        RxSpinEditFJF->SetText(common::FieldText(row, "fjf"));
+        filling_ = false;
+        RxSpinEditFJF->SetFocus();
+        return fail("附加费不能小于零，请重新输入。");
+    }
+    if (mode_ == mdAdd) return false;
+    const int jc = row.FieldByName("jc").AsInteger();
+    const long long xx = WholeOf(common::FieldText(row, "xx"));
+    const std::string sxText = common::FieldText(row, "sx");
+    const long long sx = WholeOf(sxText);
+    const double sl = row.FieldByName("sl").AsFloat();
+    const double kcs = row.FieldByName("kcs").AsFloat();
+    if (sx > 2147483647LL || sx < -2147483647LL)
+        return fail("该级的应纳税上限长度不能大于10位，请重新输入。");
+    if (kcs < 0) {
+        row.FieldByName("kcs").SetAsFloat(0);
+        return fail("速算扣除数不能小于零，请重新输入。");
+    }
+    if (!sxText.empty() && xx >= sx) {
+        row.FieldByName("sx").SetAsString(std::to_string(xx + 1));
+        return fail("下限不能大于上限。");
+    }
+    std::vector<TLevel> levels;
+    try {
+        levels = ReadLevels();
+    } catch (const base::Exception&) {
+        return fail(ReadFailed);
+    }
+    if (const TLevel* next = FindLevel(levels, jc + 1)) {
+        if (next->sx && *next->sx != 0 && *next->sx < sx) {
+            row.FieldByName("sx").SetAsString(std::to_string(next->xx));
+            return fail("该项的上限不能大于下一项的上限。");
+        }
+        if (next->sl != 0 && next->sl < sl) {
+            row.FieldByName("sl").SetAsFloat(next->sl);
+            return fail("该级的税率不能大于下一级的税率，请重新输入。");
+        }
+        if (next->kcs != 0 && next->kcs < kcs) {
+            row.FieldByName("kcs").SetAsFloat(next->kcs);
+            return fail("该级的速算扣除数不能大于下一级的速算扣除数，请重新输入。");
+        }
+    }
+    if (const TLevel* prior = jc > 1 ? FindLevel(levels, jc - 1) : nullptr) {
+        if (prior->sl != 0 && prior->sl > sl) {
+            row.FieldByName("sl").SetAsFloat(prior->sl);
+            return fail("该级的税率不能大于下一级的税率，请重新输入。");
+        }
+        if (prior->kcs != 0 && prior->kcs > kcs) {
+            row.FieldByName("kcs").SetAsFloat(prior->kcs);
+            return fail("该级的速算扣除数不能大于下一级的速算扣除数，请重新输入。");
+        }
+    }
+    if (sl < 0 || sl > 100) {
+        row.FieldByName("sl").SetAsFloat(0);
+        return fail("税率不能小于零或大于100，请重新输入。");
+    }
+    return true;
+}
+
+bool TFormGRTJSDY::SaveLevel() {
+    data::TClientDataSet& row = ClientDataSetTJSSZ;
+    const int jc = row.FieldByName("jc").AsInteger();
+    const std::string sxText = common::FieldText(row, "sx");
+    std::optional<long long> sx;
+    if (!sxText.empty()) sx = WholeOf(sxText);
+    std::vector<TLevel> levels;
+    try {
+        levels = ReadLevels();
+    } catch (const base::Exception&) {
+        ShowMessageBox(ReadFailed, pmInformation);
+        return false;
+    }
+    const std::string company = " where gsdm=" + Company() + " and jc=";
+    std::vector<std::string> statements{
+        "update GZ_GRSDS set sx=" + Bound(sx) + ",sl=" + Number(row.FieldByName("sl").AsFloat()) +
+        ",kcs=" + Number(row.FieldByName("kcs").AsFloat()) + company + std::to_string(jc)};
+    const int highest = levels.empty() ? 0 : levels.back().jc;
+    if (FindLevel(levels, jc + 1)) {
+        std::string next = "update GZ_GRSDS set xx=" + Bound(sx);
+        if (jc + 1 == highest) next += ",sx=null";
+        statements.push_back(next + company + std::to_string(jc + 1));
+    } else if (levels.size() == 1) {
+        statements.push_back("update GZ_GRSDS set sx=null" + company + std::to_string(jc));
+    }
+    if (deductionsChanged_)
+        statements.push_back("update GZ_GRSDS set js=" +
+                             std::to_string(WholeOf(RxSpinEditJS->Text())) +
+                             ",fjf=" + std::to_string(WholeOf(RxSpinEditFJF->Text())) +
+                             " where gsdm=" + Company());
+    return Write(statements);
+}
+
+void TFormGRTJSDY::AfterPost() {
+    if (mode_ != mdModify) return;
+    if (!valid_) return;  // stays in modify with the corrected values on screen, unwritten
+    bool save = saveRequested_;
+    if (!save)
+        save = ShowMessageBox("数据改变，是否保存？", pmInformation, pbOKCancel) == vcl::mrOk;
+    // Declined, nothing is written: the row's edit and the deductions are dropped.
+    if (save) SaveLevel();
+    BackToBrowse();
+}
+
+void TFormGRTJSDY::FormCloseQuery(bool& canClose) {
+    if (clean_) return;
+    const vcl::TModalResult answer =
+        ShowMessageBox("是否保存本次操作。", pmInformation, pbYesNoCancel);
+    if (answer == vcl::mrNo) return;
+    canClose = false;
+    if (answer != vcl::mrYes) return;
+    SpeedItemSaveClick();
+    canClose = valid_;
+}
+
+void TFormGRTJSDY::PrintList(int how) {
+    FormPrint1->SetGrid(DBGridTJSSZ);
+    FormPrint1->GridTop = how == 2 ? 120 : 80;
+    common::TOtherItems& items = FormPrint1->OtherItems();
+    items.Items(0).Text = "个人所得税税率一览表";
+    items.Items(2).Text = "单位:" + Session().gvHSDWMC;
+    items.Items(3).Text = "打印人:" + Session().gvCZY.Name;
+    items.Items(5).Text = "基数:" + RxSpinEditJS->Text();
+    items.Items(5).Left = 0;
+    items.Items(5).Top = 60;
+    items.Items(6).Text = "附加费:" + RxSpinEditFJF->Text();
+    items.Items(6).Left = 200;
+    items.Items(6).Top = 60;
+    if (how == 2) {
+        ExpandPrint21->Execute();
+        return;
+    }
+    FormPrint1->PreparePrint();
+    if (how == 0)
+        FormPrint1->Preview();
+    else
+        FormPrint1->Print();
+}
+
+void RegisterTaxRateOpener() {
+    RegisterOpener("OpenTaxRateTable", [] {
+        if (!HasAnyRight({EditRight, ViewRight}, "对不起,您没有编辑个人所调税设置的权限!"))
+            return;
+        common::TDeskHost host;
+        host.MainForm = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
+        if (common::BringChildForward(host, WindowCaption)) return;
+        auto* form = new TFormGRTJSDY(common::ChildOwner(host));
+        form->Show();
+    });
+}
+
+}  // namespace paydesk

@@ -1,0 +1,216 @@
+// The employee editor opened from the departments-and-employees window on a logged-in session:
+// the checks of OK as a table with their messages, a new employee, a changed employee carried
+// into his row of the open run (renamed, moved to another category with the items it does not
+// inherit cleared, stopped), and a failure of the pay-run statement leaving the record as it was.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "common/session/datamodulepubvexo.h"
+#include "paydesk/codes/formbjzyxx.h"
+#include "paydesk/codes/formjlbm.h"
+#include "paydesk/shell/mainform.h"
+#include "paydeskfixture.h"
+#include "platform/base/datetime.h"
+#include "testsupport/vcl/pictures.h"
+
+namespace paydesk::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class EmployeeEditor : public PayDeskFixture {
+protected:
+    void SetUp() override {
+        Sql("update GL_Ztcs set bmbmfa='2-2'\n"
+            "insert into PubBmxx (bmdm, gsdm, bmmc, syzt) values ('01', ' ', '行政部', '0')\n"
+            "insert into PubBmxx (bmdm, gsdm, bmmc, syzt) values ('02', ' ', '生产部', '0')\n"
+            "insert into GZ_Zylx (gsdm, lxdm, lxmc, lxmx) values (' ', '1', '在编', '1')\n"
+            "insert into GZ_Yh (gsdm, yhdm, yhname) values (' ', 'B1', '工商银行')\n"
+            "insert into GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, zjm, "
+            "dfyhdm, dfyhmc, grzh, sfzh, xl, yskmdm, yskmmc, dzrq) values (' ', '01', '普通工资类别', "
+            "'01', '行政部', '1', '在编', 'A1', '甲', 'J', 'B1', '工商银行', '6222', "
+            "'110101199001011234', '大学', 'Y1', '行政经费', '20000101')\n"
+            "insert into GZ_Gz (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, "
+            "ffDate, ffcs, jbgz) values (' ', '2001', '01', '普通工资类别', '01', '行政部', '1', "
+            "'在编', 'A1', '甲', '20010320', 2, 1500)");
+        Sql("insert into GL_Fzxzl (lbdm, fzdm, gsdm, fzmc, f1, f2) values ('4', 'Y1', ' ', "
+            "'行政经费', '', '')");
+        ScriptLogin(Admin);
+        ASSERT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());
+        app_->MainForm()->MenuItem("NJLBM").Click();
+        host_ = dynamic_cast<TFormJLBM*>(app_->MainForm()->FindMDIChild("部门设置"));
+        ASSERT_NE(host_, nullptr);
+        dialogs_.ClearMessages();
+    }
+    // Opens the editor by the list's command and runs the action while it is shown.
+    void Edit(const char* command, std::function<void(TFormBJZYXX&)> action) {
+        dialogs_.OnModal("FormBJZYXX", [action](vcl::TCustomForm& form) {
+            auto& editor = dynamic_cast<TFormBJZYXX&>(form);
+            action(editor);
+            editor.SetModalResult(vcl::mrCancel);
+        });
+        host_->MenuItem(command).Click();
+    }
+    // A new employee whose fields pass every check.
+    static void FillValid(TFormBJZYXX& e) {
+        e.EditZYDM->SetText("B2");
+        e.EditZYXM->SetText("乙");
+        e.SMaskEditBMDM->SetText("02");
+        e.SMaskEditZYLX->SetText("1");
+        e.SMaskEditGZLB->SetText("01");
+        e.SMaskEditYSKM->SetText("Y1 行政经费");
+        e.SMaskEditYHMC->SetText("");
+        e.ComboBoxXL->SetText("大学");
+        e.WEditSFZHM->SetText("110101199202023456");
+    }
+
+    TFormJLBM* host_ = nullptr;
+};
+
+TEST_F(EmployeeEditor, OkChecksEachFieldInTurn) {
+    struct Case {
+        const char* what;
+        std::function<void(TFormBJZYXX&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"code", [](TFormBJZYXX& e) { e.EditZYDM->SetText(" "); }, "职员代码必须输入"},
+        {"name", [](TFormBJZYXX& e) { e.EditZYXM->SetText(""); }, "职员姓名必须输入"},
+        {"joined", [](TFormBJZYXX& e) { e.DateTimePickerDZRQ->SetDate(base::YmdToDate("20010321")); },
+         "到职日期不能大于当前业务日期，请重新输入。"},
+        {"budget", [](TFormBJZYXX& e) { e.SMaskEditYSKM->SetText(""); }, "预算科目不能为空，请输入。"},
+        {"department", [](TFormBJZYXX& e) { e.SMaskEditBMDM->SetText(""); }, "部门代码必须输入"},
+        {"type", [](TFormBJZYXX& e) { e.SMaskEditZYLX->SetText(""); }, "职员类型不能为空，请输入。"},
+        {"category", [](TFormBJZYXX& e) { e.SMaskEditGZLB->SetText(""); },
+         "所属工资类别不能为空，请输入。"},
+        {"education", [](TFormBJZYXX& e) { e.ComboBoxXL->SetText(""); }, "学历不能空，请输入！"},
+        {"id", [](TFormBJZYXX& e) { e.WEditSFZHM->SetText(""); }, "身份证号码不能为空，请输入！"},
+        {"account", [](TFormBJZYXX& e) { e.SMaskEditYHMC->SetText("B1 工商银行"); },
+         "个人账号不能为空，请输入。"},
+        {"account taken",
+         [](TFormBJZYXX& e) {
+             e.SMaskEditYHMC->SetText("B1 工商银行");
+             e.EditYHZH->SetText("6222");
+         },
+         "个人账号重复，请重新输入。"},
+        {"unknown department", [](TFormBJZYXX& e) { e.SMaskEditBMDM->SetText("09"); },
+         "所输入的部门代码不存在或不是明细代码！！"},
+        {"id length", [](TFormBJZYXX& e) { e.WEditSFZHM->SetText("1101011990010112"); },
+         "职员身份证号码应为15或18位，请重新输入。"},
+        {"id taken", [](TFormBJZYXX& e) { e.WEditSFZHM->SetText("110101199001011234"); },
+         "职员身份证号码不能重复，请重新输入。"},
+        {"code taken", [](TFormBJZYXX& e) { e.EditZYDM->SetText("A1"); },
+         "职员代码重复，请重新输入。"},
+    };
+    Edit("NAddZY", [&](TFormBJZYXX& e) {
+        EXPECT_TRUE(e.Adding());
+        EXPECT_EQ(e.EditJSFF->Text(), "一般计税");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            FillValid(e);
+            c.change(e);
+            dialogs_.ClearMessages();
+            e.SpeedButtonOk->Click();
+            EXPECT_THAT(Texts(), ElementsAre(c.message));
+        }
+        EXPECT_EQ(server_.Scalar("select count(*) from GZ_Zyxx"), "1");
+        // All passing, the employee is written; no pay-run row comes from the editor.
+        FillValid(e);
+        dialogs_.ClearMessages();
+        e.SpeedButtonOk->Click();
+        EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+        EXPECT_FALSE(e.Adding());
+    });
+    EXPECT_EQ(server_.Scalar("select rtrim(zydm) + rtrim(bmdm) + rtrim(bmmc) + lbdm + rtrim(lbmc) "
+                             "+ rtrim(jsff) + gztf from GZ_Zyxx where zydm='B2'"),
+              "B202生产部01普通工资类别1否");
+    EXPECT_EQ(server_.Scalar("select count(*) from GZ_Gz where zydm='B2'"), "0");
+}
+
+TEST_F(EmployeeEditor, AChangedEmployeeIsCarriedIntoHisRowOfTheOpenRun) {
+    const std::string row =
+        "select rtrim(zyxm) + '|' + lbdm + '|' + ffnd + '/' + convert(varchar, ffcs) + '|' + "
+        "convert(varchar, jbgz) from GZ_Gz where zydm='A1'";
+    Edit("NModifyZY", [&](TFormBJZYXX& e) {
+        EXPECT_FALSE(e.Adding());
+        EXPECT_EQ(e.SMaskEditBMDM->Text(), "01 行政部");
+        EXPECT_EQ(e.SMaskEditYHMC->Text(), "B1 工商银行");
+        e.EditZYXM->SetText("甲改");
+        EXPECT_TRUE(e.SpeedButtonOk->Enabled());
+        EXPECT_FALSE(e.SpeedButtonNext->Enabled());
+        e.SpeedButtonOk->Click();
+        EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    });
+    EXPECT_EQ(server_.Scalar(row), "甲改|01|2001/2|1500.00");
+
+    // A failed pay-run statement leaves the record as it was too.
+    Sql("alter table GZ_Gz add constraint ck_refuse check (zyxm <> '坏')");
+    Edit("NModifyZY", [&](TFormBJZYXX& e) {
+        e.EditZYXM->SetText("坏");
+        e.SpeedButtonOk->Click();
+        EXPECT_EQ(Texts().size(), 1u);
+        EXPECT_TRUE(e.Changed());
+        e.SpeedButtonCancel->Click();
+    });
+    dialogs_.ClearMessages();
+    EXPECT_EQ(server_.Scalar("select rtrim(zyxm) from GZ_Zyxx where zydm='A1'"), "甲改");
+
+    // Moved to category 02: the row goes to that category's run, non-inherited items cleared.
+    Edit("NModifyZY", [&](TFormBJZYXX& e) {
+        e.SMaskEditGZLB->SetText("02 临时工资");
+        e.SpeedButtonOk->Click();
+        EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    });
+    EXPECT_EQ(server_.Scalar(row), "甲改|02|2001/1|0.00");
+
+    // Stopped while stopped employees are hidden: his row goes.
+    host_->ClientDataSetGZZYXX.First();
+    Edit("NModifyZY", [&](TFormBJZYXX& e) {
+        e.UpDownGZTF->ClickButton(vcl::btNext);
+        EXPECT_EQ(e.EditGZTF->Text(), "是");
+        e.SpeedButtonOk->Click();
+        const testsupport::Picture picture = testsupport::GrabPicture(e, "paydesk-employee.png");
+        EXPECT_GT(picture.InkedPixels(), 3000);
+    });
+    EXPECT_EQ(server_.Scalar("select count(*) from GZ_Gz where zydm='A1'"), "0");
+}
+
+// The keys of the window: moves through the list, refused while an edit is open; the code keeps
+// to its width and to its row once saved.
+TEST_F(EmployeeEditor, KeysMoveThroughTheListUnlessAnEditIsOpen) {
+    Sql("insert into GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, zjm) values "
+        "(' ', '01', '普通工资类别', '01', '行政部', '1', '在编', 'A2', '乙', 'Y')");
+    host_->SpeedItem("SpeedItemRefresh").Click();
+    host_->ClientDataSetGZZYXX.First();
+    Edit("NModifyZY", [&](TFormBJZYXX& e) {
+        EXPECT_EQ(e.EditZYDM->Text(), "A1");
+        e.EditZYXM->SimulateKeyDown(vcl::VK_NEXT);
+        EXPECT_EQ(e.EditZYDM->Text(), "A2");
+        e.EditZYXM->SimulateKeyDown(vcl::VK_HOME, {vcl::ssCtrl});
+        EXPECT_EQ(e.EditZYDM->Text(), "A1");
+        EXPECT_FALSE(e.SpeedButtonFirst->Enabled());
+        // A saved code takes no keys.
+        e.EditZYDM->SimulateKeyPress('9');
+        EXPECT_EQ(e.EditZYDM->Text(), "A1");
+        e.EditZYXM->SetText("甲乙");
+        dialogs_.ClearMessages();
+        for (vcl::WORD key : {vcl::VK_NEXT, vcl::VK_END}) e.EditZYXM->SimulateKeyDown(key);
+        EXPECT_THAT(Texts(), ElementsAre("当前职员已发生变化，请先确认或取消编辑结果！",
+                                         "当前职员已发生变化，请先确认或取消编辑结果！"));
+        EXPECT_EQ(e.EditZYDM->Text(), "A1");
+        dialogs_.Answer(vcl::mrYes);
+        e.EditZYXM->SimulateKeyDown('C', {vcl::ssCtrl});
+        EXPECT_EQ(e.EditZYXM->Text(), "甲");
+
+        // Adding: twenty characters, no blank.
+        e.BitBtnAdd->Click();
+        e.EditZYDM->SetText("");
+        e.EditZYDM->SimulateKeyPress(' ');
+        for (int i = 0; i < 21; ++i) e.EditZYDM->SimulateKeyPress('7');
+        EXPECT_EQ(e.EditZYDM->Text(), std::string(20, '7'));
+    });
+}
+
+}  // namespace
+}  // namespace paydesk::testing
