@@ -66,10 +66,11 @@ TFormDataInOut::TFormDataInOut(vcl::TComponent* owner, const TTransferSession& s
     if (owner && owner == vcl::Application->MainForm()) SetFormStyle(vcl::fsMDIChild);
     SetName("FormDataInOut");
     SetCaption("数据引入引出");
-    SetBounds(0, 0, 560, 430);
+    SetClientWidth(560);
+    SetClientHeight(426);
     session_.Stopped = [this] { return stop_; };
     PageControlInOut =
-        vcl::Place<vcl::TPageControl>(this, this, "PageControlInOut", 6, 6, 548, 370);
+        vcl::Place<vcl::TPageControl>(this, this, "PageControlInOut", 6, 6, 548, 344);
     auto page = [this](const char* name, const char* caption) {
         auto* sheet = new vcl::TTabSheet(this);
         sheet->SetName(name);
@@ -85,13 +86,13 @@ TFormDataInOut::TFormDataInOut(vcl::TComponent* owner, const TTransferSession& s
     TabSheetOutGS->SetTabVisible(!groupSet_);
     PageControlInOut->OnChange = [this](vcl::TObject*) { PageChanged(); };
 
-    BitBtnDataIn = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnDataIn", "引入(&I)", 150, 388,
+    BitBtnDataIn = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnDataIn", "引入(&I)", 150, 356,
                                                 90, 30, [this] { DataInClick(); });
-    BitBtnClose = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnClose", "关闭(&C)", 250, 388, 90,
+    BitBtnClose = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnClose", "关闭(&C)", 250, 356, 90,
                                                30, [this] { Close(); });
-    BitBtnHelp = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnHelp", "帮助(&H)", 350, 388, 90,
+    BitBtnHelp = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnHelp", "帮助(&H)", 350, 356, 90,
                                               30, [] { vcl::Application->HelpContext(10380); });
-    BitBtnMail = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnMail", "邮件(&E)", 450, 388, 90,
+    BitBtnMail = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnMail", "邮件(&E)", 450, 356, 90,
                                               30, [] { win::ShellOpen("mailto:"); });
     BuildImportPage();
     BuildGroupImportPage();
@@ -134,12 +135,12 @@ void TFormDataInOut::BuildExportPage() {
         RadioGroupStyle->Items().Add(item);
     RadioGroupStyle->SetItemIndex(0);
     RadioGroupStyle->OnClick = [this](vcl::TObject*) { FillSourceList(); };
-    ListViewSource = vcl::Place<vcl::TListView>(this, p, "ListViewSource", 144, 72, 376, 230);
+    ListViewSource = vcl::Place<vcl::TListView>(this, p, "ListViewSource", 144, 72, 376, 210);
     ListViewSource->SetViewStyle(vcl::vsReport);
     ListViewSource->SetCheckboxes(true);
     AddColumn(ListViewSource, "引出内容", 200);
     AddColumn(ListViewSource, "引出文件", 150);
-    CheckBoxForbid = vcl::Place<vcl::TCheckBox>(this, p, "CheckBoxForbid", 12, 310, 200, 22,
+    CheckBoxForbid = vcl::Place<vcl::TCheckBox>(this, p, "CheckBoxForbid", 12, 290, 200, 22,
                                                 " 引出数据禁止修改");
 }
 
@@ -195,7 +196,7 @@ void TFormDataInOut::BuildImportPage() {
     FilterComboBoxDataIn->Items().Add(FileTypeEntry);
     FilterComboBoxDataIn->SetItemIndex(0);
     FilterComboBoxDataIn->OnChange = [this](vcl::TObject*) { ListImportFiles(); };
-    ListViewDataIn = vcl::Place<vcl::TListView>(this, p, "ListViewDataIn", 12, 72, 508, 230);
+    ListViewDataIn = vcl::Place<vcl::TListView>(this, p, "ListViewDataIn", 12, 72, 508, 210);
     ListViewDataIn->SetViewStyle(vcl::vsReport);
     ListViewDataIn->SetCheckboxes(true);
     AddColumn(ListViewDataIn, "引入文件", 150);
@@ -212,7 +213,7 @@ void TFormDataInOut::BuildImportPage() {
         const std::string company = base::GbkToUtf8(first.substr(first.find('=') + 1));
         LabelInMessage->SetCaption(company + ",数据量:" + std::to_string(size / 1024 + 1) + "KB");
     };
-    LabelInMessage = vcl::PlaceFixedLabel(this, p, "LabelInMessage", 12, 310, 508, 20, "");
+    LabelInMessage = vcl::PlaceFixedLabel(this, p, "LabelInMessage", 12, 290, 508, 20, "");
 }
 
 void TFormDataInOut::BuildGroupImportPage() {
@@ -237,7 +238,7 @@ void TFormDataInOut::BuildGroupImportPage() {
     RadioButtonYWIn = radio("RadioButtonYWIn", "业务数据", 68);
     RadioButtonAllIn = radio("RadioButtonAllIn", "所有数据", 92);
     RadioButtonJCZLIn->SetChecked(true);
-    MemoHint = vcl::Place<vcl::TMemo>(this, p, "MemoHint", 12, 220, 518, 110);
+    MemoHint = vcl::Place<vcl::TMemo>(this, p, "MemoHint", 12, 220, 518, 86);
     MemoHint->SetReadOnly(true);
     if (!groupSet_) return;
     data::TClientDataSet companies;
@@ -292,6 +293,7 @@ int TFormDataInOut::Period(bool import) const {
 }
 
 void TFormDataInOut::MakeGroupFileName() {
+    if (!LabelFileName) return;  // the page is being built
     LabelFileName->SetCaption(
         GroupFileName(GroupKind(false), std::stoi(session_.Year), Period(false)));
 }
@@ -510,6 +512,7 @@ void TFormDataInOut::TableImport() {
 }
 
 void TFormDataInOut::CheckGroupImportFolders() {
+    if (!MemoHint) return;  // the page is being built
     MemoHint->Lines().Clear();
     MemoHint->Lines().Add("提示信息:");
     bool complaint = false;
