@@ -254,6 +254,33 @@ TEST_F(ExchangeTransfer, ADamagedFileIsRefusedAndTheCompanysRowsStayAsTheyWere) 
     }
 }
 
+// A member's group file of March goes into the group set under the member's code: its rows of
+// the month and later are replaced, the earlier ones stay, and the other companies are not
+// touched.
+TEST_F(ExchangeTransfer, AGroupFileReplacesTheMembersRowsOfItsPeriod) {
+    AssetSet set;
+    set.Seed();
+    WriteQvdGroupFile(set.session, TQvdGroupKind::All, 3, Path("SYZL200103.qvd"));
+    const TQvdFile file = CheckQvdGroupFile(set.session, Path("SYZL200103.qvd"));
+    EXPECT_EQ(file.Header.Period, "200103");
+    set.Ok(
+        "insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bdrq, jsr, bzpz, ysh) "
+        "values ('002', 901, 'K1', 'Z', '1', '2', '20010215', '张三', '0', '1')\n"
+        "insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bdrq, jsr, bzpz, ysh) "
+        "values ('002', 902, 'K1', 'Z', '1', '2', '20010420', '张三', '0', '1')");
+    const TSnapshot own = set.Snapshot();
+    for (int twice = 0; twice < 2; ++twice) ReplaceGroupRows(set.session, "002", file, 3);
+    auto count = [&](const std::string& sql) {
+        return testsupport::Rows(*set.sql, "select count(*) from " + sql).front();
+    };
+    EXPECT_EQ(count("FA_Kp where gsdm='002'"), "200");
+    EXPECT_EQ(count("FA_Zjfp where gsdm='002'"), "200");
+    EXPECT_EQ(count("FA_Bdd where gsdm='002'"), "201");
+    EXPECT_EQ(count("FA_Bdd where gsdm='002' and bddbh=901"), "1");
+    EXPECT_EQ(count("FA_Kpjg where gdyn='0'"), "0");
+    EXPECT_EQ(set.Snapshot().at("FA_KP"), own.at("FA_KP"));
+}
+
 TEST_F(ExchangeTransfer, CardItemColumnsOfGdAndDigitsAreAddedOrAltered) {
     AssetSet set;
     set.Ok(

@@ -568,6 +568,26 @@ void TFormDataInOut::GroupImport() {
             Info(FormatS("引入文件%s与要求的数据参数不一致，不能引入其数据。", path));
             continue;
         }
+        // The four code schemes of the file against the set's.
+        std::vector<std::string> schemes(4);
+        for (std::size_t at = 0, n = 0; n < 4; ++n) {
+            const std::size_t comma = qvd.Header.Schemes.find(',', at);
+            schemes[n] = qvd.Header.Schemes.substr(at, comma - at);
+            if (comma == std::string::npos) break;
+            at = comma + 1;
+        }
+        const std::string own[] = {session_.CategoryScheme, "1-3", "1-3", session_.DeptScheme};
+        const char* names[] = {
+            "资产类别代码分级方案不兼容，引入数据：", "使用状况分级方案不兼容，引入数据：",
+            "增减方式分级方案不兼容，引入数据：", "部门代码分级方案不兼容，引入数据："};
+        std::string unfit;
+        for (int n = 0; n < 4; ++n)
+            if (!SchemeFits(schemes[n], own[n]))
+                unfit += std::string(names[n]) + schemes[n] + "，本账套：" + own[n] + "。\n";
+        if (!unfit.empty() &&
+            vcl::MessageDlg(unfit + "如果引入，可能出现汇总错误，确定继续吗？", vcl::mtInformation,
+                            {vcl::mbYes, vcl::mbNo}) != vcl::mrYes)
+            continue;
         BeginTransfer("正在引入[" + item->SubItems()[0] + "]数据", 1);
         try {
             ReplaceGroupRows(session_, item->SubItems()[1], qvd, Period(true));
