@@ -2,11 +2,13 @@
 
 #include <filesystem>
 
+#include "assetdesk/exchange/format/qvdwriter.h"
 #include "assetdesk/exchange/forms/formdatainout.h"
 #include "assetdesk/exchange/forms/formdataintable.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdeskfixture.h"
+#include "common/controls/programfolder.h"
 #include "platform/base/paths.h"
 #include "testsupport/vcl/pictures.h"
 
@@ -20,7 +22,11 @@ using exchange::TFormdataINTable;
 // The data exchange window of the administrator, opened from the main menu.
 class ExchangeWindow : public AssetDeskFixture {
 public:
+    // What the set is before the login.
+    virtual void Prepare() {}
+
     void SetUp() override {
+        Prepare();
         Sql("insert into GL_GnQx (UserID, GnID) select 1, GnID from GL_Gn where GnID = 1057 "
             "and not exists (select * from GL_GnQx where UserID=1 and GnID=1057)");
         ResetSession();
@@ -120,6 +126,42 @@ TEST_F(ExchangeWindow, TheGroupFileIsSentByCommandsShownFirstAndAFailureIsTold) 
     EXPECT_EQ(texts[0], "将运行命令：\ntouch " + File("测试单位/SYZL200103.arj"));
     EXPECT_EQ(texts[1], "将运行命令：\nno-such-sender SYZL200103.arj");
     EXPECT_EQ(texts[2], "命令无法运行：\nno-such-sender SYZL200103.arj");
+}
+
+// A group set takes in the group files of its members, each under the member's code.
+class GroupExchangeWindow : public ExchangeWindow {
+public:
+    void Prepare() override {
+        Sql("update GL_ZTCS set ztlb='G'\n"
+            "insert into PubGszl (gsdm, gsmc, gsqc) values ('002', '甲', '分公司甲')\n"
+            "insert into PubGszl (gsdm, gsmc, gsqc) values ('003', '乙', '分公司乙')");
+        for (const auto& [company, inFile] :
+             {std::pair<std::string, std::string>{"分公司甲", "分公司甲"}, {"分公司乙", "别人"}}) {
+            const std::string folder = common::ProgramFolder() + "/" + company;
+            fs::create_directories(folder);
+            exchange::TQvdWriter writer(folder + "/JCZL200100.qvd");
+            writer.WriteHeader({inFile, "0002", "200100", "2-1-1-2,1-3,1-3,2-2-2"});
+            writer.BeginTable("FA_GDLB", {"gsdm", "lbdm", "lbmc", "zjff", "kpys"});
+            writer.WriteRow({"999", "01", "房屋", "2", "1"});
+            writer.WriteRow({"999", "02", "机器", "2", "1"});
+            writer.EndTable();
+            writer.Commit();
+        }
+    }
+};
+
+TEST_F(GroupExchangeWindow, TheMembersFileComesInUnderItsCodeAndAStrangersIsLeftOut) {
+    EXPECT_TRUE(form_->TabSheetInGS->TabVisible());
+    EXPECT_FALSE(form_->TabSheetOutGS->TabVisible());
+    ShowPage(form_->TabSheetInGS);
+    ASSERT_GE(form_->ListViewInGS->Items().Count(), 2);
+    const std::string hint = form_->MemoHint->Text();
+    EXPECT_NE(hint.find("分公司乙/目录内引入文件不是该公司数据"), std::string::npos) << hint;
+    EXPECT_NE(hint.find("你可以在上面列表内直接编辑公司资料所在目录"), std::string::npos);
+    testsupport::KeepPicture(*form_, "exchange_group_import.png");
+    form_->BitBtnDataIn->Click();
+    EXPECT_EQ(Scalar("select count(*) from FA_Gdlb where gsdm='002'"), "2");
+    EXPECT_EQ(Scalar("select count(*) from FA_Gdlb where gsdm in ('003', '999')"), "0");
 }
 
 }  // namespace
