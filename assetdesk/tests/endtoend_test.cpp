@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "assetdesk/shell/mainform.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
+#include "assetdesk/shell/mainform.h"
 #include "assetdeskfixture.h"
 #include "common/session/formserverselect.h"
 #include "platform/base/datetime.h"
@@ -149,31 +149,29 @@ TEST_F(EndToEnd, TheLocationDialogSetsTheServer) {
     });
     ASSERT_TRUE(app_->Start());
     std::printf("location dialog: %s\n", picture.c_str());
-    EXPECT_EQ(Texts(), (std::vector<std::string>{
-                           "没有中间层所在计算机名称或地址,请点击右上角按钮设置中间层位置.",
-                           "无法连接到服务器 127.0.0.1:1，请确认中间层服务程序已启动。",
-                           "已经正常连接。"}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{
+                  "没有中间层所在计算机名称或地址,请点击右上角按钮设置中间层位置.",
+                  "无法连接到服务器 127.0.0.1:1，请确认中间层服务程序已启动。", "已经正常连接。"}));
     EXPECT_EQ(ReadSysIniString("OPTIONS", "LogicalServerName", ""), place);
     EXPECT_EQ(ReadSysIniString("OPTIONS", "LogicalServerSetup", ""), "True");
 }
 
-// The two operators' rights as the commands see them: each command whose function is not
-// built yet either refuses by the operator's right or says that it is not provided. Neither
-// holds a right of the card additions.
+// The two operators' rights as the commands see them: a command refuses by the operator's
+// right or opens its window without a word. Neither holds a right of the card additions.
 TEST_F(EndToEnd, TwoOperatorsGetTheirOwnRights) {
     struct Case {
         Operator who;
-        std::vector<std::string> answers;  // 操作员管理, 操作日志, 自定义账表, 卡片增加
+        std::vector<std::string> answers;  // of 操作员管理, 操作日志, 自定义账表, 卡片增加
     };
     const Case cases[] = {
         // No report login is set, so the user reports cannot connect.
         {Admin,
-         {"功能尚未提供：操作日志",
-          "基础数据表(UsersTables)没有建立，自定义帐表启动失败。",
+         {"基础数据表(UsersTables)没有建立，自定义帐表启动失败。",
           "对不起，您无权进行资产增加操作。"}},
         {Clerk,
-         {"对不起，您没有编辑操作员的权限。", "功能尚未提供：操作日志",
-          "对不起，你没有操作自定义帐表的权限。", "对不起，您无权进行资产增加操作。"}},
+         {"对不起，您没有编辑操作员的权限。", "对不起，你没有操作自定义帐表的权限。",
+          "对不起，您无权进行资产增加操作。"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.who.Name);

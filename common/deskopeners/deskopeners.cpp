@@ -1,6 +1,7 @@
 #include "common/deskopeners/deskopeners.h"
 
 #include "common/company/formjlgs.h"
+#include "common/logviewer/formczrz.h"
 #include "common/mail/formquick.h"
 #include "common/system/formchgpassword.h"
 #include "common/system/formexecprogram.h"
@@ -15,6 +16,7 @@ void RegisterDeskOpeners(const TRegisterOpener& registerOpener) {
     registerOpener("ShowSysOptions", ShowSysOptions);
     registerOpener("RunUserProgram", [] { RunUserProgram(1); });
     registerOpener("OpenMailBox", OpenMailBox);
+    registerOpener("OpenOperationLog", OpenOperationLog);
 }
 
 }  // namespace common

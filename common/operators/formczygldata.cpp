@@ -73,8 +73,8 @@ void TFormCZYGL::BuildDataPage() {
     };
     BitBtnDataAdd = button("BitBtnDataAdd", "增加(&A)", 130, [this] { DataAddClick(); });
     BitBtnDataDelete = button("BitBtnDataDelete", "删除(&R)", 170, [this] { DataDeleteClick(); });
-    BitBtnDataOk = button("BitBtnDataOk", "确定(&O)", 210, [this] { DataOkClick(); });
-    BitBtnDataCancel = button("BitBtnDataCancel", "取消(&C)", 250, [this] { DataCancelClick(); });
+    BitBtnDataOk = button("BitBtnDataOk", "确定(&O)", 130, [this] { DataOkClick(); });
+    BitBtnDataCancel = button("BitBtnDataCancel", "取消(&C)", 170, [this] { DataCancelClick(); });
     BitBtnDataOk->SetVisible(false);
     BitBtnDataCancel->SetVisible(false);
 }

@@ -271,8 +271,10 @@ bool TFormCZYGL::AgreeClick() {
     vcl::TTreeNodes& nodes = TreeViewGNQX->Items();
     for (int i = 0; i < nodes.Count(); ++i) {
         if (!nodes[i]->Data()) continue;
+        // A leaf the catalogue lacks has nothing to grant.
         const auto found = functionIds_.find(nodes[i]->Text());
-        const int id = found == functionIds_.end() ? 0 : found->second;
+        if (found == functionIds_.end()) continue;
+        const int id = found->second;
         if (states_[nodes[i]] == TFunctionState::Allow) {
             if (!held.count(id)) granted.insert(id);
         } else if (held.count(id)) {

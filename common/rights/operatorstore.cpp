@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "common/session/datamodulepubvexo.h"
+#include "common/session/statementtransaction.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/passwordhash.h"
 #include "platform/base/strutils.h"
@@ -74,9 +75,10 @@ std::vector<TUserRow> TOperatorStore::ReadUsers() const {
 }
 
 void TOperatorStore::InTransaction(const std::vector<std::string>& statements) const {
-    InTransaction([&] {
-        for (const std::string& text : statements) RunEach(text);
-    });
+    std::vector<std::string> each;
+    for (const std::string& text : statements)
+        for (std::string& statement : Statements(text)) each.push_back(std::move(statement));
+    RunInTransaction(connection_, statementProvider_, each);
 }
 
 void TOperatorStore::RunEach(const std::string& text) const {
@@ -85,18 +87,7 @@ void TOperatorStore::RunEach(const std::string& text) const {
 }
 
 void TOperatorStore::InTransaction(const std::function<void()>& change) const {
-    Run("begin transaction");
-    try {
-        change();
-        Run("commit transaction");
-    } catch (...) {
-        try {
-            // A failing statement may have ended the transaction already.
-            Run("if @@trancount > 0 rollback transaction");
-        } catch (const std::exception&) {
-        }
-        throw;
-    }
+    common::InTransaction(connection_, statementProvider_, change);
 }
 
 int TOperatorStore::IdOfName(const std::string& name) const {

@@ -72,6 +72,33 @@ std::optional<int> RunProcess(const std::string& program, const std::vector<std:
     return WaitFor(pid);
 }
 
+TRunOutcome RunProcessFor(const std::string& program, const std::vector<std::string>& args,
+                          std::chrono::milliseconds timeout) {
+    TRunOutcome outcome;
+    const pid_t pid = Spawn(program, args);
+    if (pid < 0) return outcome;
+    outcome.Started = true;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            if (WIFEXITED(status))
+                outcome.ExitCode = WEXITSTATUS(status);
+            else if (WIFSIGNALED(status))
+                outcome.ExitCode = 128 + WTERMSIG(status);
+            return outcome;
+        }
+        if (done < 0 && errno != EINTR) return outcome;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The program goes on; a thread of its own collects its end.
+    outcome.TimedOut = true;
+    std::thread([pid] { WaitFor(pid); }).detach();
+    return outcome;
+}
+
 std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
     std::vector<std::string> words;
     std::string word;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,16 @@ bool StartProcess(const std::string& program, const std::vector<std::string>& ar
 // signal ended it), or nullopt when it could not be started.
 std::optional<int> RunProcess(const std::string& program,
                               const std::vector<std::string>& args = {});
+
+// What became of a program run with a limit on the wait.
+struct TRunOutcome {
+    bool Started = false;
+    bool TimedOut = false;  // still running when the wait ended; it goes on running
+    int ExitCode = -1;      // as RunProcess gives it, when it ended in time
+};
+// Starts the program and waits at most `timeout` for it to end.
+TRunOutcome RunProcessFor(const std::string& program, const std::vector<std::string>& args,
+                          std::chrono::milliseconds timeout);
 
 // A Windows command line as words: blanks separate them, double quotes group blanks into a
 // word and are removed, \" stands for a quote; every other backslash is an ordinary character

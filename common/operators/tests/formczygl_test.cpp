@@ -212,6 +212,37 @@ TEST_F(OperatorWindow, DeletingAnOperatorTakesHisRightsAndFreesAnEmptyGroup) {
     EXPECT_NE(form->NodeOf("会计组"), nullptr);
 }
 
+TEST_F(OperatorWindow, AnOperatorMovesToAnotherGroupAndTakesItsRights) {
+    auto form = Open();
+    AddGroup(*form, "会计组");
+    form->PageControlCZY->SimulateSelectTab(form->TabSheetGNQX->TabIndex());
+    form->BitBtnGrant->Click();
+    form->TreeViewGNQX->SetSelected(form->FunctionNode("(固资)卡片项目"));
+    form->SpeedButtonForbid->Click();
+    form->BitBtnAgree->Click();
+    form->PageControlCZY->SimulateSelectTab(form->TabSheetCZY->TabIndex());
+
+    form->SelectNode(form->NodeOf(ClerkName));
+    form->ChooseMenuItem(form->NChangeGroup);
+    for (const auto& [group, message] : std::vector<std::pair<std::string, std::string>>{
+             {"", "请输入工作组名称。"},
+             {"系统管理", "工作组名称不能重复，请重新输入。"},
+             {"系统管理员", "指定工作组：系统管理员并不存在，请重新输入。"},
+             {"无此组", "无此组工作组不存在，请重新输入。"}}) {
+        SCOPED_TRACE(group);
+        form->EditGroupName->SetText(group);
+        form->BitBtnOk->Click();
+        EXPECT_EQ(LastMessage(), message);
+    }
+    form->EditGroupName->SetText("会计组");
+    form->BitBtnOk->Click();
+    EXPECT_EQ(form->NodeOf(ClerkName)->Parent(), form->NodeOf("会计组"));
+    EXPECT_EQ(Scalar("select groupID from GL_Czy where ID=2"),
+              Scalar("select ID from GL_Czy where name='会计组'"));
+    EXPECT_EQ(Grants(ClerkName), Grants("会计组"));
+    EXPECT_EQ(Grants(ClerkName), "1005 1006 1023 1058 ");
+}
+
 TEST_F(OperatorWindow, ClosingWithAPendingEditAsks) {
     auto form = Open();
     form->SelectNode(form->NodeOf("张三"));

@@ -10,6 +10,8 @@
 #include "platform/win/shell.h"
 #include "testsupport/tempfolder.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,3 +119,16 @@ TEST(ShellOpen, ReportsAnOpenerThatDoesNotStart) {
 }
 
 }  // namespace
+
+TEST_F(ProcessTest, RunProcessForTellsAnEndAFailureToStartAndATimeout) {
+    const win::TRunOutcome ended = win::RunProcessFor("sh", {"-c", "exit 3"}, 5s);
+    EXPECT_TRUE(ended.Started);
+    EXPECT_FALSE(ended.TimedOut);
+    EXPECT_EQ(ended.ExitCode, 3);
+    EXPECT_FALSE(win::RunProcessFor("no-such-program-here", {}, 5s).Started);
+    const auto before = std::chrono::steady_clock::now();
+    const win::TRunOutcome slow = win::RunProcessFor("sleep", {"5"}, 200ms);
+    EXPECT_TRUE(slow.Started);
+    EXPECT_TRUE(slow.TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 3s);
+}
