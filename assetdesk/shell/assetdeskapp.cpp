@@ -1,6 +1,7 @@
 #include "assetdesk/shell/assetdeskapp.h"
 
 #include "assetdesk/closing/closingopeners.h"
+#include "assetdesk/reports/forms/reportopeners.h"
 #include "assetdesk/codes/codetableopeners.h"
 #include "assetdesk/desk/deskunits.h"
 #include "assetdesk/cardforms/cardformopeners.h"
@@ -68,6 +69,7 @@ bool TAssetDeskApp::Start() {
     }
     RegisterCodeTableOpeners();
     RegisterClosingOpeners();
+    RegisterReportOpeners();
     RegisterShellOpeners();
     RegisterDeskUnitOpeners(MainWindowDeskFrame());
     RegisterCardRegisterOpeners();

@@ -1,0 +1,12 @@
+#include "assetdesk/reports/forms/reportopeners.h"
+
+#include "assetdesk/reports/forms/formgdzcsyqktjb.h"
+#include "assetdesk/session/openers.h"
+
+namespace assetdesk {
+
+void RegisterReportOpeners() {
+    RegisterOpener("OpenUsageStatistics", OpenUsageStatistics);
+}
+
+}  // namespace assetdesk
