@@ -6,7 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <thread>
+
+#include "assetdesk/closing/formforecastcalculate.h"
+#include "assetdesk/closing/forminputycrq.h"
 #include "assetdesk/reports/forms/formfindywmxz.h"
+#include "assetdesk/reports/forms/formforecastreport.h"
 #include "assetdesk/reports/forms/formgdzcsyqktjb.h"
 #include "assetdesk/reports/forms/formgdzcsyqktjbtj.h"
 #include "assetdesk/session/functionrights.h"
@@ -14,7 +22,9 @@
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/tests/assetdeskfixture.h"
 #include "assetdesk/tests/printedpages.h"
+#include "common/controls/thdbgrid.h"
 #include "common/controls/thstringgrid.h"
+#include "platform/vcl/stdctrls.h"
 #include "platform/base/paths.h"
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/spin.h"
@@ -78,7 +88,7 @@ protected:
         return cells;
     }
     // Prints the window's report into a PDF kept beside the pictures, and its first page as a
-    // picture to look at; the page's texts.
+    // picture to look at; the texts of the preview's pages.
     static std::vector<std::string> PrintToPdf(common::TFormPrint& engine, const std::string& name) {
         ChoosePdfPrinter();
         const char* shots = std::getenv("TAVO_SCREENSHOTS");
@@ -86,7 +96,12 @@ protected:
             (shots ? std::string(shots) : base::paths::TempFolder()) + "/" + name + ".pdf";
         engine.Printer().SetPreviewFormModal(false);
         engine.Preview();
-        std::vector<std::string> texts = PageTexts(engine, 1);
+        std::vector<std::string> texts;  // of every page
+        for (int page = 1;; ++page) {
+            std::vector<std::string> more = PageTexts(engine, page);
+            if (more.empty()) break;
+            texts.insert(texts.end(), more.begin(), more.end());
+        }
         if (common::TWPreviewFrm* preview = engine.Printer().PreviewForm())
             testsupport::KeepPicture(*preview, name + "-preview.png");
         ClosePreview(engine);
@@ -197,6 +212,143 @@ TEST_F(ReportWindows, TheAdministrativeEditionHidesTheDepreciationColumns) {
     EXPECT_EQ(grid.ColWidths(grid.ColumnIndexByName("ColLjzj")), -1);
     EXPECT_EQ(grid.ColWidths(grid.ColumnIndexByName("ColQmjz")), -1);
     EXPECT_GT(grid.ColWidths(grid.ColumnIndexByName("ColQmyz")), 0);
+}
+
+double R2(double x) {
+    return std::round(x * 100) / 100;
+}
+
+// The forecast of twelve months from April 2001 over forty cards, eight of each method with
+// a depreciation formula (2 to 6), in two departments with a sub-department and two
+// categories: the run from the menu opens the report, whose card lines carry each card's
+// figures as worked out here and whose group lines sum their subtrees.
+TEST_F(ReportWindows, ForecastOfFortyCardsOpensItsReport) {
+    TMainForm& main = Login();
+    Sql("delete FA_Kp\ninsert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '0201', '一车间')\n"
+        "delete FA_Syzk\ninsert into FA_Syzk (gsdm, zkdm, zkmc, jtzj) values (' ', '11', '在用', '1')\n"
+        "delete FA_Gzl\ndelete FA_Gdlb\n"
+        "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '01', '房屋', 2, '1')\n"
+        "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '02', '机器', 2, '1')");
+    std::map<std::string, double> expected;  // accumulated depreciation after twelve months
+    std::map<std::string, std::string> department;
+    const char* departments[] = {"01", "02", "0201"};
+    for (int i = 0; i < 40; ++i) {
+        const int method = 2 + i % 5;
+        const double k = 1 + i / 5;
+        const std::string gddm = "F" + std::to_string(10 + i);
+        double yz = 12000 * k, ljzj = 1000 * k, jcz = 480 * k, yzje = 0, yzjl = 0;
+        int yjnx = 10, yyyf = 20;
+        double after = 0;
+        if (method == 2) {
+            after = ljzj + 12 * R2(96 * k);
+        } else if (method == 3) {
+            after = ljzj + 12 * R2(10520 * k / 101);  // the first month's rest over 101 months, kept
+        } else if (method == 4) {
+            // The rest over the workload left, the month's 100 units included.
+            const double perUnit = std::round(10520 * k / (8000 * k + 100) * 10000) / 10000;
+            after = ljzj + 12 * R2(100 * perUnit);
+        } else if (method == 5) {
+            yz = 10000 * k, ljzj = 2000 * k, jcz = 400 * k, yjnx = 5, yyyf = 6;
+            after = ljzj;
+            for (int y = 6; y < 18; ++y)
+                after = R2(after + R2(9600 * k * std::round(2.0 * (5 - y / 12) / 360 * 1e6) / 1e6));
+        } else {
+            yz = 10000 * k, ljzj = 2000 * k, jcz = 400 * k, yjnx = 5, yyyf = 34, yzje = 300 * k,
+            yzjl = 0.03;
+            after = ljzj + 2 * yzje + 10 * R2(7000 * k / 24);  // stored twice, then 24 months
+        }
+        expected[gddm] = after;
+        const std::string bmdm = departments[i % 3];
+        department[gddm] = bmdm;
+        Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, jz, "
+            "yjnx, yynx, yyyf, yzje, yzjl, gzzl, ljgzl, bmdm, bmmc, zkdm, zkmc, ksrq, lrrq, lrr, "
+            "bzpz, ysh, yzx, jsfs, zjfs) values (' ', " + std::to_string(i + 1) + ", '" + gddm +
+            "', '0" + std::to_string(1 + i % 2) + "', 'x', '" + gddm + "', " +
+            std::to_string(method) + ", " + std::to_string(yz) + ", " + std::to_string(ljzj) +
+            ", " + std::to_string(jcz) + ", " + std::to_string(jcz / yz) + ", " +
+            std::to_string(yz - ljzj) + ", " + std::to_string(yjnx) + ", 12, " +
+            std::to_string(yyyf) + ", " + std::to_string(yzje) + ", " + std::to_string(yzjl) +
+            ", " + (method == 4 ? std::to_string(10000 * k) + ", " + std::to_string(2000 * k)
+                               : std::string("0, 0")) +
+            ", '" + bmdm + "', 'x', '11', '在用', '20000101', '20000101', 'x', '0', '1', '0', '', '')");
+        if (method == 4)
+            Sql("insert into FA_Gzl (gsdm, gddm, gzdw, kjnd, gzl04) values (' ', '" + gddm +
+                "', '小时', '2001', 100)");
+    }
+    Grant("(固资)折旧预测");
+    Session().FiRateDecimals = 4;
+    Session().FiMonthRateDecimals = 6;
+    Session().GszDeptCodeRule = "2-2";
+    dialogs_.OnModal("FormInputYCRQ", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormInputYCRQ&>(form);
+        dialog.SpinEdityear->SetText("2002");
+        dialog.SpinEditMonth->SetText("3");
+        dialog.BitBtn1->Click();
+    });
+    dialogs_.OnModal("FormForecastCalculate", [](vcl::TCustomForm& form) {
+        auto& run = dynamic_cast<TFormForecastCalculate&>(form);
+        run.FormActivate();
+        for (int i = 0; i < 2000 && run.ModalResult() == vcl::mrNone; ++i) {
+            vcl::Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    main.MenuItem("NZJYC").Click();
+    auto* report = Window<TFormForecastReport>(main, "FormForecastReport");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->LabelYCRQ->Caption(), "预测截止日期: 2002 年 03 月");
+    data::TClientDataSet& rows = report->Rows;
+    ASSERT_TRUE(rows.Active());
+    // Grouped by department, not expanded: 01, 02 with its 0201, and the total.
+    std::vector<std::string> labels;
+    for (rows.First(); !rows.Eof(); rows.Next()) labels.push_back(rows.FieldByName("bmmc").AsString());
+    EXPECT_THAT(labels, ElementsAre("01行政部", "02生产部", "  0201一车间", "合计"));
+
+    // Expanded: each card's line under its own department, with its figures.
+    report->CheckBoxExpand->Click();
+    ASSERT_TRUE(report->CheckBoxExpand->Checked());
+    std::map<std::string, double> groupLjzj;
+    std::string group;
+    int cards = 0;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        const std::string label = rows.FieldByName("bmmc").AsString();
+        const std::string card = rows.FieldByName("zcmc").AsString();
+        if (!label.empty()) {
+            group = label;
+            groupLjzj[group] = rows.FieldByName("Ljzj").AsFloat();
+            continue;
+        }
+        ++cards;
+        ASSERT_EQ(expected.count(card), 1u) << card;
+        SCOPED_TRACE(card);
+        EXPECT_NEAR(rows.FieldByName("Ljzj").AsFloat(), expected[card], 1e-6) << card;
+        EXPECT_EQ(std::string(group, group.find_first_not_of(' '), department[card].size()),
+                  department[card]) << card;
+    }
+    EXPECT_EQ(cards, 40);
+    auto sum = [&](const std::string& prefix) {
+        double s = 0;
+        for (const auto& [gddm, ljzj] : expected)
+            if (department[gddm].rfind(prefix, 0) == 0) s += ljzj;
+        return s;
+    };
+    EXPECT_NEAR(groupLjzj["01行政部"], sum("01"), 1e-6);
+    EXPECT_NEAR(groupLjzj["02生产部"], sum("02"), 1e-6);  // with its sub-department
+    EXPECT_NEAR(groupLjzj["  0201一车间"], sum("0201"), 1e-6);
+    EXPECT_NEAR(groupLjzj["合计"], sum(""), 1e-6);
+    report->SetBounds(0, 0, 900, 560);
+    testsupport::KeepPicture(*report, "fa-report-forecast.png");
+
+    // By category.
+    report->SpeedItemLb->Click();
+    EXPECT_EQ(report->SpeedItemLb->Caption(), "部门");
+    rows.First();
+    EXPECT_EQ(rows.FieldByName("zclb").AsString(), "01房屋");
+    const std::vector<std::string> page = PrintToPdf(*report->FormPrint, "fa-report-forecast-print");
+    for (const char* text : {"预测分析报表", "预测截止日期: 2002 年 03 月", "资产类别", "原值", "合计"})
+        EXPECT_THAT(page, Contains(std::string(text))) << text;
+    // The books are only read.
+    EXPECT_EQ(Scalar("select ljzj from FA_Kp where gddm='F10'"), "1000.00");
 }
 
 }  // namespace

@@ -243,6 +243,7 @@ void TFormReportBase::BuildHeader(const TSetup& setup) {
         l->SetBounds(left, 48, 20, 18);
         return l;
     };
+    if (!setup.period) return;
     SpinEditYear = spin("SpinEditYear", 16, 64, 4, 0, 3000);
     Labelyear = label("Labelyear", "年", 84);
     if (setup.month) {

@@ -43,6 +43,7 @@ public:
         int helpTopic = 0;
         bool dataGrid = false;  // a TTHDBGrid with its TTHFilter instead of a string grid
         bool month = true;      // a month spin edit beside the year
+        bool period = true;     // the year (and month) spin edits of the title band
     };
     TFormReportBase(vcl::TComponent* owner, const TSetup& setup);
     ~TFormReportBase() override;

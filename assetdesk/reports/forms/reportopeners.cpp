@@ -1,5 +1,6 @@
 #include "assetdesk/reports/forms/reportopeners.h"
 
+#include "assetdesk/reports/forms/formforecastreport.h"
 #include "assetdesk/reports/forms/formgdzcsyqktjb.h"
 #include "assetdesk/session/openers.h"
 
@@ -7,6 +8,7 @@ namespace assetdesk {
 
 void RegisterReportOpeners() {
     RegisterOpener("OpenUsageStatistics", OpenUsageStatistics);
+    RegisterKeyedOpener("ShowForecastReport", ShowForecastReport);
 }
 
 }  // namespace assetdesk
