@@ -7,6 +7,7 @@
 #include "assetdesk/monthend/depreciationrun.h"
 #include "assetdesk/monthend/monthclose.h"
 #include "assetdesk/monthend/tests/monthfixture.h"
+#include "assetdesk/reports/rows/depreciationregister.h"
 #include "assetdesk/reports/rows/generalledger.h"
 #include "assetdesk/reports/rows/reportroutines.h"
 #include "assetdesk/reports/rows/usagestatistics.h"
@@ -279,6 +280,53 @@ TEST_F(ReportScenario, LedgerWithMonthOpeningsCountsTheFirstMonthOnce) {
     }
     EXPECT_NEAR(byLabel["七月期初"]->ljzjj, Number("select ljzj from FA_Kp where gddm='R5'"), 0.005);
     EXPECT_EQ(rows.back().month, "总计");
+}
+
+// The register for the company, one department with its sub-department and one category: each
+// card's month as the books hold it, the total over the rows shown.
+TEST_F(ReportScenario, DepreciationRegisterFollowsTheBooksForEachFilter) {
+    ThreeMonths();
+    struct {
+        const char *department, *category;
+        std::vector<std::string> cards;
+    } cases[] = {{"", "", {"R1", "R2", "R3", "R4", "R5"}},
+                 {"02", "", {"R2", "R3", "R4"}},
+                 {"", "01", {"R1", "R3"}},
+                 {"0201", "02", {"R4"}},
+                 {"0_", "", {}},  // a wildcard in a typed code matches only itself
+                 {"%", "0%", {}}};
+    for (const char* ym : {"200306", "200307"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(ym) + " " + c.department + "/" + c.category);
+            const std::vector<TRegisterRow> rows =
+                LoadRegisterRows(*procedures_, " ", ym, c.category, c.department);
+            std::vector<std::string> expected;
+            for (const std::string& gddm : c.cards)
+                if (StateOf(gddm, ym).shown) expected.push_back(gddm);
+            if (expected.empty()) {
+                EXPECT_TRUE(rows.empty());
+                continue;
+            }
+            ASSERT_EQ(rows.size(), expected.size() + 1);
+            double yz = 0, ljzj = 0, yzj = 0;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                const TRegisterRow& row = rows[i];
+                EXPECT_EQ(row.gddm, expected[i]);
+                const TState s = StateOf(row.gddm, ym);
+                EXPECT_NEAR(row.yz, s.yz, 0.005) << row.gddm;
+                EXPECT_NEAR(row.ljzj, s.ljzj, 0.005) << row.gddm;
+                const double month = Number("select isnull(zj" + std::string(ym + 4) +
+                                            ",0) from FA_Zjfp where kjnd='2003' and gddm='" +
+                                            row.gddm + "'");
+                EXPECT_NEAR(row.yzj, month, 0.005) << row.gddm;
+                yz += s.yz, ljzj += s.ljzj, yzj += month;
+            }
+            const TRegisterRow& total = rows.back();
+            EXPECT_EQ(total.gddm, "合计");
+            EXPECT_NEAR(total.yz, yz, 0.005);
+            EXPECT_NEAR(total.ljzj, ljzj, 0.005);
+            EXPECT_NEAR(total.yzj, yzj, 0.005);
+        }
 }
 
 TEST_F(ReportScenario, UsageCountAsksTheStartOfUse) {

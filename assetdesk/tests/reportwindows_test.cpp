@@ -17,6 +17,11 @@
 #include "assetdesk/reports/forms/formforecastreport.h"
 #include "assetdesk/reports/forms/formgdzcsyqktjb.h"
 #include "assetdesk/reports/forms/formgdzcsyqktjbtj.h"
+#include "assetdesk/reports/forms/formgdzczz.h"
+#include "assetdesk/reports/forms/formgdzczztj.h"
+#include "assetdesk/reports/forms/formzjdjb.h"
+#include "assetdesk/closing/formmodifybqzj.h"
+#include "common/controls/mwcombotree.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/mainform.h"
@@ -62,6 +67,12 @@ protected:
                 std::to_string(c.yz - c.ljzj) + ", 10, 2, 2, '" + c.bmdm + "', '" + c.bmmc +
                 "', '" + c.bmdm + "', '" + c.bmmc + "', '11', '在用', '" + c.ksrq + "', '" +
                 c.ksrq + "', '李', '2', '1', '0')");
+        // The additions of February, and the depreciation of March.
+        Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
+            "select ' ', kpbh, gddm, '1', '0', convert(varchar(20), yz), '直接购入', ksrq, 'x', '0', "
+            "'1' from FA_Kp\n"
+            "insert into FA_Zjfp (gsdm, gddm, kjnd, zj03, zjl03) select ' ', gddm, '2001', "
+            "kpbh * 100, 0.01 from FA_Kp where gddm<>'Y04'");
         ResetSession();
         app_ = std::make_unique<TAssetDeskApp>();
         ScriptLogin(Admin);
@@ -212,6 +223,118 @@ TEST_F(ReportWindows, TheAdministrativeEditionHidesTheDepreciationColumns) {
     EXPECT_EQ(grid.ColWidths(grid.ColumnIndexByName("ColLjzj")), -1);
     EXPECT_EQ(grid.ColWidths(grid.ColumnIndexByName("ColQmjz")), -1);
     EXPECT_GT(grid.ColWidths(grid.ColumnIndexByName("ColQmyz")), 0);
+}
+
+// The ledger of 2001 from its menu item: the additions of February, the balance carried
+// through March; Enter in the year gives start and end rows; the join takes a month's row
+// only.
+TEST_F(ReportWindows, GeneralLedgerFromItsMenuItem) {
+    TMainForm& main = Login();
+    Grant("(固资)总帐_查询");
+    dialogs_.OnModal("FormGdzcZzTj", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormGdzcZzTj&>(form);
+        EXPECT_EQ(dialog.Caption(), "条件-[固定资产总账]");
+        EXPECT_EQ(dialog.SpinEditYear->Text(), "2001");
+        testsupport::KeepPicture(dialog, "fa-report-zz-dialog.png");
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("NZZ").Click();
+    auto* ledger = Window<TFormGdzcZz>(main, "FormGdzcZz");
+    ASSERT_NE(ledger, nullptr);
+    data::TClientDataSet& rows = ledger->Rows;
+    auto labels = [&rows] {
+        std::vector<std::string> out;
+        for (rows.First(); !rows.Eof(); rows.Next())
+            out.push_back(rows.FieldByName("month").AsString() + " " +
+                          rows.FieldByName("yzj").AsString() + " " +
+                          rows.FieldByName("yzy").AsString() + " " +
+                          rows.FieldByName("ljzjd").AsString() + " " +
+                          rows.FieldByName("ljzjy").AsString());
+        return out;
+    };
+    // March's depreciation 100 + 200 + 300; the cards' own accumulated depreciation came with
+    // them and is no movement of the ledger.
+    EXPECT_THAT(labels(), ElementsAre("期初结转 0 0 0 0", "二月 250000 250000 0 0",
+                                      "三月 0 250000 600 600", "总计 250000 250000 600 600"));
+    ledger->SetBounds(0, 0, 900, 400);
+    testsupport::KeepPicture(*ledger, "fa-report-zz.png");
+    const std::vector<std::string> page = PrintToPdf(*ledger->FormPrint, "fa-report-zz-print");
+    for (const char* text : {"固定资产总账", "年度", "月份", "原值", "借", "累计折旧", "二月", "总计", "250,000.00"})
+        EXPECT_THAT(page, Contains(std::string(text))) << text;
+
+    rows.Last();
+    ledger->SpeedItemjoin->Click();
+    EXPECT_THAT(Texts(), Contains("联查固定资产分类明细帐前请先选定某业务数据行。"));
+    rows.First();
+    rows.Next();
+    dialogs_.ClearMessages();
+    ledger->SpeedItemjoin->Click();
+    EXPECT_EQ(ledger->JoinMonth, "02");
+
+    // Enter in the year: a start and an end row per month.
+    vcl::WORD enter = 13;
+    ledger->SpinEditYear->OnKeyDown(ledger->SpinEditYear, enter, {});
+    std::vector<std::string> months;
+    for (rows.First(); !rows.Eof(); rows.Next()) months.push_back(rows.FieldByName("month").AsString());
+    EXPECT_THAT(months, ElementsAre("期初结转", "二月期末", "三月期初", "三月期末", "总计"));
+    ledger->RefreshClick();
+    rows.First();
+    rows.Next();
+    EXPECT_EQ(rows.FieldByName("month").AsString(), "二月");
+}
+
+// The register from its menu item: the business month's cards, a department's subtree, and
+// F9 on a card's row adjusting its month, after which the register shows the new figures.
+TEST_F(ReportWindows, DepreciationRegisterAdjustsTheCurrentCard) {
+    TMainForm& main = Login();
+    Grant("(固资)折旧登记簿_查阅");
+    Grant("(固资)折旧登记簿_修改");
+    main.MenuItem("NZJDJB").Click();
+    auto* report = Window<TFormZjdjb>(main, "FormZjdjb");
+    ASSERT_NE(report, nullptr);
+    data::TClientDataSet& rows = report->Rows;
+    auto codes = [&rows] {
+        std::vector<std::string> out;
+        for (rows.First(); !rows.Eof(); rows.Next())
+            out.push_back(rows.FieldByName("gddm").AsString() + " " +
+                          rows.FieldByName("yzj").AsString());
+        return out;
+    };
+    EXPECT_THAT(codes(), ElementsAre("Y01 100", "Y02 200", "Y03 300", "合计 600"));
+    report->SetBounds(0, 0, 900, 400);
+    testsupport::KeepPicture(*report, "fa-report-zjdjb.png");
+
+    report->mwComboTreeDept->SetText("02");  // a typed code gets its name
+    report->SpeedItemRefresh->Click();
+    EXPECT_EQ(report->mwComboTreeDept->Text(), "02 生产部");
+    EXPECT_THAT(codes(), ElementsAre("Y02 200", "Y03 300", "合计 500"));
+    report->mwComboTreeDept->SetText("09");
+    report->SpeedItemRefresh->Click();
+    EXPECT_THAT(Texts(), Contains("该部门不存在,请重新输入。"));
+
+    report->mwComboTreeDept->SetText("所有部门");
+    report->SpeedItemRefresh->Click();
+    rows.First();
+    rows.Next();  // Y02
+    dialogs_.OnModal("FormModifyBqzj", [](vcl::TCustomForm& form) {
+        auto& adjust = dynamic_cast<TFormModifyBqzj&>(form);
+        adjust.EditZJ->SetText("50");
+        adjust.BitBtnok->Click();
+    });
+    vcl::WORD f9 = vcl::VK_F9;
+    report->OnKeyDown(report, f9, {});
+    EXPECT_THAT(dialogs_.ModalForms(), Contains("FormModifyBqzj"));
+    EXPECT_EQ(Scalar("select yzje from FA_Kp where gddm='Y02'"), "250.00");
+    EXPECT_THAT(codes(), ElementsAre("Y01 100", "Y02 250", "Y03 300", "合计 650"));
+    // On the total row, or away from the business month, F9 does nothing.
+    const std::size_t shown = dialogs_.ModalForms().size();
+    rows.Last();
+    report->OnKeyDown(report, f9, {});
+    report->SpinEditmonth->SetText("02");
+    report->SpeedItemRefresh->Click();
+    rows.First();
+    report->OnKeyDown(report, f9, {});
+    EXPECT_EQ(dialogs_.ModalForms().size(), shown);
 }
 
 double R2(double x) {

@@ -1,6 +1,8 @@
 #include "assetdesk/reports/forms/reportopeners.h"
 
 #include "assetdesk/reports/forms/formforecastreport.h"
+#include "assetdesk/reports/forms/formgdzczz.h"
+#include "assetdesk/reports/forms/formzjdjb.h"
 #include "assetdesk/reports/forms/formgdzcsyqktjb.h"
 #include "assetdesk/session/openers.h"
 
@@ -8,6 +10,8 @@ namespace assetdesk {
 
 void RegisterReportOpeners() {
     RegisterOpener("OpenUsageStatistics", OpenUsageStatistics);
+    RegisterOpener("OpenAssetGeneralLedger", OpenAssetGeneralLedger);
+    RegisterOpener("OpenDepreciationRegister", OpenDepreciationRegister);
     RegisterKeyedOpener("ShowForecastReport", ShowForecastReport);
 }
 
