@@ -9,6 +9,7 @@
 #include "assetdesk/monthend/tests/monthfixture.h"
 #include "assetdesk/reports/rows/depreciationregister.h"
 #include "assetdesk/reports/rows/generalledger.h"
+#include "assetdesk/reports/rows/increasedecrease.h"
 #include "assetdesk/reports/rows/reportroutines.h"
 #include "assetdesk/reports/rows/usagestatistics.h"
 #include "platform/base/conversions.h"
@@ -327,6 +328,37 @@ TEST_F(ReportScenario, DepreciationRegisterFollowsTheBooksForEachFilter) {
             EXPECT_NEAR(total.ljzj, ljzj, 0.005);
             EXPECT_NEAR(total.yzj, yzj, 0.005);
         }
+}
+
+// May and June: R4 bought, R5 sold; grouped under the first-level ways with the subtotals on
+// the head rows and the totals last, for the company, a department and a category.
+TEST_F(ReportScenario, IncreaseDecreaseGroupsTheAuditedChangesByWay) {
+    ThreeMonths();
+    auto lines = [this](const std::string& department, const std::string& category) {
+        TReportRows rows = LoadIncreaseDecreaseRows(*db_, {" ", "2003", "05", "07", category, department});
+        std::vector<std::string> out;
+        for (std::size_t r = 0; r < rows.Count(); ++r) {
+            std::string line;
+            for (const std::string& cell : rows.cells[r]) line += cell + "|";
+            out.push_back(line);
+        }
+        return out;
+    };
+    EXPECT_EQ(lines("", ""), (std::vector<std::string>{
+                                 "||1增加方式||||24000|",
+                                 "05|10|  1001直接购入|R4|资产R4||24000|",
+                                 "||2减少方式|||5000||",
+                                 "06|20|  2001出售|R5|资产R5|5000||",
+                                 "||合计|||5000|24000|"}));
+    // 0201 is under 02: R4 is there, R5 is not.
+    EXPECT_EQ(lines("02", ""), (std::vector<std::string>{"||1增加方式||||24000|",
+                                                         "05|10|  1001直接购入|R4|资产R4||24000|",
+                                                         "||合计||||24000|"}));
+    EXPECT_EQ(lines("", "02").size(), 5u);  // both are machines
+    EXPECT_TRUE(lines("", "01").empty());
+    EXPECT_TRUE(lines("0_", "").empty());
+    EXPECT_EQ(Scalar(IncreaseDecreaseCountSql({" ", "2003", "05", "06", "", "02"})), "1");
+    EXPECT_EQ(Scalar(IncreaseDecreaseCountSql({" ", "2003", "06", "07", "%", ""})), "0");
 }
 
 TEST_F(ReportScenario, UsageCountAsksTheStartOfUse) {

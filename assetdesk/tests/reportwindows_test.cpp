@@ -13,7 +13,9 @@
 
 #include "assetdesk/closing/formforecastcalculate.h"
 #include "assetdesk/closing/forminputycrq.h"
+#include "assetdesk/reports/forms/formbmgdzczjqktjb.h"
 #include "assetdesk/reports/forms/formfindywmxz.h"
+#include "assetdesk/reports/forms/formgdzczjqktjbtj.h"
 #include "assetdesk/reports/forms/formforecastreport.h"
 #include "assetdesk/reports/forms/formgdzcsyqktjb.h"
 #include "assetdesk/reports/forms/formgdzcsyqktjbtj.h"
@@ -223,6 +225,44 @@ TEST_F(ReportWindows, TheAdministrativeEditionHidesTheDepreciationColumns) {
     EXPECT_EQ(grid.ColWidths(grid.ColumnIndexByName("ColLjzj")), -1);
     EXPECT_EQ(grid.ColWidths(grid.ColumnIndexByName("ColQmjz")), -1);
     EXPECT_GT(grid.ColWidths(grid.ColumnIndexByName("ColQmyz")), 0);
+}
+
+// The additions of February under their way, from the menu item; a department's subtree; a
+// typed code with a wildcard is refused as a code that does not exist.
+TEST_F(ReportWindows, IncreaseDecreaseStatisticsFromItsMenuItem) {
+    TMainForm& main = Login();
+    Sql("update FA_Kp set zjfs='直接购入'");
+    Grant("(固资)增减情况统计表_查询");
+    dialogs_.OnModal("FormGdzczjqkTjbTj", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormGdzczjqkTjbTj&>(form);
+        EXPECT_EQ(dialog.Caption(), "条件--[固定资产增减情况统计表]");
+        dialog.ComboEditBmdm->SetText("0%");
+        dialog.BitBtnOk->Click();
+        EXPECT_EQ(dialog.ModalResult(), vcl::mrNone);
+        dialog.ComboEditBmdm->SetText("02");
+        dialog.SpinEditmonth->SetText("1");
+        testsupport::KeepPicture(dialog, "fa-report-zjqk-dialog.png");
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("NZJQK").Click();
+    EXPECT_THAT(Texts(), ElementsAre("输入的部门不存在,请重新输入"));
+    auto* report = Window<TFormBmGdzcZjqkTjb>(main, "FormBmGdzcZjqkTjb");
+    ASSERT_NE(report, nullptr);
+    common::TTHStringGrid& grid = *report->StringGrid;
+    EXPECT_EQ(report->ComboEditBmmc->Text(), "02 生产部");
+    EXPECT_THAT(Column(grid, "ColZjfs"), ElementsAre("1增加方式", "  1001直接购入", "  1001直接购入", "合计"));
+    EXPECT_THAT(Column(grid, "ColKbph"), ElementsAre("", "Y02", "Y03", ""));
+    EXPECT_THAT(Column(grid, "ColZje"), ElementsAre("130000", "50000", "80000", "130000"));
+    EXPECT_THAT(Column(grid, "ColMonth"), ElementsAre("", "02", "02", ""));
+    report->SetBounds(0, 0, 900, 400);
+    testsupport::KeepPicture(*report, "fa-report-zjqk.png");
+    const std::vector<std::string> page = PrintToPdf(*report->FormPrint, "fa-report-zjqk-print");
+    for (const char* text : {"固定资产增减情况统计表", "02 生产部", "增减方式", "增加额", "合计", "130,000.00"})
+        EXPECT_THAT(page, Contains(std::string(text))) << text;
+    // All departments on refresh.
+    report->ComboEditBmmc->SetText("");
+    report->SpeedItemRefresh->Click();
+    EXPECT_THAT(Column(grid, "ColKbph"), ElementsAre("", "Y01", "Y02", "Y03", ""));
 }
 
 // The ledger of 2001 from its menu item: the additions of February, the balance carried

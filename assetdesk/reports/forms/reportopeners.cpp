@@ -1,5 +1,6 @@
 #include "assetdesk/reports/forms/reportopeners.h"
 
+#include "assetdesk/reports/forms/formbmgdzczjqktjb.h"
 #include "assetdesk/reports/forms/formforecastreport.h"
 #include "assetdesk/reports/forms/formgdzczz.h"
 #include "assetdesk/reports/forms/formzjdjb.h"
@@ -10,6 +11,7 @@ namespace assetdesk {
 
 void RegisterReportOpeners() {
     RegisterOpener("OpenUsageStatistics", OpenUsageStatistics);
+    RegisterOpener("OpenIncreaseDecreaseStatistics", OpenIncreaseDecreaseStatistics);
     RegisterOpener("OpenAssetGeneralLedger", OpenAssetGeneralLedger);
     RegisterOpener("OpenDepreciationRegister", OpenDepreciationRegister);
     RegisterKeyedOpener("ShowForecastReport", ShowForecastReport);
