@@ -7,6 +7,7 @@
 #include "assetdesk/monthend/depreciationrun.h"
 #include "assetdesk/monthend/monthclose.h"
 #include "assetdesk/monthend/tests/monthfixture.h"
+#include "assetdesk/reports/rows/assetdepreciationlist.h"
 #include "assetdesk/reports/rows/depreciationregister.h"
 #include "assetdesk/reports/rows/generalledger.h"
 #include "assetdesk/reports/rows/increasedecrease.h"
@@ -359,6 +360,50 @@ TEST_F(ReportScenario, IncreaseDecreaseGroupsTheAuditedChangesByWay) {
     EXPECT_TRUE(lines("0_", "").empty());
     EXPECT_EQ(Scalar(IncreaseDecreaseCountSql({" ", "2003", "05", "06", "", "02"})), "1");
     EXPECT_EQ(Scalar(IncreaseDecreaseCountSql({" ", "2003", "06", "07", "%", ""})), "0");
+}
+
+// June's list: the values at the end of 2002 and of June as the books give them; without the
+// switch the cards not depreciated in June are left out, with it they are listed too.
+TEST_F(ReportScenario, AssetDepreciationListFollowsTheBooks) {
+    ThreeMonths();
+    for (bool all : {false, true})
+        for (const auto& [department, category] :
+             {std::pair<std::string, std::string>{"", ""}, {"02", ""}, {"", "01"}}) {
+            SCOPED_TRACE(std::string(all ? "all " : "") + department + "/" + category);
+            TReportRows rows = LoadAssetDepreciationListRows(
+                *procedures_, {" ", "2003", "06", category, department, all});
+            double totals[6] = {0, 0, 0, 0, 0, 0};
+            std::size_t r = 0;
+            for (const std::string& gddm : Rows("select gddm from FA_Kp where bmdm like '" +
+                                                department + "%' and lbdm like '" + category +
+                                                "%' order by gddm")) {
+                const TState june = StateOf(gddm, "200306");
+                if (!june.shown) continue;
+                const double month = Number("select isnull(zj06,0) from FA_Zjfp where gddm='" + gddm + "'");
+                if (!all && month == 0) continue;
+                const TState opening = StateOf(gddm, "200212");
+                ASSERT_LT(r + 1, rows.Count());
+                EXPECT_EQ(rows.At(r, "colgddm"), gddm);
+                const double expected[6] = {opening.yz, june.yz, opening.ljzj, june.ljzj, month,
+                                            june.yz - june.ljzj};
+                const char* columns[6] = {"colyznc", "colyzqm", "colLjzjnc", "colLjzjqm", "colbyzj", "colymjz"};
+                for (int i = 0; i < 6; ++i) {
+                    EXPECT_NEAR(base::StrToFloat(rows.At(r, columns[i])), expected[i], 0.005)
+                        << gddm << " " << columns[i];
+                    totals[i] += expected[i];
+                }
+                ++r;
+            }
+            ASSERT_EQ(rows.Count(), r + 1);
+            EXPECT_EQ(rows.At(r, "colzcmc"), "合计");
+            const char* columns[6] = {"colyznc", "colyzqm", "colLjzjnc", "colLjzjqm", "colbyzj", "colymjz"};
+            for (int i = 0; i < 6; ++i)
+                EXPECT_NEAR(base::StrToFloatDef(rows.At(r, columns[i]), 0), totals[i], 0.005) << columns[i];
+        }
+    // R5, sold in June, is not depreciated in June: listed only with the switch.
+    TReportRows without = LoadAssetDepreciationListRows(*procedures_, {" ", "2003", "06", "", "", false});
+    TReportRows with = LoadAssetDepreciationListRows(*procedures_, {" ", "2003", "06", "", "", true});
+    EXPECT_EQ(with.Count(), without.Count() + 1);
 }
 
 TEST_F(ReportScenario, UsageCountAsksTheStartOfUse) {

@@ -15,6 +15,8 @@
 #include "assetdesk/closing/forminputycrq.h"
 #include "assetdesk/reports/forms/formbmgdzczjqktjb.h"
 #include "assetdesk/reports/forms/formfindywmxz.h"
+#include "assetdesk/reports/forms/formgdzcjzjylb.h"
+#include "assetdesk/reports/forms/formzjjtmxbtj.h"
 #include "assetdesk/reports/forms/formgdzczjqktjbtj.h"
 #include "assetdesk/reports/forms/formforecastreport.h"
 #include "assetdesk/reports/forms/formgdzcsyqktjb.h"
@@ -51,7 +53,9 @@ protected:
         Sql("delete FA_Kp\ndelete FA_Bdd\ndelete FA_Zjfp\ndelete PubBmxx where gsdm=' '\n"
             "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '01', '行政部')\n"
             "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '02', '生产部')\n"
-            "update FA_rq set rq='20010301', zjpz='0'");
+            "update FA_rq set rq='20010301', zjpz='0'\ndelete FA_Gdlb\n"
+            "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '01', '类01', 2, '1')\n"
+            "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '02', '类02', 2, '1')");
         const struct {
             const char *gddm, *gdmc, *bmdm, *bmmc, *lbdm, *ksrq;
             double yz, ljzj;
@@ -263,6 +267,61 @@ TEST_F(ReportWindows, IncreaseDecreaseStatisticsFromItsMenuItem) {
     report->ComboEditBmmc->SetText("");
     report->SpeedItemRefresh->Click();
     EXPECT_THAT(Column(grid, "ColKbph"), ElementsAre("", "Y01", "Y02", "Y03", ""));
+}
+
+// The list of March from its menu item through the depreciation reports' dialog: the cards
+// depreciated in March, with the switch every card; the card button shows the card of the
+// row's asset code wherever the operator moved the code's column.
+TEST_F(ReportWindows, AssetDepreciationListShowsTheCardOfTheRow) {
+    TMainForm& main = Login();
+    Sql("update FA_Zjfp set zj03=0 where gddm='Y03'");
+    Grant("(固资)折旧一览表_查询");
+    dialogs_.OnModal("FormZjjtMxbTj", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormZjjtMxbTj&>(form);
+        EXPECT_EQ(dialog.Caption(), "条件--[固定资产及折旧一览表]");
+        dialog.ComboEditLbdm->SetText("02");
+        testsupport::KeepPicture(dialog, "fa-report-zjylb-dialog.png");
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("Nzjylb").Click();
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    auto* list = Window<TFormGdzcJZjYlb>(main, "FormGdzcJZjYlb");
+    ASSERT_NE(list, nullptr);
+    common::TTHStringGrid& grid = *list->StringGrid;
+    EXPECT_EQ(list->ComboEditLbmc->Text(), "02 类02");
+    EXPECT_THAT(Column(grid, "colgddm"), ElementsAre("Y02", ""));  // Y03 has no depreciation in March
+    list->N_BHWTZJ->Click();
+    EXPECT_TRUE(list->N_BHWTZJ->Checked());
+    list->SpeedItemRefresh->Click();
+    EXPECT_THAT(Column(grid, "colgddm"), ElementsAre("Y02", "Y03", ""));
+    EXPECT_THAT(Column(grid, "colzcmc"), ElementsAre("车床", "货车", "合计"));
+    EXPECT_THAT(Column(grid, "colyzqm"), ElementsAre("50000", "80000", "130000"));
+    EXPECT_THAT(Column(grid, "colbyzj"), ElementsAre("200", "0", "200"));
+    EXPECT_THAT(Column(grid, "colyznc"), ElementsAre("0", "0", ""));  // started this year
+    list->SetBounds(0, 0, 900, 400);
+    testsupport::KeepPicture(*list, "fa-report-zjylb.png");
+    const std::vector<std::string> page = PrintToPdf(*list->FormPrint, "fa-report-zjylb-print");
+    for (const char* text : {"固定资产及折旧一览表", "02 类02", "资产名称", "年初", "车床", "合计", "130,000.00"})
+        EXPECT_THAT(page, Contains(std::string(text))) << text;
+
+    // The code's column moved to the end, the name's to position 1.
+    grid.MoveColumn(grid.ColumnIndexByName("colgddm"), grid.ColCount() - 1);
+    grid.MoveColumn(grid.ColumnIndexByName("colzcmc"), 1);
+    grid.SetRow(2);
+    int shown = 0;
+    dialogs_.OnModal("FormKPdisp", [&](vcl::TCustomForm& card) {
+        ++shown;
+        testsupport::KeepPicture(card, "fa-report-zjylb-card.png");
+        card.Close();
+    });
+    dialogs_.ClearMessages();
+    list->SpeedItemKP->Click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    grid.SetRow(3);  // the total line has no code
+    list->SpeedItemKP->Click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(Texts().empty());
 }
 
 // The ledger of 2001 from its menu item: the additions of February, the balance carried

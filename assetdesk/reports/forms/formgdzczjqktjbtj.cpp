@@ -2,7 +2,6 @@
 
 #include "assetdesk/cardforms/codenameedits.h"
 #include "assetdesk/cards/periodchecks.h"
-#include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/register/sessioncards.h"
 #include "assetdesk/reports/rows/reportroutines.h"
 #include "assetdesk/session/session.h"
@@ -27,28 +26,12 @@ TFormGdzczjqkTjbTj::TFormGdzczjqkTjbTj(vcl::TComponent* owner)
     GroupBox1->SetBounds(12, 8, 368, 140);
     SpinEditYear->SetMinValue(1000);
     SpinEditYear->SetMaxValue(4000);
-    auto label = [this](const char* caption, int left, int top) {
-        auto* l = new vcl::TLabel(this);
-        l->SetParent(GroupBox1);
-        l->SetCaption(caption);
-        l->SetBounds(left, top, 40, 20);
-    };
-    auto edit = [this](const char* name, int top, char kind) {
-        auto* e = new vcl::TComboEdit(this);
-        e->SetName(name);
-        e->SetParent(GroupBox1);
-        e->SetBounds(60, top, 280, 24);
-        e->OnButtonClick = [e, kind](vcl::TObject*) {
-            const std::string picked = SelectAssetCode(kind, e->Text(), false);
-            if (!picked.empty()) e->SetText(picked);
-        };
-        return e;
-    };
-    label("类别", 12, 76);
-    ComboEditLbdm = edit("ComboEditLbdm", 72, 'G');
-    label("部门", 12, 106);
-    ComboEditBmdm = edit("ComboEditBmdm", 102, 'B');
-    label("至", 210, 28);
+    ComboEditLbdm = AddCodeEdit("ComboEditLbdm", "类别", 72, 'G');
+    ComboEditBmdm = AddCodeEdit("ComboEditBmdm", "部门", 102, 'B');
+    auto* to = new vcl::TLabel(this);
+    to->SetParent(GroupBox1);
+    to->SetCaption("至");
+    to->SetBounds(210, 28, 20, 20);
     SpinEditEndMonth = new vcl::TSpinEdit(this);
     SpinEditEndMonth->SetName("SpinEditEndMonth");
     SpinEditEndMonth->SetParent(GroupBox1);

@@ -1,6 +1,7 @@
 #include "assetdesk/reports/forms/formreporttj.h"
 
 #include "assetdesk/cards/periodchecks.h"
+#include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/register/sessioncards.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
@@ -68,6 +69,20 @@ TFormReportTj::TFormReportTj(vcl::TComponent* owner, const TSetup& setup) : vcl:
     OnShow = [this](vcl::TObject*) { FormShow(); };
     OnClose = [this](vcl::TObject*, vcl::TCloseAction&) { EndOperationLog(logRow_); };
     DoCreate();
+}
+
+vcl::TComboEdit* TFormReportTj::AddCodeEdit(const char* name, const char* caption, int top,
+                                            char kind) {
+    auto* l = new vcl::TLabel(this);
+    l->SetParent(GroupBox1);
+    l->SetCaption(caption);
+    l->SetBounds(12, top + 4, 44, 20);
+    auto* e = new vcl::TComboEdit(this);
+    e->SetName(name);
+    e->SetParent(GroupBox1);
+    e->SetBounds(60, top, 280, 24);
+    e->OnButtonClick = [e, kind](vcl::TObject*) { e->SetText(SelectAssetCode(kind, e->Text(), false)); };
+    return e;
 }
 
 void TFormReportTj::FormShow() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/vcl/buttons.h"
+#include "platform/vcl/comboedit.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
@@ -36,6 +37,9 @@ public:
     void BitBtnOkClick();
 
 protected:
+    // A "code name" edit of the group box with its label; its button opens the code picker of
+    // the kind ('G' categories, 'B' departments), whose result replaces the text.
+    vcl::TComboEdit* AddCodeEdit(const char* name, const char* caption, int top, char kind);
     // The count statement of the report for the stored choices ("... sl from FA_KP ...").
     virtual std::string CountSql() const = 0;
     // The period check of OK; the month's by default.

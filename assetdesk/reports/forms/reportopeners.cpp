@@ -4,6 +4,7 @@
 #include "assetdesk/reports/forms/formforecastreport.h"
 #include "assetdesk/reports/forms/formgdzczz.h"
 #include "assetdesk/reports/forms/formzjdjb.h"
+#include "assetdesk/reports/forms/formzjjtmxbtj.h"
 #include "assetdesk/reports/forms/formgdzcsyqktjb.h"
 #include "assetdesk/session/openers.h"
 
@@ -14,6 +15,7 @@ void RegisterReportOpeners() {
     RegisterOpener("OpenIncreaseDecreaseStatistics", OpenIncreaseDecreaseStatistics);
     RegisterOpener("OpenAssetGeneralLedger", OpenAssetGeneralLedger);
     RegisterOpener("OpenDepreciationRegister", OpenDepreciationRegister);
+    RegisterKeyedOpener("OpenDepreciationReportConditions", OpenDepreciationReportConditions);
     RegisterKeyedOpener("ShowForecastReport", ShowForecastReport);
 }
 
