@@ -7,6 +7,7 @@
 #include "assetdesk/monthend/depreciationrun.h"
 #include "assetdesk/monthend/monthclose.h"
 #include "assetdesk/monthend/tests/monthfixture.h"
+#include "assetdesk/reports/rows/accrualdetail.h"
 #include "assetdesk/reports/rows/assetdepreciationlist.h"
 #include "assetdesk/reports/rows/depreciationregister.h"
 #include "assetdesk/reports/rows/generalledger.h"
@@ -404,6 +405,49 @@ TEST_F(ReportScenario, AssetDepreciationListFollowsTheBooks) {
     TReportRows without = LoadAssetDepreciationListRows(*procedures_, {" ", "2003", "06", "", "", false});
     TReportRows with = LoadAssetDepreciationListRows(*procedures_, {" ", "2003", "06", "", "", true});
     EXPECT_EQ(with.Count(), without.Count() + 1);
+}
+
+// July's accrual detail: June's basis and changes (R1 +3000, R5 sold) beside July's, for the
+// company and a department; without the switch the cards not depreciated in July are left out.
+TEST_F(ReportScenario, AccrualDetailFollowsTheBooks) {
+    ThreeMonths();
+    EXPECT_EQ(MonthBefore("200301"), "200212");
+    TReportRows rows = LoadAccrualDetailRows(*procedures_, *db_, {" ", "2003", "07", "", "", true, 6});
+    std::map<std::string, std::size_t> at;
+    for (std::size_t r = 0; r + 1 < rows.Count(); ++r) at[rows.At(r, "colgddm")] = r;
+    ASSERT_EQ(at.size(), 4u);  // R5 left in June
+    double yz = 0, yzj = 0;
+    for (const auto& [gddm, r] : at) {
+        SCOPED_TRACE(gddm);
+        const TState june = StateOf(gddm, "200306"), july = StateOf(gddm, "200307");
+        const double zj06 = Number("select zj06 from FA_Zjfp where gddm='" + gddm + "'");
+        const double zj07 = Number("select zj07 from FA_Zjfp where gddm='" + gddm + "'");
+        EXPECT_NEAR(base::StrToFloat(rows.At(r, "Colsyjtyz")), june.yz, 0.005);
+        EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "Colsyjtzje"), 0), zj06, 0.005);
+        EXPECT_NEAR(base::StrToFloat(rows.At(r, "Colbyjtyz")), july.yz, 0.005);
+        EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "Colbyjtzje"), 0), zj07, 0.005);
+        EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "ColLjzj"), 0), july.ljzj, 0.005);
+        EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "Colymjz"), 0), july.yz - july.ljzj, 0.005);
+        yz += july.yz;
+        yzj += zj07;
+    }
+    EXPECT_EQ(rows.At(at["R1"], "Colyzzj"), "3000");
+    EXPECT_EQ(rows.At(at["R1"], "colbyzjl"),
+              base::FloatToStrF(Number("select zjl07 from FA_Zjfp where gddm='R1'"), base::ffFixed, 18, 6));
+    const std::size_t total = rows.Count() - 1;
+    EXPECT_EQ(rows.At(total, "Colzcmc"), "本月合计");
+    EXPECT_NEAR(base::StrToFloat(rows.At(total, "Colbyjtyz")), yz, 0.005);
+    EXPECT_NEAR(base::StrToFloat(rows.At(total, "Colbyjtzje")), yzj, 0.005);
+    EXPECT_EQ(rows.At(total, "colbyzjl"), "0");
+    // June: R5's sale in the month before is a decrease; June lists it too, not depreciated.
+    TReportRows june = LoadAccrualDetailRows(*procedures_, *db_, {" ", "2003", "06", "", "02", true, 6});
+    std::vector<std::string> codes;
+    for (std::size_t r = 0; r + 1 < june.Count(); ++r) codes.push_back(june.At(r, "colgddm"));
+    EXPECT_EQ(codes, (std::vector<std::string>{"R2", "R3", "R4"}));
+    EXPECT_EQ(june.At(2, "Colyzzj"), "24000");  // R4 bought in May
+    TReportRows depreciated = LoadAccrualDetailRows(*procedures_, *db_, {" ", "2003", "06", "", "", false, 6});
+    TReportRows every = LoadAccrualDetailRows(*procedures_, *db_, {" ", "2003", "06", "", "", true, 6});
+    EXPECT_EQ(every.Count(), depreciated.Count() + 1);  // R5, sold in June
 }
 
 TEST_F(ReportScenario, UsageCountAsksTheStartOfUse) {

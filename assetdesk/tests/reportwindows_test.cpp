@@ -15,7 +15,9 @@
 #include "assetdesk/closing/forminputycrq.h"
 #include "assetdesk/reports/forms/formbmgdzczjqktjb.h"
 #include "assetdesk/reports/forms/formfindywmxz.h"
+#include "assetdesk/reports/forms/formfindgdzczjjtmxb.h"
 #include "assetdesk/reports/forms/formgdzcjzjylb.h"
+#include "assetdesk/reports/forms/formgdzczjjtmxz.h"
 #include "assetdesk/reports/forms/formzjjtmxbtj.h"
 #include "assetdesk/reports/forms/formgdzczjqktjbtj.h"
 #include "assetdesk/reports/forms/formforecastreport.h"
@@ -322,6 +324,47 @@ TEST_F(ReportWindows, AssetDepreciationListShowsTheCardOfTheRow) {
     list->SpeedItemKP->Click();
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(Texts().empty());
+}
+
+// March's accrual detail from its menu item: February's additions and basis beside March's; the
+// asset-name search finds a row whatever the letter case; the switch leaves out the cards
+// without depreciation in March.
+TEST_F(ReportWindows, AccrualDetailFromItsMenuItem) {
+    TMainForm& main = Login();
+    Sql("update FA_Kp set gdmc='Lathe' where gddm='Y02'\nupdate FA_Zjfp set zj03=0 where gddm='Y03'");
+    Grant("(固资)折旧计提明细表_查询");
+    dialogs_.OnModal("FormZjjtMxbTj", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormZjjtMxbTj&>(form);
+        EXPECT_EQ(dialog.Caption(), "条件--[固定资产折旧计提明细表]");
+        dialog.SpinEditmonth->SetText("3");
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("Nzjjsmxb").Click();
+    auto* report = Window<TFormGdzcZjJtMxz>(main, "FormGdzcZjJtMxz");
+    ASSERT_NE(report, nullptr);
+    common::TTHStringGrid& grid = *report->StringGrid;
+    EXPECT_THAT(Column(grid, "colgddm"), ElementsAre("Y01", "Y02", "Y03", ""));
+    EXPECT_THAT(Column(grid, "Colyzzj"), ElementsAre("120000", "50000", "80000", "250000"));
+    EXPECT_THAT(Column(grid, "Colsyjtyz"), ElementsAre("120000", "50000", "80000", "250000"));
+    EXPECT_THAT(Column(grid, "Colbyjtzje"), ElementsAre("100", "200", "", "300"));
+    EXPECT_THAT(Column(grid, "Colzcmc"), ElementsAre("办公楼", "Lathe", "货车", "本月合计"));
+    report->SetBounds(0, 0, 1000, 400);
+    testsupport::KeepPicture(*report, "fa-report-zjjt.png");
+    const std::vector<std::string> page = PrintToPdf(*report->FormPrint, "fa-report-zjjt-print");
+    for (const char* text : {"固定资产折旧计提明细表", "上月计提", "本月计提", "本月合计", "办公楼"})
+        EXPECT_THAT(page, Contains(std::string(text))) << text;
+
+    dialogs_.OnModal("FormFindGdzcZjjtmxb", [](vcl::TCustomForm& form) {
+        auto& find = dynamic_cast<TFormFindGdzcZjjtmxb&>(form);
+        find.ComboEditZcmc->SetText("lathe");
+        find.BitBtnOK->Click();
+    });
+    report->SpeedItemFind->Click();
+    EXPECT_EQ(grid.Row(), 2);
+
+    report->N_BHWJT->Click();
+    EXPECT_FALSE(report->N_BHWJT->Checked());
+    EXPECT_THAT(Column(grid, "colgddm"), ElementsAre("Y01", "Y02", ""));
 }
 
 // The ledger of 2001 from its menu item: the additions of February, the balance carried

@@ -5,6 +5,7 @@
 #include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/register/registermenus.h"
 #include "assetdesk/register/sessioncards.h"
+#include "assetdesk/reports/forms/formfindgdzczjjtmxb.h"
 #include "assetdesk/reports/forms/formzjjtmxbtj.h"
 #include "assetdesk/reports/rows/reportroutines.h"
 #include "assetdesk/session/datamoduleconnect.h"
@@ -37,9 +38,6 @@ TFormGdzcJZjYlb::TFormGdzcJZjYlb(vcl::TComponent* owner)
     AddColumn("colbyzj", "本月折旧", 90, true);
     AddColumn("colymjz", "月末净值", 90, true);
     StringGrid->SetFixedCols(1);
-    SpeedItemFind->SetVisible(false);
-    NExec_Find->SetVisible(false);
-    NPop_Find->SetVisible(false);
     SpeedItemKP = AddCommand("SpeedItemKP", "卡片显示", [this] { CardClick(); });
     StringGrid->OnDblClick = [this](vcl::TObject*) { CardClick(); };
     AddMenuItem(this, NExec, "N4", "-", "", nullptr);
@@ -119,6 +117,10 @@ bool TFormGdzcJZjYlb::LoadAssetDepreciationList(const TAssetDepreciationQuery& q
     }
     FillGrid(rows);
     return true;
+}
+
+void TFormGdzcJZjYlb::FindClick() {
+    FindAssetByName();
 }
 
 void ShowAssetDepreciationList(const TFormZjjtMxbTj& dialog) {

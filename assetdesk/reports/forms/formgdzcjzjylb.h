@@ -29,6 +29,9 @@ public:
     // The card of the current row, by the asset code's column wherever it stands.
     void CardClick() { ShowCardOfRow("colgddm"); }
 
+protected:
+    void FindClick() override;
+
 private:
     bool withUndepreciated_ = false;
 };

@@ -4,10 +4,10 @@
 
 #include "assetdesk/cardforms/codenameedits.h"
 #include "assetdesk/reports/forms/formgdzcjzjylb.h"
+#include "assetdesk/reports/forms/formgdzczjjtmxz.h"
 #include "assetdesk/reports/forms/formreportbase.h"
 #include "assetdesk/reports/rows/reportroutines.h"
 #include "assetdesk/reports/rows/usagestatistics.h"
-#include "assetdesk/session/openers.h"
 #include "assetdesk/session/session.h"
 
 namespace assetdesk {
@@ -61,7 +61,7 @@ void OpenDepreciationReportConditions(const std::string& key) {
     if (IsList(key))
         ShowAssetDepreciationList(*dialog);
     else
-        RunOpener("OpenAccrualDetail", "固定资产折旧计提明细表");
+        OpenAccrualDetail(*dialog);
 }
 
 }  // namespace assetdesk
