@@ -15,6 +15,7 @@
 #include "assetdesk/closing/forminputycrq.h"
 #include "assetdesk/reports/forms/formbmgdzczjqktjb.h"
 #include "assetdesk/reports/forms/formfindywmxz.h"
+#include "assetdesk/reports/forms/formgdzcck.h"
 #include "assetdesk/reports/forms/formfindgdzczjjtmxb.h"
 #include "assetdesk/reports/forms/formgdzcjzjylb.h"
 #include "assetdesk/reports/forms/formgdzczjjtmxz.h"
@@ -172,10 +173,24 @@ TEST_F(ReportWindows, UsageStatisticsFromItsMenuItem) {
 
     // Find by card number in the column wherever it was moved.
     grid.MoveColumn(grid.ColumnIndexByName("ColKpbh"), 0);
-    dialogs_.OnModal("FormFindYwmxz", [](vcl::TCustomForm& form) {
+    dialogs_.OnModal("FormFindYwmxz", [this](vcl::TCustomForm& form) {
         auto& find = dynamic_cast<TFormFindYwmxz&>(form);
         EXPECT_EQ(find.Labelbh->Caption(), "卡片编号:");
-        find.ComboEditkpbh->SetText("3");
+        find.ComboEditkpbh->SetText("9");
+        find.BitBtnOk->Click();
+        EXPECT_THAT(Texts(), Contains("查找失败,没有找到匹配的记录。"));
+        // The card picked in the reference list fills the number.
+        dialogs_.OnModal("FormGdzcck", [](vcl::TCustomForm& list) {
+            auto& cards = dynamic_cast<TFormGdzcck&>(list);
+            EXPECT_EQ(cards.ClientDataSetGdzcCk.RecordCount(), 4);
+            cards.ClientDataSetGdzcCk.First();
+            cards.ClientDataSetGdzcCk.Next();
+            cards.ClientDataSetGdzcCk.Next();
+            testsupport::KeepPicture(cards, "fa-report-gdzcck.png");
+            cards.BitBtnOK->Click();
+        });
+        find.ComboEditkpbh->OnButtonClick(find.ComboEditkpbh);
+        EXPECT_EQ(find.ComboEditkpbh->Text(), "3");
         find.BitBtnOk->Click();
     });
     report->SpeedItemFind->Click();

@@ -43,17 +43,6 @@ TFormBmGdzcZjqkTjb::TFormBmGdzcZjqkTjb(vcl::TComponent* owner)
         l->SetBounds(left, 48, 70, 18);
         return l;
     };
-    auto edit = [this](const char* name, int left, char kind) {
-        auto* e = new vcl::TComboEdit(this);
-        e->SetName(name);
-        e->SetParent(PanelTop);
-        e->SetBounds(left, 44, 150, 24);
-        e->OnButtonClick = [e, kind](vcl::TObject*) {
-            const std::string picked = SelectAssetCode(kind, e->Text(), false);
-            if (!picked.empty()) e->SetText(picked);
-        };
-        return e;
-    };
     label("至", 186);
     SpinEditEndMonth = new vcl::TSpinEdit(this);
     SpinEditEndMonth->SetName("SpinEditEndMonth");
@@ -64,16 +53,9 @@ TFormBmGdzcZjqkTjb::TFormBmGdzcZjqkTjb(vcl::TComponent* owner)
     SpinEditEndMonth->SetMaxValue(12);
     Labelmonth->SetLeft(258);
     Labelmonth->SetName("LabelMonth");
-    label("类别名称：", 290);
-    ComboEditLbmc = edit("ComboEditLbmc", 360, 'G');
-    label("部门名称：", 520);
-    ComboEditBmmc = edit("ComboEditBmmc", 590, 'B');
-    for (vcl::TComponent* bound : {static_cast<vcl::TComponent*>(ComboEditLbmc),
-                                   static_cast<vcl::TComponent*>(ComboEditBmmc),
-                                   static_cast<vcl::TComponent*>(SpinEditEndMonth)}) {
-        common::TOtherItem& item = FormPrint->OtherItems().Add();
-        item.SetComponent(bound);
-    }
+    ComboEditLbmc = AddHeaderCodeEdit("ComboEditLbmc", "类别名称：", 290, 'G');
+    ComboEditBmmc = AddHeaderCodeEdit("ComboEditBmmc", "部门名称：", 520, 'B');
+    FormPrint->OtherItems().Add().SetComponent(SpinEditEndMonth);
     SpeedItemFind->SetEnabled(false);  // the menus find
 }
 
@@ -104,31 +86,11 @@ void TFormBmGdzcZjqkTjb::RefreshClick() {
 }
 
 void TFormBmGdzcZjqkTjb::LoadIncreaseDecreaseStatistics(const TIncreaseDecreaseQuery& query) {
-    vcl::Screen->SetCursor(vcl::crHourGlass);
-    struct TRestore {
-        ~TRestore() {
-            common::HideWaitBox();
-            vcl::Screen->SetCursor(vcl::crDefault);
-        }
-    } restore;
-    FillGrid(TReportRows{});
-    common::ShowWaitBox(3, "正在从数据库读取数据，请稍后！");
-    TReportRows rows;
-    try {
+    LoadGrid([&] {
         TSessionCards cards;
-        rows = LoadIncreaseDecreaseRows(cards.Database(), query);
-    } catch (const base::EDatabaseError&) {
-        common::HideWaitBox();
-        vcl::MessageDlg("后台数据库出错！", vcl::mtError, {vcl::mbOK});
-        return;
-    }
-    common::HideWaitBox();
-    if (rows.Empty()) {
-        vcl::MessageDlg("选择期间内没有数据。", vcl::mtInformation, {vcl::mbOK});
-        return;
-    }
-    FillGrid(rows);
-    SpeedItemFind->SetEnabled(false);
+        return LoadIncreaseDecreaseRows(cards.Database(), query);
+    });
+    SpeedItemFind->SetEnabled(false);  // the menus find
 }
 
 void OpenIncreaseDecreaseStatistics() {

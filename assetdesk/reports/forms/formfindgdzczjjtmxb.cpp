@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "assetdesk/reports/forms/formreportbase.h"
+#include "assetdesk/reports/forms/formgdzcck.h"
 #include "common/controls/thstringgrid.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
@@ -24,6 +25,7 @@ TFormFindGdzcZjjtmxb::TFormFindGdzcZjjtmxb(vcl::TComponent* owner) : vcl::TForm(
     ComboEditZcmc->SetName("ComboEditZcmc");
     ComboEditZcmc->SetParent(this);
     ComboEditZcmc->SetBounds(92, 20, 200, 24);
+    ComboEditZcmc->OnButtonClick = [](vcl::TObject*) { ShowAssetReferenceList(); };
     BitBtnOK = new vcl::TBitBtn(this);
     BitBtnOK->SetName("BitBtnOK");
     BitBtnOK->SetParent(this);

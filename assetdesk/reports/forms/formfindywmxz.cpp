@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "assetdesk/reports/forms/formgdzcck.h"
 #include "common/controls/thstringgrid.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
@@ -41,6 +42,7 @@ TFormFindYwmxz::TFormFindYwmxz(vcl::TComponent* owner, std::string mode,
     ComboEditkpbh->SetName("ComboEditkpbh");
     ComboEditkpbh->SetParent(this);
     ComboEditkpbh->SetBounds(92, 20, 180, 24);
+    ComboEditkpbh->OnButtonClick = [](vcl::TObject*) { ShowAssetReferenceList(); };
     ComboEditkpbh->SetHint("....");
     ComboEditkpbh->OnKeyPress = [](vcl::TObject*, char& key) {
         if ((key >= '0' && key <= '9') || key == Backspace || key == Enter || key == Escape)

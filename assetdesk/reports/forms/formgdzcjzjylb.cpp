@@ -46,30 +46,8 @@ TFormGdzcJZjYlb::TFormGdzcJZjYlb(vcl::TComponent* owner)
         withUndepreciated_ = !withUndepreciated_;
         N_BHWTZJ->SetChecked(withUndepreciated_);
     };
-    auto label = [this](const char* caption, int left) {
-        auto* l = new vcl::TLabel(this);
-        l->SetParent(PanelTop);
-        l->SetCaption(caption);
-        l->SetBounds(left, 48, 70, 18);
-    };
-    auto edit = [this](const char* name, int left, char kind) {
-        auto* e = new vcl::TComboEdit(this);
-        e->SetName(name);
-        e->SetParent(PanelTop);
-        e->SetBounds(left, 44, 150, 24);
-        e->OnButtonClick = [e, kind](vcl::TObject*) {
-            const std::string picked = SelectAssetCode(kind, e->Text(), false);
-            if (!picked.empty()) e->SetText(picked);
-        };
-        return e;
-    };
-    label("类别名称：", 190);
-    ComboEditLbmc = edit("ComboEditLbmc", 260, 'G');
-    label("部门名称：", 420);
-    ComboEditBmmc = edit("ComboEditBmmc", 490, 'B');
-    for (vcl::TComponent* bound : {static_cast<vcl::TComponent*>(ComboEditLbmc),
-                                   static_cast<vcl::TComponent*>(ComboEditBmmc)})
-        FormPrint->OtherItems().Add().SetComponent(bound);
+    ComboEditLbmc = AddHeaderCodeEdit("ComboEditLbmc", "类别名称：", 190, 'G');
+    ComboEditBmmc = AddHeaderCodeEdit("ComboEditBmmc", "部门名称：", 420, 'B');
 }
 
 void TFormGdzcJZjYlb::ShowChoices(const TFormZjjtMxbTj& dialog) {
@@ -92,31 +70,10 @@ void TFormGdzcJZjYlb::RefreshClick() {
 }
 
 bool TFormGdzcJZjYlb::LoadAssetDepreciationList(const TAssetDepreciationQuery& query) {
-    vcl::Screen->SetCursor(vcl::crHourGlass);
-    struct TRestore {
-        ~TRestore() {
-            common::HideWaitBox();
-            vcl::Screen->SetCursor(vcl::crDefault);
-        }
-    } restore;
-    FillGrid(TReportRows{});
-    common::ShowWaitBox(3, "正在从数据库读取数据，请稍后！");
-    TReportRows rows;
-    try {
+    return LoadGrid([&] {
         TProviderProcedures procedures(TDataModuleConnect::Instance().Connection());
-        rows = LoadAssetDepreciationListRows(procedures, query);
-    } catch (const base::EDatabaseError&) {
-        common::HideWaitBox();
-        vcl::MessageDlg("后台数据库出错！", vcl::mtError, {vcl::mbOK});
-        return false;
-    }
-    common::HideWaitBox();
-    if (rows.Empty()) {
-        vcl::MessageDlg("选择期间内没有数据。", vcl::mtInformation, {vcl::mbOK});
-        return false;
-    }
-    FillGrid(rows);
-    return true;
+        return LoadAssetDepreciationListRows(procedures, query);
+    });
 }
 
 void TFormGdzcJZjYlb::FindClick() {

@@ -45,28 +45,10 @@ void TFormGdzcSyqkTjb::RefreshClick() {
 }
 
 void TFormGdzcSyqkTjb::LoadUsageStatistics(const std::string& year, const std::string& month) {
-    vcl::Screen->SetCursor(vcl::crHourGlass);
-    struct TRestore {
-        ~TRestore() {
-            common::HideWaitBox();
-            vcl::Screen->SetCursor(vcl::crDefault);
-        }
-    } restore;
-    FillGrid(TReportRows{});
-    TReportRows rows;
-    try {
+    LoadGrid([&] {
         TProviderProcedures procedures(TDataModuleConnect::Instance().Connection());
-        rows = LoadUsageStatisticsRows(procedures, Session().GszCompanyCode, year, month);
-    } catch (const base::EDatabaseError&) {
-        vcl::MessageDlg("后台数据库出错！", vcl::mtError, {vcl::mbOK});
-        return;
-    }
-    if (rows.Empty()) {
-        vcl::MessageDlg("选择期间内没有数据。", vcl::mtInformation, {vcl::mbOK});
-        return;
-    }
-    common::ShowWaitBox(3, "正在装入数据，请稍候...");
-    FillGrid(rows);
+        return LoadUsageStatisticsRows(procedures, Session().GszCompanyCode, year, month);
+    });
 }
 
 void OpenUsageStatistics() {

@@ -2,6 +2,7 @@
 
 #include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/cards/periodchecks.h"
+#include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/register/formkpdisp.h"
 #include "assetdesk/register/registermenus.h"
 #include "assetdesk/register/sessioncards.h"
@@ -16,8 +17,11 @@
 #include "common/controls/thstringgrid.h"
 #include "common/print/engine/formprint.h"
 #include "common/print/exports/expandprint2.h"
+#include "common/waitbox.h"
 #include "platform/base/conversions.h"
 #include "platform/base/strutils.h"
+#include "platform/base/exceptions.h"
+#include "platform/vcl/comboedit.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/menus.h"
@@ -294,6 +298,49 @@ void TFormReportBase::AddFilterColumn(const char* name, const char* caption, int
             col->SetAlignment(vcl::taLeftJustify);
         }
     }
+}
+
+vcl::TComboEdit* TFormReportBase::AddHeaderCodeEdit(const char* name, const char* caption,
+                                                   int left, char kind) {
+    auto* l = new vcl::TLabel(this);
+    l->SetParent(PanelTop);
+    l->SetCaption(caption);
+    l->SetBounds(left, 48, 70, 18);
+    auto* e = new vcl::TComboEdit(this);
+    e->SetName(name);
+    e->SetParent(PanelTop);
+    e->SetBounds(left + 70, 44, 150, 24);
+    e->OnButtonClick = [e, kind](vcl::TObject*) { e->SetText(SelectAssetCode(kind, e->Text(), false)); };
+    FormPrint->OtherItems().Add().SetComponent(e);
+    return e;
+}
+
+bool TFormReportBase::LoadGrid(const std::function<TReportRows()>& fetch) {
+    vcl::Screen->SetCursor(vcl::crHourGlass);
+    struct TRestore {
+        ~TRestore() {
+            common::HideWaitBox();
+            vcl::Screen->SetCursor(vcl::crDefault);
+        }
+    } restore;
+    FillGrid(TReportRows{});
+    common::ShowWaitBox(3, "正在从数据库读取数据，请稍后！");
+    TReportRows rows;
+    try {
+        rows = fetch();
+    } catch (const base::EDatabaseError&) {
+        common::HideWaitBox();
+        vcl::MessageDlg("后台数据库出错！", vcl::mtError, {vcl::mbOK});
+        return false;
+    }
+    common::HideWaitBox();
+    if (rows.Empty()) {
+        vcl::MessageDlg("选择期间内没有数据。", vcl::mtInformation, {vcl::mbOK});
+        return false;
+    }
+    common::ShowWaitBox(3, "正在装入数据，请稍候...");
+    FillGrid(rows);
+    return true;
 }
 
 vcl::TSpeedItem* TFormReportBase::AddCommand(const char* name, const char* caption,

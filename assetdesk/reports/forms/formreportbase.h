@@ -11,6 +11,7 @@
 #include "platform/vcl/forms.h"
 
 namespace vcl {
+class TComboEdit;
 class TLabel;
 class TMenuItem;
 class TPanel;
@@ -73,6 +74,10 @@ public:
     // The window's refresh: the period of the header, the report's load.
     virtual void RefreshClick() = 0;
 
+    // A string-grid report's load: hourglass and wait box, the rows fetched, "后台数据库出错！"
+    // on a failed request and "选择期间内没有数据。" for none (the grid keeps one empty row);
+    // true when rows were written.
+    bool LoadGrid(const std::function<TReportRows()>& fetch);
     // Writes the rows into the string grid through the columns' names: RowCount becomes the
     // rows + 1 header; an empty set leaves one empty row. The find button follows.
     void FillGrid(const TReportRows& rows);
@@ -94,6 +99,9 @@ protected:
     // A data-grid column, through the filter's lists.
     void AddFilterColumn(const char* name, const char* caption, int width, bool money,
                          int decimals = 2);
+    // A "code name" edit of the title band with its label; its button opens the code picker of
+    // the kind ('G' categories, 'B' departments), whose result replaces the text.
+    vcl::TComboEdit* AddHeaderCodeEdit(const char* name, const char* caption, int left, char kind);
     // A command of the report in the speed bar's section "Execute".
     vcl::TSpeedItem* AddCommand(const char* name, const char* caption,
                                 std::function<void()> click);
