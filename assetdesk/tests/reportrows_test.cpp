@@ -9,6 +9,7 @@
 #include "assetdesk/monthend/tests/monthfixture.h"
 #include "assetdesk/reports/rows/accrualdetail.h"
 #include "assetdesk/reports/rows/assetdepreciationlist.h"
+#include "assetdesk/reports/rows/categoryledger.h"
 #include "assetdesk/reports/rows/depreciationregister.h"
 #include "assetdesk/reports/rows/generalledger.h"
 #include "assetdesk/reports/rows/increasedecrease.h"
@@ -448,6 +449,38 @@ TEST_F(ReportScenario, AccrualDetailFollowsTheBooks) {
     TReportRows depreciated = LoadAccrualDetailRows(*procedures_, *db_, {" ", "2003", "06", "", "", false, 6});
     TReportRows every = LoadAccrualDetailRows(*procedures_, *db_, {" ", "2003", "06", "", "", true, 6});
     EXPECT_EQ(every.Count(), depreciated.Count() + 1);  // R5, sold in June
+}
+
+// May to July: the opening is April's end, each month's total row closes on the books' state
+// at that month's end, each change row moves the balance by its own amount.
+TEST_F(ReportScenario, CategoryLedgerBalancesFollowTheBooksMonthToMonth) {
+    ThreeMonths();
+    TCategoryLedgerQuery query{" ", "2003", "05", "07", "", "", false};
+    EXPECT_EQ(CountCategoryLedgerCards(*db_, query), 4);
+    const TReportRows rows = LoadCategoryDetailRows(*db_, *procedures_, query);
+    ASSERT_FALSE(rows.Empty());
+    EXPECT_EQ(rows.At(0, "Colzy"), "上月结转");
+    EXPECT_NEAR(base::StrToFloat(rows.At(0, "Colyzy")), Sum("200304").yz, 0.005);
+    EXPECT_NEAR(base::StrToFloat(rows.At(0, "Colljzjy")), Sum("200304").ljzj, 0.005);
+    std::vector<std::string> summaries;
+    for (std::size_t r = 1; r < rows.Count(); ++r) {
+        summaries.push_back(rows.At(r, "Colmonth") + rows.At(r, "Colzy"));
+        if (rows.At(r, "Colzy") != "本月合计") continue;
+        const TState end = Sum("2003" + rows.At(r, "Colmonth"));
+        SCOPED_TRACE(rows.At(r, "Colmonth"));
+        EXPECT_NEAR(base::StrToFloat(rows.At(r, "Colyzy")), end.yz, 0.005);
+        EXPECT_NEAR(base::StrToFloat(rows.At(r, "Colljzjy")), end.ljzj, 0.005);
+        EXPECT_NEAR(base::StrToFloat(rows.At(r, "Coljz")), end.yz - end.ljzj, 0.005);
+    }
+    EXPECT_EQ(summaries, (std::vector<std::string>{"05新增资产", "05计提折旧", "05本月合计",
+                                                   "06原值变动", "06累计折旧变动", "06注销资产",
+                                                   "06计提折旧", "06本月合计", "07计提折旧",
+                                                   "07本月合计"}));
+    // A department's subtree: 02 with 0201.
+    query.department = "02";
+    const TReportRows works = LoadCategoryDetailRows(*db_, *procedures_, query);
+    EXPECT_NEAR(base::StrToFloat(works.At(0, "Colyzy")), Sum("200304", "02").yz, 0.005);
+    EXPECT_NEAR(base::StrToFloat(works.cells.back()[9]), Sum("200307", "02").yz, 0.005);
 }
 
 TEST_F(ReportScenario, UsageCountAsksTheStartOfUse) {

@@ -17,6 +17,7 @@
 #include "assetdesk/reports/forms/formfindywmxz.h"
 #include "assetdesk/reports/forms/formgdzcck.h"
 #include "assetdesk/reports/forms/formfindgdzczjjtmxb.h"
+#include "assetdesk/reports/forms/formgdzcflmxz.h"
 #include "assetdesk/reports/forms/formgdzcjzjylb.h"
 #include "assetdesk/reports/forms/formgdzczjjtmxz.h"
 #include "assetdesk/reports/forms/formzjjtmxbtj.h"
@@ -427,6 +428,22 @@ TEST_F(ReportWindows, GeneralLedgerFromItsMenuItem) {
     dialogs_.ClearMessages();
     ledger->SpeedItemjoin->Click();
     EXPECT_EQ(ledger->JoinMonth, "02");
+    // The join opens the category detail ledger of February.
+    auto* category = Window<TFormGdzcflmxz>(main, "FormGdzcflmxz");
+    ASSERT_NE(category, nullptr);
+    EXPECT_EQ(category->Choices.startMonth, "02");
+    std::vector<std::string> summaries;
+    for (int r = 1; r < category->StringGrid->RowCount(); ++r)
+        summaries.push_back(category->StringGrid->Cells(category->StringGrid->ColumnIndexByName("Colzy"), r) +
+                            " " + category->StringGrid->Cells(category->StringGrid->ColumnIndexByName("Colyzy"), r));
+    EXPECT_THAT(summaries, ElementsAre("上月结转 0", "新增资产 120000", "新增资产 170000",
+                                       "新增资产 250000", "本月合计 250000"));
+    category->SetBounds(0, 0, 1000, 400);
+    testsupport::KeepPicture(*category, "fa-report-flmxz.png");
+    const std::vector<std::string> printed = PrintToPdf(*category->FormPrint, "fa-report-flmxz-print");
+    for (const char* text : {"固定资产分类明细账", "摘要", "新增资产", "本月合计"})
+        EXPECT_THAT(printed, Contains(std::string(text))) << text;
+    category->Close();
 
     // Enter in the year: a start and an end row per month.
     vcl::WORD enter = 13;

@@ -2,6 +2,7 @@
 
 #include "assetdesk/reports/forms/formbmgdzczjqktjb.h"
 #include "assetdesk/reports/forms/formforecastreport.h"
+#include "assetdesk/reports/forms/formgdzcflmxz.h"
 #include "assetdesk/reports/forms/formgdzczz.h"
 #include "assetdesk/reports/forms/formzjdjb.h"
 #include "assetdesk/reports/forms/formzjjtmxbtj.h"
@@ -17,6 +18,8 @@ void RegisterReportOpeners() {
     RegisterOpener("OpenDepreciationRegister", OpenDepreciationRegister);
     RegisterKeyedOpener("OpenDepreciationReportConditions", OpenDepreciationReportConditions);
     RegisterKeyedOpener("ShowForecastReport", ShowForecastReport);
+    RegisterKeyedOpener("OpenCategoryDetailLedger", OpenCategoryDetailLedger);
+    RegisterKeyedOpener("ShowCategoryDetailLedger", ShowCategoryDetailLedger);
 }
 
 }  // namespace assetdesk
