@@ -95,8 +95,9 @@ void OpenForecastRun(const std::string& start, const std::string& end) {
         new TFormForecastCalculate(nullptr));
     form->StartPeriod = start;
     form->EndPeriod = end;
-    form->ShowModal();
-    // The report over the session's work table is opened by its own window once it is built.
+    // Only a completed run is reported: a cancelled or failed one leaves no report to show.
+    if (form->ShowModal() == vcl::mrOk && HasOpener("ShowForecastReport"))
+        RunOpener("ShowForecastReport", "预测分析报表", end);
 }
 
 void StartDepreciationForecast() {

@@ -2,6 +2,7 @@
 
 #include "assetdesk/closing/closingopeners.h"
 #include "assetdesk/exchange/forms/formdatainout.h"
+#include "assetdesk/reports/forms/reportopeners.h"
 #include "assetdesk/codes/codetableopeners.h"
 #include "assetdesk/desk/deskunits.h"
 #include "assetdesk/cardforms/cardformopeners.h"
@@ -70,6 +71,7 @@ bool TAssetDeskApp::Start() {
     RegisterCodeTableOpeners();
     RegisterClosingOpeners();
     exchange::RegisterExchangeOpeners();
+    RegisterReportOpeners();
     RegisterShellOpeners();
     RegisterDeskUnitOpeners(MainWindowDeskFrame());
     RegisterCardRegisterOpeners();

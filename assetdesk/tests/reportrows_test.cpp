@@ -7,7 +7,12 @@
 #include "assetdesk/monthend/depreciationrun.h"
 #include "assetdesk/monthend/monthclose.h"
 #include "assetdesk/monthend/tests/monthfixture.h"
+#include "assetdesk/reports/rows/accrualdetail.h"
+#include "assetdesk/reports/rows/assetdepreciationlist.h"
+#include "assetdesk/reports/rows/categoryledger.h"
+#include "assetdesk/reports/rows/depreciationregister.h"
 #include "assetdesk/reports/rows/generalledger.h"
+#include "assetdesk/reports/rows/increasedecrease.h"
 #include "assetdesk/reports/rows/reportroutines.h"
 #include "assetdesk/reports/rows/usagestatistics.h"
 #include "platform/base/conversions.h"
@@ -279,6 +284,203 @@ TEST_F(ReportScenario, LedgerWithMonthOpeningsCountsTheFirstMonthOnce) {
     }
     EXPECT_NEAR(byLabel["七月期初"]->ljzjj, Number("select ljzj from FA_Kp where gddm='R5'"), 0.005);
     EXPECT_EQ(rows.back().month, "总计");
+}
+
+// The register for the company, one department with its sub-department and one category: each
+// card's month as the books hold it, the total over the rows shown.
+TEST_F(ReportScenario, DepreciationRegisterFollowsTheBooksForEachFilter) {
+    ThreeMonths();
+    struct {
+        const char *department, *category;
+        std::vector<std::string> cards;
+    } cases[] = {{"", "", {"R1", "R2", "R3", "R4", "R5"}},
+                 {"02", "", {"R2", "R3", "R4"}},
+                 {"", "01", {"R1", "R3"}},
+                 {"0201", "02", {"R4"}},
+                 {"0_", "", {}},  // a wildcard in a typed code matches only itself
+                 {"%", "0%", {}}};
+    for (const char* ym : {"200306", "200307"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(ym) + " " + c.department + "/" + c.category);
+            const std::vector<TRegisterRow> rows =
+                LoadRegisterRows(*procedures_, " ", ym, c.category, c.department);
+            std::vector<std::string> expected;
+            for (const std::string& gddm : c.cards)
+                if (StateOf(gddm, ym).shown) expected.push_back(gddm);
+            if (expected.empty()) {
+                EXPECT_TRUE(rows.empty());
+                continue;
+            }
+            ASSERT_EQ(rows.size(), expected.size() + 1);
+            double yz = 0, ljzj = 0, yzj = 0;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                const TRegisterRow& row = rows[i];
+                EXPECT_EQ(row.gddm, expected[i]);
+                const TState s = StateOf(row.gddm, ym);
+                EXPECT_NEAR(row.yz, s.yz, 0.005) << row.gddm;
+                EXPECT_NEAR(row.ljzj, s.ljzj, 0.005) << row.gddm;
+                const double month = Number("select isnull(zj" + std::string(ym + 4) +
+                                            ",0) from FA_Zjfp where kjnd='2003' and gddm='" +
+                                            row.gddm + "'");
+                EXPECT_NEAR(row.yzj, month, 0.005) << row.gddm;
+                yz += s.yz, ljzj += s.ljzj, yzj += month;
+            }
+            const TRegisterRow& total = rows.back();
+            EXPECT_EQ(total.gddm, "合计");
+            EXPECT_NEAR(total.yz, yz, 0.005);
+            EXPECT_NEAR(total.ljzj, ljzj, 0.005);
+            EXPECT_NEAR(total.yzj, yzj, 0.005);
+        }
+}
+
+// May and June: R4 bought, R5 sold; grouped under the first-level ways with the subtotals on
+// the head rows and the totals last, for the company, a department and a category.
+TEST_F(ReportScenario, IncreaseDecreaseGroupsTheAuditedChangesByWay) {
+    ThreeMonths();
+    auto lines = [this](const std::string& department, const std::string& category) {
+        TReportRows rows = LoadIncreaseDecreaseRows(*db_, {" ", "2003", "05", "07", category, department});
+        std::vector<std::string> out;
+        for (std::size_t r = 0; r < rows.Count(); ++r) {
+            std::string line;
+            for (const std::string& cell : rows.cells[r]) line += cell + "|";
+            out.push_back(line);
+        }
+        return out;
+    };
+    EXPECT_EQ(lines("", ""), (std::vector<std::string>{
+                                 "||1增加方式||||24000|",
+                                 "05|10|  1001直接购入|R4|资产R4||24000|",
+                                 "||2减少方式|||5000||",
+                                 "06|20|  2001出售|R5|资产R5|5000||",
+                                 "||合计|||5000|24000|"}));
+    // 0201 is under 02: R4 is there, R5 is not.
+    EXPECT_EQ(lines("02", ""), (std::vector<std::string>{"||1增加方式||||24000|",
+                                                         "05|10|  1001直接购入|R4|资产R4||24000|",
+                                                         "||合计||||24000|"}));
+    EXPECT_EQ(lines("", "02").size(), 5u);  // both are machines
+    EXPECT_TRUE(lines("", "01").empty());
+    EXPECT_TRUE(lines("0_", "").empty());
+    EXPECT_EQ(Scalar(IncreaseDecreaseCountSql({" ", "2003", "05", "06", "", "02"})), "1");
+    EXPECT_EQ(Scalar(IncreaseDecreaseCountSql({" ", "2003", "06", "07", "%", ""})), "0");
+}
+
+// June's list: the values at the end of 2002 and of June as the books give them; without the
+// switch the cards not depreciated in June are left out, with it they are listed too.
+TEST_F(ReportScenario, AssetDepreciationListFollowsTheBooks) {
+    ThreeMonths();
+    for (bool all : {false, true})
+        for (const auto& [department, category] :
+             {std::pair<std::string, std::string>{"", ""}, {"02", ""}, {"", "01"}}) {
+            SCOPED_TRACE(std::string(all ? "all " : "") + department + "/" + category);
+            TReportRows rows = LoadAssetDepreciationListRows(
+                *procedures_, {" ", "2003", "06", category, department, all});
+            double totals[6] = {0, 0, 0, 0, 0, 0};
+            std::size_t r = 0;
+            for (const std::string& gddm : Rows("select gddm from FA_Kp where bmdm like '" +
+                                                department + "%' and lbdm like '" + category +
+                                                "%' order by gddm")) {
+                const TState june = StateOf(gddm, "200306");
+                if (!june.shown) continue;
+                const double month = Number("select isnull(zj06,0) from FA_Zjfp where gddm='" + gddm + "'");
+                if (!all && month == 0) continue;
+                const TState opening = StateOf(gddm, "200212");
+                ASSERT_LT(r + 1, rows.Count());
+                EXPECT_EQ(rows.At(r, "colgddm"), gddm);
+                const double expected[6] = {opening.yz, june.yz, opening.ljzj, june.ljzj, month,
+                                            june.yz - june.ljzj};
+                const char* columns[6] = {"colyznc", "colyzqm", "colLjzjnc", "colLjzjqm", "colbyzj", "colymjz"};
+                for (int i = 0; i < 6; ++i) {
+                    EXPECT_NEAR(base::StrToFloat(rows.At(r, columns[i])), expected[i], 0.005)
+                        << gddm << " " << columns[i];
+                    totals[i] += expected[i];
+                }
+                ++r;
+            }
+            ASSERT_EQ(rows.Count(), r + 1);
+            EXPECT_EQ(rows.At(r, "colzcmc"), "合计");
+            const char* columns[6] = {"colyznc", "colyzqm", "colLjzjnc", "colLjzjqm", "colbyzj", "colymjz"};
+            for (int i = 0; i < 6; ++i)
+                EXPECT_NEAR(base::StrToFloatDef(rows.At(r, columns[i]), 0), totals[i], 0.005) << columns[i];
+        }
+    // R5, sold in June, is not depreciated in June: listed only with the switch.
+    TReportRows without = LoadAssetDepreciationListRows(*procedures_, {" ", "2003", "06", "", "", false});
+    TReportRows with = LoadAssetDepreciationListRows(*procedures_, {" ", "2003", "06", "", "", true});
+    EXPECT_EQ(with.Count(), without.Count() + 1);
+}
+
+// July's accrual detail: June's basis and changes (R1 +3000, R5 sold) beside July's, for the
+// company and a department; without the switch the cards not depreciated in July are left out.
+TEST_F(ReportScenario, AccrualDetailFollowsTheBooks) {
+    ThreeMonths();
+    EXPECT_EQ(MonthBefore("200301"), "200212");
+    TReportRows rows = LoadAccrualDetailRows(*procedures_, *db_, {" ", "2003", "07", "", "", true, 6});
+    std::map<std::string, std::size_t> at;
+    for (std::size_t r = 0; r + 1 < rows.Count(); ++r) at[rows.At(r, "colgddm")] = r;
+    ASSERT_EQ(at.size(), 4u);  // R5 left in June
+    double yz = 0, yzj = 0;
+    for (const auto& [gddm, r] : at) {
+        SCOPED_TRACE(gddm);
+        const TState june = StateOf(gddm, "200306"), july = StateOf(gddm, "200307");
+        const double zj06 = Number("select zj06 from FA_Zjfp where gddm='" + gddm + "'");
+        const double zj07 = Number("select zj07 from FA_Zjfp where gddm='" + gddm + "'");
+        EXPECT_NEAR(base::StrToFloat(rows.At(r, "Colsyjtyz")), june.yz, 0.005);
+        EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "Colsyjtzje"), 0), zj06, 0.005);
+        EXPECT_NEAR(base::StrToFloat(rows.At(r, "Colbyjtyz")), july.yz, 0.005);
+        EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "Colbyjtzje"), 0), zj07, 0.005);
+        EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "ColLjzj"), 0), july.ljzj, 0.005);
+        EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "Colymjz"), 0), july.yz - july.ljzj, 0.005);
+        yz += july.yz;
+        yzj += zj07;
+    }
+    EXPECT_EQ(rows.At(at["R1"], "Colyzzj"), "3000");
+    EXPECT_EQ(rows.At(at["R1"], "colbyzjl"),
+              base::FloatToStrF(Number("select zjl07 from FA_Zjfp where gddm='R1'"), base::ffFixed, 18, 6));
+    const std::size_t total = rows.Count() - 1;
+    EXPECT_EQ(rows.At(total, "Colzcmc"), "本月合计");
+    EXPECT_NEAR(base::StrToFloat(rows.At(total, "Colbyjtyz")), yz, 0.005);
+    EXPECT_NEAR(base::StrToFloat(rows.At(total, "Colbyjtzje")), yzj, 0.005);
+    EXPECT_EQ(rows.At(total, "colbyzjl"), "0");
+    // June: R5's sale in the month before is a decrease; June lists it too, not depreciated.
+    TReportRows june = LoadAccrualDetailRows(*procedures_, *db_, {" ", "2003", "06", "", "02", true, 6});
+    std::vector<std::string> codes;
+    for (std::size_t r = 0; r + 1 < june.Count(); ++r) codes.push_back(june.At(r, "colgddm"));
+    EXPECT_EQ(codes, (std::vector<std::string>{"R2", "R3", "R4"}));
+    EXPECT_EQ(june.At(2, "Colyzzj"), "24000");  // R4 bought in May
+    TReportRows depreciated = LoadAccrualDetailRows(*procedures_, *db_, {" ", "2003", "06", "", "", false, 6});
+    TReportRows every = LoadAccrualDetailRows(*procedures_, *db_, {" ", "2003", "06", "", "", true, 6});
+    EXPECT_EQ(every.Count(), depreciated.Count() + 1);  // R5, sold in June
+}
+
+// May to July: the opening is April's end, each month's total row closes on the books' state
+// at that month's end, each change row moves the balance by its own amount.
+TEST_F(ReportScenario, CategoryLedgerBalancesFollowTheBooksMonthToMonth) {
+    ThreeMonths();
+    TCategoryLedgerQuery query{" ", "2003", "05", "07", "", "", false};
+    EXPECT_EQ(CountCategoryLedgerCards(*db_, query), 4);
+    const TReportRows rows = LoadCategoryDetailRows(*db_, *procedures_, query);
+    ASSERT_FALSE(rows.Empty());
+    EXPECT_EQ(rows.At(0, "Colzy"), "上月结转");
+    EXPECT_NEAR(base::StrToFloat(rows.At(0, "Colyzy")), Sum("200304").yz, 0.005);
+    EXPECT_NEAR(base::StrToFloat(rows.At(0, "Colljzjy")), Sum("200304").ljzj, 0.005);
+    std::vector<std::string> summaries;
+    for (std::size_t r = 1; r < rows.Count(); ++r) {
+        summaries.push_back(rows.At(r, "Colmonth") + rows.At(r, "Colzy"));
+        if (rows.At(r, "Colzy") != "本月合计") continue;
+        const TState end = Sum("2003" + rows.At(r, "Colmonth"));
+        SCOPED_TRACE(rows.At(r, "Colmonth"));
+        EXPECT_NEAR(base::StrToFloat(rows.At(r, "Colyzy")), end.yz, 0.005);
+        EXPECT_NEAR(base::StrToFloat(rows.At(r, "Colljzjy")), end.ljzj, 0.005);
+        EXPECT_NEAR(base::StrToFloat(rows.At(r, "Coljz")), end.yz - end.ljzj, 0.005);
+    }
+    EXPECT_EQ(summaries, (std::vector<std::string>{"05新增资产", "05计提折旧", "05本月合计",
+                                                   "06原值变动", "06累计折旧变动", "06注销资产",
+                                                   "06计提折旧", "06本月合计", "07计提折旧",
+                                                   "07本月合计"}));
+    // A department's subtree: 02 with 0201.
+    query.department = "02";
+    const TReportRows works = LoadCategoryDetailRows(*db_, *procedures_, query);
+    EXPECT_NEAR(base::StrToFloat(works.At(0, "Colyzy")), Sum("200304", "02").yz, 0.005);
+    EXPECT_NEAR(base::StrToFloat(works.cells.back()[9]), Sum("200307", "02").yz, 0.005);
 }
 
 TEST_F(ReportScenario, UsageCountAsksTheStartOfUse) {

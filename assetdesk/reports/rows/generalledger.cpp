@@ -198,42 +198,66 @@ std::vector<TLedgerRow> LoadLedgerRowsWithMonthOpenings(ICardDatabase& db,
     // The state before the first month: its own business follows in its rows.
     const TBalance opening = StateAtEndOf(procedures, query.company, PreviousMonth(firstYM));
 
+    // The year's sums in three requests: the change records and the write-offs by month, the
+    // depreciation of every month.
+    const std::string before = "Convert(Float,LTrim(Rtrim(bdqnr)))";
+    const std::string after = "Convert(Float,LTrim(Rtrim(bdhnr)))";
+    // The system's record of a reduction is no change: the card leaves with the write-offs at
+    // the next month's start.
+    const std::string l = "bdlx='L' and bmyy<>'资产减少(系统)' and ";
+    const TQueryRows changes = db.Select(
+        "select substring(bdrq,1,6) ym, sum(case when bdlx in ('1','Z') then " + after + "-" +
+        before + " else 0 end) yzj, sum(case when bdlx in ('2','J') then " + before + "-" + after +
+        " else 0 end) yzd, sum(case when " + l + before + ">" + after + " then " + before + "-" +
+        after + " else 0 end) ljzjj, sum(case when " + l + after + ">" + before + " then " + after +
+        "-" + before + " else 0 end) ljzjd from FA_BDD where substring(bdrq,1,6)>=" + Q(firstYM) +
+        " and substring(bdrq,1,6)<=" + Q(query.year + TwoDigitMonth(last)) + " and gsdm=" +
+        company + cards + " group by substring(bdrq,1,6)");
+    std::map<std::string, std::vector<double>> byMonth;
+    for (std::size_t r = 0; r < changes.rows.size(); ++r)
+        byMonth[std::string(base::Trim(changes.Value(r, "ym").AsString()))] = {
+            Number(changes.Value(r, "yzj")), Number(changes.Value(r, "yzd")),
+            Number(changes.Value(r, "ljzjj")), Number(changes.Value(r, "ljzjd"))};
+    std::string months;
+    for (int m = 1; m <= 12; ++m) {
+        const std::string zj = "zj" + TwoDigitMonth(m);
+        months += std::string(m > 1 ? "," : "") + "sum(case when " + zj + ">0 then " + zj +
+                  " else 0 end) " + zj;
+    }
+    const TQueryRows booked = db.Select(
+        "select " + months + " from FA_ZJFP where kjnd=" + Q(query.year) + " and gsdm=" + company +
+        " and gddm in (select gddm from FA_KP where gsdm=" + company + ")");
+    const TQueryRows leaving = db.Select(
+        "select substring(zxrq,1,6) ym, sum(ljzj) ljzj from FA_KP where yzx='1' and "
+        "substring(zxrq,1,6)>=" + Q(firstYM) + " and substring(zxrq,1,6)<" +
+        Q(query.year + TwoDigitMonth(last)) + " and gsdm=" + company +
+        " group by substring(zxrq,1,6)");
+    std::map<std::string, double> leftIn;
+    for (std::size_t r = 0; r < leaving.rows.size(); ++r)
+        leftIn[std::string(base::Trim(leaving.Value(r, "ym").AsString()))] =
+            Number(leaving.Value(r, "ljzj"));
+
     TLedgerBuilder b;
     b.yz = opening.yz;
     b.lj = opening.ljzj;
     b.Add(OpeningLabel(query), 0, 0, 0, 0);
-    auto changeSum = [&](const std::string& ym, const std::string& amount,
-                         const std::string& condition) {
-        return Sum(db, "select sum(" + amount + ") from FA_BDD where substring(bdrq,1,6)=" + Q(ym) +
-                           " and " + condition + " and gsdm=" + company + cards);
-    };
-    const std::string before = "Convert(Float,LTrim(Rtrim(bdqnr)))";
-    const std::string after = "Convert(Float,LTrim(Rtrim(bdhnr)))";
     for (int m = first; m <= last; ++m) {
         const std::string mm = TwoDigitMonth(m);
         const std::string ym = query.year + mm;
         // Cards written off in the month before leave at this month's start; the opening has
         // already left out those of the month before the first.
-        double w = 0;
-        if (m != first)
-            w = Sum(db, "select sum(ljzj) ljzj from FA_KP where yzx='1' and substring(zxrq,1,6)=" +
-                            Q(PreviousMonth(ym)) + " and gsdm=" + company);
+        const double w = m != first ? leftIn[PreviousMonth(ym)] : 0.0;
         if (w > 0.001) b.lj -= w;
         if (b.yz > 0.001) {
             b.Add(LedgerMonthName(m) + "期初", 0, 0, w, 0);
             b.tljzjj += w;
         }
-        const double yzj = changeSum(ym, after + "-" + before, "bdlx in ('1','Z')");
-        const double yzd = changeSum(ym, before + "-" + after, "bdlx in ('2','J')");
+        const std::vector<double> moves =
+            byMonth.count(ym) ? byMonth[ym] : std::vector<double>(4, 0.0);
+        const double yzj = moves[0], yzd = moves[1], ljzjj = moves[2];
+        double ljzjd = moves[3];
         b.yz += yzj - yzd;
-        // The system's record of a reduction is no change: the card leaves with the
-        // write-offs at the next month's start.
-        const std::string l = "bdlx='L' and bmyy<>'资产减少(系统)' and ";
-        const double ljzjj = changeSum(ym, before + "-" + after, l + before + ">" + after);
-        double ljzjd = changeSum(ym, after + "-" + before, l + after + ">" + before);
-        ljzjd += Sum(db, "select sum(zj" + mm + ") from FA_ZJFP where kjnd=" + Q(query.year) +
-                             " and zj" + mm + ">0 and gsdm=" + company +
-                             " and gddm in (select gddm from FA_KP where gsdm=" + company + ")");
+        if (!booked.Empty()) ljzjd += Number(booked.Value(0, "zj" + mm));
         b.lj += ljzjd - ljzjj;
         if (yzj != 0 || yzd != 0 || b.yz != 0) {
             b.Add(LedgerMonthName(m) + "期末", yzj, yzd, ljzjj, ljzjd);

@@ -76,6 +76,26 @@ std::string ParentCodeOfLevel(const std::string& rule, const std::string& code) 
     return {};
 }
 
+TCodeName LookupCodeName(ICardDatabase& db, const std::string& company, const std::string& kind,
+                         const std::string& code) {
+    const std::string where = " where gsdm=" + bde::QuotedStr(company) + " and ";
+    const std::string c = bde::QuotedStr(std::string(base::Trim(code)));
+    std::string sql;
+    if (kind == "BM")
+        sql = "select bmdm, bmmc from PUBBMXX" + where + "bmdm=" + c;
+    else if (kind == "LB")
+        sql = "select lbdm, lbmc from FA_GDLB" + where + "lbdm=" + c;
+    else
+        return {};
+    const TQueryRows q = db.Select(sql);
+    if (q.Empty()) return {};
+    auto text = [&q](std::size_t col) {
+        return q.rows[0][col].IsNull() ? std::string()
+                                       : std::string(base::Trim(q.rows[0][col].AsString()));
+    };
+    return {text(0), text(1)};
+}
+
 std::string CodePrefixCondition(const std::string& column, const std::string& code) {
     const std::string c(base::Trim(code));
     if (c.empty()) return {};

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "assetdesk/cards/carddatabase.h"
+
 // The plain routines every fixed-asset report shares: "code name" texts, code levels under a
 // code rule, blanks for indentation, the code conditions of the report statements and the
 // amount texts of the report rows. No state, no window, no request.
@@ -27,6 +29,12 @@ void SplitDigits(std::string& digits, std::string& others, const std::string& te
 int CodeLevel(const std::string& rule, const std::string& code);
 // The code cut to the level above; empty for a first-level code or a length no level has.
 std::string ParentCodeOfLevel(const std::string& rule, const std::string& code);
+
+// The company's department ("BM", PUBBMXX) or category ("LB", FA_GDLB) of the trimmed code;
+// both fields empty when there is none or for another kind. A failed request raises
+// base::EDatabaseError.
+TCodeName LookupCodeName(ICardDatabase& db, const std::string& company, const std::string& kind,
+                         const std::string& code);
 
 // " and <column> like '<code>%'" for a code prefix, with the code's quotes doubled and its
 // wildcards literal; empty for an empty code. `column` is the statement's own column name.

@@ -161,9 +161,10 @@ WHERE f.gddm = #kp.gddm AND f.kind = 'S' AND b.bddbh = f.bddbh
 UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
 WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
   AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+-- A code is a prefix taken as it stands: its "%" and "_" match only themselves.
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gzzl, ljgzl,
     yzje AS yzj, yzjl, ygzl
-FROM #kp WHERE (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR lbdm LIKE RTRIM(@lbdm) + '%') ORDER BY gddm
+FROM #kp WHERE (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR LEFT(bmdm, LEN(RTRIM(@bmdm))) = RTRIM(@bmdm)) AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR LEFT(lbdm, LEN(RTRIM(@lbdm))) = RTRIM(@lbdm)) ORDER BY gddm
 /* fa_KPZJdata END*/
 GO
 

@@ -1,0 +1,25 @@
+#include "assetdesk/reports/forms/reportopeners.h"
+
+#include "assetdesk/reports/forms/formbmgdzczjqktjb.h"
+#include "assetdesk/reports/forms/formforecastreport.h"
+#include "assetdesk/reports/forms/formgdzcflmxz.h"
+#include "assetdesk/reports/forms/formgdzczz.h"
+#include "assetdesk/reports/forms/formzjdjb.h"
+#include "assetdesk/reports/forms/formzjjtmxbtj.h"
+#include "assetdesk/reports/forms/formgdzcsyqktjb.h"
+#include "assetdesk/session/openers.h"
+
+namespace assetdesk {
+
+void RegisterReportOpeners() {
+    RegisterOpener("OpenUsageStatistics", OpenUsageStatistics);
+    RegisterOpener("OpenIncreaseDecreaseStatistics", OpenIncreaseDecreaseStatistics);
+    RegisterOpener("OpenAssetGeneralLedger", OpenAssetGeneralLedger);
+    RegisterOpener("OpenDepreciationRegister", OpenDepreciationRegister);
+    RegisterKeyedOpener("OpenDepreciationReportConditions", OpenDepreciationReportConditions);
+    RegisterKeyedOpener("ShowForecastReport", ShowForecastReport);
+    RegisterKeyedOpener("OpenCategoryDetailLedger", OpenCategoryDetailLedger);
+    RegisterKeyedOpener("ShowCategoryDetailLedger", ShowCategoryDetailLedger);
+}
+
+}  // namespace assetdesk

@@ -1,0 +1,652 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <thread>
+
+#include "assetdesk/closing/formforecastcalculate.h"
+#include "assetdesk/closing/forminputycrq.h"
+#include "assetdesk/reports/forms/formbmgdzczjqktjb.h"
+#include "assetdesk/reports/forms/formfindywmxz.h"
+#include "assetdesk/reports/forms/formgdzcck.h"
+#include "assetdesk/reports/forms/formfindgdzczjjtmxb.h"
+#include "assetdesk/reports/forms/formgdzcflmxz.h"
+#include "assetdesk/reports/forms/formgdzcjzjylb.h"
+#include "assetdesk/reports/forms/formgdzczjjtmxz.h"
+#include "assetdesk/reports/forms/formzjjtmxbtj.h"
+#include "assetdesk/reports/forms/formgdzczjqktjbtj.h"
+#include "assetdesk/reports/forms/formforecastreport.h"
+#include "assetdesk/reports/forms/formgdzcsyqktjb.h"
+#include "assetdesk/reports/forms/formgdzcsyqktjbtj.h"
+#include "assetdesk/reports/forms/formgdzczz.h"
+#include "assetdesk/reports/forms/formgdzczztj.h"
+#include "assetdesk/reports/forms/formzjdjb.h"
+#include "assetdesk/closing/formmodifybqzj.h"
+#include "common/controls/mwcombotree.h"
+#include "assetdesk/session/functionrights.h"
+#include "assetdesk/session/session.h"
+#include "assetdesk/shell/mainform.h"
+#include "assetdesk/tests/assetdeskfixture.h"
+#include "assetdesk/tests/printedpages.h"
+#include "common/controls/thdbgrid.h"
+#include "common/controls/thstringgrid.h"
+#include "platform/vcl/stdctrls.h"
+#include "platform/base/paths.h"
+#include "platform/vcl/speedbar.h"
+#include "platform/vcl/spin.h"
+#include "testsupport/vcl/pictures.h"
+
+namespace assetdesk::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+// The report windows from their menu items over a few cards of March 2001: three in use in
+// two departments and two categories, one started only in April.
+class ReportWindows : public AssetDeskFixture {
+protected:
+    TMainForm& Login() {
+        Sql("delete FA_Kp\ndelete FA_Bdd\ndelete FA_Zjfp\ndelete PubBmxx where gsdm=' '\n"
+            "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '01', '行政部')\n"
+            "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '02', '生产部')\n"
+            "update FA_rq set rq='20010301', zjpz='0'\ndelete FA_Gdlb\n"
+            "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '01', '类01', 2, '1')\n"
+            "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '02', '类02', 2, '1')");
+        const struct {
+            const char *gddm, *gdmc, *bmdm, *bmmc, *lbdm, *ksrq;
+            double yz, ljzj;
+        } cards[] = {{"Y01", "办公楼", "01", "行政部", "01", "20010201", 120000, 24000},
+                     {"Y02", "车床", "02", "生产部", "02", "20010201", 50000, 0.0005},
+                     {"Y03", "货车", "02", "生产部", "02", "20010215", 80000, 8000},
+                     {"Y04", "电脑", "01", "行政部", "02", "20010405", 9000, 0}};
+        int kpbh = 0;
+        for (const auto& c : cards)
+            Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, "
+                "jz, yjnx, yynx, yyyf, bmdm, bmmc, sybmdm, sybm, zkdm, zkmc, ksrq, lrrq, lrr, "
+                "bzpz, ysh, yzx) values (' ', " + std::to_string(++kpbh) + ", '" + c.gddm +
+                "', '" + c.lbdm + "', '类" + c.lbdm + "', '" + c.gdmc + "', 2, " +
+                std::to_string(c.yz) + ", " + std::to_string(c.ljzj) + ", 0, 0, " +
+                std::to_string(c.yz - c.ljzj) + ", 10, 2, 2, '" + c.bmdm + "', '" + c.bmmc +
+                "', '" + c.bmdm + "', '" + c.bmmc + "', '11', '在用', '" + c.ksrq + "', '" +
+                c.ksrq + "', '李', '2', '1', '0')");
+        // The additions of February, and the depreciation of March.
+        Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
+            "select ' ', kpbh, gddm, '1', '0', convert(varchar(20), yz), '直接购入', ksrq, 'x', '0', "
+            "'1' from FA_Kp\n"
+            "insert into FA_Zjfp (gsdm, gddm, kjnd, zj03, zjl03) select ' ', gddm, '2001', "
+            "kpbh * 100, 0.01 from FA_Kp where gddm<>'Y04'");
+        ResetSession();
+        app_ = std::make_unique<TAssetDeskApp>();
+        ScriptLogin(Admin);
+        EXPECT_TRUE(app_->Start());
+        TMainForm& main = *app_->MainForm();
+        main.Show();
+        vcl::Application->ProcessMessages();
+        dialogs_.ClearMessages();
+        return main;
+    }
+    static void Grant(const char* right, bool on = true) {
+        Session().FunctionRights[static_cast<std::size_t>(FunctionRightIndex(right))] = on;
+    }
+    template <class T>
+    T* Window(TMainForm& main, const char* name) {
+        for (int i = 0; i < main.MDIChildCount(); ++i)
+            if (main.MDIChildren(i)->Name() == name) return dynamic_cast<T*>(main.MDIChildren(i));
+        return nullptr;
+    }
+    static std::vector<std::string> Column(common::TTHStringGrid& grid, const char* name) {
+        std::vector<std::string> cells;
+        const int c = grid.ColumnIndexByName(name);
+        for (int r = 1; r < grid.RowCount(); ++r) cells.push_back(grid.Cells(c, r));
+        return cells;
+    }
+    // Prints the window's report into a PDF kept beside the pictures, and its first page as a
+    // picture to look at; the texts of the preview's pages.
+    static std::vector<std::string> PrintToPdf(common::TFormPrint& engine, const std::string& name) {
+        ChoosePdfPrinter();
+        const char* shots = std::getenv("TAVO_SCREENSHOTS");
+        const std::string pdf =
+            (shots ? std::string(shots) : base::paths::TempFolder()) + "/" + name + ".pdf";
+        engine.Printer().SetPreviewFormModal(false);
+        engine.Preview();
+        std::vector<std::string> texts;  // of every page
+        for (int page = 1;; ++page) {
+            std::vector<std::string> more = PageTexts(engine, page);
+            if (more.empty()) break;
+            texts.insert(texts.end(), more.begin(), more.end());
+        }
+        if (common::TWPreviewFrm* preview = engine.Printer().PreviewForm())
+            testsupport::KeepPicture(*preview, name + "-preview.png");
+        ClosePreview(engine);
+        vcl::Printer().SetOutputFileName(pdf);
+        engine.Print();
+        vcl::Printer().SetOutputFileName("");
+        EXPECT_TRUE(std::filesystem::exists(pdf));
+        if (shots)
+            std::system(("pdftoppm -png -r 60 -f 1 -l 1 '" + pdf + "' '" + std::string(shots) +
+                         "/" + name + "'").c_str());
+        return texts;
+    }
+};
+
+TEST_F(ReportWindows, UsageStatisticsFromItsMenuItem) {
+    TMainForm& main = Login();
+    Grant("(固资)使用情况统计表_查询");
+    int tries = 0;
+    dialogs_.OnModal("FormGdzcSyqkTjbTj", [&](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormGdzcSyqkTjbTj&>(form);
+        EXPECT_EQ(dialog.Caption(), "条件--[固定资产使用情况统计表]");
+        if (++tries == 1) {
+            EXPECT_EQ(dialog.SpinEditYear->Text(), "2001");
+            EXPECT_EQ(dialog.SpinEditmonth->Text(), "03");
+            testsupport::KeepPicture(dialog, "fa-report-syqk-dialog.png");
+            dialog.SpinEditmonth->SetText("1");  // no card started by January
+            dialog.BitBtnOk->Click();
+            EXPECT_EQ(dialog.ModalResult(), vcl::mrNone);
+            dialog.SpinEditYear->SetText("2001");
+            dialog.SpinEditmonth->SetText("3");
+        }
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("NSyqk").Click();
+    auto* report = Window<TFormGdzcSyqkTjb>(main, "FormGdzcSyqkTjb");
+    ASSERT_NE(report, nullptr);
+    EXPECT_THAT(Texts(), Contains("选择期间内没有数据。"));
+    common::TTHStringGrid& grid = *report->StringGrid;
+    EXPECT_EQ(grid.RowCount(), 5);  // header, the three cards started by March, the total
+    EXPECT_THAT(Column(grid, "Colgddm"), ElementsAre("Y01", "Y02", "Y03", ""));
+    EXPECT_THAT(Column(grid, "Colsyqk"), ElementsAre("01 行政部", "02 生产部", "02 生产部", "合计"));
+    // 0.0005 of accumulated depreciation counts as none.
+    EXPECT_THAT(Column(grid, "ColLjzj"), ElementsAre("24000", "0", "8000", "32000"));
+    EXPECT_THAT(Column(grid, "ColQmjz"), ElementsAre("96000", "50000", "72000", "218000"));
+    EXPECT_THAT(Column(grid, "ColQmyz"), ElementsAre("120000", "50000", "80000", "250000"));
+    EXPECT_TRUE(report->SpeedItemFind->Enabled());
+    report->SetBounds(0, 0, 1000, 400);
+    testsupport::KeepPicture(*report, "fa-report-syqk.png");
+
+    // Find by card number in the column wherever it was moved.
+    grid.MoveColumn(grid.ColumnIndexByName("ColKpbh"), 0);
+    dialogs_.OnModal("FormFindYwmxz", [this](vcl::TCustomForm& form) {
+        auto& find = dynamic_cast<TFormFindYwmxz&>(form);
+        EXPECT_EQ(find.Labelbh->Caption(), "卡片编号:");
+        find.ComboEditkpbh->SetText("9");
+        find.BitBtnOk->Click();
+        EXPECT_THAT(Texts(), Contains("查找失败,没有找到匹配的记录。"));
+        // The card picked in the reference list fills the number.
+        dialogs_.OnModal("FormGdzcck", [](vcl::TCustomForm& list) {
+            auto& cards = dynamic_cast<TFormGdzcck&>(list);
+            EXPECT_EQ(cards.ClientDataSetGdzcCk.RecordCount(), 4);
+            cards.ClientDataSetGdzcCk.First();
+            cards.ClientDataSetGdzcCk.Next();
+            cards.ClientDataSetGdzcCk.Next();
+            testsupport::KeepPicture(cards, "fa-report-gdzcck.png");
+            cards.BitBtnOK->Click();
+        });
+        find.ComboEditkpbh->OnButtonClick(find.ComboEditkpbh);
+        EXPECT_EQ(find.ComboEditkpbh->Text(), "3");
+        find.BitBtnOk->Click();
+    });
+    report->SpeedItemFind->Click();
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(report->CurrentCell("Colgddm"), "Y03");
+
+    // The printed page: title, header band, the period, the rows and the total.
+    const std::vector<std::string> page = PrintToPdf(*report->FormPrint, "fa-report-syqk-print");
+    for (const char* text : {"固定资产使用情况统计表", "打印人:系统管理员", "使用部门", "期末原值",
+                             "2001", "年", "03", "月", "办公楼", "合计", "250,000.00"})
+        EXPECT_THAT(page, Contains(std::string(text))) << text;
+
+    // The menu command again reloads the open window for the new month; none else opens.
+    dialogs_.OnModal("FormGdzcSyqkTjbTj", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormGdzcSyqkTjbTj&>(form);
+        dialog.SpinEditmonth->SetText("02");
+        dialog.BitBtnOk->Click();
+    });
+    const int windows = main.MDIChildCount();
+    main.MenuItem("NSyqk").Click();
+    EXPECT_EQ(main.MDIChildCount(), windows);
+    EXPECT_EQ(report->SpinEditmonth->Text(), "02");
+    EXPECT_THAT(Column(grid, "Colgddm"), ElementsAre("Y01", "Y02", "Y03", ""));
+    report->Close();
+}
+
+TEST_F(ReportWindows, OpenersCheckTheRightThenTheDates) {
+    TMainForm& main = Login();
+    Grant("(固资)使用情况统计表_查询", false);
+    main.MenuItem("NSyqk").Click();
+    Grant("(固资)使用情况统计表_查询");
+    Session().FszStartDate = "2001011";
+    main.MenuItem("NSyqk").Click();
+    Session().FszStartDate = "20010101";
+    Session().GszBusinessDate = "2001031x";
+    main.MenuItem("NSyqk").Click();
+    EXPECT_THAT(Texts(), ElementsAre("对不起,您没有查询固定资产使用情况统计表的权限。",
+                                     "系统启用日期\":2001011\"没有初始化,\r请更正启用日期后，再进行本项操作。",
+                                     "系统业务日期\":2001031x\"没有初始化,\r请更正业务日期后，再进行本项操作。"));
+    EXPECT_THAT(dialogs_.ModalForms(), ElementsAre("FormLogin"));
+}
+
+TEST_F(ReportWindows, TheAdministrativeEditionHidesTheDepreciationColumns) {
+    TMainForm& main = Login();
+    Grant("(固资)使用情况统计表_查询");
+    Session().FszAccountingKind = "0";
+    dialogs_.OnModal("FormGdzcSyqkTjbTj",
+                     [](vcl::TCustomForm& form) { dynamic_cast<TFormGdzcSyqkTjbTj&>(form).BitBtnOk->Click(); });
+    main.MenuItem("NSyqk").Click();
+    auto* report = Window<TFormGdzcSyqkTjb>(main, "FormGdzcSyqkTjb");
+    ASSERT_NE(report, nullptr);
+    common::TTHStringGrid& grid = *report->StringGrid;
+    EXPECT_EQ(grid.ColWidths(grid.ColumnIndexByName("ColLjzj")), -1);
+    EXPECT_EQ(grid.ColWidths(grid.ColumnIndexByName("ColQmjz")), -1);
+    EXPECT_GT(grid.ColWidths(grid.ColumnIndexByName("ColQmyz")), 0);
+}
+
+// The additions of February under their way, from the menu item; a department's subtree; a
+// typed code with a wildcard is refused as a code that does not exist.
+TEST_F(ReportWindows, IncreaseDecreaseStatisticsFromItsMenuItem) {
+    TMainForm& main = Login();
+    Sql("update FA_Kp set zjfs='直接购入'");
+    Grant("(固资)增减情况统计表_查询");
+    dialogs_.OnModal("FormGdzczjqkTjbTj", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormGdzczjqkTjbTj&>(form);
+        EXPECT_EQ(dialog.Caption(), "条件--[固定资产增减情况统计表]");
+        dialog.ComboEditBmdm->SetText("0%");
+        dialog.BitBtnOk->Click();
+        EXPECT_EQ(dialog.ModalResult(), vcl::mrNone);
+        dialog.ComboEditBmdm->SetText("02");
+        dialog.SpinEditmonth->SetText("1");
+        testsupport::KeepPicture(dialog, "fa-report-zjqk-dialog.png");
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("NZJQK").Click();
+    EXPECT_THAT(Texts(), ElementsAre("输入的部门不存在,请重新输入"));
+    auto* report = Window<TFormBmGdzcZjqkTjb>(main, "FormBmGdzcZjqkTjb");
+    ASSERT_NE(report, nullptr);
+    common::TTHStringGrid& grid = *report->StringGrid;
+    EXPECT_EQ(report->ComboEditBmmc->Text(), "02 生产部");
+    EXPECT_THAT(Column(grid, "ColZjfs"), ElementsAre("1增加方式", "  1001直接购入", "  1001直接购入", "合计"));
+    EXPECT_THAT(Column(grid, "ColKbph"), ElementsAre("", "Y02", "Y03", ""));
+    EXPECT_THAT(Column(grid, "ColZje"), ElementsAre("130000", "50000", "80000", "130000"));
+    EXPECT_THAT(Column(grid, "ColMonth"), ElementsAre("", "02", "02", ""));
+    report->SetBounds(0, 0, 900, 400);
+    testsupport::KeepPicture(*report, "fa-report-zjqk.png");
+    const std::vector<std::string> page = PrintToPdf(*report->FormPrint, "fa-report-zjqk-print");
+    for (const char* text : {"固定资产增减情况统计表", "02 生产部", "增减方式", "增加额", "合计", "130,000.00"})
+        EXPECT_THAT(page, Contains(std::string(text))) << text;
+    // All departments on refresh.
+    report->ComboEditBmmc->SetText("");
+    report->SpeedItemRefresh->Click();
+    EXPECT_THAT(Column(grid, "ColKbph"), ElementsAre("", "Y01", "Y02", "Y03", ""));
+}
+
+// The list of March from its menu item through the depreciation reports' dialog: the cards
+// depreciated in March, with the switch every card; the card button shows the card of the
+// row's asset code wherever the operator moved the code's column.
+TEST_F(ReportWindows, AssetDepreciationListShowsTheCardOfTheRow) {
+    TMainForm& main = Login();
+    Sql("update FA_Zjfp set zj03=0 where gddm='Y03'");
+    Grant("(固资)折旧一览表_查询");
+    dialogs_.OnModal("FormZjjtMxbTj", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormZjjtMxbTj&>(form);
+        EXPECT_EQ(dialog.Caption(), "条件--[固定资产及折旧一览表]");
+        dialog.ComboEditLbdm->SetText("02");
+        testsupport::KeepPicture(dialog, "fa-report-zjylb-dialog.png");
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("Nzjylb").Click();
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    auto* list = Window<TFormGdzcJZjYlb>(main, "FormGdzcJZjYlb");
+    ASSERT_NE(list, nullptr);
+    common::TTHStringGrid& grid = *list->StringGrid;
+    EXPECT_EQ(list->ComboEditLbmc->Text(), "02 类02");
+    EXPECT_THAT(Column(grid, "colgddm"), ElementsAre("Y02", ""));  // Y03 has no depreciation in March
+    list->N_BHWTZJ->Click();
+    EXPECT_TRUE(list->N_BHWTZJ->Checked());
+    list->SpeedItemRefresh->Click();
+    EXPECT_THAT(Column(grid, "colgddm"), ElementsAre("Y02", "Y03", ""));
+    EXPECT_THAT(Column(grid, "colzcmc"), ElementsAre("车床", "货车", "合计"));
+    EXPECT_THAT(Column(grid, "colyzqm"), ElementsAre("50000", "80000", "130000"));
+    EXPECT_THAT(Column(grid, "colbyzj"), ElementsAre("200", "0", "200"));
+    EXPECT_THAT(Column(grid, "colyznc"), ElementsAre("0", "0", ""));  // started this year
+    list->SetBounds(0, 0, 900, 400);
+    testsupport::KeepPicture(*list, "fa-report-zjylb.png");
+    const std::vector<std::string> page = PrintToPdf(*list->FormPrint, "fa-report-zjylb-print");
+    for (const char* text : {"固定资产及折旧一览表", "02 类02", "资产名称", "年初", "车床", "合计", "130,000.00"})
+        EXPECT_THAT(page, Contains(std::string(text))) << text;
+
+    // The code's column moved to the end, the name's to position 1.
+    grid.MoveColumn(grid.ColumnIndexByName("colgddm"), grid.ColCount() - 1);
+    grid.MoveColumn(grid.ColumnIndexByName("colzcmc"), 1);
+    grid.SetRow(2);
+    int shown = 0;
+    dialogs_.OnModal("FormKPdisp", [&](vcl::TCustomForm& card) {
+        ++shown;
+        testsupport::KeepPicture(card, "fa-report-zjylb-card.png");
+        card.Close();
+    });
+    dialogs_.ClearMessages();
+    list->SpeedItemKP->Click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    grid.SetRow(3);  // the total line has no code
+    list->SpeedItemKP->Click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(Texts().empty());
+}
+
+// March's accrual detail from its menu item: February's additions and basis beside March's; the
+// asset-name search finds a row whatever the letter case; the switch leaves out the cards
+// without depreciation in March.
+TEST_F(ReportWindows, AccrualDetailFromItsMenuItem) {
+    TMainForm& main = Login();
+    Sql("update FA_Kp set gdmc='Lathe' where gddm='Y02'\nupdate FA_Zjfp set zj03=0 where gddm='Y03'");
+    Grant("(固资)折旧计提明细表_查询");
+    dialogs_.OnModal("FormZjjtMxbTj", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormZjjtMxbTj&>(form);
+        EXPECT_EQ(dialog.Caption(), "条件--[固定资产折旧计提明细表]");
+        dialog.SpinEditmonth->SetText("3");
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("Nzjjsmxb").Click();
+    auto* report = Window<TFormGdzcZjJtMxz>(main, "FormGdzcZjJtMxz");
+    ASSERT_NE(report, nullptr);
+    common::TTHStringGrid& grid = *report->StringGrid;
+    EXPECT_THAT(Column(grid, "colgddm"), ElementsAre("Y01", "Y02", "Y03", ""));
+    EXPECT_THAT(Column(grid, "Colyzzj"), ElementsAre("120000", "50000", "80000", "250000"));
+    EXPECT_THAT(Column(grid, "Colsyjtyz"), ElementsAre("120000", "50000", "80000", "250000"));
+    EXPECT_THAT(Column(grid, "Colbyjtzje"), ElementsAre("100", "200", "", "300"));
+    EXPECT_THAT(Column(grid, "Colzcmc"), ElementsAre("办公楼", "Lathe", "货车", "本月合计"));
+    report->SetBounds(0, 0, 1000, 400);
+    testsupport::KeepPicture(*report, "fa-report-zjjt.png");
+    const std::vector<std::string> page = PrintToPdf(*report->FormPrint, "fa-report-zjjt-print");
+    for (const char* text : {"固定资产折旧计提明细表", "上月计提", "本月计提", "本月合计", "办公楼"})
+        EXPECT_THAT(page, Contains(std::string(text))) << text;
+
+    dialogs_.OnModal("FormFindGdzcZjjtmxb", [](vcl::TCustomForm& form) {
+        auto& find = dynamic_cast<TFormFindGdzcZjjtmxb&>(form);
+        find.ComboEditZcmc->SetText("lathe");
+        find.BitBtnOK->Click();
+    });
+    report->SpeedItemFind->Click();
+    EXPECT_EQ(grid.Row(), 2);
+
+    report->N_BHWJT->Click();
+    EXPECT_FALSE(report->N_BHWJT->Checked());
+    EXPECT_THAT(Column(grid, "colgddm"), ElementsAre("Y01", "Y02", ""));
+}
+
+// The ledger of 2001 from its menu item: the additions of February, the balance carried
+// through March; Enter in the year gives start and end rows; the join takes a month's row
+// only.
+TEST_F(ReportWindows, GeneralLedgerFromItsMenuItem) {
+    TMainForm& main = Login();
+    Grant("(固资)总帐_查询");
+    dialogs_.OnModal("FormGdzcZzTj", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormGdzcZzTj&>(form);
+        EXPECT_EQ(dialog.Caption(), "条件-[固定资产总账]");
+        EXPECT_EQ(dialog.SpinEditYear->Text(), "2001");
+        testsupport::KeepPicture(dialog, "fa-report-zz-dialog.png");
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("NZZ").Click();
+    auto* ledger = Window<TFormGdzcZz>(main, "FormGdzcZz");
+    ASSERT_NE(ledger, nullptr);
+    data::TClientDataSet& rows = ledger->Rows;
+    auto labels = [&rows] {
+        std::vector<std::string> out;
+        for (rows.First(); !rows.Eof(); rows.Next())
+            out.push_back(rows.FieldByName("month").AsString() + " " +
+                          rows.FieldByName("yzj").AsString() + " " +
+                          rows.FieldByName("yzy").AsString() + " " +
+                          rows.FieldByName("ljzjd").AsString() + " " +
+                          rows.FieldByName("ljzjy").AsString());
+        return out;
+    };
+    // March's depreciation 100 + 200 + 300; the cards' own accumulated depreciation came with
+    // them and is no movement of the ledger.
+    EXPECT_THAT(labels(), ElementsAre("期初结转 0 0 0 0", "二月 250000 250000 0 0",
+                                      "三月 0 250000 600 600", "总计 250000 250000 600 600"));
+    ledger->SetBounds(0, 0, 900, 400);
+    testsupport::KeepPicture(*ledger, "fa-report-zz.png");
+    const std::vector<std::string> page = PrintToPdf(*ledger->FormPrint, "fa-report-zz-print");
+    for (const char* text : {"固定资产总账", "年度", "月份", "原值", "借", "累计折旧", "二月", "总计", "250,000.00"})
+        EXPECT_THAT(page, Contains(std::string(text))) << text;
+
+    rows.Last();
+    ledger->SpeedItemjoin->Click();
+    EXPECT_THAT(Texts(), Contains("联查固定资产分类明细帐前请先选定某业务数据行。"));
+    rows.First();
+    rows.Next();
+    dialogs_.ClearMessages();
+    ledger->SpeedItemjoin->Click();
+    EXPECT_EQ(ledger->JoinMonth, "02");
+    // The join opens the category detail ledger of February.
+    auto* category = Window<TFormGdzcflmxz>(main, "FormGdzcflmxz");
+    ASSERT_NE(category, nullptr);
+    EXPECT_EQ(category->Choices.startMonth, "02");
+    std::vector<std::string> summaries;
+    for (int r = 1; r < category->StringGrid->RowCount(); ++r)
+        summaries.push_back(category->StringGrid->Cells(category->StringGrid->ColumnIndexByName("Colzy"), r) +
+                            " " + category->StringGrid->Cells(category->StringGrid->ColumnIndexByName("Colyzy"), r));
+    EXPECT_THAT(summaries, ElementsAre("上月结转 0", "新增资产 120000", "新增资产 170000",
+                                       "新增资产 250000", "本月合计 250000"));
+    category->SetBounds(0, 0, 1000, 400);
+    testsupport::KeepPicture(*category, "fa-report-flmxz.png");
+    const std::vector<std::string> printed = PrintToPdf(*category->FormPrint, "fa-report-flmxz-print");
+    for (const char* text : {"固定资产分类明细账", "摘要", "新增资产", "本月合计"})
+        EXPECT_THAT(printed, Contains(std::string(text))) << text;
+    category->Close();
+
+    // Enter in the year: a start and an end row per month.
+    vcl::WORD enter = 13;
+    ledger->SpinEditYear->OnKeyDown(ledger->SpinEditYear, enter, {});
+    std::vector<std::string> months;
+    for (rows.First(); !rows.Eof(); rows.Next()) months.push_back(rows.FieldByName("month").AsString());
+    EXPECT_THAT(months, ElementsAre("期初结转", "二月期末", "三月期初", "三月期末", "总计"));
+    ledger->RefreshClick();
+    rows.First();
+    rows.Next();
+    EXPECT_EQ(rows.FieldByName("month").AsString(), "二月");
+}
+
+// The register from its menu item: the business month's cards, a department's subtree, and
+// F9 on a card's row adjusting its month, after which the register shows the new figures.
+TEST_F(ReportWindows, DepreciationRegisterAdjustsTheCurrentCard) {
+    TMainForm& main = Login();
+    Grant("(固资)折旧登记簿_查阅");
+    Grant("(固资)折旧登记簿_修改");
+    main.MenuItem("NZJDJB").Click();
+    auto* report = Window<TFormZjdjb>(main, "FormZjdjb");
+    ASSERT_NE(report, nullptr);
+    data::TClientDataSet& rows = report->Rows;
+    auto codes = [&rows] {
+        std::vector<std::string> out;
+        for (rows.First(); !rows.Eof(); rows.Next())
+            out.push_back(rows.FieldByName("gddm").AsString() + " " +
+                          rows.FieldByName("yzj").AsString());
+        return out;
+    };
+    EXPECT_THAT(codes(), ElementsAre("Y01 100", "Y02 200", "Y03 300", "合计 600"));
+    report->SetBounds(0, 0, 900, 400);
+    testsupport::KeepPicture(*report, "fa-report-zjdjb.png");
+
+    report->mwComboTreeDept->SetText("02");  // a typed code gets its name
+    report->SpeedItemRefresh->Click();
+    EXPECT_EQ(report->mwComboTreeDept->Text(), "02 生产部");
+    EXPECT_THAT(codes(), ElementsAre("Y02 200", "Y03 300", "合计 500"));
+    report->mwComboTreeDept->SetText("09");
+    report->SpeedItemRefresh->Click();
+    EXPECT_THAT(Texts(), Contains("该部门不存在,请重新输入。"));
+
+    report->mwComboTreeDept->SetText("所有部门");
+    report->SpeedItemRefresh->Click();
+    rows.First();
+    rows.Next();  // Y02
+    dialogs_.OnModal("FormModifyBqzj", [](vcl::TCustomForm& form) {
+        auto& adjust = dynamic_cast<TFormModifyBqzj&>(form);
+        adjust.EditZJ->SetText("50");
+        adjust.BitBtnok->Click();
+    });
+    vcl::WORD f9 = vcl::VK_F9;
+    report->OnKeyDown(report, f9, {});
+    EXPECT_THAT(dialogs_.ModalForms(), Contains("FormModifyBqzj"));
+    EXPECT_EQ(Scalar("select yzje from FA_Kp where gddm='Y02'"), "250.00");
+    EXPECT_THAT(codes(), ElementsAre("Y01 100", "Y02 250", "Y03 300", "合计 650"));
+    // On the total row, or away from the business month, F9 does nothing.
+    const std::size_t shown = dialogs_.ModalForms().size();
+    rows.Last();
+    report->OnKeyDown(report, f9, {});
+    report->SpinEditmonth->SetText("02");
+    report->SpeedItemRefresh->Click();
+    rows.First();
+    report->OnKeyDown(report, f9, {});
+    EXPECT_EQ(dialogs_.ModalForms().size(), shown);
+}
+
+double R2(double x) {
+    return std::round(x * 100) / 100;
+}
+
+// The forecast of twelve months from April 2001 over forty cards, eight of each method with
+// a depreciation formula (2 to 6), in two departments with a sub-department and two
+// categories: the run from the menu opens the report, whose card lines carry each card's
+// figures as worked out here and whose group lines sum their subtrees.
+TEST_F(ReportWindows, ForecastOfFortyCardsOpensItsReport) {
+    TMainForm& main = Login();
+    Sql("delete FA_Kp\ninsert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '0201', '一车间')\n"
+        "delete FA_Syzk\ninsert into FA_Syzk (gsdm, zkdm, zkmc, jtzj) values (' ', '11', '在用', '1')\n"
+        "delete FA_Gzl\ndelete FA_Gdlb\n"
+        "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '01', '房屋', 2, '1')\n"
+        "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '02', '机器', 2, '1')");
+    std::map<std::string, double> expected;  // accumulated depreciation after twelve months
+    std::map<std::string, std::string> department;
+    const char* departments[] = {"01", "02", "0201"};
+    for (int i = 0; i < 40; ++i) {
+        const int method = 2 + i % 5;
+        const double k = 1 + i / 5;
+        const std::string gddm = "F" + std::to_string(10 + i);
+        double yz = 12000 * k, ljzj = 1000 * k, jcz = 480 * k, yzje = 0, yzjl = 0;
+        int yjnx = 10, yyyf = 20;
+        double after = 0;
+        if (method == 2) {
+            after = ljzj + 12 * R2(96 * k);
+        } else if (method == 3) {
+            after = ljzj + 12 * R2(10520 * k / 101);  // the first month's rest over 101 months, kept
+        } else if (method == 4) {
+            // The rest over the workload left, the month's 100 units included.
+            const double perUnit = std::round(10520 * k / (8000 * k + 100) * 10000) / 10000;
+            after = ljzj + 12 * R2(100 * perUnit);
+        } else if (method == 5) {
+            yz = 10000 * k, ljzj = 2000 * k, jcz = 400 * k, yjnx = 5, yyyf = 6;
+            after = ljzj;
+            for (int y = 6; y < 18; ++y)
+                after = R2(after + R2(9600 * k * std::round(2.0 * (5 - y / 12) / 360 * 1e6) / 1e6));
+        } else {
+            yz = 10000 * k, ljzj = 2000 * k, jcz = 400 * k, yjnx = 5, yyyf = 34, yzje = 300 * k,
+            yzjl = 0.03;
+            after = ljzj + 2 * yzje + 10 * R2(7000 * k / 24);  // stored twice, then 24 months
+        }
+        expected[gddm] = after;
+        const std::string bmdm = departments[i % 3];
+        department[gddm] = bmdm;
+        Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, jz, "
+            "yjnx, yynx, yyyf, yzje, yzjl, gzzl, ljgzl, bmdm, bmmc, zkdm, zkmc, ksrq, lrrq, lrr, "
+            "bzpz, ysh, yzx, jsfs, zjfs) values (' ', " + std::to_string(i + 1) + ", '" + gddm +
+            "', '0" + std::to_string(1 + i % 2) + "', 'x', '" + gddm + "', " +
+            std::to_string(method) + ", " + std::to_string(yz) + ", " + std::to_string(ljzj) +
+            ", " + std::to_string(jcz) + ", " + std::to_string(jcz / yz) + ", " +
+            std::to_string(yz - ljzj) + ", " + std::to_string(yjnx) + ", 12, " +
+            std::to_string(yyyf) + ", " + std::to_string(yzje) + ", " + std::to_string(yzjl) +
+            ", " + (method == 4 ? std::to_string(10000 * k) + ", " + std::to_string(2000 * k)
+                               : std::string("0, 0")) +
+            ", '" + bmdm + "', 'x', '11', '在用', '20000101', '20000101', 'x', '0', '1', '0', '', '')");
+        if (method == 4)
+            Sql("insert into FA_Gzl (gsdm, gddm, gzdw, kjnd, gzl04) values (' ', '" + gddm +
+                "', '小时', '2001', 100)");
+    }
+    Grant("(固资)折旧预测");
+    Session().FiRateDecimals = 4;
+    Session().FiMonthRateDecimals = 6;
+    Session().GszDeptCodeRule = "2-2";
+    dialogs_.OnModal("FormInputYCRQ", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormInputYCRQ&>(form);
+        dialog.SpinEdityear->SetText("2002");
+        dialog.SpinEditMonth->SetText("3");
+        dialog.BitBtn1->Click();
+    });
+    dialogs_.OnModal("FormForecastCalculate", [](vcl::TCustomForm& form) {
+        auto& run = dynamic_cast<TFormForecastCalculate&>(form);
+        run.FormActivate();
+        for (int i = 0; i < 2000 && run.ModalResult() == vcl::mrNone; ++i) {
+            vcl::Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    main.MenuItem("NZJYC").Click();
+    auto* report = Window<TFormForecastReport>(main, "FormForecastReport");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->LabelYCRQ->Caption(), "预测截止日期: 2002 年 03 月");
+    data::TClientDataSet& rows = report->Rows;
+    ASSERT_TRUE(rows.Active());
+    // Grouped by department, not expanded: 01, 02 with its 0201, and the total.
+    std::vector<std::string> labels;
+    for (rows.First(); !rows.Eof(); rows.Next()) labels.push_back(rows.FieldByName("bmmc").AsString());
+    EXPECT_THAT(labels, ElementsAre("01行政部", "02生产部", "  0201一车间", "合计"));
+
+    // Expanded: each card's line under its own department, with its figures.
+    report->CheckBoxExpand->Click();
+    ASSERT_TRUE(report->CheckBoxExpand->Checked());
+    std::map<std::string, double> groupLjzj;
+    std::string group;
+    int cards = 0;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        const std::string label = rows.FieldByName("bmmc").AsString();
+        const std::string card = rows.FieldByName("zcmc").AsString();
+        if (!label.empty()) {
+            group = label;
+            groupLjzj[group] = rows.FieldByName("Ljzj").AsFloat();
+            continue;
+        }
+        ++cards;
+        ASSERT_EQ(expected.count(card), 1u) << card;
+        SCOPED_TRACE(card);
+        EXPECT_NEAR(rows.FieldByName("Ljzj").AsFloat(), expected[card], 1e-6) << card;
+        EXPECT_EQ(std::string(group, group.find_first_not_of(' '), department[card].size()),
+                  department[card]) << card;
+    }
+    EXPECT_EQ(cards, 40);
+    auto sum = [&](const std::string& prefix) {
+        double s = 0;
+        for (const auto& [gddm, ljzj] : expected)
+            if (department[gddm].rfind(prefix, 0) == 0) s += ljzj;
+        return s;
+    };
+    EXPECT_NEAR(groupLjzj["01行政部"], sum("01"), 1e-6);
+    EXPECT_NEAR(groupLjzj["02生产部"], sum("02"), 1e-6);  // with its sub-department
+    EXPECT_NEAR(groupLjzj["  0201一车间"], sum("0201"), 1e-6);
+    EXPECT_NEAR(groupLjzj["合计"], sum(""), 1e-6);
+    report->SetBounds(0, 0, 900, 560);
+    testsupport::KeepPicture(*report, "fa-report-forecast.png");
+
+    // By category.
+    report->SpeedItemLb->Click();
+    EXPECT_EQ(report->SpeedItemLb->Caption(), "部门");
+    rows.First();
+    EXPECT_EQ(rows.FieldByName("zclb").AsString(), "01房屋");
+    const std::vector<std::string> page = PrintToPdf(*report->FormPrint, "fa-report-forecast-print");
+    for (const char* text : {"预测分析报表", "预测截止日期: 2002 年 03 月", "资产类别", "原值", "合计"})
+        EXPECT_THAT(page, Contains(std::string(text))) << text;
+    // The books are only read.
+    EXPECT_EQ(Scalar("select ljzj from FA_Kp where gddm='F10'"), "1000.00");
+}
+
+}  // namespace
+}  // namespace assetdesk::testing

@@ -1,0 +1,143 @@
+// The fixed-asset reports over 100,000 cards in 200 departments and 4 categories, over
+// loopback: each report's load from its OK to the filled grid, and the forecast of twelve
+// months with its report. Prints the times against the goals; it is a record, not a test.
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "assetdesk/closing/monthlink.h"
+#include "assetdesk/forecast/depreciationforecast.h"
+#include "assetdesk/reports/forms/formforecastreport.h"
+#include "assetdesk/reports/forms/formgdzcsyqktjb.h"
+#include "assetdesk/reports/forms/formgdzczz.h"
+#include "assetdesk/reports/forms/formzjdjb.h"
+#include "assetdesk/reports/rows/depreciationregister.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/session.h"
+#include "assetdesk/shell/assetdeskapp.h"
+#include "assetdesk/shell/formlogin.h"
+#include "assetdeskfixture.h"
+#include "common/controls/thstringgrid.h"
+#include "platform/base/datetime.h"
+#include "platform/vcl/forms.h"
+
+namespace {
+
+bool Timed(const char* what, double goalMs, const std::function<std::string()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string outcome = run();
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    std::printf("%-28s %9.1f ms (goal: under %.0f ms) %s\n", what, spent.count(), goalMs,
+                outcome.c_str());
+    return spent.count() < goalMs;
+}
+
+}  // namespace
+
+int main() {
+    vcl::Application->Initialize();
+    testsupport::TempFolder folder;
+    assetdesk::testing::AssetDeskServer server;
+    constexpr int Cards = 100000, Departments = 200;
+    std::string batch =
+        "delete from FA_KP delete from FA_ZJFP delete from FA_BDD delete from PUBBMXX "
+        "where gsdm=' '\ndelete FA_Gdlb\ndelete FA_Syzk\n"
+        "insert into FA_Syzk (gsdm, zkdm, zkmc, jtzj) values (' ', '11', '在用', '1')\n";
+    for (int d = 0; d < Departments; ++d) {
+        const std::string code = std::to_string(1000 + d);
+        batch += "insert into PUBBMXX (bmdm, gsdm, bmmc, syzt) values ('" + code + "', ' ', '部门" +
+                 code + "', '1')\n";
+    }
+    for (int l = 1; l <= 4; ++l)
+        batch += "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '0" +
+                 std::to_string(l) + "', '类别', 2, '1')\n";
+    server.Sql(batch);
+    for (int first = 0; first < Cards; first += 5000) {
+        batch.clear();
+        for (int c = first; c < first + 5000; ++c) {
+            const std::string gddm = "C" + std::to_string(c);
+            const std::string bmdm = std::to_string(1000 + c % Departments);
+            const std::string lbdm = "0" + std::to_string(1 + c % 4);
+            batch += "insert into FA_KP (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, "
+                     "jczl, jz, yjnx, yynx, yyyf, lrr, lrrq, ksrq, bzpz, ysh, yzx, bmdm, bmmc, "
+                     "sybmdm, sybm, zkdm, zkmc, zjfs, jsfs) values (' ', " + std::to_string(c + 1) +
+                     ", '" + gddm + "', '" + lbdm + "', '类别', '资产', 2, 12000, 1000, 480, 0.04, "
+                     "11000, 10, 20, 20, '', '20010101', '20010101', '0', '1', '0', '" + bmdm +
+                     "', '部门', '" + bmdm + "', '部门', '11', '在用', '', '')\n"
+                     "insert into FA_ZJFP (gsdm, gddm, kjnd, zj02, zj03) values (' ', '" + gddm +
+                     "', '2001', 96, 96)\n";
+            if (c % 10 == 0)
+                batch += "insert into FA_BDD (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, "
+                         "jsr, bzpz, ysh) values (' ', " + std::to_string(c + 1) + ", '" + gddm +
+                         "', 'Z', '11000', '12000', '扩建', '20010210', 'x', '0', '1')\n";
+        }
+        server.Sql(batch);
+    }
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.AnswerWith([](const vcl::TDialogMessage& m) {
+        std::printf("message: %s\n", m.Text.c_str());
+        return vcl::mrOk;
+    });
+    dialogs.OnModal("FormLogin", [](vcl::TCustomForm& form) {
+        auto& login = dynamic_cast<assetdesk::TFormLogin&>(form);
+        login.ComboBoxCZY->SetText(assetdesk::testing::Admin.Name);
+        login.MaskEditPassword->SetText(assetdesk::testing::Admin.Password);
+        login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
+        login.BitBtnOKClick();
+    });
+    auto app = std::make_unique<assetdesk::TAssetDeskApp>();
+    if (!app->Start()) {
+        std::printf("the login failed\n");
+        return 1;
+    }
+    vcl::TCustomForm* main = vcl::Application->MainForm();
+    bool ok = true;
+    Timed("  (its procedure alone)", 3000, [&] {
+        assetdesk::TProviderProcedures procedures(assetdesk::TDataModuleConnect::Instance().Connection());
+        return std::to_string(
+                   procedures.Open("DataSetProviderRestKPData", {{"@gsdm", " "}, {"@sYM", "200103"}})
+                       .rows.size()) + " rows";
+    });
+    Timed("  (the register's procedure)", 3000, [&] {
+        assetdesk::TProviderProcedures procedures(assetdesk::TDataModuleConnect::Instance().Connection());
+        return std::to_string(assetdesk::LoadRegisterRows(procedures, " ", "200103", "", "").size()) + " rows";
+    });
+    ok &= Timed("usage statistics", 3000, [&] {
+        auto* form = new assetdesk::TFormGdzcSyqkTjb(main);
+        form->ShowPeriod("2001", "03");
+        return std::to_string(form->StringGrid->RowCount() - 2) + " rows";
+    });
+    ok &= Timed("general ledger", 3000, [&] {
+        auto* form = new assetdesk::TFormGdzcZz(main);
+        form->ShowChoices("2001", false);
+        return std::to_string(form->Rows.RecordCount()) + " rows";
+    });
+    ok &= Timed("ledger with month openings", 3000, [&] {
+        auto* form = new assetdesk::TFormGdzcZz(main);
+        form->ShowChoices("2001", false);
+        form->LoadWithMonthOpenings();
+        return std::to_string(form->Rows.RecordCount()) + " rows";
+    });
+    ok &= Timed("depreciation register", 3000, [&] {
+        auto* form = new assetdesk::TFormZjdjb(main);
+        form->Show();
+        return std::to_string(form->Rows.RecordCount() - 1) + " rows";
+    });
+    ok &= Timed("forecast of 12 months", 20000, [&] {
+        assetdesk::TMonthLink link;
+        assetdesk::TMonthContext c = link.Context();
+        assetdesk::TDepreciationForecast forecast(c.card, c.options.depreciation);
+        const bool done = forecast.Run("200104", "200203") == assetdesk::TForecastOutcome::Completed;
+        return std::string(done ? "completed, " : "NOT completed, ") +
+               std::to_string(forecast.MonthsDone()) + " months";
+    });
+    ok &= Timed("forecast report", 3000, [&] {
+        assetdesk::ShowForecastReport("200203");
+        auto* form = dynamic_cast<assetdesk::TFormForecastReport*>(
+            vcl::Screen->FindForm("FormForecastReport"));
+        return form ? std::to_string(form->Rows.RecordCount()) + " lines" : std::string("no report");
+    });
+    return ok ? 0 : 1;
+}
