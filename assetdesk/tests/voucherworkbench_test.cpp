@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "assetdesk/cards/changevoucher.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/openers.h"
@@ -23,6 +25,8 @@
 #include "common/controls/wedit.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/vouchers/formpz.h"
+#include "common/vouchers/voucherbatch.h"
+#include "platform/multitier/socketconnection.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/listview.h"
@@ -306,6 +310,35 @@ TEST_F(VoucherWorkbench, DeletingARecordIsRefusedOnTheServerOnceItIsAudited) {
     EXPECT_EQ(Scalar("select count(*) from FA_BDD where bddbh=12"), "0");
     EXPECT_THAT(Texts(), ElementsAre("确定删除该变动纪录吗？", "该变动记录已审核或已制作凭证，不能删除。",
                                      "确定删除该变动纪录吗？"));
+}
+
+TEST_F(VoucherWorkbench, TwoStationsCompilingTheMonthAtOnceGetOneVoucher) {
+    // Both stations have read the month and drawn the same number before either writes.
+    const std::vector<std::string> mine = DepreciationVoucherStatements("20010320", " ");
+    const std::vector<std::string> theirs = DepreciationVoucherStatements("20010320", " ");
+    ASSERT_FALSE(mine.empty());
+    ASSERT_EQ(mine, theirs);
+    multitier::TSocketConnection other;
+    other.SetServerName("Corvex.FAQuery");
+    other.SetAddress("127.0.0.1");
+    other.SetPort(Port());
+    auto& server = dynamic_cast<multitier::TAppServerProxy&>(other.GetAppServer());
+    ASSERT_TRUE(server.CallMethod("NewLogin", {"", "zw0001", "", ""}).AsBoolean());
+    ASSERT_TRUE(server.CallMethod("CheckOperator", {Clerk.Name, Clerk.Password}).AsBoolean());
+    bool theirsWritten = false;
+    std::thread station([&] { theirsWritten = common::RunVoucherBatch(&other, theirs); });
+    const bool mineWritten = common::RunVoucherBatch(
+        common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer(), mine);
+    station.join();
+    EXPECT_NE(mineWritten, theirsWritten);
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "1");
+    EXPECT_EQ(Scalar("select count(*) from GL_PZNR"), "3");
+    EXPECT_EQ(Scalar("select zjpz from FA_RQ"), "1");
+    // A station that draws its number after the first voucher is refused by the mark alone.
+    const std::vector<std::string> late = DepreciationVoucherStatements("20010320", " ");
+    ASSERT_FALSE(late.empty());
+    EXPECT_FALSE(common::RunVoucherBatch(&other, late));
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "1");
 }
 
 TEST_F(VoucherWorkbench, RegisterCommandsWithoutTheirRightsAreRefused) {

@@ -89,10 +89,15 @@ public:
         lines_.push_back(update + " if @@rowcount = 0 begin rollback transaction "
                                   "raiserror('guard', 16, 1) return end");
     }
-    bool Run() {
-        lines_.push_back("Commit transaction");
+    std::vector<std::string> Statements() const {
+        std::vector<std::string> all = lines_;
+        all.push_back("Commit transaction");
+        return all;
+    }
+    bool Run() const {
         return common::RunVoucherBatch(
-            common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer(), lines_);
+            common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer(),
+            Statements());
     }
 
 private:
@@ -136,7 +141,9 @@ bool PrepareVoucher(const std::string& date, const std::string& company,
     return true;
 }
 
-bool MakeDepreciationVoucher(const std::string& date, const std::string& company) {
+// The month's voucher as one batch; false after the refusal's message.
+bool DepreciationVoucherBatch(const std::string& date, const std::string& company,
+                              TBatch& batch) {
     const TAssetSession& s = Session();
     if (!CheckVoucherAccountParameter("ZJ", s.FszDeprAccount)) return false;
     // The month's depreciation of each card by the department code of its card; the
@@ -180,7 +187,6 @@ bool MakeDepreciationVoucher(const std::string& date, const std::string& company
     }
     common::TVoucherKey key;
     if (!PrepareVoucher(date, company, key)) return false;
-    TBatch batch;
     // The month's mark first: a second station's compilation finds it set and is taken back.
     batch.AddGuarded("update FA_RQ set zjpz='1' where gsdm=" + Q(company) + " and zjpz<>'1'");
     const std::string summary = "计提折旧";
@@ -193,6 +199,12 @@ bool MakeDepreciationVoucher(const std::string& date, const std::string& company
     }
     batch.Add(LineInsert(key, ++flh, summary, {Trimmed(s.FszDeprAccount), false, total, ""}, ""));
     batch.Add(HeaderInsert(key, date, summary, total, DepreciationVoucherMark));
+    return true;
+}
+
+bool MakeDepreciationVoucher(const std::string& date, const std::string& company) {
+    TBatch batch;
+    if (!DepreciationVoucherBatch(date, company, batch)) return false;
     if (batch.Run()) return true;
     const bool madeElsewhere = [&] {
         try {
@@ -680,6 +692,13 @@ std::string MakeChangeRecordsVoucher(const std::vector<int>& numbers, const std:
     if (batch.Run()) return key.Number;
     Show("编制凭证失败，请稍候重试。", ErrorMessage);
     return {};
+}
+
+std::vector<std::string> DepreciationVoucherStatements(const std::string& date,
+                                                       const std::string& company) {
+    TBatch batch;
+    if (!DepreciationVoucherBatch(date, company, batch)) return {};
+    return batch.Statements();
 }
 
 bool DepreciationVoucherMade() {

@@ -40,6 +40,12 @@ bool MakeAssetVoucher(const std::string& kind, const std::string& date,
                       const std::string& assetCode, const std::string& company,
                       const std::string& changeNumber);
 
+// The statements that compile the month's depreciation voucher (kind "BMZJ") as the station
+// sends them in one transaction, its guarded mark first; empty after a refusal's message.
+// MakeAssetVoucher sends them and reports their failure.
+std::vector<std::string> DepreciationVoucherStatements(const std::string& date,
+                                                       const std::string& company);
+
 // Asks the voucher type, compiles the voucher of an audited change record and opens it in
 // the voucher editor; true when it was compiled and shown.
 bool MakeAndShowChangeVoucher(const std::string& company, const std::string& assetCode,
