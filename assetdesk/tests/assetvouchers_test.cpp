@@ -269,6 +269,26 @@ TEST_F(DeletingVouchers, TheChangeVoucherGoesWithItsLinksAndOnlyItsOwnCardMarks)
     EXPECT_EQ(Marks(), "0/0/0/0/0/1记       9");
 }
 
+TEST_F(DeletingVouchers, AFailureInTheMiddleOfAVoidOrARestoreLeavesThatVoucherAsItWas) {
+    Sql("update GL_PZML set zt=1");
+    Sql("create trigger InjectedFault on FA_BDD for update as raiserror('injected', 16, 1)");
+    dialogs_.Answer(vcl::mrYes);
+    // The depreciation voucher is voided; the change voucher's void is taken back whole.
+    EXPECT_FALSE(VoidAssetVoucher({Box(1), Box(2)}, "20010320"));
+    EXPECT_EQ(Scalar("select zt from GL_PZML where pzh='" + VoucherNumberText("记", 2) + "'"), "1");
+    EXPECT_EQ(Scalar("select zt from GL_PZML where pzh='" + VoucherNumberText("记", 1) + "'"), "0");
+    EXPECT_EQ(Scalar("select zjpz from FA_RQ"), "0");
+    Sql("update GL_PZML set zt=0\nupdate FA_RQ set zjpz='0'");
+    dialogs_.Answer(vcl::mrYes);
+    EXPECT_FALSE(RestoreAssetVoucher({Box(2)}, "20010320"));
+    EXPECT_EQ(Scalar("select zt from GL_PZML where pzh='" + VoucherNumberText("记", 2) + "'"), "0");
+    EXPECT_EQ(Scalar("select bzpz from FA_BDD"), "1");
+    EXPECT_THAT(Texts(), ElementsAre("确定要作废选择的所有凭证吗?",
+                                     "有1张凭证未能作废（凭证已被其它用户审核、修改或删除）。",
+                                     "确定要还原选择的所有作废凭证吗?",
+                                     "有1张凭证未能还原（凭证已被其它用户修改或删除）。"));
+}
+
 TEST_F(DeletingVouchers, AVoucherRestoredMeanwhileIsNotTouched) {
     Sql("update GL_PZML set zt=1 where pzh='" + VoucherNumberText("记", 2) + "'");
     EXPECT_FALSE(DeleteAssetVoucher(Box(2)));
