@@ -12,6 +12,7 @@
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/mainform.h"
 #include "common/session/gllookup.h"
+#include "common/session/glparams.h"
 #include "platform/base/strutils.h"
 #include "assetdesk/vouchers/assetvouchers.h"
 #include "assetdesk/vouchers/changeregister.h"
@@ -454,6 +455,23 @@ TEST_F(ChangeRecordsVoucher, RefusalsAndFailuresAreToldAndLeaveNothing) {
     EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "0");
     EXPECT_THAT(Texts(), ElementsAre("数据有误，不能做凭证", "编制凭证失败，请稍候重试。",
                                      "数据有误，不能做凭证"));
+}
+
+TEST_F(ChangeRecordsVoucher, ACompiledNumberMustNotPrecedeALaterDateWhereTheSetAsks) {
+    // A voucher of the month dated after the business date holds number 1.
+    Sql("insert into GL_PZML (gsdm, kjqj, pzly, pzh, pzrq, srID, sr, jsr, srrq, shrq, jzrq, zt, "
+        "pzzy, pzje) values (' ', '200103', 'FA', '" + common::VoucherNumberText("记", 1) +
+        "', '20010328', 1, '', '', '20010328', '', '', 1, '', 0)");
+    common::GLParams().CheckVoucherNumber = true;
+    TFormFAMadePZ d(nullptr);
+    d.CheckBox1->SetChecked(false);
+    Compile(d, {7});
+    common::GLParams().CheckVoucherNumber = false;
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "1");
+    EXPECT_EQ(Scalar("select bzpz from FA_BDD where bddbh=7"), "0");
+    EXPECT_THAT(Texts(), ElementsAre("本账套限制：凭证号必须与凭证日期同时递增。"));
+    Compile(d, {7});
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "2");
 }
 
 TEST_F(VoucherWorkbench, TheChangeFormsReachTheCompilationThroughTheirHook) {

@@ -737,19 +737,26 @@ bool MakeAndShowChangeVoucher(const std::string& company, const std::string& ass
         Show("编制凭证回写变动库失败,请重新编制该凭证。", InformationMessage);
         return false;
     }
+    return ShowCompiledVoucher(company, date, number);
+}
+
+bool ShowCompiledVoucher(const std::string& company, const std::string& date,
+                         const std::string& number) {
     data::TClientDataSet list;
-    common::BindToProvider(list, common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer(),
-                           "ProviderStaticDosk");
+    common::BindToProvider(
+        list, common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer(),
+        "ProviderStaticDosk");
     try {
         list.SetData(list.DataRequest(data::Variant(
             "select kjqj, pzly, pzh, pzrq, pzzy, pzje, fjzs, sr, srID, srrq, sh, shrq, jzr, jzrq, "
-            "gsdm, zt from GL_PZML where pzrq=" + Q(date) + " and zt=1 and pzh=" + Q(number) +
+            "gsdm, zt from GL_PZML where pzrq=" + Q(date) + " and zt=1 and " +
+            (number.empty() ? "BZ=" + Q(DepreciationVoucherMark) : "pzh=" + Q(number)) +
             " and pzly='FA' and gsdm=" + Q(company))));
     } catch (const base::Exception&) {
         Show("打开数据库失败！", ErrorMessage);
         return false;
     }
-    common::TFormPZ::OpenVoucher(common::TFormPZ::ModeEdit, list);
+    if (!list.IsEmpty()) common::TFormPZ::OpenVoucher(common::TFormPZ::ModeEdit, list);
     list.Close();
     return true;
 }

@@ -82,6 +82,12 @@ std::string WaitingChangeKindText(char type, bool putBack);
 std::string MakeChangeRecordsVoucher(const std::vector<int>& numbers, const std::string& company,
                                      const std::string& date);
 
+// Opens a compiled voucher of the company and date, not audited, in the editor (edit mode,
+// modal): the one of the number, or, for an empty number, the month's depreciation voucher.
+// False after the message when it cannot be read.
+bool ShowCompiledVoucher(const std::string& company, const std::string& date,
+                         const std::string& number);
+
 // A voucher of the voucher box, as void, restore and delete read it.
 using common::TBoxVoucher;
 

@@ -313,21 +313,7 @@ void TFormDjbNew::MakeDepreciationVoucherClick() {
     voucherMade_ = true;
     if (common::SysMessageBox("是否需要立即修改凭证？", common::InformationMessage,
                               common::SysButtons({common::smYes, common::smNo})) == vcl::mrYes) {
-        data::TClientDataSet voucher;
-        common::BindToProvider(voucher, &TDataModuleConnect::Instance().Connection(),
-                               "ProviderZJjs");
-        try {
-            voucher.SetData(voucher.DataRequest(data::Variant(
-                "select kjqj, pzly, pzh, pzrq, pzzy, pzje, fjzs, sr, srID, srrq, sh, shrq, jzr, "
-                "jzrq, gsdm, zt from GL_PZML where zt=1 and BZ=" + Q(DepreciationVoucherMark) +
-                " and pzly='FA' and pzrq=" + Q(s.GszBusinessDate) + " and gsdm=" +
-                Q(s.GszCompanyCode))));
-            if (!voucher.IsEmpty()) common::TFormPZ::OpenVoucher(common::TFormPZ::ModeEdit, voucher);
-        } catch (const base::Exception&) {
-            common::SysMessageBox("打开数据库失败！", common::ErrorMessage,
-                                  common::SysButtons({common::smOK}));
-        }
-        voucher.Close();
+        ShowCompiledVoucher(s.GszCompanyCode, s.GszBusinessDate, "");
     }
     SetVoucherCommandEnabled(false);
 }
