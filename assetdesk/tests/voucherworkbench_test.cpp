@@ -14,6 +14,7 @@
 #include "common/session/gllookup.h"
 #include "common/session/glparams.h"
 #include "platform/base/strutils.h"
+#include "assetdesk/register/formbdsh.h"
 #include "assetdesk/vouchers/assetvouchers.h"
 #include "assetdesk/vouchers/changeregister.h"
 #include "assetdesk/vouchers/depreciationallocation.h"
@@ -290,6 +291,46 @@ TEST_F(VoucherWorkbench, TheRegisterListsEachTabAndTheTypeChoiceMovesRowsBetween
     bench->PageControl_BDBdata->SimulateSelectTab(3);
     EXPECT_FALSE(bench->Speed_BDBPZ->Enabled());
     EXPECT_FALSE(bench->Speed_BDBXS->Enabled());
+}
+
+TEST_F(VoucherWorkbench, TheAuditDialogReadsTheSelectedRowsAndTheRegisterFollows) {
+    Grant("(固资)凭证编制");
+    Grant("(固资)卡片变动登记簿_审核");
+    Change(13, "B01", 'S', "11", "12", "0", "");
+    Sql("update FA_BDD set jsr='李', bdqnr='8000', bdhnr='8100' where bddbh=12\n"
+        "update FA_KP set yjnx=10, yynx=0, yyyf=0, ksrq='20010101', jczl=5 where gddm='A02'");
+    TFormDjbNew* bench = Open("NPZCL");
+    ASSERT_NE(bench, nullptr);
+    // The tab set of 凭证编制 switches to the register.
+    bench->TabSetDJB->SimulateSelectTab(1);
+    EXPECT_EQ(bench->NotebookDJB->ActivePage(), "bdd");
+    ASSERT_EQ(RowsOf(bench->ClientDataSet_BDBGrid, {"bddbh"}).size(), 2u);
+    bench->ClientDataSet_BDBGrid.First();
+    bench->THDBGrid_BDBSHN->SelectedRows().SetCurrentRowSelected(true);
+    EXPECT_THAT(bench->SelectedChanges(), ElementsAre(12));
+    EXPECT_THAT(bench->CurrentChanges(), ElementsAre(12, 13));
+    std::string count;
+    std::vector<std::string> lines;
+    dialogs_.OnModal("FormBDSH", [&](vcl::TCustomForm& shown) {
+        auto& audit = dynamic_cast<TFormBDSH&>(shown);
+        count = audit.Label_Num->Caption();
+        audit.Button_Star->Click();
+        lines = audit.ResultLines();
+        audit.ButtonBack->Click();
+    });
+    bench->Speed_BDBSH->Click();
+    EXPECT_THAT(lines, ElementsAre("12号变动记录: 通过审核"));
+    EXPECT_EQ(count, "选择审核范围内的未审核变动记录数：1");
+    EXPECT_EQ(Scalar("select ysh from FA_BDD where bddbh=12"), "1");
+    EXPECT_THAT(RowsOf(bench->ClientDataSet_BDBGrid, {"bddbh"}), ElementsAre("13"));
+    // An earlier period or all of them show the records with a voucher, commands off.
+    bench->ComboBox_BDBDate->SetItemIndex(0);
+    bench->ComboBox_BDBDate->OnChange(bench->ComboBox_BDBDate);
+    EXPECT_EQ(bench->PageControl_BDBdata->ActivePage(), bench->TabSheet_BDBPZY);
+    EXPECT_FALSE(bench->Speed_BDBSH->Enabled());
+    EXPECT_FALSE(bench->Speed_BDBdel->Enabled());
+    bench->TabSetDJB->SimulateSelectTab(0);
+    EXPECT_EQ(bench->NotebookDJB->ActivePage(), "fpb");
 }
 
 TEST_F(VoucherWorkbench, DeletingARecordIsRefusedOnTheServerOnceItIsAudited) {
