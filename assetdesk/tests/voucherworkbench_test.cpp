@@ -291,6 +291,9 @@ TEST_F(VoucherWorkbench, TheRegisterListsEachTabAndTheTypeChoiceMovesRowsBetween
     bench->PageControl_BDBdata->SimulateSelectTab(3);
     EXPECT_FALSE(bench->Speed_BDBPZ->Enabled());
     EXPECT_FALSE(bench->Speed_BDBXS->Enabled());
+    bench->Speed_BDBPreview->Click();
+    bench->Speed_BDBprint->Click();
+    EXPECT_THAT(Texts(), ElementsAre("没有数据，打印预览功能不能执行。", "没有数据，打印功能不能执行。"));
 }
 
 TEST_F(VoucherWorkbench, TheAuditDialogReadsTheSelectedRowsAndTheRegisterFollows) {
@@ -451,6 +454,33 @@ TEST_F(ChangeRecordsVoucher, SeveralRecordsMakeOneVoucherAndLeaveTheWaitingList)
     // The register lists them with their voucher now.
     bench->PageControl_BDBdata->SimulateSelectTab(3);
     EXPECT_EQ(RowsOf(bench->ClientDataSet_BDBGrid, {"bddbh"}).size(), 2u);
+}
+
+TEST_F(ChangeRecordsVoucher, RecordsMoveBetweenTheListsAndBack) {
+    TFormFAMadePZ d(nullptr);
+    auto listed = [&] {
+        std::vector<std::string> rows;
+        for (int i = 0; i < d.ListView1->Items().Count(); ++i)
+            rows.push_back(d.ListView1->Items().Item(i)->Caption() + " " +
+                           d.ListView1->Items().Item(i)->SubItems()[2]);
+        return rows;
+    };
+    d.ListView1->Items().Item(3)->SetSelected(true);
+    d.SpeedButton_tosel->Click();
+    EXPECT_EQ(d.ListBoxPZ->Items()[0], "变动记录单号:11");
+    d.ListBoxPZ->SetSelected(0, true);
+    d.SpeedButton_toAll->Click();
+    EXPECT_EQ(d.ListBoxPZ->Items().Count(), 0);
+    EXPECT_EQ(listed().back(), "11 累计折旧变动");
+    d.SpeedButton_AlltoSel->Click();
+    EXPECT_TRUE(listed().empty());
+    EXPECT_EQ(d.ListBoxPZ->Items().Count(), 4);
+    EXPECT_EQ(d.ListBoxPZ->Items()[0], "变动纪录单号:7");
+    d.SpeedButton_AlltoAll->Click();
+    EXPECT_THAT(listed(), ElementsAre("7 原值增加", "8 资产增加", "9 资产减少", "11 累计折旧变动"));
+    // Nothing chosen: 确定 does nothing.
+    d.ButtonOK->Click();
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "0");
 }
 
 TEST_F(ChangeRecordsVoucher, AReductionBalancesAndADepreciationChangeHasItsLine) {
