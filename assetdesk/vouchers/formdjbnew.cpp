@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/register/registermenus.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
@@ -36,8 +37,6 @@ namespace {
 
 constexpr int AllocationRight = 58;   // (固资)折旧分配表
 constexpr int CompilationRight = 62;  // (固资)凭证编制
-
-std::string Q(const std::string& text) { return base::QuotedStr(text); }
 
 bool EightDigits(const std::string& date) {
     return date.size() == 8 && std::all_of(date.begin(), date.end(), [](char c) {
@@ -260,14 +259,8 @@ void TFormDjbNew::ReadAllocationState() {
     LabelFprq->SetCaption(date.substr(0, 4) + "年" + date.substr(4, 2) + "月");
     voucherMade_ = false;
     try {
-        ClientDataSetZjfpb.Close();
-        ClientDataSetZjfpb.SetData(ClientDataSetZjfpb.DataRequest(data::Variant(
-            "select n=count(*) from FA_RQ where gsdm=" + Q(Session().GszCompanyCode) +
-            " and zjpz='1' and substring(rq,1,6)=" + Q(date.substr(0, 6)))));
-        voucherMade_ = ClientDataSetZjfpb.FieldByName("n").AsInteger() > 0;
-        ClientDataSetZjfpb.Close();
+        voucherMade_ = TCardLookups(cards_.Context()).MonthDepreciationVoucherMade(date);
     } catch (const base::Exception&) {
-        ClientDataSetZjfpb.Close();
         common::SysMessageBox("打开数据库失败！", common::ErrorMessage,
                               common::SysButtons({common::smOK}));
     }

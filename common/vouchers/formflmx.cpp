@@ -51,7 +51,17 @@ TFormFLMX::TFormFLMX(vcl::TComponent* owner, TFormPZ& editor, int row, char kind
     line.GetCellFloatByName(row_, "Dfje", credit);
     outflow_ = credit != 0;
     lineAmount_ = outflow_ ? credit : debit;
-    LabelJDJE = vcl::PlaceFixedLabel(this, this, "LabelJDJE", 8, 30, 300, 18, "");
+    LabelJDJE = vcl::PlaceFixedLabel(this, this, "LabelJDJE", 8, 30, 200, 18, "");
+    std::string kinds;
+    line.GetCellByName(row_, "Fzhs", kinds);
+    kinds = kinds.substr(0, kinds.find(';'));
+    const bool auxiliary = kinds.find_first_of("0123") != std::string::npos;
+    LabelFX = vcl::PlaceFixedLabel(this, this, "LabelFX", 212, 30, 60, 18,
+                                   auxiliary ? editor_.LabelFX1->Caption() : "辅项：");
+    LabelFXValue = vcl::PlaceFixedLabel(this, this, "LabelFXValue", 272, 30, 140, 18,
+                                        auxiliary ? editor_.LabelFXValue1->Caption() : "");
+    LabelFX->SetVisible(auxiliary);
+    LabelFXValue->SetVisible(auxiliary);
     if (kind == 'X')
         LabelJDJE->SetCaption(std::string("现金流向：") + (outflow_ ? "流出" : "流入") + " " +
                               base::FormatFloat(AmountFormat(), lineAmount_));

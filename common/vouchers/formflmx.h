@@ -31,6 +31,10 @@ public:
     vcl::TLabel* LabelZY = nullptr;
     vcl::TLabel* LabelKM = nullptr;
     vcl::TLabel* LabelJDJE = nullptr;
+    // "辅项：" and its value: the editor's first auxiliary label and value, shown when the
+    // line's account has a department, project, employee or unit besides.
+    vcl::TLabel* LabelFX = nullptr;
+    vcl::TLabel* LabelFXValue = nullptr;
     vcl::TLabel* LabelHJJE = nullptr;
     vcl::TBitBtn* BitBtnOk = nullptr;
     vcl::TBitBtn* BitBtnCancel = nullptr;

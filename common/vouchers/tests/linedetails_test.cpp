@@ -70,6 +70,7 @@ TEST_F(LineDetails, TheSplitTakesTheRestWithF7AndWritesTheLinesDetails) {
     TTHStringGrid& g = *split.THStringGridFLMX;
     EXPECT_EQ(split.Caption(), "现金流量");
     EXPECT_EQ(split.LabelJDJE->Caption(), "现金流向：流入 100.00");
+    EXPECT_FALSE(split.LabelFX->Visible());
     g.SetCellByName(1, "MXXM", "01[销售收款]");
     g.SetCellFloatByName(1, "JE", 60);
     g.SetCellByName(2, "MXXM", "02[其他收款]");
@@ -121,6 +122,19 @@ TEST_F(LineDetails, ThePopUpMenuCopiesDeletesAndRestoresRows) {
     split.BitBtnCancel->Click();
     EXPECT_THAT(Messages(), ElementsAre("当前数据信息已被修改，确定放弃吗？"));
     EXPECT_EQ(split.ModalResult(), vcl::mrNone);
+}
+
+TEST_F(LineDetails, ASplitLineWithADepartmentShowsItBesideTheFlow) {
+    Ok("update GL_KMXX set fzhs='0X' where kmdm='1001'");
+    editor_.reset();
+    editor_ = std::make_unique<TFormPZ>(nullptr, TFormPZ::ModeEdit, list_);
+    editor_->Show();
+    editor_->THStringGridPz->SetCellByName(1, "BM", "01[办公室]");
+    editor_->ShowLineAuxInfo(1);
+    TFormFLMX split(nullptr, *editor_, 1, 'X');
+    EXPECT_TRUE(split.LabelFX->Visible());
+    EXPECT_EQ(split.LabelFX->Caption(), editor_->LabelFX1->Caption());
+    EXPECT_EQ(split.LabelFXValue->Caption(), "01[办公室]");
 }
 
 TEST_F(LineDetails, QuantityAndPriceGoToTheDebitOfALineWithoutAmounts) {
