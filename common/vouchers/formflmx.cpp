@@ -9,7 +9,9 @@
 #include "common/pickers/pickerscope.h"
 #include "common/session/glcodes.h"
 #include "common/session/glparams.h"
+#include "common/vouchers/amountcalculator.h"
 #include "common/vouchers/formpz.h"
+#include "common/controls/inplaceedit.h"
 #include "common/vouchers/voucherbatch.h"
 #include "common/vouchers/vouchertext.h"
 #include "platform/base/conversions.h"
@@ -120,6 +122,24 @@ TFormFLMX::TFormFLMX(vcl::TComponent* owner, TFormPZ& editor, int row, char kind
         } else if (key == vcl::VK_ESCAPE) {
             key = 0;
             CancelClick();
+        }
+    };
+    g.OnKeyPress = [this](vcl::TObject*, char& key) {
+        TTHStringGrid& grid = *THStringGridFLMX;
+        if (grid.Col() != grid.ColumnIndexByName("JE")) return;
+        std::string typed;
+        if (grid.EditorMode() && grid.InplaceEditor())
+            typed = grid.InplaceEditor()->Text();
+        else
+            grid.GetCellByName(grid.Row(), "JE", typed);
+        if (!OpensCalculator(typed, key)) return;
+        double result = 0;
+        if (CalculateTypedAmount(this, typed, key, result)) {
+            grid.HideEditor();
+            grid.SetCellFloatByName(grid.Row(), "JE", result);
+            changed_ = true;
+            UpdateTotal();
+            key = 0;
         }
     };
     BuildPopupMenu();

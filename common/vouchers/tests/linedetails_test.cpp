@@ -8,6 +8,8 @@
 #include "common/vouchers/formflmx.h"
 #include "common/vouchers/formpz.h"
 #include "common/vouchers/formyspzxx.h"
+#include "platform/base/strutils.h"
+#include "platform/vcl/curredit.h"
 #include "voucherfixture.h"
 
 namespace common::testing {
@@ -91,6 +93,22 @@ TEST_F(LineDetails, TheSplitTakesTheRestWithF7AndWritesTheLinesDetails) {
     TFormFLMX again(nullptr, *editor_, 1, 'X');
     EXPECT_EQ(Cell(*again.THStringGridFLMX, 2, "MXXM"), "02[其他收款]");
     EXPECT_EQ(again.LabelHJJE->Caption(), "100.00");
+}
+
+TEST_F(LineDetails, AnOperatorInTheAmountOpensTheCalculator) {
+    TFormFLMX split(nullptr, *editor_, 1, 'X');
+    TTHStringGrid& g = *split.THStringGridFLMX;
+    dialogs_.OnModal("RxCalculatorForm", [](vcl::TCustomForm& form) {
+        auto& calculator = dynamic_cast<vcl::TCalculatorForm&>(form);
+        for (char k : std::string("2=")) calculator.PressKey(k);
+        calculator.ButtonOk->Click();
+    });
+    g.SetCellByName(1, "JE", "1,250.00");
+    g.SetRow(1);
+    g.SetCol(g.ColumnIndexByName("JE"));
+    g.SimulateKeyPress('*');
+    EXPECT_EQ(base::Trim(Cell(g, 1, "JE")), "2500.00");
+    EXPECT_EQ(split.LabelHJJE->Caption(), "2,500.00");
 }
 
 TEST_F(LineDetails, ThePopUpMenuCopiesDeletesAndRestoresRows) {
