@@ -15,6 +15,11 @@
 #include "platform/vcl/screen.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/tabs.h"
+#include "platform/vcl/canvas.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/speedbar.h"
+#include "platform/vcl/treeview.h"
+#include "common/controls/dbtree.h"
 #include "testsupport/vcl/pictures.h"
 #include "common/vouchers/formpz.h"
 #include "assetdeskfixture.h"
@@ -264,6 +269,26 @@ TEST_F(DeletingVouchers, TheChangeVoucherGoesWithItsLinksAndOnlyItsOwnCardMarks)
     EXPECT_EQ(Marks(), "0/0/0/0/0/1记       9");
 }
 
+TEST_F(DeletingVouchers, AFailureInTheMiddleOfAVoidOrARestoreLeavesThatVoucherAsItWas) {
+    Sql("update GL_PZML set zt=1");
+    Sql("create trigger InjectedFault on FA_BDD for update as raiserror('injected', 16, 1)");
+    dialogs_.Answer(vcl::mrYes);
+    // The depreciation voucher is voided; the change voucher's void is taken back whole.
+    EXPECT_FALSE(VoidAssetVoucher({Box(1), Box(2)}, "20010320"));
+    EXPECT_EQ(Scalar("select zt from GL_PZML where pzh='" + VoucherNumberText("记", 2) + "'"), "1");
+    EXPECT_EQ(Scalar("select zt from GL_PZML where pzh='" + VoucherNumberText("记", 1) + "'"), "0");
+    EXPECT_EQ(Scalar("select zjpz from FA_RQ"), "0");
+    Sql("update GL_PZML set zt=0\nupdate FA_RQ set zjpz='0'");
+    dialogs_.Answer(vcl::mrYes);
+    EXPECT_FALSE(RestoreAssetVoucher({Box(2)}, "20010320"));
+    EXPECT_EQ(Scalar("select zt from GL_PZML where pzh='" + VoucherNumberText("记", 2) + "'"), "0");
+    EXPECT_EQ(Scalar("select bzpz from FA_BDD"), "1");
+    EXPECT_THAT(Texts(), ElementsAre("确定要作废选择的所有凭证吗?",
+                                     "有1张凭证未能作废（凭证已被其它用户审核、修改或删除）。",
+                                     "确定要还原选择的所有作废凭证吗?",
+                                     "有1张凭证未能还原（凭证已被其它用户修改或删除）。"));
+}
+
 TEST_F(DeletingVouchers, AVoucherRestoredMeanwhileIsNotTouched) {
     Sql("update GL_PZML set zt=1 where pzh='" + VoucherNumberText("记", 2) + "'");
     EXPECT_FALSE(DeleteAssetVoucher(Box(2)));
@@ -364,6 +389,61 @@ TEST_F(VoucherBoxWindow, VoidRestoreAndDeleteThroughTheMenuKeepTheMarks) {
     EXPECT_THAT(Texts(), ElementsAre("确定要作废选择的所有凭证吗?", "确定要还原选择的所有作废凭证吗?",
                                      "确定要作废选择的所有凭证吗?",
                                      "凭证删除后，将无法再恢复，确定删除吗？"));
+}
+
+TEST_F(VoucherBoxWindow, ThePreparerCellsThePopUpMenuAndTheSpeedBar) {
+    // The preparer's stored name "系统管理" is drawn in full, at the cell's left.
+    vcl::TCanvas& canvas = box_->THDBGridPZNotePad->Canvas();
+    canvas.SetRecording(true);
+    testsupport::GrabPicture(*box_);
+    int widened = 0;
+    for (const vcl::TCanvasCall& call : canvas.Calls())
+        if (call.Name == "TextRect" && call.Text == "系统管理员") ++widened;
+    canvas.SetRecording(false);
+    EXPECT_EQ(widened, 2);
+    EXPECT_EQ(box_->PanelTree, nullptr);
+    vcl::TMenuItem& all = *box_->PopupMenuPZNotePad->Items()->Find("全选(&H)");
+    all.Click();
+    EXPECT_EQ(box_->SelectedVouchers().size(), 2u);
+    EXPECT_FALSE(box_->PClearFilter->Enabled());
+    dynamic_cast<vcl::TSpeedItem*>(box_->FindComponent("SpeedRefresh"))->Button()->Click();
+    EXPECT_TRUE(box_->SelectedVouchers().empty());
+    const int height = box_->SpeedBarPZNotePad->Height();
+    box_->SpeedBarPZNotePad->OnDblClick(box_->SpeedBarPZNotePad);
+    EXPECT_LT(box_->SpeedBarPZNotePad->Height(), height);
+}
+
+// The box of a group set: the company tree filters the list by the company and its members.
+TEST_F(DeletingVouchers, AGroupSetsBoxFiltersByTheCompanyTree) {
+    Sql("delete from PubGszl\n"
+        "insert into PubGszl (gsdm, gsmc) values ('001', '总部')\n"
+        "insert into PubGszl (gsdm, gsmc) values ('001001', '分厂')\n"
+        "insert into PubGszl (gsdm, gsmc) values ('002', '外地')\n"
+        "update GL_PZML set zt=1\n"
+        "update GL_PZML set gsdm='001001' where pzh='" + common::VoucherNumberText("记", 2) + "'");
+    common::GLParams().GroupAccountSet = true;
+    common::GLParams().CompanyCodeRule = "3-3";
+    Session().FszVoucherTypeName = "记";
+    common::TVoucherBoxActions actions;
+    actions.BusinessDate = "20010320";
+    actions.VoucherType = "记";
+    auto* box = new common::TFormPZNotePad(nullptr, actions);
+    box->DateFrom->SetDate(base::EncodeDate(2001, 3, 1));
+    box->DateTo->SetDate(base::EncodeDate(2001, 3, 31));
+    box->MRefresh->Click();
+    ASSERT_NE(box->DBTreeGS, nullptr);
+    EXPECT_EQ(box->LabelPZZS->Caption(), "2");
+    auto choose = [&](const std::string& code) {
+        box->DBTreeGS->SetSelected(code.empty() ? box->DBTreeGS->Items().GetFirstNode()
+                                                : box->DBTreeGS->FindNode(code));
+        return box->LabelPZZS->Caption();
+    };
+    EXPECT_EQ(choose("001"), "1");
+    EXPECT_EQ(choose("002"), "0");
+    EXPECT_EQ(choose(""), "2");
+    testsupport::KeepPicture(*box, "voucherbox_group.png");
+    common::GLParams().GroupAccountSet = false;
+    delete box;
 }
 
 TEST_F(VoucherBoxWindow, FindPlacesTheListOnTheVoucherSought) {

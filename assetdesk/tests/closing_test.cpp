@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/vcl/screen.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -91,8 +93,12 @@ TEST_F(ClosingWindows, RunCloseAndUndoThroughTheirWindows) {
     main.MenuItem("NZJJS").Click();
     EXPECT_EQ(runState, "共有 4 张固定资产卡片|已计算 4 张卡片");
     EXPECT_THAT(dialogs_.ModalForms(), ElementsAre("FormLogin", "FormInputGZL", "FormCalculateZJSpeed_new"));
-    // The run closed with OK and opened the voucher workbench, without a message.
+    // The run closed with OK and opened the voucher workbench on the month's allocation table.
     EXPECT_THAT(Texts(), ::testing::IsEmpty());
+    vcl::TCustomForm* bench = vcl::Screen->FindForm("FormDJBNew");
+    ASSERT_NE(bench, nullptr);
+    EXPECT_EQ(bench->Caption(), "折旧分配表");
+    delete bench;
     // 1 / 120 = 0.008333 a month of 12000, 24000, 36000, 48000.
     EXPECT_EQ(Rows("select rtrim(gddm), zj03 from FA_Zjfp order by gddm"),
               (std::vector<std::string>{"W01\t100.00", "W02\t199.99", "W03\t299.99", "W04\t399.98"}));

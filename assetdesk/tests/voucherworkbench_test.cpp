@@ -4,13 +4,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "assetdesk/cards/changevoucher.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/mainform.h"
 #include "common/session/gllookup.h"
+#include "common/session/glparams.h"
 #include "platform/base/strutils.h"
+#include "assetdesk/register/formbdsh.h"
 #include "assetdesk/vouchers/assetvouchers.h"
 #include "assetdesk/vouchers/changeregister.h"
 #include "assetdesk/vouchers/depreciationallocation.h"
@@ -23,6 +27,8 @@
 #include "common/controls/wedit.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/vouchers/formpz.h"
+#include "common/vouchers/voucherbatch.h"
+#include "platform/multitier/socketconnection.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/listview.h"
@@ -285,6 +291,49 @@ TEST_F(VoucherWorkbench, TheRegisterListsEachTabAndTheTypeChoiceMovesRowsBetween
     bench->PageControl_BDBdata->SimulateSelectTab(3);
     EXPECT_FALSE(bench->Speed_BDBPZ->Enabled());
     EXPECT_FALSE(bench->Speed_BDBXS->Enabled());
+    bench->Speed_BDBPreview->Click();
+    bench->Speed_BDBprint->Click();
+    EXPECT_THAT(Texts(), ElementsAre("没有数据，打印预览功能不能执行。", "没有数据，打印功能不能执行。"));
+}
+
+TEST_F(VoucherWorkbench, TheAuditDialogReadsTheSelectedRowsAndTheRegisterFollows) {
+    Grant("(固资)凭证编制");
+    Grant("(固资)卡片变动登记簿_审核");
+    Change(13, "B01", 'S', "11", "12", "0", "");
+    Sql("update FA_BDD set jsr='李', bdqnr='8000', bdhnr='8100' where bddbh=12\n"
+        "update FA_KP set yjnx=10, yynx=0, yyyf=0, ksrq='20010101', jczl=5 where gddm='A02'");
+    TFormDjbNew* bench = Open("NPZCL");
+    ASSERT_NE(bench, nullptr);
+    // The tab set of 凭证编制 switches to the register.
+    bench->TabSetDJB->SimulateSelectTab(1);
+    EXPECT_EQ(bench->NotebookDJB->ActivePage(), "bdd");
+    ASSERT_EQ(RowsOf(bench->ClientDataSet_BDBGrid, {"bddbh"}).size(), 2u);
+    bench->ClientDataSet_BDBGrid.First();
+    bench->THDBGrid_BDBSHN->SelectedRows().SetCurrentRowSelected(true);
+    EXPECT_THAT(bench->SelectedChanges(), ElementsAre(12));
+    EXPECT_THAT(bench->CurrentChanges(), ElementsAre(12, 13));
+    std::string count;
+    std::vector<std::string> lines;
+    dialogs_.OnModal("FormBDSH", [&](vcl::TCustomForm& shown) {
+        auto& audit = dynamic_cast<TFormBDSH&>(shown);
+        count = audit.Label_Num->Caption();
+        audit.Button_Star->Click();
+        lines = audit.ResultLines();
+        audit.ButtonBack->Click();
+    });
+    bench->Speed_BDBSH->Click();
+    EXPECT_THAT(lines, ElementsAre("12号变动记录: 通过审核"));
+    EXPECT_EQ(count, "选择审核范围内的未审核变动记录数：1");
+    EXPECT_EQ(Scalar("select ysh from FA_BDD where bddbh=12"), "1");
+    EXPECT_THAT(RowsOf(bench->ClientDataSet_BDBGrid, {"bddbh"}), ElementsAre("13"));
+    // An earlier period or all of them show the records with a voucher, commands off.
+    bench->ComboBox_BDBDate->SetItemIndex(0);
+    bench->ComboBox_BDBDate->OnChange(bench->ComboBox_BDBDate);
+    EXPECT_EQ(bench->PageControl_BDBdata->ActivePage(), bench->TabSheet_BDBPZY);
+    EXPECT_FALSE(bench->Speed_BDBSH->Enabled());
+    EXPECT_FALSE(bench->Speed_BDBdel->Enabled());
+    bench->TabSetDJB->SimulateSelectTab(0);
+    EXPECT_EQ(bench->NotebookDJB->ActivePage(), "fpb");
 }
 
 TEST_F(VoucherWorkbench, DeletingARecordIsRefusedOnTheServerOnceItIsAudited) {
@@ -306,6 +355,35 @@ TEST_F(VoucherWorkbench, DeletingARecordIsRefusedOnTheServerOnceItIsAudited) {
     EXPECT_EQ(Scalar("select count(*) from FA_BDD where bddbh=12"), "0");
     EXPECT_THAT(Texts(), ElementsAre("确定删除该变动纪录吗？", "该变动记录已审核或已制作凭证，不能删除。",
                                      "确定删除该变动纪录吗？"));
+}
+
+TEST_F(VoucherWorkbench, TwoStationsCompilingTheMonthAtOnceGetOneVoucher) {
+    // Both stations have read the month and drawn the same number before either writes.
+    const std::vector<std::string> mine = DepreciationVoucherStatements("20010320", " ");
+    const std::vector<std::string> theirs = DepreciationVoucherStatements("20010320", " ");
+    ASSERT_FALSE(mine.empty());
+    ASSERT_EQ(mine, theirs);
+    multitier::TSocketConnection other;
+    other.SetServerName("Corvex.FAQuery");
+    other.SetAddress("127.0.0.1");
+    other.SetPort(Port());
+    auto& server = dynamic_cast<multitier::TAppServerProxy&>(other.GetAppServer());
+    ASSERT_TRUE(server.CallMethod("NewLogin", {"", "zw0001", "", ""}).AsBoolean());
+    ASSERT_TRUE(server.CallMethod("CheckOperator", {Clerk.Name, Clerk.Password}).AsBoolean());
+    bool theirsWritten = false;
+    std::thread station([&] { theirsWritten = common::RunVoucherBatch(&other, theirs); });
+    const bool mineWritten = common::RunVoucherBatch(
+        common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer(), mine);
+    station.join();
+    EXPECT_NE(mineWritten, theirsWritten);
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "1");
+    EXPECT_EQ(Scalar("select count(*) from GL_PZNR"), "3");
+    EXPECT_EQ(Scalar("select zjpz from FA_RQ"), "1");
+    // A station that draws its number after the first voucher is refused by the mark alone.
+    const std::vector<std::string> late = DepreciationVoucherStatements("20010320", " ");
+    ASSERT_FALSE(late.empty());
+    EXPECT_FALSE(common::RunVoucherBatch(&other, late));
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "1");
 }
 
 TEST_F(VoucherWorkbench, RegisterCommandsWithoutTheirRightsAreRefused) {
@@ -378,6 +456,33 @@ TEST_F(ChangeRecordsVoucher, SeveralRecordsMakeOneVoucherAndLeaveTheWaitingList)
     EXPECT_EQ(RowsOf(bench->ClientDataSet_BDBGrid, {"bddbh"}).size(), 2u);
 }
 
+TEST_F(ChangeRecordsVoucher, RecordsMoveBetweenTheListsAndBack) {
+    TFormFAMadePZ d(nullptr);
+    auto listed = [&] {
+        std::vector<std::string> rows;
+        for (int i = 0; i < d.ListView1->Items().Count(); ++i)
+            rows.push_back(d.ListView1->Items().Item(i)->Caption() + " " +
+                           d.ListView1->Items().Item(i)->SubItems()[2]);
+        return rows;
+    };
+    d.ListView1->Items().Item(3)->SetSelected(true);
+    d.SpeedButton_tosel->Click();
+    EXPECT_EQ(d.ListBoxPZ->Items()[0], "变动记录单号:11");
+    d.ListBoxPZ->SetSelected(0, true);
+    d.SpeedButton_toAll->Click();
+    EXPECT_EQ(d.ListBoxPZ->Items().Count(), 0);
+    EXPECT_EQ(listed().back(), "11 累计折旧变动");
+    d.SpeedButton_AlltoSel->Click();
+    EXPECT_TRUE(listed().empty());
+    EXPECT_EQ(d.ListBoxPZ->Items().Count(), 4);
+    EXPECT_EQ(d.ListBoxPZ->Items()[0], "变动纪录单号:7");
+    d.SpeedButton_AlltoAll->Click();
+    EXPECT_THAT(listed(), ElementsAre("7 原值增加", "8 资产增加", "9 资产减少", "11 累计折旧变动"));
+    // Nothing chosen: 确定 does nothing.
+    d.ButtonOK->Click();
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "0");
+}
+
 TEST_F(ChangeRecordsVoucher, AReductionBalancesAndADepreciationChangeHasItsLine) {
     TFormFAMadePZ d(nullptr);
     d.CheckBox1->SetChecked(false);
@@ -421,6 +526,23 @@ TEST_F(ChangeRecordsVoucher, RefusalsAndFailuresAreToldAndLeaveNothing) {
     EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "0");
     EXPECT_THAT(Texts(), ElementsAre("数据有误，不能做凭证", "编制凭证失败，请稍候重试。",
                                      "数据有误，不能做凭证"));
+}
+
+TEST_F(ChangeRecordsVoucher, ACompiledNumberMustNotPrecedeALaterDateWhereTheSetAsks) {
+    // A voucher of the month dated after the business date holds number 1.
+    Sql("insert into GL_PZML (gsdm, kjqj, pzly, pzh, pzrq, srID, sr, jsr, srrq, shrq, jzrq, zt, "
+        "pzzy, pzje) values (' ', '200103', 'FA', '" + common::VoucherNumberText("记", 1) +
+        "', '20010328', 1, '', '', '20010328', '', '', 1, '', 0)");
+    common::GLParams().CheckVoucherNumber = true;
+    TFormFAMadePZ d(nullptr);
+    d.CheckBox1->SetChecked(false);
+    Compile(d, {7});
+    common::GLParams().CheckVoucherNumber = false;
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "1");
+    EXPECT_EQ(Scalar("select bzpz from FA_BDD where bddbh=7"), "0");
+    EXPECT_THAT(Texts(), ElementsAre("本账套限制：凭证号必须与凭证日期同时递增。"));
+    Compile(d, {7});
+    EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "2");
 }
 
 TEST_F(VoucherWorkbench, TheChangeFormsReachTheCompilationThroughTheirHook) {

@@ -89,10 +89,15 @@ public:
         lines_.push_back(update + " if @@rowcount = 0 begin rollback transaction "
                                   "raiserror('guard', 16, 1) return end");
     }
-    bool Run() {
-        lines_.push_back("Commit transaction");
+    std::vector<std::string> Statements() const {
+        std::vector<std::string> all = lines_;
+        all.push_back("Commit transaction");
+        return all;
+    }
+    bool Run() const {
         return common::RunVoucherBatch(
-            common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer(), lines_);
+            common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer(),
+            Statements());
     }
 
 private:
@@ -136,7 +141,9 @@ bool PrepareVoucher(const std::string& date, const std::string& company,
     return true;
 }
 
-bool MakeDepreciationVoucher(const std::string& date, const std::string& company) {
+// The month's voucher as one batch; false after the refusal's message.
+bool DepreciationVoucherBatch(const std::string& date, const std::string& company,
+                              TBatch& batch) {
     const TAssetSession& s = Session();
     if (!CheckVoucherAccountParameter("ZJ", s.FszDeprAccount)) return false;
     // The month's depreciation of each card by the department code of its card; the
@@ -180,7 +187,6 @@ bool MakeDepreciationVoucher(const std::string& date, const std::string& company
     }
     common::TVoucherKey key;
     if (!PrepareVoucher(date, company, key)) return false;
-    TBatch batch;
     // The month's mark first: a second station's compilation finds it set and is taken back.
     batch.AddGuarded("update FA_RQ set zjpz='1' where gsdm=" + Q(company) + " and zjpz<>'1'");
     const std::string summary = "计提折旧";
@@ -193,6 +199,12 @@ bool MakeDepreciationVoucher(const std::string& date, const std::string& company
     }
     batch.Add(LineInsert(key, ++flh, summary, {Trimmed(s.FszDeprAccount), false, total, ""}, ""));
     batch.Add(HeaderInsert(key, date, summary, total, DepreciationVoucherMark));
+    return true;
+}
+
+bool MakeDepreciationVoucher(const std::string& date, const std::string& company) {
+    TBatch batch;
+    if (!DepreciationVoucherBatch(date, company, batch)) return false;
     if (batch.Run()) return true;
     const bool madeElsewhere = [&] {
         try {
@@ -682,6 +694,13 @@ std::string MakeChangeRecordsVoucher(const std::vector<int>& numbers, const std:
     return {};
 }
 
+std::vector<std::string> DepreciationVoucherStatements(const std::string& date,
+                                                       const std::string& company) {
+    TBatch batch;
+    if (!DepreciationVoucherBatch(date, company, batch)) return {};
+    return batch.Statements();
+}
+
 bool DepreciationVoucherMade() {
     bool made = false;
     try {
@@ -718,19 +737,26 @@ bool MakeAndShowChangeVoucher(const std::string& company, const std::string& ass
         Show("编制凭证回写变动库失败,请重新编制该凭证。", InformationMessage);
         return false;
     }
+    return ShowCompiledVoucher(company, date, number);
+}
+
+bool ShowCompiledVoucher(const std::string& company, const std::string& date,
+                         const std::string& number) {
     data::TClientDataSet list;
-    common::BindToProvider(list, common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer(),
-                           "ProviderStaticDosk");
+    common::BindToProvider(
+        list, common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer(),
+        "ProviderStaticDosk");
     try {
         list.SetData(list.DataRequest(data::Variant(
             "select kjqj, pzly, pzh, pzrq, pzzy, pzje, fjzs, sr, srID, srrq, sh, shrq, jzr, jzrq, "
-            "gsdm, zt from GL_PZML where pzrq=" + Q(date) + " and zt=1 and pzh=" + Q(number) +
+            "gsdm, zt from GL_PZML where pzrq=" + Q(date) + " and zt=1 and " +
+            (number.empty() ? "BZ=" + Q(DepreciationVoucherMark) : "pzh=" + Q(number)) +
             " and pzly='FA' and gsdm=" + Q(company))));
     } catch (const base::Exception&) {
         Show("打开数据库失败！", ErrorMessage);
         return false;
     }
-    common::TFormPZ::OpenVoucher(common::TFormPZ::ModeEdit, list);
+    if (!list.IsEmpty()) common::TFormPZ::OpenVoucher(common::TFormPZ::ModeEdit, list);
     list.Close();
     return true;
 }

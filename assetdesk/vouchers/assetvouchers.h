@@ -40,6 +40,12 @@ bool MakeAssetVoucher(const std::string& kind, const std::string& date,
                       const std::string& assetCode, const std::string& company,
                       const std::string& changeNumber);
 
+// The statements that compile the month's depreciation voucher (kind "BMZJ") as the station
+// sends them in one transaction, its guarded mark first; empty after a refusal's message.
+// MakeAssetVoucher sends them and reports their failure.
+std::vector<std::string> DepreciationVoucherStatements(const std::string& date,
+                                                       const std::string& company);
+
 // Asks the voucher type, compiles the voucher of an audited change record and opens it in
 // the voucher editor; true when it was compiled and shown.
 bool MakeAndShowChangeVoucher(const std::string& company, const std::string& assetCode,
@@ -75,6 +81,12 @@ std::string WaitingChangeKindText(char type, bool putBack);
 // message of the refusal or failure.
 std::string MakeChangeRecordsVoucher(const std::vector<int>& numbers, const std::string& company,
                                      const std::string& date);
+
+// Opens a compiled voucher of the company and date, not audited, in the editor (edit mode,
+// modal): the one of the number, or, for an empty number, the month's depreciation voucher.
+// False after the message when it cannot be read.
+bool ShowCompiledVoucher(const std::string& company, const std::string& date,
+                         const std::string& number);
 
 // A voucher of the voucher box, as void, restore and delete read it.
 using common::TBoxVoucher;

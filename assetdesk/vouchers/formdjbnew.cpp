@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/register/registermenus.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
@@ -36,8 +37,6 @@ namespace {
 
 constexpr int AllocationRight = 58;   // (固资)折旧分配表
 constexpr int CompilationRight = 62;  // (固资)凭证编制
-
-std::string Q(const std::string& text) { return base::QuotedStr(text); }
 
 bool EightDigits(const std::string& date) {
     return date.size() == 8 && std::all_of(date.begin(), date.end(), [](char c) {
@@ -260,14 +259,8 @@ void TFormDjbNew::ReadAllocationState() {
     LabelFprq->SetCaption(date.substr(0, 4) + "年" + date.substr(4, 2) + "月");
     voucherMade_ = false;
     try {
-        ClientDataSetZjfpb.Close();
-        ClientDataSetZjfpb.SetData(ClientDataSetZjfpb.DataRequest(data::Variant(
-            "select n=count(*) from FA_RQ where gsdm=" + Q(Session().GszCompanyCode) +
-            " and zjpz='1' and substring(rq,1,6)=" + Q(date.substr(0, 6)))));
-        voucherMade_ = ClientDataSetZjfpb.FieldByName("n").AsInteger() > 0;
-        ClientDataSetZjfpb.Close();
+        voucherMade_ = TCardLookups(cards_.Context()).MonthDepreciationVoucherMade(date);
     } catch (const base::Exception&) {
-        ClientDataSetZjfpb.Close();
         common::SysMessageBox("打开数据库失败！", common::ErrorMessage,
                               common::SysButtons({common::smOK}));
     }
@@ -313,21 +306,7 @@ void TFormDjbNew::MakeDepreciationVoucherClick() {
     voucherMade_ = true;
     if (common::SysMessageBox("是否需要立即修改凭证？", common::InformationMessage,
                               common::SysButtons({common::smYes, common::smNo})) == vcl::mrYes) {
-        data::TClientDataSet voucher;
-        common::BindToProvider(voucher, &TDataModuleConnect::Instance().Connection(),
-                               "ProviderZJjs");
-        try {
-            voucher.SetData(voucher.DataRequest(data::Variant(
-                "select kjqj, pzly, pzh, pzrq, pzzy, pzje, fjzs, sr, srID, srrq, sh, shrq, jzr, "
-                "jzrq, gsdm, zt from GL_PZML where zt=1 and BZ=" + Q(DepreciationVoucherMark) +
-                " and pzly='FA' and pzrq=" + Q(s.GszBusinessDate) + " and gsdm=" +
-                Q(s.GszCompanyCode))));
-            if (!voucher.IsEmpty()) common::TFormPZ::OpenVoucher(common::TFormPZ::ModeEdit, voucher);
-        } catch (const base::Exception&) {
-            common::SysMessageBox("打开数据库失败！", common::ErrorMessage,
-                                  common::SysButtons({common::smOK}));
-        }
-        voucher.Close();
+        ShowCompiledVoucher(s.GszCompanyCode, s.GszBusinessDate, "");
     }
     SetVoucherCommandEnabled(false);
 }

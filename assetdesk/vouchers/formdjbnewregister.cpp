@@ -438,6 +438,7 @@ void TFormDjbNew::DeleteClick() {
         Tell("对不起，您无权删除固定资产变动记录。");
         return;
     }
+    if (!ClientDataSet_BDBGrid.Active() || ClientDataSet_BDBGrid.IsEmpty()) return;
     if (common::SysMessageBox("确定删除该变动纪录吗？", common::WarningMessage,
                               common::SysButtons({common::smYes, common::smNo})) != vcl::mrYes)
         return;

@@ -6,7 +6,6 @@
 #include "common/messagebox.h"
 #include "common/vouchers/vouchertext.h"
 #include "common/session/datamodulepubvexo.h"
-#include "common/vouchers/formpz.h"
 #include "platform/base/conversions.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/gbk.h"
@@ -173,24 +172,7 @@ void TFormFAMadePZ::ButtonOKClick() {
     made_ = MakeChangeRecordsVoucher(numbers, s.GszCompanyCode, s.GszBusinessDate);
     if (made_.empty()) return;
     ListBoxPZ->Items().Clear();
-    if (CheckBox1->Checked()) {
-        data::TClientDataSet voucher;
-        common::BindToProvider(
-            voucher, common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer(),
-            "ProviderStaticDosk");
-        try {
-            voucher.SetData(voucher.DataRequest(data::Variant(
-                "select kjqj, pzly, pzh, pzrq, pzzy, pzje, fjzs, sr, srID, srrq, sh, shrq, jzr, "
-                "jzrq, gsdm, zt from GL_PZML where pzrq=" + Q(s.GszBusinessDate) +
-                " and zt=1 and pzh=" + Q(made_) + " and pzly='FA' and gsdm=" +
-                Q(s.GszCompanyCode))));
-            if (!voucher.IsEmpty()) common::TFormPZ::OpenVoucher(common::TFormPZ::ModeEdit, voucher);
-        } catch (const base::Exception&) {
-            common::SysMessageBox("打开数据库失败！", common::ErrorMessage,
-                                  common::SysButtons({common::smOK}));
-        }
-        voucher.Close();
-    }
+    if (CheckBox1->Checked()) ShowCompiledVoucher(s.GszCompanyCode, s.GszBusinessDate, made_);
     LoadWaiting();
     FillList();
 }

@@ -1,18 +1,23 @@
 #include "common/vouchers/formflmx.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "common/messagebox.h"
 #include "common/pickers/formlistselectdm.h"
 #include "common/pickers/pickerscope.h"
 #include "common/session/glcodes.h"
 #include "common/session/glparams.h"
+#include "common/vouchers/amountcalculator.h"
 #include "common/vouchers/formpz.h"
+#include "common/controls/inplaceedit.h"
 #include "common/vouchers/voucherbatch.h"
 #include "common/vouchers/vouchertext.h"
 #include "platform/base/conversions.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/formatting.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/place.h"
 
@@ -48,7 +53,17 @@ TFormFLMX::TFormFLMX(vcl::TComponent* owner, TFormPZ& editor, int row, char kind
     line.GetCellFloatByName(row_, "Dfje", credit);
     outflow_ = credit != 0;
     lineAmount_ = outflow_ ? credit : debit;
-    LabelJDJE = vcl::PlaceFixedLabel(this, this, "LabelJDJE", 8, 30, 300, 18, "");
+    LabelJDJE = vcl::PlaceFixedLabel(this, this, "LabelJDJE", 8, 30, 200, 18, "");
+    std::string kinds;
+    line.GetCellByName(row_, "Fzhs", kinds);
+    kinds = kinds.substr(0, kinds.find(';'));
+    const bool auxiliary = kinds.find_first_of("0123") != std::string::npos;
+    LabelFX = vcl::PlaceFixedLabel(this, this, "LabelFX", 212, 30, 60, 18,
+                                   auxiliary ? editor_.LabelFX1->Caption() : "辅项：");
+    LabelFXValue = vcl::PlaceFixedLabel(this, this, "LabelFXValue", 272, 30, 140, 18,
+                                        auxiliary ? editor_.LabelFXValue1->Caption() : "");
+    LabelFX->SetVisible(auxiliary);
+    LabelFXValue->SetVisible(auxiliary);
     if (kind == 'X')
         LabelJDJE->SetCaption(std::string("现金流向：") + (outflow_ ? "流出" : "流入") + " " +
                               base::FormatFloat(AmountFormat(), lineAmount_));
@@ -104,8 +119,30 @@ TFormFLMX::TFormFLMX(vcl::TComponent* owner, TFormPZ& editor, int row, char kind
         } else if (key == vcl::VK_DOWN && grid.Row() == grid.RowCount() - 1 &&
                    (!Item(grid.Row()).empty() || RowAmount(grid.Row()) != 0)) {
             grid.SetRowCount(grid.RowCount() + 1);
+        } else if (key == vcl::VK_ESCAPE) {
+            key = 0;
+            CancelClick();
         }
     };
+    g.OnKeyPress = [this](vcl::TObject*, char& key) {
+        TTHStringGrid& grid = *THStringGridFLMX;
+        if (grid.Col() != grid.ColumnIndexByName("JE")) return;
+        std::string typed;
+        if (grid.EditorMode() && grid.InplaceEditor())
+            typed = grid.InplaceEditor()->Text();
+        else
+            grid.GetCellByName(grid.Row(), "JE", typed);
+        if (!OpensCalculator(typed, key)) return;
+        double result = 0;
+        if (CalculateTypedAmount(this, typed, key, result)) {
+            grid.HideEditor();
+            grid.SetCellFloatByName(grid.Row(), "JE", result);
+            changed_ = true;
+            UpdateTotal();
+            key = 0;
+        }
+    };
+    BuildPopupMenu();
     LabelHJJE = vcl::PlaceFixedLabel(this, this, "LabelHJJE", 212, 238, 200, 18, "");
     LabelHJJE->SetAlignment(vcl::taRightJustify);
 
@@ -134,11 +171,63 @@ TFormFLMX::TFormFLMX(vcl::TComponent* owner, TFormPZ& editor, int row, char kind
     BitBtnOk->OnClick = [this](vcl::TObject*) { OkClick(); };
     BitBtnCancel =
         vcl::Place<vcl::TBitBtn>(this, this, "BitBtnCancel", 328, 264, 84, 28, "取消(&C)");
-    BitBtnCancel->OnClick = [this](vcl::TObject*) {
-        if (!changed_ || SysMessageBox("当前数据信息已被修改，确定放弃吗？", WarningMessage,
-                                       SysButtons({smYes, smNo})) == vcl::mrYes)
-            SetModalResult(vcl::mrCancel);
+    BitBtnCancel->OnClick = [this](vcl::TObject*) { CancelClick(); };
+    BitBtnHelp = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnHelp", 8, 264, 84, 28, "帮助(&H)");
+    BitBtnHelp->OnClick = [this](vcl::TObject*) {
+        vcl::Application->HelpJump(kind_ == 'X' ? "ZW_BZPZ_FXXX_XZXJLL" : "ZW_BZPZ_FXXX_FXHS");
     };
+}
+
+void TFormFLMX::CancelClick() {
+    if (!changed_ || SysMessageBox("当前数据信息已被修改，确定放弃吗？", WarningMessage,
+                                   SysButtons({smYes, smNo})) == vcl::mrYes)
+        SetModalResult(vcl::mrCancel);
+}
+
+void TFormFLMX::BuildPopupMenu() {
+    TTHStringGrid& g = *THStringGridFLMX;
+    PopupMenuFLMX = new vcl::TPopupMenu(this);
+    PopupMenuFLMX->SetName("PopupMenuFLMX");
+    auto item = [this](const char* name, const char* caption, std::function<void()> click) {
+        return vcl::NewMenuItem(this, PopupMenuFLMX->Items(), name, caption, std::move(click));
+    };
+    auto setRow = [this, &g](int row, const std::string& text, double amount) {
+        g.SetCellByName(row, "MXXM", text);
+        g.SetCellFloatByName(row, "JE", amount);
+        changed_ = true;
+        UpdateTotal();
+    };
+    NCopy = item("NCopy", "行复制(&C)", [this, &g] {
+        copied_ = {g.Row(), Item(g.Row()), RowAmount(g.Row())};
+        NPaste->SetEnabled(true);
+    });
+    NPaste = item("NPaste", "行粘贴(&P)", [this, &g, setRow] {
+        setRow(g.Row(), copied_.Item, copied_.Amount);
+    });
+    NInsert = item("NInsert", "插入行(&I)", [this, &g] {
+        g.InsertRow(g.Row());
+        changed_ = true;
+    });
+    NDelete = item("NDelete", "行删除(D)", [this, &g] {
+        g.HideEditor();
+        deleted_.push_back({g.Row(), Item(g.Row()), RowAmount(g.Row())});
+        g.DeleteRow(g.Row());
+        NUndo->SetEnabled(true);
+        changed_ = true;
+        UpdateTotal();
+    });
+    NUndo = item("NUndo", "恢复删除(&U)", [this, &g, setRow] {
+        if (deleted_.empty()) return;
+        const TRowCopy back = deleted_.back();
+        deleted_.pop_back();
+        const int row = std::min(std::max(back.Row, 1), g.RowCount());
+        g.InsertRow(row);
+        setRow(row, back.Item, back.Amount);
+        NUndo->SetEnabled(!deleted_.empty());
+    });
+    NPaste->SetEnabled(false);
+    NUndo->SetEnabled(false);
+    g.SetPopupMenu(PopupMenuFLMX);
 }
 
 std::string TFormFLMX::Item(int row) const {

@@ -11,6 +11,7 @@
 #include "common/session/glcodes.h"
 #include "common/session/gllookup.h"
 #include "common/session/glparams.h"
+#include "common/vouchers/amountcalculator.h"
 #include "common/vouchers/formflmx.h"
 #include "common/vouchers/formfzsm.h"
 #include "common/vouchers/formpz.h"
@@ -488,24 +489,11 @@ void TFormPZ::GridKeyPress(char& key) {
         // the amount.
         const std::string typed =
             g.EditorMode() && g.InplaceEditor() ? g.InplaceEditor()->Text() : Cell(row, column.c_str());
-        std::string digits;
-        for (char c : typed)
-            if (c != ',') digits += c;
-        const std::string plain = Trimmed(digits);
-        // A minus sign typed at the start of an empty cell is the amount's own sign.
-        if (key == '-' && plain.empty()) return;
-        double start = 0;
-        try {
-            start = plain.empty() ? 0 : base::StrToFloat(plain);
-        } catch (const base::Exception&) {
-            start = 0;
-        }
-        vcl::TRxCalculator calculator(this);
-        calculator.SetValue(start);
-        calculator.SetTag(static_cast<unsigned char>(key));
-        if (calculator.Execute() && calculator.Tag() >= 300) {
+        if (!OpensCalculator(typed, key)) return;
+        double result = 0;
+        if (CalculateTypedAmount(this, typed, key, result)) {
             g.HideEditor();
-            g.SetCellFloatByName(row, column, calculator.Value());
+            g.SetCellFloatByName(row, column, result);
             UpdateTotals();
             MarkChanged();
             key = 0;

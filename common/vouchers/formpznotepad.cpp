@@ -1,6 +1,8 @@
 #include "common/vouchers/formpznotepad.h"
 
+#include "common/controls/dbtree.h"
 #include "common/controls/thdbgrid.h"
+#include "common/controls/toolbarsize.h"
 #include "common/controls/thfilter.h"
 #include "common/messagebox.h"
 #include "common/session/datamodulepubvexo.h"
@@ -22,7 +24,9 @@
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/place.h"
+#include "platform/vcl/speedbar.h"
 #include "platform/vcl/spin.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/tabs.h"
 
@@ -79,7 +83,11 @@ TFormPZNotePad::TFormPZNotePad(vcl::TComponent* owner, TVoucherBoxActions action
                    {"xj", "gsdm", "KjqjFrom", "KjqjTo", "pzly", "DateFrom", "DateTo", "PzhFrom",
                     "PzhTo", "srIDFrom", "srIDTo"});
     source_.SetDataSet(&ClientDataSetPZNotePad);
+    BindToProvider(ClientDataSetGS, TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer(),
+                   "PQueryGS");
+    companies_.SetDataSet(&ClientDataSetGS);
     BuildCommands();
+    BuildPopupAndSpeedBar();
 
     auto* top = new vcl::TPanel(this);
     top->SetName("PanelSpace");
@@ -137,6 +145,11 @@ TFormPZNotePad::TFormPZNotePad(vcl::TComponent* owner, TVoucherBoxActions action
                                   TDBGridOptions{dgRowSelect, dgMultiSelect});
     THDBGridPZNotePad->SetRowsHeight(18);
     THDBGridPZNotePad->OnDblClick = [this](vcl::TObject*) { OpenCurrent(false); };
+    THDBGridPZNotePad->SetPopupMenu(PopupMenuPZNotePad);
+    THDBGridPZNotePad->OnDrawColumnCell = [this](vcl::TObject*, const vcl::TRect& rect, int,
+                                                 TColumn* column, vcl::TGridDrawState) {
+        DrawPreparerCell(rect, column);
+    };
     THFilterPZNotePad = new TTHFilter(this);
     THFilterPZNotePad->SetName("THFilterPZNotePad");
     THFilterPZNotePad->DBGrid = THDBGridPZNotePad;
@@ -146,6 +159,7 @@ TFormPZNotePad::TFormPZNotePad(vcl::TComponent* owner, TVoucherBoxActions action
     };
     BuildColumns();
     THDBGridPZNotePad->SetDataSource(&source_);
+    BuildCompanyTree();
 
     // The current general-ledger period's first and last day.
     const std::string period = GLParams().CurrentPeriod;
@@ -163,12 +177,16 @@ TFormPZNotePad::TFormPZNotePad(vcl::TComponent* owner, TVoucherBoxActions action
     TabChanged(0);
     OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
         if (actions_.EndLog) actions_.EndLog(logRow_);
+        ClientDataSetGS.Close();
         ClientDataSetPZNotePad.Close();
         action = vcl::caFree;
     };
 }
 
-TFormPZNotePad::~TFormPZNotePad() { THDBGridPZNotePad->SetDataSource(nullptr); }
+TFormPZNotePad::~TFormPZNotePad() {
+    THDBGridPZNotePad->SetDataSource(nullptr);
+    if (DBTreeGS) DBTreeGS->SetDataSource(nullptr);
+}
 
 void TFormPZNotePad::BuildCommands() {
     auto* menu = new vcl::TMainMenu(this);
@@ -210,6 +228,115 @@ void TFormPZNotePad::BuildCommands() {
         ApplyVoucherBoxFilter();
     });
     MRefresh = add(edit, "MRefresh", "刷新(&R)", "F5", [this] { RefreshList(); });
+    // Printing the list is not offered: the commands stand in the menu without an action.
+    MPreview = add(file, "MPreview", "打印预览(&R)", "Ctrl+R", [] {});
+    MPrint = add(file, "MPrint", "打印(&P)", "Ctrl+P", [] {});
+    SetMenu(menu);
+}
+
+void TFormPZNotePad::BuildPopupAndSpeedBar() {
+    PopupMenuPZNotePad = new vcl::TPopupMenu(this);
+    PopupMenuPZNotePad->SetName("PopupMenuPZNotePad");
+    // A pop-up item runs what its main-menu twin runs.
+    auto twin = [this](const char* name, const char* caption, vcl::TMenuItem* item) {
+        auto* p = new vcl::TMenuItem(this);
+        p->SetName(name);
+        p->SetCaption(caption);
+        p->OnClick = [item](vcl::TObject*) { item->Click(); };
+        PopupMenuPZNotePad->Items()->Add(p);
+        return p;
+    };
+    twin("POpen", "打开凭证(&O)", MOpen);
+    twin("PToggle", "选择/取消当前记录(&C)", MToggle);
+    twin("PSelectAll", "全选(&H)", MSelectAll);
+    twin("PSelectNone", "取消选择(&U)", MSelectNone);
+    twin("PInvert", "选择取反(&V)", MInvert);
+    twin("PFind", "凭证查找(&F)", MFind);
+    twin("PFilter", "筛选选项(&L)", MFilter);
+    PClearFilter = twin("PClearFilter", "恢复筛选(&N)", MClearFilter);
+    twin("PRefresh", "刷新(&R)", MRefresh);
+
+    SpeedBarPZNotePad = new vcl::TSpeedBar(this);
+    SpeedBarPZNotePad->SetName("SpeedBarPZNotePad");
+    SpeedBarPZNotePad->SetParent(this);
+    SpeedBarPZNotePad->SetAlign(vcl::alTop);
+    SpeedBarPZNotePad->SetHeight(44);
+    SpeedBarPZNotePad->SetButtonSize(40, 38);
+    SpeedBarPZNotePad->SetShowCaptions(true);
+    auto button = [this](const char* section, const char* name, const char* caption,
+                         std::function<void()> click) {
+        return SpeedBarPZNotePad->AddButton(section, name, caption,
+                                            [click](vcl::TObject*) { click(); });
+    };
+    button("File", "SpeedOpen", "打开", [this] { MOpen->Click(); });
+    button("File", "SpeedTrialAudit", "试审", [this] { MTrialAudit->Click(); });
+    button("File", "SpeedPreview", "预览", [] {});
+    button("File", "SpeedPrint", "打印", [] {});
+    button("Edit", "SpeedFind", "查找", [this] { MFind->Click(); });
+    button("Edit", "SpeedFilter", "筛选", [this] { MFilter->Click(); });
+    SpeedClearFilter_ = button("Edit", "SpeedClearFilter", "恢复", [this] { MClearFilter->Click(); });
+    button("Edit", "SpeedRefresh", "刷新", [this] { MRefresh->Click(); });
+    button("Exit", "SpeedHelp", "帮助", [] { vcl::Application->HelpContext(10365); });
+    button("Exit", "SpeedExit", "退出", [this] { Close(); });
+    SpeedBarPZNotePad->ArrangeItems();
+    SpeedBarPZNotePad->OnDblClick = [this](vcl::TObject*) { ToggleToolBarSize(*SpeedBarPZNotePad); };
+}
+
+void TFormPZNotePad::BuildCompanyTree() {
+    if (!GLParams().GroupAccountSet) return;
+    PanelTree = new vcl::TPanel(this);
+    PanelTree->SetName("PanelTree");
+    PanelTree->SetParent(this);
+    PanelTree->SetAlign(vcl::alLeft);
+    PanelTree->SetWidth(180);
+    PanelTree->SetCaption("");
+    auto* splitter = new vcl::TSplitter(this);
+    splitter->SetName("SplitterTree");
+    splitter->SetParent(this);
+    splitter->SetAlign(vcl::alLeft);
+    DBTreeGS = new TDBTree(this);
+    DBTreeGS->SetName("DBTreeGS");
+    DBTreeGS->SetParent(PanelTree);
+    DBTreeGS->SetAlign(vcl::alClient);
+    // The data field holds the code, the code-name field the name.
+    DBTreeGS->SetDataField("gsdm");
+    DBTreeGS->SetFieldCodeName("gsmc");
+    DBTreeGS->SetRootName("集团总公司");
+    try {
+        DBTreeGS->SetFieldCodeRule(GLParams().CompanyCodeRule);
+        ClientDataSetGS.Open();
+        ClientDataSetGS.SetIndexFieldNames("gsdm");
+        DBTreeGS->SetDataSource(&companies_);
+        DBTreeGS->Rebuild();
+        DBTreeGS->FullExpand();
+    } catch (const base::Exception&) {
+        ClientDataSetGS.Close();
+        Ok("打开数据库失败！", ErrorMessage);
+    }
+    DBTreeGS->OnChange = [this](vcl::TObject*, vcl::TTreeNode*) { CompanyChanged(); };
+}
+
+void TFormPZNotePad::CompanyChanged() {
+    vcl::TTreeNode* node = DBTreeGS->Selected();
+    const std::string code = node ? Trimmed(TDBTree::NodeCode(node)) : std::string();
+    if (!node || !node->Parent() || code.empty())
+        companyFilter_.clear();
+    else
+        companyFilter_ = "(GSDM=" + base::QuotedStr(code + "*") + ")";
+    ApplyVoucherBoxFilter();
+}
+
+void TFormPZNotePad::DrawPreparerCell(const vcl::TRect& rect, TColumn* column) {
+    if (!column || !ClientDataSetPZNotePad.Active()) return;
+    const std::string field = base::LowerCase(column->FieldName());
+    if (field != "sr" && field != "sh") return;
+    std::string name = Trimmed(FieldText(ClientDataSetPZNotePad, field));
+    if (name.empty()) return;
+    if (VoucherProfile().WidenAdministratorName && name == "系统管理") name = "系统管理员";
+    vcl::TCanvas& canvas = THDBGridPZNotePad->Canvas();
+    canvas.FillRect(rect);
+    canvas.TextRect(rect, rect.Left, rect.Top + rect.Height() / 2 - canvas.TextHeight("^_") / 2,
+                    name);
 }
 
 void TFormPZNotePad::BuildColumns() {
@@ -282,13 +409,15 @@ void TFormPZNotePad::RefreshList() {
 
 void TFormPZNotePad::ApplyVoucherBoxFilter() {
     std::string filter;
-    for (const std::string& part : {stateFilter_, userFilter_})
+    for (const std::string& part : {companyFilter_, stateFilter_, userFilter_})
         if (!part.empty()) filter += (filter.empty() ? "" : " AND ") + part;
     data::TClientDataSet& list = ClientDataSetPZNotePad;
     list.SetFiltered(false);
     list.SetFilter(filter);
     list.SetFiltered(true);
     MClearFilter->SetEnabled(!userFilter_.empty());
+    PClearFilter->SetEnabled(!userFilter_.empty());
+    SpeedClearFilter_->SetEnabled(!userFilter_.empty());
     int rows = 0;
     if (list.Active()) {
         for (list.First(); !list.Eof(); list.Next()) ++rows;

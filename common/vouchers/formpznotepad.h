@@ -13,17 +13,24 @@
 #include "platform/data/clientdataset.h"
 #include "platform/data/dataset.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/graphics.h"
 
 namespace vcl {
 class TDateTimePicker;
 class TLabel;
 class TMenuItem;
+class TPanel;
+class TPopupMenu;
+class TSpeedBar;
+class TSpeedItem;
 class TSpinEdit;
 class TTabSet;
 }  // namespace vcl
 
 namespace common {
 
+class TColumn;
+class TDBTree;
 class TTHDBGrid;
 class TTHFilter;
 
@@ -48,6 +55,12 @@ public:
     ~TFormPZNotePad() override;
 
     data::TClientDataSet ClientDataSetPZNotePad;
+    // The companies of a group set (PubGszl) and their tree; the tree is shown only there.
+    data::TClientDataSet ClientDataSetGS;
+    vcl::TPanel* PanelTree = nullptr;
+    TDBTree* DBTreeGS = nullptr;
+    vcl::TSpeedBar* SpeedBarPZNotePad = nullptr;
+    vcl::TPopupMenu* PopupMenuPZNotePad = nullptr;
     TTHDBGrid* THDBGridPZNotePad = nullptr;
     TTHFilter* THFilterPZNotePad = nullptr;
     vcl::TTabSet* TabSetPZZT = nullptr;
@@ -60,7 +73,9 @@ public:
                    *MSelectAll = nullptr, *MSelectNone = nullptr, *MInvert = nullptr,
                    *MToggle = nullptr, *MFilter = nullptr, *MClearFilter = nullptr,
                    *MRefresh = nullptr, *MExit = nullptr, *MTrialAudit = nullptr,
-                   *MFind = nullptr;
+                   *MFind = nullptr, *MPreview = nullptr, *MPrint = nullptr;
+    // The pop-up menu's and the speed bar's clearing of the user filter, enabled with MClearFilter.
+    vcl::TMenuItem* PClearFilter = nullptr;
 
     void RefreshList();
     // The selected rows in the list's order.
@@ -69,6 +84,10 @@ public:
 
 private:
     void BuildCommands();
+    void BuildPopupAndSpeedBar();
+    void BuildCompanyTree();
+    void CompanyChanged();
+    void DrawPreparerCell(const vcl::TRect& rect, TColumn* column);
     void BuildColumns();
     void ApplyVoucherBoxFilter();
     void TabChanged(int tab);
@@ -80,9 +99,11 @@ private:
 
     TVoucherBoxActions actions_;
     data::TDataSource source_;
-    std::string stateFilter_, userFilter_;
+    data::TDataSource companies_;
+    std::string companyFilter_, stateFilter_, userFilter_;
     int tab_ = 0;
     int logRow_ = 0;
+    vcl::TSpeedItem* SpeedClearFilter_ = nullptr;
 };
 
 // Opens the box, or brings the one open to the front (at most one exists).
