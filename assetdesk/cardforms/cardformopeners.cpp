@@ -4,6 +4,7 @@
 #include "assetdesk/cardforms/formkpdbinput.h"
 #include "assetdesk/cardforms/formkpedit.h"
 #include "assetdesk/cardforms/formsetupgdcode.h"
+#include "assetdesk/cardforms/formworkload.h"
 #include "assetdesk/session/openers.h"
 
 namespace assetdesk {
@@ -13,6 +14,7 @@ void RegisterCardFormOpeners() {
     RegisterOpener("ShowAssetCodeSetup", ShowAssetCodeSetup);
     RegisterOpener("OpenTransferInEntry", OpenTransferInEntry);
     RegisterOpener("OpenCardModify", OpenCardModify);
+    RegisterOpener("OpenWorkloadEntry", OpenWorkloadEntry);
 }
 
 }  // namespace assetdesk
