@@ -1,6 +1,7 @@
 #include "assetdesk/cardforms/cardformopeners.h"
 
 #include "assetdesk/cardforms/formkpadd.h"
+#include "assetdesk/cardforms/formkpbd.h"
 #include "assetdesk/cardforms/formkpdbinput.h"
 #include "assetdesk/cardforms/formkpedit.h"
 #include "assetdesk/cardforms/formsetupgdcode.h"
@@ -15,6 +16,7 @@ void RegisterCardFormOpeners() {
     RegisterOpener("OpenTransferInEntry", OpenTransferInEntry);
     RegisterOpener("OpenCardModify", OpenCardModify);
     RegisterOpener("OpenWorkloadEntry", OpenWorkloadEntry);
+    RegisterOpener("OpenBatchChange", OpenBatchChange);
 }
 
 }  // namespace assetdesk
