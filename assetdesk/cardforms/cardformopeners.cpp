@@ -2,6 +2,7 @@
 
 #include "assetdesk/cardforms/formkpadd.h"
 #include "assetdesk/cardforms/formkpbd.h"
+#include "assetdesk/cardforms/formkpcopy.h"
 #include "assetdesk/cardforms/formkpdbinput.h"
 #include "assetdesk/cardforms/formkpedit.h"
 #include "assetdesk/cardforms/formsetupgdcode.h"
@@ -17,6 +18,7 @@ void RegisterCardFormOpeners() {
     RegisterOpener("OpenCardModify", OpenCardModify);
     RegisterOpener("OpenWorkloadEntry", OpenWorkloadEntry);
     RegisterOpener("OpenBatchChange", OpenBatchChange);
+    RegisterOpener("OpenCardBatchCopy", OpenCardBatchCopy);
 }
 
 }  // namespace assetdesk
