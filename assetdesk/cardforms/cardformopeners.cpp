@@ -5,6 +5,7 @@
 #include "assetdesk/cardforms/formkpcopy.h"
 #include "assetdesk/cardforms/formkpdbinput.h"
 #include "assetdesk/cardforms/formkpedit.h"
+#include "assetdesk/cardforms/formlabelyslb.h"
 #include "assetdesk/cardforms/formsetupgdcode.h"
 #include "assetdesk/cardforms/formworkload.h"
 #include "assetdesk/session/openers.h"
@@ -19,6 +20,7 @@ void RegisterCardFormOpeners() {
     RegisterOpener("OpenWorkloadEntry", OpenWorkloadEntry);
     RegisterOpener("OpenBatchChange", OpenBatchChange);
     RegisterOpener("OpenCardBatchCopy", OpenCardBatchCopy);
+    RegisterOpener("OpenLabelStyles", OpenLabelStyles);
 }
 
 }  // namespace assetdesk
