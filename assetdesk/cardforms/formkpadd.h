@@ -104,7 +104,6 @@ private:
     void LoadCategoryTree();
     void LoadCardItems();
     bool LocateCategory(const std::string& lbdm);
-    std::vector<TEquipmentRow> AttachmentRows();
     void SetTransferInEditMode();
     void ClearPanelsExceptStartDate();
     void ResetNewCard();

@@ -520,13 +520,11 @@ void TformKPcopy::PanelButtonClick(common::TFXPanel& panel) {
                                       {"项目", 'X', true}};
     for (const TPicker& p : pickers) {
         if (panel.Caption() != p.caption) continue;
-        const std::string picked = SelectAssetCode(p.kind, "1001", p.leafOnly);
-        const std::size_t blank = picked.find(' ');
-        if (blank == std::string::npos) return;
-        panel.SetContent(picked.substr(blank + 1));
+        std::string code, name;
+        if (!PickCodeAndName(p.kind, "1001", p.leafOnly, code, name)) return;
+        panel.SetContent(name);
         if (panel.Caption() == "部门名称")
-            SetCardPanelContent(TCardLookups(cards_.Context())
-                                    .DepartmentDepreciationAccount(picked.substr(0, blank)),
+            SetCardPanelContent(TCardLookups(cards_.Context()).DepartmentDepreciationAccount(code),
                                 "对应折旧科目", *ScrollBoxKP);
         return;
     }

@@ -82,7 +82,6 @@ private:
     void PanelExit(common::TFXPanel& panel);
     void PanelButtonClick(common::TFXPanel& panel);
     bool CheckBeforeSave();
-    std::vector<TEquipmentRow> AttachmentRows();
     std::string Row(const char* column) const;
     std::string Content(const std::string& caption) const;
 
