@@ -628,6 +628,13 @@ void TForm_KPadd::PanelEditChange(common::TFXPanel& panel) {
 }
 
 void TForm_KPadd::PanelExit(common::TFXPanel& panel) {
+    // A refusal gives the panel the focus back, which closes its editor once more.
+    if (exiting_) return;
+    exiting_ = true;
+    struct TDone {
+        bool& flag;
+        ~TDone() { flag = false; }
+    } done{exiting_};
     const std::string caption = panel.Caption();
     if (caption == "预计使用年限" && base::Trim(panel.Content()) == "0") {
         panel.SetContent("");

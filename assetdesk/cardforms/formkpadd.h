@@ -137,6 +137,7 @@ private:
     void EnableAttachmentItems(bool on);
 
     mutable TSessionCards cards_;
+    bool exiting_ = false;
     TCardView view_{cards_.Context()};
     std::unique_ptr<TCardInputRules> rules_;
     data::TDataSource treeSource_;

@@ -493,6 +493,13 @@ void TformKPcopy::PanelEditChange(common::TFXPanel& panel) {
 }
 
 void TformKPcopy::PanelExit(common::TFXPanel& panel) {
+    // A refusal gives the panel the focus back, which closes its editor once more.
+    if (exiting_) return;
+    exiting_ = true;
+    struct TDone {
+        bool& flag;
+        ~TDone() { flag = false; }
+    } done{exiting_};
     if (panel.Caption() == "固定资产代码") {
         const std::string content(base::Trim(panel.Content()));
         if (!content.empty() && TCardLookups(cards_.Context()).AssetCodeExists(content)) {

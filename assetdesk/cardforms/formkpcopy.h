@@ -80,6 +80,7 @@ private:
     std::string SourceText(const char* column) const;
 
     TSessionCards cards_;
+    bool exiting_ = false;
     std::unique_ptr<TCardInputRules> rules_;
     data::TDataSource lbSource_, bmSource_;
     std::vector<TCardItemRow> items_;

@@ -489,6 +489,13 @@ void TFormKPEdit::PanelEditChange(common::TFXPanel& panel) {
 }
 
 void TFormKPEdit::PanelExit(common::TFXPanel& panel) {
+    // A refusal gives the panel the focus back, which closes its editor once more.
+    if (exiting_) return;
+    exiting_ = true;
+    struct TDone {
+        bool& flag;
+        ~TDone() { flag = false; }
+    } done{exiting_};
     const std::string caption = panel.Caption();
     const std::string content(base::Trim(panel.Content()));
     TCardLookups lookups(cards_.Context());

@@ -86,6 +86,7 @@ private:
     std::string Content(const std::string& caption) const;
 
     TSessionCards cards_;
+    bool exiting_ = false;
     std::unique_ptr<TCardInputRules> rules_;
     data::TDataSource bmSource_, lbSource_, attachmentSource_;
     std::vector<TCardItemRow> items_;
