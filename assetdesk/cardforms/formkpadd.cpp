@@ -724,7 +724,7 @@ bool TForm_KPadd::SaveNewCard() {
     for (int attempt = 0; attempt < 10; ++attempt) {
         refusal.clear();
         const int kpbh =
-            TCardSave(quiet, items_).InsertCard(CardPanelValues(*ScrollBox_KPadd), equipment);
+            TCardSave(quiet, items_, true).InsertCard(CardPanelValues(*ScrollBox_KPadd), equipment);
         const std::string code = Content("固定资产代码");
         if (kpbh > 0) {
             SetCardNumberPanel(kpbh, *ScrollBox_KPadd);
