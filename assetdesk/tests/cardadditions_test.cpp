@@ -317,6 +317,8 @@ TEST_F(CardAdditions, ATransferredAssetKeepsItsHistory) {
     EXPECT_EQ(Rows("select rtrim(gddm)+'|'+convert(varchar(20),ljzj)+'|'+convert(varchar(5),yynx)"
                    "+'|'+convert(varchar(5),yyyf)+'|'+ksrq from FA_KP where kpbh>30"),
               std::vector<std::string>{"DB-1|1200.00|24|20|20010310"});
+    EXPECT_EQ(Content(form, "已用月份"), "24");
+    EXPECT_EQ(Content(form, "预计使用年限"), "10");
     if (const char* shots = std::getenv("TAVO_SCREENSHOTS"))
         vcl::GrabToPng(form, std::string(shots) + "/transfer-in.png");
 }
