@@ -2,7 +2,9 @@
 
 #include "assetdesk/cardforms/formdisppic.h"
 #include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/register/cardview.h"
+#include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 
@@ -30,6 +32,41 @@ void ShowCardPicture(const vcl::TWinControl& box) {
         return;
     }
     ShowAssetPicture(file);
+}
+
+std::string ChoosePictureFile(vcl::TComponent* owner) {
+    vcl::TOpenDialog dialog(owner);
+    dialog.SetFilter("Picture File(*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif|All File(*.*)|*.*");
+    return dialog.Execute() ? dialog.FileName() : std::string();
+}
+
+bool PickCodeAndName(char kind, const std::string& initial, bool leafOnly, std::string& code,
+                     std::string& name) {
+    const std::string picked = SelectAssetCode(kind, initial, leafOnly);
+    const std::size_t blank = picked.find(' ');
+    if (blank == std::string::npos) return false;
+    code = picked.substr(0, blank);
+    name = picked.substr(blank + 1);
+    return true;
+}
+
+std::vector<TEquipmentRow> EquipmentRowsOf(data::TClientDataSet& set) {
+    std::vector<TEquipmentRow> rows;
+    if (!set.Active()) return rows;
+    if (set.State() == data::dsInsert || set.State() == data::dsEdit) set.Post();
+    auto text = [&set](const char* field) {
+        data::TField* f = set.FindField(field);
+        return f && !f->IsNull() ? std::string(base::Trim(f->AsString())) : std::string();
+    };
+    auto number = [&set](const char* field) {
+        data::TField* f = set.FindField(field);
+        return f && !f->IsNull() ? f->AsFloat() : 0.0;
+    };
+    for (set.First(); !set.Eof(); set.Next())
+        rows.push_back({static_cast<int>(number("sbbh")), text("sbh"), text("sbmc"), text("ggxh"),
+                        text("dw"), static_cast<int>(number("sl")), number("zz"), text("syrq"),
+                        text("cfbm"), text("fzr"), text("bz")});
+    return rows;
 }
 
 }  // namespace assetdesk

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "assetdesk/cards/cardsave.h"
+#include "platform/data/clientdataset.h"
 #include "platform/vcl/controls.h"
 
 // What the card windows' commands share.
@@ -12,5 +15,13 @@ bool BringOpenWindowToFront(const std::string& name);
 // The picture of the card in the box: the file of its first panel "资产图片", or a message
 // when that panel is empty; a card without the item shows nothing.
 void ShowCardPicture(const vcl::TWinControl& box);
+// The picture file chosen for the item "资产图片"; empty when cancelled.
+std::string ChoosePictureFile(vcl::TComponent* owner);
+// A code picked (kind, start code, leaves only) split into its code and its name; false when
+// nothing was picked.
+bool PickCodeAndName(char kind, const std::string& initial, bool leafOnly, std::string& code,
+                     std::string& name);
+// The rows of an attached-equipment grid, the row being edited posted first.
+std::vector<TEquipmentRow> EquipmentRowsOf(data::TClientDataSet& set);
 
 }  // namespace assetdesk

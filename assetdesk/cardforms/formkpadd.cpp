@@ -628,6 +628,13 @@ void TForm_KPadd::PanelEditChange(common::TFXPanel& panel) {
 }
 
 void TForm_KPadd::PanelExit(common::TFXPanel& panel) {
+    // A refusal gives the panel the focus back, which closes its editor once more.
+    if (exiting_) return;
+    exiting_ = true;
+    struct TDone {
+        bool& flag;
+        ~TDone() { flag = false; }
+    } done{exiting_};
     const std::string caption = panel.Caption();
     if (caption == "预计使用年限" && base::Trim(panel.Content()) == "0") {
         panel.SetContent("");
@@ -660,9 +667,7 @@ void TForm_KPadd::PanelButtonClick(common::TFXPanel& panel) {
     const std::string caption = panel.Caption();
     if (caption == "资产图片") {
         if (transferIn_) return;
-        vcl::TOpenDialog dialog(this);
-        dialog.SetFilter("Picture File(*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif|All File(*.*)|*.*");
-        if (dialog.Execute()) panel.SetContent(dialog.FileName());
+        if (const std::string file = ChoosePictureFile(this); !file.empty()) panel.SetContent(file);
         return;
     }
     struct TPicker {
@@ -684,12 +689,10 @@ void TForm_KPadd::PanelButtonClick(common::TFXPanel& panel) {
             else
                 initial.clear();
         }
-        const std::string picked = SelectAssetCode(kind, initial, p.leafOnly);
-        const std::size_t blank = picked.find(' ');
-        if (picked.empty() || blank == std::string::npos) return;
-        panel.SetContent(picked.substr(blank + 1));
+        std::string bmdm, name;
+        if (!PickCodeAndName(kind, initial, p.leafOnly, bmdm, name)) return;
+        panel.SetContent(name);
         if (caption == "部门名称") {
-            const std::string bmdm = picked.substr(0, blank);
             SetCardPanelContent(TCardLookups(cards_.Context()).DepartmentDepreciationAccount(bmdm),
                                 "对应折旧科目", *ScrollBox_KPadd);
             if (!transferIn_) ProposeDepartmentCode(bmdm);
@@ -710,37 +713,6 @@ bool TForm_KPadd::CheckCardBeforeSave() {
         .CheckAddedCard(editMode_.empty(), transferIn_);
 }
 
-std::vector<TEquipmentRow> TForm_KPadd::AttachmentRows() {
-    std::vector<TEquipmentRow> rows;
-    data::TClientDataSet& set = ClientDataSet_KPaddFS;
-    if (!set.Active()) return rows;
-    if (set.State() == data::dsInsert || set.State() == data::dsEdit) set.Post();
-    auto text = [&set](const char* field) {
-        data::TField* f = set.FindField(field);
-        return f && !f->IsNull() ? std::string(base::Trim(f->AsString())) : std::string();
-    };
-    auto number = [&set](const char* field) {
-        data::TField* f = set.FindField(field);
-        return f && !f->IsNull() ? f->AsFloat() : 0.0;
-    };
-    for (set.First(); !set.Eof(); set.Next()) {
-        TEquipmentRow row;
-        row.sbbh = static_cast<int>(number("sbbh"));
-        row.sbh = text("sbh");
-        row.sbmc = text("sbmc");
-        row.ggxh = text("ggxh");
-        row.dw = text("dw");
-        row.sl = static_cast<int>(number("sl"));
-        row.zz = number("zz");
-        row.syrq = text("syrq");
-        row.cfbm = text("cfbm");
-        row.fzr = text("fzr");
-        row.bz = text("bz");
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 bool TForm_KPadd::SaveNewCard() {
     // The card and its equipment are stored together or not at all, so a save that failed
     // leaves nothing behind and the next one starts afresh with the same code.
@@ -748,11 +720,11 @@ bool TForm_KPadd::SaveNewCard() {
     TCardContext quiet = cards_.Context();
     quiet.show = [&refusal](const TCardMessage& message) { refusal = message.text; };
     TCardLookups lookups(cards_.Context());
-    const std::vector<TEquipmentRow> equipment = AttachmentRows();
+    const std::vector<TEquipmentRow> equipment = EquipmentRowsOf(ClientDataSet_KPaddFS);
     for (int attempt = 0; attempt < 10; ++attempt) {
         refusal.clear();
         const int kpbh =
-            TCardSave(quiet, items_).InsertCard(CardPanelValues(*ScrollBox_KPadd), equipment);
+            TCardSave(quiet, items_, true).InsertCard(CardPanelValues(*ScrollBox_KPadd), equipment);
         const std::string code = Content("固定资产代码");
         if (kpbh > 0) {
             SetCardNumberPanel(kpbh, *ScrollBox_KPadd);

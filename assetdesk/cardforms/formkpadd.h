@@ -104,7 +104,6 @@ private:
     void LoadCategoryTree();
     void LoadCardItems();
     bool LocateCategory(const std::string& lbdm);
-    std::vector<TEquipmentRow> AttachmentRows();
     void SetTransferInEditMode();
     void ClearPanelsExceptStartDate();
     void ResetNewCard();
@@ -138,6 +137,7 @@ private:
     void EnableAttachmentItems(bool on);
 
     mutable TSessionCards cards_;
+    bool exiting_ = false;
     TCardView view_{cards_.Context()};
     std::unique_ptr<TCardInputRules> rules_;
     data::TDataSource treeSource_;

@@ -435,26 +435,6 @@ void TFormKPEdit::EditClick() {
     }
 }
 
-std::vector<TEquipmentRow> TFormKPEdit::AttachmentRows() {
-    std::vector<TEquipmentRow> rows;
-    data::TClientDataSet& set = ClientDataSet_KPeditFS;
-    if (!set.Active()) return rows;
-    if (set.State() == data::dsInsert || set.State() == data::dsEdit) set.Post();
-    auto text = [&set](const char* field) {
-        data::TField* f = set.FindField(field);
-        return f && !f->IsNull() ? std::string(base::Trim(f->AsString())) : std::string();
-    };
-    auto number = [&set](const char* field) {
-        data::TField* f = set.FindField(field);
-        return f && !f->IsNull() ? f->AsFloat() : 0.0;
-    };
-    for (set.First(); !set.Eof(); set.Next())
-        rows.push_back({static_cast<int>(number("sbbh")), text("sbh"), text("sbmc"), text("ggxh"),
-                        text("dw"), static_cast<int>(number("sl")), number("zz"), text("syrq"),
-                        text("cfbm"), text("fzr"), text("bz")});
-    return rows;
-}
-
 bool TFormKPEdit::CheckBeforeSave() {
     const TCardContext context = cards_.Context();
     const bool original = Content("开始使用日期").substr(0, 6) < context.session.BusinessMonth();
@@ -473,7 +453,7 @@ void TFormKPEdit::SaveClick() {
     mwComboTreeBM->SetFocus();
     const std::string code = Row("gddm");
     const TCardContext context = cards_.Context();
-    const std::vector<TEquipmentRow> equipment = AttachmentRows();
+    const std::vector<TEquipmentRow> equipment = EquipmentRowsOf(ClientDataSet_KPeditFS);
     // The card and its equipment are written again together: a card that cannot be updated
     // keeps its equipment as it was.
     if (editMode_ == "YS") {
@@ -509,6 +489,13 @@ void TFormKPEdit::PanelEditChange(common::TFXPanel& panel) {
 }
 
 void TFormKPEdit::PanelExit(common::TFXPanel& panel) {
+    // A refusal gives the panel the focus back, which closes its editor once more.
+    if (exiting_) return;
+    exiting_ = true;
+    struct TDone {
+        bool& flag;
+        ~TDone() { flag = false; }
+    } done{exiting_};
     const std::string caption = panel.Caption();
     const std::string content(base::Trim(panel.Content()));
     TCardLookups lookups(cards_.Context());
@@ -545,9 +532,7 @@ void TFormKPEdit::PanelExit(common::TFXPanel& panel) {
 void TFormKPEdit::PanelButtonClick(common::TFXPanel& panel) {
     const std::string caption = panel.Caption();
     if (caption == "资产图片") {
-        vcl::TOpenDialog dialog(this);
-        dialog.SetFilter("Picture File(*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif|All File(*.*)|*.*");
-        if (dialog.Execute()) panel.SetContent(dialog.FileName());
+        if (const std::string file = ChoosePictureFile(this); !file.empty()) panel.SetContent(file);
         return;
     }
     struct TPicker {
@@ -561,11 +546,8 @@ void TFormKPEdit::PanelButtonClick(common::TFXPanel& panel) {
                                       {"增加方式", 'Z', true},  {"项目", 'X', true}};
     for (const TPicker& p : pickers) {
         if (caption != p.caption) continue;
-        const std::string picked = SelectAssetCode(p.kind, "1001", p.leafOnly);
-        const std::size_t blank = picked.find(' ');
-        if (picked.empty() || blank == std::string::npos) return;
-        const std::string code = picked.substr(0, blank);
-        const std::string name = picked.substr(blank + 1);
+        std::string code, name;
+        if (!PickCodeAndName(p.kind, "1001", p.leafOnly, code, name)) return;
         if (caption == "类别代码") {
             panel.SetContent(code);
             SetCardPanelContent(name, "类别名称", *ScrollBox1);

@@ -82,11 +82,11 @@ private:
     void PanelExit(common::TFXPanel& panel);
     void PanelButtonClick(common::TFXPanel& panel);
     bool CheckBeforeSave();
-    std::vector<TEquipmentRow> AttachmentRows();
     std::string Row(const char* column) const;
     std::string Content(const std::string& caption) const;
 
     TSessionCards cards_;
+    bool exiting_ = false;
     std::unique_ptr<TCardInputRules> rules_;
     data::TDataSource bmSource_, lbSource_, attachmentSource_;
     std::vector<TCardItemRow> items_;

@@ -136,8 +136,9 @@ int TCardSave::InsertCard(const std::vector<TCardValue>& values,
         TTransaction transaction(c_.db);
         const int kpbh = TCardLookups(c_).MaxCardNumber() + 1;
         std::string names = "gsdm, bzpz, yzx, ysh, kpbh";
-        std::string data =
-            QuotedStr(c_.session.GszCompanyCode) + ", '2', '0', '0', " + base::IntToStr(kpbh);
+        std::string data = QuotedStr(c_.session.GszCompanyCode) +
+                           (voucherDue_ ? ", '0'" : ", '2'") + ", '0', '0', " +
+                           base::IntToStr(kpbh);
         if (!method) {
             names += ", zjff";
             data += ", 1";

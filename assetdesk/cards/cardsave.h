@@ -40,8 +40,10 @@ struct TCardUpdate {
 
 class TCardSave {
 public:
-    TCardSave(TCardContext context, std::vector<TCardItemRow> items)
-        : c_(std::move(context)), items_(std::move(items)) {}
+    // `voucherDue` for a card added in the business month, which is to get its voucher; an
+    // original card needs none.
+    TCardSave(TCardContext context, std::vector<TCardItemRow> items, bool voucherDue = false)
+        : c_(std::move(context)), items_(std::move(items)), voucherDue_(voucherDue) {}
 
     // The new card under the next card number, then its named equipment rows, together.
     // The card number stored, or 0 with the reason shown and nothing stored.
@@ -65,6 +67,7 @@ private:
 
     TCardContext c_;
     std::vector<TCardItemRow> items_;
+    bool voucherDue_ = false;
 };
 
 }  // namespace assetdesk

@@ -31,9 +31,10 @@ std::string CompanyIs(const char* alias = "") {
     return std::string(alias) + "gsdm=" + base::QuotedStr(Session().GszCompanyCode);
 }
 
-std::vector<TStyleRow> StyleRows(data::TClientDataSet& set) {
+std::vector<TStyleRow> StyleRows(data::TClientDataSet& set, const char* table) {
     set.Close();
-    set.SetData(set.DataRequest(data::Variant("select * from FA_Ys where " + CompanyIs())));
+    set.SetData(set.DataRequest(
+        data::Variant(std::string("select * from ") + table + " where " + CompanyIs())));
     std::vector<TStyleRow> rows;
     for (set.First(); !set.Eof(); set.Next()) {
         TStyleRow row;
@@ -261,7 +262,8 @@ void PrintAssetCards(common::TWPrinter& printer, const TCardPrintRange& range, b
             Pairs(pub.ClientDataSetTemp, "select name,FName from FA_Kpjg where " + CompanyIs());
     const std::map<std::string, std::string> styles =
         Pairs(pub.ClientDataSetGDLB, "select lbdm,kpys from FA_GDLB where " + CompanyIs());
-    const std::vector<TStyleRow> rows = StyleRows(pub.ClientDataSetPubYs);
+    const std::vector<TStyleRow> rows =
+        StyleRows(pub.ClientDataSetPubYs, blank && range.LabelLayout ? "FA_YSOUT" : "FA_Ys");
     printer.SetOutPut(preview ? common::opPreview : common::opPrinter);
 
     data::TClientDataSet& cards = pub.ClientDataSetPubKp;

@@ -15,6 +15,7 @@ struct TCardPrintRange {
     int FirstCard = 0;  // card numbers kpbh
     int LastCard = 0;
     int BlankStyle = 0;
+    bool LabelLayout = false;  // the blank card laid out by the style's label layout
     bool WithDevices = false;
     bool WithChanges = false;
 };

@@ -82,7 +82,7 @@ public:
     std::vector<std::string> NewCards() {
         return Rows(
             "select rtrim(gddm)+'|'+convert(varchar(10),kpbh)+'|'+rtrim(gdmc)+'|'+rtrim(bmdm)+'|'"
-            "+convert(varchar(20),yz)+'|'+rtrim(zjkmdm)+'|'+ysh from FA_KP where kpbh>30 "
+            "+convert(varchar(20),yz)+'|'+rtrim(zjkmdm)+'|'+ysh+bzpz from FA_KP where kpbh>30 "
             "order by kpbh");
     }
 };
@@ -132,9 +132,9 @@ TEST_F(CardAdditions, ThreeAdditionsUnderEachCodeRuleGetTheirCodes) {
     }
     const std::vector<std::string> cards = NewCards();
     ASSERT_EQ(cards.size(), 9u);
-    EXPECT_EQ(cards[0], "A-1|31|资产A-1|01|5000.00|5501|0");
-    EXPECT_EQ(cards[4], "01002|35|资产01002|01|5000.00|5501|0");
-    EXPECT_EQ(cards[8], "02003|39|资产02003|02|5000.00|4105|0");
+    EXPECT_EQ(cards[0], "A-1|31|资产A-1|01|5000.00|5501|00");
+    EXPECT_EQ(cards[4], "01002|35|资产01002|01|5000.00|5501|00");
+    EXPECT_EQ(cards[8], "02003|39|资产02003|02|5000.00|4105|00");
 }
 
 TEST_F(CardAdditions, ATakenCodeIsReplacedUnderLBAndRefusedUnderZD) {
@@ -161,7 +161,7 @@ TEST_F(CardAdditions, ATakenCodeIsReplacedUnderLBAndRefusedUnderZD) {
     dialogs_.ClearMessages();
     form.Speed_save->Click();
     EXPECT_EQ(Texts(), std::vector<std::string>{});
-    EXPECT_EQ(NewCards(), std::vector<std::string>{"0102|31|重复的资产|01|5000.00|5501|0"});
+    EXPECT_EQ(NewCards(), std::vector<std::string>{"0102|31|重复的资产|01|5000.00|5501|00"});
 }
 
 TEST_F(CardAdditions, RequiredItemsAndTheChecksBeforeSavingStopTheSave) {
@@ -245,7 +245,7 @@ TEST_F(CardAdditions, AFailedEquipmentRowLeavesNothingAndTheNextSaveStoresOneCar
     dialogs_.ClearMessages();
     form.Speed_save->Click();
     EXPECT_EQ(Texts(), std::vector<std::string>{});
-    EXPECT_EQ(NewCards(), std::vector<std::string>{"01001|31|带附属设备的资产|01|5000.00|5501|0"});
+    EXPECT_EQ(NewCards(), std::vector<std::string>{"01001|31|带附属设备的资产|01|5000.00|5501|00"});
     EXPECT_EQ(Rows("select rtrim(gddm)+'|'+rtrim(sbmc)+'|'+convert(varchar(5),sl) from FA_FSSB"),
               std::vector<std::string>{"01001|空调|2"});
 }
@@ -317,6 +317,8 @@ TEST_F(CardAdditions, ATransferredAssetKeepsItsHistory) {
     EXPECT_EQ(Rows("select rtrim(gddm)+'|'+convert(varchar(20),ljzj)+'|'+convert(varchar(5),yynx)"
                    "+'|'+convert(varchar(5),yyyf)+'|'+ksrq from FA_KP where kpbh>30"),
               std::vector<std::string>{"DB-1|1200.00|24|20|20010310"});
+    EXPECT_EQ(Content(form, "已用月份"), "24");
+    EXPECT_EQ(Content(form, "预计使用年限"), "10");
     if (const char* shots = std::getenv("TAVO_SCREENSHOTS"))
         vcl::GrabToPng(form, std::string(shots) + "/transfer-in.png");
 }

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <set>
 
-#include "assetdesk/shell/formdesk.h"
 #include "assetdesk/session/functionrights.h"
-#include "assetdesk/shell/mainform.h"
 #include "assetdesk/session/session.h"
+#include "assetdesk/shell/formdesk.h"
+#include "assetdesk/shell/mainform.h"
 #include "assetdeskfixture.h"
 #include "platform/base/strutils.h"
 
@@ -168,14 +168,14 @@ const std::vector<Row> SingleCompanyRows = {
     {"NZTCS", "16,17", "R", "对不起，您没有编辑和查阅账套参数的权限。"},
     {"NKPXM", "0,1", "R", "R"},
     {"NKPYS", "21", "R", "对不起,你没有查阅卡片样式的权限。"},
-    {"NLabelYS", "-", "R", "R"},
+    {"NLabelYS", "21", "R", "对不起,你没有查阅卡片样式的权限。"},
     {"NYSKPLR", "38,39", "R", "对不起，您无权进行原始资产录入操作。"},
     {"NKPAdd", "40-42", "R", "对不起，您无权进行资产增加操作。"},
-    {"P1", "-", "R", "R"},
+    {"P1", "38,40", "R", "对不起，您无权录入资产卡片，不能保存。"},
     {"n31", "40-42", "R", "对不起，您无权进行资产增加操作。"},
     {"NKPChange", "47-50", "R", "对不起，您无权进入资产变动单元。"},
     {"N26", "38", "R", "对不起，您无权进行原始资产录入操作。"},
-    {"N36", "-", "R", "R"},
+    {"N36", "47", "R", "对不起，您无权进入资产变动单元。"},
     {"NGZL", "55,56", "R", "对不起，您无权进行工作量操作。"},
     {"NKPDJB", "43-45", "R", "对不起，您无权进入卡片登记簿。"},
     {"NKpbddjb", "-", "R", "R"},

@@ -1,0 +1,217 @@
+#include "assetdesk/cardforms/formlabelyslb.h"
+
+#include "assetdesk/cardforms/cardformcommands.h"
+#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardstyles/cardlayout.h"
+#include "assetdesk/cardstyles/cardprint.h"
+#include "assetdesk/codes/formkpys.h"
+#include "assetdesk/register/registermenus.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/operationlog.h"
+#include "assetdesk/session/session.h"
+#include "common/print/preview/formpageset.h"
+#include "common/print/preview/wprinter.h"
+#include "common/session/datamodulepubvexo.h"
+#include "platform/base/formatting.h"
+#include "platform/base/strutils.h"
+#include "platform/bde/sqltext.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/speedbar.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace assetdesk {
+
+namespace {
+
+constexpr int StyleViewRight = 21;
+
+}  // namespace
+
+TFormLabelyslb::TFormLabelyslb(vcl::TComponent* owner) : vcl::TForm(owner) {
+    SetFormStyle(vcl::fsMDIChild);
+    SetName("FormLabelyslb");
+    SetCaption("固定资产标签样式");
+    SetBounds(0, 0, 820, 540);
+    SpeedBarZZ = NewSpeedBar(this, "SpeedBarZZ");
+    auto button = [this](const char* section, const char* name, const char* caption,
+                         std::function<void()> click) {
+        return SpeedBarZZ->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
+    };
+    Speed_preview = button("File", "Speed_preview", "预览", [this] { PrintClick(true, false); });
+    Speed_print = button("File", "Speed_print", "打印", [this] { PrintClick(false, false); });
+    button("Edit", "Speed_add", "增加", [] {});
+    Speed_edit = button("Edit", "Speed_edit", "修改", [this] { EditClick(); });
+    Speed_del = button("Edit", "Speed_del", "删除", [this] { DeleteClick(); });
+    button("Edit", "Speed_save", "保存", [] {})->SetEnabled(false);
+    Speed_refresh = button("Edit", "Speed_refresh", "刷新", [this] { RefreshClick(); });
+    button("Exit", "Speed_help", "帮助", [] {});
+    Speed_exit = button("Exit", "Speed_exit", "退出", [this] { Close(); });
+    SpeedBarZZ->ArrangeItems();
+    auto click = [](std::function<void()> run) { return [run](vcl::TObject*) { run(); }; };
+    auto* menu = new vcl::TMainMenu(this);
+    menu->SetName("MainMenu1");
+    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件", "", nullptr);
+    AddMenuItem(this, file, "N_preview", "打印预览(&R)", "Ctrl+R",
+                click([this] { PrintClick(true, true); }));
+    AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
+                click([this] { PrintClick(false, true); }));
+    AddMenuItem(this, file, "N_exit", "退出(&X)", "", Speed_exit);
+    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行", "", nullptr);
+    AddMenuItem(this, run, "N_edit", "修改样式(&E)", "Ctrl+E", Speed_edit);
+    AddMenuItem(this, run, "N_del", "删除样式(&D)", "", Speed_del);
+    AddMenuItem(this, run, "N_refresh", "刷新数据(&R)", "F5", Speed_refresh);
+
+    ListBoxKPYS = new vcl::TListBox(this);
+    ListBoxKPYS->SetName("ListBoxKPYS");
+    ListBoxKPYS->SetParent(this);
+    ListBoxKPYS->SetAlign(vcl::alLeft);
+    ListBoxKPYS->SetWidth(160);
+    ListBoxKPYS->OnClick = [this](vcl::TObject*) { ListBoxKPYSClick(); };
+    RxLabelTitle = new vcl::TLabel(this);
+    RxLabelTitle->SetParent(this);
+    RxLabelTitle->SetVisible(false);
+    LabelTitle = new vcl::TLabel(this);
+    LabelTitle->SetParent(this);
+    LabelTitle->SetVisible(false);
+    ScrollBoxYS = new vcl::TScrollBox(this);
+    ScrollBoxYS->SetName("ScrollBoxYS");
+    ScrollBoxYS->SetParent(this);
+    ScrollBoxYS->SetAlign(vcl::alClient);
+    wp = new common::TWPrinter(this);
+    wp->SetName("wp");
+
+    logNumber_ = BeginOperationLog("卡片样式");
+    OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
+        EndOperationLog(logNumber_);
+        action = vcl::caFree;
+    };
+    if (!Session().FunctionRights.at(StyleViewRight)) {
+        vcl::MessageDlg("对不起,你没有查阅卡片样式的权限。", vcl::mtInformation, {vcl::mbOK});
+        allowed_ = false;
+        return;
+    }
+    LoadLabelStyleList();
+    OnShow = [this](vcl::TObject*) { ListBoxKPYSClick(); };
+}
+
+void TFormLabelyslb::LoadLabelStyleList() {
+    ListBoxKPYS->Clear();
+    common::BindToProvider(ClientDataSetYSLB, &TDataModuleConnect::Instance().Connection(),
+                           "ProviderStaticDosk");
+    ClientDataSetYSLB.SetData(ClientDataSetYSLB.DataRequest(data::Variant(
+        "select * from FA_YSLB where gsdm=" + bde::QuotedStr(Session().GszCompanyCode))));
+    for (ClientDataSetYSLB.First(); !ClientDataSetYSLB.Eof(); ClientDataSetYSLB.Next())
+        ListBoxKPYS->Items().Add(
+            std::string(base::Trim(ClientDataSetYSLB.FieldByName("ysmc").AsString())));
+    if (ListBoxKPYS->Items().Count() > 0) ListBoxKPYS->SetItemIndex(0);
+}
+
+int TFormLabelyslb::SelectedStyle() {
+    const int index = ListBoxKPYS->ItemIndex();
+    if (index < 0 || !ClientDataSetYSLB.Active()) return 0;
+    const std::string name = ListBoxKPYS->Items()[index];
+    for (ClientDataSetYSLB.First(); !ClientDataSetYSLB.Eof(); ClientDataSetYSLB.Next())
+        if (base::Trim(ClientDataSetYSLB.FieldByName("ysmc").AsString()) == name)
+            return ClientDataSetYSLB.FieldByName("ysdm").AsInteger();
+    return 0;
+}
+
+void TFormLabelyslb::ListBoxKPYSClick() {
+    const vcl::TCursor cursor = vcl::Screen->Cursor();
+    vcl::Screen->SetCursor(vcl::crHourGlass);
+    ScrollBoxYS->SetVisible(false);
+    struct TRestore {
+        vcl::TScrollBox* box;
+        vcl::TCursor cursor;
+        ~TRestore() {
+            box->SetVisible(true);
+            vcl::Screen->SetCursor(cursor);
+        }
+    } restore{ScrollBoxYS, cursor};
+    const int index = ListBoxKPYS->ItemIndex();
+    if (index < 0) return;
+    RxLabelTitle->SetCaption(ListBoxKPYS->Items()[index]);
+    LabelTitle->SetCaption(ListBoxKPYS->Items()[index] + "对应标签样式");
+    const int style = SelectedStyle();
+    if (style == 0) return;
+    TQueryRows rows = cards_.Database().Select(
+        "select count(*) cc from FA_YSOUT where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) +
+        " and ysdm=" + base::IntToStr(style));
+    const bool labels = !rows.Empty() && rows.rows[0][0].AsFloat() > 0;
+    if (!labels)
+        vcl::MessageDlg("未定义标签样式: " + LabelTitle->Caption() +
+                            "\r\n系统将自动调用卡片样式，请在此基础上进行定义。",
+                        vcl::mtInformation, {vcl::mbOK});
+    ClearCardPanels(*ScrollBoxYS);
+    BuildCardPanelsFromStyle(style, this, ScrollBoxYS, true, true, labels);
+}
+
+void TFormLabelyslb::SelectAndShow(int index) {
+    if (ListBoxKPYS->Items().Count() == 0) return;
+    ListBoxKPYS->SetItemIndex(std::min(std::max(index, 0), ListBoxKPYS->Items().Count() - 1));
+    ListBoxKPYSClick();
+}
+
+void TFormLabelyslb::EditClick() {
+    const int style = SelectedStyle();
+    if (style == 0) return;
+    const int index = ListBoxKPYS->ItemIndex();
+    EditCardStyle(style, RxLabelTitle->Caption(), true);
+    LoadLabelStyleList();
+    SelectAndShow(index);
+}
+
+void TFormLabelyslb::DeleteClick() {
+    const int style = SelectedStyle();
+    if (style == 0) return;
+    const int index = ListBoxKPYS->ItemIndex();
+    // The company's label layout only: other companies of the set keep theirs.
+    cards_.Database().Execute(
+        "delete from FA_YSOUT where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) +
+        " and ysdm=" + base::IntToStr(style));
+    SelectAndShow(index - 1);
+}
+
+void TFormLabelyslb::RefreshClick() {
+    const int index = ListBoxKPYS->ItemIndex();
+    LoadLabelStyleList();
+    SelectAndShow(index);
+}
+
+void TFormLabelyslb::PrintClick(bool preview, bool withSetup) {
+    const int style = SelectedStyle();
+    if (style == 0) return;
+    if (withSetup && !common::ShowWPrinterSetup(*wp)) return;
+    TQueryRows categories = cards_.Database().Select(
+        "select lbdm from FA_GDLB where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) +
+        " and kpys=" + base::IntToStr(style));
+    TQueryRows labels = cards_.Database().Select(
+        "select count(*) from FA_YSOUT where gsdm=" + bde::QuotedStr(Session().GszCompanyCode) +
+        " and ysdm=" + base::IntToStr(style));
+    TCardPrintRange range;
+    if (!categories.Empty()) range.CategoryPrefix = base::Trim(categories.rows[0][0].AsString());
+    range.BlankStyle = style;
+    range.WithChanges = true;
+    range.WithDevices = true;
+    // A style with a label layout prints its label; one without prints the card it starts from.
+    range.LabelLayout = !labels.Empty() && labels.rows[0][0].AsFloat() > 0;
+    PrintAssetCards(*wp, range, preview);
+}
+
+void OpenLabelStyles() {
+    if (BringOpenWindowToFront("FormLabelyslb")) return;
+    const vcl::TCursor cursor = vcl::Screen->Cursor();
+    vcl::Screen->SetCursor(vcl::crHourGlass);
+    auto* form = new TFormLabelyslb(vcl::Application->MainForm());
+    vcl::Screen->SetCursor(cursor);
+    if (!form->Allowed()) {
+        form->Close();
+        return;
+    }
+    form->SetWindowState(vcl::wsMaximized);
+    form->Show();
+}
+
+}  // namespace assetdesk

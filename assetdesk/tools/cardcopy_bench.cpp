@@ -1,0 +1,76 @@
+// Batch copy over loopback: 1,000 copies of one card made and stored in one save (goal: under
+// 3 s). Prints the time; it is a record, not a test.
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "assetdesk/cards/cardcopies.h"
+#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/session.h"
+#include "assetdesk/shell/assetdeskapp.h"
+#include "assetdesk/shell/formlogin.h"
+#include "assetdesk/shell/mainform.h"
+#include "assetdeskfixture.h"
+#include "platform/base/datetime.h"
+#include "platform/vcl/datetimepicker.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace {
+
+double Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+}  // namespace
+
+int main() {
+    using namespace assetdesk;
+    vcl::Application->Initialize();
+    testsupport::TempFolder folder;
+    assetdesk::testing::AssetDeskServer server;
+    server.Sql(
+        "delete PUBBMXX\ndelete FA_Kp\n"
+        "insert into PUBBMXX (gsdm, bmdm, bmmc, syzt) values (' ', '01', '行政部', '0')\n"
+        "insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, lrr, lrrq, ksrq, bzpz, "
+        "ysh, yzx, bmdm, bmmc, sybm, zkmc, zjfs, yz, ljzj, jcz, jczl, yjnx, yynx, yyyf) values "
+        "(' ', 1, 'SRC', '01', '房屋', '源卡片', 2, '录入员', '20010305', '19990101', '0', '1', "
+        "'0', '01', '行政部', '行政部', '在用', '直接购入', 1000, 100, 50, 0.05, 10, 20, 10)");
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.AnswerWith([](const vcl::TDialogMessage&) { return vcl::mrOk; });
+    dialogs.OnModal("FormLogin", [](vcl::TCustomForm& form) {
+        auto& login = dynamic_cast<TFormLogin&>(form);
+        login.ComboBoxCZY->SetText(assetdesk::testing::Admin.Name);
+        login.MaskEditPassword->SetText(assetdesk::testing::Admin.Password);
+        login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
+        login.BitBtnOKClick();
+    });
+    auto app = std::make_unique<TAssetDeskApp>();
+    if (!app->Start()) {
+        std::printf("the login failed\n");
+        return 1;
+    }
+    Session().GszAssetCodeKind = "LB";
+    Session().GszAssetCodeLength = "4";
+    TSessionCards cards;
+    TCardCopies copies(cards.Context());
+    TCopySet set;
+    const auto start = std::chrono::steady_clock::now();
+    if (!copies.MakeCopies("SRC", 1000, {"gddm"}, set)) {
+        std::printf("the copies could not be made\n");
+        return 1;
+    }
+    std::string reason;
+    const int bad = copies.CheckCopies(set, reason);
+    const double checked = Since(start);
+    const bool stored = bad == 0 && copies.InsertCopies(set);
+    std::printf(
+        "1,000 copies made, checked and stored over the server: %.1f ms (goal: under "
+        "3000 ms); checks %.1f ms, %s\n",
+        Since(start), checked, stored ? "stored" : reason.c_str());
+    std::printf("  cards now: %s\n", server.Scalar("select count(*) from FA_KP").c_str());
+    return stored ? 0 : 1;
+}
