@@ -1,5 +1,6 @@
 #include "assetdesk/shell/assetdeskapp.h"
 
+#include "assetdesk/cardforms/entryopeners.h"
 #include "assetdesk/closing/closingopeners.h"
 #include "assetdesk/codes/codetableopeners.h"
 #include "assetdesk/desk/deskunits.h"
@@ -72,6 +73,7 @@ bool TAssetDeskApp::Start() {
     RegisterDeskUnitOpeners(MainWindowDeskFrame());
     RegisterCardRegisterOpeners();
     RegisterCardFormOpeners();
+    RegisterCardEntryOpeners();
     RegisterVoucherOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     mainFormAlive_ = mainForm_->Lifetime();
