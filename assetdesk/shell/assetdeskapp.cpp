@@ -1,10 +1,10 @@
 #include "assetdesk/shell/assetdeskapp.h"
 
+#include "assetdesk/cardforms/cardformopeners.h"
 #include "assetdesk/cardforms/entryopeners.h"
 #include "assetdesk/closing/closingopeners.h"
 #include "assetdesk/codes/codetableopeners.h"
 #include "assetdesk/desk/deskunits.h"
-#include "assetdesk/cardforms/cardformopeners.h"
 #include "assetdesk/register/registeropeners.h"
 #include "assetdesk/shell/formdesk.h"
 #include "assetdesk/shell/formlogin.h"
