@@ -1,5 +1,6 @@
 #include "assetdesk/cardforms/entryopeners.h"
 
+#include "assetdesk/cardforms/formkpchange.h"
 #include "assetdesk/cardforms/formkpdispedit.h"
 #include "assetdesk/cardforms/formkpinput.h"
 #include "assetdesk/session/openers.h"
@@ -9,6 +10,7 @@ namespace assetdesk {
 void RegisterCardEntryOpeners() {
     RegisterOpener("OpenOriginalCardEntry", OpenOriginalCardEntry);
     RegisterOpener("OpenCardEditForm", OpenCardEditForm);
+    RegisterOpener("OpenAssetChanges", OpenAssetChanges);
 }
 
 }  // namespace assetdesk
