@@ -39,6 +39,7 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/pagecontrol.h"
 #include "platform/vcl/speedbar.h"
+#include "platform/vcl/stdctrls.h"
 #include "platform/vcl/treeview.h"
 
 namespace assetdesk {
@@ -136,6 +137,8 @@ void Tform_KPchange::BuildCommands() {
     Speed_KP = button("check", "Speed_KP", "卡片", [this] {
         if (!card_.gddm.empty()) ShowRegisterCard(card_.gddm);
     });
+    SpeedItemRF = button("check", "SpeedItemRF", "刷新", [this] { ReloadFromBoxes(); });
+    SpeedItemRF->SetHint("刷新卡片数据");
     SpeedItemFB = button("check", "SpeedItemFB", "分布", [] { ShowCardDistribution(); });
     SpeedItemFB->SetHint("部门类别卡片数量分布");
     Speed_KP->SetHint("显示卡片,编辑附属设备");
@@ -168,6 +171,12 @@ void Tform_KPchange::BuildCommands() {
     N_add = AddMenuItem(this, run, "N_add", "增加资产变动记录(&A)", "Ctrl+A", Speed_add);
     N_del = AddMenuItem(this, run, "N_del", "删除未审核变动记录(&D)", "", Speed_del);
     N_check = AddMenuItem(this, run, "N_check", "审核变动记录(&C)", "Ctrl+F8", Speed_check);
+    N16 = AddMenuItem(this, run, "N16", "部门类别联查", "", nullptr);
+    N16->OnClick = [this](vcl::TObject*) {
+        N16->SetChecked(!N16->Checked());
+        PanelCombos->SetVisible(N16->Checked());
+        SpeedItemRF->SetEnabled(N16->Checked());
+    };
     N12 = AddMenuItem(this, run, "N12", "包含下级部门或类别的资产", "", nullptr);
     N12->OnClick = [this](vcl::TObject*) { N12->SetChecked(!N12->Checked()); };
     SetMenu(menu);
@@ -182,6 +191,7 @@ void Tform_KPchange::BuildCommands() {
 
     SetRecordCommands(false, false, false, false);
     Speed_KP->SetEnabled(false);
+    SpeedItemRF->SetEnabled(false);
     SetMovesEnabled(false);
 }
 
@@ -228,6 +238,27 @@ void Tform_KPchange::BuildControls() {
     right->SetParent(this);
     right->SetAlign(vcl::alClient);
     right->SetCaption("");
+    PanelCombos = new vcl::TPanel(this);
+    PanelCombos->SetName("PanelCombos");
+    PanelCombos->SetParent(right);
+    PanelCombos->SetAlign(vcl::alTop);
+    PanelCombos->SetHeight(30);
+    PanelCombos->SetCaption("");
+    PanelCombos->SetVisible(false);
+    auto box = [this](const char* label, const char* name, int left, vcl::TLabel*& caption) {
+        caption = new vcl::TLabel(this);
+        caption->SetParent(PanelCombos);
+        caption->SetCaption(label);
+        caption->SetBounds(left, 7, 40, 18);
+        auto* combo = new vcl::TComboBox(this);
+        combo->SetName(name);
+        combo->SetParent(PanelCombos);
+        combo->SetStyle(vcl::csDropDownList);
+        combo->SetBounds(left + 40, 4, 200, 22);
+        return combo;
+    };
+    ComboBoxBM = box("部门：", "ComboBoxBM", 8, LabelBM);
+    ComboBoxLB = box("类别：", "ComboBoxLB", 260, LabelLB);
     THDBGrid_KPlist = new common::TTHDBGrid(this);
     THDBGrid_KPlist->SetName("THDBGrid_KPlist");
     THDBGrid_KPlist->SetParent(right);
@@ -348,6 +379,17 @@ void Tform_KPchange::LoadTrees() {
     load(ClientDataSet_BMTree, bmSource_, DBTree_BM,
          "select bmdm, bmmc from PUBBMXX where " + company + " order by bmdm", "bmdm", "bmmc",
          Session().GszDeptCodeRule, "所有部门");
+    auto fill = [](vcl::TComboBox* combo, data::TClientDataSet& set, const char* all,
+                   const char* code, const char* name) {
+        combo->Items().Clear();
+        combo->Items().Add(all);
+        for (set.First(); !set.Eof(); set.Next())
+            combo->Items().Add(std::string(base::Trim(set.FieldByName(code).AsString())) + " " +
+                               std::string(base::Trim(set.FieldByName(name).AsString())));
+        combo->SetItemIndex(0);
+    };
+    fill(ComboBoxLB, ClientDataSet_LBdbtree, "全部类别", "lbdm", "lbmc");
+    fill(ComboBoxBM, ClientDataSet_BMTree, "全部部门", "bmdm", "bmmc");
 }
 
 std::string Tform_KPchange::DepartmentName(const std::string& bmdm) const {
@@ -384,6 +426,10 @@ void Tform_KPchange::LoadCardList(const std::string& mode, const std::string& ke
         sql += N12->Checked() ? " and FA_KP.lbdm like " + prefix : " and FA_KP.lbdm=" + QuotedStr(key);
     else
         sql += N12->Checked() ? " and FA_KP.bmdm like " + prefix : " and FA_KP.bmdm=" + QuotedStr(key);
+    ReadCardList(sql);
+}
+
+void Tform_KPchange::ReadCardList(const std::string& sql) {
     loading_ = true;
     data::Variant rows = ClientDataSet_KPdata.DataRequest(data::Variant(sql + " order by FA_KP.kpbh"));
     ClientDataSet_KPdata.Close();
@@ -398,8 +444,46 @@ void Tform_KPchange::LoadCardList(const std::string& mode, const std::string& ke
     }
 }
 
+void Tform_KPchange::ReloadFromBoxes() {
+    if ((ComboBoxBM->Text().empty() && ComboBoxLB->Text().empty()) ||
+        (ComboBoxBM->ItemIndex() == 0 && ComboBoxLB->ItemIndex() == 0)) {
+        vcl::MessageDlg("请选择部门或类别", vcl::mtInformation, {vcl::mbOK});
+        return;
+    }
+    auto key = [](vcl::TComboBox* combo) {
+        if (combo->ItemIndex() <= 0) return std::string();
+        return combo->Text().substr(0, combo->Text().find(' '));
+    };
+    const TAssetSession& s = Session();
+    const std::string company = QuotedStr(s.GszCompanyCode);
+    // Written-off cards never appear here.
+    std::string sql =
+        "select FA_KP.kpbh, FA_KP.gddm, FA_KP.gdmc, FA_KP.lbmc, FA_KP.bmmc, FA_KP.sybm, "
+        "FA_KP.zkmc, FA_ZJFF.zjffmc, FA_KP.yjnx from FA_KP, FA_ZJFF where FA_KP.zjff=FA_ZJFF.zjffdm "
+        "and FA_KP.gsdm=" + company + " and FA_ZJFF.gsdm=" + company +
+        " and FA_KP.ysh='1' and FA_KP.yzx='0'";
+    for (const auto& [column, code] : {std::pair{"FA_KP.bmdm", key(ComboBoxBM)},
+                                       std::pair{"FA_KP.lbdm", key(ComboBoxLB)}}) {
+        if (code.empty()) continue;
+        sql += std::string(" and ") + column +
+               (N12->Checked() ? " like " + QuotedStr(LikeLiteral(code) + "%")
+                               : "=" + QuotedStr(code));
+    }
+    mode_ = "BM";
+    key_ = key(ComboBoxBM);
+    ReadCardList(sql);
+}
+
 void Tform_KPchange::TreeChanged(common::TDBTree* tree, vcl::TTreeNode* node, bool departments) {
     SetRecordCommands(false, false, false, false);
+    if (N16->Checked()) {
+        // The joint lookup: the tree only chooses the box's item.
+        vcl::TComboBox* combo = departments ? ComboBoxBM : ComboBoxLB;
+        if (node == tree->Items().GetFirstNode()) return combo->SetItemIndex(0);
+        for (int i = 0; i < combo->Items().Count(); ++i)
+            if (combo->Items()[i] == node->Text()) combo->SetItemIndex(i);
+        return;
+    }
     if (node == tree->Items().GetFirstNode()) {
         for (vcl::TSpeedItem* off : {Speed_Preview, Speed_Print, Speed_KP}) off->SetEnabled(false);
         SetMovesEnabled(false);
@@ -412,6 +496,9 @@ void Tform_KPchange::TreeChanged(common::TDBTree* tree, vcl::TTreeNode* node, bo
                         {vcl::mbYes});
         return;
     }
+    if (departments)
+        for (int i = 0; i < ComboBoxBM->Items().Count(); ++i)
+            if (ComboBoxBM->Items()[i] == node->Text()) ComboBoxBM->SetItemIndex(i);
     LoadCardList(departments ? "BM" : "LB", CodeOfNode(node));
 }
 
@@ -761,7 +848,10 @@ void Tform_KPchange::AuditClick() {
         return;
     }
     const std::string gddm = card_.gddm;
-    LoadCardList(mode_ == "G" ? "G" : mode_, mode_ == "G" ? gddm : key_);
+    if (N16->Checked())
+        ReloadFromBoxes();
+    else
+        LoadCardList(mode_, mode_ == "G" ? gddm : key_);
     for (ClientDataSet_KPdata.First(); !ClientDataSet_KPdata.Eof(); ClientDataSet_KPdata.Next())
         if (base::Trim(ClientDataSet_KPdata.FieldByName("gddm").AsString()) == gddm) break;
     CurrentCardChanged();

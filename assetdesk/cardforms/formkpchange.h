@@ -11,7 +11,10 @@
 #include "platform/vcl/forms.h"
 
 namespace vcl {
+class TComboBox;
+class TLabel;
 class TMenuItem;
+class TPanel;
 class TPageControl;
 class TPopupMenu;
 class TSpeedBar;
@@ -42,8 +45,12 @@ public:
     vcl::TSpeedBar* SpeedBar1;
     vcl::TSpeedItem *Speed_Preview, *Speed_Print, *speed_save, *Speed_add, *Speed_del,
         *Speed_check, *SpeedItemFind, *Speed_KP, *SpeedItemFB, *Speed_first, *Speed_prev,
-        *Speed_next, *Speed_last, *Speed_help, *Speed_exit;
-    vcl::TMenuItem *N_preview, *N_print, *N_save, *N_add, *N_del, *N_check, *N_exit, *N12, *N14;
+        *Speed_next, *Speed_last, *Speed_help, *Speed_exit, *SpeedItemRF;
+    vcl::TMenuItem *N_preview, *N_print, *N_save, *N_add, *N_del, *N_check, *N_exit, *N12, *N14,
+        *N16;
+    vcl::TPanel* PanelCombos;  // the department and category boxes of the joint lookup
+    vcl::TLabel *LabelBM, *LabelLB;
+    vcl::TComboBox *ComboBoxBM, *ComboBoxLB;
     vcl::TPopupMenu* PopupMenu1;
     vcl::TPageControl* PageControl_BD;
     vcl::TTabSheet *TabSheetLB, *TabSheetBM;
@@ -61,6 +68,8 @@ public:
     char InputMode() const { return input_; }
 
     void LoadCardList(const std::string& mode, const std::string& key);
+    // The cards of the department and the category of the two boxes (the joint lookup).
+    void ReloadFromBoxes();
     void AddClick();
     void SaveClick();
     void DeleteClick();
@@ -75,6 +84,7 @@ private:
     void BuildCommands();
     void BuildControls();
     void LoadTrees();
+    void ReadCardList(const std::string& sql);
     void TreeChanged(common::TDBTree* tree, vcl::TTreeNode* node, bool departments);
     void CurrentCardChanged();
     void LoadCardChanges();

@@ -15,7 +15,9 @@
 #include "common/pickers/formselectbm.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/speedbar.h"
+#include "platform/vcl/stdctrls.h"
 #include "platform/vcl/treeview.h"
 #include "testsupport/tempfolder.h"
 
@@ -299,6 +301,31 @@ TEST_F(CardChange, ARowIsRefusedAtItsSaveAndAnUnauditedOneDeleted) {
     form.Speed_del->Click();
     EXPECT_EQ(Scalar("select count(*) from FA_Bdd where gddm='ZC02'"), "0");
     EXPECT_TRUE(form.WStringgrid_BD->IsRowEmpty(1));
+}
+
+TEST_F(CardChange, TheJointLookupListsTheCardsOfADepartmentAndACategory) {
+    Sql("update FA_Kp set yzx='1', zxrq='20010310' where gddm='ZC14'");
+    Form& form = Open();
+    EXPECT_FALSE(form.SpeedItemRF->Enabled());
+    form.N16->Click();
+    EXPECT_TRUE(form.PanelCombos->Visible());
+    form.SpeedItemRF->Click();
+    EXPECT_EQ(Texts().back(), "请选择部门或类别");
+    // The trees only choose the boxes' items now.
+    form.PageControl_BD->SimulateSelectTab(1);
+    form.DBTree_BM->SetSelected(form.DBTree_BM->FindNode("02"));
+    form.PageControl_BD->SimulateSelectTab(0);
+    form.DBTree_LB->SetSelected(form.DBTree_LB->FindNode("02"));
+    EXPECT_EQ(form.ComboBoxBM->Text(), "02 生产部");
+    EXPECT_EQ(form.ComboBoxLB->Text(), "02 机器");
+    EXPECT_FALSE(form.ClientDataSet_KPdata.Active() && form.ClientDataSet_KPdata.RecordCount() > 0);
+    form.SpeedItemRF->Click();
+    std::vector<std::string> listed;
+    for (form.ClientDataSet_KPdata.First(); !form.ClientDataSet_KPdata.Eof();
+         form.ClientDataSet_KPdata.Next())
+        listed.push_back(std::string(base::Trim(form.ClientDataSet_KPdata.FieldByName("gddm").AsString())));
+    // Cards 12 to 20 of even number are the machines of 02; 14, written off, is not listed.
+    EXPECT_EQ(listed, (std::vector<std::string>{"ZC12", "ZC16", "ZC18", "ZC20"}));
 }
 
 TEST_F(CardChange, TheChangeFormIsDrawnWithRowsOfSeveralKinds) {
