@@ -303,6 +303,29 @@ TEST_F(CardChange, ARowIsRefusedAtItsSaveAndAnUnauditedOneDeleted) {
     EXPECT_TRUE(form.WStringgrid_BD->IsRowEmpty(1));
 }
 
+TEST_F(CardChange, TheRightsGuardTheFormAndItsCommands) {
+    for (int right : {47, 48, 49, 50}) Session().FunctionRights.at(right) = false;
+    app_->MainForm()->MenuItem("NKPChange").Click();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"对不起，您无权进入资产变动单元。"});
+    EXPECT_EQ(app_->MainForm()->FindMDIChild("form_KPchange"), nullptr);
+    // Viewing only: the records are shown, nothing is written.
+    Session().FunctionRights.at(50) = true;
+    Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
+        "values (' ', 903, 'ZC02', 'A', '0.05', '0.04', '', '20010305', '录入员', '0', '0')");
+    Form& form = Open();
+    EXPECT_EQ(&Open(), &form) << "one window";
+    ShowCard(form, "02", "ZC02");
+    EXPECT_EQ(form.WStringgrid_BD->Cells(Form::colNumber, 1), "903");
+    dialogs_.ClearMessages();
+    form.Speed_add->Click();
+    form.RowClicked(1);
+    form.Speed_del->Click();
+    form.Speed_check->Click();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"对不起，您无权资产变动。", "对不起，您无权删除资产变动。",
+                                                 "对不起，您无权审核资产变动。"}));
+    EXPECT_EQ(Scalar("select ysh from FA_Bdd where bddbh=903"), "0");
+}
+
 TEST_F(CardChange, TheJointLookupListsTheCardsOfADepartmentAndACategory) {
     Sql("update FA_Kp set yzx='1', zxrq='20010310' where gddm='ZC14'");
     Form& form = Open();
