@@ -12,6 +12,8 @@
 #include "common/controls/fxpanel.h"
 #include "common/controls/thdbgrid.h"
 #include "common/pickers/formselectbm.h"
+#include "common/print/preview/wpreviewfrm.h"
+#include "common/print/preview/wprinter.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
@@ -249,6 +251,38 @@ TEST_F(CardEntry, ANumberOrCodeTakenMeanwhileGivesTheNextWithoutAMessage) {
     EXPECT_EQ(Content(form, "卡片编号"), "32");
     EXPECT_EQ(Content(form, "固定资产代码"), "01002");
     EXPECT_EQ(Card("01001", "rtrim(gdmc)"), "别处的卡片") << "the other station's card stays";
+}
+
+TEST_F(CardEntry, TheCardOnScreenIsPrintedWithItsEquipment) {
+    TForm_KPinput& form = Open();
+    TypeCard(form, "办公楼", "120000", "20000");
+    form.Speed_FS->Click();
+    form.N_FS->Click();
+    form.ClientDataSet_KPinputFS.FieldByName("sbmc").SetAsString("电梯");
+    form.ClientDataSet_KPinputFS.Post();
+    form.Speed_Save->Click();
+    ASSERT_EQ(form.CardOnScreen(), 31);
+    common::TWPrinter& printer = *form.WPrinter_KPinput;
+    printer.SetPreviewFormModal(false);
+    auto printed = [&] {
+        std::string texts;
+        for (int page = 1;; ++page) {
+            const auto picture = printer.GetPage(page);
+            if (!picture) break;
+            for (const common::TPageCall& call : picture->Calls()) texts += call.Text + "|";
+        }
+        if (printer.PreviewForm()) vcl::Free(printer.PreviewForm());
+        return texts;
+    };
+    form.Speed_Preview->Click();
+    std::string texts = printed();
+    EXPECT_NE(texts.find("办公楼"), std::string::npos);
+    EXPECT_NE(texts.find("电梯"), std::string::npos) << "with its equipment";
+    form.N9->Click();
+    form.Speed_Preview->Click();
+    texts = printed();
+    EXPECT_NE(texts.find("办公楼"), std::string::npos);
+    EXPECT_EQ(texts.find("电梯"), std::string::npos) << "without its equipment once N9 is ticked";
 }
 
 TEST_F(CardEntry, ARefusedEquipmentRowLeavesNoCard) {
