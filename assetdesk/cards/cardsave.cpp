@@ -8,6 +8,7 @@
 #include "assetdesk/cards/cardtexts.h"
 #include "assetdesk/cards/transaction.h"
 #include "platform/base/conversions.h"
+#include "platform/base/datetime.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/formatting.h"
 #include "platform/base/rounding.h"
@@ -89,6 +90,9 @@ std::vector<std::pair<std::string, std::string>> TCardSave::Assignments(
                 throw base::EConvertError(v.caption + "必须是整数，请重新输入。");
             value = base::IntToStr(number);
         } else {
+            // A date item typed as text is stored only as a real day (yyyymmdd).
+            if (item->ftype == "D" && !content.empty() && !base::IsValidYmd(content))
+                throw base::EConvertError(v.caption + "不是有效的日期，请重新输入。");
             value = QuotedStr(content.empty() && blankForEmptyText ? " " : content);
         }
         set.emplace_back(columns.Column(item->fname), value);
@@ -129,16 +133,25 @@ void TCardSave::InsertEquipment(const std::string& gddm,
 
 int TCardSave::InsertCard(const std::vector<TCardValue>& values,
                           const std::vector<TEquipmentRow>& equipment) const {
+    int kpbh = 0;
+    if (TryInsertCard(values, equipment, kpbh) == TInsertOutcome::Failed) Refuse(NoDatabaseText);
+    return kpbh;
+}
+
+TInsertOutcome TCardSave::TryInsertCard(const std::vector<TCardValue>& values,
+                                        const std::vector<TEquipmentRow>& equipment,
+                                        int& kpbh) const {
+    kpbh = 0;
     try {
         auto set = Assignments(values, InsertFixed, false, true);
         const bool method =
             std::any_of(set.begin(), set.end(), [](const auto& a) { return a.first == "[zjff]"; });
         TTransaction transaction(c_.db);
-        const int kpbh = TCardLookups(c_).MaxCardNumber() + 1;
+        const int number = TCardLookups(c_).MaxCardNumber() + 1;
         std::string names = "gsdm, bzpz, yzx, ysh, kpbh";
         std::string data = QuotedStr(c_.session.GszCompanyCode) +
                            (voucherDue_ ? ", '0'" : ", '2'") + ", '0', '0', " +
-                           base::IntToStr(kpbh);
+                           base::IntToStr(number);
         if (!method) {
             names += ", zjff";
             data += ", 1";
@@ -150,13 +163,14 @@ int TCardSave::InsertCard(const std::vector<TCardValue>& values,
         c_.db.Execute("insert into FA_KP (" + names + ") values (" + data + ")");
         InsertEquipment(std::string(base::Trim(ContentOf(values, "固定资产代码"))), equipment);
         transaction.Commit();
-        return kpbh;
+        kpbh = number;
+        return TInsertOutcome::Stored;
     } catch (const base::EConvertError& e) {
         Refuse(e.what());
+        return TInsertOutcome::Refused;
     } catch (const base::EDatabaseError&) {
-        Refuse(NoDatabaseText);
+        return TInsertOutcome::Failed;
     }
-    return 0;
 }
 
 bool TCardSave::UpdateCard(const TCardUpdate& u, const std::vector<TCardValue>& values,

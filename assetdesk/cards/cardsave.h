@@ -38,6 +38,13 @@ struct TCardUpdate {
     bool blankForEmptyText = false;  // an empty text item is written as one blank (the edit form)
 };
 
+// How a new card's insert ended.
+enum class TInsertOutcome {
+    Stored,   // card and equipment stored
+    Refused,  // a value is no number; the reason was shown, nothing stored
+    Failed,   // the database refused; nothing stored and nothing shown
+};
+
 class TCardSave {
 public:
     // `voucherDue` for a card added in the business month, which is to get its voucher; an
@@ -49,6 +56,10 @@ public:
     // The card number stored, or 0 with the reason shown and nothing stored.
     int InsertCard(const std::vector<TCardValue>& values,
                    const std::vector<TEquipmentRow>& equipment) const;
+    // The same, leaving a database failure to the caller (the entry's retry for a number or a
+    // code another station took meanwhile); `kpbh` gets the number stored.
+    TInsertOutcome TryInsertCard(const std::vector<TCardValue>& values,
+                                 const std::vector<TEquipmentRow>& equipment, int& kpbh) const;
     // The card's row by its stored code and, when asked, its equipment written again under
     // the card's code, together; false with the reason shown and nothing changed.
     bool UpdateCard(const TCardUpdate& update, const std::vector<TCardValue>& values,

@@ -1,11 +1,12 @@
 #include "assetdesk/shell/assetdeskapp.h"
 
+#include "assetdesk/cardforms/cardformopeners.h"
+#include "assetdesk/cardforms/entryopeners.h"
 #include "assetdesk/closing/closingopeners.h"
 #include "assetdesk/exchange/forms/formdatainout.h"
 #include "assetdesk/reports/forms/reportopeners.h"
 #include "assetdesk/codes/codetableopeners.h"
 #include "assetdesk/desk/deskunits.h"
-#include "assetdesk/cardforms/cardformopeners.h"
 #include "assetdesk/register/registeropeners.h"
 #include "assetdesk/shell/formdesk.h"
 #include "assetdesk/shell/formlogin.h"
@@ -76,6 +77,7 @@ bool TAssetDeskApp::Start() {
     RegisterDeskUnitOpeners(MainWindowDeskFrame());
     RegisterCardRegisterOpeners();
     RegisterCardFormOpeners();
+    RegisterCardEntryOpeners();
     RegisterVoucherOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     mainFormAlive_ = mainForm_->Lifetime();

@@ -78,6 +78,10 @@ TEST_F(CardSaveTest, BadNumbersAreRefusedBeforeAnythingIsWritten) {
     card[5].content = "8; drop table FA_KP";
     EXPECT_EQ(TCardSave(Context(), items).InsertCard(card, {}), 0);
     EXPECT_EQ(ShownTexts().back(), "预计使用年限必须是整数，请重新输入。");
+    card = NewCard("N1");
+    card[6].content = "20010230";
+    EXPECT_EQ(TCardSave(Context(), items).InsertCard(card, {}), 0);
+    EXPECT_EQ(ShownTexts().back(), "开始使用日期不是有效的日期，请重新输入。");
     EXPECT_EQ(Scalar("select count(*) from FA_KP"), "2");
 }
 

@@ -1,0 +1,563 @@
+#include "assetdesk/cardforms/formkpdispedit.h"
+
+#include "assetdesk/cardforms/cardpanelpickers.h"
+#include "assetdesk/cards/cardeditchecks.h"
+#include "assetdesk/cards/cardinputrules.h"
+#include "assetdesk/cards/cardlookups.h"
+#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cards/systemchanges.h"
+#include "assetdesk/cardstyles/cardlayout.h"
+#include "assetdesk/cardstyles/cardprint.h"
+#include "assetdesk/register/formkpfind.h"
+#include "assetdesk/register/registermenus.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/openers.h"
+#include "assetdesk/session/operationlog.h"
+#include "assetdesk/session/session.h"
+#include "common/controls/thdbgrid.h"
+#include "common/print/preview/formpageset.h"
+#include "common/print/preview/wprinter.h"
+#include "common/session/datamodulepubvexo.h"
+#include "platform/base/conversions.h"
+#include "platform/base/exceptions.h"
+#include "platform/base/strutils.h"
+#include "platform/bde/sqltext.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/graphics.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/speedbar.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace assetdesk {
+
+using bde::QuotedStr;
+
+namespace {
+
+constexpr int EntryRight = 38;
+
+// The items an edit leaves as they are, by the card's audit state.
+const std::vector<std::string> UnauditedFixed = {
+    "固定资产代码", "卡片编号", "类别名称", "对应折旧科目", "月折旧率",
+    "月折旧额",     "录入人",   "审核人",   "录入日期"};
+const std::vector<std::string> AuditedFixed = {
+    "卡片编号",   "固定资产代码", "固定资产名称", "类别代码",   "类别名称",
+    "对应折旧科目", "部门名称",   "使用状况",     "减少方式",   "增加方式",
+    "预计使用年限", "折旧方法",   "开始使用日期", "已计提月份", "已用月份",
+    "使用部门",   "原值",         "净残值",       "净残值率",   "累计折旧",
+    "净值",       "工作总量",     "累计工作量",   "工作量单位", "月折旧率",
+    "月折旧额",   "录入人",       "审核人",       "数量",       "录入日期"};
+
+void Warn(const std::string& text) {
+    ShowCardMessage({TCardMessage::Kind::Warning, text});
+}
+
+}  // namespace
+
+TFormKPDispEdit::TFormKPDispEdit(vcl::TComponent* owner)
+    : vcl::TForm(owner), card_(cards_.Context()) {
+    SetFormStyle(vcl::fsMDIChild);
+    SetName("FormKPDispEdit");
+    SetCaption("固定资产卡片修改");
+    SetBounds(0, 0, 860, 600);
+    for (data::TClientDataSet* set : {&ClientDataSet_sameLBKP, &ClientDataSet_KPeditFS})
+        common::BindToProvider(*set, &TDataModuleConnect::Instance().Connection(),
+                               "ProviderTempBrel");
+    BuildCommands();
+    BuildControls();
+    rules_ = std::make_unique<TCardInputRules>(cards_.Context(), *ScrollBox1);
+    rules_->OnPanelButton = [this](common::TFXPanel& panel) {
+        PickForCardPanel(panel, *ScrollBox1, cards_.Context(), *OpenDialog_Pic, {true});
+    };
+    LoadLists();
+
+    OnShow = [this](vcl::TObject*) { logRow_ = BeginOperationLog("原始固定资产录入"); };
+    OnActivate = [this](vcl::TObject*) { Timer1->SetEnabled(true); };
+    OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
+        EndOperationLog(logRow_);
+        action = vcl::caFree;
+    };
+}
+
+TFormKPDispEdit::~TFormKPDispEdit() {
+    ClientDataSet_KPeditFS.OnNewRecord = nullptr;
+    THDBGrid_KPeditFS->SetDataSource(nullptr);
+}
+
+void TFormKPDispEdit::BuildCommands() {
+    SpeedBarYL = NewSpeedBar(this, "SpeedBarYL");
+    auto button = [this](const char* section, const char* name, const char* caption,
+                         std::function<void()> click) {
+        return SpeedBarYL->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
+    };
+    Speed_Preview = button("print", "Speed_Preview", "预览", [this] { PrintClick(true, false); });
+    Speed_Print = button("print", "Speed_Print", "打印", [this] { PrintClick(false, false); });
+    Speededit = button("File", "Speededit", "修改", [this] { EditClick(); });
+    Speed_Save = button("File", "Speed_Save", "保存", [this] { SaveClick(); });
+    SpeedItemrfe = button("File", "SpeedItemrfe", "刷新", [this] { RefreshClick(); });
+    Speed_FS = button("card", "Speed_FS", "附属", [this] { EquipmentClick(); });
+    Speed_Pic = button("card", "Speed_Pic", "图片", [this] { PictureClick(); });
+    Speed_Pic->SetHint("显示资产图片|");
+    Speed_Help = button("help", "Speed_Help", "帮助", [] { vcl::Application->HelpContext(11013); });
+    Speed_Exit = button("help", "Speed_Exit", "退出", [this] {
+        if (ConfirmDiscard()) Close();
+    });
+    SpeedBarYL->ArrangeItems();
+
+    auto* menu = new vcl::TMainMenu(this);
+    menu->SetName("MainMenu_KPedit");
+    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "  文件(&F) ", "", nullptr);
+    N_priview = AddMenuItem(this, file, "N_priview", "打印预览(&R)", "Ctrl+R",
+                            [this](vcl::TObject*) { PrintClick(true, true); });
+    N_print = AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
+                          [this](vcl::TObject*) { PrintClick(false, true); });
+    N14 = AddMenuItem(this, file, "N14", "打印卡片时不打印附属设备", "", nullptr);
+    N14->OnClick = [this](vcl::TObject*) { N14->SetChecked(!N14->Checked()); };
+    N_exit = AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X",
+                         [this](vcl::TObject*) { Close(); });
+    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", " 执行(&R) ", "", nullptr);
+    N_save = AddMenuItem(this, run, "N_save", "保存修改卡片数据(&S)", "Ctrl+S",
+                         [this](vcl::TObject*) { SaveClick(); });
+    N_rfe = AddMenuItem(this, run, "N_rfe", "刷新(&A)", "Ctrl+A",
+                        [this](vcl::TObject*) { RefreshClick(); });
+    N_find = AddMenuItem(this, run, "N_find", "查找", "", [this](vcl::TObject*) { FindClick(); });
+    N_first = AddMenuItem(this, run, "N_first", "首张卡片(&F)", "",
+                          [this](vcl::TObject*) { Browse(0); });
+    n_prev = AddMenuItem(this, run, "n_prev", "上张卡片(&P)", "",
+                         [this](vcl::TObject*) { Browse(1); });
+    N_Next = AddMenuItem(this, run, "N_Next", "下张卡片(&N)", "",
+                         [this](vcl::TObject*) { Browse(2); });
+    N_last = AddMenuItem(this, run, "N_last", "末张卡片(&L)", "",
+                         [this](vcl::TObject*) { Browse(3); });
+    N_FS = AddMenuItem(this, run, "N_FS", "增加附属设备(&O)", "",
+                       [this](vcl::TObject*) { AddEquipmentClick(); });
+    SetMenu(menu);
+
+    PopupMenu_KPedit = new vcl::TPopupMenu(this);
+    PopupMenu_KPedit->SetName("PopupMenu_KPedit");
+    vcl::TMenuItem* items = PopupMenu_KPedit->Items();
+    Np_rfe = AddMenuItem(this, items, "Np_rfe", "刷新", "", [this](vcl::TObject*) { RefreshClick(); });
+    NP_Find = AddMenuItem(this, items, "NP_Find", "查找", "", [this](vcl::TObject*) { FindClick(); });
+    Np_FS = AddMenuItem(this, items, "Np_FS", "增加附属设备(&O)", "",
+                        [this](vcl::TObject*) { AddEquipmentClick(); });
+    SetPopupMenu(PopupMenu_KPedit);
+
+    for (vcl::TSpeedItem* off : {Speed_Preview, Speed_Print, Speededit, Speed_Save})
+        off->SetEnabled(false);
+    N_save->SetEnabled(false);
+    SetMovesEnabled(false, false);
+    SetAddEquipmentEnabled(false);
+}
+
+void TFormKPDispEdit::BuildControls() {
+    WPrinter_KPedit = new common::TWPrinter(this);
+    WPrinter_KPedit->SetName("WPrinter_KPedit");
+    OpenDialog_Pic = new vcl::TOpenDialog(this);
+    OpenDialog_Pic->SetName("OpenDialog_Pic");
+    OpenDialog_Pic->SetFilter(
+        "Picture File(*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif|All File(*.*)|*.*");
+    Timer1 = new vcl::TTimer(this);
+    Timer1->SetName("Timer1");
+    Timer1->SetEnabled(false);
+    Timer1->SetInterval(100);
+    Timer1->OnTimer = [this](vcl::TObject*) {
+        Timer1->SetEnabled(false);
+        RefreshClick();
+    };
+
+    Panel1 = new vcl::TPanel(this);
+    Panel1->SetName("Panel1");
+    Panel1->SetParent(this);
+    Panel1->SetAlign(vcl::alBottom);
+    Panel1->SetHeight(0);
+    Panel1->SetCaption("");
+    THDBGrid_KPeditFS = new common::TTHDBGrid(this);
+    THDBGrid_KPeditFS->SetName("THDBGrid_KPeditFS");
+    THDBGrid_KPeditFS->SetParent(Panel1);
+    THDBGrid_KPeditFS->SetAlign(vcl::alClient);
+    THDBGrid_KPeditFS->SetReadOnly(true);
+    // The record number is kept out of sight: the rows number themselves.
+    for (auto [field, caption, width] : {std::tuple{"sbmc", "附属设备名称", 100},
+                                         {"sbh", "附属设备号", 80},
+                                         {"ggxh", "规格型号", 70},
+                                         {"dw", "单位", 50},
+                                         {"sl", "数量", 50},
+                                         {"zz", "金额", 80},
+                                         {"syrq", "使用日期", 80},
+                                         {"cfbm", "保存地点", 80},
+                                         {"fzr", "负责人", 60},
+                                         {"bz", "备注", 100}}) {
+        common::TColumn* column = THDBGrid_KPeditFS->Columns().Add();
+        column->SetFieldName(field);
+        column->Title().SetCaption(caption);
+        column->SetWidth(width);
+    }
+    equipmentSource_.SetDataSet(&ClientDataSet_KPeditFS);
+    THDBGrid_KPeditFS->SetDataSource(&equipmentSource_);
+    ClientDataSet_KPeditFS.OnNewRecord = [this](data::TDataSet*) { NumberEquipmentRow(); };
+
+    Panel2 = new vcl::TPanel(this);
+    Panel2->SetName("Panel2");
+    Panel2->SetParent(this);
+    Panel2->SetAlign(vcl::alClient);
+    Panel2->SetCaption("没有找到该资产的图片，请确认图片存放路径是否正确。");
+    Panel2->SetVisible(false);
+    Image1 = new vcl::TImage(this);
+    Image1->SetName("Image1");
+    Image1->SetParent(Panel2);
+    Image1->SetAlign(vcl::alClient);
+    Image1->SetStretch(true);
+
+    ScrollBox1 = new vcl::TScrollBox(this);
+    ScrollBox1->SetName("ScrollBox1");
+    ScrollBox1->SetParent(this);
+    ScrollBox1->SetAlign(vcl::alClient);
+    THBevelSH = new vcl::TLabel(this);
+    THBevelSH->SetName("THBevelSH");
+    THBevelSH->SetParent(ScrollBox1);
+    THBevelSH->SetBounds(520, 4, 90, 28);
+    THBevelSH->Font().SetColor(vcl::clRed);
+    THBevelSH->Font().SetSize(16);
+    THBevelSH->SetVisible(false);
+}
+
+void TFormKPDispEdit::LoadLists() {
+    try {
+        TCardContext context = cards_.Context();
+        items_ = ReadCardItems(context);
+        TQueryRows rows = cards_.Database().Select("select lbdm, kpys from FA_GDLB where " +
+                                                   context.Company() + " order by lbdm");
+        for (const auto& row : rows.rows)
+            categoryStyles_.emplace_back(
+                std::string(base::Trim(row[0].AsString())),
+                row[1].IsNull() ? 0 : static_cast<int>(row[1].AsInteger()));
+    } catch (const base::EDatabaseError&) {
+        Warn(NoDatabaseText);
+    }
+}
+
+int TFormKPDispEdit::CategoryStyle(const std::string& lbdm) const {
+    for (const auto& [code, style] : categoryStyles_)
+        if (code == lbdm) return style;
+    return 0;
+}
+
+void TFormKPDispEdit::SetMovesEnabled(bool first, bool last) {
+    N_first->SetEnabled(first);
+    n_prev->SetEnabled(first);
+    N_Next->SetEnabled(last);
+    N_last->SetEnabled(last);
+}
+
+void TFormKPDispEdit::SetAddEquipmentEnabled(bool on) {
+    N_FS->SetEnabled(on);
+    Np_FS->SetEnabled(on);
+}
+
+std::string TFormKPDispEdit::Row(const char* column) const {
+    return std::string(base::Trim(ClientDataSet_sameLBKP.FieldByName(column).AsString()));
+}
+
+bool TFormKPDispEdit::LoadCards(const std::string& gddm) {
+    try {
+        std::string sql = "select * from FA_KP where gsdm=" + QuotedStr(Session().GszCompanyCode);
+        if (!gddm.empty()) sql += " and gddm=" + QuotedStr(gddm);
+        data::Variant rows = ClientDataSet_sameLBKP.DataRequest(data::Variant(sql + " order by kpbh"));
+        ClientDataSet_sameLBKP.Close();
+        ClientDataSet_sameLBKP.SetData(rows);
+        return true;
+    } catch (const base::EDatabaseError&) {
+        Warn(NoDatabaseText);
+        return false;
+    }
+}
+
+// The resets of a refresh, a find and a move: not editing, the card shown read-only.
+void TFormKPDispEdit::ShowCurrent() {
+    mode_.clear();
+    editStarted_ = false;
+    Speededit->SetEnabled(true);
+    Speed_Save->SetEnabled(false);
+    N_save->SetEnabled(false);
+    Speed_Preview->SetEnabled(true);
+    Speed_Print->SetEnabled(true);
+    N_priview->SetEnabled(true);
+    N_print->SetEnabled(true);
+    SetAddEquipmentEnabled(false);
+    THDBGrid_KPeditFS->SetReadOnly(true);
+    ShowCard();
+}
+
+void TFormKPDispEdit::RefreshClick() {
+    if (!LoadCards(Session().GszCardToEdit)) return;
+    if (ClientDataSet_sameLBKP.RecordCount() == 0) {
+        SetMovesEnabled(false, false);
+        Speededit->SetEnabled(false);
+        THBevelSH->SetVisible(false);
+        return;
+    }
+    SetMovesEnabled(false, true);
+    ClientDataSet_sameLBKP.First();
+    ShowCurrent();
+}
+
+void TFormKPDispEdit::ShowCard() {
+    const std::string gddm = Row("gddm");
+    cardOnScreen_ = base::StrToIntDef(Row("kpbh"), 0);
+    try {
+        if (!card_.Load(gddm)) throw base::EDatabaseError("no card " + gddm);
+        const int style = CategoryStyle(Row("lbdm"));
+        if (style != style_ || CardPanels(*ScrollBox1).empty()) {
+            style_ = style;
+            ClearCardPanels(*ScrollBox1);
+            ScrollBox1->SetVisible(false);
+            BuildCardPanelsFromStyle(style, this, ScrollBox1, false, false);
+            ScrollBox1->SetVisible(true);
+            rules_->ApplyCardItemTypes(items_);
+            rules_->HookCardPanelEvents();
+            // A stored card shown on the panels is no typing: its figures stand as stored.
+            for (common::TFXPanel* panel : CardPanels(*ScrollBox1)) {
+                vcl::TNotifyEvent change = panel->OnEditChange;
+                panel->OnEditChange = [this, change](vcl::TObject* sender) {
+                    if (!filling_ && change) change(sender);
+                };
+            }
+        }
+        filling_ = true;
+        card_.Fill(*ScrollBox1, Session().FiMonthRateDecimals);
+        filling_ = false;
+        data::Variant rows = ClientDataSet_KPeditFS.DataRequest(data::Variant(
+            "select * from FA_FSSB where gsdm=" + QuotedStr(Session().GszCompanyCode) +
+            " and gddm=" + QuotedStr(gddm) + " order by sbbh"));
+        ClientDataSet_KPeditFS.Close();
+        ClientDataSet_KPeditFS.SetData(rows);
+        TQueryRows highest = cards_.Database().Select(
+            "select max(sbbh) from FA_FSSB where gsdm=" + QuotedStr(Session().GszCompanyCode) +
+            " and gddm=" + QuotedStr(gddm));
+        lastEquipment_ = highest.Empty() || highest.rows[0][0].IsNull()
+                             ? 0
+                             : static_cast<int>(highest.rows[0][0].AsInteger());
+        LockAllCardPanels(*ScrollBox1);
+    } catch (const base::EDatabaseError&) {
+        filling_ = false;
+        ClearCardPanels(*ScrollBox1);
+        Warn(NoDatabaseText);
+    }
+    THBevelSH->SetCaption(Row("yzx") != "0" ? "已注销" : Row("ysh") == "1" ? "已审核" : "未审核");
+    THBevelSH->SetVisible(true);
+    THBevelSH->BringToFront();
+    const std::string picture = CardPictureFile(*ScrollBox1);
+    Image1->SetVisible(!picture.empty() && LoadCardPicture(*Image1, picture));
+    Speed_Pic->SetEnabled(!picture.empty());
+}
+
+void TFormKPDispEdit::EditClick() {
+    if (ClientDataSet_sameLBKP.RecordCount() == 0) return;
+    // Editing is a right of its own, and a card written off is history, not to be corrected.
+    if (!Session().FunctionRights.at(EntryRight)) {
+        vcl::MessageDlg("对不起，您无权修改资产卡片。", vcl::mtInformation, {vcl::mbOK});
+        return;
+    }
+    if (Row("yzx") != "0") {
+        vcl::MessageDlg("该资产已注销,不能修改。", vcl::mtInformation, {vcl::mbOK});
+        return;
+    }
+    mode_ = Row("ysh") == "1" ? "YS" : "NS";
+    const std::vector<std::string>& fixed = mode_ == "YS" ? AuditedFixed : UnauditedFixed;
+    for (common::TFXPanel* panel : CardPanels(*ScrollBox1)) {
+        if (!IsInputPanel(*panel) || panel->Caption() == "固定资产卡片") continue;
+        panel->SetReadOnly(std::find(fixed.begin(), fixed.end(), panel->Caption()) != fixed.end());
+    }
+    const bool original = Row("lrrq").substr(0, 6) != Row("ksrq").substr(0, 6);
+    ApplyWorkloadPanelsForCardKind(original ? "KPinput" : "KPadd", mode_,
+                                   base::StrToIntDef(Row("zjff"), 0) == 4, *ScrollBox1);
+    SetCardTabOrder(*ScrollBox1);
+    editStarted_ = true;
+    Speed_Save->SetEnabled(true);
+    N_save->SetEnabled(true);
+    if (Panel1->Height() > 0) {
+        SetAddEquipmentEnabled(true);
+        THDBGrid_KPeditFS->SetReadOnly(false);
+    }
+}
+
+std::vector<TEquipmentRow> TFormKPDispEdit::EquipmentRows() {
+    data::TClientDataSet& rows = ClientDataSet_KPeditFS;
+    std::vector<TEquipmentRow> equipment;
+    if (!rows.Active()) return equipment;
+    if (rows.State() == data::dsEdit || rows.State() == data::dsInsert) rows.Post();
+    auto text = [&](const char* column) {
+        return rows.FindField(column) ? std::string(base::Trim(common::FieldText(rows, column)))
+                                      : std::string();
+    };
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        TEquipmentRow row;
+        row.sbbh = base::StrToIntDef(text("sbbh"), 0);
+        row.sbh = text("sbh");
+        row.sbmc = text("sbmc");
+        row.ggxh = text("ggxh");
+        row.dw = text("dw");
+        row.sl = base::StrToIntDef(text("sl"), 0);
+        base::TryStrToFloat(text("zz"), row.zz);
+        row.syrq = text("syrq");
+        row.cfbm = text("cfbm");
+        row.fzr = text("fzr");
+        row.bz = text("bz");
+        equipment.push_back(row);
+    }
+    return equipment;
+}
+
+void TFormKPDispEdit::EndEditing() {
+    Speed_Save->SetEnabled(false);
+    N_save->SetEnabled(false);
+    SetAddEquipmentEnabled(false);
+    Speed_Preview->SetEnabled(true);
+    Speed_Print->SetEnabled(true);
+    N_priview->SetEnabled(true);
+    N_print->SetEnabled(true);
+}
+
+void TFormKPDispEdit::SaveClick() {
+    if (!Session().FunctionRights.at(EntryRight)) {
+        vcl::MessageDlg("对不起，您无权录入资产卡片，不能保存。", vcl::mtInformation, {vcl::mbOK});
+        return;
+    }
+    if (!ClientDataSet_sameLBKP.Active() || ClientDataSet_sameLBKP.RecordCount() == 0) return;
+    const std::string stored = Row("gddm");
+    TCardContext context = cards_.Context();
+    if (mode_ == "YS" || mode_ == "NS") {
+        const bool passed = mode_ == "YS" || TCardEditChecks(context, *ScrollBox1).Check();
+        if (passed) {
+            try {
+                TSystemChanges(context).UpdateStoredBusinessDate();
+            } catch (const base::EDatabaseError&) {
+                Warn(NoDatabaseText);
+            }
+            const std::vector<TEquipmentRow> equipment = EquipmentRows();
+            const TCardUpdate update{stored, mode_, true, true};
+            // Card and equipment go together: when the card is refused nothing is changed,
+            // and the edit stays open to be saved again.
+            if (!TCardSave(context, items_).UpdateCard(update, CardPanelValues(*ScrollBox1),
+                                                        &equipment))
+                return;
+        }
+        if (mode_ == "NS") editStarted_ = false;
+        if (passed) mode_.clear();
+        EndEditing();
+    }
+    THDBGrid_KPeditFS->SetReadOnly(true);
+    LockAllCardPanels(*ScrollBox1);
+}
+
+void TFormKPDispEdit::NumberEquipmentRow() {
+    data::TClientDataSet& rows = ClientDataSet_KPeditFS;
+    ++lastEquipment_;
+    rows.FieldByName("sbbh").SetAsInteger(lastEquipment_);
+    rows.FieldByName("gsdm").SetAsString(Session().GszCompanyCode);
+    rows.FieldByName("gddm").SetAsString(
+        std::string(base::Trim(GetCardPanelContent("固定资产代码", *ScrollBox1))));
+}
+
+void TFormKPDispEdit::EquipmentClick() {
+    if (Panel1->Height() == 0) {
+        Panel1->SetHeight(120);
+        SetAddEquipmentEnabled(Speed_Save->Enabled() && editStarted_);
+    } else {
+        Panel1->SetHeight(0);
+        SetAddEquipmentEnabled(false);
+    }
+}
+
+void TFormKPDispEdit::AddEquipmentClick() {
+    if (base::Trim(GetCardPanelContent("固定资产代码", *ScrollBox1)).empty()) {
+        vcl::MessageDlg("请先输入固定资产编码。", vcl::mtWarning, {vcl::mbYes});
+        return;
+    }
+    THDBGrid_KPeditFS->SetReadOnly(false);
+    ClientDataSet_KPeditFS.Append();
+}
+
+void TFormKPDispEdit::PictureClick() {
+    if (Panel2->Visible()) {
+        Panel2->SetVisible(false);
+        ScrollBox1->SetVisible(true);
+        Speed_Pic->SetCaption("图片");
+        Speed_Pic->SetHint("显示资产图片|");
+    } else {
+        ScrollBox1->SetVisible(false);
+        Panel2->SetVisible(true);
+        Panel2->BringToFront();
+        Speed_Pic->SetCaption("卡片");
+        Speed_Pic->SetHint("显示资产卡片|");
+    }
+}
+
+void TFormKPDispEdit::PrintClick(bool preview, bool fromMenu) {
+    if (cardOnScreen_ == 0) {
+        vcl::MessageDlg("没有卡片数据，不能打印和预览", vcl::mtWarning, {vcl::mbYes});
+        return;
+    }
+    if (fromMenu && !common::ShowWPrinterSetup(*WPrinter_KPedit)) return;
+    TCardPrintRange range;
+    range.FirstCard = cardOnScreen_;
+    range.LastCard = cardOnScreen_;
+    range.WithChanges = true;
+    range.WithDevices = !N14->Checked();
+    PrintAssetCards(*WPrinter_KPedit, range, preview);
+}
+
+void TFormKPDispEdit::FindClick() {
+    const std::string gddm = FindCard();
+    if (gddm.empty() || !LoadCards(gddm) || ClientDataSet_sameLBKP.RecordCount() == 0) return;
+    ClientDataSet_sameLBKP.First();
+    ShowCurrent();
+    SetMovesEnabled(false, false);
+}
+
+void TFormKPDispEdit::Browse(int move) {
+    data::TClientDataSet& list = ClientDataSet_sameLBKP;
+    if (!list.Active() || list.RecordCount() == 0) return;
+    switch (move) {
+        case 0: list.First(); break;
+        case 1: list.Prior(); break;
+        case 2: list.Next(); break;
+        default: list.Last(); break;
+    }
+    ShowCurrent();
+    if (move == 0) SetMovesEnabled(false, true);
+    if (move == 3) SetMovesEnabled(true, false);
+    if (move == 1) SetMovesEnabled(!list.Bof(), true);
+    if (move == 2) SetMovesEnabled(true, !list.Eof());
+}
+
+bool TFormKPDispEdit::ConfirmDiscard() {
+    if (!Speed_Save->Enabled()) return true;
+    bool typed = false;
+    for (const char* caption :
+         {"固定资产代码", "固定资产名称", "工作总量", "原值", "部门名称", "使用状况", "使用部门"})
+        if (!base::Trim(GetCardPanelContent(caption, *ScrollBox1)).empty()) typed = true;
+    if (!typed) return true;
+    return vcl::MessageDlg("新增卡片的数据没有存盘，是否放弃?", vcl::mtInformation,
+                           {vcl::mbYes, vcl::mbNo}) == vcl::mrYes;
+}
+
+void OpenCardEditForm() {
+    if (!HasAnyRight({EntryRight}, "对不起，您无权进行原始资产录入操作。")) return;
+    vcl::TCustomForm* main = vcl::Application->MainForm();
+    if (main) {
+        for (int i = 0; i < main->MDIChildCount(); ++i) {
+            vcl::TCustomForm* open = main->MDIChildren(i);
+            if (open->Name() == "FormKPDispEdit") {
+                open->Show();
+                open->BringToFront();
+                return;
+            }
+        }
+    }
+    auto* form = new TFormKPDispEdit(main);
+    form->Show();
+}
+
+}  // namespace assetdesk
