@@ -191,6 +191,17 @@ void TFormBJZYXX::BuildFields() {
             (!passes && key != '\b' && static_cast<int>(EditZYDM->Text().size()) >= limit))
             key = 0;
     };
+    // A code typed while adding that another record of the company has brings his data.
+    EditZYDM->OnExit = [this](vcl::TObject*) {
+        const std::string code = Trimmed(EditZYDM->Text());
+        if (!adding_ || code.empty()) return;
+        try {
+            if (EmployeeExists(code)) FillFromEmployee(code);
+        } catch (const base::Exception&) {
+            TDataModuleClient::Instance().ClientDataSetSelectPUB.Close();
+            ShowMessageBox(ReadFailed, pmInformation);
+        }
+    };
     EditZYXM->OnKeyPress = [this](vcl::TObject*, char& key) {
         if (key == '\b' || key == '\r' || key == 27) return;
         if (StoredWidth(Trimmed(EditZYXM->Text())) >= 40 && EditZYXM->SelLength() == 0) key = 0;

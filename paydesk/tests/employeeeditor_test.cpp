@@ -203,7 +203,16 @@ TEST_F(EmployeeEditor, KeysMoveThroughTheListUnlessAnEditIsOpen) {
         e.EditZYXM->SimulateKeyDown('C', {vcl::ssCtrl});
         EXPECT_EQ(e.EditZYXM->Text(), "甲");
 
-        // Adding: twenty characters, no blank.
+        // Adding: the code of an employee of the company brings his data.
+        e.BitBtnAdd->Click();
+        e.EditZYXM->SetText("");
+        e.EditZYDM->SetFocus();
+        e.EditZYDM->SetText("A1");
+        e.EditZYXM->SetFocus();
+        EXPECT_EQ(e.EditZYXM->Text(), "甲");
+        EXPECT_EQ(e.SMaskEditYHMC->Text(), "B1 工商银行");
+        EXPECT_EQ(e.SMaskEditGZLB->Text(), "");  // the category is the new record's own
+        // Twenty characters, no blank.
         e.BitBtnAdd->Click();
         e.EditZYDM->SetText("");
         e.EditZYDM->SimulateKeyPress(' ');
