@@ -35,6 +35,10 @@ struct SessionState {
     std::string tranName;
 
     std::int64_t lastError = 0;     // @@ERROR
+    // Errors of severity over 10 reported so far, and the number of the last: a statement
+    // during which one was reported (by a trigger it fired, say) leaves it in @@ERROR.
+    std::int64_t errorsReported = 0;
+    std::int64_t lastReported = 0;
     std::int64_t lastRowCount = 0;  // @@ROWCOUNT
     Value lastIdentity;             // @@IDENTITY
 

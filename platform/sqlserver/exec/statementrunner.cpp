@@ -78,7 +78,11 @@ void ReadLiteralTypes(const std::vector<LiteralText>& literals, std::vector<SqlT
 void StatementRunner::ReportMessage(int number, int severity, int state, int line,
                                     const std::string& text) {
     run_->out->items.push_back(MessageItem(Message{number, severity, state, line, text}));
-    if (severity > 10) state_.lastError = number;
+    if (severity > 10) {
+        state_.lastError = number;
+        ++state_.errorsReported;
+        state_.lastReported = number;
+    }
 }
 
 void StatementRunner::RunToEnd(const std::function<void()>& work) {
@@ -100,6 +104,10 @@ void StatementRunner::Report(const SqlException& e, int line, const Stmt* statem
     const Message message = e.ToMessage(line);
     run_->out->items.push_back(MessageItem(message));
     state_.lastError = e.Number();
+    if (e.Severity() > 10) {
+        ++state_.errorsReported;
+        state_.lastReported = e.Number();
+    }
     // Under SET XACT_ABORT ON a run-time error undoes the whole transaction and ends the batch.
     if (state_.xactAbort && e.Severity() > 10 && e.Number() != 50000 && state_.tranCount > 0) {
         RollbackAll();
@@ -229,13 +237,18 @@ Flow StatementRunner::ExecStmt(const Stmt& s) {
     // are, and then fails as a statement naming an unknown object does.
     for (bool again = true;; again = false) {
         try {
+            const std::int64_t reportedBefore = state_.errorsReported;
             try {
                 ExecSimple(s);
             } catch (const StorageError& e) {
                 RaiseStorage(e, nullptr, "");
             }
-            // After EXEC, @@ERROR tells what the procedure's last statement left.
-            if (s.kind != StmtKind::Raiserror && s.kind != StmtKind::Execute) state_.lastError = 0;
+            // After EXEC, @@ERROR tells what the procedure's last statement left; after a
+            // statement whose trigger reported an error, that error, so that the batch that
+            // tests @@ERROR sees what its client is told.
+            if (s.kind != StmtKind::Raiserror && s.kind != StmtKind::Execute)
+                state_.lastError =
+                    state_.errorsReported != reportedBefore ? state_.lastReported : 0;
         } catch (const StaleCatalog& e) {
             if (again && host_.RefreshCatalogsNow()) continue;
             Report(e, s.line, &s);

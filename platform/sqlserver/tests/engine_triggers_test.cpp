@@ -61,6 +61,24 @@ TEST_F(EngineTriggers, RollbackInATriggerUndoesTheStatementAndEndsTheBatch) {
               "n\ttc\n2\t0\n(1 rows affected)\n");
 }
 
+// An error a trigger reports is the statement's: @@ERROR after it tells the batch, which can
+// then take its work back instead of committing what its client is told failed.
+TEST_F(EngineTriggers, AnErrorRaisedInATriggerIsLeftInErrorForTheBatch) {
+    Ok("create table checked (k int)");
+    Ok("create trigger tr_check on checked for insert as\n"
+       "  if exists (select * from inserted where k < 0)\n"
+       "    raiserror ('负数不能保存', 16, 1)\n"
+       "  select @@rowcount as rows_in_trigger");
+    EXPECT_EQ(Run("set nocount on begin tran insert checked values (-1)\n"
+                  "if @@error <> 0 begin rollback select 'taken back' r end\n"
+                  "else begin commit select 'kept' r end"),
+              "Msg 50000, Level 16, State 1, Line 3\n负数不能保存\nrows_in_trigger\n1\n"
+              "(1 rows affected)\nr\ntaken back\n(1 rows affected)\n");
+    EXPECT_EQ(Scalar("select count(*) from checked"), "0");
+    EXPECT_EQ(Run("set nocount on insert checked values (1) select @@error e"),
+              "rows_in_trigger\n1\n(1 rows affected)\ne\n0\n(1 rows affected)\n");
+}
+
 TEST_F(EngineTriggers, TableRebuildKeepsItsTriggers) {
     Ok("insert t (k, v) values (1, 10)");
     Ok("alter table t alter column v numeric(8,2)");
