@@ -258,6 +258,32 @@ TEST_F(WageEditor, TheCalculationRunsTheFormulasAndStoresEveryRow) {
     EXPECT_EQ(Stored("yfhj", "B2"), "1310.00");
 }
 
+// With "工资编辑中项目为零时显示" a zero amount is drawn as 0.00 instead of an empty cell.
+TEST_F(WageEditor, ZerosAreDrawnWhenTheOptionSaysSo) {
+    auto drawn = [this] {
+        common::TTHDBGrid& g = *form_->THDBGridGZBJ;
+        for (int i = 0; i < g.Columns().Count(); ++i)
+            if (g.Columns().Items(i)->FieldName() == "jbgz") g.SetLeftCol(i + g.IndicatorOffset());
+        vcl::TCanvas& canvas = g.Canvas();
+        canvas.ClearCalls();
+        canvas.SetRecording(true);
+        testsupport::GrabPicture(*form_);
+        canvas.SetRecording(false);
+        std::vector<std::string> texts;
+        for (const vcl::TCanvasCall& call : canvas.Calls()) texts.push_back(call.Text);
+        return texts;
+    };
+    EXPECT_THAT(drawn(), ::testing::Not(::testing::Contains("0.00")));
+    EXPECT_THAT(drawn(), ::testing::Contains("1,300.00"));
+    form_->Close();
+    vcl::Application->ProcessMessages();
+    WriteSysIniBool("OPTIONS", "IsGZBJShowZeo", true);
+    Open();
+    EXPECT_THAT(drawn(), ::testing::Contains("0.00"));
+    EXPECT_THAT(drawn(), ::testing::Contains("1,300.00"));
+    WriteSysIniBool("OPTIONS", "IsGZBJShowZeo", false);
+}
+
 TEST_F(WageEditor, FindAndDisplayOrder) {
     dialogs_.OnModal("FormZYfind", [](vcl::TCustomForm& f) {
         auto& d = dynamic_cast<TFormZYfind&>(f);

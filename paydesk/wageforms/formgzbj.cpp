@@ -24,6 +24,7 @@
 #include "paydesk/wages/wagedatareader.h"
 #include "paydesk/wages/wagedataset.h"
 #include "platform/base/exceptions.h"
+#include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/place.h"
 
@@ -115,6 +116,13 @@ TFormGZBJ::TFormGZBJ(vcl::TComponent* owner) : vcl::TForm(owner) {
     THDBGridGZBJ->SetAlign(vcl::alClient);
     THDBGridGZBJ->SetPopupMenu(PopupMenu1);
     THDBGridGZBJ->OnDblClick = [this](vcl::TObject*) { PageEdit(); };
+    bool showZero = false;
+    ReadSysIniBool("OPTIONS", "IsGZBJShowZeo", showZero);
+    if (showZero)
+        THDBGridGZBJ->OnDrawColumnCell = [this](vcl::TObject*, const vcl::TRect& rect, int,
+                                                common::TColumn* column, vcl::TGridDrawState) {
+            DrawNumberCell(rect, *column);
+        };
     THFilterGZBJ = new common::TTHFilter(this);
     THFilterGZBJ->SetName("THFilterGZBJ");
     THFilterGZBJ->SetRules(common::frPayDesk);
@@ -255,6 +263,27 @@ void TFormGZBJ::BuildBoxes(const TWageEditorChoice& choice) {
     ticked_ = choice.tickedDepartments;
 }
 
+void TFormGZBJ::DrawNumberCell(const vcl::TRect& rect, common::TColumn& column) {
+    const common::TTHDataTypePro type = column.DataTypePro();
+    data::TField* field = column.Field();
+    if (!field || field->IsNull() || (type != common::dpCurrency && type != common::dpDecimal))
+        return;
+    double value = 0;
+    try {
+        value = field->AsFloat();
+    } catch (const base::Exception&) {
+        return;
+    }
+    // Zero too is drawn as a number, with separators: two decimals for amounts, none else.
+    const std::string text =
+        base::FloatToStrF(value, base::ffNumber, 18, type == common::dpCurrency ? 2 : 0);
+    vcl::TCanvas& canvas = THDBGridGZBJ->Canvas();
+    canvas.FillRect(rect);
+    const int x = rect.Right - canvas.TextWidth(text) - 3;
+    const int y = (rect.Top + rect.Bottom - canvas.TextHeight(text)) / 2;
+    canvas.TextRect(rect, x, y, text);
+}
+
 void TFormGZBJ::BuildColumns() {
     for (const wages::TWageItem& item : items_) {
         common::TGridCol* col = THFilterGZBJ->GridCols().Add();
@@ -263,13 +292,13 @@ void TFormGZBJ::BuildColumns() {
         col->SetWidth(item.fieldType == "C" ? std::clamp(item.fieldLen * 8, 60, 160) : 90);
         if (item.fieldType == "N") {
             col->SetDataTypePro(item.fieldDec == 2 ? common::dpCurrency : common::dpDecimal);
+            col->SetDataWidth(20);  // before the decimals, which must fit the width
             col->SetDataDec(item.fieldDec);
-            col->SetDataWidth(20);
             col->SetAlignment(vcl::taRightJustify);
         } else if (item.fieldType == "I") {
             col->SetDataTypePro(common::dpDecimal);
-            col->SetDataDec(0);
             col->SetDataWidth(20);
+            col->SetDataDec(0);
             col->SetAlignment(vcl::taRightJustify);
         } else if (item.fieldType == "D") {
             col->SetDataTypePro(common::dpDate8);

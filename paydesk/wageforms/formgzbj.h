@@ -90,6 +90,8 @@ private:
     void BuildColumns();
     // The columns' widths by their items' kinds, once the window is made.
     void ApplyColumnWidths();
+    // With "IsGZBJShowZeo": a number cell drawn as its number, zero included.
+    void DrawNumberCell(const vcl::TRect& rect, common::TColumn& column);
     void ApplyStoredOrder();
     // Asks whether to go on with unsaved edits; false stops the command.
     bool SaveCheck();
