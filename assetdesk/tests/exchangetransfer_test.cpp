@@ -296,6 +296,19 @@ TEST_F(ExchangeTransfer, CardItemColumnsOfGdAndDigitsAreAddedOrAltered) {
     set.Ok("update FA_Kp set gd91='说明', gd92=1.25\nselect gd91, gd92 from FA_KPBak");
 }
 
+TEST_F(ExchangeTransfer, AStoppedExportLeavesTheEarlierFileAsItWas) {
+    AssetSet set;
+    set.Seed();
+    { std::ofstream(Path("FA_KP.qvd")) << "earlier"; }
+    int rows = 0;
+    set.session.Stopped = [&] { return ++rows > 10; };
+    WriteQvdTableFile(set.session, "FA_KP", Path("FA_KP.qvd"), false);
+    WriteQvdGroupFile(set.session, TQvdGroupKind::All, 3, Path("SYZL200103.qvd"));
+    std::ifstream in(Path("FA_KP.qvd"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier");
+    EXPECT_FALSE(fs::exists(Path("SYZL200103.qvd")));
+}
+
 TEST_F(ExchangeTransfer, CommandsRunAsProgramsWithTheirArguments) {
     const std::vector<std::string> words =
         CommandWords("touch \"" + Path("%1 a.done") + "\" " + Path("%1.b"), "JCZL200105");

@@ -118,6 +118,8 @@ void WriteQvdTableFile(const TTransferSession& session, const std::string& table
     writer.WriteHeader(SessionHeader(session, session.Year));
     writer.WriteTableFileFlags(table, readOnly, SessionScheme(session, table));
     WriteRows(session, writer, table, rows, false);
+    // A stopped export leaves no file: a shortened one would read as whole.
+    if (session.Stopped && session.Stopped()) return;
     writer.Commit();
 }
 
@@ -149,6 +151,7 @@ void WriteQvdGroupFile(const TTransferSession& session, TQvdGroupKind kind, int 
         WriteRows(session, writer, table, rows, table == "FA_KP");
         if (session.TableDone) session.TableDone(entry);
     }
+    if (session.Stopped && session.Stopped()) return;
     writer.Commit();
 }
 

@@ -33,7 +33,8 @@ TQvdHeader SessionHeader(const TTransferSession& session, const std::string& per
 std::string SessionScheme(const TTransferSession& session, const std::string& table);
 
 // Writes the company's rows of one table into a table file (written whole under its name, or
-// not at all). Raises what the server raised, EQvdError for what the format cannot carry.
+// not at all: a stopped export writes nothing). Raises what the server raised, EQvdError for what
+// the format cannot carry.
 void WriteQvdTableFile(const TTransferSession& session, const std::string& table,
                        const std::string& path, bool readOnly);
 
