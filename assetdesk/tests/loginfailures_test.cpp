@@ -120,12 +120,14 @@ TEST_F(LoginFailures, AreToldAndFillNoSession) {
 // The server closes a connection that has not logged in by its deadline; an operator who took
 // longer than that over the dialog still logs in, over a fresh connection.
 TEST_F(LoginFailures, AnOperatorSlowerThanTheServersLoginDeadlineStillLogsIn) {
-    server_.SetLoginTimeout(std::chrono::milliseconds(500));
+    // The deadline leaves the reopened connection time for its own login (a password hash of
+    // the real cost) on a loaded machine; the operator waits past it on the first one.
+    server_.SetLoginTimeout(std::chrono::milliseconds(3000));
     ScriptLogin([](TFormLogin& login) {
         login.ComboBoxCZY->SetText(Admin.Name);
         login.MaskEditPassword->SetText(Admin.Password);
         login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(3500));
         login.BitBtnOK->Click();
         EXPECT_EQ(login.ModalResult(), vcl::mrOk);
         if (login.ModalResult() != vcl::mrOk) login.SetModalResult(vcl::mrCancel);
