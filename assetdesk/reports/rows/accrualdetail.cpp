@@ -27,11 +27,6 @@ double TextAmount(const data::Variant& v) {
     return v.IsNull() ? 0.0 : base::RoundHalfAway18(base::StrToFloatDef(base::Trim(v.AsString()), 0), 4);
 }
 
-std::string Text(const TQueryRows& q, std::size_t row, const char* column) {
-    const data::Variant& v = q.Value(row, column);
-    return v.IsNull() ? std::string() : std::string(base::Trim(v.AsString()));
-}
-
 std::string Above(double value, double limit) {
     return value > limit ? AmountText(value) : std::string();
 }
@@ -58,7 +53,7 @@ TReportRows LoadAccrualDetailRows(IProcedureChannel& procedures, ICardDatabase& 
     };
     std::map<std::string, TLast> lastMonth;
     for (std::size_t r = 0; r < last.rows.size(); ++r)
-        lastMonth[Text(last, r, "gddm")] = {Amount(last.Value(r, "yz")), Amount(last.Value(r, "yzj")),
+        lastMonth[CellText(last, r, "gddm")] = {Amount(last.Value(r, "yz")), Amount(last.Value(r, "yzj")),
                                             last.Value(r, "yzjl").IsNull() ? 0.0
                                                                            : last.Value(r, "yzjl").AsFloat()};
     const TQueryRows changes = db.Select(
@@ -66,8 +61,8 @@ TReportRows LoadAccrualDetailRows(IProcedureChannel& procedures, ICardDatabase& 
         " and bdlx in ('1','2','Z','J') and substring(bdrq,1,6)=" + bde::QuotedStr(before) +
         " order by gddm");
     for (std::size_t r = 0; r < changes.rows.size(); ++r) {
-        TLast& l = lastMonth[Text(changes, r, "gddm")];
-        const std::string kind = Text(changes, r, "bdlx");
+        TLast& l = lastMonth[CellText(changes, r, "gddm")];
+        const std::string kind = CellText(changes, r, "bdlx");
         const double b = TextAmount(changes.Value(r, "bdqnr")), a = TextAmount(changes.Value(r, "bdhnr"));
         if (kind == "1" || kind == "Z") l.increase += a - b;
         if (kind == "2" || kind == "J") l.decrease += b - a;
@@ -79,7 +74,7 @@ TReportRows LoadAccrualDetailRows(IProcedureChannel& procedures, ICardDatabase& 
     for (std::size_t r = 0; r < month.rows.size(); ++r) {
         const double yzj = Amount(month.Value(r, "yzj"));
         if (!q.withUndepreciated && yzj == 0) continue;
-        const std::string gddm = Text(month, r, "gddm");
+        const std::string gddm = CellText(month, r, "gddm");
         const auto found = lastMonth.find(gddm);
         const TLast l = found == lastMonth.end() ? TLast{} : found->second;
         const double yz = Amount(month.Value(r, "yz")), ljzj = Amount(month.Value(r, "ljzj"));
@@ -87,7 +82,7 @@ TReportRows LoadAccrualDetailRows(IProcedureChannel& procedures, ICardDatabase& 
         const double yzjl = month.Value(r, "yzjl").IsNull() ? 0.0 : month.Value(r, "yzjl").AsFloat();
         const double net = yz - ljzj;
         const std::size_t row = out.AddRow();
-        out.At(row, "Colzcmc") = Text(month, r, "gdmc");
+        out.At(row, "Colzcmc") = CellText(month, r, "gdmc");
         out.At(row, "colgddm") = gddm;
         out.At(row, "Colsyjtyz") = AmountText(l.yz);
         out.At(row, "Colsyjtzje") = Above(l.yzj, 0);

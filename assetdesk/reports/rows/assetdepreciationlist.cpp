@@ -12,20 +12,6 @@ const char* const AssetDepreciationListColumns[8] = {"colzcmc",   "colgddm",   "
                                                      "colyzqm",   "colLjzjnc", "colLjzjqm",
                                                      "colbyzj",   "colymjz"};
 
-namespace {
-
-double Number(const TQueryRows& q, std::size_t row, const char* column) {
-    const data::Variant& v = q.Value(row, column);
-    return v.IsNull() ? 0.0 : v.AsFloat();
-}
-
-std::string Text(const TQueryRows& q, std::size_t row, const char* column) {
-    const data::Variant& v = q.Value(row, column);
-    return v.IsNull() ? std::string() : std::string(base::Trim(v.AsString()));
-}
-
-}  // namespace
-
 TReportRows LoadAssetDepreciationListRows(IProcedureChannel& procedures,
                                           const TAssetDepreciationQuery& q) {
     TReportRows out({std::begin(AssetDepreciationListColumns), std::end(AssetDepreciationListColumns)});
@@ -38,20 +24,20 @@ TReportRows LoadAssetDepreciationListRows(IProcedureChannel& procedures,
         procedures.Open("DataSetProviderRestKPData", {{"@gsdm", q.company}, {"@sYM", yearEnd}});
     std::map<std::string, std::pair<double, double>> atYearEnd;
     for (std::size_t r = 0; r < opening.rows.size(); ++r)
-        atYearEnd[Text(opening, r, "gddm")] = {Number(opening, r, "yz"), Number(opening, r, "ljzj")};
+        atYearEnd[CellText(opening, r, "gddm")] = {CellNumber(opening, r, "yz"), CellNumber(opening, r, "ljzj")};
 
     double t[6] = {0, 0, 0, 0, 0, 0};
     for (std::size_t r = 0; r < month.rows.size(); ++r) {
-        const double d = Number(month, r, "yzj");
+        const double d = CellNumber(month, r, "yzj");
         if (!q.withUndepreciated && d == 0) continue;
-        const std::string gddm = Text(month, r, "gddm");
-        const double a = Number(month, r, "yz"), b = Number(month, r, "ljzj");
+        const std::string gddm = CellText(month, r, "gddm");
+        const double a = CellNumber(month, r, "yz"), b = CellNumber(month, r, "ljzj");
         const auto found = atYearEnd.find(gddm);
         const double a0 = found == atYearEnd.end() ? 0 : found->second.first;
         const double b0 = found == atYearEnd.end() ? 0 : found->second.second;
         const double values[6] = {a0, a, b0, b, d, a - b};
         std::vector<std::string>& row = out.cells.emplace_back(out.columns.size());
-        row[0] = Text(month, r, "gdmc");
+        row[0] = CellText(month, r, "gdmc");
         row[1] = gddm;
         for (int i = 0; i < 6; ++i) {
             row[static_cast<std::size_t>(i) + 2] = AmountText(values[i]);

@@ -17,17 +17,12 @@ const char* const CategoryLedgerColumns[14] = {
 
 namespace {
 
-std::string Text(const TQueryRows& q, std::size_t row, const char* column) {
-    const data::Variant& v = q.Value(row, column);
-    return v.IsNull() ? std::string() : std::string(base::Trim(v.AsString()));
-}
-
 double Number(const data::Variant& v) {
     return v.IsNull() ? 0.0 : v.AsFloat();
 }
 
 double TextNumber(const TQueryRows& q, std::size_t row, const char* column) {
-    return base::StrToFloatDef(Text(q, row, column), 0);
+    return base::StrToFloatDef(CellText(q, row, column), 0);
 }
 
 bool HasPrefix(const std::string& text, const std::string& prefix) {
@@ -57,8 +52,8 @@ TReportRows LoadCategoryDetailRows(ICardDatabase& db, IProcedureChannel& procedu
         "DataSetProviderRestKPData", {{"@gsdm", q.company}, {"@sYM", PreviousMonth(q.year + q.startMonth)}});
     double v = 0, d = 0;
     for (std::size_t r = 0; r < opening.rows.size(); ++r) {
-        if (!HasPrefix(Text(opening, r, "bmdm"), q.department) ||
-            !HasPrefix(Text(opening, r, "lbdm"), q.category))
+        if (!HasPrefix(CellText(opening, r, "bmdm"), q.department) ||
+            !HasPrefix(CellText(opening, r, "lbdm"), q.category))
             continue;
         v += base::RoundHalfAway18(Number(opening.Value(r, "yz")), 4);
         d += base::RoundHalfAway18(Number(opening.Value(r, "ljzj")), 4);
@@ -88,16 +83,16 @@ TReportRows LoadCategoryDetailRows(ICardDatabase& db, IProcedureChannel& procedu
             (q.includeUnaudited ? std::string() : std::string(" and B.ysh='1'")) + cards +
             " order by B.bdrq");
         for (std::size_t r = 0; r < changes.rows.size(); ++r) {
-            const std::string kind = Text(changes, r, "bdlx"), reason = Text(changes, r, "bmyy");
+            const std::string kind = CellText(changes, r, "bdlx"), reason = CellText(changes, r, "bmyy");
             if (kind == "L" && reason == "资产减少(系统)") continue;
             const double change = TextNumber(changes, r, "bdhnr") - TextNumber(changes, r, "bdqnr");
-            const std::string bdrq = Text(changes, r, "bdrq");
+            const std::string bdrq = CellText(changes, r, "bdrq");
             out.At(row, "Colmonth") = mm;
             out.At(row, "Colday") = bdrq.size() >= 8 ? bdrq.substr(6, 2) : std::string();
-            out.At(row, "ColZcdm") = Text(changes, r, "gddm");
-            out.At(row, "ColZcmc") = Text(changes, r, "gdmc");
-            out.At(row, "Colywdh") = Text(changes, r, "bddbh");
-            out.At(row, "Colpzh") = Text(changes, r, "pzh");
+            out.At(row, "ColZcdm") = CellText(changes, r, "gddm");
+            out.At(row, "ColZcmc") = CellText(changes, r, "gdmc");
+            out.At(row, "Colywdh") = CellText(changes, r, "bddbh");
+            out.At(row, "Colpzh") = CellText(changes, r, "pzh");
             if (kind == "1" || kind == "Z" || kind == "J" || kind == "2") {
                 v += change;
                 const bool up = kind == "1" || kind == "Z";

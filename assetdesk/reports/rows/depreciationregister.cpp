@@ -1,22 +1,9 @@
 #include "assetdesk/reports/rows/depreciationregister.h"
 
+#include "assetdesk/reports/rows/reportroutines.h"
 #include "platform/base/strutils.h"
 
 namespace assetdesk {
-
-namespace {
-
-std::string Text(const TQueryRows& q, std::size_t row, const char* column) {
-    const data::Variant& v = q.Value(row, column);
-    return v.IsNull() ? std::string() : std::string(base::Trim(v.AsString()));
-}
-
-double Number(const TQueryRows& q, std::size_t row, const char* column) {
-    const data::Variant& v = q.Value(row, column);
-    return v.IsNull() ? 0.0 : v.AsFloat();
-}
-
-}  // namespace
 
 std::vector<TRegisterRow> LoadRegisterRows(IProcedureChannel& procedures,
                                            const std::string& company, const std::string& ym,
@@ -34,20 +21,20 @@ std::vector<TRegisterRow> LoadRegisterRows(IProcedureChannel& procedures,
     total.gddm = "合计";
     for (std::size_t r = 0; r < q.rows.size(); ++r) {
         TRegisterRow& row = rows.emplace_back();
-        row.kpbh = static_cast<int>(Number(q, r, "kpbh"));
-        row.gddm = Text(q, r, "gddm");
-        row.gdmc = Text(q, r, "gdmc");
-        row.bmdm = Text(q, r, "bmdm");
-        row.bmmc = Text(q, r, "bmmc");
-        row.lbdm = Text(q, r, "lbdm");
-        row.lbmc = Text(q, r, "lbmc");
-        row.yz = Number(q, r, "yz");
-        row.jcz = Number(q, r, "jcz");
-        row.yzjl = Number(q, r, "yzjl");
-        row.yzj = Number(q, r, "yzj");
-        row.ljzj = Number(q, r, "ljzj");
-        row.ygzl = Number(q, r, "ygzl");
-        row.ljgzl = Number(q, r, "ljgzl");
+        row.kpbh = static_cast<int>(CellNumber(q, r, "kpbh"));
+        row.gddm = CellText(q, r, "gddm");
+        row.gdmc = CellText(q, r, "gdmc");
+        row.bmdm = CellText(q, r, "bmdm");
+        row.bmmc = CellText(q, r, "bmmc");
+        row.lbdm = CellText(q, r, "lbdm");
+        row.lbmc = CellText(q, r, "lbmc");
+        row.yz = CellNumber(q, r, "yz");
+        row.jcz = CellNumber(q, r, "jcz");
+        row.yzjl = CellNumber(q, r, "yzjl");
+        row.yzj = CellNumber(q, r, "yzj");
+        row.ljzj = CellNumber(q, r, "ljzj");
+        row.ygzl = CellNumber(q, r, "ygzl");
+        row.ljgzl = CellNumber(q, r, "ljgzl");
         total.yz += row.yz;
         total.jcz += row.jcz;
         total.ljgzl += row.ljgzl;

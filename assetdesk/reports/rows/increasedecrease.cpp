@@ -20,11 +20,6 @@ struct TChange {
     double amount = 0;
 };
 
-std::string Text(const TQueryRows& q, std::size_t row, const char* column) {
-    const data::Variant& v = q.Value(row, column);
-    return v.IsNull() ? std::string() : std::string(base::Trim(v.AsString()));
-}
-
 }  // namespace
 
 std::string IncreaseDecreaseCountSql(const TIncreaseDecreaseQuery& q) {
@@ -54,10 +49,10 @@ TReportRows LoadIncreaseDecreaseRows(ICardDatabase& db, const TIncreaseDecreaseQ
             "select B.bdrq bdrq," + way + " zjfs,Z.zjdm zjfsdm,K.gdmc zcmc,B.gddm gddm,B.bdqnr "
             "bdqnr,B.bdhnr bdhnr" + common + " and B.bdlx='" + kind + "' and " + way + "=Z.zjfs");
         for (std::size_t r = 0; r < rows.rows.size(); ++r)
-            changes.push_back({Text(rows, r, "bdrq"), Text(rows, r, "zjfs"), Text(rows, r, "zjfsdm"),
-                               Text(rows, r, "zcmc"), Text(rows, r, "gddm"),
-                               base::StrToFloatDef(Text(rows, r, "bdhnr"), 0) -
-                                   base::StrToFloatDef(Text(rows, r, "bdqnr"), 0)});
+            changes.push_back({CellText(rows, r, "bdrq"), CellText(rows, r, "zjfs"), CellText(rows, r, "zjfsdm"),
+                               CellText(rows, r, "zcmc"), CellText(rows, r, "gddm"),
+                               base::StrToFloatDef(CellText(rows, r, "bdhnr"), 0) -
+                                   base::StrToFloatDef(CellText(rows, r, "bdqnr"), 0)});
     }
     if (changes.empty()) return out;
     std::stable_sort(changes.begin(), changes.end(),
@@ -68,7 +63,7 @@ TReportRows LoadIncreaseDecreaseRows(ICardDatabase& db, const TIncreaseDecreaseQ
     double increases = 0, decreases = 0;
     std::size_t head = out.AddRow();
     for (std::size_t w = 0; w < ways.rows.size(); ++w) {
-        const std::string code = Text(ways, w, "zjdm"), name = Text(ways, w, "zjfs");
+        const std::string code = CellText(ways, w, "zjdm"), name = CellText(ways, w, "zjfs");
         double subtotal = 0;
         bool any = false;
         for (const TChange& c : changes) {

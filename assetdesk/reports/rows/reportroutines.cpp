@@ -76,6 +76,16 @@ std::string ParentCodeOfLevel(const std::string& rule, const std::string& code) 
     return {};
 }
 
+std::string CellText(const TQueryRows& rows, std::size_t row, const char* column) {
+    const data::Variant& v = rows.Value(row, column);
+    return v.IsNull() ? std::string() : std::string(base::Trim(v.AsString()));
+}
+
+double CellNumber(const TQueryRows& rows, std::size_t row, const char* column) {
+    const data::Variant& v = rows.Value(row, column);
+    return v.IsNull() ? 0.0 : v.AsFloat();
+}
+
 TCodeName LookupCodeName(ICardDatabase& db, const std::string& company, const std::string& kind,
                          const std::string& code) {
     const std::string where = " where gsdm=" + bde::QuotedStr(company) + " and ";

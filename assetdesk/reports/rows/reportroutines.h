@@ -30,6 +30,11 @@ int CodeLevel(const std::string& rule, const std::string& code);
 // The code cut to the level above; empty for a first-level code or a length no level has.
 std::string ParentCodeOfLevel(const std::string& rule, const std::string& code);
 
+// A cell of a query's row as the reports read it: the trimmed text (empty for null), the
+// number (0 for null).
+std::string CellText(const TQueryRows& rows, std::size_t row, const char* column);
+double CellNumber(const TQueryRows& rows, std::size_t row, const char* column);
+
 // The company's department ("BM", PUBBMXX) or category ("LB", FA_GDLB) of the trimmed code;
 // both fields empty when there is none or for another kind. A failed request raises
 // base::EDatabaseError.

@@ -10,20 +10,6 @@ const char* const UsageStatisticsColumns[9] = {"Colsyqk", "Colgddm", "ColKpbh",
                                                "Colzcmc", "ColZclb", "ColSSbm",
                                                "ColQmyz", "ColLjzj", "ColQmjz"};
 
-namespace {
-
-std::string Text(const TQueryRows& q, std::size_t row, const char* column) {
-    const data::Variant& v = q.Value(row, column);
-    return v.IsNull() ? std::string() : std::string(base::Trim(v.AsString()));
-}
-
-double Number(const TQueryRows& q, std::size_t row, const char* column) {
-    const data::Variant& v = q.Value(row, column);
-    return v.IsNull() ? 0.0 : v.AsFloat();
-}
-
-}  // namespace
-
 std::string UsageStatisticsCountSql(const std::string& company, const std::string& ym,
                                     bool oracle) {
     return "select count(gddm) sl from FA_KP where gsdm=" + bde::QuotedStr(company) + " and " +
@@ -39,18 +25,18 @@ TReportRows LoadUsageStatisticsRows(IProcedureChannel& procedures, const std::st
     out.cells.reserve(q.rows.size() + 1);
     double yzSum = 0, ljzjSum = 0;
     for (std::size_t r = 0; r < q.rows.size(); ++r) {
-        const double yz = Number(q, r, "yz");
-        double ljzj = Number(q, r, "ljzj");
+        const double yz = CellNumber(q, r, "yz");
+        double ljzj = CellNumber(q, r, "ljzj");
         if (ljzj < 0.001) ljzj = 0;
         yzSum += yz;
         ljzjSum += ljzj;
         std::vector<std::string>& row = out.cells.emplace_back(out.columns.size());
-        row[0] = Text(q, r, "sybmdm") + " " + Text(q, r, "sybm");
-        row[1] = Text(q, r, "gddm");
-        row[2] = Text(q, r, "kpbh");
-        row[3] = Text(q, r, "gdmc");
-        row[4] = Text(q, r, "lbdm") + " " + Text(q, r, "lbmc");
-        row[5] = Text(q, r, "bmdm") + " " + Text(q, r, "bmmc");
+        row[0] = CellText(q, r, "sybmdm") + " " + CellText(q, r, "sybm");
+        row[1] = CellText(q, r, "gddm");
+        row[2] = CellText(q, r, "kpbh");
+        row[3] = CellText(q, r, "gdmc");
+        row[4] = CellText(q, r, "lbdm") + " " + CellText(q, r, "lbmc");
+        row[5] = CellText(q, r, "bmdm") + " " + CellText(q, r, "bmmc");
         row[6] = AmountText(yz);
         row[7] = AmountText(ljzj);
         row[8] = AmountText(yz - ljzj);
