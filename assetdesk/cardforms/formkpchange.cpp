@@ -888,6 +888,7 @@ void Tform_KPchange::PrintClick(bool preview, bool fromMenu) {
     if (!AskCardPrintRange(choice)) return;
     TCardPrintRange range;
     range.CategoryPrefix = choice.CategoryCode;
+    range.DepartmentPrefix = choice.DepartmentCode;
     range.FromDate = choice.FromDate;
     range.ToDate = choice.ToDate;
     range.FirstCard = choice.FirstCard;

@@ -27,8 +27,6 @@ std::string LikeLiteral(std::string_view text);
 bool AssetCodeLengthValid(std::string_view code, std::string_view codeKind,
                           std::string_view codeLength);
 
-// A text for LIKE that matches itself only: its wildcard characters bracketed.
-std::string LikeLiteral(std::string_view text);
 
 // The number as text, with a leading "0" from 0 to 9.
 std::string TwoDigitMonth(int month);

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "assetdesk/cards/cardtexts.h"
 #include "assetdesk/cards/changekinds.h"
 #include "assetdesk/session/dmclientpub.h"
 #include "assetdesk/session/session.h"
@@ -68,8 +69,12 @@ std::map<std::string, std::string> Pairs(data::TClientDataSet& set, const std::s
 
 std::string CardCondition(const TCardPrintRange& range) {
     std::vector<std::string> parts;
+    // Codes are prefixes that match themselves only, whatever characters they hold.
     if (!range.CategoryPrefix.empty())
-        parts.push_back("a.lbdm like " + base::QuotedStr(range.CategoryPrefix + "%"));
+        parts.push_back("a.lbdm like " + base::QuotedStr(LikeLiteral(range.CategoryPrefix) + "%"));
+    if (!range.DepartmentPrefix.empty())
+        parts.push_back("a.bmdm like " +
+                        base::QuotedStr(LikeLiteral(range.DepartmentPrefix) + "%"));
     if (!range.FromDate.empty()) parts.push_back("a.lrrq>=" + base::QuotedStr(range.FromDate));
     if (!range.ToDate.empty()) parts.push_back("a.lrrq<=" + base::QuotedStr(range.ToDate));
     if (range.FirstCard != 0) parts.push_back("a.kpbh>=" + std::to_string(range.FirstCard));

@@ -10,6 +10,7 @@ namespace assetdesk {
 // none), or, with BlankStyle above 0, one empty card of that style.
 struct TCardPrintRange {
     std::string CategoryPrefix;
+    std::string DepartmentPrefix;
     std::string FromDate;  // entry dates lrrq, yyyymmdd
     std::string ToDate;
     int FirstCard = 0;  // card numbers kpbh

@@ -169,6 +169,19 @@ TEST_F(CardPrinting, TheRangeSelectsCardsAndAnEmptyOneSaysSo) {
     range.FromDate = "20010110";
     PrintAssetCards(*printer_, range, true);
     EXPECT_EQ(Pages(), 2);
+
+    // The department bounds the range by its code as a prefix that matches itself only.
+    Sql("update FA_Kp set bmdm = '0101' where gddm = '0201001' "
+        "update FA_Kp set bmdm = '02' where gddm = '0301001'");
+    TCardPrintRange byDepartment;
+    byDepartment.DepartmentPrefix = "01";
+    PrintAssetCards(*printer_, byDepartment, true);
+    ASSERT_EQ(Pages(), 1);
+    EXPECT_THAT(PageTexts(*printer_->GetPage(1)), Contains("解放牌货车"));
+    dialogs_.ClearMessages();
+    byDepartment.DepartmentPrefix = "0_";
+    PrintAssetCards(*printer_, byDepartment, true);
+    EXPECT_THAT(Texts(), ElementsAre("选择范围内没有卡片。"));
 }
 
 TEST_F(CardPrinting, TheExceptionListShowsEveryLineAndClosesByOk) {
