@@ -4,6 +4,7 @@
 
 #include "common/pickers/formlistselectdm.h"
 #include "common/pickers/formselectbm.h"
+#include "common/pickers/formtreeselectdm.h"
 #include "common/pickers/pickerscope.h"
 #include "common/session/datamodulepubvexo.h"
 #include "paydesk/codes/formjlbm.h"
@@ -114,6 +115,13 @@ TFormBJZYXX::TFormBJZYXX(vcl::TComponent* owner, TFormJLBM& host)
     BuildFields();
     BuildButtons();
     SetKeyPreview(true);
+    // Enter goes on to the next field; on a button it presses the button.
+    OnKeyPress = [this](vcl::TObject*, char& key) {
+        vcl::TWinControl* current = ActiveControl();
+        if (key != '\r' || !current || dynamic_cast<vcl::TButton*>(current)) return;
+        key = 0;
+        SelectNext(current, true, true);
+    };
     OnKeyDown = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState shift) {
         const bool ctrl = shift.Contains(vcl::ssCtrl);
         if (key == vcl::VK_ESCAPE) {
@@ -293,6 +301,14 @@ void TFormBJZYXX::BuildFields() {
             common::TFormSelectBM::SelectCode(scope, 'B', SMaskEditBMDM->Text(), false);
         if (!chosen.empty()) SMaskEditBMDM->SetText(chosen);
     };
+    scope.EmployeeTypeRule = Session().gvLXFJ;
+    for (auto [field, kind] :
+         {std::pair{SMaskEditZYLX, "slZYLB"}, std::pair{SMaskEditYSKM, "slYSKM"}})
+        field->OnButtonClick = [field = field, kind = kind, scope](vcl::TObject*) {
+            const std::string chosen = common::TFormTreeSelectDM::SelectFromCodeTree(
+                scope, kind, "", CodeOf(field->Text()));
+            if (!chosen.empty()) field->SetText(chosen);
+        };
     for (auto [field, kind] : {std::pair{SMaskEditGZLB, "slGZLB"}, std::pair{SMaskEditYHMC, "slYH"}})
         field->OnButtonClick = [field = field, kind = kind, scope](vcl::TObject*) {
             const auto chosen =

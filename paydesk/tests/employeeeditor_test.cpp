@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/session/datamodulepubvexo.h"
+#include "common/pickers/formtreeselectdm.h"
 #include "paydesk/codes/formbjzyxx.h"
 #include "paydesk/codes/formjlbm.h"
 #include "paydesk/shell/mainform.h"
@@ -34,7 +35,8 @@ protected:
             "insert into GZ_Gz (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, "
             "ffDate, ffcs, jbgz) values (' ', '2001', '01', '普通工资类别', '01', '行政部', '1', "
             "'在编', 'A1', '甲', '20010320', 2, 1500)");
-        Sql("insert into GL_Fzxzl (lbdm, fzdm, gsdm, fzmc, f1, f2) values ('4', 'Y1', ' ', "
+        Sql("insert into GL_Fzxlb (lbdm, gsdm, lbmc, lbfj) values ('4', ' ', '预算科目', '2')\n"
+            "insert into GL_Fzxzl (lbdm, fzdm, gsdm, fzmc, f1, f2) values ('4', 'Y1', ' ', "
             "'行政经费', '', '')");
         ScriptLogin(Admin);
         ASSERT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());
@@ -218,6 +220,122 @@ TEST_F(EmployeeEditor, KeysMoveThroughTheListUnlessAnEditIsOpen) {
         e.EditZYDM->SimulateKeyPress(' ');
         for (int i = 0; i < 21; ++i) e.EditZYDM->SimulateKeyPress('7');
         EXPECT_EQ(e.EditZYDM->Text(), std::string(20, '7'));
+    });
+}
+
+// The employee type and the budget subject are chosen from their code trees; the chosen code
+// is completed with its name when the field is left.
+TEST_F(EmployeeEditor, TypeAndBudgetSubjectComeFromTheirTrees) {
+    Sql("insert into GZ_Zylx (gsdm, lxdm, lxmc, lxmx) values (' ', '2', '临时', '1')\n"
+        "insert into GL_Fzxzl (lbdm, fzdm, gsdm, fzmc, f1, f2) values ('4', 'Y2', ' ', "
+        "'教育经费', '', '')");
+    struct Case {
+        const char* caption;
+        common::TSMaskEdit* TFormBJZYXX::*field;
+        const char* code;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"选择职员类别", &TFormBJZYXX::SMaskEditZYLX, "2", "2 临时"},
+        {"选择预算科目", &TFormBJZYXX::SMaskEditYSKM, "Y2", "Y2 教育经费"},
+    };
+    Edit("NModifyZY", [&](TFormBJZYXX& e) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.caption);
+            common::TSMaskEdit* field = e.*c.field;
+            std::string caption;
+            dialogs_.OnModal("FormTreeSelectDM", [&](vcl::TCustomForm& form) {
+                auto& picker = dynamic_cast<common::TFormTreeSelectDM&>(form);
+                caption = picker.Caption();
+                picker.EditInput->SetText(c.code);
+                picker.OkClick();
+            });
+            field->SetFocus();
+            field->ButtonClick();
+            EXPECT_EQ(caption, c.caption);
+            EXPECT_EQ(field->Text(), c.code);
+            EXPECT_TRUE(e.Changed());
+            e.EditZYXM->SetFocus();
+            EXPECT_EQ(field->Text(), c.shown);
+        }
+        // A cancelled picker leaves the field as it was.
+        dialogs_.OnModal("FormTreeSelectDM",
+                         [](vcl::TCustomForm& form) { form.SetModalResult(vcl::mrCancel); });
+        e.SMaskEditZYLX->ButtonClick();
+        EXPECT_EQ(e.SMaskEditZYLX->Text(), "2 临时");
+        e.SpeedButtonOk->Click();
+        EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    });
+    EXPECT_EQ(server_.Scalar("select rtrim(lxdm) + rtrim(lxmc) + rtrim(yskmdm) + rtrim(yskmmc) "
+                             "from GZ_Zyxx where zydm='A1'"),
+              "2临时Y2教育经费");
+}
+
+// Enter goes from field to field in the window's order; on a button it moves nothing.
+TEST_F(EmployeeEditor, EnterMovesToTheNextField) {
+    Edit("NAddZY", [&](TFormBJZYXX& e) {
+        const std::pair<vcl::TWinControl*, vcl::TWinControl*> steps[] = {
+            {e.EditZYDM, e.EditZYXM},
+            {e.EditZYXM, e.EditZJM},
+            {e.SMaskEditBMDM, e.SMaskEditGZLB},
+            {e.SMaskEditYHMC, e.EditYHZH},
+            {e.ComboBoxXL, e.EditMZ},
+        };
+        for (auto [from, to] : steps) {
+            SCOPED_TRACE(from->Name());
+            from->SetFocus();
+            from->SimulateKeyDown(vcl::VK_RETURN);
+            EXPECT_EQ(e.ActiveControl(), to) << e.ActiveControl()->Name();
+        }
+        EXPECT_EQ(e.EditZYDM->Text(), "");  // Enter types nothing
+        e.SpeedButtonCancel->SetFocus();
+        e.SpeedButtonCancel->SimulateKeyDown(vcl::VK_RETURN);
+        EXPECT_EQ(e.ActiveControl(), e.SpeedButtonCancel);
+    });
+}
+
+// The name holds 40 bytes, a Chinese character counting two: a full name takes no more keys
+// unless part of it is selected, and Backspace, Enter and Esc always pass.
+TEST_F(EmployeeEditor, TheNameHoldsFortyBytes) {
+    const std::string chinese20 = [] {
+        std::string text;
+        for (int i = 0; i < 20; ++i) text += "张";
+        return text;
+    }();
+    struct Case {
+        const char* what;
+        std::string name;
+        bool selectAll;
+        char key;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"39 bytes take one more", std::string(19, 'a').append(chinese20.substr(0, 3 * 10)), false,
+         'x', true},
+        {"20 Chinese characters are full", chinese20, false, 'x', false},
+        {"19 Chinese characters and two letters are full",
+         chinese20.substr(0, 3 * 19) + "aa", false, 'x', false},
+        {"a full name with a selection is typed over", chinese20, true, 'x', true},
+        {"backspace passes a full name", chinese20, false, '\b', true},
+    };
+    Edit("NModifyZY", [&](TFormBJZYXX& e) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            e.EditZYXM->SetText(c.name);
+            e.EditZYXM->SetFocus();
+            if (c.selectAll) {
+                e.EditZYXM->SetSelStart(0);
+                e.EditZYXM->SetSelLength(static_cast<int>(c.name.size()));
+            } else {
+                e.EditZYXM->SetSelStart(static_cast<int>(c.name.size()));
+                e.EditZYXM->SetSelLength(0);
+            }
+            const std::string before = e.EditZYXM->Text();
+            e.EditZYXM->SimulateKeyPress(c.key);
+            EXPECT_EQ(e.EditZYXM->Text() != before, c.taken) << e.EditZYXM->Text();
+        }
+        dialogs_.Answer(vcl::mrYes);
+        e.SpeedButtonCancel->Click();
     });
 }
 
