@@ -1,8 +1,12 @@
 #include "paydesk/tax/formkssetup.h"
 
+#include <cstdlib>
+
 #include "paydesk/session/payroutines.h"
 #include "paydesk/session/paysession.h"
+#include "paydesk/wageforms/formgzbj.h"
 #include "platform/base/exceptions.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/place.h"
 
 namespace paydesk {
@@ -95,6 +99,20 @@ void TFormKSsetup::Button_OKClick() {
 void OpenTaxScopeSetup(const std::string& caller, std::vector<std::string>& runs) {
     std::unique_ptr<TFormKSsetup, vcl::FreeDeleter> form(new TFormKSsetup(nullptr, caller, runs));
     form->ShowModal();
+}
+
+void OpenWageEditorTaxScope() {
+    auto* main = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
+    TFormGZBJ* editor = nullptr;
+    for (int i = 0; main && !editor && i < main->MDIChildCount(); ++i)
+        editor = dynamic_cast<TFormGZBJ*>(main->MDIChildren(i));
+    if (!editor) return;
+    std::vector<std::string> runs;
+    for (int run : editor->RunsToTax()) runs.push_back(std::to_string(run));
+    OpenTaxScopeSetup("FormGZBJ", runs);
+    std::vector<int> numbers;
+    for (const std::string& run : runs) numbers.push_back(std::atoi(run.c_str()));
+    editor->SetRunsToTax(std::move(numbers));
 }
 
 }  // namespace paydesk

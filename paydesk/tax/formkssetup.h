@@ -46,4 +46,8 @@ private:
 // editor), whose list of runs to tax it refills on 确定.
 void OpenTaxScopeSetup(const std::string& caller, std::vector<std::string>& runs);
 
+// The wage editor's 扣税: the dialog for the open wage editor ("FormGZBJ"), whose runs to tax
+// it replaces on 确定; nothing without a wage editor.
+void OpenWageEditorTaxScope();
+
 }  // namespace paydesk

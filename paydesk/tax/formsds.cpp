@@ -288,6 +288,7 @@ void RegisterTaxOpeners() {
         auto* form = new TFormSDS(common::ChildOwner(host));
         form->Show();
     });
+    RegisterOpener("OpenTaxScope", [] { OpenWageEditorTaxScope(); });
 }
 
 }  // namespace paydesk

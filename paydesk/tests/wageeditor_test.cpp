@@ -9,6 +9,7 @@
 #include "paydesk/session/paysession.h"
 #include "paydesk/session/sysini.h"
 #include "paydesk/shell/mainform.h"
+#include "paydesk/tax/formkssetup.h"
 #include "paydesk/wageforms/formgzbj.h"
 #include "paydesk/wageforms/formgzdataedit.h"
 #include "paydesk/wageforms/formgzxmth.h"
@@ -319,6 +320,57 @@ TEST_F(WageEditor, FindAndDisplayOrder) {
     Open();
     Rows().First();
     EXPECT_EQ(base::Trim(Rows().FieldByName("zydm").AsString()), "B2");
+}
+
+// 扣税 opens the withholding scope for the editor: the runs left on the right on 确定 become the
+// runs the calculation taxes; 退出 keeps them.
+TEST_F(WageEditor, TheTaxCommandChoosesTheRunsToTax) {
+    Sql("insert into GZ_Gz (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, "
+        "ffcs, jbgz) values (' ', '2001', '01', '普通工资类别', '01', '行政部', '1', '干部', 'A1', "
+        "'张三', '20010305', 1, 900)");
+    Session().gvKSBZ = true;  // the category withholds the tax
+    struct Case {
+        const char* what;
+        std::function<void(TFormKSsetup&)> act;
+        std::vector<int> runs;
+    };
+    const Case cases[] = {
+        {"only the open run",
+         [](TFormKSsetup& d) {
+             d.ListBox_Sel->SetSelected(0, true);
+             d.SpeedButton_toAll->Click();
+             d.Button_OK->Click();
+         },
+         {2}},
+        {"both runs", [](TFormKSsetup& d) { d.Button_OK->Click(); }, {1, 2}},
+        {"cancelled", [](TFormKSsetup& d) { d.SpeedButton_AlltoAll->Click(); d.Button_Exit->Click(); },
+         {1, 2}},
+        {"none", [](TFormKSsetup& d) { d.SpeedButton_AlltoAll->Click(); d.Button_OK->Click(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool shown = false;
+        dialogs_.OnModal("FormKSsetup", [&](vcl::TCustomForm& form) {
+            auto& dialog = dynamic_cast<TFormKSsetup&>(form);
+            shown = true;
+            EXPECT_EQ(dialog.Caller(), "FormGZBJ");
+            EXPECT_EQ(dialog.ListBox_Sel->Items().ToVector(),
+                      (std::vector<std::string>{"2001年第1次工资发放", "2001年第2次工资发放"}));
+            c.act(dialog);
+        });
+        form_->SpeedItem("SpeedItemTax").Click();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(form_->RunsToTax(), c.runs);
+    }
+    // The menu command is the same one.
+    bool shown = false;
+    dialogs_.OnModal("FormKSsetup", [&](vcl::TCustomForm& form) {
+        shown = true;
+        form.SetModalResult(vcl::mrCancel);
+    });
+    form_->MenuItem("NTax").Click();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
 }
 
 }  // namespace
