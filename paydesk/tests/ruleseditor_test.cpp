@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/controls/wgridinplaceedit.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/shell/mainform.h"
 #include "paydesk/wageforms/formaddrule.h"
@@ -254,6 +255,59 @@ TEST_F(RulesEditor, TheRuleDialogPicture) {
     d.Show();
     testsupport::Picture picture = testsupport::GrabPicture(d, "paydesk-rule-dialog.png");
     EXPECT_GT(picture.InkedPixels(), 1500);
+}
+
+// Each condition cell drops its entries down in the cell; the value's list is read when it opens,
+// from the row's item, and a value of years of service is typed without a list.
+TEST_F(RulesEditor, TheConditionCellsDropTheirChoicesDown) {
+    TFormAddRule d(nullptr, "奖金", {"基本工资", "奖金"}, "");
+    d.Show();
+    d.MemoResult->SetText("[基本工资]");
+    common::TWStringgrid& grid = *d.WStringgridCon;
+    struct Case {
+        int col;
+        const char* first;  // the list's first entry
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {TFormAddRule::ColItem, "[部门]", "[性别]"},
+        {TFormAddRule::ColRelation, "=", "<>"},
+        {TFormAddRule::ColValue, "'男'", "'女'"},
+        {TFormAddRule::ColLink, "并且", "或者"},
+    };
+    grid.SetFocus();
+    grid.SetRow(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.col);
+        grid.SetCol(c.col);
+        if (!grid.EditorMode()) grid.SimulateKeyDown(vcl::VK_F2);
+        auto* editor = dynamic_cast<common::TWGridInplaceEdit*>(grid.InplaceEditor());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->EditStyle(), common::esPickList);
+        editor->Button().Click();
+        ASSERT_TRUE(editor->ListVisible());
+        ASSERT_GT(editor->List().Items().Count(), 1);
+        EXPECT_EQ(editor->List().Items()[0], c.first);
+        int index = -1;
+        for (int i = 0; i < editor->List().Items().Count(); ++i)
+            if (editor->List().Items()[i] == c.chosen) index = i;
+        ASSERT_GE(index, 0);
+        editor->List().SimulateSelect(index);
+        EXPECT_FALSE(editor->ListVisible());
+        EXPECT_EQ(grid.Cells(c.col, 1), c.chosen);
+    }
+    EXPECT_EQ(d.EditResult->Text(), "if(([性别]<>'女'),[基本工资],[奖金])");
+
+    // Years of service: the value is typed.
+    grid.SetCol(TFormAddRule::ColItem);
+    grid.SetCells(TFormAddRule::ColItem, 1, "[工龄]");
+    grid.SetCol(TFormAddRule::ColValue);
+    if (!grid.EditorMode()) grid.SimulateKeyDown(vcl::VK_F2);
+    auto* editor = dynamic_cast<common::TWGridInplaceEdit*>(grid.InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->EditStyle(), common::esSimple);
+    const testsupport::Picture picture = testsupport::GrabPicture(d, "paydesk-addrule.png");
+    EXPECT_GT(picture.InkedPixels(), 3000);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TFormAddRule::TFormAddRule(vcl::TComponent* owner, const std::string& itemName,
     SetBounds(0, 0, 640, 480);
     SetPosition(vcl::poScreenCenter);
     SetHelpContext(10915);
-    WStringgridCon = new vcl::TStringGrid(this);
+    WStringgridCon = new common::TWStringgrid(this);
     WStringgridCon->SetName("WStringgridCon");
     WStringgridCon->SetParent(this);
     WStringgridCon->SetBounds(8, 8, 440, 150);
@@ -75,9 +75,25 @@ TFormAddRule::TFormAddRule(vcl::TComponent* owner, const std::string& itemName,
     const char* titles[] = {"项目", "条件", "值", "逻辑关系"};
     const int widths[] = {130, 60, 150, 80};
     for (int col = 0; col < 4; ++col) {
+        common::TWColumn* column = WStringgridCon->Columns().GetColumn(col);
+        column->Title().SetCaption(titles[col]);
+        column->SetWidth(widths[col]);
+        column->SetButtonStyle(common::wbsPicklist);
         WStringgridCon->SetCells(col, 0, titles[col]);
-        WStringgridCon->SetColWidths(col, widths[col]);
     }
+    WStringgridCon->OnPicklistDropdown = [this](vcl::TObject*, int col, int row,
+                                                std::vector<std::string>& items) {
+        items = Choices(col, row);
+    };
+    // A value of years of service or of a joining date is typed, not chosen.
+    WStringgridCon->OnSelectCell = [this](vcl::TObject*, int, int row, bool&) {
+        std::string item = Trimmed(WStringgridCon->Cells(ColItem, row));
+        if (item.size() >= 2 && item.front() == '[' && item.back() == ']')
+            item = item.substr(1, item.size() - 2);
+        const bool typed = item == "工龄" || item == "到职日期";
+        WStringgridCon->Columns().GetColumn(ColValue)->SetButtonStyle(typed ? common::wbsNone
+                                                                            : common::wbsPicklist);
+    };
     vcl::TGridOptions options = WStringgridCon->Options();
     options.Include(vcl::goEditing);
     WStringgridCon->SetOptions(options);

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/controls/wstringgrid.h"
 #include "paydesk/wages/rulestatements.h"
 #include "platform/vcl/forms.h"
-#include "platform/vcl/grids.h"
 #include "platform/vcl/stdctrls.h"
 
 namespace paydesk {
@@ -24,7 +24,7 @@ public:
                  std::vector<std::string> items, const std::string& display);
     ~TFormAddRule() override;
 
-    vcl::TStringGrid* WStringgridCon = nullptr;
+    common::TWStringgrid* WStringgridCon = nullptr;
     vcl::TRadioButton* RadioEqual = nullptr;
     vcl::TRadioButton* RadioBase = nullptr;
     vcl::TComboBox* ComboBoxBase = nullptr;  // 增加, 减少, 乘系数
@@ -44,7 +44,7 @@ public:
     // Generates into the final expression box.
     void Regenerate();
     // The entries the cell's drop-down offers: the items, the relations, the values of the
-    // row's item (read from the account set), the links.
+    // row's item (read from the account set, when the list opens), the links.
     std::vector<std::string> Choices(int col, int row);
     // An operator button ("+", "-", "*", "/", "<", ">", "(", ")", "=") at MemoResult's caret.
     void OperatorClick(const std::string& op);
