@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/pickers/formlistselectdm.h"
-#include "common/pickers/formselectbm.h"
 #include "common/pickers/formtreeselectdm.h"
 #include "common/pickers/pickerscope.h"
 #include "common/session/datamodulepubvexo.h"
@@ -296,14 +295,9 @@ void TFormBJZYXX::BuildFields() {
     scope.Payroll = true;
     scope.CompanyCode = Session().gvGSDM;
     scope.DeptCodeRule = Session().gvBMBMFA;
-    SMaskEditBMDM->OnButtonClick = [this, scope](vcl::TObject*) {
-        const std::string chosen =
-            common::TFormSelectBM::SelectCode(scope, 'B', SMaskEditBMDM->Text(), false);
-        if (!chosen.empty()) SMaskEditBMDM->SetText(chosen);
-    };
     scope.EmployeeTypeRule = Session().gvLXFJ;
-    for (auto [field, kind] :
-         {std::pair{SMaskEditZYLX, "slZYLB"}, std::pair{SMaskEditYSKM, "slYSKM"}})
+    for (auto [field, kind] : {std::pair{SMaskEditBMDM, "slBM"}, std::pair{SMaskEditZYLX, "slZYLB"},
+                               std::pair{SMaskEditYSKM, "slYSKM"}})
         field->OnButtonClick = [field = field, kind = kind, scope](vcl::TObject*) {
             const std::string chosen = common::TFormTreeSelectDM::SelectFromCodeTree(
                 scope, kind, "", CodeOf(field->Text()));

@@ -223,8 +223,8 @@ TEST_F(EmployeeEditor, KeysMoveThroughTheListUnlessAnEditIsOpen) {
     });
 }
 
-// The employee type and the budget subject are chosen from their code trees; the chosen code
-// is completed with its name when the field is left.
+// The department, the employee type and the budget subject are chosen from their code trees;
+// the chosen code is completed with its name when the field is left.
 TEST_F(EmployeeEditor, TypeAndBudgetSubjectComeFromTheirTrees) {
     Sql("insert into GZ_Zylx (gsdm, lxdm, lxmc, lxmx) values (' ', '2', '临时', '1')\n"
         "insert into GL_Fzxzl (lbdm, fzdm, gsdm, fzmc, f1, f2) values ('4', 'Y2', ' ', "
@@ -236,6 +236,7 @@ TEST_F(EmployeeEditor, TypeAndBudgetSubjectComeFromTheirTrees) {
         const char* shown;
     };
     const Case cases[] = {
+        {"选择部门", &TFormBJZYXX::SMaskEditBMDM, "02", "02 生产部"},
         {"选择职员类别", &TFormBJZYXX::SMaskEditZYLX, "2", "2 临时"},
         {"选择预算科目", &TFormBJZYXX::SMaskEditYSKM, "Y2", "Y2 教育经费"},
     };
