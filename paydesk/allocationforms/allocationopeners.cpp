@@ -1,0 +1,30 @@
+#include "paydesk/allocationforms/allocationopeners.h"
+
+#include "paydesk/allocationforms/formftlxset.h"
+#include "paydesk/session/openers.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/forms.h"
+
+namespace paydesk {
+
+namespace {
+
+constexpr const char* AllocationCaption = "工资费用分摊";
+
+}  // namespace
+
+void RegisterAllocationOpeners() { RegisterOpener("OpenAllocationTypes", [] { OpenAllocationTypes(); }); }
+
+void RebuildCostAllocation() {
+    auto* main = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
+    if (!main) return;
+    for (int i = 0; i < main->MDIChildCount(); ++i)
+        if (vcl::TCustomForm* open = main->MDIChildren(i); open->Caption() == AllocationCaption) {
+            open->Close();
+            vcl::Application->ProcessMessages();
+            RunOpener("OpenCostAllocation", "费用分摊");
+            return;
+        }
+}
+
+}  // namespace paydesk
