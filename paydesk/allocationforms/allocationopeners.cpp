@@ -1,5 +1,6 @@
 #include "paydesk/allocationforms/allocationopeners.h"
 
+#include "paydesk/allocationforms/formfyft.h"
 #include "paydesk/allocationforms/formftlxset.h"
 #include "paydesk/session/openers.h"
 #include "platform/vcl/application.h"
@@ -13,7 +14,10 @@ constexpr const char* AllocationCaption = "工资费用分摊";
 
 }  // namespace
 
-void RegisterAllocationOpeners() { RegisterOpener("OpenAllocationTypes", [] { OpenAllocationTypes(); }); }
+void RegisterAllocationOpeners() {
+    RegisterOpener("OpenAllocationTypes", [] { OpenAllocationTypes(); });
+    RegisterOpener("OpenCostAllocation", [] { OpenCostAllocation(); });
+}
 
 void RebuildCostAllocation() {
     auto* main = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());

@@ -104,7 +104,7 @@ const std::vector<Row>& SingleCompanyRows() {
         {"NGTSJS", "窗口 个人所得税表", "对不起，您无权进入个人所得税计算"},
         {"NYHDF", "您没有定义银行信息，请先定义银行信息。", NoModule},
         {"NFTLX", "对话框 FormFtlxSet", "您没有查阅分摊类型的权限。"},
-        {"NFYFT", "R", NoModule},
+        {"NFYFT", "窗口 工资费用分摊", "对不起，您没有查阅工资分摊的权限。"},
         {"NPZX", "R", NoModule},
         {"NJZ", "对话框 FormClose_Off", "对不起，您没有结账的权限。"},
         {"NUnclose", "H", "H"},
