@@ -2,6 +2,7 @@
 
 #include "paydesk/allocationforms/formfyft.h"
 #include "paydesk/allocationforms/formftlxset.h"
+#include "paydesk/allocationforms/payrollvoucherbox.h"
 #include "paydesk/session/openers.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/forms.h"
@@ -17,6 +18,7 @@ constexpr const char* AllocationCaption = "工资费用分摊";
 void RegisterAllocationOpeners() {
     RegisterOpener("OpenAllocationTypes", [] { OpenAllocationTypes(); });
     RegisterOpener("OpenCostAllocation", [] { OpenCostAllocation(); });
+    RegisterOpener("OpenPayrollVoucherBox", [] { OpenPayrollVoucherBox(); });
 }
 
 void RebuildCostAllocation() {

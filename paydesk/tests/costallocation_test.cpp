@@ -9,6 +9,8 @@
 #include <cmath>
 #include <map>
 
+#include "common/vouchers/formpz.h"
+#include "common/vouchers/formpznotepad.h"
 #include "paydesk/allocationforms/formfyft.h"
 #include "paydesk/shell/mainform.h"
 #include "paydeskfixture.h"
@@ -189,6 +191,32 @@ TEST_F(CostAllocation, TheVouchersOfBothTypesHoldTheSumsWorkedOutHere) {
     form_->Close();
     vcl::Application->ProcessMessages();
     EXPECT_EQ(Scalar("select jfkm from GZ_Gzft where ftlx = '计提福利费' and bmdm = '02' and lxdm = '2'"), "5502");
+
+    // The payroll voucher box lists both, opens one in the editor and deletes the category's
+    // vouchers of the pay period with their lines and marks.
+    app_->MainForm()->MenuItem("NPZX").Click();
+    auto* box = dynamic_cast<common::TFormPZNotePad*>(app_->MainForm()->FindMDIChild("凭证箱"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->LabelPZZS->Caption(), "2");
+    testsupport::KeepPicture(*box, "paydesk-payrollvoucherbox.png");
+    box->ClientDataSetPZNotePad.First();
+    std::string opened;
+    dialogs_.OnModal("FormPZ", [&opened](vcl::TCustomForm& shown) {
+        auto& editor = dynamic_cast<common::TFormPZ&>(shown);
+        opened = editor.LabelPzlx->Caption() + editor.EditPzxh->Text();
+    });
+    box->MOpen->Click();
+    EXPECT_EQ(opened, "转账1");
+    ASSERT_NE(box->MOwnCommand, nullptr);
+    EXPECT_EQ(box->MOwnCommand->Caption(), "删除本期工资凭证");
+    dialogs_.ClearMessages();
+    dialogs_.Answer(vcl::mrYes);
+    box->MOwnCommand->Click();
+    EXPECT_THAT(Texts(), ElementsAre("凭证删除后，将无法再恢复，确定删除吗？"));
+    EXPECT_EQ(Scalar("select count(*) from GL_Pzml where pzly = 'GZ'"), "0");
+    EXPECT_EQ(Scalar("select count(*) from GL_Pznr where pzly = 'GZ'"), "0");
+    EXPECT_EQ(Scalar("select count(*) from GZ_Gzft where ybpz = '1'"), "0");
+    EXPECT_EQ(box->LabelPZZS->Caption(), "0");
 }
 
 TEST_F(CostAllocation, AnEarlierRunIsShownWithoutTheVoucherCommand) {

@@ -105,7 +105,7 @@ const std::vector<Row>& SingleCompanyRows() {
         {"NYHDF", "您没有定义银行信息，请先定义银行信息。", NoModule},
         {"NFTLX", "对话框 FormFtlxSet", "您没有查阅分摊类型的权限。"},
         {"NFYFT", "窗口 工资费用分摊", "对不起，您没有查阅工资分摊的权限。"},
-        {"NPZX", "R", NoModule},
+        {"NPZX", "窗口 凭证箱", "对不起，您没有查阅凭证箱的权限。"},
         {"NJZ", "对话框 FormClose_Off", "对不起，您没有结账的权限。"},
         {"NUnclose", "H", "H"},
         {"NGZFFB", "R", NoModule},
