@@ -26,6 +26,7 @@ void RebuildCostAllocation() {
     if (!main) return;
     for (int i = 0; i < main->MDIChildCount(); ++i)
         if (vcl::TCustomForm* open = main->MDIChildren(i); open->Caption() == AllocationCaption) {
+            if (auto* allocation = dynamic_cast<TFormFyft*>(open)) allocation->KeepDepartmentChoice = true;
             open->Close();
             vcl::Application->ProcessMessages();
             RunOpener("OpenCostAllocation", "费用分摊");

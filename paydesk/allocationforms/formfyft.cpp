@@ -8,6 +8,7 @@
 #include "paydesk/allocation/allocationvoucher.h"
 #include "paydesk/allocationforms/allocationopeners.h"
 #include "paydesk/allocationforms/formftlxset.h"
+#include "paydesk/allocationforms/formselecthsbm.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"
@@ -83,6 +84,8 @@ TFormFyft::TFormFyft(vcl::TComponent* owner) : vcl::TForm(owner) {
     vcl::TMenuItem* run = vcl::NewMenuItem(this, MainMenu1->Items(), "NRun", "执行(&R)");
     vcl::NewMenuItem(this, run, "NExec_Pz", " 凭证(&M)", [this] { SpeedItemPZClick(); })
         ->SetShortCut(vcl::TextToShortCut("F8"));
+    vcl::NewMenuItem(this, run, "NDept", " 核算部门选择(&B)", [] { OpenAccountingDepartmentChoice(); })
+        ->SetShortCut(vcl::TextToShortCut("F4"));
     vcl::NewMenuItem(this, run, "NTypes", " 工资总额及计提基数(&S)", [] { OpenAllocationTypes(); })
         ->SetShortCut(vcl::TextToShortCut("Ctrl+S"));
 
@@ -99,7 +102,14 @@ TFormFyft::TFormFyft(vcl::TComponent* owner) : vcl::TForm(owner) {
     };
     item("File", "SpeedItemPreview", "预览", [this] { PrintPage(true, false); });
     item("File", "SpeedItemPrint", "打印", [this] { PrintPage(false, false); });
-    item("Edit", "SpeedItemParam", "参数", [] { OpenAllocationTypes(); });
+    PopupMenuParam = new vcl::TPopupMenu(this);
+    PopupMenuParam->SetName("PopupMenuParam");
+    vcl::NewMenuItem(this, PopupMenuParam->Items(), "PDept", " 核算部门选择", [] { OpenAccountingDepartmentChoice(); });
+    vcl::NewMenuItem(this, PopupMenuParam->Items(), "PTypes", " 工资总额及计提基数", [] { OpenAllocationTypes(); });
+    item("Edit", "SpeedItemParam", "参数", [this] {
+        const vcl::TPoint at = SpeedBar1->ClientToScreen({SpeedBar1->Left(), SpeedBar1->Height()});
+        PopupMenuParam->Popup(at.X, at.Y);
+    });
     item("Edit", "SpeedItemPZ", "凭证", [this] { SpeedItemPZClick(); });
     item("Exit", "SpeedItemHelp", "帮助", [] { vcl::Application->HelpContext(10150); });
     item("Exit", "SpeedItemExit", "退出", [this] { Close(); });
@@ -139,6 +149,7 @@ TFormFyft::TFormFyft(vcl::TComponent* owner) : vcl::TForm(owner) {
     OnShow = [this](vcl::TObject*) { FormShow(); };
     OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
         SaveGrids();
+        if (!KeepDepartmentChoice) DropAccountingDepartmentChoice();
         action = vcl::caFree;
     };
     DoCreate();
@@ -225,6 +236,7 @@ allocation::TAllocationScope TFormFyft::Scope() const {
         if (!condition.empty()) rights += (rights.empty() ? "" : " and ") + condition;
     }
     scope.rightsCondition = rights;
+    if (const TFormSelectHSBM* choice = AccountingDepartmentChoice()) scope.departments = choice->Departments();
     return scope;
 }
 
@@ -536,8 +548,13 @@ void TFormFyft::SpeedItemPZClick() {
             }
             Vouchers.back() = {options.number, options.period};
         }
+        std::string chosen;
+        if (scope.departments) {
+            for (const std::string& code : *scope.departments) chosen += (chosen.empty() ? "" : ", ") + QuotedStr(code);
+            chosen = " and bmdm in (" + (chosen.empty() ? std::string("''") : chosen) + ")";
+        }
         db.Execute("update GZ_Gzft set ybpz = '1' where gsdm = " + QuotedStr(scope.gsdm) + " and lbdm = " +
-                   QuotedStr(scope.lbdm));
+                   QuotedStr(scope.lbdm) + chosen);
     } catch (const base::Exception&) {
         ShowMessageBox("编制凭证时出现异常。", pmInformation);
         return;

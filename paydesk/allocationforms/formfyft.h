@@ -34,9 +34,12 @@ public:
     bool CellValid = true;  // the last edited account cell is acceptable
     int LogNo = 0;
     std::vector<TPzR> Vouchers;
+    // Set while the window is rebuilt, so that the department choice outlives it.
+    bool KeepDepartmentChoice = false;
 
     vcl::TMainMenu* MainMenu1;
     vcl::TSpeedBar* SpeedBar1;
+    vcl::TPopupMenu* PopupMenuParam;
     vcl::TComboBox* ComboBox_month;
     vcl::TLabel* LabelFFnd;
     vcl::TLabel* LabelTitle;

@@ -12,6 +12,7 @@
 #include "common/vouchers/formpz.h"
 #include "common/vouchers/formpznotepad.h"
 #include "paydesk/allocationforms/formfyft.h"
+#include "paydesk/allocationforms/formselecthsbm.h"
 #include "paydesk/shell/mainform.h"
 #include "paydeskfixture.h"
 #include "platform/base/formatting.h"
@@ -43,7 +44,11 @@ protected:
             "insert into GL_Kmxx (kmdm, gsdm, kmmc, fzhs) values ('5502', ' ', '管理费用', '          ')\n"
             "insert into GL_Kmxx (kmdm, gsdm, kmmc, fzhs) values ('2151', ' ', '应付工资', '          ')\n"
             "insert into GL_Kmxx (kmdm, gsdm, kmmc, fzhs) values ('2153', ' ', '应付福利费', '          ')\n"
-            "delete from GZ_GZ where ffnd = '2001' and ffcs = 2\n";
+            "delete from GZ_GZ where ffnd = '2001' and ffcs = 2\n"
+            "delete from PubBmxx\n"
+            "update GL_Ztcs set bmbmfa = '2-2-2'\n";
+        for (const char* code : Departments)
+            sql += std::string("insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '") + code + "', '部门" + code + "')\n";
         for (int i = 1; i <= 200; ++i) {
             const int d = i % 5;
             const std::string lx = i % 2 ? "1" : "2";
@@ -217,6 +222,56 @@ TEST_F(CostAllocation, TheVouchersOfBothTypesHoldTheSumsWorkedOutHere) {
     EXPECT_EQ(Scalar("select count(*) from GL_Pznr where pzly = 'GZ'"), "0");
     EXPECT_EQ(Scalar("select count(*) from GZ_Gzft where ybpz = '1'"), "0");
     EXPECT_EQ(box->LabelPZZS->Caption(), "0");
+}
+
+TEST_F(CostAllocation, TheDepartmentChoiceNarrowsThePagesAndOutlivesTheRebuild) {
+    const auto node = [](TFormSelectHSBM& dialog, const std::string& code) -> vcl::TTreeNode* {
+        for (vcl::TTreeNode* n = dialog.fcTreeViewDept->Items().GetFirstNode(); n; n = n->GetNext())
+            if (n->Text().rfind(code + " ", 0) == 0) return n;
+        return nullptr;
+    };
+    const auto allocation = [this] {
+        return dynamic_cast<TFormFyft*>(app_->MainForm()->FindMDIChild("工资费用分摊"));
+    };
+    dialogs_.OnModal("FormSelectHSBM", [&](vcl::TCustomForm& shown) {
+        auto& dialog = dynamic_cast<TFormSelectHSBM&>(shown);
+        ASSERT_NE(node(dialog, "01"), nullptr);
+        EXPECT_EQ(dialog.fcTreeViewDept->Items().GetFirstNode()->Text(), "部门目录");
+        EXPECT_EQ(node(dialog, "0101")->Parent(), node(dialog, "01"));
+        // Ticking a department ticks the one below it.
+        dialog.fcTreeViewDept->SimulateSelect(node(dialog, "01"));
+        EXPECT_TRUE(TFormSelectHSBM::Ticked(node(dialog, "0101")));
+        EXPECT_FALSE(TFormSelectHSBM::Ticked(node(dialog, "02")));
+        testsupport::Picture picture = testsupport::GrabPicture(dialog, "paydesk-departmentchoice.png");
+        EXPECT_GT(picture.InkedPixels(), 500);
+        dialog.BitBtnOk->Click();
+        EXPECT_EQ(dialog.DepartmentChoice, "'01','0101'");
+    });
+    form_->MenuItem("NDept").Click();
+    vcl::Application->ProcessMessages();
+    ASSERT_NE(allocation(), nullptr);
+    EXPECT_EQ(allocation()->THStringGridGzze->RowCount(), 5);
+    EXPECT_EQ(Cell(*allocation()->THStringGridGzze, 4, "Colbmdm"), "0101");
+
+    // The dialog keeps its ticks; clearing the lower department clears the one above, and
+    // nothing ticked allocates nothing.
+    dialogs_.OnModal("FormSelectHSBM", [&](vcl::TCustomForm& shown) {
+        auto& dialog = dynamic_cast<TFormSelectHSBM&>(shown);
+        EXPECT_TRUE(TFormSelectHSBM::Ticked(node(dialog, "01")));
+        dialog.fcTreeViewDept->SimulateSelect(node(dialog, "0101"));
+        EXPECT_FALSE(TFormSelectHSBM::Ticked(node(dialog, "01")));
+        dialog.BitBtnOk->Click();
+        EXPECT_EQ(dialog.DepartmentChoice, "-100,-200");
+    });
+    allocation()->MenuItem("NDept").Click();
+    vcl::Application->ProcessMessages();
+    ASSERT_NE(allocation(), nullptr);
+    EXPECT_EQ(allocation()->THStringGridGzze->RowCount(), 2);
+    EXPECT_EQ(Cell(*allocation()->THStringGridGzze, 1, "Colbmdm"), "");
+    EXPECT_FALSE(allocation()->SpeedItem("SpeedItemPZ").Enabled());
+    allocation()->Close();
+    vcl::Application->ProcessMessages();
+    EXPECT_EQ(AccountingDepartmentChoice(), nullptr);
 }
 
 TEST_F(CostAllocation, AnEarlierRunIsShownWithoutTheVoucherCommand) {
