@@ -4,6 +4,7 @@
 
 #include "common/controls/toolbarsize.h"
 #include "common/desk/deskhost.h"
+#include "common/pickers/formselectkm.h"
 #include "common/session/gllookup.h"
 #include "paydesk/allocation/allocationvoucher.h"
 #include "paydesk/allocationforms/allocationopeners.h"
@@ -221,6 +222,13 @@ void TFormFyft::BuildGrid(common::TTHStringGrid& grid, bool total) {
         grid.SetColWidths(static_cast<int>(c), columns[c].width);
     }
     grid.OnEdited = [this, &grid](vcl::TObject*) { CellEdited(grid); };
+    // The picker of an account cell: the code chosen, or empty when it is cancelled.
+    grid.OnLoadButtonClick = [&grid](vcl::TObject*) {
+        common::TPickerScope scope = common::GLPickerScope();
+        scope.Payroll = true;
+        scope.CompanyCode = Session().gvGSDM;
+        grid.SetCells(grid.Col(), grid.Row(), common::TFormSelectKM::SelectAccount(scope, "", ""));
+    };
     grid.OnSelectCell = [this](vcl::TObject*, int, int, bool& canSelect) { canSelect = CellValid; };
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 
+#include "common/pickers/formselectkm.h"
 #include "common/vouchers/formpz.h"
 #include "common/vouchers/formpznotepad.h"
 #include "paydesk/allocationforms/formfyft.h"
@@ -137,6 +138,27 @@ TEST_F(CostAllocation, TheVouchersOfBothTypesHoldTheSumsWorkedOutHere) {
     dialogs_.ClearMessages();
     form_->SpeedItem("SpeedItemPZ").Click();
     EXPECT_THAT(Texts(), ElementsAre("工资总额分摊：部门01在编\"借方\"科目没有定义。"));
+
+    // The picker behind an account cell's button fills the cell.
+    total.SetFocus();
+    total.SetRow(2);
+    total.SetCol(total.ColumnIndexByName("Coldfkm"));
+    if (!total.EditorMode()) total.SimulateKeyDown(vcl::VK_F2);
+    std::string picked;
+    dialogs_.OnModal("FormSelectKM", [&picked](vcl::TCustomForm& shown) {
+        auto& picker = dynamic_cast<common::TFormSelectKM&>(shown);
+        for (vcl::TTreeNode* n = picker.TreeViewKMXX->Items().GetFirstNode(); n; n = n->GetNext())
+            if (n->Parent() && !n->HasChildren()) {
+                picker.TreeViewKMXX->SetSelected(n);
+                break;
+            }
+        picker.OkClick();
+        picked = picker.Chosen();
+    });
+    total.LoadButton().Click();
+    total.HideEditor();
+    EXPECT_FALSE(picked.empty());
+    EXPECT_EQ(Cell(total, 2, "Coldfkm"), picked);
 
     TypeAccounts(total, "2151");
     form_->PageControl1->SetActivePage(form_->AccrualPages[1]);
