@@ -212,6 +212,11 @@ void TFormPZNotePad::BuildCommands() {
         RefreshList();
     });
     MDelete = add(file, "MDelete", "删除作废凭证(&D)", "", [this] { DeleteVoidedVouchers(); });
+    if (actions_.OwnCommand)
+        MOwnCommand = add(file, "MOwnCommand", actions_.OwnCommandCaption.c_str(), "", [this] {
+            actions_.OwnCommand();
+            RefreshList();
+        });
     MTrialAudit = add(file, "MTrialAudit", "凭证试审核(&T)", "", [this] {
         if (ClientDataSetPZNotePad.Active()) RunVoucherTrialAudit(ClientDataSetPZNotePad);
     });

@@ -47,6 +47,10 @@ struct TVoucherBoxActions {
     // The operation log of the box's life; empty functions write none.
     std::function<int(const std::string&)> BeginLog;
     std::function<void(int)> EndLog;
+    // A command of the client's own in the 凭证 menu (the payroll box's deletion of the pay
+    // period's vouchers); the list is refreshed after it. None while the action is empty.
+    std::string OwnCommandCaption;
+    std::function<void()> OwnCommand;
 };
 
 class TFormPZNotePad : public vcl::TForm {
@@ -73,7 +77,7 @@ public:
                    *MSelectAll = nullptr, *MSelectNone = nullptr, *MInvert = nullptr,
                    *MToggle = nullptr, *MFilter = nullptr, *MClearFilter = nullptr,
                    *MRefresh = nullptr, *MExit = nullptr, *MTrialAudit = nullptr,
-                   *MFind = nullptr, *MPreview = nullptr, *MPrint = nullptr;
+                   *MFind = nullptr, *MPreview = nullptr, *MPrint = nullptr, *MOwnCommand = nullptr;
     // The pop-up menu's and the speed bar's clearing of the user filter, enabled with MClearFilter.
     vcl::TMenuItem* PClearFilter = nullptr;
 

@@ -1,5 +1,6 @@
 #include "paydesk/shell/paydeskapp.h"
 
+#include "paydesk/allocationforms/allocationopeners.h"
 #include "paydesk/bankforms/formbankdfgzylb.h"
 #include "paydesk/bankforms/formyhgssz.h"
 #include "paydesk/close/closeopeners.h"
@@ -40,6 +41,7 @@ bool TPayDeskApp::Start(std::vector<std::string> arguments) {
     RegisterBankPayoutOpener();
     RegisterBankPayoutReportOpener();
     RegisterWageFormOpeners();
+    RegisterAllocationOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     mainFormAlive_ = mainForm_->Lifetime();
     vcl::Application->SetMainForm(mainForm_);
