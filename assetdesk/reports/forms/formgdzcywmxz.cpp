@@ -1,6 +1,7 @@
 #include "assetdesk/reports/forms/formgdzcywmxz.h"
 
 #include <memory>
+#include <vector>
 
 #include "assetdesk/cards/periodchecks.h"
 #include "assetdesk/closing/monthlink.h"
@@ -56,8 +57,11 @@ TFormGdzcYwMxz::TFormGdzcYwMxz(vcl::TComponent* owner)
     findMode_ = "YWMXZ";
     PanelTop->SetHeight(130);
     // The period row: the card's code before the year, the end month after the start.
-    auto label = [this](const char* name, const char* caption, int left, int top, int width) {
+    std::vector<vcl::TComponent*> printed;  // the header's labels, in their order
+    auto label = [this, &printed](const char* name, const char* caption, int left, int top,
+                                  int width) {
         auto* l = new vcl::TLabel(this);
+        printed.push_back(l);
         if (*name) l->SetName(name);
         l->SetParent(PanelTop);
         l->SetCaption(caption);
@@ -112,12 +116,8 @@ TFormGdzcYwMxz::TFormGdzcYwMxz(vcl::TComponent* owner)
     Labelyjcz = label("Labelyjcz", "", 480, 104, 100);
     LabelZJ = label("LabelZJ", "累计折旧：", 640, 104, 70);
     LabelLjzj = label("LabelLjzj", "", 710, 104, 100);
-    for (vcl::TComponent* c :
-         std::initializer_list<vcl::TComponent*>{Labelzcmc, Labelssbm, LabelRq, LabelMonth,
-                                                 LabelDay, Labelsyzk, Labelzjff, Labelyz,
-                                                 Labelyjcz, LabelZJ, ComboEditgddm,
-                                                 SpinEditendMonth, LabelLjzj})
-        FormPrint->OtherItems().Add().SetComponent(c);
+    printed.insert(printed.end(), {ComboEditgddm, SpinEditendMonth});
+    for (vcl::TComponent* c : printed) FormPrint->OtherItems().Add().SetComponent(c);
     // The pop-up's filter and restore stand disabled.
     for (const auto& [name, caption] : {std::pair{"NPop_Filter", "  筛选（&F）"},
                                         std::pair{"NPop_Restore", "  恢复（&U）"}})

@@ -56,8 +56,10 @@ TFormSelectYwMxzTj::TFormSelectYwMxzTj(vcl::TComponent* owner)
                              static_cast<vcl::TControl*>(SpinEditmonth)})
         c->SetTop(60);
     for (int i = 0; i < GroupBox1->ControlCount(); ++i)
-        if (auto* l = dynamic_cast<vcl::TLabel*>(GroupBox1->Controls(i)); l && l->Top() == 28)
+        if (auto* l = dynamic_cast<vcl::TLabel*>(GroupBox1->Controls(i)); l && l->Top() == 28) {
             l->SetTop(64);
+            if (l->Caption() == "月") l->SetVisible(false);  // it follows the end month here
+        }
     auto* to = new vcl::TLabel(this);
     to->SetParent(GroupBox1);
     to->SetCaption("至");
