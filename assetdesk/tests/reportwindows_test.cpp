@@ -252,6 +252,36 @@ TEST_F(ReportWindows, TheAdministrativeEditionHidesTheDepreciationColumns) {
     EXPECT_GT(grid.ColWidths(grid.ColumnIndexByName("ColQmyz")), 0);
 }
 
+// The business detail ledger in the administrative edition: the four depreciation columns and
+// the header's depreciation labels are hidden, the depreciation lines still listed.
+TEST_F(ReportWindows, TheAdministrativeEditionHidesTheBusinessLedgersDepreciation) {
+    TMainForm& main = Login();
+    Grant("(固资)业务明细帐_查询");
+    Session().FszAccountingKind = "0";
+    dialogs_.OnModal("FormSelectYwMxzTj", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormSelectYwMxzTj&>(form);
+        dialog.ComboEditZcdm->SetText("Y02");
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("NYWMXZ").Click();
+    auto* ledger = Window<TFormGdzcYwMxz>(main, "FormGdzcYwMxz");
+    ASSERT_NE(ledger, nullptr);
+    common::TTHStringGrid& grid = *ledger->StringGrid;
+    for (const char* column : {"ColLjzjj", "Colljzjd", "Colljzjy", "Coljz"})
+        EXPECT_EQ(grid.ColWidths(grid.ColumnIndexByName(column)), -1) << column;
+    EXPECT_GT(grid.ColWidths(grid.ColumnIndexByName("Colyzy")), 0);
+    for (vcl::TLabel* label : {ledger->LabelFF, ledger->Labelzjff, ledger->LabelZJ,
+                               ledger->LabelLjzj, ledger->Labelcz, ledger->Labelyjcz})
+        EXPECT_FALSE(label->Visible()) << label->Name();
+    EXPECT_TRUE(ledger->Labelzcmc->Visible());
+    // March only: its depreciation of 200 and the month's total.
+    std::vector<std::string> lines;
+    for (int r = 1; r < grid.RowCount(); ++r)
+        lines.push_back(grid.Cells(grid.ColumnIndexByName("Colzy"), r) + " " +
+                        grid.Cells(grid.ColumnIndexByName("Colljzjd"), r));
+    EXPECT_THAT(lines, ElementsAre("上月结转 ", "计提折旧 200", "本期合计 200"));
+}
+
 // The additions of February under their way, from the menu item; a department's subtree; a
 // typed code with a wildcard is refused as a code that does not exist.
 TEST_F(ReportWindows, IncreaseDecreaseStatisticsFromItsMenuItem) {
