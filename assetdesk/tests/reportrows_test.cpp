@@ -9,6 +9,7 @@
 #include "assetdesk/monthend/tests/monthfixture.h"
 #include "assetdesk/reports/rows/accrualdetail.h"
 #include "assetdesk/reports/rows/assetdepreciationlist.h"
+#include "assetdesk/reports/rows/businessledger.h"
 #include "assetdesk/reports/rows/categoryledger.h"
 #include "assetdesk/reports/rows/depreciationregister.h"
 #include "assetdesk/reports/rows/generalledger.h"
@@ -481,6 +482,121 @@ TEST_F(ReportScenario, CategoryLedgerBalancesFollowTheBooksMonthToMonth) {
     const TReportRows works = LoadCategoryDetailRows(*db_, *procedures_, query);
     EXPECT_NEAR(base::StrToFloat(works.At(0, "Colyzy")), Sum("200304", "02").yz, 0.005);
     EXPECT_NEAR(base::StrToFloat(works.cells.back()[9]), Sum("200307", "02").yz, 0.005);
+}
+
+// One card at a time over May to July: the carry-forward is the card's state at April's end,
+// each month's total closes on the books' state at the month's end, and the month's sums are
+// the card's changes and FA_ZJFP's depreciation of the month.
+TEST_F(ReportScenario, BusinessLedgerFollowsEachCardMonthToMonth) {
+    ThreeMonths();
+    struct {
+        const char* gddm;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"R1", {"05上月结转", "05计提折旧", "05本期合计", "06原值增加", "06计提折旧",
+                            "06本期合计", "07计提折旧", "07本期合计"}},
+        {"R2", {"05上月结转", "05计提折旧", "05本期合计", "06累计折旧增加",
+                            "06计提折旧", "06本期合计", "07计提折旧", "07本期合计"}},
+        // Started on 10 May: the rows begin in May with nothing carried forward.
+        {"R4", {"05上月结转", "05新增资产", "05计提折旧", "05本期合计",
+                            "06计提折旧", "06本期合计", "07计提折旧", "07本期合计"}},
+        // Sold in June: July is not shown, nor the system's own reduction record.
+        {"R5", {"05上月结转", "05计提折旧", "05本期合计", "06注销资产",
+                            "06计提折旧", "06本期合计"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gddm);
+        const TBusinessLedgerQuery query{" ", c.gddm, "2003", "05", "07"};
+        ASSERT_TRUE(BusinessLedgerHasLife(*db_, query));
+        const TReportRows rows = LoadBusinessDetailRows(*db_, *procedures_, query);
+        std::vector<std::string> lines;
+        for (std::size_t r = 0; r < rows.Count(); ++r)
+            lines.push_back(rows.At(r, "Colmonth") + rows.At(r, "Colzy"));
+        EXPECT_EQ(lines, c.lines);
+        const TState opening = StateOf(c.gddm, "200304");
+        EXPECT_NEAR(base::StrToFloatDef(rows.At(0, "Colyzy"), 0), opening.yz, 0.00005);
+        EXPECT_NEAR(base::StrToFloatDef(rows.At(0, "Colljzjy"), 0), opening.ljzj, 0.00005);
+        const std::string card = " where gddm='" + std::string(c.gddm) + "'";
+        for (std::size_t r = 1; r < rows.Count(); ++r) {
+            if (rows.At(r, "Colzy") != "本期合计") continue;
+            const std::string mm = rows.At(r, "Colmonth"), ym = "2003" + mm;
+            SCOPED_TRACE(mm);
+            const std::string month = card + " and left(bdrq,6)='" + ym + "' and ysh='1'";
+            const double added = Number("select isnull(sum(convert(float,bdhnr)-convert(float,"
+                                        "bdqnr)),0) from FA_Bdd" + month + " and bdlx in ('1','Z')");
+            const double booked = Number("select isnull(sum(zj" + mm + "),0) from FA_Zjfp" + card +
+                                         " and kjnd='2003'");
+            const double raised = Number("select isnull(sum(convert(float,bdhnr)-convert(float,"
+                                         "bdqnr)),0) from FA_Bdd" + month +
+                                         " and bdlx='L' and bmyy<>'资产减少(系统)'");
+            EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "Colyzj"), 0), added, 0.00005);
+            EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "Colljzjd"), 0), booked + raised, 0.00005);
+            if (ym == Scalar("select left(zxrq,6) from FA_Kp" + card)) {
+                // The write-off takes the card's value and its present depreciation away.
+                EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "Colyzd"), 0), 5000, 0.00005);
+                EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "ColLjzjj"), 0),
+                            Number("select ljzj from FA_Kp" + card), 0.00005);
+                EXPECT_EQ(rows.At(r, "Colyzy"), "0.00");
+                continue;
+            }
+            const TState end = StateOf(c.gddm, ym);
+            EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "Colyzy"), 0), end.yz, 0.00005);
+            EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "Colljzjy"), 0), end.ljzj, 0.00005);
+            EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "Coljz"), 0), end.yz - end.ljzj, 0.00005);
+        }
+    }
+    // The change lines carry their document, day and voucher.
+    const TReportRows r1 = LoadBusinessDetailRows(*db_, *procedures_, {" ", "R1", "2003", "06", "06"});
+    ASSERT_EQ(r1.Count(), 4u);
+    EXPECT_EQ(r1.At(0, "Colzy"), "上月结转");
+    EXPECT_EQ(r1.At(1, "Colday"), "05");
+    EXPECT_EQ(r1.At(1, "Colywdh"), "2");
+    EXPECT_EQ(r1.At(1, "Colyzj"), "3000");
+    EXPECT_EQ(r1.At(1, "Colyzy"), "15000");
+    EXPECT_EQ(r1.At(2, "Colday"), "");
+    EXPECT_EQ(r1.At(2, "Colyzy"), r1.At(1, "Colyzy"));
+}
+
+TEST_F(ReportScenario, BusinessLedgerHeaderLifeAndQuotedCodes) {
+    ThreeMonths();
+    const TAssetHeader h = LoadAssetHeader(*db_, " ", "R1");
+    ASSERT_TRUE(h.found);
+    EXPECT_EQ(h.name, "资产R1");
+    EXPECT_EQ(h.department, "行政部");
+    EXPECT_EQ(h.year + h.month + h.day, "20010101");
+    EXPECT_EQ(h.usage, "在用");
+    EXPECT_EQ(h.method, "平均年限法一");
+    EXPECT_EQ(base::StrToFloat(h.originalValue), 15000);
+    EXPECT_EQ(base::StrToFloat(h.salvage), Number("select jcz from FA_Kp where gddm='R1'"));
+    EXPECT_FALSE(LoadAssetHeader(*db_, " ", "R9").found);
+    struct {
+        const char* gddm;
+        const char *from, *to;
+        bool life;
+    } spans[] = {{"R5", "07", "07", false},  // written off before the span
+                 {"R5", "06", "07", true},   {"R4", "04", "04", false},  // started after it
+                 {"R4", "04", "05", true},   {"R1", "01", "12", true}};
+    for (const auto& s : spans)
+        EXPECT_EQ(BusinessLedgerHasLife(*db_, {" ", s.gddm, "2003", s.from, s.to}), s.life)
+            << s.gddm << " " << s.from << "-" << s.to;
+    // A typed code is a literal: its quote and wildcards match nothing.
+    for (const char* code : {"R'1", "R%", "R_"}) {
+        EXPECT_FALSE(BusinessLedgerCardExists(*db_, " ", code)) << code;
+        EXPECT_FALSE(BusinessLedgerHasLife(*db_, {" ", code, "2003", "05", "07"})) << code;
+    }
+    EXPECT_TRUE(BusinessLedgerCardExists(*db_, " ", "R1"));
+    // A zero change of the accumulated depreciation shows as its decrease; the month without a
+    // FA_ZJFP row still closes with its total.
+    Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
+        "values (' ', 9, 'R1', 'L', '100', '100', '调整', '20040105', 'x', '0', '1')");
+    const TReportRows next = LoadBusinessDetailRows(*db_, *procedures_, {" ", "R1", "2004", "01", "01"});
+    ASSERT_EQ(next.Count(), 3u);
+    EXPECT_EQ(next.At(0, "Colzy"), "上年结转");
+    EXPECT_EQ(next.At(1, "Colzy"), "累计折旧减少");
+    EXPECT_EQ(next.At(1, "ColLjzjj"), "0");
+    EXPECT_EQ(next.At(2, "Colzy"), "本期合计");
+    EXPECT_EQ(next.At(2, "ColLjzjj"), "");
+    EXPECT_EQ(next.At(2, "Colyzy"), next.At(1, "Colyzy"));
 }
 
 TEST_F(ReportScenario, UsageCountAsksTheStartOfUse) {

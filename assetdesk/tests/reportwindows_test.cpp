@@ -19,6 +19,9 @@
 #include "assetdesk/reports/forms/formfindgdzczjjtmxb.h"
 #include "assetdesk/reports/forms/formgdzcflmxz.h"
 #include "assetdesk/reports/forms/formgdzcjzjylb.h"
+#include "assetdesk/reports/forms/formgdzcywmxz.h"
+#include "assetdesk/reports/forms/formselectflmxztj.h"
+#include "assetdesk/reports/forms/formselectywmxztj.h"
 #include "assetdesk/reports/forms/formgdzczjjtmxz.h"
 #include "assetdesk/reports/forms/formzjjtmxbtj.h"
 #include "assetdesk/reports/forms/formgdzczjqktjbtj.h"
@@ -249,6 +252,36 @@ TEST_F(ReportWindows, TheAdministrativeEditionHidesTheDepreciationColumns) {
     EXPECT_GT(grid.ColWidths(grid.ColumnIndexByName("ColQmyz")), 0);
 }
 
+// The business detail ledger in the administrative edition: the four depreciation columns and
+// the header's depreciation labels are hidden, the depreciation lines still listed.
+TEST_F(ReportWindows, TheAdministrativeEditionHidesTheBusinessLedgersDepreciation) {
+    TMainForm& main = Login();
+    Grant("(固资)业务明细帐_查询");
+    Session().FszAccountingKind = "0";
+    dialogs_.OnModal("FormSelectYwMxzTj", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormSelectYwMxzTj&>(form);
+        dialog.ComboEditZcdm->SetText("Y02");
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("NYWMXZ").Click();
+    auto* ledger = Window<TFormGdzcYwMxz>(main, "FormGdzcYwMxz");
+    ASSERT_NE(ledger, nullptr);
+    common::TTHStringGrid& grid = *ledger->StringGrid;
+    for (const char* column : {"ColLjzjj", "Colljzjd", "Colljzjy", "Coljz"})
+        EXPECT_EQ(grid.ColWidths(grid.ColumnIndexByName(column)), -1) << column;
+    EXPECT_GT(grid.ColWidths(grid.ColumnIndexByName("Colyzy")), 0);
+    for (vcl::TLabel* label : {ledger->LabelFF, ledger->Labelzjff, ledger->LabelZJ,
+                               ledger->LabelLjzj, ledger->Labelcz, ledger->Labelyjcz})
+        EXPECT_FALSE(label->Visible()) << label->Name();
+    EXPECT_TRUE(ledger->Labelzcmc->Visible());
+    // March only: its depreciation of 200 and the month's total.
+    std::vector<std::string> lines;
+    for (int r = 1; r < grid.RowCount(); ++r)
+        lines.push_back(grid.Cells(grid.ColumnIndexByName("Colzy"), r) + " " +
+                        grid.Cells(grid.ColumnIndexByName("Colljzjd"), r));
+    EXPECT_THAT(lines, ElementsAre("上月结转 ", "计提折旧 200", "本期合计 200"));
+}
+
 // The additions of February under their way, from the menu item; a department's subtree; a
 // typed code with a wildcard is refused as a code that does not exist.
 TEST_F(ReportWindows, IncreaseDecreaseStatisticsFromItsMenuItem) {
@@ -455,6 +488,108 @@ TEST_F(ReportWindows, GeneralLedgerFromItsMenuItem) {
     rows.First();
     rows.Next();
     EXPECT_EQ(rows.FieldByName("month").AsString(), "二月");
+}
+
+// The business detail ledger from its menu item: the dialog refuses an empty and an unknown
+// code, takes the months in either order; the window shows the card's master data and its
+// lines; the category detail ledger's join opens it for one card and one month.
+TEST_F(ReportWindows, BusinessDetailLedgerFromItsMenuItemAndTheCategoryJoin) {
+    TMainForm& main = Login();
+    Grant("(固资)业务明细帐_查询");
+    Grant("(固资)分类明细帐_查询");
+    std::vector<std::string> refusals;
+    dialogs_.OnModal("FormSelectYwMxzTj", [this, &refusals](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormSelectYwMxzTj&>(form);
+        EXPECT_EQ(dialog.Caption(), "条件--[固定资产业务明细账]");
+        EXPECT_EQ(dialog.SpinEditYear->Text(), "2001");
+        EXPECT_EQ(dialog.SpinEditEndmonth->Text(), "03");
+        for (const char* code : {"", "Y'9"}) {
+            dialogs_.ClearMessages();
+            dialog.ComboEditZcdm->SetText(code);
+            dialog.BitBtnOk->Click();
+            EXPECT_EQ(dialog.ModalResult(), vcl::mrNone) << code;
+            for (const std::string& t : Texts()) refusals.push_back(t);
+        }
+        dialog.ComboEditZcdm->SetText("Y01");
+        dialog.SpinEditmonth->SetText("3");
+        dialog.SpinEditEndmonth->SetText("2");
+        testsupport::KeepPicture(dialog, "fa-report-ywmxz-dialog.png");
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("NYWMXZ").Click();
+    EXPECT_THAT(refusals, ElementsAre("查询业务明细帐前请先选定某固定资产。", "无此固定资产,请重新输入。"));
+    auto* ledger = Window<TFormGdzcYwMxz>(main, "FormGdzcYwMxz");
+    ASSERT_NE(ledger, nullptr);
+    EXPECT_EQ(ledger->Caption(), "固定资产业务明细账");
+    EXPECT_EQ(ledger->Choices.startMonth, "02");
+    EXPECT_EQ(ledger->Choices.endMonth, "03");
+    EXPECT_EQ(ledger->ComboEditgddm->Text(), "Y01");
+    EXPECT_EQ(ledger->Labelzcmc->Caption(), "办公楼");
+    EXPECT_EQ(ledger->Labelssbm->Caption(), "行政部");
+    EXPECT_EQ(ledger->LabelRq->Caption() + ledger->LabelMonth->Caption() + ledger->LabelDay->Caption(),
+              "20010201");
+    EXPECT_EQ(ledger->Labelzjff->Caption(), "平均年限法一");
+    auto lines = [](common::TTHStringGrid& grid) {
+        std::vector<std::string> out;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            out.push_back(grid.Cells(grid.ColumnIndexByName("Colmonth"), r) +
+                          grid.Cells(grid.ColumnIndexByName("Colzy"), r) + " " +
+                          grid.Cells(grid.ColumnIndexByName("Colyzy"), r) + " " +
+                          grid.Cells(grid.ColumnIndexByName("Colljzjy"), r));
+        return out;
+    };
+    // Started in February: nothing carried; the addition; February's FA_ZJFP figure is empty,
+    // March's is 100.
+    common::TTHStringGrid& grid = *ledger->StringGrid;
+    EXPECT_THAT(lines(grid), ElementsAre("02上月结转 0 ", "02新增资产 120000 0.00", "02计提折旧 120000 0",
+                                     "02本期合计 120000 0", "03计提折旧 120000 100",
+                                     "03本期合计 120000 100"));
+    ledger->SetBounds(0, 0, 1000, 420);
+    testsupport::KeepPicture(*ledger, "fa-report-ywmxz.png");
+    const std::vector<std::string> printed = PrintToPdf(*ledger->FormPrint, "fa-report-ywmxz-print");
+    for (const char* text : {"固定资产业务明细账", "办公楼", "行政部", "摘要", "新增资产", "本期合计"})
+        EXPECT_THAT(printed, Contains(std::string(text))) << text;
+
+    // An unknown code typed in the header is told and keeps the rows; an empty one passes the
+    // check and finds no data.
+    dialogs_.ClearMessages();
+    ledger->ComboEditgddm->SetText("Y9");
+    ledger->SpeedItemRefresh->Click();
+    EXPECT_THAT(Texts(), ElementsAre("无此固定资产,请重新输入。"));
+    EXPECT_EQ(grid.RowCount(), 7);
+    dialogs_.ClearMessages();
+    ledger->ComboEditgddm->SetText("");
+    ledger->SpeedItemRefresh->Click();
+    EXPECT_THAT(Texts(), ElementsAre("选择期间内没有数据。"));
+    EXPECT_EQ(grid.RowCount(), 2);
+    ledger->Close();
+    vcl::Application->ProcessMessages();
+
+    // The join of the category detail ledger: Y03's row of February.
+    dialogs_.OnModal("FormSelectFlMxzTj", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormSelectFlMxzTj&>(form);
+        dialog.SpinEditmonth->SetText("2");
+        dialog.SpinEditEndmonth->SetText("3");
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("NFLMXZ").Click();
+    auto* category = Window<TFormGdzcflmxz>(main, "FormGdzcflmxz");
+    ASSERT_NE(category, nullptr);
+    common::TTHStringGrid& rows = *category->StringGrid;
+    int y03 = 0;
+    for (int r = 1; r < rows.RowCount(); ++r)
+        if (rows.Cells(rows.ColumnIndexByName("ColZcdm"), r) == "Y03") y03 = r;
+    ASSERT_GT(y03, 0);
+    rows.SetRow(y03);
+    category->SpeedItemOption->Click();
+    ledger = Window<TFormGdzcYwMxz>(main, "FormGdzcYwMxz");
+    ASSERT_NE(ledger, nullptr);
+    EXPECT_EQ(ledger->ComboEditgddm->Text(), "Y03");
+    EXPECT_EQ(ledger->Labelzcmc->Caption(), "货车");
+    EXPECT_EQ(ledger->SpinEditmonth->Text(), "02");
+    EXPECT_EQ(ledger->SpinEditendMonth->Text(), "02");
+    EXPECT_THAT(lines(*ledger->StringGrid), ElementsAre("02上月结转 0 ", "02新增资产 80000 0.00", "02计提折旧 80000 0",
+                                     "02本期合计 80000 0"));
 }
 
 // The register from its menu item: the business month's cards, a department's subtree, and

@@ -4,6 +4,8 @@
 
 #include "assetdesk/reports/forms/formfindgdzczjjtmxb.h"
 #include "assetdesk/reports/forms/formfindywmxz.h"
+#include "assetdesk/reports/forms/formgdzcywmxz.h"
+#include "assetdesk/reports/forms/formselectywmxztj.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
 #include "common/controls/thdbgrid.h"
@@ -82,6 +84,12 @@ void TFormGdzcck::BitBtnOKClick() {
         find->ComboEditkpbh->SetText(text("kpbh"));
     if (auto* find = dynamic_cast<TFormFindGdzcZjjtmxb*>(vcl::Screen->FindForm("FormFindGdzcZjjtmxb")))
         find->ComboEditZcmc->SetText(text("gdmc"));
+    if (auto* dialog = dynamic_cast<TFormSelectYwMxzTj*>(vcl::Screen->FindForm("FormSelectYwMxzTj"))) {
+        dialog->ComboEditZcdm->SetText(text("gddm"));
+        dialog->Labelzcmc->SetCaption(text("gdmc"));
+    }
+    if (auto* ledger = dynamic_cast<TFormGdzcYwMxz*>(FindReportWindow("FormGdzcYwMxz")))
+        ledger->ComboEditgddm->SetText(text("gddm"));
     SetModalResult(vcl::mrOk);
 }
 

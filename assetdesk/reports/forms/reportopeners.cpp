@@ -3,6 +3,7 @@
 #include "assetdesk/reports/forms/formbmgdzczjqktjb.h"
 #include "assetdesk/reports/forms/formforecastreport.h"
 #include "assetdesk/reports/forms/formgdzcflmxz.h"
+#include "assetdesk/reports/forms/formgdzcywmxz.h"
 #include "assetdesk/reports/forms/formgdzczz.h"
 #include "assetdesk/reports/forms/formzjdjb.h"
 #include "assetdesk/reports/forms/formzjjtmxbtj.h"
@@ -20,6 +21,8 @@ void RegisterReportOpeners() {
     RegisterKeyedOpener("ShowForecastReport", ShowForecastReport);
     RegisterKeyedOpener("OpenCategoryDetailLedger", OpenCategoryDetailLedger);
     RegisterKeyedOpener("ShowCategoryDetailLedger", ShowCategoryDetailLedger);
+    RegisterOpener("OpenBusinessDetailLedger", OpenBusinessDetailLedger);
+    RegisterOpener("ShowBusinessDetailLedger", ShowBusinessDetailLedger);
 }
 
 }  // namespace assetdesk
