@@ -130,8 +130,12 @@ void TCardAuditDialog::Run() {
         // The window stays alive for its messages, without paying for it at every card.
         if (++handled % 20 == 0) vcl::Application->ProcessMessages();
     }
+    // The result lines go into the box as one text: line by line, the box lays its document
+    // out again at every line.
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
     Memo->Lines().Clear();
-    for (const std::string& line : lines) Memo->Lines().Add(line);
+    if (!lines.empty()) Memo->SetText(text);
     ProgressBarKP->SetPosition(0);
     ButtonOK->SetEnabled(false);
 }

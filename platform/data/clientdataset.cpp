@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/base/strutils.h"
 
@@ -234,44 +236,47 @@ const std::vector<Variant>* TClientDataSet::OriginalValues(std::uint64_t id, boo
     return nullptr;
 }
 
-std::vector<std::uint64_t> TClientDataSet::ChangedIds() const {
-    std::vector<std::uint64_t> ids;
-    std::set<std::uint64_t> seen;
+DataPacket TClientDataSet::BuildDelta(std::vector<std::uint64_t>* ids) const {
+    // The first entry of each record in the log holds what the record was before any change;
+    // the records are looked up once through a table from id to record, so that building the
+    // delta grows with the number of changes, not with their square.
+    std::unordered_map<std::uint64_t, const DataRecord*> current;
+    std::vector<const LogEntry*> firsts;
     for (const LogEntry& e : log_)
-        if (seen.insert(e.Id).second) ids.push_back(e.Id);
-    return ids;
-}
-
-bool TClientDataSet::BuildDeltaRow(std::uint64_t id, PacketRow& row) const {
-    bool inserted = false;
-    const std::vector<Variant>* original = OriginalValues(id, inserted);
-    const DataRecord* current = FindRecord(id);
-    if (inserted) {
-        if (!current) return false;  // inserted and deleted again: nothing to send
-        row = PacketRow{usInserted, current->Values, {}};
-    } else if (!current) {
-        row = PacketRow{usDeleted, *original, {}};
-    } else {
-        row = PacketRow{usModified, current->Values, *original};
-    }
-    return true;
-}
-
-DataPacket TClientDataSet::Delta() const {
+        if (current.emplace(e.Id, nullptr).second) firsts.push_back(&e);
+    for (const auto& r : Records())
+        if (auto at = current.find(r->Id); at != current.end()) at->second = r.get();
     DataPacket delta = EmptyPacket();
-    for (std::uint64_t id : ChangedIds()) {
-        PacketRow row;
-        if (BuildDeltaRow(id, row)) delta.Rows.push_back(std::move(row));
+    delta.Rows.reserve(firsts.size());
+    for (const LogEntry* e : firsts) {
+        const DataRecord* record = current[e->Id];
+        switch (e->Kind) {
+            case Change::Insert:
+                if (!record) continue;  // inserted and deleted again: nothing to send
+                delta.Rows.push_back(PacketRow{usInserted, record->Values, {}});
+                break;
+            case Change::Modify:
+            case Change::Delete: {
+                const std::vector<Variant>& original =
+                    e->Kind == Change::Modify ? e->Before : e->Removed->Values;
+                if (record)
+                    delta.Rows.push_back(PacketRow{usModified, record->Values, original});
+                else
+                    delta.Rows.push_back(PacketRow{usDeleted, original, {}});
+                break;
+            }
+        }
+        if (ids) ids->push_back(e->Id);
     }
     return delta;
 }
 
+DataPacket TClientDataSet::Delta() const {
+    return BuildDelta(nullptr);
+}
+
 int TClientDataSet::ChangeCount() const {
-    int count = 0;
-    PacketRow row;
-    for (std::uint64_t id : ChangedIds())
-        if (BuildDeltaRow(id, row)) ++count;
-    return count;
+    return static_cast<int>(BuildDelta(nullptr).Rows.size());
 }
 
 TUpdateStatus TClientDataSet::UpdateStatus() const {
@@ -372,14 +377,8 @@ Variant TClientDataSet::CurFieldValue(const TField& field) const {
 int TClientDataSet::ApplyUpdates(int maxErrors) {
     CheckActive();
     CheckBrowseMode();
-    DataPacket delta = EmptyPacket();
     std::vector<std::uint64_t> ids;
-    for (std::uint64_t id : ChangedIds()) {
-        PacketRow row;
-        if (!BuildDeltaRow(id, row)) continue;
-        delta.Rows.push_back(std::move(row));
-        ids.push_back(id);
-    }
+    DataPacket delta = BuildDelta(&ids);
     if (delta.Rows.empty()) return 0;
     int errorCount = 0;
     std::vector<TUpdateError> errors =
@@ -397,8 +396,10 @@ void TClientDataSet::Reconcile(const DataPacket& delta, const std::vector<std::u
         if (e.RowIndex >= 0 && e.RowIndex < static_cast<int>(delta.Rows.size()))
             refused.insert(e.RowIndex);
     if (applied) {
+        std::unordered_set<std::uint64_t> done;
         for (std::size_t i = 0; i < ids.size(); ++i)
-            if (!refused.count(static_cast<int>(i))) ForgetRecord(ids[i]);
+            if (!refused.count(static_cast<int>(i))) done.insert(ids[i]);
+        std::erase_if(log_, [&](const LogEntry& e) { return done.count(e.Id) != 0; });
     }
     for (const TUpdateError& e : errors) {
         if (e.RowIndex < 0 || e.RowIndex >= static_cast<int>(delta.Rows.size())) continue;

@@ -168,9 +168,9 @@ private:
     void LoadPacket(const DataPacket& packet);
     int FetchPacket(int options);
     DataPacket EmptyPacket() const;
-    // The changed records in the order they were first changed, with their rows of the delta.
-    std::vector<std::uint64_t> ChangedIds() const;
-    bool BuildDeltaRow(std::uint64_t id, PacketRow& row) const;
+    // The rows of the delta in the order their records were first changed; ids, when given,
+    // receives the record of each row.
+    DataPacket BuildDelta(std::vector<std::uint64_t>* ids) const;
     const std::vector<Variant>* OriginalValues(std::uint64_t id, bool& inserted) const;
     void UndoEntry(LogEntry& entry);
     void UndoRecord(std::uint64_t id);

@@ -430,6 +430,68 @@ TEST_F(ProviderTest, AppliedChangesLeaveTheLog) {
     EXPECT_EQ(server.deltas.size(), 1u);
 }
 
+TEST_F(ProviderTest, AnApplyOfManyChangesSendsEachRecordOnceInTheOrderFirstChanged) {
+    ds.Open();
+    server.Change("03", 1, Variant("another user's"));
+    Rename("0101", "财务");
+    const int added = 2000;
+    auto code = [](int i) {
+        std::string digits = std::to_string(i);
+        return "9" + std::string(4 - digits.size(), '0') + digits;
+    };
+    for (int i = 0; i < added; ++i) {
+        ds.Append();
+        ds.FieldByName("bmdm").SetAsString(code(i));
+        ds.FieldByName("bmmc").SetAsString("n" + std::to_string(i));
+        ds.Post();
+        if (i == added / 2) Rename("03", "refused");  // a conflict in the middle of the batch
+    }
+    Rename("01", "总办");
+    Rename("0101", "财务处");  // changed twice: one row, the old values those first read
+    ASSERT_TRUE(ds.Locate("bmdm", Variant(code(7))));
+    ds.Edit();
+    ds.FieldByName("zgrs").SetAsInteger(7);
+    ds.Post();  // an insert changed again: still one insert
+    ASSERT_TRUE(ds.Locate("bmdm", Variant(code(8))));
+    ds.Delete();  // inserted and deleted: nothing to send
+    ASSERT_TRUE(ds.Locate("bmdm", Variant("02")));
+    ds.Delete();
+
+    std::vector<std::string> rejected;
+    ds.OnReconcileError = [&](TClientDataSet* conflict, EReconcileError&, TUpdateKind,
+                              TReconcileAction& action) {
+        rejected.push_back(conflict->FieldByName("bmdm").AsString());
+        action = raSkip;
+    };
+    EXPECT_EQ(ds.ApplyUpdates(-1), 1);
+    ASSERT_EQ(server.deltas.size(), 1u);
+    const std::vector<PacketRow>& rows = server.deltas[0].Rows;
+    // 0101, the inserts up to the middle, 03, the rest of the inserts but the deleted one, 01, 02.
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(1 + added + 1 - 1 + 2));
+    std::vector<std::string> expected = {"0101"};
+    for (int i = 0; i < added; ++i) {
+        if (i != 8) expected.push_back(code(i));
+        if (i == added / 2) expected.push_back("03");
+    }
+    expected.insert(expected.end(), {"01", "02"});
+    std::vector<std::string> sent;
+    for (const PacketRow& row : rows) sent.push_back(row.Values[0].AsString());
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(rows[0].Status, usModified);
+    EXPECT_EQ(rows[0].Values[1], Variant("财务处"));
+    EXPECT_EQ(rows[0].OldValues[1], Variant("Finance"));
+    EXPECT_EQ(rows[8].Status, usInserted);
+    EXPECT_EQ(rows[8].Values[2], Variant(7));
+    EXPECT_EQ(rows.back().Status, usDeleted);
+    EXPECT_EQ(rejected, (Strings{"03"}));
+
+    // Only the refused record stays in the log; everything else is on the server.
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    EXPECT_EQ(ds.Delta().Rows[0].Values[1], Variant("refused"));
+    EXPECT_EQ(server.Rows().Rows.size(), static_cast<std::size_t>(5 - 1 + added - 1));
+    EXPECT_EQ(server.Rows().Rows[0].Values[1], Variant("总办"));
+}
+
 TEST_F(ProviderTest, AConflictGoesToTheReconcileHandler) {
     ds.Open();
     server.Change("0101", 1, Variant("财务部"));  // another user got there first

@@ -33,9 +33,8 @@ bool ColumnOf(const SourceScope& s, const std::string& name, ResolvedColumn& out
         out.column = &c;
         return true;
     }
-    std::string key = CatalogKey(name);
     for (const auto& c : s.columns) {
-        if (CatalogKey(c.name) != key) continue;
+        if (!SameCatalogName(c.name, name)) continue;
         out.sql = QuoteName(s.sqlAlias) + "." + QuoteName(c.sqlName);
         out.type = c.type;
         out.name = c.name;

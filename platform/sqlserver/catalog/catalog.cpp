@@ -203,10 +203,20 @@ std::string CatalogKey(std::string_view name) {
     return k;
 }
 
+bool SameCatalogName(std::string_view a, std::string_view b) {
+    while (!a.empty() && a.back() == ' ') a.remove_suffix(1);
+    while (!b.empty() && b.back() == ' ') b.remove_suffix(1);
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 int TableInfo::FindColumn(std::string_view column) const {
-    std::string key = CatalogKey(column);
     for (std::size_t i = 0; i < columns.size(); ++i)
-        if (CatalogKey(columns[i].name) == key) return static_cast<int>(i);
+        if (SameCatalogName(columns[i].name, column)) return static_cast<int>(i);
     return -1;
 }
 

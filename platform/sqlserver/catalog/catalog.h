@@ -116,6 +116,9 @@ private:
 
 // A name as the catalog keys it: case folded.
 std::string CatalogKey(std::string_view name);
+// Whether two names have one CatalogKey, told without making either key: the column lookups
+// of binding ask this for every column of a table.
+bool SameCatalogName(std::string_view a, std::string_view b);
 
 // The storage declaration of a column ("INTEGER NOT NULL", "TEXT COLLATE SS").
 std::string StorageDeclaration(const ColumnInfo& column, bool rowidKey = false);
