@@ -91,6 +91,8 @@ TFormKpys::TFormKpys(vcl::TComponent* owner, int style, std::string name, bool l
     EditYSMC->SetMaxLength(20);
     EditYSMC->SetText(name_);
     EditYSMC->SetEnabled(!labels_);
+    // A name typed is a change like a moved item: it turns 保存 on, and leaving asks about it.
+    EditYSMC->OnChange = [this](vcl::TObject*) { Changed(); };
 
     ListBoxKPX = new vcl::TListBox(this);
     ListBoxKPX->SetName("ListBoxKPX");

@@ -11,12 +11,15 @@
 #include "common/print/preview/wpagelist.h"
 #include "common/print/preview/wpreviewfrm.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/stdctrls.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using testsupport::Press;
 
 // The card items of the account set with fixed assets, with two cards of the company and the
 // rights of the card items.
@@ -53,12 +56,17 @@ public:
     // Adds an item as the operator types it.
     void Add(const std::string& name, int type, int length, int decimals = 0) {
         UserPage();
-        form_->AddClick();
+        Press(form_->SpeedItemAdd);
         form_->EditXMMC->SetText(name);
         form_->ComboBoxSJLX->SimulateSelect(type);
         if (form_->RxSpinEditZDCD->Enabled()) form_->RxSpinEditZDCD->SetValue(length);
         if (form_->RxSpinEditXSWS->Enabled()) form_->RxSpinEditXSWS->SetValue(decimals);
-        form_->SaveClick();
+        Press(form_->SpeedItemSave);
+    }
+    // Presses 保存 and says whether the entry was saved and closed.
+    bool PressSave() {
+        Press(form_->SpeedItemSave);
+        return !form_->EntryPending();
     }
     void Select(const std::string& name) {
         const int index = form_->ListBoxZDYX->Items().IndexOf(name);
@@ -96,11 +104,11 @@ TEST_F(CardItems, AnItemAddsWidensAndDropsItsColumnOnBothCardTables) {
 
     Sql("update FA_Kp set gd1 = '朝南 3 层' where kpbh = 1");
     Select("O'Ne \"备注\"说明");
-    form_->ModifyClick();
+    Press(form_->SpeedItemModify);
     EXPECT_FALSE(form_->EditXMMC->Enabled());
     EXPECT_FALSE(form_->RxSpinEditXSWS->Enabled());
     form_->RxSpinEditZDCD->SetValue(30);
-    EXPECT_TRUE(form_->SaveClick());
+    EXPECT_TRUE(PressSave());
     EXPECT_EQ(ColumnType("FA_Kp", "gd1"), "varchar(30)");
     EXPECT_EQ(ColumnType("FA_KpBak", "gd1"), "varchar(30)");
     EXPECT_EQ(Scalar("select FLen from FA_Kpjg where xmdm=55"), "30");
@@ -113,7 +121,7 @@ TEST_F(CardItems, AnItemAddsWidensAndDropsItsColumnOnBothCardTables) {
 
     Select("O'Ne \"备注\"说明");
     dialogs_.Answer(vcl::mrOk);
-    form_->DeleteClick();
+    Press(form_->SpeedItemDelete);
     EXPECT_THAT(Texts(), ElementsAre("该卡片项目已有数据,是否删除该卡片项目?"));
     EXPECT_EQ(ColumnType("FA_Kp", "gd1"), "");
     EXPECT_EQ(ColumnType("FA_KpBak", "gd1"), "");
@@ -141,13 +149,13 @@ TEST_F(CardItems, EachTypeGetsItsColumnAndTheNextFreeNumber) {
 
     // Dates and integers keep their length; numbers change length and decimals.
     Select("台数");
-    form_->ModifyClick();
+    Press(form_->SpeedItemModify);
     EXPECT_FALSE(form_->EntryPending());
     Select("面积");
-    form_->ModifyClick();
+    Press(form_->SpeedItemModify);
     form_->RxSpinEditZDCD->SetValue(14);
     form_->RxSpinEditXSWS->SetValue(3);
-    form_->SaveClick();
+    Press(form_->SpeedItemSave);
     EXPECT_EQ(ColumnType("FA_KpBak", "gd4"), "numeric(14,3)");
     EXPECT_THAT(Texts(), ElementsAre("日期型或整数型项目,不能修改"));
 }
@@ -219,24 +227,24 @@ TEST_F(CardItems, AShorterColumnHoldingLongerValuesIsAskedAbout) {
     Add("面积", 2, 10, 2);
     Sql("update FA_Kp set gd1 = 'ABCDEFGHIJ', gd2 = 12345.5 where kpbh = 1");
     Select("备注");
-    form_->ModifyClick();
+    Press(form_->SpeedItemModify);
     form_->RxSpinEditZDCD->SetValue(4);
     dialogs_.Answer(vcl::mrCancel);
-    EXPECT_FALSE(form_->SaveClick());
+    EXPECT_FALSE(PressSave());
     EXPECT_TRUE(form_->EntryPending());
     EXPECT_EQ(ColumnType("FA_Kp", "gd1"), "char(20)");
     dialogs_.Answer(vcl::mrOk);
-    EXPECT_TRUE(form_->SaveClick());
+    EXPECT_TRUE(PressSave());
     EXPECT_EQ(ColumnType("FA_Kp", "gd1"), "varchar(4)");
     EXPECT_EQ(Scalar("select gd1 from FA_Kp where kpbh = 1"), "ABCD");
 
     Select("面积");
-    form_->ModifyClick();
+    Press(form_->SpeedItemModify);
     form_->RxSpinEditZDCD->SetValue(6);
-    EXPECT_FALSE(form_->SaveClick());
+    EXPECT_FALSE(PressSave());
     EXPECT_EQ(ColumnType("FA_Kp", "gd2"), "numeric(10,2)");
     form_->RxSpinEditZDCD->SetValue(8);
-    EXPECT_TRUE(form_->SaveClick());
+    EXPECT_TRUE(PressSave());
     EXPECT_EQ(ColumnType("FA_Kp", "gd2"), "numeric(8,2)");
     EXPECT_EQ(Scalar("select gd2 from FA_Kp where kpbh = 1"), "12345.50");
     EXPECT_THAT(Texts(),
@@ -280,7 +288,7 @@ TEST_F(CardItems, WithoutTheDefineRightTheListOnlyShows) {
 TEST_F(CardItems, AnEntryPendingIsSavedOrDroppedWhenThePageTurns) {
     UserPage();
     form_->Show();
-    form_->AddClick();
+    Press(form_->SpeedItemAdd);
     EXPECT_TRUE(form_->EditXMMC->Focused());
     form_->EditXMMC->SimulateKeyDown(vcl::VK_RETURN, {});
     EXPECT_TRUE(form_->ComboBoxSJLX->Focused()) << "Return goes on to the type";
@@ -291,7 +299,7 @@ TEST_F(CardItems, AnEntryPendingIsSavedOrDroppedWhenThePageTurns) {
     EXPECT_EQ(form_->PageControlGDX->ActivePage(), form_->TabSheetGDX);
     EXPECT_EQ(Scalar("select count(*) from FA_Kpjg where name='保管人'"), "1");
     UserPage();
-    form_->AddClick();
+    Press(form_->SpeedItemAdd);
     form_->EditXMMC->SetText("弃用");
     dialogs_.Answer(vcl::mrCancel);
     form_->PageControlGDX->SimulateSelectTab(0);

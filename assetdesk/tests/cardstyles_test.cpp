@@ -17,11 +17,13 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/printer.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using testsupport::Press;
 
 // What a panel of a layout is: caption, element, look, place, width, font and effect.
 std::string Describe(const common::TFXPanel& p) {
@@ -71,6 +73,13 @@ public:
         panel.SimulateMouseMove({vcl::ssLeft}, x + dx, y + dy);
         panel.SimulateMouseUp(vcl::mbLeft, {}, x + dx, y + dy);
     }
+    // Presses the designer's 保存 and says whether the style was saved; a refusal says why in
+    // a message box.
+    bool PressSave(TFormKpys& designer) {
+        const std::size_t shown = dialogs_.Messages().size();
+        Press(designer.SpeedItemSave);
+        return designer.Saved() && dialogs_.Messages().size() == shown;
+    }
     // The layout of a style read back as the designer opens it.
     std::vector<std::string> Reopened(int style, const std::string& name) {
         std::vector<std::string> panels;
@@ -78,7 +87,7 @@ public:
             auto& designer = dynamic_cast<TFormKpys&>(form);
             panels = Describe(designer.Panels());
             EXPECT_TRUE(designer.Saved());
-            designer.ExitClick();
+            Press(designer.SpeedItemExit);
         });
         EditCardStyle(style, name, false);
         return panels;
@@ -119,15 +128,15 @@ TEST_F(CardStyles, AStyleBuiltByDraggingIsSavedReopenedAndLaysOutACard) {
         EXPECT_EQ(date.Width(), 285);
         common::TFXPanel& line = *d.Panels().back();
         MouseDrag(line, 100, 2, 0, -4);
-        d.AdjustClick();
+        Press(d.SpeedItemAdjust);
         EXPECT_EQ(date.Width(), 280);
         EXPECT_EQ(date.Left(), 330) << "its right edge on 固定资产代码's";
 
         d.EditYSMC->SetText("O'Brien \"自建\" 样式");
-        EXPECT_TRUE(d.SaveClick());
+        EXPECT_TRUE(PressSave(d));
         EXPECT_TRUE(d.Saved());
         built = Describe(d.Panels());
-        d.ExitClick();
+        Press(d.SpeedItemExit);
     });
     EditCardStyle(3, "空白样式", false);
     EXPECT_THAT(Texts(), ElementsAre("该卡片项目已存在!"));
@@ -178,17 +187,19 @@ TEST_F(CardStyles, ANewStyleCopiesTheCurrentOneUnderTheNextNumberForTheCompany) 
     dialogs_.OnModal("FormKpys", [&](vcl::TCustomForm& form) {
         auto& d = dynamic_cast<TFormKpys&>(form);
         EXPECT_EQ(d.Panels().size(), 33u);
-        EXPECT_FALSE(d.SaveClick()) << "a new style needs a name";
+        EXPECT_FALSE(d.SpeedItemSave->Enabled()) << "nothing changed yet";
+        d.EditYSMC->SetText("");
+        EXPECT_FALSE(PressSave(d)) << "a new style needs a name";
         d.EditYSMC->SetText("房屋类卡片样式");
-        EXPECT_FALSE(d.SaveClick());
+        EXPECT_FALSE(PressSave(d));
         d.EditYSMC->SetText("设备'乙'样式");
-        EXPECT_TRUE(d.SaveClick());
+        EXPECT_TRUE(PressSave(d));
         EXPECT_EQ(d.StyleNumber(), 8);
         d.PanelOf("规格型号")->SimulateMouseDown(vcl::mbLeft, {}, 3, 3);
-        EXPECT_TRUE(d.SaveClick()) << "a second save changes the style just made";
-        d.ExitClick();
+        EXPECT_TRUE(PressSave(d)) << "a second save changes the style just made";
+        Press(d.SpeedItemExit);
     });
-    list->AddClick();
+    Press(list->SpeedItemAdd);
     EXPECT_THAT(Texts(), ElementsAre("请指定新样式名称。", "样式名重复，请重新设定样式名。"));
     EXPECT_EQ(list->ListBoxYS->Items()[list->ListBoxYS->ItemIndex()], "设备'乙'样式");
     EXPECT_EQ(Scalar("select count(*) from FA_Yslb where ysmc like '设备%'"), "1");
@@ -206,10 +217,10 @@ TEST_F(CardStyles, AStyleLackingARequiredItemIsRefusedUnlessTheEditionDoesNotDep
         for (const char* item : Required)
             if (std::string(item) != "折旧方法" && std::string(item) != "原值")
                 Drag(d, item, 20, 20);
-        EXPECT_FALSE(d.SaveClick());
+        EXPECT_FALSE(PressSave(d));
         Session().FszAccountingKind = "0";
-        EXPECT_TRUE(d.SaveClick());
-        d.ExitClick();
+        EXPECT_TRUE(PressSave(d));
+        Press(d.SpeedItemExit);
     });
     EditCardStyle(3, "空白样式", false);
     EXPECT_THAT(Texts(),
@@ -243,7 +254,7 @@ TEST_F(CardStyles, PanelMenusFontsAndDeletes) {
         EXPECT_TRUE(d.MenuItemDelete->Enabled());
         d.MenuItemDelete->Click();
         EXPECT_FALSE(d.PanelOf("保存地点"));
-        d.ExitClick();  // asks, and Yes saves
+        Press(d.SpeedItemExit);  // asks, and Yes saves
     });
     dialogs_.Answer(vcl::mrYes);
     EditCardStyle(1, "通用卡片样式", false);
@@ -268,8 +279,8 @@ TEST_F(CardStyles, ALabelOpensAsItsCardUntilItHasALayoutOfItsOwn) {
         ASSERT_TRUE(d.PanelOf("建筑面积"));
         d.PanelOf("建筑面积")->SimulateMouseDown(vcl::mbRight, {}, 5, 5);
         d.MenuItemDelete->Click();
-        EXPECT_TRUE(d.SaveClick());
-        d.ExitClick();
+        EXPECT_TRUE(PressSave(d));
+        Press(d.SpeedItemExit);
     });
     EditCardStyle(2, "房屋类卡片样式", true);
     EXPECT_EQ(Scalar("select count(*) from FA_Ysout where ysdm=2"), "29");
@@ -294,10 +305,10 @@ TEST_F(CardStyles, DeletingAStyleTakesOnlyTheCompanysRowsAndNeverAStyleInUse) {
     EXPECT_EQ(list->SelectedStyle(), 5);
     EXPECT_FALSE(list->SpeedItemDelete->Enabled()) << "category 07 carries a card";
     Sql("delete FA_Kp");
-    list->RefreshClick();
+    Press(list->SpeedItemRefresh);
     EXPECT_TRUE(list->SpeedItemDelete->Enabled());
     dialogs_.Answer(vcl::mrYes);
-    list->DeleteClick();
+    Press(list->SpeedItemDelete);
     EXPECT_EQ(Scalar("select count(*) from FA_Yslb where ysdm=5"), "1");
     EXPECT_EQ(Scalar("select rtrim(gsdm) from FA_Yslb where ysdm=5"), "B");
     EXPECT_EQ(Scalar("select count(*) from FA_Ys where ysdm=5 and gsdm=' '"), "0");
@@ -326,7 +337,7 @@ TEST_F(CardStyles, TheRightsOfTheStyles) {
     Session().FunctionRights.at(20) = false;
     EditCardStyle(1, "通用卡片样式", false);
     std::unique_ptr<TFormKpyslb, vcl::FreeDeleter> list(new TFormKpyslb(nullptr));
-    list->DeleteClick();
+    Press(list->SpeedItemDelete);
     Session().FunctionRights.at(21) = false;
     OpenCardStyleList();
     EXPECT_THAT(Texts(), ElementsAre("对不起,你没有定义卡片样式的权限。",

@@ -14,11 +14,13 @@
 #include "platform/vcl/printer.h"
 #include "printedpages.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using testsupport::Press;
 
 // The set's code tables emptied of their presets, and no cards.
 const char* CodeTables = R"(
@@ -48,11 +50,6 @@ std::string Card(const std::string& lbdm, const std::string& zkdm, const std::st
            base::QuotedStr(zkdm) + ", " + base::QuotedStr(zjfs) + ")";
 }
 
-// Presses a command of a window as the operator does: a command that is off cannot be pressed.
-void Press(vcl::TButton* command) {
-    ASSERT_TRUE(command->Enabled()) << command->Name() << " is off";
-    command->Click();
-}
 
 class CodeTables : public AssetDeskFixture {
 public:
@@ -301,6 +298,7 @@ TEST_F(CodeTables, CategoryBoxesCompleteAndFilterWhatIsTyped) {
     form.ClickCode("");
     EXPECT_FALSE(form.THBevelSY->Visible());
 
+    form.Show();
     Press(form.SpeedItemAdd);
     form.EditCode->SetFocus();
     form.EditCode->SimulateTyping("0a-2");
@@ -321,8 +319,12 @@ TEST_F(CodeTables, CategoryBoxesCompleteAndFilterWhatIsTyped) {
     for (const Rate& r : rates) {
         SCOPED_TRACE(r.typed);
         dialogs_.ClearMessages();
+        form.WEditJCZL->SetFocus();
         form.WEditJCZL->SetText(r.typed);
-        EXPECT_EQ(form.SalvageRateExit(), r.message == nullptr);
+        form.WEditJCZL->SimulateKeyDown(vcl::VK_RETURN);  // on to the next box
+        // A rate taken lets the focus go on; a refused one keeps it in the box.
+        EXPECT_EQ(form.WEditJCZL->Focused(), r.message != nullptr);
+        EXPECT_EQ(form.EditJLDW->Focused(), r.message == nullptr);
         if (r.message) {
             EXPECT_THAT(Texts(), ElementsAre(r.message));
         } else {

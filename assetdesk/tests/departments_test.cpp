@@ -28,11 +28,18 @@
 #include "platform/vcl/stdctrls.h"
 #include "printedpages.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using testsupport::Press;
+
+// A command of the department window's menus, found by name.
+vcl::TMenuItem* Item(TFormJLBM& form, const char* name) {
+    return dynamic_cast<vcl::TMenuItem*>(form.FindComponent(name));
+}
 
 const char* EmptyBooks = R"(
 update GL_Ztcs set bmbmfa='3-2-2'
@@ -112,32 +119,33 @@ TEST_F(Departments, AddRefusesInTheCheckOrderThenSavesAsTyped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         dialogs_.ClearMessages();
-        form.AddClick();
+        Press(form.NAddDept);
         form.EditBMDM->SetText(c.code);
         form.EditBMMC->SetText(c.name);
-        EXPECT_FALSE(form.OkClick());
+        Press(form.BitBtnOk);
+        EXPECT_EQ(Codes("PUBBMXX"), "002");  // refused: nothing written
         EXPECT_THAT(Texts(), ElementsAre(c.message));
         EXPECT_EQ(form.Mode(), TFormJLBM::TMode::Add);
         dialogs_.Answer(vcl::mrYes);
-        form.CancelClick();
+        Press(form.BitBtnCancel);
     }
     EXPECT_EQ(Codes("PUBBMXX"), "002");
 
     dialogs_.ClearMessages();
-    form.AddClick();
+    Press(form.NAddDept);
     form.EditBMDM->SetText("001");
     form.EditBMMC->SetText("总部'O 中心");
     form.EditDHHM->SetText("010_88");
-    ASSERT_TRUE(form.OkClick());
+    Press(form.BitBtnOk);
     EXPECT_EQ(Scalar("select rtrim(bmmc)+'|'+rtrim(tel)+'|'+syzt+'|'+str(Jlr_ID,1)+'|'+"
                      "str(Xgr_ID,2) from PUBBMXX where bmdm='001'"),
               "总部'O 中心|010_88|0|1|-1");
     EXPECT_EQ(form.Mode(), TFormJLBM::TMode::Add);  // ready for the next department
     form.EditBMDM->SetText("00101");
     form.EditBMMC->SetText("一车间");
-    ASSERT_TRUE(form.OkClick());
+    Press(form.BitBtnOk);
     EXPECT_EQ(Codes("PUBBMXX"), "001,00101,002");
-    form.CancelClick();
+    Press(form.BitBtnCancel);
     EXPECT_EQ(form.Mode(), TFormJLBM::TMode::Browse);
     EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
     ASSERT_NE(form.DBTreeBMXX->FindNode("00101"), nullptr);
@@ -145,14 +153,14 @@ TEST_F(Departments, AddRefusesInTheCheckOrderThenSavesAsTyped) {
 
     // A modification that is cancelled leaves the row.
     form.ClickCode("00101");
-    form.ModifyClick();
+    Press(form.NModifyDept);
     EXPECT_TRUE(form.EditBMDM->ReadOnly());
     form.EditBMMC->SetText("改掉");
     dialogs_.Answer(vcl::mrNo);
-    form.CancelClick();
+    Press(form.BitBtnCancel);
     EXPECT_EQ(form.Mode(), TFormJLBM::TMode::Modify);  // No keeps the entry
     dialogs_.Answer(vcl::mrYes);
-    form.CancelClick();
+    Press(form.BitBtnCancel);
     EXPECT_EQ(Scalar("select bmmc from PUBBMXX where bmdm='00101'"), "一车间");
     EXPECT_EQ(form.EditBMMC->Text(), "一车间");
 }
@@ -169,9 +177,10 @@ TEST_F(Departments, ARenameReachesCardsDepreciationRowsAndPayroll) {
     TFormJLBM form(nullptr);
     form.ClickCode("001");
     EXPECT_TRUE(form.THBevelSY->Visible());
-    form.ModifyClick();
+    Press(form.NModifyDept);
     form.EditBMMC->SetText("新名'引");
-    ASSERT_TRUE(form.OkClick());
+    Press(form.BitBtnOk);
+    ASSERT_EQ(form.Mode(), TFormJLBM::TMode::Browse);  // saved, the entry left
     EXPECT_EQ(Scalar("select rtrim(bmmc)+'|'+syzt from PUBBMXX where gsdm=' ' and bmdm='001'"),
               "新名'引|1");
     EXPECT_EQ(Scalar("select rtrim(bmmc)+'|'+rtrim(sybm) from FA_Kp where kpbh=1"),
@@ -188,22 +197,23 @@ TEST_F(Departments, ARenameReachesCardsDepreciationRowsAndPayroll) {
 
     // A failing copy leaves the department and every copy with the old name, and says so.
     Sql("alter table FA_Zjfp add constraint CK_NoBadName check (bmmc03 <> '坏名')");
-    form.ModifyClick();
+    Press(form.NModifyDept);
     form.EditBMMC->SetText("坏名");
-    EXPECT_FALSE(form.OkClick());
+    Press(form.BitBtnOk);
     EXPECT_THAT(Texts(), ElementsAre("存盘失败，请重试。"));
     EXPECT_EQ(form.Mode(), TFormJLBM::TMode::Modify);
     EXPECT_EQ(Scalar("select bmmc from PUBBMXX where gsdm=' ' and bmdm='001'"), "新名'引");
     EXPECT_EQ(Scalar("select rtrim(bmmc) from FA_Kp where kpbh=1"), "新名'引");
     EXPECT_EQ(Scalar("select @@trancount"), "0");
     dialogs_.Answer(vcl::mrYes);
-    form.CancelClick();
+    Press(form.BitBtnCancel);
 
     // With the database's own rename trigger the window leaves the copies to it.
     Sql("create trigger TG_PUBBMXX_FAKP on PUBBMXX for update as declare @unused int");
-    form.ModifyClick();
+    Press(form.NModifyDept);
     form.EditBMMC->SetText("第三名");
-    ASSERT_TRUE(form.OkClick());
+    Press(form.BitBtnOk);
+    ASSERT_EQ(form.Mode(), TFormJLBM::TMode::Browse);  // saved, the entry left
     EXPECT_EQ(Scalar("select bmmc from PUBBMXX where gsdm=' ' and bmdm='001'"), "第三名");
     EXPECT_EQ(Scalar("select rtrim(bmmc) from FA_Kp where kpbh=1"), "新名'引");
 }
@@ -219,9 +229,10 @@ TEST_F(Departments, ARenameSkipsTheTablesTheSetLacks) {
     Login();
     TFormJLBM form(nullptr);
     form.ClickCode("001");
-    form.ModifyClick();
+    Press(form.NModifyDept);
     form.EditBMMC->SetText("新名");
-    ASSERT_TRUE(form.OkClick());
+    Press(form.BitBtnOk);
+    ASSERT_EQ(form.Mode(), TFormJLBM::TMode::Browse);  // saved, the entry left
     EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
     EXPECT_EQ(Scalar("select rtrim(bmmc)+'|'+rtrim(sybm) from FA_Kp where kpbh=1"), "新名|新名");
     EXPECT_EQ(Scalar("select bmmc from PUBBMXX where gsdm=' ' and bmdm='001'"), "新名");
@@ -251,21 +262,21 @@ TEST_F(Departments, DeleteRemovesTheBranchItsStaffAndAccountsUnlessInUse) {
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.message);
         Sql(r.setup);
-        form.RefreshClick();
+        Press(form.SpeedItemRefresh);
         form.ClickCode("001");
         dialogs_.ClearMessages();
-        form.DeleteClick();
+        Press(form.NDeleteDept);
         EXPECT_THAT(Texts(), ElementsAre(r.message));
         Sql(r.undo);
     }
-    form.RefreshClick();
+    Press(form.SpeedItemRefresh);
     form.ClickCode("001");
     dialogs_.ClearMessages();
     dialogs_.Answer(vcl::mrNo);
-    form.DeleteClick();
+    Press(form.NDeleteDept);
     EXPECT_EQ(Codes("PUBBMXX"), "001,00101,00102,002");
     dialogs_.Answer(vcl::mrYes);
-    form.DeleteClick();
+    Press(form.NDeleteDept);
     EXPECT_THAT(Texts(), ElementsAre("当前部门及其所有下级部门将被彻底删除，确定继续吗？",
                                      "当前部门及其所有下级部门将被彻底删除，确定继续吗？"));
     EXPECT_EQ(Codes("PUBBMXX"), "002");
@@ -286,17 +297,20 @@ TEST_F(Departments, TheStaffEditorAddsModifiesAndRefuses) {
         editor.EditZYDM->SetText("A01");
         editor.EditZYXM->SetText("O'王五");
         editor.EditZW->SetText("技术员");
-        EXPECT_FALSE(editor.ConfirmClick());  // the code is taken
+        Press(editor.BitBtnConfirm);  // the code is taken
+        EXPECT_TRUE(editor.Dirty());
         editor.EditZYDM->SetText("B01");
         editor.SMaskEditBMDM->SetText("009");
-        EXPECT_FALSE(editor.ConfirmClick());
+        Press(editor.BitBtnConfirm);
+        EXPECT_TRUE(editor.Dirty());
         editor.SMaskEditBMDM->SetText("00101");
-        EXPECT_TRUE(editor.ConfirmClick());
+        Press(editor.BitBtnConfirm);
+        EXPECT_FALSE(editor.Dirty());
         EXPECT_FALSE(editor.NewRecord());
         testsupport::KeepPicture(editor, "fa-depts-bjzyxx.png");
         editor.SetModalResult(vcl::mrOk);
     });
-    form.StaffAddClick();
+    Press(form.SpeedItemAdd);
     EXPECT_THAT(Texts(), ElementsAre("该职员已经存在。", "输入的部门代码不存在，请重新输入。"));
     EXPECT_EQ(Scalar("select rtrim(zyxm)+'|'+rtrim(zjm)+'|'+rtrim(bmdm)+'|'+rtrim(zw)+'|'+"
                      "rtrim(zylb)+'|'+syzt+'|'+str(jlr_id,1) from PUBZYXX where zydm='B01'"),
@@ -313,7 +327,7 @@ TEST_F(Departments, TheStaffEditorAddsModifiesAndRefuses) {
     });
     dialogs_.ClearMessages();
     dialogs_.Answer(vcl::mrYes);
-    form.StaffModifyClick();
+    Press(Item(form, "NStaffModify"));
     EXPECT_THAT(Texts(), ElementsAre("职员信息内容已发生变化，退出前是否保存？"));
     EXPECT_EQ(Scalar("select rtrim(zw)+'|'+str(xgr_id,1)+'|'+sfzh from PUBZYXX where zydm='B01'"),
               "工程师|1|11010519491231002X");
@@ -325,10 +339,10 @@ TEST_F(Departments, TheStaffEditorAddsModifiesAndRefuses) {
     form.Staff().First();
     ASSERT_EQ(form.Staff().RecordCount(), 2);
     form.Staff().Last();
-    form.StaffDeleteClick();
+    Press(form.SpeedItemDelete);
     form.Staff().First();
     dialogs_.Answer(vcl::mrYes);
-    form.StaffDeleteClick();
+    Press(form.SpeedItemDelete);
     EXPECT_THAT(Texts(),
                 ElementsAre("指定职员已经使用，不能被删除。", "当前职员将被删除，确定继续吗？"));
     EXPECT_EQ(Codes("PUBZYXX", "zydm"), "B01");
@@ -338,10 +352,10 @@ TEST_F(Departments, TheStaffEditorAddsModifiesAndRefuses) {
 TEST_F(Departments, TheCodeSchemeChangesOnlyWithoutDepartments) {
     Sql(Dept("001", "总部"));
     TFormJLBM form(nullptr);
-    form.SchemeClick();
+    Press(form.NScheme);
     EXPECT_THAT(Texts(), ElementsAre("部门已建立,不能修改部门分级代码"));
     Sql("delete PUBBMXX");
-    form.RefreshClick();
+    Press(form.SpeedItemRefresh);
     dialogs_.OnModal("FormEditBMFJcode", [](vcl::TCustomForm& f) {
         auto& editor = dynamic_cast<TFormEditBMFJcode&>(f);
         EXPECT_EQ(editor.LabelScheme->Caption(), "3-2-2");
@@ -359,9 +373,9 @@ TEST_F(Departments, TheCodeSchemeChangesOnlyWithoutDepartments) {
         editor.SpinEdits[1]->SetValue(0);
         EXPECT_EQ(editor.LabelScheme->Caption(), "3");
         editor.SpinEdits[1]->SetValue(3);
-        editor.OkClick();
+        Press(editor.BitBtnOk);
     });
-    form.SchemeClick();
+    Press(form.NScheme);
     EXPECT_EQ(Scalar("select bmbmfa from GL_Ztcs"), "3-3-2-4");
     EXPECT_EQ(Session().GszDeptCodeRule, "3-3-2-4");
     EXPECT_EQ(form.LabelBMFJ->Caption(), "部门分级：3-3-2-4");
@@ -425,7 +439,7 @@ TEST_F(Departments, TheStaffEditorStepsByKeysOnlyWhileTheRecordIsUnchanged) {
         EXPECT_EQ(editor.EditZYDM->Text(), "A01");
         editor.SimulateKeyDown(vcl::VK_ESCAPE, {});
     });
-    form.StaffModifyClick();
+    Press(Item(form, "NStaffModify"));
     dialogs_.OnModal("FormFind", [](vcl::TCustomForm& f) {
         auto& find = dynamic_cast<common::TFormFind&>(f);
         find.ComboBoxDM->SetText("A02");
@@ -470,7 +484,7 @@ TEST_F(Departments, TheStaffListIsFilteredAndRestored) {
         g.InplaceEditor()->SimulateTyping("王");
         g.HideEditor();
         g.SetCol(common::TFormPFilter::ColIsLike);
-        d.THStringGridFilterDblClick(&g);
+        g.SimulateDblClick();
         d.BitBtnOK->Click();
     });
     form.SpeedItemFilter->Click();
@@ -502,7 +516,7 @@ TEST_F(Departments, TheIdentityNumberBoxTakesWhatItsColumnHolds) {
             shown = dynamic_cast<TFormBJZYXX&>(f).EditSFZH->MaxLength();
             f.SetModalResult(vcl::mrCancel);
         });
-        form.StaffAddClick();
+        Press(form.SpeedItemAdd);
         EXPECT_EQ(shown, length);
     }
 }

@@ -14,12 +14,30 @@
 #include "common/pickers/formselectbm.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/menus.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testsupport::Press;
+
+// Presses the formula editor's calculator key of a text.
+void PressKey(TFormZJDYMX& editor, const std::string& text) {
+    for (vcl::TSpeedButton* key : editor.Keys)
+        if (key->Caption() == text) return Press(key);
+    ADD_FAILURE() << "no key " << text;
+}
+
+// Clicks the item of a name in the formula editor's list.
+void ChooseItem(TFormZJDYMX& editor, const std::string& name) {
+    auto& items = editor.ListViewXM->Items();
+    for (int i = 0; i < items.Count(); ++i)
+        if (items[i]->Caption() == name) return editor.ListViewXM->SimulateSelect(i);
+    ADD_FAILURE() << "no item " << name;
+}
 
 TEST(DepreciationItems, NamesAndCodesTranslateBothWays) {
     struct Case {
@@ -116,7 +134,7 @@ public:
         dialogs_.OnModal("FormZJDYMX", [fill](vcl::TCustomForm& form) {
             auto& editor = dynamic_cast<TFormZJDYMX&>(form);
             fill(editor);
-            if (editor.ModalResult() == vcl::mrNone) editor.OkClick();
+            if (editor.ModalResult() == vcl::mrNone) Press(editor.ButtonYes);
             if (editor.ModalResult() == vcl::mrNone) editor.SetModalResult(vcl::mrCancel);
         });
     }
@@ -188,26 +206,26 @@ TEST_F(DepreciationMethods, AddBuildsTheFormulasFromKeysAndItems) {
     ScriptEditor([](TFormZJDYMX& editor) {
         EXPECT_EQ(editor.Caption(), "折旧项目设置");
         editor.EditMC->SetText("O'Brien 工作量");
-        editor.KeyClick("(");
-        editor.ItemClick("原值");
-        editor.KeyClick("-");
-        editor.ItemClick("月初净残值");
-        editor.KeyClick(")");
-        editor.KeyClick("/");
-        editor.ItemClick("工作总量");
-        editor.ItemClick("月折旧率");  // refused in the rate box
-        editor.RadioButtonYZJE->SetChecked(true);
-        editor.RadioButtonYZJE->OnClick(editor.RadioButtonYZJE);
+        PressKey(editor, "(");
+        ChooseItem(editor, "原值");
+        PressKey(editor, "-");
+        ChooseItem(editor, "月初净残值");
+        PressKey(editor, ")");
+        PressKey(editor, "/");
+        ChooseItem(editor, "工作总量");
+        ChooseItem(editor, "月折旧率");  // refused in the rate box
+        editor.RadioButtonYZJE->Click();
+        EXPECT_TRUE(editor.RadioButtonYZJE->Checked());
         EXPECT_FALSE(editor.MemoYZJL->Enabled());
-        editor.ItemClick("月折旧额");  // refused in the amount box
-        editor.ItemClick("原值");
-        editor.KeyClick("*");
-        editor.ItemClick("月折旧率");
+        ChooseItem(editor, "月折旧额");  // refused in the amount box
+        ChooseItem(editor, "原值");
+        PressKey(editor, "*");
+        ChooseItem(editor, "月折旧率");
         editor.MemoYZJR->SimulateTyping("ab");  // letters are not taken
         EXPECT_EQ(editor.MemoYZJL->Text(), "(原值-月初净残值)/工作总量");
         EXPECT_EQ(editor.MemoYZJR->Text(), "原值*月折旧率");
     });
-    form.AddClick();
+    Press(form.SpeedItemAdd);
     EXPECT_EQ(Row(7), "O'Brien 工作量|(zjxm13-zjxm07)/zjxm02|zjxm13*zjxm10|3");
     EXPECT_EQ(Captions(form).back(), "O'Brien 工作量");
     EXPECT_EQ(form.EditZJFF->Text(), "O'Brien 工作量");
@@ -219,11 +237,11 @@ TEST_F(DepreciationMethods, AddBuildsTheFormulasFromKeysAndItems) {
         editor.EditMC->SetText("o'brien 工作量");
         editor.MemoYZJL->SetText("2/(使用年限*12)");
         editor.MemoYZJR->SetText("期初帐面余额*月折旧率");
-        editor.OkClick();
+        Press(editor.ButtonYes);
         EXPECT_EQ(editor.ModalResult(), vcl::mrNone);
         editor.EditMC->SetText("加速法");
     });
-    form.AddClick();
+    Press(form.SpeedItemAdd);
     EXPECT_EQ(Row(8), "加速法|2/(zjxm04*12)|zjxm14*zjxm10|1");
     EXPECT_THAT(Texts(), ElementsAre("折旧方法名称重复，请新输入。"));
 }
@@ -255,7 +273,7 @@ TEST_F(DepreciationMethods, TheEditorRefusesBrokenEntriesInOrder) {
         editor.EditMC->SetText(c.name);
         editor.MemoYZJL->SetText(c.rate);
         editor.MemoYZJR->SetText(c.amount);
-        editor.OkClick();
+        Press(editor.ButtonYes);
         EXPECT_EQ(editor.ModalResult(), vcl::mrNone) << c.name << c.rate << c.amount;
         EXPECT_EQ(Texts(), c.messages) << c.rate << " / " << c.amount;
     }
@@ -270,10 +288,10 @@ TEST_F(DepreciationMethods, ModifyAsksAboutUsesAndRewritesTheRow) {
     TFormZJDY form(nullptr);
     form.ClickMethod("加速法");
     dialogs_.Answer(vcl::mrCancel);
-    form.ModifyClick();  // categories use it: Cancel
+    Press(form.SpeedItemModify);  // categories use it: Cancel
     dialogs_.Answer(vcl::mrOk);
     dialogs_.Answer(vcl::mrCancel);
-    form.ModifyClick();  // OK for categories, Cancel for cards
+    Press(form.SpeedItemModify);  // OK for categories, Cancel for cards
     EXPECT_THAT(dialogs_.ModalForms(), ElementsAre("FormLogin"));
 
     ScriptEditor([](TFormZJDYMX& editor) {
@@ -283,7 +301,7 @@ TEST_F(DepreciationMethods, ModifyAsksAboutUsesAndRewritesTheRow) {
         editor.EditMC->SetText("加速法 '二'");
         editor.MemoYZJL->SetText("3/(使用年限*12)");
     });
-    form.ModifyClick();  // both answered OK by default
+    Press(form.SpeedItemModify);  // both answered OK by default
     EXPECT_EQ(Row(7), "加速法 '二'|3/(zjxm04*12)|zjxm14*zjxm10|1");
     EXPECT_THAT(Texts(), ElementsAre("该项目已使用，确定要修改吗？", "该项目已使用，确定要修改吗？",
                                      "该项目已使用，确定要修改吗？", "该项目已使用，确定要修改吗？",
@@ -292,7 +310,9 @@ TEST_F(DepreciationMethods, ModifyAsksAboutUsesAndRewritesTheRow) {
 
     // A system method is not opened for modification.
     form.ClickMethod("工作量法");
-    form.ModifyClick();
+    EXPECT_FALSE(form.SpeedItemModify->Enabled());
+    EXPECT_FALSE(form.PopupModify->Enabled());
+    form.SpeedItemModify->Click();  // a click that reaches the command anyway opens nothing
     EXPECT_THAT(dialogs_.ModalForms(), ElementsAre("FormLogin", "FormZJDYMX"));
 }
 
@@ -305,9 +325,9 @@ TEST_F(DepreciationMethods, DeleteRefusesMethodsInUseAndSystemMethods) {
         "values (' ', 1, 'A1', '02', '设备', '车床', 8, '张', '20010301', '0', '0')");
     TFormZJDY form(nullptr);
     form.ClickMethod("分类用");
-    form.DeleteClick();
+    Press(form.SpeedItemDelete);
     form.ClickMethod("卡片用");
-    form.DeleteClick();
+    Press(form.SpeedItemDelete);
     EXPECT_EQ(Scalar("select count(*) from FA_Zjff"), "9");
     EXPECT_THAT(Texts(), ElementsAre("该项目已使用，不能删除。", "该项目已使用，不能删除。"));
 
@@ -316,7 +336,7 @@ TEST_F(DepreciationMethods, DeleteRefusesMethodsInUseAndSystemMethods) {
     dialogs_.Answer(vcl::mrCancel);
     form.PopupDelete->Click();
     EXPECT_EQ(Scalar("select count(*) from FA_Zjff where zjffdm=9"), "1");
-    form.DeleteClick();
+    Press(form.SpeedItemDelete);
     EXPECT_EQ(Scalar("select count(*) from FA_Zjff where zjffdm=9"), "0");
     EXPECT_THAT(Texts(), ElementsAre("您确定要删除折旧项目：O'Brien 闲置吗？",
                                      "您确定要删除折旧项目：O'Brien 闲置吗？"));

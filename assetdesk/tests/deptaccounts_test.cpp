@@ -10,12 +10,16 @@
 #include "assetdeskfixture.h"
 #include "platform/vcl/dialogs.h"
 #include "printedpages.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/stdctrls.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using testsupport::Press;
 
 // Departments 001 (with 00101 and 00102, of which 00102 has its own account) and 002, two
 // accounts of the company, and three cards of the subtree of 001: one without an account, one
@@ -87,15 +91,15 @@ TEST_F(DeptAccounts, SavingAnAccountReachesTheSubtreeAndItsCards) {
     EXPECT_FALSE(form.ComboEditZJKM->Enabled());
 
     // An account the company lacks is refused and nothing is written.
-    form.ModifyClick();
+    Press(form.SpeedItemModify);
     ASSERT_TRUE(form.Modified());
     form.ComboEditZJKM->SetText("9999");
-    form.SaveClick();
+    Press(form.SpeedItemSave);
     EXPECT_TRUE(form.Modified());
     EXPECT_EQ(Accounts(), "001=- 00101=- 00102=9902 002=- ");
 
     form.ComboEditZJKM->SetText("9901");
-    form.SaveClick();
+    Press(form.SpeedItemSave);
     EXPECT_FALSE(form.Modified());
     EXPECT_EQ(Accounts(), "001=9901 00101=9901 00102=9902 002=- ");
     EXPECT_EQ(CardAccounts(), "9901 9902 9903");
@@ -105,14 +109,14 @@ TEST_F(DeptAccounts, SavingAnAccountReachesTheSubtreeAndItsCards) {
 
     // A cancelled change leaves the rows; clearing the account removes the department's row
     // and blanks the cards that carried it.
-    form.ModifyClick();
+    Press(form.SpeedItemModify);
     form.ComboEditZJKM->SetText("9902");
-    form.CancelClick();
+    Press(form.SpeedItemQX);
     EXPECT_EQ(Accounts(), "001=9901 00101=9901 00102=9902 002=- ");
     EXPECT_EQ(form.ComboEditZJKM->Text(), "9901 折旧'甲");
-    form.ModifyClick();
+    Press(form.SpeedItemModify);
     form.ComboEditZJKM->SetText("");
-    form.SaveClick();
+    Press(form.SpeedItemSave);
     EXPECT_EQ(Accounts(), "001=- 00101=9901 00102=9902 002=- ");
     EXPECT_EQ(CardAccounts(), " 9902 9903");
     EXPECT_EQ(States(), "0120");
@@ -124,9 +128,9 @@ TEST_F(DeptAccounts, AFailedStatementLeavesEveryRowAsItWas) {
     Sql("alter table FA_Kp add constraint CK_NoFailAccount check (zjkmdm <> '9901')");
     TFormBMDYKM form(nullptr);
     form.ClickCode("001");
-    form.ModifyClick();
+    Press(form.SpeedItemModify);
     form.ComboEditZJKM->SetText("9901");
-    form.SaveClick();
+    Press(form.SpeedItemSave);
     EXPECT_THAT(Texts(), ElementsAre("存盘失败，请重试!"));
     EXPECT_EQ(Accounts(), "001=- 00101=- 00102=9902 002=- ");
     EXPECT_EQ(CardAccounts(), "N 9902 9903");
@@ -140,9 +144,9 @@ TEST_F(DeptAccounts, AnUnknownUseStateIsRefusedBeforeAnyUpdate) {
     Sql("update PUBBMXX set syzt='7' where bmdm='002'");
     TFormBMDYKM form(nullptr);
     form.ClickCode("002");
-    form.ModifyClick();
+    Press(form.NModifyAccount);  // the pop-up menu's item presses the same command
     form.ComboEditZJKM->SetText("9901");
-    form.SaveClick();
+    Press(form.SpeedItemSave);
     EXPECT_THAT(Texts(), ElementsAre("部门：002的使用状态不正确，不能保存。"));
     EXPECT_EQ(Accounts(), "001=- 00101=- 00102=9902 002=- ");
     EXPECT_EQ(States(), "0027");
@@ -152,13 +156,13 @@ TEST_F(DeptAccounts, AnUnknownUseStateIsRefusedBeforeAnyUpdate) {
 TEST_F(DeptAccounts, LeavingTheDepartmentAsksAndTheRightsRule) {
     TFormBMDYKM form(nullptr);
     form.ClickCode("001");
-    form.ModifyClick();
+    Press(form.SpeedItemModify);
     form.ComboEditZJKM->SetText("9902");
     dialogs_.Answer(vcl::mrOk);
     form.ClickCode("002");  // saved; 001 stays selected
     EXPECT_EQ(Accounts(), "001=9902 00101=9902 00102=9902 002=- ");
     EXPECT_EQ(form.EditBMDM->Text(), "001");
-    form.ModifyClick();
+    Press(form.SpeedItemModify);
     form.ComboEditZJKM->SetText("9901");
     dialogs_.Answer(vcl::mrCancel);
     form.ClickCode("002");  // dropped

@@ -45,7 +45,7 @@ public:
 TEST_F(Desk, MainWindowWithTheDeskPicture) {
     TFormDesk& desk = Login();
     desk.SetBounds(0, 0, 720, 480);
-    desk.CategoryClick(desk.Panel("GradPanKP"));
+    desk.Panel("GradPanKP").Click();
     vcl::Application->ProcessMessages();
     const std::string file = ::testing::TempDir() + "assetdesk-desk.png";
     vcl::GrabToPng(*app_->MainForm(), file);
@@ -57,17 +57,17 @@ TEST_F(Desk, MainWindowWithTheDeskPicture) {
 TEST_F(Desk, ACategoryButtonOpensItsGroupBelowItAndClosesTheOthers) {
     TFormDesk& desk = Login();
     common::TGradPan& cards = desk.Panel("PanelKP");
-    desk.CategoryClick(desk.Panel("GradPanKP"));
+    desk.Panel("GradPanKP").Click();
     EXPECT_TRUE(cards.Visible());
     EXPECT_EQ(cards.Left(), 79);
     EXPECT_EQ(cards.Top(), 70);
     // Eight shortcuts 24 apart from 4: the last ends at 4 + 7 * 24 + 23, and 10 more.
     EXPECT_EQ(cards.Height(), 4 + 7 * 24 + 23 + 10);
     EXPECT_EQ(cards.Width(), 4 + 137 + 10);
-    desk.CategoryClick(desk.Panel("GradPanKP"));
+    desk.Panel("GradPanKP").Click();
     EXPECT_FALSE(cards.Visible());
 
-    desk.CategoryClick(desk.Panel("GradPanKP"));
+    desk.Panel("GradPanKP").Click();
     desk.Panel("GradPanZB").Click();
     EXPECT_FALSE(cards.Visible());
     common::TGradPan& reports = desk.Panel("PanelZB");
@@ -112,7 +112,7 @@ TEST_F(Desk, ARearrangedDeskComesBackAtTheNextLogin) {
     EXPECT_FALSE(desk.NLock->Checked());
     common::TGradPan& addition = desk.Panel("GradPan13");
     EXPECT_EQ(addition.DragMode(), vcl::dmAutomatic);
-    desk.CategoryClick(desk.Panel("GradPanZB"));
+    desk.Panel("GradPanZB").Click();
     addition.SimulateMouseDown(vcl::mbLeft, {vcl::ssLeft}, 5, 5);
     addition.SimulateDragDrop(desk.Panel("PanelZB"), 20, 60);
     addition.SimulateMouseUp(vcl::mbLeft, {}, 5, 5);

@@ -20,6 +20,7 @@
 #include "platform/base/passwordhash.h"
 #include "platform/multitier/socketconnection.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/stdctrls.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -161,7 +162,7 @@ TEST_F(DeskUnits, AMailNoticeTravelsOverTheServersLinkToTheReceiversMailBox) {
     compose->EditRec->SetText(Admin.Name);
     compose->EditTitle->SetText("月报");
     compose->RichEditNew->SetText("已完成");
-    compose->SendClick();
+    compose->ToolButtonSend->Click();
     vcl::Application->ProcessMessages();
 
     bool listed = false;

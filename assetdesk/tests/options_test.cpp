@@ -8,12 +8,16 @@
 #include "assetdesk/session/sysoptions.h"
 #include "assetdeskfixture.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/stdctrls.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using testsupport::Press;
 
 const char* VoucherTypes = R"(
 delete GL_Pzlx where gsdm=' '
@@ -65,14 +69,14 @@ TEST_F(Options, OkStoresTheParametersThenTheSessionTakesThem) {
 
     form.EditKJZG->SetText("欧阳'主管");
     form.EditGDKM->SetText("9999");
-    form.OkClick();
+    Press(form.BitBtnOk);
     EXPECT_THAT(Texts(), ElementsAre("科目：9999不存在，请重新输入。"));
     EXPECT_EQ(Parameters(), "1501|记  |记  | 4| 4|  5|10");
     EXPECT_EQ(Session().FszFAAccount, "1501");
 
     form.EditGDKM->SetText("9901");
-    form.ComboBoxPZLXMC->SetItemIndex(form.ComboBoxPZLXMC->Items().IndexOf("转账"));
-    form.ComboBoxPZLXDM->SetItemIndex(form.ComboBoxPZLXMC->ItemIndex());  // as its OnChange does
+    form.ComboBoxPZLXMC->SimulateSelect(form.ComboBoxPZLXMC->Items().IndexOf("转账"));
+    EXPECT_EQ(form.ComboBoxPZLXDM->ItemIndex(), form.ComboBoxPZLXMC->ItemIndex());
     form.EditDel->SetText("12");
     form.CheckBoxJSPZ->SetChecked(true);
     form.CheckBoxFBD->SetChecked(true);
@@ -81,7 +85,7 @@ TEST_F(Options, OkStoresTheParametersThenTheSessionTakesThem) {
     testsupport::KeepPicture(form, "fa-depts-option-other.png");
     form.PageControl->SetActivePageIndex(2);
     testsupport::KeepPicture(form, "fa-depts-option-info.png");
-    form.OkClick();
+    Press(form.BitBtnOk);
     vcl::Application->ProcessMessages();
     EXPECT_EQ(Parameters(), "9901|ZZ  |转账| 4| 4| 12|11");
     EXPECT_EQ(Scalar("select cwzg from GL_Ztcs"), "欧阳'主管");
@@ -99,7 +103,7 @@ TEST_F(Options, AFailedWriteLeavesTheSessionAndTheBooks) {
     form.EditKJZG->SetText("新主管");
     form.EditDel->SetText("200");
     form.CheckBoxFBD->SetChecked(true);
-    form.OkClick();
+    Press(form.BitBtnOk);
     EXPECT_THAT(Texts(), ElementsAre("保存账套参数数据时出错"));
     EXPECT_EQ(Parameters(), "1501|记  |记  | 4| 4|  5|10");
     EXPECT_NE(Scalar("select cwzg from GL_Ztcs"), "新主管");
@@ -124,12 +128,12 @@ TEST_F(Options, RightsAndTheStartDateRule) {
     Session().FszStartDate.clear();
     TFormMainOption& form = Open();
     EXPECT_FALSE(form.EditQYRQ->ReadOnly());
-    form.CancelClick();
-    form.OkClick();
+    Press(form.BitBtnCancel);
+    Press(form.BitBtnOk);
     EXPECT_THAT(Texts(), ElementsAre("请设置账套启用日期及固定资产类别分级。",
                                      "请设置账套启用日期及固定资产类别分级。"));
     form.EditQYRQ->SetText("20010101");
-    form.CancelClick();
+    Press(form.BitBtnCancel);
     vcl::Application->ProcessMessages();
     EXPECT_EQ(app_->MainForm()->FindMDIChild("选项"), nullptr);
 }

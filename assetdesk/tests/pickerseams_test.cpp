@@ -29,6 +29,7 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/press.h"
 
 namespace assetdesk::testing {
 
@@ -38,6 +39,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using testsupport::Press;
 
 // Departments 001 (with 00101) and 002, two staff members of the company and one of another,
 // and accounts of the company: two detail accounts in use, a frozen one and a parent.
@@ -135,7 +137,7 @@ public:
 TEST_F(PickerSeams, TheDepartmentAccountBoxTakesThePickedAccountWithItsName) {
     TFormBMDYKM form(nullptr);
     form.ClickCode("001");
-    form.ModifyClick();
+    Press(form.SpeedItemModify);
     ASSERT_TRUE(form.ComboEditZJKM->Enabled());
 
     AnswerAccountPicker("16501");
@@ -151,7 +153,7 @@ TEST_F(PickerSeams, TheDepartmentAccountBoxTakesThePickedAccountWithItsName) {
     form.ComboEditZJKM->SimulateButtonClick();
     EXPECT_EQ(form.ComboEditZJKM->Text(), "16501 折旧'甲");
 
-    form.SaveClick();
+    Press(form.SpeedItemSave);
     EXPECT_FALSE(form.Modified());
     EXPECT_EQ(Scalar("select rtrim(kmdm) from FA_BMZJ where bmdm='001'"), "16501");
     EXPECT_EQ(Scalar("select rtrim(kmdm) from FA_BMZJ where bmdm='00101'"), "16501");
@@ -182,7 +184,7 @@ TEST_F(PickerSeams, EachOptionsAccountBoxTakesThePickedCode) {
         EXPECT_EQ(box->Text(), "16501");
     }
     testsupport::KeepPicture(*form, "pickerseams-options.png");
-    form->OkClick();
+    Press(form->BitBtnOk);
     EXPECT_THAT(Texts(), IsEmpty());
     EXPECT_EQ(Scalar("select rtrim(gzdzkmdm)+rtrim(zjdzkmdm)+rtrim(gzkmdm)+rtrim(zjkmdm) "
                      "from FA_Ztcs"),
@@ -193,7 +195,7 @@ TEST_F(PickerSeams, TheResponsiblePersonIsPickedFromTheCompanysStaff) {
     TFormJLBM form(nullptr);
     form.ClickCode("001");
     EXPECT_EQ(form.SMaskEditFZR->Text(), "");
-    form.ModifyClick();
+    Press(form.NModifyDept);
     ASSERT_EQ(form.Mode(), TFormJLBM::TMode::Modify);
     EXPECT_FALSE(form.BitBtnOk->Enabled());
 
@@ -217,7 +219,8 @@ TEST_F(PickerSeams, TheResponsiblePersonIsPickedFromTheCompanysStaff) {
     form.SMaskEditFZR->Button().Click();
     EXPECT_EQ(form.Responsible(), "A02");
 
-    ASSERT_TRUE(form.OkClick());
+    Press(form.BitBtnOk);
+    ASSERT_EQ(form.Mode(), TFormJLBM::TMode::Browse);  // saved, the entry left
     EXPECT_EQ(Scalar("select rtrim(fzrdm) from PUBBMXX where bmdm='001'"), "A02");
     form.ClickCode("002");
     form.ClickCode("001");
@@ -233,7 +236,7 @@ TEST_F(PickerSeams, TheStaffEditorsDepartmentIsPickedFromTheTree) {
         ASSERT_EQ(editor.SMaskEditBMDM->Text(), "001");
         editor.EditZYDM->SetText("C01");
         editor.EditZYXM->SetText("王'五");
-        editor.ConfirmClick();
+        Press(editor.BitBtnConfirm);
         ASSERT_FALSE(editor.Dirty());
 
         AnswerDepartmentPicker("");
@@ -246,10 +249,11 @@ TEST_F(PickerSeams, TheStaffEditorsDepartmentIsPickedFromTheTree) {
         EXPECT_EQ(editor.SMaskEditBMDM->Text(), "00101");
         EXPECT_TRUE(editor.Dirty());
         testsupport::KeepPicture(editor, "pickerseams-bjzyxx.png");
-        EXPECT_TRUE(editor.ConfirmClick());
+        Press(editor.BitBtnConfirm);
+        EXPECT_FALSE(editor.Dirty());
         editor.SetModalResult(vcl::mrOk);
     });
-    form.StaffAddClick();
+    Press(form.SpeedItemAdd);
     EXPECT_THAT(Texts(), IsEmpty());
     EXPECT_EQ(Scalar("select rtrim(bmdm) from PUBZYXX where zydm='C01'"), "00101");
 }

@@ -622,13 +622,30 @@ void TCustomForm::Deactivate() {
 }
 
 void TCustomForm::FocusControl(TWinControl* control) {
-    if (control == activeControl_ || control == this) return;
+    if (control == this) return;
+    if (control == activeControl_) {
+        // An OnExit that puts the focus back on the control being left (a refused entry)
+        // keeps it there: the move in progress stops.
+        if (exiting_) {
+            ++focusGeneration_;
+            if (QWidget* w = control->Widget(); w && Visible() && !w->hasFocus()) w->setFocus();
+        }
+        return;
+    }
     int generation = ++focusGeneration_;
     TWinControl* old = activeControl_;
     TWinControl* common = old;
     try {
         while (common && common != this && !common->ContainsControl(control)) {
-            common->DoExit();
+            const bool wasExiting = exiting_;
+            exiting_ = true;
+            try {
+                common->DoExit();
+            } catch (...) {
+                exiting_ = wasExiting;
+                throw;
+            }
+            exiting_ = wasExiting;
             if (generation != focusGeneration_) return;  // a handler moved the focus itself
             common = common->Parent();
         }

@@ -217,6 +217,7 @@ private:
     bool destroyFired_ = false;
     bool menuPending_ = false;
     int focusGeneration_ = 0;
+    bool exiting_ = false;  // the OnExit handlers of a focus move are running
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
     TPosition position_ = poDesigned;

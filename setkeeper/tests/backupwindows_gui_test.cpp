@@ -225,12 +225,10 @@ TEST_F(BackupWindowsTest, UnloadBacksUpToItsOwnDestinationAndLeavesTheBackupTabA
 TEST_F(BackupWindowsTest, WholeDatabaseHidesTheDestination) {
     main_->RadioButtonWhole->SetChecked(true);
     EXPECT_FALSE(main_->GroupBoxTarget->Visible());
-    main_->ComboBoxPeriod->SetItemIndex(3);
-    main_->ComboBoxPeriod->OnChange(main_->ComboBoxPeriod);
+    main_->ComboBoxPeriod->SimulateSelect(3);
     EXPECT_TRUE(main_->RadioButtonPeriod->Checked());
     EXPECT_TRUE(main_->GroupBoxTarget->Visible());
-    main_->ComboBoxDrive->SetItemIndex(1);
-    main_->ComboBoxDrive->OnChange(main_->ComboBoxDrive);
+    main_->ComboBoxDrive->SimulateSelect(1);
     EXPECT_TRUE(main_->RadioButtonToDisks->Checked());
     main_->EditBackupFile->SetText("x.bak");
     EXPECT_TRUE(main_->RadioButtonToFolder->Checked());

@@ -118,9 +118,11 @@ TEST(LedgerWizardNumber, TakesDigitsOnly) {
     testsupport::ScriptedDialogs dialogs;
     TFormJZT wizard(nullptr, TNewSetValues{}, "");
     wizard.BitBtnNext->Click();
-    char key = 'a';
-    wizard.EditNumber->OnKeyPress(wizard.EditNumber, key);
-    EXPECT_EQ(key, 0);
+    wizard.EditNumber->SetText("");
+    wizard.EditNumber->SetFocus();
+    wizard.EditNumber->SimulateKeyPress('a');
+    wizard.EditNumber->SimulateKeyPress('7');
+    EXPECT_EQ(wizard.EditNumber->Text(), "7");
     wizard.EditNumber->SetText("12a4");
     wizard.EditName->SetText("账套");
     wizard.EditUnitCode->SetText("01");

@@ -297,6 +297,27 @@ TEST(Focus, AnExceptionInOnExitKeepsTheFocusAndIsShown) {
     EXPECT_EQ(dialogs.Messages()[0].Text, "年份不对");
 }
 
+// The usual check of an entry: OnExit refuses it by putting the focus back on the box.
+TEST(Focus, AnOnExitThatFocusesItsOwnControlKeepsTheFocusThere) {
+    Log log;
+    std::unique_ptr<TFormLog, FreeDeleter> held(new TFormLog(nullptr, &log));
+    TFormLog& form = *held;
+    form.Show();
+    form.EditA->SetFocus();
+    bool refuse = true;
+    form.EditA->OnExit = [&](TObject*) {
+        log.push_back("Exit EditA");
+        if (refuse) form.EditA->SetFocus();
+    };
+    log.clear();
+    form.EditA->SimulateKeyDown(VK_TAB);
+    EXPECT_EQ(form.ActiveControl(), form.EditA);
+    EXPECT_EQ(log, (Log{"Exit EditA"})) << "the next control is not entered";
+    refuse = false;
+    form.EditA->SimulateKeyDown(VK_TAB);
+    EXPECT_NE(form.ActiveControl(), form.EditA);
+}
+
 TEST(Focus, DisabledOrHiddenControlsCannotTakeTheFocus) {
     TFormLog form(nullptr);
     form.Show();
