@@ -1,5 +1,6 @@
 #include "assetdesk/cardforms/formkpdispedit.h"
 
+#include "assetdesk/cardforms/cardformcommands.h"
 #include "assetdesk/cardforms/cardpanelpickers.h"
 #include "assetdesk/cards/cardeditchecks.h"
 #include "assetdesk/cards/cardinputrules.h"
@@ -383,30 +384,7 @@ void TFormKPDispEdit::EditClick() {
 }
 
 std::vector<TEquipmentRow> TFormKPDispEdit::EquipmentRows() {
-    data::TClientDataSet& rows = ClientDataSet_KPeditFS;
-    std::vector<TEquipmentRow> equipment;
-    if (!rows.Active()) return equipment;
-    if (rows.State() == data::dsEdit || rows.State() == data::dsInsert) rows.Post();
-    auto text = [&](const char* column) {
-        return rows.FindField(column) ? std::string(base::Trim(common::FieldText(rows, column)))
-                                      : std::string();
-    };
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-        TEquipmentRow row;
-        row.sbbh = base::StrToIntDef(text("sbbh"), 0);
-        row.sbh = text("sbh");
-        row.sbmc = text("sbmc");
-        row.ggxh = text("ggxh");
-        row.dw = text("dw");
-        row.sl = base::StrToIntDef(text("sl"), 0);
-        base::TryStrToFloat(text("zz"), row.zz);
-        row.syrq = text("syrq");
-        row.cfbm = text("cfbm");
-        row.fzr = text("fzr");
-        row.bz = text("bz");
-        equipment.push_back(row);
-    }
-    return equipment;
+    return EquipmentRowsOf(ClientDataSet_KPeditFS);
 }
 
 void TFormKPDispEdit::EndEditing() {

@@ -1,5 +1,6 @@
 #include "assetdesk/cardforms/formkpinput.h"
 
+#include "assetdesk/cardforms/cardformcommands.h"
 #include "assetdesk/cardforms/cardpanelpickers.h"
 #include "assetdesk/cardforms/formdisppic.h"
 #include "assetdesk/cards/cardaudit.h"
@@ -483,26 +484,7 @@ void TForm_KPinput::NumberEquipmentRow() {
 }
 
 std::vector<TEquipmentRow> TForm_KPinput::EquipmentRows() {
-    data::TClientDataSet& rows = ClientDataSet_KPinputFS;
-    std::vector<TEquipmentRow> equipment;
-    if (!rows.Active()) return equipment;
-    if (rows.State() == data::dsEdit || rows.State() == data::dsInsert) rows.Post();
-    auto text = [&](const char* column) {
-        return std::string(base::Trim(common::FieldText(rows, column)));
-    };
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-        TEquipmentRow row;
-        row.sbbh = base::StrToIntDef(text("sbbh"), 0);
-        row.sbh = text("sbh");
-        row.sbmc = text("sbmc");
-        row.ggxh = text("ggxh");
-        row.dw = text("dw");
-        row.sl = base::StrToIntDef(text("sl"), 0);
-        base::TryStrToFloat(text("zz"), row.zz);
-        row.syrq = text("syrq");
-        equipment.push_back(row);
-    }
-    return equipment;
+    return EquipmentRowsOf(ClientDataSet_KPinputFS);
 }
 
 void TForm_KPinput::PrepareSameCategoryCard() {
@@ -744,13 +726,7 @@ void TForm_KPinput::AddEquipmentClick() {
 }
 
 void TForm_KPinput::PictureClick() {
-    if (!CardPanelExists("资产图片", *ScrollBox1)) return;
-    const std::string file(base::Trim(GetCardPanelContent("资产图片", *ScrollBox1)));
-    if (file.empty()) {
-        vcl::MessageDlg("资产图片为空，不能显示固定资产图片。", vcl::mtError, {vcl::mbOK});
-        return;
-    }
-    ShowAssetPicture(file);
+    ShowCardPicture(*ScrollBox1);
 }
 
 void TForm_KPinput::PrintClick(bool preview, bool fromMenu) {
