@@ -31,8 +31,11 @@
 #include "assetdesk/reports/forms/formgdzczz.h"
 #include "assetdesk/reports/forms/formgdzczztj.h"
 #include "assetdesk/reports/forms/formzjdjb.h"
+#include "assetdesk/reports/forms/periodedits.h"
 #include "assetdesk/closing/formmodifybqzj.h"
+#include "assetdesk/codes/assetpickers.h"
 #include "common/controls/mwcombotree.h"
+#include "common/pickers/formgsxxcz.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/mainform.h"
@@ -488,6 +491,167 @@ TEST_F(ReportWindows, GeneralLedgerFromItsMenuItem) {
     rows.First();
     rows.Next();
     EXPECT_EQ(rows.FieldByName("month").AsString(), "二月");
+}
+
+// The shared period and code edits on a form of their own: what each check leaves in its
+// edits, and the lookups of typed codes.
+TEST_F(ReportWindows, PeriodAndCodeEditsCheckWhatIsTyped) {
+    Login();
+    vcl::TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto spin = [&form](int left) {
+        auto* e = new vcl::TSpinEdit(&form);
+        e->SetParent(&form);
+        e->SetBounds(left, 10, 60, 24);
+        return e;
+    };
+    vcl::TSpinEdit *year = spin(10), *from = spin(80), *to = spin(150);
+    auto* code = new vcl::TEdit(&form);
+    code->SetParent(&form);
+    code->SetBounds(10, 50, 120, 24);
+    form.Show();
+    // Books from September 2002 to February 2004.
+    year->SetText("2005");
+    EXPECT_FALSE(CheckYearSpinEdit("20040215", "20020901", *year));
+    EXPECT_THAT(Texts(), ElementsAre("提示：可选有业务年度为(2002-2004)年"));
+    EXPECT_EQ(year->MinValue(), 2002);
+    EXPECT_EQ(year->MaxValue(), 2004);
+    EXPECT_EQ(year->SelLength(), 4);
+    dialogs_.ClearMessages();
+    year->SetText("2003");
+    from->SetText("7");
+    to->SetText("04");
+    EXPECT_TRUE(CheckMonthRangeSpinEdits("20040215", "20020901", *year, *from, *to));
+    EXPECT_EQ(from->Text(), "07");
+    EXPECT_EQ(to->Text(), "07");
+    EXPECT_EQ(to->MinValue(), 7);
+    year->SetText("2002");
+    from->SetText("08");
+    code->SetFocus();
+    EXPECT_FALSE(CheckMonthRangeSpinEdits("20040215", "20020901", *year, *from, *to));
+    EXPECT_TRUE(from->Focused());
+    from->SetText("2");
+    EXPECT_FALSE(CheckMonthSpinEdit("20040215", "20020901", *year, *from));
+    EXPECT_EQ(from->Text(), "02");
+    EXPECT_THAT(Texts(), ElementsAre("提示：可选有业务年度的月份为(09-12)月",
+                                     "提示：可选有业务年度的月份为(09-12)月"));
+    dialogs_.ClearMessages();
+
+    // Typed codes: an empty edit asks nothing, a code of digits shows its name, a name stays.
+    std::string name = "x", kept = "x";
+    EXPECT_TRUE(LookupCategoryEdit(name, *code));
+    EXPECT_EQ(name, "");
+    code->SetText("02");
+    EXPECT_TRUE(LookupCategoryEdit(name, *code));
+    EXPECT_EQ(name, "类02");
+    EXPECT_TRUE(ResolveCategoryEdit(kept, *code));
+    EXPECT_EQ(kept, "02");
+    EXPECT_EQ(code->Text(), "类02");
+    EXPECT_TRUE(ResolveCategoryEdit(kept, *code));
+    EXPECT_EQ(code->Text(), "类02");
+    EXPECT_TRUE(Texts().empty());
+    code->SetText("09");
+    EXPECT_FALSE(LookupCategoryEdit(name, *code));
+    EXPECT_EQ(code->Text(), "");
+    code->SetText(" 09 ");
+    EXPECT_FALSE(ResolveDepartmentEdit(kept, *code));
+    EXPECT_EQ(code->Text(), "");
+    code->SetText("0'1");  // quoted, not found
+    EXPECT_FALSE(LookupDepartmentEdit(name, *code));
+    EXPECT_THAT(Texts(), ElementsAre("没有该资产类别，请重新输入。", "没有该部门，请重新输入。",
+                                     "没有该部门，请重新输入。"));
+    dialogs_.ClearMessages();
+    EXPECT_EQ(DepartmentNameOfCode(" ", "01"), "行政部");
+    EXPECT_EQ(CategoryNameOfCode(" ", ""), "");
+
+    // The period keys: a sign, which the spin edit itself lets through, is told and dropped
+    // (a letter the spin edit drops before); after "1" a 3 is dropped silently.
+    BindYearKeys(*year);
+    BindMonthKeys(*to);
+    year->SetText("");
+    year->SetFocus();
+    year->SimulateTyping("2-a0");
+    EXPECT_EQ(year->Text(), "20");
+    to->SetText("");
+    to->SetFocus();
+    to->SimulateTyping("13");
+    EXPECT_EQ(to->Text(), "1");
+    EXPECT_THAT(Texts(), ElementsAre("请输入数字字符。"));
+}
+
+// The company picker of the reports: OK keeps the picker for the next call, Cancel frees it
+// and leaves the choice as it was.
+TEST_F(ReportWindows, PickCompanyKeepsItsPickerAfterOk) {
+    Login();
+    Sql("insert into PubGszl (gsdm, gsmc, jym) values ('001', '总公司', 'ZGS')\n"
+        "insert into PubGszl (gsdm, gsmc, jym) values ('002', '合营公司', 'HY')");
+    const std::string first = Scalar("select min(gsdm) from PubGszl");
+    std::vector<const vcl::TCustomForm*> shown;
+    auto ok = [&shown](vcl::TCustomForm& form) {
+        shown.push_back(&form);
+        dynamic_cast<common::TFormGsxxCZ&>(form).BitBtnOk->Click();
+    };
+    dialogs_.OnModal("FormGsxxCZ", ok);
+    std::string code = "x", name = "x";
+    ASSERT_TRUE(PickCompany(code, name));
+    EXPECT_EQ(code, first);
+    EXPECT_EQ(name, Scalar("select gsmc from PubGszl where gsdm='" + first + "'"));
+    dialogs_.OnModal("FormGsxxCZ", ok);
+    ASSERT_TRUE(PickCompany(code, name));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], shown[1]);
+    dialogs_.OnModal("FormGsxxCZ", [](vcl::TCustomForm& form) {
+        dynamic_cast<common::TFormGsxxCZ&>(form).BitBtnCancel->Click();
+    });
+    code = "kept";
+    EXPECT_FALSE(PickCompany(code, name));
+    EXPECT_EQ(code, "kept");
+    EXPECT_EQ(vcl::Application->FindComponent("FormGsxxCZ"), nullptr);
+}
+
+// The general ledger's year: digits only, checked on leaving it in the dialog, and in the
+// window checked against the business years by Enter before anything loads.
+TEST_F(ReportWindows, GeneralLedgerYearIsCheckedOnLeavingIt) {
+    TMainForm& main = Login();
+    Grant("(固资)总帐_查询");
+    Session().FszStartDate = "20000101";
+    dialogs_.OnModal("FormGdzcZzTj", [this](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormGdzcZzTj&>(form);
+        dialog.SpinEditYear->SetFocus();
+        dialog.SpinEditYear->SimulateKeyPress('-');
+        EXPECT_EQ(dialog.SpinEditYear->Text(), "2001");
+        EXPECT_THAT(Texts(), ElementsAre("请输入数字字符。"));
+        dialogs_.ClearMessages();
+        // Leaving the year checks it, after the spin edit has brought it into its limits, the
+        // business years.
+        dialog.YearPasses = false;
+        dialog.SpinEditYear->SetText("1999");
+        dialog.CheckBoxisSh->SetFocus();
+        EXPECT_TRUE(dialog.YearPasses);
+        EXPECT_EQ(dialog.SpinEditYear->Text(), "2000");
+        EXPECT_TRUE(Texts().empty());
+        dialog.SpinEditYear->SetText("2001");
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("NZZ").Click();
+    auto* ledger = Window<TFormGdzcZz>(main, "FormGdzcZz");
+    ASSERT_NE(ledger, nullptr);
+    ASSERT_TRUE(ledger->SpinEditYear->Enabled());
+    auto firstMonth = [ledger] {
+        ledger->Rows.First();
+        ledger->Rows.Next();
+        return ledger->Rows.FieldByName("month").AsString();
+    };
+    EXPECT_EQ(firstMonth(), "二月");
+    ledger->SpinEditYear->SetFocus();
+    ledger->SpinEditYear->SetText("1999");
+    ledger->SpinEditYear->SimulateKeyDown(13);
+    EXPECT_THAT(Texts(), ElementsAre("提示：可选有业务年度为(2000-2001)年"));
+    EXPECT_EQ(firstMonth(), "二月");  // nothing loaded
+    ledger->SpinEditYear->SetText("2001");
+    ledger->SpinEditYear->SimulateKeyDown(13);
+    EXPECT_EQ(firstMonth(), "二月期末");
+    EXPECT_EQ(ledger->YearText, "2001");
 }
 
 // The business detail ledger from its menu item: the dialog refuses an empty and an unknown

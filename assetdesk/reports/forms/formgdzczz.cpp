@@ -5,6 +5,7 @@
 #include "assetdesk/closing/monthlink.h"
 #include "assetdesk/register/registermenus.h"
 #include "assetdesk/reports/forms/formgdzczztj.h"
+#include "assetdesk/reports/forms/periodedits.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/session.h"
 #include "common/controls/thdbgrid.h"
@@ -76,6 +77,8 @@ TFormGdzcZz::TFormGdzcZz(vcl::TComponent* owner)
     Filter->BuildGridColumns();
     DBGrid->OnDblClick = [this](vcl::TObject*) { JoinClick(); };
     Labelyear->SetCaption("年度");
+    BindYearKeys(*SpinEditYear);
+    SpinEditYear->OnExit = [this](vcl::TObject*) { CheckYear(); };
     SpinEditYear->OnKeyDown = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
         if (key == Enter) LoadWithMonthOpenings();
     };
@@ -101,16 +104,19 @@ void TFormGdzcZz::ShowChoices(const std::string& year, bool includeUnaudited) {
     Load(false, true);
 }
 
-void TFormGdzcZz::RefreshClick() {
-    if (!CheckHeaderPeriod()) return;
+bool TFormGdzcZz::CheckYear() {
+    const TAssetSession& s = Session();
+    if (!CheckYearSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear)) return false;
     YearText = HeaderYear();
-    Load(false, false);
+    return true;
+}
+
+void TFormGdzcZz::RefreshClick() {
+    if (CheckYear()) Load(false, false);
 }
 
 void TFormGdzcZz::LoadWithMonthOpenings() {
-    if (!CheckHeaderPeriod()) return;
-    YearText = HeaderYear();
-    Load(true, false);
+    if (CheckYear()) Load(true, false);
 }
 
 void TFormGdzcZz::Load(bool withMonthOpenings, bool skipCount) {
