@@ -44,6 +44,7 @@
 #include "common/controls/thdbgrid.h"
 #include "common/controls/thstringgrid.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/base/formatting.h"
 #include "platform/base/paths.h"
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/spin.h"
@@ -417,6 +418,65 @@ TEST_F(ReportWindows, AccrualDetailFromItsMenuItem) {
     report->N_BHWJT->Click();
     EXPECT_FALSE(report->N_BHWJT->Checked());
     EXPECT_THAT(Column(grid, "colgddm"), ElementsAre("Y01", "Y02", ""));
+}
+
+// The pop-up menus' refreshes of the list and of the accrual detail: the codes of the last
+// speed-bar refresh, whatever the header's edits now hold, and the header's period as it
+// stands; each writes its cells its own way.
+TEST_F(ReportWindows, PopUpRefreshesKeepTheLastCodesAndTakeTheHeadersPeriod) {
+    TMainForm& main = Login();
+    Sql("update FA_Zjfp set zj03=0 where gddm='Y03'\n"
+        "insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
+        "values (' ', 9, 'Y02', 'Z', '45000', '50000', '扩建', '20010220', 'x', '0', '1')");
+    Grant("(固资)折旧一览表_查询");
+    Grant("(固资)折旧计提明细表_查询");
+    auto conditions = [this](const char* category) {
+        dialogs_.OnModal("FormZjjtMxbTj", [category](vcl::TCustomForm& form) {
+            auto& dialog = dynamic_cast<TFormZjjtMxbTj&>(form);
+            dialog.ComboEditLbdm->SetText(category);
+            dialog.BitBtnOk->Click();
+        });
+    };
+    conditions("02");
+    main.MenuItem("Nzjylb").Click();
+    auto* list = Window<TFormGdzcJZjYlb>(main, "FormGdzcJZjYlb");
+    ASSERT_NE(list, nullptr);
+    list->N_BHWTZJ->Click();
+    list->SpeedItemRefresh->Click();
+    common::TTHStringGrid& rows = *list->StringGrid;
+    EXPECT_THAT(Column(rows, "colgddm"), ElementsAre("Y02", "Y03", ""));
+    EXPECT_THAT(Column(rows, "colLjzjqm"), ElementsAre("0", "8000", "8000"));
+    EXPECT_THAT(Column(rows, "colbyzj"), ElementsAre("200", "0", "200"));
+    list->ComboEditLbmc->SetText("01");  // not read by the pop-up's refresh
+    list->NPop_Refresh->Click();
+    EXPECT_THAT(Column(rows, "colgddm"), ElementsAre("Y02", "Y03", ""));
+    EXPECT_THAT(Column(rows, "colLjzjqm"), ElementsAre("", "8000", "8000"));
+    EXPECT_THAT(Column(rows, "colbyzj"), ElementsAre("200", "", "200"));
+    list->SpinEditmonth->SetText("2");  // February: nothing depreciated, nothing checked
+    list->NPop_Refresh->Click();
+    EXPECT_THAT(Column(rows, "colbyzj"), ElementsAre("", "", ""));
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+
+    conditions("");
+    main.MenuItem("Nzjjsmxb").Click();
+    auto* report = Window<TFormGdzcZjJtMxz>(main, "FormGdzcZjJtMxz");
+    ASSERT_NE(report, nullptr);
+    common::TTHStringGrid& grid = *report->StringGrid;
+    // February's additions are changes of the speed bar's refresh; the pop-up's counts only
+    // Y02's value increase.
+    EXPECT_THAT(Column(grid, "Colyzzj"), ElementsAre("120000", "55000", "80000", "255000"));
+    const std::string rate = base::FloatToStrF(0.01, base::ffFixed, 18, Session().FiMonthRateDecimals);
+    EXPECT_THAT(Column(grid, "colbyzjl"), ElementsAre(rate, rate, rate, "0"));
+    report->ComboEditLbmc->SetText("02");
+    report->NPop_Refresh->Click();
+    EXPECT_THAT(Column(grid, "colgddm"), ElementsAre("Y01", "Y02", "Y03", ""));
+    EXPECT_THAT(Column(grid, "Colyzzj"), ElementsAre("", "5000", "", "5000"));
+    EXPECT_THAT(Column(grid, "colbyzjl"), ElementsAre("0.01", "0.01", "0.01", ""));
+    // February: January holds no card, so nothing, though the speed bar would show February.
+    report->SpinEditmonth->SetText("2");
+    report->NPop_Refresh->Click();
+    EXPECT_THAT(Texts(), ElementsAre("选择期间内没有数据。"));
+    EXPECT_THAT(Column(grid, "colgddm"), ElementsAre(""));
 }
 
 // The ledger of 2001 from its menu item: the additions of February, the balance carried
