@@ -420,6 +420,37 @@ TEST_F(ReportWindows, AccrualDetailFromItsMenuItem) {
     EXPECT_THAT(Column(grid, "colgddm"), ElementsAre("Y01", "Y02", ""));
 }
 
+// The page frame: three rings down the left margin, placed anew on every resize, the title
+// centred over its underline and the top bevel from the margin's bevel to the right edge.
+TEST_F(ReportWindows, ThePageFrameSpreadsItsRingsDownTheMargin) {
+    TMainForm& main = Login();
+    auto* list = new TFormGdzcJZjYlb(&main);
+    list->Show();
+    for (int height : {420, 640}) {
+        SCOPED_TRACE(height);
+        list->SetBounds(0, 0, 900, height);
+        vcl::Application->ProcessMessages();
+        const int h = list->PanelLeft->Height(), ring = list->ImageM4->Height();
+        ASSERT_GT(h, 200);
+        EXPECT_EQ(list->ImageM4->Top(), h - 45);
+        const int step = (h - 45 - 2 * ring) / 7 * 2;
+        EXPECT_EQ(list->ImageM2->Top(), step);
+        EXPECT_EQ(list->ImageM3->Top(), h - 45 - list->ImageM3->Height() - step);
+        EXPECT_EQ(list->LabelTitle->Left(), (list->PanelTop->Width() - list->LabelTitle->Width()) / 2);
+        EXPECT_EQ(list->THBevelTitle->Left(), list->LabelTitle->Left());
+        EXPECT_EQ(list->THBevelTitle->Width(), list->LabelTitle->Width());
+        EXPECT_EQ(list->BevelTop->Left(), list->BevelLeft->Left());
+        EXPECT_EQ(list->BevelTop->Left() + list->BevelTop->Width(),
+                  list->PanelRight->Left() + list->PanelRight->Width());
+    }
+    // Each ring is drawn: its loop and hole ink about a third of its picture.
+    const testsupport::Picture ring = testsupport::GrabPicture(*list->ImageM2);
+    EXPECT_GT(ring.InkedPixels(), ring.Width * ring.Height / 6);
+    EXPECT_LT(ring.InkedPixels(), ring.Width * ring.Height / 2);
+    testsupport::KeepPicture(*list, "fa-report-pageframe.png");
+    list->Close();
+}
+
 // The pop-up menus' refreshes of the list and of the accrual detail: the codes of the last
 // speed-bar refresh, whatever the header's edits now hold, and the header's period as it
 // stands; each writes its cells its own way.

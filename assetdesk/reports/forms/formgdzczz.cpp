@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "assetdesk/cards/cardcontext.h"
 #include "assetdesk/closing/monthlink.h"
 #include "assetdesk/register/registermenus.h"
 #include "assetdesk/reports/forms/formgdzczztj.h"
@@ -156,9 +157,14 @@ void TFormGdzcZz::Load(bool withMonthOpenings, bool skipCount) {
     try {
         rows = withMonthOpenings ? LoadLedgerRowsWithMonthOpenings(c.card.db, c.procedures, query)
                                  : LoadLedgerRows(c.card.db, c.procedures, query);
-    } catch (const base::EDatabaseError&) {
+    } catch (const base::EDatabaseError& failure) {
+        // Any failure of the ledger with month openings, and the opening of the other, is the
+        // connection's.
         common::HideWaitBox();
-        vcl::MessageDlg("打开数据库失败！", vcl::mtError, {vcl::mbOK});
+        if (withMonthOpenings || dynamic_cast<const EOpeningUnreadable*>(&failure))
+            vcl::MessageDlg(NoDatabaseText, vcl::mtWarning, {vcl::mbYes});
+        else
+            vcl::MessageDlg("打开数据库失败！", vcl::mtError, {vcl::mbOK});
         return;
     }
     SetGridRows(LedgerPacket(rows));
