@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "assetdesk/closing/formforecastcalculate.h"
 #include "assetdesk/closing/forminputycrq.h"
 #include "assetdesk/reports/forms/formbmgdzczjqktjb.h"
+#include "assetdesk/reports/forms/formfindflmxz.h"
 #include "assetdesk/reports/forms/formfindywmxz.h"
 #include "assetdesk/reports/forms/formgdzcck.h"
 #include "assetdesk/reports/forms/formfindgdzczjjtmxb.h"
@@ -418,6 +420,64 @@ TEST_F(ReportWindows, AccrualDetailFromItsMenuItem) {
     report->N_BHWJT->Click();
     EXPECT_FALSE(report->N_BHWJT->Checked());
     EXPECT_THAT(Column(grid, "colgddm"), ElementsAre("Y01", "Y02", ""));
+}
+
+// The category ledger's own search: by asset code or business number, letter case aside;
+// both must name one row. And its opening balances unreadable: the connection's warning.
+TEST_F(ReportWindows, CategoryLedgerFindsByCodeAndNumber) {
+    TMainForm& main = Login();
+    auto* ledger = new TFormGdzcflmxz(&main);
+    ledger->Show();
+    ledger->ShowChoices({" ", "2001", "02", "03", "", "", false});
+    common::TTHStringGrid& grid = *ledger->StringGrid;
+    const std::vector<std::string> codes = Column(grid, "ColZcdm");
+    ASSERT_THAT(codes, Contains("Y02"));
+    const int y02 = static_cast<int>(std::find(codes.begin(), codes.end(), "Y02") - codes.begin()) + 1;
+    const std::string number = grid.Cells(grid.ColumnIndexByName("Colywdh"), y02);
+    ASSERT_FALSE(number.empty());
+    struct {
+        const char *code, *number;
+        int row;  // 0: not found
+        const char* message;
+    } cases[] = {{"y02", "", y02, ""},
+                 {"", number.c_str(), y02, ""},
+                 {"Y02", number.c_str(), y02, ""},
+                 {"Y01", number.c_str(), 0, "查找失败,没有找到匹配的记录。"},
+                 {"Y09", "", 0, "查找失败,没有找到匹配的记录。"},
+                 {" ", "", 0, "请先定义查找条件。"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + "/" + c.number);
+        grid.SetRow(1);
+        dialogs_.ClearMessages();
+        bool stayed = false;
+        dialogs_.OnModal("FormFindFlmxz", [&](vcl::TCustomForm& form) {
+            auto& find = dynamic_cast<TFormFindFlmxz&>(form);
+            EXPECT_TRUE(find.EditZcdm->Focused());
+            find.EditZcdm->SetText(c.code);
+            find.Editywdh->SetText(c.number);
+            find.BitBtnOK->Click();
+            stayed = find.ModalResult() == vcl::mrNone;
+            if (std::string(c.code) == "Y01") testsupport::KeepPicture(find, "fa-report-flmxz-find.png");
+            if (stayed) find.BitBtnCancel->Click();
+        });
+        ledger->SpeedItemFind->Click();
+        EXPECT_EQ(stayed, c.row == 0);
+        if (c.row) {
+            EXPECT_EQ(grid.Row(), c.row);
+        }
+        if (*c.message) {
+            EXPECT_THAT(Texts(), ElementsAre(c.message));
+        } else {
+            EXPECT_TRUE(Texts().empty());
+        }
+    }
+
+    Sql("drop procedure fa_RestKPdata");
+    dialogs_.ClearMessages();
+    ledger->SpeedItemRefresh->Click();
+    EXPECT_THAT(Texts(), ElementsAre("不能连接数据库，请检查或与系统管理员联系", "选择期间内没有数据。"));
+    EXPECT_THAT(Column(grid, "ColZcdm"), ElementsAre(""));
+    ledger->Close();
 }
 
 // The page frame: three rings down the left margin, placed anew on every resize, the title
