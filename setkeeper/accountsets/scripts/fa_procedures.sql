@@ -15,8 +15,9 @@
 CREATE PROCEDURE fa_KPLaterChanges @gsdm varchar(12), @after char(8), @audited char(1)
 AS
 -- The change records dated after the day @after of the cards in the caller's #kp, audited ones
--- ('1') or all ('0'), into the caller's #bd (kind 'J' counts as the cost 'Z'); each card's first
--- record of each kind into #first, the sum of before less after of each amount kind into #sum.
+-- ('1') or all ('0'), into the caller's empty #bd (kind 'J' counts as the cost 'Z'); each card's
+-- first record of each kind into #first, the sum of before less after of each amount kind into
+-- #sum; then their indexes (the tables are filled bare, which is quicker).
 -- The caller takes them back to see its cards as they stood on that day. A reduced card keeps
 -- its accumulated depreciation: the system's own record of the reduction is no change to take
 -- back.
@@ -30,6 +31,9 @@ INSERT INTO #first (gddm, kind, bddbh) SELECT gddm, kind, MIN(bddbh) FROM #bd GR
 INSERT INTO #sum (gddm, kind, back)
 SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr))
 FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+CREATE INDEX i_bd ON #bd (bddbh)
+CREATE INDEX i_first ON #first (gddm, kind)
+CREATE INDEX i_sum ON #sum (gddm, kind)
 /* fa_KPLaterChanges END*/
 GO
 
@@ -55,9 +59,9 @@ SELECT @after = @sYM + '99'
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL PRIMARY KEY, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL, PRIMARY KEY (gddm, kind))
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL, PRIMARY KEY (gddm, kind))
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
 EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
@@ -118,9 +122,9 @@ SELECT @after = @sYM + '99'
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1')) AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL PRIMARY KEY, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL, PRIMARY KEY (gddm, kind))
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL, PRIMARY KEY (gddm, kind))
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
 EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
@@ -203,9 +207,9 @@ SELECT k.*, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1')) AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
   AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR k.bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR k.lbdm LIKE RTRIM(@lbdm) + '%')
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL PRIMARY KEY, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL, PRIMARY KEY (gddm, kind))
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL, PRIMARY KEY (gddm, kind))
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
 EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
@@ -280,9 +284,9 @@ SELECT @after = @sYM + '00'
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND k.zjff <> 1 AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) < @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL PRIMARY KEY, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL, PRIMARY KEY (gddm, kind))
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL, PRIMARY KEY (gddm, kind))
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
 EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
@@ -354,9 +358,9 @@ SELECT @after = @sYM + CASE WHEN @sType = 'C' THEN '00' ELSE '99' END
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.gddm = @gddm AND @sType IN ('C', 'M')
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL PRIMARY KEY, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL, PRIMARY KEY (gddm, kind))
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL, PRIMARY KEY (gddm, kind))
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
 EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = yz + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'Z'
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
@@ -497,9 +501,9 @@ SELECT @year = LEFT(@ym, 4), @month = CONVERT(int, RIGHT(@ym, 2)), @after = @ym 
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @ym) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @ym
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL PRIMARY KEY, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL, PRIMARY KEY (gddm, kind))
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL, PRIMARY KEY (gddm, kind))
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
 EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
@@ -520,9 +524,12 @@ UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d W
 UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
 -- The departments and the category from the changes of the period on.
-DELETE FROM #bd
-DELETE FROM #first
-DELETE FROM #sum
+DROP TABLE #bd
+DROP TABLE #first
+DROP TABLE #sum
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
 SELECT @after = @ym + '00'
 EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
@@ -572,9 +579,9 @@ WHERE k.gsdm = @gsdm AND (@sh = '0' OR k.ysh = '1') AND (ISNULL(k.yzx, '0') <> '
   AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR k.bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR k.lbdm LIKE RTRIM(@lbdm) + '%')
   AND (ISNULL(@gddm, '') IN ('', '%') OR k.gddm LIKE @gddm)
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL PRIMARY KEY, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL, PRIMARY KEY (gddm, kind))
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL, PRIMARY KEY (gddm, kind))
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
 EXEC fa_KPLaterChanges @gsdm, @day, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
@@ -615,9 +622,9 @@ SELECT @day = @Fdate
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.gddm = @gddm
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL PRIMARY KEY, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL, PRIMARY KEY (gddm, kind))
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL, PRIMARY KEY (gddm, kind))
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
 EXEC fa_KPLaterChanges @gsdm, @day, '0'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
@@ -1526,9 +1533,9 @@ SELECT @after = @sYM + '99'
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL PRIMARY KEY, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL, PRIMARY KEY (gddm, kind))
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL, PRIMARY KEY (gddm, kind))
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
 EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
