@@ -803,6 +803,12 @@ TEST_F(ReportWindows, GeneralLedgerYearIsCheckedOnLeavingIt) {
     ledger->SpinEditYear->SimulateKeyDown(13);
     EXPECT_EQ(firstMonth(), "二月期末");
     EXPECT_EQ(ledger->YearText, "2001");
+
+    // Opening balances that cannot be read are the lost connection's warning.
+    Sql("drop procedure fa_RestKPdata");
+    dialogs_.ClearMessages();
+    ledger->RefreshClick();
+    EXPECT_THAT(Texts(), ElementsAre("不能连接数据库，请检查或与系统管理员联系"));
 }
 
 // The business detail ledger from its menu item: the dialog refuses an empty and an unknown
