@@ -198,6 +198,6 @@ int main() {
         auto* form = dynamic_cast<assetdesk::TFormForecastReport*>(
             vcl::Screen->FindForm("FormForecastReport"));
         return form ? std::to_string(form->Rows.RecordCount()) + " lines" : std::string("no report");
-    });
+    }, 1);  // a second call brings the open report forward
     return ok ? 0 : 1;
 }
