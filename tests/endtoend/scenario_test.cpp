@@ -1,0 +1,178 @@
+// A bookkeeper's and a payroll clerk's months, walked through the programs of this build as
+// child processes on the offscreen display: a fresh home folder, every window answered by a
+// script of the user's steps, and after each step the tables it should have changed read with
+// isql from the test.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testsupport/programs/newuserprograms.h"
+
+namespace endtoend {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* SaPassword = "scene-sa-pw";
+constexpr const char* AdminPassword = "admin-pw";
+constexpr const char* ServerLogin = "tavoserver";
+constexpr const char* ServerPassword = "server-pw";
+constexpr const char* Clerk = "李会计";
+constexpr const char* ClerkPassword = "clerk-pw";
+
+class BothCycles : public ::testing::Test {
+protected:
+    // The rows of a query as isql prints them, the values of a row separated by tabs.
+    std::vector<std::string> Rows(const std::string& database, const std::string& query) {
+        const auto run = programs_.Sql("sa", SaPassword, database, "set nocount on\n" + query);
+        EXPECT_EQ(run.status, 0) << query << "\n" << run.out << run.err;
+        std::vector<std::string> rows;
+        std::istringstream in(run.out);
+        std::string line;
+        bool header = true;
+        while (std::getline(in, line)) {
+            if (header) {
+                header = false;
+                continue;
+            }
+            if (line.rfind("(", 0) == 0 && line.find("rows affected)") != std::string::npos) {
+                header = true;
+                continue;
+            }
+            rows.push_back(line);
+        }
+        return rows;
+    }
+    std::string Scalar(const std::string& database, const std::string& query) {
+        const auto rows = Rows(database, query);
+        return rows.empty() ? "" : rows.front();
+    }
+    void Sa(const std::string& database, const std::string& batch) {
+        const auto run = programs_.Sql("sa", SaPassword, database, batch);
+        ASSERT_EQ(run.status, 0) << batch << "\n" << run.out << run.err;
+    }
+
+    // The application server on the books; its first start is configured in its dialog.
+    void StartServer(bool first) {
+        const std::string steps =
+            first ? "form FormSetup\n"
+                    "  set EditUserName " + std::string(ServerLogin) + "\n"
+                    "  set EditPassword " + std::string(ServerPassword) + "\n"
+                    "  click BitBtnOk\n"
+                  : "";
+        server_ = programs_.Start(programs_.Server(), steps,
+                                 first ? std::vector<std::string>{} : std::vector<std::string>{"--no-window"});
+        ASSERT_TRUE(server_->WaitForError("listening on " + programs_.Place(),
+                                          std::chrono::seconds(30)))
+            << server_->Err();
+    }
+
+    // Runs the fixed-asset client logged in as the operator, then the steps.
+    // The first login of a client points it at the server first (FormServerSelect's steps).
+    testsupport::ProgramOutcome AssetDesk(const std::string& steps, const std::string& op = Clerk,
+                                          const std::string& password = ClerkPassword,
+                                          bool first = false) {
+        return programs_.Run(programs_.AssetDesk(), "form FormLogin\n" +
+                                                        std::string(first ? "  click SpeedButtonSetup\n" : "") +
+                                                        "  set ComboBoxCZY " + op + "\n"
+                                                    "  set MaskEditPassword " + password + "\n"
+                                                    "  click BitBtnOK\n" +
+                                                        steps + "idle\n  quit\n");
+    }
+    std::string Shot(const std::string& name) const {
+        const std::string file = ::testing::TempDir() + "endtoend-" + name + ".png";
+        std::printf("%s: %s\n", name.c_str(), file.c_str());
+        return file;
+    }
+
+    void MakeBooks();
+    void ServeTheBooks();
+    void MakeTheClerk();
+
+    testsupport::NewUserPrograms programs_{TAVO_BUILD_DIR};
+    std::unique_ptr<testsupport::ChildProcess> server_;
+};
+
+// setkeeper makes the general ledger's set with fixed assets and payroll on it.
+void BothCycles::MakeBooks() {
+    const auto init = testsupport::RunProgram(
+        {programs_.Isql(), "-S", programs_.DataFolder(), "--init", "--password", SaPassword},
+        programs_.Folder());
+    ASSERT_EQ(init.status, 0) << init.err;
+    const auto keeper = programs_.Run(
+        programs_.Setkeeper(), "form FormLogin\n"
+                               "  set EditPassword " + std::string(SaPassword) + "\n"
+                               "  click BitBtnOK\n" +
+                                   testsupport::NewSetSteps("季度账套", AdminPassword) +
+                                   "idle\n  quit\n");
+    ASSERT_EQ(keeper.status, 0) << keeper.err;
+    EXPECT_THAT(keeper.err, HasSubstr("message: 固定资产账套建立完成。"));
+    EXPECT_THAT(keeper.err, HasSubstr("message: 工资账套建立完成。"));
+    EXPECT_THAT(keeper.err, Not(HasSubstr("modal:")));
+    EXPECT_THAT(Rows("TavoSys", "select rtrim(zth), rtrim(ztmc), rtrim(ljxt) from TavoGL"),
+                ::testing::ElementsAre(::testing::StartsWith("0001\t季度账套\t")));
+    EXPECT_NE(Scalar("zw0001", "select count(*) from GL_Kmxx"), "0") << "the preset accounts";
+    EXPECT_EQ(Scalar("zw0001", "select count(*) from FA_Kp"), "0");
+}
+
+// The application server connects with a login of its own that owns the system database and
+// the set's, never as sa, and speaks TLS with its certificate.
+void BothCycles::ServeTheBooks() {
+    Sa("master", "exec sp_addlogin '" + std::string(ServerLogin) + "', '" + ServerPassword +
+                     "', 'TavoSys'");
+    for (const char* database : {"TavoSys", "zw0001"})
+        Sa(database, "exec sp_changedbowner '" + std::string(ServerLogin) + "'");
+    programs_.ChooseServerPort();
+    StartServer(true);
+    EXPECT_THAT(server_->Err(), Not(HasSubstr("script:")));
+}
+
+// The administrator's first login points the client at the server and trusts its certificate,
+// then the operator manager makes the clerk in the administrators' group.
+void BothCycles::MakeTheClerk() {
+    const auto desk = AssetDesk("form FormServerSelect\n"
+                                "  set EditAddress " + programs_.Place() + "\n"
+                                "  answer yes\n"
+                                "  click ButtonConnect\n"
+                                "  click ButtonOK\n"
+                                "idle\n"
+                                "  menu 系统/操作员管理\n"
+                                "window FormCZYGL\n"
+                                "  select TreeViewCZY 系统管理\n"
+                                "  click BitBtnAdd\n"
+                                "  set EditName " + std::string(Clerk) + "\n"
+                                "  set EditPassword " + ClerkPassword + "\n"
+                                "  set EditRePassword " + ClerkPassword + "\n"
+                                "  click BitBtnOk\n"
+                                "  grab " + Shot("operators") + "\n",
+                                "系统管理员", AdminPassword, true);
+    ASSERT_EQ(desk.status, 0) << desk.err;
+    EXPECT_THAT(desk.err, HasSubstr("message: 已经正常连接。"));
+    EXPECT_THAT(Rows("zw0001", "select rtrim(name) from GL_Czy where name = '" +
+                                   std::string(Clerk) + "'"),
+                ::testing::ElementsAre(Clerk));
+}
+
+TEST_F(BothCycles, TwoMonthsOfBothCyclesThroughThePrograms) {
+    const auto started = std::chrono::steady_clock::now();
+    MakeBooks();
+    ASSERT_FALSE(HasFatalFailure());
+    ServeTheBooks();
+    ASSERT_FALSE(HasFatalFailure());
+    MakeTheClerk();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::steady_clock::now() - started)
+                             .count();
+    std::printf("the scenario took %lld s\n", static_cast<long long>(seconds));
+}
+
+}  // namespace
+}  // namespace endtoend
