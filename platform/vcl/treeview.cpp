@@ -515,15 +515,16 @@ namespace vcl {
 namespace {
 
 // A script's "select": the node of that text, or else the first whose text begins with it
-// (a code before its name), clicked.
+// and a blank (a code before its name), or else with it, clicked.
 const bool selectsNodes = RegisterUiControlStep("select", [](TComponent& target, const std::string& text) {
     auto* tree = dynamic_cast<TTreeView*>(&target);
     if (!tree) return false;
     TTreeNode* found = nullptr;
     for (int i = 0; i < tree->Items().Count() && !found; ++i)
         if (tree->Items()[i]->Text() == text) found = tree->Items()[i];
-    for (int i = 0; i < tree->Items().Count() && !found; ++i)
-        if (tree->Items()[i]->Text().rfind(text, 0) == 0) found = tree->Items()[i];
+    for (const std::string& start : {text + " ", text})
+        for (int i = 0; i < tree->Items().Count() && !found; ++i)
+            if (tree->Items()[i]->Text().rfind(start, 0) == 0) found = tree->Items()[i];
     if (!found) throw base::EConvertError("no node " + text);
     tree->SimulateSelect(found);
     return true;

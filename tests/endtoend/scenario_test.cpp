@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "testsupport/programs/newuserprograms.h"
@@ -95,6 +96,7 @@ protected:
     void MakeBooks();
     void ServeTheBooks();
     void MakeTheClerk();
+    void KeepCodeTables();
 
     testsupport::NewUserPrograms programs_{TAVO_BUILD_DIR};
     std::unique_ptr<testsupport::ChildProcess> server_;
@@ -160,6 +162,58 @@ void BothCycles::MakeTheClerk() {
                 ::testing::ElementsAre(Clerk));
 }
 
+// The departments, their depreciation accounts and two asset categories, typed into their
+// windows.
+struct TDepartment {
+    const char* code;
+    const char* name;
+    const char* account;
+};
+constexpr TDepartment Departments[] = {
+    {"01", "厂办", "522"}, {"02", "财务科", "522"}, {"03", "一车间", "405"}};
+
+void BothCycles::KeepCodeTables() {
+    std::string steps = "idle\n  menu 功能/基础信息设置/部门设置\nwindow FormJLBM\n";
+    for (const TDepartment& d : Departments)
+        steps += "  click NAddDept\n"
+                 "  set EditBMDM " + std::string(d.code) + "\n"
+                 "  set EditBMMC " + d.name + "\n"
+                 "  click BitBtnOk\n";
+    steps += "  grab " + Shot("departments") + "\n"
+             "idle\n  menu 功能/基础信息设置/部门对应折旧科目设置\nwindow FormBMDYKM\n";
+    for (const TDepartment& d : Departments)
+        steps += "  select DBTreeBMXX " + std::string(d.code) + "\n"
+                 "  click SpeedItemModify\n"
+                 "  set ComboEditZJKM " + d.account + "\n"
+                 "  click SpeedItemSave\n";
+    steps += "  grab " + Shot("department-accounts") + "\n"
+             "idle\n  menu 功能/基础信息设置/资产类别设置\nwindow 固定资产类别设置\n";
+    for (const auto& [code, name, years, unit] :
+         {std::tuple{"01", "房屋及建筑物", "30", "栋"}, {"02", "机器设备", "10", "台"}})
+        steps += "  select DBTreeLBSZ 固定资产分类\n"
+                 "  click SpeedItemAdd\n"
+                 "  set EditLBDM " + std::string(code) + "\n"
+                 "  set EditLBMC " + name + "\n"
+                 "  set SpinEditSYNX " + years + "\n"
+                 "  set WEditJCZL 4.0\n"
+                 "  set EditJLDW " + unit + "\n"
+                 "  select ComboBoxJTSX 提折旧\n"
+                 "  select ComboBoxZJFS 平均年限法（一）\n"
+                 "  select ComboBoxKPYS 通用卡片样式\n"
+                 "  click SpeedItemSave\n";
+    steps += "  grab " + Shot("categories") + "\n";
+    const auto desk = AssetDesk(steps);
+    ASSERT_EQ(desk.status, 0) << desk.err;
+    EXPECT_THAT(desk.err, Not(HasSubstr("message:")));
+    EXPECT_THAT(Rows("zw0001", "select rtrim(bmdm), rtrim(bmmc) from PubBmxx order by bmdm"),
+                ::testing::ElementsAre("01\t厂办", "02\t财务科", "03\t一车间"));
+    EXPECT_THAT(Rows("zw0001", "select rtrim(bmdm), rtrim(kmdm) from FA_Bmzj order by bmdm"),
+                ::testing::ElementsAre("01\t522", "02\t522", "03\t405"));
+    EXPECT_THAT(Rows("zw0001", "select rtrim(lbdm), rtrim(lbmc), yjnx, jtss, zjff from FA_Gdlb "
+                               "order by lbdm"),
+                ::testing::ElementsAre("01\t房屋及建筑物\t30\t1\t2", "02\t机器设备\t10\t1\t2"));
+}
+
 TEST_F(BothCycles, TwoMonthsOfBothCyclesThroughThePrograms) {
     const auto started = std::chrono::steady_clock::now();
     MakeBooks();
@@ -167,6 +221,8 @@ TEST_F(BothCycles, TwoMonthsOfBothCyclesThroughThePrograms) {
     ServeTheBooks();
     ASSERT_FALSE(HasFatalFailure());
     MakeTheClerk();
+    ASSERT_FALSE(HasFatalFailure());
+    KeepCodeTables();
     ASSERT_FALSE(HasFatalFailure());
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::steady_clock::now() - started)
