@@ -34,6 +34,7 @@ struct TScriptState {
     std::deque<TModalResult> answers;
     std::unique_ptr<QTimer> timer;
     std::optional<Clock::time_point> waitingSince;
+    bool running = false;
     std::vector<std::pair<std::string, TUiControlStep>> controlSteps;
     bool installed = false;
 };
@@ -133,8 +134,9 @@ void ChooseMenu(TCustomForm& form, const std::string& path) {
 }
 
 TWinControl& Focused(TCustomForm& form, const std::string& verb) {
-    TWinControl* control = Screen->ActiveControl();
-    if (!control) control = form.ActiveControl();
+    // The block's own form first: the screen's active MDI child may be another window.
+    TWinControl* control = form.ActiveControl();
+    if (!control) control = Screen->ActiveControl();
     if (!control) Fail("no control has the focus to " + verb);
     return *control;
 }
@@ -153,7 +155,7 @@ void PressKey(TCustomForm& form, const TUiStep& step) {
 
 // A step the control's own family answers.
 void ControlStep(TCustomForm& form, const TUiStep& step) {
-    TComponent& target = Target(form, step.Target);
+    TComponent& target = step.Target == "." ? Focused(form, step.Verb) : Target(form, step.Target);
     try {
         for (const auto& [verb, answer] : State().controlSteps)
             if (verb == step.Verb && answer(target, step.Text)) return;
@@ -194,20 +196,32 @@ void RunStep(TCustomForm& form, const TUiStep& step) {
             control->Click();
         else if (step.Verb == "click" && item)
             item->Click();
+        else if (step.Verb == "click")
+            ControlStep(form, step);
         else
             Fail("cannot " + step.Verb + " " + step.Target);
     }
 }
 
+// The steps of a block one after another; between two steps the program handles what the
+// last one posted, as it does between a user's keystrokes and clicks. No other block starts
+// meanwhile.
 void RunSteps(TCustomForm& form, const TUiBlock& block) {
+    TScriptState& state = State();
+    const bool outer = !state.running;
+    state.running = true;
+    std::weak_ptr<void> alive = form.Lifetime();
     for (const TUiStep& step : block.Steps) {
+        if (alive.expired()) Fail("the form of the block closed before its step " + step.Verb + " " + step.Target);
         if (step.Verb == "quit") {
             Application->Terminate();
             if (form.Modal() && form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
-            return;
+            break;
         }
         RunStep(form, step);
+        Application->ProcessMessages();
     }
+    if (outer) state.running = false;
 }
 
 bool Matches(const TCustomForm& form, const std::string& name) {
@@ -228,7 +242,8 @@ TCustomForm* ShownWindow(const std::string& name) {
 void RunIdleBlock() {
     TScriptState& state = State();
     TCustomForm* main = Application->MainForm();
-    if (state.idleBlocks.empty() || !main || !main->Visible() || QApplication::activeModalWidget())
+    if (state.running || state.idleBlocks.empty() || !main || !main->Visible() ||
+        QApplication::activeModalWidget())
         return;
     const TUiBlock& next = state.idleBlocks.front();
     TCustomForm* form = main;

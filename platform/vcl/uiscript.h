@@ -21,7 +21,8 @@ namespace vcl {
 //                      idle and window blocks run one after another, each at the next such
 //                      moment, and a window that has not shown within a minute ends the run
 //   set CONTROL TEXT   sets the text of the form's component CONTROL (the rest of the line)
-//   click CONTROL      clicks a control or a menu item of the form
+//   click CONTROL      clicks a control, a menu item or a speed button of the form (a speed
+//                      button only while it is shown and enabled, as a user can)
 //   menu PATH          chooses the main menu's command by its captions, "功能/卡片/卡片增加"
 //                      (access keys left out), as the user opens each menu; the main form's
 //                      menu serves its MDI children
@@ -29,8 +30,9 @@ namespace vcl {
 //   type TEXT          types TEXT into the focused control, key by key
 //   key KEY            presses a key ("Enter", "F2", "Ctrl+S", "Down") in the focused control,
 //                      or in CONTROL when the line names one: key KEY CONTROL
-//   select CONTROL TEXT  picks the entry TEXT of a combo box or list box, or the tree node
-//                      whose text is TEXT or begins with it, as a click on it does
+//   select CONTROL TEXT  picks the entry TEXT of a combo box or list box, the tree node
+//                      whose text is TEXT or begins with it, or the date yyyymmdd of a date
+//                      picker, as a click on it does; CONTROL "." is the focused control
 //   cell GRID COL ROW TEXT  types TEXT into the cell of a grid through its editor, as a user
 //                      who moves there, types and leaves the cell
 //   answer RESULT      the next message box is answered with yes, no, ok or cancel (offscreen)

@@ -97,6 +97,7 @@ protected:
     void ServeTheBooks();
     void MakeTheClerk();
     void KeepCodeTables();
+    void EnterOriginalCards();
 
     testsupport::NewUserPrograms programs_{TAVO_BUILD_DIR};
     std::unique_ptr<testsupport::ChildProcess> server_;
@@ -214,6 +215,89 @@ void BothCycles::KeepCodeTables() {
                 ::testing::ElementsAre("01\t房屋及建筑物\t30\t1\t2", "02\t机器设备\t10\t1\t2"));
 }
 
+// The assets the books start with: entered before the first month, so original cards.
+struct TOriginalCard {
+    const char* category;
+    const char* name;
+    int value;
+    int depreciated;
+    int yearsAgo;
+    const char* department;
+};
+constexpr TOriginalCard OriginalCards[] = {
+    {"01", "办公楼", 1200000, 120000, 3, "01"},  {"01", "厂房", 2400000, 320000, 4, "03"},
+    {"01", "仓库", 360000, 36000, 3, "03"},      {"01", "宿舍楼", 900000, 60000, 2, "01"},
+    {"02", "车床", 120000, 24000, 2, "03"},      {"02", "铣床", 96000, 19200, 2, "03"},
+    {"02", "钻床", 48000, 9600, 2, "03"},        {"02", "磨床", 150000, 30000, 2, "03"},
+    {"02", "刨床", 60000, 12000, 2, "03"},       {"02", "冲床", 84000, 16800, 2, "03"},
+    {"02", "行车", 200000, 40000, 2, "03"},      {"02", "空压机", 36000, 7200, 2, "03"},
+    {"02", "电焊机", 12000, 2400, 2, "03"},      {"02", "叉车", 90000, 18000, 2, "03"},
+    {"02", "货车", 180000, 36000, 2, "01"},      {"02", "轿车", 240000, 48000, 2, "01"},
+    {"02", "复印机", 30000, 6000, 2, "02"},      {"02", "服务器", 60000, 12000, 2, "02"},
+    {"02", "计算机", 12000, 2400, 2, "02"},      {"02", "打印机", 6000, 1200, 2, "02"},
+};
+
+// The steps of one card typed into the card entry window; a department and a usage state
+// are picked from their lists (F2), whose windows the returned blocks answer.
+std::string CardSteps(const TOriginalCard& card, const std::string& code,
+                      const std::string& businessDate, bool firstOfCategory,
+                      std::string& pickerBlocks) {
+    const int year = std::stoi(businessDate.substr(0, 4));
+    const int month = std::stoi(businessDate.substr(4, 2));
+    std::string steps;
+    if (firstOfCategory)
+        steps += "  select DBTree1 " + std::string(card.category) + "\n";
+    else
+        steps += "  click speed_add\n";
+    std::string usedBy;
+    for (const TDepartment& d : Departments)
+        if (std::string(d.code) == card.department) usedBy = d.name;
+    steps += "  focus @固定资产代码\n  type " + code + "\n"
+             "  focus @固定资产名称\n  type " + std::string(card.name) + "\n"
+             "  focus @原值\n  type " + std::to_string(card.value) + "\n"
+             "  focus @累计折旧\n  type " + std::to_string(card.depreciated) + "\n"
+             "  focus @开始使用日期\n  select . " + std::to_string(year - card.yearsAgo) + "0115\n"
+             "  focus @已用月份\n  type " + std::to_string(card.yearsAgo * 12 + month - 1) + "\n"
+             "  focus @部门名称\n  key F2\n"
+             "  focus @使用状况\n  key F2\n"
+             "  focus @使用部门\n  type " + usedBy + "\n"
+             "  focus @增加方式\n  type 直接购入\n"
+             "  focus DBTree1\n"
+             "  click Speed_Save\n";
+    pickerBlocks += "form FormSelectBM\n  select DBTreeBM " + std::string(card.department) +
+                    "\n  click ButtonOk\n"
+                    "form FormSelectBM\n  select DBTreeBM 1001\n  click ButtonOk\n";
+    return steps;
+}
+
+void BothCycles::EnterOriginalCards() {
+    const std::string today = Scalar("zw0001", "select rq from FA_rq");
+    std::string steps = "idle\n  menu 功能/卡片/原始资产卡片录入\nwindow Form_KPinput\n";
+    std::string pickers;
+    std::string category;
+    int number = 0;
+    for (const TOriginalCard& card : OriginalCards) {
+        number = card.category != category ? 1 : number + 1;
+        char code[16];
+        std::snprintf(code, sizeof code, "%s%03d", card.category, number);
+        steps += CardSteps(card, code, today, card.category != category, pickers);
+        category = card.category;
+    }
+    steps += "  grab " + Shot("card") + "\n";
+    const auto desk = AssetDesk(steps + pickers);
+    ASSERT_EQ(desk.status, 0) << desk.err;
+    EXPECT_THAT(desk.err, Not(HasSubstr("message:")));
+    EXPECT_THAT(desk.err, Not(HasSubstr("modal:")));
+    std::vector<std::string> expected;
+    for (const TOriginalCard& card : OriginalCards)
+        expected.push_back(std::string(card.name) + "\t" + std::to_string(card.value) + ".00\t" +
+                           std::to_string(card.depreciated) + ".00\t" + card.department +
+                           "\t1001\t0");
+    EXPECT_THAT(Rows("zw0001", "select rtrim(gdmc), yz, ljzj, rtrim(bmdm), rtrim(zkdm), ysh "
+                               "from FA_Kp order by kpbh"),
+                ::testing::ElementsAreArray(expected));
+}
+
 TEST_F(BothCycles, TwoMonthsOfBothCyclesThroughThePrograms) {
     const auto started = std::chrono::steady_clock::now();
     MakeBooks();
@@ -223,6 +307,8 @@ TEST_F(BothCycles, TwoMonthsOfBothCyclesThroughThePrograms) {
     MakeTheClerk();
     ASSERT_FALSE(HasFatalFailure());
     KeepCodeTables();
+    ASSERT_FALSE(HasFatalFailure());
+    EnterOriginalCards();
     ASSERT_FALSE(HasFatalFailure());
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::steady_clock::now() - started)

@@ -4,12 +4,15 @@
 
 #include <fstream>
 
+#include "platform/base/datetime.h"
 #include "platform/base/exceptions.h"
 #include "platform/vcl/buttons.h"
+#include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/grids.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/speedbar.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/treeview.h"
 #include "platform/vcl/uiscript.h"
@@ -124,7 +127,10 @@ TEST(UiScript, DrivesAnMdiChildThroughTheMenuKeysListsTreesAndGridCells) {
                            "  select ComboKind 机器\n"
                            "  select TreeDept 02\n"
                            "  cell Grid 1 2 1,200.00\n"
+                           "  focus PickerStart\n"
+                           "  select . 20010115\n"
                            "  click @保存\n"
+                           "  click SpeedAudit\n"
                            "  quit\n";
     const auto savedModal = Application->ModalResponder;
     const auto savedMessage = Application->MessageResponder;
@@ -180,16 +186,26 @@ TEST(UiScript, DrivesAnMdiChildThroughTheMenuKeysListsTreesAndGridCells) {
         grid->SetParent(child);
         TGridOptions options = grid->Options();
         grid->SetOptions(options << goEditing);
+        auto* start = new TDateTimePicker(child);
+        start->SetName("PickerStart");
+        start->SetParent(child);
+        start->OnChange = [&, start](TObject*) {
+            log.push_back("started " + base::DateToYmd(start->Date()));
+        };
         auto* save = new TButton(child);
         save->SetParent(child);
         save->SetCaption("保存");
         save->OnClick = [&, grid](TObject*) { log.push_back("saved " + grid->Cells(1, 2)); };
+        auto* bar = new TSpeedBar(child);
+        bar->SetParent(child);
+        bar->AddButton("File", "SpeedAudit", "审核", [&](TObject*) { log.push_back("audited"); });
         child->Show();
     };
     InstallUiScript(file);
     Application->Run();
     EXPECT_EQ(log, (std::vector<std::string>{"Enter in 车床A", "F2 in the code", "kind 机器",
-                                             "dept 02 生产部", "saved 1,200.00"}));
+                                             "dept 02 生产部", "started 20010115",
+                                             "saved 1,200.00", "audited"}));
     Application->ModalResponder = savedModal;
     Application->MessageResponder = savedMessage;
     Application->SetMainForm(oldMain);
