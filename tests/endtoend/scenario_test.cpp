@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/base/formatting.h"
 #include "testsupport/programs/newuserprograms.h"
 
 namespace endtoend {
@@ -87,6 +88,15 @@ protected:
                                                     "  click BitBtnOK\n" +
                                                         steps + "idle\n  quit\n");
     }
+    // The messages a run showed, in order.
+    static std::vector<std::string> Messages(const std::string& err) {
+        std::vector<std::string> messages;
+        std::istringstream in(err);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("message: ", 0) == 0) messages.push_back(line.substr(9));
+        return messages;
+    }
     std::string Shot(const std::string& name) const {
         const std::string file = ::testing::TempDir() + "endtoend-" + name + ".png";
         std::printf("%s: %s\n", name.c_str(), file.c_str());
@@ -98,6 +108,8 @@ protected:
     void MakeTheClerk();
     void KeepCodeTables();
     void EnterOriginalCards();
+    void AuditTheCards();
+    void RunAndCloseTheMonth(const std::string& name);
 
     testsupport::NewUserPrograms programs_{TAVO_BUILD_DIR};
     std::unique_ptr<testsupport::ChildProcess> server_;
@@ -202,10 +214,18 @@ void BothCycles::KeepCodeTables() {
                  "  select ComboBoxZJFS 平均年限法（一）\n"
                  "  select ComboBoxKPYS 通用卡片样式\n"
                  "  click SpeedItemSave\n";
-    steps += "  grab " + Shot("categories") + "\n";
+    steps += "  grab " + Shot("categories") + "\n"
+             "idle\n  menu 功能/基础信息设置/账套参数\nwindow FormMainOption\n"
+             "  select ComboBoxPZLXMC 记账\n"
+             "  set EditGDDZKM 161\n  set EditZJDZKM 165\n"
+             "  set EditGDKM 161\n  set EditZJKM 165\n"
+             "  click CheckBoxYXJZ\n"
+             "  click BitBtnOk\n";
     const auto desk = AssetDesk(steps);
     ASSERT_EQ(desk.status, 0) << desk.err;
-    EXPECT_THAT(desk.err, Not(HasSubstr("message:")));
+    // The one message: the set's preset voucher type is not among the general ledger's.
+    EXPECT_THAT(Messages(desk.err),
+                ::testing::ElementsAre("账务没有预置的凭证类型代码\"ZZ\"。请重新选择!"));
     EXPECT_THAT(Rows("zw0001", "select rtrim(bmdm), rtrim(bmmc) from PubBmxx order by bmdm"),
                 ::testing::ElementsAre("01\t厂办", "02\t财务科", "03\t一车间"));
     EXPECT_THAT(Rows("zw0001", "select rtrim(bmdm), rtrim(kmdm) from FA_Bmzj order by bmdm"),
@@ -213,6 +233,9 @@ void BothCycles::KeepCodeTables() {
     EXPECT_THAT(Rows("zw0001", "select rtrim(lbdm), rtrim(lbmc), yjnx, jtss, zjff from FA_Gdlb "
                                "order by lbdm"),
                 ::testing::ElementsAre("01\t房屋及建筑物\t30\t1\t2", "02\t机器设备\t10\t1\t2"));
+    EXPECT_THAT(Rows("zw0001", "select rtrim(gzdzkmdm), rtrim(zjdzkmdm), rtrim(gzkmdm), "
+                               "rtrim(zjkmdm), rtrim(pzlxdm), dzbpjz from FA_Ztcs"),
+                ::testing::ElementsAre("161\t165\t161\t165\t记账\t1"));
 }
 
 // The assets the books start with: entered before the first month, so original cards.
@@ -298,6 +321,76 @@ void BothCycles::EnterOriginalCards() {
                 ::testing::ElementsAreArray(expected));
 }
 
+// The administrator audits the clerk's cards one by one in the entry window: whoever entered
+// a card may not audit it.
+void BothCycles::AuditTheCards() {
+    std::string steps = "idle\n  menu 功能/卡片/原始资产卡片录入\nwindow Form_KPinput\n";
+    std::string category;
+    for (const TOriginalCard& card : OriginalCards) {
+        if (card.category != category)
+            steps += "  select DBTree1 " + std::string(card.category) + "\n  click Speed_first\n";
+        else
+            steps += "  click Speed_next\n";
+        steps += "  click speed_SH\n";
+        category = card.category;
+    }
+    const auto desk = AssetDesk(steps, "系统管理员", AdminPassword);
+    ASSERT_EQ(desk.status, 0) << desk.err;
+    EXPECT_THAT(desk.err, Not(HasSubstr("message:")));
+    EXPECT_EQ(Scalar("zw0001", "select count(*) from FA_Kp where ysh = '1' and shr = '系统管理员'"),
+              "20");
+}
+
+// The month's depreciation run, the voucher of its allocation and the month-end close, each
+// from the main menu.
+void BothCycles::RunAndCloseTheMonth(const std::string& name) {
+    const std::string before = Scalar("zw0001", "select rq from FA_rq");
+    const std::string month = before.substr(4, 2);
+    const auto desk = AssetDesk(
+        "idle\n"
+        "  menu 功能/计算结账/折旧计算\n"
+        "form FormInputGZL\n"
+        "  click BitBtnOk\n"
+        "form FormCalculateZJSpeed_new\n"
+        "  click ButtonStar\n"
+        "  grab " + Shot(name + "-run") + "\n"
+        "window FormDJBNew\n"
+        "  grab " + Shot(name + "-allocation") + "\n"
+        "idle\n"
+        "  menu 功能/计算结账/凭证编制\n"
+        "form formSelectPZLX\n"
+        "  select DBGrid1 记账凭证\n"
+        "  click BitBtnOk\n"
+        "window FormDJBNew\n"
+        "  answer yes\n"
+        "  click SpeedItemPZ\n"
+        "form FormPZ\n"
+        "  grab " + Shot(name + "-voucher") + "\n"
+        "  click SpeedItemExit\n"
+        "idle\n"
+        "  answer no\n"
+        "  menu 功能/计算结账/月末结账\n"
+        "form FormDZResult\n"
+        "  grab " + Shot(name + "-reconciliation") + "\n"
+        "  click BitBtn1\n"
+        "form FormDZResult\n"
+        "  click BitBtn1\n"
+        "form FormClose_off\n"
+        "  click BitBtnNext\n"
+        "  click BitBtnNext\n"
+        "  click BitBtnNext\n"
+        "  click BitBtnNext\n"
+        "  click BitBtnNext\n"
+        "  grab " + Shot(name + "-close") + "\n"
+        "  click BitBtnFinish\n");
+    ASSERT_EQ(desk.status, 0) << desk.err;
+    EXPECT_THAT(desk.err, Not(HasSubstr("modal:")));
+    EXPECT_EQ(Scalar("zw0001", "select count(*) from FA_Zjfp where zj" + month + " > 0"), "20");
+    EXPECT_EQ(Scalar("zw0001", "select zjpz from FA_rq"), "0") << "a new month";
+    EXPECT_GT(Scalar("zw0001", "select rq from FA_rq"), before);
+    EXPECT_NE(Scalar("zw0001", "select count(*) from GL_Pznr"), "0") << "the voucher's lines";
+}
+
 TEST_F(BothCycles, TwoMonthsOfBothCyclesThroughThePrograms) {
     const auto started = std::chrono::steady_clock::now();
     MakeBooks();
@@ -310,6 +403,17 @@ TEST_F(BothCycles, TwoMonthsOfBothCyclesThroughThePrograms) {
     ASSERT_FALSE(HasFatalFailure());
     EnterOriginalCards();
     ASSERT_FALSE(HasFatalFailure());
+    AuditTheCards();
+    ASSERT_FALSE(HasFatalFailure());
+    RunAndCloseTheMonth("month1");
+    ASSERT_FALSE(HasFatalFailure());
+    // The straight-line month of each card: value less 4% salvage over its category's years.
+    double month = 0;
+    for (const TOriginalCard& card : OriginalCards)
+        month += card.value * 0.96 / ((std::string(card.category) == "01" ? 30 : 10) * 12);
+    EXPECT_EQ(Rows("zw0001", "select rtrim(kmdm), jdbz, convert(varchar, convert(decimal(18, 2), "
+                             "sum(je))) from GL_Pznr group by kmdm, jdbz having kmdm = '165'"),
+              std::vector<std::string>{"165\t贷\t" + base::FloatToStrF(month, base::ffFixed, 18, 2)});
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::steady_clock::now() - started)
                              .count();
