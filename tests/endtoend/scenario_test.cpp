@@ -6,10 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
+#include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -78,15 +82,17 @@ protected:
 
     // Runs the fixed-asset client logged in as the operator, then the steps.
     // The first login of a client points it at the server first (FormServerSelect's steps).
+    static std::string LoginSteps(const std::string& op, const std::string& password, bool first) {
+        return "form FormLogin\n" + std::string(first ? "  click SpeedButtonSetup\n" : "") +
+               "  set ComboBoxCZY " + op + "\n"
+               "  set MaskEditPassword " + password + "\n"
+               "  click BitBtnOK\n";
+    }
     testsupport::ProgramOutcome AssetDesk(const std::string& steps, const std::string& op = Clerk,
                                           const std::string& password = ClerkPassword,
                                           bool first = false) {
-        return programs_.Run(programs_.AssetDesk(), "form FormLogin\n" +
-                                                        std::string(first ? "  click SpeedButtonSetup\n" : "") +
-                                                        "  set ComboBoxCZY " + op + "\n"
-                                                    "  set MaskEditPassword " + password + "\n"
-                                                    "  click BitBtnOK\n" +
-                                                        steps + "idle\n  quit\n");
+        return programs_.Run(programs_.AssetDesk(),
+                             LoginSteps(op, password, first) + steps + "idle\n  quit\n");
     }
     // The messages a run showed, in order.
     static std::vector<std::string> Messages(const std::string& err) {
@@ -97,11 +103,6 @@ protected:
             if (line.rfind("message: ", 0) == 0) messages.push_back(line.substr(9));
         return messages;
     }
-    std::string Shot(const std::string& name) const {
-        const std::string file = ::testing::TempDir() + "endtoend-" + name + ".png";
-        std::printf("%s: %s\n", name.c_str(), file.c_str());
-        return file;
-    }
 
     void MakeBooks();
     void ServeTheBooks();
@@ -110,10 +111,19 @@ protected:
     void EnterOriginalCards();
     void AuditTheCards();
     void RunAndCloseTheMonth(const std::string& name);
+    void ExpectTheMonthClosed(const std::string& before);
+    void UpToTheFirstRun();
 
     testsupport::NewUserPrograms programs_{TAVO_BUILD_DIR};
     std::unique_ptr<testsupport::ChildProcess> server_;
 };
+
+// Where a picture of the run goes; its name is printed for whoever looks.
+std::string Shot(const std::string& name) {
+    const std::string file = ::testing::TempDir() + "endtoend-" + name + ".png";
+    std::printf("%s: %s\n", name.c_str(), file.c_str());
+    return file;
+}
 
 // setkeeper makes the general ledger's set with fixed assets and payroll on it.
 void BothCycles::MakeBooks() {
@@ -343,56 +353,77 @@ void BothCycles::AuditTheCards() {
 
 // The month's depreciation run, the voucher of its allocation and the month-end close, each
 // from the main menu.
+// The month's depreciation run and the voucher of its allocation, from the main menu.
+std::string RunSteps(const std::string& name) {
+    return "idle\n"
+           "  menu 功能/计算结账/折旧计算\n"
+           "form FormInputGZL\n"
+           "  click BitBtnOk\n"
+           "form FormCalculateZJSpeed_new\n"
+           "  click ButtonStar\n"
+           "  grab " + Shot(name + "-run") + "\n"
+           "window FormDJBNew\n"
+           "  grab " + Shot(name + "-allocation") + "\n"
+           "idle\n"
+           "  menu 功能/计算结账/凭证编制\n"
+           "form formSelectPZLX\n"
+           "  select DBGrid1 记账凭证\n"
+           "  click BitBtnOk\n"
+           "window FormDJBNew\n"
+           "  answer yes\n"
+           "  click SpeedItemPZ\n"
+           "form FormPZ\n"
+           "  grab " + Shot(name + "-voucher") + "\n"
+           "  click SpeedItemExit\n";
+}
+
+// The month-end close: the depreciation's check declined, the reconciliation looked at.
+std::string CloseSteps(const std::string& name) {
+    return "idle\n"
+           "  answer no\n"
+           "  menu 功能/计算结账/月末结账\n"
+           "form FormDZResult\n"
+           "  grab " + Shot(name + "-reconciliation") + "\n"
+           "  click BitBtn1\n"
+           "form FormDZResult\n"
+           "  click BitBtn1\n"
+           "form FormClose_off\n"
+           "  click BitBtnNext\n"
+           "  click BitBtnNext\n"
+           "  click BitBtnNext\n"
+           "  click BitBtnNext\n"
+           "  click BitBtnNext\n"
+           "  grab " + Shot(name + "-close") + "\n"
+           "  click BitBtnFinish\n";
+}
+
+// The month's run, its voucher and the close.
 void BothCycles::RunAndCloseTheMonth(const std::string& name) {
     const std::string before = Scalar("zw0001", "select rq from FA_rq");
-    const std::string month = before.substr(4, 2);
-    const auto desk = AssetDesk(
-        "idle\n"
-        "  menu 功能/计算结账/折旧计算\n"
-        "form FormInputGZL\n"
-        "  click BitBtnOk\n"
-        "form FormCalculateZJSpeed_new\n"
-        "  click ButtonStar\n"
-        "  grab " + Shot(name + "-run") + "\n"
-        "window FormDJBNew\n"
-        "  grab " + Shot(name + "-allocation") + "\n"
-        "idle\n"
-        "  menu 功能/计算结账/凭证编制\n"
-        "form formSelectPZLX\n"
-        "  select DBGrid1 记账凭证\n"
-        "  click BitBtnOk\n"
-        "window FormDJBNew\n"
-        "  answer yes\n"
-        "  click SpeedItemPZ\n"
-        "form FormPZ\n"
-        "  grab " + Shot(name + "-voucher") + "\n"
-        "  click SpeedItemExit\n"
-        "idle\n"
-        "  answer no\n"
-        "  menu 功能/计算结账/月末结账\n"
-        "form FormDZResult\n"
-        "  grab " + Shot(name + "-reconciliation") + "\n"
-        "  click BitBtn1\n"
-        "form FormDZResult\n"
-        "  click BitBtn1\n"
-        "form FormClose_off\n"
-        "  click BitBtnNext\n"
-        "  click BitBtnNext\n"
-        "  click BitBtnNext\n"
-        "  click BitBtnNext\n"
-        "  click BitBtnNext\n"
-        "  grab " + Shot(name + "-close") + "\n"
-        "  click BitBtnFinish\n");
+    const auto desk = AssetDesk(RunSteps(name) + CloseSteps(name));
     ASSERT_EQ(desk.status, 0) << desk.err;
     EXPECT_THAT(desk.err, Not(HasSubstr("modal:")));
+    ExpectTheMonthClosed(before);
+}
+
+void BothCycles::ExpectTheMonthClosed(const std::string& before) {
+    const std::string month = before.substr(4, 2);
     EXPECT_EQ(Scalar("zw0001", "select count(*) from FA_Zjfp where zj" + month + " > 0"), "20");
     EXPECT_EQ(Scalar("zw0001", "select zjpz from FA_rq"), "0") << "a new month";
     EXPECT_GT(Scalar("zw0001", "select rq from FA_rq"), before);
-    EXPECT_NE(Scalar("zw0001", "select count(*) from GL_Pznr"), "0") << "the voucher's lines";
+    // The straight-line month of each card: value less 4% salvage over its category's years,
+    // in one voucher.
+    double amount = 0;
+    for (const TOriginalCard& card : OriginalCards)
+        amount += card.value * 0.96 / ((std::string(card.category) == "01" ? 30 : 10) * 12);
+    EXPECT_EQ(Rows("zw0001", "select rtrim(kmdm), jdbz, convert(varchar, convert(decimal(18, 2), "
+                             "sum(je))) from GL_Pznr group by kmdm, jdbz having kmdm = '165'"),
+              std::vector<std::string>{"165\t贷\t" + base::FloatToStrF(amount, base::ffFixed, 18, 2)});
+    EXPECT_EQ(Scalar("zw0001", "select count(distinct pzh) from GL_Pznr"), "1");
 }
 
-TEST_F(BothCycles, TwoMonthsOfBothCyclesThroughThePrograms) {
-    const auto started = std::chrono::steady_clock::now();
+// The books up to the first month's run: set, server, clerk, code tables, cards audited.
+void BothCycles::UpToTheFirstRun() {
     MakeBooks();
     ASSERT_FALSE(HasFatalFailure());
     ServeTheBooks();
@@ -404,21 +435,66 @@ TEST_F(BothCycles, TwoMonthsOfBothCyclesThroughThePrograms) {
     EnterOriginalCards();
     ASSERT_FALSE(HasFatalFailure());
     AuditTheCards();
+}
+
+TEST_F(BothCycles, TwoMonthsOfBothCyclesThroughThePrograms) {
+    const auto started = std::chrono::steady_clock::now();
+    UpToTheFirstRun();
     ASSERT_FALSE(HasFatalFailure());
     RunAndCloseTheMonth("month1");
     ASSERT_FALSE(HasFatalFailure());
-    // The straight-line month of each card: value less 4% salvage over its category's years.
-    double month = 0;
-    for (const TOriginalCard& card : OriginalCards)
-        month += card.value * 0.96 / ((std::string(card.category) == "01" ? 30 : 10) * 12);
-    EXPECT_EQ(Rows("zw0001", "select rtrim(kmdm), jdbz, convert(varchar, convert(decimal(18, 2), "
-                             "sum(je))) from GL_Pznr group by kmdm, jdbz having kmdm = '165'"),
-              std::vector<std::string>{"165\t贷\t" + base::FloatToStrF(month, base::ffFixed, 18, 2)});
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::steady_clock::now() - started)
                              .count();
     std::printf("the scenario took %lld s\n", static_cast<long long>(seconds));
 }
+
+// The application server killed (SIGKILL) at a moment of the month's run, voucher and close
+// that the seed chooses, with the clerk's program then closed as a user whose server went
+// away does. Started again, the server finds the books as they were before or after each of
+// the three steps, never between; the clerk does what is left and the month is as it would
+// have been.
+class KilledServer : public BothCycles, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(KilledServer, TheBooksStandBeforeOrAfterTheStepItInterrupted) {
+    UpToTheFirstRun();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string before = Scalar("zw0001", "select rq from FA_rq");
+    const std::string month = before.substr(4, 2);
+    std::mt19937 random(GetParam());
+    const auto delay = std::chrono::milliseconds(
+        std::uniform_int_distribution<int>(150, 850)(random));
+    auto desk = programs_.Start(programs_.AssetDesk(), LoginSteps(Clerk, ClerkPassword, false) +
+                                                           RunSteps("killed") +
+                                                           CloseSteps("killed") + "idle\n  quit\n");
+    std::this_thread::sleep_for(delay);
+    ::kill(server_->Pid(), SIGKILL);
+    EXPECT_EQ(server_->Wait(), 128 + SIGKILL);
+    desk->Terminate();
+    std::printf("server killed after %lld ms\n", static_cast<long long>(delay.count()));
+
+    StartServer(false);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string run = Scalar("zw0001", "select count(*) from FA_Zjfp where zj" + month + " > 0");
+    const std::string voucher = Scalar("zw0001", "select zjpz from FA_rq");
+    const std::string lines = Scalar("zw0001", "select count(*) from GL_Pznr");
+    const std::string date = Scalar("zw0001", "select rq from FA_rq");
+    std::printf("found: run %s, voucher mark %s, lines %s, date %s\n", run.c_str(), voucher.c_str(),
+                lines.c_str(), date.c_str());
+    EXPECT_THAT(run, ::testing::AnyOf("0", "20")) << "the run is all or nothing";
+    EXPECT_EQ(voucher == "1", lines != "0" && date == before) << "the mark goes with the voucher";
+    EXPECT_THAT(Scalar("zw0001", "select sum(case when jdbz = '借' then je else -je end) from GL_Pznr"),
+                ::testing::AnyOf("NULL", "0.00", "0")) << "a voucher stands whole";
+    std::string rest;
+    if (date == before) rest = (voucher == "1" ? "" : RunSteps("rerun")) + CloseSteps("rerun");
+    if (!rest.empty()) {
+        const auto again = AssetDesk(rest);
+        ASSERT_EQ(again.status, 0) << again.err;
+    }
+    ExpectTheMonthClosed(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeSeeds, KilledServer, ::testing::Values(11u, 23u, 37u));
 
 }  // namespace
 }  // namespace endtoend
