@@ -65,14 +65,15 @@ ProgramOutcome NewUserPrograms::Sql(const std::string& login, const std::string&
                       RunFolder());
 }
 
-std::string NewSetSteps(const std::string& setName, const std::string& adminPassword) {
+std::string NewSetSteps(const std::string& setName, const std::string& adminPassword,
+                        const std::string& number) {
     return "idle\n"
            "  click NNewZW\n"
            "form FormJZT\n"
            "  click BitBtnNext\n"
-           "  set EditNumber 0001\n"
+           "  set EditNumber " + number + "\n"
            "  set EditName " + setName + "\n"
-           "  set EditUnitCode 0001\n"
+           "  set EditUnitCode " + number + "\n"
            "  set EditUnitName 新用户工厂\n"
            "  set EditSupervisor 张会计\n"
            "  click BitBtnNext\n"

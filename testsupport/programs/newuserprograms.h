@@ -63,9 +63,10 @@ private:
     int runs_ = 0;
 };
 
-// The steps at setkeeper's main window (after its login) that make account set 0001 with the
+// The steps at setkeeper's main window (after its login) that make an account set with the
 // general ledger's preset accounts through the new-set wizard, the set's administrator's
 // password `adminPassword`, then fixed assets and payroll on it with their wizards' defaults.
-std::string NewSetSteps(const std::string& setName, const std::string& adminPassword);
+std::string NewSetSteps(const std::string& setName, const std::string& adminPassword,
+                        const std::string& number = "0001");
 
 }  // namespace testsupport

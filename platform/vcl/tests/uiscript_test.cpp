@@ -11,6 +11,7 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/grids.h"
+#include "platform/vcl/listview.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/stdctrls.h"
@@ -126,6 +127,7 @@ TEST(UiScript, DrivesAnMdiChildThroughTheMenuKeysListsTreesAndGridCells) {
                            "  key F2 EditCode\n"
                            "  select ComboKind 机器\n"
                            "  select TreeDept 02\n"
+                           "  select ListSets 0002\n"
                            "  cell Grid 1 2 1,200.00\n"
                            "  focus PickerStart\n"
                            "  select . 20010115\n"
@@ -181,6 +183,13 @@ TEST(UiScript, DrivesAnMdiChildThroughTheMenuKeysListsTreesAndGridCells) {
         tree->Items().Add(nullptr, "01 行政部");
         tree->Items().Add(nullptr, "02 生产部");
         tree->OnClick = [&, tree](TObject*) { log.push_back("dept " + tree->Selected()->Text()); };
+        auto* sets = new TListView(child);
+        sets->SetName("ListSets");
+        sets->SetParent(child);
+        for (const char* number : {"0001", "0002"}) sets->Items().Add()->SetCaption(number);
+        sets->OnSelectItem = [&](TObject*, TListItem* item, bool selected) {
+            if (selected) log.push_back("set " + item->Caption());
+        };
         auto* grid = new TStringGrid(child);
         grid->SetName("Grid");
         grid->SetParent(child);
@@ -204,7 +213,7 @@ TEST(UiScript, DrivesAnMdiChildThroughTheMenuKeysListsTreesAndGridCells) {
     InstallUiScript(file);
     Application->Run();
     EXPECT_EQ(log, (std::vector<std::string>{"Enter in 车床A", "F2 in the code", "kind 机器",
-                                             "dept 02 生产部", "started 20010115",
+                                             "dept 02 生产部", "set 0002", "started 20010115",
                                              "saved 1,200.00", "audited"}));
     Application->ModalResponder = savedModal;
     Application->MessageResponder = savedMessage;
