@@ -83,17 +83,23 @@ protected:
 
     // Runs the fixed-asset client logged in as the operator, then the steps.
     // The first login of a client points it at the server first (FormServerSelect's steps).
-    static std::string LoginSteps(const std::string& op, const std::string& password, bool first) {
+    // The login; a business date (yyyymmdd) is picked when given, as after a close the books
+    // take only a day of their new month.
+    static std::string LoginSteps(const std::string& op, const std::string& password, bool first,
+                                  const std::string& businessDate = {}) {
         return "form FormLogin\n" + std::string(first ? "  click SpeedButtonSetup\n" : "") +
                "  set ComboBoxCZY " + op + "\n"
-               "  set MaskEditPassword " + password + "\n"
+               "  set MaskEditPassword " + password + "\n" +
+               (businessDate.empty() ? "" : "  select DateTimePickerYWRQ " + businessDate + "\n") +
                "  click BitBtnOK\n";
     }
+    // The clerk's program on the books' business day.
     testsupport::ProgramOutcome AssetDesk(const std::string& steps, const std::string& op = Clerk,
                                           const std::string& password = ClerkPassword,
                                           bool first = false) {
+        const std::string day = first ? "" : Scalar("zw0001", "select rq from FA_rq");
         return programs_.Run(programs_.AssetDesk(),
-                             LoginSteps(op, password, first) + steps + "idle\n  quit\n");
+                             LoginSteps(op, password, first, day) + steps + "idle\n  quit\n");
     }
     // The messages a run showed, in order.
     static std::vector<std::string> Messages(const std::string& err) {
@@ -115,6 +121,7 @@ protected:
     void ExpectTheMonthClosed(const std::string& before);
     void UpToTheFirstRun();
     void BackUpAndRestore(const std::string& year);
+    void LookAtTheLedger(const std::string& year);
 
     testsupport::NewUserPrograms programs_{TAVO_BUILD_DIR};
     std::unique_ptr<testsupport::ChildProcess> server_;
@@ -476,6 +483,20 @@ void BothCycles::BackUpAndRestore(const std::string& year) {
     }
 }
 
+// The asset general ledger of the year, opened on its conditions and looked at.
+void BothCycles::LookAtTheLedger(const std::string& year) {
+    const auto desk = AssetDesk("idle\n"
+                                "  menu 功能/账表管理/固定资产总账\n"
+                                "form FormGdzcZzTj\n"
+                                "  set SpinEditYear " + year + "\n"
+                                "  click BitBtnOk\n"
+                                "window FormGdzcZz\n"
+                                "  grab " + Shot("ledger") + "\n");
+    ASSERT_EQ(desk.status, 0) << desk.err;
+    EXPECT_THAT(desk.err, Not(HasSubstr("modal:")));
+    EXPECT_THAT(Messages(desk.err), ::testing::IsEmpty());
+}
+
 // The books up to the first month's run: set, server, clerk, code tables, cards audited.
 void BothCycles::UpToTheFirstRun() {
     MakeBooks();
@@ -499,6 +520,8 @@ TEST_F(BothCycles, TwoMonthsOfBothCyclesThroughThePrograms) {
     RunAndCloseTheMonth("month1");
     ASSERT_FALSE(HasFatalFailure());
     BackUpAndRestore(year);
+    ASSERT_FALSE(HasFatalFailure());
+    LookAtTheLedger(year);
     ASSERT_FALSE(HasFatalFailure());
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::steady_clock::now() - started)
