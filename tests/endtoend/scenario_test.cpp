@@ -177,6 +177,7 @@ void BothCycles::MakeTheClerk() {
                                 "  click ButtonConnect\n"
                                 "  click ButtonOK\n"
                                 "idle\n"
+                                "  grab " + Shot("main") + "\n"
                                 "  menu 系统/操作员管理\n"
                                 "window FormCZYGL\n"
                                 "  select TreeViewCZY 系统管理\n"
