@@ -8,6 +8,7 @@
 #include "assetdesk/session/session.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
+#include "platform/vcl/firstfield.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/place.h"
 
@@ -326,6 +327,7 @@ void TCodeTableForm::AddClick() {
     SetCommandState(0);
     SpeedItemSave->SetEnabled(true);
     SpeedItemQX->SetEnabled(true);
+    FocusRecord();
 }
 
 bool TCodeTableForm::UserRow() {
@@ -333,7 +335,10 @@ bool TCodeTableForm::UserRow() {
 }
 
 bool TCodeTableForm::BeginModify() {
-    return UserRow();
+    // Only an operator's own row is modified, in the boxes an entry opens.
+    if (!UserRow()) return false;
+    EnableEdits(true);
+    return true;
 }
 
 void TCodeTableForm::ModifyClick() {
@@ -348,6 +353,12 @@ void TCodeTableForm::ModifyClick() {
     SpeedItemSave->SetEnabled(true);
     SpeedItemQX->SetEnabled(true);
     SetCommandState(1);
+    FocusRecord();
+}
+
+void TCodeTableForm::FocusRecord() {
+    // The record's boxes follow the tree in tab order; a box the entry keeps shut is passed.
+    if (Visible()) vcl::FocusFirstField(*this, Tree);
 }
 
 void TCodeTableForm::SaveClick() {

@@ -136,6 +136,8 @@ private:
     // Applies the change log in one server call; false when the server refused it.
     bool Apply();
     void SetCommandState(int mode);
+    // After Add or Modify the focus is in the first box of the record that is open.
+    void FocusRecord();
     void LeavePending();
     void Reopen(const std::string& code);
     void TreeChanging(vcl::TTreeNode* node, bool& allow);

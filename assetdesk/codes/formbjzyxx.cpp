@@ -70,6 +70,8 @@ std::string PickerDate(const vcl::TDateTimePicker& picker) {
 TFormBJZYXX::TFormBJZYXX(vcl::TComponent* owner, TFormJLBM& departments)
     : vcl::TForm(owner), departments_(departments) {
     SetName("FormBJZYXX");
+    // Return in a box moves to the next one.
+    SetEnterMovesFocus(true);
     SetCaption("编辑职员信息");
     SetBorderStyle(vcl::bsToolWindow);
     SetKeyPreview(true);

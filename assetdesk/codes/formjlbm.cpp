@@ -67,6 +67,8 @@ void Confirm(const std::string& text, vcl::TWinControl* focus) {
 TFormJLBM::TFormJLBM(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetFormStyle(vcl::fsMDIChild);
     SetName("FormJLBM");
+    // Return in a box moves to the next one.
+    SetEnterMovesFocus(true);
     SetCaption(Caption);
     SetBounds(0, 0, 780, 520);
     multitier::TSocketConnection* connection = &TDataModuleConnect::Instance().Connection();

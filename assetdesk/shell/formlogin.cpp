@@ -42,11 +42,6 @@ constexpr const char* NotAssetSet = "本账套不是固定资产账套,请重新
 constexpr const char* AdministratorName = "系统管理员";
 constexpr int MaxRecentOperators = 10;
 
-std::vector<std::string>& RememberedOperators() {
-    static std::vector<std::string> names;
-    return names;
-}
-
 void Error(const std::string& text) {
     vcl::MessageDlg(text, vcl::mtError, {vcl::mbOK}, 0);
 }
@@ -151,8 +146,11 @@ TFormLogin::TFormLogin(vcl::TComponent* owner, TMainForm* mainForm)
     BitBtnHelp = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnHelp", 252, 200, 88, 28, "帮助(&H)");
     BitBtnHelp->OnClick = [](vcl::TObject*) { vcl::Application->HelpContext(10650); };
 
-    recentOperators_ = RememberedOperators();
-    ComboBoxCZY->Items().Assign(recentOperators_);
+    FormStorageLogin = new vcl::TFormStorage(this);
+    FormStorageLogin->SetName("FormStorageLogin");
+    FormStorageLogin->SetOptions({});
+    FormStorageLogin->StoredProps() = {"ComboBoxZTHMC.Text", "ComboBoxCZY.Items",
+                                       "ComboBoxCZY.Text"};
     OnShow = [this](vcl::TObject* sender) { FormShow(sender); };
     Session().GszLoginMode = "Y";
     listed_ = ConnectAndListAccountSets();
@@ -160,6 +158,13 @@ TFormLogin::TFormLogin(vcl::TComponent* owner, TMainForm* mainForm)
 }
 
 TFormLogin::~TFormLogin() = default;
+
+std::vector<std::string> TFormLogin::RecentOperators() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < ComboBoxCZY->Items().Count(); ++i)
+        names.push_back(ComboBoxCZY->Items().Strings(i));
+    return names;
+}
 
 bool TFormLogin::ConnectAndListAccountSets() {
     const std::string text = ReadSysIniString("OPTIONS", "LogicalServerName", "");
@@ -239,9 +244,12 @@ void TFormLogin::FormShow(vcl::TObject*) {
         DateTimePickerYWRQ->SetDate(date);
     }
     if (!listed_) return;
+    // A re-login starts on the session's set; the first one on the set chosen last time,
+    // which the form storage has put back, or the first listed.
     const auto remembered = std::find(setNames_.begin(), setNames_.end(), s.GszAccountSetName);
     if (remembered != setNames_.end())
         ComboBoxZTHMC->SetItemIndex(static_cast<int>(remembered - setNames_.begin()));
+    if (ComboBoxZTHMC->ItemIndex() < 0 && !setNames_.empty()) ComboBoxZTHMC->SetItemIndex(0);
     ComboBoxZTChange();
     MaskEditPassword->SetFocus();
 }
@@ -452,12 +460,15 @@ void TFormLogin::FillSession() {
                                (s.GszDbName + "Fmt.ini"))
                                   .string();
 
-    std::vector<std::string>& recent = RememberedOperators();
+    // The recent operators, the newest first; the form storage keeps them when the dialog
+    // closes.
+    std::vector<std::string> recent = RecentOperators();
     if (recent.empty()) recent.push_back(AdministratorName);
     if (std::find(recent.begin(), recent.end(), name) == recent.end())
         recent.insert(recent.begin(), name);
     if (recent.size() > MaxRecentOperators) recent.resize(MaxRecentOperators);
-    recentOperators_ = recent;
+    ComboBoxCZY->Items().Assign(recent);
+    ComboBoxCZY->SetText(name);
     if (mainForm_) mainForm_->StatusMain->Panels()[1]->SetText(s.GszBusinessDate);
     SetModalResult(vcl::mrOk);
 }

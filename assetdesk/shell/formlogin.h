@@ -9,6 +9,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/placement.h"
 #include "platform/vcl/stdctrls.h"
 
 namespace assetdesk {
@@ -34,6 +35,8 @@ public:
     vcl::TBitBtn* BitBtnOK;
     vcl::TBitBtn* BitBtnCancel;
     vcl::TBitBtn* BitBtnHelp;
+    // Keeps the chosen account set and the recent operators in the program's INI file.
+    vcl::TFormStorage* FormStorageLogin;
 
     // Connects to the server of RAved.ini and lists its account sets; false, after telling
     // the user, when there is no location, no server or no system database.
@@ -44,7 +47,7 @@ public:
     // Opens the server-location dialog; after its OK connects and lists again.
     void SpeedButtonSetupClick();
 
-    const std::vector<std::string>& RecentOperators() const { return recentOperators_; }
+    std::vector<std::string> RecentOperators() const;
 
 private:
     void FormShow(vcl::TObject* sender);
@@ -69,7 +72,6 @@ private:
     std::string dbServer_;
     bool listed_ = false;
     bool setOpen_ = false;
-    std::vector<std::string> recentOperators_;
 };
 
 // The re-login of the menu: a new dialog, shown modally in the mode given ("N").

@@ -1,5 +1,7 @@
 #include "assetdesk/shell/mainform.h"
 
+#include <algorithm>
+
 #include "assetdesk/codes/commandmenuitems.h"
 #include "assetdesk/shell/aboutbox.h"
 #include "assetdesk/session/datamoduleconnect.h"
@@ -14,6 +16,7 @@
 #include "common/session/operationlog.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
+#include "common/controls/shellpictures.h"
 #include "common/controls/toolbarsize.h"
 #include "common/session/linkfailure.h"
 #include "platform/base/datetime.h"
@@ -47,6 +50,15 @@ void SelectGroupImportPage() {
         if (page->PageControl()) page->PageControl()->SetActivePage(page);
 }
 
+// A placement stored on a larger screen is brought back inside this one.
+void KeepOnScreen(vcl::TCustomForm& form) {
+    const int width = std::min(form.Width(), vcl::Screen->Width());
+    const int height = std::min(form.Height(), vcl::Screen->Height());
+    const int left = std::clamp(form.Left(), 0, vcl::Screen->Width() - width);
+    const int top = std::clamp(form.Top(), 0, vcl::Screen->Height() - height);
+    form.SetBounds(left, top, width, height);
+}
+
 // The commands that only the SQL Server stand-in offers.
 constexpr const char* SqlServerOnlyItems[] = {"P1",  "N_MXYLB", "NMail",  "N2",
                                               "N17", "N30",     "NZDYZB", "N61"};
@@ -64,6 +76,14 @@ TMainForm::TMainForm(vcl::TComponent* owner) : vcl::TForm(owner) {
     BuildStatusBar();
     Calculator = new vcl::TRxCalculator(this);
     Calculator->SetName("RxCalculatorMain");
+    FormStorage1 = new vcl::TFormStorage(this);
+    FormStorage1->SetName("FormStorage1");
+    FormStorage1->SetUseRegistry(true);
+    FormStorage1->SetIniFileName("VersionCaption");
+    FormStorage1->SetIniSection("FA");
+    FormStorage1->SetOptions({vcl::fpState, vcl::fpPosition, vcl::fpActiveControl});
+    FormStorage1->OnRestorePlacement = [this](vcl::TObject*) { KeepOnScreen(*this); };
+    common::LoadShellBitmap(logo_, "TAVO");
     OnShow = [this](vcl::TObject* sender) { FormShow(sender); };
     OnCloseQuery = [this](vcl::TObject* sender, bool& canClose) {
         FormCloseQuery(sender, canClose);
@@ -196,9 +216,7 @@ void TMainForm::BuildStatusBar() {
 void TMainForm::StatusMainDrawPanel(vcl::TStatusBar* bar, vcl::TStatusPanel* panel,
                                     const vcl::TRect& rect) {
     if (panel->Index() != 0) return;
-    vcl::TCanvas& canvas = bar->Canvas();
-    canvas.Brush().SetStyle(vcl::bsClear);
-    canvas.TextOut(rect.Left + 2 + 24 + 5, rect.Top + 2, Session().GszAccountSetName);
+    common::DrawLogoPanel(bar->Canvas(), rect, logo_, Session().GszAccountSetName);
 }
 
 vcl::TMenuItem& TMainForm::MenuItem(const std::string& name) const {
@@ -241,7 +259,7 @@ void TMainForm::FormShow(vcl::TObject*) {
 }
 
 void TMainForm::PaintClientBackground() {
-    LoadClientBackground(Session().GszBGImageFileName);
+    common::TileFrameBackground(*this, Session().GszBGImageFileName);
 }
 
 void TMainForm::ActivateNextChild(bool forward) {

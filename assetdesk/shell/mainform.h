@@ -6,6 +6,7 @@
 #include "platform/vcl/curredit.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/placement.h"
 #include "platform/vcl/speedbar.h"
 
 namespace assetdesk {
@@ -26,6 +27,9 @@ public:
     vcl::TSpeedBar* Speedbar;
     vcl::TStatusBar* StatusMain;
     vcl::TRxCalculator* Calculator;
+    // Keeps the window's state, position and active control in the user's registry store.
+    vcl::TFormStorage* FormStorage1;
+    const vcl::TBitmap& Logo() const { return logo_; }
 
     // The menu item of that design name; raises for a name the menu lacks.
     vcl::TMenuItem& MenuItem(const std::string& name) const;
@@ -41,7 +45,7 @@ public:
     void ApplyDatabaseKindMenus();
     void ActivateNextChild(bool forward);
     // Tiles the picture file of the options behind the child windows; with no name, or a
-    // file that holds no picture, the client area keeps its plain colour.
+    // file that holds no picture, the main window's own tile.
     void PaintClientBackground();
     void TerminateApplication();
 
@@ -60,6 +64,7 @@ private:
                              const vcl::TRect& rect);
 
     bool shown_ = false;
+    vcl::TBitmap logo_;
 };
 
 }  // namespace assetdesk

@@ -6,6 +6,7 @@
 #include "acctserver/loginguard.h"
 #include "acctserver/registration.h"
 #include "acctserver/serversettings.h"
+#include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
 #include "common/session/glparams.h"
@@ -94,6 +95,26 @@ AssetDeskServer::~AssetDeskServer() {
 void AssetDeskServer::Sql(const std::string& batch) {
     auto session = set_.Session();
     if (session->Execute(batch).Failed()) throw std::runtime_error("the batch failed: " + batch);
+}
+
+std::string FunctionRightGrant(int user, const std::string& name) {
+    const std::string n = base::QuotedStr(name);
+    const std::string u = std::to_string(user);
+    return "insert into GL_GnQx (UserID, GnID) select " + u + ", GnID from GL_Gn g where GnScript=" +
+           n + " and not exists (select * from GL_GnQx q where q.UserID=" + u +
+           " and q.GnID=g.GnID)\n";
+}
+
+std::string EveryFunctionRight(int user) {
+    std::string grants;
+    for (int i = 0; i < FunctionRightCount; ++i) {
+        const std::string name = FunctionRightName(i);
+        if (name.empty()) continue;
+        grants += "if not exists (select * from GL_Gn where GnScript=" + base::QuotedStr(name) +
+                  ") insert into GL_Gn (GnID, GnScript) values (" + std::to_string(9100 + i) +
+                  ", " + base::QuotedStr(name) + ")\n" + FunctionRightGrant(user, name);
+    }
+    return grants;
 }
 
 AssetDeskFixture::AssetDeskFixture(ServerLink link) : server_(link) {

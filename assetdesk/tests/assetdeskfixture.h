@@ -67,6 +67,11 @@ private:
     std::unique_ptr<multitier::TSocketServer> listener_;
 };
 
+// The statements that give an operator one right by its name: the set's own function row,
+// or a new one where the set has none of the name; and every right of the catalogue.
+std::string FunctionRightGrant(int user, const std::string& name);
+std::string EveryFunctionRight(int user);
+
 // The server above and a client whose session starts empty in every test.
 class AssetDeskFixture : public ::testing::Test {
 public:

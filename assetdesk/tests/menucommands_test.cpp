@@ -38,25 +38,8 @@ class MenuCommands : public AssetDeskFixture {
 public:
     void SetUp() override {
         Sql(AssetTables);
-        // Each right by its name: the set's own function row, or a new one where the set has
-        // none of the name.
-        auto grant = [](int user, const std::string& name) {
-            const std::string n = base::QuotedStr(name);
-            const std::string u = std::to_string(user);
-            return "insert into GL_GnQx (UserID, GnID) select " + u +
-                   ", GnID from GL_Gn g where GnScript=" + n +
-                   " and not exists (select * from GL_GnQx q where q.UserID=" + u +
-                   " and q.GnID=g.GnID)\n";
-        };
-        std::string grants;
-        for (int i = 0; i < FunctionRightCount; ++i) {
-            const std::string name = FunctionRightName(i);
-            if (name.empty()) continue;
-            grants += "if not exists (select * from GL_Gn where GnScript=" + base::QuotedStr(name) +
-                      ") insert into GL_Gn (GnID, GnScript) values (" + std::to_string(9100 + i) +
-                      ", " + base::QuotedStr(name) + ")\n" + grant(1, name);
-        }
-        for (int i : ClerkRights) grants += grant(2, FunctionRightName(i));
+        std::string grants = EveryFunctionRight(1);
+        for (int i : ClerkRights) grants += FunctionRightGrant(2, FunctionRightName(i));
         Sql(grants);
     }
 

@@ -72,7 +72,9 @@ const char* TFormCZYGL::Text(const char* fixedAssets, const char* payroll) const
 }
 
 void TFormCZYGL::BuildLayout() {
-    SetBounds(0, 0, 720, 470);
+    // The window's frame: its title and borders leave the buttons' row its 30 pixels and a
+    // margin below.
+    SetBounds(0, 0, 720, 496);
     auto* groupTree =
         vcl::Place<vcl::TGroupBox>(this, this, "GroupBoxTree", 6, 4, 220, 410, "工作组/操作员(&G)");
     TreeViewCZY = vcl::Place<vcl::TTreeView>(this, groupTree, "TreeViewCZY", 8, 20, 204, 382);

@@ -106,6 +106,8 @@ std::string InsertMissingRows(const std::string& condition) {
 
 TFormJLBM::TFormJLBM(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetName("FormJLBM");
+    // Return in a box moves to the next one; during an entry it presses OK, the default button.
+    SetEnterMovesFocus(true);
     SetCaption(WindowCaption);
     SetFormStyle(vcl::fsMDIChild);
     SetHelpContext(10010);

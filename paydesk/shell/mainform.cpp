@@ -1,6 +1,7 @@
 #include "paydesk/shell/mainform.h"
 
 #include "common/systemerror.h"
+#include "common/controls/shellpictures.h"
 #include "common/controls/toolbarsize.h"
 #include "common/session/operationlog.h"
 #include "paydesk/session/datamoduleclient.h"
@@ -56,6 +57,7 @@ TMainForm::TMainForm(vcl::TComponent* owner) : vcl::TForm(owner) {
     BuildStatusBar();
     Calculator = new vcl::TRxCalculator(this);
     Calculator->SetName("RxCalculatorMain");
+    common::LoadShellBitmap(logo_, "TAVO");
     OnCloseQuery = [this](vcl::TObject* sender, bool& canClose) {
         FormCloseQuery(sender, canClose);
     };
@@ -190,9 +192,7 @@ void TMainForm::BuildStatusBar() {
 void TMainForm::StatusMainDrawPanel(vcl::TStatusBar* bar, vcl::TStatusPanel* panel,
                                     const vcl::TRect& rect) {
     if (panel->Index() != 0) return;
-    vcl::TCanvas& canvas = bar->Canvas();
-    canvas.Brush().SetStyle(vcl::bsClear);
-    canvas.TextOut(rect.Left + 2 + 24 + 5, rect.Top + 2, Session().gvZTMC);
+    common::DrawLogoPanel(bar->Canvas(), rect, logo_, Session().gvZTMC);
 }
 
 vcl::TMenuItem& TMainForm::MenuItem(const std::string& name) const {
@@ -229,7 +229,7 @@ void TMainForm::CloseChildrenButDesk() {
 }
 
 void TMainForm::PaintClientBackground() {
-    LoadClientBackground(Session().GszBGImageFileName);
+    common::TileFrameBackground(*this, Session().GszBGImageFileName);
 }
 
 void TMainForm::ActivateNextChild(bool forward) {

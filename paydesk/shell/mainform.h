@@ -29,6 +29,7 @@ public:
     vcl::TSpeedBar* Speedbar;
     vcl::TStatusBar* StatusMain;
     vcl::TRxCalculator* Calculator;
+    const vcl::TBitmap& Logo() const { return logo_; }
 
     // The menu item of that design name; raises for a name the menu lacks.
     vcl::TMenuItem& MenuItem(const std::string& name) const;
@@ -43,7 +44,7 @@ public:
     void CloseChildrenButDesk();
     void ActivateNextChild(bool forward);
     // Tiles the picture file of the options behind the child windows; with no name, or a
-    // file that holds no picture, the client area keeps its plain colour.
+    // file that holds no picture, the main window's own tile.
     void PaintClientBackground();
     // The about box's switch: shows or hides 反结账(&U).
     void ToggleUndoClose();
@@ -66,6 +67,7 @@ private:
     void RemoveStoppedPayRows();
 
     bool terminating_ = false;
+    vcl::TBitmap logo_;
 };
 
 }  // namespace paydesk

@@ -124,9 +124,9 @@ std::string TApplication::Title() const {
 }
 
 void TApplication::SetTitle(const std::string& title) {
+    // The title names the program, not its windows: given to Qt as the display name, the
+    // desktop would append it to every window's title and cut the window's own caption.
     title_ = title;
-    EnsureQtApplication();
-    QGuiApplication::setApplicationDisplayName(QString::fromStdString(title));
 }
 
 void TApplication::SetHint(const std::string& hint) {

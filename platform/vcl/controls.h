@@ -197,6 +197,8 @@ public:
     virtual bool SiteDialogChar(char ch) = 0;
     virtual bool SiteDialogKey(WORD key, TShiftState shift) = 0;
     virtual bool SiteKeyPreview() const = 0;
+    // Return moves the focus on from a field (an entry window's habit).
+    virtual bool SiteEnterMovesFocus() const { return false; }
     virtual TWinControl& SiteControl() = 0;
     // Drawing the form's own client area.
     virtual TCanvas& SiteCanvas() = 0;
@@ -494,6 +496,8 @@ protected:
     friend class ControlEventFilter;
     friend struct TControlImpl;
     friend struct KeyDispatch;
+    friend TWinControl* FirstField(const TWinControl& container, const TWinControl* after);
+    friend bool ReturnMovesOn(const TWinControl& control);
     virtual void DoEnter() { Fire(OnEnter); }
     virtual void DoExit() { Fire(OnExit); }
     // The control's own key handling; the defaults fire OnKeyDown, OnKeyPress and OnKeyUp.

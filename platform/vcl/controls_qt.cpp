@@ -16,6 +16,7 @@
 
 #include "platform/base/gbk.h"
 #include "platform/vcl/canvas_qt.h"
+#include "platform/vcl/firstfield.h"
 
 namespace vcl {
 
@@ -323,6 +324,10 @@ struct KeyDispatch {
             if (ch == 0) return;
         }
         control.KeyPress(ch);
+        if (ch == '\r' && form && form->SiteEnterMovesFocus() && ReturnMovesOn(control)) {
+            form->SiteControl().SelectNext(&control, true, true);
+            ch = 0;
+        }
     }
 
     static void KeyUp(TWinControl& control, WORD& key, TShiftState shift) {

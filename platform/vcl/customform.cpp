@@ -19,6 +19,7 @@
 
 #include "platform/base/exceptions.h"
 #include "platform/vcl/canvas_qt.h"
+#include "platform/vcl/firstfield.h"
 #include "platform/vcl/graphics_qt.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/controls_qt.h"
@@ -611,7 +612,11 @@ void TCustomForm::SetFocus() {
 void TCustomForm::Activate() {
     Fire(OnActivate);
     if (!activeControl_) {
-        if (TWinControl* first = FindNextControl(nullptr, true, true, false)) FocusControl(first);
+        // A window opens with the focus in its first field; one without fields on its first
+        // button.
+        TWinControl* first = FirstField(*this);
+        if (!first) first = FindNextControl(nullptr, true, true, false);
+        if (first) FocusControl(first);
     } else if (QWidget* w = activeControl_->Widget()) {
         w->setFocus();
     }
@@ -946,6 +951,7 @@ bool TCustomForm::DialogResultKey(WORD key, bool focusOnButton) {
     // and a field with its own key handlers handle them themselves; the button's ModalResult
     // still closes the form through OnCloseQuery.
     if (!modal_ || keyPreview_) return false;
+    if (key == VK_RETURN && enterMovesFocus_) return false;
     if (activeControl_ && (activeControl_->OnKeyDown || activeControl_->OnKeyPress)) return false;
     if (key == VK_ESCAPE) return ClickResultButton(mrCancel);
     if (key == VK_RETURN && !focusOnButton)

@@ -84,6 +84,10 @@ public:
     void SetFormStyle(TFormStyle style);
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool on) { keyPreview_ = on; }
+    // An entry window's habit: Return in a field that no handler took moves the focus to the
+    // next field, as Tab does, and never presses a button the form did not mark Default.
+    bool EnterMovesFocus() const { return enterMovesFocus_; }
+    void SetEnterMovesFocus(bool on) { enterMovesFocus_ = on; }
     TWinControl* ActiveControl() const { return activeControl_; }
     void SetActiveControl(TWinControl* control);
     TModalResult ModalResult() const { return modalResult_; }
@@ -191,6 +195,7 @@ private:
         return HandleDialogKey(key, shift);
     }
     bool SiteKeyPreview() const override { return keyPreview_; }
+    bool SiteEnterMovesFocus() const override { return enterMovesFocus_; }
     TWinControl& SiteControl() override { return *this; }
     TCanvas& SiteCanvas() override { return Canvas(); }
     void SitePaint() override { Paint(); }
@@ -213,6 +218,7 @@ private:
     bool modal_ = false;
     bool modalDone_ = false;
     bool keyPreview_ = false;
+    bool enterMovesFocus_ = false;
     bool releasing_ = false;
     bool destroyFired_ = false;
     bool menuPending_ = false;

@@ -190,7 +190,7 @@ TColor FromQColor(const QColor& color) {
 
 // ---- Fonts ----------------------------------------------------------------------------------
 
-QString ScreenFontFamily(const std::string& name) {
+QString ScreenFontFamily(const std::string& name, int pixelSize) {
     EnsureQtApplication();
     static const char* const SerifFaces[] = {
         "宋体",
@@ -224,7 +224,9 @@ QString ScreenFontFamily(const std::string& name) {
         return QFontDatabase::hasFamily(other) ? other : preferred;
     };
     if (inList(FixedFaces)) return present(fixed, serif);
-    if (inList(SerifFaces)) return present(serif, sans);
+    if (inList(SerifFaces))
+        return pixelSize > 0 && pixelSize < SmallestSerifPixels ? present(sans, serif)
+                                                                : present(serif, sans);
     if (inList(SansFaces)) return present(sans, serif);
     return ToQString(name);
 }
@@ -235,21 +237,30 @@ QFont ToQFont(const TFont& font) {
     f.setItalic(font.Style().Contains(fsItalic));
     f.setUnderline(font.Style().Contains(fsUnderline));
     f.setStrikeOut(font.Style().Contains(fsStrikeOut));
+    // Text is set as the window system of the design sets it: glyph after glyph, without
+    // kerning, so that a text measures the same wherever it is drawn.
+    f.setKerning(false);
     if (font.Pitch() == fpFixed) {
         f.setFixedPitch(true);
         f.setStyleHint(QFont::Monospace);
     }
     int height = font.Height();
     if (height == 0) height = -MulDiv(9, font.PixelsPerInch(), 72);
-    if (height < 0) {
-        f.setPixelSize(-height);
-    } else {
-        // A positive height is the whole cell, leading included: scale the character
-        // height so that the font's line height comes out at it.
+    // A positive height is the whole cell, leading included: scale the character height so
+    // that the face's line height comes out at it.
+    auto cellToCharacter = [&] {
         f.setPixelSize(100);
-        double cell = QFontMetricsF(f).height();
-        f.setPixelSize(std::max(1, static_cast<int>(std::lround(height * 100 / cell))));
+        const double cell = QFontMetricsF(f).height();
+        return std::max(1, static_cast<int>(std::lround(height * 100 / cell)));
+    };
+    int pixels = height < 0 ? -height : cellToCharacter();
+    // A serif face this small is drawn in the sans face, whose strokes stay apart.
+    const QString family = ScreenFontFamily(font.Name(), pixels);
+    if (family != f.family()) {
+        f.setFamily(family);
+        if (height > 0) pixels = cellToCharacter();
     }
+    f.setPixelSize(pixels);
     return f;
 }
 

@@ -29,8 +29,12 @@ QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
 
 // The face drawn for a face name of the design: the Chinese and Windows face names map to the
-// CJK faces installed with the suite; other names are left to the font system.
-QString ScreenFontFamily(const std::string& name);
+// CJK faces installed with the suite; other names are left to the font system. A serif face
+// whose characters are fewer than SmallestSerifPixels high (12 points on the screen; the
+// printer's pixels are far smaller) is drawn in the sans face: at that size the serif face's
+// thin strokes run together and 于 reads as 干. A pixelSize of 0 leaves the size out.
+inline constexpr int SmallestSerifPixels = 17;
+QString ScreenFontFamily(const std::string& name, int pixelSize = 0);
 // The font with its height in pixels of the device drawn on.
 QFont ToQFont(const TFont& font);
 

@@ -13,6 +13,7 @@
 #include "platform/vcl/canvas_qt.h"
 #include "platform/vcl/controls_qt.h"
 #include "platform/vcl/graphics_qt.h"
+#include "platform/vcl/pdftext.h"
 #include "platform/vcl/printer_qt.h"
 
 namespace vcl {
@@ -325,6 +326,8 @@ void TPrinter::EndDoc() {
     }
     CanvasAccess::EndPaint(canvas_);
     if (!impl_->Painter.end()) throw EPrinter("Printer selected is not valid");
+    // Text copied out of the file is the text printed.
+    if (PrintsToPdf()) RestoreCopiedIdeographs(outputFileName_);
 }
 
 void TPrinter::Abort() {

@@ -7,6 +7,8 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,25 +180,77 @@ TEST_F(FontTest, AssignCopiesEverythingAndKeepsPointsAcrossResolutions) {
 TEST_F(FontTest, DesignFacesMapToTheInstalledChineseFaces) {
     struct Case {
         const char* Design;
+        int Pixels;  // the character height; 0 leaves it out
         const char* Drawn;
     };
-    for (Case c : {Case{"宋体", "Noto Serif CJK SC"}, Case{"SimSun", "Noto Serif CJK SC"},
-                   Case{"新宋体", "Noto Sans Mono CJK SC"},
-                   Case{"仿宋_GB2312", "Noto Serif CJK SC"},
-                   Case{"楷体_GB2312", "Noto Serif CJK SC"}, Case{"黑体", "Noto Sans CJK SC"},
-                   Case{"MS Sans Serif", "Noto Sans CJK SC"}, Case{"Courier New", "Courier New"}}) {
-        SCOPED_TRACE(c.Design);
-        EXPECT_EQ(ScreenFontFamily(c.Design).toStdString(), c.Drawn);
+    for (Case c :
+         {Case{"宋体", 0, "Noto Serif CJK SC"}, Case{"SimSun", 0, "Noto Serif CJK SC"},
+          Case{"新宋体", 0, "Noto Sans Mono CJK SC"}, Case{"仿宋_GB2312", 0, "Noto Serif CJK SC"},
+          Case{"楷体_GB2312", 0, "Noto Serif CJK SC"}, Case{"黑体", 0, "Noto Sans CJK SC"},
+          Case{"MS Sans Serif", 0, "Noto Sans CJK SC"}, Case{"Courier New", 0, "Courier New"},
+          // Small serif characters are drawn in the sans face; large ones, and the
+          // printer's (many pixels to the point), keep the serif.
+          Case{"宋体", 12, "Noto Sans CJK SC"}, Case{"宋体", 16, "Noto Sans CJK SC"},
+          Case{"宋体", 17, "Noto Serif CJK SC"}, Case{"楷体", 14, "Noto Sans CJK SC"},
+          Case{"宋体", 75, "Noto Serif CJK SC"}, Case{"新宋体", 12, "Noto Sans Mono CJK SC"},
+          Case{"黑体", 40, "Noto Sans CJK SC"}}) {
+        SCOPED_TRACE(std::string(c.Design) + " " + std::to_string(c.Pixels));
+        EXPECT_EQ(ScreenFontFamily(c.Design, c.Pixels).toStdString(), c.Drawn);
     }
     TFont font;
     font.SetStyle({fsBold, fsItalic});
     QFont drawn = ToQFont(font);
     EXPECT_EQ(font.Name(), "宋体");
-    EXPECT_EQ(QFontInfo(drawn).family(), "Noto Serif CJK SC");
+    EXPECT_EQ(QFontInfo(drawn).family(), "Noto Sans CJK SC") << "9 points on the screen";
     EXPECT_EQ(drawn.pixelSize(), 12);
     EXPECT_TRUE(drawn.bold());
     EXPECT_TRUE(drawn.italic());
     EXPECT_FALSE(drawn.underline());
+    font.SetSize(14);
+    EXPECT_EQ(QFontInfo(ToQFont(font)).family(), "Noto Serif CJK SC");
+    TFont printed;
+    printed.SetPixelsPerInch(600);
+    printed.SetSize(9);
+    EXPECT_EQ(QFontInfo(ToQFont(printed)).family(), "Noto Serif CJK SC");
+    // A positive height is the cell: the face is chosen by the character height it gives.
+    font.SetHeight(15);
+    EXPECT_EQ(QFontInfo(ToQFont(font)).family(), "Noto Sans CJK SC");
+}
+
+// The inked pixels of one character drawn 9 points high (12 pixels), as a screen shows it,
+// in the design's default face (宋体) or in a face named as the font system names it.
+std::vector<bool> Ink(const std::string& character, const std::string& face = "宋体") {
+    TBitmap bitmap(16, 16);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush().SetColor(clWhite);
+    canvas.FillRect(Rect(0, 0, 16, 16));
+    canvas.Font().SetName(face);
+    canvas.Font().SetColor(clBlack);
+    canvas.TextOut(1, 1, character);
+    std::vector<bool> ink;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) ink.push_back((canvas.Pixels(x, y) & 0xFF) < 128);
+    return ink;
+}
+
+int Differing(const std::vector<bool>& a, const std::vector<bool>& b) {
+    int differing = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+    return differing;
+}
+
+TEST_F(FontTest, NinePointCharactersThatDifferByAHookStayApart) {
+    // 于 is 干 with a hook at the foot of its stem. The serif face's thin strokes at 12 pixels
+    // blur the hook into the stem; the sans face the design's 宋体 is drawn in keeps it a few
+    // clearly inked pixels.
+    const int serif = Differing(Ink("于", "Noto Serif CJK SC"), Ink("干", "Noto Serif CJK SC"));
+    const int drawn = Differing(Ink("于"), Ink("干"));
+    std::printf("于/干 at 9 points: %d pixels apart in the serif face, %d as drawn\n", serif,
+                drawn);
+    EXPECT_GE(drawn, 3);
+    EXPECT_GT(drawn, serif);
+    const std::vector<bool> yu = Ink("于");
+    EXPECT_GT(std::count(yu.begin(), yu.end(), true), 10) << "the character is drawn";
 }
 
 TEST(PenAndBrush, BrushTakingAColourStopsBeingClear) {

@@ -9,6 +9,7 @@
 
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/firstfield.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/graphics_qt.h"
 #include "platform/vcl/messagebox_qt.h"
@@ -38,13 +39,17 @@ public:
         EditA->SetName("EditA");
         EditA->SetParent(this);
         EditA->SetTop(40);
+        EditB = new TEdit(this);
+        EditB->SetName("EditB");
+        EditB->SetParent(this);
+        EditB->SetTop(60);
         ButtonOk = button("ButtonOk", "确定", mrOk, 80, log);
         ButtonCancel = button("ButtonCancel", "取消", mrCancel, 110, log);
         DoCreate();
     }
     TToolBar* ToolBar;
     TToolButton *ToolSave, *ToolQuit;
-    TEdit* EditA;
+    TEdit *EditA, *EditB;
     TButton *ButtonOk, *ButtonCancel;
 
 private:
@@ -78,10 +83,15 @@ struct HabitCase {
     TShiftState shift;
     Log clicked;
     TModalResult result;  // the form's ModalResult after the key
+    const char* focusAfter = nullptr;  // where the focus is after the key; null: where it was
 };
 
 TWinControl* Edit(TFormHabits& f) {
     return f.EditA;
+}
+
+void EnterMoves(TFormHabits& f) {
+    f.SetEnterMovesFocus(true);
 }
 
 TEST(KeyHabits, EnterEscapeAndAccessKeysOfADialog) {
@@ -124,6 +134,35 @@ TEST(KeyHabits, EnterEscapeAndAccessKeysOfADialog) {
              f.ToolSave->SetEnabled(false);
          },
          Edit, 'S', {ssAlt}, {}, mrNone},
+        {"Tab moves to the next field", true, nullptr, Edit, VK_TAB, {}, {}, mrNone, "EditB"},
+        {"Shift+Tab moves back", true, nullptr,
+         [](TFormHabits& f) -> TWinControl* { return f.EditB; }, VK_TAB, {ssShift}, {}, mrNone,
+         "EditA"},
+        // An entry window: Return moves on and closes nothing while input is pending.
+        {"in an entry window Return moves to the next field", true, EnterMoves, Edit, VK_RETURN,
+         {}, {}, mrNone, "EditB"},
+        {"in an entry window Return in the last field goes on to the buttons", true, EnterMoves,
+         [](TFormHabits& f) -> TWinControl* { return f.EditB; }, VK_RETURN, {}, {}, mrNone,
+         "ButtonOk"},
+        {"in an entry window a marked Default button still takes Return", true,
+         [](TFormHabits& f) {
+             EnterMoves(f);
+             f.ButtonOk->SetDefault(true);
+         },
+         Edit, VK_RETURN, {}, {"ButtonOk"}, mrOk},
+        {"in an entry window Return on a button presses it", true, EnterMoves,
+         [](TFormHabits& f) -> TWinControl* { return f.ButtonOk; }, VK_RETURN, {}, {"ButtonOk"},
+         mrOk},
+        {"in an entry window a field that takes Return keeps it", true,
+         [](TFormHabits& f) {
+             EnterMoves(f);
+             f.EditA->OnKeyPress = [](TObject*, char& key) {
+                 if (key == '\r') key = 0;
+             };
+         },
+         Edit, VK_RETURN, {}, {}, mrNone},
+        {"in an entry window that is not modal Return moves on", false, EnterMoves, Edit,
+         VK_RETURN, {}, {}, mrNone, "EditB"},
     };
     for (const HabitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +175,9 @@ TEST(KeyHabits, EnterEscapeAndAccessKeysOfADialog) {
             target->SetFocus();
             target->SimulateKeyDown(c.key, c.shift);
             after = form->ModalResult();
+            ASSERT_NE(form->ActiveControl(), nullptr);
+            EXPECT_EQ(form->ActiveControl()->Name(),
+                      c.focusAfter ? c.focusAfter : target->Name());
         };
         if (c.modal) {
             testsupport::ScriptedDialogs dialogs;
@@ -148,6 +190,72 @@ TEST(KeyHabits, EnterEscapeAndAccessKeysOfADialog) {
         EXPECT_EQ(log, c.clicked);
         EXPECT_EQ(after, c.result);
     }
+}
+
+// A dialog whose first control in tab order is a button, then its fields.
+class TFormButtonFirst : public TForm {
+public:
+    TFormButtonFirst() : TForm(nullptr) {
+        SetName("FormButtonFirst");
+        SetBorderStyle(bsDialog);
+        Pick = new TButton(this);
+        Pick->SetName("Pick");
+        Pick->SetParent(this);
+        Label = new TLabel(this);
+        Label->SetParent(this);
+        Label->SetCaption("名称");
+        Disabled = new TEdit(this);
+        Disabled->SetName("Disabled");
+        Disabled->SetParent(this);
+        Disabled->SetEnabled(false);
+        EditName = new TEdit(this);
+        EditName->SetName("EditName");
+        EditName->SetParent(this);
+        DoCreate();
+    }
+    TButton* Pick;
+    TLabel* Label;
+    TEdit *Disabled, *EditName;
+};
+
+TEST(KeyHabits, ADialogOpensWithTheFocusInItsFirstField) {
+    struct Case {
+        const char* name;
+        std::function<void(TFormButtonFirst&)> arrange;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {"past a button and a field that is off", nullptr, "EditName"},
+        {"a field the form chose itself", [](TFormButtonFirst& f) { f.SetActiveControl(f.Pick); },
+         "Pick"},
+        {"a dialog without fields: its first button",
+         [](TFormButtonFirst& f) { f.EditName->SetVisible(false); }, "Pick"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TFormButtonFirst, FreeDeleter> form(new TFormButtonFirst);
+        if (c.arrange) c.arrange(*form);
+        testsupport::ScriptedDialogs dialogs;
+        std::string focused;
+        dialogs.OnModal(*form, [&] {
+            focused = form->ActiveControl() ? form->ActiveControl()->Name() : "";
+        });
+        form->ShowModal();
+        EXPECT_EQ(focused, c.focused);
+    }
+}
+
+TEST(KeyHabits, TheFirstFieldOfAPartOfTheWindow) {
+    std::unique_ptr<TFormButtonFirst, FreeDeleter> form(new TFormButtonFirst);
+    form->Show();
+    EXPECT_EQ(FirstField(*form), form->EditName);
+    EXPECT_EQ(FirstField(*form, form->EditName), nullptr) << "nothing after the last field";
+    form->EditName->SetEnabled(false);
+    EXPECT_FALSE(FocusFirstField(*form));
+    form->EditName->SetEnabled(true);
+    form->Pick->SetFocus();
+    EXPECT_TRUE(FocusFirstField(*form, form->Pick));
+    EXPECT_EQ(form->ActiveControl(), form->EditName);
 }
 
 TEST(KeyHabits, EscapeAsksAWindowWithUnsavedInputBeforeItCloses) {

@@ -4,14 +4,17 @@
 
 #include <QFile>
 #include <QPicture>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/vcl/controls_qt.h"
+#include "platform/vcl/pdftext.h"
 #include "platform/vcl/printer_qt.h"
 
 namespace vcl {
@@ -138,6 +141,61 @@ TEST_F(PrinterTest, WritesAPdfWithChineseText) {
     EXPECT_EQ(QString::fromLatin1(pdf).count(page), 2);
     // The Chinese text went out in the CJK face the design's font maps to.
     EXPECT_TRUE(pdf.contains("NotoSerifCJK")) << "no embedded CJK face";
+
+    // Text copied out of the file is the text printed: the embedded face carries the map
+    // from its glyphs back to the characters. Read by the machine's own PDF reader.
+    QProcess reader;
+    reader.start("pdftotext", {"-enc", "UTF-8", QString::fromStdString(Path("卡片.pdf")), "-"});
+    if (!reader.waitForFinished(20000) || reader.exitStatus() != QProcess::NormalExit) {
+        std::printf("no pdftotext on this machine: the copied text is not read back\n");
+        return;
+    }
+    const QString copied = QString::fromUtf8(reader.readAllStandardOutput());
+    // 片, 用, 门, 二 and 页 share their glyphs with radicals, which come before them.
+    for (const char* shown : {"固定资产卡片", "使用部门：财务科", "原值：12,345.67", "第二页"})
+        EXPECT_TRUE(copied.contains(QString::fromUtf8(shown)))
+            << shown << " in " << copied.toStdString();
+}
+
+TEST(PdfText, RadicalsMapToTheIdeographsTheyShareTheirGlyphWith) {
+    EnsureQtApplication();
+    struct Case {
+        char32_t radical, ideograph;
+    };
+    for (Case c : {Case{0x2F5A, U'片'}, Case{0x2F64, U'用'}, Case{0x2ED4, U'门'},
+                   Case{0x2F06, U'二'}, Case{0x2EDA, U'页'}, Case{0x2F29, U'小'}}) {
+        SCOPED_TRACE(static_cast<unsigned>(c.radical));
+        EXPECT_EQ(IdeographOfRadical(c.radical), c.ideograph);
+    }
+    EXPECT_EQ(IdeographOfRadical(U'门'), 0u) << "an ideograph stays as it is";
+    EXPECT_EQ(IdeographOfRadical(U'A'), 0u);
+}
+
+TEST(PdfText, OnlyTheTextOfTheMapsIsRewrittenAndTheFileKeepsItsLength) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("map.pdf").toStdString();
+    // A source code that looks like a radical (a glyph number) is left alone; destinations
+    // in a list, of a one-code range and of a character are restored.
+    const QByteArray before =
+        "stream\nbegincmap\n1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
+        "2 beginbfrange\n<2F5A> <2F5A> <2F5A>\n<0001> <0003> [<5E8F> <2ED4> <2F06>]\n"
+        "endbfrange\n1 beginbfchar\n<2EDA> <2EDA>\nendbfchar\nendcmap\nendstream\n"
+        "<2F5A> outside the map\n";
+    QFile out(QString::fromStdString(path));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(before);
+    out.close();
+    EXPECT_EQ(RestoreCopiedIdeographs(path), 4);
+    QFile in(QString::fromStdString(path));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray after = in.readAll();
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after.contains("<2F5A> <2F5A> <7247>"));
+    EXPECT_TRUE(after.contains("[<5E8F> <95E8> <4E8C>]"));
+    EXPECT_TRUE(after.contains("<2EDA> <9875>"));
+    EXPECT_TRUE(after.contains("<2F5A> outside the map"));
+    EXPECT_EQ(RestoreCopiedIdeographs(path), 0) << "nothing left to restore";
+    EXPECT_EQ(RestoreCopiedIdeographs(dir.filePath("missing.pdf").toStdString()), 0);
 }
 
 TEST_F(PrinterTest, PdfNeedsAFileAndAbortLeavesNone) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "platform/vcl/forms.h"
@@ -13,6 +14,18 @@
 namespace {
 
 using namespace vcl;
+
+TEST(WindowFrame, TheProgramsTitleIsNotAppendedToTheWindowsTitles) {
+    TForm form(nullptr);
+    Application->SetTitle("VuzaRodi固定资产管理系统");
+    form.SetCaption("用户注册");
+    EXPECT_EQ(Application->Title(), "VuzaRodi固定资产管理系统");
+    EXPECT_EQ(form.Widget()->windowTitle().toStdString(), "用户注册");
+    // The desktop appends a display name the program gave Qt to each window's title
+    // ("用户注册 — VuzaRodi固定资产管理系统"); none is given, so Qt's is the program file's.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    Application->SetTitle("");
+}
 
 TEST(WindowFrame, DialogAndSingleBordersGiveAFixedSizeThatCannotBeMaximized) {
     struct Case {
