@@ -16,6 +16,8 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -474,6 +476,58 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The process's resident set and its peak since the peak was last reset, in MiB, from
+// /proc/self/status; -1 where the system tells neither.
+double StatusMiB(const char* field) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    char line[256];
+    double mib = -1;
+    const std::size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+            mib = std::strtod(line + length + 1, nullptr) / 1024;
+    std::fclose(status);
+    return mib;
+}
+
+// Starts the peak of the resident set again from what the process holds now.
+bool ResetPeak() {
+    std::FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs) return false;
+    const bool written = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && written;
+}
+
+// The memory of one batch of many INSERTs, as a client sends a table's rows in one text: the
+// peak resident set above what the process held before the batch, beside the text's own size.
+bool BatchMemory(sqlserver::Server& server, const std::string& password, double goalMiB) {
+    EngineSide(server.Login("sa", password)).Run("create database batchmemory");
+    EngineSide side(server.Login("sa", password, "batchmemory"));
+    CreateTable(side, true, "batch");
+    std::string text = "begin transaction\n";
+    for (int k = 1; k <= InsertRows; ++k)
+        text += "insert into batch values (" + std::to_string(k) + ", 'name " +
+                std::to_string(k) + "', " + std::to_string(k) + ".25, " + std::to_string(k % 100) +
+                ")\n";
+    text += "commit transaction\n";
+    const double before = StatusMiB("VmRSS");
+    if (before < 0 || !ResetPeak()) {
+        std::printf("one batch of %d INSERTs: the system reports no peak memory\n", InsertRows);
+        return true;
+    }
+    const double seconds = Seconds([&] { side.Run(text); });
+    const double peak = StatusMiB("VmHWM") - before;
+    if (side.Scalar("select count(*) from batch") != InsertRows)
+        throw std::runtime_error("the batch of INSERTs left another count of rows");
+    const bool within = peak <= goalMiB;
+    std::printf("one batch of %d INSERTs (%.1f MiB of text): %.0f ms, peak %.0f MiB above the "
+                "%.0f MiB held before (goal %.0f MiB) %s\n",
+                InsertRows, text.size() / 1048576.0, seconds * 1e3, peak, before, goalMiB,
+                within ? "within goal" : "OVER GOAL");
+    return within;
+}
+
 fs::path MakeScratchFolder() {
     std::string pattern = (fs::temp_directory_path() / "sqlbench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create " + pattern);
@@ -530,6 +584,8 @@ int Bench(const std::string& only) {
                     median, ratios.back(), w.goal, within ? "within goal" : "OVER GOAL");
         std::fflush(stdout);
     }
+    if (only.empty() || std::string("one batch of INSERTs").find(only) != std::string::npos)
+        allWithin = BatchMemory(*server, password, 100) && allWithin;
     std::printf("%s\n",
                 allWithin ? "every workload within its goal" : "some workload is over its goal");
     return 0;
