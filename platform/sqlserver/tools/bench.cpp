@@ -400,7 +400,7 @@ std::vector<Workload> Workloads() {
          },
          cardsSum},
         {"cards: GROUP BY char(6) with SUM (x10)",
-         1.5,
+         1.2,
          FillCards,
          [](Side& side, bool, int) {
              for (int i = 0; i < SetRuns; ++i)
@@ -408,22 +408,43 @@ std::vector<Workload> Workloads() {
          },
          {"select count(*) from (select dept from cards group by dept) g",
           "select count(*) from (select dept from cards group by dept) g"}},
+        {"cards: DISTINCT char(6) (x10)",
+         1.2,
+         FillCards,
+         [](Side& side, bool, int) {
+             for (int i = 0; i < SetRuns; ++i) side.Run("select distinct dept from cards");
+         },
+         {"select count(*) from (select distinct dept from cards) d",
+          "select count(*) from (select distinct dept from cards) d"}},
         {"cards: ORDER BY char(12), all rows",
-         1.5,
+         1.2,
          FillCards,
          [](Side& side, bool, int) {
              side.Run("select code, dept, value from cards order by code");
          },
          {"select count(*) from cards", "select count(*) from cards"}},
-        {"cards: LIKE '0101%' on char(12) (x10)",
+        // SQLite at its best reads the prefix's range of its own index on the code; its LIKE
+        // would read every row.
+        {"cards: LIKE '0101%' on char(12), SQLite's range (x10)",
          1.0,
+         FillCards,
+         [](Side& side, bool engine, int) {
+             for (int i = 0; i < SetRuns; ++i)
+                 side.Run(engine ? "select code, value from cards where code like '0101%'"
+                                 : "select code, value from cards where code >= '0101' and "
+                                   "code < '0102'");
+         },
+         {"select count(*) from cards where code like '0101%'",
+          "select count(*) from cards where code >= '0101' and code < '0102'"}},
+        {"cards: LIKE '%0101' on char(12), SQLite's scan (x10)",
+         1.2,
          FillCards,
          [](Side& side, bool, int) {
              for (int i = 0; i < SetRuns; ++i)
-                 side.Run("select code, value from cards where code like '0101%'");
+                 side.Run("select code, value from cards where code like '%0101'");
          },
-         {"select count(*) from cards where code like '0101%'",
-          "select count(*) from cards where code like '0101%'"}},
+         {"select count(*) from cards where code like '%0101'",
+          "select count(*) from cards where code like '%0101'"}},
         {"cards: correlated count (x10)",
          1.5,
          FillCards,
@@ -507,9 +528,8 @@ bool BatchMemory(sqlserver::Server& server, const std::string& password, double 
     CreateTable(side, true, "batch");
     std::string text = "begin transaction\n";
     for (int k = 1; k <= InsertRows; ++k)
-        text += "insert into batch values (" + std::to_string(k) + ", 'name " +
-                std::to_string(k) + "', " + std::to_string(k) + ".25, " + std::to_string(k % 100) +
-                ")\n";
+        text += "insert into batch values (" + std::to_string(k) + ", 'name " + std::to_string(k) +
+                "', " + std::to_string(k) + ".25, " + std::to_string(k % 100) + ")\n";
     text += "commit transaction\n";
     const double before = StatusMiB("VmRSS");
     if (before < 0 || !ResetPeak()) {
@@ -521,10 +541,11 @@ bool BatchMemory(sqlserver::Server& server, const std::string& password, double 
     if (side.Scalar("select count(*) from batch") != InsertRows)
         throw std::runtime_error("the batch of INSERTs left another count of rows");
     const bool within = peak <= goalMiB;
-    std::printf("one batch of %d INSERTs (%.1f MiB of text): %.0f ms, peak %.0f MiB above the "
-                "%.0f MiB held before (goal %.0f MiB) %s\n",
-                InsertRows, text.size() / 1048576.0, seconds * 1e3, peak, before, goalMiB,
-                within ? "within goal" : "OVER GOAL");
+    std::printf(
+        "one batch of %d INSERTs (%.1f MiB of text): %.0f ms, peak %.0f MiB above the "
+        "%.0f MiB held before (goal %.0f MiB) %s\n",
+        InsertRows, text.size() / 1048576.0, seconds * 1e3, peak, before, goalMiB,
+        within ? "within goal" : "OVER GOAL");
     return within;
 }
 
