@@ -577,10 +577,13 @@ int Bench(const std::string& only) {
         return std::make_unique<SqliteSide>(scratch / ("sqlite" + std::to_string(++databases)));
     };
 
-    std::printf("%-48s %9s %9s %7s %7s %7s %6s\n", "workload (paired runs)", "engine ms",
+    // First, while the process holds little: memory the workloads freed would hide the peak.
+    bool allWithin = true;
+    if (only.empty() || std::string("one batch of INSERTs").find(only) != std::string::npos)
+        allWithin = BatchMemory(*server, password, 100);
+    std::printf("%-56s %9s %9s %7s %7s %7s %6s\n", "workload (paired runs)", "engine ms",
                 "SQLite ms", "min", "median", "max", "goal");
     std::fflush(stdout);
-    bool allWithin = true;
     for (const Workload& w : Workloads()) {
         if (!only.empty() && w.title.find(only) == std::string::npos) continue;
         auto engine = freshEngine();
@@ -600,13 +603,11 @@ int Bench(const std::string& only) {
         const double median = ratios[Runs / 2];
         const bool within = median <= w.goal;
         allWithin = allWithin && within;
-        std::printf("%-48s %9.1f %9.1f %6.2fx %6.2fx %6.2fx %5.1fx %s\n", w.title.c_str(),
+        std::printf("%-56s %9.1f %9.1f %6.2fx %6.2fx %6.2fx %5.1fx %s\n", w.title.c_str(),
                     engineTimes[Runs / 2] * 1e3, sqliteTimes[Runs / 2] * 1e3, ratios.front(),
                     median, ratios.back(), w.goal, within ? "within goal" : "OVER GOAL");
         std::fflush(stdout);
     }
-    if (only.empty() || std::string("one batch of INSERTs").find(only) != std::string::npos)
-        allWithin = BatchMemory(*server, password, 100) && allWithin;
     std::printf("%s\n",
                 allWithin ? "every workload within its goal" : "some workload is over its goal");
     return 0;
