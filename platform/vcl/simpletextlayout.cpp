@@ -152,24 +152,31 @@ bool SimpleTextLayout::Render(const QString& text, QRgb color, QImage& picture, 
     for (const Inked& p : placed) {
         const QImage& a = p.mask->Alpha;
         const int ox = p.x + p.mask->Offset.x() - left, oy = p.mask->Offset.y() - top;
-        for (int y = 0; y < a.height(); ++y) {
+        // The image's sizes are calls into the library: asked once, not for every pixel.
+        const int aw = a.width(), ah = a.height();
+        for (int y = 0; y < ah; ++y) {
             const uchar* src = a.constScanLine(y);
             unsigned char* dst = &coverage[static_cast<std::size_t>(oy + y) * w + ox];
-            for (int i = 0; i < a.width(); ++i) {
+            for (int i = 0; i < aw; ++i) {
                 const unsigned m = src[i];
                 if (m) dst[i] = static_cast<unsigned char>(dst[i] + m - dst[i] * m / 255);
             }
         }
     }
     picture = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    // The colour at each coverage, premultiplied, worked out once for the text.
     const unsigned r = qRed(color), g = qGreen(color), b = qBlue(color);
+    QRgb shades[256];
+    for (unsigned a = 0; a < 256; ++a)
+        shades[a] = a ? qRgba(static_cast<int>(r * a / 255), static_cast<int>(g * a / 255),
+                              static_cast<int>(b * a / 255), static_cast<int>(a))
+                      : 0;
+    uchar* bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
     for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         const unsigned char* cov = &coverage[static_cast<std::size_t>(y) * w];
-        for (int i = 0; i < w; ++i) {
-            const unsigned a = cov[i];
-            line[i] = a ? qRgba(r * a / 255, g * a / 255, b * a / 255, a) : 0;
-        }
+        for (int i = 0; i < w; ++i) line[i] = shades[cov[i]];
     }
     topLeft = QPoint(left, top);
     return true;

@@ -9,11 +9,20 @@ namespace vcl {
 
 // ---- TGridCells -----------------------------------------------------------------------------
 
-std::string TGridCells::Get(int col, int row) const {
+const TGridCells::Row* TGridCells::FindRow(int row) const {
+    if (last_.row && last_.key == row) return last_.row;
     auto r = rows_.find(row);
-    if (r == rows_.end()) return {};
-    auto c = r->second.find(col);
-    return c == r->second.end() ? std::string() : c->second.Text;
+    if (r == rows_.end()) return nullptr;
+    last_.key = row;
+    last_.row = &r->second;
+    return last_.row;
+}
+
+std::string TGridCells::Get(int col, int row) const {
+    const Row* r = FindRow(row);
+    if (!r) return {};
+    auto c = r->find(col);
+    return c == r->end() ? std::string() : c->second.Text;
 }
 
 void TGridCells::Set(int col, int row, const std::string& text) {
@@ -32,10 +41,10 @@ void TGridCells::Set(int col, int row, const std::string& text) {
 }
 
 TObject* TGridCells::Object(int col, int row) const {
-    auto r = rows_.find(row);
-    if (r == rows_.end()) return nullptr;
-    auto c = r->second.find(col);
-    return c == r->second.end() ? nullptr : c->second.Object;
+    const Row* r = FindRow(row);
+    if (!r) return nullptr;
+    auto c = r->find(col);
+    return c == r->end() ? nullptr : c->second.Object;
 }
 
 void TGridCells::SetObject(int col, int row, TObject* object) {
@@ -70,10 +79,12 @@ void TGridCells::MoveCol(int from, int to) {
 
 void TGridCells::MoveRow(int from, int to) {
     MoveKey(rows_, from, to);
+    last_.row = nullptr;
 }
 
 void TGridCells::ClearRow(int row) {
     rows_.erase(row);
+    last_.row = nullptr;
 }
 
 void TGridCells::ClearCol(int col) {

@@ -11,7 +11,6 @@
 
 namespace vcl {
 
-
 // The texts and objects of a grid's cells, stored sparsely: a cell never written costs
 // nothing, so a grid of many rows holds only what it was given.
 class TGridCells {
@@ -24,7 +23,10 @@ public:
     void MoveRow(int from, int to);
     void ClearRow(int row);
     void ClearCol(int col);
-    void Clear() { rows_.clear(); }
+    void Clear() {
+        rows_.clear();
+        last_.row = nullptr;
+    }
 
 private:
     struct Cell {
@@ -32,7 +34,22 @@ private:
         TObject* Object = nullptr;
     };
     using Row = std::map<int, Cell>;
+    // The row found last: a page is painted row by row, a cell after the other, and a search of
+    // a hundred thousand rows for each of them would cost the page most of its time. A copy
+    // of the cells finds its own.
+    struct LastRow {
+        int key = 0;
+        const Row* row = nullptr;
+        LastRow() = default;
+        LastRow(const LastRow&) {}
+        LastRow& operator=(const LastRow&) {
+            row = nullptr;
+            return *this;
+        }
+    };
+    const Row* FindRow(int row) const;
     std::map<int, Row> rows_;
+    mutable LastRow last_;
 };
 
 // What a grid that keeps texts offers its rows and columns as string lists.

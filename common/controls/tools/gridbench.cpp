@@ -1,6 +1,7 @@
 // How fast the grids are with many rows: the painting of one page of a 100,000 by 20 string
-// grid after scrolling a page (only the cells shown are painted), and the opening of a data
-// grid over a 100,000-row client data set (linking it and painting its first page).
+// grid after scrolling a page (only the cells shown are painted), its median over many pages
+// with the spread, and the opening of a data grid over a 100,000-row client data set (linking
+// it and painting its first page).
 
 #include <algorithm>
 #include <chrono>
@@ -27,8 +28,20 @@ double Milliseconds(Clock::duration d) {
 constexpr int Rows = 100000;
 constexpr int Cols = 20;
 
-// The median time of scrolling to another page and painting it, for a grid of the size given.
-double StringGridPagePaint(vcl::TForm& form, int width, int height) {
+// The times of a sample, sorted: the median and the spread about it.
+struct Spread {
+    std::vector<double> sorted;
+    double At(double share) const {
+        return sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1) +
+                                               0.5)];
+    }
+    double Median() const { return At(0.5); }
+};
+
+constexpr int Pages = 200;
+
+// The times of scrolling to another page and painting it, for a grid of the size given.
+Spread StringGridPagePaint(vcl::TForm& form, int width, int height) {
     auto* grid = new TTHStringGrid(&form);
     grid->SetParent(&form);
     grid->SetBounds(0, 0, width, height);
@@ -51,7 +64,7 @@ double StringGridPagePaint(vcl::TForm& form, int width, int height) {
     vcl::TBitmap page;
     vcl::PaintTo(*grid, page, false);
     std::vector<double> times;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < Pages; ++i) {
         int top = 1 + (i * 997) % (Rows - 100);
         auto start = Clock::now();
         grid->SetTopRow(top);
@@ -61,7 +74,7 @@ double StringGridPagePaint(vcl::TForm& form, int width, int height) {
     }
     std::sort(times.begin(), times.end());
     delete grid;
-    return times[times.size() / 2];
+    return {times};
 }
 
 double DataGridOpen(vcl::TForm& form) {
@@ -105,11 +118,12 @@ int main() {
     form.SetBounds(0, 0, 1220, 780);
     // A report form's grid on a 1024 x 768 screen, and one filling a large window.
     for (auto [width, height] : {std::pair{1000, 560}, {1200, 760}}) {
-        double page = StringGridPagePaint(form, width, height);
+        const Spread page = StringGridPagePaint(form, width, height);
         std::printf(
-            "string grid %d x %d in %d x %d pixels: a page scrolled and painted in "
-            "%.2f ms (median of 40)%s\n",
-            Rows, Cols, width, height, page, page < 5 ? "" : "  [over 5 ms]");
+            "string grid %d x %d in %d x %d pixels: a page scrolled and painted in %.2f ms, the "
+            "median of %d pages (least %.2f, quartiles %.2f-%.2f, 90th %.2f, most %.2f)%s\n",
+            Rows, Cols, width, height, page.Median(), Pages, page.At(0), page.At(0.25),
+            page.At(0.75), page.At(0.9), page.At(1), page.Median() < 5 ? "" : "  [over 5 ms]");
     }
     double open = DataGridOpen(form);
     std::printf("data grid over %d records: opened in %.2f ms%s\n", Rows, open,

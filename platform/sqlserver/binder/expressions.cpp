@@ -340,6 +340,12 @@ BoundExpr Binder::Compare(const std::string& op, BoundExpr a, BoundExpr b, bool 
         return r;
     }
     CoerceForCompare(a, b);
+    // Numbers are compared by their values, which the storage is given as they are: a literal's
+    // precision and scale change nothing in the statement, and its plan serves the texts of its
+    // shape whatever digits they write (a client's UPDATE ... WHERE of every old value).
+    if (IsNumber(a.type.kind) && IsNumber(b.type.kind))
+        for (BoundExpr* x : {&a, &b})
+            if (x->kind == BoundKind::Literal) x->typed = false;
     r.kind = BoundKind::Compare;
     r.collate = IsText(a.type.kind) && IsText(b.type.kind);
     r.nullTest = variableOrNull && !o.ansiNulls && (op == "=" || op == "<>");

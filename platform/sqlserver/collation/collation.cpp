@@ -158,7 +158,17 @@ int CompareText(std::string_view a, std::string_view b) {
         }
         if (i == n) return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
     }
-    return CompareFrom(a, b, i);
+    // Short codes (a department's, a category's) byte by byte while they are ASCII.
+    for (; i < n; ++i) {
+        const unsigned char ca = static_cast<unsigned char>(a[i]);
+        const unsigned char cb = static_cast<unsigned char>(b[i]);
+        if ((ca | cb) >= 0x80) return CompareFrom(a, b, i);
+        if (ca != cb) {
+            const std::uint32_t ka = AsciiKey(ca), kb = AsciiKey(cb);
+            if (ka != kb) return ka < kb ? -1 : 1;
+        }
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 std::string_view SortKey(std::string_view text, std::string& buffer) {
@@ -286,14 +296,96 @@ bool MatchText(std::string_view value, const std::vector<PatternItem>& items) {
     return p == items.size();
 }
 
+// A pattern of ASCII characters, _ and % only, as codes are matched: its runs between the %s,
+// each a key per character (-1 for _), and whether it is anchored at either end.
+struct AsciiPattern {
+    bool usable = false;
+    bool fromStart = true, toEnd = true;
+    std::vector<std::vector<int>> runs;
+};
+
+AsciiPattern ReadAsciiPattern(const std::vector<PatternItem>& items) {
+    AsciiPattern a;
+    std::vector<int> run;
+    for (const PatternItem& item : items) {
+        if (item.kind == PatternItem::Set || (item.kind == PatternItem::Char && item.key >= 0x80))
+            return a;
+        if (item.kind != PatternItem::Many) {
+            run.push_back(item.kind == PatternItem::Any ? -1 : static_cast<int>(item.key));
+            continue;
+        }
+        if (a.runs.empty() && run.empty()) a.fromStart = false;
+        if (!run.empty()) a.runs.push_back(std::move(run));
+        run.clear();
+    }
+    if (!run.empty())
+        a.runs.push_back(std::move(run));
+    else if (!items.empty() && items.back().kind == PatternItem::Many)
+        a.toEnd = false;
+    if (items.empty()) a.runs.emplace_back();
+    a.usable = true;
+    return a;
+}
+
+// Whether a value of ASCII bytes matches such a pattern. Each run is taken at the first place
+// it matches: with no wildcard but %, a later place would leave less for the runs after it.
+bool MatchAscii(std::string_view v, const AsciiPattern& a) {
+    auto matchesAt = [&](std::size_t at, const std::vector<int>& run) {
+        for (std::size_t k = 0; k < run.size(); ++k)
+            if (run[k] >= 0 && AsciiKey(static_cast<unsigned char>(v[at + k])) !=
+                                   static_cast<std::uint32_t>(run[k]))
+                return false;
+        return true;
+    };
+    std::size_t from = 0, to = v.size();
+    std::size_t first = 0, last = a.runs.size();
+    if (a.fromStart) {
+        const std::vector<int>& run = a.runs.front();
+        if (run.size() > to || !matchesAt(0, run)) return false;
+        from = run.size();
+        first = 1;
+        if (a.toEnd && last == 1) return from == to;
+    }
+    if (a.toEnd && first < last) {
+        const std::vector<int>& run = a.runs.back();
+        if (run.size() > to - from || !matchesAt(to - run.size(), run)) return false;
+        to -= run.size();
+        --last;
+    }
+    for (std::size_t r = first; r < last; ++r) {
+        const std::vector<int>& run = a.runs[r];
+        while (from + run.size() <= to && !matchesAt(from, run)) ++from;
+        if (from + run.size() > to) return false;
+        from += run.size();
+    }
+    return true;
+}
+
 // A pattern parsed once for all the rows a statement matches it against: the last text
 // parsed is kept, per thread.
 struct CompiledPattern {
     std::string text;
     int escape = -2;
     std::vector<PatternItem> items;
+    AsciiPattern ascii;
     bool blankMayEnd = false;  // whether the value's trailing blanks can take part in a match
 };
+
+bool IsAscii(std::string_view s) {
+    std::size_t i = 0;
+    for (std::uint64_t w; i + 8 <= s.size(); i += 8) {
+        std::memcpy(&w, s.data() + i, 8);
+        if (w & 0x8080808080808080ULL) return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    return true;
+}
+
+bool Match(std::string_view value, const CompiledPattern& compiled) {
+    return compiled.ascii.usable && IsAscii(value) ? MatchAscii(value, compiled.ascii)
+                                                   : MatchText(value, compiled.items);
+}
 
 const CompiledPattern& Compiled(std::string_view pattern, int escape) {
     thread_local CompiledPattern compiled;
@@ -301,6 +393,7 @@ const CompiledPattern& Compiled(std::string_view pattern, int escape) {
     compiled.text.assign(pattern);
     compiled.escape = escape;
     compiled.items = ParsePattern(pattern, escape);
+    compiled.ascii = ReadAsciiPattern(compiled.items);
     // Only a pattern whose last item before any closing % may match a blank can need the
     // value's blanks, as in "code   %" for a code of a char column.
     auto last =
@@ -317,16 +410,18 @@ bool LikeMatch(std::string_view value, std::string_view pattern, int escape) {
     // value matches when it does with some of its trailing blanks.
     const CompiledPattern& compiled = Compiled(pattern, escape);
     std::string_view trimmed = TrimTrailingBlanks(value);
-    if (MatchText(trimmed, compiled.items)) return true;
+    if (Match(trimmed, compiled)) return true;
     if (!compiled.blankMayEnd) return false;
     for (std::size_t length = trimmed.size() + 1; length <= value.size(); ++length)
-        if (MatchText(value.substr(0, length), compiled.items)) return true;
+        if (Match(value.substr(0, length), compiled)) return true;
     return false;
 }
 
-bool LikeRange(std::string_view pattern, int escape, std::string& from, std::string& to) {
+bool LikeRange(std::string_view pattern, int escape, std::string& from, std::string& to,
+               bool* exact) {
     // The literal text before the first wildcard, escapes resolved.
     std::string prefix;
+    std::size_t rest = pattern.size();  // where the wildcards begin
     for (std::size_t i = 0; i < pattern.size();) {
         const std::size_t start = i;
         const std::uint32_t cp = NextCodePoint(pattern, i);
@@ -335,14 +430,19 @@ bool LikeRange(std::string_view pattern, int escape, std::string& from, std::str
             NextCodePoint(pattern, i);
             prefix.append(pattern.substr(at, i - at));
         } else if (cp == '%' || cp == '_' || cp == '[') {
+            rest = start;
             break;
         } else {
             prefix.append(pattern.substr(start, i - start));
         }
     }
     // Blanks at its end may come from a char value's padding, which comparison ignores.
+    const std::size_t written = prefix.size();
     prefix.resize(TrimTrailingBlanks(prefix).size());
     if (prefix.empty()) return false;
+    if (exact)
+        *exact = written == prefix.size() && rest < pattern.size() &&
+                 pattern.find_first_not_of('%', rest) == std::string_view::npos;
     // The upper end: the prefix with its last character replaced by one of a greater key.
     std::size_t last = prefix.size() - 1;
     while (last > 0 && (static_cast<unsigned char>(prefix[last]) & 0xC0) == 0x80) --last;
@@ -355,7 +455,8 @@ bool LikeRange(std::string_view pattern, int escape, std::string& from, std::str
         const std::uint32_t next = key + 1;
         to += static_cast<char>(next >= 'a' && next <= 'z' ? '{' : next);
     } else if (key < 0x10000 + 0xFFFF) {
-        to += "\xEF\xBF\xBF";  // U+FFFF: GBK has no such character, its key is above them all
+        to += "\xEF\xBF\xBF";       // U+FFFF: GBK has no such character, its key is above them all
+        if (exact) *exact = false;  // the range holds the characters between too
     } else {
         return false;
     }

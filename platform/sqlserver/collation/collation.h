@@ -24,7 +24,10 @@ bool LikeMatch(std::string_view value, std::string_view pattern, int escape = -1
 // The range of texts, under this collation, that every value matching the pattern lies in:
 // from <= value < to. False when the pattern starts with no literal text (or with one whose
 // last character has nothing above it), and every value may match.
-bool LikeRange(std::string_view pattern, int escape, std::string& from, std::string& to);
+// `exact`, where given, tells whether every value in the range matches too (a prefix of ASCII
+// with no blank at its end, then % only), so that the range is the whole test.
+bool LikeRange(std::string_view pattern, int escape, std::string& from, std::string& to,
+               bool* exact = nullptr);
 
 // The text in the collation's folded form, for hashing texts that compare equal alike.
 std::string_view TrimTrailingBlanks(std::string_view s);

@@ -423,8 +423,13 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     // The values go into the room the last batch left.
     std::vector<Value> literals = std::move(literalValues_);
     literals.clear();
+    // A long batch is not kept for its shape, and the reader keeps no copy of it.
+    const bool longBatch = text.size() >= kLongBatchBytes;
     try {
-        shapeReader_.Read(text, state_.options.quotedIdentifier, shape);
+        if (longBatch)
+            ReadShape(text, state_.options.quotedIdentifier, shape);
+        else
+            shapeReader_.Read(text, state_.options.quotedIdentifier, shape);
         literals.reserve(shape.literals.size());
         for (const LiteralText& t : shape.literals) {
             literals.push_back(LiteralValue(t.kind, t.text));
@@ -435,6 +440,22 @@ BatchResult SessionImpl::Execute(std::string_view text) {
         out.items.push_back(MessageItem(e.ToMessage(1)));
         state_.lastError = e.Number();
         return out;
+    }
+    if (longBatch) {
+        try {
+            if (RunsInParts(text)) {
+                ExecuteInRuns(text, std::move(literals), shape, out);
+                // Nor does the session keep the room of its literals.
+                shape_ = BatchShape{};
+                literalValues_ = {};
+                literalTypes_ = {};
+                return out;
+            }
+        } catch (const SqlException& e) {
+            out.items.push_back(MessageItem(e.ToMessage(1)));
+            state_.lastError = e.Number();
+            return out;
+        }
     }
     if (state_.options.quotedIdentifier) shape.key += "\x04Q";
     CachedBatch* batch = cache_.Find(shape.key, shape.literals);
@@ -481,6 +502,91 @@ BatchResult SessionImpl::Execute(std::string_view text) {
     literalValues_.clear();
     literalTypes_ = std::move(run.literalTypes);
     return out;
+}
+
+namespace {
+
+// The tokens a long batch is read in at a time.
+constexpr std::size_t kRunTokens = 1 << 14;
+
+// Whether a statement means the same run on its own as among the batch's others: no label a
+// GOTO elsewhere could jump to, no definition that must be its batch's only statement.
+bool StandsAlone(StmtKind kind) {
+    switch (kind) {
+        case StmtKind::Select:
+        case StmtKind::Insert:
+        case StmtKind::Update:
+        case StmtKind::Delete:
+        case StmtKind::Declare:
+        case StmtKind::Set:
+        case StmtKind::SetOption:
+        case StmtKind::Print:
+        case StmtKind::Begin:
+        case StmtKind::Commit:
+        case StmtKind::Rollback:
+        case StmtKind::Save:
+        case StmtKind::Execute:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool SessionImpl::RunsInParts(std::string_view text) {
+    // The whole batch is parsed first, as a syntax error anywhere runs none of it; the trees
+    // are let go run by run.
+    bool parts = true, first = true;
+    std::vector<StmtPtr> statements;
+    TokenizeInRuns(text, state_.options.quotedIdentifier, kRunTokens,
+                   [&](const std::vector<Token>& tokens, bool last) {
+                       statements.clear();
+                       const std::size_t taken = ParseRun(text, tokens, first, last, statements);
+                       for (const StmtPtr& s : statements) {
+                           parts = parts && StandsAlone(s->kind);
+                           first = false;
+                       }
+                       return taken;
+                   });
+    return parts;
+}
+
+void SessionImpl::ExecuteInRuns(std::string_view text, std::vector<Value> literals,
+                                const BatchShape& shape, BatchResult& out) {
+    Run run;
+    run.literals = std::move(literals);
+    run.literalTypes = std::move(literalTypes_);
+    ReadLiteralTypes(shape.literals, run.literalTypes);
+    run.out = &out;
+    Run* outer = runner_.Current();
+    runner_.SetCurrent(&run);
+    state_.variables.clear();
+    runner_.RunToEnd([&] {
+        RefreshCatalogs();
+        bool first = true, ended = false;
+        TokenizeInRuns(text, state_.options.quotedIdentifier, kRunTokens,
+                       [&](const std::vector<Token>& tokens, bool last) {
+                           if (ended) return tokens.size() - 1;
+                           // Each run's statements with their plans, gone when they have run.
+                           CachedBatch part;
+                           const std::size_t taken =
+                               ParseRun(text, tokens, first, last, part.batch.statements);
+                           if (part.batch.statements.empty()) return taken;
+                           first = false;
+                           run.batch = &part;
+                           ended = runner_.ExecList(part.batch.statements) != Flow::Next;
+                           run.batch = nullptr;
+                           return taken;
+                       });
+    });
+    runner_.SetCurrent(outer);
+    state_.variables.clear();
+    if (!outer) routines_.EndBatchCursors();
+    if (!outer) connection_.TrimCache();
+    literalValues_ = std::move(run.literals);
+    literalValues_.clear();
+    literalTypes_ = std::move(run.literalTypes);
 }
 
 Value SessionImpl::VariableValue(const std::string& name) {

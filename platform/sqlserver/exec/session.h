@@ -166,6 +166,13 @@ private:
                                    const char* verb) override {
         runner_.RaiseStorage(e, table, verb);
     }
+    // A batch this long whose statements each stand on their own is parsed and run a run of
+    // its tokens at a time (a client loading a table in one batch of INSERTs), so that its
+    // memory is a run's, not the whole batch's tree; it is not kept for its shape.
+    static constexpr std::size_t kLongBatchBytes = std::size_t{1} << 20;
+    bool RunsInParts(std::string_view text);
+    void ExecuteInRuns(std::string_view text, std::vector<Value> literals,
+                       const BatchShape& shape, BatchResult& out);
     void ExecSelectInto(const SelectStmt& s);
     void ExecExecute(const ExecuteStmt& s);
 

@@ -200,10 +200,10 @@ void Like(FunctionCall& call) {
     if (call[0].IsNull() || call[1].IsNull()) return call.SetNull();
     int escape = -1;
     if (call.Count() > 2 && !call[2].IsNull()) {
-        std::string e = call[2].Text();
+        const std::string_view e = call[2].View();
         if (!e.empty()) escape = static_cast<unsigned char>(e[0]);
     }
-    call.SetInteger(LikeMatch(call[0].Text(), call[1].Text(), escape) ? 1 : 0);
+    call.SetInteger(LikeMatch(call[0].View(), call[1].View(), escape) ? 1 : 0);
 }
 
 // The sort key of a text under the server's collation (SortKey): GROUP BY and ORDER BY sort
@@ -212,8 +212,7 @@ void Like(FunctionCall& call) {
 void SortKeyFn(FunctionCall& call) {
     if (call[0].IsNull()) return call.SetNull();
     thread_local std::string buffer;
-    const std::string text = call[0].Text();
-    call.SetText(SortKey(text, buffer));
+    call.SetText(SortKey(call[0].View(), buffer));
 }
 
 // ---- texts (positions and lengths in GBK bytes) ----

@@ -638,6 +638,37 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
     return tokens;
 }
 
+void TokenizeInRuns(std::string_view s, bool quotedIdentifier, std::size_t run,
+                    const std::function<std::size_t(const std::vector<Token>&, bool last)>& take) {
+    std::vector<Token> tokens;
+    tokens.reserve(run + 1);
+    int slot = 0;
+    std::string buffer;
+    Scan(s, quotedIdentifier, buffer, [&](const TokenView& v) {
+        Token& t = tokens.emplace_back();
+        t.kind = v.kind;
+        t.text = v.text;
+        t.line = v.line;
+        t.offset = v.offset;
+        t.length = v.length;
+        t.quoted = v.quoted;
+        if (IsLiteral(v.kind)) t.slot = slot++;
+        if (v.kind == TokenKind::End) {
+            take(tokens, true);
+            return;
+        }
+        if (tokens.size() < run) return;
+        // The run ends as the batch would, just after its last token.
+        Token& end = tokens.emplace_back();
+        end.line = v.line;
+        end.offset = v.offset + v.length;
+        const std::size_t taken = take(tokens, false);
+        tokens.pop_back();
+        if (taken == 0) run *= 2;
+        tokens.erase(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(taken));
+    });
+}
+
 void ReadShape(std::string_view s, bool quotedIdentifier, BatchShape& shape) {
     ReadShapeWith(s, quotedIdentifier, shape, [](const TokenView&, char) {});
 }

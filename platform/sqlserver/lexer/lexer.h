@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,14 @@ std::string Lower(std::string_view s);
 // Splits a batch into tokens. Comments go; an unterminated string or comment raises the
 // SQL Server syntax error, as do bytes that are no valid text.
 std::vector<Token> Tokenize(std::string_view text, bool quotedIdentifier);
+
+// Splits a batch into tokens as Tokenize does, handing them on in runs of about `run` tokens,
+// for a batch too long to hold as tokens whole. `take` is given the tokens not taken yet, an
+// End token last (the batch's own only when `last`), and answers how many it took from the
+// front; the others begin the next run, which is made longer when it took none. Lines,
+// offsets and literal slots are the whole batch's.
+void TokenizeInRuns(std::string_view text, bool quotedIdentifier, std::size_t run,
+                    const std::function<std::size_t(const std::vector<Token>&, bool last)>& take);
 
 // A literal as the shape of its batch lists it: its text a view into the batch's text, or into
 // the shape's buffer where the literal's quotes were doubled.

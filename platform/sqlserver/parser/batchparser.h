@@ -24,6 +24,8 @@ public:
         : TokenCursor(text, tokens, 0, LiteralNear::Written) {}
 
     Batch ParseAll();
+    // The statements of a run of the batch's tokens (ParseRun in parser.h).
+    std::size_t ParseRun(bool first, bool last, std::vector<StmtPtr>& statements);
 
     ExprPtr ParseLoneExpression() {
         ExprPtr e = ParseExpr();
@@ -79,6 +81,8 @@ private:
     }
 
     // ---- statements ----
+
+    bool StartsBareCall() const;
 
     StmtPtr ParseStatement();
 

@@ -13,6 +13,12 @@
 
 namespace sqlserver {
 
+// A batch may begin with a procedure's name, called without EXEC.
+bool BatchParser::StartsBareCall() const {
+    return Cur().kind == TokenKind::Identifier && (Cur().quoted || !IsReservedWord(Cur().text)) &&
+           !IsOpAt(1, ":") && !StartsAdminStatement(toks_, pos_);
+}
+
 Batch BatchParser::ParseAll() {
     Batch batch;
     while (!AtEnd()) {
@@ -20,10 +26,7 @@ Batch BatchParser::ParseAll() {
             ++pos_;
             continue;
         }
-        // A batch may begin with a procedure's name, called without EXEC.
-        if (batch.statements.empty() && Cur().kind == TokenKind::Identifier &&
-            (Cur().quoted || !IsReservedWord(Cur().text)) && !IsOpAt(1, ":") &&
-            !StartsAdminStatement(toks_, pos_)) {
+        if (batch.statements.empty() && StartsBareCall()) {
             batch.statements.push_back(ParseExecute(false));
             continue;
         }
@@ -32,6 +35,33 @@ Batch BatchParser::ParseAll() {
     batch.cacheable = cacheable_;
     batch.structuralSlots = structural_;
     return batch;
+}
+
+std::size_t BatchParser::ParseRun(bool first, bool last, std::vector<StmtPtr>& statements) {
+    // A statement that ends this close to the run's end may go on after it. The parser looks
+    // ahead a token or two only, so one that ends before has ended as it would in the batch.
+    constexpr std::size_t kNearEnd = 8;
+    const std::size_t end = toks_.size() - 1;
+    std::size_t taken = 0;
+    while (!AtEnd()) {
+        if (AcceptOp(";")) {
+            taken = pos_;
+            continue;
+        }
+        StmtPtr statement;
+        try {
+            statement = first && StartsBareCall() ? ParseExecute(false) : ParseStatement();
+        } catch (const SqlException&) {
+            // Stuck at the run's end: the statement is cut off there, not wrong.
+            if (last || pos_ + kNearEnd < end) throw;
+            return taken;
+        }
+        if (!last && pos_ + kNearEnd >= end) return taken;
+        statements.push_back(std::move(statement));
+        taken = pos_;
+        first = false;
+    }
+    return taken;
 }
 
 void BatchParser::CheckChain(int terms) const {
@@ -1284,6 +1314,12 @@ bool BatchParser::StartsArgument() const {
 Batch ParseBatch(std::string_view text, const std::vector<Token>& tokens) {
     BatchParser p(text, tokens);
     return p.ParseAll();
+}
+
+std::size_t ParseRun(std::string_view text, const std::vector<Token>& tokens, bool first,
+                     bool last, std::vector<StmtPtr>& statements) {
+    BatchParser p(text, tokens);
+    return p.ParseRun(first, last, statements);
 }
 
 ExprPtr ParseExpression(std::string_view text, const std::vector<Token>& tokens) {

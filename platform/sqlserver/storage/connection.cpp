@@ -454,6 +454,13 @@ std::string FunctionArgument::Text() const {
              : "";
 }
 
+std::string_view FunctionArgument::View() const {
+    const unsigned char* t = sqlite3_value_text(value_);
+    return t ? std::string_view(reinterpret_cast<const char*>(t),
+                                static_cast<std::size_t>(sqlite3_value_bytes(value_)))
+             : std::string_view();
+}
+
 int FunctionArgument::Bytes() const {
     return sqlite3_value_bytes(value_);
 }

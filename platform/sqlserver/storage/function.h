@@ -25,6 +25,8 @@ public:
     std::int64_t Integer() const;  // the storage's own reading (a text's leading digits)
     double Real() const;
     std::string Text() const;  // "" for NULL
+    // The text in place, valid during the call only: "" for NULL.
+    std::string_view View() const;
     int Bytes() const;
     Value ToValue() const;
 

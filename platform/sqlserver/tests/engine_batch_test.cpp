@@ -257,6 +257,37 @@ TEST_F(EngineBatch, RandomTokenSoupNeverBreaksTheSession) {
     EXPECT_EQ(Scalar("select b from t where a = 1"), "x   ");
 }
 
+// A number compared with a number keeps its plan whatever digits the next text's literal writes
+// (a client's UPDATE ... WHERE of every old value): each text must still find its own rows.
+TEST_F(EngineBatch, ComparisonsWithDecimalsOfOtherDigitsFindTheirOwnRows) {
+    Ok("create table m (k int not null, n numeric(12,2) not null, f float not null)");
+    Ok("insert m values (1, 1.5, 1.5) insert m values (2, 12.25, 12.25) "
+       "insert m values (3, 0.13, 0.125) insert m values (4, 123456.5, 123456.5)");
+    struct Case {
+        const char* literal;
+        const char* equalN;  // the k whose n equals it, "" for none
+        const char* below;   // how many n are below it
+    };
+    const Case cases[] = {
+        {"1.5", "1", "1"},       {"12.25", "2", "2"}, {"0.13", "3", "0"},
+        {"123456.50", "4", "3"}, {"0.125", "", "0"},  {"99999999.999", "", "4"},
+        {"1.50000", "1", "1"},   {"12.2", "", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.literal);
+        const std::string l = c.literal;
+        const std::string equal = Run("select k from m where n = " + l);
+        EXPECT_EQ(equal,
+                  std::string("k\n") + (*c.equalN ? std::string(c.equalN) + "\n(1 rows affected)\n"
+                                                  : "(0 rows affected)\n"));
+        EXPECT_EQ(Scalar("select count(*) from m where n < " + l), c.below);
+        EXPECT_EQ(Run("update m set k = k where " + l + " = n and f >= 0"),
+                  *c.equalN ? "(1 rows affected)\n" : "(0 rows affected)\n");
+    }
+    EXPECT_EQ(Scalar("select k from m where f = 0.125"), "3");
+    EXPECT_EQ(Scalar("select k from m where f = 12.25"), "2");
+}
+
 TEST_F(EngineBatch, StatementShapesWithOtherLiteralsGiveTheirOwnValues) {
     Ok("create table t (k int not null primary key, name char(6) null)");
     for (int i = 0; i < 50; ++i)

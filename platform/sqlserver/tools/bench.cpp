@@ -16,6 +16,8 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -398,7 +400,7 @@ std::vector<Workload> Workloads() {
          },
          cardsSum},
         {"cards: GROUP BY char(6) with SUM (x10)",
-         1.5,
+         1.2,
          FillCards,
          [](Side& side, bool, int) {
              for (int i = 0; i < SetRuns; ++i)
@@ -406,22 +408,43 @@ std::vector<Workload> Workloads() {
          },
          {"select count(*) from (select dept from cards group by dept) g",
           "select count(*) from (select dept from cards group by dept) g"}},
+        {"cards: DISTINCT char(6) (x10)",
+         1.2,
+         FillCards,
+         [](Side& side, bool, int) {
+             for (int i = 0; i < SetRuns; ++i) side.Run("select distinct dept from cards");
+         },
+         {"select count(*) from (select distinct dept from cards) d",
+          "select count(*) from (select distinct dept from cards) d"}},
         {"cards: ORDER BY char(12), all rows",
-         1.5,
+         1.2,
          FillCards,
          [](Side& side, bool, int) {
              side.Run("select code, dept, value from cards order by code");
          },
          {"select count(*) from cards", "select count(*) from cards"}},
-        {"cards: LIKE '0101%' on char(12) (x10)",
+        // SQLite at its best reads the prefix's range of its own index on the code; its LIKE
+        // would read every row.
+        {"cards: LIKE '0101%' on char(12), SQLite's range (x10)",
          1.0,
+         FillCards,
+         [](Side& side, bool engine, int) {
+             for (int i = 0; i < SetRuns; ++i)
+                 side.Run(engine ? "select code, value from cards where code like '0101%'"
+                                 : "select code, value from cards where code >= '0101' and "
+                                   "code < '0102'");
+         },
+         {"select count(*) from cards where code like '0101%'",
+          "select count(*) from cards where code >= '0101' and code < '0102'"}},
+        {"cards: LIKE '%0101' on char(12), SQLite's scan (x10)",
+         1.2,
          FillCards,
          [](Side& side, bool, int) {
              for (int i = 0; i < SetRuns; ++i)
-                 side.Run("select code, value from cards where code like '0101%'");
+                 side.Run("select code, value from cards where code like '%0101'");
          },
-         {"select count(*) from cards where code like '0101%'",
-          "select count(*) from cards where code like '0101%'"}},
+         {"select count(*) from cards where code like '%0101'",
+          "select count(*) from cards where code like '%0101'"}},
         {"cards: correlated count (x10)",
          1.5,
          FillCards,
@@ -474,6 +497,58 @@ double Seconds(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The process's resident set and its peak since the peak was last reset, in MiB, from
+// /proc/self/status; -1 where the system tells neither.
+double StatusMiB(const char* field) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    char line[256];
+    double mib = -1;
+    const std::size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+            mib = std::strtod(line + length + 1, nullptr) / 1024;
+    std::fclose(status);
+    return mib;
+}
+
+// Starts the peak of the resident set again from what the process holds now.
+bool ResetPeak() {
+    std::FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs) return false;
+    const bool written = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && written;
+}
+
+// The memory of one batch of many INSERTs, as a client sends a table's rows in one text: the
+// peak resident set above what the process held before the batch, beside the text's own size.
+bool BatchMemory(sqlserver::Server& server, const std::string& password, double goalMiB) {
+    EngineSide(server.Login("sa", password)).Run("create database batchmemory");
+    EngineSide side(server.Login("sa", password, "batchmemory"));
+    CreateTable(side, true, "batch");
+    std::string text = "begin transaction\n";
+    for (int k = 1; k <= InsertRows; ++k)
+        text += "insert into batch values (" + std::to_string(k) + ", 'name " + std::to_string(k) +
+                "', " + std::to_string(k) + ".25, " + std::to_string(k % 100) + ")\n";
+    text += "commit transaction\n";
+    const double before = StatusMiB("VmRSS");
+    if (before < 0 || !ResetPeak()) {
+        std::printf("one batch of %d INSERTs: the system reports no peak memory\n", InsertRows);
+        return true;
+    }
+    const double seconds = Seconds([&] { side.Run(text); });
+    const double peak = StatusMiB("VmHWM") - before;
+    if (side.Scalar("select count(*) from batch") != InsertRows)
+        throw std::runtime_error("the batch of INSERTs left another count of rows");
+    const bool within = peak <= goalMiB;
+    std::printf(
+        "one batch of %d INSERTs (%.1f MiB of text): %.0f ms, peak %.0f MiB above the "
+        "%.0f MiB held before (goal %.0f MiB) %s\n",
+        InsertRows, text.size() / 1048576.0, seconds * 1e3, peak, before, goalMiB,
+        within ? "within goal" : "OVER GOAL");
+    return within;
+}
+
 fs::path MakeScratchFolder() {
     std::string pattern = (fs::temp_directory_path() / "sqlbench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create " + pattern);
@@ -502,10 +577,13 @@ int Bench(const std::string& only) {
         return std::make_unique<SqliteSide>(scratch / ("sqlite" + std::to_string(++databases)));
     };
 
-    std::printf("%-48s %9s %9s %7s %7s %7s %6s\n", "workload (paired runs)", "engine ms",
+    // First, while the process holds little: memory the workloads freed would hide the peak.
+    bool allWithin = true;
+    if (only.empty() || std::string("one batch of INSERTs").find(only) != std::string::npos)
+        allWithin = BatchMemory(*server, password, 100);
+    std::printf("%-56s %9s %9s %7s %7s %7s %6s\n", "workload (paired runs)", "engine ms",
                 "SQLite ms", "min", "median", "max", "goal");
     std::fflush(stdout);
-    bool allWithin = true;
     for (const Workload& w : Workloads()) {
         if (!only.empty() && w.title.find(only) == std::string::npos) continue;
         auto engine = freshEngine();
@@ -525,7 +603,7 @@ int Bench(const std::string& only) {
         const double median = ratios[Runs / 2];
         const bool within = median <= w.goal;
         allWithin = allWithin && within;
-        std::printf("%-48s %9.1f %9.1f %6.2fx %6.2fx %6.2fx %5.1fx %s\n", w.title.c_str(),
+        std::printf("%-56s %9.1f %9.1f %6.2fx %6.2fx %6.2fx %5.1fx %s\n", w.title.c_str(),
                     engineTimes[Runs / 2] * 1e3, sqliteTimes[Runs / 2] * 1e3, ratios.front(),
                     median, ratios.back(), w.goal, within ? "within goal" : "OVER GOAL");
         std::fflush(stdout);

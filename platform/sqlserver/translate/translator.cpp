@@ -115,14 +115,15 @@ std::string Translator::Literal(const BoundExpr& b) {
 
 // For a table's text column matched against a pattern given as a literal with a literal
 // prefix: the range of the column, under its collation, that the matches lie in, so that the
-// storage reads an index on the column from there; the match itself stays the test. The
-// batch's shape keeps the texts of LIKE patterns (ReadShape), so a cached plan is reused only
-// for the same pattern.
-std::string Translator::LikeIndexRange(const Expr& like, const ExprSql& value) {
+// storage reads an index on the column from there; the match stays the test where the range
+// holds values that do not match. The batch's shape keeps the texts of LIKE patterns
+// (ReadShape), so a cached plan is reused only for the same pattern.
+std::string Translator::LikeIndexRange(const Expr& like, const ExprSql& value, bool& exact) {
     auto literal = [](const Expr& e) {
         return e.kind == ExprKind::Literal &&
                static_cast<TokenKind>(e.literalKind) == TokenKind::String;
     };
+    exact = false;
     if (!value.column || !IsText(value.type.kind) || !literal(*like.args[1])) return "";
     int escape = -1;
     if (like.args.size() > 2) {
@@ -130,9 +131,9 @@ std::string Translator::LikeIndexRange(const Expr& like, const ExprSql& value) {
         if (!like.args[2]->text.empty()) escape = static_cast<unsigned char>(like.args[2]->text[0]);
     }
     std::string from, to;
-    if (!LikeRange(like.args[1]->text, escape, from, to)) return "";
+    if (!LikeRange(like.args[1]->text, escape, from, to, &exact)) return "";
     return value.sql + " >= " + QuoteText(from) + " COLLATE SS AND " + value.sql + " < " +
-           QuoteText(to) + " COLLATE SS AND ";
+           QuoteText(to) + " COLLATE SS";
 }
 
 namespace {
@@ -169,10 +170,10 @@ std::vector<const BoundExpr*> Translator::ChainTerms(const BoundExpr& e) {
 // of the next is the call before it, the sum or text so far.
 std::string Translator::Chain(const BoundExpr& e, const std::vector<const BoundExpr*>& terms) {
     constexpr std::size_t kTermsPerCall = 100;
-    const std::string helper = e.kind == BoundKind::Concat      ? "ss_cat("
-                               : !e.checked                     ? "ss_rsum("
+    const std::string helper = e.kind == BoundKind::Concat    ? "ss_cat("
+                               : !e.checked                   ? "ss_rsum("
                                : e.type.kind == TypeKind::Int ? "ss_isum("
-                                                                : "ss_fsum(";
+                                                              : "ss_fsum(";
     std::string sql = Print(*terms[0]).sql;
     for (std::size_t i = 1; i < terms.size();) {
         std::string call = helper + sql;
@@ -243,10 +244,15 @@ std::string Translator::Predicate(const BoundExpr& e) {
             return "(" + Print(e.args[0]).sql + (e.op == "=" ? " IS NULL)" : " IS NOT NULL)");
         case BoundKind::Like: {
             ExprSql a = Print(e.args[0]);
+            bool exact = false;
+            const std::string range = e.negated ? "" : LikeIndexRange(*e.syntax, a, exact);
+            // The pattern is printed (and made a parameter) only where the match is tested.
+            if (exact) return "(" + range + ")";
             std::string sql = "ss_like(" + a.sql + ", " + Print(e.args[1]).sql;
             if (e.args.size() > 2) sql += ", " + Print(e.args[2]).sql;
             sql += ")";
-            return e.negated ? "(NOT " + sql + ")" : "(" + LikeIndexRange(*e.syntax, a) + sql + ")";
+            if (e.negated) return "(NOT " + sql + ")";
+            return range.empty() ? "(" + sql + ")" : "(" + range + " AND " + sql + ")";
         }
         case BoundKind::Between: {
             std::string a = Print(e.args[0]).sql;

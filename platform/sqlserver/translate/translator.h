@@ -99,7 +99,7 @@ private:
     std::string Convert(const ExprSql& e, const SqlType& to, Fit fit, bool inlined);
     ExprSql Print(const BoundExpr& e);
     std::string Literal(const BoundExpr& e);
-    std::string Operator(const BoundExpr& e);   // arithmetic, texts and dates
+    std::string Operator(const BoundExpr& e);  // arithmetic, texts and dates
     // The terms of a chain of e's operator, left to right, and a long one printed flat.
     static std::vector<const BoundExpr*> ChainTerms(const BoundExpr& e);
     std::string Chain(const BoundExpr& e, const std::vector<const BoundExpr*>& terms);
@@ -108,7 +108,9 @@ private:
     std::string Predicate(const BoundExpr& e);  // comparisons, LIKE, BETWEEN, IN, subqueries
     std::string Case(const BoundExpr& e);
     std::string Call(const BoundExpr& e);  // built-in functions and aggregates
-    std::string LikeIndexRange(const Expr& like, const ExprSql& value);
+    // The range of a LIKE's column that its matches lie in ("" for none); `exact` when every
+    // value in it matches.
+    std::string LikeIndexRange(const Expr& like, const ExprSql& value, bool& exact);
     QuerySql Print(const BoundQuery& q);
     QuerySql Core(const BoundQuery& q);
     QuerySql Compound(const BoundQuery& q);

@@ -28,6 +28,36 @@ TEST(GridCellsTest, OnlyWrittenCellsAreKeptAndMovesShiftThem) {
     EXPECT_EQ(cells.Get(0, 4), "");
 }
 
+// Reading keeps the row it found last; every change that removes or moves rows, and a copy of
+// the cells, must read afresh.
+TEST(GridCellsTest, TheRowReadLastFollowsEveryChange) {
+    TGridCells cells;
+    cells.Set(0, 7, "a");
+    cells.Set(1, 7, "b");
+    EXPECT_EQ(cells.Get(0, 7), "a");
+    EXPECT_EQ(cells.Get(1, 7), "b");
+    cells.ClearRow(7);
+    EXPECT_EQ(cells.Get(1, 7), "");
+    cells.Set(2, 7, "c");
+    EXPECT_EQ(cells.Get(2, 7), "c");
+    cells.Set(0, 8, "d");
+    EXPECT_EQ(cells.Get(2, 7), "c");
+    cells.MoveRow(8, 7);  // row 8 to 7, row 7 down to 8
+    EXPECT_EQ(cells.Get(0, 7), "d");
+    EXPECT_EQ(cells.Get(2, 7), "");
+    EXPECT_EQ(cells.Get(2, 8), "c");
+    TGridCells copy = cells;
+    cells.Clear();
+    EXPECT_EQ(cells.Get(2, 8), "");
+    EXPECT_EQ(copy.Get(2, 8), "c");
+    copy.Set(2, 8, "e");
+    EXPECT_EQ(copy.Get(2, 8), "e");
+    cells = copy;
+    copy.ClearRow(8);
+    EXPECT_EQ(cells.Get(2, 8), "e");
+    EXPECT_EQ(copy.Get(2, 8), "");
+}
+
 TEST(StringGridTest, GeometryAndIndexErrors) {
     TForm form(nullptr);
     form.SetBounds(0, 0, 400, 300);
