@@ -45,7 +45,7 @@ TSocket& TSocket::operator=(TSocket&& other) noexcept {
     return *this;
 }
 
-TSocket TSocket::Connect(const std::string& host, std::uint16_t port) {
+TSocket TSocket::Connect(const std::string& host, std::uint16_t port, const std::string& from) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -59,6 +59,24 @@ TSocket TSocket::Connect(const std::string& host, std::uint16_t port) {
         if (!s.Valid()) {
             lastError = errno;
             continue;
+        }
+        if (!from.empty()) {
+            sockaddr_storage local{};
+            socklen_t length = 0;
+            if (a->ai_family == AF_INET &&
+                inet_pton(AF_INET, from.c_str(), &reinterpret_cast<sockaddr_in*>(&local)->sin_addr) == 1) {
+                local.ss_family = AF_INET;
+                length = sizeof(sockaddr_in);
+            } else if (a->ai_family == AF_INET6 &&
+                       inet_pton(AF_INET6, from.c_str(),
+                                 &reinterpret_cast<sockaddr_in6*>(&local)->sin6_addr) == 1) {
+                local.ss_family = AF_INET6;
+                length = sizeof(sockaddr_in6);
+            }
+            if (length == 0 || bind(s.fd_, reinterpret_cast<sockaddr*>(&local), length) != 0) {
+                lastError = length == 0 ? EADDRNOTAVAIL : errno;
+                continue;
+            }
         }
         if (connect(s.fd_, a->ai_addr, a->ai_addrlen) == 0) {
             freeaddrinfo(found);

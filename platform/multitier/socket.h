@@ -43,8 +43,10 @@ public:
     TSocket(const TSocket&) = delete;
     TSocket& operator=(const TSocket&) = delete;
 
-    // A connected socket to host (a name or a numeric address) and port.
-    static TSocket Connect(const std::string& host, std::uint16_t port);
+    // A connected socket to host (a name or a numeric address) and port, from the local
+    // numeric address `from` when one is given (the system's choice otherwise).
+    static TSocket Connect(const std::string& host, std::uint16_t port,
+                           const std::string& from = {});
     // A socket listening on address (numeric) and port; port 0 picks a free one.
     static TSocket Listen(const std::string& address, std::uint16_t port, int backlog = 64);
 
