@@ -16,7 +16,8 @@
 // The operator "Li" has a password hash of the least cost the hash allows, so that the figures
 // show the server's own work; "Zhang" has the cost that protects real passwords, whose checks
 // the server runs a few at a time (LoginCheckSlots). Runs every scenario `rounds` times (the
-// first argument, 1 unless given; the second, when given, sets LoginCheckSlots) and prints the median of each figure with its spread.
+// first argument, 1 unless given; the second, when given, sets LoginCheckSlots) and prints the
+// median of each figure with its spread.
 
 #include <sodium.h>
 #include <sys/wait.h>
@@ -87,7 +88,8 @@ void SetUpServer(testsupport::TempAssetPayrollSet& set) {
     WriteServerSetting(SettingMaxConnections, "1000");
     WriteServerSetting(SettingMaxConnectionsPerPeer, "1000");
     WriteServerSetting(SettingMaxAwaitingLogin, "1000");
-    if (loginCheckSlots) WriteServerSetting(SettingLoginCheckSlots, std::to_string(loginCheckSlots));
+    if (loginCheckSlots)
+        WriteServerSetting(SettingLoginCheckSlots, std::to_string(loginCheckSlots));
 }
 
 long PeakKilobytes() {
@@ -154,7 +156,8 @@ std::string Visit(std::uint16_t port, const Scenario& scenario, int client, doub
             return "no operator listed";
         if (!server.CallMethod("CheckOperator", {scenario.Operator, scenario.Password}).AsBoolean())
             return "the operator's login was refused";
-        server.AS_DataRequest("ProviderSelect", data::Variant("select * from FA_RQ where gsdm=' '"));
+        server.AS_DataRequest("ProviderSelect",
+                              data::Variant("select * from FA_RQ where gsdm=' '"));
         loginSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         const char* queries[] = {"select * from FA_Gdlb", "select count(*) from FA_Kp",
                                  "select * from FA_Syzk", "select * from GL_Czy where ID = 21",
@@ -288,19 +291,21 @@ int main(int argc, char** argv) {
             errors += f.Errors;
             ok = f.Ok && ok;
         }
-        std::printf("%4d clients as %-5s  login median %s s, 90%% %s s, slowest %s s;  errors %d;"
-                    "  server peak %s MiB\n",
-                    s.Clients, s.Operator, Spread(median, "%.3f").c_str(),
-                    Spread(ninetieth, "%.3f").c_str(), Spread(slowest, "%.3f").c_str(), errors,
-                    Spread(peak, "%.0f").c_str());
+        std::printf(
+            "%4d clients as %-5s  login median %s s, 90%% %s s, slowest %s s;  errors %d;"
+            "  server peak %s MiB\n",
+            s.Clients, s.Operator, Spread(median, "%.3f").c_str(),
+            Spread(ninetieth, "%.3f").c_str(), Spread(slowest, "%.3f").c_str(), errors,
+            Spread(peak, "%.0f").c_str());
         if (s.RealHash) {
             std::vector<double> floor, half;
             for (double h : hash) floor.push_back(h * s.Clients / slots);
             for (double f : floor) half.push_back(f / 2);
-            std::printf("      one check of the hash %s s; %d checks in %d slots take at least "
-                        "%s s, their median at least %s s\n",
-                        Spread(hash, "%.3f").c_str(), s.Clients, slots,
-                        Spread(floor, "%.2f").c_str(), Spread(half, "%.2f").c_str());
+            std::printf(
+                "      one check of the hash %s s; %d checks in %d slots take at least "
+                "%s s, their median at least %s s\n",
+                Spread(hash, "%.3f").c_str(), s.Clients, slots, Spread(floor, "%.2f").c_str(),
+                Spread(half, "%.2f").c_str());
         }
     }
     return ok ? 0 : 1;

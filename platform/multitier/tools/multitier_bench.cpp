@@ -271,16 +271,15 @@ int main() {
 
     // The frames of the echo request and its answer, for a ping-pong of the same sizes.
     const std::size_t requestBytes =
-        multitier::EncodeMessage({multitier::MessageKind::DataRequest, 1,
-                                  multitier::EncodePayload(
-                                      multitier::DataRequestRequest{"ProviderEcho", request})},
-                                 multitier::DefaultMaxMessageSize)
+        multitier::EncodeMessage(
+            {multitier::MessageKind::DataRequest, 1,
+             multitier::EncodePayload(multitier::DataRequestRequest{"ProviderEcho", request})},
+            multitier::DefaultMaxMessageSize)
             .size();
     const std::size_t answerBytes =
-        multitier::EncodeMessage(
-            {multitier::MessageKind::Result, 1,
-             multitier::EncodePayload(multitier::DataRequestResult{request})},
-            multitier::DefaultMaxMessageSize)
+        multitier::EncodeMessage({multitier::MessageKind::Result, 1,
+                                  multitier::EncodePayload(multitier::DataRequestResult{request})},
+                                 multitier::DefaultMaxMessageSize)
             .size();
 
     multitier::TRemoteDataModuleRegistry registry;
