@@ -9,9 +9,10 @@
 // operator's password once (the session takes that connection over) and reads the
 // fixed-asset books' business date: that is its login. Then it runs five queries. Prints, per
 // scenario, the login times (median, 90th percentile, slowest), the errors and the server's
-// peak memory (VmHWM); beside each scenario of the real hash, the time one check of that hash
-// takes on this machine at that moment and the least time the checks of all the clients can
-// take in the server's slots, which bounds what the server can do.
+// peak memory (VmHWM); beside each scenario of the real hash, the time the server's slots of
+// checks of that hash take when they run at once on this machine at that moment, and the least
+// time the checks of all the clients can take in those slots, which bounds what the server can
+// do.
 //
 // The operator "Li" has a password hash of the least cost the hash allows, so that the figures
 // show the server's own work; "Zhang" has the cost that protects real passwords, whose checks
@@ -236,13 +237,17 @@ Figures RunScenario(const Scenario& scenario) {
     return figures;
 }
 
-// The time one check of the real hash takes now, in seconds: the best of three.
-double HashCheckSeconds() {
+// The time `slots` checks of the real hash take when they run at once, as the server runs
+// them, now: the best of three.
+double HashCheckSeconds(int slots) {
     const std::string hash = base::HashOperatorPassword("zs-pass");
     double best = 1e9;
     for (int i = 0; i < 3; ++i) {
         const auto start = Clock::now();
-        base::VerifyOperatorPassword("zs-pass", hash);
+        std::vector<std::thread> checks;
+        for (int slot = 0; slot < slots; ++slot)
+            checks.emplace_back([&] { base::VerifyOperatorPassword("zs-pass", hash); });
+        for (auto& t : checks) t.join();
         best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
     }
     return best;
@@ -282,7 +287,7 @@ int main(int argc, char** argv) {
         std::vector<double> median, ninetieth, slowest, peak, hash;
         int errors = 0;
         for (int round = 0; round < rounds; ++round) {
-            if (s.RealHash) hash.push_back(HashCheckSeconds());
+            if (s.RealHash) hash.push_back(HashCheckSeconds(slots));
             const Figures f = RunScenario(s);
             median.push_back(f.Median);
             ninetieth.push_back(f.Ninetieth);
