@@ -307,10 +307,10 @@ int main(int argc, char** argv) {
             for (double h : hash) floor.push_back(h * s.Clients / slots);
             for (double f : floor) half.push_back(f / 2);
             std::printf(
-                "      one check of the hash %s s; %d checks in %d slots take at least "
-                "%s s, their median at least %s s\n",
-                Spread(hash, "%.3f").c_str(), s.Clients, slots, Spread(floor, "%.2f").c_str(),
-                Spread(half, "%.2f").c_str());
+                "      %d checks of the hash at once take %s s; %d checks in %d slots take at "
+                "least %s s, their median at least %s s\n",
+                slots, Spread(hash, "%.3f").c_str(), s.Clients, slots,
+                Spread(floor, "%.2f").c_str(), Spread(half, "%.2f").c_str());
         }
     }
     return ok ? 0 : 1;
