@@ -2,9 +2,12 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <semaphore>
+#include <thread>
 
 #include "platform/bde/session.h"
 
@@ -29,9 +32,22 @@ struct TCheckedLogin {
 };
 
 std::mutex lock;
-// Sessions open one at a time: opening one holds locks of the database files for a moment, and
-// many opened at once wait for each other far longer than in turn, some until they fail.
-std::mutex openLock;
+// Sessions open in parallel, as many at once as the machine has cores: opening one is work for
+// a core alone (the catalogs and tempdb's system tables are copied from what the server read
+// before), and more at once would only take turns on the cores.
+std::counting_semaphore<> openSlots(std::clamp<std::ptrdiff_t>(std::thread::hardware_concurrency(),
+                                                               2, 64));
+
+// A session of the verified login, once an opening slot is free.
+std::unique_ptr<sqlserver::Session> Open(sqlserver::Server& server,
+                                         const sqlserver::VerifiedLogin& verified,
+                                         const std::string& database) {
+    openSlots.acquire();
+    struct Release {
+        ~Release() { openSlots.release(); }
+    } release;
+    return server.Login(verified, database);
+}
 std::filesystem::path serverFolder;
 std::shared_ptr<sqlserver::Server> server;
 std::map<std::string, TCheckedLogin> checked;
@@ -70,8 +86,7 @@ std::unique_ptr<sqlserver::Session> OpenEngineSession(const std::string& login,
         current = server;
     }
     try {
-        std::lock_guard open(openLock);
-        return current->Login(*verified, database);
+        return Open(*current, *verified, database);
     } catch (const sqlserver::SqlError& e) {
         if (e.Error().number != 18456) throw;
     }
@@ -82,8 +97,7 @@ std::unique_ptr<sqlserver::Session> OpenEngineSession(const std::string& login,
         verified = Checked(login, password);
         current = server;
     }
-    std::lock_guard open(openLock);
-    return current->Login(*verified, database);
+    return Open(*current, *verified, database);
 }
 
 }  // namespace acctserver

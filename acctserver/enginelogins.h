@@ -10,7 +10,8 @@ namespace acctserver {
 // The application server's way into the database server of the local data folder. All module
 // instances share one server object, and a login's password is checked once: later sessions
 // of that login and password reuse the check instead of hashing the password again, which
-// would cost every NewLogin tens of megabytes and a tenth of a second. Safe from any thread.
+// would cost every NewLogin tens of megabytes and a tenth of a second. Sessions open in
+// parallel, as many at once as there are cores. Safe from any thread.
 //
 // A session of `login` in `database` (its default database when empty); raises
 // sqlserver::SqlError as sqlserver::Server::Login does.

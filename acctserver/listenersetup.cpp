@@ -19,6 +19,7 @@ void ConfigureListener(multitier::TSocketServer& listener) {
     listener.SetPort(ConfiguredPort());
     listener.SetMaxConnections(ConfiguredNumber(SettingMaxConnections, 256));
     listener.SetMaxConnectionsPerPeer(ConfiguredNumber(SettingMaxConnectionsPerPeer, 32));
+    listener.SetMaxAwaitingLogin(ConfiguredNumber(SettingMaxAwaitingLogin, 64));
     listener.SetMessageTimeout(seconds(ConfiguredNumber(SettingMessageTimeout, 30)));
     listener.SetRequestTimeLimit(seconds(ConfiguredNumber(SettingQueryTimeLimit, 300)));
 

@@ -13,8 +13,10 @@ namespace acctserver {
 
 struct TLoginGuardSettings {
     int Slots = 4;  // password checks that run at once
-    // A check that has waited this long for a slot is refused.
-    std::chrono::milliseconds SlotWait = std::chrono::seconds(5);
+    // A check that has waited this long for a slot is refused. Many operators logging in at
+    // once queue for the slots (a hundred checks take seconds): the wait leaves a check its
+    // turn within the listener's login timeout (30 s) rather than refusing it early.
+    std::chrono::milliseconds SlotWait = std::chrono::seconds(20);
     // The wait before the next try after a failure, doubled with every further failure of
     // the same peer or name up to MaxDelay.
     std::chrono::milliseconds FirstDelay = std::chrono::milliseconds(250);

@@ -33,6 +33,7 @@ inline constexpr std::uint16_t DefaultPort = 2110;
 // Limits of the listener and of the operators' logins, whole numbers; times in seconds.
 inline constexpr const char* SettingMaxConnections = "MaxConnections";
 inline constexpr const char* SettingMaxConnectionsPerPeer = "MaxConnectionsPerPeer";
+inline constexpr const char* SettingMaxAwaitingLogin = "MaxAwaitingLogin";
 inline constexpr const char* SettingMessageTimeout = "MessageTimeout";
 inline constexpr const char* SettingQueryTimeLimit = "QueryTimeLimit";
 inline constexpr const char* SettingLoginCheckSlots = "LoginCheckSlots";

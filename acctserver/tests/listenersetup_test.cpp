@@ -102,5 +102,20 @@ TEST_F(LinkSecurityTest, TheFixedKeyIsTheLinksKeyAndNoKeyListensOnLoopbackOnly) 
     EXPECT_THROW(listener->Open(), multitier::ESocketError);
 }
 
+// The caps on connections come from the settings, each with its default when unset.
+TEST_F(LinkSecurityTest, TheCapsOnConnectionsComeFromTheSettings) {
+    auto defaults = Listener();
+    EXPECT_EQ(defaults->MaxConnections(), 256);
+    EXPECT_EQ(defaults->MaxConnectionsPerPeer(), 32);
+    EXPECT_EQ(defaults->MaxAwaitingLogin(), 64);
+    WriteServerSetting(SettingMaxConnections, "1000");
+    WriteServerSetting(SettingMaxConnectionsPerPeer, "500");
+    WriteServerSetting(SettingMaxAwaitingLogin, "300");
+    auto raised = Listener();
+    EXPECT_EQ(raised->MaxConnections(), 1000);
+    EXPECT_EQ(raised->MaxConnectionsPerPeer(), 500);
+    EXPECT_EQ(raised->MaxAwaitingLogin(), 300);
+}
+
 }  // namespace
 }  // namespace acctserver::testing

@@ -183,11 +183,10 @@ TEST_F(LoopbackTest, ALongRequestIsCancelledAtTheTimeLimitAndWhenItsClientHasGon
         "create table N (i int not null)\n"
         "declare @i int select @i = 0\n"
         "while @i < 300 begin insert into N values (@i) select @i = @i + 1 end");
-    // The logins run under the same limit. It gives an operator check room to wait out its
-    // slot in the login guard's pool and then hash on a busy machine, and it is still far
-    // shorter than the requests, each of which would run for minutes.
-    const std::chrono::seconds limit =
-        2 * std::chrono::duration_cast<std::chrono::seconds>(TLoginGuardSettings{}.SlotWait);
+    // The logins run under the same limit. It gives the one operator check here room to hash
+    // on a busy machine (no other check waits for a slot), and it is still far shorter than
+    // the requests, each of which would run for minutes.
+    const std::chrono::seconds limit{10};
     listener_->Close();
     listener_->SetRequestTimeLimit(limit);
     listener_->Open();

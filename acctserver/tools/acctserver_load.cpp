@@ -1,14 +1,24 @@
-// The application server under many clients at once. Each scenario runs the server in a child
-// process of its own, set up as a first run with the default settings (the link over TLS with
-// the server's certificate), except that the caps on connections are raised to let every
-// client of this one machine in. The clients start together; each connects, logs in to an
-// account set (NewLogin and the operator's password check) and runs five queries. Prints, per
+// The application server under many clients at once, each logging in as the client does. Each
+// scenario runs the server in a child process of its own over a copy of an account set with
+// fixed assets and payroll made by the creation code, set up as a first run with the default
+// settings (the link over TLS with the server's certificate), except that the caps on
+// connections are raised to let every client in. Every client stands for a station of its own
+// (a loopback address of its own), as many users at their desks are. The clients start
+// together; each connects, lists the account sets (NewLogin on the system database,
+// getdatainfo, GetAccountSets), opens its set (NewLogin, GetOperatorNames), checks the
+// operator's password once (the session takes that connection over) and reads the
+// fixed-asset books' business date: that is its login. Then it runs five queries. Prints, per
 // scenario, the login times (median, 90th percentile, slowest), the errors and the server's
-// peak memory (VmHWM).
+// peak memory (VmHWM); beside each scenario of the real hash, the time the server's slots of
+// checks of that hash take when they run at once on this machine at that moment, and the least
+// time the checks of all the clients can take in those slots, which bounds what the server can
+// do.
 //
 // The operator "Li" has a password hash of the least cost the hash allows, so that the figures
 // show the server's own work; "Zhang" has the cost that protects real passwords, whose checks
-// the server runs a few at a time.
+// the server runs a few at a time (LoginCheckSlots). Runs every scenario `rounds` times (the
+// first argument, 1 unless given; the second, when given, sets LoginCheckSlots) and prints the
+// median of each figure with its spread.
 
 #include <sodium.h>
 #include <sys/wait.h>
@@ -28,27 +38,27 @@
 
 #include "acctserver/faquery.h"
 #include "acctserver/listenersetup.h"
+#include "acctserver/loginguard.h"
 #include "acctserver/registration.h"
 #include "acctserver/serversettings.h"
 #include "platform/base/passwordhash.h"
-#include "platform/base/paths.h"
 #include "platform/bde/session.h"
 #include "platform/bde/sqltext.h"
 #include "platform/multitier/socketconnection.h"
 #include "platform/multitier/socketserver.h"
 #include "platform/sqlserver/server.h"
+#include "testsupport/accountset/tempassetpayrollset.h"
 
 namespace {
 
 using namespace acctserver;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* SaPassword = "load-sa";
-
 struct Scenario {
     int Clients;
     const char* Operator;
     const char* Password;
+    bool RealHash;
 };
 
 std::string LightHash(const char* password) {
@@ -60,36 +70,27 @@ std::string LightHash(const char* password) {
     return hash;
 }
 
-void Run(sqlserver::Server& server, const std::string& database, const std::string& batch) {
-    sqlserver::BatchResult result = server.Login("sa", SaPassword, database)->Execute(batch);
-    if (result.Failed()) throw base::Exception("setting up failed: " + sqlserver::IsqlText(result));
-}
+int loginCheckSlots = 0;  // the server's default unless given
 
-// The database server, its account set and the settings of a first run, in `folder`.
-void SetUpServer(const std::string& folder) {
-    auto server = sqlserver::Server::Create(folder + "/sqldata", SaPassword);
-    bde::TSession::SetLocalDataFolder(folder + "/sqldata");
-    Run(*server, "", "create database TavoSys");
-    Run(*server, "TavoSys",
-        "create table TavoGL (zth char(12) not null primary key, ztmc char(40), dbname "
-        "char(10), ljxt char(20))\n"
-        "insert into TavoGL values ('0001', '一号公司', 'zw0001', 'GLFA')");
-    Run(*server, "", "create database zw0001");
-    Run(*server, "zw0001",
-        "create table GL_CZY (ID int not null primary key, name char(10) not null, password "
-        "varchar(128) null, type char(1), groupID int, syzt char(1))\n"
-        "insert into GL_CZY values (1, 'Li', " +
-            bde::QuotedStr(LightHash("li-pass")) +
-            ", '1', 0, '0')\n"
-            "insert into GL_CZY values (2, 'Zhang', " +
-            bde::QuotedStr(base::HashOperatorPassword("zs-pass")) +
-            ", '1', 0, '0')\n"
-            "create table FA_LB (lbdm char(4) not null primary key, lbmc varchar(20), je money)\n"
-            "insert into FA_LB values ('01', '房屋', 100)\n"
-            "insert into FA_LB values ('02', '机器', 20.5)");
-    SetServerSettings({".", "sa", SaPassword, "", ""});
+// The two operators of the load in the set's operator table, and the settings of a first run
+// with the caps raised.
+void SetUpServer(testsupport::TempAssetPayrollSet& set) {
+    const sqlserver::BatchResult result = set.Session()->Execute(
+        "insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) values "
+        "(21, 'Li', '', " +
+        bde::QuotedStr(LightHash("li-pass")) +
+        ", '1', 0, '0', ' ')\n"
+        "insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) values "
+        "(22, 'Zhang', '', " +
+        bde::QuotedStr(base::HashOperatorPassword("zs-pass")) + ", '1', 0, '0', ' ')");
+    if (result.Failed()) throw base::Exception("setting up failed: " + sqlserver::IsqlText(result));
+    bde::TSession::SetLocalDataFolder(set.DataFolder());
+    SetServerSettings({".", "sa", testsupport::TempAccountSet::SaPassword, "", ""});
     WriteServerSetting(SettingMaxConnections, "1000");
     WriteServerSetting(SettingMaxConnectionsPerPeer, "1000");
+    WriteServerSetting(SettingMaxAwaitingLogin, "1000");
+    if (loginCheckSlots)
+        WriteServerSetting(SettingLoginCheckSlots, std::to_string(loginCheckSlots));
 }
 
 long PeakKilobytes() {
@@ -100,10 +101,9 @@ long PeakKilobytes() {
 }
 
 // The child: serves until its parent closes the stop pipe, then reports its peak memory.
-[[noreturn]] void ServeInChild(const std::string& folder, int portPipe, int stopPipe) {
+[[noreturn]] void ServeInChild(int portPipe, int stopPipe) {
     int status = 0;
     try {
-        SetUpServer(folder);
         multitier::TRemoteDataModuleRegistry registry;
         RegisterServerModules(registry);
         multitier::TSocketServer listener(registry);
@@ -126,12 +126,18 @@ long PeakKilobytes() {
     _exit(status);
 }
 
+// The loopback address of the client's own station.
+std::string StationAddress(int client) {
+    return "127.1." + std::to_string(client / 250) + "." + std::to_string(1 + client % 250);
+}
+
 // One client's whole visit; the time its login took, or the reason it failed.
-std::string Visit(std::uint16_t port, const Scenario& scenario, double& loginSeconds) {
+std::string Visit(std::uint16_t port, const Scenario& scenario, int client, double& loginSeconds) {
     try {
         const auto start = Clock::now();
         multitier::TSocketConnection connection;
         connection.SetAddress("127.0.0.1");
+        connection.SetLocalAddress(StationAddress(client));
         connection.SetPort(port);
         connection.SetServerName(FAQueryProgId);
         connection.SetTls(multitier::TTlsContext::Client());
@@ -139,14 +145,24 @@ std::string Visit(std::uint16_t port, const Scenario& scenario, double& loginSec
             return true;
         };
         auto& server = connection.AppServer();
-        if (!server.CallMethod("NewLogin", {"", "zw0001", "", ""}).AsBoolean())
+        if (!server.CallMethod("NewLogin", {"", "TavoSys", "", ""}).AsBoolean())
+            return "NewLogin on the system database failed";
+        std::vector<data::Variant> info{data::Variant(), data::Variant(), data::Variant()};
+        if (!server.CallMethod("getdatainfo", info).AsBoolean()) return "getdatainfo failed";
+        if (data::VariantToPacket(server.CallMethod("GetAccountSets")).Rows.empty())
+            return "no account set listed";
+        if (!server.CallMethod("NewLogin", {info[0], "zw0001", "", ""}).AsBoolean())
             return "NewLogin failed";
+        if (data::VariantToPacket(server.CallMethod("GetOperatorNames")).Rows.empty())
+            return "no operator listed";
         if (!server.CallMethod("CheckOperator", {scenario.Operator, scenario.Password}).AsBoolean())
             return "the operator's login was refused";
+        server.AS_DataRequest("ProviderSelect",
+                              data::Variant("select * from FA_RQ where gsdm=' '"));
         loginSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const char* queries[] = {"select * from FA_LB", "select count(*) from FA_LB",
-                                 "select lbmc from FA_LB where lbdm = '01'",
-                                 "select sum(je) from FA_LB", "select * from GL_CZY where ID = 1"};
+        const char* queries[] = {"select * from FA_Gdlb", "select count(*) from FA_Kp",
+                                 "select * from FA_Syzk", "select * from GL_Czy where ID = 21",
+                                 "select * from GL_Kmxx"};
         for (const char* sql : queries) server.AS_DataRequest("ProviderSelect", data::Variant(sql));
         return {};
     } catch (const std::exception& e) {
@@ -154,21 +170,26 @@ std::string Visit(std::uint16_t port, const Scenario& scenario, double& loginSec
     }
 }
 
-bool RunScenario(const Scenario& scenario) {
-    char pattern[] = "/tmp/acctserver_load_XXXXXX";
-    const std::string folder = mkdtemp(pattern);
-    for (const char* variable : base::paths::AllVariables)
-        setenv(variable, (folder + "/" + variable).c_str(), 1);
-    setenv(base::paths::RegistryFileVariable, (folder + "/registry.ini").c_str(), 1);
+// One run of a scenario's figures.
+struct Figures {
+    double Median = 0, Ninetieth = 0, Slowest = 0, PeakMiB = 0;
+    int Errors = 0;
+    bool Ok = false;
+};
 
+Figures RunScenario(const Scenario& scenario) {
+    Figures figures;
+    testsupport::TempAssetPayrollSet set;
+    SetUpServer(set);
     int portPipe[2], stopPipe[2];
-    if (pipe(portPipe) != 0 || pipe(stopPipe) != 0) return false;
+    if (pipe(portPipe) != 0 || pipe(stopPipe) != 0) return figures;
+    std::fflush(stdout);
     pid_t child = fork();
-    if (child < 0) return false;
+    if (child < 0) return figures;
     if (child == 0) {
         close(portPipe[0]);
         close(stopPipe[1]);
-        ServeInChild(folder, portPipe[1], stopPipe[0]);
+        ServeInChild(portPipe[1], stopPipe[0]);
     }
     close(portPipe[1]);
     close(stopPipe[0]);
@@ -183,7 +204,7 @@ bool RunScenario(const Scenario& scenario) {
         for (int i = 0; i < scenario.Clients; ++i)
             clients.emplace_back([&, i] {
                 while (!go) std::this_thread::yield();
-                failures[i] = Visit(port, scenario, logins[i]);
+                failures[i] = Visit(port, scenario, i, logins[i]);
             });
         go = true;
         for (auto& t : clients) t.join();
@@ -194,13 +215,11 @@ bool RunScenario(const Scenario& scenario) {
     close(portPipe[0]);
     int status = -1;
     waitpid(child, &status, 0);
-    std::filesystem::remove_all(folder);
 
     std::vector<double> times;
-    int errors = 0;
     for (int i = 0; i < scenario.Clients; ++i) {
         if (!failures[i].empty()) {
-            if (errors++ < 3) std::printf("  client %d: %s\n", i, failures[i].c_str());
+            if (figures.Errors++ < 3) std::printf("  client %d: %s\n", i, failures[i].c_str());
         } else {
             times.push_back(logins[i]);
         }
@@ -210,23 +229,89 @@ bool RunScenario(const Scenario& scenario) {
         return times.empty() ? 0.0
                              : times[std::min(times.size() - 1, std::size_t(share * times.size()))];
     };
-    std::printf(
-        "%4d clients as %-5s  login median %.3f s, 90%% %.3f s, slowest %.3f s;  "
-        "errors %d;  server peak memory %.1f MiB\n",
-        scenario.Clients, scenario.Operator, at(0.5), at(0.9), times.empty() ? 0.0 : times.back(),
-        errors, peak / 1024.0);
-    return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0 && errors == 0;
+    figures.Median = at(0.5);
+    figures.Ninetieth = at(0.9);
+    figures.Slowest = times.empty() ? 0.0 : times.back();
+    figures.PeakMiB = peak / 1024.0;
+    figures.Ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0 && figures.Errors == 0;
+    return figures;
+}
+
+// The time `slots` checks of the real hash take when they run at once, as the server runs
+// them, now: the best of three.
+double HashCheckSeconds(int slots) {
+    const std::string hash = base::HashOperatorPassword("zs-pass");
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        std::vector<std::thread> checks;
+        for (int slot = 0; slot < slots; ++slot)
+            checks.emplace_back([&] { base::VerifyOperatorPassword("zs-pass", hash); });
+        for (auto& t : checks) t.join();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+std::string Spread(std::vector<double> values, const char* format) {
+    std::sort(values.begin(), values.end());
+    char text[128];
+    if (values.size() == 1) {
+        std::snprintf(text, sizeof text, format, values[0]);
+        return text;
+    }
+    char low[32], mid[32], high[32];
+    std::snprintf(low, sizeof low, format, values.front());
+    std::snprintf(mid, sizeof mid, format, values[values.size() / 2]);
+    std::snprintf(high, sizeof high, format, values.back());
+    std::snprintf(text, sizeof text, "%s (%s-%s)", mid, low, high);
+    return text;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
     const Scenario scenarios[] = {
-        {100, "Li", "li-pass"},
-        {300, "Li", "li-pass"},
-        {100, "Zhang", "zs-pass"},
+        {100, "Li", "li-pass", false},
+        {300, "Li", "li-pass", false},
+        {100, "Zhang", "zs-pass", true},
+        {300, "Zhang", "zs-pass", true},
     };
+    // The second argument, when given, is the server's LoginCheckSlots.
+    if (argc > 2) loginCheckSlots = std::max(1, std::atoi(argv[2]));
+    const int slots = loginCheckSlots ? loginCheckSlots : TLoginGuardSettings{}.Slots;
     bool ok = true;
-    for (const Scenario& s : scenarios) ok = RunScenario(s) && ok;
+    std::printf("%d rounds; medians (lowest-highest)\n", rounds);
+    for (const Scenario& s : scenarios) {
+        std::vector<double> median, ninetieth, slowest, peak, hash;
+        int errors = 0;
+        for (int round = 0; round < rounds; ++round) {
+            if (s.RealHash) hash.push_back(HashCheckSeconds(slots));
+            const Figures f = RunScenario(s);
+            median.push_back(f.Median);
+            ninetieth.push_back(f.Ninetieth);
+            slowest.push_back(f.Slowest);
+            peak.push_back(f.PeakMiB);
+            errors += f.Errors;
+            ok = f.Ok && ok;
+        }
+        std::printf(
+            "%4d clients as %-5s  login median %s s, 90%% %s s, slowest %s s;  errors %d;"
+            "  server peak %s MiB\n",
+            s.Clients, s.Operator, Spread(median, "%.3f").c_str(),
+            Spread(ninetieth, "%.3f").c_str(), Spread(slowest, "%.3f").c_str(), errors,
+            Spread(peak, "%.0f").c_str());
+        if (s.RealHash) {
+            std::vector<double> floor, half;
+            for (double h : hash) floor.push_back(h * s.Clients / slots);
+            for (double f : floor) half.push_back(f / 2);
+            std::printf(
+                "      %d checks of the hash at once take %s s; %d checks in %d slots take at "
+                "least %s s, their median at least %s s\n",
+                slots, Spread(hash, "%.3f").c_str(), s.Clients, slots,
+                Spread(floor, "%.2f").c_str(), Spread(half, "%.2f").c_str());
+        }
+    }
     return ok ? 0 : 1;
 }

@@ -32,6 +32,26 @@ void SetNoDelay(int fd) {
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
+// Binds the socket of the address family to the local numeric address; false, with errno
+// set, when the address is none of the family's or cannot be had.
+bool BindTo(int fd, int family, const std::string& address) {
+    sockaddr_storage local{};
+    socklen_t length = 0;
+    if (family == AF_INET) {
+        auto* in = reinterpret_cast<sockaddr_in*>(&local);
+        if (inet_pton(AF_INET, address.c_str(), &in->sin_addr) == 1) length = sizeof *in;
+    } else if (family == AF_INET6) {
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&local);
+        if (inet_pton(AF_INET6, address.c_str(), &in6->sin6_addr) == 1) length = sizeof *in6;
+    }
+    if (length == 0) {
+        errno = EADDRNOTAVAIL;
+        return false;
+    }
+    local.ss_family = static_cast<sa_family_t>(family);
+    return bind(fd, reinterpret_cast<sockaddr*>(&local), length) == 0;
+}
+
 }  // namespace
 
 TSocket& TSocket::operator=(TSocket&& other) noexcept {
@@ -39,13 +59,17 @@ TSocket& TSocket::operator=(TSocket&& other) noexcept {
         Close();
         fd_ = other.fd_;
         ssl_ = other.ssl_;
+        received_ = std::move(other.received_);
+        receivedStart_ = other.receivedStart_;
+        receivedEnd_ = other.receivedEnd_;
         other.fd_ = -1;
         other.ssl_ = nullptr;
+        other.receivedStart_ = other.receivedEnd_ = 0;
     }
     return *this;
 }
 
-TSocket TSocket::Connect(const std::string& host, std::uint16_t port) {
+TSocket TSocket::Connect(const std::string& host, std::uint16_t port, const std::string& from) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -57,6 +81,10 @@ TSocket TSocket::Connect(const std::string& host, std::uint16_t port) {
     for (addrinfo* a = found; a; a = a->ai_next) {
         TSocket s(socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol));
         if (!s.Valid()) {
+            lastError = errno;
+            continue;
+        }
+        if (!from.empty() && !BindTo(s.fd_, a->ai_family, from)) {
             lastError = errno;
             continue;
         }
@@ -202,6 +230,8 @@ void TSocket::StartTls(const TTlsContext& context, Deadline deadline) {
     if (!bio) throw ESocketError("Cannot set up the encrypted link");
     BIO_set_fd(bio, fd_, BIO_NOCLOSE);
     SSL_set_bio(ssl_, bio, bio);
+    // Records are read as far as they have come, not a record's header and then its body.
+    SSL_set_read_ahead(ssl_, 1);
     for (;;) {
         ERR_clear_error();
         int rc = context.IsServer() ? SSL_accept(ssl_) : SSL_connect(ssl_);
@@ -281,6 +311,22 @@ std::size_t TSocket::ReadSome(char* buffer, std::size_t n, Deadline deadline) {
             if (!waited) throw ESocketTimeout("No whole message within the time allowed");
             continue;
         }
+        if (receivedStart_ < receivedEnd_) {
+            const std::size_t part = std::min(n, receivedEnd_ - receivedStart_);
+            std::memcpy(buffer, received_.get() + receivedStart_, part);
+            receivedStart_ += part;
+            return part;
+        }
+        if (n >= ReceiveBufferSize) return Receive(buffer, n, deadline);
+        if (!received_) received_ = std::make_unique<char[]>(ReceiveBufferSize);
+        receivedStart_ = 0;
+        receivedEnd_ = Receive(received_.get(), ReceiveBufferSize, deadline);
+        if (receivedEnd_ == 0) return 0;
+    }
+}
+
+std::size_t TSocket::Receive(char* buffer, std::size_t n, Deadline deadline) {
+    for (;;) {
         if (deadline != NoDeadline && !Wait(POLLIN, deadline))
             throw ESocketTimeout("No whole message within the time allowed");
         ssize_t got = recv(fd_, buffer, n, 0);
@@ -307,6 +353,7 @@ void TSocket::Shutdown() {
 }
 
 void TSocket::Close() {
+    receivedStart_ = receivedEnd_ = 0;
     if (ssl_) {
         SSL_free(ssl_);
         ssl_ = nullptr;
@@ -319,26 +366,32 @@ void TSocket::Close() {
 
 std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize,
                                    std::chrono::milliseconds within, Deadline startBy) {
-    char lengthField[LengthFieldSize];
-    if (!socket.ReadExact(lengthField, 1, startBy)) return std::nullopt;
+    char head[LengthFieldSize + BodyHeaderSize];
+    if (!socket.ReadExact(head, 1, startBy)) return std::nullopt;
     Deadline deadline = startBy;
     if (within.count() > 0)
         deadline = std::min(deadline, std::chrono::steady_clock::now() + within);
-    if (!socket.ReadExact(lengthField + 1, sizeof lengthField - 1, deadline))
+    if (!socket.ReadExact(head + 1, LengthFieldSize - 1, deadline))
         throw ESocketError("Connection closed in the middle of a message");
-    std::uint32_t length =
-        DecodeLength(std::string_view(lengthField, sizeof lengthField), maxMessageSize);
-    // The body grows as its bytes arrive, so that a peer that announces a large message and
-    // sends little of it holds little memory.
+    const std::uint32_t length =
+        DecodeLength(std::string_view(head, LengthFieldSize), maxMessageSize);
+    if (!socket.ReadExact(head + LengthFieldSize, BodyHeaderSize, deadline))
+        throw ESocketError("Connection closed in the middle of a message");
+    // The payload is read into its own string, growing as its bytes arrive, so that a peer
+    // that announces a large message and sends little of it holds little memory; the header
+    // is judged once the whole message is there.
     constexpr std::size_t Chunk = 64 * 1024;
-    std::string body;
-    while (body.size() < length) {
-        std::size_t start = body.size();
-        body.resize(start + std::min<std::size_t>(Chunk, length - start));
-        if (!socket.ReadExact(body.data() + start, body.size() - start, deadline))
+    const std::size_t payloadSize = length - BodyHeaderSize;
+    std::string payload;
+    while (payload.size() < payloadSize) {
+        std::size_t start = payload.size();
+        payload.resize(start + std::min<std::size_t>(Chunk, payloadSize - start));
+        if (!socket.ReadExact(payload.data() + start, payload.size() - start, deadline))
             throw ESocketError("Connection closed in the middle of a message");
     }
-    return DecodeBody(body);
+    Message message = DecodeBody(std::string_view(head + LengthFieldSize, BodyHeaderSize));
+    message.Payload = std::move(payload);
+    return message;
 }
 
 void WriteMessage(TSocket& socket, const Message& message, std::uint32_t maxMessageSize) {

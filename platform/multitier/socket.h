@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,16 +36,24 @@ public:
     TSocket() = default;
     explicit TSocket(int fd) : fd_(fd) {}
     ~TSocket() { Close(); }
-    TSocket(TSocket&& other) noexcept : fd_(other.fd_), ssl_(other.ssl_) {
+    TSocket(TSocket&& other) noexcept
+        : fd_(other.fd_),
+          ssl_(other.ssl_),
+          received_(std::move(other.received_)),
+          receivedStart_(other.receivedStart_),
+          receivedEnd_(other.receivedEnd_) {
         other.fd_ = -1;
         other.ssl_ = nullptr;
+        other.receivedStart_ = other.receivedEnd_ = 0;
     }
     TSocket& operator=(TSocket&& other) noexcept;
     TSocket(const TSocket&) = delete;
     TSocket& operator=(const TSocket&) = delete;
 
-    // A connected socket to host (a name or a numeric address) and port.
-    static TSocket Connect(const std::string& host, std::uint16_t port);
+    // A connected socket to host (a name or a numeric address) and port, from the local
+    // numeric address `from` when one is given (the system's choice otherwise).
+    static TSocket Connect(const std::string& host, std::uint16_t port,
+                           const std::string& from = {});
     // A socket listening on address (numeric) and port; port 0 picks a free one.
     static TSocket Listen(const std::string& address, std::uint16_t port, int backlog = 64);
 
@@ -83,9 +92,17 @@ private:
     // deadline passed first.
     bool Wait(short events, Deadline deadline) const;
     std::size_t ReadSome(char* buffer, std::size_t n, Deadline deadline);
+    // What one receive of the plain link gives: a whole small message, usually.
+    std::size_t Receive(char* buffer, std::size_t n, Deadline deadline);
+
+    // A plain link reads what has come, up to the buffer's size, at once, so that a small
+    // message costs one call of the system however it is read.
+    static constexpr std::size_t ReceiveBufferSize = 16 * 1024;
 
     int fd_ = -1;
     ssl_st* ssl_ = nullptr;
+    std::unique_ptr<char[]> received_;
+    std::size_t receivedStart_ = 0, receivedEnd_ = 0;
 };
 
 // One message from the socket; nullopt when the peer closed between messages. Raises

@@ -125,6 +125,12 @@ void TSocketConnection::SetPort(std::uint16_t port) {
     port_ = port;
 }
 
+void TSocketConnection::SetLocalAddress(std::string address) {
+    std::lock_guard guard(lock_);
+    CheckClosed();
+    localAddress_ = std::move(address);
+}
+
 void TSocketConnection::SetServerName(std::string progId) {
     std::lock_guard guard(lock_);
     CheckClosed();
@@ -170,7 +176,7 @@ void TSocketConnection::OpenLocked() {
     std::string where = address_.empty() ? host_ : address_;
     if (where.empty()) throw base::EDatabaseError("Missing Address or Host");
     if (port_ == 0) throw base::EDatabaseError("Missing Port");
-    TSocket socket = TSocket::Connect(where, port_);
+    TSocket socket = TSocket::Connect(where, port_, localAddress_);
     if (tls_) {
         socket.StartTls(*tls_, std::chrono::steady_clock::now() + handshakeTimeout_);
         if (tls_->ChecksCertificate())
@@ -217,6 +223,7 @@ void TSocketConnection::TakeOver(TSocketConnection& from) {
     address_ = from.address_;
     host_ = from.host_;
     port_ = from.port_;
+    localAddress_ = from.localAddress_;
     serverName_ = from.serverName_;
     maxMessageSize_ = from.maxMessageSize_;
     tls_ = from.tls_;

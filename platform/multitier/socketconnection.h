@@ -87,6 +87,10 @@ public:
     void SetHost(std::string host);
     std::uint16_t Port() const { return port_; }
     void SetPort(std::uint16_t port);
+    // The numeric local address the connection is made from; empty (the system's choice)
+    // unless set. A load test stands for many stations with loopback addresses of their own.
+    const std::string& LocalAddress() const { return localAddress_; }
+    void SetLocalAddress(std::string address);
     const std::string& ServerName() const { return serverName_; }
     void SetServerName(std::string progId);
     std::uint32_t MaxMessageSize() const { return maxMessageSize_; }
@@ -142,6 +146,7 @@ private:
     std::string address_;
     std::string host_;
     std::uint16_t port_ = 0;
+    std::string localAddress_;
     std::string serverName_;
     std::uint32_t maxMessageSize_ = DefaultMaxMessageSize;
     std::shared_ptr<const TTlsContext> tls_;

@@ -253,6 +253,7 @@ void TSocketServer::Close() {
     wakeRead_ = wakeWrite_ = -1;
     {
         std::unique_lock guard(connectionsLock_);
+        waitingRefusals_.clear();
         for (Connection& c : connections_) {
             c.Socket.Shutdown();
             std::lock_guard watch(c.WatchLock);
@@ -289,6 +290,12 @@ void TSocketServer::AcceptLoop() {
             continue;
         }
         if (!(fds[1].revents & POLLIN)) continue;
+        // Refused connections wait for their answer: the next ones wait in the backlog.
+        if (RefusalsBackedUp()) {
+            pollfd wake{wakeRead_, POLLIN, 0};
+            if (poll(&wake, 1, 10) > 0) return;
+            continue;
+        }
         // The listener does not block: a client that gave up meanwhile leaves nothing to
         // accept.
         TSocket accepted = listener_.Accept();
@@ -315,10 +322,17 @@ void TSocketServer::AcceptLoop() {
     }
 }
 
+namespace {
+
+// Refusals in progress at most, each on a thread of its own; beyond them refused connections
+// wait for their turn, so that a flood costs no more threads than this.
+constexpr int MaxRefusing = 16;
+// Refused connections waiting for their turn at most; beyond them the listener pauses.
+constexpr std::size_t MaxWaitingRefusals = 512;
+
+}  // namespace
+
 void TSocketServer::Admit(TSocket socket) {
-    // Refusals in progress at most; beyond them a connection is closed without a word, so
-    // that a flood costs no more threads than this.
-    constexpr int MaxRefusing = 16;
     const std::string peer = socket.PeerAddress();
     std::unique_lock guard(connectionsLock_);
     std::string refusal;
@@ -334,7 +348,11 @@ void TSocketServer::Admit(TSocket socket) {
     if (perPeer_[peer] == 0) perPeer_.erase(peer);
     if (!refusal.empty()) {
         LogRefusal(peer, refusal);
-        if (refusing_ >= MaxRefusing) return;
+        if (refusing_ >= MaxRefusing) {
+            waitingRefusals_.push_back(
+                {std::move(socket), peer, std::move(refusal), std::chrono::steady_clock::now()});
+            return;
+        }
     }
     auto it = connections_.emplace(connections_.end());
     it->Id = nextId_++;
@@ -401,6 +419,41 @@ void TSocketServer::Refuse(Connection& connection) {
     }
 }
 
+void TSocketServer::RefuseInTurn(std::list<Connection>::iterator it) {
+    for (;;) {
+        Connection& connection = *it;
+        try {
+            if (tls_) connection.Socket.StartTls(*tls_, connection.AcceptedAt + messageTimeout_);
+            Refuse(connection);
+            Linger(connection.Socket);
+        } catch (const ESocketError& e) {
+            LogAtMostEverySecond(handshakeLines_, "connection " + std::to_string(connection.Id) +
+                                                      " (" + connection.Peer +
+                                                      "): closed: " + e.Message());
+        }
+        std::lock_guard guard(connectionsLock_);
+        if (waitingRefusals_.empty()) {
+            --refusing_;
+            connections_.erase(it);
+            connectionEnded_.notify_all();
+            return;
+        }
+        // The next refusal that waits takes this one's place.
+        WaitingRefusal& next = waitingRefusals_.front();
+        connection.Id = nextId_++;
+        connection.Peer = std::move(next.Peer);
+        connection.Refusal = std::move(next.Refusal);
+        connection.Socket = std::move(next.Socket);
+        connection.AcceptedAt = next.AcceptedAt;
+        waitingRefusals_.pop_front();
+    }
+}
+
+bool TSocketServer::RefusalsBackedUp() const {
+    std::lock_guard guard(connectionsLock_);
+    return waitingRefusals_.size() >= MaxWaitingRefusals;
+}
+
 void TSocketServer::Finish(std::list<Connection>::iterator connection) {
     std::lock_guard guard(connectionsLock_);
     if (connection->Refusal.empty()) {
@@ -440,14 +493,12 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
     };
     const Deadline openBy = connection.AcceptedAt + messageTimeout_;
     const Deadline loginBy = connection.AcceptedAt + loginTimeout_;
+    if (!connection.Refusal.empty()) {
+        RefuseInTurn(it);
+        return;
+    }
     try {
         if (tls_) socket.StartTls(*tls_, openBy);
-        if (!connection.Refusal.empty()) {
-            Refuse(connection);
-            Linger(socket);
-            Finish(it);
-            return;
-        }
     } catch (const ESocketError& e) {
         LogAtMostEverySecond(handshakeLines_, who + ": closed: " + e.Message());
         Finish(it);

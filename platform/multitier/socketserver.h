@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
 #include <map>
@@ -124,6 +125,10 @@ private:
     void StartThread(std::list<Connection>::iterator connection);
     void Serve(std::list<Connection>::iterator connection);
     void Refuse(Connection& connection);
+    // Refuses the connection, and then the refusals waiting for a turn one after another, on
+    // the connection's own thread.
+    void RefuseInTurn(std::list<Connection>::iterator connection);
+    bool RefusalsBackedUp() const;
     void LogRefusal(const std::string& peer, const std::string& refusal);
     // Lines a peer can make the server write as fast as it connects (refusals, handshakes it
     // dropped) are written at most once a second, the next one counting those left out.
@@ -166,6 +171,15 @@ private:
     std::map<std::string, int> perPeer_;
     int served_ = 0;    // connections_ that are not refused
     int refusing_ = 0;  // the others
+    // Connections refused while as many refusals as may run at once are under way: each waits
+    // for a refusing thread to answer it. While too many wait, the listener leaves the next
+    // ones in its backlog, so that every refused connection hears its reason.
+    struct WaitingRefusal {
+        TSocket Socket;
+        std::string Peer, Refusal;
+        Deadline AcceptedAt;
+    };
+    std::deque<WaitingRefusal> waitingRefusals_;
     int awaitingLogin_ = 0;  // served_ that have not logged in
     int nextId_ = 1;
 

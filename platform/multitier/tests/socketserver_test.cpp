@@ -1,11 +1,8 @@
 #include "platform/multitier/socketserver.h"
 
-#include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -463,30 +460,24 @@ TEST_F(SocketServerTest, ClosingTheServerEndsEveryConnection) {
 // A raw connection to the server on loopback from a local address of the caller's choice
 // (every address of 127/8 is this machine's).
 TSocket ConnectFrom(const char* source, std::uint16_t port) {
-    TSocket s(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    inet_pton(AF_INET, source, &from.sin_addr);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-    if (bind(s.Handle(), reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        connect(s.Handle(), reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
-        throw multitier::ESocketError(std::string("cannot connect from ") + source);
-    return s;
+    return TSocket::Connect("127.0.0.1", port, source);
 }
 
-// The answer to an open message sent on a raw connection: "" for a result, the message of an
-// error; the server's word must come within a few seconds.
-std::string OpenAnswer(TSocket& raw) {
-    raw.WriteAll(OpenFrame());
+// The answer to the open message a raw connection sent: "" for a result, the message of an
+// error, "closed" when the server closed without a word; it must come within a few seconds.
+std::string AnswerToOpen(TSocket& raw) {
     auto answer =
         multitier::ReadMessage(raw, multitier::DefaultMaxMessageSize, std::chrono::seconds(10),
                                std::chrono::steady_clock::now() + std::chrono::seconds(10));
     if (!answer) return "closed";
     if (answer->Kind == MessageKind::Result) return "";
     return multitier::DecodePayload<multitier::ErrorReply>(answer->Payload).Message;
+}
+
+// The answer to an open message sent on a raw connection.
+std::string OpenAnswer(TSocket& raw) {
+    raw.WriteAll(OpenFrame());
+    return AnswerToOpen(raw);
 }
 
 // A call's answer carries back only the arguments the method filled: the password a login
@@ -557,6 +548,33 @@ TEST_F(SocketServerTest, ConnectionsBeyondTheCapsAreRefusedWithTheirReason) {
     }));
     EXPECT_EQ(again->AppServer().CallMethod("Add", {2, 3}), Variant(int64_t{5}));
     EXPECT_EQ(server.AcceptedCount(), 3);
+}
+
+// Refused connections that keep their end open hold a refusing thread each for a moment; the
+// many beyond those wait for their turn and hear their reason too, none is cut off.
+TEST_F(SocketServerTest, EveryConnectionBeyondTheCapHearsItsReasonHoweverManyComeAtOnce) {
+    server.Close();
+    server.SetMaxConnections(1);
+    server.Open();
+    auto served = Connect();
+    std::vector<TSocket> refused;
+    for (int i = 0; i < 40; ++i) {
+        refused.push_back(ConnectFrom("127.0.0.6", server.Port()));
+        refused.back().WriteAll(OpenFrame());
+    }
+    for (std::size_t i = 0; i < refused.size(); ++i) {
+        SCOPED_TRACE("connection " + std::to_string(i));
+        std::string answer;
+        try {
+            answer = AnswerToOpen(refused[i]);
+        } catch (const multitier::ESocketError& e) {
+            answer = e.Message();
+        }
+        EXPECT_EQ(answer,
+                  "The server is serving as many connections as it may (1); try again later");
+        refused[i].Close();
+    }
+    EXPECT_EQ(served->AppServer().CallMethod("Add", {2, 3}), Variant(int64_t{5}));
 }
 
 TEST_F(SocketServerTest, AConnectionSlowToSendAMessageIsClosedAndAnIdleOpenOneIsKept) {

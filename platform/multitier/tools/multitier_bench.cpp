@@ -1,18 +1,28 @@
-// Round-trip cost of a small request over loopback against the same call made in-process, and
-// the time a select of 10,000 rows of 20 columns takes from the provider's answer into a
-// client data set, both ways. Prints the times of each and their ratio; it is a record, not a
-// test.
+// Round-trip cost of a small request over loopback, plain and over TLS, beside the machine's
+// own ping-pong of the same bytes over the same kind of link (two threads, one socket each,
+// nothing but the system's calls) and the same call made in-process; and the time a select of
+// 10,000 rows of 20 columns takes from the provider's answer into a client data set, both
+// ways. The ping-pong and the round trip run in turns, block by block, so that both see the
+// machine as busy as it is at that moment; the protocol's share is each pair's difference.
+// Prints medians with their spread (lowest and highest pair); it is a record, not a test.
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/data/clientdataset.h"
 #include "platform/multitier/remotedatamodule.h"
 #include "platform/multitier/socketconnection.h"
 #include "platform/multitier/socketserver.h"
+#include "platform/multitier/tlscontext.h"
 
 namespace {
 
@@ -126,6 +136,127 @@ double MicrosPerCall(int calls, F call) {
     return spent.count() / calls;
 }
 
+// The machine's own round trip over loopback: a request of `request` bytes out, an answer of
+// `answer` bytes back, between two sockets of one connection, with blocking calls alone (or
+// TLS records over the same kind of socket).
+class TPingPong {
+public:
+    TPingPong(std::size_t request, std::size_t answer,
+              std::shared_ptr<const multitier::TTlsContext> server,
+              std::shared_ptr<const multitier::TTlsContext> client)
+        : request_(request, 'q'), answer_(answer, 'a') {
+        listener_ = multitier::TSocket::Listen("127.0.0.1", 0);
+        const std::uint16_t port = listener_.LocalPort();
+        echo_ = std::thread([this, server] {
+            multitier::TSocket peer = listener_.Accept();
+            try {
+                if (server) peer.StartTls(*server);
+                std::string in(request_.size(), '\0');
+                while (peer.ReadExact(in.data(), in.size())) peer.WriteAll(answer_);
+            } catch (const multitier::ESocketError&) {
+                // the client's end closed
+            }
+        });
+        client_ = multitier::TSocket::Connect("127.0.0.1", port);
+        if (client) client_.StartTls(*client);
+    }
+    ~TPingPong() {
+        client_.Shutdown();
+        echo_.join();
+    }
+    void Once() {
+        client_.WriteAll(request_);
+        std::string in(answer_.size(), '\0');
+        client_.ReadExact(in.data(), in.size());
+    }
+
+private:
+    std::string request_, answer_;
+    multitier::TSocket listener_, client_;
+    std::thread echo_;
+};
+
+// Plain system calls for the plain floor: TSocket's own reads and writes are part of what is
+// measured against it.
+class TRawPingPong {
+public:
+    TRawPingPong(std::size_t request, std::size_t answer)
+        : request_(request, 'q'), answer_(answer, 'a') {
+        multitier::TSocket listener = multitier::TSocket::Listen("127.0.0.1", 0);
+        const std::uint16_t port = listener.LocalPort();
+        client_ = multitier::TSocket::Connect("127.0.0.1", port);
+        peer_ = listener.Accept();
+        echo_ = std::thread([this] {
+            std::string in(request_.size(), '\0');
+            while (Receive(peer_.Handle(), in)) Send(peer_.Handle(), answer_);
+        });
+    }
+    ~TRawPingPong() {
+        client_.Shutdown();
+        echo_.join();
+    }
+    void Once() {
+        Send(client_.Handle(), request_);
+        std::string in(answer_.size(), '\0');
+        Receive(client_.Handle(), in);
+    }
+
+private:
+    static void Send(int fd, const std::string& bytes) {
+        for (std::size_t done = 0; done < bytes.size();) {
+            ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    static bool Receive(int fd, std::string& into) {
+        for (std::size_t done = 0; done < into.size();) {
+            ssize_t n = recv(fd, into.data() + done, into.size() - done, 0);
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    std::string request_, answer_;
+    multitier::TSocket client_, peer_;
+    std::thread echo_;
+};
+
+struct TSpread {
+    double Median, Low, High;
+};
+
+TSpread SpreadOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
+}
+
+void PrintLine(const char* what, const TSpread& s) {
+    std::printf("  %-22s %9.1f us  (%.1f to %.1f)\n", what, s.Median, s.Low, s.High);
+}
+
+// The paired blocks of the ping-pong and the round trip, and their differences.
+template <class Floor, class Call>
+void ComparePaired(const char* link, Floor floor, Call call) {
+    constexpr int Pairs = 15;
+    constexpr int CallsPerBlock = 1500;
+    std::vector<double> floors, trips, overheads;
+    for (int i = 0; i < 300; ++i) floor(), call();  // warm up
+    for (int pair = 0; pair < Pairs; ++pair) {
+        const double f = MicrosPerCall(CallsPerBlock, [&](int) { floor(); });
+        const double t = MicrosPerCall(CallsPerBlock, [&](int) { call(); });
+        floors.push_back(f);
+        trips.push_back(t);
+        overheads.push_back(t - f);
+    }
+    std::printf("data request over %s, %d pairs of %d calls (median, lowest to highest)\n", link,
+                Pairs, CallsPerBlock);
+    PrintLine("machine's ping-pong", SpreadOf(floors));
+    PrintLine("round trip", SpreadOf(trips));
+    PrintLine("protocol's overhead", SpreadOf(overheads));
+}
+
 }  // namespace
 
 int main() {
@@ -138,30 +269,63 @@ int main() {
         MicrosPerCall(Calls, [&](int) { local.AS_DataRequest("ProviderEcho", request); });
     const double selectInProcess = MillisPerSelect(localServer);
 
+    // The frames of the echo request and its answer, for a ping-pong of the same sizes.
+    const std::size_t requestBytes =
+        multitier::EncodeMessage(
+            {multitier::MessageKind::DataRequest, 1,
+             multitier::EncodePayload(multitier::DataRequestRequest{"ProviderEcho", request})},
+            multitier::DefaultMaxMessageSize)
+            .size();
+    const std::size_t answerBytes =
+        multitier::EncodeMessage({multitier::MessageKind::Result, 1,
+                                  multitier::EncodePayload(multitier::DataRequestResult{request})},
+                                 multitier::DefaultMaxMessageSize)
+            .size();
+
     multitier::TRemoteDataModuleRegistry registry;
     registry.RegisterRemoteDataModule("Bench.Echo",
                                       [] { return std::make_unique<TBenchModule>(); });
-    multitier::TSocketServer server(registry);
-    server.Open();
-    multitier::TSocketConnection connection;
-    connection.SetAddress("127.0.0.1");
-    connection.SetPort(server.Port());
-    connection.SetServerName("Bench.Echo");
-    connection.Open();
-    auto& remote = connection.AppServer();
-    for (int i = 0; i < 1000; ++i) remote.AS_DataRequest("ProviderEcho", request);  // warm up
-    double overTcp =
-        MicrosPerCall(Calls, [&](int) { remote.AS_DataRequest("ProviderEcho", request); });
-    const double selectOverTcp = MillisPerSelect(connection);
-    connection.Close();
-    server.Close();
+    double selectOverTcp = 0;
+    std::printf("data request in-process %.3f us per call\n", inProcess);
+    {
+        multitier::TSocketServer server(registry);
+        server.Open();
+        multitier::TSocketConnection connection;
+        connection.SetAddress("127.0.0.1");
+        connection.SetPort(server.Port());
+        connection.SetServerName("Bench.Echo");
+        connection.Open();
+        auto& remote = connection.AppServer();
+        TRawPingPong floor(requestBytes, answerBytes);
+        ComparePaired(
+            "plain loopback TCP", [&] { floor.Once(); },
+            [&] { remote.AS_DataRequest("ProviderEcho", request); });
+        selectOverTcp = MillisPerSelect(connection);
+        connection.Close();
+        server.Close();
+    }
+    {
+        const std::string key = "bench link key of the round trip";
+        auto serverKey = multitier::TTlsContext::PresharedKey(true, key);
+        auto clientKey = multitier::TTlsContext::PresharedKey(false, key);
+        multitier::TSocketServer server(registry);
+        server.SetTls(serverKey);
+        server.Open();
+        multitier::TSocketConnection connection;
+        connection.SetAddress("127.0.0.1");
+        connection.SetPort(server.Port());
+        connection.SetServerName("Bench.Echo");
+        connection.SetTls(clientKey);
+        connection.Open();
+        auto& remote = connection.AppServer();
+        TPingPong floor(requestBytes, answerBytes, serverKey, clientKey);
+        ComparePaired(
+            "TLS 1.3 over loopback", [&] { floor.Once(); },
+            [&] { remote.AS_DataRequest("ProviderEcho", request); });
+        connection.Close();
+        server.Close();
+    }
 
-    std::printf("data request, %d calls\n", Calls);
-    std::printf("  in-process      %10.3f us per call\n", inProcess);
-    std::printf("  loopback TCP    %10.3f us per call\n", overTcp);
-    std::printf("  overhead        %10.3f us per call (goal under 200 us)\n", overTcp - inProcess);
-    std::printf("  ratio           %10.1f x\n", overTcp / inProcess);
-    std::printf("  round trip goal under 300 us over loopback\n");
     std::printf("select pass-through into a client data set, %d rows x %d columns\n", SelectRows,
                 SelectColumns);
     std::printf("  in-process      %10.3f ms\n", selectInProcess);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sqlserver/admin/processes.h"
+#include "platform/sqlserver/catalog/catalogcache.h"
 #include "platform/sqlserver/storage/ownerfiles.h"
 
 namespace sqlserver {
@@ -38,6 +39,8 @@ public:
     // session reads its rights again.
     std::atomic<long> permissionChanges{0};
     ProcessTable processes;
+    // The catalogs of the files as the sessions read them last.
+    CatalogCache catalogs;
 
 private:
     std::filesystem::path folder_;

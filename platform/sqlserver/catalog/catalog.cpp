@@ -359,6 +359,14 @@ void DatabaseCatalog::Load(Connection& c) {
     Read(c, 0);
 }
 
+void DatabaseCatalog::CopyContents(const DatabaseCatalog& other) {
+    if (&other == this) return;
+    version_ = other.version_;
+    tables_ = other.tables_;
+    objects_ = other.objects_;
+    namesById_ = other.namesById_;
+}
+
 void DatabaseCatalog::ReloadObject(Connection& c, std::string_view name) {
     std::string key = CatalogKey(name);
     auto old = objects_.find(key);

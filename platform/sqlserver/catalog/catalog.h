@@ -100,6 +100,9 @@ public:
     std::shared_ptr<const TableInfo> FindTableById(int id) const;
     int LoadedVersion() const { return version_; }
     void SetLoadedVersion(int v) { version_ = v; }
+    // Becomes what `other` read, at its version, sharing its tables (which no catalog changes
+    // in place); the name and schema stay this catalog's.
+    void CopyContents(const DatabaseCatalog& other);
 
 private:
     void Read(Connection& connection, int only);

@@ -11,6 +11,7 @@
 #include "platform/sqlserver/admin/commands.h"
 #include "platform/sqlserver/admin/usertypes.h"
 #include "platform/sqlserver/exec/routines.h"
+#include "platform/sqlserver/exec/tempsystemtables.h"
 #include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/parser/parser.h"
 
@@ -125,13 +126,13 @@ SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login,
     // The storage's automatic indexes compare texts by bytes, not by the server's collation:
     // a join filtered on a padded text would find nothing.
     connection_.Exec("PRAGMA automatic_index = OFF");
+    // Each session's tempdb holds its # tables, with system tables of its own, copied in first:
+    // the copy makes the storage read every other file's definitions afresh.
+    catalogs_["tempdb"] = std::make_unique<DatabaseCatalog>("tempdb", "temp");
+    TempSystemTables::Shared().CopyInto(connection_, *catalogs_["tempdb"]);
     connection_.Attach(server_->MasterFile(), "master");
     catalogs_["master"] = std::make_unique<DatabaseCatalog>("master", "master");
     Reload(*catalogs_["master"]);
-    // Each session's tempdb holds its # tables, with system tables of its own.
-    CreateSystemTables(connection_, "temp", false);
-    catalogs_["tempdb"] = std::make_unique<DatabaseCatalog>("tempdb", "temp");
-    Reload(*catalogs_["tempdb"]);
     connection_.Attach(server_->GlobalTempFile(), "tempdb_global");
     // The first session of a data folder gives the ## tables their system tables; the others
     // only read that they are there, taking no lock that a running transaction would hold up.
@@ -257,10 +258,27 @@ DatabaseCatalog& SessionImpl::Catalog(const std::string& database) {
     return ref;
 }
 
+std::string SessionImpl::CatalogFile(const DatabaseCatalog& catalog) const {
+    if (catalog.Schema() == "temp") return {};
+    if (catalog.Schema() == "master") return server_->MasterFile();
+    if (catalog.Schema() == "tempdb_global") return server_->GlobalTempFile();
+    return server_->DatabaseFile(catalog.Name());
+}
+
 void SessionImpl::Reload(DatabaseCatalog& catalog) {
+    runner_.StalePlans();
+    // Outside a transaction a file's definitions are what every session sees: another
+    // session's reading at the same version serves, and this one's serves the others.
+    const std::string file = connection_.InTransaction() ? std::string() : CatalogFile(catalog);
+    const long generation = server_->schemaChanges.load();
+    const int version = connection_.SchemaVersion(catalog.Schema());
+    if (!file.empty() && server_->catalogs.CopyInto(file, version, generation, catalog)) return;
     catalog.Load(connection_);
     catalog.SetLoadedVersion(connection_.SchemaVersion(catalog.Schema()));
-    runner_.StalePlans();
+    // A definition that changed while the catalog was read may or may not be in it.
+    if (!file.empty() && catalog.LoadedVersion() == version &&
+        generation == server_->schemaChanges.load())
+        server_->catalogs.Keep(file, generation, catalog);
 }
 
 bool SessionImpl::RefreshCatalogs(bool now) {
@@ -287,8 +305,9 @@ void SessionImpl::SchemaChanged(DatabaseCatalog& catalog, const std::string& obj
 }
 
 void SessionImpl::SchemaChanged(DatabaseCatalog& catalog) {
-    Reload(catalog);
+    // Counted first: the readings the server keeps of the file are the old definitions.
     if (catalog.Schema() != "temp") ++server_->schemaChanges;
+    Reload(catalog);
 }
 
 DatabaseCatalog& SessionImpl::CatalogFor(const sqlserver::ObjectName& name) {

@@ -133,6 +133,9 @@ private:
     bool RefreshCatalogs(bool now = false);
     bool RefreshCatalogsNow() override { return RefreshCatalogs(true); }
     void Reload(DatabaseCatalog& catalog);
+    // The file a catalog reads, for the server's shared readings; "" for the session's own
+    // tempdb.
+    std::string CatalogFile(const DatabaseCatalog& catalog) const;
     void AttachDatabase(const std::string& name);
 
     // Permissions (permissions.cpp): the login's rights by database schema.

@@ -200,10 +200,22 @@ void KeepSortedRowsTogether() {
 #endif
 }
 
+// The storage counts every allocation of every connection under one process-wide lock unless
+// told not to, so that sessions on many threads wait for each other at each allocation. The
+// server reads no such count; the setting must come before the storage starts.
+void CountNoAllocations() {
+    static const bool once = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_initialize() == SQLITE_OK;
+    }();
+    (void)once;
+}
+
 }  // namespace
 
 Connection::Connection() {
     KeepSortedRowsTogether();
+    CountNoAllocations();
     int rc =
         sqlite3_open_v2(":memory:", &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
