@@ -34,9 +34,7 @@ TFormFA_JZt::TFormFA_JZt(vcl::TComponent* owner, const TCurrentSet& set)
 }
 
 void TFormFA_JZt::LevelChange() {
-    CodeLevels levels{};
-    for (int k = 0; k < 8; ++k) levels[k] = SpinEditLevels[k]->Value();
-    scheme_ = CodeSchemeText(levels);
+    scheme_ = CodeSchemeText(Levels());
     LabelScheme->SetCaption(scheme_);
 }
 
