@@ -4,16 +4,15 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/place.h"
-#include "setkeeper/accountsets/codelevels.h"
 
 namespace setkeeper {
 
 TFormFA_JZt_3::TFormFA_JZt_3(vcl::TComponent* owner, const TCurrentSet& set)
-    : TModuleWizardForm(owner, "FormFA_JZt_3", "新建固定资产账套(三资版)", set.database) {
+    : TFixedAssetWizardForm(owner, "FormFA_JZt_3", "新建固定资产账套(三资版)", set.database) {
     vcl::TWinControl* codes = CodesPage();
     auto* group = vcl::Place<vcl::TGroupBox>(this, codes, "GroupBoxScheme", 16, 16, 448, 190,
                                              " 固定资产类别编码 ");
-    AddLevelSpinEdits(group, scheme_);
+    AddSchemeLevels(group);
     vcl::Place<vcl::TLabel>(this, codes, "LabelStart", 16, 226, 100, 16, "账套启用日期：");
     DateTimePickerStart =
         vcl::Place<vcl::TDateTimePicker>(this, codes, "DateTimePickerStart", 120, 222, 140, 22);
@@ -24,26 +23,12 @@ TFormFA_JZt_3::TFormFA_JZt_3(vcl::TComponent* owner, const TCurrentSet& set)
     DoCreate();
 }
 
-void TFormFA_JZt_3::LevelChange() {
-    scheme_ = CodeSchemeText(Levels());
-    LabelScheme->SetCaption(scheme_);
-}
-
 NewFixedAssetSet TFormFA_JZt_3::Answers() const {
     NewFixedAssetSet set;
     set.edition = FixedAssetEdition::ForeignInvestment;
     set.startDate = base::FormatDateTime("yyyymmdd", DateTimePickerStart->Date());
-    set.categoryScheme = scheme_;
+    set.categoryScheme = Scheme();
     return set;
-}
-
-ModuleCreationResult TFormFA_JZt_3::CreateModule(sqlserver::Session& session,
-                                                 const ModuleCreationOptions& options) {
-    return CreateFixedAssetSet(session, Answers(), options);
-}
-
-const char* TFormFA_JZt_3::FailureWords() const {
-    return "建立固定资产账套时出现错误,服务器返回的错误信息如下:\r\n";
 }
 
 }  // namespace setkeeper

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "setkeeper/accountsets/fasetcreation.h"
 #include "setkeeper/loginvalues.h"
-#include "setkeeper/modulewizardform.h"
+#include "setkeeper/fixedassetwizardform.h"
 
 namespace vcl {
 class TDateTimePicker;
@@ -18,23 +17,14 @@ namespace setkeeper {
 // fund-asset option: a set of this edition is an enterprise's and always depreciates); 完成 on
 // page 2 creates the module with CreateFixedAssetSet and always closes with mrOk. 取消 leaves
 // the set untouched.
-class TFormFA_JZt_3 : public TModuleWizardForm {
+class TFormFA_JZt_3 : public TFixedAssetWizardForm {
 public:
     TFormFA_JZt_3(vcl::TComponent* owner, const TCurrentSet& set);
 
     // 1. 编码分级
     vcl::TDateTimePicker* DateTimePickerStart;
 
-    // What the wizard hands to the creation.
-    NewFixedAssetSet Answers() const;
-
-private:
-    ModuleCreationResult CreateModule(sqlserver::Session& session,
-                                      const ModuleCreationOptions& options) override;
-    const char* FailureWords() const override;
-    void LevelChange() override;
-
-    std::string scheme_ = "2-1-1-2";
+    NewFixedAssetSet Answers() const override;
 };
 
 }  // namespace setkeeper
