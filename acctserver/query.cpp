@@ -71,11 +71,4 @@ data::PacketField PacketFieldOf(const sqlserver::Column& column) {
     return field;
 }
 
-std::string SqlLiteral(const data::Variant& value) {
-    if (value.IsNull()) return "NULL";
-    data::TParam param;
-    param.Value = value;
-    return bde::SqlLiteral(param);
-}
-
 }  // namespace acctserver

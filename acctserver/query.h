@@ -5,6 +5,7 @@
 #include <string>
 
 #include "acctserver/database.h"
+#include "platform/bde/sqltext.h"
 #include "platform/data/packet.h"
 
 namespace acctserver {
@@ -47,6 +48,6 @@ data::DataPacket FetchRows(sqlserver::ResultSet& rows, std::size_t& position, in
 // The packet field of a result column.
 data::PacketField PacketFieldOf(const sqlserver::Column& column);
 // A packet value as a T-SQL literal.
-std::string SqlLiteral(const data::Variant& value);
+using bde::SqlLiteral;
 
 }  // namespace acctserver

@@ -1,4 +1,5 @@
 #include "common/exceptionbox.h"
+#include "platform/vcl/place.h"
 
 namespace common {
 
@@ -26,11 +27,7 @@ TFormExceptionMsg::TFormExceptionMsg(vcl::TComponent* owner) : vcl::TForm(owner)
 
     auto addButton = [this](const char* name, const char* caption, int top,
                             vcl::TModalResult result) {
-        auto* button = new vcl::TButton(this);
-        button->SetName(name);
-        button->SetParent(Panel1);
-        button->SetCaption(caption);
-        button->SetBounds(206, top, 85, 23);
+        auto* button = vcl::NewButton(this, Panel1, name, caption, 206, top, 85, 23);
         button->SetModalResult(result);
         return button;
     };

@@ -3,13 +3,12 @@
 #include "platform/base/clock.h"
 #include "platform/base/datetime.h"
 #include "platform/vcl/place.h"
-#include "setkeeper/accountsets/codelevels.h"
 #include "setkeeper/messages.h"
 
 namespace setkeeper {
 
 TFormFA_JZt::TFormFA_JZt(vcl::TComponent* owner, const TCurrentSet& set)
-    : TModuleWizardForm(owner, "FormFA_JZt", "新建固定资产账套", set.database) {
+    : TFixedAssetWizardForm(owner, "FormFA_JZt", "新建固定资产账套", set.database) {
     vcl::TWinControl* codes = CodesPage();
     vcl::Place<vcl::TLabel>(this, codes, "LabelStart", 16, 20, 100, 16, "账套启用日期：");
     DateTimePickerStart =
@@ -27,35 +26,19 @@ TFormFA_JZt::TFormFA_JZt(vcl::TComponent* owner, const TCurrentSet& set)
 
     auto* group = vcl::Place<vcl::TGroupBox>(this, codes, "GroupBoxScheme", 16, 96, 448, 190,
                                              " 固定资产类别编码 ");
-    AddLevelSpinEdits(group, scheme_);
+    AddSchemeLevels(group);
 
     ShowStep(0);
     DoCreate();
 }
 
-void TFormFA_JZt::LevelChange() {
-    CodeLevels levels{};
-    for (int k = 0; k < 8; ++k) levels[k] = SpinEditLevels[k]->Value();
-    scheme_ = CodeSchemeText(levels);
-    LabelScheme->SetCaption(scheme_);
-}
-
 NewFixedAssetSet TFormFA_JZt::Answers() const {
     NewFixedAssetSet set;
     set.startDate = base::FormatDateTime("yyyymmdd", DateTimePickerStart->Date());
-    set.categoryScheme = scheme_;
+    set.categoryScheme = Scheme();
     set.administrative = ComboBoxUnitKind->ItemIndex() == 0;
     set.fundAssets = CheckBoxFundAssets->Checked();
     return set;
-}
-
-ModuleCreationResult TFormFA_JZt::CreateModule(sqlserver::Session& session,
-                                               const ModuleCreationOptions& options) {
-    return CreateFixedAssetSet(session, Answers(), options);
-}
-
-const char* TFormFA_JZt::FailureWords() const {
-    return "建立固定资产账套时出现错误,服务器返回的错误信息如下:\r\n";
 }
 
 }  // namespace setkeeper

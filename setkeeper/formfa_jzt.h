@@ -4,9 +4,8 @@
 
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/stdctrls.h"
-#include "setkeeper/accountsets/fasetcreation.h"
 #include "setkeeper/loginvalues.h"
-#include "setkeeper/modulewizardform.h"
+#include "setkeeper/fixedassetwizardform.h"
 
 namespace setkeeper {
 
@@ -14,7 +13,7 @@ namespace setkeeper {
 // start date, the unit kind, the fund-asset option and the asset-category code scheme; 完成 on
 // page 2 creates the module with CreateFixedAssetSet under setkeeper's login and always closes
 // with mrOk. 取消 leaves the set untouched.
-class TFormFA_JZt : public TModuleWizardForm {
+class TFormFA_JZt : public TFixedAssetWizardForm {
 public:
     TFormFA_JZt(vcl::TComponent* owner, const TCurrentSet& set);
 
@@ -23,16 +22,7 @@ public:
     vcl::TComboBox* ComboBoxUnitKind;
     vcl::TCheckBox* CheckBoxFundAssets;
 
-    // What the wizard hands to the creation.
-    NewFixedAssetSet Answers() const;
-
-private:
-    ModuleCreationResult CreateModule(sqlserver::Session& session,
-                                      const ModuleCreationOptions& options) override;
-    const char* FailureWords() const override;
-    void LevelChange() override;
-
-    std::string scheme_ = "2-1-1-2";
+    NewFixedAssetSet Answers() const override;
 };
 
 }  // namespace setkeeper

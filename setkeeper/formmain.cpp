@@ -7,6 +7,7 @@
 #include "platform/base/paths.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
+#include "platform/bde/valuetext.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/place.h"
 #include "setkeeper/accountsets/sqlrun.h"
@@ -15,6 +16,7 @@
 #include "setkeeper/formbrowser.h"
 #include "setkeeper/formchgpassword.h"
 #include "setkeeper/formfa_jzt.h"
+#include "setkeeper/formfa_jzt_3.h"
 #include "setkeeper/formgz_jzt.h"
 #include "setkeeper/formjzt.h"
 #include "setkeeper/formrestore.h"
@@ -37,12 +39,6 @@ void ShowModuleWizard(const TCurrentSet& set) {
 
 constexpr const char* ChooseSetFirst = "请首先选择需要操作的账套。";
 constexpr const char* NeedWorkFile = "请在\"选项\"中设置缓冲文件。";
-
-std::string ValueText(const sqlserver::Value& value) {
-    if (auto* text = std::get_if<std::string>(&value)) return std::string(base::TrimBlanks(*text));
-    if (auto* number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
-    return {};
-}
 
 // A file name with a blank in it is taken to stand in quotes.
 std::string Unquoted(const std::string& name) {
@@ -169,13 +165,20 @@ void TFormMain::MakeSetsTab() {
         return vcl::NewMenuItem(this, PopupMenuNew->Items(), name, caption, std::move(action));
     };
     NNewZW = item("NNewZW", "新建账务账套(必建)", [this] { NewAccountSet(); });
-    NNewGDZC = item("NNewGDZC", "新建固定资产账套", [this] {
-        RequireSetMenu([this] {
-            if (ModuleMayBeCreated("FA_Ztcs",
-                                   "固定资产账套已存在,继续操作会删除原有数据并不可恢复,继续吗?"))
-                ShowModuleWizard<TFormFA_JZt>(CurrentSet());
-        });
-    });
+    // Both editions of the fixed-asset module ask before replacing one the set already has.
+    const auto fixedAssets = [this](std::function<void()> wizard) {
+        return [this, wizard] {
+            RequireSetMenu([this, wizard] {
+                if (ModuleMayBeCreated(
+                        "FA_Ztcs", "固定资产账套已存在,继续操作会删除原有数据并不可恢复,继续吗?"))
+                    wizard();
+            });
+        };
+    };
+    NNewGDZC = item("NNewGDZC", "新建固定资产账套",
+                    fixedAssets([this] { ShowModuleWizard<TFormFA_JZt>(CurrentSet()); }));
+    NNewGDZC3 = item("NNewGDZC3", "新建固定资产账套(三资版)",
+                     fixedAssets([this] { ShowModuleWizard<TFormFA_JZt_3>(CurrentSet()); }));
     NNewGZ = item("NNewGZ", "新建工资账套", [this] {
         RequireSetMenu([this] {
             if (ModuleMayBeCreated("GZ_Ztcs",
@@ -435,7 +438,7 @@ void TFormMain::ConnectEvents() {
 std::string TFormMain::Scalar(const std::string& sql) {
     sqlserver::BatchResult result = DatabaseMain.ExecuteBatch(sql);
     const sqlserver::ResultSet* rows = result.FirstResultSet();
-    return rows && !rows->rows.empty() ? ValueText(rows->rows[0][0]) : std::string();
+    return rows && !rows->rows.empty() ? bde::DisplayText(rows->rows[0][0]) : std::string();
 }
 
 void TFormMain::FormShow(vcl::TObject*) {
@@ -467,7 +470,7 @@ void TFormMain::RefreshSets() {
             for (std::size_t i = 0; i < rows->columns.size(); ++i)
                 at[base::LowerCase(rows->columns[i].name)] = i;
             for (const auto& row : rows->rows) {
-                auto field = [&](const char* name) { return ValueText(row[at[name]]); };
+                auto field = [&](const char* name) { return bde::DisplayText(row[at[name]]); };
                 vcl::TListItem* entry = ListViewZtxx->Items().Add();
                 entry->SetCaption((field("syzt") == "1" ? "*" : "") + field("zth"));
                 for (const char* name : {"ztmc", "dbname", "dwmc", "cjr", "cjrq"})
@@ -501,7 +504,8 @@ void TFormMain::SelectSet() {
             DatabaseMain.ExecuteBatch("select name from sysobjects where type = 'U' order by name");
         const sqlserver::ResultSet* rows = result.FirstResultSet();
         if (rows)
-            for (const auto& row : rows->rows) ComboBoxTables->Items().Add(ValueText(row[0]));
+            for (const auto& row : rows->rows)
+                ComboBoxTables->Items().Add(bde::DisplayText(row[0]));
         if (ComboBoxTables->Items().Count()) ComboBoxTables->SetItemIndex(0);
     } catch (const base::EDatabaseError& e) {
         ShowError(e.what());

@@ -53,6 +53,7 @@ public:
     vcl::TPopupMenu* PopupMenuNew;
     vcl::TMenuItem* NNewZW;
     vcl::TMenuItem* NNewGDZC;
+    vcl::TMenuItem* NNewGDZC3;  // the foreign-investment edition
     vcl::TMenuItem* NNewGZ;
     vcl::TMenuItem* N2;
     vcl::TMenuItem* NPCM;

@@ -64,6 +64,12 @@ TModuleWizardForm::TModuleWizardForm(vcl::TComponent* owner, const char* name, c
     BitBtnFinish->OnClick = [this](vcl::TObject* s) { FinishClick(s); };
 }
 
+CodeLevels TModuleWizardForm::Levels() const {
+    CodeLevels levels{};
+    for (int k = 0; k < 8; ++k) levels[k] = SpinEditLevels[k]->Value();
+    return levels;
+}
+
 void TModuleWizardForm::AddLevelSpinEdits(vcl::TWinControl* group, const std::string& scheme) {
     CodeLevels defaults = ParseCodeScheme(scheme);
     for (int i = 0; i < 8; ++i) {

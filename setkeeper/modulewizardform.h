@@ -46,6 +46,8 @@ protected:
     // The eight spin edits (0 to 9, starting at `scheme`) in `group`, with the scheme's text
     // and its note under them; a change calls LevelChange.
     void AddLevelSpinEdits(vcl::TWinControl* group, const std::string& scheme);
+    // The values of the eight spin edits, the first level first.
+    CodeLevels Levels() const;
     void ShowStep(int step);
 
     // The module's creation on a session in the set's database, and the words that open a

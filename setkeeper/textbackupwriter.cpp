@@ -9,6 +9,7 @@
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
+#include "platform/bde/valuetext.h"
 #include "setkeeper/accountsets/sqlrun.h"
 #include "setkeeper/textbackupformat.h"
 
@@ -22,44 +23,6 @@ bool SkippedType(const std::string& type) {
 
 bool PaddedType(const std::string& type) {
     return type == "char" || type == "nchar";
-}
-
-std::string RealText(double value) {
-    if (std::floor(value) == value && std::fabs(value) < 1e15) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.0f", value);
-        return text;
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6f", value);
-    std::string s = text;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
-
-// The text of a value as the backup keeps it: numbers as decimals, char values without their
-// padding, binary values as 0x and hexadecimal digits, NULL as nothing.
-std::string ValueText(const sqlserver::Value& value, const std::string& type) {
-    if (std::holds_alternative<std::int64_t>(value))
-        return std::to_string(std::get<std::int64_t>(value));
-    if (std::holds_alternative<double>(value)) return RealText(std::get<double>(value));
-    if (std::holds_alternative<std::string>(value)) {
-        const std::string& text = std::get<std::string>(value);
-        if (!PaddedType(type)) return text;
-        std::size_t end = text.find_last_not_of(' ');
-        return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-    }
-    if (std::holds_alternative<std::vector<unsigned char>>(value)) {
-        static const char* digits = "0123456789ABCDEF";
-        std::string hex = "0x";
-        for (unsigned char b : std::get<std::vector<unsigned char>>(value)) {
-            hex += digits[b >> 4];
-            hex += digits[b & 15];
-        }
-        return hex;
-    }
-    return {};
 }
 
 std::string Line(std::string_view utf8) {
@@ -114,7 +77,7 @@ bool TTextBackupWriter::DumpTable(std::string& out, const std::string& table,
             const sqlserver::Column& column = rows->columns[written[n]];
             if (n) line += FieldMark;
             if (base::UpperCase(column.name) == "ZYZP") continue;
-            const std::string text = ValueText(row[written[n]], column.typeName);
+            const std::string text = bde::FileText(row[written[n]], PaddedType(column.typeName));
             // The file is GBK: a character it cannot hold is named where it stands.
             try {
                 base::Utf8ToGbk(text);

@@ -10,6 +10,7 @@
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/place.h"
 #include "platform/vcl/progressbar.h"
 #include "platform/vcl/stdctrls.h"
 
@@ -76,12 +77,7 @@ TFormKPBD::TFormKPBD(vcl::TComponent* owner) : vcl::TForm(owner) {
     ProgressBar1->SetParent(this);
     ProgressBar1->SetBounds(12, 350, 446, 16);
     auto button = [this](const char* name, const char* caption, int left) {
-        auto* b = new vcl::TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetBounds(left, 380, 96, 28);
-        return b;
+        return vcl::NewButton(this, this, name, caption, left, 380, 96, 28);
     };
     Button2 = button("Button2", "变动检查", 12);
     Button3 = button("Button3", "变动", 128);

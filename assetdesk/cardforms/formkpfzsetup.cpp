@@ -8,6 +8,7 @@
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 #include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
 
@@ -35,12 +36,7 @@ TFormKPFZSetup::TFormKPFZSetup(vcl::TComponent* owner) : vcl::TForm(owner) {
         return l;
     };
     auto button = [this](const char* name, const char* caption, int left, int top, int width) {
-        auto* b = new vcl::TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetBounds(left, top, width, 26);
-        return b;
+        return vcl::NewButton(this, this, name, caption, left, top, width, 26);
     };
     label("复制卡片项目：", 10, 8);
     ListBoxFZXM = list("ListBoxFZXM", 10);

@@ -6,6 +6,7 @@
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/extctrls.h"
+#include "platform/vcl/place.h"
 #include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
 
@@ -84,12 +85,7 @@ TFormSetupGDcode::TFormSetupGDcode(vcl::TComponent* owner) : vcl::TForm(owner) {
     SpinEditDC->SetEditorEnabled(false);
 
     auto button = [this](const char* name, const char* caption, int left) {
-        auto* b = new vcl::TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetBounds(left, 212, 90, 26);
-        return b;
+        return vcl::NewButton(this, this, name, caption, left, 212, 90, 26);
     };
     Button1 = button("Button1", "确定(&O)", 210);
     Button2 = button("Button2", "返回(&B)", 315);

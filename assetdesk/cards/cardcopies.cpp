@@ -30,21 +30,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::string Literal(const data::Variant& v) {
-    switch (v.Type()) {
-        case data::VarType::Null:
-            return "NULL";
-        case data::VarType::Integer:
-        case data::VarType::Boolean:
-            return base::IntToStr(v.AsInt64());
-        case data::VarType::Double:
-        case data::VarType::Currency:
-            return base::FloatToStr(v.AsFloat());
-        default:
-            return QuotedStr(v.AsString());
-    }
-}
-
 bool IsText(const data::Variant& v) {
     return v.Type() == data::VarType::String || v.Type() == data::VarType::Null;
 }
@@ -222,7 +207,7 @@ void TCardCopies::InsertAll(const TCopySet& copies) const {
     for (std::size_t i = 0; i < copies.Count(); ++i) {
         std::string values;
         for (const data::Variant& v : copies.rows[i])
-            values += (values.empty() ? "" : ", ") + Literal(v);
+            values += (values.empty() ? "" : ", ") + bde::SqlLiteral(v);
         batch += "insert into FA_KP (" + names + ") values (" + values + ")\n";
         if ((i + 1) % RowsPerBatch == 0 || i + 1 == copies.Count()) {
             c_.db.Execute(batch);

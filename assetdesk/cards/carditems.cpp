@@ -1,16 +1,9 @@
 #include "assetdesk/cards/carditems.h"
 
 #include "platform/base/strutils.h"
+#include "platform/bde/valuetext.h"
 
 namespace assetdesk {
-
-namespace {
-
-std::string Text(const data::Variant& v) {
-    return v.IsNull() ? std::string() : std::string(base::Trim(v.AsString()));
-}
-
-}  // namespace
 
 std::vector<TCardItemRow> ReadCardItems(const TCardContext& context, bool ofCompany) {
     TQueryRows rows = context.db.Select(
@@ -19,9 +12,9 @@ std::vector<TCardItemRow> ReadCardItems(const TCardContext& context, bool ofComp
     std::vector<TCardItemRow> items;
     for (std::size_t i = 0; i < rows.rows.size(); ++i) {
         TCardItemRow item;
-        item.name = std::string(base::Trim(Text(rows.Value(i, "name"))));
-        item.fname = std::string(base::Trim(Text(rows.Value(i, "FName"))));
-        item.ftype = std::string(base::Trim(Text(rows.Value(i, "FType"))));
+        item.name = bde::DisplayText(rows.Value(i, "name"));
+        item.fname = bde::DisplayText(rows.Value(i, "FName"));
+        item.ftype = bde::DisplayText(rows.Value(i, "FType"));
         const data::Variant& len = rows.Value(i, "FLen");
         item.flen = len.IsNull() ? 0 : static_cast<int>(len.AsFloat());
         const data::Variant& dec = rows.Value(i, "FDec");

@@ -8,16 +8,13 @@
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
+#include "platform/bde/valuetext.h"
 
 namespace assetdesk {
 
 using bde::QuotedStr;
 
 namespace {
-
-std::string Trimmed(const data::Variant& value) {
-    return std::string(base::Trim(value.AsString()));
-}
 
 bool IsColumnName(const std::string& name) {
     if (name.empty() || name.size() > 128) return false;
@@ -38,7 +35,7 @@ std::string TCardLookups::Where(const std::string& column, const std::string& va
 std::string TCardLookups::Text(const std::string& sql) const {
     TQueryRows rows = Select(sql);
     if (rows.Empty() || rows.rows[0].empty()) return {};
-    return Trimmed(rows.rows[0][0]);
+    return bde::DisplayText(rows.rows[0][0]);
 }
 
 int TCardLookups::Integer(const std::string& sql) const {
@@ -62,7 +59,7 @@ bool TCardLookups::NextAssetCode(const std::string& prefix, std::string& code) c
     }
     long long serial = 0;
     for (std::size_t i = rows.rows.size(); i-- > 0;) {
-        std::string found = Trimmed(rows.rows[i][0]);
+        std::string found = bde::DisplayText(rows.rows[i][0]);
         if (static_cast<int>(found.size()) < n) continue;
         std::string tail = found.substr(found.size() - static_cast<std::size_t>(n));
         if (IsIntegerText(tail)) {
@@ -133,7 +130,7 @@ bool TCardLookups::CardColumnHasData(const std::string& column) const {
         if (!IsColumnName(column)) throw base::EDatabaseError("Invalid column name " + column);
         TQueryRows rows = Select("select [" + column + "] from FA_KP");
         for (const auto& row : rows.rows)
-            if (!Trimmed(row[0]).empty()) return true;
+            if (!bde::DisplayText(row[0]).empty()) return true;
         return false;
     } catch (const base::EDatabaseError&) {
         c_.Show(TCardMessage::Kind::Warning, NoDatabaseText);
@@ -248,7 +245,7 @@ std::string TCardLookups::LookupCategoryName(const std::string& lbdm) const {
 bool TCardLookups::CategoryNameByCode(const std::string& lbdm, std::string& name) const {
     TQueryRows rows = Select("select lbmc from FA_GDLB" + Where("lbdm", lbdm));
     if (rows.Empty()) return false;
-    name = Trimmed(rows.rows[0][0]);
+    name = bde::DisplayText(rows.rows[0][0]);
     return true;
 }
 
@@ -306,7 +303,7 @@ bool TCardLookups::CheckCodeNameText(const std::string& kind, std::string& text)
             c_.Show(TCardMessage::Kind::Information, t.missing);
             return false;
         }
-        text = Trimmed(rows.rows[0][0]) + " " + Trimmed(rows.rows[0][1]);
+        text = bde::DisplayText(rows.rows[0][0]) + " " + bde::DisplayText(rows.rows[0][1]);
         return true;
     } catch (const base::EDatabaseError&) {
         c_.Show(TCardMessage::Kind::Warning, NoDatabaseText);

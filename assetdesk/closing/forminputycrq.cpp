@@ -3,6 +3,7 @@
 #include "assetdesk/forecast/forecastmonths.h"
 #include "assetdesk/session/session.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace assetdesk {
 
@@ -49,12 +50,7 @@ TFormInputYCRQ::TFormInputYCRQ(vcl::TComponent* owner) : vcl::TForm(owner) {
     SpinEditMonth->OnKeyPress = [this](vcl::TObject*, char& key) { MonthKeyPress(key); };
     Label3 = label("Label3", "月", 264, 28);
     auto button = [this](const char* name, const char* caption, int left) {
-        auto* b = new vcl::TBitBtn(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetBounds(left, 80, 84, 28);
-        b->SetCaption(caption);
-        return b;
+        return vcl::NewButton<vcl::TBitBtn>(this, this, name, caption, left, 80, 84, 28);
     };
     BitBtn1 = button("BitBtn1", "确定(&O)", 20);
     BitBtn1->SetDefault(true);

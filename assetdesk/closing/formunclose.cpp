@@ -5,6 +5,7 @@
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/session.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 
 namespace assetdesk {
 
@@ -37,12 +38,7 @@ Tformunclose_off::Tformunclose_off(vcl::TComponent* owner) : vcl::TForm(owner) {
                    "注意：反结账完成后，如果上月已做计提折旧凭证，\r\n      需作废删除上月计提折旧凭证,账务反记账。",
                    16, 220);
     auto button = [this](const char* name, const char* caption, int left) {
-        auto* b = new vcl::TBitBtn(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetBounds(left, 304, 84, 28);
-        b->SetCaption(caption);
-        return b;
+        return vcl::NewButton<vcl::TBitBtn>(this, this, name, caption, left, 304, 84, 28);
     };
     BitBtnok = button("BitBtnok", "确定(&O)", 120);
     BitBtnok->SetDefault(true);

@@ -144,8 +144,7 @@ void TCodeTableForm::UpdateMenus() {
     SpeedItemPrint->SetEnabled(!pending_);
     menuItems_.Update();
     for (const char* name : {"NPreview", "NPrint"})
-        if (auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name)))
-            item->SetEnabled(!pending_);
+        if (auto* item = vcl::FindTyped<vcl::TMenuItem>(*this, name)) item->SetEnabled(!pending_);
 }
 
 void TCodeTableForm::PrintList(bool preview, bool withSetup) {

@@ -331,12 +331,7 @@ void TFormJLBM::BuildEntry() {
     CheckBoxDJ->SetVisible(false);
     CheckBoxDJ->OnClick = [this](vcl::TObject*) { EntryChanged(CheckBoxDJ); };
     auto bitBtn = [this](const char* name, const char* caption, int left) {
-        auto* b = new vcl::TBitBtn(this);
-        b->SetName(name);
-        b->SetParent(GroupBoxBMXX);
-        b->SetCaption(caption);
-        b->SetBounds(left, 100, 80, 28);
-        return b;
+        return vcl::NewButton<vcl::TBitBtn>(this, GroupBoxBMXX, name, caption, left, 100, 80, 28);
     };
     BitBtnOk = bitBtn("BitBtnOk", "确定(&O)", 324);
     BitBtnOk->OnClick = [this](vcl::TObject*) { OkClick(); };

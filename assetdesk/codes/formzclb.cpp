@@ -206,13 +206,12 @@ bool TFormZCLB::SalvageRateExit() {
 
 void TFormZCLB::InstitutionLayout() {
     for (const char* name : {"LabelJCZL", "LabelJTSX", "LabelZJFS"})
-        if (auto* label = dynamic_cast<vcl::TControl*>(FindComponent(name)))
-            label->SetVisible(false);
+        if (auto* label = vcl::FindTyped<vcl::TControl>(*this, name)) label->SetVisible(false);
     WEditJCZL->SetVisible(false);
     ComboBoxJTSX->SetVisible(false);
     ComboBoxZJFS->SetVisible(false);
     auto move = [this](const char* label, vcl::TControl* box, int top) {
-        if (auto* l = dynamic_cast<vcl::TControl*>(FindComponent(label))) l->SetTop(top + 3);
+        if (auto* l = vcl::FindTyped<vcl::TControl>(*this, label)) l->SetTop(top + 3);
         box->SetTop(top);
     };
     move("LabelJLDW", EditJLDW, 160);

@@ -115,11 +115,8 @@ TFormZJDY::TFormZJDY(vcl::TComponent* owner) : vcl::TForm(owner) {
     };
     PopupMenuLB = new vcl::TPopupMenu(this);
     auto item = [this](const char* caption, void (TFormZJDY::*run)()) {
-        auto* i = new vcl::TMenuItem(this);
-        i->SetCaption(caption);
-        i->OnClick = [this, run](vcl::TObject*) { (this->*run)(); };
-        PopupMenuLB->Items()->Add(i);
-        return i;
+        return vcl::NewMenuItem(this, PopupMenuLB->Items(), "", caption,
+                                [this, run] { (this->*run)(); });
     };
     PopupAdd = item("增加方法(&A)", &TFormZJDY::AddClick);
     PopupDelete = item("删除方法(&D)", &TFormZJDY::DeleteClick);

@@ -6,6 +6,7 @@
 #include "assetdesk/cards/cardtexts.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
+#include "platform/bde/valuetext.h"
 
 namespace assetdesk {
 
@@ -15,10 +16,6 @@ namespace {
 
 double Number(const data::Variant& value) {
     return value.IsNull() ? 0 : value.AsFloat();
-}
-
-std::string Trimmed(const data::Variant& value) {
-    return value.IsNull() ? std::string() : std::string(base::Trim(value.AsString()));
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -62,24 +59,25 @@ void TBatchInputReader::LoadPassValues() {
     TQueryRows cards =
         c_.db.Select("select gddm, kpbh, gzzl, ljgzl from FA_KP where " + c_.Company());
     for (std::size_t i = 0; i < cards.rows.size(); ++i)
-        stored_.emplace(Trimmed(cards.Value(i, "gddm")),
-                        TStoredCard{static_cast<long long>(Number(cards.Value(i, "kpbh"))),
-                                    Number(cards.Value(i, "gzzl")),
-                                    Number(cards.Value(i, "ljgzl"))});
+        stored_.emplace(
+            bde::DisplayText(cards.Value(i, "gddm")),
+            TStoredCard{static_cast<long long>(Number(cards.Value(i, "kpbh"))),
+                        Number(cards.Value(i, "gzzl")), Number(cards.Value(i, "ljgzl"))});
     TQueryRows changes = c_.db.Select("select gddm, bdqnr, bdhnr from FA_BDD where " +
                                       c_.Company() + " and bdlx='L' and ysh='1' and bdrq like " +
                                       QuotedStr(c_.session.BusinessMonth() + "%"));
     for (std::size_t i = 0; i < changes.rows.size(); ++i)
-        monthChanges_[Trimmed(changes.Value(i, "gddm"))] +=
-            ParseAmountText(Trimmed(changes.Value(i, "bdhnr"))).ToDouble() -
-            ParseAmountText(Trimmed(changes.Value(i, "bdqnr"))).ToDouble();
+        monthChanges_[bde::DisplayText(changes.Value(i, "gddm"))] +=
+            ParseAmountText(bde::DisplayText(changes.Value(i, "bdhnr"))).ToDouble() -
+            ParseAmountText(bde::DisplayText(changes.Value(i, "bdqnr"))).ToDouble();
     TQueryRows methods =
         c_.db.Select("select zjffdm, yzjl, yzje from FA_ZJFF where " + c_.Company());
     for (std::size_t i = 0; i < methods.rows.size(); ++i) {
         int code = static_cast<int>(Number(methods.Value(i, "zjffdm")));
         TMethodFormulas formulas;  // a method whose rate formula is NULL has none
         if (!methods.Value(i, "yzjl").IsNull())
-            formulas = {Trimmed(methods.Value(i, "yzjl")), Trimmed(methods.Value(i, "yzje"))};
+            formulas = {bde::DisplayText(methods.Value(i, "yzjl")),
+                        bde::DisplayText(methods.Value(i, "yzje"))};
         formulas_.emplace(code, formulas);
     }
 }
@@ -101,15 +99,16 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
     TQueryRows gzl = c_.db.Select("select gddm, gzl" + mm + " from FA_GZL" + where +
                                   " and kjnd=" + QuotedStr(s.GszCurrentYear()));
     for (std::size_t i = 0; i < gzl.rows.size(); ++i)
-        workload.emplace(Trimmed(gzl.rows[i][0]), Number(gzl.rows[i][1]));
+        workload.emplace(bde::DisplayText(gzl.rows[i][0]), Number(gzl.rows[i][1]));
 
     std::map<std::string, std::vector<TChangeRow>> changes;
     TQueryRows bdd = c_.db.Select("select gddm, bddbh, bdlx, bdrq, bdqnr from FA_BDD" + where +
                                   " and ysh='1' order by bdrq, bddbh");
     for (std::size_t i = 0; i < bdd.rows.size(); ++i)
-        changes[Trimmed(bdd.Value(i, "gddm"))].push_back(
-            {static_cast<long long>(Number(bdd.Value(i, "bddbh"))), Trimmed(bdd.Value(i, "bdlx")),
-             Trimmed(bdd.Value(i, "bdrq")), Trimmed(bdd.Value(i, "bdqnr"))});
+        changes[bde::DisplayText(bdd.Value(i, "gddm"))].push_back(
+            {static_cast<long long>(Number(bdd.Value(i, "bddbh"))),
+             bde::DisplayText(bdd.Value(i, "bdlx")), bde::DisplayText(bdd.Value(i, "bdrq")),
+             bde::DisplayText(bdd.Value(i, "bdqnr"))});
 
     std::map<std::string, std::vector<TYearRow>> years;
     std::string amounts;
@@ -118,13 +117,13 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
     TQueryRows zjfp = c_.db.Select("select gddm, kjnd" + amounts + " from FA_ZJFP" + where);
     for (std::size_t i = 0; i < zjfp.rows.size(); ++i) {
         TYearRow row;
-        row.kjnd = Trimmed(zjfp.Value(i, "kjnd")).substr(0, 4);
+        row.kjnd = bde::DisplayText(zjfp.Value(i, "kjnd")).substr(0, 4);
         for (int m = 1; m <= 12; ++m) {
             std::string two = TwoDigitMonth(m);
             row.months[m - 1] = {Number(zjfp.Value(i, "zj" + two)),
                                  Number(zjfp.Value(i, "zjl" + two))};
         }
-        years[Trimmed(zjfp.Value(i, "gddm"))].push_back(row);
+        years[bde::DisplayText(zjfp.Value(i, "gddm"))].push_back(row);
     }
 
     static const std::vector<TChangeRow> noChanges;

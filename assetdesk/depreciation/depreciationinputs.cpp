@@ -6,6 +6,7 @@
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
+#include "platform/bde/valuetext.h"
 
 namespace assetdesk {
 
@@ -17,16 +18,12 @@ double Number(const data::Variant& value) {
     return value.IsNull() ? 0 : value.AsFloat();
 }
 
-std::string Trimmed(const data::Variant& value) {
-    return std::string(base::Trim(value.AsString()));
-}
-
 }  // namespace
 
 TCardMonthValues MonthValuesFromRow(const TQueryRows& rows, std::size_t row) {
     auto number = [&](const char* column) { return Number(rows.Value(row, column)); };
     auto integer = [&](const char* column) { return static_cast<int>(number(column)); };
-    return {Trimmed(rows.Value(row, "gddm")),
+    return {bde::DisplayText(rows.Value(row, "gddm")),
             integer("zjff"),
             number("yz"),
             number("ljzj"),
@@ -51,9 +48,9 @@ bool TDepreciationInputReader::LoadMonthDepreciationChanges() {
                                        c_.Company() + " and bdlx='L' and ysh='1' and bdrq like " +
                                        QuotedStr(c_.session.BusinessMonth() + "%"));
         for (std::size_t i = 0; i < rows.rows.size(); ++i)
-            monthChanges_[Trimmed(rows.Value(i, "gddm"))] +=
-                ParseAmountText(Trimmed(rows.Value(i, "bdhnr"))).ToDouble() -
-                ParseAmountText(Trimmed(rows.Value(i, "bdqnr"))).ToDouble();
+            monthChanges_[bde::DisplayText(rows.Value(i, "gddm"))] +=
+                ParseAmountText(bde::DisplayText(rows.Value(i, "bdhnr"))).ToDouble() -
+                ParseAmountText(bde::DisplayText(rows.Value(i, "bdqnr"))).ToDouble();
         return true;
     } catch (const base::Exception& failure) {
         DatabaseFailure(failure);
@@ -77,7 +74,7 @@ std::string TDepreciationInputReader::ChangeKinds(const std::string& gddm,
                                    " and gddm=" + QuotedStr(gddm) + " and ysh='1' and " +
                                    condition + " order by bdlx");
     std::string kinds;
-    for (const auto& row : rows.rows) kinds += Trimmed(row[0]);
+    for (const auto& row : rows.rows) kinds += bde::DisplayText(row[0]);
     return kinds;
 }
 
@@ -104,7 +101,7 @@ TDepreciationInput TDepreciationInputReader::ReadOrRaise(const TCardMonthValues&
                                           QuotedStr(month + "%") + " order by bdrq, bddbh");
     in.workload.total = totalChange.Empty()
                             ? in.workload.cardTotal
-                            : ParseAmountText(Trimmed(totalChange.rows[0][0])).ToDouble();
+                            : ParseAmountText(bde::DisplayText(totalChange.rows[0][0])).ToDouble();
     std::string mm = month.substr(4, 2);
     TQueryRows workload = c_.db.Select("select gzl" + mm + " from FA_GZL" + cardKey +
                                        " and kjnd=" + QuotedStr(s.GszCurrentYear()));
@@ -117,8 +114,8 @@ TDepreciationInput TDepreciationInputReader::ReadOrRaise(const TCardMonthValues&
         TQueryRows method = c_.db.Select("select yzjl, yzje from FA_ZJFF where " + c_.Company() +
                                          " and zjffdm=" + base::IntToStr(card.zjff));
         if (!method.Empty() && !method.Value(0, "yzjl").IsNull()) {
-            in.formulas.rate = Trimmed(method.Value(0, "yzjl"));
-            in.formulas.amount = Trimmed(method.Value(0, "yzje"));
+            in.formulas.rate = bde::DisplayText(method.Value(0, "yzjl"));
+            in.formulas.amount = bde::DisplayText(method.Value(0, "yzje"));
         }
     }
 

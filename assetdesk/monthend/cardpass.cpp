@@ -11,16 +11,13 @@
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
+#include "platform/bde/valuetext.h"
 
 namespace assetdesk {
 
 using bde::QuotedStr;
 
 namespace {
-
-std::string Trimmed(const data::Variant& value) {
-    return value.IsNull() ? std::string() : std::string(base::Trim(value.AsString()));
-}
 
 double NotNegative(double x) {
     return std::isnan(x) || x < 0 ? 0 : x;
@@ -50,11 +47,12 @@ bool TCardPass::LoadMonthData() {
             QuotedStr(previous + "%") + ") or (bdlx in ('S','F','N') and bdrq like " +
             QuotedStr(month + "%") + ")) order by bddbh");
         for (std::size_t i = 0; i < rows.rows.size(); ++i)
-            changes_[Trimmed(rows.Value(i, "gddm"))] += Trimmed(rows.Value(i, "bdlx"));
+            changes_[bde::DisplayText(rows.Value(i, "gddm"))] +=
+                bde::DisplayText(rows.Value(i, "bdlx"));
         TQueryRows earlier = c_.db().Select(
             "select distinct gddm from FA_BDD where " + company +
             " and bdlx='B' and ysh='1' and bdrq<" + QuotedStr(previous));
-        for (const auto& row : earlier.rows) earlierImpaired_.insert(Trimmed(row[0]));
+        for (const auto& row : earlier.rows) earlierImpaired_.insert(bde::DisplayText(row[0]));
     } catch (const base::Exception&) {
         c_.card.Show(TCardMessage::Kind::Error, ChangesFailure);
         return false;
@@ -63,7 +61,8 @@ bool TCardPass::LoadMonthData() {
         TQueryRows rows = c_.db().Select("select zkdm, jtzj from FA_SYZK where " + company +
                                          " order by zkdm");
         for (std::size_t i = 0; i < rows.rows.size(); ++i)
-            states_.emplace(Trimmed(rows.Value(i, "zkdm")), Trimmed(rows.Value(i, "jtzj")));
+            states_.emplace(bde::DisplayText(rows.Value(i, "zkdm")),
+                            bde::DisplayText(rows.Value(i, "jtzj")));
     } catch (const base::Exception&) {
         c_.card.Show(TCardMessage::Kind::Error, StatesFailure);
         return false;
@@ -82,8 +81,8 @@ bool TCardPass::LoadCards(const std::string& bmdm, const std::string& lbdm, bool
                                        {"@stype", prefix ? "1" : "0"}});
         for (std::size_t i = 0; i < rows.rows.size(); ++i) {
             const data::Variant& stored = rows.Value(i, "yzje");
-            cards_.push_back({MonthValuesFromRow(rows, i), Trimmed(rows.Value(i, "bmmc")),
-                              Trimmed(rows.Value(i, "zkdm")),
+            cards_.push_back({MonthValuesFromRow(rows, i), bde::DisplayText(rows.Value(i, "bmmc")),
+                              bde::DisplayText(rows.Value(i, "zkdm")),
                               stored.IsNull() ? 0 : stored.AsFloat()});
         }
         return true;

@@ -11,16 +11,13 @@
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
+#include "platform/bde/valuetext.h"
 
 namespace assetdesk {
 
 using bde::QuotedStr;
 
 namespace {
-
-std::string Trimmed(const data::Variant& value) {
-    return value.IsNull() ? std::string() : std::string(base::Trim(value.AsString()));
-}
 
 double Number(const data::Variant& value) {
     return value.IsNull() ? 0 : value.AsFloat();
@@ -127,13 +124,14 @@ bool TMonthClose::CheckVouchersMade() {
             " and bdrq like " + QuotedStr(LikeLiteral(c_.session().BusinessMonth()) + "%") +
             " and bdlx in ('1','2','Z','J','L')");
         for (std::size_t i = 0; i < rows.rows.size(); ++i) {
-            std::string kind = Trimmed(rows.Value(i, "bdlx"));
-            if (Trimmed(rows.Value(i, "bzpz")) == "1" ||
-                NeedsNoVoucher(kind, Trimmed(rows.Value(i, "bmyy"))))
+            std::string kind = bde::DisplayText(rows.Value(i, "bdlx"));
+            if (bde::DisplayText(rows.Value(i, "bzpz")) == "1" ||
+                NeedsNoVoucher(kind, bde::DisplayText(rows.Value(i, "bmyy"))))
                 continue;
             c_.card.Show(TCardMessage::Kind::Information,
-                         Trimmed(rows.Value(i, "bdrq")) + "资产'" + Trimmed(rows.Value(i, "gddm")) +
-                             "'的" + KindName(kind) + "'变动没有编制凭证");
+                         bde::DisplayText(rows.Value(i, "bdrq")) + "资产'" +
+                             bde::DisplayText(rows.Value(i, "gddm")) + "'的" + KindName(kind) +
+                             "'变动没有编制凭证");
             return false;
         }
     } catch (const base::Exception&) {
@@ -156,17 +154,17 @@ std::optional<TReconciliation> TMonthClose::ReconcileWithLedger() {
             c_.card.Company() + " and ysh='1' and bdrq like " + inMonth +
             " and bdlx in ('1','2','Z','J','L')");
         for (std::size_t i = 0; i < rows.rows.size(); ++i) {
-            std::string kind = Trimmed(rows.Value(i, "bdlx"));
+            std::string kind = bde::DisplayText(rows.Value(i, "bdlx"));
             double difference;
             try {
-                difference = ParseAmountText(Trimmed(rows.Value(i, "bdhnr"))).ToDouble() -
-                             ParseAmountText(Trimmed(rows.Value(i, "bdqnr"))).ToDouble();
+                difference = ParseAmountText(bde::DisplayText(rows.Value(i, "bdhnr"))).ToDouble() -
+                             ParseAmountText(bde::DisplayText(rows.Value(i, "bdqnr"))).ToDouble();
             } catch (const base::EConvertError&) {
                 c_.card.Show(TCardMessage::Kind::Error, "数据库表中存在非法数据。");
                 return std::nullopt;
             }
             if (kind == "L") {
-                if (Trimmed(rows.Value(i, "bmyy")) == DecreaseDepreciationReason) continue;
+                if (bde::DisplayText(rows.Value(i, "bmyy")) == DecreaseDepreciationReason) continue;
                 (difference > 0 ? r.deprIncrease : r.deprDecrease) += std::fabs(difference);
             } else {
                 (difference > 0 ? r.assetIncrease : r.assetDecrease) += std::fabs(difference);
@@ -262,7 +260,7 @@ bool TMonthClose::ApplyCloseUpdate() {
             int number = TCardLookups(c_.card).MaxChangeNumber();
             std::string text;
             for (std::size_t i = 0; i < done.rows.size(); ++i) {
-                std::string gddm = QuotedStr(Trimmed(done.Value(i, "gddm")));
+                std::string gddm = QuotedStr(bde::DisplayText(done.Value(i, "gddm")));
                 text += "update FA_KP set zjff=1 where " + company + " and gddm=" + gddm + "\n";
                 text += "insert into FA_BDD (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, "
                         "jsr, sxr, ysh, bzpz) values (" +

@@ -5,24 +5,17 @@
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
+#include "platform/bde/valuetext.h"
 
 namespace assetdesk {
 
 using bde::QuotedStr;
 
-namespace {
-
-std::string Trimmed(const data::Variant& value) {
-    return value.IsNull() ? std::string() : std::string(base::Trim(value.AsString()));
-}
-
-}  // namespace
-
 std::string FindOpenPeriod(ICardDatabase& db, const std::string& date) {
     TQueryRows holding = db.Select("select kjnd, kjqjxh from PUBKJQJ where qsrq<=" +
                                    QuotedStr(date) + " and jsrq>=" + QuotedStr(date));
     if (holding.Empty()) return "0";
-    int year = std::stoi(Trimmed(holding.rows[0][0]));
+    int year = std::stoi(bde::DisplayText(holding.rows[0][0]));
     int period = static_cast<int>(holding.rows[0][1].AsFloat());
     auto exists = [&](int y, int n, bool open) {
         return !db.Select("select kjnd from PUBKJQJ where kjnd=" + QuotedStr(base::IntToStr(y)) +
@@ -67,7 +60,7 @@ bool TUndoClose::MonthVouchersExist() {
 bool TUndoClose::StoredMonthIs(const std::string& month) {
     try {
         TQueryRows row = c_.db().Select("select rq from FA_RQ where " + c_.card.Company());
-        return !row.Empty() && Trimmed(row.rows[0][0]).substr(0, 6) == month;
+        return !row.Empty() && bde::DisplayText(row.rows[0][0]).substr(0, 6) == month;
     } catch (const base::Exception&) {
         c_.card.Show(TCardMessage::Kind::Error, "打开数据库失败！");
         return false;

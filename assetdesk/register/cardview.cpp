@@ -9,16 +9,9 @@
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
+#include "platform/bde/valuetext.h"
 
 namespace assetdesk {
-
-namespace {
-
-std::string Text(const data::Variant& v) {
-    return v.IsNull() ? std::string() : std::string(base::Trim(v.AsString()));
-}
-
-}  // namespace
 
 bool TCardView::Load(const std::string& gddm, bool itemsOfCompany) {
     TQueryRows card = c_.db.Select("select * from FA_KP where " + c_.Company() +
@@ -41,7 +34,7 @@ bool TCardView::Load(const std::string& gddm, bool itemsOfCompany) {
 
 std::string TCardView::Value(const std::string& column) const {
     for (std::size_t i = 0; i < columns_.size(); ++i)
-        if (base::SameText(columns_[i], column)) return std::string(base::Trim(Text(row_[i])));
+        if (base::SameText(columns_[i], column)) return bde::DisplayText(row_[i]);
     return {};
 }
 
@@ -78,7 +71,7 @@ void TCardView::Fill(vcl::TWinControl& box, int monthRateDecimals) const {
         if (item->ftype == "C") {
             content = caption == "折旧方法"
                           ? lookups.MethodNameByCode(v.IsNull() ? 0 : static_cast<int>(v.AsFloat()))
-                          : Text(v);
+                          : bde::DisplayText(v);
         } else if (item->ftype == "N") {
             int decimals = caption == "净残值率"   ? c_.session.FiRateDecimals
                            : caption == "月折旧率" ? monthRateDecimals
@@ -88,7 +81,7 @@ void TCardView::Fill(vcl::TWinControl& box, int monthRateDecimals) const {
         } else if (item->ftype == "I") {
             content = base::IntToStr(v.IsNull() ? 0 : static_cast<long long>(v.AsFloat()));
         } else if (item->ftype == "D") {
-            content = std::string(base::Trim(Text(v)));
+            content = bde::DisplayText(v);
         }
         panel->SetContent(content);
     }

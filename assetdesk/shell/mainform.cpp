@@ -46,7 +46,7 @@ constexpr const char* DefaultHomePage = "https://www.tavo-vexo.example/";
 void SelectGroupImportPage() {
     vcl::TCustomForm* form = vcl::Screen->FindForm("FormDataInOut");
     if (!form) return;
-    if (auto* page = dynamic_cast<vcl::TTabSheet*>(form->FindComponent("TabSheetSJSB")))
+    if (auto* page = vcl::FindTyped<vcl::TTabSheet>(*form, "TabSheetSJSB"))
         if (page->PageControl()) page->PageControl()->SetActivePage(page);
 }
 
@@ -220,15 +220,11 @@ void TMainForm::StatusMainDrawPanel(vcl::TStatusBar* bar, vcl::TStatusPanel* pan
 }
 
 vcl::TMenuItem& TMainForm::MenuItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the main menu has no item " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TMenuItem>(*this, name);
 }
 
 vcl::TSpeedItem& TMainForm::SpeedItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the tool bar has no button " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TSpeedItem>(*this, name);
 }
 
 void TMainForm::ShowSessionPanels() {

@@ -3,10 +3,16 @@
 #include "common/company/companydelete.h"
 #include "common/company/formbjgs.h"
 #include "common/company/formsetgs.h"
+#include "common/controls/dbtree.h"
+#include "common/controls/finder.h"
+#include "common/controls/thdbgrid.h"
+#include "common/controls/thfilter.h"
+#include "common/print/engine/formprint.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/place.h"
+#include "platform/vcl/stdctrls.h"
 
 namespace common {
 

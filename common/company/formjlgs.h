@@ -2,17 +2,22 @@
 
 #include <string>
 
-#include "common/controls/dbtree.h"
-#include "common/controls/finder.h"
-#include "common/controls/thdbgrid.h"
-#include "common/controls/thfilter.h"
 #include "common/desk/deskhost.h"
-#include "common/print/engine/formprint.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
-#include "platform/vcl/stdctrls.h"
+
+namespace vcl {
+class TButton;
+class TLabel;
+}  // namespace vcl
 
 namespace common {
+
+class TDBTree;
+class TFinder;
+class TFormPrint;
+class TTHDBGrid;
+class TTHFilter;
 
 // The right flags of the company records: define (add, edit, delete) and view.
 inline constexpr int CompanyDefineRight = 18;

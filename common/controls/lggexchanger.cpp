@@ -32,9 +32,6 @@ std::map<std::string, TLangApply>& Registered() {
     return classes;
 }
 
-// The face that translated texts are shown in.
-constexpr const char* ExchangedFontName = "宋体";
-
 std::string WithoutFirstParenthesis(const std::string& text) {
     std::size_t open = text.find('(');
     if (open == std::string::npos) return text;

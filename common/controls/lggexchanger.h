@@ -27,6 +27,10 @@ struct TLangEntry {
 };
 using TLangApply = std::function<void(vcl::TComponent& component, const TLangEntry& entry)>;
 
+// The face that translated texts are shown in: the font a control whose texts are exchanged
+// is given.
+inline constexpr const char* ExchangedFontName = "宋体";
+
 // Components of the modules built on this one (the print components) take part in the
 // exchange by their class name.
 void RegisterLangApply(const std::string& className, TLangApply apply);

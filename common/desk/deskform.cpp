@@ -211,7 +211,7 @@ void TDeskForm::RestoreShortcutParents() {
     for (TGradPan* panel : shortcuts_) {
         const std::string parent(base::Trim(panel->Hint()));
         if (parent.empty()) continue;
-        if (auto* target = dynamic_cast<vcl::TWinControl*>(FindComponent(parent));
+        if (auto* target = vcl::FindTyped<vcl::TWinControl>(*this, parent);
             target && target != panel && target != panel->Parent())
             panel->SetParent(target);
     }

@@ -115,12 +115,7 @@ void TFormQuick::BuildMenu() {
     MainMenu1->SetName("MainMenu1");
     auto item = [this](vcl::TMenuItem* parent, const char* caption, const char* shortCut,
                        std::function<void()> action) {
-        auto* added = new vcl::TMenuItem(this);
-        added->SetCaption(caption);
-        if (shortCut) added->SetShortCut(vcl::TextToShortCut(shortCut));
-        if (action) added->OnClick = [action](vcl::TObject*) { action(); };
-        parent->Add(added);
-        return added;
+        return vcl::NewMenuItem(this, parent, "", caption, shortCut, std::move(action));
     };
     vcl::TMenuItem* file = item(MainMenu1->Items(), "文件(&F)", nullptr, nullptr);
     item(file, "打印(&P)", "Ctrl+P", [this] { PrintClick(); });

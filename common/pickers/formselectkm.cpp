@@ -111,11 +111,8 @@ TFormSelectKM::TFormSelectKM(vcl::TComponent* owner, const TPickerScope& scope,
 
     PopupMenuKM = new vcl::TPopupMenu(this);
     auto item = [this](const char* caption, bool checked, std::function<void()> run) {
-        auto* i = new vcl::TMenuItem(this);
-        i->SetCaption(caption);
+        auto* i = vcl::NewMenuItem(this, PopupMenuKM->Items(), "", caption, std::move(run));
         i->SetChecked(checked);
-        i->OnClick = [run](vcl::TObject*) { run(); };
-        PopupMenuKM->Items()->Add(i);
         return i;
     };
     FirstLevel = item("一级展开", true, [this] { ExpandClasses(false); });

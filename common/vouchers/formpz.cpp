@@ -320,12 +320,8 @@ void TFormPZ::BuildCommands() {
     MainMenu->SetName("MainMenu");
     auto menu = [&](vcl::TMenuItem* parent, const char* name, const char* caption,
                     std::function<void()> action, vcl::TShortCut shortCut = 0) {
-        auto* m = new vcl::TMenuItem(this);
-        m->SetName(name);
-        m->SetCaption(caption);
+        auto* m = vcl::NewMenuItem(this, parent, name, caption, std::move(action));
         if (shortCut) m->SetShortCut(shortCut);
-        if (action) m->OnClick = [action](vcl::TObject*) { action(); };
-        parent->Add(m);
         return m;
     };
     using vcl::ShortCut;
@@ -408,12 +404,7 @@ void TFormPZ::BuildCommands() {
     PopupMenuPz = new vcl::TPopupMenu(this);
     PopupMenuPz->SetName("PopupMenuPz");
     auto popup = [&](const char* name, const char* caption, std::function<void()> action) {
-        auto* m = new vcl::TMenuItem(this);
-        m->SetName(name);
-        m->SetCaption(caption);
-        m->OnClick = [action](vcl::TObject*) { action(); };
-        PopupMenuPz->Items()->Add(m);
-        return m;
+        return vcl::NewMenuItem(this, PopupMenuPz->Items(), name, caption, std::move(action));
     };
     popup("PopupLineDetails", "原始凭证信息(&M)",
           [this] { OpenLineDetailDialogs(THStringGridPz->Row()); });

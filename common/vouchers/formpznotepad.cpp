@@ -193,13 +193,7 @@ void TFormPZNotePad::BuildCommands() {
     menu->SetName("MainMenuPZNotePad");
     auto add = [this](vcl::TMenuItem* parent, const char* name, const char* caption,
                       const char* shortCut, std::function<void()> click) {
-        auto* item = new vcl::TMenuItem(this);
-        item->SetName(name);
-        item->SetCaption(caption);
-        if (*shortCut) item->SetShortCut(vcl::TextToShortCut(shortCut));
-        item->OnClick = [click](vcl::TObject*) { click(); };
-        parent->Add(item);
-        return item;
+        return vcl::NewMenuItem(this, parent, name, caption, shortCut, std::move(click));
     };
     auto* file = add(menu->Items(), "MFile", "凭证(&P)", "", [] {});
     MOpen = add(file, "MOpen", "打开凭证(&E)", "F10", [this] { OpenCurrent(true); });
@@ -244,12 +238,8 @@ void TFormPZNotePad::BuildPopupAndSpeedBar() {
     PopupMenuPZNotePad->SetName("PopupMenuPZNotePad");
     // A pop-up item runs what its main-menu twin runs.
     auto twin = [this](const char* name, const char* caption, vcl::TMenuItem* item) {
-        auto* p = new vcl::TMenuItem(this);
-        p->SetName(name);
-        p->SetCaption(caption);
-        p->OnClick = [item](vcl::TObject*) { item->Click(); };
-        PopupMenuPZNotePad->Items()->Add(p);
-        return p;
+        return vcl::NewMenuItem(this, PopupMenuPZNotePad->Items(), name, caption,
+                                [item] { item->Click(); });
     };
     twin("POpen", "打开凭证(&O)", MOpen);
     twin("PToggle", "选择/取消当前记录(&C)", MToggle);

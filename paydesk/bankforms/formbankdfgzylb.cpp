@@ -138,8 +138,10 @@ TFormBankDFgzYLb::TFormBankDFgzYLb(vcl::TComponent* owner, const TFormBankDFgzYL
     const TButton buttons[] = {
         {"SpeedItemPreview", "预览", [this] { PrintList(true, false); }},
         {"SpeedItemPrint", "打印", [this] { PrintList(false, false); }},
-        {"SpeedItemFilter", "筛选", [this] { dynamic_cast<vcl::TMenuItem*>(FindComponent("MFilter"))->Click(); }},
-        {"SpeedItemUndo", "恢复", [this] { dynamic_cast<vcl::TMenuItem*>(FindComponent("MUndo"))->Click(); }},
+        {"SpeedItemFilter", "筛选",
+         [this] { vcl::RequireTyped<vcl::TMenuItem>(*this, "MFilter").Click(); }},
+        {"SpeedItemUndo", "恢复",
+         [this] { vcl::RequireTyped<vcl::TMenuItem>(*this, "MUndo").Click(); }},
         {"refresh", "刷新", [this] { refreshClick(); }},
         {"SpeedItem4", "帮助", [] { vcl::Application->HelpContext(10320); }},
         {"SpeedItem6", "退出", [this] { Close(); }},
@@ -182,9 +184,7 @@ TFormBankDFgzYLb::TFormBankDFgzYLb(vcl::TComponent* owner, const TFormBankDFgzYL
 }
 
 vcl::TSpeedItem& TFormBankDFgzYLb::SpeedItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no button " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TSpeedItem>(*this, name);
 }
 
 void TFormBankDFgzYLb::TakeConditions(const TFormBankDFgzYLbTj& conditions) {
@@ -297,9 +297,9 @@ void TFormBankDFgzYLb::UpdateFilterCommands() {
     const bool rows = ClientDataSetList.Active() && !ClientDataSetList.IsEmpty();
     const bool filtered = !ClientDataSetList.Filter().empty();
     SpeedItem("SpeedItemFilter").SetEnabled(rows);
-    dynamic_cast<vcl::TMenuItem*>(FindComponent("MFilter"))->SetEnabled(rows);
+    vcl::RequireTyped<vcl::TMenuItem>(*this, "MFilter").SetEnabled(rows);
     SpeedItem("SpeedItemUndo").SetEnabled(filtered);
-    dynamic_cast<vcl::TMenuItem*>(FindComponent("MUndo"))->SetEnabled(filtered);
+    vcl::RequireTyped<vcl::TMenuItem>(*this, "MUndo").SetEnabled(filtered);
 }
 
 void TFormBankDFgzYLb::PrintList(bool preview, bool withSetup) {

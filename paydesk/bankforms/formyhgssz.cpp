@@ -277,15 +277,11 @@ void TFormYHGSSZ::BuildCommands() {
 }
 
 vcl::TSpeedItem& TFormYHGSSZ::SpeedItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no button " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TSpeedItem>(*this, name);
 }
 
 vcl::TMenuItem& TFormYHGSSZ::MenuItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no menu item " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TMenuItem>(*this, name);
 }
 
 bool TFormYHGSSZ::CanEdit() const { return Session().Right(EditRight); }

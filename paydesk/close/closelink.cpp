@@ -38,7 +38,7 @@ void TCloseLink::Apply(const TCloseOutcome& outcome) {
     s.gvFFND = outcome.ffnd;
     s.gvJZCS = outcome.jzcs;
     vcl::TCustomForm* main = vcl::Application ? vcl::Application->MainForm() : nullptr;
-    auto* bar = main ? dynamic_cast<vcl::TStatusBar*>(main->FindComponent("StatusMain")) : nullptr;
+    auto* bar = main ? vcl::FindTyped<vcl::TStatusBar>(*main, "StatusMain") : nullptr;
     if (!bar || bar->Panels().Count() < 6) return;
     bar->Panels()[1]->SetText(s.gvYWRQ);
     bar->Panels()[5]->SetText("发放次数:" + std::to_string(s.gvJZCS) + ";工资类别:" + s.gvLBMC);

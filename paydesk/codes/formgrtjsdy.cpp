@@ -202,76 +202,53 @@ void TFormGRTJSDY::BuildCommands() {
     MainMenu1->SetName("MainMenu1");
     PopupMenu1 = new vcl::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
-    auto item = [this](vcl::TMenuItem* parent, const char* name, const char* caption,
-                       std::function<void()> action) {
-        auto* menuItem = new vcl::TMenuItem(this);
-        menuItem->SetName(name);
-        menuItem->SetCaption(caption);
-        if (action) menuItem->OnClick = [action](vcl::TObject*) { action(); };
-        parent->Add(menuItem);
-        return menuItem;
-    };
-    vcl::TMenuItem* file = item(MainMenu1->Items(), "NFile", "文件(&F)", nullptr);
-    vcl::TMenuItem* run = item(MainMenu1->Items(), "NRun", "执行(&R)", nullptr);
+    vcl::TMenuItem* file = vcl::NewMenuItem(this, MainMenu1->Items(), "NFile", "文件(&F)", nullptr);
+    vcl::TMenuItem* run = vcl::NewMenuItem(this, MainMenu1->Items(), "NRun", "执行(&R)", nullptr);
     const auto add = [this] { SpeedItemAddClick(); };
     const auto del = [this] { SpeedItemDeleteClick(); };
     const auto modify = [this] { SpeedItemModifyClick(); };
     const auto save = [this] { SpeedItemSaveClick(); };
     const auto cancel = [this] { SpeedItemCancelClick(); };
     const auto exit = [this] { Close(); };
-    item(file, "NPreview", "打印预览(&R)", [this] {
+    vcl::NewMenuItem(this, file, "NPreview", "打印预览(&R)", [this] {
         if (FormPrint1->PrintSetup()) PrintList(0);
     });
-    item(file, "NPrint", "打印(&P)", [this] {
+    vcl::NewMenuItem(this, file, "NPrint", "打印(&P)", [this] {
         if (FormPrint1->PrintSetup()) PrintList(1);
     });
-    item(file, "NOutput", "数据输出", [this] { PrintList(2); });
-    item(file, "NSave", "保存(&S)", save);
-    item(file, "NExit", "退出(&X)", exit);
-    item(run, "NAdd", "增加信息(&A)", add);
-    item(run, "NDelete", "删除信息(&D)", del);
-    item(run, "NModify", "修改信息(&E)", modify);
-    item(run, "NCancel", "取消操作(&C)", cancel);
-    item(run, "NSaveInfo", "保存信息(&S)", save);
-    item(PopupMenu1->Items(), "PAdd", "增加信息", add);
-    item(PopupMenu1->Items(), "PDelete", "删除信息", del);
-    item(PopupMenu1->Items(), "PModify", "修改信息", modify);
+    vcl::NewMenuItem(this, file, "NOutput", "数据输出", [this] { PrintList(2); });
+    vcl::NewMenuItem(this, file, "NSave", "保存(&S)", save);
+    vcl::NewMenuItem(this, file, "NExit", "退出(&X)", exit);
+    vcl::NewMenuItem(this, run, "NAdd", "增加信息(&A)", add);
+    vcl::NewMenuItem(this, run, "NDelete", "删除信息(&D)", del);
+    vcl::NewMenuItem(this, run, "NModify", "修改信息(&E)", modify);
+    vcl::NewMenuItem(this, run, "NCancel", "取消操作(&C)", cancel);
+    vcl::NewMenuItem(this, run, "NSaveInfo", "保存信息(&S)", save);
+    vcl::NewMenuItem(this, PopupMenu1->Items(), "PAdd", "增加信息", add);
+    vcl::NewMenuItem(this, PopupMenu1->Items(), "PDelete", "删除信息", del);
+    vcl::NewMenuItem(this, PopupMenu1->Items(), "PModify", "修改信息", modify);
     SetMenu(MainMenu1);
-    struct TButton {
-        const char* Section;
-        const char* Name;
-        const char* Caption;
-        std::function<void()> Action;
-    };
-    const TButton buttons[] = {
-        {"文件", "SpeedItemPreview", "预览", [this] { PrintList(0); }},
-        {"文件", "SpeedItemPrint", "打印", [this] { PrintList(1); }},
-        {"执行", "SpeedItemAdd", "增加", add},
-        {"执行", "SpeedItemDelete", "删除", del},
-        {"执行", "SpeedItemModify", "修改", modify},
-        {"执行", "SpeedItemCancel", "取消", cancel},
-        {"执行", "SpeedItemSave", "保存", save},
-        {"帮助", "SpeedItemHelp", "帮助", [] { vcl::Application->HelpContext(10050); }},
-        {"帮助", "SpeedItemExit", "退出", exit},
-    };
-    for (const TButton& button : buttons) {
-        const auto action = button.Action;
-        SpeedBarGRTJSDY->AddButton(button.Section, button.Name, button.Caption,
-                                   [action](vcl::TObject*) { action(); });
-    }
-    SpeedBarGRTJSDY->ArrangeItems();
+    vcl::AddSpeedButtons(
+        *SpeedBarGRTJSDY,
+        {
+            {"文件", "SpeedItemPreview", "预览", [this] { PrintList(0); }},
+            {"文件", "SpeedItemPrint", "打印", [this] { PrintList(1); }},
+            {"执行", "SpeedItemAdd", "增加", add},
+            {"执行", "SpeedItemDelete", "删除", del},
+            {"执行", "SpeedItemModify", "修改", modify},
+            {"执行", "SpeedItemCancel", "取消", cancel},
+            {"执行", "SpeedItemSave", "保存", save},
+            {"帮助", "SpeedItemHelp", "帮助", [] { vcl::Application->HelpContext(10050); }},
+            {"帮助", "SpeedItemExit", "退出", exit},
+        });
 }
 
 vcl::TSpeedItem& TFormGRTJSDY::SpeedItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no button " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TSpeedItem>(*this, name);
 }
 
 vcl::TMenuItem& TFormGRTJSDY::MenuItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no menu item " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TMenuItem>(*this, name);
 }
 
 bool TFormGRTJSDY::OpenGrid() {

@@ -156,7 +156,7 @@ TFormGZLBDY::TFormGZLBDY(vcl::TComponent* owner, int mode) : vcl::TForm(owner) {
                                  static_cast<vcl::TControl*>(ListViewSelected)})
             c->SetEnabled(on);
         for (const char* name : {"ButtonAllIn", "ButtonIn", "ButtonOut", "ButtonAllOut"})
-            if (auto* b = dynamic_cast<vcl::TButton*>(FindComponent(name))) b->SetEnabled(on);
+            if (auto* b = vcl::FindTyped<vcl::TButton>(*this, name)) b->SetEnabled(on);
     };
     RadioDefault->OnClick = [this, enableLists](vcl::TObject*) {
         MoveSummary(true, true);
@@ -329,7 +329,7 @@ void TFormGZLBDY::DeleteClick() {
 void TFormGZLBDY::UpdateStatusBar() {
     const TPaySession& s = Session();
     vcl::TCustomForm* main = vcl::Application ? vcl::Application->MainForm() : nullptr;
-    auto* bar = main ? dynamic_cast<vcl::TStatusBar*>(main->FindComponent("StatusMain")) : nullptr;
+    auto* bar = main ? vcl::FindTyped<vcl::TStatusBar>(*main, "StatusMain") : nullptr;
     if (!bar || bar->Panels().Count() < 6) return;
     bar->Panels()[5]->SetText("发放次数:" + std::to_string(s.gvJZCS) + ";工资类别:" + s.gvLBMC);
     bar->Panels()[1]->SetText(s.gvYWRQ);

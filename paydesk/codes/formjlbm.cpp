@@ -3,11 +3,18 @@
 #include <memory>
 #include <tuple>
 
-#include "common/controls/toolbarsize.h"
+#include "common/controls/dbtree.h"
+#include "common/controls/finder.h"
+#include "common/controls/smaskedit.h"
+#include "common/controls/thbevel.h"
+#include "common/controls/thdbgrid.h"
 #include "common/controls/thfilter.h"
+#include "common/controls/toolbarsize.h"
 #include "common/desk/deskhost.h"
 #include "common/pickers/formlistselectdm.h"
 #include "common/pickers/pickerscope.h"
+#include "common/print/engine/formprint.h"
+#include "common/print/exports/expandprint2.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/waitbox.h"
 #include "paydesk/codes/formbjzyxx.h"
@@ -15,16 +22,20 @@
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"
-#include "paydesk/session/rights.h"
 #include "paydesk/session/paysession.h"
+#include "paydesk/session/rights.h"
 #include "paydesk/session/sysini.h"
 #include "paydesk/wages/payrolldatabase.h"
 #include "platform/base/clock.h"
 #include "platform/base/datetime.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
+#include "platform/vcl/buttons.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/place.h"
+#include "platform/vcl/speedbar.h"
+#include "platform/vcl/stdctrls.h"
 
 namespace paydesk {
 
@@ -173,15 +184,6 @@ void TFormJLBM::BuildCommands() {
     PopupMenuBMXX->SetName("PopupMenuBMXX");
     PopupMenuZYXX = new vcl::TPopupMenu(this);
     PopupMenuZYXX->SetName("PopupMenuZYXX");
-    auto item = [this](vcl::TMenuItem* parent, const char* name, const char* caption,
-                       std::function<void()> action) {
-        auto* menuItem = new vcl::TMenuItem(this);
-        menuItem->SetName(name);
-        menuItem->SetCaption(caption);
-        if (action) menuItem->OnClick = [action](vcl::TObject*) { action(); };
-        parent->Add(menuItem);
-        return menuItem;
-    };
     const auto addDept = [this] { AddDepartmentClick(); };
     const auto modifyDept = [this] { ModifyDepartmentClick(); };
     const auto deleteDept = [this] { DeleteDepartmentClick(); };
@@ -196,91 +198,87 @@ void TFormJLBM::BuildCommands() {
     const auto refresh = [this] { SpeedItemRefreshClick(); };
     const auto filter = [this] { THFilterZYXX->Execute(); };
     const auto exit = [this] { Close(); };
-    vcl::TMenuItem* file = item(MainMenuBMSZ->Items(), "NFile", "文件(&F)", nullptr);
-    vcl::TMenuItem* run = item(MainMenuBMSZ->Items(), "NRun", "执行(&R)", nullptr);
-    item(file, "NZYPreview", "职员打印预览(&V)", [this] {
+    vcl::TMenuItem* file =
+        vcl::NewMenuItem(this, MainMenuBMSZ->Items(), "NFile", "文件(&F)", nullptr);
+    vcl::TMenuItem* run =
+        vcl::NewMenuItem(this, MainMenuBMSZ->Items(), "NRun", "执行(&R)", nullptr);
+    vcl::NewMenuItem(this, file, "NZYPreview", "职员打印预览(&V)", [this] {
         if (FormPrintZYXX->PrintSetup()) PrintEmployees(true);
     });
-    item(file, "NZYPrint", "职员打印(&P)", [this] {
+    vcl::NewMenuItem(this, file, "NZYPrint", "职员打印(&P)", [this] {
         if (FormPrintZYXX->PrintSetup()) PrintEmployees(false);
     });
-    item(file, "NBMPreview", "部门打印预览", [this] {
+    vcl::NewMenuItem(this, file, "NBMPreview", "部门打印预览", [this] {
         if (FormPrintBMXX->PrintSetup()) PrintDepartments(true);
     });
-    item(file, "NBMPrint", "部门打印", [this] {
+    vcl::NewMenuItem(this, file, "NBMPrint", "部门打印", [this] {
         if (FormPrintBMXX->PrintSetup()) PrintDepartments(false);
     });
-    item(file, "NBMOutput", "部门数据输出", [this] {
+    vcl::NewMenuItem(this, file, "NBMOutput", "部门数据输出", [this] {
         // The export reads a list of its own, not what a print left behind.
         if (LoadDepartmentPrintList()) ExpandPrint22->Execute();
     });
-    item(file, "NZYOutput", "职员数据输出", [this] {
+    vcl::NewMenuItem(this, file, "NZYOutput", "职员数据输出", [this] {
         FormPrintZYXX->SetGrid(THDBGridZYXX);
         ExpandPrint21->Execute();
     });
-    item(file, "NExit", "退出(&X)", exit);
-    item(run, "NAddDept", "增加部门(&N)", addDept);
-    item(run, "NModifyDept", "修改部门(&C)", modifyDept);
-    item(run, "NDeleteDept", "删除部门(&R)", deleteDept);
-    item(run, "NAddZY", "增加职员(&A)", addZY);
-    item(run, "NModifyZY", "修改职员(&E)", modifyZY);
-    item(run, "NDeleteZY", "删除职员(&D)", deleteZY);
-    item(run, "NFind", "查找(&F)", find);
-    vcl::TMenuItem* filters = item(run, "NFilters", "筛选(&F)", nullptr);
-    item(filters, "NFilter", "筛选选项(&F)", filter);
-    item(filters, "NUnfilter", "取消筛选(&N)", restore);
-    item(run, "NRefresh", "刷新(&R)", refresh);
-    item(run, "NCopyIn", "更新工资职员信息数据（使用账务职员数据）",
-         [this] { CopyStaffIntoPayroll(); });
-    item(run, "NCopyOut", "更新账务职员信息数据（使用工资职员数据）",
-         [this] { CopyPayrollIntoStaff(); });
-    item(PopupMenuBMXX->Items(), "NFirstLevel", "一级展开", [this] {
+    vcl::NewMenuItem(this, file, "NExit", "退出(&X)", exit);
+    vcl::NewMenuItem(this, run, "NAddDept", "增加部门(&N)", addDept);
+    vcl::NewMenuItem(this, run, "NModifyDept", "修改部门(&C)", modifyDept);
+    vcl::NewMenuItem(this, run, "NDeleteDept", "删除部门(&R)", deleteDept);
+    vcl::NewMenuItem(this, run, "NAddZY", "增加职员(&A)", addZY);
+    vcl::NewMenuItem(this, run, "NModifyZY", "修改职员(&E)", modifyZY);
+    vcl::NewMenuItem(this, run, "NDeleteZY", "删除职员(&D)", deleteZY);
+    vcl::NewMenuItem(this, run, "NFind", "查找(&F)", find);
+    vcl::TMenuItem* filters = vcl::NewMenuItem(this, run, "NFilters", "筛选(&F)", nullptr);
+    vcl::NewMenuItem(this, filters, "NFilter", "筛选选项(&F)", filter);
+    vcl::NewMenuItem(this, filters, "NUnfilter", "取消筛选(&N)", restore);
+    vcl::NewMenuItem(this, run, "NRefresh", "刷新(&R)", refresh);
+    vcl::NewMenuItem(this, run, "NCopyIn", "更新工资职员信息数据（使用账务职员数据）",
+                     [this] { CopyStaffIntoPayroll(); });
+    vcl::NewMenuItem(this, run, "NCopyOut", "更新账务职员信息数据（使用工资职员数据）",
+                     [this] { CopyPayrollIntoStaff(); });
+    vcl::NewMenuItem(this, PopupMenuBMXX->Items(), "NFirstLevel", "一级展开", [this] {
         DBTreeBMXX->FullCollapse();
         if (vcl::TTreeNode* root = DBTreeBMXX->Items().GetFirstNode()) root->Expand(false);
         DBTreeBMXXChange();
     });
-    item(PopupMenuBMXX->Items(), "NAllLevels", "明细展开", [this] { DBTreeBMXX->FullExpand(); });
-    item(PopupMenuBMXX->Items(), "NAscending", "升序排列", [this] { DBTreeBMXX->AlphaSort(); });
-    item(PopupMenuBMXX->Items(), "NDescending", "降序排列", [this] {
+    vcl::NewMenuItem(this, PopupMenuBMXX->Items(), "NAllLevels", "明细展开",
+                     [this] { DBTreeBMXX->FullExpand(); });
+    vcl::NewMenuItem(this, PopupMenuBMXX->Items(), "NAscending", "升序排列",
+                     [this] { DBTreeBMXX->AlphaSort(); });
+    vcl::NewMenuItem(this, PopupMenuBMXX->Items(), "NDescending", "降序排列", [this] {
         DBTreeBMXX->CustomSort([](vcl::TTreeNode* a, vcl::TTreeNode* b) {
             return b->Text().compare(a->Text());
         });
     });
-    item(PopupMenuBMXX->Items(), "PAddDept", "增加部门(&N)", addDept);
-    item(PopupMenuBMXX->Items(), "PModifyDept", "修改部门(&C)", modifyDept);
-    item(PopupMenuBMXX->Items(), "PDeleteDept", "删除部门(&R)", deleteDept);
-    item(PopupMenuBMXX->Items(), "PStopPay", "部门停发", [this] { DepartmentPayClick(true); });
-    item(PopupMenuBMXX->Items(), "PResumePay", "部门恢复发放",
-         [this] { DepartmentPayClick(false); });
-    item(PopupMenuZYXX->Items(), "PAddZY", "增加职员(&A)", addZY);
-    item(PopupMenuZYXX->Items(), "PModifyZY", "修改职员(&E)", modifyZY);
-    item(PopupMenuZYXX->Items(), "PDeleteZY", "删除职员(&D)", deleteZY);
-    item(PopupMenuZYXX->Items(), "PBatch", "职员成批调动(&M)", [this] { BatchTransferClick(); });
+    vcl::NewMenuItem(this, PopupMenuBMXX->Items(), "PAddDept", "增加部门(&N)", addDept);
+    vcl::NewMenuItem(this, PopupMenuBMXX->Items(), "PModifyDept", "修改部门(&C)", modifyDept);
+    vcl::NewMenuItem(this, PopupMenuBMXX->Items(), "PDeleteDept", "删除部门(&R)", deleteDept);
+    vcl::NewMenuItem(this, PopupMenuBMXX->Items(), "PStopPay", "部门停发",
+                     [this] { DepartmentPayClick(true); });
+    vcl::NewMenuItem(this, PopupMenuBMXX->Items(), "PResumePay", "部门恢复发放",
+                     [this] { DepartmentPayClick(false); });
+    vcl::NewMenuItem(this, PopupMenuZYXX->Items(), "PAddZY", "增加职员(&A)", addZY);
+    vcl::NewMenuItem(this, PopupMenuZYXX->Items(), "PModifyZY", "修改职员(&E)", modifyZY);
+    vcl::NewMenuItem(this, PopupMenuZYXX->Items(), "PDeleteZY", "删除职员(&D)", deleteZY);
+    vcl::NewMenuItem(this, PopupMenuZYXX->Items(), "PBatch", "职员成批调动(&M)",
+                     [this] { BatchTransferClick(); });
     SetMenu(MainMenuBMSZ);
-    struct TButton {
-        const char* Section;
-        const char* Name;
-        const char* Caption;
-        std::function<void()> Action;
-    };
-    const TButton buttons[] = {
-        {"文件", "SpeedItemPreview", "预览", [this] { PrintEmployees(true); }},
-        {"文件", "SpeedItemPrint", "打印", [this] { PrintEmployees(false); }},
-        {"执行", "SpeedItemAdd", "增加", addZY},
-        {"执行", "SpeedItemDelete", "删除", deleteZY},
-        {"执行", "SpeedItemFind", "查找", find},
-        {"执行", "SpeedItemFilter", "筛选", filter},
-        {"执行", "SpeedItemRestore", "恢复", restore},
-        {"执行", "SpeedItemRefresh", "刷新", refresh},
-        {"帮助", "SpeedItemHelp", "帮助", [] { vcl::Application->HelpContext(10010); }},
-        {"帮助", "SpeedItemExit", "退出", exit},
-    };
-    for (const TButton& button : buttons) {
-        const auto action = button.Action;
-        SpeedBarBM->AddButton(button.Section, button.Name, button.Caption,
-                              [action](vcl::TObject*) { action(); });
-    }
-    SpeedBarBM->ArrangeItems();
+    vcl::AddSpeedButtons(
+        *SpeedBarBM,
+        {
+            {"文件", "SpeedItemPreview", "预览", [this] { PrintEmployees(true); }},
+            {"文件", "SpeedItemPrint", "打印", [this] { PrintEmployees(false); }},
+            {"执行", "SpeedItemAdd", "增加", addZY},
+            {"执行", "SpeedItemDelete", "删除", deleteZY},
+            {"执行", "SpeedItemFind", "查找", find},
+            {"执行", "SpeedItemFilter", "筛选", filter},
+            {"执行", "SpeedItemRestore", "恢复", restore},
+            {"执行", "SpeedItemRefresh", "刷新", refresh},
+            {"帮助", "SpeedItemHelp", "帮助", [] { vcl::Application->HelpContext(10010); }},
+            {"帮助", "SpeedItemExit", "退出", exit},
+        });
 }
 
 void TFormJLBM::BuildDepartmentGroup() {
@@ -504,15 +502,11 @@ void TFormJLBM::PrintDepartments(bool preview) {
 }
 
 vcl::TSpeedItem& TFormJLBM::SpeedItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no button " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TSpeedItem>(*this, name);
 }
 
 vcl::TMenuItem& TFormJLBM::MenuItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no menu item " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TMenuItem>(*this, name);
 }
 
 bool TFormJLBM::LoadDepartments() {

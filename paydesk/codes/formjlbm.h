@@ -2,23 +2,32 @@
 
 #include <string>
 
-#include "common/controls/dbtree.h"
-#include "common/controls/finder.h"
-#include "common/controls/smaskedit.h"
-#include "common/controls/thbevel.h"
-#include "common/controls/thdbgrid.h"
-#include "common/print/engine/formprint.h"
-#include "common/print/exports/expandprint2.h"
 #include "platform/data/clientdataset.h"
-#include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
-#include "platform/vcl/menus.h"
-#include "platform/vcl/speedbar.h"
-#include "platform/vcl/stdctrls.h"
+
+namespace vcl {
+class TBitBtn;
+class TCheckBox;
+class TEdit;
+class TGroupBox;
+class TLabel;
+class TMainMenu;
+class TMenuItem;
+class TPopupMenu;
+class TSpeedBar;
+class TSpeedItem;
+}  // namespace vcl
 
 namespace common {
+class TDBTree;
+class TExpandPrint2;
+class TFinder;
+class TFormPrint;
+class TSMaskEdit;
+class TTHBevel;
+class TTHDBGrid;
 class TTHFilter;
-}
+}  // namespace common
 
 namespace paydesk {
 

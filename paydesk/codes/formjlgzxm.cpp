@@ -149,15 +149,6 @@ void TFormJLGZXM::BuildCommands() {
     MainMenu1->SetName("MainMenu1");
     PopupMenu1 = new vcl::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
-    auto item = [this](vcl::TMenuItem* parent, const char* name, const char* caption,
-                       std::function<void()> action) {
-        auto* menuItem = new vcl::TMenuItem(this);
-        menuItem->SetName(name);
-        menuItem->SetCaption(caption);
-        if (action) menuItem->OnClick = [action](vcl::TObject*) { action(); };
-        parent->Add(menuItem);
-        return menuItem;
-    };
     const auto move = [this](int how) {
         return [this, how] {
             if (how == 0) ClientDataSetGZXMAdd.First();
@@ -166,55 +157,45 @@ void TFormJLGZXM::BuildCommands() {
             if (how == 3) ClientDataSetGZXMAdd.Last();
         };
     };
-    vcl::TMenuItem* file = item(MainMenu1->Items(), "NFile", "文件(&F)", nullptr);
-    vcl::TMenuItem* run = item(MainMenu1->Items(), "NRun", "执行(&R)", nullptr);
+    vcl::TMenuItem* file = vcl::NewMenuItem(this, MainMenu1->Items(), "NFile", "文件(&F)", nullptr);
+    vcl::TMenuItem* run = vcl::NewMenuItem(this, MainMenu1->Items(), "NRun", "执行(&R)", nullptr);
     const auto add = [this] { SpeedItemAddClick(); };
     const auto del = [this] { SpeedItemDeleteClick(); };
     const auto modify = [this] { SpeedItemModifyClick(); };
     const auto exit = [this] { Close(); };
-    item(file, "NPreview", "打印预览(&R)", [this] {
+    vcl::NewMenuItem(this, file, "NPreview", "打印预览(&R)", [this] {
         if (FormPrint1->PrintSetup()) PrintList(true);
     });
-    item(file, "NPrint", "打印(&P)", [this] {
+    vcl::NewMenuItem(this, file, "NPrint", "打印(&P)", [this] {
         if (FormPrint1->PrintSetup()) PrintList(false);
     });
-    item(file, "NExit", "退出(&X)", exit);
-    item(run, "NAdd", "增加项目(&A)", add);
-    item(run, "NDelete", "删除项目(&D)", del);
-    item(run, "NModify", "修改项目(&E)", modify);
-    item(run, "NFirst", "首行(&F)", move(0));
-    item(run, "NPrior", "上行(&P)", move(1));
-    item(run, "NNext", "下行(&N)", move(2));
-    item(run, "NLast", "末行(&L)", move(3));
-    item(PopupMenu1->Items(), "PAdd", "增加项目", add);
-    item(PopupMenu1->Items(), "PDelete", "删除项目", del);
-    item(PopupMenu1->Items(), "PModify", "修改项目", modify);
+    vcl::NewMenuItem(this, file, "NExit", "退出(&X)", exit);
+    vcl::NewMenuItem(this, run, "NAdd", "增加项目(&A)", add);
+    vcl::NewMenuItem(this, run, "NDelete", "删除项目(&D)", del);
+    vcl::NewMenuItem(this, run, "NModify", "修改项目(&E)", modify);
+    vcl::NewMenuItem(this, run, "NFirst", "首行(&F)", move(0));
+    vcl::NewMenuItem(this, run, "NPrior", "上行(&P)", move(1));
+    vcl::NewMenuItem(this, run, "NNext", "下行(&N)", move(2));
+    vcl::NewMenuItem(this, run, "NLast", "末行(&L)", move(3));
+    vcl::NewMenuItem(this, PopupMenu1->Items(), "PAdd", "增加项目", add);
+    vcl::NewMenuItem(this, PopupMenu1->Items(), "PDelete", "删除项目", del);
+    vcl::NewMenuItem(this, PopupMenu1->Items(), "PModify", "修改项目", modify);
     SetMenu(MainMenu1);
-    struct TButton {
-        const char* Section;
-        const char* Name;
-        const char* Caption;
-        std::function<void()> Action;
-    };
-    const TButton buttons[] = {
-        {"文件", "SpeedItemPreview", "预览", [this] { PrintList(true); }},
-        {"文件", "SpeedItemPrint", "打印", [this] { PrintList(false); }},
-        {"执行", "SpeedItemAdd", "增加", add},
-        {"执行", "SpeedItemDelete", "删除", del},
-        {"执行", "SpeedItemModify", "修改", modify},
-        {"移动", "SpeedItemFirst", "首行", move(0)},
-        {"移动", "SpeedItemPrior", "上行", move(1)},
-        {"移动", "SpeedItemNext", "下行", move(2)},
-        {"移动", "SpeedItemLast", "末行", move(3)},
-        {"帮助", "SpeedItemHelp", "帮助", [] { vcl::Application->HelpContext(10030); }},
-        {"帮助", "SpeedItemExit", "退出", exit},
-    };
-    for (const TButton& button : buttons) {
-        const auto action = button.Action;
-        SpeedBarGZXM->AddButton(button.Section, button.Name, button.Caption,
-                                [action](vcl::TObject*) { action(); });
-    }
-    SpeedBarGZXM->ArrangeItems();
+    vcl::AddSpeedButtons(
+        *SpeedBarGZXM,
+        {
+            {"文件", "SpeedItemPreview", "预览", [this] { PrintList(true); }},
+            {"文件", "SpeedItemPrint", "打印", [this] { PrintList(false); }},
+            {"执行", "SpeedItemAdd", "增加", add},
+            {"执行", "SpeedItemDelete", "删除", del},
+            {"执行", "SpeedItemModify", "修改", modify},
+            {"移动", "SpeedItemFirst", "首行", move(0)},
+            {"移动", "SpeedItemPrior", "上行", move(1)},
+            {"移动", "SpeedItemNext", "下行", move(2)},
+            {"移动", "SpeedItemLast", "末行", move(3)},
+            {"帮助", "SpeedItemHelp", "帮助", [] { vcl::Application->HelpContext(10030); }},
+            {"帮助", "SpeedItemExit", "退出", exit},
+        });
 }
 
 void TFormJLGZXM::BuildEditPanel() {
@@ -298,15 +279,11 @@ void TFormJLGZXM::BuildEditPanel() {
 }
 
 vcl::TSpeedItem& TFormJLGZXM::SpeedItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no button " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TSpeedItem>(*this, name);
 }
 
 vcl::TMenuItem& TFormJLGZXM::MenuItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no menu item " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TMenuItem>(*this, name);
 }
 
 bool TFormJLGZXM::ReadItemRows() {

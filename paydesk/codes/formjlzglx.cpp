@@ -141,40 +141,34 @@ void TFormJLZGLX::BuildCommands() {
     MainMenu1->SetName("MainMenu1");
     PopupMenu1 = new vcl::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
-    auto item = [this](vcl::TMenuItem* parent, const char* name, const char* caption,
-                       const char* shortCut, std::function<void()> action) {
-        auto* menuItem = new vcl::TMenuItem(this);
-        menuItem->SetName(name);
-        menuItem->SetCaption(caption);
-        if (shortCut) menuItem->SetShortCut(vcl::TextToShortCut(shortCut));
-        if (action) menuItem->OnClick = [action](vcl::TObject*) { action(); };
-        parent->Add(menuItem);
-        return menuItem;
-    };
     const auto add = [this] { SpeedItemAddClick(); };
     const auto del = [this] { SpeedItemDeleteClick(); };
     const auto modify = [this] { SpeedItemModifyClick(); };
     const auto save = [this] { SpeedItemSaveClick(); };
     const auto cancel = [this] { SpeedItemCancelClick(); };
-    vcl::TMenuItem* file = item(MainMenu1->Items(), "NFile", "文件(&F)", nullptr, nullptr);
-    vcl::TMenuItem* run = item(MainMenu1->Items(), "NRun", "执行(&R)", nullptr, nullptr);
-    item(file, "NPreview", "打印预览(&R)", "Ctrl+R", [this] {
+    vcl::TMenuItem* file =
+        vcl::NewMenuItem(this, MainMenu1->Items(), "NFile", "文件(&F)", nullptr, nullptr);
+    vcl::TMenuItem* run =
+        vcl::NewMenuItem(this, MainMenu1->Items(), "NRun", "执行(&R)", nullptr, nullptr);
+    vcl::NewMenuItem(this, file, "NPreview", "打印预览(&R)", "Ctrl+R", [this] {
         if (FormPrint1->PrintSetup()) PrintList(true);
     });
-    item(file, "NPrint", "打印(&P)", "Ctrl+P", [this] {
+    vcl::NewMenuItem(this, file, "NPrint", "打印(&P)", "Ctrl+P", [this] {
         if (FormPrint1->PrintSetup()) PrintList(false);
     });
-    item(file, "NSave", "保存(&S)", "Ctrl+S", save);
-    item(file, "NExit", "退出(&X)", nullptr, [this] { Close(); });
-    item(run, "NAdd", "增加代码(&A)", "Ctrl+A", add);
-    item(run, "NDelete", "删除代码(&D)", "Ctrl+D", del);
-    item(run, "NModify", "修改代码(&E)", "Ctrl+E", modify);
-    item(run, "NCancel", "取消操作(&C)", nullptr, cancel);
+    vcl::NewMenuItem(this, file, "NSave", "保存(&S)", "Ctrl+S", save);
+    vcl::NewMenuItem(this, file, "NExit", "退出(&X)", nullptr, [this] { Close(); });
+    vcl::NewMenuItem(this, run, "NAdd", "增加代码(&A)", "Ctrl+A", add);
+    vcl::NewMenuItem(this, run, "NDelete", "删除代码(&D)", "Ctrl+D", del);
+    vcl::NewMenuItem(this, run, "NModify", "修改代码(&E)", "Ctrl+E", modify);
+    vcl::NewMenuItem(this, run, "NCancel", "取消操作(&C)", nullptr, cancel);
     vcl::TMenuItem* popup = PopupMenu1->Items();
-    vcl::TMenuItem* expand = item(popup, "PExpand", "明细展开", nullptr, nullptr);
-    vcl::TMenuItem* first = item(popup, "PFirstLevel", "一级展开", nullptr, nullptr);
-    vcl::TMenuItem* up = item(popup, "PAscending", "升序排列", nullptr, nullptr);
-    vcl::TMenuItem* down = item(popup, "PDescending", "降序排列", nullptr, nullptr);
+    vcl::TMenuItem* expand = vcl::NewMenuItem(this, popup, "PExpand", "明细展开", nullptr, nullptr);
+    vcl::TMenuItem* first =
+        vcl::NewMenuItem(this, popup, "PFirstLevel", "一级展开", nullptr, nullptr);
+    vcl::TMenuItem* up = vcl::NewMenuItem(this, popup, "PAscending", "升序排列", nullptr, nullptr);
+    vcl::TMenuItem* down =
+        vcl::NewMenuItem(this, popup, "PDescending", "降序排列", nullptr, nullptr);
     for (auto [a, b] : {std::pair{expand, first}, std::pair{up, down}}) {
         a->SetRadioItem(true);
         b->SetRadioItem(true);
@@ -206,49 +200,33 @@ void TFormJLZGLX::BuildCommands() {
         down->SetChecked(true);
         sortBy(false);
     };
-    item(popup, "PLine", "-", nullptr, nullptr);
-    item(popup, "PAdd", "增加代码(&A)", "Ctrl+A", add);
-    item(popup, "PDelete", "删除代码(&D)", "Ctrl+D", del);
-    item(popup, "PModify", "修改代码(&E)", "Ctrl+E", modify);
-    item(popup, "PSave", "保存代码(&S)", "Ctrl+S", save);
+    vcl::NewMenuItem(this, popup, "PLine", "-", nullptr, nullptr);
+    vcl::NewMenuItem(this, popup, "PAdd", "增加代码(&A)", "Ctrl+A", add);
+    vcl::NewMenuItem(this, popup, "PDelete", "删除代码(&D)", "Ctrl+D", del);
+    vcl::NewMenuItem(this, popup, "PModify", "修改代码(&E)", "Ctrl+E", modify);
+    vcl::NewMenuItem(this, popup, "PSave", "保存代码(&S)", "Ctrl+S", save);
     SetMenu(MainMenu1);
-    struct TButton {
-        const char* Section;
-        const char* Name;
-        const char* Caption;
-        const char* Hint;
-        std::function<void()> Action;
-    };
-    const TButton buttons[] = {
-        {"文件", "SpeedItemPreview", "预览", "打印预览", [this] { PrintList(true); }},
-        {"文件", "SpeedItemPrint", "打印", "打印", [this] { PrintList(false); }},
-        {"执行", "SpeedItemAdd", "增加", "增加职工类型", add},
-        {"执行", "SpeedItemDelete", "删除", "删除职工类型", del},
-        {"执行", "SpeedItemModify", "修改", "修改职工类型", modify},
-        {"执行", "SpeedItemSave", "保存", "保存编辑资料", save},
-        {"执行", "SpeedItemCancel", "取消", "取消操作", cancel},
-        {"帮助", "SpeedItemHelp", "帮助", "帮助", [] { vcl::Application->HelpContext(10025); }},
-        {"帮助", "SpeedItemExit", "退出", "退出职员类型设置", [this] { Close(); }},
-    };
-    for (const TButton& button : buttons) {
-        const auto action = button.Action;
-        SpeedBar1->AddButton(
-            button.Section, button.Name, button.Caption, [action](vcl::TObject*) { action(); },
-            button.Hint);
-    }
-    SpeedBar1->ArrangeItems();
+    vcl::AddSpeedButtons(
+        *SpeedBar1,
+        {
+            {"文件", "SpeedItemPreview", "预览", [this] { PrintList(true); }, "打印预览"},
+            {"文件", "SpeedItemPrint", "打印", [this] { PrintList(false); }, "打印"},
+            {"执行", "SpeedItemAdd", "增加", add, "增加职工类型"},
+            {"执行", "SpeedItemDelete", "删除", del, "删除职工类型"},
+            {"执行", "SpeedItemModify", "修改", modify, "修改职工类型"},
+            {"执行", "SpeedItemSave", "保存", save, "保存编辑资料"},
+            {"执行", "SpeedItemCancel", "取消", cancel, "取消操作"},
+            {"帮助", "SpeedItemHelp", "帮助", [] { vcl::Application->HelpContext(10025); }, "帮助"},
+            {"帮助", "SpeedItemExit", "退出", [this] { Close(); }, "退出职员类型设置"},
+        });
 }
 
 vcl::TSpeedItem& TFormJLZGLX::SpeedItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no button " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TSpeedItem>(*this, name);
 }
 
 vcl::TMenuItem& TFormJLZGLX::MenuItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no menu item " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TMenuItem>(*this, name);
 }
 
 bool TFormJLZGLX::Exists(const std::string& sql) {

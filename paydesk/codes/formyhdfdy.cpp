@@ -151,17 +151,8 @@ void TFormYHDFDY::BuildCommands() {
     MainMenu1->SetName("MainMenu1");
     PopupMenu1 = new vcl::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
-    auto item = [this](vcl::TMenuItem* parent, const char* name, const char* caption,
-                       std::function<void()> action) {
-        auto* menuItem = new vcl::TMenuItem(this);
-        menuItem->SetName(name);
-        menuItem->SetCaption(caption);
-        if (action) menuItem->OnClick = [action](vcl::TObject*) { action(); };
-        parent->Add(menuItem);
-        return menuItem;
-    };
-    vcl::TMenuItem* file = item(MainMenu1->Items(), "NFile", "文件(&F)", nullptr);
-    vcl::TMenuItem* run = item(MainMenu1->Items(), "NRun", "执行(&R)", nullptr);
+    vcl::TMenuItem* file = vcl::NewMenuItem(this, MainMenu1->Items(), "NFile", "文件(&F)", nullptr);
+    vcl::TMenuItem* run = vcl::NewMenuItem(this, MainMenu1->Items(), "NRun", "执行(&R)", nullptr);
     const auto preview = [this] { PrintList(true); };
     const auto print = [this] { PrintList(false); };
     const auto add = [this] { SpeedItemAddClick(); };
@@ -169,53 +160,38 @@ void TFormYHDFDY::BuildCommands() {
     const auto modify = [this] { SpeedItemModifyClick(); };
     const auto exit = [this] { Close(); };
     // From the menus the print set-up comes first.
-    item(file, "NPreview", "打印预览(&R)", [this] {
+    vcl::NewMenuItem(this, file, "NPreview", "打印预览(&R)", [this] {
         if (FormPrint1->PrintSetup()) PrintList(true);
     });
-    item(file, "NPrint", "打印(&P)", [this] {
+    vcl::NewMenuItem(this, file, "NPrint", "打印(&P)", [this] {
         if (FormPrint1->PrintSetup()) PrintList(false);
     });
-    item(file, "NExit", "退出(&X)", exit);
-    item(run, "NAdd", "增加信息(&A)", add);
-    item(run, "NDelete", "删除信息(&D)", del);
-    item(run, "NModify", "修改信息(&E)", modify);
-    item(PopupMenu1->Items(), "PAdd", "增加信息", add);
-    item(PopupMenu1->Items(), "PDelete", "删除信息", del);
-    item(PopupMenu1->Items(), "PModify", "修改信息", modify);
+    vcl::NewMenuItem(this, file, "NExit", "退出(&X)", exit);
+    vcl::NewMenuItem(this, run, "NAdd", "增加信息(&A)", add);
+    vcl::NewMenuItem(this, run, "NDelete", "删除信息(&D)", del);
+    vcl::NewMenuItem(this, run, "NModify", "修改信息(&E)", modify);
+    vcl::NewMenuItem(this, PopupMenu1->Items(), "PAdd", "增加信息", add);
+    vcl::NewMenuItem(this, PopupMenu1->Items(), "PDelete", "删除信息", del);
+    vcl::NewMenuItem(this, PopupMenu1->Items(), "PModify", "修改信息", modify);
     SetMenu(MainMenu1);
-    struct TButton {
-        const char* Section;
-        const char* Name;
-        const char* Caption;
-        std::function<void()> Action;
-    };
-    const TButton buttons[] = {
-        {"文件", "SpeedItemPreview", "预览", preview},
-        {"文件", "SpeedItemPrint", "打印", print},
-        {"执行", "SpeedItemAdd", "增加", add},
-        {"执行", "SpeedItemDelete", "删除", del},
-        {"执行", "SpeedItemModify", "修改", modify},
-        {"帮助", "SpeedItemHelp", "帮助", [] { vcl::Application->HelpContext(10045); }},
-        {"帮助", "SpeedItemExit", "退出", exit},
-    };
-    for (const TButton& button : buttons) {
-        const auto action = button.Action;
-        SpeedBarYHXX->AddButton(button.Section, button.Name, button.Caption,
-                                [action](vcl::TObject*) { action(); });
-    }
-    SpeedBarYHXX->ArrangeItems();
+    vcl::AddSpeedButtons(*SpeedBarYHXX, {
+                                            {"文件", "SpeedItemPreview", "预览", preview},
+                                            {"文件", "SpeedItemPrint", "打印", print},
+                                            {"执行", "SpeedItemAdd", "增加", add},
+                                            {"执行", "SpeedItemDelete", "删除", del},
+                                            {"执行", "SpeedItemModify", "修改", modify},
+                                            {"帮助", "SpeedItemHelp", "帮助",
+                                             [] { vcl::Application->HelpContext(10045); }},
+                                            {"帮助", "SpeedItemExit", "退出", exit},
+                                        });
 }
 
 vcl::TSpeedItem& TFormYHDFDY::SpeedItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no button " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TSpeedItem>(*this, name);
 }
 
 vcl::TMenuItem& TFormYHDFDY::MenuItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no menu item " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TMenuItem>(*this, name);
 }
 
 bool TFormYHDFDY::OpenGrid() {

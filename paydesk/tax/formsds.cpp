@@ -144,15 +144,11 @@ void TFormSDS::BuildCommands() {
 }
 
 vcl::TSpeedItem& TFormSDS::SpeedItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no button " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TSpeedItem>(*this, name);
 }
 
 vcl::TMenuItem& TFormSDS::MenuItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no menu item " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TMenuItem>(*this, name);
 }
 
 int TFormSDS::Run() const {

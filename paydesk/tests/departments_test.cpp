@@ -7,14 +7,24 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/session/datamodulepubvexo.h"
+#include "common/controls/dbtree.h"
+#include "common/controls/finder.h"
 #include "common/controls/formpfilter.h"
+#include "common/controls/smaskedit.h"
+#include "common/controls/thbevel.h"
+#include "common/controls/thdbgrid.h"
+#include "common/controls/thfilter.h"
 #include "common/controls/thstringgrid.h"
+#include "common/print/engine/formprint.h"
+#include "common/session/datamodulepubvexo.h"
 #include "paydesk/codes/formcpdd.h"
 #include "paydesk/codes/formjlbm.h"
 #include "paydesk/session/paysession.h"
 #include "paydesk/shell/mainform.h"
 #include "paydeskfixture.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/speedbar.h"
+#include "platform/vcl/stdctrls.h"
 #include "testsupport/vcl/pictures.h"
 
 namespace paydesk::testing {

@@ -114,6 +114,13 @@ std::string LiteralOfVariant(const data::Variant& v, const data::TParam& param) 
 
 }  // namespace
 
+std::string SqlLiteral(const data::Variant& value) {
+    if (value.IsNull()) return "NULL";
+    data::TParam param;
+    param.Value = value;
+    return SqlLiteral(param);
+}
+
 std::string SqlLiteral(const data::TParam& param) {
     const data::Variant& v = param.Value;
     if (param.DataType == data::ftUnknown && v.IsNull())

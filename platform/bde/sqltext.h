@@ -19,6 +19,9 @@ using base::QuotedStr;
 // given a type or a value raises EDatabaseError "No value for parameter '<name>'"; a value that
 // does not convert to the type raises the conversion error.
 std::string SqlLiteral(const data::TParam& param);
+// The T-SQL literal of a value by its own type, as for a parameter of type ftUnknown, with Null
+// as NULL: the SQL-literal rule of every value the suite writes into a statement.
+std::string SqlLiteral(const data::Variant& value);
 
 // The ":name" placeholders of a statement. A name is made of letters, digits, '_' and the
 // bytes of non-ASCII characters; placeholders inside string literals ('...' and "..."),

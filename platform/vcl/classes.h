@@ -189,4 +189,19 @@ struct FreeDeleter {
 // Whether a name may be a component's name: a letter or '_' first, then letters, digits, '_'.
 bool IsValidIdent(const std::string& name);
 
+// The component of that name that `owner` owns, as a T: nullptr when the owner has none of that
+// name or the one it has is no T.
+template <typename T>
+T* FindTyped(const TComponent& owner, const std::string& name) {
+    return dynamic_cast<T*>(owner.FindComponent(name));
+}
+
+// The same for a component the owner is built with: raises EInvalidOperation, naming the owner
+// and the component, when there is none of that name and kind.
+template <typename T>
+T& RequireTyped(const TComponent& owner, const std::string& name) {
+    if (T* found = FindTyped<T>(owner, name)) return *found;
+    throw base::EInvalidOperation(owner.Name() + " has no " + name + " of the kind asked for");
+}
+
 }  // namespace vcl

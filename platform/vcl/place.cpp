@@ -12,4 +12,12 @@ TMenuItem* NewMenuItem(TComponent* owner, TMenuItem* parent, const std::string& 
     return item;
 }
 
+TMenuItem* NewMenuItem(TComponent* owner, TMenuItem* parent, const std::string& name,
+                       const std::string& caption, const char* shortCut,
+                       std::function<void()> click) {
+    TMenuItem* item = NewMenuItem(owner, parent, name, caption, std::move(click));
+    if (shortCut && *shortCut) item->SetShortCut(TextToShortCut(shortCut));
+    return item;
+}
+
 }  // namespace vcl

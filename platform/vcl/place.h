@@ -38,6 +38,10 @@ T* NewButton(TComponent* owner, TWinControl* parent, const std::string& name,
 // items; choosing it runs `click` when one is given.
 TMenuItem* NewMenuItem(TComponent* owner, TMenuItem* parent, const std::string& name,
                        const std::string& caption, std::function<void()> click = {});
+// The same with a shortcut, written as TextToShortCut reads it ("Ctrl+S"); none for nullptr or "".
+TMenuItem* NewMenuItem(TComponent* owner, TMenuItem* parent, const std::string& name,
+                       const std::string& caption, const char* shortCut,
+                       std::function<void()> click);
 
 // A label at the bounds given whatever its caption: a label sizes itself to a caption set after
 // its bounds, so the bounds are set once more after it. A later caption sizes it again.

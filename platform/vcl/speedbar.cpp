@@ -239,6 +239,18 @@ void TSpeedBar::Paint() {
         for (int x = 0; x < Width(); x += paper->Width()) c.Draw(x, y, *paper);
 }
 
+void AddSpeedButtons(TSpeedBar& bar, const std::vector<TSpeedButtonRow>& rows) {
+    for (const TSpeedButtonRow& row : rows) {
+        bar.AddButton(
+            row.Section, row.Name, row.Caption,
+            [action = row.Action](TObject*) {
+                if (action) action();
+            },
+            row.Hint);
+    }
+    bar.ArrangeItems();
+}
+
 }  // namespace vcl
 
 namespace vcl {

@@ -2,6 +2,7 @@
 
 // The speed bar: a tool bar of buttons grouped in named sections, with a wallpaper.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,5 +109,19 @@ private:
     bool showCaptions_ = false, flat_ = true;
     std::unique_ptr<TPicture> wallpaper_;
 };
+
+// One button of a window's speed-bar table: the section it stands in, its design name, caption
+// and action, and its hint when it is not the caption.
+struct TSpeedButtonRow {
+    std::string Section;
+    std::string Name;
+    std::string Caption;
+    std::function<void()> Action;
+    std::string Hint = {};
+};
+
+// Adds the table's buttons to the bar in order, each in its section (added when missing), then
+// arranges the bar.
+void AddSpeedButtons(TSpeedBar& bar, const std::vector<TSpeedButtonRow>& rows);
 
 }  // namespace vcl

@@ -8,6 +8,7 @@
 #include "platform/bde/sqltext.h"
 #include "setkeeper/accountsets/grants.h"
 #include "setkeeper/accountsets/procedureblocks.h"
+#include "setkeeper/accountsets/scriptdifference.h"
 #include "setkeeper/accountsets/scriptresource.h"
 #include "setkeeper/accountsets/sqlrun.h"
 
@@ -30,6 +31,15 @@ const std::set<std::string> ForeignEditionProcedures = {
     "FASP_SYZKQZ",  "FA_SP_GDQZ", "FASP_BMLBMXSJ", "FASP_LBHZMXSJ", "FASP_SYZKHZMXSJ",
     "FASP_BMZC",    "FASP_GDZC",  "FA_BMHZTJB",    "FA_LBHZTJB"};
 
+// A table or preset script of the edition: the standard one, or for the foreign-investment
+// edition the standard one with the edition's differences applied.
+std::string EditionScript(bool standard, const std::string& name) {
+    const std::string script(ScriptResource("fa_" + name + ".sql"));
+    return standard ? script
+                    : ApplyScriptDifference(
+                          script, std::string(ScriptResource("fa3_" + name + ".diff")));
+}
+
 std::vector<ProcedureBlock> Procedures(bool standard) {
     std::vector<ProcedureBlock> blocks = SplitProcedureBlocks(ScriptResource("fa_procedures.sql"));
     if (!standard)
@@ -44,20 +54,19 @@ std::vector<ProcedureBlock> Procedures(bool standard) {
 ModuleCreationResult CreateFixedAssetSet(sqlserver::Session& session, const NewFixedAssetSet& set,
                                          const ModuleCreationOptions& options) {
     const bool standard = set.edition == FixedAssetEdition::Standard;
-    const std::string prefix = standard ? "fa_" : "fa3_";
     ModuleCreationResult result;
     std::string skipped;
     try {
         Stage(options, ModuleStage::Tables);
-        RunBatch(session, ScriptResource(prefix + "drop.sql"));
-        RunBatch(session, ScriptResource(prefix + "tables.sql"));
+        RunBatch(session, ScriptResource(standard ? "fa_drop.sql" : "fa3_drop.sql"));
+        RunBatch(session, EditionScript(standard, "tables"));
         Stage(options, ModuleStage::Procedures);
         if (standard)
             RunProcedureBlocks(session, SplitProcedureBlocks(ScriptResource("fa_trigger.sql")),
                                options, skipped);
         if (skipped.empty()) RunProcedureBlocks(session, Procedures(standard), options, skipped);
         Stage(options, ModuleStage::Presets);
-        RunBatch(session, ScriptResource(prefix + "presets.sql"));
+        RunBatch(session, EditionScript(standard, "presets"));
         Stage(options, ModuleStage::Settings);
         std::string parameters =
             standard ? "INSERT INTO FA_Ztcs (qyrq, gdfj, lxbh) VALUES (" +

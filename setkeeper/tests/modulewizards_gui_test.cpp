@@ -9,6 +9,7 @@
 #include "platform/sqlserver/server.h"
 #include "platform/vcl/forms.h"
 #include "setkeeper/formfa_jzt.h"
+#include "setkeeper/formfa_jzt_3.h"
 #include "setkeeper/formgz_jzt.h"
 #include "setkeeper/formmain.h"
 #include "setkeeper/loginvalues.h"
@@ -78,7 +79,8 @@ TEST_F(ModuleWizardTest, CancelledWizardsLeaveTheSetUntouched) {
         const char* prefix;
     };
     for (const Case& c :
-         {Case{main_->NNewGDZC, "FormFA_JZt", "FA"}, Case{main_->NNewGZ, "FormGZ_JZt", "GZ"}}) {
+         {Case{main_->NNewGDZC, "FormFA_JZt", "FA"}, Case{main_->NNewGDZC3, "FormFA_JZt_3", "FA"},
+          Case{main_->NNewGZ, "FormGZ_JZt", "GZ"}}) {
         SCOPED_TRACE(c.form);
         bool shown = false;
         dialogs_.OnModal(c.form, [&](vcl::TCustomForm& form) {
@@ -141,6 +143,48 @@ TEST_F(ModuleWizardTest, FixedAssetWizardCreatesTheModuleAndAsksBeforeReplacingI
                                   "固定资产账套已存在,继续操作会删除原有数据并不可恢复,继续吗?"});
     EXPECT_EQ(dialogs_.Messages().front().Kind, vcl::mtWarning);
     EXPECT_EQ(Scalar("select count(*) from FA_Bmzj"), "1");
+}
+
+TEST_F(ModuleWizardTest, ForeignInvestmentWizardCreatesItsEditionAndReplacesTheStandardOne) {
+    const auto run = [&](int level3) {
+        dialogs_.OnModal("FormFA_JZt_3", [&, level3](vcl::TCustomForm& form) {
+            auto& wizard = static_cast<TFormFA_JZt_3&>(form);
+            EXPECT_EQ(wizard.Caption(), "新建固定资产账套(三资版)");
+            EXPECT_EQ(wizard.DateTimePickerStart->Date(), base::EncodeDate(1998, 12, 10));
+            EXPECT_EQ(wizard.LabelScheme->Caption(), "2-1-1-2");
+            EXPECT_EQ(wizard.FindComponent("ComboBoxUnitKind"), nullptr);
+            EXPECT_EQ(wizard.FindComponent("CheckBoxFundAssets"), nullptr);
+            // Levels 2, 1, 0, 3: the scheme ends at the empty level.
+            wizard.SpinEditLevels[2]->SetValue(0);
+            wizard.SpinEditLevels[3]->SetValue(3);
+            EXPECT_EQ(wizard.LabelScheme->Caption(), "2-1");
+            wizard.SpinEditLevels[2]->SetValue(level3);
+            wizard.DateTimePickerStart->SetDate(base::EncodeDate(2002, 3, 1));
+            Shot(wizard, "fa3_wizard_1.png");
+            wizard.BitBtnNext->Click();
+            wizard.BitBtnFinish->Click();
+            EXPECT_EQ(wizard.ModalResult(), vcl::mrOk);
+        });
+        main_->NNewGDZC3->Click();
+    };
+    run(1);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"固定资产账套建立完成。"});
+    EXPECT_EQ(TablesLike("FA"), "16");
+    EXPECT_EQ(Scalar("select qyrq + '|' + rtrim(gdfj) + '|' + lxbh from FA_Ztcs"),
+              "20020301|2-1-1-3|1");
+    EXPECT_EQ(Scalar("select count(*) from FA_Kpjg"), "56");
+    EXPECT_EQ(Scalar("select count(*) from sysobjects where name in ('FA_UNCLOSE', 'FA_Pz')"), "0");
+
+    // Run again on a set of this edition: it asks, then drops and makes every table anew.
+    session_->Execute("insert into FA_Bmzj (bmdm) values ('01')");
+    dialogs_.ClearMessages();
+    dialogs_.Answer(vcl::mrYes);
+    run(2);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
+                                  "固定资产账套已存在,继续操作会删除原有数据并不可恢复,继续吗?",
+                                  "固定资产账套建立完成。"}));
+    EXPECT_EQ(Scalar("select count(*) from FA_Bmzj"), "0");
+    EXPECT_EQ(Scalar("select rtrim(gdfj) from FA_Ztcs"), "2-1-2-3");
 }
 
 TEST_F(ModuleWizardTest, PayrollWizardCreatesTheModuleAndMarksTheSet) {

@@ -9,6 +9,7 @@
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/place.h"
 #include "platform/vcl/screen.h"
 
 namespace assetdesk {
@@ -49,12 +50,7 @@ TFormReportTj::TFormReportTj(vcl::TComponent* owner, const TSetup& setup) : vcl:
         label("月", 210);
     }
     auto button = [this](const char* name, const char* caption, int left) {
-        auto* b = new vcl::TBitBtn(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetBounds(left, 96, 90, 28);
-        b->SetCaption(caption);
-        return b;
+        return vcl::NewButton<vcl::TBitBtn>(this, this, name, caption, left, 96, 90, 28);
     };
     BitBtnOk = button("BitBtnOk", "确定(&O)", 20);
     BitBtnOk->SetDefault(true);

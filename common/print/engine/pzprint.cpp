@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/print/engine/gridprintsources.h"
+#include "common/print/engine/printlanguage.h"
 #include "common/print/records/printfolder.h"
 #include "platform/base/clock.h"
 #include "platform/base/datetime.h"
@@ -36,6 +37,7 @@ constexpr int kUnrecordedFontSize = 5;
 
 TPZPrint::TPZPrint(vcl::TComponent* owner)
     : vcl::TComponent(owner), printer_(std::make_unique<TWPrinter>(nullptr)) {
+    JoinPrintLanguageExchange();
     Font.SetName("Arial");
     Font.SetSize(9);
 }

@@ -7,6 +7,7 @@
 #include "common/controls/thdbgrid.h"
 #include "common/controls/thstringgrid.h"
 #include "common/print/engine/gridprintsources.h"
+#include "common/print/engine/printlanguage.h"
 #include "common/print/records/printfolder.h"
 #include "platform/vcl/grids.h"
 
@@ -20,6 +21,7 @@ constexpr int kFooterRoom = 37;
 }  // namespace
 
 TSPrint::TSPrint(vcl::TComponent* owner) : vcl::TComponent(owner) {
+    JoinPrintLanguageExchange();
     Font.SetName("Arial");
     Font.SetSize(9);
     if (!owner) return;

@@ -197,15 +197,11 @@ void TFormZdyzb::BuildMenu() {
 }
 
 vcl::TMenuItem* TFormZdyzb::MenuItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the designer has no menu item " + name);
-    return item;
+    return &vcl::RequireTyped<vcl::TMenuItem>(*this, name);
 }
 
 vcl::TSpeedItem* TFormZdyzb::SpeedItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the designer has no button " + name);
-    return item;
+    return &vcl::RequireTyped<vcl::TSpeedItem>(*this, name);
 }
 
 void TFormZdyzb::SetDesignerControls() {

@@ -4,6 +4,7 @@
 #include "common/print/userreports/userreportconnection.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
+#include "platform/bde/valuetext.h"
 
 namespace common {
 
@@ -31,9 +32,9 @@ std::optional<TReportHeader> TReportDefinitions::Find(const std::string& name) {
     const std::vector<sqlserver::Value>& row = rows.rows.front();
     TReportHeader header;
     header.Code = ReportInt(row.at(0));
-    header.Name = std::string(base::Trim(ReportText(row.at(1))));
-    header.Title = std::string(base::Trim(ReportText(row.at(2))));
-    header.Condition = std::string(base::Trim(ReportText(row.at(3))));
+    header.Name = bde::DisplayText(row.at(1));
+    header.Title = bde::DisplayText(row.at(2));
+    header.Condition = bde::DisplayText(row.at(3));
     return header;
 }
 
@@ -45,12 +46,12 @@ std::vector<TReportColumn> TReportDefinitions::Columns(int code) {
     std::vector<TReportColumn> columns;
     for (const std::vector<sqlserver::Value>& row : rows.rows) {
         TReportColumn c;
-        c.ColName = std::string(base::Trim(ReportText(row.at(0))));
-        c.Caption = std::string(base::Trim(ReportText(row.at(1))));
-        c.Expression = ReportText(row.at(2));
-        c.Sort = ReportText(row.at(3)) == "1";
-        c.Collect = ReportText(row.at(4)) == "1";
-        c.Hidden = ReportText(row.at(5)) == "1";
+        c.ColName = bde::DisplayText(row.at(0));
+        c.Caption = bde::DisplayText(row.at(1));
+        c.Expression = bde::DisplayText(row.at(2));
+        c.Sort = bde::DisplayText(row.at(3)) == "1";
+        c.Collect = bde::DisplayText(row.at(4)) == "1";
+        c.Hidden = bde::DisplayText(row.at(5)) == "1";
         c.DataTypePro = ReportInt(row.at(6));
         c.DataWidth = ReportInt(row.at(7));
         c.DataDec = ReportInt(row.at(8));

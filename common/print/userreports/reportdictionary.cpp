@@ -3,23 +3,17 @@
 #include "common/print/userreports/reportvalue.h"
 #include "common/print/userreports/userreportconnection.h"
 #include "platform/base/strutils.h"
+#include "platform/bde/valuetext.h"
 
 namespace common {
-
-namespace {
-
-std::string Trimmed(const sqlserver::Value& value) {
-    return std::string(base::Trim(ReportText(value)));
-}
-
-}  // namespace
 
 std::vector<TDictionaryTable> TReportDictionary::Tables(const std::string& system) {
     const sqlserver::ResultSet rows = connection_.QueryOwn(
         "select bdm, bywm, bzwm from UsersTables where sysdm = " + base::QuotedStr(system));
     std::vector<TDictionaryTable> tables;
     for (const std::vector<sqlserver::Value>& row : rows.rows)
-        tables.push_back({ReportInt(row.at(0)), Trimmed(row.at(1)), Trimmed(row.at(2))});
+        tables.push_back(
+            {ReportInt(row.at(0)), bde::DisplayText(row.at(1)), bde::DisplayText(row.at(2))});
     return tables;
 }
 
@@ -28,7 +22,7 @@ std::vector<std::string> TReportDictionary::TableNames(const std::string& system
     if (!system.empty()) sql += " where sysdm = " + base::QuotedStr(system);
     std::vector<std::string> names;
     for (const std::vector<sqlserver::Value>& row : connection_.QueryOwn(sql).rows)
-        names.push_back(Trimmed(row.at(0)));
+        names.push_back(bde::DisplayText(row.at(0)));
     return names;
 }
 
@@ -38,7 +32,7 @@ std::vector<TDictionaryColumn> TReportDictionary::Columns(const std::string& sys
         " and bdm = " + std::to_string(table));
     std::vector<TDictionaryColumn> columns;
     for (const std::vector<sqlserver::Value>& row : rows.rows)
-        columns.push_back({Trimmed(row.at(0)), Trimmed(row.at(1))});
+        columns.push_back({bde::DisplayText(row.at(0)), bde::DisplayText(row.at(1))});
     return columns;
 }
 

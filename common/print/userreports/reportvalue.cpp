@@ -6,17 +6,6 @@
 
 namespace common {
 
-std::string ReportText(const sqlserver::Value& value) {
-    if (const auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
-    if (const auto* d = std::get_if<double>(&value)) return base::FloatToStr(*d);
-    if (const auto* s = std::get_if<std::string>(&value)) {
-        std::string text = *s;
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
-    return {};
-}
-
 int ReportInt(const sqlserver::Value& value) {
     if (const auto* i = std::get_if<std::int64_t>(&value)) return static_cast<int>(*i);
     if (const auto* d = std::get_if<double>(&value)) return static_cast<int>(*d);

@@ -1,6 +1,7 @@
 #pragma once
 
-// The values of the user reports' own queries as the windows show and use them.
+// The values of the user reports' own queries as numbers; their texts are the display rule of
+// platform/bde/valuetext.h.
 
 #include <string>
 
@@ -8,9 +9,6 @@
 
 namespace common {
 
-// A value as text: char values without their trailing blanks, reals in their shortest form,
-// NULL empty.
-std::string ReportText(const sqlserver::Value& value);
 // A value as a whole number (a text is read as one); 0 when it is none.
 int ReportInt(const sqlserver::Value& value);
 
