@@ -16,6 +16,7 @@
 #include "paydesk/reportforms/formgzffb.h"
 #include "paydesk/reportforms/formgzffbfind.h"
 #include "paydesk/reportforms/formgzffbtj.h"
+#include "paydesk/reportforms/formselectbm.h"
 #include "paydesk/reportforms/reportopeners.h"
 #include "paydesk/session/paysession.h"
 #include "paydesk/session/ticktree.h"
@@ -465,6 +466,61 @@ TEST_F(PayoutSheetWindows, TheRunSpanDialogChecksAndHandsItsRunsOn) {
     main.MenuItem("NXMLBFX").Click();
     EXPECT_THAT(Texts(), ElementsAre("功能尚未提供：项目类别工资统计表"));
     RegisterRangeReport("XmBmgyFxb", nullptr);
+}
+
+// The code-tree chooser: nothing ticked does nothing, a ticked department ticks those below,
+// the root comes back as one more entry, and a dialog kept alive keeps its ticks.
+TEST_F(PayoutSheetWindows, TheCodeTreeChooserHandsTheTickedCodes) {
+    Login(Admin);
+    const auto node = [](TFormSelect_BM& d, const std::string& text) -> vcl::TTreeNode* {
+        for (vcl::TTreeNode* n = d.fcTreeViewDept->Items().GetFirstNode(); n; n = n->GetNext())
+            if (n->Text() == text || n->Text().rfind(text + " ", 0) == 0) return n;
+        return nullptr;
+    };
+    dialogs_.OnModal("FormSelect_BM", [&](vcl::TCustomForm& f) {
+        auto& d = dynamic_cast<TFormSelect_BM&>(f);
+        EXPECT_EQ(d.Caption(), "选择部门");
+        EXPECT_FALSE(d.BitBtnHelp->Visible());
+        ASSERT_EQ(d.fcTreeViewDept->Items().GetFirstNode()->Text(), "部门目录");
+        d.BitBtnOk->Click();
+        EXPECT_EQ(d.ModalResult(), vcl::mrNone);
+        d.fcTreeViewDept->SimulateSelect(node(d, "01"));
+        EXPECT_TRUE(Ticked(node(d, "0102")));
+        testsupport::Picture picture = testsupport::GrabPicture(d, "paydesk-codetreechooser.png");
+        EXPECT_GT(picture.InkedPixels(), 500);
+        d.BitBtnOk->Click();
+    });
+    TFormSelect_BM* chooser = OpenCodeTreeChooser("BM");
+    EXPECT_EQ(chooser->ModalResult(), vcl::mrOk);
+    EXPECT_THAT(chooser->ChosenCodes, ElementsAre(reports::TCodeName{"01", "总部"}, reports::TCodeName{"0101", "财务科"},
+                                                  reports::TCodeName{"0102", "人事科"}));
+    // Kept alive: the ticks stay; the root ticked comes back with its text as the code.
+    dialogs_.OnModal("FormSelect_BM", [&](vcl::TCustomForm& f) {
+        auto& d = dynamic_cast<TFormSelect_BM&>(f);
+        EXPECT_TRUE(d.Loaded);
+        EXPECT_TRUE(Ticked(node(d, "01")));
+        d.fcTreeViewDept->SimulateSelect(node(d, "01"));  // cleared, the ones below kept
+        EXPECT_FALSE(Ticked(node(d, "01")));
+        EXPECT_TRUE(Ticked(node(d, "0101")));
+        d.fcTreeViewDept->SimulateSelect(node(d, "部门目录"));  // ticks 01 again, and 02 to 04
+        d.BitBtnOk->Click();
+    });
+    EXPECT_EQ(OpenCodeTreeChooser(" BM "), chooser);
+    EXPECT_THAT(chooser->ChosenCodes, ElementsAre(reports::TCodeName{"部门目录", ""}, reports::TCodeName{"01", "总部"},
+                                                  reports::TCodeName{"0101", "财务科"},
+                                                  reports::TCodeName{"0102", "人事科"}, reports::TCodeName{"02", "车间"},
+                                                  reports::TCodeName{"03", "仓库"}, reports::TCodeName{"04", "门市"}));
+    // The employee types in the same dialog.
+    dialogs_.OnModal("FormSelect_BM", [&](vcl::TCustomForm& f) {
+        auto& d = dynamic_cast<TFormSelect_BM&>(f);
+        EXPECT_EQ(d.Caption(), "选择职员类型");
+        EXPECT_EQ(d.fcTreeViewDept->Items().GetFirstNode()->Text(), "职员类型目录");
+        d.fcTreeViewDept->SimulateSelect(node(d, "2"));
+        d.BitBtnOk->Click();
+    });
+    OpenCodeTreeChooser("LX");
+    EXPECT_THAT(chooser->ChosenCodes, ElementsAre(reports::TCodeName{"2", "聘用"}));
+    vcl::Free(chooser);
 }
 
 }  // namespace
