@@ -127,22 +127,29 @@ TFormGzFfb::TFormGzFfb(vcl::TComponent* owner, const TFormGzFfbTj& conditions) :
     }
     SpeedBar1->ArrangeItems();
 
-    LabelTitle = vcl::Place<vcl::TLabel>(this, this, "LabelTitle", 300, 50, 200, 28, WindowCaption);
+    PanelTop = new vcl::TPanel(this);
+    PanelTop->SetName("PanelTop");
+    PanelTop->SetParent(this);
+    PanelTop->SetAlign(vcl::alTop);
+    PanelTop->SetHeight(104);
+    PanelTop->SetCaption("");
+    vcl::TWinControl* top = PanelTop;
+    LabelTitle = vcl::Place<vcl::TLabel>(this, top, "LabelTitle", 300, 6, 200, 28, WindowCaption);
     LabelTitle->Font().SetHeight(-22);
     LabelTitle->Font().SetStyle({vcl::fsBold});
-    LabelGZLB = vcl::Place<vcl::TLabel>(this, this, "LabelGZLB", 300, 84, 240, 18, "工资类别：");
-    LabelDept = vcl::PlaceFixedLabel(this, this, "LabelDept", 12, 112, 30, 18, "部门");
-    mwComboTreeDept = vcl::Place<common::TmwComboTree>(this, this, "mwComboTreeDept", 44, 108, 180, 24);
-    LabelSort = vcl::PlaceFixedLabel(this, this, "LabelSort", 234, 112, 30, 18, "类别");
-    mwComboTreeSort = vcl::Place<common::TmwComboTree>(this, this, "mwComboTreeSort", 266, 108, 150, 24);
-    SpinEdityear = vcl::Place<vcl::TSpinEdit>(this, this, "SpinEdityear", 428, 108, 64, 24);
-    LabelYear = vcl::PlaceLabel(this, this, 496, 112, "年");
+    LabelGZLB = vcl::Place<vcl::TLabel>(this, top, "LabelGZLB", 300, 40, 240, 18, "工资类别：");
+    LabelDept = vcl::PlaceFixedLabel(this, top, "LabelDept", 12, 74, 30, 18, "部门");
+    mwComboTreeDept = vcl::Place<common::TmwComboTree>(this, top, "mwComboTreeDept", 44, 70, 180, 24);
+    LabelSort = vcl::PlaceFixedLabel(this, top, "LabelSort", 234, 74, 30, 18, "类别");
+    mwComboTreeSort = vcl::Place<common::TmwComboTree>(this, top, "mwComboTreeSort", 266, 70, 150, 24);
+    SpinEdityear = vcl::Place<vcl::TSpinEdit>(this, top, "SpinEdityear", 428, 70, 64, 24);
+    LabelYear = vcl::PlaceLabel(this, top, 496, 74, "年");
     LabelYear->SetName("LabelYear");
-    SpinEditStartCs = vcl::Place<vcl::TSpinEdit>(this, this, "SpinEditStartCs", 596, 108, 46, 24);
-    Labeldao = vcl::PlaceFixedLabel(this, this, "Labeldao", 646, 112, 10, 18, "-");
-    SpinEditEndCs = vcl::Place<vcl::TSpinEdit>(this, this, "SpinEditEndCs", 658, 108, 46, 24);
-    Labelci = vcl::PlaceFixedLabel(this, this, "Labelci", 708, 112, 16, 18, "次");
-    LabelRS = vcl::Place<vcl::TLabel>(this, this, "LabelRS", 730, 112, 70, 18, "人数:0");
+    SpinEditStartCs = vcl::Place<vcl::TSpinEdit>(this, top, "SpinEditStartCs", 596, 70, 46, 24);
+    Labeldao = vcl::PlaceFixedLabel(this, top, "Labeldao", 646, 74, 10, 18, "-");
+    SpinEditEndCs = vcl::Place<vcl::TSpinEdit>(this, top, "SpinEditEndCs", 658, 70, 46, 24);
+    Labelci = vcl::PlaceFixedLabel(this, top, "Labelci", 708, 74, 16, 18, "次");
+    LabelRS = vcl::Place<vcl::TLabel>(this, top, "LabelRS", 730, 74, 70, 18, "人数:0");
     for (common::TmwComboTree* box : {mwComboTreeDept, mwComboTreeSort}) {
         box->SetReadOnly(false);
         box->Edit()->OnKeyPress = [](vcl::TObject*, char& key) { DigitsOnly(key); };
@@ -162,8 +169,8 @@ TFormGzFfb::TFormGzFfb(vcl::TComponent* owner, const TFormGzFfbTj& conditions) :
     common::BindToProvider(ClientDataSetGzx, TDataModuleClient::Instance().ClientDataSetStaticGart.RemoteServer(),
                            "ProviderStaticGart");
     source_.SetDataSet(&ClientDataSetGzx);
-    THDBGridGzFfb = vcl::Place<common::TTHDBGrid>(this, this, "THDBGridGzFfb", 0, 140, 800, 400);
-    THDBGridGzFfb->SetAlign(vcl::alBottom);
+    THDBGridGzFfb = vcl::Place<common::TTHDBGrid>(this, this, "THDBGridGzFfb", 0, 148, 800, 392);
+    THDBGridGzFfb->SetAlign(vcl::alClient);
     THDBGridGzFfb->SetDataSource(&source_);
     THDBGridGzFfb->SetReadOnly(true);
     THDBGridGzFfb->SetPopupMenu(PopupMenu1);
@@ -265,7 +272,7 @@ void TFormGzFfb::SetPrintTexts() {
 }
 
 void TFormGzFfb::LayoutPage() {
-    LabelTitle->SetLeft((ClientWidth() - LabelTitle->Width()) / 2);
+    LabelTitle->SetLeft((PanelTop->ClientWidth() - LabelTitle->Width()) / 2);
     LabelGZLB->SetLeft(LabelTitle->Left());
 }
 

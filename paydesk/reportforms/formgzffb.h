@@ -13,6 +13,7 @@
 #include "paydesk/reports/reportroutines.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/buttons.h"
+#include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/imglist.h"
 #include "platform/vcl/menus.h"
@@ -48,6 +49,7 @@ public:
     vcl::TSpeedBar* SpeedBar1 = nullptr;
     vcl::TMainMenu* MainMenu1 = nullptr;
     vcl::TPopupMenu* PopupMenu1 = nullptr;
+    vcl::TPanel* PanelTop = nullptr;
     vcl::TLabel* LabelTitle = nullptr;
     vcl::TLabel* LabelGZLB = nullptr;
     vcl::TLabel* LabelDept = nullptr;

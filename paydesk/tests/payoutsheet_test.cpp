@@ -411,9 +411,15 @@ TEST_F(PayoutSheetWindows, PrintedWithPageSubtotalsAndRefusedWithANumberFirst) {
     ASSERT_EQ(out.status, 0) << out.err;
     QImage page(QString::fromStdString(folder.Path() + "/page.png"));
     ASSERT_FALSE(page.isNull());
-    if (const char* keep = std::getenv("TAVO_SCREENSHOTS"))
+    if (const char* keep = std::getenv("TAVO_SCREENSHOTS")) {
         std::filesystem::copy_file(folder.Path() + "/page.png", std::string(keep) + "/paydesk-payout-page.png",
                                    std::filesystem::copy_options::overwrite_existing);
+        // The page of the amounts, to look at their alignment.
+        const std::string n = std::to_string(amounts + 1);
+        testsupport::RunProgram({"/usr/bin/pdftoppm", "-png", "-r", "60", "-f", n, "-l", n, "-singlefile", pdf,
+                                 std::string(keep) + "/paydesk-payout-amounts"},
+                                folder.Path());
+    }
     int ink = 0;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) ink += qGray(page.pixel(x, y)) < 128;
