@@ -247,6 +247,7 @@ TEST_F(PayoutSheetWindows, TheRightsDecideWhatOpensAndTheEditorTakesTheChoice) {
     EXPECT_EQ(editor->ComboBoxGZBJBM->Text(), "02 车间");
     EXPECT_EQ(editor->ComboBoxGZBJZYLB->Text(), "所有职员类别");
     EXPECT_EQ(editor->ClientDataSetGZBJ.RecordCount(), 1);
+    SetWageEditorChoice({});  // the next editor of this run opens on every department again
 }
 
 TEST_F(PayoutSheetWindows, TheSheetFollowsTheTicksFindsSortsAndTakesNewConditions) {
