@@ -110,7 +110,7 @@ const std::vector<Row>& SingleCompanyRows() {
         {"NUnclose", "H", "H"},
         {"NGZFFB", "R", NoModule},
         {"NGZT", "R", NoModule},
-        {"NZGGZMEB", "R", NoModule},
+        {"NZGGZMEB", "对话框 FormFQQD", "对不起,您没有计算工资面额的权限!"},
         {"NZYGZTZ", "R", NoModule},
         {"NYHDFYLB", "H", "H"},
         {"NHZTJ", "R", NoModule},
