@@ -1,0 +1,26 @@
+#include "paydesk/reports/reportscope.h"
+
+#include "platform/base/strutils.h"
+
+namespace paydesk::reports {
+
+bool CompanyChosen(const TReportScope& s) {
+    const std::string code(base::Trim(s.gsdm));
+    return !code.empty() && code != "_";
+}
+
+std::string OwnCompany(const TReportScope& s) {
+    return "gsdm=" + base::QuotedStr(s.gsdm);
+}
+
+std::string ScopedCompany(const TReportScope& s) {
+    if (!s.jtzt) return OwnCompany(s);
+    if (!CompanyChosen(s)) return {};
+    return "gsdm like " + base::QuotedStr(std::string(base::Trim(s.gsdm)) + "%");
+}
+
+bool RealCategory(const TReportScope& s) {
+    return !std::string(base::Trim(s.lbdm)).empty();
+}
+
+}  // namespace paydesk::reports
