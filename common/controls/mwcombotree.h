@@ -24,6 +24,8 @@ public:
     vcl::TTreeView* Tree() const { return tree_; }
     std::string Text() const;
     void SetText(const std::string& text);
+    // The box's text box, where typed keys and the focus arrive.
+    vcl::TEdit* Edit() const { return edit_; }
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool on);
 

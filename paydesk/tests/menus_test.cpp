@@ -109,7 +109,7 @@ const std::vector<Row>& SingleCompanyRows() {
         {"NJZ", "对话框 FormClose_Off", "对不起，您没有结账的权限。"},
         {"NUnclose", "H", "H"},
         {"NGZFFB", "R", NoModule},
-        {"NGZT", "R", NoModule},
+        {"NGZT", "对话框 FormGzTtj", "对不起，您没有查阅工资条的权限。"},
         {"NZGGZMEB", "对话框 FormFQQD", "对不起,您没有计算工资面额的权限!"},
         {"NZYGZTZ", "R", NoModule},
         {"NYHDFYLB", "H", "H"},

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "common/controls/mwcombotree.h"
+#include "paydesk/reports/reportroutines.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/spin.h"
+#include "platform/vcl/stdctrls.h"
+
+namespace paydesk {
+
+// What the pay slips show: a department and an employee type (empty codes for all), the pay
+// year and the pay run.
+struct TPaySlipSelection {
+    reports::TCodeName Department;
+    reports::TCodeName EmployeeType;
+    std::string Year;
+    std::string Run;
+};
+
+// "条件--[工资条]": the department, the employee type and the pay run of the current pay year
+// whose pay slips are shown. Modal; created for every opening.
+class TFormGzTtj : public vcl::TForm {
+public:
+    explicit TFormGzTtj(vcl::TComponent* owner);
+
+    common::TmwComboTree* mwComboTreeDept;
+    common::TmwComboTree* mwComboTreeSort;
+    vcl::TSpinEdit* SpinEditFFCS;
+    vcl::TBitBtn* BitBtnOk;
+    vcl::TBitBtn* BitBtnCancel;
+    vcl::TBitBtn* BitBtnHelp;
+
+    void FormShow();
+    void BitBtnOkClick();
+    // The selection of the last passed checks.
+    TPaySlipSelection Selection() const;
+
+private:
+    reports::TCodeName department_;
+    reports::TCodeName type_;
+};
+
+// The main menu's pay-slip command: with the right "(工资)工资条_查阅" and an open pay run,
+// the condition dialog and on OK the pay slips.
+void OpenPaySlipConditions();
+
+}  // namespace paydesk
