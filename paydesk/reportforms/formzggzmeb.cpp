@@ -270,6 +270,17 @@ std::string ItemColumn() {
     return field;
 }
 
+// The amounts of the rows [from, to) split over the chosen denominations and added up.
+reports::TDenominationTotals SplitRows(const data::DataPacket& rows, const std::string& item, std::size_t from,
+                                       std::size_t to) {
+    reports::TDenominationTotals totals;
+    for (std::size_t r = from; r < to && r < rows.Rows.size(); ++r) {
+        const double amount = wages::PacketValue(rows, r, item).AsFloat();
+        totals.Add(amount, reports::SplitDenominations(amount, DenominationChoice().Flags));
+    }
+    return totals;
+}
+
 std::string DepartmentRights() {
     const std::string rights = BuildRightsFilter("0", "bmdm");
     return base::Trim(rights).empty() ? std::string("1=1") : rights;
@@ -319,7 +330,6 @@ void TFormZGGZMEB::RadioButtonAllClick() {
         sql += " and " + length + (RadioButtonFirst->Checked() ? "=" : "<>") + std::to_string(CodeLevelLength('B', 1));
     }
     sql += " order by bmdm";
-    const reports::TDenominationFlags& flags = DenominationChoice().Flags;
     try {
         auto db = Database();
         data::DataPacket departments = db.Select(sql);
@@ -330,15 +340,10 @@ void TFormZGGZMEB::RadioButtonAllClick() {
             const std::string code = wages::PacketText(departments, d, "BMDM");
             data::DataPacket rows = db.Select("select " + item + ",bmdm,bmmc from Gz_Gz where bmdm like " +
                                               QuotedStr(code + "%") + " and " + condition);
-            reports::TDenominationTotals totals;
-            for (std::size_t r = 0; r < rows.Rows.size(); ++r) {
-                const double amount = wages::PacketValue(rows, r, item).AsFloat();
-                totals.Add(amount, reports::SplitDenominations(amount, flags));
-            }
             const int row = static_cast<int>(d) + 1;
             grid.SetCellByName(row, "BMQDBMDM", code);
             grid.SetCellByName(row, "BMQDBMMC", wages::PacketText(departments, d, "bmmc"));
-            PutTotals(grid, row, "BMQD", totals);
+            PutTotals(grid, row, "BMQD", SplitRows(rows, item, 0, rows.Rows.size()));
         }
     } catch (const base::Exception&) {
         ShowMessageBox(OpenFailure, pmInformation);
@@ -351,20 +356,16 @@ void TFormZGGZMEB::mwComboTreeBMChange() {
     const std::string text = mwComboTreeBM->Text();
     std::string condition = RowCondition();
     if (text != AllDepartments) condition += " and bmdm like " + QuotedStr(text.substr(0, text.find(' ')) + "%");
-    const reports::TDenominationFlags& flags = DenominationChoice().Flags;
     try {
         auto db = Database();
         const std::string item = ItemColumn();
         data::DataPacket rows = db.Select("select " + item + ",zydm,zyxm from Gz_Gz where " + condition + " order by zydm");
         if (!rows.Rows.empty()) grid.SetRowCount(static_cast<int>(rows.Rows.size()) + 1);
         for (std::size_t r = 0; r < rows.Rows.size(); ++r) {
-            const double amount = wages::PacketValue(rows, r, item).AsFloat();
-            reports::TDenominationTotals totals;
-            totals.Add(amount, reports::SplitDenominations(amount, flags));
             const int row = static_cast<int>(r) + 1;
             grid.SetCellByName(row, "RYQDRYBH", wages::PacketText(rows, r, "zydm"));
             grid.SetCellByName(row, "RYQDRYXM", wages::PacketText(rows, r, "zyxm"));
-            PutTotals(grid, row, "RYQD", totals);
+            PutTotals(grid, row, "RYQD", SplitRows(rows, item, r, r + 1));
         }
     } catch (const base::Exception&) {
         ShowMessageBox(OpenFailure, pmInformation);
@@ -374,18 +375,12 @@ void TFormZGGZMEB::mwComboTreeBMChange() {
 void TFormZGGZMEB::LoadWithdrawalSlip() {
     common::TTHStringGrid& grid = *THStringGridTKD;
     ClearRows(grid);
-    const reports::TDenominationFlags& flags = DenominationChoice().Flags;
     try {
         auto db = Database();
         const std::string item = ItemColumn();
         data::DataPacket rows = db.Select("select " + item + ",zydm,zyxm,lbmc from Gz_Gz where " + RowCondition());
-        reports::TDenominationTotals totals;
-        for (std::size_t r = 0; r < rows.Rows.size(); ++r) {
-            const double amount = wages::PacketValue(rows, r, item).AsFloat();
-            totals.Add(amount, reports::SplitDenominations(amount, flags));
-        }
         grid.SetCellByName(1, "DWQDDW", rows.Rows.empty() ? std::string() : wages::PacketText(rows, 0, "lbmc"));
-        PutTotals(grid, 1, "DWQD", totals);
+        PutTotals(grid, 1, "DWQD", SplitRows(rows, item, 0, rows.Rows.size()));
     } catch (const base::Exception&) {
         ShowMessageBox(OpenFailure, pmInformation);
     }

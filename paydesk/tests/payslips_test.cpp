@@ -14,6 +14,7 @@
 #include "common/controls/formpfilter.h"
 #include "common/print/preview/wpreviewfrm.h"
 #include "common/print/records/printfolder.h"
+#include "common/print/tests/printfixture.h"
 #include "paydesk/reportforms/formgzt.h"
 #include "paydesk/reportforms/formgztconfig.h"
 #include "paydesk/reportforms/formgzttj.h"
@@ -103,15 +104,10 @@ protected:
         }
         return codes;
     }
-    std::vector<std::string> PageTexts(common::TWPrinter& printer, int page) {
-        std::vector<std::string> texts;
+    // The texts drawn on a page the printer stored; none for a page it did not store.
+    static std::vector<std::string> PageTexts(common::TWPrinter& printer, int page) {
         auto picture = printer.GetPage(page);
-        if (!picture) return texts;
-        for (const common::TPageCall& c : picture->Calls())
-            if (c.Kind == common::TPageCall::pcTextOut || c.Kind == common::TPageCall::pcTextRect ||
-                c.Kind == common::TPageCall::pcDrawText)
-                texts.push_back(c.Text);
-        return texts;
+        return picture ? common::testing::PageTexts(*picture) : std::vector<std::string>();
     }
 
     std::string layoutFile_;
