@@ -5,6 +5,7 @@
 
 #include "common/controls/gridcol.h"
 #include "paydesk/session/paycodes.h"
+#include "paydesk/wages/wagedatareader.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/data/clientdataset.h"
@@ -199,12 +200,15 @@ void BuildSumSelectList(data::TDataSet& items, common::TGridCols& cols, bool dTi
         ~TResume() { items.EnableControls(); }
     } resume{items};
     totalRow.clear();
+    columns.clear();
     bool first = true;
     for (items.First(); !items.Eof(); items.Next()) {
         const std::string name = Trimmed(items.FieldByName("name").AsString());
         const std::string field = Trimmed(items.FieldByName("FieldName").AsString());
         const std::string type = Trimmed(items.FieldByName("FieldType").AsString());
         const int decimals = static_cast<int>(items.FieldByName("FieldDec").AsInteger());
+        // A column enters the statements only under a plain name.
+        if (!field.empty() && !wages::IsColumnName(field)) continue;
         if (!field.empty()) columns += (columns.empty() ? "" : ",") + field;
         const bool numeric = type == "N" || type == "I";
         const std::string expression = numeric ? (base::UpperCase(field) == "FFCS" ? "max(ffcs)" : "sum(" + field + ")")

@@ -92,7 +92,8 @@ std::string ItemCaption(const std::string& name, bool dTitle);
 // From the item rows (name, FieldName, FieldType, FieldDec; one per item in the report's
 // column order): the column list of the detail rows, the select list of the total row ("合计"
 // first, blanks for text items, sums, the highest pay run for FFCS), and one grid column per
-// item appended to `cols`. Nothing happens unless the set is open and has rows.
+// item appended to `cols`. Nothing happens unless the set is open and has rows; an item whose
+// FieldName is not a plain name (letters, digits, "_") is left out.
 void BuildSumSelectList(data::TDataSet& items, common::TGridCols& cols, bool dTitle,
                         std::string& totalRow, std::string& columns);
 

@@ -96,12 +96,14 @@ TEST_F(ReportRoutines, TheTotalRowSumsTheNumericItemsAndTakesTheHighestRun) {
     Wage(" ", "01", "2001", 1, "A1", 1000.5);
     Wage(" ", "01", "2001", 2, "A2", 200.25);
     Wage(" ", "01", "2001", 3, "A3", 30);
+    Ok("insert into GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs) "
+       "values (' ', '01', '普通工资类别', 50, '怪项', 'x;drop', 'N', 12, 2, '1', '0', '0', ' ')");
     data::TClientDataSet items;
     items.SetData(db_->Select("select name, FieldName, FieldType, FieldDec from Gz_YsGzx where gsdm=' ' and "
-                              "lbdm='01' and gzdm in (6, 10, 11, 12, 19) order by gzdm"));
+                              "lbdm='01' and gzdm in (6, 10, 11, 12, 19, 50) order by gzdm"));
     common::TGridCols cols(nullptr);
     cols.Add()->SetColName("kept");
-    std::string total = "stale", columns;
+    std::string total = "stale", columns = "stale";
     BuildSumSelectList(items, cols, true, total, columns);
     EXPECT_EQ(columns, "zyxm,ffDate,ffcs,jbgz,sjts");
     EXPECT_EQ(total, "'合计',' ' ffDate,max(ffcs),sum(jbgz),sum(sjts)");
