@@ -12,6 +12,7 @@
 #include "paydesk/session/paysession.h"
 #include "paydesk/session/rights.h"
 #include "paydesk/wages/payrolldatabase.h"
+#include "paydesk/wages/wagedatareader.h"
 #include "platform/base/conversions.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/gbk.h"
@@ -266,7 +267,7 @@ namespace {
 // The wage item's column, a name of the category's item list; anything else selects nothing.
 std::string ItemColumn() {
     const std::string& field = DenominationChoice().ItemField;
-    if (!vcl::IsValidIdent(field)) throw base::EDatabaseError("no wage item chosen");
+    if (!wages::IsColumnName(field)) throw base::EDatabaseError("no wage item chosen");
     return field;
 }
 
