@@ -22,6 +22,8 @@ public:
 
     vcl::TTreeNodes& Items() { return tree_->Items(); }
     vcl::TTreeView* Tree() const { return tree_; }
+    // The text box, for a form's key filter and selection.
+    vcl::TEdit* Edit() const { return edit_; }
     std::string Text() const;
     void SetText(const std::string& text);
     bool ReadOnly() const { return readOnly_; }
