@@ -22,10 +22,10 @@ public:
 
     vcl::TTreeNodes& Items() { return tree_->Items(); }
     vcl::TTreeView* Tree() const { return tree_; }
+    // The text box, for a form's key filter and selection.
+    vcl::TEdit* Edit() const { return edit_; }
     std::string Text() const;
     void SetText(const std::string& text);
-    // The box's text box, where typed keys and the focus arrive.
-    vcl::TEdit* Edit() const { return edit_; }
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool on);
 

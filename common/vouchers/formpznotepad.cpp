@@ -496,6 +496,7 @@ void TFormPZNotePad::Select(TSelect how) {
 }
 
 void TFormPZNotePad::DeleteVoidedVouchers() {
+    if (actions_.MayDelete && !actions_.MayDelete()) return;
     const std::vector<TBoxVoucher> selected = SelectedVouchers();
     if (selected.empty()) {
         Ok("请首先选择需要删除的凭证。", WarningMessage);

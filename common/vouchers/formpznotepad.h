@@ -40,6 +40,9 @@ struct TVoucherBoxActions {
     std::function<bool(const std::vector<TBoxVoucher>&, const std::string& businessDate)> Void;
     std::function<bool(const std::vector<TBoxVoucher>&, const std::string& businessDate)> Restore;
     std::function<bool(const TBoxVoucher&)> Delete;
+    // Asked before the deletion of void vouchers begins; false (after the client's refusal)
+    // deletes nothing and says nothing more. None: every operator may.
+    std::function<bool()> MayDelete;
     // 'yyyymmdd'
     std::string BusinessDate;
     // The session's voucher type, a short name pzlxjc.

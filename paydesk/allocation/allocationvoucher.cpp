@@ -161,21 +161,36 @@ bool WriteAllocationVoucher(wages::IPayrollDatabase& db, const TAllocationScope&
 
 std::string DeleteAllocationVouchers(wages::IPayrollDatabase& db, const TAllocationScope& s,
                                      const std::string& runDate) {
+    // A department choice narrows the vouchers to those of the chosen departments' rows.
+    std::string chosen;
+    if (s.departments) {
+        std::string list;
+        for (const std::string& code : *s.departments) list += (list.empty() ? "" : ", ") + QuotedStr(code);
+        chosen = list.empty() ? " AND 1 = 0" : " AND f.bmdm IN (" + list + ")";
+    }
     const std::string linked =
         "EXISTS (SELECT * FROM GZ_Gzft f WHERE f.gsdm = " + QuotedStr(s.gsdm) + " AND f.lbdm = " +
-        QuotedStr(s.lbdm) + " AND f.ybpz = '1' AND f.pzh = v.pzh AND f.kjqj = v.kjqj)";
+        QuotedStr(s.lbdm) + " AND f.ybpz = '1' AND f.pzh = v.pzh AND f.kjqj = v.kjqj" + chosen + ")";
     const std::string vouchers = " v WHERE v.gsdm = " + QuotedStr(s.gsdm) +
                                  " AND v.pzly = 'GZ' AND v.pzrq > " + QuotedStr(runDate);
     data::DataPacket audited =
         db.Select("SELECT COUNT(*) n FROM GL_Pzml" + vouchers + " AND RTRIM(v.sh) <> ''");
     if (!audited.Rows.empty() && PacketValue(audited, 0, "n").AsInt64() > 0)
         return "本次存在已审核的凭证，删除凭证前，请先消审";
-    return wages::ExecuteInTransaction(
-        db, {"DELETE GL_Pznr FROM GL_Pznr n WHERE EXISTS (SELECT * FROM GL_Pzml" + vouchers +
-                 " AND v.kjqj = n.kjqj AND v.pzh = n.pzh AND v.pzly = n.pzly AND " + linked + ")",
-             "DELETE GL_Pzml FROM GL_Pzml" + vouchers + " AND " + linked,
-             "UPDATE GZ_Gzft SET ybpz = '0' WHERE gsdm = " + QuotedStr(s.gsdm) + " AND lbdm = " +
-                 QuotedStr(s.lbdm)});
+    data::DataPacket found = db.Select("SELECT v.kjqj, v.pzh FROM GL_Pzml" + vouchers + " AND " + linked);
+    std::vector<std::string> statements;
+    for (std::size_t r = 0; r < found.Rows.size(); ++r) {
+        // The voucher's number keeps its blanks: it is matched as stored.
+        const std::string key = " WHERE gsdm = " + QuotedStr(s.gsdm) +
+                                " AND kjqj = " + QuotedStr(PacketText(found, r, "kjqj")) +
+                                " AND pzh = " + QuotedStr(PacketValue(found, r, "pzh").AsString());
+        statements.push_back("DELETE FROM GL_Pznr" + key + " AND pzly = 'GZ'");
+        statements.push_back("DELETE FROM GL_Pzml" + key + " AND pzly = 'GZ'");
+        // Every row the voucher was made from loses its mark, and only those.
+        statements.push_back("UPDATE GZ_Gzft SET ybpz = '0'" + key + " AND lbdm = " + QuotedStr(s.lbdm));
+    }
+    if (statements.empty()) return {};
+    return wages::ExecuteInTransaction(db, statements);
 }
 
 }  // namespace paydesk::allocation

@@ -43,8 +43,9 @@ bool WriteAllocationVoucher(wages::IPayrollDatabase& db, const TAllocationScope&
                             const TVoucherOptions& options, std::string& message);
 
 // Deletes the category's allocation vouchers dated after the run date (lines, then headers)
-// and clears its rows' marks, in one transaction; refused while one of the period's payroll
-// vouchers is audited. Empty, or the message.
+// and clears the marks of the rows they were made from, in one transaction; with a department
+// choice only the vouchers of the chosen departments' rows. Refused while one of the period's
+// payroll vouchers is audited. Empty, or the message.
 std::string DeleteAllocationVouchers(wages::IPayrollDatabase& db, const TAllocationScope& scope,
                                      const std::string& runDate);
 

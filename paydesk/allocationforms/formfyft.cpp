@@ -5,11 +5,14 @@
 #include "common/controls/toolbarsize.h"
 #include "common/desk/deskhost.h"
 #include "common/pickers/formselectkm.h"
+#include "common/session/datamodulepubvexo.h"
 #include "common/session/gllookup.h"
+#include "common/vouchers/formpz.h"
 #include "paydesk/allocation/allocationvoucher.h"
 #include "paydesk/allocationforms/allocationopeners.h"
 #include "paydesk/allocationforms/formftlxset.h"
 #include "paydesk/allocationforms/formselecthsbm.h"
+#include "paydesk/allocationforms/payrollvoucherbox.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"
@@ -513,8 +516,13 @@ void TFormFyft::SpeedItemPZClick() {
     const allocation::TAllocationScope scope = Scope();
     try {
         auto db = Database("ProviderDynamicDosk");
+        std::string chosen;
+        if (scope.departments) {
+            for (const std::string& code : *scope.departments) chosen += (chosen.empty() ? "" : ", ") + QuotedStr(code);
+            chosen = " and bmdm in (" + (chosen.empty() ? std::string("''") : chosen) + ")";
+        }
         data::DataPacket made = db.Select("select count(*) n from GZ_Gzft where gsdm = " + QuotedStr(scope.gsdm) +
-                                          " and lbdm = " + QuotedStr(scope.lbdm) + " and ybpz = '1'");
+                                          " and lbdm = " + QuotedStr(scope.lbdm) + " and ybpz = '1'" + chosen);
         if (!made.Rows.empty() && wages::PacketValue(made, 0, "n").AsInteger() > 0) {
             if (ShowMessageBox("当前部门中涉及已编制凭证的部门，点击“取消”可重新选择核算部门，\r\n"
                                "或点击“确定”，在系统自动删除该分摊类型所有凭证后重新编制凭证。",
@@ -556,19 +564,36 @@ void TFormFyft::SpeedItemPZClick() {
             }
             Vouchers.back() = {options.number, options.period};
         }
-        std::string chosen;
-        if (scope.departments) {
-            for (const std::string& code : *scope.departments) chosen += (chosen.empty() ? "" : ", ") + QuotedStr(code);
-            chosen = " and bmdm in (" + (chosen.empty() ? std::string("''") : chosen) + ")";
-        }
         db.Execute("update GZ_Gzft set ybpz = '1' where gsdm = " + QuotedStr(scope.gsdm) + " and lbdm = " +
                    QuotedStr(scope.lbdm) + chosen);
     } catch (const base::Exception&) {
         ShowMessageBox("编制凭证时出现异常。", pmInformation);
         return;
     }
-    ShowMessageBox("凭证编制完毕,是否需要修改本次编制的凭证?", pmConfirmation, pbYesNo);
+    const bool edit = ShowMessageBox("凭证编制完毕,是否需要修改本次编制的凭证?", pmConfirmation, pbYesNo) == vcl::mrYes;
     SpeedItem("SpeedItemPZ").SetEnabled(false);
+    if (edit) EditNewVouchers();
+}
+
+void TFormFyft::EditNewVouchers() {
+    std::string keys;
+    for (const TPzR& v : Vouchers)
+        if (!v.Number.empty())
+            keys += (keys.empty() ? "" : " or ") + ("(pzh = " + QuotedStr(v.Number) + " and kjqj = " + QuotedStr(v.Period) + ")");
+    if (keys.empty()) return;
+    data::TClientDataSet list;
+    common::BindToProvider(list, TDataModuleClient::Instance().ClientDataSet1.RemoteServer(), "ProviderStaticDosk");
+    try {
+        TDataModuleClient::Select(list, "select * from GL_Pzml where gsdm = " + QuotedStr(Session().gvGSDM) +
+                                            " and pzly = 'GZ' and zt = 1 and pzrq = " + QuotedStr(Session().gvYWRQ) +
+                                            " and (sh is null or rtrim(sh) = '') and (" + keys + ") order by pzh");
+    } catch (const base::Exception&) {
+        ShowMessageBox("打开数据库失败！", pmError);
+        return;
+    }
+    if (list.IsEmpty()) return;
+    InstallPayrollVoucherProfile();
+    common::TFormPZ::OpenVoucher(common::TFormPZ::ModeEdit, list);
 }
 
 void TFormFyft::PrintPage(bool preview, bool setup) {

@@ -66,6 +66,8 @@ public:
     bool HasAmounts();
     bool CheckAccounts();
     void SpeedItemPZClick();
+    // Opens the vouchers just made, still unaudited, in the voucher editor.
+    void EditNewVouchers();
 
 private:
     void FillGrid(common::TTHStringGrid& grid, const allocation::TAllocationType& type, bool total);

@@ -7,6 +7,7 @@
 #include "paydesk/session/payroutines.h"
 #include "paydesk/session/paysession.h"
 #include "paydesk/session/rights.h"
+#include "paydesk/session/ticktree.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/data/clientdataset.h"
@@ -25,32 +26,6 @@ constexpr const char* NoDepartment = "-100,-200";
 TFormSelectHSBM*& Dialog() {
     static TFormSelectHSBM* dialog = nullptr;
     return dialog;
-}
-
-// The tick box of a node is its picture: 0 an empty box, 1 a ticked one.
-void SetTick(vcl::TTreeNode* node, bool on) {
-    node->SetStateIndex(on ? 1 : 0);
-    node->SetImageIndex(on ? 1 : 0);
-    node->SetSelectedIndex(on ? 1 : 0);
-}
-
-void DrawTickBoxes(vcl::TImageList& images) {
-    images.SetWidth(16);
-    images.SetHeight(16);
-    for (int ticked = 0; ticked < 2; ++ticked) {
-        vcl::TBitmap picture;
-        picture.SetSize(16, 16);
-        vcl::TCanvas& c = picture.Canvas();
-        c.Brush().SetColor(vcl::clWhite);
-        c.FillRect({0, 0, 16, 16});
-        c.Pen().SetColor(vcl::clBlack);
-        c.Rectangle(2, 2, 14, 14);
-        if (ticked) {
-            c.Brush().SetColor(vcl::clBlack);
-            c.FillRect({5, 5, 11, 11});
-        }
-        images.Add(picture);
-    }
 }
 
 }  // namespace
@@ -103,13 +78,7 @@ void TFormSelectHSBM::FormShow() {
 }
 
 void TFormSelectHSBM::ToggleTick(vcl::TTreeNode* node) {
-    if (Ticked(node)) {
-        SetTick(node, false);
-        if (node->Parent()) SetTick(node->Parent(), false);
-    } else {
-        SetTick(node, true);
-        for (int i = 0; i < node->Count(); ++i) SetTick(node->Item(i), true);
-    }
+    paydesk::ToggleTick(node);
 }
 
 std::string TFormSelectHSBM::ChosenDepartments() const {

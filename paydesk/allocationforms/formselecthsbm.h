@@ -1,5 +1,7 @@
 #pragma once
 
+#include "paydesk/session/ticktree.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +30,7 @@ public:
     void FormShow();
     // Ticks or clears a node: clearing clears its parent, ticking ticks its direct children.
     void ToggleTick(vcl::TTreeNode* node);
-    static bool Ticked(const vcl::TTreeNode* node) { return node->StateIndex() == 1; }
+    static bool Ticked(const vcl::TTreeNode* node) { return paydesk::Ticked(node); }
     std::string ChosenDepartments() const;
     void BitBtnOkClick();
     // The departments of the choice for the allocation: unset before the first OK.

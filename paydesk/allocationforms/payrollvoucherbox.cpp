@@ -31,7 +31,6 @@ bool MayDelete() {
 }
 
 bool DeleteVoided(const common::TBoxVoucher& voucher) {
-    if (!MayDelete()) return false;
     auto db = Database();
     std::string message;
     return allocation::DeleteVoidedVoucher(db, voucher.Company, {voucher.Period, voucher.Source, voucher.Number},
@@ -63,17 +62,22 @@ void DeletePeriodVouchers() {
 
 }  // namespace
 
+void InstallPayrollVoucherProfile() {
+    common::SetVoucherProfile(common::PayrollVoucherProfile(
+        Session().gvCZY.ID, Session().gvCZY.Name, [] { return Session().Right(VoucherEditRight); },
+        [](const std::string& text) { return BeginOperationLog(text); }, [](int row) { EndOperationLog(row); }));
+    common::CurrentVoucherType() = Session().gvPZLXMC;
+}
+
 void OpenPayrollVoucherBox() {
     if (!Session().Right(VoucherBoxRight)) {
         ShowMessageBox("对不起，您没有查阅凭证箱的权限。", pmInformation);
         return;
     }
-    common::SetVoucherProfile(common::PayrollVoucherProfile(
-        Session().gvCZY.ID, Session().gvCZY.Name, [] { return Session().Right(VoucherEditRight); },
-        [](const std::string& text) { return BeginOperationLog(text); }, [](int row) { EndOperationLog(row); }));
-    common::CurrentVoucherType() = Session().gvPZLXMC;
+    InstallPayrollVoucherProfile();
     common::TVoucherBoxActions actions;
     actions.Delete = DeleteVoided;
+    actions.MayDelete = MayDelete;
     actions.BusinessDate = Session().gvYWRQ;
     actions.VoucherType = Session().gvPZLXMC;
     actions.BeginLog = [](const std::string& text) { return BeginOperationLog(text); };

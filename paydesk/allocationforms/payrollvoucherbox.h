@@ -7,4 +7,9 @@ namespace paydesk {
 // vouchers of the pay period) needs "(工资)凭证_编辑".
 void OpenPayrollVoucherBox();
 
+// Makes the shared voucher editor and box the payroll's (source "GZ", the session's operator,
+// his right to edit vouchers, the payroll's operation log and voucher type); every payroll
+// window that opens them installs it first, as the fixed-asset windows install theirs.
+void InstallPayrollVoucherProfile();
+
 }  // namespace paydesk

@@ -6,7 +6,9 @@
 #include "common/print/records/printfolder.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/waitbox.h"
-#include "paydesk/reportforms/codeboxcheck.h"
+#include "paydesk/reportforms/formgzffbfind.h"
+#include "paydesk/reportforms/formgzffbtj.h"
+#include "paydesk/reportforms/payrunboxes.h"
 #include "paydesk/reportforms/formgztconfig.h"
 #include "paydesk/reports/paysliplayout.h"
 #include "paydesk/reports/reportsession.h"
@@ -15,7 +17,6 @@
 #include "paydesk/session/paysession.h"
 #include "paydesk/session/rights.h"
 #include "paydesk/wageforms/formsortorder.h"
-#include "paydesk/wageforms/formzyfind.h"
 #include "paydesk/wageforms/payslipprint.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/formatting.h"
@@ -133,7 +134,7 @@ TFormGzt::TFormGzt(vcl::TComponent* owner, const TPaySlipSelection& selection)
     mwComboTreeDept = vcl::Place<common::TmwComboTree>(this, top, "mwComboTreeDept", 50, 40, 200, 24);
     vcl::Place<vcl::TLabel>(this, top, "LabelSort", 268, 44, 36, 20, "类别");
     mwComboTreeSort = vcl::Place<common::TmwComboTree>(this, top, "mwComboTreeSort", 306, 40, 200, 24);
-    for (common::TmwComboTree* box : {mwComboTreeDept, mwComboTreeSort}) AcceptDigitsOnly(*box);
+    for (common::TmwComboTree* box : {mwComboTreeDept, mwComboTreeSort}) TakeTypedCodes(*box);
     LabelFFCs = vcl::Place<vcl::TLabel>(this, top, "LabelFFCs", 540, 44, 220, 20, "发放次数");
 
     common::BindToProvider(ClientDataSetGzT, TDataModuleClient::Instance().ClientDataSet1.RemoteServer(),
@@ -163,13 +164,17 @@ TFormGzt::TFormGzt(vcl::TComponent* owner, const TPaySlipSelection& selection)
     WPrinterZB = new common::TWPrinter(this);
     WPrinterZB->SetName("WPrinterZB");
 
+    SetPayoutFindTarget("GzT", &ClientDataSetGzT);
     logNo_ = BeginOperationLog("查阅工资条的权限。");
     OnShow = [this](vcl::TObject*) { FormShow(selection_); };
     OnClose = [](vcl::TObject*, vcl::TCloseAction& action) { action = vcl::caFree; };
     DoCreate();
 }
 
-TFormGzt::~TFormGzt() { EndOperationLog(logNo_); }
+TFormGzt::~TFormGzt() {
+    SetPayoutFindTarget("GzT", nullptr);
+    EndOperationLog(logNo_);
+}
 
 vcl::TSpeedItem& TFormGzt::SpeedItem(const std::string& name) const {
     auto* found = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
@@ -244,8 +249,8 @@ std::string TFormGzt::SlipCondition() const {
 }
 
 void TFormGzt::refreshClick() {
-    if (!CheckCodeBox(*mwComboTreeDept, DepartmentBox, selection_.Department)) return;
-    if (!CheckCodeBox(*mwComboTreeSort, EmployeeTypeBox, selection_.EmployeeType)) return;
+    if (!CheckCodeNameBox(*mwComboTreeDept, "BM", "", DepartmentRefusal, selection_.Department)) return;
+    if (!CheckCodeNameBox(*mwComboTreeSort, "ZYLB", "", TypeRefusal, selection_.EmployeeType)) return;
     common::ShowWaitBox(0, "正在装入数据，请稍候...");
     struct TDone {
         TFormGzt& form;
@@ -299,7 +304,7 @@ void TFormGzt::UpdateCommandStates() {
 }
 
 void TFormGzt::Find() {
-    if (ClientDataSetGzT.Active()) OpenEmployeeFind(ClientDataSetGzT);
+    OpenPayoutFind("GzT");
 }
 
 void TFormGzt::Filter() {

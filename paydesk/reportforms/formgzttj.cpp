@@ -1,8 +1,10 @@
 #include "paydesk/reportforms/formgzttj.h"
 
 #include <memory>
+#include <tuple>
 
-#include "paydesk/reportforms/codeboxcheck.h"
+#include "paydesk/reportforms/formgzffbtj.h"
+#include "paydesk/reportforms/payrunboxes.h"
 #include "paydesk/reportforms/formgzt.h"
 #include "paydesk/reports/reportsession.h"
 #include "paydesk/session/openers.h"
@@ -21,6 +23,11 @@ constexpr int HelpContextId = 10215;
 
 }  // namespace
 
+void TakeTypedCodes(common::TmwComboTree& box) {
+    box.SetReadOnly(false);
+    box.Edit()->OnKeyPress = [](vcl::TObject*, char& key) { DigitsOnly(key); };
+}
+
 TFormGzTtj::TFormGzTtj(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetName("FormGzTtj");
     SetCaption("条件--[工资条]");
@@ -36,12 +43,13 @@ TFormGzTtj::TFormGzTtj(vcl::TComponent* owner) : vcl::TForm(owner) {
     vcl::Place<vcl::TLabel>(this, this, "LabelFFCS", 20, 92, 60, 20, "发放次数");
     SpinEditFFCS = vcl::Place<vcl::TSpinEdit>(this, this, "SpinEditFFCS", 90, 88, 80, 24);
     SpinEditFFCS->SetMinValue(1);
-    for (auto [box, kind] : {std::pair{mwComboTreeDept, &DepartmentBox}, {mwComboTreeSort, &EmployeeTypeBox}}) {
-        AcceptDigitsOnly(*box);
+    for (auto [box, kind, refusal] : {std::tuple{mwComboTreeDept, "BM", DepartmentRefusal},
+                                      std::tuple{mwComboTreeSort, "ZYLB", TypeRefusal}}) {
+        TakeTypedCodes(*box);
         reports::TCodeName& chosen = box == mwComboTreeDept ? department_ : type_;
-        box->Edit()->OnExit = [this, box, kind, &chosen](vcl::TObject*) {
+        box->Edit()->OnExit = [this, box, kind, refusal, &chosen](vcl::TObject*) {
             if (BitBtnCancel->Focused()) return;
-            CheckCodeBox(*box, *kind, chosen);
+            CheckCodeNameBox(*box, kind, "", refusal, chosen);
         };
     }
     BitBtnOk = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnOk", "确定(&O)", 64, 130, 88, 28, [this] { BitBtnOkClick(); });
@@ -67,8 +75,8 @@ void TFormGzTtj::FormShow() {
 }
 
 void TFormGzTtj::BitBtnOkClick() {
-    if (!CheckCodeBox(*mwComboTreeDept, DepartmentBox, department_)) return;
-    if (!CheckCodeBox(*mwComboTreeSort, EmployeeTypeBox, type_)) return;
+    if (!CheckCodeNameBox(*mwComboTreeDept, "BM", "", DepartmentRefusal, department_)) return;
+    if (!CheckCodeNameBox(*mwComboTreeSort, "ZYLB", "", TypeRefusal, type_)) return;
     SetModalResult(vcl::mrOk);
 }
 

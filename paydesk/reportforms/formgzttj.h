@@ -20,6 +20,13 @@ struct TPaySlipSelection {
     std::string Run;
 };
 
+// The refusals of a department or an employee-type code that is not found.
+inline constexpr const char* DepartmentRefusal = "没有这样的部门,请重新输入！";
+inline constexpr const char* TypeRefusal = "没有这样的职员类别,请重新输入！";
+// Lets a department or employee-type box of the pay slips take typed codes: digits,
+// Backspace, Enter and Escape.
+void TakeTypedCodes(common::TmwComboTree& box);
+
 // "条件--[工资条]": the department, the employee type and the pay run of the current pay year
 // whose pay slips are shown. Modal; created for every opening.
 class TFormGzTtj : public vcl::TForm {

@@ -12,6 +12,7 @@
 #include "paydesk/shell/mainform.h"
 #include "paydesk/shell/shellopeners.h"
 #include "paydesk/tax/formsds.h"
+#include "paydesk/reportforms/reportopeners.h"
 #include "paydesk/wageforms/formgzbj.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
@@ -43,6 +44,7 @@ bool TPayDeskApp::Start(std::vector<std::string> arguments) {
     RegisterBankPayoutReportOpener();
     RegisterWageFormOpeners();
     RegisterAllocationOpeners();
+    RegisterReportOpeners();
     RegisterCashListAndSlipOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     mainFormAlive_ = mainForm_->Lifetime();

@@ -17,6 +17,7 @@
 #include "paydesk/shell/mainform.h"
 #include "paydeskfixture.h"
 #include "platform/base/formatting.h"
+#include "platform/vcl/tabs.h"
 #include "testsupport/vcl/pictures.h"
 
 namespace paydesk::testing {
@@ -207,11 +208,21 @@ TEST_F(CostAllocation, TheVouchersOfBothTypesHoldTheSumsWorkedOutHere) {
     EXPECT_EQ(Scalar("select count(*) from GZ_Gzft where lbdm = '01' and ybpz = '1' and yft = '1' and pzh is not null"),
               "20");
 
-    // Making them again replaces the category's vouchers under the same numbers.
+    // Making them again replaces the category's vouchers under the same numbers; Yes to the
+    // question opens them in the voucher editor.
     dialogs_.ClearMessages();
     dialogs_.Answer(vcl::mrOk);
-    dialogs_.Answer(vcl::mrNo);
+    dialogs_.Answer(vcl::mrYes);
+    std::vector<std::string> edited;
+    dialogs_.OnModal("FormPZ", [&edited](vcl::TCustomForm& shown) {
+        auto& editor = dynamic_cast<common::TFormPZ&>(shown);
+        edited.push_back(editor.LabelPzlx->Caption() + editor.EditPzxh->Text());
+        EXPECT_TRUE(editor.Editable());
+        editor.NextVoucher();
+        edited.push_back(editor.LabelPzlx->Caption() + editor.EditPzxh->Text());
+    });
     form_->SpeedItem("SpeedItemPZ").Click();
+    EXPECT_THAT(edited, ElementsAre("转账1", "转账2"));
     EXPECT_EQ(Scalar("select count(*) from GL_Pzml where pzly = 'GZ'"), "2");
     EXPECT_EQ(Scalar("select count(*) from GL_Pznr where pzly = 'GZ'"), "22");
     EXPECT_EQ(form_->Vouchers[0].Number, "转账     1");
@@ -244,6 +255,19 @@ TEST_F(CostAllocation, TheVouchersOfBothTypesHoldTheSumsWorkedOutHere) {
     EXPECT_EQ(Scalar("select count(*) from GL_Pznr where pzly = 'GZ'"), "0");
     EXPECT_EQ(Scalar("select count(*) from GZ_Gzft where ybpz = '1'"), "0");
     EXPECT_EQ(box->LabelPZZS->Caption(), "0");
+
+    // Deleting void vouchers without the right to edit vouchers: the refusal alone.
+    Sql("insert into GL_Pzml (gsdm, kjqj, pzly, pzh, pzrq, srrq, jsr, shrq, jzrq, zt) "
+        "values (' ', '200103', 'GZ', '转账     1', '20010320', '20010320', '', '', '', 0)");
+    box->TabSetPZZT->SetTabIndex(4);
+    box->RefreshList();
+    ASSERT_EQ(box->LabelPZZS->Caption(), "1");
+    box->MSelectAll->Click();
+    Session().gvGNQX[27] = false;  // (工资)凭证_编辑
+    dialogs_.ClearMessages();
+    box->MDelete->Click();
+    EXPECT_THAT(Texts(), ElementsAre("对不起，您没有删除凭证的权限。"));
+    EXPECT_EQ(Scalar("select count(*) from GL_Pzml where pzly = 'GZ'"), "1");
 }
 
 TEST_F(CostAllocation, TheDepartmentChoiceNarrowsThePagesAndOutlivesTheRebuild) {

@@ -15,6 +15,7 @@
 #include "common/print/preview/wpreviewfrm.h"
 #include "common/print/records/printfolder.h"
 #include "common/print/tests/printfixture.h"
+#include "paydesk/reportforms/formgzffbfind.h"
 #include "paydesk/reportforms/formgzt.h"
 #include "paydesk/reportforms/formgztconfig.h"
 #include "paydesk/reportforms/formgzttj.h"
@@ -200,7 +201,7 @@ TEST_F(PaySlips, TheBoxesSelectByCodePrefixAndTheTotalRowAddsUp) {
     EXPECT_EQ(static_cast<int>(captions.size()), columns);
 }
 
-TEST_F(PaySlips, TheFilterNarrowsTheRowsAndItsUndoComesBack) {
+TEST_F(PaySlips, TheFilterNarrowsTheRowsItsUndoComesBackAndTheFindMoves) {
     TFormGzt* view = Open();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->SpeedItem("SpeedItemFilter").Enabled());
@@ -240,6 +241,14 @@ TEST_F(PaySlips, TheFilterNarrowsTheRowsAndItsUndoComesBack) {
 
     view->MenuItem("MExec_FilterUndo").Click();
     EXPECT_EQ(Codes(*view).size(), 6u);
+    // 查找 moves to the first employee whose code begins with the text typed.
+    dialogs_.OnModal("FormGzFfbFind", [](vcl::TCustomForm& form) {
+        auto& find = dynamic_cast<TFormGzFfbFind&>(form);
+        find.Editzybm->SimulateTyping("z05");
+        find.BitBtnFind->Click();
+    });
+    view->SpeedItem("SpeedItemFind").Click();
+    EXPECT_EQ(std::string(base::Trim(view->ClientDataSetGzT.FieldByName("zydm").AsString())), "Z05");
     EXPECT_FALSE(view->SpeedItem("SpeedItemUndo").Enabled());
     testsupport::KeepPicture(*view, "paydesk-payslips-view.png");
 }

@@ -638,14 +638,18 @@ void TCustomForm::FocusControl(TWinControl* control) {
     try {
         while (common && common != this && !common->ContainsControl(control)) {
             const bool wasExiting = exiting_;
+            TWinControl* const wasTarget = focusTarget_;
             exiting_ = true;
+            focusTarget_ = control;
             try {
                 common->DoExit();
             } catch (...) {
                 exiting_ = wasExiting;
+                focusTarget_ = wasTarget;
                 throw;
             }
             exiting_ = wasExiting;
+            focusTarget_ = wasTarget;
             if (generation != focusGeneration_) return;  // a handler moved the focus itself
             common = common->Parent();
         }

@@ -86,6 +86,9 @@ public:
     void SetKeyPreview(bool on) { keyPreview_ = on; }
     TWinControl* ActiveControl() const { return activeControl_; }
     void SetActiveControl(TWinControl* control);
+    // The control the focus is moving to while the OnExit handlers of the move run (a
+    // dialog's exit checks keep quiet when it is the Cancel button); nullptr otherwise.
+    TWinControl* FocusTarget() const { return focusTarget_; }
     TModalResult ModalResult() const { return modalResult_; }
     // While the form is modal, a result other than mrNone closes it once the input that set
     // it has been handled (OnCloseQuery may keep it open, resetting the result).
@@ -218,6 +221,7 @@ private:
     bool menuPending_ = false;
     int focusGeneration_ = 0;
     bool exiting_ = false;  // the OnExit handlers of a focus move are running
+    TWinControl* focusTarget_ = nullptr;
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
     TPosition position_ = poDesigned;

@@ -1,6 +1,7 @@
 // The run of the grid print engine: rows per page, column pages, the page range, the cells
 // read from the grid with their sums, and their formatting.
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/print/engine/formprint.h"
@@ -133,8 +134,11 @@ std::string TFormPrint::GetCellText(const std::string& caption, int row, const s
             base::Currency add;
             if (item.FootValueType == vtSum &&
                 (item.DataType == fpDecimal || item.DataType == fpCurrency)) {
+                // A currency column's text carries thousands separators.
+                std::string number(base::Trim(text));
+                number.erase(std::remove(number.begin(), number.end(), ','), number.end());
                 double value = 0;
-                if (base::TryStrToFloat(base::Trim(text), value)) add = base::Currency(value);
+                if (base::TryStrToFloat(number, value)) add = base::Currency(value);
             } else if (item.FootValueType == vtCount) {
                 add = base::Currency(1);
             }

@@ -150,6 +150,47 @@ TEST_F(AllocationVoucherTest, OnlyTheCategorysVouchersAreDeletedAndAnAuditedOneS
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GZ_Gzft WHERE ybpz = '1'"), "0");
 }
 
+// Vouchers made department by department: deleting with a department choice takes the chosen
+// departments' vouchers and clears the marks of their rows only.
+TEST_F(AllocationVoucherTest, ADepartmentChoiceDeletesAndClearsOnlyTheChosenRows) {
+    std::vector<wages::TWageItem> items = wages::LoadWageItems(*db_, " ", "01");
+    const TAllocationType total = LoadAllocationTypes(*db_, " ", "01").front();
+    std::map<std::string, std::string> numbers;  // department -> its voucher's number
+    for (const char* department : {"01", "02"}) {
+        scope_.departments = std::vector<std::string>{department};
+        std::string error;
+        std::vector<TAllocationRow> rows = AllocationRows(*db_, items, total, scope_, error);
+        ASSERT_FALSE(rows.empty()) << error;
+        for (TAllocationRow& r : rows) r.jfkm = "5502", r.dfkm = "2151";
+        TVoucherOptions o;
+        o.period = FirstOpenPeriod(*db_, "20010320");
+        o.number = common::NextGLVoucherNumber(" ", o.period, "GZ", "记账");
+        o.date = "20010320";
+        o.operatorId = 1;
+        o.operatorName = "系统管理员";
+        std::string message;
+        ASSERT_TRUE(WriteAllocationVoucher(*db_, scope_, total.ftlx, rows, o, message)) << message;
+        Ok("UPDATE GZ_Gzft SET ybpz = '1' WHERE bmdm = '" + std::string(department) + "'");
+        numbers[department] = o.number;
+    }
+    scope_.departments = std::vector<std::string>{"01"};
+    EXPECT_EQ(DeleteAllocationVouchers(*db_, scope_, "20010301"), "");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GL_Pzml WHERE pzly = 'GZ'"), "1");
+    EXPECT_EQ(Scalar("SELECT pzh FROM GL_Pzml WHERE pzly = 'GZ'"), numbers["02"]);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GL_Pznr WHERE pzh = '" + numbers["01"] + "'"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GZ_Gzft WHERE bmdm = '01' AND ybpz = '1'"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GZ_Gzft WHERE bmdm = '02' AND ybpz = '1'"), "2");
+    // A choice of no department deletes nothing.
+    scope_.departments = std::vector<std::string>{};
+    EXPECT_EQ(DeleteAllocationVouchers(*db_, scope_, "20010301"), "");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GL_Pzml WHERE pzly = 'GZ'"), "1");
+    // Without a choice the category's vouchers and marks go.
+    scope_.departments.reset();
+    EXPECT_EQ(DeleteAllocationVouchers(*db_, scope_, "20010301"), "");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GL_Pzml WHERE pzly = 'GZ'"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GZ_Gzft WHERE ybpz = '1'"), "0");
+}
+
 TEST_F(AllocationVoucherTest, AClosedPeriodGivesTheNextOpenOne) {
     Ok("UPDATE PubKjqj SET jzbz = '1' WHERE kjnd = '2001' AND kjqjxh <= 3");
     EXPECT_EQ(FirstOpenPeriod(*db_, "20010320"), "200104");
