@@ -6,6 +6,7 @@
 #include "common/desk/deskhost.h"
 #include "common/waitbox.h"
 #include "paydesk/reportforms/formfqqd.h"
+#include "paydesk/reports/reportsession.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/paycodes.h"
 #include "paydesk/session/payroutines.h"
@@ -31,11 +32,6 @@ constexpr int HelpContextId = 10065;
 constexpr const char* RemainderColumn = "WFJE";
 
 using base::QuotedStr;
-
-wages::TProviderPayrollDatabase Database() {
-    return wages::TProviderPayrollDatabase(*TDataModuleClient::Instance().ClientDataSet1.RemoteServer(),
-                                           "ProviderStaticFume", "ProviderDynamicPUB");
-}
 
 std::string Money(base::Currency value) {
     char text[40];
@@ -295,7 +291,7 @@ void TFormZGGZMEB::BuildDepartmentTree() {
     vcl::TTreeNode* root = nodes.AddChild(nullptr, AllDepartments);
     std::vector<std::pair<std::string, vcl::TTreeNode*>> placed;
     try {
-        auto db = Database();
+        auto db = reports::ReportDatabase();
         data::DataPacket rows = db.Select("Select BMDM,BMMC from PubBMXX where gsdm=" + QuotedStr(Session().gvGSDM) +
                                           " and " + DepartmentRights() + " order by bmdm");
         for (std::size_t r = 0; r < rows.Rows.size(); ++r) {
@@ -332,7 +328,7 @@ void TFormZGGZMEB::RadioButtonAllClick() {
     }
     sql += " order by bmdm";
     try {
-        auto db = Database();
+        auto db = reports::ReportDatabase();
         data::DataPacket departments = db.Select(sql);
         if (!departments.Rows.empty()) grid.SetRowCount(static_cast<int>(departments.Rows.size()) + 1);
         const std::string item = ItemColumn();
@@ -358,7 +354,7 @@ void TFormZGGZMEB::mwComboTreeBMChange() {
     std::string condition = RowCondition();
     if (text != AllDepartments) condition += " and bmdm like " + QuotedStr(text.substr(0, text.find(' ')) + "%");
     try {
-        auto db = Database();
+        auto db = reports::ReportDatabase();
         const std::string item = ItemColumn();
         data::DataPacket rows = db.Select("select " + item + ",zydm,zyxm from Gz_Gz where " + condition + " order by zydm");
         if (!rows.Rows.empty()) grid.SetRowCount(static_cast<int>(rows.Rows.size()) + 1);
@@ -377,7 +373,7 @@ void TFormZGGZMEB::LoadWithdrawalSlip() {
     common::TTHStringGrid& grid = *THStringGridTKD;
     ClearRows(grid);
     try {
-        auto db = Database();
+        auto db = reports::ReportDatabase();
         const std::string item = ItemColumn();
         data::DataPacket rows = db.Select("select " + item + ",zydm,zyxm,lbmc from Gz_Gz where " + RowCondition());
         grid.SetCellByName(1, "DWQDDW", rows.Rows.empty() ? std::string() : wages::PacketText(rows, 0, "lbmc"));
