@@ -16,9 +16,9 @@ void TServerQuery::Open() {
     Close();
     if (base::Trim(sql_).empty()) throw base::EDatabaseError("No SQL statement available");
     sqlserver::BatchResult result = database_.Execute(sql_);
-    const sqlserver::ResultSet* rows = result.FirstResultSet();
+    sqlserver::ResultSet* rows = result.FirstResultSet();
     if (!rows) throw base::EDatabaseError("Error creating cursor handle");
-    result_ = *rows;
+    result_ = std::move(*rows);
     tableName_ = TableOfSelect(sql_);
     position_ = 0;
 }
@@ -41,17 +41,19 @@ data::DataPacket TServerQuery::Fetch(int count, int& recordsOut) {
     return packet;
 }
 
-data::DataPacket FetchRows(const sqlserver::ResultSet& rows, std::size_t& position, int count,
+data::DataPacket FetchRows(sqlserver::ResultSet& rows, std::size_t& position, int count,
                            int& recordsOut) {
     data::DataPacket packet;
     for (const sqlserver::Column& column : rows.columns)
         packet.Fields.push_back(PacketFieldOf(column));
     recordsOut = 0;
     while (position < rows.rows.size() && (count < 0 || recordsOut < count)) {
-        const auto& values = rows.rows[position++];
+        // Rows are fetched once, front to back: their texts move into the packet.
+        auto& values = rows.rows[position++];
         data::PacketRow row;
+        row.Values.reserve(values.size());
         for (std::size_t i = 0; i < values.size() && i < packet.Fields.size(); ++i)
-            row.Values.push_back(PacketValueOf(values[i], packet.Fields[i]));
+            row.Values.push_back(bde::VariantOf(std::move(values[i]), packet.Fields[i].DataType));
         packet.Rows.push_back(std::move(row));
         ++recordsOut;
     }
@@ -67,10 +69,6 @@ data::PacketField PacketFieldOf(const sqlserver::Column& column) {
     field.Precision = static_cast<std::uint16_t>(column.precision);
     field.Scale = static_cast<std::uint16_t>(column.scale);
     return field;
-}
-
-data::Variant PacketValueOf(const sqlserver::Value& value, const data::PacketField& field) {
-    return bde::VariantOf(value, field.DataType);
 }
 
 std::string SqlLiteral(const data::Variant& value) {

@@ -40,12 +40,12 @@ private:
 };
 
 // Up to `count` rows (-1: all) of a result from `position` on, which moves past them; the
-// packet's fields are the result's columns.
-data::DataPacket FetchRows(const sqlserver::ResultSet& rows, std::size_t& position, int count,
+// packet's fields are the result's columns. The rows fetched give their values up to the
+// packet: a result is read once, front to back.
+data::DataPacket FetchRows(sqlserver::ResultSet& rows, std::size_t& position, int count,
                            int& recordsOut);
-// The packet field of a result column, and the packet value of an engine value.
+// The packet field of a result column.
 data::PacketField PacketFieldOf(const sqlserver::Column& column);
-data::Variant PacketValueOf(const sqlserver::Value& value, const data::PacketField& field);
 // A packet value as a T-SQL literal.
 std::string SqlLiteral(const data::Variant& value);
 

@@ -56,9 +56,9 @@ data::DataPacket TStoredProcProvider::GetRecords(int count, int& recordsOut, int
     if ((options & data::grReset) || !rows_) {
         rows_.reset();
         sqlserver::ProcedureResult result = Call(commandText, params);
-        const sqlserver::ResultSet* rows = result.result.FirstResultSet();
+        sqlserver::ResultSet* rows = result.result.FirstResultSet();
         if (!rows) throw base::EDatabaseError("Error creating cursor handle");
-        rows_ = *rows;
+        rows_ = std::move(*rows);
         position_ = 0;
     }
     return FetchRows(*rows_, position_, count, recordsOut);

@@ -48,6 +48,9 @@ constexpr const char* CardColumns =
     "select gddm, lrr, lrrq, ksrq, gzldw, bzpz, shr, zjff, zjfs, yz, ljzj from FA_KP";
 // Codes read in one statement at most.
 constexpr std::size_t CodesPerRead = 500;
+// Cards audited in one transaction at most: the card table's audit trigger copies a group
+// as cheaply as one card.
+constexpr std::size_t CardsPerAuditGroup = 100;
 
 }  // namespace
 
@@ -97,10 +100,85 @@ std::vector<TAuditCard> TCardAudit::ReadCards(const std::vector<std::string>& co
     return cards;
 }
 
+const char* TCardAudit::AuditRefusal(const TAuditCard& card) const {
+    if (!InBusinessMonth(card)) return "):不是本期间录入的卡片不能审核";
+    if (!c_.session.FblAuditOwn && card.lrr == c_.session.OperatorName)
+        return "):卡片录入人员不能审核";
+    return nullptr;
+}
+
+std::vector<std::string> TCardAudit::AuditCards(const std::vector<TAuditCard>& cards,
+                                                const std::function<void()>& progress) const {
+    std::vector<std::vector<std::string>> lines(cards.size());
+    std::vector<std::size_t> group;
+    auto step = [&] {
+        if (progress) progress();
+    };
+    auto flush = [&] {
+        if (group.empty()) return;
+        const bool booked = AuditGroup(cards, group);
+        for (std::size_t i : group) {
+            lines[i] = booked ? std::vector<std::string>{Line(cards[i], "):已审核")}
+                              : AuditCard(cards[i]);
+            step();
+        }
+        group.clear();
+    };
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (const char* refusal = AuditRefusal(cards[i])) {
+            lines[i] = {Line(cards[i], refusal)};
+            step();
+        } else if (cards[i].zjff == WorkloadMethodCode) {
+            // The workload row has its own rules of going on; the card keeps its place in
+            // the order of the change numbers.
+            flush();
+            lines[i] = AuditCard(cards[i]);
+            step();
+        } else {
+            group.push_back(i);
+            if (group.size() == CardsPerAuditGroup) flush();
+        }
+    }
+    flush();
+    std::vector<std::string> all;
+    for (std::vector<std::string>& card : lines)
+        for (std::string& line : card) all.push_back(std::move(line));
+    return all;
+}
+
+bool TCardAudit::AuditGroup(const std::vector<TAuditCard>& cards,
+                            const std::vector<std::size_t>& group) const {
+    try {
+        TTransaction transaction(c_.db);
+        TSystemChanges changes(c_);
+        std::string batch;
+        std::string codes;
+        int next = 0;
+        bool numbered = false;
+        for (std::size_t i : group) {
+            const TAuditCard& card = cards[i];
+            if (card.NewAsset()) {
+                if (!numbered) next = changes.NextChangeNumber();
+                numbered = true;
+                batch += changes.NewAssetChangeRecordsText(next, card.gddm, card.yz, card.ljzj,
+                                                           card.zjfs, card.lrr) +
+                         "\n";
+            }
+            codes += (codes.empty() ? "" : ", ") + QuotedStr(card.gddm);
+        }
+        batch += "update FA_KP set ysh='1', shr=" + QuotedStr(c_.session.OperatorName) +
+                 " where " + c_.Company() + " and gddm in (" + codes + ")";
+        c_.db.Execute(batch);
+        transaction.Commit();
+        return true;
+    } catch (const base::EDatabaseError&) {
+        return false;
+    }
+}
+
 std::vector<std::string> TCardAudit::AuditCard(const TAuditCard& card) const {
     const TCardSession& s = c_.session;
-    if (!InBusinessMonth(card)) return {Line(card, "):不是本期间录入的卡片不能审核")};
-    if (!s.FblAuditOwn && card.lrr == s.OperatorName) return {Line(card, "):卡片录入人员不能审核")};
+    if (const char* refusal = AuditRefusal(card)) return {Line(card, refusal)};
     const std::string where = " where " + c_.Company() + " and gddm=" + QuotedStr(card.gddm);
     try {
         TTransaction transaction(c_.db);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +31,12 @@ public:
     explicit TCardAudit(TCardContext context) : c_(std::move(context)) {}
 
     std::vector<std::string> AuditCard(const TAuditCard& card) const;
+    // The cards audited in their order, with the lines AuditCard would give each, and
+    // `progress` called once a card. Cards without a workload row go in groups, each group one
+    // transaction of a few statements; a group that fails is rolled back and its cards audited
+    // one by one, so that each gets its own line and only the card at fault stays unaudited.
+    std::vector<std::string> AuditCards(const std::vector<TAuditCard>& cards,
+                                        const std::function<void()>& progress = {}) const;
     std::vector<std::string> UnauditCard(const TAuditCard& card) const;
 
     // The audit command of the original card entry: the card entered in the business month by
@@ -47,6 +55,11 @@ public:
 private:
     std::string Line(const TAuditCard& card, const char* suffix) const;
     bool InBusinessMonth(const TAuditCard& card) const;
+    // The result suffix of a card the audit refuses without touching the set, else nullptr.
+    const char* AuditRefusal(const TAuditCard& card) const;
+    // One transaction for the cards of `group`; false, rolled back, when a statement failed.
+    bool AuditGroup(const std::vector<TAuditCard>& cards,
+                    const std::vector<std::size_t>& group) const;
     bool HasLaterChanges(const std::string& gddm) const;
     void TakeAuditBack(const std::string& gddm) const;
 

@@ -59,12 +59,20 @@ bool TSystemChanges::AddNewAssetChangeRecords(const std::string& gddm) const {
 void TSystemChanges::WriteNewAssetChangeRecords(const std::string& gddm, double yz, double ljzj,
                                                 const std::string& zjfs,
                                                 const std::string& lrr) const {
-    const int n = NextChangeNumber();
+    int next = NextChangeNumber();
+    c_.db.Execute(NewAssetChangeRecordsText(next, gddm, yz, ljzj, zjfs, lrr));
+}
+
+std::string TSystemChanges::NewAssetChangeRecordsText(int& next, const std::string& gddm,
+                                                      double yz, double ljzj,
+                                                      const std::string& zjfs,
+                                                      const std::string& lrr) const {
     const std::string& date = c_.session.GszBusinessDate;
-    c_.db.Execute(InsertText(n, gddm, "1", "0", SystemAmountText(yz), zjfs, date, lrr));
+    std::string text = InsertText(next++, gddm, "1", "0", SystemAmountText(yz), zjfs, date, lrr);
     if (ljzj != 0)
-        c_.db.Execute(InsertText(n + 1, gddm, "L", "0", SystemAmountText(ljzj),
-                                 NewAssetDepreciationReason, date, lrr));
+        text += "\n" + InsertText(next++, gddm, "L", "0", SystemAmountText(ljzj),
+                                  NewAssetDepreciationReason, date, lrr);
+    return text;
 }
 
 bool TSystemChanges::DeleteNewAssetChanges(const std::string& gddm) const {

@@ -31,6 +31,13 @@ public:
     // passes on.
     void WriteNewAssetChangeRecords(const std::string& gddm, double yz, double ljzj,
                                     const std::string& zjfs, const std::string& lrr) const;
+    // The insert statements of those records, numbered from `next` on (which moves past them),
+    // one per line, for a caller that sends several cards' records in one batch.
+    std::string NewAssetChangeRecordsText(int& next, const std::string& gddm, double yz,
+                                          double ljzj, const std::string& zjfs,
+                                          const std::string& lrr) const;
+    // The company's highest change number plus one. A failure passes on.
+    int NextChangeNumber() const;
     // Removes those two records again (not the card's other kind 'L' records).
     bool DeleteNewAssetChanges(const std::string& gddm) const;
 
@@ -68,7 +75,6 @@ private:
     void InsertWithRetry(const std::string& gddm, const char* kind, const std::string& before,
                          const std::string& after, const std::string& reason,
                          const std::string& date, const std::string& handler) const;
-    int NextChangeNumber() const;
 
     TCardContext c_;
 };

@@ -123,12 +123,19 @@ void TCardAuditDialog::Run() {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
     }
     int handled = 0;
-    for (const TAuditCard& card : cards) {
-        std::vector<std::string> result = audit_ ? audit.AuditCard(card) : audit.UnauditCard(card);
-        lines.insert(lines.end(), result.begin(), result.end());
+    auto step = [&] {
         ProgressBarKP->StepIt();
         // The window stays alive for its messages, without paying for it at every card.
         if (++handled % 20 == 0) vcl::Application->ProcessMessages();
+    };
+    if (audit_) {
+        lines = audit.AuditCards(cards, step);
+    } else {
+        for (const TAuditCard& card : cards) {
+            std::vector<std::string> result = audit.UnauditCard(card);
+            lines.insert(lines.end(), result.begin(), result.end());
+            step();
+        }
     }
     // The result lines go into the box as one text: line by line, the box lays its document
     // out again at every line.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "platform/base/datetime.h"
 #include "platform/base/strutils.h"
@@ -54,6 +55,12 @@ data::Variant VariantOf(const sqlserver::Value& value, data::TFieldType type) {
     }
     const auto& bytes = std::get<std::vector<unsigned char>>(value);
     return data::Variant::FromBlob(std::string(bytes.begin(), bytes.end()));
+}
+
+data::Variant VariantOf(sqlserver::Value&& value, data::TFieldType type) {
+    if (auto* s = std::get_if<std::string>(&value); s && type != data::ftDateTime)
+        return data::Variant(std::move(*s));
+    return VariantOf(std::as_const(value), type);
 }
 
 TDBDataSet::~TDBDataSet() {

@@ -49,5 +49,7 @@ private:
 data::TFieldType FieldTypeOf(const sqlserver::Column& column, bool enableBcd);
 // A value as the engine gives it, as a variant of the column's field type.
 data::Variant VariantOf(const sqlserver::Value& value, data::TFieldType type);
+// The same, taking a text over rather than copying it.
+data::Variant VariantOf(sqlserver::Value&& value, data::TFieldType type);
 
 }  // namespace bde

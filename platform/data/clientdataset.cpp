@@ -78,7 +78,7 @@ void TClientDataSet::InternalClose() {
     creating_ = false;
 }
 
-void TClientDataSet::LoadPacket(const DataPacket& packet) {
+void TClientDataSet::LoadPacket(DataPacket& packet) {
     FieldDefs().Clear();
     for (const PacketField& f : packet.Fields) {
         TFieldDef def;
@@ -91,10 +91,10 @@ void TClientDataSet::LoadPacket(const DataPacket& packet) {
         def.Required = f.Required;
         FieldDefs().Add(std::move(def));
     }
-    for (const PacketRow& row : packet.Rows) {
+    for (PacketRow& row : packet.Rows) {
         if (row.Values.size() != packet.Fields.size())
             throw EDataPacketError("A row of the data packet does not match its fields");
-        AddLoadedRecord(row.Values);
+        AddLoadedRecord(std::move(row.Values));
     }
     tableName_ = packet.TableName;
     log_.clear();
@@ -106,10 +106,10 @@ int TClientDataSet::FetchPacket(int options) {
                                                commandText_, params_, ownerData_);
     if (!packet.Fields.empty() && static_cast<int>(packet.Fields.size()) != FieldDefs().Count())
         throw EDataPacketError("A packet of records does not match the data set's fields");
-    for (const PacketRow& row : packet.Rows) {
+    for (PacketRow& row : packet.Rows) {
         if (static_cast<int>(row.Values.size()) != FieldDefs().Count())
             throw EDataPacketError("A row of the data packet does not match its fields");
-        PrepareLoadedRecord(AddLoadedRecord(row.Values));
+        PrepareLoadedRecord(AddLoadedRecord(std::move(row.Values)));
     }
     moreRecords_ = packetRecords_ > 0 && recordsOut >= packetRecords_;
     return static_cast<int>(packet.Rows.size());
@@ -167,9 +167,11 @@ DataPacket TClientDataSet::Data() const {
     return packet;
 }
 
-void TClientDataSet::SetData(const DataPacket& packet) {
+void TClientDataSet::SetData(const DataPacket& packet) { SetData(DataPacket(packet)); }
+
+void TClientDataSet::SetData(DataPacket&& packet) {
     Close();
-    pending_ = packet;
+    pending_ = std::move(packet);
     Open();
 }
 

@@ -83,6 +83,7 @@ public:
     // The records as a data packet, and a packet taken as the records (opening the data set).
     DataPacket Data() const;
     void SetData(const DataPacket& packet);
+    void SetData(DataPacket&& packet);
     // A packet in its Variant form; Null closes the data set.
     void SetData(const Variant& packet);
     void SaveToFile(const std::string& fileName) const;
@@ -165,7 +166,8 @@ private:
     };
 
     IAppServer& Server() const;
-    void LoadPacket(const DataPacket& packet);
+    // Takes the packet's rows over as the records.
+    void LoadPacket(DataPacket& packet);
     int FetchPacket(int options);
     DataPacket EmptyPacket() const;
     // The rows of the delta in the order their records were first changed; ids, when given,

@@ -215,7 +215,7 @@ void TDataSet::CalculateFields(DataRecord& record) {
 
 void TDataSet::PrepareLoadedRecord(DataRecord& record) {
     for (TField* f : fields_)
-        if (f->FieldKind() == fkData) record.Values[f->slot_] = f->Coerce(record.Values[f->slot_]);
+        if (f->FieldKind() == fkData) f->CoerceInPlace(record.Values[f->slot_]);
     CalculateFields(record);
 }
 

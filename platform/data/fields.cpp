@@ -139,6 +139,10 @@ Variant TField::Coerce(const Variant& value) const {
     return FromValue(value);
 }
 
+void TField::CoerceInPlace(Variant& value) const {
+    if (!value.IsNull()) value = Coerce(value);
+}
+
 Variant TField::FromText(const std::string& text) const {
     return Variant(text);
 }
@@ -254,6 +258,14 @@ void TField::SetText(const std::string& text) {
 
 Variant TStringField::FromText(const std::string& text) const {
     return Variant(Size() > 0 ? base::GbkCut(text, static_cast<std::size_t>(Size())) : text);
+}
+
+void TStringField::CoerceInPlace(Variant& value) const {
+    // A text no longer in UTF-8 bytes than the field's width is no wider in GBK: it stays.
+    if (value.IsNull() || (value.Type() == VarType::String &&
+                           (Size() <= 0 || value.AsBytes().size() <= static_cast<std::size_t>(Size()))))
+        return;
+    TField::CoerceInPlace(value);
 }
 
 Variant TStringField::FromValue(const Variant& value) const {

@@ -148,6 +148,9 @@ public:
     // The value converted to what the field stores; raises EConvertError with the field's
     // message when it does not convert.
     Variant Coerce(const Variant& value) const;
+    // The same in place, leaving a value that already is what the field stores untouched
+    // (no copy of its text).
+    virtual void CoerceInPlace(Variant& value) const;
 
 protected:
     TField(TFieldType type, int size);
@@ -189,6 +192,7 @@ public:
 
 protected:
     TStringField(TFieldType type, int size) : TField(type, size) {}
+    void CoerceInPlace(Variant& value) const override;
     Variant FromText(const std::string& text) const override;
     Variant FromValue(const Variant& value) const override;
     int DefaultWidth() const override { return Size() > 0 ? Size() : 20; }

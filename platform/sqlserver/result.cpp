@@ -1,5 +1,7 @@
 #include "platform/sqlserver/result.h"
 
+#include <utility>
+
 namespace sqlserver {
 
 bool BatchResult::Failed() const {
@@ -19,6 +21,10 @@ const ResultSet* BatchResult::FirstResultSet() const& {
     for (const auto& item : items)
         if (item.kind == ResultItem::Kind::ResultSet) return &item.resultSet;
     return nullptr;
+}
+
+ResultSet* BatchResult::FirstResultSet() & {
+    return const_cast<ResultSet*>(std::as_const(*this).FirstResultSet());
 }
 
 const ResultSet* BatchResult::LastResultSet() const& {

@@ -52,6 +52,7 @@ struct BatchResult {
     // result, so none may be asked of a temporary.
     std::vector<const ResultSet*> ResultSets() const&;
     const ResultSet* FirstResultSet() const&;  // nullptr when the batch gave none
+    ResultSet* FirstResultSet() &;             // the same, for a caller that takes it over
     const ResultSet* LastResultSet() const&;   // nullptr when the batch gave none
     // The first row of the first result set that has one; nullptr when none has.
     const std::vector<Value>* FirstRow() const&;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "assetdesk/cards/systemchanges.h"
+
 #include "fa_fixture.h"
 
 namespace assetdesk::testing {
@@ -119,6 +121,56 @@ TEST_F(CardAuditTest, AFailureMidwayLeavesTheCardAsItWas) {
     }
     EXPECT_EQ(Unaudit("W"), Lines{"固定资产(W):已消审"});
     EXPECT_EQ(Scalar("select ljzj from FA_KP"), "45");
+}
+
+TEST_F(CardAuditTest, ABatchGoesInGroupsAndOnlyTheCardAtFaultStaysUnaudited) {
+    // 230 cards: new assets (every third with depreciation brought along) and original cards,
+    // a workload card and one entered last month among them.
+    std::vector<TAuditCard> cards;
+    Lines expected;
+    for (int n = 1; n <= 230; ++n) {
+        const std::string code = "N" + std::to_string(n);
+        std::string more = n % 3 == 0 ? "ljzj=10" : "";
+        if (n == 77) more = "zjff=4, gzldw='小时'";
+        if (n == 150) more = "lrrq='20030401'";
+        AddNew(n, code, n % 2 ? "20030505" : "20000101", more);
+        expected.push_back("固定资产(" + code +
+                           (n == 150 ? "):不是本期间录入的卡片不能审核" : "):已审核"));
+    }
+    for (int n = 1; n <= 230; ++n) cards.push_back(Card("N" + std::to_string(n)));
+    const std::string newRecords =
+        "select count(*) from FA_BDD where bdlx='1' or (bdlx='L' and bmyy=" +
+        bde::QuotedStr(NewAssetDepreciationReason) + ")";
+
+    // A clean run: a few statements a group, the records numbered on without a gap.
+    db_->statements.clear();
+    int steps = 0;
+    EXPECT_EQ(TCardAudit(Context()).AuditCards(cards, [&] { ++steps; }), expected);
+    EXPECT_EQ(steps, 230);
+    EXPECT_LT(db_->statements.size(), 30u);
+    EXPECT_EQ(Scalar("select count(*) from FA_KP where ysh='1' and shr='司马欧阳明'"), "229");
+    // The card table's trigger gave every card of a group its audited copy.
+    EXPECT_EQ(Scalar("select count(*) from FA_KpBak b, FA_KP k where b.kpbh=k.kpbh and "
+                     "b.gddm=k.gddm and b.gdmc=k.gdmc"),
+              "229");
+    EXPECT_EQ(Scalar("select count(*) from FA_BDD where bdlx='1'"), "115");
+    EXPECT_EQ(Scalar(newRecords), "153");  // 115 increases, 38 of them with depreciation
+    EXPECT_EQ(Scalar("select count(distinct bddbh) from FA_BDD"), "153");
+    EXPECT_EQ(Scalar("select max(bddbh) from FA_BDD"), "153");
+    EXPECT_EQ(Scalar("select count(*) from FA_GZL where gddm='N77'"), "1");
+
+    // Again, with card N137's records failing twice: its group is rolled back and audited card
+    // by card, and that card alone is left as it was.
+    Sql("update FA_KP set ysh='0', shr=' '\ndelete FA_BDD\ndelete FA_GZL");
+    TFailingDatabase failing(*db_, "'N137'", 0, 2);
+    expected[136] = "固定资产(N137):不能添加新增资产变动记录,不能审核";
+    EXPECT_EQ(TCardAudit(Context(failing)).AuditCards(cards), expected);
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{NoDatabaseText});
+    EXPECT_EQ(Scalar("select ysh from FA_KP where gddm='N137'"), "0");
+    EXPECT_EQ(Scalar("select count(*) from FA_BDD where gddm='N137'"), "0");
+    EXPECT_EQ(Scalar("select count(*) from FA_KP where ysh='1'"), "228");
+    EXPECT_EQ(Scalar(newRecords), "152");
+    EXPECT_EQ(Scalar("select count(distinct bddbh) from FA_BDD"), "152");
 }
 
 TEST_F(CardAuditTest, AnOriginalCardIsAuditedInItsEntryMonthBySomeoneElse) {
