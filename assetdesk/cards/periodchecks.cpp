@@ -3,6 +3,7 @@
 #include "assetdesk/cards/cardtexts.h"
 #include "platform/base/conversions.h"
 #include "platform/base/formatting.h"
+#include "platform/base/strutils.h"
 
 namespace assetdesk {
 
@@ -99,6 +100,117 @@ bool CheckYearInBusinessRange(const TCardContext& context, int year) {
     context.Show(TCardMessage::Kind::Error, sy != by ? "可以选择的会计年度范围是:" + sy + "-" + by
                                                      : "可以选择的会计年度是:" + sy);
     return false;
+}
+
+namespace {
+
+// The business months of a year as two-digit texts.
+struct TMonthRange {
+    std::string min, max;
+};
+
+TMonthRange BusinessMonths(const std::string& business, const std::string& start,
+                           const std::string& yearText) {
+    const std::string by = business.substr(0, 4), bm = business.substr(4, 2);
+    const std::string sy = start.substr(0, 4), sm = start.substr(4, 2);
+    if (sy == by) return {sm, bm};
+    if (yearText == sy) return {sm, "12"};
+    return {"01", yearText == by ? bm : "12"};
+}
+
+// The edit's limits over a range of months: the range, or 1 to 12 for a single month.
+void MonthLimits(TSpinEditCheck& check, const std::string& min, const std::string& max) {
+    const int lo = base::StrToIntDef(min, 1), hi = base::StrToIntDef(max, 12);
+    check.minValue = lo == hi ? 1 : lo;
+    check.maxValue = lo == hi ? 12 : hi;
+}
+
+// The trimmed month text as the check compares it; the edit's text gets the "0" of a one-digit
+// month, an empty edit the first month (the compared text stays empty).
+std::string CompleteMonth(TSpinEditCheck& check, const std::string& text, const std::string& first) {
+    std::string t(base::Trim(text));
+    check.text = t;
+    if (t.empty()) {
+        check.text = first;
+    } else if (t.size() == 1) {
+        t = "0" + t;
+        check.text = t;
+    }
+    return t;
+}
+
+std::string MonthMessage(const std::string& min, const std::string& max) {
+    return "提示：可选有业务年度的月份为(" + (max > min ? min + "-" + max : min) + ")月";
+}
+
+}  // namespace
+
+TSpinEditCheck CheckYearSpinText(const std::string& businessDate, const std::string& startDate,
+                                 const std::string& yearText) {
+    TSpinEditCheck check;
+    const std::string by = businessDate.substr(0, 4), sy = startDate.substr(0, 4);
+    check.maxValue = base::StrToIntDef(by, 0);
+    check.minValue = base::StrToIntDef(sy, 0);
+    check.enabled = by != sy;
+    const std::string t(base::Trim(yearText));
+    check.text = t.empty() ? sy : t;
+    check.passes = t.size() > 3 && t >= sy && t <= by;
+    if (!check.passes)
+        check.message = "提示：可选有业务年度为(" + (by > sy ? sy + "-" + by : sy) + ")年";
+    return check;
+}
+
+TSpinEditCheck CheckMonthSpinText(const std::string& businessDate, const std::string& startDate,
+                                  const std::string& yearText, const std::string& monthText) {
+    TSpinEditCheck check;
+    const TMonthRange range = BusinessMonths(businessDate, startDate, std::string(base::Trim(yearText)));
+    MonthLimits(check, range.min, range.max);
+    const std::string t = CompleteMonth(check, monthText, range.min);
+    check.passes = t >= range.min && t <= range.max;
+    if (!check.passes) check.message = MonthMessage(range.min, range.max);
+    return check;
+}
+
+TMonthRangeCheck CheckMonthRangeSpinTexts(const std::string& businessDate,
+                                          const std::string& startDate,
+                                          const std::string& yearText,
+                                          const std::string& fromText, const std::string& toText) {
+    TMonthRangeCheck check;
+    const TMonthRange range = BusinessMonths(businessDate, startDate, std::string(base::Trim(yearText)));
+    MonthLimits(check.from, range.min, range.max);
+    const std::string from = CompleteMonth(check.from, fromText, range.min);
+    check.to.text = std::string(base::Trim(toText));
+    if (from < range.min || from > range.max) {
+        check.failing = 1;
+        check.message = MonthMessage(range.min, range.max);
+        return check;
+    }
+    check.from.passes = true;
+    if (from > check.to.text) check.to.text = from;
+    const int s = base::StrToIntDef(from.substr(0, 2), 0), hi = base::StrToIntDef(range.max, 12);
+    check.to.minValue = s == hi ? 1 : s;
+    check.to.maxValue = s == hi ? 12 : hi;
+    const std::string to = CompleteMonth(check.to, check.to.text, from);
+    check.to.passes = to >= from && to <= range.max;
+    if (!check.to.passes) {
+        check.failing = 2;
+        check.message = MonthMessage(from, range.max);
+    }
+    return check;
+}
+
+TPeriodKey YearKeyRule(char key) {
+    constexpr char Backspace = 8, Enter = 13, Escape = 27;
+    if ((key >= '0' && key <= '9') || key == Backspace || key == Enter || key == Escape)
+        return TPeriodKey::Passes;
+    return TPeriodKey::Refused;
+}
+
+TPeriodKey MonthKeyRule(const std::string& monthText, char key) {
+    const TPeriodKey rule = YearKeyRule(key);
+    if (rule != TPeriodKey::Passes || key < '0' || key > '9' || monthText.size() != 1) return rule;
+    if (monthText == "1") return key <= '2' ? TPeriodKey::Passes : TPeriodKey::Dropped;
+    return monthText[0] >= '2' && monthText[0] <= '9' ? TPeriodKey::Dropped : TPeriodKey::Passes;
 }
 
 }  // namespace assetdesk

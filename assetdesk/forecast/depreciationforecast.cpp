@@ -16,6 +16,10 @@ constexpr const char* WorkColumns =
     "jzmj, jzs, djgl, zzcj, ccrq, cpzh, xmmc, zkdm, zkmc, jsfs, zjfs, lrr, lrrq, bzpz, pzh, ysh, "
     "shr, zxr, zxrq";
 
+constexpr const char* ReadColumns =
+    "gddm, gdmc, bmdm, bmmc, lbdm, zkdm, ksrq, lrrq, zxrq, jsfs, zjfs, ysh, zjff, yz, ljzj, jcz, "
+    "jczl, yzjl, yzje, jz, gzzl, ljgzl, yjnx, yynx, yyyf";
+
 constexpr std::size_t WriteBatch = 500;
 
 std::string Text(const TQueryRows& q, std::size_t r, const char* column) {
@@ -85,8 +89,11 @@ TForecastTables TDepreciationForecast::ReadTables(const std::string& start) cons
 }
 
 std::vector<TForecastRow> TDepreciationForecast::ReadWorkRows(bool auditedOnly) const {
-    auto q = c_.db.Select("select * from " + std::string(WorkTable) + " where " + c_.Company() +
-                          (auditedOnly ? " and ysh='1'" : "") + " order by gddm");
+    // Only the columns the forecast reads: the whole card rows of a large company would not
+    // go through the link in one answer.
+    auto q = c_.db.Select("select " + std::string(ReadColumns) + " from " + std::string(WorkTable) +
+                          " where " + c_.Company() + (auditedOnly ? " and ysh='1'" : "") +
+                          " order by gddm");
     std::vector<TForecastRow> rows(q.rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
         TForecastRow& w = rows[r];

@@ -300,7 +300,9 @@ TEST_F(ReportScenario, DepreciationRegisterFollowsTheBooksForEachFilter) {
                  {"0201", "02", {"R4"}},
                  {"0_", "", {}},  // a wildcard in a typed code matches only itself
                  {"%", "0%", {}}};
-    for (const char* ym : {"200306", "200307"})
+    // May: R5, written off in June, stands at its books' value, not raised by the system's own
+    // record of the write-off.
+    for (const char* ym : {"200305", "200306", "200307"})
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(ym) + " " + c.department + "/" + c.category);
             const std::vector<TRegisterRow> rows =

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "assetdesk/closing/formforecastcalculate.h"
 #include "assetdesk/closing/forminputycrq.h"
 #include "assetdesk/reports/forms/formbmgdzczjqktjb.h"
+#include "assetdesk/reports/forms/formfindflmxz.h"
 #include "assetdesk/reports/forms/formfindywmxz.h"
 #include "assetdesk/reports/forms/formgdzcck.h"
 #include "assetdesk/reports/forms/formfindgdzczjjtmxb.h"
@@ -31,8 +33,11 @@
 #include "assetdesk/reports/forms/formgdzczz.h"
 #include "assetdesk/reports/forms/formgdzczztj.h"
 #include "assetdesk/reports/forms/formzjdjb.h"
+#include "assetdesk/reports/forms/periodedits.h"
 #include "assetdesk/closing/formmodifybqzj.h"
+#include "assetdesk/codes/assetpickers.h"
 #include "common/controls/mwcombotree.h"
+#include "common/pickers/formgsxxcz.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/mainform.h"
@@ -41,6 +46,7 @@
 #include "common/controls/thdbgrid.h"
 #include "common/controls/thstringgrid.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/base/formatting.h"
 #include "platform/base/paths.h"
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/spin.h"
@@ -416,6 +422,154 @@ TEST_F(ReportWindows, AccrualDetailFromItsMenuItem) {
     EXPECT_THAT(Column(grid, "colgddm"), ElementsAre("Y01", "Y02", ""));
 }
 
+// The category ledger's own search: by asset code or business number, letter case aside;
+// both must name one row. And its opening balances unreadable: the connection's warning.
+TEST_F(ReportWindows, CategoryLedgerFindsByCodeAndNumber) {
+    TMainForm& main = Login();
+    auto* ledger = new TFormGdzcflmxz(&main);
+    ledger->Show();
+    ledger->ShowChoices({" ", "2001", "02", "03", "", "", false});
+    common::TTHStringGrid& grid = *ledger->StringGrid;
+    const std::vector<std::string> codes = Column(grid, "ColZcdm");
+    ASSERT_THAT(codes, Contains("Y02"));
+    const int y02 = static_cast<int>(std::find(codes.begin(), codes.end(), "Y02") - codes.begin()) + 1;
+    const std::string number = grid.Cells(grid.ColumnIndexByName("Colywdh"), y02);
+    ASSERT_FALSE(number.empty());
+    struct {
+        const char *code, *number;
+        int row;  // 0: not found
+        const char* message;
+    } cases[] = {{"y02", "", y02, ""},
+                 {"", number.c_str(), y02, ""},
+                 {"Y02", number.c_str(), y02, ""},
+                 {"Y01", number.c_str(), 0, "查找失败,没有找到匹配的记录。"},
+                 {"Y09", "", 0, "查找失败,没有找到匹配的记录。"},
+                 {" ", "", 0, "请先定义查找条件。"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + "/" + c.number);
+        grid.SetRow(1);
+        dialogs_.ClearMessages();
+        bool stayed = false;
+        dialogs_.OnModal("FormFindFlmxz", [&](vcl::TCustomForm& form) {
+            auto& find = dynamic_cast<TFormFindFlmxz&>(form);
+            EXPECT_TRUE(find.EditZcdm->Focused());
+            find.EditZcdm->SetText(c.code);
+            find.Editywdh->SetText(c.number);
+            find.BitBtnOK->Click();
+            stayed = find.ModalResult() == vcl::mrNone;
+            if (std::string(c.code) == "Y01") testsupport::KeepPicture(find, "fa-report-flmxz-find.png");
+            if (stayed) find.BitBtnCancel->Click();
+        });
+        ledger->SpeedItemFind->Click();
+        EXPECT_EQ(stayed, c.row == 0);
+        if (c.row) {
+            EXPECT_EQ(grid.Row(), c.row);
+        }
+        if (*c.message) {
+            EXPECT_THAT(Texts(), ElementsAre(c.message));
+        } else {
+            EXPECT_TRUE(Texts().empty());
+        }
+    }
+
+    Sql("drop procedure fa_RestKPdata");
+    dialogs_.ClearMessages();
+    ledger->SpeedItemRefresh->Click();
+    EXPECT_THAT(Texts(), ElementsAre("不能连接数据库，请检查或与系统管理员联系", "选择期间内没有数据。"));
+    EXPECT_THAT(Column(grid, "ColZcdm"), ElementsAre(""));
+    ledger->Close();
+}
+
+// The page frame: three rings down the left margin, placed anew on every resize, the title
+// centred over its underline and the top bevel from the margin's bevel to the right edge.
+TEST_F(ReportWindows, ThePageFrameSpreadsItsRingsDownTheMargin) {
+    TMainForm& main = Login();
+    auto* list = new TFormGdzcJZjYlb(&main);
+    list->Show();
+    for (int height : {420, 640}) {
+        SCOPED_TRACE(height);
+        list->SetBounds(0, 0, 900, height);
+        vcl::Application->ProcessMessages();
+        const int h = list->PanelLeft->Height(), ring = list->ImageM4->Height();
+        ASSERT_GT(h, 200);
+        EXPECT_EQ(list->ImageM4->Top(), h - 45);
+        const int step = (h - 45 - 2 * ring) / 7 * 2;
+        EXPECT_EQ(list->ImageM2->Top(), step);
+        EXPECT_EQ(list->ImageM3->Top(), h - 45 - list->ImageM3->Height() - step);
+        EXPECT_EQ(list->LabelTitle->Left(), (list->PanelTop->Width() - list->LabelTitle->Width()) / 2);
+        EXPECT_EQ(list->THBevelTitle->Left(), list->LabelTitle->Left());
+        EXPECT_EQ(list->THBevelTitle->Width(), list->LabelTitle->Width());
+        EXPECT_EQ(list->BevelTop->Left(), list->BevelLeft->Left());
+        EXPECT_EQ(list->BevelTop->Left() + list->BevelTop->Width(),
+                  list->PanelRight->Left() + list->PanelRight->Width());
+    }
+    // Each ring is drawn: its loop and hole ink about a third of its picture.
+    const testsupport::Picture ring = testsupport::GrabPicture(*list->ImageM2);
+    EXPECT_GT(ring.InkedPixels(), ring.Width * ring.Height / 6);
+    EXPECT_LT(ring.InkedPixels(), ring.Width * ring.Height / 2);
+    testsupport::KeepPicture(*list, "fa-report-pageframe.png");
+    list->Close();
+}
+
+// The pop-up menus' refreshes of the list and of the accrual detail: the codes of the last
+// speed-bar refresh, whatever the header's edits now hold, and the header's period as it
+// stands; each writes its cells its own way.
+TEST_F(ReportWindows, PopUpRefreshesKeepTheLastCodesAndTakeTheHeadersPeriod) {
+    TMainForm& main = Login();
+    Sql("update FA_Zjfp set zj03=0 where gddm='Y03'\n"
+        "insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
+        "values (' ', 9, 'Y02', 'Z', '45000', '50000', '扩建', '20010220', 'x', '0', '1')");
+    Grant("(固资)折旧一览表_查询");
+    Grant("(固资)折旧计提明细表_查询");
+    auto conditions = [this](const char* category) {
+        dialogs_.OnModal("FormZjjtMxbTj", [category](vcl::TCustomForm& form) {
+            auto& dialog = dynamic_cast<TFormZjjtMxbTj&>(form);
+            dialog.ComboEditLbdm->SetText(category);
+            dialog.BitBtnOk->Click();
+        });
+    };
+    conditions("02");
+    main.MenuItem("Nzjylb").Click();
+    auto* list = Window<TFormGdzcJZjYlb>(main, "FormGdzcJZjYlb");
+    ASSERT_NE(list, nullptr);
+    list->N_BHWTZJ->Click();
+    list->SpeedItemRefresh->Click();
+    common::TTHStringGrid& rows = *list->StringGrid;
+    EXPECT_THAT(Column(rows, "colgddm"), ElementsAre("Y02", "Y03", ""));
+    EXPECT_THAT(Column(rows, "colLjzjqm"), ElementsAre("0", "8000", "8000"));
+    EXPECT_THAT(Column(rows, "colbyzj"), ElementsAre("200", "0", "200"));
+    list->ComboEditLbmc->SetText("01");  // not read by the pop-up's refresh
+    list->NPop_Refresh->Click();
+    EXPECT_THAT(Column(rows, "colgddm"), ElementsAre("Y02", "Y03", ""));
+    EXPECT_THAT(Column(rows, "colLjzjqm"), ElementsAre("", "8000", "8000"));
+    EXPECT_THAT(Column(rows, "colbyzj"), ElementsAre("200", "", "200"));
+    list->SpinEditmonth->SetText("2");  // February: nothing depreciated, nothing checked
+    list->NPop_Refresh->Click();
+    EXPECT_THAT(Column(rows, "colbyzj"), ElementsAre("", "", ""));
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+
+    conditions("");
+    main.MenuItem("Nzjjsmxb").Click();
+    auto* report = Window<TFormGdzcZjJtMxz>(main, "FormGdzcZjJtMxz");
+    ASSERT_NE(report, nullptr);
+    common::TTHStringGrid& grid = *report->StringGrid;
+    // February's additions are changes of the speed bar's refresh; the pop-up's counts only
+    // Y02's value increase.
+    EXPECT_THAT(Column(grid, "Colyzzj"), ElementsAre("120000", "55000", "80000", "255000"));
+    const std::string rate = base::FloatToStrF(0.01, base::ffFixed, 18, Session().FiMonthRateDecimals);
+    EXPECT_THAT(Column(grid, "colbyzjl"), ElementsAre(rate, rate, rate, "0"));
+    report->ComboEditLbmc->SetText("02");
+    report->NPop_Refresh->Click();
+    EXPECT_THAT(Column(grid, "colgddm"), ElementsAre("Y01", "Y02", "Y03", ""));
+    EXPECT_THAT(Column(grid, "Colyzzj"), ElementsAre("", "5000", "", "5000"));
+    EXPECT_THAT(Column(grid, "colbyzjl"), ElementsAre("0.01", "0.01", "0.01", ""));
+    // February: January holds no card, so nothing, though the speed bar would show February.
+    report->SpinEditmonth->SetText("2");
+    report->NPop_Refresh->Click();
+    EXPECT_THAT(Texts(), ElementsAre("选择期间内没有数据。"));
+    EXPECT_THAT(Column(grid, "colgddm"), ElementsAre(""));
+}
+
 // The ledger of 2001 from its menu item: the additions of February, the balance carried
 // through March; Enter in the year gives start and end rows; the join takes a month's row
 // only.
@@ -488,6 +642,173 @@ TEST_F(ReportWindows, GeneralLedgerFromItsMenuItem) {
     rows.First();
     rows.Next();
     EXPECT_EQ(rows.FieldByName("month").AsString(), "二月");
+}
+
+// The shared period and code edits on a form of their own: what each check leaves in its
+// edits, and the lookups of typed codes.
+TEST_F(ReportWindows, PeriodAndCodeEditsCheckWhatIsTyped) {
+    Login();
+    vcl::TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto spin = [&form](int left) {
+        auto* e = new vcl::TSpinEdit(&form);
+        e->SetParent(&form);
+        e->SetBounds(left, 10, 60, 24);
+        return e;
+    };
+    vcl::TSpinEdit *year = spin(10), *from = spin(80), *to = spin(150);
+    auto* code = new vcl::TEdit(&form);
+    code->SetParent(&form);
+    code->SetBounds(10, 50, 120, 24);
+    form.Show();
+    // Books from September 2002 to February 2004.
+    year->SetText("2005");
+    EXPECT_FALSE(CheckYearSpinEdit("20040215", "20020901", *year));
+    EXPECT_THAT(Texts(), ElementsAre("提示：可选有业务年度为(2002-2004)年"));
+    EXPECT_EQ(year->MinValue(), 2002);
+    EXPECT_EQ(year->MaxValue(), 2004);
+    EXPECT_EQ(year->SelLength(), 4);
+    dialogs_.ClearMessages();
+    year->SetText("2003");
+    from->SetText("7");
+    to->SetText("04");
+    EXPECT_TRUE(CheckMonthRangeSpinEdits("20040215", "20020901", *year, *from, *to));
+    EXPECT_EQ(from->Text(), "07");
+    EXPECT_EQ(to->Text(), "07");
+    EXPECT_EQ(to->MinValue(), 7);
+    year->SetText("2002");
+    from->SetText("08");
+    code->SetFocus();
+    EXPECT_FALSE(CheckMonthRangeSpinEdits("20040215", "20020901", *year, *from, *to));
+    EXPECT_TRUE(from->Focused());
+    from->SetText("2");
+    EXPECT_FALSE(CheckMonthSpinEdit("20040215", "20020901", *year, *from));
+    EXPECT_EQ(from->Text(), "02");
+    EXPECT_THAT(Texts(), ElementsAre("提示：可选有业务年度的月份为(09-12)月",
+                                     "提示：可选有业务年度的月份为(09-12)月"));
+    dialogs_.ClearMessages();
+
+    // Typed codes: an empty edit asks nothing, a code of digits shows its name, a name stays.
+    std::string name = "x", kept = "x";
+    EXPECT_TRUE(LookupCategoryEdit(name, *code));
+    EXPECT_EQ(name, "");
+    code->SetText("02");
+    EXPECT_TRUE(LookupCategoryEdit(name, *code));
+    EXPECT_EQ(name, "类02");
+    EXPECT_TRUE(ResolveCategoryEdit(kept, *code));
+    EXPECT_EQ(kept, "02");
+    EXPECT_EQ(code->Text(), "类02");
+    EXPECT_TRUE(ResolveCategoryEdit(kept, *code));
+    EXPECT_EQ(code->Text(), "类02");
+    EXPECT_TRUE(Texts().empty());
+    code->SetText("09");
+    EXPECT_FALSE(LookupCategoryEdit(name, *code));
+    EXPECT_EQ(code->Text(), "");
+    code->SetText(" 09 ");
+    EXPECT_FALSE(ResolveDepartmentEdit(kept, *code));
+    EXPECT_EQ(code->Text(), "");
+    code->SetText("0'1");  // quoted, not found
+    EXPECT_FALSE(LookupDepartmentEdit(name, *code));
+    EXPECT_THAT(Texts(), ElementsAre("没有该资产类别，请重新输入。", "没有该部门，请重新输入。",
+                                     "没有该部门，请重新输入。"));
+    dialogs_.ClearMessages();
+    EXPECT_EQ(DepartmentNameOfCode(" ", "01"), "行政部");
+    EXPECT_EQ(CategoryNameOfCode(" ", ""), "");
+
+    // The period keys: a sign, which the spin edit itself lets through, is told and dropped
+    // (a letter the spin edit drops before); after "1" a 3 is dropped silently.
+    BindYearKeys(*year);
+    BindMonthKeys(*to);
+    year->SetText("");
+    year->SetFocus();
+    year->SimulateTyping("2-a0");
+    EXPECT_EQ(year->Text(), "20");
+    to->SetText("");
+    to->SetFocus();
+    to->SimulateTyping("13");
+    EXPECT_EQ(to->Text(), "1");
+    EXPECT_THAT(Texts(), ElementsAre("请输入数字字符。"));
+}
+
+// The company picker of the reports: OK keeps the picker for the next call, Cancel frees it
+// and leaves the choice as it was.
+TEST_F(ReportWindows, PickCompanyKeepsItsPickerAfterOk) {
+    Login();
+    Sql("insert into PubGszl (gsdm, gsmc, jym) values ('001', '总公司', 'ZGS')\n"
+        "insert into PubGszl (gsdm, gsmc, jym) values ('002', '合营公司', 'HY')");
+    const std::string first = Scalar("select min(gsdm) from PubGszl");
+    std::vector<const vcl::TCustomForm*> shown;
+    auto ok = [&shown](vcl::TCustomForm& form) {
+        shown.push_back(&form);
+        dynamic_cast<common::TFormGsxxCZ&>(form).BitBtnOk->Click();
+    };
+    dialogs_.OnModal("FormGsxxCZ", ok);
+    std::string code = "x", name = "x";
+    ASSERT_TRUE(PickCompany(code, name));
+    EXPECT_EQ(code, first);
+    EXPECT_EQ(name, Scalar("select gsmc from PubGszl where gsdm='" + first + "'"));
+    dialogs_.OnModal("FormGsxxCZ", ok);
+    ASSERT_TRUE(PickCompany(code, name));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], shown[1]);
+    dialogs_.OnModal("FormGsxxCZ", [](vcl::TCustomForm& form) {
+        dynamic_cast<common::TFormGsxxCZ&>(form).BitBtnCancel->Click();
+    });
+    code = "kept";
+    EXPECT_FALSE(PickCompany(code, name));
+    EXPECT_EQ(code, "kept");
+    EXPECT_EQ(vcl::Application->FindComponent("FormGsxxCZ"), nullptr);
+}
+
+// The general ledger's year: digits only, checked on leaving it in the dialog, and in the
+// window checked against the business years by Enter before anything loads.
+TEST_F(ReportWindows, GeneralLedgerYearIsCheckedOnLeavingIt) {
+    TMainForm& main = Login();
+    Grant("(固资)总帐_查询");
+    Session().FszStartDate = "20000101";
+    dialogs_.OnModal("FormGdzcZzTj", [this](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormGdzcZzTj&>(form);
+        dialog.SpinEditYear->SetFocus();
+        dialog.SpinEditYear->SimulateKeyPress('-');
+        EXPECT_EQ(dialog.SpinEditYear->Text(), "2001");
+        EXPECT_THAT(Texts(), ElementsAre("请输入数字字符。"));
+        dialogs_.ClearMessages();
+        // Leaving the year checks it, after the spin edit has brought it into its limits, the
+        // business years.
+        dialog.YearPasses = false;
+        dialog.SpinEditYear->SetText("1999");
+        dialog.CheckBoxisSh->SetFocus();
+        EXPECT_TRUE(dialog.YearPasses);
+        EXPECT_EQ(dialog.SpinEditYear->Text(), "2000");
+        EXPECT_TRUE(Texts().empty());
+        dialog.SpinEditYear->SetText("2001");
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("NZZ").Click();
+    auto* ledger = Window<TFormGdzcZz>(main, "FormGdzcZz");
+    ASSERT_NE(ledger, nullptr);
+    ASSERT_TRUE(ledger->SpinEditYear->Enabled());
+    auto firstMonth = [ledger] {
+        ledger->Rows.First();
+        ledger->Rows.Next();
+        return ledger->Rows.FieldByName("month").AsString();
+    };
+    EXPECT_EQ(firstMonth(), "二月");
+    ledger->SpinEditYear->SetFocus();
+    ledger->SpinEditYear->SetText("1999");
+    ledger->SpinEditYear->SimulateKeyDown(13);
+    EXPECT_THAT(Texts(), ElementsAre("提示：可选有业务年度为(2000-2001)年"));
+    EXPECT_EQ(firstMonth(), "二月");  // nothing loaded
+    ledger->SpinEditYear->SetText("2001");
+    ledger->SpinEditYear->SimulateKeyDown(13);
+    EXPECT_EQ(firstMonth(), "二月期末");
+    EXPECT_EQ(ledger->YearText, "2001");
+
+    // Opening balances that cannot be read are the lost connection's warning.
+    Sql("drop procedure fa_RestKPdata");
+    dialogs_.ClearMessages();
+    ledger->RefreshClick();
+    EXPECT_THAT(Texts(), ElementsAre("不能连接数据库，请检查或与系统管理员联系"));
 }
 
 // The business detail ledger from its menu item: the dialog refuses an empty and an unknown

@@ -2,14 +2,21 @@
 // loopback: each report's load from its OK to the filled grid, and the forecast of twelve
 // months with its report. Prints the times against the goals; it is a record, not a test.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "assetdesk/closing/monthlink.h"
 #include "assetdesk/forecast/depreciationforecast.h"
+#include "assetdesk/reports/forms/formbmgdzczjqktjb.h"
 #include "assetdesk/reports/forms/formforecastreport.h"
+#include "assetdesk/reports/forms/formgdzcflmxz.h"
+#include "assetdesk/reports/forms/formgdzcjzjylb.h"
+#include "assetdesk/reports/forms/formgdzczjjtmxz.h"
+#include "assetdesk/reports/forms/formzjjtmxbtj.h"
 #include "assetdesk/reports/forms/formgdzcsyqktjb.h"
 #include "assetdesk/reports/forms/formgdzczz.h"
 #include "assetdesk/reports/forms/formzjdjb.h"
@@ -25,13 +32,24 @@
 
 namespace {
 
-bool Timed(const char* what, double goalMs, const std::function<std::string()>& run) {
-    const auto start = std::chrono::steady_clock::now();
-    const std::string outcome = run();
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-    std::printf("%-28s %9.1f ms (goal: under %.0f ms) %s\n", what, spent.count(), goalMs,
-                outcome.c_str());
-    return spent.count() < goalMs;
+constexpr int Runs = 5;
+
+// Each load run a few times: the median with the fastest and the slowest run.
+bool Timed(const char* what, double goalMs, const std::function<std::string()>& run,
+           int runs = Runs) {
+    std::vector<double> spent;
+    std::string outcome;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        outcome = run();
+        spent.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        vcl::Application->ProcessMessages();
+    }
+    std::sort(spent.begin(), spent.end());
+    const double median = spent[spent.size() / 2];
+    std::printf("%-28s %9.1f ms median of %d (%.1f-%.1f) (goal: under %.0f ms) %s\n", what, median,
+                runs, spent.front(), spent.back(), goalMs, outcome.c_str());
+    return median < goalMs;
 }
 
 }  // namespace
@@ -65,7 +83,10 @@ int main() {
                      "sybmdm, sybm, zkdm, zkmc, zjfs, jsfs) values (' ', " + std::to_string(c + 1) +
                      ", '" + gddm + "', '" + lbdm + "', '类别', '资产', 2, 12000, 1000, 480, 0.04, "
                      "11000, 10, 20, 20, '', '20010101', '20010101', '0', '1', '0', '" + bmdm +
-                     "', '部门', '" + bmdm + "', '部门', '11', '在用', '', '')\n"
+                     "', '部门', '" + bmdm + "', '部门', '11', '在用', '直接购入', '')\n"
+                     "insert into FA_BDD (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, "
+                     "bzpz, ysh) values (' ', " + std::to_string(Cards + c + 1) + ", '" + gddm +
+                     "', '1', '0', '12000', '直接购入', '20010101', 'x', '0', '1')\n"
                      "insert into FA_ZJFP (gsdm, gddm, kjnd, zj02, zj03) values (' ', '" + gddm +
                      "', '2001', 96, 96)\n";
             if (c % 10 == 0)
@@ -107,23 +128,62 @@ int main() {
     ok &= Timed("usage statistics", 3000, [&] {
         auto* form = new assetdesk::TFormGdzcSyqkTjb(main);
         form->ShowPeriod("2001", "03");
-        return std::to_string(form->StringGrid->RowCount() - 2) + " rows";
+        const std::string rows = std::to_string(form->StringGrid->RowCount() - 2) + " rows";
+        vcl::Free(form);
+        return rows;
     });
     ok &= Timed("general ledger", 3000, [&] {
         auto* form = new assetdesk::TFormGdzcZz(main);
         form->ShowChoices("2001", false);
-        return std::to_string(form->Rows.RecordCount()) + " rows";
+        const std::string rows = std::to_string(form->Rows.RecordCount()) + " rows";
+        vcl::Free(form);
+        return rows;
     });
     ok &= Timed("ledger with month openings", 3000, [&] {
         auto* form = new assetdesk::TFormGdzcZz(main);
         form->ShowChoices("2001", false);
         form->LoadWithMonthOpenings();
-        return std::to_string(form->Rows.RecordCount()) + " rows";
+        const std::string rows = std::to_string(form->Rows.RecordCount()) + " rows";
+        vcl::Free(form);
+        return rows;
     });
     ok &= Timed("depreciation register", 3000, [&] {
         auto* form = new assetdesk::TFormZjdjb(main);
         form->Show();
-        return std::to_string(form->Rows.RecordCount() - 1) + " rows";
+        const std::string rows = std::to_string(form->Rows.RecordCount() - 1) + " rows";
+        vcl::Free(form);
+        return rows;
+    });
+    ok &= Timed("increase/decrease statistics", 3000, [&] {
+        auto* form = new assetdesk::TFormBmGdzcZjqkTjb(main);
+        form->ShowChoices({" ", "2001", "01", "03", "", ""}, "", "");
+        const std::string rows = std::to_string(form->StringGrid->RowCount() - 1) + " rows";
+        vcl::Free(form);
+        return rows;
+    });
+    ok &= Timed("category ledger", 3000, [&] {
+        auto* form = new assetdesk::TFormGdzcflmxz(main);
+        form->ShowChoices({" ", "2001", "02", "03", "", "", false});
+        const std::string rows = std::to_string(form->StringGrid->RowCount() - 1) + " rows";
+        vcl::Free(form);
+        return rows;
+    });
+    assetdesk::TFormZjjtMxbTj conditions(nullptr, "GDJZJ");
+    conditions.Year = "2001";
+    conditions.Month = "03";
+    ok &= Timed("asset and depreciation list", 3000, [&] {
+        auto* form = new assetdesk::TFormGdzcJZjYlb(main);
+        form->ShowChoices(conditions);
+        const std::string rows = std::to_string(form->StringGrid->RowCount() - 2) + " rows";
+        vcl::Free(form);
+        return rows;
+    });
+    ok &= Timed("accrual detail", 3000, [&] {
+        auto* form = new assetdesk::TFormGdzcZjJtMxz(main);
+        form->ShowChoices(conditions);
+        const std::string rows = std::to_string(form->StringGrid->RowCount() - 2) + " rows";
+        vcl::Free(form);
+        return rows;
     });
     ok &= Timed("forecast of 12 months", 20000, [&] {
         assetdesk::TMonthLink link;
@@ -132,12 +192,12 @@ int main() {
         const bool done = forecast.Run("200104", "200203") == assetdesk::TForecastOutcome::Completed;
         return std::string(done ? "completed, " : "NOT completed, ") +
                std::to_string(forecast.MonthsDone()) + " months";
-    });
+    }, 1);
     ok &= Timed("forecast report", 3000, [&] {
         assetdesk::ShowForecastReport("200203");
         auto* form = dynamic_cast<assetdesk::TFormForecastReport*>(
             vcl::Screen->FindForm("FormForecastReport"));
         return form ? std::to_string(form->Rows.RecordCount()) + " lines" : std::string("no report");
-    });
+    }, 1);  // a second call brings the open report forward
     return ok ? 0 : 1;
 }

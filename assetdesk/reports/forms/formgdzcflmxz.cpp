@@ -6,6 +6,7 @@
 #include "assetdesk/closing/monthlink.h"
 #include "assetdesk/register/registermenus.h"
 #include "assetdesk/register/sessioncards.h"
+#include "assetdesk/reports/forms/formfindflmxz.h"
 #include "assetdesk/reports/forms/formgdzczz.h"
 #include "assetdesk/reports/forms/formselectflmxztj.h"
 #include "assetdesk/session/openers.h"
@@ -61,8 +62,21 @@ TFormGdzcflmxz::TFormGdzcflmxz(vcl::TComponent* owner)
         Choices.includeUnaudited = !Choices.includeUnaudited;
         NExec_ywsh->SetChecked(Choices.includeUnaudited);
     };
-    findMode_.clear();
-    SpeedItemFind->SetVisible(false);
+    // The menu's F5 takes the header's months as they stand.
+    NExec_Refresh->OnClick = [this](vcl::TObject*) { MenuRefreshClick(); };
+}
+
+void TFormGdzcflmxz::FindClick() {
+    FindCategoryLedgerRow(*StringGrid);
+}
+
+void TFormGdzcflmxz::MenuRefreshClick() {
+    std::string to(base::Trim(SpinEditendMonth->Text()));
+    if (to.size() == 1) to = "0" + to;
+    Choices.year = HeaderYear();
+    Choices.startMonth = HeaderMonth();
+    Choices.endMonth = to;
+    Load();
 }
 
 void TFormGdzcflmxz::ShowChoices(const TCategoryLedgerQuery& choices) {

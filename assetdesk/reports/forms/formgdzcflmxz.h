@@ -18,8 +18,15 @@ public:
     std::string JoinAssetCode, JoinMonth;
 
     void ShowChoices(const TCategoryLedgerQuery& choices);
+    // The button's and the pop-up's refresh: the header's months checked first.
     void RefreshClick() override;
+    // The menu's refresh: the header's months without a check.
+    void MenuRefreshClick();
     void JoinClick();
+
+protected:
+    // The ledger's own search, by asset code and business number.
+    void FindClick() override;
 
 private:
     void Load();

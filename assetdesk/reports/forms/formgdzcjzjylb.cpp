@@ -48,6 +48,19 @@ TFormGdzcJZjYlb::TFormGdzcJZjYlb(vcl::TComponent* owner)
     };
     ComboEditLbmc = AddHeaderCodeEdit("ComboEditLbmc", "类别名称：", 190, 'G');
     ComboEditBmmc = AddHeaderCodeEdit("ComboEditBmmc", "部门名称：", 420, 'B');
+    // A picked code is the window's own at once; the edit shows the name alone.
+    auto pick = [](vcl::TComboEdit* edit, char kind, std::string& code) {
+        edit->OnButtonClick = [edit, kind, &code](vcl::TObject*) {
+            const std::string picked = SelectAssetCode(kind, edit->Text(), false);
+            if (picked.empty()) return;
+            const TCodeName split = SplitCodeName(picked);
+            code = split.code;
+            edit->SetText(split.name);
+        };
+    };
+    pick(ComboEditLbmc, 'G', CategoryCode);
+    pick(ComboEditBmmc, 'B', DepartmentCode);
+    NPop_Refresh->OnClick = [this](vcl::TObject*) { ReloadAssetDepreciationList(); };
 }
 
 void TFormGdzcJZjYlb::ShowChoices(const TFormZjjtMxbTj& dialog) {
@@ -55,6 +68,8 @@ void TFormGdzcJZjYlb::ShowChoices(const TFormZjjtMxbTj& dialog) {
     ComboEditLbmc->SetText(dialog.ComboEditLbdm->Text());
     SpinEditYear->SetText(dialog.Year);
     SpinEditmonth->SetText(dialog.Month);
+    CategoryCode = dialog.CategoryCode;
+    DepartmentCode = dialog.DepartmentCode;
     LoadAssetDepreciationList({Session().GszCompanyCode, dialog.Year, dialog.Month,
                                dialog.CategoryCode, dialog.DepartmentCode, withUndepreciated_});
     ArrangePage();
@@ -64,9 +79,19 @@ void TFormGdzcJZjYlb::RefreshClick() {
     if (!CheckDeptCategoryEdit("BM", *ComboEditBmmc) || !CheckDeptCategoryEdit("LB", *ComboEditLbmc) ||
         !CheckHeaderPeriod())
         return;
-    LoadAssetDepreciationList({Session().GszCompanyCode, HeaderYear(), HeaderMonth(),
-                               SplitCodeName(ComboEditLbmc->Text()).code,
-                               SplitCodeName(ComboEditBmmc->Text()).code, withUndepreciated_});
+    CategoryCode = SplitCodeName(ComboEditLbmc->Text()).code;
+    DepartmentCode = SplitCodeName(ComboEditBmmc->Text()).code;
+    LoadAssetDepreciationList({Session().GszCompanyCode, HeaderYear(), HeaderMonth(), CategoryCode,
+                               DepartmentCode, withUndepreciated_});
+}
+
+bool TFormGdzcJZjYlb::ReloadAssetDepreciationList() {
+    const TAssetDepreciationQuery query{Session().GszCompanyCode, HeaderYear(), HeaderMonth(),
+                                        CategoryCode, DepartmentCode, withUndepreciated_};
+    return LoadGrid([&] {
+        TProviderProcedures procedures(TDataModuleConnect::Instance().Connection());
+        return ReloadAssetDepreciationListRows(procedures, query);
+    });
 }
 
 bool TFormGdzcJZjYlb::LoadAssetDepreciationList(const TAssetDepreciationQuery& query) {

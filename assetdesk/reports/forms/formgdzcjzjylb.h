@@ -23,9 +23,16 @@ public:
     vcl::TSpeedItem* SpeedItemKP = nullptr;
     vcl::TMenuItem* N_BHWTZJ = nullptr;  // " 包括未提折旧资产"
 
+    // The codes of the last refresh or pick.
+    std::string CategoryCode, DepartmentCode;
+
     void ShowChoices(const TFormZjjtMxbTj& dialog);
+    // The speed bar's and main menu's refresh: the header's codes and period checked first.
     void RefreshClick() override;
     bool LoadAssetDepreciationList(const TAssetDepreciationQuery& query);
+    // The pop-up menu's refresh: the kept codes and the header's period as they stand, zero
+    // depreciation and net value left empty.
+    bool ReloadAssetDepreciationList();
     // The card of the current row, by the asset code's column wherever it stands.
     void CardClick() { ShowCardOfRow("colgddm"); }
 

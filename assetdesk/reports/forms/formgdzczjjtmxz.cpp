@@ -52,6 +52,7 @@ TFormGdzcZjJtMxz::TFormGdzcZjJtMxz(vcl::TComponent* owner)
     };
     ComboEditLbmc = AddHeaderCodeEdit("ComboEditLbmc", "类别名称：", 190, 'G');
     ComboEditBmmc = AddHeaderCodeEdit("ComboEditBmmc", "部门名称：", 420, 'B');
+    NPop_Refresh->OnClick = [this](vcl::TObject*) { FillAccrualDetailByCard(); };
 }
 
 void TFormGdzcZjJtMxz::ShowChoices(const TFormZjjtMxbTj& dialog) {
@@ -67,10 +68,22 @@ void TFormGdzcZjJtMxz::RefreshClick() {
     if (!CheckDeptCategoryEdit("LB", *ComboEditLbmc) || !CheckDeptCategoryEdit("BM", *ComboEditBmmc) ||
         !CheckHeaderPeriod())
         return;
-    FillAccrualDetail({Session().GszCompanyCode, HeaderYear(), HeaderMonth(),
-                       SplitCodeName(ComboEditLbmc->Text()).code,
-                       SplitCodeName(ComboEditBmmc->Text()).code, withUndepreciated_,
-                       Session().FiMonthRateDecimals});
+    last_ = {Session().GszCompanyCode, HeaderYear(), HeaderMonth(),
+             SplitCodeName(ComboEditLbmc->Text()).code, SplitCodeName(ComboEditBmmc->Text()).code,
+             withUndepreciated_, Session().FiMonthRateDecimals};
+    FillAccrualDetail(last_);
+}
+
+bool TFormGdzcZjJtMxz::FillAccrualDetailByCard() {
+    TAccrualQuery query = last_;
+    query.year = HeaderYear();
+    query.month = HeaderMonth();
+    query.rateDecimals = Session().FiMonthRateDecimals;
+    return LoadGrid([&] {
+        TProviderProcedures procedures(TDataModuleConnect::Instance().Connection());
+        TSessionCards cards;
+        return LoadAccrualDetailRowsByCard(procedures, cards.Database(), query);
+    });
 }
 
 bool TFormGdzcZjJtMxz::FillAccrualDetail(const TAccrualQuery& query) {

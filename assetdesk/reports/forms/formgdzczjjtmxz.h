@@ -23,8 +23,12 @@ public:
     vcl::TMenuItem* N_BHWJT = nullptr;  // "包含未计提资产"
 
     void ShowChoices(const TFormZjjtMxbTj& dialog);
+    // The speed bar's and main menu's refresh: the header's codes and period checked first.
     void RefreshClick() override;
     bool FillAccrualDetail(const TAccrualQuery& query);
+    // The pop-up menu's refresh: the header's period as it stands, the codes and the switch of
+    // the last refresh.
+    bool FillAccrualDetailByCard();
     void CardClick() { ShowCardOfRow("colgddm"); }
 
 protected:
@@ -32,6 +36,7 @@ protected:
 
 private:
     bool withUndepreciated_ = true;
+    TAccrualQuery last_;  // of the last speed-bar refresh
 };
 
 void OpenAccrualDetail(const TFormZjjtMxbTj& dialog);

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "assetdesk/cards/cardcontext.h"
 #include "assetdesk/closing/monthlink.h"
 #include "assetdesk/register/registermenus.h"
 #include "assetdesk/reports/forms/formgdzczztj.h"
+#include "assetdesk/reports/forms/periodedits.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/session.h"
 #include "common/controls/thdbgrid.h"
@@ -76,6 +78,8 @@ TFormGdzcZz::TFormGdzcZz(vcl::TComponent* owner)
     Filter->BuildGridColumns();
     DBGrid->OnDblClick = [this](vcl::TObject*) { JoinClick(); };
     Labelyear->SetCaption("年度");
+    BindYearKeys(*SpinEditYear);
+    SpinEditYear->OnExit = [this](vcl::TObject*) { CheckYear(); };
     SpinEditYear->OnKeyDown = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
         if (key == Enter) LoadWithMonthOpenings();
     };
@@ -101,16 +105,19 @@ void TFormGdzcZz::ShowChoices(const std::string& year, bool includeUnaudited) {
     Load(false, true);
 }
 
-void TFormGdzcZz::RefreshClick() {
-    if (!CheckHeaderPeriod()) return;
+bool TFormGdzcZz::CheckYear() {
+    const TAssetSession& s = Session();
+    if (!CheckYearSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear)) return false;
     YearText = HeaderYear();
-    Load(false, false);
+    return true;
+}
+
+void TFormGdzcZz::RefreshClick() {
+    if (CheckYear()) Load(false, false);
 }
 
 void TFormGdzcZz::LoadWithMonthOpenings() {
-    if (!CheckHeaderPeriod()) return;
-    YearText = HeaderYear();
-    Load(true, false);
+    if (CheckYear()) Load(true, false);
 }
 
 void TFormGdzcZz::Load(bool withMonthOpenings, bool skipCount) {
@@ -150,9 +157,14 @@ void TFormGdzcZz::Load(bool withMonthOpenings, bool skipCount) {
     try {
         rows = withMonthOpenings ? LoadLedgerRowsWithMonthOpenings(c.card.db, c.procedures, query)
                                  : LoadLedgerRows(c.card.db, c.procedures, query);
-    } catch (const base::EDatabaseError&) {
+    } catch (const base::EDatabaseError& failure) {
+        // Any failure of the ledger with month openings, and the opening of the other, is the
+        // connection's.
         common::HideWaitBox();
-        vcl::MessageDlg("打开数据库失败！", vcl::mtError, {vcl::mbOK});
+        if (withMonthOpenings || dynamic_cast<const EOpeningUnreadable*>(&failure))
+            vcl::MessageDlg(NoDatabaseText, vcl::mtWarning, {vcl::mbYes});
+        else
+            vcl::MessageDlg("打开数据库失败！", vcl::mtError, {vcl::mbOK});
         return;
     }
     SetGridRows(LedgerPacket(rows));

@@ -25,12 +25,15 @@ public:
 
     // Takes the dialog's choices and loads by month names.
     void ShowChoices(const std::string& year, bool includeUnaudited);
+    // The ledger by month names of the header's year.
     void RefreshClick() override;
     // Enter in the header's year: the ledger with start and end rows per month.
     void LoadWithMonthOpenings();
     void JoinClick();
 
 private:
+    // The header year within the business years, then kept as the ledger's year.
+    bool CheckYear();
     void Load(bool withMonthOpenings, bool skipCount);
     void UpdateActions();
     TLedgerQuery Query() const;

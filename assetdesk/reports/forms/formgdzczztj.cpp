@@ -2,6 +2,7 @@
 
 #include "assetdesk/cards/periodchecks.h"
 #include "assetdesk/register/sessioncards.h"
+#include "assetdesk/reports/forms/periodedits.h"
 #include "assetdesk/session/session.h"
 #include "platform/base/conversions.h"
 #include "platform/base/strutils.h"
@@ -18,6 +19,10 @@ TFormGdzcZzTj::TFormGdzcZzTj(vcl::TComponent* owner)
     CheckBoxisSh->SetCaption("是否包含未审核业务");
     CheckBoxisSh->SetBounds(160, 26, 140, 22);
     CheckBoxisSh->OnClick = [this](vcl::TObject*) { IncludeUnaudited = CheckBoxisSh->Checked(); };
+    BindYearKeys(*SpinEditYear);
+    SpinEditYear->OnExit = [this](vcl::TObject*) {
+        if (!BitBtnCancel->Focused()) YearPasses = CheckPeriod();
+    };
 }
 
 void TFormGdzcZzTj::FormShow() {

@@ -1,5 +1,6 @@
 #include "assetdesk/reports/forms/formreportbase.h"
 
+#include "assetdesk/cards/cardcontext.h"
 #include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/cards/periodchecks.h"
 #include "assetdesk/codes/assetpickers.h"
@@ -24,6 +25,7 @@
 #include "platform/vcl/comboedit.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
+#include "platform/vcl/graphics.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/speedbar.h"
@@ -83,6 +85,7 @@ TFormReportBase::TFormReportBase(vcl::TComponent* owner, const TSetup& setup)
     SetHelpContext(setup.helpTopic);
     BuildCommands(setup);
     BuildHeader(setup);
+    BuildPageFrame();
     if (setup.dataGrid) {
         DBGrid = new common::TTHDBGrid(this);
         DBGrid->SetName("THDBGridReport");
@@ -256,8 +259,80 @@ void TFormReportBase::BuildHeader(const TSetup& setup) {
     }
 }
 
+namespace {
+
+// A binder ring on the page's margin: the punched hole and the wire's loop around it.
+void DrawRing(vcl::TImage& image) {
+    vcl::TBitmap ring(image.Width(), image.Height());
+    vcl::TCanvas& c = ring.Canvas();
+    c.Brush().SetColor(vcl::clWhite);
+    c.FillRect({0, 0, image.Width(), image.Height()});
+    const int w = image.Width(), h = image.Height();
+    c.Brush().SetColor(vcl::clGray);
+    c.Pen().SetColor(vcl::clGray);
+    c.Ellipse(w / 2 - 4, h / 2 - 4, w / 2 + 4, h / 2 + 4);
+    c.Brush().SetStyle(vcl::bsClear);
+    c.Pen().SetColor(vcl::clBlack);
+    c.Pen().SetWidth(3);
+    c.Ellipse(2, 2, w - 2, h - 2);
+    image.Picture().SetGraphic(&ring);
+}
+
+}  // namespace
+
+void TFormReportBase::BuildPageFrame() {
+    auto panel = [this](const char* name, vcl::TAlign align, int width) {
+        auto* p = new vcl::TPanel(this);
+        p->SetName(name);
+        p->SetParent(this);
+        p->SetAlign(align);
+        p->SetWidth(width);
+        p->SetCaption("");
+        p->SetBevelOuter(vcl::bvNone);
+        p->SetColor(vcl::clWhite);
+        return p;
+    };
+    PanelLeft = panel("PanelLeft", vcl::alLeft, 40);
+    PanelRight = panel("PanelRight", vcl::alRight, 16);
+    auto bevel = [this](const char* name, vcl::TWinControl* parent, vcl::TBevelShape shape) {
+        auto* b = new vcl::TBevel(this);
+        b->SetName(name);
+        b->SetParent(parent);
+        b->SetShape(shape);
+        return b;
+    };
+    BevelLeft = bevel("BevelLeft", PanelLeft, vcl::bsRightLine);
+    BevelLeft->SetBounds(PanelLeft->Width() - 4, 0, 4, PanelLeft->Height());
+    BevelLeft->SetAnchors({vcl::akLeft, vcl::akTop, vcl::akBottom});
+    BevelRight = bevel("BevelRight", PanelRight, vcl::bsLeftLine);
+    BevelRight->SetBounds(0, 0, 4, PanelRight->Height());
+    BevelRight->SetAnchors({vcl::akLeft, vcl::akTop, vcl::akBottom});
+    BevelTop = bevel("BevelTop", PanelTop, vcl::bsBottomLine);
+    THBevelTitle = bevel("THBevelTitle", PanelTop, vcl::bsBottomLine);
+    auto ring = [this](const char* name) {
+        auto* image = new vcl::TImage(this);
+        image->SetName(name);
+        image->SetParent(PanelLeft);
+        image->SetBounds(6, 0, 24, 32);
+        DrawRing(*image);
+        return image;
+    };
+    ImageM2 = ring("ImageM2");
+    ImageM3 = ring("ImageM3");
+    ImageM4 = ring("ImageM4");
+}
+
 void TFormReportBase::ArrangePage() {
-    LabelTitle->SetLeft((PanelTop->Width() - LabelTitle->Width()) / 2);
+    ImageM4->SetTop(PanelLeft->Height() - 45);
+    ImageM3->SetTop(PanelLeft->Height() - 100);
+    const int step = (ImageM4->Top() - 2 * ImageM4->Height()) / 7 * 2;
+    ImageM2->SetTop(step);
+    ImageM3->SetTop(ImageM4->Top() - ImageM3->Height() - step);
+    BevelTop->SetBounds(BevelLeft->Left(), PanelTop->Height() - 4,
+                        PanelRight->Left() + PanelRight->Width() - BevelLeft->Left(), 4);
+    LabelTitle->SetLeft((PanelTop->Width() - LabelTitle->Width()) / 2 + PanelTop->Left());
+    THBevelTitle->SetBounds(LabelTitle->Left(), LabelTitle->Top() + LabelTitle->Height(),
+                            LabelTitle->Width(), 4);
 }
 
 void TFormReportBase::AddColumn(const char* name, const char* caption, int width, bool money,
@@ -328,6 +403,11 @@ bool TFormReportBase::LoadGrid(const std::function<TReportRows()>& fetch) {
     TReportRows rows;
     try {
         rows = fetch();
+    } catch (const EOpeningUnreadable&) {
+        common::HideWaitBox();
+        vcl::MessageDlg(NoDatabaseText, vcl::mtWarning, {vcl::mbYes});
+        vcl::MessageDlg("选择期间内没有数据。", vcl::mtInformation, {vcl::mbOK});
+        return false;
     } catch (const base::EDatabaseError&) {
         common::HideWaitBox();
         vcl::MessageDlg("后台数据库出错！", vcl::mtError, {vcl::mbOK});

@@ -11,7 +11,9 @@
 #include "platform/vcl/forms.h"
 
 namespace vcl {
+class TBevel;
 class TComboEdit;
+class TImage;
 class TLabel;
 class TMenuItem;
 class TPanel;
@@ -58,7 +60,13 @@ public:
                    *NExec_Refresh = nullptr;
     vcl::TPopupMenu* PopupMenuGrid = nullptr;
     vcl::TMenuItem *NPop_Find = nullptr, *NPop_Refresh = nullptr;
+    // The page the grid lies on: the title band, a left margin with three binder rings under
+    // its bevel, a right margin; the bevels run along the page's edges.
     vcl::TPanel* PanelTop = nullptr;
+    vcl::TPanel *PanelLeft = nullptr, *PanelRight = nullptr;
+    vcl::TImage *ImageM2 = nullptr, *ImageM3 = nullptr, *ImageM4 = nullptr;
+    vcl::TBevel *BevelLeft = nullptr, *BevelRight = nullptr, *BevelTop = nullptr,
+                *THBevelTitle = nullptr;
     vcl::TLabel* LabelTitle = nullptr;
     vcl::TSpinEdit* SpinEditYear = nullptr;
     vcl::TLabel* Labelyear = nullptr;
@@ -76,7 +84,8 @@ public:
 
     // A string-grid report's load: hourglass and wait box, the rows fetched, "后台数据库出错！"
     // on a failed request and "选择期间内没有数据。" for none (the grid keeps one empty row);
-    // true when rows were written.
+    // unreadable opening balances are the warning of a lost connection, then "no data". True
+    // when rows were written.
     bool LoadGrid(const std::function<TReportRows()>& fetch);
     // Writes the rows into the string grid through the columns' names: RowCount becomes the
     // rows + 1 header; an empty set leaves one empty row. The find button follows.
@@ -112,6 +121,8 @@ protected:
     void SetGridRows(const data::DataPacket& packet);
     virtual void FindClick();
     void PrintClick(bool preview, bool setup);
+    // The rings spread down the left margin, the title centred and underlined, the top bevel
+    // from the left bevel to the right margin's edge; on every resize.
     void ArrangePage();
 
     std::string findMode_;  // the find dialog's mode of a string-grid report
@@ -120,6 +131,7 @@ protected:
 private:
     void BuildCommands(const TSetup& setup);
     void BuildHeader(const TSetup& setup);
+    void BuildPageFrame();
     data::TDataSource source_;
     int columns_ = 0;
 };

@@ -37,8 +37,13 @@ std::string MonthBefore(const std::string& ym) {
     return PreviousMonth(ym);
 }
 
-TReportRows LoadAccrualDetailRows(IProcedureChannel& procedures, ICardDatabase& db,
-                                  const TAccrualQuery& q) {
+namespace {
+
+// What the two refreshes do apart: the by-card form counts only the value changes 'Z' and 'J'
+// of the month before, needs cards in that month, writes the rates to four decimals as the
+// shortest text and no "0" into the total's rate.
+TReportRows AccrualRows(IProcedureChannel& procedures, ICardDatabase& db, const TAccrualQuery& q,
+                        bool byCard) {
     TReportRows out({std::begin(AccrualDetailColumns), std::end(AccrualDetailColumns)});
     auto cards = [&](const std::string& ym) {
         return procedures.Open("DataSetProviderKPZJdata",
@@ -47,7 +52,9 @@ TReportRows LoadAccrualDetailRows(IProcedureChannel& procedures, ICardDatabase& 
     };
     const std::string ym = q.year + q.month, before = MonthBefore(ym);
     const TQueryRows month = cards(ym);
+    if (month.Empty()) return out;
     const TQueryRows last = cards(before);
+    if (byCard && last.Empty()) return out;
     struct TLast {
         double yz = 0, yzj = 0, yzjl = 0, increase = 0, decrease = 0;
     };
@@ -58,8 +65,8 @@ TReportRows LoadAccrualDetailRows(IProcedureChannel& procedures, ICardDatabase& 
                                                                            : last.Value(r, "yzjl").AsFloat()};
     const TQueryRows changes = db.Select(
         "select gddm,bdqnr,bdhnr,bdlx from FA_BDD where gsdm=" + bde::QuotedStr(q.company) +
-        " and bdlx in ('1','2','Z','J') and substring(bdrq,1,6)=" + bde::QuotedStr(before) +
-        " order by gddm");
+        (byCard ? " and bdlx in ('Z','J')" : " and bdlx in ('1','2','Z','J')") +
+        " and substring(bdrq,1,6)=" + bde::QuotedStr(before) + " order by gddm");
     for (std::size_t r = 0; r < changes.rows.size(); ++r) {
         TLast& l = lastMonth[CellText(changes, r, "gddm")];
         const std::string kind = CellText(changes, r, "bdlx");
@@ -67,8 +74,10 @@ TReportRows LoadAccrualDetailRows(IProcedureChannel& procedures, ICardDatabase& 
         if (kind == "1" || kind == "Z") l.increase += a - b;
         if (kind == "2" || kind == "J") l.decrease += b - a;
     }
-    auto rate = [&q](double value) {
-        return value > 0 ? base::FloatToStrF(value, base::ffFixed, 18, q.rateDecimals) : std::string();
+    auto rate = [&q, byCard](double value) {
+        if (value <= 0) return std::string();
+        if (byCard) return AmountText(base::RoundHalfAway18(value, 4));
+        return base::FloatToStrF(value, base::ffFixed, 18, q.rateDecimals);
     };
     double t[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (std::size_t r = 0; r < month.rows.size(); ++r) {
@@ -104,8 +113,20 @@ TReportRows LoadAccrualDetailRows(IProcedureChannel& procedures, ICardDatabase& 
     const char* columns[9] = {"Colsyjtyz", "Colsyjtzje", "Colyzzj", "Colyzjs", "Colbyjtyz",
                               "Colbyjtzje", "ColLjzj", "Colymjz", "Coljzc"};
     for (int i = 0; i < 9; ++i) out.At(total, columns[i]) = Above(t[i], 0);
-    out.At(total, "colbyzjl") = "0";
+    if (!byCard) out.At(total, "colbyzjl") = "0";
     return out;
+}
+
+}  // namespace
+
+TReportRows LoadAccrualDetailRows(IProcedureChannel& procedures, ICardDatabase& db,
+                                  const TAccrualQuery& query) {
+    return AccrualRows(procedures, db, query, false);
+}
+
+TReportRows LoadAccrualDetailRowsByCard(IProcedureChannel& procedures, ICardDatabase& db,
+                                        const TAccrualQuery& query) {
+    return AccrualRows(procedures, db, query, true);
 }
 
 }  // namespace assetdesk

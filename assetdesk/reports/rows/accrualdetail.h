@@ -27,5 +27,10 @@ std::string MonthBefore(const std::string& ym);
 // No rows when the month holds no card. Failed requests raise base::EDatabaseError.
 TReportRows LoadAccrualDetailRows(IProcedureChannel& procedures, ICardDatabase& db,
                                   const TAccrualQuery& query);
+// The pop-up menu's refresh: only the original value's increases ('Z') and decreases ('J') of
+// the month before count as its changes, the rates are the shortest texts of four decimals,
+// the total has no rate; no rows either when the month before holds no card.
+TReportRows LoadAccrualDetailRowsByCard(IProcedureChannel& procedures, ICardDatabase& db,
+                                        const TAccrualQuery& query);
 
 }  // namespace assetdesk

@@ -51,4 +51,16 @@ TReportRows LoadAssetDepreciationListRows(IProcedureChannel& procedures,
     return out;
 }
 
+TReportRows ReloadAssetDepreciationListRows(IProcedureChannel& procedures,
+                                            const TAssetDepreciationQuery& query) {
+    TReportRows out = LoadAssetDepreciationListRows(procedures, query);
+    for (std::size_t r = 0; r + 1 < out.Count(); ++r) {
+        for (const char* column : {"colLjzjnc", "colLjzjqm"})
+            if (base::StrToFloatDef(out.At(r, column), 0) <= 0.001) out.At(r, column).clear();
+        for (const char* column : {"colbyzj", "colymjz"})
+            if (base::StrToFloatDef(out.At(r, column), 0) <= 0) out.At(r, column).clear();
+    }
+    return out;
+}
+
 }  // namespace assetdesk

@@ -24,5 +24,9 @@ struct TAssetDepreciationQuery {
 // No rows when the month holds no card. Failed requests raise base::EDatabaseError.
 TReportRows LoadAssetDepreciationListRows(IProcedureChannel& procedures,
                                           const TAssetDepreciationQuery& query);
+// The pop-up menu's refresh: the same rows, with the accumulated depreciation left empty at or
+// below 0.001 and the month's depreciation and the net value at or below 0.
+TReportRows ReloadAssetDepreciationListRows(IProcedureChannel& procedures,
+                                            const TAssetDepreciationQuery& query);
 
 }  // namespace assetdesk

@@ -48,8 +48,13 @@ TReportRows LoadCategoryDetailRows(ICardDatabase& db, IProcedureChannel& procedu
     TReportRows out({std::begin(CategoryLedgerColumns), std::end(CategoryLedgerColumns)});
     const std::string company = bde::QuotedStr(q.company);
     // The balances at the end of the month before the first.
-    const TQueryRows opening = procedures.Open(
-        "DataSetProviderRestKPData", {{"@gsdm", q.company}, {"@sYM", PreviousMonth(q.year + q.startMonth)}});
+    TQueryRows opening;
+    try {
+        opening = procedures.Open("DataSetProviderRestKPData",
+                                  {{"@gsdm", q.company}, {"@sYM", PreviousMonth(q.year + q.startMonth)}});
+    } catch (const base::EDatabaseError& failure) {
+        throw EOpeningUnreadable(failure.Message());
+    }
     double v = 0, d = 0;
     for (std::size_t r = 0; r < opening.rows.size(); ++r) {
         if (!HasPrefix(CellText(opening, r, "bmdm"), q.department) ||

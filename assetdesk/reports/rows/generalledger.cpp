@@ -3,6 +3,7 @@
 #include <map>
 
 #include "assetdesk/cards/cardtexts.h"
+#include "assetdesk/reports/rows/reportrows.h"
 #include "platform/base/conversions.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
@@ -42,8 +43,12 @@ struct TBalance {
 TBalance StateAtEndOf(IProcedureChannel& procedures, const std::string& company,
                       const std::string& ym) {
     TBalance b;
-    const TQueryRows q =
-        procedures.Open("DataSetProviderRestKPData", {{"@gsdm", company}, {"@sYM", ym}});
+    TQueryRows q;
+    try {
+        q = procedures.Open("DataSetProviderRestKPData", {{"@gsdm", company}, {"@sYM", ym}});
+    } catch (const base::EDatabaseError& failure) {
+        throw EOpeningUnreadable(failure.Message());
+    }
     for (std::size_t r = 0; r < q.rows.size(); ++r) {
         b.yz += Number(q.Value(r, "yz"));
         b.ljzj += Number(q.Value(r, "ljzj"));

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/exceptions.h"
+
 // The rows of a string-grid report as its load builds them: the texts of each row by column
 // name, the total row last. The window writes them into the grid through the columns' names,
 // so a column the operator moved still gets its own values.
@@ -23,6 +25,12 @@ struct TReportRows {
     std::string& At(std::size_t row, const std::string& column);
     const std::string& At(std::size_t row, const std::string& column) const;
     int IndexOf(const std::string& column) const;  // -1 when there is none
+};
+
+// A ledger's opening balances could not be read; the windows tell this failure apart from the
+// other requests' (it is a connection's, not a statement's).
+class EOpeningUnreadable : public base::EDatabaseError {
+    using EDatabaseError::EDatabaseError;
 };
 
 }  // namespace assetdesk

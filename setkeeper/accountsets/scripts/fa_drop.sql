@@ -14,6 +14,8 @@ IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FASP_GDZC') AND syssta
     DROP PROCEDURE FASP_GDZC
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_GDSumData') AND sysstat & 0xf = 4)
     DROP PROCEDURE FA_GDSumData
+IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPLaterChanges') AND sysstat & 0xf = 4)
+    DROP PROCEDURE fa_KPLaterChanges
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPZJdata') AND sysstat & 0xf = 4)
     DROP PROCEDURE fa_KPZJdata
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FASP_JSRESTKPDATA') AND sysstat & 0xf = 4)

@@ -8,7 +8,34 @@
 -- period: a kind's value then is the before-value of the card's first record of that kind
 -- in the window (smallest running number), or the present value corrected by the differences
 -- of all its records. Dates are texts, yyyymmdd, periods yyyymm. The card procedures copy the
--- selected cards into #kp and correct them with one statement per kind of change.
+-- selected cards into #kp, have fa_KPLaterChanges gather the records of the window and correct
+-- the cards with one statement per kind of change.
+
+/* fa_KPLaterChanges BEGIN*/
+CREATE PROCEDURE fa_KPLaterChanges @gsdm varchar(12), @after char(8), @audited char(1)
+AS
+-- The change records dated after the day @after of the cards in the caller's #kp, audited ones
+-- ('1') or all ('0'), into the caller's empty #bd (kind 'J' counts as the cost 'Z'); each card's
+-- first record of each kind into #first, the sum of before less after of each amount kind into
+-- #sum; then their indexes (the tables are filled bare, which is quicker).
+-- The caller takes them back to see its cards as they stood on that day. A reduced card keeps
+-- its accumulated depreciation: the system's own record of the reduction is no change to take
+-- back.
+SET NOCOUNT ON
+INSERT INTO #bd (bddbh, gddm, kind, bdqnr, bdhnr)
+SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END, b.bdqnr, b.bdhnr
+FROM FA_Bdd b, #kp k
+WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND (@audited = '0' OR b.ysh = '1') AND b.bdrq > @after
+  AND NOT (b.bdlx = 'L' AND RTRIM(ISNULL(b.bmyy, '')) = '资产减少(系统)')
+INSERT INTO #first (gddm, kind, bddbh) SELECT gddm, kind, MIN(bddbh) FROM #bd GROUP BY gddm, kind
+INSERT INTO #sum (gddm, kind, back)
+SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr))
+FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+CREATE INDEX i_bd ON #bd (bddbh)
+CREATE INDEX i_first ON #first (gddm, kind)
+CREATE INDEX i_sum ON #sum (gddm, kind)
+/* fa_KPLaterChanges END*/
+GO
 
 /* fa_RestKPdata BEGIN*/
 CREATE PROCEDURE fa_RestKPdata @gsdm varchar(12), @sYM char(6)
@@ -19,7 +46,7 @@ AS
 -- booked after it; a card reduced in the period has cost and depreciation 0. The month's
 -- depreciation amount and rate come from FA_Zjfp.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
 SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
@@ -28,21 +55,14 @@ BEGIN
     RETURN
 END
 SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
+SELECT @after = @sYM + '99'
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
-INTO #bd FROM FA_Bdd b, #kp k
-WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) > @sYM
--- A reduced card keeps its accumulated depreciation: the system's own record of the reduction
--- is no change to take back.
-  AND NOT (b.bdlx = 'L' AND RTRIM(ISNULL(b.bmyy, '')) = '资产减少(系统)')
-SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
-SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
-FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
-CREATE INDEX i_bd ON #bd (bddbh)
-CREATE INDEX i_first ON #first (gddm, kind)
-CREATE INDEX i_sum ON #sum (gddm, kind)
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
+EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
@@ -89,7 +109,7 @@ AS
 -- the month's depreciation and workload; the filters match the department and category the
 -- card had then, as prefixes.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
 SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
@@ -98,18 +118,14 @@ BEGIN
     RETURN
 END
 SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
+SELECT @after = @sYM + '99'
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1')) AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
-INTO #bd FROM FA_Bdd b, #kp k
-WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) > @sYM
-SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
-SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
-FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
-CREATE INDEX i_bd ON #bd (bddbh)
-CREATE INDEX i_first ON #first (gddm, kind)
-CREATE INDEX i_sum ON #sum (gddm, kind)
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
+EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
@@ -176,7 +192,7 @@ AS
 -- match the present department and category as prefixes; a card reduced in the period has cost
 -- 0.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
 SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
@@ -185,20 +201,16 @@ BEGIN
     RETURN
 END
 SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
+SELECT @after = @sYM + '99'
 UPDATE FA_Kp SET jz = yz - ISNULL(ljzj, 0) WHERE gsdm = @gsdm
 SELECT k.*, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1')) AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
   AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR k.bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR k.lbdm LIKE RTRIM(@lbdm) + '%')
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
-INTO #bd FROM FA_Bdd b, #kp k
-WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) > @sYM
-SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
-SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
-FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
-CREATE INDEX i_bd ON #bd (bddbh)
-CREATE INDEX i_first ON #first (gddm, kind)
-CREATE INDEX i_sum ON #sum (gddm, kind)
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
+EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET yz = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
@@ -259,7 +271,7 @@ AS
 -- started before it. Department and category match as prefixes ('1') or exactly ('0'); any
 -- other kind gives no rows. jzzbj is the card's impairment reserve.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
 SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
@@ -268,18 +280,14 @@ BEGIN
     RETURN
 END
 SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
+SELECT @after = @sYM + '00'
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND k.zjff <> 1 AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) < @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
-INTO #bd FROM FA_Bdd b, #kp k
-WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) >= @sYM
-SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
-SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
-FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
-CREATE INDEX i_bd ON #bd (bddbh)
-CREATE INDEX i_first ON #first (gddm, kind)
-CREATE INDEX i_sum ON #sum (gddm, kind)
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
+EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
@@ -337,7 +345,7 @@ AS
 -- One card of the company, audited or not, as it stood at the start ('C') or the end ('M') of
 -- the period; any other kind gives no rows.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
 SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
@@ -346,18 +354,14 @@ BEGIN
     RETURN
 END
 SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
+SELECT @after = @sYM + CASE WHEN @sType = 'C' THEN '00' ELSE '99' END
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.gddm = @gddm AND @sType IN ('C', 'M')
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
-INTO #bd FROM FA_Bdd b, #kp k
-WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND ((@sType = 'C' AND LEFT(b.bdrq, 6) >= @sYM) OR (@sType = 'M' AND LEFT(b.bdrq, 6) > @sYM))
-SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
-SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
-FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
-CREATE INDEX i_bd ON #bd (bddbh)
-CREATE INDEX i_first ON #first (gddm, kind)
-CREATE INDEX i_sum ON #sum (gddm, kind)
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
+EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = yz + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'Z'
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
 CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
@@ -484,7 +488,7 @@ AS
 -- reduced in the period counts with cost 0.
 SET NOCOUNT ON
 DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
-DECLARE @ym char(6)
+DECLARE @ym char(6), @after char(8)
 SELECT @ym = LEFT(@sYM, 6)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
 SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
@@ -493,28 +497,14 @@ BEGIN
     RAISERROR ('会计期间错误: %s', 16, 1, @ym)
     RETURN
 END
-SELECT @year = LEFT(@ym, 4), @month = CONVERT(int, RIGHT(@ym, 2))
+SELECT @year = LEFT(@ym, 4), @month = CONVERT(int, RIGHT(@ym, 2)), @after = @ym + '99'
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @ym) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @ym
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
-INTO #bd FROM FA_Bdd b, #kp k
-WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) > @ym
-SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
-SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
-FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
-CREATE INDEX i_bd ON #bd (bddbh)
-CREATE INDEX i_first ON #first (gddm, kind)
-CREATE INDEX i_sum ON #sum (gddm, kind)
-SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
-INTO #bds FROM FA_Bdd b, #kp k
-WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) >= @ym
-SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #firsts FROM #bds GROUP BY gddm, kind
-SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sums
-FROM #bds WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
-CREATE INDEX i_bds ON #bds (bddbh)
-CREATE INDEX i_firsts ON #firsts (gddm, kind)
-CREATE INDEX i_sums ON #sums (gddm, kind)
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
+EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
@@ -533,13 +523,22 @@ CREATE INDEX i_zj ON #zj (gddm)
 UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
 UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
-UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #firsts f, #bds b, PubBmxx t
+-- The departments and the category from the changes of the period on.
+DROP TABLE #bd
+DROP TABLE #first
+DROP TABLE #sum
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
+SELECT @after = @ym + '00'
+EXEC fa_KPLaterChanges @gsdm, @after, '1'
+UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
 WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
   AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET sybmdm = t.bmdm, sybm = t.bmmc FROM #firsts f, #bds b, PubBmxx t
+UPDATE #kp SET sybmdm = t.bmdm, sybm = t.bmmc FROM #first f, #bd b, PubBmxx t
 WHERE f.gddm = #kp.gddm AND f.kind = 'U' AND b.bddbh = f.bddbh
   AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #firsts f, #bds b, FA_Gdlb t
+UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
 WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
   AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
 UPDATE #kp SET yz = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
@@ -580,15 +579,10 @@ WHERE k.gsdm = @gsdm AND (@sh = '0' OR k.ysh = '1') AND (ISNULL(k.yzx, '0') <> '
   AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR k.bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR k.lbdm LIKE RTRIM(@lbdm) + '%')
   AND (ISNULL(@gddm, '') IN ('', '%') OR k.gddm LIKE @gddm)
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
-INTO #bd FROM FA_Bdd b, #kp k
-WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND b.bdrq > @day
-SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
-SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
-FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
-CREATE INDEX i_bd ON #bd (bddbh)
-CREATE INDEX i_first ON #first (gddm, kind)
-CREATE INDEX i_sum ON #sum (gddm, kind)
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
+EXEC fa_KPLaterChanges @gsdm, @day, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
@@ -628,15 +622,10 @@ SELECT @day = @Fdate
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.gddm = @gddm
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
-INTO #bd FROM FA_Bdd b, #kp k
-WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.bdrq > @day
-SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
-SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
-FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
-CREATE INDEX i_bd ON #bd (bddbh)
-CREATE INDEX i_first ON #first (gddm, kind)
-CREATE INDEX i_sum ON #sum (gddm, kind)
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
+EXEC fa_KPLaterChanges @gsdm, @day, '0'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
@@ -1531,7 +1520,7 @@ AS
 -- accumulated depreciation of before the reduction (the yearly statistics read the reductions
 -- from there).
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
 SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
@@ -1540,18 +1529,14 @@ BEGIN
     RETURN
 END
 SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
+SELECT @after = @sYM + '99'
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
-INTO #bd FROM FA_Bdd b, #kp k
-WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND LEFT(b.bdrq, 6) > @sYM
-SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
-SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
-FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
-CREATE INDEX i_bd ON #bd (bddbh)
-CREATE INDEX i_first ON #first (gddm, kind)
-CREATE INDEX i_sum ON #sum (gddm, kind)
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
+EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'

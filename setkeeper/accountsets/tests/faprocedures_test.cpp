@@ -161,6 +161,44 @@ TEST_F(FixedAssetProceduresTest, TheOtherCardProceduresTakeTheirWindows) {
         EXPECT_THAT(Columns(c.call, c.columns), ElementsAreArray(c.rows)) << c.call;
 }
 
+// C2's reduction in March leaves the system's own record of it (accumulated depreciation 50 to
+// 0); the card keeps its 50, so no procedure takes that record back as a later change: in
+// February C2 stood at 45 (50 less March's 5) wherever it is seen from.
+TEST_F(FixedAssetProceduresTest, AReductionsSystemRecordIsNoLaterChangeInAnyCardProcedure) {
+    Ok("INSERT INTO FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
+       "VALUES (' ', 4, 'C2', 'L', '50.00', '0', '资产减少(系统)', '20030320', '经手人', '0', '1')");
+    // fa_KPAlldata gives every column of the card table, in the table's order.
+    auto cardColumn = [this](const char* name) {
+        return std::stoi(Query("SELECT colid FROM syscolumns WHERE id = OBJECT_ID('FA_Kp') AND "
+                               "name = '" + std::string(name) + "'").at(0).at(0)) - 1;
+    };
+    const int allGddm = cardColumn("gddm"), allLjzj = cardColumn("ljzj");
+    struct Case {
+        const char* call;
+        std::vector<int> columns;  // gddm and ljzj, or the category and its ljzj
+        const char* row;
+    } cases[] = {
+        {"EXEC fa_RestKPdata ' ', '200302'", {1, 12}, "C2|45"},
+        {"EXEC fa_KPZJdata '', '200302', '02', '', 'Y'", {1, 12}, "C2|45"},
+        {"EXEC fa_KPAlldata '', '200302', '02', '', 'Y'", {allGddm, allLjzj}, "C2|45"},
+        {"EXEC FASP_ONEKPDATA '', '200302', 'C2', 'M'", {0, 6}, "C2|45"},
+        {"EXEC FASP_ONEKPDATA '', '200303', 'C2', 'C'", {0, 6}, "C2|45"},
+        {"EXEC FA_KPLBSumData '200302', '', '02', ''", {0, 3}, "02|45"},
+        {"EXEC FASP_KPDATAQM '', '200302'", {1, 12}, "C2|45"},
+        // As at a day of March: without the depreciation of the day's month.
+        {"EXEC FA_GDSumData '20030315', '', '', '', 'C2', '1'", {0, 1}, "500|45"},
+        // A day's state over the changes only, the booked depreciation left as it is.
+        {"EXEC FAGDDATA 'C2', '', '20030315'", {0, 2}, "C2|50"},
+        // The run of February, were it run again: C2 as February began.
+        {"EXEC FASP_JSRESTKPDATA '', '200302', '', '02', '1'", {0, 6}, "C2|40"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> rows = Columns(c.call, c.columns);
+        std::erase_if(rows, [](const std::string& r) { return r.rfind("C1|", 0) == 0; });
+        EXPECT_THAT(rows, ElementsAre(c.row)) << c.call;
+    }
+}
+
 TEST_F(FixedAssetProceduresTest, GDSumDataTotalsTheCardsAsAtADay) {
     // yz ljzj jcz sl yzje
     struct Case {
