@@ -5,8 +5,11 @@
 
 #include "common/controls/thdbgrid.h"
 #include "common/controls/wsort.h"
+#include "platform/base/exceptions.h"
+#include "platform/base/strutils.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/uiscript.h"
 
 namespace common {
 
@@ -305,4 +308,28 @@ void TTHCustomDBGrid::TitleClickSort(TColumn* column, bool ctrl) {
     if (!ctrl) ReleaseSharedSorter();
 }
 
+}  // namespace common
+
+namespace common {
+namespace {
+
+// A script's "select GRID TEXT": the user scrolls to the first row in which a column shows
+// the text and clicks it.
+const bool selectsRows = vcl::RegisterUiControlStep("select", [](vcl::TComponent& target,
+                                                                 const std::string& text) {
+    auto* grid = dynamic_cast<TTHCustomDBGrid*>(&target);
+    if (!grid) return false;
+    data::TDataSet* set = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
+    if (!set || !set->Active()) throw base::EInvalidOperation("the grid shows no rows");
+    for (set->First(); !set->Eof(); set->Next())
+        for (int i = 0; i < grid->Columns().Count(); ++i)
+            if (data::TField* field = grid->Columns().Items(i)->Field();
+                field && base::Trim(field->DisplayText()) == text) {
+                if (grid->OnCellClick) grid->OnCellClick(grid->Columns().Items(i));
+                return true;
+            }
+    throw base::EConvertError("no row shows " + text);
+});
+
+}  // namespace
 }  // namespace common

@@ -11,11 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "acctserver/serversettings.h"
-#include "platform/multitier/socket.h"
-#include "testsupport/childprocess.h"
-#include "testsupport/newuser.h"
-#include "testsupport/tempfolder.h"
+#include "testsupport/programs/newuserprograms.h"
 
 namespace demo {
 namespace {
@@ -26,122 +22,56 @@ using ::testing::Not;
 constexpr const char* SaPassword = "first-sa-pw";
 constexpr const char* AdminPassword = "admin-pw";
 
-const std::string Build = TAVO_BUILD_DIR;
-const std::string Isql = Build + "/platform/sqlserver/tools/isql";
-const std::string Setkeeper = Build + "/setkeeper/setkeeper";
-const std::string Server = Build + "/acctserver/acctserver";
-const std::string AssetDesk = Build + "/assetdesk/assetdesk";
-
 class FirstUse : public ::testing::Test {
 protected:
-    FirstUse()
-        : home_(folder_.Path() + "/home"),
-          user_((std::filesystem::create_directories(folder_.Path() + "/home"), home_)) {
-        port_ = std::to_string(multitier::TSocket::Listen("127.0.0.1", 0).LocalPort());
-    }
-
-    // Runs a program with the script's steps; its outcome once it ends.
     testsupport::ProgramOutcome Run(const std::string& program, const std::string& script,
                                     std::vector<std::string> args = {}) {
-        args.insert(args.begin(), program);
-        ScriptFile(script);
-        return testsupport::RunProgram(args, folder_.Path());
+        return programs_.Run(program, script, std::move(args));
     }
-    void ScriptFile(const std::string& script) {
-        const std::string file = folder_.Path() + "/steps-" + std::to_string(++scripts_) + ".txt";
-        std::ofstream(file) << script;
-        user_.Set("TAVO_UI_SCRIPT", file);
-    }
-    // The port is the one setting made before the server's first start, so that tests on one
-    // machine never meet on the default port; and a lock after two failures, to see one soon.
-    void ChooseServerPort() {
-        testsupport::NewUserEnvironment writing(home_);
-        writing.Set("TAVO_REGISTRY_FILE", home_ + "/.config/tavo/registry.ini");
-        acctserver::WriteServerSetting(acctserver::SettingPort, port_);
-        acctserver::WriteServerSetting(acctserver::SettingLoginLockFailures, "2");
-    }
-    std::string Place() const { return "127.0.0.1:" + port_; }
-
     std::string LoginScript() const {
         return "form FormLogin\n"
                "  set EditPassword " + std::string(SaPassword) + "\n"
                "  click BitBtnOK\n";
     }
 
-    testsupport::TempFolder folder_;
-    std::string home_;
-    testsupport::NewUserEnvironment user_;
-    std::string port_;
-    int scripts_ = 0;
+    testsupport::NewUserPrograms programs_{TAVO_BUILD_DIR};
+    const std::string& home_ = programs_.Home();
+    const std::string Isql = programs_.Isql();
+    const std::string Setkeeper = programs_.Setkeeper();
+    const std::string Server = programs_.Server();
+    const std::string AssetDesk = programs_.AssetDesk();
 };
 
-const char* WizardScript = R"(
-idle
-  click NNewZW
-form FormJZT
-  click BitBtnNext
-  set EditNumber 0001
-  set EditName 第一套账
-  set EditUnitCode 0001
-  set EditUnitName 新用户工厂
-  set EditSupervisor 张会计
-  click BitBtnNext
-  click BitBtnNext
-  click BitBtnNext
-  click BitBtnNext
-  click BitBtnNext
-  click BitBtnNext
-  set EditAdminPassword admin-pw
-  click BitBtnFinish
-idle
-  click BitBtnSelect
-idle
-  click NNewGDZC
-form FormFA_JZt
-  click BitBtnNext
-  click BitBtnFinish
-idle
-  click NNewGZ
-form FormGZ_JZt
-  click BitBtnNext
-  click BitBtnFinish
-idle
-  quit
-)";
 
 TEST_F(FirstUse, FromAnEmptyHomeToTheFixedAssetMainWindow) {
-    const std::string data = home_ + "/.local/share/tavo/sqlserver";
+    const std::string data = programs_.DataFolder();
     const auto init =
         testsupport::RunProgram({Isql, "-S", data, "--init", "--password", SaPassword},
-                                folder_.Path());
+                                programs_.Folder());
     ASSERT_EQ(init.status, 0) << init.err;
 
     // setkeeper finds the folder where isql made it, creates the system database, and its
     // wizard makes a set with the preset accounts, then fixed assets and payroll on it.
-    const auto keeper = Run(Setkeeper, LoginScript() + WizardScript);
+    const auto keeper = Run(Setkeeper, LoginScript() + testsupport::NewSetSteps("第一套账", AdminPassword) + "idle\n  quit\n");
     ASSERT_EQ(keeper.status, 0) << keeper.err;
     EXPECT_THAT(keeper.err, HasSubstr("message: 当前指定的数据库服务器将自动进行系统初始配置。"));
     EXPECT_THAT(keeper.err, HasSubstr("message: 固定资产账套建立完成。"));
     EXPECT_THAT(keeper.err, HasSubstr("message: 工资账套建立完成。"));
     EXPECT_THAT(keeper.err, Not(HasSubstr("modal:")));
     EXPECT_THAT(keeper.err, Not(HasSubstr("找不到文件")));
-    const auto accounts = testsupport::RunProgram(
-        {Isql, "-S", data, "-U", "sa", "-P", SaPassword, "-d", "zw0001", "-Q",
-         "select count(*) from GL_Kmxx"},
-        folder_.Path());
+    const auto accounts = programs_.Sql("sa", SaPassword, "zw0001", "select count(*) from GL_Kmxx");
     EXPECT_THAT(accounts.out, Not(HasSubstr(" 0\n"))) << "the preset accounts were loaded";
 
     // The server's first start asks for its settings; OK puts them to work at once.
-    ChooseServerPort();
-    ScriptFile("form FormSetup\n"
-               "  set EditUserName sa\n"
-               "  set EditPassword " + std::string(SaPassword) + "\n"
-               "  click BitBtnOk\n"
-               "  note configured\n");
-    testsupport::ChildProcess server({Server}, folder_.Path());
-    ASSERT_TRUE(server.WaitForError("note: configured", std::chrono::seconds(20))) << server.Err();
-    EXPECT_THAT(server.Err(), HasSubstr("message: 请首先对中间层服务程序进行配置。"));
-    EXPECT_THAT(server.Err(), HasSubstr("listening on " + Place()));
+    programs_.ChooseServerPort(2);
+    auto server = programs_.Start(Server, "form FormSetup\n"
+                                          "  set EditUserName sa\n"
+                                          "  set EditPassword " + std::string(SaPassword) + "\n"
+                                          "  click BitBtnOk\n"
+                                          "  note configured\n");
+    ASSERT_TRUE(server->WaitForError("note: configured", std::chrono::seconds(20))) << server->Err();
+    EXPECT_THAT(server->Err(), HasSubstr("message: 请首先对中间层服务程序进行配置。"));
+    EXPECT_THAT(server->Err(), HasSubstr("listening on " + programs_.Place()));
 
     // The client is pointed at the server with the location dialog, tests the link, trusts
     // the server's certificate, and logs in.
@@ -152,7 +82,7 @@ TEST_F(FirstUse, FromAnEmptyHomeToTheFixedAssetMainWindow) {
                                      "  set MaskEditPassword " + std::string(AdminPassword) + "\n"
                                      "  click BitBtnOK\n"
                                      "form FormServerSelect\n"
-                                     "  set EditAddress " + Place() + "\n"
+                                     "  set EditAddress " + programs_.Place() + "\n"
                                      "  answer yes\n"
                                      "  click ButtonConnect\n"
                                      "  click ButtonOK\n"
@@ -177,18 +107,18 @@ TEST_F(FirstUse, FromAnEmptyHomeToTheFixedAssetMainWindow) {
     EXPECT_THAT(locked.err, HasSubstr("分钟后再试或与系统管理员联系"));
 
     // With the server stopped the client says so, in Chinese.
-    EXPECT_EQ(server.Terminate(), 0) << server.Err();
+    EXPECT_EQ(server->Terminate(), 0) << server->Err();
     const auto stopped = Run(AssetDesk, "");
     EXPECT_NE(stopped.status, 0);
     EXPECT_THAT(stopped.err,
-                HasSubstr("message: 无法连接到服务器 " + Place() + "，请确认中间层服务程序已启动。"));
+                HasSubstr("message: 无法连接到服务器 " + programs_.Place() + "，请确认中间层服务程序已启动。"));
     for (const char* english : {"Connection", "Cannot connect", "Request refused"})
         EXPECT_THAT(stopped.err, Not(HasSubstr("message: " + std::string(english))));
 }
 
 TEST_F(FirstUse, AWrongDataFolderIsNamedNeverTakenForARefusedLogin) {
-    const std::string wrong = folder_.Path() + "/no/such/folder";
-    user_.Set("TAVO_SQL_DATA", wrong);
+    const std::string wrong = programs_.Folder() + "/no/such/folder";
+    programs_.Set("TAVO_SQL_DATA", wrong);
     // setkeeper offers to make a server there; declined, it says nothing of a password.
     const auto keeper = Run(Setkeeper, "form FormLogin\n"
                                        "  set EditPassword " + std::string(SaPassword) + "\n"
@@ -202,7 +132,7 @@ TEST_F(FirstUse, AWrongDataFolderIsNamedNeverTakenForARefusedLogin) {
     EXPECT_FALSE(std::filesystem::exists(wrong));
 
     // A configured server on that folder names it and how to make one.
-    ChooseServerPort();
+    programs_.ChooseServerPort(2);
     const auto server = Run(Server, "form FormSetup\n"
                                     "  set EditUserName sa\n"
                                     "  set EditPassword x\n"

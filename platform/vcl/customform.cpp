@@ -635,6 +635,16 @@ void TCustomForm::FocusControl(TWinControl* control) {
     int generation = ++focusGeneration_;
     TWinControl* old = activeControl_;
     TWinControl* common = old;
+    // The window system's focus waits on the form while the controls being left run their
+    // exit handlers: one that hides itself would otherwise pass it to the next widget, whose
+    // focus-in would take the focus from where the program is sending it.
+    if (old && Visible())
+        if (QWidget* w = old->Widget(); w && w->hasFocus()) {
+            bool was = Impl().Delivering;
+            Impl().Delivering = true;
+            Widget()->setFocus();
+            Impl().Delivering = was;
+        }
     try {
         while (common && common != this && !common->ContainsControl(control)) {
             const bool wasExiting = exiting_;

@@ -3,12 +3,15 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
 
+#include "platform/base/exceptions.h"
 #include "platform/base/gbk.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/controls_qt.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/uiscript.h"
 
 namespace vcl {
 
@@ -409,4 +412,34 @@ void TCustomGrid::TimedScroll() {
     if (!(target == current_)) MoveCurrent(target.X, target.Y, false, true);
 }
 
+}  // namespace vcl
+
+namespace vcl {
+namespace {
+
+// A script's "cell COL ROW TEXT": the user moves to the cell, types the text into its editor
+// and leaves the cell, which hands the text to the grid.
+const bool typesIntoCells = RegisterUiControlStep("cell", [](TComponent& target, const std::string& step) {
+    auto* grid = dynamic_cast<TCustomGrid*>(&target);
+    if (!grid) return false;
+    std::istringstream in(step);
+    int col = -1, row = -1;
+    in >> col >> row;
+    std::string text;
+    std::getline(in >> std::ws, text);
+    if (!in.eof() && in.fail()) throw base::EConvertError("no cell in \"" + step + "\"");
+    if (col < 0 || row < 0 || col >= grid->ColCount() || row >= grid->RowCount())
+        throw base::EConvertError("no cell " + std::to_string(col) + "," + std::to_string(row));
+    if (grid->CanFocus()) grid->SetFocus();
+    grid->SetCol(col);
+    grid->SetRow(row);
+    grid->ShowEditor();
+    TInplaceEdit* editor = grid->InplaceEditor();
+    if (!editor || !editor->Visible()) throw base::EConvertError("the cell takes no typing");
+    editor->SetText(text);
+    grid->HideEditor();
+    return true;
+});
+
+}  // namespace
 }  // namespace vcl

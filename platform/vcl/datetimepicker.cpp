@@ -3,8 +3,10 @@
 #include <QDateTimeEdit>
 #include <cmath>
 
+#include "platform/base/datetime.h"
 #include "platform/vcl/comctrls_qt.h"
 #include "platform/vcl/controls_qt.h"
+#include "platform/vcl/uiscript.h"
 
 namespace vcl {
 
@@ -145,4 +147,18 @@ void TDateTimePicker::SimulatePick(double date) {
     });
 }
 
+}  // namespace vcl
+
+namespace vcl {
+namespace {
+
+// A script's "select PICKER yyyymmdd": the date picked in the drop-down calendar.
+const bool picksDates = RegisterUiControlStep("select", [](TComponent& target, const std::string& text) {
+    auto* picker = dynamic_cast<TDateTimePicker*>(&target);
+    if (!picker) return false;
+    picker->SimulatePick(base::YmdToDate(text));
+    return true;
+});
+
+}  // namespace
 }  // namespace vcl

@@ -4,10 +4,12 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/comctrls_qt.h"
 #include "platform/vcl/controls_qt.h"
 #include "platform/vcl/strings_qt.h"
+#include "platform/vcl/uiscript.h"
 
 namespace vcl {
 
@@ -497,4 +499,22 @@ bool TListView::WantsKey(WORD key, TShiftState) const {
     return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
 }
 
+}  // namespace vcl
+
+namespace vcl {
+namespace {
+
+// A script's "select": the item whose caption, its blanks aside, is the text, clicked.
+const bool selectsItems = RegisterUiControlStep("select", [](TComponent& target, const std::string& text) {
+    auto* view = dynamic_cast<TListView*>(&target);
+    if (!view) return false;
+    for (int i = 0; i < view->Items().Count(); ++i)
+        if (base::Trim(view->Items()[i]->Caption()) == text) {
+            view->SimulateSelect(i);
+            return true;
+        }
+    throw base::EConvertError("no item " + text);
+});
+
+}  // namespace
 }  // namespace vcl

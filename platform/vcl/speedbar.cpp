@@ -3,8 +3,10 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "platform/base/exceptions.h"
 #include "platform/vcl/controls_qt.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/uiscript.h"
 
 namespace vcl {
 
@@ -237,4 +239,19 @@ void TSpeedBar::Paint() {
         for (int x = 0; x < Width(); x += paper->Width()) c.Draw(x, y, *paper);
 }
 
+}  // namespace vcl
+
+namespace vcl {
+namespace {
+
+// A script's "click" of a speed button, which only a shown and enabled one takes.
+const bool clicksSpeedItems = RegisterUiControlStep("click", [](TComponent& target, const std::string&) {
+    auto* item = dynamic_cast<TSpeedItem*>(&target);
+    if (!item) return false;
+    if (!item->Visible() || !item->Enabled()) throw base::EInvalidOperation("the button is off");
+    item->Click();
+    return true;
+});
+
+}  // namespace
 }  // namespace vcl

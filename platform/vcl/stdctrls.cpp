@@ -16,11 +16,13 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "platform/base/exceptions.h"
 #include "platform/base/gbk.h"
 #include "platform/vcl/controls_qt.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/strings_qt.h"
+#include "platform/vcl/uiscript.h"
 
 namespace vcl {
 
@@ -917,4 +919,25 @@ bool TScrollBar::WantsKey(WORD key, TShiftState) const {
     return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
 }
 
+}  // namespace vcl
+
+namespace vcl {
+namespace {
+
+// A script's "select": the entry of that text picked as the user picks it.
+const bool selectsEntries = RegisterUiControlStep("select", [](TComponent& target, const std::string& text) {
+    auto pick = [&](TStrings& items, auto&& simulate) {
+        const int index = items.IndexOf(text);
+        if (index < 0) throw base::EConvertError("no entry " + text);
+        simulate(index);
+        return true;
+    };
+    if (auto* combo = dynamic_cast<TComboBox*>(&target))
+        return pick(combo->Items(), [combo](int index) { combo->SimulateSelect(index); });
+    if (auto* list = dynamic_cast<TListBox*>(&target))
+        return pick(list->Items(), [list](int index) { list->SimulateSelect(index); });
+    return false;
+});
+
+}  // namespace
 }  // namespace vcl

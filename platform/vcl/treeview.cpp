@@ -3,9 +3,11 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/comctrls_qt.h"
 #include "platform/vcl/controls_qt.h"
+#include "platform/vcl/uiscript.h"
 
 namespace vcl {
 
@@ -507,4 +509,26 @@ bool TTreeView::WantsKey(WORD key, TShiftState) const {
     return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
 }
 
+}  // namespace vcl
+
+namespace vcl {
+namespace {
+
+// A script's "select": the node of that text, or else the first whose text begins with it
+// and a blank (a code before its name), or else with it, clicked.
+const bool selectsNodes = RegisterUiControlStep("select", [](TComponent& target, const std::string& text) {
+    auto* tree = dynamic_cast<TTreeView*>(&target);
+    if (!tree) return false;
+    TTreeNode* found = nullptr;
+    for (int i = 0; i < tree->Items().Count() && !found; ++i)
+        if (tree->Items()[i]->Text() == text) found = tree->Items()[i];
+    for (const std::string& start : {text + " ", text})
+        for (int i = 0; i < tree->Items().Count() && !found; ++i)
+            if (tree->Items()[i]->Text().rfind(start, 0) == 0) found = tree->Items()[i];
+    if (!found) throw base::EConvertError("no node " + text);
+    tree->SimulateSelect(found);
+    return true;
+});
+
+}  // namespace
 }  // namespace vcl

@@ -3,28 +3,39 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/screen.h"
 
 namespace vcl {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a window block waits for its window.
+constexpr auto WindowWait = std::chrono::seconds(60);
 
 struct TScriptState {
     std::deque<TUiBlock> formBlocks;
     std::deque<TUiBlock> idleBlocks;
     std::deque<TModalResult> answers;
     std::unique_ptr<QTimer> timer;
+    std::optional<Clock::time_point> waitingSince;
+    bool running = false;
+    std::vector<std::pair<std::string, TUiControlStep>> controlSteps;
     bool installed = false;
 };
 
@@ -45,6 +56,32 @@ TComponent* FindDeep(const TComponent& owner, const std::string& name) {
     return nullptr;
 }
 
+// The shown control below `parent` whose caption is the text.
+TControl* FindByCaption(const TWinControl& parent, const std::string& caption) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* control = parent.Controls(i);
+        if (!control->Visible()) continue;
+        if (control->Caption() == caption) return control;
+        if (auto* inner = dynamic_cast<TWinControl*>(control))
+            if (TControl* found = FindByCaption(*inner, caption)) return found;
+    }
+    return nullptr;
+}
+
+TComponent& Target(TCustomForm& form, const std::string& name) {
+    TComponent* found = name.size() > 1 && name[0] == '@' ? FindByCaption(form, name.substr(1))
+                                                          : FindDeep(form, name);
+    if (!found) Fail("no component " + name + " in " + form.Name());
+    return *found;
+}
+
+template <class T>
+T& TargetAs(TCustomForm& form, const std::string& name, const std::string& verb) {
+    auto* typed = dynamic_cast<T*>(&Target(form, name));
+    if (!typed) Fail("cannot " + verb + " " + name);
+    return *typed;
+}
+
 TModalResult ResultNamed(const std::string& word) {
     if (base::SameText(word, "yes")) return mrYes;
     if (base::SameText(word, "no")) return mrNo;
@@ -53,62 +90,186 @@ TModalResult ResultNamed(const std::string& word) {
     throw base::EConvertError("not an answer: " + word);
 }
 
+void WriteGeometry(TCustomForm& form) {
+    auto line = [](const char* kind, const TCustomForm& f) {
+        std::cerr << kind << ": " << (f.Name().empty() ? "-" : f.Name()) << " " << f.Left() << " "
+                  << f.Top() << " " << f.Width() << " " << f.Height() << " " << f.Caption()
+                  << std::endl;
+    };
+    line("geometry", form);
+    std::cerr << "client: " << form.ClientWidth() << " " << form.ClientHeight() << std::endl;
+    for (int i = 0; i < form.MDIChildCount(); ++i) line("child", *form.MDIChildren(i));
+    if (form.Menu()) {
+        std::cerr << "menu:";
+        for (TMenuItem* item : form.Menu()->ShownItems())
+            if (item->Visible()) std::cerr << " " << item->Caption();
+        std::cerr << std::endl;
+    }
+}
+
+// A caption as the path names it: without its access key, "(&C)" or "&".
+std::string PathCaption(const std::string& caption) {
+    std::string text = StripHotkey(caption);
+    if (const std::size_t open = text.rfind('('); open != std::string::npos &&
+                                                  text.size() - open == 3 && text.back() == ')')
+        text.erase(open);
+    return std::string(base::Trim(text));
+}
+
+void ChooseMenu(TCustomForm& form, const std::string& path) {
+    TCustomForm* owner = form.Menu() ? &form : Application->MainForm();
+    if (!owner || !owner->Menu()) Fail("no main menu for " + path);
+    TMenuItem* item = owner->Menu()->Items();
+    std::istringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        TMenuItem* next = nullptr;
+        for (int i = 0; i < item->Count() && !next; ++i)
+            if (PathCaption(item->Items(i)->Caption()) == part) next = item->Items(i);
+        if (!next) Fail("no menu item " + part + " of " + path);
+        if (!next->Visible() || !next->Enabled()) Fail("the menu item " + part + " is not offered");
+        item = next;
+    }
+    item->Click();
+}
+
+TWinControl& Focused(TCustomForm& form, const std::string& verb) {
+    // The block's own form first: the screen's active MDI child may be another window.
+    TWinControl* control = form.ActiveControl();
+    if (!control) control = Screen->ActiveControl();
+    if (!control) Fail("no control has the focus to " + verb);
+    return *control;
+}
+
+void PressKey(TCustomForm& form, const TUiStep& step) {
+    const TShortCut shortCut = TextToShortCut(step.Target);
+    if (shortCut == scNone) Fail("no key " + step.Target);
+    WORD key = 0;
+    TShiftState shift;
+    ShortCutToKey(shortCut, key, shift);
+    TWinControl& control =
+        step.Text.empty() ? Focused(form, "press " + step.Target)
+                          : TargetAs<TWinControl>(form, step.Text, "press a key in");
+    control.SimulateKeyDown(key, shift);
+}
+
+// A step the control's own family answers.
+void ControlStep(TCustomForm& form, const TUiStep& step) {
+    TComponent& target = step.Target == "." ? Focused(form, step.Verb) : Target(form, step.Target);
+    try {
+        for (const auto& [verb, answer] : State().controlSteps)
+            if (verb == step.Verb && answer(target, step.Text)) return;
+    } catch (const base::Exception& e) {
+        Fail(step.Verb + " " + step.Target + " " + step.Text + ": " + e.Message());
+    }
+    Fail("cannot " + step.Verb + " in " + step.Target);
+}
+
+void RunStep(TCustomForm& form, const TUiStep& step) {
+    if (step.Verb == "answer") {
+        State().answers.push_back(ResultNamed(step.Target));
+    } else if (step.Verb == "geometry") {
+        WriteGeometry(form);
+    } else if (step.Verb == "note") {
+        std::cerr << "note: " << step.Target << std::endl;
+    } else if (step.Verb == "grab") {
+        GrabToPng(form, step.Target);
+    } else if (step.Verb == "menu") {
+        ChooseMenu(form, step.Target);
+    } else if (step.Verb == "focus") {
+        auto& control = TargetAs<TWinControl>(form, step.Target, "focus");
+        if (!control.CanFocus()) Fail(step.Target + " cannot take the focus");
+        control.SetFocus();
+    } else if (step.Verb == "type") {
+        Focused(form, "type into").SimulateTyping(step.Target);
+    } else if (step.Verb == "key") {
+        PressKey(form, step);
+    } else if (step.Verb == "select" || step.Verb == "cell") {
+        ControlStep(form, step);
+    } else {
+        TComponent& component = Target(form, step.Target);
+        auto* control = dynamic_cast<TControl*>(&component);
+        auto* item = dynamic_cast<TMenuItem*>(&component);
+        if (step.Verb == "set" && control)
+            control->SetText(step.Text);
+        else if (step.Verb == "click" && control)
+            control->Click();
+        else if (step.Verb == "click" && item)
+            item->Click();
+        else if (step.Verb == "click")
+            ControlStep(form, step);
+        else
+            Fail("cannot " + step.Verb + " " + step.Target);
+    }
+}
+
+// The steps of a block one after another; between two steps the program handles what the
+// last one posted, as it does between a user's keystrokes and clicks. No other block starts
+// meanwhile.
 void RunSteps(TCustomForm& form, const TUiBlock& block) {
+    TScriptState& state = State();
+    const bool outer = !state.running;
+    state.running = true;
+    std::weak_ptr<void> alive = form.Lifetime();
     for (const TUiStep& step : block.Steps) {
-        if (step.Verb == "answer") {
-            State().answers.push_back(ResultNamed(step.Target));
-        } else if (step.Verb == "geometry") {
-            auto line = [](const char* kind, const TCustomForm& f) {
-                std::cerr << kind << ": " << (f.Name().empty() ? "-" : f.Name()) << " " << f.Left()
-                          << " " << f.Top() << " " << f.Width() << " " << f.Height() << " "
-                          << f.Caption() << std::endl;
-            };
-            line("geometry", form);
-            std::cerr << "client: " << form.ClientWidth() << " " << form.ClientHeight() << std::endl;
-            for (int i = 0; i < form.MDIChildCount(); ++i) line("child", *form.MDIChildren(i));
-            if (form.Menu()) {
-                std::cerr << "menu:";
-                for (TMenuItem* item : form.Menu()->ShownItems())
-                    if (item->Visible()) std::cerr << " " << item->Caption();
-                std::cerr << std::endl;
-            }
-        } else if (step.Verb == "note") {
-            std::cerr << "note: " << step.Target << std::endl;
-        } else if (step.Verb == "grab") {
-            GrabToPng(form, step.Target);
-        } else if (step.Verb == "quit") {
+        if (alive.expired()) Fail("the form of the block closed before its step " + step.Verb + " " + step.Target);
+        if (step.Verb == "quit") {
             Application->Terminate();
             if (form.Modal() && form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
-            return;
-        } else {
-            TComponent* component = FindDeep(form, step.Target);
-            if (!component) Fail("no component " + step.Target + " in " + form.Name());
-            auto* control = dynamic_cast<TControl*>(component);
-            auto* item = dynamic_cast<TMenuItem*>(component);
-            if (step.Verb == "set" && control)
-                control->SetText(step.Text);
-            else if (step.Verb == "click" && control)
-                control->Click();
-            else if (step.Verb == "click" && item)
-                item->Click();
-            else
-                Fail("cannot " + step.Verb + " " + step.Target);
+            break;
         }
+        RunStep(form, step);
+        Application->ProcessMessages();
     }
+    if (outer) state.running = false;
 }
 
 bool Matches(const TCustomForm& form, const std::string& name) {
     return base::SameText(form.Name(), name) || base::SameText(form.ClassName(), name);
 }
 
+// The shown form a window block waits for.
+TCustomForm* ShownWindow(const std::string& name) {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (TCustomForm* form = Screen->Forms(i); form->Visible() && Matches(*form, name))
+            return form;
+    TCustomForm* found = Screen->FindForm(name);
+    if (!found)
+        if (TCustomForm* main = Application->MainForm()) found = main->FindMDIChild(name);
+    return found && found->Visible() ? found : nullptr;
+}
+
 void RunIdleBlock() {
     TScriptState& state = State();
     TCustomForm* main = Application->MainForm();
-    if (state.idleBlocks.empty() || !main || !main->Visible() || QApplication::activeModalWidget())
+    if (state.running || state.idleBlocks.empty() || !main || !main->Visible() ||
+        QApplication::activeModalWidget())
         return;
-    const TUiBlock block = state.idleBlocks.front();
+    const TUiBlock& next = state.idleBlocks.front();
+    TCustomForm* form = main;
+    if (next.Kind == TUiBlockKind::Window) {
+        form = ShownWindow(next.Form);
+        if (!form) {
+            if (!state.waitingSince) state.waitingSince = Clock::now();
+            if (Clock::now() - *state.waitingSince > WindowWait)
+                Fail("the window " + next.Form + " did not show");
+            return;
+        }
+    }
+    state.waitingSince.reset();
+    const TUiBlock block = next;
     state.idleBlocks.pop_front();
-    RunSteps(*main, block);
+    RunSteps(*form, block);
+}
+
+// The verbs and whether each needs its object.
+bool KnownVerb(const std::string& verb, bool& needsObject) {
+    static const char* const withObject[] = {"set", "click", "answer", "grab", "note", "menu",
+                                             "focus", "type", "key", "select", "cell"};
+    for (const char* known : withObject)
+        if (verb == known) return needsObject = true;
+    needsObject = false;
+    return verb == "quit" || verb == "geometry";
 }
 
 }  // namespace
@@ -130,26 +291,29 @@ std::vector<TUiBlock> ParseUiScript(const std::string& text) {
         auto bad = [&](const std::string& why) {
             return base::EConvertError("line " + std::to_string(number) + " of the script: " + why);
         };
-        if (verb == "form" || verb == "idle") {
+        if (verb == "form" || verb == "idle" || verb == "window") {
             TUiBlock block;
-            block.Idle = verb == "idle";
+            block.Kind = verb == "idle"     ? TUiBlockKind::Idle
+                         : verb == "window" ? TUiBlockKind::Window
+                                            : TUiBlockKind::Modal;
             block.Form = rest;
-            if (!block.Idle && rest.empty()) throw bad("form without a name");
+            if (block.Kind != TUiBlockKind::Idle && rest.empty())
+                throw bad(verb + " without a name");
             blocks.push_back(block);
             continue;
         }
-        if (blocks.empty()) throw bad("a step before any form or idle line");
+        if (blocks.empty()) throw bad("a step before any form, idle or window line");
+        bool needsObject = false;
+        if (!KnownVerb(verb, needsObject)) throw bad("unknown step \"" + verb + "\"");
+        if (needsObject && rest.empty()) throw bad(verb + " without its object");
         TUiStep step{verb, rest, {}};
-        if (verb == "set") {
+        if (verb == "set" || verb == "key" || verb == "select" || verb == "cell") {
             const std::size_t gap = rest.find(' ');
             step.Target = rest.substr(0, gap);
             step.Text = gap == std::string::npos ? std::string() : rest.substr(gap + 1);
-        } else if (verb != "click" && verb != "answer" && verb != "grab" && verb != "quit" &&
-                   verb != "note" && verb != "geometry") {
-            throw bad("unknown step \"" + verb + "\"");
         }
-        if (verb != "quit" && verb != "geometry" && step.Target.empty())
-            throw bad(verb + " without its object");
+        if ((verb == "select" || verb == "cell") && step.Text.empty())
+            throw bad(verb + " without its text");
         blocks.back().Steps.push_back(step);
     }
     return blocks;
@@ -162,7 +326,7 @@ void InstallUiScript(const std::string& fileName) {
     TScriptState& state = State();
     state.installed = true;
     for (const TUiBlock& block : ParseUiScript(text))
-        (block.Idle ? state.idleBlocks : state.formBlocks).push_back(block);
+        (block.Kind == TUiBlockKind::Modal ? state.formBlocks : state.idleBlocks).push_back(block);
     const bool nobodyAnswers = !Application->HasDisplay();
 
     auto oldModal = Application->ModalResponder;
@@ -198,6 +362,11 @@ void InstallUiScript(const std::string& fileName) {
     state.timer->setInterval(100);
     QObject::connect(state.timer.get(), &QTimer::timeout, [] { RunIdleBlock(); });
     state.timer->start();
+}
+
+bool RegisterUiControlStep(const std::string& verb, TUiControlStep step) {
+    State().controlSteps.emplace_back(verb, std::move(step));
+    return true;
 }
 
 bool UiScriptInstalled() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,26 @@ namespace vcl {
 // the block they follow:
 //   form NAME          the steps below run when a form of that Name (or class name) is shown
 //                      modally; each block serves one showing, in the order of the file
-//   idle               the steps below run once the main form shows and no form is modal;
-//                      blocks of this kind run one after another, each at the next such moment
+//   idle               the steps below run once the main form shows and no form is modal
+//   window NAME        the steps below run on the form of that Name, class name or Caption
+//                      (an MDI child or a modeless window) once it shows and no form is modal;
+//                      idle and window blocks run one after another, each at the next such
+//                      moment, and a window that has not shown within a minute ends the run
 //   set CONTROL TEXT   sets the text of the form's component CONTROL (the rest of the line)
-//   click CONTROL      clicks a control or a menu item of the form
+//   click CONTROL      clicks a control, a menu item or a speed button of the form (a speed
+//                      button only while it is shown and enabled, as a user can)
+//   menu PATH          chooses the main menu's command by its captions, "功能/卡片/卡片增加"
+//                      (access keys left out), as the user opens each menu; the main form's
+//                      menu serves its MDI children
+//   focus CONTROL      gives CONTROL the focus, as a click into it does
+//   type TEXT          types TEXT into the focused control, key by key
+//   key KEY            presses a key ("Enter", "F2", "Ctrl+S", "Down") in the focused control,
+//                      or in CONTROL when the line names one: key KEY CONTROL
+//   select CONTROL TEXT  picks the entry TEXT of a combo box, list box or list view, the tree node
+//                      whose text is TEXT or begins with it, or the date yyyymmdd of a date
+//                      picker, as a click on it does; CONTROL "." is the focused control
+//   cell GRID COL ROW TEXT  types TEXT into the cell of a grid through its editor, as a user
+//                      who moves there, types and leaves the cell
 //   answer RESULT      the next message box is answered with yes, no, ok or cancel (offscreen)
 //   grab FILE          writes a picture of the form to FILE (PNG)
 //   note TEXT          writes "note: TEXT" to standard error, for whoever watches the run
@@ -27,21 +44,19 @@ namespace vcl {
 //                      "child: ..." line of each of its MDI children, and "menu:" with the
 //                      captions of its menu bar as shown
 //   quit               ends the program
-// Components are found by Name among those the form owns, at any depth.
+// Components are found by Name among those the form owns, at any depth; "@TEXT" finds the
+// shown control whose caption is TEXT, for the fields a form makes at run time without names.
 //
-// Where nobody can answer (the offscreen display) every message box is written to standard
-// error as "message: TEXT" and takes its queued answer or else its default button, and a
-// modal form without a block (or one its steps left open) is written as "modal: NAME" and
-// cancelled; on a real display both go to the user. A step that cannot run is written as "script: ..." and ends the
-// program with status 3.
 struct TUiStep {
     std::string Verb;
     std::string Target;
     std::string Text;
 };
 
+enum class TUiBlockKind { Modal, Idle, Window };
+
 struct TUiBlock {
-    bool Idle = false;
+    TUiBlockKind Kind = TUiBlockKind::Modal;
     std::string Form;
     std::vector<TUiStep> Steps;
 };
@@ -52,6 +67,14 @@ std::vector<TUiBlock> ParseUiScript(const std::string& text);
 // Installs the script file's blocks on Application (its responders and a timer for the idle
 // blocks). base::EInOutError when the file cannot be read.
 void InstallUiScript(const std::string& fileName);
+// How a family of controls answers a step that reaches into its entries ("select", "cell"):
+// false when the component is none of the family's; a base::Exception names what cannot be
+// done. Each family registers its own where its classes are defined, so that a program holds
+// the answer of every control it can show.
+class TComponent;
+using TUiControlStep = std::function<bool(TComponent& target, const std::string& text)>;
+bool RegisterUiControlStep(const std::string& verb, TUiControlStep step);
+
 // Whether a script was installed: its steps stand for a user at the windows, even where the
 // display is one nobody sees.
 bool UiScriptInstalled();

@@ -64,8 +64,9 @@ protected:
                  TempAccountSet::Database, action, file_},
                 work_.Path());
             ASSERT_TRUE(child.WaitForError("ready", std::chrono::seconds(20))) << child.Err();
-            std::string err = child.Err();
-            pid_t pid = std::stoi(err.substr(err.find("ready ") + 6));
+            // The tool is the child itself. Its number follows "ready " in a write of its own,
+            // which may not have arrived yet: the child's own number is the one to kill.
+            const pid_t pid = child.Pid();
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
             kill(pid, SIGKILL);
             child.Wait();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
@@ -316,6 +319,25 @@ TEST(Focus, AnOnExitThatFocusesItsOwnControlKeepsTheFocusThere) {
     refuse = false;
     form.EditA->SimulateKeyDown(VK_TAB);
     EXPECT_NE(form.ActiveControl(), form.EditA);
+}
+
+// A field whose editor hides itself when left (as a card's fields do): the window system
+// hands its own focus on to the next widget meanwhile, and that must not take the focus the
+// program is giving to another control.
+TEST(Focus, AControlThatHidesItselfWhenLeftHandsTheFocusWhereTheProgramSends) {
+    Log log;
+    std::unique_ptr<TFormLog, FreeDeleter> held(new TFormLog(nullptr, &log));
+    TFormLog& form = *held;
+    form.Show();
+    // The window the user works in is the active one, where the window system moves its focus.
+    form.Widget()->activateWindow();
+    QApplication::processEvents();
+    form.EditA->SetFocus();
+    ASSERT_TRUE(form.EditA->Widget()->hasFocus());
+    form.EditA->OnExit = [&](TObject*) { form.EditA->Hide(); };
+    form.ButtonCancel->SetFocus();
+    EXPECT_EQ(form.ActiveControl(), form.ButtonCancel);
+    EXPECT_TRUE(form.ButtonCancel->Focused());
 }
 
 TEST(Focus, DisabledOrHiddenControlsCannotTakeTheFocus) {

@@ -4,11 +4,18 @@
 
 #include <fstream>
 
+#include "platform/base/datetime.h"
 #include "platform/base/exceptions.h"
 #include "platform/vcl/buttons.h"
+#include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/grids.h"
+#include "platform/vcl/listview.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/speedbar.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/vcl/treeview.h"
 #include "platform/vcl/uiscript.h"
 #include "testsupport/tempfolder.h"
 
@@ -27,19 +34,39 @@ TEST(UiScript, ReadsItsBlocksAndNamesTheLineOfAStepItCannotRead) {
         "  grab /tmp/x.png\n"
         "  quit\n");
     ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_FALSE(blocks[0].Idle);
+    EXPECT_EQ(blocks[0].Kind, TUiBlockKind::Modal);
     EXPECT_EQ(blocks[0].Form, "FormLogin");
     ASSERT_EQ(blocks[0].Steps.size(), 2u);
     EXPECT_EQ(blocks[0].Steps[0].Target, "EditName");
     EXPECT_EQ(blocks[0].Steps[0].Text, "张 三");
-    EXPECT_TRUE(blocks[1].Idle);
+    EXPECT_EQ(blocks[1].Kind, TUiBlockKind::Idle);
     EXPECT_EQ(blocks[1].Steps.size(), 3u);
 
+    const auto window = ParseUiScript("window Form_KPinput\n"
+                                      "  key Ctrl+S EditName\n"
+                                      "  key F2\n"
+                                      "  cell Grid 1 2 一 二\n"
+                                      "  menu 功能/卡片/卡片增加\n");
+    ASSERT_EQ(window.size(), 1u);
+    EXPECT_EQ(window[0].Kind, TUiBlockKind::Window);
+    EXPECT_EQ(window[0].Form, "Form_KPinput");
+    ASSERT_EQ(window[0].Steps.size(), 4u);
+    EXPECT_EQ(window[0].Steps[0].Target, "Ctrl+S");
+    EXPECT_EQ(window[0].Steps[0].Text, "EditName");
+    EXPECT_EQ(window[0].Steps[1].Text, "") << "the focused control's key";
+    EXPECT_EQ(window[0].Steps[2].Target, "Grid");
+    EXPECT_EQ(window[0].Steps[2].Text, "1 2 一 二");
+    EXPECT_EQ(window[0].Steps[3].Target, "功能/卡片/卡片增加");
+
     const std::pair<const char*, const char*> wrong[] = {
-        {"click ButtonOK\n", "line 1 of the script: a step before any form or idle line"},
+        {"click ButtonOK\n", "line 1 of the script: a step before any form, idle or window line"},
         {"form\n", "line 1 of the script: form without a name"},
+        {"window\n", "line 1 of the script: window without a name"},
         {"idle\n\npress F1\n", "line 3 of the script: unknown step \"press\""},
         {"idle\nclick\n", "line 2 of the script: click without its object"},
+        {"idle\nselect ComboBoxBM\n", "line 2 of the script: select without its text"},
+        {"idle\ncell Grid\n", "line 2 of the script: cell without its text"},
+        {"idle\ntype\n", "line 2 of the script: type without its object"},
     };
     for (const auto& [text, told] : wrong) {
         SCOPED_TRACE(text);
@@ -84,6 +111,113 @@ TEST(UiScript, FillsAModalFormAndAnswersItsMessagesWhereNobodySits) {
 
     Application->ModalResponder = savedModal;
     Application->MessageResponder = savedMessage;
+}
+
+// A main window whose menu opens an MDI child with the controls a user fills in; the script
+// waits for the child, then types, presses, picks and fills as the user would.
+TEST(UiScript, DrivesAnMdiChildThroughTheMenuKeysListsTreesAndGridCells) {
+    testsupport::TempFolder folder;
+    const std::string file = folder.Path() + "/steps.txt";
+    std::ofstream(file) << "idle\n"
+                           "  menu 功能/卡片/卡片增加\n"
+                           "window FormCard\n"
+                           "  focus EditName\n"
+                           "  type 车床A\n"
+                           "  key Enter\n"
+                           "  key F2 EditCode\n"
+                           "  select ComboKind 机器\n"
+                           "  select TreeDept 02\n"
+                           "  select ListSets 0002\n"
+                           "  cell Grid 1 2 1,200.00\n"
+                           "  focus PickerStart\n"
+                           "  select . 20010115\n"
+                           "  click @保存\n"
+                           "  click SpeedAudit\n"
+                           "  quit\n";
+    const auto savedModal = Application->ModalResponder;
+    const auto savedMessage = Application->MessageResponder;
+    TCustomForm* oldMain = Application->MainForm();
+    Application->SetMainForm(nullptr);
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    main->SetFormStyle(fsMDIForm);
+    auto* menu = new TMainMenu(main);
+    main->SetMenu(menu);
+    auto item = [&](TMenuItem* parent, const std::string& caption) {
+        auto* added = new TMenuItem(main);
+        added->SetCaption(caption);
+        parent->Add(added);
+        return added;
+    };
+    TMenuItem* functions = item(menu->Items(), "功能(&C)");
+    TMenuItem* cards = item(functions, "卡片(&E)");
+    item(cards, "卡片项目设置(&X)");
+    TMenuItem* add = item(cards, "卡片增加(&Z)");
+
+    std::vector<std::string> log;
+    add->OnClick = [&](TObject*) {
+        auto* child = new TForm(main);
+        child->SetName("FormCard");
+        child->SetFormStyle(fsMDIChild);
+        auto* name = new TEdit(child);
+        name->SetName("EditName");
+        name->SetParent(child);
+        name->OnKeyDown = [&, name](TObject*, WORD& key, TShiftState) {
+            if (key == VK_RETURN) log.push_back("Enter in " + name->Text());
+        };
+        auto* code = new TEdit(child);
+        code->SetName("EditCode");
+        code->SetParent(child);
+        code->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+            if (key == VK_F2) log.push_back("F2 in the code");
+        };
+        auto* kind = new TComboBox(child);
+        kind->SetName("ComboKind");
+        kind->SetParent(child);
+        kind->Items().Add("房屋");
+        kind->Items().Add("机器");
+        kind->OnChange = [&, kind](TObject*) { log.push_back("kind " + kind->Text()); };
+        auto* tree = new TTreeView(child);
+        tree->SetName("TreeDept");
+        tree->SetParent(child);
+        tree->Items().Add(nullptr, "01 行政部");
+        tree->Items().Add(nullptr, "02 生产部");
+        tree->OnClick = [&, tree](TObject*) { log.push_back("dept " + tree->Selected()->Text()); };
+        auto* sets = new TListView(child);
+        sets->SetName("ListSets");
+        sets->SetParent(child);
+        for (const char* number : {"0001", "0002"}) sets->Items().Add()->SetCaption(number);
+        sets->OnSelectItem = [&](TObject*, TListItem* item, bool selected) {
+            if (selected) log.push_back("set " + item->Caption());
+        };
+        auto* grid = new TStringGrid(child);
+        grid->SetName("Grid");
+        grid->SetParent(child);
+        TGridOptions options = grid->Options();
+        grid->SetOptions(options << goEditing);
+        auto* start = new TDateTimePicker(child);
+        start->SetName("PickerStart");
+        start->SetParent(child);
+        start->OnChange = [&, start](TObject*) {
+            log.push_back("started " + base::DateToYmd(start->Date()));
+        };
+        auto* save = new TButton(child);
+        save->SetParent(child);
+        save->SetCaption("保存");
+        save->OnClick = [&, grid](TObject*) { log.push_back("saved " + grid->Cells(1, 2)); };
+        auto* bar = new TSpeedBar(child);
+        bar->SetParent(child);
+        bar->AddButton("File", "SpeedAudit", "审核", [&](TObject*) { log.push_back("audited"); });
+        child->Show();
+    };
+    InstallUiScript(file);
+    Application->Run();
+    EXPECT_EQ(log, (std::vector<std::string>{"Enter in 车床A", "F2 in the code", "kind 机器",
+                                             "dept 02 生产部", "set 0002", "started 20010115",
+                                             "saved 1,200.00", "audited"}));
+    Application->ModalResponder = savedModal;
+    Application->MessageResponder = savedMessage;
+    Application->SetMainForm(oldMain);
 }
 
 }  // namespace
