@@ -43,7 +43,7 @@ TFormBMGZXSZOut::TFormBMGZXSZOut(vcl::TComponent* owner, TFormYHGSSZ& payout)
     FormPrint1 = new common::TFormPrint(this);
     FormPrint1->SetName("FormPrint1");
     FormPrint1->SetGrid(THDBGridJtgs_Show);
-    ExpandPrint1 = new common::TExpandPrint2(this);
+    ExpandPrint1 = new common::THFExpandPrint(this);
     ExpandPrint1->SetName("ExpandPrint1");
     ExpandPrint1->ASprint = FormPrint1;
     BitBtnOut = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnOut", "输出(&O)", 360, 370, 88, 28,

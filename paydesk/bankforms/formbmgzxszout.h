@@ -2,7 +2,7 @@
 
 #include "common/controls/thdbgrid.h"
 #include "common/print/engine/formprint.h"
-#include "common/print/exports/expandprint2.h"
+#include "common/print/exports/hfexpandprint.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/extctrls.h"
@@ -26,7 +26,7 @@ public:
     vcl::TBitBtn* BitBtnOut;
     vcl::TBitBtn* BitBtnClose;
     common::TFormPrint* FormPrint1;
-    common::TExpandPrint2* ExpandPrint1;
+    common::THFExpandPrint* ExpandPrint1;
     data::TClientDataSet ClientDataSetShow;
 
     void FormShow();

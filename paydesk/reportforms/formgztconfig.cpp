@@ -75,6 +75,7 @@ TFormGZTConfig::TFormGZTConfig(vcl::TComponent* owner, std::string fileName)
     note->SetBounds(370, 14, 180, 18);
 
     Notebook1 = Make<vcl::TNotebook>(this, this, "Notebook1", 8, 42, 544, 300);
+    Notebook1->Pages().Clear();  // no "Default" page before the two of the styles
     Notebook1->Pages().Add("StripStyle");
     Notebook1->Pages().Add("LabelStyle");
     BuildStripPage(Notebook1->Page(0));

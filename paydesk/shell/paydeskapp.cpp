@@ -5,6 +5,7 @@
 #include "paydesk/bankforms/formyhgssz.h"
 #include "paydesk/close/closeopeners.h"
 #include "paydesk/codes/codeopeners.h"
+#include "paydesk/reportforms/reportformopeners.h"
 #include "paydesk/session/sysini.h"
 #include "paydesk/shell/formdesk.h"
 #include "paydesk/shell/formlogin.h"
@@ -44,6 +45,7 @@ bool TPayDeskApp::Start(std::vector<std::string> arguments) {
     RegisterWageFormOpeners();
     RegisterAllocationOpeners();
     RegisterReportOpeners();
+    RegisterCashListAndSlipOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     mainFormAlive_ = mainForm_->Lifetime();
     vcl::Application->SetMainForm(mainForm_);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/print/exports/formhfexpandprint.h"
 #include "paydesk/bankforms/formbankdfgzylb.h"
 #include "paydesk/bankforms/formbmgzxszout.h"
 #include "paydesk/bankforms/formyhdfxz.h"
@@ -17,6 +18,8 @@
 #include "paydesk/session/paysession.h"
 #include "paydesk/shell/mainform.h"
 #include "paydeskfixture.h"
+#include "platform/bde/dbf.h"
+#include "testsupport/tempfolder.h"
 #include "testsupport/vcl/pictures.h"
 
 namespace paydesk::testing {
@@ -215,14 +218,27 @@ TEST_F(BankPayout, TheConditionsNarrowTheListAndTheDepartmentItems) {
     Sql("insert into GZ_BMGZXMSZ (gsdm, lbdm, bmdm, gzdm) values (' ', '01', '01', 12)\n"
         "insert into GZ_BMGZXMSZ (gsdm, lbdm, bmdm, gzdm) values (' ', '01', '02', 13)\n"
         "insert into GZ_BMGZXMSZ (gsdm, lbdm, bmdm, gzdm) values (' ', '02', '01', 14)");
-    dialogs_.OnModal("FormBMGZXSZOut", [](vcl::TCustomForm& shown) {
+    testsupport::TempFolder out;
+    dialogs_.OnModal("FormBMGZXSZOut", [&](vcl::TCustomForm& shown) {
         auto& items = dynamic_cast<TFormBMGZXSZOut&>(shown);
         EXPECT_EQ(items.ClientDataSetShow.RecordCount(), 1);  // department 01, category 01 only
         EXPECT_EQ(common::FieldText(items.ClientDataSetShow, "name"), "基本工资");
         EXPECT_EQ(common::FieldText(items.ClientDataSetShow, "bmmc"), "行政部");
+        // 输出 writes the table through the payroll export's dialog.
+        dialogs_.OnModal("FormHFExpandPrint", [&](vcl::TCustomForm& form) {
+            auto& dialog = dynamic_cast<common::TFormHFExpandPrint&>(form);
+            dialog.ComboBoxFileStyle->SetItemIndex(common::hkDbf);
+            dialog.FilenameEditFileName->SetText(out.Path() + "/items");
+            dialog.BitBtnOut->Click();
+        });
+        items.BitBtnOut->Click();
         items.BitBtnClose->Click();
     });
     form_->MenuItem("NSCBMGZXZL").Click();
+    const bde::DbfTable table(out.Path() + "/items.dbf");
+    ASSERT_EQ(table.RecordCount(), 1u);
+    EXPECT_EQ(table.ReadRecord(0).AsString("BMDM"), "01");
+    EXPECT_EQ(table.ReadRecord(0).AsString("NAME"), "基本工资");
 
     // Every department moved out: nothing is paid out.
     dialogs_.OnModal("FormYHDFXZ", [](vcl::TCustomForm& shown) {

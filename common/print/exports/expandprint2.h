@@ -46,9 +46,6 @@ public:
                               std::string& extension);
 
 private:
-    std::string HeaderItemsText(const std::string& after) const;
-    std::string FooterItemsText() const;
-    std::string ClosingLine() const;
     void WriteText(const std::string& path) const;
     void WriteHtml(const std::string& path) const;
     void WriteDbf(const std::string& path) const;

@@ -83,6 +83,7 @@ std::vector<TExportColumn> TExportGrid::AllColumns() const {
             column.Header = col->Title().Caption();
             column.Width = col->Width();
             column.FieldName = DbfFieldNameFromCaption(base::Trim(col->FieldName()));
+            column.ColName = col->FieldName();
             column.Field = col->FieldName().empty() ? nullptr : col->Field();
             columns.push_back(column);
         }
@@ -98,6 +99,7 @@ std::vector<TExportColumn> TExportGrid::AllColumns() const {
             column.Numeric = IsNumberType(def->DataTypePro());
             column.DataDec = def->DataDec();
             column.FieldName = DbfFieldNameFromCaption(base::Trim(def->ColName()));
+            column.ColName = def->ColName();
             columns.push_back(column);
         }
     } else if (auto* wgrid = dynamic_cast<TWStringgrid*>(grid_)) {
@@ -109,6 +111,7 @@ std::vector<TExportColumn> TExportGrid::AllColumns() const {
             column.Width = col->Width();
             column.ColLock = col->ColName() == kColLock;
             column.FieldName = DbfFieldNameFromCaption(base::Trim(wgrid->Cells(c, 0)));
+            column.ColName = col->ColName();
             columns.push_back(column);
         }
     } else if (auto* plain = dynamic_cast<vcl::TStringGrid*>(grid_)) {

@@ -28,6 +28,7 @@ struct TExportColumn {
     bool Numeric = false;  // a typed column of decimals or money
     int DataDec = 0;
     std::string FieldName;                // before it is shortened and made unique
+    std::string ColName;                  // the column's own name: its ColName, or its field's
     const data::TField* Field = nullptr;  // a data grid's: the table field takes its type
 };
 
@@ -46,6 +47,9 @@ public:
     // string grid's money and decimals as floating-point numbers, everything else as text of
     // 100.
     static std::vector<bde::DbfField> TableFields(const std::vector<TExportColumn>& columns);
+
+    // The columns wider than `minWidth` pixels, without lock columns.
+    std::vector<TExportColumn> ColumnsWiderThan(int minWidth) const { return Columns(minWidth); }
 
     int RowCount() const;  // data rows, row 1 first
     std::string Cell(int gridColumn, int row) const;

@@ -48,6 +48,9 @@ TEST_F(GZTConfigTest, ALabelLayoutIsSavedAndShownAgain) {
         EXPECT_TRUE(form->RadioButtonBT->Checked());
         form->ComboBoxGZT->SimulateSelect(1);
         EXPECT_EQ(form->Notebook1->PageIndex(), 1);
+        // The page shown is the one that holds the label style's boxes.
+        EXPECT_EQ(form->Notebook1->ActivePage(), "LabelStyle");
+        EXPECT_EQ(form->WEditAllX->Parent(), form->Notebook1->Page(1));
         form->WEditAllX->SetText("180.5");
         form->WEditAllY->SetText("六十");  // no number: stored as 0
         form->EditTitle->SetText("职工工资条");
