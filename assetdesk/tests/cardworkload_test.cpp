@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "assetdesk/cardforms/formworkload.h"
@@ -127,6 +129,9 @@ TEST_F(CardWorkload, AFailedRowLeavesEveryCardAsItWas) {
     for (int row = 1; row <= 19; ++row) Enter(form, row, "20");
     // The month's column holds no hundred any more: the last card's row is refused.
     Sql("alter table FA_Gzl alter column gzl03 numeric(4,2) null");
+    // The test's session is another engine on the folder than the server's, whose sessions
+    // read another's definitions again after a moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Enter(form, 20, "100");
     dialogs_.ClearMessages();
     form.Speed_Save->Click();
