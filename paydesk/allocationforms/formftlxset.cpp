@@ -97,9 +97,7 @@ TFormFtlxSet::TFormFtlxSet(vcl::TComponent* owner) : vcl::TForm(owner) {
 TFormFtlxSet::~TFormFtlxSet() { EndOperationLog(LogNo); }
 
 vcl::TSpeedItem& TFormFtlxSet::SpeedItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the dialog has no button " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TSpeedItem>(*this, name);
 }
 
 bool TFormFtlxSet::CanEdit() const { return Session().Right(EditRight); }

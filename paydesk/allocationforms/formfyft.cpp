@@ -162,15 +162,11 @@ TFormFyft::TFormFyft(vcl::TComponent* owner) : vcl::TForm(owner) {
 TFormFyft::~TFormFyft() { EndOperationLog(LogNo); }
 
 vcl::TSpeedItem& TFormFyft::SpeedItem(const std::string& name) const {
-    auto* found = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
-    if (!found) throw base::EInvalidOperation("the window has no button " + name);
-    return *found;
+    return vcl::RequireTyped<vcl::TSpeedItem>(*this, name);
 }
 
 vcl::TMenuItem& TFormFyft::MenuItem(const std::string& name) const {
-    auto* found = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
-    if (!found) throw base::EInvalidOperation("the window has no menu item " + name);
-    return *found;
+    return vcl::RequireTyped<vcl::TMenuItem>(*this, name);
 }
 
 void TFormFyft::BuildGrid(common::TTHStringGrid& grid, bool total) {

@@ -177,15 +177,11 @@ TFormGzt::~TFormGzt() {
 }
 
 vcl::TSpeedItem& TFormGzt::SpeedItem(const std::string& name) const {
-    auto* found = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
-    if (!found) throw base::EInvalidOperation("the window has no button " + name);
-    return *found;
+    return vcl::RequireTyped<vcl::TSpeedItem>(*this, name);
 }
 
 vcl::TMenuItem& TFormGzt::MenuItem(const std::string& name) const {
-    auto* found = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
-    if (!found) throw base::EInvalidOperation("the window has no menu item " + name);
-    return *found;
+    return vcl::RequireTyped<vcl::TMenuItem>(*this, name);
 }
 
 void TFormGzt::FormShow(const TPaySlipSelection& selection) {

@@ -204,15 +204,11 @@ TFormZGGZMEB::TFormZGGZMEB(vcl::TComponent* owner) : vcl::TForm(owner) {
 TFormZGGZMEB::~TFormZGGZMEB() { EndOperationLog(logNo_); }
 
 vcl::TSpeedItem& TFormZGGZMEB::SpeedItem(const std::string& name) const {
-    auto* found = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
-    if (!found) throw base::EInvalidOperation("the window has no button " + name);
-    return *found;
+    return vcl::RequireTyped<vcl::TSpeedItem>(*this, name);
 }
 
 vcl::TMenuItem& TFormZGGZMEB::MenuItem(const std::string& name) const {
-    auto* found = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
-    if (!found) throw base::EInvalidOperation("the window has no menu item " + name);
-    return *found;
+    return vcl::RequireTyped<vcl::TMenuItem>(*this, name);
 }
 
 void TFormZGGZMEB::ApplyDenominationColumns() {

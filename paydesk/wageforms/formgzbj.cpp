@@ -219,22 +219,14 @@ void TFormGZBJ::BuildCommands() {
          [] { vcl::Application->HelpContext(10070); }},
         {"帮助", "SpeedItemExit", "退出", "F", "NExit", "退出(&X)", [this] { Close(); }},
     };
-    auto item = [this](vcl::TMenuItem* parent, const std::string& name, const std::string& caption,
-                       std::function<void()> action) {
-        auto* menuItem = new vcl::TMenuItem(this);
-        menuItem->SetName(name);
-        menuItem->SetCaption(caption);
-        if (action) menuItem->OnClick = [action](vcl::TObject*) { action(); };
-        parent->Add(menuItem);
-        return menuItem;
-    };
-    vcl::TMenuItem* file = item(MainMenu1->Items(), "NFile", "文件(&F)", nullptr);
-    vcl::TMenuItem* run = item(MainMenu1->Items(), "NRun", "执行(&R)", nullptr);
+    vcl::TMenuItem* file = vcl::NewMenuItem(this, MainMenu1->Items(), "NFile", "文件(&F)");
+    vcl::TMenuItem* run = vcl::NewMenuItem(this, MainMenu1->Items(), "NRun", "执行(&R)");
     for (const TCommand& c : commands) {
         if (c.Menu) {
-            item(c.Menu[0] == 'F' ? file : run, c.MenuName, c.MenuCaption, c.Action);
-            item(PopupMenu1->Items(), std::string("P") + (c.MenuName + 1), c.MenuCaption,
-                 c.Action);
+            vcl::NewMenuItem(this, c.Menu[0] == 'F' ? file : run, c.MenuName, c.MenuCaption,
+                             c.Action);
+            vcl::NewMenuItem(this, PopupMenu1->Items(), std::string("P") + (c.MenuName + 1),
+                             c.MenuCaption, c.Action);
         }
         if (c.Section) {
             const auto action = c.Action;
@@ -563,15 +555,11 @@ void TFormGZBJ::PrintRows(bool preview) {
 }
 
 vcl::TSpeedItem& TFormGZBJ::SpeedItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TSpeedItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no button " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TSpeedItem>(*this, name);
 }
 
 vcl::TMenuItem& TFormGZBJ::MenuItem(const std::string& name) const {
-    auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
-    if (!item) throw base::EInvalidOperation("the window has no menu item " + name);
-    return *item;
+    return vcl::RequireTyped<vcl::TMenuItem>(*this, name);
 }
 
 void OpenWageDataEditor() {
