@@ -25,15 +25,7 @@ vcl::TMenuItem* AddMenuItem(vcl::TComponent* owner, vcl::TMenuItem* parent, cons
 }
 
 vcl::TSpeedBar* NewSpeedBar(vcl::TWinControl* form, const char* name) {
-    auto* bar = new vcl::TSpeedBar(form);
-    bar->SetName(name);
-    bar->SetParent(form);
-    bar->SetAlign(vcl::alTop);
-    bar->SetButtonSize(44, 38);
-    bar->SetThickness(44);
-    bar->SetShowCaptions(true);
-    bar->OnDblClick = [bar](vcl::TObject*) { common::ToggleToolBarSize(*bar); };
-    return bar;
+    return common::NewSpeedBar(form, name, 44);
 }
 
 }  // namespace assetdesk

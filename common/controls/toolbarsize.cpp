@@ -18,4 +18,16 @@ void ToggleToolBarSize(vcl::TSpeedBar& bar) {
     bar.Invalidate();
 }
 
+vcl::TSpeedBar* NewSpeedBar(vcl::TWinControl* form, const char* name, int buttonWidth) {
+    auto* bar = new vcl::TSpeedBar(form);
+    bar->SetName(name);
+    bar->SetParent(form);
+    bar->SetAlign(vcl::alTop);
+    bar->SetButtonSize(buttonWidth, 38);
+    bar->SetThickness(44);
+    bar->SetShowCaptions(true);
+    bar->OnDblClick = [bar](vcl::TObject*) { ToggleToolBarSize(*bar); };
+    return bar;
+}
+
 }  // namespace common

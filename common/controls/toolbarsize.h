@@ -2,12 +2,16 @@
 
 namespace vcl {
 class TSpeedBar;
-}
+class TWinControl;
+}  // namespace vcl
 
 namespace common {
 
 // Switches a speed bar between buttons of 40 x 38 in a bar 44 thick and buttons of 23 x 22 in
 // a bar 26 thick (Tag 0 large, 1 small), placing the visible buttons again.
 void ToggleToolBarSize(vcl::TSpeedBar& bar);
+// A speed bar on top of the form, 44 thick, with captioned buttons `buttonWidth` wide and 38
+// high; a double click switches the button size as above.
+vcl::TSpeedBar* NewSpeedBar(vcl::TWinControl* form, const char* name, int buttonWidth = 40);
 
 }  // namespace common

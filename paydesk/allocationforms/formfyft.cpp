@@ -93,14 +93,7 @@ TFormFyft::TFormFyft(vcl::TComponent* owner) : vcl::TForm(owner) {
     vcl::NewMenuItem(this, run, "NTypes", " 工资总额及计提基数(&S)", [] { OpenAllocationTypes(); })
         ->SetShortCut(vcl::TextToShortCut("Ctrl+S"));
 
-    SpeedBar1 = new vcl::TSpeedBar(this);
-    SpeedBar1->SetName("SpeedBar1");
-    SpeedBar1->SetParent(this);
-    SpeedBar1->SetAlign(vcl::alTop);
-    SpeedBar1->SetButtonSize(40, 38);
-    SpeedBar1->SetThickness(44);
-    SpeedBar1->SetShowCaptions(true);
-    SpeedBar1->OnDblClick = [this](vcl::TObject*) { common::ToggleToolBarSize(*SpeedBar1); };
+    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1");
     const auto item = [this](const char* section, const char* name, const char* caption, std::function<void()> action) {
         SpeedBar1->AddButton(section, name, caption, [action](vcl::TObject*) { action(); });
     };

@@ -96,14 +96,7 @@ TFormGzt::TFormGzt(vcl::TComponent* owner, const TPaySlipSelection& selection)
     menu(PopupMenu1->Items(), "PopUndo", " 恢复(&U)", nullptr, [this] { UndoFilter(); });
     menu(PopupMenu1->Items(), "PopRefresh", " 刷新(&R)", nullptr, [this] { refreshClick(); });
 
-    SpeedBarZZ = new vcl::TSpeedBar(this);
-    SpeedBarZZ->SetName("SpeedBarZZ");
-    SpeedBarZZ->SetParent(this);
-    SpeedBarZZ->SetAlign(vcl::alTop);
-    SpeedBarZZ->SetButtonSize(40, 38);
-    SpeedBarZZ->SetThickness(44);
-    SpeedBarZZ->SetShowCaptions(true);
-    SpeedBarZZ->OnDblClick = [this](vcl::TObject*) { common::ToggleToolBarSize(*SpeedBarZZ); };
+    SpeedBarZZ = common::NewSpeedBar(this, "SpeedBarZZ");
     const auto item = [this](const char* section, const char* name, const char* caption, std::function<void()> action) {
         SpeedBarZZ->AddButton(section, name, caption, [action](vcl::TObject*) { action(); });
     };

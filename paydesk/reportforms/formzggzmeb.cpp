@@ -119,14 +119,7 @@ TFormZGGZMEB::TFormZGGZMEB(vcl::TComponent* owner) : vcl::TForm(owner) {
     vcl::NewMenuItem(this, run, "NSet", "设置(&S)");
     for (const char* name : {"NPrint", "NPreview", "NExit", "NSet"}) MenuItem(name).OnClick = menuClick;
 
-    SpeedBar1 = new vcl::TSpeedBar(this);
-    SpeedBar1->SetName("SpeedBar1");
-    SpeedBar1->SetParent(this);
-    SpeedBar1->SetAlign(vcl::alTop);
-    SpeedBar1->SetButtonSize(40, 38);
-    SpeedBar1->SetThickness(44);
-    SpeedBar1->SetShowCaptions(true);
-    SpeedBar1->OnDblClick = [this](vcl::TObject*) { common::ToggleToolBarSize(*SpeedBar1); };
+    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1");
     // The speed items go to the menu's handler as themselves, whatever their button passes.
     const auto speedItem = [this](const char* section, const char* name, const char* caption, const char* hint) {
         SpeedBar1->AddButton(section, name, caption, [this, name](vcl::TObject*) { MenuClick(FindComponent(name)); },
