@@ -1,0 +1,157 @@
+// The scenario's books and programs: the fixture every step of both cycles stands on, the
+// users and their passwords, the code tables and cards the steps type, and the scripts of the
+// steps more than one test walks.
+
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testsupport/programs/newuserprograms.h"
+
+namespace endtoend {
+
+inline constexpr const char* SaPassword = "scene-sa-pw";
+inline constexpr const char* AdminPassword = "admin-pw";
+inline constexpr const char* ServerLogin = "tavoserver";
+inline constexpr const char* ServerPassword = "server-pw";
+inline constexpr const char* Clerk = "李会计";
+inline constexpr const char* ClerkPassword = "clerk-pw";
+
+// The departments, their depreciation accounts and two asset categories, typed into their
+// windows.
+struct TDepartment {
+    const char* code;
+    const char* name;
+    const char* account;
+};
+inline constexpr TDepartment Departments[] = {
+    {"01", "厂办", "522"}, {"02", "财务科", "522"}, {"03", "一车间", "405"}};
+
+// The assets the books start with: entered before the first month, so original cards.
+struct TOriginalCard {
+    const char* category;
+    const char* name;
+    int value;
+    int depreciated;
+    int yearsAgo;
+    const char* department;
+};
+inline constexpr TOriginalCard OriginalCards[] = {
+    {"01", "办公楼", 1200000, 120000, 3, "01"},  {"01", "厂房", 2400000, 320000, 4, "03"},
+    {"01", "仓库", 360000, 36000, 3, "03"},      {"01", "宿舍楼", 900000, 60000, 2, "01"},
+    {"02", "车床", 120000, 24000, 2, "03"},      {"02", "铣床", 96000, 19200, 2, "03"},
+    {"02", "钻床", 48000, 9600, 2, "03"},        {"02", "磨床", 150000, 30000, 2, "03"},
+    {"02", "刨床", 60000, 12000, 2, "03"},       {"02", "冲床", 84000, 16800, 2, "03"},
+    {"02", "行车", 200000, 40000, 2, "03"},      {"02", "空压机", 36000, 7200, 2, "03"},
+    {"02", "电焊机", 12000, 2400, 2, "03"},      {"02", "叉车", 90000, 18000, 2, "03"},
+    {"02", "货车", 180000, 36000, 2, "01"},      {"02", "轿车", 240000, 48000, 2, "01"},
+    {"02", "复印机", 30000, 6000, 2, "02"},      {"02", "服务器", 60000, 12000, 2, "02"},
+    {"02", "计算机", 12000, 2400, 2, "02"},      {"02", "打印机", 6000, 1200, 2, "02"},
+};
+
+class BothCycles : public ::testing::Test {
+protected:
+    // The rows of a query as isql prints them, the values of a row separated by tabs.
+    std::vector<std::string> Rows(const std::string& database, const std::string& query) {
+        const auto run = programs_.Sql("sa", SaPassword, database, "set nocount on\n" + query);
+        EXPECT_EQ(run.status, 0) << query << "\n" << run.out << run.err;
+        std::vector<std::string> rows;
+        std::istringstream in(run.out);
+        std::string line;
+        bool header = true;
+        while (std::getline(in, line)) {
+            if (header) {
+                header = false;
+                continue;
+            }
+            if (line.rfind("(", 0) == 0 && line.find("rows affected)") != std::string::npos) {
+                header = true;
+                continue;
+            }
+            rows.push_back(line);
+        }
+        return rows;
+    }
+    std::string Scalar(const std::string& database, const std::string& query) {
+        const auto rows = Rows(database, query);
+        return rows.empty() ? "" : rows.front();
+    }
+    void Sa(const std::string& database, const std::string& batch) {
+        const auto run = programs_.Sql("sa", SaPassword, database, batch);
+        ASSERT_EQ(run.status, 0) << batch << "\n" << run.out << run.err;
+    }
+
+    // The application server on the books; its first start is configured in its dialog.
+    void StartServer(bool first) {
+        const std::string steps =
+            first ? "form FormSetup\n"
+                    "  set EditUserName " + std::string(ServerLogin) + "\n"
+                    "  set EditPassword " + std::string(ServerPassword) + "\n"
+                    "  click BitBtnOk\n"
+                  : "";
+        server_ = programs_.Start(programs_.Server(), steps,
+                                 first ? std::vector<std::string>{} : std::vector<std::string>{"--no-window"});
+        ASSERT_TRUE(server_->WaitForError("listening on " + programs_.Place(),
+                                          std::chrono::seconds(30)))
+            << server_->Err();
+    }
+
+    // Runs the fixed-asset client logged in as the operator, then the steps.
+    // The first login of a client points it at the server first (FormServerSelect's steps).
+    // The login; a business date (yyyymmdd) is picked when given, as after a close the books
+    // take only a day of their new month.
+    static std::string LoginSteps(const std::string& op, const std::string& password, bool first,
+                                  const std::string& businessDate = {}) {
+        return "form FormLogin\n" + std::string(first ? "  click SpeedButtonSetup\n" : "") +
+               "  set ComboBoxCZY " + op + "\n"
+               "  set MaskEditPassword " + password + "\n" +
+               (businessDate.empty() ? "" : "  select DateTimePickerYWRQ " + businessDate + "\n") +
+               "  click BitBtnOK\n";
+    }
+    // The clerk's program on the books' business day.
+    testsupport::ProgramOutcome AssetDesk(const std::string& steps, const std::string& op = Clerk,
+                                          const std::string& password = ClerkPassword,
+                                          bool first = false) {
+        const std::string day = first ? "" : Scalar("zw0001", "select rq from FA_rq");
+        return programs_.Run(programs_.AssetDesk(),
+                             LoginSteps(op, password, first, day) + steps + "idle\n  quit\n");
+    }
+    // The messages a run showed, in order.
+    static std::vector<std::string> Messages(const std::string& err);
+
+    void MakeBooks();
+    void ServeTheBooks();
+    void MakeTheClerk();
+    void KeepCodeTables();
+    void EnterOriginalCards();
+    void AuditTheCards();
+    void RunAndCloseTheMonth(const std::string& name);
+    void ExpectTheMonthClosed(const std::string& before);
+    void UpToTheFirstRun();
+    void BackUpAndRestore(const std::string& year);
+    void LookAtTheLedger(const std::string& year);
+
+    testsupport::NewUserPrograms programs_{TAVO_BUILD_DIR};
+    std::unique_ptr<testsupport::ChildProcess> server_;
+};
+
+// Where a picture of the run goes; its name is printed for whoever looks.
+std::string Shot(const std::string& name);
+
+// The steps of one card typed into the card entry window; a department and a usage state
+// are picked from their lists (F2), whose windows the blocks added to pickerBlocks answer.
+std::string CardSteps(const TOriginalCard& card, const std::string& code,
+                      const std::string& businessDate, bool firstOfCategory,
+                      std::string& pickerBlocks);
+// The month's depreciation run and the voucher of its allocation, from the main menu.
+std::string RunSteps(const std::string& name);
+// The month-end close: the depreciation's check declined, the reconciliation looked at.
+std::string CloseSteps(const std::string& name);
+
+}  // namespace endtoend
