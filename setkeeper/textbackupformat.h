@@ -21,8 +21,10 @@
 //   ==CHECKSUM== <16 hex digits> over every byte before this line
 //
 // Inside values the bytes 0x01, 0x02, CR, LF and the escape byte 0x1B are written as 0x1B and
-// a letter (a, b, r, n, e), so that any text or binary value survives. Files of the earlier
-// writer have neither escapes nor the checksum line; they are read as they stand.
+// a letter (a, b, r, n, e), so that any text or binary value survives; a missing value (NULL)
+// is written as 0x1B and 0, so that it stays apart from an empty text. Files of the earlier
+// writer have neither escapes nor the checksum line; they are read as they stand, an empty
+// value of theirs an empty text (NULL in a number or binary column).
 namespace setkeeper {
 
 inline constexpr const char* BackupSignature = "TavoBAK File";
@@ -31,6 +33,7 @@ inline constexpr const char* BackupChecksumPrefix = "==CHECKSUM== ";
 inline constexpr char TableMark = '\x01';
 inline constexpr char FieldMark = '\x02';
 inline constexpr char EscapeByte = '\x1B';
+inline constexpr const char* BackupNullValue = "\x1B" "0";
 
 std::string EscapeBackupValue(std::string_view value);
 std::string UnescapeBackupValue(std::string_view value);

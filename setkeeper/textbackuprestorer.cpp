@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
+#include <variant>
 #include <sstream>
 #include <vector>
 
@@ -21,10 +23,13 @@ constexpr const char* DamagedText = "备份文件不完整或已被改动，不�
 constexpr std::size_t StatementsPerBatch = 50;
 constexpr std::size_t RowsPerInsert = 100;
 
+// A value of a row; nothing where the backup holds NULL.
+using BackupValue = std::optional<std::string>;
+
 struct Block {
     std::string table;
     std::vector<std::string> columns;
-    std::vector<std::vector<std::string>> rows;
+    std::vector<std::vector<BackupValue>> rows;
 };
 
 struct ParsedBackup {
@@ -88,14 +93,15 @@ void ParseLines(const std::vector<std::string>& lines, std::size_t last, bool es
     for (current = 0; current < 6; ++current)
         backup.header.push_back(base::GbkToUtf8(lines[current]));
 
-    auto value = [&](const std::string& text) {
+    auto value = [&](const std::string& text) -> BackupValue {
+        if (escaped && text == BackupNullValue) return std::nullopt;
         return base::GbkToUtf8(escaped ? UnescapeBackupValue(text) : text);
     };
     for (std::size_t& i = current; i < last; ++i) {
         const std::string& line = lines[i];
         if (line.empty() || line[0] != TableMark) {
             if (backup.blocks.empty()) continue;
-            std::vector<std::string> row;
+            std::vector<BackupValue> row;
             for (const std::string& part : SplitBackupLine(line)) row.push_back(value(part));
             backup.blocks.back().rows.push_back(std::move(row));
             continue;
@@ -133,7 +139,9 @@ ColumnClass ClassOf(const std::string& type) {
 
 // A value of the file as an SQL literal of its column's class. A number or binary text that is
 // not one is refused: what a file holds never becomes part of a statement as it stands.
-std::string Literal(const std::string& value, ColumnClass kind) {
+std::string Literal(const BackupValue& held, ColumnClass kind) {
+    if (!held) return "NULL";
+    const std::string& value = *held;
     static const std::regex number(R"([-+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?)");
     static const std::regex binary(R"(0x[0-9A-Fa-f]*)");
     switch (kind) {
@@ -153,6 +161,17 @@ std::string Literal(const std::string& value, ColumnClass kind) {
             return value.empty() ? "NULL" : bde::QuotedStr(value);
     }
     return "NULL";
+}
+
+// The table's identity column, or nothing when it numbers no rows.
+std::string IdentityColumn(bde::TDatabase& database, const std::string& table) {
+    sqlserver::BatchResult found = database.ExecuteBatch(
+        "select name from syscolumns where id = object_id(" + bde::QuotedStr(table) +
+        ") and status & 128 = 128");
+    const sqlserver::ResultSet* rows = found.LastResultSet();
+    if (!rows || rows->rows.empty()) return {};
+    const auto* name = std::get_if<std::string>(&rows->rows.front().front());
+    return name ? *name : std::string();
 }
 
 }  // namespace
@@ -235,6 +254,14 @@ RestoreResult TTextBackupRestorer::Restore(const std::string& file) {
             for (std::size_t i = 0; i < block.columns.size(); ++i)
                 if (classes.count(base::UpperCase(block.columns[i])))
                     used.push_back(static_cast<int>(i));
+            // A numbered (identity) column takes the numbers the backup holds, so that the rows
+            // that name them (the mails' numbers) stay as they were.
+            const std::string numbered = IdentityColumn(database_, block.table);
+            bool keepsNumbers = false;
+            for (int i : used)
+                if (!numbered.empty() &&
+                    base::UpperCase(block.columns[i]) == base::UpperCase(numbered))
+                    keepsNumbers = true;
             bool merge = periodRestore && kind == BackupTableKind::Balance;
             std::size_t keyLength = merge ? MergeKeyLength(block.table) : 0;
             if (!merge) {
@@ -256,10 +283,11 @@ RestoreResult TTextBackupRestorer::Restore(const std::string& file) {
             };
             for (std::size_t n = 0; n < used.size(); ++n)
                 names += (n ? ", " : "") + block.columns[used[n]];
+            if (keepsNumbers) add("set identity_insert " + block.table + " on");
             for (const auto& row : block.rows) {
                 std::vector<std::string> literals;
                 for (int i : used) {
-                    std::string text = i < static_cast<int>(row.size()) ? row[i] : std::string();
+                    BackupValue text = i < static_cast<int>(row.size()) ? row[i] : std::string();
                     literals.push_back(Literal(text, classes[base::UpperCase(block.columns[i])]));
                 }
                 std::string values;
@@ -289,6 +317,7 @@ RestoreResult TTextBackupRestorer::Restore(const std::string& file) {
                 }
             }
             addRows();
+            if (keepsNumbers) add("set identity_insert " + block.table + " off");
         }
         flush();
         database_.Commit();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <variant>
 
 #include "platform/base/exceptions.h"
 #include "platform/base/gbk.h"
@@ -77,6 +78,10 @@ bool TTextBackupWriter::DumpTable(std::string& out, const std::string& table,
             const sqlserver::Column& column = rows->columns[written[n]];
             if (n) line += FieldMark;
             if (base::UpperCase(column.name) == "ZYZP") continue;
+            if (std::holds_alternative<std::monostate>(row[written[n]])) {
+                line += BackupNullValue;
+                continue;
+            }
             const std::string text = bde::FileText(row[written[n]], PaddedType(column.typeName));
             // The file is GBK: a character it cannot hold is named where it stands.
             try {

@@ -287,6 +287,68 @@ TEST_F(TextBackupTest, OperatorTablesAreRestoredOnlyWhenTicked) {
     EXPECT_EQ(Scalar("select rtrim(name) from GL_Czy where ID = 1"), "系统管理员");
 }
 
+// Each value a column may hold comes back as it was, for every column type of the vouchers
+// and the mails (char, varchar, text, float, smallint): an empty text stays empty, a blank
+// blank, a missing value (NULL) missing, and texts keep their tabs, line breaks, quotes and
+// Chinese. The mails' numbers (an identity column) stay the rows' own.
+TEST_F(TextBackupTest, EveryValueOfEveryColumnTypeComesBackAsItWas) {
+    struct Value {
+        const char* name;
+        const char* text;    // as the literal of a text column
+        const char* number;  // and of a number column
+    };
+    const Value values[] = {
+        {"empty", "''", "0"},
+        {"blank", "' '", "-12"},
+        {"null", "NULL", "NULL"},
+        {"tab, line break, quotes", "'a' + char(9) + 'b' + char(13) + char(10) + '\"c''d'", "3"},
+        {"Chinese", "'收款 凭证'", "12345"},
+    };
+    int n = 0;
+    for (const Value& v : values) {
+        const std::string number = std::to_string(++n);
+        const std::string text = v.text;
+        Ok("insert GL_Pzml (gsdm, kjqj, pzly, pzh, pzrq, fjzs, srID, sr, shID, sh, jsr, jzrID, jzr,"
+           " srrq, shrq, jzrq, pzhzkmdy, pzhzbz, zt, pzzy, pzje, CN, BZ) values ('', '200106', '01',"
+           " '000" + number + "', '20010601', 0, 1, '', 0, '', '', 0, '', '20010601', '', '', " +
+           text + ", " + text + ", 0, " + text + ", " + v.number + " + 0.25, " + text + ", " +
+           text + ")");
+        Ok("set identity_insert GL_Mails on insert GL_Mails (xh, RecID, Receiver, MessSentType,"
+           " MessTopic, MessSent, MessMemoSent, SenderID, Sender, Station, SendDate, SendTime, zt)"
+           " values (" + std::to_string(10 * n) + ", 1, 'r', " + v.number + ", " + text + ", " +
+           text + ", " + text + ", 1, " + text + ", " + text + ", '20010601', '10:00:00', '0')"
+           " set identity_insert GL_Mails off");
+    }
+    const std::string query =
+        "select pzh, pzhzkmdy, pzhzbz, pzzy, pzje, CN, BZ, datalength(pzhzbz), datalength(CN),"
+        " datalength(BZ) from GL_Pzml where kjqj = '200106' order by pzh"
+        " select xh, MessSentType, MessTopic, MessSent, MessMemoSent, Sender, Station,"
+        " datalength(MessTopic), datalength(MessMemoSent) from GL_Mails order by xh";
+    const std::string before = Run(query);
+    std::filesystem::path file = Backup(-1, false);
+    Ok("delete GL_Pzml delete GL_Mails");
+    RestoreResult result = Restore(file, Target("2001", false));
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << result.message;
+    EXPECT_EQ(Run(query), before);
+    EXPECT_EQ(Scalar("select count(*) from GL_Pzml where kjqj = '200106' and CN is null"), "1");
+    EXPECT_EQ(Scalar("select count(*) from GL_Pzml where kjqj = '200106' and datalength(CN) = 0"), "1");
+}
+
+// A backup written before missing values were marked (its empty values stand for both) still
+// restores: an empty text comes back empty, as it did.
+TEST_F(TextBackupTest, BackupWithoutNullMarksStillRestores) {
+    Ok("delete GL_Pzml where kjqj like '2001%'");
+    RestoreResult result = Restore(
+        std::filesystem::path(SETKEEPER_TEST_DATA) / "year2001-unmarked-nulls.bak", Target("2001"));
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << result.message;
+    EXPECT_EQ(Rows("select kjqj, pzje, datalength(pzhzbz), datalength(CN) from GL_Pzml"
+                   " where kjqj like '2001%' order by kjqj"),
+              (std::vector<std::string>{"200101\t100\t0\t0", "200103\t300.5\t0\t0"}));
+    EXPECT_EQ(Scalar("select count(*) from GL_Pzml where pzzy = 'a' + char(1) + 'b' + char(2) + "
+                     "'c' + char(27) + 'd'"),
+              "1");
+}
+
 TEST(BackupValueEscapes, EveryControlByteRoundTrips) {
     std::string value =
         "a\x01"
