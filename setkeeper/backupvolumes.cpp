@@ -63,7 +63,7 @@ std::int64_t TBackupVolumes::WriteVolume(const std::string& workFile, std::int64
             std::ofstream header(HeaderFile(folder, n), std::ios::binary | std::ios::trunc);
             for (const std::string& line :
                  {std::string("TavoBAK"), std::to_string(n), scope.year, scope.PeriodKey(),
-                  scope.setNo, scope.setName, scope.database, std::to_string(total)})
+                  scope.HeaderSetNo(), scope.setName, scope.HeaderDatabase(), std::to_string(total)})
                 header << base::Utf8ToGbk(line) << "\r\n";
             if (!header)
                 throw base::EInOutError("Cannot write file \"" + HeaderFile(folder, n) + "\"");

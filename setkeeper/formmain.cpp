@@ -299,7 +299,9 @@ void TFormMain::MakeBackupTab() {
         this, TabSheetBackup, "CheckBoxPeriodBusiness", 308, 76, 160, 20, "仅含业务及汇总数据");
     CheckBoxPeriodBusiness->SetChecked(true);
     CheckBoxOperators = vcl::Place<vcl::TCheckBox>(this, TabSheetBackup, "CheckBoxOperators", 12,
-                                                   108, 360, 20, "恢复时包括操作员及权限");
+                                                   108, 200, 20, "恢复时包括操作员及权限");
+    CheckBoxAnySet = vcl::Place<vcl::TCheckBox>(this, TabSheetBackup, "CheckBoxAnySet", 224, 108,
+                                                300, 20, "备份可恢复到其它账套");
     GroupBoxTarget = vcl::Place<vcl::TGroupBox>(this, TabSheetBackup, "GroupBoxTarget", 12, 140,
                                                 520, 80, " 数据备份到(&T) ");
     MakeBackupTarget(GroupBoxTarget, "", RadioButtonToFolder, EditBackupFile, RadioButtonToDisks,
@@ -711,6 +713,7 @@ bool TFormMain::TextBackup(const TextBackupPlace& place, bool unloading) {
     scope.setNo = CurrentSet().no;
     scope.setName = CurrentSet().name;
     scope.database = CurrentSet().database;
+    scope.anySet = !unloading && CheckBoxAnySet->Checked();
     std::unique_ptr<TFormBackup, vcl::FreeDeleter> form(
         new TFormBackup(nullptr, DatabaseMain, scope, place, unloading));
     form->ShowModal();

@@ -93,6 +93,7 @@ public:
     vcl::TComboBox* ComboBoxPeriod;
     vcl::TCheckBox* CheckBoxPeriodBusiness;
     vcl::TCheckBox* CheckBoxOperators;
+    vcl::TCheckBox* CheckBoxAnySet;
     vcl::TGroupBox* GroupBoxTarget;
     vcl::TRadioButton* RadioButtonToFolder;
     vcl::TEdit* EditBackupFile;

@@ -37,6 +37,15 @@ std::string TextBackupScope::PeriodKey() const {
     return year + (period < 10 ? "0" : "") + std::to_string(period);
 }
 
+std::string TextBackupScope::HeaderSetNo() const {
+    if (!anySet) return setNo;
+    return "@" + (setNo.rfind('*', 0) == 0 ? setNo.substr(1) : setNo);
+}
+
+std::string TextBackupScope::HeaderDatabase() const {
+    return anySet ? "*" + database : database;
+}
+
 TTextBackupWriter::TTextBackupWriter(bde::TDatabase& database, TextBackupScope scope)
     : database_(database), scope_(std::move(scope)) {}
 
@@ -101,7 +110,7 @@ bool TTextBackupWriter::DumpTable(std::string& out, const std::string& table,
 bool TTextBackupWriter::Write(const std::string& target) {
     std::string out;
     for (const std::string& line : {std::string(BackupSignature), scope_.year, scope_.PeriodKey(),
-                                    scope_.setNo, scope_.setName, scope_.database})
+                                    scope_.HeaderSetNo(), scope_.setName, scope_.HeaderDatabase()})
         out += Line(line);
 
     database_.Execute("use " + QuotedName(scope_.database));

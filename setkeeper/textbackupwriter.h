@@ -16,9 +16,16 @@ struct TextBackupScope {
     std::string setNo;          // as listed, with its "*" mark
     std::string setName;
     std::string database;
+    // The backup names no set, so that any set (a new one made to take it) restores it: the
+    // header's set number is "@" and the bare number, its database "*" and the name, which
+    // the restore takes as any set's while they still say where the backup came from.
+    bool anySet = false;
 
     // The year, or the year followed by the two-digit period.
     std::string PeriodKey() const;
+    // The set number and the database as the header names them.
+    std::string HeaderSetNo() const;
+    std::string HeaderDatabase() const;
 };
 
 // Writes the text backup of one year or one period of the account set a connection is

@@ -255,6 +255,33 @@ TEST_F(TextBackupTest, WildcardHeaderIsRefusedWhenNotConfirmed) {
     EXPECT_EQ(restorer.Restore(file.string()).outcome, RestoreOutcome::Refused);
 }
 
+// A backup that names no set says where it came from ("@0001", "*zw0001") and restores into
+// another set once the question is answered; the set it was made from asks the same. A backup
+// that names its set is refused there (above).
+TEST_F(TextBackupTest, BackupForAnySetRestoresIntoAnotherSetAfterTheQuestion) {
+    TextBackupScope scope = Scope(-1);
+    scope.anySet = true;
+    const std::filesystem::path file = std::filesystem::path(folder_.Path()) / "any.bak";
+    TTextBackupWriter writer(connection_, scope);
+    ASSERT_TRUE(writer.Write(file.string()));
+    EXPECT_EQ(ReadBytes(file).substr(0, 40).find("TavoBAK File\r\n2001\r\n2001\r\n@0001\r\n"), 0u);
+    EXPECT_NE(ReadBytes(file).find("\r\n*" + std::string(Database()) + "\r\n"), std::string::npos);
+    const std::string before = Run("select * from GL_Pzml order by kjqj");
+    Ok("delete GL_Pzml where kjqj like '2001%'");
+    for (const char* setNo : {"0002", "*0001"}) {
+        std::vector<std::string> asked;
+        TTextBackupRestorer restorer(connection_, {"2001", "2001", setNo, Database(), true, false});
+        restorer.ConfirmWildcard = [&](const std::string& no, const std::string& database) {
+            asked.push_back(no + " " + database);
+            return true;
+        };
+        RestoreResult result = restorer.Restore(file.string());
+        EXPECT_EQ(result.outcome, RestoreOutcome::Restored) << setNo << ": " << result.message;
+        EXPECT_EQ(asked, std::vector<std::string>{"@0001 *" + std::string(Database())}) << setNo;
+        EXPECT_EQ(Run("select * from GL_Pzml order by kjqj"), before) << setNo;
+    }
+}
+
 TEST_F(TextBackupTest, FailureInTheMiddleLeavesTheSetAsItWas) {
     std::filesystem::path file = Backup(-1);
     std::string before =

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -135,6 +136,7 @@ protected:
     void ExpectTheMonthClosed(const std::string& before);
     void UpToTheFirstRun();
     void BackUpAndRestore(const std::string& year);
+    std::map<std::string, std::vector<std::string>> AllTables(const std::string& database);
     void LookAtTheLedger(const std::string& year);
 
     testsupport::NewUserPrograms programs_{TAVO_BUILD_DIR};
