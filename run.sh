@@ -8,8 +8,13 @@
 # logged in as the demo operator, whose password it prints. Later runs reuse the books and the
 # server. "./run.sh stop" ends the demo's server. The demo keeps its settings in its own folder
 # and leaves those of real books alone; its server listens on 127.0.0.1:2120 (RUN_PORT=n at the
-# first run chooses another). RUN_GRAB=file.png takes a picture of the program's main window
-# once it shows, and ends the program.
+# first run chooses another). RUN_STEPS=file adds the steps of a script (TAVO_UI_SCRIPT) after
+# the login; RUN_GRAB=file.png takes a picture of the program's main window once it shows (and
+# those steps are done), and ends the program.
+#
+# The demo's books have lived through the months before today's: the first run plays them
+# through assetdesk and paydesk themselves (depreciation run, voucher and close; pay run
+# calculation, allocation vouchers and close), then calculates the current pay run.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -46,7 +51,7 @@ case $program in
         ;;
 esac
 
-for tool in demo/tavodemo acctserver/acctserver "$program/$program"; do
+for tool in demo/tavodemo acctserver/acctserver assetdesk/assetdesk paydesk/paydesk "$program/$program"; do
     if [ ! -x "$build/$tool" ]; then
         echo "run: $build/$tool is missing; build the suite first with ./setup.sh" >&2
         exit 1
@@ -80,6 +85,26 @@ else
     echo "run: the demo's server listens on $(sed -n 's/.*listening on //p' "$log")"
 fi
 
+# The demo's first months, played once through the programs on the offscreen display: each
+# script is removed once its program has done it, so a run that stopped goes on where it was.
+if [ -d "$demo/months" ]; then
+    for steps in "$demo"/months/*.script; do
+        [ -f "$steps" ] || continue
+        month_program=${steps##*-}
+        month_program=${month_program%.script}
+        echo "run: the demo's months: $(basename "$steps" .script)"
+        month_log=$demo/months.log
+        if ! QT_QPA_PLATFORM=offscreen TAVO_UI_SCRIPT=$steps "$build/$month_program/$month_program" \
+            >"$month_log" 2>&1 || grep -q "^modal:" "$month_log"; then
+            echo "run: the demo's months stopped at $(basename "$steps"):" >&2
+            cat "$month_log" >&2
+            exit 1
+        fi
+        rm -f "$steps"
+    done
+    rmdir "$demo/months" 2>/dev/null || true
+fi
+
 # The login the demo's user would type, given to the program as its first steps.
 script=$demo/login.script
 case $program in
@@ -95,6 +120,9 @@ case $program in
         printf 'form FormLogin\n  set EditPassword %s\n  click BitBtnOK\n' "$password" >"$script"
         ;;
 esac
+if [ -n "${RUN_STEPS:-}" ]; then
+    cat "$RUN_STEPS" >>"$script"
+fi
 if [ -n "${RUN_GRAB:-}" ]; then
     printf 'idle\n  grab %s\n  quit\n' "$RUN_GRAB" >>"$script"
 fi

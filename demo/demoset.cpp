@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "demo/demomonths.h"
 #include "platform/base/datetime.h"
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
@@ -26,10 +27,31 @@ insert into PubBmxx (bmdm, gsdm, bmmc) values ('03', ' ', '一车间')
 )";
 
 constexpr const char* CategoryRows = R"(
-insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff) values (' ', '01', '房屋及建筑物', 40, 0.04, '平方米', 1)
-insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff) values (' ', '02', '机器设备', 10, 0.04, '台', 1)
-insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff) values (' ', '03', '运输设备', 8, 0.04, '辆', 1)
-insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff) values (' ', '04', '办公设备', 5, 0.04, '台', 1)
+insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff) values (' ', '01', '房屋及建筑物', 40, 0.04, '平方米', 2)
+insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff) values (' ', '02', '机器设备', 10, 0.04, '台', 2)
+insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff) values (' ', '03', '运输设备', 8, 0.04, '辆', 2)
+insert into FA_Gdlb (gsdm, lbdm, lbmc, yjnx, cjl, jldw, zjff) values (' ', '04', '办公设备', 5, 0.04, '台', 2)
+)";
+
+// The posting of the fixed-asset books: the asset and depreciation accounts of the vouchers
+// and of the reconciliation, the voucher type, the close allowed while the ledger (which holds
+// no openings of these accounts) does not agree, and each department's depreciation account.
+constexpr const char* AssetPostingRows = R"(
+update FA_Ztcs set gzdzkmdm = '161', zjdzkmdm = '165', gzkmdm = '161', zjkmdm = '165', pzlxdm = '记账', pzlxmc = '记账凭证', dzbpjz = '1'
+insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', '01', '522')
+insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', '02', '522')
+insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', '03', '405')
+)";
+
+// The payroll's formulas (the totals), the items carried from one pay run to the next (the
+// base and post wages), the voucher type, and the accounts each department's wage bill and
+// accruals go to, as the allocation window keeps them.
+constexpr const char* PayrollSettingRows = R"(
+update GZ_Ysgzx set gs = '[基本工资]+[岗位工资]+[奖金]', jssx = 1 where lbdm = '01' and FieldName = 'yfhj'
+update GZ_Ysgzx set gs = '[个人所得税]', jssx = 2 where lbdm = '01' and FieldName = 'kkhj'
+update GZ_Ysgzx set gs = '[应发合计]-[扣款合计]', jssx = 3 where lbdm = '01' and FieldName = 'sfhj'
+update GZ_Ysgzx set jcx = '1' where lbdm = '01' and FieldName in ('jbgz', 'gwgz', 'jj')
+update GZ_Ztcs set pzlxdm = '记账', pzlxmc = '记账凭证'
 )";
 
 struct TDemoCard {
@@ -45,6 +67,14 @@ struct TDemoCard {
     const char* started;  // yyyymmdd, before the start month
 };
 
+// Where each department's wage bill is booked: the manufacturing departments' to production
+// cost, the others' to administration.
+struct TDemoDepartment {
+    const char* code;
+    const char* costAccount;
+};
+constexpr TDemoDepartment DepartmentCosts[] = {{"01", "522"}, {"02", "522"}, {"03", "401"}};
+
 constexpr TDemoCard Cards[] = {
     {"0100001", "01", "房屋及建筑物", "办公楼", "01", "厂办", 1200000, 180000, 40, "19980101"},
     {"0200001", "02", "机器设备", "数控车床", "03", "一车间", 260000, 62400, 10, "19990301"},
@@ -59,12 +89,15 @@ struct TDemoEmployee {
     const char* sex;
     const char* department;
     const char* departmentName;
+    int basePay, postPay, bonus;  // 基本工资, 岗位工资, 奖金 of the first pay run
 };
 
 constexpr TDemoEmployee Employees[] = {
-    {"001", "王厂长", "男", "01", "厂办"},   {"002", "李会计", "女", "02", "财务科"},
-    {"003", "赵出纳", "女", "02", "财务科"}, {"004", "张师傅", "男", "03", "一车间"},
-    {"005", "刘技工", "男", "03", "一车间"},
+    {"001", "王厂长", "男", "01", "厂办", 4200, 1500, 800},
+    {"002", "李会计", "女", "02", "财务科", 3600, 900, 500},
+    {"003", "赵出纳", "女", "02", "财务科", 3000, 700, 400},
+    {"004", "张师傅", "男", "03", "一车间", 3400, 1100, 600},
+    {"005", "刘技工", "男", "03", "一车间", 2900, 800, 600},
 };
 
 std::string Number(double value) {
@@ -76,7 +109,7 @@ void Run(sqlserver::Session& session, const std::string& step, const std::string
     if (result.Failed()) throw std::runtime_error(step + ": " + sqlserver::IsqlText(result));
 }
 
-std::string CardRows(const std::string& today) {
+std::string CardRows(const std::string& entered) {
     std::string batch;
     int number = 0;
     for (const TDemoCard& card : Cards) {
@@ -89,10 +122,10 @@ std::string CardRows(const std::string& today) {
                  base::QuotedStr(card.name) + ", " + Number(card.value) + ", 1, " + Number(salvage) +
                  ", 0.04, " + Number(card.depreciated) + ", " +
                  Number(card.value - card.depreciated) + ", " + base::QuotedStr(card.started) + ", " +
-                 std::to_string(card.years) + ", 1, " + base::QuotedStr(card.department) + ", " +
+                 std::to_string(card.years) + ", 2, " + base::QuotedStr(card.department) + ", " +
                  base::QuotedStr(card.departmentName) + ", " + base::QuotedStr(card.department) + ", " +
                  base::QuotedStr(card.departmentName) + ", '1001', '在用', " + base::QuotedStr(DemoOperator) +
-                 ", " + base::QuotedStr(today) + ", '0', '1', " + base::QuotedStr(DemoOperator) + ")\n";
+                 ", " + base::QuotedStr(entered) + ", '0', '1', " + base::QuotedStr(DemoOperator) + ")\n";
     }
     return batch;
 }
@@ -107,6 +140,31 @@ std::string EmployeeRows() {
                  base::QuotedStr(e.department) + ", " + base::QuotedStr(e.departmentName) + ", '1', '正式职工', " +
                  base::QuotedStr(e.code) + ", " + base::QuotedStr(e.name) + ", " + base::QuotedStr(e.sex) + ", " +
                  base::QuotedStr(e.code) + " from GZ_Gzlb where lbdm = '01'\n";
+    return batch;
+}
+
+// The first pay run's wages as the clerk types them, and the accounts of the allocation.
+std::string PayrollRows(const std::string& startMonth) {
+    std::string batch = PayrollSettingRows;
+    for (const TDemoEmployee& e : Employees)
+        batch += "insert into GZ_Gz (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, "
+                 "ffDate, ffcs, jbgz, gwgz, jj) select gsdm, " +
+                 base::QuotedStr(startMonth.substr(0, 4)) + ", lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, "
+                 "zydm, zyxm, " + base::QuotedStr(startMonth.substr(0, 6) + "25") + ", 1, " +
+                 std::to_string(e.basePay) + ", " + std::to_string(e.postPay) + ", " +
+                 std::to_string(e.bonus) + " from GZ_Zyxx where zydm = " + base::QuotedStr(e.code) +
+                 "\n";
+    for (const TDemoDepartment& d : DepartmentCosts)
+        for (const auto& [type, credit] :
+             {std::pair{"工资总额", "211"}, {"计提应付福利费", "214"}, {"计提工会经费", "209"},
+              {"计提职工教育经费", "209"}}) {
+            const bool overhead = std::string(type) == "计提工会经费" ||
+                                  std::string(type) == "计提职工教育经费";
+            batch += "insert into GZ_Gzft (gsdm, lbdm, ftlx, lxdm, bmdm, jfkm, dfkm) values (' ', "
+                     "'01', " + base::QuotedStr(type) + ", '1', " + base::QuotedStr(d.code) + ", " +
+                     base::QuotedStr(overhead ? "522" : d.costAccount) + ", " +
+                     base::QuotedStr(credit) + ")\n";
+        }
     return batch;
 }
 
@@ -127,7 +185,7 @@ void MakeDemoSet(const std::filesystem::path& dataFolder, const std::string& pre
     auto server = sqlserver::Server::Create(dataFolder, logins.SaPassword);
     int year = 0, month = 0, dayOfMonth = 0;
     base::DecodeDate(base::YmdToDate(today), year, month, dayOfMonth);
-    const std::string monthStart = today.substr(0, 6) + "01";
+    const std::string monthStart = DemoStartMonth(today);
 
     setkeeper::NewAccountSet set;
     set.demo = true;
@@ -159,8 +217,10 @@ void MakeDemoSet(const std::filesystem::path& dataFolder, const std::string& pre
 
     Run(*session, "the departments", DepartmentRows);
     Run(*session, "the asset categories", CategoryRows);
-    Run(*session, "the asset cards", CardRows(today));
+    Run(*session, "the asset cards", CardRows(monthStart));
+    Run(*session, "the asset postings", AssetPostingRows);
     Run(*session, "the employees", EmployeeRows());
+    Run(*session, "the payroll", PayrollRows(monthStart));
 }
 
 }  // namespace demo

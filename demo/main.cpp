@@ -1,16 +1,19 @@
 // tavodemo FOLDER [PORT]: makes the demo's books in FOLDER/sqlserver and points the programs at them
 // (see demoset.h and demoplace.h); the run command calls it once, with the per-user places
 // pointed into FOLDER. Keeps the operator's and sa's passwords in FOLDER/operator.txt and
-// FOLDER/sa.txt (readable by the user alone) and prints the operator's.
+// FOLDER/sa.txt (readable by the user alone) and prints the operator's. The scripts of the
+// demo's months (demomonths.h) go to FOLDER/months, numbered in the order they are played.
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 
 #include "acctserver/serversettings.h"
+#include "demo/demomonths.h"
 #include "demo/demoplace.h"
 #include "demo/demoset.h"
 #include "platform/base/clock.h"
@@ -35,8 +38,20 @@ int main(int argc, char** argv) {
         fs::create_directories(folder);
         const demo::TDemoLogins logins{demo::RandomPassword(), demo::RandomPassword()};
         const std::string presets = fs::read_symlink("/proc/self/exe").parent_path().string();
-        demo::MakeDemoSet(data, presets, base::DateToYmd(base::Now()), logins);
+        const std::string today = base::DateToYmd(base::Now());
+        demo::MakeDemoSet(data, presets, today, logins);
         demo::ConfigureDemoPrograms(logins.SaPassword, *port);
+        // The months the run command plays through the programs once the server is up; the
+        // scripts hold the operator's password, for the user alone to read.
+        const fs::path months = folder / "months";
+        fs::create_directories(months);
+        chmod(months.c_str(), S_IRWXU);
+        int number = 0;
+        for (const demo::TDemoMonthScript& script : demo::DemoMonthScripts(today, logins.OperatorPassword)) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%02d-%s.script", ++number, script.program.c_str());
+            std::ofstream(months / name, std::ios::trunc) << script.steps;
+        }
         // The demo's passwords are kept for the run command, for the user alone to read.
         for (const auto& [name, password] :
              {std::pair{"operator.txt", logins.OperatorPassword}, {"sa.txt", logins.SaPassword}}) {

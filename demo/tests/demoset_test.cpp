@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "demo/demomonths.h"
 #include "demo/demoset.h"
 #include "platform/base/passwordhash.h"
 #include "platform/sqlserver/server.h"
@@ -39,7 +42,11 @@ TEST(DemoSet, HoldsTheDemoBookBothModulesAndWhatANewcomerLooksAtFirst) {
         {"select count(*) from PubBmxx", "3"},
         {"select count(*) from GZ_Zyxx", "5"},
         {"select count(*) from FA_KP k join FA_Gdlb l on l.lbdm = k.lbdm", "5"},
-        {"select count(*) from FA_KP where ksrq >= '20261201'", "0"},  // entered before the start
+        {"select count(*) from FA_KP where ksrq >= '20261001'", "0"},  // entered before the start
+        {"select count(*) from FA_KP where zjff = 2", "5"},  // depreciated straight-line
+        {"select count(*) from FA_Bmzj", "3"},
+        {"select count(*) from GZ_Gz where ffcs = 1 and ffDate = '20261025'", "5"},
+        {"select count(*) from GZ_Gzft where jfkm <> '' and dfkm <> ''", "12"},
         {"select convert(varchar(20), sum(yz)) from FA_KP", "1694000.00"},
     };
     for (const auto& [query, expected] : counts) {
@@ -47,10 +54,51 @@ TEST(DemoSet, HoldsTheDemoBookBothModulesAndWhatANewcomerLooksAtFirst) {
         EXPECT_EQ(Scalar(*session, query).substr(0, std::string(expected).size()), expected);
     }
     EXPECT_GT(std::stoi(Scalar(*session, "select count(*) from GL_Kmxx")), 20) << "the demo book";
-    EXPECT_EQ(Scalar(*session, "select rq from FA_RQ"), "20261201");
+    EXPECT_EQ(Scalar(*session, "select rq from FA_RQ"), "20261001") << "two months before today's";
     EXPECT_TRUE(base::VerifyOperatorPassword(
         logins.OperatorPassword,
         Scalar(*session, "select password from GL_Czy where name = '系统管理员'")));
+}
+
+// The months the demo lives through: two before today's, never before January, so that each
+// voucher falls in the ledger's first year; the last pay run alone stays open.
+TEST(DemoMonths, TwoMonthsBeforeTodaysWithinTheYear) {
+    struct Case {
+        const char* today;
+        std::vector<std::string> months;
+    };
+    const Case cases[] = {
+        {"20261215", {"20261001", "20261101", "20261201"}},
+        {"20260301", {"20260101", "20260201", "20260301"}},
+        {"20260228", {"20260101", "20260201"}},
+        {"20260105", {"20260101"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.today);
+        EXPECT_EQ(DemoMonths(c.today), c.months);
+        EXPECT_EQ(DemoStartMonth(c.today), c.months.front());
+        const auto scripts = DemoMonthScripts(c.today, "pw");
+        ASSERT_EQ(scripts.size(), 2 * c.months.size() - 1);
+        // Each month closed in both programs, in the order of the months, then today's pay run
+        // calculated; the pay day is the 25th, or today before it.
+        for (std::size_t i = 0; i + 1 < c.months.size(); ++i) {
+            EXPECT_EQ(scripts[2 * i].program, "assetdesk");
+            EXPECT_NE(scripts[2 * i].steps.find("select DateTimePickerYWRQ " + c.months[i] + "\n"),
+                      std::string::npos);
+            EXPECT_NE(scripts[2 * i].steps.find("月末结账"), std::string::npos);
+            EXPECT_EQ(scripts[2 * i + 1].program, "paydesk");
+            EXPECT_NE(scripts[2 * i + 1].steps.find(
+                          "select DateTimePickerYWRQ " + c.months[i].substr(0, 6) + "25\n"),
+                      std::string::npos);
+            EXPECT_NE(scripts[2 * i + 1].steps.find("费用分摊/结账"), std::string::npos);
+        }
+        EXPECT_EQ(scripts.back().program, "paydesk");
+        EXPECT_EQ(scripts.back().steps.find("结账"), std::string::npos);
+        EXPECT_NE(scripts.back().steps.find(
+                      "select DateTimePickerYWRQ " +
+                      std::min(c.months.back().substr(0, 6) + "25", std::string(c.today))),
+                  std::string::npos);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <map>
 #include <sstream>
 
+#include "demo/demomonths.h"
+#include "platform/base/clock.h"
+#include "platform/base/datetime.h"
 #include "platform/multitier/socket.h"
 #include "testsupport/childprocess.h"
 #include "testsupport/newuser.h"
@@ -84,8 +87,12 @@ TEST(ScreenFit, ThreeCodeTablesOnA1366By768ScreenStayInsideAndCascadeKeepsTheirS
     std::ifstream(demo + "/operator.txt") >> password;
     const std::string shot = ::testing::TempDir() + "screenfit-cascade.png";
     const std::string script = folder.Path() + "/steps.txt";
+    // The books as tavodemo leaves them, before the run command plays their months: the
+    // business day is the start month's first.
     std::ofstream(script) << "form FormLogin\n"
                              "  set MaskEditPassword " << password << "\n"
+                             "  select DateTimePickerYWRQ "
+                          << DemoStartMonth(base::DateToYmd(base::Now())) << "\n"
                              "  click BitBtnOK\n"
                              "idle\n  click Nlbsz\n"
                              "idle\n  click NZJFS\n"

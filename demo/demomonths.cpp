@@ -1,0 +1,123 @@
+#include "demo/demomonths.h"
+
+#include <algorithm>
+
+#include "demo/demoset.h"
+#include "platform/base/datetime.h"
+
+namespace demo {
+
+namespace {
+
+std::string Login(const std::string& password, const std::string& day) {
+    return "form FormLogin\n"
+           "  set ComboBoxCZY " + std::string(DemoOperator) + "\n"
+           "  set MaskEditPassword " + password + "\n"
+           "  select DateTimePickerYWRQ " + day + "\n"
+           "  click BitBtnOK\n";
+}
+
+// The fixed-asset month: the run with its workload dialog passed, the voucher of the
+// allocation in the set's voucher type, then the close wizard with the depreciation's check
+// declined and the reconciliation looked at.
+std::string AssetMonth() {
+    return "idle\n"
+           "  menu 功能/计算结账/折旧计算\n"
+           "form FormInputGZL\n"
+           "  click BitBtnOk\n"
+           "form FormCalculateZJSpeed_new\n"
+           "  click ButtonStar\n"
+           "window FormDJBNew\n"
+           "idle\n"
+           "  menu 功能/计算结账/凭证编制\n"
+           "form formSelectPZLX\n"
+           "  select DBGrid1 记账凭证\n"
+           "  click BitBtnOk\n"
+           "window FormDJBNew\n"
+           "  answer yes\n"
+           "  click SpeedItemPZ\n"
+           "form FormPZ\n"
+           "  click SpeedItemExit\n"
+           "idle\n"
+           "  answer no\n"
+           "  menu 功能/计算结账/月末结账\n"
+           "form FormDZResult\n"
+           "  click BitBtn1\n"
+           "form FormDZResult\n"
+           "  click BitBtn1\n"
+           "form FormClose_off\n"
+           "  click BitBtnNext\n"
+           "  click BitBtnNext\n"
+           "  click BitBtnNext\n"
+           "  click BitBtnNext\n"
+           "  click BitBtnNext\n"
+           "  click BitBtnFinish\n";
+}
+
+// The pay run calculated in the wage editor over every department.
+std::string PayCalculation() {
+    return "idle\n"
+           "  menu 功能/工资计算/工资数据编辑\n"
+           "form FormGzFfbTj\n"
+           "  click BitBtnOk\n"
+           "window FormGZBJ\n"
+           "  click SpeedItemCalc\n"
+           "  click SpeedItemExit\n";
+}
+
+// The allocation vouchers of the run (one per allocation type, not opened for changes) and
+// the close wizard's three steps.
+std::string PayAllocationAndClose() {
+    return "idle\n"
+           "  menu 功能/费用分摊/费用分摊\n"
+           "window FormFyft\n"
+           "  answer no\n"
+           "  click SpeedItemPZ\n"
+           "  click SpeedItemExit\n"
+           "idle\n"
+           "  menu 功能/费用分摊/结账\n"
+           "form FormClose_Off\n"
+           "  click BitBtnNext\n"
+           "  click BitBtnNext\n"
+           "  click BitBtnNext\n"
+           "  click BitBtnFinish\n";
+}
+
+}  // namespace
+
+std::string DemoStartMonth(const std::string& today) {
+    int year = 0, month = 0, day = 0;
+    base::DecodeDate(base::YmdToDate(today), year, month, day);
+    return base::DateToYmd(base::EncodeDate(year, month > 2 ? month - 2 : 1, 1));
+}
+
+std::vector<std::string> DemoMonths(const std::string& today) {
+    std::vector<std::string> months;
+    const std::string current = today.substr(0, 6) + "01";
+    for (std::string month = DemoStartMonth(today); month <= current;
+         month = base::DateToYmd(base::IncMonth(base::YmdToDate(month))))
+        months.push_back(month);
+    return months;
+}
+
+std::vector<TDemoMonthScript> DemoMonthScripts(const std::string& today,
+                                               const std::string& operatorPassword) {
+    const std::vector<std::string> months = DemoMonths(today);
+    std::vector<TDemoMonthScript> scripts;
+    const std::string end = "idle\n  quit\n";
+    // The pay day is the 25th (today in the current month before it): each close then opens
+    // the next run on a later day than the one before.
+    auto payDay = [&](const std::string& month) {
+        return std::min(month.substr(0, 6) + "25", today);
+    };
+    for (std::size_t i = 0; i + 1 < months.size(); ++i) {
+        scripts.push_back({"assetdesk", Login(operatorPassword, months[i]) + AssetMonth() + end});
+        scripts.push_back({"paydesk", Login(operatorPassword, payDay(months[i])) +
+                                          PayCalculation() + PayAllocationAndClose() + end});
+    }
+    scripts.push_back({"paydesk", Login(operatorPassword, payDay(months.back())) +
+                                      PayCalculation() + end});
+    return scripts;
+}
+
+}  // namespace demo

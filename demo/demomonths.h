@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The months the demo's books have lived through before a newcomer opens them: the
+// fixed-asset months (the depreciation run, the voucher of its allocation, the month-end
+// close) and the pay runs (the calculation, the allocation vouchers, the close), each done
+// by the programs themselves at their windows, as a bookkeeper and a payroll clerk would,
+// from a script of their steps (TAVO_UI_SCRIPT) that the run command plays once after the
+// books are made. The last pay run, that of the current month, is calculated and left open,
+// so that its pay slips show.
+namespace demo {
+
+// The first day of the month the modules start in: two months before today's, never before
+// January, so that every voucher falls in the general ledger's first year.
+std::string DemoStartMonth(const std::string& today);
+
+// The first days of the months from the start month to today's, in order.
+std::vector<std::string> DemoMonths(const std::string& today);
+
+struct TDemoMonthScript {
+    std::string program;  // "assetdesk" or "paydesk"
+    std::string steps;    // the script, the operator's login first
+};
+
+// The scripts of the months, in the order they are played: for each month before today's
+// the fixed-asset month and the pay run closed, then today's pay run calculated.
+std::vector<TDemoMonthScript> DemoMonthScripts(const std::string& today,
+                                               const std::string& operatorPassword);
+
+}  // namespace demo
