@@ -13,6 +13,7 @@
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
 #include "assetdesk/vouchers/assetvoucherprofile.h"
+#include "common/controls/gridlayout.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/formserverselect.h"
 #include "common/session/linksecurity.h"
@@ -455,10 +456,10 @@ void TFormLogin::FillSession() {
     } catch (const base::Exception&) {
         // The notice is for the server's window only.
     }
-    if (!s.GszDbName.empty())
-        s.GszGridLayoutFile = (std::filesystem::path(vcl::Application->ExeName()).parent_path() /
-                               (s.GszDbName + "Fmt.ini"))
-                                  .string();
+    if (!s.GszDbName.empty()) {
+        s.GszGridLayoutFile = common::AccountSetGridLayoutFile(s.GszDbName);
+        common::GszGridLayoutFile = s.GszGridLayoutFile;
+    }
 
     // The recent operators, the newest first; the form storage keeps them when the dialog
     // closes.

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/controls/gridlayout.h"
+#include "platform/base/paths.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
@@ -40,6 +42,9 @@ TEST_F(EndToEnd, LoginShowsTheMainWindowWithTheSessionAndCloseClearsTheInUseMark
     EXPECT_TRUE(s.FblFBD);
     EXPECT_FALSE(s.GblSound);  // sound options never survive a login
     EXPECT_EQ(std::filesystem::path(s.GszGridLayoutFile).filename(), "zw0001Fmt.ini");
+    // In the program's own data folder, never beside the program.
+    EXPECT_EQ(s.GszGridLayoutFile.rfind(base::paths::DataFolder(), 0), 0u) << s.GszGridLayoutFile;
+    EXPECT_EQ(common::GszGridLayoutFile, s.GszGridLayoutFile) << "the grids use the set's file";
 
     EXPECT_EQ(main.StatusMain->Panels()[1]->Text(), "20010320");
     EXPECT_EQ(main.StatusMain->Panels()[2]->Text(), "200103");

@@ -11,11 +11,24 @@ namespace common {
 bool GblAutoSaveGridFormat = true;
 std::string GszGridLayoutFile;
 
+namespace {
+
+std::string ProgramLayoutFolder() {
+    const std::string program =
+        std::filesystem::path(vcl::Application->ExeName()).stem().string();
+    return base::paths::ProgramDataFolder(program.empty() ? "tavo" : program);
+}
+
+}  // namespace
+
+std::string AccountSetGridLayoutFile(const std::string& dbName) {
+    return ProgramLayoutFolder() + dbName + "Fmt.ini";
+}
+
 std::string GridLayoutFileName(const std::string& fileName) {
     if (!base::Trim(fileName).empty()) return fileName;
     if (!base::Trim(GszGridLayoutFile).empty()) return GszGridLayoutFile;
-    std::string program = std::filesystem::path(vcl::Application->ExeName()).stem().string();
-    return base::paths::ProgramDataFolder(program.empty() ? "tavo" : program) + "TavoFmt.ini";
+    return ProgramLayoutFolder() + "TavoFmt.ini";
 }
 
 }  // namespace common

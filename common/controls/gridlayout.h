@@ -14,6 +14,10 @@ extern bool GblAutoSaveGridFormat;
 // The layout file; while empty, "TavoFmt.ini" in the program's folder.
 extern std::string GszGridLayoutFile;
 
+// The layout file of an account set's database ("zw0001Fmt.ini"), in the program's own data
+// folder: each user keeps his own layouts, and the program's folder stays read-only.
+std::string AccountSetGridLayoutFile(const std::string& dbName);
+
 // The file a grid uses for a given name: the name itself, or for a blank one
 // GszGridLayoutFile or the default.
 std::string GridLayoutFileName(const std::string& fileName);

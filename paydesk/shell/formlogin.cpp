@@ -636,10 +636,7 @@ bool TFormLogin::FillSession() {
         // The general-ledger forms run on the values they had; the routine told the user.
     }
     if (!s.gvDbName.empty())
-        common::GszGridLayoutFile =
-            (std::filesystem::path(vcl::Application->ExeName()).parent_path() /
-             (s.gvDbName + "Fmt.ini"))
-                .string();
+        common::GszGridLayoutFile = common::AccountSetGridLayoutFile(s.gvDbName);
     if (mainForm_) {
         mainForm_->ShowSessionPanels();
         mainForm_->CloseChildrenButDesk();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/base/paths.h"
 #include "common/controls/gridlayout.h"
 #include "paydesk/session/paysession.h"
 #include "paydesk/session/sysini.h"
@@ -63,6 +64,8 @@ TEST_F(PaySession, TheLoginFillsTheSessionAndTheStatusBar) {
     EXPECT_FALSE(s.GblSound);  // the sound options never survive a login
     EXPECT_TRUE(s.GblAutoSaveDesk);
     EXPECT_EQ(std::filesystem::path(common::GszGridLayoutFile).filename(), "zw0001Fmt.ini");
+    // In the program's own data folder, never beside the program.
+    EXPECT_EQ(common::GszGridLayoutFile.rfind(base::paths::DataFolder(), 0), 0u) << common::GszGridLayoutFile;
 
     EXPECT_EQ(main.Caption(), MainCaption);
     EXPECT_EQ(main.StatusMain->Panels()[1]->Text(), "20010320");
