@@ -1,8 +1,12 @@
 #include "acctserver/loginguard.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <thread>
 
 #include "acctserver/serversettings.h"
+#include "platform/base/passwordhash.h"
 
 namespace acctserver {
 
@@ -43,6 +47,15 @@ void ForgetIn(Table& table, Time now, Duration lockTime) {
 }
 
 }  // namespace
+
+int DefaultLoginCheckSlots() {
+    const long long processors = std::max(1u, std::thread::hardware_concurrency());
+    const long long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    const long long memory = pages > 0 && pageSize > 0 ? pages * pageSize : 0;
+    const long long held =
+        memory / 8 / static_cast<long long>(std::max<std::size_t>(1, base::OperatorPasswordMemory()));
+    return static_cast<int>(std::max(1LL, std::min(processors, held)));
+}
 
 void TLoginGuard::SetSettings(TLoginGuardSettings settings) {
     std::lock_guard guard(lock_);

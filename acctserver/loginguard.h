@@ -11,11 +11,16 @@
 
 namespace acctserver {
 
+// The password checks that the machine runs at once: one for each processor, as far as an
+// eighth of its memory holds their hashes' working memory.
+int DefaultLoginCheckSlots();
+
 struct TLoginGuardSettings {
-    int Slots = 4;  // password checks that run at once
+    int Slots = DefaultLoginCheckSlots();  // password checks that run at once
     // A check that has waited this long for a slot is refused. Many operators logging in at
-    // once queue for the slots (a hundred checks take seconds): the wait leaves a check its
-    // turn within the listener's login timeout (30 s) rather than refusing it early.
+    // once queue for the slots (each check takes the processor for tens of milliseconds): the
+    // wait leaves a check its turn within the listener's login timeout (30 s) rather than
+    // refusing it early.
     std::chrono::milliseconds SlotWait = std::chrono::seconds(20);
     // The wait before the next try after a failure, doubled with every further failure of
     // the same peer or name up to MaxDelay.
@@ -28,7 +33,8 @@ struct TLoginGuardSettings {
 };
 
 // The gate of the operators' password checks. Each check hashes with tens of megabytes, and
-// anyone who reaches the listener may ask for one, so the checks run in a small fixed pool,
+// anyone who reaches the listener may ask for one, so the checks run in a pool of slots sized
+// from the machine,
 // one peer's checks run one after another, a peer or name that failed waits longer before
 // each further try, and a name that failed too often in a row from one peer is locked for that
 // peer for a while: its checks from there are refused without hashing, also with the right

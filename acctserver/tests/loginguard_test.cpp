@@ -1,12 +1,15 @@
 #include "acctserver/loginguard.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/base/passwordhash.h"
 
 namespace acctserver {
 namespace {
@@ -175,6 +178,16 @@ TEST(LoginGuard, ByDefaultFiveFailuresLockANameForFifteenMinutes) {
     const auto left = guard.LockLeft("a", "Wang");
     EXPECT_GT(left, 15min - 5s);
     EXPECT_LE(left, 15min);
+}
+
+// The slots are the machine's: a check for each processor while their hashes' working memory
+// stays within an eighth of its memory.
+TEST(LoginGuard, TheServersSlotsAreSizedFromTheProcessorsAndTheMemory) {
+    const int slots = TLoginGuardSettings{}.Slots;
+    EXPECT_EQ(slots, DefaultLoginCheckSlots());
+    const long long memory = static_cast<long long>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+    const long long held = memory / 8 / static_cast<long long>(base::OperatorPasswordMemory());
+    EXPECT_EQ(slots, std::max(1LL, std::min<long long>(std::thread::hardware_concurrency(), held)));
 }
 
 }  // namespace

@@ -9,16 +9,17 @@
 // operator's password once (the session takes that connection over) and reads the
 // fixed-asset books' business date: that is its login. Then it runs five queries. Prints, per
 // scenario, the login times (median, 90th percentile, slowest), the errors and the server's
-// peak memory (VmHWM); beside each scenario of the real hash, the time the server's slots of
-// checks of that hash take when they run at once on this machine at that moment, and the least
-// time the checks of all the clients can take in those slots, which bounds what the server can
-// do.
+// peak memory (VmHWM); beside each scenario of the real hash, the machine's floor at that
+// moment: the time one check of that hash takes alone and the time the server's slots of checks
+// take when they run at once, and the least time the checks of all the clients can take in
+// those slots, which bounds what the server can do.
 //
 // The operator "Li" has a password hash of the least cost the hash allows, so that the figures
 // show the server's own work; "Zhang" has the cost that protects real passwords, whose checks
-// the server runs a few at a time (LoginCheckSlots). Runs every scenario `rounds` times (the
-// first argument, 1 unless given; the second, when given, sets LoginCheckSlots) and prints the
-// median of each figure with its spread.
+// the server runs as many at a time as it has check slots (LoginCheckSlots). Runs every
+// scenario `rounds` times (the first argument, 1 unless given; the second, when given and not 0,
+// sets LoginCheckSlots; the third, when given, is the one operator whose scenarios run) and
+// prints the median of each figure with its spread.
 
 #include <sodium.h>
 #include <sys/wait.h>
@@ -237,20 +238,37 @@ Figures RunScenario(const Scenario& scenario) {
     return figures;
 }
 
-// The time `slots` checks of the real hash take when they run at once, as the server runs
-// them, now: the best of three.
-double HashCheckSeconds(int slots) {
+// The time a check of the real hash takes alone (the best of three), and the time `slots`
+// checks take when they run at once, as the server runs them in a burst: each slot checks
+// four times in a row, mostly in the memory of its last check, now.
+struct HashTimes {
+    double Alone = 1e9, AtOnce = 0;
+};
+
+HashTimes HashCheckSeconds(int slots) {
     const std::string hash = base::HashOperatorPassword("zs-pass");
-    double best = 1e9;
+    auto seconds = [](Clock::time_point since) {
+        return std::chrono::duration<double>(Clock::now() - since).count();
+    };
+    HashTimes times;
     for (int i = 0; i < 3; ++i) {
         const auto start = Clock::now();
-        std::vector<std::thread> checks;
-        for (int slot = 0; slot < slots; ++slot)
-            checks.emplace_back([&] { base::VerifyOperatorPassword("zs-pass", hash); });
-        for (auto& t : checks) t.join();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        base::VerifyOperatorPassword("zs-pass", hash);
+        times.Alone = std::min(times.Alone, seconds(start));
     }
-    return best;
+    constexpr int InARow = 4;
+    std::atomic<bool> go = false;
+    std::vector<std::thread> checks;
+    for (int slot = 0; slot < slots; ++slot)
+        checks.emplace_back([&] {
+            while (!go) std::this_thread::yield();
+            for (int i = 0; i < InARow; ++i) base::VerifyOperatorPassword("zs-pass", hash);
+        });
+    const auto start = Clock::now();
+    go = true;
+    for (auto& t : checks) t.join();
+    times.AtOnce = seconds(start) / InARow;
+    return times;
 }
 
 std::string Spread(std::vector<double> values, const char* format) {
@@ -278,16 +296,24 @@ int main(int argc, char** argv) {
         {100, "Zhang", "zs-pass", true},
         {300, "Zhang", "zs-pass", true},
     };
-    // The second argument, when given, is the server's LoginCheckSlots.
-    if (argc > 2) loginCheckSlots = std::max(1, std::atoi(argv[2]));
+    // The second argument, when given and not 0, is the server's LoginCheckSlots; the third
+    // runs the scenarios of that operator only.
+    if (argc > 2) loginCheckSlots = std::max(0, std::atoi(argv[2]));
+    const std::string only = argc > 3 ? argv[3] : "";
     const int slots = loginCheckSlots ? loginCheckSlots : TLoginGuardSettings{}.Slots;
     bool ok = true;
-    std::printf("%d rounds; medians (lowest-highest)\n", rounds);
+    std::printf("%d rounds; medians (lowest-highest); %u processors, %d check slots\n", rounds,
+                std::thread::hardware_concurrency(), slots);
     for (const Scenario& s : scenarios) {
-        std::vector<double> median, ninetieth, slowest, peak, hash;
+        if (!only.empty() && only != s.Operator) continue;
+        std::vector<double> median, ninetieth, slowest, peak, alone, atOnce;
         int errors = 0;
         for (int round = 0; round < rounds; ++round) {
-            if (s.RealHash) hash.push_back(HashCheckSeconds(slots));
+            if (s.RealHash) {
+                const HashTimes times = HashCheckSeconds(slots);
+                alone.push_back(times.Alone * 1000);
+                atOnce.push_back(times.AtOnce);
+            }
             const Figures f = RunScenario(s);
             median.push_back(f.Median);
             ninetieth.push_back(f.Ninetieth);
@@ -303,14 +329,16 @@ int main(int argc, char** argv) {
             Spread(ninetieth, "%.3f").c_str(), Spread(slowest, "%.3f").c_str(), errors,
             Spread(peak, "%.0f").c_str());
         if (s.RealHash) {
+            // The checks alone bound the logins: the last of them ends no sooner than the
+            // checks' rounds through the slots, their median no sooner than half of that.
             std::vector<double> floor, half;
-            for (double h : hash) floor.push_back(h * s.Clients / slots);
+            for (double round : atOnce) floor.push_back(round * s.Clients / slots);
             for (double f : floor) half.push_back(f / 2);
             std::printf(
-                "      %d checks of the hash at once take %s s; %d checks in %d slots take at "
-                "least %s s, their median at least %s s\n",
-                slots, Spread(hash, "%.3f").c_str(), s.Clients, slots,
-                Spread(floor, "%.2f").c_str(), Spread(half, "%.2f").c_str());
+                "      one check alone %s ms; %d at once %s s each; %d checks in %d slots take "
+                "at least %s s, their median at least %s s\n",
+                Spread(alone, "%.0f").c_str(), slots, Spread(atOnce, "%.3f").c_str(), s.Clients,
+                slots, Spread(floor, "%.2f").c_str(), Spread(half, "%.2f").c_str());
         }
     }
     return ok ? 0 : 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ namespace base {
 std::string HashOperatorPassword(std::string_view password);
 // Whether the password matches a stored hash. Blanks that a char column pads the stored value
 // with are ignored; a value that is no hash of this routine never matches.
+// A check costs the stored hash's full work whatever the password; many checks at once share
+// the memory kept for them (THashMemory).
 bool VerifyOperatorPassword(std::string_view password, std::string_view storedHash);
+// The memory one check of a hash made by HashOperatorPassword takes, in bytes.
+std::size_t OperatorPasswordMemory();
 
 }  // namespace base
