@@ -1,5 +1,7 @@
 #include "acctserver/listenersetup.h"
 
+#include <malloc.h>
+
 #include <filesystem>
 
 #include "acctserver/serversettings.h"
@@ -11,6 +13,11 @@ namespace acctserver {
 std::string ServerCertificateFile() {
     std::filesystem::path registry(base::paths::RegistryFile());
     return (registry.parent_path() / "acctserver-link.pem").string();
+}
+
+void PrepareHeapForManyConnections() {
+    mallopt(M_TOP_PAD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
 
 void ConfigureListener(multitier::TSocketServer& listener) {

@@ -16,4 +16,11 @@ std::string ServerCertificateFile();
 // with an empty key, a certificate file that others may read).
 void ConfigureListener(multitier::TSocketServer& listener);
 
+// Sets the process's heap up for many connections at once: each connection's thread has a heap
+// of its own, which grows (and shrinks) by changing the process's page table, one thread at a
+// time; hundreds of logins opening their sessions at once queued there. The heaps grow in steps
+// of 16 MiB and keep up to 64 MiB free before giving memory back. Once, before the listener
+// opens.
+void PrepareHeapForManyConnections();
+
 }  // namespace acctserver

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
                     windowed);
     if (status != 0) return status;
 
+    PrepareHeapForManyConnections();
     multitier::TRemoteDataModuleRegistry registry;
     RegisterServerModules(registry);
     multitier::TSocketServer listener(registry);

@@ -289,6 +289,10 @@ std::string Spread(std::vector<double> values, const char* format) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The server's heaps as the server sets them up; the children inherit them, and the
+    // clients, which stand for stations of their own but share one process here, are spared
+    // the queue on its page table that separate stations would not know.
+    PrepareHeapForManyConnections();
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
     const Scenario scenarios[] = {
         {100, "Li", "li-pass", false},

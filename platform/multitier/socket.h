@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -54,8 +56,12 @@ public:
     // numeric address `from` when one is given (the system's choice otherwise).
     static TSocket Connect(const std::string& host, std::uint16_t port,
                            const std::string& from = {});
-    // A socket listening on address (numeric) and port; port 0 picks a free one.
-    static TSocket Listen(const std::string& address, std::uint16_t port, int backlog = 64);
+    // A socket listening on address (numeric) and port; port 0 picks a free one. The backlog
+    // is the system's largest unless given: the stations of a whole office connecting at once
+    // wait there for their turn to be accepted instead of sending their connection again a
+    // second later.
+    static TSocket Listen(const std::string& address, std::uint16_t port,
+                          int backlog = SOMAXCONN);
 
     // The next connection to a listening socket; an invalid socket when accepting failed
     // (errno tells why).
