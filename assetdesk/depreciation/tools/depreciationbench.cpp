@@ -1,19 +1,47 @@
-// Times the depreciation engine alone over 100,000 cards of mixed methods and change states,
-// as a month's run would hand them over, and prints the time and the month's total.
+// The month's depreciation per card, two ways. The engine's arithmetic alone over 100,000
+// cards of mixed methods and change states, as a month's run hands them over. And the month's
+// run as the client makes it: through the application server on a loopback port over TLS with
+// the server's certificate (the server set up as on its first run), over an account set made
+// by the creation code with `cards` cards (the first argument, 20,000 unless given): the
+// month's data and the cards read, every card computed and its row of the year saved. Beside
+// the run the machine's floor at that moment: the run's requests as the machine's own TLS
+// ping-pong, the bytes of its statements and rows at the machine's TLS stream rate, and the
+// arithmetic alone for as many cards. Runs both `rounds` times in turns (the second argument,
+// 3 unless given) and prints medians with the lowest and highest; it is a record, not a test.
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "acctserver/faquery.h"
+#include "acctserver/listenersetup.h"
+#include "acctserver/registration.h"
+#include "assetdesk/cards/providercarddatabase.h"
 #include "assetdesk/depreciation/depreciationengine.h"
-#include "platform/base/formatting.h"
+#include "assetdesk/monthend/depreciationrun.h"
+#include "assetdesk/monthend/tools/benchcards.h"
+#include "assetdesk/monthend/tools/benchchannels.h"
+#include "platform/multitier/socketconnection.h"
+#include "platform/multitier/socketserver.h"
+#include "platform/multitier/tlscontext.h"
+#include "platform/multitier/tools/pingpong.h"
+#include "testsupport/accountset/tempassetpayrollset.h"
 
 using namespace assetdesk;
 
 namespace {
 
-constexpr int CardCount = 100000;
+using Clock = std::chrono::steady_clock;
+
+constexpr int ArithmeticCards = 100000;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 TDepreciationInput MakeCard(int i) {
     TDepreciationInput in;
@@ -36,17 +64,13 @@ TDepreciationInput MakeCard(int i) {
     return in;
 }
 
-}  // namespace
-
-int main() {
-    std::vector<TDepreciationInput> cards;
-    cards.reserve(CardCount);
-    for (int i = 0; i < CardCount; ++i) cards.push_back(MakeCard(i));
-
+// The engine over the cards, each by the routine its changes call for: the seconds, and the
+// month's total in `total`.
+double Arithmetic(const std::vector<TDepreciationInput>& cards, double& total) {
     TDepreciationEngine engine({4, 6, true});
-    double total = 0;
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < CardCount; ++i) {
+    total = 0;
+    const auto start = Clock::now();
+    for (std::size_t i = 0; i < cards.size(); ++i) {
         const TDepreciationInput& in = cards[i];
         TDepreciationResult r;
         if (i % 30 == 2)
@@ -57,10 +81,128 @@ int main() {
             r = engine.CalcDepreciationPlain(in);
         if (r.zj > 0) total += r.zj;
     }
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cout << CardCount << " cards in " << base::FloatToStrF(seconds, base::ffFixed, 15, 3)
-              << " s (goal < 0.3 s); total depreciation "
-              << base::FloatToStrF(total, base::ffFixed, 18, 2) << "\n";
-    return 0;
+    return Seconds(start);
+}
+
+// The seconds of one round trip of the machine's own TLS ping-pong of small records, and of one
+// byte of a long answer: the best of a few blocks.
+struct LinkFloor {
+    double RoundTrip = 1e9, Byte = 1e9;
+};
+
+LinkFloor MeasureLinkFloor(const std::shared_ptr<const multitier::TTlsContext>& server,
+                           const std::shared_ptr<const multitier::TTlsContext>& client) {
+    LinkFloor floor;
+    constexpr int Trips = 2000, LongTrips = 20;
+    constexpr std::size_t Long = 1 << 20;
+    multitier::TPingPong small(128, 256, server, client), large(128, Long, server, client);
+    for (int block = 0; block < 3; ++block) {
+        auto start = Clock::now();
+        for (int i = 0; i < Trips; ++i) small.Once();
+        floor.RoundTrip = std::min(floor.RoundTrip, Seconds(start) / Trips);
+        start = Clock::now();
+        for (int i = 0; i < LongTrips; ++i) large.Once();
+        floor.Byte = std::min(floor.Byte, Seconds(start) / LongTrips / Long);
+    }
+    return floor;
+}
+
+void Print(const char* what, std::vector<double> values, const char* unit, const char* goal = "") {
+    std::sort(values.begin(), values.end());
+    std::printf("  %-44s %9.2f %s  (%.2f to %.2f)%s\n", what, values[values.size() / 2], unit,
+                values.front(), values.back(), goal);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int serverCards = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+
+    std::vector<TDepreciationInput> cards;
+    cards.reserve(ArithmeticCards);
+    for (int i = 0; i < ArithmeticCards; ++i) cards.push_back(MakeCard(i));
+
+    // The account set and the server as on its first run: the link over TLS with the server's
+    // certificate.
+    testsupport::TempAssetPayrollSet set;
+    PrepareBenchServer(set);
+    FillBenchCards(set, serverCards);
+    multitier::TRemoteDataModuleRegistry registry;
+    acctserver::RegisterServerModules(registry);
+    multitier::TSocketServer listener(registry);
+    acctserver::ConfigureListener(listener);
+    listener.SetAddress("127.0.0.1");
+    listener.SetPort(0);
+    listener.OnLog = [](const std::string&) {};
+    listener.Open();
+    const auto clientTls = multitier::TTlsContext::Client();
+    const auto serverTls = multitier::TTlsContext::Server(acctserver::ServerCertificateFile());
+
+    multitier::TSocketConnection connection;
+    connection.SetAddress("127.0.0.1");
+    connection.SetPort(listener.Port());
+    connection.SetServerName(acctserver::FAQueryProgId);
+    connection.SetTls(clientTls);
+    connection.OnConfirmCertificate = [](const std::string&, const std::string&) { return true; };
+    if (!LogInBenchOperator(connection)) {
+        std::cerr << "login refused\n";
+        return 1;
+    }
+    TProviderCardDatabase providers(connection);
+    TProviderProcedures procedures(connection);
+    TCountingChannels channels(providers, procedures);
+    TCardSession session = BenchSession();
+    TMonthOptions options;
+    options.depreciation = {4, 6, false};
+    TMonthContext context{
+        TCardContext{channels, session, [](const TCardMessage& m) { std::cerr << m.text << "\n"; }},
+        channels, options};
+
+    std::vector<double> alone, run, perCard, floor, arithmeticShare, linkShare;
+    double total = 0;
+    long requests = 0;
+    double bytes = 0;
+    bool ok = true;
+    for (int round = 0; round < rounds; ++round) {
+        const double arithmetic = Arithmetic(cards, total);
+        alone.push_back(arithmetic * 1e6 / ArithmeticCards);
+
+        channels.Clear();
+        const auto start = Clock::now();
+        TDepreciationRun depreciation(context);
+        const bool loaded = depreciation.LoadMonthData();
+        const TRunOutcome outcome = depreciation.Run({});
+        const double spent = Seconds(start);
+        ok = ok && loaded && outcome.pass.Ok() && outcome.pass.computed == serverCards;
+        run.push_back(spent);
+        perCard.push_back(spent * 1e6 / serverCards);
+        requests = channels.Requests;
+        bytes = channels.BytesOut + channels.BytesBack;
+
+        const LinkFloor link = MeasureLinkFloor(serverTls, clientTls);
+        const double linkSeconds = requests * link.RoundTrip + bytes * link.Byte;
+        const double arithmeticSeconds = arithmetic * serverCards / ArithmeticCards;
+        linkShare.push_back(linkSeconds * 1e6 / serverCards);
+        arithmeticShare.push_back(arithmeticSeconds * 1e6 / serverCards);
+        floor.push_back((linkSeconds + arithmeticSeconds) * 1e6 / serverCards);
+        std::printf("round %d: the arithmetic %.3f s for %d cards; the run %.2f s for %d cards\n",
+                    round + 1, arithmetic, ArithmeticCards, spent, serverCards);
+    }
+    std::printf("depreciation per card, %d rounds (median, lowest to highest); total of the "
+                "arithmetic %.2f\n",
+                rounds, total);
+    Print("the arithmetic alone", alone, "us", " (goal: 100,000 cards under 0.3 s)");
+    Print("the run through the server over TLS", perCard, "us");
+    std::printf("  (%d cards, %ld requests, %.1f MB of statements and rows)\n", serverCards,
+                requests, bytes / 1e6);
+    Print("floor: the arithmetic and the link", floor, "us");
+    Print("  of which the requests and bytes on the link", linkShare, "us");
+    Print("  of which the arithmetic", arithmeticShare, "us");
+    Print("the run's whole time", run, "s");
+    std::printf("the last run's requests by their first words:\n");
+    channels.PrintTimes();
+    connection.Close();
+    listener.Close();
+    return ok ? 0 : 1;
 }

@@ -23,8 +23,11 @@
 #include "platform/multitier/socketconnection.h"
 #include "platform/multitier/socketserver.h"
 #include "platform/multitier/tlscontext.h"
+#include "platform/multitier/tools/pingpong.h"
 
 namespace {
+
+using multitier::TPingPong;
 
 class TEchoProvider : public multitier::TCustomProvider {
 public:
@@ -135,46 +138,6 @@ double MicrosPerCall(int calls, F call) {
     std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / calls;
 }
-
-// The machine's own round trip over loopback: a request of `request` bytes out, an answer of
-// `answer` bytes back, between two sockets of one connection, with blocking calls alone (or
-// TLS records over the same kind of socket).
-class TPingPong {
-public:
-    TPingPong(std::size_t request, std::size_t answer,
-              std::shared_ptr<const multitier::TTlsContext> server,
-              std::shared_ptr<const multitier::TTlsContext> client)
-        : request_(request, 'q'), answer_(answer, 'a') {
-        listener_ = multitier::TSocket::Listen("127.0.0.1", 0);
-        const std::uint16_t port = listener_.LocalPort();
-        echo_ = std::thread([this, server] {
-            multitier::TSocket peer = listener_.Accept();
-            try {
-                if (server) peer.StartTls(*server);
-                std::string in(request_.size(), '\0');
-                while (peer.ReadExact(in.data(), in.size())) peer.WriteAll(answer_);
-            } catch (const multitier::ESocketError&) {
-                // the client's end closed
-            }
-        });
-        client_ = multitier::TSocket::Connect("127.0.0.1", port);
-        if (client) client_.StartTls(*client);
-    }
-    ~TPingPong() {
-        client_.Shutdown();
-        echo_.join();
-    }
-    void Once() {
-        client_.WriteAll(request_);
-        std::string in(answer_.size(), '\0');
-        client_.ReadExact(in.data(), in.size());
-    }
-
-private:
-    std::string request_, answer_;
-    multitier::TSocket listener_, client_;
-    std::thread echo_;
-};
 
 // Plain system calls for the plain floor: TSocket's own reads and writes are part of what is
 // measured against it.

@@ -1,0 +1,67 @@
+#include "assetdesk/monthend/tools/benchchannels.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace assetdesk {
+
+TQueryRows TCountingChannels::Select(const std::string& sql) {
+    const auto start = std::chrono::steady_clock::now();
+    ++Requests;
+    BytesOut += sql.size();
+    TQueryRows rows = db_.Select(sql);
+    Counted(rows);
+    Note(sql.substr(0, 24), start);
+    return rows;
+}
+
+void TCountingChannels::Execute(const std::string& sql) {
+    const auto start = std::chrono::steady_clock::now();
+    ++Requests;
+    BytesOut += sql.size();
+    db_.Execute(sql);
+    Note(sql.substr(0, 24), start);
+}
+
+TQueryRows TCountingChannels::Open(const std::string& provider, const TProcedureArgs& args) {
+    const auto start = std::chrono::steady_clock::now();
+    ++Requests;
+    for (const auto& [name, value] : args) BytesOut += name.size() + value.size();
+    TQueryRows rows = procedures_.Open(provider, args);
+    Counted(rows);
+    Note(provider, start);
+    return rows;
+}
+
+void TCountingChannels::Execute(const std::string& provider, const TProcedureArgs& args) {
+    const auto start = std::chrono::steady_clock::now();
+    ++Requests;
+    for (const auto& [name, value] : args) BytesOut += name.size() + value.size();
+    procedures_.Execute(provider, args);
+    Note(provider, start);
+}
+
+const TQueryRows& TCountingChannels::Counted(const TQueryRows& rows) {
+    for (const auto& row : rows.rows)
+        for (const data::Variant& value : row)
+            BytesBack += value.Type() == data::VarType::String ? value.AsString().size() : 8;
+    return rows;
+}
+
+void TCountingChannels::Note(std::string what, std::chrono::steady_clock::time_point start) {
+    std::replace(what.begin(), what.end(), '\n', ' ');
+    Times[what] +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void TCountingChannels::Clear() {
+    Requests = 0;
+    BytesOut = BytesBack = 0;
+    Times.clear();
+}
+
+void TCountingChannels::PrintTimes() const {
+    for (const auto& [what, seconds] : Times) std::printf("  %-24s %.2f s\n", what.c_str(), seconds);
+}
+
+}  // namespace assetdesk
