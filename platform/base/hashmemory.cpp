@@ -50,17 +50,29 @@ THashMemory::TLease THashMemory::Acquire(std::size_t bytes) {
 void THashMemory::Release(void* data, std::size_t size) {
     explicit_bzero(data, size);
     std::vector<std::pair<void*, std::size_t>> unused;
+    bool last = false;
     {
         std::lock_guard guard(lock_);
         --leased_;
-        idle_.emplace_back(data, size);
-        // The last check of a burst gives back the blocks of the others.
-        if (leased_ == 0 && idle_.size() > 1) {
-            unused.assign(idle_.begin(), idle_.end() - 1);
-            idle_.erase(idle_.begin(), idle_.end() - 1);
-        }
+        last = leased_ == 0;
+        if (last)
+            unused.swap(idle_);
+        else
+            idle_.emplace_back(data, size);
     }
     for (const auto& [block, bytes] : unused) munmap(block, bytes);
+    if (!last) return;
+    // The last check of a burst gives back the blocks of the others, and its own pages while
+    // no other check can have its block: the mapping it keeps is faulted in again when the
+    // next check comes.
+    madvise(data, size, MADV_DONTNEED);
+    bool surplus = false;
+    {
+        std::lock_guard guard(lock_);
+        surplus = leased_ == 0 && !idle_.empty();
+        if (!surplus) idle_.emplace_back(data, size);
+    }
+    if (surplus) munmap(data, size);
 }
 
 std::size_t THashMemory::Idle() const {
@@ -74,8 +86,9 @@ std::size_t THashMemory::Leased() const {
 }
 
 THashMemory& PasswordHashMemory() {
-    static THashMemory memory;
-    return memory;
+    // Never destroyed: a check may still end on a thread of its own while the program exits.
+    static THashMemory* memory = new THashMemory;
+    return *memory;
 }
 
 }  // namespace base

@@ -11,8 +11,8 @@ namespace base {
 // many passwords at once reuses the blocks of the checks before it instead of having the system
 // map, fault in, zero and unmap tens of megabytes for every check, which under many checks at
 // once costs more than the hash itself and serialises the threads on the process's page table.
-// What comes back is cleared at once; when no check holds memory any more, all but one block
-// is given back to the system. Safe from any thread.
+// What comes back is cleared at once; when no check holds memory any more, the memory is given
+// back to the system but for the mapping of one block. Safe from any thread.
 class THashMemory {
 public:
     // Memory leased to one check; empty when the system had none to give.
