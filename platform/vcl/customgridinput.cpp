@@ -417,8 +417,9 @@ void TCustomGrid::TimedScroll() {
 namespace vcl {
 namespace {
 
-// A script's "cell COL ROW TEXT": the user moves to the cell, types the text into its editor
-// and leaves the cell, which hands the text to the grid.
+// A script's "cell COL ROW TEXT": the user clicks the cell, types the text into its editor
+// and leaves the cell, which hands the text to the grid. The click is what moves a grid over
+// a data set to the record of the row; a cell scrolled out of sight is moved to instead.
 const bool typesIntoCells = RegisterUiControlStep("cell", [](TComponent& target, const std::string& step) {
     auto* grid = dynamic_cast<TCustomGrid*>(&target);
     if (!grid) return false;
@@ -431,8 +432,16 @@ const bool typesIntoCells = RegisterUiControlStep("cell", [](TComponent& target,
     if (col < 0 || row < 0 || col >= grid->ColCount() || row >= grid->RowCount())
         throw base::EConvertError("no cell " + std::to_string(col) + "," + std::to_string(row));
     if (grid->CanFocus()) grid->SetFocus();
-    grid->SetCol(col);
-    grid->SetRow(row);
+    const TRect cell = grid->CellRect(col, row);
+    if (cell.Width() > 0 && cell.Height() > 0 && row >= grid->FixedRows() &&
+        col >= grid->FixedCols()) {
+        const int x = cell.Left + cell.Width() / 2;
+        const int y = cell.Top + cell.Height() / 2;
+        grid->SimulateMouseDown(mbLeft, {}, x, y);
+        grid->SimulateMouseUp(mbLeft, {}, x, y);
+    }
+    if (grid->Col() != col) grid->SetCol(col);
+    if (grid->Row() != row) grid->SetRow(row);
     grid->ShowEditor();
     TInplaceEdit* editor = grid->InplaceEditor();
     if (!editor || !editor->Visible()) throw base::EConvertError("the cell takes no typing");

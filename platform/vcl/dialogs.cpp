@@ -8,8 +8,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 
 #include "platform/vcl/controls_qt.h"
+#include "platform/vcl/uiscript.h"
 
 namespace vcl {
 
@@ -101,10 +104,32 @@ TCommonDialog::TCommonDialog(TComponent* owner) : TComponent(owner) {}
 
 TCommonDialog::~TCommonDialog() = default;
 
+namespace {
+
+// Where nobody sits at the display, a user's script answers a file dialog with its "file"
+// steps and cancels any other dialog.
+bool AnswerFromScript(TCommonDialog& dialog) {
+    auto* files = dynamic_cast<TOpenDialog*>(&dialog);
+    std::cerr << "dialog: " << (files ? files->Title() : dialog.ClassName()) << std::endl;
+    const std::optional<std::string> name = files ? TakeUiScriptFile() : std::nullopt;
+    if (!name || name->empty()) return false;
+    files->SetFileName(*name);
+    files->Files() = {*name};
+    return true;
+}
+
+}  // namespace
+
 bool TCommonDialog::Execute() {
     if (OnShow) OnShow(this);
     bool confirmed = false;
+    const bool scripted = !Application->DialogResponder && UiScriptInstalled() &&
+                          !Application->HasDisplay();
     do {
+        if (scripted) {
+            confirmed = AnswerFromScript(*this);
+            continue;
+        }
         if (!Application->DialogResponder) RequireUser("the dialog " + ClassName());
         confirmed = Application->DialogResponder ? Application->DialogResponder(*this) : Run();
     } while (confirmed && !Accept());

@@ -32,6 +32,7 @@ struct TScriptState {
     std::deque<TUiBlock> formBlocks;
     std::deque<TUiBlock> idleBlocks;
     std::deque<TModalResult> answers;
+    std::deque<std::string> files;
     std::unique_ptr<QTimer> timer;
     std::optional<Clock::time_point> waitingSince;
     bool running = false;
@@ -168,6 +169,8 @@ void ControlStep(TCustomForm& form, const TUiStep& step) {
 void RunStep(TCustomForm& form, const TUiStep& step) {
     if (step.Verb == "answer") {
         State().answers.push_back(ResultNamed(step.Target));
+    } else if (step.Verb == "file") {
+        State().files.push_back(step.Target);
     } else if (step.Verb == "geometry") {
         WriteGeometry(form);
     } else if (step.Verb == "note") {
@@ -264,8 +267,9 @@ void RunIdleBlock() {
 
 // The verbs and whether each needs its object.
 bool KnownVerb(const std::string& verb, bool& needsObject) {
-    static const char* const withObject[] = {"set", "click", "answer", "grab", "note", "menu",
-                                             "focus", "type", "key", "select", "cell"};
+    static const char* const withObject[] = {"set",  "click", "answer", "file",
+                                             "grab", "note",  "menu",   "focus",
+                                             "type", "key",   "select", "cell"};
     for (const char* known : withObject)
         if (verb == known) return needsObject = true;
     needsObject = false;
@@ -371,6 +375,15 @@ bool RegisterUiControlStep(const std::string& verb, TUiControlStep step) {
 
 bool UiScriptInstalled() {
     return State().installed;
+}
+
+std::optional<std::string> TakeUiScriptFile() {
+    std::deque<std::string>& files = State().files;
+    if (files.empty()) return std::nullopt;
+    std::string name = files.front();
+    files.pop_front();
+    if (base::SameText(name, "cancel")) return std::string();
+    return name;
 }
 
 }  // namespace vcl

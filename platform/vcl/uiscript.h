@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ namespace vcl {
 //   cell GRID COL ROW TEXT  types TEXT into the cell of a grid through its editor, as a user
 //                      who moves there, types and leaves the cell
 //   answer RESULT      the next message box is answered with yes, no, ok or cancel (offscreen)
+//   file NAME          the next file dialog, to open or to save, is answered with the file NAME,
+//                      or "cancel" (offscreen); a dialog no step answers is cancelled, and each
+//                      writes "dialog: TITLE" to standard error
 //   grab FILE          writes a picture of the form to FILE (PNG)
 //   note TEXT          writes "note: TEXT" to standard error, for whoever watches the run
 //   geometry           writes "geometry: NAME LEFT TOP WIDTH HEIGHT CAPTION" to standard error
@@ -78,5 +82,9 @@ bool RegisterUiControlStep(const std::string& verb, TUiControlStep step);
 // Whether a script was installed: its steps stand for a user at the windows, even where the
 // display is one nobody sees.
 bool UiScriptInstalled();
+
+// The answer of the script's next "file" step, taken: the file's name, or empty for "cancel";
+// nullopt when no step is left to answer a file dialog.
+std::optional<std::string> TakeUiScriptFile();
 
 }  // namespace vcl

@@ -56,6 +56,21 @@ inline constexpr TOriginalCard OriginalCards[] = {
     {"02", "计算机", 12000, 2400, 2, "02"},      {"02", "打印机", 6000, 1200, 2, "02"},
 };
 
+// The payroll's staff, typed into the employee editor, and what each earns in the month.
+struct TEmployee {
+    std::string code, name, department, type, idNumber, account;
+    int base = 0;       // 基本工资
+    int post = 0;       // 岗位工资
+    int bonus = 0;      // 奖金
+    int leaveDays = 0;  // 事假天数
+};
+std::vector<TEmployee> Employees();
+// The month's pay of an employee by the formulas the clerk keeps.
+struct TPay {
+    double leave = 0, merit = 0, gross = 0, tax = 0, deductions = 0, net = 0;
+};
+TPay PayOf(const TEmployee& employee);
+
 class BothCycles : public ::testing::Test {
 protected:
     // The rows of a query as isql prints them, the values of a row separated by tabs.
@@ -138,6 +153,16 @@ protected:
     void BackUpAndRestore(const std::string& year);
     std::map<std::string, std::vector<std::string>> AllTables(const std::string& database);
     void LookAtTheLedger(const std::string& year);
+
+    // The payroll client logged in as the clerk, then the steps; the first login points it at
+    // the server.
+    testsupport::ProgramOutcome PayDesk(const std::string& steps, bool first = false);
+    std::vector<std::string> FixedAssetBooks();
+    void KeepPayrollCodes();
+    void EnterEmployees();
+    void CalculateTheMonth();
+    void ExpectTheRunCalculated(int run);
+    void PayrollMonth();
 
     testsupport::NewUserPrograms programs_{TAVO_BUILD_DIR};
     std::unique_ptr<testsupport::ChildProcess> server_;

@@ -24,6 +24,8 @@ TEST_F(BothCycles, TwoMonthsOfBothCyclesThroughThePrograms) {
     const std::string year = Scalar("zw0001", "select substring(rq, 1, 4) from FA_rq");
     RunAndCloseTheMonth("month1");
     ASSERT_FALSE(HasFatalFailure());
+    PayrollMonth();
+    ASSERT_FALSE(HasFatalFailure());
     BackUpAndRestore(year);
     ASSERT_FALSE(HasFatalFailure());
     LookAtTheLedger(year);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "common/controls/dbgridinplaceedit.h"
 #include "common/controls/popuplistbox.h"
 #include "common/controls/wgridinplaceedit.h"
@@ -9,6 +11,7 @@
 #include "gridfixture.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/buttons.h"
+#include "platform/vcl/uiscript.h"
 #include "testsupport/vcl/scripteddialogs.h"
 
 namespace common::testing {
@@ -230,6 +233,33 @@ TEST_F(DBGridTest, EditingARowPostsItToTheClientDataSet) {
     EXPECT_EQ(dataSet.RecNo(), 3);
     dataSet.SetRecNo(2);
     EXPECT_EQ(dataSet.FieldByName("mc").AsString(), "苹果");
+}
+
+// A user's script types into a cell as the user does who clicks it: the record of the row
+// becomes the data set's current one and takes the text, whichever record was current before.
+TEST_F(DBGridTest, AScriptsCellStepWritesIntoTheRecordOfItsRow) {
+    grid->SetDataSource(&source);
+    AddColumns();
+    const std::string file = Folder().Path() + "/steps.txt";
+    std::ofstream(file) << "form FormList\n"
+                           "  cell Grid 2 3 樱桃\n"
+                           "  click ButtonClose\n";
+    auto* close = new vcl::TButton(form.get());
+    close->SetName("ButtonClose");
+    close->SetParent(form.get());
+    close->SetTop(285);
+    close->OnClick = [this](vcl::TObject*) { form->SetModalResult(vcl::mrOk); };
+    const auto savedModal = vcl::Application->ModalResponder;
+    const auto savedMessage = vcl::Application->MessageResponder;
+    vcl::InstallUiScript(file);
+    EXPECT_EQ(form->ShowModal(), vcl::mrOk);
+    vcl::Application->ModalResponder = savedModal;
+    vcl::Application->MessageResponder = savedMessage;
+    EXPECT_EQ(Order(), (std::vector<std::string>{"03", "01", "02"}));
+    std::vector<std::string> names;
+    for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+        names.push_back(dataSet.FieldByName("mc").AsString());
+    EXPECT_EQ(names, (std::vector<std::string>{"banana", "Apple", "樱桃"}));
 }
 
 TEST_F(DBGridTest, DecimalEditTextIsNormalisedBeforeItIsWritten) {

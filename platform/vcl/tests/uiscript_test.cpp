@@ -113,6 +113,46 @@ TEST(UiScript, FillsAModalFormAndAnswersItsMessagesWhereNobodySits) {
     Application->MessageResponder = savedMessage;
 }
 
+// A file dialog takes the name the script's next "file" step gives, "cancel" cancels one, and
+// with no step left, or for a dialog that chooses no file, the dialog is cancelled: nobody is
+// there to answer it.
+TEST(UiScript, AnswersFileDialogsWithItsFileStepsAndCancelsTheRest) {
+    testsupport::TempFolder folder;
+    const std::string file = folder.Path() + "/steps.txt";
+    std::ofstream(file) << "form FormPrint\n"
+                           "  file " + folder.Path() + "/slips.pdf\n"
+                           "  file cancel\n"
+                           "  click ButtonPrint\n";
+    const auto savedModal = Application->ModalResponder;
+    const auto savedMessage = Application->MessageResponder;
+    const auto savedDialog = Application->DialogResponder;
+    Application->DialogResponder = nullptr;
+    InstallUiScript(file);
+
+    TForm form(nullptr);
+    form.SetName("FormPrint");
+    auto* print = new TButton(&form);
+    print->SetName("ButtonPrint");
+    print->SetParent(&form);
+    std::vector<std::string> chosen;
+    print->OnClick = [&](TObject*) {
+        for (int i = 0; i < 3; ++i) {
+            TSaveDialog save(nullptr);
+            save.SetTitle("打印到PDF文件");
+            chosen.push_back(save.Execute() ? save.FileName() : "-");
+        }
+        TFontDialog font(nullptr);
+        chosen.push_back(font.Execute() ? "font" : "-");
+        form.SetModalResult(mrOk);
+    };
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(chosen, (std::vector<std::string>{folder.Path() + "/slips.pdf", "-", "-", "-"}));
+
+    Application->ModalResponder = savedModal;
+    Application->MessageResponder = savedMessage;
+    Application->DialogResponder = savedDialog;
+}
+
 // A main window whose menu opens an MDI child with the controls a user fills in; the script
 // waits for the child, then types, presses, picks and fills as the user would.
 TEST(UiScript, DrivesAnMdiChildThroughTheMenuKeysListsTreesAndGridCells) {

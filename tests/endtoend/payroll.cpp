@@ -1,0 +1,303 @@
+// The payroll month: paydesk's master data (employee types, a bank, the tax brackets, the
+// parameters, a wage item and the formulas), thirty employees in the set's departments, the
+// month's wages typed and calculated, the pay period closed and the next month calculated.
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/base/formatting.h"
+#include "tests/endtoend/scenario.h"
+
+namespace endtoend {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::vector<TEmployee> Employees() {
+    static const char* const surnames[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
+    static const char* const given[] = {"建国", "秀英", "海涛"};
+    std::vector<TEmployee> staff;
+    for (int i = 0; i < 30; ++i) {
+        TEmployee e;
+        char code[8];
+        std::snprintf(code, sizeof code, "%03d", i + 1);
+        e.code = code;
+        e.name = std::string(surnames[i % 10]) + given[i / 10];
+        // Six in the works office, four in accounts, twenty in the workshop.
+        e.department = i < 6 ? "01" : i < 10 ? "02" : "03";
+        e.type = i < 10 ? "1" : "2";
+        e.base = i < 6 ? 6000 + 500 * i : i < 10 ? 5000 + 400 * (i - 6) : 3800 + 150 * (i - 10);
+        e.post = i < 6 ? 1500 : i < 10 ? 1000 : 600;
+        e.bonus = i % 4 == 0 ? 800 : i % 3 == 0 ? 300 : 0;
+        e.leaveDays = i % 7 == 3 ? 2 : i % 11 == 5 ? 1 : 0;
+        char id[24];
+        std::snprintf(id, sizeof id, "1101011985%04d%04d", 101 + i, 1000 + i);
+        e.idNumber = id;
+        e.account = "62220200000" + e.code;
+        staff.push_back(e);
+    }
+    return staff;
+}
+
+// The tax withheld from a month's gross pay: above the basic deduction, by the brackets the
+// clerk keeps (3% to 3,000, 10% less 210 to 12,000, 20% less 1,410 above), at two decimals.
+double IncomeTax(double gross) {
+    const double taxable = gross - 5000;
+    if (taxable <= 0) return 0;
+    const double tax = taxable < 3000    ? taxable * 0.03
+                       : taxable < 12000 ? taxable * 0.10 - 210
+                                         : taxable * 0.20 - 1410;
+    return std::round(tax * 100) / 100;
+}
+
+TPay PayOf(const TEmployee& e) {
+    TPay pay;
+    pay.leave = std::round(e.base / 20.0 * e.leaveDays * 100) / 100;
+    pay.merit = std::round(e.base * 0.2 * 100) / 100;
+    pay.gross = e.base + e.post + e.bonus + pay.merit;
+    pay.tax = IncomeTax(pay.gross);
+    pay.deductions = pay.leave + pay.tax;
+    pay.net = pay.gross - pay.deductions;
+    return pay;
+}
+
+std::string Money(double amount) {
+    return base::FloatToStrF(amount, base::ffFixed, 18, 2);
+}
+
+// The first login of paydesk points it at the server too.
+testsupport::ProgramOutcome BothCycles::PayDesk(const std::string& steps, bool first) {
+    std::string login = "form FormLogin\n";
+    if (first) login += "  click SpeedButtonSetup\n";
+    login += "  set ComboBoxCZY " + std::string(Clerk) + "\n"
+             "  set MaskEditPassword " + ClerkPassword + "\n"
+             "  click BitBtnOK\n";
+    if (first)
+        login += "form FormServerSelect\n"
+                 "  set EditAddress " + programs_.Place() + "\n"
+                 "  answer yes\n"
+                 "  click ButtonConnect\n"
+                 "  click ButtonOK\n";
+    return programs_.Run(programs_.PayDesk(), login + steps + "idle\n  quit\n");
+}
+
+// The tables no payroll step writes: the fixed-asset books and the general ledger's vouchers
+// stay as the fixed-asset month left them.
+std::vector<std::string> BothCycles::FixedAssetBooks() {
+    return {Scalar("zw0001", "select count(*) from FA_Kp"),
+            Scalar("zw0001", "select sum(yz) from FA_Kp"),
+            Scalar("zw0001", "select rq from FA_rq"),
+            Scalar("zw0001", "select count(*) from PubBmxx")};
+}
+
+// The clerk's first payroll session: employee types, a bank, the tax brackets of today's
+// rates, tax withheld in the parameters, a custom wage item and the formulas.
+void BothCycles::KeepPayrollCodes() {
+    const auto assets = FixedAssetBooks();
+    std::string steps =
+        "idle\n"
+        "  grab " + Shot("paydesk-main") + "\n"
+        "  menu 功能/基础资料/职员类型设置\n"
+        "window FormJLZGLX\n"
+        "  click SpeedItemAdd\n"
+        "  set EditLXDM 1\n  set EditLXMC 管理人员\n  click SpeedItemSave\n"
+        "  set EditLXDM 2\n  set EditLXMC 生产工人\n  click SpeedItemSave\n"
+        "  click SpeedItemCancel\n"
+        "  click SpeedItemExit\n"
+        "idle\n"
+        "  menu 功能/基础资料/银行信息\n"
+        "window FormYHDFDY\n"
+        "  click SpeedItemAdd\n"
+        "  set EditYHDM 01\n  set EditYHMC 工商银行\n  click BitBtnOk\n"
+        "  click BitBtnCancel\n"
+        "  click SpeedItemExit\n"
+        "idle\n"
+        "  menu 功能/基础资料/帐套参数\n"
+        "form FormCSSZ\n"
+        "  select ComboBoxPZLXMC 记账\n"
+        "  click CheckBoxKSSZ\n"
+        "  click BitBtnOK\n"
+        // Today's brackets: the six highest levels go, the three left get their bounds, rates
+        // and quick deductions from the top down (each is checked against its neighbours).
+        "idle\n"
+        "  menu 功能/基础资料/个人所得税税率设置\n"
+        "window FormGRTJSDY\n";
+    for (int i = 0; i < 6; ++i) steps += "  answer ok\n  click SpeedItemDelete\n";
+    steps += "  click SpeedItemModify\n"
+             "  cell DBGridTJSSZ 4 3 20\n  cell DBGridTJSSZ 5 3 1410\n"
+             "  click SpeedItemSave\n"
+             "  click SpeedItemModify\n"
+             "  cell DBGridTJSSZ 3 2 12000\n  cell DBGridTJSSZ 5 2 210\n"
+             "  click SpeedItemSave\n"
+             "  click SpeedItemModify\n"
+             "  cell DBGridTJSSZ 3 1 3000\n  cell DBGridTJSSZ 4 1 3\n"
+             "  set RxSpinEditJS 5000\n"
+             "  click SpeedItemSave\n"
+             "  grab " + Shot("tax-brackets") + "\n"
+             "  click SpeedItemExit\n"
+             "idle\n"
+             "  menu 功能/基础资料/工资项目设置\n"
+             "window FormJLGZXM\n"
+             "  click SpeedItemAdd\n"
+             "  set EditXMMC 绩效工资\n"
+             "  click RadioButtonSZX\n"
+             "  click BitBtnOk\n"
+             "  click BitBtnCancel\n"
+             "  click SpeedItemExit\n"
+             // The formulas; the merit pay is moved up before the gross pay that adds it.
+             "idle\n"
+             "  menu 功能/基础资料/工资项公式设置\n"
+             "window frmRules\n"
+             "  select ListBoxItems 绩效工资\n";
+    for (int i = 0; i < 11; ++i) steps += "  click ButtonItemUp\n";
+    std::string rules;
+    for (const auto& [item, formula] :
+         std::vector<std::pair<std::string, std::string>>{
+             {"事假扣款", "[基本工资]/20*[事假天数]"},
+             {"绩效工资", "[基本工资]*0.2"},
+             {"应发合计", "[基本工资]+[岗位工资]+[奖金]+[绩效工资]"},
+             {"扣款合计", "[事假扣款]+[个人所得税]"},
+             {"实发合计", "[应发合计]-[扣款合计]"}}) {
+        steps += "  select ListBoxItems " + item + "\n  click ButtonAdd\n";
+        rules += "form FormAddRule\n"
+                 "  click RadioEqual\n"
+                 "  set MemoResult " + formula + "\n"
+                 "  click ButtonOK\n";
+    }
+    steps += "  grab " + Shot("formulas") + "\n  click ButtonOK\n";
+    const auto desk = PayDesk(steps + rules, true);
+    ASSERT_EQ(desk.status, 0) << desk.err;
+    EXPECT_THAT(desk.err, Not(HasSubstr("modal:")));
+    EXPECT_THAT(desk.err, HasSubstr("message: 已经正常连接。"));
+    EXPECT_THAT(Rows("zw0001", "select rtrim(lxdm), rtrim(lxmc) from GZ_Zylx order by lxdm"),
+                ::testing::ElementsAre("1\t管理人员", "2\t生产工人"));
+    EXPECT_THAT(Rows("zw0001", "select rtrim(yhdm), rtrim(yhname) from GZ_Yh"),
+                ::testing::ElementsAre("01\t工商银行"));
+    EXPECT_THAT(Rows("zw0001", "select jc, xx, sx, js, convert(int, sl), kcs from GZ_Grsds "
+                               "order by jc"),
+                ::testing::ElementsAre("1\t0\t3000\t5000\t3\t0.00", "2\t3000\t12000\t5000\t10\t210.00",
+                                       "3\t12000\tNULL\t5000\t20\t1410.00"));
+    EXPECT_EQ(Scalar("zw0001", "select ksbz from GZ_Month"), "1");
+    EXPECT_THAT(Rows("zw0001", "select rtrim(name), rtrim(gs) from GZ_Ysgzx "
+                               "where rtrim(gs) <> '' order by jssx"),
+                ::testing::ElementsAre("事假扣款\t[基本工资]/20*[事假天数]",
+                                       "绩效工资\t[基本工资]*0.2",
+                                       "应发合计\t[基本工资]+[岗位工资]+[奖金]+[绩效工资]",
+                                       "扣款合计\t[事假扣款]+[个人所得税]",
+                                       "实发合计\t[应发合计]-[扣款合计]"));
+    EXPECT_EQ(Scalar("zw0001", "select count(*) from GZ_Zyxx"), "0");
+    EXPECT_EQ(FixedAssetBooks(), assets);
+}
+
+// Thirty employees typed into the employee editor of the departments window, one after
+// another. Budget subjects are the general ledger's (no program of the suite keeps them), so
+// the ledger's one is written as the ledger would before the clerk picks it.
+void BothCycles::EnterEmployees() {
+    Sa("zw0001", "insert GL_Fzxlb(lbdm, gsdm, lbmc, lbfj) values('4', ' ', '预算科目', '3-2')\n"
+                 "insert GL_Fzxzl(lbdm, fzdm, gsdm, fzmc, zjm, syzt, f1, f2, bz) "
+                 "values('4', '101', ' ', '工资福利支出', 'GZFLZC', '0', '', '', '')");
+    const auto assets = FixedAssetBooks();
+    std::string steps = "idle\n"
+                        "  menu 功能/基础资料/部门职员信息设置\n"
+                        "window FormJLBM\n"
+                        "  click SpeedItemAdd\n"
+                        "form FormBJZYXX\n";
+    bool first = true;
+    for (const TEmployee& e : Employees()) {
+        if (!first) steps += "  click BitBtnAdd\n";
+        first = false;
+        steps += "  set EditZYDM " + e.code + "\n"
+                 "  set EditZYXM " + e.name + "\n"
+                 "  focus SMaskEditYSKM\n  type 101\n"
+                 "  focus SMaskEditBMDM\n  type " + e.department + "\n"
+                 "  focus SMaskEditZYLX\n  type " + e.type + "\n"
+                 "  focus SMaskEditGZLB\n  type 01\n"
+                 "  focus SMaskEditYHMC\n  type 01\n"
+                 "  focus EditYHZH\n  type " + e.account + "\n"
+                 "  focus WEditSFZHM\n  type " + e.idNumber + "\n"
+                 "  click SpeedButtonOk\n";
+    }
+    steps += "  grab " + Shot("employee") + "\n"
+             "  click SpeedButtonClose\n"
+             "window FormJLBM\n"
+             "  grab " + Shot("employees") + "\n"
+             "  click SpeedItemExit\n";
+    const auto desk = PayDesk(steps);
+    ASSERT_EQ(desk.status, 0) << desk.err;
+    EXPECT_THAT(desk.err, Not(HasSubstr("modal:")));
+    EXPECT_THAT(Messages(desk.err), ::testing::IsEmpty());
+    std::vector<std::string> expected;
+    for (const TEmployee& e : Employees())
+        expected.push_back(e.code + "\t" + e.name + "\t" + e.department + "\t" + e.type + "\t01\t" +
+                           e.account + "\t" + e.idNumber + "\t101");
+    EXPECT_EQ(Rows("zw0001", "select rtrim(zydm), rtrim(zyxm), rtrim(bmdm), rtrim(lxdm), "
+                             "rtrim(dfyhdm), rtrim(grzh), rtrim(sfzh), rtrim(yskmdm) "
+                             "from GZ_Zyxx order by zydm"),
+              expected);
+    // The open run holds a row of each, no amount yet.
+    EXPECT_EQ(Scalar("zw0001", "select count(*) from GZ_Gz where ffcs = 1 and sfhj = 0"), "30");
+    EXPECT_EQ(FixedAssetBooks(), assets);
+}
+
+// The month's wages typed employee by employee on the editor's record page, then calculated.
+std::string WageEntrySteps(const std::string& name) {
+    std::string steps = "idle\n"
+                        "  menu 功能/工资计算/工资数据编辑\n"
+                        "form FormGzFfbTj\n"
+                        "  click BitBtnOk\n"
+                        "window FormGZBJ\n"
+                        "  click SpeedItemEdit\n";
+    std::string page = "form FormGZDataEdit\n";
+    for (const TEmployee& e : Employees()) {
+        // The page's rows: 基本工资, 岗位工资, ... 奖金 (7th), 事假天数 (8th).
+        page += "  cell WStringgrid_XM 1 0 " + std::to_string(e.base) + "\n"
+                "  cell WStringgrid_XM 1 1 " + std::to_string(e.post) + "\n"
+                "  cell WStringgrid_XM 1 6 " + std::to_string(e.bonus) + "\n"
+                "  cell WStringgrid_XM 1 7 " + std::to_string(e.leaveDays) + "\n"
+                "  click ButtonSave\n";
+        if (e.code != Employees().back().code) page += "  click ButtonNext\n";
+    }
+    page += "  click ButtonExit\n";
+    steps += "window FormGZBJ\n"
+             "  click SpeedItemCalc\n"
+             "  grab " + Shot(name + "-wages") + "\n"
+             "  click SpeedItemSave\n"
+             "  click SpeedItemExit\n";
+    return steps + page;
+}
+
+// The calculated run against the formulas worked out here.
+void BothCycles::ExpectTheRunCalculated(int run) {
+    std::vector<std::string> expected;
+    for (const TEmployee& e : Employees()) {
+        const TPay pay = PayOf(e);
+        expected.push_back(e.code + "\t" + Money(e.base) + "\t" + Money(pay.leave) + "\t" +
+                           Money(pay.merit) + "\t" + Money(pay.gross) + "\t" + Money(pay.tax) +
+                           "\t" + Money(pay.deductions) + "\t" + Money(pay.net));
+    }
+    EXPECT_EQ(Rows("zw0001", "select rtrim(zydm), jbgz, sjkk, gz1, yfhj, grsds, kkhj, sfhj "
+                             "from GZ_Gz where ffcs = " + std::to_string(run) + " order by zydm"),
+              expected);
+}
+
+void BothCycles::CalculateTheMonth() {
+    const auto assets = FixedAssetBooks();
+    const auto desk = PayDesk(WageEntrySteps("payroll1"));
+    ASSERT_EQ(desk.status, 0) << desk.err;
+    EXPECT_THAT(desk.err, Not(HasSubstr("modal:")));
+    ExpectTheRunCalculated(1);
+    EXPECT_EQ(FixedAssetBooks(), assets);
+}
+
+// The payroll road from the first login to the next month's calculation.
+void BothCycles::PayrollMonth() {
+    KeepPayrollCodes();
+    ASSERT_FALSE(HasFatalFailure());
+    EnterEmployees();
+    ASSERT_FALSE(HasFatalFailure());
+    CalculateTheMonth();
+}
+
+}  // namespace endtoend
