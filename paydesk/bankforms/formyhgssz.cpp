@@ -203,6 +203,8 @@ void TFormYHGSSZ::BuildFormatTab() {
     WStringgridWJGSSZ = vcl::Place<common::TWStringgrid>(this, tab, "WStringgridWJGSSZ", 4, 4, 686, 220);
     WStringgridWJGSSZ->SetColCount(7);
     WStringgridWJGSSZ->SetFixedCols(0);
+    // The layout is typed into its cells (the type column alone is read-only).
+    WStringgridWJGSSZ->SetOptions(WStringgridWJGSSZ->Options() << vcl::goEditing);
     WStringgridWJGSSZ->SetRowCount(2);
     WStringgridWJGSSZ->SetPopupMenu(popup);
     const char* titles[] = {"项目名称", "项目类型", "字段长度", "小数位数", "前导字符", "后置字符", "补位字符"};

@@ -362,7 +362,7 @@ void TFormGZLBDY::SwitchClick() {
         data::DataPacket month = db.Select(
             "Select * from GZ_MONTH where gsdm=" + company + " and lbdm=" + category +
             " and  jzdate =(select  Max(jzdate) from Gz_Month Where gsdm = " + company +
-            " and lbdm = " + category + ")");
+            " and lbdm = " + category + ") order by jzcs desc");
         if (!month.Rows.empty()) {
             const std::string closed = wages::PacketText(month, 0, "jzdate");
             const std::string chosen = base::DateToYmd(DateTimePickerYWRQ->Date());

@@ -74,7 +74,9 @@ void ReadLatestMonth(TPaySession& s, const TSelect& select) {
     data::TClientDataSet& row =
         select("Select * from GZ_MONTH where gsdm=" + company + " and lbdm=" + category +
                " and jzdate =(select  Max(jzdate) from Gz_Month Where gsdm = " + company +
-               " and lbdm = " + category + ")");
+               " and lbdm = " + category + ") order by jzcs desc");
+    // A run closed on the day it was opened leaves two rows of that date: the open run is the
+    // higher.
     if (!row.IsEmpty()) {
         s.gvYHDF = Text(row, "yhdf") == "1";
         s.gvKSBZ = Text(row, "ksbz") == "1";

@@ -183,6 +183,27 @@ TEST_F(BankPayout, AnAmountWiderThanItsFieldIsRefusedAndTheLayoutIsCheckedOnOk) 
     EXPECT_EQ(form_->PageControlGSDY->ActivePage(), form_->TabSheetWJGSSZ);
 }
 
+// The layout is the user's to type: a width typed into its cell is what OK stores.
+TEST_F(BankPayout, TheLayoutIsTypedIntoItsCells) {
+    form_->PageControlGSDY->SimulateSelectTab(1);
+    common::TWStringgrid& grid = *form_->WStringgridWJGSSZ;
+    grid.SetFocus();
+    const vcl::TRect cell = grid.CellRect(2, 3);  // 实发合计's width
+    const int x = cell.Left + cell.Width() / 2, y = cell.Top + cell.Height() / 2;
+    grid.SimulateMouseDown(vcl::mbLeft, {}, x, y);
+    grid.SimulateMouseUp(vcl::mbLeft, {}, x, y);
+    grid.SimulateKeyDown(vcl::VK_F2);
+    ASSERT_NE(grid.InplaceEditor(), nullptr);
+    ASSERT_TRUE(grid.InplaceEditor()->Visible());
+    grid.InplaceEditor()->SetText("");
+    grid.InplaceEditor()->SimulateTyping("10");
+    grid.InplaceEditor()->SimulateKeyDown(vcl::VK_UP);
+    EXPECT_EQ(grid.Cells(2, 3), "10");
+    form_->BitBtnOk->Click();
+    ASSERT_TRUE(form_->ListBuilt) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(Scalar("select DataLen from GZ_YHDATA where yhdm='B1' and data='sfhj'"), "10");
+}
+
 TEST_F(BankPayout, RowsAreAddedAndDeletedOnTheFormatTabOnly) {
     EXPECT_FALSE(form_->SpeedItem("SpeedItemAddYHGSSZ").Enabled());  // the file type tab
     form_->PageControlGSDY->SimulateSelectTab(1);

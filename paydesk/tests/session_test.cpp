@@ -77,6 +77,18 @@ TEST_F(PaySession, TheLoginFillsTheSessionAndTheStatusBar) {
     EXPECT_EQ(Scalar("select count(*) from PubPzly where pzlydm='GZ'"), "1");
 }
 
+// A run closed on the day it was opened leaves two month rows of one date: the open run is the
+// higher of the two, as the close itself reckons it.
+TEST_F(PaySession, ARunClosedOnItsOwnDayLeavesTheNextRunOpen) {
+    Sql("insert into GZ_Month (gsdm,lbdm,jzdate,jzcs,jzbz,klbz,ykl,klsz,yhdf,ksbz,pzbz) "
+        "select gsdm,lbdm,jzdate,3,jzbz,klbz,ykl,klsz,yhdf,ksbz,pzbz from GZ_Month "
+        "where lbdm='01' and jzcs=2");
+    ScriptLogin(Admin);
+    ASSERT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(Session().gvJZCS, 3);
+    EXPECT_EQ(app_->MainForm()->StatusMain->Panels()[5]->Text(), "发放次数:3;工资类别:普通工资类别");
+}
+
 // The day a category opens: the day after its last close, up to the end of that day's year;
 // a day outside is moved there and waits for another OK.
 TEST_F(PaySession, TheCategoryChosenLimitsTheBusinessDay) {

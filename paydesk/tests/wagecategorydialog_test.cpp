@@ -125,6 +125,21 @@ TEST_F(CategoryDialog, TheSwitchNeedsADateAfterTheClose) {
     EXPECT_EQ(s.gvYWRQ, "20010210");
 }
 
+// Category 02 closed on the day its run was opened: the switch opens the higher run of that
+// date.
+TEST_F(CategoryDialog, TheSwitchTakesTheHigherRunOfTheCloseDate) {
+    Sql("insert into GZ_Month (gsdm,lbdm,jzdate,jzcs,jzbz,klbz,ykl,klsz,yhdf,ksbz,pzbz) "
+        "select gsdm,lbdm,jzdate,2,jzbz,klbz,ykl,klsz,yhdf,ksbz,pzbz from GZ_Month "
+        "where lbdm='02' and jzcs=1");
+    Run("NGZLBQH", [](TFormGZLBDY& d) {
+        d.ComboBoxLBMC->SimulateSelect(d.ComboBoxLBMC->Items().IndexOf("临时工资"));
+        d.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010210"));
+        d.ButtonSwitch->Click();
+    });
+    EXPECT_EQ(Session().gvJZCS, 2);
+    EXPECT_EQ(app_->MainForm()->StatusMain->Panels()[5]->Text(), "发放次数:2;工资类别:临时工资");
+}
+
 TEST_F(CategoryDialog, TheSummaryFlagsAreWritten) {
     Run("NUserDefineHZGZ", [this](TFormGZLBDY& d) {
         EXPECT_EQ(d.ListViewSelected->Items().Count(), 2);

@@ -3,10 +3,13 @@
 #include <QTabBar>
 #include <algorithm>
 
+#include "platform/base/exceptions.h"
+#include "platform/base/strutils.h"
 #include "platform/vcl/comctrls_qt.h"
 #include "platform/vcl/controls_qt.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/strings_qt.h"
+#include "platform/vcl/uiscript.h"
 
 namespace vcl {
 
@@ -284,4 +287,40 @@ void TTabControl::BoundsChanged() {
     TWinControl::BoundsChanged();
 }
 
+}  // namespace vcl
+
+namespace vcl {
+namespace {
+
+// A script's "select PAGES CAPTION": the user clicks the tab of that caption, its access key
+// ("(&F)" or "&") left out.
+const bool selectsTabs = RegisterUiControlStep("select", [](TComponent& target, const std::string& text) {
+    const auto caption = [](std::string tab) {
+        if (const std::size_t key = tab.rfind("(&"); key != std::string::npos &&
+                                                     tab.size() - key == 4 && tab.back() == ')')
+            tab.erase(key);
+        std::erase(tab, '&');
+        return std::string(base::Trim(tab));
+    };
+    if (auto* pages = dynamic_cast<TPageControl*>(&target)) {
+        for (int i = 0; i < pages->PageCount(); ++i)
+            if (TTabSheet* page = pages->Pages(i);
+                page->TabVisible() && caption(page->Caption()) == caption(text)) {
+                pages->SimulateSelectTab(page->TabIndex());
+                return true;
+            }
+        throw base::EConvertError("no tab " + text);
+    }
+    if (auto* tabs = dynamic_cast<TTabControl*>(&target)) {
+        for (int i = 0; i < tabs->Tabs().Count(); ++i)
+            if (caption(tabs->Tabs()[i]) == caption(text)) {
+                tabs->SimulateSelectTab(i);
+                return true;
+            }
+        throw base::EConvertError("no tab " + text);
+    }
+    return false;
+});
+
+}  // namespace
 }  // namespace vcl

@@ -155,13 +155,20 @@ protected:
     void LookAtTheLedger(const std::string& year);
 
     // The payroll client logged in as the clerk, then the steps; the first login points it at
-    // the server.
-    testsupport::ProgramOutcome PayDesk(const std::string& steps, bool first = false);
+    // the server. A business date (yyyymmdd) is picked when given.
+    testsupport::ProgramOutcome PayDesk(const std::string& steps, bool first = false,
+                                        const std::string& businessDate = {});
     std::vector<std::string> FixedAssetBooks();
     void KeepPayrollCodes();
     void EnterEmployees();
     void CalculateTheMonth();
     void ExpectTheRunCalculated(int run);
+    std::vector<std::string> WageRows(int run);
+    void WriteTheBankFile();
+    void AllocateTheWageBill();
+    void PrintPaySlips();
+    void CloseThePayPeriod();
+    void CalculateTheNextMonth();
     void PayrollMonth();
 
     testsupport::NewUserPrograms programs_{TAVO_BUILD_DIR};

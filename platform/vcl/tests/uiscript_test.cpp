@@ -13,6 +13,7 @@
 #include "platform/vcl/grids.h"
 #include "platform/vcl/listview.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/pagecontrol.h"
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/treeview.h"
@@ -151,6 +152,42 @@ TEST(UiScript, AnswersFileDialogsWithItsFileStepsAndCancelsTheRest) {
     Application->ModalResponder = savedModal;
     Application->MessageResponder = savedMessage;
     Application->DialogResponder = savedDialog;
+}
+
+// "select" on tabbed pages clicks the tab of the caption, access key or not: the choice asks
+// OnChanging and fires OnChange as a user's click does; a caption no tab has ends the run.
+TEST(UiScript, PicksATabByItsCaption) {
+    testsupport::TempFolder folder;
+    const std::string file = folder.Path() + "/steps.txt";
+    std::ofstream(file) << "form FormTabs\n"
+                           "  select Pages 文件格式设置\n"
+                           "  click ButtonOK\n";
+    const auto savedModal = Application->ModalResponder;
+    const auto savedMessage = Application->MessageResponder;
+    InstallUiScript(file);
+
+    TForm form(nullptr);
+    form.SetName("FormTabs");
+    auto* pages = new TPageControl(&form);
+    pages->SetName("Pages");
+    pages->SetParent(&form);
+    for (const char* caption : {"文件类型设置", "文件格式设置(&F)"}) {
+        auto* page = new TTabSheet(&form);
+        page->SetPageControl(pages);
+        page->SetCaption(caption);
+    }
+    int changes = 0;
+    pages->OnChange = [&](TObject*) { ++changes; };
+    auto* ok = new TButton(&form);
+    ok->SetName("ButtonOK");
+    ok->SetParent(&form);
+    ok->OnClick = [&](TObject*) { form.SetModalResult(mrOk); };
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(pages->ActivePageIndex(), 1);
+    EXPECT_EQ(changes, 1);
+
+    Application->ModalResponder = savedModal;
+    Application->MessageResponder = savedMessage;
 }
 
 // A main window whose menu opens an MDI child with the controls a user fills in; the script
