@@ -100,6 +100,7 @@ private:
                std::vector<BoundOrder>& out);
     void ClusteredOrder(const Select& s, BoundQuery& q, bool anyAssign) const;
     void ConvertWhenBound(const BoundInsert& d, std::vector<BoundExpr>& row) const;
+    void ConvertFromBound(BoundExpr& x) const;
     // UPDATE and DELETE: binds the FROM list and finds the target among its sources; every
     // other source is checked for reading.
     bool FromTarget(const std::vector<TableSource>& from, const ObjectName& table, Scope& scope,

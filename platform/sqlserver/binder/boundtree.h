@@ -70,6 +70,10 @@ struct BoundExpr {
     // Convert of a literal: done when the statement's parameters are bound, once, in place of
     // the storage converting the value of every row.
     bool whenBound = false;
+    // Convert of a literal into a column's type: the storage converts it from the type of the
+    // running text's literal, bound beside its value, so that the statement serves every
+    // literal of its shape whatever digits it writes.
+    bool fromBound = false;
     bool rowByRow = false;
     bool nullYieldsNull = false;
     bool collate = false;

@@ -212,6 +212,19 @@ void Binder::ConvertWhenBound(const BoundInsert& d, std::vector<BoundExpr>& row)
     }
 }
 
+// A literal whose digits make its type (a decimal's precision and scale) stored into a column
+// is converted by the storage from the type its running text gives, bound beside it: the
+// conversion and its errors stay the storage's, row by row, and the statement serves every
+// text of its shape (a client's UPDATE of a row's changed amounts) instead of being made anew
+// whenever an amount has another number of digits.
+void Binder::ConvertFromBound(BoundExpr& x) const {
+    if (inline_ || x.kind != BoundKind::Convert || x.args.size() != 1) return;
+    BoundExpr& literal = x.args[0];
+    if (literal.kind != BoundKind::Literal || literal.inlined || !literal.typed) return;
+    x.fromBound = true;
+    literal.typed = false;
+}
+
 bool Binder::FromTarget(const std::vector<TableSource>& from, const ObjectName& table, Scope& scope,
                         BoundChange& d) {
     if (from.empty()) return false;
@@ -289,6 +302,7 @@ std::unique_ptr<const BoundChange> Binder::Update(const UpdateStmt& s) {
             set.value = c.value->kind == ExprKind::Default
                             ? Default(col)
                             : Converted(Expression(*c.value, scope), col.type, ColumnStore());
+            ConvertFromBound(set.value);
             d->sets.push_back(std::move(set));
         }
     }

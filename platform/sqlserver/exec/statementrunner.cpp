@@ -328,6 +328,9 @@ Statement& StatementRunner::Bind(Plan& plan) {
                 }
                 break;
             }
+            case Param::Kind::LiteralType:
+                st.Bind(index, Value{PackType(LiteralTypeOf(p))});
+                break;
             case Param::Kind::Variable: {
                 auto it = state_.variables.find(p.name);
                 st.Bind(index, it == state_.variables.end() ? Value{} : it->second.value);

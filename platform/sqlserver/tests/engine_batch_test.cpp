@@ -288,6 +288,52 @@ TEST_F(EngineBatch, ComparisonsWithDecimalsOfOtherDigitsFindTheirOwnRows) {
     EXPECT_EQ(Scalar("select k from m where f = 12.25"), "2");
 }
 
+// A number stored by an UPDATE keeps the statement's plan whatever digits the next text's
+// literal writes (a client's UPDATE of a row's changed amounts): each text still stores its own
+// value, converted from its own literal's type (a text column shows the literal's scale), and
+// a literal that does not fit fails only where a row takes it.
+TEST_F(EngineBatch, UpdatesStoreDecimalsOfOtherDigitsAsTheirOwnLiteralGives) {
+    Ok("create table u (k int not null, n numeric(12,2) null, s numeric(5,2) null, "
+       "i int null, v varchar(12) null)");
+    Ok("insert u values (1, 0, 0, 0, '')");
+    struct Case {
+        const char* literal;
+        const char* stored;  // n, s, i and v after the update, or the message of its failure
+    };
+    const std::string numericOverflow =
+        "Msg 8115, Level 16, State 8, Line 1\nArithmetic overflow error converting numeric to "
+        "data type numeric.\nThe statement has been terminated.\n";
+    const Case cases[] = {
+        {"1.5", "1.50\t1.50\t1\t1.5"},
+        {"12.345", "12.35\t12.35\t12\t12.345"},
+        {"-0.005", "-0.01\t-0.01\t0\t-0.005"},
+        {"1.50000", "1.50\t1.50\t1\t1.50000"},
+        {"999.994", "999.99\t999.99\t999\t999.994"},
+        {"999.995", nullptr},  // s overflows once rounded
+        {"3000000000", nullptr},  // an integer beyond an int: i overflows
+        {"0.1", "0.10\t0.10\t0\t0.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.literal);
+        const std::string l = c.literal;
+        const std::string update =
+            "update u set n = " + l + ", s = " + l + ", i = " + l + ", v = " + l + " where k = 1";
+        if (!c.stored) {
+            const std::string out = Run(update);
+            EXPECT_NE(out.find("Msg 8115"), std::string::npos) << out;
+            continue;
+        }
+        EXPECT_EQ(Run(update), "(1 rows affected)\n");
+        EXPECT_EQ(Run("select n, s, i, v from u"),
+                  std::string("n\ts\ti\tv\n") + c.stored + "\n(1 rows affected)\n");
+    }
+    // No row takes the value: nothing is converted, nothing fails.
+    EXPECT_EQ(Run("update u set n = 12345678901.5 where k = 2"), "(0 rows affected)\n");
+    EXPECT_EQ(Run("update u set n = 12345678901.5 where k = 1"), numericOverflow);
+    EXPECT_EQ(Run("update u set n = 1234567890.12 where k = 1"), "(1 rows affected)\n");
+    EXPECT_EQ(Scalar("select n from u"), "1234567890.12");
+}
+
 TEST_F(EngineBatch, StatementShapesWithOtherLiteralsGiveTheirOwnValues) {
     Ok("create table t (k int not null primary key, name char(6) null)");
     for (int i = 0; i < 50; ++i)

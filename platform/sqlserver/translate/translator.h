@@ -17,8 +17,9 @@ namespace sqlserver {
 
 // Where a parameter of a translated statement takes its value from.
 struct Param {
-    enum class Kind { Literal, Variable, Global } kind = Kind::Literal;
-    int slot = -1;     // Literal: the batch's literal
+    // LiteralType: the type (PackType) of the literal `slot` in the running text.
+    enum class Kind { Literal, LiteralType, Variable, Global } kind = Kind::Literal;
+    int slot = -1;     // Literal, LiteralType: the batch's literal
     std::string name;  // Variable, Global: its name
     // Literal: its type in the text the statement was made for; `typed` when the statement
     // holds for that type only (BoundExpr::typed), so that a text of the shape whose digits
