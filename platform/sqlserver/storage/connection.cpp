@@ -193,9 +193,19 @@ namespace {
 // bins would hand those rows back to the next sort in the order they were freed, the sorted
 // order, so that the rows of the next sort lie scattered over the heap and it runs at half
 // speed; without fast bins freed rows merge into whole runs and a sort's rows lie together.
+//
+// Nor does the heap hand a sort's rows back to the system when the statement ends, only for
+// the next statement to fault the same pages in again row by row: the heap keeps up to 64 MiB
+// free at its top, and blocks under 32 MiB come from it, the ceilings the C library itself
+// moves its thresholds up to once a program frees blocks that large (setting either stops
+// that moving).
 void KeepSortedRowsTogether() {
 #if defined(__GLIBC__)
-    static const bool once = [] { return mallopt(M_MXFAST, 0) == 1; }();
+    static const bool once = [] {
+        constexpr int MiB = 1024 * 1024;
+        return mallopt(M_MXFAST, 0) == 1 && mallopt(M_TRIM_THRESHOLD, 64 * MiB) == 1 &&
+               mallopt(M_MMAP_THRESHOLD, 32 * MiB) == 1;
+    }();
     (void)once;
 #endif
 }
@@ -257,6 +267,11 @@ void Connection::AttachOnce(const std::string& file, const std::string& schema) 
         KeepToOwner(file);
         Exec("PRAGMA " + QuoteName(schema) + ".journal_mode=WAL");
         Exec("PRAGMA " + QuoteName(schema) + ".synchronous=NORMAL");
+        // The storage's own cache of a file's pages is 2 MiB, less than a table of a hundred
+        // thousand cards with its key: a query reading its rows by the key would read most
+        // pages from the file again at every statement. A file's pages are held up to 8 MiB,
+        // taken only as the session reads them.
+        Exec("PRAGMA " + QuoteName(schema) + ".cache_size=-8192");
     } catch (...) {
         // A failed attach leaves the connection as it was.
         sqlite3_exec(db_, ("DETACH DATABASE " + QuoteName(schema)).c_str(), nullptr, nullptr,
