@@ -136,7 +136,33 @@ std::string FixedText(const TDecimalDigits& d, int decimals) {
 // expansion of a small value runs to hundreds of digits; `count` + 7 digits, correctly rounded,
 // decide the rounding just as well unless their last seven read 5000000, where the exact
 // tail may lie on either side of the half.
+//
+// Where x's shortest text that reads back as x has at most `count` <= 15 digits, those digits
+// are the answer, found without writing the longer expansion: the shortest text lies within
+// half a unit in the last place of x, and fifteen significant digits are spaced more than
+// four units apart in any binade, so no other text of `count` digits lies as near to x.
 TDecimalDigits SignificantDigits(double x, int count) {
+    if (count <= 15) {
+        char buffer[32];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
+                                    std::chars_format::scientific);
+        std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+        const std::size_t e = text.find('e');
+        const std::size_t digits = e == 1 ? 1 : e - 1;  // "d" or "d.ddd"
+        if (x != 0 && digits <= static_cast<std::size_t>(count)) {
+            TDecimalDigits d;
+            d.negative = std::signbit(x);
+            d.digits.push_back(text[0]);
+            if (e > 1) d.digits.append(text.substr(2, e - 2));
+            int exponent = 0;
+            std::string_view exp = text.substr(e + 1);
+            if (!exp.empty() && exp.front() == '+') exp.remove_prefix(1);
+            std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
+            d.pointPos = exponent + 1;
+            StripTrailingZeros(d);
+            return d;
+        }
+    }
     constexpr int Guard = 7;
     if (count + Guard <= 40) {
         TDecimalDigits d = ScientificDigits(x, count + Guard - 1);

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/base/exceptions.h"
 
@@ -117,6 +121,95 @@ TEST(Rounding, CarriesAndZeros) {
         EXPECT_EQ(base::RoundDecimalText(c.x, c.decimals, c.significant, c.mode), c.expected);
     }
     EXPECT_FALSE(std::signbit(base::RoundHalfAway15(-0.001, 2)));
+}
+
+// The rules worked on digit strings, from the C library's printing of the exact expansion:
+// `count` significant digits half away from zero, then `decimals` places by `mode`.
+std::string ByDigitStrings(double x, int decimals, int count, TRoundMode mode) {
+    char buffer[1000];
+    std::snprintf(buffer, sizeof buffer, "%.780e", std::fabs(x));
+    std::string digits;
+    const char* e = std::strchr(buffer, 'e');
+    for (const char* c = buffer; c < e; ++c)
+        if (*c != '.') digits += *c;
+    int point = std::atoi(e + 1) + 1;  // the value is 0.<digits> x 10^point
+    // Rounds the digit string to `keep` digits; `up` decides from the dropped part.
+    auto keepDigits = [&](int keep, auto up) {
+        if (keep < 0) {  // nothing is kept: the digits stand further down behind zeros
+            digits.insert(0, std::string(static_cast<std::size_t>(-keep), '0'));
+            point -= keep;
+            keep = 0;
+        }
+        if (keep >= static_cast<int>(digits.size())) return;
+        const std::string dropped = digits.substr(static_cast<std::size_t>(keep));
+        const char last = keep > 0 ? digits[static_cast<std::size_t>(keep) - 1] : '0';
+        digits.erase(static_cast<std::size_t>(keep));
+        if (!up(dropped, last)) return;
+        int i = keep - 1;
+        for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
+            digits[static_cast<std::size_t>(i)] = '0';
+        if (i >= 0) {
+            ++digits[static_cast<std::size_t>(i)];
+        } else {
+            digits.insert(0, "1");
+            ++point;
+        }
+    };
+    auto halfAway = [](const std::string& dropped, char) { return dropped[0] >= '5'; };
+    keepDigits(count, halfAway);
+    keepDigits(point + decimals, [&](const std::string& dropped, char last) {
+        const bool beyondHalf = dropped.find_first_not_of('0', 1) != std::string::npos;
+        switch (mode) {
+            case TRoundMode::HalfAwayFromZero:
+                return dropped[0] >= '5';
+            case TRoundMode::HalfToEven:
+                return dropped[0] > '5' || (dropped[0] == '5' && (beyondHalf || (last - '0') % 2));
+            case TRoundMode::TowardZero:
+                break;
+        }
+        return false;
+    });
+    auto digitAt = [&](int i) {
+        return i >= 0 && i < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i)]
+                                                             : '0';
+    };
+    std::string text;
+    for (int i = 0; i < point; ++i) text += digitAt(i);
+    if (text.empty()) text = "0";
+    if (decimals > 0) text += '.';
+    for (int i = 0; i < decimals; ++i) text += digitAt(point + i);
+    if (x < 0 && text.find_first_not_of("0.") != std::string::npos) text.insert(0, "-");
+    return text;
+}
+
+// Amounts as the payroll and the books make them (products of rates, sums of fen, values
+// beside a half) and doubles of any digits: each rule gives what the digit strings give.
+TEST(Rounding, EveryRuleAgreesWithRoundingTheDigitStrings) {
+    std::mt19937_64 random(20011231);
+    std::vector<double> values = {0.125, 1.005, 2.675, 1234.565, 0.0049999999999999999, 1e15,
+                                  999999999999999.5, 123456789012.345, 5e-7};
+    for (int i = 0; i < 3000; ++i) {
+        const double fen = static_cast<double>(random() % 100000000) / 100;
+        values.push_back(fen);
+        values.push_back(fen * (static_cast<double>(random() % 90 + 1) / 1000));
+        values.push_back(std::nextafter(fen + 0.005, i % 2 ? 0.0 : 1e300));
+        values.push_back(-fen / 3);
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), -int(random() % 80)));
+    }
+    const TRoundMode modes[] = {TRoundMode::HalfAwayFromZero, TRoundMode::HalfToEven,
+                                TRoundMode::TowardZero};
+    int failures = 0;
+    for (double x : values)
+        for (int count : {15, 12, 6, 18})
+            for (int decimals : {0, 2, 4})
+                for (TRoundMode mode : modes) {
+                    const std::string want = ByDigitStrings(x, decimals, count, mode);
+                    const std::string got = base::RoundDecimalText(x, decimals, count, mode);
+                    if (got != want && ++failures < 10)
+                        ADD_FAILURE() << std::hexfloat << x << " to " << decimals << " at "
+                                      << count << " digits, mode " << static_cast<int>(mode)
+                                      << ": " << got << ", digit strings " << want;
+                }
 }
 
 TEST(Rounding, RefusesValuesAndCountsItCannotRound) {
