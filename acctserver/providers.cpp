@@ -20,51 +20,68 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return false;
 }
 
+// What every row of a delta shares: each field's quoted name, and whether the where-clause
+// compares it (a key column, or any comparable column of a table without keys).
+struct DeltaColumns {
+    std::vector<std::string> names;
+    std::vector<bool> compared;
+};
+
+DeltaColumns ColumnsOf(const data::DataPacket& delta, const std::vector<std::string>& keys) {
+    DeltaColumns columns;
+    for (const data::PacketField& field : delta.Fields) {
+        columns.names.push_back(QuotedName(field.Name));
+        columns.compared.push_back(Comparable(field) &&
+                                   (keys.empty() || Contains(keys, field.Name)));
+    }
+    return columns;
+}
+
 // The row's old values in a where-clause: of the key columns, or of all columns without keys.
-std::string WhereClause(const data::DataPacket& delta, const std::vector<data::Variant>& values,
-                        const std::vector<std::string>& keys) {
+std::string WhereClause(const DeltaColumns& columns, const std::vector<data::Variant>& values) {
     std::string where;
-    for (std::size_t i = 0; i < delta.Fields.size() && i < values.size(); ++i) {
-        if (!Comparable(delta.Fields[i])) continue;
-        if (!keys.empty() && !Contains(keys, delta.Fields[i].Name)) continue;
+    for (std::size_t i = 0; i < columns.names.size() && i < values.size(); ++i) {
+        if (!columns.compared[i]) continue;
         if (!where.empty()) where += " and ";
-        where += QuotedName(delta.Fields[i].Name);
+        where += columns.names[i];
         where += values[i].IsNull() ? " is null" : " = " + SqlLiteral(values[i]);
     }
     return where.empty() ? std::string() : " where " + where;
 }
 
 // The statement that applies one row of a delta, or "" when the row changes nothing.
-std::string UpdateStatement(const std::string& table, const data::DataPacket& delta,
-                            const data::PacketRow& row, const std::vector<std::string>& keys) {
-    const auto& fields = delta.Fields;
+std::string UpdateStatement(const std::string& table, const DeltaColumns& columns,
+                            const data::PacketRow& row) {
+    const auto& fields = columns.names;
     switch (row.Status) {
         case data::usInserted: {
-            std::string columns, values;
+            std::string list, values;
             for (std::size_t i = 0; i < fields.size() && i < row.Values.size(); ++i) {
                 if (row.Values[i].IsNull()) continue;
-                if (!columns.empty()) {
-                    columns += ", ";
+                if (!list.empty()) {
+                    list += ", ";
                     values += ", ";
                 }
-                columns += QuotedName(fields[i].Name);
+                list += fields[i];
                 values += SqlLiteral(row.Values[i]);
             }
-            if (columns.empty()) return "insert into " + table + " default values";
-            return "insert into " + table + " (" + columns + ") values (" + values + ")";
+            if (list.empty()) return "insert into " + table + " default values";
+            return "insert into " + table + " (" + list + ") values (" + values + ")";
         }
         case data::usModified: {
             std::string set;
             for (std::size_t i = 0; i < fields.size() && i < row.Values.size(); ++i) {
                 if (i < row.OldValues.size() && row.Values[i] == row.OldValues[i]) continue;
                 if (!set.empty()) set += ", ";
-                set += QuotedName(fields[i].Name) + " = " + SqlLiteral(row.Values[i]);
+                set += fields[i];
+                set += " = ";
+                set += SqlLiteral(row.Values[i]);
             }
             if (set.empty()) return {};
-            return "update " + table + " set " + set + WhereClause(delta, row.OldValues, keys);
+            return "update " + table + " set " + set + WhereClause(columns, row.OldValues);
         }
         case data::usDeleted:
-            return "delete from " + table + WhereClause(delta, row.Values, keys);
+            return "delete from " + table + WhereClause(columns, row.Values);
         case data::usUnmodified:
             break;
     }
@@ -201,13 +218,14 @@ std::vector<data::TUpdateError> TQueryProvider::ApplyUpdates(const data::DataPac
     const bool ownTransaction = !database_.InTransaction();
     database_.Execute(ownTransaction ? "begin transaction" : "save transaction ApplyUpdates");
 
+    const DeltaColumns columns = ColumnsOf(delta, keys);
     std::vector<data::TUpdateError> errors;
     errorCount = 0;
     const bool limited = maxErrors >= 0;
     for (std::size_t i = 0; i < delta.Rows.size(); ++i) {
         const data::PacketRow& row = delta.Rows[i];
         const std::string sql = updateObject_ ? UpdateObjectStatement(*updateObject_, delta, row)
-                                              : UpdateStatement(target, delta, row, keys);
+                                              : UpdateStatement(target, columns, row);
         if (sql.empty()) continue;
         data::TUpdateError error;
         error.RowIndex = static_cast<int>(i);
