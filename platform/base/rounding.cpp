@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 #include "platform/base/exceptions.h"
@@ -178,9 +179,7 @@ TDecimalDigits SignificantDigits(double x, int count) {
     return d;
 }
 
-}  // namespace
-
-std::string RoundDecimalText(double x, int decimals, int significantDigits, TRoundMode mode) {
+void CheckRounding(double x, int decimals, int significantDigits) {
     if (decimals < 0 || decimals > MaxDecimals)
         throw EInvalidOperation("Decimals out of range: " + std::to_string(decimals));
     if (significantDigits < 1 || significantDigits > MaxSignificantDigits)
@@ -188,13 +187,41 @@ std::string RoundDecimalText(double x, int decimals, int significantDigits, TRou
                                 std::to_string(significantDigits));
     if (std::isnan(x)) throw EInvalidOp("Invalid floating point operation");
     if (std::isinf(x)) throw EOverflow("Floating point overflow");
+}
+
+// The digits as the nearest double where they read exactly: at most 15 digits make a whole
+// number below 2^53 and a power of ten up to 10^22 is exact, so one multiplication or
+// division rounds as reading the text would. False where the digits are more or further out.
+bool ExactValue(const TDecimalDigits& d, double& value) {
+    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (d.digits.size() > 15) return false;
+    const int exponent = d.pointPos - static_cast<int>(d.digits.size());
+    if (exponent < -22 || exponent > 22) return false;
+    std::int64_t whole = 0;
+    for (char c : d.digits) whole = whole * 10 + (c - '0');
+    const double w = static_cast<double>(whole);
+    value = exponent < 0 ? w / Powers[-exponent] : w * Powers[exponent];
+    if (d.negative) value = -value;
+    return true;
+}
+
+}  // namespace
+
+std::string RoundDecimalText(double x, int decimals, int significantDigits, TRoundMode mode) {
+    CheckRounding(x, decimals, significantDigits);
     TDecimalDigits d = SignificantDigits(x, significantDigits);
     RoundDigits(d, d.pointPos + decimals, mode);
     return FixedText(d, decimals);
 }
 
 double RoundDecimal(double x, int decimals, int significantDigits, TRoundMode mode) {
-    std::string text = RoundDecimalText(x, decimals, significantDigits, mode);
+    CheckRounding(x, decimals, significantDigits);
+    TDecimalDigits d = SignificantDigits(x, significantDigits);
+    RoundDigits(d, d.pointPos + decimals, mode);
+    if (double exact = 0; ExactValue(d, exact)) return exact == 0 ? 0.0 : exact;
+    std::string text = FixedText(d, decimals);
     double value = 0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec == std::errc::result_out_of_range) throw EOverflow("Floating point overflow");

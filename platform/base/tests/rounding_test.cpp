@@ -205,10 +205,15 @@ TEST(Rounding, EveryRuleAgreesWithRoundingTheDigitStrings) {
                 for (TRoundMode mode : modes) {
                     const std::string want = ByDigitStrings(x, decimals, count, mode);
                     const std::string got = base::RoundDecimalText(x, decimals, count, mode);
-                    if (got != want && ++failures < 10)
+                    // The value read back is the nearest double to the digit strings' text.
+                    const double value = base::RoundDecimal(x, decimals, count, mode);
+                    const bool same = got == want && value == Parse(want) &&
+                                      (value != 0 || !std::signbit(value));
+                    if (!same && ++failures < 10)
                         ADD_FAILURE() << std::hexfloat << x << " to " << decimals << " at "
                                       << count << " digits, mode " << static_cast<int>(mode)
-                                      << ": " << got << ", digit strings " << want;
+                                      << ": " << got << " (" << value << "), digit strings "
+                                      << want;
                 }
 }
 
