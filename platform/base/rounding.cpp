@@ -26,16 +26,10 @@ void StripTrailingZeros(TDecimalDigits& d) {
     d.digits.erase(end == std::string::npos ? 0 : end + 1);
 }
 
-// The first `precision` + 1 significant digits of x, correctly rounded; std::to_chars writes
-// the exact binary value at any precision, whatever the locale.
-TDecimalDigits ScientificDigits(double x, int precision) {
+// The digits of x's text in scientific form ("d.ddde+XX", or "de+XX").
+TDecimalDigits DigitsOfText(double x, std::string_view text) {
     TDecimalDigits d;
     d.negative = std::signbit(x);
-    if (x == 0) return d;
-    char buffer[MaxSignificantDigits + 16];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
-                                std::chars_format::scientific, precision);
-    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     std::size_t e = text.find('e');
     for (char c : text.substr(0, e))
         if (c >= '0' && c <= '9') d.digits.push_back(c);
@@ -45,6 +39,21 @@ TDecimalDigits ScientificDigits(double x, int precision) {
     std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
     d.pointPos = exponent + 1;
     return d;
+}
+
+// The first `precision` + 1 significant digits of x, correctly rounded; std::to_chars writes
+// the exact binary value at any precision, whatever the locale.
+TDecimalDigits ScientificDigits(double x, int precision) {
+    if (x == 0) {
+        TDecimalDigits zero;
+        zero.negative = std::signbit(x);
+        return zero;
+    }
+    char buffer[MaxSignificantDigits + 16];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
+                                std::chars_format::scientific, precision);
+    return DigitsOfText(x,
+                        std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
 // Every significant digit of x: 800 places cover the longest expansion a double has.
@@ -143,26 +152,13 @@ std::string FixedText(const TDecimalDigits& d, int decimals) {
 // half a unit in the last place of x, and fifteen significant digits are spaced more than
 // four units apart in any binade, so no other text of `count` digits lies as near to x.
 TDecimalDigits SignificantDigits(double x, int count) {
-    if (count <= 15) {
+    if (count <= 15 && x != 0) {
         char buffer[32];
         auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
                                     std::chars_format::scientific);
-        std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-        const std::size_t e = text.find('e');
-        const std::size_t digits = e == 1 ? 1 : e - 1;  // "d" or "d.ddd"
-        if (x != 0 && digits <= static_cast<std::size_t>(count)) {
-            TDecimalDigits d;
-            d.negative = std::signbit(x);
-            d.digits.push_back(text[0]);
-            if (e > 1) d.digits.append(text.substr(2, e - 2));
-            int exponent = 0;
-            std::string_view exp = text.substr(e + 1);
-            if (!exp.empty() && exp.front() == '+') exp.remove_prefix(1);
-            std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
-            d.pointPos = exponent + 1;
-            StripTrailingZeros(d);
-            return d;
-        }
+        TDecimalDigits d = DigitsOfText(
+            x, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+        if (d.digits.size() <= static_cast<std::size_t>(count)) return d;
     }
     constexpr int Guard = 7;
     if (count + Guard <= 40) {
