@@ -52,8 +52,7 @@ TDecimalDigits ScientificDigits(double x, int precision) {
     char buffer[MaxSignificantDigits + 16];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
                                 std::chars_format::scientific, precision);
-    return DigitsOfText(x,
-                        std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    return DigitsOfText(x, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
 // Every significant digit of x: 800 places cover the longest expansion a double has.

@@ -186,8 +186,15 @@ std::string ByDigitStrings(double x, int decimals, int count, TRoundMode mode) {
 // beside a half) and doubles of any digits: each rule gives what the digit strings give.
 TEST(Rounding, EveryRuleAgreesWithRoundingTheDigitStrings) {
     std::mt19937_64 random(20011231);
-    std::vector<double> values = {0.125, 1.005, 2.675, 1234.565, 0.0049999999999999999, 1e15,
-                                  999999999999999.5, 123456789012.345, 5e-7};
+    std::vector<double> values = {0.125,
+                                  1.005,
+                                  2.675,
+                                  1234.565,
+                                  0.0049999999999999999,
+                                  1e15,
+                                  999999999999999.5,
+                                  123456789012.345,
+                                  5e-7};
     for (int i = 0; i < 3000; ++i) {
         const double fen = static_cast<double>(random() % 100000000) / 100;
         values.push_back(fen);
@@ -207,13 +214,12 @@ TEST(Rounding, EveryRuleAgreesWithRoundingTheDigitStrings) {
                     const std::string got = base::RoundDecimalText(x, decimals, count, mode);
                     // The value read back is the nearest double to the digit strings' text.
                     const double value = base::RoundDecimal(x, decimals, count, mode);
-                    const bool same = got == want && value == Parse(want) &&
-                                      (value != 0 || !std::signbit(value));
+                    const bool same =
+                        got == want && value == Parse(want) && (value != 0 || !std::signbit(value));
                     if (!same && ++failures < 10)
-                        ADD_FAILURE() << std::hexfloat << x << " to " << decimals << " at "
-                                      << count << " digits, mode " << static_cast<int>(mode)
-                                      << ": " << got << " (" << value << "), digit strings "
-                                      << want;
+                        ADD_FAILURE() << std::hexfloat << x << " to " << decimals << " at " << count
+                                      << " digits, mode " << static_cast<int>(mode) << ": " << got
+                                      << " (" << value << "), digit strings " << want;
                 }
 }
 

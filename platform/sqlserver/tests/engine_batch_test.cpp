@@ -309,7 +309,7 @@ TEST_F(EngineBatch, UpdatesStoreDecimalsOfOtherDigitsAsTheirOwnLiteralGives) {
         {"-0.005", "-0.01\t-0.01\t0\t-0.005"},
         {"1.50000", "1.50\t1.50\t1\t1.50000"},
         {"999.994", "999.99\t999.99\t999\t999.994"},
-        {"999.995", nullptr},  // s overflows once rounded
+        {"999.995", nullptr},     // s overflows once rounded
         {"3000000000", nullptr},  // an integer beyond an int: i overflows
         {"0.1", "0.10\t0.10\t0\t0.1"},
     };

@@ -408,8 +408,9 @@ ExprSql Translator::Print(const BoundExpr& e) {
                 Param from;
                 from.kind = Param::Kind::LiteralType;
                 from.slot = value.slot;
-                r.sql = "ss_cv(" + AddParam(value) + ", " + std::to_string(PackType(e.type)) + ", " +
-                        AddParam(from) + ", " + std::to_string(static_cast<int>(e.fit)) + ")";
+                r.sql = "ss_cv(" + AddParam(value) + ", " + std::to_string(PackType(e.type)) +
+                        ", " + AddParam(from) + ", " + std::to_string(static_cast<int>(e.fit)) +
+                        ")";
                 return r;
             }
             r.sql = Convert(Print(e.args[0]), e.type, e.fit, e.inlined);
