@@ -1,6 +1,12 @@
 #include "common/controls/wgridinplaceedit.h"
 
+#include <sstream>
+
+#include "common/controls/popuplistbox.h"
 #include "common/controls/wstringgrid.h"
+#include "platform/base/exceptions.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/uiscript.h"
 
 namespace common {
 
@@ -88,4 +94,63 @@ void TWGridInplaceEdit::KeyPress(char& key) {
     if (!button_.KeyPress(key)) vcl::TInplaceEdit::KeyPress(key);
 }
 
+}  // namespace common
+
+namespace common {
+namespace {
+
+// The editor of a script's cell "COL ROW", as the user who clicks into the cell sees it.
+TWGridInplaceEdit& CellEditor(TWStringgrid& grid, std::istringstream& in) {
+    int col = -1, row = -1;
+    in >> col >> row;
+    if (in.fail() || col < 0 || row < 0 || col >= grid.ColCount() || row >= grid.RowCount())
+        throw base::EConvertError("no cell in the grid's " + in.str());
+    if (grid.CanFocus()) grid.SetFocus();
+    grid.SetCol(col);
+    grid.SetRow(row);
+    grid.ShowEditor();
+    auto* editor = dynamic_cast<TWGridInplaceEdit*>(grid.InplaceEditor());
+    if (!editor || !editor->Visible()) throw base::EConvertError("the cell takes no editing");
+    return *editor;
+}
+
+// A script's "select GRID COL ROW ENTRY": the user drops the cell's pick list and clicks the
+// entry.
+const bool picksFromCellLists = vcl::RegisterUiControlStep("select", [](vcl::TComponent& target,
+                                                                        const std::string& step) {
+    auto* grid = dynamic_cast<TWStringgrid*>(&target);
+    if (!grid) return false;
+    std::istringstream in(step);
+    TWGridInplaceEdit& editor = CellEditor(*grid, in);
+    std::string entry;
+    std::getline(in >> std::ws, entry);
+    if (editor.EditStyle() != esPickList) throw base::EConvertError("the cell has no pick list");
+    editor.DropDown();
+    const vcl::TStrings& items = editor.List().Items();
+    for (int i = 0; i < items.Count(); ++i)
+        if (items[i] == entry) {
+            editor.List().SimulateSelect(i);
+            return true;
+        }
+    editor.CloseUp(false);
+    throw base::EConvertError("the pick list holds no " + entry);
+});
+
+// A script's "click GRID COL ROW button": the user clicks the ellipsis button of the cell.
+const bool clicksCellButtons = vcl::RegisterUiControlStep("click", [](vcl::TComponent& target,
+                                                                      const std::string& step) {
+    auto* grid = dynamic_cast<TWStringgrid*>(&target);
+    if (!grid) return false;
+    std::istringstream in(step);
+    int col = -1, row = -1;
+    std::string part;
+    if (!(in >> col >> row >> part) || part != "button") return false;
+    std::istringstream cell(std::to_string(col) + " " + std::to_string(row));
+    TWGridInplaceEdit& editor = CellEditor(*grid, cell);
+    if (editor.EditStyle() != esEllipsis) throw base::EConvertError("the cell has no button");
+    editor.Button().Click();
+    return true;
+});
+
+}  // namespace
 }  // namespace common

@@ -450,5 +450,26 @@ const bool typesIntoCells = RegisterUiControlStep("cell", [](TComponent& target,
     return true;
 });
 
+// A script's "click GRID COL ROW": the user clicks the cell with the mouse, as on a row whose
+// record a window's commands then work on.
+const bool clicksCells = RegisterUiControlStep("click", [](TComponent& target, const std::string& step) {
+    auto* grid = dynamic_cast<TCustomGrid*>(&target);
+    if (!grid) return false;
+    std::istringstream in(step);
+    int col = -1, row = -1;
+    in >> col >> row;
+    if (in.fail()) throw base::EConvertError("no cell in \"" + step + "\"");
+    // A part of the cell named after it ("4 1 button") is its editor's, which its family answers.
+    if (std::string part; in >> part) return false;
+    if (col < 0 || row < 0 || col >= grid->ColCount() || row >= grid->RowCount())
+        throw base::EConvertError("no cell " + std::to_string(col) + "," + std::to_string(row));
+    const TRect cell = grid->CellRect(col, row);
+    if (cell.IsEmpty()) throw base::EConvertError("the cell is not shown");
+    const int x = (cell.Left + cell.Right) / 2, y = (cell.Top + cell.Bottom) / 2;
+    grid->SimulateMouseDown(mbLeft, {}, x, y);
+    grid->SimulateMouseUp(mbLeft, {}, x, y);
+    return true;
+});
+
 }  // namespace
 }  // namespace vcl

@@ -166,6 +166,38 @@ void ControlStep(TCustomForm& form, const TUiStep& step) {
     Fail("cannot " + step.Verb + " in " + step.Target);
 }
 
+// "Ctrl", "Shift", "Alt" or a combination of them joined by "+", as a click holds them down.
+bool IsShiftText(const std::string& text) {
+    std::istringstream parts(text);
+    std::string part;
+    bool any = false;
+    while (std::getline(parts, part, '+')) {
+        if (!base::SameText(part, "Ctrl") && !base::SameText(part, "Shift") &&
+            !base::SameText(part, "Alt"))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+TShiftState ShiftOfText(const std::string& text) {
+    TShiftState shift;
+    std::istringstream parts(text);
+    std::string part;
+    while (std::getline(parts, part, '+'))
+        shift.Include(base::SameText(part, "Ctrl")    ? ssCtrl
+                      : base::SameText(part, "Shift") ? ssShift
+                                                      : ssAlt);
+    return shift;
+}
+
+// The left button pressed and let go in the middle of the control with the keys held down.
+void ClickWithShift(TControl& control, TShiftState shift) {
+    const int x = control.Width() / 2, y = control.Height() / 2;
+    control.SimulateMouseDown(mbLeft, shift, x, y);
+    control.SimulateMouseUp(mbLeft, shift, x, y);
+}
+
 void RunStep(TCustomForm& form, const TUiStep& step) {
     if (step.Verb == "answer") {
         State().answers.push_back(ResultNamed(step.Target));
@@ -195,8 +227,10 @@ void RunStep(TCustomForm& form, const TUiStep& step) {
         auto* item = dynamic_cast<TMenuItem*>(&component);
         if (step.Verb == "set" && control)
             control->SetText(step.Text);
-        else if (step.Verb == "click" && control)
+        else if (step.Verb == "click" && control && step.Text.empty())
             control->Click();
+        else if (step.Verb == "click" && control && IsShiftText(step.Text))
+            ClickWithShift(*control, ShiftOfText(step.Text));
         else if (step.Verb == "click" && item)
             item->Click();
         else if (step.Verb == "click")
@@ -311,7 +345,10 @@ std::vector<TUiBlock> ParseUiScript(const std::string& text) {
         if (!KnownVerb(verb, needsObject)) throw bad("unknown step \"" + verb + "\"");
         if (needsObject && rest.empty()) throw bad(verb + " without its object");
         TUiStep step{verb, rest, {}};
-        if (verb == "set" || verb == "key" || verb == "select" || verb == "cell") {
+        // A click names its control and, after it, what the click holds (keys held down, a
+        // grid's cell); a caption target is the whole rest of the line.
+        const bool clickWithText = verb == "click" && !rest.empty() && rest[0] != '@';
+        if (verb == "set" || verb == "key" || verb == "select" || verb == "cell" || clickWithText) {
             const std::size_t gap = rest.find(' ');
             step.Target = rest.substr(0, gap);
             step.Text = gap == std::string::npos ? std::string() : rest.substr(gap + 1);

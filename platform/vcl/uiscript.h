@@ -24,6 +24,10 @@ namespace vcl {
 //   set CONTROL TEXT   sets the text of the form's component CONTROL (the rest of the line)
 //   click CONTROL      clicks a control, a menu item or a speed button of the form (a speed
 //                      button only while it is shown and enabled, as a user can)
+//   click CONTROL KEYS clicks the control with the mouse while the keys are held down ("Ctrl",
+//                      "Shift", "Alt", or joined: "Ctrl+Shift")
+//   click GRID COL ROW clicks the cell of a grid with the mouse; "click GRID COL ROW button"
+//                      the button of the cell's editor, where its family has one
 //   menu PATH          chooses the main menu's command by its captions, "功能/卡片/卡片增加"
 //                      (access keys left out), as the user opens each menu; the main form's
 //                      menu serves its MDI children
@@ -71,7 +75,8 @@ std::vector<TUiBlock> ParseUiScript(const std::string& text);
 // Installs the script file's blocks on Application (its responders and a timer for the idle
 // blocks). base::EInOutError when the file cannot be read.
 void InstallUiScript(const std::string& fileName);
-// How a family of controls answers a step that reaches into its entries ("select", "cell"):
+// How a family of controls answers a step that reaches into its entries ("select", "cell",
+// "click" with a text):
 // false when the component is none of the family's; a base::Exception names what cannot be
 // done. Each family registers its own where its classes are defined, so that a program holds
 // the answer of every control it can show.

@@ -9,6 +9,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/grids.h"
 #include "platform/vcl/listview.h"
@@ -47,11 +48,21 @@ TEST(UiScript, ReadsItsBlocksAndNamesTheLineOfAStepItCannotRead) {
                                       "  key Ctrl+S EditName\n"
                                       "  key F2\n"
                                       "  cell Grid 1 2 一 二\n"
-                                      "  menu 功能/卡片/卡片增加\n");
+                                      "  menu 功能/卡片/卡片增加\n"
+                                      "  click Image2 Ctrl\n"
+                                      "  click Grid 8 1\n"
+                                      "  click @确 定\n");
     ASSERT_EQ(window.size(), 1u);
     EXPECT_EQ(window[0].Kind, TUiBlockKind::Window);
     EXPECT_EQ(window[0].Form, "Form_KPinput");
-    ASSERT_EQ(window[0].Steps.size(), 4u);
+    ASSERT_EQ(window[0].Steps.size(), 7u);
+    // A click names its control first; a caption target takes the whole line.
+    EXPECT_EQ(window[0].Steps[4].Target, "Image2");
+    EXPECT_EQ(window[0].Steps[4].Text, "Ctrl");
+    EXPECT_EQ(window[0].Steps[5].Target, "Grid");
+    EXPECT_EQ(window[0].Steps[5].Text, "8 1");
+    EXPECT_EQ(window[0].Steps[6].Target, "@确 定");
+    EXPECT_EQ(window[0].Steps[6].Text, "");
     EXPECT_EQ(window[0].Steps[0].Target, "Ctrl+S");
     EXPECT_EQ(window[0].Steps[0].Text, "EditName");
     EXPECT_EQ(window[0].Steps[1].Text, "") << "the focused control's key";
@@ -210,6 +221,8 @@ TEST(UiScript, DrivesAnMdiChildThroughTheMenuKeysListsTreesAndGridCells) {
                            "  select . 20010115\n"
                            "  click @保存\n"
                            "  click SpeedAudit\n"
+                           "  click Grid 2 1\n"
+                           "  click PanelSwitch Ctrl+Shift\n"
                            "  quit\n";
     const auto savedModal = Application->ModalResponder;
     const auto savedMessage = Application->MessageResponder;
@@ -282,6 +295,19 @@ TEST(UiScript, DrivesAnMdiChildThroughTheMenuKeysListsTreesAndGridCells) {
         save->SetParent(child);
         save->SetCaption("保存");
         save->OnClick = [&, grid](TObject*) { log.push_back("saved " + grid->Cells(1, 2)); };
+        grid->OnMouseUp = [&, grid](TObject*, TMouseButton, TShiftState, int x, int y) {
+            const TGridCoord cell = grid->MouseCoord(x, y);
+            log.push_back("cell " + std::to_string(cell.X) + "," + std::to_string(cell.Y));
+        };
+        // A switch that only a click with Ctrl held down turns.
+        auto* panel = new TPanel(child);
+        panel->SetName("PanelSwitch");
+        panel->SetParent(child);
+        panel->SetBounds(300, 200, 40, 40);
+        panel->OnMouseDown = [&](TObject*, TMouseButton, TShiftState shift, int, int) {
+            log.push_back(std::string("switch") + (shift.Contains(ssCtrl) ? " Ctrl" : "") +
+                          (shift.Contains(ssShift) ? " Shift" : ""));
+        };
         auto* bar = new TSpeedBar(child);
         bar->SetParent(child);
         bar->AddButton("File", "SpeedAudit", "审核", [&](TObject*) { log.push_back("audited"); });
@@ -290,8 +316,9 @@ TEST(UiScript, DrivesAnMdiChildThroughTheMenuKeysListsTreesAndGridCells) {
     InstallUiScript(file);
     Application->Run();
     EXPECT_EQ(log, (std::vector<std::string>{"Enter in 车床A", "F2 in the code", "kind 机器",
-                                             "dept 02 生产部", "set 0002", "started 20010115",
-                                             "saved 1,200.00", "audited"}));
+                                             "dept 02 生产部", "set 0002", "cell 1,2",
+                                             "started 20010115", "saved 1,200.00", "audited",
+                                             "cell 2,1", "switch Ctrl Shift"}));
     Application->ModalResponder = savedModal;
     Application->MessageResponder = savedMessage;
     Application->SetMainForm(oldMain);
