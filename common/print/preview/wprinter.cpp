@@ -349,11 +349,22 @@ void TWPrinter::RaiseNewPage() {
     font_.Assign(font);
 }
 
+namespace {
+
+// The file the last print to PDF was asked for. Each print asks again, so that a second
+// print-out never writes over the first; a file a caller named for the printer stands.
+std::string& AskedPdfFile() {
+    static std::string file;
+    return file;
+}
+
+}  // namespace
+
 bool TWPrinter::EnsureOutputFile() {
     vcl::TPrinter& printer = vcl::Printer();
     if (printer.Printers()[static_cast<std::size_t>(printer.PrinterIndex())] !=
             vcl::TPrinter::PdfPrinterName ||
-        !printer.OutputFileName().empty())
+        (!printer.OutputFileName().empty() && printer.OutputFileName() != AskedPdfFile()))
         return true;
     vcl::TSaveDialog dialog(nullptr);
     dialog.SetTitle("打印到PDF文件");
@@ -361,6 +372,7 @@ bool TWPrinter::EnsureOutputFile() {
     dialog.SetDefaultExt("pdf");
     if (!dialog.Execute()) return false;
     printer.SetOutputFileName(dialog.FileName());
+    AskedPdfFile() = dialog.FileName();
     return true;
 }
 

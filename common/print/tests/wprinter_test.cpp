@@ -236,7 +236,7 @@ TEST_F(PagePrinter, PrintRunStartsItsJobAtTheFirstPageInRange) {
     EXPECT_GT(std::filesystem::file_size(TempPath() + "/range.pdf"), 0u);
 }
 
-TEST_F(PagePrinter, PrintingToPdfAsksForTheFileOnce) {
+TEST_F(PagePrinter, PrintingToPdfAsksForTheFileOnceForEachPrint) {
     vcl::Printer().SetOutputFileName({});
     printer->SetOutPut(opPrinter);
     dialogs.OnDialog([](vcl::TCommonDialog&) { return false; });
@@ -251,6 +251,22 @@ TEST_F(PagePrinter, PrintingToPdfAsksForTheFileOnce) {
     printer->EndDoc();
     EXPECT_GT(std::filesystem::file_size(file), 0u);
     EXPECT_EQ(vcl::Printer().OutputFileName(), file);
+    // The next print asks again and leaves the first print-out as it was.
+    const auto first = std::filesystem::file_size(file);
+    const std::string next = TempPath() + "/next.pdf";
+    int asked = 0;
+    dialogs.OnDialog([&](vcl::TCommonDialog& d) {
+        ++asked;
+        dynamic_cast<vcl::TSaveDialog&>(d).SetFileName(next);
+        return true;
+    });
+    ASSERT_TRUE(printer->BeginDoc());
+    printer->TextOut(0, 0, "PDF, a longer second page");
+    printer->Rectangle(0, 0, 500, 300);
+    printer->EndDoc();
+    EXPECT_EQ(asked, 1);
+    EXPECT_GT(std::filesystem::file_size(next), 0u);
+    EXPECT_EQ(std::filesystem::file_size(file), first);
     vcl::Printer().SetOutputFileName({});
 }
 
