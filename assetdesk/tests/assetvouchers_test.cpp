@@ -85,6 +85,20 @@ TEST_F(AssetVouchers, TheDepreciationVoucherPostsEachDepartmentToItsAccount) {
     EXPECT_EQ(Scalar("select count(*) from GL_PZML"), "1");
 }
 
+// A card transferred within the month keeps the month's depreciation with the department it
+// had when the month opened, which the month's row names; a row naming no department goes to
+// the card's own.
+TEST_F(AssetVouchers, TheMonthGoesToTheDepartmentItsRowNames) {
+    Sql("update FA_KP set bmdm='02' where gddm='A02'\n"
+        "update FA_ZJFP set bmmc03='办公室' where gddm in ('A01', 'A02')\n"
+        "update FA_ZJFP set bmmc03='已撤销' where gddm='B01'");
+    EXPECT_TRUE(MakeAssetVoucher("BMZJ", "20010315", "", " ", ""));
+    EXPECT_THAT(Texts(), ::testing::IsEmpty());
+    EXPECT_THAT(Lines(), ElementsAre("1\t55001           \t借\t150.5\t01          ",
+                                     "2\t55002           \t借\t30\t02          ",
+                                     "3\t1502            \t贷\t180.5\t            "));
+}
+
 TEST_F(AssetVouchers, ADepartmentWithoutAnAccountIsToldBeforeAnythingIsWritten) {
     Sql("delete from FA_BMZJ where bmdm='02'");
     EXPECT_FALSE(MakeAssetVoucher("BMZJ", "20010315", "", " ", ""));

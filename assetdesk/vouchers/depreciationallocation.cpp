@@ -23,15 +23,20 @@ TMonth MonthOf(const std::string& company, const std::string& date) {
 
 std::string DepartmentDepreciationQuery(const std::string& company, const std::string& date) {
     const TMonth m = MonthOf(company, date);
-    return "select bmdm=rtrim(k.bmdm), bmmc=max(isnull(b.bmmc,'')), "
+    // The department that bore the month: the one named in the month's bmmcMM (the lowest
+    // code where two share the name), else the card's own.
+    const std::string department = "isnull(n.bmdm, k.bmdm)";
+    return "select bmdm=rtrim(" + department + "), bmmc=max(isnull(b.bmmc,'')), "
            "kmdm=max(isnull(g.kmdm,'')), kmmc=max(isnull(g.kmmc,'')), zj=sum(" + m.Column +
            ") from FA_ZJFP z "
            "join FA_KP k on k.gsdm=z.gsdm and k.gddm=z.gddm "
-           "left join PUBBMXX b on b.gsdm=k.gsdm and b.bmdm=k.bmdm "
-           "left join FA_BMZJ a on a.gsdm=k.gsdm and a.bmdm=k.bmdm "
+           "left join (select gsdm, bmmc, bmdm=min(bmdm) from PUBBMXX group by gsdm, bmmc) n "
+           "on n.gsdm=z.gsdm and n.bmmc=z.bmmc" + date.substr(4, 2) + " "
+           "left join PUBBMXX b on b.gsdm=k.gsdm and b.bmdm=" + department + " "
+           "left join FA_BMZJ a on a.gsdm=k.gsdm and a.bmdm=" + department + " "
            "left join GL_KMXX g on g.gsdm=k.gsdm and g.kmdm=a.kmdm" +
-           m.Where + " group by rtrim(k.bmdm) having sum(" + m.Column +
-           ") > 0 order by rtrim(k.bmdm)";
+           m.Where + " group by rtrim(" + department + ") having sum(" + m.Column +
+           ") > 0 order by rtrim(" + department + ")";
 }
 
 std::string CategoryDepreciationQuery(const std::string& company, const std::string& date) {

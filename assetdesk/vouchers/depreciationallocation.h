@@ -10,7 +10,10 @@
 namespace assetdesk {
 
 // The business month's depreciation (FA_ZJFP.zjMM of the year yyyy of the date 'yyyymmdd')
-// of the company's cards by the department code of the card (FA_KP.bmdm). Columns: bmdm
+// of the company's cards by the department that bore it: the one FA_ZJFP.bmmcMM names (the
+// department when the month opened, so a card transferred within the month leaves its month
+// with the department it left), or the card's own (FA_KP.bmdm) where no department has that
+// name, so that no card's depreciation is left out. Columns: bmdm
 // (trimmed), bmmc (PUBBMXX's name), kmdm and kmmc (the department's FA_BMZJ account and its
 // GL_KMXX name; empty when the department has no account the ledger knows), zj (the sum).
 // Only departments whose sum is above 0, ordered by code.
