@@ -729,9 +729,11 @@ SELECT @err = @err + @@error
 UPDATE FA_Kp SET yynx = yynx - 1
 WHERE gsdm = @gsdm AND yzx = '0' AND ysh = '1' AND zkdm LIKE '1%' AND yyyf <= 12 * yjnx
 SELECT @err = @err + @@error
+-- The months depreciated go back on the cards the close counted one more on: a card started in
+-- the period reopened was not depreciated in it and keeps its count.
 UPDATE FA_Kp SET yyyf = yyyf - 1 FROM FA_Syzk s
 WHERE FA_Kp.gsdm = @gsdm AND FA_Kp.yzx = '0' AND FA_Kp.ysh = '1' AND FA_Kp.zkdm LIKE '1%'
-  AND FA_Kp.yyyf <= 12 * FA_Kp.yjnx AND FA_Kp.zjff <> 1
+  AND FA_Kp.yyyf <= 12 * FA_Kp.yjnx AND FA_Kp.zjff <> 1 AND LEFT(ISNULL(FA_Kp.ksrq, ''), 6) < @prev
   AND s.gsdm = @gsdm AND s.zkdm = FA_Kp.zkdm AND s.jtzj = '1'
 SELECT @err = @err + @@error
 DELETE FA_Bdd WHERE gsdm = @gsdm AND LEFT(bdrq, 6) = @sYM

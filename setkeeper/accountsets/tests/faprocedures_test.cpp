@@ -232,6 +232,19 @@ TEST_F(FixedAssetProceduresTest, UncloseTakesTheMonthBack) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GL_Pzml"), "0");
 }
 
+// The close counted a month depreciated on the cards started before the month it closed, and
+// the undo takes back just that: a card started in the reopened month keeps its count of 0.
+TEST_F(FixedAssetProceduresTest, UncloseTakesBackTheMonthsTheCloseCounted) {
+    Card(5, "C5", "02", "设备", "02", "生产部", 800, 0, "20030210", "1");
+    Ok("UPDATE FA_Kp SET yynx = 1, yyyf = 0 WHERE gddm = 'C5'\n"
+       "UPDATE FA_Kp SET yynx = 14, yyyf = 14 WHERE gddm = 'C1'\n"
+       "UPDATE FA_rq SET rq = '20030301'");
+    Ok("EXEC FA_UNCLOSE '', '200303'");
+    EXPECT_THAT(Columns("SELECT gddm, yynx, yyyf FROM FA_Kp WHERE gddm IN ('C1', 'C5') ORDER BY gddm",
+                        {0, 1, 2}),
+                ElementsAre("C1|13|13", "C5|0|0"));
+}
+
 TEST_F(FixedAssetProceduresTest, UncloseOfJanuaryGoesBackToDecember) {
     DepreciationVoucher("200212", -1, -1);
     Ok("EXEC FA_UNCLOSE '', '200301'");
