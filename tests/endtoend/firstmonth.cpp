@@ -2,6 +2,7 @@
 // cards and their audit, the month's run, voucher and close, and the ledger of the year.
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,6 +31,17 @@ std::vector<std::string> BothCycles::Messages(const std::string& err) {
     return messages;
 }
 
+// The fixed assets start on the first day of the general ledger's year, this year, so that
+// the months the scenario walks have their ledger periods whatever the day it runs on.
+namespace {
+std::string FirstMonth() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::to_string(local.tm_year + 1900) + "0101";
+}
+}  // namespace
+
 // setkeeper makes the general ledger's set with fixed assets and payroll on it.
 void BothCycles::MakeBooks() {
     const auto init = testsupport::RunProgram(
@@ -40,7 +52,8 @@ void BothCycles::MakeBooks() {
         programs_.Setkeeper(), "form FormLogin\n"
                                "  set EditPassword " + std::string(SaPassword) + "\n"
                                "  click BitBtnOK\n" +
-                                   testsupport::NewSetSteps("季度账套", AdminPassword) +
+                                   testsupport::NewSetSteps("季度账套", AdminPassword, "0001",
+                                                            FirstMonth()) +
                                    "idle\n  quit\n");
     ASSERT_EQ(keeper.status, 0) << keeper.err;
     EXPECT_THAT(keeper.err, HasSubstr("message: 固定资产账套建立完成。"));

@@ -71,6 +71,17 @@ struct TPay {
 };
 TPay PayOf(const TEmployee& employee);
 
+// The assets bought in the second month: new cards of the additions window.
+struct TNewCard {
+    const char* category;
+    const char* code;
+    const char* name;
+    int value;
+    const char* department;
+};
+inline constexpr TNewCard NewCards[] = {{"02", "02017", "数控车床", 240000, "03"},
+                                        {"02", "02018", "笔记本电脑", 9600, "02"}};
+
 class BothCycles : public ::testing::Test {
 protected:
     // The rows of a query as isql prints them, the values of a row separated by tabs.
@@ -130,11 +141,11 @@ protected:
                (businessDate.empty() ? "" : "  select DateTimePickerYWRQ " + businessDate + "\n") +
                "  click BitBtnOK\n";
     }
-    // The clerk's program on the books' business day.
+    // The clerk's program on the books' business day, which the login picks.
     testsupport::ProgramOutcome AssetDesk(const std::string& steps, const std::string& op = Clerk,
                                           const std::string& password = ClerkPassword,
                                           bool first = false) {
-        const std::string day = first ? "" : Scalar("zw0001", "select rq from FA_rq");
+        const std::string day = Scalar("zw0001", "select rq from FA_rq");
         return programs_.Run(programs_.AssetDesk(),
                              LoginSteps(op, password, first, day) + steps + "idle\n  quit\n");
     }
@@ -153,6 +164,16 @@ protected:
     void BackUpAndRestore(const std::string& year);
     std::map<std::string, std::vector<std::string>> AllTables(const std::string& database);
     void LookAtTheLedger(const std::string& year);
+    void AddTwoAssets();
+    void AuditTheAdditions();
+    void ChangeThreeCards();
+    void AuditTheChanges();
+    void CompileTheChangeVouchers();
+    void RunAndCloseTheSecondMonth();
+    void UndoAndCloseAgain();
+    // The tables a close and its undo write, one list of rows a table.
+    std::vector<std::vector<std::string>> Books();
+    void PrintTheLedgers(const std::string& year);
 
     // The payroll client logged in as the clerk, then the steps; the first login points it at
     // the server. A business date (yyyymmdd) is picked when given.
@@ -173,6 +194,9 @@ protected:
 
     testsupport::NewUserPrograms programs_{TAVO_BUILD_DIR};
     std::unique_ptr<testsupport::ChildProcess> server_;
+    // The books before and after the second month's close, which its undo and the close done
+    // again are held against.
+    std::vector<std::vector<std::string>> booksBeforeClose_, booksAfterClose_;
 };
 
 // Where a picture of the run goes; its name is printed for whoever looks.
@@ -187,5 +211,8 @@ std::string CardSteps(const TOriginalCard& card, const std::string& code,
 std::string RunSteps(const std::string& name);
 // The month-end close: the depreciation's check declined, the reconciliation looked at.
 std::string CloseSteps(const std::string& name);
+// The steps of one new card typed into the additions window.
+std::string AdditionSteps(const TNewCard& card, const std::string& businessDate,
+                          std::string& pickerBlocks);
 
 }  // namespace endtoend

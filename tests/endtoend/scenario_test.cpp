@@ -24,6 +24,22 @@ TEST_F(BothCycles, TwoMonthsOfBothCyclesThroughThePrograms) {
     const std::string year = Scalar("zw0001", "select substring(rq, 1, 4) from FA_rq");
     RunAndCloseTheMonth("month1");
     ASSERT_FALSE(HasFatalFailure());
+    AddTwoAssets();
+    ASSERT_FALSE(HasFatalFailure());
+    AuditTheAdditions();
+    ASSERT_FALSE(HasFatalFailure());
+    ChangeThreeCards();
+    ASSERT_FALSE(HasFatalFailure());
+    AuditTheChanges();
+    ASSERT_FALSE(HasFatalFailure());
+    CompileTheChangeVouchers();
+    ASSERT_FALSE(HasFatalFailure());
+    RunAndCloseTheSecondMonth();
+    ASSERT_FALSE(HasFatalFailure());
+    PrintTheLedgers(year);
+    ASSERT_FALSE(HasFatalFailure());
+    UndoAndCloseAgain();
+    ASSERT_FALSE(HasFatalFailure());
     PayrollMonth();
     ASSERT_FALSE(HasFatalFailure());
     BackUpAndRestore(year);
@@ -51,7 +67,7 @@ TEST_P(KilledServer, TheBooksStandBeforeOrAfterTheStepItInterrupted) {
     std::mt19937 random(GetParam());
     const auto delay = std::chrono::milliseconds(
         std::uniform_int_distribution<int>(150, 850)(random));
-    auto desk = programs_.Start(programs_.AssetDesk(), LoginSteps(Clerk, ClerkPassword, false) +
+    auto desk = programs_.Start(programs_.AssetDesk(), LoginSteps(Clerk, ClerkPassword, false, before) +
                                                            RunSteps("killed") +
                                                            CloseSteps("killed") + "idle\n  quit\n");
     std::this_thread::sleep_for(delay);

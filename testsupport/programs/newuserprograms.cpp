@@ -66,7 +66,7 @@ ProgramOutcome NewUserPrograms::Sql(const std::string& login, const std::string&
 }
 
 std::string NewSetSteps(const std::string& setName, const std::string& adminPassword,
-                        const std::string& number) {
+                        const std::string& number, const std::string& fixedAssetStart) {
     return "idle\n"
            "  click NNewZW\n"
            "form FormJZT\n"
@@ -90,7 +90,8 @@ std::string NewSetSteps(const std::string& setName, const std::string& adminPass
            "idle\n"
            "  click NNewGDZC\n"
            "form FormFA_JZt\n"
-           "  click BitBtnNext\n"
+           "  click BitBtnNext\n" +
+           (fixedAssetStart.empty() ? "" : "  select DateTimePickerStart " + fixedAssetStart + "\n") +
            "  click BitBtnFinish\n"
            "idle\n"
            "  click NNewGZ\n"

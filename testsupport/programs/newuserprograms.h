@@ -65,8 +65,10 @@ private:
 
 // The steps at setkeeper's main window (after its login) that make an account set with the
 // general ledger's preset accounts through the new-set wizard, the set's administrator's
-// password `adminPassword`, then fixed assets and payroll on it with their wizards' defaults.
+// password `adminPassword`, then fixed assets and payroll on it with their wizards' defaults;
+// the fixed assets start on `fixedAssetStart` (yyyymmdd) when one is given, else today.
 std::string NewSetSteps(const std::string& setName, const std::string& adminPassword,
-                        const std::string& number = "0001");
+                        const std::string& number = "0001",
+                        const std::string& fixedAssetStart = {});
 
 }  // namespace testsupport
