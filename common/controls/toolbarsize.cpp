@@ -19,9 +19,14 @@ void ToggleToolBarSize(vcl::TSpeedBar& bar) {
 }
 
 vcl::TSpeedBar* NewSpeedBar(vcl::TWinControl* form, const char* name, int buttonWidth) {
-    auto* bar = new vcl::TSpeedBar(form);
+    return NewSpeedBar(form, form, name, buttonWidth);
+}
+
+vcl::TSpeedBar* NewSpeedBar(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name,
+                            int buttonWidth) {
+    auto* bar = new vcl::TSpeedBar(owner);
     bar->SetName(name);
-    bar->SetParent(form);
+    bar->SetParent(parent);
     bar->SetAlign(vcl::alTop);
     bar->SetButtonSize(buttonWidth, 38);
     bar->SetThickness(44);

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace vcl {
+class TComponent;
 class TSpeedBar;
 class TWinControl;
 }  // namespace vcl
@@ -13,5 +14,9 @@ void ToggleToolBarSize(vcl::TSpeedBar& bar);
 // A speed bar on top of the form, 44 thick, with captioned buttons `buttonWidth` wide and 38
 // high; a double click switches the button size as above.
 vcl::TSpeedBar* NewSpeedBar(vcl::TWinControl* form, const char* name, int buttonWidth = 40);
+// The same bar on `parent` (a page or panel of the window), owned by `owner` with its buttons,
+// so the window finds them by name.
+vcl::TSpeedBar* NewSpeedBar(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name,
+                            int buttonWidth = 40);
 
 }  // namespace common

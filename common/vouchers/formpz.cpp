@@ -288,10 +288,7 @@ void TFormPZ::BuildTotals() {
 }
 
 void TFormPZ::BuildCommands() {
-    SpeedBar = vcl::Place<vcl::TSpeedBar>(this, this, "SpeedBar", 0, 0, 680, 44);
-    SpeedBar->SetAlign(vcl::alTop);
-    SpeedBar->SetButtonSize(40, 38);
-    SpeedBar->SetShowCaptions(true);
+    SpeedBar = NewSpeedBar(this, "SpeedBar");
     SpeedBar->SetHint("双击这里，隐藏/显示按钮标题");
     auto item = [&](const char* section, const char* name, const char* caption,
                     std::function<void()> action, const char* hint = "") {

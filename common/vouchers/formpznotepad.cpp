@@ -251,13 +251,7 @@ void TFormPZNotePad::BuildPopupAndSpeedBar() {
     PClearFilter = twin("PClearFilter", "恢复筛选(&N)", MClearFilter);
     twin("PRefresh", "刷新(&R)", MRefresh);
 
-    SpeedBarPZNotePad = new vcl::TSpeedBar(this);
-    SpeedBarPZNotePad->SetName("SpeedBarPZNotePad");
-    SpeedBarPZNotePad->SetParent(this);
-    SpeedBarPZNotePad->SetAlign(vcl::alTop);
-    SpeedBarPZNotePad->SetHeight(44);
-    SpeedBarPZNotePad->SetButtonSize(40, 38);
-    SpeedBarPZNotePad->SetShowCaptions(true);
+    SpeedBarPZNotePad = NewSpeedBar(this, "SpeedBarPZNotePad");
     auto button = [this](const char* section, const char* name, const char* caption,
                          std::function<void()> click) {
         return SpeedBarPZNotePad->AddButton(section, name, caption,

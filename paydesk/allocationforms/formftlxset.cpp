@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/controls/toolbarsize.h"
 #include "paydesk/allocation/allocationexpression.h"
 #include "paydesk/allocation/allocationrows.h"
 #include "paydesk/allocationforms/allocationopeners.h"
@@ -49,13 +50,8 @@ TFormFtlxSet::TFormFtlxSet(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetPosition(vcl::poScreenCenter);
     SetHelpContext(10035);
     SetBounds(0, 0, 600, 430);
-    SpeedBar1 = new vcl::TSpeedBar(this);
-    SpeedBar1->SetName("SpeedBar1");
-    SpeedBar1->SetParent(this);
-    SpeedBar1->SetAlign(vcl::alTop);
-    SpeedBar1->SetButtonSize(40, 38);
-    SpeedBar1->SetThickness(44);
-    SpeedBar1->SetShowCaptions(true);
+    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1");
+    SpeedBar1->OnDblClick = nullptr;  // this bar keeps its button size
     const auto item = [this](const char* section, const char* name, const char* caption, std::function<void()> action) {
         SpeedBar1->AddButton(section, name, caption, [action](vcl::TObject*) { action(); });
     };

@@ -106,14 +106,7 @@ TFormBankDFgzYLb::TFormBankDFgzYLb(vcl::TComponent* owner, const TFormBankDFgzYL
     SetFormStyle(vcl::fsMDIChild);
     SetHelpContext(10320);
     SetBounds(0, 0, 760, 500);
-    SpeedBar1 = new vcl::TSpeedBar(this);
-    SpeedBar1->SetName("SpeedBar1");
-    SpeedBar1->SetParent(this);
-    SpeedBar1->SetAlign(vcl::alTop);
-    SpeedBar1->SetButtonSize(40, 38);
-    SpeedBar1->SetThickness(44);
-    SpeedBar1->SetShowCaptions(true);
-    SpeedBar1->OnDblClick = [this](vcl::TObject*) { common::ToggleToolBarSize(*SpeedBar1); };
+    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1");
     MainMenu1 = new vcl::TMainMenu(this);
     MainMenu1->SetName("MainMenu1");
     vcl::TMenuItem* file = vcl::NewMenuItem(this, MainMenu1->Items(), "MFile", "文件(&F)");

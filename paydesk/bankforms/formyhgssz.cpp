@@ -111,14 +111,7 @@ void TFormYHGSSZ::BuildControls() {
     };
     const auto bar = [this](vcl::TWinControl* parent, const char* name,
                             std::initializer_list<TButton> buttons) {
-        auto* speedBar = new vcl::TSpeedBar(this);
-        speedBar->SetName(name);
-        speedBar->SetParent(parent);
-        speedBar->SetAlign(vcl::alTop);
-        speedBar->SetButtonSize(40, 38);
-        speedBar->SetThickness(44);
-        speedBar->SetShowCaptions(true);
-        speedBar->OnDblClick = [speedBar](vcl::TObject*) { common::ToggleToolBarSize(*speedBar); };
+        auto* speedBar = common::NewSpeedBar(this, parent, name);
         for (const TButton& b : buttons) {
             const auto action = b.action;
             speedBar->AddButton("执行", b.name, b.caption, [action](vcl::TObject*) { action(); });

@@ -188,16 +188,7 @@ TFormGRTJSDY::TFormGRTJSDY(vcl::TComponent* owner) : vcl::TForm(owner) {
 }
 
 void TFormGRTJSDY::BuildCommands() {
-    SpeedBarGRTJSDY = new vcl::TSpeedBar(this);
-    SpeedBarGRTJSDY->SetName("SpeedBarGRTJSDY");
-    SpeedBarGRTJSDY->SetParent(this);
-    SpeedBarGRTJSDY->SetAlign(vcl::alTop);
-    SpeedBarGRTJSDY->SetButtonSize(40, 38);
-    SpeedBarGRTJSDY->SetThickness(44);
-    SpeedBarGRTJSDY->SetShowCaptions(true);
-    SpeedBarGRTJSDY->OnDblClick = [this](vcl::TObject*) {
-        common::ToggleToolBarSize(*SpeedBarGRTJSDY);
-    };
+    SpeedBarGRTJSDY = common::NewSpeedBar(this, "SpeedBarGRTJSDY");
     MainMenu1 = new vcl::TMainMenu(this);
     MainMenu1->SetName("MainMenu1");
     PopupMenu1 = new vcl::TPopupMenu(this);

@@ -170,14 +170,7 @@ TFormJLBM::TFormJLBM(vcl::TComponent* owner) : vcl::TForm(owner) {
 }
 
 void TFormJLBM::BuildCommands() {
-    SpeedBarBM = new vcl::TSpeedBar(this);
-    SpeedBarBM->SetName("SpeedBarBM");
-    SpeedBarBM->SetParent(this);
-    SpeedBarBM->SetAlign(vcl::alTop);
-    SpeedBarBM->SetButtonSize(40, 38);
-    SpeedBarBM->SetThickness(44);
-    SpeedBarBM->SetShowCaptions(true);
-    SpeedBarBM->OnDblClick = [this](vcl::TObject*) { common::ToggleToolBarSize(*SpeedBarBM); };
+    SpeedBarBM = common::NewSpeedBar(this, "SpeedBarBM");
     MainMenuBMSZ = new vcl::TMainMenu(this);
     MainMenuBMSZ->SetName("MainMenuBMSZ");
     PopupMenuBMXX = new vcl::TPopupMenu(this);

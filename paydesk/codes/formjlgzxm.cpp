@@ -137,14 +137,7 @@ TFormJLGZXM::TFormJLGZXM(vcl::TComponent* owner) : vcl::TForm(owner) {
 }
 
 void TFormJLGZXM::BuildCommands() {
-    SpeedBarGZXM = new vcl::TSpeedBar(this);
-    SpeedBarGZXM->SetName("SpeedBarGZXM");
-    SpeedBarGZXM->SetParent(this);
-    SpeedBarGZXM->SetAlign(vcl::alTop);
-    SpeedBarGZXM->SetButtonSize(40, 38);
-    SpeedBarGZXM->SetThickness(44);
-    SpeedBarGZXM->SetShowCaptions(true);
-    SpeedBarGZXM->OnDblClick = [this](vcl::TObject*) { common::ToggleToolBarSize(*SpeedBarGZXM); };
+    SpeedBarGZXM = common::NewSpeedBar(this, "SpeedBarGZXM");
     MainMenu1 = new vcl::TMainMenu(this);
     MainMenu1->SetName("MainMenu1");
     PopupMenu1 = new vcl::TPopupMenu(this);

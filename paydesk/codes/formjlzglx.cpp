@@ -129,14 +129,7 @@ TFormJLZGLX::TFormJLZGLX(vcl::TComponent* owner) : vcl::TForm(owner) {
 }
 
 void TFormJLZGLX::BuildCommands() {
-    SpeedBar1 = new vcl::TSpeedBar(this);
-    SpeedBar1->SetName("SpeedBar1");
-    SpeedBar1->SetParent(this);
-    SpeedBar1->SetAlign(vcl::alTop);
-    SpeedBar1->SetButtonSize(40, 38);
-    SpeedBar1->SetThickness(44);
-    SpeedBar1->SetShowCaptions(true);
-    SpeedBar1->OnDblClick = [this](vcl::TObject*) { common::ToggleToolBarSize(*SpeedBar1); };
+    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1");
     MainMenu1 = new vcl::TMainMenu(this);
     MainMenu1->SetName("MainMenu1");
     PopupMenu1 = new vcl::TPopupMenu(this);

@@ -139,14 +139,7 @@ TFormYHDFDY::TFormYHDFDY(vcl::TComponent* owner) : vcl::TForm(owner) {
 }
 
 void TFormYHDFDY::BuildCommands() {
-    SpeedBarYHXX = new vcl::TSpeedBar(this);
-    SpeedBarYHXX->SetName("SpeedBarYHXX");
-    SpeedBarYHXX->SetParent(this);
-    SpeedBarYHXX->SetAlign(vcl::alTop);
-    SpeedBarYHXX->SetButtonSize(40, 38);
-    SpeedBarYHXX->SetThickness(44);
-    SpeedBarYHXX->SetShowCaptions(true);
-    SpeedBarYHXX->OnDblClick = [this](vcl::TObject*) { common::ToggleToolBarSize(*SpeedBarYHXX); };
+    SpeedBarYHXX = common::NewSpeedBar(this, "SpeedBarYHXX");
     MainMenu1 = new vcl::TMainMenu(this);
     MainMenu1->SetName("MainMenu1");
     PopupMenu1 = new vcl::TPopupMenu(this);

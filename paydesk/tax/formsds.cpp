@@ -1,5 +1,6 @@
 #include "paydesk/tax/formsds.h"
 
+#include "common/controls/toolbarsize.h"
 #include "common/desk/deskhost.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"
@@ -96,13 +97,8 @@ TFormSDS::TFormSDS(vcl::TComponent* owner) : vcl::TForm(owner) {
 }
 
 void TFormSDS::BuildCommands() {
-    SpeedBar1 = new vcl::TSpeedBar(this);
-    SpeedBar1->SetName("SpeedBar1");
-    SpeedBar1->SetParent(this);
-    SpeedBar1->SetAlign(vcl::alTop);
-    SpeedBar1->SetButtonSize(40, 38);
-    SpeedBar1->SetThickness(44);
-    SpeedBar1->SetShowCaptions(true);
+    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1");
+    SpeedBar1->OnDblClick = nullptr;  // this bar keeps its button size
     MainMenu1 = new vcl::TMainMenu(this);
     MainMenu1->SetName("MainMenu1");
     PopupMenu1 = new vcl::TPopupMenu(this);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/controls/toolbarsize.h"
 #include "common/desk/deskhost.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/waitbox.h"
@@ -164,13 +165,8 @@ TFormGZBJ::TFormGZBJ(vcl::TComponent* owner) : vcl::TForm(owner) {
 TFormGZBJ::~TFormGZBJ() = default;
 
 void TFormGZBJ::BuildCommands() {
-    SpeedBar1 = new vcl::TSpeedBar(this);
-    SpeedBar1->SetName("SpeedBar1");
-    SpeedBar1->SetParent(this);
-    SpeedBar1->SetAlign(vcl::alTop);
-    SpeedBar1->SetButtonSize(40, 38);
-    SpeedBar1->SetThickness(44);
-    SpeedBar1->SetShowCaptions(true);
+    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1");
+    SpeedBar1->OnDblClick = nullptr;  // this bar keeps its button size
     MainMenu1 = new vcl::TMainMenu(this);
     MainMenu1->SetName("MainMenu1");
     PopupMenu1 = new vcl::TPopupMenu(this);

@@ -88,13 +88,7 @@ TFormBBtemplet::TFormBBtemplet(vcl::TComponent* owner, TUserReportConnection& co
 TFormBBtemplet::~TFormBBtemplet() = default;
 
 void TFormBBtemplet::BuildCommands() {
-    SpeedBar = new vcl::TSpeedBar(this);
-    SpeedBar->SetName("SpeedBar");
-    SpeedBar->SetParent(this);
-    SpeedBar->SetAlign(vcl::alTop);
-    SpeedBar->SetButtonSize(44, 38);
-    SpeedBar->SetThickness(44);
-    SpeedBar->SetShowCaptions(true);
+    SpeedBar = NewSpeedBar(this, "SpeedBar", 44);
     SpeedBar->OnDblClick = [this](vcl::TObject*) {
         ToggleToolBarSize(*SpeedBar);
         PlaceTitle();

@@ -102,14 +102,7 @@ TFormZdyzb::~TFormZdyzb() {
 }
 
 void TFormZdyzb::BuildCommands() {
-    SpeedBar = new vcl::TSpeedBar(this);
-    SpeedBar->SetName("SpeedBar");
-    SpeedBar->SetParent(this);
-    SpeedBar->SetAlign(vcl::alTop);
-    SpeedBar->SetButtonSize(44, 38);
-    SpeedBar->SetThickness(44);
-    SpeedBar->SetShowCaptions(true);
-    SpeedBar->OnDblClick = [this](vcl::TObject*) { ToggleToolBarSize(*SpeedBar); };
+    SpeedBar = NewSpeedBar(this, "SpeedBar", 44);
     struct TCommand {
         const char* Section;
         const char* Name;
