@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/controls/tickboxes.h"
 #include "common/operators/formczygl.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/graphics.h"
@@ -18,26 +19,6 @@ void Info(const std::string& text) {
     vcl::MessageDlg(text, vcl::mtInformation, {vcl::mbOK});
 }
 
-// The pictures of the three states, by their numbers: 0 forbidden (an empty box), 1 allowed
-// (a filled box), 2 partial (a half-filled box).
-void DrawStatePictures(vcl::TImageList& images) {
-    images.SetWidth(16);
-    images.SetHeight(16);
-    for (int state = 0; state < 3; ++state) {
-        vcl::TBitmap picture;
-        picture.SetSize(16, 16);
-        vcl::TCanvas& c = picture.Canvas();
-        c.Brush().SetColor(vcl::clWhite);
-        c.FillRect({0, 0, 16, 16});
-        c.Pen().SetColor(vcl::clBlack);
-        c.Rectangle(2, 2, 14, 14);
-        c.Brush().SetColor(state == 1 ? vcl::clGreen : vcl::clGray);
-        if (state == 1) c.FillRect({4, 4, 12, 12});
-        if (state == 2) c.FillRect({4, 8, 12, 12});
-        images.Add(picture);
-    }
-}
-
 }  // namespace
 
 void TFormCZYGL::BuildFunctionPage() {
@@ -46,7 +27,11 @@ void TFormCZYGL::BuildFunctionPage() {
     TreeViewGNQX->SetReadOnly(true);
     auto* pictures = new vcl::TImageList(this);
     pictures->SetName("ImageListGNQX");
-    DrawStatePictures(*pictures);
+    // The states by their numbers: forbidden an empty box, allowed a filled one, partial a
+    // half-filled one.
+    DrawTickBoxes(*pictures, {{{}, vcl::clGray},
+                              {{4, 4, 12, 12}, vcl::clGreen},
+                              {{4, 8, 12, 12}, vcl::clGray}});
     TreeViewGNQX->SetImages(pictures);
     TreeViewGNQX->OnDblClick = [this](vcl::TObject*) {
         FunctionNodeDblClick(TreeViewGNQX->Selected());

@@ -1,6 +1,6 @@
 #include "paydesk/session/ticktree.h"
 
-#include "platform/vcl/graphics.h"
+#include "common/controls/tickboxes.h"
 
 namespace paydesk {
 
@@ -11,22 +11,7 @@ void SetTick(vcl::TTreeNode* node, bool on) {
 }
 
 void DrawTickBoxes(vcl::TImageList& images) {
-    images.SetWidth(16);
-    images.SetHeight(16);
-    for (int ticked = 0; ticked < 2; ++ticked) {
-        vcl::TBitmap picture;
-        picture.SetSize(16, 16);
-        vcl::TCanvas& c = picture.Canvas();
-        c.Brush().SetColor(vcl::clWhite);
-        c.FillRect({0, 0, 16, 16});
-        c.Pen().SetColor(vcl::clBlack);
-        c.Rectangle(2, 2, 14, 14);
-        if (ticked) {
-            c.Brush().SetColor(vcl::clBlack);
-            c.FillRect({5, 5, 11, 11});
-        }
-        images.Add(picture);
-    }
+    common::DrawTickBoxes(images, {{{}, vcl::clBlack}, {{5, 5, 11, 11}, vcl::clBlack}});
 }
 
 void ToggleTick(vcl::TTreeNode* node) {
