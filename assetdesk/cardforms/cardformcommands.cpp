@@ -69,4 +69,27 @@ std::vector<TEquipmentRow> EquipmentRowsOf(data::TClientDataSet& set) {
     return rows;
 }
 
+TStepEnds StepThroughCards(data::TClientDataSet& cards, int step) {
+    TStepEnds ends;
+    switch (step) {
+        case 0:
+            cards.First();
+            ends.First = false;
+            break;
+        case 1:
+            cards.Prior();
+            ends.First = !cards.Bof();
+            break;
+        case 2:
+            cards.Next();
+            ends.Last = !cards.Eof();
+            break;
+        default:
+            cards.Last();
+            ends.Last = false;
+            break;
+    }
+    return ends;
+}
+
 }  // namespace assetdesk

@@ -24,4 +24,14 @@ bool PickCodeAndName(char kind, const std::string& initial, bool leafOnly, std::
 // The rows of an attached-equipment grid, the row being edited posted first.
 std::vector<TEquipmentRow> EquipmentRowsOf(data::TClientDataSet& set);
 
+// Which step buttons stay enabled after a move through a card list: the first and previous
+// ones (`First`), the next and last ones (`Last`).
+struct TStepEnds {
+    bool First = true;
+    bool Last = true;
+};
+// Moves the list to its first (0), previous (1), next (2) or last (3) card; the side the move
+// reached the end of comes back disabled.
+TStepEnds StepThroughCards(data::TClientDataSet& cards, int step);
+
 }  // namespace assetdesk

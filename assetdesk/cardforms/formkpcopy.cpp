@@ -410,26 +410,9 @@ void TformKPcopy::StepClick(int step) {
     if (!pending_) {
         data::TClientDataSet& cards = ClientDataSetKPdata;
         if (!cards.Active() || cards.RecordCount() == 0) return;
-        bool first = true, last = true;
-        switch (step) {
-            case 0:
-                cards.First();
-                first = false;
-                break;
-            case 1:
-                cards.Prior();
-                first = !cards.Bof();
-                break;
-            case 2:
-                cards.Next();
-                last = !cards.Eof();
-                break;
-            default:
-                cards.Last();
-                last = false;
-        }
+        const TStepEnds ends = StepThroughCards(cards, step);
         ShowCard(SourceText("gddm"), SourceText("lbdm"));
-        EnableSteps(first, last);
+        EnableSteps(ends.First, ends.Last);
         return;
     }
     if (!AcceptCurrentCopy()) return;

@@ -379,30 +379,12 @@ void TFormKPEdit::SetStamp() {
 void TFormKPEdit::StepClick(int step) {
     data::TClientDataSet& cards = ClientDataSet_sameLBKP;
     if (!cards.Active() || cards.RecordCount() == 0) return;
-    bool first = true, last = true;
-    switch (step) {
-        case 0:
-            cards.First();
-            first = false;
-            break;
-        case 1:
-            cards.Prior();
-            first = !cards.Bof();
-            break;
-        case 2:
-            cards.Next();
-            last = !cards.Eof();
-            break;
-        default:
-            cards.Last();
-            last = false;
-            break;
-    }
+    const TStepEnds ends = StepThroughCards(cards, step);
     ShowSelectedCard();
     AfterShowing();
     mwComboTreeBM->SetFocus();
-    for (vcl::TSpeedItem* item : {Speed_first, Speed_prev}) item->SetEnabled(first);
-    for (vcl::TSpeedItem* item : {Speed_next, Speed_last}) item->SetEnabled(last);
+    for (vcl::TSpeedItem* item : {Speed_first, Speed_prev}) item->SetEnabled(ends.First);
+    for (vcl::TSpeedItem* item : {Speed_next, Speed_last}) item->SetEnabled(ends.Last);
 }
 
 void TFormKPEdit::SetModifyPanelsEditable() {
