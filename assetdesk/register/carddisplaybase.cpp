@@ -2,10 +2,35 @@
 
 #include "assetdesk/cards/cardpanels.h"
 #include "assetdesk/register/registermenus.h"
+#include "common/controls/thdbgrid.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 
 namespace assetdesk {
+
+namespace {
+
+void AddEquipmentColumns(common::TTHDBGrid& grid, bool all) {
+    struct TCol {
+        const char* field;
+        const char* caption;
+        int width;
+    };
+    static const TCol columns[] = {{"sbmc", "附属设备名称", 80}, {"sbh", "附属设备号", 70},
+                                   {"ggxh", "规格型号", 60},     {"dw", "单位", 60},
+                                   {"sl", "数量", 70},           {"zz", "金额", 70},
+                                   {"syrq", "使用日期", 80},     {"cfbm", "保存地点", 64},
+                                   {"fzr", "负责人", 64},        {"bz", "备注", 64}};
+    for (const TCol& c : columns) {
+        if (!all && std::string(c.field) == "cfbm") break;
+        common::TColumn* column = grid.Columns().Add();
+        column->SetFieldName(c.field);
+        column->Title().SetCaption(c.caption);
+        column->SetWidth(c.width);
+    }
+}
+
+}  // namespace
 
 TCardDisplayBase::TCardDisplayBase(vcl::TComponent* owner, const char* boxName)
     : vcl::TForm(owner), view_(cards_.Context()) {
@@ -72,6 +97,28 @@ void TCardDisplayBase::PictureClick() {
         Speed_Pic->SetCaption("卡片");
         Speed_Pic->SetHint("显示资产卡片|");
     }
+}
+
+TCardDisplayBase::TEquipmentGrid TCardDisplayBase::BuildEquipmentGrid(data::TDataSource& source,
+                                                                      bool allColumns) {
+    auto* panel = new vcl::TPanel(this);
+    panel->SetName("Panel1");
+    panel->SetParent(this);
+    panel->SetAlign(vcl::alBottom);
+    panel->SetHeight(0);
+    auto* splitter = new vcl::TSplitter(this);
+    splitter->SetName("Splitter1");
+    splitter->SetParent(this);
+    splitter->SetAlign(vcl::alBottom);
+    splitter->SetHeight(3);
+    auto* grid = new common::TTHDBGrid(this);
+    grid->SetName("THDBGrid_FSSB");
+    grid->SetParent(panel);
+    grid->SetAlign(vcl::alClient);
+    grid->SetReadOnly(true);
+    AddEquipmentColumns(*grid, allColumns);
+    grid->SetDataSource(&source);
+    return {panel, splitter, grid};
 }
 
 }  // namespace assetdesk

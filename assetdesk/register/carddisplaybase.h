@@ -6,12 +6,19 @@
 #include "assetdesk/register/sessioncards.h"
 #include "platform/vcl/forms.h"
 
+namespace common {
+class TTHDBGrid;
+}  // namespace common
+namespace data {
+class TDataSource;
+}  // namespace data
 namespace vcl {
 class TImage;
 class TPanel;
 class TScrollBox;
 class TSpeedBar;
 class TSpeedItem;
+class TSplitter;
 }  // namespace vcl
 
 namespace assetdesk {
@@ -45,6 +52,15 @@ public:
 
 protected:
     void PictureClick();
+    // The attached equipment under the card: the panel "Panel1" at the bottom, closed (0 high),
+    // under the splitter "Splitter1", filled by the read-only grid "THDBGrid_FSSB" on `source`
+    // with the equipment columns, all ten or the first seven (name to date of use).
+    struct TEquipmentGrid {
+        vcl::TPanel* Panel;
+        vcl::TSplitter* Splitter;
+        common::TTHDBGrid* Grid;
+    };
+    TEquipmentGrid BuildEquipmentGrid(data::TDataSource& source, bool allColumns);
     TSessionCards cards_;
 
 private:

@@ -16,31 +16,6 @@
 
 namespace assetdesk {
 
-namespace {
-
-// The attached-equipment columns both card windows show.
-void AddEquipmentColumns(common::TTHDBGrid& grid, bool all) {
-    struct TCol {
-        const char* field;
-        const char* caption;
-        int width;
-    };
-    static const TCol columns[] = {{"sbmc", "附属设备名称", 80}, {"sbh", "附属设备号", 70},
-                                   {"ggxh", "规格型号", 60},     {"dw", "单位", 60},
-                                   {"sl", "数量", 70},           {"zz", "金额", 70},
-                                   {"syrq", "使用日期", 80},     {"cfbm", "保存地点", 64},
-                                   {"fzr", "负责人", 64},        {"bz", "备注", 64}};
-    for (const TCol& c : columns) {
-        if (!all && std::string(c.field) == "cfbm") break;
-        common::TColumn* column = grid.Columns().Add();
-        column->SetFieldName(c.field);
-        column->Title().SetCaption(c.caption);
-        column->SetWidth(c.width);
-    }
-}
-
-}  // namespace
-
 TFormKPdisp::TFormKPdisp(vcl::TComponent* owner, const std::string& kind, data::TDataSet* cards)
     : TCardDisplayBase(owner, "ScrollBox_KPdispDJB"), cards_(cards) {
     SetName("FormKPdisp");
@@ -69,23 +44,10 @@ TFormKPdisp::TFormKPdisp(vcl::TComponent* owner, const std::string& kind, data::
     Speed_last = button("Explorer", "Speed_last", "末张", [this] { Move(&data::TDataSet::Last); });
     SpeedBar1->ArrangeItems();
 
-    Panel1 = new vcl::TPanel(this);
-    Panel1->SetName("Panel1");
-    Panel1->SetParent(this);
-    Panel1->SetAlign(vcl::alBottom);
-    Panel1->SetHeight(0);
-    Splitter1 = new vcl::TSplitter(this);
-    Splitter1->SetName("Splitter1");
-    Splitter1->SetParent(this);
-    Splitter1->SetAlign(vcl::alBottom);
-    Splitter1->SetHeight(3);
-    THDBGrid_FSSB = new common::TTHDBGrid(this);
-    THDBGrid_FSSB->SetName("THDBGrid_FSSB");
-    THDBGrid_FSSB->SetParent(Panel1);
-    THDBGrid_FSSB->SetAlign(vcl::alClient);
-    THDBGrid_FSSB->SetReadOnly(true);
-    AddEquipmentColumns(*THDBGrid_FSSB, true);
-    THDBGrid_FSSB->SetDataSource(&equipment_);
+    const TEquipmentGrid equipment = BuildEquipmentGrid(equipment_, true);
+    Panel1 = equipment.Panel;
+    Splitter1 = equipment.Splitter;
+    THDBGrid_FSSB = equipment.Grid;
     PopupMenu1 = new vcl::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
     NP_EDITFS =

@@ -45,34 +45,10 @@ TForm_KPdispKPDJB::TForm_KPdispKPDJB(vcl::TComponent* owner)
     Speed_AddFS->SetEnabled(false);
     Speed_delFS->SetEnabled(false);
 
-    Panel1 = new vcl::TPanel(this);
-    Panel1->SetName("Panel1");
-    Panel1->SetParent(this);
-    Panel1->SetAlign(vcl::alBottom);
-    Panel1->SetHeight(0);
-    Splitter1 = new vcl::TSplitter(this);
-    Splitter1->SetName("Splitter1");
-    Splitter1->SetParent(this);
-    Splitter1->SetAlign(vcl::alBottom);
-    Splitter1->SetHeight(3);
-    THDBGrid_FSSB = new common::TTHDBGrid(this);
-    THDBGrid_FSSB->SetName("THDBGrid_FSSB");
-    THDBGrid_FSSB->SetParent(Panel1);
-    THDBGrid_FSSB->SetAlign(vcl::alClient);
-    THDBGrid_FSSB->SetReadOnly(true);
-    for (auto [field, caption, width] : {std::tuple{"sbmc", "附属设备名称", 80},
-                                         {"sbh", "附属设备号", 70},
-                                         {"ggxh", "规格型号", 60},
-                                         {"dw", "单位", 60},
-                                         {"sl", "数量", 70},
-                                         {"zz", "金额", 70},
-                                         {"syrq", "使用日期", 80}}) {
-        common::TColumn* column = THDBGrid_FSSB->Columns().Add();
-        column->SetFieldName(field);
-        column->Title().SetCaption(caption);
-        column->SetWidth(width);
-    }
-    THDBGrid_FSSB->SetDataSource(&equipment_);
+    const TEquipmentGrid equipment = BuildEquipmentGrid(equipment_, false);
+    Panel1 = equipment.Panel;
+    Splitter1 = equipment.Splitter;
+    THDBGrid_FSSB = equipment.Grid;
     THDBGrid_FSSB->OnCellClick = [this](common::TColumn*) {
         if (ClientDataSet_KPDJBdispKPFS.RecordCount() > 0) Speed_delFS->SetEnabled(true);
     };
