@@ -14,27 +14,7 @@ namespace {
 
 using namespace assetdesk;
 using assetdesk::testing::MonthTest;
-
-// Fails the statements containing `failOn`.
-class TFailOn : public ICardDatabase {
-public:
-    TFailOn(ICardDatabase& inner, std::string failOn) : inner_(inner), failOn_(std::move(failOn)) {}
-    TQueryRows Select(const std::string& sql) override {
-        Check(sql);
-        return inner_.Select(sql);
-    }
-    void Execute(const std::string& sql) override {
-        Check(sql);
-        inner_.Execute(sql);
-    }
-
-private:
-    void Check(const std::string& sql) {
-        if (sql.find(failOn_) != std::string::npos) throw base::EDatabaseError("injected failure");
-    }
-    ICardDatabase& inner_;
-    std::string failOn_;
-};
+using assetdesk::testing::TFailOn;
 
 class MonthCloseTest : public MonthTest {
 protected:

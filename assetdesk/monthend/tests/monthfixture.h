@@ -10,6 +10,7 @@
 #include "acctserver/serversettings.h"
 #include "assetdesk/cards/providercarddatabase.h"
 #include "assetdesk/monthend/monthcontext.h"
+#include "platform/base/exceptions.h"
 #include "platform/base/passwordhash.h"
 #include "platform/bde/session.h"
 #include "platform/bde/sqltext.h"
@@ -18,6 +19,27 @@
 #include "testsupport/tempfolder.h"
 
 namespace assetdesk::testing {
+
+// A card database that fails every statement containing `failOn` and passes the others on.
+class TFailOn : public ICardDatabase {
+public:
+    TFailOn(ICardDatabase& inner, std::string failOn) : inner_(inner), failOn_(std::move(failOn)) {}
+    TQueryRows Select(const std::string& sql) override {
+        Check(sql);
+        return inner_.Select(sql);
+    }
+    void Execute(const std::string& sql) override {
+        Check(sql);
+        inner_.Execute(sql);
+    }
+
+private:
+    void Check(const std::string& sql) {
+        if (sql.find(failOn_) != std::string::npos) throw base::EDatabaseError("injected failure");
+    }
+    ICardDatabase& inner_;
+    std::string failOn_;
+};
 
 // The fixed-asset module of the application server in-process, logged in to a copy of the
 // account set with fixed assets; the month's routines reach it through its providers as the
