@@ -151,9 +151,15 @@ void AssetDeskFixture::ScriptLogin(std::function<void(TFormLogin&)> action) {
 }
 
 void AssetDeskFixture::ScriptLogin(const Operator& who, const std::string& day) {
+    testing::ScriptLogin(dialogs_, who, day);
+}
+
+void ScriptLogin(testsupport::ScriptedDialogs& dialogs, const Operator& who,
+                 const std::string& day) {
     const std::string name = who.Name;
     const std::string password = who.Password;
-    ScriptLogin([name, password, day](TFormLogin& login) {
+    dialogs.OnModal("FormLogin", [name, password, day](vcl::TCustomForm& form) {
+        auto& login = dynamic_cast<TFormLogin&>(form);
         login.ComboBoxCZY->SetText(name);
         login.MaskEditPassword->SetText(password);
         login.DateTimePickerYWRQ->SetDate(base::YmdToDate(day));

@@ -72,6 +72,11 @@ private:
 std::string FunctionRightGrant(int user, const std::string& name);
 std::string EveryFunctionRight(int user);
 
+// Answers the next login dialog in `dialogs` as AssetDeskFixture::ScriptLogin does (the
+// benches' logins too).
+void ScriptLogin(testsupport::ScriptedDialogs& dialogs, const Operator& who,
+                 const std::string& day = "20010320");
+
 // The server above and a client whose session starts empty in every test.
 class AssetDeskFixture : public ::testing::Test {
 public:

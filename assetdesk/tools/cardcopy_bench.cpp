@@ -10,11 +10,8 @@
 #include "assetdesk/register/sessioncards.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/assetdeskapp.h"
-#include "assetdesk/shell/formlogin.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdeskfixture.h"
-#include "platform/base/datetime.h"
-#include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
 
@@ -41,13 +38,7 @@ int main() {
         "'0', '01', '行政部', '行政部', '在用', '直接购入', 1000, 100, 50, 0.05, 10, 20, 10)");
     testsupport::ScriptedDialogs dialogs;
     dialogs.AnswerWith([](const vcl::TDialogMessage&) { return vcl::mrOk; });
-    dialogs.OnModal("FormLogin", [](vcl::TCustomForm& form) {
-        auto& login = dynamic_cast<TFormLogin&>(form);
-        login.ComboBoxCZY->SetText(assetdesk::testing::Admin.Name);
-        login.MaskEditPassword->SetText(assetdesk::testing::Admin.Password);
-        login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
-        login.BitBtnOKClick();
-    });
+    assetdesk::testing::ScriptLogin(dialogs, assetdesk::testing::Admin);
     auto app = std::make_unique<TAssetDeskApp>();
     if (!app->Start()) {
         std::printf("the login failed\n");

@@ -8,10 +8,8 @@
 
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/assetdeskapp.h"
-#include "assetdesk/shell/formlogin.h"
 #include "assetdesk/vouchers/assetvouchers.h"
 #include "assetdeskfixture.h"
-#include "platform/base/datetime.h"
 #include "platform/vcl/forms.h"
 
 int main() {
@@ -48,13 +46,7 @@ int main() {
         std::printf("message: %s\n", m.Text.c_str());
         return vcl::mrOk;
     });
-    dialogs.OnModal("FormLogin", [](vcl::TCustomForm& form) {
-        auto& login = dynamic_cast<assetdesk::TFormLogin&>(form);
-        login.ComboBoxCZY->SetText(assetdesk::testing::Admin.Name);
-        login.MaskEditPassword->SetText(assetdesk::testing::Admin.Password);
-        login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
-        login.BitBtnOKClick();
-    });
+    assetdesk::testing::ScriptLogin(dialogs, assetdesk::testing::Admin);
     auto app = std::make_unique<assetdesk::TAssetDeskApp>();
     if (!app->Start()) {
         std::printf("the login failed\n");

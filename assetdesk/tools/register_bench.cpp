@@ -11,11 +11,9 @@
 #include "assetdesk/register/formkpsh.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/assetdeskapp.h"
-#include "assetdesk/shell/formlogin.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdeskfixture.h"
 #include "common/controls/thdbgrid.h"
-#include "platform/base/datetime.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/stdctrls.h"
@@ -54,13 +52,7 @@ int main() {
     }
     testsupport::ScriptedDialogs dialogs;
     dialogs.AnswerWith([](const vcl::TDialogMessage&) { return vcl::mrOk; });
-    dialogs.OnModal("FormLogin", [](vcl::TCustomForm& form) {
-        auto& login = dynamic_cast<TFormLogin&>(form);
-        login.ComboBoxCZY->SetText(assetdesk::testing::Admin.Name);
-        login.MaskEditPassword->SetText(assetdesk::testing::Admin.Password);
-        login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
-        login.BitBtnOKClick();
-    });
+    assetdesk::testing::ScriptLogin(dialogs, assetdesk::testing::Admin);
     auto app = std::make_unique<TAssetDeskApp>();
     if (!app->Start()) {
         std::printf("the login failed\n");

@@ -24,10 +24,8 @@
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/assetdeskapp.h"
-#include "assetdesk/shell/formlogin.h"
 #include "assetdeskfixture.h"
 #include "common/controls/thstringgrid.h"
-#include "platform/base/datetime.h"
 #include "platform/vcl/forms.h"
 
 namespace {
@@ -101,13 +99,7 @@ int main() {
         std::printf("message: %s\n", m.Text.c_str());
         return vcl::mrOk;
     });
-    dialogs.OnModal("FormLogin", [](vcl::TCustomForm& form) {
-        auto& login = dynamic_cast<assetdesk::TFormLogin&>(form);
-        login.ComboBoxCZY->SetText(assetdesk::testing::Admin.Name);
-        login.MaskEditPassword->SetText(assetdesk::testing::Admin.Password);
-        login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
-        login.BitBtnOKClick();
-    });
+    assetdesk::testing::ScriptLogin(dialogs, assetdesk::testing::Admin);
     auto app = std::make_unique<assetdesk::TAssetDeskApp>();
     if (!app->Start()) {
         std::printf("the login failed\n");

@@ -13,10 +13,8 @@
 #include "acctserver/faquery.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/assetdeskapp.h"
-#include "assetdesk/shell/formlogin.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdeskfixture.h"
-#include "platform/base/datetime.h"
 #include "platform/multitier/socketconnection.h"
 #include "platform/vcl/forms.h"
 
@@ -49,13 +47,7 @@ int main() {
     std::vector<double> startUps, links;
     for (int run = 0; run < Runs; ++run) {
         assetdesk::ResetSession();
-        dialogs.OnModal("FormLogin", [](vcl::TCustomForm& form) {
-            auto& login = dynamic_cast<assetdesk::TFormLogin&>(form);
-            login.ComboBoxCZY->SetText(assetdesk::testing::Admin.Name);
-            login.MaskEditPassword->SetText(assetdesk::testing::Admin.Password);
-            login.DateTimePickerYWRQ->SetDate(base::YmdToDate("20010320"));
-            login.BitBtnOKClick();
-        });
+        assetdesk::testing::ScriptLogin(dialogs, assetdesk::testing::Admin);
         auto start = Clock::now();
         auto app = std::make_unique<assetdesk::TAssetDeskApp>();
         const bool started = app->Start();
