@@ -18,6 +18,7 @@
 #include "assetdesk/session/sysoptions.h"
 #include "common/controls/shellpictures.h"
 #include "common/controls/toolbarsize.h"
+#include "common/desk/mainwindow.h"
 #include "common/session/linkfailure.h"
 #include "platform/base/datetime.h"
 #include "platform/base/exceptions.h"
@@ -27,28 +28,6 @@
 namespace assetdesk {
 
 namespace {
-
-// A caption without its access key: "卡片增加(&Z)" is 卡片增加.
-std::string FunctionName(const std::string& caption) {
-    const std::size_t key = caption.find("(&");
-    if (key != std::string::npos && caption.find(')', key) == key + 3)
-        return caption.substr(0, key) + caption.substr(key + 4);
-    return vcl::StripHotkey(caption);
-}
-
-// The help command that shows how to use help.
-constexpr unsigned HelpOnHelp = 0x0004;
-
-// The home page "Tavo主页" opens unless HomePage in RAved.ini names another.
-constexpr const char* DefaultHomePage = "https://www.tavo-vexo.example/";
-
-// After "集团公司引入引出": the exchange window, when it opened, shows its group import page.
-void SelectGroupImportPage() {
-    vcl::TCustomForm* form = vcl::Screen->FindForm("FormDataInOut");
-    if (!form) return;
-    if (auto* page = vcl::FindTyped<vcl::TTabSheet>(*form, "TabSheetSJSB"))
-        if (page->PageControl()) page->PageControl()->SetActivePage(page);
-}
 
 // A placement stored on a larger screen is brought back inside this one.
 void KeepOnScreen(vcl::TCustomForm& form) {
@@ -115,7 +94,7 @@ void TMainForm::BuildMenu() {
         parents.push_back(item);
         if (entry.Opener) {
             const std::string opener = entry.Opener;
-            const std::string function = FunctionName(entry.Caption);
+            const std::string function = common::MenuFunctionName(entry.Caption);
             const std::string key = entry.Key ? entry.Key : "";
             item->OnClick = [opener, function, key](vcl::TObject*) {
                 RunOpener(opener, function, key);
@@ -135,7 +114,7 @@ void TMainForm::BuildMenu() {
     };
     MenuItem("NjtgsInOut").OnClick = [](vcl::TObject*) {
         RunOpener("OpenDataInOut", "集团公司引入引出");
-        SelectGroupImportPage();
+        common::SelectGroupImportPage();
     };
     MenuItem("NClose").OnClick = [this](vcl::TObject*) { Close(); };
     MenuItem("NCalculator").OnClick = [this](vcl::TObject*) { ShowCalculator(); };
@@ -144,9 +123,9 @@ void TMainForm::BuildMenu() {
         vcl::Application->HelpCommand(vcl::HELP_CONTENTS, 0);
     };
     MenuItem("N10").OnClick = [](vcl::TObject*) { vcl::Application->HelpContext(10000); };
-    MenuItem("NHow").OnClick = [](vcl::TObject*) { vcl::Application->HelpCommand(HelpOnHelp, 0); };
+    MenuItem("NHow").OnClick = [](vcl::TObject*) { vcl::Application->HelpCommand(common::HelpOnHelp, 0); };
     MenuItem("NTavo").OnClick = [](vcl::TObject*) {
-        win::ShellOpen(ReadSysIniString("OPTIONS", "HomePage", DefaultHomePage));
+        win::ShellOpen(ReadSysIniString("OPTIONS", "HomePage", common::DefaultHomePage));
     };
     MenuItem("NHelpAbout").OnClick = [this](vcl::TObject*) {
         std::unique_ptr<TAboutBox, vcl::FreeDeleter> about(new TAboutBox(this));

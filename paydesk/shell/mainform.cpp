@@ -3,6 +3,7 @@
 #include "common/systemerror.h"
 #include "common/controls/shellpictures.h"
 #include "common/controls/toolbarsize.h"
+#include "common/desk/mainwindow.h"
 #include "common/session/operationlog.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/datamoduleconnect.h"
@@ -21,29 +22,6 @@
 #include "platform/win/shell.h"
 
 namespace paydesk {
-
-namespace {
-
-// A caption without its access key: "工资项目设置(&X)" is 工资项目设置.
-std::string FunctionName(const std::string& caption) {
-    const std::size_t key = caption.find("(&");
-    if (key != std::string::npos && caption.find(')', key) == key + 3)
-        return caption.substr(0, key) + caption.substr(key + 4);
-    return vcl::StripHotkey(caption);
-}
-
-constexpr unsigned HelpOnHelp = 0x0004;
-constexpr const char* DefaultHomePage = "https://www.tavo-vexo.example/";
-
-// After "集团公司引入引出": the exchange window, when it opened, shows its group import page.
-void SelectGroupImportPage() {
-    vcl::TCustomForm* form = vcl::Screen->FindForm("FormDataInOut");
-    if (!form) return;
-    if (auto* page = vcl::FindTyped<vcl::TTabSheet>(*form, "TabSheetSJSB"))
-        if (page->PageControl()) page->PageControl()->SetActivePage(page);
-}
-
-}  // namespace
 
 TMainForm::TMainForm(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetName("MainForm");
@@ -99,7 +77,7 @@ void TMainForm::BuildMenu() {
         parents.push_back(item);
         if (entry.Opener) {
             const std::string opener = entry.Opener;
-            const std::string function = FunctionName(entry.Caption);
+            const std::string function = common::MenuFunctionName(entry.Caption);
             const std::string key = entry.Key ? entry.Key : "";
             item->OnClick = [opener, function, key](vcl::TObject*) {
                 RunOpener(opener, function, key);
@@ -120,7 +98,7 @@ void TMainForm::BuildMenu() {
     MenuItem("NTSFX").OnClick = [this](vcl::TObject*) { ShowPivotAnalysis(); };
     MenuItem("NjtgsInOut").OnClick = [](vcl::TObject*) {
         RunOpener("OpenPayrollDataExchange", "集团公司引入引出");
-        SelectGroupImportPage();
+        common::SelectGroupImportPage();
     };
     MenuItem("N12").OnClick = [this](vcl::TObject*) { Close(); };
     MenuItem("NCal").OnClick = [this](vcl::TObject*) { ShowCalculator(); };
@@ -130,10 +108,10 @@ void TMainForm::BuildMenu() {
     };
     MenuItem("NHelpKSLL").OnClick = [](vcl::TObject*) { vcl::Application->HelpContext(10000); };
     MenuItem("NHelpHow").OnClick = [](vcl::TObject*) {
-        vcl::Application->HelpCommand(HelpOnHelp, 0);
+        vcl::Application->HelpCommand(common::HelpOnHelp, 0);
     };
     MenuItem("NHelpTavo").OnClick = [](vcl::TObject*) {
-        win::ShellOpen(ReadSysIniString("OPTIONS", "HomePage", DefaultHomePage));
+        win::ShellOpen(ReadSysIniString("OPTIONS", "HomePage", common::DefaultHomePage));
     };
     MenuItem("HelpAboutItem").OnClick = [this](vcl::TObject*) {
         std::unique_ptr<TAboutBox, vcl::FreeDeleter> about(new TAboutBox(this));
