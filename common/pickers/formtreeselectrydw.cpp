@@ -1,6 +1,7 @@
 #include "common/pickers/formtreeselectrydw.h"
 
 #include "common/messagebox.h"
+#include "common/pickers/treepickerinput.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glcodes.h"
 #include "platform/base/strutils.h"
@@ -82,19 +83,16 @@ TFormTreeSelectRYDW::TFormTreeSelectRYDW(vcl::TComponent* owner, const TPickerSc
         ShowSelected();
     };
 
-    LabelInput = vcl::PlaceFixedLabel(this, this, "LabelInput", 8, 369, 56, 18, "代码");
-    EditInput = vcl::Place<vcl::TEdit>(this, this, "EditInput", 66, 366, 256, 22);
-    EditInput->OnChange = [this](vcl::TObject*) {
-        if (!quiet_) Search();
-    };
-
-    BitBtnOK = vcl::Place<vcl::TBitBtn>(this, this, "BitBtnOK", 146, 396, 84, 28, "确定(&O)");
-    BitBtnOK->SetDefault(true);
-    BitBtnOK->OnClick = [this](vcl::TObject*) { OkClick(); };
-    BitBtnCancel =
-        vcl::Place<vcl::TBitBtn>(this, this, "BitBtnCancel", 238, 396, 84, 28, "取消(&C)");
-    BitBtnCancel->SetCancel(true);
-    BitBtnCancel->SetModalResult(vcl::mrCancel);
+    const TTreePickerInput input = PlaceTreePickerInput(
+        this,
+        [this] {
+            if (!quiet_) Search();
+        },
+        [this] { OkClick(); });
+    LabelInput = input.Label;
+    EditInput = input.Edit;
+    BitBtnOK = input.Ok;
+    BitBtnCancel = input.Cancel;
 
     loaded_ = Load();
 }
