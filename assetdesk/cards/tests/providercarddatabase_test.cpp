@@ -4,76 +4,38 @@
 #include <string>
 #include <vector>
 
-#include "acctserver/faquery.h"
-#include "acctserver/serversettings.h"
 #include "assetdesk/cards/assetchanges.h"
 #include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/cards/providercarddatabase.h"
 #include "assetdesk/cards/tests/fa_fixture.h"
-#include "platform/base/passwordhash.h"
-#include "platform/bde/session.h"
-#include "platform/bde/sqltext.h"
-#include "platform/sqlserver/server.h"
-#include "testsupport/accountset/tempassetpayrollset.h"
-#include "testsupport/tempfolder.h"
+#include "assetdesk/cards/tests/famoduletest.h"
 
 namespace {
 
 using namespace assetdesk;
 using assetdesk::testing::TFailingDatabase;
 
-// The fixed-asset module of the application server in-process, logged in to an account set
-// with fixed assets; the client reaches it as it would over its connection.
-class ProviderDatabaseTest : public testsupport::TempFolderTest {
+// The fixed-asset module logged in to an account set with one card and its unaudited removal.
+class ProviderDatabaseTest : public assetdesk::testing::FaModuleTest {
 protected:
-    struct InProcess : data::TCustomRemoteServer {
-        explicit InProcess(data::IAppServer& module) : module(module) {}
-        data::IAppServer& GetAppServer() override { return module; }
-        data::IAppServer& module;
-    };
-
     void SetUp() override {
-        set_ = std::make_unique<testsupport::TempAssetPayrollSet>();
-        bde::TSession::SetLocalDataFolder(set_->DataFolder().string());
-        acctserver::SetServerSettings(
-            {".", "sa", testsupport::TempAccountSet::SaPassword, "reporter", "report-secret"});
-        Sql("insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) "
-            "values (2, '司马欧阳明', '', " +
-                bde::QuotedStr(base::HashOperatorPassword("pass")) + ", '1', 0, '0', ' ')",
-            "zw0001");
+        OpenAccountSet();
         Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, "
             "lrr, lrrq, bzpz, ysh) values (' ', 1, '0101004', '01', '房屋', '办公楼', 2, 10000, "
             "4000, 400, 0.04, '张三', '20030101', '0', '1')\n"
             "insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, "
             "ysh) values (' ', 1, '0101004', '2', '10000', '0', '出售', '20030515', '经手人', '0', "
-            "'0')",
-            "zw0001");
-        module_ = std::make_unique<acctserver::TFAQuery>();
-        ASSERT_TRUE(module_->NewLogin("zw0001"));
-        ASSERT_TRUE(module_->CheckOperator("司马欧阳明", "pass"));
-        remote_ = std::make_unique<InProcess>(*module_);
+            "'0')");
+        LogIn();
         session_.GszBusinessDate = "20030515";
         session_.GszAssetCodeLength = "3";
         session_.OperatorName = "司马欧阳明";
     }
-    void TearDown() override {
-        remote_.reset();
-        module_.reset();
-        set_.reset();
-    }
 
-    void Sql(const std::string& batch, const std::string& database) {
-        auto sa = set_->Session(database);
-        sqlserver::BatchResult r = sa->Execute(batch);
-        ASSERT_FALSE(r.Failed()) << sqlserver::IsqlText(r);
-    }
     TCardContext Context(ICardDatabase& db) {
         return {db, session_, [this](const TCardMessage& m) { shown_.push_back(m.text); }};
     }
 
-    std::unique_ptr<testsupport::TempAssetPayrollSet> set_;
-    std::unique_ptr<acctserver::TFAQuery> module_;
-    std::unique_ptr<InProcess> remote_;
     TCardSession session_;
     std::vector<std::string> shown_;
 };

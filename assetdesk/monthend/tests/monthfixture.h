@@ -6,17 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "acctserver/faquery.h"
-#include "acctserver/serversettings.h"
 #include "assetdesk/cards/providercarddatabase.h"
+#include "assetdesk/cards/tests/famoduletest.h"
 #include "assetdesk/monthend/monthcontext.h"
 #include "platform/base/exceptions.h"
-#include "platform/base/passwordhash.h"
-#include "platform/bde/session.h"
-#include "platform/bde/sqltext.h"
-#include "platform/sqlserver/server.h"
-#include "testsupport/accountset/tempassetpayrollset.h"
-#include "testsupport/tempfolder.h"
 
 namespace assetdesk::testing {
 
@@ -46,22 +39,10 @@ private:
 // client does. The business month is 200305; company ' ' has the usage states 11 (in use),
 // 12 (stopped, no depreciation), the departments 01 行政部 and 02 生产部 and the categories 01
 // and 02, and no card.
-class MonthTest : public testsupport::TempFolderTest {
+class MonthTest : public FaModuleTest {
 protected:
-    struct InProcess : data::TCustomRemoteServer {
-        explicit InProcess(data::IAppServer& module) : module(module) {}
-        data::IAppServer& GetAppServer() override { return module; }
-        data::IAppServer& module;
-    };
-
     void SetUp() override {
-        set_ = std::make_unique<testsupport::TempAssetPayrollSet>();
-        bde::TSession::SetLocalDataFolder(set_->DataFolder().string());
-        acctserver::SetServerSettings(
-            {".", "sa", testsupport::TempAccountSet::SaPassword, "reporter", "report-secret"});
-        Sql("insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) "
-            "values (2, '司马欧阳明', '', " +
-            bde::QuotedStr(base::HashOperatorPassword("pass")) + ", '1', 0, '0', ' ')");
+        OpenAccountSet();
         Sql("delete FA_Kp\ndelete FA_Bdd\ndelete FA_Zjfp\ndelete FA_Gzl\ndelete FA_Syzk\n"
             "delete FA_Zjff\ndelete PubBmxx\ndelete FA_Gdlb\ndelete FA_rq\n"
             "insert into FA_rq (gsdm, rq, zjpz) values (' ', '20030501', '0')\n"
@@ -71,10 +52,8 @@ protected:
             "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '02', '生产部')\n"
             "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff) values (' ', '01', '房屋', 2)\n"
             "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff) values (' ', '02', '机器', 2)");
-        module_ = std::make_unique<acctserver::TFAQuery>();
-        ASSERT_TRUE(module_->NewLogin(testsupport::TempAccountSet::Database));
-        ASSERT_TRUE(module_->CheckOperator("司马欧阳明", "pass"));
-        remote_ = std::make_unique<InProcess>(*module_);
+        LogIn();
+        if (HasFatalFailure()) return;
         db_ = std::make_unique<TProviderCardDatabase>(*remote_);
         procedures_ = std::make_unique<TProviderProcedures>(*remote_);
         session.GszBusinessDate = "20030501";
@@ -87,9 +66,7 @@ protected:
     void TearDown() override {
         procedures_.reset();
         db_.reset();
-        remote_.reset();
-        module_.reset();
-        set_.reset();
+        FaModuleTest::TearDown();
     }
 
     TMonthContext Context() { return Context(*db_); }
@@ -97,11 +74,6 @@ protected:
         return {TCardContext{db, session,
                              [this](const TCardMessage& m) { shown.push_back(m.text); }},
                 *procedures_, options};
-    }
-    void Sql(const std::string& batch) {
-        auto sa = set_->Session();
-        sqlserver::BatchResult r = sa->Execute(batch);
-        ASSERT_FALSE(r.Failed()) << batch << "\n" << sqlserver::IsqlText(r);
     }
     // Every row of a select, its values as trimmed texts joined by "|" ("NULL" for a null).
     std::vector<std::string> Rows(const std::string& select) {
@@ -123,9 +95,6 @@ protected:
         return rows.empty() ? "" : rows[0].substr(0, rows[0].find('|'));
     }
 
-    std::unique_ptr<testsupport::TempAssetPayrollSet> set_;
-    std::unique_ptr<acctserver::TFAQuery> module_;
-    std::unique_ptr<InProcess> remote_;
     std::unique_ptr<TProviderCardDatabase> db_;
     std::unique_ptr<TProviderProcedures> procedures_;
     TCardSession session;
