@@ -57,12 +57,11 @@ private:
     sqlserver::Session& session_;
 };
 
-// Passes every statement on, but fails those that contain `failOn` (`times` of them, after
-// `skip` that pass), as a lost connection or a key taken meanwhile would.
-class TFailingDatabase : public ICardDatabase {
+// Hands every statement on to `inner` once Check has seen it; the tests' card databases that
+// fail, record or interrupt statements are made of it.
+class TCheckedDatabase : public ICardDatabase {
 public:
-    TFailingDatabase(ICardDatabase& inner, std::string failOn, int skip = 0, int times = 1)
-        : inner_(inner), failOn_(std::move(failOn)), skip_(skip), times_(times) {}
+    explicit TCheckedDatabase(ICardDatabase& inner) : inner_(inner) {}
     TQueryRows Select(const std::string& sql) override {
         Check(sql);
         return inner_.Select(sql);
@@ -72,13 +71,26 @@ public:
         inner_.Execute(sql);
     }
 
+protected:
+    virtual void Check(const std::string& sql) = 0;
+
 private:
-    void Check(const std::string& sql) {
+    ICardDatabase& inner_;
+};
+
+// Passes every statement on, but fails those that contain `failOn` (`times` of them, after
+// `skip` that pass), as a lost connection or a key taken meanwhile would.
+class TFailingDatabase : public TCheckedDatabase {
+public:
+    TFailingDatabase(ICardDatabase& inner, std::string failOn, int skip = 0, int times = 1)
+        : TCheckedDatabase(inner), failOn_(std::move(failOn)), skip_(skip), times_(times) {}
+
+private:
+    void Check(const std::string& sql) override {
         if (sql.find(failOn_) == std::string::npos) return;
         if (skip_-- > 0 || times_-- <= 0) return;
         throw base::EDatabaseError("injected failure");
     }
-    ICardDatabase& inner_;
     std::string failOn_;
     int skip_;
     int times_;

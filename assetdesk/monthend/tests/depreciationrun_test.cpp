@@ -12,32 +12,24 @@ namespace {
 
 using namespace assetdesk;
 using assetdesk::testing::MonthTest;
+using assetdesk::testing::TCheckedDatabase;
 
 // Passes every text on and keeps it; fails the `times` texts containing `failOn` after `skip`
 // of them passed, as a lost connection would.
-class TRecordingDatabase : public ICardDatabase {
+class TRecordingDatabase : public TCheckedDatabase {
 public:
     TRecordingDatabase(ICardDatabase& inner, std::string failOn = "\x01", int skip = 0,
                        int times = 1)
-        : inner_(inner), failOn_(std::move(failOn)), skip_(skip), times_(times) {}
-    TQueryRows Select(const std::string& sql) override {
-        Check(sql);
-        return inner_.Select(sql);
-    }
-    void Execute(const std::string& sql) override {
-        Check(sql);
-        inner_.Execute(sql);
-    }
+        : TCheckedDatabase(inner), failOn_(std::move(failOn)), skip_(skip), times_(times) {}
     std::vector<std::string> sent;
 
 private:
-    void Check(const std::string& sql) {
+    void Check(const std::string& sql) override {
         sent.push_back(sql);
         if (sql.find(failOn_) == std::string::npos) return;
         if (skip_-- > 0 || times_-- <= 0) return;
         throw base::EDatabaseError("injected failure");
     }
-    ICardDatabase& inner_;
     std::string failOn_;
     int skip_, times_;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assetdesk/cards/providercarddatabase.h"
+#include "assetdesk/cards/tests/fa_fixture.h"
 #include "assetdesk/cards/tests/famoduletest.h"
 #include "assetdesk/monthend/monthcontext.h"
 #include "platform/base/exceptions.h"
@@ -14,23 +15,15 @@
 namespace assetdesk::testing {
 
 // A card database that fails every statement containing `failOn` and passes the others on.
-class TFailOn : public ICardDatabase {
+class TFailOn : public TCheckedDatabase {
 public:
-    TFailOn(ICardDatabase& inner, std::string failOn) : inner_(inner), failOn_(std::move(failOn)) {}
-    TQueryRows Select(const std::string& sql) override {
-        Check(sql);
-        return inner_.Select(sql);
-    }
-    void Execute(const std::string& sql) override {
-        Check(sql);
-        inner_.Execute(sql);
-    }
+    TFailOn(ICardDatabase& inner, std::string failOn)
+        : TCheckedDatabase(inner), failOn_(std::move(failOn)) {}
 
 private:
-    void Check(const std::string& sql) {
+    void Check(const std::string& sql) override {
         if (sql.find(failOn_) != std::string::npos) throw base::EDatabaseError("injected failure");
     }
-    ICardDatabase& inner_;
     std::string failOn_;
 };
 

@@ -24,27 +24,22 @@ namespace {
 
 using namespace assetdesk;
 using assetdesk::testing::MonthTest;
+using assetdesk::testing::TCheckedDatabase;
 
 // Hands every text on, but first runs `before` for the `nth` text containing `match`.
-class TInterceptingDatabase : public ICardDatabase {
+class TInterceptingDatabase : public TCheckedDatabase {
 public:
     TInterceptingDatabase(ICardDatabase& inner, std::string match, int nth,
                           std::function<void()> before)
-        : inner_(inner), match_(std::move(match)), nth_(nth), before_(std::move(before)) {}
-    TQueryRows Select(const std::string& sql) override {
-        Check(sql);
-        return inner_.Select(sql);
-    }
-    void Execute(const std::string& sql) override {
-        Check(sql);
-        inner_.Execute(sql);
-    }
+        : TCheckedDatabase(inner),
+          match_(std::move(match)),
+          nth_(nth),
+          before_(std::move(before)) {}
 
 private:
-    void Check(const std::string& sql) {
+    void Check(const std::string& sql) override {
         if (sql.find(match_) != std::string::npos && --nth_ == 0) before_();
     }
-    ICardDatabase& inner_;
     std::string match_;
     int nth_;
     std::function<void()> before_;
