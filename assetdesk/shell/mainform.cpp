@@ -123,7 +123,9 @@ void TMainForm::BuildMenu() {
         vcl::Application->HelpCommand(vcl::HELP_CONTENTS, 0);
     };
     MenuItem("N10").OnClick = [](vcl::TObject*) { vcl::Application->HelpContext(10000); };
-    MenuItem("NHow").OnClick = [](vcl::TObject*) { vcl::Application->HelpCommand(common::HelpOnHelp, 0); };
+    MenuItem("NHow").OnClick = [](vcl::TObject*) {
+        vcl::Application->HelpCommand(common::HelpOnHelp, 0);
+    };
     MenuItem("NTavo").OnClick = [](vcl::TObject*) {
         win::ShellOpen(ReadSysIniString("OPTIONS", "HomePage", common::DefaultHomePage));
     };
