@@ -29,9 +29,9 @@ void TFormCZYGL::BuildFunctionPage() {
     pictures->SetName("ImageListGNQX");
     // The states by their numbers: forbidden an empty box, allowed a filled one, partial a
     // half-filled one.
-    DrawTickBoxes(*pictures, {{{}, vcl::clGray},
-                              {{4, 4, 12, 12}, vcl::clGreen},
-                              {{4, 8, 12, 12}, vcl::clGray}});
+    DrawTickBoxes(
+        *pictures,
+        {{{}, vcl::clGray}, {{4, 4, 12, 12}, vcl::clGreen}, {{4, 8, 12, 12}, vcl::clGray}});
     TreeViewGNQX->SetImages(pictures);
     TreeViewGNQX->OnDblClick = [this](vcl::TObject*) {
         FunctionNodeDblClick(TreeViewGNQX->Selected());

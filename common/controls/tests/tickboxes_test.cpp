@@ -25,9 +25,8 @@ void ExpectPixels(const vcl::TImageList& images, std::initializer_list<Probe> pr
 
 TEST(TickBoxes, EachMarkGivesOneFramedBoxInOrder) {
     vcl::TImageList images(nullptr);
-    DrawTickBoxes(images, {{{}, vcl::clGray},
-                           {{4, 4, 12, 12}, vcl::clGreen},
-                           {{4, 8, 12, 12}, vcl::clGray}});
+    DrawTickBoxes(
+        images, {{{}, vcl::clGray}, {{4, 4, 12, 12}, vcl::clGreen}, {{4, 8, 12, 12}, vcl::clGray}});
     ASSERT_EQ(images.Count(), 3);
     EXPECT_EQ(images.Width(), 16);
     EXPECT_EQ(images.Height(), 16);
