@@ -81,8 +81,14 @@ std::uint32_t Key(std::uint32_t cp) {
     return g;
 }
 
+// A char column's text is padded to its width: the blanks are passed over eight at a time.
 inline std::size_t TrimmedLength(std::string_view s) {
     std::size_t n = s.size();
+    constexpr std::uint64_t blanks = 0x2020202020202020ULL;
+    for (std::uint64_t w; n >= 8; n -= 8) {
+        std::memcpy(&w, s.data() + n - 8, 8);
+        if (w != blanks) break;
+    }
     while (n > 0 && s[n - 1] == ' ') --n;
     return n;
 }

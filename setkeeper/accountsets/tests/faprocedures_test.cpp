@@ -199,6 +199,47 @@ TEST_F(FixedAssetProceduresTest, AReductionsSystemRecordIsNoLaterChangeInAnyCard
     }
 }
 
+// The two card-state procedures the reports read take the month's figures from the year's
+// depreciation and workload rows alone and zero a card only for its own audited reduction of
+// the month: C5's stored month amount and rate are no figures of the month, C2's second
+// record of its reduction changes nothing, C1's unaudited one of March and audited one of April
+// count only in April.
+TEST_F(FixedAssetProceduresTest, TheMonthsFiguresAndReductionsAreTheCardsOwn) {
+    Card(5, "C5", "02", "设备", "02", "生产部", 800, 80, "20020110", "1");
+    Ok("UPDATE FA_Kp SET yzje = 7, yzjl = 0.02, ljgzl = 100 WHERE gddm IN ('C1', 'C5')\n"
+       "INSERT INTO FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bdrq, jsr, bzpz, ysh) "
+       "VALUES (' ', 7, 'C1', '2', '', '', '20030325', '经手人', '0', '0')\n"
+       "INSERT INTO FA_Gzl (gsdm, gddm, kjnd, gzl02, gzl03) VALUES (' ', 'C1', '2003', 20, 30)\n"
+       "INSERT INTO FA_Zjfp (gsdm, gddm, kjnd, zj03) VALUES ('X', 'C5', '2003', 99)");
+    Change(8, "C2", '2', "", "", "20030321");
+    Change(9, "C1", '2', "", "", "20030402");
+    struct Case {
+        const char* call;
+        std::vector<int> columns;
+        std::vector<std::string> rows;
+    } cases[] = {
+        // gddm yz ljzj yzje yzjl
+        {"EXEC fa_RestKPdata ' ', '200303'",
+         {1, 11, 12, 15, 16},
+         {"C1|1200|300|12|0", "C2|0|0|5|0", "C5|800|80|0|0"}},
+        {"EXEC fa_RestKPdata ' ', '200304'",
+         {1, 11, 12, 15, 16},
+         {"C1|0|0|0|0", "C4|900|0|0|0", "C5|800|80|0|0"}},
+        // gddm yz ljzj ljgzl yzj yzjl ygzl
+        {"EXEC fa_KPZJdata '', '200302', '', '', 'Y'",
+         {1, 11, 12, 15, 16, 17, 18},
+         {"C1|1000|288|70|10|0.01|20", "C2|500|45|0|5|0|0", "C5|800|80|100|0|0|0"}},
+        {"EXEC fa_KPZJdata '', '200303', '', '', 'Y'",
+         {1, 11, 12, 15, 16, 17, 18},
+         {"C1|1200|300|100|12|0|30", "C2|0|0|0|5|0|0", "C5|800|80|100|0|0|0"}},
+        {"EXEC fa_KPZJdata '', '200304', '', '', 'Y'",
+         {1, 11, 12, 15, 16, 17, 18},
+         {"C1|0|0|100|0|0|0", "C4|900|0|0|0|0|0", "C5|800|80|100|0|0|0"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_THAT(Columns(c.call, c.columns), ElementsAreArray(c.rows)) << c.call;
+}
+
 TEST_F(FixedAssetProceduresTest, GDSumDataTotalsTheCardsAsAtADay) {
     // yz ljzj jcz sl yzje
     struct Case {
