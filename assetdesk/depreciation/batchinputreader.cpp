@@ -53,7 +53,7 @@ struct TYearRow {
 TBatchInputReader::TBatchInputReader(TCardContext context) : c_(std::move(context)) {}
 
 void TBatchInputReader::LoadPassValues() {
-    monthChanges_.clear();
+    monthChanges_.Clear();
     formulas_.clear();
     stored_.clear();
     TQueryRows cards =
@@ -63,13 +63,7 @@ void TBatchInputReader::LoadPassValues() {
             bde::DisplayText(cards.Value(i, "gddm")),
             TStoredCard{static_cast<long long>(Number(cards.Value(i, "kpbh"))),
                         Number(cards.Value(i, "gzzl")), Number(cards.Value(i, "ljgzl"))});
-    TQueryRows changes = c_.db.Select("select gddm, bdqnr, bdhnr from FA_BDD where " +
-                                      c_.Company() + " and bdlx='L' and ysh='1' and bdrq like " +
-                                      QuotedStr(c_.session.BusinessMonth() + "%"));
-    for (std::size_t i = 0; i < changes.rows.size(); ++i)
-        monthChanges_[bde::DisplayText(changes.Value(i, "gddm"))] +=
-            ParseAmountText(bde::DisplayText(changes.Value(i, "bdhnr"))).ToDouble() -
-            ParseAmountText(bde::DisplayText(changes.Value(i, "bdqnr"))).ToDouble();
+    monthChanges_.Load(c_.db, c_.Company(), c_.session.BusinessMonth());
     TQueryRows methods =
         c_.db.Select("select zjffdm, yzjl, yzje from FA_ZJFF where " + c_.Company());
     for (std::size_t i = 0; i < methods.rows.size(); ++i) {
@@ -162,8 +156,7 @@ std::vector<TBatchInputReader::TCardInputs> TBatchInputReader::Read(
         }
         if (auto found = workload.find(card.gddm); found != workload.end())
             in.workload.month = found->second;
-        if (auto found = monthChanges_.find(card.gddm); found != monthChanges_.end())
-            in.ljzjChanges = found->second;
+        in.ljzjChanges = SumCardDepreciationChanges(monthChanges_, card.gddm, 0, 0);
         if (card.zjff < 2 || card.zjff > 6) {
             if (auto found = formulas_.find(card.zjff); found != formulas_.end())
                 in.formulas = found->second;

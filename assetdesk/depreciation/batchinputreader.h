@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assetdesk/cards/cardcontext.h"
+#include "assetdesk/depreciation/carddepreciationchanges.h"
 #include "assetdesk/depreciation/depreciationinput.h"
 
 // Reads what the engine needs of many cards at once: the same inputs TDepreciationInputReader
@@ -33,7 +34,7 @@ public:
 
 private:
     TCardContext c_;
-    std::map<std::string, double> monthChanges_;         // Lc per asset code
+    TCardDepreciationChanges monthChanges_;
     std::map<int, TMethodFormulas> formulas_;            // by method code
     struct TStoredCard {
         long long kpbh = 0;

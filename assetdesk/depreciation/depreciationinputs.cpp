@@ -42,15 +42,8 @@ void TDepreciationInputReader::DatabaseFailure(const std::exception& failure) co
 }
 
 bool TDepreciationInputReader::LoadMonthDepreciationChanges() {
-    monthChanges_.clear();
     try {
-        TQueryRows rows = c_.db.Select("select gddm, bddbh, bdqnr, bdhnr from FA_BDD where " +
-                                       c_.Company() + " and bdlx='L' and ysh='1' and bdrq like " +
-                                       QuotedStr(c_.session.BusinessMonth() + "%"));
-        for (std::size_t i = 0; i < rows.rows.size(); ++i)
-            monthChanges_[bde::DisplayText(rows.Value(i, "gddm"))] +=
-                ParseAmountText(bde::DisplayText(rows.Value(i, "bdhnr"))).ToDouble() -
-                ParseAmountText(bde::DisplayText(rows.Value(i, "bdqnr"))).ToDouble();
+        monthChanges_.Load(c_.db, c_.Company(), c_.session.BusinessMonth());
         return true;
     } catch (const base::Exception& failure) {
         DatabaseFailure(failure);
@@ -107,8 +100,7 @@ TDepreciationInput TDepreciationInputReader::ReadOrRaise(const TCardMonthValues&
                                        " and kjnd=" + QuotedStr(s.GszCurrentYear()));
     if (!workload.Empty()) in.workload.month = Number(workload.rows[0][0]);
 
-    if (auto found = monthChanges_.find(card.gddm); found != monthChanges_.end())
-        in.ljzjChanges = found->second;
+    in.ljzjChanges = SumCardDepreciationChanges(monthChanges_, card.gddm, 0, 0);
 
     if (card.zjff < 2 || card.zjff > 6) {
         TQueryRows method = c_.db.Select("select yzjl, yzje from FA_ZJFF where " + c_.Company() +

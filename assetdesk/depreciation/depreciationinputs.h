@@ -6,6 +6,7 @@
 
 #include "assetdesk/cards/cardcontext.h"
 #include "assetdesk/cards/carddatabase.h"
+#include "assetdesk/depreciation/carddepreciationchanges.h"
 #include "assetdesk/depreciation/depreciationinput.h"
 
 // Reads what the engine needs of one card, besides its month-opening row, from the account set
@@ -36,7 +37,7 @@ private:
     void DatabaseFailure(const std::exception& failure) const;
 
     TCardContext c_;
-    std::map<std::string, double> monthChanges_;  // Lc per asset code
+    TCardDepreciationChanges monthChanges_;
 };
 
 }  // namespace assetdesk

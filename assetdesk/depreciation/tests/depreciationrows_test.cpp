@@ -55,6 +55,27 @@ TEST_F(DepreciationRowsTest, LastDepreciatedMonthOfTheLatestYear) {
     EXPECT_EQ(last.figures.zj, 0);
 }
 
+// The month's accumulated-depreciation changes, by card: only audited 'L' records of the
+// month count, each its new value less its old; a card without any adds nothing.
+TEST_F(DepreciationRowsTest, TheMonthsDepreciationChangesAreSummedByCard) {
+    AddChange(1, 'L', "10000", "10100.5", "20030511");
+    AddChange(2, 'L', "10100.5", "10000.25", "20030513");
+    AddChange(3, 'L', "500", "800", "20030514", "", "0");  // not audited
+    AddChange(4, 'L', "500", "800", "20030430");           // another month
+    AddChange(5, 'G', "500", "800", "20030515");           // another kind
+    Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bdrq, jsr, bzpz, ysh) "
+        "values (' ', 6, 'C2', 'L', '40', '30', '20030520', 'x', '0', '1')");
+    TCardDepreciationChanges changes;
+    changes.Load(*db_, "gsdm=' '", "200305");
+    EXPECT_DOUBLE_EQ(changes.Of("C1"), 0.25);
+    EXPECT_DOUBLE_EQ(SumCardDepreciationChanges(changes, "C1", 1000, 12.5), 1012.75);
+    EXPECT_DOUBLE_EQ(SumCardDepreciationChanges(changes, "C2", 100, 5), 95);
+    EXPECT_DOUBLE_EQ(SumCardDepreciationChanges(changes, "C9", 100, 5), 105);
+    changes.Load(*db_, "gsdm=' '", "200304");
+    EXPECT_DOUBLE_EQ(changes.Of("C1"), 300);
+    EXPECT_DOUBLE_EQ(changes.Of("C2"), 0);
+}
+
 // The inputs of a workload card in 200305 with changes in several periods, then the engine's
 // result stored in the month's slot.
 TEST_F(DepreciationRowsTest, ReadsTheInputsOfACard) {
