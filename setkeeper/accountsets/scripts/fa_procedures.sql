@@ -66,20 +66,17 @@ EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
-CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
 SELECT @upto = '0', @i = 1
 WHILE @i <= @month
 BEGIN
     SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
 END
-EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
-CREATE INDEX i_zj ON #zj (gddm)
-UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0)
-FROM #zj d WHERE d.gddm = #kp.gddm
+EXEC ('UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0)'
+    + ' FROM (SELECT z.gddm, CONVERT(float, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0))) AS later,'
+    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END)) AS upto,'
+    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)) AS cur'
+    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END) AS rate'
+    + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm) d WHERE d.gddm = #kp.gddm')
 UPDATE #kp SET yz = 0, ljzj = 0 FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
     AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM
 UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
@@ -128,20 +125,17 @@ EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
-CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
 SELECT @upto = '0', @i = 1
 WHILE @i <= @month
 BEGIN
     SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
 END
-EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
-CREATE INDEX i_zj ON #zj (gddm)
-UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0)
-FROM #zj d WHERE d.gddm = #kp.gddm
+EXEC ('UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0)'
+    + ' FROM (SELECT z.gddm, CONVERT(float, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0))) AS later,'
+    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END)) AS upto,'
+    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)) AS cur'
+    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END) AS rate'
+    + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm) d WHERE d.gddm = #kp.gddm')
 CREATE TABLE #gz (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
 SELECT @upto = '0', @i = 1
 WHILE @i <= @month
