@@ -80,6 +80,8 @@ TFAQuery::TFAQuery() : TAcctServerModule(DatabaseAlias) {
     AddProcedure("DataSetProviderRestKPData", "FA_RestKPdata", Texts({"@gsdm", "@sYM"}));
     AddProcedure("DataSetProviderKPZJdata", "fa_KPZJdata",
                  Texts({"@gsdm", "@sYM", "@lbdm", "@bmdm", "@sType"}));
+    AddProcedure("DataSetProviderKPMonthFigures", "fa_KPMonthFigures",
+                 Texts({"@gsdm", "@sYM", "@lbdm", "@bmdm", "@sType"}));
     AddProcedure("DataSetProviderKPAllData", "FA_KPAllData",
                  Texts({"@gsdm", "@sYM", "@lbdm", "@bmdm", "@sType"}));
     AddProcedure("DataSetProviderJTLBData", "FA_JTKPLBData", Texts({"@sYM", "@gsdm"}));

@@ -93,6 +93,9 @@ const std::vector<ProcedureCase>& ProcedureCases() {
         {"DataSetProviderKPLBSumData", "FA_KPLBSumData", {"@gsdm", "@sYM", "@lbdm", "@bmdm"}},
         {"DataSetProviderRestKPData", "FA_RestKPdata", {"@gsdm", "@sYM"}},
         {"DataSetProviderKPZJdata", "fa_KPZJdata", {"@gsdm", "@sYM", "@lbdm", "@bmdm", "@sType"}},
+        {"DataSetProviderKPMonthFigures",
+         "fa_KPMonthFigures",
+         {"@gsdm", "@sYM", "@lbdm", "@bmdm", "@sType"}},
         {"DataSetProviderKPAllData", "FA_KPAllData", {"@gsdm", "@sYM", "@lbdm", "@bmdm", "@sType"}},
         {"DataSetProviderJTLBData", "FA_JTKPLBData", {"@sYM", "@gsdm"}},
         {"DataSetProviderJTZKData", "FA_JTKPZKData", {"@sYM", "@gsdm"}},
@@ -690,7 +693,7 @@ TEST_F(CatalogueTest, NoProviderOfEitherModuleAnswersBeforeTheOperatorsLogin) {
     for (const char* progId : {FAQueryProgId, RMGZServer5ProgId}) {
         SCOPED_TRACE(progId);
         const auto names = Client(progId)->AppServer().AS_GetProviderNames();
-        EXPECT_EQ(names.size(), progId == FAQueryProgId ? 51u : 25u);
+        EXPECT_EQ(names.size(), progId == FAQueryProgId ? 52u : 25u);
         multitier::TSocketConnection connection;
         connection.SetAddress("127.0.0.1");
         connection.SetPort(listener_->Port());

@@ -18,6 +18,8 @@ IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPLaterChanges') AN
     DROP PROCEDURE fa_KPLaterChanges
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPZJdata') AND sysstat & 0xf = 4)
     DROP PROCEDURE fa_KPZJdata
+IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPMonthFigures') AND sysstat & 0xf = 4)
+    DROP PROCEDURE fa_KPMonthFigures
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FASP_JSRESTKPDATA') AND sysstat & 0xf = 4)
     DROP PROCEDURE FASP_JSRESTKPDATA
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FASP_BMGDQZ') AND sysstat & 0xf = 4)

@@ -199,11 +199,11 @@ TEST_F(FixedAssetProceduresTest, AReductionsSystemRecordIsNoLaterChangeInAnyCard
     }
 }
 
-// The two card-state procedures the reports read take the month's figures from the year's
+// The card-state procedures the reports read take the month's figures from the year's
 // depreciation and workload rows alone and zero a card only for its own audited reduction of
 // the month: C5's stored month amount and rate are no figures of the month, C2's second
-// record of its reduction changes nothing, C1's unaudited one of March and audited one of April
-// count only in April.
+// record of its reduction changes nothing, C1's unaudited one of March does not count and its
+// audited one of April counts in April.
 TEST_F(FixedAssetProceduresTest, TheMonthsFiguresAndReductionsAreTheCardsOwn) {
     Card(5, "C5", "02", "设备", "02", "生产部", 800, 80, "20020110", "1");
     Ok("UPDATE FA_Kp SET yzje = 7, yzjl = 0.02, ljgzl = 100 WHERE gddm IN ('C1', 'C5')\n"
@@ -238,6 +238,20 @@ TEST_F(FixedAssetProceduresTest, TheMonthsFiguresAndReductionsAreTheCardsOwn) {
     };
     for (const Case& c : cases)
         EXPECT_THAT(Columns(c.call, c.columns), ElementsAreArray(c.rows)) << c.call;
+
+    // fa_KPMonthFigures gives fa_KPZJdata's gddm, yz, yzj and yzjl, for the same cards, in
+    // every period and under every filter (C1 moved from department 02 to 01 in March).
+    for (const char* period : {"200301", "200302", "200303", "200304"})
+        for (const char* filters : {"'', ''", "'02', ''", "'', '01'", "'', '02'", "'0', '0'"})
+            for (const char* audited : {"Y", "N"}) {
+                const std::string args = std::string("'', '") + period + "', " + filters + ", '" +
+                                         audited + "'";
+                const std::vector<std::string> month =
+                    Columns("EXEC fa_KPZJdata " + args, {1, 11, 16, 17});
+                EXPECT_THAT(Columns("EXEC fa_KPMonthFigures " + args, {0, 1, 2, 3}),
+                            ElementsAreArray(month))
+                    << args;
+            }
 }
 
 TEST_F(FixedAssetProceduresTest, GDSumDataTotalsTheCardsAsAtADay) {
