@@ -45,15 +45,16 @@ namespace {
 TReportRows AccrualRows(IProcedureChannel& procedures, ICardDatabase& db, const TAccrualQuery& q,
                         bool byCard) {
     TReportRows out({std::begin(AccrualDetailColumns), std::end(AccrualDetailColumns)});
-    // The month's cards whole; of the month before only the code, cost, amount and rate.
-    auto cards = [&](const char* provider, const std::string& ym) {
-        return procedures.Open(provider, {{"@gsdm", q.company}, {"@sYM", ym}, {"@lbdm", q.category},
-                                          {"@bmdm", q.department}, {"@sType", "Y"}});
+    // The audited cards of a month with only the columns the report shows of them.
+    auto cards = [&](const std::string& ym) {
+        return procedures.Open("DataSetProviderKPMonthFigures",
+                               {{"@gsdm", q.company}, {"@sYM", ym}, {"@lbdm", q.category},
+                                {"@bmdm", q.department}, {"@sType", "Y"}});
     };
     const std::string ym = q.year + q.month, before = MonthBefore(ym);
-    const TQueryRows month = cards("DataSetProviderKPZJdata", ym);
+    const TQueryRows month = cards(ym);
     if (month.Empty()) return out;
-    const TQueryRows last = cards("DataSetProviderKPMonthFigures", before);
+    const TQueryRows last = cards(before);
     if (byCard && last.Empty()) return out;
     struct TLast {
         double yz = 0, yzj = 0, yzjl = 0, increase = 0, decrease = 0;

@@ -177,11 +177,12 @@ GO
 /* fa_KPMonthFigures BEGIN*/
 CREATE PROCEDURE fa_KPMonthFigures @gsdm varchar(12), @sYM char(6), @lbdm varchar(40), @bmdm varchar(40), @sType char(1)
 AS
--- Of the cards fa_KPZJdata gives for the same period and filters, only the code, the cost and
--- the month's depreciation amount and rate (gddm, yz, yzj, yzjl), taken the same way over a
--- narrow work table: what a report needs of the month before beside the month it shows.
+-- Of the cards fa_KPZJdata gives for the same period and filters, only the code, name, cost,
+-- accumulated depreciation, salvage value and the month's depreciation amount and rate (gddm,
+-- gdmc, yz, ljzj, jcz, yzj, yzjl), taken the same way over a narrow work table: what a report
+-- of the month's depreciation beside the month before needs of each.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @gsdq varchar(30), @after char(8)
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
 SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
@@ -191,7 +192,7 @@ BEGIN
 END
 SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT @after = @sYM + '99'
-SELECT gddm, lbdm, bmdm, yz, CONVERT(numeric(16,2), 0) AS yzje, CONVERT(float, 0) AS yzjl INTO #kp FROM FA_Kp k
+SELECT gddm, gdmc, lbdm, bmdm, yz, ljzj, jcz, CONVERT(numeric(16,2), 0) AS yzje, CONVERT(float, 0) AS yzjl INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1')) AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
@@ -200,19 +201,29 @@ CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NUL
 EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-EXEC ('UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0)'
-    + ' FROM (SELECT z.gddm, CONVERT(float, SUM(ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0))) AS cur'
-    + ', SUM(ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0)) AS rate'
-    + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd = ''' + @year + ''' GROUP BY z.gddm) d WHERE d.gddm = #kp.gddm')
-UPDATE #kp SET yz = 0 FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
+UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
+SELECT @upto = '0', @i = 1
+WHILE @i <= @month
+BEGIN
+    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+EXEC ('UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0)'
+    + ' FROM (SELECT z.gddm, CONVERT(float, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0))) AS later,'
+    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END)) AS upto,'
+    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)) AS cur'
+    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END) AS rate'
+    + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm) d WHERE d.gddm = #kp.gddm')
+UPDATE #kp SET yz = 0, ljzj = 0 FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
     AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM
+UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
 UPDATE #kp SET bmdm = t.bmdm FROM #first f, #bd b, PubBmxx t
 WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
   AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
 UPDATE #kp SET lbdm = t.lbdm FROM #first f, #bd b, FA_Gdlb t
 WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
   AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
-SELECT gddm, yz, yzje AS yzj, yzjl
+SELECT gddm, gdmc, yz, ljzj, jcz, yzje AS yzj, yzjl
 FROM #kp WHERE (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR LEFT(bmdm, LEN(RTRIM(@bmdm))) = RTRIM(@bmdm)) AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR LEFT(lbdm, LEN(RTRIM(@lbdm))) = RTRIM(@lbdm)) ORDER BY gddm
 /* fa_KPMonthFigures END*/
 GO

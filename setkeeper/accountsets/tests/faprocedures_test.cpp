@@ -239,16 +239,19 @@ TEST_F(FixedAssetProceduresTest, TheMonthsFiguresAndReductionsAreTheCardsOwn) {
     for (const Case& c : cases)
         EXPECT_THAT(Columns(c.call, c.columns), ElementsAreArray(c.rows)) << c.call;
 
-    // fa_KPMonthFigures gives fa_KPZJdata's gddm, yz, yzj and yzjl, for the same cards, in
-    // every period and under every filter (C1 moved from department 02 to 01 in March).
+    // fa_KPMonthFigures gives fa_KPZJdata's gddm, gdmc, yz, ljzj, jcz, yzj and yzjl, for the
+    // same cards, in every period and under every filter (C1 moved from department 02 to 01
+    // in March, and its accumulated depreciation and salvage value were changed then too).
+    Change(10, "C1", 'L', "290", "300", "20030312");
+    Change(11, "C1", 'C', "50", "60", "20030311");
     for (const char* period : {"200301", "200302", "200303", "200304"})
         for (const char* filters : {"'', ''", "'02', ''", "'', '01'", "'', '02'", "'0', '0'"})
             for (const char* audited : {"Y", "N"}) {
                 const std::string args = std::string("'', '") + period + "', " + filters + ", '" +
                                          audited + "'";
                 const std::vector<std::string> month =
-                    Columns("EXEC fa_KPZJdata " + args, {1, 11, 16, 17});
-                EXPECT_THAT(Columns("EXEC fa_KPMonthFigures " + args, {0, 1, 2, 3}),
+                    Columns("EXEC fa_KPZJdata " + args, {1, 2, 11, 12, 13, 16, 17});
+                EXPECT_THAT(Columns("EXEC fa_KPMonthFigures " + args, {0, 1, 2, 3, 4, 5, 6}),
                             ElementsAreArray(month))
                     << args;
             }
