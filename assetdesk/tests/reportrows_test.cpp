@@ -18,6 +18,7 @@
 #include "assetdesk/reports/rows/usagestatistics.h"
 #include "platform/base/conversions.h"
 #include "platform/base/formatting.h"
+#include "platform/base/rounding.h"
 
 namespace {
 
@@ -54,6 +55,33 @@ TEST(ReportRoutines, CodesLevelsAndTexts) {
     EXPECT_EQ(AmountText(0.1 + 0.2), "0.3");
     EXPECT_EQ(TotalText(0.001), "");
     EXPECT_EQ(TotalText(0.002), "0.002");
+}
+
+// A whole number of cents is written from its count; every amount reads as the general
+// rounding to six decimals and shortest printing would write it.
+TEST(ReportRoutines, AmountTextsAreTheShortestTextsOfTheRoundedAmounts) {
+    auto general = [](double value) {
+        const double rounded = base::RoundHalfAway18(value, 6);
+        return base::FloatToStr(rounded == 0 ? 0.0 : rounded);
+    };
+    struct {
+        double value;
+        const char* text;
+    } cases[] = {{0, "0"},          {-0.0, "0"},           {0.004, "0.004"},
+                 {0.01, "0.01"},    {0.1, "0.1"},          {0.5, "0.5"},
+                 {-0.05, "-0.05"},  {96.25, "96.25"},      {12000, "12000"},
+                 {-1234.5, "-1234.5"}, {1e12 + 0.07, "1000000000000.07"},
+                 {0.1 + 0.2, "0.3"}, {2.675, "2.675"},     {1.0000004, "1"},
+                 {0.000125, "0.000125"}, {3e15, "3E15"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(AmountText(c.value), c.text) << c.value;
+        EXPECT_EQ(AmountText(c.value), general(c.value)) << c.value;
+    }
+    for (long long cents = -200000; cents <= 200000; cents += 7) {
+        const double value = static_cast<double>(cents) / 100;
+        ASSERT_EQ(AmountText(value), general(value)) << cents;
+        ASSERT_EQ(AmountText(value * 3 / 3 + 1e-12), general(value + 1e-12)) << cents;
+    }
 }
 
 TEST(ReportRoutines, TypedCodesAreQuotedAndTheirWildcardsLiteral) {

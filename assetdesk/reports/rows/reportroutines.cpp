@@ -1,5 +1,6 @@
 #include "assetdesk/reports/rows/reportroutines.h"
 
+#include <cmath>
 #include <vector>
 
 #include "assetdesk/cards/cardtexts.h"
@@ -116,7 +117,31 @@ std::string MonthOf(const std::string& column, bool oracle) {
     return (oracle ? "substr(" : "substring(") + column + ",1,6)";
 }
 
+namespace {
+
+// The shortest text of a whole number of cents: what FloatToStr writes of that amount.
+std::string CentsText(long long cents) {
+    const bool negative = cents < 0;
+    const unsigned long long magnitude =
+        negative ? 0 - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
+    std::string text = (negative ? "-" : "") + std::to_string(magnitude / 100);
+    const unsigned fraction = static_cast<unsigned>(magnitude % 100);
+    if (fraction != 0) {
+        text += base::DecimalSeparator;
+        text += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string AmountText(double value) {
+    // Amounts are mostly whole cents, a hundred thousand of them in a report: such an amount
+    // is written from its count of cents, without the general rounding and printing.
+    const double cents = std::nearbyint(value * 100);
+    if (std::fabs(cents) < 1e13 && std::fabs(value - cents / 100) < 1e-9)
+        return CentsText(static_cast<long long>(cents));
     const double rounded = base::RoundHalfAway18(value, 6);
     return base::FloatToStr(rounded == 0 ? 0.0 : rounded);
 }
