@@ -110,8 +110,8 @@ void TFormYHGSSZ::BuildControls() {
         std::function<void()> action;
     };
     const auto bar = [this](vcl::TWinControl* parent, const char* name,
-                            std::initializer_list<TButton> buttons) {
-        auto* speedBar = common::NewSpeedBar(this, parent, name);
+                            std::initializer_list<TButton> buttons, int width = 40) {
+        auto* speedBar = common::NewSpeedBar(this, parent, name, width);
         for (const TButton& b : buttons) {
             const auto action = b.action;
             speedBar->AddButton("执行", b.name, b.caption, [action](vcl::TObject*) { action(); });
@@ -153,7 +153,9 @@ void TFormYHGSSZ::BuildControls() {
                         {"SpeedItemSelOut", "条件", [this] { OpenBankPayoutConditions(*this); }},
                         {"SpeedItemOut", "文件输出", [this] { SpeedItemOutClick(); }},
                         {"SpeedItemhelpYHDF", "帮助", [] { vcl::Application->HelpContext(10042); }},
-                        {"SpeedItemExit2", "退出", [this] { Close(); }}});
+                        {"SpeedItemExit2", "退出", [this] { Close(); }}},
+                       // Wide enough for the four characters of 文件输出.
+                       56);
     BuildListPage();
 }
 

@@ -19,6 +19,8 @@
 #include "paydesk/shell/mainform.h"
 #include "paydeskfixture.h"
 #include "platform/bde/dbf.h"
+#include "platform/vcl/canvas.h"
+#include "platform/vcl/speedbar.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/vcl/pictures.h"
 
@@ -116,6 +118,14 @@ TEST_F(BankPayout, TheLayoutAndTheFileOfEachKindByteForByte) {
     EXPECT_THAT(ListRow(2), ElementsAre("000002", "622202", "欧阳明", "-7.50", "20010310", "2"));
     EXPECT_THAT(ListRow(4), ElementsAre("", "合计", "", "1227.00", "", "6"));
     testsupport::KeepPicture(*form_, "paydesk-bankpayout-list.png");
+    // Every caption of the list's speed bar fits its button (文件输出 ran into its neighbours).
+    vcl::TRecordingCanvas measure;
+    measure.Font().Assign(form_->SpeedBarYHDF->Font());
+    for (int section = 0; section < form_->SpeedBarYHDF->SectionCount(); ++section)
+        for (int i = 0; i < form_->SpeedBarYHDF->ItemsCount(section); ++i) {
+            const std::string& caption = form_->SpeedBarYHDF->Items(section, i)->Caption();
+            EXPECT_LE(measure.TextWidth(caption), form_->SpeedBarYHDF->BtnWidth()) << caption;
+        }
 
     const std::string crlf = "\r\n";
     const std::string titles = NetPay + PayDate + RunTitle;
