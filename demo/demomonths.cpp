@@ -17,17 +17,22 @@ std::string Login(const std::string& password, const std::string& day) {
            "  click BitBtnOK\n";
 }
 
-// The fixed-asset month: the run with its workload dialog passed, the voucher of the
-// allocation in the set's voucher type, then the close wizard with the depreciation's check
-// declined and the reconciliation looked at.
-std::string AssetMonth() {
+std::string At(const TScriptMoment& at, const char* moment) {
+    return at ? at(moment) : std::string();
+}
+
+}  // namespace
+
+std::string AssetRunSteps(const TScriptMoment& at) {
     return "idle\n"
            "  menu 功能/计算结账/折旧计算\n"
            "form FormInputGZL\n"
            "  click BitBtnOk\n"
            "form FormCalculateZJSpeed_new\n"
-           "  click ButtonStar\n"
-           "window FormDJBNew\n"
+           "  click ButtonStar\n" +
+           At(at, "run") +
+           "window FormDJBNew\n" +
+           At(at, "allocation") +
            "idle\n"
            "  menu 功能/计算结账/凭证编制\n"
            "form formSelectPZLX\n"
@@ -36,12 +41,17 @@ std::string AssetMonth() {
            "window FormDJBNew\n"
            "  answer yes\n"
            "  click SpeedItemPZ\n"
-           "form FormPZ\n"
-           "  click SpeedItemExit\n"
-           "idle\n"
+           "form FormPZ\n" +
+           At(at, "voucher") +
+           "  click SpeedItemExit\n";
+}
+
+std::string AssetCloseSteps(const TScriptMoment& at) {
+    return "idle\n"
            "  answer no\n"
            "  menu 功能/计算结账/月末结账\n"
-           "form FormDZResult\n"
+           "form FormDZResult\n" +
+           At(at, "reconciliation") +
            "  click BitBtn1\n"
            "form FormDZResult\n"
            "  click BitBtn1\n"
@@ -50,9 +60,12 @@ std::string AssetMonth() {
            "  click BitBtnNext\n"
            "  click BitBtnNext\n"
            "  click BitBtnNext\n"
-           "  click BitBtnNext\n"
+           "  click BitBtnNext\n" +
+           At(at, "close") +
            "  click BitBtnFinish\n";
 }
+
+namespace {
 
 // The pay run calculated in the wage editor over every department.
 std::string PayCalculation() {
@@ -111,7 +124,7 @@ std::vector<TDemoMonthScript> DemoMonthScripts(const std::string& today,
         return std::min(month.substr(0, 6) + "25", today);
     };
     for (std::size_t i = 0; i + 1 < months.size(); ++i) {
-        scripts.push_back({"assetdesk", Login(operatorPassword, months[i]) + AssetMonth() + end});
+        scripts.push_back({"assetdesk", Login(operatorPassword, months[i]) + AssetRunSteps() + AssetCloseSteps() + end});
         scripts.push_back({"paydesk", Login(operatorPassword, payDay(months[i])) +
                                           PayCalculation() + PayAllocationAndClose() + end});
     }

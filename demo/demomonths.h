@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,17 @@ std::string DemoStartMonth(const std::string& today);
 
 // The first days of the months from the start month to today's, in order.
 std::vector<std::string> DemoMonths(const std::string& today);
+
+// The lines a script adds at a named moment of the month's steps ("run", "allocation",
+// "voucher", "reconciliation", "close"): a picture taken there, or nothing.
+using TScriptMoment = std::function<std::string(const std::string& moment)>;
+
+// The fixed-asset month's depreciation run with its workload dialog passed, and the voucher
+// of its allocation in the set's voucher type, from the main menu.
+std::string AssetRunSteps(const TScriptMoment& at = {});
+// The month-end close: the depreciation's check declined, the reconciliation looked at, the
+// close wizard walked to its end.
+std::string AssetCloseSteps(const TScriptMoment& at = {});
 
 struct TDemoMonthScript {
     std::string program;  // "assetdesk" or "paydesk"

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "demo/demomonths.h"
 #include "platform/base/formatting.h"
 #include "tests/endtoend/scenario.h"
 
@@ -238,51 +239,20 @@ void BothCycles::AuditTheCards() {
               "20");
 }
 
-// The month's depreciation run, the voucher of its allocation and the month-end close, each
-// from the main menu.
-// The month's depreciation run and the voucher of its allocation, from the main menu.
-std::string RunSteps(const std::string& name) {
-    return "idle\n"
-           "  menu 功能/计算结账/折旧计算\n"
-           "form FormInputGZL\n"
-           "  click BitBtnOk\n"
-           "form FormCalculateZJSpeed_new\n"
-           "  click ButtonStar\n"
-           "  grab " + Shot(name + "-run") + "\n"
-           "window FormDJBNew\n"
-           "  grab " + Shot(name + "-allocation") + "\n"
-           "idle\n"
-           "  menu 功能/计算结账/凭证编制\n"
-           "form formSelectPZLX\n"
-           "  select DBGrid1 记账凭证\n"
-           "  click BitBtnOk\n"
-           "window FormDJBNew\n"
-           "  answer yes\n"
-           "  click SpeedItemPZ\n"
-           "form FormPZ\n"
-           "  grab " + Shot(name + "-voucher") + "\n"
-           "  click SpeedItemExit\n";
+namespace {
+
+// The fixed-asset month's steps are the demo's own, each moment pictured under the month's name.
+demo::TScriptMoment Pictures(const std::string& name) {
+    return [name](const std::string& moment) {
+        return "  grab " + Shot(name + "-" + moment) + "\n";
+    };
 }
 
-// The month-end close: the depreciation's check declined, the reconciliation looked at.
-std::string CloseSteps(const std::string& name) {
-    return "idle\n"
-           "  answer no\n"
-           "  menu 功能/计算结账/月末结账\n"
-           "form FormDZResult\n"
-           "  grab " + Shot(name + "-reconciliation") + "\n"
-           "  click BitBtn1\n"
-           "form FormDZResult\n"
-           "  click BitBtn1\n"
-           "form FormClose_off\n"
-           "  click BitBtnNext\n"
-           "  click BitBtnNext\n"
-           "  click BitBtnNext\n"
-           "  click BitBtnNext\n"
-           "  click BitBtnNext\n"
-           "  grab " + Shot(name + "-close") + "\n"
-           "  click BitBtnFinish\n";
-}
+}  // namespace
+
+std::string RunSteps(const std::string& name) { return demo::AssetRunSteps(Pictures(name)); }
+
+std::string CloseSteps(const std::string& name) { return demo::AssetCloseSteps(Pictures(name)); }
 
 // The month's run, its voucher and the close.
 void BothCycles::RunAndCloseTheMonth(const std::string& name) {

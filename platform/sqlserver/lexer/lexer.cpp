@@ -618,6 +618,18 @@ void ReadShapeWith(std::string_view s, bool quotedIdentifier, BatchShape& shape,
     writer.Finish();
 }
 
+// The scanned token kept, a literal given the next of the batch's parameter slots.
+void Append(std::vector<Token>& tokens, const TokenView& v, int& slot) {
+    Token& t = tokens.emplace_back();
+    t.kind = v.kind;
+    t.text = v.text;
+    t.line = v.line;
+    t.offset = v.offset;
+    t.length = v.length;
+    t.quoted = v.quoted;
+    if (IsLiteral(v.kind)) t.slot = slot++;
+}
+
 }  // namespace
 
 std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
@@ -626,14 +638,7 @@ std::vector<Token> Tokenize(std::string_view s, bool quotedIdentifier) {
     int slot = 0;
     std::string buffer;
     Scan(s, quotedIdentifier, buffer, [&](const TokenView& v) {
-        Token& t = tokens.emplace_back();
-        t.kind = v.kind;
-        t.text = v.text;
-        t.line = v.line;
-        t.offset = v.offset;
-        t.length = v.length;
-        t.quoted = v.quoted;
-        if (IsLiteral(v.kind)) t.slot = slot++;
+        Append(tokens, v, slot);
     });
     return tokens;
 }
@@ -645,14 +650,7 @@ void TokenizeInRuns(std::string_view s, bool quotedIdentifier, std::size_t run,
     int slot = 0;
     std::string buffer;
     Scan(s, quotedIdentifier, buffer, [&](const TokenView& v) {
-        Token& t = tokens.emplace_back();
-        t.kind = v.kind;
-        t.text = v.text;
-        t.line = v.line;
-        t.offset = v.offset;
-        t.length = v.length;
-        t.quoted = v.quoted;
-        if (IsLiteral(v.kind)) t.slot = slot++;
+        Append(tokens, v, slot);
         if (v.kind == TokenKind::End) {
             take(tokens, true);
             return;
