@@ -84,7 +84,8 @@ std::map<std::string, std::vector<std::string>> BothCycles::AllTables(const std:
 // set's creation left it.
 void BothCycles::BackUpAndRestore(const std::string& year) {
     const std::string backup = programs_.Folder() + "/" + year + ".bak";
-    const std::string place = "  set EditWorkFile " + programs_.Folder() + "/tavo.tmp\n"
+    const std::string place = "  select PageControl 备份与恢复\n"
+                              "  set EditWorkFile " + programs_.Folder() + "/tavo.tmp\n"
                               "  set EditBackupFile " + backup + "\n"
                               "  click RadioButtonYear\n"
                               "  set SpinEditYear " + year + "\n";
@@ -96,6 +97,7 @@ void BothCycles::BackUpAndRestore(const std::string& year) {
                                             "  select ListViewZtxx *0001\n"
                                             "  click BitBtnSelect\n" + place +
                                         "  click CheckBoxAnySet\n"
+                                        "  grab " + Shot("backup-tab") + "\n"
                                         "  click BitBtnBackup\n"
                                         "form FormBackup\n"
                                         "  click BitBtnStart\n"
