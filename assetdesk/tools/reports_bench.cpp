@@ -1,6 +1,8 @@
 // The fixed-asset reports over 100,000 cards in 200 departments and 4 categories, over
 // loopback: each report's load from its OK to the filled grid, and the forecast of twelve
 // months with its report. Prints the times against the goals; it is a record, not a test.
+// Arguments, if any, name the loads to time: those whose name contains one of them
+// ("reports_bench accrual ledger").
 
 #include <algorithm>
 #include <chrono>
@@ -32,9 +34,15 @@ namespace {
 
 constexpr int Runs = 5;
 
+std::vector<std::string> Chosen;
+
 // Each load run a few times: the median with the fastest and the slowest run.
 bool Timed(const char* what, double goalMs, const std::function<std::string()>& run,
            int runs = Runs) {
+    if (!Chosen.empty() && std::none_of(Chosen.begin(), Chosen.end(), [what](const std::string& c) {
+            return std::string(what).find(c) != std::string::npos;
+        }))
+        return true;
     std::vector<double> spent;
     std::string outcome;
     for (int i = 0; i < runs; ++i) {
@@ -52,7 +60,8 @@ bool Timed(const char* what, double goalMs, const std::function<std::string()>& 
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    Chosen.assign(argv + 1, argv + argc);
     vcl::Application->Initialize();
     testsupport::TempFolder folder;
     assetdesk::testing::AssetDeskServer server;
