@@ -140,8 +140,11 @@ bool TAcctServerModule::CheckOperator(const std::string& name, const std::string
         return false;
     }
     const std::string key = LoginGuardKey(name);
+    // An unknown name is checked too, against a stand-in hash: it costs what a wrong password
+    // costs and is answered alike.
     switch (OperatorLoginGuard().Check(PeerAddress(), key, [&] {
-        return found && base::VerifyOperatorPassword(password, storedHash);
+        const bool matches = base::VerifyOperatorPassword(password, storedHash);
+        return found && matches;
     })) {
         case TLoginGuard::lvAccepted:
             SetLoggedIn(true);
@@ -201,7 +204,8 @@ bool TAcctServerModule::ChangeOperatorPassword(const std::string& name,
     std::string storedHash;
     const bool found = StoredOperatorHash(name, storedHash);
     const auto verdict = OperatorLoginGuard().Check(PeerAddress(), LoginGuardKey(name), [&] {
-        return found && base::VerifyOperatorPassword(oldPassword, storedHash);
+        const bool matches = base::VerifyOperatorPassword(oldPassword, storedHash);
+        return found && matches;
     });
     if (verdict != TLoginGuard::lvAccepted) {
         Log("password change refused: '" + multitier::LoggedName(name) + "' on " +

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "acctserver/faquery.h"
+#include "acctserver/loginguard.h"
 #include "acctserver/rmgzserver5.h"
+#include "platform/base/passwordhash.h"
 #include "platform/win/computername.h"
 #include "serverfixture.h"
 
@@ -252,6 +254,51 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_FALSE(m.CheckOperator(Zhang.Name, "wrong-pass"));
                     }}),
     [](const auto& info) { return std::string(info.param.What); });
+
+// A name that is no operator's costs one password check as a wrong password does and gets the
+// same answer and log line, at the login and at a password change: neither the answer nor its
+// time tells which names exist.
+TEST_F(ModuleFrameTest, AnUnknownNameCostsACheckAndIsAnsweredAsAWrongPassword) {
+    TLoginGuardSettings quick;
+    quick.FirstDelay = quick.MaxDelay = std::chrono::milliseconds(1);
+    OperatorLoginGuard().SetSettings(quick);
+    TFAQuery module;
+    std::vector<std::string> log;
+    module.OnLog = [&](const std::string& line) { log.push_back(line); };
+    ASSERT_TRUE(module.NewLogin("zw0001"));
+
+    struct Case {
+        const char* What;
+        std::string Name;
+    };
+    const Case cases[] = {
+        {"WrongPassword", Zhang.Name},
+        {"UnknownName", "李四"},
+        {"WorkGroup", "系统管理"},  // a group row of the table has a name but never logs in
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string who = "'" + c.Name + "' on zw0001";
+
+        log.clear();
+        std::uint64_t checks = base::OperatorPasswordChecks();
+        std::vector<data::Variant> login{c.Name, "wrong-pass"};
+        EXPECT_FALSE(module.CallMethod("CheckOperator", login).AsBoolean());
+        EXPECT_EQ(base::OperatorPasswordChecks() - checks, 1u);
+        EXPECT_THAT(log, ElementsAre("operator login refused: " + who));
+
+        // A password is changed by an operator logged in; the change checks the old password
+        // of the name it is given.
+        ASSERT_TRUE(module.CheckOperator(Wang.Name, Wang.Password));
+        log.clear();
+        checks = base::OperatorPasswordChecks();
+        std::vector<data::Variant> change{c.Name, "wrong-pass", "new-pass"};
+        EXPECT_FALSE(module.CallMethod("ChangeOperatorPassword", change).AsBoolean());
+        EXPECT_EQ(base::OperatorPasswordChecks() - checks, 1u);
+        EXPECT_THAT(log, ElementsAre("password change refused: " + who));
+    }
+    EXPECT_TRUE(module.CheckOperator(Zhang.Name, Zhang.Password));
+}
 
 TEST_F(ModuleFrameTest, BeforeLoginTheAccountSetsAndOperatorNamesAreAnswered) {
     TFAQuery module;

@@ -135,7 +135,9 @@ std::unique_ptr<Server> Server::Open(const std::filesystem::path& dataFolder) {
     return std::make_unique<Server>(impl);
 }
 
-void Server::LookUp(const std::string& login, std::string& hash, std::string& defaultDb) {
+bool Server::LookUp(const std::string& login, std::string& hash, std::string& defaultDb) {
+    hash.clear();
+    defaultDb.clear();
     try {
         Connection c;
         RegisterBuiltins(c, nullptr);
@@ -145,7 +147,7 @@ void Server::LookUp(const std::string& login, std::string& hash, std::string& de
         st.Bind(1, login);
         if (!st.Step()) {
             st.Reset();
-            LoginFailed(login);
+            return false;
         }
         Value h = st.ColumnValue(0), d = st.ColumnValue(1);
         st.Reset();
@@ -154,7 +156,15 @@ void Server::LookUp(const std::string& login, std::string& hash, std::string& de
     } catch (const StorageError&) {
         LoginFailed(login);
     }
-    if (hash.empty()) LoginFailed(login);
+    if (hash.empty()) defaultDb.clear();
+    return !hash.empty();
+}
+
+void Server::CheckPassword(const std::string& login, const std::string& password, std::string& hash,
+                           std::string& defaultDb) {
+    const bool known = LookUp(login, hash, defaultDb);
+    const bool matches = VerifyPassword(hash, password);
+    if (!known || !matches) LoginFailed(login);
 }
 
 std::unique_ptr<Session> Server::OpenSession(const std::string& login,
@@ -172,23 +182,22 @@ std::unique_ptr<Session> Server::OpenSession(const std::string& login,
 std::unique_ptr<Session> Server::Login(const std::string& login, const std::string& password,
                                        const std::string& database) {
     std::string hash, defaultDb;
-    LookUp(login, hash, defaultDb);
-    if (!VerifyPassword(hash, password)) LoginFailed(login);
+    CheckPassword(login, password, hash, defaultDb);
     return OpenSession(login, database.empty() ? defaultDb : database);
 }
 
 std::shared_ptr<const VerifiedLogin> Server::Verify(const std::string& login,
                                                     const std::string& password) {
     std::string hash, defaultDb;
-    LookUp(login, hash, defaultDb);
-    if (!VerifyPassword(hash, password)) LoginFailed(login);
+    CheckPassword(login, password, hash, defaultDb);
     return std::shared_ptr<const VerifiedLogin>(new VerifiedLogin(impl_, login, hash));
 }
 
 std::unique_ptr<Session> Server::Login(const VerifiedLogin& login, const std::string& database) {
     std::string hash, defaultDb;
-    LookUp(login.login_, hash, defaultDb);
-    if (login.server_.lock() != impl_ || hash != login.hash_) LoginFailed(login.login_);
+    if (!LookUp(login.login_, hash, defaultDb) || login.server_.lock() != impl_ ||
+        hash != login.hash_)
+        LoginFailed(login.login_);
     return OpenSession(login.login_, database.empty() ? defaultDb : database);
 }
 

@@ -83,8 +83,14 @@ public:
     Server& operator=(const Server&) = delete;
 
 private:
-    // The stored hash and default database of a login; Msg 18456 when there is none.
-    void LookUp(const std::string& login, std::string& hash, std::string& defaultDb);
+    // The stored hash and default database of a login; false, with both left empty, when there
+    // is no such login or it has no password.
+    bool LookUp(const std::string& login, std::string& hash, std::string& defaultDb);
+    // The password checked against the login's stored hash: an unknown login is checked against
+    // a stand-in at the same cost and fails alike, so that neither the answer nor its time tells
+    // which logins exist.
+    void CheckPassword(const std::string& login, const std::string& password, std::string& hash,
+                       std::string& defaultDb);
     std::unique_ptr<Session> OpenSession(const std::string& login, const std::string& database);
     std::shared_ptr<ServerImpl> impl_;
 };

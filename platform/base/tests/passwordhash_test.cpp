@@ -21,6 +21,33 @@ TEST(OperatorPassword, VerifiesAgainstTheStoredHash) {
     EXPECT_FALSE(VerifyOperatorPassword("1", "1"));  // a plain stored text is no hash
 }
 
+// Every check costs one hash's work: a stored value that is no hash, as for a name that does
+// not exist, is checked against a stand-in hash and refused, whatever the password.
+TEST(OperatorPassword, AStoredValueThatIsNoHashCostsACheckAndNeverMatches) {
+    const std::string hash = HashOperatorPassword("口令1");
+    struct Case {
+        const char* What;
+        std::string Password, Stored;
+        bool Matches;
+    };
+    const Case cases[] = {
+        {"right password", "口令1", hash, true},
+        {"wrong password", "口令2", hash, false},
+        {"nothing stored", "口令1", "", false},
+        {"blanks stored", "", "    ", false},
+        {"plain text stored", "1", "1", false},
+        {"another kind of hash", "口令1", "$argon2i$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaA",
+         false},
+        {"longer than any hash", "口令1", hash + std::string(200, 'A'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::uint64_t before = OperatorPasswordChecks();
+        EXPECT_EQ(VerifyOperatorPassword(c.Password, c.Stored), c.Matches);
+        EXPECT_EQ(OperatorPasswordChecks() - before, 1u);
+    }
+}
+
 // Checks at once each take memory of their own, and when the last is done all but one block
 // of it is given back.
 TEST(OperatorPassword, ChecksAtOnceGiveTheirMemoryBack) {

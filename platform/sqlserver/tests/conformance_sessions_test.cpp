@@ -9,10 +9,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 
+#include "platform/base/passwordhash.h"
 #include "platform/sqlserver/server.h"
 #include "platform/sqlserver/tests/conformance/scratch_server.h"
 
@@ -180,6 +184,34 @@ void ExpectLoginFails(sqlserver::Server& server, const std::string& login,
         EXPECT_EQ(e.Error().severity, 14);
         EXPECT_EQ(e.Error().text, "Login failed for user '" + login + "'.");
     }
+}
+
+// A login that does not exist costs one password check as a wrong password does and fails with
+// the same message, so that neither the answer nor its time tells which logins exist.
+TEST_F(Sessions, AnUnknownLoginCostsACheckAndFailsAsAWrongPassword) {
+    auto admin = scratch_.server->Login("sa", SaPassword);
+    ExpectSucceeds(*admin, "exec sp_addlogin 'zw', 'first', 'zw0001'");
+    using Attempt = std::function<void(sqlserver::Server&, const std::string&)>;
+    const std::pair<const char*, Attempt> attempts[] = {
+        {"Login", [](sqlserver::Server& s, const std::string& login) { s.Login(login, "wrong"); }},
+        {"Verify",
+         [](sqlserver::Server& s, const std::string& login) { s.Verify(login, "wrong"); }},
+    };
+    for (const auto& [how, attempt] : attempts)
+        for (const std::string login : {"zw", "nosuch"}) {
+            SCOPED_TRACE(std::string(how) + " " + login);
+            const std::uint64_t before = base::OperatorPasswordChecks();
+            try {
+                attempt(*scratch_.server, login);
+                ADD_FAILURE() << "logged in";
+            } catch (const sqlserver::SqlError& e) {
+                const sqlserver::Message& m = e.Error();
+                EXPECT_EQ(std::make_tuple(m.number, m.severity, m.state, m.line),
+                          std::make_tuple(18456, 14, 1, 1));
+                EXPECT_EQ(m.text, "Login failed for user '" + login + "'.");
+            }
+            EXPECT_EQ(base::OperatorPasswordChecks() - before, 1u);
+        }
 }
 
 TEST_F(Sessions, LoginsAreCheckedAndKeepTheirDefaultDatabase) {
