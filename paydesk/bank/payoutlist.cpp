@@ -151,6 +151,24 @@ std::vector<std::vector<std::string>> PayoutListCells(const std::vector<TPayoutI
     return cells;
 }
 
+std::string WidestListValue(const TPayoutItem& item) {
+    const int width = std::max(item.Width, 1);
+    std::string value;
+    if (item.Type == 'N' || item.Type == 'I') {
+        const int decimals = item.Type == 'N' ? std::max(item.Decimals, 0) : 0;
+        const int whole = std::max(width - (decimals > 0 ? decimals + 1 : 0), 1);
+        // The list groups a number in thousands only when it shows decimals.
+        for (int i = 0; i < whole; ++i) {
+            if (i > 0 && (whole - i) % 3 == 0 && decimals > 0) value += ',';
+            value += '0';
+        }
+        if (decimals > 0) value += "." + std::string(static_cast<std::size_t>(decimals), '0');
+    } else {
+        value.assign(static_cast<std::size_t>(width), '0');
+    }
+    return Trimmed(item.Leading) + value + Trimmed(item.Trailing);
+}
+
 }  // namespace paydesk::bank
 
 namespace paydesk::bank {

@@ -54,6 +54,12 @@ std::vector<std::vector<std::string>> PayoutListCells(const std::vector<TPayoutI
                                                       const TPayoutSelection& selection,
                                                       bool twoDigitYear, bool numbersShown);
 
+// The widest value a list cell of the item shows, for sizing its column: as many digits as the
+// item's field length holds (a text or date item's bytes; a numeric item's whole digits and
+// its decimals, grouped in thousands as the list shows a number with decimals), between the
+// texts around the value.
+std::string WidestListValue(const TPayoutItem& item);
+
 }  // namespace paydesk::bank
 
 namespace paydesk::bank {

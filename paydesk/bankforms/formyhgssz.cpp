@@ -4,6 +4,7 @@
 #include "common/desk/deskhost.h"
 #include "common/waitbox.h"
 #include "paydesk/bank/payoutfile.h"
+#include "paydesk/bank/payoutlist.h"
 #include "paydesk/bankforms/formyhdfxz.h"
 #include "paydesk/bankforms/formbmgzxszout.h"
 #include "paydesk/session/datamoduleclient.h"
@@ -15,6 +16,7 @@
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/canvas.h"
 #include "platform/vcl/place.h"
 
 namespace paydesk {
@@ -28,6 +30,8 @@ constexpr const char* Checking = "正在检查和装入数据";
 const char* const PadChars[] = {" ", "0", "，"};
 const char* const Separators[] = {",", "|", ";", "\\", "/"};
 const char* const Quotes[] = {"\"", "'", ""};
+// What a list cell leaves around its text: the grid line and the text's inset on either side.
+constexpr int CellMargins = 8;
 
 std::string Trimmed(const std::string& text) { return std::string(base::Trim(text)); }
 
@@ -582,6 +586,13 @@ void TFormYHGSSZ::SetUpList() {
         column->SetDataDec(items[i].Type == 'N' ? items[i].Decimals : 0);
         column->SetAlignment(number ? vcl::taRightJustify : vcl::taLeftJustify);
         column->SetReadOnly(true);
+        // Wide enough for its title and for a value as long as the bank's field allows (an
+        // account number of twenty digits ran past a column of the default width).
+        vcl::TCanvas measure;
+        measure.Font().Assign(column->Font());
+        const int text = std::max(measure.TextWidth(items[i].Name),
+                                  measure.TextWidth(bank::WidestListValue(items[i])));
+        column->SetWidth(std::max(WStringgridYHDF->DefaultColWidth(), text + CellMargins));
     }
     if (CheckBoxOutBH->Checked())
         WStringgridYHDF->ShowColumn(0);

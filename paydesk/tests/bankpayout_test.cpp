@@ -126,6 +126,17 @@ TEST_F(BankPayout, TheLayoutAndTheFileOfEachKindByteForByte) {
             const std::string& caption = form_->SpeedBarYHDF->Items(section, i)->Caption();
             EXPECT_LE(measure.TextWidth(caption), form_->SpeedBarYHDF->BtnWidth()) << caption;
         }
+    // Each item column holds its title and a value as long as the layout's field allows: an
+    // account of twelve digits, a name of six bytes, a net pay of nine with two decimals as the
+    // list groups it, an eight-digit date, a three-digit run (the account ran past its column).
+    const char* longest[] = {"000000000000", "欧阳明", "000,000.00", "00000000", "000"};
+    auto* list = form_->WStringgridYHDF;
+    for (int c = 1; c < list->ColCount(); ++c) {
+        measure.Font().Assign(form_->WStringgridYHDF->Column(c)->Font());
+        const int room = list->ColWidths(c) - 4;  // the cell's line and the text's inset
+        EXPECT_LE(measure.TextWidth(longest[c - 1]), room) << list->Cells(c, 0);
+        EXPECT_LE(measure.TextWidth(list->Cells(c, 0)), room) << list->Cells(c, 0);
+    }
 
     const std::string crlf = "\r\n";
     const std::string titles = NetPay + PayDate + RunTitle;
