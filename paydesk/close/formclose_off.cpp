@@ -40,12 +40,16 @@ TFormClose_Off::TFormClose_Off(vcl::TComponent* owner) : vcl::TForm(owner) {
     ArrowButtonStep->SetBounds(8, 23, 18, 18);
     ArrowButtonStep->SetDirection(common::arwRIGHT);
     Label1 = vcl::Place<vcl::TLabel>(this, this, "Label1", 10, 10, 200, 18, "结账操作步骤：");
-    StepPrompt = vcl::Place<vcl::TLabel>(
-        this, this, "StepPrompt", 240, 34, 284, 120,
+    // The prompt keeps its place whatever it says: room for the five lines of a finished close
+    // (the new date and the advice to log in again), each line whole, with the year-end box
+    // below it; a label sizing itself to the first prompt grew into the box.
+    StepPrompt = vcl::Place<vcl::TLabel>(this, this, "StepPrompt", 240, 34, 280, 100);
+    StepPrompt->SetAutoSize(false);
+    StepPrompt->SetWordWrap(true);
+    StepPrompt->SetCaption(
         "   检查所有的部门是否已参加本次工资\r\n发放的费用分摊，若是，结账进入第二\r\n"
         "步；反之，建议中止您结账。");
-    StepPrompt->SetWordWrap(true);
-    CheckBoxndjz = vcl::Place<vcl::TCheckBox>(this, this, "CheckBoxndjz", 244, 160, 120, 20,
+    CheckBoxndjz = vcl::Place<vcl::TCheckBox>(this, this, "CheckBoxndjz", 240, 146, 120, 20,
                                               "结年度账");
     ProgressBarJZ = vcl::Place<vcl::TProgressBar>(this, this, "ProgressBarJZ", 10, 190, 508, 16);
     ProgressBarJZ->SetMin(0);
@@ -54,11 +58,12 @@ TFormClose_Off::TFormClose_Off(vcl::TComponent* owner) : vcl::TForm(owner) {
     Label_Title = vcl::Place<vcl::TLabel>(this, this, "Label_Title", 20, 16, 300, 22,
                                           " 集团公司月末结账");
     Label_Title->Font().SetHeight(-16);
-    LabelJT = vcl::Place<vcl::TLabel>(
-        this, this, "LabelJT", 20, 56, 460, 120,
+    LabelJT = vcl::Place<vcl::TLabel>(this, this, "LabelJT", 20, 56, 490, 84);
+    LabelJT->SetAutoSize(false);
+    LabelJT->SetWordWrap(true);
+    LabelJT->SetCaption(
         "若当前业务日期所在月份为12月,且选择\r\n结年度账，更新业务日期为下年的一月\r\n"
         "一号；反之，更新业务日期为当前业务\r\n日期加一天所在日期。");
-    LabelJT->SetWordWrap(true);
     BitBtnNext = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnNext", "确定(&O)", 150, 224, 90,
                                               28, [this] { BitBtnNextClick(); });
     BitBtnNext->SetDefault(true);

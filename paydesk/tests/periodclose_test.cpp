@@ -11,6 +11,7 @@
 #include "paydesk/shell/mainform.h"
 #include "paydeskfixture.h"
 #include "testsupport/vcl/pictures.h"
+#include "testsupport/vcl/screenfit.h"
 
 namespace paydesk::testing {
 namespace {
@@ -108,6 +109,30 @@ TEST_F(PeriodClose, TheWizardClosesTheRunInThreeStepsAndTheUndoTakesItBack) {
     EXPECT_EQ(Session().gvJZCS, 2);
     EXPECT_EQ(Session().gvYWRQ, "20010301");  // the day after run 1 was closed
     EXPECT_EQ(Panel(5), "发放次数:2;工资类别:普通工资类别");
+}
+
+// In December the wizard shows its year-end box below the prompt; the prompt of a finished
+// close, five lines with the new date and the advice to log in again, stands whole above it.
+TEST_F(PeriodClose, InDecemberTheFinishedPromptAndTheYearEndBoxStandApart) {
+    ScriptLogin(Admin, "20011228");
+    ASSERT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());
+    dialogs_.ClearMessages();
+    bool finished = false;
+    dialogs_.OnModal("FormClose_Off", [&](vcl::TCustomForm& shown) {
+        auto& form = dynamic_cast<TFormClose_Off&>(shown);
+        EXPECT_TRUE(form.CheckBoxndjz->Visible());
+        EXPECT_THAT(testsupport::Crowded(form), ElementsAre());
+        for (int step = 1; step <= 3; ++step) form.BitBtnNext->Click();
+        ASSERT_TRUE(form.BitBtnFinish->Visible()) << form.StepPrompt->Caption();
+        EXPECT_THAT(form.StepPrompt->Caption(),
+                    ::testing::EndsWith("可使用日期为：2001年12月29日.\r\n\r\n如果继续工作，建议你'重新注册'进入。"));
+        testsupport::KeepPicture(form, "paydesk-close-december-done.png");
+        EXPECT_THAT(testsupport::Crowded(form), ElementsAre());
+        form.BitBtnFinish->Click();
+        finished = true;
+    });
+    app_->MainForm()->MenuItem("NJZ").Click();
+    EXPECT_TRUE(finished);
 }
 
 TEST_F(PeriodClose, CancelAtTheLastStepWritesAndMarksNothing) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/vcl/buttons.h"
+#include "platform/vcl/canvas.h"
 #include "platform/vcl/firstfield.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/toolbar.h"
@@ -96,6 +97,55 @@ std::vector<std::string> Unreachable(const vcl::TCustomForm& form, TArea area) {
                               std::to_string(holder->ClientHeight()) + ")");
     }
     return outside;
+}
+
+std::vector<std::string> Crowded(const vcl::TWinControl& box) {
+    std::vector<std::string> found;
+    std::vector<const vcl::TControl*> shown;
+    for (int i = 0; i < box.ControlCount(); ++i)
+        if (box.Controls(i)->Visible()) shown.push_back(box.Controls(i));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const vcl::TControl& c = *shown[i];
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const vcl::TControl& d = *shown[j];
+            if (c.Left() < d.Left() + d.Width() && d.Left() < c.Left() + c.Width() &&
+                c.Top() < d.Top() + d.Height() && d.Top() < c.Top() + c.Height())
+                found.push_back(c.Name() + " (" + Box(c) + ") meets " + d.Name() + " (" + Box(d) +
+                                ")");
+        }
+        if (c.Left() < 0 || c.Top() < 0 || c.Left() + c.Width() > box.ClientWidth() ||
+            c.Top() + c.Height() > box.ClientHeight())
+            found.push_back(c.Name() + " (" + Box(c) + ") reaches beyond " + box.Name() + " (" +
+                            std::to_string(box.ClientWidth()) + "×" +
+                            std::to_string(box.ClientHeight()) + ")");
+        if (auto* label = dynamic_cast<const vcl::TLabel*>(&c)) {
+            vcl::TRecordingCanvas measure;
+            measure.Font().Assign(label->Font());
+            int lines = 0;
+            std::string text = label->Caption();
+            for (std::size_t start = 0; start <= text.size();) {
+                std::size_t end = text.find_first_of("\r\n", start);
+                if (end == std::string::npos) end = text.size();
+                ++lines;
+                const std::string line = text.substr(start, end - start);
+                if (measure.TextWidth(line) > label->Width())
+                    found.push_back(label->Name() + " (" + Box(*label) + ") breaks its line \"" +
+                                    line + "\"");
+                if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+                    text[end + 1] == '\n')
+                    ++end;
+                start = end + 1;
+            }
+            if (!text.empty() && lines * measure.TextHeight("国") > label->Height())
+                found.push_back(label->Name() + " (" + Box(*label) + ") has " +
+                                std::to_string(lines) + " lines, too many for its height");
+        }
+        if (auto* inner = dynamic_cast<const vcl::TWinControl*>(&c)) {
+            const std::vector<std::string> within = Crowded(*inner);
+            found.insert(found.end(), within.begin(), within.end());
+        }
+    }
+    return found;
 }
 
 bool Reachable(const vcl::TMenuItem& item) {

@@ -34,6 +34,12 @@ TArea FrameArea(const vcl::TCustomForm& frame);
 // holds it (a scroll box lets the user scroll to it). Empty when everything is reachable.
 std::vector<std::string> Unreachable(const vcl::TCustomForm& form, TArea area);
 
+// What stands in another's way in a shown box, and its shown boxes within: each two shown
+// controls side by side whose rectangles meet, each shown control reaching beyond the box, and
+// each shown label whose text does not fit it (one of the lines its text breaks into wider than
+// the label, or the lines together taller). Empty when everything stands apart and whole.
+std::vector<std::string> Crowded(const vcl::TWinControl& box);
+
 // Whether the user can reach a menu item: it and every item above it shown and enabled.
 bool Reachable(const vcl::TMenuItem& item);
 
