@@ -37,6 +37,14 @@ void EnsureQtApplication() {
     if (translator->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app->installTranslator(translator);
+    // Qt's own texts (standard dialogs, window titles) draw Chinese in the Simplified Chinese
+    // face too, not in whatever face the font system falls back to.
+    QFont font = QApplication::font();
+    const QString chinese = ChineseFallbackFamily();
+    if (!chinese.isEmpty() && font.family() != chinese) {
+        font.setFamilies({font.family(), chinese});
+        QApplication::setFont(font);
+    }
 }
 
 namespace {
@@ -261,7 +269,23 @@ QFont ToQFont(const TFont& font) {
         if (height > 0) pixels = cellToCharacter();
     }
     f.setPixelSize(pixels);
+    // A face without Chinese (a Latin face, one not installed) leaves its Chinese characters to
+    // the font system, which picks the collection's first face, the Japanese one: name the
+    // Simplified Chinese face after it.
+    const QString chinese = ChineseFallbackFamily();
+    if (!chinese.isEmpty() && f.family() != chinese) f.setFamilies({f.family(), chinese});
     return f;
+}
+
+QString ChineseFallbackFamily() {
+    EnsureQtApplication();
+    // The fonts installed do not change while the program runs.
+    static const QString family = [] {
+        for (const char* face : {"Noto Sans CJK SC", "Noto Serif CJK SC"})
+            if (QFontDatabase::hasFamily(QString::fromUtf8(face))) return QString::fromUtf8(face);
+        return QString();
+    }();
+    return family;
 }
 
 TFont::TFont() : name_("宋体"), height_(-MulDiv(9, ScreenPixelsPerInch, 72)) {}

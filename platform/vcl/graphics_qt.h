@@ -35,8 +35,13 @@ TColor FromQColor(const QColor& color);
 // thin strokes run together and 于 reads as 干. A pixelSize of 0 leaves the size out.
 inline constexpr int SmallestSerifPixels = 17;
 QString ScreenFontFamily(const std::string& name, int pixelSize = 0);
-// The font with its height in pixels of the device drawn on.
+// The font with its height in pixels of the device drawn on. Chinese characters its face lacks
+// are drawn in ChineseFallbackFamily.
 QFont ToQFont(const TFont& font);
+// The installed face that draws Chinese the way the mainland writes it: the Simplified
+// Chinese face of the CJK collection, sans or else serif; empty when neither is installed
+// (the font system then chooses).
+QString ChineseFallbackFamily();
 
 // The pixels of a graphic. A bitmap's canvas paints straight into Image; whoever reads or
 // changes the pixels otherwise goes through Pixels(), which first ends that painting.

@@ -475,6 +475,11 @@ void BothCycles::PrintPaySlips() {
         EXPECT_THAT(text.out, HasSubstr(e.name));
         EXPECT_THAT(text.out, HasSubstr(Money(PayOf(e).net)));
     }
+    // The Chinese in the Simplified Chinese faces, never the collection's Japanese one.
+    const auto fonts = testsupport::RunProgram({"/usr/bin/pdffonts", pdf}, programs_.Folder());
+    ASSERT_EQ(fonts.status, 0) << fonts.err;
+    EXPECT_THAT(fonts.out, HasSubstr("CJKsc"));
+    EXPECT_THAT(fonts.out, ::testing::Not(HasSubstr("CJKjp")));
     const std::string picture = ::testing::TempDir() + "endtoend-payslips-pdf";
     const auto png = testsupport::RunProgram(
         {"/usr/bin/pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, picture},

@@ -378,6 +378,12 @@ void BothCycles::PrintTheLedgers(const std::string& year) {
         const auto text = testsupport::RunProgram({Tool("pdftotext"), "-layout", pdf, "-"}, programs_.Folder());
         ASSERT_EQ(text.status, 0) << text.err;
         for (const std::string& figure : figures) EXPECT_THAT(text.out, HasSubstr(figure));
+        // The Chinese went out in the Simplified Chinese faces, never the collection's
+        // Japanese one (its 直, 骨 and 角 are other shapes).
+        const auto fonts = testsupport::RunProgram({Tool("pdffonts"), pdf}, programs_.Folder());
+        ASSERT_EQ(fonts.status, 0) << fonts.err;
+        EXPECT_THAT(fonts.out, HasSubstr("CJKsc"));
+        EXPECT_THAT(fonts.out, Not(HasSubstr("CJKjp")));
         // The first page as a picture, for whoever looks.
         const std::string picture = Shot(std::string("month2-") + name + "-pdf");
         const auto render = testsupport::RunProgram(

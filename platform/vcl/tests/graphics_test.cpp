@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QImage>
+#include <QRawFont>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -215,6 +219,40 @@ TEST_F(FontTest, DesignFacesMapToTheInstalledChineseFaces) {
     // A positive height is the cell: the face is chosen by the character height it gives.
     font.SetHeight(15);
     EXPECT_EQ(QFontInfo(ToQFont(font)).family(), "Noto Sans CJK SC");
+}
+
+// The faces Qt draws each character of a text in, for the font given.
+std::vector<std::string> FacesDrawn(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    std::vector<std::string> faces;
+    for (const QGlyphRun& run : layout.glyphRuns()) faces.push_back(run.rawFont().familyName().toStdString());
+    return faces;
+}
+
+// Chinese text comes out in the Simplified Chinese face of the installed CJK fonts, whatever
+// face the design names: its own Chinese faces, a Latin face whose font has no Chinese (the
+// characters fall back), and the application's own font of Qt's texts. The collection's
+// first face is the Japanese one, whose 直, 骨 and 角 are drawn otherwise.
+TEST_F(FontTest, ChineseIsDrawnInTheSimplifiedChineseFaceWhateverTheFaceNamed) {
+    const QString chinese = QString::fromUtf8("直骨角");
+    for (const char* face : {"宋体", "黑体", "新宋体", "楷体_GB2312", "Arial", "Courier New",
+                             "Times New Roman", "Tahoma", "MS Sans Serif", "没有的字体"}) {
+        for (int size : {9, 16}) {
+            SCOPED_TRACE(std::string(face) + " " + std::to_string(size));
+            TFont font;
+            font.SetName(face);
+            font.SetSize(size);
+            const std::vector<std::string> faces = FacesDrawn(ToQFont(font), chinese);
+            ASSERT_FALSE(faces.empty());
+            for (const std::string& drawn : faces)
+                EXPECT_TRUE(drawn.ends_with(" SC")) << drawn;
+        }
+    }
+    for (const std::string& drawn : FacesDrawn(QApplication::font(), chinese))
+        EXPECT_TRUE(drawn.ends_with(" SC")) << "the application's font: " << drawn;
 }
 
 // The inked pixels of one character drawn 9 points high (12 pixels), as a screen shows it,

@@ -128,6 +128,9 @@ TEST_F(PrinterTest, WritesAPdfWithChineseText) {
     printer_.NewPage();
     EXPECT_EQ(printer_.PageNumber(), 2);
     c.TextOut(300, 300, "第二页");
+    // A Latin face (the grid print's) leaves its Chinese to the fallback face.
+    c.Font().SetName("Arial");
+    c.TextOut(300, 600, "直骨角 12,345.67");
     printer_.EndDoc();
     EXPECT_FALSE(printer_.Printing());
     EXPECT_EQ(printer_.PageNumber(), 0);
@@ -140,7 +143,10 @@ TEST_F(PrinterTest, WritesAPdfWithChineseText) {
     static const QRegularExpression page(R"(/Type\s*/Page[^s])");
     EXPECT_EQ(QString::fromLatin1(pdf).count(page), 2);
     // The Chinese text went out in the CJK face the design's font maps to.
-    EXPECT_TRUE(pdf.contains("NotoSerifCJK")) << "no embedded CJK face";
+    EXPECT_TRUE(pdf.contains("NotoSerifCJKsc")) << "no embedded CJK face";
+    // The Simplified Chinese faces of the collection, never its Japanese one.
+    EXPECT_TRUE(pdf.contains("NotoSansCJKsc")) << "the fallback of the Latin face";
+    EXPECT_FALSE(pdf.contains("CJKjp"));
 
     // Text copied out of the file is the text printed: the embedded face carries the map
     // from its glyphs back to the characters. Read by the machine's own PDF reader.
@@ -152,7 +158,8 @@ TEST_F(PrinterTest, WritesAPdfWithChineseText) {
     }
     const QString copied = QString::fromUtf8(reader.readAllStandardOutput());
     // 片, 用, 门, 二 and 页 share their glyphs with radicals, which come before them.
-    for (const char* shown : {"固定资产卡片", "使用部门：财务科", "原值：12,345.67", "第二页"})
+    for (const char* shown : {"固定资产卡片", "使用部门：财务科", "原值：12,345.67", "第二页",
+                              "直骨角 12,345.67"})
         EXPECT_TRUE(copied.contains(QString::fromUtf8(shown)))
             << shown << " in " << copied.toStdString();
 }
