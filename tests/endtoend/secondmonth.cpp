@@ -384,6 +384,16 @@ void BothCycles::PrintTheLedgers(const std::string& year) {
         ASSERT_EQ(fonts.status, 0) << fonts.err;
         EXPECT_THAT(fonts.out, HasSubstr("CJKsc"));
         EXPECT_THAT(fonts.out, Not(HasSubstr("CJKjp")));
+        // The ledger's five rows take one row page; its columns, wider than a portrait
+        // sheet, two column pages, each numbered as the row page and its column page.
+        if (std::string(name) == "ledger") {
+            EXPECT_THAT(info.out, ::testing::ContainsRegex("Pages: +2\n"));
+            for (const char* page : {"1", "2"}) {
+                const auto one = testsupport::RunProgram(
+                    {Tool("pdftotext"), "-f", page, "-l", page, pdf, "-"}, programs_.Folder());
+                EXPECT_THAT(one.out, HasSubstr(std::string("第 1-") + page + " 页 共 2页"));
+            }
+        }
         // The first page as a picture, for whoever looks.
         const std::string picture = Shot(std::string("month2-") + name + "-pdf");
         const auto render = testsupport::RunProgram(
