@@ -82,6 +82,8 @@ TFAQuery::TFAQuery() : TAcctServerModule(DatabaseAlias) {
                  Texts({"@gsdm", "@sYM", "@lbdm", "@bmdm", "@sType"}));
     AddProcedure("DataSetProviderKPMonthFigures", "fa_KPMonthFigures",
                  Texts({"@gsdm", "@sYM", "@lbdm", "@bmdm", "@sType"}));
+    AddProcedure("DataSetProviderKPTwoPeriodFigures", "fa_KPTwoPeriodFigures",
+                 Texts({"@gsdm", "@sYM", "@lbdm", "@bmdm", "@sType", "@sYM0", "@sFilter0"}));
     AddProcedure("DataSetProviderKPAllData", "FA_KPAllData",
                  Texts({"@gsdm", "@sYM", "@lbdm", "@bmdm", "@sType"}));
     AddProcedure("DataSetProviderJTLBData", "FA_JTKPLBData", Texts({"@sYM", "@gsdm"}));

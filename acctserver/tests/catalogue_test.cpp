@@ -96,6 +96,9 @@ const std::vector<ProcedureCase>& ProcedureCases() {
         {"DataSetProviderKPMonthFigures",
          "fa_KPMonthFigures",
          {"@gsdm", "@sYM", "@lbdm", "@bmdm", "@sType"}},
+        {"DataSetProviderKPTwoPeriodFigures",
+         "fa_KPTwoPeriodFigures",
+         {"@gsdm", "@sYM", "@lbdm", "@bmdm", "@sType", "@sYM0", "@sFilter0"}},
         {"DataSetProviderKPAllData", "FA_KPAllData", {"@gsdm", "@sYM", "@lbdm", "@bmdm", "@sType"}},
         {"DataSetProviderJTLBData", "FA_JTKPLBData", {"@sYM", "@gsdm"}},
         {"DataSetProviderJTZKData", "FA_JTKPZKData", {"@sYM", "@gsdm"}},
@@ -488,6 +491,8 @@ data::TParams PlausibleParams(const ProcedureCase& c) {
                                                            {"ywrq", "20010131"},
                                                            {"symd", "20010131"},
                                                            {"sym", "200101"},
+                                                           {"sym0", "200012"},
+                                                           {"sfilter0", "1"},
                                                            {"stype", "0"},
                                                            {"finddate", "20010131"},
                                                            {"enddate", "20011231"},
@@ -693,7 +698,7 @@ TEST_F(CatalogueTest, NoProviderOfEitherModuleAnswersBeforeTheOperatorsLogin) {
     for (const char* progId : {FAQueryProgId, RMGZServer5ProgId}) {
         SCOPED_TRACE(progId);
         const auto names = Client(progId)->AppServer().AS_GetProviderNames();
-        EXPECT_EQ(names.size(), progId == FAQueryProgId ? 52u : 25u);
+        EXPECT_EQ(names.size(), progId == FAQueryProgId ? 53u : 25u);
         multitier::TSocketConnection connection;
         connection.SetAddress("127.0.0.1");
         connection.SetPort(listener_->Port());

@@ -16,6 +16,9 @@ struct TQueryRows {
     std::vector<std::vector<data::Variant>> rows;
 
     bool Empty() const { return rows.empty(); }
+    // The index of a column (named without regard to case); raises base::EDatabaseError for a
+    // column the query has not.
+    std::size_t Column(const std::string& column) const;
     // The value of a column (named without regard to case) in a row; raises
     // base::EDatabaseError for a column the query has not.
     const data::Variant& Value(std::size_t row, const std::string& column) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -81,6 +82,24 @@ TEST(ReportRoutines, AmountTextsAreTheShortestTextsOfTheRoundedAmounts) {
         const double value = static_cast<double>(cents) / 100;
         ASSERT_EQ(AmountText(value), general(value)) << cents;
         ASSERT_EQ(AmountText(value * 3 / 3 + 1e-12), general(value + 1e-12)) << cents;
+    }
+}
+
+TEST(ReportRoutines, RoundedAmountsAreTheGeneralRoundingToFourPlaces) {
+    auto general = [](double value) {
+        const double rounded = base::RoundHalfAway18(value, 4);
+        return rounded == 0 ? 0.0 : rounded;
+    };
+    for (double value : {0.0, -0.0, 0.00005, -0.00005, -0.000049, 1.23456, 2.675, 0.1 + 0.2,
+                         96.25, -1234.5, 1e11 + 0.01, 1e12 + 0.07, 3e15, 1e20}) {
+        EXPECT_EQ(RoundedAmount(value), general(value)) << value;
+        EXPECT_FALSE(RoundedAmount(value) == 0 && std::signbit(RoundedAmount(value))) << value;
+    }
+    for (long long cents = -2000000; cents <= 2000000; cents += 13) {
+        const double value = static_cast<double>(cents) / 100;
+        ASSERT_EQ(RoundedAmount(value), general(value)) << cents;
+        ASSERT_EQ(RoundedAmount(value * 3 / 7 * 7 / 3), general(value * 3 / 7 * 7 / 3)) << cents;
+        ASSERT_EQ(RoundedAmount(value + 1e-7), general(value + 1e-7)) << cents;
     }
 }
 

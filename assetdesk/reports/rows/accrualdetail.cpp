@@ -20,7 +20,7 @@ namespace {
 
 // An amount as the report holds it: to the nearest 1/10000.
 double Amount(const data::Variant& v) {
-    return v.IsNull() ? 0.0 : base::RoundHalfAway18(v.AsFloat(), 4);
+    return v.IsNull() ? 0.0 : RoundedAmount(v.AsFloat());
 }
 
 double TextAmount(const data::Variant& v) {
@@ -45,31 +45,31 @@ namespace {
 TReportRows AccrualRows(IProcedureChannel& procedures, ICardDatabase& db, const TAccrualQuery& q,
                         bool byCard) {
     TReportRows out({std::begin(AccrualDetailColumns), std::end(AccrualDetailColumns)});
-    // The audited cards of a month with only the columns the report shows of them.
-    auto cards = [&](const std::string& ym) {
-        return procedures.Open("DataSetProviderKPMonthFigures",
-                               {{"@gsdm", q.company}, {"@sYM", ym}, {"@lbdm", q.category},
-                                {"@bmdm", q.department}, {"@sType", "Y"}});
-    };
+    // The audited cards of the month and of the month before, each month's by the codes as of
+    // then, with only the figures the report shows of them, in one request.
     const std::string ym = q.year + q.month, before = MonthBefore(ym);
-    const TQueryRows month = cards(ym);
-    if (month.Empty()) return out;
-    const TQueryRows last = cards(before);
-    if (byCard && last.Empty()) return out;
-    struct TLast {
-        double yz = 0, yzj = 0, yzjl = 0, increase = 0, decrease = 0;
+    const TQueryRows cards = procedures.Open(
+        "DataSetProviderKPTwoPeriodFigures",
+        {{"@gsdm", q.company}, {"@sYM", ym}, {"@lbdm", q.category}, {"@bmdm", q.department},
+         {"@sType", "Y"}, {"@sYM0", before}, {"@sFilter0", "1"}});
+    const std::size_t inMonth = cards.Column("bq"), inLast = cards.Column("sq");
+    auto among = [&cards](std::size_t r, std::size_t flag) { return CellText(cards, r, flag) == "1"; };
+    bool anyMonth = false, anyLast = false;
+    for (std::size_t r = 0; r < cards.rows.size(); ++r) {
+        anyMonth = anyMonth || among(r, inMonth);
+        anyLast = anyLast || among(r, inLast);
+    }
+    if (!anyMonth || (byCard && !anyLast)) return out;
+    struct TChanges {
+        double increase = 0, decrease = 0;
     };
-    std::map<std::string, TLast> lastMonth;
-    for (std::size_t r = 0; r < last.rows.size(); ++r)
-        lastMonth[CellText(last, r, "gddm")] = {Amount(last.Value(r, "yz")), Amount(last.Value(r, "yzj")),
-                                            last.Value(r, "yzjl").IsNull() ? 0.0
-                                                                           : last.Value(r, "yzjl").AsFloat()};
+    std::map<std::string, TChanges> lastChanges;
     const TQueryRows changes = db.Select(
         "select gddm,bdqnr,bdhnr,bdlx from FA_BDD where gsdm=" + bde::QuotedStr(q.company) +
         (byCard ? " and bdlx in ('Z','J')" : " and bdlx in ('1','2','Z','J')") +
         " and substring(bdrq,1,6)=" + bde::QuotedStr(before) + " order by gddm");
     for (std::size_t r = 0; r < changes.rows.size(); ++r) {
-        TLast& l = lastMonth[CellText(changes, r, "gddm")];
+        TChanges& l = lastChanges[CellText(changes, r, "gddm")];
         const std::string kind = CellText(changes, r, "bdlx");
         const double b = TextAmount(changes.Value(r, "bdqnr")), a = TextAmount(changes.Value(r, "bdhnr"));
         if (kind == "1" || kind == "Z") l.increase += a - b;
@@ -80,32 +80,50 @@ TReportRows AccrualRows(IProcedureChannel& procedures, ICardDatabase& db, const 
         if (byCard) return AmountText(base::RoundHalfAway18(value, 4));
         return base::FloatToStrF(value, base::ffFixed, 18, q.rateDecimals);
     };
+    const std::size_t gddmColumn = cards.Column("gddm"), gdmcColumn = cards.Column("gdmc");
+    const std::size_t yzColumn = cards.Column("yz"), yzjColumn = cards.Column("yzj");
+    const std::size_t yzjlColumn = cards.Column("yzjl"), ljzjColumn = cards.Column("ljzj");
+    const std::size_t jczColumn = cards.Column("jcz"), yz0Column = cards.Column("yz0");
+    const std::size_t yzj0Column = cards.Column("yzj0"), yzjl0Column = cards.Column("yzjl0");
+    auto value = [&cards](std::size_t r, std::size_t column) -> const data::Variant& {
+        return cards.rows[r][column];
+    };
+    auto plain = [](const data::Variant& v) { return v.IsNull() ? 0.0 : v.AsFloat(); };
     double t[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-    for (std::size_t r = 0; r < month.rows.size(); ++r) {
-        const double yzj = Amount(month.Value(r, "yzj"));
+    for (std::size_t r = 0; r < cards.rows.size(); ++r) {
+        if (!among(r, inMonth)) continue;
+        const double yzj = Amount(value(r, yzjColumn));
         if (!q.withUndepreciated && yzj == 0) continue;
-        const std::string gddm = CellText(month, r, "gddm");
-        const auto found = lastMonth.find(gddm);
-        const TLast l = found == lastMonth.end() ? TLast{} : found->second;
-        const double yz = Amount(month.Value(r, "yz")), ljzj = Amount(month.Value(r, "ljzj"));
-        const double jcz = Amount(month.Value(r, "jcz"));
-        const double yzjl = month.Value(r, "yzjl").IsNull() ? 0.0 : month.Value(r, "yzjl").AsFloat();
+        const std::string gddm = CellText(cards, r, gddmColumn);
+        // The month before's figures of a card among that month's, and its changes then.
+        double lyz = 0, lyzj = 0, lyzjl = 0;
+        if (among(r, inLast)) {
+            lyz = Amount(value(r, yz0Column));
+            lyzj = Amount(value(r, yzj0Column));
+            lyzjl = plain(value(r, yzjl0Column));
+        }
+        const auto found = lastChanges.find(gddm);
+        const TChanges l = found == lastChanges.end() ? TChanges{} : found->second;
+        const double yz = Amount(value(r, yzColumn)), ljzj = Amount(value(r, ljzjColumn));
+        const double jcz = Amount(value(r, jczColumn));
+        const double yzjl = plain(value(r, yzjlColumn));
         const double net = yz - ljzj;
-        const std::size_t row = out.AddRow();
-        out.At(row, "Colzcmc") = CellText(month, r, "gdmc");
-        out.At(row, "colgddm") = gddm;
-        out.At(row, "Colsyjtyz") = AmountText(l.yz);
-        out.At(row, "Colsyjtzje") = Above(l.yzj, 0);
-        out.At(row, "colyzjl") = rate(l.yzjl);
-        out.At(row, "Colyzzj") = Above(l.increase, 0);
-        out.At(row, "Colyzjs") = Above(l.decrease, 0);
-        out.At(row, "Colbyjtyz") = AmountText(yz);
-        out.At(row, "Colbyjtzje") = Above(yzj, 0);
-        out.At(row, "colbyzjl") = rate(yzjl);
-        out.At(row, "ColLjzj") = Above(ljzj, 0.002);
-        out.At(row, "Colymjz") = Above(net, 0);
-        out.At(row, "Coljzc") = Above(jcz, 0);
-        const double values[9] = {l.yz, l.yzj, l.increase, l.decrease, yz, yzj, ljzj, net, jcz};
+        // The cells in the order of AccrualDetailColumns.
+        std::vector<std::string>& row = out.cells[out.AddRow()];
+        row[0] = CellText(cards, r, gdmcColumn);
+        row[1] = gddm;
+        row[2] = AmountText(lyz);
+        row[3] = Above(lyzj, 0);
+        row[4] = rate(lyzjl);
+        row[5] = Above(l.increase, 0);
+        row[6] = Above(l.decrease, 0);
+        row[7] = AmountText(yz);
+        row[8] = Above(yzj, 0);
+        row[9] = rate(yzjl);
+        row[10] = Above(ljzj, 0.002);
+        row[11] = Above(net, 0);
+        row[12] = Above(jcz, 0);
+        const double values[9] = {lyz, lyzj, l.increase, l.decrease, yz, yzj, ljzj, net, jcz};
         for (int i = 0; i < 9; ++i) t[i] += values[i];
     }
     if (out.Empty()) return out;

@@ -1,7 +1,5 @@
 #include "assetdesk/reports/rows/assetdepreciationlist.h"
 
-#include <map>
-
 #include "assetdesk/reports/rows/reportroutines.h"
 #include "platform/base/conversions.h"
 #include "platform/base/strutils.h"
@@ -15,30 +13,28 @@ const char* const AssetDepreciationListColumns[8] = {"colzcmc",   "colgddm",   "
 TReportRows LoadAssetDepreciationListRows(IProcedureChannel& procedures,
                                           const TAssetDepreciationQuery& q) {
     TReportRows out({std::begin(AssetDepreciationListColumns), std::end(AssetDepreciationListColumns)});
-    const TQueryRows month = procedures.Open(
-        "DataSetProviderKPZJdata", {{"@gsdm", q.company}, {"@sYM", q.year + q.month},
-                                    {"@lbdm", q.category}, {"@bmdm", q.department}, {"@sType", "Y"}});
-    if (month.Empty()) return out;
+    // The month's audited cards by the codes beside every audited card at the year's opening
+    // (the end of the year before), in one request.
     const std::string yearEnd = std::to_string(base::StrToInt(q.year) - 1) + "12";
-    const TQueryRows opening =
-        procedures.Open("DataSetProviderRestKPData", {{"@gsdm", q.company}, {"@sYM", yearEnd}});
-    std::map<std::string, std::pair<double, double>> atYearEnd;
-    for (std::size_t r = 0; r < opening.rows.size(); ++r)
-        atYearEnd[CellText(opening, r, "gddm")] = {CellNumber(opening, r, "yz"), CellNumber(opening, r, "ljzj")};
-
+    const TQueryRows cards = procedures.Open(
+        "DataSetProviderKPTwoPeriodFigures",
+        {{"@gsdm", q.company}, {"@sYM", q.year + q.month}, {"@lbdm", q.category},
+         {"@bmdm", q.department}, {"@sType", "Y"}, {"@sYM0", yearEnd}, {"@sFilter0", "0"}});
+    const std::size_t inMonth = cards.Column("bq"), gddm = cards.Column("gddm");
+    const std::size_t gdmc = cards.Column("gdmc"), yz = cards.Column("yz"), ljzj = cards.Column("ljzj");
+    const std::size_t yzj = cards.Column("yzj"), yz0 = cards.Column("yz0"), ljzj0 = cards.Column("ljzj0");
     double t[6] = {0, 0, 0, 0, 0, 0};
-    for (std::size_t r = 0; r < month.rows.size(); ++r) {
-        const double d = CellNumber(month, r, "yzj");
+    for (std::size_t r = 0; r < cards.rows.size(); ++r) {
+        if (CellText(cards, r, inMonth) != "1") continue;
+        const double d = CellNumber(cards, r, yzj);
         if (!q.withUndepreciated && d == 0) continue;
-        const std::string gddm = CellText(month, r, "gddm");
-        const double a = CellNumber(month, r, "yz"), b = CellNumber(month, r, "ljzj");
-        const auto found = atYearEnd.find(gddm);
-        const double a0 = found == atYearEnd.end() ? 0 : found->second.first;
-        const double b0 = found == atYearEnd.end() ? 0 : found->second.second;
+        // At the opening: 0 for a card not among the year's opening cards (its figures are null).
+        const double a = CellNumber(cards, r, yz), b = CellNumber(cards, r, ljzj);
+        const double a0 = CellNumber(cards, r, yz0), b0 = CellNumber(cards, r, ljzj0);
         const double values[6] = {a0, a, b0, b, d, a - b};
         std::vector<std::string>& row = out.cells.emplace_back(out.columns.size());
-        row[0] = CellText(month, r, "gdmc");
-        row[1] = gddm;
+        row[0] = CellText(cards, r, gdmc);
+        row[1] = CellText(cards, r, gddm);
         for (int i = 0; i < 6; ++i) {
             row[static_cast<std::size_t>(i) + 2] = AmountText(values[i]);
             t[i] += values[i];

@@ -77,14 +77,22 @@ std::string ParentCodeOfLevel(const std::string& rule, const std::string& code) 
     return {};
 }
 
-std::string CellText(const TQueryRows& rows, std::size_t row, const char* column) {
-    const data::Variant& v = rows.Value(row, column);
+std::string CellText(const TQueryRows& rows, std::size_t row, std::size_t column) {
+    const data::Variant& v = rows.rows.at(row).at(column);
     return v.IsNull() ? std::string() : std::string(base::Trim(v.AsString()));
 }
 
-double CellNumber(const TQueryRows& rows, std::size_t row, const char* column) {
-    const data::Variant& v = rows.Value(row, column);
+double CellNumber(const TQueryRows& rows, std::size_t row, std::size_t column) {
+    const data::Variant& v = rows.rows.at(row).at(column);
     return v.IsNull() ? 0.0 : v.AsFloat();
+}
+
+std::string CellText(const TQueryRows& rows, std::size_t row, const char* column) {
+    return CellText(rows, row, rows.Column(column));
+}
+
+double CellNumber(const TQueryRows& rows, std::size_t row, const char* column) {
+    return CellNumber(rows, row, rows.Column(column));
 }
 
 TCodeName LookupCodeName(ICardDatabase& db, const std::string& company, const std::string& kind,
@@ -144,6 +152,14 @@ std::string AmountText(double value) {
         return CentsText(static_cast<long long>(cents));
     const double rounded = base::RoundHalfAway18(value, 6);
     return base::FloatToStr(rounded == 0 ? 0.0 : rounded);
+}
+
+double RoundedAmount(double value) {
+    // An amount of whole cents is the nearest double to its decimal, which is its own rounding
+    // to four places: it comes back as it is, without the general rounding.
+    const double cents = std::nearbyint(value * 100);
+    if (std::fabs(cents) < 1e13 && cents / 100 == value) return value == 0 ? 0.0 : value;
+    return base::RoundHalfAway18(value, 4);
 }
 
 std::string TotalText(double value) {

@@ -34,6 +34,9 @@ std::string ParentCodeOfLevel(const std::string& rule, const std::string& code);
 // number (0 for null).
 std::string CellText(const TQueryRows& rows, std::size_t row, const char* column);
 double CellNumber(const TQueryRows& rows, std::size_t row, const char* column);
+// The same by the column's index (TQueryRows::Column), for a loop over many rows.
+std::string CellText(const TQueryRows& rows, std::size_t row, std::size_t column);
+double CellNumber(const TQueryRows& rows, std::size_t row, std::size_t column);
 
 // The company's department ("BM", PUBBMXX) or category ("LB", FA_GDLB) of the trimmed code;
 // both fields empty when there is none or for another kind. A failed request raises
@@ -49,6 +52,9 @@ std::string MonthOf(const std::string& column, bool oracle);
 
 // The shortest decimal text of an amount, as the report cells hold them ("1234.5", "0").
 std::string AmountText(double value);
+// An amount to the nearest 1/10000, halves away from zero, as base::RoundHalfAway18 gives
+// it; 0 without a sign.
+double RoundedAmount(double value);
 // A total or group cell of depreciation or net value: empty at or below 0.001.
 std::string TotalText(double value);
 

@@ -20,6 +20,8 @@ IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPZJdata') AND syss
     DROP PROCEDURE fa_KPZJdata
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPMonthFigures') AND sysstat & 0xf = 4)
     DROP PROCEDURE fa_KPMonthFigures
+IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPTwoPeriodFigures') AND sysstat & 0xf = 4)
+    DROP PROCEDURE fa_KPTwoPeriodFigures
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FASP_JSRESTKPDATA') AND sysstat & 0xf = 4)
     DROP PROCEDURE FASP_JSRESTKPDATA
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FASP_BMGDQZ') AND sysstat & 0xf = 4)

@@ -234,6 +234,118 @@ FROM #kp WHERE (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR LEFT(bmdm, LEN(RTRIM
 /* fa_KPMonthFigures END*/
 GO
 
+/* fa_KPTwoPeriodFigures BEGIN*/
+CREATE PROCEDURE fa_KPTwoPeriodFigures @gsdm varchar(12), @sYM char(6), @lbdm varchar(40), @bmdm varchar(40), @sType char(1), @sYM0 char(6), @sFilter0 char(1)
+AS
+-- fa_KPMonthFigures of the period @sYM beside those of another period @sYM0, over one work
+-- table: a row for each card among either period's cards, bq = '1' where it is among @sYM's
+-- (gddm, gdmc, yz, ljzj, jcz, yzj, yzjl), sq = '1' where among @sYM0's (yz0, ljzj0, yzj0,
+-- yzjl0); the figures of a period the card is not among are NULL. @sYM0's cards pass the same
+-- codes, as of that period, with @sFilter0 = '1', and all of them with '0'. Each period's
+-- figures come from the same statements as fa_KPMonthFigures's, in the same order, on the
+-- period's own columns: what a report of a month beside the month before, or beside the
+-- year's opening, needs of each card.
+SET NOCOUNT ON
+DECLARE @year char(4), @month int, @year0 char(4), @month0 int, @from char(4), @i int, @upto varchar(600), @upto0 varchar(600), @gsdq varchar(30), @after char(8), @after0 char(8), @all varchar(600)
+IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
+SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
+IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
+BEGIN
+    RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
+    RETURN
+END
+IF @sYM0 IS NULL OR @sYM0 NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM0, 2) NOT BETWEEN '01' AND '12'
+BEGIN
+    RAISERROR ('会计期间错误: %s', 16, 1, @sYM0)
+    RETURN
+END
+SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2)), @year0 = LEFT(@sYM0, 4), @month0 = CONVERT(int, RIGHT(@sYM0, 2))
+SELECT @after = @sYM + '99', @after0 = @sYM0 + '99', @from = CASE WHEN @year0 < @year THEN @year0 ELSE @year END
+SELECT gddm, gdmc, lbdm, bmdm, yz, ljzj, jcz, CONVERT(numeric(16,2), 0) AS yzje, CONVERT(float, 0) AS yzjl,
+    lbdm AS lbdm0, bmdm AS bmdm0, yz AS yz0, ljzj AS ljzj0, CONVERT(numeric(16,2), 0) AS yzje0, CONVERT(float, 0) AS yzjl0,
+    CASE WHEN (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM THEN '1' ELSE '0' END AS bq,
+    CASE WHEN (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM0) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM0 THEN '1' ELSE '0' END AS sq
+INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1'))
+  AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM0)
+  AND (LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM OR LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM0)
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
+-- The changes after @sYM taken back on its columns, then those after @sYM0 on the others.
+EXEC fa_KPLaterChanges @gsdm, @after, '1'
+UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
+UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
+UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
+UPDATE #kp SET bmdm = t.bmdm FROM #first f, #bd b, PubBmxx t
+WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+UPDATE #kp SET lbdm = t.lbdm FROM #first f, #bd b, FA_Gdlb t
+WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+DELETE #bd
+DELETE #first
+DELETE #sum
+DROP INDEX #bd.i_bd, #first.i_first, #sum.i_sum
+EXEC fa_KPLaterChanges @gsdm, @after0, '1'
+UPDATE #kp SET yz0 = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
+UPDATE #kp SET ljzj0 = ljzj0 + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
+UPDATE #kp SET bmdm0 = t.bmdm FROM #first f, #bd b, PubBmxx t
+WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+UPDATE #kp SET lbdm0 = t.lbdm FROM #first f, #bd b, FA_Gdlb t
+WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+-- One grouping of the year's rows for both periods; a year before a period's own counts
+-- nought in its sums.
+SELECT @all = 'ISNULL(z.zj01, 0)', @i = 2
+WHILE @i <= 12
+BEGIN
+    SELECT @all = @all + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+SELECT @upto = '0', @i = 1
+WHILE @i <= @month
+BEGIN
+    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+SELECT @upto0 = '0', @i = 1
+WHILE @i <= @month0
+BEGIN
+    SELECT @upto0 = @upto0 + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+IF EXISTS (SELECT * FROM #kp)
+EXEC ('UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0),'
+    + ' ljzj0 = ljzj0 - ISNULL(d.later0, 0) + ISNULL(d.upto0, 0), yzje0 = ISNULL(d.cur0, 0), yzjl0 = ISNULL(d.rate0, 0)'
+    + ' FROM (SELECT z.gddm, CONVERT(float, SUM(CASE WHEN z.kjnd >= ''' + @year + ''' THEN ' + @all + ' ELSE 0 END)) AS later,'
+    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END)) AS upto,'
+    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)) AS cur,'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END) AS rate,'
+    + ' CONVERT(float, SUM(CASE WHEN z.kjnd >= ''' + @year0 + ''' THEN ' + @all + ' ELSE 0 END)) AS later0,'
+    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year0 + ''' THEN ' + @upto0 + ' ELSE 0 END)) AS upto0,'
+    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year0 + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month0), 2) + ', 0) ELSE 0 END)) AS cur0,'
+    + ' SUM(CASE WHEN z.kjnd = ''' + @year0 + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month0), 2) + ', 0) ELSE 0 END) AS rate0'
+    + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @from + ''' GROUP BY z.gddm) d WHERE d.gddm = #kp.gddm')
+UPDATE #kp SET yz = 0, ljzj = 0 FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
+    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM
+UPDATE #kp SET yz0 = 0, ljzj0 = 0 FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
+    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM0
+-- A code is a prefix taken as it stands: its "%" and "_" match only themselves.
+IF NOT (@bmdm IS NULL OR @bmdm IN ('', '%', '_')) OR NOT (@lbdm IS NULL OR @lbdm IN ('', '%', '_'))
+UPDATE #kp SET
+    bq = CASE WHEN bq = '1' AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR LEFT(bmdm, LEN(RTRIM(@bmdm))) = RTRIM(@bmdm)) AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR LEFT(lbdm, LEN(RTRIM(@lbdm))) = RTRIM(@lbdm)) THEN '1' ELSE '0' END,
+    sq = CASE WHEN sq = '1' AND (@sFilter0 = '0' OR ((@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR LEFT(bmdm0, LEN(RTRIM(@bmdm))) = RTRIM(@bmdm)) AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR LEFT(lbdm0, LEN(RTRIM(@lbdm))) = RTRIM(@lbdm)))) THEN '1' ELSE '0' END
+SELECT gddm, gdmc, bq, sq, CASE WHEN bq = '1' THEN yz END AS yz, CASE WHEN bq = '1' THEN ljzj END AS ljzj,
+    CASE WHEN bq = '1' THEN jcz END AS jcz, CASE WHEN bq = '1' THEN yzje END AS yzj, CASE WHEN bq = '1' THEN yzjl END AS yzjl,
+    CASE WHEN sq = '1' THEN yz0 END AS yz0, CASE WHEN sq = '1' THEN ljzj0 END AS ljzj0,
+    CASE WHEN sq = '1' THEN yzje0 END AS yzj0, CASE WHEN sq = '1' THEN yzjl0 END AS yzjl0
+FROM #kp WHERE bq = '1' OR sq = '1' ORDER BY gddm
+/* fa_KPTwoPeriodFigures END*/
+GO
+
 /* fa_KPAlldata BEGIN*/
 CREATE PROCEDURE fa_KPAlldata @gsdm varchar(12), @sYM char(6), @lbdm varchar(40), @bmdm varchar(40), @sType char(1)
 AS
