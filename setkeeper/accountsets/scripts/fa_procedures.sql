@@ -246,7 +246,7 @@ AS
 -- period's own columns: what a report of a month beside the month before, or beside the
 -- year's opening, needs of each card.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @year0 char(4), @month0 int, @from char(4), @i int, @upto varchar(600), @upto0 varchar(600), @gsdq varchar(30), @after char(8), @after0 char(8), @all varchar(600)
+DECLARE @year char(4), @month int, @year0 char(4), @month0 int, @from char(4), @first char(4), @last char(4), @i int, @upto varchar(600), @upto0 varchar(600), @gsdq varchar(30), @after char(8), @after0 char(8), @all varchar(600), @tail varchar(600), @tail0 varchar(600), @set varchar(2000)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
 SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
@@ -300,35 +300,61 @@ WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
 UPDATE #kp SET lbdm0 = t.lbdm FROM #first f, #bd b, FA_Gdlb t
 WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
   AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
--- One grouping of the year's rows for both periods; a year before a period's own counts
--- nought in its sums.
-SELECT @all = 'ISNULL(z.zj01, 0)', @i = 2
-WHILE @i <= 12
+-- The depreciation booked after each period is taken back and the month's amount and rate
+-- taken from the rows of its year. Where the rows from the earlier period's year on are all
+-- of one year, each card has one row at most, read by its key: a period of that year takes
+-- back the months after it and has that row's month, an earlier period takes back the whole
+-- year, a later one nothing. Otherwise the rows are grouped by card for both periods, a year
+-- before a period's own counting nought in its sums. Both give the same accumulated
+-- depreciation to the cent, the column's scale.
+SELECT @first = MIN(kjnd), @last = MAX(kjnd) FROM FA_Zjfp WHERE gsdm = @gsdm AND kjnd >= @from
+IF @first IS NOT NULL AND @first = @last AND EXISTS (SELECT * FROM #kp)
 BEGIN
-    SELECT @all = @all + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+    SELECT @all = '0', @tail = '0', @tail0 = '0', @i = 1
+    WHILE @i <= 12
+    BEGIN
+        SELECT @all = @all + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)',
+            @tail = @tail + CASE WHEN @i > @month THEN ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)' ELSE '' END,
+            @tail0 = @tail0 + CASE WHEN @i > @month0 THEN ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)' ELSE '' END,
+            @i = @i + 1
+    END
+    SELECT @set = CASE WHEN @first = @year THEN 'ljzj = ljzj - (' + @tail + '), yzje = ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0), yzjl = ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0)'
+        WHEN @first > @year THEN 'ljzj = ljzj - (' + @all + ')' ELSE '' END
+    SELECT @set = @set + CASE WHEN @first < @year0 OR @set = '' THEN '' ELSE ', ' END
+        + CASE WHEN @first = @year0 THEN 'ljzj0 = ljzj0 - (' + @tail0 + '), yzje0 = ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month0), 2) + ', 0), yzjl0 = ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month0), 2) + ', 0)'
+        WHEN @first > @year0 THEN 'ljzj0 = ljzj0 - (' + @all + ')' ELSE '' END
+    IF @set <> ''
+    EXEC ('UPDATE #kp SET ' + @set + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = #kp.gddm AND z.kjnd = ''' + @first + '''')
 END
-SELECT @upto = '0', @i = 1
-WHILE @i <= @month
+ELSE IF EXISTS (SELECT * FROM #kp)
 BEGIN
-    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+    SELECT @all = 'ISNULL(z.zj01, 0)', @i = 2
+    WHILE @i <= 12
+    BEGIN
+        SELECT @all = @all + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+    END
+    SELECT @upto = '0', @i = 1
+    WHILE @i <= @month
+    BEGIN
+        SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+    END
+    SELECT @upto0 = '0', @i = 1
+    WHILE @i <= @month0
+    BEGIN
+        SELECT @upto0 = @upto0 + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+    END
+    EXEC ('UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0),'
+        + ' ljzj0 = ljzj0 - ISNULL(d.later0, 0) + ISNULL(d.upto0, 0), yzje0 = ISNULL(d.cur0, 0), yzjl0 = ISNULL(d.rate0, 0)'
+        + ' FROM (SELECT z.gddm, CONVERT(float, SUM(CASE WHEN z.kjnd >= ''' + @year + ''' THEN ' + @all + ' ELSE 0 END)) AS later,'
+        + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END)) AS upto,'
+        + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)) AS cur,'
+        + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END) AS rate,'
+        + ' CONVERT(float, SUM(CASE WHEN z.kjnd >= ''' + @year0 + ''' THEN ' + @all + ' ELSE 0 END)) AS later0,'
+        + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year0 + ''' THEN ' + @upto0 + ' ELSE 0 END)) AS upto0,'
+        + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year0 + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month0), 2) + ', 0) ELSE 0 END)) AS cur0,'
+        + ' SUM(CASE WHEN z.kjnd = ''' + @year0 + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month0), 2) + ', 0) ELSE 0 END) AS rate0'
+        + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @from + ''' GROUP BY z.gddm) d WHERE d.gddm = #kp.gddm')
 END
-SELECT @upto0 = '0', @i = 1
-WHILE @i <= @month0
-BEGIN
-    SELECT @upto0 = @upto0 + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-IF EXISTS (SELECT * FROM #kp)
-EXEC ('UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0),'
-    + ' ljzj0 = ljzj0 - ISNULL(d.later0, 0) + ISNULL(d.upto0, 0), yzje0 = ISNULL(d.cur0, 0), yzjl0 = ISNULL(d.rate0, 0)'
-    + ' FROM (SELECT z.gddm, CONVERT(float, SUM(CASE WHEN z.kjnd >= ''' + @year + ''' THEN ' + @all + ' ELSE 0 END)) AS later,'
-    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END)) AS upto,'
-    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)) AS cur,'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END) AS rate,'
-    + ' CONVERT(float, SUM(CASE WHEN z.kjnd >= ''' + @year0 + ''' THEN ' + @all + ' ELSE 0 END)) AS later0,'
-    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year0 + ''' THEN ' + @upto0 + ' ELSE 0 END)) AS upto0,'
-    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year0 + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month0), 2) + ', 0) ELSE 0 END)) AS cur0,'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year0 + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month0), 2) + ', 0) ELSE 0 END) AS rate0'
-    + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @from + ''' GROUP BY z.gddm) d WHERE d.gddm = #kp.gddm')
 UPDATE #kp SET yz = 0, ljzj = 0 FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
     AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM
 UPDATE #kp SET yz0 = 0, ljzj0 = 0 FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm

@@ -259,65 +259,71 @@ TEST_F(FixedAssetProceduresTest, TheMonthsFiguresAndReductionsAreTheCardsOwn) {
 
 // fa_KPTwoPeriodFigures gives, for a period and another beside it, each period's cards and
 // figures as fa_KPMonthFigures gives them, and with the other period's codes left open its
-// cost and accumulated depreciation as fa_RestKPdata gives them: over periods within a year
-// and across its start, with the book's department move, reduction and retirement, a card
-// started in April, L and C changes, and depreciation of the years before and after.
+// cost and accumulated depreciation as fa_RestKPdata gives them: over periods within a year,
+// across its start and after the last year of depreciation rows, with the book's department
+// move, reduction and retirement, a card started in April and L and C changes; first on rows
+// of one year (read by key), then with rows of the years before and after (grouped).
 TEST_F(FixedAssetProceduresTest, TwoPeriodsFiguresAreEachPeriodsOwn) {
     Change(10, "C1", 'L', "290", "300", "20030312");
     Change(11, "C1", 'C', "50", "60", "20030311");
     Change(12, "C2", 'L', "40", "45", "20030105");
-    Ok("INSERT INTO FA_Zjfp (gsdm, gddm, kjnd, zj11, zj12, zjl12) "
-       "VALUES (' ', 'C1', '2002', 9, 9, 0.01)\n"
-       "INSERT INTO FA_Zjfp (gsdm, gddm, kjnd, zj12) VALUES (' ', 'C2', '2002', 4)\n"
-       "INSERT INTO FA_Zjfp (gsdm, gddm, kjnd, zj01) VALUES (' ', 'C1', '2004', 13)");
     // The texts of some columns of a row, joined by "|".
     auto joined = [](const std::vector<std::string>& row, std::initializer_list<int> columns) {
         std::string line;
         for (int c : columns) line += (line.empty() ? "" : "|") + Trim(row.at(c));
         return line;
     };
-    const char* pairs[][2] = {{"200301", "200212"}, {"200302", "200301"}, {"200303", "200302"},
-                              {"200304", "200303"}, {"200303", "200212"}, {"200304", "200212"}};
-    for (const auto& pair : pairs)
-        for (const char* filters : {"'', ''", "'02', ''", "'', '01'", "'', '02'", "'0', '0'"})
-            for (const char* audited : {"Y", "N"})
-                for (const char* otherFiltered : {"1", "0"}) {
-                    auto monthArgs = [&](const char* period, const char* codes) {
-                        return std::string("'', '") + period + "', " + codes + ", '" + audited + "'";
-                    };
-                    const std::string args = monthArgs(pair[0], filters) + ", '" + pair[1] +
-                                             "', '" + otherFiltered + "'";
-                    SCOPED_TRACE(args);
-                    // gddm gdmc bq sq | yz ljzj jcz yzj yzjl | yz0 ljzj0 yzj0 yzjl0
-                    std::vector<std::string> month, other, opening;
-                    for (const auto& row : Query("EXEC fa_KPTwoPeriodFigures " + args)) {
-                        ASSERT_EQ(row.size(), 13u);
-                        EXPECT_TRUE(row[2] == "1" || row[3] == "1") << joined(row, {0, 2, 3});
-                        // The figures of a period the card is not among are NULL.
-                        if (row[2] == "1")
-                            month.push_back(joined(row, {0, 1, 4, 5, 6, 7, 8}));
-                        else
-                            EXPECT_EQ(joined(row, {4, 5, 6, 7, 8}), "") << row[0];
-                        if (row[3] == "1") {
-                            other.push_back(joined(row, {0, 9, 10, 11, 12}));
-                            opening.push_back(joined(row, {0, 9, 10}));
-                        } else {
-                            EXPECT_EQ(joined(row, {9, 10, 11, 12}), "") << row[0];
+    auto check = [&] {
+        const char* pairs[][2] = {{"200301", "200212"}, {"200302", "200301"}, {"200303", "200302"},
+                                  {"200304", "200303"}, {"200303", "200212"}, {"200304", "200212"},
+                                  {"200401", "200312"}};
+        for (const auto& pair : pairs)
+            for (const char* filters : {"'', ''", "'02', ''", "'', '01'", "'', '02'", "'0', '0'"})
+                for (const char* audited : {"Y", "N"})
+                    for (const char* otherFiltered : {"1", "0"}) {
+                        auto monthArgs = [&](const char* period, const char* codes) {
+                            return std::string("'', '") + period + "', " + codes + ", '" + audited + "'";
+                        };
+                        const std::string args = monthArgs(pair[0], filters) + ", '" + pair[1] +
+                                                 "', '" + otherFiltered + "'";
+                        SCOPED_TRACE(args);
+                        // gddm gdmc bq sq | yz ljzj jcz yzj yzjl | yz0 ljzj0 yzj0 yzjl0
+                        std::vector<std::string> month, other, opening;
+                        for (const auto& row : Query("EXEC fa_KPTwoPeriodFigures " + args)) {
+                            ASSERT_EQ(row.size(), 13u);
+                            EXPECT_TRUE(row[2] == "1" || row[3] == "1") << joined(row, {0, 2, 3});
+                            // The figures of a period the card is not among are NULL.
+                            if (row[2] == "1")
+                                month.push_back(joined(row, {0, 1, 4, 5, 6, 7, 8}));
+                            else
+                                EXPECT_EQ(joined(row, {4, 5, 6, 7, 8}), "") << row[0];
+                            if (row[3] == "1") {
+                                other.push_back(joined(row, {0, 9, 10, 11, 12}));
+                                opening.push_back(joined(row, {0, 9, 10}));
+                            } else {
+                                EXPECT_EQ(joined(row, {9, 10, 11, 12}), "") << row[0];
+                            }
+                        }
+                        EXPECT_THAT(month, ElementsAreArray(Columns(
+                                               "EXEC fa_KPMonthFigures " + monthArgs(pair[0], filters),
+                                               {0, 1, 2, 3, 4, 5, 6})));
+                        const char* otherCodes = *otherFiltered == '1' ? filters : "'', ''";
+                        EXPECT_THAT(other, ElementsAreArray(Columns(
+                                               "EXEC fa_KPMonthFigures " + monthArgs(pair[1], otherCodes),
+                                               {0, 2, 3, 5, 6})));
+                        if (*otherFiltered == '0' && *audited == 'Y') {
+                            EXPECT_THAT(opening, ElementsAreArray(Columns(
+                                                     "EXEC fa_RestKPdata ' ', '" + std::string(pair[1]) + "'",
+                                                     {1, 11, 12})));
                         }
                     }
-                    EXPECT_THAT(month, ElementsAreArray(Columns(
-                                           "EXEC fa_KPMonthFigures " + monthArgs(pair[0], filters),
-                                           {0, 1, 2, 3, 4, 5, 6})));
-                    const char* otherCodes = *otherFiltered == '1' ? filters : "'', ''";
-                    EXPECT_THAT(other, ElementsAreArray(Columns(
-                                           "EXEC fa_KPMonthFigures " + monthArgs(pair[1], otherCodes),
-                                           {0, 2, 3, 5, 6})));
-                    if (*otherFiltered == '0' && *audited == 'Y') {
-                        EXPECT_THAT(opening, ElementsAreArray(Columns(
-                                                 "EXEC fa_RestKPdata ' ', '" + std::string(pair[1]) + "'",
-                                                 {1, 11, 12})));
-                    }
-                }
+    };
+    check();
+    Ok("INSERT INTO FA_Zjfp (gsdm, gddm, kjnd, zj11, zj12, zjl12) "
+       "VALUES (' ', 'C1', '2002', 9, 9, 0.01)\n"
+       "INSERT INTO FA_Zjfp (gsdm, gddm, kjnd, zj12) VALUES (' ', 'C2', '2002', 4)\n"
+       "INSERT INTO FA_Zjfp (gsdm, gddm, kjnd, zj01) VALUES (' ', 'C1', '2004', 13)");
+    check();
 }
 
 
