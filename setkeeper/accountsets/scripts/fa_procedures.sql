@@ -242,9 +242,9 @@ AS
 -- (gddm, gdmc, yz, ljzj, jcz, yzj, yzjl), sq = '1' where among @sYM0's (yz0, ljzj0, yzj0,
 -- yzjl0); the figures of a period the card is not among are NULL. @sYM0's cards pass the same
 -- codes, as of that period, with @sFilter0 = '1', and all of them with '0'. Each period's
--- figures come from the same statements as fa_KPMonthFigures's, in the same order, on the
--- period's own columns: what a report of a month beside the month before, or beside the
--- year's opening, needs of each card.
+-- figures come from fa_KPMonthFigures's corrections, in the same order, on the period's own
+-- columns, the depreciation rows of both periods read in one pass (below): what a report of
+-- a month beside the month before, or beside the year's opening, needs of each card.
 SET NOCOUNT ON
 DECLARE @year char(4), @month int, @year0 char(4), @month0 int, @from char(4), @first char(4), @last char(4), @i int, @upto varchar(600), @upto0 varchar(600), @gsdq varchar(30), @after char(8), @after0 char(8), @all varchar(600), @tail varchar(600), @tail0 varchar(600), @set varchar(2000)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
