@@ -35,17 +35,28 @@ TFieldType ReadFieldType(PacketReader& r) {
 
 // ---- writer ----
 
+namespace {
+
+// The n low bytes of v, lowest first.
+template <std::size_t n>
+void AppendLittleEndian(std::string& bytes, std::uint64_t v) {
+    char b[n];
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<char>(v >> (8 * i));
+    bytes.append(b, n);
+}
+
+}  // namespace
+
 void PacketWriter::U16(std::uint16_t v) {
-    for (int i = 0; i < 2; ++i) U8(static_cast<std::uint8_t>(v >> (8 * i)));
+    AppendLittleEndian<2>(bytes_, v);
 }
 
 void PacketWriter::U32(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) U8(static_cast<std::uint8_t>(v >> (8 * i)));
+    AppendLittleEndian<4>(bytes_, v);
 }
 
 void PacketWriter::I64(std::int64_t v) {
-    auto u = static_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i) U8(static_cast<std::uint8_t>(u >> (8 * i)));
+    AppendLittleEndian<8>(bytes_, static_cast<std::uint64_t>(v));
 }
 
 void PacketWriter::F64(double v) {
@@ -98,21 +109,29 @@ std::uint8_t PacketReader::U8() {
 }
 
 std::uint16_t PacketReader::U16() {
-    std::uint16_t lo = U8();
-    return static_cast<std::uint16_t>(lo | (U8() << 8));
+    Need(2);
+    std::uint16_t v = 0;
+    for (int i = 0; i < 2; ++i)
+        v = static_cast<std::uint16_t>(v | static_cast<unsigned char>(bytes_[pos_ + i]) << (8 * i));
+    pos_ += 2;
+    return v;
 }
 
 std::uint32_t PacketReader::U32() {
     Need(4);
     std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(U8()) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+    pos_ += 4;
     return v;
 }
 
 std::int64_t PacketReader::I64() {
     Need(8);
     std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(U8()) << (8 * i);
+    for (int i = 0; i < 8; ++i)
+        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+    pos_ += 8;
     return static_cast<std::int64_t>(v);
 }
 
@@ -123,12 +142,16 @@ double PacketReader::F64() {
     return v;
 }
 
-std::string PacketReader::Text() {
+std::string_view PacketReader::TextView() {
     std::uint32_t n = U32();
     Need(n);
-    std::string s(bytes_.substr(pos_, n));
+    std::string_view s = bytes_.substr(pos_, n);
     pos_ += n;
     return s;
+}
+
+std::string PacketReader::Text() {
+    return std::string(TextView());
 }
 
 std::uint32_t PacketReader::Count(std::size_t minItemSize) {
@@ -169,8 +192,43 @@ void PacketReader::ExpectEnd() const {
 
 // ---- packets ----
 
-std::string EncodePacket(const DataPacket& packet) {
-    PacketWriter w;
+namespace {
+
+// The bytes PacketWriter::Value writes for the value.
+std::size_t EncodedValueSize(const Variant& value) {
+    switch (value.Type()) {
+        case VarType::Null:
+            return 1;
+        case VarType::Integer:
+        case VarType::Double:
+        case VarType::DateTime:
+        case VarType::Currency:
+            return 1 + 8;
+        case VarType::Boolean:
+            return 1 + 1;
+        case VarType::String:
+        case VarType::Blob:
+            return 1 + 4 + value.AsBytes().size();
+    }
+    return 1;
+}
+
+}  // namespace
+
+std::size_t EncodedPacketSize(const DataPacket& packet) {
+    std::size_t n = sizeof PacketMagic + 2 + 4 + packet.TableName.size() + 4;
+    for (const PacketField& f : packet.Fields) n += 4 + f.Name.size() + 1 + 4 + 2 + 2 + 1;
+    n += 4;
+    for (const PacketRow& row : packet.Rows) {
+        n += 1;
+        for (const Variant& v : row.Values) n += EncodedValueSize(v);
+        if (row.Status == usModified)
+            for (const Variant& v : row.OldValues) n += EncodedValueSize(v);
+    }
+    return n;
+}
+
+void AppendPacket(PacketWriter& w, const DataPacket& packet) {
     WriteHeader(w, PacketMagic);
     w.Text(packet.TableName);
     w.U32(static_cast<std::uint32_t>(packet.Fields.size()));
@@ -192,6 +250,12 @@ std::string EncodePacket(const DataPacket& packet) {
         if (row.Status == usModified)
             for (const Variant& v : row.OldValues) w.Value(v);
     }
+}
+
+std::string EncodePacket(const DataPacket& packet) {
+    PacketWriter w;
+    w.Reserve(EncodedPacketSize(packet));
+    AppendPacket(w, packet);
     return w.Take();
 }
 

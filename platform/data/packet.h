@@ -72,6 +72,8 @@ constexpr std::uint16_t PacketVersion = 1;
 
 class PacketWriter {
 public:
+    // Room for n more bytes, so that a large packet is written without growing on the way.
+    void Reserve(std::size_t n) { bytes_.reserve(bytes_.size() + n); }
     void U8(std::uint8_t v) { bytes_.push_back(static_cast<char>(v)); }
     void U16(std::uint16_t v);
     void U32(std::uint32_t v);
@@ -95,6 +97,8 @@ public:
     std::int64_t I64();
     double F64();
     std::string Text();
+    // The text's bytes where they stand in what is read, valid as long as those are.
+    std::string_view TextView();
     Variant Value();
     // A count of items that take at least `minItemSize` bytes each; raises when the bytes
     // left cannot hold that many.
@@ -110,6 +114,10 @@ private:
 };
 
 std::string EncodePacket(const DataPacket& packet);
+// The packet's bytes written on at the writer's end (as EncodePacket gives them), and their
+// count, worked out without writing them.
+void AppendPacket(PacketWriter& w, const DataPacket& packet);
+std::size_t EncodedPacketSize(const DataPacket& packet);
 DataPacket DecodePacket(std::string_view bytes);  // raises EDataPacketError
 std::string EncodeParams(const TParams& params);
 TParams DecodeParams(std::string_view bytes);  // raises EDataPacketError

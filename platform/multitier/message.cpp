@@ -22,11 +22,17 @@ int ReadI32(data::PacketReader& r) {
     return static_cast<int>(r.U32());
 }
 
+// A packet as a text of the payload, written and read where it stands: a packet of a
+// hundred thousand rows is tens of megabytes, not to be copied on the way.
 void WritePacket(data::PacketWriter& w, const data::DataPacket& packet) {
-    w.Text(data::EncodePacket(packet));
+    const std::size_t size = data::EncodedPacketSize(packet);
+    if (size > 0xFFFFFFFFu) throw data::EDataPacketError("Text too long for a data packet");
+    w.Reserve(4 + size);
+    w.U32(static_cast<std::uint32_t>(size));
+    data::AppendPacket(w, packet);
 }
 data::DataPacket ReadPacket(data::PacketReader& r) {
-    return data::DecodePacket(r.Text());
+    return data::DecodePacket(r.TextView());
 }
 
 void WriteParams(data::PacketWriter& w, const data::TParams& params) {
@@ -51,6 +57,12 @@ std::vector<data::Variant> ReadValues(data::PacketReader& r) {
 }  // namespace
 
 std::string EncodeMessage(const Message& message, std::uint32_t maxMessageSize) {
+    std::string frame = EncodeMessageHead(message, maxMessageSize);
+    frame += message.Payload;
+    return frame;
+}
+
+std::string EncodeMessageHead(const Message& message, std::uint32_t maxMessageSize) {
     std::size_t bodySize = BodyHeaderSize + message.Payload.size();
     if (bodySize > maxMessageSize)
         throw EProtocolError("Message too large: " + std::to_string(bodySize) + " bytes");
@@ -59,9 +71,7 @@ std::string EncodeMessage(const Message& message, std::uint32_t maxMessageSize) 
     w.U16(ProtocolVersion);
     w.U8(static_cast<std::uint8_t>(message.Kind));
     w.U32(message.RequestId);
-    std::string frame = w.Take();
-    frame += message.Payload;
-    return frame;
+    return w.Take();
 }
 
 std::uint32_t DecodeLength(std::string_view lengthField, std::uint32_t maxMessageSize) {

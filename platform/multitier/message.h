@@ -92,6 +92,9 @@ struct Message {
 // The whole frame of a message; raises when it would exceed maxMessageSize.
 std::string EncodeMessage(const Message& message,
                           std::uint32_t maxMessageSize = DefaultMaxMessageSize);
+// The frame's length field and header, without the payload that follows them.
+std::string EncodeMessageHead(const Message& message,
+                              std::uint32_t maxMessageSize = DefaultMaxMessageSize);
 // The body length that a frame's length field announces; raises unless it lies between the
 // body header's size and maxMessageSize.
 std::uint32_t DecodeLength(std::string_view lengthField, std::uint32_t maxMessageSize);

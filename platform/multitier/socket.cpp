@@ -395,7 +395,15 @@ std::optional<Message> ReadMessage(TSocket& socket, std::uint32_t maxMessageSize
 }
 
 void WriteMessage(TSocket& socket, const Message& message, std::uint32_t maxMessageSize) {
-    socket.WriteAll(EncodeMessage(message, maxMessageSize));
+    // A small message goes in one write; a large payload (a packet of many rows) follows its
+    // head as it stands, not copied behind it first.
+    constexpr std::size_t CopiedUpTo = 64 * 1024;
+    if (message.Payload.size() <= CopiedUpTo) {
+        socket.WriteAll(EncodeMessage(message, maxMessageSize));
+        return;
+    }
+    socket.WriteAll(EncodeMessageHead(message, maxMessageSize));
+    socket.WriteAll(message.Payload);
 }
 
 }  // namespace multitier

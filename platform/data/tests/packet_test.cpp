@@ -34,6 +34,8 @@ TEST(DataPacket, RoundTripsEveryKindOfValue) {
     for (const DataPacket& p : {EveryKind(), datatest::Departments(), DataPacket{}}) {
         std::string bytes = EncodePacket(p);
         EXPECT_EQ(DecodePacket(bytes), p);
+        // The wire announces a packet's length before it writes it.
+        EXPECT_EQ(EncodedPacketSize(p), bytes.size());
         EXPECT_EQ(VariantToPacket(PacketToVariant(p)), p);
     }
 }

@@ -216,6 +216,19 @@ TEST_F(SocketServerTest, AnAnswerTooLargeForAMessageFailsOnlyThatRequest) {
     EXPECT_EQ(remote.CallMethod("Add", {1, 2}), Variant(int64_t{3}));
 }
 
+TEST_F(SocketServerTest, AnswersLargerThanAWriteCopiesCrossWholeAndTheLinkGoesOn) {
+    auto connection = Connect();
+    auto& remote = connection->AppServer();
+    for (int size : {1000, 65531, 65532, 300000}) {
+        const std::string answer =
+            remote.AS_DataRequest("ProviderSelect", Variant("repeat " + std::to_string(size)))
+                .AsString();
+        EXPECT_EQ(answer.size(), static_cast<std::size_t>(size));
+        EXPECT_EQ(answer.find_first_not_of(answer.front()), std::string::npos);
+        EXPECT_EQ(remote.CallMethod("Add", {1, 2}), Variant(int64_t{3}));
+    }
+}
+
 TEST_F(SocketServerTest, OpeningFailsForAnUnknownProgIdOrAClosedPort) {
     try {
         Connect("Test.Unknown");
