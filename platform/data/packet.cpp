@@ -73,6 +73,16 @@ void PacketWriter::Text(std::string_view text) {
 }
 
 void PacketWriter::Value(const Variant& value) {
+    if (value.Type() == VarType::String || value.Type() == VarType::Blob) {
+        // Most values of a packet are texts: the tag and the length go in one piece.
+        const std::string& text = value.AsBytes();
+        if (text.size() > 0xFFFFFFFFu) throw EDataPacketError("Text too long for a data packet");
+        char head[5] = {static_cast<char>(value.Type())};
+        for (std::size_t i = 0; i < 4; ++i) head[1 + i] = static_cast<char>(text.size() >> (8 * i));
+        bytes_.append(head, sizeof head);
+        bytes_.append(text);
+        return;
+    }
     U8(static_cast<std::uint8_t>(value.Type()));
     switch (value.Type()) {
         case VarType::Null:
