@@ -62,6 +62,7 @@ bool Timed(const char* what, double goalMs, const std::function<std::string()>& 
 
 int main(int argc, char** argv) {
     Chosen.assign(argv + 1, argv + argc);
+    const auto setupStart = std::chrono::steady_clock::now();
     vcl::Application->Initialize();
     testsupport::TempFolder folder;
     assetdesk::testing::AssetDeskServer server;
@@ -115,6 +116,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     vcl::TCustomForm* main = vcl::Application->MainForm();
+    // A line of its own before the loads, so that a profiler can be attached to them alone.
+    std::printf("set up in %.0f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - setupStart).count());
+    std::fflush(stdout);
     bool ok = true;
     Timed("  (its procedure alone)", 3000, [&] {
         assetdesk::TProviderProcedures procedures(assetdesk::TDataModuleConnect::Instance().Connection());
