@@ -46,7 +46,7 @@ AS
 -- booked after it; a card reduced in the period has cost and depreciation 0. The month's
 -- depreciation amount and rate come from FA_Zjfp.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8)
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8), @oneyear int
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
 SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
@@ -56,7 +56,17 @@ BEGIN
 END
 SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT @after = @sYM + '99'
-SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, CONVERT(numeric(16,2), 0) AS yzje, CONVERT(float, 0) AS yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+-- When no year after this one has depreciation rows, the card's one row of the year comes with
+-- the copy: the month's amount and rate, and the year's and the months' sums (later, upto) that
+-- take the accumulated depreciation to the period's end in the final select. Otherwise the rows
+-- from the year on are grouped by card and correct #kp below.
+SELECT @oneyear = CASE WHEN EXISTS (SELECT * FROM FA_Zjfp WHERE gsdm = @gsdm AND kjnd > @year) THEN 0 ELSE 1 END
+SELECT kpbh, k.gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg,
+    CONVERT(numeric(16,2), ISNULL(CASE @month WHEN 1 THEN z.zj01 WHEN 2 THEN z.zj02 WHEN 3 THEN z.zj03 WHEN 4 THEN z.zj04 WHEN 5 THEN z.zj05 WHEN 6 THEN z.zj06 WHEN 7 THEN z.zj07 WHEN 8 THEN z.zj08 WHEN 9 THEN z.zj09 WHEN 10 THEN z.zj10 WHEN 11 THEN z.zj11 ELSE z.zj12 END, 0)) AS yzje,
+    CONVERT(float, ISNULL(CASE @month WHEN 1 THEN z.zjl01 WHEN 2 THEN z.zjl02 WHEN 3 THEN z.zjl03 WHEN 4 THEN z.zjl04 WHEN 5 THEN z.zjl05 WHEN 6 THEN z.zjl06 WHEN 7 THEN z.zjl07 WHEN 8 THEN z.zjl08 WHEN 9 THEN z.zjl09 WHEN 10 THEN z.zjl10 WHEN 11 THEN z.zjl11 ELSE z.zjl12 END, 0)) AS yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc,
+    CONVERT(float, CASE WHEN z.gddm IS NULL THEN NULL ELSE ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0) END) AS later,
+    CONVERT(float, CASE WHEN z.gddm IS NULL THEN NULL ELSE 0 + ISNULL(z.zj01, 0) + CASE WHEN @month >= 2 THEN ISNULL(z.zj02, 0) ELSE 0 END + CASE WHEN @month >= 3 THEN ISNULL(z.zj03, 0) ELSE 0 END + CASE WHEN @month >= 4 THEN ISNULL(z.zj04, 0) ELSE 0 END + CASE WHEN @month >= 5 THEN ISNULL(z.zj05, 0) ELSE 0 END + CASE WHEN @month >= 6 THEN ISNULL(z.zj06, 0) ELSE 0 END + CASE WHEN @month >= 7 THEN ISNULL(z.zj07, 0) ELSE 0 END + CASE WHEN @month >= 8 THEN ISNULL(z.zj08, 0) ELSE 0 END + CASE WHEN @month >= 9 THEN ISNULL(z.zj09, 0) ELSE 0 END + CASE WHEN @month >= 10 THEN ISNULL(z.zj10, 0) ELSE 0 END + CASE WHEN @month >= 11 THEN ISNULL(z.zj11, 0) ELSE 0 END + CASE WHEN @month >= 12 THEN ISNULL(z.zj12, 0) ELSE 0 END END) AS upto
+INTO #kp FROM FA_Kp k LEFT JOIN FA_Zjfp z ON @oneyear = 1 AND z.gsdm = @gsdm AND z.gddm = k.gddm AND z.kjnd = @year
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
@@ -72,14 +82,14 @@ BEGIN
     SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
 END
 -- The year's rows are grouped whole: only for cards to correct.
-IF EXISTS (SELECT * FROM #kp)
+IF @oneyear = 0 AND EXISTS (SELECT * FROM #kp)
 EXEC ('UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0)'
     + ' FROM (SELECT z.gddm, CONVERT(float, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0))) AS later,'
     + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END)) AS upto,'
     + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)) AS cur'
     + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END) AS rate'
     + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm) d WHERE d.gddm = #kp.gddm')
-UPDATE #kp SET yz = 0, ljzj = 0 FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
+UPDATE #kp SET yz = 0, ljzj = 0, later = NULL FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
     AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM
 UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
@@ -95,7 +105,7 @@ WHERE f.gddm = #kp.gddm AND f.kind = 'S' AND b.bddbh = f.bddbh
 UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
 WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
   AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
-SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gdgg, yzje, yzjl
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ISNULL(CONVERT(numeric(16,2), ljzj - later + upto), ljzj) AS ljzj, jcz, gdgg, yzje, yzjl
 FROM #kp ORDER BY gddm
 /* fa_RestKPdata END*/
 GO
@@ -107,7 +117,7 @@ AS
 -- the month's depreciation and workload; the filters match the department and category the
 -- card had then, as prefixes.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8)
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8), @oneyear int
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
 SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
@@ -117,7 +127,17 @@ BEGIN
 END
 SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT @after = @sYM + '99'
-SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, CONVERT(numeric(16,2), 0) AS yzje, CONVERT(float, 0) AS yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+-- When no year after this one has depreciation rows, the card's one row of the year comes with
+-- the copy: the month's amount and rate, and the year's and the months' sums (later, upto) that
+-- take the accumulated depreciation to the period's end in the final select. Otherwise the rows
+-- from the year on are grouped by card and correct #kp below.
+SELECT @oneyear = CASE WHEN EXISTS (SELECT * FROM FA_Zjfp WHERE gsdm = @gsdm AND kjnd > @year) THEN 0 ELSE 1 END
+SELECT kpbh, k.gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg,
+    CONVERT(numeric(16,2), ISNULL(CASE @month WHEN 1 THEN z.zj01 WHEN 2 THEN z.zj02 WHEN 3 THEN z.zj03 WHEN 4 THEN z.zj04 WHEN 5 THEN z.zj05 WHEN 6 THEN z.zj06 WHEN 7 THEN z.zj07 WHEN 8 THEN z.zj08 WHEN 9 THEN z.zj09 WHEN 10 THEN z.zj10 WHEN 11 THEN z.zj11 ELSE z.zj12 END, 0)) AS yzje,
+    CONVERT(float, ISNULL(CASE @month WHEN 1 THEN z.zjl01 WHEN 2 THEN z.zjl02 WHEN 3 THEN z.zjl03 WHEN 4 THEN z.zjl04 WHEN 5 THEN z.zjl05 WHEN 6 THEN z.zjl06 WHEN 7 THEN z.zjl07 WHEN 8 THEN z.zjl08 WHEN 9 THEN z.zjl09 WHEN 10 THEN z.zjl10 WHEN 11 THEN z.zjl11 ELSE z.zjl12 END, 0)) AS yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc,
+    CONVERT(float, CASE WHEN z.gddm IS NULL THEN NULL ELSE ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0) END) AS later,
+    CONVERT(float, CASE WHEN z.gddm IS NULL THEN NULL ELSE 0 + ISNULL(z.zj01, 0) + CASE WHEN @month >= 2 THEN ISNULL(z.zj02, 0) ELSE 0 END + CASE WHEN @month >= 3 THEN ISNULL(z.zj03, 0) ELSE 0 END + CASE WHEN @month >= 4 THEN ISNULL(z.zj04, 0) ELSE 0 END + CASE WHEN @month >= 5 THEN ISNULL(z.zj05, 0) ELSE 0 END + CASE WHEN @month >= 6 THEN ISNULL(z.zj06, 0) ELSE 0 END + CASE WHEN @month >= 7 THEN ISNULL(z.zj07, 0) ELSE 0 END + CASE WHEN @month >= 8 THEN ISNULL(z.zj08, 0) ELSE 0 END + CASE WHEN @month >= 9 THEN ISNULL(z.zj09, 0) ELSE 0 END + CASE WHEN @month >= 10 THEN ISNULL(z.zj10, 0) ELSE 0 END + CASE WHEN @month >= 11 THEN ISNULL(z.zj11, 0) ELSE 0 END + CASE WHEN @month >= 12 THEN ISNULL(z.zj12, 0) ELSE 0 END END) AS upto
+INTO #kp FROM FA_Kp k LEFT JOIN FA_Zjfp z ON @oneyear = 1 AND z.gsdm = @gsdm AND z.gddm = k.gddm AND z.kjnd = @year
 WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1')) AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
@@ -133,7 +153,7 @@ BEGIN
     SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
 END
 -- The year's rows are grouped whole: only for cards to correct.
-IF EXISTS (SELECT * FROM #kp)
+IF @oneyear = 0 AND EXISTS (SELECT * FROM #kp)
 EXEC ('UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0)'
     + ' FROM (SELECT z.gddm, CONVERT(float, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0))) AS later,'
     + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END)) AS upto,'
@@ -153,7 +173,7 @@ EXEC ('INSERT INTO #gz (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(
     + ' FROM FA_Gzl z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
 CREATE INDEX i_gz ON #gz (gddm)
 UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0), ygzl = ISNULL(d.cur, 0) FROM #gz d WHERE d.gddm = #kp.gddm
-UPDATE #kp SET yz = 0, ljzj = 0 FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
+UPDATE #kp SET yz = 0, ljzj = 0, later = NULL FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
     AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM
 UPDATE #kp SET gzzl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'G' AND b.bddbh = f.bddbh
@@ -172,7 +192,7 @@ UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
 WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
   AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
 -- A code is a prefix taken as it stands: its "%" and "_" match only themselves.
-SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gzzl, ljgzl,
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ISNULL(CONVERT(numeric(16,2), ljzj - later + upto), ljzj) AS ljzj, jcz, gzzl, ljgzl,
     yzje AS yzj, yzjl, ygzl
 FROM #kp WHERE (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR LEFT(bmdm, LEN(RTRIM(@bmdm))) = RTRIM(@bmdm)) AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR LEFT(lbdm, LEN(RTRIM(@lbdm))) = RTRIM(@lbdm)) ORDER BY gddm
 /* fa_KPZJdata END*/

@@ -326,6 +326,51 @@ TEST_F(FixedAssetProceduresTest, TwoPeriodsFiguresAreEachPeriodsOwn) {
     check();
 }
 
+// A year's depreciation rows come with the copy of the cards when no later year has any, and are
+// grouped by card with the later years' otherwise: both ways give the same cards and figures.
+// C5 has cents everywhere, a year's row with empty months and a change of its accumulated
+// depreciation after March; C3 has no row at all. A 2004 row of nothing but zeros for C1 moves
+// no figure, but sends every 2003 period the grouped way.
+TEST_F(FixedAssetProceduresTest, TheYearsRowsTakeTheCardsBackAloneAsWithTheLaterYears) {
+    Card(5, "C5", "02", "设备", "02", "生产部", 800, 80, "20020110", "1");
+    Ok("UPDATE FA_Kp SET yz = 812.37, ljzj = 91.49, jcz = 40.62 WHERE gddm = 'C5'\n"
+       "INSERT INTO FA_Zjfp (gsdm, gddm, kjnd, zj01, zj03, zj04, zjl01, zjl03) "
+       "VALUES (' ', 'C5', '2003', 3.33, 3.34, 3.35, 0.0041, 0.00412)\n"
+       "INSERT INTO FA_Zjfp (gsdm, gddm, kjnd, zj12) VALUES (' ', 'C5', '2002', 2.21)");
+    Change(12, "C5", 'L', "88.13", "91.49", "20030408");
+    const char* calls[] = {"EXEC fa_RestKPdata ' ', '%s'", "EXEC fa_KPZJdata '', '%s', '', '', 'N'",
+                           "EXEC fa_KPZJdata '', '%s', '02', '', 'Y'"};
+    const char* periods[] = {"200301", "200302", "200303", "200304", "200305", "200312"};
+    auto call = [](const char* pattern, const char* period) {
+        std::string text = pattern;
+        return text.replace(text.find("%s"), 2, period);
+    };
+    std::vector<ResultRows> alone;
+    for (const char* pattern : calls)
+        for (const char* period : periods) alone.push_back(Query(call(pattern, period)));
+    // gddm ljzj yzje yzjl of C5, worked out by hand: 91.49 (88.13 before the change of April)
+    // less the year's 10.02 plus the months' to date.
+    auto c5 = [this](const std::string& procedureCall) {
+        for (const std::string& row : Columns(procedureCall, {1, 12, 15, 16}))
+            if (row.rfind("C5|", 0) == 0) return row;
+        return std::string();
+    };
+    EXPECT_EQ(c5("EXEC fa_RestKPdata ' ', '200303'"), "C5|84.78|3.34|0.00412");
+    EXPECT_EQ(c5("EXEC fa_RestKPdata ' ', '200304'"), "C5|91.49|3.35|0");
+    // December 2002 is taken back over the rows of 2002 and 2003 grouped: 88.13 less 12.23
+    // plus 2.21.
+    EXPECT_EQ(c5("EXEC fa_RestKPdata ' ', '200212'"), "C5|78.11|2.21|0");
+
+    Ok("INSERT INTO FA_Zjfp (gsdm, gddm, kjnd, zj01, zj02, zj03, zj04, zj05, zj06, zj07, zj08, "
+       "zj09, zj10, zj11, zj12) VALUES (' ', 'C1', '2004', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+    std::size_t i = 0;
+    for (const char* pattern : calls)
+        for (const char* period : periods) {
+            const ResultRows grouped = Query(call(pattern, period));
+            EXPECT_FALSE(grouped.empty()) << call(pattern, period);
+            EXPECT_EQ(grouped, alone.at(i++)) << call(pattern, period);
+        }
+}
 
 TEST_F(FixedAssetProceduresTest, GDSumDataTotalsTheCardsAsAtADay) {
     // yz ljzj jcz sl yzje
