@@ -19,22 +19,29 @@ std::vector<TRegisterRow> LoadRegisterRows(IProcedureChannel& procedures,
     rows.reserve(q.rows.size() + 1);
     TRegisterRow total;
     total.gddm = "合计";
+    const std::size_t kpbh = q.Column("kpbh"), gddm = q.Column("gddm"),
+                      gdmc = q.Column("gdmc"), bmdm = q.Column("bmdm"),
+                      bmmc = q.Column("bmmc"), lbdm = q.Column("lbdm"),
+                      lbmc = q.Column("lbmc"), yz = q.Column("yz"),
+                      jcz = q.Column("jcz"), yzjl = q.Column("yzjl"),
+                      yzj = q.Column("yzj"), ljzj = q.Column("ljzj"),
+                      ygzl = q.Column("ygzl"), ljgzl = q.Column("ljgzl");
     for (std::size_t r = 0; r < q.rows.size(); ++r) {
         TRegisterRow& row = rows.emplace_back();
-        row.kpbh = static_cast<int>(CellNumber(q, r, "kpbh"));
-        row.gddm = CellText(q, r, "gddm");
-        row.gdmc = CellText(q, r, "gdmc");
-        row.bmdm = CellText(q, r, "bmdm");
-        row.bmmc = CellText(q, r, "bmmc");
-        row.lbdm = CellText(q, r, "lbdm");
-        row.lbmc = CellText(q, r, "lbmc");
-        row.yz = CellNumber(q, r, "yz");
-        row.jcz = CellNumber(q, r, "jcz");
-        row.yzjl = CellNumber(q, r, "yzjl");
-        row.yzj = CellNumber(q, r, "yzj");
-        row.ljzj = CellNumber(q, r, "ljzj");
-        row.ygzl = CellNumber(q, r, "ygzl");
-        row.ljgzl = CellNumber(q, r, "ljgzl");
+        row.kpbh = static_cast<int>(CellNumber(q, r, kpbh));
+        row.gddm = CellText(q, r, gddm);
+        row.gdmc = CellText(q, r, gdmc);
+        row.bmdm = CellText(q, r, bmdm);
+        row.bmmc = CellText(q, r, bmmc);
+        row.lbdm = CellText(q, r, lbdm);
+        row.lbmc = CellText(q, r, lbmc);
+        row.yz = CellNumber(q, r, yz);
+        row.jcz = CellNumber(q, r, jcz);
+        row.yzjl = CellNumber(q, r, yzjl);
+        row.yzj = CellNumber(q, r, yzj);
+        row.ljzj = CellNumber(q, r, ljzj);
+        row.ygzl = CellNumber(q, r, ygzl);
+        row.ljgzl = CellNumber(q, r, ljgzl);
         total.yz += row.yz;
         total.jcz += row.jcz;
         total.ljgzl += row.ljgzl;

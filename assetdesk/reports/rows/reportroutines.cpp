@@ -79,6 +79,8 @@ std::string ParentCodeOfLevel(const std::string& rule, const std::string& code) 
 
 std::string CellText(const TQueryRows& rows, std::size_t row, std::size_t column) {
     const data::Variant& v = rows.rows.at(row).at(column);
+    // A text is trimmed where it stands; other values are written first.
+    if (v.Type() == data::VarType::String) return std::string(base::Trim(v.AsBytes()));
     return v.IsNull() ? std::string() : std::string(base::Trim(v.AsString()));
 }
 

@@ -23,20 +23,26 @@ TReportRows LoadUsageStatisticsRows(IProcedureChannel& procedures, const std::st
         procedures.Open("DataSetProviderRestKPData", {{"@gsdm", company}, {"@sYM", year + month}});
     if (q.Empty()) return out;
     out.cells.reserve(q.rows.size() + 1);
+    const std::size_t sybmdm = q.Column("sybmdm"), sybm = q.Column("sybm"),
+                      gddm = q.Column("gddm"), kpbh = q.Column("kpbh"),
+                      gdmc = q.Column("gdmc"), lbdm = q.Column("lbdm"),
+                      lbmc = q.Column("lbmc"), bmdm = q.Column("bmdm"),
+                      bmmc = q.Column("bmmc"), yzAt = q.Column("yz"),
+                      ljzjAt = q.Column("ljzj");
     double yzSum = 0, ljzjSum = 0;
     for (std::size_t r = 0; r < q.rows.size(); ++r) {
-        const double yz = CellNumber(q, r, "yz");
-        double ljzj = CellNumber(q, r, "ljzj");
+        const double yz = CellNumber(q, r, yzAt);
+        double ljzj = CellNumber(q, r, ljzjAt);
         if (ljzj < 0.001) ljzj = 0;
         yzSum += yz;
         ljzjSum += ljzj;
         std::vector<std::string>& row = out.cells.emplace_back(out.columns.size());
-        row[0] = CellText(q, r, "sybmdm") + " " + CellText(q, r, "sybm");
-        row[1] = CellText(q, r, "gddm");
-        row[2] = CellText(q, r, "kpbh");
-        row[3] = CellText(q, r, "gdmc");
-        row[4] = CellText(q, r, "lbdm") + " " + CellText(q, r, "lbmc");
-        row[5] = CellText(q, r, "bmdm") + " " + CellText(q, r, "bmmc");
+        row[0] = CellText(q, r, sybmdm) + " " + CellText(q, r, sybm);
+        row[1] = CellText(q, r, gddm);
+        row[2] = CellText(q, r, kpbh);
+        row[3] = CellText(q, r, gdmc);
+        row[4] = CellText(q, r, lbdm) + " " + CellText(q, r, lbmc);
+        row[5] = CellText(q, r, bmdm) + " " + CellText(q, r, bmmc);
         row[6] = AmountText(yz);
         row[7] = AmountText(ljzj);
         row[8] = AmountText(yz - ljzj);
