@@ -92,6 +92,7 @@ const std::vector<ProcedureCase>& ProcedureCases() {
         {"DataSetProviderGDZCData", "FA_GDZCData", {"@gsdm", "@gddm", "@sYM"}},
         {"DataSetProviderKPLBSumData", "FA_KPLBSumData", {"@gsdm", "@sYM", "@lbdm", "@bmdm"}},
         {"DataSetProviderRestKPData", "FA_RestKPdata", {"@gsdm", "@sYM"}},
+        {"DataSetProviderKPBalances", "fa_KPBalances", {"@gsdm", "@sYM"}},
         {"DataSetProviderKPZJdata", "fa_KPZJdata", {"@gsdm", "@sYM", "@lbdm", "@bmdm", "@sType"}},
         {"DataSetProviderKPMonthFigures",
          "fa_KPMonthFigures",
@@ -698,7 +699,7 @@ TEST_F(CatalogueTest, NoProviderOfEitherModuleAnswersBeforeTheOperatorsLogin) {
     for (const char* progId : {FAQueryProgId, RMGZServer5ProgId}) {
         SCOPED_TRACE(progId);
         const auto names = Client(progId)->AppServer().AS_GetProviderNames();
-        EXPECT_EQ(names.size(), progId == FAQueryProgId ? 53u : 25u);
+        EXPECT_EQ(names.size(), progId == FAQueryProgId ? 54u : 25u);
         multitier::TSocketConnection connection;
         connection.SetAddress("127.0.0.1");
         connection.SetPort(listener_->Port());

@@ -472,7 +472,7 @@ TEST_F(ReportWindows, CategoryLedgerFindsByCodeAndNumber) {
         }
     }
 
-    Sql("drop procedure fa_RestKPdata");
+    Sql("drop procedure fa_KPBalances");
     dialogs_.ClearMessages();
     ledger->SpeedItemRefresh->Click();
     EXPECT_THAT(Texts(), ElementsAre("不能连接数据库，请检查或与系统管理员联系", "选择期间内没有数据。"));
@@ -805,7 +805,7 @@ TEST_F(ReportWindows, GeneralLedgerYearIsCheckedOnLeavingIt) {
     EXPECT_EQ(ledger->YearText, "2001");
 
     // Opening balances that cannot be read are the lost connection's warning.
-    Sql("drop procedure fa_RestKPdata");
+    Sql("drop procedure fa_KPBalances");
     dialogs_.ClearMessages();
     ledger->RefreshClick();
     EXPECT_THAT(Texts(), ElementsAre("不能连接数据库，请检查或与系统管理员联系"));

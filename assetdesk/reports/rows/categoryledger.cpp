@@ -50,18 +50,22 @@ TReportRows LoadCategoryDetailRows(ICardDatabase& db, IProcedureChannel& procedu
     // The balances at the end of the month before the first.
     TQueryRows opening;
     try {
-        opening = procedures.Open("DataSetProviderRestKPData",
+        opening = procedures.Open("DataSetProviderKPBalances",
                                   {{"@gsdm", q.company}, {"@sYM", PreviousMonth(q.year + q.startMonth)}});
     } catch (const base::EDatabaseError& failure) {
         throw EOpeningUnreadable(failure.Message());
     }
     double v = 0, d = 0;
-    for (std::size_t r = 0; r < opening.rows.size(); ++r) {
-        if (!HasPrefix(CellText(opening, r, "bmdm"), q.department) ||
-            !HasPrefix(CellText(opening, r, "lbdm"), q.category))
-            continue;
-        v += base::RoundHalfAway18(Number(opening.Value(r, "yz")), 4);
-        d += base::RoundHalfAway18(Number(opening.Value(r, "ljzj")), 4);
+    if (!opening.Empty()) {
+        const std::size_t bmdm = opening.Column("bmdm"), lbdm = opening.Column("lbdm"),
+                          yz = opening.Column("yz"), ljzj = opening.Column("ljzj");
+        for (std::size_t r = 0; r < opening.rows.size(); ++r) {
+            if (!HasPrefix(CellText(opening, r, bmdm), q.department) ||
+                !HasPrefix(CellText(opening, r, lbdm), q.category))
+                continue;
+            v += base::RoundHalfAway18(Number(opening.rows[r][yz]), 4);
+            d += base::RoundHalfAway18(Number(opening.rows[r][ljzj]), 4);
+        }
     }
     std::size_t row = out.AddRow();
     out.At(row, "Colmonth") = q.startMonth;

@@ -45,13 +45,15 @@ TBalance StateAtEndOf(IProcedureChannel& procedures, const std::string& company,
     TBalance b;
     TQueryRows q;
     try {
-        q = procedures.Open("DataSetProviderRestKPData", {{"@gsdm", company}, {"@sYM", ym}});
+        q = procedures.Open("DataSetProviderKPBalances", {{"@gsdm", company}, {"@sYM", ym}});
     } catch (const base::EDatabaseError& failure) {
         throw EOpeningUnreadable(failure.Message());
     }
-    for (std::size_t r = 0; r < q.rows.size(); ++r) {
-        b.yz += Number(q.Value(r, "yz"));
-        b.ljzj += Number(q.Value(r, "ljzj"));
+    if (q.Empty()) return b;
+    const std::size_t yz = q.Column("yz"), ljzj = q.Column("ljzj");
+    for (const std::vector<data::Variant>& card : q.rows) {
+        b.yz += Number(card[yz]);
+        b.ljzj += Number(card[ljzj]);
     }
     return b;
 }

@@ -8,6 +8,8 @@ IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('TG_FA_KP_Update') AND 
     DROP TRIGGER TG_FA_KP_Update
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_RestKPdata') AND sysstat & 0xf = 4)
     DROP PROCEDURE fa_RestKPdata
+IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPBalances') AND sysstat & 0xf = 4)
+    DROP PROCEDURE fa_KPBalances
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_SP_GDQZ') AND sysstat & 0xf = 4)
     DROP PROCEDURE FA_SP_GDQZ
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FASP_GDZC') AND sysstat & 0xf = 4)

@@ -110,6 +110,61 @@ FROM #kp ORDER BY gddm
 /* fa_RestKPdata END*/
 GO
 
+/* fa_KPBalances BEGIN*/
+CREATE PROCEDURE fa_KPBalances @gsdm varchar(12), @sYM char(6)
+AS
+-- Of the cards fa_RestKPdata gives for the same period, in the same order, only the code,
+-- category, department, cost and accumulated depreciation (gddm, lbdm, bmdm, yz, ljzj), the
+-- codes without their trailing blanks, taken the same way over a narrow work table: what a
+-- ledger's balances at the end of a month need of each card.
+SET NOCOUNT ON
+DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8), @oneyear int
+IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
+SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
+IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
+BEGIN
+    RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
+    RETURN
+END
+SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
+SELECT @after = @sYM + '99'
+SELECT @oneyear = CASE WHEN EXISTS (SELECT * FROM FA_Zjfp WHERE gsdm = @gsdm AND kjnd > @year) THEN 0 ELSE 1 END
+SELECT k.gddm, lbdm, bmdm, yz, ljzj,
+    CONVERT(float, CASE WHEN z.gddm IS NULL THEN NULL ELSE ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0) END) AS later,
+    CONVERT(float, CASE WHEN z.gddm IS NULL THEN NULL ELSE 0 + ISNULL(z.zj01, 0) + CASE WHEN @month >= 2 THEN ISNULL(z.zj02, 0) ELSE 0 END + CASE WHEN @month >= 3 THEN ISNULL(z.zj03, 0) ELSE 0 END + CASE WHEN @month >= 4 THEN ISNULL(z.zj04, 0) ELSE 0 END + CASE WHEN @month >= 5 THEN ISNULL(z.zj05, 0) ELSE 0 END + CASE WHEN @month >= 6 THEN ISNULL(z.zj06, 0) ELSE 0 END + CASE WHEN @month >= 7 THEN ISNULL(z.zj07, 0) ELSE 0 END + CASE WHEN @month >= 8 THEN ISNULL(z.zj08, 0) ELSE 0 END + CASE WHEN @month >= 9 THEN ISNULL(z.zj09, 0) ELSE 0 END + CASE WHEN @month >= 10 THEN ISNULL(z.zj10, 0) ELSE 0 END + CASE WHEN @month >= 11 THEN ISNULL(z.zj11, 0) ELSE 0 END + CASE WHEN @month >= 12 THEN ISNULL(z.zj12, 0) ELSE 0 END END) AS upto
+INTO #kp FROM FA_Kp k LEFT JOIN FA_Zjfp z ON @oneyear = 1 AND z.gsdm = @gsdm AND z.gddm = k.gddm AND z.kjnd = @year
+WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
+EXEC fa_KPLaterChanges @gsdm, @after, '1'
+UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
+UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
+SELECT @upto = '0', @i = 1
+WHILE @i <= @month
+BEGIN
+    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
+END
+IF @oneyear = 0 AND EXISTS (SELECT * FROM #kp)
+EXEC ('UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0)'
+    + ' FROM (SELECT z.gddm, CONVERT(float, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0))) AS later,'
+    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END)) AS upto'
+    + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm) d WHERE d.gddm = #kp.gddm')
+UPDATE #kp SET yz = 0, ljzj = 0, later = NULL FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
+    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM
+UPDATE #kp SET bmdm = t.bmdm FROM #first f, #bd b, PubBmxx t
+WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+UPDATE #kp SET lbdm = t.lbdm FROM #first f, #bd b, FA_Gdlb t
+WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
+  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+SELECT RTRIM(gddm) AS gddm, RTRIM(lbdm) AS lbdm, RTRIM(bmdm) AS bmdm, yz, ISNULL(CONVERT(numeric(16,2), ljzj - later + upto), ljzj) AS ljzj
+FROM #kp ORDER BY gddm
+/* fa_KPBalances END*/
+GO
+
 /* fa_KPZJdata BEGIN*/
 CREATE PROCEDURE fa_KPZJdata @gsdm varchar(12), @sYM char(6), @lbdm varchar(40), @bmdm varchar(40), @sType char(1)
 AS

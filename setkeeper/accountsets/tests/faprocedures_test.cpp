@@ -328,8 +328,8 @@ TEST_F(FixedAssetProceduresTest, TwoPeriodsFiguresAreEachPeriodsOwn) {
 
 // A year's depreciation rows come with the copy of the cards when no later year has any, and are
 // grouped by card with the later years' otherwise: both ways give the same cards and figures.
-// C5 has cents everywhere, a year's row with empty months and a change of its accumulated
-// depreciation after March; C3 has no row at all. A 2004 row of nothing but zeros for C1 moves
+// C5 has cents everywhere, a year's row with empty months, a change of its accumulated
+// depreciation and one of its category in April; C3 has no row at all. A 2004 row of nothing but zeros for C1 moves
 // no figure, but sends every 2003 period the grouped way.
 TEST_F(FixedAssetProceduresTest, TheYearsRowsTakeTheCardsBackAloneAsWithTheLaterYears) {
     Card(5, "C5", "02", "设备", "02", "生产部", 800, 80, "20020110", "1");
@@ -338,6 +338,7 @@ TEST_F(FixedAssetProceduresTest, TheYearsRowsTakeTheCardsBackAloneAsWithTheLater
        "VALUES (' ', 'C5', '2003', 3.33, 3.34, 3.35, 0.0041, 0.00412)\n"
        "INSERT INTO FA_Zjfp (gsdm, gddm, kjnd, zj12) VALUES (' ', 'C5', '2002', 2.21)");
     Change(12, "C5", 'L', "88.13", "91.49", "20030408");
+    Change(13, "C5", 'T', "01", "02", "20030405");
     const char* calls[] = {"EXEC fa_RestKPdata ' ', '%s'", "EXEC fa_KPZJdata '', '%s', '', '', 'N'",
                            "EXEC fa_KPZJdata '', '%s', '02', '', 'Y'"};
     const char* periods[] = {"200301", "200302", "200303", "200304", "200305", "200312"};
@@ -345,6 +346,15 @@ TEST_F(FixedAssetProceduresTest, TheYearsRowsTakeTheCardsBackAloneAsWithTheLater
         std::string text = pattern;
         return text.replace(text.find("%s"), 2, period);
     };
+    // fa_KPBalances gives fa_RestKPdata's gddm, lbdm, bmdm, yz and ljzj, whichever way.
+    auto balancesAgree = [&](const char* way) {
+        for (const char* period : {"200212", "200301", "200303", "200304", "200312"})
+            EXPECT_THAT(Columns(call("EXEC fa_KPBalances ' ', '%s'", period), {0, 1, 2, 3, 4}),
+                        ElementsAreArray(
+                            Columns(call(calls[0], period), {1, 3, 5, 11, 12})))
+                << way << " " << period;
+    };
+    balancesAgree("alone");
     std::vector<ResultRows> alone;
     for (const char* pattern : calls)
         for (const char* period : periods) alone.push_back(Query(call(pattern, period)));
@@ -370,6 +380,7 @@ TEST_F(FixedAssetProceduresTest, TheYearsRowsTakeTheCardsBackAloneAsWithTheLater
             EXPECT_FALSE(grouped.empty()) << call(pattern, period);
             EXPECT_EQ(grouped, alone.at(i++)) << call(pattern, period);
         }
+    balancesAgree("grouped");
 }
 
 TEST_F(FixedAssetProceduresTest, GDSumDataTotalsTheCardsAsAtADay) {
