@@ -124,7 +124,8 @@ std::vector<TLedgerRow> LoadLedgerRows(ICardDatabase& db, IProcedureChannel& pro
     const std::string company = Q(query.company);
 
     const TQueryRows changes = db.Select(
-        "select substring(bdrq,1,6) bdrq,bdlx,bdhnr,bdqnr,bmyy from FA_BDD where gsdm=" + company +
+        "select substring(bdrq,1,6) bdrq,bdlx,rtrim(bdhnr) bdhnr,rtrim(bdqnr) bdqnr,rtrim(bmyy) bmyy "
+        "from FA_BDD where gsdm=" + company +
         " and substring(bdrq,1,6)>=" + Q(firstYM) + " and substring(bdrq,1,6)<=" + Q(lastYM) +
         " and bdlx in ('1','2','Z','J','L')");
     const TQueryRows writtenOff = db.Select(
@@ -132,6 +133,19 @@ std::vector<TLedgerRow> LoadLedgerRows(ICardDatabase& db, IProcedureChannel& pro
         " and ysh='1' and zxrq is not null and substring(zxrq,1,6)>=" + Q(firstYM) +
         " and substring(zxrq,1,6)<=" + Q(lastYM));
     const TBalance opening = StateAtEndOf(procedures, query.company, PreviousMonth(firstYM));
+    // The depreciation of every month shown, in one request: each month's sum of its amounts
+    // above 0.
+    TQueryRows booked;
+    if (first <= last) {
+        std::string months;
+        for (int m = first; m <= last; ++m) {
+            const std::string zj = "zj" + TwoDigitMonth(m);
+            months += std::string(m > first ? "," : "") + "sum(case when " + zj + ">0 then " + zj +
+                      " else 0 end) " + zj;
+        }
+        booked = db.Select("select " + months + " from FA_ZJFP where kjnd=" + Q(query.year) +
+                           " and gsdm=" + company);
+    }
 
     // The period's records and write-offs split by month in one pass each.
     struct TMoves {
@@ -175,8 +189,7 @@ std::vector<TLedgerRow> LoadLedgerRows(ICardDatabase& db, IProcedureChannel& pro
         const double yzj = t.yzj, yzd = t.yzd, ljzjj = t.ljzjj;
         double ljzjd = t.ljzjd;
         b.yz += yzj - yzd;
-        ljzjd += Sum(db, "Select Sum(zj" + mm + ") zje From FA_ZJFP Where kjnd=" + Q(query.year) +
-                             " and zj" + mm + ">0 and gsdm=" + company);
+        if (!booked.Empty()) ljzjd += Number(booked.Value(0, "zj" + mm));
         b.lj += ljzjd - ljzjj;
         if (yzj != 0 || yzd != 0 || b.yz != 0) {
             b.Add(LedgerMonthName(m), yzj, yzd, ljzjj, ljzjd);

@@ -138,7 +138,9 @@ CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
 CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
 CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
-EXEC fa_KPLaterChanges @gsdm, @after, '1'
+-- A period before the first card (a ledger's opening at the start of the books) has none to take back.
+IF EXISTS (SELECT * FROM #kp)
+    EXEC fa_KPLaterChanges @gsdm, @after, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
