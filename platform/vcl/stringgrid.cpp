@@ -37,7 +37,16 @@ void TGridCells::Set(int col, int row, const std::string& text) {
             c->second.Text.clear();
         return;
     }
-    rows_[row][col].Text = text;
+    // A grid is filled row by row: the row written or read last is found without a search.
+    Row* r;
+    if (last_.row && last_.key == row) {
+        r = const_cast<Row*>(last_.row);  // a row of rows_, which is not const here
+    } else {
+        r = &rows_[row];
+        last_.key = row;
+        last_.row = r;
+    }
+    (*r)[col].Text = text;
 }
 
 TObject* TGridCells::Object(int col, int row) const {
