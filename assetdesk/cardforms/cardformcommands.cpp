@@ -2,8 +2,13 @@
 
 #include "assetdesk/cardforms/formdisppic.h"
 #include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/register/cardview.h"
+#include "assetdesk/session/session.h"
+#include "common/controls/thdbgrid.h"
+#include "common/print/preview/formpageset.h"
+#include "common/print/preview/wprinter.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
@@ -67,6 +72,46 @@ std::vector<TEquipmentRow> EquipmentRowsOf(data::TClientDataSet& set) {
                         text("dw"), static_cast<int>(number("sl")), number("zz"), text("syrq"),
                         text("cfbm"), text("fzr"), text("bz")});
     return rows;
+}
+
+void NumberEquipmentRow(data::TDataSet& rows, int& lastNumber, const vcl::TWinControl& box) {
+    ++lastNumber;
+    rows.FieldByName("sbbh").SetAsInteger(lastNumber);
+    rows.FieldByName("gsdm").SetAsString(Session().GszCompanyCode);
+    rows.FieldByName("gddm").SetAsString(
+        std::string(base::Trim(GetCardPanelContent("固定资产代码", box))));
+}
+
+void AppendEquipmentRow(common::TTHDBGrid& grid, data::TDataSet& rows,
+                        const vcl::TWinControl& box) {
+    if (base::Trim(GetCardPanelContent("固定资产代码", box)).empty()) {
+        vcl::MessageDlg("请先输入固定资产编码。", vcl::mtWarning, {vcl::mbYes});
+        return;
+    }
+    grid.SetReadOnly(false);
+    rows.Append();
+}
+
+bool NewCardTyped(const vcl::TWinControl& box) {
+    for (const char* caption :
+         {"固定资产代码", "固定资产名称", "工作总量", "原值", "部门名称", "使用状况", "使用部门"})
+        if (!base::Trim(GetCardPanelContent(caption, box)).empty()) return true;
+    return false;
+}
+
+void PrintCardOnScreen(common::TWPrinter& printer, int kpbh, bool withDevices, bool preview,
+                       bool withSetup) {
+    if (kpbh == 0) {
+        vcl::MessageDlg("没有卡片数据，不能打印和预览", vcl::mtWarning, {vcl::mbYes});
+        return;
+    }
+    if (withSetup && !common::ShowWPrinterSetup(printer)) return;
+    TCardPrintRange range;
+    range.FirstCard = kpbh;
+    range.LastCard = kpbh;
+    range.WithChanges = true;
+    range.WithDevices = withDevices;
+    PrintAssetCards(printer, range, preview);
 }
 
 TStepEnds StepThroughCards(data::TClientDataSet& cards, int step) {

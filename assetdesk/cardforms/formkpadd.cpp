@@ -304,7 +304,7 @@ void TForm_KPadd::EnableAttachmentItems(bool on) {
 }
 
 bool TForm_KPadd::ConfirmDiscardNewCard() {
-    if (!Speed_save->Enabled() || !AnyKeyItemFilled()) return true;
+    if (!Speed_save->Enabled() || !NewCardTyped(*ScrollBox_KPadd)) return true;
     return vcl::MessageDlg("新增卡片的数据没有存盘，是否放弃?", vcl::mtInformation,
                            {vcl::mbYes, vcl::mbNo}) == vcl::mrYes;
 }
@@ -598,13 +598,6 @@ std::string TForm_KPadd::AssetCodePrefix() const {
     if (Session().GszAssetCodeKind == "BM")
         return TCardLookups(cards_.Context()).DepartmentCodeByName(Content("部门名称"));
     return Content("类别代码");
-}
-
-bool TForm_KPadd::AnyKeyItemFilled() const {
-    for (const char* caption :
-         {"固定资产代码", "固定资产名称", "工作总量", "原值", "部门名称", "使用状况", "使用部门"})
-        if (!Content(caption).empty()) return true;
-    return false;
 }
 
 // --- the panels while the operator types ------------------------------------------------------

@@ -112,7 +112,6 @@ private:
     void PanelExit(common::TFXPanel& panel);
     void PanelButtonClick(common::TFXPanel& panel);
     void ProposeDepartmentCode(const std::string& bmdm);
-    bool AnyKeyItemFilled() const;
     bool CheckRequiredItems();
     bool CheckCardBeforeSave();
     bool SaveNewCard();

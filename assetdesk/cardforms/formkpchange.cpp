@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assetdesk/cardforms/cardformcommands.h"
 #include "assetdesk/cardforms/formkprange.h"
 #include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/cards/cardtexts.h"
@@ -908,18 +909,8 @@ void OpenAssetChanges() {
     if (!HasAnyRight({EntryRight, AuditRight, VoucherRight, ViewRight},
                      "对不起，您无权进入资产变动单元。"))
         return;
-    vcl::TCustomForm* main = vcl::Application->MainForm();
-    if (main) {
-        for (int i = 0; i < main->MDIChildCount(); ++i) {
-            vcl::TCustomForm* open = main->MDIChildren(i);
-            if (open->Name() == "form_KPchange") {
-                open->Show();
-                open->BringToFront();
-                return;
-            }
-        }
-    }
-    auto* form = new Tform_KPchange(main);
+    if (BringOpenWindowToFront("form_KPchange")) return;
+    auto* form = new Tform_KPchange(vcl::Application->MainForm());
     form->Show();
 }
 

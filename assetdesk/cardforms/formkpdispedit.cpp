@@ -9,6 +9,7 @@
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/cardstyles/cardprint.h"
+#include "assetdesk/register/cardwindowparts.h"
 #include "assetdesk/register/formkpfind.h"
 #include "assetdesk/register/registermenus.h"
 #include "assetdesk/session/datamoduleconnect.h"
@@ -179,48 +180,25 @@ void TFormKPDispEdit::BuildControls() {
     THDBGrid_KPeditFS->SetAlign(vcl::alClient);
     THDBGrid_KPeditFS->SetReadOnly(true);
     // The record number is kept out of sight: the rows number themselves.
-    for (auto [field, caption, width] : {std::tuple{"sbmc", "附属设备名称", 100},
-                                         {"sbh", "附属设备号", 80},
-                                         {"ggxh", "规格型号", 70},
-                                         {"dw", "单位", 50},
-                                         {"sl", "数量", 50},
-                                         {"zz", "金额", 80},
-                                         {"syrq", "使用日期", 80},
-                                         {"cfbm", "保存地点", 80},
-                                         {"fzr", "负责人", 60},
-                                         {"bz", "备注", 100}}) {
-        common::TColumn* column = THDBGrid_KPeditFS->Columns().Add();
-        column->SetFieldName(field);
-        column->Title().SetCaption(caption);
-        column->SetWidth(width);
-    }
+    static constexpr TEquipmentColumn columns[] = {
+        {"sbmc", "附属设备名称", 100}, {"sbh", "附属设备号", 80}, {"ggxh", "规格型号", 70},
+        {"dw", "单位", 50},            {"sl", "数量", 50},         {"zz", "金额", 80},
+        {"syrq", "使用日期", 80},      {"cfbm", "保存地点", 80},   {"fzr", "负责人", 60},
+        {"bz", "备注", 100}};
+    AddEquipmentColumns(*THDBGrid_KPeditFS, columns);
     equipmentSource_.SetDataSet(&ClientDataSet_KPeditFS);
     THDBGrid_KPeditFS->SetDataSource(&equipmentSource_);
     ClientDataSet_KPeditFS.OnNewRecord = [this](data::TDataSet*) { NumberEquipmentRow(); };
 
-    Panel2 = new vcl::TPanel(this);
-    Panel2->SetName("Panel2");
-    Panel2->SetParent(this);
-    Panel2->SetAlign(vcl::alClient);
-    Panel2->SetCaption("没有找到该资产的图片，请确认图片存放路径是否正确。");
-    Panel2->SetVisible(false);
-    Image1 = new vcl::TImage(this);
-    Image1->SetName("Image1");
-    Image1->SetParent(Panel2);
-    Image1->SetAlign(vcl::alClient);
-    Image1->SetStretch(true);
+    const TCardPicturePanel picture = NewCardPicturePanel(this);
+    Panel2 = picture.Panel;
+    Image1 = picture.Image;
 
     ScrollBox1 = new vcl::TScrollBox(this);
     ScrollBox1->SetName("ScrollBox1");
     ScrollBox1->SetParent(this);
     ScrollBox1->SetAlign(vcl::alClient);
-    THBevelSH = new vcl::TLabel(this);
-    THBevelSH->SetName("THBevelSH");
-    THBevelSH->SetParent(ScrollBox1);
-    THBevelSH->SetBounds(520, 4, 90, 28);
-    THBevelSH->Font().SetColor(vcl::clRed);
-    THBevelSH->Font().SetSize(16);
-    THBevelSH->SetVisible(false);
+    THBevelSH = NewAuditStamp(this, ScrollBox1);
 }
 
 void TFormKPDispEdit::LoadLists() {
@@ -317,13 +295,7 @@ void TFormKPDispEdit::ShowCard() {
             ScrollBox1->SetVisible(true);
             rules_->ApplyCardItemTypes(items_);
             rules_->HookCardPanelEvents();
-            // A stored card shown on the panels is no typing: its figures stand as stored.
-            for (common::TFXPanel* panel : CardPanels(*ScrollBox1)) {
-                vcl::TNotifyEvent change = panel->OnEditChange;
-                panel->OnEditChange = [this, change](vcl::TObject* sender) {
-                    if (!filling_ && change) change(sender);
-                };
-            }
+            MuteCardPanelsWhileFilling(*ScrollBox1, filling_);
         }
         filling_ = true;
         card_.Fill(*ScrollBox1, Session().FiMonthRateDecimals);
@@ -430,12 +402,7 @@ void TFormKPDispEdit::SaveClick() {
 }
 
 void TFormKPDispEdit::NumberEquipmentRow() {
-    data::TClientDataSet& rows = ClientDataSet_KPeditFS;
-    ++lastEquipment_;
-    rows.FieldByName("sbbh").SetAsInteger(lastEquipment_);
-    rows.FieldByName("gsdm").SetAsString(Session().GszCompanyCode);
-    rows.FieldByName("gddm").SetAsString(
-        std::string(base::Trim(GetCardPanelContent("固定资产代码", *ScrollBox1))));
+    assetdesk::NumberEquipmentRow(ClientDataSet_KPeditFS, lastEquipment_, *ScrollBox1);
 }
 
 void TFormKPDispEdit::EquipmentClick() {
@@ -449,12 +416,7 @@ void TFormKPDispEdit::EquipmentClick() {
 }
 
 void TFormKPDispEdit::AddEquipmentClick() {
-    if (base::Trim(GetCardPanelContent("固定资产代码", *ScrollBox1)).empty()) {
-        vcl::MessageDlg("请先输入固定资产编码。", vcl::mtWarning, {vcl::mbYes});
-        return;
-    }
-    THDBGrid_KPeditFS->SetReadOnly(false);
-    ClientDataSet_KPeditFS.Append();
+    AppendEquipmentRow(*THDBGrid_KPeditFS, ClientDataSet_KPeditFS, *ScrollBox1);
 }
 
 void TFormKPDispEdit::PictureClick() {
@@ -473,17 +435,7 @@ void TFormKPDispEdit::PictureClick() {
 }
 
 void TFormKPDispEdit::PrintClick(bool preview, bool fromMenu) {
-    if (cardOnScreen_ == 0) {
-        vcl::MessageDlg("没有卡片数据，不能打印和预览", vcl::mtWarning, {vcl::mbYes});
-        return;
-    }
-    if (fromMenu && !common::ShowWPrinterSetup(*WPrinter_KPedit)) return;
-    TCardPrintRange range;
-    range.FirstCard = cardOnScreen_;
-    range.LastCard = cardOnScreen_;
-    range.WithChanges = true;
-    range.WithDevices = !N14->Checked();
-    PrintAssetCards(*WPrinter_KPedit, range, preview);
+    PrintCardOnScreen(*WPrinter_KPedit, cardOnScreen_, !N14->Checked(), preview, fromMenu);
 }
 
 void TFormKPDispEdit::FindClick() {
@@ -497,44 +449,21 @@ void TFormKPDispEdit::FindClick() {
 void TFormKPDispEdit::Browse(int move) {
     data::TClientDataSet& list = ClientDataSet_sameLBKP;
     if (!list.Active() || list.RecordCount() == 0) return;
-    switch (move) {
-        case 0: list.First(); break;
-        case 1: list.Prior(); break;
-        case 2: list.Next(); break;
-        default: list.Last(); break;
-    }
+    const TStepEnds ends = StepThroughCards(list, move);
     ShowCurrent();
-    if (move == 0) SetMovesEnabled(false, true);
-    if (move == 3) SetMovesEnabled(true, false);
-    if (move == 1) SetMovesEnabled(!list.Bof(), true);
-    if (move == 2) SetMovesEnabled(true, !list.Eof());
+    SetMovesEnabled(ends.First, ends.Last);
 }
 
 bool TFormKPDispEdit::ConfirmDiscard() {
-    if (!Speed_Save->Enabled()) return true;
-    bool typed = false;
-    for (const char* caption :
-         {"固定资产代码", "固定资产名称", "工作总量", "原值", "部门名称", "使用状况", "使用部门"})
-        if (!base::Trim(GetCardPanelContent(caption, *ScrollBox1)).empty()) typed = true;
-    if (!typed) return true;
+    if (!Speed_Save->Enabled() || !NewCardTyped(*ScrollBox1)) return true;
     return vcl::MessageDlg("新增卡片的数据没有存盘，是否放弃?", vcl::mtInformation,
                            {vcl::mbYes, vcl::mbNo}) == vcl::mrYes;
 }
 
 void OpenCardEditForm() {
     if (!HasAnyRight({EntryRight}, "对不起，您无权进行原始资产录入操作。")) return;
-    vcl::TCustomForm* main = vcl::Application->MainForm();
-    if (main) {
-        for (int i = 0; i < main->MDIChildCount(); ++i) {
-            vcl::TCustomForm* open = main->MDIChildren(i);
-            if (open->Name() == "FormKPDispEdit") {
-                open->Show();
-                open->BringToFront();
-                return;
-            }
-        }
-    }
-    auto* form = new TFormKPDispEdit(main);
+    if (BringOpenWindowToFront("FormKPDispEdit")) return;
+    auto* form = new TFormKPDispEdit(vcl::Application->MainForm());
     form->Show();
 }
 

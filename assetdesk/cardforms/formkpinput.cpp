@@ -12,6 +12,7 @@
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/cardstyles/cardprint.h"
+#include "assetdesk/register/cardwindowparts.h"
 #include "assetdesk/register/registermenus.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
@@ -42,7 +43,6 @@ namespace {
 
 constexpr int EntryRight = 38;
 constexpr int AuditRight = 39;
-constexpr const char* NoCardToPrint = "没有卡片数据，不能打印和预览";
 
 std::string CodeOfNode(const vcl::TTreeNode* node) {
     const std::string& text = node->Text();
@@ -210,18 +210,11 @@ void TForm_KPinput::BuildControls() {
     THDBGrid_KPinputFS->SetAlign(vcl::alClient);
     THDBGrid_KPinputFS->SetReadOnly(true);
     // The equipment number is kept out of sight: the rows number themselves.
-    for (auto [field, caption, width] : {std::tuple{"sbmc", "附属设备名称", 100},
-                                         {"sbh", "附属设备号", 80},
-                                         {"ggxh", "规格型号", 70},
-                                         {"dw", "单位", 50},
-                                         {"sl", "数量", 60},
-                                         {"zz", "金额", 80},
-                                         {"syrq", "使用日期", 80}}) {
-        common::TColumn* column = THDBGrid_KPinputFS->Columns().Add();
-        column->SetFieldName(field);
-        column->Title().SetCaption(caption);
-        column->SetWidth(width);
-    }
+    static constexpr TEquipmentColumn columns[] = {
+        {"sbmc", "附属设备名称", 100}, {"sbh", "附属设备号", 80}, {"ggxh", "规格型号", 70},
+        {"dw", "单位", 50},            {"sl", "数量", 60},         {"zz", "金额", 80},
+        {"syrq", "使用日期", 80}};
+    AddEquipmentColumns(*THDBGrid_KPinputFS, columns);
     equipmentSource_.SetDataSet(&ClientDataSet_KPinputFS);
     THDBGrid_KPinputFS->SetDataSource(&equipmentSource_);
     ClientDataSet_KPinputFS.OnNewRecord = [this](data::TDataSet*) { NumberEquipmentRow(); };
@@ -230,13 +223,7 @@ void TForm_KPinput::BuildControls() {
     ScrollBox1->SetName("ScrollBox1");
     ScrollBox1->SetParent(this);
     ScrollBox1->SetAlign(vcl::alClient);
-    THBevelSH = new vcl::TLabel(this);
-    THBevelSH->SetName("THBevelSH");
-    THBevelSH->SetParent(ScrollBox1);
-    THBevelSH->SetBounds(520, 4, 90, 28);
-    THBevelSH->Font().SetColor(vcl::clRed);
-    THBevelSH->Font().SetSize(16);
-    THBevelSH->SetVisible(false);
+    THBevelSH = NewAuditStamp(this, ScrollBox1);
 }
 
 void TForm_KPinput::SetEnabled3(vcl::TSpeedItem* button, vcl::TMenuItem* menu,
@@ -310,13 +297,7 @@ void TForm_KPinput::BuildStyle(int style) {
     BuildCardPanelsFromStyle(style, this, ScrollBox1, false, false);
     rules_->ApplyCardItemTypes(items_);
     rules_->HookCardPanelEvents();
-    // A stored card shown on the panels is no typing: its figures stand as they were stored.
-    for (common::TFXPanel* panel : CardPanels(*ScrollBox1)) {
-        vcl::TNotifyEvent change = panel->OnEditChange;
-        panel->OnEditChange = [this, change](vcl::TObject* sender) {
-            if (!filling_ && change) change(sender);
-        };
-    }
+    MuteCardPanelsWhileFilling(*ScrollBox1, filling_);
     ScrollBox1->SetVisible(true);
     THBevelSH->BringToFront();
 }
@@ -345,12 +326,7 @@ void TForm_KPinput::StartOnFirstCategory() {
 }
 
 bool TForm_KPinput::ConfirmDiscardNewCard() {
-    if (!Speed_Save->Enabled()) return true;
-    bool typed = false;
-    for (const char* caption :
-         {"固定资产代码", "固定资产名称", "工作总量", "原值", "部门名称", "使用状况", "使用部门"})
-        if (!base::Trim(GetCardPanelContent(caption, *ScrollBox1)).empty()) typed = true;
-    if (!typed) return true;
+    if (!Speed_Save->Enabled() || !NewCardTyped(*ScrollBox1)) return true;
     return vcl::MessageDlg("新增卡片的数据没有存盘，是否放弃?", vcl::mtInformation,
                            {vcl::mbYes, vcl::mbNo}) != vcl::mrNo;
 }
@@ -473,14 +449,8 @@ void TForm_KPinput::LoadEquipment(const std::string& gddm) {
     }
 }
 
-// A row the grid or 增加附属设备 appends takes the next number and the card's keys.
 void TForm_KPinput::NumberEquipmentRow() {
-    data::TClientDataSet& rows = ClientDataSet_KPinputFS;
-    ++lastEquipment_;
-    rows.FieldByName("sbbh").SetAsInteger(lastEquipment_);
-    rows.FieldByName("gsdm").SetAsString(Session().GszCompanyCode);
-    rows.FieldByName("gddm").SetAsString(
-        std::string(base::Trim(GetCardPanelContent("固定资产代码", *ScrollBox1))));
+    assetdesk::NumberEquipmentRow(ClientDataSet_KPinputFS, lastEquipment_, *ScrollBox1);
 }
 
 std::vector<TEquipmentRow> TForm_KPinput::EquipmentRows() {
@@ -641,21 +611,14 @@ void TForm_KPinput::Browse(int move) {
     SetAddEquipmentEnabled(false);
     THDBGrid_KPinputFS->SetReadOnly(true);
     data::TClientDataSet& list = ClientDataSet_sameLBKP;
-    switch (move) {
-        case 0: list.First(); break;
-        case 1: list.Prior(); break;
-        case 2: list.Next(); break;
-        default: list.Last(); break;
-    }
+    const TStepEnds ends = StepThroughCards(list, move);
     const std::string gddm(base::Trim(list.FieldByName("gddm").AsString()));
     ShowCard(gddm);
     LoadEquipment(gddm);
-    const bool atStart = move == 0 || (move == 1 && list.Bof());
-    const bool atEnd = move == 3 || (move == 2 && list.Eof());
-    SetEnabled3(Speed_first, N_first, Np_first, !atStart);
-    SetEnabled3(Speed_prev, N_prev, Np_prev, !atStart);
-    SetEnabled3(Speed_next, N_next, Np_next, !atEnd);
-    SetEnabled3(Speed_last, N_last, Np_last, !atEnd);
+    SetEnabled3(Speed_first, N_first, Np_first, ends.First);
+    SetEnabled3(Speed_prev, N_prev, Np_prev, ends.First);
+    SetEnabled3(Speed_next, N_next, Np_next, ends.Last);
+    SetEnabled3(Speed_last, N_last, Np_last, ends.Last);
     SetEnabled3(speed_add, N_add, Np_add, true);
     const bool audited = base::Trim(card_.Value("ysh")) == "1";
     Stamp(audited);
@@ -717,12 +680,7 @@ void TForm_KPinput::EquipmentClick() {
 }
 
 void TForm_KPinput::AddEquipmentClick() {
-    if (base::Trim(GetCardPanelContent("固定资产代码", *ScrollBox1)).empty()) {
-        vcl::MessageDlg("请先输入固定资产编码。", vcl::mtWarning, {vcl::mbYes});
-        return;
-    }
-    THDBGrid_KPinputFS->SetReadOnly(false);
-    ClientDataSet_KPinputFS.Append();
+    AppendEquipmentRow(*THDBGrid_KPinputFS, ClientDataSet_KPinputFS, *ScrollBox1);
 }
 
 void TForm_KPinput::PictureClick() {
@@ -730,33 +688,13 @@ void TForm_KPinput::PictureClick() {
 }
 
 void TForm_KPinput::PrintClick(bool preview, bool fromMenu) {
-    if (cardOnScreen_ == 0) {
-        vcl::MessageDlg(NoCardToPrint, vcl::mtWarning, {vcl::mbYes});
-        return;
-    }
-    if (fromMenu && !common::ShowWPrinterSetup(*WPrinter_KPinput)) return;
-    TCardPrintRange range;
-    range.FirstCard = cardOnScreen_;
-    range.LastCard = cardOnScreen_;
-    range.WithChanges = true;
-    range.WithDevices = !N9->Checked();
-    PrintAssetCards(*WPrinter_KPinput, range, preview);
+    PrintCardOnScreen(*WPrinter_KPinput, cardOnScreen_, !N9->Checked(), preview, fromMenu);
 }
 
 void OpenOriginalCardEntry() {
     if (!HasAnyRight({EntryRight, AuditRight}, "对不起，您无权进行原始资产录入操作。")) return;
-    vcl::TCustomForm* main = vcl::Application->MainForm();
-    if (main) {
-        for (int i = 0; i < main->MDIChildCount(); ++i) {
-            vcl::TCustomForm* open = main->MDIChildren(i);
-            if (open->Name() == "Form_KPinput") {
-                open->Show();
-                open->BringToFront();
-                return;
-            }
-        }
-    }
-    auto* form = new TForm_KPinput(main);
+    if (BringOpenWindowToFront("Form_KPinput")) return;
+    auto* form = new TForm_KPinput(vcl::Application->MainForm());
     form->StartOnFirstCategory();
     form->Show();
     form->DBTree1->SetFocus();

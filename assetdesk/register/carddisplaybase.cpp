@@ -1,6 +1,7 @@
 #include "assetdesk/register/carddisplaybase.h"
 
 #include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/register/cardwindowparts.h"
 #include "assetdesk/register/registermenus.h"
 #include "common/controls/thdbgrid.h"
 #include "platform/vcl/extctrls.h"
@@ -10,25 +11,12 @@ namespace assetdesk {
 
 namespace {
 
-void AddEquipmentColumns(common::TTHDBGrid& grid, bool all) {
-    struct TCol {
-        const char* field;
-        const char* caption;
-        int width;
-    };
-    static const TCol columns[] = {{"sbmc", "附属设备名称", 80}, {"sbh", "附属设备号", 70},
-                                   {"ggxh", "规格型号", 60},     {"dw", "单位", 60},
-                                   {"sl", "数量", 70},           {"zz", "金额", 70},
-                                   {"syrq", "使用日期", 80},     {"cfbm", "保存地点", 64},
-                                   {"fzr", "负责人", 64},        {"bz", "备注", 64}};
-    for (const TCol& c : columns) {
-        if (!all && std::string(c.field) == "cfbm") break;
-        common::TColumn* column = grid.Columns().Add();
-        column->SetFieldName(c.field);
-        column->Title().SetCaption(c.caption);
-        column->SetWidth(c.width);
-    }
-}
+// All ten columns; the first seven run from the name to the date of use.
+constexpr TEquipmentColumn EquipmentColumns[] = {
+    {"sbmc", "附属设备名称", 80}, {"sbh", "附属设备号", 70}, {"ggxh", "规格型号", 60},
+    {"dw", "单位", 60},           {"sl", "数量", 70},         {"zz", "金额", 70},
+    {"syrq", "使用日期", 80},     {"cfbm", "保存地点", 64},   {"fzr", "负责人", 64},
+    {"bz", "备注", 64}};
 
 }  // namespace
 
@@ -39,17 +27,9 @@ TCardDisplayBase::TCardDisplayBase(vcl::TComponent* owner, const char* boxName)
     SetClientWidth(640);
     SetClientHeight(520);
     SpeedBar1 = NewSpeedBar(this, "SpeedBar1");
-    Panel2 = new vcl::TPanel(this);
-    Panel2->SetName("Panel2");
-    Panel2->SetParent(this);
-    Panel2->SetAlign(vcl::alClient);
-    Panel2->SetCaption("没有找到该资产的图片，请确认图片存放路径是否正确。");
-    Panel2->SetVisible(false);
-    Image1 = new vcl::TImage(this);
-    Image1->SetName("Image1");
-    Image1->SetParent(Panel2);
-    Image1->SetAlign(vcl::alClient);
-    Image1->SetStretch(true);
+    const TCardPicturePanel picture = NewCardPicturePanel(this);
+    Panel2 = picture.Panel;
+    Image1 = picture.Image;
     ScrollBox = new vcl::TScrollBox(this);
     ScrollBox->SetName(boxName);
     ScrollBox->SetParent(this);
@@ -116,7 +96,7 @@ TCardDisplayBase::TEquipmentGrid TCardDisplayBase::BuildEquipmentGrid(data::TDat
     grid->SetParent(panel);
     grid->SetAlign(vcl::alClient);
     grid->SetReadOnly(true);
-    AddEquipmentColumns(*grid, allColumns);
+    AddEquipmentColumns(*grid, std::span(EquipmentColumns).first(allColumns ? 10 : 7));
     grid->SetDataSource(&source);
     return {panel, splitter, grid};
 }
