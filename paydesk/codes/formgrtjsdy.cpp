@@ -8,6 +8,7 @@
 #include "common/controls/toolbarsize.h"
 #include "common/desk/deskhost.h"
 #include "common/session/datamodulepubvexo.h"
+#include "paydesk/codes/listcommands.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"
@@ -20,6 +21,8 @@
 namespace paydesk {
 
 namespace {
+
+using namespace listcommands;
 
 constexpr const char* WindowCaption = "个人所得税税率设置";
 constexpr const char* OpenFailed = "打开数据库时失败，请重试！";
@@ -95,16 +98,6 @@ bool Write(const std::vector<std::string>& statements) {
     return false;
 }
 
-struct TCommand {
-    const char* Button;
-    const char* Menu;
-    const char* Popup;  // nullptr: none
-};
-constexpr TCommand Add{"SpeedItemAdd", "NAdd", "PAdd"};
-constexpr TCommand Delete{"SpeedItemDelete", "NDelete", "PDelete"};
-constexpr TCommand Modify{"SpeedItemModify", "NModify", "PModify"};
-constexpr TCommand Preview{"SpeedItemPreview", "NPreview", nullptr};
-constexpr TCommand Print{"SpeedItemPrint", "NPrint", nullptr};
 
 }  // namespace
 
@@ -128,15 +121,7 @@ TFormGRTJSDY::TFormGRTJSDY(vcl::TComponent* owner) : vcl::TForm(owner) {
     ClientDataSetTJSSZ.AfterPost = [this](data::TDataSet*) { AfterPost(); };
     BuildCommands();
 
-    LabelTitle = new vcl::TLabel(this);
-    LabelTitle->SetName("LabelTitle");
-    LabelTitle->SetParent(this);
-    LabelTitle->Font().SetHeight(-18);
-    LabelTitle->SetCaption("个人所得税税率一览表");
-    LabelTitle->SetTop(52);
-    OnResize = [this](vcl::TObject*) {
-        LabelTitle->SetLeft((ClientWidth() - LabelTitle->Width()) / 2);
-    };
+    LabelTitle = NewListTitle(this, "个人所得税税率一览表");
     DBGridTJSSZ = new common::TTHDBGrid(this);
     DBGridTJSSZ->SetName("DBGridTJSSZ");
     DBGridTJSSZ->SetParent(this);
@@ -284,16 +269,14 @@ void TFormGRTJSDY::SetReadOnly(bool readOnly) {
 
 void TFormGRTJSDY::SetCommands(TMode set) {
     const bool editable = Session().Right(EditRight);
-    const std::pair<const TCommand*, bool> states[] = {
+    const std::pair<const TListCommand*, bool> states[] = {
         {&Add, editable && set != mdModify},
         {&Delete, editable && set == mdBrowse},
         {&Modify, editable && set != mdAdd},
         {&Preview, set == mdBrowse},
         {&Print, set == mdBrowse}};
     for (auto [command, on] : states) {
-        SpeedItem(command->Button).SetEnabled(on);
-        MenuItem(command->Menu).SetEnabled(on);
-        if (command->Popup) MenuItem(command->Popup).SetEnabled(on);
+        EnableListCommand(*this, *command, on);
     }
 }
 

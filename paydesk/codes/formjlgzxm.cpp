@@ -6,6 +6,7 @@
 #include "common/controls/toolbarsize.h"
 #include "common/desk/deskhost.h"
 #include "common/session/datamodulepubvexo.h"
+#include "paydesk/codes/listcommands.h"
 #include "paydesk/codes/wageitems.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
@@ -19,6 +20,8 @@
 namespace paydesk {
 
 namespace {
+
+using namespace listcommands;
 
 constexpr const char* WindowCaption = "工资项目设置";
 constexpr const char* OpenFailed = "打开数据库时失败，请重试！";
@@ -39,20 +42,10 @@ bool IsRoundingItem(const std::string& name) {
     return name == "存零" || name == "补零";
 }
 
-struct TCommand {
-    const char* Button;
-    const char* Menu;
-    const char* Popup;  // nullptr: none
-};
-constexpr TCommand Add{"SpeedItemAdd", "NAdd", "PAdd"};
-constexpr TCommand Delete{"SpeedItemDelete", "NDelete", "PDelete"};
-constexpr TCommand Modify{"SpeedItemModify", "NModify", "PModify"};
-constexpr TCommand Preview{"SpeedItemPreview", "NPreview", nullptr};
-constexpr TCommand Print{"SpeedItemPrint", "NPrint", nullptr};
-constexpr TCommand MoveFirst{"SpeedItemFirst", "NFirst", nullptr};
-constexpr TCommand MovePrior{"SpeedItemPrior", "NPrior", nullptr};
-constexpr TCommand MoveNext{"SpeedItemNext", "NNext", nullptr};
-constexpr TCommand MoveLast{"SpeedItemLast", "NLast", nullptr};
+constexpr TListCommand MoveFirst{"SpeedItemFirst", "NFirst", nullptr};
+constexpr TListCommand MovePrior{"SpeedItemPrior", "NPrior", nullptr};
+constexpr TListCommand MoveNext{"SpeedItemNext", "NNext", nullptr};
+constexpr TListCommand MoveLast{"SpeedItemLast", "NLast", nullptr};
 
 data::TClientDataSet& SelectPub(const std::string& sql) {
     return TDataModuleClient::Select(TDataModuleClient::Instance().ClientDataSetSelectPUB, sql);
@@ -83,15 +76,7 @@ TFormJLGZXM::TFormJLGZXM(vcl::TComponent* owner) : vcl::TForm(owner) {
     };
     BuildCommands();
 
-    LabelTitle = new vcl::TLabel(this);
-    LabelTitle->SetName("LabelTitle");
-    LabelTitle->SetParent(this);
-    LabelTitle->Font().SetHeight(-18);
-    LabelTitle->SetCaption("工资项目一览表");
-    LabelTitle->SetTop(52);
-    OnResize = [this](vcl::TObject*) {
-        LabelTitle->SetLeft((ClientWidth() - LabelTitle->Width()) / 2);
-    };
+    LabelTitle = NewListTitle(this, "工资项目一览表");
     DBGridJLGZXM = new common::TTHDBGrid(this);
     DBGridJLGZXM->SetName("DBGridJLGZXM");
     DBGridJLGZXM->SetParent(this);
@@ -363,8 +348,7 @@ void TFormJLGZXM::SetMoves() {
     const bool last = !rows || ClientDataSetGZXMAdd.RecNo() >= ClientDataSetGZXMAdd.RecordCount();
     for (auto [command, on] : {std::pair{&MoveFirst, !first}, std::pair{&MovePrior, !first},
                                std::pair{&MoveNext, !last}, std::pair{&MoveLast, !last}}) {
-        SpeedItem(command->Button).SetEnabled(on);
-        MenuItem(command->Menu).SetEnabled(on);
+        EnableListCommand(*this, *command, on);
     }
 }
 
@@ -401,9 +385,7 @@ void TFormJLGZXM::RefreshItemRowState() {
     }
     const bool editable = Session().Right(EditRight);
     for (auto [command, on] : {std::pair{&Delete, del && editable}, std::pair{&Modify, modify && editable}}) {
-        SpeedItem(command->Button).SetEnabled(on);
-        MenuItem(command->Menu).SetEnabled(on);
-        MenuItem(command->Popup).SetEnabled(on);
+        EnableListCommand(*this, *command, on);
     }
 }
 
@@ -462,14 +444,11 @@ void TFormJLGZXM::SetLook(TMode look) {
 
 void TFormJLGZXM::SetCommands(bool on) {
     const bool editable = Session().Right(EditRight);
-    for (const TCommand* command : {&Add, &Delete, &Modify}) {
-        SpeedItem(command->Button).SetEnabled(on && editable);
-        MenuItem(command->Menu).SetEnabled(on && editable);
-        MenuItem(command->Popup).SetEnabled(on && editable);
+    for (const TListCommand* command : {&Add, &Delete, &Modify}) {
+        EnableListCommand(*this, *command, on && editable);
     }
-    for (const TCommand* command : {&Preview, &Print, &MoveFirst, &MovePrior, &MoveNext, &MoveLast}) {
-        SpeedItem(command->Button).SetEnabled(on);
-        MenuItem(command->Menu).SetEnabled(on);
+    for (const TListCommand* command : {&Preview, &Print, &MoveFirst, &MovePrior, &MoveNext, &MoveLast}) {
+        EnableListCommand(*this, *command, on);
     }
     if (on) SetMoves();
 }
@@ -536,9 +515,8 @@ void TFormJLGZXM::SpeedItemAddClick() {
     RadioButtonBDX->SetChecked(true);
     SetLook(mdAddCustom);
     SetCommands(false);
-    for (const TCommand* command : {&MoveFirst, &MovePrior, &MoveNext, &MoveLast}) {
-        SpeedItem(command->Button).SetEnabled(false);
-        MenuItem(command->Menu).SetEnabled(false);
+    for (const TListCommand* command : {&MoveFirst, &MovePrior, &MoveNext, &MoveLast}) {
+        EnableListCommand(*this, *command, false);
     }
     TypeChosen();
     sizeChanged_ = false;
@@ -580,9 +558,8 @@ void TFormJLGZXM::SpeedItemModifyClick() {
     SetLook(mode_);
     GroupBoxInherited->SetFocus();
     SetCommands(false);
-    for (const TCommand* command : {&MoveFirst, &MovePrior, &MoveNext, &MoveLast}) {
-        SpeedItem(command->Button).SetEnabled(false);
-        MenuItem(command->Menu).SetEnabled(false);
+    for (const TListCommand* command : {&MoveFirst, &MovePrior, &MoveNext, &MoveLast}) {
+        EnableListCommand(*this, *command, false);
     }
     sizeChanged_ = false;
     clean_ = false;

@@ -3,6 +3,7 @@
 #include "common/controls/toolbarsize.h"
 #include "common/desk/deskhost.h"
 #include "common/session/datamodulepubvexo.h"
+#include "paydesk/codes/listcommands.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/payroutines.h"
@@ -14,6 +15,8 @@
 namespace paydesk {
 
 namespace {
+
+using namespace listcommands;
 
 constexpr const char* WindowCaption = "银行信息设置";
 constexpr const char* OpenFailed = "打开数据库时失败，请重试";
@@ -29,17 +32,6 @@ std::string Company() {
     return base::QuotedStr(Session().gvGSDM);
 }
 
-// The three controls of a command: its tool button, its item of 执行 or 文件, its pop-up item.
-struct TCommand {
-    const char* Button;
-    const char* Menu;
-    const char* Popup;  // nullptr: none
-};
-constexpr TCommand Add{"SpeedItemAdd", "NAdd", "PAdd"};
-constexpr TCommand Delete{"SpeedItemDelete", "NDelete", "PDelete"};
-constexpr TCommand Modify{"SpeedItemModify", "NModify", "PModify"};
-constexpr TCommand Preview{"SpeedItemPreview", "NPreview", nullptr};
-constexpr TCommand Print{"SpeedItemPrint", "NPrint", nullptr};
 
 }  // namespace
 
@@ -63,15 +55,7 @@ TFormYHDFDY::TFormYHDFDY(vcl::TComponent* owner) : vcl::TForm(owner) {
     ClientDataSetYHDF.AfterScroll = [this](data::TDataSet*) { ShowCurrentBank(); };
     BuildCommands();
 
-    LabelTitle = new vcl::TLabel(this);
-    LabelTitle->SetName("LabelTitle");
-    LabelTitle->SetParent(this);
-    LabelTitle->Font().SetHeight(-18);
-    LabelTitle->SetCaption("银行信息一览表");
-    LabelTitle->SetTop(52);
-    OnResize = [this](vcl::TObject*) {
-        LabelTitle->SetLeft((ClientWidth() - LabelTitle->Width()) / 2);
-    };
+    LabelTitle = NewListTitle(this, "银行信息一览表");
     DBGridYHDF = new common::TTHDBGrid(this);
     DBGridYHDF->SetName("DBGridYHDF");
     DBGridYHDF->SetParent(this);
@@ -123,10 +107,8 @@ TFormYHDFDY::TFormYHDFDY(vcl::TComponent* owner) : vcl::TForm(owner) {
         return;
     }
     if (!Session().Right(EditRight)) {
-        for (const TCommand& command : {Add, Delete, Modify}) {
-            SpeedItem(command.Button).SetEnabled(false);
-            MenuItem(command.Menu).SetEnabled(false);
-            MenuItem(command.Popup).SetEnabled(false);
+        for (const TListCommand& command : {Add, Delete, Modify}) {
+            EnableListCommand(*this, command, false);
         }
     }
     logNumber_ = BeginOperationLog("定义银行信息");
@@ -254,15 +236,13 @@ void TFormYHDFDY::SetEditLook() {
 
 void TFormYHDFDY::SetCommands(bool add, bool del, bool modify, bool print) {
     const bool editable = Session().Right(EditRight);
-    const std::pair<const TCommand*, bool> states[] = {{&Add, add && editable},
+    const std::pair<const TListCommand*, bool> states[] = {{&Add, add && editable},
                                                        {&Delete, del && editable},
                                                        {&Modify, modify && editable},
                                                        {&Preview, print},
                                                        {&Print, print}};
     for (auto [command, on] : states) {
-        SpeedItem(command->Button).SetEnabled(on);
-        MenuItem(command->Menu).SetEnabled(on);
-        if (command->Popup) MenuItem(command->Popup).SetEnabled(on);
+        EnableListCommand(*this, *command, on);
     }
 }
 
