@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <set>
 
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/session.h"
@@ -10,6 +9,7 @@
 #include "assetdesk/shell/mainform.h"
 #include "assetdeskfixture.h"
 #include "platform/base/strutils.h"
+#include "testsupport/vcl/commandeffects.h"
 
 namespace assetdesk::testing {
 namespace {
@@ -57,44 +57,12 @@ public:
 
     // Whether the user can reach the item: it and every menu above it shown and enabled.
     static bool Reachable(TMainForm& main, const std::string& name) {
-        for (vcl::TMenuItem* item = &main.MenuItem(name); item && item != main.MainMenu1->Items();
-             item = item->Parent())
-            if (!item->Visible() || !item->Enabled()) return false;
-        return true;
+        return testsupport::MenuItemReachable(main.MenuItem(name), main.MainMenu1->Items());
     }
 
     // Runs a click and tells what it showed; windows it opened are closed again.
     std::string Seen(TMainForm& main, const std::function<void()>& click) {
-        std::set<vcl::TCustomForm*> before;
-        for (int i = 0; i < main.MDIChildCount(); ++i) before.insert(main.MDIChildren(i));
-        std::vector<std::string> modal;
-        auto scripted = vcl::Application->ModalResponder;
-        vcl::Application->ModalResponder = [&modal](vcl::TCustomForm& form) {
-            modal.push_back(form.Name());
-            return true;
-        };
-        dialogs_.ClearMessages();
-        click();
-        vcl::Application->ProcessMessages();
-        vcl::Application->ModalResponder = scripted;
-        std::string seen;
-        auto add = [&seen](const std::string& part) { seen += (seen.empty() ? "" : " + ") + part; };
-        for (const auto& message : dialogs_.Messages()) add(message.Text);
-        for (const std::string& name : modal) add("对话框 " + name);
-        std::vector<vcl::TCustomForm*> opened;
-        for (int i = 0; i < main.MDIChildCount(); ++i)
-            if (!before.count(main.MDIChildren(i))) opened.push_back(main.MDIChildren(i));
-        for (vcl::TCustomForm* form : opened) {
-            add("窗口 " + form->Caption());
-            form->Close();
-        }
-        for (const char* name : {"FormUpdateRevise"})
-            if (vcl::TCustomForm* form = vcl::Screen->FindForm(name)) {
-                add("窗口 " + form->Caption());
-                form->Close();
-            }
-        vcl::Application->ProcessMessages();
-        return seen.empty() ? "(无)" : seen;
+        return testsupport::SeenOfClick(main, dialogs_, click, {"FormUpdateRevise"});
     }
 
     std::string SeenOfItem(TMainForm& main, const std::string& name) {

@@ -16,6 +16,7 @@
 #include "paydesk/shell/mainmenu.h"
 #include "paydesk/shell/menugroups.h"
 #include "paydeskfixture.h"
+#include "testsupport/vcl/commandeffects.h"
 
 namespace paydesk::testing {
 namespace {
@@ -38,37 +39,12 @@ protected:
     }
 
     static bool Reachable(TMainForm& main, const std::string& name) {
-        for (vcl::TMenuItem* item = &main.MenuItem(name); item && item != main.MainMenu1->Items();
-             item = item->Parent())
-            if (!item->Visible() || !item->Enabled()) return false;
-        return true;
+        return testsupport::MenuItemReachable(main.MenuItem(name), main.MainMenu1->Items());
     }
 
     // Runs a click and tells what it showed; windows it opened are closed again.
     std::string Seen(TMainForm& main, const std::function<void()>& click) {
-        std::set<vcl::TCustomForm*> before;
-        for (int i = 0; i < main.MDIChildCount(); ++i) before.insert(main.MDIChildren(i));
-        std::vector<std::string> modal;
-        auto scripted = vcl::Application->ModalResponder;
-        vcl::Application->ModalResponder = [&modal](vcl::TCustomForm& form) {
-            modal.push_back(form.Name());
-            return true;
-        };
-        dialogs_.ClearMessages();
-        click();
-        vcl::Application->ProcessMessages();
-        vcl::Application->ModalResponder = scripted;
-        std::string seen;
-        auto add = [&seen](const std::string& part) { seen += (seen.empty() ? "" : " + ") + part; };
-        for (const auto& message : dialogs_.Messages()) add(message.Text);
-        for (const std::string& name : modal) add("对话框 " + name);
-        for (int i = main.MDIChildCount() - 1; i >= 0; --i)
-            if (vcl::TCustomForm* form = main.MDIChildren(i); !before.count(form)) {
-                add("窗口 " + form->Caption());
-                form->Close();
-            }
-        vcl::Application->ProcessMessages();
-        return seen.empty() ? "(无)" : seen;
+        return testsupport::SeenOfClick(main, dialogs_, click);
     }
 
     std::string SeenOfItem(TMainForm& main, const std::string& name) {
