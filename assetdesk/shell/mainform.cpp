@@ -17,7 +17,6 @@
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
 #include "common/controls/shellpictures.h"
-#include "common/controls/toolbarsize.h"
 #include "common/desk/mainwindow.h"
 #include "common/session/linkfailure.h"
 #include "platform/base/datetime.h"
@@ -144,60 +143,26 @@ void TMainForm::ShowCalculator() {
 }
 
 void TMainForm::BuildSpeedbar() {
-    Speedbar = new vcl::TSpeedBar(this);
-    Speedbar->SetName("Speedbar");
-    Speedbar->SetParent(this);
-    Speedbar->SetAlign(vcl::alLeft);
     // Wide enough for the four characters of "退出系统" under its button.
-    Speedbar->SetButtonSize(60, 45);
-    Speedbar->SetThickness(66);
-    Speedbar->SetShowCaptions(true);
-    Speedbar->SetHint("双击这里，隐藏/显示按钮标题");
-    Speedbar->OnDblClick = [this](vcl::TObject*) { common::ToggleToolBarSize(*Speedbar); };
-    struct TButton {
-        const char* Section;
-        const char* Name;
-        const char* Caption;
-        const char* Hint;
-        std::function<void()> Action;
-    };
-    const TButton buttons[] = {
-        {"窗口", "SpeedItemMainWin", "功能窗", "", [this] { ShowFormDesk(*this); }},
-        {"窗口", "SpeedItemBack", "后退", "回到上一窗口", [this] { ActivateNextChild(false); }},
-        {"窗口", "SpeedItemAhead", "前进", "到下一窗口", [this] { ActivateNextChild(true); }},
-        {"工具", "WizardBtn", "计算器", "", [this] { ShowCalculator(); }},
-        {"工具", "View2Btn", "电子邮件", "", [] { RunOpener("OpenMailBox", "邮件箱"); }},
-        {"帮助", "SpeedItemHelp", "帮助", "",
-         [] { vcl::Application->HelpCommand(vcl::HELP_CONTENTS, 0); }},
-        {"文件", "ExitBtn", "退出系统", "", [this] { Close(); }},
-    };
-    for (const TButton& button : buttons) {
-        auto action = button.Action;
-        Speedbar->AddButton(
-            button.Section, button.Name, button.Caption, [action](vcl::TObject*) { action(); },
-            button.Hint);
-    }
-    Speedbar->ArrangeItems();
+    Speedbar = common::NewMainSpeedBar(
+        *this, 60, 45, 66, "双击这里，隐藏/显示按钮标题",
+        {
+            {"窗口", "SpeedItemMainWin", "功能窗", "", [this] { ShowFormDesk(*this); }},
+            {"窗口", "SpeedItemBack", "后退", "回到上一窗口",
+             [this] { common::ActivateNextMDIChild(*this, false); }},
+            {"窗口", "SpeedItemAhead", "前进", "到下一窗口",
+             [this] { common::ActivateNextMDIChild(*this, true); }},
+            {"工具", "WizardBtn", "计算器", "", [this] { ShowCalculator(); }},
+            {"工具", "View2Btn", "电子邮件", "", [] { RunOpener("OpenMailBox", "邮件箱"); }},
+            {"帮助", "SpeedItemHelp", "帮助", "",
+             [] { vcl::Application->HelpCommand(vcl::HELP_CONTENTS, 0); }},
+            {"文件", "ExitBtn", "退出系统", "", [this] { Close(); }},
+        });
 }
 
 void TMainForm::BuildStatusBar() {
-    StatusMain = new vcl::TStatusBar(this);
-    StatusMain->SetName("StatusMain");
-    StatusMain->SetParent(this);
-    StatusMain->SetAlign(vcl::alBottom);
-    const int widths[] = {150, 80, 80, 80, 80};
-    for (int width : widths) StatusMain->Panels().Add()->SetWidth(width);
-    StatusMain->Panels()[0]->SetStyle(vcl::psOwnerDraw);
-    StatusMain->OnDrawPanel = [this](vcl::TStatusBar* bar, vcl::TStatusPanel* panel,
-                                     const vcl::TRect& rect) {
-        StatusMainDrawPanel(bar, panel, rect);
-    };
-}
-
-void TMainForm::StatusMainDrawPanel(vcl::TStatusBar* bar, vcl::TStatusPanel* panel,
-                                    const vcl::TRect& rect) {
-    if (panel->Index() != 0) return;
-    common::DrawLogoPanel(bar->Canvas(), rect, logo_, Session().GszAccountSetName);
+    StatusMain = common::NewMainStatusBar(*this, {150, 80, 80, 80, 80}, logo_,
+                                          [] { return Session().GszAccountSetName; });
 }
 
 vcl::TMenuItem& TMainForm::MenuItem(const std::string& name) const {
@@ -237,19 +202,6 @@ void TMainForm::FormShow(vcl::TObject*) {
 
 void TMainForm::PaintClientBackground() {
     common::TileFrameBackground(*this, Session().GszBGImageFileName);
-}
-
-void TMainForm::ActivateNextChild(bool forward) {
-    const int count = MDIChildCount();
-    if (count == 0) return;
-    int active = -1;
-    for (int i = 0; i < count; ++i)
-        if (MDIChildren(i) == ActiveMDIChild()) active = i;
-    int next =
-        active < 0 ? (forward ? 0 : count - 1) : (active + (forward ? 1 : count - 1)) % count;
-    vcl::TCustomForm* child = MDIChildren(next);
-    if (child->WindowState() == vcl::wsMinimized) child->SetWindowState(vcl::wsNormal);
-    child->Show();
 }
 
 void TMainForm::TerminateApplication() {

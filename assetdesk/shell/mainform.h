@@ -43,7 +43,6 @@ public:
 
     // Shows or hides the commands the SQL Server stand-in offers, the mail among them.
     void ApplyDatabaseKindMenus();
-    void ActivateNextChild(bool forward);
     // Tiles the picture file of the options behind the child windows; with no name, or a
     // file that holds no picture, the main window's own tile.
     void PaintClientBackground();
@@ -60,8 +59,6 @@ private:
     void ShowCalculator();
     void FormShow(vcl::TObject* sender);
     void HandleException(vcl::TObject* sender, const base::Exception& e);
-    void StatusMainDrawPanel(vcl::TStatusBar* bar, vcl::TStatusPanel* panel,
-                             const vcl::TRect& rect);
 
     bool shown_ = false;
     vcl::TBitmap logo_;

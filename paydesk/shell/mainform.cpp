@@ -2,7 +2,6 @@
 
 #include "common/systemerror.h"
 #include "common/controls/shellpictures.h"
-#include "common/controls/toolbarsize.h"
 #include "common/desk/mainwindow.h"
 #include "common/session/operationlog.h"
 #include "paydesk/session/datamoduleclient.h"
@@ -121,56 +120,23 @@ void TMainForm::BuildMenu() {
 }
 
 void TMainForm::BuildSpeedbar() {
-    Speedbar = new vcl::TSpeedBar(this);
-    Speedbar->SetName("Speedbar");
-    Speedbar->SetParent(this);
-    Speedbar->SetAlign(vcl::alLeft);
-    Speedbar->SetButtonSize(44, 42);
-    Speedbar->SetThickness(46);
-    Speedbar->SetShowCaptions(true);
-    Speedbar->SetHint("双击这里，改变按钮大小");
-    Speedbar->OnDblClick = [this](vcl::TObject*) { common::ToggleToolBarSize(*Speedbar); };
-    struct TButton {
-        const char* Section;
-        const char* Name;
-        const char* Caption;
-        std::function<void()> Action;
-    };
-    const TButton buttons[] = {
-        {"窗口", "SpeedItemDesk", "功能窗", [this] { OpenDesk(*this); }},
-        {"窗口", "SpeedItemBack", "后退", [this] { ActivateNextChild(false); }},
-        {"窗口", "SpeedItemAhead", "前进", [this] { ActivateNextChild(true); }},
-        {"工具", "SpeedItemCalculator", "计算器", [this] { ShowCalculator(); }},
-        {"工具", "SpeedItemMail", "邮箱", [] { RunOpener("OpenMailBox", "邮件箱"); }},
-        {"帮助", "SpeedItemHelp", "帮助",
-         [] { vcl::Application->HelpCommand(vcl::HELP_CONTENTS, 0); }},
-        {"文件", "SpeedItemExit", "退出", [this] { Close(); }},
-    };
-    for (const TButton& button : buttons) {
-        auto action = button.Action;
-        Speedbar->AddButton(button.Section, button.Name, button.Caption,
-                            [action](vcl::TObject*) { action(); });
-    }
-    Speedbar->ArrangeItems();
+    Speedbar = common::NewMainSpeedBar(
+        *this, 44, 42, 46, "双击这里，改变按钮大小",
+        {
+            {"窗口", "SpeedItemDesk", "功能窗", "", [this] { OpenDesk(*this); }},
+            {"窗口", "SpeedItemBack", "后退", "", [this] { common::ActivateNextMDIChild(*this, false); }},
+            {"窗口", "SpeedItemAhead", "前进", "", [this] { common::ActivateNextMDIChild(*this, true); }},
+            {"工具", "SpeedItemCalculator", "计算器", "", [this] { ShowCalculator(); }},
+            {"工具", "SpeedItemMail", "邮箱", "", [] { RunOpener("OpenMailBox", "邮件箱"); }},
+            {"帮助", "SpeedItemHelp", "帮助", "",
+             [] { vcl::Application->HelpCommand(vcl::HELP_CONTENTS, 0); }},
+            {"文件", "SpeedItemExit", "退出", "", [this] { Close(); }},
+        });
 }
 
 void TMainForm::BuildStatusBar() {
-    StatusMain = new vcl::TStatusBar(this);
-    StatusMain->SetName("StatusMain");
-    StatusMain->SetParent(this);
-    StatusMain->SetAlign(vcl::alBottom);
-    for (int width : {150, 55, 45, 55, 65, 50}) StatusMain->Panels().Add()->SetWidth(width);
-    StatusMain->Panels()[0]->SetStyle(vcl::psOwnerDraw);
-    StatusMain->OnDrawPanel = [this](vcl::TStatusBar* bar, vcl::TStatusPanel* panel,
-                                     const vcl::TRect& rect) {
-        StatusMainDrawPanel(bar, panel, rect);
-    };
-}
-
-void TMainForm::StatusMainDrawPanel(vcl::TStatusBar* bar, vcl::TStatusPanel* panel,
-                                    const vcl::TRect& rect) {
-    if (panel->Index() != 0) return;
-    common::DrawLogoPanel(bar->Canvas(), rect, logo_, Session().gvZTMC);
+    StatusMain = common::NewMainStatusBar(*this, {150, 55, 45, 55, 65, 50}, logo_,
+                                          [] { return Session().gvZTMC; });
 }
 
 vcl::TMenuItem& TMainForm::MenuItem(const std::string& name) const {
@@ -204,19 +170,6 @@ void TMainForm::CloseChildrenButDesk() {
 
 void TMainForm::PaintClientBackground() {
     common::TileFrameBackground(*this, Session().GszBGImageFileName);
-}
-
-void TMainForm::ActivateNextChild(bool forward) {
-    const int count = MDIChildCount();
-    if (count == 0) return;
-    int active = -1;
-    for (int i = 0; i < count; ++i)
-        if (MDIChildren(i) == ActiveMDIChild()) active = i;
-    const int next =
-        active < 0 ? (forward ? 0 : count - 1) : (active + (forward ? 1 : count - 1)) % count;
-    vcl::TCustomForm* child = MDIChildren(next);
-    if (child->WindowState() == vcl::wsMinimized) child->SetWindowState(vcl::wsNormal);
-    child->Show();
 }
 
 void TMainForm::ToggleUndoClose() {

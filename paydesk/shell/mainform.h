@@ -42,7 +42,6 @@ public:
     void ShowSessionPanels();
     // Closes every child window but the desk.
     void CloseChildrenButDesk();
-    void ActivateNextChild(bool forward);
     // Tiles the picture file of the options behind the child windows; with no name, or a
     // file that holds no picture, the main window's own tile.
     void PaintClientBackground();
@@ -62,8 +61,6 @@ private:
     void ShowCalculator();
     void ShowPivotAnalysis();
     void HandleException(vcl::TObject* sender, const base::Exception& e);
-    void StatusMainDrawPanel(vcl::TStatusBar* bar, vcl::TStatusPanel* panel,
-                             const vcl::TRect& rect);
     void RemoveStoppedPayRows();
 
     bool terminating_ = false;
