@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assetdesk/cardforms/cardformcommands.h"
+#include "assetdesk/cardforms/codetreepages.h"
 #include "assetdesk/cardforms/formkpfzsetup.h"
 #include "assetdesk/cards/cardinputrules.h"
 #include "assetdesk/cards/cardlookups.h"
@@ -106,47 +107,18 @@ void TformKPcopy::BuildCommands() {
 }
 
 void TformKPcopy::BuildScreen() {
-    const TAssetSession& s = Session();
     PageControl1 = new vcl::TPageControl(this);
     PageControl1->SetName("PageControl1");
     PageControl1->SetParent(this);
     PageControl1->SetAlign(vcl::alLeft);
     PageControl1->SetWidth(180);
-    const std::string company = bde::QuotedStr(s.GszCompanyCode);
-    auto tree = [this](const char* caption, const char* name, const char* code, const char* text,
-                       const std::string& rule, const char* root, data::TClientDataSet& rows,
-                       data::TDataSource& source, const std::string& sql, const char* column) {
-        auto* sheet = new vcl::TTabSheet(this);
-        sheet->SetPageControl(PageControl1);
-        sheet->SetCaption(caption);
-        auto* t = new common::TDBTree(this);
-        t->SetName(name);
-        t->SetParent(sheet);
-        t->SetAlign(vcl::alClient);
-        t->SetDataField(code);
-        t->SetFieldCodeName(text);
-        t->SetFieldCodeRule(rule);
-        t->SetRootName(root);
-        common::BindToProvider(rows, &TDataModuleConnect::Instance().Connection(),
-                               "ProviderTempBrel");
-        source.SetDataSet(&rows);
-        t->SetDataSource(&source);
-        try {
-            rows.SetData(rows.DataRequest(data::Variant(sql)));
-        } catch (const base::EDatabaseError&) {
-            ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
-        }
-        t->FullExpand();
-        t->OnClick = [this, t, column](vcl::TObject*) { TreeClick(t, column); };
-        return t;
-    };
-    DBTree_LB = tree("资产类别", "DBTree_LB", "lbdm", "lbmc", s.FszCategoryCodeRule, "资产类别",
-                     ClientDataSetlb, lbSource_,
-                     "select * from FA_GDLB where gsdm=" + company + " order by lbdm", "lbdm");
-    DBTree_BM =
-        tree("所属部门", "DBTree_BM", "bmdm", "bmmc", s.GszDeptCodeRule, "部门", ClientDataSetbm,
-             bmSource_, "select bmdm, bmmc from PUBBMXX where gsdm=" + company + " order by bmdm",
-             "bmdm");
+    const TCodeTrees trees =
+        AddCategoryDepartmentPages(this, *PageControl1, "DBTree_LB", {ClientDataSetlb, lbSource_},
+                                   "DBTree_BM", {ClientDataSetbm, bmSource_});
+    DBTree_LB = trees.Category;
+    DBTree_BM = trees.Department;
+    DBTree_LB->OnClick = [this](vcl::TObject*) { TreeClick(DBTree_LB, "lbdm"); };
+    DBTree_BM->OnClick = [this](vcl::TObject*) { TreeClick(DBTree_BM, "bmdm"); };
     PageControl1->SetActivePageIndex(0);
 
     auto* top = new vcl::TPanel(this);

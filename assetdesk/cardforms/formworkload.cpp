@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assetdesk/cardforms/cardformcommands.h"
+#include "assetdesk/cardforms/codetreepages.h"
 #include "assetdesk/cards/cardtexts.h"
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/register/registermenus.h"
@@ -121,51 +122,18 @@ void TForm_Workload::BuildCommands() {
 }
 
 void TForm_Workload::BuildScreen() {
-    const TAssetSession& s = Session();
     PageControl1 = new vcl::TPageControl(this);
     PageControl1->SetName("PageControl1");
     PageControl1->SetParent(this);
     PageControl1->SetAlign(vcl::alLeft);
     PageControl1->SetWidth(190);
-    auto page = [this](const char* caption) {
-        auto* sheet = new vcl::TTabSheet(this);
-        sheet->SetPageControl(PageControl1);
-        sheet->SetCaption(caption);
-        return sheet;
-    };
-    auto tree = [this](vcl::TTabSheet* sheet, const char* name, const char* code,
-                       const char* codeName, const std::string& rule, const char* root,
-                       data::TClientDataSet& rows, data::TDataSource& source,
-                       const std::string& sql, char kind) {
-        auto* t = new common::TDBTree(this);
-        t->SetName(name);
-        t->SetParent(sheet);
-        t->SetAlign(vcl::alClient);
-        t->SetDataField(code);
-        t->SetFieldCodeName(codeName);
-        t->SetFieldCodeRule(rule);
-        t->SetRootName(root);
-        common::BindToProvider(rows, &TDataModuleConnect::Instance().Connection(),
-                               "ProviderTempBrel");
-        source.SetDataSet(&rows);
-        t->SetDataSource(&source);
-        try {
-            rows.SetData(rows.DataRequest(data::Variant(sql)));
-        } catch (const base::EDatabaseError&) {
-            ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
-        }
-        t->FullExpand();
-        t->OnClick = [this, t, kind](vcl::TObject*) { TreeClick(t, kind); };
-        return t;
-    };
-    const std::string company = bde::QuotedStr(s.GszCompanyCode);
-    DBTree_worksLB = tree(page("资产类别"), "DBTree_worksLB", "lbdm", "lbmc", s.FszCategoryCodeRule,
-                          "资产类别", ClientDataSetLB, lbSource_,
-                          "select * from FA_GDLB where gsdm=" + company + " order by lbdm", 'L');
-    DBTree_worksBM =
-        tree(page("所属部门"), "DBTree_worksBM", "bmdm", "bmmc", s.GszDeptCodeRule, "部门",
-             ClientDataSetBM, bmSource_,
-             "select bmdm, bmmc from PUBBMXX where gsdm=" + company + " order by bmdm", 'B');
+    const TCodeTrees trees = AddCategoryDepartmentPages(
+        this, *PageControl1, "DBTree_worksLB", {ClientDataSetLB, lbSource_}, "DBTree_worksBM",
+        {ClientDataSetBM, bmSource_});
+    DBTree_worksLB = trees.Category;
+    DBTree_worksBM = trees.Department;
+    DBTree_worksLB->OnClick = [this](vcl::TObject*) { TreeClick(DBTree_worksLB, 'L'); };
+    DBTree_worksBM->OnClick = [this](vcl::TObject*) { TreeClick(DBTree_worksBM, 'B'); };
 
     auto* top = new vcl::TPanel(this);
     top->SetParent(this);
