@@ -21,6 +21,7 @@
 #include "common/controls/thbevel.h"
 #include "common/controls/thdbgrid.h"
 #include "common/controls/thfilter.h"
+#include "common/tests/filterdialogscript.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/dialogs.h"
@@ -469,24 +470,7 @@ TEST_F(Departments, TheStaffListIsFilteredAndRestored) {
     form.ClickCode("001");
     EXPECT_EQ(form.THDBGridZYXX->Columns().Count(), 10);
     EXPECT_EQ(form.THDBGridZYXX->Columns().Items(1)->Title().Caption(), "职员姓名");
-    dialogs_.OnModal("FormPFilter", [](vcl::TCustomForm& f) {
-        auto& d = dynamic_cast<common::TFormPFilter&>(f);
-        common::TTHStringGrid& g = *d.THStringGridFilter;
-        int row = -1;
-        for (int r = 1; r < g.RowCount(); ++r)
-            if (g.Cells(common::TFormPFilter::ColItem, r) == "职员姓名") row = r;
-        ASSERT_GT(row, 0);
-        g.SetFocus();
-        g.SetCol(common::TFormPFilter::ColLowArea);
-        g.SetRow(row);
-        g.SimulateKeyDown(vcl::VK_F2);
-        ASSERT_NE(g.InplaceEditor(), nullptr);
-        g.InplaceEditor()->SimulateTyping("王");
-        g.HideEditor();
-        g.SetCol(common::TFormPFilter::ColIsLike);
-        g.SimulateDblClick();
-        d.BitBtnOK->Click();
-    });
+    common::testing::AnswerFilterWithLike(dialogs_, "职员姓名", "王");
     form.SpeedItemFilter->Click();
     EXPECT_EQ(form.Staff().RecordCount(), 2);
     EXPECT_TRUE(form.SpeedItemDelete->Enabled());

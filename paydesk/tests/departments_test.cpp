@@ -17,6 +17,7 @@
 #include "common/controls/thstringgrid.h"
 #include "common/print/engine/formprint.h"
 #include "common/session/datamodulepubvexo.h"
+#include "common/tests/filterdialogscript.h"
 #include "paydesk/codes/formcpdd.h"
 #include "paydesk/codes/formjlbm.h"
 #include "paydesk/session/paysession.h"
@@ -331,24 +332,7 @@ TEST_F(Departments, TheListIsFilteredAndRestored) {
     Select("");
     EXPECT_EQ(form_->THDBGridZYXX->Columns().Count(), 22);
     EXPECT_EQ(form_->THDBGridZYXX->Columns().Items(21)->Title().Caption(), "身份证号码");
-    dialogs_.OnModal("FormPFilter", [](vcl::TCustomForm& f) {
-        auto& d = dynamic_cast<common::TFormPFilter&>(f);
-        common::TTHStringGrid& g = *d.THStringGridFilter;
-        int row = -1;
-        for (int r = 1; r < g.RowCount(); ++r)
-            if (g.Cells(common::TFormPFilter::ColItem, r) == "部门代码") row = r;
-        ASSERT_GT(row, 0);
-        g.SetFocus();
-        g.SetCol(common::TFormPFilter::ColLowArea);
-        g.SetRow(row);
-        g.SimulateKeyDown(vcl::VK_F2);
-        ASSERT_NE(g.InplaceEditor(), nullptr);
-        g.InplaceEditor()->SimulateTyping("0101");
-        g.HideEditor();
-        g.SetCol(common::TFormPFilter::ColIsLike);
-        d.THStringGridFilterDblClick(&g);
-        d.BitBtnOK->Click();
-    });
+    common::testing::AnswerFilterWithLike(dialogs_, "部门代码", "0101");
     form_->SpeedItem("SpeedItemFilter").Click();
     EXPECT_EQ(form_->ClientDataSetGZZYXX.RecordCount(), 1);
     form_->SpeedItem("SpeedItemRestore").Click();

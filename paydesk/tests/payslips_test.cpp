@@ -15,6 +15,7 @@
 #include "common/print/preview/wpreviewfrm.h"
 #include "common/print/records/printfolder.h"
 #include "common/print/tests/printfixture.h"
+#include "common/tests/filterdialogscript.h"
 #include "paydesk/reportforms/formgzffbfind.h"
 #include "paydesk/reportforms/formgzt.h"
 #include "paydesk/reportforms/formgztconfig.h"
@@ -206,24 +207,7 @@ TEST_F(PaySlips, TheFilterNarrowsTheRowsItsUndoComesBackAndTheFindMoves) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->SpeedItem("SpeedItemFilter").Enabled());
     EXPECT_FALSE(view->SpeedItem("SpeedItemUndo").Enabled());
-    dialogs_.OnModal("FormPFilter", [](vcl::TCustomForm& f) {
-        auto& d = dynamic_cast<common::TFormPFilter&>(f);
-        common::TTHStringGrid& g = *d.THStringGridFilter;
-        int row = -1;
-        for (int r = 1; r < g.RowCount(); ++r)
-            if (g.Cells(common::TFormPFilter::ColItem, r) == "部门代码") row = r;
-        ASSERT_GT(row, 0);
-        g.SetFocus();
-        g.SetCol(common::TFormPFilter::ColLowArea);
-        g.SetRow(row);
-        g.SimulateKeyDown(vcl::VK_F2);
-        ASSERT_NE(g.InplaceEditor(), nullptr);
-        g.InplaceEditor()->SimulateTyping("02");
-        g.HideEditor();
-        g.SetCol(common::TFormPFilter::ColIsLike);
-        d.THStringGridFilterDblClick(&g);
-        d.BitBtnOK->Click();
-    });
+    common::testing::AnswerFilterWithLike(dialogs_, "部门代码", "02");
     view->SpeedItem("SpeedItemFilter").Click();
     EXPECT_THAT(Codes(*view), ElementsAre("Z04", "Z05"));
     EXPECT_TRUE(view->SpeedItem("SpeedItemUndo").Enabled());
