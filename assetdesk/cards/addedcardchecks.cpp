@@ -10,24 +10,6 @@
 
 namespace assetdesk {
 
-std::string TAddedCardChecks::Content(const std::string& caption) const {
-    return std::string(base::Trim(GetCardPanelContent(caption, box_)));
-}
-
-double TAddedCardChecks::Number(const std::string& caption) const {
-    try {
-        return ParseAmountText(Content(caption)).ToDouble();
-    } catch (const base::EConvertError&) {
-        return 0;
-    }
-}
-
-bool TAddedCardChecks::Fail(const std::string& text, const std::string& focus) const {
-    c_.Show(TCardMessage::Kind::Warning, text);
-    if (!focus.empty()) FocusCardPanel(focus, box_);
-    return false;
-}
-
 bool TAddedCardChecks::CheckNewCode() const {
     const TCardSession& s = c_.session;
     TCardLookups lookups(c_);

@@ -1,20 +1,17 @@
 #pragma once
 
 #include <string>
-#include <utility>
 
-#include "assetdesk/cards/cardcontext.h"
-#include "platform/vcl/controls.h"
+#include "assetdesk/cards/cardpanelchecks.h"
 
 // The checks of a card added in the business month (an addition or an asset transferred in)
 // before it is saved, on its panels. Each shows its warning and gives the focus to the panel
 // concerned.
 namespace assetdesk {
 
-class TAddedCardChecks {
+class TAddedCardChecks : private TCardPanelChecks {
 public:
-    TAddedCardChecks(TCardContext context, vcl::TWinControl& box)
-        : c_(std::move(context)), box_(box) {}
+    using TCardPanelChecks::TCardPanelChecks;
 
     // `newCard` for a card not yet stored: a code already taken is replaced by the next one
     // under the category or the department ("LB", "BM") or refused ("ZD"); its length is
@@ -24,12 +21,6 @@ public:
 
 private:
     bool CheckNewCode() const;
-    bool Fail(const std::string& text, const std::string& focus = {}) const;
-    std::string Content(const std::string& caption) const;
-    double Number(const std::string& caption) const;
-
-    TCardContext c_;
-    vcl::TWinControl& box_;
 };
 
 }  // namespace assetdesk

@@ -9,28 +9,6 @@
 
 namespace assetdesk {
 
-namespace {
-
-double NumberOf(const std::string& text) {
-    try {
-        return ParseAmountText(text).ToDouble();
-    } catch (const base::EConvertError&) {
-        return 0;
-    }
-}
-
-}  // namespace
-
-std::string TCardEditChecks::Content(const std::string& caption) const {
-    return std::string(base::Trim(GetCardPanelContent(caption, box_)));
-}
-
-bool TCardEditChecks::Fail(const std::string& text, const std::string& focus) const {
-    c_.Show(TCardMessage::Kind::Warning, text);
-    if (!focus.empty()) FocusCardPanel(focus, box_);
-    return false;
-}
-
 bool TCardEditChecks::Check() const {
     const TCardEntryChecks entry(c_, box_);
     if (Content("开始使用日期").substr(0, 6) < c_.session.BusinessMonth())
@@ -39,25 +17,15 @@ bool TCardEditChecks::Check() const {
 }
 
 bool TCardEditChecks::CheckOriginalCard() const {
-    if (NumberOf(Content("原值")) == 0) return Fail("原值不能为零,请重新输入。");
+    if (AmountOrZero(Content("原值")) == 0) return Fail("原值不能为零,请重新输入。");
     if (Content("预计使用年限").empty()) return Fail("资产的预计使用年限不能为空!", "预计使用年限");
     if (Content("开始使用日期").empty()) return Fail("资产的开始使用日期不能为空!");
-    if (Content("已用月份").empty()) return Fail("已用月份必须输入！", "已用月份");
-    if (CardPanelExists("已计提月份", box_)) {
-        const std::string done = Content("已计提月份");
-        if (done.empty()) return Fail("已计提月份必须输入！", "已计提月份");
-        const double months = NumberOf(done);
-        if (months > NumberOf(Content("预计使用年限")) * 12)
-            return Fail("资产的已计提月份不能大于资产的预计使用年限*12", "已计提月份");
-        if (NumberOf(Content("已用月份")) < months)
-            return Fail("已计提月份不能大于已用月份，请重新输入已计提月份或已用月份。",
-                        "已计提月份");
-    }
+    if (!CheckOriginalMonthCounters()) return false;
     return TCardEntryChecks(c_, box_).CheckCardNames(true);
 }
 
 bool TCardEditChecks::CheckAddedCard() const {
-    if (NumberOf(Content("原值")) == 0) return Fail("原值不能为零,请重新输入。");
+    if (AmountOrZero(Content("原值")) == 0) return Fail("原值不能为零,请重新输入。");
     if (Content("预计使用年限").empty()) return Fail("资产的预计使用年限不能为空!", "预计使用年限");
     if (Content("开始使用日期").empty()) return Fail("资产的开始使用日期不能为空!");
     if (CardPanelExists("已计提月份", box_)) {
@@ -68,11 +36,11 @@ bool TCardEditChecks::CheckAddedCard() const {
         if (doneText.empty()) return Fail("已计提月份必须输入！", "已计提月份");
         if (!base::TryStrToInt(doneText, done))
             return Fail("已计提月份必须是整数，请重新输入。", "已计提月份");
-        const bool depreciated = NumberOf(Content("累计折旧")) != 0;
-        if (NumberOf(used) < done)
+        const bool depreciated = AmountOrZero(Content("累计折旧")) != 0;
+        if (AmountOrZero(used) < done)
             return Fail("已计提月份不能大于已用月份，请重新输入已计提月份或已用月份。",
                         "已计提月份");
-        if (depreciated && done > 12 * NumberOf(Content("预计使用年限")))
+        if (depreciated && done > 12 * AmountOrZero(Content("预计使用年限")))
             return Fail("资产的已计提月份不能大于资产的预计使用年限*12", "已计提月份");
         if (!depreciated && done != 0)
             return Fail("资产的累计折旧为零时,已计提月份须等于零", "已计提月份");

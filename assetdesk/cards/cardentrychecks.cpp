@@ -11,28 +11,6 @@
 
 namespace assetdesk {
 
-namespace {
-
-double NumberOf(const std::string& text) {
-    try {
-        return ParseAmountText(text).ToDouble();
-    } catch (const base::EConvertError&) {
-        return 0;
-    }
-}
-
-}  // namespace
-
-std::string TCardEntryChecks::Content(const std::string& caption) const {
-    return std::string(base::Trim(GetCardPanelContent(caption, box_)));
-}
-
-bool TCardEntryChecks::Fail(const std::string& text, const std::string& focus) const {
-    c_.Show(TCardMessage::Kind::Warning, text);
-    if (!focus.empty()) FocusCardPanel(focus, box_);
-    return false;
-}
-
 bool TCardEntryChecks::CheckCardEntry(bool newCard) const {
     const TCardSession& s = c_.session;
     TCardLookups lookups(c_);
@@ -55,22 +33,12 @@ bool TCardEntryChecks::CheckCardEntry(bool newCard) const {
     const std::string start = Content("开始使用日期");
     if (start.substr(0, 6) >= s.FszStartDate.substr(0, 6))
         return Fail("原始卡片开始日期(年月)必须在系统启用日期(年月)之前");
-    if (NumberOf(Content("原值")) == 0) return Fail("原值不能为零,请重新输入。");
+    if (AmountOrZero(Content("原值")) == 0) return Fail("原值不能为零,请重新输入。");
     if (Content("预计使用年限").empty()) return Fail("资产的预计使用年限不能为空!", "预计使用年限");
     if (start.empty()) return Fail("资产的开始使用日期不能为空!");
     if (newCard && start.substr(0, 6) >= s.BusinessMonth())
         return Fail("开始使用日期的月份应在当前业务月份之前。请重新输入开始使用日期!");
-    if (Content("已用月份").empty()) return Fail("已用月份必须输入！", "已用月份");
-    if (CardPanelExists("已计提月份", box_)) {
-        const std::string done = Content("已计提月份");
-        if (done.empty()) return Fail("已计提月份必须输入！", "已计提月份");
-        const double months = NumberOf(done);
-        if (months > NumberOf(Content("预计使用年限")) * 12)
-            return Fail("资产的已计提月份不能大于资产的预计使用年限*12", "已计提月份");
-        if (NumberOf(Content("已用月份")) < months)
-            return Fail("已计提月份不能大于已用月份，请重新输入已计提月份或已用月份。",
-                        "已计提月份");
-    }
+    if (!CheckOriginalMonthCounters()) return false;
     return CheckCardNames(true);
 }
 
@@ -105,7 +73,7 @@ bool TCardEntryChecks::CheckCardNames(bool pair) const {
                 lookups.DepartmentDepreciationAccount(lookups.DepartmentCodeByName(content)),
                 "对应折旧科目", box_);
     }
-    if (pair && NumberOf(Content("净值")) < NumberOf(Content("净残值")))
+    if (pair && AmountOrZero(Content("净值")) < AmountOrZero(Content("净残值")))
         return Fail("净值不能小于净残值,请重新输入净值或净残值");
     return true;
 }

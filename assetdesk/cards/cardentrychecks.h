@@ -1,10 +1,8 @@
 #pragma once
 
 #include <string>
-#include <utility>
 
-#include "assetdesk/cards/cardcontext.h"
-#include "platform/vcl/controls.h"
+#include "assetdesk/cards/cardpanelchecks.h"
 
 // The checks of an original card before it is saved, on its panels: the asset code (a new
 // card's taken code replaced under the code rules), the dates against the books, the life and
@@ -12,10 +10,9 @@
 // Each shows its message and gives the focus to the panel concerned.
 namespace assetdesk {
 
-class TCardEntryChecks {
+class TCardEntryChecks : private TCardPanelChecks {
 public:
-    TCardEntryChecks(TCardContext context, vcl::TWinControl& box)
-        : c_(std::move(context)), box_(box) {}
+    using TCardPanelChecks::TCardPanelChecks;
 
     // `newCard` for a card not yet stored (its code is checked and may be replaced).
     bool CheckCardEntry(bool newCard) const;
@@ -26,13 +23,6 @@ public:
     // The name checks of the departments, method, project, state and ways, panel by panel;
     // with `pair` also the net value against the salvage.
     bool CheckCardNames(bool pair) const;
-
-private:
-    bool Fail(const std::string& text, const std::string& focus = {}) const;
-    std::string Content(const std::string& caption) const;
-
-    TCardContext c_;
-    vcl::TWinControl& box_;
 };
 
 }  // namespace assetdesk

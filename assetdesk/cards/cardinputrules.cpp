@@ -33,15 +33,6 @@ bool Among(const std::string& caption, const std::array<const char*, N>& list) {
     return false;
 }
 
-// The number a content stands for; 0 for empty text and for text that is no number (the
-// exit rules refuse those).
-double NumberOf(const std::string& text) {
-    try {
-        return ParseAmountText(text).ToDouble();
-    } catch (const base::EConvertError&) {
-        return 0;
-    }
-}
 
 }  // namespace
 
@@ -86,7 +77,7 @@ void TCardInputRules::HookCardPanelEvents() {
 }
 
 double TCardInputRules::Value(const std::string& caption) const {
-    return NumberOf(GetCardPanelContent(caption, box_));
+    return AmountOrZero(GetCardPanelContent(caption, box_));
 }
 
 void TCardInputRules::SetNumber(const std::string& caption, double value) {
@@ -123,7 +114,7 @@ void TCardInputRules::EditChange(TFXPanel& panel, bool typed) {
             panel.SetContent("0");
             return;
         }
-        if (NumberOf(content) < 0) {
+        if (AmountOrZero(content) < 0) {
             Warn("输入的值必须大于零。");
             panel.SetContent("0");
             return;
@@ -149,14 +140,14 @@ void TCardInputRules::EditChange(TFXPanel& panel, bool typed) {
     }
     if (caption == "折旧方法") WorkloadPanels(content == "工作量法", content != "工作量法");
     if (caption == "原值") {
-        const double yz = NumberOf(content);
+        const double yz = AmountOrZero(content);
         SetNumber("净值", yz - Value("累计折旧"));
         SetNumber("净残值", yz * Value("净残值率"));
     }
     if (typed) {
         const double yz = Value("原值");
         if (caption == "累计折旧" || caption == "净值") {
-            const double value = NumberOf(content);
+            const double value = AmountOrZero(content);
             if (yz == 0) {
                 Warn("请先输入原值。");
                 panel.SetContent("0.00");
@@ -168,7 +159,7 @@ void TCardInputRules::EditChange(TFXPanel& panel, bool typed) {
                 SetNumber(caption == "累计折旧" ? "净值" : "累计折旧", yz - value);
             }
         } else if (caption == "净残值率") {
-            const double rate = NumberOf(content);
+            const double rate = AmountOrZero(content);
             if (yz == 0) {
                 Warn("请先输入原值。");
                 panel.SetContent("0.0000");
@@ -179,7 +170,7 @@ void TCardInputRules::EditChange(TFXPanel& panel, bool typed) {
                 SetNumber("净残值", yz * rate);
             }
         } else if (caption == "净残值") {
-            const double salvage = NumberOf(content);
+            const double salvage = AmountOrZero(content);
             if (yz == 0) {
                 Warn("请先输入原值。");
                 panel.SetContent("0.00");

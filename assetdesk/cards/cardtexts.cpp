@@ -32,6 +32,14 @@ base::Currency ParseAmountText(std::string_view text) {
     return base::StrToCurr(plain);
 }
 
+double AmountOrZero(std::string_view text) {
+    try {
+        return ParseAmountText(text).ToDouble();
+    } catch (const base::EConvertError&) {
+        return 0;
+    }
+}
+
 std::string PaddedSerial(long long n, std::string_view codeLength) {
     return PadToCodeLength(base::IntToStr(n + 1), codeLength);
 }

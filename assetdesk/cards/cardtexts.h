@@ -13,6 +13,8 @@ namespace assetdesk {
 // to even to four decimals. Anything else (Chinese numerals, full-width digits, a second "%",
 // a value beyond the amount range) raises base::EConvertError.
 base::Currency ParseAmountText(std::string_view text);
+// The number an amount text stands for; 0 for text that is no amount.
+double AmountOrZero(std::string_view text);
 
 // n + 1, left-padded with "0" to the asset-code length setting (a number as text; empty or
 // not a number pads nothing). A longer text is returned whole.

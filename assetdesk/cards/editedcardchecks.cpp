@@ -16,24 +16,6 @@ constexpr const char* DoneAboveLife = "资产的已计提月份不能大于资�
 
 }  // namespace
 
-std::string TEditedCardChecks::Content(const std::string& caption) const {
-    return std::string(base::Trim(GetCardPanelContent(caption, box_)));
-}
-
-double TEditedCardChecks::Number(const std::string& caption) const {
-    try {
-        return ParseAmountText(Content(caption)).ToDouble();
-    } catch (const base::EConvertError&) {
-        return 0;
-    }
-}
-
-bool TEditedCardChecks::Fail(const std::string& text, const std::string& focus) const {
-    c_.Show(TCardMessage::Kind::Warning, text);
-    if (!focus.empty()) FocusCardPanel(focus, box_);
-    return false;
-}
-
 bool TEditedCardChecks::CheckLifeAndStart(bool focusStart) const {
     if (Number("原值") == 0) return Fail("原值不能为零,请重新输入。");
     if (Content("预计使用年限").empty()) return Fail("资产的预计使用年限不能为空!", "预计使用年限");
