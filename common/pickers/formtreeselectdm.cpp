@@ -83,21 +83,13 @@ TFormTreeSelectDM::TFormTreeSelectDM(vcl::TComponent* owner, const TPickerScope&
         if (key == vcl::VK_RETURN || key == vcl::VK_SPACE) OkClick();
     };
 
-    RadioGroupInput =
-        vcl::Place<vcl::TRadioGroup>(this, this, "RadioGroupInput", 8, 314, 314, 44, " 输入(&I) ");
-    RadioGroupInput->Items().Add("按代码");
-    RadioGroupInput->Items().Add("按名称");
-    if (HasMnemonic(kind)) RadioGroupInput->Items().Add("按助记码");
-    RadioGroupInput->SetColumns(3);
-    RadioGroupInput->SetItemIndex(0);
-    RadioGroupInput->OnClick = [this](vcl::TObject*) { ModeClick(); };
-
     const TTreePickerInput input = PlaceTreePickerInput(
-        this,
+        this, HasMnemonic(kind), [this] { ShowSelected(); },
         [this] {
             if (!quiet_) Search();
         },
         [this] { OkClick(); });
+    RadioGroupInput = input.Modes;
     LabelInput = input.Label;
     EditInput = input.Edit;
     BitBtnOK = input.Ok;
@@ -197,13 +189,6 @@ void TFormTreeSelectDM::ShowSelected() {
     quiet_ = true;
     EditInput->SetText(text);
     quiet_ = false;
-}
-
-void TFormTreeSelectDM::ModeClick() {
-    static const char* const labels[] = {"代码", "名称", "助记码"};
-    const int mode = RadioGroupInput->ItemIndex();
-    if (mode >= 0 && mode <= 2) LabelInput->SetCaption(labels[mode]);
-    ShowSelected();
 }
 
 void TFormTreeSelectDM::OkClick() {

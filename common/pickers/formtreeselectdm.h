@@ -46,7 +46,6 @@ private:
     bool Load();
     void Search();
     void ShowSelected();
-    void ModeClick();
 
     TPickerScope scope_;
     const TTreeKind& kind_;

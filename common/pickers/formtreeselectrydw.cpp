@@ -71,24 +71,13 @@ TFormTreeSelectRYDW::TFormTreeSelectRYDW(vcl::TComponent* owner, const TPickerSc
         if (node && !node->HasChildren()) OkClick();
     };
 
-    RadioGroupInput =
-        vcl::Place<vcl::TRadioGroup>(this, this, "RadioGroupInput", 8, 314, 314, 44, " 输入(&I) ");
-    for (const char* item : {"按代码", "按名称", "按助记码"}) RadioGroupInput->Items().Add(item);
-    RadioGroupInput->SetColumns(3);
-    RadioGroupInput->SetItemIndex(0);
-    RadioGroupInput->OnClick = [this](vcl::TObject*) {
-        static const char* const labels[] = {"代码", "名称", "助记码"};
-        const int mode = RadioGroupInput->ItemIndex();
-        if (mode >= 0 && mode <= 2) LabelInput->SetCaption(labels[mode]);
-        ShowSelected();
-    };
-
     const TTreePickerInput input = PlaceTreePickerInput(
-        this,
+        this, true, [this] { ShowSelected(); },
         [this] {
             if (!quiet_) Search();
         },
         [this] { OkClick(); });
+    RadioGroupInput = input.Modes;
     LabelInput = input.Label;
     EditInput = input.Edit;
     BitBtnOK = input.Ok;
