@@ -1,5 +1,8 @@
 #include "platform/multitier/message.h"
 
+#include <concepts>
+#include <type_traits>
+
 namespace multitier {
 
 namespace {
@@ -52,6 +55,126 @@ std::vector<data::Variant> ReadValues(data::PacketReader& r) {
     values.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) values.push_back(r.Value());
     return values;
+}
+
+// A payload names its fields once, in their order on the wire (`Fields` below); writing and
+// reading walk that one list.
+template <class P, class T>
+concept PayloadOf = std::same_as<std::remove_const_t<P>, T>;
+
+struct TFieldWriter {
+    data::PacketWriter& w;
+    void operator()(const std::string& v) { w.Text(v); }
+    void operator()(const data::Variant& v) { w.Value(v); }
+    void operator()(int v) { WriteI32(w, v); }
+    void operator()(const data::DataPacket& v) { WritePacket(w, v); }
+    void operator()(const data::TParams& v) { WriteParams(w, v); }
+    void operator()(const std::vector<data::Variant>& v) { WriteValues(w, v); }
+};
+
+struct TFieldReader {
+    data::PacketReader& r;
+    void operator()(std::string& v) { v = r.Text(); }
+    void operator()(data::Variant& v) { v = r.Value(); }
+    void operator()(int& v) { v = ReadI32(r); }
+    void operator()(data::DataPacket& v) { v = ReadPacket(r); }
+    void operator()(data::TParams& v) { v = ReadParams(r); }
+    void operator()(std::vector<data::Variant>& v) { v = ReadValues(r); }
+};
+
+template <class F, PayloadOf<OpenRequest> P>
+void Fields(F& f, P& p) {
+    f(p.ProgId);
+}
+
+template <class F, PayloadOf<CallRequest> P>
+void Fields(F& f, P& p) {
+    f(p.Name);
+    f(p.Args);
+}
+
+template <class F, PayloadOf<ApplyUpdatesRequest> P>
+void Fields(F& f, P& p) {
+    f(p.ProviderName);
+    f(p.Delta);
+    f(p.MaxErrors);
+    f(p.OwnerData);
+}
+
+template <class F, PayloadOf<GetRecordsRequest> P>
+void Fields(F& f, P& p) {
+    f(p.ProviderName);
+    f(p.Count);
+    f(p.Options);
+    f(p.CommandText);
+    f(p.Params);
+    f(p.OwnerData);
+}
+
+template <class F, PayloadOf<GetRecordsResult> P>
+void Fields(F& f, P& p) {
+    f(p.Packet);
+    f(p.RecordsOut);
+    f(p.Params);
+    f(p.OwnerData);
+}
+
+template <class F, PayloadOf<DataRequestRequest> P>
+void Fields(F& f, P& p) {
+    f(p.ProviderName);
+    f(p.Data);
+}
+
+template <class F, PayloadOf<DataRequestResult> P>
+void Fields(F& f, P& p) {
+    f(p.Result);
+}
+
+template <class F, PayloadOf<GetParamsRequest> P>
+void Fields(F& f, P& p) {
+    f(p.ProviderName);
+    f(p.OwnerData);
+}
+
+template <class F, PayloadOf<GetParamsResult> P>
+void Fields(F& f, P& p) {
+    f(p.Params);
+    f(p.OwnerData);
+}
+
+template <class F, PayloadOf<RowRequestRequest> P>
+void Fields(F& f, P& p) {
+    f(p.ProviderName);
+    f(p.Row);
+    f(p.RequestType);
+    f(p.OwnerData);
+}
+
+template <class F, PayloadOf<RowRequestResult> P>
+void Fields(F& f, P& p) {
+    f(p.Packet);
+    f(p.OwnerData);
+}
+
+template <class F, PayloadOf<ExecuteRequest> P>
+void Fields(F& f, P& p) {
+    f(p.ProviderName);
+    f(p.CommandText);
+    f(p.Params);
+    f(p.OwnerData);
+}
+
+template <class F, PayloadOf<ExecuteResult> P>
+void Fields(F& f, P& p) {
+    f(p.Params);
+    f(p.OwnerData);
+}
+
+template <class F, PayloadOf<ErrorReply> P>
+void Fields(F& f, P& p) {
+    f(p.Message);
+    f(p.ClassName);
+    f(p.ErrorCode);
 }
 
 }  // namespace
@@ -114,22 +237,6 @@ void ThrowBadPayload(const std::string& reason) {
 
 // ---- payloads ----
 
-void WritePayload(data::PacketWriter& w, const OpenRequest& p) {
-    w.Text(p.ProgId);
-}
-void ReadPayload(data::PacketReader& r, OpenRequest& p) {
-    p.ProgId = r.Text();
-}
-
-void WritePayload(data::PacketWriter& w, const CallRequest& p) {
-    w.Text(p.Name);
-    WriteValues(w, p.Args);
-}
-void ReadPayload(data::PacketReader& r, CallRequest& p) {
-    p.Name = r.Text();
-    p.Args = ReadValues(r);
-}
-
 void WritePayload(data::PacketWriter& w, const CallResult& p) {
     w.Value(p.Result);
     w.U32(p.ArgCount);
@@ -151,19 +258,6 @@ void ReadPayload(data::PacketReader& r, CallResult& p) {
             ThrowBadPayload("changed argument out of order or range");
         p.Changed.emplace_back(index, r.Value());
     }
-}
-
-void WritePayload(data::PacketWriter& w, const ApplyUpdatesRequest& p) {
-    w.Text(p.ProviderName);
-    WritePacket(w, p.Delta);
-    WriteI32(w, p.MaxErrors);
-    w.Value(p.OwnerData);
-}
-void ReadPayload(data::PacketReader& r, ApplyUpdatesRequest& p) {
-    p.ProviderName = r.Text();
-    p.Delta = ReadPacket(r);
-    p.MaxErrors = ReadI32(r);
-    p.OwnerData = r.Value();
 }
 
 void WritePayload(data::PacketWriter& w, const ApplyUpdatesResult& p) {
@@ -193,52 +287,6 @@ void ReadPayload(data::PacketReader& r, ApplyUpdatesResult& p) {
     p.OwnerData = r.Value();
 }
 
-void WritePayload(data::PacketWriter& w, const GetRecordsRequest& p) {
-    w.Text(p.ProviderName);
-    WriteI32(w, p.Count);
-    WriteI32(w, p.Options);
-    w.Text(p.CommandText);
-    WriteParams(w, p.Params);
-    w.Value(p.OwnerData);
-}
-void ReadPayload(data::PacketReader& r, GetRecordsRequest& p) {
-    p.ProviderName = r.Text();
-    p.Count = ReadI32(r);
-    p.Options = ReadI32(r);
-    p.CommandText = r.Text();
-    p.Params = ReadParams(r);
-    p.OwnerData = r.Value();
-}
-
-void WritePayload(data::PacketWriter& w, const GetRecordsResult& p) {
-    WritePacket(w, p.Packet);
-    WriteI32(w, p.RecordsOut);
-    WriteParams(w, p.Params);
-    w.Value(p.OwnerData);
-}
-void ReadPayload(data::PacketReader& r, GetRecordsResult& p) {
-    p.Packet = ReadPacket(r);
-    p.RecordsOut = ReadI32(r);
-    p.Params = ReadParams(r);
-    p.OwnerData = r.Value();
-}
-
-void WritePayload(data::PacketWriter& w, const DataRequestRequest& p) {
-    w.Text(p.ProviderName);
-    w.Value(p.Data);
-}
-void ReadPayload(data::PacketReader& r, DataRequestRequest& p) {
-    p.ProviderName = r.Text();
-    p.Data = r.Value();
-}
-
-void WritePayload(data::PacketWriter& w, const DataRequestResult& p) {
-    w.Value(p.Result);
-}
-void ReadPayload(data::PacketReader& r, DataRequestResult& p) {
-    p.Result = r.Value();
-}
-
 void WritePayload(data::PacketWriter&, const GetProviderNamesRequest&) {}
 void ReadPayload(data::PacketReader&, GetProviderNamesRequest&) {}
 
@@ -252,77 +300,29 @@ void ReadPayload(data::PacketReader& r, GetProviderNamesResult& p) {
     for (std::uint32_t i = 0; i < n; ++i) p.Names.push_back(r.Text());
 }
 
-void WritePayload(data::PacketWriter& w, const GetParamsRequest& p) {
-    w.Text(p.ProviderName);
-    w.Value(p.OwnerData);
-}
-void ReadPayload(data::PacketReader& r, GetParamsRequest& p) {
-    p.ProviderName = r.Text();
-    p.OwnerData = r.Value();
-}
-
-void WritePayload(data::PacketWriter& w, const GetParamsResult& p) {
-    WriteParams(w, p.Params);
-    w.Value(p.OwnerData);
-}
-void ReadPayload(data::PacketReader& r, GetParamsResult& p) {
-    p.Params = ReadParams(r);
-    p.OwnerData = r.Value();
-}
-
-void WritePayload(data::PacketWriter& w, const RowRequestRequest& p) {
-    w.Text(p.ProviderName);
-    WritePacket(w, p.Row);
-    WriteI32(w, p.RequestType);
-    w.Value(p.OwnerData);
-}
-void ReadPayload(data::PacketReader& r, RowRequestRequest& p) {
-    p.ProviderName = r.Text();
-    p.Row = ReadPacket(r);
-    p.RequestType = ReadI32(r);
-    p.OwnerData = r.Value();
-}
-
-void WritePayload(data::PacketWriter& w, const RowRequestResult& p) {
-    WritePacket(w, p.Packet);
-    w.Value(p.OwnerData);
-}
-void ReadPayload(data::PacketReader& r, RowRequestResult& p) {
-    p.Packet = ReadPacket(r);
-    p.OwnerData = r.Value();
-}
-
-void WritePayload(data::PacketWriter& w, const ExecuteRequest& p) {
-    w.Text(p.ProviderName);
-    w.Text(p.CommandText);
-    WriteParams(w, p.Params);
-    w.Value(p.OwnerData);
-}
-void ReadPayload(data::PacketReader& r, ExecuteRequest& p) {
-    p.ProviderName = r.Text();
-    p.CommandText = r.Text();
-    p.Params = ReadParams(r);
-    p.OwnerData = r.Value();
-}
-
-void WritePayload(data::PacketWriter& w, const ExecuteResult& p) {
-    WriteParams(w, p.Params);
-    w.Value(p.OwnerData);
-}
-void ReadPayload(data::PacketReader& r, ExecuteResult& p) {
-    p.Params = ReadParams(r);
-    p.OwnerData = r.Value();
-}
-
-void WritePayload(data::PacketWriter& w, const ErrorReply& p) {
-    w.Text(p.Message);
-    w.Text(p.ClassName);
-    WriteI32(w, p.ErrorCode);
-}
-void ReadPayload(data::PacketReader& r, ErrorReply& p) {
-    p.Message = r.Text();
-    p.ClassName = r.Text();
-    p.ErrorCode = ReadI32(r);
-}
+#define MULTITIER_FIELD_PAYLOAD(T)                         \
+    void WritePayload(data::PacketWriter& w, const T& p) { \
+        TFieldWriter f{w};                                 \
+        Fields(f, p);                                      \
+    }                                                      \
+    void ReadPayload(data::PacketReader& r, T& p) {        \
+        TFieldReader f{r};                                 \
+        Fields(f, p);                                      \
+    }
+MULTITIER_FIELD_PAYLOAD(OpenRequest)
+MULTITIER_FIELD_PAYLOAD(CallRequest)
+MULTITIER_FIELD_PAYLOAD(ApplyUpdatesRequest)
+MULTITIER_FIELD_PAYLOAD(GetRecordsRequest)
+MULTITIER_FIELD_PAYLOAD(GetRecordsResult)
+MULTITIER_FIELD_PAYLOAD(DataRequestRequest)
+MULTITIER_FIELD_PAYLOAD(DataRequestResult)
+MULTITIER_FIELD_PAYLOAD(GetParamsRequest)
+MULTITIER_FIELD_PAYLOAD(GetParamsResult)
+MULTITIER_FIELD_PAYLOAD(RowRequestRequest)
+MULTITIER_FIELD_PAYLOAD(RowRequestResult)
+MULTITIER_FIELD_PAYLOAD(ExecuteRequest)
+MULTITIER_FIELD_PAYLOAD(ExecuteResult)
+MULTITIER_FIELD_PAYLOAD(ErrorReply)
+#undef MULTITIER_FIELD_PAYLOAD
 
 }  // namespace multitier
