@@ -24,7 +24,7 @@ std::string ServerName() {
     return h;
 }
 
-// A storage database handle of its own, closed when it goes.
+// The 8 KB pages the bytes fill.
 std::int64_t PagesOf(std::uint64_t bytes) {
     return static_cast<std::int64_t>((bytes + 8191) / 8192);
 }
@@ -41,6 +41,34 @@ std::string Throughput(const char* statement, std::int64_t pages,
     return buf;
 }
 
+// Msg 3241: the file is no backup media family.
+std::string MalformedMediaText(const std::string& media) {
+    return "The media family on device '" + media +
+           "' is incorrectly formed. SQL Server cannot process this media family.";
+}
+
+// Msg 3201: the file cannot be opened.
+std::string DeviceErrorText(const std::string& media) {
+    return "Cannot open backup device '" + media +
+           "'. Device error or device off line. See the SQL Server error log for more details.";
+}
+
+// The backup sets of the file. A file that cannot be read as backup sets is told through
+// `error` (3241 or 3201) and ends the statement.
+template <class ReportError>
+std::vector<BackupSetHeader> ReadSetsOrEnd(const std::string& path, const std::string& media,
+                                           const char* statement, ReportError error) {
+    try {
+        return ReadBackupSets(path);
+    } catch (const MediaError& e) {
+        if (e.GetKind() == MediaError::Kind::Malformed)
+            error(3241, MalformedMediaText(media));
+        else
+            error(3201, DeviceErrorText(media));
+        throw SqlException(3013, 16, std::string(statement) + " is terminating abnormally.");
+    }
+}
+
 }  // namespace
 
 std::string AdminCommands::MediaName(const AdminStmt& st) const {
@@ -50,9 +78,7 @@ std::string AdminCommands::MediaName(const AdminStmt& st) const {
 // The server path of the statement's backup file: DISK = 'path' or a backup device.
 std::string AdminCommands::MediaPath(const AdminStmt& st, const char* statement) {
     if (st.HasOption("media tape") || st.HasOption("media pipe")) {
-        Error(3201, "Cannot open backup device '" + st.media +
-                        "'. Device error or device off line. See the SQL Server error log for more "
-                        "details.");
+        Error(3201, DeviceErrorText(st.media));
         throw SqlException(3013, 16, std::string(statement) + " is terminating abnormally.");
     }
     std::string path =
@@ -149,11 +175,8 @@ void AdminCommands::Backup(const AdminStmt& st) {
         WriteBackupSet(path, st.HasOption("init") || st.HasOption("format"), header, image);
     } catch (const MediaError& e) {
         if (e.GetKind() == MediaError::Kind::Malformed)
-            fail(3241, "The media family on device '" + MediaName(st) +
-                           "' is incorrectly formed. SQL Server cannot process this media family.");
-        fail(3201, "Cannot open backup device '" + MediaName(st) +
-                       "'. Device error or device off line. See the SQL Server error log for more "
-                       "details.");
+            fail(3241, MalformedMediaText(MediaName(st)));
+        fail(3201, DeviceErrorText(MediaName(st)));
     }
     std::int64_t pages = PagesOf(image.size());
     for (const auto& f : header.files)
@@ -194,14 +217,11 @@ void AdminCommands::Restore(const AdminStmt& st) {
         header = ReadBackupSet(path, static_cast<std::uint32_t>(position), image);
     } catch (const MediaError& e) {
         if (e.GetKind() == MediaError::Kind::Malformed)
-            fail(3241, "The media family on device '" + MediaName(st) +
-                           "' is incorrectly formed. SQL Server cannot process this media family.");
+            fail(3241, MalformedMediaText(MediaName(st)));
         if (e.GetKind() == MediaError::Kind::NoSuchSet)
             fail(4038, "Cannot find file ID " + std::to_string(position) + " on device '" +
                            MediaName(st) + "'.");
-        fail(3201, "Cannot open backup device '" + MediaName(st) +
-                       "'. Device error or device off line. See the SQL Server error log for more "
-                       "details.");
+        fail(3201, DeviceErrorText(MediaName(st)));
     }
     for (const auto& [logical, file] : st.moves) {
         bool found = false;
@@ -257,9 +277,7 @@ void AdminCommands::Restore(const AdminStmt& st) {
     } catch (const StorageError&) {
         sound = false;
     }
-    if (!sound)
-        fail(3241, "The media family on device '" + MediaName(st) +
-                       "' is incorrectly formed. SQL Server cannot process this media family.");
+    if (!sound) fail(3241, MalformedMediaText(MediaName(st)));
 
     if (existing.empty()) {
         // A new database is the checked copy itself, registered once it is in place.
@@ -303,20 +321,9 @@ void AdminCommands::Restore(const AdminStmt& st) {
 
 void AdminCommands::RestoreHeaderOnly(const AdminStmt& st) {
     std::string path = MediaPath(st, "RESTORE HEADERONLY");
-    std::vector<BackupSetHeader> sets;
-    try {
-        sets = ReadBackupSets(path);
-    } catch (const MediaError& e) {
-        if (e.GetKind() == MediaError::Kind::Malformed)
-            Error(3241,
-                  "The media family on device '" + MediaName(st) +
-                      "' is incorrectly formed. SQL Server cannot process this media family.");
-        else
-            Error(3201, "Cannot open backup device '" + MediaName(st) +
-                            "'. Device error or device off line. See the SQL Server error log for "
-                            "more details.");
-        throw SqlException(3013, 16, "RESTORE HEADERONLY is terminating abnormally.");
-    }
+    const std::vector<BackupSetHeader> sets =
+        ReadSetsOrEnd(path, MediaName(st), "RESTORE HEADERONLY",
+                      [this](int number, const std::string& text) { Error(number, text); });
     auto text = [](const std::string& s) -> Value {
         if (s.empty()) return std::monostate{};
         return s;
@@ -378,20 +385,9 @@ void AdminCommands::RestoreFileListOnly(const AdminStmt& st) {
     std::string path = MediaPath(st, "RESTORE FILELIST");
     long long position = 1;
     if (const std::string* v = st.Option("file")) position = std::strtoll(v->c_str(), nullptr, 10);
-    std::vector<BackupSetHeader> sets;
-    try {
-        sets = ReadBackupSets(path);
-    } catch (const MediaError& e) {
-        if (e.GetKind() == MediaError::Kind::Malformed)
-            Error(3241,
-                  "The media family on device '" + MediaName(st) +
-                      "' is incorrectly formed. SQL Server cannot process this media family.");
-        else
-            Error(3201, "Cannot open backup device '" + MediaName(st) +
-                            "'. Device error or device off line. See the SQL Server error log for "
-                            "more details.");
-        throw SqlException(3013, 16, "RESTORE FILELIST is terminating abnormally.");
-    }
+    const std::vector<BackupSetHeader> sets =
+        ReadSetsOrEnd(path, MediaName(st), "RESTORE FILELIST",
+                      [this](int number, const std::string& text) { Error(number, text); });
     if (position < 1 || static_cast<std::size_t>(position) > sets.size()) {
         Error(4038, "Cannot find file ID " + std::to_string(position) + " on device '" +
                         MediaName(st) + "'.");
