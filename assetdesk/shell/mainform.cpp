@@ -18,6 +18,7 @@
 #include "assetdesk/session/sysoptions.h"
 #include "common/controls/shellpictures.h"
 #include "common/desk/mainwindow.h"
+#include "common/desk/menutable.h"
 #include "common/session/linkfailure.h"
 #include "platform/base/datetime.h"
 #include "platform/base/exceptions.h"
@@ -80,26 +81,15 @@ TMainForm::TMainForm(vcl::TComponent* owner) : vcl::TForm(owner) {
 void TMainForm::BuildMenu() {
     MainMenu1 = new vcl::TMainMenu(this);
     MainMenu1->SetName("MainMenu1");
-    std::vector<vcl::TMenuItem*> parents{MainMenu1->Items()};
-    for (const TMenuEntry& entry : MainMenuEntries()) {
-        auto* item = new vcl::TMenuItem(this);
-        item->SetName(entry.Name);
-        item->SetCaption(entry.Caption);
-        // 窗口 and 帮助 stay last when a window's menus merge in.
-        if (entry.Depth == 0 && (std::string(entry.Name) == "Window1" || std::string(entry.Name) == "Help1"))
-            item->SetGroupIndex(TCommandMenuItems::WindowMenuGroup);
-        parents.resize(static_cast<std::size_t>(entry.Depth) + 1);
-        parents.back()->Add(item);
-        parents.push_back(item);
-        if (entry.Opener) {
-            const std::string opener = entry.Opener;
-            const std::string function = common::MenuFunctionName(entry.Caption);
-            const std::string key = entry.Key ? entry.Key : "";
-            item->OnClick = [opener, function, key](vcl::TObject*) {
-                RunOpener(opener, function, key);
-            };
-        }
-    }
+    common::TMenuTable table(this, MainMenu1->Items(), RunOpener);
+    for (const TMenuEntry& entry : MainMenuEntries())
+        table.Add(entry.Depth, entry.Name, entry.Caption, entry.Opener, entry.Key,
+                  [&entry](vcl::TMenuItem& item) {
+                      // 窗口 and 帮助 stay last when a window's menus merge in.
+                      const std::string name = entry.Name;
+                      if (entry.Depth == 0 && (name == "Window1" || name == "Help1"))
+                          item.SetGroupIndex(TCommandMenuItems::WindowMenuGroup);
+                  });
     Window1 = &MenuItem("Window1");
     SetWindowMenu(Window1);
     MenuItem("NCascade").OnClick = [this](vcl::TObject*) { Cascade(); };

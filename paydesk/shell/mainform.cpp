@@ -3,6 +3,7 @@
 #include "common/systemerror.h"
 #include "common/controls/shellpictures.h"
 #include "common/desk/mainwindow.h"
+#include "common/desk/menutable.h"
 #include "common/session/operationlog.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/datamoduleconnect.h"
@@ -62,27 +63,15 @@ void TMainForm::FormCreate() {
 void TMainForm::BuildMenu() {
     MainMenu1 = new vcl::TMainMenu(this);
     MainMenu1->SetName("MainMenu1");
-    std::vector<vcl::TMenuItem*> parents{MainMenu1->Items()};
-    for (const TMenuEntry& entry : MainMenuEntries()) {
-        auto* item = new vcl::TMenuItem(this);
-        item->SetName(entry.Name);
-        item->SetCaption(entry.Caption);
-        item->SetHelpContext(entry.HelpContext);
-        if (entry.ShortCut) item->SetShortCut(vcl::TextToShortCut(entry.ShortCut));
-        item->SetVisible(!entry.Hidden);
-        item->SetEnabled(!entry.Disabled);
-        parents.resize(static_cast<std::size_t>(entry.Depth) + 1);
-        parents.back()->Add(item);
-        parents.push_back(item);
-        if (entry.Opener) {
-            const std::string opener = entry.Opener;
-            const std::string function = common::MenuFunctionName(entry.Caption);
-            const std::string key = entry.Key ? entry.Key : "";
-            item->OnClick = [opener, function, key](vcl::TObject*) {
-                RunOpener(opener, function, key);
-            };
-        }
-    }
+    common::TMenuTable table(this, MainMenu1->Items(), RunOpener);
+    for (const TMenuEntry& entry : MainMenuEntries())
+        table.Add(entry.Depth, entry.Name, entry.Caption, entry.Opener, entry.Key,
+                  [&entry](vcl::TMenuItem& item) {
+                      item.SetHelpContext(entry.HelpContext);
+                      if (entry.ShortCut) item.SetShortCut(vcl::TextToShortCut(entry.ShortCut));
+                      item.SetVisible(!entry.Hidden);
+                      item.SetEnabled(!entry.Disabled);
+                  });
     Window1 = &MenuItem("Window1");
     SetWindowMenu(Window1);
     MenuItem("NCascade").OnClick = [this](vcl::TObject*) { Cascade(); };
