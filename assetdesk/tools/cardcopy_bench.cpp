@@ -12,17 +12,9 @@
 #include "assetdesk/shell/assetdeskapp.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdeskfixture.h"
+#include "assetdesk/tools/benchsupport.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
-
-namespace {
-
-double Since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-}  // namespace
 
 int main() {
     using namespace assetdesk;
@@ -37,13 +29,8 @@ int main() {
         "(' ', 1, 'SRC', '01', '房屋', '源卡片', 2, '录入员', '20010305', '19990101', '0', '1', "
         "'0', '01', '行政部', '行政部', '在用', '直接购入', 1000, 100, 50, 0.05, 10, 20, 10)");
     testsupport::ScriptedDialogs dialogs;
-    dialogs.AnswerWith([](const vcl::TDialogMessage&) { return vcl::mrOk; });
-    assetdesk::testing::ScriptLogin(dialogs, assetdesk::testing::Admin);
-    auto app = std::make_unique<TAssetDeskApp>();
-    if (!app->Start()) {
-        std::printf("the login failed\n");
-        return 1;
-    }
+    auto app = bench::StartAsAdmin(dialogs, false);
+    if (!app) return 1;
     Session().GszAssetCodeKind = "LB";
     Session().GszAssetCodeLength = "4";
     TSessionCards cards;
@@ -56,12 +43,12 @@ int main() {
     }
     std::string reason;
     const int bad = copies.CheckCopies(set, reason);
-    const double checked = Since(start);
+    const double checked = bench::MillisecondsSince(start);
     const bool stored = bad == 0 && copies.InsertCopies(set);
     std::printf(
         "1,000 copies made, checked and stored over the server: %.1f ms (goal: under "
         "3000 ms); checks %.1f ms, %s\n",
-        Since(start), checked, stored ? "stored" : reason.c_str());
+        bench::MillisecondsSince(start), checked, stored ? "stored" : reason.c_str());
     std::printf("  cards now: %s\n", server.Scalar("select count(*) from FA_KP").c_str());
     return stored ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "assetdesk/shell/assetdeskapp.h"
 #include "assetdesk/vouchers/assetvouchers.h"
 #include "assetdeskfixture.h"
+#include "assetdesk/tools/benchsupport.h"
 #include "platform/vcl/forms.h"
 
 int main() {
@@ -42,16 +43,8 @@ int main() {
         server.Sql(batch);
     }
     testsupport::ScriptedDialogs dialogs;
-    dialogs.AnswerWith([](const vcl::TDialogMessage& m) {
-        std::printf("message: %s\n", m.Text.c_str());
-        return vcl::mrOk;
-    });
-    assetdesk::testing::ScriptLogin(dialogs, assetdesk::testing::Admin);
-    auto app = std::make_unique<assetdesk::TAssetDeskApp>();
-    if (!app->Start()) {
-        std::printf("the login failed\n");
-        return 1;
-    }
+    auto app = assetdesk::bench::StartAsAdmin(dialogs, true);
+    if (!app) return 1;
     const auto start = std::chrono::steady_clock::now();
     const bool made = assetdesk::MakeAssetVoucher("BMZJ", "20010315", "", " ", "");
     const std::chrono::duration<double, std::milli> spent =

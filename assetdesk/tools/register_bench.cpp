@@ -13,20 +13,12 @@
 #include "assetdesk/shell/assetdeskapp.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdeskfixture.h"
+#include "assetdesk/tools/benchsupport.h"
 #include "common/controls/thdbgrid.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/tabs.h"
-
-namespace {
-
-double Since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-}  // namespace
 
 int main() {
     using namespace assetdesk;
@@ -51,13 +43,8 @@ int main() {
         }
     }
     testsupport::ScriptedDialogs dialogs;
-    dialogs.AnswerWith([](const vcl::TDialogMessage&) { return vcl::mrOk; });
-    assetdesk::testing::ScriptLogin(dialogs, assetdesk::testing::Admin);
-    auto app = std::make_unique<TAssetDeskApp>();
-    if (!app->Start()) {
-        std::printf("the login failed\n");
-        return 1;
-    }
+    auto app = bench::StartAsAdmin(dialogs, false);
+    if (!app) return 1;
     app->MainForm()->Show();
     for (int right : {43, 44, 45, 46}) Session().FunctionRights.at(right) = true;
     Session().FblAuditOwn = true;
@@ -70,7 +57,7 @@ int main() {
     form->SpeedItemReF->Click();
     std::printf(
         "10,000 cards of one department on the unaudited tab: %.1f ms (goal: under 500 ms)\n",
-        Since(opened));
+        bench::MillisecondsSince(opened));
     std::printf("  %s\n", form->LabelKPNum->Caption().c_str());
 
     // The first 1,000 rows selected, audited in one run of the dialog.
@@ -83,7 +70,7 @@ int main() {
         auto& sh = dynamic_cast<TFormKPSH&>(dialog);
         const auto start = std::chrono::steady_clock::now();
         sh.ButtonOK->Click();
-        audit = Since(start);
+        audit = bench::MillisecondsSince(start);
         std::printf("  %d result lines\n", sh.Memo->Lines().Count());
     });
     form->Speed_check->Click();

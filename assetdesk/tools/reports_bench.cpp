@@ -27,6 +27,7 @@
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/assetdeskapp.h"
 #include "assetdeskfixture.h"
+#include "assetdesk/tools/benchsupport.h"
 #include "common/controls/thstringgrid.h"
 #include "platform/vcl/forms.h"
 
@@ -105,16 +106,8 @@ int main(int argc, char** argv) {
         server.Sql(batch);
     }
     testsupport::ScriptedDialogs dialogs;
-    dialogs.AnswerWith([](const vcl::TDialogMessage& m) {
-        std::printf("message: %s\n", m.Text.c_str());
-        return vcl::mrOk;
-    });
-    assetdesk::testing::ScriptLogin(dialogs, assetdesk::testing::Admin);
-    auto app = std::make_unique<assetdesk::TAssetDeskApp>();
-    if (!app->Start()) {
-        std::printf("the login failed\n");
-        return 1;
-    }
+    auto app = assetdesk::bench::StartAsAdmin(dialogs, true);
+    if (!app) return 1;
     vcl::TCustomForm* main = vcl::Application->MainForm();
     // A line of its own before the loads, so that a profiler can be attached to them alone.
     std::printf("set up in %.0f s\n",
