@@ -11,6 +11,7 @@
 #include "assetdesk/session/sysoptions.h"
 #include "common/session/glparams.h"
 #include "common/session/linksecurity.h"
+#include "assetdesk/shell/mainform.h"
 #include "platform/base/datetime.h"
 #include "platform/base/passwordhash.h"
 #include "platform/base/strutils.h"
@@ -166,6 +167,18 @@ void ScriptLogin(testsupport::ScriptedDialogs& dialogs, const Operator& who,
         login.BitBtnOK->Click();
         if (login.ModalResult() != vcl::mrOk) login.SetModalResult(vcl::mrCancel);
     });
+}
+
+TMainForm& AssetDeskFixture::Login(const Operator& who) {
+    ResetSession();
+    app_ = std::make_unique<TAssetDeskApp>();
+    ScriptLogin(who);
+    EXPECT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());
+    TMainForm& main = *app_->MainForm();
+    main.Show();
+    vcl::Application->ProcessMessages();
+    dialogs_.ClearMessages();
+    return main;
 }
 
 }  // namespace assetdesk::testing

@@ -93,6 +93,9 @@ public:
     void ScriptLogin(const Operator& who, const std::string& day = "20010320");
     // The same with a check of the open dialog before OK and no cancel afterwards.
     void ScriptLogin(std::function<void(TFormLogin&)> action);
+    // A fresh session and program, the operator logged in and the main window shown; the
+    // messages of the start are forgotten.
+    TMainForm& Login(const Operator& who);
 
     std::uint16_t Port() const { return server_.Port(); }
     // The texts of the message boxes shown so far, in order.

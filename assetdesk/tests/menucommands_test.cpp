@@ -43,18 +43,6 @@ public:
         Sql(grants);
     }
 
-    TMainForm& Login(const Operator& who) {
-        ResetSession();
-        app_ = std::make_unique<TAssetDeskApp>();
-        ScriptLogin(who);
-        EXPECT_TRUE(app_->Start());
-        TMainForm& main = *app_->MainForm();
-        main.Show();
-        vcl::Application->ProcessMessages();
-        dialogs_.ClearMessages();
-        return main;
-    }
-
     // Whether the user can reach the item: it and every menu above it shown and enabled.
     static bool Reachable(TMainForm& main, const std::string& name) {
         return testsupport::MenuItemReachable(main.MenuItem(name), main.MainMenu1->Items());

@@ -22,18 +22,6 @@ public:
             "from GL_GnQx q where q.UserID=u.ID and q.GnID=g.GnID)");
     }
 
-    TMainForm& Login(const Operator& who) {
-        ResetSession();
-        app_ = std::make_unique<TAssetDeskApp>();
-        ScriptLogin(who);
-        EXPECT_TRUE(app_->Start());
-        TMainForm& main = *app_->MainForm();
-        main.Show();
-        vcl::Application->ProcessMessages();
-        dialogs_.ClearMessages();
-        return main;
-    }
-
     // What a command shows: its refusal, or the caption of the window it opened (closed again).
     std::string Seen(TMainForm& main, const std::string& item) {
         std::set<vcl::TCustomForm*> before;

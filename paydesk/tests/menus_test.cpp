@@ -26,18 +26,6 @@ constexpr const char* NoModule = "对不起，您无权进入该模块！";
 
 class PayMenus : public PayDeskFixture {
 protected:
-    TMainForm& Login(const Operator& who) {
-        ResetSession();
-        app_ = std::make_unique<TPayDeskApp>();
-        ScriptLogin(who);
-        EXPECT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());
-        TMainForm& main = *app_->MainForm();
-        main.Show();
-        vcl::Application->ProcessMessages();
-        dialogs_.ClearMessages();
-        return main;
-    }
-
     static bool Reachable(TMainForm& main, const std::string& name) {
         return testsupport::MenuItemReachable(main.MenuItem(name), main.MainMenu1->Items());
     }

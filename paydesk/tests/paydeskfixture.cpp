@@ -10,10 +10,12 @@
 #include "paydesk/session/paysession.h"
 #include "paydesk/session/sysini.h"
 #include "paydesk/shell/formlogin.h"
+#include "paydesk/shell/mainform.h"
 #include "platform/base/datetime.h"
 #include "platform/base/passwordhash.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/session.h"
+#include "platform/vcl/application.h"
 
 namespace paydesk::testing {
 
@@ -120,6 +122,18 @@ void PayDeskFixture::ScriptLogin(const Operator& who, const std::string& day) {
         TypeLogin(login, who, day);
         if (login.ModalResult() != vcl::mrOk) login.SetModalResult(vcl::mrCancel);
     });
+}
+
+TMainForm& PayDeskFixture::Login(const Operator& who) {
+    ResetSession();
+    app_ = std::make_unique<TPayDeskApp>();
+    ScriptLogin(who);
+    EXPECT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());
+    TMainForm& main = *app_->MainForm();
+    main.Show();
+    vcl::Application->ProcessMessages();
+    dialogs_.ClearMessages();
+    return main;
 }
 
 }  // namespace paydesk::testing

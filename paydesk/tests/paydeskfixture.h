@@ -66,6 +66,9 @@ public:
     // it is cancelled).
     void ScriptLogin(const Operator& who, const std::string& day = "20010320");
     void ScriptLogin(std::function<void(TFormLogin&)> action);
+    // A fresh session and program, the operator logged in and the main window shown; the
+    // messages of the start are forgotten.
+    TMainForm& Login(const Operator& who);
     // The texts of the message boxes shown so far.
     std::vector<std::string> Texts() const;
 

@@ -63,17 +63,6 @@ protected:
         }
         Sql(sql);
     }
-    TMainForm& Login(const Operator& who) {
-        ResetSession();
-        app_ = std::make_unique<TPayDeskApp>();
-        ScriptLogin(who);
-        EXPECT_TRUE(app_->Start()) << ::testing::PrintToString(Texts());
-        TMainForm& main = *app_->MainForm();
-        main.Show();
-        vcl::Application->ProcessMessages();
-        dialogs_.ClearMessages();
-        return main;
-    }
     // The dialog of the next opening: `action` runs on it while it is modal.
     void OnConditions(std::function<void(TFormGzFfbTj&)> action) {
         dialogs_.OnModal("FormGzFfbTj", [action](vcl::TCustomForm& f) { action(dynamic_cast<TFormGzFfbTj&>(f)); });
