@@ -14,15 +14,9 @@ common::TOpenerRegistry& Registry() {
     return registry;
 }
 
-// The rights that the openers not built yet are known to check, with their refusals: the
-// opener holds the check when its function is built. A key of nullptr stands for every key.
-struct TOpenerRight {
-    const char* Opener;
-    const char* Key;
-    std::vector<int> Flags;  // any one of them will do
-    const char* Refusal;
-};
+using common::TOpenerRight;
 
+// The rights that the openers not built yet are known to check, with their refusals.
 const std::vector<TOpenerRight>& OpenerRights() {
     static const std::vector<TOpenerRight> rights = {
         {"OpenDepartments", nullptr, {6, 7, 8, 9}, "对不起,你没有没有编辑部门信息的权限。"},
@@ -120,12 +114,6 @@ const std::vector<TOpenerRight>& OpenerRights() {
     return rights;
 }
 
-const TOpenerRight* KnownRight(const std::string& name, const std::string& key) {
-    for (const TOpenerRight& right : OpenerRights())
-        if (name == right.Opener && (!right.Key || key == right.Key)) return &right;
-    return nullptr;
-}
-
 }  // namespace
 
 void RegisterOpener(const std::string& name, TOpener opener) {
@@ -149,7 +137,7 @@ bool HasAnyRight(const std::vector<int>& flags, const std::string& refusal) {
 
 void RunOpener(const std::string& name, const std::string& function, const std::string& key) {
     if (Registry().Run(name, key)) return;
-    const TOpenerRight* right = KnownRight(name, key);
+    const TOpenerRight* right = common::FindOpenerRight(OpenerRights(), name, key);
     if (right && !HasAnyRight(right->Flags, right->Refusal)) return;
     vcl::MessageDlg(NotYetProvidedText(function), vcl::mtInformation, {vcl::mbOK}, 0);
 }

@@ -23,6 +23,13 @@ bool TOpenerRegistry::Run(const std::string& name, const std::string& key) const
     return true;
 }
 
+const TOpenerRight* FindOpenerRight(const std::vector<TOpenerRight>& rights,
+                                    const std::string& name, const std::string& key) {
+    for (const TOpenerRight& right : rights)
+        if (name == right.Opener && (!right.Key || key == right.Key)) return &right;
+    return nullptr;
+}
+
 std::string NotYetProvidedText(const std::string& function) {
     return "功能尚未提供：" + function;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace common {
 
@@ -24,6 +25,18 @@ public:
 private:
     std::map<std::string, TKeyedOpener> openers_;
 };
+
+// A right that an opener not built yet is known to check, with its refusal: the opener holds
+// the check once its function is built. A Key of nullptr stands for every key.
+struct TOpenerRight {
+    const char* Opener;
+    const char* Key;
+    std::vector<int> Flags;  // any one of them will do
+    const char* Refusal;
+};
+// The row of the opener and key among the rights, or nullptr.
+const TOpenerRight* FindOpenerRight(const std::vector<TOpenerRight>& rights,
+                                    const std::string& name, const std::string& key);
 
 // What a command whose function is not built yet tells the user.
 std::string NotYetProvidedText(const std::string& function);

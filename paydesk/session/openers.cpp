@@ -12,17 +12,11 @@ common::TOpenerRegistry& Registry() {
     return registry;
 }
 
-// The rights the openers not built yet are known to check, with their refusals; the opener
-// holds its check once its function is built. A key of nullptr stands for every key.
-struct TOpenerRight {
-    const char* Opener;
-    const char* Key;
-    std::vector<int> Flags;  // any one of them will do
-    const char* Refusal;
-};
+using common::TOpenerRight;
 
 constexpr const char* NoModuleRight = "对不起，您无权进入该模块！";
 
+// The rights that the openers not built yet are known to check, with their refusals.
 const std::vector<TOpenerRight>& OpenerRights() {
     static const std::vector<TOpenerRight> rights = {
         {"OpenWageCategories", nullptr, {0}, "对不起,您没有编辑工资类别的权限!"},
@@ -62,12 +56,6 @@ const std::vector<TOpenerRight>& OpenerRights() {
     return rights;
 }
 
-const TOpenerRight* KnownRight(const std::string& name, const std::string& key) {
-    for (const TOpenerRight& right : OpenerRights())
-        if (name == right.Opener && (!right.Key || key == right.Key)) return &right;
-    return nullptr;
-}
-
 }  // namespace
 
 void RegisterOpener(const std::string& name, common::TOpener opener) {
@@ -91,7 +79,7 @@ bool HasAnyRight(const std::vector<int>& flags, const std::string& refusal) {
 
 void RunOpener(const std::string& name, const std::string& function, const std::string& key) {
     if (Registry().Run(name, key)) return;
-    const TOpenerRight* right = KnownRight(name, key);
+    const TOpenerRight* right = common::FindOpenerRight(OpenerRights(), name, key);
     if (right && !HasAnyRight(right->Flags, right->Refusal)) return;
     ShowMessageBox(common::NotYetProvidedText(function), pmInformation);
 }
