@@ -25,28 +25,14 @@ TDeskFrame& Frame() {
 }
 
 common::TDeskOptions ReadDeskOptions() {
-    const TAssetSession& s = Session();
-    common::TDeskOptions options;
-    options.SoundHint = s.GblSoundHint;
-    options.VoiceInput = s.GblVoiceInput;
-    options.RWJSTS = s.GblRWJSTS;
-    options.YJJSTS = s.GblYJJSTS;
-    options.AutoSaveDesk = s.GblAutoSaveDesk;
-    options.Sound = s.GblSound;
-    options.BGImageFileName = s.GszBGImageFileName;
+    common::TDeskOptions options = Session().ToDeskOptions();
     options.AccountSetFilter = ReadSysIniString("OPTIONS", "GszZTHFilter", "");
     ReadSysIniBool("RJYL", "RJYLShow", options.TipAtStart);
     return options;
 }
 
 void WriteDeskOptions(const common::TDeskOptions& options) {
-    TAssetSession& s = Session();
-    s.GblSoundHint = options.SoundHint;
-    s.GblVoiceInput = options.VoiceInput;
-    s.GblRWJSTS = options.RWJSTS;
-    s.GblYJJSTS = options.YJJSTS;
-    s.GblAutoSaveDesk = options.AutoSaveDesk;
-    s.GszBGImageFileName = options.BGImageFileName;
+    Session().TakeDeskOptions(options);
     SaveSysOptions();
     if (Frame().BackgroundChanged) Frame().BackgroundChanged();
     WriteSysIniString("OPTIONS", "GszZTHFilter", options.AccountSetFilter);

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "common/desk/sessiondeskoptions.h"
+
 namespace assetdesk {
 
 // The logged-in operator.
@@ -17,7 +19,8 @@ inline constexpr int FunctionRightCount = 88;
 // The session of the run: filled by the login and the parameter load, read by every form.
 // Before the first login the values are their initial ones; a re-login overwrites what the new
 // account set provides and leaves the rest (the "unchanged" values) as the last set left them.
-struct TAssetSession {
+// The desk's options of RAved.ini are the base's.
+struct TAssetSession : common::TSessionDeskOptions {
     // Connection and identity.
     std::string GszDatabaseKind;  // "ORACLE" or anything else, from RAved.ini at start
     std::string GszLoginMode;     // "Y" while the run's first login is open, "N" for a re-login
@@ -65,17 +68,7 @@ struct TAssetSession {
     bool FblAuditOwn = false;
     int FiMonthRateDecimals = 0;
 
-    // The desk and fixed-asset options of RAved.ini, per account-set database.
-    std::string GszBGImageFileName;
-    bool GblAutoSaveDesk = false;
-    bool GblRWJSTS = false;
-    bool GblYJJSTS = false;
-    bool GblMusic = false;
-    bool GblSound = false;
-    bool GblSoundNum = false;
-    bool GblSoundHint = false;
-    bool GblVoiceInput = false;
-    bool GblVoiceInputOn = false;
+    // The fixed-asset options of RAved.ini, per account-set database.
     bool GblAutoSaveGridFormat = true;
     bool FblBDLastMonth = false;
     bool FblFBD = false;

@@ -18,16 +18,8 @@ struct TFlagOption {
     const char* Name;
     bool TAssetSession::*Flag;
 };
+// After the desk's flags.
 constexpr TFlagOption DeskFlags[] = {
-    {"GblAutoSaveDesk", &TAssetSession::GblAutoSaveDesk},
-    {"GblRWJSTS", &TAssetSession::GblRWJSTS},
-    {"GblYJJSTS", &TAssetSession::GblYJJSTS},
-    {"GblMusic", &TAssetSession::GblMusic},
-    {"GblSound", &TAssetSession::GblSound},
-    {"GblSoundNum", &TAssetSession::GblSoundNum},
-    {"GblSoundHint", &TAssetSession::GblSoundHint},
-    {"GblVoiceInput", &TAssetSession::GblVoiceInput},
-    {"GblVoiceInputOn", &TAssetSession::GblVoiceInputOn},
     {"GblAutoSaveGridFormat", &TAssetSession::GblAutoSaveGridFormat},
     {"FblBDLastMonth", &TAssetSession::FblBDLastMonth},
     {"FblFBD", &TAssetSession::FblFBD},
@@ -71,6 +63,8 @@ void LoadSysOptions() {
     TAssetSession& s = Session();
     s.GszBGImageFileName =
         ReadSysIniString(Options, Key("GszBGImageFileName"), s.GszBGImageFileName);
+    for (const common::TDeskFlagOption& option : common::DeskFlagOptions)
+        ReadSysIniBool(Options, Key(option.Name), s.*option.Flag);
     for (const TFlagOption& option : DeskFlags)
         ReadSysIniBool(Options, Key(option.Name), s.*option.Flag);
     s.GszAssetCodeKind =
@@ -85,6 +79,8 @@ void LoadSysOptions() {
 void SaveSysOptions() {
     const TAssetSession& s = Session();
     WriteSysIniString(Options, Key("GszBGImageFileName"), s.GszBGImageFileName);
+    for (const common::TDeskFlagOption& option : common::DeskFlagOptions)
+        WriteSysIniBool(Options, Key(option.Name), s.*option.Flag);
     for (const TFlagOption& option : DeskFlags)
         WriteSysIniBool(Options, Key(option.Name), s.*option.Flag);
     WriteSysIniString(Options, Key("GblGDDMLX"), s.GszAssetCodeKind);

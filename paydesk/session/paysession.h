@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/desk/sessiondeskoptions.h"
+
 namespace paydesk {
 
 // The logged-in operator. The stored password hash never reaches the client: the server
@@ -30,7 +32,8 @@ struct TServerParams {
 // date and pay run, the wage category, the company and the parameters of the set. A login
 // fills a new session and makes it the run's only when everything has loaded, so that a
 // refused login leaves the running session whole and a new one keeps nothing of the last set.
-struct TPaySession {
+// The desk's options of GZsys.ini are the base's.
+struct TPaySession : common::TSessionDeskOptions {
     bool gvMSSQL = true;   // SQL Server (the only kind the client speaks)
     std::string gvZTMC;    // account-set name, at most 50 bytes
     std::string gvDbName;  // its database
@@ -70,17 +73,8 @@ struct TPaySession {
     std::string GszGridLayoutFile;
     std::string CompanyName;
 
-    // The options of GZsys.ini that the main window reads at start and writes at close.
-    std::string GszBGImageFileName;
-    bool GblAutoSaveDesk = false;
-    bool GblRWJSTS = false;
-    bool GblYJJSTS = false;
-    bool GblMusic = false;
-    bool GblSound = false;
-    bool GblSoundNum = false;
-    bool GblSoundHint = false;
-    bool GblVoiceInput = false;
-    bool GblVoiceInputOn = false;
+    // The options of GZsys.ini that the main window reads at start and writes at close,
+    // besides the desk's.
     bool hasSeparater = true;
 
     bool Right(int index) const {

@@ -12,17 +12,8 @@ struct TFlagOption {
     const char* Name;
     bool TPaySession::*Flag;
 };
-// In the order the close writes them.
+// In the order the close writes them, after the desk's flags.
 constexpr TFlagOption Flags[] = {
-    {"GblAutoSaveDesk", &TPaySession::GblAutoSaveDesk},
-    {"GblRWJSTS", &TPaySession::GblRWJSTS},
-    {"GblYJJSTS", &TPaySession::GblYJJSTS},
-    {"GblMusic", &TPaySession::GblMusic},
-    {"GblSound", &TPaySession::GblSound},
-    {"GblSoundNum", &TPaySession::GblSoundNum},
-    {"GblSoundHint", &TPaySession::GblSoundHint},
-    {"GblVoiceInput", &TPaySession::GblVoiceInput},
-    {"GblVoiceInputOn", &TPaySession::GblVoiceInputOn},
     {"gvDTitle", &TPaySession::gvDTitle},
 };
 
@@ -54,6 +45,8 @@ void WriteSysIniBool(const std::string& section, const std::string& key, bool fl
 void LoadMainOptions() {
     TPaySession& s = Session();
     s.GszBGImageFileName = ReadSysIniString(Options, "GszBGImageFileName", s.GszBGImageFileName);
+    for (const common::TDeskFlagOption& option : common::DeskFlagOptions)
+        ReadSysIniBool(Options, option.Name, s.*option.Flag);
     for (const TFlagOption& option : Flags) ReadSysIniBool(Options, option.Name, s.*option.Flag);
     ReadSysIniBool(Options, "hasSeparater", s.hasSeparater);
 }
@@ -61,6 +54,8 @@ void LoadMainOptions() {
 void SaveMainOptions() {
     const TPaySession& s = Session();
     WriteSysIniString(Options, "GszBGImageFileName", s.GszBGImageFileName);
+    for (const common::TDeskFlagOption& option : common::DeskFlagOptions)
+        WriteSysIniBool(Options, option.Name, s.*option.Flag);
     for (const TFlagOption& option : Flags) WriteSysIniBool(Options, option.Name, s.*option.Flag);
     WriteSysIniString(Options, "GblGZLB", s.gvLBMC);
 }

@@ -47,27 +47,13 @@ int PayrollRight(int deskFlag) {
 }
 
 common::TDeskOptions ReadDeskOptions() {
-    const TPaySession& s = Session();
-    common::TDeskOptions options;
-    options.SoundHint = s.GblSoundHint;
-    options.VoiceInput = s.GblVoiceInput;
-    options.RWJSTS = s.GblRWJSTS;
-    options.YJJSTS = s.GblYJJSTS;
-    options.AutoSaveDesk = s.GblAutoSaveDesk;
-    options.Sound = s.GblSound;
-    options.BGImageFileName = s.GszBGImageFileName;
+    common::TDeskOptions options = Session().ToDeskOptions();
     options.AccountSetFilter = ReadSysIniString("OPTIONS", "FilterString", "");
     return options;
 }
 
 void WriteDeskOptions(const common::TDeskOptions& options) {
-    TPaySession& s = Session();
-    s.GblSoundHint = options.SoundHint;
-    s.GblVoiceInput = options.VoiceInput;
-    s.GblRWJSTS = options.RWJSTS;
-    s.GblYJJSTS = options.YJJSTS;
-    s.GblAutoSaveDesk = options.AutoSaveDesk;
-    s.GszBGImageFileName = options.BGImageFileName;
+    Session().TakeDeskOptions(options);
     SaveMainOptions();
     if (TMainForm* main = MainWindow()) main->PaintClientBackground();
     WriteSysIniString("OPTIONS", "FilterString", options.AccountSetFilter);
