@@ -26,4 +26,22 @@ vcl::TComponent* ChildOwner(const TDeskHost& host) {
     return vcl::Application;
 }
 
+namespace {
+
+TDeskHost MainWindowHost() {
+    TDeskHost host;
+    host.MainForm = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
+    return host;
+}
+
+}  // namespace
+
+bool BringChildForward(const std::string& caption) {
+    return BringChildForward(MainWindowHost(), caption);
+}
+
+vcl::TComponent* ChildOwner() {
+    return ChildOwner(MainWindowHost());
+}
+
 }  // namespace common

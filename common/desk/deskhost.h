@@ -85,5 +85,8 @@ TDeskHost& DeskHost();
 bool BringChildForward(const TDeskHost& host, const std::string& caption);
 // The owner of a new child window: the main window, or the application without one.
 vcl::TComponent* ChildOwner(const TDeskHost& host);
+// The same for the application's main window, as a client's own openers use them.
+bool BringChildForward(const std::string& caption);
+vcl::TComponent* ChildOwner();
 
 }  // namespace common

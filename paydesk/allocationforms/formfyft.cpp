@@ -605,10 +605,8 @@ void OpenCostAllocation() {
         ShowMessageBox("对不起，您没有查阅工资分摊的权限。", pmInformation);
         return;
     }
-    common::TDeskHost host;
-    host.MainForm = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
-    if (common::BringChildForward(host, WindowCaption)) return;
-    auto* form = new TFormFyft(common::ChildOwner(host));
+    if (common::BringChildForward(WindowCaption)) return;
+    auto* form = new TFormFyft(common::ChildOwner());
     form->Show();
 }
 

@@ -262,10 +262,8 @@ bool TFormDWGZXMSZ::Save() {
 void RegisterDepartmentItemOpener() {
     RegisterOpener("OpenDepartmentItemSettings", [] {
         if (!HasAnyRight({EditRight, ViewRight}, "对不起，您无权进入该模块！")) return;
-        common::TDeskHost host;
-        host.MainForm = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
-        if (common::BringChildForward(host, WindowCaption)) return;
-        auto* form = new TFormDWGZXMSZ(common::ChildOwner(host), Session().Right(EditRight));
+        if (common::BringChildForward(WindowCaption)) return;
+        auto* form = new TFormDWGZXMSZ(common::ChildOwner(), Session().Right(EditRight));
         form->Show();
     });
 }

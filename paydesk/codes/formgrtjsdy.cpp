@@ -530,10 +530,8 @@ void RegisterTaxRateOpener() {
     RegisterOpener("OpenTaxRateTable", [] {
         if (!HasAnyRight({EditRight, ViewRight}, "对不起,您没有编辑个人所调税设置的权限!"))
             return;
-        common::TDeskHost host;
-        host.MainForm = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
-        if (common::BringChildForward(host, WindowCaption)) return;
-        auto* form = new TFormGRTJSDY(common::ChildOwner(host));
+        if (common::BringChildForward(WindowCaption)) return;
+        auto* form = new TFormGRTJSDY(common::ChildOwner());
         form->Show();
     });
 }

@@ -1142,10 +1142,8 @@ void RegisterDepartmentOpener() {
         if (!HasAnyRight({DeptEditRight, DeptViewRight, StaffEditRight, StaffViewRight},
                          "对不起,您没有编辑部门信息的权限!"))
             return;
-        common::TDeskHost host;
-        host.MainForm = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
-        if (common::BringChildForward(host, WindowCaption)) return;
-        auto* form = new TFormJLBM(common::ChildOwner(host));
+        if (common::BringChildForward(WindowCaption)) return;
+        auto* form = new TFormJLBM(common::ChildOwner());
         form->Show();
     });
 }

@@ -865,10 +865,8 @@ void TFormJLGZXM::PrintList(bool preview) {
 void RegisterWageItemOpener() {
     RegisterOpener("OpenWageItems", [] {
         if (!HasAnyRight({EditRight, ViewRight}, "对不起,您没有编辑工资项目的权限!")) return;
-        common::TDeskHost host;
-        host.MainForm = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
-        if (common::BringChildForward(host, WindowCaption)) return;
-        auto* form = new TFormJLGZXM(common::ChildOwner(host));
+        if (common::BringChildForward(WindowCaption)) return;
+        auto* form = new TFormJLGZXM(common::ChildOwner());
         form->Show();
     });
 }

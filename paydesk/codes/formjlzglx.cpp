@@ -526,10 +526,8 @@ void TFormJLZGLX::PrintList(bool preview) {
 void RegisterEmployeeTypeOpener() {
     RegisterOpener("OpenEmployeeTypes", [] {
         if (!HasAnyRight({EditRight, ViewRight}, "对不起,您没有编辑职员类型的权限!")) return;
-        common::TDeskHost host;
-        host.MainForm = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
-        if (common::BringChildForward(host, WindowCaption)) return;
-        auto* form = new TFormJLZGLX(common::ChildOwner(host));
+        if (common::BringChildForward(WindowCaption)) return;
+        auto* form = new TFormJLZGLX(common::ChildOwner());
         form->Show();
     });
 }

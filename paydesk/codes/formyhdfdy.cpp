@@ -423,10 +423,8 @@ void TFormYHDFDY::PrintList(bool preview) {
 void RegisterBankOpener() {
     RegisterOpener("OpenBanks", [] {
         if (!HasAnyRight({EditRight, ViewRight}, "对不起,您没有编辑银行信息的权限!")) return;
-        common::TDeskHost host;
-        host.MainForm = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
-        if (common::BringChildForward(host, WindowCaption)) return;
-        auto* form = new TFormYHDFDY(common::ChildOwner(host));
+        if (common::BringChildForward(WindowCaption)) return;
+        auto* form = new TFormYHDFDY(common::ChildOwner());
         form->Show();
     });
 }

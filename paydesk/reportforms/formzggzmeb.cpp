@@ -434,10 +434,8 @@ TFormZGGZMEB* CashListsWindow() {
 }
 
 void OpenCashDenominationLists() {
-    common::TDeskHost host;
-    host.MainForm = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
-    if (common::BringChildForward(host, WindowCaption)) return;
-    auto* form = new TFormZGGZMEB(common::ChildOwner(host));
+    if (common::BringChildForward(WindowCaption)) return;
+    auto* form = new TFormZGGZMEB(common::ChildOwner());
     form->Show();
 }
 

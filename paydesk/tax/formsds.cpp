@@ -274,10 +274,8 @@ void RegisterTaxOpeners() {
     RegisterOpener("OpenIncomeTaxList", [] {
         if (!Session().gvKSBZ) ShowMessageBox(NotWithheld, pmInformation);
         if (!HasAnyRight({TaxRight}, "对不起，您无权进入个人所得税计算")) return;
-        common::TDeskHost host;
-        host.MainForm = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
-        if (common::BringChildForward(host, WindowCaption)) return;
-        auto* form = new TFormSDS(common::ChildOwner(host));
+        if (common::BringChildForward(WindowCaption)) return;
+        auto* form = new TFormSDS(common::ChildOwner());
         form->Show();
     });
     RegisterOpener("OpenTaxScope", [] { OpenWageEditorTaxScope(); });

@@ -564,12 +564,10 @@ void OpenWageDataEditor() {
         ShowMessageBox("对不起，您无权进入工资编辑计算", pmInformation);
         return;
     }
-    common::TDeskHost host;
-    host.MainForm = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
-    if (common::BringChildForward(host, WindowCaption)) return;
+    if (common::BringChildForward(WindowCaption)) return;
     common::ShowWaitBox(0, "正在装入数据,请稍候...");
     try {
-        auto* form = new TFormGZBJ(common::ChildOwner(host));
+        auto* form = new TFormGZBJ(common::ChildOwner());
         form->Show();
     } catch (...) {
         common::HideWaitBox();

@@ -278,10 +278,8 @@ void OpenCalculationRules() {
         ShowMessageBox("抱歉,您没有进入本模块的权限!", pmInformation);
         return;
     }
-    common::TDeskHost host;
-    host.MainForm = dynamic_cast<vcl::TForm*>(vcl::Application->MainForm());
-    if (common::BringChildForward(host, WindowCaption)) return;
-    auto* form = new TfrmRules(common::ChildOwner(host));
+    if (common::BringChildForward(WindowCaption)) return;
+    auto* form = new TfrmRules(common::ChildOwner());
     form->Show();
 }
 
