@@ -43,14 +43,7 @@ protected:
                 "'办公楼', 2, " + std::to_string(12000 * i) + ", 0, 0, 0, " +
                 std::to_string(12000 * i) + ", 10, 2, 2, '01', '行政部', '11', '在用', '20000101', "
                 "'20000101', '李', '2', '1', '0')");
-        ResetSession();
-        app_ = std::make_unique<TAssetDeskApp>();
-        ScriptLogin(Admin);
-        EXPECT_TRUE(app_->Start());
-        TMainForm& main = *app_->MainForm();
-        main.Show();
-        vcl::Application->ProcessMessages();
-        dialogs_.ClearMessages();
+        TMainForm& main = AssetDeskFixture::Login(Admin);
         Session().FiMonthRateDecimals = 6;  // the set's column comes with the login's patch
         Session().FunctionRights[static_cast<std::size_t>(FunctionRightIndex("(固资)折旧计算"))] = true;
         Session().FunctionRights[static_cast<std::size_t>(FunctionRightIndex("(固资)期末结帐"))] = true;

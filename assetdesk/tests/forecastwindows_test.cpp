@@ -35,14 +35,7 @@ protected:
                 "values (' ', " + std::to_string(i) + ", 'Y0" + std::to_string(i) + "', '01', '房屋', "
                 "'办公楼', 2, 12000, 0, 0, 0, 12000, 10, 2, 2, '01', '行政部', '11', '在用', "
                 "'20000101', '20000101', '李', '2', '1', '0')");
-        ResetSession();
-        app_ = std::make_unique<TAssetDeskApp>();
-        ScriptLogin(Admin);
-        EXPECT_TRUE(app_->Start());
-        TMainForm& main = *app_->MainForm();
-        main.Show();
-        vcl::Application->ProcessMessages();
-        dialogs_.ClearMessages();
+        TMainForm& main = AssetDeskFixture::Login(Admin);
         Session().FunctionRights[static_cast<std::size_t>(FunctionRightIndex("(固资)折旧预测"))] = true;
         return main;
     }

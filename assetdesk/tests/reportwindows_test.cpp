@@ -92,14 +92,7 @@ protected:
             "'1' from FA_Kp\n"
             "insert into FA_Zjfp (gsdm, gddm, kjnd, zj03, zjl03) select ' ', gddm, '2001', "
             "kpbh * 100, 0.01 from FA_Kp where gddm<>'Y04'");
-        ResetSession();
-        app_ = std::make_unique<TAssetDeskApp>();
-        ScriptLogin(Admin);
-        EXPECT_TRUE(app_->Start());
-        TMainForm& main = *app_->MainForm();
-        main.Show();
-        vcl::Application->ProcessMessages();
-        dialogs_.ClearMessages();
+        TMainForm& main = AssetDeskFixture::Login(Admin);
         return main;
     }
     static void Grant(const char* right, bool on = true) {
