@@ -36,16 +36,6 @@ private:
 
 class DepreciationRunTest : public MonthTest {
 protected:
-    // A straight-line card of ten years: 0.008 of the original value a month.
-    void AddCard(const std::string& gddm, double yz, const std::string& more = "") {
-        Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, "
-            "jz, yjnx, yynx, yyyf, bmdm, bmmc, zkdm, zkmc, ksrq, lrrq, lrr, bzpz, ysh, yzx) "
-            "values (' ', " + std::to_string(++kpbh_) + ", '" + gddm + "', '01', '房屋', 'x', 2, " +
-            base::FloatToStr(yz) + ", 0, " + base::FloatToStr(yz * 0.04) + ", 0.04, " +
-            base::FloatToStr(yz) + ", 10, 12, 12, '01', '行政部', '11', '在用', '20010101', "
-            "'20010101', '李', '2', '1', '0')");
-        if (!more.empty()) Sql("update FA_Kp set " + more + " where gddm='" + gddm + "'");
-    }
     void AddChange(int bddbh, const std::string& gddm, char kind, const std::string& date) {
         Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, "
             "ysh) values (' ', " + std::to_string(bddbh) + ", '" + gddm + "', '" +
@@ -70,7 +60,6 @@ protected:
     std::vector<std::string> CardColumns() {
         return Rows("select gddm, yzje, yzjl, ljzj, jz from FA_Kp order by gddm");
     }
-    int kpbh_ = 0;
 };
 
 // The exception box answered "ignore" asks again at every refused card; "ignore all" asks

@@ -18,15 +18,6 @@ using assetdesk::testing::TFailOn;
 
 class MonthCloseTest : public MonthTest {
 protected:
-    void AddCard(const std::string& gddm, double yz, const std::string& more = "") {
-        Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, "
-            "jz, yjnx, yynx, yyyf, bmdm, bmmc, zkdm, zkmc, ksrq, lrrq, lrr, bzpz, ysh, yzx) "
-            "values (' ', " + std::to_string(++kpbh_) + ", '" + gddm + "', '01', '房屋', 'x', 2, " +
-            base::FloatToStr(yz) + ", 0, " + base::FloatToStr(yz * 0.04) + ", 0.04, " +
-            base::FloatToStr(yz) + ", 10, 12, 12, '01', '行政部', '11', '在用', '20010101', "
-            "'20010101', '李', '2', '1', '0')");
-        if (!more.empty()) Sql("update FA_Kp set " + more + " where gddm='" + gddm + "'");
-    }
     void AddChange(int bddbh, const std::string& gddm, const std::string& kind,
                    const std::string& before, const std::string& after, const std::string& date,
                    const std::string& reason = "", const char* ysh = "1", const char* bzpz = "0") {
@@ -40,7 +31,6 @@ protected:
         ASSERT_TRUE(run.LoadMonthData());
         ASSERT_TRUE(run.Run({}).pass.Ok());
     }
-    int kpbh_ = 0;
 };
 
 // Step 1 computes every card again: a difference above one cent asks, and "abort" fails the

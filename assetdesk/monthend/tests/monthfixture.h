@@ -11,6 +11,7 @@
 #include "assetdesk/cards/tests/famoduletest.h"
 #include "assetdesk/monthend/monthcontext.h"
 #include "platform/base/exceptions.h"
+#include "platform/base/formatting.h"
 
 namespace assetdesk::testing {
 
@@ -62,6 +63,18 @@ protected:
         FaModuleTest::TearDown();
     }
 
+    // An audited straight-line card of ten years in use in 行政部 since January 2001, the next
+    // card number: 0.008 of the original value a month; `more` sets further columns.
+    void AddCard(const std::string& gddm, double yz, const std::string& more = "") {
+        Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, "
+            "jz, yjnx, yynx, yyyf, bmdm, bmmc, zkdm, zkmc, ksrq, lrrq, lrr, bzpz, ysh, yzx) "
+            "values (' ', " + std::to_string(++kpbh_) + ", '" + gddm + "', '01', '房屋', 'x', 2, " +
+            base::FloatToStr(yz) + ", 0, " + base::FloatToStr(yz * 0.04) + ", 0.04, " +
+            base::FloatToStr(yz) + ", 10, 12, 12, '01', '行政部', '11', '在用', '20010101', "
+            "'20010101', '李', '2', '1', '0')");
+        if (!more.empty()) Sql("update FA_Kp set " + more + " where gddm='" + gddm + "'");
+    }
+
     TMonthContext Context() { return Context(*db_); }
     TMonthContext Context(ICardDatabase& db) {
         return {TCardContext{db, session,
@@ -93,6 +106,7 @@ protected:
     TCardSession session;
     TMonthOptions options;
     std::vector<std::string> shown;
+    int kpbh_ = 0;
 };
 
 }  // namespace assetdesk::testing
