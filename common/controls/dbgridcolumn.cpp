@@ -9,18 +9,7 @@ namespace common {
 namespace {
 
 bool IsNumberField(const data::TField* field) {
-    if (!field) return false;
-    switch (field->DataType()) {
-        case data::ftSmallint:
-        case data::ftInteger:
-        case data::ftWord:
-        case data::ftFloat:
-        case data::ftCurrency:
-        case data::ftBCD:
-            return true;
-        default:
-            return false;
-    }
+    return field && data::IsNumericType(field->DataType());
 }
 
 }  // namespace

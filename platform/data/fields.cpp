@@ -11,6 +11,20 @@
 
 namespace data {
 
+bool IsNumericType(TFieldType type) {
+    switch (type) {
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD:
+            return true;
+        default:
+            return false;
+    }
+}
+
 const char* FieldTypeName(TFieldType type) {
     switch (type) {
         case ftUnknown:

@@ -31,6 +31,8 @@ enum TFieldType {
 
 // The type's name as the class library spells it ("ftString"), for messages.
 const char* FieldTypeName(TFieldType type);
+// Whether the type holds numbers: the whole numbers, float, currency and BCD.
+bool IsNumericType(TFieldType type);
 
 enum TFieldKind { fkData, fkCalculated, fkLookup };
 

@@ -295,20 +295,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-bool IsNumericType(TFieldType type) {
-    switch (type) {
-        case ftSmallint:
-        case ftInteger:
-        case ftWord:
-        case ftFloat:
-        case ftCurrency:
-        case ftBCD:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool IsDateType(TFieldType type) {
     return type == ftDate || type == ftDateTime;
 }

@@ -51,20 +51,6 @@ void WriteRows(const TTransferSession& session, TQvdWriter& writer, const std::s
     writer.EndTable();
 }
 
-bool IsNumberType(data::TFieldType type) {
-    switch (type) {
-        case data::ftSmallint:
-        case data::ftInteger:
-        case data::ftWord:
-        case data::ftFloat:
-        case data::ftCurrency:
-        case data::ftBCD:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool IsWholeType(data::TFieldType type) {
     return type == data::ftSmallint || type == data::ftInteger || type == data::ftWord;
 }
@@ -191,7 +177,7 @@ void CheckValues(const TTransferSession& session, const TQvdTable& table, bool c
                 value != Trimmed(session.CompanyCode))
                 throw EQvdError(where(c) + "：引入文件的公司“" + value + "”不是当前公司。");
             if (!f || value.empty()) continue;
-            if (IsNumberType(f->DataType()) && !IsNumberText(value, IsWholeType(f->DataType())))
+            if (data::IsNumericType(f->DataType()) && !IsNumberText(value, IsWholeType(f->DataType())))
                 throw EQvdError(where(c) + "：“" + row[c] + "”不是数值。");
             if ((f->DataType() == data::ftString || f->DataType() == data::ftFixedChar) &&
                 f->Size() > 0 && base::GbkLength(value) > static_cast<std::size_t>(f->Size()))
@@ -221,7 +207,7 @@ std::vector<bool> NumericColumns(const TTransferSession& session, const TQvdTabl
     std::vector<bool> numeric;
     for (const std::string& name : table.Fields) {
         const data::TField* f = structure.FindField(name);
-        numeric.push_back(f && IsNumberType(f->DataType()));
+        numeric.push_back(f && data::IsNumericType(f->DataType()));
     }
     return numeric;
 }
