@@ -78,7 +78,8 @@ TFAQuery::TFAQuery() : TAcctServerModule(DatabaseAlias) {
     AddProcedure("DataSetProviderKPLBSumData", "FA_KPLBSumData",
                  Texts({"@gsdm", "@sYM", "@lbdm", "@bmdm"}));
     AddProcedure("DataSetProviderRestKPData", "FA_RestKPdata", Texts({"@gsdm", "@sYM"}));
-    AddProcedure("DataSetProviderKPBalances", "fa_KPBalances", Texts({"@gsdm", "@sYM"}));
+    AddProcedure("DataSetProviderKPBalances", "fa_KPBalances",
+                 Texts({"@gsdm", "@sYM", "@gddm"}));
     AddProcedure("DataSetProviderKPZJdata", "fa_KPZJdata",
                  Texts({"@gsdm", "@sYM", "@lbdm", "@bmdm", "@sType"}));
     AddProcedure("DataSetProviderKPMonthFigures", "fa_KPMonthFigures",

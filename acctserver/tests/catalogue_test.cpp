@@ -92,7 +92,7 @@ const std::vector<ProcedureCase>& ProcedureCases() {
         {"DataSetProviderGDZCData", "FA_GDZCData", {"@gsdm", "@gddm", "@sYM"}},
         {"DataSetProviderKPLBSumData", "FA_KPLBSumData", {"@gsdm", "@sYM", "@lbdm", "@bmdm"}},
         {"DataSetProviderRestKPData", "FA_RestKPdata", {"@gsdm", "@sYM"}},
-        {"DataSetProviderKPBalances", "fa_KPBalances", {"@gsdm", "@sYM"}},
+        {"DataSetProviderKPBalances", "fa_KPBalances", {"@gsdm", "@sYM", "@gddm"}},
         {"DataSetProviderKPZJdata", "fa_KPZJdata", {"@gsdm", "@sYM", "@lbdm", "@bmdm", "@sType"}},
         {"DataSetProviderKPMonthFigures",
          "fa_KPMonthFigures",

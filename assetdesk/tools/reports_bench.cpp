@@ -20,6 +20,7 @@
 #include "assetdesk/reports/forms/formgdzczjjtmxz.h"
 #include "assetdesk/reports/forms/formzjjtmxbtj.h"
 #include "assetdesk/reports/forms/formgdzcsyqktjb.h"
+#include "assetdesk/reports/forms/formgdzcywmxz.h"
 #include "assetdesk/reports/forms/formgdzczz.h"
 #include "assetdesk/reports/forms/formzjdjb.h"
 #include "assetdesk/reports/rows/depreciationregister.h"
@@ -163,6 +164,13 @@ int main(int argc, char** argv) {
     ok &= Timed("category ledger", 3000, [&] {
         auto* form = new assetdesk::TFormGdzcflmxz(main);
         form->ShowChoices({" ", "2001", "02", "03", "", "", false});
+        const std::string rows = std::to_string(form->StringGrid->RowCount() - 1) + " rows";
+        vcl::Free(form);
+        return rows;
+    });
+    ok &= Timed("business ledger of one card", 3000, [&] {
+        auto* form = new assetdesk::TFormGdzcYwMxz(main);
+        form->ShowChoices({" ", "C4711", "2001", "02", "03"});
         const std::string rows = std::to_string(form->StringGrid->RowCount() - 1) + " rows";
         vcl::Free(form);
         return rows;

@@ -106,8 +106,9 @@ TReportRows LoadBusinessDetailRows(ICardDatabase& db, IProcedureChannel& procedu
     // The card's balances at the start of the first month: its state at the end of the month
     // before, which leaves the system's own reduction record out of the depreciation.
     const TQueryRows opening = procedures.Open(
-        "DataSetProviderRestKPData",
-        {{"@gsdm", q.company}, {"@sYM", PreviousMonth(q.year + q.startMonth)}});
+        "DataSetProviderKPBalances", {{"@gsdm", q.company},
+                                      {"@sYM", PreviousMonth(q.year + q.startMonth)},
+                                      {"@gddm", q.assetCode}});
     TCount v = 0, d = 0;
     for (std::size_t r = 0; r < opening.rows.size(); ++r) {
         if (CellText(opening, r, "gddm") != q.assetCode) continue;

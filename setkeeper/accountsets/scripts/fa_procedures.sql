@@ -111,12 +111,13 @@ FROM #kp ORDER BY gddm
 GO
 
 /* fa_KPBalances BEGIN*/
-CREATE PROCEDURE fa_KPBalances @gsdm varchar(12), @sYM char(6)
+CREATE PROCEDURE fa_KPBalances @gsdm varchar(12), @sYM char(6), @gddm varchar(40) = NULL
 AS
 -- Of the cards fa_RestKPdata gives for the same period, in the same order, only the code,
 -- category, department, cost and accumulated depreciation (gddm, lbdm, bmdm, yz, ljzj), the
 -- codes without their trailing blanks, taken the same way over a narrow work table: what a
--- ledger's balances at the end of a month need of each card.
+-- ledger's balances at the end of a month need of each card. With @gddm, only the card of that
+-- code (a one-card ledger's opening).
 SET NOCOUNT ON
 DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8), @oneyear int
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
@@ -134,6 +135,7 @@ SELECT k.gddm, lbdm, bmdm, yz, ljzj,
     CONVERT(float, CASE WHEN z.gddm IS NULL THEN NULL ELSE 0 + ISNULL(z.zj01, 0) + CASE WHEN @month >= 2 THEN ISNULL(z.zj02, 0) ELSE 0 END + CASE WHEN @month >= 3 THEN ISNULL(z.zj03, 0) ELSE 0 END + CASE WHEN @month >= 4 THEN ISNULL(z.zj04, 0) ELSE 0 END + CASE WHEN @month >= 5 THEN ISNULL(z.zj05, 0) ELSE 0 END + CASE WHEN @month >= 6 THEN ISNULL(z.zj06, 0) ELSE 0 END + CASE WHEN @month >= 7 THEN ISNULL(z.zj07, 0) ELSE 0 END + CASE WHEN @month >= 8 THEN ISNULL(z.zj08, 0) ELSE 0 END + CASE WHEN @month >= 9 THEN ISNULL(z.zj09, 0) ELSE 0 END + CASE WHEN @month >= 10 THEN ISNULL(z.zj10, 0) ELSE 0 END + CASE WHEN @month >= 11 THEN ISNULL(z.zj11, 0) ELSE 0 END + CASE WHEN @month >= 12 THEN ISNULL(z.zj12, 0) ELSE 0 END END) AS upto
 INTO #kp FROM FA_Kp k LEFT JOIN FA_Zjfp z ON @oneyear = 1 AND z.gsdm = @gsdm AND z.gddm = k.gddm AND z.kjnd = @year
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
+  AND (@gddm IS NULL OR k.gddm = @gddm)
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
 CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
 CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)

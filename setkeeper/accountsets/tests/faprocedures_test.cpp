@@ -353,6 +353,17 @@ TEST_F(FixedAssetProceduresTest, TheYearsRowsTakeTheCardsBackAloneAsWithTheLater
                         ElementsAreArray(
                             Columns(call(calls[0], period), {1, 3, 5, 11, 12})))
                 << way << " " << period;
+        // Asked for one code, the row of that card alone, or none.
+        for (const char* period : {"200212", "200304"})
+            for (const std::string code : {"C5", "C3", "C9", "C"}) {
+                std::vector<std::string> expected;
+                for (const std::string& row : Columns(call("EXEC fa_KPBalances ' ', '%s'", period), {0, 1, 2, 3, 4}))
+                    if (row.rfind(code + "|", 0) == 0) expected.push_back(row);
+                EXPECT_THAT(Columns(call("EXEC fa_KPBalances ' ', '%s', ", period) + "'" + code + "'",
+                                    {0, 1, 2, 3, 4}),
+                            ElementsAreArray(expected))
+                    << way << " " << period << " " << code;
+            }
     };
     balancesAgree("alone");
     std::vector<ResultRows> alone;
