@@ -16,6 +16,10 @@ struct SessionOptions {
     bool ansiWarnings = false;  // OFF cuts an over-long text stored into a column
     bool quotedIdentifier = false;
     bool noCount = false;
+    // Whether a column of CREATE TABLE whose declaration says neither NULL nor NOT NULL allows
+    // nulls: SET ANSI_NULL_DFLT_ON or ANSI_NULL_DFLT_OFF, or, with both off, the database's
+    // option "ANSI null default".
+    enum class NullDefault { Database, Null, NotNull } nullDefault = NullDefault::Database;
     long long rowCount = 0;
     std::string identityInsertTable;  // "database.table" with IDENTITY_INSERT ON
 };

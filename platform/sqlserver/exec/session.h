@@ -187,6 +187,7 @@ private:
     void SchemaChanged(DatabaseCatalog& catalog, const std::string& object) override;
     DatabaseCatalog& CatalogFor(const sqlserver::ObjectName& name) override;
     void NoteGlobalTable(const std::string& name) override { globalTables_.push_back(name); }
+    bool NullsByDefault(const std::string& database) override;
     DdlEngine ddl_{*this};
 
     // Procedures, triggers and cursors.

@@ -148,6 +148,7 @@ private:
     void UpdateWithDeferredUniqueness(Plan& plan);
     void ExecDeclare(const DeclareStmt& s);
     void ExecSetOption(const SetOptionStmt& s);
+    void SetNullDefault(SessionOptions::NullDefault setting, bool on);
     void ExecRaiserror(const RaiserrorStmt& s);
     void ExecTransaction(const SimpleStmt& s);
 };

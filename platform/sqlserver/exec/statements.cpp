@@ -189,6 +189,16 @@ void StatementRunner::ExecDeclare(const DeclareStmt& s) {
     }
 }
 
+// The two settings exclude each other: one set on turns the other off, and with both off the
+// database's option decides.
+void StatementRunner::SetNullDefault(SessionOptions::NullDefault setting, bool on) {
+    auto& current = state_.options.nullDefault;
+    if (on)
+        current = setting;
+    else if (current == setting)
+        current = SessionOptions::NullDefault::Database;
+}
+
 void StatementRunner::ExecSetOption(const SetOptionStmt& s) {
     bool on = s.value == "on";
     if (!s.options.empty() && s.options[0] == "identity_insert") {
@@ -214,10 +224,15 @@ void StatementRunner::ExecSetOption(const SetOptionStmt& s) {
             state_.options.quotedIdentifier = on;
         else if (o == "ansi_warnings")
             state_.options.ansiWarnings = on, ++epoch_;
-        else if (o == "ansi_defaults")
+        else if (o == "ansi_defaults") {
             state_.options.ansiNulls = state_.options.quotedIdentifier =
-                state_.options.ansiWarnings = on,
+                state_.options.ansiWarnings = on;
+            SetNullDefault(SessionOptions::NullDefault::Null, on);
             ++epoch_;
+        } else if (o == "ansi_null_dflt_on")
+            SetNullDefault(SessionOptions::NullDefault::Null, on);
+        else if (o == "ansi_null_dflt_off")
+            SetNullDefault(SessionOptions::NullDefault::NotNull, on);
         else if (o == "lock_timeout") {
             // Milliseconds a statement waits for another session's lock; -1 waits on.
             std::int64_t ms = IntegerOf(s.expr ? Evaluate(*s.expr) : Value{std::int64_t{-1}});
