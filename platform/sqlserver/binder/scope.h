@@ -43,6 +43,8 @@ public:
     // A literal's type in the running text, which may be another of the texts of the
     // statement's shape than the one it was parsed from: its digits make a number's type.
     virtual SqlType LiteralTypeOf(const Expr& literal) const = 0;
+    // The text that defined a view (its CREATE VIEW statement).
+    virtual std::string DefinitionOf(const TableInfo& view) = 0;
 };
 
 // A result column of a query, as the translation names it in the storage's SQL.

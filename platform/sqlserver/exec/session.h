@@ -63,6 +63,9 @@ public:
     SqlType LiteralTypeOf(const Expr& literal) const override {
         return runner_.LiteralTypeOf(literal);
     }
+    std::string DefinitionOf(const TableInfo& view) override {
+        return ObjectText(connection_, view.schema, view.id);
+    }
 
     // FunctionHost
     DateOrder DateFormat() const override { return state_.dateOrder; }

@@ -149,6 +149,7 @@ private:
     void ExecDeclare(const DeclareStmt& s);
     void ExecSetOption(const SetOptionStmt& s);
     void SetNullDefault(SessionOptions::NullDefault setting, bool on);
+    void WithViewCheck(const Plan& p, const std::function<void()>& write);
     void ExecRaiserror(const RaiserrorStmt& s);
     void ExecTransaction(const SimpleStmt& s);
 };

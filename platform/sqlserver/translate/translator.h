@@ -52,7 +52,13 @@ struct QuerySql {
 struct DmlSql {
     std::string sql;
     std::shared_ptr<const TableInfo> table;
+    // Through a view WITH CHECK OPTION: the storage's trigger that refuses a row the view
+    // would not show, made for the statement alone (none: "").
+    std::string checkTrigger;
 };
+
+// The name of the trigger of DmlSql::checkTrigger, in the storage's temporary schema.
+inline constexpr const char* kViewCheckTrigger = "ss$viewcheck";
 
 // The value written to the column a storage table is keyed by (TableInfo::RowidKey): NULL is
 // refused there as the server refuses it, since the storage would number the row instead.
@@ -124,6 +130,7 @@ private:
     std::string OrderBy(const std::vector<BoundOrder>& order, const BoundQuery* query);
     std::string InsertRow(const BoundInsert& d, const std::vector<BoundExpr>& row);
     std::string UpdateSets(const BoundChange& d);
+    std::string CheckTrigger(const ViewCheck& check, const TableInfo& table, const char* verb);
 };
 
 // What the translation's two sources share: the type of integer expressions, and a text
