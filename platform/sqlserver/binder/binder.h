@@ -46,6 +46,7 @@ private:
     bool into_ = false;       // binding the items of a SELECT INTO
     bool cursorRow_ = false;  // binding a cursor's row by its rowid
     BoundExpr subject_;       // the value a simple CASE or NULLIF compares
+    int caseDepth_ = 0;       // the CASE expressions being bound around the one at hand
     // The source of the table an UPDATE or DELETE writes, and whether the statement reads its
     // columns (WHERE, a join condition, a SET's value): only then it needs the right to read it.
     const SourceScope* written_ = nullptr;
