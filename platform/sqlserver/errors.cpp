@@ -44,6 +44,7 @@ bool TerminatesStatement(int number) {
         case 220:
         case 515:
         case 547:
+        case 550:
         case 2601:
         case 2627:
         case 8115:

@@ -299,6 +299,7 @@ struct CreateViewStmt : Stmt {
     std::vector<std::string> columns;
     std::unique_ptr<Select> select;
     std::string text;  // the whole CREATE VIEW text, kept in syscomments
+    bool checkOption = false;  // WITH CHECK OPTION: rows written through it must qualify
     CreateViewStmt(int l) : Stmt(StmtKind::CreateView, l) {}
 };
 

@@ -46,6 +46,7 @@ private:
     bool into_ = false;       // binding the items of a SELECT INTO
     bool cursorRow_ = false;  // binding a cursor's row by its rowid
     BoundExpr subject_;       // the value a simple CASE or NULLIF compares
+    int caseDepth_ = 0;       // the CASE expressions being bound around the one at hand
     // The source of the table an UPDATE or DELETE writes, and whether the statement reads its
     // columns (WHERE, a join condition, a SET's value): only then it needs the right to read it.
     const SourceScope* written_ = nullptr;
@@ -65,6 +66,26 @@ private:
         bool& flag_;
         bool saved_;
     };
+
+    // A view an INSERT, UPDATE or DELETE writes: the one table beneath it (4405 when the view
+    // reads more, 4403 when it groups), its columns there (-1: a derived or constant one), the
+    // conditions of the view and the views beneath it over the row as `sqlAlias` names it, the
+    // same over the new row, and those that WITH CHECK OPTION asks of the rows written.
+    struct ViewWrite {
+        std::shared_ptr<const TableInfo> base;
+        std::vector<int> baseColumn;
+        std::vector<BoundExpr> conditions, newRow, checks;
+        std::string checkedView;
+    };
+    ViewWrite WritableView(const TableInfo& view, const std::string& sqlAlias, int depth = 0);
+    static BoundExpr AllOf(std::vector<BoundExpr> conditions);
+    static void WhereOfView(BoundChange& d, std::vector<BoundExpr> conditions);
+    static SourceScope ViewSource(const TableInfo& view, const ViewWrite& w,
+                                  const std::string& sqlAlias);
+    // The base columns an INSERT through the view writes, by its column list (none: all).
+    static std::vector<int> ViewTargets(const TableInfo& view, const ViewWrite& w,
+                                        const std::vector<std::string>& columns);
+    [[noreturn]] static void ThrowDerived(const TableInfo& view);
 
     BoundExpr Literal(const Expr& e) const;
     BoundExpr Column(const Expr& e, const Scope& scope);
@@ -108,7 +129,7 @@ private:
     // The target the statement writes, found without the read check: its columns are watched
     // for reads, and after binding ReadWritten checks it where they were read.
     void Writes(const SourceScope& target);
-    void ReadWritten(const BoundChange& d);
+    void ReadWritten(const TableInfo& target);
 };
 
 }  // namespace sqlserver

@@ -143,6 +143,13 @@ struct BoundQuery {
     std::vector<bool> all;
 };
 
+// A statement that writes through a view WITH CHECK OPTION (or over one): what each row it
+// writes must meet, over the new row (the storage's NEW), and the view that asks it.
+struct ViewCheck {
+    std::string view;  // "" when nothing is checked
+    BoundExpr condition;
+};
+
 // An INSERT: the values of each row for the columns written.
 struct BoundInsert {
     std::shared_ptr<const TableInfo> table;
@@ -155,6 +162,7 @@ struct BoundInsert {
     enum class Form { Values, Select, DefaultValues } form = Form::Values;
     std::vector<std::vector<BoundExpr>> rows;
     std::shared_ptr<const BoundQuery> select;
+    ViewCheck check;
 };
 
 // UPDATE and DELETE.
@@ -172,6 +180,7 @@ struct BoundChange {
     bool hasWhere = false;
     BoundExpr where;
     long long rowCount = 0;  // SET ROWCOUNT n
+    ViewCheck check;
 };
 
 }  // namespace sqlserver

@@ -445,6 +445,17 @@ BoundExpr Binder::Subquery(const Expr& e, const Scope& scope) {
 }
 
 BoundExpr Binder::Case(const Expr& e, const Scope& scope) {
+    constexpr int kCaseNesting = 10;
+    struct Level {
+        int& depth;
+        explicit Level(int& d) : depth(++d) {}
+        ~Level() { --depth; }
+    } level(caseDepth_);
+    if (caseDepth_ > kCaseNesting)
+        throw SqlException(125, 15,
+                           "Case expressions may only be nested to level " +
+                               std::to_string(kCaseNesting) + ".",
+                           ErrorScope::Batch, e.line);
     BoundExpr r = Node(BoundKind::Case, e, SqlType{});
     r.simpleCase = e.simpleCase;
     r.hasElse = e.hasElse;

@@ -16,6 +16,10 @@ struct SessionOptions {
     bool ansiWarnings = false;  // OFF cuts an over-long text stored into a column
     bool quotedIdentifier = false;
     bool noCount = false;
+    // Whether a column of CREATE TABLE whose declaration says neither NULL nor NOT NULL allows
+    // nulls: SET ANSI_NULL_DFLT_ON or ANSI_NULL_DFLT_OFF, or, with both off, the database's
+    // option "ANSI null default".
+    enum class NullDefault { Database, Null, NotNull } nullDefault = NullDefault::Database;
     long long rowCount = 0;
     std::string identityInsertTable;  // "database.table" with IDENTITY_INSERT ON
 };
@@ -39,6 +43,8 @@ public:
     // A literal's type in the running text, which may be another of the texts of the
     // statement's shape than the one it was parsed from: its digits make a number's type.
     virtual SqlType LiteralTypeOf(const Expr& literal) const = 0;
+    // The text that defined a view (its CREATE VIEW statement).
+    virtual std::string DefinitionOf(const TableInfo& view) = 0;
 };
 
 // A result column of a query, as the translation names it in the storage's SQL.

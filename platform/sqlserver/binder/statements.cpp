@@ -88,19 +88,27 @@ BoundExpr Binder::Default(const ColumnInfo& column) {
 std::unique_ptr<const BoundInsert> Binder::Insert(const InsertStmt& s) {
     auto d = std::make_unique<BoundInsert>();
     d->table = context_.ResolveTarget(s.table);
+    // Which table column each supplied value goes to.
+    std::vector<int> targets;
+    const bool throughView = d->table->type == "V";
+    if (throughView) {
+        // Through a view: its columns are the base table's, none derived.
+        const TableInfo& view = *d->table;
+        ViewWrite w = WritableView(view, view.name);
+        d->table = w.base;
+        d->check = {w.checkedView, AllOf(std::move(w.checks))};
+        targets = ViewTargets(view, w, s.columns);
+    }
     const TableInfo& t = *d->table;
     bool identityInsert =
         context_.Options().identityInsertTable == CatalogKey(t.database + "." + t.name);
-    if (t.type == "V") ThrowView(t);
-    // Which table column each supplied value goes to.
-    std::vector<int> targets;
-    if (!s.columns.empty()) {
+    if (!throughView && !s.columns.empty()) {
         for (const auto& name : s.columns) {
             int i = t.FindColumn(name);
             if (i < 0) ThrowInvalidColumn(name);
             targets.push_back(i);
         }
-    } else {
+    } else if (!throughView) {
         if (identityInsert && t.HasIdentity())
             throw SqlException(8101, 16,
                                "An explicit value for the identity column in table '" + t.name +
@@ -249,14 +257,25 @@ void Binder::Writes(const SourceScope& target) {
     writtenRead_ = false;
 }
 
-void Binder::ReadWritten(const BoundChange& d) {
+void Binder::ReadWritten(const TableInfo& target) {
     written_ = nullptr;
-    if (writtenRead_) context_.RequireRead(*d.table);
+    if (writtenRead_) context_.RequireRead(target);
+}
+
+// A statement through a view changes only the rows the view shows.
+void Binder::WhereOfView(BoundChange& d, std::vector<BoundExpr> conditions) {
+    if (conditions.empty()) return;
+    if (d.hasWhere) conditions.insert(conditions.begin(), std::move(d.where));
+    d.hasWhere = true;
+    d.where = AllOf(std::move(conditions));
 }
 
 std::unique_ptr<const BoundChange> Binder::Update(const UpdateStmt& s) {
     auto d = std::make_unique<BoundChange>();
     Scope scope;
+    std::shared_ptr<const TableInfo> view;  // the view the statement names, if it does
+    std::vector<BoundExpr> viewConditions;
+    std::vector<int> viewColumns;
     if (FromTarget(s.from, s.table, scope, *d)) {
         for (const auto& src : s.from)
             if (src.join == JoinKind::Left || src.join == JoinKind::Right ||
@@ -269,8 +288,18 @@ std::unique_ptr<const BoundChange> Binder::Update(const UpdateStmt& s) {
                     ErrorScope::Batch, s.line);
     } else {
         d->table = context_.ResolveTarget(s.table);
-        scope.sources.push_back(Self(d->table));
         d->targetAlias = d->table->name;
+        if (d->table->type == "V") {
+            view = d->table;
+            ViewWrite w = WritableView(*view, view->name);
+            d->table = w.base;
+            d->check = {w.checkedView, AllOf(std::move(w.checks))};
+            scope.sources.push_back(ViewSource(*view, w, view->name));
+            viewConditions = std::move(w.conditions);
+            viewColumns = std::move(w.baseColumn);
+        } else {
+            scope.sources.push_back(Self(d->table));
+        }
         Writes(scope.sources.back());
     }
     if (d->table->type == "V") ThrowView(*d->table);
@@ -293,8 +322,9 @@ std::unique_ptr<const BoundChange> Binder::Update(const UpdateStmt& s) {
                 d->sets.push_back(std::move(set));
                 continue;
             }
-            int i = t.FindColumn(c.column);
+            int i = view ? view->FindColumn(c.column) : t.FindColumn(c.column);
             if (i < 0) ThrowInvalidColumn(c.column);
+            if (view && (i = viewColumns[static_cast<std::size_t>(i)]) < 0) ThrowDerived(*view);
             const ColumnInfo& col = t.columns[static_cast<std::size_t>(i)];
             if (col.identity)
                 throw SqlException(8102, 16, "Cannot update identity column '" + col.name + "'.");
@@ -310,7 +340,8 @@ std::unique_ptr<const BoundChange> Binder::Update(const UpdateStmt& s) {
         d->hasWhere = true;
         d->where = Expression(*s.where, scope);
     }
-    ReadWritten(*d);
+    WhereOfView(*d, std::move(viewConditions));
+    ReadWritten(view ? *view : *d->table);
     d->rowCount = context_.Options().rowCount;
     return d;
 }
@@ -318,14 +349,23 @@ std::unique_ptr<const BoundChange> Binder::Update(const UpdateStmt& s) {
 std::unique_ptr<const BoundChange> Binder::Delete(const DeleteStmt& s) {
     auto d = std::make_unique<BoundChange>();
     Scope scope;
+    std::shared_ptr<const TableInfo> view;  // the view the statement names, if it does
+    std::vector<BoundExpr> viewConditions;
     if (FromTarget(s.from, s.table, scope, *d)) {
     } else {
         d->table = context_.ResolveTarget(s.table);
-        if (d->table->type == "V") ThrowView(*d->table);
         d->targetAlias = d->table->name;
         // DELETE t FROM u WHERE ...: t joins the FROM list, before it.
         Scope own;
-        own.sources.push_back(Self(d->table));
+        if (d->table->type == "V") {
+            view = d->table;
+            ViewWrite w = WritableView(*view, view->name);
+            d->table = w.base;
+            viewConditions = std::move(w.conditions);
+            own.sources.push_back(ViewSource(*view, w, view->name));
+        } else {
+            own.sources.push_back(Self(d->table));
+        }
         own.sources.insert(own.sources.end(), scope.sources.begin(), scope.sources.end());
         scope = std::move(own);
         Writes(scope.sources.front());
@@ -334,7 +374,8 @@ std::unique_ptr<const BoundChange> Binder::Delete(const DeleteStmt& s) {
         d->hasWhere = true;
         d->where = Expression(*s.where, scope);
     }
-    ReadWritten(*d);
+    WhereOfView(*d, std::move(viewConditions));
+    ReadWritten(view ? *view : *d->table);
     d->rowCount = context_.Options().rowCount;
     return d;
 }

@@ -99,42 +99,6 @@ const SystemTableDef kMasterTables[] = {
      "dbid smallint, name nvarchar(128), filename nvarchar(260)"},
 };
 
-std::vector<ColumnInfo> ParseColumns(const char* definition) {
-    std::vector<ColumnInfo> cols;
-    std::string s = definition;
-    std::size_t pos = 0;
-    int colid = 1;
-    while (pos < s.size()) {
-        std::size_t comma = s.find(", ", pos);
-        if (comma == std::string::npos) comma = s.size();
-        std::string item = s.substr(pos, comma - pos);
-        pos = comma + 2;
-        std::size_t space = item.find(' ');
-        ColumnInfo c;
-        c.name = item.substr(0, space);
-        std::string type = item.substr(space + 1);
-        int length = 0;
-        bool lengthGiven = false;
-        std::size_t paren = type.find('(');
-        if (paren != std::string::npos) {
-            length = std::stoi(type.substr(paren + 1));
-            lengthGiven = true;
-            type = type.substr(0, paren);
-        }
-        TypeKind kind = TypeKind::Int;
-        if (type == "sysname") {
-            kind = TypeKind::NVarChar;
-            length = 128;
-            lengthGiven = true;
-        } else {
-            TypeFromName(type, kind);
-        }
-        c.type = CompleteType(kind, length, 0, 0, lengthGiven, false);
-        c.colid = colid++;
-        cols.push_back(std::move(c));
-    }
-    return cols;
-}
 
 std::string TrimRight(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -195,6 +159,43 @@ void CreateTableWithRows(Connection& c, const std::string& schema, const SystemT
 }
 
 }  // namespace
+
+std::vector<ColumnInfo> ParseColumns(const char* definition) {
+    std::vector<ColumnInfo> cols;
+    std::string s = definition;
+    std::size_t pos = 0;
+    int colid = 1;
+    while (pos < s.size()) {
+        std::size_t comma = s.find(", ", pos);
+        if (comma == std::string::npos) comma = s.size();
+        std::string item = s.substr(pos, comma - pos);
+        pos = comma + 2;
+        std::size_t space = item.find(' ');
+        ColumnInfo c;
+        c.name = item.substr(0, space);
+        std::string type = item.substr(space + 1);
+        int length = 0;
+        bool lengthGiven = false;
+        std::size_t paren = type.find('(');
+        if (paren != std::string::npos) {
+            length = std::stoi(type.substr(paren + 1));
+            lengthGiven = true;
+            type = type.substr(0, paren);
+        }
+        TypeKind kind = TypeKind::Int;
+        if (type == "sysname") {
+            kind = TypeKind::NVarChar;
+            length = 128;
+            lengthGiven = true;
+        } else {
+            TypeFromName(type, kind);
+        }
+        c.type = CompleteType(kind, length, 0, 0, lengthGiven, false);
+        c.colid = colid++;
+        cols.push_back(std::move(c));
+    }
+    return cols;
+}
 
 std::string CatalogKey(std::string_view name) {
     std::string k(name);
@@ -802,6 +803,16 @@ void InsertIndex(Connection& c, const std::string& schema, int id, const IndexIn
         keys.Bind(4, std::int64_t{keyno++});
         keys.Step();
     }
+}
+
+std::string ObjectText(Connection& c, const std::string& schema, int id) {
+    Statement& st = c.Prepare("SELECT text FROM " + QuoteName(schema) +
+                              ".syscomments WHERE id = ?1 AND number = 0 ORDER BY colid");
+    StatementReset reset{st};
+    st.Bind(1, std::int64_t{id});
+    std::string text;
+    while (st.Step()) text += TextOf(st.ColumnValue(0));
+    return text;
 }
 
 void InsertComment(Connection& c, const std::string& schema, int id, const std::string& text) {

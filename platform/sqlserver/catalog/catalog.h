@@ -142,6 +142,8 @@ void FollowLowestIdentity(Connection& connection, const TableInfo& table);
 // Forgets the identity of a table being dropped.
 void DropIdentity(Connection& connection, const TableInfo& table);
 
+// The columns of a definition written "name type[(length)], ...": the system tables' and views'.
+std::vector<ColumnInfo> ParseColumns(const char* definition);
 // Creates the system tables of a new database (and master's own when `master`).
 void CreateSystemTables(Connection& connection, const std::string& schema, bool master);
 
@@ -153,6 +155,8 @@ void InsertColumns(Connection& connection, const std::string& schema, int id,
                    const std::vector<ColumnInfo>& columns);
 void InsertIndex(Connection& connection, const std::string& schema, int id, const IndexInfo& index,
                  const TableInfo& table);
+// The text of an object's definition (its syscomments rows joined); "" when it has none.
+std::string ObjectText(Connection& connection, const std::string& schema, int id);
 void InsertComment(Connection& connection, const std::string& schema, int id,
                    const std::string& text);
 void DeleteObjectRows(Connection& connection, const std::string& schema, int id);

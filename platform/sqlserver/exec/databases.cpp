@@ -200,6 +200,17 @@ void SessionImpl::ExecDropDatabase(const DropStmt& s) {
     }
 }
 
+bool SessionImpl::NullsByDefault(const std::string& database) {
+    using NullDefault = SessionOptions::NullDefault;
+    if (state_.options.nullDefault != NullDefault::Database)
+        return state_.options.nullDefault == NullDefault::Null;
+    constexpr std::int64_t kAnsiNullDefault = 16384;  // sysdatabases.status2
+    Statement& st = connection_.Prepare("SELECT status2 FROM master.sysdatabases WHERE name = ?1");
+    StatementReset reset{st};
+    st.Bind(1, database);
+    return st.Step() && (IntegerOf(st.ColumnValue(0)) & kAnsiNullDefault) != 0;
+}
+
 void SessionImpl::ExecUse(const DatabaseStmt& s) {
     std::string canonical;
     if (!DatabaseExists(s.name, &canonical))

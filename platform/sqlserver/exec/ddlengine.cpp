@@ -535,11 +535,13 @@ void DdlEngine::ExecCreateTable(const CreateTableStmt& s) {
     DatabaseCatalog& cat = s_.CatalogFor(s.table);
     std::vector<ColumnInfo> columns;
     std::vector<PendingConstraint> constraints;
-    // Columns of CREATE TABLE are NOT NULL unless declared NULL, as the server's default is.
+    // A column that says neither NULL nor NOT NULL follows the session's setting or the
+    // database's option; both are off unless set, and such a column is NOT NULL.
+    const bool nullable = s_.NullsByDefault(cat.Name());
     int colid = 1;
     for (const auto& columnSpec : s.columns) {
-        columns.push_back(ColumnFromSpec(
-            columnSpec, colid++, false, FindUserType(s_.Storage(), cat.Schema(), columnSpec.type)));
+        columns.push_back(ColumnFromSpec(columnSpec, colid++, nullable,
+                                         FindUserType(s_.Storage(), cat.Schema(), columnSpec.type)));
         for (const auto& k : columnSpec.constraints) constraints.push_back({&k, columnSpec.name});
     }
     for (const auto& k : s.constraints) {

@@ -28,6 +28,9 @@ public:
                                            const char* verb) = 0;
     // A ## table the session made, which goes when the session ends.
     virtual void NoteGlobalTable(const std::string& name) = 0;
+    // Whether a new column of the database allows nulls when its declaration does not say:
+    // the session's setting, else the database's option.
+    virtual bool NullsByDefault(const std::string& database) = 0;
 };
 
 class DdlEngine {

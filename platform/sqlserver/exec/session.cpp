@@ -10,6 +10,7 @@
 #include "platform/base/gbk.h"
 #include "platform/sqlserver/admin/commands.h"
 #include "platform/sqlserver/admin/usertypes.h"
+#include "platform/sqlserver/catalog/informationschema.h"
 #include "platform/sqlserver/exec/routines.h"
 #include "platform/sqlserver/exec/tempsystemtables.h"
 #include "platform/sqlserver/lexer/lexer.h"
@@ -327,6 +328,9 @@ std::shared_ptr<const TableInfo> SessionImpl::ResolveTable(const sqlserver::Obje
 std::shared_ptr<const TableInfo> SessionImpl::ResolveTarget(const sqlserver::ObjectName& name) {
     if (routines_.InTrigger())
         if (auto pseudo = routines_.PseudoTable(name)) return pseudo;
+    if (CatalogKey(name.owner) == "information_schema")
+        if (auto view = InformationSchemaView(connection_, CatalogFor(name), name.name))
+            return view;
     auto t = CatalogFor(name).FindTable(name.name);
     if (!t) ThrowInvalidObject(name.Display());
     return t;

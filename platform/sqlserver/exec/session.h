@@ -63,6 +63,9 @@ public:
     SqlType LiteralTypeOf(const Expr& literal) const override {
         return runner_.LiteralTypeOf(literal);
     }
+    std::string DefinitionOf(const TableInfo& view) override {
+        return ObjectText(connection_, view.schema, view.id);
+    }
 
     // FunctionHost
     DateOrder DateFormat() const override { return state_.dateOrder; }
@@ -187,6 +190,7 @@ private:
     void SchemaChanged(DatabaseCatalog& catalog, const std::string& object) override;
     DatabaseCatalog& CatalogFor(const sqlserver::ObjectName& name) override;
     void NoteGlobalTable(const std::string& name) override { globalTables_.push_back(name); }
+    bool NullsByDefault(const std::string& database) override;
     DdlEngine ddl_{*this};
 
     // Procedures, triggers and cursors.

@@ -148,6 +148,8 @@ private:
     void UpdateWithDeferredUniqueness(Plan& plan);
     void ExecDeclare(const DeclareStmt& s);
     void ExecSetOption(const SetOptionStmt& s);
+    void SetNullDefault(SessionOptions::NullDefault setting, bool on);
+    void WithViewCheck(const Plan& p, const std::function<void()>& write);
     void ExecRaiserror(const RaiserrorStmt& s);
     void ExecTransaction(const SimpleStmt& s);
 };

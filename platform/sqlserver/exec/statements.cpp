@@ -74,6 +74,7 @@ void StatementRunner::ExecInsert(const InsertStmt& s) {
         DmlSql d = tr.Insert(s);
         plan.sql = d.sql;
         plan.table = d.table;
+        plan.checkTrigger = d.checkTrigger;
     });
     std::int64_t n = 0;
     auto insert = [&] {
@@ -82,13 +83,15 @@ void StatementRunner::ExecInsert(const InsertStmt& s) {
         StepWrite(st, p.table.get(), "INSERT");
         n = storage_.Changes();
     };
-    if (p.table->IdentityCountsDown())
-        host_.Atomically([&] {
+    WithViewCheck(p, [&] {
+        if (p.table->IdentityCountsDown())
+            host_.Atomically([&] {
+                insert();
+                FollowLowestIdentity(storage_, *p.table);
+            });
+        else
             insert();
-            FollowLowestIdentity(storage_, *p.table);
-        });
-    else
-        insert();
+    });
     // @@IDENTITY follows the last insert: NULL when its table numbers no rows.
     if (n > 0)
         state_.lastIdentity = p.table->HasIdentity() ? Value{storage_.LastInsertRowid()} : Value{};
@@ -100,20 +103,39 @@ void StatementRunner::ExecUpdate(const UpdateStmt& s) {
         DmlSql d = tr.Update(s);
         plan.sql = d.sql;
         plan.table = d.table;
+        plan.checkTrigger = d.checkTrigger;
     });
-    {
-        Statement& st = Bind(p);
-        StatementReset reset{st};
-        try {
-            while (st.Step()) {
+    WithViewCheck(p, [&] {
+        {
+            Statement& st = Bind(p);
+            StatementReset reset{st};
+            try {
+                while (st.Step()) {
+                }
+                AddRowCount(storage_.Changes());
+                return;
+            } catch (const StorageError& e) {
+                if (!e.IsUnique()) RaiseStorage(e, p.table.get(), "UPDATE");
             }
-            AddRowCount(storage_.Changes());
-            return;
-        } catch (const StorageError& e) {
-            if (!e.IsUnique()) RaiseStorage(e, p.table.get(), "UPDATE");
         }
+        UpdateWithDeferredUniqueness(p);
+    });
+}
+
+// A statement through a view WITH CHECK OPTION runs with the storage's trigger that refuses
+// the rows the view would not show; the trigger goes with the statement.
+void StatementRunner::WithViewCheck(const Plan& p, const std::function<void()>& write) {
+    if (p.checkTrigger.empty()) return write();
+    const std::string drop = "DROP TRIGGER IF EXISTS temp." + QuoteName(kViewCheckTrigger);
+    storage_.Exec(drop);
+    storage_.Exec(p.checkTrigger);
+    try {
+        write();
+    } catch (...) {
+        storage_.Exec(drop);
+        throw;
     }
-    UpdateWithDeferredUniqueness(p);
+    storage_.Exec(drop);
 }
 
 // The storage checks uniqueness row by row; the server checks it when the statement ends.
@@ -189,6 +211,16 @@ void StatementRunner::ExecDeclare(const DeclareStmt& s) {
     }
 }
 
+// The two settings exclude each other: one set on turns the other off, and with both off the
+// database's option decides.
+void StatementRunner::SetNullDefault(SessionOptions::NullDefault setting, bool on) {
+    auto& current = state_.options.nullDefault;
+    if (on)
+        current = setting;
+    else if (current == setting)
+        current = SessionOptions::NullDefault::Database;
+}
+
 void StatementRunner::ExecSetOption(const SetOptionStmt& s) {
     bool on = s.value == "on";
     if (!s.options.empty() && s.options[0] == "identity_insert") {
@@ -214,10 +246,15 @@ void StatementRunner::ExecSetOption(const SetOptionStmt& s) {
             state_.options.quotedIdentifier = on;
         else if (o == "ansi_warnings")
             state_.options.ansiWarnings = on, ++epoch_;
-        else if (o == "ansi_defaults")
+        else if (o == "ansi_defaults") {
             state_.options.ansiNulls = state_.options.quotedIdentifier =
-                state_.options.ansiWarnings = on,
+                state_.options.ansiWarnings = on;
+            SetNullDefault(SessionOptions::NullDefault::Null, on);
             ++epoch_;
+        } else if (o == "ansi_null_dflt_on")
+            SetNullDefault(SessionOptions::NullDefault::Null, on);
+        else if (o == "ansi_null_dflt_off")
+            SetNullDefault(SessionOptions::NullDefault::NotNull, on);
         else if (o == "lock_timeout") {
             // Milliseconds a statement waits for another session's lock; -1 waits on.
             std::int64_t ms = IntegerOf(s.expr ? Evaluate(*s.expr) : Value{std::int64_t{-1}});

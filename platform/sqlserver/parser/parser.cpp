@@ -670,6 +670,10 @@ StmtPtr BatchParser::ParseCreate() {
         }
         ExpectWord("as");
         s->select = ParseQuery();
+        if (IsWord("with") && IsWordAt(1, "check") && IsWordAt(2, "option")) {
+            pos_ += 3;
+            s->checkOption = true;
+        }
         s->text = SourceText(start, pos_);
         return s;
     }

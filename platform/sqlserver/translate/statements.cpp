@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "platform/sqlserver/errors.h"
+#include "platform/sqlserver/functions/builtins.h"
 #include "platform/sqlserver/lexer/lexer.h"
 #include "platform/sqlserver/storage/connection.h"
 #include "platform/sqlserver/translate/translator.h"
@@ -276,6 +277,19 @@ std::string Translator::InsertRow(const BoundInsert& d, const std::vector<BoundE
     return r;
 }
 
+std::string Translator::CheckTrigger(const ViewCheck& check, const TableInfo& table,
+                                     const char* verb) {
+    if (check.view.empty()) return "";
+    SqlException refused(550, 16,
+                         "The attempted insert or update failed because the target view either "
+                         "specifies WITH CHECK OPTION or spans a view that specifies WITH CHECK "
+                         "OPTION and one or more rows resulting from the operation did not "
+                         "qualify under the CHECK OPTION constraint.");
+    return "CREATE TEMP TRIGGER " + QuoteName(kViewCheckTrigger) + " BEFORE " + verb + " ON " +
+           table.SqlName() + " WHEN NOT coalesce(" + Print(check.condition).sql + ", 0) BEGIN " +
+           RaiseSql(refused) + "; END";
+}
+
 DmlSql Translator::Insert(const InsertStmt& s) {
     std::unique_ptr<const BoundInsert> d = binder_.Insert(s);
     const TableInfo& t = *d->table;
@@ -285,6 +299,7 @@ DmlSql Translator::Insert(const InsertStmt& s) {
             (columns.empty() ? "" : ", ") + QuoteName(t.columns[static_cast<std::size_t>(ci)].name);
     DmlSql out;
     out.table = d->table;
+    out.checkTrigger = CheckTrigger(d->check, t, "INSERT");
     std::string sql = "INSERT INTO " + t.SqlName() + (columns.empty() ? "" : " (" + columns + ")");
     switch (d->form) {
         case BoundInsert::Form::DefaultValues: {
@@ -355,6 +370,7 @@ DmlSql Translator::Update(const UpdateStmt& s) {
     const TableInfo& t = *d->table;
     DmlSql out;
     out.table = d->table;
+    out.checkTrigger = CheckTrigger(d->check, t, "UPDATE");
     std::vector<std::string> pieces, conditions;
     std::string from = From(d->from, &pieces, &conditions);
     std::string sets = UpdateSets(*d);

@@ -149,17 +149,29 @@ constexpr std::size_t kFlatLogicChain = 256;
 
 }  // namespace
 
-std::vector<const BoundExpr*> Translator::ChainTerms(const BoundExpr& e) {
+// The terms of a chain of one operator, or of sums and differences mixed: a term subtracted is
+// marked in `subtracted` (one flag a term).
+std::vector<const BoundExpr*> Translator::ChainTerms(const BoundExpr& e,
+                                                     std::vector<bool>* subtracted) {
+    auto additive = [](const std::string& op) { return op == "+" || op == "-"; };
     std::vector<const BoundExpr*> terms;
+    std::vector<bool> minus;
     const BoundExpr* left = &e;
-    while (left->kind == e.kind && left->op == e.op && left->checked == e.checked &&
+    while (left->kind == e.kind &&
+           (left->op == e.op ||
+            (e.kind == BoundKind::Arithmetic && additive(left->op) && additive(e.op))) &&
+           left->checked == e.checked &&
            left->type.kind == e.type.kind && left->nullYieldsNull == e.nullYieldsNull &&
            left->args.size() == 2) {
         terms.push_back(&left->args[1]);
+        minus.push_back(left->op == "-");
         left = &left->args[0];
     }
     terms.push_back(left);
+    minus.push_back(false);
     std::reverse(terms.begin(), terms.end());
+    std::reverse(minus.begin(), minus.end());
+    if (subtracted) *subtracted = std::move(minus);
     return terms;
 }
 
@@ -168,7 +180,8 @@ std::vector<const BoundExpr*> Translator::ChainTerms(const BoundExpr& e) {
 // does, ss_cat keeps or drops NULLs as the session's option says.
 // A call takes at most a hundred terms (the storage allows few more arguments): the first term
 // of the next is the call before it, the sum or text so far.
-std::string Translator::Chain(const BoundExpr& e, const std::vector<const BoundExpr*>& terms) {
+std::string Translator::Chain(const BoundExpr& e, const std::vector<const BoundExpr*>& terms,
+                              const std::vector<bool>& subtracted) {
     constexpr std::size_t kTermsPerCall = 100;
     const std::string helper = e.kind == BoundKind::Concat    ? "ss_cat("
                                : !e.checked                   ? "ss_rsum("
@@ -178,7 +191,7 @@ std::string Translator::Chain(const BoundExpr& e, const std::vector<const BoundE
     for (std::size_t i = 1; i < terms.size();) {
         std::string call = helper + sql;
         for (std::size_t n = 1; n < kTermsPerCall && i < terms.size(); ++n, ++i)
-            call += ", " + Print(*terms[i]).sql;
+            call += (subtracted[i] ? ", - " : ", ") + Print(*terms[i]).sql;
         sql = call + ")";
     }
     return sql;
@@ -200,11 +213,18 @@ std::string Translator::Grouped(const std::vector<const BoundExpr*>& terms, std:
 }
 
 std::string Translator::Operator(const BoundExpr& e) {
-    if ((e.kind == BoundKind::Concat || (e.kind == BoundKind::Arithmetic && e.op == "+")) &&
-        e.args.size() == 2)
-        if (const auto terms = ChainTerms(e); terms.size() > kNestedChain) return Chain(e, terms);
+    if ((e.kind == BoundKind::Concat ||
+         (e.kind == BoundKind::Arithmetic && (e.op == "+" || e.op == "-"))) &&
+        e.args.size() == 2) {
+        std::vector<bool> subtracted;
+        if (const auto terms = ChainTerms(e, &subtracted); terms.size() > kNestedChain)
+            return Chain(e, terms, subtracted);
+    }
     ExprSql a = Print(e.args[0]);
-    if (e.kind == BoundKind::Unary) return "(" + e.op + a.sql + ")";
+    // A unary operator binds tighter than any other but COLLATE, so it needs no parentheses:
+    // each pair would take a level of the storage's parser stack that the source did not.
+    // The blank keeps "- -x" from reading as a comment.
+    if (e.kind == BoundKind::Unary) return e.op + " " + a.sql;
     ExprSql b = Print(e.args[1]);
     const std::string& op = e.op;
     switch (e.kind) {

@@ -52,7 +52,13 @@ struct QuerySql {
 struct DmlSql {
     std::string sql;
     std::shared_ptr<const TableInfo> table;
+    // Through a view WITH CHECK OPTION: the storage's trigger that refuses a row the view
+    // would not show, made for the statement alone (none: "").
+    std::string checkTrigger;
 };
+
+// The name of the trigger of DmlSql::checkTrigger, in the storage's temporary schema.
+inline constexpr const char* kViewCheckTrigger = "ss$viewcheck";
 
 // The value written to the column a storage table is keyed by (TableInfo::RowidKey): NULL is
 // refused there as the server refuses it, since the storage would number the row instead.
@@ -102,8 +108,10 @@ private:
     std::string Literal(const BoundExpr& e);
     std::string Operator(const BoundExpr& e);  // arithmetic, texts and dates
     // The terms of a chain of e's operator, left to right, and a long one printed flat.
-    static std::vector<const BoundExpr*> ChainTerms(const BoundExpr& e);
-    std::string Chain(const BoundExpr& e, const std::vector<const BoundExpr*>& terms);
+    static std::vector<const BoundExpr*> ChainTerms(const BoundExpr& e,
+                                                    std::vector<bool>* subtracted = nullptr);
+    std::string Chain(const BoundExpr& e, const std::vector<const BoundExpr*>& terms,
+                      const std::vector<bool>& subtracted);
     std::string Grouped(const std::vector<const BoundExpr*>& terms, std::size_t from,
                         std::size_t to, const char* op);
     std::string Predicate(const BoundExpr& e);  // comparisons, LIKE, BETWEEN, IN, subqueries
@@ -124,6 +132,7 @@ private:
     std::string OrderBy(const std::vector<BoundOrder>& order, const BoundQuery* query);
     std::string InsertRow(const BoundInsert& d, const std::vector<BoundExpr>& row);
     std::string UpdateSets(const BoundChange& d);
+    std::string CheckTrigger(const ViewCheck& check, const TableInfo& table, const char* verb);
 };
 
 // What the translation's two sources share: the type of integer expressions, and a text
