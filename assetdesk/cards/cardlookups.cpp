@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "assetdesk/cards/cardtexts.h"
+#include "assetdesk/cards/systemchanges.h"
 #include "platform/base/conversions.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/formatting.h"
@@ -113,6 +114,12 @@ bool TCardLookups::HasUnauditedChangeInMonth(const std::string& gddm,
     return Exists("select bddbh from FA_BDD" + Where("gddm", gddm) +
                   " and ysh='0' and bdlx<>'2' and bdrq like " +
                   QuotedStr(LikeLiteral(date.substr(0, 6)) + "%"));
+}
+
+bool TCardLookups::HasOpenChangeThisMonth(const std::string& gddm, const std::string& date) const {
+    return Exists("select bddbh from FA_BDD" + Where("gddm", gddm) +
+                  " and ysh in ('0', ' ') and isnull(bmyy, '')<>" + QuotedStr(ValueDecreaseReason) +
+                  " and bdrq like " + QuotedStr(LikeLiteral(date.substr(0, 6)) + "%"));
 }
 
 bool TCardLookups::IsCardWrittenOff(const std::string& gddm) const {

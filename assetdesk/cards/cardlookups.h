@@ -30,6 +30,10 @@ public:
     bool HasNewAssetChangeRecord(const std::string& gddm) const;
     // An unaudited record other than a removal dated in the date's month.
     bool HasUnauditedChangeInMonth(const std::string& gddm, const std::string& date) const;
+    // The test of a change picked for the card: a record dated in the date's month that is
+    // not audited ('0' or blank), of any kind, a removal too, unless it is the system's record
+    // of a value decrease.
+    bool HasOpenChangeThisMonth(const std::string& gddm, const std::string& date) const;
     // False, with a warning, on a database failure.
     bool IsCardWrittenOff(const std::string& gddm) const;
     // Whether any card of any company has a value in the column; false, with a warning, on a

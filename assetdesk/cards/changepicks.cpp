@@ -67,7 +67,7 @@ TChangePick TChangePicks::Pick(const std::string& kindName, const TAssetCard& ca
     TChangePick pick;
     const TCardLookups lookups(c_);
     const TCardSession& s = c_.session;
-    if (lookups.HasUnauditedChangeInMonth(card.gddm, s.GszBusinessDate)) {
+    if (lookups.HasOpenChangeThisMonth(card.gddm, s.GszBusinessDate)) {
         pick.refusal = "该资产本期间存在未审核变动，不能再做其他变动";
         return pick;
     }

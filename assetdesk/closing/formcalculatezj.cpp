@@ -98,7 +98,14 @@ TFormCalculateZJSpeed_new::TFormCalculateZJSpeed_new(vcl::TComponent* owner) : v
     logRow_ = BeginOperationLog("计算本期折旧。(" + Session().GszBusinessDate.substr(0, 6) + "月)");
     TPassHooks hooks;
     hooks.exceptionBox = ShowDepreciationExceptionBox;
-    hooks.between = [this](int done, int total) { return Between(done, total); };
+    hooks.messageBox = ShowDepreciationMessageBox;
+    hooks.stopRequested = [this] {
+        vcl::Application->ProcessMessages();  // lets "终止" through
+        return stop_;
+    };
+    hooks.progress = [this](int position, int computed, int total) {
+        Progress(position, computed, total);
+    };
     run_ = std::make_unique<TDepreciationRun>(link_.Context(), hooks);
     run_->LoadMonthData();
     FillRunScopeLists();
@@ -141,12 +148,10 @@ TRunScope TFormCalculateZJSpeed_new::Scope() const {
     return {CodeOf(*ComboBoxBM), CodeOf(*ComboBoxLB), CheckBox1->Checked()};
 }
 
-bool TFormCalculateZJSpeed_new::Between(int done, int total) {
+void TFormCalculateZJSpeed_new::Progress(int position, int computed, int total) {
     PBCalculateSpeed->SetMax(total);
-    PBCalculateSpeed->SetPosition(done);
-    LabelNum->SetCaption("已计算 " + std::to_string(done) + " 张卡片");
-    vcl::Application->ProcessMessages();  // lets "终止" through
-    return !stop_;
+    PBCalculateSpeed->SetPosition(position);
+    LabelNum->SetCaption("已计算 " + std::to_string(computed) + " 张卡片");
 }
 
 void TFormCalculateZJSpeed_new::ButtonStarClick() {
@@ -165,15 +170,26 @@ void TFormCalculateZJSpeed_new::ButtonStarClick() {
         return;
     }
     LabelHint->SetCaption("共有 " + std::to_string(outcome.pass.total) + " 张固定资产卡片");
-    if (!outcome.pass.Ok()) stop_ = true;  // a stopped, aborted or failed run opens no workbench
+    switch (outcome.pass.end) {
+        case TPassResult::End::Stopped:  // the stop flag is set
+        case TPassResult::End::Aborted:  // "返回" then closes with OK
+            return;
+        case TPassResult::End::SaveFailed:
+            stop_ = true;
+            return;
+        case TPassResult::End::LoadFailed:
+            stop_ = true;
+            break;
+        case TPassResult::End::Completed:
+            break;
+    }
+    // The end steps.
     exceptions_.clear();
     for (const std::string& line : outcome.pass.messages) exceptions_ += line + "\r";
-    if (scope.All() && !stop_) SetModalResult(vcl::mrOk);
+    if (scope.All()) SetModalResult(stop_ ? vcl::mrCancel : vcl::mrOk);
     if (!base::Trim(exceptions_).empty()) {
         ShowDepreciationExceptions(exceptions_);
         if (ModalResult() == vcl::mrNone) SetModalResult(vcl::mrCancel);
-    } else if (scope.All() && stop_) {
-        SetModalResult(vcl::mrCancel);
     }
 }
 
@@ -200,6 +216,12 @@ std::uint8_t ShowDepreciationExceptionBox(const TEngineNotice& box) {
     form->REdetailMsg->Lines().Add(box.detail);
     vcl::TModalResult answer = form->ShowModal();
     return answer == vcl::mrAbort ? 2 : answer == vcl::mrAll ? 1 : 0;
+}
+
+void ShowDepreciationMessageBox(const TEngineNotice& box) {
+    vcl::MessageDlg(box.text,
+                    box.kind == TEngineNotice::Kind::Information ? vcl::mtInformation : vcl::mtError,
+                    {vcl::mbOK});
 }
 
 void OpenVoucherWorkbenchForDepreciation() {

@@ -52,7 +52,7 @@ public:
 private:
     void FillRunScopeLists();
     TRunScope Scope() const;
-    bool Between(int done, int total);
+    void Progress(int position, int computed, int total);
 
     TMonthLink link_;
     std::unique_ptr<TDepreciationRun> run_;
@@ -68,6 +68,8 @@ void ShowDepreciationRunWindow();
 
 // The engine's exception box: 0 ignore, 1 ignore all, 2 abort.
 std::uint8_t ShowDepreciationExceptionBox(const TEngineNotice& box);
+// The engine's message box: its text with the error or information icon, OK.
+void ShowDepreciationMessageBox(const TEngineNotice& box);
 
 // The voucher workbench on its depreciation allocation page; until the voucher functions
 // register their opener it says that the function is not provided.

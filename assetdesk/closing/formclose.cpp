@@ -1,5 +1,7 @@
 #include "assetdesk/closing/formclose.h"
 
+#include "assetdesk/closing/formcalculatezj.h"
+#include "assetdesk/session/businessdate.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
@@ -130,11 +132,12 @@ TFormClose_off::TFormClose_off(vcl::TComponent* owner) : vcl::TForm(owner) {
     BitBtnNext->OnClick = [this](vcl::TObject*) { BitBtnNextClick(); };
     BitBtnFinish = NewButton(this, "BitBtnFinish", "完成(&F)", 120, 260);
     BitBtnFinish->Hide();
-    BitBtnFinish->SetModalResult(vcl::mrOk);
+    BitBtnFinish->OnClick = [this](vcl::TObject*) { BitBtnFinishClick(); };
     BitBtnExit = NewButton(this, "BitBtnExit", "退出(&C)", 220, 260);
     BitBtnExit->SetModalResult(vcl::mrCancel);
     BitBtn3 = NewButton(this, "BitBtn3", "帮助(&H)", 320, 260);
     BitBtn3->SetHelpContext(10370);
+    BitBtn3->OnClick = [](vcl::TObject*) { vcl::Application->HelpContext(10370); };
     OnShow = [this](vcl::TObject*) { FormShow(); };
     logRow_ = BeginOperationLog("期末结帐。");
     DoCreate();
@@ -168,47 +171,58 @@ void TFormClose_off::SetStep(int step) {
     ArrowButtonStep->SetTop(LabelStep[step_ - 1]->Top());
 }
 
-bool TFormClose_off::RunStep() {
+TFormClose_off::TStepEnd TFormClose_off::RunStep() {
     TMonthContext context = link_.Context();
     TPassHooks hooks;
+    hooks.exceptionBox = ShowDepreciationExceptionBox;
+    hooks.messageBox = ShowDepreciationMessageBox;
     hooks.mismatch = [](const std::string& text) {
         return vcl::MessageDlg(text, vcl::mtWarning, {vcl::mbAbort, vcl::mbIgnore}) == vcl::mrIgnore;
     };
+    hooks.progress = [this](int position, int, int total) {
+        PBarstep->SetMax(total);
+        PBarstep->SetPosition(position);
+        PBarstep->Show();
+    };
+    auto hideProgress = [this] {
+        PBarstep->SetPosition(0);
+        PBarstep->Hide();
+        LabelKp->SetCaption("");
+    };
+    auto verdict = [](bool passed) { return passed ? TStepEnd::Passed : TStepEnd::Failed; };
     TMonthClose close(context, hooks);
     switch (step_) {
         case 1: {
-            if (context.options.administrative) return true;
+            if (context.options.administrative) return TStepEnd::Passed;
             if (vcl::MessageDlg("不检查本期折旧计算。(如不检查，折旧数据如有误无法排除)",
                                 vcl::mtInformation, {vcl::mbYes, vcl::mbNo}) == vcl::mrYes)
-                return true;
+                return TStepEnd::Passed;
             LabelKp->SetCaption("正在整理卡片数据，请等候!");
             bool passed = close.CheckPeriodDepreciation();
-            LabelKp->SetCaption("");
-            return passed;
+            hideProgress();
+            return verdict(passed);
         }
         case 2:
-            return close.CheckAllAudited();
+            return verdict(close.CheckAllAudited());
         case 3:
-            return close.CheckVouchersMade();
+            return verdict(close.CheckVouchersMade());
         case 4: {
             std::optional<TReconciliation> figures = close.ReconcileWithLedger();
-            if (!figures) return false;
+            if (!figures) return TStepEnd::Failed;
             std::unique_ptr<TFormDZResult, vcl::FreeDeleter> result(
                 new TFormDZResult(this, *figures));
             result->ShowModal();
-            return close.ReconciliationPasses(*figures);
+            return verdict(close.ReconciliationPasses(*figures));
         }
         default: {
             TCloseOutcome outcome = close.Close();
-            LabelKp->SetCaption("");
-            if (!outcome.updated) return false;
-            Session().GszBusinessDate = outcome.newDate;
-            if (!outcome.done) {
-                BitBtnNext->SetEnabled(false);
-                return false;
-            }
+            hideProgress();
+            // A failed update changed nothing: the step may be tried again.
+            if (!outcome.updated) return TStepEnd::Again;
+            MoveBusinessDate(outcome.newDate);
+            if (!outcome.done) return TStepEnd::Failed;
             Done(outcome.newDate);
-            return true;
+            return TStepEnd::Passed;
         }
     }
 }
@@ -227,16 +241,23 @@ void TFormClose_off::Done(const std::string& newDate) {
     LabelStep[4]->Font().SetColor(vcl::clWindowText);
 }
 
+void TFormClose_off::BitBtnFinishClick() {
+    ShowBusinessDatePanels();
+    SetModalResult(vcl::mrOk);
+}
+
 void TFormClose_off::BitBtnNextClick() {
     if (MonthOptions().groupSet) {
         TMonthClose close(link_.Context());
         std::string newDate = close.GroupClose();  // a failure reaches the program's handler
-        Session().GszBusinessDate = newDate;
+        MoveBusinessDate(newDate);
         Done(newDate);
         return;
     }
     BitBtnNext->SetCaption("下一步(&N)");
-    if (!RunStep()) {
+    TStepEnd end = RunStep();
+    if (end == TStepEnd::Again) return;
+    if (end == TStepEnd::Failed) {
         BitBtnNext->SetEnabled(false);
         return;
     }

@@ -53,10 +53,13 @@ public:
     int Step() const { return step_; }
     void SetStep(int step);
     void BitBtnNextClick();
+    void BitBtnFinishClick();
     void FormShow();
 
 private:
-    bool RunStep();
+    // How a step ended: passed, failed (only "退出" is left), or to be tried again.
+    enum class TStepEnd { Passed, Failed, Again };
+    TStepEnd RunStep();
     void Done(const std::string& newDate);
 
     TMonthLink link_;

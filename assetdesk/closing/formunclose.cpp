@@ -1,11 +1,13 @@
 #include "assetdesk/closing/formunclose.h"
 
 #include "assetdesk/monthend/undoclose.h"
+#include "assetdesk/session/businessdate.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/session.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/place.h"
+#include "platform/vcl/screen.h"
 
 namespace assetdesk {
 
@@ -71,7 +73,7 @@ void Tformunclose_off::BitBtnokClick() {
     TUndoResult result = undo.Undo();
     BitBtnexit->SetEnabled(true);
     if (result == TUndoResult::Done) {
-        Session().GszBusinessDate = undo.Session().GszBusinessDate;
+        MoveBusinessDate(undo.Session().GszBusinessDate);
         return;
     }
     // The start month's refusal closes the window; the others leave only "退出" to click.
@@ -81,6 +83,12 @@ void Tformunclose_off::BitBtnokClick() {
 void OpenUndoClose() {
     int right = FunctionRightIndex("(固资)期末结帐");
     if (!HasAnyRight({right}, "对不起,您没有期末结帐的权限。")) return;
+    auto* open = dynamic_cast<Tformunclose_off*>(vcl::Screen->FindForm("formunclose_off"));
+    if (open) {
+        open->Show();
+        open->BringToFront();
+        return;
+    }
     auto* form = new Tformunclose_off(nullptr);
     form->Show();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "assetdesk/cards/cardtexts.h"
 #include "assetdesk/cards/transaction.h"
@@ -114,9 +115,8 @@ TPassResult TCardPass::Run() {
         return result;
     }
     if (kind_ != TPassKind::Check) EnsureWorkTable();
-    const int m = c_.options.depreciation.monthRateDecimals;
     const std::size_t size = static_cast<std::size_t>(std::max(1, c_.options.batchSize));
-    int done = 0;
+    if (hooks_.progress) hooks_.progress(0, 0, result.total);
     for (std::size_t from = 0; from < cards_.size(); from += size) {
         std::size_t to = std::min(cards_.size(), from + size);
         std::vector<TCardMonthValues> values;
@@ -142,49 +142,22 @@ TPassResult TCardPass::Run() {
             result.end = TPassResult::End::LoadFailed;
             return result;
         }
+        // The cards of the batch up to the one the pass ends at, which is neither saved nor
+        // counted; the cards before it are.
         std::vector<TComputed> batch;
-        bool abort = false;
-        for (std::size_t k = 0; k < inputs.size() && !abort; ++k) {
-            const TDepreciationInput& in = inputs[k].input;
-            const TPassCard& card = *computable[k];
-            TDepreciationResult r;
-            char routine = RoutineOf(in.card.gddm);
-            switch (routine) {
-                case 'R': r = engine.CalcDepreciationPriorImpaired(in); break;
-                case 'P': r = engine.CalcDepreciationPlain(in); break;
-                case 'I': r = engine.CalcDepreciationImpaired(in); break;
-                default: r = engine.CalcDepreciationWithChangesEx(in); break;
-            }
-            std::string message(base::Trim(r.message));
-            if (!message.empty()) result.messages.push_back(message);
-            if (engine.ExceptionAnswer == 2) {
-                abort = true;
+        std::optional<TPassResult::End> ended;
+        int endedAt = 0;  // the row of the card that ended the pass
+        for (std::size_t k = 0; k < inputs.size() && !ended; ++k) {
+            TComputed computed;
+            ended = Compute(engine, inputs[k], *computable[k], computed, result);
+            if (ended) {
+                endedAt = static_cast<int>(computable[k] - cards_.data());
                 break;
             }
-            if (routine == 'W' && in.card.jzzbj > 0) {
-                // The routine for changes knows no reserve: it may not depreciate into it.
-                double ljzj = Round(in.card.ljzj, 2);
-                double rest = Round(in.card.yz - ljzj - Round(in.card.jcz, 2) - in.card.jzzbj, 2);
-                if (r.zj > rest) {
-                    r.zj = std::max(rest, 0.0);
-                    double base = in.card.yz - in.card.jzzbj - Round(in.card.jcz, 2);
-                    r.zjl = base > 0 ? Round(r.zj / base, m) : 0;
-                    r.ljzj = Round(ljzj + r.zj + in.ljzjChanges, 2);
-                }
-            }
-            TComputed computed{in.card.gddm,       card.bmmc,          inputs[k].kpbh,
-                               NotNegative(r.zj),  NotNegative(r.zjl), NotNegative(r.ljzj),
-                               inputs[k].yearRowExists};
-            if (kind_ == TPassKind::Check) {
-                if (std::fabs(computed.zj - card.yzje) > 0.01 && hooks_.mismatch &&
-                    !hooks_.mismatch("固定资产：" + in.card.gddm + "  折旧计算不正确。")) {
-                    abort = true;
-                    break;
-                }
+            if (kind_ == TPassKind::Check)
                 ++result.computed;
-                continue;
-            }
-            batch.push_back(computed);
+            else
+                batch.push_back(computed);
         }
         if (kind_ != TPassKind::Check && !batch.empty()) {
             if (Save(batch, result)) {
@@ -194,17 +167,58 @@ TPassResult TCardPass::Run() {
                 return result;
             }
         }
-        if (abort) {
-            result.end = TPassResult::End::Aborted;
+        if (ended) {
+            if (hooks_.progress) hooks_.progress(endedAt, result.computed, result.total);
+            result.end = *ended;
             return result;
         }
-        done = static_cast<int>(to);
-        if (hooks_.between && !hooks_.between(done, result.total) && to < cards_.size()) {
-            result.end = TPassResult::End::Stopped;
-            return result;
-        }
+        if (hooks_.progress) hooks_.progress(static_cast<int>(to), result.computed, result.total);
     }
     return result;
+}
+
+std::optional<TPassResult::End> TCardPass::Compute(TDepreciationEngine& engine,
+                                                   const TBatchInputReader::TCardInputs& inputs,
+                                                   const TPassCard& card, TComputed& computed,
+                                                   TPassResult& result) const {
+    const TDepreciationInput& in = inputs.input;
+    TDepreciationResult r;
+    char routine = RoutineOf(in.card.gddm);
+    switch (routine) {
+        case 'R': r = engine.CalcDepreciationPriorImpaired(in); break;
+        case 'P': r = engine.CalcDepreciationPlain(in); break;
+        case 'I': r = engine.CalcDepreciationImpaired(in); break;
+        default: r = engine.CalcDepreciationWithChangesEx(in); break;
+    }
+    for (const TEngineNotice& box : r.shown)
+        if (box.kind != TEngineNotice::Kind::Exception && hooks_.messageBox) hooks_.messageBox(box);
+    if (kind_ == TPassKind::Run && !r.message.empty()) result.messages.push_back(r.message);
+    if (kind_ == TPassKind::NextMonth && !base::Trim(r.message).empty())
+        result.messages.emplace_back(base::Trim(r.message));
+    // Only after a card that spoke does the run's window see its "终止".
+    bool spoke = !r.message.empty() || !r.shown.empty();
+    bool stop = kind_ == TPassKind::Run && spoke && hooks_.stopRequested && hooks_.stopRequested();
+    if (engine.ExceptionAnswer == 2) return TPassResult::End::Aborted;
+    if (stop) return TPassResult::End::Stopped;
+    if (routine == 'W' && in.card.jzzbj > 0) {
+        // The routine for changes knows no reserve: it may not depreciate into it.
+        const int m = c_.options.depreciation.monthRateDecimals;
+        double ljzj = Round(in.card.ljzj, 2);
+        double rest = Round(in.card.yz - ljzj - Round(in.card.jcz, 2) - in.card.jzzbj, 2);
+        if (r.zj > rest) {
+            r.zj = std::max(rest, 0.0);
+            double base = in.card.yz - in.card.jzzbj - Round(in.card.jcz, 2);
+            r.zjl = base > 0 ? Round(r.zj / base, m) : 0;
+            r.ljzj = Round(ljzj + r.zj + in.ljzjChanges, 2);
+        }
+    }
+    computed = {in.card.gddm,      card.bmmc,          inputs.kpbh,
+                NotNegative(r.zj), NotNegative(r.zjl), NotNegative(r.ljzj),
+                inputs.yearRowExists};
+    if (kind_ == TPassKind::Check && std::fabs(computed.zj - card.yzje) > 0.01 &&
+        hooks_.mismatch && !hooks_.mismatch("固定资产：" + in.card.gddm + "  折旧计算不正确。"))
+        return TPassResult::End::Aborted;
+    return std::nullopt;
 }
 
 // The batch's results go into the session's work table in one statement, and from there into

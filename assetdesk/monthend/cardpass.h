@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "assetdesk/depreciation/batchinputreader.h"
 #include "assetdesk/depreciation/depreciationengine.h"
 #include "assetdesk/monthend/monthcontext.h"
 
@@ -28,8 +30,14 @@ struct TPassCard {
 
 struct TPassHooks {
     TExceptionPrompt exceptionBox;  // the engine's exception box
-    // After each batch, with the cards done and the total: false stops the pass.
-    std::function<bool(int done, int total)> between;
+    // The engine's message boxes: an impaired card's anomalies, a method without formulas.
+    std::function<void(const TEngineNotice& box)> messageBox;
+    // The run's pass only: after a card whose engine gave a message or showed a box, the
+    // window takes its pending input; true stops the pass at that card, which is not saved.
+    std::function<bool()> stopRequested;
+    // At the start, after each batch and where the pass ends early: the rows passed (skipped
+    // ones too), the cards computed and the rows in all.
+    std::function<void(int position, int computed, int total)> progress;
     // The check's warning "固定资产：x  折旧计算不正确。": true ignores it, false aborts.
     std::function<bool(const std::string& text)> mismatch;
 };
@@ -38,8 +46,10 @@ struct TPassResult {
     enum class End { Completed, Stopped, Aborted, SaveFailed, LoadFailed };
     End end = End::Completed;
     int total = 0;     // cards of the month-opening rows
-    int computed = 0;  // cards computed (and, but for the check, saved)
-    std::vector<std::string> messages;     // the engine's texts and the cards skipped
+    int computed = 0;  // cards computed (and, but for the check, saved); skipped ones not
+    // The engine's texts as it gave them (trimmed by the next month's pass; none from the
+    // check) and the cards skipped for an unknown usage state.
+    std::vector<std::string> messages;
     std::vector<std::string> failedCards;  // cards of batches whose writes failed
     bool Ok() const { return end == End::Completed && failedCards.empty(); }
 };
@@ -69,6 +79,12 @@ private:
         double zj = 0, zjl = 0, ljzj = 0;
         bool yearRowExists = false;
     };
+    // One card through its routine into `computed`; the end of the pass when the card ends
+    // it (an abort, a stop, the check's warning aborted), else nothing.
+    std::optional<TPassResult::End> Compute(TDepreciationEngine& engine,
+                                            const TBatchInputReader::TCardInputs& inputs,
+                                            const TPassCard& card, TComputed& computed,
+                                            TPassResult& result) const;
     bool Save(const std::vector<TComputed>& batch, TPassResult& result);
     std::string SaveText(const std::vector<TComputed>& batch) const;
     void EnsureWorkTable() const;

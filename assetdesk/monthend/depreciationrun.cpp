@@ -9,12 +9,6 @@ namespace assetdesk {
 
 using bde::QuotedStr;
 
-std::string ScopeCondition(const std::string& column, const std::string& code, bool prefix) {
-    if (code.empty()) return "";
-    return " and " + column + (prefix ? " like " + QuotedStr(LikeLiteral(code) + "%")
-                                      : "=" + QuotedStr(code));
-}
-
 std::string StoppedStatusCondition(const TCardContext& context) {
     return "zkdm in (select zkdm from FA_SYZK where " + context.Company() +
            " and ((zkdm like '1%' and jtzj='0') or zkdm not like '1%'))";
@@ -27,15 +21,13 @@ bool TDepreciationRun::LoadMonthData() {
     return pass_.LoadMonthData();
 }
 
-std::string TDepreciationRun::ResetText(const TRunScope& scope) const {
+std::string TDepreciationRun::ResetText() const {
     const std::string month = c_.session().BusinessMonth();
     return "update FA_KP set yzje=0, yzjl=0 where " + c_.card.Company() +
            " and ysh='1' and lrrq<=" + QuotedStr(c_.session().GszBusinessDate) +
            " and ((isnull(jsfs,'')<>'' and isnull(zxrq,'') not like " +
            QuotedStr(LikeLiteral(month) + "%") + ") or substring(ksrq,1,6)=" + QuotedStr(month) +
-           " or zjff=1 or " + StoppedStatusCondition(c_.card) + ")" +
-           ScopeCondition("bmdm", scope.bmdm, scope.prefix) +
-           ScopeCondition("lbdm", scope.lbdm, scope.prefix);
+           " or zjff=1 or " + StoppedStatusCondition(c_.card) + ")";
 }
 
 TRunOutcome TDepreciationRun::Run(const TRunScope& scope) {
@@ -45,7 +37,7 @@ TRunOutcome TDepreciationRun::Run(const TRunScope& scope) {
         return outcome;
     }
     try {
-        c_.db().Execute(ResetText(scope));
+        c_.db().Execute(ResetText());
     } catch (const base::Exception&) {
         c_.card.Show(TCardMessage::Kind::Error, "打开数据库失败！");
         outcome.resetFailed = true;

@@ -5,8 +5,8 @@
 #include "assetdesk/monthend/cardpass.h"
 
 // The month's depreciation run over the cards of the company or of one department or
-// category: the monthly amounts of the cards that do not depreciate this month are cleared,
-// then every card of the scope is computed and saved.
+// category: the monthly amounts of the company's cards that do not depreciate this month are
+// cleared, whatever the scope, then every card of the scope is computed and saved.
 namespace assetdesk {
 
 struct TRunScope {
@@ -31,17 +31,15 @@ public:
     // One run over a scope; the window may start several. Ends with jz and jcz recomputed.
     TRunOutcome Run(const TRunScope& scope);
 
-    // The statement that clears yzje and yzjl of the scope's cards that are not depreciated
-    // this month (shown for tests).
-    std::string ResetText(const TRunScope& scope) const;
+    // The statement that clears yzje and yzjl of the company's cards that are not
+    // depreciated this month.
+    std::string ResetText() const;
 
 private:
     TMonthContext c_;
     TCardPass pass_;
 };
 
-// The condition of a code column for a scope's code: equal to it, or beginning with it.
-std::string ScopeCondition(const std::string& column, const std::string& code, bool prefix);
 // The statuses of the company that do not depreciate, as a condition on a card's zkdm.
 std::string StoppedStatusCondition(const TCardContext& context);
 

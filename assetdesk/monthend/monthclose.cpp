@@ -287,9 +287,7 @@ bool TMonthClose::ApplyCloseUpdate() {
 }
 
 TPassResult TMonthClose::ComputeNextMonthDepreciation() {
-    TPassHooks hooks = hooks_;
-    hooks.between = nullptr;  // no stop button in the close
-    TCardPass pass(c_, TPassKind::NextMonth, hooks);
+    TCardPass pass(c_, TPassKind::NextMonth, hooks_);
     TPassResult result;
     if (!pass.LoadMonthData() || !pass.LoadCards()) {
         result.end = TPassResult::End::LoadFailed;

@@ -219,6 +219,14 @@ TEST_F(CardChange, KindsAreRefusedByTheirChecksAndTheRowsTheyWaitFor) {
         {"insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
          "values (' ', 900, 'ZC02', 'Y', '01', '02', '', '20010305', 'x', '0', '0')",
          "ZC02", "净残值变动", {"该资产本期间存在未审核变动，不能再做其他变动"}, ""},
+        // A pending removal blocks every other change, and so does a record not yet audited
+        // that holds a blank.
+        {"insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
+         "values (' ', 900, 'ZC02', '2', '1000', '0', '出售', '20010310', 'x', '0', '0')",
+         "ZC02", "净残值变动", {"该资产本期间存在未审核变动，不能再做其他变动"}, ""},
+        {"insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
+         "values (' ', 900, 'ZC02', 'Y', '01', '02', '', '20010305', 'x', '0', ' ')",
+         "ZC02", "净残值变动", {"该资产本期间存在未审核变动，不能再做其他变动"}, ""},
         {"update FA_Gdlb set jtss='0' where lbdm='02'", "ZC02", "折旧方法变动",
          {"计提属性为不提折旧时,不能进行折旧变动。"}, ""},
         {"update FA_Rq set zjpz='1'", "ZC02", "使用状况变动", {"已制做凭证，不能进行此项变动。"},

@@ -3,10 +3,12 @@
 
 #include "platform/vcl/screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "assetdesk/checks/formjsreport.h"
 #include "assetdesk/closing/deptcategorytree.h"
 #include "assetdesk/closing/formcalculatezj.h"
 #include "assetdesk/closing/formclose.h"
@@ -16,6 +18,7 @@
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/tests/assetdeskfixture.h"
+#include "common/exceptionbox.h"
 #include "platform/vcl/paintto.h"
 #include "platform/vcl/treeview.h"
 
@@ -126,6 +129,9 @@ TEST_F(ClosingWindows, RunCloseAndUndoThroughTheirWindows) {
                                      "折旧计算已通过检查！", "所有业务均已审核！"));
     EXPECT_EQ(Session().GszBusinessDate, "20010401");
     EXPECT_EQ(Scalar("select rq from FA_rq"), "20010401");
+    // The status bar shows the new date and its period.
+    EXPECT_EQ(main.StatusMain->Panels()[1]->Text(), "20010401");
+    EXPECT_EQ(main.StatusMain->Panels()[2]->Text(), "200104");
 
     // The undo: a modeless window; after it only "退出" is left.
     dialogs_.ClearMessages();
@@ -141,7 +147,157 @@ TEST_F(ClosingWindows, RunCloseAndUndoThroughTheirWindows) {
     EXPECT_TRUE(undo->BitBtnexit->Enabled());
     EXPECT_EQ(Session().GszBusinessDate, "20010325");
     EXPECT_EQ(Scalar("select rq from FA_rq"), "20010325");
+    EXPECT_EQ(main.StatusMain->Panels()[1]->Text(), "20010325");
+    EXPECT_EQ(main.StatusMain->Panels()[2]->Text(), "200103");
+    // The command again brings the open window forward instead of opening a second one.
+    main.MenuItem("N20").Click();
+    int undoWindows = 0;
+    for (int i = 0; i < vcl::Screen->FormCount(); ++i)
+        if (vcl::Screen->Forms(i)->Name() == "formunclose_off") ++undoWindows;
+    EXPECT_EQ(undoWindows, 1);
     undo->BitBtnexit->Click();
+}
+
+// The close's check shows the engine's box, and "中止" there fails the step, with the progress
+// bar shown over the cards while it checks; a close update that fails leaves "下一步" to try
+// again, and 帮助 asks for the close's help.
+TEST_F(ClosingWindows, CloseWindowAbortsItsCheckAndRetriesAFailedUpdate) {
+    TMainForm& main = Login();
+    Sql("update FA_Kp set yzje=100 where gddm='W01'\n"
+        "insert into FA_Zjfp (gsdm, gddm, kjnd, zj03, zjl03) values (' ', 'W01', '2001', 100, "
+        "0.008333)\n"
+        "update FA_Kp set yz=0, jz=0 where gddm='W02'");
+    std::string during;
+    dialogs_.OnModal("FormExceptionMsg", [&](vcl::TCustomForm& box) {
+        auto* close = dynamic_cast<TFormClose_off*>(vcl::Screen->FindForm("FormClose_off"));
+        during = std::to_string(close->PBarstep->Visible()) + "|" +
+                 std::to_string(close->PBarstep->Max());
+        dynamic_cast<common::TFormExceptionMsg&>(box).ButtonAbort->Click();
+    });
+    dialogs_.Answer(vcl::mrNo);  // check the month
+    dialogs_.OnModal("FormClose_off", [](vcl::TCustomForm& form) {
+        auto& close = dynamic_cast<TFormClose_off&>(form);
+        close.BitBtnNext->Click();
+        EXPECT_EQ(close.Step(), 1);
+        EXPECT_FALSE(close.BitBtnNext->Enabled());
+        EXPECT_FALSE(close.PBarstep->Visible());
+        close.BitBtn3->Click();
+        close.BitBtnExit->Click();
+    });
+    main.MenuItem("NYMJZ").Click();
+    EXPECT_EQ(during, "1|4");
+    EXPECT_EQ(vcl::Application->HelpRequests().back().Data, 10370);
+    EXPECT_THAT(Texts(), ::testing::Not(Contains("折旧计算已通过检查！")));
+
+    // The update fails while a card's months in use cannot grow, and is tried again.
+    Sql("update FA_Kp set yz=24000, jz=24000 where gddm='W02'\n"
+        "update FA_Kp set yynx=2147483647 where gddm='W03'");
+    dialogs_.ClearMessages();
+    dialogs_.Answer(vcl::mrYes);  // the check is skipped
+    dialogs_.OnModal("FormDZResult", [](vcl::TCustomForm& form) {
+        dynamic_cast<TFormDZResult&>(form).BitBtn1->Click();
+    });
+    dialogs_.OnModal("FormClose_off", [this](vcl::TCustomForm& form) {
+        auto& close = dynamic_cast<TFormClose_off&>(form);
+        for (int click = 1; click <= 5; ++click) close.BitBtnNext->Click();
+        EXPECT_THAT(Texts(), Contains("结帐更新数据失败！"));
+        EXPECT_EQ(close.Step(), 5);
+        EXPECT_TRUE(close.BitBtnNext->Enabled());
+        EXPECT_EQ(Session().GszBusinessDate, "20010320");
+        Sql("update FA_Kp set yynx=2 where gddm='W03'");
+        close.BitBtnNext->Click();
+        EXPECT_TRUE(close.BitBtnFinish->Visible());
+        close.BitBtnFinish->Click();
+    });
+    main.MenuItem("NYMJZ").Click();
+    EXPECT_EQ(Session().GszBusinessDate, "20010401");
+    EXPECT_EQ(main.StatusMain->Panels()[1]->Text(), "20010401");
+}
+
+
+// The run's window over four depreciating cards, W02 without an original value, and one card
+// of a state that does not depreciate: "终止" clicked while the engine's box is up ends the run
+// at W02, unsaved, and "返回" then opens no workbench; "中止" in the box ends it there as well,
+// without the report, and "返回" opens the workbench; "全部忽略" computes the four cards and
+// counts just them, and the report quotes the engine.
+TEST_F(ClosingWindows, RunWindowStopsAbortsAndCountsAtItsCards) {
+    struct Case {
+        const char* name;
+        bool stop;
+        vcl::TModalResult box;  // the answer in the engine's box
+        const char* saved;
+        const char* label;
+        bool report, workbench;
+    };
+    const Case cases[] = {
+        {"stop", true, vcl::mrIgnore, "W01", "", false, false},
+        {"abort", false, vcl::mrAbort, "W01", "已计算 1 张卡片", false, true},
+        {"ignore all", false, vcl::mrAll, "W01 W02 W03 W04", "已计算 4 张卡片", true, true},
+    };
+    TMainForm& main = Login();
+    Sql("insert into FA_Syzk (gsdm, zkdm, zkmc, jtzj) values (' ', '12', '停用', '0')\n"
+        "update FA_Kp set yz=0, jz=0 where gddm='W02'\n"
+        "insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, jz, "
+        "yjnx, yynx, yyyf, bmdm, bmmc, zkdm, zkmc, ksrq, lrrq, lrr, bzpz, ysh, yzx) values (' ', 5, "
+        "'W05', '01', '房屋', '仓库', 2, 6000, 0, 0, 0, 6000, 10, 2, 2, '01', '行政部', '12', "
+        "'停用', '20000101', '20000101', '李', '2', '1', '0')");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sql("delete FA_Zjfp\nupdate FA_Kp set ljzj=0, yzje=0, yzjl=0");
+        dialogs_.ClearMessages();
+        TFormCalculateZJSpeed_new* window = nullptr;
+        dialogs_.OnModal("FormInputGZL", [](vcl::TCustomForm& form) {
+            dynamic_cast<TFormInputGZL&>(form).BitBtnOk->Click();
+        });
+        dialogs_.OnModal("FormExceptionMsg", [&](vcl::TCustomForm& form) {
+            auto& box = dynamic_cast<common::TFormExceptionMsg&>(form);
+            if (c.stop) {
+                dialogs_.Answer(vcl::mrYes);  // "是否真要终止本次折旧计算？"
+                window->Buttonbreak->Click();
+            }
+            (c.box == vcl::mrIgnore   ? box.ButtonIgnore
+             : c.box == vcl::mrAbort ? box.ButtonAbort
+                                      : box.ButtonIgnoreAll)
+                ->Click();
+        });
+        std::string report;
+        if (c.report)
+            dialogs_.OnModal("FormJSReport", [&](vcl::TCustomForm& form) {
+                auto& list = dynamic_cast<TFormJSReport&>(form);
+                report = list.REJSExpReport->Text();
+                list.BitBtnOK->Click();
+            });
+        std::string label, hint;
+        bool labelShown = false;
+        dialogs_.OnModal("FormCalculateZJSpeed_new", [&](vcl::TCustomForm& form) {
+            window = &dynamic_cast<TFormCalculateZJSpeed_new&>(form);
+            window->ButtonStar->Click();
+            labelShown = window->LabelNum->Visible();
+            label = window->LabelNum->Caption();
+            hint = window->LabelHint->Caption();
+            if (window->ModalResult() == vcl::mrNone) window->Buttonexit->Click();
+        });
+        const std::size_t modalsBefore = dialogs_.ModalForms().size();
+        main.MenuItem("NZJJS").Click();
+        std::vector<std::string> modals(dialogs_.ModalForms().begin() + modalsBefore,
+                                        dialogs_.ModalForms().end());
+        std::string saved;
+        for (const std::string& row : Rows("select rtrim(gddm) from FA_Zjfp order by gddm"))
+            saved += (saved.empty() ? "" : " ") + row;
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(hint, "共有 5 张固定资产卡片");
+        EXPECT_EQ(labelShown, !c.stop);
+        if (!c.stop) {
+            EXPECT_EQ(label, c.label);
+        }
+        EXPECT_EQ(std::count(modals.begin(), modals.end(), "FormJSReport"), c.report ? 1 : 0);
+        if (c.report) {
+            EXPECT_THAT(report, ::testing::StartsWith(" 资产'W02' 的 原值等于零"));
+        }
+        vcl::TCustomForm* bench = vcl::Screen->FindForm("FormDJBNew");
+        EXPECT_EQ(bench != nullptr, c.workbench);
+        delete bench;
+    }
 }
 
 // The adjustment window takes the keys its edit allows and saves the new month's amount.

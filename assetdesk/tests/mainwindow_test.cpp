@@ -7,16 +7,19 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/formlogin.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdeskfixture.h"
 #include "common/controls/shellpictures.h"
+#include "common/controls/toolbarsize.h"
 #include "platform/base/datetime.h"
 #include "platform/base/registry.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/resbitmaps.h"
+#include "platform/vcl/speedbar.h"
 #include "testsupport/vcl/pictures.h"
 
 namespace assetdesk::testing {
@@ -66,6 +69,36 @@ TEST_F(MainWindow, TheStatusBarShowsTheLogoBeforeTheAccountSetsName) {
         }
     EXPECT_FALSE(Session().GszAccountSetName.empty());
     EXPECT_GT(text, 20);
+}
+
+// The tool bar of the main window lies on the tool bars' wallpaper, tiled, and so do the
+// tool bars of the function windows.
+TEST_F(MainWindow, TheToolBarsLieOnTheirWallpaper) {
+    TMainForm& main = Start(Admin);
+    vcl::TBitmap paper;
+    common::LoadShellBitmap(paper, "BACKGROUND");
+    ASSERT_EQ(paper.Width(), 32);
+    auto* graphic = dynamic_cast<vcl::TBitmap*>(main.Speedbar->Wallpaper().Graphic());
+    ASSERT_NE(graphic, nullptr);
+    EXPECT_EQ(graphic->Width(), 32);
+    const testsupport::Picture bar =
+        testsupport::GrabPicture(*main.Speedbar, "assetdesk-speedbar.png");
+    // Down the bar's right edge, below the buttons, the wallpaper repeats every 32 pixels.
+    const int x = bar.Width - 2;
+    int same = 0, rows = 0;
+    for (int y = bar.Height - 70; y + 32 < bar.Height; ++y, ++rows)
+        same += bar.Pixels[y * bar.Width + x] == bar.Pixels[(y + 32) * bar.Width + x];
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(same, rows);
+    std::set<std::uint32_t> colours;
+    for (int y = bar.Height - 40; y < bar.Height; ++y) colours.insert(bar.Pixels[y * bar.Width + x]);
+    EXPECT_GE(colours.size(), 2u) << "the stripes, not a plain fill";
+    // A function window's tool bar gets the same wallpaper.
+    vcl::TForm window(nullptr);
+    vcl::TSpeedBar* tools = common::NewSpeedBar(&window, "SpeedBar");
+    auto* windowPaper = dynamic_cast<vcl::TBitmap*>(tools->Wallpaper().Graphic());
+    ASSERT_NE(windowPaper, nullptr);
+    EXPECT_EQ(windowPaper->Width(), 32);
 }
 
 TEST_F(MainWindow, WithoutAPictureFileTheWindowsOwnTileLiesBehindTheWindows) {

@@ -501,6 +501,16 @@ TEST_F(ReportScenario, AccrualDetailFollowsTheBooks) {
     EXPECT_EQ(every.Count(), depreciated.Count() + 1);  // R5, sold in June
 }
 
+// A change content of the month before that is no number stops the load; it never counts as 0.
+TEST_F(ReportScenario, AccrualDetailRefusesAChangeContentThatIsNoNumber) {
+    ThreeMonths();
+    Sql("update FA_Bdd set bdhnr='一万五' where bddbh=2");
+    EXPECT_THROW(LoadAccrualDetailRows(*procedures_, *db_, {" ", "2003", "07", "", "", true, 6}),
+                 base::EConvertError);
+    EXPECT_THROW(LoadAccrualDetailRowsByCard(*procedures_, *db_, {" ", "2003", "07", "", "", true, 6}),
+                 base::EConvertError);
+}
+
 // May to July: the opening is April's end, each month's total row closes on the books' state
 // at that month's end, each change row moves the balance by its own amount.
 TEST_F(ReportScenario, CategoryLedgerBalancesFollowTheBooksMonthToMonth) {

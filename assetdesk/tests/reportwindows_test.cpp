@@ -413,6 +413,14 @@ TEST_F(ReportWindows, AccrualDetailFromItsMenuItem) {
     report->N_BHWJT->Click();
     EXPECT_FALSE(report->N_BHWJT->Checked());
     EXPECT_THAT(Column(grid, "colgddm"), ElementsAre("Y01", "Y02", ""));
+
+    // A change content of February that is no number stops the refresh with its message.
+    Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
+        "values (' ', 901, 'Y01', 'Z', '120000', '十二万', '', '20010220', 'x', '0', '1')");
+    dialogs_.ClearMessages();
+    report->SpeedItemRefresh->Click();
+    EXPECT_THAT(Texts(), Contains("数据库表中存在非法数据。"));
+    EXPECT_THAT(Column(grid, "colgddm"), ::testing::Not(Contains("Y01")));
 }
 
 // The category ledger's own search: by asset code or business number, letter case aside;

@@ -12,6 +12,8 @@ constexpr vcl::TColor Navy = 0x7F3F00;       // BGR: a deep blue
 constexpr vcl::TColor Gold = 0x30B0E8;       // BGR: a warm yellow
 constexpr vcl::TColor TileLight = 0xF2E9E1;  // BGR: a pale grey-blue
 constexpr vcl::TColor TileLine = 0xE6D8CC;
+constexpr vcl::TColor PaperLight = 0xEEE9E6;  // BGR: near the button face, a touch of blue
+constexpr vcl::TColor PaperLine = 0xE2DAD4;
 
 // A blue disc with a yellow ring and a white cross-bar and stem: the suite's mark.
 void DrawLogo(vcl::TCanvas& c) {
@@ -57,6 +59,11 @@ void LoadShellBitmap(vcl::TBitmap& bitmap, const std::string& name) {
     if (key == "TILE") {
         bitmap.SetSize(128, 128);
         DrawStripes(bitmap.Canvas(), 128, TileLight, TileLine, 16);
+        return;
+    }
+    if (key == "BACKGROUND") {
+        bitmap.SetSize(32, 32);
+        DrawStripes(bitmap.Canvas(), 32, PaperLight, PaperLine, 8);
         return;
     }
     throw vcl::EResNotFound("Resource " + name + " not found");

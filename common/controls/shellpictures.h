@@ -1,9 +1,9 @@
 #pragma once
 
-// The pictures of the two desks' main windows, drawn here in place of the programs'
-// resources: the logo of the status bar ("TAVO", 32 by 32, on white, the colour meant to be
-// transparent) and the tile of the frame's client area when no picture file is chosen
-// ("TILE", 128 by 128).
+// The pictures of the two desks' windows, drawn here in place of the programs' resources: the
+// logo of the status bar ("TAVO", 32 by 32, on white, the colour meant to be transparent), the
+// tile of the frame's client area when no picture file is chosen ("TILE", 128 by 128) and the
+// wallpaper of the tool bars ("BACKGROUND", 32 by 32).
 
 #include <string>
 
@@ -12,7 +12,7 @@
 
 namespace common {
 
-// Replaces the bitmap by the named picture: "TAVO" or "TILE". Raises
+// Replaces the bitmap by the named picture: "TAVO", "TILE" or "BACKGROUND". Raises
 // vcl::EResNotFound for any other name.
 void LoadShellBitmap(vcl::TBitmap& bitmap, const std::string& name);
 

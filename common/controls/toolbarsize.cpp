@@ -1,5 +1,6 @@
 #include "common/controls/toolbarsize.h"
 
+#include "common/controls/shellpictures.h"
 #include "platform/vcl/speedbar.h"
 
 namespace common {
@@ -18,6 +19,12 @@ void ToggleToolBarSize(vcl::TSpeedBar& bar) {
     bar.Invalidate();
 }
 
+void SetToolBarWallpaper(vcl::TSpeedBar& bar) {
+    vcl::TBitmap paper;
+    LoadShellBitmap(paper, "BACKGROUND");
+    bar.Wallpaper().SetGraphic(&paper);
+}
+
 vcl::TSpeedBar* NewSpeedBar(vcl::TWinControl* form, const char* name, int buttonWidth) {
     return NewSpeedBar(form, form, name, buttonWidth);
 }
@@ -31,6 +38,7 @@ vcl::TSpeedBar* NewSpeedBar(vcl::TComponent* owner, vcl::TWinControl* parent, co
     bar->SetButtonSize(buttonWidth, 38);
     bar->SetThickness(44);
     bar->SetShowCaptions(true);
+    SetToolBarWallpaper(*bar);
     bar->OnDblClick = [bar](vcl::TObject*) { ToggleToolBarSize(*bar); };
     return bar;
 }

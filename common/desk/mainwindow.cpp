@@ -41,6 +41,7 @@ vcl::TSpeedBar* NewMainSpeedBar(vcl::TCustomForm& frame, int buttonWidth, int bu
     bar->SetThickness(thickness);
     bar->SetShowCaptions(true);
     bar->SetHint(hint);
+    SetToolBarWallpaper(*bar);
     bar->OnDblClick = [bar](vcl::TObject*) { ToggleToolBarSize(*bar); };
     for (const TMainButton& button : buttons) {
         auto action = button.Action;

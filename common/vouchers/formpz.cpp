@@ -20,6 +20,7 @@
 #include "platform/base/exceptions.h"
 #include "platform/base/formatting.h"
 #include "platform/base/gbk.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/place.h"
 
@@ -305,7 +306,8 @@ void TFormPZ::BuildCommands() {
     SpeedItemLast = item("Query", "SpeedItemLast", "末张", [this] { LastVoucher(); });
     SpeedItemFind = item("Query", "SpeedItemFind", "查找", [this] { FindVoucher(); },
                          "查找指定凭证号的凭证");
-    item("Help", "SpeedItemHelp", "帮助", [] {}, "打开帮助文件");
+    item("Help", "SpeedItemHelp", "帮助", [] { vcl::Application->HelpContext(10362); },
+         "打开帮助文件");
     SpeedItemExit = item("Exit", "SpeedItemExit", "退出", [this] { Close(); }, "退出凭证编辑查阅");
     SpeedBar->ArrangeItems(1, 8);
     SpeedBar->OnDblClick = [this](vcl::TObject*) {

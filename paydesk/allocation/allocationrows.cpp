@@ -105,7 +105,7 @@ std::string DeleteAllocationType(wages::IPayrollDatabase& db, const std::string&
     std::string company = " where gsdm = " + QuotedStr(gsdm) + " and lbdm = " + QuotedStr(lbdm);
     return wages::ExecuteInTransaction(
         db, {"DELETE FROM GZ_Gzft" + company + " and RTRIM(ftlx) = " +
-                 QuotedStr(std::string(base::Trim(type.ftlx))),
+                 QuotedStr(std::string(base::Trim(type.ftlx))) + " and ISNULL(ybpz, '0') <> '1'",
              "DELETE FROM GZ_Ftlx" + company + " and ftlxdm = " + std::to_string(type.ftlxdm)});
 }
 

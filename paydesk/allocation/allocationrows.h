@@ -52,8 +52,9 @@ std::vector<TAllocationRow> AllocationRows(wages::IPayrollDatabase& db,
 std::string SaveAllocationRows(wages::IPayrollDatabase& db, const TAllocationScope& scope,
                                const std::string& typeName, const std::vector<TAllocationRow>& rows);
 
-// Deletes a type and every allocation row it left, in one transaction; empty, or the server's
-// message with nothing deleted.
+// Deletes a type and the allocation rows it left that no voucher was made of, in one
+// transaction; the rows of vouchers already made stay. Empty, or the server's message with
+// nothing deleted.
 std::string DeleteAllocationType(wages::IPayrollDatabase& db, const std::string& gsdm,
                                  const std::string& lbdm, const TAllocationType& type);
 

@@ -89,7 +89,7 @@ TFormBJZYXX::TFormBJZYXX(vcl::TComponent* owner, TFormJLBM& host)
     SetBorderStyle(vcl::bsDialog);
     SetPosition(vcl::poScreenCenter);
     SetHelpContext(10012);
-    SetClientWidth(600);
+    SetClientWidth(750);
     SetClientHeight(420);
     OnCloseQuery = [this](vcl::TObject*, bool& canClose) { FormCloseQuery(canClose); };
     OnClose = [this](vcl::TObject*, vcl::TCloseAction&) {
@@ -113,6 +113,7 @@ TFormBJZYXX::TFormBJZYXX(vcl::TComponent* owner, TFormJLBM& host)
     };
     BuildFields();
     BuildButtons();
+    Photo = std::make_unique<TEmployeePhoto>(*this, 614, 10, 126, 160, [this] { MarkChanged(); });
     SetKeyPreview(true);
     // Enter goes on to the next field; on a button it presses the button.
     OnKeyPress = [this](vcl::TObject*, char& key) {
@@ -136,6 +137,12 @@ TFormBJZYXX::TFormBJZYXX(vcl::TComponent* owner, TFormJLBM& host)
         if (ctrl && key == 'C' && SpeedButtonCancel->Enabled()) {
             key = 0;
             SpeedButtonCancelClick();
+            return;
+        }
+        if (ctrl && (key == 'A' || key == 'D')) {
+            vcl::TMenuItem* item = key == 'A' ? Photo->NAddPhoto : Photo->NClearPhoto;
+            key = 0;
+            if (item->Enabled()) item->Click();
             return;
         }
         int how = -1;  // -2: Home or End alone
@@ -430,6 +437,8 @@ void TFormBJZYXX::ShowCurrentEmployee() {
         EditJSFF->SetText(TaxMethods[method[0] - '0']);
     const std::string sex = text("xb");
     ComboBoxXB->SetItemIndex(sex == "女" ? 1 : sex == "男" ? 0 : -1);
+    const data::TField* photo = list.FindField("zyzp");
+    Photo->Show(photo && !photo->Value().IsNull() ? photo->Value().AsBytes() : std::string());
     filling_ = false;
     SetBrowseButtons();
     adding_ = false;
@@ -489,6 +498,7 @@ void TFormBJZYXX::PrepareNewEmployee() {
     if (ComboBoxXB->ItemIndex() < 0) ComboBoxXB->SetItemIndex(0);
     if (Trimmed(ComboBoxXL->Text()).empty()) ComboBoxXL->SetItemIndex(4);
     DateTimePickerDZRQ->SetDate(base::Date());
+    Photo->Show("");
     filling_ = false;
     for (vcl::TButton* b : {BitBtnAdd, SpeedButtonFirst, SpeedButtonPrior, SpeedButtonNext,
                             SpeedButtonLast, SpeedButtonOk})
@@ -512,6 +522,7 @@ void TFormBJZYXX::ApplyEditRights() {
                                                   SMaskEditGZLB, EditJSFF, SMaskEditYHMC,
                                                   UpDownGZTF, UpDownJSFF, WEditSFZHM})
         field->SetEnabled(false);
+    Photo->SetEnabled(false);
 }
 
 void TFormBJZYXX::SetDepartmentQuietly(const std::string& code) {
@@ -718,17 +729,26 @@ void TFormBJZYXX::SaveEmployee() {
         {"yskmmc", Q(budget.Name)},
     };
     std::vector<std::string> statements;
+    // The photo goes into the record only when chosen or cleared, so a set whose upgrade did
+    // not add the column still keeps its records.
+    const std::string photo =
+        Photo->Edited() ? TEmployeePhoto::SqlValue(Photo->Bytes()) : std::string();
     if (adding_) {
         std::string columns, texts;
         for (const auto& [column, value] : values) {
             columns += (columns.empty() ? "" : ",") + column;
             texts += (texts.empty() ? "" : ",") + value;
         }
+        if (!photo.empty()) {
+            columns += ",zyzp";
+            texts += "," + photo;
+        }
         statements.push_back("insert into GZ_ZYXX (" + columns + ") values (" + texts + ")");
     } else {
         std::string sets;
         for (const auto& [column, value] : values)
             sets += (sets.empty() ? "" : ",") + column + "=" + value;
+        if (!photo.empty()) sets += ",zyzp=" + photo;
         statements.push_back("update GZ_ZYXX set " + sets + " where gsdm=" + Company() +
                              " and lbdm=" + Q(oldCategory) + " and zydm=" + Q(oldCode));
         const std::string oldYear = CategoryPayYear(oldCategory);

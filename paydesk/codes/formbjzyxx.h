@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "common/controls/smaskedit.h"
+#include "paydesk/codes/employeephoto.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/forms.h"
@@ -20,7 +22,8 @@ class TFormJLBM;
 // changed employee's row of the open pay run of his old category follows him (name, department,
 // type, bank, category and the run of the new category, the items the new category does not
 // inherit cleared), or goes when his pay is stopped and stopped employees are not shown; the
-// record and the row are written in one transaction. A modal dialog over the host's list.
+// record and the row are written in one transaction. The photo is kept in the record's image
+// column, written only when it was chosen or cleared. A modal dialog over the host's list.
 class TFormBJZYXX : public vcl::TForm {
 public:
     TFormBJZYXX(vcl::TComponent* owner, TFormJLBM& host);
@@ -54,6 +57,8 @@ public:
     vcl::TButton* SpeedButtonCancel;
     vcl::TButton* SpeedButtonClose;
     vcl::TButton* BitBtnAdd;
+    // PanelPhoto with ImagePhoto and its menu; the photo goes with the record.
+    std::unique_ptr<TEmployeePhoto> Photo;
 
     bool Changed() const { return changed_; }
     bool Adding() const { return adding_; }

@@ -3,6 +3,8 @@
 // into his row of the open run (renamed, moved to another category with the items it does not
 // inherit cleared, stopped), and a failure of the pay-run statement leaving the record as it was.
 
+#include <filesystem>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@
 #include "paydeskfixture.h"
 #include "platform/base/datetime.h"
 #include "platform/vcl/buttons.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/graphics.h"
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/stdctrls.h"
 #include "testsupport/vcl/pictures.h"
@@ -186,6 +190,60 @@ TEST_F(EmployeeEditor, AChangedEmployeeIsCarriedIntoHisRowOfTheOpenRun) {
         EXPECT_GT(picture.InkedPixels(), 3000);
     });
     EXPECT_EQ(server_.Scalar("select count(*) from GZ_Gz where zydm='A1'"), "0");
+}
+
+// The photo: a bitmap file above 30 KB is refused; a smaller one chosen by a double click on
+// the picture is shown, marks the record changed and is kept in the record with OK, shown
+// again the next time, and cleared; stored bytes that are no picture show none.
+TEST_F(EmployeeEditor, APhotoIsChosenKeptShownAgainAndCleared) {
+    const std::string small = ::testing::TempDir() + "paydesk-photo-small.bmp";
+    const std::string large = ::testing::TempDir() + "paydesk-photo-large.bmp";
+    vcl::TBitmap picture(40, 50);
+    picture.Canvas().Brush().SetColor(vcl::clNavy);
+    picture.Canvas().FillRect(vcl::Rect(0, 0, 40, 50));
+    picture.SaveToFile(small);
+    vcl::TBitmap(200, 100).SaveToFile(large);
+    const std::string smallSize = std::to_string(std::filesystem::file_size(small));
+    ASSERT_GT(std::filesystem::file_size(large), 30u * 1024);
+    auto choose = [this](const std::string& file) {
+        dialogs_.OnDialog([file](vcl::TCommonDialog& d) {
+            dynamic_cast<vcl::TOpenDialog&>(d).SetFileName(file);
+            return true;
+        });
+    };
+    Edit("NModifyZY", [&](TFormBJZYXX& e) {
+        EXPECT_EQ(e.Photo->ImagePhoto->Picture().Graphic(), nullptr);
+        EXPECT_EQ(e.Photo->NAddPhoto->Caption(), "增加照片");
+        EXPECT_FALSE(e.Photo->NClearPhoto->Enabled());
+        choose(large);
+        e.Photo->NAddPhoto->Click();
+        EXPECT_THAT(Texts(), ElementsAre("对不起，您的照片文件最大不能超过30K。"));
+        EXPECT_FALSE(e.Changed());
+        choose(small);
+        e.Photo->ImagePhoto->SimulateDblClick();
+        ASSERT_NE(e.Photo->ImagePhoto->Picture().Graphic(), nullptr);
+        EXPECT_EQ(e.Photo->ImagePhoto->Picture().Graphic()->Width(), 40);
+        EXPECT_EQ(e.Photo->NAddPhoto->Caption(), "修改照片");
+        EXPECT_TRUE(e.Photo->NClearPhoto->Enabled());
+        EXPECT_TRUE(e.Changed());
+        e.SpeedButtonOk->Click();
+    });
+    EXPECT_EQ(server_.Scalar("select datalength(zyzp) from GZ_Zyxx where zydm='A1'"), smallSize);
+    Edit("NModifyZY", [&](TFormBJZYXX& e) {
+        ASSERT_NE(e.Photo->ImagePhoto->Picture().Graphic(), nullptr);
+        EXPECT_EQ(e.Photo->ImagePhoto->Picture().Graphic()->Height(), 50);
+        EXPECT_FALSE(e.Changed());
+        e.Photo->NClearPhoto->Click();
+        EXPECT_EQ(e.Photo->ImagePhoto->Picture().Graphic(), nullptr);
+        EXPECT_TRUE(e.Changed());
+        e.SpeedButtonOk->Click();
+    });
+    EXPECT_EQ(server_.Scalar("select count(*) from GZ_Zyxx where zydm='A1' and zyzp is null"), "1");
+    Sql("update GZ_Zyxx set zyzp=0x414243 where zydm='A1'");
+    host_->SpeedItem("SpeedItemRefresh").Click();
+    Edit("NModifyZY", [&](TFormBJZYXX& e) {
+        EXPECT_EQ(e.Photo->ImagePhoto->Picture().Graphic(), nullptr);
+    });
 }
 
 // The keys of the window: moves through the list, refused while an edit is open; the code keeps

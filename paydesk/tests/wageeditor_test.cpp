@@ -2,9 +2,15 @@
 // choice, typed values, a replacement over a department, the record page, the calculation, the
 // find and order dialogs, and a save the server refuses, shown with nothing lost.
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/print/exports/expandprint2.h"
+#include "common/print/exports/formexpandprint2.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/paysession.h"
 #include "paydesk/session/sysini.h"
@@ -133,6 +139,27 @@ TEST_F(WageEditor, OpensOnTheRunWithinTheChoiceOnce) {
     testsupport::Picture picture = testsupport::GrabPicture(*form_, "paydesk-wage-editor.png");
     EXPECT_GT(picture.Width, 600);
     EXPECT_GT(picture.InkedPixels(), 2000);
+}
+
+// 数据输出 exports the grid's rows to the file named in the export dialog; nothing is
+// previewed.
+TEST_F(WageEditor, DataOutputExportsTheGrid) {
+    const std::string file = ::testing::TempDir() + "paydesk-wage-export.txt";
+    std::remove(file.c_str());
+    dialogs_.OnModal("FormExpandPrint2", [&](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<common::TFormExpandPrint2&>(form);
+        dialog.ComboBoxFileStyle->SetItemIndex(common::ekText);
+        dialog.FilenameEditFileName->SetText(file);
+        dialog.BitBtnOut->Click();
+    });
+    const std::size_t before = dialogs_.ModalForms().size();
+    form_->MenuItem("NExport").Click();
+    EXPECT_THAT(std::vector<std::string>(dialogs_.ModalForms().begin() + before,
+                                         dialogs_.ModalForms().end()),
+                ElementsAre("FormExpandPrint2"));
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const Employee& e : Staff) EXPECT_THAT(text, ::testing::HasSubstr(e.zydm));
 }
 
 TEST_F(WageEditor, TypedValuesAReplacementThePageAndSave) {

@@ -4,6 +4,7 @@
 
 #include "common/controls/toolbarsize.h"
 #include "common/desk/deskhost.h"
+#include "common/print/exports/expandprint2.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/waitbox.h"
 #include "paydesk/session/datamoduleclient.h"
@@ -140,6 +141,9 @@ TFormGZBJ::TFormGZBJ(vcl::TComponent* owner) : vcl::TForm(owner) {
     for (common::TPDataType kind :
          {common::ptTitle, common::ptCompany, common::ptPrintMan, common::ptDate})
         FormPrint1->OtherItems().Add().DataType = kind;
+    ExpandPrint21 = new common::TExpandPrint2(this);
+    ExpandPrint21->SetName("ExpandPrint21");
+    ExpandPrint21->ASprint = FormPrint1;
 
     // In this order: the boxes, the items, the item lists, the rows, the columns over them.
     BuildBoxes(PendingChoice());
@@ -187,8 +191,7 @@ void TFormGZBJ::BuildCommands() {
         {nullptr, nullptr, nullptr, "F", "NExport", "数据输出",
          [this] {
              FormPrint1->SetGrid(THDBGridGZBJ);
-             FormPrint1->PreparePrint();
-             FormPrint1->Preview();
+             ExpandPrint21->Execute();
          }},
         {"文件", "SpeedItemSave", "保存", "F", "NSave", "保存(&S)", [this] { Save(); }},
         {"执行", "SpeedItemFind", "查找", "R", "NFind", "查找职员(&L)", [this] { Find(); }},

@@ -16,6 +16,10 @@
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/stdctrls.h"
 
+namespace common {
+class TExpandPrint2;
+}
+
 namespace paydesk {
 
 // The department and employee-type choice the condition dialog hands the editor: the box
@@ -49,6 +53,7 @@ public:
     common::TTHDBGrid* THDBGridGZBJ = nullptr;
     common::TTHFilter* THFilterGZBJ = nullptr;
     common::TFormPrint* FormPrint1 = nullptr;
+    common::TExpandPrint2* ExpandPrint21 = nullptr;  // 数据输出: the grid's export
     data::TClientDataSet ClientDataSetGZBJ;
 
     vcl::TSpeedItem& SpeedItem(const std::string& name) const;

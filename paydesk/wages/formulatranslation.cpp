@@ -173,6 +173,15 @@ TTranslation TranslateCompiled(const TCompiledStatement& compiled, const TFormul
     bool calls = false;
     for (std::size_t i = 0; i < compiled.tokens.size(); ++i) {
         const TFormulaToken& token = compiled.tokens[i];
+        if (token.kind == TTokenKind::Symbol && (token.text == "[" || token.text == "]")) {
+            // An empty or unmatched bracket ends the names' pass: the rest stays as written,
+            // and the evaluator refuses the statement as it then stands.
+            for (; i < compiled.tokens.size(); ++i) {
+                calls = calls || compiled.tokens[i].kind == TTokenKind::Identifier;
+                tokens.push_back(compiled.tokens[i]);
+            }
+            break;
+        }
         if (token.kind != TTokenKind::Bracket) {
             calls = calls || token.kind == TTokenKind::Identifier;
             tokens.push_back(token);

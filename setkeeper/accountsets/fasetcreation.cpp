@@ -40,6 +40,9 @@ std::string EditionScript(bool standard, const std::string& name) {
                           script, std::string(ScriptResource("fa3_" + name + ".diff")));
 }
 
+// The procedures an older set gets anew from its upgrade.
+const std::set<std::string> UpgradedProcedures = {"FA_UNCLOSE"};
+
 std::vector<ProcedureBlock> Procedures(bool standard) {
     std::vector<ProcedureBlock> blocks = SplitProcedureBlocks(ScriptResource("fa_procedures.sql"));
     if (!standard)
@@ -91,6 +94,12 @@ ModuleCreationResult CreateFixedAssetSet(sqlserver::Session& session, const NewF
     result.ok = true;
     result.message = "固定资产账套建立完成。";
     return result;
+}
+
+void UpgradeFixedAssetSet(sqlserver::Session& session) {
+    RunBatch(session, ScriptResource("fa_upgrade.sql"));
+    for (const ProcedureBlock& block : Procedures(true))
+        if (UpgradedProcedures.contains(block.name)) RunBatch(session, block.text);
 }
 
 }  // namespace setkeeper

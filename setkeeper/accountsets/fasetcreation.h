@@ -31,4 +31,10 @@ struct NewFixedAssetSet {
 ModuleCreationResult CreateFixedAssetSet(sqlserver::Session& session, const NewFixedAssetSet& set,
                                          const ModuleCreationOptions& options = {});
 
+// Brings the fixed-asset module of an older standard set in the session's database up to the
+// procedures a new set holds (fa_upgrade.sql drops those whose bodies changed, and their
+// blocks of fa_procedures.sql create them again). Raises EDatabaseError with the server's
+// words when a step fails; it may run again.
+void UpgradeFixedAssetSet(sqlserver::Session& session);
+
 }  // namespace setkeeper

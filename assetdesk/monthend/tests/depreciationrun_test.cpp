@@ -90,39 +90,95 @@ TEST_F(DepreciationRunTest, ExceptionBoxAnsweredIgnoreAllAndAbort) {
         EXPECT_EQ(Scalar("select count(*) from FA_Zjfp"), std::to_string(c.saved));
         EXPECT_EQ(run.pass.computed, c.saved);
     }
+    // The report keeps the engine's texts as it gave them.
+    EXPECT_EQ(RunAll().pass.messages,
+              (std::vector<std::string>{" 资产'C04' 的 原值等于零", " 资产'C06' 的 原值等于零",
+                                        " 资产'C09' 的 原值等于零"}));
     // The refused cards are listed for the end of the run, and get nothing.
     EXPECT_EQ(Scalar("select zj05 from FA_Zjfp where gddm='C03'"), "24");
 }
 
-// A run stopped between two batches keeps the batches it saved; a full run afterwards leaves
-// the books as one run without a stop does.
-TEST_F(DepreciationRunTest, StopBetweenBatchesThenAFullRunGivesTheUninterruptedRows) {
-    for (int i = 1; i <= 17; ++i)
-        AddCard("D" + std::string(i < 10 ? "0" : "") + std::to_string(i), 1000 * i);
-    const std::string restore =
-        "delete FA_Zjfp\nupdate FA_Kp set ljzj=0, jz=yz, yzje=0, yzjl=0";
+// The run's window sees "终止" only after a card whose engine spoke, and an abort is answered in
+// the engine's box: either ends the run at that card, unsaved, with the cards before it saved
+// and nothing after it computed, also inside a batch and in a later batch. A full run
+// afterwards leaves the books as one run without a stop does.
+TEST_F(DepreciationRunTest, StopAndAbortEndTheRunAtTheirCard) {
+    struct Case {
+        int cards;
+        int refused;  // the card without an original value, 1-based
+        bool abort;   // answered in the box, else the stop asked after it
+    };
+    options.batchSize = 500;
+    for (Case c : {Case{40, 15, false}, Case{40, 15, true}, Case{1200, 700, false},
+                   Case{1200, 700, true}}) {
+        SCOPED_TRACE(std::to_string(c.cards) + (c.abort ? " abort" : " stop"));
+        auto code = [](int i) {
+            std::string digits = std::to_string(i);
+            return "D" + std::string(4 - digits.size(), '0') + digits;
+        };
+        Sql("delete FA_Kp\ndelete FA_Zjfp");
+        AddCards("D", c.cards, 1000);
+        Sql("update FA_Kp set yz=0, jcz=0 where gddm='" + code(c.refused) + "'");
+        int boxes = 0, asked = 0;
+        TPassHooks hooks;
+        hooks.exceptionBox = [&](const TEngineNotice&) -> std::uint8_t {
+            ++boxes;
+            return c.abort ? 2 : 0;
+        };
+        hooks.stopRequested = [&] {
+            ++asked;
+            return true;
+        };
+        TRunOutcome run = RunAll(hooks);
+        EXPECT_EQ(run.pass.end, c.abort ? TPassResult::End::Aborted : TPassResult::End::Stopped);
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(asked, 1);  // once, after the card that spoke; never between batches
+        EXPECT_EQ(run.pass.computed, c.refused - 1);
+        EXPECT_EQ(Scalar("select count(*) from FA_Zjfp"), std::to_string(c.refused - 1));
+        EXPECT_EQ(Scalar("select max(gddm) from FA_Zjfp"), code(c.refused - 1));
+        EXPECT_EQ(Scalar("select count(*) from FA_Kp where ljzj>0"), std::to_string(c.refused - 1));
+    }
+    const std::vector<std::string> stopped = StoredMay();
+    Sql("delete FA_Zjfp\nupdate FA_Kp set ljzj=0, jz=yz, yzje=0, yzjl=0");
     ASSERT_TRUE(RunAll().pass.Ok());
     std::vector<std::string> rows = StoredMay(), cards = CardColumns();
-    ASSERT_EQ(rows.size(), 17u);
-    EXPECT_EQ(rows[16], "D17|136|0.008|行政部");
-
-    Sql(restore);
-    int calls = 0;
-    TPassHooks hooks;
-    hooks.between = [&](int done, int total) {
-        EXPECT_EQ(total, 17);
-        EXPECT_EQ(done, 7 * ++calls);
-        return false;
-    };
-    TRunOutcome stopped = RunAll(hooks);
-    EXPECT_EQ(stopped.pass.end, TPassResult::End::Stopped);
-    EXPECT_EQ(stopped.pass.computed, 7);
-    EXPECT_EQ(Scalar("select count(*) from FA_Zjfp"), "7");
-    EXPECT_EQ(Scalar("select ljzj from FA_Kp where gddm='D08'"), "0");
-
+    EXPECT_EQ(rows.size(), 1200u);  // the refused card too, with nothing
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 699), stopped);
+    Sql("delete FA_Zjfp\nupdate FA_Kp set ljzj=0, jz=yz, yzje=0, yzjl=0");
     ASSERT_TRUE(RunAll().pass.Ok());
     EXPECT_EQ(StoredMay(), rows);
     EXPECT_EQ(CardColumns(), cards);
+}
+
+// The progress counts the cards computed, not those a non-depreciating state skips; the
+// report keeps the engine's text as it gave it; an impaired card's anomaly is shown in the
+// engine's message box, in the run and in the close's check.
+TEST_F(DepreciationRunTest, ProgressReportAndMessageBoxes) {
+    AddCard("P1", 1000);
+    AddCard("P2", 1000, "zkdm='12'");
+    AddCard("P3", 0);
+    AddCard("P4", 1000, "zkdm='12'");
+    AddCard("P5", 0);
+    AddChange(1, "P5", 'B', "20030410");
+    std::vector<std::string> progress, boxes;
+    TPassHooks hooks;
+    hooks.progress = [&](int position, int computed, int total) {
+        progress.push_back(std::to_string(position) + "/" + std::to_string(computed) + "/" +
+                           std::to_string(total));
+    };
+    hooks.messageBox = [&](const TEngineNotice& box) {
+        boxes.push_back((box.kind == TEngineNotice::Kind::Error ? "E:" : "I:") + box.text);
+    };
+    TRunOutcome run = RunAll(hooks);
+    EXPECT_EQ(run.pass.end, TPassResult::End::Completed);
+    EXPECT_EQ(progress, (std::vector<std::string>{"0/0/5", "5/3/5"}));
+    EXPECT_EQ(run.pass.messages, std::vector<std::string>{" 资产'P3' 的 原值等于零"});
+    EXPECT_EQ(boxes, std::vector<std::string>{"E: 资产'P5' 的 原值等于零"});
+    boxes.clear();
+    TCardPass check(Context(), TPassKind::Check, hooks);
+    ASSERT_TRUE(check.LoadMonthData() && check.LoadCards());
+    EXPECT_EQ(check.Run().end, TPassResult::End::Completed);
+    EXPECT_EQ(boxes, std::vector<std::string>{"E: 资产'P5' 的 原值等于零"});
 }
 
 // A batch's writes are one transaction: a failure takes all of them back, the batch's cards
@@ -160,9 +216,9 @@ TEST_F(DepreciationRunTest, AFailedBatchIsRolledBackWholeAndReported) {
     for (const std::string& text : noBegin.sent) EXPECT_EQ(text.find("Rollback"), std::string::npos);
 }
 
-// The reset clears the monthly amounts of the cards that do not depreciate this month, of the
-// run's scope only; the computation is limited to the scope as well.
-TEST_F(DepreciationRunTest, AScopedRunResetsAndComputesOnlyItsCards) {
+// The reset clears the monthly amounts of the company's cards that do not depreciate this
+// month, whatever the run's scope; only the computation is limited to the scope.
+TEST_F(DepreciationRunTest, AScopedRunResetsEveryCardAndComputesOnlyItsOwn) {
     AddCard("F1", 1000);
     AddCard("F2", 2000, "bmdm='02', bmmc='生产部'");
     AddCard("F3", 3000, "zjff=1, yzje=7, yzjl=0.1");
@@ -173,13 +229,8 @@ TEST_F(DepreciationRunTest, AScopedRunResetsAndComputesOnlyItsCards) {
     TRunOutcome outcome = run.Run({"01", "", false});
     EXPECT_TRUE(outcome.pass.Ok());
     EXPECT_EQ(Rows("select gddm, yzje from FA_Kp order by gddm"),
-              (std::vector<std::string>{"F1|8", "F2|0", "F3|0", "F4|7", "F5|7"}));
+              (std::vector<std::string>{"F1|8", "F2|0", "F3|0", "F4|0", "F5|0"}));
     EXPECT_EQ(Rows("select gddm from FA_Zjfp"), std::vector<std::string>{"F1"});
-    // A prefix scope matches the code's lower levels, its wildcard characters as themselves.
-    EXPECT_NE(run.ResetText({"0_", "", true}).find("bmdm like '0[_]%'"), std::string::npos);
-    run.Run({"0_", "", true});
-    EXPECT_EQ(Scalar("select yzje from FA_Kp where gddm='F5'"), "0");
-    EXPECT_EQ(Scalar("select yzje from FA_Kp where gddm='F4'"), "7");
 }
 
 // The routine a card's records call for: an impairment after a change of another kind is

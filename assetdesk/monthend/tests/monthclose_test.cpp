@@ -194,6 +194,39 @@ TEST_F(MonthCloseTest, AnAbortedNextMonthIsNoFinishedClose) {
     EXPECT_TRUE(outcome.done);
 }
 
+// The undo takes back exactly the months the close counted, so that closing, undoing and
+// closing again leaves the counters of the first close: over a card beyond its life, one
+// written off in the closed month, an unaudited one, one started in it and a plain one.
+TEST_F(MonthCloseTest, UndoAndCloseAgainKeepTheFirstClosesCounters) {
+    AddCard("L1", 1000, "yynx=125, yyyf=125");
+    AddCard("L2", 1000, "yzx='1', zxrq='20030520', jsfs='出售'");
+    AddCard("L3", 1000, "ysh='0'");
+    AddCard("L4", 1000, "ksrq='20030510', lrrq='20030510', yynx=0, yyyf=0");
+    AddCard("L5", 1000);
+    const std::string counters = "select gddm, yynx, yyyf from FA_Kp order by gddm";
+    auto close = [&] {
+        TMonthClose month(Context());
+        ASSERT_TRUE(month.ApplyCloseUpdate());
+        session.GszBusinessDate = month.Session().GszBusinessDate;
+    };
+    const std::vector<std::string> before = Rows(counters);
+    close();
+    const std::vector<std::string> closed = Rows(counters);
+    EXPECT_EQ(closed, (std::vector<std::string>{"L1|126|126", "L2|13|13", "L3|13|12", "L4|1|0",
+                                                "L5|13|13"}));
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(session.GszBusinessDate, "20030601");
+        TUndoClose undo(Context());
+        ASSERT_EQ(undo.Undo(), TUndoResult::Done);
+        session.GszBusinessDate = undo.Session().GszBusinessDate;
+        EXPECT_EQ(Rows(counters), before);
+        ASSERT_EQ(session.GszBusinessDate, "20030525");
+        close();
+        EXPECT_EQ(Rows(counters), closed);
+    }
+}
+
 TEST_F(MonthCloseTest, GroupCloseAndUndoMoveTheGroupsDate) {
     options.groupSet = true;
     session.GszCompanyCode = "001";

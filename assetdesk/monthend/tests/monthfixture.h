@@ -75,6 +75,22 @@ protected:
         if (!more.empty()) Sql("update FA_Kp set " + more + " where gddm='" + gddm + "'");
     }
 
+    // `count` cards as AddCard makes them, in one batch, their codes the prefix and four
+    // digits from 0001.
+    void AddCards(const std::string& prefix, int count, double yz) {
+        const std::string value = base::FloatToStr(yz);
+        Sql("declare @i int select @i = 1\n"
+            "while @i <= " + std::to_string(count) + " begin\n"
+            "insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, "
+            "jz, yjnx, yynx, yyyf, bmdm, bmmc, zkdm, zkmc, ksrq, lrrq, lrr, bzpz, ysh, yzx) "
+            "values (' ', " + std::to_string(kpbh_) + " + @i, '" + prefix +
+            "' + right('0000' + convert(varchar(4), @i), 4), '01', '房屋', 'x', 2, " + value +
+            ", 0, " + value + " * 0.04, 0.04, " + value + ", 10, 12, 12, '01', '行政部', '11', "
+            "'在用', '20010101', '20010101', '李', '2', '1', '0')\n"
+            "select @i = @i + 1\nend");
+        kpbh_ += count;
+    }
+
     TMonthContext Context() { return Context(*db_); }
     TMonthContext Context(ICardDatabase& db) {
         return {TCardContext{db, session,

@@ -412,6 +412,11 @@ bool TFormReportBase::LoadGrid(const std::function<TReportRows()>& fetch) {
         common::HideWaitBox();
         vcl::MessageDlg("后台数据库出错！", vcl::mtError, {vcl::mbOK});
         return false;
+    } catch (const base::EConvertError&) {
+        // A stored value that should be a number and is not: nothing is shown as if it were 0.
+        common::HideWaitBox();
+        vcl::MessageDlg("数据库表中存在非法数据。", vcl::mtError, {vcl::mbOK});
+        return false;
     }
     common::HideWaitBox();
     if (rows.Empty()) {

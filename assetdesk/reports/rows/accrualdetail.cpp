@@ -23,8 +23,11 @@ double Amount(const data::Variant& v) {
     return v.IsNull() ? 0.0 : RoundedAmount(v.AsFloat());
 }
 
+// A change record's content read as an amount: empty is 0; text that is no number raises
+// base::EConvertError, never counts as 0.
 double TextAmount(const data::Variant& v) {
-    return v.IsNull() ? 0.0 : base::RoundHalfAway18(base::StrToFloatDef(base::Trim(v.AsString()), 0), 4);
+    return v.IsNull() ? 0.0
+                      : base::RoundHalfAway18(ParseAmountText(base::Trim(v.AsString())).ToDouble(), 4);
 }
 
 std::string Above(double value, double limit) {

@@ -24,7 +24,8 @@ struct TAccrualQuery {
 
 // The month before a month yyyymm ("200301" gives "200212").
 std::string MonthBefore(const std::string& ym);
-// No rows when the month holds no card. Failed requests raise base::EDatabaseError.
+// No rows when the month holds no card. Failed requests raise base::EDatabaseError; a change
+// content of the month before that is no number raises base::EConvertError.
 TReportRows LoadAccrualDetailRows(IProcedureChannel& procedures, ICardDatabase& db,
                                   const TAccrualQuery& query);
 // The pop-up menu's refresh: only the original value's increases ('Z') and decreases ('J') of

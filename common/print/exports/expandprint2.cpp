@@ -1,5 +1,6 @@
 #include "common/print/exports/expandprint2.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -14,7 +15,9 @@
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/dbf.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/controls.h"
+#include "platform/vcl/stdctrls.h"
 
 namespace common {
 
@@ -65,6 +68,54 @@ void TExpandPrint2::SplitFileName(int kind, const std::string& fileName, std::st
     }
 }
 
+std::vector<vcl::TComboBox*> TExpandPrint2::Lists() const {
+    if (ACombobox) return {ACombobox};
+    std::vector<vcl::TComboBox*> lists;
+    for (vcl::TComboBox* list : {ACombobox1, ACombobox2, ACombobox3})
+        if (list) lists.push_back(list);
+    return lists;
+}
+
+std::vector<int> TExpandPrint2::CurrentItems() const {
+    std::vector<int> items;
+    for (vcl::TComboBox* list : Lists()) items.push_back(std::max(0, list->Items().IndexOf(list->Text())));
+    return items;
+}
+
+std::vector<std::vector<int>> TExpandPrint2::Combinations() const {
+    const std::vector<vcl::TComboBox*> lists = Lists();
+    std::vector<std::vector<int>> combinations;
+    if (lists.empty()) return combinations;
+    for (vcl::TComboBox* list : lists)
+        if (list->Items().Count() == 0) return combinations;
+    std::vector<int> current = start_.size() == lists.size() ? start_ : std::vector<int>(lists.size(), 0);
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        if (current[i] >= lists[i]->Items().Count()) return combinations;
+    for (;;) {
+        combinations.push_back(current);
+        std::size_t i = lists.size();
+        while (i > 0) {
+            --i;
+            if (++current[i] < lists[i]->Items().Count()) break;
+            current[i] = 0;
+            if (i == 0) return combinations;
+        }
+    }
+}
+
+void TExpandPrint2::Select(const std::vector<int>& combination) const {
+    const std::vector<vcl::TComboBox*> lists = Lists();
+    for (std::size_t i = 0; i < lists.size(); ++i) lists[i]->SetItemIndex(combination[i]);
+    vcl::TComboBox* innermost = lists.back();
+    if (innermost->OnChange) innermost->OnChange(innermost);
+}
+
+bool TExpandPrint2::StepDone(int done, int count) {
+    if (OnProgress) OnProgress(done, count);
+    vcl::Application->ProcessMessages();  // lets the dialog's cancel through
+    return stopped_;
+}
+
 std::string TExpandPrint2::ExportToFiles(int kind, const std::string& fileName,
                                          const std::string& separator) {
     if (!ASprint || kind < 0 || kind > ekXls || base::Trim(fileName).empty()) return {};
@@ -73,9 +124,48 @@ std::string TExpandPrint2::ExportToFiles(int kind, const std::string& fileName,
     std::string base, extension;
     SplitFileName(kind, fileName, base, extension);
     separator_ = SeparatorOf(separator);
-    const std::string path = base + (kind == ekXls ? std::string(".xls") : extension);
-    ExportFile(kind, kind == ekXls ? base : base + extension);
-    return path;
+    const std::string fileExtension = kind == ekXls ? std::string(".xls") : extension;
+    if (!Continuous()) {
+        ExportFile(kind, kind == ekXls ? base : base + extension);
+        return base + fileExtension;
+    }
+    stopped_ = false;
+    const std::vector<std::vector<int>> combinations = Combinations();
+    const std::vector<vcl::TComboBox*> lists = Lists();
+    std::string last;
+    for (std::size_t n = 0; n < combinations.size(); ++n) {
+        Select(combinations[n]);
+        std::string name = base;
+        for (vcl::TComboBox* list : lists) {
+            const std::string text = list->Text();
+            name += "-" + text.substr(0, text.find(' '));
+        }
+        ExportFile(kind, kind == ekXls ? name : name + extension);
+        last = name + fileExtension;
+        if (StepDone(static_cast<int>(n + 1), static_cast<int>(combinations.size()))) break;
+    }
+    return last;
+}
+
+void TExpandPrint2::PrintContinuously(int firstPage) {
+    if (!ASprint || !Continuous()) return;
+    stopped_ = false;
+    const std::vector<std::vector<int>> combinations = Combinations();
+    int page = firstPage;
+    for (std::size_t n = 0; n < combinations.size(); ++n) {
+        Select(combinations[n]);
+        ASprint->StartPage = page;
+        ASprint->PrintTotalPage = false;
+        if (OnPrint) {
+            OnPrint(this);
+        } else {
+            ASprint->PreparePrint();
+            const int pages = ASprint->PageCount();
+            ASprint->Print();
+            page += pages;
+        }
+        if (StepDone(static_cast<int>(n + 1), static_cast<int>(combinations.size()))) break;
+    }
 }
 
 void TExpandPrint2::ExportFile(int kind, const std::string& path) {

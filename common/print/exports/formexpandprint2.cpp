@@ -54,9 +54,30 @@ TFormExpandPrint2::TFormExpandPrint2(TExpandPrint2* owner) : vcl::TForm(owner), 
     LabelMess = Place<vcl::TLabel>(this, "LabelMess", 252, 108, 160, 20);
     LabelMess->SetCaption("注：系统自动附加扩展名");
 
+    CheckBoxLXDY = Place<vcl::TCheckBox>(this, "CheckBoxLXDY", 16, 144, 200, 20);
+    CheckBoxLXDY->SetCaption("连续打印输出");
+    RadioGroupDYFW = Place<vcl::TRadioGroup>(this, "RadioGroupDYFW", 16, 170, 190, 70);
+    RadioGroupDYFW->Items().Add("从头打印");
+    RadioGroupDYFW->Items().Add("从当前位置开始打印");
+    RadioGroupDYFW->SetItemIndex(0);
+    CheckBoxEmpty = Place<vcl::TCheckBox>(this, "CheckBoxEmpty", 212, 206, 200, 20);
+    CheckBoxEmpty->SetCaption("打印输出发生额和结转余额为零的项");
+    CheckBoxPageNumber = Place<vcl::TCheckBox>(this, "CheckBoxPageNumber", 212, 176, 128, 20);
+    CheckBoxPageNumber->SetCaption("指定开始页码编号");
+    SpinEditPageNumber = Place<vcl::TSpinEdit>(this, "SpinEditPageNumber", 344, 174, 60, 24);
+    SpinEditPageNumber->SetMinValue(1);
+    SpinEditPageNumber->SetMaxValue(2147483647);
+    SpinEditPageNumber->SetValue(1);
+    GroupBoxPrinting = Place<vcl::TGroupBox>(this, "GroupBoxPrinting", 16, 248, 388, 50);
+    GroupBoxPrinting->SetCaption(" 打印输出进度 ");
+    GaugeProcess = Place<vcl::TProgressBar>(GroupBoxPrinting, "GaugeProcess", 10, 20, 368, 18);
+
     BitBtnOut = Place<vcl::TBitBtn>(this, "BitBtnOut", 224, 150, 86, 28);
     BitBtnOut->SetCaption("输出(&O)");
     BitBtnOut->SetDefault(true);
+    BitBtnPrint = Place<vcl::TBitBtn>(this, "BitBtnPrint", 130, 150, 86, 28);
+    BitBtnPrint->SetCaption("打印(&O)");
+    BitBtnPrint->Hide();
     BitBtnCancel = Place<vcl::TBitBtn>(this, "BitBtnCancel", 318, 150, 86, 28);
     BitBtnCancel->SetCaption("取消(&C)");
     BitBtnCancel->SetCancel(true);
@@ -64,9 +85,43 @@ TFormExpandPrint2::TFormExpandPrint2(TExpandPrint2* owner) : vcl::TForm(owner), 
 
     ComboBoxFileStyle->OnChange = [this](vcl::TObject* s) { ComboBoxFileStyleChange(s); };
     CheckBoxPrintToFile->OnClick = [this](vcl::TObject* s) { CheckBoxPrintToFileClick(s); };
+    CheckBoxLXDY->OnClick = [this](vcl::TObject* s) { CheckBoxPrintToFileClick(s); };
+    CheckBoxPageNumber->OnClick = [this](vcl::TObject* s) { CheckBoxPrintToFileClick(s); };
     FilenameEditFileName->OnButtonClick = [this](vcl::TObject* s) { ChooseFile(s); };
     BitBtnOut->OnClick = [this](vcl::TObject* s) { BitBtnOutClick(s); };
+    BitBtnPrint->OnClick = [this](vcl::TObject* s) { BitBtnOutClick(s); };
+    BitBtnCancel->OnClick = [this](vcl::TObject*) { export_->Stop(); };
+    export_->OnProgress = [this](int done, int count) {
+        GaugeProcess->SetMax(count);
+        GaugeProcess->SetPosition(done);
+    };
+    ShowContinuousControls();
     DoCreate();
+}
+
+TFormExpandPrint2::~TFormExpandPrint2() {
+    export_->OnProgress = nullptr;
+}
+
+void TFormExpandPrint2::ShowContinuousControls() {
+    const bool continuous = export_->Continuous();
+    for (vcl::TControl* control :
+         std::initializer_list<vcl::TControl*>{CheckBoxLXDY, RadioGroupDYFW, GroupBoxPrinting,
+                                               CheckBoxPageNumber, SpinEditPageNumber})
+        control->SetVisible(continuous);
+    CheckBoxEmpty->SetVisible(continuous && export_->APrintEmptySet);
+    CheckBoxEmpty->SetChecked(true);
+    CheckBoxLXDY->SetChecked(false);
+    CheckBoxPrintToFile->SetChecked(true);
+    if (!continuous) {
+        SetClientHeight(195);
+        return;
+    }
+    SetClientHeight(350);
+    for (vcl::TControl* button : {static_cast<vcl::TControl*>(BitBtnOut), static_cast<vcl::TControl*>(BitBtnPrint),
+                                  static_cast<vcl::TControl*>(BitBtnCancel)})
+        button->SetTop(310);
+    CheckBoxPrintToFileClick(CheckBoxPrintToFile);
 }
 
 void TFormExpandPrint2::ComboBoxFileStyleChange(vcl::TObject*) {
@@ -74,7 +129,12 @@ void TFormExpandPrint2::ComboBoxFileStyleChange(vcl::TObject*) {
 }
 
 void TFormExpandPrint2::CheckBoxPrintToFileClick(vcl::TObject*) {
-    BitBtnOut->SetVisible(CheckBoxPrintToFile->Checked());
+    const bool toFile = CheckBoxPrintToFile->Checked();
+    BitBtnOut->SetVisible(toFile);
+    BitBtnPrint->SetVisible(CheckBoxLXDY->Checked());
+    CheckBoxPageNumber->SetEnabled(!toFile);
+    SpinEditPageNumber->SetEnabled(!toFile && CheckBoxPageNumber->Checked());
+    CheckBoxEmpty->SetEnabled(!toFile);
 }
 
 void TFormExpandPrint2::ChooseFile(vcl::TObject*) {
@@ -85,12 +145,31 @@ void TFormExpandPrint2::ChooseFile(vcl::TObject*) {
 }
 
 void TFormExpandPrint2::BitBtnOutClick(vcl::TObject*) {
-    if (CheckBoxPrintToFile->Checked())
+    export_->APrintEmpty = CheckBoxEmpty->Visible() && CheckBoxEmpty->Checked();
+    const std::vector<int> noted = export_->CurrentItems();
+    export_->SetContinuousStart(RadioGroupDYFW->ItemIndex() == 1 ? noted : std::vector<int>{});
+    if (CheckBoxPrintToFile->Checked()) {
         export_->ExportToFiles(ComboBoxFileStyle->ItemIndex(), FilenameEditFileName->Text(),
                                ComboBoxFGF->Text());
+    } else if (CheckBoxLXDY->Checked()) {
+        // The driving list goes back to its item afterwards, also after a failure or a stop.
+        vcl::TComboBox* driving = export_->ACombobox ? export_->ACombobox : export_->ACombobox1;
+        struct TRestore {
+            vcl::TComboBox* list;
+            int item;
+            ~TRestore() {
+                if (!list) return;
+                list->SetItemIndex(item);
+                if (list->OnChange) list->OnChange(list);
+            }
+        } restore{driving, noted.empty() ? 0 : noted.front()};
+        export_->PrintContinuously(SpinEditPageNumber->Value());
+    } else if (export_->OnPrint) {
+        export_->OnPrint(export_);
+    }
     if (export_->ASprint) {
         export_->ASprint->PrintTotalPage = true;
-        export_->ASprint->StartPage = 1;
+        export_->ASprint->StartPage = SpinEditPageNumber->Value();
     }
     SetModalResult(vcl::mrOk);
 }

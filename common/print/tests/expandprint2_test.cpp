@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -432,6 +433,107 @@ TEST_F(Export, TheDialogWritesTheChosenKindToTheTypedName) {
     EXPECT_EQ(begun, 1);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(ReadFile(Out("fromdialog.htm")), ReadFile(kGolden / "assets.htm"));
+}
+
+// Continuous output over two condition lists: the report rebuilds its rows at every change of
+// the inner list, and one file is written per combination from the start the dialog was told,
+// named by the lists' codes; to the printer, the report's print runs per combination with
+// the page numbers counted on, and the outer list goes back to its item.
+class ContinuousOutput : public Export {
+protected:
+    void SetUp() override {
+        Export::SetUp();
+        for (auto [list, items] : {std::pair{&outer, std::vector<std::string>{"01 一车间", "02 二车间"}},
+                                   std::pair{&inner, std::vector<std::string>{"A", "B 乙", "C"}}}) {
+            *list = new vcl::TComboBox(form.get());
+            (*list)->SetParent(form.get());
+            for (const std::string& item : items) (*list)->Items().Add(item);
+            (*list)->SetItemIndex(0);
+        }
+        inner->OnChange = [this](vcl::TObject*) {
+            conditions.push_back(outer->Text() + "/" + inner->Text());
+            grid->SetCells(2, 1, outer->Text() + "/" + inner->Text());
+        };
+        exporter->ACombobox1 = outer;
+        exporter->ACombobox2 = inner;
+    }
+    vcl::TComboBox* outer = nullptr;
+    vcl::TComboBox* inner = nullptr;
+    std::vector<std::string> conditions;
+};
+
+TEST_F(ContinuousOutput, FilesPerCombinationFromTheStartChosen) {
+    struct Case {
+        int from;  // RadioGroupDYFW
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {0, {"01-A", "01-B", "01-C", "02-A", "02-B", "02-C"}},
+        {1, {"01-B", "01-C", "02-A", "02-B", "02-C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        fs::remove_all(Out(""));
+        conditions.clear();
+        outer->SetItemIndex(0);
+        inner->SetItemIndex(1);  // the current item: 01 一车间 / B 乙
+        dialogs.OnModal("FormExpandPrint2", [&](vcl::TCustomForm& f) {
+            auto& dialog = dynamic_cast<TFormExpandPrint2&>(f);
+            EXPECT_TRUE(dialog.CheckBoxLXDY->Visible());
+            EXPECT_FALSE(dialog.CheckBoxLXDY->Checked());
+            EXPECT_TRUE(dialog.CheckBoxPrintToFile->Checked());
+            EXPECT_FALSE(dialog.SpinEditPageNumber->Enabled());
+            EXPECT_FALSE(dialog.CheckBoxEmpty->Visible());
+            dialog.RadioGroupDYFW->SetItemIndex(c.from);
+            dialog.FilenameEditFileName->SetText(Out("rows"));
+            dialog.BitBtnOut->Click();
+            EXPECT_EQ(dialog.GaugeProcess->Position(), static_cast<int>(c.files.size()));
+        });
+        exporter->Execute();
+        std::vector<std::string> written;
+        for (const auto& entry : fs::directory_iterator(Out("")))
+            written.push_back(entry.path().stem().string());
+        std::sort(written.begin(), written.end());
+        std::vector<std::string> expected;
+        for (const std::string& f : c.files) expected.push_back("rows-" + f);
+        EXPECT_EQ(written, expected);
+        ASSERT_EQ(conditions.size(), c.files.size());
+        EXPECT_EQ(conditions.front(), c.from == 0 ? "01 一车间/A" : "01 一车间/B 乙");
+        // Each file holds the rows its combination rebuilt.
+        EXPECT_NE(base::GbkToUtf8(ReadFile(Out("rows-02-C.txt"))).find("02 二车间/C"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(ContinuousOutput, PrintingRunsTheReportsPrintPerCombination) {
+    std::vector<std::string> printed;
+    exporter->OnPrint = [&](vcl::TObject*) {
+        printed.push_back(outer->Text() + "/" + inner->Text() + "@" +
+                          std::to_string(engine->StartPage) +
+                          (engine->PrintTotalPage ? "+" : ""));
+    };
+    outer->SetItemIndex(1);
+    inner->SetItemIndex(1);
+    dialogs.OnModal("FormExpandPrint2", [&](vcl::TCustomForm& f) {
+        auto& dialog = dynamic_cast<TFormExpandPrint2&>(f);
+        dialog.CheckBoxPrintToFile->SetChecked(false);
+        dialog.CheckBoxPrintToFile->OnClick(dialog.CheckBoxPrintToFile);
+        dialog.CheckBoxLXDY->SetChecked(true);
+        dialog.CheckBoxLXDY->OnClick(dialog.CheckBoxLXDY);
+        EXPECT_TRUE(dialog.BitBtnPrint->Visible());
+        EXPECT_FALSE(dialog.BitBtnOut->Visible());
+        dialog.CheckBoxPageNumber->SetChecked(true);
+        dialog.CheckBoxPageNumber->OnClick(dialog.CheckBoxPageNumber);
+        EXPECT_TRUE(dialog.SpinEditPageNumber->Enabled());
+        dialog.SpinEditPageNumber->SetValue(5);
+        dialog.RadioGroupDYFW->SetItemIndex(1);
+        dialog.BitBtnPrint->Click();
+    });
+    exporter->Execute();
+    EXPECT_EQ(printed, (std::vector<std::string>{"02 二车间/B 乙@5", "02 二车间/C@5"}));
+    EXPECT_EQ(outer->Text(), "02 二车间");  // the outer list back at its item
+    EXPECT_EQ(engine->StartPage, 5);
+    EXPECT_TRUE(engine->PrintTotalPage);
 }
 
 }  // namespace

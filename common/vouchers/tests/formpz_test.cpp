@@ -8,7 +8,9 @@
 #include "common/vouchers/formpz.h"
 #include "common/vouchers/formyspzxx.h"
 #include "common/vouchers/voucherprofile.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/speedbar.h"
 #include "voucherfixture.h"
 
 namespace common::testing {
@@ -92,6 +94,12 @@ TEST_F(VoucherEditor, LoadsTheVoucherOfTheListRow) {
     EXPECT_TRUE(f.Editable());
     EXPECT_FALSE(f.SpeedItemSave->Enabled());
     EXPECT_EQ(f.LabelPosition->Caption(), "1/1");
+    // 帮助 asks for the editor's help.
+    auto* help = dynamic_cast<vcl::TSpeedItem*>(f.FindComponent("SpeedItemHelp"));
+    ASSERT_NE(help, nullptr);
+    help->Click();
+    ASSERT_FALSE(vcl::Application->HelpRequests().empty());
+    EXPECT_EQ(vcl::Application->HelpRequests().back().Data, 10362);
 }
 
 TEST_F(VoucherEditor, FourLinesTypedSavedAndReloadedAlike) {

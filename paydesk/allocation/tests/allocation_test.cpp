@@ -160,8 +160,13 @@ TEST_F(AllocationTest, RowsAreKeptOnceWithTheirAccountsAndGoWithTheirType) {
     EXPECT_NE(SaveAllocationRows(*db_, scope_, types_[1].ftlx, rows), "");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GZ_Gzft WHERE jfkm = '9999'"), "0");
 
+    // The type goes with its rows, but for those of vouchers already made.
+    const std::string vouchered = Scalar("SELECT COUNT(*) FROM GZ_Gzft WHERE jfkm = '5101'");
+    ASSERT_NE(vouchered, "0");
+    Ok("UPDATE GZ_Gzft SET ybpz = '1' WHERE jfkm = '5101'");
     ASSERT_EQ(DeleteAllocationType(*db_, " ", "01", types_[1]), "");
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GZ_Gzft"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GZ_Gzft"), vouchered);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GZ_Gzft WHERE ybpz <> '1'"), "0");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM GZ_Ftlx"), "1");
 }
 

@@ -106,6 +106,13 @@ TEST_F(TranslationTest, NamesAndFunctionsBecomeValues) {
         {"avgyear('-1','')", "55"},
         {"'[部门]'", "'[部门]'"},
         {"'a;b'", "'a;b'"},
+        // An empty or unmatched bracket ends the names' pass where it stands; a "]" inside a
+        // quoted text is text.
+        {"[工龄]+[]+[基本工资]", "12+[]+[基本工资]"},
+        {"[工龄]+[基本工资+1", "12+[基本工资+1"},
+        {"[工龄]]+[基本工资]", "12]+[基本工资]"},
+        {"'x]'+[工龄]", "'x]'+12"},
+        {"[]+ywdate()", "[]+36965"},
     };
     for (const Case& c : cases) {
         TTranslation t = Translate(c.statement);

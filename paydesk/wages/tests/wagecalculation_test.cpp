@@ -92,6 +92,16 @@ TEST_F(CalculationTest, StoppedPayGivesZeroAndNegativesAreReported) {
                                     "计算职工02工资项数时发生错误:\r\n1/0"));
 }
 
+// An empty bracket ends the names' pass: the error line quotes the statement as it stood, the
+// names after the bracket untranslated, and the item keeps its value.
+TEST_F(CalculationTest, AnEmptyBracketLeavesTheRestUntranslated) {
+    AddRow("01", "甲部", 10, 5, 99);
+    input_.items[4].gs = "[甲]+[]+[乙]";
+    std::vector<std::string> errors = CalculateWages(rows_, input_, lookups_);
+    EXPECT_EQ(rows_.Value(0, "n").AsInteger(), 1);
+    EXPECT_THAT(errors, ElementsAre("计算职工01工资项数时发生错误:\r\n10+[]+[乙]"));
+}
+
 TEST(CalculationRounding, HalfAwayFromZeroOnTheDecimalText) {
     EXPECT_DOUBLE_EQ(RoundToDecimals(2, 1.005), 1.01);
     EXPECT_DOUBLE_EQ(RoundToDecimals(2, -2.345), -2.35);

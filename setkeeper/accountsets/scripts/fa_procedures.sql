@@ -993,15 +993,20 @@ UPDATE FA_Kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
 WHERE FA_Kp.gsdm = @gsdm AND f.gddm = FA_Kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
   AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
 SELECT @err = @err + @@error
+-- The months in use and the months depreciated go back on exactly the cards the close counted
+-- one more on, under the close's own conditions, now that the period's changes are taken back:
+-- in use, or written off in the closed period, whatever the audit and the life; depreciated
+-- besides when audited, started before the closed period, of a method that depreciates and in
+-- a state that does. A card entered in the period reopened was not there to be counted.
 UPDATE FA_Kp SET yynx = yynx - 1
-WHERE gsdm = @gsdm AND yzx = '0' AND ysh = '1' AND zkdm LIKE '1%' AND yyyf <= 12 * yjnx
+WHERE gsdm = @gsdm AND LEFT(ISNULL(lrrq, ''), 6) < @sYM
+  AND (yzx = '0' OR (yzx = '1' AND LEFT(ISNULL(zxrq, ''), 6) = @prev)) AND zkdm LIKE '1%'
 SELECT @err = @err + @@error
--- The months depreciated go back on the cards the close counted one more on: a card started in
--- the period reopened was not depreciated in it and keeps its count.
 UPDATE FA_Kp SET yyyf = yyyf - 1 FROM FA_Syzk s
-WHERE FA_Kp.gsdm = @gsdm AND FA_Kp.yzx = '0' AND FA_Kp.ysh = '1' AND FA_Kp.zkdm LIKE '1%'
-  AND FA_Kp.yyyf <= 12 * FA_Kp.yjnx AND FA_Kp.zjff <> 1 AND LEFT(ISNULL(FA_Kp.ksrq, ''), 6) < @prev
-  AND s.gsdm = @gsdm AND s.zkdm = FA_Kp.zkdm AND s.jtzj = '1'
+WHERE FA_Kp.gsdm = @gsdm AND LEFT(ISNULL(FA_Kp.lrrq, ''), 6) < @sYM
+  AND (FA_Kp.yzx = '0' OR (FA_Kp.yzx = '1' AND LEFT(ISNULL(FA_Kp.zxrq, ''), 6) = @prev))
+  AND FA_Kp.ysh = '1' AND FA_Kp.zjff <> 1 AND SUBSTRING(FA_Kp.ksrq, 1, 6) < @prev
+  AND s.gsdm = @gsdm AND s.zkdm = FA_Kp.zkdm AND s.zkdm LIKE '1%' AND s.jtzj = '1'
 SELECT @err = @err + @@error
 DELETE FA_Bdd WHERE gsdm = @gsdm AND LEFT(bdrq, 6) = @sYM
 SELECT @err = @err + @@error

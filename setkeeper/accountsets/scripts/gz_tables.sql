@@ -241,6 +241,7 @@ CREATE TABLE GZ_Zyxx (
     DZKDM char(12) NOT NULL DEFAULT '',
     DZKMC varchar(30) NOT NULL DEFAULT '',
     grzh char(40) NULL,
+    zyzp image NULL,
     CONSTRAINT PK_GZ_Zyxx PRIMARY KEY CLUSTERED (gsdm, lbdm, zydm)
 )
 

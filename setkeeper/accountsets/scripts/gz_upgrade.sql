@@ -1,6 +1,6 @@
 -- Brings the payroll module of an older account set up to what the payroll client reads: the
 -- summary mark of the categories, the identity-card, post, title and budget-subject columns of
--- the pay rows and the employees, the five items of those columns in every category, and the
+-- the pay rows and the employees, the employees' photo column, the five items of those columns in every category, and the
 -- voucher source GZ. Each step is done only where it is missing, so the script may run again.
 -- One batch.
 
@@ -13,6 +13,7 @@ IF COL_LENGTH('GZ_Gz', 'yskmmc') IS NULL ALTER TABLE GZ_Gz ADD yskmmc char(50) N
 IF COL_LENGTH('GZ_Zyxx', 'sfzh') IS NULL ALTER TABLE GZ_Zyxx ADD sfzh char(18) NOT NULL DEFAULT ''
 IF COL_LENGTH('GZ_Zyxx', 'yskmdm') IS NULL ALTER TABLE GZ_Zyxx ADD yskmdm char(24) NOT NULL DEFAULT ''
 IF COL_LENGTH('GZ_Zyxx', 'yskmmc') IS NULL ALTER TABLE GZ_Zyxx ADD yskmmc char(50) NOT NULL DEFAULT ''
+IF COL_LENGTH('GZ_Zyxx', 'zyzp') IS NULL ALTER TABLE GZ_Zyxx ADD zyzp image NULL
 
 INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx, sdsx, gs)
 SELECT c.gsdm, c.lbdm, c.lbmc, i.gzdm, i.name, i.FieldName, 'C', i.FieldLen, 0, '1', '1', '0', ' '

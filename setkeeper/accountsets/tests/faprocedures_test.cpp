@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "setkeeper/accountsets/fasetcreation.h"
 #include "setkeeper/accountsets/sqlrun.h"
 #include "testsupport/accountset/tempassetpayrollset.h"
 
@@ -438,6 +439,23 @@ TEST_F(FixedAssetProceduresTest, UncloseTakesBackTheMonthsTheCloseCounted) {
     EXPECT_THAT(Columns("SELECT gddm, yynx, yyyf FROM FA_Kp WHERE gddm IN ('C1', 'C5') ORDER BY gddm",
                         {0, 1, 2}),
                 ElementsAre("C1|13|13", "C5|0|0"));
+}
+
+// A set made before the undo took back exactly what the close counted gets the undo anew from
+// its upgrade, which may run again: then an unaudited card, a card beyond its life and a card
+// written off in the closed month lose the month the close gave them.
+TEST_F(FixedAssetProceduresTest, TheUpgradeRenewsTheUndoOfAnOlderSet) {
+    Ok("DROP PROCEDURE FA_UNCLOSE");
+    Ok("CREATE PROCEDURE FA_UNCLOSE @gsdm varchar(12), @sYM char(6)\nAS\n"
+       "UPDATE FA_Kp SET yynx = yynx - 1 WHERE gsdm = @gsdm AND yzx = '0' AND ysh = '1'");
+    Card(5, "C5", "02", "设备", "02", "生产部", 800, 0, "20020210", "1");
+    Ok("UPDATE FA_Kp SET yynx = 20, yyyf = 20\n"
+       "UPDATE FA_Kp SET yyyf = 130 WHERE gddm = 'C1'\n"
+       "UPDATE FA_Kp SET yzx = '1', zxrq = '20030220', jsfs = '出售' WHERE gddm = 'C5'");
+    for (int run = 0; run < 2; ++run) UpgradeFixedAssetSet(*session_);
+    Ok("EXEC FA_UNCLOSE '', '200303'");
+    EXPECT_THAT(Columns("SELECT gddm, yynx, yyyf FROM FA_Kp ORDER BY gddm", {0, 1, 2}),
+                ElementsAre("C1|19|129", "C2|19|19", "C3|19|20", "C4|20|20", "C5|19|19"));
 }
 
 TEST_F(FixedAssetProceduresTest, UncloseOfJanuaryGoesBackToDecember) {

@@ -113,6 +113,7 @@ TEST_F(PayrollSetTest, TheGeneralLedgerKeepsACodeThatPayrollUses) {
 TEST_F(PayrollSetTest, TheUpgradeAddsWhatAnOlderSetLacksOnce) {
     Ok("ALTER TABLE GZ_Gz DROP COLUMN zw\n"
        "ALTER TABLE GZ_Gz DROP COLUMN zc\n"
+       "ALTER TABLE GZ_Zyxx DROP COLUMN zyzp\n"
        "DELETE GZ_Ysgzx WHERE gzdm >= 33\n"
        "INSERT INTO GZ_Gzlb (gsdm, lbdm, lbmc, state, jlrq, jlr) VALUES (' ', '02', '临时', '0', "
        "'20010101', 'sa')\n"
@@ -134,6 +135,9 @@ TEST_F(PayrollSetTest, TheUpgradeAddsWhatAnOlderSetLacksOnce) {
                   1);
         EXPECT_EQ(Count("SELECT COUNT(*) FROM syscolumns c, sysobjects o WHERE o.name = 'GZ_Gz' "
                         "AND c.id = o.id AND c.name = 'zc'"),
+                  1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM syscolumns c, sysobjects o WHERE o.name = 'GZ_Zyxx' "
+                        "AND c.id = o.id AND c.name = 'zyzp'"),
                   1);
         EXPECT_EQ(Count("SELECT COUNT(*) FROM PubPzly WHERE pzlydm = 'GZ'"), 1);
         EXPECT_EQ(Count("SELECT COUNT(*) FROM PubPzly WHERE pzlydm = 'PR'"), 0);

@@ -1,0 +1,7 @@
+-- Brings the fixed-asset module of an older account set up to what a new set holds: the
+-- procedures whose bodies changed since are dropped here, and the upgrade creates them again
+-- from their blocks of fa_procedures.sql. The undo of a month-end close takes back exactly the
+-- month counters the close raised. One batch; it may run again.
+
+IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_UNCLOSE') AND sysstat & 0xf = 4)
+    DROP PROCEDURE FA_UNCLOSE
