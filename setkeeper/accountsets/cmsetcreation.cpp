@@ -1,5 +1,6 @@
 #include "setkeeper/accountsets/cmsetcreation.h"
 
+#include "platform/base/gbk.h"
 #include "platform/bde/sqltext.h"
 #include "setkeeper/accountsets/modulebuild.h"
 #include "setkeeper/accountsets/scriptresource.h"
@@ -21,9 +22,11 @@ ModuleStep CashierTables(bool keepNatures) {
 
 ModuleStep CashierParameters(const NewCashierSet& set) {
     return {"初始化出纳账套参数", ModuleStage::Settings, [set](sqlserver::Session& s) {
+                // The poster's name is cut to the eight bytes of its column.
                 RunBatch(s, "INSERT INTO CM_Ztcs (bHookGL, Qykjqj, Jzr, Jzrq, Closed) VALUES (1, " +
-                                QuotedStr(FirstPeriodText(set.firstYear, set.firstPeriod)) +
-                                ", '系统管理员', " + QuotedStr(set.today) + ", '0')");
+                                QuotedStr(FirstPeriodText(set.firstYear, set.firstPeriod)) + ", " +
+                                QuotedStr(base::GbkCut("系统管理员", 8)) + ", " +
+                                QuotedStr(set.today) + ", '0')");
             }};
 }
 

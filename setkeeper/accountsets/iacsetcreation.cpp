@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
 #include "setkeeper/accountsets/modulebuild.h"
@@ -21,6 +22,11 @@ std::string BareNumber(const std::string& setNumber) {
     return number;
 }
 
+// A value of the wizard cut to its column's width in GBK bytes.
+std::string Fit(const std::string& text, std::size_t width) {
+    return QuotedStr(base::GbkCut(text, width));
+}
+
 std::string Figures(const FigurePrecision& p) {
     return std::to_string(p.length) + ", " + std::to_string(p.decimals);
 }
@@ -33,7 +39,7 @@ ModuleCreationResult CreateInventorySet(sqlserver::Session& session, const NewIn
     const auto file = [scriptFolder](const char* name) {
         return (std::filesystem::path(scriptFolder) / name).string();
     };
-    const std::string number = QuotedStr(BareNumber(set.setNumber));
+    const std::string number = Fit(BareNumber(set.setNumber), 10);
     ModuleRecipe recipe;
     recipe.failureWords = "建立Quillet账套时出现错误,服务器返回的错误信息如下:\r\n";
     recipe.doneMessage = "Quillet账套建立完成。";
@@ -54,9 +60,9 @@ ModuleCreationResult CreateInventorySet(sqlserver::Session& session, const NewIn
         {"向账套参数表中插入数据", ModuleStage::Settings,
          [&](sqlserver::Session& s) {
              const std::string values =
-                 QuotedStr(set.setName) + ", " + QuotedStr(set.currencyCode) + ", " +
-                 QuotedStr(set.currencyName) + ", " + QuotedStr(set.currencySymbol) + ", " +
-                 QuotedStr(set.currencyUnit) + ", " + Figures(set.price) + ", " +
+                 Fit(set.setName, 40) + ", " + Fit(set.currencyCode, 4) + ", " +
+                 Fit(set.currencyName, 20) + ", " + Fit(set.currencySymbol, 4) + ", " +
+                 Fit(set.currencyUnit, 10) + ", " + Figures(set.price) + ", " +
                  Figures(set.money) + ", " + Figures(set.quantity) + ", " +
                  Figures(set.exchangeRate);
              RunBatch(s, "IF EXISTS (SELECT * FROM sys_Ztcs WHERE ztbh = " + number +
@@ -70,8 +76,8 @@ ModuleCreationResult CreateInventorySet(sqlserver::Session& session, const NewIn
     recipe.afterCommit = {{"记录账套的服务器", std::nullopt, [&](sqlserver::Session& s) {
                                RunBatch(s, ScriptResource("iac_connection.sql"));
                                RunBatch(s, "UPDATE TavoSys..TavoGL SET hostname = " +
-                                               QuotedStr(set.hostName) + ", servername = " +
-                                               QuotedStr(set.hostName) +
+                                               Fit(set.hostName, 20) + ", servername = " +
+                                               Fit(set.hostName, 20) +
                                                " WHERE RTRIM(zth) = " + number);
                            }}};
     return BuildModule(session, recipe, options);

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 #include "setkeeper/accountsets/bgsetcreation.h"
 #include "setkeeper/accountsets/bzsetcreation.h"
@@ -150,6 +151,263 @@ TEST_F(ModuleSetTest, ASetWithEveryModuleHasEveryTableAndProcedureAsItsLayoutGiv
                   expected)
             << procedure;
     EXPECT_EQ(Marks(), "GLCMPJZBBZPR");
+}
+
+// The funds module: its functions with the administrators' rights, the tables and columns of its
+// reports, the preset data file, the parameter row, the delete guard of posted repayments, and
+// the internal bank's tables in TavoSys, made once, with room for a password hash only.
+TEST_F(ModuleSetTest, TheFundsSetHoldsItsPresetsGuardsPostedRepaymentsAndMakesTheBankTablesOnce) {
+    Created(CreateFundsSet(*session_, {"20260101"}, Presets), "资金账套建立完成。");
+    Ok("INSERT INTO TavoSys..BK_MAST (Account_no, Balance) VALUES ('0001', 0)");
+    Created(CreateFundsSet(*session_, {"20260301"}, Presets), "资金账套建立完成。");
+    struct Case {
+        const char* query;
+        const char* value;
+    } cases[] = {
+        {"SELECT COUNT(*) FROM GL_Gn WHERE GnID BETWEEN 500 AND 899", "116"},
+        {"SELECT MIN(GnID) + MAX(GnID) FROM GL_Gn WHERE GnID BETWEEN 500 AND 899", "1118"},
+        {"SELECT COUNT(*) FROM GL_Gn WHERE GnID = 600", "0"},
+        {"SELECT RTRIM(GnScript) FROM GL_Gn WHERE GnID = 565", "内部拆借本金还款单_输出"},
+        {"SELECT RTRIM(GnScript) FROM GL_Gn WHERE GnID = 617", "资金银行期初未达账装入"},
+        {"SELECT COUNT(*) FROM GL_GnQx WHERE UserID = 0 AND GnID BETWEEN 500 AND 899", "116"},
+        {"SELECT COUNT(*) FROM GL_GnQx WHERE UserID = 1 AND GnID BETWEEN 500 AND 899", "116"},
+        {"SELECT COUNT(*) FROM UsersTables WHERE sysdm = 'ZJ'", "19"},
+        {"SELECT COUNT(*) FROM UsersColumns WHERE sysdm = 'ZJ'", "214"},
+        {"SELECT bz FROM UsersColumns WHERE sysdm = 'ZJ' AND bdm = 5 AND Lywm = 'zhzt'",
+         "0:正常;1:透支;2:挂失;3:销户"},
+        {"SELECT COUNT(*) FROM ZJ_Djlx", "17"},
+        {"SELECT COUNT(*) FROM ZJ_Xxb", "1"},
+        {"SELECT qyrq + '|' + RTRIM(by2) + '|' + RTRIM(zfgjjbl) + '|' + jzbj FROM ZJ_Xxb", "20260301|三项基金|5|0"},
+        {"SELECT COUNT(*) FROM TavoSys..BK_MAST", "1"},
+        {"SELECT c.length FROM TavoSys..syscolumns c JOIN TavoSys..sysobjects o ON o.id = c.id "
+         "WHERE o.name = 'BK_MAST' AND c.name = 'Password'",
+         "128"},
+        {"SELECT COUNT(*) FROM sysobjects WHERE type = 'P' AND name LIKE 'ZJSP[_]%'", "20"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Scalar(c.query), c.value) << c.query;
+
+    Ok("INSERT INTO ZJ_Hkb (hkywbh, dkywbh, zhdm, ywrq, jzrID) VALUES ('H1', 'D1', 'A', '20260301', 3)\n"
+       "INSERT INTO ZJ_Hkb (hkywbh, dkywbh, zhdm, ywrq) VALUES ('H2', 'D1', 'A', '20260301')");
+    EXPECT_THAT(Run("DELETE ZJ_Hkb WHERE hkywbh = 'H1'"), HasSubstr("已记帐的还款单不能删除。"));
+    Ok("DELETE ZJ_Hkb WHERE hkywbh = 'H2'");
+    EXPECT_EQ(Scalar("SELECT RTRIM(hkywbh) FROM ZJ_Hkb"), "H1");
+}
+
+TEST(FirstPeriodText, IsTheYearAndThePeriodInTwoDigits) {
+    EXPECT_EQ(FirstPeriodText(2026, 1), "202601");
+    EXPECT_EQ(FirstPeriodText(2026, 9), "202609");
+    EXPECT_EQ(FirstPeriodText(2026, 10), "202610");
+    EXPECT_EQ(FirstPeriodText(2026, 13), "202613");
+}
+
+// The bills module on a set with the cashier module keeps the cashier data and adds its own
+// parameter row; made twice it marks the set once; the cashier module made again drops the
+// tables the bills module shares.
+TEST_F(ModuleSetTest, BillsKeepTheCashierDataAndACashierSetMadeAgainDropsTheSharedTables) {
+    Created(CreateCashierSet(*session_, Cashier(13)), "出纳账套建立完成。");
+    EXPECT_THAT(Rows("SELECT bHookGL, Qykjqj, Jzr, Jzrq, Closed, JCDZ FROM CM_Ztcs"),
+              ElementsAre("1\t202613\t系统管理\t20260115\t0\t0"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CM_GL_kmxzlx"), 5);
+    Ok("INSERT INTO CM_SFKXM (xmdm, xmmc, sfbz, Syzt) VALUES ('01', '差旅费', '1', '0')");
+    Created(CreateBillsSet(*session_, Cashier()), "票据账套建立完成。");
+    Created(CreateBillsSet(*session_, Cashier()), "票据账套建立完成。");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CM_SFKXM"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CM_Ztcs"), 1);
+    EXPECT_THAT(Rows("SELECT Qykjqj, RTRIM(Jzr), Jzrq, RTRIM(Closed), RTRIM(Option1), RTRIM(Option2) FROM PJ_Ztcs"),
+              ElementsAre("202603\t系统管理员\t20260115\t0\t\t"));
+    EXPECT_EQ(Marks(), "GLCMPJ");
+
+    Ok("INSERT INTO PJ_PJLXDY (PJLXDM, PJLXMC) VALUES ('01', '收据')");
+    Created(CreateCashierSet(*session_, Cashier()), "出纳账套建立完成。");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CM_SFKXM"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PJ_PJLXDY"), 1);
+    EXPECT_EQ(Marks(), "GLCMPJ");
+}
+
+// The bills module on a set without the cashier module makes the cashier tables and both
+// parameter rows.
+TEST_F(ModuleSetTest, BillsWithoutTheCashierModuleMakeItsTablesAndBothParameterRows) {
+    Created(CreateBillsSet(*session_, Cashier(2)), "票据账套建立完成。");
+    EXPECT_EQ(Scalar("SELECT Qykjqj FROM CM_Ztcs"), "202602");
+    EXPECT_EQ(Scalar("SELECT Qykjqj FROM PJ_Ztcs"), "202602");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CM_GL_kmxzlx"), 5);
+    EXPECT_EQ(Marks(), "GLPJ");
+}
+
+// The budget presets as the module starts with them: the counts of every kind and ten formula
+// texts exactly as stored; the home currency as the only amount unit; the rights of the
+// administrators.
+TEST_F(ModuleSetTest, TheBudgetPresetsHoldTheirCountsAndFormulasExactly) {
+    Ok("UPDATE GL_Ztcs SET bwbdm = 'CNY', bwbdw = '元'");
+    Created(CreateBudgetSet(*session_, {"20260101", 3}, Modules), "预算账套建立完成。");
+    struct Count {
+        const char* query;
+        int count;
+    } counts[] = {
+        {"SELECT COUNT(*) FROM BG_Szgs", 3},
+        {"SELECT COUNT(*) FROM BG_BB WHERE Gsdm = '_' AND Bbly = '0'", 6},
+        {"SELECT COUNT(*) FROM BG_Bbxm WHERE Gsdm = '_'", 207},
+        {"SELECT COUNT(*) FROM BG_Bbxm WHERE Xmxz = 'N'", 26},
+        {"SELECT COUNT(*) FROM BG_Bbxm WHERE Bbbh = 1", 82},
+        {"SELECT COUNT(*) FROM BG_Bbxm WHERE Bbbh = 3", 46},
+        {"SELECT COUNT(*) FROM BG_Bbxm WHERE Bbbh = 4 AND Formula LIKE ''", 17},
+        {"SELECT COUNT(*) FROM BG_Cwzb WHERE Zbly = '0' AND zbxc = zbbh", 25},
+        {"SELECT COUNT(*) FROM BG_Cwzb WHERE Show = 'Y'", 9},
+        {"SELECT COUNT(*) FROM BG_YSXX WHERE Ysly = '1'", 3},
+        {"SELECT COUNT(*) FROM BG_Gdzbx", 6},
+        {"SELECT COUNT(*) FROM BG_BBJGSZ", 155},
+        {"SELECT COUNT(*) FROM BG_BBJGSZ WHERE Father IS NULL AND bz = '0'", 12},
+        {"SELECT COUNT(*) FROM GL_Gn WHERE GnID BETWEEN 3001 AND 3109 AND GnScript LIKE '(预算)%'", 109},
+        {"SELECT COUNT(*) FROM GL_GnQx WHERE UserID = 0 AND GnID BETWEEN 3000 AND 3499", 109},
+        {"SELECT COUNT(*) FROM GL_GnQx WHERE UserID = 1 AND GnID BETWEEN 3000 AND 3499", 109},
+        {"SELECT COUNT(*) FROM BG_MODUSED WHERE StationName = '' AND OPEN_ZT = 0", 8},
+        {"SELECT COUNT(*) FROM BGVIEW_BBXM WHERE Bbmc = '杜邦财务分析表'", 23},
+    };
+    for (const auto& c : counts) EXPECT_EQ(std::stoi(Scalar(c.query)), c.count) << c.query;
+    struct Formula {
+        const char* row;
+        const char* text;
+    } formulas[] = {
+        {"BG_Bbxm WHERE Bbbh = 1 AND Xmbh = 3", "KM('MJ','101','C')+KM('MJ','102','C')+KM('MJ','109','C')"},
+        {"BG_Bbxm WHERE Bbbh = 1 AND Xmbh = 11", "KM('MD','114','C')"},
+        {"BG_Bbxm WHERE Bbbh = 2 AND Xmbh = 17", "[12]+[13]+[14]+[15]-[16]"},
+        {"BG_Bbxm WHERE Bbbh = 3 AND Xmbh = 8", "XJLL('102001','DF','','C')"},
+        {"BG_Bbxm WHERE Bbbh = 5 AND Xmbh = 2", "(KM('CJ','113','C')+KM('MJ','113','C'))/2"},
+        {"BG_Bbxm WHERE Bbbh = 6 AND Xmbh = 11", "[2．13]+[2．14]+[2．15]-[2．16]"},
+        {"BG_Bbxm WHERE Bbbh = 6 AND Xmbh = 23", "1/(1-[1．74]/[1．47])"},
+        {"BG_Cwzb WHERE zbbh = 5", "<G06>/([2．4]/[5．1])"},
+        {"BG_Cwzb WHERE zbbh = 19", "(<G04>/<G03>)/(([2．19]-<G02>)/<G05>)"},
+        {"BG_YSXX WHERE Ysbh = 1", "[2．12]+KM('DF','531','C')+KM('DF','541','C')-KM('JF','542','C')"},
+    };
+    for (const auto& f : formulas)
+        EXPECT_EQ(Scalar(std::string("SELECT Formula FROM ") + f.row), f.text) << f.row;
+    EXPECT_EQ(Scalar("SELECT '[' + Xmmc + ']' FROM BG_Bbxm WHERE Bbbh = 1 AND Xmbh = 1"), "[资    产]");
+    EXPECT_EQ(Scalar("SELECT '[' + RTRIM(Zbmc) + ']' FROM BG_Cwzb WHERE zbbh = 6"), "[ 应收账款周转率]");
+    EXPECT_THAT(Rows("SELECT RTRIM(Dwdm), RTRIM(Dwmc), jbgx, Jbdw FROM BG_Jedw"), ElementsAre("CNY\t元\t1\t1"));
+    EXPECT_THAT(Rows("SELECT Qyrq, YskzFa, BwbXsws, SlXsws, Sjqxkz, Szqxkz, Qxszfs, RTRIM(MRJEDW) FROM BG_Ztcs"),
+              ElementsAre("20260101\t1\t3\t2\tN\tN\t1\tCNY"));
+    EXPECT_THAT(Rows("SELECT Fah, Famc, Ysbz, Bz FROM BG_YsFa"),
+              ElementsAre("1\t基本预算方案\tM\t这是系统设置的预算方案"));
+}
+
+// Made again, the module's presets come back as they were: changed ones restored, rows of the
+// users deleted, other operators' rights in the range gone.
+TEST_F(ModuleSetTest, TheBudgetSetMadeAgainRestoresItsPresets) {
+    Created(CreateBudgetSet(*session_, {"20260101", 2}, Modules), "预算账套建立完成。");
+    Ok("UPDATE BG_Cwzb SET Formula = '1' WHERE zbbh = 1\n"
+       "INSERT INTO BG_YSXX (Gsdm, Ysxc, Ysbh, Ysmc, Ysly, Formula) VALUES ('_', 4, 4, '我的', '1', '1')\n"
+       "INSERT INTO GL_GnQx (UserID, GnID) VALUES (7, 3005)");
+    Created(CreateBudgetSet(*session_, {"20260101", 2}, Modules), "预算账套建立完成。");
+    EXPECT_EQ(Scalar("SELECT Formula FROM BG_Cwzb WHERE zbbh = 1"), "[1．23]/[1．64]");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM BG_YSXX"), 3);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GL_GnQx WHERE UserID = 7"), 0);
+}
+
+// A step that fails takes back everything the creation did, and the message names the step:
+// the budget module from a folder without its script files fails on its presets and leaves no
+// budget table; one whose procedure script breaks leaves no table either.
+TEST_F(ModuleSetTest, AFailingStepLeavesNoTraceAndIsNamed) {
+    testsupport::TempFolder empty;
+    ModuleCreationResult missing = CreateBudgetSet(*session_, {"20260101", 2}, empty.Path());
+    EXPECT_FALSE(missing.ok);
+    EXPECT_THAT(missing.message,
+                StartsWith("建立预算账套时出现错误,服务器返回的错误信息如下:\r\n预置数据时出错\r\n"));
+
+    testsupport::TempFolder broken;
+    std::filesystem::copy_file(std::string(Modules) + "/BGTABLE_sql.SQL",
+                               broken.Path() + "/BGTABLE_sql.SQL");
+    std::ofstream(broken.Path() + "/BGSP_sql.sql") << "CREATE PROCEDURE BGSP_X AS SELECT FROM\nGO\n";
+    ModuleCreationResult failed = CreateBudgetSet(*session_, {"20260101", 2}, broken.Path());
+    EXPECT_FALSE(failed.ok);
+    EXPECT_THAT(failed.message, HasSubstr("创建存储过程时出错\r\n"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM sysobjects WHERE name LIKE 'BG[_]%'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GL_Gn WHERE GnID > 3000"), 0);
+    EXPECT_EQ(Count("SELECT @@TRANCOUNT"), 0);
+}
+
+// The reimbursement module's drop takes only its own functions: a fixed-asset function (1000)
+// and its rights stay; its own rights are granted again, other operators' are gone.
+TEST_F(ModuleSetTest, TheReimbursementSetDropsOnlyItsOwnFunctions) {
+    Ok("INSERT INTO GL_Gn (GnID, GnScript) VALUES (1000, '(固资)卡片_编辑')\n"
+       "INSERT INTO GL_GnQx (UserID, GnID) VALUES (7, 1000)\n"
+       "INSERT INTO GL_GnQx (UserID, GnID) VALUES (7, 905)");
+    Created(CreateReimbursementSet(*session_, {"*0001", "20260401"}), "报账管理系统账套建立完成。");
+    Ok("INSERT INTO GL_GnQx (UserID, GnID) VALUES (7, 906)");
+    Created(CreateReimbursementSet(*session_, {"*0001", "20260401"}), "报账管理系统账套建立完成。");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GL_Gn WHERE GnID = 1000"), 1);
+    EXPECT_THAT(Rows("SELECT GnID FROM GL_GnQx WHERE UserID = 7"), ElementsAre("1000"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GL_Gn WHERE GnID BETWEEN 900 AND 999"), 16);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GL_GnQx WHERE UserID IN (0, 1) AND GnID BETWEEN 900 AND 999"), 32);
+    EXPECT_THAT(Rows("SELECT qyrq, jxyskz, jxyekz, sfbhzb, sfscjsd, RTRIM(zjzth), bzbz10 FROM BZ_XXB"),
+              ElementsAre("20260401\t0\t0\t1\t0\t\t"));
+    EXPECT_EQ(Marks(), "GLBZ");
+}
+
+// The fiscal-indicator module: its parameters become columns of GL_Ztcs once, the choices of
+// the wizard are written there, the data files of the payment kind are loaded (a double quote
+// in a value stays as it is), and a missing data file fails the creation without a trace.
+TEST_F(ModuleSetTest, TheFiscalIndicatorSetAddsItsParametersAndLoadsTheDataOfThePaymentKind) {
+    NewFiscalIndicatorSet set = Fiscal();
+    set.centralTreasury = true;
+    set.monthlyOrders = false;
+    Created(CreateFiscalIndicatorSet(*session_, set, Modules), "财政指标与拨款账套建立完成。");
+    EXPECT_THAT(Rows("SELECT ZBQYRQ, Gkjzzf, YBKSY, YBJSY, Zfpzbh, Bkdbh, KZQJ, BKDTD FROM GL_Ztcs"),
+              ElementsAre("20260201\t0\t00\t00\tM\tY\t1\t0"));
+    EXPECT_EQ(Scalar("SELECT zbmc FROM ZB_ZZB WHERE zbbh = 'ZB0002'"), "普通教育经费(集中支付)");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ZB_YSKM"), 5);
+    set.centralTreasury = false;
+    set.demo = false;
+    Created(CreateFiscalIndicatorSet(*session_, set, Modules), "财政指标与拨款账套建立完成。");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ZB_ZZB"), 0);
+    EXPECT_EQ(Scalar("SELECT Gkjzzf FROM GL_Ztcs"), "1");
+    EXPECT_EQ(Marks(), "GLZB");
+
+    testsupport::TempFolder folder;
+    for (const char* name : {"ZBTABLE.SQL", "SetupZYS.SQL"})
+        std::filesystem::copy_file(std::string(Modules) + "/" + name, folder.Path() + "/" + name);
+    std::ofstream(folder.Path() + "/ZB_InsertYSKM.QVD")
+        << base::Utf8ToGbk("[ZB_YSKM]\nyskmdm\x02yskmmc\n9\x02\"引号\"科目\n==End==\n");
+    set.demo = true;
+    ModuleCreationResult failed = CreateFiscalIndicatorSet(*session_, set, folder.Path());
+    EXPECT_FALSE(failed.ok);
+    EXPECT_THAT(failed.message, HasSubstr("装入初始数据时出错\r\n"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ZB_YSKM"), 5);
+    std::filesystem::remove(folder.Path() + "/ZBTABLE.SQL");
+    std::ofstream(folder.Path() + "/ZBFJZZFInsert.QVD") << "";
+    std::ofstream(folder.Path() + "/ZBZWFJZZFInsert.QVD") << "";
+    Created(CreateFiscalIndicatorSet(*session_, set, folder.Path()), "财政指标与拨款账套建立完成。");
+    EXPECT_EQ(Scalar("SELECT yskmmc FROM ZB_YSKM"), "\"引号\"科目");
+}
+
+// The inventory module: its parameter row once per set number (made again, the row is updated),
+// and in TavoGL the computer of the server only, never a login or a password.
+TEST_F(ModuleSetTest, TheInventorySetUpdatesItsRowAndRecordsNoLoginInTheRegistry) {
+    testsupport::TempFolder empty;
+    ModuleCreationResult failed = CreateInventorySet(*session_, Inventory(), empty.Path());
+    EXPECT_FALSE(failed.ok);
+    EXPECT_THAT(failed.message, HasSubstr("向账套参数表中插入数据时出错\r\n"));
+
+    Created(CreateInventorySet(*session_, Inventory(), Modules), "Quillet账套建立完成。");
+    NewInventorySet again = Inventory();
+    again.setName = "改名账套";
+    Created(CreateInventorySet(*session_, again, Modules), "Quillet账套建立完成。");
+    EXPECT_THAT(Rows("SELECT RTRIM(ztbh), ztmc, RTRIM(bwbdm), RTRIM(bwbmc), RTRIM(bwbbf), "
+                     "RTRIM(bwbdw), PriceLen, PriceDec, MoneyLen, MoneyDec FROM sys_Ztcs"),
+              ElementsAre("0001\t改名账套\tRMB\t人民币\tRMB\t元\t12\t2\t14\t3"));
+    EXPECT_THAT(Rows("SELECT hostname, servername, username, password FROM TavoSys..TavoGL"),
+              ElementsAre("keeper-host\tkeeper-host\tNULL\tNULL"));
+}
+
+// The central-finance tables with their expense kinds, and the external-voucher interface with
+// its mark.
+TEST_F(ModuleSetTest, TheCentralFinanceAndExternalVoucherSetsHoldTheirTables) {
+    Created(CreateCentralFinanceSet(*session_), "集中式财务管理专用账套建立完毕！");
+    Created(CreateCentralFinanceSet(*session_), "集中式财务管理专用账套建立完毕！");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GL_BZFY"), 15);
+    EXPECT_EQ(Scalar("SELECT RTRIM(FYMC) FROM GL_BZFY WHERE FYID = 12"), "设备购置费费");
+    Created(CreateExternalVoucherSet(*session_, "*0001", Modules), "外部凭证接口账套建立完成。");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM sysobjects WHERE name = 'pr_ResMl' AND type = 'U'"), 1);
+    EXPECT_EQ(Marks(), "GLPR");
 }
 
 }  // namespace
