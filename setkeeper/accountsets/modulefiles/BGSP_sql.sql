@@ -212,48 +212,175 @@ IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('BGSP_BMXMCFYSFX') AND 
     DROP PROCEDURE BGSP_BMXMCFYSFX
 GO
 CREATE PROCEDURE BGSP_BMXMCFYSFX @vDM varchar(300), @iZGHS int, @iQSFW int, @cQJLX char(2), @cFXQQJ char(7), @cDBQQJ char(7), @cDBQZT char(1), @iYSFADM int, @iLX int, @cBXSFXQ char(1) AS
--- The budget of the plan against the ledger for the analysed period, item by item.
-SELECT k.Fzdm1, SUM(k.Ys0 + k.Zj0) ys FROM BG_FzCFys k
-WHERE k.Fah = @iYSFADM AND k.Kjnd = LEFT(@cFXQQJ, 4)
-GROUP BY k.Fzdm1 ORDER BY k.Fzdm1
+-- For each code of the list (codes joined by commas): the budget of the plan for the analysed
+-- period, each code a department (@iLX 0) or a project (1) of the coarse budgets, the actual figure of that period and of the comparison period, and the
+-- differences. The actual figure is the debit movement (JF).
+DECLARE @list varchar(301), @code varchar(30), @at int, @m int, @m1 int, @m2 int,
+        @ys float, @sj float, @db float, @qslb char(4), @qjlx char(1)
+CREATE TABLE #fx (dm varchar(30) NOT NULL, ys float NULL, sj float NULL, dbsj float NULL)
+SELECT @list = RTRIM(@vDM) + ',', @qjlx = LEFT(@cQJLX, 1),
+       @qslb = 'JF',
+       @m = CONVERT(int, SUBSTRING(@cFXQQJ, 5, 2))
+SELECT @m1 = CASE @qjlx WHEN 'Y' THEN 1 WHEN 'S' THEN (@m - 1) / 3 * 3 + 1 ELSE @m END, @m2 = @m
+IF @iQSFW = 1 SELECT @m1 = 1
+WHILE CHARINDEX(',', @list) > 0
+BEGIN
+    SELECT @at = CHARINDEX(',', @list)
+    SELECT @code = LTRIM(RTRIM(LEFT(@list, @at - 1))), @list = SUBSTRING(@list, @at + 1, 301)
+    IF @code <> ''
+    BEGIN
+        SELECT @ys = ISNULL(SUM(CASE WHEN 1 BETWEEN @m1 AND @m2 THEN Ys1 ELSE 0 END + CASE WHEN 2 BETWEEN @m1 AND @m2 THEN Ys2 ELSE 0 END + CASE WHEN 3 BETWEEN @m1 AND @m2 THEN Ys3 ELSE 0 END + CASE WHEN 4 BETWEEN @m1 AND @m2 THEN Ys4 ELSE 0 END + CASE WHEN 5 BETWEEN @m1 AND @m2 THEN Ys5 ELSE 0 END + CASE WHEN 6 BETWEEN @m1 AND @m2 THEN Ys6 ELSE 0 END + CASE WHEN 7 BETWEEN @m1 AND @m2 THEN Ys7 ELSE 0 END + CASE WHEN 8 BETWEEN @m1 AND @m2 THEN Ys8 ELSE 0 END + CASE WHEN 9 BETWEEN @m1 AND @m2 THEN Ys9 ELSE 0 END + CASE WHEN 10 BETWEEN @m1 AND @m2 THEN Ys10 ELSE 0 END + CASE WHEN 11 BETWEEN @m1 AND @m2 THEN Ys11 ELSE 0 END + CASE WHEN 12 BETWEEN @m1 AND @m2 THEN Ys12 ELSE 0 END), 0) FROM BG_FzCFys
+        WHERE Fah = @iYSFADM AND Kjnd = LEFT(@cFXQQJ, 4) AND Fzdm1 = @code AND Ysblx LIKE CONVERT(char(1), @iLX) + '%'
+        SELECT @ys = @ys + ISNULL(SUM(CASE WHEN 1 BETWEEN @m1 AND @m2 THEN Zj1 ELSE 0 END + CASE WHEN 2 BETWEEN @m1 AND @m2 THEN Zj2 ELSE 0 END + CASE WHEN 3 BETWEEN @m1 AND @m2 THEN Zj3 ELSE 0 END + CASE WHEN 4 BETWEEN @m1 AND @m2 THEN Zj4 ELSE 0 END + CASE WHEN 5 BETWEEN @m1 AND @m2 THEN Zj5 ELSE 0 END + CASE WHEN 6 BETWEEN @m1 AND @m2 THEN Zj6 ELSE 0 END + CASE WHEN 7 BETWEEN @m1 AND @m2 THEN Zj7 ELSE 0 END + CASE WHEN 8 BETWEEN @m1 AND @m2 THEN Zj8 ELSE 0 END + CASE WHEN 9 BETWEEN @m1 AND @m2 THEN Zj9 ELSE 0 END + CASE WHEN 10 BETWEEN @m1 AND @m2 THEN Zj10 ELSE 0 END + CASE WHEN 11 BETWEEN @m1 AND @m2 THEN Zj11 ELSE 0 END + CASE WHEN 12 BETWEEN @m1 AND @m2 THEN Zj12 ELSE 0 END), 0) FROM BG_FzCFys
+        WHERE Fah = @iYSFADM AND Kjnd = LEFT(@cFXQQJ, 4) AND Fzdm1 = @code AND Ysblx LIKE CONVERT(char(1), @iLX) + '%'
+        EXEC BGSP_BXWXQS @sj OUTPUT, @iLX, @code, @qslb, @iQSFW, @qjlx, @cFXQQJ, '', '', '_'
+        EXEC BGSP_BXWXQS @db OUTPUT, @iLX, @code, @qslb, @iQSFW, @qjlx, @cDBQQJ, '', '', '_'
+        INSERT INTO #fx (dm, ys, sj, dbsj) VALUES (@code, @ys, ISNULL(@sj, 0), ISNULL(@db, 0))
+    END
+END
+SELECT dm, ROUND(ys, @iZGHS) ys, ROUND(sj, @iZGHS) sj, ROUND(sj - ys, @iZGHS) ce,
+       ROUND(dbsj, @iZGHS) dbsj, ROUND(sj - dbsj, @iZGHS) dbce
+FROM #fx ORDER BY dm
 GO
 
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('BGSP_BMXMXJYSFX') AND sysstat & 0xf = 4)
     DROP PROCEDURE BGSP_BMXMXJYSFX
 GO
 CREATE PROCEDURE BGSP_BMXMXJYSFX @vDM varchar(300), @vKMDM varchar(300), @iZGHS int, @iQSFW int, @cQJLX char(2), @cFXQQJ char(7), @cDBQQJ char(7), @cDBQZT char(1), @iYSFADM int, @iLX int, @cFXFXJF char(1), @cFXFXDF char(1), @cBXSFXQ char(1) AS
--- The budget of the plan against the ledger for the analysed period, item by item.
-SELECT k.Kmdm, SUM(k.Ys0 + k.Zj0) ys FROM BG_FzJxys k
-WHERE k.Fah = @iYSFADM AND k.Kjnd = LEFT(@cFXQQJ, 4)
-GROUP BY k.Kmdm ORDER BY k.Kmdm
+-- For each code of the list (codes joined by commas): the budget of the plan for the analysed
+-- period, each code a department (@iLX 0), a project (1) or a cash-flow item (4) of the
+-- detailed budgets, over the accounts of @vKMDM (all when empty), the actual figure of that period and of the comparison period, and the
+-- differences. The direction flags choose the debit (JF) or credit (DF) movement.
+DECLARE @list varchar(301), @code varchar(30), @at int, @m int, @m1 int, @m2 int,
+        @ys float, @sj float, @db float, @qslb char(4), @qjlx char(1)
+CREATE TABLE #fx (dm varchar(30) NOT NULL, ys float NULL, sj float NULL, dbsj float NULL)
+SELECT @list = RTRIM(@vDM) + ',', @qjlx = LEFT(@cQJLX, 1),
+       @qslb = CASE WHEN @cFXFXDF = '1' AND ISNULL(@cFXFXJF, '0') <> '1' THEN 'DF' ELSE 'JF' END,
+       @m = CONVERT(int, SUBSTRING(@cFXQQJ, 5, 2))
+SELECT @m1 = CASE @qjlx WHEN 'Y' THEN 1 WHEN 'S' THEN (@m - 1) / 3 * 3 + 1 ELSE @m END, @m2 = @m
+IF @iQSFW = 1 SELECT @m1 = 1
+WHILE CHARINDEX(',', @list) > 0
+BEGIN
+    SELECT @at = CHARINDEX(',', @list)
+    SELECT @code = LTRIM(RTRIM(LEFT(@list, @at - 1))), @list = SUBSTRING(@list, @at + 1, 301)
+    IF @code <> ''
+    BEGIN
+        SELECT @ys = ISNULL(SUM(CASE WHEN 1 BETWEEN @m1 AND @m2 THEN Ys1 ELSE 0 END + CASE WHEN 2 BETWEEN @m1 AND @m2 THEN Ys2 ELSE 0 END + CASE WHEN 3 BETWEEN @m1 AND @m2 THEN Ys3 ELSE 0 END + CASE WHEN 4 BETWEEN @m1 AND @m2 THEN Ys4 ELSE 0 END + CASE WHEN 5 BETWEEN @m1 AND @m2 THEN Ys5 ELSE 0 END + CASE WHEN 6 BETWEEN @m1 AND @m2 THEN Ys6 ELSE 0 END + CASE WHEN 7 BETWEEN @m1 AND @m2 THEN Ys7 ELSE 0 END + CASE WHEN 8 BETWEEN @m1 AND @m2 THEN Ys8 ELSE 0 END + CASE WHEN 9 BETWEEN @m1 AND @m2 THEN Ys9 ELSE 0 END + CASE WHEN 10 BETWEEN @m1 AND @m2 THEN Ys10 ELSE 0 END + CASE WHEN 11 BETWEEN @m1 AND @m2 THEN Ys11 ELSE 0 END + CASE WHEN 12 BETWEEN @m1 AND @m2 THEN Ys12 ELSE 0 END), 0) FROM BG_FzJxys
+        WHERE Fah = @iYSFADM AND Kjnd = LEFT(@cFXQQJ, 4) AND Fzdm1 = @code AND (RTRIM(@vKMDM) = '' OR CHARINDEX(',' + RTRIM(Kmdm) + ',', ',' + @vKMDM + ',') > 0)
+        SELECT @ys = @ys + ISNULL(SUM(CASE WHEN 1 BETWEEN @m1 AND @m2 THEN Zj1 ELSE 0 END + CASE WHEN 2 BETWEEN @m1 AND @m2 THEN Zj2 ELSE 0 END + CASE WHEN 3 BETWEEN @m1 AND @m2 THEN Zj3 ELSE 0 END + CASE WHEN 4 BETWEEN @m1 AND @m2 THEN Zj4 ELSE 0 END + CASE WHEN 5 BETWEEN @m1 AND @m2 THEN Zj5 ELSE 0 END + CASE WHEN 6 BETWEEN @m1 AND @m2 THEN Zj6 ELSE 0 END + CASE WHEN 7 BETWEEN @m1 AND @m2 THEN Zj7 ELSE 0 END + CASE WHEN 8 BETWEEN @m1 AND @m2 THEN Zj8 ELSE 0 END + CASE WHEN 9 BETWEEN @m1 AND @m2 THEN Zj9 ELSE 0 END + CASE WHEN 10 BETWEEN @m1 AND @m2 THEN Zj10 ELSE 0 END + CASE WHEN 11 BETWEEN @m1 AND @m2 THEN Zj11 ELSE 0 END + CASE WHEN 12 BETWEEN @m1 AND @m2 THEN Zj12 ELSE 0 END), 0) FROM BG_FzJxys
+        WHERE Fah = @iYSFADM AND Kjnd = LEFT(@cFXQQJ, 4) AND Fzdm1 = @code AND (RTRIM(@vKMDM) = '' OR CHARINDEX(',' + RTRIM(Kmdm) + ',', ',' + @vKMDM + ',') > 0)
+        EXEC BGSP_BXWXQS @sj OUTPUT, @iLX, @code, @qslb, @iQSFW, @qjlx, @cFXQQJ, '', '', '_'
+        EXEC BGSP_BXWXQS @db OUTPUT, @iLX, @code, @qslb, @iQSFW, @qjlx, @cDBQQJ, '', '', '_'
+        INSERT INTO #fx (dm, ys, sj, dbsj) VALUES (@code, @ys, ISNULL(@sj, 0), ISNULL(@db, 0))
+    END
+END
+SELECT dm, ROUND(ys, @iZGHS) ys, ROUND(sj, @iZGHS) sj, ROUND(sj - ys, @iZGHS) ce,
+       ROUND(dbsj, @iZGHS) dbsj, ROUND(sj - dbsj, @iZGHS) dbce
+FROM #fx ORDER BY dm
 GO
 
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('BGSP_KMFLYSFX') AND sysstat & 0xf = 4)
     DROP PROCEDURE BGSP_KMFLYSFX
 GO
 CREATE PROCEDURE BGSP_KMFLYSFX @vLXDM varchar(300), @iZGHS int, @iQSFW int, @cQJLX char(2), @cFXQQJ char(7), @cDBQQJ char(7), @cDBQZT char(1), @iYSFADM int, @cFXFXJF char(1), @cFXFXDF char(1), @cBXSFXQ char(1) AS
--- The budget of the plan against the ledger for the analysed period, item by item.
-SELECT k.Kmdm, SUM(k.Ys0 + k.Zj0) ys FROM BG_Kmys k
-WHERE k.Fah = @iYSFADM AND k.Kjnd = LEFT(@cFXQQJ, 4)
-GROUP BY k.Kmdm ORDER BY k.Kmdm
+-- For each code of the list (codes joined by commas): the budget of the plan for the analysed
+-- period, each code an account category whose accounts BG_Kmlxnr lists, the actual figure of that period and of the comparison period, and the
+-- differences. The direction flags choose the debit (JF) or credit (DF) movement.
+DECLARE @list varchar(301), @code varchar(30), @at int, @m int, @m1 int, @m2 int,
+        @ys float, @sj float, @db float, @qslb char(4), @qjlx char(1)
+CREATE TABLE #fx (dm varchar(30) NOT NULL, ys float NULL, sj float NULL, dbsj float NULL)
+SELECT @list = RTRIM(@vLXDM) + ',', @qjlx = LEFT(@cQJLX, 1),
+       @qslb = CASE WHEN @cFXFXDF = '1' AND ISNULL(@cFXFXJF, '0') <> '1' THEN 'DF' ELSE 'JF' END,
+       @m = CONVERT(int, SUBSTRING(@cFXQQJ, 5, 2))
+SELECT @m1 = CASE @qjlx WHEN 'Y' THEN 1 WHEN 'S' THEN (@m - 1) / 3 * 3 + 1 ELSE @m END, @m2 = @m
+IF @iQSFW = 1 SELECT @m1 = 1
+WHILE CHARINDEX(',', @list) > 0
+BEGIN
+    SELECT @at = CHARINDEX(',', @list)
+    SELECT @code = LTRIM(RTRIM(LEFT(@list, @at - 1))), @list = SUBSTRING(@list, @at + 1, 301)
+    IF @code <> ''
+    BEGIN
+        SELECT @ys = ISNULL(SUM(CASE WHEN 1 BETWEEN @m1 AND @m2 THEN Ys1 ELSE 0 END + CASE WHEN 2 BETWEEN @m1 AND @m2 THEN Ys2 ELSE 0 END + CASE WHEN 3 BETWEEN @m1 AND @m2 THEN Ys3 ELSE 0 END + CASE WHEN 4 BETWEEN @m1 AND @m2 THEN Ys4 ELSE 0 END + CASE WHEN 5 BETWEEN @m1 AND @m2 THEN Ys5 ELSE 0 END + CASE WHEN 6 BETWEEN @m1 AND @m2 THEN Ys6 ELSE 0 END + CASE WHEN 7 BETWEEN @m1 AND @m2 THEN Ys7 ELSE 0 END + CASE WHEN 8 BETWEEN @m1 AND @m2 THEN Ys8 ELSE 0 END + CASE WHEN 9 BETWEEN @m1 AND @m2 THEN Ys9 ELSE 0 END + CASE WHEN 10 BETWEEN @m1 AND @m2 THEN Ys10 ELSE 0 END + CASE WHEN 11 BETWEEN @m1 AND @m2 THEN Ys11 ELSE 0 END + CASE WHEN 12 BETWEEN @m1 AND @m2 THEN Ys12 ELSE 0 END), 0) FROM BG_Kmys
+        WHERE Fah = @iYSFADM AND Kjnd = LEFT(@cFXQQJ, 4) AND Kmdm IN (SELECT kmdm FROM BG_Kmlxnr WHERE Lxdm = @code)
+        SELECT @ys = @ys + ISNULL(SUM(CASE WHEN 1 BETWEEN @m1 AND @m2 THEN Zj1 ELSE 0 END + CASE WHEN 2 BETWEEN @m1 AND @m2 THEN Zj2 ELSE 0 END + CASE WHEN 3 BETWEEN @m1 AND @m2 THEN Zj3 ELSE 0 END + CASE WHEN 4 BETWEEN @m1 AND @m2 THEN Zj4 ELSE 0 END + CASE WHEN 5 BETWEEN @m1 AND @m2 THEN Zj5 ELSE 0 END + CASE WHEN 6 BETWEEN @m1 AND @m2 THEN Zj6 ELSE 0 END + CASE WHEN 7 BETWEEN @m1 AND @m2 THEN Zj7 ELSE 0 END + CASE WHEN 8 BETWEEN @m1 AND @m2 THEN Zj8 ELSE 0 END + CASE WHEN 9 BETWEEN @m1 AND @m2 THEN Zj9 ELSE 0 END + CASE WHEN 10 BETWEEN @m1 AND @m2 THEN Zj10 ELSE 0 END + CASE WHEN 11 BETWEEN @m1 AND @m2 THEN Zj11 ELSE 0 END + CASE WHEN 12 BETWEEN @m1 AND @m2 THEN Zj12 ELSE 0 END), 0) FROM BG_Kmys
+        WHERE Fah = @iYSFADM AND Kjnd = LEFT(@cFXQQJ, 4) AND Kmdm IN (SELECT kmdm FROM BG_Kmlxnr WHERE Lxdm = @code)
+        EXEC BGSP_KMZQS @sj OUTPUT, @qslb, @iQSFW, @code, @qjlx, @cFXQQJ, '_'
+        EXEC BGSP_KMZQS @db OUTPUT, @qslb, @iQSFW, @code, @qjlx, @cDBQQJ, '_'
+        INSERT INTO #fx (dm, ys, sj, dbsj) VALUES (@code, @ys, ISNULL(@sj, 0), ISNULL(@db, 0))
+    END
+END
+SELECT dm, ROUND(ys, @iZGHS) ys, ROUND(sj, @iZGHS) sj, ROUND(sj - ys, @iZGHS) ce,
+       ROUND(dbsj, @iZGHS) dbsj, ROUND(sj - dbsj, @iZGHS) dbce
+FROM #fx ORDER BY dm
 GO
 
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('BGSP_KMYSFX') AND sysstat & 0xf = 4)
     DROP PROCEDURE BGSP_KMYSFX
 GO
 CREATE PROCEDURE BGSP_KMYSFX @vKMDM varchar(300), @iZGHS int, @iQSFW int, @cQJLX char(2), @cFXQQJ char(7), @cDBQQJ char(7), @cDBQZT char(1), @iYSFADM int, @cFXFXJF char(1), @cFXFXDF char(1), @cBXSFXQ char(1) AS
--- The budget of the plan against the ledger for the analysed period, item by item.
-SELECT k.Kmdm, SUM(k.Ys0 + k.Zj0) ys FROM BG_Kmys k
-WHERE k.Fah = @iYSFADM AND k.Kjnd = LEFT(@cFXQQJ, 4)
-GROUP BY k.Kmdm ORDER BY k.Kmdm
+-- For each code of the list (codes joined by commas): the budget of the plan for the analysed
+-- period, each code an account, the actual figure of that period and of the comparison period, and the
+-- differences. The direction flags choose the debit (JF) or credit (DF) movement.
+DECLARE @list varchar(301), @code varchar(30), @at int, @m int, @m1 int, @m2 int,
+        @ys float, @sj float, @db float, @qslb char(4), @qjlx char(1)
+CREATE TABLE #fx (dm varchar(30) NOT NULL, ys float NULL, sj float NULL, dbsj float NULL)
+SELECT @list = RTRIM(@vKMDM) + ',', @qjlx = LEFT(@cQJLX, 1),
+       @qslb = CASE WHEN @cFXFXDF = '1' AND ISNULL(@cFXFXJF, '0') <> '1' THEN 'DF' ELSE 'JF' END,
+       @m = CONVERT(int, SUBSTRING(@cFXQQJ, 5, 2))
+SELECT @m1 = CASE @qjlx WHEN 'Y' THEN 1 WHEN 'S' THEN (@m - 1) / 3 * 3 + 1 ELSE @m END, @m2 = @m
+IF @iQSFW = 1 SELECT @m1 = 1
+WHILE CHARINDEX(',', @list) > 0
+BEGIN
+    SELECT @at = CHARINDEX(',', @list)
+    SELECT @code = LTRIM(RTRIM(LEFT(@list, @at - 1))), @list = SUBSTRING(@list, @at + 1, 301)
+    IF @code <> ''
+    BEGIN
+        SELECT @ys = ISNULL(SUM(CASE WHEN 1 BETWEEN @m1 AND @m2 THEN Ys1 ELSE 0 END + CASE WHEN 2 BETWEEN @m1 AND @m2 THEN Ys2 ELSE 0 END + CASE WHEN 3 BETWEEN @m1 AND @m2 THEN Ys3 ELSE 0 END + CASE WHEN 4 BETWEEN @m1 AND @m2 THEN Ys4 ELSE 0 END + CASE WHEN 5 BETWEEN @m1 AND @m2 THEN Ys5 ELSE 0 END + CASE WHEN 6 BETWEEN @m1 AND @m2 THEN Ys6 ELSE 0 END + CASE WHEN 7 BETWEEN @m1 AND @m2 THEN Ys7 ELSE 0 END + CASE WHEN 8 BETWEEN @m1 AND @m2 THEN Ys8 ELSE 0 END + CASE WHEN 9 BETWEEN @m1 AND @m2 THEN Ys9 ELSE 0 END + CASE WHEN 10 BETWEEN @m1 AND @m2 THEN Ys10 ELSE 0 END + CASE WHEN 11 BETWEEN @m1 AND @m2 THEN Ys11 ELSE 0 END + CASE WHEN 12 BETWEEN @m1 AND @m2 THEN Ys12 ELSE 0 END), 0) FROM BG_Kmys
+        WHERE Fah = @iYSFADM AND Kjnd = LEFT(@cFXQQJ, 4) AND Kmdm = @code AND Ysblx = 'KB'
+        SELECT @ys = @ys + ISNULL(SUM(CASE WHEN 1 BETWEEN @m1 AND @m2 THEN Zj1 ELSE 0 END + CASE WHEN 2 BETWEEN @m1 AND @m2 THEN Zj2 ELSE 0 END + CASE WHEN 3 BETWEEN @m1 AND @m2 THEN Zj3 ELSE 0 END + CASE WHEN 4 BETWEEN @m1 AND @m2 THEN Zj4 ELSE 0 END + CASE WHEN 5 BETWEEN @m1 AND @m2 THEN Zj5 ELSE 0 END + CASE WHEN 6 BETWEEN @m1 AND @m2 THEN Zj6 ELSE 0 END + CASE WHEN 7 BETWEEN @m1 AND @m2 THEN Zj7 ELSE 0 END + CASE WHEN 8 BETWEEN @m1 AND @m2 THEN Zj8 ELSE 0 END + CASE WHEN 9 BETWEEN @m1 AND @m2 THEN Zj9 ELSE 0 END + CASE WHEN 10 BETWEEN @m1 AND @m2 THEN Zj10 ELSE 0 END + CASE WHEN 11 BETWEEN @m1 AND @m2 THEN Zj11 ELSE 0 END + CASE WHEN 12 BETWEEN @m1 AND @m2 THEN Zj12 ELSE 0 END), 0) FROM BG_Kmys
+        WHERE Fah = @iYSFADM AND Kjnd = LEFT(@cFXQQJ, 4) AND Kmdm = @code AND Ysblx = 'KB'
+        EXEC BGSP_KMQS @sj OUTPUT, @qslb, @iQSFW, @code, @qjlx, @cFXQQJ, '', '_'
+        EXEC BGSP_KMQS @db OUTPUT, @qslb, @iQSFW, @code, @qjlx, @cDBQQJ, '', '_'
+        INSERT INTO #fx (dm, ys, sj, dbsj) VALUES (@code, @ys, ISNULL(@sj, 0), ISNULL(@db, 0))
+    END
+END
+SELECT dm, ROUND(ys, @iZGHS) ys, ROUND(sj, @iZGHS) sj, ROUND(sj - ys, @iZGHS) ce,
+       ROUND(dbsj, @iZGHS) dbsj, ROUND(sj - dbsj, @iZGHS) dbce
+FROM #fx ORDER BY dm
 GO
 
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('BGSP_KMZYSFX') AND sysstat & 0xf = 4)
     DROP PROCEDURE BGSP_KMZYSFX
 GO
 CREATE PROCEDURE BGSP_KMZYSFX @vKMZDM varchar(300), @iZGHS int, @iQSFW int, @cQJLX char(2), @cFXQQJ char(7), @cDBQQJ char(7), @cDBQZT char(1), @iYSFADM int, @cFXFXJF char(1), @cFXFXDF char(1), @cBXSFXQ char(1) AS
--- The budget of the plan against the ledger for the analysed period, item by item.
-SELECT k.Kmdm, SUM(k.Ys0 + k.Zj0) ys FROM BG_Kmys k
-WHERE k.Fah = @iYSFADM AND k.Kjnd = LEFT(@cFXQQJ, 4)
-GROUP BY k.Kmdm ORDER BY k.Kmdm
+-- For each code of the list (codes joined by commas): the budget of the plan for the analysed
+-- period, each code an account group (its budget kept as the group's, its accounts as
+-- BG_Kmlxnr lists them), the actual figure of that period and of the comparison period, and the
+-- differences. The direction flags choose the debit (JF) or credit (DF) movement.
+DECLARE @list varchar(301), @code varchar(30), @at int, @m int, @m1 int, @m2 int,
+        @ys float, @sj float, @db float, @qslb char(4), @qjlx char(1)
+CREATE TABLE #fx (dm varchar(30) NOT NULL, ys float NULL, sj float NULL, dbsj float NULL)
+SELECT @list = RTRIM(@vKMZDM) + ',', @qjlx = LEFT(@cQJLX, 1),
+       @qslb = CASE WHEN @cFXFXDF = '1' AND ISNULL(@cFXFXJF, '0') <> '1' THEN 'DF' ELSE 'JF' END,
+       @m = CONVERT(int, SUBSTRING(@cFXQQJ, 5, 2))
+SELECT @m1 = CASE @qjlx WHEN 'Y' THEN 1 WHEN 'S' THEN (@m - 1) / 3 * 3 + 1 ELSE @m END, @m2 = @m
+IF @iQSFW = 1 SELECT @m1 = 1
+WHILE CHARINDEX(',', @list) > 0
+BEGIN
+    SELECT @at = CHARINDEX(',', @list)
+    SELECT @code = LTRIM(RTRIM(LEFT(@list, @at - 1))), @list = SUBSTRING(@list, @at + 1, 301)
+    IF @code <> ''
+    BEGIN
+        SELECT @ys = ISNULL(SUM(CASE WHEN 1 BETWEEN @m1 AND @m2 THEN Ys1 ELSE 0 END + CASE WHEN 2 BETWEEN @m1 AND @m2 THEN Ys2 ELSE 0 END + CASE WHEN 3 BETWEEN @m1 AND @m2 THEN Ys3 ELSE 0 END + CASE WHEN 4 BETWEEN @m1 AND @m2 THEN Ys4 ELSE 0 END + CASE WHEN 5 BETWEEN @m1 AND @m2 THEN Ys5 ELSE 0 END + CASE WHEN 6 BETWEEN @m1 AND @m2 THEN Ys6 ELSE 0 END + CASE WHEN 7 BETWEEN @m1 AND @m2 THEN Ys7 ELSE 0 END + CASE WHEN 8 BETWEEN @m1 AND @m2 THEN Ys8 ELSE 0 END + CASE WHEN 9 BETWEEN @m1 AND @m2 THEN Ys9 ELSE 0 END + CASE WHEN 10 BETWEEN @m1 AND @m2 THEN Ys10 ELSE 0 END + CASE WHEN 11 BETWEEN @m1 AND @m2 THEN Ys11 ELSE 0 END + CASE WHEN 12 BETWEEN @m1 AND @m2 THEN Ys12 ELSE 0 END), 0) FROM BG_Kmys
+        WHERE Fah = @iYSFADM AND Kjnd = LEFT(@cFXQQJ, 4) AND Kmdm = @code AND Ysblx = 'ZB'
+        SELECT @ys = @ys + ISNULL(SUM(CASE WHEN 1 BETWEEN @m1 AND @m2 THEN Zj1 ELSE 0 END + CASE WHEN 2 BETWEEN @m1 AND @m2 THEN Zj2 ELSE 0 END + CASE WHEN 3 BETWEEN @m1 AND @m2 THEN Zj3 ELSE 0 END + CASE WHEN 4 BETWEEN @m1 AND @m2 THEN Zj4 ELSE 0 END + CASE WHEN 5 BETWEEN @m1 AND @m2 THEN Zj5 ELSE 0 END + CASE WHEN 6 BETWEEN @m1 AND @m2 THEN Zj6 ELSE 0 END + CASE WHEN 7 BETWEEN @m1 AND @m2 THEN Zj7 ELSE 0 END + CASE WHEN 8 BETWEEN @m1 AND @m2 THEN Zj8 ELSE 0 END + CASE WHEN 9 BETWEEN @m1 AND @m2 THEN Zj9 ELSE 0 END + CASE WHEN 10 BETWEEN @m1 AND @m2 THEN Zj10 ELSE 0 END + CASE WHEN 11 BETWEEN @m1 AND @m2 THEN Zj11 ELSE 0 END + CASE WHEN 12 BETWEEN @m1 AND @m2 THEN Zj12 ELSE 0 END), 0) FROM BG_Kmys
+        WHERE Fah = @iYSFADM AND Kjnd = LEFT(@cFXQQJ, 4) AND Kmdm = @code AND Ysblx = 'ZB'
+        EXEC BGSP_KMZQS @sj OUTPUT, @qslb, @iQSFW, @code, @qjlx, @cFXQQJ, '_'
+        EXEC BGSP_KMZQS @db OUTPUT, @qslb, @iQSFW, @code, @qjlx, @cDBQQJ, '_'
+        INSERT INTO #fx (dm, ys, sj, dbsj) VALUES (@code, @ys, ISNULL(@sj, 0), ISNULL(@db, 0))
+    END
+END
+SELECT dm, ROUND(ys, @iZGHS) ys, ROUND(sj, @iZGHS) sj, ROUND(sj - ys, @iZGHS) ce,
+       ROUND(dbsj, @iZGHS) dbsj, ROUND(sj - dbsj, @iZGHS) dbce
+FROM #fx ORDER BY dm
 GO

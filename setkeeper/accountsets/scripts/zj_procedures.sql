@@ -301,12 +301,31 @@ GO
 
 /* ZJSP_ZJCHECK BEGIN*/
 CREATE PROCEDURE ZJSP_ZJCHECK @begindate char(8), @enddate char(8), @zhdm char(30), @bj char(5) AS
--- The balances of the account (or all) between the dates against the sum of their movements;
--- each row that differs is reported.
-SELECT j.zhdm, j.jzrq, j.ye, (SELECT ISNULL(SUM(k.ye), 0) FROM ZJ_Zhjs k WHERE k.zhdm = j.zhdm AND k.jzrq = j.jzrq) sj
-FROM ZJ_Zhjs j WHERE j.jzrq BETWEEN @begindate AND @enddate AND (@zhdm = '' OR j.zhdm = @zhdm)
-  AND j.ye < 0 AND @bj <> 'none'
-ORDER BY j.zhdm, j.jzrq
+-- Each balance of the account (or of all when none is named) between the dates against the
+-- balance before it and the movements of its date; the rows that differ are reported, with
+-- what the balance should be.
+DECLARE @acc char(30), @rq char(8), @ye float, @last char(30), @before float, @je float
+CREATE TABLE #cy (zhdm char(30) NOT NULL, jzrq char(8) NOT NULL, ye float NULL, jsye float NULL)
+DECLARE rows CURSOR LOCAL FOR
+    SELECT zhdm, jzrq, ISNULL(ye, 0) FROM ZJ_Zhjs
+    WHERE jzrq BETWEEN @begindate AND @enddate AND (RTRIM(@zhdm) = '' OR zhdm = @zhdm)
+    ORDER BY zhdm, jzrq
+OPEN rows
+FETCH NEXT FROM rows INTO @acc, @rq, @ye
+WHILE @@FETCH_STATUS = 0
+BEGIN
+    IF @last IS NULL OR @last <> @acc
+        SELECT @before = ISNULL((SELECT ye FROM ZJ_Zhjs WHERE zhdm = @acc AND jzrq =
+                                 (SELECT MAX(jzrq) FROM ZJ_Zhjs WHERE zhdm = @acc AND jzrq < @rq)), 0)
+    EXEC ZJSP_ZJFSE @rq, @acc, @je OUTPUT, '', '', ''
+    IF ABS(@before + @je - @ye) > 0.005
+        INSERT INTO #cy (zhdm, jzrq, ye, jsye) VALUES (@acc, @rq, @ye, @before + @je)
+    SELECT @last = @acc, @before = @ye
+    FETCH NEXT FROM rows INTO @acc, @rq, @ye
+END
+CLOSE rows
+DEALLOCATE rows
+SELECT zhdm, jzrq, ye, jsye FROM #cy ORDER BY zhdm, jzrq
 /* ZJSP_ZJCHECK END*/
 GO
 

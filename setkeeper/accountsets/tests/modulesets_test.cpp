@@ -410,5 +410,62 @@ TEST_F(ModuleSetTest, TheCentralFinanceAndExternalVoucherSetsHoldTheirTables) {
     EXPECT_EQ(Marks(), "GLPR");
 }
 
+// The budget procedures the analysis engine calls read the ledger's balances by kind and
+// period; an analysis sets the plan's budget of the period beside them.
+TEST_F(ModuleSetTest, TheBudgetProceduresReadTheLedgerByKindAndPeriod) {
+    Created(CreateBudgetSet(*session_, {"20010101", 2}, Modules), "预算账套建立完成。");
+    Ok("DELETE GL_Kmye WHERE kmdm = '101'\n"
+       "INSERT INTO GL_Kmye (kjnd, yeblx, kmdm, wbdm, gsdm, kmncj, kmjf1, kmdf1, kmjf2, kmdf3) "
+       "VALUES ('2001', '', '101', '', '', 50, 10, 5, 20, 100)\n"
+       "INSERT INTO BG_Kmys (Gsdm, Kjnd, Ysblx, wbdm, Kmdm, Fah, Jdfx, Ys2, Ys3, Zj3) "
+       "VALUES ('_', '2001', 'KB', '_', '101', 1, '借', 40, 60, 5)");
+    struct Case {
+        const char* kind;
+        int range;
+        const char* periodKind;
+        const char* period;
+        const char* value;
+    } cases[] = {
+        {"MJ", 0, "M", "200102", "75"},   // 50 + 10 - 5 + 20
+        {"CJ", 0, "M", "200103", "75"},   // the balance before March
+        {"MD", 0, "M", "200103", "25"},   // 75 - 100 on the credit side
+        {"MJ", 0, "M", "200103", "0"},
+        {"JF", 0, "S", "200103", "30"},   // the first quarter up to March
+        {"JF", 0, "M", "200102", "20"},
+        {"JF", 1, "M", "200102", "30"},   // from the year's start
+        {"DF", 0, "Y", "200103", "105"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Scalar(std::string("DECLARE @r float EXEC BGSP_KMQS @Result = @r OUTPUT, @Qslb = '") +
+                         c.kind + "', @Qsfw = " + std::to_string(c.range) + ", @Kmdm = '101', @Qjlx = '" +
+                         c.periodKind + "', @Qj = '" + c.period +
+                         "', @Cs2 = '', @Gsdm = '_' SELECT @r"),
+                  c.value)
+            << c.kind << " " << c.periodKind << " " << c.period << " " << c.range;
+    // Account 101 in the first quarter: budget 40 + 60 + 5, debit movement 30; February alone
+    // beside it for comparison: 20.
+    EXPECT_THAT(Rows("EXEC BGSP_KMYSFX '101', 2, 0, 'S', '200103', '200102', '0', 1, '1', '0', '0'"),
+                ElementsAre("101\t105\t30\t-75\t30\t0"));
+}
+
+// The funds posting moves the accounts of audited documents and marks them posted; the check
+// reports a balance that no document explains.
+TEST_F(ModuleSetTest, TheFundsPostingMovesTheAccountsAndTheCheckFindsWhatNoDocumentExplains) {
+    Created(CreateFundsSet(*session_, {"20260101"}, Presets), "资金账套建立完成。");
+    Ok("INSERT INTO ZJ_Savekb (Ckywbh, zhdm, ywrq, je, shID) VALUES ('S1', 'A1', '20260105', 100, 3)\n"
+       "INSERT INTO ZJ_Qkb (qkywbh, zhdm, ywrq, je, shID) VALUES ('Q1', 'A1', '20260110', 30, 3)\n"
+       "INSERT INTO ZJ_Qkb (qkywbh, zhdm, ywrq, je) VALUES ('Q2', 'A1', '20260112', 7)\n"
+       "EXEC ZJSP_JZ '', '20260131', '记帐员', 7, 2, '', '', '0', 'RMB', '', ''");
+    EXPECT_THAT(Rows("SELECT jzrq, ye, js FROM ZJ_Zhjs WHERE zhdm = 'A1' ORDER BY jzrq"),
+                ElementsAre("20260105\t100\t0", "20260110\t70\t500"));
+    EXPECT_THAT(Rows("SELECT RTRIM(Ckywbh), jzrID, RTRIM(jzr) FROM ZJ_Savekb"), ElementsAre("S1\t7\t记帐员"));
+    EXPECT_THAT(Rows("SELECT RTRIM(qkywbh), jzrID FROM ZJ_Qkb ORDER BY qkywbh"),
+                ElementsAre("Q1\t7", "Q2\t-1"));
+    EXPECT_TRUE(Rows("EXEC ZJSP_ZJCHECK '20260101', '20261231', '', ''").empty());
+    Ok("UPDATE ZJ_Zhjs SET ye = 90 WHERE jzrq = '20260110'");
+    EXPECT_THAT(Rows("EXEC ZJSP_ZJCHECK '20260101', '20261231', 'A1', ''"),
+                ElementsAre("A1                            \t20260110\t90\t70"));
+}
+
 }  // namespace
 }  // namespace setkeeper
