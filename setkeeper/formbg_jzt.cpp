@@ -20,8 +20,7 @@ TFormBG_JZT::TFormBG_JZT(vcl::TComponent* owner, const TCurrentSet& set, std::st
         vcl::Place<vcl::TDateTimePicker>(this, page, "DateTimePickerStart", 120, 208, 140, 22);
     DateTimePickerStart->SetDate(base::Date());
     vcl::Place<vcl::TLabel>(this, page, "LabelDecimals", 16, 248, 100, 16, "金额小数位数：");
-    SpinEditDecimals =
-        vcl::Place<vcl::TSpinEdit>(this, page, "SpinEditDecimals", 120, 244, 60, 22);
+    SpinEditDecimals = vcl::Place<vcl::TSpinEdit>(this, page, "SpinEditDecimals", 120, 244, 60, 22);
     SpinEditDecimals->SetMinValue(0);
     SpinEditDecimals->SetMaxValue(6);
     SpinEditDecimals->SetMaxLength(1);

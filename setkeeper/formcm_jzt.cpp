@@ -10,8 +10,10 @@ TFormCM_JZt::TFormCM_JZt(vcl::TComponent* owner, const TCurrentSet& set)
     : TCashierWizardForm(owner, "FormCM_JZt", "新建出纳账套", set) {
     BitBtnHelp->SetVisible(false);
     vcl::TWinControl* page = CodesPage();
-    vcl::Place<vcl::TLabel>(this, page, "LabelLedger", 16, 100, 200, 16, "账务系统最小未结账期间为：");
-    LabelLedgerPeriod = vcl::Place<vcl::TLabel>(this, page, "LabelLedgerPeriod", 220, 100, 80, 16, "");
+    vcl::Place<vcl::TLabel>(this, page, "LabelLedger", 16, 100, 200, 16,
+                            "账务系统最小未结账期间为：");
+    LabelLedgerPeriod =
+        vcl::Place<vcl::TLabel>(this, page, "LabelLedgerPeriod", 220, 100, 80, 16, "");
     try {
         TSetConnection connection = ConnectToSet();
         auto rows = QueryRows(*connection.session,

@@ -8,7 +8,8 @@ TFormHSZX::TFormHSZX(vcl::TComponent* owner, const TCurrentSet& set)
     : TModuleWizardForm(owner, "FormHSZX", "新建集中式财务管理专用账套", set.database, nullptr) {
     BitBtnHelp->SetVisible(false);
     LabelSummary->SetCaption(
-        "    集中式财务管理专用账套是用于\r\n远程核算等功能的专用账套，必须建\r\n立在现有账务账套内。");
+        "    "
+        "集中式财务管理专用账套是用于\r\n远程核算等功能的专用账套，必须建\r\n立在现有账务账套内。");
     LabelSummary->SetHeight(60);
     // The window tells only what the set is for: no help and no links to it.
     for (const char* label : {"LabelHelpNote", "LabelHowToStart", "LabelWorkFlow"})

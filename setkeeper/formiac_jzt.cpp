@@ -32,10 +32,10 @@ TFormIAC_JZt::TFormIAC_JZt(vcl::TComponent* owner, const TCurrentSet& set,
                   {&EditCurrencyUnit, "EditCurrencyUnit", "单位", "元"}};
     for (int i = 0; i < 4; ++i) {
         const int left = 16 + (i % 2) * 216, top = 22 + (i / 2) * 34;
-        vcl::Place<vcl::TLabel>(this, currency, ("LabelCurrency" + std::to_string(i)).c_str(),
-                                left, top + 4, 40, 16, fields[i].caption);
-        *fields[i].edit = vcl::Place<vcl::TEdit>(this, currency, fields[i].name, left + 44, top,
-                                                 140, 22);
+        vcl::Place<vcl::TLabel>(this, currency, ("LabelCurrency" + std::to_string(i)).c_str(), left,
+                                top + 4, 40, 16, fields[i].caption);
+        *fields[i].edit =
+            vcl::Place<vcl::TEdit>(this, currency, fields[i].name, left + 44, top, 140, 22);
         (*fields[i].edit)->SetText(fields[i].text);
     }
     auto* precision =

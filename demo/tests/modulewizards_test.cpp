@@ -85,7 +85,8 @@ struct Wizard {
 };
 
 const Wizard Wizards[] = {
-    {"NNewZJ", "FormZJ_JZt", false, "  select DateTimePickerStart 20260101\n", "资金账套建立完成。"},
+    {"NNewZJ", "FormZJ_JZt", false, "  select DateTimePickerStart 20260101\n",
+     "资金账套建立完成。"},
     {"NNewCN", "FormCM_JZt", true, "  set SpinEditYear 2026\n  set SpinEditPeriod 3\n",
      "出纳账套建立完成。"},
     {"N4", "FormXJPJZT", true, "  set SpinEditYear 2026\n", "票据账套建立完成。"},
@@ -189,7 +190,7 @@ TEST_F(ModuleWizards, EveryWizardAddsItsModuleToOneSetAsTheLayoutGivesIt) {
     EXPECT_EQ(Scalar("SELECT RTRIM(bwbdw) FROM sys_Ztcs"), "圆");
     EXPECT_EQ(Scalar("SELECT ISNULL(username, '') + '|' + ISNULL(password, '') FROM "
                      "TavoSys..TavoGL WHERE zth = '0001'"),
-                     "|");
+              "|");
 }
 
 // setkeeper killed at any moment of the budget module's creation: afterwards the set holds none
@@ -212,9 +213,10 @@ TEST_F(ModuleWizards, AKilledBudgetCreationLeavesNoTraceOrTheWholeModule) {
                                "  click BitBtnFinish\nidle\n  quit\n";
     // Takes a whole module away again, for the next round to start from none.
     const auto removeModule = [this] {
-        std::string batch = "DELETE GL_GnQx WHERE GnID BETWEEN 3000 AND 3499\n"
-                            "DELETE GL_Gn WHERE GnID BETWEEN 3000 AND 3499\n"
-                            "DROP VIEW BGVIEW_BBXM\n";
+        std::string batch =
+            "DELETE GL_GnQx WHERE GnID BETWEEN 3000 AND 3499\n"
+            "DELETE GL_Gn WHERE GnID BETWEEN 3000 AND 3499\n"
+            "DROP VIEW BGVIEW_BBXM\n";
         for (const std::string& name :
              Rows("SELECT name FROM sysobjects WHERE name LIKE 'BG[_]%' AND type = 'U'"))
             batch += "DROP TABLE " + name + "\n";
@@ -248,7 +250,8 @@ TEST_F(ModuleWizards, AKilledBudgetCreationLeavesNoTraceOrTheWholeModule) {
         kill(keeper->Pid(), SIGKILL);
         keeper->Wait();
         const std::string after = Scalar(state);
-        EXPECT_TRUE(after == none || after == whole) << "killed after " << delay << " ms: " << after;
+        EXPECT_TRUE(after == none || after == whole)
+            << "killed after " << delay << " ms: " << after;
         std::printf("killed after %lld ms: %s\n", static_cast<long long>(delay),
                     after == none ? "none" : "whole");
         if (after == none) ++nones;

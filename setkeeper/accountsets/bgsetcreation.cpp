@@ -32,23 +32,25 @@ ModuleCreationResult CreateBudgetSet(sqlserver::Session& session, const NewBudge
          }},
         {"初始化账套参数", ModuleStage::Settings,
          [&](sqlserver::Session& s) {
-             RunBatch(s,
-                      "INSERT INTO BG_YsFa (Gsdm, Fah, Famc, Ysbz, UpDownKM, UpDownBM, UpDownXM, "
-                      "UpDownXJLL, BM_FZ, XM_FZ, Bz) VALUES ('_', 1, '基本预算方案', 'M', '=', '=', "
-                      "'=', '=', '=', '=', '这是系统设置的预算方案')\n"
-                      "INSERT INTO BG_Ztcs (Qyrq, YSKZFA, BWBXSWS, SLXSWS, SJQXKZ, SZQXKZ, QXSZFS) "
-                      "VALUES (" +
-                          bde::QuotedStr(set.startDate) + ", 1, " +
-                          std::to_string(set.amountDecimals) + ", 2, 'N', 'N', '1')");
+             RunBatch(
+                 s,
+                 "INSERT INTO BG_YsFa (Gsdm, Fah, Famc, Ysbz, UpDownKM, UpDownBM, UpDownXM, "
+                 "UpDownXJLL, BM_FZ, XM_FZ, Bz) VALUES ('_', 1, '基本预算方案', 'M', '=', '=', "
+                 "'=', '=', '=', '=', '这是系统设置的预算方案')\n"
+                 "INSERT INTO BG_Ztcs (Qyrq, YSKZFA, BWBXSWS, SLXSWS, SJQXKZ, SZQXKZ, QXSZFS) "
+                 "VALUES (" +
+                     bde::QuotedStr(set.startDate) + ", 1, " + std::to_string(set.amountDecimals) +
+                     ", 2, 'N', 'N', '1')");
              auto currency = QueryRows(s, "SELECT bwbdm, bwbdw FROM GL_Ztcs");
              const std::string code = currency.empty() ? "" : currency[0][0];
              const std::string unit = currency.empty() ? "" : currency[0][1];
-             RunBatch(s, "DELETE BG_Jedw\n"
-                         "INSERT INTO BG_Jedw (Dwdm, Dwmc, jbgx, Jbdw) VALUES (" +
-                             bde::QuotedStr(code) + ", " + bde::QuotedStr(unit) +
-                             ", 1.00, '1')\n"
-                             "UPDATE BG_Ztcs SET MRJEDW = " +
-                             bde::QuotedStr(code));
+             RunBatch(s,
+                      "DELETE BG_Jedw\n"
+                      "INSERT INTO BG_Jedw (Dwdm, Dwmc, jbgx, Jbdw) VALUES (" +
+                          bde::QuotedStr(code) + ", " + bde::QuotedStr(unit) +
+                          ", 1.00, '1')\n"
+                          "UPDATE BG_Ztcs SET MRJEDW = " +
+                          bde::QuotedStr(code));
          }},
         {"为系统管理员赋功能权限", std::nullopt,
          [](sqlserver::Session& s) {

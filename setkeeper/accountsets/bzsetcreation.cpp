@@ -29,7 +29,8 @@ ModuleCreationResult CreateReimbursementSet(sqlserver::Session& session,
              // The parameter row's failure is no reason to give the module up.
              s.Execute(
                  "INSERT INTO BZ_XXB (qyrq, jxyskz, jxyekz, sfbhzb, sfscjsd, zjzth, zjztmc, zjsjk, "
-                 "bz, bzbz1, bzbz2, bzbz3, bzbz4, bzbz5, bzbz6, bzbz7, bzbz8, bzbz9, bzbz10) VALUES "
+                 "bz, bzbz1, bzbz2, bzbz3, bzbz4, bzbz5, bzbz6, bzbz7, bzbz8, bzbz9, bzbz10) "
+                 "VALUES "
                  "(" +
                  bde::QuotedStr(set.startDate) +
                  ", 0, 0, 1, 0, '', '', '', '', '', '', '', '', '', '', '', '', '', '')");

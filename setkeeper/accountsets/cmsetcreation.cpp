@@ -31,9 +31,8 @@ ModuleStep CashierParameters(const NewCashierSet& set) {
 }
 
 ModuleStep Mark(const NewCashierSet& set, const char* mark) {
-    return {"登记账套", std::nullopt, [set, mark](sqlserver::Session& s) {
-                MarkModuleOfDatabase(s, set.database, mark);
-            }};
+    return {"登记账套", std::nullopt,
+            [set, mark](sqlserver::Session& s) { MarkModuleOfDatabase(s, set.database, mark); }};
 }
 
 }  // namespace
@@ -63,11 +62,13 @@ ModuleCreationResult CreateBillsSet(sqlserver::Session& session, const NewCashie
                                 RunBatch(s, ScriptResource("pj_tables.sql"));
                             }});
     if (!cashier) recipe.steps.push_back(CashierParameters(set));
-    recipe.steps.push_back({"初始化票据账套参数", ModuleStage::Settings, [set](sqlserver::Session& s) {
-        RunBatch(s, "INSERT INTO PJ_Ztcs (Qykjqj, Jzr, Jzrq, Closed, Option1, Option2) VALUES (" +
-                        QuotedStr(FirstPeriodText(set.firstYear, set.firstPeriod)) +
-                        ", '系统管理员', " + QuotedStr(set.today) + ", '0', '', '')");
-    }});
+    recipe.steps.push_back(
+        {"初始化票据账套参数", ModuleStage::Settings, [set](sqlserver::Session& s) {
+             RunBatch(s,
+                      "INSERT INTO PJ_Ztcs (Qykjqj, Jzr, Jzrq, Closed, Option1, Option2) VALUES (" +
+                          QuotedStr(FirstPeriodText(set.firstYear, set.firstPeriod)) +
+                          ", '系统管理员', " + QuotedStr(set.today) + ", '0', '', '')");
+         }});
     recipe.afterCommit = {Mark(set, "PJ")};
     return BuildModule(session, recipe, options);
 }

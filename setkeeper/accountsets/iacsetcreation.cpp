@@ -62,9 +62,8 @@ ModuleCreationResult CreateInventorySet(sqlserver::Session& session, const NewIn
              const std::string values =
                  Fit(set.setName, 40) + ", " + Fit(set.currencyCode, 4) + ", " +
                  Fit(set.currencyName, 20) + ", " + Fit(set.currencySymbol, 4) + ", " +
-                 Fit(set.currencyUnit, 10) + ", " + Figures(set.price) + ", " +
-                 Figures(set.money) + ", " + Figures(set.quantity) + ", " +
-                 Figures(set.exchangeRate);
+                 Fit(set.currencyUnit, 10) + ", " + Figures(set.price) + ", " + Figures(set.money) +
+                 ", " + Figures(set.quantity) + ", " + Figures(set.exchangeRate);
              RunBatch(s, "IF EXISTS (SELECT * FROM sys_Ztcs WHERE ztbh = " + number +
                              ")\n    DELETE sys_Ztcs WHERE ztbh = " + number +
                              "\nINSERT INTO sys_Ztcs (ztbh, ztmc, bwbdm, bwbmc, bwbbf, bwbdw, "
@@ -73,13 +72,13 @@ ModuleCreationResult CreateInventorySet(sqlserver::Session& session, const NewIn
                              number + ", " + values + ")");
          }},
     };
-    recipe.afterCommit = {{"记录账套的服务器", std::nullopt, [&](sqlserver::Session& s) {
-                               RunBatch(s, ScriptResource("iac_connection.sql"));
-                               RunBatch(s, "UPDATE TavoSys..TavoGL SET hostname = " +
-                                               Fit(set.hostName, 20) + ", servername = " +
-                                               Fit(set.hostName, 20) +
-                                               " WHERE RTRIM(zth) = " + number);
-                           }}};
+    recipe.afterCommit = {
+        {"记录账套的服务器", std::nullopt, [&](sqlserver::Session& s) {
+             RunBatch(s, ScriptResource("iac_connection.sql"));
+             RunBatch(s, "UPDATE TavoSys..TavoGL SET hostname = " + Fit(set.hostName, 20) +
+                             ", servername = " + Fit(set.hostName, 20) +
+                             " WHERE RTRIM(zth) = " + number);
+         }}};
     return BuildModule(session, recipe, options);
 }
 

@@ -14,8 +14,8 @@ namespace setkeeper {
 
 // The total length and the decimals of a kind of figure.
 struct FigurePrecision {
-    int length = 12;  // 10 to 18
-    int decimals = 2; // 0 to 6
+    int length = 12;   // 10 to 18
+    int decimals = 2;  // 0 to 6
 };
 
 struct NewInventorySet {
@@ -24,7 +24,7 @@ struct NewInventorySet {
     std::string currencyCode = "RMB", currencyName = "人民币", currencySymbol = "RMB",
                 currencyUnit = "元";
     FigurePrecision price, money, quantity, exchangeRate;
-    std::string hostName;   // the computer that runs setkeeper, which holds the server
+    std::string hostName;  // the computer that runs setkeeper, which holds the server
 };
 
 // Creates the module in one transaction from the files of `scriptFolder` (a missing file runs

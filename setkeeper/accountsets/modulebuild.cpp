@@ -28,8 +28,7 @@ void MarkModule(sqlserver::Session& session, const std::string& where, const std
 }  // namespace
 
 ModuleCreationResult BuildModule(sqlserver::Session& session, const ModuleRecipe& recipe,
-                                 const ModuleCreationOptions& options,
-                                 const std::string* skipped) {
+                                 const ModuleCreationOptions& options, const std::string* skipped) {
     ModuleCreationResult result;
     const ModuleStep* current = nullptr;
     try {
@@ -72,8 +71,8 @@ void MarkModuleOfDatabase(sqlserver::Session& session, const std::string& databa
 }
 
 bool HasUserTable(sqlserver::Session& session, const std::string& table) {
-    return !QueryRows(session, "SELECT name FROM sysobjects WHERE name = " +
-                                   bde::QuotedStr(table) + " AND type = 'U'")
+    return !QueryRows(session, "SELECT name FROM sysobjects WHERE name = " + bde::QuotedStr(table) +
+                                   " AND type = 'U'")
                 .empty();
 }
 

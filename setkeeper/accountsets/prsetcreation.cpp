@@ -28,9 +28,8 @@ ModuleCreationResult CreateExternalVoucherSet(sqlserver::Session& session,
         {"创建初始化数据", ModuleStage::InitialData,
          [&](sqlserver::Session& s) { RunScriptFileBatches(s, file("PR_InitData.sql")); }},
     };
-    recipe.afterCommit = {{"登记账套", std::nullopt, [&](sqlserver::Session& s) {
-                               MarkModuleOfNumber(s, setNumber, "PR");
-                           }}};
+    recipe.afterCommit = {{"登记账套", std::nullopt,
+                           [&](sqlserver::Session& s) { MarkModuleOfNumber(s, setNumber, "PR"); }}};
     return BuildModule(session, recipe, options);
 }
 

@@ -12,8 +12,9 @@
 namespace setkeeper {
 
 // Creates the module in one transaction from the files of `scriptFolder` (a missing file runs
-// nothing). "外部凭证接口账套建立完成。" or "建立外部凭证接口账套时出现错误,服务器返回的错误信息如下:
-// \r\n" with the failing step and the server's words.
+// nothing). "外部凭证接口账套建立完成。" or
+// "建立外部凭证接口账套时出现错误,服务器返回的错误信息如下: \r\n" with the failing step and the
+// server's words.
 ModuleCreationResult CreateExternalVoucherSet(sqlserver::Session& session,
                                               const std::string& setNumber,
                                               const std::string& scriptFolder,

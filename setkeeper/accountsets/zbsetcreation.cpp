@@ -39,8 +39,7 @@ ModuleCreationResult CreateFiscalIndicatorSet(sqlserver::Session& session,
              RunScriptFileBatches(s, file("ZBTABLE.SQL"));
              if (!HasColumn(s, "GL_Ztcs", "Gkjzzf"))
                  RunBatch(s, ScriptResource("zb_parameters.sql"));
-             if (!HasColumn(s, "GL_Ztcs", "BKDTD"))
-                 RunBatch(s, ScriptResource("zb_printing.sql"));
+             if (!HasColumn(s, "GL_Ztcs", "BKDTD")) RunBatch(s, ScriptResource("zb_printing.sql"));
          }},
         {"创建存储过程", ModuleStage::Procedures,
          [&](sqlserver::Session& s) { RunScriptFileBatches(s, file("ZBSP.SQL")); }},

@@ -13,12 +13,12 @@
 namespace setkeeper {
 
 struct NewFiscalIndicatorSet {
-    std::string setNumber;        // the set's number in TavoGL (a leading "*" is dropped)
-    std::string startDate;        // 系统启用日期, yyyymmdd
-    bool centralTreasury = false; // 国库集中支付 (else 非国库集中支付)
-    bool demo = true;             // 演示账套(演示数据)
-    bool monthlyOrders = true;    // 拨款单编号 按月统一编号 (else 按年)
-    bool monthlyVouchers = true;  // 支付凭证编号 按月统一编号 (else 按年)
+    std::string setNumber;         // the set's number in TavoGL (a leading "*" is dropped)
+    std::string startDate;         // 系统启用日期, yyyymmdd
+    bool centralTreasury = false;  // 国库集中支付 (else 非国库集中支付)
+    bool demo = true;              // 演示账套(演示数据)
+    bool monthlyOrders = true;     // 拨款单编号 按月统一编号 (else 按年)
+    bool monthlyVouchers = true;   // 支付凭证编号 按月统一编号 (else 按年)
 };
 
 // Creates the module in one transaction from the files of `scriptFolder`: a missing script runs

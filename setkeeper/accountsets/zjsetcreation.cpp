@@ -55,8 +55,9 @@ ModuleCreationResult CreateFundsSet(sqlserver::Session& session, const NewFundsS
     recipe.afterCommit = {
         {"建立系统账套表", std::nullopt,
          [](sqlserver::Session& s) {
-             if (QueryRows(s, "SELECT name FROM TavoSys..sysobjects WHERE name = 'BK_HIST' AND "
-                              "type = 'U'")
+             if (QueryRows(s,
+                           "SELECT name FROM TavoSys..sysobjects WHERE name = 'BK_HIST' AND "
+                           "type = 'U'")
                      .empty())
                  RunBatch(s, ScriptResource("zj_bank.sql"));
          }},

@@ -36,8 +36,8 @@ protected:
         // The program's folder: the preset files and the modules' script files beside it.
         for (const char* from : {SETKEEPER_PRESETS, SETKEEPER_MODULE_FILES})
             for (const auto& file : std::filesystem::directory_iterator(from))
-                std::filesystem::copy_file(file.path(),
-                                           std::filesystem::path(folder_.Path()) / file.path().filename());
+                std::filesystem::copy_file(
+                    file.path(), std::filesystem::path(folder_.Path()) / file.path().filename());
         main_->ProgramFolder = folder_.Path() + "/";
     }
     ~NewModuleWizardTest() override {
@@ -45,12 +45,12 @@ protected:
         LoginValues() = {};
         CurrentSet() = {};
     }
-    void Exec(const std::string& sql) {
-        ASSERT_FALSE(session_->Execute(sql).Failed()) << sql;
-    }
+    void Exec(const std::string& sql) { ASSERT_FALSE(session_->Execute(sql).Failed()) << sql; }
     std::string Count(const std::string& like) {
-        return testsupport::Rows(*session_, "select count(*) from sysobjects where type = 'U' and "
-                                            "name like '" + like + "'")
+        return testsupport::Rows(*session_,
+                                 "select count(*) from sysobjects where type = 'U' and "
+                                 "name like '" +
+                                     like + "'")
             .at(0);
     }
     std::vector<std::string> MessageTexts() const {
@@ -75,13 +75,18 @@ TEST_F(NewModuleWizardTest, AModuleTheSetHoldsIsReplacedOnlyAfterYes) {
         const char* form;
         const char* question;
     } cases[] = {
-        {main_->NNewCN, "CM_ZTCS", "FormCM_JZt", "出纳账套已存在,继续操作会删除原有数据并不可恢复,继续吗?"},
-        {main_->N4, "PJ_PJXX", "FormXJPJZT", "票据账套已存在,继续操作会删除原有数据并不可恢复,继续吗?"},
-        {main_->NNewBG, "BG_Ztcs", "FormBG_JZT", "预算帐套已存在,继续操作会删除原有数据并不可恢复,继续吗?"},
-        {main_->N3, "ZB_ZZB", "FormZB_JZT", "财政指标帐套已存在,继续操作会删除原有数据并不可恢复,继续吗?"},
+        {main_->NNewCN, "CM_ZTCS", "FormCM_JZt",
+         "出纳账套已存在,继续操作会删除原有数据并不可恢复,继续吗?"},
+        {main_->N4, "PJ_PJXX", "FormXJPJZT",
+         "票据账套已存在,继续操作会删除原有数据并不可恢复,继续吗?"},
+        {main_->NNewBG, "BG_Ztcs", "FormBG_JZT",
+         "预算帐套已存在,继续操作会删除原有数据并不可恢复,继续吗?"},
+        {main_->N3, "ZB_ZZB", "FormZB_JZT",
+         "财政指标帐套已存在,继续操作会删除原有数据并不可恢复,继续吗?"},
         {main_->NHSZX, "GL_BZFY", "FormHSZX",
          "集中式财务管理专用账套已存在,继续操作会删除原有数据并不可恢复,继续吗?"},
-        {main_->NNewIAC, "sys_Ztcs", "FormIAC_JZt", "Quillet账套已存在,继续操作会删除原有数据并不可恢复,继续吗?"},
+        {main_->NNewIAC, "sys_Ztcs", "FormIAC_JZt",
+         "Quillet账套已存在,继续操作会删除原有数据并不可恢复,继续吗?"},
         {main_->MnuPrVexo, "pr_ResMl", "FormPR_JZt",
          "外部凭证接口账套已存在,继续操作会删除原有数据并不可恢复,继续吗?"},
     };
@@ -178,7 +183,8 @@ TEST_F(NewModuleWizardTest, TheBudgetWizardTakesOnlyADigitForItsDecimals) {
         EXPECT_EQ(wizard.ModalResult(), vcl::mrOk);
     });
     main_->NNewBG->Click();
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"小数位数请输入0-6数字", "预算账套建立完成。"}));
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"小数位数请输入0-6数字", "预算账套建立完成。"}));
     EXPECT_EQ(testsupport::Rows(*session_, "select BwbXsws from BG_Ztcs").at(0), "4");
 }
 
@@ -192,7 +198,8 @@ TEST_F(NewModuleWizardTest, TheFiscalIndicatorWizardShowsVoucherNumberingOnlyFor
         vcl::TRadioButton* payment;
         bool vouchersShown;
         bool central;
-    } cases[] = {{wizard.RadioButtonNotCentral, false, false}, {wizard.RadioButtonCentral, true, true}};
+    } cases[] = {{wizard.RadioButtonNotCentral, false, false},
+                 {wizard.RadioButtonCentral, true, true}};
     for (const Case& c : cases) {
         wizard.BitBtnBack->Click();
         c.payment->SetChecked(true);

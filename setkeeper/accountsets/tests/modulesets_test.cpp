@@ -51,7 +51,9 @@ std::vector<std::vector<std::string>> ReadData(const std::string& name) {
     return rows;
 }
 
-std::string Lower(std::string text) { return base::LowerCase(text); }
+std::string Lower(std::string text) {
+    return base::LowerCase(text);
+}
 
 class ModuleSetTest : public TempAccountSetTest {
 protected:
@@ -64,7 +66,8 @@ protected:
         Created(CreateCashierSet(*session_, Cashier()), "出纳账套建立完成。");
         Created(CreateBillsSet(*session_, Cashier()), "票据账套建立完成。");
         Created(CreateBudgetSet(*session_, {"20260101", 2}, Modules), "预算账套建立完成。");
-        Created(CreateFiscalIndicatorSet(*session_, Fiscal(), Modules), "财政指标与拨款账套建立完成。");
+        Created(CreateFiscalIndicatorSet(*session_, Fiscal(), Modules),
+                "财政指标与拨款账套建立完成。");
         Created(CreateReimbursementSet(*session_, {"0001", "20260101"}),
                 "报账管理系统账套建立完成。");
         Created(CreateInventorySet(*session_, Inventory(), Modules), "Quillet账套建立完成。");
@@ -90,7 +93,8 @@ protected:
     }
     int Count(const std::string& query) { return std::stoi(Scalar(query)); }
     std::string Marks() {
-        return std::string(base::Trim(Scalar("SELECT ljxt FROM TavoSys..TavoGL WHERE dbname = 'zw0001'")));
+        return std::string(
+            base::Trim(Scalar("SELECT ljxt FROM TavoSys..TavoGL WHERE dbname = 'zw0001'")));
     }
 };
 
@@ -116,13 +120,16 @@ TEST_F(ModuleSetTest, ASetWithEveryModuleHasEveryTableAndProcedureAsItsLayoutGiv
                        "ISNULL(m.text, '') FROM sysobjects o JOIN syscolumns c ON c.id = o.id "
                        "JOIN systypes t ON t.usertype = c.usertype "
                        "LEFT JOIN syscomments m ON m.id = c.cdefault "
-                       "WHERE o.name = '" + table + "' AND o.type = 'U' ORDER BY c.colid"),
+                       "WHERE o.name = '" +
+                       table + "' AND o.type = 'U' ORDER BY c.colid"),
                   columns[table])
             << table;
         std::vector<std::string> indexes;
         for (const std::string& index :
              Rows("SELECT i.indid, i.status & 2048, i.status & 2 FROM sysindexes i "
-                  "WHERE i.id = OBJECT_ID('" + table + "') AND i.indid BETWEEN 1 AND 254 "
+                  "WHERE i.id = OBJECT_ID('" +
+                  table +
+                  "') AND i.indid BETWEEN 1 AND 254 "
                   "ORDER BY i.indid")) {
             std::vector<std::string> f;
             std::stringstream split(index);
@@ -130,24 +137,26 @@ TEST_F(ModuleSetTest, ASetWithEveryModuleHasEveryTableAndProcedureAsItsLayoutGiv
             std::string names;
             for (const std::string& name :
                  Rows("SELECT c.name FROM sysindexkeys k JOIN syscolumns c ON c.id = k.id AND "
-                      "c.colid = k.colid WHERE k.id = OBJECT_ID('" + table + "') AND k.indid = " +
-                      f[0] + " ORDER BY k.keyno"))
+                      "c.colid = k.colid WHERE k.id = OBJECT_ID('" +
+                      table + "') AND k.indid = " + f[0] + " ORDER BY k.keyno"))
                 names += (names.empty() ? "" : ",") + Lower(name);
-            indexes.push_back(std::string(f[1] != "0" ? "key" : f[2] != "0" ? "unique" : "index") +
+            indexes.push_back(std::string(f[1] != "0"   ? "key"
+                                          : f[2] != "0" ? "unique"
+                                                        : "index") +
                               "\t" + names);
         }
         EXPECT_EQ(indexes, keys[table]) << table;
     }
     std::map<std::string, std::vector<std::string>> parameters;
     for (const auto& row : ReadData("modules_procedures.txt"))
-        parameters[row[0]].push_back(row[1] + "\t" + Lower(row[2]) + "\t" + row[3] + "\t" +
-                                     row[4] + "\t" + row[5]);
+        parameters[row[0]].push_back(row[1] + "\t" + Lower(row[2]) + "\t" + row[3] + "\t" + row[4] +
+                                     "\t" + row[5]);
     EXPECT_EQ(parameters.size(), 39u);
     for (const auto& [procedure, expected] : parameters)
         EXPECT_EQ(Rows("SELECT c.colid, LOWER(c.name), t.name, c.length, (c.status & 64) / 64 "
                        "FROM syscolumns c JOIN systypes t ON t.usertype = c.usertype "
-                       "JOIN sysobjects o ON o.id = c.id WHERE o.name = '" + procedure +
-                       "' AND o.type = 'P' ORDER BY c.colid"),
+                       "JOIN sysobjects o ON o.id = c.id WHERE o.name = '" +
+                       procedure + "' AND o.type = 'P' ORDER BY c.colid"),
                   expected)
             << procedure;
     EXPECT_EQ(Marks(), "GLCMPJZBBZPR");
@@ -177,7 +186,8 @@ TEST_F(ModuleSetTest, TheFundsSetHoldsItsPresetsGuardsPostedRepaymentsAndMakesTh
          "0:正常;1:透支;2:挂失;3:销户"},
         {"SELECT COUNT(*) FROM ZJ_Djlx", "17"},
         {"SELECT COUNT(*) FROM ZJ_Xxb", "1"},
-        {"SELECT qyrq + '|' + RTRIM(by2) + '|' + RTRIM(zfgjjbl) + '|' + jzbj FROM ZJ_Xxb", "20260301|三项基金|5|0"},
+        {"SELECT qyrq + '|' + RTRIM(by2) + '|' + RTRIM(zfgjjbl) + '|' + jzbj FROM ZJ_Xxb",
+         "20260301|三项基金|5|0"},
         {"SELECT COUNT(*) FROM TavoSys..BK_MAST", "1"},
         {"SELECT c.length FROM TavoSys..syscolumns c JOIN TavoSys..sysobjects o ON o.id = c.id "
          "WHERE o.name = 'BK_MAST' AND c.name = 'Password'",
@@ -186,7 +196,8 @@ TEST_F(ModuleSetTest, TheFundsSetHoldsItsPresetsGuardsPostedRepaymentsAndMakesTh
     };
     for (const Case& c : cases) EXPECT_EQ(Scalar(c.query), c.value) << c.query;
 
-    Ok("INSERT INTO ZJ_Hkb (hkywbh, dkywbh, zhdm, ywrq, jzrID) VALUES ('H1', 'D1', 'A', '20260301', 3)\n"
+    Ok("INSERT INTO ZJ_Hkb (hkywbh, dkywbh, zhdm, ywrq, jzrID) VALUES ('H1', 'D1', 'A', "
+       "'20260301', 3)\n"
        "INSERT INTO ZJ_Hkb (hkywbh, dkywbh, zhdm, ywrq) VALUES ('H2', 'D1', 'A', '20260301')");
     EXPECT_THAT(Run("DELETE ZJ_Hkb WHERE hkywbh = 'H1'"), HasSubstr("已记帐的还款单不能删除。"));
     Ok("DELETE ZJ_Hkb WHERE hkywbh = 'H2'");
@@ -206,15 +217,16 @@ TEST(FirstPeriodText, IsTheYearAndThePeriodInTwoDigits) {
 TEST_F(ModuleSetTest, BillsKeepTheCashierDataAndACashierSetMadeAgainDropsTheSharedTables) {
     Created(CreateCashierSet(*session_, Cashier(13)), "出纳账套建立完成。");
     EXPECT_THAT(Rows("SELECT bHookGL, Qykjqj, Jzr, Jzrq, Closed, JCDZ FROM CM_Ztcs"),
-              ElementsAre("1\t202613\t系统管理\t20260115\t0\t0"));
+                ElementsAre("1\t202613\t系统管理\t20260115\t0\t0"));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CM_GL_kmxzlx"), 5);
     Ok("INSERT INTO CM_SFKXM (xmdm, xmmc, sfbz, Syzt) VALUES ('01', '差旅费', '1', '0')");
     Created(CreateBillsSet(*session_, Cashier()), "票据账套建立完成。");
     Created(CreateBillsSet(*session_, Cashier()), "票据账套建立完成。");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CM_SFKXM"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM CM_Ztcs"), 1);
-    EXPECT_THAT(Rows("SELECT Qykjqj, RTRIM(Jzr), Jzrq, RTRIM(Closed), RTRIM(Option1), RTRIM(Option2) FROM PJ_Ztcs"),
-              ElementsAre("202603\t系统管理员\t20260115\t0\t\t"));
+    EXPECT_THAT(Rows("SELECT Qykjqj, RTRIM(Jzr), Jzrq, RTRIM(Closed), RTRIM(Option1), "
+                     "RTRIM(Option2) FROM PJ_Ztcs"),
+                ElementsAre("202603\t系统管理员\t20260115\t0\t\t"));
     EXPECT_EQ(Marks(), "GLCMPJ");
 
     Ok("INSERT INTO PJ_PJLXDY (PJLXDM, PJLXMC) VALUES ('01', '收据')");
@@ -257,7 +269,8 @@ TEST_F(ModuleSetTest, TheBudgetPresetsHoldTheirCountsAndFormulasExactly) {
         {"SELECT COUNT(*) FROM BG_Gdzbx", 6},
         {"SELECT COUNT(*) FROM BG_BBJGSZ", 155},
         {"SELECT COUNT(*) FROM BG_BBJGSZ WHERE Father IS NULL AND bz = '0'", 12},
-        {"SELECT COUNT(*) FROM GL_Gn WHERE GnID BETWEEN 3001 AND 3109 AND GnScript LIKE '(预算)%'", 109},
+        {"SELECT COUNT(*) FROM GL_Gn WHERE GnID BETWEEN 3001 AND 3109 AND GnScript LIKE '(预算)%'",
+         109},
         {"SELECT COUNT(*) FROM GL_GnQx WHERE UserID = 0 AND GnID BETWEEN 3000 AND 3499", 109},
         {"SELECT COUNT(*) FROM GL_GnQx WHERE UserID = 1 AND GnID BETWEEN 3000 AND 3499", 109},
         {"SELECT COUNT(*) FROM BG_MODUSED WHERE StationName = '' AND OPEN_ZT = 0", 8},
@@ -268,7 +281,8 @@ TEST_F(ModuleSetTest, TheBudgetPresetsHoldTheirCountsAndFormulasExactly) {
         const char* row;
         const char* text;
     } formulas[] = {
-        {"BG_Bbxm WHERE Bbbh = 1 AND Xmbh = 3", "KM('MJ','101','C')+KM('MJ','102','C')+KM('MJ','109','C')"},
+        {"BG_Bbxm WHERE Bbbh = 1 AND Xmbh = 3",
+         "KM('MJ','101','C')+KM('MJ','102','C')+KM('MJ','109','C')"},
         {"BG_Bbxm WHERE Bbbh = 1 AND Xmbh = 11", "KM('MD','114','C')"},
         {"BG_Bbxm WHERE Bbbh = 2 AND Xmbh = 17", "[12]+[13]+[14]+[15]-[16]"},
         {"BG_Bbxm WHERE Bbbh = 3 AND Xmbh = 8", "XJLL('102001','DF','','C')"},
@@ -277,17 +291,22 @@ TEST_F(ModuleSetTest, TheBudgetPresetsHoldTheirCountsAndFormulasExactly) {
         {"BG_Bbxm WHERE Bbbh = 6 AND Xmbh = 23", "1/(1-[1．74]/[1．47])"},
         {"BG_Cwzb WHERE zbbh = 5", "<G06>/([2．4]/[5．1])"},
         {"BG_Cwzb WHERE zbbh = 19", "(<G04>/<G03>)/(([2．19]-<G02>)/<G05>)"},
-        {"BG_YSXX WHERE Ysbh = 1", "[2．12]+KM('DF','531','C')+KM('DF','541','C')-KM('JF','542','C')"},
+        {"BG_YSXX WHERE Ysbh = 1",
+         "[2．12]+KM('DF','531','C')+KM('DF','541','C')-KM('JF','542','C')"},
     };
     for (const auto& f : formulas)
         EXPECT_EQ(Scalar(std::string("SELECT Formula FROM ") + f.row), f.text) << f.row;
-    EXPECT_EQ(Scalar("SELECT '[' + Xmmc + ']' FROM BG_Bbxm WHERE Bbbh = 1 AND Xmbh = 1"), "[资    产]");
-    EXPECT_EQ(Scalar("SELECT '[' + RTRIM(Zbmc) + ']' FROM BG_Cwzb WHERE zbbh = 6"), "[ 应收账款周转率]");
-    EXPECT_THAT(Rows("SELECT RTRIM(Dwdm), RTRIM(Dwmc), jbgx, Jbdw FROM BG_Jedw"), ElementsAre("CNY\t元\t1\t1"));
-    EXPECT_THAT(Rows("SELECT Qyrq, YskzFa, BwbXsws, SlXsws, Sjqxkz, Szqxkz, Qxszfs, RTRIM(MRJEDW) FROM BG_Ztcs"),
-              ElementsAre("20260101\t1\t3\t2\tN\tN\t1\tCNY"));
+    EXPECT_EQ(Scalar("SELECT '[' + Xmmc + ']' FROM BG_Bbxm WHERE Bbbh = 1 AND Xmbh = 1"),
+              "[资    产]");
+    EXPECT_EQ(Scalar("SELECT '[' + RTRIM(Zbmc) + ']' FROM BG_Cwzb WHERE zbbh = 6"),
+              "[ 应收账款周转率]");
+    EXPECT_THAT(Rows("SELECT RTRIM(Dwdm), RTRIM(Dwmc), jbgx, Jbdw FROM BG_Jedw"),
+                ElementsAre("CNY\t元\t1\t1"));
+    EXPECT_THAT(Rows("SELECT Qyrq, YskzFa, BwbXsws, SlXsws, Sjqxkz, Szqxkz, Qxszfs, RTRIM(MRJEDW) "
+                     "FROM BG_Ztcs"),
+                ElementsAre("20260101\t1\t3\t2\tN\tN\t1\tCNY"));
     EXPECT_THAT(Rows("SELECT Fah, Famc, Ysbz, Bz FROM BG_YsFa"),
-              ElementsAre("1\t基本预算方案\tM\t这是系统设置的预算方案"));
+                ElementsAre("1\t基本预算方案\tM\t这是系统设置的预算方案"));
 }
 
 // Made again, the module's presets come back as they were: changed ones restored, rows of the
@@ -295,7 +314,8 @@ TEST_F(ModuleSetTest, TheBudgetPresetsHoldTheirCountsAndFormulasExactly) {
 TEST_F(ModuleSetTest, TheBudgetSetMadeAgainRestoresItsPresets) {
     Created(CreateBudgetSet(*session_, {"20260101", 2}, Modules), "预算账套建立完成。");
     Ok("UPDATE BG_Cwzb SET Formula = '1' WHERE zbbh = 1\n"
-       "INSERT INTO BG_YSXX (Gsdm, Ysxc, Ysbh, Ysmc, Ysly, Formula) VALUES ('_', 4, 4, '我的', '1', '1')\n"
+       "INSERT INTO BG_YSXX (Gsdm, Ysxc, Ysbh, Ysmc, Ysly, Formula) VALUES ('_', 4, 4, '我的', "
+       "'1', '1')\n"
        "INSERT INTO GL_GnQx (UserID, GnID) VALUES (7, 3005)");
     Created(CreateBudgetSet(*session_, {"20260101", 2}, Modules), "预算账套建立完成。");
     EXPECT_EQ(Scalar("SELECT Formula FROM BG_Cwzb WHERE zbbh = 1"), "[1．23]/[1．64]");
@@ -310,13 +330,15 @@ TEST_F(ModuleSetTest, AFailingStepLeavesNoTraceAndIsNamed) {
     testsupport::TempFolder empty;
     ModuleCreationResult missing = CreateBudgetSet(*session_, {"20260101", 2}, empty.Path());
     EXPECT_FALSE(missing.ok);
-    EXPECT_THAT(missing.message,
-                StartsWith("建立预算账套时出现错误,服务器返回的错误信息如下:\r\n预置数据时出错\r\n"));
+    EXPECT_THAT(
+        missing.message,
+        StartsWith("建立预算账套时出现错误,服务器返回的错误信息如下:\r\n预置数据时出错\r\n"));
 
     testsupport::TempFolder broken;
     std::filesystem::copy_file(std::string(Modules) + "/BGTABLE_sql.SQL",
                                broken.Path() + "/BGTABLE_sql.SQL");
-    std::ofstream(broken.Path() + "/BGSP_sql.sql") << "CREATE PROCEDURE BGSP_X AS SELECT FROM\nGO\n";
+    std::ofstream(broken.Path() + "/BGSP_sql.sql")
+        << "CREATE PROCEDURE BGSP_X AS SELECT FROM\nGO\n";
     ModuleCreationResult failed = CreateBudgetSet(*session_, {"20260101", 2}, broken.Path());
     EXPECT_FALSE(failed.ok);
     EXPECT_THAT(failed.message, HasSubstr("创建存储过程时出错\r\n"));
@@ -337,9 +359,12 @@ TEST_F(ModuleSetTest, TheReimbursementSetDropsOnlyItsOwnFunctions) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GL_Gn WHERE GnID = 1000"), 1);
     EXPECT_THAT(Rows("SELECT GnID FROM GL_GnQx WHERE UserID = 7"), ElementsAre("1000"));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GL_Gn WHERE GnID BETWEEN 900 AND 999"), 16);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM GL_GnQx WHERE UserID IN (0, 1) AND GnID BETWEEN 900 AND 999"), 32);
-    EXPECT_THAT(Rows("SELECT qyrq, jxyskz, jxyekz, sfbhzb, sfscjsd, RTRIM(zjzth), bzbz10 FROM BZ_XXB"),
-              ElementsAre("20260401\t0\t0\t1\t0\t\t"));
+    EXPECT_EQ(
+        Count("SELECT COUNT(*) FROM GL_GnQx WHERE UserID IN (0, 1) AND GnID BETWEEN 900 AND 999"),
+        32);
+    EXPECT_THAT(
+        Rows("SELECT qyrq, jxyskz, jxyekz, sfbhzb, sfscjsd, RTRIM(zjzth), bzbz10 FROM BZ_XXB"),
+        ElementsAre("20260401\t0\t0\t1\t0\t\t"));
     EXPECT_EQ(Marks(), "GLBZ");
 }
 
@@ -351,8 +376,9 @@ TEST_F(ModuleSetTest, TheFiscalIndicatorSetAddsItsParametersAndLoadsTheDataOfThe
     set.centralTreasury = true;
     set.monthlyOrders = false;
     Created(CreateFiscalIndicatorSet(*session_, set, Modules), "财政指标与拨款账套建立完成。");
-    EXPECT_THAT(Rows("SELECT ZBQYRQ, Gkjzzf, YBKSY, YBJSY, Zfpzbh, Bkdbh, KZQJ, BKDTD FROM GL_Ztcs"),
-              ElementsAre("20260201\t0\t00\t00\tM\tY\t1\t0"));
+    EXPECT_THAT(
+        Rows("SELECT ZBQYRQ, Gkjzzf, YBKSY, YBJSY, Zfpzbh, Bkdbh, KZQJ, BKDTD FROM GL_Ztcs"),
+        ElementsAre("20260201\t0\t00\t00\tM\tY\t1\t0"));
     EXPECT_EQ(Scalar("SELECT zbmc FROM ZB_ZZB WHERE zbbh = 'ZB0002'"), "普通教育经费(集中支付)");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ZB_YSKM"), 5);
     set.centralTreasury = false;
@@ -375,7 +401,8 @@ TEST_F(ModuleSetTest, TheFiscalIndicatorSetAddsItsParametersAndLoadsTheDataOfThe
     std::filesystem::remove(folder.Path() + "/ZBTABLE.SQL");
     std::ofstream(folder.Path() + "/ZBFJZZFInsert.QVD") << "";
     std::ofstream(folder.Path() + "/ZBZWFJZZFInsert.QVD") << "";
-    Created(CreateFiscalIndicatorSet(*session_, set, folder.Path()), "财政指标与拨款账套建立完成。");
+    Created(CreateFiscalIndicatorSet(*session_, set, folder.Path()),
+            "财政指标与拨款账套建立完成。");
     EXPECT_EQ(Scalar("SELECT yskmmc FROM ZB_YSKM"), "\"引号\"科目");
 }
 
@@ -393,9 +420,9 @@ TEST_F(ModuleSetTest, TheInventorySetUpdatesItsRowAndRecordsNoLoginInTheRegistry
     Created(CreateInventorySet(*session_, again, Modules), "Quillet账套建立完成。");
     EXPECT_THAT(Rows("SELECT RTRIM(ztbh), ztmc, RTRIM(bwbdm), RTRIM(bwbmc), RTRIM(bwbbf), "
                      "RTRIM(bwbdw), PriceLen, PriceDec, MoneyLen, MoneyDec FROM sys_Ztcs"),
-              ElementsAre("0001\t改名账套\tRMB\t人民币\tRMB\t元\t12\t2\t14\t3"));
+                ElementsAre("0001\t改名账套\tRMB\t人民币\tRMB\t元\t12\t2\t14\t3"));
     EXPECT_THAT(Rows("SELECT hostname, servername, username, password FROM TavoSys..TavoGL"),
-              ElementsAre("keeper-host\tkeeper-host\tNULL\tNULL"));
+                ElementsAre("keeper-host\tkeeper-host\tNULL\tNULL"));
 }
 
 // The central-finance tables with their expense kinds, and the external-voucher interface with
@@ -426,39 +453,42 @@ TEST_F(ModuleSetTest, TheBudgetProceduresReadTheLedgerByKindAndPeriod) {
         const char* period;
         const char* value;
     } cases[] = {
-        {"MJ", 0, "M", "200102", "75"},   // 50 + 10 - 5 + 20
-        {"CJ", 0, "M", "200103", "75"},   // the balance before March
-        {"MD", 0, "M", "200103", "25"},   // 75 - 100 on the credit side
+        {"MJ", 0, "M", "200102", "75"},  // 50 + 10 - 5 + 20
+        {"CJ", 0, "M", "200103", "75"},  // the balance before March
+        {"MD", 0, "M", "200103", "25"},  // 75 - 100 on the credit side
         {"MJ", 0, "M", "200103", "0"},
-        {"JF", 0, "S", "200103", "30"},   // the first quarter up to March
+        {"JF", 0, "S", "200103", "30"},  // the first quarter up to March
         {"JF", 0, "M", "200102", "20"},
-        {"JF", 1, "M", "200102", "30"},   // from the year's start
+        {"JF", 1, "M", "200102", "30"},  // from the year's start
         {"DF", 0, "Y", "200103", "105"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Scalar(std::string("DECLARE @r float EXEC BGSP_KMQS @Result = @r OUTPUT, @Qslb = '") +
-                         c.kind + "', @Qsfw = " + std::to_string(c.range) + ", @Kmdm = '101', @Qjlx = '" +
-                         c.periodKind + "', @Qj = '" + c.period +
-                         "', @Cs2 = '', @Gsdm = '_' SELECT @r"),
-                  c.value)
+        EXPECT_EQ(
+            Scalar(std::string("DECLARE @r float EXEC BGSP_KMQS @Result = @r OUTPUT, @Qslb = '") +
+                   c.kind + "', @Qsfw = " + std::to_string(c.range) + ", @Kmdm = '101', @Qjlx = '" +
+                   c.periodKind + "', @Qj = '" + c.period + "', @Cs2 = '', @Gsdm = '_' SELECT @r"),
+            c.value)
             << c.kind << " " << c.periodKind << " " << c.period << " " << c.range;
     // Account 101 in the first quarter: budget 40 + 60 + 5, debit movement 30; February alone
     // beside it for comparison: 20.
-    EXPECT_THAT(Rows("EXEC BGSP_KMYSFX '101', 2, 0, 'S', '200103', '200102', '0', 1, '1', '0', '0'"),
-                ElementsAre("101\t105\t30\t-75\t30\t0"));
+    EXPECT_THAT(
+        Rows("EXEC BGSP_KMYSFX '101', 2, 0, 'S', '200103', '200102', '0', 1, '1', '0', '0'"),
+        ElementsAre("101\t105\t30\t-75\t30\t0"));
 }
 
 // The funds posting moves the accounts of audited documents and marks them posted; the check
 // reports a balance that no document explains.
 TEST_F(ModuleSetTest, TheFundsPostingMovesTheAccountsAndTheCheckFindsWhatNoDocumentExplains) {
     Created(CreateFundsSet(*session_, {"20260101"}, Presets), "资金账套建立完成。");
-    Ok("INSERT INTO ZJ_Savekb (Ckywbh, zhdm, ywrq, je, shID) VALUES ('S1', 'A1', '20260105', 100, 3)\n"
+    Ok("INSERT INTO ZJ_Savekb (Ckywbh, zhdm, ywrq, je, shID) VALUES ('S1', 'A1', '20260105', 100, "
+       "3)\n"
        "INSERT INTO ZJ_Qkb (qkywbh, zhdm, ywrq, je, shID) VALUES ('Q1', 'A1', '20260110', 30, 3)\n"
        "INSERT INTO ZJ_Qkb (qkywbh, zhdm, ywrq, je) VALUES ('Q2', 'A1', '20260112', 7)\n"
        "EXEC ZJSP_JZ '', '20260131', '记帐员', 7, 2, '', '', '0', 'RMB', '', ''");
     EXPECT_THAT(Rows("SELECT jzrq, ye, js FROM ZJ_Zhjs WHERE zhdm = 'A1' ORDER BY jzrq"),
                 ElementsAre("20260105\t100\t0", "20260110\t70\t500"));
-    EXPECT_THAT(Rows("SELECT RTRIM(Ckywbh), jzrID, RTRIM(jzr) FROM ZJ_Savekb"), ElementsAre("S1\t7\t记帐员"));
+    EXPECT_THAT(Rows("SELECT RTRIM(Ckywbh), jzrID, RTRIM(jzr) FROM ZJ_Savekb"),
+                ElementsAre("S1\t7\t记帐员"));
     EXPECT_THAT(Rows("SELECT RTRIM(qkywbh), jzrID FROM ZJ_Qkb ORDER BY qkywbh"),
                 ElementsAre("Q1\t7", "Q2\t-1"));
     EXPECT_TRUE(Rows("EXEC ZJSP_ZJCHECK '20260101', '20261231', '', ''").empty());
