@@ -10,16 +10,26 @@
 #include "platform/bde/valuetext.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/place.h"
+#include "platform/win/computername.h"
 #include "setkeeper/accountsets/sqlrun.h"
 #include "setkeeper/formbackup.h"
 #include "setkeeper/formbackupto.h"
 #include "setkeeper/formbrowser.h"
 #include "setkeeper/formchgpassword.h"
+#include "setkeeper/formbg_jzt.h"
+#include "setkeeper/formbz_jzt.h"
+#include "setkeeper/formcm_jzt.h"
 #include "setkeeper/formfa_jzt.h"
 #include "setkeeper/formfa_jzt_3.h"
 #include "setkeeper/formgz_jzt.h"
+#include "setkeeper/formhszx.h"
+#include "setkeeper/formiac_jzt.h"
 #include "setkeeper/formjzt.h"
+#include "setkeeper/formpr_jzt.h"
 #include "setkeeper/formrestore.h"
+#include "setkeeper/formxjpjzt.h"
+#include "setkeeper/formzb_jzt.h"
+#include "setkeeper/formzj_jzt.h"
 #include "setkeeper/legacyentry.h"
 #include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
@@ -31,9 +41,9 @@ namespace setkeeper {
 namespace {
 
 // A module wizard works on the chosen set and is freed when it closes.
-template <class Wizard>
-void ShowModuleWizard(const TCurrentSet& set) {
-    std::unique_ptr<Wizard, vcl::FreeDeleter> wizard(new Wizard(nullptr, set));
+template <class Wizard, class... Arguments>
+void ShowModuleWizard(const TCurrentSet& set, Arguments... arguments) {
+    std::unique_ptr<Wizard, vcl::FreeDeleter> wizard(new Wizard(nullptr, set, arguments...));
     wizard->ShowModal();
 }
 
@@ -186,12 +196,64 @@ void TFormMain::MakeSetsTab() {
                 ShowModuleWizard<TFormGZ_JZt>(CurrentSet());
         });
     });
+    // A module that stands on the general ledger is refused on a set without its tables.
+    const auto onLedger = [this](const char* refusal) {
+        if (CurrentSetHas("pubzyxx")) return true;
+        ShowInformation(refusal);
+        return false;
+    };
+    const auto wizard = [this](const char* table, const char* question,
+                               std::function<void()> show) {
+        return [this, table, question, show] {
+            RequireSetMenu([this, table, question, show] {
+                if (!table || ModuleMayBeCreated(table, question)) show();
+            });
+        };
+    };
+    NNewZJ = item("NNewZJ", "新建资金账套", wizard(nullptr, nullptr, [this] {
+                      ShowModuleWizard<TFormZJ_JZt>(CurrentSet(), ProgramFolder);
+                  }));
+    NNewBZ = item("NNewBZ", "新建报账账套",
+                  wizard(nullptr, nullptr, [this] { ShowModuleWizard<TFormBZ_JZT>(CurrentSet()); }));
+    NNewCN = item("NNewCN", "新建出纳账套",
+                  wizard("CM_ZTCS", "出纳账套已存在,继续操作会删除原有数据并不可恢复,继续吗?",
+                         [this] { ShowModuleWizard<TFormCM_JZt>(CurrentSet()); }));
     N2 = item("N2", "新建成本帐套", [this] {
         RequireSetMenu([this] { RunCostScript("CbVexo/cbsql.sql", "成本帐套", false); });
     });
+    NNewIAC = item("NNewIAC", "新建Quillet账套", [this, onLedger] {
+        RequireSetMenu([this, onLedger] {
+            if (onLedger("帐务账套未建立,不能新建Quillet帐套。") &&
+                ModuleMayBeCreated("sys_ztcs",
+                                   "Quillet账套已存在,继续操作会删除原有数据并不可恢复,继续吗?"))
+                ShowModuleWizard<TFormIAC_JZt>(CurrentSet(), ProgramFolder, win::ComputerName());
+        });
+    });
+    NNewBG = item("NNewBG", "新建预算管理与分析帐套",
+                  wizard("BG_Ztcs", "预算帐套已存在,继续操作会删除原有数据并不可恢复,继续吗?",
+                         [this] { ShowModuleWizard<TFormBG_JZT>(CurrentSet(), ProgramFolder); }));
+    MnuPrVexo = item("MnuPrVexo", "外部凭证接口账套", [this, onLedger] {
+        RequireSetMenu([this, onLedger] {
+            if (onLedger("帐务账套未建立,不能新建外部凭证接口帐套。") &&
+                ModuleMayBeCreated(
+                    "pr_ResMl", "外部凭证接口账套已存在,继续操作会删除原有数据并不可恢复,继续吗?"))
+                ShowModuleWizard<TFormPR_JZt>(CurrentSet(), ProgramFolder);
+        });
+    });
+    item("NSeparatorHSZX", "-", nullptr);
+    NHSZX = item("NHSZX", "新建集中式财务管理专用账套",
+                 wizard("GL_BZFY",
+                        "集中式财务管理专用账套已存在,继续操作会删除原有数据并不可恢复,继续吗?",
+                        [this] { ShowModuleWizard<TFormHSZX>(CurrentSet()); }));
+    N3 = item("N3", "新建财政指标与拨款系统帐套",
+              wizard("ZB_ZZB", "财政指标帐套已存在,继续操作会删除原有数据并不可恢复,继续吗?",
+                     [this] { ShowModuleWizard<TFormZB_JZT>(CurrentSet(), ProgramFolder); }));
     NPCM = item("NPCM", "新建项目成本核算管理账套", [this] {
         RequireSetMenu([this] { RunCostScript("PcmVexo/Pcmsql.sql", "项目成本帐套", true); });
     });
+    N4 = item("N4", "新建票据账套",
+              wizard("PJ_PJXX", "票据账套已存在,继续操作会删除原有数据并不可恢复,继续吗?",
+                     [this] { ShowModuleWizard<TFormXJPJZT>(CurrentSet()); }));
 }
 
 void TFormMain::MakeUpgradeTab() {
@@ -634,16 +696,20 @@ void TFormMain::NewAccountSet() {
     RefreshSets();
 }
 
-bool TFormMain::ModuleMayBeCreated(const std::string& parameterTable, const std::string& question) {
+bool TFormMain::CurrentSetHas(const std::string& table) {
     bool present = false;
     try {
         PointDatabase(DatabaseMain, CurrentSet().database);
-        DatabaseMain.ExecuteBatch("select * from " + parameterTable);
+        DatabaseMain.ExecuteBatch("select * from " + table);
         present = true;
     } catch (const base::EDatabaseError&) {
     }
     DatabaseMain.Close();
-    return !present || AskYesNo(question, vcl::mtWarning);
+    return present;
+}
+
+bool TFormMain::ModuleMayBeCreated(const std::string& parameterTable, const std::string& question) {
+    return !CurrentSetHas(parameterTable) || AskYesNo(question, vcl::mtWarning);
 }
 
 void TFormMain::RequireSetMenu(const std::function<void()>& action) {

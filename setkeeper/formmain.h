@@ -55,8 +55,17 @@ public:
     vcl::TMenuItem* NNewGDZC;
     vcl::TMenuItem* NNewGDZC3;  // the foreign-investment edition
     vcl::TMenuItem* NNewGZ;
+    vcl::TMenuItem* NNewZJ;     // funds
+    vcl::TMenuItem* NNewBZ;     // reimbursement
+    vcl::TMenuItem* NNewCN;     // cashier
     vcl::TMenuItem* N2;
+    vcl::TMenuItem* NNewIAC;    // inventory
+    vcl::TMenuItem* NNewBG;     // budget
+    vcl::TMenuItem* MnuPrVexo;  // external vouchers
+    vcl::TMenuItem* NHSZX;      // central finance
+    vcl::TMenuItem* N3;         // fiscal indicators
     vcl::TMenuItem* NPCM;
+    vcl::TMenuItem* N4;         // bills
 
     // 数据升级
     vcl::TLabel* LabelVersion;
@@ -157,6 +166,8 @@ private:
     void FormShow(vcl::TObject* sender);
     void PageControlChanging(vcl::TObject* sender, bool& allowChange);
     void RequireSetMenu(const std::function<void()>& action);
+    // Whether the current set has the table (a query of it succeeds).
+    bool CurrentSetHas(const std::string& table);
     // False when the chosen set already holds the module's parameter table and the
     // administrator declines to replace it.
     bool ModuleMayBeCreated(const std::string& parameterTable, const std::string& question);

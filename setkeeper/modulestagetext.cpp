@@ -12,6 +12,12 @@ const char* ModuleStageText(ModuleStage stage) {
             return "正在预置数据 ...";
         case ModuleStage::Settings:
             return "系统正在初始化账套设置 ...";
+        case ModuleStage::Rules:
+            return "正在创建数据规则和缺省值 ...";
+        case ModuleStage::Views:
+            return "正在创建视图 ...";
+        case ModuleStage::InitialData:
+            return "系统正在创建初始化数据 ...";
     }
     return "";
 }

@@ -11,15 +11,15 @@ namespace setkeeper {
 
 namespace {
 
-const char* const StepCaptions[2] = {"1. 编码分级", "2. 建账"};
 const char* const LevelNames[8] = {"第一级", "第二级", "第三级", "第四级",
                                    "第五级", "第六级", "第七级", "第八级"};
 
 }  // namespace
 
 TModuleWizardForm::TModuleWizardForm(vcl::TComponent* owner, const char* name, const char* caption,
-                                     std::string database)
-    : vcl::TForm(owner), database_(std::move(database)) {
+                                     std::string database, const char* firstStep)
+    : vcl::TForm(owner), database_(std::move(database)), twoSteps_(firstStep != nullptr) {
+    const char* const stepCaptions[2] = {firstStep ? firstStep : "", "2. 建账"};
     SetName(name);
     SetCaption(caption);
     SetBorderStyle(vcl::bsDialog);
@@ -30,10 +30,12 @@ TModuleWizardForm::TModuleWizardForm(vcl::TComponent* owner, const char* name, c
     for (int i = 0; i < 2; ++i) {
         std::string label = "LabelStep" + std::to_string(i + 1);
         LabelSteps[i] = vcl::Place<vcl::TLabel>(this, steps, label.c_str(), 12, 20 + i * 36, 120,
-                                                18, StepCaptions[i]);
+                                                18, stepCaptions[i]);
     }
+    LabelSteps[0]->SetVisible(twoSteps_);
+    if (!twoSteps_) LabelSteps[1]->SetTop(20);
     Notebook = vcl::Place<vcl::TNotebook>(this, this, "Notebook", 148, 8, 480, 310);
-    for (const char* page : StepCaptions) Notebook->Pages().Add(page);
+    for (const char* page : stepCaptions) Notebook->Pages().Add(page);
 
     vcl::TWinControl* finish = Notebook->Page(1);
     LabelSummary = vcl::Place<vcl::TLabel>(this, finish, "LabelSummary", 16, 24, 440, 40,
@@ -95,12 +97,22 @@ void TModuleWizardForm::ShowStep(int step) {
     for (int i = 0; i < 2; ++i)
         LabelSteps[i]->Font().SetStyle(i == step ? vcl::TFontStyles{vcl::fsBold}
                                                  : vcl::TFontStyles{});
-    BitBtnBack->SetVisible(step == 1);
+    BitBtnBack->SetVisible(step == 1 && twoSteps_);
     BitBtnFinish->SetVisible(step == 1);
     BitBtnNext->SetVisible(step == 0);
 }
 
+TModuleWizardForm::TSetConnection TModuleWizardForm::ConnectToSet() const {
+    const TLoginValues& login = LoginValues();
+    TSetConnection connection;
+    connection.server = sqlserver::Server::Open(bde::TSession::LocalDataFolder());
+    connection.session =
+        connection.server->Login(ServerLoginName(login.user), login.password, database_);
+    return connection;
+}
+
 void TModuleWizardForm::FinishClick(vcl::TObject*) {
+    if (!MayFinish()) return;
     ModuleCreationOptions options;
     options.onStage = [this](ModuleStage stage) {
         LabelProgress->SetCaption(ModuleStageText(stage));
@@ -112,12 +124,8 @@ void TModuleWizardForm::FinishClick(vcl::TObject*) {
     for (vcl::TBitBtn* button : {BitBtnFinish, BitBtnBack, BitBtnCancel}) button->SetEnabled(false);
     ModuleCreationResult result;
     try {
-        const TLoginValues& login = LoginValues();
-        std::unique_ptr<sqlserver::Server> server =
-            sqlserver::Server::Open(bde::TSession::LocalDataFolder());
-        std::unique_ptr<sqlserver::Session> session =
-            server->Login(ServerLoginName(login.user), login.password, database_);
-        result = CreateModule(*session, options);
+        TSetConnection connection = ConnectToSet();
+        result = CreateModule(*connection.session, options);
     } catch (const std::exception& e) {
         result.message = std::string(FailureWords()) + e.what();
     }

@@ -1,10 +1,5 @@
 #include "setkeeper/scriptbatches.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "platform/base/exceptions.h"
-#include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 
 namespace setkeeper {
@@ -38,35 +33,6 @@ std::vector<std::string> UpdateScriptBatches(const std::vector<std::string>& lin
         if (!base::TrimBlanks(line).empty()) batch += line + "\n";
     }
     return batches;
-}
-
-std::vector<std::string> GoTerminatedBatches(const std::vector<std::string>& lines) {
-    std::vector<std::string> batches;
-    std::string batch;
-    for (const std::string& line : lines) {
-        if (LineIs(line, "GO")) {
-            batches.push_back(batch);
-            batch.clear();
-        } else {
-            batch += line + "\n";
-        }
-    }
-    return batches;
-}
-
-std::vector<std::string> ReadScriptLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw base::EInOutError("Cannot open file \"" + path + "\"");
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> lines;
-    std::istringstream split(base::GbkToUtf8(text.str()));
-    std::string line;
-    while (std::getline(split, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 }  // namespace setkeeper

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "setkeeper/accountsets/scriptfiles.h"
+
 // The batch rules of the files setkeeper runs on an account set.
 namespace setkeeper {
 
@@ -15,12 +17,5 @@ inline constexpr int MaxScriptBatches = 300;
 // batch, which then ends as at "--END--". Two separators in a row give an empty batch, which
 // is sent like any other (and fails).
 std::vector<std::string> UpdateScriptBatches(const std::vector<std::string>& lines);
-
-// The batches of a cost script: a line reading "GO" (without outer blanks, any case) sends the
-// lines gathered since the previous one. Lines after the last "GO" are not part of any batch.
-std::vector<std::string> GoTerminatedBatches(const std::vector<std::string>& lines);
-
-// The lines of a text file in the system code page, as UTF-8 without their line ends.
-std::vector<std::string> ReadScriptLines(const std::string& path);
 
 }  // namespace setkeeper

@@ -7,7 +7,7 @@
 #include "platform/sqlserver/server.h"
 #include "setkeeper/accountsets/procedureblocks.h"
 
-// What the module wizards (fixed assets, payroll) share when they add their module to an
+// What the module wizards share when they add their module to an
 // account set: the progress stages, the questions they ask, the outcome, and the running of a
 // procedure script block by block. Every step runs on a session in the set's database.
 namespace setkeeper {
@@ -18,6 +18,9 @@ enum class ModuleStage {
     Procedures,  // "正在创建存储过程 ..."
     Presets,     // "正在预置数据 ..."
     Settings,    // "系统正在初始化账套设置 ..."
+    Rules,       // "正在创建数据规则和缺省值 ..."
+    Views,       // "正在创建视图 ..."
+    InitialData, // "系统正在创建初始化数据 ..."
 };
 
 struct ModuleCreationOptions {

@@ -4,6 +4,7 @@
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
 #include "setkeeper/accountsets/grants.h"
+#include "setkeeper/accountsets/modulebuild.h"
 #include "setkeeper/accountsets/scriptresource.h"
 #include "setkeeper/accountsets/sqlrun.h"
 
@@ -45,11 +46,7 @@ ModuleCreationResult CreatePayrollSet(sqlserver::Session& session, const NewPayr
                      QuotedStr(set.startDate) + ", 1)");
         AllowSelectInto(session);
         GrantFunctions(session, PayrollFunctions);
-        std::string number(base::Trim(set.setNumber));
-        if (!number.empty() && number.front() == '*') number.erase(0, 1);
-        RunBatch(session,
-                 "UPDATE TavoSys..TavoGL SET ljxt = RTRIM(ljxt) + 'GZ' WHERE RTRIM(zth) = " +
-                     QuotedStr(number) + " AND CHARINDEX('GZ', ljxt) = 0");
+        MarkModuleOfNumber(session, set.setNumber, "GZ");
     } catch (const base::Exception& e) {
         result.message = "建立工资账套时出现错误,服务器返回的错误信息如下:\r\n" + e.Message();
         return result;

@@ -148,9 +148,14 @@ void LoadPresetData(sqlserver::Session& session, const std::string& path, bool d
     }
 }
 
-void LoadDemoData(sqlserver::Session& session, const std::string& path) {
-    TextBackupFile file = ReadOrThrow(path, true);
+void LoadPresetTables(sqlserver::Session& session, const std::string& path,
+                      bool firstLineOpensSection) {
+    TextBackupFile file = ReadOrThrow(path, firstLineOpensSection);
     for (const auto& section : file.sections) LoadPresetTableFile(session, section);
+}
+
+void LoadDemoData(sqlserver::Session& session, const std::string& path) {
+    LoadPresetTables(session, path, true);
     session.Execute("INSERT INTO GL_Kmyek SELECT * FROM GL_Kmye");
     session.Execute("INSERT INTO GL_Fzyek SELECT * FROM GL_Fzye");
 }

@@ -24,6 +24,12 @@ bool LoadPresetAccountCategories(sqlserver::Session& session, const std::string&
 // unreadable, base::EDatabaseError when a row cannot be saved.
 void LoadPresetData(sqlserver::Session& session, const std::string& path, bool demo);
 
+// Loads every section of a text-backup file into the table of its name; a section whose table
+// the set lacks is skipped, and a value its field cannot take is left out. Errors as
+// LoadPresetData.
+void LoadPresetTables(sqlserver::Session& session, const std::string& path,
+                      bool firstLineOpensSection);
+
 // Loads every section of a demo file, then copies the balances into the pre-posted balances
 // (GL_Kmye into GL_Kmyek, GL_Fzye into GL_Fzyek, whole rows; failures of the copy are
 // ignored). Errors as LoadPresetData.

@@ -1,0 +1,1 @@
+-- The external-voucher interface starts without vouchers.

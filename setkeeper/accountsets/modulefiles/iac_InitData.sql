@@ -1,0 +1,1 @@
+-- The inventory module starts without data.

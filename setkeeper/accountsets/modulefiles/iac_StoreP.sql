@@ -1,0 +1,1 @@
+-- The inventory module keeps no procedures.

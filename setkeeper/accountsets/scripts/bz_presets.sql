@@ -1,0 +1,18 @@
+-- The functions of the reimbursement module in GL_Gn. One batch.
+
+INSERT INTO GL_Gn (GnID, GnScript) VALUES (901, '费用类型')
+INSERT INTO GL_Gn (GnID, GnScript) VALUES (902, '费用科目对应表')
+INSERT INTO GL_Gn (GnID, GnScript) VALUES (903, '报账单位')
+INSERT INTO GL_Gn (GnID, GnScript) VALUES (904, '单位预留印签')
+INSERT INTO GL_Gn (GnID, GnScript) VALUES (905, '报账单_查看')
+INSERT INTO GL_Gn (GnID, GnScript) VALUES (906, '报账单_新建')
+INSERT INTO GL_Gn (GnID, GnScript) VALUES (907, '报账单_修改')
+INSERT INTO GL_Gn (GnID, GnScript) VALUES (908, '报账单_审核')
+INSERT INTO GL_Gn (GnID, GnScript) VALUES (909, '报账单_消审')
+INSERT INTO GL_Gn (GnID, GnScript) VALUES (910, '会计确认')
+INSERT INTO GL_Gn (GnID, GnScript) VALUES (911, '单位费用汇总表')
+INSERT INTO GL_Gn (GnID, GnScript) VALUES (912, '预算指标查询表')
+INSERT INTO GL_Gn (GnID, GnScript) VALUES (913, '账套参数')
+INSERT INTO GL_Gn (GnID, GnScript) VALUES (914, '操作员管理')
+INSERT INTO GL_Gn (GnID, GnScript) VALUES (915, '数据引入引出')
+INSERT INTO GL_Gn (GnID, GnScript) VALUES (916, '报账单_删除')

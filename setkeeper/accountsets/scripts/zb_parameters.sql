@@ -1,0 +1,26 @@
+-- The parameters of the fiscal-indicator module, added to GL_Ztcs in one statement.
+
+ALTER TABLE GL_Ztcs ADD
+    ZBQYRQ char(8) NOT NULL DEFAULT '20010408',
+    Gkjzzf char(1) NOT NULL DEFAULT '0',
+    ZBKZMB char(1) NOT NULL DEFAULT '0',
+    KZFS char(1) NOT NULL DEFAULT '0',
+    KZQJ char(1) NOT NULL DEFAULT '1',
+    KZYJ char(1) NOT NULL DEFAULT '0',
+    YBKSY char(2) NOT NULL DEFAULT '00',
+    YBJSY char(2) NOT NULL DEFAULT '00',
+    Zfpzbh char(1) NOT NULL DEFAULT 'M',
+    Bkdbh char(1) NOT NULL DEFAULT 'M',
+    BKPZLX char(4) NOT NULL DEFAULT '',
+    BKHSKM char(1) NOT NULL DEFAULT '0',
+    BKYHKMYZ char(1) NOT NULL DEFAULT '0',
+    ZFSCBKD char(1) NOT NULL DEFAULT '0',
+    BKDSCPZ char(1) NOT NULL DEFAULT '0',
+    SZQXKZ char(1) NOT NULL DEFAULT '0',
+    DJXG char(1) NOT NULL DEFAULT '0',
+    DJSH char(1) NOT NULL DEFAULT '0',
+    DYBZ char(1) NOT NULL DEFAULT '0',
+    JHSH char(1) NOT NULL DEFAULT '0',
+    Zpscbk char(1) NOT NULL DEFAULT '0',
+    ZPHS char(1) NOT NULL DEFAULT '0',
+    DZKDM char(12) NOT NULL DEFAULT ''
