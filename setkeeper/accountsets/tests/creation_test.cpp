@@ -195,12 +195,12 @@ TEST_F(AccountSetCatalog, TheScriptsRunAsIsqlRunsThem) {
     EXPECT_THAT(testsupport::Rows(*plain,
                                   "select type, count(*) from sysobjects where type in "
                                   "('U', 'P', 'TR') group by type order by type"),
-                ElementsAre("P \t33", "TR\t3", "U \t65"));
+                ElementsAre("P \t34", "TR\t3", "U \t65"));
 }
 
 TEST(ProcedureScript, EachBlockIsNamedAfterTheObjectItCreates) {
     std::vector<ProcedureBlock> blocks = SplitProcedureBlocks(ScriptResource("gl_procedures.sql"));
-    EXPECT_EQ(blocks.size(), 36u);
+    EXPECT_EQ(blocks.size(), 37u);
     for (const ProcedureBlock& block : blocks) {
         std::string first = block.text.substr(0, block.text.find('\n'));
         EXPECT_TRUE(first == "CREATE PROCEDURE " + block.name ||
