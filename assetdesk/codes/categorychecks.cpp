@@ -8,9 +8,7 @@ namespace assetdesk {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 bool WholeNumber(const std::string& text, long& value) {
     if (text.empty() || text.size() > 9) return false;

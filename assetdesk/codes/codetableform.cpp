@@ -16,9 +16,7 @@ namespace assetdesk {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 std::string Format(const std::string& pattern, const std::string& value) {
     std::string text = pattern;

@@ -34,9 +34,7 @@ namespace {
 
 constexpr int StaffEditRight = 8;
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 bool Warn(const std::string& text, vcl::TWinControl* focus) {
     vcl::MessageDlg(text, vcl::mtWarning, {vcl::mbOK});

@@ -22,9 +22,7 @@ namespace {
 constexpr int EditRight = 4;
 constexpr int ViewRight = 5;
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 std::string Company() {
     return base::QuotedStr(Session().GszCompanyCode);

@@ -45,9 +45,7 @@ constexpr const char* SaveFailed = "存盘失败，请重试。";
 
 TFormJLBM* instance = nullptr;
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 std::string Company() {
     return base::QuotedStr(Session().GszCompanyCode);

@@ -22,9 +22,7 @@ constexpr const char* TypeLetters = "CDNI";
 constexpr int EditRight = 0;
 constexpr int ViewRight = 1;
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 std::string Company() {
     return Session().GszCompanyCode;

@@ -43,9 +43,7 @@ std::string Company() {
     return base::QuotedStr(Session().GszCompanyCode);
 }
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 bool IsLine(common::TFXStyle style) {
     return style == common::ftThinLine || style == common::ftThickLine ||

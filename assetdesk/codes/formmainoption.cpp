@@ -25,9 +25,7 @@ constexpr int EditRight = 16;  // (固资)帐套参数_定义
 constexpr int ViewRight = 17;  // (固资)帐套参数_查阅
 constexpr int DecimalsBound = 5;
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 std::string FlagText(bool on) {
     return on ? "'1'" : "'0'";

@@ -41,9 +41,7 @@ TCodeTableTexts CategoryTexts() {
     return t;
 }
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 std::string CompanyIs() {
     return "gsdm=" + base::QuotedStr(Session().GszCompanyCode);

@@ -49,9 +49,7 @@ const std::vector<TPresetRow>& WayPresets() {
     return presets;
 }
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 }  // namespace
 

@@ -32,21 +32,27 @@ TMonthFigures TDepreciationRows::MonthFigures(const std::string& gddm,
 
 void TDepreciationRows::SaveMonth(const std::string& gddm, const std::string& month, double zj,
                                   double zjl, const std::string& bmmc) const {
-    std::string year = month.substr(0, 4);
-    std::string mm = month.substr(4, 2);
-    TQueryRows count = c_.db.Select("select count(*) from FA_ZJFP" + Row(gddm, year));
-    bool exists = !count.Empty() && Number(count.rows[0][0]) > 0;
-    std::string amount = base::FloatToStr(zj);
-    std::string rate = base::FloatToStr(zjl);
-    if (exists) {
-        c_.db.Execute("update FA_ZJFP set zj" + mm + "=" + amount + ", zjl" + mm + "=" + rate +
-                      ", bmmc" + mm + "=" + QuotedStr(bmmc) + Row(gddm, year));
-    } else {
-        c_.db.Execute("insert into FA_ZJFP (gsdm, gddm, kjnd, zj" + mm + ", zjl" + mm + ", bmmc" +
-                      mm + ") values (" + QuotedStr(c_.session.GszCompanyCode) + ", " +
-                      QuotedStr(gddm) + ", " + QuotedStr(year) + ", " + amount + ", " + rate +
-                      ", " + QuotedStr(bmmc) + ")");
-    }
+    TQueryRows count = c_.db.Select("select count(*) from FA_ZJFP" + Row(gddm, month.substr(0, 4)));
+    const bool exists = !count.Empty() && Number(count.rows[0][0]) > 0;
+    c_.db.Execute(MonthRowsText(c_.session.GszCompanyCode, month,
+                                "(select " + QuotedStr(gddm) + " gddm, " + base::FloatToStr(zj) +
+                                    " zj, " + base::FloatToStr(zjl) + " zjl, " + QuotedStr(bmmc) +
+                                    " bmmc, " + (exists ? "0" : "1") + " fresh)"));
+}
+
+std::string TDepreciationRows::MonthRowsText(const std::string& gsdm, const std::string& month,
+                                             const std::string& rows) {
+    const std::string mm = month.substr(4, 2);
+    const std::string year = QuotedStr(month.substr(0, 4)), company = QuotedStr(gsdm);
+    auto from = [&](const char* column) {
+        return std::string("(select r.") + column + " from " + rows + " r where r.gddm=FA_ZJFP.gddm)";
+    };
+    return "update FA_ZJFP set zj" + mm + "=" + from("zj") + ", zjl" + mm + "=" + from("zjl") +
+           ", bmmc" + mm + "=" + from("bmmc") + " where gsdm=" + company + " and kjnd=" + year +
+           " and gddm in (select r.gddm from " + rows + " r where r.fresh=0)\n" +
+           "insert into FA_ZJFP (gsdm, gddm, kjnd, zj" + mm + ", zjl" + mm + ", bmmc" + mm +
+           ") select " + company + ", r.gddm, " + year + ", r.zj, r.zjl, r.bmmc from " + rows +
+           " r where r.fresh=1";
 }
 
 TLastDepreciatedMonth TDepreciationRows::LastDepreciatedMonth(const std::string& gddm) const {

@@ -2,7 +2,6 @@
 
 #include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/session/datamoduleconnect.h"
-#include "assetdesk/session/fatexts.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
@@ -66,7 +65,6 @@ void FillDeskHost() {
     host.EndOperationLog = [](int number) { EndOperationLog(number); };
     host.CompanyChosen = CompanyChosen;
     host.Pick = PickForDesk;
-    host.PinyinInitials = [](const std::string& name) { return PinyinInitials(name); };
     host.ReadOptions = ReadDeskOptions;
     host.WriteOptions = WriteDeskOptions;
     host.ToolBarVisible = [] { return Frame().ToolBarVisible && Frame().ToolBarVisible(); };

@@ -8,6 +8,7 @@
 #include "assetdesk/cards/transaction.h"
 #include "assetdesk/depreciation/batchinputreader.h"
 #include "assetdesk/depreciation/depreciationinputs.h"
+#include "assetdesk/depreciation/depreciationrows.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
@@ -222,11 +223,8 @@ std::optional<TPassResult::End> TCardPass::Compute(TDepreciationEngine& engine,
 }
 
 // The batch's results go into the session's work table in one statement, and from there into
-// FA_ZJFP and FA_KP in three: an update of the rows of the year that exist, an insert of the
-// others, and the cards.
+// FA_ZJFP (by the depreciation rows' writer) and FA_KP.
 std::string TCardPass::SaveText(const std::vector<TComputed>& batch) const {
-    const std::string mm = c_.session().BusinessMonth().substr(4, 2);
-    const std::string year = QuotedStr(c_.session().GszCurrentYear());
     const std::string gsdm = QuotedStr(c_.session().GszCompanyCode);
     std::string values;
     for (const TComputed& card : batch)
@@ -237,15 +235,10 @@ std::string TCardPass::SaveText(const std::vector<TComputed>& batch) const {
                   (card.yearRowExists ? "0" : "1") + ")";
     return "delete " + std::string(WorkTable) + "\ninsert into " + WorkTable +
            " (gddm, kpbh, zj, zjl, ljzj, bmmc, fresh) values\n" + values + "\n" +
-           "update FA_ZJFP set zj" + mm + "=(select r.zj from " + WorkTable +
-           " r where r.gddm=FA_ZJFP.gddm), zjl" + mm + "=(select r.zjl from " + WorkTable +
-           " r where r.gddm=FA_ZJFP.gddm), bmmc" + mm + "=(select r.bmmc from " + WorkTable +
-           " r where r.gddm=FA_ZJFP.gddm) where gsdm=" + gsdm + " and kjnd=" + year +
-           " and gddm in (select gddm from " + WorkTable + " where fresh=0)\n" +
-           "insert into FA_ZJFP (gsdm, gddm, kjnd, zj" + mm + ", zjl" + mm + ", bmmc" + mm +
-           ") select " + gsdm + ", r.gddm, " + year + ", r.zj, r.zjl, r.bmmc from " + WorkTable +
-           " r where r.fresh=1\n" +
-           "update FA_KP set yzjl=r.zjl, yzje=r.zj, ljzj=r.ljzj, jz=FA_KP.yz-r.ljzj from " +
+           TDepreciationRows::MonthRowsText(
+               c_.session().GszCompanyCode,
+               c_.session().GszCurrentYear() + c_.session().BusinessMonth().substr(4, 2), WorkTable) +
+           "\nupdate FA_KP set yzjl=r.zjl, yzje=r.zj, ljzj=r.ljzj, jz=FA_KP.yz-r.ljzj from " +
            WorkTable + " r where FA_KP.gsdm=" + gsdm + " and FA_KP.kpbh=r.kpbh";
 }
 

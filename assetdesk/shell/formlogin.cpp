@@ -53,9 +53,7 @@ void Information(const std::string& text) {
     vcl::MessageDlg(text, vcl::mtInformation, {vcl::mbOK}, 0);
 }
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 vcl::TLabel* LabelFor(vcl::TForm* form, const char* name, const char* text, int top) {
     return vcl::Place<vcl::TLabel>(form, form, name, 24, top + 4, 64, 18, text);

@@ -51,58 +51,40 @@ struct TLine {
     std::string Account;
     bool Debit = true;
     double Amount = 0;
-    std::string Department;  // empty: not written
+    std::string Department;  // empty: a blank
 };
 
-std::string LineInsert(const common::TVoucherKey& k, int flh, const std::string& summary,
-                       const TLine& l, const char* currency) {
-    return "insert into GL_PZNR (gsdm, kjqj, pzly, pzh, flh, zy, kmdm, wbdm, jdbz, je" +
-           std::string(l.Department.empty() ? "" : ", bmdm") + ") values (" + Q(k.Company) +
-           ", " + Q(k.Period) + ", " + Q(k.Source) + ", " + Q(k.Number) + ", " +
-           std::to_string(flh) + ", " + Q(summary) + ", " + Q(l.Account) + ", " + Q(currency) +
-           ", " + Q(l.Debit ? "借" : "贷") + ", " + common::VoucherAmountText(l.Amount) +
-           (l.Department.empty() ? "" : ", " + Q(l.Department)) + ")";
-}
-
-std::string HeaderInsert(const common::TVoucherKey& k, const std::string& date,
-                         const std::string& summary, double amount, const char* mark) {
+// A voucher the station compiles: its header as the operator's, of the date, with the summary,
+// the amount and the mark (none: null). Its lines come with AddLine.
+common::TVoucher CompiledVoucher(const common::TVoucherKey& key, const std::string& date,
+                                 const std::string& summary, double amount, const char* mark) {
     const TAssetSession& s = Session();
-    return "insert into GL_PZML (gsdm, kjqj, pzly, pzh, pzrq, srID, sr, jsr, srrq, shrq, jzrq, zt, "
-           "pzzy, pzje, BZ) values (" +
-           Q(k.Company) + ", " + Q(k.Period) + ", " + Q(k.Source) + ", " + Q(k.Number) + ", " +
-           Q(date) + ", " + std::to_string(s.GOperator.ID) + ", " +
-           Q(base::GbkLeft(s.GOperator.Name, 8)) + ", '', " + Q(date) + ", '', '', 1, " +
-           Q(summary) + ", " + common::VoucherAmountText(amount) + ", " +
-           (mark ? Q(mark) : std::string("null")) + ")";
+    common::TVoucher v;
+    v.Key = key;
+    v.Date = date;
+    v.PreparerID = s.GOperator.ID;
+    v.Preparer = base::GbkLeft(s.GOperator.Name, 8);
+    v.MadeOn = date;
+    v.Summary = summary;
+    v.Amount = amount;
+    if (mark) v.KeptBZ = mark;
+    return v;
 }
 
-// The statements of a voucher in one transaction, each followed by the batch's error test.
-class TBatch {
-public:
-    TBatch() { lines_.push_back("begin transaction"); }
-    void Add(const std::string& statement) {
-        lines_.push_back(statement);
-        lines_.push_back(common::VoucherBatchErrorTest);
-    }
-    // A guarded update: when it changes no row the whole voucher is taken back.
-    void AddGuarded(const std::string& update) {
-        lines_.push_back(update + " if @@rowcount = 0 begin rollback transaction "
-                                  "raiserror('guard', 16, 1) return end");
-    }
-    std::vector<std::string> Statements() const {
-        std::vector<std::string> all = lines_;
-        all.push_back("Commit transaction");
-        return all;
-    }
-    bool Run() const {
-        return common::RunVoucherBatch(
-            common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer(),
-            Statements());
-    }
+void AddLine(std::vector<common::TVoucherLine>& lines, const std::string& summary,
+             const TLine& l) {
+    common::TVoucherLine line;
+    line.Summary = summary;
+    line.Account = l.Account;
+    line.Debit = l.Debit;
+    line.Amount = l.Amount;
+    line.Department = l.Department;
+    lines.push_back(std::move(line));
+}
 
-private:
-    std::vector<std::string> lines_;
-};
+bool Run(const common::TVoucherBatch& batch) {
+    return batch.Run(common::TDataModuleDataPubVexo::Instance().ClientDataSetPub.RemoteServer());
+}
 
 // The period, the number and the date checks every compilation starts with; false after the
 // message.
@@ -143,7 +125,7 @@ bool PrepareVoucher(const std::string& date, const std::string& company,
 
 // The month's voucher as one batch; false after the refusal's message.
 bool DepreciationVoucherBatch(const std::string& date, const std::string& company,
-                              TBatch& batch) {
+                              common::TVoucherBatch& batch) {
     const TAssetSession& s = Session();
     if (!CheckVoucherAccountParameter("ZJ", s.FszDeprAccount)) return false;
     // The month's depreciation of each card by the department code of its card; the
@@ -191,21 +173,23 @@ bool DepreciationVoucherBatch(const std::string& date, const std::string& compan
     batch.AddGuarded("update FA_RQ set zjpz='1' where gsdm=" + Q(company) + " and zjpz<>'1'");
     const std::string summary = "计提折旧";
     double total = 0;
-    int flh = 0;
+    std::vector<common::TVoucherLine> lines;
     for (const std::string& code : order) {
         const TDept& d = depts[code];
-        batch.Add(LineInsert(key, ++flh, summary, {d.Account, true, d.Amount, code}, " "));
+        AddLine(lines, summary, {d.Account, true, d.Amount, code});
         total += d.Amount;
     }
-    batch.Add(LineInsert(key, ++flh, summary, {Trimmed(s.FszDeprAccount), false, total, ""}, ""));
-    batch.Add(HeaderInsert(key, date, summary, total, DepreciationVoucherMark));
+    AddLine(lines, summary, {Trimmed(s.FszDeprAccount), false, total, ""});
+    common::TVoucher voucher = CompiledVoucher(key, date, summary, total, DepreciationVoucherMark);
+    voucher.Lines = std::move(lines);
+    batch.AddVoucher(voucher);
     return true;
 }
 
 bool MakeDepreciationVoucher(const std::string& date, const std::string& company) {
-    TBatch batch;
+    common::TVoucherBatch batch;
     if (!DepreciationVoucherBatch(date, company, batch)) return false;
-    if (batch.Run()) return true;
+    if (Run(batch)) return true;
     const bool madeElsewhere = [&] {
         try {
             data::TClientDataSet& row =
@@ -308,7 +292,7 @@ bool MakeChangeVoucher(const TChangeKind& kind, const std::string& date,
         lines = {{zj, !(a - b > 0), amount, department}};
         break;
     }
-    TBatch batch;
+    common::TVoucherBatch batch;
     // The record is marked first, and only while it has no voucher: a record compiled twice
     // at once gets one voucher.
     batch.AddGuarded("update FA_BDD set pzh=" + Q(key.Number) + ", bzpz='1', pzrq=" + Q(date) +
@@ -317,10 +301,10 @@ bool MakeChangeVoucher(const TChangeKind& kind, const std::string& date,
     if (addition)
         batch.Add("update FA_KP set pzh=" + Q(key.Number) + ", bzpz='1' where gsdm=" +
                   Q(company) + " and gddm=" + Q(assetCode));
-    int flh = 0;
-    for (const TLine& l : lines) batch.Add(LineInsert(key, ++flh, summary, l, ""));
-    batch.Add(HeaderInsert(key, date, summary, amount, nullptr));
-    if (batch.Run()) return true;
+    common::TVoucher voucher = CompiledVoucher(key, date, summary, amount, nullptr);
+    for (const TLine& l : lines) AddLine(voucher.Lines, summary, l);
+    batch.AddVoucher(voucher);
+    if (Run(batch)) return true;
     Show("编制凭证失败，请稍候重试。", ErrorMessage);
     return false;
 }
@@ -471,7 +455,7 @@ bool ChangeBoxVouchers(const std::vector<TBoxVoucher>& selected, const std::stri
         return false;
     int failed = 0;
     for (auto v = selected.rbegin(); v != selected.rend(); ++v) {
-        TBatch batch;
+        common::TVoucherBatch batch;
         const std::string number = Trimmed(v->Number);
         // The voucher's state guards each row: only a voucher not audited is voided, only a
         // void one restored.
@@ -486,7 +470,7 @@ bool ChangeBoxVouchers(const std::vector<TBoxVoucher>& selected, const std::stri
             batch.Add("update FA_BDD set bzpz=" + Q(restore ? "1" : "0") + " where pzrq=" +
                       Q(PlainDate(v->Date)) + " and pzh=" + Q(number) + " and gsdm=" +
                       Q(company));
-        if (!batch.Run()) ++failed;
+        if (!Run(batch)) ++failed;
     }
     if (failed > 0) {
         Show("有" + std::to_string(failed) +
@@ -518,7 +502,7 @@ bool DeleteAssetVoucher(const TBoxVoucher& v) {
     const std::string number = Trimmed(v.Number), date = PlainDate(v.Date);
     const std::string key = " where gsdm=" + Q(company) + " and kjqj=" + Q(Trimmed(v.Period)) +
                             " and pzly='FA' and pzh=" + Q(number);
-    TBatch batch;
+    common::TVoucherBatch batch;
     // The header goes only while the voucher is void; when another station restored it
     // meanwhile nothing at all is deleted.
     batch.AddGuarded("delete from GL_PZML" + key + " and zt=0");
@@ -534,7 +518,7 @@ bool DeleteAssetVoucher(const TBoxVoucher& v) {
                   Q(number) + " and gddm in (select gddm from FA_BDD" + records + ")");
         batch.Add("update FA_BDD set bzpz='0', pzh='', pzrq=''" + records);
     }
-    return batch.Run();
+    return Run(batch);
 }
 
 std::vector<TWaitingChange> ReadWaitingChanges(const std::string& company,
@@ -620,8 +604,8 @@ std::string MakeChangeRecordsVoucher(const std::vector<int>& numbers, const std:
         return {};
     }
     const std::string fa = Trimmed(s.FszFAAccount), zj = Trimmed(s.FszDeprAccount);
-    TBatch batch;
-    int flh = 0;
+    common::TVoucherBatch batch;
+    std::vector<common::TVoucherLine> voucherLines;
     double amount = 0;
     std::string summary;
     for (int n : numbers) {
@@ -677,7 +661,7 @@ std::string MakeChangeRecordsVoucher(const std::vector<int>& numbers, const std:
             amount += std::fabs(d);
             break;
         }
-        for (const TLine& l : lines) batch.Add(LineInsert(key, ++flh, summary, l, ""));
+        for (const TLine& l : lines) AddLine(voucherLines, summary, l);
         if (card)
             batch.Add("update FA_KP set pzh=" + Q(key.Number) + ", bzpz='1' where gsdm=" +
                       Q(company) + " and gddm=" + Q(r.AssetCode));
@@ -688,15 +672,17 @@ std::string MakeChangeRecordsVoucher(const std::vector<int>& numbers, const std:
                          std::to_string(n) + " and isnull(bzpz,'0')<>'1'");
     }
     if (numbers.size() > 1) summary = "固定资产(增减,原值变动,累计折旧变动)";
-    batch.Add(HeaderInsert(key, date, summary, amount, nullptr));
-    if (batch.Run()) return key.Number;
+    common::TVoucher voucher = CompiledVoucher(key, date, summary, amount, nullptr);
+    voucher.Lines = std::move(voucherLines);
+    batch.AddVoucher(voucher);
+    if (Run(batch)) return key.Number;
     Show("编制凭证失败，请稍候重试。", ErrorMessage);
     return {};
 }
 
 std::vector<std::string> DepreciationVoucherStatements(const std::string& date,
                                                        const std::string& company) {
-    TBatch batch;
+    common::TVoucherBatch batch;
     if (!DepreciationVoucherBatch(date, company, batch)) return {};
     return batch.Statements();
 }

@@ -8,6 +8,7 @@
 #include "common/session/glcodes.h"
 #include "common/session/glparams.h"
 #include "platform/base/gbk.h"
+#include "platform/base/pinyin.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/place.h"
@@ -69,9 +70,7 @@ constexpr const char* Trades[] = {
     "施工企业",     "房地产企业",   "保险企业",         "金融企业",     "商品(商业)流通企业",
     "邮电通讯企业", "旅游饮食企业", "对外经济合作企业", "三资企业"};
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 std::string NumberText(const std::string& text) {
     return Trimmed(text).empty() ? "0" : Trimmed(text);
@@ -238,8 +237,8 @@ void TFormBJGS::FieldChanged() {
 
 void TFormBJGS::NameExit() {
     const std::string name = Trimmed(Text("EditMC"));
-    if (base::GbkLength(Trimmed(Text("EditZJM"))) < 10 && list_.Host().PinyinInitials)
-        Edit("EditZJM")->SetText(base::GbkLeft(list_.Host().PinyinInitials(name), 10));
+    if (base::GbkLength(Trimmed(Text("EditZJM"))) < 10)
+        Edit("EditZJM")->SetText(base::GbkLeft(base::PinyinInitials(name), 10));
     if (Trimmed(Text("EditQC")).empty()) Edit("EditQC")->SetText(name);
 }
 

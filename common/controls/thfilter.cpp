@@ -20,10 +20,6 @@ namespace common {
 
 namespace {
 
-std::string TrimmedText(const std::string& text) {
-    return std::string(base::Trim(text));
-}
-
 std::string WithoutDashes(std::string text) {
     std::erase(text, '-');
     return text;
@@ -32,7 +28,7 @@ std::string WithoutDashes(std::string text) {
 // A voucher-number bound: the text before its first digit 1 to 9 in 4 characters, the rest
 // right-aligned in 6 (its last 6 kept).
 std::string VoucherNumberBound(const std::string& bound) {
-    std::string text = TrimmedText(bound);
+    std::string text = base::Trimmed(bound);
     std::size_t digit = text.find_first_of("123456789");
     std::string head = digit == std::string::npos ? text : text.substr(0, digit);
     std::string tail = digit == std::string::npos ? "" : text.substr(digit);
@@ -41,7 +37,7 @@ std::string VoucherNumberBound(const std::string& bound) {
 }
 
 std::string NumberBound(const std::string& bound) {
-    std::string text = TrimmedText(bound);
+    std::string text = base::Trimmed(bound);
     if (text.empty()) return "";
     return base::FloatToStr(base::StrToFloatDef(text, 0));
 }
@@ -105,8 +101,8 @@ int TTHFilter::IndexOfItemColName(const std::string& name) const {
 
 TTHFilter::Normalized TTHFilter::Normalize(const TFilterCondition& row) const {
     Normalized n;
-    n.Low = TrimmedText(row.LowArea);
-    n.Up = TrimmedText(row.UpArea);
+    n.Low = base::Trimmed(row.LowArea);
+    n.Up = base::Trimmed(row.UpArea);
     n.Fuzzy = row.IsLike;
     int index = IndexOfCaption(row.Item, true);
     if (index < 0) {

@@ -61,8 +61,6 @@ struct TDeskHost {
     // The text for the field, or empty when nothing was chosen; `text` is the field's text,
     // where the picker starts. Without the hook the fields offer no picker button.
     std::function<std::string(const std::string& kind, const std::string& text)> Pick;
-    // The mnemonic of a name (its pinyin initials).
-    std::function<std::string(const std::string& name)> PinyinInitials;
     // The desk options and the main window's tool bar.
     std::function<TDeskOptions()> ReadOptions;
     std::function<void(const TDeskOptions&)> WriteOptions;

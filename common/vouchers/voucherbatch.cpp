@@ -1,7 +1,5 @@
 #include "common/vouchers/voucherbatch.h"
 
-#include <cmath>
-
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/formatting.h"
@@ -68,53 +66,34 @@ std::string GuardStatement(const TVoucherKey& key, const TVoucherSnapshot& loade
            "return end";
 }
 
-std::string Nullable(const std::optional<std::string>& text) {
-    return text ? Q(*text) : std::string("null");
-}
-
-std::string HeaderInsert(const TVoucher& v) {
-    const TVoucherKey& k = v.Key;
-    return "insert into GL_PZML (gsdm, kjqj, pzly, pzh, pzrq, fjzs, srID, sr, shID, sh, jsr, "
-           "jzrID, jzr, srrq, shrq, jzrq, pzhzkmdy, pzhzbz, zt, pzzy, pzje, CN, BZ) values (" +
-           Q(k.Company) + ", " + Q(k.Period) + ", " + Q(k.Source) + ", " + Q(k.Number) + ", " +
-           Q(v.Date) + ", " + std::to_string(v.Attachments) + ", " +
-           std::to_string(v.PreparerID) + ", " + Q(v.Preparer) + ", -1, '', '', -1, '', " +
-           Q(v.MadeOn) + ", '', '', '0', '0', 1, " + Q(v.Summary) + ", " +
-           VoucherAmountText(v.Amount) + ", " + Nullable(v.KeptCN) + ", " + Nullable(v.KeptBZ) +
-           ")";
-}
-
-std::string LineInsert(const TVoucherKey& k, const TVoucherLine& l, int number) {
-    std::string remarks, remarkValues;
-    for (int i = 0; i < 9; ++i) {
-        remarks += ", fzsm" + std::to_string(i + 1);
-        remarkValues += ", " + Q(l.Remarks[i]);
-    }
-    return "insert into GL_PZNR (gsdm, kjqj, pzly, pzh, flh, zy, kmdm, wbdm, hl, jdbz, wbje, je, "
-           "spz, wldrq, sl, dj, bmdm, wldm, xmdm" +
-           remarks + ") values (" + Q(k.Company) + ", " + Q(k.Period) + ", " + Q(k.Source) +
-           ", " + Q(k.Number) + ", " + std::to_string(number) + ", " + Q(l.Summary) + ", " +
-           Q(l.Account) + ", " + Q(l.Currency.empty() ? " " : l.Currency) + ", " +
-           VoucherAmountText(l.Rate) + ", " + Q(l.Debit ? "借" : "贷") + ", " +
-           VoucherAmountText(l.ForeignAmount) + ", " + VoucherAmountText(l.Amount) + ", " +
-           Q(l.DocumentNo) + ", " + Q(l.DocumentDate) + ", " + VoucherAmountText(l.Quantity) +
-           ", " + VoucherAmountText(l.Price) + ", " + Q(l.Department.empty() ? " " : l.Department) +
-           ", " + Q(l.Partner.empty() ? " " : l.Partner) + ", " +
-           Q(l.Project.empty() ? " " : l.Project) + remarkValues + ")";
-}
-
-std::string DetailInsert(const TVoucherKey& k, const TVoucherDetail& d, int line, int sequence) {
-    return "insert into GL_PZFLMX (gsdm, kjqj, pzly, pzh, flh, mxxh, mxlx, fzdm, je) values (" +
-           Q(k.Company) + ", " + Q(k.Period) + ", " + Q(k.Source) + ", " + Q(k.Number) + ", " +
-           std::to_string(line) + ", " + std::to_string(sequence) + ", " +
-           Q(std::string(1, d.Kind)) + ", " + Q(d.Code) + ", " + VoucherAmountText(d.Amount) + ")";
-}
-
 }  // namespace
 
-std::string VoucherAmountText(double value) {
-    if (value == 0 || std::isnan(value)) return "0";
-    return base::FloatToStr(value);
+TVoucherBatch::TVoucherBatch() { lines_.push_back("begin transaction"); }
+
+void TVoucherBatch::Add(std::string statement) {
+    lines_.push_back(std::move(statement));
+    lines_.push_back(VoucherBatchErrorTest);
+}
+
+void TVoucherBatch::AddTested(std::string statement) { lines_.push_back(std::move(statement)); }
+
+void TVoucherBatch::AddGuarded(const std::string& update) {
+    lines_.push_back(update + " if @@rowcount = 0 begin rollback transaction "
+                              "raiserror('guard', 16, 1) return end");
+}
+
+void TVoucherBatch::AddVoucher(const TVoucher& voucher) {
+    for (std::string& row : VoucherRowStatements(voucher)) Add(std::move(row));
+}
+
+std::vector<std::string> TVoucherBatch::Statements() const {
+    std::vector<std::string> all = lines_;
+    all.push_back("Commit transaction");
+    return all;
+}
+
+bool TVoucherBatch::Run(data::TCustomRemoteServer* connection) const {
+    return RunVoucherBatch(connection, Statements());
 }
 
 std::string UsedMarkStatement(char kind, const std::string& code) {
@@ -158,30 +137,17 @@ std::vector<std::string> VoucherSaveBatch(const TVoucher& voucher,
                                           const std::vector<TUsedCode>& used,
                                           const TVoucherSnapshot& loaded) {
     const std::string where = KeyCondition(voucher.Key);
-    std::vector<std::string> batch;
-    auto add = [&](std::string statement) {
-        batch.push_back(std::move(statement));
-        batch.push_back(VoucherBatchErrorTest);
-    };
-    batch.push_back("begin transaction");
-    batch.push_back(GuardStatement(voucher.Key, loaded));
-    add("delete from GL_PZFLMX where " + where);
-    add("delete from GL_PZNR where " + where);
-    add("delete from GL_PZML where " + where);
-    add(HeaderInsert(voucher));
-    int number = 0;
-    for (const TVoucherLine& line : voucher.Lines) {
-        add(LineInsert(voucher.Key, line, ++number));
-        int sequence = 0;
-        for (const TVoucherDetail& detail : line.Details)
-            add(DetailInsert(voucher.Key, detail, number, ++sequence));
-    }
+    TVoucherBatch batch;
+    batch.AddTested(GuardStatement(voucher.Key, loaded));
+    batch.Add("delete from GL_PZFLMX where " + where);
+    batch.Add("delete from GL_PZNR where " + where);
+    batch.Add("delete from GL_PZML where " + where);
+    batch.AddVoucher(voucher);
     for (const TUsedCode& code : used) {
         std::string mark = UsedMarkStatement(code.first, code.second);
-        if (!mark.empty()) add(std::move(mark));
+        if (!mark.empty()) batch.Add(std::move(mark));
     }
-    batch.push_back("Commit transaction");
-    return batch;
+    return batch.Statements();
 }
 
 bool RunVoucherBatch(data::TCustomRemoteServer* connection,

@@ -9,8 +9,7 @@
 
 namespace common {
 
-// The text without blanks and control characters at either end, as a string.
-inline std::string Trimmed(std::string_view text) { return std::string(base::Trim(text)); }
+using base::Trimmed;
 
 }  // namespace common
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "common/vouchers/voucherrows.h"
 #include "paydesk/wages/wagecalculation.h"
 
-#include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
 
 namespace paydesk::allocation {
@@ -129,19 +129,25 @@ bool WriteAllocationVoucher(wages::IPayrollDatabase& db, const TAllocationScope&
         if (l.jdbz == "借") total += l.je;
     total = wages::RoundToDecimals(2, total);
     if (!(total > 0)) return false;
-    const std::string key = QuotedStr(s.gsdm) + ", " + QuotedStr(o.period) + ", 'GZ', " + QuotedStr(o.number);
+    common::TVoucher voucher;
+    voucher.Key = {s.gsdm, o.period, "GZ", o.number};
+    voucher.Date = o.date;
+    voucher.MadeOn = o.date;
+    voucher.PreparerID = o.operatorId;
+    voucher.Preparer = o.operatorName;
+    voucher.Summary = type;
+    voucher.Amount = total;
+    for (const TVoucherLine& l : lines) {
+        common::TVoucherLine line;
+        line.Summary = l.zy;
+        line.Account = l.kmdm;
+        line.Debit = l.jdbz == "借";
+        line.Amount = l.je;
+        line.Department = l.bmdm;
+        voucher.Lines.push_back(std::move(line));
+    }
     // The header first, so that no line ever stands without it.
-    std::vector<std::string> statements = {
-        "INSERT INTO GL_Pzml (gsdm, kjqj, pzly, pzh, pzrq, srrq, srID, sr, jsr, shrq, jzrq, zt, pzzy, pzje) "
-        "VALUES (" + key + ", " + QuotedStr(o.date) + ", " + QuotedStr(o.date) + ", " +
-        std::to_string(o.operatorId) + ", " + QuotedStr(o.operatorName) + ", '', '', '', 1, " +
-        QuotedStr(type) + ", " + base::FloatToStr(total) + ")"};
-    int flh = 0;
-    for (const TVoucherLine& l : lines)
-        statements.push_back("INSERT INTO GL_Pznr (gsdm, kjqj, pzly, pzh, flh, zy, kmdm, jdbz, je, bmdm, wbdm) "
-                             "VALUES (" + key + ", " + std::to_string(++flh) + ", " + QuotedStr(l.zy) +
-                             ", " + QuotedStr(l.kmdm) + ", " + QuotedStr(l.jdbz) + ", " +
-                             base::FloatToStr(l.je) + ", " + QuotedStr(l.bmdm) + ", ' ')");
+    std::vector<std::string> statements = common::VoucherRowStatements(voucher);
     for (const TAllocationRow& r : rows) {
         if (!(r.amount > 0)) continue;
         std::string where = " WHERE gsdm = " + QuotedStr(s.gsdm) + " AND lbdm = " + QuotedStr(s.lbdm) +

@@ -39,7 +39,7 @@ std::string CategoryWhere() {
     return " where gsdm = " + QuotedStr(Session().gvGSDM) + " and lbdm = " + QuotedStr(Session().gvLBDM);
 }
 
-std::string Trimmed(const std::string& text) { return std::string(base::Trim(text)); }
+using base::Trimmed;
 
 }  // namespace
 

@@ -46,7 +46,7 @@ wages::TProviderPayrollDatabase Database(const char* statements = "ProviderDynam
                                            "ProviderStaticGart", statements);
 }
 
-std::string Trimmed(const std::string& text) { return std::string(base::Trim(text)); }
+using base::Trimmed;
 
 bool AccountCodeExists(wages::IPayrollDatabase& db, const std::string& code) {
     data::DataPacket rows = db.Select("select count(*) n from GL_Kmxx where gsdm = " + QuotedStr(Session().gvGSDM) +

@@ -13,7 +13,7 @@ namespace paydesk::bank {
 namespace {
 
 std::string Q(const std::string& text) { return base::QuotedStr(text); }
-std::string Trimmed(const std::string& text) { return std::string(base::Trim(text)); }
+using base::Trimmed;
 
 struct TPadding {
     const char* text;

@@ -14,7 +14,7 @@ namespace paydesk::bank {
 namespace {
 
 std::string Q(const std::string& text) { return base::QuotedStr(text); }
-std::string Trimmed(const std::string& text) { return std::string(base::Trim(text)); }
+using base::Trimmed;
 
 std::string InList(const std::string& column, const std::vector<std::string>& codes) {
     if (codes.empty()) return "1=2";

@@ -33,7 +33,7 @@ const char* const Quotes[] = {"\"", "'", ""};
 // What a list cell leaves around its text: the grid line and the text's inset on either side.
 constexpr int CellMargins = 8;
 
-std::string Trimmed(const std::string& text) { return std::string(base::Trim(text)); }
+using base::Trimmed;
 
 int IndexOf(const char* const* values, int count, const std::string& value) {
     for (int i = 0; i < count; ++i)

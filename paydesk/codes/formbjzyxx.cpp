@@ -36,9 +36,7 @@ std::string Company() {
     return Q(Session().gvGSDM);
 }
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 // The code of a "code name" field: the text before the first blank, leading blanks removed.
 std::string CodeOf(const std::string& text) {

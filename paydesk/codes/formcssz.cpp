@@ -24,9 +24,7 @@ std::string Q(const std::string& text) {
     return base::QuotedStr(text);
 }
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 }  // namespace
 

@@ -26,7 +26,7 @@ constexpr int EditRight = 33;
 constexpr int ViewRight = 34;
 constexpr const char* Question = "部门工资项目设置已经改变，要保存吗？";
 
-std::string Trimmed(const std::string& text) { return std::string(base::Trim(text)); }
+using base::Trimmed;
 
 data::TCustomRemoteServer* Connection() {
     return TDataModuleClient::Instance().ClientDataSet1.RemoteServer();

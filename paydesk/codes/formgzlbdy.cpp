@@ -27,7 +27,7 @@ constexpr int EditRight = 0;
 constexpr const char* Pages[] = {"DYGZLB", "BJGZLB", "DYHZGZ"};
 constexpr const char* Captions[] = {"新建工资类别", "切换工资类别", "自定义汇总工资类别"};
 
-std::string Trimmed(const std::string& text) { return std::string(base::Trim(text)); }
+using base::Trimmed;
 
 data::TCustomRemoteServer* Connection() {
     return TDataModuleClient::Instance().ClientDataSet1.RemoteServer();

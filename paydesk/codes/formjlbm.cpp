@@ -58,9 +58,7 @@ std::string Company() {
     return Q(Session().gvGSDM);
 }
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 // A LIKE pattern for the code and every code below it.
 std::string Below(const std::string& code) {

@@ -29,9 +29,7 @@ constexpr const char* SaveFailed = "存盘失败，请重试！";
 constexpr int EditRight = 14;
 constexpr int ViewRight = 15;
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 std::string CategoryCondition() {
     return "gsdm=" + base::QuotedStr(Session().gvGSDM) +

@@ -26,9 +26,7 @@ constexpr const char* RootName = "所有职员类型";
 constexpr int EditRight = 2;
 constexpr int ViewRight = 3;
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 std::string Company() {
     return base::QuotedStr(Session().gvGSDM);

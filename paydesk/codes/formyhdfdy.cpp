@@ -24,9 +24,7 @@ constexpr const char* EmptyBank = "银行代码或名称不能为空。";
 constexpr int EditRight = 8;
 constexpr int ViewRight = 9;
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 std::string Company() {
     return base::QuotedStr(Session().gvGSDM);

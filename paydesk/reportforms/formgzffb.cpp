@@ -30,9 +30,7 @@ constexpr const char* WindowCaption = "工资发放表";
 constexpr const char* AllDepartments = "所有部门";
 constexpr const char* AllTypes = "所有职员类别";
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 std::string CodeOf(const std::string& text) {
     const std::string t = Trimmed(text);

@@ -15,9 +15,7 @@ namespace paydesk {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 void FocusBox(common::TmwComboTree& box) {
     if (box.Edit()->CanFocus()) box.Edit()->SetFocus();

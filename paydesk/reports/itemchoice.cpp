@@ -8,9 +8,7 @@ namespace paydesk::reports {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 constexpr const char* Numeric = " and FieldType in ('N','I')";
 

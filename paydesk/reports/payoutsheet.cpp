@@ -9,9 +9,7 @@ namespace paydesk::reports {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 std::string Alternatives(const std::string& column, const std::vector<std::string>& codes) {
     std::vector<std::string> seen;

@@ -14,9 +14,7 @@ namespace paydesk::reports {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 std::string Rights(const std::string& condition) {
     return condition.empty() ? std::string() : " and " + condition;

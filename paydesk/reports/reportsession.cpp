@@ -18,9 +18,7 @@ void Inform(const std::string& text) {
     ShowMessageBox(text, pmInformation);
 }
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 void FocusAndSelect(vcl::TSpinEdit& box) {
     if (box.CanFocus()) box.SetFocus();

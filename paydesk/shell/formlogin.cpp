@@ -59,9 +59,7 @@ std::function<std::string()>& PasswordReader() {
     return reader;
 }
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 std::string PacketText(const data::PacketRow& row, const data::DataPacket& packet,
                        const char* column) {

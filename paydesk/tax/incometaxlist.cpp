@@ -29,7 +29,7 @@ std::string Rights(const TTaxSession& s) {
     return text;
 }
 
-std::string Trimmed(const std::string& text) { return std::string(base::Trim(text)); }
+using base::Trimmed;
 
 double Number(const std::string& text) {
     double value = 0;

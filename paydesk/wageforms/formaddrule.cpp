@@ -20,7 +20,7 @@ const char* const ConditionItems[] = {"[部门]", "[职员类型]", "[职务]", 
                                       "[工龄]", "[民族]",     "[到职日期]", "[性别]"};
 const char* const Operators[] = {"+", "-", "*", "/"};
 
-std::string Trimmed(const std::string& text) { return std::string(base::Trim(text)); }
+using base::Trimmed;
 
 bool IsArithmetic(const std::string& c) {
     return std::find(std::begin(Operators), std::end(Operators), c) != std::end(Operators);

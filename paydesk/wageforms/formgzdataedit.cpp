@@ -22,7 +22,7 @@ namespace {
 // The grid's hidden columns: FieldName, FieldType, FieldLen, FieldDec.
 enum { ColName, ColValue, ColField, ColType, ColLen, ColDec };
 
-std::string Trimmed(const std::string& text) { return std::string(base::Trim(text)); }
+using base::Trimmed;
 
 bool NotOnPage(const std::string& column) {
     static const char* const excluded[] = {"bmdm", "bmmc", "lxdm", "zydm",   "zyxm",   "lxmc",

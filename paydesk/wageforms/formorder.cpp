@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* ItemCaption = "工资项目名称:";
 
-std::string Trimmed(const std::string& text) { return std::string(base::Trim(text)); }
+using base::Trimmed;
 
 bool Offered(const std::string& field) {
     static const char* const left[] = {"jsff", "bykl", "sycl", "ffcs", "ffDate", "grzh", "yhdm"};

@@ -21,7 +21,7 @@ constexpr int ViewRight = 63;
 constexpr int EditRight = 64;
 constexpr const char* NoEditRight = "抱歉,您没有本模块的编辑权限!";
 
-std::string Trimmed(const std::string& text) { return std::string(base::Trim(text)); }
+using base::Trimmed;
 
 std::vector<std::string> SplitStatements(const std::string& gs) {
     std::vector<std::string> statements;

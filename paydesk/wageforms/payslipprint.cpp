@@ -19,7 +19,7 @@ namespace paydesk {
 
 namespace {
 
-std::string Trimmed(const std::string& text) { return std::string(base::Trim(text)); }
+using base::Trimmed;
 
 template <std::size_t N>
 int NonBlank(const std::array<std::string, N>& items) {

@@ -13,7 +13,7 @@ namespace {
 
 using base::QuotedStr;
 
-std::string Trimmed(const std::string& text) { return std::string(base::Trim(text)); }
+using base::Trimmed;
 
 }  // namespace
 

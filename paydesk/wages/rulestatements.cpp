@@ -24,7 +24,7 @@ std::string WithoutNul(std::string text) {
     return text;
 }
 
-std::string Trimmed(const std::string& text) { return std::string(base::Trim(text)); }
+using base::Trimmed;
 
 std::string WithoutBlanks(std::string text) {
     std::erase(text, ' ');

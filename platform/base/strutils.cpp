@@ -88,6 +88,8 @@ std::string_view Trim(std::string_view text) {
     return TrimWhere(text, [](unsigned char c) { return c <= ' '; });
 }
 
+std::string Trimmed(std::string_view text) { return std::string(Trim(text)); }
+
 std::string_view TrimBlanks(std::string_view text) {
     return TrimWhere(text, [](unsigned char c) { return c == ' ' || c == '\t'; });
 }

@@ -11,6 +11,8 @@ namespace base {
 // Without the blanks and control characters (every character up to ' ') at both ends. The
 // result is a view into `text`.
 std::string_view Trim(std::string_view text);
+// The same as a string of its own.
+std::string Trimmed(std::string_view text);
 // Without the blanks and tabs at both ends; other control characters stay. The result is a
 // view into `text`.
 std::string_view TrimBlanks(std::string_view text);

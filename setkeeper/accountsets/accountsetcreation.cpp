@@ -29,9 +29,7 @@ class EStepFailed : public base::Exception {
     using Exception::Exception;
 };
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 // A value of the wizard for a char column of that width: trimmed and cut to whole characters.
 std::string Fit(const std::string& text, std::size_t width) {

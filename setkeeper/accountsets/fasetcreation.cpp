@@ -25,9 +25,9 @@ void Stage(const ModuleCreationOptions& options, ModuleStage stage) {
 }
 
 // The foreign-investment edition keeps those procedures of the standard set that its reports
-// call, with the same bodies, and the change gatherer two of them call.
+// call, with the same bodies, and the procedure that takes their cards back.
 const std::set<std::string> ForeignEditionProcedures = {
-    "fa_KPLaterChanges", "FA_GDSumData", "FAGDDATA",   "FASP_BMGDQZ",   "FASP_BMLBMXQZ", "FASP_SYZKMXQZ",
+    "fa_KPRollBack", "FA_GDSumData", "FAGDDATA",   "FASP_BMGDQZ",   "FASP_BMLBMXQZ", "FASP_SYZKMXQZ",
     "FASP_SYZKQZ",  "FA_SP_GDQZ", "FASP_BMLBMXSJ", "FASP_LBHZMXSJ", "FASP_SYZKHZMXSJ",
     "FASP_BMZC",    "FASP_GDZC",  "FA_BMHZTJB",    "FA_LBHZTJB"};
 

@@ -77,9 +77,7 @@ bool IsDigits(std::string_view text) {
     return true;
 }
 
-std::string Trimmed(const std::string& text) {
-    return std::string(base::Trim(text));
-}
+using base::Trimmed;
 
 }  // namespace
 

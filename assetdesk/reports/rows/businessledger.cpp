@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "assetdesk/cards/cardtexts.h"
+#include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/reports/rows/reportroutines.h"
 #include "platform/base/conversions.h"
 #include "platform/base/formatting.h"
@@ -140,7 +141,7 @@ TReportRows LoadBusinessDetailRows(ICardDatabase& db, IProcedureChannel& procedu
             const std::string bdrq = CellText(changes, r, "bdrq");
             if (bdrq.compare(0, ym.size(), ym) != 0) continue;
             const std::string kind = CellText(changes, r, "bdlx");
-            if (kind == "L" && CellText(changes, r, "bmyy") == "资产减少(系统)") continue;
+            if (kind == "L" && CellText(changes, r, "bmyy") == DecreaseDepreciationReason) continue;
             const double change =
                 base::StrToFloatDef(base::Trim(CellText(changes, r, "bdhnr")), 0) -
                 base::StrToFloatDef(base::Trim(CellText(changes, r, "bdqnr")), 0);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "assetdesk/cards/cardtexts.h"
+#include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/reports/rows/reportroutines.h"
 #include "platform/base/conversions.h"
 #include "platform/base/rounding.h"
@@ -93,7 +94,7 @@ TReportRows LoadCategoryDetailRows(ICardDatabase& db, IProcedureChannel& procedu
             " order by B.bdrq");
         for (std::size_t r = 0; r < changes.rows.size(); ++r) {
             const std::string kind = CellText(changes, r, "bdlx"), reason = CellText(changes, r, "bmyy");
-            if (kind == "L" && reason == "资产减少(系统)") continue;
+            if (kind == "L" && reason == DecreaseDepreciationReason) continue;
             const double change = TextNumber(changes, r, "bdhnr") - TextNumber(changes, r, "bdqnr");
             const std::string bdrq = CellText(changes, r, "bdrq");
             out.At(row, "Colmonth") = mm;

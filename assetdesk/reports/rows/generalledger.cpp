@@ -3,6 +3,7 @@
 #include <map>
 
 #include "assetdesk/cards/cardtexts.h"
+#include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/reports/rows/reportrows.h"
 #include "platform/base/conversions.h"
 #include "platform/base/strutils.h"
@@ -167,7 +168,7 @@ std::vector<TLedgerRow> LoadLedgerRows(ICardDatabase& db, IProcedureChannel& pro
             t.yzd += before - after;
         } else if (kind == "L") {
             const data::Variant& reason = changes.Value(r, "bmyy");
-            if (!reason.IsNull() && std::string(base::Trim(reason.AsString())) == "资产减少(系统)")
+            if (!reason.IsNull() && std::string(base::Trim(reason.AsString())) == DecreaseDepreciationReason)
                 continue;
             if (before - after > 0)
                 t.ljzjj += before - after;
@@ -224,7 +225,7 @@ std::vector<TLedgerRow> LoadLedgerRowsWithMonthOpenings(ICardDatabase& db,
     const std::string after = "Convert(Float,LTrim(Rtrim(bdhnr)))";
     // The system's record of a reduction is no change: the card leaves with the write-offs at
     // the next month's start.
-    const std::string l = "bdlx='L' and bmyy<>'资产减少(系统)' and ";
+    const std::string l = "bdlx='L' and bmyy<>" + bde::QuotedStr(DecreaseDepreciationReason) + " and ";
     const TQueryRows changes = db.Select(
         "select substring(bdrq,1,6) ym, sum(case when bdlx in ('1','Z') then " + after + "-" +
         before + " else 0 end) yzj, sum(case when bdlx in ('2','J') then " + before + "-" + after +

@@ -16,8 +16,8 @@ IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FASP_GDZC') AND syssta
     DROP PROCEDURE FASP_GDZC
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_GDSumData') AND sysstat & 0xf = 4)
     DROP PROCEDURE FA_GDSumData
-IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPLaterChanges') AND sysstat & 0xf = 4)
-    DROP PROCEDURE fa_KPLaterChanges
+IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPRollBack') AND sysstat & 0xf = 4)
+    DROP PROCEDURE fa_KPRollBack
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPZJdata') AND sysstat & 0xf = 4)
     DROP PROCEDURE fa_KPZJdata
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPMonthFigures') AND sysstat & 0xf = 4)

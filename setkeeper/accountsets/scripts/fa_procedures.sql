@@ -4,37 +4,183 @@
 --
 -- The card table holds only the present state of each card; the change records FA_Bdd and the
 -- depreciation and workload tables FA_Zjfp and FA_Gzl hold everything booked since. A card as
--- it stood at a past period is its present row corrected over the records dated after the
--- period: a kind's value then is the before-value of the card's first record of that kind
--- in the window (smallest running number), or the present value corrected by the differences
--- of all its records. Dates are texts, yyyymmdd, periods yyyymm. The card procedures copy the
--- selected cards into #kp, have fa_KPLaterChanges gather the records of the window and correct
--- the cards with one statement per kind of change.
+-- it stood at a past period or day is its present row corrected over the records dated after
+-- it: a kind's value then is the before-value of the card's first record of that kind in the
+-- window (smallest running number, or earliest date for the codes of a day's set), or the
+-- present value corrected by the differences of all its records. Dates are texts, yyyymmdd,
+-- periods yyyymm. Every procedure that shows cards as they stood copies the selected cards
+-- into #kp and has fa_KPRollBack make the corrections it names, one statement per kind.
 
-/* fa_KPLaterChanges BEGIN*/
-CREATE PROCEDURE fa_KPLaterChanges @gsdm varchar(12), @after char(8), @audited char(1)
+/* fa_KPRollBack BEGIN*/
+CREATE PROCEDURE fa_KPRollBack @gsdm varchar(12), @after char(8), @steps varchar(255), @audited char(1) = '1'
 AS
--- The change records dated after the day @after of the cards in the caller's #kp, audited ones
--- ('1') or all ('0'), into the caller's empty #bd (kind 'J' counts as the cost 'Z'); each card's
--- first record of each kind into #first, the sum of before less after of each amount kind into
--- #sum; then their indexes (the tables are filled bare, which is quicker).
--- The caller takes them back to see its cards as they stood on that day. A reduced card keeps
--- its accumulated depreciation: the system's own record of the reduction is no change to take
--- back.
+-- Takes the cards of the caller's #kp (one row a card by gddm, with the columns its steps set)
+-- back to the day @after: over the change records of those cards dated after it, audited ones
+-- ('1') or all ('0'), and over the depreciation and workload booked after it. A period is a
+-- day too: yyyymm99 stands for the end of the period yyyymm, yyyymm00 for its start; any other
+-- day for the day itself, before its month's depreciation is booked. @steps names the
+-- corrections to make, separated by blanks; they are made in this order:
+--   yz        cost: the before-value of the card's first (smallest number) Z or J record
+--   yz+       cost: the present one less the differences (after less before) of all of them
+--   salvage   jcz and jczl from the card's C or A record of the earliest date: C gives jcz and
+--             jczl = jcz / yz, A gives jczl and jcz = yz * jczl
+--   ljzj      accumulated depreciation: plus before less after of the L records
+--   zj        accumulated depreciation: less every month of the rows of FA_Zjfp from the day's
+--             year on, plus that year's months to the period's month at its end, to the month
+--             before it otherwise
+--   yzje      yzje and yzjl: the amount and rate of the day's month in the year's row, 0 without
+--   gz, ygzl  the same as zj and yzje for the accumulated workload ljgzl and the month's ygzl
+--   gzzl, jcz, jczl, yjnx, zjff: the before-value of the first G, C, A, N, F record
+--   gzzl+, jcz+: the present value less the differences, as yz+
+--   zjffmc    the name of the card's method
+--   bm, sybm, zk, lb: bmdm and bmmc, sybmdm and sybm, zkdm and zkmc, lbdm and lbmc from the
+--             first Y, U, S and T record, where the code is one of the company's
+--   bmdm, lbdm: the code alone, found the same way; bmdm=, lbdm=: as the record has it
+--   codes     the codes of the cards of a day: bmdm, lbdm, sybmdm from the audited Y, T, U
+--             records dated in the day's month or later, zkdm from the S records after the day,
+--             each from the record of the earliest date, as the record has it
+--   reduced   cost 0 for a card with an audited reduction (kind '2') dated in the day's month
+--             before the day; reduced0 accumulated depreciation 0 as well
+--   entered   the card as it was entered: the system's record of a new card's accumulated
+--             depreciation ("新增资产(系统)") is no change to take back
+-- The system's own record of a reduction ("资产减少(系统)") is never a change to take back: a
+-- reduced card keeps its accumulated depreciation.
 SET NOCOUNT ON
-INSERT INTO #bd (bddbh, gddm, kind, bdqnr, bdhnr)
-SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END, b.bdqnr, b.bdhnr
-FROM FA_Bdd b, #kp k
-WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND (@audited = '0' OR b.ysh = '1') AND b.bdrq > @after
-  AND NOT (b.bdlx = 'L' AND RTRIM(ISNULL(b.bmyy, '')) = '资产减少(系统)')
-INSERT INTO #first (gddm, kind, bddbh) SELECT gddm, kind, MIN(bddbh) FROM #bd GROUP BY gddm, kind
-INSERT INTO #sum (gddm, kind, back)
-SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr))
-FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
-CREATE INDEX i_bd ON #bd (bddbh)
-CREATE INDEX i_first ON #first (gddm, kind)
-CREATE INDEX i_sum ON #sum (gddm, kind)
-/* fa_KPLaterChanges END*/
+IF NOT EXISTS (SELECT * FROM #kp) RETURN
+DECLARE @s varchar(260), @rest varchar(260), @m char(6), @year char(4), @month int, @kept int
+SELECT @s = ' ' + @steps + ' ', @m = LEFT(@after, 6), @year = LEFT(@after, 4),
+    @month = CASE WHEN SUBSTRING(@after, 5, 2) LIKE '[0-9][0-9]' THEN CONVERT(int, SUBSTRING(@after, 5, 2)) ELSE 0 END
+SELECT @kept = CASE WHEN RIGHT(@after, 2) = '99' THEN @month ELSE @month - 1 END
+-- The records of the window, each card's first of each kind and the sum of before less after
+-- of each amount kind, unless only steps without records are asked for.
+SELECT @rest = REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(@s,
+    ' codes ', ' '), ' zj ', ' '), ' yzje ', ' '), ' gz ', ' '), ' ygzl ', ' '), ' reduced ', ' '),
+    ' reduced0 ', ' '), ' zjffmc ', ' '), ' entered ', ' ')
+IF LTRIM(@rest) <> ''
+BEGIN
+    SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdrq, b.bdqnr, b.bdhnr
+    INTO #bd FROM FA_Bdd b, #kp k
+    WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND (@audited = '0' OR b.ysh = '1') AND b.bdrq > @after
+      AND NOT (b.bdlx = 'L' AND RTRIM(ISNULL(b.bmyy, '')) = '资产减少(系统)')
+      AND NOT (b.bdlx = 'L' AND RTRIM(ISNULL(b.bmyy, '')) = '新增资产(系统)' AND CHARINDEX(' entered ', @s) > 0)
+    SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
+    SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
+    FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
+    CREATE INDEX i_bd ON #bd (bddbh)
+    CREATE INDEX i_first ON #first (gddm, kind)
+    CREATE INDEX i_sum ON #sum (gddm, kind)
+    IF CHARINDEX(' yz ', @s) > 0
+        UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+        WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
+    IF CHARINDEX(' yz+ ', @s) > 0
+        UPDATE #kp SET yz = yz + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'Z'
+    IF CHARINDEX(' salvage ', @s) > 0
+    BEGIN
+        SELECT gddm, MIN(bdrq) AS bdrq INTO #salvageday FROM #bd WHERE kind IN ('C', 'A') GROUP BY gddm
+        SELECT b.gddm, MIN(b.bddbh) AS bddbh INTO #salvage FROM #bd b, #salvageday d
+        WHERE b.gddm = d.gddm AND b.kind IN ('C', 'A') AND b.bdrq = d.bdrq GROUP BY b.gddm
+        UPDATE #kp SET jcz = CASE WHEN b.kind = 'C' THEN CONVERT(float, b.bdqnr) ELSE yz * CONVERT(float, b.bdqnr) END,
+            jczl = CASE WHEN b.kind = 'A' THEN CONVERT(float, b.bdqnr) WHEN yz = 0 THEN 0 ELSE CONVERT(float, b.bdqnr) / yz END
+        FROM #salvage f, #bd b WHERE f.gddm = #kp.gddm AND b.bddbh = f.bddbh
+    END
+    IF CHARINDEX(' ljzj ', @s) > 0
+        UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
+    IF CHARINDEX(' gzzl ', @s) > 0
+        UPDATE #kp SET gzzl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+        WHERE f.gddm = #kp.gddm AND f.kind = 'G' AND b.bddbh = f.bddbh
+    IF CHARINDEX(' gzzl+ ', @s) > 0
+        UPDATE #kp SET gzzl = gzzl + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'G'
+    IF CHARINDEX(' jcz ', @s) > 0
+        UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+        WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
+    IF CHARINDEX(' jcz+ ', @s) > 0
+        UPDATE #kp SET jcz = jcz + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'C'
+    IF CHARINDEX(' jczl ', @s) > 0
+        UPDATE #kp SET jczl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+        WHERE f.gddm = #kp.gddm AND f.kind = 'A' AND b.bddbh = f.bddbh
+    IF CHARINDEX(' yjnx ', @s) > 0
+        UPDATE #kp SET yjnx = CONVERT(int, b.bdqnr) FROM #first f, #bd b
+        WHERE f.gddm = #kp.gddm AND f.kind = 'N' AND b.bddbh = f.bddbh
+    IF CHARINDEX(' zjff ', @s) > 0
+        UPDATE #kp SET zjff = CONVERT(int, b.bdqnr) FROM #first f, #bd b
+        WHERE f.gddm = #kp.gddm AND f.kind = 'F' AND b.bddbh = f.bddbh
+    IF CHARINDEX(' bm ', @s) > 0
+        UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
+        WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+    IF CHARINDEX(' bmdm ', @s) > 0
+        UPDATE #kp SET bmdm = t.bmdm FROM #first f, #bd b, PubBmxx t
+        WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+    IF CHARINDEX(' bmdm= ', @s) > 0
+        UPDATE #kp SET bmdm = RTRIM(b.bdqnr) FROM #first f, #bd b
+        WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
+    IF CHARINDEX(' sybm ', @s) > 0
+        UPDATE #kp SET sybmdm = t.bmdm, sybm = t.bmmc FROM #first f, #bd b, PubBmxx t
+        WHERE f.gddm = #kp.gddm AND f.kind = 'U' AND b.bddbh = f.bddbh AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
+    IF CHARINDEX(' zk ', @s) > 0
+        UPDATE #kp SET zkdm = t.zkdm, zkmc = t.zkmc FROM #first f, #bd b, FA_Syzk t
+        WHERE f.gddm = #kp.gddm AND f.kind = 'S' AND b.bddbh = f.bddbh AND t.gsdm = @gsdm AND t.zkdm = RTRIM(b.bdqnr)
+    IF CHARINDEX(' lb ', @s) > 0
+        UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
+        WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+    IF CHARINDEX(' lbdm ', @s) > 0
+        UPDATE #kp SET lbdm = t.lbdm FROM #first f, #bd b, FA_Gdlb t
+        WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+    IF CHARINDEX(' lbdm= ', @s) > 0
+        UPDATE #kp SET lbdm = RTRIM(b.bdqnr) FROM #first f, #bd b
+        WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
+END
+IF CHARINDEX(' zj ', @s) > 0 OR CHARINDEX(' yzje ', @s) > 0
+BEGIN
+    SELECT z.gddm,
+        CONVERT(float, SUM(ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0))) AS later,
+        CONVERT(float, SUM(CASE WHEN z.kjnd <> @year THEN 0 ELSE CASE WHEN @kept >= 1 THEN ISNULL(z.zj01, 0) ELSE 0 END + CASE WHEN @kept >= 2 THEN ISNULL(z.zj02, 0) ELSE 0 END + CASE WHEN @kept >= 3 THEN ISNULL(z.zj03, 0) ELSE 0 END + CASE WHEN @kept >= 4 THEN ISNULL(z.zj04, 0) ELSE 0 END + CASE WHEN @kept >= 5 THEN ISNULL(z.zj05, 0) ELSE 0 END + CASE WHEN @kept >= 6 THEN ISNULL(z.zj06, 0) ELSE 0 END + CASE WHEN @kept >= 7 THEN ISNULL(z.zj07, 0) ELSE 0 END + CASE WHEN @kept >= 8 THEN ISNULL(z.zj08, 0) ELSE 0 END + CASE WHEN @kept >= 9 THEN ISNULL(z.zj09, 0) ELSE 0 END + CASE WHEN @kept >= 10 THEN ISNULL(z.zj10, 0) ELSE 0 END + CASE WHEN @kept >= 11 THEN ISNULL(z.zj11, 0) ELSE 0 END + CASE WHEN @kept >= 12 THEN ISNULL(z.zj12, 0) ELSE 0 END END)) AS upto,
+        CONVERT(float, SUM(CASE WHEN z.kjnd <> @year THEN 0 ELSE ISNULL(CASE @month WHEN 1 THEN z.zj01 WHEN 2 THEN z.zj02 WHEN 3 THEN z.zj03 WHEN 4 THEN z.zj04 WHEN 5 THEN z.zj05 WHEN 6 THEN z.zj06 WHEN 7 THEN z.zj07 WHEN 8 THEN z.zj08 WHEN 9 THEN z.zj09 WHEN 10 THEN z.zj10 WHEN 11 THEN z.zj11 WHEN 12 THEN z.zj12 END, 0) END)) AS cur,
+        SUM(CASE WHEN z.kjnd <> @year THEN 0 ELSE ISNULL(CASE @month WHEN 1 THEN z.zjl01 WHEN 2 THEN z.zjl02 WHEN 3 THEN z.zjl03 WHEN 4 THEN z.zjl04 WHEN 5 THEN z.zjl05 WHEN 6 THEN z.zjl06 WHEN 7 THEN z.zjl07 WHEN 8 THEN z.zjl08 WHEN 9 THEN z.zjl09 WHEN 10 THEN z.zjl10 WHEN 11 THEN z.zjl11 WHEN 12 THEN z.zjl12 END, 0) END) AS rate
+    INTO #zj FROM FA_Zjfp z, #kp k WHERE z.gsdm = @gsdm AND z.gddm = k.gddm AND z.kjnd >= @year GROUP BY z.gddm
+    CREATE INDEX i_zj ON #zj (gddm)
+    IF CHARINDEX(' zj ', @s) > 0
+        UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+    IF CHARINDEX(' yzje ', @s) > 0
+    BEGIN
+        UPDATE #kp SET yzje = 0, yzjl = 0
+        UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+    END
+END
+IF CHARINDEX(' gz ', @s) > 0 OR CHARINDEX(' ygzl ', @s) > 0
+BEGIN
+    SELECT z.gddm,
+        CONVERT(float, SUM(ISNULL(z.gzl01, 0) + ISNULL(z.gzl02, 0) + ISNULL(z.gzl03, 0) + ISNULL(z.gzl04, 0) + ISNULL(z.gzl05, 0) + ISNULL(z.gzl06, 0) + ISNULL(z.gzl07, 0) + ISNULL(z.gzl08, 0) + ISNULL(z.gzl09, 0) + ISNULL(z.gzl10, 0) + ISNULL(z.gzl11, 0) + ISNULL(z.gzl12, 0))) AS later,
+        CONVERT(float, SUM(CASE WHEN z.kjnd <> @year THEN 0 ELSE CASE WHEN @kept >= 1 THEN ISNULL(z.gzl01, 0) ELSE 0 END + CASE WHEN @kept >= 2 THEN ISNULL(z.gzl02, 0) ELSE 0 END + CASE WHEN @kept >= 3 THEN ISNULL(z.gzl03, 0) ELSE 0 END + CASE WHEN @kept >= 4 THEN ISNULL(z.gzl04, 0) ELSE 0 END + CASE WHEN @kept >= 5 THEN ISNULL(z.gzl05, 0) ELSE 0 END + CASE WHEN @kept >= 6 THEN ISNULL(z.gzl06, 0) ELSE 0 END + CASE WHEN @kept >= 7 THEN ISNULL(z.gzl07, 0) ELSE 0 END + CASE WHEN @kept >= 8 THEN ISNULL(z.gzl08, 0) ELSE 0 END + CASE WHEN @kept >= 9 THEN ISNULL(z.gzl09, 0) ELSE 0 END + CASE WHEN @kept >= 10 THEN ISNULL(z.gzl10, 0) ELSE 0 END + CASE WHEN @kept >= 11 THEN ISNULL(z.gzl11, 0) ELSE 0 END + CASE WHEN @kept >= 12 THEN ISNULL(z.gzl12, 0) ELSE 0 END END)) AS upto,
+        CONVERT(float, SUM(CASE WHEN z.kjnd <> @year THEN 0 ELSE ISNULL(CASE @month WHEN 1 THEN z.gzl01 WHEN 2 THEN z.gzl02 WHEN 3 THEN z.gzl03 WHEN 4 THEN z.gzl04 WHEN 5 THEN z.gzl05 WHEN 6 THEN z.gzl06 WHEN 7 THEN z.gzl07 WHEN 8 THEN z.gzl08 WHEN 9 THEN z.gzl09 WHEN 10 THEN z.gzl10 WHEN 11 THEN z.gzl11 WHEN 12 THEN z.gzl12 END, 0) END)) AS cur
+    INTO #gz FROM FA_Gzl z, #kp k WHERE z.gsdm = @gsdm AND z.gddm = k.gddm AND z.kjnd >= @year GROUP BY z.gddm
+    CREATE INDEX i_gz ON #gz (gddm)
+    IF CHARINDEX(' gz ', @s) > 0
+        UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #gz d WHERE d.gddm = #kp.gddm
+    IF CHARINDEX(' ygzl ', @s) > 0
+    BEGIN
+        UPDATE #kp SET ygzl = 0
+        UPDATE #kp SET ygzl = ISNULL(d.cur, 0) FROM #gz d WHERE d.gddm = #kp.gddm
+    END
+END
+IF CHARINDEX(' zjffmc ', @s) > 0
+    UPDATE #kp SET zjffmc = f.zjffmc FROM FA_Zjff f WHERE f.gsdm = @gsdm AND f.zjffdm = #kp.zjff
+IF CHARINDEX(' codes ', @s) > 0
+BEGIN
+    SELECT b.gddm, b.bdlx, b.bdrq, b.bddbh, b.bdqnr INTO #codes FROM FA_Bdd b, #kp k
+    WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND b.bdlx IN ('Y', 'T', 'U', 'S')
+      AND ((b.bdlx <> 'S' AND LEFT(b.bdrq, 6) >= @m) OR (b.bdlx = 'S' AND b.bdrq > @after))
+    SELECT gddm, bdlx, MIN(bddbh) AS bddbh INTO #earliest FROM #codes c
+    WHERE bdrq = (SELECT MIN(bdrq) FROM #codes e WHERE e.gddm = c.gddm AND e.bdlx = c.bdlx) GROUP BY gddm, bdlx
+    UPDATE #kp SET bmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #kp.gddm AND e.bdlx = 'Y' AND c.bddbh = e.bddbh
+    UPDATE #kp SET lbdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #kp.gddm AND e.bdlx = 'T' AND c.bddbh = e.bddbh
+    UPDATE #kp SET sybmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #kp.gddm AND e.bdlx = 'U' AND c.bddbh = e.bddbh
+    UPDATE #kp SET zkdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #kp.gddm AND e.bdlx = 'S' AND c.bddbh = e.bddbh
+END
+IF CHARINDEX(' reduced ', @s) > 0 OR CHARINDEX(' reduced0 ', @s) > 0
+    UPDATE #kp SET yz = 0, ljzj = CASE WHEN CHARINDEX(' reduced0 ', @s) > 0 THEN 0 ELSE ljzj END
+    WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
+        AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @m AND b.bdrq < @after)
+/* fa_KPRollBack END*/
 GO
 
 /* fa_RestKPdata BEGIN*/
@@ -46,66 +192,19 @@ AS
 -- booked after it; a card reduced in the period has cost and depreciation 0. The month's
 -- depreciation amount and rate come from FA_Zjfp.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8), @oneyear int
+DECLARE @after char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
-SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
 BEGIN
     RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
     RETURN
 END
-SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT @after = @sYM + '99'
--- When no year after this one has depreciation rows, the card's one row of the year comes with
--- the copy: the month's amount and rate, and the year's and the months' sums (later, upto) that
--- take the accumulated depreciation to the period's end in the final select. Otherwise the rows
--- from the year on are grouped by card and correct #kp below.
-SELECT @oneyear = CASE WHEN EXISTS (SELECT * FROM FA_Zjfp WHERE gsdm = @gsdm AND kjnd > @year) THEN 0 ELSE 1 END
-SELECT kpbh, k.gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg,
-    CONVERT(numeric(16,2), ISNULL(CASE @month WHEN 1 THEN z.zj01 WHEN 2 THEN z.zj02 WHEN 3 THEN z.zj03 WHEN 4 THEN z.zj04 WHEN 5 THEN z.zj05 WHEN 6 THEN z.zj06 WHEN 7 THEN z.zj07 WHEN 8 THEN z.zj08 WHEN 9 THEN z.zj09 WHEN 10 THEN z.zj10 WHEN 11 THEN z.zj11 ELSE z.zj12 END, 0)) AS yzje,
-    CONVERT(float, ISNULL(CASE @month WHEN 1 THEN z.zjl01 WHEN 2 THEN z.zjl02 WHEN 3 THEN z.zjl03 WHEN 4 THEN z.zjl04 WHEN 5 THEN z.zjl05 WHEN 6 THEN z.zjl06 WHEN 7 THEN z.zjl07 WHEN 8 THEN z.zjl08 WHEN 9 THEN z.zjl09 WHEN 10 THEN z.zjl10 WHEN 11 THEN z.zjl11 ELSE z.zjl12 END, 0)) AS yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc,
-    CONVERT(float, CASE WHEN z.gddm IS NULL THEN NULL ELSE ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0) END) AS later,
-    CONVERT(float, CASE WHEN z.gddm IS NULL THEN NULL ELSE 0 + ISNULL(z.zj01, 0) + CASE WHEN @month >= 2 THEN ISNULL(z.zj02, 0) ELSE 0 END + CASE WHEN @month >= 3 THEN ISNULL(z.zj03, 0) ELSE 0 END + CASE WHEN @month >= 4 THEN ISNULL(z.zj04, 0) ELSE 0 END + CASE WHEN @month >= 5 THEN ISNULL(z.zj05, 0) ELSE 0 END + CASE WHEN @month >= 6 THEN ISNULL(z.zj06, 0) ELSE 0 END + CASE WHEN @month >= 7 THEN ISNULL(z.zj07, 0) ELSE 0 END + CASE WHEN @month >= 8 THEN ISNULL(z.zj08, 0) ELSE 0 END + CASE WHEN @month >= 9 THEN ISNULL(z.zj09, 0) ELSE 0 END + CASE WHEN @month >= 10 THEN ISNULL(z.zj10, 0) ELSE 0 END + CASE WHEN @month >= 11 THEN ISNULL(z.zj11, 0) ELSE 0 END + CASE WHEN @month >= 12 THEN ISNULL(z.zj12, 0) ELSE 0 END END) AS upto
-INTO #kp FROM FA_Kp k LEFT JOIN FA_Zjfp z ON @oneyear = 1 AND z.gsdm = @gsdm AND z.gddm = k.gddm AND z.kjnd = @year
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gdgg, yzje, yzjl INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
-EXEC fa_KPLaterChanges @gsdm, @after, '1'
-UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
-SELECT @upto = '0', @i = 1
-WHILE @i <= @month
-BEGIN
-    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
--- The year's rows are grouped whole: only for cards to correct.
-IF @oneyear = 0 AND EXISTS (SELECT * FROM #kp)
-EXEC ('UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0)'
-    + ' FROM (SELECT z.gddm, CONVERT(float, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0))) AS later,'
-    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END)) AS upto,'
-    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)) AS cur'
-    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END) AS rate'
-    + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm) d WHERE d.gddm = #kp.gddm')
-UPDATE #kp SET yz = 0, ljzj = 0, later = NULL FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
-    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM
-UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
-UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET sybmdm = t.bmdm, sybm = t.bmmc FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'U' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET zkdm = t.zkdm, zkmc = t.zkmc FROM #first f, #bd b, FA_Syzk t
-WHERE f.gddm = #kp.gddm AND f.kind = 'S' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.zkdm = RTRIM(b.bdqnr)
-UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
-WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
-SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ISNULL(CONVERT(numeric(16,2), ljzj - later + upto), ljzj) AS ljzj, jcz, gdgg, yzje, yzjl
+EXEC fa_KPRollBack @gsdm, @after, 'yz ljzj zj yzje jcz bm sybm zk lb reduced0'
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gdgg, yzje, yzjl
 FROM #kp ORDER BY gddm
 /* fa_RestKPdata END*/
 GO
@@ -119,52 +218,20 @@ AS
 -- ledger's balances at the end of a month need of each card. With @gddm, only the card of that
 -- code (a one-card ledger's opening).
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8), @oneyear int
+DECLARE @after char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
-SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
 BEGIN
     RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
     RETURN
 END
-SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT @after = @sYM + '99'
-SELECT @oneyear = CASE WHEN EXISTS (SELECT * FROM FA_Zjfp WHERE gsdm = @gsdm AND kjnd > @year) THEN 0 ELSE 1 END
-SELECT k.gddm, lbdm, bmdm, yz, ljzj,
-    CONVERT(float, CASE WHEN z.gddm IS NULL THEN NULL ELSE ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0) END) AS later,
-    CONVERT(float, CASE WHEN z.gddm IS NULL THEN NULL ELSE 0 + ISNULL(z.zj01, 0) + CASE WHEN @month >= 2 THEN ISNULL(z.zj02, 0) ELSE 0 END + CASE WHEN @month >= 3 THEN ISNULL(z.zj03, 0) ELSE 0 END + CASE WHEN @month >= 4 THEN ISNULL(z.zj04, 0) ELSE 0 END + CASE WHEN @month >= 5 THEN ISNULL(z.zj05, 0) ELSE 0 END + CASE WHEN @month >= 6 THEN ISNULL(z.zj06, 0) ELSE 0 END + CASE WHEN @month >= 7 THEN ISNULL(z.zj07, 0) ELSE 0 END + CASE WHEN @month >= 8 THEN ISNULL(z.zj08, 0) ELSE 0 END + CASE WHEN @month >= 9 THEN ISNULL(z.zj09, 0) ELSE 0 END + CASE WHEN @month >= 10 THEN ISNULL(z.zj10, 0) ELSE 0 END + CASE WHEN @month >= 11 THEN ISNULL(z.zj11, 0) ELSE 0 END + CASE WHEN @month >= 12 THEN ISNULL(z.zj12, 0) ELSE 0 END END) AS upto
-INTO #kp FROM FA_Kp k LEFT JOIN FA_Zjfp z ON @oneyear = 1 AND z.gsdm = @gsdm AND z.gddm = k.gddm AND z.kjnd = @year
+SELECT k.gddm, lbdm, bmdm, yz, ljzj INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
   AND (@gddm IS NULL OR k.gddm = @gddm)
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
--- A period before the first card (a ledger's opening at the start of the books) has none to take back.
-IF EXISTS (SELECT * FROM #kp)
-    EXEC fa_KPLaterChanges @gsdm, @after, '1'
-UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
-SELECT @upto = '0', @i = 1
-WHILE @i <= @month
-BEGIN
-    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-IF @oneyear = 0 AND EXISTS (SELECT * FROM #kp)
-EXEC ('UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0)'
-    + ' FROM (SELECT z.gddm, CONVERT(float, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0))) AS later,'
-    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END)) AS upto'
-    + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm) d WHERE d.gddm = #kp.gddm')
-UPDATE #kp SET yz = 0, ljzj = 0, later = NULL FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
-    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM
-UPDATE #kp SET bmdm = t.bmdm FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET lbdm = t.lbdm FROM #first f, #bd b, FA_Gdlb t
-WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
-SELECT RTRIM(gddm) AS gddm, RTRIM(lbdm) AS lbdm, RTRIM(bmdm) AS bmdm, yz, ISNULL(CONVERT(numeric(16,2), ljzj - later + upto), ljzj) AS ljzj
+EXEC fa_KPRollBack @gsdm, @after, 'yz ljzj zj bmdm lbdm reduced0'
+SELECT RTRIM(gddm) AS gddm, RTRIM(lbdm) AS lbdm, RTRIM(bmdm) AS bmdm, yz, ljzj
 FROM #kp ORDER BY gddm
 /* fa_KPBalances END*/
 GO
@@ -176,82 +243,21 @@ AS
 -- the month's depreciation and workload; the filters match the department and category the
 -- card had then, as prefixes.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8), @oneyear int
+DECLARE @after char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
-SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
 BEGIN
     RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
     RETURN
 END
-SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT @after = @sYM + '99'
--- When no year after this one has depreciation rows, the card's one row of the year comes with
--- the copy: the month's amount and rate, and the year's and the months' sums (later, upto) that
--- take the accumulated depreciation to the period's end in the final select. Otherwise the rows
--- from the year on are grouped by card and correct #kp below.
-SELECT @oneyear = CASE WHEN EXISTS (SELECT * FROM FA_Zjfp WHERE gsdm = @gsdm AND kjnd > @year) THEN 0 ELSE 1 END
-SELECT kpbh, k.gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg,
-    CONVERT(numeric(16,2), ISNULL(CASE @month WHEN 1 THEN z.zj01 WHEN 2 THEN z.zj02 WHEN 3 THEN z.zj03 WHEN 4 THEN z.zj04 WHEN 5 THEN z.zj05 WHEN 6 THEN z.zj06 WHEN 7 THEN z.zj07 WHEN 8 THEN z.zj08 WHEN 9 THEN z.zj09 WHEN 10 THEN z.zj10 WHEN 11 THEN z.zj11 ELSE z.zj12 END, 0)) AS yzje,
-    CONVERT(float, ISNULL(CASE @month WHEN 1 THEN z.zjl01 WHEN 2 THEN z.zjl02 WHEN 3 THEN z.zjl03 WHEN 4 THEN z.zjl04 WHEN 5 THEN z.zjl05 WHEN 6 THEN z.zjl06 WHEN 7 THEN z.zjl07 WHEN 8 THEN z.zjl08 WHEN 9 THEN z.zjl09 WHEN 10 THEN z.zjl10 WHEN 11 THEN z.zjl11 ELSE z.zjl12 END, 0)) AS yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc,
-    CONVERT(float, CASE WHEN z.gddm IS NULL THEN NULL ELSE ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0) END) AS later,
-    CONVERT(float, CASE WHEN z.gddm IS NULL THEN NULL ELSE 0 + ISNULL(z.zj01, 0) + CASE WHEN @month >= 2 THEN ISNULL(z.zj02, 0) ELSE 0 END + CASE WHEN @month >= 3 THEN ISNULL(z.zj03, 0) ELSE 0 END + CASE WHEN @month >= 4 THEN ISNULL(z.zj04, 0) ELSE 0 END + CASE WHEN @month >= 5 THEN ISNULL(z.zj05, 0) ELSE 0 END + CASE WHEN @month >= 6 THEN ISNULL(z.zj06, 0) ELSE 0 END + CASE WHEN @month >= 7 THEN ISNULL(z.zj07, 0) ELSE 0 END + CASE WHEN @month >= 8 THEN ISNULL(z.zj08, 0) ELSE 0 END + CASE WHEN @month >= 9 THEN ISNULL(z.zj09, 0) ELSE 0 END + CASE WHEN @month >= 10 THEN ISNULL(z.zj10, 0) ELSE 0 END + CASE WHEN @month >= 11 THEN ISNULL(z.zj11, 0) ELSE 0 END + CASE WHEN @month >= 12 THEN ISNULL(z.zj12, 0) ELSE 0 END END) AS upto
-INTO #kp FROM FA_Kp k LEFT JOIN FA_Zjfp z ON @oneyear = 1 AND z.gsdm = @gsdm AND z.gddm = k.gddm AND z.kjnd = @year
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gzzl, ljgzl, yzje, yzjl,
+    CONVERT(numeric(16,2), 0) AS ygzl INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1')) AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
-EXEC fa_KPLaterChanges @gsdm, @after, '1'
-UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
-SELECT @upto = '0', @i = 1
-WHILE @i <= @month
-BEGIN
-    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
--- The year's rows are grouped whole: only for cards to correct.
-IF @oneyear = 0 AND EXISTS (SELECT * FROM #kp)
-EXEC ('UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0)'
-    + ' FROM (SELECT z.gddm, CONVERT(float, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0))) AS later,'
-    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END)) AS upto,'
-    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)) AS cur'
-    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END) AS rate'
-    + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm) d WHERE d.gddm = #kp.gddm')
-CREATE TABLE #gz (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
-SELECT @upto = '0', @i = 1
-WHILE @i <= @month
-BEGIN
-    SELECT @upto = @upto + ' + ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-EXEC ('INSERT INTO #gz (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(gzl01, 0) + ISNULL(gzl02, 0) + ISNULL(gzl03, 0) + ISNULL(gzl04, 0) + ISNULL(gzl05, 0) + ISNULL(gzl06, 0) + ISNULL(gzl07, 0) + ISNULL(gzl08, 0) + ISNULL(gzl09, 0) + ISNULL(gzl10, 0) + ISNULL(gzl11, 0) + ISNULL(gzl12, 0)),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ', 0'
-    + ' FROM FA_Gzl z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
-CREATE INDEX i_gz ON #gz (gddm)
-UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0), ygzl = ISNULL(d.cur, 0) FROM #gz d WHERE d.gddm = #kp.gddm
-UPDATE #kp SET yz = 0, ljzj = 0, later = NULL FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
-    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM
-UPDATE #kp SET gzzl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'G' AND b.bddbh = f.bddbh
-UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
-UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET sybmdm = t.bmdm, sybm = t.bmmc FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'U' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET zkdm = t.zkdm, zkmc = t.zkmc FROM #first f, #bd b, FA_Syzk t
-WHERE f.gddm = #kp.gddm AND f.kind = 'S' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.zkdm = RTRIM(b.bdqnr)
-UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
-WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+EXEC fa_KPRollBack @gsdm, @after, 'yz ljzj gzzl jcz bm sybm zk lb zj yzje gz ygzl reduced0'
 -- A code is a prefix taken as it stands: its "%" and "_" match only themselves.
-SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ISNULL(CONVERT(numeric(16,2), ljzj - later + upto), ljzj) AS ljzj, jcz, gzzl, ljgzl,
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gzzl, ljgzl,
     yzje AS yzj, yzjl, ygzl
 FROM #kp WHERE (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR LEFT(bmdm, LEN(RTRIM(@bmdm))) = RTRIM(@bmdm)) AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR LEFT(lbdm, LEN(RTRIM(@lbdm))) = RTRIM(@lbdm)) ORDER BY gddm
 /* fa_KPZJdata END*/
@@ -265,49 +271,18 @@ AS
 -- gdmc, yz, ljzj, jcz, yzj, yzjl), taken the same way over a narrow work table: what a report
 -- of the month's depreciation beside the month before needs of each.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8)
+DECLARE @after char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
-SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
 BEGIN
     RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
     RETURN
 END
-SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT @after = @sYM + '99'
 SELECT gddm, gdmc, lbdm, bmdm, yz, ljzj, jcz, CONVERT(numeric(16,2), 0) AS yzje, CONVERT(float, 0) AS yzjl INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1')) AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
-EXEC fa_KPLaterChanges @gsdm, @after, '1'
-UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
-SELECT @upto = '0', @i = 1
-WHILE @i <= @month
-BEGIN
-    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
--- The year's rows are grouped whole: only for cards to correct.
-IF EXISTS (SELECT * FROM #kp)
-EXEC ('UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0)'
-    + ' FROM (SELECT z.gddm, CONVERT(float, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0))) AS later,'
-    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END)) AS upto,'
-    + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)) AS cur'
-    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END) AS rate'
-    + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm) d WHERE d.gddm = #kp.gddm')
-UPDATE #kp SET yz = 0, ljzj = 0 FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
-    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM
-UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
-UPDATE #kp SET bmdm = t.bmdm FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET lbdm = t.lbdm FROM #first f, #bd b, FA_Gdlb t
-WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+EXEC fa_KPRollBack @gsdm, @after, 'yz ljzj jcz bmdm lbdm zj yzje reduced0'
 SELECT gddm, gdmc, yz, ljzj, jcz, yzje AS yzj, yzjl
 FROM #kp WHERE (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR LEFT(bmdm, LEN(RTRIM(@bmdm))) = RTRIM(@bmdm)) AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR LEFT(lbdm, LEN(RTRIM(@lbdm))) = RTRIM(@lbdm)) ORDER BY gddm
 /* fa_KPMonthFigures END*/
@@ -321,13 +296,12 @@ AS
 -- (gddm, gdmc, yz, ljzj, jcz, yzj, yzjl), sq = '1' where among @sYM0's (yz0, ljzj0, yzj0,
 -- yzjl0); the figures of a period the card is not among are NULL. @sYM0's cards pass the same
 -- codes, as of that period, with @sFilter0 = '1', and all of them with '0'. Each period's
--- figures come from fa_KPMonthFigures's corrections, in the same order, on the period's own
--- columns, the depreciation rows of both periods read in one pass (below): what a report of
--- a month beside the month before, or beside the year's opening, needs of each card.
+-- figures come from fa_KPMonthFigures's corrections: @sYM0's first, then kept on their own
+-- columns while the present values are taken back to @sYM: what a report of a month beside
+-- the month before, or beside the year's opening, needs of each card.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @year0 char(4), @month0 int, @from char(4), @first char(4), @last char(4), @i int, @upto varchar(600), @upto0 varchar(600), @gsdq varchar(30), @after char(8), @after0 char(8), @all varchar(600), @tail varchar(600), @tail0 varchar(600), @set varchar(2000)
+DECLARE @after char(8), @after0 char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
-SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
 BEGIN
     RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
@@ -338,8 +312,7 @@ BEGIN
     RAISERROR ('会计期间错误: %s', 16, 1, @sYM0)
     RETURN
 END
-SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2)), @year0 = LEFT(@sYM0, 4), @month0 = CONVERT(int, RIGHT(@sYM0, 2))
-SELECT @after = @sYM + '99', @after0 = @sYM0 + '99', @from = CASE WHEN @year0 < @year THEN @year0 ELSE @year END
+SELECT @after = @sYM + '99', @after0 = @sYM0 + '99'
 SELECT gddm, gdmc, lbdm, bmdm, yz, ljzj, jcz, CONVERT(numeric(16,2), 0) AS yzje, CONVERT(float, 0) AS yzjl,
     lbdm AS lbdm0, bmdm AS bmdm0, yz AS yz0, ljzj AS ljzj0, CONVERT(numeric(16,2), 0) AS yzje0, CONVERT(float, 0) AS yzjl0,
     CASE WHEN (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM THEN '1' ELSE '0' END AS bq,
@@ -349,95 +322,12 @@ WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1'))
   AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM0)
   AND (LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM OR LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM0)
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
--- The changes after @sYM taken back on its columns, then those after @sYM0 on the others.
-EXEC fa_KPLaterChanges @gsdm, @after, '1'
-UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
-UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
-UPDATE #kp SET bmdm = t.bmdm FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET lbdm = t.lbdm FROM #first f, #bd b, FA_Gdlb t
-WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
-DELETE #bd
-DELETE #first
-DELETE #sum
-DROP INDEX #bd.i_bd, #first.i_first, #sum.i_sum
-EXEC fa_KPLaterChanges @gsdm, @after0, '1'
-UPDATE #kp SET yz0 = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-UPDATE #kp SET ljzj0 = ljzj0 + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
-UPDATE #kp SET bmdm0 = t.bmdm FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET lbdm0 = t.lbdm FROM #first f, #bd b, FA_Gdlb t
-WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
--- The depreciation booked after each period is taken back and the month's amount and rate
--- taken from the rows of its year. Where the rows from the earlier period's year on are all
--- of one year, each card has one row at most, read by its key: a period of that year takes
--- back the months after it and has that row's month, an earlier period takes back the whole
--- year, a later one nothing. Otherwise the rows are grouped by card for both periods, a year
--- before a period's own counting nought in its sums. Both give the same accumulated
--- depreciation to the cent, the column's scale.
-SELECT @first = MIN(kjnd), @last = MAX(kjnd) FROM FA_Zjfp WHERE gsdm = @gsdm AND kjnd >= @from
-IF @first IS NOT NULL AND @first = @last AND EXISTS (SELECT * FROM #kp)
-BEGIN
-    SELECT @all = '0', @tail = '0', @tail0 = '0', @i = 1
-    WHILE @i <= 12
-    BEGIN
-        SELECT @all = @all + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)',
-            @tail = @tail + CASE WHEN @i > @month THEN ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)' ELSE '' END,
-            @tail0 = @tail0 + CASE WHEN @i > @month0 THEN ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)' ELSE '' END,
-            @i = @i + 1
-    END
-    SELECT @set = CASE WHEN @first = @year THEN 'ljzj = ljzj - (' + @tail + '), yzje = ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0), yzjl = ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0)'
-        WHEN @first > @year THEN 'ljzj = ljzj - (' + @all + ')' ELSE '' END
-    SELECT @set = @set + CASE WHEN @first < @year0 OR @set = '' THEN '' ELSE ', ' END
-        + CASE WHEN @first = @year0 THEN 'ljzj0 = ljzj0 - (' + @tail0 + '), yzje0 = ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month0), 2) + ', 0), yzjl0 = ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month0), 2) + ', 0)'
-        WHEN @first > @year0 THEN 'ljzj0 = ljzj0 - (' + @all + ')' ELSE '' END
-    IF @set <> ''
-    EXEC ('UPDATE #kp SET ' + @set + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = #kp.gddm AND z.kjnd = ''' + @first + '''')
-END
-ELSE IF EXISTS (SELECT * FROM #kp)
-BEGIN
-    SELECT @all = 'ISNULL(z.zj01, 0)', @i = 2
-    WHILE @i <= 12
-    BEGIN
-        SELECT @all = @all + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-    END
-    SELECT @upto = '0', @i = 1
-    WHILE @i <= @month
-    BEGIN
-        SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-    END
-    SELECT @upto0 = '0', @i = 1
-    WHILE @i <= @month0
-    BEGIN
-        SELECT @upto0 = @upto0 + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-    END
-    EXEC ('UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0),'
-        + ' ljzj0 = ljzj0 - ISNULL(d.later0, 0) + ISNULL(d.upto0, 0), yzje0 = ISNULL(d.cur0, 0), yzjl0 = ISNULL(d.rate0, 0)'
-        + ' FROM (SELECT z.gddm, CONVERT(float, SUM(CASE WHEN z.kjnd >= ''' + @year + ''' THEN ' + @all + ' ELSE 0 END)) AS later,'
-        + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END)) AS upto,'
-        + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)) AS cur,'
-        + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END) AS rate,'
-        + ' CONVERT(float, SUM(CASE WHEN z.kjnd >= ''' + @year0 + ''' THEN ' + @all + ' ELSE 0 END)) AS later0,'
-        + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year0 + ''' THEN ' + @upto0 + ' ELSE 0 END)) AS upto0,'
-        + ' CONVERT(float, SUM(CASE WHEN z.kjnd = ''' + @year0 + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month0), 2) + ', 0) ELSE 0 END)) AS cur0,'
-        + ' SUM(CASE WHEN z.kjnd = ''' + @year0 + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month0), 2) + ', 0) ELSE 0 END) AS rate0'
-        + ' FROM FA_Zjfp z WHERE z.gsdm = ''' + @gsdq + ''' AND z.kjnd >= ''' + @from + ''' GROUP BY z.gddm) d WHERE d.gddm = #kp.gddm')
-END
-UPDATE #kp SET yz = 0, ljzj = 0 FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
-    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM
-UPDATE #kp SET yz0 = 0, ljzj0 = 0 FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
-    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM0
+EXEC fa_KPRollBack @gsdm, @after0, 'yz ljzj bmdm lbdm zj yzje reduced0'
+-- Each assignment reads the row as it was: @sYM0's figures move to their columns and the
+-- present values come back.
+UPDATE #kp SET lbdm0 = lbdm, bmdm0 = bmdm, yz0 = yz, ljzj0 = ljzj, yzje0 = yzje, yzjl0 = yzjl,
+    lbdm = lbdm0, bmdm = bmdm0, yz = yz0, ljzj = ljzj0
+EXEC fa_KPRollBack @gsdm, @after, 'yz ljzj jcz bmdm lbdm zj yzje reduced0'
 -- A code is a prefix taken as it stands: its "%" and "_" match only themselves.
 IF NOT (@bmdm IS NULL OR @bmdm IN ('', '%', '_')) OR NOT (@lbdm IS NULL OR @lbdm IN ('', '%', '_'))
 UPDATE #kp SET
@@ -459,73 +349,20 @@ AS
 -- match the present department and category as prefixes; a card reduced in the period has cost
 -- 0.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8)
+DECLARE @after char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
-SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
 BEGIN
     RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
     RETURN
 END
-SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT @after = @sYM + '99'
 UPDATE FA_Kp SET jz = yz - ISNULL(ljzj, 0) WHERE gsdm = @gsdm
 SELECT k.*, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND (@sType = 'N' OR (@sType = 'Y' AND k.ysh = '1')) AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
   AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR k.bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR k.lbdm LIKE RTRIM(@lbdm) + '%')
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
-EXEC fa_KPLaterChanges @gsdm, @after, '1'
-UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-UPDATE #kp SET yz = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
-    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM)
-UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
-CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
-SELECT @upto = '0', @i = 1
-WHILE @i <= @month
-BEGIN
-    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
-CREATE INDEX i_zj ON #zj (gddm)
-UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
-CREATE TABLE #gz (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
-SELECT @upto = '0', @i = 1
-WHILE @i <= @month
-BEGIN
-    SELECT @upto = @upto + ' + ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-EXEC ('INSERT INTO #gz (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(gzl01, 0) + ISNULL(gzl02, 0) + ISNULL(gzl03, 0) + ISNULL(gzl04, 0) + ISNULL(gzl05, 0) + ISNULL(gzl06, 0) + ISNULL(gzl07, 0) + ISNULL(gzl08, 0) + ISNULL(gzl09, 0) + ISNULL(gzl10, 0) + ISNULL(gzl11, 0) + ISNULL(gzl12, 0)),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ', 0'
-    + ' FROM FA_Gzl z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
-CREATE INDEX i_gz ON #gz (gddm)
-UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #gz d WHERE d.gddm = #kp.gddm
-UPDATE #kp SET gzzl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'G' AND b.bddbh = f.bddbh
-UPDATE #kp SET zjffmc = f.zjffmc FROM FA_Zjff f WHERE f.gsdm = @gsdm AND f.zjffdm = #kp.zjff
-UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
-UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET sybmdm = t.bmdm, sybm = t.bmmc FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'U' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET zkdm = t.zkdm, zkmc = t.zkmc FROM #first f, #bd b, FA_Syzk t
-WHERE f.gddm = #kp.gddm AND f.kind = 'S' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.zkdm = RTRIM(b.bdqnr)
-UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
-WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+EXEC fa_KPRollBack @gsdm, @after, 'yz ljzj gzzl jcz bm sybm zk lb zj gz zjffmc reduced'
 SELECT * FROM #kp ORDER BY gddm
 /* fa_KPAlldata END*/
 GO
@@ -538,66 +375,19 @@ AS
 -- started before it. Department and category match as prefixes ('1') or exactly ('0'); any
 -- other kind gives no rows. jzzbj is the card's impairment reserve.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8)
+DECLARE @after char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
-SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
 BEGIN
     RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
     RETURN
 END
-SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT @after = @sYM + '00'
-SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+SELECT gddm, lbdm, lbmc, bmdm, bmmc, zkdm, yz, ljzj, jcz, jczl, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj,
+    CONVERT(numeric(16,2), 0) AS ygzl INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND k.zjff <> 1 AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) < @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
-EXEC fa_KPLaterChanges @gsdm, @after, '1'
-UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
-CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
-SELECT @upto = '0', @i = 1
-WHILE @i <= @month - 1
-BEGIN
-    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
-CREATE INDEX i_zj ON #zj (gddm)
-UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
-CREATE TABLE #gz (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
-SELECT @upto = '0', @i = 1
-WHILE @i <= @month - 1
-BEGIN
-    SELECT @upto = @upto + ' + ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-EXEC ('INSERT INTO #gz (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(gzl01, 0) + ISNULL(gzl02, 0) + ISNULL(gzl03, 0) + ISNULL(gzl04, 0) + ISNULL(gzl05, 0) + ISNULL(gzl06, 0) + ISNULL(gzl07, 0) + ISNULL(gzl08, 0) + ISNULL(gzl09, 0) + ISNULL(gzl10, 0) + ISNULL(gzl11, 0) + ISNULL(gzl12, 0)),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ', 0'
-    + ' FROM FA_Gzl z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
-CREATE INDEX i_gz ON #gz (gddm)
-UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #gz d WHERE d.gddm = #kp.gddm
-UPDATE #kp SET yzje = 0, yzjl = 0
-UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
-UPDATE #kp SET ygzl = 0
-UPDATE #kp SET ygzl = ISNULL(d.cur, 0) FROM #gz d WHERE d.gddm = #kp.gddm
-UPDATE #kp SET gzzl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'G' AND b.bddbh = f.bddbh
-UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
-UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
-WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
+EXEC fa_KPRollBack @gsdm, @after, 'yz ljzj gzzl jcz bm lb zj yzje gz ygzl'
 SELECT gddm, bmdm, bmmc, lbdm, zkdm, yz, ljzj, jcz, jczl, yzje, yzjl, gzzl, ljgzl, ygzl, zjff, yjnx, yynx, yyyf, jzzbj
 FROM #kp
 WHERE (@sType = '1' AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR lbdm LIKE RTRIM(@lbdm) + '%'))
@@ -612,67 +402,19 @@ AS
 -- One card of the company, audited or not, as it stood at the start ('C') or the end ('M') of
 -- the period; any other kind gives no rows.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8)
+DECLARE @after char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
-SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
 BEGIN
     RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
     RETURN
 END
-SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT @after = @sYM + CASE WHEN @sType = 'C' THEN '00' ELSE '99' END
-SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+SELECT gddm, lbdm, lbmc, bmdm, bmmc, zkdm, yz, ljzj, jcz, jczl, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf,
+    CONVERT(numeric(16,2), 0) AS ygzl INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.gddm = @gddm AND @sType IN ('C', 'M')
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
-EXEC fa_KPLaterChanges @gsdm, @after, '1'
-UPDATE #kp SET yz = yz + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'Z'
-UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
-CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
-SELECT @upto = '0', @i = 1
-WHILE @i <= @month - CASE WHEN @sType = 'C' THEN 1 ELSE 0 END
-BEGIN
-    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
-CREATE INDEX i_zj ON #zj (gddm)
-UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
-CREATE TABLE #gz (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
-SELECT @upto = '0', @i = 1
-WHILE @i <= @month - CASE WHEN @sType = 'C' THEN 1 ELSE 0 END
-BEGIN
-    SELECT @upto = @upto + ' + ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-EXEC ('INSERT INTO #gz (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(gzl01, 0) + ISNULL(gzl02, 0) + ISNULL(gzl03, 0) + ISNULL(gzl04, 0) + ISNULL(gzl05, 0) + ISNULL(gzl06, 0) + ISNULL(gzl07, 0) + ISNULL(gzl08, 0) + ISNULL(gzl09, 0) + ISNULL(gzl10, 0) + ISNULL(gzl11, 0) + ISNULL(gzl12, 0)),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.gzl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ', 0'
-    + ' FROM FA_Gzl z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
-CREATE INDEX i_gz ON #gz (gddm)
-UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #gz d WHERE d.gddm = #kp.gddm
-UPDATE #kp SET yzje = 0, yzjl = 0
-UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
-UPDATE #kp SET ygzl = 0
-UPDATE #kp SET ygzl = ISNULL(d.cur, 0) FROM #gz d WHERE d.gddm = #kp.gddm
-UPDATE #kp SET gzzl = gzzl + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'G'
-UPDATE #kp SET jcz = jcz + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'C'
-UPDATE #kp SET jczl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'A' AND b.bddbh = f.bddbh
-UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
-WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
-UPDATE #kp SET yjnx = CONVERT(int, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'N' AND b.bddbh = f.bddbh
+EXEC fa_KPRollBack @gsdm, @after, 'yz+ ljzj gzzl+ jcz+ jczl yjnx bm lb zj yzje gz ygzl'
 SELECT gddm, bmdm, bmmc, lbdm, zkdm, yz, ljzj, jcz, jczl, yzje, yzjl, gzzl, ljgzl, ygzl, zjff, yjnx, yynx, yyyf
 FROM #kp
 /* FASP_ONEKPDATA END*/
@@ -687,60 +429,19 @@ AS
 -- new card (reason "新增资产(系统)") belongs to the card as entered. Department and category
 -- match exactly; empty means all.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
-SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
 BEGIN
     RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
     RETURN
 END
-SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
-SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+SELECT gddm, gdmc, lbdm, lbmc, bmdm, bmmc, zkdm, zkmc, yz, ljzj, jcz, jczl, gzzl, ljgzl, zjff, yjnx, yyyf,
+    CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND LEFT(k.lrrq, 6) = @sYM
   AND ((@sType = 'A' AND LEFT(ISNULL(k.ksrq, ''), 6) = @sYM) OR (@sType = 'I' AND LEFT(ISNULL(k.ksrq, ''), 6) < @sYM))
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr
-INTO #bd FROM FA_Bdd b, #kp k
-WHERE b.gsdm = @gsdm AND b.gddm = k.gddm AND b.ysh = '1' AND NOT (b.bdlx = 'L' AND ISNULL(RTRIM(b.bmyy), '') = '新增资产(系统)') 
-SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #first FROM #bd GROUP BY gddm, kind
-SELECT gddm, kind, SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) AS back INTO #sum
-FROM #bd WHERE kind IN ('Z', 'L', 'G', 'C') GROUP BY gddm, kind
-CREATE INDEX i_bd ON #bd (bddbh)
-CREATE INDEX i_first ON #first (gddm, kind)
-CREATE INDEX i_sum ON #sum (gddm, kind)
-UPDATE #kp SET yz = yz + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'Z'
-UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
-CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
-INSERT INTO #zj (gddm, later, upto) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)), 0 FROM FA_Zjfp z, #kp k
-WHERE z.gsdm = @gsdm AND z.gddm = k.gddm GROUP BY z.gddm
-CREATE INDEX i_zj ON #zj (gddm)
-UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
-CREATE TABLE #gz (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
-INSERT INTO #gz (gddm, later, upto) SELECT z.gddm, SUM(ISNULL(gzl01, 0) + ISNULL(gzl02, 0) + ISNULL(gzl03, 0) + ISNULL(gzl04, 0) + ISNULL(gzl05, 0) + ISNULL(gzl06, 0) + ISNULL(gzl07, 0) + ISNULL(gzl08, 0) + ISNULL(gzl09, 0) + ISNULL(gzl10, 0) + ISNULL(gzl11, 0) + ISNULL(gzl12, 0)), 0 FROM FA_Gzl z, #kp k
-WHERE z.gsdm = @gsdm AND z.gddm = k.gddm GROUP BY z.gddm
-CREATE INDEX i_gz ON #gz (gddm)
-UPDATE #kp SET ljgzl = ljgzl - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #gz d WHERE d.gddm = #kp.gddm
-UPDATE #kp SET gzzl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'G' AND b.bddbh = f.bddbh
-UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
-UPDATE #kp SET jczl = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'A' AND b.bddbh = f.bddbh
-UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
-WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
-UPDATE #kp SET yjnx = CONVERT(int, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'N' AND b.bddbh = f.bddbh
-UPDATE #kp SET zjff = CONVERT(int, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'F' AND b.bddbh = f.bddbh
-UPDATE #kp SET zkdm = t.zkdm, zkmc = t.zkmc FROM #first f, #bd b, FA_Syzk t
-WHERE f.gddm = #kp.gddm AND f.kind = 'S' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.zkdm = RTRIM(b.bdqnr)
-UPDATE #kp SET zjffmc = f.zjffmc FROM FA_Zjff f WHERE f.gsdm = @gsdm AND f.zjffdm = #kp.zjff
+-- Every record counts and every year's depreciation is taken back: the day before them all.
+EXEC fa_KPRollBack @gsdm, '00000000', 'entered yz+ ljzj gzzl jcz jczl yjnx zjff bm zk lb zj gz zjffmc'
 SELECT gddm, gdmc, bmdm, bmmc, lbdm, lbmc, zkdm, zkmc, yz, ljzj, jcz, jczl, gzzl, ljgzl, zjff, zjffmc, yjnx, yyyf
 FROM #kp WHERE (ISNULL(@bmdm, '') = '' OR bmdm = @bmdm) AND (ISNULL(@lbdm, '') = '' OR lbdm = @lbdm)
 ORDER BY gddm
@@ -754,62 +455,22 @@ AS
 -- grouped by the department, user department and category in force when it began. A card
 -- reduced in the period counts with cost 0.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
 DECLARE @ym char(6), @after char(8)
 SELECT @ym = LEFT(@sYM, 6)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
-SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @ym IS NULL OR @ym NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@ym, 2) NOT BETWEEN '01' AND '12'
 BEGIN
     RAISERROR ('会计期间错误: %s', 16, 1, @ym)
     RETURN
 END
-SELECT @year = LEFT(@ym, 4), @month = CONVERT(int, RIGHT(@ym, 2)), @after = @ym + '99'
-SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+SELECT @after = @ym + '99'
+SELECT gddm, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, yz, ljzj, jcz INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > @ym) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @ym
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
-EXEC fa_KPLaterChanges @gsdm, @after, '1'
-UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
-CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
-SELECT @upto = '0', @i = 1
-WHILE @i <= @month
-BEGIN
-    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
-CREATE INDEX i_zj ON #zj (gddm)
-UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
-UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
+EXEC fa_KPRollBack @gsdm, @after, 'yz ljzj jcz zj reduced'
 -- The departments and the category from the changes of the period on.
-DROP TABLE #bd
-DROP TABLE #first
-DROP TABLE #sum
-CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
 SELECT @after = @ym + '00'
-EXEC fa_KPLaterChanges @gsdm, @after, '1'
-UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET sybmdm = t.bmdm, sybm = t.bmmc FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'U' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
-WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
-UPDATE #kp SET yz = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
-    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @ym)
+EXEC fa_KPRollBack @gsdm, @after, 'bm sybm lb'
 SELECT lbdm, lbmc, SUM(yz) AS yz, SUM(ljzj) AS ljzj, SUM(jcz) AS jcz, COUNT(*) AS sl FROM #kp
 WHERE (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR lbdm LIKE RTRIM(@lbdm) + '%')
 GROUP BY lbdm, lbmc ORDER BY lbdm
@@ -824,54 +485,26 @@ AS
 -- value, the number of cards and the depreciation of the day's month. Category and department
 -- match as prefixes; the asset code exactly or as the caller's pattern.
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
-DECLARE @ym char(6), @day char(8)
+DECLARE @ym char(6)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
-SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @FindDate IS NULL OR @FindDate NOT LIKE '[12][0-9][0-9][0-9][01][0-9][0-3][0-9]'
 BEGIN
     RAISERROR ('日期错误: %s', 16, 1, @FindDate)
     RETURN
 END
-SELECT @day = @FindDate, @ym = LEFT(@FindDate, 6)
-IF @ym IS NULL OR @ym NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@ym, 2) NOT BETWEEN '01' AND '12'
+SELECT @ym = LEFT(@FindDate, 6)
+IF RIGHT(@ym, 2) NOT BETWEEN '01' AND '12'
 BEGIN
     RAISERROR ('会计期间错误: %s', 16, 1, @ym)
     RETURN
 END
-SELECT @year = LEFT(@ym, 4), @month = CONVERT(int, RIGHT(@ym, 2))
-SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+SELECT gddm, yz, ljzj, jcz, yzje, yzjl INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND (@sh = '0' OR k.ysh = '1') AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @ym)
-  AND ISNULL(k.ksrq, '') < @day
+  AND ISNULL(k.ksrq, '') < @FindDate
   AND (@bmdm IS NULL OR @bmdm IN ('', '%', '_') OR k.bmdm LIKE RTRIM(@bmdm) + '%') AND (@lbdm IS NULL OR @lbdm IN ('', '%', '_') OR k.lbdm LIKE RTRIM(@lbdm) + '%')
   AND (ISNULL(@gddm, '') IN ('', '%') OR k.gddm LIKE @gddm)
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
-EXEC fa_KPLaterChanges @gsdm, @day, '1'
-UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
-UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
-UPDATE #kp SET yz = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
-    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @ym AND b.bdrq < @day)
-CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
-SELECT @upto = '0', @i = 1
-WHILE @i <= @month - 1
-BEGIN
-    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
-CREATE INDEX i_zj ON #zj (gddm)
-UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
-UPDATE #kp SET yzje = 0, yzjl = 0
-UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+EXEC fa_KPRollBack @gsdm, @FindDate, 'yz ljzj jcz zj yzje reduced'
 SELECT ISNULL(SUM(yz), 0) AS yz, ISNULL(SUM(ljzj), 0) AS ljzj, ISNULL(SUM(jcz), 0) AS jcz, COUNT(*) AS sl,
     ISNULL(SUM(yzje), 0) AS yzje FROM #kp
 /* FA_GDSumData END*/
@@ -883,21 +516,10 @@ AS
 -- One card's cost, accumulated depreciation and salvage value as at a day, over its changes
 -- dated after the day, audited or not.
 SET NOCOUNT ON
-DECLARE @day char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
-SELECT @day = @Fdate
-SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
-WHERE k.gsdm = @gsdm AND k.gddm = @gddm
+SELECT gddm, yz, ljzj, jcz INTO #kp FROM FA_Kp k WHERE k.gsdm = @gsdm AND k.gddm = @gddm
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
-EXEC fa_KPLaterChanges @gsdm, @day, '0'
-UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
-UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
+EXEC fa_KPRollBack @gsdm, @Fdate, 'yz ljzj jcz', '0'
 SELECT gddm, yz, ljzj, jcz, 0 AS w FROM #kp
 /* FAGDDATA END*/
 GO
@@ -1039,50 +661,28 @@ AS
 -- gives with their "%": by department and category. Type GD lists their codes, CX counts them,
 -- ZJ gives the month's depreciation, YZ their cost, LZ their accumulated depreciation, YL both.
 SET NOCOUNT ON
-DECLARE @m char(6), @year char(4), @month int, @i int, @after varchar(600), @gsdq varchar(30),
-    @n int, @qty float, @zje float, @yz float, @ljzj float
+DECLARE @end char(8), @n int, @zje float, @yz float, @ljzj float
 IF @Gsdm IS NULL SELECT @Gsdm = ' '
-SELECT @gsdq = REPLACE(@Gsdm, '''', '''''')
 IF @Time IS NULL OR @Time NOT LIKE '[12][0-9][0-9][0-9][01][0-9][0-3][0-9]'
 BEGIN
     RAISERROR ('日期错误: %s', 16, 1, @Time)
     RETURN
 END
-SELECT @m = LEFT(@Time, 6), @year = LEFT(@Time, 4), @month = CONVERT(int, SUBSTRING(@Time, 5, 2))
+SELECT @end = LEFT(@Time, 6) + '99'
 -- The set: audited cards entered by the day and not retired before its month, with the
 -- department, category and user department of the month and the usage state of the day.
-SELECT k.gddm, k.bmdm, k.lbdm, k.sybmdm, k.zkdm, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.gdsl, 1) AS gdsl
-INTO #set FROM FA_Kp k
-WHERE k.gsdm = @Gsdm AND k.ysh = '1' AND k.lrrq <= @Time AND (ISNULL(k.zxrq, '') = '' OR k.zxrq > @m)
-SELECT b.gddm, b.bdlx, b.bdrq, b.bddbh, b.bdqnr INTO #codes FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Y', 'T', 'U', 'S')
-  AND ((b.bdlx <> 'S' AND LEFT(b.bdrq, 6) >= @m) OR (b.bdlx = 'S' AND b.bdrq > @Time))
-SELECT gddm, bdlx, MIN(bddbh) AS bddbh INTO #earliest FROM #codes c
-WHERE bdrq = (SELECT MIN(bdrq) FROM #codes e WHERE e.gddm = c.gddm AND e.bdlx = c.bdlx) GROUP BY gddm, bdlx
-UPDATE #set SET bmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'Y' AND c.bddbh = e.bddbh
-UPDATE #set SET lbdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'T' AND c.bddbh = e.bddbh
-UPDATE #set SET sybmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'U' AND c.bddbh = e.bddbh
-UPDATE #set SET zkdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'S' AND c.bddbh = e.bddbh
-DELETE #set WHERE NOT (RTRIM(bmdm) LIKE RTRIM(@Bmdm) AND RTRIM(lbdm) LIKE RTRIM(@Lbdm))
-SELECT @n = COUNT(*), @qty = SUM(gdsl), @yz = SUM(yz), @ljzj = SUM(ljzj) FROM #set
-SELECT @yz = @yz - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Z', 'J') AND b.bdrq > @Time
-SELECT @ljzj = @ljzj - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx = 'L' AND b.bdrq > @Time
--- Depreciation booked after the day's month: later years up to the business year, and the
--- months of the day's year after its month.
-SELECT @ljzj = @ljzj - ISNULL(SUM(ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0)), 0) FROM FA_Zjfp z, #set s
-WHERE z.gsdm = @Gsdm AND z.gddm = s.gddm AND z.kjnd > @year AND z.kjnd <= LEFT(@Ywrq, 4)
-CREATE TABLE #amount (later float NULL, cur float NULL)
-SELECT @after = '0', @i = @month + 1
-WHILE @i <= 12
-BEGIN
-    SELECT @after = @after + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-EXEC ('INSERT INTO #amount SELECT SUM(' + @after + '), SUM(ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0))'
-    + ' FROM FA_Zjfp z, #set s WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = s.gddm AND z.kjnd = ''' + @year + '''')
-SELECT @ljzj = @ljzj - ISNULL(later, 0), @zje = ISNULL(cur, 0) FROM #amount
-IF @Type = 'GD' SELECT gddm FROM #set ORDER BY gddm
+SELECT k.gddm, k.bmdm, k.lbdm, k.sybmdm, k.zkdm, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.gdsl, 1) AS gdsl,
+    CONVERT(numeric(16,2), 0) AS yzje, CONVERT(float, 0) AS yzjl
+INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @Gsdm AND k.ysh = '1' AND k.lrrq <= @Time AND (ISNULL(k.zxrq, '') = '' OR k.zxrq > LEFT(@Time, 6))
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
+EXEC fa_KPRollBack @Gsdm, @Time, 'codes'
+DELETE #kp WHERE NOT (RTRIM(bmdm) LIKE RTRIM(@Bmdm) AND RTRIM(lbdm) LIKE RTRIM(@Lbdm))
+-- The changes after the day; the depreciation booked after its month.
+EXEC fa_KPRollBack @Gsdm, @Time, 'yz+ ljzj'
+EXEC fa_KPRollBack @Gsdm, @end, 'zj yzje'
+SELECT @n = COUNT(*), @yz = SUM(yz), @ljzj = SUM(ljzj), @zje = ISNULL(SUM(yzje), 0) FROM #kp
+IF @Type = 'GD' SELECT gddm FROM #kp ORDER BY gddm
 ELSE IF @Type = 'CX' SELECT @n AS sl
 ELSE IF @Type = 'ZJ' SELECT @zje AS zje
 ELSE IF @Type = 'YZ' SELECT ISNULL(@yz, 0) AS yz
@@ -1102,49 +702,25 @@ AS
 -- the cost (Qmyz), LZ the accumulated depreciation, YL, ZL and YZL those together. An empty set
 -- sets nothing but Sl and Dw.
 SET NOCOUNT ON
-DECLARE @m char(6), @year char(4), @month int, @i int, @after varchar(600), @gsdq varchar(30),
-    @n int, @qty float, @zje float, @yz float, @lz float
+DECLARE @end char(8), @n int, @qty float, @zje float, @yz float, @lz float
 IF @Gsdm IS NULL SELECT @Gsdm = ' '
-SELECT @gsdq = REPLACE(@Gsdm, '''', '''''')
 IF @Time IS NULL OR @Time NOT LIKE '[12][0-9][0-9][0-9][01][0-9][0-3][0-9]'
 BEGIN
     RAISERROR ('日期错误: %s', 16, 1, @Time)
     RETURN
 END
-SELECT @m = LEFT(@Time, 6), @year = LEFT(@Time, 4), @month = CONVERT(int, SUBSTRING(@Time, 5, 2))
--- The set: audited cards entered by the day and not retired before its month, with the
--- department, category and user department of the month and the usage state of the day.
-SELECT k.gddm, k.bmdm, k.lbdm, k.sybmdm, k.zkdm, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.gdsl, 1) AS gdsl
-INTO #set FROM FA_Kp k
-WHERE k.gsdm = @Gsdm AND k.ysh = '1' AND k.lrrq <= @Time AND (ISNULL(k.zxrq, '') = '' OR k.zxrq > @m)
-SELECT b.gddm, b.bdlx, b.bdrq, b.bddbh, b.bdqnr INTO #codes FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Y', 'T', 'U', 'S')
-  AND ((b.bdlx <> 'S' AND LEFT(b.bdrq, 6) >= @m) OR (b.bdlx = 'S' AND b.bdrq > @Time))
-SELECT gddm, bdlx, MIN(bddbh) AS bddbh INTO #earliest FROM #codes c
-WHERE bdrq = (SELECT MIN(bdrq) FROM #codes e WHERE e.gddm = c.gddm AND e.bdlx = c.bdlx) GROUP BY gddm, bdlx
-UPDATE #set SET bmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'Y' AND c.bddbh = e.bddbh
-UPDATE #set SET lbdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'T' AND c.bddbh = e.bddbh
-UPDATE #set SET sybmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'U' AND c.bddbh = e.bddbh
-UPDATE #set SET zkdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'S' AND c.bddbh = e.bddbh
-DELETE #set WHERE NOT (RTRIM(bmdm) LIKE RTRIM(@Bmdm) AND RTRIM(lbdm) LIKE RTRIM(@Lbdm))
-SELECT @n = COUNT(*), @qty = SUM(gdsl), @yz = SUM(yz), @lz = SUM(ljzj) FROM #set
-SELECT @yz = @yz - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Z', 'J') AND b.bdrq > @Time
-SELECT @lz = @lz - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx = 'L' AND b.bdrq > @Time
--- Depreciation booked after the day's month: later years up to the business year, and the
--- months of the day's year after its month.
-SELECT @lz = @lz - ISNULL(SUM(ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0)), 0) FROM FA_Zjfp z, #set s
-WHERE z.gsdm = @Gsdm AND z.gddm = s.gddm AND z.kjnd > @year AND z.kjnd <= LEFT(@Ywrq, 4)
-CREATE TABLE #amount (later float NULL, cur float NULL)
-SELECT @after = '0', @i = @month + 1
-WHILE @i <= 12
-BEGIN
-    SELECT @after = @after + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-EXEC ('INSERT INTO #amount SELECT SUM(' + @after + '), SUM(ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0))'
-    + ' FROM FA_Zjfp z, #set s WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = s.gddm AND z.kjnd = ''' + @year + '''')
-SELECT @lz = @lz - ISNULL(later, 0), @zje = ISNULL(cur, 0) FROM #amount
+SELECT @end = LEFT(@Time, 6) + '99'
+-- The set, as FASP_BMGDQZ takes it.
+SELECT k.gddm, k.bmdm, k.lbdm, k.sybmdm, k.zkdm, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.gdsl, 1) AS gdsl,
+    CONVERT(numeric(16,2), 0) AS yzje, CONVERT(float, 0) AS yzjl
+INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @Gsdm AND k.ysh = '1' AND k.lrrq <= @Time AND (ISNULL(k.zxrq, '') = '' OR k.zxrq > LEFT(@Time, 6))
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
+EXEC fa_KPRollBack @Gsdm, @Time, 'codes'
+DELETE #kp WHERE NOT (RTRIM(bmdm) LIKE RTRIM(@Bmdm) AND RTRIM(lbdm) LIKE RTRIM(@Lbdm))
+EXEC fa_KPRollBack @Gsdm, @Time, 'yz+ ljzj'
+EXEC fa_KPRollBack @Gsdm, @end, 'zj yzje'
+SELECT @n = COUNT(*), @qty = SUM(gdsl), @yz = SUM(yz), @lz = SUM(ljzj), @zje = ISNULL(SUM(yzje), 0) FROM #kp
 SELECT @Sl = ISNULL(@qty, 0)
 SELECT @Dw = jldw FROM FA_Gdlb WHERE gsdm = @Gsdm AND lbdm = @Lbdm
 IF @n = 0 RETURN
@@ -1161,49 +737,25 @@ AS
 -- The cards of the company at a day (Time, yyyymmdd) that match the patterns, which the caller
 -- gives with their "%": by usage state, totalled into the output parameters as by FASP_BMLBMXQZ.
 SET NOCOUNT ON
-DECLARE @m char(6), @year char(4), @month int, @i int, @after varchar(600), @gsdq varchar(30),
-    @n int, @qty float, @zje float, @yz float, @lz float
+DECLARE @end char(8), @n int, @qty float, @zje float, @yz float, @lz float
 IF @Gsdm IS NULL SELECT @Gsdm = ' '
-SELECT @gsdq = REPLACE(@Gsdm, '''', '''''')
 IF @Time IS NULL OR @Time NOT LIKE '[12][0-9][0-9][0-9][01][0-9][0-3][0-9]'
 BEGIN
     RAISERROR ('日期错误: %s', 16, 1, @Time)
     RETURN
 END
-SELECT @m = LEFT(@Time, 6), @year = LEFT(@Time, 4), @month = CONVERT(int, SUBSTRING(@Time, 5, 2))
--- The set: audited cards entered by the day and not retired before its month, with the
--- department, category and user department of the month and the usage state of the day.
-SELECT k.gddm, k.bmdm, k.lbdm, k.sybmdm, k.zkdm, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.gdsl, 1) AS gdsl
-INTO #set FROM FA_Kp k
-WHERE k.gsdm = @Gsdm AND k.ysh = '1' AND k.lrrq <= @Time AND (ISNULL(k.zxrq, '') = '' OR k.zxrq > @m)
-SELECT b.gddm, b.bdlx, b.bdrq, b.bddbh, b.bdqnr INTO #codes FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Y', 'T', 'U', 'S')
-  AND ((b.bdlx <> 'S' AND LEFT(b.bdrq, 6) >= @m) OR (b.bdlx = 'S' AND b.bdrq > @Time))
-SELECT gddm, bdlx, MIN(bddbh) AS bddbh INTO #earliest FROM #codes c
-WHERE bdrq = (SELECT MIN(bdrq) FROM #codes e WHERE e.gddm = c.gddm AND e.bdlx = c.bdlx) GROUP BY gddm, bdlx
-UPDATE #set SET bmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'Y' AND c.bddbh = e.bddbh
-UPDATE #set SET lbdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'T' AND c.bddbh = e.bddbh
-UPDATE #set SET sybmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'U' AND c.bddbh = e.bddbh
-UPDATE #set SET zkdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'S' AND c.bddbh = e.bddbh
-DELETE #set WHERE NOT (RTRIM(zkdm) LIKE RTRIM(@zkdm))
-SELECT @n = COUNT(*), @qty = SUM(gdsl), @yz = SUM(yz), @lz = SUM(ljzj) FROM #set
-SELECT @yz = @yz - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Z', 'J') AND b.bdrq > @Time
-SELECT @lz = @lz - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx = 'L' AND b.bdrq > @Time
--- Depreciation booked after the day's month: later years up to the business year, and the
--- months of the day's year after its month.
-SELECT @lz = @lz - ISNULL(SUM(ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0)), 0) FROM FA_Zjfp z, #set s
-WHERE z.gsdm = @Gsdm AND z.gddm = s.gddm AND z.kjnd > @year AND z.kjnd <= LEFT(@Ywrq, 4)
-CREATE TABLE #amount (later float NULL, cur float NULL)
-SELECT @after = '0', @i = @month + 1
-WHILE @i <= 12
-BEGIN
-    SELECT @after = @after + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-EXEC ('INSERT INTO #amount SELECT SUM(' + @after + '), SUM(ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0))'
-    + ' FROM FA_Zjfp z, #set s WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = s.gddm AND z.kjnd = ''' + @year + '''')
-SELECT @lz = @lz - ISNULL(later, 0), @zje = ISNULL(cur, 0) FROM #amount
+SELECT @end = LEFT(@Time, 6) + '99'
+-- The set, as FASP_BMGDQZ takes it.
+SELECT k.gddm, k.bmdm, k.lbdm, k.sybmdm, k.zkdm, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.gdsl, 1) AS gdsl,
+    CONVERT(numeric(16,2), 0) AS yzje, CONVERT(float, 0) AS yzjl
+INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @Gsdm AND k.ysh = '1' AND k.lrrq <= @Time AND (ISNULL(k.zxrq, '') = '' OR k.zxrq > LEFT(@Time, 6))
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
+EXEC fa_KPRollBack @Gsdm, @Time, 'codes'
+DELETE #kp WHERE NOT (RTRIM(zkdm) LIKE RTRIM(@zkdm))
+EXEC fa_KPRollBack @Gsdm, @Time, 'yz+ ljzj'
+EXEC fa_KPRollBack @Gsdm, @end, 'zj yzje'
+SELECT @n = COUNT(*), @qty = SUM(gdsl), @yz = SUM(yz), @lz = SUM(ljzj), @zje = ISNULL(SUM(yzje), 0) FROM #kp
 SELECT @Sl = ISNULL(@qty, 0)
 IF @n = 0 RETURN
 IF @Type IN ('ZJ', 'ZL', 'YZL') SELECT @bqzj = @zje
@@ -1220,49 +772,23 @@ AS
 -- gives with their "%": by usage state, with their value and depreciation changes whether audited or
 -- not: CX counts them, YZ gives their cost, LZ their accumulated depreciation, YL both.
 SET NOCOUNT ON
-DECLARE @m char(6), @year char(4), @month int, @i int, @after varchar(600), @gsdq varchar(30),
-    @n int, @qty float, @zje float, @yz float, @ljzj float
+DECLARE @end char(8), @n int, @yz float, @ljzj float
 IF @Gsdm IS NULL SELECT @Gsdm = ' '
-SELECT @gsdq = REPLACE(@Gsdm, '''', '''''')
 IF @Time IS NULL OR @Time NOT LIKE '[12][0-9][0-9][0-9][01][0-9][0-3][0-9]'
 BEGIN
     RAISERROR ('日期错误: %s', 16, 1, @Time)
     RETURN
 END
-SELECT @m = LEFT(@Time, 6), @year = LEFT(@Time, 4), @month = CONVERT(int, SUBSTRING(@Time, 5, 2))
--- The set: audited cards entered by the day and not retired before its month, with the
--- department, category and user department of the month and the usage state of the day.
-SELECT k.gddm, k.bmdm, k.lbdm, k.sybmdm, k.zkdm, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.gdsl, 1) AS gdsl
-INTO #set FROM FA_Kp k
-WHERE k.gsdm = @Gsdm AND k.ysh = '1' AND k.lrrq <= @Time AND (ISNULL(k.zxrq, '') = '' OR k.zxrq > @m)
-SELECT b.gddm, b.bdlx, b.bdrq, b.bddbh, b.bdqnr INTO #codes FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Y', 'T', 'U', 'S')
-  AND ((b.bdlx <> 'S' AND LEFT(b.bdrq, 6) >= @m) OR (b.bdlx = 'S' AND b.bdrq > @Time))
-SELECT gddm, bdlx, MIN(bddbh) AS bddbh INTO #earliest FROM #codes c
-WHERE bdrq = (SELECT MIN(bdrq) FROM #codes e WHERE e.gddm = c.gddm AND e.bdlx = c.bdlx) GROUP BY gddm, bdlx
-UPDATE #set SET bmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'Y' AND c.bddbh = e.bddbh
-UPDATE #set SET lbdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'T' AND c.bddbh = e.bddbh
-UPDATE #set SET sybmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'U' AND c.bddbh = e.bddbh
-UPDATE #set SET zkdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'S' AND c.bddbh = e.bddbh
-DELETE #set WHERE NOT (RTRIM(zkdm) LIKE RTRIM(@zkdm))
-SELECT @n = COUNT(*), @qty = SUM(gdsl), @yz = SUM(yz), @ljzj = SUM(ljzj) FROM #set
-SELECT @yz = @yz - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.bdlx IN ('Z', 'J') AND b.bdrq > @Time
-SELECT @ljzj = @ljzj - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.bdlx = 'L' AND b.bdrq > @Time
--- Depreciation booked after the day's month: later years up to the business year, and the
--- months of the day's year after its month.
-SELECT @ljzj = @ljzj - ISNULL(SUM(ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0)), 0) FROM FA_Zjfp z, #set s
-WHERE z.gsdm = @Gsdm AND z.gddm = s.gddm AND z.kjnd > @year AND z.kjnd <= LEFT(@Ywrq, 4)
-CREATE TABLE #amount (later float NULL, cur float NULL)
-SELECT @after = '0', @i = @month + 1
-WHILE @i <= 12
-BEGIN
-    SELECT @after = @after + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-EXEC ('INSERT INTO #amount SELECT SUM(' + @after + '), SUM(ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0))'
-    + ' FROM FA_Zjfp z, #set s WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = s.gddm AND z.kjnd = ''' + @year + '''')
-SELECT @ljzj = @ljzj - ISNULL(later, 0), @zje = ISNULL(cur, 0) FROM #amount
+SELECT @end = LEFT(@Time, 6) + '99'
+-- The set, as FASP_BMGDQZ takes it.
+SELECT k.gddm, k.bmdm, k.lbdm, k.sybmdm, k.zkdm, k.yz, ISNULL(k.ljzj, 0) AS ljzj INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @Gsdm AND k.ysh = '1' AND k.lrrq <= @Time AND (ISNULL(k.zxrq, '') = '' OR k.zxrq > LEFT(@Time, 6))
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
+EXEC fa_KPRollBack @Gsdm, @Time, 'codes'
+DELETE #kp WHERE NOT (RTRIM(zkdm) LIKE RTRIM(@zkdm))
+EXEC fa_KPRollBack @Gsdm, @Time, 'yz+ ljzj', '0'
+EXEC fa_KPRollBack @Gsdm, @end, 'zj'
+SELECT @n = COUNT(*), @yz = SUM(yz), @ljzj = SUM(ljzj) FROM #kp
 IF @Type = 'CX' SELECT @n AS sl
 ELSE IF @Type = 'YZ' SELECT ISNULL(@yz, 0) AS yz
 ELSE IF @Type = 'LZ' SELECT ISNULL(@ljzj, 0) AS Ljzj
@@ -1278,64 +804,32 @@ AS
 -- accumulated workload. Ywrq is the module's business date; within its month the stored
 -- accumulated values hold.
 SET NOCOUNT ON
-DECLARE @yz float, @jcz float, @jczl float, @lz float, @ljgzl float, @kind char(1), @before float,
-    @n char(6), @nyear char(4), @nmonth int, @i int, @months varchar(600), @gmonths varchar(600), @gsdq varchar(30), @gddq varchar(90)
+DECLARE @before char(8), @end char(8)
 IF @Gsdm IS NULL SELECT @Gsdm = ' '
-SELECT @gsdq = REPLACE(@Gsdm, '''', ''''''), @gddq = REPLACE(@Gddm, '''', '''''')
 IF LEN(@Time) = 6 SELECT @Time = RTRIM(@Time) + '31'
 IF @Time IS NULL OR @Time NOT LIKE '[12][0-9][0-9][0-9][01][0-9][0-3][0-9]'
 BEGIN
     RAISERROR ('日期错误: %s', 16, 1, @Time)
     RETURN
 END
-SELECT @yz = yz, @jcz = ISNULL(jcz, 0), @jczl = ISNULL(jczl, 0), @lz = ISNULL(ljzj, 0), @ljgzl = ISNULL(ljgzl, 0)
-FROM FA_Kp WHERE gsdm = @Gsdm AND gddm = @Gddm
-IF @@rowcount = 0 RETURN
-SELECT @before = CONVERT(float, bdqnr) FROM FA_Bdd
-WHERE gsdm = @Gsdm AND gddm = @Gddm AND ysh = '1' AND bdlx IN ('Z', 'J') AND bdrq >= @Time
-  AND bddbh = (SELECT MIN(bddbh) FROM FA_Bdd WHERE gsdm = @Gsdm AND gddm = @Gddm AND ysh = '1'
-               AND bdlx IN ('Z', 'J') AND bdrq >= @Time)
-IF @@rowcount > 0 SELECT @yz = @before
--- The salvage record: the card's first C or A record after the day.
-SELECT @kind = NULL
-SELECT @kind = bdlx, @before = CONVERT(float, bdqnr) FROM FA_Bdd
-WHERE gsdm = @Gsdm AND gddm = @Gddm AND ysh = '1' AND bdlx IN ('C', 'A') AND bdrq > @Time
-  AND bddbh = (SELECT MIN(bddbh) FROM FA_Bdd b WHERE b.gsdm = @Gsdm AND b.gddm = @Gddm AND b.ysh = '1'
-               AND b.bdlx IN ('C', 'A') AND b.bdrq = (SELECT MIN(bdrq) FROM FA_Bdd c WHERE c.gsdm = @Gsdm
-               AND c.gddm = @Gddm AND c.ysh = '1' AND c.bdlx IN ('C', 'A') AND c.bdrq > @Time))
-IF @kind = 'C' SELECT @jcz = @before, @jczl = CASE WHEN @yz = 0 THEN 0 ELSE @before / @yz END
-IF @kind = 'A' SELECT @jczl = @before, @jcz = @yz * @before
+SELECT gddm, CONVERT(float, yz) AS yz, CONVERT(float, ISNULL(jcz, 0)) AS jcz, CONVERT(float, ISNULL(jczl, 0)) AS jczl,
+    CONVERT(float, ISNULL(ljzj, 0)) AS ljzj, CONVERT(float, ISNULL(ljgzl, 0)) AS ljgzl
+INTO #kp FROM FA_Kp WHERE gsdm = @Gsdm AND gddm = @Gddm
+IF NOT EXISTS (SELECT * FROM #kp) RETURN
+-- The cost over the records of the day on, the salvage over those after it, the accumulated
+-- values over everything booked after its month.
+SELECT @before = LEFT(@Time, 6) + RIGHT('0' + CONVERT(varchar(2), CONVERT(int, RIGHT(@Time, 2)) - 1), 2),
+    @end = LEFT(@Time, 6) + '99'
+EXEC fa_KPRollBack @Gsdm, @before, 'yz'
+EXEC fa_KPRollBack @Gsdm, @Time, 'salvage'
 IF LEFT(@Time, 6) <> LEFT(@Ywrq, 6)
-BEGIN
-    SELECT @nmonth = CONVERT(int, SUBSTRING(@Time, 5, 2)) + 1, @nyear = LEFT(@Time, 4)
-    IF @nmonth > 12 SELECT @nmonth = 1, @nyear = CONVERT(char(4), CONVERT(int, @nyear) + 1)
-    SELECT @n = @nyear + RIGHT('0' + CONVERT(varchar(2), @nmonth), 2)
-    IF @nyear < LEFT(@Ywrq, 4)
-    BEGIN
-        SELECT @lz = @lz - ISNULL(SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)), 0) FROM FA_Zjfp WHERE gsdm = @Gsdm AND gddm = @Gddm AND kjnd > @nyear
-        SELECT @ljgzl = @ljgzl - ISNULL((SELECT SUM(ISNULL(gzl01, 0) + ISNULL(gzl02, 0) + ISNULL(gzl03, 0) + ISNULL(gzl04, 0) + ISNULL(gzl05, 0) + ISNULL(gzl06, 0) + ISNULL(gzl07, 0) + ISNULL(gzl08, 0) + ISNULL(gzl09, 0) + ISNULL(gzl10, 0) + ISNULL(gzl11, 0) + ISNULL(gzl12, 0)) FROM FA_Gzl WHERE gsdm = @Gsdm AND gddm = @Gddm AND kjnd > @nyear), 0)
-    END
-    SELECT @months = '0', @gmonths = '0', @i = @nmonth
-    WHILE @i <= 12
-    BEGIN
-        SELECT @months = @months + ' + ISNULL(zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)',
-            @gmonths = @gmonths + ' + ISNULL(gzl' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-    END
-    CREATE TABLE #later (zj float NULL, gzl float NULL)
-    EXEC ('INSERT INTO #later (zj) SELECT SUM(' + @months + ') FROM FA_Zjfp WHERE gsdm = ''' + @gsdq
-        + ''' AND gddm = ''' + @gddq + ''' AND kjnd = ''' + @nyear + '''')
-    EXEC ('INSERT INTO #later (gzl) SELECT SUM(' + @gmonths + ') FROM FA_Gzl WHERE gsdm = ''' + @gsdq
-        + ''' AND gddm = ''' + @gddq + ''' AND kjnd = ''' + @nyear + '''')
-    SELECT @lz = @lz - ISNULL(SUM(zj), 0), @ljgzl = @ljgzl - ISNULL(SUM(gzl), 0) FROM #later
-    SELECT @lz = @lz - ISNULL(SUM(CONVERT(float, bdhnr) - CONVERT(float, bdqnr)), 0) FROM FA_Bdd
-    WHERE gsdm = @Gsdm AND gddm = @Gddm AND ysh = '1' AND bdlx = 'L' AND LEFT(bdrq, 6) >= @n
-END
-IF @Type = 'YZ' SELECT @yz AS yz
-ELSE IF @Type = 'JCZ' SELECT @jcz AS jcz
-ELSE IF @Type = 'JCZL' SELECT @jczl AS jczl
-ELSE IF @Type = 'LZ' SELECT @lz AS LZ
-ELSE IF @Type = 'YLZL' SELECT @yz AS yz, @lz AS LZ, @jczl AS jczl, @jcz AS jcz
-ELSE IF @Type = 'LJGZL' SELECT @ljgzl AS Ljgzl
+    EXEC fa_KPRollBack @Gsdm, @end, 'ljzj zj gz'
+IF @Type = 'YZ' SELECT yz FROM #kp
+ELSE IF @Type = 'JCZ' SELECT jcz FROM #kp
+ELSE IF @Type = 'JCZL' SELECT jczl FROM #kp
+ELSE IF @Type = 'LZ' SELECT ljzj AS LZ FROM #kp
+ELSE IF @Type = 'YLZL' SELECT yz, ljzj AS LZ, jczl, jcz FROM #kp
+ELSE IF @Type = 'LJGZL' SELECT ljgzl AS Ljgzl FROM #kp
 /* FA_SP_GDQZ END*/
 GO
 
@@ -1481,52 +975,18 @@ AS
 -- Every card of the company's set at a day with the department, user department and category of
 -- its month, ordered by user department.
 SET NOCOUNT ON
-DECLARE @Ywrq char(8)
-SELECT @Ywrq = @Time
-DECLARE @m char(6), @year char(4), @month int, @i int, @after varchar(600), @gsdq varchar(30),
-    @n int, @qty float, @zje float, @yz float, @ljzj float
 IF @Gsdm IS NULL SELECT @Gsdm = ' '
-SELECT @gsdq = REPLACE(@Gsdm, '''', '''''')
 IF @Time IS NULL OR @Time NOT LIKE '[12][0-9][0-9][0-9][01][0-9][0-3][0-9]'
 BEGIN
     RAISERROR ('日期错误: %s', 16, 1, @Time)
     RETURN
 END
-SELECT @m = LEFT(@Time, 6), @year = LEFT(@Time, 4), @month = CONVERT(int, SUBSTRING(@Time, 5, 2))
--- The set: audited cards entered by the day and not retired before its month, with the
--- department, category and user department of the month and the usage state of the day.
-SELECT k.gddm, k.bmdm, k.lbdm, k.sybmdm, k.zkdm, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.gdsl, 1) AS gdsl
-INTO #set FROM FA_Kp k
-WHERE k.gsdm = @Gsdm AND k.ysh = '1' AND k.lrrq <= @Time AND (ISNULL(k.zxrq, '') = '' OR k.zxrq > @m)
-SELECT b.gddm, b.bdlx, b.bdrq, b.bddbh, b.bdqnr INTO #codes FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Y', 'T', 'U', 'S')
-  AND ((b.bdlx <> 'S' AND LEFT(b.bdrq, 6) >= @m) OR (b.bdlx = 'S' AND b.bdrq > @Time))
-SELECT gddm, bdlx, MIN(bddbh) AS bddbh INTO #earliest FROM #codes c
-WHERE bdrq = (SELECT MIN(bdrq) FROM #codes e WHERE e.gddm = c.gddm AND e.bdlx = c.bdlx) GROUP BY gddm, bdlx
-UPDATE #set SET bmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'Y' AND c.bddbh = e.bddbh
-UPDATE #set SET lbdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'T' AND c.bddbh = e.bddbh
-UPDATE #set SET sybmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'U' AND c.bddbh = e.bddbh
-UPDATE #set SET zkdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'S' AND c.bddbh = e.bddbh
-DELETE #set WHERE NOT (1 = 1)
-SELECT @n = COUNT(*), @qty = SUM(gdsl), @yz = SUM(yz), @ljzj = SUM(ljzj) FROM #set
-SELECT @yz = @yz - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Z', 'J') AND b.bdrq > @Time
-SELECT @ljzj = @ljzj - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx = 'L' AND b.bdrq > @Time
--- Depreciation booked after the day's month: later years up to the business year, and the
--- months of the day's year after its month.
-SELECT @ljzj = @ljzj - ISNULL(SUM(ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0)), 0) FROM FA_Zjfp z, #set s
-WHERE z.gsdm = @Gsdm AND z.gddm = s.gddm AND z.kjnd > @year AND z.kjnd <= LEFT(@Ywrq, 4)
-CREATE TABLE #amount (later float NULL, cur float NULL)
-SELECT @after = '0', @i = @month + 1
-WHILE @i <= 12
-BEGIN
-    SELECT @after = @after + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-EXEC ('INSERT INTO #amount SELECT SUM(' + @after + '), SUM(ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0))'
-    + ' FROM FA_Zjfp z, #set s WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = s.gddm AND z.kjnd = ''' + @year + '''')
-SELECT @ljzj = @ljzj - ISNULL(later, 0), @zje = ISNULL(cur, 0) FROM #amount
-SELECT gddm, bmdm AS ssbmdm, sybmdm, lbdm FROM #set ORDER BY sybmdm, gddm
+-- The set, as FASP_BMGDQZ takes it.
+SELECT k.gddm, k.bmdm, k.lbdm, k.sybmdm, k.zkdm INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @Gsdm AND k.ysh = '1' AND k.lrrq <= @Time AND (ISNULL(k.zxrq, '') = '' OR k.zxrq > LEFT(@Time, 6))
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
+EXEC fa_KPRollBack @Gsdm, @Time, 'codes'
+SELECT gddm, bmdm AS ssbmdm, sybmdm, lbdm FROM #kp ORDER BY sybmdm, gddm
 /* FASP_BMZC END*/
 GO
 
@@ -1538,68 +998,37 @@ AS
 -- number, 'Y' the cards, 'N' those depreciated in the day's month, 'W' and 'S' the audited
 -- additions and reductions of the month with the card's ways.
 SET NOCOUNT ON
-DECLARE @Ywrq char(8)
-SELECT @Ywrq = @Time
-DECLARE @m char(6), @year char(4), @month int, @i int, @after varchar(600), @gsdq varchar(30),
-    @n int, @qty float, @zje float, @yz float, @ljzj float
+DECLARE @m char(6)
 IF @Gsdm IS NULL SELECT @Gsdm = ' '
-SELECT @gsdq = REPLACE(@Gsdm, '''', '''''')
 IF @Time IS NULL OR @Time NOT LIKE '[12][0-9][0-9][0-9][01][0-9][0-3][0-9]'
 BEGIN
     RAISERROR ('日期错误: %s', 16, 1, @Time)
     RETURN
 END
-SELECT @m = LEFT(@Time, 6), @year = LEFT(@Time, 4), @month = CONVERT(int, SUBSTRING(@Time, 5, 2))
--- The set: audited cards entered by the day and not retired before its month, with the
--- department, category and user department of the month and the usage state of the day.
-SELECT k.gddm, k.bmdm, k.lbdm, k.sybmdm, k.zkdm, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.gdsl, 1) AS gdsl
-INTO #set FROM FA_Kp k
+SELECT @m = LEFT(@Time, 6)
+-- The set, as FASP_BMGDQZ takes it, with the depreciation of the day's month.
+SELECT k.gddm, k.bmdm, k.lbdm, k.sybmdm, k.zkdm, CONVERT(numeric(16,2), 0) AS yzje, CONVERT(float, 0) AS yzjl
+INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @Gsdm AND k.ysh = '1' AND k.lrrq <= @Time AND (ISNULL(k.zxrq, '') = '' OR k.zxrq > @m)
-SELECT b.gddm, b.bdlx, b.bdrq, b.bddbh, b.bdqnr INTO #codes FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Y', 'T', 'U', 'S')
-  AND ((b.bdlx <> 'S' AND LEFT(b.bdrq, 6) >= @m) OR (b.bdlx = 'S' AND b.bdrq > @Time))
-SELECT gddm, bdlx, MIN(bddbh) AS bddbh INTO #earliest FROM #codes c
-WHERE bdrq = (SELECT MIN(bdrq) FROM #codes e WHERE e.gddm = c.gddm AND e.bdlx = c.bdlx) GROUP BY gddm, bdlx
-UPDATE #set SET bmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'Y' AND c.bddbh = e.bddbh
-UPDATE #set SET lbdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'T' AND c.bddbh = e.bddbh
-UPDATE #set SET sybmdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'U' AND c.bddbh = e.bddbh
-UPDATE #set SET zkdm = RTRIM(c.bdqnr) FROM #earliest e, #codes c WHERE e.gddm = #set.gddm AND e.bdlx = 'S' AND c.bddbh = e.bddbh
-DELETE #set WHERE NOT (RTRIM(bmdm) LIKE RTRIM(@Bmdm) AND RTRIM(lbdm) LIKE RTRIM(@Lbdm))
-SELECT @n = COUNT(*), @qty = SUM(gdsl), @yz = SUM(yz), @ljzj = SUM(ljzj) FROM #set
-SELECT @yz = @yz - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx IN ('Z', 'J') AND b.bdrq > @Time
-SELECT @ljzj = @ljzj - ISNULL(SUM(CONVERT(float, b.bdhnr) - CONVERT(float, b.bdqnr)), 0) FROM FA_Bdd b, #set s
-WHERE b.gsdm = @Gsdm AND b.gddm = s.gddm AND b.ysh = '1' AND b.bdlx = 'L' AND b.bdrq > @Time
--- Depreciation booked after the day's month: later years up to the business year, and the
--- months of the day's year after its month.
-SELECT @ljzj = @ljzj - ISNULL(SUM(ISNULL(z.zj01, 0) + ISNULL(z.zj02, 0) + ISNULL(z.zj03, 0) + ISNULL(z.zj04, 0) + ISNULL(z.zj05, 0) + ISNULL(z.zj06, 0) + ISNULL(z.zj07, 0) + ISNULL(z.zj08, 0) + ISNULL(z.zj09, 0) + ISNULL(z.zj10, 0) + ISNULL(z.zj11, 0) + ISNULL(z.zj12, 0)), 0) FROM FA_Zjfp z, #set s
-WHERE z.gsdm = @Gsdm AND z.gddm = s.gddm AND z.kjnd > @year AND z.kjnd <= LEFT(@Ywrq, 4)
-CREATE TABLE #amount (later float NULL, cur float NULL)
-SELECT @after = '0', @i = @month + 1
-WHILE @i <= 12
-BEGIN
-    SELECT @after = @after + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-EXEC ('INSERT INTO #amount SELECT SUM(' + @after + '), SUM(ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0))'
-    + ' FROM FA_Zjfp z, #set s WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = s.gddm AND z.kjnd = ''' + @year + '''')
-SELECT @ljzj = @ljzj - ISNULL(later, 0), @zje = ISNULL(cur, 0) FROM #amount
-CREATE TABLE #month (gddm char(40) NOT NULL, zj float NULL)
-EXEC ('INSERT INTO #month SELECT z.gddm, ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0)'
-    + ' FROM FA_Zjfp z, #set s WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = s.gddm AND z.kjnd = ''' + @year + '''')
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
+EXEC fa_KPRollBack @Gsdm, @Time, 'codes'
+DELETE #kp WHERE NOT (RTRIM(bmdm) LIKE RTRIM(@Bmdm) AND RTRIM(lbdm) LIKE RTRIM(@Lbdm))
+IF @Type = 'N'
+    EXEC fa_KPRollBack @Gsdm, @Time, 'yzje'
 SELECT b.bdrq, RTRIM(ISNULL(k.zjfs, '')) + RTRIM(ISNULL(k.jsfs, '')) AS zjfs, CONVERT(char(4), '') AS zjfsdm, k.kpbh,
     k.gdmc AS zcmc, k.gddm, b.bdqnr, b.bdhnr, b.bddbh
-INTO #ways FROM FA_Bdd b, FA_Kp k, #set s
+INTO #ways FROM FA_Bdd b, FA_Kp k, #kp s
 WHERE @Type IN ('W', 'S') AND b.gsdm = @Gsdm AND b.gddm = s.gddm AND k.gsdm = @Gsdm AND k.gddm = s.gddm
   AND b.ysh = '1' AND b.bdlx IN ('1', '2') AND LEFT(b.bdrq, 6) = @m
 UPDATE #ways SET zjfsdm = f.zjdm FROM FA_Zjfs f WHERE f.gsdm = @Gsdm AND RTRIM(f.zjfs) = #ways.zjfs
 IF @Type = 'D'
-    SELECT k.gddm, k.gdmc, k.zjff, k.kpbh, k.lrrq FROM FA_Kp k, #set s
+    SELECT k.gddm, k.gdmc, k.zjff, k.kpbh, k.lrrq FROM FA_Kp k, #kp s
     WHERE k.gsdm = @Gsdm AND k.gddm = s.gddm ORDER BY k.kpbh
 ELSE IF @Type = 'Y'
-    SELECT k.gddm, k.gdmc, k.lrrq FROM FA_Kp k, #set s WHERE k.gsdm = @Gsdm AND k.gddm = s.gddm ORDER BY k.gddm
+    SELECT k.gddm, k.gdmc, k.lrrq FROM FA_Kp k, #kp s WHERE k.gsdm = @Gsdm AND k.gddm = s.gddm ORDER BY k.gddm
 ELSE IF @Type = 'N'
-    SELECT k.gddm, k.gdmc, k.lrrq FROM FA_Kp k, #set s, #month z
-    WHERE k.gsdm = @Gsdm AND k.gddm = s.gddm AND z.gddm = s.gddm AND z.zj > 0 ORDER BY k.gddm
+    SELECT k.gddm, k.gdmc, k.lrrq FROM FA_Kp k, #kp s
+    WHERE k.gsdm = @Gsdm AND k.gddm = s.gddm AND s.yzje > 0 ORDER BY k.gddm
 ELSE IF @Type = 'W'
     SELECT bdrq, zjfs, zjfsdm, kpbh, zcmc, gddm, bdqnr, bdhnr FROM #ways ORDER BY bdrq, bddbh
 ELSE IF @Type = 'S'
@@ -1617,37 +1046,22 @@ AS
 SET NOCOUNT ON
 IF @gsdm IS NULL SELECT @gsdm = ' '
 IF ISNULL(RTRIM(@EndDate), '') = '' SELECT @EndDate = @FindDate
--- The department or category of each card: that of its first change after the closing day.
-SELECT gddm, MIN(bddbh) AS bddbh INTO #codes FROM FA_Bdd
-WHERE gsdm = @gsdm AND ysh = '1' AND bdlx = 'Y' AND bdrq > @EndDate GROUP BY gddm
-SELECT k.gddm, k.bmdm AS code, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.jcz, 0) AS jcz INTO #po FROM FA_Kp k
+-- The opening cards as at the opening day, then the closing ones as at the closing day; the
+-- department of each card that of its first change after the closing day.
+SELECT k.gddm, k.bmdm, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.jcz, 0) AS jcz INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND ISNULL(k.ksrq, '') < @FindDate AND (ISNULL(@lbdm, '') IN ('', '%', '_') OR k.lbdm LIKE RTRIM(@lbdm) + '%')
   AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= LEFT(@FindDate, 6))
-SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr INTO #bo
-FROM FA_Bdd b, #po p WHERE b.gsdm = @gsdm AND b.gddm = p.gddm AND b.ysh = '1' AND b.bdrq > @FindDate
-SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #fo FROM #bo GROUP BY gddm, kind
-UPDATE #po SET yz = CONVERT(float, b.bdqnr) FROM #fo f, #bo b WHERE f.gddm = #po.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-UPDATE #po SET jcz = CONVERT(float, b.bdqnr) FROM #fo f, #bo b WHERE f.gddm = #po.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
-UPDATE #po SET ljzj = ljzj + (SELECT SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) FROM #bo b
-    WHERE b.gddm = #po.gddm AND b.kind = 'L') WHERE EXISTS (SELECT * FROM #bo b WHERE b.gddm = #po.gddm AND b.kind = 'L')
-UPDATE #po SET yz = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #po.gddm
-    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = LEFT(@FindDate, 6) AND b.bdrq < @FindDate)
-UPDATE #po SET code = RTRIM(b.bdqnr) FROM #codes c, FA_Bdd b WHERE c.gddm = #po.gddm AND b.gsdm = @gsdm AND b.bddbh = c.bddbh
-SELECT k.gddm, k.bmdm AS code, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.jcz, 0) AS jcz INTO #pc FROM FA_Kp k
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
+EXEC fa_KPRollBack @gsdm, @FindDate, 'yz ljzj jcz reduced'
+EXEC fa_KPRollBack @gsdm, @EndDate, 'bmdm='
+SELECT bmdm AS code, SUM(yz) AS yz, SUM(ljzj) AS ljzj, SUM(jcz) AS jcz, COUNT(*) AS sl INTO #so FROM #kp GROUP BY bmdm
+DELETE #kp
+INSERT INTO #kp (gddm, bmdm, yz, ljzj, jcz)
+SELECT k.gddm, k.bmdm, k.yz, ISNULL(k.ljzj, 0), ISNULL(k.jcz, 0) FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND ISNULL(k.ksrq, '') < @EndDate AND (ISNULL(@lbdm, '') IN ('', '%', '_') OR k.lbdm LIKE RTRIM(@lbdm) + '%')
   AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) > LEFT(@EndDate, 6))
-SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr INTO #bc
-FROM FA_Bdd b, #pc p WHERE b.gsdm = @gsdm AND b.gddm = p.gddm AND b.ysh = '1' AND b.bdrq > @EndDate
-SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #fc FROM #bc GROUP BY gddm, kind
-UPDATE #pc SET yz = CONVERT(float, b.bdqnr) FROM #fc f, #bc b WHERE f.gddm = #pc.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-UPDATE #pc SET jcz = CONVERT(float, b.bdqnr) FROM #fc f, #bc b WHERE f.gddm = #pc.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
-UPDATE #pc SET ljzj = ljzj + (SELECT SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) FROM #bc b
-    WHERE b.gddm = #pc.gddm AND b.kind = 'L') WHERE EXISTS (SELECT * FROM #bc b WHERE b.gddm = #pc.gddm AND b.kind = 'L')
-UPDATE #pc SET yz = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #pc.gddm
-    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = LEFT(@EndDate, 6) AND b.bdrq < @EndDate)
-UPDATE #pc SET code = RTRIM(b.bdqnr) FROM #codes c, FA_Bdd b WHERE c.gddm = #pc.gddm AND b.gsdm = @gsdm AND b.bddbh = c.bddbh
-SELECT code, SUM(yz) AS yz, SUM(ljzj) AS ljzj, SUM(jcz) AS jcz, COUNT(*) AS sl INTO #so FROM #po GROUP BY code
-SELECT code, SUM(yz) AS yz, SUM(ljzj) AS ljzj, SUM(jcz) AS jcz, COUNT(*) AS sl INTO #sc FROM #pc GROUP BY code
+EXEC fa_KPRollBack @gsdm, @EndDate, 'yz ljzj jcz bmdm= reduced'
+SELECT bmdm AS code, SUM(yz) AS yz, SUM(ljzj) AS ljzj, SUM(jcz) AS jcz, COUNT(*) AS sl INTO #sc FROM #kp GROUP BY bmdm
 SELECT t.bmdm AS dm, t.bmmc AS mc,
     ISNULL((SELECT SUM(yz) FROM #so WHERE code LIKE RTRIM(t.bmdm) + '%'), 0) AS yz,
     ISNULL((SELECT SUM(yz) FROM #sc WHERE code LIKE RTRIM(t.bmdm) + '%'), 0) AS qmyz,
@@ -1658,10 +1072,10 @@ SELECT t.bmdm AS dm, t.bmmc AS mc,
     ISNULL((SELECT SUM(sl) FROM #so WHERE code LIKE RTRIM(t.bmdm) + '%'), 0) AS SL,
     ISNULL((SELECT SUM(sl) FROM #sc WHERE code LIKE RTRIM(t.bmdm) + '%'), 0) AS qmsl, 0 AS w
 INTO #rows FROM PubBmxx t WHERE t.gsdm = @gsdm
-INSERT INTO #rows SELECT '合计', '', ISNULL((SELECT SUM(yz) FROM #po), 0), ISNULL((SELECT SUM(yz) FROM #pc), 0),
-    ISNULL((SELECT SUM(ljzj) FROM #po), 0), ISNULL((SELECT SUM(ljzj) FROM #pc), 0),
-    ISNULL((SELECT SUM(jcz) FROM #po), 0), ISNULL((SELECT SUM(jcz) FROM #pc), 0),
-    (SELECT COUNT(*) FROM #po), (SELECT COUNT(*) FROM #pc), 1
+INSERT INTO #rows SELECT '合计', '', ISNULL((SELECT SUM(yz) FROM #so), 0), ISNULL((SELECT SUM(yz) FROM #sc), 0),
+    ISNULL((SELECT SUM(ljzj) FROM #so), 0), ISNULL((SELECT SUM(ljzj) FROM #sc), 0),
+    ISNULL((SELECT SUM(jcz) FROM #so), 0), ISNULL((SELECT SUM(jcz) FROM #sc), 0),
+    ISNULL((SELECT SUM(sl) FROM #so), 0), ISNULL((SELECT SUM(sl) FROM #sc), 0), 1
 SELECT dm, mc, yz, qmyz, ljzj, qmljzj, jcz, qmjcz, SL, qmsl, w FROM #rows ORDER BY w, dm
 /* FA_BMHZTJB END*/
 GO
@@ -1675,37 +1089,22 @@ AS
 SET NOCOUNT ON
 IF @gsdm IS NULL SELECT @gsdm = ' '
 IF ISNULL(RTRIM(@EndDate), '') = '' SELECT @EndDate = @FindDate
--- The department or category of each card: that of its first change after the closing day.
-SELECT gddm, MIN(bddbh) AS bddbh INTO #codes FROM FA_Bdd
-WHERE gsdm = @gsdm AND ysh = '1' AND bdlx = 'T' AND bdrq > @EndDate GROUP BY gddm
-SELECT k.gddm, k.lbdm AS code, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.jcz, 0) AS jcz INTO #po FROM FA_Kp k
+-- The opening cards, then the closing ones, as FA_BMHZTJB takes them; the category of each card
+-- that of its first change after the closing day.
+SELECT k.gddm, k.lbdm, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.jcz, 0) AS jcz INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND ISNULL(k.ksrq, '') < @FindDate AND (ISNULL(@bmdm, '') IN ('', '%', '_') OR k.bmdm LIKE RTRIM(@bmdm) + '%')
   AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= LEFT(@FindDate, 6))
-SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr INTO #bo
-FROM FA_Bdd b, #po p WHERE b.gsdm = @gsdm AND b.gddm = p.gddm AND b.ysh = '1' AND b.bdrq > @FindDate
-SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #fo FROM #bo GROUP BY gddm, kind
-UPDATE #po SET yz = CONVERT(float, b.bdqnr) FROM #fo f, #bo b WHERE f.gddm = #po.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-UPDATE #po SET jcz = CONVERT(float, b.bdqnr) FROM #fo f, #bo b WHERE f.gddm = #po.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
-UPDATE #po SET ljzj = ljzj + (SELECT SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) FROM #bo b
-    WHERE b.gddm = #po.gddm AND b.kind = 'L') WHERE EXISTS (SELECT * FROM #bo b WHERE b.gddm = #po.gddm AND b.kind = 'L')
-UPDATE #po SET yz = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #po.gddm
-    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = LEFT(@FindDate, 6) AND b.bdrq < @FindDate)
-UPDATE #po SET code = RTRIM(b.bdqnr) FROM #codes c, FA_Bdd b WHERE c.gddm = #po.gddm AND b.gsdm = @gsdm AND b.bddbh = c.bddbh
-SELECT k.gddm, k.lbdm AS code, k.yz, ISNULL(k.ljzj, 0) AS ljzj, ISNULL(k.jcz, 0) AS jcz INTO #pc FROM FA_Kp k
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
+EXEC fa_KPRollBack @gsdm, @FindDate, 'yz ljzj jcz reduced'
+EXEC fa_KPRollBack @gsdm, @EndDate, 'lbdm='
+SELECT lbdm AS code, SUM(yz) AS yz, SUM(ljzj) AS ljzj, SUM(jcz) AS jcz, COUNT(*) AS sl INTO #so FROM #kp GROUP BY lbdm
+DELETE #kp
+INSERT INTO #kp (gddm, lbdm, yz, ljzj, jcz)
+SELECT k.gddm, k.lbdm, k.yz, ISNULL(k.ljzj, 0), ISNULL(k.jcz, 0) FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND ISNULL(k.ksrq, '') < @EndDate AND (ISNULL(@bmdm, '') IN ('', '%', '_') OR k.bmdm LIKE RTRIM(@bmdm) + '%')
   AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= LEFT(@EndDate, 6))
-SELECT b.bddbh, b.gddm, CASE WHEN b.bdlx = 'J' THEN 'Z' ELSE b.bdlx END AS kind, b.bdqnr, b.bdhnr INTO #bc
-FROM FA_Bdd b, #pc p WHERE b.gsdm = @gsdm AND b.gddm = p.gddm AND b.ysh = '1' AND b.bdrq > @EndDate
-SELECT gddm, kind, MIN(bddbh) AS bddbh INTO #fc FROM #bc GROUP BY gddm, kind
-UPDATE #pc SET yz = CONVERT(float, b.bdqnr) FROM #fc f, #bc b WHERE f.gddm = #pc.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-UPDATE #pc SET jcz = CONVERT(float, b.bdqnr) FROM #fc f, #bc b WHERE f.gddm = #pc.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
-UPDATE #pc SET ljzj = ljzj + (SELECT SUM(CONVERT(float, bdqnr) - CONVERT(float, bdhnr)) FROM #bc b
-    WHERE b.gddm = #pc.gddm AND b.kind = 'L') WHERE EXISTS (SELECT * FROM #bc b WHERE b.gddm = #pc.gddm AND b.kind = 'L')
-UPDATE #pc SET yz = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #pc.gddm
-    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = LEFT(@EndDate, 6) AND b.bdrq < @EndDate)
-UPDATE #pc SET code = RTRIM(b.bdqnr) FROM #codes c, FA_Bdd b WHERE c.gddm = #pc.gddm AND b.gsdm = @gsdm AND b.bddbh = c.bddbh
-SELECT code, SUM(yz) AS yz, SUM(ljzj) AS ljzj, SUM(jcz) AS jcz, COUNT(*) AS sl INTO #so FROM #po GROUP BY code
-SELECT code, SUM(yz) AS yz, SUM(ljzj) AS ljzj, SUM(jcz) AS jcz, COUNT(*) AS sl INTO #sc FROM #pc GROUP BY code
+EXEC fa_KPRollBack @gsdm, @EndDate, 'yz ljzj jcz lbdm= reduced'
+SELECT lbdm AS code, SUM(yz) AS yz, SUM(ljzj) AS ljzj, SUM(jcz) AS jcz, COUNT(*) AS sl INTO #sc FROM #kp GROUP BY lbdm
 SELECT t.lbdm AS dm, t.lbmc AS mc,
     ISNULL((SELECT SUM(yz) FROM #so WHERE code LIKE RTRIM(t.lbdm) + '%'), 0) AS yz,
     ISNULL((SELECT SUM(yz) FROM #sc WHERE code LIKE RTRIM(t.lbdm) + '%'), 0) AS qmyz,
@@ -1716,10 +1115,10 @@ SELECT t.lbdm AS dm, t.lbmc AS mc,
     ISNULL((SELECT SUM(sl) FROM #so WHERE code LIKE RTRIM(t.lbdm) + '%'), 0) AS SL,
     ISNULL((SELECT SUM(sl) FROM #sc WHERE code LIKE RTRIM(t.lbdm) + '%'), 0) AS qmsl, 0 AS w
 INTO #rows FROM FA_Gdlb t WHERE t.gsdm = @gsdm
-INSERT INTO #rows SELECT '合计', '', ISNULL((SELECT SUM(yz) FROM #po), 0), ISNULL((SELECT SUM(yz) FROM #pc), 0),
-    ISNULL((SELECT SUM(ljzj) FROM #po), 0), ISNULL((SELECT SUM(ljzj) FROM #pc), 0),
-    ISNULL((SELECT SUM(jcz) FROM #po), 0), ISNULL((SELECT SUM(jcz) FROM #pc), 0),
-    (SELECT COUNT(*) FROM #po), (SELECT COUNT(*) FROM #pc), 1
+INSERT INTO #rows SELECT '合计', '', ISNULL((SELECT SUM(yz) FROM #so), 0), ISNULL((SELECT SUM(yz) FROM #sc), 0),
+    ISNULL((SELECT SUM(ljzj) FROM #so), 0), ISNULL((SELECT SUM(ljzj) FROM #sc), 0),
+    ISNULL((SELECT SUM(jcz) FROM #so), 0), ISNULL((SELECT SUM(jcz) FROM #sc), 0),
+    ISNULL((SELECT SUM(sl) FROM #so), 0), ISNULL((SELECT SUM(sl) FROM #sc), 0), 1
 SELECT dm, mc, yz, qmyz, ljzj, qmljzj, jcz, qmjcz, SL, qmsl, w FROM #rows ORDER BY w, dm
 /* FA_LBHZTJB END*/
 GO
@@ -1794,55 +1193,18 @@ AS
 -- accumulated depreciation of before the reduction (the yearly statistics read the reductions
 -- from there).
 SET NOCOUNT ON
-DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30), @after char(8)
+DECLARE @after char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
-SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
 IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
 BEGIN
     RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
     RETURN
 END
-SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2))
 SELECT @after = @sYM + '99'
-SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
+SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gdgg, yzje, yzjl INTO #kp FROM FA_Kp k
 WHERE k.gsdm = @gsdm AND k.ysh = '1' AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM) AND LEFT(ISNULL(k.ksrq, ''), 6) <= @sYM
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
-CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
-CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
-CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
-EXEC fa_KPLaterChanges @gsdm, @after, '1'
-UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
-UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
-CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
-SELECT @upto = '0', @i = 1
-WHILE @i <= @month
-BEGIN
-    SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
-END
-EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
-    + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
-CREATE INDEX i_zj ON #zj (gddm)
-UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
-UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
-WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
-UPDATE #kp SET bmdm = t.bmdm, bmmc = t.bmmc FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'Y' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET sybmdm = t.bmdm, sybm = t.bmmc FROM #first f, #bd b, PubBmxx t
-WHERE f.gddm = #kp.gddm AND f.kind = 'U' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.bmdm = RTRIM(b.bdqnr)
-UPDATE #kp SET zkdm = t.zkdm, zkmc = t.zkmc FROM #first f, #bd b, FA_Syzk t
-WHERE f.gddm = #kp.gddm AND f.kind = 'S' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.zkdm = RTRIM(b.bdqnr)
-UPDATE #kp SET lbdm = t.lbdm, lbmc = t.lbmc FROM #first f, #bd b, FA_Gdlb t
-WHERE f.gddm = #kp.gddm AND f.kind = 'T' AND b.bddbh = f.bddbh
-  AND t.gsdm = @gsdm AND t.lbdm = RTRIM(b.bdqnr)
-UPDATE #kp SET yzje = 0, yzjl = 0
-UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+EXEC fa_KPRollBack @gsdm, @after, 'yz ljzj zj yzje jcz bm sybm zk lb'
 SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, gdgg, yzje, yzjl
 FROM #kp ORDER BY gddm
 /* FASP_KPDATAQM END*/

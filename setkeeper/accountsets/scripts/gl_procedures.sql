@@ -776,15 +776,21 @@ SELECT result = 'ok'
 /* GLSP_QMFJZ END*/
 GO
 
-/* GLSP_PZYJZ BEGIN*/
-CREATE PROCEDURE GLSP_PZYJZ @AGSDM char(12), @AKJQJ char(6), @AKMFJ char(20)
+/* GLSP_PeriodBalances BEGIN*/
+CREATE PROCEDURE GLSP_PeriodBalances @AGSDM char(12), @AKJQJ char(6), @AKMFJ char(20), @posted char(1),
+        @err int OUTPUT
 AS
--- Pre-posting: rebuilds the period's column of the pre-posted balances from every voucher that
--- is not void; the opening and the other periods stay. AKMFJ is the account code scheme.
+-- Rebuilds one period's column of the balances from the period's vouchers, inside the caller's
+-- transaction: the posted balances GL_Kmye and GL_Fzye from the audited and posted vouchers
+-- (@posted '1'), the pre-posted GL_Kmyek and GL_Fzyek from every voucher that is not void
+-- ('0'); the opening and the other periods stay. AKMFJ is the account code scheme. @err is 0
+-- when every write succeeded.
 SET NOCOUNT ON
-DECLARE @err int, @kjnd char(4), @n int, @rest varchar(20), @part varchar(20), @pos int, @len int
+DECLARE @kjnd char(4), @n int, @rest varchar(20), @part varchar(20), @pos int, @len int,
+    @km varchar(10), @fz varchar(10), @jf varchar(10), @df varchar(10), @yj varchar(10),
+    @yd varchar(10), @where varchar(100), @sql varchar(8000)
 IF @AGSDM = '_' SELECT @AGSDM = ''
-SELECT @err = 0, @kjnd = LEFT(@AKJQJ, 4), @n = CONVERT(int, SUBSTRING(@AKJQJ, 5, 2))
+SELECT @kjnd = LEFT(@AKJQJ, 4), @n = CONVERT(int, SUBSTRING(@AKJQJ, 5, 2))
 CREATE TABLE #km (kmdm char(16), yeblx char(4), wbdm char(4), gsdm char(12), jf float, df float)
 CREATE TABLE #fz (kmdm char(16), yeblx char(4), fzdm1 char(20), fzdm2 char(20), wbdm char(4),
     gsdm char(12), jf float, df float)
@@ -797,7 +803,7 @@ SELECT n.kmdm, n.wbdm, n.gsdm, n.jdbz, n.je, n.wbje, n.sl, n.bmdm, n.wldm, n.xmd
 FROM GL_Pznr n JOIN GL_Pzml m
     ON m.gsdm = n.gsdm AND m.kjqj = n.kjqj AND m.pzly = n.pzly AND m.pzh = n.pzh
     LEFT JOIN GL_Kmxx k ON k.kmdm = n.kmdm AND k.gsdm = n.gsdm
-WHERE n.gsdm = @AGSDM AND n.kjqj = @AKJQJ AND m.zt <> 0
+WHERE n.gsdm = @AGSDM AND n.kjqj = @AKJQJ AND (m.zt > 1 OR (@posted = '0' AND m.zt <> 0))
 INSERT INTO #km
 SELECT kmdm, 'B', wbdm, gsdm, ROUND(SUM(CASE WHEN jd = '借' THEN je ELSE 0 END), 4),
     ROUND(SUM(CASE WHEN jd = '借' THEN 0 ELSE je END), 4)
@@ -858,139 +864,52 @@ FROM #line l JOIN GL_Pzflmx d
     ON d.gsdm = l.gsdm AND d.kjqj = @AKJQJ AND d.pzly = l.pzly AND d.pzh = l.pzh AND d.flh = l.flh
 WHERE d.mxlx = 'X' OR d.mxlx IN (SELECT lbdm FROM GL_Fzxlb)
 GROUP BY l.kmdm, d.mxlx, d.fzdm, l.wbdm, l.gsdm
-BEGIN TRANSACTION
-UPDATE GL_Kmyek SET
-    kmjf1 = CASE WHEN @n = 1 THEN 0 ELSE kmjf1 END,
-    kmdf1 = CASE WHEN @n = 1 THEN 0 ELSE kmdf1 END,
-    kmjf2 = CASE WHEN @n = 2 THEN 0 ELSE kmjf2 END,
-    kmdf2 = CASE WHEN @n = 2 THEN 0 ELSE kmdf2 END,
-    kmjf3 = CASE WHEN @n = 3 THEN 0 ELSE kmjf3 END,
-    kmdf3 = CASE WHEN @n = 3 THEN 0 ELSE kmdf3 END,
-    kmjf4 = CASE WHEN @n = 4 THEN 0 ELSE kmjf4 END,
-    kmdf4 = CASE WHEN @n = 4 THEN 0 ELSE kmdf4 END,
-    kmjf5 = CASE WHEN @n = 5 THEN 0 ELSE kmjf5 END,
-    kmdf5 = CASE WHEN @n = 5 THEN 0 ELSE kmdf5 END,
-    kmjf6 = CASE WHEN @n = 6 THEN 0 ELSE kmjf6 END,
-    kmdf6 = CASE WHEN @n = 6 THEN 0 ELSE kmdf6 END,
-    kmjf7 = CASE WHEN @n = 7 THEN 0 ELSE kmjf7 END,
-    kmdf7 = CASE WHEN @n = 7 THEN 0 ELSE kmdf7 END,
-    kmjf8 = CASE WHEN @n = 8 THEN 0 ELSE kmjf8 END,
-    kmdf8 = CASE WHEN @n = 8 THEN 0 ELSE kmdf8 END,
-    kmjf9 = CASE WHEN @n = 9 THEN 0 ELSE kmjf9 END,
-    kmdf9 = CASE WHEN @n = 9 THEN 0 ELSE kmdf9 END,
-    kmjf10 = CASE WHEN @n = 10 THEN 0 ELSE kmjf10 END,
-    kmdf10 = CASE WHEN @n = 10 THEN 0 ELSE kmdf10 END,
-    kmjf11 = CASE WHEN @n = 11 THEN 0 ELSE kmjf11 END,
-    kmdf11 = CASE WHEN @n = 11 THEN 0 ELSE kmdf11 END,
-    kmjf12 = CASE WHEN @n = 12 THEN 0 ELSE kmjf12 END,
-    kmdf12 = CASE WHEN @n = 12 THEN 0 ELSE kmdf12 END,
-    kmjf13 = CASE WHEN @n = 13 THEN 0 ELSE kmjf13 END,
-    kmdf13 = CASE WHEN @n = 13 THEN 0 ELSE kmdf13 END
-WHERE kjnd = @kjnd AND gsdm = @AGSDM
-SELECT @err = @err + @@error
-INSERT INTO GL_Kmyek (kjnd, yeblx, kmdm, wbdm, gsdm)
-SELECT @kjnd, s.yeblx, s.kmdm, s.wbdm, s.gsdm FROM #km s
-WHERE NOT EXISTS (SELECT * FROM GL_Kmyek t WHERE t.kjnd = @kjnd AND t.yeblx = s.yeblx AND t.kmdm =
-        s.kmdm AND t.wbdm = s.wbdm AND t.gsdm = s.gsdm)
-SELECT @err = @err + @@error
-UPDATE GL_Kmyek SET
-    kmjf1 = CASE WHEN @n = 1 THEN s.jf ELSE GL_Kmyek.kmjf1 END,
-    kmdf1 = CASE WHEN @n = 1 THEN s.df ELSE GL_Kmyek.kmdf1 END,
-    kmjf2 = CASE WHEN @n = 2 THEN s.jf ELSE GL_Kmyek.kmjf2 END,
-    kmdf2 = CASE WHEN @n = 2 THEN s.df ELSE GL_Kmyek.kmdf2 END,
-    kmjf3 = CASE WHEN @n = 3 THEN s.jf ELSE GL_Kmyek.kmjf3 END,
-    kmdf3 = CASE WHEN @n = 3 THEN s.df ELSE GL_Kmyek.kmdf3 END,
-    kmjf4 = CASE WHEN @n = 4 THEN s.jf ELSE GL_Kmyek.kmjf4 END,
-    kmdf4 = CASE WHEN @n = 4 THEN s.df ELSE GL_Kmyek.kmdf4 END,
-    kmjf5 = CASE WHEN @n = 5 THEN s.jf ELSE GL_Kmyek.kmjf5 END,
-    kmdf5 = CASE WHEN @n = 5 THEN s.df ELSE GL_Kmyek.kmdf5 END,
-    kmjf6 = CASE WHEN @n = 6 THEN s.jf ELSE GL_Kmyek.kmjf6 END,
-    kmdf6 = CASE WHEN @n = 6 THEN s.df ELSE GL_Kmyek.kmdf6 END,
-    kmjf7 = CASE WHEN @n = 7 THEN s.jf ELSE GL_Kmyek.kmjf7 END,
-    kmdf7 = CASE WHEN @n = 7 THEN s.df ELSE GL_Kmyek.kmdf7 END,
-    kmjf8 = CASE WHEN @n = 8 THEN s.jf ELSE GL_Kmyek.kmjf8 END,
-    kmdf8 = CASE WHEN @n = 8 THEN s.df ELSE GL_Kmyek.kmdf8 END,
-    kmjf9 = CASE WHEN @n = 9 THEN s.jf ELSE GL_Kmyek.kmjf9 END,
-    kmdf9 = CASE WHEN @n = 9 THEN s.df ELSE GL_Kmyek.kmdf9 END,
-    kmjf10 = CASE WHEN @n = 10 THEN s.jf ELSE GL_Kmyek.kmjf10 END,
-    kmdf10 = CASE WHEN @n = 10 THEN s.df ELSE GL_Kmyek.kmdf10 END,
-    kmjf11 = CASE WHEN @n = 11 THEN s.jf ELSE GL_Kmyek.kmjf11 END,
-    kmdf11 = CASE WHEN @n = 11 THEN s.df ELSE GL_Kmyek.kmdf11 END,
-    kmjf12 = CASE WHEN @n = 12 THEN s.jf ELSE GL_Kmyek.kmjf12 END,
-    kmdf12 = CASE WHEN @n = 12 THEN s.df ELSE GL_Kmyek.kmdf12 END,
-    kmjf13 = CASE WHEN @n = 13 THEN s.jf ELSE GL_Kmyek.kmjf13 END,
-    kmdf13 = CASE WHEN @n = 13 THEN s.df ELSE GL_Kmyek.kmdf13 END
-FROM GL_Kmyek, #km s
-WHERE GL_Kmyek.kjnd = @kjnd AND GL_Kmyek.yeblx = s.yeblx AND GL_Kmyek.kmdm = s.kmdm AND
-        GL_Kmyek.wbdm = s.wbdm AND GL_Kmyek.gsdm = s.gsdm
-SELECT @err = @err + @@error
-UPDATE GL_Fzyek SET
-    yj1 = CASE WHEN @n = 1 THEN 0 ELSE yj1 END,
-    yd1 = CASE WHEN @n = 1 THEN 0 ELSE yd1 END,
-    yj2 = CASE WHEN @n = 2 THEN 0 ELSE yj2 END,
-    yd2 = CASE WHEN @n = 2 THEN 0 ELSE yd2 END,
-    yj3 = CASE WHEN @n = 3 THEN 0 ELSE yj3 END,
-    yd3 = CASE WHEN @n = 3 THEN 0 ELSE yd3 END,
-    yj4 = CASE WHEN @n = 4 THEN 0 ELSE yj4 END,
-    yd4 = CASE WHEN @n = 4 THEN 0 ELSE yd4 END,
-    yj5 = CASE WHEN @n = 5 THEN 0 ELSE yj5 END,
-    yd5 = CASE WHEN @n = 5 THEN 0 ELSE yd5 END,
-    yj6 = CASE WHEN @n = 6 THEN 0 ELSE yj6 END,
-    yd6 = CASE WHEN @n = 6 THEN 0 ELSE yd6 END,
-    yj7 = CASE WHEN @n = 7 THEN 0 ELSE yj7 END,
-    yd7 = CASE WHEN @n = 7 THEN 0 ELSE yd7 END,
-    yj8 = CASE WHEN @n = 8 THEN 0 ELSE yj8 END,
-    yd8 = CASE WHEN @n = 8 THEN 0 ELSE yd8 END,
-    yj9 = CASE WHEN @n = 9 THEN 0 ELSE yj9 END,
-    yd9 = CASE WHEN @n = 9 THEN 0 ELSE yd9 END,
-    yj10 = CASE WHEN @n = 10 THEN 0 ELSE yj10 END,
-    yd10 = CASE WHEN @n = 10 THEN 0 ELSE yd10 END,
-    yj11 = CASE WHEN @n = 11 THEN 0 ELSE yj11 END,
-    yd11 = CASE WHEN @n = 11 THEN 0 ELSE yd11 END,
-    yj12 = CASE WHEN @n = 12 THEN 0 ELSE yj12 END,
-    yd12 = CASE WHEN @n = 12 THEN 0 ELSE yd12 END,
-    yj13 = CASE WHEN @n = 13 THEN 0 ELSE yj13 END,
-    yd13 = CASE WHEN @n = 13 THEN 0 ELSE yd13 END
-WHERE kjnd = @kjnd AND gsdm = @AGSDM
-SELECT @err = @err + @@error
-INSERT INTO GL_Fzyek (kjnd, kmdm, yeblx, fzdm1, fzdm2, wbdm, gsdm)
-SELECT @kjnd, s.kmdm, s.yeblx, s.fzdm1, s.fzdm2, s.wbdm, s.gsdm FROM #fz s
-WHERE NOT EXISTS (SELECT * FROM GL_Fzyek t WHERE t.kjnd = @kjnd AND t.kmdm = s.kmdm AND t.yeblx =
-        s.yeblx AND t.fzdm1 = s.fzdm1 AND t.fzdm2 = s.fzdm2 AND t.wbdm = s.wbdm AND t.gsdm = s.gsdm)
-SELECT @err = @err + @@error
-UPDATE GL_Fzyek SET
-    yj1 = CASE WHEN @n = 1 THEN s.jf ELSE GL_Fzyek.yj1 END,
-    yd1 = CASE WHEN @n = 1 THEN s.df ELSE GL_Fzyek.yd1 END,
-    yj2 = CASE WHEN @n = 2 THEN s.jf ELSE GL_Fzyek.yj2 END,
-    yd2 = CASE WHEN @n = 2 THEN s.df ELSE GL_Fzyek.yd2 END,
-    yj3 = CASE WHEN @n = 3 THEN s.jf ELSE GL_Fzyek.yj3 END,
-    yd3 = CASE WHEN @n = 3 THEN s.df ELSE GL_Fzyek.yd3 END,
-    yj4 = CASE WHEN @n = 4 THEN s.jf ELSE GL_Fzyek.yj4 END,
-    yd4 = CASE WHEN @n = 4 THEN s.df ELSE GL_Fzyek.yd4 END,
-    yj5 = CASE WHEN @n = 5 THEN s.jf ELSE GL_Fzyek.yj5 END,
-    yd5 = CASE WHEN @n = 5 THEN s.df ELSE GL_Fzyek.yd5 END,
-    yj6 = CASE WHEN @n = 6 THEN s.jf ELSE GL_Fzyek.yj6 END,
-    yd6 = CASE WHEN @n = 6 THEN s.df ELSE GL_Fzyek.yd6 END,
-    yj7 = CASE WHEN @n = 7 THEN s.jf ELSE GL_Fzyek.yj7 END,
-    yd7 = CASE WHEN @n = 7 THEN s.df ELSE GL_Fzyek.yd7 END,
-    yj8 = CASE WHEN @n = 8 THEN s.jf ELSE GL_Fzyek.yj8 END,
-    yd8 = CASE WHEN @n = 8 THEN s.df ELSE GL_Fzyek.yd8 END,
-    yj9 = CASE WHEN @n = 9 THEN s.jf ELSE GL_Fzyek.yj9 END,
-    yd9 = CASE WHEN @n = 9 THEN s.df ELSE GL_Fzyek.yd9 END,
-    yj10 = CASE WHEN @n = 10 THEN s.jf ELSE GL_Fzyek.yj10 END,
-    yd10 = CASE WHEN @n = 10 THEN s.df ELSE GL_Fzyek.yd10 END,
-    yj11 = CASE WHEN @n = 11 THEN s.jf ELSE GL_Fzyek.yj11 END,
-    yd11 = CASE WHEN @n = 11 THEN s.df ELSE GL_Fzyek.yd11 END,
-    yj12 = CASE WHEN @n = 12 THEN s.jf ELSE GL_Fzyek.yj12 END,
-    yd12 = CASE WHEN @n = 12 THEN s.df ELSE GL_Fzyek.yd12 END,
-    yj13 = CASE WHEN @n = 13 THEN s.jf ELSE GL_Fzyek.yj13 END,
-    yd13 = CASE WHEN @n = 13 THEN s.df ELSE GL_Fzyek.yd13 END
-FROM GL_Fzyek, #fz s
-WHERE GL_Fzyek.kjnd = @kjnd AND GL_Fzyek.kmdm = s.kmdm AND GL_Fzyek.yeblx = s.yeblx AND
-        GL_Fzyek.fzdm1 = s.fzdm1 AND GL_Fzyek.fzdm2 = s.fzdm2 AND GL_Fzyek.wbdm = s.wbdm AND
-        GL_Fzyek.gsdm = s.gsdm
-SELECT @err = @err + @@error
+-- The writes name the pair of tables and the period's columns; they report their errors
+-- through #status, which stays empty when the batch itself fails.
+SELECT @km = CASE WHEN @posted = '1' THEN 'GL_Kmye' ELSE 'GL_Kmyek' END,
+    @fz = CASE WHEN @posted = '1' THEN 'GL_Fzye' ELSE 'GL_Fzyek' END,
+    @jf = 'kmjf' + CONVERT(varchar(2), @n), @df = 'kmdf' + CONVERT(varchar(2), @n),
+    @yj = 'yj' + CONVERT(varchar(2), @n), @yd = 'yd' + CONVERT(varchar(2), @n),
+    @where = 'kjnd = ''' + @kjnd + ''' AND gsdm = ''' + REPLACE(@AGSDM, '''', '''''') + ''''
+CREATE TABLE #status (err int)
+SELECT @sql = 'DECLARE @e int SELECT @e = 0'
+    + ' UPDATE ' + @km + ' SET ' + @jf + ' = 0, ' + @df + ' = 0 WHERE ' + @where
+    + ' SELECT @e = @e + @@error'
+    + ' INSERT INTO ' + @km + ' (kjnd, yeblx, kmdm, wbdm, gsdm) SELECT ''' + @kjnd + ''', s.yeblx, s.kmdm, s.wbdm, s.gsdm FROM #km s'
+    + ' WHERE NOT EXISTS (SELECT * FROM ' + @km + ' t WHERE t.kjnd = ''' + @kjnd + ''' AND t.yeblx = s.yeblx AND t.kmdm = s.kmdm'
+    + ' AND t.wbdm = s.wbdm AND t.gsdm = s.gsdm)'
+    + ' SELECT @e = @e + @@error'
+    + ' UPDATE ' + @km + ' SET ' + @jf + ' = s.jf, ' + @df + ' = s.df FROM ' + @km + ', #km s'
+    + ' WHERE ' + @km + '.kjnd = ''' + @kjnd + ''' AND ' + @km + '.yeblx = s.yeblx AND ' + @km + '.kmdm = s.kmdm AND '
+    + @km + '.wbdm = s.wbdm AND ' + @km + '.gsdm = s.gsdm'
+    + ' SELECT @e = @e + @@error'
+    + ' UPDATE ' + @fz + ' SET ' + @yj + ' = 0, ' + @yd + ' = 0 WHERE ' + @where
+    + ' SELECT @e = @e + @@error'
+    + ' INSERT INTO ' + @fz + ' (kjnd, kmdm, yeblx, fzdm1, fzdm2, wbdm, gsdm) SELECT ''' + @kjnd + ''', s.kmdm, s.yeblx, s.fzdm1,'
+    + ' s.fzdm2, s.wbdm, s.gsdm FROM #fz s WHERE NOT EXISTS (SELECT * FROM ' + @fz + ' t WHERE t.kjnd = ''' + @kjnd + ''''
+    + ' AND t.kmdm = s.kmdm AND t.yeblx = s.yeblx AND t.fzdm1 = s.fzdm1 AND t.fzdm2 = s.fzdm2 AND t.wbdm = s.wbdm AND t.gsdm = s.gsdm)'
+    + ' SELECT @e = @e + @@error'
+    + ' UPDATE ' + @fz + ' SET ' + @yj + ' = s.jf, ' + @yd + ' = s.df FROM ' + @fz + ', #fz s'
+    + ' WHERE ' + @fz + '.kjnd = ''' + @kjnd + ''' AND ' + @fz + '.kmdm = s.kmdm AND ' + @fz + '.yeblx = s.yeblx AND '
+    + @fz + '.fzdm1 = s.fzdm1 AND ' + @fz + '.fzdm2 = s.fzdm2 AND ' + @fz + '.wbdm = s.wbdm AND ' + @fz + '.gsdm = s.gsdm'
+    + ' SELECT @e = @e + @@error'
+    + ' INSERT INTO #status VALUES (@e)'
+EXEC (@sql)
+SELECT @err = ISNULL((SELECT MAX(err) FROM #status), 1)
+/* GLSP_PeriodBalances END*/
+GO
 
+/* GLSP_PZYJZ BEGIN*/
+CREATE PROCEDURE GLSP_PZYJZ @AGSDM char(12), @AKJQJ char(6), @AKMFJ char(20)
+AS
+-- Pre-posting: rebuilds the period's column of the pre-posted balances from every voucher that
+-- is not void; the opening and the other periods stay. AKMFJ is the account code scheme.
+SET NOCOUNT ON
+DECLARE @err int, @kjnd char(4), @n int
+IF @AGSDM = '_' SELECT @AGSDM = ''
+SELECT @kjnd = LEFT(@AKJQJ, 4), @n = CONVERT(int, SUBSTRING(@AKJQJ, 5, 2))
+BEGIN TRANSACTION
+EXEC GLSP_PeriodBalances @AGSDM, @AKJQJ, @AKMFJ, '0', @err OUTPUT
 UPDATE PubKjqj SET xgzt = '0' WHERE kjnd = @kjnd AND kjqjxh = @n
 SELECT @err = @err + @@error
 IF @err <> 0
@@ -1012,213 +931,11 @@ AS
 -- vouchers, marks the audited ones posted by AJZR, and rebuilds the period's partner
 -- transactions.
 SET NOCOUNT ON
-DECLARE @err int, @kjnd char(4), @n int, @rest varchar(20), @part varchar(20), @pos int, @len int
+DECLARE @err int, @kjnd char(4), @n int, @len int
 IF @AGSDM = '_' SELECT @AGSDM = ''
-SELECT @err = 0, @kjnd = LEFT(@AKJQJ, 4), @n = CONVERT(int, SUBSTRING(@AKJQJ, 5, 2))
-CREATE TABLE #km (kmdm char(16), yeblx char(4), wbdm char(4), gsdm char(12), jf float, df float)
-CREATE TABLE #fz (kmdm char(16), yeblx char(4), fzdm1 char(20), fzdm2 char(20), wbdm char(4),
-    gsdm char(12), jf float, df float)
-CREATE TABLE #line (kmdm char(16), wbdm char(4), gsdm char(12), jd char(2), je float,
-    wbje float, sl float, bmdm char(12), wldm char(20), xmdm char(12), fzhs char(10),
-    pzly char(2), pzh char(10), flh smallint)
-INSERT INTO #line
-SELECT n.kmdm, n.wbdm, n.gsdm, n.jdbz, n.je, n.wbje, n.sl, n.bmdm, n.wldm, n.xmdm,
-    ISNULL(k.fzhs, ''), n.pzly, n.pzh, n.flh
-FROM GL_Pznr n JOIN GL_Pzml m
-    ON m.gsdm = n.gsdm AND m.kjqj = n.kjqj AND m.pzly = n.pzly AND m.pzh = n.pzh
-    LEFT JOIN GL_Kmxx k ON k.kmdm = n.kmdm AND k.gsdm = n.gsdm
-WHERE n.gsdm = @AGSDM AND n.kjqj = @AKJQJ AND m.zt > 1
-INSERT INTO #km
-SELECT kmdm, 'B', wbdm, gsdm, ROUND(SUM(CASE WHEN jd = '借' THEN je ELSE 0 END), 4),
-    ROUND(SUM(CASE WHEN jd = '借' THEN 0 ELSE je END), 4)
-FROM #line GROUP BY kmdm, wbdm, gsdm
-INSERT INTO #km
-SELECT kmdm, 'S', wbdm, gsdm, ROUND(SUM(CASE WHEN jd = '借' THEN sl ELSE 0 END), 8),
-    ROUND(SUM(CASE WHEN jd = '借' THEN 0 ELSE sl END), 8)
-FROM #line WHERE sl <> 0 GROUP BY kmdm, wbdm, gsdm
-INSERT INTO #km
-SELECT kmdm, 'W', wbdm, gsdm, ROUND(SUM(CASE WHEN jd = '借' THEN wbje ELSE 0 END), 4),
-    ROUND(SUM(CASE WHEN jd = '借' THEN 0 ELSE wbje END), 4)
-FROM #line WHERE wbje <> 0 GROUP BY kmdm, wbdm, gsdm
--- The home-currency sums of the accounts below each non-detail account of a level's length.
-CREATE TABLE #parent (kmdm char(16), yeblx char(4), wbdm char(4), gsdm char(12), jf float,
-    df float)
-SELECT @rest = RTRIM(@AKMFJ), @len = 0
-WHILE @rest <> ''
-BEGIN
-    SELECT @pos = CHARINDEX('-', @rest)
-    IF @pos = 0
-        SELECT @part = @rest, @rest = ''
-    ELSE
-        SELECT @part = LEFT(@rest, @pos - 1), @rest = SUBSTRING(@rest, @pos + 1, 20)
-    SELECT @len = @len + CONVERT(int, @part)
-    INSERT INTO #parent
-    SELECT k.kmdm, 'B', s.wbdm, s.gsdm, ROUND(SUM(s.jf), 4), ROUND(SUM(s.df), 4)
-    FROM #km s, GL_Kmxx k
-    WHERE s.yeblx = 'B' AND k.kmmx = '0' AND k.gsdm = s.gsdm
-      AND DATALENGTH(RTRIM(k.kmdm)) = @len AND DATALENGTH(RTRIM(s.kmdm)) > @len
-      AND s.kmdm LIKE RTRIM(k.kmdm) + '%'
-    GROUP BY k.kmdm, s.wbdm, s.gsdm
-END
-INSERT INTO #km SELECT * FROM #parent
--- Auxiliary sums: departments, projects, unit and staff partners, cash-flow items and the
--- user-defined kinds.
-INSERT INTO #fz
-SELECT kmdm, '0 B', bmdm, '', wbdm, gsdm, ROUND(SUM(CASE WHEN jd = '借' THEN je ELSE 0 END), 4),
-    ROUND(SUM(CASE WHEN jd = '借' THEN 0 ELSE je END), 4)
-FROM #line WHERE CHARINDEX('0', fzhs) > 0 GROUP BY kmdm, bmdm, wbdm, gsdm
-INSERT INTO #fz
-SELECT kmdm, '1 B', xmdm, '', wbdm, gsdm, ROUND(SUM(CASE WHEN jd = '借' THEN je ELSE 0 END), 4),
-    ROUND(SUM(CASE WHEN jd = '借' THEN 0 ELSE je END), 4)
-FROM #line WHERE CHARINDEX('1', fzhs) > 0 GROUP BY kmdm, xmdm, wbdm, gsdm
-INSERT INTO #fz
-SELECT kmdm, '3 B', wldm, '', wbdm, gsdm, ROUND(SUM(CASE WHEN jd = '借' THEN je ELSE 0 END), 4),
-    ROUND(SUM(CASE WHEN jd = '借' THEN 0 ELSE je END), 4)
-FROM #line WHERE CHARINDEX('3', fzhs) > 0 GROUP BY kmdm, wldm, wbdm, gsdm
-INSERT INTO #fz
-SELECT kmdm, '2 B', wldm, '', wbdm, gsdm, ROUND(SUM(CASE WHEN jd = '借' THEN je ELSE 0 END), 4),
-    ROUND(SUM(CASE WHEN jd = '借' THEN 0 ELSE je END), 4)
-FROM #line WHERE CHARINDEX('2', fzhs) > 0 AND CHARINDEX('3', fzhs) = 0
-GROUP BY kmdm, wldm, wbdm, gsdm
-INSERT INTO #fz
-SELECT l.kmdm, d.mxlx + ' B', d.fzdm, '', l.wbdm, l.gsdm,
-    ROUND(SUM(CASE WHEN l.jd = '借' THEN d.je ELSE 0 END), 4),
-    ROUND(SUM(CASE WHEN l.jd = '借' THEN 0 ELSE d.je END), 4)
-FROM #line l JOIN GL_Pzflmx d
-    ON d.gsdm = l.gsdm AND d.kjqj = @AKJQJ AND d.pzly = l.pzly AND d.pzh = l.pzh AND d.flh = l.flh
-WHERE d.mxlx = 'X' OR d.mxlx IN (SELECT lbdm FROM GL_Fzxlb)
-GROUP BY l.kmdm, d.mxlx, d.fzdm, l.wbdm, l.gsdm
+SELECT @kjnd = LEFT(@AKJQJ, 4), @n = CONVERT(int, SUBSTRING(@AKJQJ, 5, 2))
 BEGIN TRANSACTION
-UPDATE GL_Kmye SET
-    kmjf1 = CASE WHEN @n = 1 THEN 0 ELSE kmjf1 END,
-    kmdf1 = CASE WHEN @n = 1 THEN 0 ELSE kmdf1 END,
-    kmjf2 = CASE WHEN @n = 2 THEN 0 ELSE kmjf2 END,
-    kmdf2 = CASE WHEN @n = 2 THEN 0 ELSE kmdf2 END,
-    kmjf3 = CASE WHEN @n = 3 THEN 0 ELSE kmjf3 END,
-    kmdf3 = CASE WHEN @n = 3 THEN 0 ELSE kmdf3 END,
-    kmjf4 = CASE WHEN @n = 4 THEN 0 ELSE kmjf4 END,
-    kmdf4 = CASE WHEN @n = 4 THEN 0 ELSE kmdf4 END,
-    kmjf5 = CASE WHEN @n = 5 THEN 0 ELSE kmjf5 END,
-    kmdf5 = CASE WHEN @n = 5 THEN 0 ELSE kmdf5 END,
-    kmjf6 = CASE WHEN @n = 6 THEN 0 ELSE kmjf6 END,
-    kmdf6 = CASE WHEN @n = 6 THEN 0 ELSE kmdf6 END,
-    kmjf7 = CASE WHEN @n = 7 THEN 0 ELSE kmjf7 END,
-    kmdf7 = CASE WHEN @n = 7 THEN 0 ELSE kmdf7 END,
-    kmjf8 = CASE WHEN @n = 8 THEN 0 ELSE kmjf8 END,
-    kmdf8 = CASE WHEN @n = 8 THEN 0 ELSE kmdf8 END,
-    kmjf9 = CASE WHEN @n = 9 THEN 0 ELSE kmjf9 END,
-    kmdf9 = CASE WHEN @n = 9 THEN 0 ELSE kmdf9 END,
-    kmjf10 = CASE WHEN @n = 10 THEN 0 ELSE kmjf10 END,
-    kmdf10 = CASE WHEN @n = 10 THEN 0 ELSE kmdf10 END,
-    kmjf11 = CASE WHEN @n = 11 THEN 0 ELSE kmjf11 END,
-    kmdf11 = CASE WHEN @n = 11 THEN 0 ELSE kmdf11 END,
-    kmjf12 = CASE WHEN @n = 12 THEN 0 ELSE kmjf12 END,
-    kmdf12 = CASE WHEN @n = 12 THEN 0 ELSE kmdf12 END,
-    kmjf13 = CASE WHEN @n = 13 THEN 0 ELSE kmjf13 END,
-    kmdf13 = CASE WHEN @n = 13 THEN 0 ELSE kmdf13 END
-WHERE kjnd = @kjnd AND gsdm = @AGSDM
-SELECT @err = @err + @@error
-INSERT INTO GL_Kmye (kjnd, yeblx, kmdm, wbdm, gsdm)
-SELECT @kjnd, s.yeblx, s.kmdm, s.wbdm, s.gsdm FROM #km s
-WHERE NOT EXISTS (SELECT * FROM GL_Kmye t WHERE t.kjnd = @kjnd AND t.yeblx = s.yeblx AND t.kmdm =
-        s.kmdm AND t.wbdm = s.wbdm AND t.gsdm = s.gsdm)
-SELECT @err = @err + @@error
-UPDATE GL_Kmye SET
-    kmjf1 = CASE WHEN @n = 1 THEN s.jf ELSE GL_Kmye.kmjf1 END,
-    kmdf1 = CASE WHEN @n = 1 THEN s.df ELSE GL_Kmye.kmdf1 END,
-    kmjf2 = CASE WHEN @n = 2 THEN s.jf ELSE GL_Kmye.kmjf2 END,
-    kmdf2 = CASE WHEN @n = 2 THEN s.df ELSE GL_Kmye.kmdf2 END,
-    kmjf3 = CASE WHEN @n = 3 THEN s.jf ELSE GL_Kmye.kmjf3 END,
-    kmdf3 = CASE WHEN @n = 3 THEN s.df ELSE GL_Kmye.kmdf3 END,
-    kmjf4 = CASE WHEN @n = 4 THEN s.jf ELSE GL_Kmye.kmjf4 END,
-    kmdf4 = CASE WHEN @n = 4 THEN s.df ELSE GL_Kmye.kmdf4 END,
-    kmjf5 = CASE WHEN @n = 5 THEN s.jf ELSE GL_Kmye.kmjf5 END,
-    kmdf5 = CASE WHEN @n = 5 THEN s.df ELSE GL_Kmye.kmdf5 END,
-    kmjf6 = CASE WHEN @n = 6 THEN s.jf ELSE GL_Kmye.kmjf6 END,
-    kmdf6 = CASE WHEN @n = 6 THEN s.df ELSE GL_Kmye.kmdf6 END,
-    kmjf7 = CASE WHEN @n = 7 THEN s.jf ELSE GL_Kmye.kmjf7 END,
-    kmdf7 = CASE WHEN @n = 7 THEN s.df ELSE GL_Kmye.kmdf7 END,
-    kmjf8 = CASE WHEN @n = 8 THEN s.jf ELSE GL_Kmye.kmjf8 END,
-    kmdf8 = CASE WHEN @n = 8 THEN s.df ELSE GL_Kmye.kmdf8 END,
-    kmjf9 = CASE WHEN @n = 9 THEN s.jf ELSE GL_Kmye.kmjf9 END,
-    kmdf9 = CASE WHEN @n = 9 THEN s.df ELSE GL_Kmye.kmdf9 END,
-    kmjf10 = CASE WHEN @n = 10 THEN s.jf ELSE GL_Kmye.kmjf10 END,
-    kmdf10 = CASE WHEN @n = 10 THEN s.df ELSE GL_Kmye.kmdf10 END,
-    kmjf11 = CASE WHEN @n = 11 THEN s.jf ELSE GL_Kmye.kmjf11 END,
-    kmdf11 = CASE WHEN @n = 11 THEN s.df ELSE GL_Kmye.kmdf11 END,
-    kmjf12 = CASE WHEN @n = 12 THEN s.jf ELSE GL_Kmye.kmjf12 END,
-    kmdf12 = CASE WHEN @n = 12 THEN s.df ELSE GL_Kmye.kmdf12 END,
-    kmjf13 = CASE WHEN @n = 13 THEN s.jf ELSE GL_Kmye.kmjf13 END,
-    kmdf13 = CASE WHEN @n = 13 THEN s.df ELSE GL_Kmye.kmdf13 END
-FROM GL_Kmye, #km s
-WHERE GL_Kmye.kjnd = @kjnd AND GL_Kmye.yeblx = s.yeblx AND GL_Kmye.kmdm = s.kmdm AND GL_Kmye.wbdm =
-        s.wbdm AND GL_Kmye.gsdm = s.gsdm
-SELECT @err = @err + @@error
-UPDATE GL_Fzye SET
-    yj1 = CASE WHEN @n = 1 THEN 0 ELSE yj1 END,
-    yd1 = CASE WHEN @n = 1 THEN 0 ELSE yd1 END,
-    yj2 = CASE WHEN @n = 2 THEN 0 ELSE yj2 END,
-    yd2 = CASE WHEN @n = 2 THEN 0 ELSE yd2 END,
-    yj3 = CASE WHEN @n = 3 THEN 0 ELSE yj3 END,
-    yd3 = CASE WHEN @n = 3 THEN 0 ELSE yd3 END,
-    yj4 = CASE WHEN @n = 4 THEN 0 ELSE yj4 END,
-    yd4 = CASE WHEN @n = 4 THEN 0 ELSE yd4 END,
-    yj5 = CASE WHEN @n = 5 THEN 0 ELSE yj5 END,
-    yd5 = CASE WHEN @n = 5 THEN 0 ELSE yd5 END,
-    yj6 = CASE WHEN @n = 6 THEN 0 ELSE yj6 END,
-    yd6 = CASE WHEN @n = 6 THEN 0 ELSE yd6 END,
-    yj7 = CASE WHEN @n = 7 THEN 0 ELSE yj7 END,
-    yd7 = CASE WHEN @n = 7 THEN 0 ELSE yd7 END,
-    yj8 = CASE WHEN @n = 8 THEN 0 ELSE yj8 END,
-    yd8 = CASE WHEN @n = 8 THEN 0 ELSE yd8 END,
-    yj9 = CASE WHEN @n = 9 THEN 0 ELSE yj9 END,
-    yd9 = CASE WHEN @n = 9 THEN 0 ELSE yd9 END,
-    yj10 = CASE WHEN @n = 10 THEN 0 ELSE yj10 END,
-    yd10 = CASE WHEN @n = 10 THEN 0 ELSE yd10 END,
-    yj11 = CASE WHEN @n = 11 THEN 0 ELSE yj11 END,
-    yd11 = CASE WHEN @n = 11 THEN 0 ELSE yd11 END,
-    yj12 = CASE WHEN @n = 12 THEN 0 ELSE yj12 END,
-    yd12 = CASE WHEN @n = 12 THEN 0 ELSE yd12 END,
-    yj13 = CASE WHEN @n = 13 THEN 0 ELSE yj13 END,
-    yd13 = CASE WHEN @n = 13 THEN 0 ELSE yd13 END
-WHERE kjnd = @kjnd AND gsdm = @AGSDM
-SELECT @err = @err + @@error
-INSERT INTO GL_Fzye (kjnd, kmdm, yeblx, fzdm1, fzdm2, wbdm, gsdm)
-SELECT @kjnd, s.kmdm, s.yeblx, s.fzdm1, s.fzdm2, s.wbdm, s.gsdm FROM #fz s
-WHERE NOT EXISTS (SELECT * FROM GL_Fzye t WHERE t.kjnd = @kjnd AND t.kmdm = s.kmdm AND t.yeblx =
-        s.yeblx AND t.fzdm1 = s.fzdm1 AND t.fzdm2 = s.fzdm2 AND t.wbdm = s.wbdm AND t.gsdm = s.gsdm)
-SELECT @err = @err + @@error
-UPDATE GL_Fzye SET
-    yj1 = CASE WHEN @n = 1 THEN s.jf ELSE GL_Fzye.yj1 END,
-    yd1 = CASE WHEN @n = 1 THEN s.df ELSE GL_Fzye.yd1 END,
-    yj2 = CASE WHEN @n = 2 THEN s.jf ELSE GL_Fzye.yj2 END,
-    yd2 = CASE WHEN @n = 2 THEN s.df ELSE GL_Fzye.yd2 END,
-    yj3 = CASE WHEN @n = 3 THEN s.jf ELSE GL_Fzye.yj3 END,
-    yd3 = CASE WHEN @n = 3 THEN s.df ELSE GL_Fzye.yd3 END,
-    yj4 = CASE WHEN @n = 4 THEN s.jf ELSE GL_Fzye.yj4 END,
-    yd4 = CASE WHEN @n = 4 THEN s.df ELSE GL_Fzye.yd4 END,
-    yj5 = CASE WHEN @n = 5 THEN s.jf ELSE GL_Fzye.yj5 END,
-    yd5 = CASE WHEN @n = 5 THEN s.df ELSE GL_Fzye.yd5 END,
-    yj6 = CASE WHEN @n = 6 THEN s.jf ELSE GL_Fzye.yj6 END,
-    yd6 = CASE WHEN @n = 6 THEN s.df ELSE GL_Fzye.yd6 END,
-    yj7 = CASE WHEN @n = 7 THEN s.jf ELSE GL_Fzye.yj7 END,
-    yd7 = CASE WHEN @n = 7 THEN s.df ELSE GL_Fzye.yd7 END,
-    yj8 = CASE WHEN @n = 8 THEN s.jf ELSE GL_Fzye.yj8 END,
-    yd8 = CASE WHEN @n = 8 THEN s.df ELSE GL_Fzye.yd8 END,
-    yj9 = CASE WHEN @n = 9 THEN s.jf ELSE GL_Fzye.yj9 END,
-    yd9 = CASE WHEN @n = 9 THEN s.df ELSE GL_Fzye.yd9 END,
-    yj10 = CASE WHEN @n = 10 THEN s.jf ELSE GL_Fzye.yj10 END,
-    yd10 = CASE WHEN @n = 10 THEN s.df ELSE GL_Fzye.yd10 END,
-    yj11 = CASE WHEN @n = 11 THEN s.jf ELSE GL_Fzye.yj11 END,
-    yd11 = CASE WHEN @n = 11 THEN s.df ELSE GL_Fzye.yd11 END,
-    yj12 = CASE WHEN @n = 12 THEN s.jf ELSE GL_Fzye.yj12 END,
-    yd12 = CASE WHEN @n = 12 THEN s.df ELSE GL_Fzye.yd12 END,
-    yj13 = CASE WHEN @n = 13 THEN s.jf ELSE GL_Fzye.yj13 END,
-    yd13 = CASE WHEN @n = 13 THEN s.df ELSE GL_Fzye.yd13 END
-FROM GL_Fzye, #fz s
-WHERE GL_Fzye.kjnd = @kjnd AND GL_Fzye.kmdm = s.kmdm AND GL_Fzye.yeblx = s.yeblx AND GL_Fzye.fzdm1 =
-        s.fzdm1 AND GL_Fzye.fzdm2 = s.fzdm2 AND GL_Fzye.wbdm = s.wbdm AND GL_Fzye.gsdm = s.gsdm
-SELECT @err = @err + @@error
+EXEC GLSP_PeriodBalances @AGSDM, @AKJQJ, @AKMFJ, '1', @err OUTPUT
 UPDATE GL_Pzml SET zt = 3, jzr = @AJZR, jzrID = @AJZRID, jzrq = @AJZRQ
 WHERE gsdm = @AGSDM AND kjqj = @AKJQJ AND zt > 1
 SELECT @err = @err + @@error

@@ -215,7 +215,7 @@ TEST_F(FailingCreation, AChosenDatabaseKeepsItsTablesWithoutConsent) {
     EXPECT_EQ(replaced.database, "zw0001");
     EXPECT_EQ(Scalar("select count(*) from GL_Pzzy"), "0");
     EXPECT_EQ(Scalar("select rtrim(ztbh) from GL_Ztcs"), "0002");
-    EXPECT_EQ(Scalar("select count(*) from sysobjects where type = 'P'"), "33");
+    EXPECT_EQ(Scalar("select count(*) from sysobjects where type = 'P'"), "34");
     EXPECT_EQ(Scalar("select count(*) from TavoSys..TavoGL where dbname = 'zw0001'"), "2");
 }
 

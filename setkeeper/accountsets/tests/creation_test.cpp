@@ -67,8 +67,8 @@ TEST_F(AccountSetCatalog, UserTypesProceduresAndTriggers) {
         Rows("select name from sysobjects where type = 'P' order by name"),
         ElementsAre("GLSP_DELBMDM", "GLSP_DELDWDM", "GLSP_DELFZDM", "GLSP_DELKMDM",
                     "GLSP_DELPZLXDM", "GLSP_DELWBDM", "GLSP_DELXMDM", "GLSP_DELZYDM", "GLSP_DWWLFZ",
-                    "GLSP_FZYS", "GLSP_KMYS", "GLSP_KMZJS", "GLSP_KMZXFX", "GLSP_PZHZ",
-                    "GLSP_PZKSJZ", "GLSP_PZNotePad", "GLSP_PZYJZ", "GLSP_QMDZ", "GLSP_QMFJZ",
+                    "GLSP_FZYS", "GLSP_KMYS", "GLSP_KMZJS", "GLSP_KMZXFX", "GLSP_PeriodBalances",
+                    "GLSP_PZHZ", "GLSP_PZKSJZ", "GLSP_PZNotePad", "GLSP_PZYJZ", "GLSP_QMDZ", "GLSP_QMFJZ",
                     "GLSP_QMJZ", "GLSP_SortPZ", "GLSP_XJLLTJ", "PUBSP_DELBM", "PUBSP_DELCZY",
                     "PUBSP_DELDW", "PUBSP_DELFZ", "PUBSP_DELFZSM", "PUBSP_DELKM", "PUBSP_DELPZLX",
                     "PUBSP_DELWB", "PUBSP_DELXJLLXM", "PUBSP_DELXM", "PUBSP_DELZY"));
@@ -195,12 +195,12 @@ TEST_F(AccountSetCatalog, TheScriptsRunAsIsqlRunsThem) {
     EXPECT_THAT(testsupport::Rows(*plain,
                                   "select type, count(*) from sysobjects where type in "
                                   "('U', 'P', 'TR') group by type order by type"),
-                ElementsAre("P \t33", "TR\t3", "U \t65"));
+                ElementsAre("P \t34", "TR\t3", "U \t65"));
 }
 
 TEST(ProcedureScript, EachBlockIsNamedAfterTheObjectItCreates) {
     std::vector<ProcedureBlock> blocks = SplitProcedureBlocks(ScriptResource("gl_procedures.sql"));
-    EXPECT_EQ(blocks.size(), 36u);
+    EXPECT_EQ(blocks.size(), 37u);
     for (const ProcedureBlock& block : blocks) {
         std::string first = block.text.substr(0, block.text.find('\n'));
         EXPECT_TRUE(first == "CREATE PROCEDURE " + block.name ||

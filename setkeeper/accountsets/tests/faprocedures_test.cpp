@@ -164,7 +164,9 @@ TEST_F(FixedAssetProceduresTest, TheOtherCardProceduresTakeTheirWindows) {
 
 // C2's reduction in March leaves the system's own record of it (accumulated depreciation 50 to
 // 0); the card keeps its 50, so no procedure takes that record back as a later change: in
-// February C2 stood at 45 (50 less March's 5) wherever it is seen from.
+// February C2 stood at 45 (50 less March's 5) wherever it is seen from, at 40 as at a day of
+// February (its month not yet depreciated), and at 50 where only the changes count. Taken
+// back as a change, the record would double it (95, 90, 100).
 TEST_F(FixedAssetProceduresTest, AReductionsSystemRecordIsNoLaterChangeInAnyCardProcedure) {
     Ok("INSERT INTO FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
        "VALUES (' ', 4, 'C2', 'L', '50.00', '0', '资产减少(系统)', '20030320', '经手人', '0', '1')");
@@ -174,13 +176,29 @@ TEST_F(FixedAssetProceduresTest, AReductionsSystemRecordIsNoLaterChangeInAnyCard
                                "name = '" + std::string(name) + "'").at(0).at(0)) - 1;
     };
     const int allGddm = cardColumn("gddm"), allLjzj = cardColumn("ljzj");
+    // The output parameters of a total procedure over the cards of category 02 or of every
+    // usage state, as one row.
+    const std::string outputs =
+        "DECLARE @dw char(6), @sl int, @q float, @b float, @l float\n"
+        "EXEC FASP_BMLBMXQZ ' ', '%', '02%', 'LZ', '20030215', '20030415', @dw OUTPUT, "
+        "@sl OUTPUT, @q OUTPUT, @b OUTPUT, @l OUTPUT\n"
+        "SELECT @l";
+    const std::string stateOutputs =
+        "DECLARE @sl int, @q float, @b float, @l float\n"
+        "EXEC FASP_SYZKMXQZ ' ', '1%', 'LZ', '20030215', '20030415', @sl OUTPUT, @q OUTPUT, "
+        "@b OUTPUT, @l OUTPUT\n"
+        "SELECT @l";
     struct Case {
-        const char* call;
-        std::vector<int> columns;  // gddm and ljzj, or the category and its ljzj
-        const char* row;
+        std::string call;
+        std::vector<int> columns;  // a key (the card, its category or department) and ljzj
+        const char* row;           // the row of that key; a row without a key stands alone
     } cases[] = {
         {"EXEC fa_RestKPdata ' ', '200302'", {1, 12}, "C2|45"},
+        {"EXEC fa_KPBalances ' ', '200302'", {0, 4}, "C2|45"},
         {"EXEC fa_KPZJdata '', '200302', '02', '', 'Y'", {1, 12}, "C2|45"},
+        {"EXEC fa_KPMonthFigures '', '200302', '02', '', 'Y'", {0, 3}, "C2|45"},
+        // February beside March, when C2 was reduced: February's accumulated depreciation.
+        {"EXEC fa_KPTwoPeriodFigures '', '200303', '02', '', 'Y', '200302', '1'", {0, 10}, "C2|45"},
         {"EXEC fa_KPAlldata '', '200302', '02', '', 'Y'", {allGddm, allLjzj}, "C2|45"},
         {"EXEC FASP_ONEKPDATA '', '200302', 'C2', 'M'", {0, 6}, "C2|45"},
         {"EXEC FASP_ONEKPDATA '', '200303', 'C2', 'C'", {0, 6}, "C2|45"},
@@ -192,10 +210,32 @@ TEST_F(FixedAssetProceduresTest, AReductionsSystemRecordIsNoLaterChangeInAnyCard
         {"EXEC FAGDDATA 'C2', '', '20030315'", {0, 2}, "C2|50"},
         // The run of February, were it run again: C2 as February began.
         {"EXEC FASP_JSRESTKPDATA '', '200302', '', '02', '1'", {0, 6}, "C2|40"},
+        // As it was entered, before every change and all depreciation: 50 less 2003's 15.
+        {"EXEC FASP_KPINPUT '', '200201', '', '', 'A'", {0, 9}, "C2|35"},
+        // The totals of a day's set: February's depreciation is booked by its 15th; C1 stood at
+        // 288 then.
+        {"EXEC FASP_BMGDQZ ' ', '%', '02%', 'LZ', '20030215', '20030415'", {0}, "45"},
+        {"EXEC FASP_BMGDQZ ' ', '%', '02%', 'YL', '20030215', '20030415'", {0, 1}, "500|45"},
+        {outputs, {0}, "45"},
+        {stateOutputs, {0}, "333"},
+        {"EXEC FASP_SYZKQZ ' ', '1%', 'LZ', '20030215', '20030415'", {0}, "333"},
+        // One value of the card as at a month's end.
+        {"EXEC FA_SP_GDQZ 'LZ', '200302', 'C2', ' ', '20030415'", {0}, "45"},
+        {"EXEC FA_SP_GDQZ 'YLZL', '20030215', 'C2', ' ', '20030415'", {0, 1}, "500|45"},
+        // Opening and closing totals over the changes only: C2's department and category.
+        {"EXEC FA_BMHZTJB '20030215', '20030215', ' ', '02'", {0, 4, 5}, "02|50|50"},
+        {"EXEC FA_LBHZTJB '20030215', '20030215', ' ', '02'", {0, 4, 5}, "02|50|50"},
+        // The lists of a day's set show the card with its codes of the time.
+        {"EXEC FASP_BMZC ' ', '20030215'", {0, 1, 3}, "C2|02|02"},
+        {"EXEC FASP_GDZC ' ', '%', '02', 'N', '20030215'", {0}, "C2"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> rows = Columns(c.call, c.columns);
-        std::erase_if(rows, [](const std::string& r) { return r.rfind("C1|", 0) == 0; });
+        const std::string row = c.row;
+        if (row.find('|') != std::string::npos) {
+            const std::string key = row.substr(0, row.find('|') + 1);
+            std::erase_if(rows, [&](const std::string& r) { return r.rfind(key, 0) != 0; });
+        }
         EXPECT_THAT(rows, ElementsAre(c.row)) << c.call;
     }
 }

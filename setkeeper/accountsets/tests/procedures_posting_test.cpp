@@ -94,6 +94,33 @@ TEST_F(VoucherProcedures, PrePostingRebuildsThePeriodFromVouchersNotVoid) {
     EXPECT_EQ(Marked(), std::vector<std::string>{});
 }
 
+// A balance the rebuild cannot write (here a check the row would break) takes the whole
+// rebuild back, in pre-posting and in posting alike: the answer is '0', the balances, the
+// vouchers and the period's change mark stay as they were.
+TEST_F(VoucherProcedures, ARebuildThatCannotWriteChangesNothing) {
+    January();
+    Ok("insert GL_Kmyek (kjnd, yeblx, kmdm, wbdm, gsdm, kmjf1) values ('2001', 'B', '501', '', '', 9)\n"
+       "insert GL_Kmye (kjnd, yeblx, kmdm, wbdm, gsdm, kmjf1) values ('2001', 'B', '501', '', '', 9)\n"
+       "alter table GL_Kmyek add constraint ck_test_kmyek check (kmdf1 < 1000)\n"
+       "alter table GL_Kmye add constraint ck_test_kmye check (kmdf1 < 1000)\n"
+       "update PubKjqj set xgzt = '1' where kjqjxh = 1");
+    struct Case {
+        const char* call;
+        const char* balances;
+    } cases[] = {
+        {"exec GLSP_PZYJZ '_', '200101', '3-2-2'", "GL_Kmyek"},
+        {"exec GLSP_PZKSJZ '_', '200101', '3-2-2', '张三', 5, '20010131'", "GL_Kmye"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        EXPECT_EQ(Scalar(c.call), "0");
+        EXPECT_THAT(Rows(std::string("select rtrim(kmdm), kmjf1, kmdf1 from ") + c.balances),
+                    ElementsAre("501\t9\t0"));
+        EXPECT_THAT(Rows("select zt from GL_Pzml order by pzh"), ElementsAre("2", "1", "0"));
+        EXPECT_EQ(Marked(), std::vector<std::string>{"1"});
+    }
+}
+
 TEST_F(VoucherProcedures, PostingTakesAuditedVouchersAndWritesPartnerTransactions) {
     January();
     Ok("insert GL_Wlyw (gsdm, kjqj, pzly, pzh, pzrq, jsr, dzrq, xh, kmdm, wbdm, bmdm, wldm, xmdm, "
