@@ -25,12 +25,20 @@ bool IsPlainName(const std::string& name) {
     });
 }
 
-std::vector<TGZFields> PlainItems(const std::vector<TGZFields>& items) {
+}  // namespace
+
+std::vector<TGZFields> StatisticsItems(const std::vector<TGZFields>& items) {
     std::vector<TGZFields> kept;
     for (const TGZFields& item : items)
         if (IsPlainName(Trimmed(item.FieldName)) && !base::SameText(Trimmed(item.FieldName), "FFCS"))
             kept.push_back({item.Name, Trimmed(item.FieldName), item.FieldDec});
     return kept;
+}
+
+namespace {
+
+std::vector<TGZFields> PlainItems(const std::vector<TGZFields>& items) {
+    return StatisticsItems(items);
 }
 
 std::string Rights(const TReportScope& s) {
@@ -311,6 +319,15 @@ std::vector<TCrossRow> ItemByCodes(wages::IPayrollDatabase& db, const TReportSco
 }
 
 }  // namespace
+
+std::vector<TCodeName> LeafCodes(wages::IPayrollDatabase& db, const TReportScope& s,
+                                 const std::string& kind) {
+    const std::vector<TCodeName> all = kind == "LX" ? Types(db, s) : Departments(db, s);
+    std::vector<TCodeName> leaves;
+    for (const TCodeName& c : all)
+        if (IsLeaf(all, c.Code)) leaves.push_back(c);
+    return leaves;
+}
 
 std::vector<TSummaryRow> DeptCategoryWageList(wages::IPayrollDatabase& db, const TReportScope& s,
                                               const std::string& order, const std::string& dept,

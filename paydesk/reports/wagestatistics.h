@@ -23,6 +23,10 @@ struct TStatRange {
     int Last = 1;
 };
 
+// The items a report sums: those whose FieldName is a plain column name, trimmed, without the
+// pay-run column FFCS; the rows' values follow this list.
+std::vector<TGZFields> StatisticsItems(const std::vector<TGZFields>& items);
+
 // A row of the department and employee-type lists and summaries.
 struct TSummaryRow {
     enum TKind { Subtotal, Detail, Total };
@@ -128,5 +132,10 @@ std::vector<TCrossRow> CategoryItemStatistics(wages::IPayrollDatabase& db, const
 std::vector<TCrossRow> EmployeeItemStatistics(wages::IPayrollDatabase& db, const TReportScope& s,
                                               const std::string& field, const std::string& mode,
                                               const std::string& code, const TStatRange& range);
+
+// The company's departments ("BM") or employee types ("LX") within the operator's rights that
+// have no others under them, by code: the rows of the item-mode cross tables.
+std::vector<TCodeName> LeafCodes(wages::IPayrollDatabase& db, const TReportScope& s,
+                                 const std::string& kind);
 
 }  // namespace paydesk::reports
