@@ -105,7 +105,7 @@ const std::vector<Row>& SingleCompanyRows() {
         {"NCZYGL", "窗口 操作员管理", "对不起，您没有编辑操作员的权限。"},
         {"N18", "对话框 FormChgPassword", "对话框 FormChgPassword"},
         {"NCZRZ", "窗口 操作日志", "窗口 操作日志"},
-        {"NSJYRYC", "R", NoModule},
+        {"NSJYRYC", "窗口 数据引入引出", "对不起,您没有引入引出的权限!"},
         {"N24", "对话框 FormExecProgram", "对话框 FormExecProgram"},
         {"N26", "对话框 FormSysOptions", "对话框 FormSysOptions"},
     };

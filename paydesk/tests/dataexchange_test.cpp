@@ -1,0 +1,147 @@
+// The payroll's data exchange window from the system menu over a real payroll set: the tables
+// written in a folder and taken back in after a change, a damaged file refused with the rows
+// kept, and the group file with its compress command shown before it runs.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "paydesk/exchange/forms/formdatainout.h"
+#include "paydesk/shell/mainform.h"
+#include "paydeskfixture.h"
+#include "platform/base/strutils.h"
+#include "testsupport/vcl/pictures.h"
+
+namespace paydesk::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+class DataExchangeWindow : public PayDeskFixture {
+protected:
+    TFormDataInOut& Open(TMainForm& main) {
+        main.MenuItem("NSJYRYC").Click();
+        auto* form = dynamic_cast<TFormDataInOut*>(vcl::Screen->FindForm("FormDataInOut"));
+        EXPECT_NE(form, nullptr) << ::testing::PrintToString(Texts());
+        return *form;
+    }
+    static void TickOnly(vcl::TListView& list, const std::string& table, bool byCaption) {
+        for (int i = 0; i < list.Items().Count(); ++i) {
+            vcl::TListItem* item = list.Items()[i];
+            item->SetChecked((byCaption ? item->Caption() : item->SubItems()[0]) == table);
+        }
+    }
+    // A folder of the test's files, in the temporary folder the fixture's test lies in.
+    struct TFolder {
+        TFolder() : path_((fs::temp_directory_path() / "payrollexchange").string()) {
+            fs::remove_all(path_);
+            fs::create_directories(path_);
+        }
+        ~TFolder() {
+            std::error_code ec;
+            fs::remove_all(path_, ec);
+        }
+        const std::string& Path() const { return path_; }
+        std::string path_;
+    } folder_;
+};
+
+TEST_F(DataExchangeWindow, TablesGoOutToAFolderAndComeBackInWhole) {
+    Sql("delete from GZ_Zylx\n"
+        "insert into GZ_Zylx (gsdm, lxdm, lxmc) values (' ', '1', '在编')\n"
+        "insert into GZ_Zylx (gsdm, lxdm, lxmc) values (' ', '2', '聘用')");
+    TMainForm& main = Login(Admin);
+    TFormDataInOut& form = Open(main);
+    EXPECT_EQ(form.ListViewSource->Items().Count(), 13);
+    testsupport::KeepPicture(form, "paydesk-dataexchange-import.png");
+
+    form.PageControl->SetActivePage(form.TabSheetDataOut);
+    form.PageControlChange();
+    EXPECT_EQ(form.BitBtnDataIn->Caption(), "引出(&O)");
+    EXPECT_TRUE(form.CheckBoxOnlyOne->Visible());
+    form.RadioGroupStyle->SetItemIndex(2);
+    form.RadioGroupStyleClick();
+    EXPECT_EQ(form.ListViewSource->Items().Count(), 17);
+    form.DirectoryEditDataOut->SetText(folder_.Path());
+    testsupport::KeepPicture(form, "paydesk-dataexchange-export.png");
+    form.BitBtnDataIn->Click();
+    for (const char* table : {"GZ_ZYLX", "GZ_GZ", "PUBBMXX", "GL_FZXZL"})
+        EXPECT_TRUE(fs::exists(folder_.Path() + "/" + table + ".qvd")) << table << ::testing::PrintToString(Texts());
+
+    // The types change; the file takes them back after the question.
+    Sql("delete from GZ_Zylx where lxdm='2'\nupdate GZ_Zylx set lxmc='改过' where lxdm='1'");
+    form.PageControl->SetActivePage(form.TabSheetDataIn);
+    form.DirectoryEditDataIn->SetText(folder_.Path());
+    form.PageControlChange();
+    EXPECT_EQ(form.ListViewDataIn->Items().Count(), 17);
+    TickOnly(*form.ListViewDataIn, "GZ_ZYLX", true);
+    dialogs_.ClearMessages();
+    dialogs_.Answer(vcl::mrYes);
+    form.BitBtnDataIn->Click();
+    EXPECT_THAT(Texts(), ::testing::ElementsAre(" 指定数据已经存在，引入前，系统将自动删除这些数据，确定继续吗？"));
+    EXPECT_EQ(server_.Rows("select rtrim(lxdm)+rtrim(lxmc) from GZ_Zylx where gsdm=' ' order by lxdm"),
+              (std::vector<std::string>{"1在编", "2聘用"}));
+
+    // A file of another company is refused and nothing changes.
+    {
+        std::ifstream in(folder_.Path() + "/GZ_ZYLX.qvd", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t at = bytes.find("\r\n ");
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 3, "\r\nX");
+        std::ofstream(folder_.Path() + "/GZ_ZYLX.qvd", std::ios::binary) << bytes;
+    }
+    Sql("update GZ_Zylx set lxmc='留下' where lxdm='1'");
+    dialogs_.ClearMessages();
+    form.BitBtnDataIn->Click();
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_THAT(Texts()[0], HasSubstr("不是当前公司"));
+    EXPECT_EQ(Scalar("select lxmc from GZ_Zylx where gsdm=' ' and lxdm='1'"), "留下");
+}
+
+TEST_F(DataExchangeWindow, TheGroupFileIsWrittenAndItsCommandShownBeforeItRuns) {
+    TMainForm& main = Login(Admin);
+    TFormDataInOut& form = Open(main);
+    form.PageControl->SetActivePage(form.TabSheetSJXF);
+    form.PageControlChange();
+    form.RadioButtonAllOut->SetChecked(true);
+    form.ComboBoxKJQJ->SetItemIndex(3);
+    form.UpdateGroupExportFileName();
+    EXPECT_EQ(form.LabelFileName->Caption(), "GZSYZL200103.qvd");
+    form.EditDirectory->SetText(folder_.Path() + "/group");
+    form.EditYSCommand->SetText("touch \"" + folder_.Path() + "/%1 done\"");
+    testsupport::KeepPicture(form, "paydesk-dataexchange-groupexport.png");
+    dialogs_.ClearMessages();
+    dialogs_.Answer(vcl::mrYes);
+    form.BitBtnDataIn->Click();
+    EXPECT_TRUE(fs::exists(folder_.Path() + "/group/GZSYZL200103.qvd")) << ::testing::PrintToString(Texts());
+    ASSERT_FALSE(Texts().empty());
+    EXPECT_EQ(Texts()[0], "将运行命令：\ntouch " + folder_.Path() + "/GZSYZL200103 done");
+    EXPECT_TRUE(fs::exists(folder_.Path() + "/GZSYZL200103 done"));
+
+    // A command that fails is reported; the send command follows the compress command.
+    form.EditYSCommand->SetText("false %1");
+    form.EditCSCommand->SetText("no-such-program %1");
+    dialogs_.ClearMessages();
+    dialogs_.Answer(vcl::mrYes);  // the backup of the existing file
+    dialogs_.Answer(vcl::mrYes);
+    dialogs_.Answer(vcl::mrOk);
+    dialogs_.Answer(vcl::mrYes);
+    form.BitBtnDataIn->Click();
+    EXPECT_THAT(Texts(), ::testing::ElementsAre("该文件已存在,是否备份后覆盖它?", "将运行命令：\nfalse GZSYZL200103",
+                                                "命令运行失败(返回值1)：\nfalse GZSYZL200103",
+                                                "将运行命令：\nno-such-program GZSYZL200103",
+                                                "命令无法运行：\nno-such-program GZSYZL200103"));
+    EXPECT_TRUE(fs::exists(folder_.Path() + "/group/GZSYZL200103.bak"));
+
+    form.PageControl->SetActivePage(form.TabSheetSJSB);
+    form.PageControlChange();
+    testsupport::KeepPicture(form, "paydesk-dataexchange-groupimport.png");
+    EXPECT_EQ(form.MemoHint->Lines()[0], "提示信息:");
+}
+
+}  // namespace
+}  // namespace paydesk::testing
