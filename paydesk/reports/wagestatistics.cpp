@@ -225,35 +225,31 @@ std::vector<TSummaryRow> ByTypes(wages::IPayrollDatabase& db, const TReportScope
     return result;
 }
 
-// A cross table from the raw sums: one row per key in order, one cell per run of the range.
-struct TRawCell {
-    std::string Key;
-    int Run = 0;
-    std::vector<Currency> Values;
-};
+// The raw sums of a cross table by key and run: one amount per field, added up where a key
+// and run come back more than once (a name spelt two ways).
+using TRawCells = std::map<std::pair<std::string, int>, std::vector<Currency>>;
 
-std::vector<TRawCell> RawCells(const data::DataPacket& p, const std::string& keyColumn,
-                               const std::vector<std::string>& fields) {
-    std::vector<TRawCell> cells;
+TRawCells RawCells(const data::DataPacket& p, const std::string& keyColumn,
+                   const std::vector<std::string>& fields) {
+    TRawCells cells;
     for (std::size_t r = 0; r < p.Rows.size(); ++r) {
-        TRawCell cell;
-        cell.Key = keyColumn.empty() ? std::string() : Trimmed(wages::PacketText(p, r, keyColumn));
-        cell.Run = static_cast<int>(wages::PacketValue(p, r, "ffcs").AsInteger());
-        for (const std::string& f : fields) cell.Values.push_back(Amount(p, r, f));
-        cells.push_back(std::move(cell));
+        const std::string key = keyColumn.empty() ? std::string() : Trimmed(wages::PacketText(p, r, keyColumn));
+        const int run = static_cast<int>(wages::PacketValue(p, r, "ffcs").AsInteger());
+        std::vector<Currency>& values = cells[{key, run}];
+        values.resize(fields.size());
+        for (std::size_t f = 0; f < fields.size(); ++f) values[f] += Amount(p, r, fields[f]);
     }
     return cells;
 }
 
-TCrossRow CrossRow(const TStatRange& range, std::string code, std::string name,
-                   const std::vector<TRawCell>& cells, const std::string& key, std::size_t field) {
+TCrossRow CrossRow(const TStatRange& range, std::string code, std::string name, const TRawCells& cells,
+                   const std::string& key, std::size_t field) {
     TCrossRow row;
     row.Code = std::move(code);
     row.Name = std::move(name);
     for (int run = range.First; run <= range.Last; ++run) {
-        Currency cell;
-        for (const TRawCell& c : cells)
-            if (c.Run == run && c.Key == key) cell += c.Values[field];
+        const auto found = cells.find({key, run});
+        const Currency cell = found == cells.end() ? Currency() : found->second[field];
         row.Runs.push_back(cell);
         row.Total += cell;
     }
