@@ -1,22 +1,28 @@
 // The payroll's exchange over real account sets: a company's payroll exported from one set
 // and imported into another, table for table; damaged files refused with nothing changed; the
-// exports opened by readers of their own; the group file of a member company.
+// exports opened by readers of their own; the group file of a member company; an import whose
+// server is killed half way.
 
 #include "paydesk/exchange/payrollexchange.h"
 
 #include <gmock/gmock.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
+#include "common/exchange/qvdwriter.h"
 #include "paydesk/codes/wageitems.h"
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/session.h"
 #include "platform/data/clientdataset.h"
+#include "testsupport/accountset/tempassetpayrollset.h"
+#include "testsupport/childprocess.h"
 #include "testsupport/tempfolder.h"
 #include "wagefixture.h"
 
@@ -314,6 +320,66 @@ TEST_F(PayrollExchange, AMembersGroupFileReplacesItsMonthUnderItsCode) {
     ImportPayGroupFile(session_, "M1", file, 1);
     rows.SetData(db_->Select("select zydm from GZ_GZ where gsdm='M1'"));
     EXPECT_EQ(rows.RecordCount(), 3);
+}
+
+}  // namespace
+}  // namespace paydesk::exchange
+
+namespace paydesk::exchange {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int OldTypes = 200;
+constexpr int FileTypes = 4000;
+
+// The server is killed in the middle of the change: the database it leaves holds the company's
+// employee types as before the import or as the file has them, never a part of either.
+TEST(PayrollImportKilled, TheCompanyIsAsBeforeOrAsAfter) {
+    testsupport::TempAssetPayrollSet set;
+    const std::string file = (fs::temp_directory_path() / "GZ_ZYLX.qvd").string();
+    {
+        common::exchange::TQvdWriter writer(file, PayQvdDialect());
+        writer.WriteHeader({"测试账套", "001", "2001", "1,2-2", std::string("ALL")});
+        writer.WriteTableFileFlags("GZ_ZYLX", false, "1");
+        writer.BeginTable("GZ_ZYLX", {"gsdm", "lxdm", "lxmc", "lxmx"});
+        for (int i = 1; i <= FileTypes; ++i) writer.WriteRow({" ", "N" + std::to_string(i), "新类型", "1"});
+        writer.EndTable();
+        writer.Commit();
+    }
+    auto count = [&](const std::string& where) {
+        auto sql = set.Session();
+        return testsupport::Rows(*sql, "select count(*) from GZ_Zylx where gsdm=' '" + where).front();
+    };
+    int interrupted = 0;
+    for (auto after : {0ms, 30ms, 150ms, 600ms}) {
+        SCOPED_TRACE(after.count());
+        {
+            auto sql = set.Session();
+            ASSERT_FALSE(sql->Execute("delete GZ_Zylx\n"
+                                      "declare @i int select @i = 1 while @i <= 200 begin\n"
+                                      "insert into GZ_Zylx (gsdm, lxdm, lxmc) values (' ', 'OLD' + "
+                                      "convert(varchar, @i), '旧类型')\n"
+                                      "select @i = @i + 1 end")
+                             .Failed());
+        }
+        testsupport::ChildProcess child({PAYIMPORT_CHILD, set.DataFolder().string(), file},
+                                        fs::temp_directory_path().string());
+        ASSERT_TRUE(child.WaitForError("ready", 60s)) << child.Err();
+        std::this_thread::sleep_for(after);
+        kill(child.Pid(), SIGKILL);
+        child.Wait();
+        const bool finished = child.Err().find("done") != std::string::npos;
+        const std::string total = count(""), old = count(" and lxdm like 'OLD%'");
+        const bool before = total == std::to_string(OldTypes) && old == std::to_string(OldTypes);
+        const bool whole = total == std::to_string(FileTypes) && old == "0";
+        EXPECT_TRUE(before || whole) << "types " << total << ", old " << old;
+        if (finished)
+            EXPECT_TRUE(whole);
+        else
+            ++interrupted;
+    }
+    EXPECT_GT(interrupted, 0);
 }
 
 }  // namespace
