@@ -38,14 +38,19 @@ const Pay Staff[] = {{"Z01", "张三", "01", "总部", "1", "在编", 1000, 1010
 class WageStatisticsWindows : public PayDeskFixture {
 protected:
     void SetUp() override {
-        std::string sql = "delete from PubBmxx\ndelete from GZ_Zylx\nupdate GL_Ztcs set bmbmfa = '2-2'\n"
+        std::string sql = "delete from PubBmxx\ndelete from GZ_Zylx\ndelete from GZ_Zyxx\nupdate GL_Ztcs set bmbmfa = '2-2'\n"
                           "update GZ_Ztcs set zglxfj = '1'\n"
                           "insert into GZ_Zylx (gsdm, lxdm, lxmc, lxmx) values (' ', '1', '在编', '1')\n"
                           "insert into GZ_Zylx (gsdm, lxdm, lxmc, lxmx) values (' ', '2', '聘用', '1')\n"
                           "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '01', '总部')\n"
                           "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '0101', '财务科')\n"
                           "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '02', '车间')\n";
-        for (const Pay& p : Staff)
+        for (const Pay& p : Staff) {
+            // Z04's pay is stopped: the item statistics leave it out of the people counted.
+            sql += std::string("insert into GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, zjm, gztf) "
+                               "values (' ', '01', '普通工资类别', '") +
+                   p.bmdm + "', '" + p.bmmc + "', '" + p.lxdm + "', '" + p.lxmc + "', '" + p.zydm + "', '" + p.zyxm +
+                   "', 'ZY', '" + (std::string(p.zydm) == "Z04" ? "是" : "否") + "')\n";
             for (int run = 1; run <= 2; ++run) {
                 const double jbgz = run == 1 ? p.run1 : p.run2;
                 if (jbgz == 0) continue;  // not paid in run 2
@@ -55,6 +60,7 @@ protected:
                        p.zyxm + "', '2001031" + std::to_string(run) + "', " + std::to_string(run) + ", " +
                        std::to_string(jbgz) + ")\n";
             }
+        }
         Sql(sql);
     }
 
@@ -156,7 +162,8 @@ TEST_F(WageStatisticsWindows, TheSummariesShowTheirSumsAndSwitchTheirOrder) {
     auto& items = OpenThroughConditions<TFormGzTjb>(main, "NGZTJB", "项目工资统计表");
     rows = Grid(items, "gzx");
     EXPECT_EQ(rows["基本工资"]["ze"], Money(Sum(Everyone).first));
-    EXPECT_EQ(rows["基本工资"]["rs"], Scalar("select count(*) from GZ_Zyxx where gsdm=' ' and lbdm='01' and gztf='否'"));
+    EXPECT_EQ(rows["基本工资"]["rs"], "3");
+    EXPECT_EQ(rows["基本工资"]["rjs"], Money(Sum(Everyone).first / 3));
     testsupport::KeepPicture(items, "paydesk-itemstatistics.png");
 }
 
