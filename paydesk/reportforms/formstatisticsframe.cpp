@@ -91,6 +91,10 @@ TFormStatisticsFrame::TFormStatisticsFrame(vcl::TComponent* owner, const std::st
     vcl::NewMenuItem(this, file, "NOut", " 数据输出", [this] { ExpandPrint21->Execute(); });
     vcl::NewMenuItem(this, file, "MFile_Exit", " 退出(&X)", [this] { Close(); });
     vcl::TMenuItem* run = vcl::NewMenuItem(this, MainMenuZb->Items(), "MExec", "执行(&E)");
+    vcl::NewMenuItem(this, run, "MExec_FilterOption", " 筛选选项(&F)", [this] {
+        THFilterGxb->ExecuteColumnsOnly();
+        UpdateFilterButtons();
+    })->SetShortCut(vcl::TextToShortCut("Ctrl+F"));
     vcl::NewMenuItem(this, run, "MExec_refresh", " 刷新(&R)", [this] { RefreshReport(); })
         ->SetShortCut(vcl::TextToShortCut("F5"));
     SetMenu(MainMenuZb);
@@ -98,6 +102,10 @@ TFormStatisticsFrame::TFormStatisticsFrame(vcl::TComponent* owner, const std::st
     SpeedBarZZ = common::NewSpeedBar(this, "SpeedBarZZ");
     SpeedBarZZ->AddButton("File", "SpeedItemPreview", "预览", [this](vcl::TObject*) { FormPrintZB->Preview(); });
     SpeedBarZZ->AddButton("File", "SpeedItemPrint", "打印", [this](vcl::TObject*) { FormPrintZB->Print(); });
+    SpeedBarZZ->AddButton("Execute", "SpeedItemFilter", "筛选", [this](vcl::TObject*) {
+        THFilterGxb->ExecuteColumnsOnly();
+        UpdateFilterButtons();
+    });
     SpeedBarZZ->AddButton("Execute", "refresh", "刷新", [this](vcl::TObject*) { RefreshReport(); });
     SpeedBarZZ->AddButton("Exit", "SpeedItem1", "帮助",
                           [helpContext](vcl::TObject*) { vcl::Application->HelpContext(helpContext); });
@@ -132,6 +140,10 @@ TFormStatisticsFrame::TFormStatisticsFrame(vcl::TComponent* owner, const std::st
     THStringGridFxb->SetReadOnly(true);
     THStringGridFxb->SetRowCount(3);
     THStringGridFxb->SetFixedRows(1);
+    THFilterGxb = new common::TTHFilter(this);
+    THFilterGxb->SetName("THFilterGxb");
+    THFilterGxb->SetRules(common::frPayDesk);
+    THFilterGxb->StringGrid = THStringGridFxb;
 
     const TPaySession& s = Session();
     FormPrintZB = new common::TFormPrint(this);
@@ -228,6 +240,12 @@ void TFormStatisticsFrame::RefreshReport() {
     } catch (const base::EDatabaseError&) {
         ShowMessageBox(reports::DatabaseTrouble, pmInformation);
     }
+    UpdateFilterButtons();
+}
+
+void TFormStatisticsFrame::UpdateFilterButtons() {
+    SpeedItem("SpeedItemFilter").SetEnabled(shownRows_ > 0);
+    MenuItem("MExec_FilterOption").SetEnabled(shownRows_ > 0);
 }
 
 void TFormStatisticsFrame::ShowRows(const std::vector<TStatColumn>& columns,

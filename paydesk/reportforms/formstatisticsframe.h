@@ -6,6 +6,7 @@
 
 #include "common/controls/mwcombotree.h"
 #include "common/desk/deskhost.h"
+#include "common/controls/thfilter.h"
 #include "common/controls/thstringgrid.h"
 #include "common/print/engine/formprint.h"
 #include "common/print/exports/expandprint2.h"
@@ -37,7 +38,8 @@ struct TStatColumn {
 // The frame of the wage statistics windows (an MDI child each): the tool bar (预览, 打印, 筛选
 // for the column choice, 刷新, 帮助, 退出, and what the window adds), the menus 文件 (预览打印,
 // 打印, 数据输出, 退出) and 执行 (筛选选项, 刷新), the title, the condition bar with the pay year and
-// the span of its runs, and the result grid, printed and exported with the shared components.
+// the span of its runs, and the result grid, printed and exported with the shared components;
+// 筛选 chooses the columns shown once the grid holds rows.
 // A window adds its own conditions to PanelCondition and builds its rows in Refresh.
 class TFormStatisticsFrame : public vcl::TForm {
 public:
@@ -55,6 +57,7 @@ public:
     vcl::TSpinEdit* SpinEditStartCs = nullptr;
     vcl::TSpinEdit* SpinEditEndCs = nullptr;
     common::TTHStringGrid* THStringGridFxb = nullptr;
+    common::TTHFilter* THFilterGxb = nullptr;
     common::TFormPrint* FormPrintZB = nullptr;
     common::TExpandPrint2* ExpandPrint21 = nullptr;
 
@@ -66,6 +69,8 @@ public:
     void RefreshReport();
     // The year and span of the condition bar.
     reports::TStatRange Range() const;
+    // The column choice is offered while the grid shows rows.
+    void UpdateFilterButtons();
     // The rows shown: every text cell as given, amounts with their column's decimals.
     int ShownRows() const { return shownRows_; }
 

@@ -132,6 +132,15 @@ TEST_F(WageStatisticsWindows, TheSummariesShowTheirSumsAndSwitchTheirOrder) {
     EXPECT_EQ(rows["01 总部"]["rs"], "5");
     EXPECT_EQ(rows["合计"]["jbgz"], Money(Sum(Everyone).first));
     testsupport::KeepPicture(list, "paydesk-deptcategory-list.png");
+    // The column choice is offered over the rows shown.
+    ASSERT_TRUE(list.SpeedItem("SpeedItemFilter").Enabled());
+    bool chose = false;
+    dialogs_.OnModal("FormPFilter", [&chose](vcl::TCustomForm& f) {
+        chose = true;
+        f.SetModalResult(vcl::mrCancel);
+    });
+    list.SpeedItem("SpeedItemFilter").Click();
+    EXPECT_TRUE(chose);
     list.SpeedItem("SpeedItemLB").Click();
     EXPECT_EQ(list.Order, "LX");
     EXPECT_EQ(list.SpeedItem("SpeedItemLB").Caption(), "部门");
