@@ -78,6 +78,9 @@ TEST_F(DataExchangeWindow, TablesGoOutToAFolderAndComeBackInWhole) {
     form.PageControlChange();
     EXPECT_EQ(form.ListViewDataIn->Items().Count(), 17);
     TickOnly(*form.ListViewDataIn, "GZ_ZYLX", true);
+    for (int i = 0; i < form.ListViewDataIn->Items().Count(); ++i)
+        if (form.ListViewDataIn->Items()[i]->Caption() == "GZ_ZYLX") form.ListViewDataIn->Items()[i]->SetSelected(true);
+    EXPECT_THAT(form.LabelInMessage->Caption(), ::testing::MatchesRegex(".*,最后修改时间:.*,数据量:1KB"));
     dialogs_.ClearMessages();
     dialogs_.Answer(vcl::mrYes);
     form.BitBtnDataIn->Click();

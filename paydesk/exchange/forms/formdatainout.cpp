@@ -1,5 +1,8 @@
 #include "paydesk/exchange/forms/formdatainout.h"
 
+#include <sys/stat.h>
+
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -169,9 +172,14 @@ void TFormDataInOut::BuildPages() {
         for (const std::string& line : HeaderLines(path))
             if (line.starts_with(common::exchange::QvdCompanyNameKey))
                 company = line.substr(std::string(common::exchange::QvdCompanyNameKey).size());
-        std::error_code ec;
-        const auto size = fs::file_size(path, ec);
-        LabelInMessage->SetCaption(company + ",数据量:" + std::to_string(ec ? 0 : size / 1024 + 1) + "KB");
+        struct stat status {};
+        if (stat(path.c_str(), &status) != 0) return;
+        std::tm written{};
+        localtime_r(&status.st_mtime, &written);
+        char when[32];
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &written);
+        LabelInMessage->SetCaption(company + ",最后修改时间:" + when + ",数据量:" +
+                                   std::to_string(status.st_size / 1024 + 1) + "KB");
     };
     LabelInMessage = vcl::PlaceFixedLabel(this, p, "LabelInMessage", 12, 288, 528, 20, "");
 
