@@ -4,6 +4,7 @@
 
 #include "paydesk/reportforms/formbmlbgzgcfxb.h"
 #include "paydesk/reportforms/formgzffbtj.h"
+#include "paydesk/reportforms/tickcodeboxes.h"
 #include "paydesk/reports/reportsession.h"
 #include "paydesk/session/payroutines.h"
 #include "paydesk/session/paysession.h"
@@ -26,8 +27,10 @@ int SchemeLevels(const std::string& scheme) {
 TFormBmGzHZb::TFormBmGzHZb(vcl::TComponent* owner)
     : TFormStatisticsFrame(owner, "FormBmGzHZb", WindowCaption, 10252) {
     PanelCondition->SetHeight(76);
-    mwComboTreeDept = AddCodeBox("mwComboTreeDept", "部门", 8, 160, "BM");
-    mwComboTreeSort = AddCodeBox("mwComboTreeSort", "类型", 216, 140, "ZYLX");
+    mwComboTreeDept = AddCodeBox("mwComboTreeDept", "部门", 8, 160, "");
+    mwComboTreeSort = AddCodeBox("mwComboTreeSort", "类型", 216, 140, "");
+    MakeTickCodeBox(this, *mwComboTreeDept);
+    MakeTickCodeBox(this, *mwComboTreeSort);
     GroupBoxFilter = vcl::Place<vcl::TGroupBox>(this, PanelCondition, "GroupBoxFilter", 8, 36, 330, 38);
     GroupBoxFilter->SetCaption("部门");
     RadioButtonSY = vcl::Place<vcl::TRadioButton>(this, GroupBoxFilter, "RadioButtonSY", 6, 16, 44, 18, "所有");
@@ -50,6 +53,11 @@ TFormBmGzHZb::TFormBmGzHZb(vcl::TComponent* owner)
 void TFormBmGzHZb::ShowStep(const TFormGzFfbTj& conditions) {
     Department = conditions.Department;
     EmployeeType = conditions.EmployeeType;
+    const TPaySession& s = Session();
+    FillTickCodeBox(*mwComboTreeDept, const_cast<data::TClientDataSet&>(conditions.ClientDataSetBm), "bmdm", "bmmc",
+                    s.gvBMBMFA, AllDepartments);
+    FillTickCodeBox(*mwComboTreeSort, const_cast<data::TClientDataSet&>(conditions.ClientDataSetZYLX), "lxdm", "lxmc",
+                    s.gvLXFJ, AllTypes);
     mwComboTreeDept->SetText(Department.Code.empty() ? AllDepartments : Department.Code + " " + Department.Name);
     mwComboTreeSort->SetText(EmployeeType.Code.empty() ? AllTypes : EmployeeType.Code + " " + EmployeeType.Name);
     TakeRange(*conditions.SpinEditYear, *conditions.SpinEditStartCS, *conditions.SpinEditEndCS);
@@ -82,9 +90,8 @@ void TFormBmGzHZb::BuildReport() {
                                       : RadioButtonMX->Checked() ? reports::TDeptLevel::Leaf
                                       : RadioButtonJC->Checked() ? reports::TDeptLevel::AtLevel
                                                                  : reports::TDeptLevel::All;
-    std::vector<std::string> depts, types;
-    if (!Department.Code.empty()) depts.push_back(Department.Code);
-    if (!EmployeeType.Code.empty()) types.push_back(EmployeeType.Code);
+    const std::vector<std::string> depts = TickBoxCodes(*mwComboTreeDept, AllDepartments);
+    const std::vector<std::string> types = TickBoxCodes(*mwComboTreeSort, AllTypes);
     const auto rows = reports::DeptWageSummary(db, StatisticsScope(), depts, types, Items, Range(), level,
                                                SpinEditJC->Value());
     ShowRows(SummaryColumns({{"bmmc", "部门", false, 0, 120}}, Items), SummaryCells(rows, {"bmmc"}, Items));

@@ -9,7 +9,7 @@ namespace paydesk {
 
 // "部门工资汇总表": the chosen items summed per department taken by level (所有, 一级, 明细 or
 // 指定级次 with its level), within the departments and employee types whose codes begin with the
-// boxes' codes, and the total "合计". 部门交叉汇总 needs a department and takes every level.
+// box's code or a code ticked in its tree, and the total "合计". 部门交叉汇总 needs a department and takes every level.
 // Opened through the condition dialog (key "bmgzhzb"); a single MDI child.
 class TFormBmGzHZb : public TFormStatisticsFrame {
 public:

@@ -162,6 +162,20 @@ TEST_F(WageStatisticsWindows, TheSummariesShowTheirSumsAndSwitchTheirOrder) {
     EXPECT_EQ(rows["0101 财务科"]["jbgz"], Money(Sum([](const Pay& p) { return std::string(p.bmdm) == "0101"; }).first));
     // The leaves only: wages booked on 01 itself are in no row.
     EXPECT_EQ(rows["合计"]["jbgz"], Money(Sum([](const Pay& p) { return std::string(p.bmdm) != "01"; }).first));
+    // Department 02 in the box and 0101 ticked in its tree: both are summed, 01 is not.
+    depts.RadioButtonSY->SetChecked(true);
+    depts.mwComboTreeDept->SetText("02 车间");
+    for (vcl::TTreeNode* n = depts.mwComboTreeDept->Items().GetFirstNode(); n; n = n->GetNext())
+        if (n->Text().starts_with("0101 ")) {
+            depts.mwComboTreeDept->Tree()->SetSelected(n);
+            depts.mwComboTreeDept->Tree()->SimulateKeyPress(' ');
+        }
+    depts.RefreshReport();
+    rows = Grid(depts, "bmmc");
+    EXPECT_EQ(rows["01 总部"]["jbgz"], Money(Sum([](const Pay& p) { return std::string(p.bmdm) == "0101"; }).first));
+    EXPECT_EQ(rows["合计"]["jbgz"], Money(Sum([](const Pay& p) { return std::string(p.bmdm) != "01"; }).first));
+    // 部门交叉汇总 needs a department.
+    depts.mwComboTreeDept->SetText("所有部门");
     depts.CheckBoxCrossHZ->SetChecked(true);
     dialogs_.ClearMessages();
     depts.RefreshReport();

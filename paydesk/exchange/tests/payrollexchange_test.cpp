@@ -336,8 +336,9 @@ constexpr int FileTypes = 4000;
 // The server is killed in the middle of the change: the database it leaves holds the company's
 // employee types as before the import or as the file has them, never a part of either.
 TEST(PayrollImportKilled, TheCompanyIsAsBeforeOrAsAfter) {
+    testsupport::TempFolder folder;
     testsupport::TempAssetPayrollSet set;
-    const std::string file = (fs::temp_directory_path() / "GZ_ZYLX.qvd").string();
+    const std::string file = folder.Path() + "/GZ_ZYLX.qvd";
     {
         common::exchange::TQvdWriter writer(file, PayQvdDialect());
         writer.WriteHeader({"测试账套", "001", "2001", "1,2-2", std::string("ALL")});
@@ -363,8 +364,7 @@ TEST(PayrollImportKilled, TheCompanyIsAsBeforeOrAsAfter) {
                                       "select @i = @i + 1 end")
                              .Failed());
         }
-        testsupport::ChildProcess child({PAYIMPORT_CHILD, set.DataFolder().string(), file},
-                                        fs::temp_directory_path().string());
+        testsupport::ChildProcess child({PAYIMPORT_CHILD, set.DataFolder().string(), file}, folder.Path());
         ASSERT_TRUE(child.WaitForError("ready", 60s)) << child.Err();
         std::this_thread::sleep_for(after);
         kill(child.Pid(), SIGKILL);
