@@ -148,3 +148,50 @@ TEST_F(DataExchangeWindow, TheGroupFileIsWrittenAndItsCommandShownBeforeItRuns) 
 
 }  // namespace
 }  // namespace paydesk::testing
+
+namespace paydesk::testing {
+namespace {
+
+// A member's group file of a month taken in at the group: its wage rows under the member's
+// code, and a second import replacing them rather than adding.
+TEST_F(DataExchangeWindow, TheGroupImportTakesAMembersMonthUnderItsCode) {
+    Sql("insert into GZ_GZ (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, ffcs, jbgz) "
+        "values (' ', '2001', '01', '普通工资类别', '01', '总部', '1', '在编', 'Z01', '张三', '20010315', 1, 900)");
+    TMainForm& main = Login(Admin);
+    // The member is known at the group by the name its files carry.
+    Sql("insert into PubGszl (gsdm, gsmc, gsqc) values ('M1', '一分厂', '" + Session().gvZTMC + "')");
+    TFormDataInOut& form = Open(main);
+    form.PageControl->SetActivePage(form.TabSheetSJXF);
+    form.PageControlChange();
+    form.RadioButtonYWOut->SetChecked(true);
+    form.ComboBoxKJQJ->SetItemIndex(3);
+    form.UpdateGroupExportFileName();
+    form.EditDirectory->SetText(folder_.Path() + "/member");
+    form.EditYSCommand->SetText("");
+    form.BitBtnDataIn->Click();
+    ASSERT_TRUE(fs::exists(folder_.Path() + "/member/GZYWZL200103.qvd")) << ::testing::PrintToString(Texts());
+
+    form.PageControl->SetActivePage(form.TabSheetSJSB);
+    form.PageControlChange();
+    form.RadioButtonYWIn->SetChecked(true);
+    form.ComboBoxYRKJQJ->SetItemIndex(3);
+    vcl::TListItem* member = nullptr;
+    for (int i = 0; i < form.ListViewInGS->Items().Count(); ++i)
+        if (form.ListViewInGS->Items()[i]->SubItems()[1] == "M1") member = form.ListViewInGS->Items()[i];
+    ASSERT_NE(member, nullptr);
+    member->SetCaption(folder_.Path() + "/member/");
+    form.BuildGroupImportHints();
+    EXPECT_TRUE(member->Checked());
+    for (int i = 0; i < form.ListViewInGS->Items().Count(); ++i)
+        if (form.ListViewInGS->Items()[i] != member) form.ListViewInGS->Items()[i]->SetChecked(false);
+    dialogs_.ClearMessages();
+    for (int round = 0; round < 2; ++round) {
+        form.BitBtnDataIn->Click();
+        EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+        EXPECT_EQ(server_.Rows("select rtrim(zydm) + ' ' + convert(varchar, jbgz) from GZ_GZ where gsdm='M1'"),
+                  (std::vector<std::string>{"Z01 900.00"}));
+    }
+}
+
+}  // namespace
+}  // namespace paydesk::testing
