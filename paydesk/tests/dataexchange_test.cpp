@@ -184,12 +184,21 @@ TEST_F(DataExchangeWindow, TheGroupImportTakesAMembersMonthUnderItsCode) {
     EXPECT_TRUE(member->Checked());
     for (int i = 0; i < form.ListViewInGS->Items().Count(); ++i)
         if (form.ListViewInGS->Items()[i] != member) form.ListViewInGS->Items()[i]->SetChecked(false);
+    const auto memberRows = [this] {
+        return server_.Rows("select rtrim(zydm) + ' ' + convert(varchar, jbgz) from GZ_GZ where gsdm='M1'");
+    };
     dialogs_.ClearMessages();
-    for (int round = 0; round < 2; ++round) {
+    form.BitBtnDataIn->Click();
+    EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(memberRows(), (std::vector<std::string>{"Z01 900.00"}));
+    // Again: the month's wage rows are there; No keeps them as they are, Yes replaces them.
+    Sql("update GZ_GZ set jbgz=1 where gsdm='M1'");
+    for (const vcl::TModalResult answer : {vcl::mrNo, vcl::mrYes}) {
+        dialogs_.ClearMessages();
+        dialogs_.Answer(answer);
         form.BitBtnDataIn->Click();
-        EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
-        EXPECT_EQ(server_.Rows("select rtrim(zydm) + ' ' + convert(varchar, jbgz) from GZ_GZ where gsdm='M1'"),
-                  (std::vector<std::string>{"Z01 900.00"}));
+        EXPECT_THAT(Texts(), ::testing::ElementsAre("该公司该月份内GZ_GZ的数据已存在,继续引入将会覆盖已引入的数据!\r\r继续引入吗?"));
+        EXPECT_EQ(memberRows(), (std::vector<std::string>{answer == vcl::mrNo ? "Z01 1.00" : "Z01 900.00"}));
     }
 }
 

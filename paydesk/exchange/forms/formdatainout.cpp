@@ -578,6 +578,34 @@ void TFormDataInOut::GroupImport() {
                                 "。\n如果引入，可能出现汇总错误，确定继续吗？",
                             vcl::mtInformation, {vcl::mbYes, vcl::mbNo}) != vcl::mrYes)
             continue;
+        // A block whose rows the member has for the month already is replaced only when the
+        // operator agrees.
+        const auto [from, to] = exchange::PayMonthDates(session_, month);
+        std::vector<common::exchange::TQvdTable> kept;
+        for (const common::exchange::TQvdTable& table : qvd.Tables) {
+            bool dated = false;
+            for (const std::string& field : table.Fields) dated = dated || base::SameText(field, "ffDate");
+            std::string sql = "select count(*) sl from " + table.Name + " where gsdm=" + base::QuotedStr(item->SubItems()[1]);
+            if (dated)
+                sql += month == 0 ? " and ffDate<" + base::QuotedStr(from)
+                                  : " and ffDate between " + base::QuotedStr(from) + " and " + base::QuotedStr(to);
+            const data::DataPacket present = table.Rows.empty() ? data::DataPacket() : db_->Select(sql);
+            bool take = true;
+            if (!present.Rows.empty() && wages::PacketValue(present, 0, "sl").AsInteger() > 0) {
+                if (noToAll_) {
+                    take = false;
+                } else if (!yesToAll_) {
+                    const vcl::TModalResult answer = vcl::MessageDlg(
+                        FormatS("该公司该月份内%s的数据已存在,继续引入将会覆盖已引入的数据!\r\r继续引入吗?", table.Name),
+                        vcl::mtInformation, {vcl::mbYes, vcl::mbNo, vcl::mbNoToAll, vcl::mbYesToAll});
+                    if (answer == vcl::mrNoToAll) noToAll_ = true;
+                    if (answer == vcl::mrYesToAll) yesToAll_ = true;
+                    take = answer == vcl::mrYes || answer == vcl::mrYesToAll;
+                }
+            }
+            if (take) kept.push_back(table);
+        }
+        qvd.Tables = kept;
         BeginTransfer("正在引入[" + item->SubItems()[0] + "]数据", 1);
         try {
             exchange::ImportPayGroupFile(session_, item->SubItems()[1], qvd, month);
