@@ -82,12 +82,10 @@ TFormStatisticsFrame::TFormStatisticsFrame(vcl::TComponent* owner, const std::st
     MainMenuZb = new vcl::TMainMenu(this);
     MainMenuZb->SetName("MainMenuZb");
     vcl::TMenuItem* file = vcl::NewMenuItem(this, MainMenuZb->Items(), "MFile", "文件(&F)");
-    vcl::NewMenuItem(this, file, "MFile_Preview", " 预览打印(&R)", [this] {
-        if (FormPrintZB->PrintSetup()) FormPrintZB->Preview();
-    })->SetShortCut(vcl::TextToShortCut("Ctrl+R"));
-    vcl::NewMenuItem(this, file, "MFile_Print", " 打印(&P)", [this] {
-        if (FormPrintZB->PrintSetup()) FormPrintZB->Print();
-    })->SetShortCut(vcl::TextToShortCut("Ctrl+P"));
+    vcl::NewMenuItem(this, file, "MFile_Preview", " 预览打印(&R)", [this] { PrintReport(true, true); })
+        ->SetShortCut(vcl::TextToShortCut("Ctrl+R"));
+    vcl::NewMenuItem(this, file, "MFile_Print", " 打印(&P)", [this] { PrintReport(false, true); })
+        ->SetShortCut(vcl::TextToShortCut("Ctrl+P"));
     vcl::NewMenuItem(this, file, "NOut", " 数据输出", [this] { ExpandPrint21->Execute(); });
     vcl::NewMenuItem(this, file, "MFile_Exit", " 退出(&X)", [this] { Close(); });
     vcl::TMenuItem* run = vcl::NewMenuItem(this, MainMenuZb->Items(), "MExec", "执行(&E)");
@@ -100,8 +98,8 @@ TFormStatisticsFrame::TFormStatisticsFrame(vcl::TComponent* owner, const std::st
     SetMenu(MainMenuZb);
 
     SpeedBarZZ = common::NewSpeedBar(this, "SpeedBarZZ");
-    SpeedBarZZ->AddButton("File", "SpeedItemPreview", "预览", [this](vcl::TObject*) { FormPrintZB->Preview(); });
-    SpeedBarZZ->AddButton("File", "SpeedItemPrint", "打印", [this](vcl::TObject*) { FormPrintZB->Print(); });
+    SpeedBarZZ->AddButton("File", "SpeedItemPreview", "预览", [this](vcl::TObject*) { PrintReport(true, false); });
+    SpeedBarZZ->AddButton("File", "SpeedItemPrint", "打印", [this](vcl::TObject*) { PrintReport(false, false); });
     SpeedBarZZ->AddButton("Execute", "SpeedItemFilter", "筛选", [this](vcl::TObject*) {
         THFilterGxb->ExecuteColumnsOnly();
         UpdateFilterButtons();
@@ -241,6 +239,15 @@ void TFormStatisticsFrame::RefreshReport() {
         ShowMessageBox(reports::DatabaseTrouble, pmInformation);
     }
     UpdateFilterButtons();
+}
+
+void TFormStatisticsFrame::PrintReport(bool preview, bool withSetup) {
+    if (withSetup && !FormPrintZB->PrintSetup()) return;
+    PreparePrint();
+    if (preview)
+        FormPrintZB->Preview();
+    else
+        FormPrintZB->Print();
 }
 
 void TFormStatisticsFrame::UpdateFilterButtons() {

@@ -71,6 +71,8 @@ public:
     reports::TStatRange Range() const;
     // The column choice is offered while the grid shows rows.
     void UpdateFilterButtons();
+    // Previews or prints the grid, after the page set-up when asked (and only when confirmed).
+    void PrintReport(bool preview, bool withSetup);
     // The rows shown: every text cell as given, amounts with their column's decimals.
     int ShownRows() const { return shownRows_; }
 
@@ -80,6 +82,8 @@ protected:
     // A window's own checks before the year and runs.
     virtual bool CheckConditions() { return true; }
     virtual void BuildReport() = 0;
+    // What a window sets on the print component before each preview or print.
+    virtual void PreparePrint() {}
     // Rebuilds the columns and shows the rows (one text per column, amounts as numbers).
     void ShowRows(const std::vector<TStatColumn>& columns,
                   const std::vector<std::vector<std::string>>& rows);

@@ -28,6 +28,9 @@ public:
 protected:
     bool CheckConditions() override;
     void BuildReport() override;
+    // Page sums: "页小计" under the code, the page's row count under the name, the sum of every
+    // amount column; the total row is left out of the pages.
+    void PreparePrint() override;
 
 private:
     std::string field_;

@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "common/print/tests/printfixture.h"
 #include "paydesk/reportforms/formbmgzhzb.h"
 #include "paydesk/reportforms/formbmlbgzgcfxb.h"
 #include "paydesk/reportforms/formffndcstj.h"
@@ -20,7 +21,9 @@
 #include "paydesk/reportforms/formzylxgzhzb.h"
 #include "paydesk/shell/mainform.h"
 #include "paydeskfixture.h"
+#include "platform/base/formatting.h"
 #include "platform/base/strutils.h"
+#include "platform/vcl/printer.h"
 #include "testsupport/vcl/pictures.h"
 
 namespace paydesk::testing {
@@ -243,6 +246,18 @@ TEST_F(WageStatisticsWindows, TheCrossTablesShowEachRunAndSwitchTheirMode) {
     EXPECT_EQ(rows["Z03"]["CS2"], Money(0));
     EXPECT_EQ(rows["合计"]["ze"], Money(Sum(Everyone).first));
     testsupport::KeepPicture(*employees, "paydesk-employeeitem.png");
+    // Printed with page sums of the employees' rows, the total row left out of the page.
+    vcl::Printer().SetPrinterIndex(static_cast<int>(vcl::Printer().Printers().size()) - 1);
+    employees->FormPrintZB->Printer().SetPreviewFormModal(false);
+    employees->SpeedItem("SpeedItemPreview").Click();
+    auto page = employees->FormPrintZB->Printer().GetPage(1);
+    ASSERT_TRUE(page);
+    std::vector<std::string> texts;
+    for (const std::string& t : common::testing::PageTexts(*page)) texts.push_back(std::string(base::Trim(t)));
+    EXPECT_THAT(texts, ::testing::Contains("页小计"));
+    EXPECT_THAT(texts, ::testing::Not(::testing::Contains("合计")));
+    EXPECT_THAT(texts, ::testing::Contains(base::FloatToStrF(4600.75, base::ffNumber, 18, 2)));
+    EXPECT_THAT(texts, ::testing::Contains(::testing::EndsWith("职员项目工资统计表")));
 }
 
 }  // namespace
