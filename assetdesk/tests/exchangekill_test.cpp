@@ -26,7 +26,7 @@ constexpr int FileCards = 3000;
 // A card file of FileCards cards "N1" ..., written as an export writes it.
 void WriteCardFile(const std::string& path) {
     exchange::TQvdWriter writer(path);
-    writer.WriteHeader({"测试账套", "0001", "2001", "2-1-1-2,1-3,1-3,2-2-2"});
+    writer.WriteHeader({"测试账套", "0001", "2001", "2-1-1-2,1-3,1-3,2-2-2", std::nullopt});
     writer.WriteTableFileFlags("FA_KP", false, "");
     writer.BeginTable("FA_KP", {"gsdm", "kpbh", "gddm", "lbdm", "lbmc", "gdmc", "zjff", "lrr",
                                 "lrrq", "bzpz", "ysh"});

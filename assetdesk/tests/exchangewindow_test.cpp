@@ -140,7 +140,7 @@ public:
             const std::string folder = common::ProgramFolder() + "/" + company;
             fs::create_directories(folder);
             exchange::TQvdWriter writer(folder + "/JCZL200100.qvd");
-            writer.WriteHeader({inFile, "0002", "200100", "2-1-1-2,1-3,1-3,2-2-2"});
+            writer.WriteHeader({inFile, "0002", "200100", "2-1-1-2,1-3,1-3,2-2-2", std::nullopt});
             writer.BeginTable("FA_GDLB", {"gsdm", "lbdm", "lbmc", "zjff", "kpys"});
             writer.WriteRow({"999", "01", "房屋", "2", "1"});
             writer.WriteRow({"999", "02", "机器", "2", "1"});

@@ -46,6 +46,20 @@ int CustomColumnNumber(const std::string& column) {
     return std::stoi(column.substr(2));
 }
 
+bool WageItemSizeFits(char type, int width, int decimals) {
+    switch (type) {
+        case 'N':
+            return width >= 1 && width <= 28 && decimals >= 0 && 2 * decimals <= width;
+        case 'C':
+            return width >= 1 && width <= 255 && decimals == 0;
+        case 'D':
+        case 'I':
+            return width >= 0 && width <= 255 && decimals == 0;
+        default:
+            return false;
+    }
+}
+
 int RequestAddWageItem(data::TCustomRemoteServer* connection,
                        const std::vector<data::Variant>& item) {
     return common::CallServerMethod(connection, "AddWageItem", item).AsInteger();

@@ -31,6 +31,11 @@ int NextCustomItemNumber(int greatestCustomNumber);
 // The number of a custom column "gz<n>"; -1 for any other name.
 int CustomColumnNumber(const std::string& column);
 
+// Whether a width and decimals suit an item type as the item window allows them: a number 1 to
+// 28 wide with decimals up to half the width, a text 1 to 255 wide without decimals, a date or
+// an integer of any width with no decimals.
+bool WageItemSizeFits(char type, int width, int decimals);
+
 // Asks the server to insert a custom item (gd '0') and give it its column in the wage tables,
 // in one transaction. Answers 0 when done, 1 when the column already holds another kind of
 // value (nothing written); raises what the server raised.

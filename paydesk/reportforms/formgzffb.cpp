@@ -6,6 +6,7 @@
 #include "common/waitbox.h"
 #include "paydesk/reportforms/formgzffbfind.h"
 #include "paydesk/reportforms/formgzffbtj.h"
+#include "paydesk/reportforms/tickcodeboxes.h"
 #include "paydesk/reports/payoutsheet.h"
 #include "paydesk/reports/reportsession.h"
 #include "paydesk/session/datamoduleclient.h"
@@ -35,29 +36,6 @@ using base::Trimmed;
 std::string CodeOf(const std::string& text) {
     const std::string t = Trimmed(text);
     return t.substr(0, t.find(' '));
-}
-
-// The codes the box and the ticked nodes of its tree (the root aside) stand for; none while
-// the box is empty or shows the root.
-std::vector<std::string> ScopeCodes(common::TmwComboTree& box, const std::string& all) {
-    std::vector<std::string> codes;
-    const std::string text = Trimmed(box.Text());
-    if (text.empty() || text == all) return codes;
-    bool boxTicked = false;
-    for (vcl::TTreeNode* node = box.Items().GetFirstNode(); node; node = node->GetNext()) {
-        if (!node->Parent() || !Ticked(node)) continue;
-        codes.push_back(CodeOf(node->Text()));
-        if (Trimmed(node->Text()) == text) boxTicked = true;
-    }
-    if (!boxTicked) codes.push_back(CodeOf(text));
-    return codes;
-}
-
-// A check-box tree under its root, every node unticked, the pictures of the boxes beside.
-void FillTickTree(common::TmwComboTree& box, data::TDataSet& rows, const std::string& codeField,
-                  const std::string& nameField, const std::string& scheme, const std::string& root) {
-    FillTreeByCodeLevels(box.Items(), &rows, codeField, nameField, scheme, root);
-    for (vcl::TTreeNode* node = box.Items().GetFirstNode(); node; node = node->GetNext()) SetTick(node, false);
 }
 
 }  // namespace
@@ -144,14 +122,7 @@ TFormGzFfb::TFormGzFfb(vcl::TComponent* owner, const TFormGzFfbTj& conditions) :
     for (common::TmwComboTree* box : {mwComboTreeDept, mwComboTreeSort}) {
         box->SetReadOnly(false);
         box->Edit()->OnKeyPress = [](vcl::TObject*, char& key) { DigitsOnly(key); };
-        auto* ticks = new vcl::TImageList(this);
-        DrawTickBoxes(*ticks);
-        box->Tree()->SetImages(ticks);
-        box->Tree()->OnKeyPress = [box](vcl::TObject*, char& key) {
-            if (key != ' ' || !box->Tree()->Selected()) return;
-            ToggleTick(box->Tree()->Selected());
-            key = 0;
-        };
+        MakeTickCodeBox(this, *box);
     }
     mwComboTreeDept->OnExit = [this](vcl::TObject*) { CheckDepartment(); };
     mwComboTreeSort->OnExit = [this](vcl::TObject*) { CheckEmployeeType(); };
@@ -284,8 +255,8 @@ void TFormGzFfb::ShowStep(const TFormGzFfbTj& conditions) {
 
     data::TClientDataSet& departments = const_cast<data::TClientDataSet&>(conditions.ClientDataSetBm);
     data::TClientDataSet& types = const_cast<data::TClientDataSet&>(conditions.ClientDataSetZYLX);
-    FillTickTree(*mwComboTreeDept, departments, "bmdm", "bmmc", s.gvBMBMFA, AllDepartments);
-    FillTickTree(*mwComboTreeSort, types, "lxdm", "lxmc", s.gvLXFJ, AllTypes);
+    FillTickCodeBox(*mwComboTreeDept, departments, "bmdm", "bmmc", s.gvBMBMFA, AllDepartments);
+    FillTickCodeBox(*mwComboTreeSort, types, "lxdm", "lxmc", s.gvLXFJ, AllTypes);
     mwComboTreeDept->SetText(Department.Code.empty() ? AllDepartments : Department.Code + " " + Department.Name);
     mwComboTreeSort->SetText(EmployeeType.Code.empty() ? AllTypes : EmployeeType.Code + " " + EmployeeType.Name);
     mwComboTreeDept->SetHeight(24);
@@ -352,8 +323,8 @@ void TFormGzFfb::QueryPayoutSheet() {
     q.year = Year;
     q.startRun = StartRun;
     q.endRun = EndRun;
-    q.departments = ScopeCodes(*mwComboTreeDept, AllDepartments);
-    q.types = ScopeCodes(*mwComboTreeSort, AllTypes);
+    q.departments = TickBoxCodes(*mwComboTreeDept, AllDepartments);
+    q.types = TickBoxCodes(*mwComboTreeSort, AllTypes);
     q.departmentRights = BuildRightsFilter("0", "bmdm");
     q.typeRights = BuildRightsFilter("L", "lxdm");
     q.employeeRights = BuildRightsFilter("2", "zydm");

@@ -6,6 +6,8 @@
 #include "paydesk/close/closeopeners.h"
 #include "paydesk/codes/codeopeners.h"
 #include "paydesk/reportforms/reportformopeners.h"
+#include "paydesk/reportforms/statisticsopeners.h"
+#include "paydesk/exchange/forms/formdatainout.h"
 #include "paydesk/session/sysini.h"
 #include "paydesk/shell/formdesk.h"
 #include "paydesk/shell/formlogin.h"
@@ -46,6 +48,8 @@ bool TPayDeskApp::Start(std::vector<std::string> arguments) {
     RegisterAllocationOpeners();
     RegisterReportOpeners();
     RegisterCashListAndSlipOpeners();
+    RegisterStatisticsOpeners();
+    RegisterPayrollExchangeOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     mainFormAlive_ = mainForm_->Lifetime();
     vcl::Application->SetMainForm(mainForm_);

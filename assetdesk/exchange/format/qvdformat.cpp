@@ -27,17 +27,6 @@ int ExchangeEntryOf(std::string_view table) {
     return -1;
 }
 
-std::vector<std::string> SplitQvdLine(std::string_view line) {
-    std::vector<std::string> values;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = line.find(QvdSeparator, start);
-        values.emplace_back(line.substr(start, at == std::string_view::npos ? at : at - start));
-        if (at == std::string_view::npos) return values;
-        start = at + 1;
-    }
-}
-
 bool IsCardItemColumn(std::string_view column) {
     return column.size() >= 3 && (column[0] == 'g' || column[0] == 'G') &&
            (column[1] == 'd' || column[1] == 'D') && column[2] >= '0' && column[2] <= '9';
@@ -50,10 +39,6 @@ std::string SchemeKeyOf(std::string_view table) {
     if (upper == "FA_ZJFS") return "ZJFJ=";
     if (upper == "PUBBMXX") return "BMFJ=";
     return {};
-}
-
-bool SchemeFits(std::string_view fileScheme, std::string_view setScheme) {
-    return setScheme.substr(0, fileScheme.size()) == fileScheme;
 }
 
 std::string GroupFileName(TQvdGroupKind kind, int year, int period) {
@@ -72,6 +57,20 @@ std::vector<int> GroupEntries(TQvdGroupKind kind) {
     std::vector<int> entries;
     for (int i = first; i < last; ++i) entries.push_back(i);
     return entries;
+}
+
+const common::exchange::TQvdDialect& AssetQvdDialect() {
+    static const common::exchange::TQvdDialect dialect{
+        [](std::string_view table) {
+            const int entry = ExchangeEntryOf(table);
+            return entry < 0 ? std::string() : ExchangeCatalogue()[static_cast<std::size_t>(entry)].Table;
+        },
+        [](std::string_view table) { return SchemeKeyOf(table); },
+        [](std::string_view table, std::string_view column) {
+            return base::SameText(table, "FA_KP") && IsCardItemColumn(column);
+        },
+        false};
+    return dialect;
 }
 
 }  // namespace assetdesk::exchange

@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "assetdesk/exchange/forms/formdataintable.h"
-#include "assetdesk/exchange/forms/formdatapass.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/openers.h"
@@ -12,6 +11,7 @@
 #include "assetdesk/session/session.h"
 #include "assetdesk/session/sysoptions.h"
 #include "common/controls/programfolder.h"
+#include "common/formdatapass.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
@@ -335,7 +335,7 @@ void TFormDataInOut::DataInClick() {
 void TFormDataInOut::BeginTransfer(const std::string& caption, int maximum) {
     SetEnabled(false);
     stop_ = false;
-    pass_ = new TFormDataPass(this, stop_);
+    pass_ = new common::TFormDataPass(this, stop_, "中断操作可能导致数据不完整!你确定这样做吗?");
     pass_->SetCaption(caption);
     pass_->Gauge1->SetMax(maximum);
     pass_->Show();

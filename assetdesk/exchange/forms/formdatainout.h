@@ -10,9 +10,11 @@
 #include "platform/vcl/pagecontrol.h"
 #include "platform/vcl/stdctrls.h"
 
-namespace assetdesk::exchange {
-
+namespace common {
 class TFormDataPass;
+}
+
+namespace assetdesk::exchange {
 
 // "数据引入引出": a company's fixed-asset data in exchange files. The table-file pages write and
 // read one file per table; the group pages send one period of a member company to the group in
@@ -101,7 +103,7 @@ private:
     int logRow_ = 0;
     bool yesToAll_ = false, noToAll_ = false;
     bool stop_ = false;
-    TFormDataPass* pass_ = nullptr;
+    common::TFormDataPass* pass_ = nullptr;
 };
 
 // The menu command: refuses without the right of data exchange, shows the one window.

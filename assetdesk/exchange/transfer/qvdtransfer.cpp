@@ -3,12 +3,12 @@
 #include <cctype>
 
 #include "assetdesk/exchange/format/qvdwriter.h"
+#include "common/exchange/qvdrows.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/statementtransaction.h"
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 #include "platform/data/clientdataset.h"
-#include "platform/win/process.h"
 
 namespace assetdesk::exchange {
 
@@ -51,25 +51,6 @@ void WriteRows(const TTransferSession& session, TQvdWriter& writer, const std::s
     writer.EndTable();
 }
 
-bool IsWholeType(data::TFieldType type) {
-    return type == data::ftSmallint || type == data::ftInteger || type == data::ftWord;
-}
-
-// A number as the file carries it: an optional sign, digits, at most one point.
-bool IsNumberText(const std::string& text, bool whole) {
-    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-    bool digits = false, point = false;
-    for (; i < text.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(text[i])))
-            digits = true;
-        else if (text[i] == '.' && !point && !whole)
-            point = true;
-        else
-            return false;
-    }
-    return digits;
-}
-
 bool IsDigits(std::string_view text) {
     if (text.empty()) return false;
     for (char c : text)
@@ -77,13 +58,11 @@ bool IsDigits(std::string_view text) {
     return true;
 }
 
-using base::Trimmed;
-
 }  // namespace
 
 TQvdHeader SessionHeader(const TTransferSession& session, const std::string& period) {
     return {session.AccountSetName, session.UnitCode, period,
-            session.CategoryScheme + ",1-3,1-3," + session.DeptScheme};
+            session.CategoryScheme + ",1-3,1-3," + session.DeptScheme, std::nullopt};
 }
 
 std::string SessionScheme(const TTransferSession& session, const std::string& table) {
@@ -155,59 +134,19 @@ std::optional<std::vector<std::string>> TableColumns(const TTransferSession& ses
 
 namespace {
 
+// The kinds of a block's columns in the receiving table.
+std::vector<std::optional<common::exchange::TQvdColumnKind>> ColumnKinds(
+    const TTransferSession& session, const TQvdTable& table) {
+    data::TClientDataSet structure;
+    Select(session, structure, "select * from " + table.Name + " where 1=2");
+    return common::exchange::QvdColumnKinds(structure, table);
+}
+
 // Checks every value of a block by the type and width of its column; with `company` every
 // row's gsdm too.
 void CheckValues(const TTransferSession& session, const TQvdTable& table, bool company) {
-    data::TClientDataSet structure;
-    Select(session, structure, "select * from " + table.Name + " where 1=2");
-    std::vector<const data::TField*> fields;
-    for (const std::string& name : table.Fields) fields.push_back(structure.FindField(name));
-    for (std::size_t r = 0; r < table.Rows.size(); ++r) {
-        const std::vector<std::string>& row = table.Rows[r];
-        auto where = [&](std::size_t c) {
-            return table.Name + " 第" + std::to_string(r + 1) + "行 " + table.Fields[c];
-        };
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            const data::TField* f = fields[c];
-            const std::string value = Trimmed(row[c]);
-            // The rows replace the current company's: a row of another company is refused.
-            if (company && base::SameText(table.Fields[c], "gsdm") &&
-                value != Trimmed(session.CompanyCode))
-                throw EQvdError(where(c) + "：引入文件的公司“" + value + "”不是当前公司。");
-            if (!f || value.empty()) continue;
-            if (data::IsNumericType(f->DataType()) && !IsNumberText(value, IsWholeType(f->DataType())))
-                throw EQvdError(where(c) + "：“" + row[c] + "”不是数值。");
-            if ((f->DataType() == data::ftString || f->DataType() == data::ftFixedChar) &&
-                f->Size() > 0 && base::GbkLength(value) > static_cast<std::size_t>(f->Size()))
-                throw EQvdError(where(c) + "：“" + row[c] + "”超过字段长度。");
-        }
-    }
-}
-
-// The insert of one row of a block, with the company's code in gsdm when one is given.
-std::string InsertStatement(const TQvdTable& table, const std::vector<bool>& numeric,
-                            const std::vector<std::string>& row, const std::string* company) {
-    std::string names, values;
-    for (std::size_t c = 0; c < row.size(); ++c) {
-        names += (c ? "," : "") + table.Fields[c];
-        std::string value = numeric[c] ? Trimmed(row[c]) : row[c];
-        if (company && base::SameText(table.Fields[c], "gsdm")) value = *company;
-        // An empty value is an empty text, and no value at all in a number column.
-        values += (c ? "," : "") +
-                  (numeric[c] && value.empty() ? std::string("NULL") : base::QuotedStr(value));
-    }
-    return "insert into " + table.Name + " (" + names + ") values (" + values + ")";
-}
-
-std::vector<bool> NumericColumns(const TTransferSession& session, const TQvdTable& table) {
-    data::TClientDataSet structure;
-    Select(session, structure, "select * from " + table.Name + " where 1=2");
-    std::vector<bool> numeric;
-    for (const std::string& name : table.Fields) {
-        const data::TField* f = structure.FindField(name);
-        numeric.push_back(f && data::IsNumericType(f->DataType()));
-    }
-    return numeric;
+    common::exchange::CheckQvdValues(table, ColumnKinds(session, table),
+                                     company ? &session.CompanyCode : nullptr);
 }
 
 }  // namespace
@@ -244,9 +183,9 @@ void ReplaceGroupRows(const TTransferSession& session, const std::string& compan
         else if (table.Name == "FA_GZL" || table.Name == "FA_ZJFP")
             condition += " and kjnd>=" + base::QuotedStr(period == 0 ? previous : session.Year);
         statements.push_back("delete from " + table.Name + " where " + condition);
-        const std::vector<bool> numeric = NumericColumns(session, table);
+        const auto kinds = ColumnKinds(session, table);
         for (const std::vector<std::string>& row : table.Rows)
-            statements.push_back(InsertStatement(table, numeric, row, &companyCode));
+            statements.push_back(common::exchange::QvdInsertStatement(table, kinds, row, &companyCode));
     }
     statements.push_back("delete from fa_kpjg where gdyn='0'");
     common::RunInTransaction(session.Connection, StatementProvider, statements);
@@ -260,11 +199,11 @@ int CountCompanyRows(const TTransferSession& session, const std::string& table) 
 }
 
 void ReplaceCompanyRows(const TTransferSession& session, const TQvdTable& table) {
-    const std::vector<bool> numeric = NumericColumns(session, table);
+    const auto kinds = ColumnKinds(session, table);
     std::vector<std::string> statements{"delete from " + table.Name + " where " +
                                         CompanyCondition(session)};
     for (const std::vector<std::string>& row : table.Rows)
-        statements.push_back(InsertStatement(table, numeric, row, nullptr));
+        statements.push_back(common::exchange::QvdInsertStatement(table, kinds, row, nullptr));
     common::RunInTransaction(session.Connection, StatementProvider, statements);
 }
 
@@ -311,27 +250,6 @@ void RebuildCardItemColumns(const TTransferSession& session) {
                     "Alter table " + std::string(table) + " alter column " + c.Name + c.Type);
             }
         }
-}
-
-std::vector<std::string> CommandWords(const std::string& commandLine, const std::string& prefix) {
-    std::vector<std::string> words = win::SplitCommandLine(Trimmed(commandLine));
-    for (std::string& word : words)
-        for (std::size_t at = word.find("%1"); at != std::string::npos;
-             at = word.find("%1", at + prefix.size()))
-            word.replace(at, 2, prefix);
-    return words;
-}
-
-TCommandOutcome RunCommandLine(const std::vector<std::string>& words) {
-    TCommandOutcome outcome;
-    outcome.Words = words;
-    if (words.empty()) return outcome;
-    const win::TRunOutcome run = win::RunProcessFor(words.front(), {words.begin() + 1, words.end()},
-                                                    std::chrono::milliseconds(10000));
-    outcome.Started = run.Started;
-    outcome.TimedOut = run.TimedOut;
-    outcome.ExitCode = run.ExitCode;
-    return outcome;
 }
 
 }  // namespace assetdesk::exchange

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assetdesk/exchange/format/qvdreader.h"
+#include "common/exchange/qvdcommand.h"
 
 namespace data {
 class TCustomRemoteServer;
@@ -76,16 +77,9 @@ void ReplaceGroupRows(const TTransferSession& session, const std::string& compan
 // that breaks that is refused with EQvdError before any column is touched.
 void RebuildCardItemColumns(const TTransferSession& session);
 
-// A compress or send command of the group export: the words of the command line with every
-// "%1" replaced by the file's prefix, run as a program with its arguments (never through a
-// shell) and waited for at most ten seconds.
-struct TCommandOutcome {
-    std::vector<std::string> Words;
-    bool Started = false;
-    bool TimedOut = false;
-    int ExitCode = -1;
-};
-std::vector<std::string> CommandWords(const std::string& commandLine, const std::string& prefix);
-TCommandOutcome RunCommandLine(const std::vector<std::string>& words);
+// The compress and send commands of the group export (common/exchange/qvdcommand.h).
+using common::exchange::CommandWords;
+using common::exchange::RunCommandLine;
+using common::exchange::TCommandOutcome;
 
 }  // namespace assetdesk::exchange

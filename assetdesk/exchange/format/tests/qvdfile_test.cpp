@@ -25,7 +25,7 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
     return names;
 }
 
-const TQvdHeader Header{"华光机械厂", "001", "200105", "2-2-2,1-3,1-3,2-2"};
+const TQvdHeader Header{"华光机械厂", "001", "200105", "2-2-2,1-3,1-3,2-2", std::nullopt};
 
 // A group file of two tables: names, a Chinese text, NULLs, a row of NULLs only, a table
 // without rows, and the card item columns of FA_KP left out.
@@ -95,7 +95,7 @@ TEST_F(QvdFile, AGroupFileReadsBackAsItWasWritten) {
 TEST_F(QvdFile, ATableFileCarriesItsFlagAndSchemeAndIsNamedByItsFile) {
     const std::string path = TempPath() + "/FA_GDLB.qvd";
     TQvdWriter writer(path);
-    writer.WriteHeader({"华光机械厂", "001", "2001", "2-2,1-3,1-3,2-2"});
+    writer.WriteHeader({"华光机械厂", "001", "2001", "2-2,1-3,1-3,2-2", std::nullopt});
     writer.WriteTableFileFlags("FA_GDLB", true, "2-2");
     writer.BeginTable("FA_GDLB", {"gsdm", "lbdm"});
     writer.WriteRow({"001", "01"});

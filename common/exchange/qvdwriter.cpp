@@ -1,4 +1,4 @@
-#include "assetdesk/exchange/format/qvdwriter.h"
+#include "common/exchange/qvdwriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 
 #include "platform/base/gbk.h"
 
-namespace assetdesk::exchange {
+namespace common::exchange {
 namespace {
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -26,7 +26,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-TQvdWriter::TQvdWriter(std::string path) : path_(std::move(path)) {}
+TQvdWriter::TQvdWriter(std::string path, TQvdDialect dialect)
+    : path_(std::move(path)), dialect_(std::move(dialect)) {}
 
 std::string TQvdWriter::Encoded(std::string_view utf8, std::string_view where) const {
     if (utf8.find_first_of(std::string_view("\x01\r\n", 3)) != std::string_view::npos)
@@ -48,28 +49,31 @@ void TQvdWriter::WriteHeader(const TQvdHeader& header) {
     Line(QvdCompanyCodeKey + header.CompanyCode, "公司代码");
     Line(QvdPeriodKey + header.Period, "月份");
     Line(QvdSchemesKey + header.Schemes, "编码方案");
+    if (header.Category) Line(QvdCategoryKey + *header.Category, "工资类别代码");
 }
+
+
 
 void TQvdWriter::WriteTableFileFlags(std::string_view table, bool readOnly,
                                      std::string_view scheme) {
     Line(readOnly ? "ReadOnly=True" : "ReadOnly=False", "ReadOnly");
-    const std::string key = SchemeKeyOf(table);
+    const std::string key = dialect_.SchemeKey ? dialect_.SchemeKey(table) : std::string();
     if (!key.empty()) Line(key + std::string(scheme), key);
 }
 
 void TQvdWriter::BeginTable(std::string_view table, const std::vector<std::string>& columns,
-                            bool leaveOutCardItems) {
+                            bool forGroup) {
     if (inTable_) throw std::logic_error("TQvdWriter: table " + table_ + " is still open");
     table_ = std::string(table);
     columns_ = columns;
     kept_.assign(columns.size(), true);
     rows_ = 0;
     inTable_ = true;
-    Line("[" + table_ + "]", "表名" + table_);
+    if (!rowsOnly_) Line("[" + table_ + "]", "表名" + table_);
     std::string names;
     bool first = true;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (leaveOutCardItems && IsCardItemColumn(columns[i])) {
+        if (forGroup && dialect_.LeftOutOfGroup && dialect_.LeftOutOfGroup(table, columns[i])) {
             kept_[i] = false;
             continue;
         }
@@ -78,6 +82,11 @@ void TQvdWriter::BeginTable(std::string_view table, const std::vector<std::strin
         first = false;
     }
     bytes_ += names + "\r\n";
+}
+
+void TQvdWriter::BeginRowsOnly(std::string_view table, const std::vector<std::string>& columns) {
+    rowsOnly_ = true;
+    BeginTable(table, columns);
 }
 
 void TQvdWriter::WriteRow(const std::vector<std::string>& values) {
@@ -100,9 +109,12 @@ void TQvdWriter::WriteRow(const std::vector<std::string>& values) {
 
 void TQvdWriter::EndTable() {
     if (!inTable_) throw std::logic_error("TQvdWriter: no table to end");
-    bytes_ += QvdEndLine;
-    bytes_ += "\r\n";
+    if (!rowsOnly_) {
+        bytes_ += QvdEndLine;
+        bytes_ += "\r\n";
+    }
     inTable_ = false;
+    rowsOnly_ = false;
 }
 
 void TQvdWriter::Commit() {
@@ -120,4 +132,4 @@ void TQvdWriter::Commit() {
     }
 }
 
-}  // namespace assetdesk::exchange
+}  // namespace common::exchange

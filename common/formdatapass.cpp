@@ -1,11 +1,12 @@
-#include "assetdesk/exchange/forms/formdatapass.h"
+#include "common/formdatapass.h"
 
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/place.h"
 
-namespace assetdesk::exchange {
+namespace common {
 
-TFormDataPass::TFormDataPass(vcl::TComponent* owner, bool& stop) : vcl::TForm(owner), stop_(stop) {
+TFormDataPass::TFormDataPass(vcl::TComponent* owner, bool& stop, std::string question)
+    : vcl::TForm(owner), stop_(stop), question_(std::move(question)) {
     SetName("FormDataPass");
     SetCaption("正在传递数据");
     SetBorderStyle(vcl::bsDialog);
@@ -18,8 +19,7 @@ TFormDataPass::TFormDataPass(vcl::TComponent* owner, bool& stop) : vcl::TForm(ow
     ButtonStop =
         vcl::NewButton(this, this, "ButtonStop", "终止", 136, 84, 88, 28, [this] { Close(); });
     OnCloseQuery = [this](vcl::TObject*, bool& canClose) {
-        canClose = vcl::MessageDlg("中断操作可能导致数据不完整!你确定这样做吗?", vcl::mtWarning,
-                                   {vcl::mbYes, vcl::mbNo}) == vcl::mrYes;
+        canClose = vcl::MessageDlg(question_, vcl::mtWarning, {vcl::mbYes, vcl::mbNo}) == vcl::mrYes;
         if (canClose) stop_ = true;
     };
 }
@@ -29,4 +29,4 @@ void TFormDataPass::Advance(int by) {
     vcl::Application->ProcessMessages();
 }
 
-}  // namespace assetdesk::exchange
+}  // namespace common

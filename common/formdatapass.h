@@ -1,18 +1,20 @@
 #pragma once
 
+#include <string>
+
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/progressbar.h"
 #include "platform/vcl/stdctrls.h"
 
-namespace assetdesk::exchange {
+namespace common {
 
-// "正在传递数据": the progress of a transfer, with "终止". Stopping is asked first ("中断操作
-// 可能导致数据不完整!你确定这样做吗?"); Yes sets the stop flag, which the transfer reads
-// after every row or line.
+// "正在传递数据": the progress of an exchange transfer of either client, with "终止". Stopping
+// is asked first with the client's question; Yes sets the stop flag, which the transfer reads
+// after every row, line or table.
 class TFormDataPass : public vcl::TForm {
 public:
-    TFormDataPass(vcl::TComponent* owner, bool& stop);
+    TFormDataPass(vcl::TComponent* owner, bool& stop, std::string question);
 
     vcl::TGroupBox* GroupBoxDone = nullptr;  // " 已完成(&F) "
     vcl::TProgressBar* Gauge1 = nullptr;
@@ -22,6 +24,7 @@ public:
 
 private:
     bool& stop_;
+    std::string question_;
 };
 
-}  // namespace assetdesk::exchange
+}  // namespace common

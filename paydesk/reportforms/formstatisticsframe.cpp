@@ -1,0 +1,305 @@
+#include "paydesk/reportforms/formstatisticsframe.h"
+
+#include <cstdio>
+
+#include "common/controls/toolbarsize.h"
+#include "common/waitbox.h"
+#include "paydesk/reportforms/formselectgzx.h"
+#include "paydesk/reports/itemchoice.h"
+#include "paydesk/reports/reportsession.h"
+#include "paydesk/session/payroutines.h"
+#include "paydesk/session/paysession.h"
+#include "platform/base/exceptions.h"
+#include "platform/base/strutils.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/place.h"
+#include "platform/vcl/screen.h"
+
+namespace paydesk {
+
+namespace {
+
+using base::Trimmed;
+
+}  // namespace
+
+std::string AmountText(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string AmountText(base::Currency value, int decimals) {
+    return AmountText(value.ToDouble(), decimals);
+}
+
+reports::TReportScope StatisticsScope() {
+    return reports::SessionReportScope();
+}
+
+std::string BoxCode(const common::TmwComboTree& box) {
+    const std::string text = Trimmed(const_cast<common::TmwComboTree&>(box).Text());
+    if (text.empty() || text.starts_with("所有")) return {};
+    return reports::SplitCodeName(text).Code;
+}
+
+std::vector<reports::TGZFields> DefaultStatisticsItems() {
+    const reports::TReportScope s = StatisticsScope();
+    if (!reports::RealCategory(s)) {
+        reports::LoadWageFieldList();
+        return reports::StatisticsItems(reports::WageFieldList());
+    }
+    wages::TProviderPayrollDatabase db = reports::ReportDatabase();
+    try {
+        return reports::StatisticsItems(
+            reports::ChosenWageItems(db, s, reports::AvailableWageItems(db, s, false)));
+    } catch (const base::Exception&) {
+        ShowMessageBox(reports::DatabaseTrouble, pmInformation);
+        return {};
+    }
+}
+
+bool ChooseStatisticsItems(std::vector<reports::TGZFields>& items) {
+    const bool real = reports::RealCategory(StatisticsScope());
+    const vcl::TModalResult answer = real ? SelectCategoryWageItems(items) : SelectCompanyWageItems(items);
+    if (answer != vcl::mrOk || !WageItemChooser()) return false;
+    items = reports::StatisticsItems(WageItemChooser()->ChosenItems);
+    if (!real) reports::WageFieldList() = items;
+    return true;
+}
+
+TFormStatisticsFrame::TFormStatisticsFrame(vcl::TComponent* owner, const std::string& name,
+                                           const std::string& caption, int helpContext)
+    : vcl::TForm(owner), caption_(caption) {
+    SetName(name);
+    SetCaption(caption);
+    SetFormStyle(vcl::fsMDIChild);
+    SetHelpContext(helpContext);
+    SetBounds(0, 0, 820, 540);
+
+    MainMenuZb = new vcl::TMainMenu(this);
+    MainMenuZb->SetName("MainMenuZb");
+    vcl::TMenuItem* file = vcl::NewMenuItem(this, MainMenuZb->Items(), "MFile", "文件(&F)");
+    vcl::NewMenuItem(this, file, "MFile_Preview", " 预览打印(&R)", [this] { PrintReport(true, true); })
+        ->SetShortCut(vcl::TextToShortCut("Ctrl+R"));
+    vcl::NewMenuItem(this, file, "MFile_Print", " 打印(&P)", [this] { PrintReport(false, true); })
+        ->SetShortCut(vcl::TextToShortCut("Ctrl+P"));
+    vcl::NewMenuItem(this, file, "NOut", " 数据输出", [this] { ExpandPrint21->Execute(); });
+    vcl::NewMenuItem(this, file, "MFile_Exit", " 退出(&X)", [this] { Close(); });
+    vcl::TMenuItem* run = vcl::NewMenuItem(this, MainMenuZb->Items(), "MExec", "执行(&E)");
+    vcl::NewMenuItem(this, run, "MExec_FilterOption", " 筛选选项(&F)", [this] {
+        THFilterGxb->ExecuteColumnsOnly();
+        UpdateFilterButtons();
+    })->SetShortCut(vcl::TextToShortCut("Ctrl+F"));
+    vcl::NewMenuItem(this, run, "MExec_refresh", " 刷新(&R)", [this] { RefreshReport(); })
+        ->SetShortCut(vcl::TextToShortCut("F5"));
+    SetMenu(MainMenuZb);
+
+    SpeedBarZZ = common::NewSpeedBar(this, "SpeedBarZZ");
+    SpeedBarZZ->AddButton("File", "SpeedItemPreview", "预览", [this](vcl::TObject*) { PrintReport(true, false); });
+    SpeedBarZZ->AddButton("File", "SpeedItemPrint", "打印", [this](vcl::TObject*) { PrintReport(false, false); });
+    SpeedBarZZ->AddButton("Execute", "SpeedItemFilter", "筛选", [this](vcl::TObject*) {
+        THFilterGxb->ExecuteColumnsOnly();
+        UpdateFilterButtons();
+    });
+    SpeedBarZZ->AddButton("Execute", "refresh", "刷新", [this](vcl::TObject*) { RefreshReport(); });
+    SpeedBarZZ->AddButton("Exit", "SpeedItem1", "帮助",
+                          [helpContext](vcl::TObject*) { vcl::Application->HelpContext(helpContext); });
+    SpeedBarZZ->AddButton("Exit", "SpeedItem6", "退出", [this](vcl::TObject*) { Close(); });
+    SpeedBarZZ->ArrangeItems();
+    SpeedBarZZ->OnDblClick = [this](vcl::TObject*) { common::ToggleToolBarSize(*SpeedBarZZ); };
+
+    PanelTop = vcl::Place<vcl::TPanel>(this, this, "PanelTop", 0, 44, 820, 44);
+    PanelTop->SetAlign(vcl::alTop);
+    PanelTop->SetCaption("");
+    LabelTitle = vcl::Place<vcl::TLabel>(this, PanelTop, "LabelTitle", 300, 8, 260, 28, caption);
+    LabelTitle->Font().SetHeight(-22);
+    LabelTitle->Font().SetStyle({vcl::fsBold});
+    PanelTop->OnResize = [this](vcl::TObject*) {
+        LabelTitle->SetLeft(std::max(0, (PanelTop->ClientWidth() - LabelTitle->Width()) / 2));
+    };
+    PanelCondition = vcl::Place<vcl::TPanel>(this, this, "PanelCondition", 0, 88, 820, 40);
+    PanelCondition->SetAlign(vcl::alTop);
+    PanelCondition->SetCaption("");
+    SpinEdityear = vcl::Place<vcl::TSpinEdit>(this, PanelCondition, "SpinEdityear", 520, 8, 64, 24);
+    AddLabel("LabelYear", "年第", 588, 12);
+    SpinEditStartCs = vcl::Place<vcl::TSpinEdit>(this, PanelCondition, "SpinEditStartCs", 620, 8, 46, 24);
+    AddLabel("Labeldao", "至", 670, 12);
+    SpinEditEndCs = vcl::Place<vcl::TSpinEdit>(this, PanelCondition, "SpinEditEndCs", 688, 8, 46, 24);
+    AddLabel("Labelci", "次", 738, 12);
+    runBoxes_ = std::make_unique<TPayRunBoxes>(SpinEdityear, SpinEditStartCs, SpinEditEndCs);
+
+    THStringGridFxb = new common::TTHStringGrid(this);
+    THStringGridFxb->SetName("THStringGridFxb");
+    THStringGridFxb->SetParent(this);
+    THStringGridFxb->SetAlign(vcl::alClient);
+    THStringGridFxb->SetReadOnly(true);
+    THStringGridFxb->SetRowCount(3);
+    THStringGridFxb->SetFixedRows(1);
+    THFilterGxb = new common::TTHFilter(this);
+    THFilterGxb->SetName("THFilterGxb");
+    THFilterGxb->SetRules(common::frPayDesk);
+    THFilterGxb->StringGrid = THStringGridFxb;
+
+    const TPaySession& s = Session();
+    FormPrintZB = new common::TFormPrint(this);
+    FormPrintZB->SetName("FormPrintZB");
+    FormPrintZB->SetGrid(THStringGridFxb);
+    FormPrintZB->GridTop = 124;
+    FormPrintZB->RowsPerPage = 41;
+    FormPrintZB->FixedCols = 1;
+    FormPrintZB->SetOrientation(vcl::poPortrait);
+    for (common::TPDataType kind : {common::ptCompany, common::ptPrintMan, common::ptPageNumber,
+                                    common::ptDateTime, common::ptTitle})
+        FormPrintZB->OtherItems().Add().DataType = kind;
+    FormPrintZB->OtherItems().Items(0).Text = "单位:" + s.gvHSDWMC;
+    FormPrintZB->OtherItems().Items(1).Text = "打印人:" + s.gvCZY.Name;
+    FormPrintZB->OtherItems().Items(4).Text = s.gvHSDWMC + caption;
+    ExpandPrint21 = new common::TExpandPrint2(this);
+    ExpandPrint21->SetName("ExpandPrint21");
+    ExpandPrint21->ASprint = FormPrintZB;
+
+    LogNo = BeginOperationLog("查阅" + caption + "。");
+    OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
+        EndOperationLog(LogNo);
+        LogNo = -1;
+        action = vcl::caFree;
+    };
+}
+
+TFormStatisticsFrame::~TFormStatisticsFrame() = default;
+
+vcl::TSpeedItem& TFormStatisticsFrame::SpeedItem(const std::string& name) const {
+    return vcl::RequireTyped<vcl::TSpeedItem>(*this, name);
+}
+
+vcl::TMenuItem& TFormStatisticsFrame::MenuItem(const std::string& name) const {
+    return vcl::RequireTyped<vcl::TMenuItem>(*this, name);
+}
+
+vcl::TLabel* TFormStatisticsFrame::AddLabel(const std::string& name, const std::string& caption,
+                                            int left, int top) {
+    vcl::TLabel* label = vcl::PlaceLabel(this, PanelCondition, left, top, caption);
+    label->SetName(name);
+    return label;
+}
+
+vcl::TSpeedItem* TFormStatisticsFrame::AddSpeedItem(const std::string& name, const std::string& caption,
+                                                    std::function<void()> action) {
+    vcl::TSpeedItem* item = SpeedBarZZ->AddButton("Execute", name, caption,
+                                                  [action](vcl::TObject*) { action(); });
+    SpeedBarZZ->ArrangeItems();
+    return item;
+}
+
+common::TmwComboTree* TFormStatisticsFrame::AddCodeBox(const std::string& name, const std::string& label,
+                                                      int left, int width, const std::string& kind) {
+    AddLabel("Label" + name, label, left, 12);
+    auto* box = vcl::Place<common::TmwComboTree>(this, PanelCondition, name.c_str(), left + 40, 8, width, 24);
+    box->SetReadOnly(false);
+    box->Edit()->OnKeyPress = [](vcl::TObject*, char& key) { DigitsOnly(key); };
+    reports::FillCodeTreeCombo(kind, *box);
+    return box;
+}
+
+void TFormStatisticsFrame::TakeRange(const vcl::TSpinEdit& year, const vcl::TSpinEdit& start,
+                                     const vcl::TSpinEdit& end) {
+    SpinEdityear->SetMinValue(year.MinValue());
+    SpinEdityear->SetMaxValue(year.MaxValue());
+    SpinEdityear->SetEnabled(year.MinValue() != year.MaxValue());
+    SpinEdityear->SetText(Trimmed(year.Text()));
+    if (const int runs = reports::QueryMaxPayRun(Trimmed(year.Text())); runs > 0) {
+        SpinEditStartCs->SetMaxValue(runs);
+        SpinEditEndCs->SetMaxValue(runs);
+    }
+    SpinEditStartCs->SetText(Trimmed(start.Text()));
+    SpinEditEndCs->SetText(Trimmed(end.Text()));
+}
+
+reports::TStatRange TFormStatisticsFrame::Range() const {
+    return {Trimmed(SpinEdityear->Text()), std::atoi(Trimmed(SpinEditStartCs->Text()).c_str()),
+            std::atoi(Trimmed(SpinEditEndCs->Text()).c_str())};
+}
+
+void TFormStatisticsFrame::RefreshReport() {
+    if (!CheckConditions() || !runBoxes_->CheckYear() || !runBoxes_->CheckRuns()) return;
+    vcl::Screen->SetCursor(vcl::crHourGlass);
+    common::ShowWaitBox(3, "正在装入数据，请稍候...");
+    struct TRestore {
+        ~TRestore() {
+            vcl::Screen->SetCursor(vcl::crDefault);
+            common::HideWaitBox();
+        }
+    } restore;
+    try {
+        BuildReport();
+    } catch (const base::EDatabaseError&) {
+        ShowMessageBox(reports::DatabaseTrouble, pmInformation);
+    }
+    UpdateFilterButtons();
+}
+
+void TFormStatisticsFrame::PrintReport(bool preview, bool withSetup) {
+    if (withSetup && !FormPrintZB->PrintSetup()) return;
+    PreparePrint();
+    if (preview)
+        FormPrintZB->Preview();
+    else
+        FormPrintZB->Print();
+}
+
+void TFormStatisticsFrame::UpdateFilterButtons() {
+    SpeedItem("SpeedItemFilter").SetEnabled(shownRows_ > 0);
+    MenuItem("MExec_FilterOption").SetEnabled(shownRows_ > 0);
+}
+
+void TFormStatisticsFrame::ShowRows(const std::vector<TStatColumn>& columns,
+                                    const std::vector<std::vector<std::string>>& rows) {
+    columns_ = columns;
+    common::TTHStringGrid& grid = *THStringGridFxb;
+    grid.SetColCount(std::max<int>(1, static_cast<int>(columns.size())));
+    grid.SetFixedCols(columns.empty() ? 0 : 1);
+    grid.SetRowCount(std::max<int>(3, static_cast<int>(rows.size()) + 1));
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        common::TGridCol* col = grid.GridCols().Items(static_cast<int>(c));
+        col->SetCaption(columns[c].Caption);
+        col->SetColName(columns[c].Name);
+        col->SetReadOnly(true);
+        col->SetDataTypePro(columns[c].Amount ? common::dpCurrency : common::dpString);
+        if (columns[c].Amount) {
+            col->SetDataWidth(20);
+            col->SetDataDec(columns[c].Decimals);
+            col->SetAlignment(vcl::taRightJustify);
+        }
+        grid.SetColWidths(static_cast<int>(c), columns[c].Width);
+    }
+    for (int r = 1; r < grid.RowCount(); ++r)
+        for (int c = 0; c < grid.ColCount(); ++c) grid.SetCells(c, r, "");
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size() && c < columns.size(); ++c)
+            grid.SetCells(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
+    shownRows_ = static_cast<int>(rows.size());
+}
+
+void TFormStatisticsFrame::ShowCrossRows(
+    const std::vector<TStatColumn>& lead, const std::vector<reports::TCrossRow>& rows,
+    const std::function<std::vector<std::string>(const reports::TCrossRow&)>& labels, int decimals,
+    bool average) {
+    const reports::TStatRange range = Range();
+    std::vector<TStatColumn> columns = lead;
+    for (int run = range.First; run <= range.Last; ++run)
+        columns.push_back({"CS" + std::to_string(run), std::to_string(run) + "次", true, decimals, 100});
+    columns.push_back({"ze", "总额", true, decimals, 110});
+    if (average) columns.push_back({"pjz", "平均值", true, decimals, 110});
+    std::vector<std::vector<std::string>> cells;
+    for (const reports::TCrossRow& row : rows) {
+        std::vector<std::string> line = labels(row);
+        for (const base::Currency& cell : row.Runs) line.push_back(AmountText(cell, decimals));
+        line.push_back(AmountText(row.Total, decimals));
+        if (average) line.push_back(AmountText(row.Average, decimals));
+        cells.push_back(std::move(line));
+    }
+    ShowRows(columns, cells);
+}
+
+}  // namespace paydesk

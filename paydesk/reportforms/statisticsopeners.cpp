@@ -1,0 +1,27 @@
+#include "paydesk/reportforms/statisticsopeners.h"
+
+#include "paydesk/reportforms/formbmgzhzb.h"
+#include "paydesk/reportforms/formbmlbgzgcfxb.h"
+#include "paydesk/reportforms/formgztjb.h"
+#include "paydesk/reportforms/formxmbmgyfxb.h"
+#include "paydesk/reportforms/formxmbmgzdbfxb.h"
+#include "paydesk/reportforms/formxmbmlbgyfxbtj.h"
+#include "paydesk/reportforms/formxmlbgyfxb.h"
+#include "paydesk/reportforms/formzylxgzhzb.h"
+#include "paydesk/reportforms/reportopeners.h"
+#include "paydesk/session/openers.h"
+
+namespace paydesk {
+
+void RegisterStatisticsOpeners() {
+    RegisterWageReport("bmgcfxb", [](TFormGzFfbTj& c) { OpenDeptCategoryWageList(c); });
+    RegisterWageReport("zylxgzhzb", [](TFormGzFfbTj& c) { OpenEmployeeTypeWageSummary(c); });
+    RegisterWageReport("bmgzhzb", [](TFormGzFfbTj& c) { OpenDeptWageSummary(c); });
+    RegisterWageReport("gztjb", [](TFormGzFfbTj& c) { OpenItemWageStatistics(c); });
+    RegisterRangeReport("XmBmGzDbFxb", [](TFormFfndCSTj& c) { OpenItemDeptCompositionAnalysis(c); });
+    RegisterRangeReport("XmBmgyFxb", [](TFormFfndCSTj& c) { OpenItemDepartmentStatistics(c); });
+    RegisterRangeReport("XmLbgyfxb", [](TFormFfndCSTj& c) { OpenItemCategoryStatistics(c); });
+    RegisterOpener("OpenEmployeeItemStatisticsConditions", [] { OpenEmployeeItemStatisticsConditions(); });
+}
+
+}  // namespace paydesk

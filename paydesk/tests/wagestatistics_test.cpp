@@ -1,0 +1,264 @@
+// The wage statistics windows from the main menu over a real payroll set: each opens through
+// its condition dialog, shows the sums worked out here from the rows the test wrote, switches
+// its order or mode through its speed item, and is pictured.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "common/print/tests/printfixture.h"
+#include "paydesk/reportforms/formbmgzhzb.h"
+#include "paydesk/reportforms/formbmlbgzgcfxb.h"
+#include "paydesk/reportforms/formffndcstj.h"
+#include "paydesk/reportforms/formgzffbtj.h"
+#include "paydesk/reportforms/formgztjb.h"
+#include "paydesk/reportforms/formxmbmgyfxb.h"
+#include "paydesk/reportforms/formxmbmgzdbfxb.h"
+#include "paydesk/reportforms/formxmbmlbgyfxb.h"
+#include "paydesk/reportforms/formxmbmlbgyfxbtj.h"
+#include "paydesk/reportforms/formxmlbgyfxb.h"
+#include "paydesk/reportforms/formzylxgzhzb.h"
+#include "paydesk/shell/mainform.h"
+#include "paydeskfixture.h"
+#include "platform/base/formatting.h"
+#include "platform/base/strutils.h"
+#include "platform/vcl/printer.h"
+#include "testsupport/vcl/pictures.h"
+
+namespace paydesk::testing {
+namespace {
+
+struct Pay {
+    const char *zydm, *zyxm, *bmdm, *bmmc, *lxdm, *lxmc;
+    double run1, run2;
+};
+const Pay Staff[] = {{"Z01", "张三", "01", "总部", "1", "在编", 1000, 1010},
+                     {"Z02", "李四", "0101", "财务科", "2", "聘用", 1100.5, 1120},
+                     {"Z03", "王五", "0101", "财务科", "1", "在编", 1200, 0},
+                     {"Z04", "赵六", "02", "车间", "1", "在编", 1300.25, 1350}};
+
+class WageStatisticsWindows : public PayDeskFixture {
+protected:
+    void SetUp() override {
+        std::string sql = "delete from PubBmxx\ndelete from GZ_Zylx\ndelete from GZ_Zyxx\nupdate GL_Ztcs set bmbmfa = '2-2'\n"
+                          "update GZ_Ztcs set zglxfj = '1'\n"
+                          "insert into GZ_Zylx (gsdm, lxdm, lxmc, lxmx) values (' ', '1', '在编', '1')\n"
+                          "insert into GZ_Zylx (gsdm, lxdm, lxmc, lxmx) values (' ', '2', '聘用', '1')\n"
+                          "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '01', '总部')\n"
+                          "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '0101', '财务科')\n"
+                          "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '02', '车间')\n";
+        for (const Pay& p : Staff) {
+            // Z04's pay is stopped: the item statistics leave it out of the people counted.
+            sql += std::string("insert into GZ_Zyxx (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, zjm, gztf) "
+                               "values (' ', '01', '普通工资类别', '") +
+                   p.bmdm + "', '" + p.bmmc + "', '" + p.lxdm + "', '" + p.lxmc + "', '" + p.zydm + "', '" + p.zyxm +
+                   "', 'ZY', '" + (std::string(p.zydm) == "Z04" ? "是" : "否") + "')\n";
+            for (int run = 1; run <= 2; ++run) {
+                const double jbgz = run == 1 ? p.run1 : p.run2;
+                if (jbgz == 0) continue;  // not paid in run 2
+                sql += std::string("insert into GZ_GZ (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, "
+                                   "ffDate, ffcs, jbgz) values (' ', '2001', '01', '普通工资类别', '") +
+                       p.bmdm + "', '" + p.bmmc + "', '" + p.lxdm + "', '" + p.lxmc + "', '" + p.zydm + "', '" +
+                       p.zyxm + "', '2001031" + std::to_string(run) + "', " + std::to_string(run) + ", " +
+                       std::to_string(jbgz) + ")\n";
+            }
+        }
+        Sql(sql);
+    }
+
+    // The sum of jbgz over the runs of the rows `take` takes, and their count.
+    static std::pair<double, int> Sum(const std::function<bool(const Pay&)>& take, int first = 1, int last = 2) {
+        double sum = 0;
+        int rows = 0;
+        for (const Pay& p : Staff)
+            for (int run = first; run <= last; ++run) {
+                const double v = run == 1 ? p.run1 : p.run2;
+                if (v != 0 && take(p)) {
+                    sum += v;
+                    ++rows;
+                }
+            }
+        return {sum, rows};
+    }
+
+    // The rows of the window's grid by the text of a column (the first row of a text), each with
+    // the cells of the others.
+    static std::map<std::string, std::map<std::string, std::string>> Grid(TFormStatisticsFrame& form,
+                                                                          const std::string& key) {
+        std::map<std::string, std::map<std::string, std::string>> rows;
+        common::TTHStringGrid& grid = *form.THStringGridFxb;
+        for (int r = 1; r <= form.ShownRows(); ++r) {
+            std::string name;
+            grid.GetCellByName(r, key, name);
+            if (rows.count(std::string(base::Trim(name)))) continue;
+            for (int c = 0; c < grid.ColCount(); ++c)
+                rows[std::string(base::Trim(name))][grid.GridCols().Items(c)->ColName()] =
+                    std::string(base::Trim(grid.Cells(c, r)));
+        }
+        return rows;
+    }
+
+    template <class TWindow>
+    TWindow& OpenThroughConditions(TMainForm& main, const char* item, const char* caption) {
+        dialogs_.OnModal("FormGzFfbTj", [](vcl::TCustomForm& f) {
+            auto& d = dynamic_cast<TFormGzFfbTj&>(f);
+            d.SpinEditStartCS->SetText("1");
+            d.BitBtnOk->Click();
+        });
+        dialogs_.OnModal("FormFfndCSTj", [](vcl::TCustomForm& f) {
+            auto& d = dynamic_cast<TFormFfndCSTj&>(f);
+            d.SpinEditStartCs->SetText("1");
+            d.BitBtnOk->Click();
+        });
+        main.MenuItem(item).Click();
+        auto* form = dynamic_cast<TWindow*>(main.FindMDIChild(caption));
+        EXPECT_NE(form, nullptr) << ::testing::PrintToString(Texts());
+        return *form;
+    }
+
+    static std::string Money(double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", v);
+        return text;
+    }
+};
+
+const auto Everyone = [](const Pay&) { return true; };
+
+TEST_F(WageStatisticsWindows, TheSummariesShowTheirSumsAndSwitchTheirOrder) {
+    TMainForm& main = Login(Admin);
+    auto& list = OpenThroughConditions<TFormBmLbGzGCFxb>(main, "NBMLBGZGC", "部门类别工资一览表");
+    auto rows = Grid(list, "bmmc");
+    EXPECT_EQ(list.SpinEditStartCs->Text(), "1");
+    EXPECT_EQ(rows["01 总部"]["jbgz"], Money(Sum([](const Pay& p) { return p.bmdm[0] == '0' && p.bmdm[1] == '1'; }).first));
+    EXPECT_EQ(rows["01 总部"]["rs"], "5");
+    EXPECT_EQ(rows["合计"]["jbgz"], Money(Sum(Everyone).first));
+    testsupport::KeepPicture(list, "paydesk-deptcategory-list.png");
+    // The column choice is offered over the rows shown.
+    ASSERT_TRUE(list.SpeedItem("SpeedItemFilter").Enabled());
+    bool chose = false;
+    dialogs_.OnModal("FormPFilter", [&chose](vcl::TCustomForm& f) {
+        chose = true;
+        f.SetModalResult(vcl::mrCancel);
+    });
+    list.SpeedItem("SpeedItemFilter").Click();
+    EXPECT_TRUE(chose);
+    list.SpeedItem("SpeedItemLB").Click();
+    EXPECT_EQ(list.Order, "LX");
+    EXPECT_EQ(list.SpeedItem("SpeedItemLB").Caption(), "部门");
+    rows = Grid(list, "lxmc");
+    EXPECT_EQ(rows["2 聘用"]["jbgz"], Money(Sum([](const Pay& p) { return p.lxdm[0] == '2'; }).first));
+    EXPECT_EQ(rows["合计"]["rs"], "7");
+
+    auto& types = OpenThroughConditions<TFormZyLxGzHZb>(main, "NZyLxGzHzb", "职员类型工资汇总表");
+    rows = Grid(types, "lxmc");
+    EXPECT_EQ(rows["1 在编"]["jbgz"], Money(Sum([](const Pay& p) { return p.lxdm[0] == '1'; }).first));
+    EXPECT_EQ(rows["合计"]["jbgz"], Money(Sum(Everyone).first));
+    testsupport::KeepPicture(types, "paydesk-typesummary.png");
+
+    auto& depts = OpenThroughConditions<TFormBmGzHZb>(main, "NBmGzHzb", "部门工资汇总表");
+    depts.RadioButtonMX->SetChecked(true);
+    depts.RefreshReport();
+    rows = Grid(depts, "bmmc");
+    EXPECT_EQ(rows.count("01 总部"), 0u);
+    EXPECT_EQ(rows["0101 财务科"]["jbgz"], Money(Sum([](const Pay& p) { return std::string(p.bmdm) == "0101"; }).first));
+    // The leaves only: wages booked on 01 itself are in no row.
+    EXPECT_EQ(rows["合计"]["jbgz"], Money(Sum([](const Pay& p) { return std::string(p.bmdm) != "01"; }).first));
+    // Department 02 in the box and 0101 ticked in its tree: both are summed, 01 is not.
+    depts.RadioButtonSY->SetChecked(true);
+    depts.mwComboTreeDept->SetText("02 车间");
+    for (vcl::TTreeNode* n = depts.mwComboTreeDept->Items().GetFirstNode(); n; n = n->GetNext())
+        if (n->Text().starts_with("0101 ")) {
+            depts.mwComboTreeDept->Tree()->SetSelected(n);
+            depts.mwComboTreeDept->Tree()->SimulateKeyPress(' ');
+        }
+    depts.RefreshReport();
+    rows = Grid(depts, "bmmc");
+    EXPECT_EQ(rows["01 总部"]["jbgz"], Money(Sum([](const Pay& p) { return std::string(p.bmdm) == "0101"; }).first));
+    EXPECT_EQ(rows["合计"]["jbgz"], Money(Sum([](const Pay& p) { return std::string(p.bmdm) != "01"; }).first));
+    // 部门交叉汇总 needs a department.
+    depts.mwComboTreeDept->SetText("所有部门");
+    depts.CheckBoxCrossHZ->SetChecked(true);
+    dialogs_.ClearMessages();
+    depts.RefreshReport();
+    EXPECT_THAT(Texts(), ::testing::ElementsAre("当前部门无交叉汇总。"));
+    testsupport::KeepPicture(depts, "paydesk-deptsummary.png");
+
+    auto& items = OpenThroughConditions<TFormGzTjb>(main, "NGZTJB", "项目工资统计表");
+    rows = Grid(items, "gzx");
+    EXPECT_EQ(rows["基本工资"]["ze"], Money(Sum(Everyone).first));
+    EXPECT_EQ(rows["基本工资"]["rs"], "3");
+    EXPECT_EQ(rows["基本工资"]["rjs"], Money(Sum(Everyone).first / 3));
+    testsupport::KeepPicture(items, "paydesk-itemstatistics.png");
+}
+
+TEST_F(WageStatisticsWindows, TheCrossTablesShowEachRunAndSwitchTheirMode) {
+    TMainForm& main = Login(Admin);
+    auto& composition = OpenThroughConditions<TFormXmBmgzdbfxb>(main, "NXMBMGZDB", "项目部门工资构成分析表");
+    auto rows = Grid(composition, "xmmc");
+    const double leaves = Sum([](const Pay& p) { return std::string(p.bmdm) != "01"; }).first;
+    const double office = Sum([](const Pay& p) { return std::string(p.bmdm) == "0101"; }).first;
+    EXPECT_EQ(rows["基本工资"]["hje"], Money(leaves));
+    EXPECT_EQ(rows["基本工资"]["hje0101"], Money(office));
+    EXPECT_EQ(rows["基本工资"]["bfb0101"], Money(office / leaves * 100));
+    testsupport::KeepPicture(composition, "paydesk-composition.png");
+
+    auto& byDept = OpenThroughConditions<TFormXmBmgyFxb>(main, "NXMBMFX", "项目部门工资统计表");
+    EXPECT_EQ(byDept.Mode, "XM");
+    byDept.ComboBoxxmmc->SetText("基本工资");
+    byDept.RefreshReport();
+    rows = Grid(byDept, "bm");
+    EXPECT_EQ(rows["0101财务科"]["CS1"], Money(1100.5 + 1200));
+    EXPECT_EQ(rows["0101财务科"]["CS2"], Money(1120));
+    EXPECT_EQ(rows["0101财务科"]["pjz"], Money((1100.5 + 1200 + 1120) / 2));
+    EXPECT_EQ(rows["合计"]["ze"], Money(leaves));
+    testsupport::KeepPicture(byDept, "paydesk-itemdept.png");
+    byDept.SpeedItem("SpeedItemLB").Click();
+    EXPECT_EQ(byDept.Mode, "BM");
+    byDept.mwComboTreeCode->SetText("01");
+    byDept.RefreshReport();
+    rows = Grid(byDept, "gzx");
+    EXPECT_EQ(rows["基本工资"]["ze"], Money(Sum([](const Pay& p) { return p.bmdm[1] == '1'; }).first));
+
+    auto& byType = OpenThroughConditions<TFormXmLbgyfxb>(main, "NXMLBFX", "项目类别工资统计表");
+    byType.ComboBoxxmmc->SetText("基本工资");
+    byType.RefreshReport();
+    rows = Grid(byType, "LB");
+    EXPECT_EQ(rows["1 在编"]["CS2"], Money(1010 + 1350));
+    EXPECT_EQ(rows["合计"]["ze"], Money(Sum(Everyone).first));
+    testsupport::KeepPicture(byType, "paydesk-itemcategory.png");
+
+    dialogs_.OnModal("FormXmBmLbgyfxbTj", [](vcl::TCustomForm& f) {
+        auto& d = dynamic_cast<TFormXmBmLbgyfxbTj&>(f);
+        testsupport::KeepPicture(d, "paydesk-employeeitem-conditions.png");
+        d.ComboBoxXMmc->SetText("基本工资");
+        d.SpinEditStartCs->SetText("1");
+        d.BitBtnOk->Click();
+    });
+    main.MenuItem("NXMFX").Click();
+    auto* employees = dynamic_cast<TFormXmBmLbgyfxb*>(main.FindMDIChild("职员项目工资统计表"));
+    ASSERT_NE(employees, nullptr) << ::testing::PrintToString(Texts());
+    employees->ComboBoxXMmc->SetText("基本工资");
+    employees->RefreshReport();
+    rows = Grid(*employees, "zydm");
+    EXPECT_EQ(rows["Z03"]["CS1"], Money(1200));
+    EXPECT_EQ(rows["Z03"]["CS2"], Money(0));
+    EXPECT_EQ(rows["合计"]["ze"], Money(Sum(Everyone).first));
+    testsupport::KeepPicture(*employees, "paydesk-employeeitem.png");
+    // Printed with page sums of the employees' rows, the total row left out of the page.
+    vcl::Printer().SetPrinterIndex(static_cast<int>(vcl::Printer().Printers().size()) - 1);
+    employees->FormPrintZB->Printer().SetPreviewFormModal(false);
+    employees->SpeedItem("SpeedItemPreview").Click();
+    auto page = employees->FormPrintZB->Printer().GetPage(1);
+    ASSERT_TRUE(page);
+    std::vector<std::string> texts;
+    for (const std::string& t : common::testing::PageTexts(*page)) texts.push_back(std::string(base::Trim(t)));
+    EXPECT_THAT(texts, ::testing::Contains("页小计"));
+    EXPECT_THAT(texts, ::testing::Not(::testing::Contains("合计")));
+    EXPECT_THAT(texts, ::testing::Contains(base::FloatToStrF(4600.75, base::ffNumber, 18, 2)));
+    EXPECT_THAT(texts, ::testing::Contains(::testing::EndsWith("职员项目工资统计表")));
+}
+
+}  // namespace
+}  // namespace paydesk::testing
