@@ -1,0 +1,112 @@
+#include "assetdesk/reports/rows/cumulativeaverage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assetdesk/cards/cardcontext.h"
+#include "assetdesk/reports/rows/reportroutines.h"
+#include "assetdesk/reports/rows/scaledsum.h"
+#include "assetdesk/reports/rows/structurerows.h"
+#include "platform/base/formatting.h"
+#include "platform/bde/sqltext.h"
+
+namespace assetdesk {
+
+const char* const CumulativeAverageColumns[5] = {"Colxm", "Colpjyz", "Colpjljzj", "Colpjjcz",
+                                                 "Colpjjz"};
+
+namespace {
+
+struct TAverages {
+    TScaledSum yz, ljzj, jcz;
+};
+
+std::string TwoDigits(int month) {
+    return (month < 10 ? "0" : "") + std::to_string(month);
+}
+
+// The averages of one code's cards over the months: the state at the start of each month and
+// at its end (with the month's depreciation), divided by twice the months.
+TAverages Average(IProcedureChannel& procedures, const TCumulativeAverageInput& in,
+                  const std::string& lbdm, const std::string& bmdm, int first, int last) {
+    TAverages sums;
+    for (int m = first; m <= last; ++m) {
+        for (const char* day : {"00", "32"}) {
+            const TQueryRows q = procedures.Open("DataSetProviderGDsum",
+                                                 {{"@gsdm", in.company},
+                                                  {"@findDate", in.year + TwoDigits(m) + day},
+                                                  {"@lbdm", lbdm},
+                                                  {"@bmdm", bmdm},
+                                                  {"@gddm", "%"},
+                                                  {"@sh", "1"}});
+            if (q.Empty()) continue;
+            sums.yz.Add(CellNumber(q, 0, "yz"));
+            sums.ljzj.Add(CellNumber(q, 0, "ljzj"));
+            if (day[0] == '3') sums.ljzj.Add(CellNumber(q, 0, "yzje"));
+            sums.jcz.Add(CellNumber(q, 0, "jcz"));
+        }
+    }
+    const double states = 2.0 * (last - first + 1);
+    auto average = [states](const TScaledSum& s) {
+        TScaledSum a;
+        a.Add(std::nearbyint(static_cast<double>(s.Count()) / states) / 10000);
+        return a;
+    };
+    return {average(sums.yz), average(sums.ljzj), average(sums.jcz)};
+}
+
+void WriteRow(TReportRows& out, const std::string& label, const TAverages& a) {
+    const std::size_t row = out.AddRow();
+    out.At(row, "Colxm") = label;
+    out.At(row, "Colpjyz") = AverageText(a.yz.Value());
+    out.At(row, "Colpjljzj") = AverageText(a.ljzj.Value());
+    out.At(row, "Colpjjcz") = AverageText(a.jcz.Value());
+    out.At(row, "Colpjjz") =
+        AverageText(static_cast<double>(a.yz.Count() - a.ljzj.Count()) / 10000);
+}
+
+}  // namespace
+
+std::string AverageText(double value) {
+    return base::FloatToStrF(value, base::ffNumber, 14, 2);
+}
+
+TReportRows LoadCumulativeAverageRows(IProcedureChannel& procedures, ICardDatabase& db,
+                                      const TCumulativeAverageInput& in,
+                                      const std::function<void()>& averagingFailed) {
+    TReportRows out({std::begin(CumulativeAverageColumns), std::end(CumulativeAverageColumns)});
+    const int first = std::min(in.firstMonth, in.lastMonth);
+    const int last = std::max(in.firstMonth, in.lastMonth);
+    const TQueryRows entered =
+        db.Select("select gddm from FA_KP where gsdm=" + bde::QuotedStr(in.company) +
+                  " and lrrq<=" + bde::QuotedStr(in.year + TwoDigits(first) + "31"));
+    if (entered.Empty()) return out;
+    std::vector<TCodeName> list;
+    try {
+        list = LoadCodeList(db, in.byCategory ? CategoryListSql(in.company)
+                                              : DepartmentListSql(in.company));
+    } catch (const base::EDatabaseError&) {
+        throw EReportStop(NoDatabaseText, true);
+    }
+    const std::size_t length = static_cast<std::size_t>(FirstLevelLength(in.codeRule));
+    TAverages totals;
+    for (const TCodeName& c : list) {
+        if (c.code.size() != length) continue;
+        TAverages a;
+        try {
+            a = in.byCategory ? Average(procedures, in, c.code, "%", first, last)
+                              : Average(procedures, in, "%", c.code, first, last);
+        } catch (const base::EDatabaseError&) {
+            averagingFailed();
+            continue;
+        }
+        totals.yz.Add(a.yz);
+        totals.ljzj.Add(a.ljzj);
+        totals.jcz.Add(a.jcz);
+        WriteRow(out, c.name, a);
+    }
+    if (!list.empty()) WriteRow(out, "合计", totals);
+    return out;
+}
+
+}  // namespace assetdesk

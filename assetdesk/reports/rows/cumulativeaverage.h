@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "assetdesk/cards/carddatabase.h"
+#include "assetdesk/monthend/procedurechannel.h"
+#include "assetdesk/reports/rows/reportrows.h"
+
+// The rows of the cumulative average statistics: for each first-level department (or
+// category) the average original value, accumulated depreciation, net salvage value and net
+// value over the states at the start and at the end of each month of a range, and the total
+// row "合计". Averages are counted in 1/10000.
+namespace assetdesk {
+
+extern const char* const CumulativeAverageColumns[5];
+
+struct TCumulativeAverageInput {
+    std::string company;
+    bool byCategory = false;  // first-level categories, else first-level departments
+    std::string codeRule;     // the rule of the departments' or the categories' codes
+    std::string year;
+    int firstMonth = 1, lastMonth = 1;  // put in order by the load
+};
+// The cards entered by the end of the first month decide whether there is anything to show:
+// none gives no rows. A list that cannot be read stops with the lost connection's text
+// (EReportStop). A code whose averaging request fails calls `averagingFailed` and gets no row
+// (nor a share of the totals). A failed existence request raises base::EDatabaseError.
+TReportRows LoadCumulativeAverageRows(IProcedureChannel& procedures, ICardDatabase& db,
+                                      const TCumulativeAverageInput& input,
+                                      const std::function<void()>& averagingFailed);
+
+// An average as the grid shows it: thousands separators and two decimals.
+std::string AverageText(double value);
+
+}  // namespace assetdesk
