@@ -9,6 +9,7 @@
 #include "assetdesk/register/sessioncards.h"
 #include "assetdesk/reports/forms/formfindywmxz.h"
 #include "assetdesk/reports/rows/reportroutines.h"
+#include "assetdesk/reports/rows/structurerows.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
@@ -60,6 +61,19 @@ bool ReportOpenChecks(const std::string& right, const std::string& refusal, bool
         return HasAnyRight({index}, refusal);
     };
     return datesFirst ? dates() && allowed() : allowed() && dates();
+}
+
+void ReloadCodeList(std::vector<TCodeName>& list, const std::string& sql, const char* failure,
+                    bool warning) {
+    try {
+        TSessionCards cards;
+        list = LoadCodeList(cards.Database(), sql);
+    } catch (const base::EDatabaseError&) {
+        if (warning)
+            vcl::MessageDlg(failure, vcl::mtWarning, {vcl::mbYes});
+        else
+            vcl::MessageDlg(failure, vcl::mtError, {vcl::mbOK});
+    }
 }
 
 vcl::TCustomForm* FindReportWindow(const std::string& name) {
@@ -403,6 +417,10 @@ bool TFormReportBase::LoadGrid(const std::function<TReportRows()>& fetch) {
     TReportRows rows;
     try {
         rows = fetch();
+    } catch (const EReportStop& stop) {
+        common::HideWaitBox();
+        vcl::MessageDlg(stop.what(), stop.error ? vcl::mtError : vcl::mtInformation, {vcl::mbOK});
+        return false;
     } catch (const EOpeningUnreadable&) {
         common::HideWaitBox();
         vcl::MessageDlg(NoDatabaseText, vcl::mtWarning, {vcl::mbYes});
@@ -421,6 +439,17 @@ bool TFormReportBase::LoadGrid(const std::function<TReportRows()>& fetch) {
     common::ShowWaitBox(3, "正在装入数据，请稍候...");
     FillGrid(rows);
     return true;
+}
+
+vcl::TCheckBox* TFormReportBase::AddHeaderCheckBox(const char* name, const char* caption,
+                                                   int left) {
+    auto* box = new vcl::TCheckBox(this);
+    box->SetName(name);
+    box->SetParent(PanelTop);
+    box->SetCaption(caption);
+    box->SetBounds(left, 46, 140, 20);
+    box->SetChecked(true);
+    return box;
 }
 
 vcl::TSpeedItem* TFormReportBase::AddCommand(const char* name, const char* caption,

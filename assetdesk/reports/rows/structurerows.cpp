@@ -60,6 +60,13 @@ TQueryRows LoadMonthCards(IProcedureChannel& procedures, const std::string& comp
     return procedures.Open("DataSetProviderRestKPData", {{"@gsdm", company}, {"@sYM", ym}});
 }
 
+std::string StartedCardsCountSql(const std::string& company, const std::string& ym,
+                                 const std::string& column, const std::string& code) {
+    return "select count(gddm) sl from FA_KP where gsdm=" + bde::QuotedStr(company) + " and " +
+           MonthOf("ksrq", false) + "<=" + bde::QuotedStr(ym) +
+           (column.empty() ? std::string() : CodePrefixCondition(column, code));
+}
+
 int FirstLevelLength(const std::string& rule) {
     const std::string r(base::Trim(rule));
     return base::StrToIntDef(r.substr(0, r.find('-')), 0);

@@ -52,6 +52,11 @@ TCodeGroups GroupCards(const TQueryRows& rows, const char* first, const char* se
 TQueryRows LoadMonthCards(IProcedureChannel& procedures, const std::string& company,
                           const std::string& ym);
 
+// The condition dialogs' count: the company's cards started by the month's end, within the
+// code prefix of the column when a code is chosen.
+std::string StartedCardsCountSql(const std::string& company, const std::string& ym,
+                                 const std::string& column = {}, const std::string& code = {});
+
 // The length of a first-level code under a code rule: the number before the first "-", the
 // whole rule when it has none; 0 for an empty rule.
 int FirstLevelLength(const std::string& rule);
