@@ -63,6 +63,28 @@ bool ReportOpenChecks(const std::string& right, const std::string& refusal, bool
     return datesFirst ? dates() && allowed() : allowed() && dates();
 }
 
+data::DataPacket QueryRowsPacket(const TQueryRows& rows, const std::vector<std::string>& texts) {
+    data::DataPacket p;
+    std::vector<bool> text;
+    for (const std::string& c : rows.columns) {
+        bool isText = false;
+        for (const std::string& t : texts) isText = isText || base::SameText(c, t);
+        text.push_back(isText);
+        if (isText)
+            p.Fields.push_back({c, data::ftString, 60});
+        else
+            p.Fields.push_back({c, data::ftFloat});
+    }
+    for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+        data::PacketRow row;
+        for (std::size_t c = 0; c < rows.columns.size(); ++c)
+            row.Values.push_back(text[c] ? data::Variant(CellText(rows, r, c))
+                                         : data::Variant(CellNumber(rows, r, c)));
+        p.Rows.push_back(std::move(row));
+    }
+    return p;
+}
+
 void ReloadCodeList(std::vector<TCodeName>& list, const std::string& sql, const char* failure,
                     bool warning) {
     try {

@@ -141,6 +141,9 @@ private:
     int columns_ = 0;
 };
 
+// The rows of a select as a data grid's rows: the named fields texts, the others numbers.
+data::DataPacket QueryRowsPacket(const TQueryRows& rows, const std::vector<std::string>& texts);
+
 // Reads a code list of the session's company into `list`; a failed request shows `failure`
 // (a warning with the Yes button, or an error box) and leaves the list as it was.
 void ReloadCodeList(std::vector<TCodeName>& list, const std::string& sql, const char* failure,

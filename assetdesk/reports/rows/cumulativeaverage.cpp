@@ -7,6 +7,7 @@
 #include "assetdesk/reports/rows/reportroutines.h"
 #include "assetdesk/reports/rows/scaledsum.h"
 #include "assetdesk/reports/rows/structurerows.h"
+#include "platform/base/conversions.h"
 #include "platform/base/formatting.h"
 #include "platform/bde/sqltext.h"
 
@@ -66,6 +67,20 @@ void WriteRow(TReportRows& out, const std::string& label, const TAverages& a) {
 }
 
 }  // namespace
+
+std::optional<TMonthRange> CumulativeMonthRange(int year, const std::string& startDate,
+                                                const std::string& businessDate) {
+    const int sy = base::StrToIntDef(startDate.substr(0, 4), 0);
+    const int sm = base::StrToIntDef(startDate.substr(4, 2), 1);
+    const int by = base::StrToIntDef(businessDate.substr(0, 4), 0);
+    const int bm = base::StrToIntDef(businessDate.substr(4, 2), 12);
+    if (year == 0) return std::nullopt;
+    if (year == by && sy == by) return TMonthRange{sm, bm, sm};
+    if (year == by) return TMonthRange{1, bm, 1};
+    if (year > sy && year < by) return TMonthRange{1, 12, 1};
+    if (year == sy) return TMonthRange{sm, 12, sm};
+    return std::nullopt;
+}
 
 std::string AverageText(double value) {
     return base::FloatToStrF(value, base::ffNumber, 14, 2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "assetdesk/cards/carddatabase.h"
@@ -29,6 +30,15 @@ struct TCumulativeAverageInput {
 TReportRows LoadCumulativeAverageRows(IProcedureChannel& procedures, ICardDatabase& db,
                                       const TCumulativeAverageInput& input,
                                       const std::function<void()>& averagingFailed);
+
+// The months a month box offers for a year: its range and its starting value, by the start
+// date and the business date (yyyymmdd); none for a year outside the books (the box stays as
+// it is). The caller tells a year 0 ("请先输入查询的会计年度").
+struct TMonthRange {
+    int low = 1, high = 12, value = 1;
+};
+std::optional<TMonthRange> CumulativeMonthRange(int year, const std::string& startDate,
+                                                const std::string& businessDate);
 
 // An average as the grid shows it: thousands separators and two decimals.
 std::string AverageText(double value);
