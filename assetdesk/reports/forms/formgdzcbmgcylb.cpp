@@ -30,8 +30,8 @@ TFormGdzcBmgcYlb::TFormGdzcBmgcYlb(vcl::TComponent* owner, const TSetup& setup,
     AddColumn("Colzclb", "资产类别", 122, false);
     AddColumn("Colsl", "数量", 50, false, vcl::taCenter);
     AddColumn("Colyz", "期末原值", 90, true);
-    AddColumn("ColZbmbl", "占部门%", 80, true);
-    AddColumn("ColZZcBl", "占总值%", 80, true);
+    AddShareColumn("ColZbmbl", "占部门%", 80);
+    AddShareColumn("ColZZcBl", "占总值%", 80);
     AddColumn("colljzj", "期末累计折旧", 90, true);
     AddColumn("coljz", "期末净值", 90, true);
     ComboEditBmmc = AddHeaderCodeEdit("ComboEditBmmc", "部门名称：", 190, 'B');

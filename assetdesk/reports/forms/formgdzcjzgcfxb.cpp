@@ -23,9 +23,9 @@ TFormGdzcJzgcFxb::TFormGdzcJzgcFxb(vcl::TComponent* owner)
     AddColumn("Colsl", "数量", 60, false, vcl::taCenter);
     AddColumn("colqmyz", "期末原值", 90, true);
     AddColumn("colqmljzjsz", "期末累计折旧.数值", 110, true);
-    AddColumn("colqmljzjbl", "期末累计折旧.占原值%", 104, true);
+    AddShareColumn("colqmljzjbl", "期末累计折旧.占原值%", 104);
     AddColumn("colqmjzsz", "期末净值.数值", 90, true);
-    AddColumn("colqmjzbl", "期末净值.占原值%", 104, true);
+    AddShareColumn("colqmjzbl", "期末净值.占原值%", 104);
     ComboEditLbmc = AddHeaderCodeEdit("ComboEditLbmc", "类别名称：", 190, 'G');
     ComboEditBmmc = AddHeaderCodeEdit("ComboEditBmmc", "部门名称：", 420, 'B');
     RadioButton1 = AddHeaderCheckBox("RadioButton1", "包含下级类别", 650);

@@ -23,8 +23,8 @@ TFormGdzcLbgcYlb::TFormGdzcLbgcYlb(vcl::TComponent* owner)
     AddColumn("ColBmmc", "部门名称", 131, false);
     AddColumn("Colsl", "数量", 50, false, vcl::taCenter);
     AddColumn("Colqmyz", "期末原值", 90, true);
-    AddColumn("ColZlbbl", "占类别%", 80, true);
-    AddColumn("ColZzzbl", "占总值%", 80, true);
+    AddShareColumn("ColZlbbl", "占类别%", 80);
+    AddShareColumn("ColZzzbl", "占总值%", 80);
     AddColumn("colljzj", "期末累计折旧", 96, true);
     AddColumn("coljz", "期末净值", 90, true);
     ComboEditLbmc = AddHeaderCodeEdit("ComboEditLbmc", "类别名称：", 190, 'G');

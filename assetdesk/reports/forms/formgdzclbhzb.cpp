@@ -21,7 +21,7 @@ TFormGdzcLbHZb::TFormGdzcLbHZb(vcl::TComponent* owner)
     AddColumn("ColLbmc", "类别名称", 100, false);
     AddColumn("collbdm", "类别代码 ", 131, false);
     AddColumn("Colqmyz", "期末原值", 90, true);
-    AddColumn("ColZzzbl", "占总值%", 90, true);
+    AddShareColumn("ColZzzbl", "占总值%", 90);
     AddColumn("colljzj", "期末累计折旧", 122, true);
     AddColumn("coljz", "期末净值", 87, true);
     AddColumn("colyzj", "本期折旧", 95, true);

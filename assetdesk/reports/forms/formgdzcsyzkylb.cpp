@@ -18,11 +18,11 @@ TFormGdzcSyzkYlb::TFormGdzcSyzkYlb(vcl::TComponent* owner)
     StringGrid->SetName("THStringGridSyzk");
     AddColumn("colsyzk", "使用状况", 121, false);
     AddColumn("colyzsz", "原值.数值", 100, true);
-    AddColumn("colyzzzz", "原值.占总值%", 90, true);
+    AddShareColumn("colyzzzz", "原值.占总值%", 90);
     AddColumn("colljzjsz", "累计折旧.数值", 100, true);
-    AddColumn("Colljzjzzz", "累计折旧.占总值%", 100, true);
+    AddShareColumn("Colljzjzzz", "累计折旧.占总值%", 100);
     AddColumn("coljzsz", "净值.数值", 100, true);
-    AddColumn("coljzzzz", "净值.占总值%", 90, true);
+    AddShareColumn("coljzzzz", "净值.占总值%", 90);
 }
 
 void TFormGdzcSyzkYlb::ShowPeriod(const std::string& year, const std::string& month) {

@@ -67,8 +67,9 @@ TFormGdzcZJTimeTJB::TFormGdzcZJTimeTJB(vcl::TComponent* owner)
         SelectAsset(text);
         ComboEditgddm->SetText(text);
     };
-    LabelYear = label("", 660);
+    LabelYear = label("", 16);
     LabelYear->SetName("LabelYear");
+    LabelYear->SetBounds(16, 22, 160, 18);
     FormPrint->OtherItems().Add().SetComponent(LabelYear);
     AddFilterColumn("gddm", "固定资产代码", 90, false);
     AddFilterColumn("gdmc", "固定资产名称", 90, false);

@@ -392,6 +392,11 @@ void TFormReportBase::AddColumn(const char* name, const char* caption, int width
     }
 }
 
+void TFormReportBase::AddShareColumn(const char* name, const char* caption, int width) {
+    AddColumn(name, caption, width, true);
+    StringGrid->GridCols().Items(columns_ - 1)->SetDataDec(3);
+}
+
 void TFormReportBase::AddFilterColumn(const char* name, const char* caption, int width,
                                       bool money, int decimals) {
     for (common::TGridCol* col : {Filter->GridCols().Add(), Filter->GridItems().Add()}) {

@@ -108,6 +108,8 @@ protected:
     // A string-grid column: text, or money (currency, 2 decimals, right-aligned, no zero).
     void AddColumn(const char* name, const char* caption, int width, bool money,
                    vcl::TAlignment alignment = vcl::taLeftJustify);
+    // A money column of shares: percentages with three decimals.
+    void AddShareColumn(const char* name, const char* caption, int width);
     // A data-grid column, through the filter's lists.
     void AddFilterColumn(const char* name, const char* caption, int width, bool money,
                          int decimals = 2);
