@@ -377,11 +377,8 @@ TEST_F(StructureReports, CumulativeAveragesAreTheMeanOfTheMonthsStartsAndEnds) {
     } cases[] = {{false, 5, 7}, {true, 6, 6}, {false, 7, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + "-" + std::to_string(c.last));
-        int failures = 0;
         TReportRows rows = LoadCumulativeAverageRows(
-            *procedures_, *db_, {" ", c.byCategory, "2-2", "2003", c.first, c.last},
-            [&failures] { ++failures; });
-        EXPECT_EQ(failures, 0);
+            *procedures_, *db_, {" ", c.byCategory, "2-2", "2003", c.first, c.last});
         ASSERT_EQ(rows.Count(), 3u);
         EXPECT_EQ(rows.At(0, "Colxm"), c.byCategory ? "房屋" : "行政部");
         EXPECT_EQ(rows.At(2, "Colxm"), "合计");
@@ -421,9 +418,28 @@ TEST_F(StructureReports, CumulativeAveragesAreTheMeanOfTheMonthsStartsAndEnds) {
         EXPECT_EQ(rows.At(2, "Colpjljzj"), AverageText(totalLj));
     }
     EXPECT_EQ(AverageText(1234567.891), "1,234,567.89");
-    EXPECT_TRUE(LoadCumulativeAverageRows(*procedures_, *db_, {" ", false, "2-2", "2000", 1, 1},
-                                          [] {})
-                    .Empty());
+    EXPECT_TRUE(
+        LoadCumulativeAverageRows(*procedures_, *db_, {" ", false, "2-2", "2000", 1, 1}).Empty());
+    // The states of every first-level code at once are those asked code by code.
+    for (const char* day : {"20030600", "20030632", "20030732"})
+        for (const char* column : {"bmdm", "lbdm"}) {
+            SCOPED_TRACE(std::string(day) + " " + column);
+            const TQueryRows all = procedures_->Open(
+                "DataSetProviderGDsumByCode",
+                {{"@finddate", day}, {"@gsdm", " "}, {"@column", column}, {"@len", "2"}, {"@sh", "1"}});
+            ASSERT_EQ(all.rows.size(), 2u);
+            for (std::size_t r = 0; r < 2; ++r) {
+                const std::string code = CellText(all, r, "dm");
+                const bool bm = std::string(column) == "bmdm";
+                const TQueryRows one = procedures_->Open(
+                    "DataSetProviderGDsum", {{"@finddate", day}, {"@gsdm", " "},
+                                             {"@lbdm", bm ? "%" : code}, {"@bmdm", bm ? code : "%"},
+                                             {"@gddm", "%"}, {"@sh", "1"}});
+                for (const char* figure : {"yz", "ljzj", "jcz", "sl", "yzje"})
+                    EXPECT_NEAR(CellNumber(all, r, figure), CellNumber(one, 0, figure), 0.005)
+                        << code << " " << figure;
+            }
+        }
 }
 
 TEST_F(StructureReports, DepreciationTimeConditionsAreQuotedAndAnAssetOverridesTheTrees) {

@@ -180,8 +180,28 @@ TEST_F(StructureWindows, EachReportFromItsMenuItemShowsPrintsAndReadsBackItsFigu
         const std::string pdf = Printed(*report, std::string("fa-report-") + c.picture + "-print");
         for (const char* text : c.printed) EXPECT_THAT(pdf, HasSubstr(text));
         EXPECT_THAT(pdf, HasSubstr("打印人:系统管理员"));
+        // The dialog and the window each log their own text.
+        const std::string title = report->Caption();
         report->Close();
+        EXPECT_THAT(Rows("select rtrim(cznr) from GL_Czrz"),
+                    ::testing::IsSupersetOf({"选择" + title + "的查询条件。", "查询" + title + "。"}));
     }
+}
+
+TEST_F(StructureWindows, AFailedRequestIsToldAsTheDatabasesFault) {
+    TMainForm& main = Login();
+    Grant("(固资)使用状况一览表_查询");
+    Sql("drop procedure FA_RestKPdata");
+    dialogs_.OnModal("FormGdzcSyzkYlbTj", [](vcl::TCustomForm& form) {
+        dynamic_cast<TFormReportTj&>(form).BitBtnOk->Click();
+    });
+    main.MenuItem("Nsyzkylb").Click();
+    auto* report = Window<TFormGdzcSyzkYlb>(main, "FormGdzcSyzkYlb");
+    ASSERT_NE(report, nullptr);
+    EXPECT_THAT(Texts(), Contains("后台数据库出错！"));
+    EXPECT_THAT(Texts(), ::testing::Not(Contains("数据库表中没有数据。")));
+    EXPECT_EQ(report->StringGrid->RowCount(), 2);
+    report->Close();
 }
 
 TEST_F(StructureWindows, TheStructureWindowsRefreshFromTheirOwnConditions) {

@@ -117,10 +117,7 @@ void TFormGDZCLJPJB::RefreshClick() {
     LoadGrid([&] {
         TProviderProcedures procedures(TDataModuleConnect::Instance().Connection());
         TSessionCards cards;
-        return LoadCumulativeAverageRows(procedures, cards.Database(), input, [] {
-            vcl::MessageDlg("不能使用存储过程,请检查或与系统管理员联系", vcl::mtError,
-                            {vcl::mbOK});
-        });
+        return LoadCumulativeAverageRows(procedures, cards.Database(), input);
     });
 }
 

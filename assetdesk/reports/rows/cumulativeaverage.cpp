@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "assetdesk/cards/cardcontext.h"
 #include "assetdesk/reports/rows/reportroutines.h"
@@ -26,28 +27,36 @@ std::string TwoDigits(int month) {
     return (month < 10 ? "0" : "") + std::to_string(month);
 }
 
-// The averages of one code's cards over the months: the state at the start of each month and
-// at its end (with the month's depreciation), divided by twice the months.
-TAverages Average(IProcedureChannel& procedures, const TCumulativeAverageInput& in,
-                  const std::string& lbdm, const std::string& bmdm, int first, int last) {
-    TAverages sums;
+// The states of every code of the mode's first level at the start of each month and at its
+// end (with the month's depreciation), summed by code: one request for each state.
+std::map<std::string, TAverages> MonthStates(IProcedureChannel& procedures,
+                                             const TCumulativeAverageInput& in, int length,
+                                             int first, int last) {
+    std::map<std::string, TAverages> sums;
     for (int m = first; m <= last; ++m) {
         for (const char* day : {"00", "32"}) {
-            const TQueryRows q = procedures.Open("DataSetProviderGDsum",
-                                                 {{"@gsdm", in.company},
-                                                  {"@findDate", in.year + TwoDigits(m) + day},
-                                                  {"@lbdm", lbdm},
-                                                  {"@bmdm", bmdm},
-                                                  {"@gddm", "%"},
+            const TQueryRows q = procedures.Open("DataSetProviderGDsumByCode",
+                                                 {{"@finddate", in.year + TwoDigits(m) + day},
+                                                  {"@gsdm", in.company},
+                                                  {"@column", in.byCategory ? "lbdm" : "bmdm"},
+                                                  {"@len", std::to_string(length)},
                                                   {"@sh", "1"}});
-            if (q.Empty()) continue;
-            sums.yz.Add(CellNumber(q, 0, "yz"));
-            sums.ljzj.Add(CellNumber(q, 0, "ljzj"));
-            if (day[0] == '3') sums.ljzj.Add(CellNumber(q, 0, "yzje"));
-            sums.jcz.Add(CellNumber(q, 0, "jcz"));
+            const std::size_t dm = q.Empty() ? 0 : q.Column("dm");
+            for (std::size_t r = 0; r < q.rows.size(); ++r) {
+                TAverages& s = sums[CellText(q, r, dm)];
+                s.yz.Add(CellNumber(q, r, "yz"));
+                s.ljzj.Add(CellNumber(q, r, "ljzj"));
+                if (day[0] == '3') s.ljzj.Add(CellNumber(q, r, "yzje"));
+                s.jcz.Add(CellNumber(q, r, "jcz"));
+            }
         }
     }
-    const double states = 2.0 * (last - first + 1);
+    return sums;
+}
+
+// The sums over the states divided by their number, to four decimals.
+TAverages Averaged(const TAverages& sums, int months) {
+    const double states = 2.0 * months;
     auto average = [states](const TScaledSum& s) {
         TScaledSum a;
         a.Add(std::nearbyint(static_cast<double>(s.Count()) / states) / 10000);
@@ -87,8 +96,7 @@ std::string AverageText(double value) {
 }
 
 TReportRows LoadCumulativeAverageRows(IProcedureChannel& procedures, ICardDatabase& db,
-                                      const TCumulativeAverageInput& in,
-                                      const std::function<void()>& averagingFailed) {
+                                      const TCumulativeAverageInput& in) {
     TReportRows out({std::begin(CumulativeAverageColumns), std::end(CumulativeAverageColumns)});
     const int first = std::min(in.firstMonth, in.lastMonth);
     const int last = std::max(in.firstMonth, in.lastMonth);
@@ -103,18 +111,17 @@ TReportRows LoadCumulativeAverageRows(IProcedureChannel& procedures, ICardDataba
     } catch (const base::EDatabaseError&) {
         throw EReportStop(NoDatabaseText, true);
     }
-    const std::size_t length = static_cast<std::size_t>(FirstLevelLength(in.codeRule));
+    const int length = FirstLevelLength(in.codeRule);
+    std::map<std::string, TAverages> sums;
+    try {
+        sums = MonthStates(procedures, in, length, first, last);
+    } catch (const base::EDatabaseError&) {
+        throw EReportStop("不能使用存储过程,请检查或与系统管理员联系", true);
+    }
     TAverages totals;
     for (const TCodeName& c : list) {
-        if (c.code.size() != length) continue;
-        TAverages a;
-        try {
-            a = in.byCategory ? Average(procedures, in, c.code, "%", first, last)
-                              : Average(procedures, in, "%", c.code, first, last);
-        } catch (const base::EDatabaseError&) {
-            averagingFailed();
-            continue;
-        }
+        if (static_cast<int>(c.code.size()) != length) continue;
+        const TAverages a = Averaged(sums[c.code], last - first + 1);
         totals.yz.Add(a.yz);
         totals.ljzj.Add(a.ljzj);
         totals.jcz.Add(a.jcz);

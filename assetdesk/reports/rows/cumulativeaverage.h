@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,11 +24,12 @@ struct TCumulativeAverageInput {
 };
 // The cards entered by the end of the first month decide whether there is anything to show:
 // none gives no rows. A list that cannot be read stops with the lost connection's text
-// (EReportStop). A code whose averaging request fails calls `averagingFailed` and gets no row
-// (nor a share of the totals). A failed existence request raises base::EDatabaseError.
+// (EReportStop), and so does a failed request of the states ("不能使用存储过程,请检查或与系统
+// 管理员联系"). The states of a month's start and end come for every code of the first level
+// in one request each (FA_GDSumDataByCode); a code without cards averages 0. A failed
+// existence request raises base::EDatabaseError.
 TReportRows LoadCumulativeAverageRows(IProcedureChannel& procedures, ICardDatabase& db,
-                                      const TCumulativeAverageInput& input,
-                                      const std::function<void()>& averagingFailed);
+                                      const TCumulativeAverageInput& input);
 
 // The months a month box offers for a year: its range and its starting value, by the start
 // date and the business date (yyyymmdd); none for a year outside the books (the box stays as
