@@ -74,7 +74,7 @@ TFAQuery::TFAQuery() : TAcctServerModule(DatabaseAlias) {
     AddProcedure("DataSetProviderGDsum", "FA_GDSumData",
                  Texts({"@finddate", "@gsdm", "@lbdm", "@bmdm", "@gddm", "@sh"}));
     AddProcedure("DataSetProviderGDsumByCode", "FA_GDSumDataByCode",
-                 {{{"@finddate"}, {"@gsdm"}, {"@column"}, {"@len", data::ftInteger}, {"@sh"}}});
+                 Texts({"@finddate", "@gsdm", "@column", "@len", "@sh"}));
     AddProcedure("DataSetProviderUnclose", "FA_UNCLOSE", Texts({"@gsdm", "@sYM"}));
     AddProcedure("DataSetProviderGDZCData", "FA_GDZCData", Texts({"@gsdm", "@gddm", "@sYM"}));
     AddProcedure("DataSetProviderKPLBSumData", "FA_KPLBSumData",
