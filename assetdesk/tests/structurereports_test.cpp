@@ -421,23 +421,31 @@ TEST_F(StructureReports, CumulativeAveragesAreTheMeanOfTheMonthsStartsAndEnds) {
     EXPECT_TRUE(
         LoadCumulativeAverageRows(*procedures_, *db_, {" ", false, "2-2", "2000", 1, 1}).Empty());
     // The states of every first-level code at once are those asked code by code.
-    for (const char* day : {"20030600", "20030632", "20030732"})
+    for (const char* ym : {"200305", "200306", "200307"})
         for (const char* column : {"bmdm", "lbdm"}) {
-            SCOPED_TRACE(std::string(day) + " " + column);
+            SCOPED_TRACE(std::string(ym) + " " + column);
             const TQueryRows all = procedures_->Open(
-                "DataSetProviderGDsumByCode",
-                {{"@finddate", day}, {"@gsdm", " "}, {"@column", column}, {"@len", "2"}, {"@sh", "1"}});
+                "DataSetProviderGDsumMonthByCode",
+                {{"@sYM", ym}, {"@gsdm", " "}, {"@column", column}, {"@len", "2"}, {"@sh", "1"}});
             ASSERT_EQ(all.rows.size(), 2u);
             for (std::size_t r = 0; r < 2; ++r) {
                 const std::string code = CellText(all, r, "dm");
                 const bool bm = std::string(column) == "bmdm";
-                const TQueryRows one = procedures_->Open(
-                    "DataSetProviderGDsum", {{"@finddate", day}, {"@gsdm", " "},
-                                             {"@lbdm", bm ? "%" : code}, {"@bmdm", bm ? code : "%"},
-                                             {"@gddm", "%"}, {"@sh", "1"}});
-                for (const char* figure : {"yz", "ljzj", "jcz", "sl", "yzje"})
-                    EXPECT_NEAR(CellNumber(all, r, figure), CellNumber(one, 0, figure), 0.005)
-                        << code << " " << figure;
+                for (const char* day : {"00", "32"}) {
+                    const TQueryRows one = procedures_->Open(
+                        "DataSetProviderGDsum",
+                        {{"@finddate", ym + std::string(day)}, {"@gsdm", " "},
+                         {"@lbdm", bm ? "%" : code}, {"@bmdm", bm ? code : "%"}, {"@gddm", "%"},
+                         {"@sh", "1"}});
+                    const std::string end = day[0] == '3' ? "1" : "0";
+                    for (const char* figure : {"yz", "ljzj", "jcz"})
+                        EXPECT_NEAR(CellNumber(all, r, (figure + end).c_str()),
+                                    CellNumber(one, 0, figure), 0.005)
+                            << code << " " << figure << end;
+                    if (day[0] == '3') {
+                        EXPECT_NEAR(CellNumber(all, r, "yzje"), CellNumber(one, 0, "yzje"), 0.005);
+                    }
+                }
             }
         }
 }

@@ -28,27 +28,23 @@ std::string TwoDigits(int month) {
 }
 
 // The states of every code of the mode's first level at the start of each month and at its
-// end (with the month's depreciation), summed by code: one request for each state.
+// end (with the month's depreciation), summed by code: one request for each month.
 std::map<std::string, TAverages> MonthStates(IProcedureChannel& procedures,
                                              const TCumulativeAverageInput& in, int length,
                                              int first, int last) {
     std::map<std::string, TAverages> sums;
     for (int m = first; m <= last; ++m) {
-        for (const char* day : {"00", "32"}) {
-            const TQueryRows q = procedures.Open("DataSetProviderGDsumByCode",
-                                                 {{"@finddate", in.year + TwoDigits(m) + day},
-                                                  {"@gsdm", in.company},
-                                                  {"@column", in.byCategory ? "lbdm" : "bmdm"},
-                                                  {"@len", std::to_string(length)},
-                                                  {"@sh", "1"}});
-            const std::size_t dm = q.Empty() ? 0 : q.Column("dm");
-            for (std::size_t r = 0; r < q.rows.size(); ++r) {
-                TAverages& s = sums[CellText(q, r, dm)];
-                s.yz.Add(CellNumber(q, r, "yz"));
-                s.ljzj.Add(CellNumber(q, r, "ljzj"));
-                if (day[0] == '3') s.ljzj.Add(CellNumber(q, r, "yzje"));
-                s.jcz.Add(CellNumber(q, r, "jcz"));
-            }
+        const TQueryRows q = procedures.Open("DataSetProviderGDsumMonthByCode",
+                                             {{"@sYM", in.year + TwoDigits(m)},
+                                              {"@gsdm", in.company},
+                                              {"@column", in.byCategory ? "lbdm" : "bmdm"},
+                                              {"@len", std::to_string(length)},
+                                              {"@sh", "1"}});
+        for (std::size_t r = 0; r < q.rows.size(); ++r) {
+            TAverages& s = sums[CellText(q, r, "dm")];
+            for (const char* figure : {"yz0", "yz1"}) s.yz.Add(CellNumber(q, r, figure));
+            for (const char* figure : {"ljzj0", "ljzj1", "yzje"}) s.ljzj.Add(CellNumber(q, r, figure));
+            for (const char* figure : {"jcz0", "jcz1"}) s.jcz.Add(CellNumber(q, r, figure));
         }
     }
     return sums;

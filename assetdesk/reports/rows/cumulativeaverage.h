@@ -26,7 +26,7 @@ struct TCumulativeAverageInput {
 // none gives no rows. A list that cannot be read stops with the lost connection's text
 // (EReportStop), and so does a failed request of the states ("不能使用存储过程,请检查或与系统
 // 管理员联系"). The states of a month's start and end come for every code of the first level
-// in one request each (FA_GDSumDataByCode); a code without cards averages 0. A failed
+// in one request (FA_GDSumMonthByCode); a code without cards averages 0. A failed
 // existence request raises base::EDatabaseError.
 TReportRows LoadCumulativeAverageRows(IProcedureChannel& procedures, ICardDatabase& db,
                                       const TCumulativeAverageInput& input);

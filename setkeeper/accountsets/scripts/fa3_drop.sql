@@ -11,8 +11,8 @@ IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_LBHZTJB') AND sysst
     DROP PROCEDURE FA_LBHZTJB
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_GDSumData') AND sysstat & 0xf = 4)
     DROP PROCEDURE FA_GDSumData
-IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_GDSumDataByCode') AND sysstat & 0xf = 4)
-    DROP PROCEDURE FA_GDSumDataByCode
+IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_GDSumMonthByCode') AND sysstat & 0xf = 4)
+    DROP PROCEDURE FA_GDSumMonthByCode
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPLaterChanges') AND sysstat & 0xf = 4)
     DROP PROCEDURE fa_KPLaterChanges
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FASP_SYZKMXQZ') AND sysstat & 0xf = 4)

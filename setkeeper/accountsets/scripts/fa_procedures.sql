@@ -1912,63 +1912,78 @@ SELECT @n AS n
 /* FASP_BDSHXH END*/
 GO
 
-/* FA_GDSumDataByCode BEGIN*/
-CREATE PROCEDURE FA_GDSumDataByCode @FindDate char(8), @gsdm varchar(12), @column char(4), @len int, @sh char(1)
+/* FA_GDSumMonthByCode BEGIN*/
+CREATE PROCEDURE FA_GDSumMonthByCode @sYM char(6), @gsdm varchar(12), @column char(4), @len int, @sh char(1)
 AS
--- The totals of FA_GDSumData as at a day for every code prefix of one length at once: the
--- company's cards ('1' audited ones, '0' all) in use then, grouped by the first @len characters
--- of their department (@column 'bmdm') or category ('lbdm') code, one row a prefix (dm) with
--- cost, accumulated depreciation (without the depreciation from the day's month on), salvage
--- value, the number of cards and the depreciation of the day's month.
+-- The two states of FA_GDSumData of a month, its start (the day yyyymm00) and its end (the day
+-- yyyymm32), for every code prefix of one length at once: the company's cards ('1' audited
+-- ones, '0' all) in use then, grouped by the first @len characters of their department
+-- (@column 'bmdm') or category ('lbdm') code, one row a prefix (dm) with the start's cost,
+-- accumulated depreciation and salvage value (yz0, ljzj0, jcz0), the end's (yz1, ljzj1, jcz1),
+-- the accumulated depreciation of both without the month's, and the month's depreciation
+-- (yzje). A card started in the month counts at the end only.
 SET NOCOUNT ON
 DECLARE @year char(4), @month int, @i int, @upto varchar(600), @gsdq varchar(30)
-DECLARE @ym char(6), @day char(8)
+DECLARE @start char(8), @end char(8)
 IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
 SELECT @gsdq = REPLACE(@gsdm, '''', '''''')
-IF @FindDate IS NULL OR @FindDate NOT LIKE '[12][0-9][0-9][0-9][01][0-9][0-3][0-9]'
+IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
 BEGIN
-    RAISERROR ('日期错误: %s', 16, 1, @FindDate)
+    RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
     RETURN
 END
-SELECT @day = @FindDate, @ym = LEFT(@FindDate, 6)
-IF @ym IS NULL OR @ym NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@ym, 2) NOT BETWEEN '01' AND '12'
-BEGIN
-    RAISERROR ('会计期间错误: %s', 16, 1, @ym)
-    RETURN
-END
-SELECT @year = LEFT(@ym, 4), @month = CONVERT(int, RIGHT(@ym, 2))
-SELECT kpbh, gddm, gdmc, lbdm, lbmc, bmdm, bmmc, sybm, sybmdm, zkdm, zkmc, yz, ljzj, jcz, jczl, gdgg, yzje, yzjl, gzzl, ljgzl, zjff, yjnx, yynx, yyyf, ISNULL(jzzbj, 0) AS jzzbj, CONVERT(numeric(16,2), 0) AS ygzl, CONVERT(char(24), '') AS zjffmc INTO #kp FROM FA_Kp k
-WHERE k.gsdm = @gsdm AND (@sh = '0' OR k.ysh = '1') AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @ym)
-  AND ISNULL(k.ksrq, '') < @day
+SELECT @year = LEFT(@sYM, 4), @month = CONVERT(int, RIGHT(@sYM, 2)), @start = @sYM + '00', @end = @sYM + '32'
+SELECT gddm, lbdm, bmdm, yz, ljzj, jcz, yz AS yz0, ljzj AS ljzj0, jcz AS jcz0, yzje,
+    CASE WHEN ISNULL(k.ksrq, '') < @start THEN 1 ELSE 0 END AS started INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @gsdm AND (@sh = '0' OR k.ysh = '1') AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM)
+  AND ISNULL(k.ksrq, '') < @end
 CREATE UNIQUE INDEX i_kp ON #kp (gddm)
+-- The end: the changes after the month taken back, a card reduced in the month at no cost.
 CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
 CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
 CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
-EXEC fa_KPLaterChanges @gsdm, @day, '1'
+EXEC fa_KPLaterChanges @gsdm, @end, '1'
 UPDATE #kp SET yz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
 UPDATE #kp SET ljzj = ljzj + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
 UPDATE #kp SET jcz = CONVERT(float, b.bdqnr) FROM #first f, #bd b
 WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
 UPDATE #kp SET yz = 0 WHERE EXISTS (SELECT * FROM FA_Bdd b WHERE b.gsdm = @gsdm AND b.gddm = #kp.gddm
-    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @ym AND b.bdrq < @day)
-CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL, rate float NULL)
+    AND b.bdlx = '2' AND b.ysh = '1' AND LEFT(b.bdrq, 6) = @sYM)
+-- The start: the changes of the month on taken back.
+DROP TABLE #bd
+DROP TABLE #first
+DROP TABLE #sum
+CREATE TABLE #bd (bddbh int NOT NULL, gddm char(40) NOT NULL, kind char(1) NOT NULL, bdqnr char(40) NOT NULL, bdhnr char(40) NOT NULL)
+CREATE TABLE #first (gddm char(40) NOT NULL, kind char(1) NOT NULL, bddbh int NOT NULL)
+CREATE TABLE #sum (gddm char(40) NOT NULL, kind char(1) NOT NULL, back float NULL)
+EXEC fa_KPLaterChanges @gsdm, @start, '1'
+UPDATE #kp SET yz0 = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'Z' AND b.bddbh = f.bddbh
+UPDATE #kp SET ljzj0 = ljzj0 + s.back FROM #sum s WHERE s.gddm = #kp.gddm AND s.kind = 'L'
+UPDATE #kp SET jcz0 = CONVERT(float, b.bdqnr) FROM #first f, #bd b
+WHERE f.gddm = #kp.gddm AND f.kind = 'C' AND b.bddbh = f.bddbh
+-- The depreciation booked from the month on taken back from both; the month's own.
+CREATE TABLE #zj (gddm char(40) NOT NULL, later float NULL, upto float NULL, cur float NULL)
 SELECT @upto = '0', @i = 1
 WHILE @i <= @month - 1
 BEGIN
     SELECT @upto = @upto + ' + ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @i), 2) + ', 0)', @i = @i + 1
 END
-EXEC ('INSERT INTO #zj (gddm, later, upto, cur, rate) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
+EXEC ('INSERT INTO #zj (gddm, later, upto, cur) SELECT z.gddm, SUM(ISNULL(zj01, 0) + ISNULL(zj02, 0) + ISNULL(zj03, 0) + ISNULL(zj04, 0) + ISNULL(zj05, 0) + ISNULL(zj06, 0) + ISNULL(zj07, 0) + ISNULL(zj08, 0) + ISNULL(zj09, 0) + ISNULL(zj10, 0) + ISNULL(zj11, 0) + ISNULL(zj12, 0)),'
     + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ' + @upto + ' ELSE 0 END),'
     + ' SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zj' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
-    + ', SUM(CASE WHEN z.kjnd = ''' + @year + ''' THEN ISNULL(z.zjl' + RIGHT('0' + CONVERT(varchar(2), @month), 2) + ', 0) ELSE 0 END)'
     + ' FROM FA_Zjfp z, #kp k WHERE z.gsdm = ''' + @gsdq + ''' AND z.gddm = k.gddm AND z.kjnd >= ''' + @year + ''' GROUP BY z.gddm')
 CREATE INDEX i_zj ON #zj (gddm)
-UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0) FROM #zj d WHERE d.gddm = #kp.gddm
-UPDATE #kp SET yzje = 0, yzjl = 0
-UPDATE #kp SET yzje = ISNULL(d.cur, 0), yzjl = ISNULL(d.rate, 0) FROM #zj d WHERE d.gddm = #kp.gddm
-SELECT LEFT(CASE @column WHEN 'lbdm' THEN lbdm ELSE bmdm END, @len) AS dm, ISNULL(SUM(yz), 0) AS yz,
-    ISNULL(SUM(ljzj), 0) AS ljzj, ISNULL(SUM(jcz), 0) AS jcz, COUNT(*) AS sl, ISNULL(SUM(yzje), 0) AS yzje FROM #kp
+UPDATE #kp SET yzje = 0
+UPDATE #kp SET ljzj = ljzj - ISNULL(d.later, 0) + ISNULL(d.upto, 0), ljzj0 = ljzj0 - ISNULL(d.later, 0) + ISNULL(d.upto, 0),
+    yzje = ISNULL(d.cur, 0) FROM #zj d WHERE d.gddm = #kp.gddm
+SELECT LEFT(CASE @column WHEN 'lbdm' THEN lbdm ELSE bmdm END, @len) AS dm,
+    ISNULL(SUM(CASE WHEN started = 1 THEN yz0 ELSE 0 END), 0) AS yz0,
+    ISNULL(SUM(CASE WHEN started = 1 THEN ljzj0 ELSE 0 END), 0) AS ljzj0,
+    ISNULL(SUM(CASE WHEN started = 1 THEN jcz0 ELSE 0 END), 0) AS jcz0,
+    ISNULL(SUM(yz), 0) AS yz1, ISNULL(SUM(ljzj), 0) AS ljzj1, ISNULL(SUM(jcz), 0) AS jcz1,
+    ISNULL(SUM(yzje), 0) AS yzje FROM #kp
 GROUP BY LEFT(CASE @column WHEN 'lbdm' THEN lbdm ELSE bmdm END, @len) ORDER BY dm
-/* FA_GDSumDataByCode END*/
+/* FA_GDSumMonthByCode END*/
 GO
