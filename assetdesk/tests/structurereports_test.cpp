@@ -105,12 +105,12 @@ TEST_F(StructureReports, CategorySummaryFollowsTheBooksForTheCompanyAndACategory
         EXPECT_EQ(rows.At(2, "ColZzzbl"), "100");
         ExpectLine(rows, 2, company, nullptr, "Colqmyz", "colljzj", "coljz");
         EXPECT_NEAR(Cell(rows, 2, "colyzj"), company.yzj, 0.005);
-        TReportRows one = LoadCategorySummaryRows(*procedures_, " ", ym, firstLevel,
-                                                  {"0201", "车床"});
+        TReportRows one =
+            LoadCategorySummaryRows(*procedures_, " ", ym, firstLevel, {"0201", "车床"});
         ASSERT_EQ(one.Count(), 1u);
         EXPECT_EQ(one.At(0, "ColLbmc"), "车床");
-        ExpectLine(one, 0, SumOf(states, [](auto& c) { return Prefix(c.lbdm, "0201"); }),
-                   nullptr, "Colqmyz", "colljzj", "coljz");
+        ExpectLine(one, 0, SumOf(states, [](auto& c) { return Prefix(c.lbdm, "0201"); }), nullptr,
+                   "Colqmyz", "colljzj", "coljz");
     }
     EXPECT_TRUE(LoadCategorySummaryRows(*procedures_, " ", "200012", firstLevel, {}).Empty());
 }
@@ -250,7 +250,7 @@ TEST_F(StructureReports, ValueStructureFollowsTheBooksForTheCompanyADepartmentAn
     struct {
         const char *category, *department;
         bool lower;
-    } cases[] = {{"", "", true}, {"", "", false}, {"02", "", true},
+    } cases[] = {{"", "", true},    {"", "", false},  {"02", "", true},
                  {"02", "", false}, {"", "02", true}, {"01", "01", true}};
     for (const char* ym : Months)
         for (const auto& c : cases) {
@@ -272,9 +272,9 @@ TEST_F(StructureReports, ValueStructureFollowsTheBooksForTheCompanyADepartmentAn
                     end.bmdm = start.bmdm;
                 }
                 // Changes dated in the month itself count as after its start.
-                const std::string in_month = Scalar("select top 1 bdqnr from FA_Bdd where gddm='" +
-                                                    gddm + "' and left(bdrq,6)='" + ym +
-                                                    "' and bdlx='Y' order by bddbh");
+                const std::string in_month =
+                    Scalar("select top 1 bdqnr from FA_Bdd where gddm='" + gddm +
+                           "' and left(bdrq,6)='" + ym + "' and bdlx='Y' order by bddbh");
                 if (!in_month.empty()) end.bmdm = in_month;
                 states.push_back(end);
             }
@@ -334,8 +334,8 @@ TEST_F(StructureReports, UsageStateListFollowsTheBooks) {
     TReportRows june = LoadUsageStateListRows(*procedures_, " ", "200306", states);
     std::vector<std::string> labels;
     for (std::size_t r = 0; r < june.Count(); ++r) labels.push_back(june.At(r, "colsyzk"));
-    EXPECT_EQ(labels, (std::vector<std::string>{"    11在用", "    12停用", "2未使用",
-                                                "  2001闲置", "合计"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"    11在用", "    12停用", "2未使用", "  2001闲置",
+                                                "合计"}));
 }
 
 // The totals of the reports over the same month's cards agree with each other.
@@ -350,18 +350,23 @@ TEST_F(StructureReports, TotalsOfTheReportsAgree) {
         };
         last(LoadCategorySummaryRows(*procedures_, " ", ym, List(CategoryListSql(" ", 2)), {}),
              "Colqmyz", "colljzj");
-        last(LoadCategoryStructureRows(*procedures_, {" ", ym, CategoryRule, Categories(),
-                                                      Departments(), {}, true}),
+        last(LoadCategoryStructureRows(
+                 *procedures_, {" ", ym, CategoryRule, Categories(), Departments(), {}, true}),
              "Colqmyz", "colljzj");
         for (bool usingDepartment : {false, true})
-            last(LoadDepartmentStructureRows(*procedures_, {" ", ym, DepartmentRule,
-                                                            Departments(), Categories(), {},
-                                                            false, usingDepartment}),
+            last(LoadDepartmentStructureRows(*procedures_, {" ",
+                                                            ym,
+                                                            DepartmentRule,
+                                                            Departments(),
+                                                            Categories(),
+                                                            {},
+                                                            false,
+                                                            usingDepartment}),
                  "Colyz", "colljzj");
         last(LoadValueStructureRows(*procedures_, *db_, {" ", ym, CategoryRule, "", "", true}),
              "colqmyz", "colqmljzjsz");
-        last(LoadUsageStateListRows(*procedures_, " ", ym, List(UsageStateListSql(" "))),
-             "colyzsz", "colljzjsz");
+        last(LoadUsageStateListRows(*procedures_, " ", ym, List(UsageStateListSql(" "))), "colyzsz",
+             "colljzjsz");
         for (const auto& t : totals) {
             EXPECT_NEAR(t.first, totals[0].first, 0.005);
             EXPECT_NEAR(t.second, totals[0].second, 0.005);
@@ -391,7 +396,8 @@ TEST_F(StructureReports, CumulativeAveragesAreTheMeanOfTheMonthsStartsAndEnds) {
                                                 std::string(c.byCategory ? "lbdm" : "bmdm") +
                                                 " like '" + code + "%' and ysh='1'")) {
                 for (int m = first; m <= last; ++m) {
-                    const TState start = StateOf(gddm, "2003" + std::string("0") + std::to_string(m - 1));
+                    const TState start =
+                        StateOf(gddm, "2003" + std::string("0") + std::to_string(m - 1));
                     const TState end = StateOf(gddm, "2003" + std::string("0") + std::to_string(m));
                     const bool began = Scalar("select ksrq from FA_Kp where gddm='" + gddm + "'") <
                                        "2003" + std::string("0") + std::to_string(m) + "00";
@@ -432,11 +438,13 @@ TEST_F(StructureReports, CumulativeAveragesAreTheMeanOfTheMonthsStartsAndEnds) {
                 const std::string code = CellText(all, r, "dm");
                 const bool bm = std::string(column) == "bmdm";
                 for (const char* day : {"00", "32"}) {
-                    const TQueryRows one = procedures_->Open(
-                        "DataSetProviderGDsum",
-                        {{"@finddate", ym + std::string(day)}, {"@gsdm", " "},
-                         {"@lbdm", bm ? "%" : code}, {"@bmdm", bm ? code : "%"}, {"@gddm", "%"},
-                         {"@sh", "1"}});
+                    const TQueryRows one = procedures_->Open("DataSetProviderGDsum",
+                                                             {{"@finddate", ym + std::string(day)},
+                                                              {"@gsdm", " "},
+                                                              {"@lbdm", bm ? "%" : code},
+                                                              {"@bmdm", bm ? code : "%"},
+                                                              {"@gddm", "%"},
+                                                              {"@sh", "1"}});
                     const std::string end = day[0] == '3' ? "1" : "0";
                     for (const char* figure : {"yz", "ljzj", "jcz"})
                         EXPECT_NEAR(CellNumber(all, r, (figure + end).c_str()),
@@ -501,7 +509,7 @@ TEST_F(StructureReports, FullyDepreciatedMonthModeListsACardOnceAndHonoursAuditA
         return out;
     };
     EXPECT_EQ(cards(true, "200306"), "S08 S10");  // sold in June: still June's
-    EXPECT_EQ(cards(true, "200307"), "");          // sold before July; S11 not audited
+    EXPECT_EQ(cards(true, "200307"), "");         // sold before July; S11 not audited
     // All mode: the audited cards at the end of their life or of their value, whatever month.
     std::string done;
     for (const std::string& gddm : Rows("select gddm from FA_Kp where ysh='1' and (yyyf>=yjnx*12 "

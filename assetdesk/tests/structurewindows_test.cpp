@@ -50,8 +50,10 @@ protected:
             "update FA_rq set rq='20010301', zjpz='0'\ndelete FA_Gdlb\ndelete FA_Syzk\n"
             "insert into FA_Syzk (gsdm, zkdm, zkmc, jtzj) values (' ', '1', '使用', '1')\n"
             "insert into FA_Syzk (gsdm, zkdm, zkmc, jtzj) values (' ', '1001', '在用', '1')\n"
-            "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '01', '类01', 2, '1')\n"
-            "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '02', '类02', 2, '1')");
+            "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '01', '类01', 2, "
+            "'1')\n"
+            "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '02', '类02', 2, "
+            "'1')");
         const struct {
             const char *gddm, *gdmc, *bmdm, *bmmc, *lbdm, *ksrq;
             double yz, ljzj;
@@ -63,12 +65,12 @@ protected:
         for (const auto& c : cards)
             Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, "
                 "jz, yjnx, yynx, yyyf, bmdm, bmmc, sybmdm, sybm, zkdm, zkmc, ksrq, lrrq, lrr, "
-                "bzpz, ysh, yzx) values (' ', " + std::to_string(++kpbh) + ", '" + c.gddm +
-                "', '" + c.lbdm + "', '类" + c.lbdm + "', '" + c.gdmc + "', 2, " +
-                std::to_string(c.yz) + ", " + std::to_string(c.ljzj) + ", 0, 0, " +
-                std::to_string(c.yz - c.ljzj) + ", 10, 2, 2, '" + c.bmdm + "', '" + c.bmmc +
-                "', '" + c.bmdm + "', '" + c.bmmc + "', '1001', '在用', '" + c.ksrq + "', '" +
-                c.ksrq + "', '李', '2', '1', '0')");
+                "bzpz, ysh, yzx) values (' ', " +
+                std::to_string(++kpbh) + ", '" + c.gddm + "', '" + c.lbdm + "', '类" + c.lbdm +
+                "', '" + c.gdmc + "', 2, " + std::to_string(c.yz) + ", " + std::to_string(c.ljzj) +
+                ", 0, 0, " + std::to_string(c.yz - c.ljzj) + ", 10, 2, 2, '" + c.bmdm + "', '" +
+                c.bmmc + "', '" + c.bmdm + "', '" + c.bmmc + "', '1001', '在用', '" + c.ksrq +
+                "', '" + c.ksrq + "', '李', '2', '1', '0')");
         Sql("insert into FA_Zjfp (gsdm, gddm, kjnd, zj03, zjl03) select ' ', gddm, '2001', "
             "kpbh * 100, 0.01 from FA_Kp where gddm<>'Y04'");
         return AssetDeskFixture::Login(Admin);
@@ -113,21 +115,35 @@ void Ok(vcl::TCustomForm&) {}
 TEST_F(StructureWindows, EachReportFromItsMenuItemShowsPrintsAndReadsBackItsFigures) {
     TMainForm& main = Login();
     const std::vector<TGridCase> cases = {
-        {"N43", "(固资)固定资产类别汇总统计表", "FormGdzcLbHZbTj", "FormGdzcLbHZb", "lbhz", Ok,
+        {"N43",
+         "(固资)固定资产类别汇总统计表",
+         "FormGdzcLbHZbTj",
+         "FormGdzcLbHZb",
+         "lbhz",
+         Ok,
          {{"ColLbmc", {"类01", "类02", "总计"}},
           {"Colqmyz", {"120000", "130000", "250000"}},
           {"ColZzzbl", {"48", "52", "100"}},
           {"colljzj", {"24000", "8000", "32000"}},
           {"colyzj", {"100", "500", "600"}}},
          {"固定资产类别汇总统计表", "类别名称", "120,000.00", "250,000.00", "600.00"}},
-        {"NLBGC", "(固资)类别构成一览表_查询", "FormGdzcLbgcYlbTj", "FormGdzcLbgcYlb", "lbgc", Ok,
+        {"NLBGC",
+         "(固资)类别构成一览表_查询",
+         "FormGdzcLbgcYlbTj",
+         "FormGdzcLbgcYlb",
+         "lbgc",
+         Ok,
          {{"ColLbmc", {"  01 类01", "", "        合计", "  02 类02", "", "        合计", "总计"}},
           {"ColBmmc", {"", "01 行政部", "", "", "02 生产部", "", ""}},
           {"Colsl", {"", "1", "1", "", "2", "2", "3"}},
           {"Colqmyz", {"", "120000", "120000", "", "130000", "130000", "250000"}},
           {"ColZzzbl", {"", "48", "48", "", "52", "52", "100"}}},
          {"固定资产类别构成一览表", "01 行政部", "130,000.00", "250,000.00"}},
-        {"NBMGC", "(固资)部门构成一览表_查询", "FormGdzcBmgcYlbTj", "FormGdzcBmgcYlb", "bmgc",
+        {"NBMGC",
+         "(固资)部门构成一览表_查询",
+         "FormGdzcBmgcYlbTj",
+         "FormGdzcBmgcYlb",
+         "bmgc",
          [](vcl::TCustomForm& f) {
              dynamic_cast<TFormCodeReportTj&>(f).ComboEditBmdm->SetText("02");
          },
@@ -138,12 +154,21 @@ TEST_F(StructureWindows, EachReportFromItsMenuItemShowsPrintsAndReadsBackItsFigu
           {"ColZbmbl", {"", "100", ""}},
           {"ColZZcBl", {"", "52", "52"}}},
          {"固定资产部门构成一览表", "02 生产部", "130,000.00", "52.000"}},
-        {"N23", "(固资)固定资产使用部门构成一览表", "FormGdzcSYBmgcYlbTj", "FormGdzcSYBmgcYlb",
-         "sybmgc", Ok,
-         {{"Colbmmc", {"  01 行政部", "", "        合计", "  02 生产部", "", "        合计", "总计"}},
+        {"N23",
+         "(固资)固定资产使用部门构成一览表",
+         "FormGdzcSYBmgcYlbTj",
+         "FormGdzcSYBmgcYlb",
+         "sybmgc",
+         Ok,
+         {{"Colbmmc",
+           {"  01 行政部", "", "        合计", "  02 生产部", "", "        合计", "总计"}},
           {"Colyz", {"", "120000", "120000", "", "130000", "130000", "250000"}}},
          {"固定资产使用部门构成一览表", "使用部门名称", "250,000.00"}},
-        {"NJZGCFX", "(固资)价值构成分析表_查询", "FormGdzcJzgcFxbTj", "FormGdzcJzgcFxb", "jzgc",
+        {"NJZGCFX",
+         "(固资)价值构成分析表_查询",
+         "FormGdzcJzgcFxbTj",
+         "FormGdzcJzgcFxb",
+         "jzgc",
          Ok,
          {{"colzclb", {"01类01", "02类02", "合计"}},
           {"Colsl", {"1", "2", "3"}},
@@ -151,7 +176,11 @@ TEST_F(StructureWindows, EachReportFromItsMenuItemShowsPrintsAndReadsBackItsFigu
           {"colqmljzjbl", {"20", "6.153846", "12.8"}},
           {"colqmjzsz", {"96000", "122000", "218000"}}},
          {"固定资产价值构成分析表", "218,000.00", "12.800"}},
-        {"Nsyzkylb", "(固资)使用状况一览表_查询", "FormGdzcSyzkYlbTj", "FormGdzcSyzkYlb", "syzk",
+        {"Nsyzkylb",
+         "(固资)使用状况一览表_查询",
+         "FormGdzcSyzkYlbTj",
+         "FormGdzcSyzkYlb",
+         "syzk",
          Ok,
          {{"colsyzk", {"1使用", "  1001在用", "合计"}},
           {"colyzsz", {"250000", "250000", "250000"}},
@@ -183,8 +212,9 @@ TEST_F(StructureWindows, EachReportFromItsMenuItemShowsPrintsAndReadsBackItsFigu
         // The dialog and the window each log their own text.
         const std::string title = report->Caption();
         report->Close();
-        EXPECT_THAT(Rows("select rtrim(cznr) from GL_Czrz"),
-                    ::testing::IsSupersetOf({"选择" + title + "的查询条件。", "查询" + title + "。"}));
+        EXPECT_THAT(
+            Rows("select rtrim(cznr) from GL_Czrz"),
+            ::testing::IsSupersetOf({"选择" + title + "的查询条件。", "查询" + title + "。"}));
     }
 }
 
@@ -193,7 +223,7 @@ TEST_F(StructureWindows, AFailedRequestIsToldAsTheDatabasesFault) {
     Grant("(固资)使用状况一览表_查询");
     Sql("drop procedure FA_RestKPdata");
     dialogs_.OnModal("FormGdzcSyzkYlbTj", [](vcl::TCustomForm& form) {
-        dynamic_cast<TFormReportTj&>(form).BitBtnOk->Click();
+        dynamic_cast<TFormReportTj&>(form).SpinEditmonth->SimulateKeyDown(vcl::VK_RETURN);  // OK
     });
     main.MenuItem("Nsyzkylb").Click();
     auto* report = Window<TFormGdzcSyzkYlb>(main, "FormGdzcSyzkYlb");
@@ -299,7 +329,8 @@ TEST_F(StructureWindows, DepreciationTimeNarrowsByTreesOrAnAssetAndTellsAnUnpars
     report->SetBounds(0, 0, 1000, 400);
     testsupport::KeepPicture(*report, "fa-report-zjtime.png");
     const std::string pdf = Printed(*report, "fa-report-zjtime-print");
-    for (const char* text : {"固定资产折旧时间统计表", "剩余计提月份", "电脑", "120,000.00", "期间:2001年03月"})
+    for (const char* text :
+         {"固定资产折旧时间统计表", "剩余计提月份", "电脑", "120,000.00", "期间:2001年03月"})
         EXPECT_THAT(pdf, HasSubstr(text));
     report->Close();
 }

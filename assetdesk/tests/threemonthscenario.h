@@ -72,13 +72,14 @@ protected:
             const std::string gddm = c.gddm;
             Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, "
                 "jz, yjnx, yynx, yyyf, gzzl, ljgzl, bmdm, bmmc, sybmdm, sybm, zkdm, zkmc, ksrq, "
-                "lrrq, lrr, bzpz, ysh, yzx, zjfs) values (' ', " + std::to_string(++kpbh) +
-                ", '" + gddm + "', '" + c.lbdm + "', '" + Name("FA_Gdlb", "lbdm", c.lbdm) +
-                "', '资产" + gddm + "', " + std::to_string(c.zjff) + ", " +
-                base::FloatToStr(c.yz) + ", " + base::FloatToStr(c.ljzj) + ", " +
-                base::FloatToStr(c.jcz) + ", 0.04, " + base::FloatToStr(c.yz - c.ljzj) +
-                ", 10, 24, 24, " + (c.zjff == 4 ? "100000, 10000" : "0, 0") + ", '" + c.bmdm +
-                "', '" + Name("PubBmxx", "bmdm", c.bmdm) + "', '" + c.sybmdm + "', '" +
+                "lrrq, lrr, bzpz, ysh, yzx, zjfs) values (' ', " +
+                std::to_string(++kpbh) + ", '" + gddm + "', '" + c.lbdm + "', '" +
+                Name("FA_Gdlb", "lbdm", c.lbdm) + "', '资产" + gddm + "', " +
+                std::to_string(c.zjff) + ", " + base::FloatToStr(c.yz) + ", " +
+                base::FloatToStr(c.ljzj) + ", " + base::FloatToStr(c.jcz) + ", 0.04, " +
+                base::FloatToStr(c.yz - c.ljzj) + ", 10, 24, 24, " +
+                (c.zjff == 4 ? "100000, 10000" : "0, 0") + ", '" + c.bmdm + "', '" +
+                Name("PubBmxx", "bmdm", c.bmdm) + "', '" + c.sybmdm + "', '" +
                 Name("PubBmxx", "bmdm", c.sybmdm) + "', '" + c.zkdm + "', '" +
                 Name("FA_Syzk", "zkdm", c.zkdm) + "', '" + c.ksrq + "', '" + c.ksrq +
                 "', '李', '2', '" + (gddm == "S11" ? "0" : "1") + "', '0', '直接购入')");
@@ -95,9 +96,10 @@ protected:
     void Change(const std::string& gddm, char kind, const std::string& before,
                 const std::string& after, const std::string& reason, const std::string& date) {
         Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, "
-            "ysh) values (' ', " + std::to_string(NextChangeNumber()) + ", '" + gddm + "', '" +
-            std::string(1, kind) + "', '" + before + "', '" + after + "', '" + reason + "', '" +
-            date + "', 'x', '0', '1')");
+            "ysh) values (' ', " +
+            std::to_string(NextChangeNumber()) + ", '" + gddm + "', '" + std::string(1, kind) +
+            "', '" + before + "', '" + after + "', '" + reason + "', '" + date +
+            "', 'x', '0', '1')");
     }
 
     bool Close() {
@@ -128,8 +130,7 @@ protected:
         Change("S02", 'J', "50000", "48000", "拆除", "20030604");
         Sql("update FA_Kp set yz=48000 where gddm='S02'");
         const std::string s04 = Scalar("select ljzj from FA_Kp where gddm='S04'");
-        Change("S04", 'L', s04, base::FloatToStr(base::StrToFloat(s04) + 500), "补提",
-               "20030605");
+        Change("S04", 'L', s04, base::FloatToStr(base::StrToFloat(s04) + 500), "补提", "20030605");
         Sql("update FA_Kp set ljzj=ljzj+500 where gddm='S04'");
         Change("S01", 'C', "4800", "4920", "调整", "20030606");
         Sql("update FA_Kp set jcz=4920 where gddm='S01'");
@@ -169,11 +170,11 @@ protected:
         const std::string zxrq = Scalar("select isnull(zxrq,'')" + card);
         if (!zxrq.empty() && zxrq.substr(0, 6) < ym) return s;
         s.shown = true;
-        const std::string later = " from FA_Bdd where gddm='" + gddm + "' and left(bdrq,6)>'" +
-                                  ym + "' and ysh='1'";
+        const std::string later =
+            " from FA_Bdd where gddm='" + gddm + "' and left(bdrq,6)>'" + ym + "' and ysh='1'";
         auto back = [&](const char* column, const char* kind) {
-            const std::string before = Scalar("select top 1 bdqnr" + later + " and bdlx='" +
-                                              kind + "' order by bdrq, bddbh");
+            const std::string before = Scalar("select top 1 bdqnr" + later + " and bdlx='" + kind +
+                                              "' order by bdrq, bddbh");
             return before.empty() ? Scalar("select " + std::string(column) + card) : before;
         };
         s.lbdm = back("lbdm", "T");
@@ -196,8 +197,8 @@ protected:
             booked += Number("select isnull(sum(" + zj(m) + "),0) from FA_Zjfp where kjnd='" +
                              ym.substr(0, 4) + "' and gddm='" + gddm + "'");
         s.ljzj = Number("select ljzj" + card) - booked -
-                 Number("select isnull(sum(convert(float,bdhnr)-convert(float,bdqnr)),0)" +
-                        later + " and bdlx='L' and bmyy<>'资产减少(系统)'");
+                 Number("select isnull(sum(convert(float,bdhnr)-convert(float,bdqnr)),0)" + later +
+                        " and bdlx='L' and bmyy<>'资产减少(系统)'");
         return s;
     }
     // Every card's state at the end of the month.
@@ -213,8 +214,7 @@ private:
         const std::string name = std::string(table) == "FA_Gdlb"   ? "lbmc"
                                  : std::string(table) == "FA_Syzk" ? "zkmc"
                                                                    : "bmmc";
-        return Scalar("select " + name + " from " + table + " where " + column + "='" + code +
-                      "'");
+        return Scalar("select " + name + " from " + table + " where " + column + "='" + code + "'");
     }
 };
 

@@ -57,10 +57,14 @@ void TFormGdzcBmgcYlb::RefreshClick() {
 
 void TFormGdzcBmgcYlb::Load(const std::string& year, const std::string& month) {
     HideInAdministrative({"colljzj", "coljz"});
-    const TDepartmentStructureInput input{Session().GszCompanyCode, year + month,
-                                          Session().GszDeptCodeRule, departments_,
-                                          categories_, SplitCodeName(ComboEditBmmc->Text()),
-                                          CheckBox1->Checked(), using_};
+    const TDepartmentStructureInput input{Session().GszCompanyCode,
+                                          year + month,
+                                          Session().GszDeptCodeRule,
+                                          departments_,
+                                          categories_,
+                                          SplitCodeName(ComboEditBmmc->Text()),
+                                          CheckBox1->Checked(),
+                                          using_};
     LoadGrid([&] {
         TProviderProcedures procedures(TDataModuleConnect::Instance().Connection());
         return LoadDepartmentStructureRows(procedures, input);

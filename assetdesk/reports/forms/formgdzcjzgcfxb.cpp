@@ -6,6 +6,7 @@
 #include "assetdesk/monthend/procedurechannel.h"
 #include "assetdesk/register/sessioncards.h"
 #include "assetdesk/reports/forms/formgdzcjzgcfxbtj.h"
+#include "assetdesk/reports/forms/periodedits.h"
 #include "assetdesk/reports/rows/valuestructure.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
@@ -29,6 +30,8 @@ TFormGdzcJzgcFxb::TFormGdzcJzgcFxb(vcl::TComponent* owner)
     ComboEditLbmc = AddHeaderCodeEdit("ComboEditLbmc", "类别名称：", 190, 'G');
     ComboEditBmmc = AddHeaderCodeEdit("ComboEditBmmc", "部门名称：", 420, 'B');
     RadioButton1 = AddHeaderCheckBox("RadioButton1", "包含下级类别", 650);
+    BindYearKeys(*SpinEditYear);
+    BindMonthKeys(*SpinEditmonth);
 }
 
 void TFormGdzcJzgcFxb::ShowChoice(const std::string& categoryText,
@@ -51,7 +54,8 @@ void TFormGdzcJzgcFxb::RefreshClick() {
 
 void TFormGdzcJzgcFxb::Load(const std::string& year, const std::string& month) {
     HideInAdministrative({"colqmljzjsz", "colqmljzjbl", "colqmjzsz", "colqmjzbl"});
-    const TValueStructureInput input{Session().GszCompanyCode, year + month,
+    const TValueStructureInput input{Session().GszCompanyCode,
+                                     year + month,
                                      Session().FszCategoryCodeRule,
                                      SplitCodeName(ComboEditLbmc->Text()).code,
                                      SplitCodeName(ComboEditBmmc->Text()).code,

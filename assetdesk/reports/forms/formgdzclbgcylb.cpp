@@ -6,6 +6,7 @@
 #include "assetdesk/cards/cardcontext.h"
 #include "assetdesk/monthend/procedurechannel.h"
 #include "assetdesk/reports/forms/formgdzclbgcylbtj.h"
+#include "assetdesk/reports/forms/periodedits.h"
 #include "assetdesk/reports/rows/categorystructure.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
@@ -29,6 +30,7 @@ TFormGdzcLbgcYlb::TFormGdzcLbgcYlb(vcl::TComponent* owner)
     AddColumn("coljz", "期末净值", 90, true);
     ComboEditLbmc = AddHeaderCodeEdit("ComboEditLbmc", "类别名称：", 190, 'G');
     CheckBox1 = AddHeaderCheckBox("CheckBox1", "包含下级类别资产", 420);
+    BindYearKeys(*SpinEditYear);
 }
 
 void TFormGdzcLbgcYlb::ShowChoice(const std::string& categoryText, const std::string& year,
@@ -50,9 +52,12 @@ void TFormGdzcLbgcYlb::RefreshClick() {
 
 void TFormGdzcLbgcYlb::Load(const std::string& year, const std::string& month) {
     HideInAdministrative({"colljzj", "coljz"});
-    const TCategoryStructureInput input{Session().GszCompanyCode, year + month,
-                                        Session().FszCategoryCodeRule, categories_,
-                                        departments_, SplitCodeName(ComboEditLbmc->Text()),
+    const TCategoryStructureInput input{Session().GszCompanyCode,
+                                        year + month,
+                                        Session().FszCategoryCodeRule,
+                                        categories_,
+                                        departments_,
+                                        SplitCodeName(ComboEditLbmc->Text()),
                                         CheckBox1->Checked()};
     LoadGrid([&] {
         TProviderProcedures procedures(TDataModuleConnect::Instance().Connection());

@@ -6,6 +6,7 @@
 #include "assetdesk/cards/cardcontext.h"
 #include "assetdesk/monthend/procedurechannel.h"
 #include "assetdesk/reports/forms/formgdzclbhzbtj.h"
+#include "assetdesk/reports/forms/periodedits.h"
 #include "assetdesk/reports/rows/categorystructure.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
@@ -26,16 +27,18 @@ TFormGdzcLbHZb::TFormGdzcLbHZb(vcl::TComponent* owner)
     AddColumn("coljz", "期末净值", 87, true);
     AddColumn("colyzj", "本期折旧", 95, true);
     ComboEditLbmc = AddHeaderCodeEdit("ComboEditLbmc", "类别名称：", 190, 'G');
+    BindYearKeys(*SpinEditYear);
+    BindMonthKeys(*SpinEditmonth);
 }
 
 void TFormGdzcLbHZb::ShowPeriod(const std::string& year, const std::string& month) {
     ComboEditLbmc->SetText("");
     SpinEditYear->SetText(year);
     SpinEditmonth->SetText(month);
-    ReloadCodeList(categories_,
-                   CategoryListSql(Session().GszCompanyCode,
-                                   FirstLevelLength(Session().FszCategoryCodeRule)),
-                   NoDatabaseText, true);
+    ReloadCodeList(
+        categories_,
+        CategoryListSql(Session().GszCompanyCode, FirstLevelLength(Session().FszCategoryCodeRule)),
+        NoDatabaseText, true);
     ArrangePage();
     Load(year, month);
 }

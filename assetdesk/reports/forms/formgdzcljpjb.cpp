@@ -110,9 +110,11 @@ void TFormGDZCLJPJB::ShowChoice(bool byCategory, int year, int firstMonth, int l
 void TFormGDZCLJPJB::RefreshClick() {
     const bool byCategory = RadioButtonLB->Checked();
     const TCumulativeAverageInput input{
-        Session().GszCompanyCode, byCategory,
+        Session().GszCompanyCode,
+        byCategory,
         byCategory ? Session().FszCategoryCodeRule : Session().GszDeptCodeRule,
-        std::string(base::Trim(SpinEditYear->Text())), SpinEditStartMonth->Value(),
+        std::string(base::Trim(SpinEditYear->Text())),
+        SpinEditStartMonth->Value(),
         SpinEditEndMonth->Value()};
     LoadGrid([&] {
         TProviderProcedures procedures(TDataModuleConnect::Instance().Connection());

@@ -17,8 +17,7 @@ void ApplyMonthRange(const vcl::TSpinEdit& year, vcl::TSpinEdit& month) {
         vcl::MessageDlg("请先输入查询的会计年度", vcl::mtInformation, {vcl::mbOK});
         return;
     }
-    const auto range =
-        CumulativeMonthRange(y, Session().FszStartDate, Session().GszBusinessDate);
+    const auto range = CumulativeMonthRange(y, Session().FszStartDate, Session().GszBusinessDate);
     if (!range) return;
     month.SetMinValue(range->low);
     month.SetMaxValue(range->high);

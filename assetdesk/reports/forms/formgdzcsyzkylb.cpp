@@ -26,8 +26,7 @@ TFormGdzcSyzkYlb::TFormGdzcSyzkYlb(vcl::TComponent* owner)
 }
 
 void TFormGdzcSyzkYlb::ShowPeriod(const std::string& year, const std::string& month) {
-    ReloadCodeList(states_, UsageStateListSql(Session().GszCompanyCode), "打开数据库失败！",
-                   false);
+    ReloadCodeList(states_, UsageStateListSql(Session().GszCompanyCode), "打开数据库失败！", false);
     SpinEditYear->SetText(year);
     SpinEditmonth->SetText(month);
     ArrangePage();

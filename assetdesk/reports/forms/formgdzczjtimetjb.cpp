@@ -97,12 +97,12 @@ void TFormGdzcZJTimeTJB::FormShow() {
 }
 
 void TFormGdzcZJTimeTJB::RefreshClick() {
-    const TDepreciationTimeChoice choice = DepreciationTimeChoice(
-        mwComboTreeLB->Text(), mwComboTreeBM->Text(), ComboEditgddm->Text());
+    const TDepreciationTimeChoice choice =
+        DepreciationTimeChoice(mwComboTreeLB->Text(), mwComboTreeBM->Text(), ComboEditgddm->Text());
     if (!choice.parsed) {
-        vcl::MessageDlg("固定资产\"" + ComboEditgddm->Text() +
-                            "\"中没有代码，请用参照选择固定资产。",
-                        vcl::mtInformation, {vcl::mbOK});
+        vcl::MessageDlg(
+            "固定资产\"" + ComboEditgddm->Text() + "\"中没有代码，请用参照选择固定资产。",
+            vcl::mtInformation, {vcl::mbOK});
         return;
     }
     vcl::Screen->SetCursor(vcl::crHourGlass);

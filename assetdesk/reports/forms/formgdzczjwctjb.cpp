@@ -18,8 +18,8 @@
 namespace assetdesk {
 
 TFormGdzcZJWCTJB::TFormGdzcZJWCTJB(vcl::TComponent* owner)
-    : TFormReportBase(owner, {"FormGdzcZJWCTJB", "固定资产折旧计提完成情况统计表", 11002, true,
-                              true, true}) {
+    : TFormReportBase(
+          owner, {"FormGdzcZJWCTJB", "固定资产折旧计提完成情况统计表", 11002, true, true, true}) {
     DBGrid->SetName("THDBGridZZ");
     SpeedItemFind->SetVisible(false);
     NExec_Find->SetVisible(false);
@@ -70,8 +70,8 @@ void TFormGdzcZJWCTJB::SwitchMode() {
     monthMode_ = !monthMode_;
     SpeedItem3->SetCaption(monthMode_ ? "期间" : "全部");
     SpeedItem3->SetHint(monthMode_ ? "期间内折旧已提完的固定资产" : "全部折旧已提完的固定资产");
-    for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{
-             Label2, SpinEditYear, Labelyear, SpinEditmonth, Labelmonth})
+    for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{Label2, SpinEditYear, Labelyear,
+                                                                  SpinEditmonth, Labelmonth})
         c->SetVisible(monthMode_);
 }
 
@@ -92,8 +92,8 @@ void TFormGdzcZJWCTJB::RefreshClick() {
     TQueryRows rows;
     try {
         TSessionCards cards;
-        rows = cards.Database().Select(
-            FullyDepreciatedSql(Session().GszCompanyCode, monthMode_, HeaderYear() + HeaderMonth()));
+        rows = cards.Database().Select(FullyDepreciatedSql(Session().GszCompanyCode, monthMode_,
+                                                           HeaderYear() + HeaderMonth()));
     } catch (const base::EDatabaseError&) {
         SetGridRows({});
         vcl::MessageDlg("打开数据库失败！", vcl::mtError, {vcl::mbOK});

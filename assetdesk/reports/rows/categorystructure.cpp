@@ -4,15 +4,15 @@ namespace assetdesk {
 
 const char* const CategorySummaryColumns[7] = {"ColLbmc", "collbdm", "Colqmyz", "ColZzzbl",
                                                "colljzj", "coljz",   "colyzj"};
-const char* const CategoryStructureColumns[8] = {"ColLbmc",  "ColBmmc", "Colsl",  "Colqmyz",
+const char* const CategoryStructureColumns[8] = {"ColLbmc",  "ColBmmc",  "Colsl",   "Colqmyz",
                                                  "ColZlbbl", "ColZzzbl", "colljzj", "coljz"};
 
 namespace {
 
 constexpr const char* SubtotalLabel = "        合计";
 
-void WriteSummary(TReportRows& out, std::size_t row, const TCodeName& category,
-                  const TFigures& f, const TFigures& company) {
+void WriteSummary(TReportRows& out, std::size_t row, const TCodeName& category, const TFigures& f,
+                  const TFigures& company) {
     out.At(row, "ColLbmc") = category.name;
     out.At(row, "collbdm") = category.code;
     out.At(row, "Colqmyz") = ScaledText(f.yz.Count());
@@ -32,8 +32,7 @@ void WriteAmounts(TReportRows& out, std::size_t row, const TFigures& f) {
 }  // namespace
 
 TReportRows LoadCategorySummaryRows(IProcedureChannel& procedures, const std::string& company,
-                                    const std::string& ym,
-                                    const std::vector<TCodeName>& categories,
+                                    const std::string& ym, const std::vector<TCodeName>& categories,
                                     const TCodeName& category) {
     TReportRows out({std::begin(CategorySummaryColumns), std::end(CategorySummaryColumns)});
     const TQueryRows q = procedures.Open(
@@ -61,8 +60,8 @@ TReportRows LoadCategoryStructureRows(IProcedureChannel& procedures,
                                       const TCategoryStructureInput& in) {
     TReportRows out({std::begin(CategoryStructureColumns), std::end(CategoryStructureColumns)});
     // Grouped by category, then department: a selection of a category and a department.
-    const TCodeGroups groups = GroupCards(LoadMonthCards(procedures, in.company, in.ym), "lbdm",
-                                          "bmdm");
+    const TCodeGroups groups =
+        GroupCards(LoadMonthCards(procedures, in.company, in.ym), "lbdm", "bmdm");
     const TFigures& company = groups.total;
     if (company.count == 0) return out;
     const TMatch match = in.includeLower ? TMatch::Prefix : TMatch::Exact;

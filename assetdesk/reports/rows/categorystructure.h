@@ -22,15 +22,14 @@ extern const char* const CategoryStructureColumns[8];
 // code, its one row alone. No rows when the month (or the chosen category) holds no card. A
 // failed request raises base::EDatabaseError.
 TReportRows LoadCategorySummaryRows(IProcedureChannel& procedures, const std::string& company,
-                                    const std::string& ym,
-                                    const std::vector<TCodeName>& categories,
+                                    const std::string& ym, const std::vector<TCodeName>& categories,
                                     const TCodeName& category);
 
 struct TCategoryStructureInput {
     std::string company, ym, categoryRule;
     std::vector<TCodeName> categories, departments;
-    TCodeName category;         // the chosen category; empty code for every category
-    bool includeLower = true;   // a category's cards with those of the categories below it
+    TCodeName category;        // the chosen category; empty code for every category
+    bool includeLower = true;  // a category's cards with those of the categories below it
 };
 // The category structure list of the month's cards (FA_RestKPdata): per category its label,
 // a line per department with its cards, the category's subtotal, then the grand total "总计"

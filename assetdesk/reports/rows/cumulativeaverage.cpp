@@ -43,7 +43,8 @@ std::map<std::string, TAverages> MonthStates(IProcedureChannel& procedures,
         for (std::size_t r = 0; r < q.rows.size(); ++r) {
             TAverages& s = sums[CellText(q, r, "dm")];
             for (const char* figure : {"yz0", "yz1"}) s.yz.Add(CellNumber(q, r, figure));
-            for (const char* figure : {"ljzj0", "ljzj1", "yzje"}) s.ljzj.Add(CellNumber(q, r, figure));
+            for (const char* figure : {"ljzj0", "ljzj1", "yzje"})
+                s.ljzj.Add(CellNumber(q, r, figure));
             for (const char* figure : {"jcz0", "jcz1"}) s.jcz.Add(CellNumber(q, r, figure));
         }
     }
@@ -102,8 +103,8 @@ TReportRows LoadCumulativeAverageRows(IProcedureChannel& procedures, ICardDataba
     if (entered.Empty()) return out;
     std::vector<TCodeName> list;
     try {
-        list = LoadCodeList(db, in.byCategory ? CategoryListSql(in.company)
-                                              : DepartmentListSql(in.company));
+        list = LoadCodeList(
+            db, in.byCategory ? CategoryListSql(in.company) : DepartmentListSql(in.company));
     } catch (const base::EDatabaseError&) {
         throw EReportStop(NoDatabaseText, true);
     }

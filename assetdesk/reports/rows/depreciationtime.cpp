@@ -33,8 +33,8 @@ TDepreciationTimeChoice DepreciationTimeChoice(const std::string& categoryText,
 }
 
 std::string DepreciationTimeConditionSql(const TDepreciationTimeConditions& c) {
-    std::string sql = CodePrefixCondition("bmdm", c.department) +
-                      CodePrefixCondition("lbdm", c.category);
+    std::string sql =
+        CodePrefixCondition("bmdm", c.department) + CodePrefixCondition("lbdm", c.category);
     if (!c.asset.empty()) sql += " and gddm=" + bde::QuotedStr(c.asset);
     return sql;
 }
@@ -51,17 +51,21 @@ std::string DepreciationTimeListSql(const std::string& company,
            bde::QuotedStr(company) + " and ysh='1'" + DepreciationTimeConditionSql(conditions);
 }
 
-std::string FullyDepreciatedSql(const std::string& company, bool monthMode,
-                                const std::string& ym) {
+std::string FullyDepreciatedSql(const std::string& company, bool monthMode, const std::string& ym) {
     const std::string gsdm = bde::QuotedStr(company);
     if (!monthMode)
         return "select gddm,gdmc,yjnx*12 yjnx,yyyf,yz,ljzj,jcz from FA_KP where gsdm=" + gsdm +
                " and ysh='1' and (yyyf>=yjnx*12 or yz<=ljzj+jcz)";
     return "select k.gddm,k.gdmc,k.yjnx*12 yjnx,k.yyyf,k.yz,k.ljzj,k.jcz from FA_KP k where "
-           "k.gsdm=" + gsdm + " and k.ysh='1' and (isnull(k.yzx,'0')<>'1' or "
-           "substring(isnull(k.zxrq,''),1,6)>=" + bde::QuotedStr(ym) + ") and exists (select * "
+           "k.gsdm=" +
+           gsdm +
+           " and k.ysh='1' and (isnull(k.yzx,'0')<>'1' or "
+           "substring(isnull(k.zxrq,''),1,6)>=" +
+           bde::QuotedStr(ym) +
+           ") and exists (select * "
            "from FA_BDD b where b.gsdm=k.gsdm and b.gddm=k.gddm and b.bdlx='F' and "
-           "b.bmyy='折旧提完(系统)' and b.bdrq like " + bde::QuotedStr(ym + "%") + ")";
+           "b.bmyy='折旧提完(系统)' and b.bdrq like " +
+           bde::QuotedStr(ym + "%") + ")";
 }
 
 }  // namespace assetdesk

@@ -36,7 +36,6 @@ std::string DepreciationTimeListSql(const std::string& company,
 // Month mode: the audited cards with a completion record ("折旧提完(系统)") dated in the month,
 // one row a card, not written off before the month; all mode: the audited cards whose months
 // depreciated reach their life or whose depreciation and salvage reach the original value.
-std::string FullyDepreciatedSql(const std::string& company, bool monthMode,
-                                const std::string& ym);
+std::string FullyDepreciatedSql(const std::string& company, bool monthMode, const std::string& ym);
 
 }  // namespace assetdesk

@@ -18,8 +18,8 @@ bool CodeMatches(const std::string& cardCode, const std::string& code, TMatch ma
     return cardCode.compare(0, code.size(), code) == 0;
 }
 
-TFigures TCodeGroups::Select(const std::string& first, TMatch firstMatch,
-                             const std::string& second, TMatch secondMatch) const {
+TFigures TCodeGroups::Select(const std::string& first, TMatch firstMatch, const std::string& second,
+                             TMatch secondMatch) const {
     TFigures out;
     for (const auto& [codes, figures] : groups)
         if (CodeMatches(codes.first, first, firstMatch) &&
@@ -79,13 +79,11 @@ std::string CategoryListSql(const std::string& company, int length) {
 }
 
 std::string DepartmentListSql(const std::string& company) {
-    return "select bmdm,bmmc from PUBBMXX where gsdm=" + bde::QuotedStr(company) +
-           " order by bmdm";
+    return "select bmdm,bmmc from PUBBMXX where gsdm=" + bde::QuotedStr(company) + " order by bmdm";
 }
 
 std::string UsageStateListSql(const std::string& company) {
-    return "select zkdm,zkmc from FA_SYZK where gsdm=" + bde::QuotedStr(company) +
-           " order by zkdm";
+    return "select zkdm,zkmc from FA_SYZK where gsdm=" + bde::QuotedStr(company) + " order by zkdm";
 }
 
 std::vector<TCodeName> LoadCodeList(ICardDatabase& db, const std::string& sql) {
@@ -96,6 +94,5 @@ std::vector<TCodeName> LoadCodeList(ICardDatabase& db, const std::string& sql) {
         out.push_back({CellText(q, r, std::size_t{0}), CellText(q, r, std::size_t{1})});
     return out;
 }
-
 
 }  // namespace assetdesk

@@ -70,5 +70,4 @@ std::string UsageStateListSql(const std::string& company);
 // raises base::EDatabaseError.
 std::vector<TCodeName> LoadCodeList(ICardDatabase& db, const std::string& sql);
 
-
 }  // namespace assetdesk

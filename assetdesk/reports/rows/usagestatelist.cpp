@@ -25,9 +25,11 @@ TReportRows LoadUsageStateListRows(IProcedureChannel& procedures, const std::str
     for (const TCodeName& s : states) {
         const TFigures f = groups.Select(s.code, TMatch::Prefix, "", TMatch::Prefix);
         if (f.count == 0 || f.yz.Count() <= 0) continue;
-        const double y = f.yz.Value(), l = f.ljzj.Value(), net = static_cast<double>(f.Net()) / 10000;
+        const double y = f.yz.Value(), l = f.ljzj.Value(),
+                     net = static_cast<double>(f.Net()) / 10000;
         const std::size_t row = out.AddRow();
-        out.At(row, "colsyzk") = Spaces(2 * (CodeLevel(UsageStateRule, s.code) - 1)) + s.code + s.name;
+        out.At(row, "colsyzk") =
+            Spaces(2 * (CodeLevel(UsageStateRule, s.code) - 1)) + s.code + s.name;
         out.At(row, "colyzsz") = ScaledText(f.yz.Count());
         out.At(row, "colyzzzz") = AmountText(y / t * 100);
         out.At(row, "colljzjsz") = TotalText(l);

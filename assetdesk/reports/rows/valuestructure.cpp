@@ -5,9 +5,8 @@
 
 namespace assetdesk {
 
-const char* const ValueStructureColumns[7] = {"colzclb",   "Colsl",       "colqmyz",
-                                              "colqmljzjsz", "colqmljzjbl", "colqmjzsz",
-                                              "colqmjzbl"};
+const char* const ValueStructureColumns[7] = {"colzclb",     "Colsl",     "colqmyz",  "colqmljzjsz",
+                                              "colqmljzjbl", "colqmjzsz", "colqmjzbl"};
 
 namespace {
 
@@ -36,11 +35,9 @@ std::string ValueStructureCountSql(const std::string& company, const std::string
 TReportRows LoadValueStructureRows(IProcedureChannel& procedures, ICardDatabase& db,
                                    const TValueStructureInput& in) {
     TReportRows out({std::begin(ValueStructureColumns), std::end(ValueStructureColumns)});
-    const TQueryRows q = procedures.Open("DataSetProviderKPLBSumData",
-                                         {{"@sYM", in.ym},
-                                          {"@gsdm", in.company},
-                                          {"@Bmdm", in.department},
-                                          {"@Lbdm", in.category}});
+    const TQueryRows q = procedures.Open(
+        "DataSetProviderKPLBSumData",
+        {{"@sYM", in.ym}, {"@gsdm", in.company}, {"@Bmdm", in.department}, {"@Lbdm", in.category}});
     if (q.Empty()) return out;
     // One row per category code: its figures, the count from sl.
     TCodeGroups groups;
