@@ -153,7 +153,7 @@ TEST_F(StructureWindows, EachReportFromItsMenuItemShowsPrintsAndReadsBackItsFigu
           {"Colyz", {"", "130000", "130000"}},
           {"ColZbmbl", {"", "100", ""}},
           {"ColZZcBl", {"", "52", "52"}}},
-         {"固定资产部门构成一览表", "02 生产部", "130,000.00", "52.000"}},
+         {"固定资产部门构成一览表", "部门名称：", "02 生产部", "130,000.00", "52.000"}},
         {"N23",
          "(固资)固定资产使用部门构成一览表",
          "FormGdzcSYBmgcYlbTj",

@@ -427,6 +427,7 @@ vcl::TComboEdit* TFormReportBase::AddHeaderCodeEdit(const char* name, const char
     e->SetParent(PanelTop);
     e->SetBounds(left + 70, 44, 150, 24);
     e->OnButtonClick = [e, kind](vcl::TObject*) { e->SetText(SelectAssetCode(kind, e->Text(), false)); };
+    FormPrint->OtherItems().Add().SetComponent(l);
     FormPrint->OtherItems().Add().SetComponent(e);
     return e;
 }

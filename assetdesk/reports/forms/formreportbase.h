@@ -113,8 +113,9 @@ protected:
     // A data-grid column, through the filter's lists.
     void AddFilterColumn(const char* name, const char* caption, int width, bool money,
                          int decimals = 2);
-    // A "code name" edit of the title band with its label; its button opens the code picker of
-    // the kind ('G' categories, 'B' departments), whose result replaces the text.
+    // A "code name" edit of the title band with its label, both printed in the header; its
+    // button opens the code picker of the kind ('G' categories, 'B' departments), whose result
+    // replaces the text.
     vcl::TComboEdit* AddHeaderCodeEdit(const char* name, const char* caption, int left, char kind);
     // A check box of the title band, checked.
     vcl::TCheckBox* AddHeaderCheckBox(const char* name, const char* caption, int left);
