@@ -73,6 +73,8 @@ TFAQuery::TFAQuery() : TAcctServerModule(DatabaseAlias) {
     AddProcedure("DSPGD", "FAGDData", std::nullopt);
     AddProcedure("DataSetProviderGDsum", "FA_GDSumData",
                  Texts({"@finddate", "@gsdm", "@lbdm", "@bmdm", "@gddm", "@sh"}));
+    AddProcedure("DataSetProviderGDsumMonthByCode", "FA_GDSumMonthByCode",
+                 Texts({"@sYM", "@gsdm", "@column", "@len", "@sh"}));
     AddProcedure("DataSetProviderUnclose", "FA_UNCLOSE", Texts({"@gsdm", "@sYM"}));
     AddProcedure("DataSetProviderGDZCData", "FA_GDZCData", Texts({"@gsdm", "@gddm", "@sYM"}));
     AddProcedure("DataSetProviderKPLBSumData", "FA_KPLBSumData",

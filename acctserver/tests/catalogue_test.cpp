@@ -88,6 +88,9 @@ const std::vector<ProcedureCase>& ProcedureCases() {
         {"DataSetProviderGDsum",
          "FA_GDSumData",
          {"@finddate", "@gsdm", "@lbdm", "@bmdm", "@gddm", "@sh"}},
+        {"DataSetProviderGDsumMonthByCode",
+         "FA_GDSumMonthByCode",
+         {"@sYM", "@gsdm", "@column", "@len", "@sh"}},
         {"DataSetProviderUnclose", "FA_UNCLOSE", {"@gsdm", "@sYM"}},
         {"DataSetProviderGDZCData", "FA_GDZCData", {"@gsdm", "@gddm", "@sYM"}},
         {"DataSetProviderKPLBSumData", "FA_KPLBSumData", {"@gsdm", "@sYM", "@lbdm", "@bmdm"}},
@@ -498,6 +501,8 @@ data::TParams PlausibleParams(const ProcedureCase& c) {
                                                            {"finddate", "20010131"},
                                                            {"enddate", "20011231"},
                                                            {"sh", "0"},
+                                                           {"column", "bmdm"},
+                                                           {"len", "2"},
                                                            {"tablename", "tmp_catalogue"},
                                                            {"shr", "张三"},
                                                            {"fdate", "20010131"}};
@@ -699,7 +704,7 @@ TEST_F(CatalogueTest, NoProviderOfEitherModuleAnswersBeforeTheOperatorsLogin) {
     for (const char* progId : {FAQueryProgId, RMGZServer5ProgId}) {
         SCOPED_TRACE(progId);
         const auto names = Client(progId)->AppServer().AS_GetProviderNames();
-        EXPECT_EQ(names.size(), progId == FAQueryProgId ? 54u : 25u);
+        EXPECT_EQ(names.size(), progId == FAQueryProgId ? 55u : 25u);
         multitier::TSocketConnection connection;
         connection.SetAddress("127.0.0.1");
         connection.SetPort(listener_->Port());

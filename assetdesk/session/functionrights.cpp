@@ -100,6 +100,12 @@ const std::array<std::string, FunctionRightCount> Catalogue = {
     "(固资)操作员管理",               // 85
     "(固资)邮件箱",                   // 86
     "",                               // 87
+    // The reports whose right has a name of its own in the set's functions.
+    "(固资)固定资产使用部门构成一览表",        // 88
+    "(固资)固定资产累计平均统计表",            // 89
+    "(固资)固定资产计提时间统计表",            // 90
+    "(固资)固定资产完成折旧计提情况统计表",    // 91
+    "(固资)固定资产类别汇总统计表",            // 92
 };
 
 }  // namespace

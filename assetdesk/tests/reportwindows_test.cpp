@@ -110,33 +110,6 @@ protected:
         for (int r = 1; r < grid.RowCount(); ++r) cells.push_back(grid.Cells(c, r));
         return cells;
     }
-    // Prints the window's report into a PDF kept beside the pictures, and its first page as a
-    // picture to look at; the texts of the preview's pages.
-    static std::vector<std::string> PrintToPdf(common::TFormPrint& engine, const std::string& name) {
-        ChoosePdfPrinter();
-        const char* shots = std::getenv("TAVO_SCREENSHOTS");
-        const std::string pdf =
-            (shots ? std::string(shots) : base::paths::TempFolder()) + "/" + name + ".pdf";
-        engine.Printer().SetPreviewFormModal(false);
-        engine.Preview();
-        std::vector<std::string> texts;  // of every page
-        for (int page = 1;; ++page) {
-            std::vector<std::string> more = PageTexts(engine, page);
-            if (more.empty()) break;
-            texts.insert(texts.end(), more.begin(), more.end());
-        }
-        if (common::TWPreviewFrm* preview = engine.Printer().PreviewForm())
-            testsupport::KeepPicture(*preview, name + "-preview.png");
-        ClosePreview(engine);
-        vcl::Printer().SetOutputFileName(pdf);
-        engine.Print();
-        vcl::Printer().SetOutputFileName("");
-        EXPECT_TRUE(std::filesystem::exists(pdf));
-        if (shots)
-            std::system(("pdftoppm -png -r 60 -f 1 -l 1 '" + pdf + "' '" + std::string(shots) +
-                         "/" + name + "'").c_str());
-        return texts;
-    }
 };
 
 TEST_F(ReportWindows, UsageStatisticsFromItsMenuItem) {

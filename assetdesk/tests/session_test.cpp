@@ -77,6 +77,7 @@ TEST(FunctionRights, TheCatalogueMatchesNamesExactly) {
         {"(固资)卡片登记薄_编辑", 43}, {"(固资)卡片登记簿_编辑", -1},
         {"(固资)邮件箱", 86},          {"(固资)卡片项目_查阅 ", -1},
         {"卡片项目_查阅", -1},         {"", -1},
+        {"(固资)固定资产使用部门构成一览表", 88}, {"(固资)固定资产类别汇总统计表", 92},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +85,7 @@ TEST(FunctionRights, TheCatalogueMatchesNamesExactly) {
     }
     int named = 0;
     for (int i = 0; i < FunctionRightCount; ++i) named += !FunctionRightName(i).empty();
-    EXPECT_EQ(named, 88 - 16 - 1);  // 22 to 37 and 87 have no name
+    EXPECT_EQ(named, FunctionRightCount - 16 - 1);  // 22 to 37 and 87 have no name
 }
 
 }  // namespace

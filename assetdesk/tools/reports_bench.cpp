@@ -68,44 +68,7 @@ int main(int argc, char** argv) {
     vcl::Application->Initialize();
     testsupport::TempFolder folder;
     assetdesk::testing::AssetDeskServer server;
-    constexpr int Cards = 100000, Departments = 200;
-    std::string batch =
-        "delete from FA_KP delete from FA_ZJFP delete from FA_BDD delete from PUBBMXX "
-        "where gsdm=' '\ndelete FA_Gdlb\ndelete FA_Syzk\n"
-        "insert into FA_Syzk (gsdm, zkdm, zkmc, jtzj) values (' ', '11', '在用', '1')\n";
-    for (int d = 0; d < Departments; ++d) {
-        const std::string code = std::to_string(1000 + d);
-        batch += "insert into PUBBMXX (bmdm, gsdm, bmmc, syzt) values ('" + code + "', ' ', '部门" +
-                 code + "', '1')\n";
-    }
-    for (int l = 1; l <= 4; ++l)
-        batch += "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '0" +
-                 std::to_string(l) + "', '类别', 2, '1')\n";
-    server.Sql(batch);
-    for (int first = 0; first < Cards; first += 5000) {
-        batch.clear();
-        for (int c = first; c < first + 5000; ++c) {
-            const std::string gddm = "C" + std::to_string(c);
-            const std::string bmdm = std::to_string(1000 + c % Departments);
-            const std::string lbdm = "0" + std::to_string(1 + c % 4);
-            batch += "insert into FA_KP (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, "
-                     "jczl, jz, yjnx, yynx, yyyf, lrr, lrrq, ksrq, bzpz, ysh, yzx, bmdm, bmmc, "
-                     "sybmdm, sybm, zkdm, zkmc, zjfs, jsfs) values (' ', " + std::to_string(c + 1) +
-                     ", '" + gddm + "', '" + lbdm + "', '类别', '资产', 2, 12000, 1000, 480, 0.04, "
-                     "11000, 10, 20, 20, '', '20010101', '20010101', '0', '1', '0', '" + bmdm +
-                     "', '部门', '" + bmdm + "', '部门', '11', '在用', '直接购入', '')\n"
-                     "insert into FA_BDD (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, "
-                     "bzpz, ysh) values (' ', " + std::to_string(Cards + c + 1) + ", '" + gddm +
-                     "', '1', '0', '12000', '直接购入', '20010101', 'x', '0', '1')\n"
-                     "insert into FA_ZJFP (gsdm, gddm, kjnd, zj02, zj03) values (' ', '" + gddm +
-                     "', '2001', 96, 96)\n";
-            if (c % 10 == 0)
-                batch += "insert into FA_BDD (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, "
-                         "jsr, bzpz, ysh) values (' ', " + std::to_string(c + 1) + ", '" + gddm +
-                         "', 'Z', '11000', '12000', '扩建', '20010210', 'x', '0', '1')\n";
-        }
-        server.Sql(batch);
-    }
+    assetdesk::bench::FillBenchCards(server);
     testsupport::ScriptedDialogs dialogs;
     auto app = assetdesk::bench::StartAsAdmin(dialogs, true);
     if (!app) return 1;

@@ -29,7 +29,7 @@ void Stage(const ModuleCreationOptions& options, ModuleStage stage) {
 const std::set<std::string> ForeignEditionProcedures = {
     "fa_KPRollBack", "FA_GDSumData", "FAGDDATA",   "FASP_BMGDQZ",   "FASP_BMLBMXQZ", "FASP_SYZKMXQZ",
     "FASP_SYZKQZ",  "FA_SP_GDQZ", "FASP_BMLBMXSJ", "FASP_LBHZMXSJ", "FASP_SYZKHZMXSJ",
-    "FASP_BMZC",    "FASP_GDZC",  "FA_BMHZTJB",    "FA_LBHZTJB"};
+    "FASP_BMZC",    "FASP_GDZC",  "FA_BMHZTJB",    "FA_LBHZTJB", "FA_GDSumMonthByCode"};
 
 // A table or preset script of the edition: the standard one, or for the foreign-investment
 // edition the standard one with the edition's differences applied.

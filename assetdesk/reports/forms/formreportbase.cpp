@@ -9,6 +9,7 @@
 #include "assetdesk/register/sessioncards.h"
 #include "assetdesk/reports/forms/formfindywmxz.h"
 #include "assetdesk/reports/rows/reportroutines.h"
+#include "assetdesk/reports/rows/structurerows.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
@@ -60,6 +61,41 @@ bool ReportOpenChecks(const std::string& right, const std::string& refusal, bool
         return HasAnyRight({index}, refusal);
     };
     return datesFirst ? dates() && allowed() : allowed() && dates();
+}
+
+data::DataPacket QueryRowsPacket(const TQueryRows& rows, const std::vector<std::string>& texts) {
+    data::DataPacket p;
+    std::vector<bool> text;
+    for (const std::string& c : rows.columns) {
+        bool isText = false;
+        for (const std::string& t : texts) isText = isText || base::SameText(c, t);
+        text.push_back(isText);
+        if (isText)
+            p.Fields.push_back({c, data::ftString, 60});
+        else
+            p.Fields.push_back({c, data::ftFloat});
+    }
+    for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+        data::PacketRow row;
+        for (std::size_t c = 0; c < rows.columns.size(); ++c)
+            row.Values.push_back(text[c] ? data::Variant(CellText(rows, r, c))
+                                         : data::Variant(CellNumber(rows, r, c)));
+        p.Rows.push_back(std::move(row));
+    }
+    return p;
+}
+
+void ReloadCodeList(std::vector<TCodeName>& list, const std::string& sql, const char* failure,
+                    bool warning) {
+    try {
+        TSessionCards cards;
+        list = LoadCodeList(cards.Database(), sql);
+    } catch (const base::EDatabaseError&) {
+        if (warning)
+            vcl::MessageDlg(failure, vcl::mtWarning, {vcl::mbYes});
+        else
+            vcl::MessageDlg(failure, vcl::mtError, {vcl::mbOK});
+    }
 }
 
 vcl::TCustomForm* FindReportWindow(const std::string& name) {
@@ -356,6 +392,11 @@ void TFormReportBase::AddColumn(const char* name, const char* caption, int width
     }
 }
 
+void TFormReportBase::AddShareColumn(const char* name, const char* caption, int width) {
+    AddColumn(name, caption, width, true);
+    StringGrid->GridCols().Items(columns_ - 1)->SetDataDec(3);
+}
+
 void TFormReportBase::AddFilterColumn(const char* name, const char* caption, int width,
                                       bool money, int decimals) {
     for (common::TGridCol* col : {Filter->GridCols().Add(), Filter->GridItems().Add()}) {
@@ -386,6 +427,7 @@ vcl::TComboEdit* TFormReportBase::AddHeaderCodeEdit(const char* name, const char
     e->SetParent(PanelTop);
     e->SetBounds(left + 70, 44, 150, 24);
     e->OnButtonClick = [e, kind](vcl::TObject*) { e->SetText(SelectAssetCode(kind, e->Text(), false)); };
+    FormPrint->OtherItems().Add().SetComponent(l);
     FormPrint->OtherItems().Add().SetComponent(e);
     return e;
 }
@@ -403,6 +445,10 @@ bool TFormReportBase::LoadGrid(const std::function<TReportRows()>& fetch) {
     TReportRows rows;
     try {
         rows = fetch();
+    } catch (const EReportStop& stop) {
+        common::HideWaitBox();
+        vcl::MessageDlg(stop.what(), stop.error ? vcl::mtError : vcl::mtInformation, {vcl::mbOK});
+        return false;
     } catch (const EOpeningUnreadable&) {
         common::HideWaitBox();
         vcl::MessageDlg(NoDatabaseText, vcl::mtWarning, {vcl::mbYes});
@@ -426,6 +472,17 @@ bool TFormReportBase::LoadGrid(const std::function<TReportRows()>& fetch) {
     common::ShowWaitBox(3, "正在装入数据，请稍候...");
     FillGrid(rows);
     return true;
+}
+
+vcl::TCheckBox* TFormReportBase::AddHeaderCheckBox(const char* name, const char* caption,
+                                                   int left) {
+    auto* box = new vcl::TCheckBox(this);
+    box->SetName(name);
+    box->SetParent(PanelTop);
+    box->SetCaption(caption);
+    box->SetBounds(left, 46, 140, 20);
+    box->SetChecked(true);
+    return box;
 }
 
 vcl::TSpeedItem* TFormReportBase::AddCommand(const char* name, const char* caption,

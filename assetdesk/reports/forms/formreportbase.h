@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assetdesk/reports/rows/reportroutines.h"
 #include "assetdesk/reports/rows/reportrows.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/dataset.h"
@@ -12,6 +13,7 @@
 
 namespace vcl {
 class TBevel;
+class TCheckBox;
 class TComboEdit;
 class TImage;
 class TLabel;
@@ -84,7 +86,8 @@ public:
 
     // A string-grid report's load: hourglass and wait box, the rows fetched, "后台数据库出错！"
     // on a failed request and "选择期间内没有数据。" for none (the grid keeps one empty row);
-    // unreadable opening balances are the warning of a lost connection, then "no data". True
+    // unreadable opening balances are the warning of a lost connection, then "no data"; a load
+    // that stops with a message of its own (EReportStop) shows it. True
     // when rows were written.
     bool LoadGrid(const std::function<TReportRows()>& fetch);
     // Writes the rows into the string grid through the columns' names: RowCount becomes the
@@ -105,12 +108,17 @@ protected:
     // A string-grid column: text, or money (currency, 2 decimals, right-aligned, no zero).
     void AddColumn(const char* name, const char* caption, int width, bool money,
                    vcl::TAlignment alignment = vcl::taLeftJustify);
+    // A money column of shares: percentages with three decimals.
+    void AddShareColumn(const char* name, const char* caption, int width);
     // A data-grid column, through the filter's lists.
     void AddFilterColumn(const char* name, const char* caption, int width, bool money,
                          int decimals = 2);
-    // A "code name" edit of the title band with its label; its button opens the code picker of
-    // the kind ('G' categories, 'B' departments), whose result replaces the text.
+    // A "code name" edit of the title band with its label, both printed in the header; its
+    // button opens the code picker of the kind ('G' categories, 'B' departments), whose result
+    // replaces the text.
     vcl::TComboEdit* AddHeaderCodeEdit(const char* name, const char* caption, int left, char kind);
+    // A check box of the title band, checked.
+    vcl::TCheckBox* AddHeaderCheckBox(const char* name, const char* caption, int left);
     // A command of the report in the speed bar's section "Execute".
     vcl::TSpeedItem* AddCommand(const char* name, const char* caption,
                                 std::function<void()> click);
@@ -135,6 +143,14 @@ private:
     data::TDataSource source_;
     int columns_ = 0;
 };
+
+// The rows of a select as a data grid's rows: the named fields texts, the others numbers.
+data::DataPacket QueryRowsPacket(const TQueryRows& rows, const std::vector<std::string>& texts);
+
+// Reads a code list of the session's company into `list`; a failed request shows `failure`
+// (a warning with the Yes button, or an error box) and leaves the list as it was.
+void ReloadCodeList(std::vector<TCodeName>& list, const std::string& sql, const char* failure,
+                    bool warning);
 
 // The opener's checks of a report: the right (the refusal names the report), then the start
 // and the business date as 8 digits; `datesFirst` puts the date checks before the right.

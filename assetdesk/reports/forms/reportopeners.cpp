@@ -8,6 +8,15 @@
 #include "assetdesk/reports/forms/formzjdjb.h"
 #include "assetdesk/reports/forms/formzjjtmxbtj.h"
 #include "assetdesk/reports/forms/formgdzcsyqktjb.h"
+#include "assetdesk/reports/forms/formgdzcbmgcylb.h"
+#include "assetdesk/reports/forms/formgdzcjzgcfxb.h"
+#include "assetdesk/reports/forms/formgdzclbgcylb.h"
+#include "assetdesk/reports/forms/formgdzclbhzb.h"
+#include "assetdesk/reports/forms/formgdzcljpjb.h"
+#include "assetdesk/reports/forms/formgdzcsybmgcylb.h"
+#include "assetdesk/reports/forms/formgdzcsyzkylb.h"
+#include "assetdesk/reports/forms/formgdzczjtimetjb.h"
+#include "assetdesk/reports/forms/formgdzczjwctjb.h"
 #include "assetdesk/session/openers.h"
 
 namespace assetdesk {
@@ -23,6 +32,15 @@ void RegisterReportOpeners() {
     RegisterKeyedOpener("ShowCategoryDetailLedger", ShowCategoryDetailLedger);
     RegisterOpener("OpenBusinessDetailLedger", OpenBusinessDetailLedger);
     RegisterOpener("ShowBusinessDetailLedger", ShowBusinessDetailLedger);
+    RegisterOpener("OpenCategorySummaryStatistics", OpenCategorySummaryStatistics);
+    RegisterOpener("OpenCategoryStructureList", OpenCategoryStructureList);
+    RegisterOpener("OpenDepartmentStructureList", OpenDepartmentStructureList);
+    RegisterOpener("OpenUsingDepartmentStructureList", OpenUsingDepartmentStructureList);
+    RegisterOpener("OpenValueStructureAnalysis", OpenValueStructureAnalysis);
+    RegisterOpener("OpenUsageStateList", OpenUsageStateList);
+    RegisterOpener("OpenCumulativeAverageReport", OpenCumulativeAverageReport);
+    RegisterOpener("OpenDepreciationTimeStatistics", OpenDepreciationTimeStatistics);
+    RegisterOpener("OpenFullyDepreciatedStatistics", OpenFullyDepreciatedStatistics);
 }
 
 }  // namespace assetdesk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ struct TReportRows {
 // other requests' (it is a connection's, not a statement's).
 class EOpeningUnreadable : public base::EDatabaseError {
     using EDatabaseError::EDatabaseError;
+};
+
+// A load that ends with a message of its own in place of rows: the box's text, an error box or
+// an information box.
+class EReportStop : public std::runtime_error {
+public:
+    EReportStop(const std::string& text, bool error) : std::runtime_error(text), error(error) {}
+    bool error;
 };
 
 }  // namespace assetdesk

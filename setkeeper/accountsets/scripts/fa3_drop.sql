@@ -13,6 +13,8 @@ IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_GDSumData') AND sys
     DROP PROCEDURE FA_GDSumData
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('fa_KPRollBack') AND sysstat & 0xf = 4)
     DROP PROCEDURE fa_KPRollBack
+IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_GDSumMonthByCode') AND sysstat & 0xf = 4)
+    DROP PROCEDURE FA_GDSumMonthByCode
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FASP_SYZKMXQZ') AND sysstat & 0xf = 4)
     DROP PROCEDURE FASP_SYZKMXQZ
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_SP_GDQZ') AND sysstat & 0xf = 4)

@@ -70,6 +70,8 @@ IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FASP_KPDATAQM') AND sy
     DROP PROCEDURE FASP_KPDATAQM
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FASP_JTKPDATAQM') AND sysstat & 0xf = 4)
     DROP PROCEDURE FASP_JTKPDATAQM
+IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_GDSumMonthByCode') AND sysstat & 0xf = 4)
+    DROP PROCEDURE FA_GDSumMonthByCode
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_Bdd') AND sysstat & 0xf = 3)
     DROP TABLE FA_Bdd
 IF EXISTS (SELECT * FROM sysobjects WHERE id = OBJECT_ID('FA_Bmzj') AND sysstat & 0xf = 3)

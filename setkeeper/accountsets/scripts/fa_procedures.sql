@@ -1279,3 +1279,42 @@ SELECT @n AS n
 /* FASP_BDSHXH END*/
 GO
 
+/* FA_GDSumMonthByCode BEGIN*/
+CREATE PROCEDURE FA_GDSumMonthByCode @sYM char(6), @gsdm varchar(12), @column char(4), @len int, @sh char(1)
+AS
+-- The two states of FA_GDSumData of a month, its start (the day yyyymm00) and its end (the day
+-- yyyymm32), for every code prefix of one length at once: the company's cards ('1' audited
+-- ones, '0' all) in use then, grouped by the first @len characters of their department
+-- (@column 'bmdm') or category ('lbdm') code, one row a prefix (dm) with the start's cost,
+-- accumulated depreciation and salvage value (yz0, ljzj0, jcz0), the end's (yz1, ljzj1, jcz1),
+-- the accumulated depreciation of both without the month's, and the month's depreciation
+-- (yzje). A card started in the month counts at the end only.
+SET NOCOUNT ON
+DECLARE @start char(8), @end char(8)
+IF @gsdm IS NULL OR @gsdm IN ('_', ' ') SELECT @gsdm = ''
+IF @sYM IS NULL OR @sYM NOT LIKE '[12][0-9][0-9][0-9][01][0-9]' OR RIGHT(@sYM, 2) NOT BETWEEN '01' AND '12'
+BEGIN
+    RAISERROR ('会计期间错误: %s', 16, 1, @sYM)
+    RETURN
+END
+SELECT @start = @sYM + '00', @end = @sYM + '32'
+SELECT gddm, lbdm, bmdm, yz, ljzj, jcz, yzje, yzjl,
+    CASE WHEN ISNULL(k.ksrq, '') < @start THEN 1 ELSE 0 END AS started INTO #kp FROM FA_Kp k
+WHERE k.gsdm = @gsdm AND (@sh = '0' OR k.ysh = '1') AND (ISNULL(k.yzx, '0') <> '1' OR LEFT(ISNULL(k.zxrq, ''), 6) >= @sYM)
+  AND ISNULL(k.ksrq, '') < @end
+CREATE UNIQUE INDEX i_kp ON #kp (gddm)
+-- The end: the cards as they stood at the month's last day, a card reduced in the month at no
+-- cost, kept aside while #kp takes the start.
+EXEC fa_KPRollBack @gsdm, @end, 'yz ljzj jcz zj yzje reduced'
+SELECT gddm, lbdm, bmdm, yz, ljzj, jcz, yzje INTO #monthend FROM #kp
+-- The start: the cards started before the month, from their present rows again.
+DELETE FROM #kp WHERE started = 0
+UPDATE #kp SET yz = k.yz, ljzj = k.ljzj, jcz = k.jcz FROM FA_Kp k WHERE k.gsdm = @gsdm AND k.gddm = #kp.gddm
+EXEC fa_KPRollBack @gsdm, @start, 'yz ljzj jcz zj'
+SELECT LEFT(CASE @column WHEN 'lbdm' THEN e.lbdm ELSE e.bmdm END, @len) AS dm,
+    ISNULL(SUM(s.yz), 0) AS yz0, ISNULL(SUM(s.ljzj), 0) AS ljzj0, ISNULL(SUM(s.jcz), 0) AS jcz0,
+    ISNULL(SUM(e.yz), 0) AS yz1, ISNULL(SUM(e.ljzj), 0) AS ljzj1, ISNULL(SUM(e.jcz), 0) AS jcz1,
+    ISNULL(SUM(e.yzje), 0) AS yzje FROM #monthend e LEFT JOIN #kp s ON s.gddm = e.gddm
+GROUP BY LEFT(CASE @column WHEN 'lbdm' THEN e.lbdm ELSE e.bmdm END, @len) ORDER BY dm
+/* FA_GDSumMonthByCode END*/
+GO

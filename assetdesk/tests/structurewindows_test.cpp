@@ -1,0 +1,366 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "assetdesk/reports/forms/formcodereporttj.h"
+#include "assetdesk/reports/forms/formgdzcbmgcylb.h"
+#include "assetdesk/reports/forms/formgdzcjzgcfxb.h"
+#include "assetdesk/reports/forms/formgdzclbgcylb.h"
+#include "assetdesk/reports/forms/formgdzclbgcylbtj.h"
+#include "assetdesk/reports/forms/formgdzclbhzb.h"
+#include "assetdesk/reports/forms/formgdzcljpjb.h"
+#include "assetdesk/reports/forms/formgdzcljpjbtj.h"
+#include "assetdesk/reports/forms/formgdzcsybmgcylb.h"
+#include "assetdesk/reports/forms/formgdzcsyzkylb.h"
+#include "assetdesk/reports/forms/formgdzczjtimetjb.h"
+#include "assetdesk/reports/forms/formgdzczjwctjb.h"
+#include "assetdesk/session/functionrights.h"
+#include "assetdesk/session/session.h"
+#include "assetdesk/shell/mainform.h"
+#include "assetdesk/tests/assetdeskfixture.h"
+#include "assetdesk/tests/printedpages.h"
+#include "common/controls/mwcombotree.h"
+#include "common/controls/thdbgrid.h"
+#include "common/controls/thstringgrid.h"
+#include "platform/vcl/comboedit.h"
+#include "platform/vcl/speedbar.h"
+#include "platform/vcl/spin.h"
+#include "platform/vcl/stdctrls.h"
+#include "testsupport/vcl/pictures.h"
+
+namespace assetdesk::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// The structure reports from their menu items over four cards of March 2001: 办公楼 (Y01,
+// 行政部, category 01, 120000 with 24000 depreciated), 车床 (Y02) and 货车 (Y03) of 生产部 in
+// category 02 (50000 and 80000, 8000 depreciated), and 电脑 (Y04) started only in April.
+class StructureWindows : public AssetDeskFixture {
+protected:
+    TMainForm& Login() {
+        Sql("delete FA_Kp\ndelete FA_Bdd\ndelete FA_Zjfp\ndelete PubBmxx where gsdm=' '\n"
+            "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '01', '行政部')\n"
+            "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '02', '生产部')\n"
+            "update FA_rq set rq='20010301', zjpz='0'\ndelete FA_Gdlb\ndelete FA_Syzk\n"
+            "insert into FA_Syzk (gsdm, zkdm, zkmc, jtzj) values (' ', '1', '使用', '1')\n"
+            "insert into FA_Syzk (gsdm, zkdm, zkmc, jtzj) values (' ', '1001', '在用', '1')\n"
+            "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '01', '类01', 2, "
+            "'1')\n"
+            "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '02', '类02', 2, "
+            "'1')");
+        const struct {
+            const char *gddm, *gdmc, *bmdm, *bmmc, *lbdm, *ksrq;
+            double yz, ljzj;
+        } cards[] = {{"Y01", "办公楼", "01", "行政部", "01", "20010201", 120000, 24000},
+                     {"Y02", "车床", "02", "生产部", "02", "20010201", 50000, 0},
+                     {"Y03", "货车", "02", "生产部", "02", "20010215", 80000, 8000},
+                     {"Y04", "电脑", "01", "行政部", "02", "20010405", 9000, 0}};
+        int kpbh = 0;
+        for (const auto& c : cards)
+            Sql("insert into FA_Kp (gsdm, kpbh, gddm, lbdm, lbmc, gdmc, zjff, yz, ljzj, jcz, jczl, "
+                "jz, yjnx, yynx, yyyf, bmdm, bmmc, sybmdm, sybm, zkdm, zkmc, ksrq, lrrq, lrr, "
+                "bzpz, ysh, yzx) values (' ', " +
+                std::to_string(++kpbh) + ", '" + c.gddm + "', '" + c.lbdm + "', '类" + c.lbdm +
+                "', '" + c.gdmc + "', 2, " + std::to_string(c.yz) + ", " + std::to_string(c.ljzj) +
+                ", 0, 0, " + std::to_string(c.yz - c.ljzj) + ", 10, 2, 2, '" + c.bmdm + "', '" +
+                c.bmmc + "', '" + c.bmdm + "', '" + c.bmmc + "', '1001', '在用', '" + c.ksrq +
+                "', '" + c.ksrq + "', '李', '2', '1', '0')");
+        Sql("insert into FA_Zjfp (gsdm, gddm, kjnd, zj03, zjl03) select ' ', gddm, '2001', "
+            "kpbh * 100, 0.01 from FA_Kp where gddm<>'Y04'");
+        return AssetDeskFixture::Login(Admin);
+    }
+    static void Grant(const char* right) {
+        Session().FunctionRights[static_cast<std::size_t>(FunctionRightIndex(right))] = true;
+    }
+    template <class T>
+    T* Window(TMainForm& main, const char* name) {
+        for (int i = 0; i < main.MDIChildCount(); ++i)
+            if (main.MDIChildren(i)->Name() == name) return dynamic_cast<T*>(main.MDIChildren(i));
+        return nullptr;
+    }
+    static std::vector<std::string> Column(common::TTHStringGrid& grid, const char* name) {
+        std::vector<std::string> cells;
+        const int c = grid.ColumnIndexByName(name);
+        for (int r = 1; r < grid.RowCount(); ++r) cells.push_back(grid.Cells(c, r));
+        return cells;
+    }
+    // Prints the report to a PDF and reads it back.
+    std::string Printed(TFormReportBase& report, const std::string& name) {
+        std::string pdf;
+        PrintToPdf(*report.FormPrint, name, &pdf);
+        return PdfText(pdf);
+    }
+};
+
+// One string-grid report: its menu item, right, dialog and what its grid holds.
+struct TGridCase {
+    const char* item;
+    const char* right;
+    const char* dialog;
+    const char* window;
+    const char* picture;
+    std::function<void(vcl::TCustomForm&)> answer;  // before OK
+    std::vector<std::pair<const char*, std::vector<std::string>>> columns;
+    std::vector<const char*> printed;  // texts the PDF shows
+};
+
+void Ok(vcl::TCustomForm&) {}
+
+TEST_F(StructureWindows, EachReportFromItsMenuItemShowsPrintsAndReadsBackItsFigures) {
+    TMainForm& main = Login();
+    const std::vector<TGridCase> cases = {
+        {"N43",
+         "(固资)固定资产类别汇总统计表",
+         "FormGdzcLbHZbTj",
+         "FormGdzcLbHZb",
+         "lbhz",
+         Ok,
+         {{"ColLbmc", {"类01", "类02", "总计"}},
+          {"Colqmyz", {"120000", "130000", "250000"}},
+          {"ColZzzbl", {"48", "52", "100"}},
+          {"colljzj", {"24000", "8000", "32000"}},
+          {"colyzj", {"100", "500", "600"}}},
+         {"固定资产类别汇总统计表", "类别名称", "120,000.00", "250,000.00", "600.00"}},
+        {"NLBGC",
+         "(固资)类别构成一览表_查询",
+         "FormGdzcLbgcYlbTj",
+         "FormGdzcLbgcYlb",
+         "lbgc",
+         Ok,
+         {{"ColLbmc", {"  01 类01", "", "        合计", "  02 类02", "", "        合计", "总计"}},
+          {"ColBmmc", {"", "01 行政部", "", "", "02 生产部", "", ""}},
+          {"Colsl", {"", "1", "1", "", "2", "2", "3"}},
+          {"Colqmyz", {"", "120000", "120000", "", "130000", "130000", "250000"}},
+          {"ColZzzbl", {"", "48", "48", "", "52", "52", "100"}}},
+         {"固定资产类别构成一览表", "01 行政部", "130,000.00", "250,000.00"}},
+        {"NBMGC",
+         "(固资)部门构成一览表_查询",
+         "FormGdzcBmgcYlbTj",
+         "FormGdzcBmgcYlb",
+         "bmgc",
+         [](vcl::TCustomForm& f) {
+             dynamic_cast<TFormCodeReportTj&>(f).ComboEditBmdm->SetText("02");
+         },
+         {{"Colbmmc", {"  02 生产部", "", "        合计"}},
+          {"Colzclb", {"", "02 类02", ""}},
+          {"Colsl", {"", "2", "2"}},
+          {"Colyz", {"", "130000", "130000"}},
+          {"ColZbmbl", {"", "100", ""}},
+          {"ColZZcBl", {"", "52", "52"}}},
+         {"固定资产部门构成一览表", "部门名称：", "02 生产部", "130,000.00", "52.000"}},
+        {"N23",
+         "(固资)固定资产使用部门构成一览表",
+         "FormGdzcSYBmgcYlbTj",
+         "FormGdzcSYBmgcYlb",
+         "sybmgc",
+         Ok,
+         {{"Colbmmc",
+           {"  01 行政部", "", "        合计", "  02 生产部", "", "        合计", "总计"}},
+          {"Colyz", {"", "120000", "120000", "", "130000", "130000", "250000"}}},
+         {"固定资产使用部门构成一览表", "使用部门名称", "250,000.00"}},
+        {"NJZGCFX",
+         "(固资)价值构成分析表_查询",
+         "FormGdzcJzgcFxbTj",
+         "FormGdzcJzgcFxb",
+         "jzgc",
+         Ok,
+         {{"colzclb", {"01类01", "02类02", "合计"}},
+          {"Colsl", {"1", "2", "3"}},
+          {"colqmyz", {"120000", "130000", "250000"}},
+          {"colqmljzjbl", {"20", "6.153846", "12.8"}},
+          {"colqmjzsz", {"96000", "122000", "218000"}}},
+         {"固定资产价值构成分析表", "218,000.00", "12.800"}},
+        {"Nsyzkylb",
+         "(固资)使用状况一览表_查询",
+         "FormGdzcSyzkYlbTj",
+         "FormGdzcSyzkYlb",
+         "syzk",
+         Ok,
+         {{"colsyzk", {"1使用", "  1001在用", "合计"}},
+          {"colyzsz", {"250000", "250000", "250000"}},
+          {"colyzzzz", {"100", "100", "100"}},
+          {"Colljzjzzz", {"12.8", "12.8", "12.8"}}},
+         {"固定资产使用状况一览表", "1001在用", "250,000.00"}},
+    };
+    for (const TGridCase& c : cases) {
+        SCOPED_TRACE(c.item);
+        Grant(c.right);
+        dialogs_.OnModal(c.dialog, [&c](vcl::TCustomForm& form) {
+            auto& dialog = dynamic_cast<TFormReportTj&>(form);
+            EXPECT_EQ(dialog.SpinEditYear->Text(), "2001");
+            EXPECT_EQ(dialog.SpinEditmonth->Text(), "03");
+            testsupport::KeepPicture(dialog, std::string("fa-report-") + c.picture + "-dialog.png");
+            c.answer(form);
+            dialog.BitBtnOk->Click();
+        });
+        main.MenuItem(c.item).Click();
+        auto* report = Window<TFormReportBase>(main, c.window);
+        ASSERT_NE(report, nullptr);
+        for (const auto& [column, cells] : c.columns)
+            EXPECT_EQ(Column(*report->StringGrid, column), cells) << column;
+        report->SetBounds(0, 0, 1000, 400);
+        testsupport::KeepPicture(*report, std::string("fa-report-") + c.picture + ".png");
+        const std::string pdf = Printed(*report, std::string("fa-report-") + c.picture + "-print");
+        for (const char* text : c.printed) EXPECT_THAT(pdf, HasSubstr(text));
+        EXPECT_THAT(pdf, HasSubstr("打印人:系统管理员"));
+        // The dialog and the window each log their own text.
+        const std::string title = report->Caption();
+        report->Close();
+        EXPECT_THAT(
+            Rows("select rtrim(cznr) from GL_Czrz"),
+            ::testing::IsSupersetOf({"选择" + title + "的查询条件。", "查询" + title + "。"}));
+    }
+}
+
+TEST_F(StructureWindows, AFailedRequestIsToldAsTheDatabasesFault) {
+    TMainForm& main = Login();
+    Grant("(固资)使用状况一览表_查询");
+    Sql("drop procedure FA_RestKPdata");
+    dialogs_.OnModal("FormGdzcSyzkYlbTj", [](vcl::TCustomForm& form) {
+        dynamic_cast<TFormReportTj&>(form).SpinEditmonth->SimulateKeyDown(vcl::VK_RETURN);  // OK
+    });
+    main.MenuItem("Nsyzkylb").Click();
+    auto* report = Window<TFormGdzcSyzkYlb>(main, "FormGdzcSyzkYlb");
+    ASSERT_NE(report, nullptr);
+    EXPECT_THAT(Texts(), Contains("后台数据库出错！"));
+    EXPECT_THAT(Texts(), ::testing::Not(Contains("数据库表中没有数据。")));
+    EXPECT_EQ(report->StringGrid->RowCount(), 2);
+    report->Close();
+}
+
+TEST_F(StructureWindows, TheStructureWindowsRefreshFromTheirOwnConditions) {
+    TMainForm& main = Login();
+    Grant("(固资)类别构成一览表_查询");
+    dialogs_.OnModal("FormGdzcLbgcYlbTj", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormGdzcLbgcYlbTj&>(form);
+        dialog.ComboEditLbdm->SetText("9'9");  // no such category: the dialog stays
+        dialog.BitBtnOk->Click();
+        EXPECT_EQ(dialog.ModalResult(), vcl::mrNone);
+        dialog.ComboEditLbdm->SetText("02");
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("NLBGC").Click();
+    auto* report = Window<TFormGdzcLbgcYlb>(main, "FormGdzcLbgcYlb");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->ComboEditLbmc->Text(), "02 类02");
+    // The label shares the line of the first department.
+    EXPECT_EQ(Column(*report->StringGrid, "ColLbmc"),
+              (std::vector<std::string>{"  02 类02", "        合计"}));
+    EXPECT_EQ(Column(*report->StringGrid, "ColZlbbl"), (std::vector<std::string>{"100", ""}));
+    report->ComboEditLbmc->SetText("01");
+    report->SpinEditmonth->SetText("02");  // February: only the cards started then
+    report->SpeedItemRefresh->Click();
+    EXPECT_EQ(Column(*report->StringGrid, "Colqmyz"),
+              (std::vector<std::string>{"120000", "120000"}));
+    report->Close();
+}
+
+TEST_F(StructureWindows, CumulativeAveragesFromTheirDialog) {
+    TMainForm& main = Login();
+    Grant("(固资)固定资产累计平均统计表");
+    dialogs_.OnModal("FormGDZCLJPJBTJ", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormGDZCLJPJBTJ&>(form);
+        EXPECT_EQ(dialog.Caption(), "固定资产累计平均表条件");
+        EXPECT_TRUE(dialog.RadioButtonBM->Checked());
+        EXPECT_EQ(dialog.SpinEditYear->Value(), 2001);
+        testsupport::KeepPicture(dialog, "fa-report-ljpj-dialog.png");
+        dialog.SpinEditStartMonth->SetValue(3);
+        dialog.SpinEditEndMonth->SetValue(3);
+        dialog.Button1->Click();
+    });
+    main.MenuItem("N").Click();
+    auto* report = Window<TFormGDZCLJPJB>(main, "FormGDZCLJPJB");
+    ASSERT_NE(report, nullptr);
+    common::TTHStringGrid& grid = *report->StringGrid;
+    EXPECT_EQ(Column(grid, "Colxm"), (std::vector<std::string>{"行政部", "生产部", "合计"}));
+    EXPECT_EQ(Column(grid, "Colpjyz"),
+              (std::vector<std::string>{"120,000.00", "130,000.00", "250,000.00"}));
+    // The month opens without its depreciation and closes with it: 行政部 (24000 − 100 +
+    // 24000) / 2.
+    EXPECT_EQ(Column(grid, "Colpjljzj"),
+              (std::vector<std::string>{"23,950.00", "7,750.00", "31,700.00"}));
+    report->SetBounds(0, 0, 900, 360);
+    testsupport::KeepPicture(*report, "fa-report-ljpj.png");
+    // The other mode empties the grid until the next refresh.
+    report->RadioButtonLB->Click();
+    EXPECT_EQ(grid.RowCount(), 2);
+    report->SpeedItemRefresh->Click();
+    EXPECT_EQ(Column(grid, "Colxm"), (std::vector<std::string>{"类01", "类02", "合计"}));
+    const std::string pdf = Printed(*report, "fa-report-ljpj-print");
+    for (const char* text : {"固定资产累计平均统计表", "类别平均", "类别名称", "250,000.00"})
+        EXPECT_THAT(pdf, HasSubstr(text));
+    report->Close();
+}
+
+TEST_F(StructureWindows, DepreciationTimeNarrowsByTreesOrAnAssetAndTellsAnUnparsedAsset) {
+    TMainForm& main = Login();
+    Grant("(固资)固定资产计提时间统计表");
+    main.MenuItem("N21").Click();
+    auto* report = Window<TFormGdzcZJTimeTJB>(main, "FormGdzcZJTimeTJB");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->LabelYear->Caption(), "期间:2001年03月");
+    EXPECT_EQ(report->mwComboTreeLB->Text(), "所有类别");
+    EXPECT_EQ(report->Rows.RecordCount(), 4);
+    report->mwComboTreeBM->SetText("02 生产部");
+    report->SpeedItemRefresh->Click();
+    EXPECT_EQ(report->Rows.RecordCount(), 2);
+    // A typed asset without its name narrows nothing: it is told, the list stays.
+    report->ComboEditgddm->SetText("Y01");
+    report->SpeedItemRefresh->Click();
+    EXPECT_THAT(Texts(), Contains(HasSubstr("Y01")));
+    EXPECT_EQ(report->Rows.RecordCount(), 2);
+    report->ComboEditgddm->SetText("Y01 办公楼");
+    report->SpeedItemRefresh->Click();
+    ASSERT_EQ(report->Rows.RecordCount(), 1);
+    EXPECT_EQ(report->CurrentCell("gddm"), "Y01");
+    EXPECT_EQ(report->CurrentCell("sn"), "118");
+    report->ComboEditgddm->SetText("Y01' or gsdm<>'x 办公楼");
+    report->SpeedItemRefresh->Click();
+    EXPECT_THAT(Texts(), Contains("选择期间内没有数据。"));
+    report->ComboEditgddm->SetText("");
+    report->mwComboTreeBM->SetText("所有部门");
+    report->SpeedItemRefresh->Click();
+    report->SetBounds(0, 0, 1000, 400);
+    testsupport::KeepPicture(*report, "fa-report-zjtime.png");
+    const std::string pdf = Printed(*report, "fa-report-zjtime-print");
+    for (const char* text :
+         {"固定资产折旧时间统计表", "剩余计提月份", "电脑", "120,000.00", "期间:2001年03月"})
+        EXPECT_THAT(pdf, HasSubstr(text));
+    report->Close();
+}
+
+TEST_F(StructureWindows, FullyDepreciatedListsEachCardOnceInBothModes) {
+    TMainForm& main = Login();
+    Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
+        "values (' ', 11, 'Y01', 'F', '2', '1', '折旧提完(系统)', '20010301', 'x', '0', '1')\n"
+        "insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
+        "values (' ', 12, 'Y01', 'F', '2', '1', '折旧提完(系统)', '20010315', 'x', '0', '1')\n"
+        "update FA_Kp set yyyf=120 where gddm='Y03'");
+    Grant("(固资)固定资产完成折旧计提情况统计表");
+    main.MenuItem("N25").Click();
+    auto* report = Window<TFormGdzcZJWCTJB>(main, "FormGdzcZJWCTJB");
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(report->Rows.RecordCount(), 1);
+    EXPECT_EQ(report->CurrentCell("gddm"), "Y01");
+    report->SetBounds(0, 0, 900, 360);
+    testsupport::KeepPicture(*report, "fa-report-zjwc.png");
+    report->SpeedItem3->Click();
+    EXPECT_EQ(report->SpeedItem3->Caption(), "全部");
+    EXPECT_FALSE(report->SpinEditYear->Visible());
+    report->SpeedItemRefresh->Click();
+    ASSERT_EQ(report->Rows.RecordCount(), 1);
+    EXPECT_EQ(report->CurrentCell("gddm"), "Y03");
+    const std::string pdf = Printed(*report, "fa-report-zjwc-print");
+    for (const char* text : {"固定资产折旧计提完成情况统计表", "货车", "80,000.00"})
+        EXPECT_THAT(pdf, HasSubstr(text));
+    report->Close();
+}
+
+}  // namespace
+}  // namespace assetdesk::testing

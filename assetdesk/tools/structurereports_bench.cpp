@@ -1,0 +1,249 @@
+// The structure and statistics reports over 100,000 cards in 200 departments and 4
+// categories, over loopback: each report's load from its OK to the filled grid, and beside it,
+// in turn with it, the load of its rows without the window. Prints the paired medians against
+// the goal of 3 s; it is a record, not a test. Arguments, if any, name the loads to time.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "assetdesk/monthend/procedurechannel.h"
+#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/reports/forms/formgdzcbmgcylb.h"
+#include "assetdesk/reports/forms/formgdzcjzgcfxb.h"
+#include "assetdesk/reports/forms/formgdzclbgcylb.h"
+#include "assetdesk/reports/forms/formgdzclbhzb.h"
+#include "assetdesk/reports/forms/formgdzcljpjb.h"
+#include "assetdesk/reports/forms/formgdzcsybmgcylb.h"
+#include "assetdesk/reports/forms/formgdzcsyzkylb.h"
+#include "assetdesk/reports/forms/formgdzczjtimetjb.h"
+#include "assetdesk/reports/forms/formgdzczjwctjb.h"
+#include "assetdesk/reports/rows/categorystructure.h"
+#include "assetdesk/reports/rows/cumulativeaverage.h"
+#include "assetdesk/reports/rows/departmentstructure.h"
+#include "assetdesk/reports/rows/depreciationtime.h"
+#include "assetdesk/reports/rows/structurerows.h"
+#include "assetdesk/reports/rows/usagestatelist.h"
+#include "assetdesk/reports/rows/valuestructure.h"
+#include "assetdesk/session/datamoduleconnect.h"
+#include "assetdesk/session/session.h"
+#include "assetdesk/tools/benchsupport.h"
+#include "assetdeskfixture.h"
+#include "common/controls/thdbgrid.h"
+#include "common/controls/thstringgrid.h"
+#include "platform/vcl/forms.h"
+
+namespace {
+
+constexpr int Runs = 5;
+std::vector<std::string> Chosen;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The window's load and the rows' load run in turn, five times each: both medians.
+bool Paired(const char* what, const std::function<std::string()>& window,
+            const std::function<std::string()>& rows) {
+    if (!Chosen.empty() && std::none_of(Chosen.begin(), Chosen.end(), [what](const std::string& c) {
+            return std::string(what).find(c) != std::string::npos;
+        }))
+        return true;
+    std::vector<double> w, r;
+    std::string outcome;
+    for (int i = 0; i < Runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        outcome = window();
+        w.push_back(assetdesk::bench::MillisecondsSince(start));
+        vcl::Application->ProcessMessages();
+        start = std::chrono::steady_clock::now();
+        rows();
+        r.push_back(assetdesk::bench::MillisecondsSince(start));
+    }
+    const double median = Median(w);
+    std::printf(
+        "%-34s window %7.1f ms (%.1f-%.1f)  rows alone %7.1f ms  (goal: under 3000 ms) %s\n", what,
+        median, *std::min_element(w.begin(), w.end()), *std::max_element(w.begin(), w.end()),
+        Median(r), outcome.c_str());
+    std::fflush(stdout);
+    return median < 3000;
+}
+
+std::string GridRows(common::TTHStringGrid& grid) {
+    return std::to_string(grid.RowCount() - 1) + " rows";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace assetdesk;
+    Chosen.assign(argv + 1, argv + argc);
+    const auto setupStart = std::chrono::steady_clock::now();
+    vcl::Application->Initialize();
+    testsupport::TempFolder folder;
+    assetdesk::testing::AssetDeskServer server;
+    bench::FillBenchCards(server);
+    // Two first-level departments above the 200, for the averages by department.
+    server.Sql(
+        "insert into PUBBMXX (bmdm, gsdm, bmmc, syzt) values ('10', ' ', '一部', '1')\n"
+        "insert into PUBBMXX (bmdm, gsdm, bmmc, syzt) values ('11', ' ', '二部', '1')");
+    testsupport::ScriptedDialogs dialogs;
+    auto app = bench::StartAsAdmin(dialogs, true);
+    if (!app) return 1;
+    vcl::TCustomForm* main = vcl::Application->MainForm();
+    std::printf(
+        "set up in %.0f s\n",
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - setupStart).count());
+    std::fflush(stdout);
+    auto procedures = [] {
+        return TProviderProcedures(TDataModuleConnect::Instance().Connection());
+    };
+    auto list = [](const std::string& sql) {
+        TSessionCards cards;
+        return LoadCodeList(cards.Database(), sql);
+    };
+    const std::string& rule = Session().FszCategoryCodeRule;
+    bool ok = true;
+    ok &= Paired(
+        "category summary statistics",
+        [&] {
+            auto* form = new TFormGdzcLbHZb(main);
+            form->ShowPeriod("2001", "03");
+            const std::string rows = GridRows(*form->StringGrid);
+            vcl::Free(form);
+            return rows;
+        },
+        [&] {
+            auto p = procedures();
+            return std::to_string(
+                LoadCategorySummaryRows(p, " ", "200103", list(CategoryListSql(" ", 2)), {})
+                    .Count());
+        });
+    ok &= Paired(
+        "category structure list",
+        [&] {
+            auto* form = new TFormGdzcLbgcYlb(main);
+            form->ShowChoice("", "2001", "03");
+            const std::string rows = GridRows(*form->StringGrid);
+            vcl::Free(form);
+            return rows;
+        },
+        [&] {
+            auto p = procedures();
+            return std::to_string(LoadCategoryStructureRows(p, {" ",
+                                                                "200103",
+                                                                rule,
+                                                                list(CategoryListSql(" ")),
+                                                                list(DepartmentListSql(" ")),
+                                                                {},
+                                                                true})
+                                      .Count());
+        });
+    for (bool usingDepartment : {false, true})
+        ok &= Paired(
+            usingDepartment ? "using-department structure list" : "department structure list",
+            [&] {
+                TFormGdzcBmgcYlb* form =
+                    usingDepartment ? new TFormGdzcSYBmgcYlb(main) : new TFormGdzcBmgcYlb(main);
+                form->ShowChoice("", "2001", "03");
+                const std::string rows = GridRows(*form->StringGrid);
+                vcl::Free(form);
+                return rows;
+            },
+            [&] {
+                auto p = procedures();
+                return std::to_string(LoadDepartmentStructureRows(p, {" ",
+                                                                      "200103",
+                                                                      Session().GszDeptCodeRule,
+                                                                      list(DepartmentListSql(" ")),
+                                                                      list(CategoryListSql(" ")),
+                                                                      {},
+                                                                      true,
+                                                                      usingDepartment})
+                                          .Count());
+            });
+    ok &= Paired(
+        "value-structure analysis",
+        [&] {
+            auto* form = new TFormGdzcJzgcFxb(main);
+            form->ShowChoice("", "", "2001", "03");
+            const std::string rows = GridRows(*form->StringGrid);
+            vcl::Free(form);
+            return rows;
+        },
+        [&] {
+            auto p = procedures();
+            TSessionCards cards;
+            return std::to_string(
+                LoadValueStructureRows(p, cards.Database(), {" ", "200103", rule, "", "", true})
+                    .Count());
+        });
+    ok &= Paired(
+        "usage-state list",
+        [&] {
+            auto* form = new TFormGdzcSyzkYlb(main);
+            form->ShowPeriod("2001", "03");
+            const std::string rows = GridRows(*form->StringGrid);
+            vcl::Free(form);
+            return rows;
+        },
+        [&] {
+            auto p = procedures();
+            return std::to_string(
+                LoadUsageStateListRows(p, " ", "200103", list(UsageStateListSql(" "))).Count());
+        });
+    for (bool byCategory : {false, true})
+        ok &= Paired(
+            byCategory ? "cumulative averages by category" : "cumulative averages by department",
+            [&] {
+                auto* form = new TFormGDZCLJPJB(main);
+                form->ShowChoice(byCategory, 2001, 3, 3);
+                const std::string rows = GridRows(*form->StringGrid);
+                vcl::Free(form);
+                return rows;
+            },
+            [&] {
+                auto p = procedures();
+                TSessionCards cards;
+                return std::to_string(
+                    LoadCumulativeAverageRows(
+                        p, cards.Database(),
+                        {" ", byCategory, byCategory ? rule : Session().GszDeptCodeRule, "2001", 3,
+                         3})
+                        .Count());
+            });
+    ok &= Paired(
+        "depreciation time statistics",
+        [&] {
+            auto* form = new TFormGdzcZJTimeTJB(main);
+            form->FormShow();
+            const std::string rows = std::to_string(form->Rows.RecordCount()) + " rows";
+            vcl::Free(form);
+            return rows;
+        },
+        [&] {
+            TSessionCards cards;
+            return std::to_string(
+                cards.Database().Select(DepreciationTimeListSql(" ", {})).rows.size());
+        });
+    ok &= Paired(
+        "fully-depreciated assets",
+        [&] {
+            auto* form = new TFormGdzcZJWCTJB(main);
+            form->FormShow();
+            const std::string rows = std::to_string(form->Rows.RecordCount()) + " rows";
+            vcl::Free(form);
+            return rows;
+        },
+        [&] {
+            TSessionCards cards;
+            return std::to_string(
+                cards.Database().Select(FullyDepreciatedSql(" ", true, "200103")).rows.size());
+        });
+    std::printf(ok ? "every load under its goal\n" : "a load over its goal\n");
+    return 0;
+}
