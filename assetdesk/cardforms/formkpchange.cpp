@@ -16,7 +16,8 @@
 #include "assetdesk/register/formkpdispkpdjb.h"
 #include "assetdesk/register/formkpfb.h"
 #include "assetdesk/register/formkpfind.h"
-#include "assetdesk/register/registermenus.h"
+#include "common/controls/menuitems.h"
+#include "common/controls/toolbarsize.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
@@ -117,7 +118,7 @@ bool Tform_KPchange::Right(int index) const {
 }
 
 void Tform_KPchange::BuildCommands() {
-    SpeedBar1 = NewSpeedBar(this, "SpeedBar1");
+    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1", 44);
     auto button = [this](const char* section, const char* name, const char* caption,
                          std::function<void()> click) {
         return SpeedBar1->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
@@ -159,35 +160,35 @@ void Tform_KPchange::BuildCommands() {
 
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu1");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
-    N_preview = AddMenuItem(this, file, "N_preview", "打印预览(&R)", "Ctrl+R",
+    vcl::TMenuItem* file = common::AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
+    N_preview = common::AddMenuItem(this, file, "N_preview", "打印预览(&R)", "Ctrl+R",
                             [this](vcl::TObject*) { PrintClick(true, true); });
-    N_print = AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
+    N_print = common::AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
                           [this](vcl::TObject*) { PrintClick(false, true); });
-    N14 = AddMenuItem(this, file, "N14", "打印卡片时不打印附属设备", "", nullptr);
+    N14 = common::AddMenuItem(this, file, "N14", "打印卡片时不打印附属设备", "", nullptr);
     N14->OnClick = [this](vcl::TObject*) { N14->SetChecked(!N14->Checked()); };
-    N_exit = AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X", Speed_exit);
-    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行(&R)", "", nullptr);
-    N_save = AddMenuItem(this, run, "N_save", "保存变动记录(&S)", "Ctrl+S", speed_save);
-    N_add = AddMenuItem(this, run, "N_add", "增加资产变动记录(&A)", "Ctrl+A", Speed_add);
-    N_del = AddMenuItem(this, run, "N_del", "删除未审核变动记录(&D)", "", Speed_del);
-    N_check = AddMenuItem(this, run, "N_check", "审核变动记录(&C)", "Ctrl+F8", Speed_check);
-    N16 = AddMenuItem(this, run, "N16", "部门类别联查", "", nullptr);
+    N_exit = common::AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X", Speed_exit);
+    vcl::TMenuItem* run = common::AddMenuItem(this, menu->Items(), "N2", "执行(&R)", "", nullptr);
+    N_save = common::AddMenuItem(this, run, "N_save", "保存变动记录(&S)", "Ctrl+S", speed_save);
+    N_add = common::AddMenuItem(this, run, "N_add", "增加资产变动记录(&A)", "Ctrl+A", Speed_add);
+    N_del = common::AddMenuItem(this, run, "N_del", "删除未审核变动记录(&D)", "", Speed_del);
+    N_check = common::AddMenuItem(this, run, "N_check", "审核变动记录(&C)", "Ctrl+F8", Speed_check);
+    N16 = common::AddMenuItem(this, run, "N16", "部门类别联查", "", nullptr);
     N16->OnClick = [this](vcl::TObject*) {
         N16->SetChecked(!N16->Checked());
         PanelCombos->SetVisible(N16->Checked());
         SpeedItemRF->SetEnabled(N16->Checked());
     };
-    N12 = AddMenuItem(this, run, "N12", "包含下级部门或类别的资产", "", nullptr);
+    N12 = common::AddMenuItem(this, run, "N12", "包含下级部门或类别的资产", "", nullptr);
     N12->OnClick = [this](vcl::TObject*) { N12->SetChecked(!N12->Checked()); };
     SetMenu(menu);
 
     PopupMenu1 = new vcl::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
-    AddMenuItem(this, PopupMenu1->Items(), "Np_add", "增加资产变动记录(&A)", "", Speed_add);
-    AddMenuItem(this, PopupMenu1->Items(), "Np_save", "保存变动记录(&S)", "", speed_save);
-    AddMenuItem(this, PopupMenu1->Items(), "Np_del", "删除未审核变动记录(&D)", "", Speed_del);
-    AddMenuItem(this, PopupMenu1->Items(), "Np_check", "审核变动记录(&C)", "", Speed_check);
+    common::AddMenuItem(this, PopupMenu1->Items(), "Np_add", "增加资产变动记录(&A)", "", Speed_add);
+    common::AddMenuItem(this, PopupMenu1->Items(), "Np_save", "保存变动记录(&S)", "", speed_save);
+    common::AddMenuItem(this, PopupMenu1->Items(), "Np_del", "删除未审核变动记录(&D)", "", Speed_del);
+    common::AddMenuItem(this, PopupMenu1->Items(), "Np_check", "审核变动记录(&C)", "", Speed_check);
     SetPopupMenu(PopupMenu1);
 
     SetRecordCommands(false, false, false, false);

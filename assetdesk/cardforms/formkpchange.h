@@ -5,7 +5,7 @@
 
 #include "assetdesk/cards/assetcard.h"
 #include "assetdesk/cards/assetchanges.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/dataset.h"
 #include "platform/vcl/forms.h"

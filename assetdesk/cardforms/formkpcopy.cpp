@@ -5,15 +5,16 @@
 #include "assetdesk/cardforms/cardformcommands.h"
 #include "assetdesk/cardforms/codetreepages.h"
 #include "assetdesk/cardforms/formkpfzsetup.h"
-#include "assetdesk/cards/cardinputrules.h"
+#include "assetdesk/cardpanels/cardinputrules.h"
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cards/cardtexts.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/register/cardview.h"
 #include "assetdesk/register/formkpfind.h"
-#include "assetdesk/register/registermenus.h"
+#include "common/controls/menuitems.h"
+#include "common/controls/toolbarsize.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/session.h"
@@ -74,7 +75,7 @@ TformKPcopy::~TformKPcopy() {
 }
 
 void TformKPcopy::BuildCommands() {
-    SpeedBarYL = NewSpeedBar(this, "SpeedBarYL");
+    SpeedBarYL = common::NewSpeedBar(this, "SpeedBarYL", 44);
     auto button = [this](const char* section, const char* name, const char* caption,
                          std::function<void()> click) {
         return SpeedBarYL->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
@@ -95,12 +96,12 @@ void TformKPcopy::BuildCommands() {
     SpeedBarYL->ArrangeItems();
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu1");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件", "", nullptr);
-    AddMenuItem(this, file, "N_exit", "退出(&X)", "", Speed_exit);
-    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行", "", nullptr);
-    AddMenuItem(this, run, "N_copy", "复制(&S)", "", speed_copy);
-    AddMenuItem(this, run, "N_find", "查找(&F)", "", speed_Find);
-    AddMenuItem(this, run, "N_save", "保存(&S)", "", SpeedItemSave);
+    vcl::TMenuItem* file = common::AddMenuItem(this, menu->Items(), "N1", "文件", "", nullptr);
+    common::AddMenuItem(this, file, "N_exit", "退出(&X)", "", Speed_exit);
+    vcl::TMenuItem* run = common::AddMenuItem(this, menu->Items(), "N2", "执行", "", nullptr);
+    common::AddMenuItem(this, run, "N_copy", "复制(&S)", "", speed_copy);
+    common::AddMenuItem(this, run, "N_find", "查找(&F)", "", speed_Find);
+    common::AddMenuItem(this, run, "N_save", "保存(&S)", "", SpeedItemSave);
     for (vcl::TSpeedItem* item : {Speed_preview, Speed_print, speed_copy, SpeedItemSave,
                                   Speed_first, Speed_prev, Speed_next, Speed_last})
         item->SetEnabled(false);

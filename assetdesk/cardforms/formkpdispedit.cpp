@@ -2,16 +2,17 @@
 
 #include "assetdesk/cardforms/cardformcommands.h"
 #include "assetdesk/cardforms/cardpanelpickers.h"
-#include "assetdesk/cards/cardeditchecks.h"
-#include "assetdesk/cards/cardinputrules.h"
+#include "assetdesk/cardpanels/cardeditchecks.h"
+#include "assetdesk/cardpanels/cardinputrules.h"
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/register/cardwindowparts.h"
 #include "assetdesk/register/formkpfind.h"
-#include "assetdesk/register/registermenus.h"
+#include "common/controls/menuitems.h"
+#include "common/controls/toolbarsize.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
@@ -88,7 +89,7 @@ TFormKPDispEdit::~TFormKPDispEdit() {
 }
 
 void TFormKPDispEdit::BuildCommands() {
-    SpeedBarYL = NewSpeedBar(this, "SpeedBarYL");
+    SpeedBarYL = common::NewSpeedBar(this, "SpeedBarYL", 44);
     auto button = [this](const char* section, const char* name, const char* caption,
                          std::function<void()> click) {
         return SpeedBarYL->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
@@ -109,39 +110,39 @@ void TFormKPDispEdit::BuildCommands() {
 
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu_KPedit");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "  文件(&F) ", "", nullptr);
-    N_priview = AddMenuItem(this, file, "N_priview", "打印预览(&R)", "Ctrl+R",
+    vcl::TMenuItem* file = common::AddMenuItem(this, menu->Items(), "N1", "  文件(&F) ", "", nullptr);
+    N_priview = common::AddMenuItem(this, file, "N_priview", "打印预览(&R)", "Ctrl+R",
                             [this](vcl::TObject*) { PrintClick(true, true); });
-    N_print = AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
+    N_print = common::AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
                           [this](vcl::TObject*) { PrintClick(false, true); });
-    N14 = AddMenuItem(this, file, "N14", "打印卡片时不打印附属设备", "", nullptr);
+    N14 = common::AddMenuItem(this, file, "N14", "打印卡片时不打印附属设备", "", nullptr);
     N14->OnClick = [this](vcl::TObject*) { N14->SetChecked(!N14->Checked()); };
-    N_exit = AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X",
+    N_exit = common::AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X",
                          [this](vcl::TObject*) { Close(); });
-    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", " 执行(&R) ", "", nullptr);
-    N_save = AddMenuItem(this, run, "N_save", "保存修改卡片数据(&S)", "Ctrl+S",
+    vcl::TMenuItem* run = common::AddMenuItem(this, menu->Items(), "N2", " 执行(&R) ", "", nullptr);
+    N_save = common::AddMenuItem(this, run, "N_save", "保存修改卡片数据(&S)", "Ctrl+S",
                          [this](vcl::TObject*) { SaveClick(); });
-    N_rfe = AddMenuItem(this, run, "N_rfe", "刷新(&A)", "Ctrl+A",
+    N_rfe = common::AddMenuItem(this, run, "N_rfe", "刷新(&A)", "Ctrl+A",
                         [this](vcl::TObject*) { RefreshClick(); });
-    N_find = AddMenuItem(this, run, "N_find", "查找", "", [this](vcl::TObject*) { FindClick(); });
-    N_first = AddMenuItem(this, run, "N_first", "首张卡片(&F)", "",
+    N_find = common::AddMenuItem(this, run, "N_find", "查找", "", [this](vcl::TObject*) { FindClick(); });
+    N_first = common::AddMenuItem(this, run, "N_first", "首张卡片(&F)", "",
                           [this](vcl::TObject*) { Browse(0); });
-    n_prev = AddMenuItem(this, run, "n_prev", "上张卡片(&P)", "",
+    n_prev = common::AddMenuItem(this, run, "n_prev", "上张卡片(&P)", "",
                          [this](vcl::TObject*) { Browse(1); });
-    N_Next = AddMenuItem(this, run, "N_Next", "下张卡片(&N)", "",
+    N_Next = common::AddMenuItem(this, run, "N_Next", "下张卡片(&N)", "",
                          [this](vcl::TObject*) { Browse(2); });
-    N_last = AddMenuItem(this, run, "N_last", "末张卡片(&L)", "",
+    N_last = common::AddMenuItem(this, run, "N_last", "末张卡片(&L)", "",
                          [this](vcl::TObject*) { Browse(3); });
-    N_FS = AddMenuItem(this, run, "N_FS", "增加附属设备(&O)", "",
+    N_FS = common::AddMenuItem(this, run, "N_FS", "增加附属设备(&O)", "",
                        [this](vcl::TObject*) { AddEquipmentClick(); });
     SetMenu(menu);
 
     PopupMenu_KPedit = new vcl::TPopupMenu(this);
     PopupMenu_KPedit->SetName("PopupMenu_KPedit");
     vcl::TMenuItem* items = PopupMenu_KPedit->Items();
-    Np_rfe = AddMenuItem(this, items, "Np_rfe", "刷新", "", [this](vcl::TObject*) { RefreshClick(); });
-    NP_Find = AddMenuItem(this, items, "NP_Find", "查找", "", [this](vcl::TObject*) { FindClick(); });
-    Np_FS = AddMenuItem(this, items, "Np_FS", "增加附属设备(&O)", "",
+    Np_rfe = common::AddMenuItem(this, items, "Np_rfe", "刷新", "", [this](vcl::TObject*) { RefreshClick(); });
+    NP_Find = common::AddMenuItem(this, items, "NP_Find", "查找", "", [this](vcl::TObject*) { FindClick(); });
+    Np_FS = common::AddMenuItem(this, items, "Np_FS", "增加附属设备(&O)", "",
                         [this](vcl::TObject*) { AddEquipmentClick(); });
     SetPopupMenu(PopupMenu_KPedit);
 

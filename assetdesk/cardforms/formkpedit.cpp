@@ -4,20 +4,21 @@
 
 #include "assetdesk/cardforms/cardformcommands.h"
 #include "assetdesk/cards/cardaudit.h"
-#include "assetdesk/cards/cardentrychecks.h"
-#include "assetdesk/cards/cardinputrules.h"
+#include "assetdesk/cardpanels/cardentrychecks.h"
+#include "assetdesk/cardpanels/cardinputrules.h"
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cards/cardtexts.h"
-#include "assetdesk/cards/editedcardchecks.h"
+#include "assetdesk/cardpanels/editedcardchecks.h"
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/register/cardview.h"
 #include "assetdesk/register/formkpfind.h"
-#include "assetdesk/register/registermenus.h"
-#include "assetdesk/session/codetreefill.h"
+#include "common/controls/menuitems.h"
+#include "common/controls/toolbarsize.h"
+#include "assetdesk/codes/codetreefill.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
@@ -113,7 +114,7 @@ TFormKPEdit::~TFormKPEdit() {
 }
 
 void TFormKPEdit::BuildCommands() {
-    SpeedBar1 = NewSpeedBar(this, "SpeedBar1");
+    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1", 44);
     auto button = [this](const char* section, const char* name, const char* caption,
                          std::function<void()> click) {
         return SpeedBar1->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
@@ -138,34 +139,34 @@ void TFormKPEdit::BuildCommands() {
     auto click = [](std::function<void()> run) { return [run](vcl::TObject*) { run(); }; };
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu1");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
-    N_priview = AddMenuItem(this, file, "N_priview", "打印预览(&R)", "Ctrl+R",
+    vcl::TMenuItem* file = common::AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
+    N_priview = common::AddMenuItem(this, file, "N_priview", "打印预览(&R)", "Ctrl+R",
                             click([this] { PrintClick(true, true); }));
-    N_print = AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
+    N_print = common::AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
                           click([this] { PrintClick(false, true); }));
-    N14 = AddMenuItem(this, file, "N14", "打印卡片时不打印附属设备", "", nullptr);
+    N14 = common::AddMenuItem(this, file, "N14", "打印卡片时不打印附属设备", "", nullptr);
     N14->OnClick = [this](vcl::TObject*) { N14->SetChecked(!N14->Checked()); };
-    AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X", click([this] { Close(); }));
-    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行(&E)", "", nullptr);
-    AddMenuItem(this, run, "N_rfe", "刷新(&A)", "Ctrl+A", SpeedItemrfe);
-    AddMenuItem(this, run, "N_find", "查找", "", speed_find);
-    AddMenuItem(this, run, "N_edit", "修改", "", nullptr)->SetEnabled(false);
-    N_save = AddMenuItem(this, run, "N_save", "保存修改卡片数据(&S)", "Ctrl+S",
+    common::AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X", click([this] { Close(); }));
+    vcl::TMenuItem* run = common::AddMenuItem(this, menu->Items(), "N2", "执行(&E)", "", nullptr);
+    common::AddMenuItem(this, run, "N_rfe", "刷新(&A)", "Ctrl+A", SpeedItemrfe);
+    common::AddMenuItem(this, run, "N_find", "查找", "", speed_find);
+    common::AddMenuItem(this, run, "N_edit", "修改", "", nullptr)->SetEnabled(false);
+    N_save = common::AddMenuItem(this, run, "N_save", "保存修改卡片数据(&S)", "Ctrl+S",
                          click([this] { SaveClick(); }));
-    AddMenuItem(this, run, "N_first", "首张卡片(&F)", "", Speed_first);
-    AddMenuItem(this, run, "N_prev", "上张卡片(&P)", "", Speed_prev);
-    AddMenuItem(this, run, "N_next", "下张卡片(&N)", "", Speed_next);
-    AddMenuItem(this, run, "N_last", "末张卡片(&L)", "", Speed_last);
-    N_FS = AddMenuItem(this, run, "N_FS", "增加附属设备(&O)", "",
+    common::AddMenuItem(this, run, "N_first", "首张卡片(&F)", "", Speed_first);
+    common::AddMenuItem(this, run, "N_prev", "上张卡片(&P)", "", Speed_prev);
+    common::AddMenuItem(this, run, "N_next", "下张卡片(&N)", "", Speed_next);
+    common::AddMenuItem(this, run, "N_last", "末张卡片(&L)", "", Speed_last);
+    N_FS = common::AddMenuItem(this, run, "N_FS", "增加附属设备(&O)", "",
                        click([this] { AppendAttachmentClick(); }));
-    vcl::TMenuItem* sub = AddMenuItem(this, run, "N12", "包含下级部门或类别的资产", "", nullptr);
+    vcl::TMenuItem* sub = common::AddMenuItem(this, run, "N12", "包含下级部门或类别的资产", "", nullptr);
     sub->SetChecked(true);
     auto* popup = new vcl::TPopupMenu(this);
     popup->SetName("PopupMenu1");
     SetPopupMenu(popup);
-    AddMenuItem(this, popup->Items(), "NP_rfe", "刷新", "", SpeedItemrfe);
-    AddMenuItem(this, popup->Items(), "NP_find", "查找", "", speed_find);
-    NP_FS = AddMenuItem(this, popup->Items(), "NP_FS", "增加附属设备(&O)", "",
+    common::AddMenuItem(this, popup->Items(), "NP_rfe", "刷新", "", SpeedItemrfe);
+    common::AddMenuItem(this, popup->Items(), "NP_find", "查找", "", speed_find);
+    NP_FS = common::AddMenuItem(this, popup->Items(), "NP_FS", "增加附属设备(&O)", "",
                         click([this] { AppendAttachmentClick(); }));
 
     for (vcl::TSpeedItem* item : {Speed_Preview, Speed_Print, Speed_Save, Speededit, Speed_first,

@@ -1,11 +1,12 @@
 #include "assetdesk/cardforms/formlabelyslb.h"
 
 #include "assetdesk/cardforms/cardformcommands.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/codes/formkpys.h"
-#include "assetdesk/register/registermenus.h"
+#include "common/controls/menuitems.h"
+#include "common/controls/toolbarsize.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
@@ -34,7 +35,7 @@ TFormLabelyslb::TFormLabelyslb(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetName("FormLabelyslb");
     SetCaption("固定资产标签样式");
     SetBounds(0, 0, 820, 540);
-    SpeedBarZZ = NewSpeedBar(this, "SpeedBarZZ");
+    SpeedBarZZ = common::NewSpeedBar(this, "SpeedBarZZ", 44);
     auto button = [this](const char* section, const char* name, const char* caption,
                          std::function<void()> click) {
         return SpeedBarZZ->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
@@ -52,16 +53,16 @@ TFormLabelyslb::TFormLabelyslb(vcl::TComponent* owner) : vcl::TForm(owner) {
     auto click = [](std::function<void()> run) { return [run](vcl::TObject*) { run(); }; };
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu1");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件", "", nullptr);
-    AddMenuItem(this, file, "N_preview", "打印预览(&R)", "Ctrl+R",
+    vcl::TMenuItem* file = common::AddMenuItem(this, menu->Items(), "N1", "文件", "", nullptr);
+    common::AddMenuItem(this, file, "N_preview", "打印预览(&R)", "Ctrl+R",
                 click([this] { PrintClick(true, true); }));
-    AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
+    common::AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
                 click([this] { PrintClick(false, true); }));
-    AddMenuItem(this, file, "N_exit", "退出(&X)", "", Speed_exit);
-    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行", "", nullptr);
-    AddMenuItem(this, run, "N_edit", "修改样式(&E)", "Ctrl+E", Speed_edit);
-    AddMenuItem(this, run, "N_del", "删除样式(&D)", "", Speed_del);
-    AddMenuItem(this, run, "N_refresh", "刷新数据(&R)", "F5", Speed_refresh);
+    common::AddMenuItem(this, file, "N_exit", "退出(&X)", "", Speed_exit);
+    vcl::TMenuItem* run = common::AddMenuItem(this, menu->Items(), "N2", "执行", "", nullptr);
+    common::AddMenuItem(this, run, "N_edit", "修改样式(&E)", "Ctrl+E", Speed_edit);
+    common::AddMenuItem(this, run, "N_del", "删除样式(&D)", "", Speed_del);
+    common::AddMenuItem(this, run, "N_refresh", "刷新数据(&R)", "F5", Speed_refresh);
 
     ListBoxKPYS = new vcl::TListBox(this);
     ListBoxKPYS->SetName("ListBoxKPYS");

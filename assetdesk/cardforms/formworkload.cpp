@@ -6,7 +6,8 @@
 #include "assetdesk/cardforms/codetreepages.h"
 #include "assetdesk/cards/cardtexts.h"
 #include "assetdesk/cards/systemchanges.h"
-#include "assetdesk/register/registermenus.h"
+#include "common/controls/menuitems.h"
+#include "common/controls/toolbarsize.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
@@ -76,7 +77,7 @@ TForm_Workload::~TForm_Workload() {
 }
 
 void TForm_Workload::BuildCommands() {
-    SpeedBar1 = NewSpeedBar(this, "SpeedBar1");
+    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1", 44);
     auto button = [this](const char* section, const char* name, const char* caption,
                          std::function<void()> click) {
         return SpeedBar1->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
@@ -96,28 +97,28 @@ void TForm_Workload::BuildCommands() {
     auto click = [](std::function<void()> run) { return [run](vcl::TObject*) { run(); }; };
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu1");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
-    AddMenuItem(this, file, "N_priview", "打印预览(&R)", "Ctrl+R",
+    vcl::TMenuItem* file = common::AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
+    common::AddMenuItem(this, file, "N_priview", "打印预览(&R)", "Ctrl+R",
                 click([this] { PrintClick(true, true); }));
-    AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
+    common::AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
                 click([this] { PrintClick(false, true); }));
-    AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X", Speed_Exit);
-    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行(&E)", "", nullptr);
-    N_save = AddMenuItem(this, run, "N_save", "存盘(&S)", "Ctrl+S", click([this] { SaveClick(); }));
+    common::AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X", Speed_Exit);
+    vcl::TMenuItem* run = common::AddMenuItem(this, menu->Items(), "N2", "执行(&E)", "", nullptr);
+    N_save = common::AddMenuItem(this, run, "N_save", "存盘(&S)", "Ctrl+S", click([this] { SaveClick(); }));
     N_all =
-        AddMenuItem(this, run, "N_all", "全部工作量卡片(&A)", "", click([this] { AllClick(); }));
-    N_clear = AddMenuItem(this, run, "N_clear", "清除当期工作量(&C)", "",
+        common::AddMenuItem(this, run, "N_all", "全部工作量卡片(&A)", "", click([this] { AllClick(); }));
+    N_clear = common::AddMenuItem(this, run, "N_clear", "清除当期工作量(&C)", "",
                           click([this] { ClearClick(); }));
-    N_auto = AddMenuItem(this, run, "N_auto", "自动填入当期工作量(&F)", "",
+    N_auto = common::AddMenuItem(this, run, "N_auto", "自动填入当期工作量(&F)", "",
                          click([this] { AutoClick(); }));
     auto* popup = new vcl::TPopupMenu(this);
     popup->SetName("PopupMenu1");
     SetPopupMenu(popup);
-    NP_all = AddMenuItem(this, popup->Items(), "NP_all", "全部工作量卡片(&A)", "",
+    NP_all = common::AddMenuItem(this, popup->Items(), "NP_all", "全部工作量卡片(&A)", "",
                          click([this] { AllClick(); }));
-    NP_clear = AddMenuItem(this, popup->Items(), "NP_clear", "清除当期工作量(&C)", "",
+    NP_clear = common::AddMenuItem(this, popup->Items(), "NP_clear", "清除当期工作量(&C)", "",
                            click([this] { ClearClick(); }));
-    NP_auto = AddMenuItem(this, popup->Items(), "NP_auto", "自动填入当期工作量(&F)", "",
+    NP_auto = common::AddMenuItem(this, popup->Items(), "NP_auto", "自动填入当期工作量(&F)", "",
                           click([this] { AutoClick(); }));
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "assetdesk/cards/workloadrows.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
 

@@ -2,7 +2,7 @@
 
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/register/formkpfind.h"
-#include "assetdesk/register/registermenus.h"
+#include "common/controls/menuitems.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
 #include "common/controls/thdbgrid.h"
@@ -51,7 +51,7 @@ TFormKPdisp::TFormKPdisp(vcl::TComponent* owner, const std::string& kind, data::
     PopupMenu1 = new vcl::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
     NP_EDITFS =
-        AddMenuItem(this, PopupMenu1->Items(), "NP_EDITFS", "显示编辑附属设备((&O)", "", Speed_FS);
+        common::AddMenuItem(this, PopupMenu1->Items(), "NP_EDITFS", "显示编辑附属设备((&O)", "", Speed_FS);
     SetPopupMenu(PopupMenu1);
     WPrinter_KPadd = new common::TWPrinter(this);
     WPrinter_KPadd->SetName("WPrinter_KPadd");

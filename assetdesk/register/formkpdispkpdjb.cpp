@@ -1,9 +1,9 @@
 #include "assetdesk/register/formkpdispkpdjb.h"
 
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cards/transaction.h"
-#include "assetdesk/register/registermenus.h"
+#include "common/controls/menuitems.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
 #include "common/controls/thdbgrid.h"
@@ -55,10 +55,10 @@ TForm_KPdispKPDJB::TForm_KPdispKPDJB(vcl::TComponent* owner)
 
     PopupMenu_KPDJB = new vcl::TPopupMenu(this);
     PopupMenu_KPDJB->SetName("PopupMenu_KPDJB");
-    AddMenuItem(this, PopupMenu_KPDJB->Items(), "N1", "保存(&S)", "Ctrl+S", Speed_save);
-    AddMenuItem(this, PopupMenu_KPDJB->Items(), "N2", "显示编辑附属设备((&O)", "", Speed_FS);
-    AddMenuItem(this, PopupMenu_KPDJB->Items(), "N3", "增加附属设备(&A)", "Ctrl+A", Speed_AddFS);
-    AddMenuItem(this, PopupMenu_KPDJB->Items(), "N4", "删除附属设备(&D)", "", Speed_delFS);
+    common::AddMenuItem(this, PopupMenu_KPDJB->Items(), "N1", "保存(&S)", "Ctrl+S", Speed_save);
+    common::AddMenuItem(this, PopupMenu_KPDJB->Items(), "N2", "显示编辑附属设备((&O)", "", Speed_FS);
+    common::AddMenuItem(this, PopupMenu_KPDJB->Items(), "N3", "增加附属设备(&A)", "Ctrl+A", Speed_AddFS);
+    common::AddMenuItem(this, PopupMenu_KPDJB->Items(), "N4", "删除附属设备(&D)", "", Speed_delFS);
     SetPopupMenu(PopupMenu_KPDJB);
     OnCloseQuery = [this](vcl::TObject*, bool& canClose) { CloseQuery(canClose); };
 }

@@ -11,7 +11,8 @@
 #include "assetdesk/register/formkpfb.h"
 #include "assetdesk/register/formkpfind.h"
 #include "assetdesk/register/formkpsh.h"
-#include "assetdesk/register/registermenus.h"
+#include "common/controls/menuitems.h"
+#include "common/controls/toolbarsize.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
@@ -161,7 +162,7 @@ TForm_KPDJB_new::~TForm_KPDJB_new() {
 }
 
 void TForm_KPDJB_new::BuildCommands() {
-    SpeedBar = NewSpeedBar(this, "SpeedBar");
+    SpeedBar = common::NewSpeedBar(this, "SpeedBar", 44);
     auto button = [this](const char* section, const char* name, const char* caption,
                          std::function<void()> click) {
         return SpeedBar->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
@@ -188,38 +189,38 @@ void TForm_KPDJB_new::BuildCommands() {
 
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu1");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
-    N_prow = AddMenuItem(this, file, "N_prow", "打印预览(&R)", "Ctrl+R",
+    vcl::TMenuItem* file = common::AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
+    N_prow = common::AddMenuItem(this, file, "N_prow", "打印预览(&R)", "Ctrl+R",
                          [this](vcl::TObject*) { PrintClick(true, true); });
-    N_print = AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
+    N_print = common::AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
                           [this](vcl::TObject*) { PrintClick(false, true); });
-    N15 = AddMenuItem(this, file, "N15", "扩展打印输出", "",
+    N15 = common::AddMenuItem(this, file, "N15", "扩展打印输出", "",
                       [this](vcl::TObject*) { ExpandPrint21->Execute(); });
-    N5 = AddMenuItem(this, file, "N5", "筛选(&F)", "Ctrl+F", Speed_Filter);
-    N7 = AddMenuItem(this, file, "N7", "恢复(&U)", "", Speed_restore);
-    I1 = AddMenuItem(this, file, "I1", "显示排序(&I)", "", SpeedItemIndax);
-    N_KPDJBexit = AddMenuItem(this, file, "N_KPDJBexit", "退出(&X)", "Ctrl+X", Speed_exit);
-    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行(&R)", "", nullptr);
-    N_KP = AddMenuItem(this, run, "N_KP", "显示修改卡片和附属设备(&V)", "", Speed_KP);
-    N_SH = AddMenuItem(this, run, "N_SH", "卡片审核(&C)", "Ctrl+F8", Speed_check);
-    N_XS = AddMenuItem(this, run, "N_XS", "卡片销审(&U)", "", Speed_Uncheck);
-    N_del = AddMenuItem(this, run, "N_del", "删除卡片(&D)", "", Speed_del);
-    N12 = AddMenuItem(this, run, "N12", "包含下级部门或类别的卡片", "", nullptr);
+    N5 = common::AddMenuItem(this, file, "N5", "筛选(&F)", "Ctrl+F", Speed_Filter);
+    N7 = common::AddMenuItem(this, file, "N7", "恢复(&U)", "", Speed_restore);
+    I1 = common::AddMenuItem(this, file, "I1", "显示排序(&I)", "", SpeedItemIndax);
+    N_KPDJBexit = common::AddMenuItem(this, file, "N_KPDJBexit", "退出(&X)", "Ctrl+X", Speed_exit);
+    vcl::TMenuItem* run = common::AddMenuItem(this, menu->Items(), "N2", "执行(&R)", "", nullptr);
+    N_KP = common::AddMenuItem(this, run, "N_KP", "显示修改卡片和附属设备(&V)", "", Speed_KP);
+    N_SH = common::AddMenuItem(this, run, "N_SH", "卡片审核(&C)", "Ctrl+F8", Speed_check);
+    N_XS = common::AddMenuItem(this, run, "N_XS", "卡片销审(&U)", "", Speed_Uncheck);
+    N_del = common::AddMenuItem(this, run, "N_del", "删除卡片(&D)", "", Speed_del);
+    N12 = common::AddMenuItem(this, run, "N12", "包含下级部门或类别的卡片", "", nullptr);
     N12->SetChecked(true);
     N12->OnClick = [this](vcl::TObject*) { N12->SetChecked(!N12->Checked()); };
     SetMenu(menu);
 
     PopupMenu1 = new vcl::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
-    F1 = AddMenuItem(this, PopupMenu1->Items(), "F1", "筛选(&F)", "", Speed_Filter);
-    U1 = AddMenuItem(this, PopupMenu1->Items(), "U1", "恢复(&U)", "", Speed_restore);
-    I2 = AddMenuItem(this, PopupMenu1->Items(), "I2", "显示排序(&I)", "", SpeedItemIndax);
-    NP_KP = AddMenuItem(this, PopupMenu1->Items(), "NP_KP", "显示修改卡片和附属设备(&V)", "",
+    F1 = common::AddMenuItem(this, PopupMenu1->Items(), "F1", "筛选(&F)", "", Speed_Filter);
+    U1 = common::AddMenuItem(this, PopupMenu1->Items(), "U1", "恢复(&U)", "", Speed_restore);
+    I2 = common::AddMenuItem(this, PopupMenu1->Items(), "I2", "显示排序(&I)", "", SpeedItemIndax);
+    NP_KP = common::AddMenuItem(this, PopupMenu1->Items(), "NP_KP", "显示修改卡片和附属设备(&V)", "",
                         Speed_edit);
-    NP_SH = AddMenuItem(this, PopupMenu1->Items(), "NP_SH", "审核卡片(&C)", "", Speed_check);
+    NP_SH = common::AddMenuItem(this, PopupMenu1->Items(), "NP_SH", "审核卡片(&C)", "", Speed_check);
     NP_XS =
-        AddMenuItem(this, PopupMenu1->Items(), "NP_XS", "销审已审核卡片(&U)", "", Speed_Uncheck);
-    NP_Del = AddMenuItem(this, PopupMenu1->Items(), "NP_Del", "删除未审核卡片(&D)", "", Speed_del);
+        common::AddMenuItem(this, PopupMenu1->Items(), "NP_XS", "销审已审核卡片(&U)", "", Speed_Uncheck);
+    NP_Del = common::AddMenuItem(this, PopupMenu1->Items(), "NP_Del", "删除未审核卡片(&D)", "", Speed_del);
 
     SetShowEnabled(false);
     SetAuditEnabled(false);

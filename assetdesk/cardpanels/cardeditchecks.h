@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "assetdesk/cards/cardpanelchecks.h"
+#include "assetdesk/cardpanels/cardpanelchecks.h"
 
 // The checks of an unaudited card edited after it was stored, on its panels: by its start
 // month either as an original card (in use before the business month) or as a card added in

@@ -1,7 +1,7 @@
-#include "assetdesk/cards/newcardstore.h"
+#include "assetdesk/cardpanels/newcardstore.h"
 
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "platform/base/conversions.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"

@@ -1,8 +1,6 @@
-#include "assetdesk/register/registermenus.h"
+#include "common/controls/menuitems.h"
 
-#include "common/controls/toolbarsize.h"
-
-namespace assetdesk {
+namespace common {
 
 vcl::TMenuItem* AddMenuItem(vcl::TComponent* owner, vcl::TMenuItem* parent, const char* name,
                             const std::string& caption, const char* shortCut,
@@ -24,8 +22,4 @@ vcl::TMenuItem* AddMenuItem(vcl::TComponent* owner, vcl::TMenuItem* parent, cons
     });
 }
 
-vcl::TSpeedBar* NewSpeedBar(vcl::TWinControl* form, const char* name) {
-    return common::NewSpeedBar(form, name, 44);
-}
-
-}  // namespace assetdesk
+}  // namespace common

@@ -1,9 +1,9 @@
-#include "assetdesk/cards/cardinputrules.h"
+#include "assetdesk/cardpanels/cardinputrules.h"
 
 #include <array>
 
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cards/cardtexts.h"
 #include "platform/base/conversions.h"
 #include "platform/base/exceptions.h"

@@ -1,4 +1,4 @@
-#include "assetdesk/session/codetreefill.h"
+#include "assetdesk/codes/codetreefill.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "assetdesk/cards/cardeditchecks.h"
+#include "assetdesk/cardpanels/cardeditchecks.h"
 
-#include "assetdesk/cards/cardentrychecks.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardentrychecks.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cards/cardtexts.h"
 #include "platform/base/conversions.h"
 #include "platform/base/exceptions.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "assetdesk/cards/cardpanelchecks.h"
+#include "assetdesk/cardpanels/cardpanelchecks.h"
 
 // The checks of an original card before it is saved, on its panels: the asset code (a new
 // card's taken code replaced under the code rules), the dates against the books, the life and

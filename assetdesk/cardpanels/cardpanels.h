@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assetdesk/cards/cardsave.h"
 #include "common/controls/fxpanel.h"
 #include "platform/vcl/controls.h"
 
@@ -17,6 +18,9 @@ namespace assetdesk {
 std::vector<common::TFXPanel*> CardPanels(const vcl::TWinControl& container);
 // Input panels are items (ftKP) and dates (ftDatePicker); the rest are lines and labels.
 bool IsInputPanel(const common::TFXPanel& panel);
+// The item panels of a card as the card save takes them, in the order of the container (the
+// title panel left out).
+std::vector<TCardValue> CardPanelValues(const vcl::TWinControl& container);
 
 void SetCardPanelContent(const std::string& content, const std::string& caption,
                          vcl::TWinControl& container);

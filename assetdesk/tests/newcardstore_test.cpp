@@ -1,4 +1,4 @@
-#include "assetdesk/cards/newcardstore.h"
+#include "assetdesk/cardpanels/newcardstore.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "assetdesk/cards/cardpanels.h"
-#include "fa_fixture.h"
+#include "assetdesk/cardpanels/cardpanels.h"
+#include "assetdesk/cards/tests/fa_fixture.h"
 #include "platform/vcl/forms.h"
 
 namespace assetdesk::testing {

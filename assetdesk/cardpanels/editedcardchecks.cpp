@@ -1,7 +1,7 @@
-#include "assetdesk/cards/editedcardchecks.h"
+#include "assetdesk/cardpanels/editedcardchecks.h"
 
-#include "assetdesk/cards/cardentrychecks.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardentrychecks.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cards/cardtexts.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "assetdesk/cards/cardpanelchecks.h"
+#include "assetdesk/cardpanels/cardpanelchecks.h"
 
 // The checks of a card added in the business month (an addition or an asset transferred in)
 // before it is saved, on its panels. Each shows its warning and gives the focus to the panel

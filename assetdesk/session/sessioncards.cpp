@@ -1,8 +1,8 @@
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
-#include "platform/vcl/dialogs.h"
+#include "platform/vcl/dialogmessage.h"
 
 namespace assetdesk {
 

@@ -1,4 +1,4 @@
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 
 #include <algorithm>
 #include <array>
@@ -70,6 +70,14 @@ std::vector<TFXPanel*> CardPanels(const vcl::TWinControl& container) {
 
 bool IsInputPanel(const TFXPanel& panel) {
     return panel.Style() == common::ftKP || panel.Style() == common::ftDatePicker;
+}
+
+std::vector<TCardValue> CardPanelValues(const vcl::TWinControl& container) {
+    std::vector<TCardValue> values;
+    for (TFXPanel* panel : CardPanels(container))
+        if (IsInputPanel(*panel) && panel->Caption() != "固定资产卡片")
+            values.push_back({panel->Caption(), panel->Content()});
+    return values;
 }
 
 void SetCardPanelContent(const std::string& content, const std::string& caption,

@@ -5,7 +5,7 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/speedbar.h"
 
-namespace assetdesk {
+namespace common {
 
 // A menu item under parent, owned by owner, with its design name, caption and short cut
 // ("Ctrl+R", or empty), running onClick.
@@ -16,8 +16,5 @@ vcl::TMenuItem* AddMenuItem(vcl::TComponent* owner, vcl::TMenuItem* parent, cons
 vcl::TMenuItem* AddMenuItem(vcl::TComponent* owner, vcl::TMenuItem* parent, const char* name,
                             const std::string& caption, const char* shortCut,
                             vcl::TSpeedItem* button);
-// A speed bar on top of the form with large captioned buttons; a double click switches the
-// button size.
-vcl::TSpeedBar* NewSpeedBar(vcl::TWinControl* form, const char* name);
 
-}  // namespace assetdesk
+}  // namespace common

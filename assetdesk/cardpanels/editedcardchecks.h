@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "assetdesk/cards/cardpanelchecks.h"
+#include "assetdesk/cardpanels/cardpanelchecks.h"
 
 // The checks of a stored, unaudited card that is being corrected, before it is written again:
 // a card added in its start month, or an original card that started before the business

@@ -1,6 +1,6 @@
-#include "assetdesk/cards/cardpanelchecks.h"
+#include "assetdesk/cardpanels/cardpanelchecks.h"
 
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cards/cardtexts.h"
 #include "platform/base/strutils.h"
 

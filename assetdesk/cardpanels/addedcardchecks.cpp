@@ -1,9 +1,9 @@
-#include "assetdesk/cards/addedcardchecks.h"
+#include "assetdesk/cardpanels/addedcardchecks.h"
 
 #include "assetdesk/cards/assetcoderule.h"
-#include "assetdesk/cards/cardentrychecks.h"
+#include "assetdesk/cardpanels/cardentrychecks.h"
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cards/cardtexts.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"

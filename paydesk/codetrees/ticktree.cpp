@@ -1,4 +1,4 @@
-#include "paydesk/session/ticktree.h"
+#include "paydesk/codetrees/ticktree.h"
 
 #include "common/controls/tickboxes.h"
 

@@ -1,4 +1,4 @@
-#include "common/session/formserverselect.h"
+#include "common/formserverselect.h"
 
 #include "common/controls/browseforshellfolder.h"
 #include "common/session/linkfailure.h"

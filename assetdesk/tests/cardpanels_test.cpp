@@ -1,4 +1,4 @@
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 
 #include <gtest/gtest.h>
 
