@@ -66,9 +66,14 @@ function(tavo_fuzz_target name)
 endfunction()
 
 # The rooms of a wing (rooms.txt in the current folder): the build runs cmake/rooms.py over the
-# wing's sources whenever one changes and fails on an include that runs back up. The wing's
-# libraries wait for the check, so a wrong include stops the build before anything compiles.
+# wing's sources whenever one changes and fails on an include that runs back up, on a ground
+# floor that includes a window of the class library, and on a README whose table of rooms
+# differs from rooms.txt. The wing's libraries wait for the check, so a wrong include stops the
+# build before anything compiles.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# The check itself, over a small tree of its own (cmake/tests/rooms_test.py).
+add_test(NAME RoomsCheck.Cases
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/tests/rooms_test.py)
 function(tavo_rooms)
   cmake_parse_arguments(ARG "" "" "BEFORE" ${ARGN})
   file(RELATIVE_PATH wing ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -76,11 +81,17 @@ function(tavo_rooms)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   string(REPLACE / _ name ${wing})
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/rooms.checked)
+  # The wing's README, whose table of rooms the check holds to rooms.txt.
+  set(readme "")
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/README.md)
+    set(readme ${CMAKE_CURRENT_SOURCE_DIR}/README.md)
+  endif()
   add_custom_command(OUTPUT ${stamp}
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/rooms.py ${PROJECT_SOURCE_DIR}
-      ${wing} ${CMAKE_CURRENT_SOURCE_DIR}/rooms.txt
+      ${wing} ${CMAKE_CURRENT_SOURCE_DIR}/rooms.txt ${readme}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/rooms.txt ${PROJECT_SOURCE_DIR}/cmake/rooms.py
+      ${readme} ${PROJECT_SOURCE_DIR}/platform/vcl/rooms.txt
     COMMENT "Checking the rooms of ${wing}/"
     VERBATIM)
   add_custom_target(rooms_${name} ALL DEPENDS ${stamp})

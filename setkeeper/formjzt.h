@@ -12,7 +12,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "setkeeper/accountsets/accountsetcreation.h"
 #include "setkeeper/accountsets/codelevels.h"
-#include "setkeeper/formmain.h"
+#include "setkeeper/newsetvalues.h"
 
 namespace setkeeper {
 

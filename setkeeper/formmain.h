@@ -13,18 +13,10 @@
 #include "platform/vcl/placement.h"
 #include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
+#include "setkeeper/newsetvalues.h"
 #include "setkeeper/textbackupplace.h"
 
 namespace setkeeper {
-
-// The new-set values the wizards share with the main window.
-struct TNewSetValues {
-    std::string databaseName = "zw0010";  // the typed name with 指定数据库名
-    bool automaticName = true;            // 自动生成数据库名
-    int sizeMB = 30;
-    bool limitSize = true;
-    std::string dataFolder;  // 设备文件路径, as the server sees it
-};
 
 // setkeeper's main window ("Tavo后台数据管理工具"): the account sets of the registry, their
 // creation, selection and deletion, the log truncation, the options for new sets, the script

@@ -1,7 +1,7 @@
 #include "assetdesk/cardforms/cardformcommands.h"
 
 #include "assetdesk/cardforms/formdisppic.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/register/cardview.h"

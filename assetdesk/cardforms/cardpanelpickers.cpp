@@ -1,7 +1,7 @@
 #include "assetdesk/cardforms/cardpanelpickers.h"
 
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/codes/assetpickers.h"
 #include "platform/base/exceptions.h"
 #include "platform/vcl/dialogs.h"

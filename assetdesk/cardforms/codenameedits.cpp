@@ -1,7 +1,7 @@
 #include "assetdesk/cardforms/codenameedits.h"
 
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "common/controls/mwcombotree.h"
 #include "platform/vcl/stdctrls.h"
 

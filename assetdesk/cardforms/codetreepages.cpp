@@ -3,7 +3,7 @@
 #include <string>
 
 #include "assetdesk/cards/cardcontext.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
 #include "common/controls/dbtree.h"

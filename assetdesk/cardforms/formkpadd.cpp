@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "assetdesk/cardforms/cardformcommands.h"
-#include "assetdesk/cards/addedcardchecks.h"
+#include "assetdesk/cardpanels/addedcardchecks.h"
 #include "assetdesk/cards/cardaudit.h"
-#include "assetdesk/cards/cardentrychecks.h"
-#include "assetdesk/cards/cardinputrules.h"
+#include "assetdesk/cardpanels/cardentrychecks.h"
+#include "assetdesk/cardpanels/cardinputrules.h"
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cards/cardsave.h"
 #include "assetdesk/cards/cardtexts.h"
 #include "assetdesk/cards/systemchanges.h"
@@ -16,7 +16,8 @@
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/register/cardview.h"
-#include "assetdesk/register/registermenus.h"
+#include "common/controls/menuitems.h"
+#include "common/controls/toolbarsize.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
@@ -88,7 +89,7 @@ TForm_KPadd::~TForm_KPadd() {
 }
 
 void TForm_KPadd::BuildCommands() {
-    speedbarZZ = NewSpeedBar(this, transferIn_ ? "SpeedBarZZ" : "speedbarZZ");
+    speedbarZZ = common::NewSpeedBar(this, transferIn_ ? "SpeedBarZZ" : "speedbarZZ", 44);
     auto button = [this](const char* section, const char* name, const char* caption,
                          std::function<void()> click) {
         return speedbarZZ->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
@@ -119,37 +120,37 @@ void TForm_KPadd::BuildCommands() {
     auto click = [](std::function<void()> run) { return [run](vcl::TObject*) { run(); }; };
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu_KPadd");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
-    N_Priview = AddMenuItem(this, file, "N_Priview", "打印预览(&R)", "Ctrl+R",
+    vcl::TMenuItem* file = common::AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
+    N_Priview = common::AddMenuItem(this, file, "N_Priview", "打印预览(&R)", "Ctrl+R",
                             click([this] { PrintClick(true, true); }));
-    N_print = AddMenuItem(this, file, "N_print", "打印(&P)", "",
+    N_print = common::AddMenuItem(this, file, "N_print", "打印(&P)", "",
                           click([this] { PrintClick(false, true); }));
     auto toggle = [](vcl::TMenuItem* item) {
         item->OnClick = [item](vcl::TObject*) { item->SetChecked(!item->Checked()); };
     };
-    N8 = AddMenuItem(this, file, "N8", "打印卡片时不打印附属设备", "", nullptr);
+    N8 = common::AddMenuItem(this, file, "N8", "打印卡片时不打印附属设备", "", nullptr);
     toggle(N8);
     if (!transferIn_) {
-        N11 = AddMenuItem(this, file, "N11", "打印卡片时不打印变动记录", "", nullptr);
+        N11 = common::AddMenuItem(this, file, "N11", "打印卡片时不打印变动记录", "", nullptr);
         toggle(N11);
     }
-    N_exit = AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X", click([this] {
+    N_exit = common::AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X", click([this] {
                              if (ConfirmDiscardNewCard()) Close();
                          }));
-    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行(&E)", "", nullptr);
-    N_add = AddMenuItem(this, run, "N_add", "增加同类别卡片(&A)", "Ctrl+A",
+    vcl::TMenuItem* run = common::AddMenuItem(this, menu->Items(), "N2", "执行(&E)", "", nullptr);
+    N_add = common::AddMenuItem(this, run, "N_add", "增加同类别卡片(&A)", "Ctrl+A",
                         click([this] { AddClick(); }));
-    N_save = AddMenuItem(this, run, "N_save", "保存录入卡片数据(&S)", "Ctrl+S",
+    N_save = common::AddMenuItem(this, run, "N_save", "保存录入卡片数据(&S)", "Ctrl+S",
                          click([this] { SaveClick(); }));
     N_SH =
-        AddMenuItem(this, run, "N_SH", "审核卡片(&C)", "Ctrl+F8", click([this] { AuditClick(); }));
-    N_PZ = AddMenuItem(this, run, "N_PZ", "凭证制做(&M)", "F8", click([this] { VoucherClick(); }));
+        common::AddMenuItem(this, run, "N_SH", "审核卡片(&C)", "Ctrl+F8", click([this] { AuditClick(); }));
+    N_PZ = common::AddMenuItem(this, run, "N_PZ", "凭证制做(&M)", "F8", click([this] { VoucherClick(); }));
     N_first =
-        AddMenuItem(this, run, "N_first", "首张卡片(&F)", "", click([this] { StepClick(0); }));
-    N_prev = AddMenuItem(this, run, "N_prev", "上张卡片(&P)", "", click([this] { StepClick(1); }));
-    N_next = AddMenuItem(this, run, "N_next", "下张卡片(&N)", "", click([this] { StepClick(2); }));
-    N_last = AddMenuItem(this, run, "N_last", "末张卡片(&L)", "", click([this] { StepClick(3); }));
-    N_FSshow = AddMenuItem(this, run, "N_FSshow", "增加附属设备记录(&O)", "",
+        common::AddMenuItem(this, run, "N_first", "首张卡片(&F)", "", click([this] { StepClick(0); }));
+    N_prev = common::AddMenuItem(this, run, "N_prev", "上张卡片(&P)", "", click([this] { StepClick(1); }));
+    N_next = common::AddMenuItem(this, run, "N_next", "下张卡片(&N)", "", click([this] { StepClick(2); }));
+    N_last = common::AddMenuItem(this, run, "N_last", "末张卡片(&L)", "", click([this] { StepClick(3); }));
+    N_FSshow = common::AddMenuItem(this, run, "N_FSshow", "增加附属设备记录(&O)", "",
                            click([this] { AttachmentPanelClick(); }));
 
     auto* popup = new vcl::TPopupMenu(this);
@@ -157,23 +158,23 @@ void TForm_KPadd::BuildCommands() {
     SetPopupMenu(popup);
     vcl::TMenuItem* items = popup->Items();
     NP_add =
-        AddMenuItem(this, items, "NP_add", "增加卡片(&A)", "Ctrl+A", click([this] { AddClick(); }));
-    NP_SH = AddMenuItem(this, items, "NP_SH", "审核卡片(&C)", "Ctrl+F8",
+        common::AddMenuItem(this, items, "NP_add", "增加卡片(&A)", "Ctrl+A", click([this] { AddClick(); }));
+    NP_SH = common::AddMenuItem(this, items, "NP_SH", "审核卡片(&C)", "Ctrl+F8",
                         click([this] { AuditClick(); }));
     NP_PZ =
-        AddMenuItem(this, items, "NP_PZ", "凭证制做(&M)", "F8", click([this] { VoucherClick(); }));
+        common::AddMenuItem(this, items, "NP_PZ", "凭证制做(&M)", "F8", click([this] { VoucherClick(); }));
     NP_first =
-        AddMenuItem(this, items, "NP_first", "首张卡片(&F)", "", click([this] { StepClick(0); }));
+        common::AddMenuItem(this, items, "NP_first", "首张卡片(&F)", "", click([this] { StepClick(0); }));
     NP_prev =
-        AddMenuItem(this, items, "NP_prev", "上张卡片(&P)", "", click([this] { StepClick(1); }));
+        common::AddMenuItem(this, items, "NP_prev", "上张卡片(&P)", "", click([this] { StepClick(1); }));
     NP_next =
-        AddMenuItem(this, items, "NP_next", "下张卡片(&N)", "", click([this] { StepClick(2); }));
+        common::AddMenuItem(this, items, "NP_next", "下张卡片(&N)", "", click([this] { StepClick(2); }));
     NP_last =
-        AddMenuItem(this, items, "NP_last", "末张卡片(&L)", "", click([this] { StepClick(3); }));
-    N_FS = AddMenuItem(this, items, "N_FS", "增加附属设备(&O)", "",
+        common::AddMenuItem(this, items, "NP_last", "末张卡片(&L)", "", click([this] { StepClick(3); }));
+    N_FS = common::AddMenuItem(this, items, "N_FS", "增加附属设备(&O)", "",
                        click([this] { AppendAttachmentClick(); }));
     if (!transferIn_)
-        N9 = AddMenuItem(this, items, "N9", "查找类别(&S)", "",
+        N9 = common::AddMenuItem(this, items, "N9", "查找类别(&S)", "",
                          click([this] { FindCategoryClick(); }));
 }
 

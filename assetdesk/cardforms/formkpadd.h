@@ -7,7 +7,7 @@
 #include "assetdesk/cards/carditems.h"
 #include "assetdesk/cards/cardsave.h"
 #include "assetdesk/register/cardview.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "assetdesk/cards/batchchange.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/vcl/forms.h"
 
 namespace vcl {

@@ -16,13 +16,14 @@
 #include "assetdesk/register/formkpdispkpdjb.h"
 #include "assetdesk/register/formkpfb.h"
 #include "assetdesk/register/formkpfind.h"
-#include "assetdesk/register/registermenus.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
+#include "common/controls/commandbars.h"
 #include "common/controls/dbtree.h"
 #include "common/controls/thdbgrid.h"
+#include "common/controls/toolbarsize.h"
 #include "common/controls/wcolumn.h"
 #include "common/controls/wstringgrid.h"
 #include "common/print/preview/formpageset.h"
@@ -117,77 +118,105 @@ bool Tform_KPchange::Right(int index) const {
 }
 
 void Tform_KPchange::BuildCommands() {
-    SpeedBar1 = NewSpeedBar(this, "SpeedBar1");
-    auto button = [this](const char* section, const char* name, const char* caption,
-                         std::function<void()> click) {
-        return SpeedBar1->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
+    const common::TCommandBuilder build(this);
+    build.Commands({
+        {nullptr, "CommandPreview", [this] { PrintClick(true, false); }},
+        {nullptr, "CommandPrint", [this] { PrintClick(false, false); }},
+        {nullptr, "CommandMenuPreview", [this] { PrintClick(true, true); }},
+        {nullptr, "CommandMenuPrint", [this] { PrintClick(false, true); }},
+        {&CommandSave, "CommandSave", [this] { SaveClick(); }},
+        {&CommandAdd, "CommandAdd", [this] { AddClick(); }},
+        {&CommandDelete, "CommandDelete", [this] { DeleteClick(); }},
+        {&CommandAudit, "CommandAudit", [this] { AuditClick(); }},
+        {nullptr, "CommandFind", [this] { FindClick(); }},
+        {nullptr, "CommandCard",
+         [this] {
+             if (!card_.gddm.empty()) ShowRegisterCard(card_.gddm);
+         }},
+        {nullptr, "CommandRefresh", [this] { ReloadFromBoxes(); }},
+        {nullptr, "CommandDistribution", [] { ShowCardDistribution(); }},
+        {nullptr, "CommandFirst", [this] { Move(0); }},
+        {nullptr, "CommandPrior", [this] { Move(1); }},
+        {nullptr, "CommandNext", [this] { Move(2); }},
+        {nullptr, "CommandLast", [this] { Move(3); }},
+        {nullptr, "CommandHelp", [] { vcl::Application->HelpContext(10150); }},
+        {nullptr, "CommandExit",
+         [this] {
+             if (ConfirmDiscardChanges()) Close();
+         }},
+    });
+    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1", 44);
+    const std::vector<common::TButtonRow> buttons = {
+        {"print", "Speed_Preview", "预览", "CommandPreview", &Speed_Preview},
+        {"print", "Speed_Print", "打印", "CommandPrint", &Speed_Print},
+        {"File", "speed_save", "保存", "CommandSave", &speed_save},
+        {"File", "Speed_add", "增加", "CommandAdd", &Speed_add},
+        {"File", "Speed_del", "删除", "CommandDelete", &Speed_del},
+        {"check", "Speed_check", "审核", "CommandAudit", &Speed_check},
+        {"check", "SpeedItemFind", "查找", "CommandFind", &SpeedItemFind},
+        {"check", "Speed_KP", "卡片", "CommandCard", &Speed_KP},
+        {"check", "SpeedItemRF", "刷新", "CommandRefresh", &SpeedItemRF},
+        {"check", "SpeedItemFB", "分布", "CommandDistribution", &SpeedItemFB},
+        {"move", "Speed_first", "首张", "CommandFirst", &Speed_first},
+        {"move", "Speed_prev", "上张", "CommandPrior", &Speed_prev},
+        {"move", "Speed_next", "下张", "CommandNext", &Speed_next},
+        {"move", "Speed_last", "末张", "CommandLast", &Speed_last},
+        {"help", "Speed_help", "帮助", "CommandHelp", &Speed_help},
+        {"help", "Speed_exit", "退出", "CommandExit", &Speed_exit},
     };
-    Speed_Preview = button("print", "Speed_Preview", "预览", [this] { PrintClick(true, false); });
-    Speed_Preview->SetHint("打印预览");
-    Speed_Print = button("print", "Speed_Print", "打印", [this] { PrintClick(false, false); });
-    speed_save = button("File", "speed_save", "保存", [this] { SaveClick(); });
-    speed_save->SetHint("保存资产变动记录");
-    Speed_add = button("File", "Speed_add", "增加", [this] { AddClick(); });
-    Speed_add->SetHint("增加资产变动记录");
-    Speed_del = button("File", "Speed_del", "删除", [this] { DeleteClick(); });
-    Speed_del->SetHint("删除未审核变动记录");
-    Speed_check = button("check", "Speed_check", "审核", [this] { AuditClick(); });
-    Speed_check->SetHint("审核变动记录");
-    SpeedItemFind = button("check", "SpeedItemFind", "查找", [this] { FindClick(); });
-    SpeedItemFind->SetHint("查找卡片");
-    Speed_KP = button("check", "Speed_KP", "卡片", [this] {
-        if (!card_.gddm.empty()) ShowRegisterCard(card_.gddm);
-    });
-    SpeedItemRF = button("check", "SpeedItemRF", "刷新", [this] { ReloadFromBoxes(); });
-    SpeedItemRF->SetHint("刷新卡片数据");
-    SpeedItemFB = button("check", "SpeedItemFB", "分布", [] { ShowCardDistribution(); });
-    SpeedItemFB->SetHint("部门类别卡片数量分布");
-    Speed_KP->SetHint("显示卡片,编辑附属设备");
-    Speed_first = button("move", "Speed_first", "首张", [this] { Move(0); });
-    Speed_first->SetHint("首张卡片");
-    Speed_prev = button("move", "Speed_prev", "上张", [this] { Move(1); });
-    Speed_prev->SetHint("上张卡片");
-    Speed_next = button("move", "Speed_next", "下张", [this] { Move(2); });
-    Speed_next->SetHint("下张卡片");
-    Speed_last = button("move", "Speed_last", "末张", [this] { Move(3); });
-    Speed_last->SetHint("末张卡片");
-    Speed_help = button("help", "Speed_help", "帮助", [] { vcl::Application->HelpContext(10150); });
-    Speed_exit = button("help", "Speed_exit", "退出", [this] {
-        if (ConfirmDiscardChanges()) Close();
-    });
-    SpeedBar1->ArrangeItems();
+    build.Buttons(*SpeedBar1, buttons);
+    const std::pair<vcl::TSpeedItem*, const char*> hints[] = {
+        {Speed_Preview, "打印预览"},
+        {speed_save, "保存资产变动记录"},
+        {Speed_add, "增加资产变动记录"},
+        {Speed_del, "删除未审核变动记录"},
+        {Speed_check, "审核变动记录"},
+        {SpeedItemFind, "查找卡片"},
+        {SpeedItemRF, "刷新卡片数据"},
+        {SpeedItemFB, "部门类别卡片数量分布"},
+        {Speed_KP, "显示卡片,编辑附属设备"},
+        {Speed_first, "首张卡片"},
+        {Speed_prev, "上张卡片"},
+        {Speed_next, "下张卡片"},
+        {Speed_last, "末张卡片"},
+    };
+    for (const auto& [button, hint] : hints) button->SetHint(hint);
 
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu1");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
-    N_preview = AddMenuItem(this, file, "N_preview", "打印预览(&R)", "Ctrl+R",
-                            [this](vcl::TObject*) { PrintClick(true, true); });
-    N_print = AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
-                          [this](vcl::TObject*) { PrintClick(false, true); });
-    N14 = AddMenuItem(this, file, "N14", "打印卡片时不打印附属设备", "", nullptr);
+    const std::vector<common::TMenuRow> items = {
+        {0, "N1", "文件(&F)", nullptr, nullptr},
+        {1, "N_preview", "打印预览(&R)", "Ctrl+R", "CommandMenuPreview", &N_preview},
+        {1, "N_print", "打印(&P)", "Ctrl+P", "CommandMenuPrint", &N_print},
+        {1, "N14", "打印卡片时不打印附属设备", nullptr, nullptr, &N14},
+        {1, "N_exit", "退出(&X)", "Ctrl+X", "CommandExit", &N_exit},
+        {0, "N2", "执行(&R)", nullptr, nullptr},
+        {1, "N_save", "保存变动记录(&S)", "Ctrl+S", "CommandSave", &N_save},
+        {1, "N_add", "增加资产变动记录(&A)", "Ctrl+A", "CommandAdd", &N_add},
+        {1, "N_del", "删除未审核变动记录(&D)", nullptr, "CommandDelete", &N_del},
+        {1, "N_check", "审核变动记录(&C)", "Ctrl+F8", "CommandAudit", &N_check},
+        {1, "N16", "部门类别联查", nullptr, nullptr, &N16},
+        {1, "N12", "包含下级部门或类别的资产", nullptr, nullptr, &N12},
+    };
+    build.Menu(*menu->Items(), items);
     N14->OnClick = [this](vcl::TObject*) { N14->SetChecked(!N14->Checked()); };
-    N_exit = AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X", Speed_exit);
-    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行(&R)", "", nullptr);
-    N_save = AddMenuItem(this, run, "N_save", "保存变动记录(&S)", "Ctrl+S", speed_save);
-    N_add = AddMenuItem(this, run, "N_add", "增加资产变动记录(&A)", "Ctrl+A", Speed_add);
-    N_del = AddMenuItem(this, run, "N_del", "删除未审核变动记录(&D)", "", Speed_del);
-    N_check = AddMenuItem(this, run, "N_check", "审核变动记录(&C)", "Ctrl+F8", Speed_check);
-    N16 = AddMenuItem(this, run, "N16", "部门类别联查", "", nullptr);
     N16->OnClick = [this](vcl::TObject*) {
         N16->SetChecked(!N16->Checked());
         PanelCombos->SetVisible(N16->Checked());
         SpeedItemRF->SetEnabled(N16->Checked());
     };
-    N12 = AddMenuItem(this, run, "N12", "包含下级部门或类别的资产", "", nullptr);
     N12->OnClick = [this](vcl::TObject*) { N12->SetChecked(!N12->Checked()); };
     SetMenu(menu);
 
     PopupMenu1 = new vcl::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
-    AddMenuItem(this, PopupMenu1->Items(), "Np_add", "增加资产变动记录(&A)", "", Speed_add);
-    AddMenuItem(this, PopupMenu1->Items(), "Np_save", "保存变动记录(&S)", "", speed_save);
-    AddMenuItem(this, PopupMenu1->Items(), "Np_del", "删除未审核变动记录(&D)", "", Speed_del);
-    AddMenuItem(this, PopupMenu1->Items(), "Np_check", "审核变动记录(&C)", "", Speed_check);
+    const std::vector<common::TMenuRow> popupItems = {
+        {0, "Np_add", "增加资产变动记录(&A)", nullptr, "CommandAdd"},
+        {0, "Np_save", "保存变动记录(&S)", nullptr, "CommandSave"},
+        {0, "Np_del", "删除未审核变动记录(&D)", nullptr, "CommandDelete"},
+        {0, "Np_check", "审核变动记录(&C)", nullptr, "CommandAudit"},
+    };
+    build.Menu(*PopupMenu1->Items(), popupItems);
     SetPopupMenu(PopupMenu1);
 
     SetRecordCommands(false, false, false, false);
@@ -214,7 +243,9 @@ void Tform_KPchange::BuildControls() {
     };
     TabSheetLB = sheet("TabSheetLB", "资产类别");
     TabSheetBM = sheet("TabSheetBM", "所属部门");
-    PageControl_BD->OnChange = [this](vcl::TObject*) { SetRecordCommands(false, false, false, false); };
+    PageControl_BD->OnChange = [this](vcl::TObject*) {
+        SetRecordCommands(false, false, false, false);
+    };
     auto tree = [this](const char* name, vcl::TTabSheet* page, bool departments) {
         auto* t = new common::TDBTree(this);
         t->SetName(name);
@@ -314,7 +345,8 @@ void Tform_KPchange::BuildControls() {
         grid->SetCells(col, 0, title);
         ++col;
     }
-    for (int fixed : {colNumber, colBefore, colDate, colOperator, colAudit}) grid->SetColReadOnly(fixed);
+    for (int fixed : {colNumber, colBefore, colDate, colOperator, colAudit})
+        grid->SetColReadOnly(fixed);
     common::TWColumn* kinds = grid->Columns().GetColumn(colKind);
     kinds->SetButtonStyle(common::wbsPicklist);
     kinds->PickList() = administrative ? AdministrativeKinds : kindNames_;
@@ -336,10 +368,10 @@ void Tform_KPchange::BuildControls() {
 }
 
 void Tform_KPchange::SetRecordCommands(bool save, bool add, bool del, bool audit) {
-    speed_save->SetEnabled(save);
-    Speed_add->SetEnabled(add);
-    Speed_del->SetEnabled(del);
-    Speed_check->SetEnabled(audit);
+    CommandSave->SetEnabled(save);
+    CommandAdd->SetEnabled(add);
+    CommandDelete->SetEnabled(del);
+    CommandAudit->SetEnabled(audit);
 }
 
 void Tform_KPchange::SetMovesEnabled(bool on) {
@@ -357,9 +389,9 @@ void Tform_KPchange::KeepBusinessDate() {
 
 void Tform_KPchange::LoadTrees() {
     const std::string company = "gsdm=" + QuotedStr(Session().GszCompanyCode);
-    auto load = [this](data::TClientDataSet& set, data::TDataSource& source,
-                       common::TDBTree* tree, const std::string& sql, const char* code,
-                       const char* name, const std::string& rule, const char* root) {
+    auto load = [this](data::TClientDataSet& set, data::TDataSource& source, common::TDBTree* tree,
+                       const std::string& sql, const char* code, const char* name,
+                       const std::string& rule, const char* root) {
         data::Variant rows = set.DataRequest(data::Variant(sql));
         tree->SetDataSource(nullptr);
         set.Close();
@@ -416,23 +448,28 @@ void Tform_KPchange::LoadCardList(const std::string& mode, const std::string& ke
     const std::string company = QuotedStr(s.GszCompanyCode);
     std::string sql =
         "select FA_KP.kpbh, FA_KP.gddm, FA_KP.gdmc, FA_KP.lbmc, FA_KP.bmmc, FA_KP.sybm, "
-        "FA_KP.zkmc, FA_ZJFF.zjffmc, FA_KP.yjnx from FA_KP, FA_ZJFF where FA_KP.zjff=FA_ZJFF.zjffdm "
-        "and FA_KP.gsdm=" + company + " and FA_ZJFF.gsdm=" + company +
+        "FA_KP.zkmc, FA_ZJFF.zjffmc, FA_KP.yjnx from FA_KP, FA_ZJFF where "
+        "FA_KP.zjff=FA_ZJFF.zjffdm "
+        "and FA_KP.gsdm=" +
+        company + " and FA_ZJFF.gsdm=" + company +
         " and FA_KP.ysh='1' and (FA_KP.yzx='0' or (FA_KP.yzx='1' and FA_KP.zxrq like " +
         QuotedStr(s.GszBusinessDate.substr(0, 6) + "%") + "))";
     const std::string prefix = QuotedStr(LikeLiteral(key) + "%");
     if (mode == "G")
         sql += " and FA_KP.gddm=" + QuotedStr(key);
     else if (mode == "LB")
-        sql += N12->Checked() ? " and FA_KP.lbdm like " + prefix : " and FA_KP.lbdm=" + QuotedStr(key);
+        sql +=
+            N12->Checked() ? " and FA_KP.lbdm like " + prefix : " and FA_KP.lbdm=" + QuotedStr(key);
     else
-        sql += N12->Checked() ? " and FA_KP.bmdm like " + prefix : " and FA_KP.bmdm=" + QuotedStr(key);
+        sql +=
+            N12->Checked() ? " and FA_KP.bmdm like " + prefix : " and FA_KP.bmdm=" + QuotedStr(key);
     ReadCardList(sql);
 }
 
 void Tform_KPchange::ReadCardList(const std::string& sql) {
     loading_ = true;
-    data::Variant rows = ClientDataSet_KPdata.DataRequest(data::Variant(sql + " order by FA_KP.kpbh"));
+    data::Variant rows =
+        ClientDataSet_KPdata.DataRequest(data::Variant(sql + " order by FA_KP.kpbh"));
     ClientDataSet_KPdata.Close();
     ClientDataSet_KPdata.SetData(rows);
     ClientDataSet_KPdata.First();
@@ -460,11 +497,12 @@ void Tform_KPchange::ReloadFromBoxes() {
     // Written-off cards never appear here.
     std::string sql =
         "select FA_KP.kpbh, FA_KP.gddm, FA_KP.gdmc, FA_KP.lbmc, FA_KP.bmmc, FA_KP.sybm, "
-        "FA_KP.zkmc, FA_ZJFF.zjffmc, FA_KP.yjnx from FA_KP, FA_ZJFF where FA_KP.zjff=FA_ZJFF.zjffdm "
-        "and FA_KP.gsdm=" + company + " and FA_ZJFF.gsdm=" + company +
-        " and FA_KP.ysh='1' and FA_KP.yzx='0'";
-    for (const auto& [column, code] : {std::pair{"FA_KP.bmdm", key(ComboBoxBM)},
-                                       std::pair{"FA_KP.lbdm", key(ComboBoxLB)}}) {
+        "FA_KP.zkmc, FA_ZJFF.zjffmc, FA_KP.yjnx from FA_KP, FA_ZJFF where "
+        "FA_KP.zjff=FA_ZJFF.zjffdm "
+        "and FA_KP.gsdm=" +
+        company + " and FA_ZJFF.gsdm=" + company + " and FA_KP.ysh='1' and FA_KP.yzx='0'";
+    for (const auto& [column, code] :
+         {std::pair{"FA_KP.bmdm", key(ComboBoxBM)}, std::pair{"FA_KP.lbdm", key(ComboBoxLB)}}) {
         if (code.empty()) continue;
         sql += std::string(" and ") + column +
                (N12->Checked() ? " like " + QuotedStr(LikeLiteral(code) + "%")
@@ -511,7 +549,9 @@ void Tform_KPchange::CurrentCardChanged() {
     const bool any = ClientDataSet_KPdata.Active() && ClientDataSet_KPdata.RecordCount() > 0;
     if (any) {
         const std::string gddm(base::Trim(ClientDataSet_KPdata.FieldByName("gddm").AsString()));
-        THDBGrid_KPlist->SetHint("选中" + std::string(base::Trim(ClientDataSet_KPdata.FieldByName("kpbh").AsString())) + "号卡片");
+        THDBGrid_KPlist->SetHint(
+            "选中" + std::string(base::Trim(ClientDataSet_KPdata.FieldByName("kpbh").AsString())) +
+            "号卡片");
         try {
             ReadAssetCard(cards_.Context(), gddm, card_);
         } catch (const base::EDatabaseError&) {
@@ -522,7 +562,7 @@ void Tform_KPchange::CurrentCardChanged() {
         WStringgrid_BD->SetHint("");
     }
     FillChangeGrid();
-    Speed_add->SetEnabled(any);
+    CommandAdd->SetEnabled(any);
     Speed_KP->SetEnabled(any);
 }
 
@@ -608,16 +648,18 @@ void Tform_KPchange::RowClicked(int row) {
     common::TWStringgrid* grid = WStringgrid_BD;
     if (row <= 0) {
         SetHint("");
-        Speed_del->SetEnabled(false);
-        Speed_check->SetEnabled(false);
+        CommandDelete->SetEnabled(false);
+        CommandAudit->SetEnabled(false);
         return;
     }
     if (!records_.empty()) grid->SetHint("选中" + grid->Cells(colNumber, row) + "号变动记录");
-    const bool open = grid->Cells(colAudit, row) == "未审核" &&
-                      grid->Cells(colDate, row).substr(0, 6) == Session().GszBusinessDate.substr(0, 6);
-    Speed_del->SetEnabled(open);
-    Speed_check->SetEnabled(open && !grid->Cells(colNumber, row).empty() &&
-                            !grid->Cells(colCard, row).empty() && !grid->Cells(colKind, row).empty());
+    const bool open =
+        grid->Cells(colAudit, row) == "未审核" &&
+        grid->Cells(colDate, row).substr(0, 6) == Session().GszBusinessDate.substr(0, 6);
+    CommandDelete->SetEnabled(open);
+    CommandAudit->SetEnabled(open && !grid->Cells(colNumber, row).empty() &&
+                             !grid->Cells(colCard, row).empty() &&
+                             !grid->Cells(colKind, row).empty());
     if (open) {
         const int number = base::StrToIntDef(grid->Cells(colNumber, row), 0);
         for (std::size_t i = 0; i < records_.size(); ++i)
@@ -695,8 +737,8 @@ void Tform_KPchange::AddClick() {
         grid->SetRow(row);
         grid->SetCol(colKind);
         input_ = 'S';
-        speed_save->SetEnabled(true);
-        Speed_add->SetEnabled(false);
+        CommandSave->SetEnabled(true);
+        CommandAdd->SetEnabled(false);
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
     }
@@ -721,7 +763,7 @@ void Tform_KPchange::KindPicked(std::string& text) {
     if (!pick.Passed()) {
         ShowCardMessage({pick.refusalKind, pick.refusal});
         if (pick.keepRow) {
-            speed_save->SetEnabled(false);
+            CommandSave->SetEnabled(false);
             return;
         }
         for (int c = colKind; c <= colAudit; ++c) grid->SetCells(c, row, "");
@@ -742,13 +784,14 @@ void Tform_KPchange::KindPicked(std::string& text) {
                                                                        : common::wbsNone);
     for (const TCardMessage& note : pick.notes)
         if (note.kind == TCardMessage::Kind::Information) ShowCardMessage(note);
-    speed_save->SetEnabled(true);
+    CommandSave->SetEnabled(true);
 }
 
 void Tform_KPchange::EllipsisClicked(int col, int row) {
     char kind = col == colAfter ? afterPicker_ : col == colReason ? reasonPicker_ : 0;
     if (!kind) return;
-    const bool leafOnly = !(col == colAfter && (kind == 'M' || (kind == 'B' && Session().FszAccountingKind == "0")));
+    const bool leafOnly =
+        !(col == colAfter && (kind == 'M' || (kind == 'B' && Session().FszAccountingKind == "0")));
     const std::string initial = kind == 'B' && Session().FszAccountingKind == "0" ? "1001" : "";
     const std::string chosen = SelectAssetCode(kind, initial, leafOnly);
     if (!chosen.empty()) WStringgrid_BD->SetCells(col, row, NamePart(chosen));
@@ -777,8 +820,9 @@ void Tform_KPchange::SaveClick() {
     try {
         const TChangeSaveCheck checked = save.CheckForSave(entry, card_);
         if (!checked.Passed()) {
-            ShowCardMessage({checked.refusal.find("减值准备金额") == 0 ? TCardMessage::Kind::Information
-                                                                     : TCardMessage::Kind::Warning,
+            ShowCardMessage({checked.refusal.find("减值准备金额") == 0
+                                 ? TCardMessage::Kind::Information
+                                 : TCardMessage::Kind::Warning,
                              checked.refusal});
             if (checked.column == colKind)
                 for (int c = colKind; c <= colOperator; ++c) grid->SetCells(c, row, "");
@@ -809,15 +853,15 @@ void Tform_KPchange::DeleteClick() {
     const int number = base::StrToIntDef(WStringgrid_BD->Cells(colNumber, CurrentRow()), 0);
     try {
         // Only a record not yet audited leaves; an audited one is undone by its un-audit.
-        cards_.Database().Execute("delete from FA_BDD where gsdm=" +
-                                  QuotedStr(Session().GszCompanyCode) +
-                                  " and bddbh=" + base::IntToStr(number) + " and ysh<>'1'");
+        cards_.Database().Execute(
+            "delete from FA_BDD where gsdm=" + QuotedStr(Session().GszCompanyCode) +
+            " and bddbh=" + base::IntToStr(number) + " and ysh<>'1'");
     } catch (const base::EDatabaseError&) {
         ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
     }
     LoadCardChanges();
     FillChangeGrid();
-    Speed_add->SetEnabled(true);
+    CommandAdd->SetEnabled(true);
 }
 
 void Tform_KPchange::AuditClick() {
@@ -869,10 +913,18 @@ void Tform_KPchange::Move(int move) {
     if (!list.Active() || list.RecordCount() == 0 || !ConfirmDiscardChanges()) return;
     loading_ = true;
     switch (move) {
-        case 0: list.First(); break;
-        case 1: list.Prior(); break;
-        case 2: list.Next(); break;
-        default: list.Last(); break;
+        case 0:
+            list.First();
+            break;
+        case 1:
+            list.Prior();
+            break;
+        case 2:
+            list.Next();
+            break;
+        default:
+            list.Last();
+            break;
     }
     loading_ = false;
     CurrentCardChanged();

@@ -5,12 +5,13 @@
 
 #include "assetdesk/cards/assetcard.h"
 #include "assetdesk/cards/assetchanges.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/dataset.h"
 #include "platform/vcl/forms.h"
 
 namespace vcl {
+class TCommand;
 class TComboBox;
 class TLabel;
 class TMenuItem;
@@ -43,6 +44,7 @@ public:
     ~Tform_KPchange() override;
 
     vcl::TSpeedBar* SpeedBar1;
+    vcl::TCommand *CommandSave, *CommandAdd, *CommandDelete, *CommandAudit;
     vcl::TSpeedItem *Speed_Preview, *Speed_Print, *speed_save, *Speed_add, *Speed_del,
         *Speed_check, *SpeedItemFind, *Speed_KP, *SpeedItemFB, *Speed_first, *Speed_prev,
         *Speed_next, *Speed_last, *Speed_help, *Speed_exit, *SpeedItemRF;

@@ -5,20 +5,21 @@
 #include "assetdesk/cardforms/cardformcommands.h"
 #include "assetdesk/cardforms/codetreepages.h"
 #include "assetdesk/cardforms/formkpfzsetup.h"
-#include "assetdesk/cards/cardinputrules.h"
+#include "assetdesk/cardpanels/cardinputrules.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardpanels.h"
 #include "assetdesk/cards/cardtexts.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/register/cardview.h"
 #include "assetdesk/register/formkpfind.h"
-#include "assetdesk/register/registermenus.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/session.h"
+#include "common/controls/commandbars.h"
 #include "common/controls/dbtree.h"
 #include "common/controls/fxpanel.h"
+#include "common/controls/toolbarsize.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/conversions.h"
 #include "platform/base/exceptions.h"
@@ -74,35 +75,53 @@ TformKPcopy::~TformKPcopy() {
 }
 
 void TformKPcopy::BuildCommands() {
-    SpeedBarYL = NewSpeedBar(this, "SpeedBarYL");
-    auto button = [this](const char* section, const char* name, const char* caption,
-                         std::function<void()> click) {
-        return SpeedBarYL->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
+    const common::TCommandBuilder build(this);
+    build.Commands({
+        {nullptr, "CommandPreview", {}},
+        {nullptr, "CommandPrint", {}},
+        {&CommandCopy, "CommandCopy", [this] { CopyClick(); }},
+        {nullptr, "CommandFind", [this] { FindClick(); }},
+        {&CommandSave, "CommandSave", [this] { SaveClick(); }},
+        {nullptr, "CommandFirst", [this] { StepClick(0); }},
+        {nullptr, "CommandPrior", [this] { StepClick(1); }},
+        {nullptr, "CommandNext", [this] { StepClick(2); }},
+        {nullptr, "CommandLast", [this] { StepClick(3); }},
+        {nullptr, "CommandEquipment",
+         [this] { PanelFS->SetHeight(PanelFS->Height() == 0 ? 120 : 0); }},
+        {nullptr, "CommandHelp", [] { vcl::Application->HelpContext(10052); }},
+        {nullptr, "CommandExit", [this] { Close(); }},
+    });
+    SpeedBarYL = common::NewSpeedBar(this, "SpeedBarYL", 44);
+    const std::vector<common::TButtonRow> buttons = {
+        {"File", "Speed_preview", "预览", "CommandPreview", &Speed_preview},
+        {"File", "Speed_print", "打印", "CommandPrint", &Speed_print},
+        {"Edit", "speed_copy", "复制", "CommandCopy", &speed_copy},
+        {"Edit", "speed_Find", "查找", "CommandFind", &speed_Find},
+        {"Edit", "SpeedItemSave", "保存", "CommandSave", &SpeedItemSave},
+        {"move", "Speed_first", "首张", "CommandFirst", &Speed_first},
+        {"move", "Speed_prev", "上张", "CommandPrior", &Speed_prev},
+        {"move", "Speed_next", "下张", "CommandNext", &Speed_next},
+        {"move", "Speed_last", "末张", "CommandLast", &Speed_last},
+        {"Edit", "Speed_FS", "附属", "CommandEquipment", &Speed_FS},
+        {"Exit", "Speed_help", "帮助", "CommandHelp", &Speed_help},
+        {"Exit", "Speed_exit", "退出", "CommandExit", &Speed_exit},
     };
-    Speed_preview = button("File", "Speed_preview", "预览", [] {});
-    Speed_print = button("File", "Speed_print", "打印", [] {});
-    speed_copy = button("Edit", "speed_copy", "复制", [this] { CopyClick(); });
-    speed_Find = button("Edit", "speed_Find", "查找", [this] { FindClick(); });
-    SpeedItemSave = button("Edit", "SpeedItemSave", "保存", [this] { SaveClick(); });
-    Speed_first = button("move", "Speed_first", "首张", [this] { StepClick(0); });
-    Speed_prev = button("move", "Speed_prev", "上张", [this] { StepClick(1); });
-    Speed_next = button("move", "Speed_next", "下张", [this] { StepClick(2); });
-    Speed_last = button("move", "Speed_last", "末张", [this] { StepClick(3); });
-    Speed_FS = button("Edit", "Speed_FS", "附属",
-                      [this] { PanelFS->SetHeight(PanelFS->Height() == 0 ? 120 : 0); });
-    Speed_help = button("Exit", "Speed_help", "帮助", [] { vcl::Application->HelpContext(10052); });
-    Speed_exit = button("Exit", "Speed_exit", "退出", [this] { Close(); });
-    SpeedBarYL->ArrangeItems();
+    build.Buttons(*SpeedBarYL, buttons);
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu1");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件", "", nullptr);
-    AddMenuItem(this, file, "N_exit", "退出(&X)", "", Speed_exit);
-    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行", "", nullptr);
-    AddMenuItem(this, run, "N_copy", "复制(&S)", "", speed_copy);
-    AddMenuItem(this, run, "N_find", "查找(&F)", "", speed_Find);
-    AddMenuItem(this, run, "N_save", "保存(&S)", "", SpeedItemSave);
-    for (vcl::TSpeedItem* item : {Speed_preview, Speed_print, speed_copy, SpeedItemSave,
-                                  Speed_first, Speed_prev, Speed_next, Speed_last})
+    const std::vector<common::TMenuRow> items = {
+        {0, "N1", "文件", nullptr, nullptr},
+        {1, "N_exit", "退出(&X)", nullptr, "CommandExit"},
+        {0, "N2", "执行", nullptr, nullptr},
+        {1, "N_copy", "复制(&S)", nullptr, "CommandCopy"},
+        {1, "N_find", "查找(&F)", nullptr, "CommandFind"},
+        {1, "N_save", "保存(&S)", nullptr, "CommandSave"},
+    };
+    build.Menu(*menu->Items(), items);
+    CommandCopy->SetEnabled(false);
+    CommandSave->SetEnabled(false);
+    for (vcl::TSpeedItem* item :
+         {Speed_preview, Speed_print, Speed_first, Speed_prev, Speed_next, Speed_last})
         item->SetEnabled(false);
 }
 
@@ -263,7 +282,7 @@ void TformKPcopy::TreeClick(common::TDBTree* tree, const char* column) {
         ClientDataSetKPdata.First();
         ShowCard(SourceText("gddm"), SourceText("lbdm"));
     }
-    speed_copy->SetEnabled(true);
+    CommandCopy->SetEnabled(true);
     ShowCopyControls(false);
     LockAllCardPanels(*ScrollBoxKP);
     EnableSteps(any, any);
@@ -287,7 +306,7 @@ void TformKPcopy::CopyClick() {
             EnableSteps(false, true);
         }
     }
-    SpeedItemSave->SetEnabled(true);
+    CommandSave->SetEnabled(true);
 }
 
 void TformKPcopy::ShowCopy() {
@@ -411,15 +430,16 @@ void TformKPcopy::SaveClick() {
     }
     copies.InsertCopies(copies_);
     pending_ = false;
-    for (vcl::TSpeedItem* item :
-         {speed_copy, SpeedItemSave, Speed_first, Speed_prev, Speed_next, Speed_last})
+    CommandCopy->SetEnabled(false);
+    CommandSave->SetEnabled(false);
+    for (vcl::TSpeedItem* item : {Speed_first, Speed_prev, Speed_next, Speed_last})
         item->SetEnabled(false);
 }
 
 void TformKPcopy::FindClick() {
     if (!ConfirmDiscardCopies()) return;
-    SpeedItemSave->SetEnabled(false);
-    speed_copy->SetEnabled(false);
+    CommandSave->SetEnabled(false);
+    CommandCopy->SetEnabled(false);
     const std::string code = FindCard();
     if (code.empty()) return;
     try {
@@ -434,7 +454,7 @@ void TformKPcopy::FindClick() {
     if (ClientDataSetKPdata.RecordCount() == 0) return;
     ShowCard(SourceText("gddm"), SourceText("lbdm"));
     EnableSteps(false, false);
-    speed_copy->SetEnabled(true);
+    CommandCopy->SetEnabled(true);
     ShowCopyControls(false);
 }
 

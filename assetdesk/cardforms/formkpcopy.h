@@ -6,11 +6,12 @@
 
 #include "assetdesk/cards/cardcopies.h"
 #include "assetdesk/cards/carditems.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
 
 namespace vcl {
+class TCommand;
 class TCheckBox;
 class TLabel;
 class TPageControl;
@@ -36,6 +37,7 @@ public:
     ~TformKPcopy() override;
 
     vcl::TSpeedBar* SpeedBarYL;
+    vcl::TCommand *CommandCopy, *CommandSave;
     vcl::TSpeedItem *Speed_preview, *Speed_print, *speed_copy, *speed_Find, *SpeedItemSave,
         *Speed_first, *Speed_prev, *Speed_next, *Speed_last, *Speed_FS, *Speed_help, *Speed_exit;
     vcl::TPageControl* PageControl1;

@@ -2,21 +2,22 @@
 
 #include "assetdesk/cardforms/cardformcommands.h"
 #include "assetdesk/cardforms/cardpanelpickers.h"
-#include "assetdesk/cards/cardeditchecks.h"
-#include "assetdesk/cards/cardinputrules.h"
+#include "assetdesk/cardpanels/cardeditchecks.h"
+#include "assetdesk/cardpanels/cardinputrules.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardpanels.h"
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/register/cardwindowparts.h"
 #include "assetdesk/register/formkpfind.h"
-#include "assetdesk/register/registermenus.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
+#include "common/controls/commandbars.h"
 #include "common/controls/thdbgrid.h"
+#include "common/controls/toolbarsize.h"
 #include "common/print/preview/formpageset.h"
 #include "common/print/preview/wprinter.h"
 #include "common/session/datamodulepubvexo.h"
@@ -40,16 +41,15 @@ namespace {
 constexpr int EntryRight = 38;
 
 // The items an edit leaves as they are, by the card's audit state.
-const std::vector<std::string> UnauditedFixed = {
-    "固定资产代码", "卡片编号", "类别名称", "对应折旧科目", "月折旧率",
-    "月折旧额",     "录入人",   "审核人",   "录入日期"};
+const std::vector<std::string> UnauditedFixed = {"固定资产代码", "卡片编号", "类别名称",
+                                                 "对应折旧科目", "月折旧率", "月折旧额",
+                                                 "录入人",       "审核人",   "录入日期"};
 const std::vector<std::string> AuditedFixed = {
-    "卡片编号",   "固定资产代码", "固定资产名称", "类别代码",   "类别名称",
-    "对应折旧科目", "部门名称",   "使用状况",     "减少方式",   "增加方式",
-    "预计使用年限", "折旧方法",   "开始使用日期", "已计提月份", "已用月份",
-    "使用部门",   "原值",         "净残值",       "净残值率",   "累计折旧",
-    "净值",       "工作总量",     "累计工作量",   "工作量单位", "月折旧率",
-    "月折旧额",   "录入人",       "审核人",       "数量",       "录入日期"};
+    "卡片编号",     "固定资产代码", "固定资产名称", "类别代码", "类别名称",     "对应折旧科目",
+    "部门名称",     "使用状况",     "减少方式",     "增加方式", "预计使用年限", "折旧方法",
+    "开始使用日期", "已计提月份",   "已用月份",     "使用部门", "原值",         "净残值",
+    "净残值率",     "累计折旧",     "净值",         "工作总量", "累计工作量",   "工作量单位",
+    "月折旧率",     "月折旧额",     "录入人",       "审核人",   "数量",         "录入日期"};
 
 void Warn(const std::string& text) {
     ShowCardMessage({TCardMessage::Kind::Warning, text});
@@ -88,66 +88,79 @@ TFormKPDispEdit::~TFormKPDispEdit() {
 }
 
 void TFormKPDispEdit::BuildCommands() {
-    SpeedBarYL = NewSpeedBar(this, "SpeedBarYL");
-    auto button = [this](const char* section, const char* name, const char* caption,
-                         std::function<void()> click) {
-        return SpeedBarYL->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
-    };
-    Speed_Preview = button("print", "Speed_Preview", "预览", [this] { PrintClick(true, false); });
-    Speed_Print = button("print", "Speed_Print", "打印", [this] { PrintClick(false, false); });
-    Speededit = button("File", "Speededit", "修改", [this] { EditClick(); });
-    Speed_Save = button("File", "Speed_Save", "保存", [this] { SaveClick(); });
-    SpeedItemrfe = button("File", "SpeedItemrfe", "刷新", [this] { RefreshClick(); });
-    Speed_FS = button("card", "Speed_FS", "附属", [this] { EquipmentClick(); });
-    Speed_Pic = button("card", "Speed_Pic", "图片", [this] { PictureClick(); });
-    Speed_Pic->SetHint("显示资产图片|");
-    Speed_Help = button("help", "Speed_Help", "帮助", [] { vcl::Application->HelpContext(11013); });
-    Speed_Exit = button("help", "Speed_Exit", "退出", [this] {
-        if (ConfirmDiscard()) Close();
+    const common::TCommandBuilder build(this);
+    build.Commands({
+        {&CommandPreview, "CommandPreview", [this] { PrintClick(true, false); }},
+        {&CommandPrint, "CommandPrint", [this] { PrintClick(false, false); }},
+        {&CommandMenuPreview, "CommandMenuPreview", [this] { PrintClick(true, true); }},
+        {&CommandMenuPrint, "CommandMenuPrint", [this] { PrintClick(false, true); }},
+        {&CommandEdit, "CommandEdit", [this] { EditClick(); }},
+        {&CommandSave, "CommandSave", [this] { SaveClick(); }},
+        {nullptr, "CommandRefresh", [this] { RefreshClick(); }},
+        {nullptr, "CommandEquipment", [this] { EquipmentClick(); }},
+        {nullptr, "CommandPicture", [this] { PictureClick(); }},
+        {nullptr, "CommandHelp", [] { vcl::Application->HelpContext(11013); }},
+        {nullptr, "CommandExit",
+         [this] {
+             if (ConfirmDiscard()) Close();
+         }},
+        {nullptr, "CommandMenuExit", [this] { Close(); }},
+        {nullptr, "CommandFind", [this] { FindClick(); }},
+        {&CommandFirst, "CommandFirst", [this] { Browse(0); }},
+        {&CommandPrior, "CommandPrior", [this] { Browse(1); }},
+        {&CommandNext, "CommandNext", [this] { Browse(2); }},
+        {&CommandLast, "CommandLast", [this] { Browse(3); }},
+        {&CommandAddEquipment, "CommandAddEquipment", [this] { AddEquipmentClick(); }},
     });
-    SpeedBarYL->ArrangeItems();
+    SpeedBarYL = common::NewSpeedBar(this, "SpeedBarYL", 44);
+    const std::vector<common::TButtonRow> buttons = {
+        {"print", "Speed_Preview", "预览", "CommandPreview", &Speed_Preview},
+        {"print", "Speed_Print", "打印", "CommandPrint", &Speed_Print},
+        {"File", "Speededit", "修改", "CommandEdit", &Speededit},
+        {"File", "Speed_Save", "保存", "CommandSave", &Speed_Save},
+        {"File", "SpeedItemrfe", "刷新", "CommandRefresh", &SpeedItemrfe},
+        {"card", "Speed_FS", "附属", "CommandEquipment", &Speed_FS},
+        {"card", "Speed_Pic", "图片", "CommandPicture", &Speed_Pic},
+        {"help", "Speed_Help", "帮助", "CommandHelp", &Speed_Help},
+        {"help", "Speed_Exit", "退出", "CommandExit", &Speed_Exit},
+    };
+    build.Buttons(*SpeedBarYL, buttons);
+    Speed_Pic->SetHint("显示资产图片|");
 
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu_KPedit");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "  文件(&F) ", "", nullptr);
-    N_priview = AddMenuItem(this, file, "N_priview", "打印预览(&R)", "Ctrl+R",
-                            [this](vcl::TObject*) { PrintClick(true, true); });
-    N_print = AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
-                          [this](vcl::TObject*) { PrintClick(false, true); });
-    N14 = AddMenuItem(this, file, "N14", "打印卡片时不打印附属设备", "", nullptr);
+    const std::vector<common::TMenuRow> items = {
+        {0, "N1", "  文件(&F) ", nullptr, nullptr},
+        {1, "N_priview", "打印预览(&R)", "Ctrl+R", "CommandMenuPreview", &N_priview},
+        {1, "N_print", "打印(&P)", "Ctrl+P", "CommandMenuPrint", &N_print},
+        {1, "N14", "打印卡片时不打印附属设备", nullptr, nullptr, &N14},
+        {1, "N_exit", "退出(&X)", "Ctrl+X", "CommandMenuExit", &N_exit},
+        {0, "N2", " 执行(&R) ", nullptr, nullptr},
+        {1, "N_save", "保存修改卡片数据(&S)", "Ctrl+S", "CommandSave", &N_save},
+        {1, "N_rfe", "刷新(&A)", "Ctrl+A", "CommandRefresh", &N_rfe},
+        {1, "N_find", "查找", nullptr, "CommandFind", &N_find},
+        {1, "N_first", "首张卡片(&F)", nullptr, "CommandFirst", &N_first},
+        {1, "n_prev", "上张卡片(&P)", nullptr, "CommandPrior", &n_prev},
+        {1, "N_Next", "下张卡片(&N)", nullptr, "CommandNext", &N_Next},
+        {1, "N_last", "末张卡片(&L)", nullptr, "CommandLast", &N_last},
+        {1, "N_FS", "增加附属设备(&O)", nullptr, "CommandAddEquipment", &N_FS},
+    };
+    build.Menu(*menu->Items(), items);
     N14->OnClick = [this](vcl::TObject*) { N14->SetChecked(!N14->Checked()); };
-    N_exit = AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X",
-                         [this](vcl::TObject*) { Close(); });
-    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", " 执行(&R) ", "", nullptr);
-    N_save = AddMenuItem(this, run, "N_save", "保存修改卡片数据(&S)", "Ctrl+S",
-                         [this](vcl::TObject*) { SaveClick(); });
-    N_rfe = AddMenuItem(this, run, "N_rfe", "刷新(&A)", "Ctrl+A",
-                        [this](vcl::TObject*) { RefreshClick(); });
-    N_find = AddMenuItem(this, run, "N_find", "查找", "", [this](vcl::TObject*) { FindClick(); });
-    N_first = AddMenuItem(this, run, "N_first", "首张卡片(&F)", "",
-                          [this](vcl::TObject*) { Browse(0); });
-    n_prev = AddMenuItem(this, run, "n_prev", "上张卡片(&P)", "",
-                         [this](vcl::TObject*) { Browse(1); });
-    N_Next = AddMenuItem(this, run, "N_Next", "下张卡片(&N)", "",
-                         [this](vcl::TObject*) { Browse(2); });
-    N_last = AddMenuItem(this, run, "N_last", "末张卡片(&L)", "",
-                         [this](vcl::TObject*) { Browse(3); });
-    N_FS = AddMenuItem(this, run, "N_FS", "增加附属设备(&O)", "",
-                       [this](vcl::TObject*) { AddEquipmentClick(); });
     SetMenu(menu);
 
     PopupMenu_KPedit = new vcl::TPopupMenu(this);
     PopupMenu_KPedit->SetName("PopupMenu_KPedit");
-    vcl::TMenuItem* items = PopupMenu_KPedit->Items();
-    Np_rfe = AddMenuItem(this, items, "Np_rfe", "刷新", "", [this](vcl::TObject*) { RefreshClick(); });
-    NP_Find = AddMenuItem(this, items, "NP_Find", "查找", "", [this](vcl::TObject*) { FindClick(); });
-    Np_FS = AddMenuItem(this, items, "Np_FS", "增加附属设备(&O)", "",
-                        [this](vcl::TObject*) { AddEquipmentClick(); });
+    const std::vector<common::TMenuRow> popupItems = {
+        {0, "Np_rfe", "刷新", nullptr, "CommandRefresh", &Np_rfe},
+        {0, "NP_Find", "查找", nullptr, "CommandFind", &NP_Find},
+        {0, "Np_FS", "增加附属设备(&O)", nullptr, "CommandAddEquipment", &Np_FS},
+    };
+    build.Menu(*PopupMenu_KPedit->Items(), popupItems);
     SetPopupMenu(PopupMenu_KPedit);
 
-    for (vcl::TSpeedItem* off : {Speed_Preview, Speed_Print, Speededit, Speed_Save})
+    for (vcl::TCommand* off : {CommandPreview, CommandPrint, CommandEdit, CommandSave})
         off->SetEnabled(false);
-    N_save->SetEnabled(false);
     SetMovesEnabled(false, false);
     SetAddEquipmentEnabled(false);
 }
@@ -180,11 +193,16 @@ void TFormKPDispEdit::BuildControls() {
     THDBGrid_KPeditFS->SetAlign(vcl::alClient);
     THDBGrid_KPeditFS->SetReadOnly(true);
     // The record number is kept out of sight: the rows number themselves.
-    static constexpr TEquipmentColumn columns[] = {
-        {"sbmc", "附属设备名称", 100}, {"sbh", "附属设备号", 80}, {"ggxh", "规格型号", 70},
-        {"dw", "单位", 50},            {"sl", "数量", 50},         {"zz", "金额", 80},
-        {"syrq", "使用日期", 80},      {"cfbm", "保存地点", 80},   {"fzr", "负责人", 60},
-        {"bz", "备注", 100}};
+    static constexpr TEquipmentColumn columns[] = {{"sbmc", "附属设备名称", 100},
+                                                   {"sbh", "附属设备号", 80},
+                                                   {"ggxh", "规格型号", 70},
+                                                   {"dw", "单位", 50},
+                                                   {"sl", "数量", 50},
+                                                   {"zz", "金额", 80},
+                                                   {"syrq", "使用日期", 80},
+                                                   {"cfbm", "保存地点", 80},
+                                                   {"fzr", "负责人", 60},
+                                                   {"bz", "备注", 100}};
     AddEquipmentColumns(*THDBGrid_KPeditFS, columns);
     equipmentSource_.SetDataSet(&ClientDataSet_KPeditFS);
     THDBGrid_KPeditFS->SetDataSource(&equipmentSource_);
@@ -223,15 +241,14 @@ int TFormKPDispEdit::CategoryStyle(const std::string& lbdm) const {
 }
 
 void TFormKPDispEdit::SetMovesEnabled(bool first, bool last) {
-    N_first->SetEnabled(first);
-    n_prev->SetEnabled(first);
-    N_Next->SetEnabled(last);
-    N_last->SetEnabled(last);
+    CommandFirst->SetEnabled(first);
+    CommandPrior->SetEnabled(first);
+    CommandNext->SetEnabled(last);
+    CommandLast->SetEnabled(last);
 }
 
 void TFormKPDispEdit::SetAddEquipmentEnabled(bool on) {
-    N_FS->SetEnabled(on);
-    Np_FS->SetEnabled(on);
+    CommandAddEquipment->SetEnabled(on);
 }
 
 std::string TFormKPDispEdit::Row(const char* column) const {
@@ -242,7 +259,8 @@ bool TFormKPDispEdit::LoadCards(const std::string& gddm) {
     try {
         std::string sql = "select * from FA_KP where gsdm=" + QuotedStr(Session().GszCompanyCode);
         if (!gddm.empty()) sql += " and gddm=" + QuotedStr(gddm);
-        data::Variant rows = ClientDataSet_sameLBKP.DataRequest(data::Variant(sql + " order by kpbh"));
+        data::Variant rows =
+            ClientDataSet_sameLBKP.DataRequest(data::Variant(sql + " order by kpbh"));
         ClientDataSet_sameLBKP.Close();
         ClientDataSet_sameLBKP.SetData(rows);
         return true;
@@ -256,13 +274,10 @@ bool TFormKPDispEdit::LoadCards(const std::string& gddm) {
 void TFormKPDispEdit::ShowCurrent() {
     mode_.clear();
     editStarted_ = false;
-    Speededit->SetEnabled(true);
-    Speed_Save->SetEnabled(false);
-    N_save->SetEnabled(false);
-    Speed_Preview->SetEnabled(true);
-    Speed_Print->SetEnabled(true);
-    N_priview->SetEnabled(true);
-    N_print->SetEnabled(true);
+    CommandEdit->SetEnabled(true);
+    CommandSave->SetEnabled(false);
+    for (vcl::TCommand* on : {CommandPreview, CommandPrint, CommandMenuPreview, CommandMenuPrint})
+        on->SetEnabled(true);
     SetAddEquipmentEnabled(false);
     THDBGrid_KPeditFS->SetReadOnly(true);
     ShowCard();
@@ -272,7 +287,7 @@ void TFormKPDispEdit::RefreshClick() {
     if (!LoadCards(Session().GszCardToEdit)) return;
     if (ClientDataSet_sameLBKP.RecordCount() == 0) {
         SetMovesEnabled(false, false);
-        Speededit->SetEnabled(false);
+        CommandEdit->SetEnabled(false);
         THBevelSH->SetVisible(false);
         return;
     }
@@ -347,8 +362,8 @@ void TFormKPDispEdit::EditClick() {
                                    base::StrToIntDef(Row("zjff"), 0) == 4, *ScrollBox1);
     SetCardTabOrder(*ScrollBox1);
     editStarted_ = true;
-    Speed_Save->SetEnabled(true);
-    N_save->SetEnabled(true);
+    CommandSave->SetEnabled(true);
+    CommandSave->SetEnabled(true);
     if (Panel1->Height() > 0) {
         SetAddEquipmentEnabled(true);
         THDBGrid_KPeditFS->SetReadOnly(false);
@@ -360,13 +375,13 @@ std::vector<TEquipmentRow> TFormKPDispEdit::EquipmentRows() {
 }
 
 void TFormKPDispEdit::EndEditing() {
-    Speed_Save->SetEnabled(false);
-    N_save->SetEnabled(false);
+    CommandSave->SetEnabled(false);
+    CommandSave->SetEnabled(false);
     SetAddEquipmentEnabled(false);
-    Speed_Preview->SetEnabled(true);
-    Speed_Print->SetEnabled(true);
-    N_priview->SetEnabled(true);
-    N_print->SetEnabled(true);
+    CommandPreview->SetEnabled(true);
+    CommandPrint->SetEnabled(true);
+    CommandMenuPreview->SetEnabled(true);
+    CommandMenuPrint->SetEnabled(true);
 }
 
 void TFormKPDispEdit::SaveClick() {
@@ -389,8 +404,8 @@ void TFormKPDispEdit::SaveClick() {
             const TCardUpdate update{stored, mode_, true, true};
             // Card and equipment go together: when the card is refused nothing is changed,
             // and the edit stays open to be saved again.
-            if (!TCardSave(context, items_).UpdateCard(update, CardPanelValues(*ScrollBox1),
-                                                        &equipment))
+            if (!TCardSave(context, items_)
+                     .UpdateCard(update, CardPanelValues(*ScrollBox1), &equipment))
                 return;
         }
         if (mode_ == "NS") editStarted_ = false;

@@ -7,12 +7,13 @@
 #include "assetdesk/cards/carditems.h"
 #include "assetdesk/cards/cardsave.h"
 #include "assetdesk/register/cardview.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/dataset.h"
 #include "platform/vcl/forms.h"
 
 namespace vcl {
+class TCommand;
 class TImage;
 class TLabel;
 class TMenuItem;
@@ -48,6 +49,9 @@ public:
         *n_prev, *N_Next, *N_last, *N_FS;
     vcl::TPopupMenu* PopupMenu_KPedit;
     vcl::TMenuItem *Np_rfe, *NP_Find, *Np_FS;
+    vcl::TCommand *CommandPreview, *CommandPrint, *CommandMenuPreview, *CommandMenuPrint,
+        *CommandEdit, *CommandSave, *CommandFirst, *CommandPrior, *CommandNext, *CommandLast,
+        *CommandAddEquipment;
     vcl::TScrollBox* ScrollBox1;
     vcl::TPanel* Panel1;  // the attached-equipment grid
     vcl::TPanel* Panel2;  // the picture

@@ -3,29 +3,30 @@
 #include <algorithm>
 
 #include "assetdesk/cardforms/cardformcommands.h"
+#include "assetdesk/cardpanels/cardentrychecks.h"
+#include "assetdesk/cardpanels/cardinputrules.h"
+#include "assetdesk/cardpanels/cardpanels.h"
+#include "assetdesk/cardpanels/editedcardchecks.h"
 #include "assetdesk/cards/cardaudit.h"
-#include "assetdesk/cards/cardentrychecks.h"
-#include "assetdesk/cards/cardinputrules.h"
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardpanels.h"
 #include "assetdesk/cards/cardtexts.h"
-#include "assetdesk/cards/editedcardchecks.h"
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/codes/assetpickers.h"
+#include "assetdesk/codes/codetreefill.h"
 #include "assetdesk/register/cardview.h"
 #include "assetdesk/register/formkpfind.h"
-#include "assetdesk/register/registermenus.h"
-#include "assetdesk/session/codetreefill.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
+#include "common/controls/commandbars.h"
 #include "common/controls/fxpanel.h"
 #include "common/controls/mwcombotree.h"
 #include "common/controls/thbevel.h"
 #include "common/controls/thdbgrid.h"
+#include "common/controls/toolbarsize.h"
 #include "common/print/preview/formpageset.h"
 #include "common/print/preview/wprinter.h"
 #include "common/session/datamodulepubvexo.h"
@@ -113,65 +114,84 @@ TFormKPEdit::~TFormKPEdit() {
 }
 
 void TFormKPEdit::BuildCommands() {
-    SpeedBar1 = NewSpeedBar(this, "SpeedBar1");
-    auto button = [this](const char* section, const char* name, const char* caption,
-                         std::function<void()> click) {
-        return SpeedBar1->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
+    const common::TCommandBuilder build(this);
+    build.Commands({
+        {&CommandPreview, "CommandPreview", [this] { PrintClick(true, false); }},
+        {&CommandPrint, "CommandPrint", [this] { PrintClick(false, false); }},
+        {&CommandMenuPreview, "CommandMenuPreview", [this] { PrintClick(true, true); }},
+        {&CommandMenuPrint, "CommandMenuPrint", [this] { PrintClick(false, true); }},
+        {nullptr, "CommandRefresh", [this] { RefreshClick(); }},
+        {nullptr, "CommandFind", [this] { FindClick(); }},
+        {&CommandEdit, "CommandEdit", [this] { EditClick(); }},
+        {&CommandSave, "CommandSave", [this] { SaveClick(); }},
+        {&CommandFirst, "CommandFirst", [this] { StepClick(0); }},
+        {&CommandPrior, "CommandPrior", [this] { StepClick(1); }},
+        {&CommandNext, "CommandNext", [this] { StepClick(2); }},
+        {&CommandLast, "CommandLast", [this] { StepClick(3); }},
+        {nullptr, "CommandAttachments", [this] { AttachmentPanelClick(); }},
+        {nullptr, "CommandPicture", [this] { ShowCardPicture(*ScrollBox1); }},
+        {nullptr, "CommandHelp", [] { vcl::Application->HelpContext(10998); }},
+        {nullptr, "CommandExit", [this] { Close(); }},
+        {&CommandAddAttachment, "CommandAddAttachment", [this] { AppendAttachmentClick(); }},
+    });
+    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1", 44);
+    const std::vector<common::TButtonRow> buttons = {
+        {"File", "Speed_PreviewClic", "预览", "CommandPreview", &Speed_Preview},
+        {"File", "Speed_Print", "打印", "CommandPrint", &Speed_Print},
+        {"Edit", "SpeedItemrfe", "刷新", "CommandRefresh", &SpeedItemrfe},
+        {"Edit", "speed_find", "查找", "CommandFind", &speed_find},
+        {"Edit", "Speededit", "修改", "CommandEdit", &Speededit},
+        {"Edit", "Speed_Save", "保存", "CommandSave", &Speed_Save},
+        {"move", "Speed_first", "首张", "CommandFirst", &Speed_first},
+        {"move", "Speed_prev", "上张", "CommandPrior", &Speed_prev},
+        {"move", "Speed_next", "下张", "CommandNext", &Speed_next},
+        {"move", "Speed_last", "末张", "CommandLast", &Speed_last},
+        {"Edit", "Speed_FS", "附属", "CommandAttachments", &Speed_FS},
+        {"Edit", "Speed_Pic", "图片", "CommandPicture", &Speed_Pic},
+        {"Exit", "Speed_Help", "帮助", "CommandHelp", &Speed_Help},
+        {"Exit", "Speed_Exit", "退出", "CommandExit", &Speed_Exit},
     };
-    Speed_Preview =
-        button("File", "Speed_PreviewClic", "预览", [this] { PrintClick(true, false); });
-    Speed_Print = button("File", "Speed_Print", "打印", [this] { PrintClick(false, false); });
-    SpeedItemrfe = button("Edit", "SpeedItemrfe", "刷新", [this] { RefreshClick(); });
-    speed_find = button("Edit", "speed_find", "查找", [this] { FindClick(); });
-    Speededit = button("Edit", "Speededit", "修改", [this] { EditClick(); });
-    Speed_Save = button("Edit", "Speed_Save", "保存", [this] { SaveClick(); });
-    Speed_first = button("move", "Speed_first", "首张", [this] { StepClick(0); });
-    Speed_prev = button("move", "Speed_prev", "上张", [this] { StepClick(1); });
-    Speed_next = button("move", "Speed_next", "下张", [this] { StepClick(2); });
-    Speed_last = button("move", "Speed_last", "末张", [this] { StepClick(3); });
-    Speed_FS = button("Edit", "Speed_FS", "附属", [this] { AttachmentPanelClick(); });
-    Speed_Pic = button("Edit", "Speed_Pic", "图片", [this] { ShowCardPicture(*ScrollBox1); });
-    Speed_Help = button("Exit", "Speed_Help", "帮助", [] { vcl::Application->HelpContext(10998); });
-    Speed_Exit = button("Exit", "Speed_Exit", "退出", [this] { Close(); });
-    SpeedBar1->ArrangeItems();
+    build.Buttons(*SpeedBar1, buttons);
 
-    auto click = [](std::function<void()> run) { return [run](vcl::TObject*) { run(); }; };
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu1");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
-    N_priview = AddMenuItem(this, file, "N_priview", "打印预览(&R)", "Ctrl+R",
-                            click([this] { PrintClick(true, true); }));
-    N_print = AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
-                          click([this] { PrintClick(false, true); }));
-    N14 = AddMenuItem(this, file, "N14", "打印卡片时不打印附属设备", "", nullptr);
+    vcl::TMenuItem *edit = nullptr, *sub = nullptr;
+    const std::vector<common::TMenuRow> items = {
+        {0, "N1", "文件(&F)", nullptr, nullptr},
+        {1, "N_priview", "打印预览(&R)", "Ctrl+R", "CommandMenuPreview", &N_priview},
+        {1, "N_print", "打印(&P)", "Ctrl+P", "CommandMenuPrint", &N_print},
+        {1, "N14", "打印卡片时不打印附属设备", nullptr, nullptr, &N14},
+        {1, "N_exit", "退出(&X)", "Ctrl+X", "CommandExit"},
+        {0, "N2", "执行(&E)", nullptr, nullptr},
+        {1, "N_rfe", "刷新(&A)", "Ctrl+A", "CommandRefresh"},
+        {1, "N_find", "查找", nullptr, "CommandFind"},
+        {1, "N_edit", "修改", nullptr, nullptr, &edit},
+        {1, "N_save", "保存修改卡片数据(&S)", "Ctrl+S", "CommandSave", &N_save},
+        {1, "N_first", "首张卡片(&F)", nullptr, "CommandFirst"},
+        {1, "N_prev", "上张卡片(&P)", nullptr, "CommandPrior"},
+        {1, "N_next", "下张卡片(&N)", nullptr, "CommandNext"},
+        {1, "N_last", "末张卡片(&L)", nullptr, "CommandLast"},
+        {1, "N_FS", "增加附属设备(&O)", nullptr, "CommandAddAttachment", &N_FS},
+        {1, "N12", "包含下级部门或类别的资产", nullptr, nullptr, &sub},
+    };
+    build.Menu(*menu->Items(), items);
     N14->OnClick = [this](vcl::TObject*) { N14->SetChecked(!N14->Checked()); };
-    AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X", click([this] { Close(); }));
-    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行(&E)", "", nullptr);
-    AddMenuItem(this, run, "N_rfe", "刷新(&A)", "Ctrl+A", SpeedItemrfe);
-    AddMenuItem(this, run, "N_find", "查找", "", speed_find);
-    AddMenuItem(this, run, "N_edit", "修改", "", nullptr)->SetEnabled(false);
-    N_save = AddMenuItem(this, run, "N_save", "保存修改卡片数据(&S)", "Ctrl+S",
-                         click([this] { SaveClick(); }));
-    AddMenuItem(this, run, "N_first", "首张卡片(&F)", "", Speed_first);
-    AddMenuItem(this, run, "N_prev", "上张卡片(&P)", "", Speed_prev);
-    AddMenuItem(this, run, "N_next", "下张卡片(&N)", "", Speed_next);
-    AddMenuItem(this, run, "N_last", "末张卡片(&L)", "", Speed_last);
-    N_FS = AddMenuItem(this, run, "N_FS", "增加附属设备(&O)", "",
-                       click([this] { AppendAttachmentClick(); }));
-    vcl::TMenuItem* sub = AddMenuItem(this, run, "N12", "包含下级部门或类别的资产", "", nullptr);
+    edit->SetEnabled(false);
     sub->SetChecked(true);
     auto* popup = new vcl::TPopupMenu(this);
     popup->SetName("PopupMenu1");
     SetPopupMenu(popup);
-    AddMenuItem(this, popup->Items(), "NP_rfe", "刷新", "", SpeedItemrfe);
-    AddMenuItem(this, popup->Items(), "NP_find", "查找", "", speed_find);
-    NP_FS = AddMenuItem(this, popup->Items(), "NP_FS", "增加附属设备(&O)", "",
-                        click([this] { AppendAttachmentClick(); }));
+    const std::vector<common::TMenuRow> popupItems = {
+        {0, "NP_rfe", "刷新", nullptr, "CommandRefresh"},
+        {0, "NP_find", "查找", nullptr, "CommandFind"},
+        {0, "NP_FS", "增加附属设备(&O)", nullptr, "CommandAddAttachment", &NP_FS},
+    };
+    build.Menu(*popup->Items(), popupItems);
 
-    for (vcl::TSpeedItem* item : {Speed_Preview, Speed_Print, Speed_Save, Speededit, Speed_first,
-                                  Speed_prev, Speed_next, Speed_last})
-        item->SetEnabled(false);
-    for (vcl::TMenuItem* item : {N_save, N_FS, NP_FS}) item->SetEnabled(false);
+    for (vcl::TCommand* command :
+         {CommandPreview, CommandPrint, CommandSave, CommandEdit, CommandFirst, CommandPrior,
+          CommandNext, CommandLast, CommandAddAttachment})
+        command->SetEnabled(false);
 }
 
 void TFormKPEdit::BuildScreen() {
@@ -283,8 +303,9 @@ void TFormKPEdit::RefreshClick() {
     const int count = ClientDataSet_sameLBKP.Active() ? ClientDataSet_sameLBKP.RecordCount() : 0;
     if (count == 0) {
         Labelkpnum->SetCaption("选择范围内没有卡片");
-        for (vcl::TSpeedItem* item : {Speed_first, Speed_prev, Speed_next, Speed_last, Speededit})
-            item->SetEnabled(false);
+        for (vcl::TCommand* command :
+             {CommandFirst, CommandPrior, CommandNext, CommandLast, CommandEdit})
+            command->SetEnabled(false);
         THBevelSH->SetVisible(false);
         return;
     }
@@ -308,8 +329,8 @@ void TFormKPEdit::FindClick() {
     if (!ClientDataSet_sameLBKP.Active() || ClientDataSet_sameLBKP.RecordCount() == 0) return;
     ShowSelectedCard();
     AfterShowing();
-    for (vcl::TSpeedItem* item : {Speed_first, Speed_prev, Speed_next, Speed_last})
-        item->SetEnabled(false);
+    for (vcl::TCommand* command : {CommandFirst, CommandPrior, CommandNext, CommandLast})
+        command->SetEnabled(false);
 }
 
 void TFormKPEdit::ShowSelectedCard() {
@@ -357,11 +378,12 @@ void TFormKPEdit::ShowSelectedCard() {
 
 void TFormKPEdit::AfterShowing() {
     editMode_.clear();
-    Speededit->SetEnabled(true);
-    Speed_Save->SetEnabled(false);
-    for (vcl::TMenuItem* item : {N_save, N_FS, NP_FS}) item->SetEnabled(false);
-    for (vcl::TSpeedItem* item : {Speed_Preview, Speed_Print}) item->SetEnabled(true);
-    for (vcl::TMenuItem* item : {N_priview, N_print}) item->SetEnabled(true);
+    CommandEdit->SetEnabled(true);
+    CommandSave->SetEnabled(false);
+    CommandAddAttachment->SetEnabled(false);
+    for (vcl::TCommand* command :
+         {CommandPreview, CommandPrint, CommandMenuPreview, CommandMenuPrint})
+        command->SetEnabled(true);
     THDBGrid_KPeditFS->SetReadOnly(true);
     SetStamp();
 }
@@ -383,8 +405,8 @@ void TFormKPEdit::StepClick(int step) {
     ShowSelectedCard();
     AfterShowing();
     mwComboTreeBM->SetFocus();
-    for (vcl::TSpeedItem* item : {Speed_first, Speed_prev}) item->SetEnabled(ends.First);
-    for (vcl::TSpeedItem* item : {Speed_next, Speed_last}) item->SetEnabled(ends.Last);
+    for (vcl::TCommand* command : {CommandFirst, CommandPrior}) command->SetEnabled(ends.First);
+    for (vcl::TCommand* command : {CommandNext, CommandLast}) command->SetEnabled(ends.Last);
 }
 
 void TFormKPEdit::SetModifyPanelsEditable() {
@@ -408,11 +430,9 @@ void TFormKPEdit::EditClick() {
     ApplyWorkloadPanelsForCardKind(
         kind, editMode_, base::StrToIntDef(Row("zjff"), 0) == WorkloadMethodCode, *ScrollBox1);
     modifying_ = true;
-    Speed_Save->SetEnabled(true);
-    N_save->SetEnabled(true);
+    CommandSave->SetEnabled(true);
     if (PanelFS->Height() > 0) {
-        N_FS->SetEnabled(true);
-        NP_FS->SetEnabled(true);
+        CommandAddAttachment->SetEnabled(true);
         THDBGrid_KPeditFS->SetReadOnly(false);
     }
 }
@@ -452,10 +472,11 @@ void TFormKPEdit::SaveClick() {
                 editMode_.clear();
         }
     }
-    Speed_Save->SetEnabled(false);
-    for (vcl::TMenuItem* item : {N_save, N_FS, NP_FS}) item->SetEnabled(false);
-    for (vcl::TSpeedItem* item : {Speed_Preview, Speed_Print}) item->SetEnabled(true);
-    for (vcl::TMenuItem* item : {N_priview, N_print}) item->SetEnabled(true);
+    CommandSave->SetEnabled(false);
+    CommandAddAttachment->SetEnabled(false);
+    for (vcl::TCommand* command :
+         {CommandPreview, CommandPrint, CommandMenuPreview, CommandMenuPrint})
+        command->SetEnabled(true);
     THDBGrid_KPeditFS->SetReadOnly(true);
     LockAllCardPanels(*ScrollBox1);
 }
@@ -546,9 +567,8 @@ void TFormKPEdit::PanelButtonClick(common::TFXPanel& panel) {
 void TFormKPEdit::AttachmentPanelClick() {
     const bool show = PanelFS->Height() == 0;
     PanelFS->SetHeight(show ? 120 : 0);
-    const bool on = show && Speed_Save->Enabled() && modifying_;
-    N_FS->SetEnabled(on);
-    NP_FS->SetEnabled(on);
+    const bool on = show && CommandSave->Enabled() && modifying_;
+    CommandAddAttachment->SetEnabled(on);
     if (on) THDBGrid_KPeditFS->SetReadOnly(false);
 }
 

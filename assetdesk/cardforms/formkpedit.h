@@ -6,11 +6,12 @@
 
 #include "assetdesk/cards/carditems.h"
 #include "assetdesk/cards/cardsave.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
 
 namespace vcl {
+class TCommand;
 class TLabel;
 class TMenuItem;
 class TPanel;
@@ -43,6 +44,9 @@ public:
         *Speed_next, *Speed_last, *Speed_FS, *Speed_Pic, *Speed_Preview, *Speed_Print, *Speed_Help,
         *Speed_Exit;
     vcl::TMenuItem *N_save, *N_FS, *NP_FS, *N_priview, *N_print, *N14;
+    vcl::TCommand *CommandPreview, *CommandPrint, *CommandMenuPreview, *CommandMenuPrint,
+        *CommandEdit, *CommandSave, *CommandFirst, *CommandPrior, *CommandNext, *CommandLast,
+        *CommandAddAttachment;
     common::TmwComboTree* mwComboTreeBM;
     common::TmwComboTree* mwComboTreeLB;
     vcl::TLabel* Labelkpnum;

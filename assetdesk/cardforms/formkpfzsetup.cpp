@@ -4,7 +4,7 @@
 #include <string>
 
 #include "assetdesk/cards/carditems.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"

@@ -4,16 +4,17 @@
 #include "assetdesk/cardforms/cardpanelpickers.h"
 #include "assetdesk/cardforms/formdisppic.h"
 #include "assetdesk/cards/cardaudit.h"
-#include "assetdesk/cards/cardentrychecks.h"
-#include "assetdesk/cards/cardinputrules.h"
+#include "assetdesk/cardpanels/cardentrychecks.h"
+#include "assetdesk/cardpanels/cardinputrules.h"
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardpanels.h"
-#include "assetdesk/cards/newcardstore.h"
+#include "assetdesk/cardpanels/cardpanels.h"
+#include "assetdesk/cardpanels/newcardstore.h"
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/register/cardwindowparts.h"
-#include "assetdesk/register/registermenus.h"
+#include "common/controls/menuitems.h"
+#include "common/controls/toolbarsize.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
@@ -95,7 +96,7 @@ TCardContext TForm_KPinput::Context() {
 }
 
 void TForm_KPinput::BuildCommands() {
-    SpeedBar1 = NewSpeedBar(this, "SpeedBar1");
+    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1", 44);
     auto button = [this](const char* section, const char* name, const char* caption,
                          std::function<void()> click) {
         return SpeedBar1->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
@@ -120,50 +121,50 @@ void TForm_KPinput::BuildCommands() {
 
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu1");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
-    N_priview = AddMenuItem(this, file, "N_priview", "打印预览(&R)", "Ctrl+R",
+    vcl::TMenuItem* file = common::AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
+    N_priview = common::AddMenuItem(this, file, "N_priview", "打印预览(&R)", "Ctrl+R",
                             [this](vcl::TObject*) { PrintClick(true, true); });
-    N_print = AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
+    N_print = common::AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
                           [this](vcl::TObject*) { PrintClick(false, true); });
-    N9 = AddMenuItem(this, file, "N9", "打印卡片时不打印附属设备", "", nullptr);
+    N9 = common::AddMenuItem(this, file, "N9", "打印卡片时不打印附属设备", "", nullptr);
     N9->OnClick = [this](vcl::TObject*) { N9->SetChecked(!N9->Checked()); };
-    N_exit = AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X",
+    N_exit = common::AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X",
                          [this](vcl::TObject*) { Close(); });
-    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行(&R)", "", nullptr);
-    N_add = AddMenuItem(this, run, "N_add", "增加同类卡片(&A)", "Ctrl+A",
+    vcl::TMenuItem* run = common::AddMenuItem(this, menu->Items(), "N2", "执行(&R)", "", nullptr);
+    N_add = common::AddMenuItem(this, run, "N_add", "增加同类卡片(&A)", "Ctrl+A",
                         [this](vcl::TObject*) { AddClick(); });
-    N_save = AddMenuItem(this, run, "N_save", "保存录入卡片数据(&S)", "Ctrl+S",
+    N_save = common::AddMenuItem(this, run, "N_save", "保存录入卡片数据(&S)", "Ctrl+S",
                          [this](vcl::TObject*) { SaveClick(); });
-    N_SH = AddMenuItem(this, run, "N_SH", "审核卡片(&C)", "Ctrl+F8",
+    N_SH = common::AddMenuItem(this, run, "N_SH", "审核卡片(&C)", "Ctrl+F8",
                        [this](vcl::TObject*) { AuditClick(); });
-    N_first = AddMenuItem(this, run, "N_first", "首张卡片(&F)", "",
+    N_first = common::AddMenuItem(this, run, "N_first", "首张卡片(&F)", "",
                           [this](vcl::TObject*) { Browse(0); });
-    N_prev = AddMenuItem(this, run, "N_prev", "上张卡片(&P)", "",
+    N_prev = common::AddMenuItem(this, run, "N_prev", "上张卡片(&P)", "",
                          [this](vcl::TObject*) { Browse(1); });
-    N_next = AddMenuItem(this, run, "N_next", "下张卡片(&N)", "",
+    N_next = common::AddMenuItem(this, run, "N_next", "下张卡片(&N)", "",
                          [this](vcl::TObject*) { Browse(2); });
-    N_last = AddMenuItem(this, run, "N_last", "末张卡片(&L)", "",
+    N_last = common::AddMenuItem(this, run, "N_last", "末张卡片(&L)", "",
                          [this](vcl::TObject*) { Browse(3); });
-    N_FS = AddMenuItem(this, run, "N_FS", "增加附属设备(&O)", "",
+    N_FS = common::AddMenuItem(this, run, "N_FS", "增加附属设备(&O)", "",
                        [this](vcl::TObject*) { AddEquipmentClick(); });
     SetMenu(menu);
 
     PopupMenu1 = new vcl::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
     vcl::TMenuItem* items = PopupMenu1->Items();
-    Np_add = AddMenuItem(this, items, "Np_add", "增加同类卡片(&A)", "",
+    Np_add = common::AddMenuItem(this, items, "Np_add", "增加同类卡片(&A)", "",
                          [this](vcl::TObject*) { AddClick(); });
-    NP_SH = AddMenuItem(this, items, "NP_SH", "审核卡片(&C)", "",
+    NP_SH = common::AddMenuItem(this, items, "NP_SH", "审核卡片(&C)", "",
                         [this](vcl::TObject*) { AuditClick(); });
-    Np_first = AddMenuItem(this, items, "Np_first", "首张卡片(&F)", "",
+    Np_first = common::AddMenuItem(this, items, "Np_first", "首张卡片(&F)", "",
                            [this](vcl::TObject*) { Browse(0); });
-    Np_prev = AddMenuItem(this, items, "Np_prev", "上张卡片(&P)", "",
+    Np_prev = common::AddMenuItem(this, items, "Np_prev", "上张卡片(&P)", "",
                           [this](vcl::TObject*) { Browse(1); });
-    Np_next = AddMenuItem(this, items, "Np_next", "下张卡片(&N)", "",
+    Np_next = common::AddMenuItem(this, items, "Np_next", "下张卡片(&N)", "",
                           [this](vcl::TObject*) { Browse(2); });
-    Np_last = AddMenuItem(this, items, "Np_last", "末张卡片(&L)", "",
+    Np_last = common::AddMenuItem(this, items, "Np_last", "末张卡片(&L)", "",
                           [this](vcl::TObject*) { Browse(3); });
-    Np_FS = AddMenuItem(this, items, "Np_FS", "增加附属设备(&O)", "",
+    Np_FS = common::AddMenuItem(this, items, "Np_FS", "增加附属设备(&O)", "",
                         [this](vcl::TObject*) { AddEquipmentClick(); });
     SetPopupMenu(PopupMenu1);
 

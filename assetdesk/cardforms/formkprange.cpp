@@ -1,6 +1,6 @@
 #include "assetdesk/cardforms/formkprange.h"
 
-#include "assetdesk/session/codetreefill.h"
+#include "assetdesk/codes/codetreefill.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
 #include "common/controls/mwcombotree.h"

@@ -1,14 +1,15 @@
 #include "assetdesk/cardforms/formlabelyslb.h"
 
 #include "assetdesk/cardforms/cardformcommands.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/codes/formkpys.h"
-#include "assetdesk/register/registermenus.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
+#include "common/controls/commandbars.h"
+#include "common/controls/toolbarsize.h"
 #include "common/print/preview/formpageset.h"
 #include "common/print/preview/wprinter.h"
 #include "common/session/datamodulepubvexo.h"
@@ -34,34 +35,48 @@ TFormLabelyslb::TFormLabelyslb(vcl::TComponent* owner) : vcl::TForm(owner) {
     SetName("FormLabelyslb");
     SetCaption("固定资产标签样式");
     SetBounds(0, 0, 820, 540);
-    SpeedBarZZ = NewSpeedBar(this, "SpeedBarZZ");
-    auto button = [this](const char* section, const char* name, const char* caption,
-                         std::function<void()> click) {
-        return SpeedBarZZ->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
+    const common::TCommandBuilder build(this);
+    vcl::TCommand* save = nullptr;
+    build.Commands({
+        {nullptr, "CommandPreview", [this] { PrintClick(true, false); }},
+        {nullptr, "CommandPrint", [this] { PrintClick(false, false); }},
+        {nullptr, "CommandMenuPreview", [this] { PrintClick(true, true); }},
+        {nullptr, "CommandMenuPrint", [this] { PrintClick(false, true); }},
+        {nullptr, "CommandAdd", {}},
+        {nullptr, "CommandEdit", [this] { EditClick(); }},
+        {nullptr, "CommandDelete", [this] { DeleteClick(); }},
+        {&save, "CommandSave", {}},
+        {nullptr, "CommandRefresh", [this] { RefreshClick(); }},
+        {nullptr, "CommandHelp", {}},
+        {nullptr, "CommandExit", [this] { Close(); }},
+    });
+    SpeedBarZZ = common::NewSpeedBar(this, "SpeedBarZZ", 44);
+    const std::vector<common::TButtonRow> buttons = {
+        {"File", "Speed_preview", "预览", "CommandPreview", &Speed_preview},
+        {"File", "Speed_print", "打印", "CommandPrint", &Speed_print},
+        {"Edit", "Speed_add", "增加", "CommandAdd"},
+        {"Edit", "Speed_edit", "修改", "CommandEdit", &Speed_edit},
+        {"Edit", "Speed_del", "删除", "CommandDelete", &Speed_del},
+        {"Edit", "Speed_save", "保存", "CommandSave"},
+        {"Edit", "Speed_refresh", "刷新", "CommandRefresh", &Speed_refresh},
+        {"Exit", "Speed_help", "帮助", "CommandHelp"},
+        {"Exit", "Speed_exit", "退出", "CommandExit", &Speed_exit},
     };
-    Speed_preview = button("File", "Speed_preview", "预览", [this] { PrintClick(true, false); });
-    Speed_print = button("File", "Speed_print", "打印", [this] { PrintClick(false, false); });
-    button("Edit", "Speed_add", "增加", [] {});
-    Speed_edit = button("Edit", "Speed_edit", "修改", [this] { EditClick(); });
-    Speed_del = button("Edit", "Speed_del", "删除", [this] { DeleteClick(); });
-    button("Edit", "Speed_save", "保存", [] {})->SetEnabled(false);
-    Speed_refresh = button("Edit", "Speed_refresh", "刷新", [this] { RefreshClick(); });
-    button("Exit", "Speed_help", "帮助", [] {});
-    Speed_exit = button("Exit", "Speed_exit", "退出", [this] { Close(); });
-    SpeedBarZZ->ArrangeItems();
-    auto click = [](std::function<void()> run) { return [run](vcl::TObject*) { run(); }; };
+    build.Buttons(*SpeedBarZZ, buttons);
+    save->SetEnabled(false);
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu1");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件", "", nullptr);
-    AddMenuItem(this, file, "N_preview", "打印预览(&R)", "Ctrl+R",
-                click([this] { PrintClick(true, true); }));
-    AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
-                click([this] { PrintClick(false, true); }));
-    AddMenuItem(this, file, "N_exit", "退出(&X)", "", Speed_exit);
-    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行", "", nullptr);
-    AddMenuItem(this, run, "N_edit", "修改样式(&E)", "Ctrl+E", Speed_edit);
-    AddMenuItem(this, run, "N_del", "删除样式(&D)", "", Speed_del);
-    AddMenuItem(this, run, "N_refresh", "刷新数据(&R)", "F5", Speed_refresh);
+    const std::vector<common::TMenuRow> items = {
+        {0, "N1", "文件", nullptr, nullptr},
+        {1, "N_preview", "打印预览(&R)", "Ctrl+R", "CommandMenuPreview"},
+        {1, "N_print", "打印(&P)", "Ctrl+P", "CommandMenuPrint"},
+        {1, "N_exit", "退出(&X)", nullptr, "CommandExit"},
+        {0, "N2", "执行", nullptr, nullptr},
+        {1, "N_edit", "修改样式(&E)", "Ctrl+E", "CommandEdit"},
+        {1, "N_del", "删除样式(&D)", nullptr, "CommandDelete"},
+        {1, "N_refresh", "刷新数据(&R)", "F5", "CommandRefresh"},
+    };
+    build.Menu(*menu->Items(), items);
 
     ListBoxKPYS = new vcl::TListBox(this);
     ListBoxKPYS->SetName("ListBoxKPYS");

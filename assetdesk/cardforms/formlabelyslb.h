@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
 

@@ -6,12 +6,13 @@
 #include "assetdesk/cardforms/codetreepages.h"
 #include "assetdesk/cards/cardtexts.h"
 #include "assetdesk/cards/systemchanges.h"
-#include "assetdesk/register/registermenus.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
+#include "common/controls/commandbars.h"
 #include "common/controls/dbtree.h"
+#include "common/controls/toolbarsize.h"
 #include "common/controls/wcolumn.h"
 #include "common/controls/wstringgrid.h"
 #include "common/print/engine/formprint.h"
@@ -76,49 +77,60 @@ TForm_Workload::~TForm_Workload() {
 }
 
 void TForm_Workload::BuildCommands() {
-    SpeedBar1 = NewSpeedBar(this, "SpeedBar1");
-    auto button = [this](const char* section, const char* name, const char* caption,
-                         std::function<void()> click) {
-        return SpeedBar1->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
-    };
-    Speed_priview = button("File", "Speed_priview", "预览", [this] { PrintClick(true, false); });
-    Speed_Print = button("File", "Speed_Print", "打印", [this] { PrintClick(false, false); });
-    Speed_Save = button("Edit", "Speed_Save", "保存", [this] { SaveClick(); });
-    Speed_all = button("Edit", "Speed_all", "全部", [this] { AllClick(); });
-    Speed_clear = button("Edit", "Speed_clear", "清除", [this] { ClearClick(); });
-    Speed_auto = button("Edit", "Speed_auto", "自动", [this] { AutoClick(); });
-    SpeedItemRF = button("Edit", "SpeedItemRF", "刷新", [this] { RefreshClick(); });
-    Speed_Help = button("Exit", "Speed_Help", "帮助", [] { vcl::Application->HelpContext(10320); });
-    Speed_Exit = button("Exit", "Speed_Exit", "退出", [this] {
-        if (ConfirmDiscardWorkload()) Close();
+    const common::TCommandBuilder build(this);
+    build.Commands({
+        {nullptr, "CommandPreview", [this] { PrintClick(true, false); }},
+        {nullptr, "CommandPrint", [this] { PrintClick(false, false); }},
+        {nullptr, "CommandMenuPreview", [this] { PrintClick(true, true); }},
+        {nullptr, "CommandMenuPrint", [this] { PrintClick(false, true); }},
+        {&CommandSave, "CommandSave", [this] { SaveClick(); }},
+        {&CommandAll, "CommandAll", [this] { AllClick(); }},
+        {&CommandClear, "CommandClear", [this] { ClearClick(); }},
+        {&CommandAuto, "CommandAuto", [this] { AutoClick(); }},
+        {nullptr, "CommandRefresh", [this] { RefreshClick(); }},
+        {nullptr, "CommandHelp", [] { vcl::Application->HelpContext(10320); }},
+        {nullptr, "CommandExit",
+         [this] {
+             if (ConfirmDiscardWorkload()) Close();
+         }},
     });
-    SpeedBar1->ArrangeItems();
-    auto click = [](std::function<void()> run) { return [run](vcl::TObject*) { run(); }; };
+    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1", 44);
+    const std::vector<common::TButtonRow> buttons = {
+        {"File", "Speed_priview", "预览", "CommandPreview", &Speed_priview},
+        {"File", "Speed_Print", "打印", "CommandPrint", &Speed_Print},
+        {"Edit", "Speed_Save", "保存", "CommandSave", &Speed_Save},
+        {"Edit", "Speed_all", "全部", "CommandAll", &Speed_all},
+        {"Edit", "Speed_clear", "清除", "CommandClear", &Speed_clear},
+        {"Edit", "Speed_auto", "自动", "CommandAuto", &Speed_auto},
+        {"Edit", "SpeedItemRF", "刷新", "CommandRefresh", &SpeedItemRF},
+        {"Exit", "Speed_Help", "帮助", "CommandHelp", &Speed_Help},
+        {"Exit", "Speed_Exit", "退出", "CommandExit", &Speed_Exit},
+    };
+    build.Buttons(*SpeedBar1, buttons);
+
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu1");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
-    AddMenuItem(this, file, "N_priview", "打印预览(&R)", "Ctrl+R",
-                click([this] { PrintClick(true, true); }));
-    AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
-                click([this] { PrintClick(false, true); }));
-    AddMenuItem(this, file, "N_exit", "退出(&X)", "Ctrl+X", Speed_Exit);
-    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行(&E)", "", nullptr);
-    N_save = AddMenuItem(this, run, "N_save", "存盘(&S)", "Ctrl+S", click([this] { SaveClick(); }));
-    N_all =
-        AddMenuItem(this, run, "N_all", "全部工作量卡片(&A)", "", click([this] { AllClick(); }));
-    N_clear = AddMenuItem(this, run, "N_clear", "清除当期工作量(&C)", "",
-                          click([this] { ClearClick(); }));
-    N_auto = AddMenuItem(this, run, "N_auto", "自动填入当期工作量(&F)", "",
-                         click([this] { AutoClick(); }));
+    const std::vector<common::TMenuRow> items = {
+        {0, "N1", "文件(&F)", nullptr, nullptr},
+        {1, "N_priview", "打印预览(&R)", "Ctrl+R", "CommandMenuPreview"},
+        {1, "N_print", "打印(&P)", "Ctrl+P", "CommandMenuPrint"},
+        {1, "N_exit", "退出(&X)", "Ctrl+X", "CommandExit"},
+        {0, "N2", "执行(&E)", nullptr, nullptr},
+        {1, "N_save", "存盘(&S)", "Ctrl+S", "CommandSave", &N_save},
+        {1, "N_all", "全部工作量卡片(&A)", nullptr, "CommandAll", &N_all},
+        {1, "N_clear", "清除当期工作量(&C)", nullptr, "CommandClear", &N_clear},
+        {1, "N_auto", "自动填入当期工作量(&F)", nullptr, "CommandAuto", &N_auto},
+    };
+    build.Menu(*menu->Items(), items);
     auto* popup = new vcl::TPopupMenu(this);
     popup->SetName("PopupMenu1");
     SetPopupMenu(popup);
-    NP_all = AddMenuItem(this, popup->Items(), "NP_all", "全部工作量卡片(&A)", "",
-                         click([this] { AllClick(); }));
-    NP_clear = AddMenuItem(this, popup->Items(), "NP_clear", "清除当期工作量(&C)", "",
-                           click([this] { ClearClick(); }));
-    NP_auto = AddMenuItem(this, popup->Items(), "NP_auto", "自动填入当期工作量(&F)", "",
-                          click([this] { AutoClick(); }));
+    const std::vector<common::TMenuRow> popupItems = {
+        {0, "NP_all", "全部工作量卡片(&A)", nullptr, "CommandAll", &NP_all},
+        {0, "NP_clear", "清除当期工作量(&C)", nullptr, "CommandClear", &NP_clear},
+        {0, "NP_auto", "自动填入当期工作量(&F)", nullptr, "CommandAuto", &NP_auto},
+    };
+    build.Menu(*popup->Items(), popupItems);
 }
 
 void TForm_Workload::BuildScreen() {
@@ -194,9 +206,7 @@ bool TForm_Workload::EntryRight(bool tell) const {
 }
 
 void TForm_Workload::EnableEditing(bool on) {
-    for (vcl::TSpeedItem* item : {Speed_auto, Speed_clear, Speed_Save}) item->SetEnabled(on);
-    for (vcl::TMenuItem* item : {N_auto, N_clear, N_save, NP_auto, NP_clear}) item->SetEnabled(on);
-    NP_auto->SetEnabled(on);
+    for (vcl::TCommand* command : {CommandAuto, CommandClear, CommandSave}) command->SetEnabled(on);
     vcl::TGridOptions options = grid_works->Options();
     if (on)
         options.Include(vcl::goEditing);
@@ -372,16 +382,14 @@ void TForm_Workload::PeriodChange() {
     if (index <= 0) {
         periods_ = SetWorkloadPeriods(Session().GszBusinessDate);
         grid_works->ShowColumn(ColBefore);
-        Speed_all->SetEnabled(true);
-        for (vcl::TMenuItem* item : {N_all, NP_all}) item->SetEnabled(true);
+        CommandAll->SetEnabled(true);
         LoadAndFill();
         return;
     }
     const std::string period = ComboBox_Work->Items()[index];
     periods_ = SetWorkloadPeriods(period);
     EnableEditing(false);
-    Speed_all->SetEnabled(false);
-    for (vcl::TMenuItem* item : {N_all, NP_all}) item->SetEnabled(false);
+    CommandAll->SetEnabled(false);
     grid_works->HideColumn(ColBefore);
     TWorkloadRows rows(cards_.Context());
     auto shortest = [](double v) { return base::FloatToStr(v); };

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "assetdesk/cards/workloadrows.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/data/clientdataset.h"
 #include "platform/vcl/forms.h"
 
 namespace vcl {
+class TCommand;
 class TComboBox;
 class TMenuItem;
 class TPageControl;
@@ -35,6 +36,7 @@ public:
     vcl::TSpeedItem *Speed_priview, *Speed_Print, *Speed_Save, *Speed_all, *Speed_clear,
         *Speed_auto, *SpeedItemRF, *Speed_Help, *Speed_Exit;
     vcl::TMenuItem *N_save, *N_all, *N_clear, *N_auto, *NP_all, *NP_clear, *NP_auto;
+    vcl::TCommand *CommandSave, *CommandAll, *CommandClear, *CommandAuto;
     vcl::TPageControl* PageControl1;
     common::TDBTree* DBTree_worksLB;
     common::TDBTree* DBTree_worksBM;

@@ -4,7 +4,6 @@
 
 #include "assetdesk/cards/cardcolumns.h"
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardpanels.h"
 #include "assetdesk/cards/cardtexts.h"
 #include "assetdesk/cards/transaction.h"
 #include "platform/base/conversions.h"
@@ -43,14 +42,6 @@ std::string ContentOf(const std::vector<TCardValue>& values, const std::string& 
 }
 
 }  // namespace
-
-std::vector<TCardValue> CardPanelValues(const vcl::TWinControl& box) {
-    std::vector<TCardValue> values;
-    for (common::TFXPanel* panel : CardPanels(box))
-        if (IsInputPanel(*panel) && panel->Caption() != "固定资产卡片")
-            values.push_back({panel->Caption(), panel->Content()});
-    return values;
-}
 
 bool TCardSave::Refuse(const std::string& text) const {
     c_.Show(TCardMessage::Kind::Warning, text);

@@ -6,9 +6,8 @@
 
 #include "assetdesk/cards/cardcontext.h"
 #include "assetdesk/cards/carditems.h"
-#include "platform/vcl/controls.h"
 
-// The one way a card reaches FA_KP from its panels: the new card with its attached equipment,
+// The one way a card reaches FA_KP from the values of its panels (`CardPanelValues`): the new card with its attached equipment,
 // or the changed card with its equipment written again, each in one transaction. The card
 // entry, the additions and the edit form all save through it.
 namespace assetdesk {
@@ -26,9 +25,6 @@ struct TEquipmentRow {
     double zz = 0;
     std::string syrq, cfbm, fzr, bz;
 };
-
-// The item panels of a card, in the order of the container (the title panel left out).
-std::vector<TCardValue> CardPanelValues(const vcl::TWinControl& box);
 
 // How an update writes the card.
 struct TCardUpdate {

@@ -1,6 +1,6 @@
 #include "assetdesk/closing/monthlink.h"
 
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/session.h"

@@ -1,8 +1,9 @@
 #include "assetdesk/register/carddisplaybase.h"
 
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/register/cardwindowparts.h"
-#include "assetdesk/register/registermenus.h"
+#include "common/controls/menuitems.h"
+#include "common/controls/toolbarsize.h"
 #include "common/controls/thdbgrid.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
@@ -26,7 +27,7 @@ TCardDisplayBase::TCardDisplayBase(vcl::TComponent* owner, const char* boxName)
     SetPosition(vcl::poDesktopCenter);
     SetClientWidth(640);
     SetClientHeight(520);
-    SpeedBar1 = NewSpeedBar(this, "SpeedBar1");
+    SpeedBar1 = common::NewSpeedBar(this, "SpeedBar1", 44);
     const TCardPicturePanel picture = NewCardPicturePanel(this);
     Panel2 = picture.Panel;
     Image1 = picture.Image;

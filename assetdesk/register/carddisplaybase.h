@@ -3,7 +3,7 @@
 #include <string>
 
 #include "assetdesk/register/cardview.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/vcl/forms.h"
 
 namespace common {

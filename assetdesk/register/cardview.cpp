@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cardstyles/cardlayout.h"
 #include "platform/base/conversions.h"
 #include "platform/base/formatting.h"

@@ -1,6 +1,6 @@
 #include "assetdesk/register/cardwindowparts.h"
 
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "common/controls/fxpanel.h"
 #include "common/controls/thdbgrid.h"
 #include "platform/vcl/extctrls.h"

@@ -5,7 +5,7 @@
 
 #include "assetdesk/cards/assetchanges.h"
 #include "assetdesk/register/selectionsource.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/vcl/forms.h"
 
 namespace vcl {

@@ -1,6 +1,6 @@
 #include "assetdesk/register/formindexsetup.h"
 
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/stdctrls.h"
 

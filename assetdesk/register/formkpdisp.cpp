@@ -2,9 +2,9 @@
 
 #include "assetdesk/cardstyles/cardprint.h"
 #include "assetdesk/register/formkpfind.h"
-#include "assetdesk/register/registermenus.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
+#include "common/controls/commandbars.h"
 #include "common/controls/thdbgrid.h"
 #include "common/print/preview/wprinter.h"
 #include "common/session/datamodulepubvexo.h"
@@ -25,24 +25,34 @@ TFormKPdisp::TFormKPdisp(vcl::TComponent* owner, const std::string& kind, data::
                            &TDataModuleConnect::Instance().Connection(), "ProviderTempBrel");
     equipment_.SetDataSet(&ClientDataSet_KPDJBdispKPFS);
 
-    auto button = [this](const char* section, const char* name, const char* caption,
-                         std::function<void()> click) {
-        return SpeedBar1->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
+    const common::TCommandBuilder build(this);
+    build.Commands({
+        {nullptr, "CommandEquipment",
+         [this] { Panel1->SetHeight(Panel1->Height() == 0 ? 120 : 0); }},
+        {nullptr, "CommandPicture", [this] { PictureClick(); }},
+        {nullptr, "CommandPreview", [this] { PrintCard(true); }},
+        {nullptr, "CommandPrint", [this] { PrintCard(false); }},
+        {nullptr, "CommandExit", [this] { Close(); }},
+        {nullptr, "CommandFind", [this] { FindClick(); }},
+        {nullptr, "CommandFirst", [this] { Move(&data::TDataSet::First); }},
+        {nullptr, "CommandPrior", [this] { Move(&data::TDataSet::Prior); }},
+        {nullptr, "CommandNext", [this] { Move(&data::TDataSet::Next); }},
+        {nullptr, "CommandLast", [this] { Move(&data::TDataSet::Last); }},
+    });
+    const std::vector<common::TButtonRow> buttons = {
+        {"bar", "Speed_FS", "附属", "CommandEquipment", &Speed_FS},
+        {"bar", "Speed_Pic", "图片", "CommandPicture", &Speed_Pic},
+        {"bar", "Speed_pre", "预览", "CommandPreview", &Speed_pre},
+        {"bar", "Speed_print", "打印", "CommandPrint", &Speed_print},
+        {"bar", "Speed_exit", "退出", "CommandExit", &Speed_exit},
+        {"Explorer", "Speed_find", "查找", "CommandFind", &Speed_find},
+        {"Explorer", "Speed_first", "首张", "CommandFirst", &Speed_first},
+        {"Explorer", "Speed_prev", "上张", "CommandPrior", &Speed_prev},
+        {"Explorer", "Speed_next", "下张", "CommandNext", &Speed_next},
+        {"Explorer", "Speed_last", "末张", "CommandLast", &Speed_last},
     };
-    Speed_FS = button("bar", "Speed_FS", "附属",
-                      [this] { Panel1->SetHeight(Panel1->Height() == 0 ? 120 : 0); });
-    Speed_Pic = button("bar", "Speed_Pic", "图片", [this] { PictureClick(); });
+    build.Buttons(*SpeedBar1, buttons);
     Speed_Pic->SetHint("显示资产图片|");
-    Speed_pre = button("bar", "Speed_pre", "预览", [this] { PrintCard(true); });
-    Speed_print = button("bar", "Speed_print", "打印", [this] { PrintCard(false); });
-    Speed_exit = button("bar", "Speed_exit", "退出", [this] { Close(); });
-    Speed_find = button("Explorer", "Speed_find", "查找", [this] { FindClick(); });
-    Speed_first =
-        button("Explorer", "Speed_first", "首张", [this] { Move(&data::TDataSet::First); });
-    Speed_prev = button("Explorer", "Speed_prev", "上张", [this] { Move(&data::TDataSet::Prior); });
-    Speed_next = button("Explorer", "Speed_next", "下张", [this] { Move(&data::TDataSet::Next); });
-    Speed_last = button("Explorer", "Speed_last", "末张", [this] { Move(&data::TDataSet::Last); });
-    SpeedBar1->ArrangeItems();
 
     const TEquipmentGrid equipment = BuildEquipmentGrid(equipment_, true);
     Panel1 = equipment.Panel;
@@ -50,8 +60,10 @@ TFormKPdisp::TFormKPdisp(vcl::TComponent* owner, const std::string& kind, data::
     THDBGrid_FSSB = equipment.Grid;
     PopupMenu1 = new vcl::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
-    NP_EDITFS =
-        AddMenuItem(this, PopupMenu1->Items(), "NP_EDITFS", "显示编辑附属设备((&O)", "", Speed_FS);
+    const std::vector<common::TMenuRow> items = {
+        {0, "NP_EDITFS", "显示编辑附属设备((&O)", nullptr, "CommandEquipment", &NP_EDITFS},
+    };
+    build.Menu(*PopupMenu1->Items(), items);
     SetPopupMenu(PopupMenu1);
     WPrinter_KPadd = new common::TWPrinter(this);
     WPrinter_KPadd->SetName("WPrinter_KPadd");

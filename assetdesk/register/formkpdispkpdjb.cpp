@@ -1,11 +1,11 @@
 #include "assetdesk/register/formkpdispkpdjb.h"
 
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/cards/cardpanels.h"
 #include "assetdesk/cards/transaction.h"
-#include "assetdesk/register/registermenus.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
+#include "common/controls/commandbars.h"
 #include "common/controls/thdbgrid.h"
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/conversions.h"
@@ -31,34 +31,45 @@ TForm_KPdispKPDJB::TForm_KPdispKPDJB(vcl::TComponent* owner)
     equipment_.SetDataSet(&ClientDataSet_KPDJBdispKPFS);
     ClientDataSet_KPDJBdispKPFS.OnNewRecord = [this](data::TDataSet*) { NumberRow(); };
 
-    auto button = [this](const char* name, const char* caption, std::function<void()> click) {
-        return SpeedBar1->AddButton("bar", name, caption, [click](vcl::TObject*) { click(); });
+    const common::TCommandBuilder build(this);
+    build.Commands({
+        {nullptr, "CommandSave", [this] { SaveClick(); }},
+        {nullptr, "CommandPicture", [this] { PictureClick(); }},
+        {nullptr, "CommandEquipment", [this] { EquipmentClick(); }},
+        {&CommandAddFS, "CommandAddFS", [this] { AddClick(); }},
+        {&CommandDeleteFS, "CommandDeleteFS", [this] { DeleteClick(); }},
+        {nullptr, "CommandExit", [this] { Close(); }},
+    });
+    const std::vector<common::TButtonRow> buttons = {
+        {"bar", "Speed_save", "保存", "CommandSave", &Speed_save},
+        {"bar", "Speed_Pic", "图片", "CommandPicture", &Speed_Pic},
+        {"bar", "Speed_FS", "附属", "CommandEquipment", &Speed_FS},
+        {"bar", "Speed_AddFS", "增加", "CommandAddFS", &Speed_AddFS},
+        {"bar", "Speed_delFS", "删除", "CommandDeleteFS", &Speed_delFS},
+        {"bar", "Speed_exit", "退出", "CommandExit", &Speed_exit},
     };
-    Speed_save = button("Speed_save", "保存", [this] { SaveClick(); });
-    Speed_Pic = button("Speed_Pic", "图片", [this] { PictureClick(); });
+    build.Buttons(*SpeedBar1, buttons);
     Speed_Pic->SetHint("显示资产图片|");
-    Speed_FS = button("Speed_FS", "附属", [this] { EquipmentClick(); });
-    Speed_AddFS = button("Speed_AddFS", "增加", [this] { AddClick(); });
-    Speed_delFS = button("Speed_delFS", "删除", [this] { DeleteClick(); });
-    Speed_exit = button("Speed_exit", "退出", [this] { Close(); });
-    SpeedBar1->ArrangeItems();
-    Speed_AddFS->SetEnabled(false);
-    Speed_delFS->SetEnabled(false);
+    CommandAddFS->SetEnabled(false);
+    CommandDeleteFS->SetEnabled(false);
 
     const TEquipmentGrid equipment = BuildEquipmentGrid(equipment_, false);
     Panel1 = equipment.Panel;
     Splitter1 = equipment.Splitter;
     THDBGrid_FSSB = equipment.Grid;
     THDBGrid_FSSB->OnCellClick = [this](common::TColumn*) {
-        if (ClientDataSet_KPDJBdispKPFS.RecordCount() > 0) Speed_delFS->SetEnabled(true);
+        if (ClientDataSet_KPDJBdispKPFS.RecordCount() > 0) CommandDeleteFS->SetEnabled(true);
     };
 
     PopupMenu_KPDJB = new vcl::TPopupMenu(this);
     PopupMenu_KPDJB->SetName("PopupMenu_KPDJB");
-    AddMenuItem(this, PopupMenu_KPDJB->Items(), "N1", "保存(&S)", "Ctrl+S", Speed_save);
-    AddMenuItem(this, PopupMenu_KPDJB->Items(), "N2", "显示编辑附属设备((&O)", "", Speed_FS);
-    AddMenuItem(this, PopupMenu_KPDJB->Items(), "N3", "增加附属设备(&A)", "Ctrl+A", Speed_AddFS);
-    AddMenuItem(this, PopupMenu_KPDJB->Items(), "N4", "删除附属设备(&D)", "", Speed_delFS);
+    build.Menu(*PopupMenu_KPDJB->Items(),
+               {
+                   {0, "N1", "保存(&S)", "Ctrl+S", "CommandSave"},
+                   {0, "N2", "显示编辑附属设备((&O)", nullptr, "CommandEquipment"},
+                   {0, "N3", "增加附属设备(&A)", "Ctrl+A", "CommandAddFS"},
+                   {0, "N4", "删除附属设备(&D)", nullptr, "CommandDeleteFS"},
+               });
     SetPopupMenu(PopupMenu_KPDJB);
     OnCloseQuery = [this](vcl::TObject*, bool& canClose) { CloseQuery(canClose); };
 }
@@ -90,12 +101,12 @@ void TForm_KPdispKPDJB::ShowCardOf(const std::string& gddm) {
 void TForm_KPdispKPDJB::EquipmentClick() {
     if (Panel1->Height() == 0) {
         Panel1->SetHeight(120);
-        Speed_AddFS->SetEnabled(true);
+        CommandAddFS->SetEnabled(true);
         THDBGrid_FSSB->SetReadOnly(ClientDataSet_KPDJBdispKPFS.RecordCount() == 0);
     } else {
         Panel1->SetHeight(0);
-        Speed_AddFS->SetEnabled(false);
-        Speed_delFS->SetEnabled(false);
+        CommandAddFS->SetEnabled(false);
+        CommandDeleteFS->SetEnabled(false);
         THDBGrid_FSSB->SetReadOnly(true);
     }
 }
@@ -132,13 +143,13 @@ void TForm_KPdispKPDJB::DeleteClick() {
             ShowCardMessage({TCardMessage::Kind::Warning, NoDatabaseText});
         }
     }
-    Speed_delFS->SetEnabled(false);
+    CommandDeleteFS->SetEnabled(false);
 }
 
 void TForm_KPdispKPDJB::SaveClick() {
     data::TClientDataSet& rows = ClientDataSet_KPDJBdispKPFS;
     if (rows.State() == data::dsEdit || rows.State() == data::dsInsert) rows.Post();
-    Speed_delFS->SetEnabled(false);
+    CommandDeleteFS->SetEnabled(false);
     TCardContext context = cards_.Context();
     const std::string company = QuotedStr(Session().GszCompanyCode);
     auto text = [&](const char* column) { return QuotedStr(common::FieldText(rows, column)); };

@@ -8,6 +8,7 @@
 
 namespace vcl {
 class TPopupMenu;
+class TCommand;
 class TSplitter;
 }  // namespace vcl
 namespace common {
@@ -32,6 +33,7 @@ public:
     vcl::TSplitter* Splitter1;
     common::TTHDBGrid* THDBGrid_FSSB;
     vcl::TPopupMenu* PopupMenu_KPDJB;
+    vcl::TCommand *CommandAddFS, *CommandDeleteFS;
     data::TClientDataSet ClientDataSet_KPDJBdispKPFS;
 
     bool Clean() const { return clean_; }

@@ -11,13 +11,14 @@
 #include "assetdesk/register/formkpfb.h"
 #include "assetdesk/register/formkpfind.h"
 #include "assetdesk/register/formkpsh.h"
-#include "assetdesk/register/registermenus.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
+#include "common/controls/commandbars.h"
 #include "common/controls/thdbgrid.h"
 #include "common/controls/thfilter.h"
+#include "common/controls/toolbarsize.h"
 #include "common/print/engine/formprint.h"
 #include "common/print/exports/expandprint2.h"
 #include "common/session/datamodulepubvexo.h"
@@ -161,91 +162,97 @@ TForm_KPDJB_new::~TForm_KPDJB_new() {
 }
 
 void TForm_KPDJB_new::BuildCommands() {
-    SpeedBar = NewSpeedBar(this, "SpeedBar");
-    auto button = [this](const char* section, const char* name, const char* caption,
-                         std::function<void()> click) {
-        return SpeedBar->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
-    };
-    Speed_priview = button("File", "Speed_priview", "预览", [this] { PrintClick(true, false); });
-    Speed_print = button("File", "Speed_print", "打印", [this] { PrintClick(false, false); });
-    Speed_Filter = button("File", "Speed_Filter", "筛选", [this] { THFilter_KPDJB->Execute(); });
-    Speed_restore = button("File", "Speed_restore", "恢复", [this] {
-        ClientDataSet_KPdata.SetFiltered(false);
-        ClientDataSet_KPdata.SetFilter("");
+    const common::TCommandBuilder build(this);
+    build.Commands({
+        {nullptr, "CommandPreview", [this] { PrintClick(true, false); }},
+        {nullptr, "CommandPrint", [this] { PrintClick(false, false); }},
+        {nullptr, "CommandMenuPreview", [this] { PrintClick(true, true); }},
+        {nullptr, "CommandMenuPrint", [this] { PrintClick(false, true); }},
+        {nullptr, "CommandExpandPrint", [this] { ExpandPrint21->Execute(); }},
+        {nullptr, "CommandFilter", [this] { THFilter_KPDJB->Execute(); }},
+        {nullptr, "CommandRestore",
+         [this] {
+             ClientDataSet_KPdata.SetFiltered(false);
+             ClientDataSet_KPdata.SetFilter("");
+         }},
+        {nullptr, "CommandSort", [this] { SortClick(); }},
+        {nullptr, "CommandRefresh", [this] { RefreshClick(); }},
+        {nullptr, "CommandFind", [this] { FindClick(); }},
+        {&CommandShow, "CommandShow", [this] { ShowCardClick(); }},
+        {nullptr, "CommandEdit", [this] { EditCardClick(); }},
+        {&CommandAudit, "CommandAudit", [this] { AuditClick(); }},
+        {&CommandUnaudit, "CommandUnaudit", [this] { UnauditClick(); }},
+        {&CommandDelete, "CommandDelete", [this] { DeleteClick(); }},
+        {nullptr, "CommandDistribution", [] { ShowCardDistribution(); }},
+        {nullptr, "CommandHelp", [] { vcl::Application->HelpContext(10300); }},
+        {nullptr, "CommandExit", [this] { Close(); }},
     });
-    SpeedItemIndax = button("File", "SpeedItemIndax", "排序", [this] { SortClick(); });
-    SpeedItemReF = button("edit", "SpeedItemReF", "刷新", [this] { RefreshClick(); });
-    SpeedItemfind = button("edit", "SpeedItemfind", "查找", [this] { FindClick(); });
-    Speed_KP = button("edit", "Speed_KP", "卡片", [this] { ShowCardClick(); });
-    Speed_edit = button("edit", "Speed_edit", "修改", [this] { EditCardClick(); });
-    Speed_check = button("edit", "Speed_check", "审核", [this] { AuditClick(); });
-    Speed_Uncheck = button("edit", "Speed_Uncheck", "消审", [this] { UnauditClick(); });
-    Speed_del = button("edit", "Speed_del", "删除", [this] { DeleteClick(); });
-    SpeedItemFB = button("edit", "SpeedItemFB", "分布", [] { ShowCardDistribution(); });
-    Speed_help = button("Exit", "Speed_help", "帮助", [] { vcl::Application->HelpContext(10300); });
-    Speed_exit = button("Exit", "Speed_exit", "退出", [this] { Close(); });
-    SpeedBar->ArrangeItems();
+    SpeedBar = common::NewSpeedBar(this, "SpeedBar", 44);
+    build.Buttons(*SpeedBar,
+                  {
+                      {"File", "Speed_priview", "预览", "CommandPreview", &Speed_priview},
+                      {"File", "Speed_print", "打印", "CommandPrint", &Speed_print},
+                      {"File", "Speed_Filter", "筛选", "CommandFilter", &Speed_Filter},
+                      {"File", "Speed_restore", "恢复", "CommandRestore", &Speed_restore},
+                      {"File", "SpeedItemIndax", "排序", "CommandSort", &SpeedItemIndax},
+                      {"edit", "SpeedItemReF", "刷新", "CommandRefresh", &SpeedItemReF},
+                      {"edit", "SpeedItemfind", "查找", "CommandFind", &SpeedItemfind},
+                      {"edit", "Speed_KP", "卡片", "CommandShow", &Speed_KP},
+                      {"edit", "Speed_edit", "修改", "CommandEdit", &Speed_edit},
+                      {"edit", "Speed_check", "审核", "CommandAudit", &Speed_check},
+                      {"edit", "Speed_Uncheck", "消审", "CommandUnaudit", &Speed_Uncheck},
+                      {"edit", "Speed_del", "删除", "CommandDelete", &Speed_del},
+                      {"edit", "SpeedItemFB", "分布", "CommandDistribution", &SpeedItemFB},
+                      {"Exit", "Speed_help", "帮助", "CommandHelp", &Speed_help},
+                      {"Exit", "Speed_exit", "退出", "CommandExit", &Speed_exit},
+                  });
 
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenu1");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "N1", "文件(&F)", "", nullptr);
-    N_prow = AddMenuItem(this, file, "N_prow", "打印预览(&R)", "Ctrl+R",
-                         [this](vcl::TObject*) { PrintClick(true, true); });
-    N_print = AddMenuItem(this, file, "N_print", "打印(&P)", "Ctrl+P",
-                          [this](vcl::TObject*) { PrintClick(false, true); });
-    N15 = AddMenuItem(this, file, "N15", "扩展打印输出", "",
-                      [this](vcl::TObject*) { ExpandPrint21->Execute(); });
-    N5 = AddMenuItem(this, file, "N5", "筛选(&F)", "Ctrl+F", Speed_Filter);
-    N7 = AddMenuItem(this, file, "N7", "恢复(&U)", "", Speed_restore);
-    I1 = AddMenuItem(this, file, "I1", "显示排序(&I)", "", SpeedItemIndax);
-    N_KPDJBexit = AddMenuItem(this, file, "N_KPDJBexit", "退出(&X)", "Ctrl+X", Speed_exit);
-    vcl::TMenuItem* run = AddMenuItem(this, menu->Items(), "N2", "执行(&R)", "", nullptr);
-    N_KP = AddMenuItem(this, run, "N_KP", "显示修改卡片和附属设备(&V)", "", Speed_KP);
-    N_SH = AddMenuItem(this, run, "N_SH", "卡片审核(&C)", "Ctrl+F8", Speed_check);
-    N_XS = AddMenuItem(this, run, "N_XS", "卡片销审(&U)", "", Speed_Uncheck);
-    N_del = AddMenuItem(this, run, "N_del", "删除卡片(&D)", "", Speed_del);
-    N12 = AddMenuItem(this, run, "N12", "包含下级部门或类别的卡片", "", nullptr);
+    build.Menu(*menu->Items(),
+               {
+                   {0, "N1", "文件(&F)", nullptr, nullptr},
+                   {1, "N_prow", "打印预览(&R)", "Ctrl+R", "CommandMenuPreview", &N_prow},
+                   {1, "N_print", "打印(&P)", "Ctrl+P", "CommandMenuPrint", &N_print},
+                   {1, "N15", "扩展打印输出", nullptr, "CommandExpandPrint", &N15},
+                   {1, "N5", "筛选(&F)", "Ctrl+F", "CommandFilter", &N5},
+                   {1, "N7", "恢复(&U)", nullptr, "CommandRestore", &N7},
+                   {1, "I1", "显示排序(&I)", nullptr, "CommandSort", &I1},
+                   {1, "N_KPDJBexit", "退出(&X)", "Ctrl+X", "CommandExit", &N_KPDJBexit},
+                   {0, "N2", "执行(&R)", nullptr, nullptr},
+                   {1, "N_KP", "显示修改卡片和附属设备(&V)", nullptr, "CommandShow", &N_KP},
+                   {1, "N_SH", "卡片审核(&C)", "Ctrl+F8", "CommandAudit", &N_SH},
+                   {1, "N_XS", "卡片销审(&U)", nullptr, "CommandUnaudit", &N_XS},
+                   {1, "N_del", "删除卡片(&D)", nullptr, "CommandDelete", &N_del},
+                   {1, "N12", "包含下级部门或类别的卡片", nullptr, nullptr, &N12},
+               });
     N12->SetChecked(true);
     N12->OnClick = [this](vcl::TObject*) { N12->SetChecked(!N12->Checked()); };
     SetMenu(menu);
 
     PopupMenu1 = new vcl::TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
-    F1 = AddMenuItem(this, PopupMenu1->Items(), "F1", "筛选(&F)", "", Speed_Filter);
-    U1 = AddMenuItem(this, PopupMenu1->Items(), "U1", "恢复(&U)", "", Speed_restore);
-    I2 = AddMenuItem(this, PopupMenu1->Items(), "I2", "显示排序(&I)", "", SpeedItemIndax);
-    NP_KP = AddMenuItem(this, PopupMenu1->Items(), "NP_KP", "显示修改卡片和附属设备(&V)", "",
-                        Speed_edit);
-    NP_SH = AddMenuItem(this, PopupMenu1->Items(), "NP_SH", "审核卡片(&C)", "", Speed_check);
-    NP_XS =
-        AddMenuItem(this, PopupMenu1->Items(), "NP_XS", "销审已审核卡片(&U)", "", Speed_Uncheck);
-    NP_Del = AddMenuItem(this, PopupMenu1->Items(), "NP_Del", "删除未审核卡片(&D)", "", Speed_del);
+    build.Menu(*PopupMenu1->Items(),
+               {
+                   {0, "F1", "筛选(&F)", nullptr, "CommandFilter", &F1},
+                   {0, "U1", "恢复(&U)", nullptr, "CommandRestore", &U1},
+                   {0, "I2", "显示排序(&I)", nullptr, "CommandSort", &I2},
+                   {0, "NP_KP", "显示修改卡片和附属设备(&V)", nullptr, "CommandEdit", &NP_KP},
+                   {0, "NP_SH", "审核卡片(&C)", nullptr, "CommandAudit", &NP_SH},
+                   {0, "NP_XS", "销审已审核卡片(&U)", nullptr, "CommandUnaudit", &NP_XS},
+                   {0, "NP_Del", "删除未审核卡片(&D)", nullptr, "CommandDelete", &NP_Del},
+               });
 
     SetShowEnabled(false);
-    SetAuditEnabled(false);
-    SetUnauditEnabled(false);
-    SetDeleteEnabled(false);
+    CommandAudit->SetEnabled(false);
+    CommandUnaudit->SetEnabled(false);
+    CommandDelete->SetEnabled(false);
 }
 
-void TForm_KPDJB_new::SetDeleteEnabled(bool on) {
-    Speed_del->SetEnabled(on);
-    N_del->SetEnabled(on);
-    NP_Del->SetEnabled(on);
-}
+// The pop-up's 显示修改 item edits the card, and is offered while a card can be shown.
 void TForm_KPDJB_new::SetShowEnabled(bool on) {
-    Speed_KP->SetEnabled(on);
-    N_KP->SetEnabled(on);
+    CommandShow->SetEnabled(on);
     NP_KP->SetEnabled(on);
-}
-void TForm_KPDJB_new::SetAuditEnabled(bool on) {
-    Speed_check->SetEnabled(on);
-    N_SH->SetEnabled(on);
-    NP_SH->SetEnabled(on);
-}
-void TForm_KPDJB_new::SetUnauditEnabled(bool on) {
-    Speed_Uncheck->SetEnabled(on);
-    N_XS->SetEnabled(on);
-    NP_XS->SetEnabled(on);
 }
 
 void TForm_KPDJB_new::FillCodeBoxes() {
@@ -315,8 +322,8 @@ void TForm_KPDJB_new::FormShow() {
     if (Right(AuditRight)) text += "卡片审核";
     if (text.empty() && Right(ViewRight)) text = "卡片查阅";
     logRow_ = BeginOperationLog(text);
-    SetUnauditEnabled(HasRows());
-    SetAuditEnabled(false);
+    CommandUnaudit->SetEnabled(HasRows());
+    CommandAudit->SetEnabled(false);
 }
 
 bool TForm_KPDJB_new::HasRows() const {
@@ -371,12 +378,12 @@ void TForm_KPDJB_new::ApplyTab() {
     }
     LabelKPNum->SetCaption("卡片数量：" + base::IntToStr(shown) + " 张");
     if (audited) {
-        SetDeleteEnabled(false);
-        SetUnauditEnabled(shown > 0);
-        SetAuditEnabled(false);
+        CommandDelete->SetEnabled(false);
+        CommandUnaudit->SetEnabled(shown > 0);
+        CommandAudit->SetEnabled(false);
     } else {
-        SetUnauditEnabled(false);
-        SetAuditEnabled(shown > 0);
+        CommandUnaudit->SetEnabled(false);
+        CommandAudit->SetEnabled(shown > 0);
     }
 }
 
@@ -399,7 +406,7 @@ void TForm_KPDJB_new::RefreshClick() {
 void TForm_KPDJB_new::GridClick() {
     if (!HasRows() || ClientDataSet_KPdata.RecordCount() == 0) return;
     SetShowEnabled(true);
-    SetDeleteEnabled(tab_ == 1);
+    CommandDelete->SetEnabled(tab_ == 1);
 }
 
 void TForm_KPDJB_new::FindClick() {
@@ -452,7 +459,7 @@ void TForm_KPDJB_new::AuditClick() {
         AuditCards(THDBGrid_KPDJByes->SelectedRows().Count() == 0 ? "1" : "2", this);
     }
     ReloadAfterChange();
-    SetDeleteEnabled(false);
+    CommandDelete->SetEnabled(false);
 }
 
 void TForm_KPDJB_new::UnauditClick() {
@@ -488,8 +495,8 @@ void TForm_KPDJB_new::DeleteClick() {
     TCardContext context = cards_.Context();
     const std::string gddm = CurrentCode();
     const int kpbh = base::StrToIntDef(common::FieldText(ClientDataSet_KPdata, "kpbh"), 0);
-    SetAuditEnabled(false);
-    SetDeleteEnabled(false);
+    CommandAudit->SetEnabled(false);
+    CommandDelete->SetEnabled(false);
     SetShowEnabled(false);
     try {
         TSystemChanges(context).UpdateStoredBusinessDate();

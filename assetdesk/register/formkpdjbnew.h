@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "assetdesk/register/selectionsource.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/dataset.h"
 #include "platform/vcl/forms.h"
 
 namespace vcl {
 class TComboBox;
+class TCommand;
 class TLabel;
 class TMenuItem;
 class TPopupMenu;
@@ -43,6 +44,7 @@ public:
         *N_KPDJBexit;
     vcl::TMenuItem *F1, *U1, *I2, *NP_KP, *NP_SH, *NP_XS, *NP_Del;
     vcl::TPopupMenu* PopupMenu1;
+    vcl::TCommand *CommandShow, *CommandAudit, *CommandUnaudit, *CommandDelete;
     vcl::TComboBox* ComboBoxBM;
     vcl::TComboBox* ComboBoxLB;
     vcl::TLabel* LabelKPNum;
@@ -80,10 +82,7 @@ private:
     void ReloadAfterChange();
     bool HasRows() const;
     std::string CurrentCode() const;
-    void SetDeleteEnabled(bool on);
     void SetShowEnabled(bool on);
-    void SetAuditEnabled(bool on);
-    void SetUnauditEnabled(bool on);
 
     TSessionCards cards_;
     data::TDataSource source_;

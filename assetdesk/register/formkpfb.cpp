@@ -1,6 +1,6 @@
 #include "assetdesk/register/formkpfb.h"
 
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
 #include "common/controls/dbtree.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "assetdesk/register/cardview.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/dataset.h"
 #include "platform/vcl/forms.h"

@@ -7,7 +7,7 @@
 #include "platform/base/exceptions.h"
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
-#include "platform/vcl/dialogs.h"
+#include "platform/vcl/dialogmessage.h"
 
 namespace assetdesk {
 

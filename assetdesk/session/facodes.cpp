@@ -6,7 +6,7 @@
 #include "common/session/datamodulepubvexo.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
-#include "platform/vcl/dialogs.h"
+#include "platform/vcl/dialogmessage.h"
 
 namespace assetdesk {
 

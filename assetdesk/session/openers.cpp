@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "assetdesk/session/session.h"
-#include "platform/vcl/dialogs.h"
+#include "platform/vcl/dialogmessage.h"
 
 namespace assetdesk {
 

@@ -15,7 +15,7 @@
 #include "assetdesk/vouchers/assetvoucherprofile.h"
 #include "common/controls/gridlayout.h"
 #include "common/session/datamodulepubvexo.h"
-#include "common/session/formserverselect.h"
+#include "common/formserverselect.h"
 #include "common/session/linksecurity.h"
 #include "common/session/linkfailure.h"
 #include "common/session/gllookup.h"

@@ -9,7 +9,7 @@
 #include "assetdesk/cardforms/formkpedit.h"
 #include "assetdesk/cardforms/formselectgdzc.h"
 #include "assetdesk/cardforms/formsetupgdcode.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "cardbooks.h"
 #include "common/controls/dbtree.h"
 #include "common/controls/fxpanel.h"

@@ -6,7 +6,7 @@
 
 #include "assetdesk/cardforms/formkpchange.h"
 #include "assetdesk/cards/cardaudit.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "cardbooks.h"
 #include "common/controls/dbtree.h"
 #include "common/controls/popuplistbox.h"

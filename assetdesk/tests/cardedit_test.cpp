@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "assetdesk/cardforms/formkpdispedit.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "cardbooks.h"
 #include "common/controls/fxpanel.h"
 #include "common/pickers/formselectbm.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assetdesk/cardforms/formkpinput.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "cardbooks.h"
 #include "common/controls/dbtree.h"
 #include "common/controls/fxpanel.h"

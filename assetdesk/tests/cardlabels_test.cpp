@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assetdesk/cardforms/formlabelyslb.h"
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "cardbooks.h"
 #include "common/controls/fxpanel.h"
 #include "common/print/preview/wpagelist.h"

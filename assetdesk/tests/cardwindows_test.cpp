@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "assetdesk/cards/cardpanels.h"
+#include "assetdesk/cardpanels/cardpanels.h"
 #include "assetdesk/register/formbddjbdispkp.h"
 #include "assetdesk/register/formbdsh.h"
 #include "assetdesk/register/formindexsetup.h"

@@ -9,7 +9,7 @@
 #include "assetdesk/cardforms/formworkload.h"
 #include "assetdesk/cards/workloadrows.h"
 #include "assetdesk/depreciation/depreciationinputs.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "cardbooks.h"
 #include "common/controls/dbtree.h"
 #include "common/controls/wstringgrid.h"

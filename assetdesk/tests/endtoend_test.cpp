@@ -11,7 +11,7 @@
 #include "assetdesk/session/sysoptions.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdeskfixture.h"
-#include "common/session/formserverselect.h"
+#include "common/formserverselect.h"
 #include "platform/base/datetime.h"
 
 namespace assetdesk::testing {

@@ -8,7 +8,7 @@
 #include "acctserver/serversettings.h"
 #include "assetdesk/session/session.h"
 #include "assetdeskfixture.h"
-#include "common/session/formserverselect.h"
+#include "common/formserverselect.h"
 #include "common/session/linkfailure.h"
 #include "platform/base/datetime.h"
 #include "platform/multitier/socket.h"

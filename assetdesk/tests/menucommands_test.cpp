@@ -4,11 +4,15 @@
 #include <cstdio>
 
 #include "assetdesk/session/functionrights.h"
+#include "assetdesk/session/openers.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/formdesk.h"
 #include "assetdesk/shell/mainform.h"
+#include "assetdesk/shell/mainmenu.h"
+#include "common/desk/mainwindow.h"
 #include "assetdeskfixture.h"
 #include "platform/base/strutils.h"
+#include "testsupport/unbuiltcommands.h"
 #include "testsupport/vcl/commandeffects.h"
 
 namespace assetdesk::testing {
@@ -173,6 +177,24 @@ const std::vector<Row> SingleCompanyRows = {
 
 TEST_F(MenuCommands, EveryCommandOfASingleCompanySetReachesItsOpenerOrIsRefusedByTheRights) {
     CheckTable(*this, SingleCompanyRows, "single-company set", [] {});
+}
+
+// Every command of the menu reaches its window, or its function is named among the commands not
+// built yet in the README ("What the system does not do"), and only then: the administrator of
+// a single-company set clicks each one, a command hidden there counts by its opener.
+TEST_F(MenuCommands, EveryCommandReachesItsWindowOrIsNamedAsNotBuilt) {
+    TMainForm& main = Login(Admin);
+    std::vector<testsupport::TMenuCommand> commands;
+    for (const TMenuEntry& entry : MainMenuEntries()) {
+        if (!entry.Opener) continue;
+        testsupport::TMenuCommand c{entry.Name, common::MenuFunctionName(entry.Caption),
+                                    HasOpener(entry.Opener), {}};
+        if (Reachable(main, entry.Name)) c.Seen = SeenOfItem(main, entry.Name);
+        commands.push_back(c);
+    }
+    const auto unbuilt =
+        testsupport::UnbuiltCommands(std::string(TAVO_TESTS_DIR) + "/../../README.md", "assetdesk");
+    EXPECT_THAT(testsupport::UnbuiltListFaults(commands, unbuilt), ::testing::IsEmpty());
 }
 
 // A group account set: the group menu is offered and the single company's work is not.

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "assetdesk/session/codetreefill.h"
+#include "assetdesk/codes/codetreefill.h"
 #include "assetdesk/session/dmclientpub.h"
 #include "assetdesk/session/facodes.h"
 #include "assetdesk/session/falookups.h"

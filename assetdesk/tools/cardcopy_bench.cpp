@@ -7,7 +7,7 @@
 #include <string>
 
 #include "assetdesk/cards/cardcopies.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/assetdeskapp.h"
 #include "assetdesk/shell/mainform.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/session/session.h"
 #include "platform/vcl/dialogs.h"
 #include "common/messagebox.h"

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "assetdesk/cards/cardlookups.h"
-#include "assetdesk/register/registermenus.h"
+#include "common/controls/menuitems.h"
+#include "common/controls/toolbarsize.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/session.h"
@@ -199,7 +200,7 @@ void TFormDjbNew::BuildAllocationPage() {
 }
 
 void TFormDjbNew::BuildAllocationCommands() {
-    SpeedBarZjfpb = NewSpeedBar(this, "SpeedBarZjfpb");
+    SpeedBarZjfpb = common::NewSpeedBar(this, "SpeedBarZjfpb", 44);
     auto button = [this](const char* section, const char* name, const char* caption,
                          std::function<void()> click) {
         return SpeedBarZjfpb->AddButton(section, name, caption,
@@ -216,16 +217,16 @@ void TFormDjbNew::BuildAllocationCommands() {
 
     MainMenu_FPB = new vcl::TMainMenu(this);
     MainMenu_FPB->SetName("MainMenu_FPB");
-    vcl::TMenuItem* file = AddMenuItem(this, MainMenu_FPB->Items(), "NFile", "文件(&F)", "", nullptr);
-    NFile_preview = AddMenuItem(this, file, "NFile_preview", " 打印预览(&R)", "",
+    vcl::TMenuItem* file = common::AddMenuItem(this, MainMenu_FPB->Items(), "NFile", "文件(&F)", "", nullptr);
+    NFile_preview = common::AddMenuItem(this, file, "NFile_preview", " 打印预览(&R)", "",
                                 [this](vcl::TObject*) { PrintAllocation(true, true); });
-    NFile_print = AddMenuItem(this, file, "NFile_print", " 打印(&P)", "",
+    NFile_print = common::AddMenuItem(this, file, "NFile_print", " 打印(&P)", "",
                               [this](vcl::TObject*) { PrintAllocation(false, true); });
-    N7 = AddMenuItem(this, file, "N7", "扩展打印输出", "",
+    N7 = common::AddMenuItem(this, file, "N7", "扩展打印输出", "",
                      [this](vcl::TObject*) { ExpandPrint21->Execute(); });
-    AddMenuItem(this, file, "NFile_exit", "退出(&X)", "", SpeedItem6);
-    vcl::TMenuItem* run = AddMenuItem(this, MainMenu_FPB->Items(), "NExce", "执行(&E)", "", nullptr);
-    NExce_Pz = AddMenuItem(this, run, "NExce_Pz", " 凭证(&M)", "", SpeedItemPZ);
+    common::AddMenuItem(this, file, "NFile_exit", "退出(&X)", "", SpeedItem6);
+    vcl::TMenuItem* run = common::AddMenuItem(this, MainMenu_FPB->Items(), "NExce", "执行(&E)", "", nullptr);
+    NExce_Pz = common::AddMenuItem(this, run, "NExce_Pz", " 凭证(&M)", "", SpeedItemPZ);
     SetVoucherCommandEnabled(false);
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assetdesk/register/selectionsource.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "platform/data/clientdataset.h"
 #include "platform/data/dataset.h"
 #include "platform/vcl/forms.h"

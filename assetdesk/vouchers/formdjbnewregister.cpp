@@ -3,8 +3,9 @@
 #include "assetdesk/cards/systemchanges.h"
 #include "assetdesk/register/formbddjbdispkp.h"
 #include "assetdesk/register/formbdsh.h"
-#include "assetdesk/register/registermenus.h"
-#include "assetdesk/session/codetreefill.h"
+#include "common/controls/menuitems.h"
+#include "common/controls/toolbarsize.h"
+#include "assetdesk/codes/codetreefill.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/vouchers/changeregister.h"
 #include "assetdesk/vouchers/formdjbnew.h"
@@ -159,7 +160,7 @@ void TFormDjbNew::BuildRegisterFilters(vcl::TWinControl* page) {
 }
 
 void TFormDjbNew::BuildRegisterCommands() {
-    SpeedBar_BDB = NewSpeedBar(this, "SpeedBar_BDB");
+    SpeedBar_BDB = common::NewSpeedBar(this, "SpeedBar_BDB", 44);
     auto button = [this](const char* section, const char* name, const char* caption,
                          std::function<void()> click) {
         return SpeedBar_BDB->AddButton(section, name, caption, [click](vcl::TObject*) { click(); });
@@ -183,29 +184,29 @@ void TFormDjbNew::BuildRegisterCommands() {
 
     MainMenu_BDB = new vcl::TMainMenu(this);
     MainMenu_BDB->SetName("MainMenu_BDB");
-    vcl::TMenuItem* file = AddMenuItem(this, MainMenu_BDB->Items(), "N_BDBFile", "文件(&F)", "", nullptr);
-    N_BDBPreview = AddMenuItem(this, file, "N_BDBPreview", "打印预览(&R) ", "",
+    vcl::TMenuItem* file = common::AddMenuItem(this, MainMenu_BDB->Items(), "N_BDBFile", "文件(&F)", "", nullptr);
+    N_BDBPreview = common::AddMenuItem(this, file, "N_BDBPreview", "打印预览(&R) ", "",
                                [this](vcl::TObject*) { PrintRegister(true, true); });
-    N_BDBPrint = AddMenuItem(this, file, "N_BDBPrint", "打印(&P)", "",
+    N_BDBPrint = common::AddMenuItem(this, file, "N_BDBPrint", "打印(&P)", "",
                              [this](vcl::TObject*) { PrintRegister(false, true); });
-    N_BDBExit = AddMenuItem(this, file, "N_BDBExit", "退出(&X)", "", Speed_exit);
-    vcl::TMenuItem* run = AddMenuItem(this, MainMenu_BDB->Items(), "N_BDBRun", "执行(&E)", "", nullptr);
-    N_BDBKP = AddMenuItem(this, run, "N_BDBKP", "卡片(&V)", "", Speed_BDBKP);
-    N_BDBSH = AddMenuItem(this, run, "N_BDBSH", "审核(&C)", "", Speed_BDBSH);
-    N_BDBPZ = AddMenuItem(this, run, "N_BDBPZ", "凭证(&M)", "", Speed_BDBPZ);
-    N_BDBXS = AddMenuItem(this, run, "N_BDBXS", "销审(&U)", "", Speed_BDBXS);
-    N_BDBDel = AddMenuItem(this, run, "N_BDBDel", "删除(&D)", "", Speed_BDBdel);
-    N_BDBrefresh = AddMenuItem(this, run, "N_BDBrefresh", "刷新数据(&R)", "", Speed_BDBrefresh);
+    N_BDBExit = common::AddMenuItem(this, file, "N_BDBExit", "退出(&X)", "", Speed_exit);
+    vcl::TMenuItem* run = common::AddMenuItem(this, MainMenu_BDB->Items(), "N_BDBRun", "执行(&E)", "", nullptr);
+    N_BDBKP = common::AddMenuItem(this, run, "N_BDBKP", "卡片(&V)", "", Speed_BDBKP);
+    N_BDBSH = common::AddMenuItem(this, run, "N_BDBSH", "审核(&C)", "", Speed_BDBSH);
+    N_BDBPZ = common::AddMenuItem(this, run, "N_BDBPZ", "凭证(&M)", "", Speed_BDBPZ);
+    N_BDBXS = common::AddMenuItem(this, run, "N_BDBXS", "销审(&U)", "", Speed_BDBXS);
+    N_BDBDel = common::AddMenuItem(this, run, "N_BDBDel", "删除(&D)", "", Speed_BDBdel);
+    N_BDBrefresh = common::AddMenuItem(this, run, "N_BDBrefresh", "刷新数据(&R)", "", Speed_BDBrefresh);
 
     PopupMenu_BDB = new vcl::TPopupMenu(this);
     PopupMenu_BDB->SetName("PopupMenu_BDB");
     vcl::TMenuItem* pop = PopupMenu_BDB->Items();
-    NP_BDBKP = AddMenuItem(this, pop, "NP_BDBKP", "显示卡片数据(&V)", "", Speed_BDBKP);
-    NP_BDBSH = AddMenuItem(this, pop, "NP_BDBSH", "审核变动记录(&C)", "", Speed_BDBSH);
-    NP_BDBPZ = AddMenuItem(this, pop, "NP_BDBPZ", "制做变动记录凭证(&M)", "", Speed_BDBPZ);
-    NP_BDBXS = AddMenuItem(this, pop, "NP_BDBXS", "销审变动记录((&U)", "", Speed_BDBXS);
-    NP_BDBDel = AddMenuItem(this, pop, "NP_BDBDel", "删除变动记录((&D)", "", Speed_BDBdel);
-    NP_BDBrefresh = AddMenuItem(this, pop, "NP_BDBrefresh", "刷新数据(&R)", "", Speed_BDBrefresh);
+    NP_BDBKP = common::AddMenuItem(this, pop, "NP_BDBKP", "显示卡片数据(&V)", "", Speed_BDBKP);
+    NP_BDBSH = common::AddMenuItem(this, pop, "NP_BDBSH", "审核变动记录(&C)", "", Speed_BDBSH);
+    NP_BDBPZ = common::AddMenuItem(this, pop, "NP_BDBPZ", "制做变动记录凭证(&M)", "", Speed_BDBPZ);
+    NP_BDBXS = common::AddMenuItem(this, pop, "NP_BDBXS", "销审变动记录((&U)", "", Speed_BDBXS);
+    NP_BDBDel = common::AddMenuItem(this, pop, "NP_BDBDel", "删除变动记录((&D)", "", Speed_BDBdel);
+    NP_BDBrefresh = common::AddMenuItem(this, pop, "NP_BDBrefresh", "刷新数据(&R)", "", Speed_BDBrefresh);
 }
 
 void TFormDjbNew::SetCardCommands(bool on) {

@@ -1,13 +1,11 @@
 #include "common/session/glperiods.h"
 
 #include "common/session/datamodulepubvexo.h"
-#include "common/session/glparams.h"
 #include "platform/base/clock.h"
 #include "platform/base/conversions.h"
 #include "platform/base/datetime.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
-#include "platform/vcl/datetimepicker.h"
 
 namespace common {
 
@@ -47,23 +45,6 @@ int PeriodState(const std::string& period) {
                     : base::StrToIntDef(base::Trim(FieldText(row, "syzt")), 0);
     row.Close();
     return state;
-}
-
-std::string GLPickerDateText(const vcl::TDateTimePicker& picker) {
-    return base::DateToYmd(picker.Date());
-}
-
-bool SetPickerDateOrBusinessDate(vcl::TDateTimePicker& picker, const std::string& text) {
-    const std::string date = base::Trim(text).empty() ? GLParams().BusinessDate : text;
-    const base::TDateTime value =
-        base::EncodeDate(base::StrToInt(date.substr(0, 4)), base::StrToInt(date.substr(4, 2)),
-                         base::StrToInt(date.size() > 6 ? date.substr(6, 2) : ""));
-    try {
-        picker.SetDate(value);
-    } catch (const base::Exception&) {
-        // Outside the picker's range: it keeps its date.
-    }
-    return true;
 }
 
 std::string TodayText() {

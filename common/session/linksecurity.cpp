@@ -9,7 +9,7 @@
 #include "platform/base/strutils.h"
 #include "platform/multitier/socket.h"
 #include "platform/multitier/trustedservers.h"
-#include "platform/vcl/dialogs.h"
+#include "platform/vcl/dialogmessage.h"
 
 namespace common {
 

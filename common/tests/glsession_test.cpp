@@ -5,6 +5,7 @@
 
 #include "acctserver/faquery.h"
 #include "acctserver/serversettings.h"
+#include "common/glpickerdates.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/session/glcodes.h"
 #include "common/controls/toolbarsize.h"

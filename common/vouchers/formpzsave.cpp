@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/glpickerdates.h"
 #include "common/messagebox.h"
 #include "common/session/glparams.h"
 #include "common/session/datamodulepubvexo.h"

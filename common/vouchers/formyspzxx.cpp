@@ -1,5 +1,6 @@
 #include "common/vouchers/formyspzxx.h"
 
+#include "common/glpickerdates.h"
 #include "common/messagebox.h"
 #include "common/pickers/formlistselectdm.h"
 #include "common/pickers/formtreeselectdm.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "paydesk/session/ticktree.h"
+#include "paydesk/codetrees/ticktree.h"
 
 #include <optional>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "common/session/datamodulepubvexo.h"
 #include "paydesk/reports/reportsession.h"
+#include "paydesk/codetrees/codeleveltree.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/paycodes.h"
 #include "paydesk/session/payroutines.h"

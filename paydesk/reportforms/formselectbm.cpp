@@ -2,11 +2,12 @@
 
 #include "common/session/datamodulepubvexo.h"
 #include "paydesk/reports/reportsession.h"
+#include "paydesk/codetrees/codeleveltree.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/paycodes.h"
 #include "paydesk/session/payroutines.h"
 #include "paydesk/session/paysession.h"
-#include "paydesk/session/ticktree.h"
+#include "paydesk/codetrees/ticktree.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
 #include "platform/data/clientdataset.h"

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/controls/gridcol.h"
+#include "paydesk/codetrees/codeleveltree.h"
 #include "paydesk/session/paycodes.h"
 #include "paydesk/wages/wagedatareader.h"
 #include "platform/base/exceptions.h"

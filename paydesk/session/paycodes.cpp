@@ -64,11 +64,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     return pieces;
 }
 
-std::string TrimmedRight(std::string text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-    return text;
-}
-
 data::TClientDataSet& Pub() { return TDataModuleClient::Instance().ClientDataSetPub; }
 
 }  // namespace
@@ -228,53 +223,6 @@ std::string MakeMnemonicCode(const std::string& name) {
         }
     }
     return result;
-}
-
-void FillTreeByCodeLevels(vcl::TTreeNodes& nodes, data::TDataSet* dataSet,
-                          const std::string& codeField, const std::string& nameField,
-                          const std::string& scheme, const std::string& rootCaption, bool tick) {
-    std::vector<std::size_t> cumulative;
-    std::size_t sum = 0;
-    for (const std::string& piece : Split(scheme, '-')) {
-        if (cumulative.size() == 10) break;
-        if (base::Trim(piece).empty()) continue;
-        sum += static_cast<std::size_t>(base::StrToInt(std::string(base::Trim(piece))));
-        cumulative.push_back(sum);
-    }
-    nodes.BeginUpdate();
-    struct TResume {
-        vcl::TTreeNodes& nodes;
-        data::TDataSet* dataSet;
-        ~TResume() {
-            nodes.EndUpdate();
-            if (dataSet) dataSet->EnableControls();
-        }
-    } resume{nodes, dataSet};
-    if (dataSet) dataSet->DisableControls();
-    nodes.Clear();
-    if (!dataSet || !dataSet->Active()) return;
-    vcl::TTreeNode* root = rootCaption.empty() ? nullptr : nodes.Add(nullptr, rootCaption);
-    vcl::TTreeNode* added = root;
-    std::vector<vcl::TTreeNode*> last(cumulative.size(), nullptr);
-    for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
-        const std::string code = TrimmedRight(dataSet->FieldByName(codeField).AsString());
-        const std::string text =
-            code + " " + TrimmedRight(dataSet->FieldByName(nameField).AsString());
-        std::size_t level = 0;
-        while (level < cumulative.size() && cumulative[level] != code.size()) ++level;
-        if (level == cumulative.size()) continue;
-        vcl::TTreeNode* parent = level == 0 ? root : last[level - 1];
-        if (level == 0) std::fill(last.begin(), last.end(), nullptr);
-        vcl::TTreeNode* node =
-            parent ? nodes.AddChild(parent, text) : nodes.Add(nullptr, text);
-        if (tick) node->SetStateIndex(1);
-        last[level] = node;
-        added = node;
-    }
-    if (added) {
-        added->SetImageIndex(2);
-        added->SetSelectedIndex(2);
-    }
 }
 
 }  // namespace paydesk

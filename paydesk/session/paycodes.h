@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/data/dataset.h"
-#include "platform/vcl/treeview.h"
 
 // The payroll client's hierarchical codes: the code schemes by kind letter, the trees filled
 // from codes, the questions put to the account set about codes and rows, and the mnemonic of a
@@ -53,14 +52,5 @@ std::string LookupValue(const std::string& table, const std::string& keyField,
 // character by the GB2312 boundary of its pinyin initial (no I, U, V; from 匝 on "Z"), symbols
 // dropped.
 std::string MakeMnemonicCode(const std::string& name);
-
-// Rebuilds the tree from the data set's codes and names, ordered by code: a node "code name"
-// under the most recent node of the level above (the root, when a caption is given, above the
-// first level); a code whose length is no level's is skipped. With `tick`, every added node
-// is ticked (state index 1). The last node added (or the root) gets image index 2.
-void FillTreeByCodeLevels(vcl::TTreeNodes& nodes, data::TDataSet* dataSet,
-                          const std::string& codeField, const std::string& nameField,
-                          const std::string& scheme, const std::string& rootCaption,
-                          bool tick = false);
 
 }  // namespace paydesk

@@ -5,7 +5,7 @@
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/paysession.h"
 #include "platform/base/strutils.h"
-#include "platform/vcl/dialogs.h"
+#include "platform/vcl/dialogmessage.h"
 
 namespace paydesk {
 

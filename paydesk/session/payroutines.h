@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/vcl/controls.h"
+#include "platform/vcl/dialogmessage.h"
 
 namespace paydesk {
 

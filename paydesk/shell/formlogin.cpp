@@ -9,7 +9,7 @@
 
 #include "common/controls/gridlayout.h"
 #include "common/session/datamodulepubvexo.h"
-#include "common/session/formserverselect.h"
+#include "common/formserverselect.h"
 #include "common/session/glparams.h"
 #include "common/session/linkfailure.h"
 #include "common/session/linksecurity.h"

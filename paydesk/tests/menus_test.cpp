@@ -8,7 +8,9 @@
 #include <map>
 #include <set>
 
+#include "common/desk/mainwindow.h"
 #include "common/session/datamodulepubvexo.h"
+#include "paydesk/session/openers.h"
 #include "paydesk/session/paysession.h"
 #include "paydesk/shell/aboutbox.h"
 #include "paydesk/shell/formdesk.h"
@@ -16,6 +18,7 @@
 #include "paydesk/shell/mainmenu.h"
 #include "paydesk/shell/menugroups.h"
 #include "paydeskfixture.h"
+#include "testsupport/unbuiltcommands.h"
 #include "testsupport/vcl/commandeffects.h"
 
 namespace paydesk::testing {
@@ -139,6 +142,24 @@ TEST_F(PayMenus, EveryCommandReachesItsFunctionOrIsRefusedByTheRights) {
             EXPECT_EQ(SeenOfItem(main, row.Item), expected);
         }
     }
+}
+
+// Every command of the menu reaches its window, or its function is named among the commands not
+// built yet in the README ("What the system does not do"), and only then: the administrator
+// clicks each one, a command hidden from him counts by its opener.
+TEST_F(PayMenus, EveryCommandReachesItsWindowOrIsNamedAsNotBuilt) {
+    TMainForm& main = Login(Admin);
+    std::vector<testsupport::TMenuCommand> commands;
+    for (const TMenuEntry& entry : MainMenuEntries()) {
+        if (!entry.Opener) continue;
+        testsupport::TMenuCommand c{entry.Name, common::MenuFunctionName(entry.Caption),
+                                    HasOpener(entry.Opener), {}};
+        if (Reachable(main, entry.Name)) c.Seen = SeenOfItem(main, entry.Name);
+        commands.push_back(c);
+    }
+    const auto unbuilt =
+        testsupport::UnbuiltCommands(std::string(TAVO_TESTS_DIR) + "/../../README.md", "paydesk");
+    EXPECT_THAT(testsupport::UnbuiltListFaults(commands, unbuilt), ::testing::IsEmpty());
 }
 
 // Each shortcut of the desk meets what its menu item meets.

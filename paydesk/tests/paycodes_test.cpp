@@ -1,6 +1,7 @@
 // The code schemes, the tree fill and the mnemonic without a server, and the questions about
 // codes and rows over a logged-in session.
 
+#include "paydesk/codetrees/codeleveltree.h"
 #include "paydesk/session/paycodes.h"
 
 #include <gmock/gmock.h>

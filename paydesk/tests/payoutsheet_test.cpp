@@ -19,7 +19,7 @@
 #include "paydesk/reportforms/formselectbm.h"
 #include "paydesk/reportforms/reportopeners.h"
 #include "paydesk/session/paysession.h"
-#include "paydesk/session/ticktree.h"
+#include "paydesk/codetrees/ticktree.h"
 #include "paydesk/shell/mainform.h"
 #include "paydesk/wageforms/formgzbj.h"
 #include "paydeskfixture.h"

@@ -7,6 +7,7 @@
 #include "common/print/exports/expandprint2.h"
 #include "common/session/datamodulepubvexo.h"
 #include "common/waitbox.h"
+#include "paydesk/codetrees/codeleveltree.h"
 #include "paydesk/session/datamoduleclient.h"
 #include "paydesk/session/openers.h"
 #include "paydesk/session/paycodes.h"

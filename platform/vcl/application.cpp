@@ -2,7 +2,6 @@
 
 #include "platform/vcl/messagebox_qt.h"
 #include "platform/vcl/screen.h"
-#include "platform/vcl/uiscript.h"
 
 #include <unistd.h>
 #include <QApplication>
@@ -19,7 +18,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/vcl/canvas_qt.h"
 #include "platform/vcl/controls_qt.h"
@@ -51,47 +49,45 @@ void CloseFinishedModalForms() {
 
 // ---- TApplication ---------------------------------------------------------------------------
 
-TModalResult ModalResultOf(TMsgDlgBtn button) {
-    switch (button) {
-        case mbYes:
-            return mrYes;
-        case mbNo:
-            return mrNo;
-        case mbOK:
-            return mrOk;
-        case mbCancel:
-            return mrCancel;
-        case mbAbort:
-            return mrAbort;
-        case mbRetry:
-            return mrRetry;
-        case mbIgnore:
-            return mrIgnore;
-        case mbAll:
-            return mrAll;
-        case mbNoToAll:
-            return mrNoToAll;
-        case mbYesToAll:
-            return mrYesToAll;
-        default:
-            return mrNone;
-    }
-}
-
 TApplication::TApplication() : TComponent(nullptr) {
     TControlsApplication& controls = ControlsApplication();
     controls.HandleException = [this](TObject* sender) { HandleException(sender); };
     controls.HelpContext = [this](int context) { HelpContext(context); };
     controls.SetHint = [this](const std::string& hint) { SetHint(hint); };
     controls.AfterOutermostInput = CloseFinishedModalForms;
+    TFormsApplication& forms = FormsApplication();
+    forms.HandleException = [this](TObject* sender) { HandleException(sender); };
+    forms.MainForm = [this] { return mainForm_; };
+    forms.ForgetMainForm = [this](TCustomForm* form) {
+        if (mainForm_ == form) mainForm_ = nullptr;
+    };
+    forms.Terminated = [this] { return terminated_; };
+    forms.Terminate = [this] { Terminate(); };
+    forms.ModalResponder = [this](TCustomForm& form) { return ModalResponder && ModalResponder(form); };
+    TMessagesApplication& messages = MessagesApplication();
+    messages.Show = [this](TDialogMessage& message) { return ShowDialogMessage(message); };
+    messages.Title = [this] { return Title(); };
 }
 
 TApplication::~TApplication() = default;
 
+namespace {
+
+std::vector<std::function<void()>>& InitializeSteps() {
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
+}  // namespace
+
+bool RegisterInitializeStep(std::function<void()> step) {
+    InitializeSteps().push_back(std::move(step));
+    return true;
+}
+
 void TApplication::Initialize() {
     EnsureQtApplication();
-    if (const char* script = std::getenv("TAVO_UI_SCRIPT"); script && *script)
-        InstallUiScript(script);
+    for (const std::function<void()>& step : InitializeSteps()) step();
 }
 
 void TApplication::Run() {
@@ -243,7 +239,9 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
 TModalResult TApplication::ShowDialogMessage(TDialogMessage& message) {
     if (MessageResponder) return MessageResponder(message);
     RequireUser("the message \"" + message.Text + "\"");
-    TMessageBoxQt box(message);
+    TDialogMessage shown = message;
+    if (shown.Caption.empty()) shown.Caption = Title();
+    TMessageBoxQt box(shown);
     if (message.Source == msInputQuery) {
         bool ok = false;
         QString value =

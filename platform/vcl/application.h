@@ -1,6 +1,6 @@
 #pragma once
 
-// The application object, and the messages and help requests as its responders see them.
+// The application object, and the help requests as its responders see them.
 
 #include <functional>
 #include <memory>
@@ -8,53 +8,9 @@
 #include <vector>
 
 #include "platform/vcl/customform.h"
+#include "platform/vcl/dialogmessage.h"
 
 namespace vcl {
-
-// ---- Messages and dialogs as the responders see them ----------------------------------------
-
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-enum TMsgDlgBtn {
-    mbYes,
-    mbNo,
-    mbOK,
-    mbCancel,
-    mbAbort,
-    mbRetry,
-    mbIgnore,
-    mbAll,
-    mbNoToAll,
-    mbYesToAll,
-    mbHelp
-};
-using TMsgDlgButtons = TSet<TMsgDlgBtn>;
-inline const TMsgDlgButtons mbYesNo{mbYes, mbNo};
-inline const TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
-inline const TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
-inline const TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
-inline const TMsgDlgButtons mbRetryCancel{mbRetry, mbCancel};
-inline const TMsgDlgButtons mbYesAllNoAllCancel{mbYes, mbYesToAll, mbNo, mbNoToAll, mbCancel};
-
-// The modal result a button gives.
-TModalResult ModalResultOf(TMsgDlgBtn button);
-
-// Where a message comes from.
-enum TMessageSource { msMessageDlg, msMessageBox, msShowMessage, msInputQuery };
-
-// One message box, as shown to the user and as a responder sees it.
-struct TDialogMessage {
-    TMessageSource Source = msMessageDlg;
-    TMsgDlgType Kind = mtCustom;
-    std::string Caption;
-    std::string Text;
-    TMsgDlgButtons Buttons;
-    // The result of the button that Return presses.
-    TModalResult DefaultResult = mrOk;
-    unsigned Flags = 0;  // the MB_ flags of a MessageBox
-    int HelpContext = 0;
-    // InputQuery: the text in the box, which the answer may change.
-    std::string Value;
-};
 
 // A request for help, as the help stub records it.
 struct THelpRequest {
@@ -70,39 +26,6 @@ constexpr unsigned HELP_INDEX = 0x0003;
 constexpr unsigned HELP_CONTENTS = 0x0003;
 constexpr unsigned HELP_FINDER = 0x000B;
 constexpr unsigned HELP_KEY = 0x0101;
-
-// MessageBox flags and answers, with the window system's values.
-constexpr unsigned MB_OK = 0x0;
-constexpr unsigned MB_OKCANCEL = 0x1;
-constexpr unsigned MB_ABORTRETRYIGNORE = 0x2;
-constexpr unsigned MB_YESNOCANCEL = 0x3;
-constexpr unsigned MB_YESNO = 0x4;
-constexpr unsigned MB_RETRYCANCEL = 0x5;
-constexpr unsigned MB_ICONHAND = 0x10;
-constexpr unsigned MB_ICONERROR = 0x10;
-constexpr unsigned MB_ICONSTOP = 0x10;
-constexpr unsigned MB_ICONQUESTION = 0x20;
-constexpr unsigned MB_ICONEXCLAMATION = 0x30;
-constexpr unsigned MB_ICONWARNING = 0x30;
-constexpr unsigned MB_ICONASTERISK = 0x40;
-constexpr unsigned MB_ICONINFORMATION = 0x40;
-constexpr unsigned MB_DEFBUTTON1 = 0x000;
-constexpr unsigned MB_DEFBUTTON2 = 0x100;
-constexpr unsigned MB_DEFBUTTON3 = 0x200;
-constexpr unsigned MB_APPLMODAL = 0x0000;
-constexpr unsigned MB_SYSTEMMODAL = 0x1000;
-constexpr unsigned MB_TASKMODAL = 0x2000;
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDABORT = 3;
-constexpr int IDRETRY = 4;
-constexpr int IDIGNORE = 5;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
-
-constexpr unsigned MB_ICONMASK = 0xF0;
-constexpr unsigned MB_TYPEMASK = 0x0F;
-constexpr unsigned MB_DEFMASK = 0xF00;
 
 // Exceptions that are no base::Exception arrive as one carrying their what() text.
 using TExceptionEvent = std::function<void(TObject* sender, const base::Exception& e)>;
@@ -177,7 +100,6 @@ public:
     std::function<void(unsigned type)> BeepResponder;
 
 private:
-    friend class TCustomForm;
     TCustomForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool showMainForm_ = true;
@@ -189,5 +111,10 @@ private:
 };
 
 extern TApplication* const Application;
+
+// A step of Initialize, run once the Qt application exists, in the order registered. A room
+// above the application registers its own where it is defined (the user script reads the
+// file of TAVO_UI_SCRIPT there), so that the application knows none of them. Returns true.
+bool RegisterInitializeStep(std::function<void()> step);
 
 }  // namespace vcl

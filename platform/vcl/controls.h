@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/vcl/classes.h"
+#include "platform/vcl/dialogmessage.h"
 #include "platform/vcl/graphics.h"
 
 class QWidget;
@@ -162,21 +163,6 @@ enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-
-// ---- Modal results ---------------------------------------------------------------------------
-
-using TModalResult = int;
-constexpr TModalResult mrNone = 0;
-constexpr TModalResult mrOk = 1;
-constexpr TModalResult mrCancel = 2;
-constexpr TModalResult mrAbort = 3;
-constexpr TModalResult mrRetry = 4;
-constexpr TModalResult mrIgnore = 5;
-constexpr TModalResult mrYes = 6;
-constexpr TModalResult mrNo = 7;
-constexpr TModalResult mrAll = 8;
-constexpr TModalResult mrNoToAll = 9;
-constexpr TModalResult mrYesToAll = 10;
 
 // ---- TControl -------------------------------------------------------------------------------
 

@@ -21,14 +21,32 @@
 #include "platform/vcl/canvas_qt.h"
 #include "platform/vcl/firstfield.h"
 #include "platform/vcl/graphics_qt.h"
-#include "platform/vcl/application.h"
 #include "platform/vcl/controls_qt.h"
-#include "platform/vcl/screen.h"
 #include "platform/vcl/menus.h"
 
 namespace vcl {
 
 namespace {
+
+TCustomForm* MainFormOfApplication() {
+    const TFormsApplication& a = FormsApplication();
+    return a.MainForm ? a.MainForm() : nullptr;
+}
+
+TCustomForm* ActiveFormOfScreen() {
+    const TFormsApplication& a = FormsApplication();
+    return a.ActiveForm ? a.ActiveForm() : nullptr;
+}
+
+void MakeActiveForm(TCustomForm* form) {
+    if (FormsApplication().SetActiveForm) FormsApplication().SetActiveForm(form);
+}
+
+// Called inside a handler: the application shows the exception, or it goes on to the caller.
+void HandleFormException(TObject* sender) {
+    if (!FormsApplication().HandleException) throw;
+    FormsApplication().HandleException(sender);
+}
 
 // How far each cascaded child lies below and to the right of the one under it.
 constexpr int CascadeStep = 24;
@@ -94,6 +112,11 @@ void Post(TComponent* component, std::function<void()> work) {
 
 }  // namespace
 
+TFormsApplication& FormsApplication() {
+    static TFormsApplication application;
+    return application;
+}
+
 // ---- TCustomForm ----------------------------------------------------------------------------
 
 TCustomForm* GetParentForm(const TControl* control) {
@@ -115,7 +138,7 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner, NewWidget<FormW
         Widget()->setWindowIcon(icon);
         if (subWindow_) subWindow_->setWindowIcon(icon);
     };
-    Screen->AddForm(this);
+    if (FormsApplication().FormMade) FormsApplication().FormMade(this);
 }
 
 void TCustomForm::BeforeDestruction() {
@@ -126,7 +149,7 @@ void TCustomForm::BeforeDestruction() {
         for (TFormObserver* o : std::vector<TFormObserver*>(observers_)) o->FormDestroying(*this);
         Fire(OnDestroy);
     } catch (...) {
-        Application->HandleException(this);
+        HandleFormException(this);
     }
 }
 
@@ -138,9 +161,8 @@ TCustomForm::~TCustomForm() {
     }
     for (TCustomForm* child : std::vector<TCustomForm*>(mdiChildren_)) Free(child);
     if (mdiParent_) mdiParent_->RemoveMDIChild(this);
-    if (Screen->ActiveForm() == this) Screen->activeForm_ = nullptr;
-    Screen->RemoveForm(this);
-    if (Application->mainForm_ == this) Application->mainForm_ = nullptr;
+    if (FormsApplication().FormGone) FormsApplication().FormGone(this);
+    if (FormsApplication().ForgetMainForm) FormsApplication().ForgetMainForm(this);
     if (menu_) menu_->OnChange = nullptr;
     DestroyComponents();
     static_cast<FormWindow*>(Widget())->Detach();
@@ -323,7 +345,7 @@ bool TCustomForm::CloseModalIfDone() {
         if (action == caFree) Release();
     } catch (...) {
         modalResult_ = mrNone;
-        Application->HandleException(this);
+        HandleFormException(this);
         return false;
     }
     modalDone_ = true;
@@ -472,7 +494,7 @@ void TCustomForm::SetTextValue(const std::string& text) {
 
 bool TCustomForm::Active() const {
     if (formStyle_ == fsMDIChild) return mdiParent_ && mdiParent_->ActiveMDIChild() == this;
-    return Screen->ActiveForm() == this;
+    return ActiveFormOfScreen() == this;
 }
 
 void TCustomForm::PlaceOnFirstShow() {
@@ -493,7 +515,7 @@ void TCustomForm::PlaceOnFirstShow() {
         case poMainFormCenter:
         case poOwnerFormCenter: {
             TCustomForm* over = position_ == poOwnerFormCenter ? dynamic_cast<TCustomForm*>(Owner())
-                                                               : Application->MainForm();
+                                                               : MainFormOfApplication();
             if (over && over != this)
                 centreOver(over->Widget()->frameGeometry());
             else
@@ -508,7 +530,7 @@ void TCustomForm::PlaceOnFirstShow() {
 
 void TCustomForm::AttachToFrame() {
     if (subWindow_) return;
-    TCustomForm* frame = Application->MainForm();
+    TCustomForm* frame = MainFormOfApplication();
     if (!frame || frame->formStyle_ != fsMDIForm || frame == this)
         throw base::EInvalidOperation("Cannot create form. No MDI forms are currently active");
     mdiParent_ = frame;
@@ -542,15 +564,7 @@ void TCustomForm::SetVisible(bool visible) {
         SetVisibleFlag(false);
         Fire(OnHide);
         Widget()->hide();
-        if (Screen->ActiveForm() == this) {
-            TCustomForm* next = nullptr;
-            for (TCustomForm* f : Screen->forms_)
-                if (f != this && f->Visible()) {
-                    next = f;
-                    break;
-                }
-            Screen->SetActiveForm(next);
-        }
+        if (FormsApplication().FormHidden) FormsApplication().FormHidden(this);
         return;
     }
     if (!created_) DoCreate();
@@ -581,7 +595,7 @@ void TCustomForm::SetVisible(bool visible) {
                 break;
         }
         LayoutFrame();
-        Screen->SetActiveForm(this);
+        MakeActiveForm(this);
     }
 }
 
@@ -601,7 +615,7 @@ void TCustomForm::BringToFront() {
         Widget()->raise();
         Widget()->activateWindow();
     }
-    Screen->SetActiveForm(this);
+    MakeActiveForm(this);
 }
 
 void TCustomForm::SetFocus() {
@@ -688,14 +702,14 @@ void TCustomForm::FocusControl(TWinControl* control) {
             control->Impl().Delivering = was;
         }
     }
-    if (Screen->OnActiveControlChange) Screen->OnActiveControlChange(Screen);
+    if (FormsApplication().ActiveControlChanged) FormsApplication().ActiveControlChanged();
 }
 
 TModalResult TCustomForm::ShowModal() {
     if (Visible() || !Enabled() || modal_)
         throw base::EInvalidOperation("Cannot make a visible window modal");
     if (formStyle_ == fsMDIChild) throw base::EInvalidOperation("Cannot make an MDI child modal");
-    TCustomForm* previous = Screen->ActiveForm();
+    TCustomForm* previous = ActiveFormOfScreen();
     modal_ = true;
     modalDone_ = false;
     modalResult_ = mrNone;
@@ -708,8 +722,8 @@ TModalResult TCustomForm::ShowModal() {
         if (Visible()) SetVisible(false);
         // Qt takes a change of modality only while the window is hidden.
         Widget()->setWindowModality(Qt::NonModal);
-        if (previous && previous != this && previous->Visible() && Screen->ActiveForm() != previous)
-            Screen->SetActiveForm(previous);
+        if (previous && previous != this && previous->Visible() && ActiveFormOfScreen() != previous)
+            MakeActiveForm(previous);
     };
     // Input inside the modal loop is the loop's own: it ends the form when it sets the result.
     int outerInput = SuspendInput();
@@ -717,8 +731,8 @@ TModalResult TCustomForm::ShowModal() {
         Show();
         if (!modalDone_ && modalResult_ != mrNone) CloseModalIfDone();
         bool scripted = false;
-        if (!modalDone_ && Application->ModalResponder)
-            scripted = Application->ModalResponder(*this);
+        if (!modalDone_ && FormsApplication().ModalResponder)
+            scripted = FormsApplication().ModalResponder(*this);
         if (alive.expired()) return mrNone;
         if (scripted) {
             // The script ended without closing the form: as if the user closed its window.
@@ -729,7 +743,7 @@ TModalResult TCustomForm::ShowModal() {
             }
         } else {
             RequireUser("the form \"" + Caption() + "\"");
-            while (!modalDone_ && !Application->Terminated() && !alive.expired()) {
+            while (!modalDone_ && !(FormsApplication().Terminated && FormsApplication().Terminated()) && !alive.expired()) {
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 if (!modalDone_ && modalResult_ != mrNone) CloseModalIfDone();
             }
@@ -765,8 +779,8 @@ void TCustomForm::Close() {
     if (formStyle_ == fsMDIChild) action = borderIcons_.Contains(biMinimize) ? caMinimize : caNone;
     if (OnClose) OnClose(this, action);
     if (action == caNone) return;
-    if (Application->MainForm() == this) {
-        Application->Terminate();
+    if (MainFormOfApplication() == this) {
+        if (FormsApplication().Terminate) FormsApplication().Terminate();
         return;
     }
     switch (action) {
@@ -835,7 +849,7 @@ void TCustomForm::ActivateMDIChild(TCustomForm* child) {
         BuildMenuBar();
     if (old) old->Deactivate();
     child->Activate();
-    if (Screen->ActiveForm() != this && Visible()) Screen->SetActiveForm(this);
+    if (ActiveFormOfScreen() != this && Visible()) MakeActiveForm(this);
 }
 
 void TCustomForm::RemoveMDIChild(TCustomForm* child) {

@@ -47,6 +47,27 @@ protected:
 };
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 
+// What a form asks of the application and of its screen. Both fill in their part when they are
+// made, before any form; left empty (forms and no application), a form is listed nowhere, is no
+// program's main form and passes its exceptions on.
+struct TFormsApplication {
+    std::function<void(TObject* sender)> HandleException;
+    std::function<TCustomForm*()> MainForm;
+    std::function<void(TCustomForm* form)> ForgetMainForm;
+    std::function<bool()> Terminated;
+    std::function<void()> Terminate;
+    // Answers a modal form in place of the user: true when it did.
+    std::function<bool(TCustomForm& form)> ModalResponder;
+    // The screen's part: the list of forms, the active one, the next active when one hides.
+    std::function<void(TCustomForm* form)> FormMade;
+    std::function<void(TCustomForm* form)> FormGone;
+    std::function<void(TCustomForm* form)> FormHidden;
+    std::function<TCustomForm*()> ActiveForm;
+    std::function<void(TCustomForm* form)> SetActiveForm;
+    std::function<void()> ActiveControlChanged;
+};
+TFormsApplication& FormsApplication();
+
 // A window of the program: a normal form, a dialog, an MDI frame or an MDI child.
 //
 // Events come in the class library's order: OnCreate (once, at the end of construction; see

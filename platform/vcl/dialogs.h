@@ -1,6 +1,7 @@
 #pragma once
 
-// Message boxes and the common dialogs. Every one asks Application's responders first.
+// The common dialogs and the sounds; the message boxes are dialogmessage.h. Every one asks
+// Application's responders first.
 
 #include <string>
 #include <vector>
@@ -9,26 +10,9 @@
 
 namespace vcl {
 
-// The box of the kind with its buttons; the caption is the kind's ("警告", "错误",
-// "信息", "确认") or, for mtCustom, the application's title. Returns the modal result.
-TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
-                        int helpContext = 0);
-TModalResult MessageDlgPos(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
-                           int helpContext, int x, int y);
-// A plain box with an OK button, captioned with the application's title.
-void ShowMessage(const std::string& text);
-// Asks for a text: the default comes back when the user cancels.
-std::string InputBox(const std::string& caption, const std::string& prompt,
-                     const std::string& defaultValue);
-// Asks for a text; returns whether the user confirmed, with `value` changed only then.
-bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);
-
 // The window system's sounds. MB_OK and the MB_ICON values choose the sound.
 void MessageBeep(unsigned type);
 void Beep();
-
-// The caption MessageDlg gives a kind of box.
-std::string MessageDlgCaption(TMsgDlgType kind);
 
 // ---- Common dialogs -------------------------------------------------------------------------
 

@@ -6,8 +6,7 @@
 namespace vcl {
 
 TMessageBoxQt::TMessageBoxQt(const TDialogMessage& message) {
-    setWindowTitle(QString::fromStdString(message.Caption.empty() ? Application->Title()
-                                                                  : message.Caption));
+    setWindowTitle(QString::fromStdString(message.Caption));
     setText(QString::fromStdString(message.Text));
     switch (message.Kind) {
         case mtWarning:

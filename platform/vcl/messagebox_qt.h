@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/vcl/application.h"
+#include "platform/vcl/dialogmessage.h"
 
 class QKeyEvent;
 
 namespace vcl {
 
-// A box with the message's text, icon and buttons. Return presses the default button (or
+// A box with the message's caption, text, icon and buttons. Return presses the default button (or
 // the focused one), Escape the Cancel button or, in a box of one button, that button; a
 // box with neither keeps Escape from answering for the user.
 class TMessageBoxQt : public QMessageBox {

@@ -24,7 +24,26 @@ namespace vcl {
 
 // ---- TScreen --------------------------------------------------------------------------------
 
-TScreen::TScreen() : TComponent(nullptr) {}
+TScreen::TScreen() : TComponent(nullptr) {
+    TFormsApplication& forms = FormsApplication();
+    forms.FormMade = [this](TCustomForm* form) { AddForm(form); };
+    forms.FormGone = [this](TCustomForm* form) { RemoveForm(form); };
+    forms.FormHidden = [this](TCustomForm* form) {
+        if (activeForm_ != form) return;
+        TCustomForm* next = nullptr;
+        for (TCustomForm* f : forms_)
+            if (f != form && f->Visible()) {
+                next = f;
+                break;
+            }
+        SetActiveForm(next);
+    };
+    forms.ActiveForm = [this] { return activeForm_; };
+    forms.SetActiveForm = [this](TCustomForm* form) { SetActiveForm(form); };
+    forms.ActiveControlChanged = [this] {
+        if (OnActiveControlChange) OnActiveControlChange(this);
+    };
+}
 
 TScreen::~TScreen() = default;
 

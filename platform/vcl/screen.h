@@ -41,7 +41,6 @@ public:
     TNotifyEvent OnActiveControlChange;
 
 private:
-    friend class TCustomForm;
     friend void CloseFinishedModalForms();
     void AddForm(TCustomForm* form);
     void RemoveForm(TCustomForm* form);

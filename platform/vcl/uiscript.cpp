@@ -423,4 +423,10 @@ std::optional<std::string> TakeUiScriptFile() {
     return name;
 }
 
+// A program reads the script that TAVO_UI_SCRIPT names when its application initializes.
+const bool readsScriptOfEnvironment = RegisterInitializeStep([] {
+    if (const char* script = std::getenv("TAVO_UI_SCRIPT"); script && *script)
+        InstallUiScript(script);
+});
+
 }  // namespace vcl

@@ -5,7 +5,7 @@
 #include "assetdesk/cardforms/codenameedits.h"
 #include "assetdesk/cards/periodchecks.h"
 #include "assetdesk/codes/assetpickers.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/reports/forms/formgdzczjqktjbtj.h"
 #include "assetdesk/reports/rows/reportroutines.h"
 #include "assetdesk/session/session.h"

@@ -4,8 +4,8 @@
 
 #include "assetdesk/cards/periodchecks.h"
 #include "assetdesk/closing/monthlink.h"
-#include "assetdesk/register/registermenus.h"
-#include "assetdesk/register/sessioncards.h"
+#include "common/controls/menuitems.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/reports/forms/formfindflmxz.h"
 #include "assetdesk/reports/forms/formgdzczz.h"
 #include "assetdesk/reports/forms/formselectflmxztj.h"
@@ -56,8 +56,8 @@ TFormGdzcflmxz::TFormGdzcflmxz(vcl::TComponent* owner)
     FormPrint->OtherItems().Add().SetComponent(SpinEditendMonth);
     SpeedItemOption = AddCommand("SpeedItemOption", "联查", [this] { JoinClick(); });
     StringGrid->OnDblClick = [this](vcl::TObject*) { JoinClick(); };
-    AddMenuItem(this, NExec, "NExec_Join", " 联查(&J)", "F7", SpeedItemOption);
-    NExec_ywsh = AddMenuItem(this, NExec, "NExec_ywsh", " 包括未审核业务", "", nullptr);
+    common::AddMenuItem(this, NExec, "NExec_Join", " 联查(&J)", "F7", SpeedItemOption);
+    NExec_ywsh = common::AddMenuItem(this, NExec, "NExec_ywsh", " 包括未审核业务", "", nullptr);
     NExec_ywsh->OnClick = [this](vcl::TObject*) {
         Choices.includeUnaudited = !Choices.includeUnaudited;
         NExec_ywsh->SetChecked(Choices.includeUnaudited);

@@ -3,8 +3,8 @@
 #include "assetdesk/cardforms/codenameedits.h"
 #include "assetdesk/cards/periodchecks.h"
 #include "assetdesk/codes/assetpickers.h"
-#include "assetdesk/register/registermenus.h"
-#include "assetdesk/register/sessioncards.h"
+#include "common/controls/menuitems.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/reports/forms/formfindgdzczjjtmxb.h"
 #include "assetdesk/reports/forms/formzjjtmxbtj.h"
 #include "assetdesk/reports/rows/reportroutines.h"
@@ -40,8 +40,8 @@ TFormGdzcJZjYlb::TFormGdzcJZjYlb(vcl::TComponent* owner)
     StringGrid->SetFixedCols(1);
     SpeedItemKP = AddCommand("SpeedItemKP", "卡片显示", [this] { CardClick(); });
     StringGrid->OnDblClick = [this](vcl::TObject*) { CardClick(); };
-    AddMenuItem(this, NExec, "N4", "-", "", nullptr);
-    N_BHWTZJ = AddMenuItem(this, NExec, "N_BHWTZJ", " 包括未提折旧资产", "", nullptr);
+    common::AddMenuItem(this, NExec, "N4", "-", "", nullptr);
+    N_BHWTZJ = common::AddMenuItem(this, NExec, "N_BHWTZJ", " 包括未提折旧资产", "", nullptr);
     N_BHWTZJ->OnClick = [this](vcl::TObject*) {
         withUndepreciated_ = !withUndepreciated_;
         N_BHWTZJ->SetChecked(withUndepreciated_);

@@ -5,8 +5,8 @@
 
 #include "assetdesk/cards/periodchecks.h"
 #include "assetdesk/closing/monthlink.h"
-#include "assetdesk/register/registermenus.h"
-#include "assetdesk/register/sessioncards.h"
+#include "common/controls/menuitems.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/reports/forms/formgdzcck.h"
 #include "assetdesk/reports/forms/formgdzcflmxz.h"
 #include "assetdesk/reports/forms/formselectywmxztj.h"
@@ -121,7 +121,7 @@ TFormGdzcYwMxz::TFormGdzcYwMxz(vcl::TComponent* owner)
     // The pop-up's filter and restore stand disabled.
     for (const auto& [name, caption] : {std::pair{"NPop_Filter", "  筛选（&F）"},
                                         std::pair{"NPop_Restore", "  恢复（&U）"}})
-        AddMenuItem(this, PopupMenuGrid->Items(), name, caption, "", nullptr)->SetEnabled(false);
+        common::AddMenuItem(this, PopupMenuGrid->Items(), name, caption, "", nullptr)->SetEnabled(false);
     logRow_ = BeginOperationLog("查询固定资产业务明细帐。");
 }
 

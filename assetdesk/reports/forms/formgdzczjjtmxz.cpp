@@ -2,8 +2,8 @@
 
 #include "assetdesk/cardforms/codenameedits.h"
 #include "assetdesk/codes/assetpickers.h"
-#include "assetdesk/register/registermenus.h"
-#include "assetdesk/register/sessioncards.h"
+#include "common/controls/menuitems.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/reports/forms/formfindgdzczjjtmxb.h"
 #include "assetdesk/reports/forms/formzjjtmxbtj.h"
 #include "assetdesk/reports/rows/reportroutines.h"
@@ -42,8 +42,8 @@ TFormGdzcZjJtMxz::TFormGdzcZjJtMxz(vcl::TComponent* owner)
         StringGrid->GridCols().Items(StringGrid->ColumnIndexByName(rate))->SetDataDec(rateDecimals);
     SpeedItemKP = AddCommand("SpeedItemKP", "显示卡片", [this] { CardClick(); });
     StringGrid->OnDblClick = [this](vcl::TObject*) { CardClick(); };
-    AddMenuItem(this, NExec, "N4", "-", "", nullptr);
-    N_BHWJT = AddMenuItem(this, NExec, "N_BHWJT", "包含未计提资产", "", nullptr);
+    common::AddMenuItem(this, NExec, "N4", "-", "", nullptr);
+    N_BHWJT = common::AddMenuItem(this, NExec, "N_BHWJT", "包含未计提资产", "", nullptr);
     N_BHWJT->SetChecked(true);
     N_BHWJT->OnClick = [this](vcl::TObject*) {
         withUndepreciated_ = !withUndepreciated_;

@@ -4,7 +4,7 @@
 
 #include "assetdesk/cards/cardcontext.h"
 #include "assetdesk/closing/monthlink.h"
-#include "assetdesk/register/registermenus.h"
+#include "common/controls/menuitems.h"
 #include "assetdesk/reports/forms/formgdzczztj.h"
 #include "assetdesk/reports/forms/periodedits.h"
 #include "assetdesk/session/openers.h"
@@ -57,15 +57,15 @@ TFormGdzcZz::TFormGdzcZz(vcl::TComponent* owner)
         Rows.SetFilter("");
         UpdateActions();
     });
-    AddMenuItem(this, NExec, "NExec_Join", " 联查(&J)", "F6", SpeedItemjoin);
-    AddMenuItem(this, NExec, "NExec_Fielter_option", " 筛选选项(&F)", "Ctrl+F", SpeedItemFilter);
-    AddMenuItem(this, NExec, "NExec_Fielter_Undo", " 恢复(&U)", "", SpeedItemUndo);
-    NExec_shyw = AddMenuItem(this, NExec, "NExec_shyw", " 包括未审核业务", "", nullptr);
+    common::AddMenuItem(this, NExec, "NExec_Join", " 联查(&J)", "F6", SpeedItemjoin);
+    common::AddMenuItem(this, NExec, "NExec_Fielter_option", " 筛选选项(&F)", "Ctrl+F", SpeedItemFilter);
+    common::AddMenuItem(this, NExec, "NExec_Fielter_Undo", " 恢复(&U)", "", SpeedItemUndo);
+    NExec_shyw = common::AddMenuItem(this, NExec, "NExec_shyw", " 包括未审核业务", "", nullptr);
     NExec_shyw->OnClick = [this](vcl::TObject*) {
         IncludeUnaudited = !IncludeUnaudited;
         NExec_shyw->SetChecked(IncludeUnaudited);
     };
-    AddMenuItem(this, PopupMenuGrid->Items(), "Pop_jion", "  联查 (&J)", "", SpeedItemjoin);
+    common::AddMenuItem(this, PopupMenuGrid->Items(), "Pop_jion", "  联查 (&J)", "", SpeedItemjoin);
     Filter->SetLeftCols(2);
     AddFilterColumn("month", "月份", 50, false);
     AddFilterColumn("yzj", "原值.借", 100, true);

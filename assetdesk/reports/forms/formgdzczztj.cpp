@@ -1,7 +1,7 @@
 #include "assetdesk/reports/forms/formgdzczztj.h"
 
 #include "assetdesk/cards/periodchecks.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/reports/forms/periodedits.h"
 #include "assetdesk/session/session.h"
 #include "platform/base/conversions.h"

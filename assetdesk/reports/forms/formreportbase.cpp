@@ -5,8 +5,9 @@
 #include "assetdesk/cards/periodchecks.h"
 #include "assetdesk/codes/assetpickers.h"
 #include "assetdesk/register/formkpdisp.h"
-#include "assetdesk/register/registermenus.h"
-#include "assetdesk/register/sessioncards.h"
+#include "common/controls/menuitems.h"
+#include "common/controls/toolbarsize.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/reports/forms/formfindywmxz.h"
 #include "assetdesk/reports/rows/reportroutines.h"
 #include "assetdesk/reports/rows/structurerows.h"
@@ -209,7 +210,7 @@ TFormReportBase::~TFormReportBase() {
 }
 
 void TFormReportBase::BuildCommands(const TSetup& setup) {
-    SpeedBarZZ = NewSpeedBar(this, "SpeedBarZZ");
+    SpeedBarZZ = common::NewSpeedBar(this, "SpeedBarZZ", 44);
     auto button = [this](const char* section, const char* name, const char* caption,
                          std::function<void()> click) {
         return SpeedBarZZ->AddButton(section, name, caption,
@@ -227,28 +228,28 @@ void TFormReportBase::BuildCommands(const TSetup& setup) {
 
     auto* menu = new vcl::TMainMenu(this);
     menu->SetName("MainMenuZjfp");
-    vcl::TMenuItem* file = AddMenuItem(this, menu->Items(), "NFile", "文件(&F)", "", nullptr);
-    NFile_preview = AddMenuItem(this, file, "NFile_preview", " 打印预览(&R)", "Ctrl+R",
+    vcl::TMenuItem* file = common::AddMenuItem(this, menu->Items(), "NFile", "文件(&F)", "", nullptr);
+    NFile_preview = common::AddMenuItem(this, file, "NFile_preview", " 打印预览(&R)", "Ctrl+R",
                                 [this](vcl::TObject*) { PrintClick(true, true); });
-    NFile_print = AddMenuItem(this, file, "NFile_print", " 打印(&P)", "Ctrl+P",
+    NFile_print = common::AddMenuItem(this, file, "NFile_print", " 打印(&P)", "Ctrl+P",
                               [this](vcl::TObject*) { PrintClick(false, true); });
-    AddMenuItem(this, file, "N1", "-", "", nullptr);
-    N3 = AddMenuItem(this, file, "N3", "扩展打印输出", "",
+    common::AddMenuItem(this, file, "N1", "-", "", nullptr);
+    N3 = common::AddMenuItem(this, file, "N3", "扩展打印输出", "",
                      [this](vcl::TObject*) { ExpandPrint21->Execute(); });
-    AddMenuItem(this, file, "N2", "-", "", nullptr);
-    NFile_Exit = AddMenuItem(this, file, "NFile_Exit", " 退出(&X)", "Ctrl+X", SpeedItemExit);
-    NExec = AddMenuItem(this, menu->Items(), "NExec", "执行(&R)", "", nullptr);
-    NExec_Find = AddMenuItem(this, NExec, "NExec_Find", " 查找(&L)", "Ctrl+L",
+    common::AddMenuItem(this, file, "N2", "-", "", nullptr);
+    NFile_Exit = common::AddMenuItem(this, file, "NFile_Exit", " 退出(&X)", "Ctrl+X", SpeedItemExit);
+    NExec = common::AddMenuItem(this, menu->Items(), "NExec", "执行(&R)", "", nullptr);
+    NExec_Find = common::AddMenuItem(this, NExec, "NExec_Find", " 查找(&L)", "Ctrl+L",
                              [this](vcl::TObject*) { FindClick(); });
-    NExec_Refresh = AddMenuItem(this, NExec, "NExec_Refresh", " 刷新(&R)", "F5",
+    NExec_Refresh = common::AddMenuItem(this, NExec, "NExec_Refresh", " 刷新(&R)", "F5",
                                 [this](vcl::TObject*) { RefreshClick(); });
     SetMenu(menu);
 
     PopupMenuGrid = new vcl::TPopupMenu(this);
     PopupMenuGrid->SetName("PopupMenuGrid");
-    NPop_Find = AddMenuItem(this, PopupMenuGrid->Items(), "NPop_Find", "  查找（&S）", "",
+    NPop_Find = common::AddMenuItem(this, PopupMenuGrid->Items(), "NPop_Find", "  查找（&S）", "",
                             [this](vcl::TObject*) { FindClick(); });
-    NPop_Refresh = AddMenuItem(this, PopupMenuGrid->Items(), "NPop_Refresh", "  刷新（&R）", "",
+    NPop_Refresh = common::AddMenuItem(this, PopupMenuGrid->Items(), "NPop_Refresh", "  刷新（&R）", "",
                                [this](vcl::TObject*) { RefreshClick(); });
 }
 

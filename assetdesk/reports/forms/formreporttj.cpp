@@ -2,7 +2,7 @@
 
 #include "assetdesk/cards/periodchecks.h"
 #include "assetdesk/codes/assetpickers.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/session/operationlog.h"
 #include "assetdesk/session/session.h"
 #include "platform/base/conversions.h"

@@ -3,8 +3,8 @@
 #include "assetdesk/closing/deptcategorytree.h"
 #include "assetdesk/closing/formmodifybqzj.h"
 #include "assetdesk/register/formkpfind.h"
-#include "assetdesk/register/registermenus.h"
-#include "assetdesk/register/sessioncards.h"
+#include "common/controls/menuitems.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/reports/rows/depreciationregister.h"
 #include "assetdesk/reports/rows/reportroutines.h"
 #include "assetdesk/session/datamoduleconnect.h"
@@ -67,10 +67,10 @@ TFormZjdjb::TFormZjdjb(vcl::TComponent* owner)
         filter_.clear();
         UpdateActions();
     });
-    AddMenuItem(this, NExec, "NExec_Fielter_option", " 筛选选项(&F)", "Ctrl+F", SpeedItemFilter);
-    AddMenuItem(this, NExec, "NExec_Fielter_Undo", " 恢复(&U)", "", SpeedItemUndo);
-    AddMenuItem(this, PopupMenuGrid->Items(), "NPOP_Filter", " 筛选(&F)", "", SpeedItemFilter);
-    AddMenuItem(this, PopupMenuGrid->Items(), "NPOP_Undo", " 恢复(&U)", "", SpeedItemUndo);
+    common::AddMenuItem(this, NExec, "NExec_Fielter_option", " 筛选选项(&F)", "Ctrl+F", SpeedItemFilter);
+    common::AddMenuItem(this, NExec, "NExec_Fielter_Undo", " 恢复(&U)", "", SpeedItemUndo);
+    common::AddMenuItem(this, PopupMenuGrid->Items(), "NPOP_Filter", " 筛选(&F)", "", SpeedItemFilter);
+    common::AddMenuItem(this, PopupMenuGrid->Items(), "NPOP_Undo", " 恢复(&U)", "", SpeedItemUndo);
     Filter->OnFilter = [this](vcl::TObject*, const std::string& condition) {
         filter_ = condition;
         Rows.SetFiltered(false);
