@@ -1,7 +1,7 @@
 #include "assetdesk/closing/formclose.h"
 
 #include "assetdesk/closing/formcalculatezj.h"
-#include "assetdesk/session/businessdate.h"
+#include "assetdesk/closing/businessdate.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/openers.h"
 #include "assetdesk/session/operationlog.h"

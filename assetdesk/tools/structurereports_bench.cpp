@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "assetdesk/monthend/procedurechannel.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/reports/forms/formgdzcbmgcylb.h"
 #include "assetdesk/reports/forms/formgdzcjzgcfxb.h"
 #include "assetdesk/reports/forms/formgdzclbgcylb.h"

@@ -1,7 +1,8 @@
 #include "paydesk/reportforms/tickcodeboxes.h"
 
 #include "paydesk/session/paycodes.h"
-#include "paydesk/session/ticktree.h"
+#include "paydesk/codetrees/codeleveltree.h"
+#include "paydesk/codetrees/ticktree.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/imglist.h"
 

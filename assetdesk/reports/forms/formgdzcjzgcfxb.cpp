@@ -4,7 +4,7 @@
 
 #include "assetdesk/cardforms/codenameedits.h"
 #include "assetdesk/monthend/procedurechannel.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/reports/forms/formgdzcjzgcfxbtj.h"
 #include "assetdesk/reports/forms/periodedits.h"
 #include "assetdesk/reports/rows/valuestructure.h"

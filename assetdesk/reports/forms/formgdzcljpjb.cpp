@@ -4,7 +4,7 @@
 
 #include "assetdesk/cards/cardcontext.h"
 #include "assetdesk/monthend/procedurechannel.h"
-#include "assetdesk/register/sessioncards.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/reports/forms/formgdzcljpjbtj.h"
 #include "assetdesk/reports/rows/cumulativeaverage.h"
 #include "assetdesk/session/datamoduleconnect.h"

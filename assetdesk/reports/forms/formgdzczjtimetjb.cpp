@@ -2,8 +2,8 @@
 
 #include "assetdesk/cardforms/formselectgdzc.h"
 #include "assetdesk/closing/deptcategorytree.h"
-#include "assetdesk/register/registermenus.h"
-#include "assetdesk/register/sessioncards.h"
+#include "common/controls/menuitems.h"
+#include "assetdesk/session/sessioncards.h"
 #include "assetdesk/reports/rows/depreciationtime.h"
 #include "assetdesk/session/session.h"
 #include "common/controls/mwcombotree.h"
@@ -36,10 +36,10 @@ TFormGdzcZJTimeTJB::TFormGdzcZJTimeTJB(vcl::TComponent* owner)
     });
     SpeedItem2 = AddCommand("SpeedItem2", "卡片", [this] { ShowCardOfRow("gddm"); });
     SpeedItem2->SetHint("显示卡片");
-    AddMenuItem(this, NExec, "NExec_Filter", " 筛选(&F)", "", SpeedItemFilter);
-    AddMenuItem(this, NExec, "NExec_Undo", " 恢复(&U)", "", SpeedItemUndo);
-    AddMenuItem(this, PopupMenuGrid->Items(), "NPop_Filter", "  筛选(&F)", "", SpeedItemFilter);
-    AddMenuItem(this, PopupMenuGrid->Items(), "NPop_Undo", "  恢复(&U)", "", SpeedItemUndo);
+    common::AddMenuItem(this, NExec, "NExec_Filter", " 筛选(&F)", "", SpeedItemFilter);
+    common::AddMenuItem(this, NExec, "NExec_Undo", " 恢复(&U)", "", SpeedItemUndo);
+    common::AddMenuItem(this, PopupMenuGrid->Items(), "NPop_Filter", "  筛选(&F)", "", SpeedItemFilter);
+    common::AddMenuItem(this, PopupMenuGrid->Items(), "NPop_Undo", "  恢复(&U)", "", SpeedItemUndo);
     DBGrid->OnDblClick = [this](vcl::TObject*) { ShowCardOfRow("gddm"); };
     auto label = [this](const char* caption, int left) {
         auto* l = new vcl::TLabel(this);

@@ -1,4 +1,4 @@
-#include "assetdesk/session/businessdate.h"
+#include "assetdesk/closing/businessdate.h"
 
 #include "assetdesk/session/falookups.h"
 #include "assetdesk/session/session.h"
