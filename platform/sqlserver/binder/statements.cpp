@@ -28,6 +28,14 @@ int TargetSource(const Scope& scope, const ObjectName& target) {
     return -1;
 }
 
+// Whether a FROM list, or a joined table in parentheses in it, has an outer join.
+bool JoinsOuter(const std::vector<TableSource>& from) {
+    return std::any_of(from.begin(), from.end(), [](const TableSource& src) {
+        return src.join == JoinKind::Left || src.join == JoinKind::Right ||
+               src.join == JoinKind::Full || JoinsOuter(src.joined);
+    });
+}
+
 SourceScope Self(const std::shared_ptr<const TableInfo>& table) {
     SourceScope self;
     self.table = table;
@@ -277,15 +285,13 @@ std::unique_ptr<const BoundChange> Binder::Update(const UpdateStmt& s) {
     std::vector<BoundExpr> viewConditions;
     std::vector<int> viewColumns;
     if (FromTarget(s.from, s.table, scope, *d)) {
-        for (const auto& src : s.from)
-            if (src.join == JoinKind::Left || src.join == JoinKind::Right ||
-                src.join == JoinKind::Full)
-                throw SqlException(
-                    170, 15,
-                    "Line " + std::to_string(s.line) +
-                        ": Incorrect syntax near 'JOIN'. An UPDATE target may join its FROM list "
-                        "by inner joins only.",
-                    ErrorScope::Batch, s.line);
+        if (JoinsOuter(s.from))
+            throw SqlException(
+                170, 15,
+                "Line " + std::to_string(s.line) +
+                    ": Incorrect syntax near 'JOIN'. An UPDATE target may join its FROM list "
+                    "by inner joins only.",
+                ErrorScope::Batch, s.line);
     } else {
         d->table = context_.ResolveTarget(s.table);
         d->targetAlias = d->table->name;

@@ -46,7 +46,7 @@ Binder::ViewWrite Binder::WritableView(const TableInfo& view, const std::string&
                            "Cannot update the view or function '" + view.name +
                                "' because it contains aggregates, or a DISTINCT or GROUP BY "
                                "clause.");
-    if (sel.from.size() != 1 || sel.from[0].derived)
+    if (sel.from.size() != 1 || !sel.from[0].IsTable())
         throw SqlException(4405, 16,
                            "View or function '" + view.name +
                                "' is not updatable because the modification affects multiple "
@@ -126,8 +126,8 @@ SourceScope Binder::ViewSource(const TableInfo& view, const ViewWrite& w,
     for (std::size_t i = 0; i < view.columns.size() && i < w.baseColumn.size(); ++i) {
         if (w.baseColumn[i] < 0) continue;
         const ColumnInfo& base = w.base->columns[static_cast<std::size_t>(w.baseColumn[i])];
-        s.columns.push_back(OutputColumn{view.columns[i].name, base.name, base.type,
-                                         base.nullable, &base});
+        s.columns.push_back(
+            OutputColumn{view.columns[i].name, base.name, base.type, base.nullable, &base});
     }
     return s;
 }

@@ -123,9 +123,14 @@ private:
     QuerySql Print(const BoundQuery& q);
     QuerySql Core(const BoundQuery& q);
     QuerySql Compound(const BoundQuery& q);
+    // A FROM list; its tables and derived tables one by one (`pieces`) and its join conditions,
+    // for a statement that joins them otherwise. `rowidOf` is printed as a query of its table
+    // that names the row's rowid ss_rowid, for a table in parentheses, whose rowid the storage
+    // does not show outside them.
     std::string From(const std::vector<BoundSource>& from,
                      std::vector<std::string>* pieces = nullptr,
-                     std::vector<std::string>* conditions = nullptr);
+                     std::vector<std::string>* conditions = nullptr,
+                     const BoundSource* rowidOf = nullptr);
     // GROUP BY and ORDER BY, texts by their sort keys where the storage sorts the rows anyway
     // (ORDER BY: of the query given, none for a union's, whose terms name its columns).
     std::string GroupBy(const BoundQuery& q);
