@@ -108,10 +108,11 @@ private:
     std::string Literal(const BoundExpr& e);
     std::string Operator(const BoundExpr& e);  // arithmetic, texts and dates
     // The terms of a chain of e's operator, left to right, and a long one printed flat.
-    static std::vector<const BoundExpr*> ChainTerms(const BoundExpr& e,
-                                                    std::vector<bool>* subtracted = nullptr);
+    static std::vector<const BoundExpr*> ChainTerms(const BoundExpr& e, std::string* ops = nullptr);
     std::string Chain(const BoundExpr& e, const std::vector<const BoundExpr*>& terms,
-                      const std::vector<bool>& subtracted);
+                      const std::string& ops);
+    std::string Steps(const BoundExpr& e, const std::vector<const BoundExpr*>& terms,
+                      const std::string& ops);
     std::string Grouped(const std::vector<const BoundExpr*>& terms, std::size_t from,
                         std::size_t to, const char* op);
     std::string Predicate(const BoundExpr& e);  // comparisons, LIKE, BETWEEN, IN, subqueries
