@@ -443,12 +443,13 @@ void BatchParser::ParseJoins(std::vector<TableSource>& list) {
 
 // A query in parentheses starts with SELECT after its opening parentheses, and each of them
 // closes before another closes, a UNION or an ORDER BY; anything else after one (an alias, a
-// join) makes the parentheses around it a joined table's.
+// join) makes the parentheses around it a joined table's. Parentheses deeper than the parser
+// goes are not looked into: the statement fails on them anyway.
 bool BatchParser::StartsJoinedTable() const {
     std::size_t opens = 0;
     while (IsOpAt(opens, "(")) ++opens;
     if (!IsWordAt(opens, "select")) return true;
-    for (std::size_t j = 1; j < opens; ++j) {
+    for (std::size_t j = 1; j < opens && j <= static_cast<std::size_t>(kMaxDepth); ++j) {
         std::size_t k = j;
         for (int depth = 0;; ++k) {
             if (Peek(k).kind == TokenKind::End) return false;
