@@ -502,7 +502,11 @@ ExprSql Translator::Print(const BoundExpr& e) {
             return r;
         }
         case BoundKind::Not:
-            r.sql = "(NOT " + Print(e.args[0]).sql + ")";
+            // What NOT negates is printed whole (in parentheses, or a call), and nothing
+            // printed takes a NOT as the operand of an operator that binds tighter: no
+            // parentheses of its own, which would take a level of the storage's parser stack
+            // for each NOT of a long run.
+            r.sql = "NOT " + Print(e.args[0]).sql;
             return r;
         case BoundKind::IsNull:
             r.sql = "(" + Print(e.args[0]).sql + (e.negated ? " IS NOT NULL)" : " IS NULL)");
