@@ -14,6 +14,25 @@ std::string ObjectName::Display() const {
     return name;
 }
 
+namespace {
+
+void AddSources(const std::vector<TableSource>& from, std::vector<const TableSource*>& out) {
+    for (const TableSource& src : from) {
+        if (src.joined.empty())
+            out.push_back(&src);
+        else
+            AddSources(src.joined, out);
+    }
+}
+
+}  // namespace
+
+std::vector<const TableSource*> SourcesOf(const std::vector<TableSource>& from) {
+    std::vector<const TableSource*> out;
+    AddSources(from, out);
+    return out;
+}
+
 long long SignedIntegerLiteral(const Expr& e, long long otherwise) {
     const Expr* literal = &e;
     bool negative = e.kind == ExprKind::Unary && e.op == "-" && !e.args.empty();

@@ -86,6 +86,7 @@ enum class JoinKind { None, Inner, Left, Right, Full, Cross };
 struct TableSource {
     ObjectName table;                 // a table or view
     std::unique_ptr<Select> derived;  // or a derived table
+    std::vector<TableSource> joined;  // or a joined table in parentheses (its sources)
     std::string alias;
     JoinKind join = JoinKind::None;  // how it joins the sources before it
     ExprPtr on;
@@ -94,7 +95,12 @@ struct TableSource {
     TableSource(TableSource&&) noexcept = default;
     TableSource& operator=(TableSource&&) noexcept = default;
     ~TableSource();
+    bool IsTable() const { return !derived && joined.empty(); }
 };
+
+// The tables, views and derived tables of a FROM list in the order they stand, those inside its
+// joined tables in parentheses among them.
+std::vector<const TableSource*> SourcesOf(const std::vector<TableSource>& from);
 
 struct SelectItem {
     ExprPtr expr;
@@ -298,7 +304,7 @@ struct CreateViewStmt : Stmt {
     ObjectName view;
     std::vector<std::string> columns;
     std::unique_ptr<Select> select;
-    std::string text;  // the whole CREATE VIEW text, kept in syscomments
+    std::string text;          // the whole CREATE VIEW text, kept in syscomments
     bool checkOption = false;  // WITH CHECK OPTION: rows written through it must qualify
     CreateViewStmt(int l) : Stmt(StmtKind::CreateView, l) {}
 };

@@ -51,6 +51,7 @@ private:
     // columns (WHERE, a join condition, a SET's value): only then it needs the right to read it.
     const SourceScope* written_ = nullptr;
     bool writtenRead_ = false;
+    std::vector<BoundExpr> derived_;  // the values of the derived columns of ViewSource
 
     // Marks what is bound as assigning variables row by row (its own items, or an outer
     // statement's), until End or the end of the scope.
@@ -71,17 +72,30 @@ private:
     // reads more, 4403 when it groups), its columns there (-1: a derived or constant one), the
     // conditions of the view and the views beneath it over the row as `sqlAlias` names it, the
     // same over the new row, and those that WITH CHECK OPTION asks of the rows written.
+    // Each derived column's value over the row as `sqlAlias` names it is among `values`, where
+    // `valued` says the view gives one (from the base table's columns alone).
     struct ViewWrite {
         std::shared_ptr<const TableInfo> base;
         std::vector<int> baseColumn;
+        std::vector<BoundExpr> values;
+        std::vector<bool> valued;
         std::vector<BoundExpr> conditions, newRow, checks;
         std::string checkedView;
     };
     ViewWrite WritableView(const TableInfo& view, const std::string& sqlAlias, int depth = 0);
     static BoundExpr AllOf(std::vector<BoundExpr> conditions);
     static void WhereOfView(BoundChange& d, std::vector<BoundExpr> conditions);
-    static SourceScope ViewSource(const TableInfo& view, const ViewWrite& w,
-                                  const std::string& sqlAlias);
+    // The view as the source of the statement's own names: its columns that are the base
+    // table's, and those derived from them with their values.
+    SourceScope ViewSource(const TableInfo& view, ViewWrite& w, const std::string& sqlAlias);
+    // The view an UPDATE or DELETE writes: `d` writes its table, and the statement's source of
+    // it (`source`, and `bound` when it stands in FROM) reads that table by the view's columns.
+    struct TargetView {
+        std::shared_ptr<const TableInfo> view;  // none when the target is a table
+        std::vector<BoundExpr> conditions;      // the rows the view shows
+        std::vector<int> columns;               // each view column's base column (-1: derived)
+    };
+    TargetView ThroughView(BoundChange& d, SourceScope& source, BoundSource* bound);
     // The base columns an INSERT through the view writes, by its column list (none: all).
     static std::vector<int> ViewTargets(const TableInfo& view, const ViewWrite& w,
                                         const std::vector<std::string>& columns);
@@ -125,7 +139,7 @@ private:
     // UPDATE and DELETE: binds the FROM list and finds the target among its sources; every
     // other source is checked for reading.
     bool FromTarget(const std::vector<TableSource>& from, const ObjectName& table, Scope& scope,
-                    BoundChange& d);
+                    BoundChange& d, TargetView& view);
     // The target the statement writes, found without the read check: its columns are watched
     // for reads, and after binding ReadWritten checks it where they were read.
     void Writes(const SourceScope& target);

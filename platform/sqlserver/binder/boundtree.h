@@ -97,7 +97,8 @@ struct BoundSource {
     JoinKind join = JoinKind::None;
     std::shared_ptr<const BoundQuery> derived;  // a derived table, else `table`
     std::shared_ptr<const TableInfo> table;
-    std::string sqlAlias;  // its name in the storage's SQL
+    std::vector<BoundSource> joined;  // or a joined table in parentheses
+    std::string sqlAlias;             // its name in the storage's SQL
     bool hasOn = false;
     BoundExpr on;
 };

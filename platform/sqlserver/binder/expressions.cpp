@@ -155,6 +155,11 @@ BoundExpr Binder::Literal(const Expr& e) const {
 BoundExpr Binder::Column(const Expr& e, const Scope& scope) {
     ResolvedColumn c = ResolveColumn(scope, e.qualifier, e.name);
     if (c.source == written_) writtenRead_ = true;
+    if (c.derived >= 0) {
+        BoundExpr value = derived_[static_cast<std::size_t>(c.derived)];
+        value.name = e.name;
+        return value;
+    }
     BoundExpr r = Node(BoundKind::Column, e, c.type);
     r.text = c.sql;
     r.name = e.name;  // a result column is named as the query spells it
@@ -452,10 +457,10 @@ BoundExpr Binder::Case(const Expr& e, const Scope& scope) {
         ~Level() { --depth; }
     } level(caseDepth_);
     if (caseDepth_ > kCaseNesting)
-        throw SqlException(125, 15,
-                           "Case expressions may only be nested to level " +
-                               std::to_string(kCaseNesting) + ".",
-                           ErrorScope::Batch, e.line);
+        throw SqlException(
+            125, 15,
+            "Case expressions may only be nested to level " + std::to_string(kCaseNesting) + ".",
+            ErrorScope::Batch, e.line);
     BoundExpr r = Node(BoundKind::Case, e, SqlType{});
     r.simpleCase = e.simpleCase;
     r.hasElse = e.hasElse;

@@ -107,6 +107,12 @@ void Binder::Sources(const std::vector<TableSource>& from, Scope& scope, const S
         SourceScope s;
         BoundSource b;
         b.join = src.join;
+        if (!src.joined.empty()) {
+            // Its sources stand in the scope beside the others.
+            Sources(src.joined, scope, outer, b.joined, read);
+            out.push_back(std::move(b));
+            continue;
+        }
         if (src.derived) {
             b.derived = Query(*src.derived, outer);
             s.alias = src.alias;
@@ -145,8 +151,9 @@ void Binder::Sources(const std::vector<TableSource>& from, Scope& scope, const S
 void Binder::Joins(const std::vector<TableSource>& from, const Scope& scope,
                    std::vector<BoundSource>& out) {
     for (std::size_t i = 0; i < from.size(); ++i) {
-        if (!from[i].on) continue;
         BoundSource& b = out[out.size() - from.size() + i];
+        if (!from[i].joined.empty()) Joins(from[i].joined, scope, b.joined);
+        if (!from[i].on) continue;
         b.hasOn = true;
         b.on = Expression(*from[i].on, scope);
     }

@@ -40,6 +40,7 @@ bool ColumnOf(const SourceScope& s, const std::string& name, ResolvedColumn& out
         out.name = c.name;
         out.nullable = c.nullable;
         out.column = c.source;
+        out.derived = c.derived;
         return true;
     }
     return false;

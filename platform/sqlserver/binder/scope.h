@@ -57,6 +57,9 @@ struct OutputColumn {
     int literalSlot = -1;                // a bare text literal: its size is the literal's
     bool identity = false;               // IDENTITY(type, seed, increment) of a SELECT INTO
     long long seed = 1;
+    // A derived column of a view that a statement writes through: its value over the base row
+    // (the binder's Binder::derived_[derived]).
+    int derived = -1;
 };
 
 // One source of a FROM list.
@@ -80,6 +83,7 @@ struct ResolvedColumn {
     bool nullable = true;
     const ColumnInfo* column = nullptr;
     const SourceScope* source = nullptr;  // the source of the scope that has the column
+    int derived = -1;                     // OutputColumn::derived
 };
 
 // Finds a column of the scope (or an outer one); raises 207 or 209 (ambiguous).

@@ -28,6 +28,26 @@ int TargetSource(const Scope& scope, const ObjectName& target) {
     return -1;
 }
 
+// Whether a FROM list, or a joined table in parentheses in it, has an outer join.
+bool JoinsOuter(const std::vector<TableSource>& from) {
+    return std::any_of(from.begin(), from.end(), [](const TableSource& src) {
+        return src.join == JoinKind::Left || src.join == JoinKind::Right ||
+               src.join == JoinKind::Full || JoinsOuter(src.joined);
+    });
+}
+
+// The table or derived table `index` places into a bound FROM list, in the order of its scope.
+BoundSource* LeafSource(std::vector<BoundSource>& from, int& index) {
+    for (BoundSource& source : from) {
+        if (source.joined.empty()) {
+            if (index-- == 0) return &source;
+        } else if (BoundSource* found = LeafSource(source.joined, index)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 SourceScope Self(const std::shared_ptr<const TableInfo>& table) {
     SourceScope self;
     self.table = table;
@@ -234,7 +254,7 @@ void Binder::ConvertFromBound(BoundExpr& x) const {
 }
 
 bool Binder::FromTarget(const std::vector<TableSource>& from, const ObjectName& table, Scope& scope,
-                        BoundChange& d) {
+                        BoundChange& d, TargetView& view) {
     if (from.empty()) return false;
     Sources(from, scope, nullptr, d.from, false);
     d.target = TargetSource(scope, table);
@@ -242,10 +262,14 @@ bool Binder::FromTarget(const std::vector<TableSource>& from, const ObjectName& 
         if (static_cast<int>(i) != d.target && scope.sources[i].table)
             context_.RequireRead(*scope.sources[i].table);
     if (d.target >= 0) {
-        const SourceScope& target = scope.sources[static_cast<std::size_t>(d.target)];
+        SourceScope& target = scope.sources[static_cast<std::size_t>(d.target)];
         d.table = target.table;
         if (!d.table) ThrowInvalidObject(table.name);
         d.targetAlias = target.sqlAlias;
+        if (d.table->type == "V") {
+            int index = d.target;
+            view = ThroughView(d, target, LeafSource(d.from, index));
+        }
         Writes(target);
     }
     Joins(from, scope, d.from);
@@ -273,35 +297,23 @@ void Binder::WhereOfView(BoundChange& d, std::vector<BoundExpr> conditions) {
 std::unique_ptr<const BoundChange> Binder::Update(const UpdateStmt& s) {
     auto d = std::make_unique<BoundChange>();
     Scope scope;
-    std::shared_ptr<const TableInfo> view;  // the view the statement names, if it does
-    std::vector<BoundExpr> viewConditions;
-    std::vector<int> viewColumns;
-    if (FromTarget(s.from, s.table, scope, *d)) {
-        for (const auto& src : s.from)
-            if (src.join == JoinKind::Left || src.join == JoinKind::Right ||
-                src.join == JoinKind::Full)
-                throw SqlException(
-                    170, 15,
-                    "Line " + std::to_string(s.line) +
-                        ": Incorrect syntax near 'JOIN'. An UPDATE target may join its FROM list "
-                        "by inner joins only.",
-                    ErrorScope::Batch, s.line);
+    TargetView through;
+    if (FromTarget(s.from, s.table, scope, *d, through)) {
+        if (JoinsOuter(s.from))
+            throw SqlException(
+                170, 15,
+                "Line " + std::to_string(s.line) +
+                    ": Incorrect syntax near 'JOIN'. An UPDATE target may join its FROM list "
+                    "by inner joins only.",
+                ErrorScope::Batch, s.line);
     } else {
         d->table = context_.ResolveTarget(s.table);
         d->targetAlias = d->table->name;
-        if (d->table->type == "V") {
-            view = d->table;
-            ViewWrite w = WritableView(*view, view->name);
-            d->table = w.base;
-            d->check = {w.checkedView, AllOf(std::move(w.checks))};
-            scope.sources.push_back(ViewSource(*view, w, view->name));
-            viewConditions = std::move(w.conditions);
-            viewColumns = std::move(w.baseColumn);
-        } else {
-            scope.sources.push_back(Self(d->table));
-        }
+        scope.sources.push_back(Self(d->table));
+        if (d->table->type == "V") through = ThroughView(*d, scope.sources.back(), nullptr);
         Writes(scope.sources.back());
     }
+    const std::shared_ptr<const TableInfo>& view = through.view;  // the view it names, if any
     if (d->table->type == "V") ThrowView(*d->table);
     {
         // Variables set by the UPDATE read and take their values row by row
@@ -324,7 +336,7 @@ std::unique_ptr<const BoundChange> Binder::Update(const UpdateStmt& s) {
             }
             int i = view ? view->FindColumn(c.column) : t.FindColumn(c.column);
             if (i < 0) ThrowInvalidColumn(c.column);
-            if (view && (i = viewColumns[static_cast<std::size_t>(i)]) < 0) ThrowDerived(*view);
+            if (view && (i = through.columns[static_cast<std::size_t>(i)]) < 0) ThrowDerived(*view);
             const ColumnInfo& col = t.columns[static_cast<std::size_t>(i)];
             if (col.identity)
                 throw SqlException(8102, 16, "Cannot update identity column '" + col.name + "'.");
@@ -340,7 +352,7 @@ std::unique_ptr<const BoundChange> Binder::Update(const UpdateStmt& s) {
         d->hasWhere = true;
         d->where = Expression(*s.where, scope);
     }
-    WhereOfView(*d, std::move(viewConditions));
+    WhereOfView(*d, std::move(through.conditions));
     ReadWritten(view ? *view : *d->table);
     d->rowCount = context_.Options().rowCount;
     return d;
@@ -349,23 +361,14 @@ std::unique_ptr<const BoundChange> Binder::Update(const UpdateStmt& s) {
 std::unique_ptr<const BoundChange> Binder::Delete(const DeleteStmt& s) {
     auto d = std::make_unique<BoundChange>();
     Scope scope;
-    std::shared_ptr<const TableInfo> view;  // the view the statement names, if it does
-    std::vector<BoundExpr> viewConditions;
-    if (FromTarget(s.from, s.table, scope, *d)) {
-    } else {
+    TargetView through;
+    if (!FromTarget(s.from, s.table, scope, *d, through)) {
         d->table = context_.ResolveTarget(s.table);
         d->targetAlias = d->table->name;
         // DELETE t FROM u WHERE ...: t joins the FROM list, before it.
         Scope own;
-        if (d->table->type == "V") {
-            view = d->table;
-            ViewWrite w = WritableView(*view, view->name);
-            d->table = w.base;
-            viewConditions = std::move(w.conditions);
-            own.sources.push_back(ViewSource(*view, w, view->name));
-        } else {
-            own.sources.push_back(Self(d->table));
-        }
+        own.sources.push_back(Self(d->table));
+        if (d->table->type == "V") through = ThroughView(*d, own.sources.back(), nullptr);
         own.sources.insert(own.sources.end(), scope.sources.begin(), scope.sources.end());
         scope = std::move(own);
         Writes(scope.sources.front());
@@ -374,8 +377,8 @@ std::unique_ptr<const BoundChange> Binder::Delete(const DeleteStmt& s) {
         d->hasWhere = true;
         d->where = Expression(*s.where, scope);
     }
-    WhereOfView(*d, std::move(viewConditions));
-    ReadWritten(view ? *view : *d->table);
+    WhereOfView(*d, std::move(through.conditions));
+    ReadWritten(through.view ? *through.view : *d->table);
     d->rowCount = context_.Options().rowCount;
     return d;
 }

@@ -46,7 +46,7 @@ Binder::ViewWrite Binder::WritableView(const TableInfo& view, const std::string&
                            "Cannot update the view or function '" + view.name +
                                "' because it contains aggregates, or a DISTINCT or GROUP BY "
                                "clause.");
-    if (sel.from.size() != 1 || sel.from[0].derived)
+    if (sel.from.size() != 1 || !sel.from[0].IsTable())
         throw SqlException(4405, 16,
                            "View or function '" + view.name +
                                "' is not updatable because the modification affects multiple "
@@ -55,13 +55,19 @@ Binder::ViewWrite Binder::WritableView(const TableInfo& view, const std::string&
     std::shared_ptr<const TableInfo> read = context_.ResolveTarget(from.table);
     ViewWrite w;
     std::vector<int> readToBase;  // each column of what the view reads: its base column
+    std::vector<BoundExpr> readValues;
+    std::vector<bool> readValued;  // and the value of each derived one
     if (read->type == "V") {
         w = WritableView(*read, sqlAlias, depth + 1);
         readToBase = w.baseColumn;
+        readValues = std::move(w.values);
+        readValued = std::move(w.valued);
     } else {
         w.base = read;
         for (std::size_t i = 0; i < read->columns.size(); ++i)
             readToBase.push_back(static_cast<int>(i));
+        readValues.resize(read->columns.size());
+        readValued.resize(read->columns.size());
     }
     // What the view's own conditions see: the source it reads, as the base table's row.
     SourceScope source;
@@ -73,22 +79,44 @@ Binder::ViewWrite Binder::WritableView(const TableInfo& view, const std::string&
         source.columns.push_back(
             OutputColumn{read->columns[i].name, base.name, base.type, base.nullable, &base});
     }
+    Binder inlined(context_, true);
+    Scope scope;
+    scope.sources.push_back(source);
+    scope.sources.back().sqlAlias = sqlAlias;
     std::vector<int> map;
+    w.values.clear();
+    w.valued.clear();
+    auto same = [&](std::size_t k) {
+        map.push_back(readToBase[k]);
+        w.values.push_back(readValues[k]);
+        w.valued.push_back(readValued[k]);
+    };
     for (const auto& item : sel.items) {
         if (item.expr->kind == ExprKind::Star) {
-            for (int k : readToBase) map.push_back(k);
+            for (std::size_t k = 0; k < readToBase.size(); ++k) same(k);
             continue;
         }
-        int k = SourceColumn(*item.expr, source, *read);
-        map.push_back(k < 0 ? -1 : readToBase[static_cast<std::size_t>(k)]);
+        if (int k = SourceColumn(*item.expr, source, *read); k >= 0) {
+            same(static_cast<std::size_t>(k));
+            continue;
+        }
+        // A derived column: its value over the base row, where the view's source gives it
+        // from the base table's columns alone.
+        map.push_back(-1);
+        w.values.emplace_back();
+        w.valued.push_back(false);
+        try {
+            w.values.back() = inlined.Expression(*item.expr, scope);
+            w.values.back().ownedSyntax = std::shared_ptr<const Expr>(parsed, item.expr.get());
+            w.valued.back() = true;
+        } catch (const SqlException&) {
+            // A value the base row does not give (a derived column of a view beneath) leaves
+            // the column without one: naming it is then an invalid column.
+        }
     }
     w.baseColumn = std::move(map);
     if (sel.where) {
         std::shared_ptr<const Expr> where(parsed, sel.where.get());
-        Binder inlined(context_, true);
-        Scope scope;
-        scope.sources.push_back(source);
-        scope.sources.back().sqlAlias = sqlAlias;
         w.conditions.push_back(inlined.Expression(*where, scope));
         w.conditions.back().ownedSyntax = where;
         scope.sources.back().sqlAlias = "NEW";
@@ -118,18 +146,39 @@ BoundExpr Binder::AllOf(std::vector<BoundExpr> conditions) {
 }
 
 // The view as the source of the statement's own names: its columns that are the base table's.
-SourceScope Binder::ViewSource(const TableInfo& view, const ViewWrite& w,
-                               const std::string& sqlAlias) {
+SourceScope Binder::ViewSource(const TableInfo& view, ViewWrite& w, const std::string& sqlAlias) {
     SourceScope s;
     s.alias = s.tableName = view.name;
     s.sqlAlias = sqlAlias;
     for (std::size_t i = 0; i < view.columns.size() && i < w.baseColumn.size(); ++i) {
-        if (w.baseColumn[i] < 0) continue;
-        const ColumnInfo& base = w.base->columns[static_cast<std::size_t>(w.baseColumn[i])];
-        s.columns.push_back(OutputColumn{view.columns[i].name, base.name, base.type,
-                                         base.nullable, &base});
+        if (w.baseColumn[i] >= 0) {
+            const ColumnInfo& base = w.base->columns[static_cast<std::size_t>(w.baseColumn[i])];
+            s.columns.push_back(
+                OutputColumn{view.columns[i].name, base.name, base.type, base.nullable, &base});
+        } else if (w.valued[i]) {
+            OutputColumn derived{view.columns[i].name, "", w.values[i].type};
+            derived.derived = static_cast<int>(derived_.size());
+            derived_.push_back(std::move(w.values[i]));
+            s.columns.push_back(std::move(derived));
+        }
     }
     return s;
+}
+
+Binder::TargetView Binder::ThroughView(BoundChange& d, SourceScope& source, BoundSource* bound) {
+    TargetView t;
+    t.view = d.table;
+    ViewWrite w = WritableView(*t.view, source.sqlAlias);
+    d.table = w.base;
+    d.check = {w.checkedView, AllOf(std::move(w.checks))};
+    SourceScope viewSource = ViewSource(*t.view, w, source.sqlAlias);
+    viewSource.alias = source.alias;
+    viewSource.tableName = source.tableName;
+    source = std::move(viewSource);
+    if (bound) bound->table = w.base;
+    t.conditions = std::move(w.conditions);
+    t.columns = std::move(w.baseColumn);
+    return t;
 }
 
 std::vector<int> Binder::ViewTargets(const TableInfo& view, const ViewWrite& w,

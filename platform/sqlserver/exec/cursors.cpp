@@ -57,7 +57,7 @@ void RoutineRunner::ExecDeclareCursor(const DeclareCursorStmt& s) {
     c->plan.columns = q.columns;
     c->readColumns = q.columns;
     const Select& sel = *s.select;
-    bool oneTable = sel.from.size() == 1 && !sel.from[0].derived && sel.groupBy.empty() &&
+    bool oneTable = sel.from.size() == 1 && sel.from[0].IsTable() && sel.groupBy.empty() &&
                     !sel.having && !sel.distinct && sel.unions.empty() && !s.readOnly &&
                     q.sql.rfind("SELECT ", 0) == 0;
     if (oneTable) {

@@ -32,7 +32,7 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
     QuerySql q = tr.IntoQuery(select);
     // A source's identity column, selected as it stands from one table, makes the new table's
     // identity, with the same seed and increment.
-    bool inherits = select.from.size() == 1 && !select.from[0].derived && select.groupBy.empty() &&
+    bool inherits = select.from.size() == 1 && select.from[0].IsTable() && select.groupBy.empty() &&
                     select.unions.empty();
     int sourceIdentities = 0;
     for (const auto& oc : q.columns) {

@@ -540,8 +540,9 @@ void DdlEngine::ExecCreateTable(const CreateTableStmt& s) {
     const bool nullable = s_.NullsByDefault(cat.Name());
     int colid = 1;
     for (const auto& columnSpec : s.columns) {
-        columns.push_back(ColumnFromSpec(columnSpec, colid++, nullable,
-                                         FindUserType(s_.Storage(), cat.Schema(), columnSpec.type)));
+        columns.push_back(
+            ColumnFromSpec(columnSpec, colid++, nullable,
+                           FindUserType(s_.Storage(), cat.Schema(), columnSpec.type)));
         for (const auto& k : columnSpec.constraints) constraints.push_back({&k, columnSpec.name});
     }
     for (const auto& k : s.constraints) {
@@ -648,6 +649,9 @@ void DdlEngine::RekeyTable(DatabaseCatalog& cat, const TableInfo& table, bool ke
 
 void DdlEngine::AddColumns(DatabaseCatalog& cat, const TableInfo& table, const AlterTableStmt& s) {
     const std::string& schema = cat.Schema();
+    // A column added that says neither NULL nor NOT NULL allows nulls, which the rows already
+    // there hold, unless the session says SET ANSI_NULL_DFLT_OFF ON.
+    const bool nullable = s_.Options().nullDefault != SessionOptions::NullDefault::NotNull;
     s_.Atomically([&] {
         TableInfo current = table;
         int colid = 0;
@@ -659,7 +663,7 @@ void DdlEngine::AddColumns(DatabaseCatalog& cat, const TableInfo& table, const A
                                        columnSpec.name + "' in table '" + current.name +
                                        "' specified more than once.");
             ColumnInfo c =
-                ColumnFromSpec(columnSpec, ++colid, true,
+                ColumnFromSpec(columnSpec, ++colid, nullable,
                                FindUserType(s_.Storage(), cat.Schema(), columnSpec.type));
             const ConstraintDef* def = nullptr;
             for (const auto& k : columnSpec.constraints)

@@ -221,10 +221,10 @@ DmlTarget& RoutineRunner::TargetOf(const Stmt& s, DmlTarget& fresh) {
     std::shared_ptr<const TableInfo> table;
     try {
         if (from)
-            for (const auto& src : *from)
-                if (!src.derived && name->database.empty() &&
-                    CatalogKey(src.alias) == CatalogKey(name->name))
-                    table = names_.ResolveTarget(src.table);
+            for (const TableSource* src : SourcesOf(*from))
+                if (!src->derived && name->database.empty() &&
+                    CatalogKey(src->alias) == CatalogKey(name->name))
+                    table = names_.ResolveTarget(src->table);
         if (!table) table = names_.ResolveTarget(*name);
     } catch (const SqlException&) {
         // The statement itself reports the name it cannot find.

@@ -174,6 +174,78 @@ void StorageSum(FunctionCall& call) {
     call.SetInteger(whole);
 }
 
+// ss_chain(kind, ops, a, b, ...): a chain of products, quotients, remainders and bitwise
+// operators, left to right as the nested print would run it. `ops` holds the operator of each
+// step ('*', '/', '%', '&', '|', '^'); `kind` says how a product is checked: 'i' as ss_int
+// checks one, 'f' as ss_float does, 'r' not at all (the storage's own product). A quotient, a
+// remainder and an exclusive or are ss_div's, ss_mod's and ss_xor's; NULL from the first NULL
+// on, as every step gives NULL for one without any error.
+void OperatorChain(FunctionCall& call) {
+    const char kind = call[0].View().empty() ? 'r' : call[0].View()[0];
+    const std::string ops(call[1].View());
+    if (call.Count() != static_cast<int>(ops.size()) + 3 || call[2].IsNull()) return call.SetNull();
+    bool real = call[2].Class() != StorageClass::Integer;
+    std::int64_t whole = real ? 0 : call[2].Integer();
+    double value = real ? Real(call[2]) : 0;
+    // A real as the storage takes one for an integer: cut toward zero, held in 64 bits.
+    auto integer = [&]() -> std::int64_t {
+        if (!real) return whole;
+        if (std::isnan(value)) return 0;
+        if (value <= -9.2233720368547758e18) return INT64_MIN;
+        if (value >= 9.2233720368547758e18) return INT64_MAX;
+        return static_cast<std::int64_t>(value);
+    };
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        FunctionArgument term = call[static_cast<int>(i) + 3];
+        if (term.IsNull()) return call.SetNull();
+        const bool ints = !real && term.Class() == StorageClass::Integer;
+        switch (ops[i]) {
+            case '*':
+                if (ints) {
+                    // The storage multiplies integers in 64 bits, and reals past them.
+                    std::int64_t product;
+                    if (!__builtin_mul_overflow(whole, term.Integer(), &product)) {
+                        whole = product;
+                        break;
+                    }
+                    value = static_cast<double>(whole) * static_cast<double>(term.Integer());
+                } else {
+                    value = (real ? value : static_cast<double>(whole)) * Real(term);
+                }
+                real = true;
+                break;
+            case '/':
+            case '%': {
+                if (ints) {
+                    const std::int64_t b = term.Integer();
+                    if (b == 0) throw SqlException(8134, 16, "Divide by zero error encountered.");
+                    whole = b == -1 ? (ops[i] == '/' ? -whole : 0)
+                                    : (ops[i] == '/' ? whole / b : whole % b);
+                    break;
+                }
+                const double b = Real(term);
+                if (b == 0) throw SqlException(8134, 16, "Divide by zero error encountered.");
+                value = ops[i] == '/' ? (real ? value : static_cast<double>(whole)) / b
+                                      : std::fmod(real ? value : static_cast<double>(whole), b);
+                real = true;
+                if (ops[i] == '/' && !std::isfinite(value)) ThrowFloatOverflow();
+                break;
+            }
+            default: {
+                const std::int64_t a = integer(), b = Int(term);
+                whole = ops[i] == '&' ? (a & b) : ops[i] == '|' ? (a | b) : (a ^ b);
+                real = false;
+                break;
+            }
+        }
+        if (ops[i] != '*') continue;
+        if (kind == 'i' && !real && (whole < INT32_MIN || whole > INT32_MAX)) ThrowIntOverflow();
+        if (kind == 'f' && real && !std::isfinite(value)) ThrowFloatOverflow();
+    }
+    if (real) return call.SetReal(value);
+    call.SetInteger(whole);
+}
+
 // The result of float arithmetic, which must not overflow a float.
 void FloatResult(FunctionCall& call) {
     if (call[0].Class() == StorageClass::Real && !std::isfinite(call[0].Real()))
@@ -1043,6 +1115,7 @@ const std::vector<BuiltinFunction>& BuiltinFunctions() {
         {"", "ss_isum", 2, -1, R::Helper, 0, 0, -1, IntSum, true},
         {"", "ss_fsum", 2, -1, R::Helper, 0, 0, -1, FloatSum, true},
         {"", "ss_rsum", 2, -1, R::Helper, 0, 0, -1, StorageSum, true},
+        {"", "ss_chain", 4, -1, R::Helper, 0, 0, -1, OperatorChain, true},
         {"", "ss_notnull", 4, 4, R::Helper, 0, 0, -1, NotNull, true},
         {"", "ss_like", 2, 3, R::Helper, 0, 0, -1, Like, true},
         {"", "ss_sortkey", 1, 1, R::Helper, 0, 0, -1, SortKeyFn, true},

@@ -40,7 +40,7 @@ private:
     // a subquery, a derived table or a later member of a UNION.
     bool intoAllowed_ = false;
     bool unionMember_ = false;  // the next SELECT parsed is a later member of a UNION
-    bool castLength_ = false;  // whether the last type read had a length
+    bool castLength_ = false;   // whether the last type read had a length
     std::vector<int> structural_;
 
     struct DepthGuard {
@@ -111,6 +111,10 @@ private:
     SelectItem ParseSelectItem();
 
     std::vector<TableSource> ParseFromList();
+    // The joins that follow a source of a FROM list, each with its condition.
+    void ParseJoins(std::vector<TableSource>& list);
+    // At "(": whether a joined table stands in the parentheses rather than a query.
+    bool StartsJoinedTable() const;
 
     TableSource ParseTableSource(JoinKind join);
 

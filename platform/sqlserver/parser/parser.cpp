@@ -403,12 +403,15 @@ SelectItem BatchParser::ParseSelectItem() {
 
 std::vector<TableSource> BatchParser::ParseFromList() {
     std::vector<TableSource> list;
-    list.push_back(ParseTableSource(JoinKind::None));
+    do {
+        list.push_back(ParseTableSource(JoinKind::None));
+        ParseJoins(list);
+    } while (AcceptOp(","));
+    return list;
+}
+
+void BatchParser::ParseJoins(std::vector<TableSource>& list) {
     for (;;) {
-        if (AcceptOp(",")) {
-            list.push_back(ParseTableSource(JoinKind::None));
-            continue;
-        }
         JoinKind kind;
         if (IsWord("join")) {
             kind = JoinKind::Inner;
@@ -427,7 +430,7 @@ std::vector<TableSource> BatchParser::ParseFromList() {
             AcceptWord("outer");
             ExpectWord("join");
         } else {
-            break;
+            return;
         }
         TableSource src = ParseTableSource(kind);
         if (kind != JoinKind::Cross) {
@@ -436,14 +439,45 @@ std::vector<TableSource> BatchParser::ParseFromList() {
         }
         list.push_back(std::move(src));
     }
-    return list;
+}
+
+// A query in parentheses starts with SELECT after its opening parentheses, and each of them
+// closes before another closes, a UNION or an ORDER BY; anything else after one (an alias, a
+// join) makes the parentheses around it a joined table's. Parentheses deeper than the parser
+// goes are not looked into: the statement fails on them anyway.
+bool BatchParser::StartsJoinedTable() const {
+    std::size_t opens = 0;
+    while (IsOpAt(opens, "(")) ++opens;
+    if (!IsWordAt(opens, "select")) return true;
+    for (std::size_t j = 1; j < opens && j <= static_cast<std::size_t>(kMaxDepth); ++j) {
+        std::size_t k = j;
+        for (int depth = 0;; ++k) {
+            if (Peek(k).kind == TokenKind::End) return false;
+            if (IsOpAt(k, "("))
+                ++depth;
+            else if (IsOpAt(k, ")") && --depth == 0)
+                break;
+        }
+        if (!IsOpAt(k + 1, ")") && !IsWordAt(k + 1, "union") && !IsWordAt(k + 1, "order"))
+            return true;
+    }
+    return false;
 }
 
 TableSource BatchParser::ParseTableSource(JoinKind join) {
     TableSource src;
     src.join = join;
+    if (IsOp("(") && StartsJoinedTable()) {
+        // Joins in parentheses: two sources at least, or one such itself; no alias.
+        DepthGuard guard(*this);
+        ++pos_;
+        src.joined.push_back(ParseTableSource(JoinKind::None));
+        ParseJoins(src.joined);
+        if (src.joined.size() == 1 && src.joined.front().joined.empty()) Fail();
+        ExpectOp(")");
+        return src;
+    }
     if (IsOp("(")) {
-        if (!StartsSelect()) Fail();
         ++pos_;
         src.derived = ParseQuery();
         ExpectOp(")");
@@ -1320,8 +1354,8 @@ Batch ParseBatch(std::string_view text, const std::vector<Token>& tokens) {
     return p.ParseAll();
 }
 
-std::size_t ParseRun(std::string_view text, const std::vector<Token>& tokens, bool first,
-                     bool last, std::vector<StmtPtr>& statements) {
+std::size_t ParseRun(std::string_view text, const std::vector<Token>& tokens, bool first, bool last,
+                     std::vector<StmtPtr>& statements) {
     BatchParser p(text, tokens);
     return p.ParseRun(first, last, statements);
 }

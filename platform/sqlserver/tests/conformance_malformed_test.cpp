@@ -66,6 +66,11 @@ std::vector<Malformed> Cases() {
          "Some part of your SQL statement is nested too deeply. Rewrite the query or break it "
          "up into smaller queries."},
         {"TenThousandOpenParentheses", "select " + Repeat("(", 10000) + "1", 0, ""},
+        {"TenThousandNestedJoinedTables",
+         "select * from " + Repeat("(", 10000) + "a cross join b" + Repeat(")", 10000), 191,
+         "Some part of your SQL statement is nested too deeply."},
+        {"TenThousandOpenParenthesesBeforeADerivedTable",
+         "select * from " + Repeat("(", 10000) + "select 1 a", 0, ""},
         {"TenThousandNestedSubqueries",
          "select " + Repeat("(select ", 10000) + "1" + Repeat(")", 10000), 191,
          "Some part of your SQL statement is nested too deeply."},

@@ -172,6 +172,39 @@ TEST_F(EngineStatements, LongChainsOfOneOperatorRun) {
     EXPECT_EQ(Scalar("select 1.5e0" + longer("", " + k") + " from t"), "61.5");
 }
 
+// Products, quotients, remainders and bitwise operators in a chain of hundreds run too, each
+// step as the short chain works it: a product checked for its type, a quotient's division by
+// zero, NULL from a NULL on, an integer quotient cut, the steps in the order written.
+TEST_F(EngineStatements, LongChainsOfProductsAndQuotientsRunStepByStep) {
+    Ok("create table t (k int, f float, m money) insert t values (2, 0.5, $7.50)");
+    auto repeated = [](const std::string& step, int times) {
+        std::string chain;
+        for (int i = 0; i < times; ++i) chain += step;
+        return chain;
+    };
+    const std::string ones = repeated(" * 1", 60);
+    EXPECT_EQ(Scalar("select k" + repeated(" * k / k", 300) + " from t"), "2");
+    EXPECT_EQ(Scalar("select f" + repeated(" * 2e0", 150) + repeated(" / 2e0", 150) + " from t"),
+              "0.5");
+    EXPECT_EQ(Scalar("select 7" + repeated(" % 4 * 3", 150)), "3");
+    EXPECT_EQ(Scalar("select 6" + repeated(" | 1 & 3 ^ 5", 100)), "6");
+    for (const auto& [shortForm, longForm] : std::vector<std::pair<std::string, std::string>>{
+             {"select 2147483647 * 2", "select 2147483647" + ones + " * 2"},
+             {"select 65536 * 65536 / 0", "select 65536" + ones + " * 65536 / 0"},
+             {"select 1 / 0", "select 1" + ones + " / 0"},
+             {"select 7 % 0", "select 7" + ones + " % 0"},
+             {"select 1e308 * 10e0", "select 1e308" + repeated(" * 1e0", 60) + " * 10e0"},
+             {"select k * null / 0 from t", "select k" + ones + " * null / 0 from t"},
+             {"select 7 / 2 * 2", "select 7" + ones + " / 2 * 2"},
+             {"select -7 / 2 % 3", "select -7" + ones + " / 2 % 3"},
+             {"select m / 4 from t", "select m" + ones + " / 4 from t"},
+             {"select 2.5e0 * 3 % 2", "select 2.5e0" + ones + " * 3 % 2"},
+             {"select 6 ^ 3", "select 6" + repeated(" | 0", 60) + " ^ 3"},
+             {"select 5.7e0 & 3", "select 5.7e0" + repeated(" * 1e0", 60) + " & 3"},
+         })
+        EXPECT_EQ(Run(longForm), Run(shortForm)) << shortForm;
+}
+
 TEST_F(EngineStatements, InsertUpdateDeleteForms) {
     Ok("create table GZ_MONTH (jzDate char(8) null, jzcs char(1) null, n int null)");
     Ok("insert GZ_MONTH values ('x', '0', 1)");

@@ -38,7 +38,7 @@ QuerySql Translator::Print(const BoundQuery& q) {
 }
 
 std::string Translator::From(const std::vector<BoundSource>& from, std::vector<std::string>* pieces,
-                             std::vector<std::string>* conditions) {
+                             std::vector<std::string>* conditions, const BoundSource* rowidOf) {
     std::string sql;
     for (std::size_t i = 0; i < from.size(); ++i) {
         const BoundSource& src = from[i];
@@ -64,19 +64,43 @@ std::string Translator::From(const std::vector<BoundSource>& from, std::vector<s
                     break;
             }
         }
-        std::string piece = src.derived
-                                ? "(" + Print(*src.derived).sql + ") AS " + QuoteName(src.sqlAlias)
-                                : src.table->SqlName() + " AS " + QuoteName(src.sqlAlias);
-        sql += piece;
-        std::string on = src.hasOn ? Print(src.on).sql : "";
-        if (!on.empty()) sql += " ON " + on;
-        if (pieces) pieces->push_back(piece);
+        if (!src.joined.empty()) {
+            sql += "(" + From(src.joined, pieces, conditions, rowidOf) + ")";
+        } else {
+            std::string piece =
+                src.derived ? "(" + Print(*src.derived).sql + ") AS " + QuoteName(src.sqlAlias)
+                : &src == rowidOf ? "(SELECT rowid AS ss_rowid, * FROM " + src.table->SqlName() +
+                                        ") AS " + QuoteName(src.sqlAlias)
+                                  : src.table->SqlName() + " AS " + QuoteName(src.sqlAlias);
+            sql += piece;
+            if (pieces) pieces->push_back(piece);
+        }
+        if (!src.hasOn) continue;
+        std::string on = Print(src.on).sql;
+        sql += " ON " + on;
         if (conditions) conditions->push_back(on);
     }
     return sql;
 }
 
 namespace {
+
+// Every source of a FROM list, the joined tables in parentheses and their sources too; with
+// `leaves` only the tables and derived tables, in the order of the statement's scope.
+void AddSources(const std::vector<BoundSource>& from, bool leaves,
+                std::vector<const BoundSource*>& out) {
+    for (const BoundSource& source : from) {
+        if (!leaves || source.joined.empty()) out.push_back(&source);
+        AddSources(source.joined, leaves, out);
+    }
+}
+
+std::vector<const BoundSource*> AllSources(const std::vector<BoundSource>& from,
+                                           bool leaves = false) {
+    std::vector<const BoundSource*> out;
+    AddSources(from, leaves, out);
+    return out;
+}
 
 bool Mentions(const BoundExpr& e, const ColumnInfo& column) {
     if (e.kind == BoundKind::Column && e.column == &column) return true;
@@ -103,17 +127,19 @@ bool MayComeOrdered(const BoundQuery& q, const ExprSql& term) {
     if (sql.size() < 2 || sql.front() != '"' || sql.back() != '"') return false;
     if (!term.column) return true;
     const BoundSource* owner = nullptr;
-    for (const BoundSource& source : q.from)
-        if (source.table && std::any_of(source.table->columns.begin(), source.table->columns.end(),
-                                        [&](const ColumnInfo& c) { return &c == term.column; }))
-            owner = &source;
+    const std::vector<const BoundSource*> sources = AllSources(q.from);
+    for (const BoundSource* source : sources)
+        if (source->table &&
+            std::any_of(source->table->columns.begin(), source->table->columns.end(),
+                        [&](const ColumnInfo& c) { return &c == term.column; }))
+            owner = source;
     if (!owner || owner->table->type != "U") return true;
     for (const IndexInfo& index : owner->table->indexes)
         for (const std::string& c : index.columns)
             if (EqualsNoCase(c, term.column->name)) return true;
     if (q.hasWhere && ComparedForEquality(q.where, *term.column)) return true;
-    return std::any_of(q.from.begin(), q.from.end(), [&](const BoundSource& source) {
-        return source.hasOn && ComparedForEquality(source.on, *term.column);
+    return std::any_of(sources.begin(), sources.end(), [&](const BoundSource* source) {
+        return source->hasOn && ComparedForEquality(source->on, *term.column);
     });
 }
 
@@ -378,13 +404,13 @@ DmlSql Translator::Update(const UpdateStmt& s) {
     std::string target = "UPDATE " + t.SqlName() + " AS " + QuoteName(d->targetAlias);
     if (d->target >= 0) {
         // The target is the storage's UPDATE table under its alias; the rest of the FROM list
-        // joins it, with the join conditions among the WHERE terms.
+        // joins it, with the join conditions among the WHERE terms (its joins are inner ones,
+        // in parentheses or not).
         std::string rest, terms = where;
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            if (!conditions[i].empty()) terms += (terms.empty() ? "" : " AND ") + conditions[i];
-            if (static_cast<int>(i) == d->target) continue;
-            rest += (rest.empty() ? "" : ", ") + pieces[i];
-        }
+        for (const std::string& condition : conditions)
+            terms += (terms.empty() ? "" : " AND ") + condition;
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            if (static_cast<int>(i) != d->target) rest += (rest.empty() ? "" : ", ") + pieces[i];
         out.sql = target + " SET " + sets + (rest.empty() ? "" : " FROM " + rest) +
                   (terms.empty() ? "" : " WHERE " + terms);
     } else if (from.empty() && d->rowCount > 0) {
@@ -405,12 +431,19 @@ DmlSql Translator::Delete(const DeleteStmt& s) {
     const TableInfo& t = *d->table;
     DmlSql out;
     out.table = d->table;
-    std::string from = From(d->from);
+    // A target in parentheses shows its rowid by another name.
+    const BoundSource* nested = nullptr;
+    if (d->target >= 0) {
+        nested = AllSources(d->from, true)[static_cast<std::size_t>(d->target)];
+        for (const BoundSource& source : d->from)
+            if (&source == nested) nested = nullptr;
+    }
+    std::string from = From(d->from, nullptr, nullptr, nested);
     std::string where = d->hasWhere ? " WHERE " + Print(d->where).sql : "";
     std::string alias = QuoteName(d->targetAlias);
     if (d->target >= 0) {
         out.sql = "DELETE FROM " + t.SqlName() + " WHERE rowid IN (SELECT " + alias +
-                  ".rowid FROM " + from + where + ")";
+                  (nested ? ".ss_rowid" : ".rowid") + " FROM " + from + where + ")";
     } else if (from.empty() && d->rowCount > 0) {
         // SET ROWCOUNT n: the first n rows only.
         out.sql = "DELETE FROM " + t.SqlName() + " WHERE rowid IN (SELECT " + alias +

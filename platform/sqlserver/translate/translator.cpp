@@ -147,42 +147,55 @@ constexpr std::size_t kNestedChain = 24;
 // condition.
 constexpr std::size_t kFlatLogicChain = 256;
 
+// A call of a helper takes at most this many terms (the storage allows few more arguments).
+constexpr std::size_t kTermsPerCall = 100;
+
+bool Additive(const std::string& op) {
+    return op == "+" || op == "-";
+}
+
+// Products, quotients, remainders and the bitwise operators: each step of a chain of them is
+// worked on the value so far, whatever the order of their precedence.
+bool Stepwise(const std::string& op) {
+    return op == "*" || op == "/" || op == "%" || op == "&" || op == "|" || op == "^";
+}
+
 }  // namespace
 
-// The terms of a chain of one operator, or of sums and differences mixed: a term subtracted is
-// marked in `subtracted` (one flag a term).
-std::vector<const BoundExpr*> Translator::ChainTerms(const BoundExpr& e,
-                                                     std::vector<bool>* subtracted) {
-    auto additive = [](const std::string& op) { return op == "+" || op == "-"; };
+// The terms of a chain of one operator, of sums and differences mixed, or of stepwise operators
+// mixed, over values of one type: `ops` gets the operator before each term (a blank before the
+// first).
+std::vector<const BoundExpr*> Translator::ChainTerms(const BoundExpr& e, std::string* ops) {
+    const bool arithmetic = e.kind == BoundKind::Arithmetic;
+    auto sameChain = [&](const BoundExpr& x) {
+        if (arithmetic && Stepwise(e.op)) return Stepwise(x.op);
+        return (x.op == e.op || (arithmetic && Additive(x.op) && Additive(e.op))) &&
+               x.checked == e.checked;
+    };
     std::vector<const BoundExpr*> terms;
-    std::vector<bool> minus;
+    std::string before;
     const BoundExpr* left = &e;
-    while (left->kind == e.kind &&
-           (left->op == e.op ||
-            (e.kind == BoundKind::Arithmetic && additive(left->op) && additive(e.op))) &&
-           left->checked == e.checked &&
-           left->type.kind == e.type.kind && left->nullYieldsNull == e.nullYieldsNull &&
-           left->args.size() == 2) {
+    while (left->kind == e.kind && sameChain(*left) && left->type.kind == e.type.kind &&
+           left->nullYieldsNull == e.nullYieldsNull && left->args.size() == 2) {
         terms.push_back(&left->args[1]);
-        minus.push_back(left->op == "-");
+        before.push_back(left->op[0]);
         left = &left->args[0];
     }
     terms.push_back(left);
-    minus.push_back(false);
+    before.push_back(' ');
     std::reverse(terms.begin(), terms.end());
-    std::reverse(minus.begin(), minus.end());
-    if (subtracted) *subtracted = std::move(minus);
+    std::reverse(before.begin(), before.end());
+    if (ops) *ops = std::move(before);
     return terms;
 }
 
 // A long sum or concatenation, left to right as the nested print would run it: ss_isum and
 // ss_fsum check each partial sum as ss_int and ss_float check one, ss_rsum adds as the storage
 // does, ss_cat keeps or drops NULLs as the session's option says.
-// A call takes at most a hundred terms (the storage allows few more arguments): the first term
-// of the next is the call before it, the sum or text so far.
+// A call takes at most kTermsPerCall terms: the first term of the next is the call before it,
+// the sum or text so far.
 std::string Translator::Chain(const BoundExpr& e, const std::vector<const BoundExpr*>& terms,
-                              const std::vector<bool>& subtracted) {
-    constexpr std::size_t kTermsPerCall = 100;
+                              const std::string& ops) {
     const std::string helper = e.kind == BoundKind::Concat    ? "ss_cat("
                                : !e.checked                   ? "ss_rsum("
                                : e.type.kind == TypeKind::Int ? "ss_isum("
@@ -191,8 +204,28 @@ std::string Translator::Chain(const BoundExpr& e, const std::vector<const BoundE
     for (std::size_t i = 1; i < terms.size();) {
         std::string call = helper + sql;
         for (std::size_t n = 1; n < kTermsPerCall && i < terms.size(); ++n, ++i)
-            call += (subtracted[i] ? ", - " : ", ") + Print(*terms[i]).sql;
+            call += (ops[i] == '-' ? ", - " : ", ") + Print(*terms[i]).sql;
         sql = call + ")";
+    }
+    return sql;
+}
+
+// A long chain of stepwise operators, left to right as the nested print would run it, as calls
+// of ss_chain: a product checked as ss_int or ss_float checks one where the type asks it, each
+// other step as ss_div, ss_mod, ss_xor or the storage's own operator works it.
+std::string Translator::Steps(const BoundExpr& e, const std::vector<const BoundExpr*>& terms,
+                              const std::string& ops) {
+    const std::string kind = e.type.kind == TypeKind::Int     ? "'i'"
+                             : e.type.kind == TypeKind::Float ? "'f'"
+                                                              : "'r'";
+    std::string sql = Print(*terms[0]).sql;
+    for (std::size_t i = 1; i < terms.size();) {
+        const std::size_t first = i;
+        std::string args;
+        for (std::size_t n = 1; n < kTermsPerCall && i < terms.size(); ++n, ++i)
+            args += ", " + Print(*terms[i]).sql;
+        sql = "ss_chain(" + kind + ", " + QuoteText(ops.substr(first, i - first)) + ", " + sql +
+              args + ")";
     }
     return sql;
 }
@@ -214,11 +247,12 @@ std::string Translator::Grouped(const std::vector<const BoundExpr*>& terms, std:
 
 std::string Translator::Operator(const BoundExpr& e) {
     if ((e.kind == BoundKind::Concat ||
-         (e.kind == BoundKind::Arithmetic && (e.op == "+" || e.op == "-"))) &&
+         (e.kind == BoundKind::Arithmetic && (Additive(e.op) || Stepwise(e.op)))) &&
         e.args.size() == 2) {
-        std::vector<bool> subtracted;
-        if (const auto terms = ChainTerms(e, &subtracted); terms.size() > kNestedChain)
-            return Chain(e, terms, subtracted);
+        std::string ops;
+        if (const auto terms = ChainTerms(e, &ops); terms.size() > kNestedChain)
+            return Stepwise(e.op) && e.kind == BoundKind::Arithmetic ? Steps(e, terms, ops)
+                                                                     : Chain(e, terms, ops);
     }
     ExprSql a = Print(e.args[0]);
     // A unary operator binds tighter than any other but COLLATE, so it needs no parentheses:
@@ -468,7 +502,11 @@ ExprSql Translator::Print(const BoundExpr& e) {
             return r;
         }
         case BoundKind::Not:
-            r.sql = "(NOT " + Print(e.args[0]).sql + ")";
+            // What NOT negates is printed whole (in parentheses, or a call), and nothing
+            // printed takes a NOT as the operand of an operator that binds tighter: no
+            // parentheses of its own, which would take a level of the storage's parser stack
+            // for each NOT of a long run.
+            r.sql = "NOT " + Print(e.args[0]).sql;
             return r;
         case BoundKind::IsNull:
             r.sql = "(" + Print(e.args[0]).sql + (e.negated ? " IS NOT NULL)" : " IS NULL)");

@@ -108,10 +108,11 @@ private:
     std::string Literal(const BoundExpr& e);
     std::string Operator(const BoundExpr& e);  // arithmetic, texts and dates
     // The terms of a chain of e's operator, left to right, and a long one printed flat.
-    static std::vector<const BoundExpr*> ChainTerms(const BoundExpr& e,
-                                                    std::vector<bool>* subtracted = nullptr);
+    static std::vector<const BoundExpr*> ChainTerms(const BoundExpr& e, std::string* ops = nullptr);
     std::string Chain(const BoundExpr& e, const std::vector<const BoundExpr*>& terms,
-                      const std::vector<bool>& subtracted);
+                      const std::string& ops);
+    std::string Steps(const BoundExpr& e, const std::vector<const BoundExpr*>& terms,
+                      const std::string& ops);
     std::string Grouped(const std::vector<const BoundExpr*>& terms, std::size_t from,
                         std::size_t to, const char* op);
     std::string Predicate(const BoundExpr& e);  // comparisons, LIKE, BETWEEN, IN, subqueries
@@ -123,9 +124,14 @@ private:
     QuerySql Print(const BoundQuery& q);
     QuerySql Core(const BoundQuery& q);
     QuerySql Compound(const BoundQuery& q);
+    // A FROM list; its tables and derived tables one by one (`pieces`) and its join conditions,
+    // for a statement that joins them otherwise. `rowidOf` is printed as a query of its table
+    // that names the row's rowid ss_rowid, for a table in parentheses, whose rowid the storage
+    // does not show outside them.
     std::string From(const std::vector<BoundSource>& from,
                      std::vector<std::string>* pieces = nullptr,
-                     std::vector<std::string>* conditions = nullptr);
+                     std::vector<std::string>* conditions = nullptr,
+                     const BoundSource* rowidOf = nullptr);
     // GROUP BY and ORDER BY, texts by their sort keys where the storage sorts the rows anyway
     // (ORDER BY: of the query given, none for a union's, whose terms name its columns).
     std::string GroupBy(const BoundQuery& q);
