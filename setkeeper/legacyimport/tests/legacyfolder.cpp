@@ -1,0 +1,131 @@
+#include "setkeeper/legacyimport/tests/legacyfolder.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace setkeeper::legacyimport {
+
+namespace {
+
+bde::DbfField C(const char* name, int length) { return {name, bde::DbfType::Character, length, 0}; }
+bde::DbfField N(const char* name, int length, int decimals) {
+    return {name, bde::DbfType::Numeric, length, decimals};
+}
+bde::DbfField D(const char* name) { return {name, bde::DbfType::Date, 8, 0}; }
+
+LegacyTable Currencies(const std::string& file, const std::vector<std::vector<std::string>>& rows) {
+    std::vector<bde::DbfField> fields{C("wbdm", 4), C("wbmc", 8), C("wbzsfs", 1)};
+    for (const char* rate : {"wbhl", "wbjzhl"})
+        for (int period = 1; period <= 13; ++period)
+            fields.push_back({rate + std::to_string(period), bde::DbfType::Numeric, 12, 4});
+    std::vector<std::vector<std::string>> full;
+    for (const auto& row : rows) {
+        // code, name, kind, then the first month's rate and the book rate; the other months
+        // step the rate by 0.01 a month.
+        std::vector<std::string> values{row[0], row[1], row[2]};
+        for (int kind = 0; kind < 2; ++kind)
+            for (int period = 1; period <= 13; ++period)
+                values.push_back(std::to_string(std::stod(row[3 + kind]) + 0.01 * (period - 1)));
+        full.push_back(values);
+    }
+    return {file, fields, full};
+}
+
+LegacyTable Periods(const std::string& file, int year) {
+    std::vector<std::vector<std::string>> rows;
+    for (int month = 1; month <= 12; ++month) {
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d%02d01", year, month);
+        rows.push_back({date, month < 12 ? "1" : "0"});
+    }
+    return {file, {D("kjbegin"), C("jzbz", 1)}, rows};
+}
+
+}  // namespace
+
+std::vector<bde::DbfField> VoucherFields() {
+    return {C("pzh", 10),    C("pzrq", 6),   N("fjzs", 3, 0),  C("sr", 8),      C("sh", 8),
+            C("jsr", 8),     C("jzr", 8),    C("zy", 50),      C("pzhzkmdy", 1), C("pzhzbz", 20),
+            C("kmdm", 15),   C("wbdm", 4),   N("hl", 12, 4),   C("jd", 2),      N("wb", 16, 2),
+            N("RMB", 16, 2), C("YSPZ", 16),  D("wldrq"),       N("sl", 16, 4),  N("dj", 16, 4),
+            C("bmdm", 12),   C("wldm", 12),  C("xmdm", 12)};
+}
+
+std::vector<std::string> LegacyVoucherRow(const std::string& number, const std::string& date,
+                                          const std::string& enteredBy,
+                                          const std::string& auditedBy, const std::string& summary,
+                                          const std::string& account, const std::string& direction,
+                                          const std::string& amount, const std::string& quantity) {
+    return {number,   date, "1",    enteredBy, auditedBy, "王五",   "",     summary,
+            "",       "",   account, "RMB",    "1",       direction, "0",   amount,
+            "S-1",    "19990310", quantity, quantity.empty() ? "" : "4", "01", "", ""};
+}
+
+std::vector<LegacyTable> TwoCompanies() {
+    std::vector<LegacyTable> tables;
+    tables.push_back({"zwsys/A_dwdm.dbf",
+                      {C("dwlj", 40), C("dwrq", 10), C("dwkm", 20), C("dwbm", 20), C("dwxm", 20),
+                       C("dwwl", 20), C("dwxj", 20)},
+                      {{"d:\\old\\0010", "2000-1", "4 3", "2", "2", "2", "2"},
+                       {"d:\\old\\001", "1999-3", "4 2 2", "2 2", "3", "2 3", "1 2"}}});
+    tables.push_back({"001/A_dwdm.dbf", {C("dwmc", 20)}, {{"第一公司"}}});
+    tables.push_back(Currencies("001/A_hl1999.dbf", {{"USD", "美元", "0", "8.27", "8.2"}}));
+    tables.push_back(Currencies("001/sub/A_hl2000.dbf", {{"USD", "美元", "0", "8.28", "8.25"},
+                                                         {"HKD", "港币", "1", "1.06", "1.05"}}));
+    tables.push_back(Currencies("0010/A_hl2001.dbf", {{"JPY", "日元", "0", "0.07", "0.07"}}));
+    tables.push_back({"001/A_bm1999.dbf",
+                      {C("bmdm", 12), C("bmmc", 30)},
+                      {{"01", "财务部"}, {"02", "销售部"}}});
+    tables.push_back(Periods("001/A_yj1999.dbf", 1999));
+    tables.push_back(Periods("001/A_yj2000.dbf", 2000));
+    tables.push_back({"001/Wldm1999.dbf",
+                      {C("dwbh", 12), C("dwmc", 40), C("dwdz", 50), C("dwyb", 6), C("dwlxr", 8),
+                       C("dwdh", 20), C("dwswh", 20), C("dwzh", 40), C("dwwb", 1), C("dwbz", 4)},
+                      {{"b02", "乙公司", "北京", "100001", "钱七", "555", "S2", "Z2", "0", ""},
+                       {"a01", "小写甲", "上海", "200001", "孙八", "666", "S1", "Z1", "0", ""},
+                       {"A01 ", "甲公司", "上海", "200001", "孙八", "666", "S1", "Z1", "1", "USD"}}});
+    tables.push_back({"001/A_Xm1999.dbf",
+                      {C("xmdm", 12), C("xmmc", 40), D("ksrq"), D("jsrq"), C("bm", 20),
+                       C("ren", 8), C("zy", 50)},
+                      {{"P2", "工程二", "", "", "", "", ""},
+                       {"P1", "工程一", "19990201", "19991130", "财务部", "张三", "一号"},
+                       {"P1", "工程一重复", "", "", "", "", ""}}});
+    tables.push_back({"001/A_ff.dbf", {C("jfkm", 15), C("dfkm", 15)},
+                      {{"101", "501"}, {"101", "501"}, {"102", "502"}}});
+    std::vector<bde::DbfField> types;
+    for (const char* name : {"pzlxdm", "pzlxjc", "pzlxmc", "pzjfkm_1", "pzjfkm_2", "pzdfkm_1",
+                             "pzdfkm_2", "pzbykm_1", "pzbykm_2", "pzbwkm_1", "pzbwkm_2"})
+        types.push_back(C(name, 18));
+    tables.push_back({"001/Pzlx1999.dbf", types,
+                      {{"01", "记", "记账凭证", "", "", "", "", "", "", "", ""},
+                       {"02", "收", "收款凭证", "101", "", "", "", "", "", "", ""}}});
+    tables.push_back({"001/A_pz2000.dbf", VoucherFields(),
+                      {LegacyVoucherRow("记账0002", " 10110", "张三", "李四", "收款", "101", "借", "30"),
+                       LegacyVoucherRow("记账0002", " 10110", "张三", "李四", "收款", "501", "贷", "30"),
+                       LegacyVoucherRow("记账0001", " 10105", "张三", "", "\"购料\"", "101", "借", "100"),
+                       LegacyVoucherRow("记账0001", " 10105", "张三", "", "购料", "102", "借", "50", "2.5"),
+                       LegacyVoucherRow("记账0001", " 10105", "张三", "", "购料", "501", "贷", "150"),
+                       LegacyVoucherRow("", " 10105", "张三", "", "无号", "101", "借", "9")}});
+    tables.push_back({"001/A_Z1999.dbf", VoucherFields(),
+                      {LegacyVoucherRow("记账0005", "111120", "张三", "李四", "结转", "101", "借", "60"),
+                       LegacyVoucherRow("记账0005", "111120", "张三", "李四", "结转", "102", "借", "40"),
+                       LegacyVoucherRow("记账0005", "111120", "张三", "李四", "结转", "501", "贷", "100"),
+                       LegacyVoucherRow("记账0005", "121231", "张三", "李四", "年末", "101", "借", "70"),
+                       LegacyVoucherRow("记账0005", "121231", "张三", "李四", "年末", "501", "贷", "70"),
+                       LegacyVoucherRow("记账000009", "121231", "张三", "李四", "十位", "101", "借", "5"),
+                       LegacyVoucherRow("记账000009", "121231", "张三", "李四", "十位", "501", "贷", "5")}});
+    tables.push_back({"001/hjcz.dbf", {C("czcz", 40)}, {{"提现"}, {"报销差旅费"}}});
+    return tables;
+}
+
+void WriteLegacyTables(const std::string& root, const std::vector<LegacyTable>& tables) {
+    for (const LegacyTable& table : tables) {
+        std::filesystem::path path = std::filesystem::path(root) / table.file;
+        std::filesystem::create_directories(path.parent_path());
+        bde::DbfWriter writer(path.string(), table.fields, bde::DbfFormat::FoxPro);
+        for (const auto& row : table.rows) writer.AppendRecord(row);
+        writer.Close();
+    }
+}
+
+}  // namespace setkeeper::legacyimport
