@@ -149,7 +149,16 @@ void TImportRun::EachFile(const TSectionFiles& files, const std::vector<std::str
         if (checking_) continue;
         fileYear = NameYear(found[i]);
         if (i == 0 && !tables.empty()) ExistingData(tables);
-        read(*rows);
+        // One transaction a file keeps the server from finishing every row on its own; each
+        // row still stands or fails alone, and what was stored stays when the run ends.
+        target_.StartTransaction();
+        try {
+            read(*rows);
+        } catch (...) {
+            target_.Commit();
+            throw;
+        }
+        target_.Commit();
     }
 }
 

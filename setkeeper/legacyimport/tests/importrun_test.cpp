@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -313,6 +316,36 @@ TEST_F(ImportRunTest, AStopRequestEndsTheRunBeforeTheNextSection) {
     EXPECT_EQ(prompts.log.back(), "升级过程被用户终止。");
     EXPECT_EQ(Table("select count(*) from PubBizh"), Lines{"3"});
     EXPECT_EQ(Table("select count(*) from PubBmxx"), Lines{"0"});
+}
+
+}  // namespace
+}  // namespace setkeeper::legacyimport
+
+namespace setkeeper::legacyimport {
+namespace {
+
+TEST_F(ImportRunTest, AHundredThousandVoucherLinesArriveInHalfAMinuteWithTheProgressMoving) {
+    std::vector<std::vector<std::string>> rows;
+    for (int voucher = 0; voucher < 50000; ++voucher) {
+        char number[16], date[8];
+        std::snprintf(number, sizeof number, "记%05d", voucher % 10000);
+        std::snprintf(date, sizeof date, "%2d0115", voucher / 10000 + 1);
+        rows.push_back(LegacyVoucherRow(number, date, "张三", "", "批量", "101", "借", "12.5"));
+        rows.push_back(LegacyVoucherRow(number, date, "张三", "", "批量", "501", "贷", "12.5"));
+    }
+    WriteLegacyTables(root_, {{"001/A_Z1998.dbf", VoucherFields(), rows}});
+    ScriptedPrompts prompts;
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Import(prompts));
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 30.0);
+    EXPECT_EQ(Table("select count(*), sum(je) from GL_Pznr where kjqj like '1998%'"),
+              Lines{"100000|1250000"});
+    EXPECT_EQ(Table("select count(*) from GL_Pzml where kjqj like '1998%'"), Lines{"50000"});
+    EXPECT_NE(std::find(prompts.files.begin(), prompts.files.end(), "A_Z1998.dbf 100000"),
+              prompts.files.end());
+    EXPECT_EQ(prompts.rowsStored, 52 + 100000);  // the two companies' rows and every line
 }
 
 }  // namespace
