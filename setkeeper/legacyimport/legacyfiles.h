@@ -12,14 +12,9 @@
 // legacy header is never patched to make a file readable.
 namespace setkeeper::legacyimport {
 
-// Whether a file name matches a search pattern, without regard to letter case: "?" stands for
-// any one character and "*" for any run of them; without "*" the name must be as long as the
-// pattern ("A_hl????.dbf" takes A_hl1999.dbf and not A_hl99.dbf).
-bool MatchesPattern(std::string_view name, std::string_view pattern);
-
-// The files under `folder` (a folder of this system) whose names match, the folder's own
-// files first (in name order), then each subfolder, breadth first.
-std::vector<std::string> FindLegacyFiles(const std::string& folder, std::string_view pattern);
+// The files under `folder` (a folder of this system) whose names match the pattern, as the
+// file search finds them: the folder's own files first, then each subfolder, breadth first.
+std::vector<std::string> FindLegacyFiles(const std::string& folder, const std::string& pattern);
 
 // A legacy table read whole: its live records (deleted ones left out) in table order or sorted.
 // A file that ends before the records its header states is damaged and raises EDbfError.

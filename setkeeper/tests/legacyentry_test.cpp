@@ -18,7 +18,8 @@ class LegacyEntryTest : public testsupport::TempFolderTest {
 protected:
     LegacyEntryTest() {
         saved_ = TLegacyEntry::Opener();
-        TLegacyEntry::Opener() = [this](TLegacyEntry::Product product, const std::string& folder) {
+        TLegacyEntry::Opener() = [this](TLegacyEntry::Product product, const std::string& folder,
+                                        int) {
             opened_.push_back(std::to_string(product) + " " + folder);
         };
     }
@@ -29,7 +30,7 @@ protected:
     }
     std::string Drive(char letter) { return base::paths::DrivesFolder() + std::string(1, letter); }
 
-    std::function<void(TLegacyEntry::Product, const std::string&)> saved_;
+    std::function<void(TLegacyEntry::Product, const std::string&, int)> saved_;
     std::vector<std::string> opened_;
     testsupport::ScriptedDialogs dialogs_;
 };

@@ -5,7 +5,6 @@
 #include "platform/base/datetime.h"
 #include "platform/base/gbk.h"
 #include "setkeeper/legacyimport/codetables.h"
-#include "setkeeper/legacyimport/legacyfiles.h"
 #include "setkeeper/legacyimport/vouchers.h"
 
 namespace setkeeper::legacyimport {
@@ -87,15 +86,6 @@ TEST(LegacyTextTest, CompanyFoldersMatchOnlyAsWholeFolderNames) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(CompanyFolderMatches(c.company, c.search), c.matches) << c.company << " " << c.search;
-}
-
-TEST(LegacyTextTest, PatternsTakeNamesOfTheirLengthWithoutRegardToCase) {
-    EXPECT_TRUE(MatchesPattern("A_hl1999.dbf", "A_hl????.dbf"));
-    EXPECT_TRUE(MatchesPattern("a_HL1999.DBF", "A_hl????.dbf"));
-    EXPECT_FALSE(MatchesPattern("A_hl99.dbf", "A_hl????.dbf"));
-    EXPECT_FALSE(MatchesPattern("A_hl19999.dbf", "A_hl????.dbf"));
-    EXPECT_TRUE(MatchesPattern("x.dbf", "*.dbf"));
-    EXPECT_FALSE(MatchesPattern("A_Z1999.dbf", "A_pz????.dbf"));
 }
 
 }  // namespace
