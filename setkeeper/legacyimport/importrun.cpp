@@ -7,6 +7,7 @@
 #include "platform/base/gbk.h"
 #include "platform/base/paths.h"
 #include "platform/base/strutils.h"
+#include "setkeeper/legacyimport/balances.h"
 #include "setkeeper/legacyimport/codetables.h"
 #include "setkeeper/legacyimport/legacytext.h"
 #include "setkeeper/legacyimport/vouchers.h"
@@ -68,6 +69,7 @@ void TImportRun::Sections() {
     ImportCodeTables(*this);
     ImportVouchers(*this);
     ImportSummaries(*this);
+    ImportBalancesAndBudgets(*this);
 }
 
 void TImportRun::Append(const std::string& line) {

@@ -116,7 +116,8 @@ protected:
     std::vector<std::string> Dump() {
         std::vector<std::string> all;
         for (const char* table : {"GL_Ztcs", "PubBizh", "PubBmxx", "PubKjqj", "PubKszl", "PubDqzl",
-                                  "GL_Xmzl", "GL_Ffkmgx", "GL_Pzlx", "GL_Pzml", "GL_Pznr", "GL_Pzzy"})
+                                  "GL_Xmzl", "GL_Ffkmgx", "GL_Pzlx", "GL_Pzml", "GL_Pznr", "GL_Pzzy",
+                                  "GL_Kmye", "GL_Kmys", "GL_Fzys"})
             for (const std::string& row : Table(std::string("select * from ") + table))
                 all.push_back(std::string(table) + ": " + row);
         return all;
@@ -189,10 +190,22 @@ TEST_F(ImportRunTest, TheCompanysTablesReachTheSetAsTheMappingsSay) {
     // Nothing of the other company's folder.
     EXPECT_EQ(Table("select count(*) from PubBizh where wbdm = 'JPY'"), Lines{"0"});
 
-    EXPECT_EQ(prompts.sectionsDone, 10);
+    // Balances: the first row of each account and currency, the opening balance on the side of
+    // its direction (a foreign-currency row takes the base-currency row's, a missing one is
+    // credit; a quantity by its sign), quantities with their decimals.
+    EXPECT_EQ(Table("select yeblx, kmdm, wbdm, kmncj, kmncd, kmjf1, kmdf1, kmjf13 from GL_Kmye"
+                    " order by yeblx, kmdm, wbdm"),
+              (Lines{"B|101||500|0|20|0|1", "B|101|USD|480|0|0|0|1", "B|501||0|500|0|20|1",
+                     "S|102||0|30|2.75|0|1", "S|103||0|0|0|0.125|1", "W|101|USD|60|0|1.5|0|1",
+                     "W|102|USD|0|7|0|0|1"}));
+    EXPECT_EQ(Table("select kjnd, kmdm, jdfx, ys0, ys12 from GL_Kmys"), Lines{"1999|101|借|100|112"});
+    EXPECT_EQ(Table("select kjnd, ysblx, fzdm, kmdm, jdfx, ys0, ys12 from GL_Fzys order by ysblx"),
+              (Lines{"1999|0|01|101|借|100|112", "1999|1|01|101|借|100|112"}));
+
+    EXPECT_EQ(prompts.sectionsDone, 15);
     EXPECT_EQ(prompts.sectionTotal, TImportRun::SectionCount);
     // The company row passed over, then every row stored.
-    EXPECT_EQ(prompts.rowsStored, 1 + 3 + 2 + 24 + 2 + 2 + 2 + 2 + 12 + 2);
+    EXPECT_EQ(prompts.rowsStored, 1 + 3 + 2 + 24 + 2 + 2 + 2 + 2 + 12 + 2 + 7 + 1 + 2);
     EXPECT_EQ(prompts.log.front(), "数据升级开始:");
     EXPECT_EQ(prompts.log.back(), "数据升级结束。");
     // The log file holds the same lines as the run wrote them, GBK, one a line.
@@ -345,7 +358,7 @@ TEST_F(ImportRunTest, AHundredThousandVoucherLinesArriveInHalfAMinuteWithTheProg
     EXPECT_EQ(Table("select count(*) from GL_Pzml where kjqj like '1998%'"), Lines{"50000"});
     EXPECT_NE(std::find(prompts.files.begin(), prompts.files.end(), "A_Z1998.dbf 100000"),
               prompts.files.end());
-    EXPECT_EQ(prompts.rowsStored, 52 + 100000);  // the two companies' rows and every line
+    EXPECT_EQ(prompts.rowsStored, 62 + 100000);  // the company's rows and every line
 }
 
 }  // namespace

@@ -41,6 +41,54 @@ LegacyTable Periods(const std::string& file, int year) {
     return {file, {D("kjbegin"), C("jzbz", 1)}, rows};
 }
 
+// A balance table: account, currency, direction (for a base-currency table), opening balance,
+// and the first period's debit and credit (the later periods' are 1 and 0).
+LegacyTable Balances(const std::string& file, const char* opening, const char* debit,
+                     const char* credit, bool direction,
+                     const std::vector<std::vector<std::string>>& rows) {
+    std::vector<bde::DbfField> fields{C("kmdm", 15), C("wbdm", 4)};
+    if (direction) fields.push_back(C("kmyefx", 2));
+    fields.push_back(N(opening, 16, 4));
+    for (int n = 1; n <= 13; ++n) {
+        fields.push_back({debit + std::to_string(n), bde::DbfType::Numeric, 16, 4});
+        fields.push_back({credit + std::to_string(n), bde::DbfType::Numeric, 16, 4});
+    }
+    std::vector<std::vector<std::string>> full;
+    for (const auto& row : rows) {
+        std::vector<std::string> values{row[0], row[1]};
+        if (direction) values.push_back(row[2]);
+        values.push_back(row[3]);
+        for (int n = 1; n <= 13; ++n) {
+            values.push_back(n == 1 ? row[4] : "1");
+            values.push_back(n == 1 ? row[5] : "0");
+        }
+        full.push_back(values);
+    }
+    return {file, fields, full};
+}
+
+// A budget table: the code column when there is one, the account and the direction; ys n is
+// 100 + n.
+LegacyTable Budgets(const std::string& file, const char* codeColumn,
+                    const std::vector<std::vector<std::string>>& rows) {
+    std::vector<bde::DbfField> fields;
+    if (codeColumn) fields.push_back(C(codeColumn, 12));
+    fields.push_back(C("kmdm", 15));
+    fields.push_back(C("jd", 2));
+    for (int n = 0; n <= 12; ++n)
+        fields.push_back({"ys" + std::to_string(n), bde::DbfType::Numeric, 16, 2});
+    std::vector<std::vector<std::string>> full;
+    for (const auto& row : rows) {
+        std::vector<std::string> values;
+        if (codeColumn) values.push_back(row[0]);
+        values.push_back(row[1]);
+        values.push_back(row[2]);
+        for (int n = 0; n <= 12; ++n) values.push_back(std::to_string(100 + n));
+        full.push_back(values);
+    }
+    return {file, fields, full};
+}
+
 }  // namespace
 
 std::vector<bde::DbfField> VoucherFields() {
@@ -115,6 +163,18 @@ std::vector<LegacyTable> TwoCompanies() {
                        LegacyVoucherRow("记账000009", "121231", "张三", "李四", "十位", "101", "借", "5"),
                        LegacyVoucherRow("记账000009", "121231", "张三", "李四", "十位", "501", "贷", "5")}});
     tables.push_back({"001/hjcz.dbf", {C("czcz", 40)}, {{"提现"}, {"报销差旅费"}}});
+    tables.push_back(Balances("001/Kmye1999.dbf", "kmncye", "kmjf", "kmdf", true,
+                              {{"501", "", "贷", "500", "0", "20"},
+                               {"101", "", "借", "500", "20", "0"},
+                               {"101", "", "借", "999", "9", "9"},
+                               {"101", "USD", "借", "480", "0", "0"}}));
+    tables.push_back(Balances("001/Kmwb1999.dbf", "kmwbye", "kmjfwb", "kmdfwb", false,
+                              {{"101", "USD", "", "60", "1.5", "0"}, {"102", "USD", "", "7", "0", "0"}}));
+    tables.push_back(Balances("001/Kmsl1999.dbf", "kmslye", "kmjfsl", "kmdfsl", false,
+                              {{"102", "", "", "-30", "2.75", "0"}, {"103", "", "", "0", "0", "0.125"}}));
+    tables.push_back(Budgets("001/A_ys1999.dbf", nullptr, {{"", "101", "借"}, {"", "101", "借"}}));
+    tables.push_back(Budgets("001/ysbm1999.dbf", "bmdm", {{"01", "101", "借"}}));
+    tables.push_back(Budgets("001/ysxm1999.dbf", "xmdm", {{"01", "101", "借"}}));
     return tables;
 }
 
