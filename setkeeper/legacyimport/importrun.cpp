@@ -8,6 +8,7 @@
 #include "platform/base/paths.h"
 #include "platform/base/strutils.h"
 #include "setkeeper/legacyimport/balances.h"
+#include "setkeeper/legacyimport/bankdata.h"
 #include "setkeeper/legacyimport/codetables.h"
 #include "setkeeper/legacyimport/legacytext.h"
 #include "setkeeper/legacyimport/vouchers.h"
@@ -70,6 +71,7 @@ void TImportRun::Sections() {
     ImportVouchers(*this);
     ImportSummaries(*this);
     ImportBalancesAndBudgets(*this);
+    ImportPartnerAndBankData(*this);
 }
 
 void TImportRun::Append(const std::string& line) {

@@ -117,7 +117,8 @@ protected:
         std::vector<std::string> all;
         for (const char* table : {"GL_Ztcs", "PubBizh", "PubBmxx", "PubKjqj", "PubKszl", "PubDqzl",
                                   "GL_Xmzl", "GL_Ffkmgx", "GL_Pzlx", "GL_Pzml", "GL_Pznr", "GL_Pzzy",
-                                  "GL_Kmye", "GL_Kmys", "GL_Fzys"})
+                                  "GL_Kmye", "GL_Kmys", "GL_Fzys", "GL_Wlyw", "GL_Yhrjz", "GL_Yhdzd",
+                                  "GL_Yhzh", "GL_Yetjb"})
             for (const std::string& row : Table(std::string("select * from ") + table))
                 all.push_back(std::string(table) + ": " + row);
         return all;
@@ -202,10 +203,29 @@ TEST_F(ImportRunTest, TheCompanysTablesReachTheSetAsTheMappingsSay) {
     EXPECT_EQ(Table("select kjnd, ysblx, fzdm, kmdm, jdfx, ys0, ys12 from GL_Fzys order by ysblx"),
               (Lines{"1999|0|01|101|借|100|112", "1999|1|01|101|借|100|112"}));
 
-    EXPECT_EQ(prompts.sectionsDone, 15);
+    // Partner items grouped by account, partner and period, numbered from 0 in each group, the
+    // partner code upper-cased, ten-byte voucher numbers whole, the summary in quotes.
+    EXPECT_EQ(Table("select kjqj, xh, pzh, pzrq, wldm, zy, je, sl, dzbz, dzrq, wldrq from GL_Wlyw"
+                    " order by kjqj, xh"),
+              (Lines{"199903|0|记账000012|19990310|A01|\"货款\"|10|1.5|1|19990331|19990310",
+                     "199903|1|记账  0002|19990312|A01|\"货款\"|20|0|0||",
+                     "199903|2|记账  0003|19990315|A01|\"货款\"|30|0|0||",
+                     "199904|0|记账  0004|19990420|A01|\"货款\"|40|0|0||19990420"}));
+    EXPECT_EQ(Table("select kjqj, pzh, flh, pzrq, zy, jd, je, yspz, bz from GL_Yhrjz order by kjqj, flh"),
+              (Lines{"199903|记账  0001|0|19990305|\"提现\"|贷|7||0",
+                     "199903|记账  0001|1|19990305|\"\"存\"\"|借|8|C1|1",
+                     "199904|记账  0001|0|19990405|\"提现\"|贷|5||0"}));
+    EXPECT_EQ(Table("select dzdbh, xh, pzrq, zy, jd, je, bz from GL_Yhdzd order by xh"),
+              (Lines{"D1|1|19990301|对账一|借|7|0", "D1|2|19990302|对账二|贷|3|1"}));
+    EXPECT_EQ(Table("select zh, yhye, bcye, yjje, kmmc, rq from GL_Yhzh"),
+              Lines{"102|1000|990|10|工商银行|19991231"});
+    EXPECT_EQ(Table("select tjbh, yrq, yzy, jspz, yjje, rrq, rzy, yspz, rdje from GL_Yetjb"),
+              Lines{"1|19991230|未达|Y9|10|19991231|银行未达|R9|10"});
+
+    EXPECT_EQ(prompts.sectionsDone, 20);
     EXPECT_EQ(prompts.sectionTotal, TImportRun::SectionCount);
     // The company row passed over, then every row stored.
-    EXPECT_EQ(prompts.rowsStored, 1 + 3 + 2 + 24 + 2 + 2 + 2 + 2 + 12 + 2 + 7 + 1 + 2);
+    EXPECT_EQ(prompts.rowsStored, 1 + 3 + 2 + 24 + 2 + 2 + 2 + 2 + 12 + 2 + 7 + 1 + 2 + 4 + 3 + 2 + 1 + 1);
     EXPECT_EQ(prompts.log.front(), "数据升级开始:");
     EXPECT_EQ(prompts.log.back(), "数据升级结束。");
     // The log file holds the same lines as the run wrote them, GBK, one a line.
@@ -358,7 +378,7 @@ TEST_F(ImportRunTest, AHundredThousandVoucherLinesArriveInHalfAMinuteWithTheProg
     EXPECT_EQ(Table("select count(*) from GL_Pzml where kjqj like '1998%'"), Lines{"50000"});
     EXPECT_NE(std::find(prompts.files.begin(), prompts.files.end(), "A_Z1998.dbf 100000"),
               prompts.files.end());
-    EXPECT_EQ(prompts.rowsStored, 62 + 100000);  // the company's rows and every line
+    EXPECT_EQ(prompts.rowsStored, 73 + 100000);  // the company's rows and every line
 }
 
 }  // namespace
