@@ -7,6 +7,7 @@
 #include "platform/base/gbk.h"
 #include "platform/base/paths.h"
 #include "platform/base/strutils.h"
+#include "setkeeper/legacyimport/auxbalances.h"
 #include "setkeeper/legacyimport/balances.h"
 #include "setkeeper/legacyimport/bankdata.h"
 #include "setkeeper/legacyimport/codetables.h"
@@ -72,6 +73,7 @@ void TImportRun::Sections() {
     ImportSummaries(*this);
     ImportBalancesAndBudgets(*this);
     ImportPartnerAndBankData(*this);
+    ImportAuxiliaryBalances(*this);
 }
 
 void TImportRun::Append(const std::string& line) {

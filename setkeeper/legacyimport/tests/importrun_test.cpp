@@ -118,7 +118,7 @@ protected:
         for (const char* table : {"GL_Ztcs", "PubBizh", "PubBmxx", "PubKjqj", "PubKszl", "PubDqzl",
                                   "GL_Xmzl", "GL_Ffkmgx", "GL_Pzlx", "GL_Pzml", "GL_Pznr", "GL_Pzzy",
                                   "GL_Kmye", "GL_Kmys", "GL_Fzys", "GL_Wlyw", "GL_Yhrjz", "GL_Yhdzd",
-                                  "GL_Yhzh", "GL_Yetjb"})
+                                  "GL_Yhzh", "GL_Yetjb", "GL_Fzye", "GL_Xmkm"})
             for (const std::string& row : Table(std::string("select * from ") + table))
                 all.push_back(std::string(table) + ": " + row);
         return all;
@@ -222,10 +222,31 @@ TEST_F(ImportRunTest, TheCompanysTablesReachTheSetAsTheMappingsSay) {
     EXPECT_EQ(Table("select tjbh, yrq, yzy, jspz, yjje, rrq, rzy, yspz, rdje from GL_Yetjb"),
               Lines{"1|19991230|未达|Y9|10|19991231|银行未达|R9|10"});
 
-    EXPECT_EQ(prompts.sectionsDone, 20);
+    // Department balances: the first of each account, currency and department in sorted order,
+    // the side by the direction (foreign currency: the base-currency row's; quantity: its sign).
+    EXPECT_EQ(Table("select yeblx, kmdm, wbdm, fzdm1, ncj, ncd, yj1, yj13 from GL_Fzye"
+                    " where yeblx like '0 %' order by yeblx, kmdm, wbdm, fzdm1"),
+              (Lines{"0 B|101||01|40|0|4|1", "0 B|101||02|0|50|5|1", "0 B|101|USD|01|0|30|3|1",
+                     "0 S|103||01|0|1.2345|0.125|1", "0 W|101|USD|01|0|6|0.5|1",
+                     "0 W|102|USD|01|0|7|0|1"}));
+    // The row-by-row families: amounts to the cent, quantities with every decimal.
+    Lines families = Table("select yeblx, fzdm1, fzdm2, ncj, yj1 from GL_Fzye"
+                           " where yeblx not like '0 %' order by yeblx");
+    EXPECT_EQ(families, (Lines{"01B|A1|B2|10.56|1.23", "01S|A1|B2|10.555|1.2345",
+                               "01W|A1|B2|10.56|1.23", "03B|A1|B2|10.56|1.23",
+                               "03S|A1|B2|10.555|1.2345", "03W|A1|B2|10.56|1.23",
+                               "1 B|A1||10.56|1.23", "1 S|A1||10.555|1.2345", "1 W|A1||10.56|1.23",
+                               "13B|A1|B2|10.56|1.23", "13S|A1|B2|10.555|1.2345",
+                               "13W|A1|B2|10.56|1.23", "3 B|A1||10.56|1.23", "3 S|A1||10.555|1.2345",
+                               "3 W|A1||10.56|1.23"}));
+    // The projects used by each account, rebuilt after the project balances.
+    EXPECT_EQ(Table("select xmdm, kmdm from GL_Xmkm"), Lines{"A1|101"});
+
+    EXPECT_EQ(prompts.sectionsDone, 38);
     EXPECT_EQ(prompts.sectionTotal, TImportRun::SectionCount);
     // The company row passed over, then every row stored.
-    EXPECT_EQ(prompts.rowsStored, 1 + 3 + 2 + 24 + 2 + 2 + 2 + 2 + 12 + 2 + 7 + 1 + 2 + 4 + 3 + 2 + 1 + 1);
+    EXPECT_EQ(prompts.rowsStored, 1 + 3 + 2 + 24 + 2 + 2 + 2 + 2 + 12 + 2 + 7 + 1 + 2 + 4 + 3 + 2 + 1 + 1 +
+                                      6 + 15);
     EXPECT_EQ(prompts.log.front(), "数据升级开始:");
     EXPECT_EQ(prompts.log.back(), "数据升级结束。");
     // The log file holds the same lines as the run wrote them, GBK, one a line.
@@ -378,7 +399,7 @@ TEST_F(ImportRunTest, AHundredThousandVoucherLinesArriveInHalfAMinuteWithTheProg
     EXPECT_EQ(Table("select count(*) from GL_Pzml where kjqj like '1998%'"), Lines{"50000"});
     EXPECT_NE(std::find(prompts.files.begin(), prompts.files.end(), "A_Z1998.dbf 100000"),
               prompts.files.end());
-    EXPECT_EQ(prompts.rowsStored, 73 + 100000);  // the company's rows and every line
+    EXPECT_EQ(prompts.rowsStored, 94 + 100000);  // the company's rows and every line
 }
 
 }  // namespace

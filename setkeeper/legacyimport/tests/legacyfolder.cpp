@@ -89,6 +89,76 @@ LegacyTable Budgets(const std::string& file, const char* codeColumn,
     return {file, fields, full};
 }
 
+// An auxiliary balance table: kmdm, wbdm, the code columns, the opening columns (with the
+// direction column ncyefx first where `direction` names it) and the period columns; each row
+// gives account, currency, codes, openings and the first period's debit (later periods 1).
+LegacyTable AuxBalances(const std::string& file, std::vector<std::string> codes,
+                        std::vector<std::string> openings, const std::string& debit,
+                        const std::string& credit, bool direction,
+                        const std::vector<std::vector<std::string>>& rows) {
+    std::vector<bde::DbfField> fields{C("kmdm", 15), C("wbdm", 4)};
+    for (const std::string& code : codes) fields.push_back({code, bde::DbfType::Character, 12, 0});
+    if (direction) fields.push_back(C("ncyefx", 2));
+    for (const std::string& opening : openings)
+        fields.push_back({opening, bde::DbfType::Numeric, 16, 4});
+    for (int n = 1; n <= 13; ++n) {
+        fields.push_back({debit + std::to_string(n), bde::DbfType::Numeric, 16, 4});
+        fields.push_back({credit + std::to_string(n), bde::DbfType::Numeric, 16, 4});
+    }
+    std::vector<std::vector<std::string>> full;
+    for (const auto& row : rows) {
+        std::vector<std::string> values(row.begin(), row.end() - 1);
+        for (int n = 1; n <= 13; ++n) {
+            values.push_back(n == 1 ? row.back() : "1");
+            values.push_back("0");
+        }
+        full.push_back(values);
+    }
+    return {file, fields, full};
+}
+
+void AddAuxBalances(std::vector<LegacyTable>& tables) {
+    tables.push_back(AuxBalances("001/Bmkm1999.dbf", {"bmdm"}, {"ncye"}, "bmjf", "bmdf", true,
+                                 {{"101", "", "02", "贷", "50", "5"},
+                                  {"101", "", "01", "借", "40", "4"},
+                                  {"101", "", "01", "借", "99", "9"},
+                                  {"101", "USD", "01", "贷", "30", "3"}}));
+    tables.push_back(AuxBalances("001/Bmwb1999.dbf", {"bmdm"}, {"bmwbye"}, "bmjfwb", "bmdfwb", false,
+                                 {{"101", "USD", "01", "6", "0.5"}, {"102", "USD", "01", "7", "0"}}));
+    tables.push_back(AuxBalances("001/Bmsl1999.dbf", {"bmdm"}, {"bmslye"}, "bmjfsl", "bmdfsl", false,
+                                 {{"103", "", "01", "-1.2345", "0.125"}}));
+    // The row-by-row families, one row each: amounts to the cent, quantities as they are.
+    const struct {
+        const char* file;
+        std::vector<std::string> codes, openings;
+        const char* debit;
+        const char* credit;
+    } families[] = {
+        {"Xmkm1999.dbf", {"xmdm"}, {"ncj", "ncd"}, "yj", "yd"},
+        {"Xmwb1999.dbf", {"xmdm"}, {"ncjfwb", "ncdfwb"}, "jfwb", "dfwb"},
+        {"Xmsl1999.dbf", {"xmdm"}, {"xmjfsl0", "xmdfsl0"}, "xmjfsl", "xmdfsl"},
+        {"Bmxm1999.dbf", {"bmdm", "xmdm"}, {"ncjfye", "ncdfye"}, "jf", "df"},
+        {"BmXW1999.dbf", {"bmdm", "xmdm"}, {"ncjfwb", "ncdfwb"}, "jfwb", "dfwb"},
+        {"BmXS1999.dbf", {"bmdm", "xmdm"}, {"ncjfsl", "ncdfsl"}, "jfsl", "dfsl"},
+        {"Bmwl1999.dbf", {"bmdm", "dwbh"}, {"ncjfye", "ncdfye"}, "bmjf", "bmdf"},
+        {"Bmww1999.dbf", {"bmdm", "dwbh"}, {"ncjfwb", "ncdfwb"}, "jfwb", "dfwb"},
+        {"Bmws1999.dbf", {"bmdm", "dwbh"}, {"ncjfsl", "ncdfsl"}, "jfsl", "dfsl"},
+        {"Wlkm1999.dbf", {"dwbh"}, {"ncjfye", "ncdfye"}, "wljf", "wldf"},
+        {"Wlwb1999.dbf", {"dwbh"}, {"ncjfwb", "ncdfwb"}, "wljfwb", "wldfwb"},
+        {"Wlsl1999.dbf", {"dwbh"}, {"ncjfsl", "ncdfsl"}, "wljfsl", "wldfsl"},
+        {"Xmwl1999.dbf", {"xmdm", "dwbh"}, {"ncjfye", "ncdfye"}, "wljf", "wldf"},
+        {"XmWW1999.dbf", {"xmdm", "dwbh"}, {"ncjfwb", "ncdfwb"}, "jfwb", "dfwb"},
+        {"XmWS1999.dbf", {"xmdm", "dwbh"}, {"ncjfsl", "ncdfsl"}, "jfsl", "dfsl"},
+    };
+    for (const auto& family : families) {
+        std::vector<std::string> row{"101", ""};
+        for (std::size_t i = 0; i < family.codes.size(); ++i) row.push_back(i == 0 ? "A1" : "B2");
+        row.insert(row.end(), {"10.555", "0", "1.2345"});
+        tables.push_back(AuxBalances(std::string("001/") + family.file, family.codes,
+                                     family.openings, family.debit, family.credit, false, {row}));
+    }
+}
+
 }  // namespace
 
 std::vector<bde::DbfField> VoucherFields() {
@@ -203,6 +273,7 @@ std::vector<LegacyTable> TwoCompanies() {
                       {C("zh", 15), N("yhye", 16, 2), N("bcye", 16, 2), N("yjje", 16, 2),
                        N("ydje", 16, 2), N("bjje", 16, 2), N("bdje", 16, 2), C("kmmc", 40), D("rq")},
                       {{"102", "1000", "990", "10", "0", "0", "0", "工商银行", "19991231"}}});
+    AddAuxBalances(tables);
     tables.push_back({"001/A_tjb.dbf",
                       {D("yrq"), C("yzy", 20), C("yyspz", 16), N("yjje", 16, 2), N("ydje", 16, 2),
                        D("rrq"), C("rzy", 20), C("ryspz", 16), N("rjje", 16, 2), N("rdje", 16, 2)},
