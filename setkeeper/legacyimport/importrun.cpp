@@ -10,6 +10,7 @@
 #include "setkeeper/legacyimport/auxbalances.h"
 #include "setkeeper/legacyimport/balances.h"
 #include "setkeeper/legacyimport/bankdata.h"
+#include "setkeeper/legacyimport/cashflow.h"
 #include "setkeeper/legacyimport/codetables.h"
 #include "setkeeper/legacyimport/legacytext.h"
 #include "setkeeper/legacyimport/vouchers.h"
@@ -74,6 +75,7 @@ void TImportRun::Sections() {
     ImportBalancesAndBudgets(*this);
     ImportPartnerAndBankData(*this);
     ImportAuxiliaryBalances(*this);
+    ImportAccountsAndCashFlow(*this);
 }
 
 void TImportRun::Append(const std::string& line) {
@@ -210,6 +212,10 @@ void TImportRun::Statement(const std::string& sql) {
     } catch (const base::EDatabaseError&) {
         // A statement of the import stands alone: its failure leaves the run going.
     }
+}
+
+void TImportRun::Execute(const std::string& sql) {
+    if (!checking_) target_.Execute(sql);
 }
 
 void TImportRun::End(const std::string& endText) {

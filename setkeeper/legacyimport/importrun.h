@@ -93,6 +93,8 @@ public:
                 const std::vector<std::pair<std::string, std::string>>& keys);
     // A statement whose failure is ignored.
     void Statement(const std::string& sql);
+    // A statement whose failure ends the run with the server's message.
+    void Execute(const std::string& sql);
     void Stored() { prompts_.RowStored(); }
     // Ends a section: the end text is logged and the overall progress moves.
     void End(const std::string& endText);

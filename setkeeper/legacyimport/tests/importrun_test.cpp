@@ -86,8 +86,8 @@ protected:
         target_.Params().Add(std::string("PASSWORD=") + testsupport::TempAccountSet::SaPassword);
     }
 
-    bool Import(ScriptedPrompts& prompts, const std::string& folder = "D:\\OLD\\001\\") {
-        TImportRun run(target_, prompts, {folder, true, logFile()});
+    bool Import(ScriptedPrompts& prompts, bool version31 = true) {
+        TImportRun run(target_, prompts, {"D:\\OLD\\001\\", version31, logFile()});
         return run.Run();
     }
     std::string logFile() const { return base::paths::ProgramDataFolder("setkeeper") + "GL-UP.txt"; }
@@ -118,7 +118,8 @@ protected:
         for (const char* table : {"GL_Ztcs", "PubBizh", "PubBmxx", "PubKjqj", "PubKszl", "PubDqzl",
                                   "GL_Xmzl", "GL_Ffkmgx", "GL_Pzlx", "GL_Pzml", "GL_Pznr", "GL_Pzzy",
                                   "GL_Kmye", "GL_Kmys", "GL_Fzys", "GL_Wlyw", "GL_Yhrjz", "GL_Yhdzd",
-                                  "GL_Yhzh", "GL_Yetjb", "GL_Fzye", "GL_Xmkm"})
+                                  "GL_Yhzh", "GL_Yetjb", "GL_Fzye", "GL_Xmkm", "GL_Kmxx",
+                                  "GL_Xjllxm", "GL_Pzflmx"})
             for (const std::string& row : Table(std::string("select * from ") + table))
                 all.push_back(std::string(table) + ": " + row);
         return all;
@@ -231,7 +232,7 @@ TEST_F(ImportRunTest, TheCompanysTablesReachTheSetAsTheMappingsSay) {
                      "0 W|102|USD|01|0|7|0|1"}));
     // The row-by-row families: amounts to the cent, quantities with every decimal.
     Lines families = Table("select yeblx, fzdm1, fzdm2, ncj, yj1 from GL_Fzye"
-                           " where yeblx not like '0 %' order by yeblx");
+                           " where yeblx not like '0 %' and yeblx <> 'X B' order by yeblx");
     EXPECT_EQ(families, (Lines{"01B|A1|B2|10.56|1.23", "01S|A1|B2|10.555|1.2345",
                                "01W|A1|B2|10.56|1.23", "03B|A1|B2|10.56|1.23",
                                "03S|A1|B2|10.555|1.2345", "03W|A1|B2|10.56|1.23",
@@ -242,11 +243,31 @@ TEST_F(ImportRunTest, TheCompanysTablesReachTheSetAsTheMappingsSay) {
     // The projects used by each account, rebuilt after the project balances.
     EXPECT_EQ(Table("select xmdm, kmdm from GL_Xmkm"), Lines{"A1|101"});
 
-    EXPECT_EQ(prompts.sectionsDone, 38);
+    // Accounts of each year: the marks from the legacy flags, an account with sub-accounts of
+    // its own year marked as non-detail.
+    EXPECT_EQ(Table("select gsdm, kmdm, kmmc, syzt, kmmx, kmsyfx, fzhs, kmqx, Jl_RQ, jfmax from GL_Kmxx"
+                    " order by gsdm, kmdm"),
+              (Lines{"1999|10|货币资金|0|0|1|||19990101|1000",
+                     "1999|1001|现金|1|1|1|X|1|19990101|1000",
+                     "1999|101|现金类|1|1|1|W||19990101|1000",
+                     "1999|102|银行存款|1|1|0|WS03||19990101|1000",
+                     "2000|101|现金类|1|1|1|||19990101|1000"}));
+    EXPECT_EQ(Table("select gsdm, xjdm, xjmc, xjlx, zjm from GL_Xjllxm order by xjdm"),
+              (Lines{"1999|01|经营活动|入|XJ", "1999|0101|销售收款|入|XJ", "1999|0102|支付货款|出|XJ"}));
+    EXPECT_EQ(Table("select kjqj, pzh, flh, mxxh, mxlx, fzdm, je from GL_Pzflmx order by kjqj, flh, mxxh"),
+              (Lines{"199911|记账  0005|1|1|X|0102|60", "200001|记账  0001|1|1|X|0101|60",
+                     "200001|记账  0001|1|2|X|0101|30", "200001|记账  0001|1|3|X|0101|10",
+                     "200001|记账  0001|2|1|X|0102|50"}));
+    // The cash-flow balances of the leaf items only, on the cash-flow account.
+    EXPECT_EQ(Table("select kmdm, fzdm1, ncj, ncd, yj1, yd13 from GL_Fzye where yeblx = 'X B'"
+                    " order by fzdm1"),
+              (Lines{"1001|0101|15|0|2|1", "1001|0102|0|5|2|1"}));
+
+    EXPECT_EQ(prompts.sectionsDone, 40);
     EXPECT_EQ(prompts.sectionTotal, TImportRun::SectionCount);
     // The company row passed over, then every row stored.
     EXPECT_EQ(prompts.rowsStored, 1 + 3 + 2 + 24 + 2 + 2 + 2 + 2 + 12 + 2 + 7 + 1 + 2 + 4 + 3 + 2 + 1 + 1 +
-                                      6 + 15);
+                                      6 + 15 + 5 + 3 + 5 + 3);
     EXPECT_EQ(prompts.log.front(), "数据升级开始:");
     EXPECT_EQ(prompts.log.back(), "数据升级结束。");
     // The log file holds the same lines as the run wrote them, GBK, one a line.
@@ -254,6 +275,21 @@ TEST_F(ImportRunTest, TheCompanysTablesReachTheSetAsTheMappingsSay) {
     std::string first;
     std::getline(in, first);
     EXPECT_EQ(base::GbkToUtf8(first), "数据升级开始:\r");
+}
+
+TEST_F(ImportRunTest, TheEarlierVersionHasNoCashFlowScheme) {
+    const Lines scheme = Table("select xjbmfa from GL_Ztcs");
+    const std::string cashFlow =
+        "select 'I', xjdm, gsdm from GL_Xjllxm union all select 'D', pzh, fzdm from GL_Pzflmx"
+        " union all select 'B', kmdm, fzdm1 from GL_Fzye where yeblx = 'X B' order by 1, 2, 3";
+    const Lines cashFlowBefore = Table(cashFlow);
+    ScriptedPrompts prompts;
+    ASSERT_TRUE(Import(prompts, false));
+    EXPECT_EQ(Table("select xjbmfa from GL_Ztcs"), scheme);
+    EXPECT_EQ(Table("select kmbmfa from GL_Ztcs"), Lines{"4-2-2"});
+    EXPECT_EQ(Table("select count(*) from GL_Kmxx"), Lines{"5"});
+    // The cash-flow tables are left as they were.
+    EXPECT_EQ(Table(cashFlow), cashFlowBefore);
 }
 
 TEST_F(ImportRunTest, ASecondImportAsksOnceAndKeepsOrReplacesAsAnswered) {
@@ -399,7 +435,7 @@ TEST_F(ImportRunTest, AHundredThousandVoucherLinesArriveInHalfAMinuteWithTheProg
     EXPECT_EQ(Table("select count(*) from GL_Pzml where kjqj like '1998%'"), Lines{"50000"});
     EXPECT_NE(std::find(prompts.files.begin(), prompts.files.end(), "A_Z1998.dbf 100000"),
               prompts.files.end());
-    EXPECT_EQ(prompts.rowsStored, 94 + 100000);  // the company's rows and every line
+    EXPECT_EQ(prompts.rowsStored, 110 + 100000);  // the company's rows and every line
 }
 
 }  // namespace

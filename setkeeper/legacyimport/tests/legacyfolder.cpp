@@ -159,6 +159,56 @@ void AddAuxBalances(std::vector<LegacyTable>& tables) {
     }
 }
 
+void AddAccountsAndCashFlow(std::vector<LegacyTable>& tables) {
+    const std::vector<bde::DbfField> accounts{
+        C("kmdm", 15),  C("jym", 10),   C("kmmc", 40),  D("kmrq"),        C("kmzy", 1),
+        C("kmxz", 1),   C("kmmx", 1),   C("kmgs", 1),   C("kmbz", 4),     C("kmdw", 8),
+        C("kmlb", 1),   C("kmhdfx", 1), C("kmsyfx", 1), C("kmpz", 1),     C("kmqx", 1),
+        C("kmbm", 1),   N("jfmax", 16, 2), N("dfmax", 16, 2), N("yemax", 16, 2), C("acc_na", 30),
+        C("kmjx", 1)};
+    // kmdm, name, kmzy, kmmx, kmgs, kmlb, kmsyfx, kmqx, kmbm
+    auto account = [](const char* code, const char* name, const char* use, const char* detail,
+                      const char* kind, const char* partner, const char* side, const char* cash,
+                      const char* department) {
+        return std::vector<std::string>{code, "ZJ", name,  "19990101", use,  "1",        detail,
+                                        kind, "",   "",    partner,    "0",  side,       "0",
+                                        cash, department, "1000", "0", "0", "ACC", "1"};
+    };
+    tables.push_back({"001/A_Km1999.dbf", accounts,
+                      {account("102", "银行存款", "1", "1", "3", "1", "", "", "1"),
+                       account("10", "货币资金", "0", "1", "0", "0", "1", "", ""),
+                       account("1001", "现金", "1", "1", "0", "0", "1", "1", ""),
+                       account("101", "现金类", "1", "1", "1", "0", "1", "", "")}});
+    tables.push_back({"001/A_Km2000.dbf", accounts,
+                      {account("101", "现金类", "1", "1", "0", "0", "1", "", "")}});
+    std::vector<bde::DbfField> items{C("xjdm", 12), C("xjmc", 40), C("xjsmmc", 10), C("xjxz", 1),
+                                     C("xjzy", 1), C("yefx", 2), N("ncye", 16, 2)};
+    for (int n = 1; n <= 13; ++n) {
+        items.push_back({"jf" + std::to_string(n), bde::DbfType::Numeric, 16, 2});
+        items.push_back({"df" + std::to_string(n), bde::DbfType::Numeric, 16, 2});
+    }
+    auto item = [](const char* code, const char* name, const char* kind, const char* side,
+                   const char* opening) {
+        std::vector<std::string> row{code, name, "XJ", kind, "0", side, opening};
+        for (int n = 1; n <= 13; ++n) {
+            row.push_back("2");
+            row.push_back("1");
+        }
+        return row;
+    };
+    tables.push_back({"001/A_XJ1999.dbf", items,
+                      {item("0102", "支付货款", "2", "贷", "5"), item("01", "经营活动", "1", "借", "20"),
+                       item("0101", "销售收款", "1", "借", "15")}});
+    const std::vector<bde::DbfField> details{C("pzh", 10), C("pzrq", 6), C("kmdm", 15),
+                                             N("hh", 4, 0), C("XJDM", 12), N("RMB", 16, 2)};
+    tables.push_back({"001/WJXJ2000.dbf", details,
+                      {{"记账0001", " 10105", "101", "2", "0102", "50"},
+                       {"记账0001", " 10105", "101", "1", "0101", "60"},
+                       {"记账0001", " 10105", "101", "1", "0101", "30"},
+                       {"记账0001", " 10105", "101", "1", "0101", "10"}}});
+    tables.push_back({"001/YJXJ1999.dbf", details, {{"记账0005", "111120", "101", "1", "0102", "60"}}});
+}
+
 }  // namespace
 
 std::vector<bde::DbfField> VoucherFields() {
@@ -274,6 +324,7 @@ std::vector<LegacyTable> TwoCompanies() {
                        N("ydje", 16, 2), N("bjje", 16, 2), N("bdje", 16, 2), C("kmmc", 40), D("rq")},
                       {{"102", "1000", "990", "10", "0", "0", "0", "工商银行", "19991231"}}});
     AddAuxBalances(tables);
+    AddAccountsAndCashFlow(tables);
     tables.push_back({"001/A_tjb.dbf",
                       {D("yrq"), C("yzy", 20), C("yyspz", 16), N("yjje", 16, 2), N("ydje", 16, 2),
                        D("rrq"), C("rzy", 20), C("ryspz", 16), N("rjje", 16, 2), N("rdje", 16, 2)},
