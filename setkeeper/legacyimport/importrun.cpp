@@ -11,6 +11,7 @@
 #include "setkeeper/legacyimport/balances.h"
 #include "setkeeper/legacyimport/bankdata.h"
 #include "setkeeper/legacyimport/cashflow.h"
+#include "setkeeper/legacyimport/closing.h"
 #include "setkeeper/legacyimport/codetables.h"
 #include "setkeeper/legacyimport/legacytext.h"
 #include "setkeeper/legacyimport/vouchers.h"
@@ -76,6 +77,7 @@ void TImportRun::Sections() {
     ImportPartnerAndBankData(*this);
     ImportAuxiliaryBalances(*this);
     ImportAccountsAndCashFlow(*this);
+    ImportClosingSteps(*this);
 }
 
 void TImportRun::Append(const std::string& line) {

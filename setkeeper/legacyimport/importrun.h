@@ -55,6 +55,8 @@ public:
 
     // For the sections.
     bde::TDatabase& Target() { return target_; }
+    // Whether this is the first pass, which only opens the legacy files.
+    bool Checking() const { return checking_; }
     const std::string& LegacyFolder() const { return options_.legacyFolder; }
     bool Version31() const { return options_.version31; }
     bool cashFlowPresent = true;

@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(FormUpdateDataTest, StartRunsTheImportAndShowsItsLogAndProgress) {
-    EXPECT_EQ(form_->RxCheckListBox1->Items().Count(), 47);  // every table of 001
+    EXPECT_EQ(form_->RxCheckListBox1->Items().Count(), 48);  // every table of 001
     dialogs_.AnswerWith([](const vcl::TDialogMessage& message) {
         return message.Text == ExistingQuestion ? vcl::mrYesToAll : vcl::mrNo;
     });

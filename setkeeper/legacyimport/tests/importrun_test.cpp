@@ -113,16 +113,19 @@ protected:
         return rows;
     }
     // Everything the import writes, for comparing a set before and after.
-    std::vector<std::string> Dump() {
+    std::vector<std::string> Dump(const std::vector<std::string>& tables = AllTargets()) {
         std::vector<std::string> all;
-        for (const char* table : {"GL_Ztcs", "PubBizh", "PubBmxx", "PubKjqj", "PubKszl", "PubDqzl",
+        for (const std::string& table : tables)
+            for (const std::string& row : Table("select * from " + table))
+                all.push_back(table + ": " + row);
+        return all;
+    }
+    static std::vector<std::string> AllTargets() {
+        return {"GL_Ztcs", "PubBizh", "PubBmxx", "PubKjqj", "PubKszl", "PubDqzl",
                                   "GL_Xmzl", "GL_Ffkmgx", "GL_Pzlx", "GL_Pzml", "GL_Pznr", "GL_Pzzy",
                                   "GL_Kmye", "GL_Kmys", "GL_Fzys", "GL_Wlyw", "GL_Yhrjz", "GL_Yhdzd",
                                   "GL_Yhzh", "GL_Yetjb", "GL_Fzye", "GL_Xmkm", "GL_Kmxx",
-                                  "GL_Xjllxm", "GL_Pzflmx"})
-            for (const std::string& row : Table(std::string("select * from ") + table))
-                all.push_back(std::string(table) + ": " + row);
-        return all;
+                                  "GL_Xjllxm", "GL_Pzflmx", "GL_Zdfl"};
     }
 
     std::string root_;
@@ -169,13 +172,14 @@ TEST_F(ImportRunTest, TheCompanysTablesReachTheSetAsTheMappingsSay) {
               (Lines{"01|记|记账凭证|", "02|收|收款凭证|101"}));
     EXPECT_EQ(Table("select zydm, zynr from GL_Pzzy order by zydm"), (Lines{"1|提现", "2|报销差旅费"}));
 
-    // Vouchers: one header per number and period, lines numbered within each, padded numbers.
+    // Vouchers: one header per number and period, lines numbered within each, padded numbers;
+    // a summary wrapped in quotes loses them, one with quotes inside keeps all of itself.
     EXPECT_EQ(Table("select kjqj, pzh, pzrq, sr, sh, zt, pzzy, pzje from GL_Pzml order by kjqj, pzh"),
               (Lines{"199911|记账  0005|19991120|张三|李四|3|结转|100",
                     "199912|记账  0005|19991231|张三|李四|3|年末|70",
                     "199912|记账000009|19991231|张三|李四|3|十位|5",
-                    "200001|记账  0001|20000105|张三||1|\"购料\"|150",
-                    "200001|记账  0002|20000110|张三|李四|2|收款|30"}));
+                    "200001|记账  0001|20000105|张三||1|购料|150",
+                    "200001|记账  0002|20000110|张三|李四|2|\"收\"款|30"}));
     EXPECT_EQ(Table("select kjqj, pzh, flh, kmdm, jdbz, je, sl, dj, wldrq, spz, bmdm from GL_Pznr"
                     " where kjqj = '200001' order by pzh, flh"),
               (Lines{"200001|记账  0001|1|101|借|100|0|0|19990310|S-1|01",
@@ -208,10 +212,10 @@ TEST_F(ImportRunTest, TheCompanysTablesReachTheSetAsTheMappingsSay) {
     // partner code upper-cased, ten-byte voucher numbers whole, the summary in quotes.
     EXPECT_EQ(Table("select kjqj, xh, pzh, pzrq, wldm, zy, je, sl, dzbz, dzrq, wldrq from GL_Wlyw"
                     " order by kjqj, xh"),
-              (Lines{"199903|0|记账000012|19990310|A01|\"货款\"|10|1.5|1|19990331|19990310",
-                     "199903|1|记账  0002|19990312|A01|\"货款\"|20|0|0||",
-                     "199903|2|记账  0003|19990315|A01|\"货款\"|30|0|0||",
-                     "199904|0|记账  0004|19990420|A01|\"货款\"|40|0|0||19990420"}));
+              (Lines{"199903|0|记账000012|19990310|A01|货款|10|1.5|1|19990331|19990310",
+                     "199903|1|记账  0002|19990312|A01|货款|20|0|0||",
+                     "199903|2|记账  0003|19990315|A01|货款|30|0|0||",
+                     "199904|0|记账  0004|19990420|A01|货款|40|0|0||19990420"}));
     EXPECT_EQ(Table("select kjqj, pzh, flh, pzrq, zy, jd, je, yspz, bz from GL_Yhrjz order by kjqj, flh"),
               (Lines{"199903|记账  0001|0|19990305|\"提现\"|贷|7||0",
                      "199903|记账  0001|1|19990305|\"\"存\"\"|借|8|C1|1",
@@ -247,11 +251,10 @@ TEST_F(ImportRunTest, TheCompanysTablesReachTheSetAsTheMappingsSay) {
     // its own year marked as non-detail.
     EXPECT_EQ(Table("select gsdm, kmdm, kmmc, syzt, kmmx, kmsyfx, fzhs, kmqx, Jl_RQ, jfmax from GL_Kmxx"
                     " order by gsdm, kmdm"),
-              (Lines{"1999|10|货币资金|0|0|1|||19990101|1000",
+              (Lines{"|101|现金类|1|1|1|||19990101|1000", "1999|10|货币资金|0|0|1|||19990101|1000",
                      "1999|1001|现金|1|1|1|X|1|19990101|1000",
-                     "1999|101|现金类|1|1|1|W||19990101|1000",
-                     "1999|102|银行存款|1|1|0|WS03||19990101|1000",
-                     "2000|101|现金类|1|1|1|||19990101|1000"}));
+                     "1999|101|现金类|1|1|1|1W||19990101|1000",
+                     "1999|102|银行存款|1|1|0|WS03||19990101|1000"}));
     EXPECT_EQ(Table("select gsdm, xjdm, xjmc, xjlx, zjm from GL_Xjllxm order by xjdm"),
               (Lines{"1999|01|经营活动|入|XJ", "1999|0101|销售收款|入|XJ", "1999|0102|支付货款|出|XJ"}));
     EXPECT_EQ(Table("select kjqj, pzh, flh, mxxh, mxlx, fzdm, je from GL_Pzflmx order by kjqj, flh, mxxh"),
@@ -263,11 +266,22 @@ TEST_F(ImportRunTest, TheCompanysTablesReachTheSetAsTheMappingsSay) {
                     " order by fzdm1"),
               (Lines{"1001|0101|15|0|2|1", "1001|0102|0|5|2|1"}));
 
+    // The closing steps: the unposted stores are copies of the balances, the latest year's code
+    // rows are current, the transfer entries numbered by entry with their formulas rewritten.
+    EXPECT_EQ(Table("select * from GL_Kmyek order by 1, 2, 3, 4"),
+              Table("select * from GL_Kmye order by 1, 2, 3, 4"));
+    EXPECT_EQ(Table("select * from GL_Fzyek order by 1, 2, 3, 4, 5, 6"),
+              Table("select * from GL_Fzye order by 1, 2, 3, 4, 5, 6"));
+    EXPECT_EQ(Table("select flh, flxh, xh, zy, kmdm, jd, pzlx, bds, bds_sl from GL_Zdfl order by flh, flxh"),
+              (Lines{"1|1|1|结转收入|5101|借|01|KM('JF','03','5101')+KM('DF','03','5101')|",
+                     "1|2|2|结转收入|3131|贷|01|ZWPZIN('','收入')|'a'+KM('JF','2','1')",
+                     "2|1|1|结转成本|5401|借|01|KM('CJ','01','1001')|"}));
+
     EXPECT_EQ(prompts.sectionsDone, 40);
     EXPECT_EQ(prompts.sectionTotal, TImportRun::SectionCount);
     // The company row passed over, then every row stored.
     EXPECT_EQ(prompts.rowsStored, 1 + 3 + 2 + 24 + 2 + 2 + 2 + 2 + 12 + 2 + 7 + 1 + 2 + 4 + 3 + 2 + 1 + 1 +
-                                      6 + 15 + 5 + 3 + 5 + 3);
+                                      6 + 15 + 5 + 3 + 5 + 3 + 3);
     EXPECT_EQ(prompts.log.front(), "数据升级开始:");
     EXPECT_EQ(prompts.log.back(), "数据升级结束。");
     // The log file holds the same lines as the run wrote them, GBK, one a line.
@@ -296,12 +310,17 @@ TEST_F(ImportRunTest, ASecondImportAsksOnceAndKeepsOrReplacesAsAnswered) {
     ScriptedPrompts first;
     ASSERT_TRUE(Import(first));
     const Lines imported = Dump();
+    // The rows that a kept second import leaves as they were (its closing steps go on to make
+    // the next year current in the code tables).
+    const std::vector<std::string> kept{"PubBizh", "PubKjqj", "GL_Pzml", "GL_Pznr", "GL_Kmye",
+                                        "GL_Fzye", "GL_Wlyw", "GL_Yhrjz", "GL_Zdfl"};
+    const Lines keptRows = Dump(kept);
 
     ScriptedPrompts keep;
     keep.existingAnswers = {TImportPrompts::Existing::NoToAll};
     Import(keep);
     EXPECT_EQ(keep.existingAsked.size(), 1u);
-    EXPECT_EQ(Dump(), imported);
+    EXPECT_EQ(Dump(kept), keptRows);
     // Rows that the key skip does not find collide with the kept ones; each is told with its
     // section, file and row.
     ASSERT_FALSE(keep.failures.empty());
@@ -435,7 +454,7 @@ TEST_F(ImportRunTest, AHundredThousandVoucherLinesArriveInHalfAMinuteWithTheProg
     EXPECT_EQ(Table("select count(*) from GL_Pzml where kjqj like '1998%'"), Lines{"50000"});
     EXPECT_NE(std::find(prompts.files.begin(), prompts.files.end(), "A_Z1998.dbf 100000"),
               prompts.files.end());
-    EXPECT_EQ(prompts.rowsStored, 110 + 100000);  // the company's rows and every line
+    EXPECT_EQ(prompts.rowsStored, 113 + 100000);  // the company's rows and every line
 }
 
 }  // namespace
