@@ -134,7 +134,7 @@ protected:
 
 using Lines = std::vector<std::string>;
 
-TEST_F(ImportRunTest, TheCompanysTablesReachTheSetAsTheMappingsSay) {
+TEST_F(ImportRunTest, CodeTablesAndVouchersReachTheSetAsTheMappingsSay) {
     ScriptedPrompts prompts;
     ASSERT_TRUE(Import(prompts)) << (prompts.shown.empty() ? "" : prompts.shown[0]);
     EXPECT_TRUE(prompts.questions.empty());
@@ -195,6 +195,12 @@ TEST_F(ImportRunTest, TheCompanysTablesReachTheSetAsTheMappingsSay) {
               Lines{"0"});
     // Nothing of the other company's folder.
     EXPECT_EQ(Table("select count(*) from PubBizh where wbdm = 'JPY'"), Lines{"0"});
+}
+
+TEST_F(ImportRunTest, BalancesBankDataAndAccountsReachTheSetAsTheMappingsSay) {
+    ScriptedPrompts prompts;
+    ASSERT_TRUE(Import(prompts)) << (prompts.shown.empty() ? "" : prompts.shown[0]);
+    EXPECT_TRUE(prompts.failures.empty()) << prompts.failures[0];
 
     // Balances: the first row of each account and currency, the opening balance on the side of
     // its direction (a foreign-currency row takes the base-currency row's, a missing one is
@@ -276,7 +282,11 @@ TEST_F(ImportRunTest, TheCompanysTablesReachTheSetAsTheMappingsSay) {
               (Lines{"1|1|1|结转收入|5101|借|01|KM('JF','03','5101')+KM('DF','03','5101')|",
                      "1|2|2|结转收入|3131|贷|01|ZWPZIN('','收入')|'a'+KM('JF','2','1')",
                      "2|1|1|结转成本|5401|借|01|KM('CJ','01','1001')|"}));
+}
 
+TEST_F(ImportRunTest, TheRunLogsAsItGoesAndMovesItsProgress) {
+    ScriptedPrompts prompts;
+    ASSERT_TRUE(Import(prompts));
     EXPECT_EQ(prompts.sectionsDone, 40);
     EXPECT_EQ(prompts.sectionTotal, TImportRun::SectionCount);
     // The company row passed over, then every row stored.
