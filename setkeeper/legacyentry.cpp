@@ -7,6 +7,8 @@
 
 #include "platform/base/paths.h"
 #include "platform/base/strutils.h"
+#include "setkeeper/legacyimport/formupdatedata.h"
+#include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
 
 namespace setkeeper {
@@ -53,11 +55,24 @@ const char* TLegacyEntry::SearchMarker(Product product) {
     return markers[product];
 }
 
-std::function<void(TLegacyEntry::Product, const std::string&)>& TLegacyEntry::Opener() {
-    static std::function<void(Product, const std::string&)> opener = [](Product,
-                                                                        const std::string&) {
-        ShowInformation("旧版本数据的升级窗口尚未提供，本版本不能升级旧版本数据。");
-    };
+std::function<void(TLegacyEntry::Product, const std::string&, int)>& TLegacyEntry::Opener() {
+    static std::function<void(Product, const std::string&, int)> opener =
+        [](Product product, const std::string& folder, int versionIndex) {
+            if (product != GeneralLedger) {
+                ShowInformation("旧版本数据的升级窗口尚未提供，本版本不能升级旧版本数据。");
+                return;
+            }
+            if (CurrentSet().database.empty()) {
+                ShowInformation("请首先选择要升级的目标账套。");
+                return;
+            }
+            bde::TDatabase connection;
+            connection.SetDatabaseName("legacyimport");
+            PointDatabase(connection, CurrentSet().database);
+            legacyimport::TFormUpdateData form(nullptr, connection, versionIndex == Version31);
+            form.SetLegacyFolder(folder);
+            form.ShowModal();
+        };
     return opener;
 }
 
@@ -72,7 +87,7 @@ bool TLegacyEntry::Upgrade(int versionIndex, Product product, const std::string&
     if (!base::paths::FindPathNoCase(local, RequiredMarker(product)) &&
         !AskYesNo("你选择的账套文件夹不对!\r\r继续吗?", vcl::mtInformation))
         return false;
-    Opener()(product, folder);
+    Opener()(product, folder, versionIndex);
     return true;
 }
 

@@ -14,10 +14,12 @@ public:
     enum Product { GeneralLedger = 0, FixedAssets = 1, Payroll = 2 };
     // Versions: 1.0, 2.0, 3.0 for dos, 1.0, 2.0, 3.0, 3.1 for windows (index 0 to 6).
     static constexpr int FirstSupportedVersion = 5;
+    static constexpr int Version31 = 6;
 
-    // Opens the import window of a product on a legacy folder (ending in "\"). Until the
-    // import windows exist it tells that they are not there yet.
-    static std::function<void(Product, const std::string& folder)>& Opener();
+    // Opens the import window of a product on a legacy folder (ending in "\"), for the version
+    // chosen: the general ledger's imports into the set chosen on the main window; for the
+    // products whose import windows do not exist yet it tells so.
+    static std::function<void(Product, const std::string& folder, int versionIndex)>& Opener();
 
     // 升级: refuses versions before 3.0 for windows, asks when the product's marker file is
     // missing, then opens the import; false when nothing was opened.

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/base/paths.h"
+#include "setkeeper/loginvalues.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/vcl/scripteddialogs.h"
 
@@ -18,7 +19,8 @@ class LegacyEntryTest : public testsupport::TempFolderTest {
 protected:
     LegacyEntryTest() {
         saved_ = TLegacyEntry::Opener();
-        TLegacyEntry::Opener() = [this](TLegacyEntry::Product product, const std::string& folder) {
+        TLegacyEntry::Opener() = [this](TLegacyEntry::Product product, const std::string& folder,
+                                        int) {
             opened_.push_back(std::to_string(product) + " " + folder);
         };
     }
@@ -29,7 +31,7 @@ protected:
     }
     std::string Drive(char letter) { return base::paths::DrivesFolder() + std::string(1, letter); }
 
-    std::function<void(TLegacyEntry::Product, const std::string&)> saved_;
+    std::function<void(TLegacyEntry::Product, const std::string&, int)> saved_;
     std::vector<std::string> opened_;
     testsupport::ScriptedDialogs dialogs_;
 };
@@ -72,6 +74,26 @@ TEST_F(LegacyEntryTest, SearchWalksTheNamedDriveAndDecliningLeadsToTheNextHit) {
     dialogs_.ClearMessages();
     EXPECT_FALSE(TLegacyEntry::Search(TLegacyEntry::Payroll, "zw", [](const std::string&) {}));
     EXPECT_EQ(dialogs_.Messages().at(0).Text, "目标盘中没有搜索到指定版本的数据。");
+}
+
+TEST_F(LegacyEntryTest, TheOpenerImportsTheLedgerOnlyIntoAChosenSet) {
+    const std::string chosen = CurrentSet().database;
+    CurrentSet().database.clear();
+    const struct {
+        TLegacyEntry::Product product;
+        const char* told;
+    } cases[] = {
+        {TLegacyEntry::GeneralLedger, "请首先选择要升级的目标账套。"},
+        {TLegacyEntry::Payroll, "旧版本数据的升级窗口尚未提供，本版本不能升级旧版本数据。"},
+    };
+    for (const auto& c : cases) {
+        dialogs_.ClearMessages();
+        saved_(c.product, "C:\\zw\\", TLegacyEntry::Version31);
+        ASSERT_EQ(dialogs_.Messages().size(), 1u);
+        EXPECT_EQ(dialogs_.Messages()[0].Text, c.told);
+        EXPECT_TRUE(dialogs_.ModalForms().empty());
+    }
+    CurrentSet().database = chosen;
 }
 
 }  // namespace
