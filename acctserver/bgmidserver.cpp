@@ -1,0 +1,48 @@
+#include "acctserver/bgmidserver.h"
+
+#include "acctserver/bganalysis.h"
+#include "acctserver/reportlink.h"
+
+namespace acctserver {
+
+namespace {
+
+std::string Text(const std::vector<data::Variant>& args, std::size_t index) {
+    return index < args.size() ? args[index].AsString() : std::string();
+}
+
+}  // namespace
+
+TBGMIDServer::TBGMIDServer()
+    : TAcctServerModule(DatabaseAlias), data_(Database(), OutsideReportLink()) {
+    RegisterLoginMethods();
+    RegisterMethod("fFxFormulaCheck", [this](std::vector<data::Variant>& args) {
+        const int kind = args.size() > 1 ? args[1].AsInteger() : 0;
+        return data::Variant(common::formula::CheckAnalysisFormula(
+            Text(args, 0), kind, Text(args, 2), Text(args, 3), data_, data_.ReportLink()));
+    });
+    RegisterMethod("CWFX", [this](std::vector<data::Variant>& args) {
+        TBGAnalysis analysis(data_);
+        return data::Variant(analysis.ComputeFinancialAnalysis(Text(args, 0)));
+    });
+    RegisterMethod("ZdyYSFX", [this](std::vector<data::Variant>& args) {
+        TBGAnalysis analysis(data_);
+        return data::Variant(analysis.ComputeFactorAnalysis(Text(args, 0), Text(args, 1)));
+    });
+    RegisterMethod("YrZdyData", [this](std::vector<data::Variant>& args) {
+        TBGAnalysis analysis(data_);
+        return data::Variant(analysis.ComputeUserAnalysisData(Text(args, 0), Text(args, 1)));
+    });
+
+    AddProvider<TSelectProvider>("DataSetProviderPubStatic", AddQuery()).SetAllowCommandText(true);
+    AddProvider<TStatementProvider>("DataSetProviderPubDynamic", AddQuery());
+    AddProvider<TSelectProvider>("DataSetProviderSearchFume", AddQuery());
+    AddProvider<TSelectProvider>("DataSetProviderSearchGart", AddQuery());
+    AddProvider<TSelectProvider>("DataSetProviderSearchDrim", AddQuery());
+    AddProvider<TStatementProvider>("DataSetProviderSaveFume", AddQuery());
+    AddProvider<TStatementProvider>("DataSetProviderSaveGart", AddQuery());
+    AddProvider<TStatementProvider>("DataSetProviderSaveDrim", AddQuery());
+    AddProvider<TTreeSelectProvider>("ProviderTreeSelect", AddQuery());
+}
+
+}  // namespace acctserver
