@@ -121,9 +121,10 @@ std::string TBGAnalysis::ComputeFinancialAnalysis(const std::string& request) {
         } else {
             return {};
         }
+        // Formulas are made capitals as they are read, so that their calls are found.
         for (const auto& row : data_.Rows(select)) {
             const int order = base::StrToInt(row.at(0));
-            rows_[order] = {row.at(2), row.at(1)};
+            rows_[order] = {common::formula::UpperCaseWide(row.at(2)), row.at(1)};
             order_.push_back(order);
             lines_[order] = std::to_string(order) + "=";
             last_ = order;
