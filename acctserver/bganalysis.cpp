@@ -18,6 +18,17 @@ constexpr int MaxReplacements = 100;
 
 std::string Trimmed(std::string_view text) { return std::string(base::Trim(text)); }
 
+// A formula without references or calls: a number as it stands, else its value, "?" when it
+// has none.
+std::string PlainValue(const std::string& formula) {
+    if (IsNumberText(formula)) return formula;
+    try {
+        return EvaluatePlainFormula(formula);
+    } catch (const base::Exception&) {
+        return "?";
+    }
+}
+
 // A period value of one character with its leading "0".
 std::string TwoDigits(std::string text) { return text.size() == 1 ? "0" + text : text; }
 
@@ -155,15 +166,7 @@ void TBGAnalysis::ComputeReportItemsForPeriod(base::TStringList& conditions) {
         const std::string& formula = row->second.Formula;
         std::string value = formula;
         if (formula.find('[') == std::string::npos) {
-            if (HasFunctionCall(formula)) {
-                value = Evaluate(formula, conditions);
-            } else if (!IsNumberText(formula)) {
-                try {
-                    value = EvaluatePlainFormula(formula);
-                } catch (const base::Exception&) {
-                    value = "?";
-                }
-            }
+            value = HasFunctionCall(formula) ? Evaluate(formula, conditions) : PlainValue(formula);
         }
         byOrder[k] = value;
         byItem_[row->second.Item] = value;
@@ -180,14 +183,8 @@ void TBGAnalysis::ComputeReportItemsForPeriod(base::TStringList& conditions) {
             if (text.find('[') != std::string::npos && text.find("§") == std::string::npos)
                 text = ResolveOtherReportRefs(text, report, Trimmed(conditions.Values("GSDM")));
             value = text.find("§") != std::string::npos ? "§" : Evaluate(text, conditions);
-        } else if (IsNumberText(text)) {
-            value = text;
         } else {
-            try {
-                value = EvaluatePlainFormula(text);
-            } catch (const base::Exception&) {
-                value = "?";
-            }
+            value = PlainValue(text);
         }
         byItem_[item] = value;
         Append(k, value);
@@ -311,14 +308,8 @@ void TBGAnalysis::ComputeIndicatorsForPeriod(base::TStringList& conditions,
                                                                  : Evaluate(resolved, conditions);
             } else if (HasFunctionCall(formula)) {
                 value = Evaluate(formula, conditions);
-            } else if (IsNumberText(formula)) {
-                value = formula;
             } else {
-                try {
-                    value = EvaluatePlainFormula(formula);
-                } catch (const base::Exception&) {
-                    value = "?";
-                }
+                value = PlainValue(formula);
             }
             values[k] = value;
         }

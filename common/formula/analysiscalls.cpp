@@ -69,14 +69,6 @@ TCallArguments ReadArguments(std::string_view call, std::size_t nameLength) {
     }
 }
 
-// The 1-based position of a byte index in characters of UTF-8 text.
-int CharPosition(std::string_view text, std::size_t index) {
-    int position = 1;
-    for (std::size_t i = 0; i < index && i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++position;
-    return position;
-}
-
 // Where each function takes its kind and mode, how many arguments it takes, and its set.
 struct TFunctionShape {
     std::string_view Name;
@@ -194,6 +186,13 @@ bool IsNumberText(std::string_view text) {
     return !trimmed.empty() && base::TryStrToFloat(trimmed, value);
 }
 
+int CharacterPosition(std::string_view text, std::size_t index) {
+    int position = 1;
+    for (std::size_t i = 0; i < index && i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++position;
+    return position;
+}
+
 std::string BlankText(std::size_t n) { return std::string(n, ' '); }
 
 std::string UpperCaseWide(std::string_view text) {
@@ -234,8 +233,8 @@ std::string ReportLinkText(const std::vector<std::string>& arguments, const std:
 int CheckFunctionCall(std::string_view call, std::string_view name,
                       const TReportLink* reportLink) {
     const TCallArguments args = ReadArguments(call, name.size());
-    auto at = [&](std::size_t index) { return CharPosition(call, index); };
-    if (args.ErrorPosition >= 0) return CharPosition(call, args.ErrorPosition - 1);
+    auto at = [&](std::size_t index) { return CharacterPosition(call, index); };
+    if (args.ErrorPosition >= 0) return CharacterPosition(call, args.ErrorPosition - 1);
     const std::size_t count = args.Texts.size();
     const std::size_t close = args.Next;  // the ")"
     if (name == "RPTLINK") {

@@ -31,6 +31,9 @@ std::string BlankText(std::size_t n);
 // The text with its ASCII letters made capitals; every other character as it is.
 std::string UpperCaseWide(std::string_view text);
 
+// The 1-based position, counted in characters, of a byte index of UTF-8 text.
+int CharacterPosition(std::string_view text, std::size_t index);
+
 // The eleven names in the order the calls are looked for.
 const std::vector<std::string>& AnalysisFunctionNames();
 

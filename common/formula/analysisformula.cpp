@@ -30,14 +30,6 @@ std::string TrialText(std::size_t length) {
     return text;
 }
 
-// The 1-based character position of a byte index of the formula.
-int Position(std::string_view text, std::size_t index) {
-    int position = 1;
-    for (std::size_t i = 0; i < index && i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++position;
-    return position;
-}
-
 struct TCheckFailure {
     int Position = 0;
     std::string Message;
@@ -58,7 +50,7 @@ bool CheckReferences(std::string& formula, std::string_view original, char open,
     for (;;) {
         const std::size_t start = formula.find(open, from);
         if (start == std::string::npos) return true;
-        const int position = Position(original, start);
+        const int position = CharacterPosition(original, start);
         const std::size_t end = formula.find(close, start + 1);
         if (end == std::string::npos) {
             failure = {position + 1, SyntaxAt(position)};
@@ -82,7 +74,7 @@ bool CheckOperators(std::string_view formula, std::string_view original, TCheckF
         std::size_t j = i + 1;
         while (j + 1 < formula.size() && formula[j] == ' ') ++j;
         if (j + 1 < formula.size() && IsOperator(formula[j])) {
-            const int position = Position(original, j);
+            const int position = CharacterPosition(original, j);
             failure = {position, SyntaxAt(position)};
             return false;
         }
@@ -96,20 +88,20 @@ bool CheckCalls(std::string& formula, std::string_view original, const TReportLi
          call = FindFunctionCall(formula)) {
         const std::size_t open = call.Start + call.Name.size();
         if (!call.Closed()) {
-            const int position = Position(original, formula.size());
+            const int position = CharacterPosition(original, formula.size());
             failure = {position, SyntaxAt(position)};
             return false;
         }
         const std::size_t inner = formula.find('(', open + 1);
         if (inner != std::string::npos && inner < call.End) {
-            const int position = Position(original, inner);
+            const int position = CharacterPosition(original, inner);
             failure = {position, SyntaxAt(position)};
             return false;
         }
         const std::string text = formula.substr(call.Start, call.End - call.Start);
         const int at = CheckFunctionCall(text, call.Name, reportLink);
         if (at != -1) {
-            const int position = Position(original, call.Start) + at - 1;
+            const int position = CharacterPosition(original, call.Start) + at - 1;
             failure = {position, SyntaxAt(position)};
             return false;
         }
