@@ -16,7 +16,9 @@ using common::formula::NameValueLines;
 constexpr const char* Point = "．";
 constexpr int MaxReplacements = 100;
 
-std::string Trimmed(std::string_view text) { return std::string(base::Trim(text)); }
+std::string Trimmed(std::string_view text) {
+    return std::string(base::Trim(text));
+}
 
 // A formula without references or calls: a number as it stands, else its value, "?" when it
 // has none.
@@ -30,11 +32,17 @@ std::string PlainValue(const std::string& formula) {
 }
 
 // A period value of one character with its leading "0".
-std::string TwoDigits(std::string text) { return text.size() == 1 ? "0" + text : text; }
+std::string TwoDigits(std::string text) {
+    return text.size() == 1 ? "0" + text : text;
+}
 
-int IntegerOrZero(const std::string& text) { return text.empty() ? 0 : base::StrToInt(text); }
+int IntegerOrZero(const std::string& text) {
+    return text.empty() ? 0 : base::StrToInt(text);
+}
 
-int PeriodsPerYear(const std::string& type) { return type == "M" ? 12 : type == "S" ? 4 : 0; }
+int PeriodsPerYear(const std::string& type) {
+    return type == "M" ? 12 : type == "S" ? 4 : 0;
+}
 
 std::string Period(int year, int period, int perYear) {
     if (perYear == 0) return std::to_string(year);
@@ -87,7 +95,8 @@ std::string PointInto(const std::string& formula, const std::string& report) {
     while (NextReference(text, from, open, close) && close != std::string::npos) {
         const std::string inner = text.substr(open + 1, close - open - 1);
         std::string replacement = "[" + inner + "]";
-        if (inner.find(Point) == std::string::npos) replacement = "[" + report + Point + inner + "]";
+        if (inner.find(Point) == std::string::npos)
+            replacement = "[" + report + Point + inner + "]";
         text.replace(open, close + 1 - open, replacement);
         from = open + replacement.size();
     }
@@ -96,7 +105,9 @@ std::string PointInto(const std::string& formula, const std::string& report) {
 
 }  // namespace
 
-void TBGAnalysis::Append(int order, const std::string& value) { lines_[order] += value + ";"; }
+void TBGAnalysis::Append(int order, const std::string& value) {
+    lines_[order] += value + ";";
+}
 
 std::string TBGAnalysis::Evaluate(const std::string& formula, const base::TStringList& conditions) {
     return EvaluateAnalysisFormula(formula, conditions, data_);
@@ -125,8 +136,9 @@ std::string TBGAnalysis::ComputeFinancialAnalysis(const std::string& request) {
             select = "SELECT XMXH, XMBH, FORMULA FROM BGVIEW_BBXM WHERE GSDM = '_' AND BBBH = " +
                      std::to_string(report) + " ORDER BY XMXH";
         } else if (kind == "ZB") {
-            select = "SELECT ZBXC, '', FORMULA FROM BG_Cwzb WHERE GSDM = '_' AND SHOW = 'Y' "
-                     "ORDER BY ZBXC";
+            select =
+                "SELECT ZBXC, '', FORMULA FROM BG_Cwzb WHERE GSDM = '_' AND SHOW = 'Y' "
+                "ORDER BY ZBXC";
         } else if (kind == "YS") {
             select = "SELECT YSXC, '', FORMULA FROM BG_YSXX WHERE GSDM = '_' ORDER BY YSXC";
         } else {
@@ -214,9 +226,8 @@ std::string TBGAnalysis::ResolveOwnReportRefs(std::string text, const std::strin
 
 std::map<std::string, std::string> TBGAnalysis::ReportFormulas(const std::string& company) {
     std::map<std::string, std::string> formulas;
-    for (const auto& row :
-         data_.Rows("SELECT BBBH, XMBH, FORMULA FROM BG_BBXM WHERE GSDM = " +
-                    base::QuotedStr(company.empty() ? "_" : company)))
+    for (const auto& row : data_.Rows("SELECT BBBH, XMBH, FORMULA FROM BG_BBXM WHERE GSDM = " +
+                                      base::QuotedStr(company.empty() ? "_" : company)))
         formulas[row.at(0) + Point + row.at(1)] = row.at(2);
     return formulas;
 }
@@ -231,7 +242,8 @@ std::string TBGAnalysis::ResolveOtherReportRefs(std::string text, const std::str
         if (++references > MaxReplacements) return "§";
         const std::string key = text.substr(open + 1, close - open - 1);
         const std::size_t point = key.find(Point);
-        const std::string report = point == std::string::npos ? currentReport : key.substr(0, point);
+        const std::string report =
+            point == std::string::npos ? currentReport : key.substr(0, point);
         std::string replacement;
         if (report != currentReport) {
             const auto stored = formulas.find(key);
@@ -252,8 +264,8 @@ std::string TBGAnalysis::ResolveReportRefs(std::string text, const std::string& 
         const std::string key = text.substr(open + 1, close - open - 1);
         const std::size_t point = key.find(Point);
         const auto stored = formulas.find(key);
-        std::string formula = stored == formulas.end() || stored->second.empty() ? "0"
-                                                                                : stored->second;
+        std::string formula =
+            stored == formulas.end() || stored->second.empty() ? "0" : stored->second;
         if (point != std::string::npos) formula = PointInto(formula, key.substr(0, point));
         text.replace(open, close + 1 - open, "(" + formula + ")");
     }
@@ -278,11 +290,11 @@ std::string TBGAnalysis::FixedIndicatorValues(const std::string& formula,
         const std::string code = text.substr(open + 1, close - open - 1);
         std::string value = "0";
         if (validColumn) {
-            const auto rows = data_.Rows(
-                "SELECT SJ" + std::to_string(column) + " FROM BG_GDZBSJ WHERE ZBXDM = " +
-                base::QuotedStr(code) + " AND KJND = " + base::QuotedStr(year) + " AND QJLX = " +
-                base::QuotedStr(Trimmed(conditions.Values("QJLX"))) +
-                " AND GSDM = " + base::QuotedStr(company));
+            const auto rows =
+                data_.Rows("SELECT SJ" + std::to_string(column) + " FROM BG_GDZBSJ WHERE ZBXDM = " +
+                           base::QuotedStr(code) + " AND KJND = " + base::QuotedStr(year) +
+                           " AND QJLX = " + base::QuotedStr(Trimmed(conditions.Values("QJLX"))) +
+                           " AND GSDM = " + base::QuotedStr(company));
             if (!rows.empty() && !rows.front().empty() && !rows.front().front().empty())
                 value = rows.front().front();
         }
@@ -304,8 +316,8 @@ void TBGAnalysis::ComputeIndicatorsForPeriod(base::TStringList& conditions,
             if (formula.find('[') != std::string::npos) {
                 const std::string resolved =
                     ResolveReportRefs(formula, Trimmed(conditions.Values("GSDM")));
-                value = resolved.find("§") != std::string::npos ? "§"
-                                                                 : Evaluate(resolved, conditions);
+                value =
+                    resolved.find("§") != std::string::npos ? "§" : Evaluate(resolved, conditions);
             } else if (HasFunctionCall(formula)) {
                 value = Evaluate(formula, conditions);
             } else {

@@ -84,7 +84,8 @@ protected:
         server_ = &connection_->AppServer();
         ASSERT_TRUE(server_->CallMethod("NewLogin", {"", "zw0001", "", ""}).AsBoolean());
         ASSERT_TRUE(
-            server_->CallMethod("CheckOperator", {Admin, testsupport::TempAccountSet::AdminPassword})
+            server_
+                ->CallMethod("CheckOperator", {Admin, testsupport::TempAccountSet::AdminPassword})
                 .AsBoolean());
     }
     void TearDown() override {
@@ -130,10 +131,10 @@ TEST_F(BGMIDServerTest, FormulasOverTheBudgetSetGiveTheFiguresOfItsBalances) {
     struct Case {
         const char* formula;
         const char* value;
-        const char* data = "0";   // QSFW
-        const char* type = "M";   // QJLX
+        const char* data = "0";  // QSFW
+        const char* type = "M";  // QJLX
         const char* period = "2";
-        const char* plan = "1";   // FAH
+        const char* plan = "1";  // FAH
     } cases[] = {
         // 101 in February: opening 1000 + 100 - 40 = 1060, debit 200, credit 50.
         {"KM('JF','101')", "200"},
@@ -197,8 +198,8 @@ TEST_F(BGMIDServerTest, FormulasOverTheBudgetSetGiveTheFiguresOfItsBalances) {
         Run("DELETE FROM BG_YSXX\nINSERT INTO BG_YSXX (Gsdm, Ysxc, Ysbh, Ysmc, Ysly, Formula) "
             "VALUES ('_', 1, 1, '因素', '1', " +
             base::QuotedStr(c.formula) + ")");
-        const std::string request = "GSDM=_\r\nFXLX=YS\r\nFXFS=DUIB\r\nDBND=0\r\nFXND1=2001\r\n"
-                                    "DATA=" + std::string(c.data) + "\r\nQJLX=" + c.type +
+        const std::string request = std::string("GSDM=_\r\nFXLX=YS\r\nFXFS=DUIB\r\nDBND=0") +
+                                    "\r\nFXND1=2001\r\nDATA=" + c.data + "\r\nQJLX=" + c.type +
                                     "\r\nFXQJ1=" + c.period + "\r\nFAH=" + c.plan;
         EXPECT_EQ(Call("CWFX", {request}), std::string("1=") + c.value + ";");
     }
@@ -237,8 +238,7 @@ TEST_F(BGMIDServerTest, AnalysesRunThroughTheirPeriodsAndResolveReferences) {
         {"FXLX=YS\r\nFXFS=QJ\r\nQJLX=S\r\nFXND1=2001\r\nFXQJ1=3\r\nFXND2=2002\r\nFXQJ2=2",
          "1=2;2;2;2;"},
         {"FXLX=YS\r\nFXFS=DUIB_YS\r\nQJLX=M\r\nFXND1=2001\r\nFXQJ1=5\r\nDBND=0", "1=2;"},
-        {"FXLX=YS\r\nFXFS=QJ\r\nQJLX=M\r\nFXND1=2002\r\nFXQJ1=1\r\nFXND2=2001\r\nFXQJ2=12",
-         "1="},
+        {"FXLX=YS\r\nFXFS=QJ\r\nQJLX=M\r\nFXND1=2002\r\nFXQJ1=1\r\nFXND2=2001\r\nFXQJ2=12", "1="},
         {"FXLX=XX\r\nFXFS=QJ\r\nQJLX=M\r\nFXND1=2001\r\nFXQJ1=1\r\nFXND2=2001\r\nFXQJ2=1", ""},
     };
     for (const Case& c : cases) {
@@ -274,8 +274,8 @@ TEST_F(BGMIDServerTest, FactorAndYearlyAnalysesAnswerTheirLines) {
                                  "E_FXND=2002\r\nFAH=1",
                                  "KM('JF','101')"}),
               "2001=100;300;600;0;\r\n2002=21;43;43;0;");
-    EXPECT_EQ(Call("YrZdyData", {"GSDM=_\r\nQJLX=S\r\nQSLX=YS\r\nB_FXND=2001\r\nE_FXND=2002",
-                                 "KM('JF','101')"}),
+    EXPECT_EQ(Call("YrZdyData",
+                   {"GSDM=_\r\nQJLX=S\r\nQSLX=YS\r\nB_FXND=2001\r\nE_FXND=2002", "KM('JF','101')"}),
               "");
 }
 
@@ -320,31 +320,32 @@ TEST_F(BGMIDServerTest, WithoutTheReportLibraryEveryOtherMethodAndProviderServes
     EXPECT_EQ(Call("fFxFormulaCheck", {"1=KM('JF','101')", 3, "", ""}), "");
     EXPECT_EQ(Call("CWFX", {Request("FXLX=YS\r\nFXFS=DUIB\r\nQJLX=M\r\nFXND1=2001\r\nFXQJ1=1")}),
               "1=100;");
-    EXPECT_EQ(Call("ZdyYSFX", {"GSDM=_\r\nQJLX=M\r\nSJFW=0\r\nFAH=1\r\nFXQJ=200101",
-                               "1=KM('JF','101')"}),
-              "1=100;0;");
+    EXPECT_EQ(
+        Call("ZdyYSFX", {"GSDM=_\r\nQJLX=M\r\nSJFW=0\r\nFAH=1\r\nFXQJ=200101", "1=KM('JF','101')"}),
+        "1=100;0;");
     EXPECT_EQ(Call("YrZdyData", {"GSDM=_\r\nQJLX=Y\r\nQSFW=0\r\nQSLX=SJ\r\nB_FXND=2001\r\n"
                                  "E_FXND=2001\r\nFAH=1",
                                  "KM('JF','101')"}),
               "2001=100;");
 
-    const std::vector<std::string> selects{
-        "DataSetProviderPubStatic", "DataSetProviderSearchFume", "DataSetProviderSearchGart",
-        "DataSetProviderSearchDrim"};
+    const std::vector<std::string> selects{"DataSetProviderPubStatic", "DataSetProviderSearchFume",
+                                           "DataSetProviderSearchGart",
+                                           "DataSetProviderSearchDrim"};
     const std::vector<std::string> statements{"DataSetProviderPubDynamic",
                                               "DataSetProviderSaveFume", "DataSetProviderSaveGart",
                                               "DataSetProviderSaveDrim"};
     for (const std::string& name : selects) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(AnswerRows(server_->AS_DataRequest(name, "SELECT Zbxdm FROM BG_Gdzbx WHERE "
-                                                           "Zbxdm = 'G02'")),
+        EXPECT_EQ(AnswerRows(server_->AS_DataRequest(name,
+                                                     "SELECT Zbxdm FROM BG_Gdzbx WHERE "
+                                                     "Zbxdm = 'G02'")),
                   std::vector<std::string>{"G02"});
     }
     for (const std::string& name : statements) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(server_
-                        ->AS_DataRequest(name, "UPDATE BG_Gdzbx SET BZ = '" + name +
-                                                   "' WHERE Zbxdm = 'G03'")
+                        ->AS_DataRequest(
+                            name, "UPDATE BG_Gdzbx SET BZ = '" + name + "' WHERE Zbxdm = 'G03'")
                         .IsNull());
         EXPECT_EQ(AnswerRows(server_->AS_DataRequest(
                       "DataSetProviderPubStatic", "SELECT BZ FROM BG_Gdzbx WHERE Zbxdm = 'G03'")),
@@ -355,10 +356,10 @@ TEST_F(BGMIDServerTest, WithoutTheReportLibraryEveryOtherMethodAndProviderServes
     int records = 0;
     data::Variant owner;
     data::TParams params;
-    EXPECT_EQ(PacketRows(server_->AS_GetRecords("ProviderTreeSelect", -1, records,
-                                                data::grMetaData | data::grReset, "", params,
-                                                owner)),
-              std::vector<std::string>{"G04"});
+    EXPECT_EQ(
+        PacketRows(server_->AS_GetRecords("ProviderTreeSelect", -1, records,
+                                          data::grMetaData | data::grReset, "", params, owner)),
+        std::vector<std::string>{"G04"});
 
     auto fresh = Connect();
     auto& before = fresh->AppServer();

@@ -10,11 +10,11 @@ namespace common::formula {
 
 namespace {
 
-constexpr std::array<std::string_view, 16> AllKinds{"CJ",  "CD",  "MJ",  "MD",  "JF",  "DF",
-                                                    "JLS", "DLS", "JNS", "DNS", "JY",  "DY",
+constexpr std::array<std::string_view, 16> AllKinds{"CJ",  "CD",  "MJ",  "MD",  "JF", "DF",
+                                                    "JLS", "DLS", "JNS", "DNS", "JY", "DY",
                                                     "JLY", "DLY", "JNY", "DNY"};
-constexpr std::array<std::string_view, 10> SKinds{"CJ",  "CD",  "MJ",  "MD",  "JF",
-                                                  "DF",  "JLS", "DLS", "JNS", "DNS"};
+constexpr std::array<std::string_view, 10> SKinds{"CJ", "CD",  "MJ",  "MD",  "JF",
+                                                  "DF", "JLS", "DLS", "JNS", "DNS"};
 constexpr std::array<std::string_view, 6> YKinds{"JY", "DY", "JLY", "DLY", "JNY", "DNY"};
 constexpr std::array<std::string_view, 4> BalanceKinds{"CJ", "CD", "MJ", "MD"};
 
@@ -104,7 +104,9 @@ const TFunctionShape* ShapeOf(std::string_view name) {
     return nullptr;
 }
 
-std::string Trimmed(std::string_view text) { return std::string(base::Trim(text)); }
+std::string Trimmed(std::string_view text) {
+    return std::string(base::Trim(text));
+}
 
 std::string Argument(const std::vector<std::string>& args, std::size_t index,
                      std::string fallback = {}) {
@@ -193,7 +195,9 @@ int CharacterPosition(std::string_view text, std::size_t index) {
     return position;
 }
 
-std::string BlankText(std::size_t n) { return std::string(n, ' '); }
+std::string BlankText(std::size_t n) {
+    return std::string(n, ' ');
+}
 
 std::string UpperCaseWide(std::string_view text) {
     std::string result(text);
@@ -203,9 +207,8 @@ std::string UpperCaseWide(std::string_view text) {
 }
 
 const std::vector<std::string>& AnalysisFunctionNames() {
-    static const std::vector<std::string> names{"KM",   "KMZ",  "BM",   "XM",
-                                                "WL",   "XJLL", "ZWBW", "ZWBX",
-                                                "ZWXW", "ZWBXJ", "RPTLINK"};
+    static const std::vector<std::string> names{"KM",   "KMZ",  "BM",   "XM",    "WL",     "XJLL",
+                                                "ZWBW", "ZWBX", "ZWXW", "ZWBXJ", "RPTLINK"};
     return names;
 }
 
@@ -223,15 +226,16 @@ TFunctionCallPlace FindFunctionCall(std::string_view formula) {
     return {};
 }
 
-bool HasFunctionCall(std::string_view formula) { return FindFunctionCall(formula).Found(); }
+bool HasFunctionCall(std::string_view formula) {
+    return FindFunctionCall(formula).Found();
+}
 
 std::string ReportLinkText(const std::vector<std::string>& arguments, const std::string& period) {
     auto arg = [&](std::size_t i) { return i < arguments.size() ? arguments[i] : std::string(); };
     return "RPTLINK(" + arg(0) + "," + period + ",'" + arg(2) + "'," + arg(3) + ")";
 }
 
-int CheckFunctionCall(std::string_view call, std::string_view name,
-                      const TReportLink* reportLink) {
+int CheckFunctionCall(std::string_view call, std::string_view name, const TReportLink* reportLink) {
     const TCallArguments args = ReadArguments(call, name.size());
     auto at = [&](std::size_t index) { return CharacterPosition(call, index); };
     if (args.ErrorPosition >= 0) return CharacterPosition(call, args.ErrorPosition - 1);
@@ -288,20 +292,33 @@ std::string ComputeFunctionCall(std::string_view call, std::string_view name,
                                  : Argument(args, name == "ZWBXJ" ? 4 : shape->ModeIndex, "C");
     std::vector<TProcedureArgument> params;
     if (name == "KM") {
-        params = {{"Qslb", kind},        {"Kmdm", Argument(args, 1)}, {"Qsfw", range},
-                  {"Qjlx", type},        {"Qj", period},              {"Cs2", mode},
+        params = {{"Qslb", kind},   {"Kmdm", Argument(args, 1)},
+                  {"Qsfw", range},  {"Qjlx", type},
+                  {"Qj", period},   {"Cs2", mode},
                   {"Gsdm", company}};
     } else if (name == "KMZ") {
-        params = {{"Qslb", kind}, {"Qsfw", range},  {"Kmzdm", Argument(args, 1)},
-                  {"Qjlx", type}, {"Qj", period},   {"Gsdm", company}};
+        params = {{"Qslb", kind}, {"Qsfw", range}, {"Kmzdm", Argument(args, 1)},
+                  {"Qjlx", type}, {"Qj", period},  {"Gsdm", company}};
     } else if (shape->KindIndex == 1) {
-        params = {{"iLx", shape->Lx},  {"Dm", Argument(args, 0)},   {"Qslb", kind},
-                  {"Qsfw", range},     {"Qjlx", type},              {"Qj", period},
-                  {"Kmdm", Argument(args, 2)}, {"CS2", mode},       {"Gsdm", company}};
+        params = {{"iLx", shape->Lx},
+                  {"Dm", Argument(args, 0)},
+                  {"Qslb", kind},
+                  {"Qsfw", range},
+                  {"Qjlx", type},
+                  {"Qj", period},
+                  {"Kmdm", Argument(args, 2)},
+                  {"CS2", mode},
+                  {"Gsdm", company}};
     } else {
-        params = {{"iLx", shape->Lx},         {"Dm", Argument(args, 0)}, {"Dmf", Argument(args, 1)},
-                  {"Qslb", kind},             {"Qsfw", range},           {"Kmdm", Argument(args, 3)},
-                  {"Qjlx", type},             {"Qj", period},            {"CS2", mode},
+        params = {{"iLx", shape->Lx},
+                  {"Dm", Argument(args, 0)},
+                  {"Dmf", Argument(args, 1)},
+                  {"Qslb", kind},
+                  {"Qsfw", range},
+                  {"Kmdm", Argument(args, 3)},
+                  {"Qjlx", type},
+                  {"Qj", period},
+                  {"CS2", mode},
                   {"Gsdm", company}};
     }
     try {

@@ -89,8 +89,7 @@ class EUnevaluableCall : public EExpression {
 // first one) where it departs from the syntax: the first character of a wrong kind, mode or
 // period, the place of a missing quote or separator, 2 for a cross-reference the report library
 // refuses or cannot be asked about because it is absent.
-int CheckFunctionCall(std::string_view call, std::string_view name,
-                      const TReportLink* reportLink);
+int CheckFunctionCall(std::string_view call, std::string_view name, const TReportLink* reportLink);
 
 // The value of one call under the conditions (lines GSDM, QJLX, QJ, QSFW, FAH): "0" when the
 // call is not made or its procedure fails. Raises EUnevaluableCall as said above.

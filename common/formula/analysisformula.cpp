@@ -39,7 +39,9 @@ std::string SyntaxAt(int position) {
     return "公式第" + std::to_string(position) + "位语法错误!";
 }
 
-bool IsOperator(char c) { return c == '*' || c == '+' || c == '-' || c == '/'; }
+bool IsOperator(char c) {
+    return c == '*' || c == '+' || c == '-' || c == '/';
+}
 
 // Every "<open>name<close>" must be a known name; a known one is replaced by a trial number.
 // `original` is the formula as it was, for the positions.
@@ -136,9 +138,8 @@ bool CheckOne(const std::string& original, int objectKind,
         !CheckReferences(formula, original, '[', ']', itemNames, "的报表项目不存在。", failure))
         return false;
     if (!CheckOperators(formula, original, failure)) return false;
-    if (objectKind == okIndicator &&
-        !CheckReferences(formula, original, '<', '>', indicatorNames(), "的指标固定项不存在。",
-                         failure))
+    if (objectKind == okIndicator && !CheckReferences(formula, original, '<', '>', indicatorNames(),
+                                                      "的指标固定项不存在。", failure))
         return false;
     if (objectKind != okIndicator && !CheckCalls(formula, original, reportLink, failure))
         return false;
@@ -173,8 +174,7 @@ std::string CheckAnalysisFormula(const std::string& formulas, int objectKind,
 
     const base::TStringList lines = NameValueLines(formulas);
     int count = 0;
-    if (lines.Count() == 0 ||
-        !base::TryStrToInt(base::Trim(lines.Names(lines.Count() - 1)), count))
+    if (lines.Count() == 0 || !base::TryStrToInt(base::Trim(lines.Names(lines.Count() - 1)), count))
         return "1_1  传递检查公式处理错误";
     std::vector<std::string> indicators;
     bool indicatorsRead = false;
@@ -201,9 +201,9 @@ std::string ReplaceFunctionCallsByValues(const std::string& formula,
     for (TFunctionCallPlace call = FindFunctionCall(text); call.Found();
          call = FindFunctionCall(text)) {
         if (!call.Closed()) throw EUnevaluableCall("A function call has no closing parenthesis");
-        const std::string value = ComputeFunctionCall(
-            std::string_view(text).substr(call.Start, call.End - call.Start), call.Name,
-            conditions, source);
+        const std::string value =
+            ComputeFunctionCall(std::string_view(text).substr(call.Start, call.End - call.Start),
+                                call.Name, conditions, source);
         text.replace(call.Start, call.End - call.Start, "(" + value + ")");
     }
     return text;
@@ -217,8 +217,7 @@ std::string EvaluatePlainFormula(const std::string& formula) {
     return value;
 }
 
-std::string EvaluateAnalysisFormula(const std::string& formula,
-                                    const base::TStringList& conditions,
+std::string EvaluateAnalysisFormula(const std::string& formula, const base::TStringList& conditions,
                                     TAnalysisSource& source) {
     std::string replaced;
     try {

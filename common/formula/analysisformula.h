@@ -28,7 +28,12 @@ public:
 // What a checked formula may hold: 0 items of its own and other reports and function calls,
 // 1 items of other reports and fixed indicators, 2 items of other reports and function calls,
 // 3 function calls only.
-enum TAnalysisObjectKind : int { okReportItem = 0, okIndicator = 1, okFactor = 2, okUserFormula = 3 };
+enum TAnalysisObjectKind : int {
+    okReportItem = 0,
+    okIndicator = 1,
+    okFactor = 2,
+    okUserFormula = 3
+};
 
 // Checks the formulas (lines n=formula, the last line's n is their count) of an object kind;
 // `items` are the current report's items (lines n=name, may be empty), `reportName` its name.
@@ -47,8 +52,8 @@ std::string ReplaceFunctionCallsByValues(const std::string& formula,
 // The formula's value as text under the conditions, or "?" when it cannot be evaluated
 // (division by zero, overflow, a logarithm of a non-positive number included): never an
 // infinity or NaN.
-std::string EvaluateAnalysisFormula(const std::string& formula,
-                                    const base::TStringList& conditions, TAnalysisSource& source);
+std::string EvaluateAnalysisFormula(const std::string& formula, const base::TStringList& conditions,
+                                    TAnalysisSource& source);
 
 // The value of a formula without references or calls as the evaluator writes it; raises the
 // evaluator's error when it cannot be parsed or read.

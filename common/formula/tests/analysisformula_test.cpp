@@ -104,9 +104,9 @@ TEST(AnalysisCalls, TheCheckGivesThePositionWhereACallGoesWrong) {
         SCOPED_TRACE(c.call);
         const std::string call = c.call;
         const std::string name = call.substr(0, call.find('('));
-        EXPECT_EQ(CheckFunctionCall(call, name.find('\'') == std::string::npos ? name : "KM",
-                                    &link),
-                  c.position);
+        EXPECT_EQ(
+            CheckFunctionCall(call, name.find('\'') == std::string::npos ? name : "KM", &link),
+            c.position);
     }
 }
 
@@ -174,8 +174,10 @@ TEST(AnalysisCalls, EachFunctionPassesItsParametersToItsProcedure) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         RecordingSource source;
-        source.results = {{"BGSP_KMQS", "150"}, {"BGSP_KMZQS", "7"},
-                          {"BGSP_BXWXQS", "3.5"}, {"BGSP_FXJCQS", "-2"}};
+        source.results = {{"BGSP_KMQS", "150"},
+                          {"BGSP_KMZQS", "7"},
+                          {"BGSP_BXWXQS", "3.5"},
+                          {"BGSP_FXJCQS", "-2"}};
         const std::string call = c.call;
         EXPECT_EQ(ComputeFunctionCall(call, call.substr(0, call.find('(')), Conditions(), source),
                   c.value);
@@ -221,9 +223,9 @@ TEST(AnalysisCalls, ReportLinksOfTheCurrentPeriodAddTheDaysOfThePeriodType) {
     RecordingLink link;
     RecordingSource source;
     source.link = &link;
-    EXPECT_EQ(ComputeFunctionCall("RPTLINK('a','20010101','b','c')", "RPTLINK", Conditions(),
-                                  source),
-              "1");
+    EXPECT_EQ(
+        ComputeFunctionCall("RPTLINK('a','20010101','b','c')", "RPTLINK", Conditions(), source),
+        "1");
     EXPECT_EQ(link.texts, std::vector<std::string>{"RPTLINK(a,20010101,'b',c)"});
 }
 
@@ -292,6 +294,8 @@ TEST(AnalysisFormula, TheCheckReportsTheFirstFaultWithItsPosition) {
         {"1=KM('JF','1'+(2))", 2, "", "1_13  公式第13位语法错误!"},
         {"1=(1+2", 3, "", "1_1  公式语法错误!错误类型：) expected"},
         {"1=1/(2-2)", 3, "", "1_1  公式语法错误，被除数为零，计算溢出。"},
+        {"1=LN(0-1)", 3, "", "1_1  公式语法错误，被除数为零，计算溢出。"},
+        {"1=1E300*1E300", 3, "", "1_1  公式语法错误，被除数为零，计算溢出。"},
         {"1=\r\n2=", 3, "", ""},
         {"A=1", 3, "", "1_1  传递检查公式处理错误"},
     };
