@@ -2,6 +2,7 @@
 
 #include "acctserver/bganalysis.h"
 #include "acctserver/reportlink.h"
+#include "platform/base/strutils.h"
 
 namespace acctserver {
 
@@ -10,6 +11,25 @@ namespace {
 std::string Text(const std::vector<data::Variant>& args, std::size_t index) {
     return index < args.size() ? args[index].AsString() : std::string();
 }
+
+// Statement pass-through on a connection that commits nothing by itself: a statement that finds
+// no transaction open begins one, and it stays open until the client sends its own commit or
+// rollback statement.
+class TUncommittedStatementProvider : public TStatementProvider {
+public:
+    using TStatementProvider::TStatementProvider;
+    data::Variant DataRequest(const data::Variant& input) override {
+        if (!EndsTransaction(input.AsString()) && !database_.InTransaction())
+            database_.Execute("begin transaction");
+        return TStatementProvider::DataRequest(input);
+    }
+
+private:
+    static bool EndsTransaction(const std::string& text) {
+        const std::string words = base::UpperCase(base::Trim(text));
+        return words.starts_with("COMMIT") || words.starts_with("ROLLBACK");
+    }
+};
 
 }  // namespace
 
@@ -35,13 +55,13 @@ TBGMIDServer::TBGMIDServer()
     });
 
     AddProvider<TSelectProvider>("DataSetProviderPubStatic", AddQuery()).SetAllowCommandText(true);
-    AddProvider<TStatementProvider>("DataSetProviderPubDynamic", AddQuery());
+    AddProvider<TUncommittedStatementProvider>("DataSetProviderPubDynamic", AddQuery());
     AddProvider<TSelectProvider>("DataSetProviderSearchFume", AddQuery());
     AddProvider<TSelectProvider>("DataSetProviderSearchGart", AddQuery());
     AddProvider<TSelectProvider>("DataSetProviderSearchDrim", AddQuery());
-    AddProvider<TStatementProvider>("DataSetProviderSaveFume", AddQuery());
-    AddProvider<TStatementProvider>("DataSetProviderSaveGart", AddQuery());
-    AddProvider<TStatementProvider>("DataSetProviderSaveDrim", AddQuery());
+    AddProvider<TUncommittedStatementProvider>("DataSetProviderSaveFume", AddQuery());
+    AddProvider<TUncommittedStatementProvider>("DataSetProviderSaveGart", AddQuery());
+    AddProvider<TUncommittedStatementProvider>("DataSetProviderSaveDrim", AddQuery());
     AddProvider<TTreeSelectProvider>("ProviderTreeSelect", AddQuery());
 }
 

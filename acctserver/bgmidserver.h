@@ -11,6 +11,8 @@ inline constexpr const char* BGMIDServerProgId = "Corvex.BGMIDServer";
 // pass-through providers and the four methods of the analysis formulas: fFxFormulaCheck
 // (formulas, object kind, current report items, current report name), CWFX (request),
 // ZdyYSFX (conditions, formulas) and YrZdyData (conditions, formula), each answering a text.
+// Its statement pass-through commits nothing by itself: the client ends its writes with a
+// commit statement.
 class TBGMIDServer : public TAcctServerModule {
 public:
     TBGMIDServer();

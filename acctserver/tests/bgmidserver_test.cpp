@@ -312,7 +312,8 @@ TEST_F(BGMIDServerTest, TheCheckReportsMalformedFormulasWithTheirPositions) {
 }
 
 // Without the report library the server still starts and serves: every method answers, every
-// provider answers after the operator's login and none before it, as the other modules'.
+// provider answers after the operator's login and none before it, as the other modules'; the
+// statements commit when the client sends its commit.
 TEST_F(BGMIDServerTest, WithoutTheReportLibraryEveryOtherMethodAndProviderServes) {
     EXPECT_EQ(OutsideReportLink(), nullptr);
     Run("DELETE FROM BG_YSXX\nINSERT INTO BG_YSXX (Gsdm, Ysxc, Ysbh, Ysmc, Ysly, Formula) VALUES "
@@ -351,6 +352,17 @@ TEST_F(BGMIDServerTest, WithoutTheReportLibraryEveryOtherMethodAndProviderServes
                       "DataSetProviderPubStatic", "SELECT BZ FROM BG_Gdzbx WHERE Zbxdm = 'G03'")),
                   std::vector<std::string>{name});
     }
+    // The statements wait for the client's commit: until then another session reads the row
+    // as it was.
+    const auto committed = [this] {
+        auto session = set_.Session();
+        return testsupport::Rows(*session,
+                                 "SELECT RTRIM(ISNULL(BZ, 'none')) FROM BG_Gdzbx WHERE "
+                                 "Zbxdm = 'G03'");
+    };
+    EXPECT_EQ(committed(), std::vector<std::string>{"none"});
+    EXPECT_TRUE(server_->AS_DataRequest("DataSetProviderPubDynamic", "commit").IsNull());
+    EXPECT_EQ(committed(), std::vector<std::string>{statements.back()});
     server_->AS_DataRequest("ProviderTreeSelect", "SELECT Zbxdm FROM BG_Gdzbx WHERE Zbxdm = 'G04'");
     server_->AS_DataRequest("ProviderTreeSelect", "@someone");
     int records = 0;
