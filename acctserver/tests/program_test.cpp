@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 
+#include "acctserver/bgmidserver.h"
 #include "acctserver/faquery.h"
 #include "acctserver/listenersetup.h"
 #include "acctserver/serversettings.h"
@@ -187,6 +188,21 @@ TEST_F(ServerProgramTest, AConfiguredServerServesAClientOverTheEncryptedLink) {
     std::vector<data::Variant> none;
     EXPECT_EQ(data::VariantToPacket(modules.CallMethod("GetAccountSets", none)).Rows.size(), 2u);
     connection.Close();
+
+    // The program serves the analysis module without the report library, which this system
+    // never has; its methods wait for an operator's login as every module's do.
+    multitier::TSocketConnection analysis;
+    analysis.SetAddress("127.0.0.1");
+    analysis.SetPort(port);
+    analysis.SetServerName(BGMIDServerProgId);
+    analysis.SetTls(multitier::TTlsContext::Client());
+    analysis.OnConfirmCertificate = [](const std::string&, const std::string&) { return true; };
+    analysis.Open();
+    auto& budget = analysis.AppServer();
+    ASSERT_TRUE(budget.CallMethod("NewLogin", {"", "TavoSys", "", ""}).AsBoolean());
+    std::vector<data::Variant> request{data::Variant(std::string("FXLX=YS"))};
+    EXPECT_THROW(budget.CallMethod("CWFX", request), multitier::ERemoteError);
+    analysis.Close();
     EXPECT_EQ(server.Terminate(), 0) << "SIGTERM ends the server cleanly";
 }
 
