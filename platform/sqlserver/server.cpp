@@ -193,6 +193,35 @@ std::shared_ptr<const VerifiedLogin> Server::Verify(const std::string& login,
     return std::shared_ptr<const VerifiedLogin>(new VerifiedLogin(impl_, login, hash));
 }
 
+bool Server::MayActFor(const std::string& by, const std::string& login) {
+    try {
+        Connection c;
+        RegisterBuiltins(c, nullptr);
+        c.Attach(impl_->MasterFile(), "master");
+        Statement& st = c.Prepare(
+            "SELECT (SELECT count(*) FROM master.syslogins WHERE name = ?1 COLLATE SS AND "
+            "sysadmin <> 0), (SELECT count(*) FROM master.syslogins WHERE name = ?2 COLLATE SS AND "
+            "hasaccess <> 0 AND denylogin = 0)");
+        st.Bind(1, by);
+        st.Bind(2, login);
+        const bool may = st.Step() && IntegerOf(st.ColumnValue(0)) > 0 &&
+                         IntegerOf(st.ColumnValue(1)) > 0;
+        st.Reset();
+        return may;
+    } catch (const StorageError&) {
+        return false;
+    }
+}
+
+std::unique_ptr<Session> Server::LoginFor(const VerifiedLogin& by, const std::string& login,
+                                          const std::string& database) {
+    std::string hash, defaultDb;
+    if (!LookUp(by.login_, hash, defaultDb) || by.server_.lock() != impl_ || hash != by.hash_ ||
+        !MayActFor(by.login_, login))
+        LoginFailed(login);
+    return OpenSession(login, database);
+}
+
 std::unique_ptr<Session> Server::Login(const VerifiedLogin& login, const std::string& database) {
     std::string hash, defaultDb;
     if (!LookUp(login.login_, hash, defaultDb) || login.server_.lock() != impl_ ||

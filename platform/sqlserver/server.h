@@ -70,6 +70,11 @@ public:
     // A session for a login verified by this server object, without the password check; Msg
     // 18456 when the login's password has changed since or the login is gone.
     std::unique_ptr<Session> Login(const VerifiedLogin& login, const std::string& database = "");
+    // A session of another login, opened for it by a verified sysadmin without its password:
+    // how an application server lets each of its users act with that user's own rights. Msg
+    // 18456 as above, also when `by` is no sysadmin or `login` does not exist or may not log in.
+    std::unique_ptr<Session> LoginFor(const VerifiedLogin& by, const std::string& login,
+                                      const std::string& database);
 
     // The folders that BACKUP, RESTORE and dump devices read and write, and nothing outside
     // them: the data folder's "backup" folder unless others are set here. They are the server
@@ -92,6 +97,8 @@ private:
     void CheckPassword(const std::string& login, const std::string& password, std::string& hash,
                        std::string& defaultDb);
     std::unique_ptr<Session> OpenSession(const std::string& login, const std::string& database);
+    // Whether `by` is a sysadmin and `login` a login that may log in.
+    bool MayActFor(const std::string& by, const std::string& login);
     std::shared_ptr<ServerImpl> impl_;
 };
 

@@ -33,6 +33,10 @@ void AdminCommands::Permission(const AdminStmt& st) {
     }
     EnsurePermissionTables(s_.Storage(), schema);
     const std::string q = QuoteName(schema);
+    if (!st.columns.empty()) {
+        ColumnPermission(st, *object, cat, users);
+        return;
+    }
     const bool procedure = object->type == "P";
     std::vector<Right> rights;
     for (const auto& [word, unused] : st.options) {
@@ -65,6 +69,38 @@ void AdminCommands::Permission(const AdminStmt& st) {
                 Write("INSERT INTO " + q +
                           ".sysprotects (id, uid, action, protecttype) VALUES (?1, ?2, ?3, ?4)",
                       {std::int64_t{object->id}, uid, action,
+                       std::int64_t{st.command == AdminCommand::Deny ? 206 : 205}});
+        }
+    }
+    ++s_.Server().permissionChanges;
+}
+
+// GRANT, DENY or REVOKE SELECT (columns) ON a table.
+void AdminCommands::ColumnPermission(const AdminStmt& st, const ObjectInfo& object,
+                                     DatabaseCatalog& cat, const std::vector<std::int64_t>& users) {
+    const auto table = cat.FindTable(object.name);
+    if (!table || object.type == "P")
+        throw SqlException(4613, 16,
+                           "Grantor does not have GRANT permission or the SELECT permission does "
+                           "not apply to '" +
+                               object.name + "'.");
+    std::vector<std::string> columns;
+    for (const std::string& name : st.columns) {
+        const int i = table->FindColumn(name);
+        if (i < 0) ThrowInvalidColumn(name);
+        columns.push_back(table->columns[static_cast<std::size_t>(i)].name);
+    }
+    const std::string q = QuoteName(cat.Schema());
+    for (const std::string& column : columns) {
+        for (std::int64_t uid : users) {
+            Write("DELETE FROM " + q +
+                      ".syscolumnprotects WHERE id = ?1 AND uid = ?2 AND colname = ?3 COLLATE SS",
+                  {std::int64_t{object.id}, uid, column});
+            if (st.command != AdminCommand::Revoke)
+                Write("INSERT INTO " + q +
+                          ".syscolumnprotects (id, uid, colname, protecttype) VALUES (?1, ?2, ?3, "
+                          "?4)",
+                      {std::int64_t{object.id}, uid, column,
                        std::int64_t{st.command == AdminCommand::Deny ? 206 : 205}});
         }
     }

@@ -74,6 +74,13 @@ std::optional<DatabaseRights> ReadDatabaseRights(Connection& c, const std::strin
         return std::nullopt;
     }
     rights.uid = static_cast<int>(IntegerOf(users[0][0]));
+    if (HasTable(c, schema, "syscolumnprotects"))
+        for (const auto& row : c.Rows("SELECT id, colname FROM " + QuoteName(schema) +
+                                          ".syscolumnprotects WHERE protecttype = 206 AND uid IN "
+                                          "(0, ?1)",
+                                      {std::int64_t{rights.uid}}))
+            rights.deniedColumns.emplace(static_cast<int>(IntegerOf(row[0])),
+                                         CatalogKey(TextOf(row[1])));
     if (HasTable(c, schema, "sysmembers")) {
         for (const auto& row : c.Rows(
                  "SELECT groupuid FROM " + QuoteName(schema) + ".sysmembers WHERE memberuid = ?1",
@@ -124,11 +131,17 @@ bool Allows(Connection& c, const std::string& schema, const DatabaseRights& righ
     return granted;
 }
 
+bool AllowsColumn(const DatabaseRights& rights, int id, const std::string& column) {
+    return rights.dbo || !rights.deniedColumns.count({id, CatalogKey(column)});
+}
+
 void EnsurePermissionTables(Connection& c, const std::string& schema) {
     c.Exec("CREATE TABLE IF NOT EXISTS " + QuoteName(schema) +
            ".sysprotects (id INTEGER, uid INTEGER, action INTEGER, protecttype INTEGER)");
     c.Exec("CREATE TABLE IF NOT EXISTS " + QuoteName(schema) +
            ".sysmembers (memberuid INTEGER, groupuid INTEGER)");
+    c.Exec("CREATE TABLE IF NOT EXISTS " + QuoteName(schema) +
+           ".syscolumnprotects (id INTEGER, uid INTEGER, colname TEXT, protecttype INTEGER)");
 }
 
 void ThrowObjectPermission(Right right, const std::string& object, const std::string& database) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/sqlserver/storage/connection.h"
@@ -15,7 +16,12 @@
 //   of db_ddladmin may define objects. Any other user reads the system tables, and a user table,
 //   view or procedure only through a grant: GRANT/DENY on the object to the user or to public,
 //   or the roles db_datareader, db_datawriter, db_denydatareader and db_denydatawriter. A denial
-//   outweighs a grant. Writing a table needs reading it too.
+//   outweighs a grant. Writing a table needs reading it too. A column denied to the user or to
+//   public (DENY SELECT (column) ON table) is read by no statement of the user, and `*` leaves
+//   it out.
+// - A user who is not dbo defines no procedure, trigger or view (they act as their database's
+//   owner), and a table, its indexes and rows are defined over (ALTER, DROP, TRUNCATE, an index)
+//   only by a user who may update and delete its rows.
 // - master's login table is read by sysadmin logins only.
 // - A statement inside a procedure or a trigger passes unchecked on the objects of the database
 //   that keeps the module: they and the module are one owner's (its dbo's), and whoever may run
@@ -46,6 +52,8 @@ struct DatabaseRights {
     bool ddl = false;  // may create, alter and drop objects
     int uid = 2;       // the user's id in sysusers; guest's without a user
     bool readAll = false, writeAll = false, denyRead = false, denyWrite = false;
+    // The columns denied to the user or public: the object's id and the column's catalog key.
+    std::set<std::pair<int, std::string>> deniedColumns;
 };
 
 bool IsSysadmin(Connection& connection, const std::string& login);
@@ -58,6 +66,9 @@ std::optional<DatabaseRights> ReadDatabaseRights(Connection& connection, const s
 // table, which every user may read.
 bool Allows(Connection& connection, const std::string& schema, const DatabaseRights& rights, int id,
             bool system, Right right);
+
+// Whether the rights let the user read a column of the object `id`.
+bool AllowsColumn(const DatabaseRights& rights, int id, const std::string& column);
 
 // Makes the database's grant and membership tables when they are missing.
 void EnsurePermissionTables(Connection& connection, const std::string& schema);

@@ -365,6 +365,86 @@ TEST_F(EnginePermissions, OnlyUsersAndOwnersOpenADatabase) {
               Scalar("select count(*) from master..syslogins"));
 }
 
+// A column denied to a user or to public is read by none of his statements, whatever names it,
+// and `*` leaves it out; the owner and the database's own procedures still read it.
+TEST_F(EnginePermissions, ADeniedColumnIsReadByNoStatementOfTheUser) {
+    Ok("use zw0001 exec sp_addrolemember 'db_datareader', 'op' "
+       "exec sp_addrolemember 'db_datawriter', 'op' deny select (v) on card to public");
+    Ok("use zw0001 exec('create procedure cardvalues as select v from card') "
+       "grant execute on cardvalues to op");
+    auto op = As("op");
+    for (const Case& c : std::initializer_list<Case>{
+             {"select v from card", 230},
+             {"select k from card where v = 'one'", 230},
+             {"select k from card order by v", 230},
+             {"select c.k from card c join card d on d.v = c.v", 230},
+             {"select (select max(v) from card)", 230},
+             {"update card set k = k where v like 'o%'", 230},
+             {"update card set v = 'x' where k = 9", 0},
+             {"insert card (k, v) values (9, 'nine')", 0},
+             {"select k from card", 0},
+             {"exec cardvalues", 0},
+         })
+        EXPECT_EQ(FirstError(*op, c.batch), c.error) << c.batch;
+    const std::string star = IsqlText(op->Execute("select * from card where k = 1"));
+    EXPECT_EQ(star.find("one"), std::string::npos) << star;
+    EXPECT_NE(star.find("k"), std::string::npos) << star;
+    EXPECT_EQ(IsqlText(op->Execute("select v from card")),
+              "Msg 230, Level 14, State 1, Line 1\nSELECT permission denied on column 'v' of "
+              "object 'card', database 'zw0001', owner 'dbo'.\n");
+    EXPECT_EQ(Scalar("select v from zw0001..card where k = 1"), "one");
+    // Denied to the user alone, and revoked again.
+    Ok("use zw0001 revoke select (v) on card from public deny select (v) on card to op");
+    EXPECT_EQ(FirstError(*op, "select v from card"), 230);
+    Ok("use zw0001 revoke select (v) on card from op");
+    EXPECT_EQ(FirstError(*op, "select v from card"), 0);
+    for (const char* wrong : {"deny select (nothere) on card to op", "deny select (k) on cards to op",
+                              "deny select (k), insert on card to op"})
+        EXPECT_NE(FirstError(*session_, std::string("use zw0001 ") + wrong), 0) << wrong;
+}
+
+// A user who may define objects defines no module, which would act as the owner, and defines
+// over a table only what he may change and delete the rows of.
+TEST_F(EnginePermissions, ADefinerWhoIsNoOwnerDefinesNoModuleAndNoTableItMayNotChange) {
+    Ok("use zw0001 exec sp_addrolemember 'db_ddladmin', 'op' "
+       "exec sp_addrolemember 'db_datawriter', 'op' exec sp_addrolemember 'db_datareader', 'op' "
+       "deny update, delete on Reports to op");
+    auto op = As("op");
+    for (const Case& c : std::initializer_list<Case>{
+             {"create table work (k int)", 0},
+             {"alter table card add w int null", 0},
+             {"create index i_card_v on card (v)", 0},
+             {"exec('create procedure mine as select 1')", 262},
+             {"exec('create view cardview as select k from card')", 262},
+             {"exec('create trigger tr_card on card for insert as select 1')", 262},
+             {"drop procedure cards", 262},
+             {"alter table Reports add w int null", 229},
+             {"truncate table Reports", 229},
+             {"drop table Reports", 229},
+             {"create index i_reports on Reports (k)", 229},
+         })
+        EXPECT_EQ(FirstError(*op, c.batch), c.error) << c.batch;
+}
+
+// A sysadmin's verified login opens sessions for other logins, which then have only their own
+// rights; no one else does, and no login that is gone or may not log in is opened.
+TEST_F(EnginePermissions, ASysadminOpensSessionsForOtherLogins) {
+    auto sa = server_->Verify("sa", "secret");
+    auto op = server_->LoginFor(*sa, "op", "zw0001");
+    EXPECT_EQ(FirstError(*op, "select * from card"), 229);
+    EXPECT_EQ(FirstError(*op, "use other"), 916);
+    EXPECT_NE(IsqlText(op->Execute("select suser_name()")).find("\nop\n"), std::string::npos);
+    auto owner = server_->Verify("owner", "pw-owner");
+    for (auto [by, login] : {std::pair{owner.get(), "op"}, std::pair{sa.get(), "nobody"}}) {
+        try {
+            server_->LoginFor(*by, login, "zw0001");
+            ADD_FAILURE() << by->Name() << " opened a session for " << login;
+        } catch (const SqlError& e) {
+            EXPECT_EQ(e.Error().number, 18456);
+        }
+    }
+}
+
 // Backups are read and written only inside the server's backup folders, whoever asks.
 TEST_F(EnginePermissions, BackupsStayInsideTheBackupFolders) {
     const std::filesystem::path outside =
