@@ -75,15 +75,17 @@ void AdminCommands::Permission(const AdminStmt& st) {
     ++s_.Server().permissionChanges;
 }
 
-// GRANT, DENY or REVOKE SELECT (columns) ON a table.
+// GRANT, DENY or REVOKE SELECT or UPDATE (columns) ON a table.
 void AdminCommands::ColumnPermission(const AdminStmt& st, const ObjectInfo& object,
                                      DatabaseCatalog& cat, const std::vector<std::int64_t>& users) {
+    const Right right = st.options[0].first == "update" ? Right::Update : Right::Select;
+    const std::int64_t action = static_cast<int>(right);
     const auto table = cat.FindTable(object.name);
     if (!table || object.type == "P")
         throw SqlException(4613, 16,
-                           "Grantor does not have GRANT permission or the SELECT permission does "
-                           "not apply to '" +
-                               object.name + "'.");
+                           std::string("Grantor does not have GRANT permission or the ") +
+                               RightName(right) + " permission does not apply to '" + object.name +
+                               "'.");
     std::vector<std::string> columns;
     for (const std::string& name : st.columns) {
         const int i = table->FindColumn(name);
@@ -94,13 +96,14 @@ void AdminCommands::ColumnPermission(const AdminStmt& st, const ObjectInfo& obje
     for (const std::string& column : columns) {
         for (std::int64_t uid : users) {
             Write("DELETE FROM " + q +
-                      ".syscolumnprotects WHERE id = ?1 AND uid = ?2 AND colname = ?3 COLLATE SS",
-                  {std::int64_t{object.id}, uid, column});
+                      ".syscolumnprotects WHERE id = ?1 AND uid = ?2 AND action = ?3 AND colname = "
+                      "?4 COLLATE SS",
+                  {std::int64_t{object.id}, uid, action, column});
             if (st.command != AdminCommand::Revoke)
                 Write("INSERT INTO " + q +
-                          ".syscolumnprotects (id, uid, colname, protecttype) VALUES (?1, ?2, ?3, "
-                          "?4)",
-                      {std::int64_t{object.id}, uid, column,
+                          ".syscolumnprotects (id, uid, action, colname, protecttype) VALUES (?1, "
+                          "?2, ?3, ?4, ?5)",
+                      {std::int64_t{object.id}, uid, action, column,
                        std::int64_t{st.command == AdminCommand::Deny ? 206 : 205}});
         }
     }

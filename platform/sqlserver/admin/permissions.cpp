@@ -75,11 +75,12 @@ std::optional<DatabaseRights> ReadDatabaseRights(Connection& c, const std::strin
     }
     rights.uid = static_cast<int>(IntegerOf(users[0][0]));
     if (HasTable(c, schema, "syscolumnprotects"))
-        for (const auto& row : c.Rows("SELECT id, colname FROM " + QuoteName(schema) +
+        for (const auto& row : c.Rows("SELECT id, colname, action FROM " + QuoteName(schema) +
                                           ".syscolumnprotects WHERE protecttype = 206 AND uid IN "
                                           "(0, ?1)",
                                       {std::int64_t{rights.uid}}))
             rights.deniedColumns.emplace(static_cast<int>(IntegerOf(row[0])),
+                                         static_cast<int>(IntegerOf(row[2])),
                                          CatalogKey(TextOf(row[1])));
     if (HasTable(c, schema, "sysmembers")) {
         for (const auto& row : c.Rows(
@@ -131,8 +132,9 @@ bool Allows(Connection& c, const std::string& schema, const DatabaseRights& righ
     return granted;
 }
 
-bool AllowsColumn(const DatabaseRights& rights, int id, const std::string& column) {
-    return rights.dbo || !rights.deniedColumns.count({id, CatalogKey(column)});
+bool AllowsColumn(const DatabaseRights& rights, int id, const std::string& column, Right right) {
+    return rights.dbo ||
+           !rights.deniedColumns.count({id, static_cast<int>(right), CatalogKey(column)});
 }
 
 void EnsurePermissionTables(Connection& c, const std::string& schema) {
@@ -141,7 +143,8 @@ void EnsurePermissionTables(Connection& c, const std::string& schema) {
     c.Exec("CREATE TABLE IF NOT EXISTS " + QuoteName(schema) +
            ".sysmembers (memberuid INTEGER, groupuid INTEGER)");
     c.Exec("CREATE TABLE IF NOT EXISTS " + QuoteName(schema) +
-           ".syscolumnprotects (id INTEGER, uid INTEGER, colname TEXT, protecttype INTEGER)");
+           ".syscolumnprotects (id INTEGER, uid INTEGER, action INTEGER, colname TEXT, "
+           "protecttype INTEGER)");
 }
 
 void ThrowObjectPermission(Right right, const std::string& object, const std::string& database) {

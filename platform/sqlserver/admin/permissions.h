@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <set>
+#include <tuple>
 #include <string>
 
 #include "platform/sqlserver/storage/connection.h"
@@ -18,7 +19,7 @@
 //   or the roles db_datareader, db_datawriter, db_denydatareader and db_denydatawriter. A denial
 //   outweighs a grant. Writing a table needs reading it too. A column denied to the user or to
 //   public (DENY SELECT (column) ON table) is read by no statement of the user, and `*` leaves
-//   it out.
+//   it out; one denied for UPDATE is set by no UPDATE of his.
 // - A user who is not dbo defines no procedure, trigger or view (they act as their database's
 //   owner), and a table, its indexes and rows are defined over (ALTER, DROP, TRUNCATE, an index)
 //   only by a user who may update and delete its rows.
@@ -52,8 +53,9 @@ struct DatabaseRights {
     bool ddl = false;  // may create, alter and drop objects
     int uid = 2;       // the user's id in sysusers; guest's without a user
     bool readAll = false, writeAll = false, denyRead = false, denyWrite = false;
-    // The columns denied to the user or public: the object's id and the column's catalog key.
-    std::set<std::pair<int, std::string>> deniedColumns;
+    // The columns denied to the user or public: the object's id, the right (SELECT or UPDATE)
+    // and the column's catalog key.
+    std::set<std::tuple<int, int, std::string>> deniedColumns;
 };
 
 bool IsSysadmin(Connection& connection, const std::string& login);
@@ -67,8 +69,8 @@ std::optional<DatabaseRights> ReadDatabaseRights(Connection& connection, const s
 bool Allows(Connection& connection, const std::string& schema, const DatabaseRights& rights, int id,
             bool system, Right right);
 
-// Whether the rights let the user read a column of the object `id`.
-bool AllowsColumn(const DatabaseRights& rights, int id, const std::string& column);
+// Whether the rights let the user read (Select) or set (Update) a column of the object `id`.
+bool AllowsColumn(const DatabaseRights& rights, int id, const std::string& column, Right right);
 
 // Makes the database's grant and membership tables when they are missing.
 void EnsurePermissionTables(Connection& connection, const std::string& schema);

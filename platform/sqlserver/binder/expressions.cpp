@@ -155,8 +155,9 @@ BoundExpr Binder::Literal(const Expr& e) const {
 BoundExpr Binder::Column(const Expr& e, const Scope& scope) {
     ResolvedColumn c = ResolveColumn(scope, e.qualifier, e.name);
     if (c.source && c.source->table && c.column &&
-        !context_.MayReadColumn(*c.source->table, c.column->name))
-        ThrowColumnPermission(c.column->name, c.source->table->name, c.source->table->database);
+        !context_.MayUseColumn(*c.source->table, c.column->name, false))
+        ThrowColumnPermission("SELECT", c.column->name, c.source->table->name,
+                              c.source->table->database);
     if (c.source == written_) writtenRead_ = true;
     BoundExpr r = Node(BoundKind::Column, e, c.type);
     r.text = c.sql;

@@ -163,9 +163,10 @@ void SessionImpl::RequireRight(const TableInfo& table, Right right) {
         ThrowObjectPermission(right, table.name, table.database);
 }
 
-bool SessionImpl::MayReadColumn(const TableInfo& table, const std::string& column) {
+bool SessionImpl::MayUseColumn(const TableInfo& table, const std::string& column, bool update) {
     if (TemporarySchema(table.schema) || Chained(table.database)) return true;
-    return AllowsColumn(RightsIn(table.database, table.schema), table.id, column);
+    return AllowsColumn(RightsIn(table.database, table.schema), table.id, column,
+                        update ? Right::Update : Right::Select);
 }
 
 void SessionImpl::RequireExecuteRight(DatabaseCatalog& catalog, int id, const std::string& name) {

@@ -58,7 +58,7 @@ public:
     std::shared_ptr<const TableInfo> ResolveTable(const sqlserver::ObjectName& name) override;
     std::shared_ptr<const TableInfo> ResolveTarget(const sqlserver::ObjectName& name) override;
     void RequireRead(const TableInfo& table) override { RequireRight(table, Right::Select); }
-    bool MayReadColumn(const TableInfo& table, const std::string& column) override;
+    bool MayUseColumn(const TableInfo& table, const std::string& column, bool update) override;
     const SqlType* VariableType(const std::string& name) const override;
     const SessionOptions& Options() const override { return state_.options; }
     SqlType LiteralTypeOf(const Expr& literal) const override {

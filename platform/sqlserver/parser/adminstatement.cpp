@@ -236,8 +236,8 @@ private:
                     Fail();
                 ++pos_;
                 s->options.emplace_back(right == "exec" ? "execute" : right, "");
-                // The right to read some columns only: SELECT (name, ...).
-                if (right == "select" && AcceptOp("(")) {
+                // The right to read or update some columns only: SELECT (name, ...).
+                if ((right == "select" || right == "update") && AcceptOp("(")) {
                     do {
                         s->columns.push_back(ExpectName());
                     } while (AcceptOp(","));

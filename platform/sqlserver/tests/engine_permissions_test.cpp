@@ -366,10 +366,12 @@ TEST_F(EnginePermissions, OnlyUsersAndOwnersOpenADatabase) {
 }
 
 // A column denied to a user or to public is read by none of his statements, whatever names it,
-// and `*` leaves it out; the owner and the database's own procedures still read it.
+// and `*` leaves it out; one denied for update is set by none of his updates. The owner and the
+// database's own procedures still read it.
 TEST_F(EnginePermissions, ADeniedColumnIsReadByNoStatementOfTheUser) {
     Ok("use zw0001 exec sp_addrolemember 'db_datareader', 'op' "
-       "exec sp_addrolemember 'db_datawriter', 'op' deny select (v) on card to public");
+       "exec sp_addrolemember 'db_datawriter', 'op' deny select (v) on card to public "
+       "deny update (k) on card to op");
     Ok("use zw0001 exec('create procedure cardvalues as select v from card') "
        "grant execute on cardvalues to op");
     auto op = As("op");
@@ -381,6 +383,7 @@ TEST_F(EnginePermissions, ADeniedColumnIsReadByNoStatementOfTheUser) {
              {"select (select max(v) from card)", 230},
              {"update card set k = k where v like 'o%'", 230},
              {"update card set v = 'x' where k = 9", 0},
+             {"update card set k = 1 where k = 9", 230},
              {"insert card (k, v) values (9, 'nine')", 0},
              {"select k from card", 0},
              {"exec cardvalues", 0},
