@@ -64,6 +64,12 @@ bool IsSysadmin(Connection& connection, const std::string& login);
 std::optional<DatabaseRights> ReadDatabaseRights(Connection& connection, const std::string& login,
                                                  const std::string& database,
                                                  const std::string& schema);
+// The rights of a database user without a login (sp_adduser NULL, 'name') whose session a
+// sysadmin or the database's owner opened (Server::LoginFor): every right in tempdb, a guest's
+// in master, nullopt in a database without such a user of that name.
+std::optional<DatabaseRights> ReadUserRights(Connection& connection, const std::string& user,
+                                             const std::string& database,
+                                             const std::string& schema);
 // Whether the rights allow `right` on the object `id` of the database; `system` for a system
 // table, which every user may read.
 bool Allows(Connection& connection, const std::string& schema, const DatabaseRights& rights, int id,

@@ -120,8 +120,12 @@ const DatabaseRights& SessionImpl::RightsIn(const std::string& database,
     DatabaseRights rights;
     if (!TemporarySchema(schema)) {
         std::optional<DatabaseRights> read =
-            ReadDatabaseRights(connection_, state_.login, database, schema);
-        if (!read) ThrowNoDatabaseUser(state_.login, database);
+            state_.actingUser.empty()
+                ? ReadDatabaseRights(connection_, state_.login, database, schema)
+                : ReadUserRights(connection_, state_.actingUser, database, schema);
+        if (!read)
+            ThrowNoDatabaseUser(state_.actingUser.empty() ? state_.login : state_.actingUser,
+                                database);
         rights = *read;
     }
     return rights_[schema] = rights;

@@ -117,9 +117,10 @@ Value LiteralValue(TokenKind kind, std::string_view text) {
 }
 
 SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login,
-                         const std::string& database)
+                         const std::string& database, std::string actingUser)
     : server_(std::move(server)) {
     state_.login = std::move(login);
+    state_.actingUser = std::move(actingUser);
     state_.spid = server_->NextSpid();
     RegisterBuiltins(connection_, this);
     connection_.Exec("PRAGMA temp_store = MEMORY");

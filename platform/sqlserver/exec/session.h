@@ -43,7 +43,10 @@ class SessionImpl : public FunctionHost,
                     public StatementHost,
                     public RoutineHost {
 public:
-    SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, const std::string& database);
+    // A session of the login, or one acting as the database user without a login `actingUser`
+    // of `database` (`login` then names no one).
+    SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, const std::string& database,
+                std::string actingUser = "");
     ~SessionImpl() override;
 
     BatchResult Execute(std::string_view text);

@@ -429,21 +429,42 @@ TEST_F(EnginePermissions, ADefinerWhoIsNoOwnerDefinesNoModuleAndNoTableItMayNotC
         EXPECT_EQ(FirstError(*op, c.batch), c.error) << c.batch;
 }
 
-// A sysadmin's verified login opens sessions for other logins, which then have only their own
-// rights; no one else does, and no login that is gone or may not log in is opened.
-TEST_F(EnginePermissions, ASysadminOpensSessionsForOtherLogins) {
+// A sysadmin's or the owner's verified login opens sessions that act as a database user without
+// a login: they have its rights, and in another database only those of such a user of its name
+// there; no one else opens them, and no user that is gone, has a login or is a role is opened.
+TEST_F(EnginePermissions, AnOwnerOpensSessionsActingAsAUserWithoutALogin) {
+    Ok("use zw0001 exec sp_adduser null, 'clerk' grant select on card to clerk "
+       "use other exec sp_adduser null, 'clerk' create table kept (k int) grant select on kept "
+       "to clerk create table hidden (k int)");
+    Ok("use zw0001 exec sp_adduser null, 'nodb'");
     auto sa = server_->Verify("sa", "secret");
-    auto op = server_->LoginFor(*sa, "op", "zw0001");
-    EXPECT_EQ(FirstError(*op, "select * from card"), 229);
-    EXPECT_EQ(FirstError(*op, "use other"), 916);
-    EXPECT_NE(IsqlText(op->Execute("select suser_name()")).find("\nop\n"), std::string::npos);
     auto owner = server_->Verify("owner", "pw-owner");
-    for (auto [by, login] : {std::pair{owner.get(), "op"}, std::pair{sa.get(), "nobody"}}) {
+    for (const auto* by : {sa.get(), owner.get()}) {
+        auto clerk = server_->LoginFor(*by, "clerk", "zw0001");
+        for (const Case& c : std::initializer_list<Case>{
+                 {"select * from card", 0},
+                 {"insert card values (5, 'x')", 229},
+                 {"select * from Reports", 229},
+                 {"select * from other..kept", 0},
+                 {"select * from other..hidden", 229},
+                 {"select * from master..syslogins", 229},
+                 {"create table #mine (k int) drop table #mine", 0},
+                 {"exec sp_addlogin 'intruder', 'pw-intruder'", 15247},
+                 {"exec sp_adduser 'op', 'op2'", 15247},
+             })
+            EXPECT_EQ(FirstError(*clerk, c.batch), c.error) << by->Name() << ": " << c.batch;
+        auto nodb = server_->LoginFor(*by, "nodb", "zw0001");
+        EXPECT_EQ(FirstError(*nodb, "use other"), 916);
+    }
+    auto op = server_->Verify("op", "pw-op");
+    for (auto [by, user] : {std::pair{op.get(), "clerk"}, std::pair{sa.get(), "nobody"},
+                            std::pair{sa.get(), "op"}, std::pair{sa.get(), "db_owner"}}) {
         try {
-            server_->LoginFor(*by, login, "zw0001");
-            ADD_FAILURE() << by->Name() << " opened a session for " << login;
+            server_->LoginFor(*by, user, "zw0001");
+            ADD_FAILURE() << by->Name() << " opened a session for " << user;
         } catch (const SqlError& e) {
-            EXPECT_EQ(e.Error().number, 18456);
+            EXPECT_TRUE(e.Error().number == 18456 || e.Error().number == 4060)
+                << by->Name() << " for " << user << ": " << e.Error().number;
         }
     }
 }
