@@ -17,6 +17,16 @@ std::int64_t AdminCommands::PrincipalId(const std::string& schema, const std::st
     return uid;
 }
 
+// Every session of every process reads the rights in the database again: those of this
+// process at their next statement, those of others at their next look at the files (the
+// database's rights version, which the storage keeps in its header).
+void AdminCommands::RightsChanged(const std::string& schema) {
+    const std::string q = QuoteName(schema);
+    const std::int64_t version = IntegerOf(Query("PRAGMA " + q + ".user_version").at(0).at(0));
+    Write("PRAGMA " + q + ".user_version = " + std::to_string(version + 1), {});
+    ++s_.Server().permissionChanges;
+}
+
 void AdminCommands::Permission(const AdminStmt& st) {
     RequireOwner();
     DatabaseCatalog& cat = s_.Catalog(s_.CurrentDatabase());
@@ -72,7 +82,7 @@ void AdminCommands::Permission(const AdminStmt& st) {
                        std::int64_t{st.command == AdminCommand::Deny ? 206 : 205}});
         }
     }
-    ++s_.Server().permissionChanges;
+    RightsChanged(schema);
 }
 
 // GRANT, DENY or REVOKE SELECT or UPDATE (columns) ON a table.
@@ -107,7 +117,7 @@ void AdminCommands::ColumnPermission(const AdminStmt& st, const ObjectInfo& obje
                        std::int64_t{st.command == AdminCommand::Deny ? 206 : 205}});
         }
     }
-    ++s_.Server().permissionChanges;
+    RightsChanged(cat.Schema());
 }
 
 void AdminCommands::AddRoleMember(const std::vector<Value>& a) {
@@ -129,7 +139,7 @@ void AdminCommands::AddRoleMember(const std::vector<Value>& a) {
           {uid, std::int64_t{roleId}});
     Write("INSERT INTO " + q + ".sysmembers (memberuid, groupuid) VALUES (?1, ?2)",
           {uid, std::int64_t{roleId}});
-    ++s_.Server().permissionChanges;
+    RightsChanged(schema);
     Info("'" + member + "' added to role '" + role + "'.");
 }
 
@@ -148,7 +158,7 @@ void AdminCommands::DropRoleMember(const std::vector<Value>& a) {
     EnsurePermissionTables(s_.Storage(), schema);
     Write("DELETE FROM " + QuoteName(schema) + ".sysmembers WHERE memberuid = ?1 AND groupuid = ?2",
           {uid, std::int64_t{roleId}});
-    ++s_.Server().permissionChanges;
+    RightsChanged(schema);
     Info("'" + member + "' dropped from role '" + role + "'.");
 }
 
@@ -168,7 +178,7 @@ void AdminCommands::ChangeDbOwner(const std::vector<Value>& a) {
         throw SqlException(15110, 16,
                            "The proposed new database owner is already a user in the database.");
     Write("UPDATE master.sysdatabases SET sid = ?1 WHERE name = ?2", {logins[0][0], database});
-    ++s_.Server().permissionChanges;
+    RightsChanged("master");
     Info("Database owner changed.");
 }
 

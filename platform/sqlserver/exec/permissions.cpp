@@ -109,7 +109,20 @@ void SessionImpl::ForgetChangedRights() {
     if (changes == seenPermissionChanges_) return;
     seenPermissionChanges_ = changes;
     rights_.clear();
+    rightsVersions_.clear();
     runner_.StalePlans();  // the plans made under the old rights are checked again
+}
+
+void SessionImpl::ForgetRightsChangedElsewhere() {
+    for (const auto& [schema, version] : rightsVersions_) {
+        bool attached = false;
+        for (const auto& [key, catalog] : catalogs_) attached = attached || catalog->Schema() == schema;
+        if (attached && connection_.UserVersion(schema) == version) continue;
+        rights_.clear();
+        rightsVersions_.clear();
+        runner_.StalePlans();
+        return;
+    }
 }
 
 const DatabaseRights& SessionImpl::RightsIn(const std::string& database,
@@ -127,6 +140,7 @@ const DatabaseRights& SessionImpl::RightsIn(const std::string& database,
             ThrowNoDatabaseUser(state_.actingUser.empty() ? state_.login : state_.actingUser,
                                 database);
         rights = *read;
+        rightsVersions_[schema] = connection_.UserVersion(schema);
     }
     return rights_[schema] = rights;
 }

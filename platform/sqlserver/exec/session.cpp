@@ -288,6 +288,8 @@ bool SessionImpl::RefreshCatalogs(bool now) {
     // otherwise now and then for the changes of other processes.
     ForgetChangedRights();
     if (!schemaCheck_.Due(server_->schemaChanges.load()) && !now) return false;
+    // Rights given or taken by another process: the files' rights versions.
+    ForgetRightsChangedElsewhere();
     bool reloaded = false;
     for (auto& [key, cat] : catalogs_)
         if (cat->Schema() != "temp" &&

@@ -144,8 +144,12 @@ private:
 
     // Permissions (permissions.cpp): the login's rights by database schema.
     std::map<std::string, DatabaseRights> rights_;
+    // The rights version of each database file whose rights were read (Connection::UserVersion).
+    std::map<std::string, int> rightsVersions_;
     long seenPermissionChanges_ = 0;
     void ForgetChangedRights() override;  // when a session changed a grant since they were read
+    // When another process changed a grant in a database whose rights were read.
+    void ForgetRightsChangedElsewhere();
     // The rights in a database; Msg 916 when the login may not use it.
     const DatabaseRights& RightsIn(const std::string& database, const std::string& schema);
     // Whether a statement reaching an object of `database` passes unchecked: it belongs to a

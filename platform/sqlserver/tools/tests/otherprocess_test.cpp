@@ -1,6 +1,7 @@
-// CREATE DATABASE beside other processes on the folder, in isql as a child process: a database
-// this process made keeps the storage's locks on its file for as long as it has it open, and a
-// creation killed (SIGKILL) at any point leaves the database whole or not there at all.
+// The server beside another process on its folder, isql as a child process: a database this
+// process made keeps the storage's locks on its file for as long as it has it open, a creation
+// killed (SIGKILL) at any point leaves the database whole or not there at all, and rights
+// changed in the other process reach the sessions here.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CreateDatabaseBesideOthers : public ::testing::Test {
+class OtherProcess : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "createdatabase-XXXXXX").string();
@@ -50,7 +51,7 @@ protected:
 // The other isql ends as the last one on the file unless the locks of this process tell it
 // otherwise; it then folds the write-ahead file into the database and removes it, and the rows
 // this process commits afterwards go where no other process reads them.
-TEST_F(CreateDatabaseBesideOthers, ACreatedDatabaseKeepsTheLocksOfItsFile) {
+TEST_F(OtherProcess, ACreatedDatabaseKeepsTheLocksOfItsFile) {
     auto server = sqlserver::Server::Open(data_);
     auto session = server->Login("sa", "secret");
     Ok(*session, "create database zw");
@@ -65,7 +66,7 @@ TEST_F(CreateDatabaseBesideOthers, ACreatedDatabaseKeepsTheLocksOfItsFile) {
 
 // Killed at points spread over a run of creations: every database the server lists opens with
 // its system tables, and no file of a database the server does not list is left.
-TEST_F(CreateDatabaseBesideOthers, AKilledCreationLeavesTheDatabaseWholeOrNone) {
+TEST_F(OtherProcess, AKilledCreationLeavesTheDatabaseWholeOrNone) {
     const fs::path script = scratch_ / "create.sql";
     {
         std::ofstream out(script);
@@ -109,6 +110,42 @@ TEST_F(CreateDatabaseBesideOthers, AKilledCreationLeavesTheDatabaseWholeOrNone) 
             EXPECT_FALSE(r.Failed()) << "killed at point " << point << ": " << name << " "
                                      << sqlserver::IsqlText(r);
         }
+    }
+}
+
+// A grant taken, a role given and a column denied in isql reach a session of this process that
+// is open all the while, at its first statement after the moment the server takes to look at
+// the files again, as a definition would.
+TEST_F(OtherProcess, RightsChangedInAnotherProcessReachTheOpenSessions) {
+    auto server = sqlserver::Server::Open(data_);
+    {
+        auto sa = server->Login("sa", "secret");
+        Ok(*sa, "create database zw exec sp_addlogin 'op', 'pw-op', 'zw'");
+        Ok(*sa, "use zw create table t (a int null, b int null) insert t values (1, 2) "
+                "exec sp_adduser 'op' grant select on t to op");
+    }
+    auto op = server->Login("op", "pw-op", "zw");
+    auto error = [&](const char* batch) {
+        for (const auto& item : op->Execute(batch).items)
+            if (item.kind == sqlserver::ResultItem::Kind::Message && item.message.IsError())
+                return item.message.number;
+        return 0;
+    };
+    ASSERT_EQ(error("select a from t"), 0);
+    struct Change {
+        const char* batch;
+        const char* then;
+        int error;
+    };
+    for (const Change& c : {Change{"revoke select on t from op", "select a from t", 229},
+                            Change{"exec sp_addrolemember 'db_datareader', 'op'", "select a from t", 0},
+                            Change{"deny select (b) on t to public", "select b from t", 230},
+                            Change{"exec sp_droprolemember 'db_datareader', 'op'", "select a from t",
+                                   229}}) {
+        const testsupport::ProgramOutcome changed = Isql("zw", c.batch);
+        ASSERT_EQ(changed.status, 0) << c.batch << changed.out << changed.err;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(error(c.then), c.error) << "after " << c.batch;
     }
 }
 
