@@ -147,9 +147,11 @@ void KeepUserInStep(TServerDatabase& database, const std::string& user, bool& ma
 }  // namespace
 
 const std::vector<TGuardedObject>& GuardedObjects() {
-    // The vouchers are made and deleted by the card and voucher windows of the fixed-asset
-    // client and by the voucher and cost-allocation windows of the payroll client.
-    static const std::vector<int> vouchers{1026, 1029, 1033, 1040, 1041, 1525, 1527, 1535, 1559};
+    // The vouchers are made, checked, posted, voided and deleted by the ledger's voucher
+    // functions (44, 46, 47, 143, 144), the card and voucher windows of the fixed-asset client
+    // and the voucher and cost-allocation windows of the payroll client.
+    static const std::vector<int> vouchers{44,   46,   47,   143,  144,  1026, 1029,
+                                           1033, 1040, 1041, 1525, 1527, 1535, 1559};
     static const std::vector<TGuardedObject> objects{
         // An operator marks himself in use (syzt) at every login and end of work.
         {"GL_CZY", false, OperatorManagerRights(), {"syzt"}},
@@ -166,7 +168,8 @@ const std::vector<TGuardedObject>& GuardedObjects() {
 }
 
 const std::vector<int>& OperatorManagerRights() {
-    static const std::vector<int> rights{1059, 1531};
+    // The ledger's operator function and either client's operator management.
+    static const std::vector<int> rights{119, 1059, 1531};
     return rights;
 }
 

@@ -31,7 +31,7 @@ struct TGuardedObject {
 };
 const std::vector<TGuardedObject>& GuardedObjects();
 
-// The function rights of managing operators and their rights, in either client.
+// The function rights of managing operators and their rights, in the ledger and either client.
 const std::vector<int>& OperatorManagerRights();
 // The function right of defining wage items (the payroll module's AddWageItem, ChangeWageItem).
 inline constexpr int WageItemsRight = 1514;
