@@ -47,8 +47,12 @@ void TServerDatabase::Open() {
                        "No data folder is set for the local server (TAVO_SQL_DATA)."});
     std::unique_ptr<sqlserver::Session> session;
     try {
-        session = OpenEngineSession(params_.Values("USER NAME"), params_.Values("PASSWORD"),
-                                    std::string(base::TrimBlanks(params_.Values("DATABASE NAME"))));
+        const std::string database(base::TrimBlanks(params_.Values("DATABASE NAME")));
+        const std::string actAs = params_.Values("ACT AS");
+        session = actAs.empty() ? OpenEngineSession(params_.Values("USER NAME"),
+                                                    params_.Values("PASSWORD"), database)
+                                : OpenEngineSessionFor(params_.Values("USER NAME"),
+                                                       params_.Values("PASSWORD"), actAs, database);
     } catch (const sqlserver::SqlError& e) {
         CannotConnect(ServerError(e.Error()));
     } catch (const std::exception& e) {

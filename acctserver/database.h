@@ -13,7 +13,8 @@ namespace acctserver {
 
 // A module instance's connection to the database server, known to the instance by the
 // module's alias, with the connection parameters the server sets at login (SERVER NAME,
-// DATABASE NAME, USER NAME, PASSWORD). A statement connects it when it is not connected.
+// DATABASE NAME, USER NAME, PASSWORD, and ACT AS: the database user of an operator whose
+// session it is, opened for him by the server's login). A statement connects it when it is not connected.
 // Failures raise bde::EDBEngineError as the engine's SQL Server driver does: "Unable to
 // connect to database." and the reason, or "General SQL error." and the server's messages.
 class TServerDatabase {

@@ -75,18 +75,31 @@ std::shared_ptr<const sqlserver::VerifiedLogin> Checked(const std::string& login
 
 }  // namespace
 
-std::unique_ptr<sqlserver::Session> OpenEngineSession(const std::string& login,
-                                                      const std::string& password,
-                                                      const std::string& database) {
+namespace {
+
+// A session of the verified login, or of `actAs` for it, once an opening slot is free; the
+// check of the password is made again once when it changed since it was made.
+std::unique_ptr<sqlserver::Session> OpenChecked(const std::string& login,
+                                                const std::string& password,
+                                                const std::string& actAs,
+                                                const std::string& database) {
     std::shared_ptr<sqlserver::Server> current;
     std::shared_ptr<const sqlserver::VerifiedLogin> verified;
+    auto open = [&] {
+        if (actAs.empty()) return Open(*current, *verified, database);
+        openSlots.acquire();
+        struct Release {
+            ~Release() { openSlots.release(); }
+        } release;
+        return current->LoginFor(*verified, actAs, database);
+    };
     {
         std::lock_guard guard(lock);
         verified = Checked(login, password);
         current = server;
     }
     try {
-        return Open(*current, *verified, database);
+        return open();
     } catch (const sqlserver::SqlError& e) {
         if (e.Error().number != 18456) throw;
     }
@@ -97,7 +110,22 @@ std::unique_ptr<sqlserver::Session> OpenEngineSession(const std::string& login,
         verified = Checked(login, password);
         current = server;
     }
-    return Open(*current, *verified, database);
+    return open();
+}
+
+}  // namespace
+
+std::unique_ptr<sqlserver::Session> OpenEngineSession(const std::string& login,
+                                                      const std::string& password,
+                                                      const std::string& database) {
+    return OpenChecked(login, password, "", database);
+}
+
+std::unique_ptr<sqlserver::Session> OpenEngineSessionFor(const std::string& login,
+                                                         const std::string& password,
+                                                         const std::string& actAs,
+                                                         const std::string& database) {
+    return OpenChecked(login, password, actAs, database);
 }
 
 }  // namespace acctserver

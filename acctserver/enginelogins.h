@@ -18,5 +18,12 @@ namespace acctserver {
 std::unique_ptr<sqlserver::Session> OpenEngineSession(const std::string& login,
                                                       const std::string& password,
                                                       const std::string& database);
+// A session acting as the database user without a login `actAs` of the database, opened for it
+// by `login` (a sysadmin or the database's owner; sqlserver::Server::LoginFor); fails as
+// OpenEngineSession.
+std::unique_ptr<sqlserver::Session> OpenEngineSessionFor(const std::string& login,
+                                                         const std::string& password,
+                                                         const std::string& actAs,
+                                                         const std::string& database);
 
 }  // namespace acctserver

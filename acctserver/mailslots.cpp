@@ -38,8 +38,9 @@ std::string TMailSlots::Key(const std::string& station) {
 
 bool TMailSlots::Open(const std::string& station, const std::string& host, std::uint16_t port,
                       const void* owner) {
-    std::lock_guard<std::mutex> hold(lock_);
     const std::string key = Key(station);
+    if (key.empty() || key.size() > MaxStationBytes) return false;
+    std::lock_guard<std::mutex> hold(lock_);
     auto it = slots_.find(key);
     if (it == slots_.end()) {
         int held = 0;

@@ -20,8 +20,12 @@ public:
     // The stations one connection may hold at most (one mail box listens per computer).
     static constexpr int StationsPerOwner = 4;
 
+    // The longest station name, in bytes of its text trimmed: a station of GL_MailUsers holds
+    // 20 characters.
+    static constexpr std::size_t MaxStationBytes = 60;
+
     // False when another connection holds the station, or this one holds StationsPerOwner
-    // others already. Port 0 holds the station for a mail box that cannot receive datagrams
+    // others already, or the name is empty or longer than MaxStationBytes. Port 0 holds the station for a mail box that cannot receive datagrams
     // and looks at its mails itself.
     bool Open(const std::string& station, const std::string& host, std::uint16_t port,
               const void* owner);

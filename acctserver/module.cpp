@@ -5,6 +5,7 @@
 
 #include "acctserver/loginguard.h"
 #include "acctserver/mailslots.h"
+#include "acctserver/operatorrights.h"
 #include "acctserver/serversettings.h"
 #include "acctserver/sqltext.h"
 #include "platform/base/passwordhash.h"
@@ -50,6 +51,11 @@ TServerQuery& TAcctServerModule::AddQuery(std::string sql) {
     return *queries_.back();
 }
 
+void TAcctServerModule::RequireFunctionRight(const std::vector<int>& rights) {
+    if (loggedOperatorId_ < 0 || !HoldsFunctionRight(database_, loggedOperatorId_, rights))
+        throw base::EDatabaseError("The operator holds no right to this function.");
+}
+
 void TAcctServerModule::CloseQueries() {
     for (auto& query : queries_) query->Close();
 }
@@ -67,12 +73,15 @@ data::DataPacket TAcctServerModule::Packet(const std::string& sql) {
 
 bool TAcctServerModule::NewLogin(const std::string& dataBaseName) {
     SetLoggedIn(false);
+    loggedOperator_.clear();
+    loggedOperatorId_ = -1;
     loginDatabaseName_ = dataBaseName;
     loginDatabaseKey_.clear();
     const TServerSettings settings = UseLoginDefaults();
     try {
         CloseQueries();
         database_.Close();
+        database_.SetParam("ACT AS", "");
         database_.SetParam("SERVER NAME", settings.ConfiguredServerName);
         database_.SetParam("DATABASE NAME", dataBaseName);
         database_.SetParam("USER NAME", settings.ConfiguredUserName);
@@ -95,20 +104,61 @@ void TAcctServerModule::ResolveLoginDatabase() {
             loginDatabaseKey_ = base::LowerCase(TextOf(rows->rows[0][0]));
 }
 
-bool TAcctServerModule::StoredOperatorHash(const std::string& name, std::string& storedHash) {
+bool TAcctServerModule::StoredOperatorHash(TServerDatabase& database, const std::string& name,
+                                           std::string& storedHash, int& id) {
     sqlserver::BatchResult result =
-        database_.Execute("select name, password from GL_CZY where name = " + bde::QuotedStr(name) +
-                          " and type = '1'");
+        database.Execute("select ID, name, password from GL_CZY where name = " +
+                         bde::QuotedStr(name) + " and type = '1'");
     if (const sqlserver::ResultSet* rows = result.FirstResultSet()) {
+        const int idColumn = ColumnIndex(*rows, "ID");
         const int nameColumn = ColumnIndex(*rows, "name");
         const int passwordColumn = ColumnIndex(*rows, "password");
         for (const auto& row : rows->rows) {
             if (TrimTrailingSpaces(TextOf(row[nameColumn])) != name) continue;
             storedHash = TextOf(row[passwordColumn]);
+            const auto* number = std::get_if<std::int64_t>(&row[idColumn]);
+            id = number ? static_cast<int>(*number) : -1;
             return true;
         }
     }
     return false;
+}
+
+void TAcctServerModule::EndOperatorSession() {
+    loggedOperator_.clear();
+    loggedOperatorId_ = -1;
+    managesOperators_ = rightsChanged_ = false;
+    if (database_.Param("ACT AS").empty()) return;
+    CloseQueries();
+    database_.Close();
+    database_.SetParam("ACT AS", "");
+}
+
+void TAcctServerModule::OpenServerConnection(TServerDatabase& database) const {
+    const TServerSettings settings = ServerSettings();
+    database.SetParam("SERVER NAME", settings.ConfiguredServerName);
+    database.SetParam("DATABASE NAME", loginDatabaseName_);
+    database.SetParam("USER NAME", settings.ConfiguredUserName);
+    database.SetParam("PASSWORD", settings.ConfiguredPassword);
+    database.Open();
+}
+
+void TAcctServerModule::StatementRan(const std::string& text) {
+    if (!managesOperators_ || loggedOperatorId_ < 0) return;
+    const std::string lower = base::LowerCase(text);
+    for (const char* table : {"gl_czy", "gl_gnqx", "gl_qxkz", "gl_pzqx"})
+        if (lower.find(table) != std::string::npos) rightsChanged_ = true;
+    // Brought in step once the change is committed: the server's connection would wait for the
+    // rows the open transaction holds.
+    if (!rightsChanged_ || database_.InTransaction()) return;
+    rightsChanged_ = false;
+    try {
+        TServerDatabase server(database_.Alias());
+        OpenServerConnection(server);
+        KeepOperatorsInStep(server, loginDatabaseKey_);
+    } catch (const base::Exception& e) {
+        Log("the operators' rights could not be brought in step: " + e.Message());
+    }
 }
 
 std::string TAcctServerModule::LoginGuardKey(const std::string& name) const {
@@ -128,13 +178,14 @@ int TAcctServerModule::OperatorLockMinutes(const std::string& name) const {
 
 bool TAcctServerModule::CheckOperator(const std::string& name, const std::string& password) {
     SetLoggedIn(false);
-    loggedOperator_.clear();
     const std::string who =
         "'" + multitier::LoggedName(name) + "' on " + multitier::LoggedName(loginDatabaseName_);
     std::string storedHash;
     bool found = false;
+    int id = -1;
     try {
-        found = StoredOperatorHash(name, storedHash);
+        EndOperatorSession();
+        found = StoredOperatorHash(database_, name, storedHash, id);
     } catch (const base::Exception& e) {
         Log("operator login refused: " + who + ": " + e.Message());
         return false;
@@ -147,8 +198,22 @@ bool TAcctServerModule::CheckOperator(const std::string& name, const std::string
         return found && matches;
     })) {
         case TLoginGuard::lvAccepted:
+            try {
+                // The connection becomes the operator's, with his grants brought in step.
+                const std::string login = KeepOperatorInStep(database_, loginDatabaseKey_, id);
+                managesOperators_ = HoldsFunctionRight(database_, id, OperatorManagerRights());
+                CloseQueries();
+                database_.Close();
+                database_.SetParam("ACT AS", login);
+                database_.Open();
+            } catch (const base::Exception& e) {
+                Log("operator login refused: " + who + ": " + e.Message());
+                EndOperatorSession();
+                return false;
+            }
             SetLoggedIn(true);
             loggedOperator_ = name;
+            loggedOperatorId_ = id;
             return true;
         case TLoginGuard::lvRefused:
             Log("operator login refused: " + who);
@@ -201,8 +266,12 @@ data::DataPacket TAcctServerModule::OperatorNames() {
 bool TAcctServerModule::ChangeOperatorPassword(const std::string& name,
                                                const std::string& oldPassword,
                                                const std::string& newPassword) {
+    // The hashes are no operator's to read: the server's own connection reads and writes them.
+    TServerDatabase server(database_.Alias());
+    OpenServerConnection(server);
     std::string storedHash;
-    const bool found = StoredOperatorHash(name, storedHash);
+    int id = -1;
+    const bool found = StoredOperatorHash(server, name, storedHash, id);
     const auto verdict = OperatorLoginGuard().Check(PeerAddress(), LoginGuardKey(name), [&] {
         const bool matches = base::VerifyOperatorPassword(oldPassword, storedHash);
         return found && matches;
@@ -212,7 +281,7 @@ bool TAcctServerModule::ChangeOperatorPassword(const std::string& name,
             multitier::LoggedName(loginDatabaseName_));
         return false;
     }
-    database_.Execute(
+    server.Execute(
         "update GL_CZY set password = " + bde::QuotedStr(base::HashOperatorPassword(newPassword)) +
         " where name = " + bde::QuotedStr(name) + " and type = '1'");
     return true;
@@ -269,11 +338,14 @@ bool TAcctServerModule::ExecSql(const std::vector<std::string>& sqlStrings) {
         }
     }
     database_.Execute("Commit");
+    for (const std::string& text : sqlStrings) StatementRan(text);
     return true;
 }
 
 bool TAcctServerModule::SetDataBaseParams(const std::string& dataBaseName) {
     SetLoggedIn(false);
+    loggedOperator_.clear();
+    loggedOperatorId_ = -1;
     CloseQueries();
     database_.Close();
     database_.ClearParams();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,11 @@ namespace acctserver {
 // name is locked for the connection's peer. Every
 // provider refuses before that, and the credential methods leave the direct-connection login
 // out. A NewLogin to another database ends the operator's login.
+//
+// Once an operator has logged in, the instance's connection is his: every statement a client
+// sends runs with the rights his database user holds (acctserver/operatorrights.h), and only the
+// server's own work (a password's check and change, the grants) runs as the server's login, on a
+// connection of its own.
 class TAcctServerModule : public multitier::TRemoteDataModule {
 public:
     ~TAcctServerModule() override;
@@ -69,11 +75,16 @@ protected:
     explicit TAcctServerModule(const std::string& alias);
 
     TServerQuery& AddQuery(std::string sql = {});
+    // Raises base::EDatabaseError unless the logged-in operator holds one of the function
+    // rights (GL_GnQx) now: the check of a method that does a window's privileged work.
+    void RequireFunctionRight(const std::vector<int>& rights);
     // A provider of kind P over a query, registered under its name.
     template <class P, class... Args>
     P& AddProvider(const std::string& name, TServerQuery& query, Args&&... args) {
         auto provider = std::make_unique<P>(database_, query, std::forward<Args>(args)...);
         P& result = *provider;
+        if constexpr (std::is_base_of_v<TQueryProvider, P>)
+            result.SetAfterStatement([this](const std::string& text) { StatementRan(text); });
         providers_.push_back(std::move(provider));
         RegisterProvider(name, result);
         return result;
@@ -99,8 +110,17 @@ private:
     void Log(const std::string& line) const;
     void CloseQueries();
     data::DataPacket Packet(const std::string& sql);
-    // The stored hash of an operator by name, compared exactly; false when there is none.
-    bool StoredOperatorHash(const std::string& name, std::string& storedHash);
+    // The stored hash and ID of an operator by name, compared exactly, read on a connection of
+    // the server's login; false when there is none.
+    bool StoredOperatorHash(TServerDatabase& database, const std::string& name,
+                            std::string& storedHash, int& id);
+    // The instance's connection given back to the server's login, when an operator had it.
+    void EndOperatorSession();
+    // A connection of the server's login to the login's account set, for the server's own work.
+    void OpenServerConnection(TServerDatabase& database) const;
+    // After a client's statement: a change of operators or rights that has come to its end is
+    // carried into every operator's grants.
+    void StatementRan(const std::string& text);
     std::string LoginGuardKey(const std::string& name) const;
     void ResolveLoginDatabase();
 
@@ -112,6 +132,10 @@ private:
     std::string loginDatabaseName_;
     std::string loginDatabaseKey_;  // the database as the server names it, case folded
     std::string loggedOperator_;    // the operator of the login, "" before one succeeded
+    int loggedOperatorId_ = -1;
+    bool managesOperators_ = false;  // the operator holds a right of managing operators
+    bool rightsChanged_ = false;     // a statement changed operators or rights since the last
+                                     // bringing in step
     std::string updateTableName_;
 };
 

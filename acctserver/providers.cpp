@@ -278,6 +278,7 @@ data::Variant TSelectProvider::DataRequest(const data::Variant& input) {
 data::Variant TStatementProvider::DataRequest(const data::Variant& input) {
     query_.SetSQL(input.AsString());
     query_.ExecSQL();
+    StatementRan(input.AsString());
     return {};
 }
 
@@ -303,6 +304,7 @@ data::Variant TTransactionProvider::DataRequest(const data::Variant& input) {
         database_.Execute("commit transaction");
     else
         query_.ExecSQL();
+    StatementRan(text);
     return {};
 }
 

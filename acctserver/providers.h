@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ public:
     // Rows found by the columns of the table's primary key alone (all columns when it has
     // none), in place of all their columns.
     void SetKeyOnlyWhere(bool on) { keyOnlyWhere_ = on; }
+    // Told the text of each statement the provider has run for a client.
+    void SetAfterStatement(std::function<void(const std::string&)> hook) {
+        afterStatement_ = std::move(hook);
+    }
 
     data::DataPacket GetRecords(int count, int& recordsOut, int options,
                                 const std::string& commandText, data::TParams& params,
@@ -61,6 +66,10 @@ public:
                  data::Variant& ownerData) override;
 
 protected:
+    void StatementRan(const std::string& text) const {
+        if (afterStatement_) afterStatement_(text);
+    }
+
     TServerDatabase& database_;
     TServerQuery& query_;
 
@@ -71,6 +80,7 @@ private:
     const std::string* updateTable_ = nullptr;
     const TUpdateObject* updateObject_ = nullptr;
     bool keyOnlyWhere_ = false;
+    std::function<void(const std::string&)> afterStatement_;
 };
 
 // Select pass-through: the request text is run as a query and answered with all its rows.

@@ -1,6 +1,7 @@
 #include "acctserver/rmgzserver5.h"
 
 #include "acctserver/fixedsqlprovider.h"
+#include "acctserver/operatorrights.h"
 #include "acctserver/voucherqueries.h"
 #include "acctserver/wageitemcolumns.h"
 
@@ -36,6 +37,7 @@ TRMGZServer5::TRMGZServer5() : TAcctServerModule(DatabaseAlias) {
                                 Integer(args, 3), Text(args, 4), Text(args, 5),
                                 type.size() == 1 ? type[0] : '?', Integer(args, 7),
                                 Integer(args, 8), Text(args, 9)};
+        RequireFunctionRight({WageItemsRight});
         return data::Variant(static_cast<int>(AddWageItem(Database(), item)));
     });
     // A wage item's name, inherited mark and size: company, category, number, name, inherited
@@ -50,6 +52,7 @@ TRMGZServer5::TRMGZServer5() : TAcctServerModule(DatabaseAlias) {
         item.Width = Integer(args, 5);
         item.Decimals = Integer(args, 6);
         const bool resize = args.size() > 7 && args[7].AsBoolean();
+        RequireFunctionRight({WageItemsRight});
         return data::Variant(static_cast<int>(ChangeWageItem(Database(), item, resize)));
     });
 

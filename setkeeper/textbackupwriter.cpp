@@ -8,6 +8,7 @@
 
 #include "platform/base/exceptions.h"
 #include "platform/base/gbk.h"
+#include "platform/base/paths.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/sqltext.h"
 #include "platform/bde/valuetext.h"
@@ -141,12 +142,8 @@ bool TTextBackupWriter::Write(const std::string& target) {
     out += Line(BackupChecksumPrefix + BackupChecksum(out));
 
     std::string partial = target + ".part";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file.write(out.data(), static_cast<std::streamsize>(out.size()));
-        file.flush();
-        if (!file) throw base::EInOutError("Cannot write file \"" + partial + "\"");
-    }
+    if (!base::paths::WriteOwnerOnlyFile(partial, out))
+        throw base::EInOutError("Cannot write file \"" + partial + "\"");
     std::error_code error;
     std::filesystem::rename(partial, target, error);
     if (error) throw base::EInOutError("Cannot write file \"" + target + "\"");

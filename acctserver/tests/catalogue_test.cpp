@@ -241,6 +241,9 @@ protected:
     void SetUp() override {
         CatalogueFixture::SetUp();
         for (const std::string& batch : sqlserver::SplitBatches(ProcedureScript())) Run(batch);
+        // The undo of the fixed-asset close runs for an operator who holds the close right.
+        Run("insert GL_Gn (GnID, GnScript) values (1055, '(固资)期末结帐') "
+            "insert GL_GnQx (UserID, GnID) values (1, 1055)");
     }
 };
 

@@ -81,10 +81,10 @@ TEST_F(ModuleFrameTest, TheServerRunsUnderALoginThatOwnsItsDatabasesOnly) {
     module.AS_DataRequest("ProviderSave",
                           "update FA_LB set je = 30 where lbdm = '02' "
                           "create table #work (k int) drop table #work");
+    // The operator's own set only: another set is no operator's of this one.
     EXPECT_THAT(AnswerRows(module.AS_DataRequest("ProviderSelect",
-                                                 "select a.je, b.je from FA_LB a, zw0002..FA_LB b "
-                                                 "where a.lbdm = '02' and b.lbdm = '02'")),
-                ElementsAre("30|20.5"));
+                                                 "select je from FA_LB where lbdm = '02'")),
+                ElementsAre("30"));
 
     const std::string backup =
         "backup database zw0001 to disk = '" + TempPath() + "/sqldata/backup/zw0001.bak'";

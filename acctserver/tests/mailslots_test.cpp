@@ -66,6 +66,11 @@ TEST(MailSlots, AConnectionHoldsAFewStationsAtMost) {
     EXPECT_TRUE(slots.Open("PC-X", "127.0.0.1", 0, &other));
     slots.CloseAll(&owner);
     EXPECT_TRUE(slots.Open("PC-Y", "127.0.0.1", 0, &owner));
+    // A name no station of the mail users could have holds nothing.
+    const std::string longest(TMailSlots::MaxStationBytes, 'P');
+    EXPECT_TRUE(slots.Open(longest + "  ", "127.0.0.1", 0, &other));
+    for (const std::string& name : {longest + "P", std::string(100000, 'Q'), std::string("  ")})
+        EXPECT_FALSE(slots.Open(name, "127.0.0.1", 0, &other)) << name.size();
 }
 
 TEST(MailSlots, TheNoticeIsAlways351BytesAndCutBeforeAWholeCharacter) {

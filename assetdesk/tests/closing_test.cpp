@@ -46,6 +46,9 @@ protected:
                 "'办公楼', 2, " + std::to_string(12000 * i) + ", 0, 0, 0, " +
                 std::to_string(12000 * i) + ", 10, 2, 2, '01', '行政部', '11', '在用', '20000101', "
                 "'20000101', '李', '2', '1', '0')");
+        // The server holds the rights of the run and the close (the undo asks it for them).
+        Sql(FunctionRightGrant(1, "(固资)折旧计算") + FunctionRightGrant(1, "(固资)期末结帐") +
+            FunctionRightGrant(1, "(固资)折旧分配表"));
         TMainForm& main = AssetDeskFixture::Login(Admin);
         Session().FiMonthRateDecimals = 6;  // the set's column comes with the login's patch
         Session().FunctionRights[static_cast<std::size_t>(FunctionRightIndex("(固资)折旧计算"))] = true;

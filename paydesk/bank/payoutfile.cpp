@@ -7,6 +7,7 @@
 
 #include "paydesk/bank/payoutvalue.h"
 #include "platform/base/formatting.h"
+#include "platform/base/paths.h"
 #include "platform/base/gbk.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/dbf.h"
@@ -156,10 +157,7 @@ void WritePayoutFile(const std::string& path, const TPayoutFile& file) {
         return;
     }
     const std::string bytes = PayoutText(file);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (out) out.close();
-    if (!out)
+    if (!base::paths::WriteOwnerOnlyFile(path, bytes))
         throw base::EInOutError(base::Format("文件%s无法写入：%s", path, std::strerror(errno)),
                                 errno);
 }

@@ -73,8 +73,14 @@ bool VerifyOperatorPassword(std::string_view password, std::string_view storedHa
     // waits for it.
     const std::string& standIn = StandInHash();
     while (!storedHash.empty() && storedHash.back() == ' ') storedHash.remove_suffix(1);
+    // The stored text decides no cost beyond this routine's own: a row of the operator table
+    // whose hash asks for more memory, passes or lanes is a failed login at the usual cost.
+    TArgon2idString parameters;
     const bool isHash = !storedHash.empty() && storedHash.size() < crypto_pwhash_STRBYTES &&
-                        storedHash.rfind(crypto_pwhash_argon2id_STRPREFIX, 0) == 0;
+                        storedHash.rfind(crypto_pwhash_argon2id_STRPREFIX, 0) == 0 &&
+                        ParseArgon2idString(storedHash, parameters) && parameters.Lanes == 1 &&
+                        parameters.MemoryKiB <= crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024 &&
+                        parameters.Passes <= crypto_pwhash_OPSLIMIT_INTERACTIVE;
     if (!isHash) {
         VerifyArgon2id(password, standIn);
         return false;

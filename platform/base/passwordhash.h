@@ -16,7 +16,8 @@ std::string HashOperatorPassword(std::string_view password);
 // with are ignored; a value that is no hash of this routine never matches.
 // A check costs the stored hash's full work whatever the password; many checks at once share
 // the memory kept for them (THashMemory). A stored value that is empty or no hash of this
-// routine (a name that does not exist, a row without a password) costs the same: the password
+// routine (a name that does not exist, a row without a password, or a hash whose parameters ask
+// for more work than this routine's own) costs the same: the password
 // is checked against a hash of a random password made once per process, and then refused, so
 // that the time of an answer does not tell which names exist.
 bool VerifyOperatorPassword(std::string_view password, std::string_view storedHash);

@@ -1,9 +1,12 @@
 #include "platform/base/paths.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -100,6 +103,22 @@ void EnsureFolder(const std::string& folder) {
         throw EInOutError("Cannot create folder \"" + folder + "\": " + error.message(),
                           error.value());
     }
+}
+
+bool WriteOwnerOnlyFile(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool written = ::fchmod(fd, 0600) == 0;
+    while (written && !bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    const int error = errno;
+    if (::close(fd) != 0) written = false;
+    if (!written) errno = error;
+    return written;
 }
 
 std::optional<std::string> FindPathNoCase(const std::string& folder, std::string_view name) {

@@ -54,6 +54,11 @@ std::string TempFolder();
 // Creates the folder and its parents when missing; EInOutError when that fails.
 void EnsureFolder(const std::string& folder);
 
+// Writes the bytes to the file, created or emptied first, with mode 0600 whatever the umask:
+// a file that holds an account set's data (a backup, a bank's pay-out file) is its owner's
+// alone. False, with errno set, when it cannot.
+bool WriteOwnerOnlyFile(const std::string& path, std::string_view bytes);
+
 // The path of the file or folder `name` inside `folder`, spelt as it is on disk: the exact
 // name when it exists, otherwise the first entry (in byte order) whose name differs from it
 // only in ASCII letter case. nullopt when there is none.

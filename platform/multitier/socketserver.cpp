@@ -342,10 +342,12 @@ void TSocketServer::Admit(TSocket socket) {
     else if (perPeer_[peer] >= maxConnectionsPerPeer_)
         refusal = "Too many connections from " + peer + " (" +
                   std::to_string(maxConnectionsPerPeer_) + ")";
-    else if (awaitingLogin_ >= maxAwaitingLogin_)
+    else if (awaitingLogin_ >= maxAwaitingLogin_ &&
+             (awaitingPerPeer_[peer] >= PeerAwaitingLoginShare() || !CloseOldestIdleAwaiting()))
         refusal = "Too many connections have not logged in yet (" +
                   std::to_string(maxAwaitingLogin_) + "); try again later";
     if (perPeer_[peer] == 0) perPeer_.erase(peer);
+    if (awaitingPerPeer_[peer] == 0) awaitingPerPeer_.erase(peer);
     if (!refusal.empty()) {
         LogRefusal(peer, refusal);
         if (refusing_ >= MaxRefusing) {
@@ -363,6 +365,7 @@ void TSocketServer::Admit(TSocket socket) {
     if (it->Refusal.empty()) {
         ++served_;
         ++awaitingLogin_;
+        ++awaitingPerPeer_[peer];
         ++perPeer_[peer];
     } else {
         ++refusing_;
@@ -377,7 +380,7 @@ void TSocketServer::StartThread(std::list<Connection>::iterator it) {
     } catch (const std::system_error&) {
         if (it->Refusal.empty()) {
             --served_;
-            --awaitingLogin_;
+            StopAwaiting(*it);
             if (--perPeer_[it->Peer] == 0) perPeer_.erase(it->Peer);
         } else {
             --refusing_;
@@ -458,7 +461,7 @@ void TSocketServer::Finish(std::list<Connection>::iterator connection) {
     std::lock_guard guard(connectionsLock_);
     if (connection->Refusal.empty()) {
         --served_;
-        if (connection->AwaitingLogin) --awaitingLogin_;
+        StopAwaiting(*connection);
         if (--perPeer_[connection->Peer] == 0) perPeer_.erase(connection->Peer);
     } else {
         --refusing_;
@@ -470,9 +473,41 @@ void TSocketServer::Finish(std::list<Connection>::iterator connection) {
 
 void TSocketServer::LoggedIn(Connection& connection) {
     std::lock_guard guard(connectionsLock_);
+    StopAwaiting(connection);
+}
+
+void TSocketServer::StopAwaiting(Connection& connection) {
     if (!connection.AwaitingLogin) return;
     connection.AwaitingLogin = false;
     --awaitingLogin_;
+    if (--awaitingPerPeer_[connection.Peer] <= 0) awaitingPerPeer_.erase(connection.Peer);
+}
+
+bool TSocketServer::CloseOldestIdleAwaiting() {
+    // Of a peer beyond its share when there is one, else of any peer.
+    Connection* oldest = nullptr;
+    bool oldestBeyond = false;
+    for (Connection& each : connections_) {
+        if (!each.Refusal.empty() || !each.AwaitingLogin) continue;
+        const auto peer = awaitingPerPeer_.find(each.Peer);
+        const bool beyond =
+            peer != awaitingPerPeer_.end() && peer->second > PeerAwaitingLoginShare();
+        if (oldest && (oldestBeyond > beyond ||
+                       (oldestBeyond == beyond && oldest->AcceptedAt <= each.AcceptedAt)))
+            continue;
+        std::lock_guard watch(each.WatchLock);
+        if (!each.Running) {
+            oldest = &each;
+            oldestBeyond = beyond;
+        }
+    }
+    if (!oldest) return false;
+    // Its thread sees the connection closed and ends it; it no longer counts as waiting.
+    StopAwaiting(*oldest);
+    oldest->Socket.Shutdown();
+    LogAtMostEverySecond(refusalLines_, "connection from " + oldest->Peer +
+                                            " closed: not logged in, to make room for a new one");
+    return true;
 }
 
 void TSocketServer::Serve(std::list<Connection>::iterator it) {

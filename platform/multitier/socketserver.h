@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -39,7 +40,10 @@ class ERequestTimeout : public base::EDatabaseError {
 // after it was accepted (each message must begin before it; a connection that has not logged
 // in by then is closed), and the connections not yet logged in have a cap of their own below
 // the whole one, so that connections that open a module and never log in cannot keep out the
-// operators who do. A request whose client closes its connection, or that runs past the limit, is
+// operators who do. When they are at their cap, a new connection from a peer address within
+// its small share of them (a quarter, two at least) is served in place of the connection that
+// has waited longest to log in while no request of its runs, which is closed: one of a peer
+// beyond its share when there is one. A request whose client closes its connection, or that runs past the limit, is
 // cancelled through its instance (TRemoteDataModule::CancelRequest). When accepting fails for
 // want of descriptors the listener backs off and goes on once descriptors are free again.
 //
@@ -66,10 +70,12 @@ public:
     void SetMaxConnections(int count);
     int MaxConnectionsPerPeer() const { return maxConnectionsPerPeer_; }
     void SetMaxConnectionsPerPeer(int count);
-    // Connections served at once that have not logged in (yet); beyond them one more is
-    // refused as beyond the other caps.
+    // Connections served at once that have not logged in (yet); beyond them one more from a
+    // peer within its share (PeerAwaitingLoginShare) takes the place of the oldest idle one,
+    // and is refused as beyond the other caps otherwise.
     int MaxAwaitingLogin() const { return maxAwaitingLogin_; }
     void SetMaxAwaitingLogin(int count);
+    int PeerAwaitingLoginShare() const { return std::max(2, maxAwaitingLogin_ / 4); }
     // The time after the accept by which a connection must have logged in (30 s).
     std::chrono::milliseconds LoginTimeout() const { return loginTimeout_; }
     void SetLoginTimeout(std::chrono::milliseconds timeout);
@@ -139,6 +145,11 @@ private:
     void LogAtMostEverySecond(RateLimitedLines& lines, std::string line);
     void Finish(std::list<Connection>::iterator connection);
     void LoggedIn(Connection& connection);
+    // Under connectionsLock_: no longer counted as awaiting its login.
+    void StopAwaiting(Connection& connection);
+    // Under connectionsLock_: closes the connection that has waited longest to log in while
+    // idle, to make room for a new one; false when there is none.
+    bool CloseOldestIdleAwaiting();
     void WatchLoop();
     void ChangeCount(int delta);
     void Log(const std::string& line);
@@ -181,6 +192,7 @@ private:
     };
     std::deque<WaitingRefusal> waitingRefusals_;
     int awaitingLogin_ = 0;  // served_ that have not logged in
+    std::map<std::string, int> awaitingPerPeer_;
     int nextId_ = 1;
 
     std::thread watchThread_;

@@ -74,4 +74,11 @@ void ThrowInvalidColumn(const std::string& name) {
     throw SqlException(207, 16, "Invalid column name '" + name + "'.", ErrorScope::Batch);
 }
 
+void ThrowColumnPermission(const std::string& right, const std::string& column,
+                           const std::string& object, const std::string& database) {
+    throw SqlException(230, 14,
+                       right + " permission denied on column '" + column + "' of object '" +
+                           object + "', database '" + database + "', owner 'dbo'.");
+}
+
 }  // namespace sqlserver

@@ -51,6 +51,10 @@ bool TerminatesStatement(int number);
 [[noreturn]] void ThrowSyntaxNear(const std::string& near, int line);
 [[noreturn]] void ThrowInvalidObject(const std::string& name);
 [[noreturn]] void ThrowInvalidColumn(const std::string& name);
+// 230: the login may not read (right "SELECT") or set ("UPDATE") the column
+// (admin/permissions.h).
+[[noreturn]] void ThrowColumnPermission(const std::string& right, const std::string& column,
+                                        const std::string& object, const std::string& database);
 [[noreturn]] void ThrowObjectExists(const std::string& name);  // 2714
 
 }  // namespace sqlserver

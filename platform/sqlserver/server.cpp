@@ -193,6 +193,42 @@ std::shared_ptr<const VerifiedLogin> Server::Verify(const std::string& login,
     return std::shared_ptr<const VerifiedLogin>(new VerifiedLogin(impl_, login, hash));
 }
 
+bool Server::MayActIn(const std::string& by, const std::string& database) {
+    try {
+        Connection c;
+        RegisterBuiltins(c, nullptr);
+        c.Attach(impl_->MasterFile(), "master");
+        Statement& st = c.Prepare(
+            "SELECT count(*) FROM master.syslogins l WHERE l.name = ?1 COLLATE SS AND "
+            "(l.sysadmin <> 0 OR EXISTS (SELECT 1 FROM master.sysdatabases d WHERE d.sid = l.sid "
+            "AND d.name = ?2 COLLATE SS))");
+        st.Bind(1, by);
+        st.Bind(2, database);
+        const bool may = st.Step() && IntegerOf(st.ColumnValue(0)) > 0;
+        st.Reset();
+        return may;
+    } catch (const StorageError&) {
+        return false;
+    }
+}
+
+std::unique_ptr<Session> Server::LoginFor(const VerifiedLogin& by, const std::string& user,
+                                          const std::string& database) {
+    std::string hash, defaultDb;
+    if (user.empty() || !LookUp(by.login_, hash, defaultDb) || by.server_.lock() != impl_ ||
+        hash != by.hash_ || !MayActIn(by.login_, database))
+        LoginFailed(user);
+    try {
+        return std::make_unique<Session>(
+            std::make_unique<SessionImpl>(impl_, std::string(), database, user));
+    } catch (const SqlException& e) {
+        throw SqlError(e.ToMessage(1));
+    } catch (const StorageError& e) {
+        throw SqlError(
+            Message{4060, 11, 1, 1, "Cannot open the server's databases: " + e.Message()});
+    }
+}
+
 std::unique_ptr<Session> Server::Login(const VerifiedLogin& login, const std::string& database) {
     std::string hash, defaultDb;
     if (!LookUp(login.login_, hash, defaultDb) || login.server_.lock() != impl_ ||

@@ -70,6 +70,13 @@ public:
     // A session for a login verified by this server object, without the password check; Msg
     // 18456 when the login's password has changed since or the login is gone.
     std::unique_ptr<Session> Login(const VerifiedLogin& login, const std::string& database = "");
+    // A session acting as a database user without a login (sp_adduser NULL, 'user'), opened
+    // for it by a verified sysadmin or the database's owner: how an application server lets
+    // each of its users act with that user's own rights. The session has the user's rights in
+    // the database, and in another database those of the user without a login of its name
+    // there (none where there is no such user). Msg 18456 as above, also when `by` may not.
+    std::unique_ptr<Session> LoginFor(const VerifiedLogin& by, const std::string& user,
+                                      const std::string& database);
 
     // The folders that BACKUP, RESTORE and dump devices read and write, and nothing outside
     // them: the data folder's "backup" folder unless others are set here. They are the server
@@ -92,6 +99,8 @@ private:
     void CheckPassword(const std::string& login, const std::string& password, std::string& hash,
                        std::string& defaultDb);
     std::unique_ptr<Session> OpenSession(const std::string& login, const std::string& database);
+    // Whether `by` is a sysadmin or the owner of the database.
+    bool MayActIn(const std::string& by, const std::string& database);
     std::shared_ptr<ServerImpl> impl_;
 };
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -97,7 +99,14 @@ void ExpectGolden(const std::filesystem::path& file, const char* golden) {
 }
 
 TEST_F(TextBackupTest, YearAndPeriodBackupsMatchTheirGoldenFiles) {
+    const mode_t before = ::umask(022);
     ExpectGolden(Backup(-1), "year2001.bak");
+    ::umask(before);
+    // The set's rows are its owner's to read alone.
+    EXPECT_EQ(std::filesystem::status(std::filesystem::path(folder_.Path()) / "backup-1.bak")
+                      .permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     ExpectGolden(Backup(3), "period200103.bak");
 }
 

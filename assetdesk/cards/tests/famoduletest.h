@@ -18,8 +18,9 @@ namespace assetdesk::testing {
 
 // The fixed-asset module of the application server in this process over a copy of the account
 // set with fixed assets, reached through its providers as the client reaches it over its
-// connection. OpenAccountSet makes the copy and adds the operator 司马欧阳明 (password "pass");
-// the test fills the set; LogIn logs the module in as that operator and opens the link.
+// connection. OpenAccountSet makes the copy and adds the operator 司马欧阳明 (password "pass",
+// every function right); the test fills the set; LogIn logs the module in as that operator and
+// opens the link.
 class FaModuleTest : public testsupport::TempFolderTest {
 protected:
     struct InProcess : data::TCustomRemoteServer {
@@ -35,7 +36,9 @@ protected:
             {".", "sa", testsupport::TempAccountSet::SaPassword, "reporter", "report-secret"});
         Sql("insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) "
             "values (2, '司马欧阳明', '', " +
-            bde::QuotedStr(base::HashOperatorPassword("pass")) + ", '1', 0, '0', ' ')");
+            bde::QuotedStr(base::HashOperatorPassword("pass")) + ", '1', 0, '0', ' ')\n"
+            // He holds every function, as the administrator does.
+            "insert into GL_GnQx (UserID, GnID) select 2, GnID from GL_GnQx where UserID = 1");
     }
     void LogIn() {
         module_ = std::make_unique<acctserver::TFAQuery>();

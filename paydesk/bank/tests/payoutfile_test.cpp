@@ -3,6 +3,10 @@
 
 #include "paydesk/bank/payoutfile.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include <fstream>
@@ -263,8 +267,13 @@ protected:
 
 TEST_F(PayoutFileTest, TextFileHoldsTheBytesOfTheText) {
     const std::string path = PathOf("pay.txt");
+    const mode_t before = ::umask(022);
     WritePayoutFile(path, FixedWidthFile());
+    ::umask(before);
     EXPECT_EQ(ReadFile(path), PayoutText(FixedWidthFile()));
+    // The wages are the owner's to read alone.
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(PayoutFileTest, TableFileTakesTheTextsOrElseTheBareValue) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -45,6 +46,28 @@ TEST(OperatorPassword, AStoredValueThatIsNoHashCostsACheckAndNeverMatches) {
         const std::uint64_t before = OperatorPasswordChecks();
         EXPECT_EQ(VerifyOperatorPassword(c.Password, c.Stored), c.Matches);
         EXPECT_EQ(OperatorPasswordChecks() - before, 1u);
+    }
+}
+
+// A stored hash text decides no cost: one that asks for more memory, passes or lanes than the
+// suite's own hashes is refused at the cost of a usual check, never computed as it asks.
+TEST(OperatorPassword, AStoredHashAskingForMoreWorkIsRefusedAtTheUsualCost) {
+    const std::string hash = HashOperatorPassword("口令1");
+    const std::size_t at = hash.find("$m=");
+    const std::size_t end = hash.find('$', at + 1);
+    ASSERT_NE(end, std::string::npos);
+    auto timed = [](const std::string& stored) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(VerifyOperatorPassword("口令1", stored));
+        return std::chrono::steady_clock::now() - start;
+    };
+    const auto usual = timed(hash.substr(0, at) + "$m=65536,t=2,p=1" + hash.substr(end) + "x");
+    for (const char* planted : {"$m=4194304,t=1,p=1", "$m=65536,t=400,p=1", "$m=65536,t=2,p=64"}) {
+        SCOPED_TRACE(planted);
+        const std::uint64_t before = OperatorPasswordChecks();
+        const auto took = timed(hash.substr(0, at) + planted + hash.substr(end));
+        EXPECT_EQ(OperatorPasswordChecks() - before, 1u);
+        EXPECT_LT(took, usual * 5 + std::chrono::milliseconds(500));
     }
 }
 

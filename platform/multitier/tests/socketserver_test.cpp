@@ -681,6 +681,39 @@ TEST_F(SocketServerTest, AConnectionThatDoesNotLogInInTimeIsClosedAndSuchConnect
     EXPECT_EQ(plain->AppServer().CallMethod("Add", {2, 2}), Variant(int64_t{4}));
 }
 
+// Peers that only open connections keep no one else from logging in: when the connections
+// waiting to log in are at their cap, a new one from a peer within its small share of them takes
+// the place of the oldest one of a peer beyond its share, and one from such a peer is refused.
+TEST_F(SocketServerTest, APeerHasASmallShareOfTheConnectionsWaitingToLogIn) {
+    server.Close();
+    server.SetMaxAwaitingLogin(8);
+    server.Open();
+    ASSERT_EQ(server.PeerAwaitingLoginShare(), 2);
+    auto raw = [&](const char* from) {
+        TSocket socket = TSocket::Connect("127.0.0.1", server.Port(), from);
+        socket.WriteAll(Frame(MessageKind::Open, 1,
+                              multitier::EncodePayload(multitier::OpenRequest{"Test.Guarded"})));
+        return socket;
+    };
+    std::vector<TSocket> flood;
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.2", "127.0.0.3", "127.0.0.2",
+                             "127.0.0.3", "127.0.0.2", "127.0.0.3"}) {
+        flood.push_back(raw(from));
+        ASSERT_EQ(AnswerToOpen(flood.back()), "") << from;
+    }
+    TSocket more = raw("127.0.0.2");
+    EXPECT_EQ(AnswerToOpen(more),
+              "Too many connections have not logged in yet (8); try again later");
+    TSocket other = raw("127.0.0.4");
+    EXPECT_EQ(AnswerToOpen(other), "");
+    EXPECT_EQ(AnswerToOpen(flood.front()), "closed") << "the oldest of the flood stays";
+    auto operatorConnection = Connect("Test.Guarded");
+    EXPECT_EQ(operatorConnection->AppServer().CallMethod("LoginOperator", {"admin", "right"}),
+              Variant(true));
+    EXPECT_EQ(AnswerToOpen(flood[1]), "closed") << "the next oldest of the flood stays";
+    EXPECT_EQ(operatorConnection->AppServer().CallMethod("Add", {2, 3}), Variant(int64_t{5}));
+}
+
 TEST_F(SocketServerTest, ARequestPastTheTimeLimitIsCancelledAndTheConnectionGoesOn) {
     server.Close();
     server.SetRequestTimeLimit(std::chrono::milliseconds(200));

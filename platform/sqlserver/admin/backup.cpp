@@ -285,6 +285,9 @@ void AdminCommands::Restore(const AdminStmt& st) {
         DatabaseStmt create(StmtKind::CreateDatabase, st.line);
         create.name = target;
         s_.CreateDatabaseFrom(create, temp);
+        // The copy is the database's file now: its lock stays with the process (see
+        // KeepOpenForProcess).
+        if (removeTemp.lock >= 0) KeepOpenForProcess(std::exchange(removeTemp.lock, -1));
         existing = target;
     } else {
         DatabaseCatalog& cat = s_.Catalog(existing);

@@ -62,6 +62,9 @@ private:
 
     // grants.cpp: GRANT, DENY, REVOKE and the procedures of users, roles and owners.
     void Permission(const AdminStmt& st);
+    void RightsChanged(const std::string& schema);
+    void ColumnPermission(const AdminStmt& st, const ObjectInfo& object, DatabaseCatalog& cat,
+                          const std::vector<std::int64_t>& users);
     void AddRoleMember(const std::vector<Value>& a);
     void DropRoleMember(const std::vector<Value>& a);
     void ChangeDbOwner(const std::vector<Value>& a);

@@ -17,6 +17,16 @@ std::int64_t AdminCommands::PrincipalId(const std::string& schema, const std::st
     return uid;
 }
 
+// Every session of every process reads the rights in the database again: those of this
+// process at their next statement, those of others at their next look at the files (the
+// database's rights version, which the storage keeps in its header).
+void AdminCommands::RightsChanged(const std::string& schema) {
+    const std::string q = QuoteName(schema);
+    const std::int64_t version = IntegerOf(Query("PRAGMA " + q + ".user_version").at(0).at(0));
+    Write("PRAGMA " + q + ".user_version = " + std::to_string(version + 1), {});
+    ++s_.Server().permissionChanges;
+}
+
 void AdminCommands::Permission(const AdminStmt& st) {
     RequireOwner();
     DatabaseCatalog& cat = s_.Catalog(s_.CurrentDatabase());
@@ -33,6 +43,10 @@ void AdminCommands::Permission(const AdminStmt& st) {
     }
     EnsurePermissionTables(s_.Storage(), schema);
     const std::string q = QuoteName(schema);
+    if (!st.columns.empty()) {
+        ColumnPermission(st, *object, cat, users);
+        return;
+    }
     const bool procedure = object->type == "P";
     std::vector<Right> rights;
     for (const auto& [word, unused] : st.options) {
@@ -68,7 +82,42 @@ void AdminCommands::Permission(const AdminStmt& st) {
                        std::int64_t{st.command == AdminCommand::Deny ? 206 : 205}});
         }
     }
-    ++s_.Server().permissionChanges;
+    RightsChanged(schema);
+}
+
+// GRANT, DENY or REVOKE SELECT or UPDATE (columns) ON a table.
+void AdminCommands::ColumnPermission(const AdminStmt& st, const ObjectInfo& object,
+                                     DatabaseCatalog& cat, const std::vector<std::int64_t>& users) {
+    const Right right = st.options[0].first == "update" ? Right::Update : Right::Select;
+    const std::int64_t action = static_cast<int>(right);
+    const auto table = cat.FindTable(object.name);
+    if (!table || object.type == "P")
+        throw SqlException(4613, 16,
+                           std::string("Grantor does not have GRANT permission or the ") +
+                               RightName(right) + " permission does not apply to '" + object.name +
+                               "'.");
+    std::vector<std::string> columns;
+    for (const std::string& name : st.columns) {
+        const int i = table->FindColumn(name);
+        if (i < 0) ThrowInvalidColumn(name);
+        columns.push_back(table->columns[static_cast<std::size_t>(i)].name);
+    }
+    const std::string q = QuoteName(cat.Schema());
+    for (const std::string& column : columns) {
+        for (std::int64_t uid : users) {
+            Write("DELETE FROM " + q +
+                      ".syscolumnprotects WHERE id = ?1 AND uid = ?2 AND action = ?3 AND colname = "
+                      "?4 COLLATE SS",
+                  {std::int64_t{object.id}, uid, action, column});
+            if (st.command != AdminCommand::Revoke)
+                Write("INSERT INTO " + q +
+                          ".syscolumnprotects (id, uid, action, colname, protecttype) VALUES (?1, "
+                          "?2, ?3, ?4, ?5)",
+                      {std::int64_t{object.id}, uid, action, column,
+                       std::int64_t{st.command == AdminCommand::Deny ? 206 : 205}});
+        }
+    }
+    RightsChanged(cat.Schema());
 }
 
 void AdminCommands::AddRoleMember(const std::vector<Value>& a) {
@@ -90,7 +139,7 @@ void AdminCommands::AddRoleMember(const std::vector<Value>& a) {
           {uid, std::int64_t{roleId}});
     Write("INSERT INTO " + q + ".sysmembers (memberuid, groupuid) VALUES (?1, ?2)",
           {uid, std::int64_t{roleId}});
-    ++s_.Server().permissionChanges;
+    RightsChanged(schema);
     Info("'" + member + "' added to role '" + role + "'.");
 }
 
@@ -109,7 +158,7 @@ void AdminCommands::DropRoleMember(const std::vector<Value>& a) {
     EnsurePermissionTables(s_.Storage(), schema);
     Write("DELETE FROM " + QuoteName(schema) + ".sysmembers WHERE memberuid = ?1 AND groupuid = ?2",
           {uid, std::int64_t{roleId}});
-    ++s_.Server().permissionChanges;
+    RightsChanged(schema);
     Info("'" + member + "' dropped from role '" + role + "'.");
 }
 
@@ -129,7 +178,7 @@ void AdminCommands::ChangeDbOwner(const std::vector<Value>& a) {
         throw SqlException(15110, 16,
                            "The proposed new database owner is already a user in the database.");
     Write("UPDATE master.sysdatabases SET sid = ?1 WHERE name = ?2", {logins[0][0], database});
-    ++s_.Server().permissionChanges;
+    RightsChanged("master");
     Info("Database owner changed.");
 }
 

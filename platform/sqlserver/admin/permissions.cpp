@@ -13,6 +13,44 @@ bool HasTable(Connection& c, const std::string& schema, const char* table) {
                 .empty();
 }
 
+// The user's fixed roles and the columns denied to him, for the uid in `rights`.
+void ReadMemberships(Connection& c, const std::string& schema, DatabaseRights& rights) {
+    if (HasTable(c, schema, "syscolumnprotects"))
+        for (const auto& row : c.Rows("SELECT id, colname, action FROM " + QuoteName(schema) +
+                                          ".syscolumnprotects WHERE protecttype = 206 AND uid IN "
+                                          "(0, ?1)",
+                                      {std::int64_t{rights.uid}}))
+            rights.deniedColumns.emplace(static_cast<int>(IntegerOf(row[0])),
+                                         static_cast<int>(IntegerOf(row[2])),
+                                         CatalogKey(TextOf(row[1])));
+    if (HasTable(c, schema, "sysmembers")) {
+        for (const auto& row : c.Rows(
+                 "SELECT groupuid FROM " + QuoteName(schema) + ".sysmembers WHERE memberuid = ?1",
+                 {std::int64_t{rights.uid}})) {
+            switch (IntegerOf(row[0])) {
+                case kDbOwner:
+                    rights.dbo = rights.ddl = true;
+                    break;
+                case kDbDdlAdmin:
+                    rights.ddl = true;
+                    break;
+                case kDbDataReader:
+                    rights.readAll = true;
+                    break;
+                case kDbDataWriter:
+                    rights.writeAll = true;
+                    break;
+                case kDbDenyDataReader:
+                    rights.denyRead = true;
+                    break;
+                case kDbDenyDataWriter:
+                    rights.denyWrite = true;
+                    break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 const char* RightName(Right right) {
@@ -74,32 +112,30 @@ std::optional<DatabaseRights> ReadDatabaseRights(Connection& c, const std::strin
         return std::nullopt;
     }
     rights.uid = static_cast<int>(IntegerOf(users[0][0]));
-    if (HasTable(c, schema, "sysmembers")) {
-        for (const auto& row : c.Rows(
-                 "SELECT groupuid FROM " + QuoteName(schema) + ".sysmembers WHERE memberuid = ?1",
-                 {std::int64_t{rights.uid}})) {
-            switch (IntegerOf(row[0])) {
-                case kDbOwner:
-                    rights.dbo = rights.ddl = true;
-                    break;
-                case kDbDdlAdmin:
-                    rights.ddl = true;
-                    break;
-                case kDbDataReader:
-                    rights.readAll = true;
-                    break;
-                case kDbDataWriter:
-                    rights.writeAll = true;
-                    break;
-                case kDbDenyDataReader:
-                    rights.denyRead = true;
-                    break;
-                case kDbDenyDataWriter:
-                    rights.denyWrite = true;
-                    break;
-            }
-        }
+    ReadMemberships(c, schema, rights);
+    return rights;
+}
+
+std::optional<DatabaseRights> ReadUserRights(Connection& c, const std::string& user,
+                                             const std::string& database,
+                                             const std::string& schema) {
+    DatabaseRights rights;
+    const std::string key = CatalogKey(database);
+    if (key == "tempdb") {
+        rights.dbo = rights.ddl = true;
+        rights.uid = 1;
+        return rights;
     }
+    auto users = c.Rows("SELECT uid FROM " + QuoteName(schema) +
+                            ".sysusers WHERE hasdbaccess <> 0 AND islogin = 0 AND issqlrole = 0 "
+                            "AND name = ?1 COLLATE SS",
+                        {user});
+    if (users.empty()) {
+        if (key == "master") return rights;
+        return std::nullopt;
+    }
+    rights.uid = static_cast<int>(IntegerOf(users[0][0]));
+    ReadMemberships(c, schema, rights);
     return rights;
 }
 
@@ -124,11 +160,19 @@ bool Allows(Connection& c, const std::string& schema, const DatabaseRights& righ
     return granted;
 }
 
+bool AllowsColumn(const DatabaseRights& rights, int id, const std::string& column, Right right) {
+    return rights.dbo ||
+           !rights.deniedColumns.count({id, static_cast<int>(right), CatalogKey(column)});
+}
+
 void EnsurePermissionTables(Connection& c, const std::string& schema) {
     c.Exec("CREATE TABLE IF NOT EXISTS " + QuoteName(schema) +
            ".sysprotects (id INTEGER, uid INTEGER, action INTEGER, protecttype INTEGER)");
     c.Exec("CREATE TABLE IF NOT EXISTS " + QuoteName(schema) +
            ".sysmembers (memberuid INTEGER, groupuid INTEGER)");
+    c.Exec("CREATE TABLE IF NOT EXISTS " + QuoteName(schema) +
+           ".syscolumnprotects (id INTEGER, uid INTEGER, action INTEGER, colname TEXT, "
+           "protecttype INTEGER)");
 }
 
 void ThrowObjectPermission(Right right, const std::string& object, const std::string& database) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <set>
+#include <tuple>
 #include <string>
 
 #include "platform/sqlserver/storage/connection.h"
@@ -15,7 +17,12 @@
 //   of db_ddladmin may define objects. Any other user reads the system tables, and a user table,
 //   view or procedure only through a grant: GRANT/DENY on the object to the user or to public,
 //   or the roles db_datareader, db_datawriter, db_denydatareader and db_denydatawriter. A denial
-//   outweighs a grant. Writing a table needs reading it too.
+//   outweighs a grant. Writing a table needs reading it too. A column denied to the user or to
+//   public (DENY SELECT (column) ON table) is read by no statement of the user, and `*` leaves
+//   it out; one denied for UPDATE is set by no UPDATE of his.
+// - A user who is not dbo defines no procedure, trigger or view (they act as their database's
+//   owner), and a table, its indexes and rows are defined over (ALTER, DROP, TRUNCATE, an index)
+//   only by a user who may update and delete its rows.
 // - master's login table is read by sysadmin logins only.
 // - A statement inside a procedure or a trigger passes unchecked on the objects of the database
 //   that keeps the module: they and the module are one owner's (its dbo's), and whoever may run
@@ -46,6 +53,9 @@ struct DatabaseRights {
     bool ddl = false;  // may create, alter and drop objects
     int uid = 2;       // the user's id in sysusers; guest's without a user
     bool readAll = false, writeAll = false, denyRead = false, denyWrite = false;
+    // The columns denied to the user or public: the object's id, the right (SELECT or UPDATE)
+    // and the column's catalog key.
+    std::set<std::tuple<int, int, std::string>> deniedColumns;
 };
 
 bool IsSysadmin(Connection& connection, const std::string& login);
@@ -54,10 +64,19 @@ bool IsSysadmin(Connection& connection, const std::string& login);
 std::optional<DatabaseRights> ReadDatabaseRights(Connection& connection, const std::string& login,
                                                  const std::string& database,
                                                  const std::string& schema);
+// The rights of a database user without a login (sp_adduser NULL, 'name') whose session a
+// sysadmin or the database's owner opened (Server::LoginFor): every right in tempdb, a guest's
+// in master, nullopt in a database without such a user of that name.
+std::optional<DatabaseRights> ReadUserRights(Connection& connection, const std::string& user,
+                                             const std::string& database,
+                                             const std::string& schema);
 // Whether the rights allow `right` on the object `id` of the database; `system` for a system
 // table, which every user may read.
 bool Allows(Connection& connection, const std::string& schema, const DatabaseRights& rights, int id,
             bool system, Right right);
+
+// Whether the rights let the user read (Select) or set (Update) a column of the object `id`.
+bool AllowsColumn(const DatabaseRights& rights, int id, const std::string& column, Right right);
 
 // Makes the database's grant and membership tables when they are missing.
 void EnsurePermissionTables(Connection& connection, const std::string& schema);

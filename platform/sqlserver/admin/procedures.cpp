@@ -429,8 +429,20 @@ void AdminCommands::ServerRoleMember(const std::vector<Value>& a, bool add) {
 void AdminCommands::AddUser(const std::vector<Value>& a) {
     RequireOwner();
     std::string login = TextOf(a[0]);
-    auto logins =
-        Query("SELECT name, sid FROM master.syslogins WHERE name = ?1 COLLATE SS", {login});
+    std::vector<std::vector<Value>> logins;
+    const bool withoutLogin = IsNullValue(a[0]);
+    if (withoutLogin) {
+        // A user without a login (sp_adduser NULL, 'name'): only a session opened for it by a
+        // sysadmin or the owner acts as it (Server::LoginFor). Its sid is no login's.
+        if (IsNullValue(a[1]) || TextOf(a[1]).empty())
+            throw SqlException(15004, 16, "Name cannot be NULL.");
+        if (sodium_init() < 0) throw SqlException(15007, 16, "The server cannot make a sid.");
+        std::vector<unsigned char> sid(16);
+        randombytes_buf(sid.data(), sid.size());
+        logins.push_back({a[1], sid});
+    } else {
+        logins = Query("SELECT name, sid FROM master.syslogins WHERE name = ?1 COLLATE SS", {login});
+    }
     if (logins.empty()) throw SqlException(15007, 16, "The login '" + login + "' does not exist.");
     std::string user = IsNullValue(a[1]) ? TextOf(logins[0][0]) : TextOf(a[1]);
     std::string q = QuoteName(s_.Catalog(s_.CurrentDatabase()).Schema());
@@ -444,8 +456,8 @@ void AdminCommands::AddUser(const std::vector<Value>& a) {
               "isntname, isntgroup, isntuser, issqluser, isaliased, issqlrole, isapprole) VALUES "
               "((SELECT max(max(uid) + 1, 5) FROM " +
               q +
-              ".sysusers WHERE uid < 16384), 2, ?1, ?2, ?3, ?3, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0)",
-          {user, logins[0][1], now});
+              ".sysusers WHERE uid < 16384), 2, ?1, ?2, ?3, ?3, 0, 0, 1, ?4, 0, 0, 0, 1, 0, 0, 0)",
+          {user, logins[0][1], now, std::int64_t{withoutLogin ? 0 : 1}});
     Info("Granted database access to '" + user + "'.");
 }
 

@@ -154,6 +154,10 @@ BoundExpr Binder::Literal(const Expr& e) const {
 
 BoundExpr Binder::Column(const Expr& e, const Scope& scope) {
     ResolvedColumn c = ResolveColumn(scope, e.qualifier, e.name);
+    if (c.source && c.source->table && c.column &&
+        !context_.MayUseColumn(*c.source->table, c.column->name, false))
+        ThrowColumnPermission("SELECT", c.column->name, c.source->table->name,
+                              c.source->table->database);
     if (c.source == written_) writtenRead_ = true;
     if (c.derived >= 0) {
         BoundExpr value = derived_[static_cast<std::size_t>(c.derived)];

@@ -179,6 +179,7 @@ void Binder::StarColumns(const Expr& e, const Scope& scope, BoundQuery& q) {
     for (const SourceScope* src : sources) {
         if (src->table) {
             for (const auto& c : src->table->columns) {
+                if (!context_.MayUseColumn(*src->table, c.name, false)) continue;
                 BoundItem item;
                 item.star = true;
                 item.column.name = c.name;

@@ -38,6 +38,9 @@ public:
     // Raises 229 "SELECT permission denied" unless the login may read the table: for a
     // table found by ResolveTarget that the statement reads after all.
     virtual void RequireRead(const TableInfo& table) = 0;
+    // Whether the login may read a column of a table it may read: a denied column is named by
+    // no statement (230) and left out of `*`; or set it by an UPDATE (`update`).
+    virtual bool MayUseColumn(const TableInfo& table, const std::string& column, bool update) = 0;
     virtual const SqlType* VariableType(const std::string& name) const = 0;
     virtual const SessionOptions& Options() const = 0;
     // A literal's type in the running text, which may be another of the texts of the

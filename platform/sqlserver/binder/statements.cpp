@@ -340,6 +340,8 @@ std::unique_ptr<const BoundChange> Binder::Update(const UpdateStmt& s) {
             const ColumnInfo& col = t.columns[static_cast<std::size_t>(i)];
             if (col.identity)
                 throw SqlException(8102, 16, "Cannot update identity column '" + col.name + "'.");
+            if (!context_.MayUseColumn(t, col.name, true))
+                ThrowColumnPermission("UPDATE", col.name, t.name, t.database);
             set.column = col.name;
             set.value = c.value->kind == ExprKind::Default
                             ? Default(col)

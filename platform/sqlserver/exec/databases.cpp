@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/sqlserver/exec/session.h"
+#include "platform/sqlserver/functions/builtins.h"
 #include "platform/sqlserver/storage/ownerfiles.h"
 
 // The statements the session runs itself although they define: CREATE and DROP DATABASE and
@@ -95,6 +96,31 @@ void SessionImpl::ExecSelectInto(const SelectStmt& s) {
     runner_.AddRowCount(rows);
 }
 
+namespace {
+
+// A database file with the system tables and nothing else, made under an exclusive lock whose
+// descriptor is returned (LockTemporary).
+int MakeEmptyDatabase(const std::string& file, const std::string& schema) {
+    std::FILE* f = OpenOwnerOnly(file, "wb");
+    if (!f || std::fclose(f) != 0) throw SqlException(3203, 16, "Write on '" + file + "' failed.");
+    const int lock = LockTemporary(file);
+    try {
+        // The system tables' names compare by the server's collation.
+        Connection building;
+        RegisterBuiltins(building, nullptr);
+        building.Exec("ATTACH DATABASE " + QuoteText(file) + " AS " + QuoteName(schema));
+        building.Exec("BEGIN");
+        CreateSystemTables(building, schema, false);
+        building.Exec("COMMIT");
+    } catch (...) {
+        if (lock >= 0) ::close(lock);
+        throw;
+    }
+    return lock;
+}
+
+}  // namespace
+
 void SessionImpl::ExecCreateDatabase(const DatabaseStmt& s) {
     CreateDatabaseFrom(s, "");
 }
@@ -114,26 +140,35 @@ void SessionImpl::CreateDatabaseFrom(const DatabaseStmt& s, const std::string& c
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         std::filesystem::remove(file + suffix, ec);
-    // The file is held locked until the database is registered, so that a server opening the
-    // folder meanwhile leaves it be (a restore's copy is held by the restore).
+    std::string schema = CatalogKey(s.name);
+    // A new database is made whole in a copy of its own first and registered once it is in
+    // place, as a restore's is: the storage's transaction spans the files without making them
+    // one, and a kill on the way leaves a copy that the next start removes, never a registered
+    // database with an empty file. The copy is held locked until the database is registered, so
+    // that a server opening the folder meanwhile leaves it be (a restore's copy is held by the
+    // restore).
     struct Held {
+        std::string copy;
         int lock = -1;
         ~Held() {
+            std::error_code ignored;
+            if (!copy.empty())
+                for (const char* suffix : {"", "-journal"})
+                    std::filesystem::remove(copy + suffix, ignored);
             if (lock >= 0) ::close(lock);
         }
     } held;
-    if (completeFile.empty()) {
-        if (std::FILE* f = OpenOwnerOnly(file, "wb")) std::fclose(f);
-        held.lock = LockTemporary(file);
-    } else {
-        std::filesystem::rename(completeFile, file, ec);
-        if (ec) throw SqlException(3203, 16, "Write on '" + file + "' failed: " + ec.message());
+    std::string complete = completeFile;
+    if (complete.empty()) {
+        held.copy = complete = file + ".writing";
+        held.lock = MakeEmptyDatabase(complete, schema);
     }
-    std::string schema = CatalogKey(s.name);
+    std::filesystem::rename(complete, file, ec);
+    if (ec) throw SqlException(3203, 16, "Write on '" + file + "' failed: " + ec.message());
+    held.copy.clear();
     AttachDatabase(s.name);
     try {
         Atomically([&] {
-            if (completeFile.empty()) CreateSystemTables(connection_, schema, false);
             Statement& st = connection_.Prepare(
                 "INSERT INTO master.sysdatabases (name, dbid, sid, mode, status, status2, crdate, "
                 "reserved, category, "
@@ -155,6 +190,9 @@ void SessionImpl::CreateDatabaseFrom(const DatabaseStmt& s, const std::string& c
         std::filesystem::remove(file, ec);
         throw;
     }
+    // The descriptor of the lock stays open while the process lives: closing any descriptor of
+    // a file drops every lock the process's storage holds on it.
+    if (held.lock >= 0) KeepOpenForProcess(std::exchange(held.lock, -1));
     auto cat = std::make_unique<DatabaseCatalog>(s.name, schema);
     DatabaseCatalog& ref = *cat;
     catalogs_[schema] = std::move(cat);

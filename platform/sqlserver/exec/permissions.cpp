@@ -47,6 +47,21 @@ const char* DefinitionWords(StmtKind kind) {
     }
 }
 
+// Whether a definition makes or drops a module, which acts as its database's owner does.
+bool ActsAsOwner(StmtKind kind) {
+    switch (kind) {
+        case StmtKind::CreateProcedure:
+        case StmtKind::CreateTrigger:
+        case StmtKind::CreateView:
+        case StmtKind::DropProcedure:
+        case StmtKind::DropTrigger:
+        case StmtKind::DropView:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The objects a definition makes, changes or drops.
 std::vector<const ObjectName*> DefinedObjects(const Stmt& s) {
     std::vector<const ObjectName*> names;
@@ -94,7 +109,20 @@ void SessionImpl::ForgetChangedRights() {
     if (changes == seenPermissionChanges_) return;
     seenPermissionChanges_ = changes;
     rights_.clear();
+    rightsVersions_.clear();
     runner_.StalePlans();  // the plans made under the old rights are checked again
+}
+
+void SessionImpl::ForgetRightsChangedElsewhere() {
+    for (const auto& [schema, version] : rightsVersions_) {
+        bool attached = false;
+        for (const auto& [key, catalog] : catalogs_) attached = attached || catalog->Schema() == schema;
+        if (attached && connection_.UserVersion(schema) == version) continue;
+        rights_.clear();
+        rightsVersions_.clear();
+        runner_.StalePlans();
+        return;
+    }
 }
 
 const DatabaseRights& SessionImpl::RightsIn(const std::string& database,
@@ -105,9 +133,14 @@ const DatabaseRights& SessionImpl::RightsIn(const std::string& database,
     DatabaseRights rights;
     if (!TemporarySchema(schema)) {
         std::optional<DatabaseRights> read =
-            ReadDatabaseRights(connection_, state_.login, database, schema);
-        if (!read) ThrowNoDatabaseUser(state_.login, database);
+            state_.actingUser.empty()
+                ? ReadDatabaseRights(connection_, state_.login, database, schema)
+                : ReadUserRights(connection_, state_.actingUser, database, schema);
+        if (!read)
+            ThrowNoDatabaseUser(state_.actingUser.empty() ? state_.login : state_.actingUser,
+                                database);
         rights = *read;
+        rightsVersions_[schema] = connection_.UserVersion(schema);
     }
     return rights_[schema] = rights;
 }
@@ -148,6 +181,12 @@ void SessionImpl::RequireRight(const TableInfo& table, Right right) {
         ThrowObjectPermission(right, table.name, table.database);
 }
 
+bool SessionImpl::MayUseColumn(const TableInfo& table, const std::string& column, bool update) {
+    if (TemporarySchema(table.schema) || Chained(table.database)) return true;
+    return AllowsColumn(RightsIn(table.database, table.schema), table.id, column,
+                        update ? Right::Update : Right::Select);
+}
+
 void SessionImpl::RequireExecuteRight(DatabaseCatalog& catalog, int id, const std::string& name) {
     if (Chained(catalog.Name())) return;
     if (!Allows(connection_, catalog.Schema(), RightsIn(catalog.Name(), catalog.Schema()), id,
@@ -173,8 +212,17 @@ void SessionImpl::RequireDefinitionRight(const Stmt& s) {
             if (auto table = catalog.FindTable(name->name); table && table->type == "S")
                 ThrowSystemCatalogWrite();
         if (Chained(catalog.Name())) continue;
-        if (!RightsIn(catalog.Name(), catalog.Schema()).ddl)
-            ThrowStatementPermission(words, catalog.Name());
+        const DatabaseRights& rights = RightsIn(catalog.Name(), catalog.Schema());
+        if (!rights.ddl) ThrowStatementPermission(words, catalog.Name());
+        if (rights.dbo) continue;
+        // A procedure, a trigger and a view act as the database's owner: only he defines them.
+        if (ActsAsOwner(s.kind)) ThrowStatementPermission(words, catalog.Name());
+        // Defining over a table changes or drops its rows: it takes the rights to do so.
+        if (s.kind != StmtKind::CreateTable && s.kind != StmtKind::Select)
+            if (auto table = catalog.FindTable(name->name); table && table->type == "U") {
+                RequireRight(*table, Right::Update);
+                RequireRight(*table, Right::Delete);
+            }
     }
 }
 

@@ -118,9 +118,10 @@ Value LiteralValue(TokenKind kind, std::string_view text) {
 }
 
 SessionImpl::SessionImpl(std::shared_ptr<ServerImpl> server, std::string login,
-                         const std::string& database)
+                         const std::string& database, std::string actingUser)
     : server_(std::move(server)) {
     state_.login = std::move(login);
+    state_.actingUser = std::move(actingUser);
     state_.spid = server_->NextSpid();
     RegisterBuiltins(connection_, this);
     connection_.Exec("PRAGMA temp_store = MEMORY");
@@ -288,6 +289,8 @@ bool SessionImpl::RefreshCatalogs(bool now) {
     // otherwise now and then for the changes of other processes.
     ForgetChangedRights();
     if (!schemaCheck_.Due(server_->schemaChanges.load()) && !now) return false;
+    // Rights given or taken by another process: the files' rights versions.
+    ForgetRightsChangedElsewhere();
     bool reloaded = false;
     for (auto& [key, cat] : catalogs_)
         if (cat->Schema() != "temp" &&

@@ -43,7 +43,10 @@ class SessionImpl : public FunctionHost,
                     public StatementHost,
                     public RoutineHost {
 public:
-    SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, const std::string& database);
+    // A session of the login, or one acting as the database user without a login `actingUser`
+    // of `database` (`login` then names no one).
+    SessionImpl(std::shared_ptr<ServerImpl> server, std::string login, const std::string& database,
+                std::string actingUser = "");
     ~SessionImpl() override;
 
     BatchResult Execute(std::string_view text);
@@ -58,6 +61,7 @@ public:
     std::shared_ptr<const TableInfo> ResolveTable(const sqlserver::ObjectName& name) override;
     std::shared_ptr<const TableInfo> ResolveTarget(const sqlserver::ObjectName& name) override;
     void RequireRead(const TableInfo& table) override { RequireRight(table, Right::Select); }
+    bool MayUseColumn(const TableInfo& table, const std::string& column, bool update) override;
     const SqlType* VariableType(const std::string& name) const override;
     const SessionOptions& Options() const override { return state_.options; }
     SqlType LiteralTypeOf(const Expr& literal) const override {
@@ -143,8 +147,12 @@ private:
 
     // Permissions (permissions.cpp): the login's rights by database schema.
     std::map<std::string, DatabaseRights> rights_;
+    // The rights version of each database file whose rights were read (Connection::UserVersion).
+    std::map<std::string, int> rightsVersions_;
     long seenPermissionChanges_ = 0;
     void ForgetChangedRights() override;  // when a session changed a grant since they were read
+    // When another process changed a grant in a database whose rights were read.
+    void ForgetRightsChangedElsewhere();
     // The rights in a database; Msg 916 when the login may not use it.
     const DatabaseRights& RightsIn(const std::string& database, const std::string& schema);
     // Whether a statement reaching an object of `database` passes unchecked: it belongs to a

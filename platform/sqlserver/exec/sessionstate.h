@@ -23,6 +23,10 @@ struct SessionState {
     };
 
     std::string login;
+    // The database user without a login that the session acts as (Server::LoginFor), "" for a
+    // login's own session: it has that user's rights, and in each other database those of the
+    // user of its name there without a login, if any.
+    std::string actingUser;
     std::string database;  // the current database
     int spid = 0;
     SessionOptions options;

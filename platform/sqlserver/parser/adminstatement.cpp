@@ -236,7 +236,15 @@ private:
                     Fail();
                 ++pos_;
                 s->options.emplace_back(right == "exec" ? "execute" : right, "");
+                // The right to read or update some columns only: SELECT (name, ...).
+                if ((right == "select" || right == "update") && AcceptOp("(")) {
+                    do {
+                        s->columns.push_back(ExpectName());
+                    } while (AcceptOp(","));
+                    ExpectOp(")");
+                }
             } while (AcceptOp(","));
+            if (!s->columns.empty() && s->options.size() != 1) Fail();
         }
         ExpectWord("on");
         // The owner part (dbo.) names nothing on this server.

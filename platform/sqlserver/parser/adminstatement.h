@@ -52,6 +52,7 @@ struct AdminStmt : Stmt {
     // WITH options and DISK INIT's settings: lower-case name, value as written ("" for none).
     std::vector<std::pair<std::string, std::string>> options;
     std::vector<std::pair<std::string, std::string>> moves;  // MOVE 'logical' TO 'file'
+    std::vector<std::string> columns;  // GRANT, DENY, REVOKE SELECT or UPDATE (columns)
     AdminStmt(AdminCommand c, int line) : Stmt(StmtKind::Admin, line), command(c) {}
 
     bool HasOption(std::string_view name) const;

@@ -361,6 +361,17 @@ void Connection::SetBusyTimeout(int milliseconds) {
     sqlite3_busy_timeout(db_, milliseconds);
 }
 
+int Connection::UserVersion(const std::string& schema) {
+    Statement& s = Prepare("PRAGMA " + QuoteName(schema) + ".user_version");
+    int v = 0;
+    if (s.Step()) {
+        Value x = s.ColumnValue(0);
+        if (auto* i = std::get_if<std::int64_t>(&x)) v = static_cast<int>(*i);
+    }
+    s.Reset();
+    return v;
+}
+
 int Connection::SchemaVersion(const std::string& schema) {
     Statement& s = Prepare("PRAGMA " + QuoteName(schema) + ".schema_version");
     int v = 0;

@@ -123,6 +123,8 @@ public:
     std::int64_t LastInsertRowid() const;
     bool InTransaction() const;
     int SchemaVersion(const std::string& schema);
+    // The file's own counter in its header (user_version): the server's rights version.
+    int UserVersion(const std::string& schema);
     void Interrupt();
     void SetBusyTimeout(int milliseconds);
 

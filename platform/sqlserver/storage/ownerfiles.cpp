@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ int LockTemporary(const std::filesystem::path& path) {
     if (::flock(fd, LOCK_EX) == 0) return fd;
     ::close(fd);
     return -1;
+}
+
+void KeepOpenForProcess(int fd) {
+    static std::mutex lock;
+    static std::vector<int> kept;
+    std::lock_guard guard(lock);
+    kept.push_back(fd);
 }
 
 void RemoveLeftOverTemporaries(const std::filesystem::path& folder) {

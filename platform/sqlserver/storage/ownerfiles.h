@@ -18,6 +18,10 @@ void KeepToOwner(const std::filesystem::path& path);
 // `<file>.writing`, held under an exclusive lock while they are made (the descriptor to close
 // when done, -1 when the lock could not be had).
 int LockTemporary(const std::filesystem::path& path);
+// Keeps a descriptor open until the process ends: the lock of a copy that became a database
+// file. Closing any descriptor of a file drops every lock the process holds on it, the
+// storage's among them, so that another process would take itself for the file's only user.
+void KeepOpenForProcess(int fd);
 // Removes the copies in `folder` that no one is making any more (left by a killed process),
 // with the storage's journals beside them.
 void RemoveLeftOverTemporaries(const std::filesystem::path& folder);

@@ -365,6 +365,110 @@ TEST_F(EnginePermissions, OnlyUsersAndOwnersOpenADatabase) {
               Scalar("select count(*) from master..syslogins"));
 }
 
+// A column denied to a user or to public is read by none of his statements, whatever names it,
+// and `*` leaves it out; one denied for update is set by none of his updates. The owner and the
+// database's own procedures still read it.
+TEST_F(EnginePermissions, ADeniedColumnIsReadByNoStatementOfTheUser) {
+    Ok("use zw0001 exec sp_addrolemember 'db_datareader', 'op' "
+       "exec sp_addrolemember 'db_datawriter', 'op' deny select (v) on card to public "
+       "deny update (k) on card to op");
+    Ok("use zw0001 exec('create procedure cardvalues as select v from card') "
+       "grant execute on cardvalues to op");
+    auto op = As("op");
+    for (const Case& c : std::initializer_list<Case>{
+             {"select v from card", 230},
+             {"select k from card where v = 'one'", 230},
+             {"select k from card order by v", 230},
+             {"select c.k from card c join card d on d.v = c.v", 230},
+             {"select (select max(v) from card)", 230},
+             {"update card set k = k where v like 'o%'", 230},
+             {"update card set v = 'x' where k = 9", 0},
+             {"update card set k = 1 where k = 9", 230},
+             {"insert card (k, v) values (9, 'nine')", 0},
+             {"select k from card", 0},
+             {"exec cardvalues", 0},
+         })
+        EXPECT_EQ(FirstError(*op, c.batch), c.error) << c.batch;
+    const std::string star = IsqlText(op->Execute("select * from card where k = 1"));
+    EXPECT_EQ(star.find("one"), std::string::npos) << star;
+    EXPECT_NE(star.find("k"), std::string::npos) << star;
+    EXPECT_EQ(IsqlText(op->Execute("select v from card")),
+              "Msg 230, Level 14, State 1, Line 1\nSELECT permission denied on column 'v' of "
+              "object 'card', database 'zw0001', owner 'dbo'.\n");
+    EXPECT_EQ(Scalar("select v from zw0001..card where k = 1"), "one");
+    // Denied to the user alone, and revoked again.
+    Ok("use zw0001 revoke select (v) on card from public deny select (v) on card to op");
+    EXPECT_EQ(FirstError(*op, "select v from card"), 230);
+    Ok("use zw0001 revoke select (v) on card from op");
+    EXPECT_EQ(FirstError(*op, "select v from card"), 0);
+    for (const char* wrong : {"deny select (nothere) on card to op", "deny select (k) on cards to op",
+                              "deny select (k), insert on card to op"})
+        EXPECT_NE(FirstError(*session_, std::string("use zw0001 ") + wrong), 0) << wrong;
+}
+
+// A user who may define objects defines no module, which would act as the owner, and defines
+// over a table only what he may change and delete the rows of.
+TEST_F(EnginePermissions, ADefinerWhoIsNoOwnerDefinesNoModuleAndNoTableItMayNotChange) {
+    Ok("use zw0001 exec sp_addrolemember 'db_ddladmin', 'op' "
+       "exec sp_addrolemember 'db_datawriter', 'op' exec sp_addrolemember 'db_datareader', 'op' "
+       "deny update, delete on Reports to op");
+    auto op = As("op");
+    for (const Case& c : std::initializer_list<Case>{
+             {"create table work (k int)", 0},
+             {"alter table card add w int null", 0},
+             {"create index i_card_v on card (v)", 0},
+             {"exec('create procedure mine as select 1')", 262},
+             {"exec('create view cardview as select k from card')", 262},
+             {"exec('create trigger tr_card on card for insert as select 1')", 262},
+             {"drop procedure cards", 262},
+             {"alter table Reports add w int null", 229},
+             {"truncate table Reports", 229},
+             {"drop table Reports", 229},
+             {"create index i_reports on Reports (k)", 229},
+         })
+        EXPECT_EQ(FirstError(*op, c.batch), c.error) << c.batch;
+}
+
+// A sysadmin's or the owner's verified login opens sessions that act as a database user without
+// a login: they have its rights, and in another database only those of such a user of its name
+// there; no one else opens them, and no user that is gone, has a login or is a role is opened.
+TEST_F(EnginePermissions, AnOwnerOpensSessionsActingAsAUserWithoutALogin) {
+    Ok("use zw0001 exec sp_adduser null, 'clerk' grant select on card to clerk "
+       "use other exec sp_adduser null, 'clerk' create table kept (k int) grant select on kept "
+       "to clerk create table hidden (k int)");
+    Ok("use zw0001 exec sp_adduser null, 'nodb'");
+    auto sa = server_->Verify("sa", "secret");
+    auto owner = server_->Verify("owner", "pw-owner");
+    for (const auto* by : {sa.get(), owner.get()}) {
+        auto clerk = server_->LoginFor(*by, "clerk", "zw0001");
+        for (const Case& c : std::initializer_list<Case>{
+                 {"select * from card", 0},
+                 {"insert card values (5, 'x')", 229},
+                 {"select * from Reports", 229},
+                 {"select * from other..kept", 0},
+                 {"select * from other..hidden", 229},
+                 {"select * from master..syslogins", 229},
+                 {"create table #mine (k int) drop table #mine", 0},
+                 {"exec sp_addlogin 'intruder', 'pw-intruder'", 15247},
+                 {"exec sp_adduser 'op', 'op2'", 15247},
+             })
+            EXPECT_EQ(FirstError(*clerk, c.batch), c.error) << by->Name() << ": " << c.batch;
+        auto nodb = server_->LoginFor(*by, "nodb", "zw0001");
+        EXPECT_EQ(FirstError(*nodb, "use other"), 916);
+    }
+    auto op = server_->Verify("op", "pw-op");
+    for (auto [by, user] : {std::pair{op.get(), "clerk"}, std::pair{sa.get(), "nobody"},
+                            std::pair{sa.get(), "op"}, std::pair{sa.get(), "db_owner"}}) {
+        try {
+            server_->LoginFor(*by, user, "zw0001");
+            ADD_FAILURE() << by->Name() << " opened a session for " << user;
+        } catch (const SqlError& e) {
+            EXPECT_TRUE(e.Error().number == 18456 || e.Error().number == 4060)
+                << by->Name() << " for " << user << ": " << e.Error().number;
+        }
+    }
+}
+
 // Backups are read and written only inside the server's backup folders, whoever asks.
 TEST_F(EnginePermissions, BackupsStayInsideTheBackupFolders) {
     const std::filesystem::path outside =

@@ -1,0 +1,211 @@
+#include "acctserver/operatorrights.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "acctserver/sqltext.h"
+#include "platform/base/strutils.h"
+#include "platform/bde/session.h"
+#include "platform/bde/sqltext.h"
+
+namespace acctserver {
+
+namespace {
+
+// The first column of a query's rows, as texts.
+std::vector<std::string> Column(TServerDatabase& database, const std::string& sql) {
+    std::vector<std::string> values;
+    const sqlserver::BatchResult result = database.Execute(sql);
+    if (const sqlserver::ResultSet* rows = result.FirstResultSet())
+        for (const auto& row : rows->rows) {
+            if (row.empty()) continue;
+            if (const auto* text = std::get_if<std::string>(&row[0]))
+                values.push_back(TrimTrailingSpaces(*text));
+            else if (const auto* number = std::get_if<std::int64_t>(&row[0]))
+                values.push_back(std::to_string(*number));
+        }
+    return values;
+}
+
+bool Any(TServerDatabase& database, const std::string& sql) {
+    return !Column(database, sql).empty();
+}
+
+std::string Quoted(const std::string& text) {
+    return bde::QuotedStr(text);
+}
+
+std::set<int> FunctionRights(TServerDatabase& database, int operatorId) {
+    std::set<int> rights;
+    if (!Any(database, "select 1 where object_id('GL_GnQx') is not null")) return rights;
+    for (const std::string& id : Column(database, "select GnID from GL_GnQx where UserID = " +
+                                                      std::to_string(operatorId)))
+        rights.insert(std::stoi(id));
+    return rights;
+}
+
+// What was last given to each login, and to which sets the grants to public were given, in
+// this process: a login whose rights have not changed since is given nothing again.
+std::mutex givenLock;
+// One bringing in step at a time: two logins of one operator would both make his user.
+std::mutex keepingLock;
+std::map<std::string, std::string> givenToLogin;
+std::set<std::string> givenToSet;
+
+std::string Given(const std::map<std::string, std::string>& given, const std::string& login) {
+    std::lock_guard guard(givenLock);
+    auto it = given.find(login);
+    return it == given.end() ? std::string() : it->second;
+}
+
+// The set as the grants given to it know it: its data folder, its name and creation date (a
+// set made again under its name is another one), and its procedures.
+std::string SetStamp(TServerDatabase& database) {
+    const std::vector<std::string> stamp = Column(
+        database, "select convert(varchar(30), crdate, 121) from master..sysdatabases where "
+                  "name = db_name()");
+    const std::vector<std::string> procedures =
+        Column(database, "select str(count(*)) + str(max(id)) from sysobjects where type = 'P'");
+    return bde::TSession::LocalDataFolder().string() + "\n" +
+           Column(database, "select db_name()").at(0) + "\n" + (stamp.empty() ? "" : stamp[0]) +
+           "\n" + (procedures.empty() ? "" : procedures[0]);
+}
+
+// What every operator's user of the set shares: the password column is read by none of them,
+// and every procedure is theirs to run (those of guarded functions are denied user by user).
+void KeepSetInStep(TServerDatabase& database) {
+    const std::string stamp = SetStamp(database);
+    {
+        std::lock_guard guard(givenLock);
+        if (givenToSet.count(stamp)) return;
+    }
+    std::string batch;
+    if (Any(database, "select 1 from syscolumns where id = object_id('GL_CZY') and name = "
+                      "'password'"))
+        batch += "deny select (password) on GL_CZY to public\n";
+    for (const std::string& procedure :
+         Column(database, "select name from sysobjects where type = 'P' order by name"))
+        batch += "grant execute on " + procedure + " to public\n";
+    if (!batch.empty()) database.Execute(batch);
+    std::lock_guard guard(givenLock);
+    givenToSet.insert(stamp);
+}
+
+// The denials and their revocations that make the user's grants follow his function rights.
+std::string GuardStatements(TServerDatabase& database, const std::string& user,
+                            const std::set<int>& rights) {
+    std::string batch;
+    for (const TGuardedObject& object : GuardedObjects()) {
+        const std::string name = object.Name;
+        if (!Any(database, "select 1 where object_id(" + Quoted(name) + ") is not null")) continue;
+        const bool holds = std::any_of(object.Rights.begin(), object.Rights.end(),
+                                       [&](int right) { return rights.count(right) > 0; });
+        if (object.Procedure) {
+            batch += (holds ? "revoke execute on " + name + " from " : "deny execute on " + name +
+                                                                           " to ") +
+                     user + "\n";
+            continue;
+        }
+        std::string columns;
+        for (const std::string& column :
+             Column(database, "select name from syscolumns where id = object_id(" + Quoted(name) +
+                                  ") order by colid")) {
+            const bool open = std::any_of(object.OpenColumns.begin(), object.OpenColumns.end(),
+                                          [&](const char* c) { return base::SameText(c, column); });
+            if (!open) columns += (columns.empty() ? "" : ", ") + column;
+        }
+        const std::string what = holds ? "revoke " : "deny ";
+        const std::string to = holds ? " from " : " to ";
+        batch += what + "insert, delete on " + name + to + user + "\n";
+        if (!columns.empty()) batch += what + "update (" + columns + ") on " + name + to + user + "\n";
+    }
+    return batch;
+}
+
+// The user without a login in the set, with the roles that give what the windows do, and in
+// the system database, where it reads the registry of sets only.
+void KeepUserInStep(TServerDatabase& database, const std::string& user, bool& made) {
+    made = false;
+    const std::string set = Column(database, "select db_name()").at(0);
+    if (!Any(database, "select 1 from sysusers where name = " + Quoted(user))) {
+        database.Execute("exec sp_adduser null, " + Quoted(user) + "\n"
+                         "exec sp_addrolemember 'db_datareader', " + Quoted(user) + "\n"
+                         "exec sp_addrolemember 'db_datawriter', " + Quoted(user) + "\n"
+                         "exec sp_addrolemember 'db_ddladmin', " + Quoted(user));
+        made = true;
+    }
+    if (Any(database, "select 1 from master..sysdatabases where name = 'TavoSys'") &&
+        !Any(database, "select 1 from TavoSys..sysusers where name = " + Quoted(user))) {
+        database.Execute("use TavoSys\nexec sp_adduser null, " + Quoted(user) +
+                         "\ngrant select on TavoGL to [" + user + "]\nuse [" + set + "]");
+        made = true;
+    }
+}
+
+}  // namespace
+
+const std::vector<TGuardedObject>& GuardedObjects() {
+    // The vouchers are made, checked, posted, voided and deleted by the ledger's voucher
+    // functions (44, 46, 47, 143, 144), the card and voucher windows of the fixed-asset client
+    // and the voucher and cost-allocation windows of the payroll client.
+    static const std::vector<int> vouchers{44,   46,   47,   143,  144,  1026, 1029,
+                                           1033, 1040, 1041, 1525, 1527, 1535, 1559};
+    static const std::vector<TGuardedObject> objects{
+        // An operator marks himself in use (syzt) at every login and end of work.
+        {"GL_CZY", false, OperatorManagerRights(), {"syzt"}},
+        {"GL_GnQx", false, OperatorManagerRights(), {}},
+        {"GL_Qxkz", false, OperatorManagerRights(), {}},
+        {"GL_PzQx", false, OperatorManagerRights(), {}},
+        {"GL_Pzml", false, vouchers, {}},
+        {"GL_Pznr", false, vouchers, {}},
+        {"GL_Pzflmx", false, vouchers, {}},
+        // The undo of the fixed-asset close: its period close right.
+        {"FA_UNCLOSE", true, {1055}, {}},
+    };
+    return objects;
+}
+
+const std::vector<int>& OperatorManagerRights() {
+    // The ledger's operator function and either client's operator management.
+    static const std::vector<int> rights{119, 1059, 1531};
+    return rights;
+}
+
+std::string OperatorUserName(const std::string& databaseKey, int operatorId) {
+    std::string name = "operator_";
+    for (char c : databaseKey)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name.substr(0, 100) + "_" + std::to_string(operatorId);
+}
+
+std::string KeepOperatorInStep(TServerDatabase& database, const std::string& databaseKey,
+                               int operatorId) {
+    const std::string login = OperatorUserName(databaseKey, operatorId);
+    std::lock_guard keeping(keepingLock);
+    KeepSetInStep(database);
+    bool made = false;
+    KeepUserInStep(database, login, made);
+    const std::string stamp = SetStamp(database) + "\n";
+    const std::string batch =
+        GuardStatements(database, "[" + login + "]", FunctionRights(database, operatorId));
+    if (!made && Given(givenToLogin, login) == stamp + batch) return login;
+    if (!batch.empty()) database.Execute(batch);
+    std::lock_guard guard(givenLock);
+    givenToLogin[login] = stamp + batch;
+    return login;
+}
+
+void KeepOperatorsInStep(TServerDatabase& database, const std::string& databaseKey) {
+    for (const std::string& id : Column(database, "select ID from GL_CZY where type = '1'"))
+        KeepOperatorInStep(database, databaseKey, std::stoi(id));
+}
+
+bool HoldsFunctionRight(TServerDatabase& database, int operatorId, const std::vector<int>& rights) {
+    const std::set<int> held = FunctionRights(database, operatorId);
+    return std::any_of(rights.begin(), rights.end(),
+                       [&](int right) { return held.count(right) > 0; });
+}
+
+}  // namespace acctserver

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "acctserver/database.h"
+
+namespace acctserver {
+
+// What an operator may do is held by the database server, whatever a client sends. Each
+// operator of an account set acts as a database user of his set without a login
+// (OperatorUserName): only the server opens a session as that user, for him, once his password
+// matched (sqlserver::Server::LoginFor). The user reaches no other database but the system
+// database, where a user of its name reads the registry of sets and nothing else.
+// In his set the user reads and writes what the clients' windows read and write (the roles
+// db_datareader, db_datawriter and db_ddladmin, and EXECUTE on every procedure), except:
+//
+// - the password column of the operator table, which no operator's statement reads (the check
+//   of a password is the server's CheckOperator);
+// - the objects below, which he writes or runs only while he holds one of their function rights
+//   (GL_GnQx); without one, a denial outweighs the roles. A table's denial covers INSERT and
+//   DELETE and an UPDATE of any column but those left open.
+//
+// The grants follow the rights each time the operator logs in, and whenever a statement of an
+// operator who manages operators has run (the operator window changes rights that way).
+struct TGuardedObject {
+    const char* Name;  // a table or a procedure of the set
+    bool Procedure;    // EXECUTE; else the table's writes
+    std::vector<int> Rights;
+    std::vector<const char*> OpenColumns;  // columns of a guarded table every operator updates
+};
+const std::vector<TGuardedObject>& GuardedObjects();
+
+// The function rights of managing operators and their rights, in the ledger and either client.
+const std::vector<int>& OperatorManagerRights();
+// The function right of defining wage items (the payroll module's AddWageItem, ChangeWageItem).
+inline constexpr int WageItemsRight = 1514;
+
+// The database user an operator of a set acts as: named by the set's database name as the
+// server spells it (case folded) and the operator's ID.
+std::string OperatorUserName(const std::string& databaseKey, int operatorId);
+
+// Makes the operator's users when they are missing and brings his grants in step with his
+// function rights; runs on a connection of the server's own login to the set (a sysadmin or the
+// set's owner), which it leaves in the set. Returns the user's name.
+std::string KeepOperatorInStep(TServerDatabase& database, const std::string& databaseKey,
+                               int operatorId);
+// The same for every operator of the set.
+void KeepOperatorsInStep(TServerDatabase& database, const std::string& databaseKey);
+
+// Whether the operator holds any of the function rights, as GL_GnQx holds them now; false when
+// the set keeps no rights.
+bool HoldsFunctionRight(TServerDatabase& database, int operatorId, const std::vector<int>& rights);
+
+}  // namespace acctserver

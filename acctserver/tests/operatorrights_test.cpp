@@ -1,0 +1,237 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "acctserver/faquery.h"
+#include "acctserver/rmgzserver5.h"
+#include "platform/data/packet.h"
+#include "serverfixture.h"
+
+namespace acctserver::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+// The fixture's sets with the rights tables, the voucher tables and the undo of the close, as an
+// account set has them. In zw0001 Zhang is a clerk who holds no function right and Wang holds
+// the rights of managing operators (1059), making vouchers (1040), the close (1055) and the wage
+// items (1514). Clients reach the server over its socket.
+class OperatorRightsTest : public LoopbackFixture {
+protected:
+    void SetUp() override {
+        LoopbackFixture::SetUp();
+        for (const char* set : {"zw0001", "zw0002"}) {
+            Sql(set,
+                "create table GL_GnQx (UserID int not null, GnID int not null, "
+                "primary key (UserID, GnID))\n"
+                "create table GL_Qxkz (UserID int not null, Kzlx char(1) not null, "
+                "Kzdm char(16) not null)\n"
+                "create table GL_PzQx (UserID int not null, qxlx char(1) not null, "
+                "pzsr char(1) null)\n"
+                "create table GL_Pzml (kjqj char(6) not null, pzh int not null, zy varchar(20) null)\n"
+                "create table GL_Pznr (kjqj char(6) not null, pzh int not null, je money null)\n"
+                "insert GL_Pzml values ('202601', 1, 'depreciation')\n"
+                "insert GL_Pznr values ('202601', 1, 100)\n"
+                "insert GL_GnQx values (2, 1059) insert GL_GnQx values (2, 1040)\n"
+                "insert GL_GnQx values (2, 1055) insert GL_GnQx values (2, 1514)");
+            Sql(set,
+                "create procedure FA_UNCLOSE @gsdm char(1), @sYM char(6) as "
+                "select count(*) as n from FA_LB");
+        }
+    }
+
+    // A connection of a module with the operator logged in to zw0001.
+    std::unique_ptr<multitier::TSocketConnection> As(const char* progId, Operator who) {
+        auto connection = Connect(progId);
+        auto& server = connection->AppServer();
+        EXPECT_TRUE(server.CallMethod("NewLogin", {"", "zw0001", "", ""}).AsBoolean());
+        EXPECT_TRUE(server.CallMethod("CheckOperator", {who.Name, who.Password}).AsBoolean());
+        return connection;
+    }
+
+    // The server's message for a request, "" when it ran.
+    static std::string Refusal(const std::function<void()>& request) {
+        try {
+            request();
+            return {};
+        } catch (const base::Exception& e) {
+            return e.Message().empty() ? std::string("refused") : e.Message();
+        }
+    }
+};
+
+// A privileged routine or write, as a client sends it.
+struct PrivilegedCase {
+    const char* what;
+    const char* progId;
+    // "provider:<name>" for a data request, "unclose" (the undo's procedure provider) or
+    // "AddWageItem".
+    const char* how;
+    const char* text;
+};
+
+// Every privileged routine and every write its right covers is refused to the clerk, whatever
+// provider or method carries it, and nothing it would change is changed; the operator who holds
+// the right is let through.
+TEST_F(OperatorRightsTest, AnOperatorWithoutTheRightIsRefusedEachPrivilegedRoutineAndWrite) {
+    const std::vector<PrivilegedCase> cases{
+        {"a new operator", FAQueryProgId, "provider:ProviderSave",
+         "insert GL_CZY (ID, name, password, type, groupID) values (9, 'x', 'h', '1', 0)"},
+        {"another's password", FAQueryProgId, "provider:ProviderSave",
+         "update GL_CZY set password = 'h' where ID = 9"},
+        {"another's group", RMGZServer5ProgId, "provider:ProviderDynamicGart",
+         "update GL_CZY set groupID = 0, type = '1' where ID = 9"},
+        {"an operator deleted", FAQueryProgId, "provider:ProviderSave_Brel",
+         "delete from GL_CZY where ID = 9"},
+        {"rights given", FAQueryProgId, "provider:ProviderSave", "insert GL_GnQx values (9, 1059)"},
+        {"rights given in one batch", FAQueryProgId, "provider:ProviderSaveZJjs",
+         "delete from GL_GnQx where UserID = 9 insert GL_GnQx values (9, 1055)"},
+        {"data rights", RMGZServer5ProgId, "provider:DataSetProviderSave",
+         "insert GL_Qxkz values (9, '1', '01')"},
+        {"voucher rights", FAQueryProgId, "provider:ProviderDynamicPUB",
+         "delete from GL_PzQx where UserID = 9"},
+        {"a voucher deleted", FAQueryProgId, "provider:ProviderSave",
+         "delete from GL_Pzml where pzh = 9"},
+        {"voucher lines deleted", RMGZServer5ProgId, "provider:ProviderDynamicBrel",
+         "delete from GL_Pznr where pzh = 9"},
+        {"a voucher made", FAQueryProgId, "provider:ProviderDynamicDosk",
+         "insert GL_Pzml values ('202601', 9, 'x') delete from GL_Pzml where pzh = 9"},
+        {"the voucher table changed", FAQueryProgId, "provider:ProviderSave",
+         "alter table GL_Pzml add x int null"},
+        {"the voucher lines emptied", FAQueryProgId, "provider:ProviderSave",
+         "truncate table GL_Pznr"},
+        {"the close undone", FAQueryProgId, "unclose", ""},
+        {"the close undone by its text", RMGZServer5ProgId, "provider:ProviderDynamicFume",
+         "exec FA_UNCLOSE ' ', '202601'"},
+        {"a wage item defined", RMGZServer5ProgId, "AddWageItem", ""},
+        {"a rights table dropped", FAQueryProgId, "provider:ProviderSave", "drop table GL_PzQx"},
+    };
+    const std::vector<std::string> before = Rows("zw0001", "select ID, name, password, groupID "
+                                                           "from GL_CZY order by ID");
+    for (const PrivilegedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Operator who : {Zhang, Wang}) {
+            auto connection = As(c.progId, who);
+            auto& server = connection->AppServer();
+            const std::string how = c.how;
+            const std::string refusal = Refusal([&] {
+                if (how.rfind("provider:", 0) == 0) {
+                    server.AS_DataRequest(how.substr(9), c.text);
+                } else if (how == "unclose") {
+                    data::TParams params;
+                    params.CreateParam(data::ftString, "@gsdm", data::ptInput).SetAsString(" ");
+                    params.CreateParam(data::ftString, "@sYM", data::ptInput).SetAsString("202601");
+                    int records = 0;
+                    data::Variant owner;
+                    server.AS_GetRecords("DataSetProviderUnclose", -1, records,
+                                         data::grMetaData | data::grReset, "", params, owner);
+                } else {
+                    server.CallMethod("AddWageItem", {" ", "01", "x", 99, "item", "gz99", "N", 12,
+                                                      2, "0"});
+                }
+            });
+            if (who.Name == Zhang.Name) {
+                EXPECT_THAT(refusal, HasSubstr(how == "AddWageItem" ? "right" : "permission"))
+                    << "the clerk ran it";
+            } else if (how != "AddWageItem") {
+                // The wage item's tables are not in the fixture: only its right is checked.
+                EXPECT_EQ(refusal, "") << "refused to the operator who holds the right";
+            } else {
+                EXPECT_THAT(refusal, ::testing::Not(HasSubstr("right")));
+            }
+        }
+    }
+    EXPECT_EQ(Rows("zw0001", "select ID, name, password, groupID from GL_CZY order by ID"),
+              before);
+    EXPECT_EQ(Rows("zw0001", "select count(*) from GL_GnQx where UserID <> 9"),
+              std::vector<std::string>{"4"});
+    EXPECT_EQ(Rows("zw0001", "select count(*) from GL_Pzml"), std::vector<std::string>{"1"});
+    // What every operator does stays open to the clerk: his own in-use mark and the books.
+    auto clerk = As(FAQueryProgId, Zhang);
+    clerk->AppServer().AS_DataRequest("ProviderSave", "update GL_CZY set syzt = '1' where ID = 1 "
+                                                      "update FA_LB set je = 7 where lbdm = '02'");
+    EXPECT_EQ(Rows("zw0001", "select syzt from GL_CZY where ID = 1"),
+              std::vector<std::string>{"1"});
+    EXPECT_EQ(Rows("zw0001", "select je from FA_LB where lbdm = '02'"),
+              std::vector<std::string>{"7"});
+}
+
+// No provider of either module hands out a password column, whoever asks and however the text
+// names it; the operators themselves are still listed.
+TEST_F(OperatorRightsTest, NoProviderReturnsAPasswordColumn) {
+    struct ReadCase {
+        const char* progId;
+        const char* provider;
+        bool commandText;  // the text as a records request's command text, not a data request
+    };
+    const ReadCase providers[] = {
+        {FAQueryProgId, "ProviderSelect", false},
+        {FAQueryProgId, "ProviderStaticPUB", false},
+        {FAQueryProgId, "ProviderTempBrel", false},
+        {FAQueryProgId, "ProviderZJjs", false},
+        {RMGZServer5ProgId, "ProviderStaticGart", false},
+        {RMGZServer5ProgId, "ProviderStaticFume", false},
+        {RMGZServer5ProgId, "DataSetProviderZyxx", true},
+        {RMGZServer5ProgId, "PQueryGS", true},
+    };
+    const char* texts[] = {
+        "select password from GL_CZY",
+        "select name from GL_CZY where password like '%'",
+        "select max(password) from GL_CZY",
+        "select top 1 name from GL_CZY order by password",
+        "select (select password from GL_CZY where ID = 1) as p",
+        "select convert(varchar(200), password) from GL_CZY",
+    };
+    for (Operator who : {Zhang, Wang}) {
+        for (const ReadCase& p : providers) {
+            SCOPED_TRACE(p.provider);
+            auto connection = As(p.progId, who);
+            auto& server = connection->AppServer();
+            auto read = [&](const std::string& text) {
+                if (!p.commandText) return data::VariantToPacket(server.AS_DataRequest(p.provider, text));
+                data::TParams params;
+                int records = 0;
+                data::Variant owner;
+                return server.AS_GetRecords(p.provider, -1, records,
+                                            data::grMetaData | data::grReset, text, params, owner);
+            };
+            for (const char* text : texts)
+                EXPECT_THAT(Refusal([&] { read(text); }), HasSubstr("permission")) << text;
+            const data::DataPacket all = read("select * from GL_CZY order by ID");
+            EXPECT_EQ(all.Rows.size(), 3u);
+            for (const data::PacketField& field : all.Fields)
+                EXPECT_NE(base::LowerCase(field.Name), "password");
+        }
+    }
+}
+
+// An operator of one set reaches nothing of another, nor the server's own tables; the registry
+// of sets is all he reads beyond his own set.
+TEST_F(OperatorRightsTest, AnOperatorOfOneSetReachesNothingOfAnother) {
+    for (const char* progId : {FAQueryProgId, RMGZServer5ProgId}) {
+        SCOPED_TRACE(progId);
+        auto connection = As(progId, Wang);
+        auto& server = connection->AppServer();
+        const char* statement =
+            progId == std::string(FAQueryProgId) ? "ProviderSave" : "ProviderDynamicGart";
+        const char* select =
+            progId == std::string(FAQueryProgId) ? "ProviderSelect" : "ProviderStaticGart";
+        for (const char* text : {"select * from zw0002..FA_LB", "select * from zw0002.dbo.GL_CZY",
+                                 "select * from master..syslogins"})
+            EXPECT_NE(Refusal([&] { server.AS_DataRequest(select, text); }), "") << text;
+        for (const char* text :
+             {"use zw0002", "update zw0002..FA_LB set je = 0", "insert TavoSys..TavoGL (zth) values ('9')",
+              "exec zw0002..FA_UNCLOSE ' ', '202601'", "exec sp_addlogin 'intruder', 'pw-intruder'",
+              "create database intruded"})
+            EXPECT_NE(Refusal([&] { server.AS_DataRequest(statement, text); }), "") << text;
+        EXPECT_EQ(AnswerRows(server.AS_DataRequest(select, "select count(*) from TavoSys..TavoGL")),
+                  std::vector<std::string>{"2"});
+        EXPECT_EQ(AnswerRows(server.AS_DataRequest(select, "select db_name()")),
+                  std::vector<std::string>{"zw0001"});
+    }
+    EXPECT_EQ(Rows("zw0002", "select je from FA_LB order by lbdm"),
+              (std::vector<std::string>{"100", "20.5"}));
+    EXPECT_EQ(Rows("TavoSys", "select count(*) from TavoGL"), std::vector<std::string>{"2"});
+}
+
+}  // namespace
+}  // namespace acctserver::testing
