@@ -24,7 +24,8 @@ void NameRepeatedFields(data::DataPacket& packet) {
     }
 }
 
-std::string TFixedSqlProvider::Batch(const data::TParams& values) const {
+std::string TFixedSqlProvider::Batch(data::TParams& values) const {
+    const std::string text = TextFor(values);
     std::string batch;
     for (const TProviderParam& param : params_) {
         const bool integer = param.DataType == data::ftInteger;
@@ -35,10 +36,15 @@ std::string TFixedSqlProvider::Batch(const data::TParams& values) const {
             integer ? data::Variant(value->Value.AsInt64()) : data::Variant(value->AsString());
         batch += "select " + param.Name + " = " + SqlLiteral(literal) + "\n";
     }
-    return batch + text_;
+    return batch + text;
 }
 
 data::Variant TFixedSqlProvider::DataRequest(const data::Variant& input) {
+    if (setSqlRequests_) {
+        passedThrough_ = true;
+        query_.SetSQL(input.AsString());
+        return {};
+    }
     if (!passThrough_) return multitier::TCustomProvider::DataRequest(input);
     passedThrough_ = true;
     return TSelectProvider::DataRequest(input);

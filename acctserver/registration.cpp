@@ -2,6 +2,7 @@
 
 #include "acctserver/faquery.h"
 #include "acctserver/rmgzserver5.h"
+#include "acctserver/sqlserverpub.h"
 
 namespace acctserver {
 
@@ -9,6 +10,8 @@ void RegisterServerModules(multitier::TRemoteDataModuleRegistry& registry) {
     registry.RegisterRemoteDataModule(FAQueryProgId, [] { return std::make_unique<TFAQuery>(); });
     registry.RegisterRemoteDataModule(RMGZServer5ProgId,
                                       [] { return std::make_unique<TRMGZServer5>(); });
+    registry.RegisterRemoteDataModule(SqlServerPubProgId,
+                                      [] { return std::make_unique<TSqlServerPub>(); });
 }
 
 }  // namespace acctserver

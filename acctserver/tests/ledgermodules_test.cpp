@@ -1,0 +1,366 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "acctserver/loginguard.h"
+#include "acctserver/registration.h"
+#include "acctserver/serversettings.h"
+#include "acctserver/sqlserverpub.h"
+#include "acctserver/sqltext.h"
+#include "platform/base/strutils.h"
+#include "platform/bde/session.h"
+#include "platform/multitier/socketconnection.h"
+#include "platform/multitier/socketserver.h"
+#include "serverfixture.h"
+#include "testsupport/accountset/tempallmodulesset.h"
+
+namespace acctserver::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+constexpr const char* Admin = "系统管理员";
+
+// Three vouchers of period 202601 and a line of each, and a staff member.
+constexpr const char* Seed = R"(
+insert into GL_Pzml (gsdm, kjqj, pzly, pzh, pzrq, srID, sr, jsr, srrq, shrq, jzrq, zt, pzje)
+  values ('', '202601', '01', '0001', '20260105', 1, 'sr1', 'jsr', '20260105', '', '', 0, 10)
+insert into GL_Pzml (gsdm, kjqj, pzly, pzh, pzrq, srID, sr, jsr, srrq, shrq, jzrq, zt, pzje)
+  values ('', '202601', '01', '0002', '20260106', 1, 'sr2', 'jsr', '20260106', '', '', 0, 20)
+insert into GL_Pzml (gsdm, kjqj, pzly, pzh, pzrq, srID, sr, jsr, srrq, shrq, jzrq, zt, pzje)
+  values ('', '202601', '01', '0003', '20260107', 1, 'sr3', 'jsr', '20260107', '', '', 0, 30)
+insert into GL_Pznr (gsdm, kjqj, pzly, pzh, flh, zy, kmdm, wbdm, je)
+  values ('', '202601', '01', '0001', 1, 'z1', '101', '', 10)
+insert into GL_Pznr (gsdm, kjqj, pzly, pzh, flh, zy, kmdm, wbdm, je)
+  values ('', '202601', '01', '0002', 1, 'z2', '101', '', 20)
+insert into GL_Pznr (gsdm, kjqj, pzly, pzh, flh, zy, kmdm, wbdm, je)
+  values ('', '202601', '01', '0003', 1, 'z3', '101', '', 30)
+delete from PubZyxx
+insert into PubZyxx (zydm, gsdm, zyxm, bmdm, zylb, zw) values ('Z01', '0001', '张工', '01', '01', 'a')
+insert into PubZyxx (zydm, gsdm, zyxm, bmdm, zylb, zw) values ('Z02', '0001', '李工', '01', '01', 'b')
+)";
+
+// The rows of the tables an update may touch, each table's rows in key order.
+constexpr const char* Vouchers = "select pzh, sr, pzje from GL_Pzml order by pzh";
+constexpr const char* Lines = "select pzh, flh, zy, je from GL_Pznr order by pzh, flh";
+constexpr const char* Staff = "select zydm, zyxm, zw from PubZyxx order by zydm";
+
+// The server's modules on a loopback port over a copy of the set with every module.
+class LedgerModulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bde::TSession::SetLocalDataFolder(set_.DataFolder());
+        SetServerSettings(
+            {".", "sa", testsupport::TempAccountSet::SaPassword, DirectUser, DirectPassword});
+        OperatorLoginGuard().SetSettings({});
+        // The fiscal-indicator client's correspondence table, which no creation makes.
+        Run("create table zb_dzk (dzkdm varchar(20) not null primary key, dzkmc varchar(60) null)");
+        Run(Seed);
+        RegisterServerModules(registry_);
+        listener_ = std::make_unique<multitier::TSocketServer>(registry_);
+        listener_->Open();
+    }
+    void TearDown() override {
+        listener_->Close();
+        bde::TSession::SetLocalDataFolder({});
+    }
+
+    void Run(const std::string& batch) {
+        auto session = set_.Session();
+        sqlserver::BatchResult result = session->Execute(batch);
+        ASSERT_FALSE(result.Failed()) << sqlserver::IsqlText(result) << "\nin: " << batch;
+    }
+    std::vector<std::string> Rows(const std::string& select) {
+        std::vector<std::string> rows;
+        auto session = set_.Session();
+        sqlserver::BatchResult result = session->Execute(select);
+        if (const sqlserver::ResultSet* set = result.FirstResultSet())
+            for (const auto& row : set->rows) {
+                std::string line;
+                for (std::size_t i = 0; i < row.size(); ++i) {
+                    std::string text;
+                    if (const auto* s = std::get_if<std::string>(&row[i])) text = *s;
+                    if (const auto* n = std::get_if<std::int64_t>(&row[i]))
+                        text = std::to_string(*n);
+                    if (const auto* d = std::get_if<double>(&row[i]))
+                        text = std::to_string(static_cast<long long>(*d));
+                    line += (i ? "|" : "") + TrimTrailingSpaces(text);
+                }
+                rows.push_back(line);
+            }
+        return rows;
+    }
+
+    // A connection to a module, with the administrator logged in unless a password is given.
+    std::unique_ptr<multitier::TSocketConnection> Client(
+        const char* progId, const char* password = testsupport::TempAccountSet::AdminPassword,
+        bool expectLogin = true) {
+        auto connection = std::make_unique<multitier::TSocketConnection>();
+        connection->SetAddress("127.0.0.1");
+        connection->SetPort(listener_->Port());
+        connection->SetServerName(progId);
+        connection->Open();
+        auto& server = connection->AppServer();
+        EXPECT_TRUE(server.CallMethod("NewLogin", {"", "zw0001", "", ""}).AsBoolean());
+        EXPECT_EQ(server.CallMethod("CheckOperator", {Admin, password}).AsBoolean(), expectLogin);
+        return connection;
+    }
+
+    static data::DataPacket Records(data::IAppServer& server, const std::string& provider,
+                                    data::TParams params = {}) {
+        int records = 0;
+        data::Variant owner;
+        return server.AS_GetRecords(provider, -1, records, data::grMetaData | data::grReset, {},
+                                    params, owner);
+    }
+
+    testsupport::TempAllModulesSet set_;
+    multitier::TRemoteDataModuleRegistry registry_;
+    std::unique_ptr<multitier::TSocketServer> listener_;
+};
+
+// The providers of each module that a records request with no parameters opens.
+const std::vector<std::string>& LedgerRecordProviders() {
+    static const std::vector<std::string> names{
+        "DataSetProviderBMXX",      "DataSetProviderKMXX",       "DataSetProviderZYXX",
+        "DataSetProviderYHDZD",     "DataSetProviderWLYW",       "DataSetProviderKMYE",
+        "DataSetProviderYHRJZ",     "DataSetProviderYHZH",       "DataSetProviderYETJB",
+        "DataSetProviderJSGX",      "DataSetProviderFZYE",       "DataSetProviderKMZXX",
+        "DataSetProviderKMZNR",     "DataSetProviderDLZGSNR",    "DataSetProviderDLZGSML",
+        "DataSetProviderFFKMGX",    "DataSetProviderGS",         "DataSetProviderDQ",
+        "DataSetProviderWLDW",      "DataSetProviderWLDW4ZYS",   "DataSetProviderPZML",
+        "DataSetProviderPZNR",      "DataSetProviderFLMX",       "DataSetProviderReadPZML",
+        "DataSetProviderReadPZNR",  "DataSetProviderReadPZFLMX", "DataSetProviderPZ",
+        "DataSetProviderPZFLMX",    "DataSetProviderPZNotePad",  "DataSetProviderPZFW",
+        "DataSetProviderPZHZTemp",  "DataSetProviderPZZY",       "DataSetProviderPZLX",
+        "DataSetProviderCompany",   "DataSetProviderGST",        "DataSetProviderZDFL",
+        "DataSetProviderSZDFL",     "DataSetProviderZDJZ",       "DataSetProviderCZRZ",
+        "DataSetProviderBizh",      "DataSetProviderHLB",        "DataSetProviderJZ",
+        "DataSetProviderKJQJ",      "DataSetProviderFZXZL",      "DataSetProviderFZXLB",
+        "DataSetProviderXMZL",      "DataSetProviderFZSM",       "DataSetProviderZJLX",
+        "DataSetProviderXMKM",      "DataSetProviderXMKMSave",   "DataSetProviderKMXM",
+        "DataSetProviderXMKMSS",    "DataSetProviderWLKM",       "DataSetProviderWLKMSS",
+        "DataSetProviderKMYS",      "DataSetProviderKMYSSave",   "DataSetProviderFZYS",
+        "DataSetProviderFZYSSave",  "DataSetProviderHSDW",       "DataSetProviderZTCS",
+        "DataSetProviderPubAppend", "DataSetProviderCZY",        "DataSetProviderGN",
+        "DataSetProviderGNQX",      "DataSetProviderQXKZ",       "DataSetProviderSHQX",
+        "DataSetProviderDosk",      "DataSetProviderPZHZ",       "DataSetProviderQMDZ",
+        "DataSetProviderYSGYMX",    "DataSetProviderXJLLTJ",     "DataSetProviderKMYSKZ",
+        "DataSetProviderFZYSKZ"};
+    return names;
+}
+
+// The providers that answer data requests only: pass-through, set-SQL and command providers.
+const std::vector<std::string>& LedgerRequestProviders() {
+    static const std::vector<std::string> names{
+        "DataSetProviderPub",        "DataSetProviderExec",       "DataSetProviderData",
+        "DataSetProviderSelect",     "DataSetProviderStatic",     "DataSetProviderStatic2",
+        "DataSetProviderYEB",        "DataSetProviderUpdate",     "DataSetProviderDynamic",
+        "DataSetProviderSave",       "DataSetProviderSavePZ",     "DataSetProviderNewSavePZ",
+        "DataSetProviderTreeSelect", "DataSetProviderDBGridKMXX", "DataSetProviderZB1",
+        "DataSetProviderZB2",        "DataSetProviderZB3",        "DataSetProviderKMZKM",
+        "DataSetProviderFFKM1",      "DataSetProviderFFKM2",      "DataSetProviderUSER",
+        "DataSetProviderPubB",       "DataSetProviderQMJZ",       "DataSetProviderQMFJZ"};
+    return names;
+}
+
+TEST_F(LedgerModulesTest, EveryLedgerProviderAnswersTheOperatorAndRefusesAConnectionWithoutOne) {
+    auto client = Client(SqlServerPubProgId);
+    auto& server = client->AppServer();
+    for (const std::string& name : LedgerRecordProviders()) {
+        SCOPED_TRACE(name);
+        data::TParams params;
+        // The budget analysis needs its year and months.
+        if (name == "DataSetProviderYSGYMX") {
+            params.CreateParam(data::ftString, "kjnd", data::ptInput).Value = data::Variant("2026");
+            params.CreateParam(data::ftInteger, "qsy", data::ptInput).Value = data::Variant(1);
+            params.CreateParam(data::ftInteger, "jsy", data::ptInput).Value = data::Variant(12);
+        }
+        EXPECT_NO_THROW(Records(server, name, params));
+    }
+    for (const std::string& name : LedgerRequestProviders()) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(server.AS_DataRequest(name, "select count(*) from GL_Pzml"));
+    }
+
+    auto stranger = Client(SqlServerPubProgId, "wrong", false);
+    auto& refused = stranger->AppServer();
+    std::vector<std::string> all = LedgerRecordProviders();
+    all.insert(all.end(), LedgerRequestProviders().begin(), LedgerRequestProviders().end());
+    for (const std::string& name : all) {
+        SCOPED_TRACE(name);
+        EXPECT_ANY_THROW(Records(refused, name));
+        EXPECT_ANY_THROW(refused.AS_DataRequest(name, "select count(*) from GL_Pzml"));
+    }
+}
+
+// A provider's first row modified in one column, and the rows of the tables afterwards.
+struct UpdateCase {
+    const char* provider;
+    std::vector<std::pair<std::string, std::string>> params;
+    const char* column;
+    const char* value;
+    std::vector<std::string> vouchers, lines, staff;  // empty: refused, all as before
+};
+
+TEST_F(LedgerModulesTest, AnUpdateObjectWritesTheRowOfItsTableAndNothingElse) {
+    const std::vector<std::string> vouchers = Rows(Vouchers), lines = Rows(Lines),
+                                   staff = Rows(Staff);
+    const std::vector<UpdateCase> cases{
+        {"DataSetProviderPZML",
+         {{"gsdm", ""}, {"kjqj", "202601"}, {"pzly", "01"}, {"pzh", "0002"}},
+         "sr",
+         "new",
+         {"0001|sr1|10", "0002|new|20", "0003|sr3|30"},
+         lines,
+         staff},
+        {"DataSetProviderReadPZNR",
+         {{"gsdm", ""}, {"kjqj", "202601"}, {"pzly", "01"}, {"PzhFrom", "0001"}, {"pzhTo", "0003"}},
+         "zy",
+         "line",
+         vouchers,
+         {"0001|1|z1|10", "0002|1|line|20", "0003|1|z3|30"},
+         staff},
+        {"DataSetProviderZYXX", {}, "zw", "c", vouchers, lines, {"Z01|张工|c", "Z02|李工|b"}},
+        // An update object without statements, and a list without an update table.
+        {"DataSetProviderReadPZML",
+         {{"gsdm", ""}, {"kjqj", "202601"}, {"pzly", "01"}, {"PzhFrom", "0001"}, {"pzhTo", "0003"}},
+         "sr",
+         "no",
+         {},
+         {},
+         {}},
+        {"DataSetProviderPZFW",
+         {{"xj", "0"},
+          {"gsdm", "%"},
+          {"KjqjFrom", "202601"},
+          {"KjqjTo", "202601"},
+          {"pzly", "%"},
+          {"PzhFrom", "0002"},
+          {"PzhTo", "0002"},
+          {"srIDFrom", "0"},
+          {"srIDTo", "9"}},
+         "zt",
+         "9",
+         {},
+         {},
+         {}},
+    };
+    auto client = Client(SqlServerPubProgId);
+    auto& server = client->AppServer();
+    for (const UpdateCase& c : cases) {
+        SCOPED_TRACE(c.provider);
+        data::TParams params;
+        for (const auto& [name, value] : c.params) {
+            data::TParam& p = params.CreateParam(
+                name.rfind("srID", 0) == 0 ? data::ftInteger : data::ftString, name, data::ptInput);
+            p.Value =
+                name.rfind("srID", 0) == 0 ? data::Variant(std::stoi(value)) : data::Variant(value);
+        }
+        data::DataPacket delta = Records(server, c.provider, params);
+        ASSERT_FALSE(delta.Rows.empty());
+        delta.Rows.resize(1);
+        std::size_t column = 0;
+        while (column < delta.Fields.size() && !base::SameText(delta.Fields[column].Name, c.column))
+            ++column;
+        ASSERT_LT(column, delta.Fields.size());
+        data::PacketRow& row = delta.Rows[0];
+        row.OldValues = row.Values;
+        row.Status = data::usModified;
+        row.Values[column] = std::isdigit(static_cast<unsigned char>(c.value[0]))
+                                 ? data::Variant(std::stoi(c.value))
+                                 : data::Variant(std::string(c.value));
+        int errors = 0;
+        data::Variant owner;
+        if (c.vouchers.empty()) {
+            EXPECT_ANY_THROW(server.AS_ApplyUpdates(c.provider, delta, 0, errors, owner));
+            EXPECT_EQ(Rows(Vouchers), vouchers);
+        } else {
+            EXPECT_TRUE(server.AS_ApplyUpdates(c.provider, delta, 0, errors, owner).empty());
+            EXPECT_EQ(Rows(Vouchers), c.vouchers);
+            EXPECT_EQ(Rows(Lines), c.lines);
+            EXPECT_EQ(Rows(Staff), c.staff);
+            Run("delete from GL_Pzml delete from GL_Pznr");
+            Run(Seed);
+        }
+    }
+}
+
+TEST_F(LedgerModulesTest, AFailedStatementInABatchOrAStatementLeavesTheTablesAndAnswersTheFailure) {
+    auto client = Client(SqlServerPubProgId);
+    auto& server = client->AppServer();
+    const std::vector<std::string> vouchers = Rows(Vouchers);
+    for (const char* provider : {"DataSetProviderSavePZ", "DataSetProviderNewSavePZ"}) {
+        SCOPED_TRACE(provider);
+        for (const char* line :
+             {"ClearSQL", "update GL_Pzml set sr = 'x' where pzh = '0001'",
+              "insert into GL_Pzml (gsdm, kjqj, pzly, pzh) values (null, null, null, null)",
+              "update GL_Pzml set sr = 'y' where pzh = '0003'", "ExecSQL"})
+            server.AS_DataRequest(provider, line);
+        EXPECT_THAT(PacketRows(Records(server, provider)), ElementsAre("ERROR"));
+        EXPECT_EQ(Rows(Vouchers), vouchers);
+    }
+    EXPECT_ANY_THROW(server.AS_DataRequest("DataSetProviderExec", "delete from No_Such_Table"));
+    server.AS_DataRequest("DataSetProviderExec", "update GL_Pzml set sr = 'e' where pzh = '0001'");
+    EXPECT_THAT(Rows("select sr from GL_Pzml where pzh = '0001'"), ElementsAre("e"));
+}
+
+TEST_F(LedgerModulesTest, TheVoucherListsTakeTheirRangesAsTheClientSendsThem) {
+    Run("insert into GL_Pzml (gsdm, kjqj, pzly, pzh, pzrq, srID, sr, jsr, srrq, shrq, jzrq, zt, "
+        "pzje) "
+        "values ('', '202601', '01', 'A000009', '20260108', 1, 's', 'j', '20260108', '', '', 0, 1) "
+        "insert into GL_Pzml (gsdm, kjqj, pzly, pzh, pzrq, srID, sr, jsr, srrq, shrq, jzrq, zt, "
+        "pzje) "
+        "values ('', '202601', '01', 'BC000010', '20260108', 1, 's', 'j', '20260108', '', '', 0, "
+        "1)");
+    auto client = Client(SqlServerPubProgId);
+    auto& server = client->AppServer();
+    auto box = [&](const std::string& from, const std::string& to) {
+        data::TParams params;
+        for (const auto& [name, value] :
+             std::vector<std::pair<std::string, std::string>>{{"xj", "0"},
+                                                              {"gsdm", "%"},
+                                                              {"kjqjfrom", "202601"},
+                                                              {"kjqjto", "202601"},
+                                                              {"pzly", "%"},
+                                                              {"DateFrom", "2026-01-01"},
+                                                              {"DateTo", "20261231"},
+                                                              {"PzhFrom", from},
+                                                              {"PzhTo", to}})
+            params.CreateParam(data::ftString, name, data::ptInput).Value = data::Variant(value);
+        params.CreateParam(data::ftInteger, "srIdFrom", data::ptInput).Value = data::Variant(0);
+        params.CreateParam(data::ftInteger, "srIdTo", data::ptInput).Value = data::Variant(9);
+        std::vector<std::string> numbers;
+        data::DataPacket packet = Records(server, "DataSetProviderPZNotePad", params);
+        for (std::size_t i = 0; i < packet.Fields.size(); ++i)
+            if (base::SameText(packet.Fields[i].Name, "pzh"))
+                for (const auto& row : packet.Rows)
+                    numbers.push_back(TrimTrailingSpaces(row.Values[i].AsString()));
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    };
+    // As texts "A000009" lies above "0003"; by the value of the last six characters 9 lies
+    // below 10, and 3 below both.
+    EXPECT_THAT(box("0002", "A999999"), ElementsAre("0002", "0003", "A000009"));
+    EXPECT_THAT(box("000003",
+                    "\xFF"
+                    "000009"),
+                ElementsAre("0003", "A000009"));
+    EXPECT_THAT(box("000009",
+                    "\xFF"
+                    "000010"),
+                ElementsAre("A000009", "BC000010"));
+
+    data::TParams range;
+    for (const auto& [name, value] :
+         std::vector<std::pair<std::string, std::string>>{{"gsdm", ""},
+                                                          {"kjqj", "202601"},
+                                                          {"pzly", "01"},
+                                                          {"PzhFrom", "0001"},
+                                                          {"pzhTo", "0003"}})
+        range.CreateParam(data::ftString, name, data::ptInput).Value = data::Variant(value);
+    EXPECT_THAT(PacketRows(Records(server, "DataSetProviderReadPZNR", range)).size(), 1u);
+}
+
+}  // namespace
+}  // namespace acctserver::testing
