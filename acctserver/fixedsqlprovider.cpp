@@ -62,6 +62,12 @@ data::DataPacket TFixedSqlProvider::GetRecords(int count, int& recordsOut, int o
     return packet;
 }
 
+void TFixedSqlProvider::Execute(const std::string& commandText, data::TParams& params,
+                                data::Variant& ownerData) {
+    if (commandText.empty() && !passedThrough_) query_.SetSQL(Batch(params));
+    TQueryProvider::Execute(commandText, params, ownerData);
+}
+
 data::TParams TFixedSqlProvider::GetParams(data::Variant&) {
     data::TParams params;
     for (const TProviderParam& param : params_)

@@ -38,6 +38,10 @@ public:
                                 const std::string& commandText, data::TParams& params,
                                 data::Variant& ownerData) override;
     data::TParams GetParams(data::Variant& ownerData) override;
+    // Runs the fixed text with the client's values for its effect (a command text, where the
+    // provider accepts one, in its place).
+    void Execute(const std::string& commandText, data::TParams& params,
+                 data::Variant& ownerData) override;
 
 protected:
     // The fixed text for the values a records request sent, which it may adjust.

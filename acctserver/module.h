@@ -12,6 +12,10 @@
 
 namespace acctserver {
 
+// The account-set registry of the system database without the columns that hold a login.
+inline constexpr const char* AccountSetRegistryText =
+    "select zth, ztmc, dwmc, cjr, cjrq, dbname, ljxt, syzt from TavoSys.dbo.TavoGL";
+
 // What every remote data module of the server shares: the instance's own database connection,
 // its queries and providers, the login to an account set, the operator check, and the methods
 // of the command protocol that the modules offer.

@@ -2,6 +2,7 @@
 
 #include "acctserver/faquery.h"
 #include "acctserver/rmgzserver5.h"
+#include "acctserver/serverzj.h"
 #include "acctserver/sqlserverpub.h"
 
 namespace acctserver {
@@ -12,6 +13,7 @@ void RegisterServerModules(multitier::TRemoteDataModuleRegistry& registry) {
                                       [] { return std::make_unique<TRMGZServer5>(); });
     registry.RegisterRemoteDataModule(SqlServerPubProgId,
                                       [] { return std::make_unique<TSqlServerPub>(); });
+    registry.RegisterRemoteDataModule(ServerZJProgId, [] { return std::make_unique<TServerZJ>(); });
 }
 
 }  // namespace acctserver

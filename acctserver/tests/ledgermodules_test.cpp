@@ -3,7 +3,9 @@
 
 #include "acctserver/loginguard.h"
 #include "acctserver/registration.h"
+#include "acctserver/servernotices.h"
 #include "acctserver/serversettings.h"
+#include "acctserver/serverzj.h"
 #include "acctserver/sqlserverpub.h"
 #include "acctserver/sqltext.h"
 #include "platform/base/strutils.h"
@@ -106,6 +108,7 @@ protected:
         return connection;
     }
 
+public:
     static data::DataPacket Records(data::IAppServer& server, const std::string& provider,
                                     data::TParams params = {}) {
         int records = 0;
@@ -360,6 +363,156 @@ TEST_F(LedgerModulesTest, TheVoucherListsTakeTheirRangesAsTheClientSendsThem) {
                                                           {"pzhTo", "0003"}})
         range.CreateParam(data::ftString, name, data::ptInput).Value = data::Variant(value);
     EXPECT_THAT(PacketRows(Records(server, "DataSetProviderReadPZNR", range)).size(), 1u);
+}
+
+// Every provider of a module, by how a client first asks it: with a data request, a records
+// request or an execute request (with the parameters given); "" where it answers, else a part
+// of the failure it must answer.
+enum Ask { AskRequest, AskRecords, AskExecute };
+struct ProviderCase {
+    const char* provider;
+    Ask ask;
+    std::vector<std::pair<std::string, std::string>> params = {};
+    const char* failure = "";
+};
+
+data::TParams ParamsOf(const std::vector<std::pair<std::string, std::string>>& values) {
+    data::TParams params;
+    for (const auto& [name, value] : values) {
+        const bool number = !value.empty() && std::isdigit(static_cast<unsigned char>(value[0])) &&
+                            value.size() < 3;
+        params.CreateParam(number ? data::ftInteger : data::ftString, name, data::ptInput).Value =
+            number ? data::Variant(std::stoi(value)) : data::Variant(value);
+    }
+    return params;
+}
+
+void ExpectEveryProviderAnswers(data::IAppServer& server, data::IAppServer& refused,
+                                const std::vector<ProviderCase>& cases) {
+    for (const ProviderCase& c : cases) {
+        SCOPED_TRACE(c.provider);
+        std::string failure;
+        try {
+            data::TParams params = ParamsOf(c.params);
+            data::Variant owner;
+            if (c.ask == AskRecords)
+                LedgerModulesTest::Records(server, c.provider, params);
+            else if (c.ask == AskExecute)
+                server.AS_Execute(c.provider, {}, params, owner);
+            else
+                server.AS_DataRequest(c.provider, "select count(*) from GL_Pzml");
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (*c.failure)
+            EXPECT_THAT(failure, ::testing::HasSubstr(c.failure));
+        else
+            EXPECT_EQ(failure, "");
+        EXPECT_ANY_THROW(LedgerModulesTest::Records(refused, c.provider, ParamsOf(c.params)));
+        EXPECT_ANY_THROW(refused.AS_DataRequest(c.provider, "select count(*) from GL_Pzml"));
+    }
+}
+
+const std::vector<std::pair<std::string, std::string>> Posting{
+    {"wjzdate", "20260101"}, {"nowdate", "20260131"}, {"czyname", "a"}, {"czyid", "1"},
+    {"xsws", "2"},           {"gsdm", "0001"},        {"kjqj", "01"},   {"hllx", "1"},
+    {"rmb", "RMB"},          {"stzhdm", ""},          {"stdjh", ""}};
+const std::vector<std::pair<std::string, std::string>> Balances{
+    {"cxrq", "20260131"}, {"gsdm", "0001"}, {"kjnd", "2026"},    {"kjqj", "01"},
+    {"hllx", "1"},        {"bwbdm", "RMB"}, {"bwbmc", "人民币"}, {"xsws", "2"}};
+
+TEST_F(LedgerModulesTest, EveryFundsProviderAnswersTheOperatorAndRefusesAConnectionWithoutOne) {
+    auto client = Client(ServerZJProgId);
+    auto stranger = Client(ServerZJProgId, "wrong", false);
+    std::vector<std::pair<std::string, std::string>> exchange = Posting;
+    exchange.emplace_back("zhbj", "0");
+    std::vector<ProviderCase> cases{
+        {"ProviderTreeSelect", AskRequest},
+        {"ProviderSavePZ", AskRequest},
+        {"DataSetProviderSave", AskRequest},
+        {"ProviderDynamic", AskRequest},
+        {"ProviderZJ_cjhk", AskRequest},
+        {"ProviderPub", AskRequest},
+        {"DataSetProviderYHDZD", AskRecords},
+        {"DataSetProviderYHRJZ", AskRecords},
+        {"DataSetProviderYHZH", AskRecords},
+        {"DataSetProviderYEHZ", AskRecords, Balances},
+        {"DataSetProviderYemxb", AskRecords, Balances},
+        {"DataSetProviderJZ", AskExecute, Posting},
+        {"DataSetProviderJJJZ", AskExecute, Posting},
+        {"DataSetProviderZWJXJZ", AskExecute, exchange},
+        {"DataSetProviderZFBR", AskRecords, {}, "ZJSP_ZFBR"},
+        {"DataSetProviderLXJS1",
+         AskExecute,
+         {{"wjzdate", "20260101"},
+          {"ksdate", "20260101"},
+          {"jsdate", "20260131"},
+          {"czyname", "a"},
+          {"czyid", "1"},
+          {"gsdm", "0001"},
+          {"kjqj", "01"},
+          {"hllx", "1"},
+          {"djhtemp", ""},
+          {"zhdmtemp", ""},
+          {"dwdmtemp", ""},
+          {"rmb", "RMB"},
+          {"xsws", "2"}}},
+        {"DataSetProviderZhlxmxb",
+         AskRecords,
+         {{"qsrq", "20260101"},
+          {"jsrq", "20260131"},
+          {"zhdm", ""},
+          {"gsdm", "0001"},
+          {"xsws", "2"}}},
+        {"DataSetProviderZFGJMXB", AskRecords, {{"nowdate", "20260131"}, {"dwdm", ""}}},
+        {"DataSetProviderZFGJHZB", AskRecords, {{"kjnd", "2026"}, {"dwdm", ""}}},
+        {"DataSetProviderZJCheck",
+         AskRecords,
+         {{"begindate", "20260101"}, {"enddate", "20260131"}, {"zhdm", ""}, {"bj", "0"}}},
+        {"DataSetProviderDKLX", AskRecords, {}, "ZJSP_DKLX"},
+        {"DataSetProviderPZ", AskRecords, {}, "syntax"},
+        // A table the funds set does not hold.
+        {"DataSetProviderPZMBFZ", AskRecords, {}, "zj_pzmbfz"},
+    };
+    for (const char* name :
+         {"DataSetProviderMail", "ProviderStatic", "Providerzj_zhdy", "Provider_cuikb",
+          "ProviderZJ_dkb_cx", "Providerzj_savekb", "ProviderZJ_nbcj_cx", "ProviderZJ_hkb",
+          "ProviderZJ_jzlx_cx1", "ProviderZJ_jsb_cx1"})
+        cases.push_back({name, AskRequest});
+    for (const char* name :
+         {"DataSetProviderGN",        "DataSetProviderGNQX",   "DataSetProviderSHqx",
+          "DataSetProviderQXKZ",      "DataSetProviderCZY",    "DataSetProviderCZRZ",
+          "DataSetProviderXZZT",      "ProviderLogin",         "DataSetProviderGS",
+          "DataSetProviderZHXZ",      "DataSetProviderXTXX",   "DataSetProviderLX",
+          "DataSetProviderJxrsz",     "Providerzj_jxrsz",      "Providerzj_jxrszzb",
+          "DataSetProviderJXRZB",     "Providerzj_dwdy",       "Providerzj_llsz",
+          "Providerzj_llszzb",        "Providerzj_qkb",        "DataSetProviderXMDL",
+          "DataSetProviderXmzhkm",    "DataSetProviderXmdlzb", "DataSetProviderZHKM",
+          "DataSetProviderPzmb",      "DataSetProviderFKTZD",  "DataSetProviderFKTZDTP",
+          "DataSetProviderPZML",      "DataSetProviderPZNR",   "DataSetProviderPZML1",
+          "DataSetProviderPZNR1",     "DataSetProviderFLMX1",  "DataSetProviderFLMX",
+          "DataSetProviderRPZML",     "DataSetProviderRPznr",  "DataSetProviderReadPZFLMX",
+          "DataSetProviderPZNODEPAD", "DataSetProviderPZFW"})
+        cases.push_back({name, AskRecords});
+    ExpectEveryProviderAnswers(client->AppServer(), stranger->AppServer(), cases);
+}
+
+TEST_F(LedgerModulesTest, TheFundsTreeSelectSendsNoticesToTheServerWindowAndKeepsItsQuery) {
+    auto client = Client(ServerZJProgId);
+    auto& server = client->AppServer();
+    ServerNotices().TakeAll();
+    server.AS_DataRequest("ProviderTreeSelect", "select count(*) from GL_Pzml");
+    for (const char* notice : {"@ST1[张三]资金管理<测试账套>", "*ST1[张三]期末结账"})
+        EXPECT_TRUE(server.AS_DataRequest("ProviderTreeSelect", notice).IsNull());
+    EXPECT_THAT(PacketRows(Records(server, "ProviderTreeSelect")), ElementsAre("3"));
+    const std::vector<TServerNotice> notices = ServerNotices().TakeAll();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].Kind, '@');
+    EXPECT_EQ(notices[0].SystemName, "资金管理");
+    EXPECT_EQ(notices[1].Kind, '*');
+    EXPECT_EQ(notices[1].Station, "ST1");
+    EXPECT_EQ(notices[1].Operator, "张三");
+    EXPECT_EQ(notices[1].Operation, "期末结账");
 }
 
 }  // namespace
