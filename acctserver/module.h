@@ -72,6 +72,9 @@ protected:
     // The module's database alias: the name its database goes by in the instance's session.
     explicit TAcctServerModule(const std::string& alias);
 
+    // The database a NewLogin without a name connects to; without one it fails.
+    void SetEmptyLoginDatabase(std::string name) { emptyLoginDatabase_ = std::move(name); }
+
     TServerQuery& AddQuery(std::string sql = {});
     // A provider of kind P over a query, registered under its name.
     template <class P, class... Args>
@@ -117,6 +120,7 @@ private:
     std::string loginDatabaseKey_;  // the database as the server names it, case folded
     std::string loggedOperator_;    // the operator of the login, "" before one succeeded
     std::string updateTableName_;
+    std::string emptyLoginDatabase_;
 };
 
 }  // namespace acctserver

@@ -1,9 +1,12 @@
 #include "acctserver/registration.h"
 
 #include "acctserver/faquery.h"
+#include "acctserver/rmcmdata.h"
 #include "acctserver/rmgzserver5.h"
+#include "acctserver/serverwldw.h"
 #include "acctserver/serverzj.h"
 #include "acctserver/sqlserverpub.h"
+#include "acctserver/zbserver.h"
 
 namespace acctserver {
 
@@ -14,6 +17,10 @@ void RegisterServerModules(multitier::TRemoteDataModuleRegistry& registry) {
     registry.RegisterRemoteDataModule(SqlServerPubProgId,
                                       [] { return std::make_unique<TSqlServerPub>(); });
     registry.RegisterRemoteDataModule(ServerZJProgId, [] { return std::make_unique<TServerZJ>(); });
+    registry.RegisterRemoteDataModule(RMCMDataProgId, [] { return std::make_unique<TRMCMData>(); });
+    registry.RegisterRemoteDataModule(ZBServerProgId, [] { return std::make_unique<TZBServer>(); });
+    registry.RegisterRemoteDataModule(ServerWldwProgId,
+                                      [] { return std::make_unique<TServerWldw>(); });
 }
 
 }  // namespace acctserver

@@ -3,11 +3,14 @@
 
 #include "acctserver/loginguard.h"
 #include "acctserver/registration.h"
+#include "acctserver/rmcmdata.h"
 #include "acctserver/servernotices.h"
 #include "acctserver/serversettings.h"
+#include "acctserver/serverwldw.h"
 #include "acctserver/serverzj.h"
 #include "acctserver/sqlserverpub.h"
 #include "acctserver/sqltext.h"
+#include "acctserver/zbserver.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/session.h"
 #include "platform/multitier/socketconnection.h"
@@ -513,6 +516,133 @@ TEST_F(LedgerModulesTest, TheFundsTreeSelectSendsNoticesToTheServerWindowAndKeep
     EXPECT_EQ(notices[1].Station, "ST1");
     EXPECT_EQ(notices[1].Operator, "张三");
     EXPECT_EQ(notices[1].Operation, "期末结账");
+}
+
+// The pass-through providers of the three small modules, asked with a data request.
+std::vector<ProviderCase> Requests(std::initializer_list<const char*> names) {
+    std::vector<ProviderCase> cases;
+    for (const char* name : names) cases.push_back({name, AskRequest});
+    return cases;
+}
+
+TEST_F(LedgerModulesTest, EveryProviderOfTheCashierFiscalAndUnitModulesAnswersOnlyTheOperator) {
+    struct Module {
+        const char* progId;
+        std::vector<ProviderCase> cases;
+    };
+    std::vector<ProviderCase> cashier = Requests(
+        {"DataSetProviderCMStatic",   "DataSetProviderCMDynamic", "DataSetProviderPubStatic",
+         "DataSetProviderPubDynamic", "DataSetProviderPub",       "DataSetProviderSavePZ",
+         "ProviderTreeSelect",        "DataSetProviderXJSK",      "DataSetProviderXJFK",
+         "DataSetProviderYHSK",       "DataSetProviderYHFK",      "DataSetProviderYHBPSK",
+         "DataSetProviderYHBPFK",     "DataSetProviderYHHPSK",    "DataSetProviderYHHPFK",
+         "DataSetProviderWTSKSK",     "DataSetProviderWTSKFK",    "DataSetProviderTSCFSK",
+         "DataSetProviderTSCFFK",     "DataSetProviderSYCDSK",    "DataSetProviderSYCDFK",
+         "DataSetProviderYHCDSK",     "DataSetProviderYHCDFK",    "DataSetProviderHDJSSK",
+         "DataSetProviderHDJSFK"});
+    cashier.push_back({"DataSetProviderCMStaticTemp", AskRecords});
+    // A select opens no transaction for the commit to end.
+    cashier.push_back({"DataSetProviderEXEC", AskRequest, {}, "BEGIN TRANSACTION"});
+    const std::vector<Module> modules{
+        {RMCMDataProgId, cashier},
+        {ZBServerProgId,
+         Requests({"DataSetProviderPubStatic", "DataSetProviderPubDynamic",
+                   "DataSetProviderSearchFume", "DataSetProviderSearchPemb",
+                   "DataSetProviderSearchVorn", "DataSetProviderSearchGart",
+                   "DataSetProviderSaveFume", "DataSetProviderSavePemb", "DataSetProviderSaveVorn",
+                   "DataSetProviderSaveGart", "DataSetProviderSearchTisk", "DataSetProviderFZX",
+                   "DataSetProviderSaveTisk", "ProviderTreeSelect"})},
+        {ServerWldwProgId,
+         Requests({"DataSetProviderZW", "DataSetProviderwlkm", "DataSetProviderdqfl",
+                   "DataSetProviderKmSel", "DataSetProviderztxz", "DataSetProviderqx",
+                   "DataSetProviderwldw"})},
+    };
+    for (const Module& module : modules) {
+        SCOPED_TRACE(module.progId);
+        auto client = Client(module.progId);
+        auto stranger = Client(module.progId, "wrong", false);
+        ExpectEveryProviderAnswers(client->AppServer(), stranger->AppServer(), module.cases);
+    }
+}
+
+TEST_F(LedgerModulesTest, TheCashierCommitsItsStatementOnlyWhenItSucceedsAndAnswersTheFailure) {
+    Run("create table CM_Probe (dm char(2) not null primary key, mc varchar(20) null)");
+    auto client = Client(RMCMDataProgId);
+    auto& server = client->AppServer();
+    server.AS_DataRequest("DataSetProviderEXEC",
+                          "begin transaction insert into CM_Probe values ('01', 'one')");
+    EXPECT_THAT(Rows("select dm from CM_Probe"), ElementsAre("01"));
+
+    EXPECT_ANY_THROW(
+        server.AS_DataRequest("DataSetProviderEXEC",
+                              "begin transaction insert into CM_Probe values ('02', 'two') "
+                              "insert into CM_Probe values ('01', 'again')"));
+    EXPECT_THAT(Rows("select dm from CM_Probe"), ElementsAre("01"));
+    // The connection is usable afterwards, with no transaction left open.
+    server.AS_DataRequest("DataSetProviderEXEC",
+                          "begin transaction insert into CM_Probe values ('03', 'three')");
+    EXPECT_THAT(Rows("select dm from CM_Probe order by dm"), ElementsAre("01", "03"));
+
+    // ExecSql stops at the first failure and takes back what ran before it.
+    EXPECT_FALSE(server
+                     .CallMethod("ExecSql",
+                                 {"begin transaction", "insert into CM_Probe values ('04', 'four')",
+                                  "insert into CM_Probe values ('01', 'dup')"})
+                     .AsBoolean());
+    EXPECT_THAT(Rows("select dm from CM_Probe order by dm"), ElementsAre("01", "03"));
+}
+
+TEST_F(LedgerModulesTest, TwoCashierClientsApplyTheirUpdatesToTheTablesTheyNamed) {
+    Run("create table CM_Probe (dm char(2) not null primary key, mc varchar(20) null) "
+        "create table CM_Other (dm char(2) not null primary key, mc varchar(20) null) "
+        "insert into CM_Probe values ('01', 'p') insert into CM_Other values ('01', 'o')");
+    auto first = Client(RMCMDataProgId);
+    auto second = Client(RMCMDataProgId);
+    for (auto [client, table, value] :
+         {std::tuple{first.get(), "CM_Probe", "p2"}, std::tuple{second.get(), "CM_Other", "o2"}}) {
+        SCOPED_TRACE(table);
+        auto& server = client->AppServer();
+        EXPECT_TRUE(server.CallMethod("SetTableName", {std::string(table)}).AsBoolean());
+        server.AS_DataRequest("DataSetProviderPub", std::string("select * from ") + table);
+        data::DataPacket delta = Records(server, "DataSetProviderPub");
+        ASSERT_EQ(delta.Rows.size(), 1u);
+        delta.Rows[0].OldValues = delta.Rows[0].Values;
+        delta.Rows[0].Status = data::usModified;
+        delta.Rows[0].Values[1] = data::Variant(std::string(value));
+        int errors = 0;
+        data::Variant owner;
+        EXPECT_TRUE(server.AS_ApplyUpdates("DataSetProviderPub", delta, 0, errors, owner).empty());
+    }
+    EXPECT_THAT(Rows("select mc from CM_Probe"), ElementsAre("p2"));
+    EXPECT_THAT(Rows("select mc from CM_Other"), ElementsAre("o2"));
+}
+
+TEST_F(LedgerModulesTest, TheFiscalModulesStatementsWaitForTheClientsCommit) {
+    Run("create table ZB_Probe (dm char(2) not null primary key)");
+    auto client = Client(ZBServerProgId);
+    auto& server = client->AppServer();
+    server.AS_DataRequest("DataSetProviderSaveFume", "insert into ZB_Probe values ('01')");
+    auto other = Client(ZBServerProgId);
+    EXPECT_THAT(AnswerRows(other->AppServer().AS_DataRequest("DataSetProviderSearchFume",
+                                                             "select count(*) from ZB_Probe")),
+                ElementsAre("0"));
+    server.AS_DataRequest("DataSetProviderPubDynamic", "commit");
+    EXPECT_THAT(AnswerRows(other->AppServer().AS_DataRequest("DataSetProviderSearchFume",
+                                                             "select count(*) from ZB_Probe")),
+                ElementsAre("1"));
+}
+
+TEST_F(LedgerModulesTest, TheUnitModuleListsTheAccountSetsWithoutTheirLogins) {
+    auto client = Client(ServerWldwProgId);
+    data::DataPacket sets = Records(client->AppServer(), "DataSetProviderztxz");
+    EXPECT_FALSE(sets.Rows.empty());
+    for (const data::PacketField& field : sets.Fields) {
+        EXPECT_FALSE(base::SameText(field.Name, "password")) << field.Name;
+        EXPECT_FALSE(base::SameText(field.Name, "username")) << field.Name;
+    }
+    // Without a name the module connects to the system database.
+    auto& server = client->AppServer();
+    EXPECT_TRUE(server.CallMethod("NewLogin", {"", "", "", ""}).AsBoolean());
 }
 
 }  // namespace
