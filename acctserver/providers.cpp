@@ -288,6 +288,11 @@ data::Variant TStatementProvider::DataRequest(const data::Variant& input) {
     return {};
 }
 
+data::Variant TUncommittedStatementProvider::DataRequest(const data::Variant& input) {
+    if (!database_.InTransaction()) database_.Execute("begin transaction");
+    return TStatementProvider::DataRequest(input);
+}
+
 data::Variant TSetSqlProvider::DataRequest(const data::Variant& input) {
     query_.SetSQL(input.AsString());
     return {};

@@ -100,6 +100,14 @@ public:
     data::Variant DataRequest(const data::Variant& input) override;
 };
 
+// Statement pass-through that leaves its work for the client's commit: it opens a transaction
+// when none is open, and a failed statement leaves the transaction to the client.
+class TUncommittedStatementProvider : public TStatementProvider {
+public:
+    using TStatementProvider::TStatementProvider;
+    data::Variant DataRequest(const data::Variant& input) override;
+};
+
 // Set-SQL: the request text becomes the query's text for the next records request.
 class TSetSqlProvider : public TQueryProvider {
 public:

@@ -2,21 +2,6 @@
 
 namespace acctserver {
 
-namespace {
-
-// A statement pass-through that leaves its work for the client's commit: it opens a
-// transaction when none is open, and a failed statement leaves the transaction to the client.
-class TUncommittedStatementProvider : public TStatementProvider {
-public:
-    using TStatementProvider::TStatementProvider;
-    data::Variant DataRequest(const data::Variant& input) override {
-        if (!database_.InTransaction()) database_.Execute("begin transaction");
-        return TStatementProvider::DataRequest(input);
-    }
-};
-
-}  // namespace
-
 TZBServer::TZBServer() : TAcctServerModule(DatabaseAlias) {
     RegisterLoginMethods();
     RegisterGetDataInfo();

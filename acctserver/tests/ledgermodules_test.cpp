@@ -202,6 +202,7 @@ TEST_F(LedgerModulesTest, EveryLedgerProviderAnswersTheOperatorAndRefusesAConnec
 
 // A provider's first row modified in one column, and the rows of the tables afterwards.
 struct UpdateCase {
+    const char* progId;
     const char* provider;
     std::vector<std::pair<std::string, std::string>> params;
     const char* column;
@@ -213,30 +214,41 @@ TEST_F(LedgerModulesTest, AnUpdateObjectWritesTheRowOfItsTableAndNothingElse) {
     const std::vector<std::string> vouchers = Rows(Vouchers), lines = Rows(Lines),
                                    staff = Rows(Staff);
     const std::vector<UpdateCase> cases{
-        {"DataSetProviderPZML",
+        {SqlServerPubProgId,
+         "DataSetProviderPZML",
          {{"gsdm", ""}, {"kjqj", "202601"}, {"pzly", "01"}, {"pzh", "0002"}},
          "sr",
          "new",
          {"0001|sr1|10", "0002|new|20", "0003|sr3|30"},
          lines,
          staff},
-        {"DataSetProviderReadPZNR",
+        {SqlServerPubProgId,
+         "DataSetProviderReadPZNR",
          {{"gsdm", ""}, {"kjqj", "202601"}, {"pzly", "01"}, {"PzhFrom", "0001"}, {"pzhTo", "0003"}},
          "zy",
          "line",
          vouchers,
          {"0001|1|z1|10", "0002|1|line|20", "0003|1|z3|30"},
          staff},
-        {"DataSetProviderZYXX", {}, "zw", "c", vouchers, lines, {"Z01|张工|c", "Z02|李工|b"}},
+        {SqlServerPubProgId,
+         "DataSetProviderZYXX",
+         {},
+         "zw",
+         "c",
+         vouchers,
+         lines,
+         {"Z01|张工|c", "Z02|李工|b"}},
         // An update object without statements, and a list without an update table.
-        {"DataSetProviderReadPZML",
+        {SqlServerPubProgId,
+         "DataSetProviderReadPZML",
          {{"gsdm", ""}, {"kjqj", "202601"}, {"pzly", "01"}, {"PzhFrom", "0001"}, {"pzhTo", "0003"}},
          "sr",
          "no",
          {},
          {},
          {}},
-        {"DataSetProviderPZFW",
+        {SqlServerPubProgId,
+         "DataSetProviderPZFW",
          {{"xj", "0"},
           {"gsdm", "%"},
           {"KjqjFrom", "202601"},
@@ -251,11 +263,28 @@ TEST_F(LedgerModulesTest, AnUpdateObjectWritesTheRowOfItsTableAndNothingElse) {
          {},
          {},
          {}},
+        // The funds module's readers of a voucher range.
+        {ServerZJProgId,
+         "DataSetProviderRPznr",
+         {{"gsdm", ""}, {"kjqj", "202601"}, {"pzly", "01"}, {"PzhFrom", "0002"}, {"pzhTo", "0004"}},
+         "zy",
+         "zj",
+         vouchers,
+         {"0001|1|z1|10", "0002|1|z2|20", "0003|1|zj|30"},
+         staff},
+        {ServerZJProgId,
+         "DataSetProviderRPZML",
+         {{"gsdm", ""}, {"kjqj", "202601"}, {"pzly", "01"}, {"PzhFrom", "0001"}, {"pzhTo", "0003"}},
+         "sr",
+         "no",
+         {},
+         {},
+         {}},
     };
-    auto client = Client(SqlServerPubProgId);
-    auto& server = client->AppServer();
     for (const UpdateCase& c : cases) {
         SCOPED_TRACE(c.provider);
+        auto client = Client(c.progId);
+        auto& server = client->AppServer();
         data::TParams params;
         for (const auto& [name, value] : c.params) {
             data::TParam& p = params.CreateParam(
