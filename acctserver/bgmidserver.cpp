@@ -12,25 +12,6 @@ std::string Text(const std::vector<data::Variant>& args, std::size_t index) {
     return index < args.size() ? args[index].AsString() : std::string();
 }
 
-// Statement pass-through on a connection that commits nothing by itself: a statement that finds
-// no transaction open begins one, and it stays open until the client sends its own commit or
-// rollback statement.
-class TUncommittedStatementProvider : public TStatementProvider {
-public:
-    using TStatementProvider::TStatementProvider;
-    data::Variant DataRequest(const data::Variant& input) override {
-        if (!EndsTransaction(input.AsString()) && !database_.InTransaction())
-            database_.Execute("begin transaction");
-        return TStatementProvider::DataRequest(input);
-    }
-
-private:
-    static bool EndsTransaction(const std::string& text) {
-        const std::string words = base::UpperCase(base::Trim(text));
-        return words.starts_with("COMMIT") || words.starts_with("ROLLBACK");
-    }
-};
-
 }  // namespace
 
 TBGMIDServer::TBGMIDServer()

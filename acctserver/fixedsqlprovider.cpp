@@ -24,7 +24,8 @@ void NameRepeatedFields(data::DataPacket& packet) {
     }
 }
 
-std::string TFixedSqlProvider::Batch(const data::TParams& values) const {
+std::string TFixedSqlProvider::Batch(data::TParams& values) const {
+    const std::string text = TextFor(values);
     std::string batch;
     for (const TProviderParam& param : params_) {
         const bool integer = param.DataType == data::ftInteger;
@@ -35,10 +36,15 @@ std::string TFixedSqlProvider::Batch(const data::TParams& values) const {
             integer ? data::Variant(value->Value.AsInt64()) : data::Variant(value->AsString());
         batch += "select " + param.Name + " = " + SqlLiteral(literal) + "\n";
     }
-    return batch + text_;
+    return batch + text;
 }
 
 data::Variant TFixedSqlProvider::DataRequest(const data::Variant& input) {
+    if (setSqlRequests_) {
+        passedThrough_ = true;
+        query_.SetSQL(input.AsString());
+        return {};
+    }
     if (!passThrough_) return multitier::TCustomProvider::DataRequest(input);
     passedThrough_ = true;
     return TSelectProvider::DataRequest(input);
@@ -54,6 +60,12 @@ data::DataPacket TFixedSqlProvider::GetRecords(int count, int& recordsOut, int o
     if (fixed) packet.TableName = table_;
     NameRepeatedFields(packet);
     return packet;
+}
+
+void TFixedSqlProvider::Execute(const std::string& commandText, data::TParams& params,
+                                data::Variant& ownerData) {
+    if (commandText.empty() && !passedThrough_) query_.SetSQL(Batch(params));
+    TQueryProvider::Execute(commandText, params, ownerData);
 }
 
 data::TParams TFixedSqlProvider::GetParams(data::Variant&) {

@@ -29,20 +29,33 @@ public:
           table_(std::move(table)),
           passThrough_(passThrough) {}
 
+    // Data requests set the query's text for the next records request, as a set-SQL provider's
+    // do; from the first one on, the fixed text is left.
+    void SetSetSqlRequests(bool on) { setSqlRequests_ = on; }
+
     data::Variant DataRequest(const data::Variant& input) override;
     data::DataPacket GetRecords(int count, int& recordsOut, int options,
                                 const std::string& commandText, data::TParams& params,
                                 data::Variant& ownerData) override;
     data::TParams GetParams(data::Variant& ownerData) override;
+    // Runs the fixed text with the client's values for its effect (a command text, where the
+    // provider accepts one, in its place).
+    void Execute(const std::string& commandText, data::TParams& params,
+                 data::Variant& ownerData) override;
+
+protected:
+    // The fixed text for the values a records request sent, which it may adjust.
+    virtual std::string TextFor(data::TParams&) const { return text_; }
 
 private:
     // The declarations of the parameters with the client's values, then the fixed text.
-    std::string Batch(const data::TParams& values) const;
+    std::string Batch(data::TParams& values) const;
 
     std::string text_;
     std::vector<TProviderParam> params_;
     std::string table_;
     bool passThrough_;
+    bool setSqlRequests_ = false;
     bool passedThrough_ = false;
 };
 

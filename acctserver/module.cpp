@@ -83,7 +83,9 @@ bool TAcctServerModule::NewLogin(const std::string& dataBaseName) {
         database_.Close();
         database_.SetParam("ACT AS", "");
         database_.SetParam("SERVER NAME", settings.ConfiguredServerName);
-        database_.SetParam("DATABASE NAME", dataBaseName);
+        database_.SetParam("DATABASE NAME", dataBaseName.empty() && !emptyLoginDatabase_.empty()
+                                                ? emptyLoginDatabase_
+                                                : dataBaseName);
         database_.SetParam("USER NAME", settings.ConfiguredUserName);
         database_.SetParam("PASSWORD", settings.ConfiguredPassword);
         database_.Open();
@@ -248,11 +250,11 @@ bool TAcctServerModule::SendMailNotice(int mailNumber) {
     };
     const std::string sender = text("Sender");
     if (loggedOperator_.empty() || sender != loggedOperator_) return false;
-    return MailSlots().Send(text("Station"),
-                            TMailSlots::Notice("发件人: " + sender + " 收件人: " + text("Receiver") +
-                                               " 发件日期: " + text("SendDate") + " " +
-                                               text("SendTime") + "\r\n" + text("MessTopic") +
-                                               "\r\n"));
+    return MailSlots().Send(
+        text("Station"),
+        TMailSlots::Notice("发件人: " + sender + " 收件人: " + text("Receiver") +
+                           " 发件日期: " + text("SendDate") + " " + text("SendTime") + "\r\n" +
+                           text("MessTopic") + "\r\n"));
 }
 
 data::DataPacket TAcctServerModule::AccountSets() {

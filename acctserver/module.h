@@ -13,6 +13,10 @@
 
 namespace acctserver {
 
+// The account-set registry of the system database without the columns that hold a login.
+inline constexpr const char* AccountSetRegistryText =
+    "select zth, ztmc, dwmc, cjr, cjrq, dbname, ljxt, syzt from TavoSys.dbo.TavoGL";
+
 // What every remote data module of the server shares: the instance's own database connection,
 // its queries and providers, the login to an account set, the operator check, and the methods
 // of the command protocol that the modules offer.
@@ -73,6 +77,9 @@ public:
 protected:
     // The module's database alias: the name its database goes by in the instance's session.
     explicit TAcctServerModule(const std::string& alias);
+
+    // The database a NewLogin without a name connects to; without one it fails.
+    void SetEmptyLoginDatabase(std::string name) { emptyLoginDatabase_ = std::move(name); }
 
     TServerQuery& AddQuery(std::string sql = {});
     // Raises base::EDatabaseError unless the logged-in operator holds one of the function
@@ -137,6 +144,7 @@ private:
     bool rightsChanged_ = false;     // a statement changed operators or rights since the last
                                      // bringing in step
     std::string updateTableName_;
+    std::string emptyLoginDatabase_;
 };
 
 }  // namespace acctserver

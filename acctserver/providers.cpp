@@ -207,11 +207,18 @@ std::vector<data::TUpdateError> TQueryProvider::ApplyUpdates(const data::DataPac
     std::string table(base::Trim(
         updateTable_ && !base::Trim(*updateTable_).empty() ? *updateTable_ : delta.TableName));
     if (updateObject_) table = updateObject_->Table;
+    if (updateTarget_) {
+        if (updateTarget_->Table.empty())
+            throw base::EDatabaseError("The data set has no statements for its updates");
+        table = updateTarget_->Table;
+    }
     if (table.empty())
         throw base::EDatabaseError("Unable to resolve records: table name not found");
     const std::string target = QuotedName(table);
-    const std::vector<std::string> keys =
-        keyOnlyWhere_ && !updateObject_ ? PrimaryKey(table) : std::vector<std::string>();
+    const std::vector<std::string> keys = updateTarget_ ? updateTarget_->FindColumns
+                                          : keyOnlyWhere_ && !updateObject_
+                                              ? PrimaryKey(table)
+                                              : std::vector<std::string>();
 
     // The changes go in all together or not at all; inside the client's own transaction a
     // save point takes that place.
@@ -282,6 +289,15 @@ data::Variant TStatementProvider::DataRequest(const data::Variant& input) {
     return {};
 }
 
+data::Variant TUncommittedStatementProvider::DataRequest(const data::Variant& input) {
+    // The client's own commit or rollback ends the transaction; it must find it open, not a
+    // new one begun for it.
+    const std::string words = base::UpperCase(base::Trim(input.AsString()));
+    const bool ends = words.starts_with("COMMIT") || words.starts_with("ROLLBACK");
+    if (!ends && !database_.InTransaction()) database_.Execute("begin transaction");
+    return TStatementProvider::DataRequest(input);
+}
+
 data::Variant TSetSqlProvider::DataRequest(const data::Variant& input) {
     query_.SetSQL(input.AsString());
     return {};
@@ -308,6 +324,18 @@ data::Variant TTransactionProvider::DataRequest(const data::Variant& input) {
     return {};
 }
 
+data::Variant TCommittingStatementProvider::DataRequest(const data::Variant& input) {
+    query_.SetSQL(input.AsString());
+    try {
+        query_.ExecSQL();
+    } catch (const base::EDatabaseError&) {
+        if (database_.InTransaction()) database_.Execute("RollBack");
+        throw;
+    }
+    database_.Execute("Commit");
+    return {};
+}
+
 void TVoucherBatchProvider::SetLines(std::vector<std::string> lines) {
     lines_ = std::move(lines);
     query_.SetSQL(Joined(lines_));
@@ -323,7 +351,7 @@ data::Variant TVoucherBatchProvider::DataRequest(const data::Variant& input) {
         bool ok = false;
         const std::string batch = Joined(lines_);
         if (!base::Trim(batch).empty()) {
-            if (kind_ == bkTransaction) {
+            if (kind_ != bkPlain) {
                 // The batch commits only when none of its statements failed; a failure
                 // anywhere takes the whole batch back.
                 // The transaction is begun on its own, so that the batch reads as it was sent

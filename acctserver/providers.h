@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,15 @@ struct TUpdateObject {
     std::vector<std::string> KeyColumns;
 };
 
+// Where a provider's updates go when a catalogue names only the table and the columns that find
+// a row: an insert writes the columns the row carries, a modify the columns it changed, and a
+// row is found by the old values of the columns listed. A target without a table has no
+// statements: every update through it is refused.
+struct TUpdateTarget {
+    std::string Table;
+    std::vector<std::string> FindColumns;
+};
+
 // A provider over one query of its module instance; several providers may share a query. A
 // records request opens the query with its present text (or with the command text, where the
 // provider accepts one) and hands out its rows; applied updates are written to the table of
@@ -48,6 +58,8 @@ public:
     void SetUpdateTable(const std::string* tableName) { updateTable_ = tableName; }
     // Updates written by the catalogue's own statements in place of those the provider builds.
     void SetUpdateObject(const TUpdateObject* object) { updateObject_ = object; }
+    // Updates written to the target's table, rows found by its columns.
+    void SetUpdateTarget(TUpdateTarget target) { updateTarget_ = std::move(target); }
     // Rows found by the columns of the table's primary key alone (all columns when it has
     // none), in place of all their columns.
     void SetKeyOnlyWhere(bool on) { keyOnlyWhere_ = on; }
@@ -79,6 +91,7 @@ private:
     bool allowCommandText_ = false;
     const std::string* updateTable_ = nullptr;
     const TUpdateObject* updateObject_ = nullptr;
+    std::optional<TUpdateTarget> updateTarget_;
     bool keyOnlyWhere_ = false;
     std::function<void(const std::string&)> afterStatement_;
 };
@@ -94,6 +107,15 @@ public:
 class TStatementProvider : public TQueryProvider {
 public:
     using TQueryProvider::TQueryProvider;
+    data::Variant DataRequest(const data::Variant& input) override;
+};
+
+// Statement pass-through that leaves its work for the client's commit: it opens a transaction
+// when none is open (not for the client's own commit or rollback), and a failed statement leaves
+// the transaction to the client.
+class TUncommittedStatementProvider : public TStatementProvider {
+public:
+    using TStatementProvider::TStatementProvider;
     data::Variant DataRequest(const data::Variant& input) override;
 };
 
@@ -120,6 +142,15 @@ public:
     data::Variant DataRequest(const data::Variant& input) override;
 };
 
+// Committing statement: the text, which opens a transaction, is executed and the transaction
+// committed. When the text fails, its transaction is rolled back and the request answers the
+// failure; when no transaction is open after it, the commit fails the request.
+class TCommittingStatementProvider : public TQueryProvider {
+public:
+    using TQueryProvider::TQueryProvider;
+    data::Variant DataRequest(const data::Variant& input) override;
+};
+
 // Voucher batch: lines collected between "ClearSQL" and "ExecSQL", then run as one batch; the
 // query is left holding the one-row answer of column RES.
 class TVoucherBatchProvider : public TQueryProvider {
@@ -127,7 +158,8 @@ public:
     enum TBatchKind {
         bkPlain,          // the batch as sent
         bkTransaction,    // the batch inside a transaction that commits when it ends without error
-        bkVoucherNumber,  // words compared trimmed; the answer is the number left in ##TempPZH
+        bkVoucherNumber,  // in a transaction as bkTransaction, words compared trimmed; the
+                          // answer is the number left in ##TempPZH
     };
     TVoucherBatchProvider(TServerDatabase& database, TServerQuery& query, TBatchKind kind = bkPlain)
         : TQueryProvider(database, query), kind_(kind) {}

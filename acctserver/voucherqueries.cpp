@@ -23,6 +23,12 @@ std::string ShownDate(const std::string& column) {
            column;
 }
 
+// With @xj other than '0', only vouchers with a line on an account whose fzhs holds "X".
+const char* const AuxiliaryFilter =
+    "(@xj = '0' or exists (select * from gl_pznr n, gl_kmxx k "
+    "where n.gsdm = m.gsdm and n.kjqj = m.kjqj and n.pzly = m.pzly and n.pzh = m.pzh "
+    "and k.gsdm = n.gsdm and k.kmdm = n.kmdm and k.fzhs like '%X%'))";
+
 }  // namespace
 
 std::string VoucherRowsText(const std::string& table) {
@@ -40,16 +46,19 @@ const TUpdateObject& VoucherHeaderUpdate() {
     return update;
 }
 
-std::string VoucherBoxText() {
+std::string VoucherBoxText(bool numericNumbers) {
+    const std::string numbers =
+        numericNumbers
+            ? "cast(right(rtrim(m.Pzh), 6) as int) between cast(right(rtrim(@PzhFrom), 6) as int) "
+              "and cast(right(rtrim(@PzhTo), 6) as int)"
+            : "m.Pzh between @PzhFrom and @PzhTo";
     return "select " + ShownDate("pzrq") + ", " + ShownDate("srrq") + ", " + ShownDate("shrq") +
            ", " + ShownDate("jzrq") +
            ", m.* from GL_Pzml m "
            "where m.gsdm like @gsdm and m.kjqj between @KjqjFrom and @KjqjTo "
            "and m.pzly like @pzly and m.Pzrq between @DateFrom and @DateTo "
-           "and m.Pzh between @PzhFrom and @PzhTo and m.srID between @srIDFrom and @srIDTo "
-           "and (@xj = '0' or exists (select * from gl_pznr n, gl_kmxx k "
-           "where n.gsdm = m.gsdm and n.kjqj = m.kjqj and n.pzly = m.pzly and n.pzh = m.pzh "
-           "and k.gsdm = n.gsdm and k.kmdm = n.kmdm and k.fzhs like '%X%'))";
+           "and " +
+           numbers + " and m.srID between @srIDFrom and @srIDTo and " + AuxiliaryFilter;
 }
 
 const std::vector<TProviderParam>& VoucherBoxParams() {
@@ -70,6 +79,40 @@ const std::vector<TProviderParam>& VoucherBoxParams() {
 const TUpdateObject& VoucherBoxUpdate() {
     static const TUpdateObject update{"GL_Pzml", WithAmount(), WithAmount(), HeaderKey};
     return update;
+}
+
+std::string VoucherRangeText(const std::string& table) {
+    return "select * from " + table +
+           " where gsdm = @gsdm and pzly = @pzly and kjqj = @kjqj and pzh > @PzhFrom and pzh < "
+           "@pzhTo";
+}
+
+const std::vector<TProviderParam>& VoucherRangeParams() {
+    static const std::vector<TProviderParam> params{
+        {"@gsdm"}, {"@pzly"}, {"@kjqj"}, {"@PzhFrom"}, {"@pzhTo"}};
+    return params;
+}
+
+std::string VoucherSpanText() {
+    return std::string(
+               "select m.gsdm, m.Kjqj, m.Pzly, m.Pzh, m.zt from GL_Pzml m "
+               "where m.gsdm like @gsdm and m.kjqj between @KjqjFrom and @KjqjTo "
+               "and m.pzly like @pzly and m.Pzh between @PzhFrom and @PzhTo "
+               "and m.srID between @srIDFrom and @srIDTo and ") +
+           AuxiliaryFilter;
+}
+
+const std::vector<TProviderParam>& VoucherSpanParams() {
+    static const std::vector<TProviderParam> params{{"@xj"},
+                                                    {"@gsdm"},
+                                                    {"@KjqjFrom"},
+                                                    {"@KjqjTo"},
+                                                    {"@pzly"},
+                                                    {"@PzhFrom"},
+                                                    {"@PzhTo"},
+                                                    {"@srIDFrom", data::ftInteger},
+                                                    {"@srIDTo", data::ftInteger}};
+    return params;
 }
 
 const char* const CurrencyYearText = "select * from pubbizh where kmnd = @kmnd and gsdm = @gsdm";

@@ -14,6 +14,7 @@
 #include "acctserver/rmgzserver5.h"
 #include "acctserver/servernotices.h"
 #include "acctserver/serversettings.h"
+#include "acctserver/serverzj.h"
 #include "platform/base/clock.h"
 #include "platform/base/datetime.h"
 #include "serverfixture.h"
@@ -230,6 +231,44 @@ TEST_F(ServerWindowNoticesTest, TheConnectionCountStaysRightWhileFiftyClientsCom
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(form_->ConnectionCount(), 0);
     listener.Close();
+}
+
+TEST_F(ServerWindowNoticesTest, TheFundsModuleFeedsTheWindowsGridsAndTheWindowIsGrabbed) {
+    Sql("zw0001",
+        "create table GL_CZRZ (station char(30) not null, no int not null, "
+        "cznr varchar(60) null)\n"
+        "insert into GL_CZRZ values ('ZJ-PC', 4, '资金记账')");
+    multitier::TRemoteDataModuleRegistry registry;
+    RegisterServerModules(registry);
+    multitier::TSocketServer listener(registry);
+    listener.Open();
+    {
+        multitier::TSocketConnection connection;
+        connection.SetAddress("127.0.0.1");
+        connection.SetPort(listener.Port());
+        connection.SetServerName(ServerZJProgId);
+        connection.Open();
+        auto& server = connection.AppServer();
+        server.CallMethod("NewLogin", {"", "zw0001", "", ""});
+        ASSERT_TRUE(server.CallMethod("CheckOperator", {Zhang.Name, Zhang.Password}).AsBoolean());
+        const std::string who = std::string("ZJ-PC[") + Zhang.Name + "]";
+        for (const std::string& notice :
+             {"@" + who + "资金管理<一号公司", "*" + who + "资金记账", "+" + who + "4"})
+            EXPECT_TRUE(server.AS_DataRequest("ProviderTreeSelect", notice).IsNull());
+    }
+    listener.Close();
+    form_->ApplyNotices();
+    const std::string op = Zhang.Name;
+    EXPECT_THAT(GridRows(*form_->THStringGridUsers),
+                ElementsAre("9:30:00|ZJ-PC|" + op + "|资金管理|一号公司"));
+    EXPECT_THAT(GridRows(*form_->THStringGridCZJL),
+                ElementsAre("9:30:00|ZJ-PC|" + op + "|资金记账|开始",
+                            "9:30:00|ZJ-PC|" + op + "|资金记账|结束"));
+    form_->Show();
+    const testsupport::Picture picture =
+        testsupport::GrabPicture(*form_, "formservermain-funds.png");
+    EXPECT_GT(testsupport::GrabPicture(*form_->THStringGridCZJL).InkedPixels(), 100);
+    EXPECT_EQ(picture.Width, form_->Width());
 }
 
 TEST_F(ServerWindowNoticesTest, AWindowWithListedUsersAndOperationsCanBeGrabbed) {

@@ -11,13 +11,13 @@ namespace fs = std::filesystem;
 
 namespace testsupport {
 
-namespace {
-
 void CopyFiles(const fs::path& from, const fs::path& to) {
     fs::create_directories(to);
     for (const auto& entry : fs::directory_iterator(from))
         if (entry.is_regular_file()) fs::copy_file(entry.path(), to / entry.path().filename());
 }
+
+namespace {
 
 // The account set every fixture copies: a copy of TempAccountSet's with the modules added,
 // made on first use and removed with the program.

@@ -10,6 +10,9 @@
 
 namespace testsupport {
 
+// Copies the files of a data folder into another, made when missing.
+void CopyFiles(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // The account set of TempAccountSet with the fixed-asset module (enterprise, started
 // 2001-01-01, category scheme 2-1-1-2) and the payroll module added by setkeeper's module
 // creation. Made once per test program and copied for every fixture, as TempAccountSet is.

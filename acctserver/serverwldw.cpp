@@ -1,0 +1,24 @@
+#include "acctserver/serverwldw.h"
+
+namespace acctserver {
+
+TServerWldw::TServerWldw() : TAcctServerModule(DatabaseAlias) {
+    SetEmptyLoginDatabase("TavoSys");
+    RegisterLoginMethods();
+    struct Designed {
+        const char* name;
+        const char* design;
+    };
+    for (const Designed& d : std::vector<Designed>{
+             {"DataSetProviderZW", ""},
+             {"DataSetProviderwlkm", "Select * from Gl_wlkm"},
+             {"DataSetProviderdqfl", ""},
+             {"DataSetProviderKmSel", ""},
+             {"DataSetProviderztxz", AccountSetRegistryText},
+             {"DataSetProviderqx", ""},
+             {"DataSetProviderwldw", "select * from PubKszl"},
+         })
+        AddProvider<TSelectProvider>(d.name, AddQuery(d.design)).SetAllowCommandText(true);
+}
+
+}  // namespace acctserver
