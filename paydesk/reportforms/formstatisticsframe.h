@@ -35,12 +35,13 @@ struct TStatColumn {
     int Width = 80;
 };
 
-// The frame of the wage statistics windows (an MDI child each): the tool bar (预览, 打印, 筛选
-// for the column choice, 刷新, 帮助, 退出, and what the window adds), the menus 文件 (预览打印,
-// 打印, 数据输出, 退出) and 执行 (筛选选项, 刷新), the title, the condition bar with the pay year and
-// the span of its runs, and the result grid, printed and exported with the shared components;
-// 筛选 chooses the columns shown once the grid holds rows.
-// A window adds its own conditions to PanelCondition and builds its rows in Refresh.
+// The frame of the payroll report windows (an MDI child each): the tool bar (预览, 打印, 筛选,
+// 恢复, 刷新, 帮助, 退出, and what the window adds), the menus 文件 (预览打印, 打印, 数据输出,
+// 退出) and 执行 (筛选 with 筛选选项 and 恢复, 刷新), the grid's popup menu (筛选, 恢复, 刷新),
+// the title, the condition bar with the pay year and the span of its runs, and the result grid,
+// printed and exported with the shared components; 筛选 filters the report's rows and chooses
+// the columns shown, 恢复 shows every row again.
+// A window adds its own conditions to PanelCondition and builds its rows in BuildReport.
 class TFormStatisticsFrame : public vcl::TForm {
 public:
     TFormStatisticsFrame(vcl::TComponent* owner, const std::string& name, const std::string& caption,
@@ -50,6 +51,7 @@ public:
     int LogNo = -1;
     vcl::TSpeedBar* SpeedBarZZ = nullptr;
     vcl::TMainMenu* MainMenuZb = nullptr;
+    vcl::TPopupMenu* PopupMenuZB = nullptr;
     vcl::TPanel* PanelTop = nullptr;
     vcl::TLabel* LabelTitle = nullptr;
     vcl::TPanel* PanelCondition = nullptr;
@@ -69,8 +71,13 @@ public:
     void RefreshReport();
     // The year and span of the condition bar.
     reports::TStatRange Range() const;
-    // The column choice is offered while the grid shows rows.
+    // The filter is offered while the report has rows, its undo while a filter holds.
     void UpdateFilterButtons();
+    // The filter dialog over the report's columns; its condition holds over the rows of every
+    // refresh until it is undone, or until the report's columns change.
+    void FilterRows();
+    void UndoFilter();
+    bool Filtered() const { return filtered_; }
     // Previews or prints the grid, after the page set-up when asked (and only when confirmed).
     void PrintReport(bool preview, bool withSetup);
     // The rows shown: every text cell as given, amounts with their column's decimals.
@@ -102,7 +109,12 @@ protected:
     std::vector<TStatColumn> columns_;
 
 private:
+    void ShowFilteredRows();
+    void FillGrid(const std::vector<std::vector<std::string>>& rows);
+
     std::unique_ptr<TPayRunBoxes> runBoxes_;
+    std::vector<std::vector<std::string>> allRows_;
+    bool filtered_ = false;
     int shownRows_ = 0;
     std::string caption_;
 };

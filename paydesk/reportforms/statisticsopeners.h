@@ -3,8 +3,9 @@
 namespace paydesk {
 
 // Registers the wage statistics with the condition dialogs (bmgcfxb, zylxgzhzb, bmgzhzb,
-// gztjb; XmBmGzDbFxb, XmBmgyFxb, XmLbgyfxb) and the opener of the employee item statistics'
-// own dialog ("OpenEmployeeItemStatisticsConditions").
+// gztjb; XmBmGzDbFxb, XmBmgyFxb, XmLbgyfxb, JTHzLbGzTjb, BmGzZzFxb), the openers of the
+// employee item statistics' own dialog ("OpenEmployeeItemStatisticsConditions") and of the
+// department wage growth ("OpenDepartmentGrowthConditions").
 void RegisterStatisticsOpeners();
 
 }  // namespace paydesk

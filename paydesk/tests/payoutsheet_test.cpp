@@ -459,8 +459,8 @@ TEST_F(PayoutSheetWindows, TheRunSpanDialogChecksAndHandsItsRunsOn) {
 
     // A report not built says so after the right check.
     dialogs_.ClearMessages();
-    main.MenuItem("NHZLBGZTJ").Click();
-    EXPECT_THAT(Texts(), ElementsAre("功能尚未提供：汇总类别工资统计表"));
+    OpenRangeReportConditions("JTGSgzxmhzb");
+    EXPECT_THAT(Texts(), ElementsAre("功能尚未提供：工资项目汇总表"));
     RegisterRangeReport("XmBmgyFxb", nullptr);
 }
 
