@@ -71,7 +71,7 @@ bool ChooseStatisticsItems(std::vector<reports::TGZFields>& items) {
 }
 
 TFormStatisticsFrame::TFormStatisticsFrame(vcl::TComponent* owner, const std::string& name,
-                                           const std::string& caption, int helpContext)
+                                           const std::string& caption, int helpContext, bool logged)
     : vcl::TForm(owner), caption_(caption) {
     SetName(name);
     SetCaption(caption);
@@ -171,7 +171,7 @@ TFormStatisticsFrame::TFormStatisticsFrame(vcl::TComponent* owner, const std::st
     ExpandPrint21->SetName("ExpandPrint21");
     ExpandPrint21->ASprint = FormPrintZB;
 
-    LogNo = BeginOperationLog("查阅" + caption + "。");
+    if (logged) LogNo = BeginOperationLog("查阅" + caption + "。");
     OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
         EndOperationLog(LogNo);
         LogNo = -1;
@@ -214,6 +214,10 @@ common::TmwComboTree* TFormStatisticsFrame::AddCodeBox(const std::string& name, 
     return box;
 }
 
+void TFormStatisticsFrame::ShowLastRun() {
+    runBoxes_->ShowLastRun(Session().gvYWRQ.substr(0, 4));
+}
+
 void TFormStatisticsFrame::TakeRange(const vcl::TSpinEdit& year, const vcl::TSpinEdit& start,
                                      const vcl::TSpinEdit& end) {
     SpinEdityear->SetMinValue(year.MinValue());
@@ -234,7 +238,7 @@ reports::TStatRange TFormStatisticsFrame::Range() const {
 }
 
 void TFormStatisticsFrame::RefreshReport() {
-    if (!CheckConditions() || !runBoxes_->CheckYear() || !runBoxes_->CheckRuns()) return;
+    if (!CheckConditions() || (ChecksRange() && (!runBoxes_->CheckYear() || !runBoxes_->CheckRuns()))) return;
     vcl::Screen->SetCursor(vcl::crHourGlass);
     common::ShowWaitBox(3, "正在装入数据，请稍候...");
     struct TRestore {
@@ -320,6 +324,8 @@ void TFormStatisticsFrame::ShowFilteredRows() {
 void TFormStatisticsFrame::FillGrid(const std::vector<std::vector<std::string>>& rows) {
     const std::vector<TStatColumn>& columns = columns_;
     common::TTHStringGrid& grid = *THStringGridFxb;
+    // Fewer columns than before: the grid keeps its column definitions unless they go first.
+    if (static_cast<int>(columns.size()) < grid.GridCols().Count()) grid.GridCols().Clear();
     grid.SetColCount(std::max<int>(1, static_cast<int>(columns.size())));
     grid.SetFixedCols(columns.empty() ? 0 : 1);
     grid.SetRowCount(std::max<int>(3, static_cast<int>(rows.size()) + 1));

@@ -44,8 +44,9 @@ struct TStatColumn {
 // A window adds its own conditions to PanelCondition and builds its rows in BuildReport.
 class TFormStatisticsFrame : public vcl::TForm {
 public:
+    // `logged`: the window writes an operation-log row while it is open.
     TFormStatisticsFrame(vcl::TComponent* owner, const std::string& name, const std::string& caption,
-                         int helpContext);
+                         int helpContext, bool logged = true);
     ~TFormStatisticsFrame() override;
 
     int LogNo = -1;
@@ -84,10 +85,16 @@ public:
     int ShownRows() const { return shownRows_; }
 
 protected:
+    // The condition bar's year and runs as a condition dialog opens them (the last pay year
+    // with its run count), for a window without a dialog.
+    void ShowLastRun();
     // The condition bar's year and runs from a condition dialog's boxes.
     void TakeRange(const vcl::TSpinEdit& year, const vcl::TSpinEdit& start, const vcl::TSpinEdit& end);
     // A window's own checks before the year and runs.
     virtual bool CheckConditions() { return true; }
+    // Whether a refresh checks the year and runs first (a window that reads them as they stand
+    // answers false).
+    virtual bool ChecksRange() const { return true; }
     virtual void BuildReport() = 0;
     // What a window sets on the print component before each preview or print.
     virtual void PreparePrint() {}

@@ -3,6 +3,7 @@
 #include "paydesk/reportforms/formbmgzhzb.h"
 #include "paydesk/reportforms/formbmgzzzfxb.h"
 #include "paydesk/reportforms/formbmlbgzgcfxb.h"
+#include "paydesk/reportforms/formgzhztjb.h"
 #include "paydesk/reportforms/formgztjb.h"
 #include "paydesk/reportforms/formjthzlbgztjb.h"
 #include "paydesk/reportforms/formxmbmgyfxb.h"
@@ -25,6 +26,7 @@ void RegisterStatisticsOpeners() {
     RegisterRangeReport("XmLbgyfxb", [](TFormFfndCSTj& c) { OpenItemCategoryStatistics(c); });
     RegisterRangeReport("JTHzLbGzTjb", [](TFormFfndCSTj& c) { OpenSummaryCategoryStatistics(c); });
     RegisterRangeReport("BmGzZzFxb", [](TFormFfndCSTj& c) { OpenDepartmentGrowth(c); });
+    RegisterOpener("OpenPayoutSummaryStatistics", [] { OpenPayoutSummaryStatistics(); });
     RegisterOpener("OpenDepartmentGrowthConditions", [] { OpenRangeReportConditions("BmGzZzFxb"); });
     RegisterOpener("OpenEmployeeItemStatisticsConditions", [] { OpenEmployeeItemStatisticsConditions(); });
 }

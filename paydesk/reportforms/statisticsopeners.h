@@ -5,7 +5,8 @@ namespace paydesk {
 // Registers the wage statistics with the condition dialogs (bmgcfxb, zylxgzhzb, bmgzhzb,
 // gztjb; XmBmGzDbFxb, XmBmgyFxb, XmLbgyfxb, JTHzLbGzTjb, BmGzZzFxb), the openers of the
 // employee item statistics' own dialog ("OpenEmployeeItemStatisticsConditions") and of the
-// department wage growth ("OpenDepartmentGrowthConditions").
+// department wage growth ("OpenDepartmentGrowthConditions"), and the pay-out summary statistics
+// ("OpenPayoutSummaryStatistics").
 void RegisterStatisticsOpeners();
 
 }  // namespace paydesk

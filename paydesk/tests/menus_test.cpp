@@ -77,7 +77,7 @@ const std::vector<Row>& SingleCompanyRows() {
         {"NZGGZMEB", "对话框 FormFQQD", "对不起,您没有计算工资面额的权限!"},
         {"NZYGZTZ", "R", NoModule},
         {"NYHDFYLB", "H", "H"},
-        {"NHZTJ", "R", NoModule},
+        {"NHZTJ", "窗口 工资汇总统计表", NoModule},
         {"NTSFX", "R", "R"},
         {"NGZYDFXB", "R", NoModule},
         {"NGZTJB", "对话框 FormGzFfbTj", "对不起，您没有查阅项目工资统计表的权限。"},

@@ -14,6 +14,8 @@
 #include "paydesk/reportforms/formbmlbgzgcfxb.h"
 #include "paydesk/reportforms/formffndcstj.h"
 #include "paydesk/reportforms/formgzffbtj.h"
+#include "paydesk/reportforms/formdlist.h"
+#include "paydesk/reportforms/formgzhztjb.h"
 #include "paydesk/reportforms/formgztjb.h"
 #include "paydesk/reportforms/formjthzlbgztjb.h"
 #include "paydesk/reportforms/formxmbmgyfxb.h"
@@ -352,6 +354,49 @@ TEST_F(WageStatisticsWindows, TheGrowthSetsEachRunAgainstTheYearBeforeForTheDepa
     form.mwComboTreeDept->SetText("77");
     form.SpeedItem("refresh").Click();
     EXPECT_THAT(Texts(), ::testing::ElementsAre("没有这样的部门,请重新输入！"));
+}
+
+TEST_F(WageStatisticsWindows, ThePayoutSummaryTotalsByEmployeeThenByTheChosenModeKeptToTheNextOpening) {
+    TMainForm& main = Login(Admin);
+    main.MenuItem("NHZTJ").Click();
+    auto* form = dynamic_cast<TFormGZHZTJB*>(main.FindMDIChild("工资汇总统计表"));
+    ASSERT_NE(form, nullptr) << ::testing::PrintToString(Texts());
+    form->SpinEditStartCs->SetText("1");
+    form->SpeedItem("refresh").Click();
+    auto rows = Grid(*form, "zydm");
+    EXPECT_EQ(rows["Z01"]["jbgz"], Money(1000 + 1010));
+    EXPECT_EQ(rows["Z03"]["cc"], "1");
+    EXPECT_EQ(rows["合计"]["jbgz"], Money(Sum(Everyone).first));
+    EXPECT_EQ(rows["合计"]["cc"], std::to_string(Sum(Everyone).second));
+
+    // Grouped by department code (exactly each code) with the basic pay summed.
+    dialogs_.OnModal("FormDList", [](vcl::TCustomForm& f) {
+        auto& d = dynamic_cast<TFormDList&>(f);
+        d.ListBox1->SetSelected(d.ListBox1->Items().IndexOf("部门代码"), true);
+        d.ButtonToGroups->Click();
+        d.ListBox1->SetSelected(d.ListBox1->Items().IndexOf("基本工资"), true);
+        d.ButtonToSums->Click();
+        d.BitBtnOk->Click();
+    });
+    form->SpeedItem("SpeedItemFS").Click();
+    EXPECT_EQ(form->LabelHZFS->Caption(), "部门代码");
+    EXPECT_THAT(form->Mode.Sums, ::testing::ElementsAre("基本工资")) << ::testing::PrintToString(Texts());
+    rows = Grid(*form, "bmdm");
+    EXPECT_EQ(rows["01"]["jbgz"], Money(Sum([](const Pay& p) { return std::string(p.bmdm) == "01"; }).first));
+    EXPECT_EQ(rows["0101"]["jbgz"], Money(Sum([](const Pay& p) { return std::string(p.bmdm) == "0101"; }).first));
+    EXPECT_EQ(rows["合计"]["jbgz"], Money(Sum(Everyone).first));
+    testsupport::KeepPicture(*form, "paydesk-payoutsummary.png");
+    form->Close();
+    vcl::Application->ProcessMessages();
+    ASSERT_EQ(main.FindMDIChild("工资汇总统计表"), nullptr);
+
+    // The next opening shows the mode again.
+    main.MenuItem("NHZTJ").Click();
+    form = dynamic_cast<TFormGZHZTJB*>(main.FindMDIChild("工资汇总统计表"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->LabelHZFS->Caption(), "部门代码");
+    EXPECT_EQ(form->Mode.Sums, std::vector<std::string>{"基本工资"});
+    EXPECT_GE(form->THStringGridFxb->ColumnIndexByName("bmdm"), 0);
 }
 
 }  // namespace
