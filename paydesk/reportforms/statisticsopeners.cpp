@@ -5,6 +5,7 @@
 #include "paydesk/reportforms/formbmlbgzgcfxb.h"
 #include "paydesk/reportforms/formgzhztjb.h"
 #include "paydesk/reportforms/formgztjb.h"
+#include "paydesk/reportforms/formjtgsgzxmhzb.h"
 #include "paydesk/reportforms/formjthzlbgztjb.h"
 #include "paydesk/reportforms/formxmbmgyfxb.h"
 #include "paydesk/reportforms/formxmbmgzdbfxb.h"
@@ -24,6 +25,7 @@ void RegisterStatisticsOpeners() {
     RegisterRangeReport("XmBmGzDbFxb", [](TFormFfndCSTj& c) { OpenItemDeptCompositionAnalysis(c); });
     RegisterRangeReport("XmBmgyFxb", [](TFormFfndCSTj& c) { OpenItemDepartmentStatistics(c); });
     RegisterRangeReport("XmLbgyfxb", [](TFormFfndCSTj& c) { OpenItemCategoryStatistics(c); });
+    RegisterRangeReport("JTGSgzxmhzb", [](TFormFfndCSTj& c) { OpenGroupItemSummary(c); });
     RegisterRangeReport("JTHzLbGzTjb", [](TFormFfndCSTj& c) { OpenSummaryCategoryStatistics(c); });
     RegisterRangeReport("BmGzZzFxb", [](TFormFfndCSTj& c) { OpenDepartmentGrowth(c); });
     RegisterOpener("OpenPayoutSummaryStatistics", [] { OpenPayoutSummaryStatistics(); });

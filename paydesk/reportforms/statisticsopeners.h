@@ -3,7 +3,8 @@
 namespace paydesk {
 
 // Registers the wage statistics with the condition dialogs (bmgcfxb, zylxgzhzb, bmgzhzb,
-// gztjb; XmBmGzDbFxb, XmBmgyFxb, XmLbgyfxb, JTHzLbGzTjb, BmGzZzFxb), the openers of the
+// gztjb; XmBmGzDbFxb, XmBmgyFxb, XmLbgyfxb, JTGSgzxmhzb, JTHzLbGzTjb,
+// BmGzZzFxb), the openers of the
 // employee item statistics' own dialog ("OpenEmployeeItemStatisticsConditions") and of the
 // department wage growth ("OpenDepartmentGrowthConditions"), and the pay-out summary statistics
 // ("OpenPayoutSummaryStatistics").

@@ -665,4 +665,56 @@ std::vector<TGrowthRow> DepartmentWageGrowth(wages::IPayrollDatabase& db, const 
     return rows;
 }
 
+std::vector<TGZFields> GroupItems(wages::IPayrollDatabase& db, const TReportScope& s) {
+    std::string sql = "select name,FieldName,FieldDec from Gz_YsGzx where FieldType in ('N','I') and gzdm>10";
+    if (RealCategory(s)) sql += " and lbdm=" + QuotedStr(Trimmed(s.lbdm));
+    if (const std::string company = ScopedCompany(s); !company.empty()) sql += " and " + company;
+    const data::DataPacket p = db.Select(sql + " order by gzdm");
+    std::vector<TGZFields> items;
+    for (std::size_t r = 0; r < p.Rows.size(); ++r) {
+        const std::string field = Trimmed(wages::PacketText(p, r, "FieldName"));
+        if (std::any_of(items.begin(), items.end(), [&](const TGZFields& i) { return base::SameText(i.FieldName, field); }))
+            continue;
+        items.push_back({wages::PacketText(p, r, "name"), field,
+                         static_cast<int>(wages::PacketValue(p, r, "FieldDec").AsInt64())});
+    }
+    return StatisticsItems(items);
+}
+
+std::vector<TCompanyRow> GroupItemSummary(wages::IPayrollDatabase& db, const TReportScope& s,
+                                          const std::vector<TGZFields>& chosen, const TStatRange& range) {
+    const std::vector<TGZFields> items = PlainItems(chosen);
+    if (items.empty()) return {};
+    const std::string company = ScopedCompany(s);
+    std::string sql = "select gsdm" + Sums(items) + " from GZ_GZ where ffnd=" + QuotedStr(range.Year) +
+                      " and ffcs between " + std::to_string(range.First) + " and " + std::to_string(range.Last);
+    if (!company.empty()) sql += " and " + company;
+    if (RealCategory(s)) sql += " and lbdm=" + QuotedStr(Trimmed(s.lbdm));
+    const data::DataPacket sums = db.Select(sql + Rights(s) + " group by gsdm");
+    if (sums.Rows.empty()) return {};
+    const std::vector<TCodeName> companies = CodeList(
+        db, "select gsdm,gsmc from PUBGSZL" + (company.empty() ? "" : " where " + company) + " order by gsdm",
+        "gsdm", "gsmc");
+    std::vector<TCompanyRow> rows;
+    TCompanyRow total{"合计", std::vector<Currency>(items.size()), true};
+    for (const TCodeName& c : companies) {
+        TCompanyRow row{c.Name, std::vector<Currency>(items.size()), false};
+        bool any = false;
+        for (std::size_t r = 0; r < sums.Rows.size(); ++r) {
+            const std::string code = Trimmed(wages::PacketText(sums, r, "gsdm"));
+            // A blank code is a company of its own, not the prefix of every other.
+            if (c.Code.empty() ? !code.empty() : !code.starts_with(c.Code)) continue;
+            any = true;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const Currency value = Amount(sums, r, items[i].FieldName);
+                row.Values[i] += value;
+                if (code == c.Code) total.Values[i] += value;
+            }
+        }
+        if (any) rows.push_back(std::move(row));
+    }
+    rows.push_back(std::move(total));
+    return rows;
+}
+
 }  // namespace paydesk::reports

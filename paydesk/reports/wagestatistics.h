@@ -183,4 +183,18 @@ std::vector<TGrowthRow> DepartmentWageGrowth(wages::IPayrollDatabase& db, const 
                                              const std::vector<TGZFields>& items,
                                              const TStatRange& range);
 
+// The group wage item summary: one row per company of the group (the company chosen and those
+// whose codes begin with its code; every company without one chosen) that has wage rows in the
+// range, holding its own rows and its sub-companies', then the total "合计" over the companies'
+// own rows, so that no company counts twice. The default items are the numeric items above
+// item 10 of the category (every category in the summary category), each column once.
+struct TCompanyRow {
+    std::string Company;  // the company's name, or "合计"
+    std::vector<base::Currency> Values;
+    bool IsTotal = false;
+};
+std::vector<TGZFields> GroupItems(wages::IPayrollDatabase& db, const TReportScope& s);
+std::vector<TCompanyRow> GroupItemSummary(wages::IPayrollDatabase& db, const TReportScope& s,
+                                          const std::vector<TGZFields>& items, const TStatRange& range);
+
 }  // namespace paydesk::reports

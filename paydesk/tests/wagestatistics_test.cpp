@@ -17,6 +17,7 @@
 #include "paydesk/reportforms/formdlist.h"
 #include "paydesk/reportforms/formgzhztjb.h"
 #include "paydesk/reportforms/formgztjb.h"
+#include "paydesk/reportforms/formjtgsgzxmhzb.h"
 #include "paydesk/reportforms/formjthzlbgztjb.h"
 #include "paydesk/reportforms/formxmbmgyfxb.h"
 #include "paydesk/reportforms/formxmbmgzdbfxb.h"
@@ -397,6 +398,31 @@ TEST_F(WageStatisticsWindows, ThePayoutSummaryTotalsByEmployeeThenByTheChosenMod
     EXPECT_EQ(form->LabelHZFS->Caption(), "部门代码");
     EXPECT_EQ(form->Mode.Sums, std::vector<std::string>{"基本工资"});
     EXPECT_GE(form->THStringGridFxb->ColumnIndexByName("bmdm"), 0);
+}
+
+TEST_F(WageStatisticsWindows, TheGroupItemSummaryShowsEachCompanyWithItsBranchesAndCountsThemOnceInTheTotal) {
+    std::string sql = "update GL_Ztcs set ztlb='G'\n"
+                      "insert into PUBGSZL (gsdm, gsmc, gsqc) values ('001', '一公司', '一公司')\n"
+                      "insert into PUBGSZL (gsdm, gsmc, gsqc) values ('001001', '一分公司', '一分公司')\n"
+                      "insert into PUBGSZL (gsdm, gsmc, gsqc) values ('002', '二公司', '二公司')\n";
+    int n = 0;
+    for (const auto& [gsdm, jbgz] : std::vector<std::pair<std::string, double>>{{"001", 500}, {"001", 250.5}, {"001001", 300}})
+        sql += "insert into GZ_GZ (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, ffcs, jbgz) values ('" +
+               gsdm + "', '2001', '01', '普通工资类别', '01', '总部', '1', '在编', 'G" + std::to_string(++n) +
+               "', '甲', '20010311', 1, " + std::to_string(jbgz) + ")\n";
+    Sql(sql);
+    TMainForm& main = Login(Admin);
+    auto& form = OpenThroughConditions<TFormJTGSgzxmhzb>(main, "NJTGZXMHZ", "集团公司工资项目汇总表");
+    auto rows = Grid(form, "Gsmc");
+    EXPECT_EQ(rows["一公司"]["jbgz"], "1050.50");
+    EXPECT_EQ(rows["一分公司"]["jbgz"], "300.00");
+    // The company without wage rows is left out.
+    EXPECT_EQ(rows.count("二公司"), 0u);
+    double total = 0;
+    for (const auto& [name, cells] : rows)
+        if (name != "一分公司" && name != "合计") total += std::atof(cells.at("jbgz").c_str());
+    EXPECT_EQ(rows["合计"]["jbgz"], Money(total));
+    testsupport::KeepPicture(form, "paydesk-groupitemsummary.png");
 }
 
 }  // namespace

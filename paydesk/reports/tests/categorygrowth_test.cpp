@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <map>
 
 #include "paydesk/reports/wagestatistics.h"
+#include "platform/base/strutils.h"
 #include "wagefixture.h"
 
 namespace paydesk::reports {
@@ -218,6 +220,75 @@ TEST_F(CategoryAndGrowth, TheWageTotalSumsTheItemsAndWholeNumberItemsAverageAsDe
     EXPECT_TRUE(DepartmentWageGrowth(*db_, scope_, "09", Items, {"2001", 1, 1}).empty());
     // A typed department code stays a quoted literal.
     EXPECT_TRUE(DepartmentWageGrowth(*db_, scope_, "0' or '1'='1", Items, {"2001", 1, 1}).empty());
+}
+
+}  // namespace
+}  // namespace paydesk::reports
+
+namespace paydesk::reports {
+namespace {
+
+// A group of a parent company 01 with its branch 0101, a company 02 and a company 03 without
+// wage rows.
+class GroupItemSummaryTest : public wages::testing::WageSetTest {
+protected:
+    void SetUp() override {
+        std::string sql =
+            "delete from GZ_GZ\ndelete from PUBGSZL\n"
+            "insert into PUBGSZL (gsdm, gsmc, syzt) values ('01', '总公司', '0')\n"
+            "insert into PUBGSZL (gsdm, gsmc, syzt) values ('0101', '分公司', '0')\n"
+            "insert into PUBGSZL (gsdm, gsmc, syzt) values ('02', '二公司', '0')\n"
+            "insert into PUBGSZL (gsdm, gsmc, syzt) values ('03', '三公司', '0')\n";
+        const char* const companies[] = {"01", "0101", "02"};
+        for (int i = 0; i < 9; ++i)
+            for (int run = 1; run <= 12; ++run) {
+                const std::string gsdm = companies[i % 3];
+                const Currency sfhj(2000 + i * 100 + run * 0.5);
+                (run >= 3 && run <= 9 ? inRange_ : outside_)[gsdm] += sfhj;
+                sql += "insert into GZ_GZ (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, ffcs, "
+                       "sfhj) values ('" + gsdm + "', '2001', '01', '类别', '01', '部门', '1', '在编', 'E" +
+                       std::to_string(100 + i) + "', '职员', '20010101', " + std::to_string(run) + ", " +
+                       sfhj.ToString() + ")\n";
+            }
+        Ok(sql);
+        Connect();
+        scope_.lbdm = "01";
+        scope_.jtzt = true;
+    }
+    std::map<std::string, Currency> inRange_, outside_;
+    TReportScope scope_;
+};
+
+TEST_F(GroupItemSummaryTest, ACompanyHoldsItsBranchesAndTheTotalCountsEachCompanyOnce) {
+    const std::vector<TGZFields> net = {{"实发合计", "sfhj", 2}};
+    struct Case {
+        std::string gsdm;
+        std::vector<std::pair<std::string, Currency>> rows;
+    } cases[] = {
+        {" ",
+         {{"总公司", inRange_["01"] + inRange_["0101"]}, {"分公司", inRange_["0101"]}, {"二公司", inRange_["02"]}}},
+        {"01", {{"总公司", inRange_["01"] + inRange_["0101"]}, {"分公司", inRange_["0101"]}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gsdm);
+        scope_.gsdm = c.gsdm;
+        const auto rows = GroupItemSummary(*db_, scope_, net, {"2001", 3, 9});
+        ASSERT_EQ(rows.size(), c.rows.size() + 1);
+        Currency total;
+        for (std::size_t r = 0; r < c.rows.size(); ++r) {
+            EXPECT_EQ(rows[r].Company, c.rows[r].first);
+            EXPECT_EQ(rows[r].Values, std::vector<Currency>{c.rows[r].second}) << c.rows[r].first;
+        }
+        for (const auto& [code, sum] : inRange_)
+            if (c.gsdm == " " || code.starts_with(base::Trimmed(c.gsdm))) total += sum;
+        // The company without wage rows is left out; the total counts the branch once.
+        EXPECT_EQ(rows.back().Company, "合计");
+        EXPECT_EQ(rows.back().Values, std::vector<Currency>{total});
+    }
+    EXPECT_TRUE(GroupItemSummary(*db_, scope_, net, {"1999", 1, 12}).empty());
+    const std::vector<TGZFields> items = GroupItems(*db_, scope_);
+    for (const TGZFields& item : items)
+        EXPECT_EQ(std::count_if(items.begin(), items.end(), [&](const TGZFields& i) { return i.FieldName == item.FieldName; }), 1);
 }
 
 }  // namespace
