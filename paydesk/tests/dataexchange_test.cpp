@@ -5,8 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "paydesk/exchange/forms/formdatainout.h"
 #include "paydesk/shell/mainform.h"
@@ -34,11 +37,12 @@ protected:
             item->SetChecked((byCaption ? item->Caption() : item->SubItems()[0]) == table);
         }
     }
-    // A folder of the test's files, in the temporary folder the fixture's test lies in.
+    // A folder of the test's files of its own: the tests of this file run side by side.
     struct TFolder {
-        TFolder() : path_((fs::temp_directory_path() / "payrollexchange").string()) {
-            fs::remove_all(path_);
-            fs::create_directories(path_);
+        TFolder() {
+            std::string pattern = (fs::temp_directory_path() / "payrollexchange-XXXXXX").string();
+            if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+            path_ = pattern;
         }
         ~TFolder() {
             std::error_code ec;
