@@ -1,5 +1,5 @@
 #!/bin/sh
-# Shows the suite on demonstration books: ./run.sh [assetdesk | setkeeper | paydesk | stop]
+# Shows the suite on demonstration books: ./run.sh [assetdesk | setkeeper | paydesk | stop | --help]
 #
 # The first run makes the demo's own database server with account set 0001 "演示账套" (the
 # general ledger's demo book, fixed assets with categories, departments and cards, payroll with
@@ -38,7 +38,29 @@ server_running() {
     kill -0 "$pid" 2>/dev/null && grep -q acctserver "/proc/$pid/cmdline" 2>/dev/null
 }
 
+usage() {
+    cat <<'USAGE'
+usage: ./run.sh [assetdesk | setkeeper | paydesk | stop | --help]
+
+Shows the suite on demonstration books under $XDG_DATA_HOME/tavo/demo (~/.local/share/tavo/demo):
+the first run makes them and starts the demo's server; each run opens the program named
+(assetdesk unless another is) logged in as the demo operator, whose password it prints.
+
+  stop     end the demo's server
+  --help   print this text
+
+  BUILD_DIR=folder    the build's folder (./build)
+  RUN_PORT=n          the demo server's port at the first run (2120)
+  RUN_STEPS=file      steps of a script (TAVO_UI_SCRIPT) run after the login
+  RUN_GRAB=file.png   a picture of the main window once it shows; the program then ends
+USAGE
+}
+
 case $program in
+    -h | --help)
+        usage
+        exit 0
+        ;;
     assetdesk | setkeeper | paydesk) ;;
     stop)
         if server_running; then kill "$(cat "$pidfile")" && echo "run: the demo's server has ended"; fi
@@ -46,7 +68,7 @@ case $program in
         exit 0
         ;;
     *)
-        echo "usage: ./run.sh [assetdesk | setkeeper | paydesk | stop]" >&2
+        usage >&2
         exit 2
         ;;
 esac

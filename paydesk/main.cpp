@@ -1,10 +1,50 @@
+#include <cstdio>
+#include <string>
+
 #include "paydesk/shell/paydeskapp.h"
+#include "platform/base/exceptions.h"
 #include "platform/vcl/forms.h"
 
+namespace {
+
+constexpr const char* Usage =
+    "usage: paydesk [-Inumber] [-Nname] [-Uoperator] [-Dyyyymmdd] [--help]\n"
+    "\n"
+    "The payroll client: it opens its login window (用户注册), finds the application server\n"
+    "at the location the suite's settings hold and opens the chosen account set. With -I,\n"
+    "-N or -U it logs in unattended, reading the operator's password from standard input.\n"
+    "\n"
+    "  -Inumber     the account set's number\n"
+    "  -Nname       the account set's name\n"
+    "  -Uoperator   the operator\n"
+    "  -Dyyyymmdd   the business date\n"
+    "  -P           refused: a password on the command line is readable by every user\n"
+    "  -S, -E       taken and ignored\n"
+    "  --help       print this text\n"
+    "\n"
+    "The places of its settings and files are moved with the TAVO_* variables (README), and\n"
+    "TAVO_UI_SCRIPT names a file of steps it runs at its windows.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    vcl::Application->Initialize();
-    paydesk::TPayDeskApp app;
-    if (!app.Start(std::vector<std::string>(argv + 1, argv + argc))) return 1;
-    vcl::Application->Run();
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+    }
+    try {
+        vcl::Application->Initialize();
+        paydesk::TPayDeskApp app;
+        if (!app.Start(std::vector<std::string>(argv + 1, argv + argc))) return 1;
+        vcl::Application->Run();
+    } catch (const base::EInvalidOperation& e) {
+        // A window nobody can answer, as on the offscreen display without steps to run.
+        std::fprintf(stderr,
+                     "paydesk: %s; start it on a display, or give its steps in TAVO_UI_SCRIPT\n",
+                     e.Message().c_str());
+        return 1;
+    }
     return 0;
 }

@@ -1,12 +1,29 @@
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
+#include "platform/base/exceptions.h"
 #include "platform/bde/session.h"
 #include "platform/vcl/forms.h"
 #include "setkeeper/formlogin.h"
 #include "setkeeper/formmain.h"
 #include "setkeeper/loginvalues.h"
 
-int main(int, char**) {
+namespace {
+
+constexpr const char* Usage =
+    "usage: setkeeper [--help]\n"
+    "\n"
+    "The administration of the suite: it logs in to the database server (登录数据库服务器)\n"
+    "and keeps its account sets, their modules, their schema and their backups. It takes no\n"
+    "options; the database server's data folder is named by TAVO_SQL_DATA, else it is\n"
+    "~/.local/share/tavo/sqlserver (made with isql --init), the places of the other settings\n"
+    "and files are moved with the TAVO_* variables (README), and TAVO_UI_SCRIPT names a file of\n"
+    "steps it runs at its windows.\n"
+    "\n"
+    "  --help   print this text\n";
+
+int Run() {
     bde::TSession::UseDefaultLocalDataFolder();
     vcl::Application->Initialize();
     // The preset files and update scripts stand beside the program, wherever it was started from.
@@ -23,4 +40,24 @@ int main(int, char**) {
     main->ProgramFolder = folder;
     vcl::Application->Run();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+    }
+    try {
+        return Run();
+    } catch (const base::EInvalidOperation& e) {
+        // A window nobody can answer, as on the offscreen display without steps to run.
+        std::fprintf(stderr,
+                     "setkeeper: %s; start it on a display, or give its steps in TAVO_UI_SCRIPT\n",
+                     e.Message().c_str());
+        return 1;
+    }
 }
