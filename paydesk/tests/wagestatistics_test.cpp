@@ -260,5 +260,30 @@ TEST_F(WageStatisticsWindows, TheCrossTablesShowEachRunAndSwitchTheirMode) {
     EXPECT_THAT(texts, ::testing::Contains(::testing::EndsWith("职员项目工资统计表")));
 }
 
+// A clerk whose employee rights leave out Z03: the item statistics and the item and department
+// statistics neither sum its wages nor count it.
+TEST_F(WageStatisticsWindows, TheStatisticsLeaveOutTheEmployeesTheOperatorMayNotSee) {
+    Sql("insert into GL_GNQX (UserID, GnID) select 2, GnID from GL_Gn where GnScript in "
+        "('(工资)项目工资统计表_查阅', '(工资)项目部门工资统计表_查阅')\n"
+        "insert into GL_Qxkz (UserID, kzlx, kzdm) values (2, '2', 'Z03')");
+    TMainForm& main = Login(Clerk);
+    const auto seen = [](const Pay& p) { return std::string(p.zydm) != "Z03"; };
+    const double total = Sum(seen).first;
+
+    auto& items = OpenThroughConditions<TFormGzTjb>(main, "NGZTJB", "项目工资统计表");
+    auto rows = Grid(items, "gzx");
+    EXPECT_EQ(rows["基本工资"]["ze"], Money(total));
+    EXPECT_EQ(rows["基本工资"]["rs"], "2");  // Z01 and Z02; Z04's pay is stopped
+    EXPECT_EQ(rows["基本工资"]["rjs"], Money(total / 2));
+
+    auto& byDept = OpenThroughConditions<TFormXmBmgyFxb>(main, "NXMBMFX", "项目部门工资统计表");
+    byDept.ComboBoxxmmc->SetText("基本工资");
+    byDept.RefreshReport();
+    rows = Grid(byDept, "bm");
+    EXPECT_EQ(rows["0101财务科"]["CS1"], Money(1100.5));
+    EXPECT_EQ(rows["0101财务科"]["ze"], Money(1100.5 + 1120));
+    EXPECT_EQ(rows["合计"]["ze"], Money(Sum([&](const Pay& p) { return seen(p) && std::string(p.bmdm) != "01"; }).first));
+}
+
 }  // namespace
 }  // namespace paydesk::testing
