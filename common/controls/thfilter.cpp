@@ -366,6 +366,14 @@ void TTHFilter::RunRecordFilter() {
 }
 
 void TTHFilter::FilterRecord(data::TDataSet* dataSet, bool& accept) {
+    accept = AcceptsRow([dataSet](const std::string& name) -> std::optional<std::string> {
+        data::TField* field = dataSet->FindField(name);
+        if (!field) return std::nullopt;
+        return field->AsString();
+    });
+}
+
+bool TTHFilter::AcceptsRow(const TRowValue& valueOf) {
     const std::string yes = YesWord();
     bool evaluated = false, result = true;
     for (const TFilterCondition& row : recordRows_) {
@@ -373,12 +381,12 @@ void TTHFilter::FilterRecord(data::TDataSet* dataSet, bool& accept) {
         bool low = !n.Low.empty(), up = !n.Up.empty();
         if (!low && !up) continue;
         bool match = true;
-        data::TField* field = dataSet->FindField(n.Field);
+        const std::optional<std::string> found = valueOf(n.Field);
         double value = 0, lowValue = 0, upValue = 0;
-        bool readable = field != nullptr;
+        bool readable = found.has_value();
         std::string text;
         if (readable) {
-            text = field->AsString();
+            text = *found;
             if (!n.Quoted)
                 readable = base::TryStrToFloat(text.empty() ? "0" : text, value) &&
                            (!low || base::TryStrToFloat(n.Low, lowValue)) &&
@@ -410,7 +418,7 @@ void TTHFilter::FilterRecord(data::TDataSet* dataSet, bool& accept) {
             result = row.AO == "OR" ? result || match : result && match;
         evaluated = true;
     }
-    accept = result;
+    return result;
 }
 
 void TTHFilter::ApplyToStringGrid() {

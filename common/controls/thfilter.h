@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,12 @@ public:
 
     // The record-filter handler of DatasetFilter.
     void FilterRecord(data::TDataSet* dataSet, bool& accept);
+    // Whether a row passes the conditions of the last record filter; `valueOf` gives a field's
+    // text, or nothing for a field the row lacks.
+    using TRowValue = std::function<std::optional<std::string>(const std::string& field)>;
+    bool AcceptsRow(const TRowValue& valueOf);
+    // Forgets the condition rows, so that the next dialog offers the filter's columns anew.
+    void ForgetConditions() { listsMade_ = false; }
 
     // Column schemes, on the open dialog.
     bool SaveDBGridScheme(const std::string& name);

@@ -1,6 +1,8 @@
 #include "paydesk/reportforms/formstatisticsframe.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "common/controls/toolbarsize.h"
 #include "common/waitbox.h"
@@ -69,7 +71,7 @@ bool ChooseStatisticsItems(std::vector<reports::TGZFields>& items) {
 }
 
 TFormStatisticsFrame::TFormStatisticsFrame(vcl::TComponent* owner, const std::string& name,
-                                           const std::string& caption, int helpContext)
+                                           const std::string& caption, int helpContext, bool logged)
     : vcl::TForm(owner), caption_(caption) {
     SetName(name);
     SetCaption(caption);
@@ -87,21 +89,24 @@ TFormStatisticsFrame::TFormStatisticsFrame(vcl::TComponent* owner, const std::st
     vcl::NewMenuItem(this, file, "NOut", " 数据输出", [this] { ExpandPrint21->Execute(); });
     vcl::NewMenuItem(this, file, "MFile_Exit", " 退出(&X)", [this] { Close(); });
     vcl::TMenuItem* run = vcl::NewMenuItem(this, MainMenuZb->Items(), "MExec", "执行(&E)");
-    vcl::NewMenuItem(this, run, "MExec_FilterOption", " 筛选选项(&F)", [this] {
-        THFilterGxb->ExecuteColumnsOnly();
-        UpdateFilterButtons();
-    })->SetShortCut(vcl::TextToShortCut("Ctrl+F"));
+    vcl::TMenuItem* filter = vcl::NewMenuItem(this, run, "MExec_Filter", " 筛选(&F)");
+    vcl::NewMenuItem(this, filter, "MExec_FilterOption", " 筛选选项(&F)", [this] { FilterRows(); })
+        ->SetShortCut(vcl::TextToShortCut("Ctrl+F"));
+    vcl::NewMenuItem(this, filter, "MExec_FilterUndo", " 恢复(&U)", [this] { UndoFilter(); });
     vcl::NewMenuItem(this, run, "MExec_refresh", " 刷新(&R)", [this] { RefreshReport(); })
         ->SetShortCut(vcl::TextToShortCut("F5"));
     SetMenu(MainMenuZb);
+    PopupMenuZB = new vcl::TPopupMenu(this);
+    PopupMenuZB->SetName("PopupMenuZB");
+    vcl::NewMenuItem(this, PopupMenuZB->Items(), "MPop_FilterOption", " 筛选(&F)", [this] { FilterRows(); });
+    vcl::NewMenuItem(this, PopupMenuZB->Items(), "MPop_FilterUndo", " 恢复(&U)", [this] { UndoFilter(); });
+    vcl::NewMenuItem(this, PopupMenuZB->Items(), "MPop_Refresh", " 刷新(&R)", [this] { RefreshReport(); });
 
     SpeedBarZZ = common::NewSpeedBar(this, "SpeedBarZZ");
     SpeedBarZZ->AddButton("File", "SpeedItemPreview", "预览", [this](vcl::TObject*) { PrintReport(true, false); });
     SpeedBarZZ->AddButton("File", "SpeedItemPrint", "打印", [this](vcl::TObject*) { PrintReport(false, false); });
-    SpeedBarZZ->AddButton("Execute", "SpeedItemFilter", "筛选", [this](vcl::TObject*) {
-        THFilterGxb->ExecuteColumnsOnly();
-        UpdateFilterButtons();
-    });
+    SpeedBarZZ->AddButton("Execute", "SpeedItemFilter", "筛选", [this](vcl::TObject*) { FilterRows(); });
+    SpeedBarZZ->AddButton("Execute", "SpeedItemUndo", "恢复", [this](vcl::TObject*) { UndoFilter(); });
     SpeedBarZZ->AddButton("Execute", "refresh", "刷新", [this](vcl::TObject*) { RefreshReport(); });
     SpeedBarZZ->AddButton("Exit", "SpeedItem1", "帮助",
                           [helpContext](vcl::TObject*) { vcl::Application->HelpContext(helpContext); });
@@ -136,10 +141,17 @@ TFormStatisticsFrame::TFormStatisticsFrame(vcl::TComponent* owner, const std::st
     THStringGridFxb->SetReadOnly(true);
     THStringGridFxb->SetRowCount(3);
     THStringGridFxb->SetFixedRows(1);
+    THStringGridFxb->SetPopupMenu(PopupMenuZB);
     THFilterGxb = new common::TTHFilter(this);
     THFilterGxb->SetName("THFilterGxb");
     THFilterGxb->SetRules(common::frPayDesk);
+    THFilterGxb->SetHelpContext("Scribble10019");
+    THFilterGxb->SetUseOnFilterRecord(true);
     THFilterGxb->StringGrid = THStringGridFxb;
+    THFilterGxb->OnFilter = [this](vcl::TObject*, const std::string&) {
+        filtered_ = true;
+        ShowFilteredRows();
+    };
 
     const TPaySession& s = Session();
     FormPrintZB = new common::TFormPrint(this);
@@ -159,7 +171,7 @@ TFormStatisticsFrame::TFormStatisticsFrame(vcl::TComponent* owner, const std::st
     ExpandPrint21->SetName("ExpandPrint21");
     ExpandPrint21->ASprint = FormPrintZB;
 
-    LogNo = BeginOperationLog("查阅" + caption + "。");
+    if (logged) LogNo = BeginOperationLog("查阅" + caption + "。");
     OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
         EndOperationLog(LogNo);
         LogNo = -1;
@@ -202,6 +214,10 @@ common::TmwComboTree* TFormStatisticsFrame::AddCodeBox(const std::string& name, 
     return box;
 }
 
+void TFormStatisticsFrame::ShowLastRun() {
+    runBoxes_->ShowLastRun(Session().gvYWRQ.substr(0, 4));
+}
+
 void TFormStatisticsFrame::TakeRange(const vcl::TSpinEdit& year, const vcl::TSpinEdit& start,
                                      const vcl::TSpinEdit& end) {
     SpinEdityear->SetMinValue(year.MinValue());
@@ -222,7 +238,7 @@ reports::TStatRange TFormStatisticsFrame::Range() const {
 }
 
 void TFormStatisticsFrame::RefreshReport() {
-    if (!CheckConditions() || !runBoxes_->CheckYear() || !runBoxes_->CheckRuns()) return;
+    if (!CheckConditions() || (ChecksRange() && (!runBoxes_->CheckYear() || !runBoxes_->CheckRuns()))) return;
     vcl::Screen->SetCursor(vcl::crHourGlass);
     common::ShowWaitBox(3, "正在装入数据，请稍候...");
     struct TRestore {
@@ -249,14 +265,67 @@ void TFormStatisticsFrame::PrintReport(bool preview, bool withSetup) {
 }
 
 void TFormStatisticsFrame::UpdateFilterButtons() {
-    SpeedItem("SpeedItemFilter").SetEnabled(shownRows_ > 0);
-    MenuItem("MExec_FilterOption").SetEnabled(shownRows_ > 0);
+    const bool rows = !allRows_.empty();
+    for (const char* name : {"SpeedItemFilter", "SpeedItemUndo"})
+        SpeedItem(name).SetEnabled(rows && (std::string(name) == "SpeedItemFilter" || filtered_));
+    for (const char* name : {"MExec_FilterOption", "MPop_FilterOption"}) MenuItem(name).SetEnabled(rows);
+    for (const char* name : {"MExec_FilterUndo", "MPop_FilterUndo"}) MenuItem(name).SetEnabled(rows && filtered_);
+}
+
+void TFormStatisticsFrame::FilterRows() {
+    if (allRows_.empty()) return;
+    THFilterGxb->Execute();
+    UpdateFilterButtons();
+}
+
+void TFormStatisticsFrame::UndoFilter() {
+    filtered_ = false;
+    ShowFilteredRows();
+    UpdateFilterButtons();
 }
 
 void TFormStatisticsFrame::ShowRows(const std::vector<TStatColumn>& columns,
                                     const std::vector<std::vector<std::string>>& rows) {
+    const bool sameColumns =
+        columns.size() == columns_.size() &&
+        std::equal(columns.begin(), columns.end(), columns_.begin(),
+                   [](const TStatColumn& a, const TStatColumn& b) { return a.Name == b.Name; });
     columns_ = columns;
+    allRows_ = rows;
+    if (!sameColumns) {
+        // The filter offers the report's columns; a condition over columns gone is dropped.
+        common::TGridCols& offered = THFilterGxb->GridCols();
+        offered.Clear();
+        for (const TStatColumn& column : columns) {
+            common::TGridCol* col = offered.Add();
+            col->SetCaption(column.Caption);
+            col->SetColName(column.Name);
+            col->SetDataTypePro(column.Amount ? common::dpCurrency : common::dpString);
+        }
+        THFilterGxb->ForgetConditions();
+        filtered_ = false;
+    }
+    ShowFilteredRows();
+}
+
+void TFormStatisticsFrame::ShowFilteredRows() {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::vector<std::string>& row : allRows_) {
+        const bool pass = !filtered_ || THFilterGxb->AcceptsRow([&](const std::string& field) -> std::optional<std::string> {
+            for (std::size_t c = 0; c < columns_.size() && c < row.size(); ++c)
+                if (base::SameText(columns_[c].Name, field)) return row[c];
+            return std::nullopt;
+        });
+        if (pass) rows.push_back(row);
+    }
+    FillGrid(rows);
+}
+
+void TFormStatisticsFrame::FillGrid(const std::vector<std::vector<std::string>>& rows) {
+    const std::vector<TStatColumn>& columns = columns_;
     common::TTHStringGrid& grid = *THStringGridFxb;
+    // Fewer columns than before: the grid keeps its column definitions unless they go first.
+    if (static_cast<int>(columns.size()) < grid.GridCols().Count()) grid.GridCols().Clear();
     grid.SetColCount(std::max<int>(1, static_cast<int>(columns.size())));
     grid.SetFixedCols(columns.empty() ? 0 : 1);
     grid.SetRowCount(std::max<int>(3, static_cast<int>(rows.size()) + 1));

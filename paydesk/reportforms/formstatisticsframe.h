@@ -35,21 +35,24 @@ struct TStatColumn {
     int Width = 80;
 };
 
-// The frame of the wage statistics windows (an MDI child each): the tool bar (预览, 打印, 筛选
-// for the column choice, 刷新, 帮助, 退出, and what the window adds), the menus 文件 (预览打印,
-// 打印, 数据输出, 退出) and 执行 (筛选选项, 刷新), the title, the condition bar with the pay year and
-// the span of its runs, and the result grid, printed and exported with the shared components;
-// 筛选 chooses the columns shown once the grid holds rows.
-// A window adds its own conditions to PanelCondition and builds its rows in Refresh.
+// The frame of the payroll report windows (an MDI child each): the tool bar (预览, 打印, 筛选,
+// 恢复, 刷新, 帮助, 退出, and what the window adds), the menus 文件 (预览打印, 打印, 数据输出,
+// 退出) and 执行 (筛选 with 筛选选项 and 恢复, 刷新), the grid's popup menu (筛选, 恢复, 刷新),
+// the title, the condition bar with the pay year and the span of its runs, and the result grid,
+// printed and exported with the shared components; 筛选 filters the report's rows and chooses
+// the columns shown, 恢复 shows every row again.
+// A window adds its own conditions to PanelCondition and builds its rows in BuildReport.
 class TFormStatisticsFrame : public vcl::TForm {
 public:
+    // `logged`: the window writes an operation-log row while it is open.
     TFormStatisticsFrame(vcl::TComponent* owner, const std::string& name, const std::string& caption,
-                         int helpContext);
+                         int helpContext, bool logged = true);
     ~TFormStatisticsFrame() override;
 
     int LogNo = -1;
     vcl::TSpeedBar* SpeedBarZZ = nullptr;
     vcl::TMainMenu* MainMenuZb = nullptr;
+    vcl::TPopupMenu* PopupMenuZB = nullptr;
     vcl::TPanel* PanelTop = nullptr;
     vcl::TLabel* LabelTitle = nullptr;
     vcl::TPanel* PanelCondition = nullptr;
@@ -69,18 +72,29 @@ public:
     void RefreshReport();
     // The year and span of the condition bar.
     reports::TStatRange Range() const;
-    // The column choice is offered while the grid shows rows.
+    // The filter is offered while the report has rows, its undo while a filter holds.
     void UpdateFilterButtons();
+    // The filter dialog over the report's columns; its condition holds over the rows of every
+    // refresh until it is undone, or until the report's columns change.
+    void FilterRows();
+    void UndoFilter();
+    bool Filtered() const { return filtered_; }
     // Previews or prints the grid, after the page set-up when asked (and only when confirmed).
     void PrintReport(bool preview, bool withSetup);
     // The rows shown: every text cell as given, amounts with their column's decimals.
     int ShownRows() const { return shownRows_; }
 
 protected:
+    // The condition bar's year and runs as a condition dialog opens them (the last pay year
+    // with its run count), for a window without a dialog.
+    void ShowLastRun();
     // The condition bar's year and runs from a condition dialog's boxes.
     void TakeRange(const vcl::TSpinEdit& year, const vcl::TSpinEdit& start, const vcl::TSpinEdit& end);
     // A window's own checks before the year and runs.
     virtual bool CheckConditions() { return true; }
+    // Whether a refresh checks the year and runs first (a window that reads them as they stand
+    // answers false).
+    virtual bool ChecksRange() const { return true; }
     virtual void BuildReport() = 0;
     // What a window sets on the print component before each preview or print.
     virtual void PreparePrint() {}
@@ -102,7 +116,12 @@ protected:
     std::vector<TStatColumn> columns_;
 
 private:
+    void ShowFilteredRows();
+    void FillGrid(const std::vector<std::vector<std::string>>& rows);
+
     std::unique_ptr<TPayRunBoxes> runBoxes_;
+    std::vector<std::vector<std::string>> allRows_;
+    bool filtered_ = false;
     int shownRows_ = 0;
     std::string caption_;
 };

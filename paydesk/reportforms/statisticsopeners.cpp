@@ -1,8 +1,12 @@
 #include "paydesk/reportforms/statisticsopeners.h"
 
 #include "paydesk/reportforms/formbmgzhzb.h"
+#include "paydesk/reportforms/formbmgzzzfxb.h"
 #include "paydesk/reportforms/formbmlbgzgcfxb.h"
+#include "paydesk/reportforms/formgzhztjb.h"
 #include "paydesk/reportforms/formgztjb.h"
+#include "paydesk/reportforms/formjtgsgzxmhzb.h"
+#include "paydesk/reportforms/formjthzlbgztjb.h"
 #include "paydesk/reportforms/formxmbmgyfxb.h"
 #include "paydesk/reportforms/formxmbmgzdbfxb.h"
 #include "paydesk/reportforms/formxmbmlbgyfxbtj.h"
@@ -21,6 +25,11 @@ void RegisterStatisticsOpeners() {
     RegisterRangeReport("XmBmGzDbFxb", [](TFormFfndCSTj& c) { OpenItemDeptCompositionAnalysis(c); });
     RegisterRangeReport("XmBmgyFxb", [](TFormFfndCSTj& c) { OpenItemDepartmentStatistics(c); });
     RegisterRangeReport("XmLbgyfxb", [](TFormFfndCSTj& c) { OpenItemCategoryStatistics(c); });
+    RegisterRangeReport("JTGSgzxmhzb", [](TFormFfndCSTj& c) { OpenGroupItemSummary(c); });
+    RegisterRangeReport("JTHzLbGzTjb", [](TFormFfndCSTj& c) { OpenSummaryCategoryStatistics(c); });
+    RegisterRangeReport("BmGzZzFxb", [](TFormFfndCSTj& c) { OpenDepartmentGrowth(c); });
+    RegisterOpener("OpenPayoutSummaryStatistics", [] { OpenPayoutSummaryStatistics(); });
+    RegisterOpener("OpenDepartmentGrowthConditions", [] { OpenRangeReportConditions("BmGzZzFxb"); });
     RegisterOpener("OpenEmployeeItemStatisticsConditions", [] { OpenEmployeeItemStatisticsConditions(); });
 }
 

@@ -551,4 +551,171 @@ std::vector<TCrossRow> EmployeeItemStatistics(wages::IPayrollDatabase& db, const
     return rows;
 }
 
+std::vector<TGZFields> CompanyNumericItems(wages::IPayrollDatabase& db, const TReportScope& s) {
+    const data::DataPacket p = db.Select(
+        "select gzdm,name,FieldName,FieldDec from Gz_YsGzx where " + OwnCompany(s) +
+        " and FieldType in ('N','I') group by gzdm,FieldName,name,FieldDec order by gzdm");
+    std::vector<TGZFields> items;
+    for (std::size_t r = 0; r < p.Rows.size(); ++r) {
+        const std::string name = wages::PacketText(p, r, "name");
+        if (std::any_of(items.begin(), items.end(), [&](const TGZFields& i) { return i.Name == name; }))
+            continue;
+        items.push_back({name, wages::PacketText(p, r, "FieldName"),
+                         static_cast<int>(wages::PacketValue(p, r, "FieldDec").AsInt64())});
+    }
+    return StatisticsItems(items);
+}
+
+TCategoryStatistics SummaryCategoryStatistics(wages::IPayrollDatabase& db, const TReportScope& s,
+                                              const std::vector<TGZFields>& chosen,
+                                              const TStatRange& range) {
+    const std::vector<TGZFields> items = PlainItems(chosen);
+    TCategoryStatistics result;
+    if (items.empty()) return result;
+    const data::DataPacket sums = db.Select(
+        "select lbdm" + Sums(items) + " from GZ_GZ where " + OwnCompany(s) +
+        " and ffnd=" + QuotedStr(range.Year) + " and ffcs between " + std::to_string(range.First) +
+        " and " + std::to_string(range.Last) + Rights(s) + " group by lbdm");
+    if (sums.Rows.empty()) {
+        result.Outcome = TCategoryStatistics::NoData;
+        return result;
+    }
+    const std::vector<TCodeName> categories =
+        CodeList(db, "select lbdm,lbmc from GZ_GZLB where " + OwnCompany(s) + " order by lbdm", "lbdm", "lbmc");
+    if (categories.empty()) {
+        result.Outcome = TCategoryStatistics::NoCategories;
+        return result;
+    }
+    TCategoryStatRow total{"合计", std::vector<Currency>(items.size()), true};
+    for (const TCodeName& category : categories) {
+        TCategoryStatRow row{category.Name, std::vector<Currency>(items.size()), false};
+        for (std::size_t r = 0; r < sums.Rows.size(); ++r) {
+            if (Trimmed(wages::PacketText(sums, r, "lbdm")) != category.Code) continue;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                row.Values[i] = Amount(sums, r, items[i].FieldName);
+                total.Values[i] += row.Values[i];
+            }
+        }
+        result.Rows.push_back(std::move(row));
+    }
+    result.Rows.push_back(std::move(total));
+    return result;
+}
+
+double GrowthPercent(double before, double now) {
+    if (before == 0 && now == 0) return 0;
+    if (before == 0) return 100;
+    if (now == 0) return -100;
+    return (now - before) / before * 100;
+}
+
+std::vector<TGrowthRow> DepartmentWageGrowth(wages::IPayrollDatabase& db, const TReportScope& s,
+                                             const std::string& dept,
+                                             const std::vector<TGZFields>& chosen,
+                                             const TStatRange& range) {
+    const std::vector<TGZFields> items = PlainItems(chosen);
+    if (items.empty()) return {};
+    const std::string lastYear = std::to_string(std::atoi(range.Year.c_str()) - 1);
+    std::string sql = "select ffnd,ffcs,count(*) rs" + Sums(items) + " from GZ_GZ where " + OwnCompany(s) +
+                      " and ffnd in (" + QuotedStr(lastYear) + "," + QuotedStr(range.Year) + ")" +
+                      " and ffcs between " + std::to_string(range.First) + " and " + std::to_string(range.Last);
+    if (RealCategory(s)) sql += " and lbdm=" + QuotedStr(Trimmed(s.lbdm));
+    const data::DataPacket p = db.Select(sql + Like("bmdm", dept) + Rights(s) + " group by ffnd,ffcs");
+    if (p.Rows.empty()) return {};
+    // The people and wage total of a year's run (none: 0 and 0).
+    const auto runOf = [&](const std::string& year, int run, long& people, Currency& total) {
+        people = 0;
+        total = Currency();
+        for (std::size_t r = 0; r < p.Rows.size(); ++r) {
+            if (Trimmed(wages::PacketText(p, r, "ffnd")) != year ||
+                wages::PacketValue(p, r, "ffcs").AsInteger() != run)
+                continue;
+            people = wages::PacketValue(p, r, "rs").AsInteger();
+            for (const TGZFields& item : items) total += Amount(p, r, item.FieldName);
+        }
+    };
+    const auto average = [](Currency total, long people) {
+        return people > 0 ? total.ToDouble() / static_cast<double>(people) : 0.0;
+    };
+    std::vector<TGrowthRow> rows;
+    TGrowthRow sum;
+    sum.Run = "合计";
+    sum.IsTotal = true;
+    for (int run = range.First; run <= range.Last; ++run) {
+        TGrowthRow row;
+        row.Run = "第" + std::to_string(run) + "次";
+        runOf(lastYear, run, row.LastPeople, row.LastTotal);
+        runOf(range.Year, run, row.ThisPeople, row.ThisTotal);
+        sum.LastPeople += row.LastPeople;
+        sum.ThisPeople += row.ThisPeople;
+        sum.LastTotal += row.LastTotal;
+        sum.ThisTotal += row.ThisTotal;
+        rows.push_back(row);
+    }
+    for (TGrowthRow& row : rows) {
+        row.LastAverage = average(row.LastTotal, row.LastPeople);
+        row.ThisAverage = average(row.ThisTotal, row.ThisPeople);
+    }
+    sum.LastAverage = average(sum.LastTotal, sum.LastPeople);
+    sum.ThisAverage = average(sum.ThisTotal, sum.ThisPeople);
+    rows.push_back(sum);
+    for (TGrowthRow& row : rows) {
+        row.TotalGrowth = GrowthPercent(row.LastTotal.ToDouble(), row.ThisTotal.ToDouble());
+        row.AverageGrowth = GrowthPercent(row.LastAverage, row.ThisAverage);
+    }
+    return rows;
+}
+
+std::vector<TGZFields> GroupItems(wages::IPayrollDatabase& db, const TReportScope& s) {
+    std::string sql = "select name,FieldName,FieldDec from Gz_YsGzx where FieldType in ('N','I') and gzdm>10";
+    if (RealCategory(s)) sql += " and lbdm=" + QuotedStr(Trimmed(s.lbdm));
+    if (const std::string company = ScopedCompany(s); !company.empty()) sql += " and " + company;
+    const data::DataPacket p = db.Select(sql + " order by gzdm");
+    std::vector<TGZFields> items;
+    for (std::size_t r = 0; r < p.Rows.size(); ++r) {
+        const std::string field = Trimmed(wages::PacketText(p, r, "FieldName"));
+        if (std::any_of(items.begin(), items.end(), [&](const TGZFields& i) { return base::SameText(i.FieldName, field); }))
+            continue;
+        items.push_back({wages::PacketText(p, r, "name"), field,
+                         static_cast<int>(wages::PacketValue(p, r, "FieldDec").AsInt64())});
+    }
+    return StatisticsItems(items);
+}
+
+std::vector<TCompanyRow> GroupItemSummary(wages::IPayrollDatabase& db, const TReportScope& s,
+                                          const std::vector<TGZFields>& chosen, const TStatRange& range) {
+    const std::vector<TGZFields> items = PlainItems(chosen);
+    if (items.empty()) return {};
+    const std::string company = ScopedCompany(s);
+    std::string sql = "select gsdm" + Sums(items) + " from GZ_GZ where ffnd=" + QuotedStr(range.Year) +
+                      " and ffcs between " + std::to_string(range.First) + " and " + std::to_string(range.Last);
+    if (!company.empty()) sql += " and " + company;
+    if (RealCategory(s)) sql += " and lbdm=" + QuotedStr(Trimmed(s.lbdm));
+    const data::DataPacket sums = db.Select(sql + Rights(s) + " group by gsdm");
+    if (sums.Rows.empty()) return {};
+    const std::vector<TCodeName> companies = CodeList(
+        db, "select gsdm,gsmc from PUBGSZL" + (company.empty() ? "" : " where " + company) + " order by gsdm",
+        "gsdm", "gsmc");
+    std::vector<TCompanyRow> rows;
+    TCompanyRow total{"合计", std::vector<Currency>(items.size()), true};
+    for (const TCodeName& c : companies) {
+        TCompanyRow row{c.Name, std::vector<Currency>(items.size()), false};
+        bool any = false;
+        for (std::size_t r = 0; r < sums.Rows.size(); ++r) {
+            const std::string code = Trimmed(wages::PacketText(sums, r, "gsdm"));
+            // A blank code is a company of its own, not the prefix of every other.
+            if (c.Code.empty() ? !code.empty() : !code.starts_with(c.Code)) continue;
+            any = true;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const Currency value = Amount(sums, r, items[i].FieldName);
+                row.Values[i] += value;
+                if (code == c.Code) total.Values[i] += value;
+            }
+        }
+        if (any) rows.push_back(std::move(row));
+    }
+    rows.push_back(std::move(total));
+    return rows;
+}
+
 }  // namespace paydesk::reports

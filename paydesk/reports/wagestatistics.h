@@ -139,4 +139,63 @@ std::vector<TCrossRow> EmployeeItemStatistics(wages::IPayrollDatabase& db, const
 std::vector<TCodeName> LeafCodes(wages::IPayrollDatabase& db, const TReportScope& s,
                                  const std::string& kind);
 
+// The company's numeric items of every category for the summary-category statistics: each
+// item name once, by item number, with the column and decimals of its first row; only items
+// whose column is a plain name.
+std::vector<TGZFields> CompanyNumericItems(wages::IPayrollDatabase& db, const TReportScope& s);
+
+// The summary-category statistics: the chosen items summed per wage category of the company
+// (every category, whatever the session's category) over the range, a category without wage
+// rows with zeros, and the total "合计" over the categories' sums.
+struct TCategoryStatRow {
+    std::string Category;  // the category's name, or "合计"
+    std::vector<base::Currency> Values;
+    bool IsTotal = false;
+};
+struct TCategoryStatistics {
+    enum TOutcome { Filled, NoData, NoCategories };
+    TOutcome Outcome = Filled;
+    std::vector<TCategoryStatRow> Rows;
+};
+TCategoryStatistics SummaryCategoryStatistics(wages::IPayrollDatabase& db, const TReportScope& s,
+                                              const std::vector<TGZFields>& items,
+                                              const TStatRange& range);
+
+// A row of the department wage growth: one pay run of the year against the same run of the
+// year before (wage rows counted as people, the sum of the items as the wage total, the total
+// per person as the average), or the total row over the runs, whose averages are the totals
+// divided by the people counted.
+struct TGrowthRow {
+    std::string Run;  // "第n次" or "合计"
+    long LastPeople = 0, ThisPeople = 0;
+    base::Currency LastTotal, ThisTotal;
+    double TotalGrowth = 0;
+    double LastAverage = 0, ThisAverage = 0;
+    double AverageGrowth = 0;
+    bool IsTotal = false;
+};
+// The growth in percent: 0 when both are 0, 100 from nothing, -100 to nothing.
+double GrowthPercent(double before, double now);
+// The department's rows (its code and every code beginning with it; empty: every department)
+// of the range's year and the year before, one row per run of the range and the total; no rows
+// when neither year has a wage row or no item is given.
+std::vector<TGrowthRow> DepartmentWageGrowth(wages::IPayrollDatabase& db, const TReportScope& s,
+                                             const std::string& dept,
+                                             const std::vector<TGZFields>& items,
+                                             const TStatRange& range);
+
+// The group wage item summary: one row per company of the group (the company chosen and those
+// whose codes begin with its code; every company without one chosen) that has wage rows in the
+// range, holding its own rows and its sub-companies', then the total "合计" over the companies'
+// own rows, so that no company counts twice. The default items are the numeric items above
+// item 10 of the category (every category in the summary category), each column once.
+struct TCompanyRow {
+    std::string Company;  // the company's name, or "合计"
+    std::vector<base::Currency> Values;
+    bool IsTotal = false;
+};
+std::vector<TGZFields> GroupItems(wages::IPayrollDatabase& db, const TReportScope& s);
+std::vector<TCompanyRow> GroupItemSummary(wages::IPayrollDatabase& db, const TReportScope& s,
+                                          const std::vector<TGZFields>& items, const TStatRange& range);
+
 }  // namespace paydesk::reports

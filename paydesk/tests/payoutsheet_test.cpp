@@ -457,11 +457,11 @@ TEST_F(PayoutSheetWindows, TheRunSpanDialogChecksAndHandsItsRunsOn) {
     OpenRangeReportConditions("XmBmgyFxb");
     EXPECT_EQ(opened, "2001/1-2");
 
-    // A report not built says so after the right check.
-    dialogs_.ClearMessages();
-    main.MenuItem("NHZLBGZTJ").Click();
-    EXPECT_THAT(Texts(), ElementsAre("功能尚未提供：汇总类别工资统计表"));
+    // A report taken away says so after the right check.
     RegisterRangeReport("XmBmgyFxb", nullptr);
+    dialogs_.ClearMessages();
+    OpenRangeReportConditions("XmBmgyFxb");
+    EXPECT_THAT(Texts(), ElementsAre("功能尚未提供：项目部门工资统计表"));
 }
 
 // The code-tree chooser: nothing ticked does nothing, a ticked department ticks those below,

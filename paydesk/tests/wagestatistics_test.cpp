@@ -8,11 +8,17 @@
 #include <map>
 
 #include "common/print/tests/printfixture.h"
+#include "common/controls/formpfilter.h"
 #include "paydesk/reportforms/formbmgzhzb.h"
+#include "paydesk/reportforms/formbmgzzzfxb.h"
 #include "paydesk/reportforms/formbmlbgzgcfxb.h"
 #include "paydesk/reportforms/formffndcstj.h"
 #include "paydesk/reportforms/formgzffbtj.h"
+#include "paydesk/reportforms/formdlist.h"
+#include "paydesk/reportforms/formgzhztjb.h"
 #include "paydesk/reportforms/formgztjb.h"
+#include "paydesk/reportforms/formjtgsgzxmhzb.h"
+#include "paydesk/reportforms/formjthzlbgztjb.h"
 #include "paydesk/reportforms/formxmbmgyfxb.h"
 #include "paydesk/reportforms/formxmbmgzdbfxb.h"
 #include "paydesk/reportforms/formxmbmlbgyfxb.h"
@@ -283,6 +289,165 @@ TEST_F(WageStatisticsWindows, TheStatisticsLeaveOutTheEmployeesTheOperatorMayNot
     EXPECT_EQ(rows["0101财务科"]["CS1"], Money(1100.5));
     EXPECT_EQ(rows["0101财务科"]["ze"], Money(1100.5 + 1120));
     EXPECT_EQ(rows["合计"]["ze"], Money(Sum([&](const Pay& p) { return seen(p) && std::string(p.bmdm) != "01"; }).first));
+}
+
+TEST_F(WageStatisticsWindows, TheCategoryStatisticsListEveryCategoryAndKeepTheirFilterOverARefresh) {
+    TMainForm& main = Login(Admin);
+    auto& form = OpenThroughConditions<TFormJTHzLbGzTjb>(main, "NHZLBGZTJ", "汇总类别工资统计表");
+    auto rows = Grid(form, "lbmc");
+    ASSERT_EQ(form.ShownRows(), 3);
+    EXPECT_EQ(rows["普通工资类别"]["jbgz"], Money(Sum(Everyone).first));
+    // The category without wage rows has its row of zeros and adds nothing to the total.
+    EXPECT_EQ(rows["临时工资"]["jbgz"], "0.00");
+    EXPECT_EQ(rows["合计"]["jbgz"], Money(Sum(Everyone).first));
+    const int jbgz = form.THStringGridFxb->ColumnIndexByName("jbgz");
+    ASSERT_GE(jbgz, 0);
+    EXPECT_EQ(form.THStringGridFxb->GridCols().Items(jbgz)->Caption(), "工资.基本工资");
+    EXPECT_FALSE(form.SpeedItem("SpeedItemUndo").Enabled());
+
+    dialogs_.OnModal("FormPFilter", [](vcl::TCustomForm& f) {
+        auto& d = static_cast<common::TFormPFilter&>(f);
+        d.THStringGridFilter->SetCells(common::TFormPFilter::ColLowArea, 1, "临时工资");
+        d.THStringGridFilter->SetCells(common::TFormPFilter::ColUpArea, 1, "临时工资");
+        d.BitBtnOK->Click();
+    });
+    form.SpeedItem("SpeedItemFilter").Click();
+    EXPECT_EQ(form.ShownRows(), 1);
+    EXPECT_EQ(Grid(form, "lbmc").count("临时工资"), 1u);
+    EXPECT_TRUE(form.SpeedItem("SpeedItemUndo").Enabled());
+    EXPECT_TRUE(form.MenuItem("MPop_FilterUndo").Enabled());
+    // The filter holds over the rows of a refresh, until it is undone.
+    form.SpeedItem("refresh").Click();
+    EXPECT_EQ(form.ShownRows(), 1);
+    testsupport::KeepPicture(form, "paydesk-categorystatistics-filtered.png");
+    form.MenuItem("MExec_FilterUndo").Click();
+    EXPECT_EQ(form.ShownRows(), 3);
+    EXPECT_FALSE(form.SpeedItem("SpeedItemUndo").Enabled());
+
+    // The menu command again: the same window, refreshed with the dialog's runs.
+    dialogs_.OnModal("FormFfndCSTj", [](vcl::TCustomForm& f) {
+        auto& d = dynamic_cast<TFormFfndCSTj&>(f);
+        d.SpinEditStartCs->SetText("2");
+        d.BitBtnOk->Click();
+    });
+    main.MenuItem("NHZLBGZTJ").Click();
+    EXPECT_EQ(dynamic_cast<TFormJTHzLbGzTjb*>(main.FindMDIChild("汇总类别工资统计表")), &form);
+    EXPECT_EQ(Grid(form, "lbmc")["合计"]["jbgz"], Money(Sum(Everyone, 2, 2).first));
+    testsupport::KeepPicture(form, "paydesk-categorystatistics.png");
+}
+
+TEST_F(WageStatisticsWindows, TheGrowthSetsEachRunAgainstTheYearBeforeForTheDepartmentInItsBox) {
+    // Net pay as the basic pay; last year only Z01 and Z04 were paid, both runs.
+    Sql("update GZ_GZ set sfhj = jbgz\n"
+        "insert into GZ_GZ (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, ffcs, sfhj) values "
+        "(' ', '2000', '01', '普通工资类别', '01', '总部', '1', '在编', 'Z01', '张三', '20000311', 1, 800)\n"
+        "insert into GZ_GZ (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, ffcs, sfhj) values "
+        "(' ', '2000', '01', '普通工资类别', '01', '总部', '1', '在编', 'Z01', '张三', '20000312', 2, 900)\n"
+        "insert into GZ_GZ (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, ffcs, sfhj) values "
+        "(' ', '2000', '01', '普通工资类别', '02', '车间', '1', '在编', 'Z04', '赵六', '20000311', 1, 1300.25)\n"
+        "insert into GZ_GZ (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, ffcs, sfhj) values "
+        "(' ', '2000', '01', '普通工资类别', '02', '车间', '1', '在编', 'Z04', '赵六', '20000312', 2, 1000)");
+    TMainForm& main = Login(Admin);
+    auto& form = OpenThroughConditions<TFormBmGzZzFxb>(main, "NBMGZZZ", "部门工资增长分析表");
+    auto rows = Grid(form, "CS");
+    ASSERT_EQ(form.ShownRows(), 3);
+    const double thisYear = Sum(Everyone).first;
+    const double run1 = Sum(Everyone, 1, 1).first;
+    EXPECT_EQ(rows["第1次"]["SnRs"], "2");
+    EXPECT_EQ(rows["第1次"]["Bnrs"], "4");
+    EXPECT_EQ(rows["第1次"]["GzzeSn"], Money(800 + 1300.25));
+    EXPECT_EQ(rows["第1次"]["GzzeBn"], Money(run1));
+    EXPECT_EQ(rows["第1次"]["PjgzBn"], Money(run1 / 4));
+    EXPECT_EQ(rows["合计"]["GzzeSn"], Money(800 + 900 + 1300.25 + 1000));
+    EXPECT_EQ(rows["合计"]["GzzeBn"], Money(thisYear));
+    // The total's averages are the averages of the total.
+    EXPECT_EQ(rows["合计"]["PjgzBn"], Money(thisYear / Sum(Everyone).second));
+    char growth[32];
+    std::snprintf(growth, sizeof growth, "%.3f", (thisYear - 4000.25) / 4000.25 * 100);
+    EXPECT_EQ(rows["合计"]["zezzl"], growth);
+    testsupport::KeepPicture(form, "paydesk-departmentgrowth.png");
+
+    // Department 02 typed in the box.
+    form.mwComboTreeDept->SetText("02");
+    form.SpeedItem("refresh").Click();
+    rows = Grid(form, "CS");
+    EXPECT_EQ(form.mwComboTreeDept->Text(), "02 车间");
+    EXPECT_EQ(rows["第2次"]["GzzeSn"], "1000.00");
+    EXPECT_EQ(rows["第2次"]["GzzeBn"], "1350.00");
+    EXPECT_EQ(rows["第2次"]["zezzl"], "35.000");
+    // A department that does not exist is refused and builds nothing.
+    dialogs_.ClearMessages();
+    form.mwComboTreeDept->SetText("77");
+    form.SpeedItem("refresh").Click();
+    EXPECT_THAT(Texts(), ::testing::ElementsAre("没有这样的部门,请重新输入！"));
+}
+
+TEST_F(WageStatisticsWindows, ThePayoutSummaryTotalsByEmployeeThenByTheChosenModeKeptToTheNextOpening) {
+    TMainForm& main = Login(Admin);
+    main.MenuItem("NHZTJ").Click();
+    auto* form = dynamic_cast<TFormGZHZTJB*>(main.FindMDIChild("工资汇总统计表"));
+    ASSERT_NE(form, nullptr) << ::testing::PrintToString(Texts());
+    form->SpinEditStartCs->SetText("1");
+    form->SpeedItem("refresh").Click();
+    auto rows = Grid(*form, "zydm");
+    EXPECT_EQ(rows["Z01"]["jbgz"], Money(1000 + 1010));
+    EXPECT_EQ(rows["Z03"]["cc"], "1");
+    EXPECT_EQ(rows["合计"]["jbgz"], Money(Sum(Everyone).first));
+    EXPECT_EQ(rows["合计"]["cc"], std::to_string(Sum(Everyone).second));
+
+    // Grouped by department code (exactly each code) with the basic pay summed.
+    dialogs_.OnModal("FormDList", [](vcl::TCustomForm& f) {
+        auto& d = dynamic_cast<TFormDList&>(f);
+        d.ListBox1->SetSelected(d.ListBox1->Items().IndexOf("部门代码"), true);
+        d.ButtonToGroups->Click();
+        d.ListBox1->SetSelected(d.ListBox1->Items().IndexOf("基本工资"), true);
+        d.ButtonToSums->Click();
+        d.BitBtnOk->Click();
+    });
+    form->SpeedItem("SpeedItemFS").Click();
+    EXPECT_EQ(form->LabelHZFS->Caption(), "部门代码");
+    EXPECT_THAT(form->Mode.Sums, ::testing::ElementsAre("基本工资")) << ::testing::PrintToString(Texts());
+    rows = Grid(*form, "bmdm");
+    EXPECT_EQ(rows["01"]["jbgz"], Money(Sum([](const Pay& p) { return std::string(p.bmdm) == "01"; }).first));
+    EXPECT_EQ(rows["0101"]["jbgz"], Money(Sum([](const Pay& p) { return std::string(p.bmdm) == "0101"; }).first));
+    EXPECT_EQ(rows["合计"]["jbgz"], Money(Sum(Everyone).first));
+    testsupport::KeepPicture(*form, "paydesk-payoutsummary.png");
+    form->Close();
+    vcl::Application->ProcessMessages();
+    ASSERT_EQ(main.FindMDIChild("工资汇总统计表"), nullptr);
+
+    // The next opening shows the mode again.
+    main.MenuItem("NHZTJ").Click();
+    form = dynamic_cast<TFormGZHZTJB*>(main.FindMDIChild("工资汇总统计表"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->LabelHZFS->Caption(), "部门代码");
+    EXPECT_EQ(form->Mode.Sums, std::vector<std::string>{"基本工资"});
+    EXPECT_GE(form->THStringGridFxb->ColumnIndexByName("bmdm"), 0);
+}
+
+TEST_F(WageStatisticsWindows, TheGroupItemSummaryShowsEachCompanyWithItsBranchesAndCountsThemOnceInTheTotal) {
+    std::string sql = "update GL_Ztcs set ztlb='G'\n"
+                      "insert into PUBGSZL (gsdm, gsmc, gsqc) values ('001', '一公司', '一公司')\n"
+                      "insert into PUBGSZL (gsdm, gsmc, gsqc) values ('001001', '一分公司', '一分公司')\n"
+                      "insert into PUBGSZL (gsdm, gsmc, gsqc) values ('002', '二公司', '二公司')\n";
+    int n = 0;
+    for (const auto& [gsdm, jbgz] : std::vector<std::pair<std::string, double>>{{"001", 500}, {"001", 250.5}, {"001001", 300}})
+        sql += "insert into GZ_GZ (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, ffcs, jbgz) values ('" +
+               gsdm + "', '2001', '01', '普通工资类别', '01', '总部', '1', '在编', 'G" + std::to_string(++n) +
+               "', '甲', '20010311', 1, " + std::to_string(jbgz) + ")\n";
+    Sql(sql);
+    TMainForm& main = Login(Admin);
+    auto& form = OpenThroughConditions<TFormJTGSgzxmhzb>(main, "NJTGZXMHZ", "集团公司工资项目汇总表");
+    auto rows = Grid(form, "Gsmc");
+    EXPECT_EQ(rows["一公司"]["jbgz"], "1050.50");
+    EXPECT_EQ(rows["一分公司"]["jbgz"], "300.00");
+    // The company without wage rows is left out.
+    EXPECT_EQ(rows.count("二公司"), 0u);
+    double total = 0;
+    for (const auto& [name, cells] : rows)
+        if (name != "一分公司" && name != "合计") total += std::atof(cells.at("jbgz").c_str());
+    EXPECT_EQ(rows["合计"]["jbgz"], Money(total));
+    testsupport::KeepPicture(form, "paydesk-groupitemsummary.png");
 }
 
 }  // namespace
