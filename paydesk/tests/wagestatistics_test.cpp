@@ -9,6 +9,7 @@
 
 #include "common/print/tests/printfixture.h"
 #include "common/controls/formpfilter.h"
+#include "common/tests/filterdialogscript.h"
 #include "paydesk/reportforms/formbmgzhzb.h"
 #include "paydesk/reportforms/formbmgzzzfxb.h"
 #include "paydesk/reportforms/formbmlbgzgcfxb.h"
@@ -448,6 +449,31 @@ TEST_F(WageStatisticsWindows, TheGroupItemSummaryShowsEachCompanyWithItsBranches
         if (name != "一分公司" && name != "合计") total += std::atof(cells.at("jbgz").c_str());
     EXPECT_EQ(rows["合计"]["jbgz"], Money(total));
     testsupport::KeepPicture(form, "paydesk-groupitemsummary.png");
+}
+
+// The item statistics and the item and department statistics filter their rows through the
+// filter dialog (the tool bar's 筛选) and show every row again on 恢复 (the grid's popup menu).
+TEST_F(WageStatisticsWindows, TheItemStatisticsFilterTheirRowsAndUndoTheFilter) {
+    TMainForm& main = Login(Admin);
+    struct Case {
+        const char *menu, *caption, *filterItem, *typed, *key, *kept;
+    } cases[] = {{"NGZTJB", "项目工资统计表", "工资项", "基本", "gzx", "基本工资"},
+                 {"NXMBMFX", "项目部门工资统计表", "部门", "0101", "bm", "0101财务科"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        auto& form = OpenThroughConditions<TFormStatisticsFrame>(main, c.menu, c.caption);
+        const int all = form.ShownRows();
+        ASSERT_GT(all, 1);
+        EXPECT_FALSE(form.SpeedItem("SpeedItemUndo").Enabled());
+        common::testing::AnswerFilterWithLike(dialogs_, c.filterItem, c.typed);
+        form.SpeedItem("SpeedItemFilter").Click();
+        EXPECT_EQ(form.ShownRows(), 1);
+        EXPECT_EQ(Grid(form, c.key).count(c.kept), 1u);
+        EXPECT_TRUE(form.MenuItem("MPop_FilterUndo").Enabled());
+        form.MenuItem("MPop_FilterUndo").Click();
+        EXPECT_EQ(form.ShownRows(), all);
+        EXPECT_FALSE(form.SpeedItem("SpeedItemUndo").Enabled());
+    }
 }
 
 }  // namespace
