@@ -9,6 +9,7 @@
 
 #include "common/print/tests/printfixture.h"
 #include "common/controls/formpfilter.h"
+#include "common/controls/gridlayout.h"
 #include "common/tests/filterdialogscript.h"
 #include "paydesk/reportforms/formbmgzhzb.h"
 #include "paydesk/reportforms/formbmgzzzfxb.h"
@@ -474,6 +475,37 @@ TEST_F(WageStatisticsWindows, TheItemStatisticsFilterTheirRowsAndUndoTheFilter) 
         EXPECT_EQ(form.ShownRows(), all);
         EXPECT_FALSE(form.SpeedItem("SpeedItemUndo").Enabled());
     }
+}
+
+// The department and category wage list keeps its column widths and order per order in a
+// layout file of its own: kept over a closing, apart for the two orders.
+TEST_F(WageStatisticsWindows, TheDeptCategoryListKeepsItsGridLayoutPerOrder) {
+    struct TSaving {
+        bool was = common::GblAutoSaveGridFormat;
+        ~TSaving() { common::GblAutoSaveGridFormat = was; }
+    } saving;
+    common::GblAutoSaveGridFormat = true;
+    TMainForm& main = Login(Admin);
+    auto* list = &OpenThroughConditions<TFormBmLbGzGCFxb>(main, "NBMLBGZGC", "部门类别工资一览表");
+    const auto width = [](TFormBmLbGzGCFxb& form, const char* column) {
+        const int at = form.THStringGridFxb->ColumnIndexByName(column);
+        return at < 0 ? -1 : form.THStringGridFxb->ColWidths(at);
+    };
+    const int shown = width(*list, "jbgz");
+    ASSERT_GT(shown, 0);
+    common::TTHStringGrid& grid = *list->THStringGridFxb;
+    const int at = grid.ColumnIndexByName("jbgz");
+    grid.GridCols().Items(at)->SetWidth(shown + 77);
+    grid.SetColWidths(at, shown + 77);
+    grid.MoveColumn(at, 2);
+    list->Close();
+    list = &OpenThroughConditions<TFormBmLbGzGCFxb>(main, "NBMLBGZGC", "部门类别工资一览表");
+    EXPECT_EQ(width(*list, "jbgz"), shown + 77);
+    EXPECT_EQ(list->THStringGridFxb->ColumnIndexByName("jbgz"), 2);
+    // The cells follow their moved column.
+    EXPECT_EQ(Grid(*list, "bmmc")["合计"]["jbgz"], Money(Sum(Everyone).first));
+    list->SpeedItem("SpeedItemLB").Click();
+    EXPECT_EQ(width(*list, "jbgz"), shown);
 }
 
 }  // namespace
