@@ -22,7 +22,11 @@ std::string ProgramLayoutFolder() {
 }  // namespace
 
 std::string AccountSetGridLayoutFile(const std::string& dbName) {
-    return ProgramLayoutFolder() + dbName + "Fmt.ini";
+    return ProgramGridLayoutFile(dbName + "Fmt.ini");
+}
+
+std::string ProgramGridLayoutFile(const std::string& name) {
+    return ProgramLayoutFolder() + name;
 }
 
 std::string GridLayoutFileName(const std::string& fileName) {

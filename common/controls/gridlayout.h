@@ -17,6 +17,8 @@ extern std::string GszGridLayoutFile;
 // The layout file of an account set's database ("zw0001Fmt.ini"), in the program's own data
 // folder: each user keeps his own layouts, and the program's folder stays read-only.
 std::string AccountSetGridLayoutFile(const std::string& dbName);
+// A layout file of the program's own data folder by its name ("BMLBGZGCFXBFmt3.ini").
+std::string ProgramGridLayoutFile(const std::string& name);
 
 // The file a grid uses for a given name: the name itself, or for a blank one
 // GszGridLayoutFile or the default.

@@ -105,6 +105,11 @@ void TFormBmLbGzGCFxb::BuildReport() {
         ShowRows(SummaryColumns({dept, type}, Items), SummaryCells(rows, {"bmmc", "lxmc"}, Items));
 }
 
+std::string TFormBmLbGzGCFxb::LayoutFile() const {
+    const int number = (reports::RealCategory(StatisticsScope()) ? 3 : 1) + (Order == "LX" ? 1 : 0);
+    return "BMLBGZGCFXBFmt" + std::to_string(number) + ".ini";
+}
+
 void OpenDeptCategoryWageList(const TFormGzFfbTj& conditions) {
     StatisticsWindow<TFormBmLbGzGCFxb>(WindowCaption).ShowStep(conditions);
 }

@@ -33,6 +33,9 @@ public:
 protected:
     bool CheckConditions() override;
     void BuildReport() override;
+    // By category and order: "BMLBGZGCFXBFmt3.ini" (BM) or "...Fmt4.ini" (LX), in the summary
+    // category "...Fmt1.ini" (BM) or "...Fmt2.ini" (LX).
+    std::string LayoutFile() const override;
 };
 
 void OpenDeptCategoryWageList(const TFormGzFfbTj& conditions);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "common/controls/gridlayout.h"
 #include "common/controls/toolbarsize.h"
 #include "common/waitbox.h"
 #include "paydesk/reportforms/formselectgzx.h"
@@ -173,6 +174,8 @@ TFormStatisticsFrame::TFormStatisticsFrame(vcl::TComponent* owner, const std::st
 
     if (logged) LogNo = BeginOperationLog("查阅" + caption + "。");
     OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
+        if (const std::string file = LayoutFile(); !file.empty())
+            THStringGridFxb->SaveGridLayout(common::ProgramGridLayoutFile(file));
         EndOperationLog(LogNo);
         LogNo = -1;
         action = vcl::caFree;
@@ -342,11 +345,16 @@ void TFormStatisticsFrame::FillGrid(const std::vector<std::vector<std::string>>&
         }
         grid.SetColWidths(static_cast<int>(c), columns[c].Width);
     }
+    if (const std::string file = LayoutFile(); !file.empty())
+        grid.LoadGridLayout(common::ProgramGridLayoutFile(file));
     for (int r = 1; r < grid.RowCount(); ++r)
         for (int c = 0; c < grid.ColCount(); ++c) grid.SetCells(c, r, "");
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < rows[r].size() && c < columns.size(); ++c)
-            grid.SetCells(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
+    // A kept layout may have moved the columns: each cell goes to its column by name.
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const int at = grid.ColumnIndexByName(columns[c].Name);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            if (c < rows[r].size()) grid.SetCells(at < 0 ? static_cast<int>(c) : at, static_cast<int>(r) + 1, rows[r][c]);
+    }
     shownRows_ = static_cast<int>(rows.size());
 }
 

@@ -95,6 +95,9 @@ protected:
     // Whether a refresh checks the year and runs first (a window that reads them as they stand
     // answers false).
     virtual bool ChecksRange() const { return true; }
+    // The file that keeps the grid's column order and widths for the columns shown, loaded
+    // after every column rebuild and saved when the window closes; empty for none.
+    virtual std::string LayoutFile() const { return {}; }
     virtual void BuildReport() = 0;
     // What a window sets on the print component before each preview or print.
     virtual void PreparePrint() {}

@@ -16,10 +16,11 @@ struct TReportScope {
     std::string bmbmfa;       // gvBMBMFA, the department code scheme
     std::string lxfj;         // gvLXFJ, the employee-type code scheme
     bool dTitle = false;      // gvDTitle, two-row column titles
-    // The operator's data-rights conditions on departments (bmdm) and employee types (lxdm),
-    // each to be joined with " and "; empty for none.
+    // The operator's data-rights conditions on departments (bmdm), employee types (lxdm) and
+    // employees (zydm), each to be joined with " and "; empty for none.
     std::string departmentRights;
     std::string typeRights;
+    std::string employeeRights;
 };
 
 // Whether a company is chosen: the code, trimmed, neither empty nor "_".

@@ -40,6 +40,7 @@ TReportScope SessionReportScope() {
     s.dTitle = session.gvDTitle;
     s.departmentRights = BuildRightsFilter("0", "bmdm");
     s.typeRights = BuildRightsFilter("L", "lxdm");
+    s.employeeRights = BuildRightsFilter("2", "zydm");
     return s;
 }
 

@@ -24,7 +24,8 @@ namespace paydesk::reports {
 inline constexpr const char* DatabaseTrouble =
     "操作数据库出错！可能是因为汇总数据项目太多引起的，请尝试只选择必要的项目进行汇总.";
 
-// The running session's values, its department and employee-type rights conditions included.
+// The running session's values, its department, employee-type and employee rights conditions
+// included.
 TReportScope SessionReportScope();
 // The channel over ProviderStaticGart (selects) and ProviderDynamicGart (statements).
 wages::TProviderPayrollDatabase ReportDatabase();

@@ -43,6 +43,7 @@ std::string Rights(const TReportScope& s) {
     std::string rights;
     if (!s.departmentRights.empty()) rights += " and " + s.departmentRights;
     if (!s.typeRights.empty()) rights += " and " + s.typeRights;
+    if (!s.employeeRights.empty()) rights += " and " + s.employeeRights;
     return rights;
 }
 

@@ -11,8 +11,9 @@
 // The wage statistics without windows: the sums of chosen wage items of one pay year over a
 // range of pay runs, by department, employee type, item and employee, as plain rows. Each
 // report reads GZ_GZ once with one grouped select (the company, the category unless it is the
-// summary category, the year, the runs, the operator's rights, every typed code a quoted
-// literal) and forms its subtotals, cross tables and totals here in exact fixed-point sums.
+// summary category, the year, the runs, the operator's rights on departments, employee types
+// and employees, every typed code a quoted literal) and forms its subtotals, cross tables and
+// totals here in exact fixed-point sums.
 // A failed request raises base::EDatabaseError.
 namespace paydesk::reports {
 

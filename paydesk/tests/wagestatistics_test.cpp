@@ -9,6 +9,8 @@
 
 #include "common/print/tests/printfixture.h"
 #include "common/controls/formpfilter.h"
+#include "common/controls/gridlayout.h"
+#include "common/tests/filterdialogscript.h"
 #include "paydesk/reportforms/formbmgzhzb.h"
 #include "paydesk/reportforms/formbmgzzzfxb.h"
 #include "paydesk/reportforms/formbmlbgzgcfxb.h"
@@ -266,6 +268,31 @@ TEST_F(WageStatisticsWindows, TheCrossTablesShowEachRunAndSwitchTheirMode) {
     EXPECT_THAT(texts, ::testing::Contains(::testing::EndsWith("职员项目工资统计表")));
 }
 
+// A clerk whose employee rights leave out Z03: the item statistics and the item and department
+// statistics neither sum its wages nor count it.
+TEST_F(WageStatisticsWindows, TheStatisticsLeaveOutTheEmployeesTheOperatorMayNotSee) {
+    Sql("insert into GL_GNQX (UserID, GnID) select 2, GnID from GL_Gn where GnScript in "
+        "('(工资)项目工资统计表_查阅', '(工资)项目部门工资统计表_查阅')\n"
+        "insert into GL_Qxkz (UserID, kzlx, kzdm) values (2, '2', 'Z03')");
+    TMainForm& main = Login(Clerk);
+    const auto seen = [](const Pay& p) { return std::string(p.zydm) != "Z03"; };
+    const double total = Sum(seen).first;
+
+    auto& items = OpenThroughConditions<TFormGzTjb>(main, "NGZTJB", "项目工资统计表");
+    auto rows = Grid(items, "gzx");
+    EXPECT_EQ(rows["基本工资"]["ze"], Money(total));
+    EXPECT_EQ(rows["基本工资"]["rs"], "2");  // Z01 and Z02; Z04's pay is stopped
+    EXPECT_EQ(rows["基本工资"]["rjs"], Money(total / 2));
+
+    auto& byDept = OpenThroughConditions<TFormXmBmgyFxb>(main, "NXMBMFX", "项目部门工资统计表");
+    byDept.ComboBoxxmmc->SetText("基本工资");
+    byDept.RefreshReport();
+    rows = Grid(byDept, "bm");
+    EXPECT_EQ(rows["0101财务科"]["CS1"], Money(1100.5));
+    EXPECT_EQ(rows["0101财务科"]["ze"], Money(1100.5 + 1120));
+    EXPECT_EQ(rows["合计"]["ze"], Money(Sum([&](const Pay& p) { return seen(p) && std::string(p.bmdm) != "01"; }).first));
+}
+
 TEST_F(WageStatisticsWindows, TheCategoryStatisticsListEveryCategoryAndKeepTheirFilterOverARefresh) {
     TMainForm& main = Login(Admin);
     auto& form = OpenThroughConditions<TFormJTHzLbGzTjb>(main, "NHZLBGZTJ", "汇总类别工资统计表");
@@ -423,6 +450,62 @@ TEST_F(WageStatisticsWindows, TheGroupItemSummaryShowsEachCompanyWithItsBranches
         if (name != "一分公司" && name != "合计") total += std::atof(cells.at("jbgz").c_str());
     EXPECT_EQ(rows["合计"]["jbgz"], Money(total));
     testsupport::KeepPicture(form, "paydesk-groupitemsummary.png");
+}
+
+// The item statistics and the item and department statistics filter their rows through the
+// filter dialog (the tool bar's 筛选) and show every row again on 恢复 (the grid's popup menu).
+TEST_F(WageStatisticsWindows, TheItemStatisticsFilterTheirRowsAndUndoTheFilter) {
+    TMainForm& main = Login(Admin);
+    struct Case {
+        const char *menu, *caption, *filterItem, *typed, *key, *kept;
+    } cases[] = {{"NGZTJB", "项目工资统计表", "工资项", "基本", "gzx", "基本工资"},
+                 {"NXMBMFX", "项目部门工资统计表", "部门", "0101", "bm", "0101财务科"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        auto& form = OpenThroughConditions<TFormStatisticsFrame>(main, c.menu, c.caption);
+        const int all = form.ShownRows();
+        ASSERT_GT(all, 1);
+        EXPECT_FALSE(form.SpeedItem("SpeedItemUndo").Enabled());
+        common::testing::AnswerFilterWithLike(dialogs_, c.filterItem, c.typed);
+        form.SpeedItem("SpeedItemFilter").Click();
+        EXPECT_EQ(form.ShownRows(), 1);
+        EXPECT_EQ(Grid(form, c.key).count(c.kept), 1u);
+        EXPECT_TRUE(form.MenuItem("MPop_FilterUndo").Enabled());
+        form.MenuItem("MPop_FilterUndo").Click();
+        EXPECT_EQ(form.ShownRows(), all);
+        EXPECT_FALSE(form.SpeedItem("SpeedItemUndo").Enabled());
+    }
+}
+
+// The department and category wage list keeps its column widths and order per order in a
+// layout file of its own: kept over a closing, apart for the two orders.
+TEST_F(WageStatisticsWindows, TheDeptCategoryListKeepsItsGridLayoutPerOrder) {
+    struct TSaving {
+        bool was = common::GblAutoSaveGridFormat;
+        ~TSaving() { common::GblAutoSaveGridFormat = was; }
+    } saving;
+    common::GblAutoSaveGridFormat = true;
+    TMainForm& main = Login(Admin);
+    auto* list = &OpenThroughConditions<TFormBmLbGzGCFxb>(main, "NBMLBGZGC", "部门类别工资一览表");
+    const auto width = [](TFormBmLbGzGCFxb& form, const char* column) {
+        const int at = form.THStringGridFxb->ColumnIndexByName(column);
+        return at < 0 ? -1 : form.THStringGridFxb->ColWidths(at);
+    };
+    const int shown = width(*list, "jbgz");
+    ASSERT_GT(shown, 0);
+    common::TTHStringGrid& grid = *list->THStringGridFxb;
+    const int at = grid.ColumnIndexByName("jbgz");
+    grid.GridCols().Items(at)->SetWidth(shown + 77);
+    grid.SetColWidths(at, shown + 77);
+    grid.MoveColumn(at, 2);
+    list->Close();
+    list = &OpenThroughConditions<TFormBmLbGzGCFxb>(main, "NBMLBGZGC", "部门类别工资一览表");
+    EXPECT_EQ(width(*list, "jbgz"), shown + 77);
+    EXPECT_EQ(list->THStringGridFxb->ColumnIndexByName("jbgz"), 2);
+    // The cells follow their moved column.
+    EXPECT_EQ(Grid(*list, "bmmc")["合计"]["jbgz"], Money(Sum(Everyone).first));
+    list->SpeedItem("SpeedItemLB").Click();
+    EXPECT_EQ(width(*list, "jbgz"), shown);
 }
 
 }  // namespace
