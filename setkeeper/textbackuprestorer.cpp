@@ -30,6 +30,7 @@ struct Block {
     std::string table;
     std::vector<std::string> columns;
     std::vector<std::vector<BackupValue>> rows;
+    std::vector<std::size_t> lines;  // the line of the file each row stands in, from 1
 };
 
 struct ParsedBackup {
@@ -104,6 +105,7 @@ void ParseLines(const std::vector<std::string>& lines, std::size_t last, bool es
             std::vector<BackupValue> row;
             for (const std::string& part : SplitBackupLine(line)) row.push_back(value(part));
             backup.blocks.back().rows.push_back(std::move(row));
+            backup.blocks.back().lines.push_back(i + 1);
             continue;
         }
         Block block;
@@ -174,6 +176,18 @@ std::string IdentityColumn(bde::TDatabase& database, const std::string& table) {
     return name ? *name : std::string();
 }
 
+// Whether the text is a number an identity column of the type may take: a whole number from 1
+// (the first every numbered table of a set gives) to the largest of its type.
+bool IsIdentityValue(const std::string& value, const std::string& type) {
+    static const std::regex whole(R"(\+?0*[1-9][0-9]{0,18})");
+    if (!std::regex_match(value, whole)) return false;
+    const unsigned long long number = std::stoull(value);
+    if (type == "tinyint") return number <= 255;
+    if (type == "smallint") return number <= 32767;
+    if (type == "int") return number <= 2147483647;
+    return number <= 9223372036854775807ULL;
+}
+
 }  // namespace
 
 TTextBackupRestorer::TTextBackupRestorer(bde::TDatabase& database, TextRestoreTarget target)
@@ -238,12 +252,15 @@ RestoreResult TTextBackupRestorer::Restore(const std::string& file) {
             if (OnProgress) OnProgress(block.table, ++done, total);
             flush();
             std::map<std::string, ColumnClass> classes;
+            std::map<std::string, std::string> types;
             try {
                 sqlserver::BatchResult shape =
                     database_.ExecuteBatch("select * from " + block.table + " where 1 = 2");
                 for (const sqlserver::ResultSet* set : shape.ResultSets())
-                        for (const auto& column : set->columns)
-                            classes[base::UpperCase(column.name)] = ClassOf(column.typeName);
+                    for (const auto& column : set->columns) {
+                        classes[base::UpperCase(column.name)] = ClassOf(column.typeName);
+                        types[base::UpperCase(column.name)] = column.typeName;
+                    }
             } catch (const base::EDatabaseError&) {
                 if (OnMissingTable && OnMissingTable(block.table)) continue;
                 database_.Rollback();
@@ -257,11 +274,26 @@ RestoreResult TTextBackupRestorer::Restore(const std::string& file) {
             // A numbered (identity) column takes the numbers the backup holds, so that the rows
             // that name them (the mails' numbers) stay as they were.
             const std::string numbered = IdentityColumn(database_, block.table);
-            bool keepsNumbers = false;
+            int numberAt = -1;
             for (int i : used)
                 if (!numbered.empty() &&
                     base::UpperCase(block.columns[i]) == base::UpperCase(numbered))
-                    keepsNumbers = true;
+                    numberAt = i;
+            const bool keepsNumbers = numberAt >= 0;
+            // A number the column's type cannot hold, or no number at all, is refused before
+            // the table takes it as a row's number and the seed of its next.
+            for (std::size_t r = 0; keepsNumbers && r < block.rows.size(); ++r) {
+                const auto& row = block.rows[r];
+                const BackupValue held = numberAt < static_cast<int>(row.size())
+                                             ? row[numberAt]
+                                             : BackupValue(std::string());
+                if (held && IsIdentityValue(*held, types[base::UpperCase(numbered)])) continue;
+                pending.clear();
+                database_.Rollback();
+                return {RestoreOutcome::Refused,
+                        "备份文件" + file + "第" + std::to_string(block.lines[r]) + "行" +
+                            block.table + "表的编号" + numbered + "不是该列能取的值，不能恢复。"};
+            }
             bool merge = periodRestore && kind == BackupTableKind::Balance;
             std::size_t keyLength = merge ? MergeKeyLength(block.table) : 0;
             if (!merge) {

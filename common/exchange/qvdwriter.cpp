@@ -1,30 +1,13 @@
 #include "common/exchange/qvdwriter.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
 #include "platform/base/gbk.h"
+#include "platform/base/paths.h"
 
 namespace common::exchange {
-namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-}  // namespace
 
 TQvdWriter::TQvdWriter(std::string path, TQvdDialect dialect)
     : path_(std::move(path)), dialect_(std::move(dialect)) {}
@@ -119,17 +102,8 @@ void TQvdWriter::EndTable() {
 
 void TQvdWriter::Commit() {
     if (inTable_) throw std::logic_error("TQvdWriter: table " + table_ + " is still open");
-    std::string temporary = path_ + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        throw EQvdError("不能建立文件" + path_ + "：" + std::strerror(errno));
-    const bool written = fchmod(fd, 0644) == 0 && WriteAll(fd, bytes_) && fsync(fd) == 0;
-    const int error = errno;
-    if (close(fd) != 0 || !written || std::rename(temporary.c_str(), path_.c_str()) != 0) {
-        const int cause = written ? errno : error;
-        std::remove(temporary.c_str());
-        throw EQvdError("不能写入文件" + path_ + "：" + std::strerror(cause));
-    }
+    if (!base::paths::ReplaceOwnerOnlyFile(path_, bytes_))
+        throw EQvdError("不能写入文件" + path_ + "：" + std::strerror(errno));
 }
 
 }  // namespace common::exchange

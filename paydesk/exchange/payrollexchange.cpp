@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -12,6 +11,7 @@
 #include "common/exchange/qvdwriter.h"
 #include "paydesk/codes/wageitems.h"
 #include "platform/base/gbk.h"
+#include "platform/base/paths.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/dbf.h"
 #include "platform/data/clientdataset.h"
@@ -113,24 +113,6 @@ std::string HtmlEscaped(const std::string& text) {
     return out;
 }
 
-// Writes the text under the path through a file beside it that takes the name when whole.
-void WriteWhole(const std::string& path, const std::string& bytes) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            throw EQvdError("不能写入文件" + path + "。");
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw EQvdError("不能写入文件" + path + "。");
-    }
-}
-
 void ExportHtml(const TPayExchangeSession& s, const std::string& table, const std::string& label,
                 const std::string& path, data::TClientDataSet& rows, bool onlyCategory,
                 bool readOnly) {
@@ -165,7 +147,8 @@ void ExportHtml(const TPayExchangeSession& s, const std::string& table, const st
     }
     page += "</TABLE>\r\n</BODY>\r\n</HTML>\r\n";
     try {
-        WriteWhole(path, base::Utf8ToGbk(page));
+        if (!base::paths::ReplaceOwnerOnlyFile(path, base::Utf8ToGbk(page)))
+            throw EQvdError("不能写入文件" + path + "。");
     } catch (const base::EConvertError&) {
         throw EQvdError("表" + table + "含有GBK不能表示的字符，引出已停止。");
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -105,20 +106,58 @@ void EnsureFolder(const std::string& folder) {
     }
 }
 
-bool WriteOwnerOnlyFile(const std::string& path, std::string_view bytes) {
+int OpenOwnerOnlyFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool written = ::fchmod(fd, 0600) == 0;
+    if (fd < 0) return -1;
+    if (::fchmod(fd, 0600) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+namespace {
+
+bool WriteAllAndClose(int fd, std::string_view bytes, bool flush) {
+    bool written = true;
     while (written && !bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         written = n > 0;
         if (written) bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+    if (written && flush) written = ::fsync(fd) == 0;
     const int error = errno;
     if (::close(fd) != 0) written = false;
     if (!written) errno = error;
     return written;
+}
+
+}  // namespace
+
+bool WriteOwnerOnlyFile(const std::string& path, std::string_view bytes) {
+    const int fd = OpenOwnerOnlyFile(path);
+    return fd >= 0 && WriteAllAndClose(fd, bytes, false);
+}
+
+bool ReplaceOwnerOnlyFile(const std::string& path, std::string_view bytes) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool whole = ::fchmod(fd, 0600) == 0;
+    if (!whole) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    whole = whole && WriteAllAndClose(fd, bytes, true);
+    if (whole && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    errno = error;
+    return false;
 }
 
 std::optional<std::string> FindPathNoCase(const std::string& folder, std::string_view name) {

@@ -54,10 +54,20 @@ std::string TempFolder();
 // Creates the folder and its parents when missing; EInOutError when that fails.
 void EnsureFolder(const std::string& folder);
 
-// Writes the bytes to the file, created or emptied first, with mode 0600 whatever the umask:
-// a file that holds an account set's data (a backup, a bank's pay-out file) is its owner's
-// alone. False, with errno set, when it cannot.
+// Opens the file for writing, created or emptied first, with mode 0600 whatever the umask or
+// the mode an existing file had: a file that holds an account set's data (a backup, a bank's
+// pay-out file, an exchange file, a table written out) is its owner's alone. The descriptor,
+// or -1 with errno set.
+int OpenOwnerOnlyFile(const std::string& path);
+
+// Writes the bytes to a file opened as OpenOwnerOnlyFile does. False, with errno set, when it
+// cannot.
 bool WriteOwnerOnlyFile(const std::string& path, std::string_view bytes);
+
+// Writes the bytes, flushed to disk, to an owner-only file beside the path that takes the
+// path's name only when whole, so the path holds either its old content or the new. False,
+// with errno set and nothing left beside the path, when it cannot.
+bool ReplaceOwnerOnlyFile(const std::string& path, std::string_view bytes);
 
 // The path of the file or folder `name` inside `folder`, spelt as it is on disk: the exact
 // name when it exists, otherwise the first entry (in byte order) whose name differs from it

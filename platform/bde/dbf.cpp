@@ -636,7 +636,7 @@ DbfWriter::DbfWriter(const std::string& path, std::vector<DbfField> fields, DbfF
     PutLe16(header, 10, recordLength_);
     if (fox) header[29] = static_cast<char>(0x7A);  // the code-page mark of GBK (936)
 
-    fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = base::paths::OpenOwnerOnlyFile(path_);
     if (fd_ < 0) CannotCreate(path_, SystemError());
     try {
         WriteAt(fd_, path_, 0, header + descriptors + HeaderTerminator);
@@ -650,7 +650,7 @@ DbfWriter::DbfWriter(const std::string& path, std::vector<DbfField> fields, DbfF
             std::string extension = fox ? ".fpt" : ".dbt";
             if (upper) extension = base::UpperCase(extension);
             memoPath_ = Folder(path_) + Stem(name) + extension;
-            memoFd_ = open(memoPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            memoFd_ = base::paths::OpenOwnerOnlyFile(memoPath_);
             if (memoFd_ < 0)
                 throw EDbfError("Memo file " + memoPath_ + " cannot be created: " + SystemError());
             nextMemoBlock_ = fox ? MemoHeaderSize / FptBlockSize : 1;

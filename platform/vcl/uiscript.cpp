@@ -18,6 +18,7 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/screen.h"
+#include "platform/win/errorfile.h"
 
 namespace vcl {
 
@@ -364,9 +365,10 @@ void InstallUiScript(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) throw base::EInOutError("Cannot read the script " + fileName);
     const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const std::vector<TUiBlock> blocks = ParseUiScript(text);
     TScriptState& state = State();
     state.installed = true;
-    for (const TUiBlock& block : ParseUiScript(text))
+    for (const TUiBlock& block : blocks)
         (block.Kind == TUiBlockKind::Modal ? state.formBlocks : state.idleBlocks).push_back(block);
     const bool nobodyAnswers = !Application->HasDisplay();
 
@@ -423,10 +425,20 @@ std::optional<std::string> TakeUiScriptFile() {
     return name;
 }
 
-// A program reads the script that TAVO_UI_SCRIPT names when its application initializes.
+// A program reads the script that TAVO_UI_SCRIPT names when its application initializes. A
+// script that cannot be read, or holds a line that is no step, is told on standard error and
+// in the error file, and the program starts as it does without a script.
 const bool readsScriptOfEnvironment = RegisterInitializeStep([] {
-    if (const char* script = std::getenv("TAVO_UI_SCRIPT"); script && *script)
+    const char* script = std::getenv("TAVO_UI_SCRIPT");
+    if (!script || !*script) return;
+    try {
         InstallUiScript(script);
+    } catch (const base::Exception& e) {
+        const std::string text =
+            "The UI script " + std::string(script) + " is not used: " + e.Message();
+        std::cerr << "script: " << text << std::endl;
+        win::AppendErrorFile(text, "TAVO_UI_SCRIPT");
+    }
 });
 
 }  // namespace vcl

@@ -10,7 +10,8 @@ namespace vcl {
 // What a user would do at a program's windows, read from a file, for a program that runs
 // where nobody sits at it (the suite's end-to-end runs on the offscreen display) or to fill in
 // a dialog the same way every time. TApplication::Initialize reads the file that the variable
-// TAVO_UI_SCRIPT names, when it is set.
+// TAVO_UI_SCRIPT names, when it is set; a file it cannot read or a line that is no step is told
+// on standard error ("script: ...") and in the error file, and the program starts without it.
 //
 // A line holds one step; blank lines and lines beginning with '#' are skipped. Steps belong to
 // the block they follow:

@@ -251,6 +251,41 @@ TEST_F(TextBackupTest, TextsThatAreNoGbkAreNamedWhereTheyStand) {
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
+TEST_F(TextBackupTest, MailNumbersTheColumnCannotTakeAreRefusedWithTheirFileAndLine) {
+    Ok("set identity_insert GL_Mails on insert GL_Mails (xh, RecID, Receiver, SenderID,"
+       " SendDate, SendTime) values (5, 1, 'r', 1, '20010601', '10:00:00')"
+       " set identity_insert GL_Mails off");
+    const std::filesystem::path path = std::filesystem::path(folder_.Path()) / "mails.bak";
+    // Written as the earlier writer did: line 9 holds a sound mail, line 10 the given number's.
+    auto write = [&](const std::string& number) {
+        WriteBytes(path, "TavoBAK File\r\n2001\r\n2001\r\n*0001\r\n\r\n" +
+                             std::string(Database()) +
+                             "\r\n\x01GL_Mails\r\nxh\x02RecID\x02Receiver\x02SenderID\x02"
+                             "SendDate\x02SendTime\r\n1\x02" "1\x02r\x02" "1\x02" "20010601\x02"
+                             "10:00:00\r\n" + number +
+                             "\x02" "1\x02r\x02" "1\x02" "20010601\x02" "10:00:00\r\n==END==\r\n");
+    };
+    for (const char* number : {"2147483648", "99999999999999999999999", "0", "-3", "1.5", "",
+                               "1e3", "0x10"}) {
+        SCOPED_TRACE(number);
+        write(number);
+        RestoreResult result = Restore(path, Target("2001", false));
+        EXPECT_EQ(result.outcome, RestoreOutcome::Refused);
+        EXPECT_EQ(result.message, "备份文件" + path.string() +
+                                      "第10行GL_Mails表的编号xh不是该列能取的值，不能恢复。");
+        EXPECT_EQ(Run("select xh from GL_Mails"), Run("select 5 xh"));
+    }
+    // The next mail takes the number after the set's own.
+    Ok("insert GL_Mails (RecID, Receiver, SenderID, SendDate, SendTime)"
+       " values (1, 'r', 1, '20010601', '10:00:00')");
+    EXPECT_EQ(Run("select xh from GL_Mails order by xh"), Run("select 5 xh union select 6"));
+
+    write("2147483647");
+    RestoreResult result = Restore(path, Target("2001", false));
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << result.message;
+    EXPECT_EQ(Run("select xh from GL_Mails order by xh"), Run("select 1 xh union select 2147483647"));
+}
+
 TEST_F(TextBackupTest, WildcardHeaderIsRefusedWhenNotConfirmed) {
     std::string bytes = ReadBytes(Backup(-1));
     bytes = bytes.substr(0, bytes.rfind("==CHECKSUM"));

@@ -303,6 +303,33 @@ TEST_F(PayoutFileTest, TableFileTakesTheTextsOrElseTheBareValue) {
     EXPECT_EQ(ReadFile(path), expected);
 }
 
+TEST_F(PayoutFileTest, EveryKindOfFileIsItsOwnersAloneEvenWhenItReplacesAnOpenFile) {
+    TPayoutFile table;
+    table.Settings.Kind = TPayoutFileKind::Table;
+    table.Items = {NameItem(), {"sfhj", "实发合计", 'N', 10, 2, "", "", ""}};
+    table.Columns = {{'C', 6, 0}, {'N', 10, 2}};
+    table.Rows = {Row("000001", "0001 张三", {"张三", "3456.5"})};
+    TPayoutFile delimited = FixedWidthFile();
+    delimited.Settings.Kind = TPayoutFileKind::Delimited;
+    const struct {
+        const char* name;
+        TPayoutFile file;
+    } cases[] = {{"pay.txt", FixedWidthFile()}, {"pay.csv", delimited}, {"pay.dbf", table}};
+    const mode_t before = ::umask(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = PathOf(c.name);
+        // A file of that name left readable by all from an earlier pay-out.
+        std::ofstream(path) << "old";
+        std::filesystem::permissions(path, std::filesystem::perms::all);
+        WritePayoutFile(path, c.file);
+        EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_NE(ReadFile(path), "old");
+    }
+    ::umask(before);
+}
+
 TEST_F(PayoutFileTest, RefusedSelectionLeavesNoFile) {
     TPayoutFile file;
     file.Settings.Kind = TPayoutFileKind::Table;

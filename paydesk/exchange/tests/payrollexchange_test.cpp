@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -269,6 +270,31 @@ TEST_F(PayrollExchange, EachExportFormatReadsBackThroughAReaderOfItsOwn) {
     EXPECT_THROW(ExportPayTable(session_, "PUBBMXX", "部门表", File("PUBBMXX.db"),
                                 TPayExportFormat::Paradox, false, false),
                  EQvdError);
+}
+
+TEST_F(PayrollExchange, EveryFileWithTheSetsDataIsItsOwnersAloneWhateverTheUmask) {
+    const mode_t before = ::umask(0);
+    auto ownerOnly = [](const std::string& path) {
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << path;
+    };
+    for (TPayExportFormat format : {TPayExportFormat::Qvd, TPayExportFormat::Text,
+                                    TPayExportFormat::Dbf, TPayExportFormat::Xls,
+                                    TPayExportFormat::Html}) {
+        const std::string path = File("GZ_GZ" + std::to_string(static_cast<int>(format)) +
+                                      PayExportExtension(format));
+        // An earlier export of that name was left readable by all.
+        std::ofstream(path) << "old";
+        fs::permissions(path, fs::perms::all);
+        ExportPayTable(session_, "GZ_GZ", "工资表", path, format, false, false);
+        ownerOnly(path);
+    }
+    db_->Execute("update PubKjqj set qsrq='20010101', jsrq='20010131' where kjnd='2001' and kjqjxh=1");
+    const std::string group = File(PayGroupFileName(TPayGroupKind::All, "2001", 1));
+    WritePayGroupFile(session_, TPayGroupKind::All, 1, false, group);
+    ownerOnly(group);
+    ::umask(before);
 }
 
 TEST_F(PayrollExchange, ValuesTheFormatCannotCarryStopTheExportWithoutAFile) {

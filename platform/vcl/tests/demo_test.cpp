@@ -4,6 +4,10 @@
 
 #include <QImage>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "testsupport/childprocess.h"
 #include "testsupport/tempfolder.h"
 
@@ -32,6 +36,37 @@ TEST(DemoProgram, AnswersHelpRefusesWhatItDoesNotKnowAndGrabsItsWindow) {
     const auto grab = testsupport::RunProgram({VCLDEMO_PROGRAM, "--grab", shot}, folder.Path());
     EXPECT_EQ(grab.status, 0) << grab.err;
     EXPECT_FALSE(QImage(QString::fromStdString(shot)).isNull());
+}
+
+TEST(DemoProgram, StartsWithoutAScriptItCannotUseAndSaysWhy) {
+    testsupport::TempFolder folder;
+    const std::string bad = folder.Path() + "/bad.txt";
+    std::ofstream(bad) << "idle\nclick\n";
+    const std::string errors = folder.Path() + "/TavoErr.txt";
+    const struct {
+        std::string script;
+        std::string why;
+    } cases[] = {{folder.Path() + "/none.txt", "Cannot read the script " + folder.Path() + "/none.txt"},
+                 {bad, "line 2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::filesystem::remove(errors);
+        const std::string shot = folder.Path() + "/demo.png";
+        std::filesystem::remove(shot);
+        const auto run = testsupport::RunProgram(
+            {"/usr/bin/env", "TAVO_UI_SCRIPT=" + c.script, "TAVO_ERROR_FILE=" + errors,
+             VCLDEMO_PROGRAM, "--grab", shot},
+            folder.Path());
+        // The window shows and is grabbed as without a script.
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(QImage(QString::fromStdString(shot)).isNull());
+        const std::string told = "The UI script " + c.script + " is not used: ";
+        EXPECT_NE(run.err.find("script: " + told), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
+        std::ifstream in(errors, std::ios::binary);
+        const std::string recorded{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(recorded.find(told), std::string::npos) << recorded;
+    }
 }
 
 }  // namespace
