@@ -1,8 +1,5 @@
-#include <cstdio>
-#include <string>
-
 #include "assetdesk/shell/assetdeskapp.h"
-#include "platform/base/exceptions.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/forms.h"
 
 namespace {
@@ -20,23 +17,11 @@ constexpr const char* Usage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help") {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
-    }
-    try {
+    return vcl::RunDesktopProgram(argc, argv, "assetdesk", Usage, [] {
         vcl::Application->Initialize();
         assetdesk::TAssetDeskApp app;
         if (!app.Start()) return 1;
         vcl::Application->Run();
-    } catch (const base::EInvalidOperation& e) {
-        // A window nobody can answer, as on the offscreen display without steps to run.
-        std::fprintf(stderr,
-                     "assetdesk: %s; start it on a display, or give its steps in TAVO_UI_SCRIPT\n",
-                     e.Message().c_str());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

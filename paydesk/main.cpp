@@ -1,8 +1,8 @@
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "paydesk/shell/paydeskapp.h"
-#include "platform/base/exceptions.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/forms.h"
 
 namespace {
@@ -28,23 +28,11 @@ constexpr const char* Usage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help") {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
-    }
-    try {
+    return vcl::RunDesktopProgram(argc, argv, "paydesk", Usage, [argc, argv] {
         vcl::Application->Initialize();
         paydesk::TPayDeskApp app;
         if (!app.Start(std::vector<std::string>(argv + 1, argv + argc))) return 1;
         vcl::Application->Run();
-    } catch (const base::EInvalidOperation& e) {
-        // A window nobody can answer, as on the offscreen display without steps to run.
-        std::fprintf(stderr,
-                     "paydesk: %s; start it on a display, or give its steps in TAVO_UI_SCRIPT\n",
-                     e.Message().c_str());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

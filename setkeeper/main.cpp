@@ -1,9 +1,8 @@
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "platform/base/exceptions.h"
 #include "platform/bde/session.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/forms.h"
 #include "setkeeper/formlogin.h"
 #include "setkeeper/formmain.h"
@@ -45,19 +44,5 @@ int Run() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help") {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
-    }
-    try {
-        return Run();
-    } catch (const base::EInvalidOperation& e) {
-        // A window nobody can answer, as on the offscreen display without steps to run.
-        std::fprintf(stderr,
-                     "setkeeper: %s; start it on a display, or give its steps in TAVO_UI_SCRIPT\n",
-                     e.Message().c_str());
-        return 1;
-    }
+    return vcl::RunDesktopProgram(argc, argv, "setkeeper", Usage, Run);
 }

@@ -18,7 +18,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 
+#include "platform/base/exceptions.h"
 #include "platform/vcl/canvas_qt.h"
 #include "platform/vcl/controls_qt.h"
 #include "platform/vcl/menus.h"
@@ -63,7 +66,9 @@ TApplication::TApplication() : TComponent(nullptr) {
     };
     forms.Terminated = [this] { return terminated_; };
     forms.Terminate = [this] { Terminate(); };
-    forms.ModalResponder = [this](TCustomForm& form) { return ModalResponder && ModalResponder(form); };
+    forms.ModalResponder = [this](TCustomForm& form) {
+        return ModalResponder && ModalResponder(form);
+    };
     TMessagesApplication& messages = MessagesApplication();
     messages.Show = [this](TDialogMessage& message) { return ShowDialogMessage(message); };
     messages.Title = [this] { return Title(); };
@@ -253,6 +258,23 @@ TModalResult TApplication::ShowDialogMessage(TDialogMessage& message) {
     }
     box.exec();
     return box.Result();
+}
+
+int RunDesktopProgram(int argc, char** argv, const char* name, const char* usage,
+                      const std::function<int()>& run) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+    }
+    try {
+        return run();
+    } catch (const base::EInvalidOperation& e) {
+        std::fprintf(stderr, "%s: %s; start it on a display, or give its steps in TAVO_UI_SCRIPT\n",
+                     name, e.Message().c_str());
+        return 1;
+    }
 }
 
 }  // namespace vcl

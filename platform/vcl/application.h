@@ -117,4 +117,11 @@ extern TApplication* const Application;
 // file of TAVO_UI_SCRIPT there), so that the application knows none of them. Returns true.
 bool RegisterInitializeStep(std::function<void()> step);
 
+// The main of a desktop program. "--help" among the arguments prints the usage on standard
+// output and ends with 0 before anything else is made, so that it needs no display. Otherwise
+// run gives the exit code; a window nobody can answer (the offscreen display without a script
+// of steps) ends the program with 1 and a line naming it and the window on standard error.
+int RunDesktopProgram(int argc, char** argv, const char* name, const char* usage,
+                      const std::function<int()>& run);
+
 }  // namespace vcl
