@@ -162,7 +162,7 @@ void TFormDataInOut::BuildPages() {
     FilterComboBoxDataIn->Items().Add("VuzaRodi标准数据文件(*.qvd)");
     FilterComboBoxDataIn->SetItemIndex(0);
     FilterComboBoxDataIn->OnChange = [this](vcl::TObject*) { ListImportFiles(); };
-    ListViewDataIn = NewList(this, p, "ListViewDataIn", 12, 72, 528, 206);
+    ListViewDataIn = NewList(this, p, "ListViewDataIn", 12, 72, 528, 196);
     AddColumn(ListViewDataIn, "引入文件", 160);
     AddColumn(ListViewDataIn, "引入文件内容", 260);
     ListViewDataIn->OnSelectItem = [this](vcl::TObject*, vcl::TListItem* item, bool selected) {
@@ -181,7 +181,7 @@ void TFormDataInOut::BuildPages() {
         LabelInMessage->SetCaption(company + ",最后修改时间:" + when + ",数据量:" +
                                    std::to_string(status.st_size / 1024 + 1) + "KB");
     };
-    LabelInMessage = vcl::PlaceFixedLabel(this, p, "LabelInMessage", 12, 288, 528, 20, "");
+    LabelInMessage = vcl::PlaceFixedLabel(this, p, "LabelInMessage", 12, 274, 528, 20, "");
 
     // " 数据引出 "
     p = TabSheetDataOut;
@@ -199,10 +199,10 @@ void TFormDataInOut::BuildPages() {
     for (const char* item : {" 基础资料 ", " 业务数据 ", " 所有数据 "}) RadioGroupStyle->Items().Add(item);
     RadioGroupStyle->SetItemIndex(0);
     RadioGroupStyle->OnClick = [this](vcl::TObject*) { RadioGroupStyleClick(); };
-    ListViewSource = NewList(this, p, "ListViewSource", 144, 72, 396, 206);
+    ListViewSource = NewList(this, p, "ListViewSource", 144, 72, 396, 196);
     AddColumn(ListViewSource, "引出内容", 200);
     AddColumn(ListViewSource, "引出文件", 150);
-    CheckBoxForbid = vcl::Place<vcl::TCheckBox>(this, p, "CheckBoxForbid", 12, 288, 200, 22, " 引出数据禁止修改");
+    CheckBoxForbid = vcl::Place<vcl::TCheckBox>(this, p, "CheckBoxForbid", 12, 274, 200, 22, " 引出数据禁止修改");
 
     // "数据引入(集团公司)"
     p = TabSheetSJSB;
