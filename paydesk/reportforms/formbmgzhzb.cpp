@@ -47,6 +47,12 @@ TFormBmGzHZb::TFormBmGzHZb(vcl::TComponent* owner)
     AddSpeedItem("SpeedItemXM", "项目", [this] { SpeedItemXMClick(); });
     vcl::NewMenuItem(this, &MenuItem("MExec"), "MExec_XM", " 项目(&M)", [this] { SpeedItemXMClick(); })
         ->SetShortCut(vcl::TextToShortCut("Ctrl+M"));
+    FormPrintZB->OtherItems().Items(0).Text = "单位主管:        ";
+    FormPrintZB->OtherItems().Items(1).Text = "审核:        复核:        ";
+    PrintConditionBar({FindComponent("LabelmwComboTreeDept"), mwComboTreeDept, FindComponent("LabelmwComboTreeSort"),
+                       mwComboTreeSort},
+                      "制表:" + Session().gvCZY.Name);
+    FormPrintZB->GridTop = 120;
     DoCreate();
 }
 

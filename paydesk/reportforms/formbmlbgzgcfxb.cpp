@@ -2,9 +2,9 @@
 
 #include "paydesk/reportforms/formgzffbtj.h"
 #include "paydesk/reports/reportsession.h"
+#include "paydesk/session/paysession.h"
 #include "platform/vcl/place.h"
 #include "platform/vcl/application.h"
-#include "platform/vcl/place.h"
 
 namespace paydesk {
 
@@ -58,6 +58,11 @@ TFormBmLbGzGCFxb::TFormBmLbGzGCFxb(vcl::TComponent* owner)
     AddSpeedItem("SpeedItemLB", "类别", [this] { SpeedItemLBClick(); });
     vcl::NewMenuItem(this, &MenuItem("MExec"), "MExec_XM", " 项目(&M)", [this] { SpeedItemXMClick(); })
         ->SetShortCut(vcl::TextToShortCut("Ctrl+M"));
+    FormPrintZB->OtherItems().Items(0).Text = "批准:        ";
+    FormPrintZB->OtherItems().Items(1).Text = "审核:        复核:        ";
+    PrintConditionBar({FindComponent("LabelmwComboTreeDept"), mwComboTreeDept, FindComponent("LabelmwComboTreeSort"),
+                       mwComboTreeSort},
+                      "制表:" + Session().gvCZY.Name);
     DoCreate();
 }
 

@@ -15,6 +15,10 @@ constexpr const char* WindowCaption = "项目工资统计表";
 TFormGzTjb::TFormGzTjb(vcl::TComponent* owner) : TFormStatisticsFrame(owner, "FormGzTjb", WindowCaption, 10240) {
     mwComboTreeDept = AddCodeBox("mwComboTreeDept", "部门：", 8, 170, "BM");
     mwComboTreeSort = AddCodeBox("mwComboTreeSort", "类别：", 230, 150, "ZYLX");
+    FormPrintZB->OtherItems().Items(3).Text = "打印日期:";
+    PrintConditionBar({FindComponent("LabelmwComboTreeDept"), mwComboTreeDept, FindComponent("LabelmwComboTreeSort"),
+                       mwComboTreeSort});
+    FormPrintZB->GridTop = 125;
     DoCreate();
 }
 

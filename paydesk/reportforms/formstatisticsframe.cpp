@@ -207,6 +207,23 @@ vcl::TSpeedItem* TFormStatisticsFrame::AddSpeedItem(const std::string& name, con
     return item;
 }
 
+void TFormStatisticsFrame::PrintConditionBar(const std::vector<vcl::TComponent*>& own,
+                                             const std::string& checkMan) {
+    std::vector<vcl::TComponent*> bar = own;
+    for (const char* name : {"SpinEdityear", "LabelYear", "SpinEditStartCs", "Labeldao", "SpinEditEndCs", "Labelci"})
+        bar.push_back(FindComponent(name));
+    for (vcl::TComponent* control : bar) {
+        common::TOtherItem& item = FormPrintZB->OtherItems().Add();
+        if (auto* box = dynamic_cast<common::TmwComboTree*>(control)) control = box->Edit();
+        if (control) item.SetComponent(control);
+    }
+    if (!checkMan.empty()) {
+        common::TOtherItem& item = FormPrintZB->OtherItems().Add();
+        item.DataType = common::ptCheckMan;
+        item.Text = checkMan;
+    }
+}
+
 common::TmwComboTree* TFormStatisticsFrame::AddCodeBox(const std::string& name, const std::string& label,
                                                       int left, int width, const std::string& kind) {
     AddLabel("Label" + name, label, left, 12);

@@ -110,6 +110,10 @@ protected:
     vcl::TSpeedItem* AddSpeedItem(const std::string& name, const std::string& caption,
                                   std::function<void()> action);
     vcl::TLabel* AddLabel(const std::string& name, const std::string& caption, int left, int top);
+    // The print's header items from 5 on: the condition bar as the window shows it, one item a
+    // label or box, the window's own first (a code box prints its text), then the year and the
+    // runs; with `checkMan`, an item of the check-man kind after them with that text.
+    void PrintConditionBar(const std::vector<vcl::TComponent*>& own, const std::string& checkMan = {});
     // Shows cross-table rows: the first column (or code and name), one column per run
     // ("n次"), 总额 and, with `average`, 平均值.
     void ShowCrossRows(const std::vector<TStatColumn>& lead, const std::vector<reports::TCrossRow>& rows,

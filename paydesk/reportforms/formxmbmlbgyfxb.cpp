@@ -23,6 +23,7 @@ TFormXmBmLbgyfxb::TFormXmBmLbgyfxb(vcl::TComponent* owner)
     mwComboTreeCode->SetReadOnly(false);
     mwComboTreeCode->Edit()->OnKeyPress = [](vcl::TObject*, char& key) { DigitsOnly(key); };
     AddSpeedItem("SpeedItemLB", "类别", [this] { SpeedItemLBClick(); });
+    PrintConditionBar({nullptr, FindComponent("LabelXMMC"), ComboBoxXMmc, LabelCode, mwComboTreeCode});
     DoCreate();
 }
 

@@ -3,6 +3,7 @@
 #include "paydesk/reportforms/formbmlbgzgcfxb.h"
 #include "paydesk/reportforms/formgzffbtj.h"
 #include "paydesk/reports/reportsession.h"
+#include "paydesk/session/paysession.h"
 #include "platform/vcl/place.h"
 
 namespace paydesk {
@@ -20,6 +21,12 @@ TFormZyLxGzHZb::TFormZyLxGzHZb(vcl::TComponent* owner)
     AddSpeedItem("SpeedItemXM", "项目", [this] { SpeedItemXMClick(); });
     vcl::NewMenuItem(this, &MenuItem("MExec"), "MExec_XM", " 项目(&M)", [this] { SpeedItemXMClick(); })
         ->SetShortCut(vcl::TextToShortCut("Ctrl+M"));
+    FormPrintZB->OtherItems().Items(0).Text = "单位主管:        ";
+    FormPrintZB->OtherItems().Items(1).Text = "审核:        复核:        ";
+    PrintConditionBar({FindComponent("LabelmwComboTreeDept"), mwComboTreeDept, FindComponent("LabelmwComboTreeSort"),
+                       mwComboTreeSort},
+                      "制表:" + Session().gvCZY.Name);
+    FormPrintZB->GridTop = 120;
     DoCreate();
 }
 

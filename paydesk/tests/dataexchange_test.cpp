@@ -15,6 +15,7 @@
 #include "paydesk/shell/mainform.h"
 #include "paydeskfixture.h"
 #include "platform/base/strutils.h"
+#include "platform/win/process.h"
 #include "testsupport/vcl/pictures.h"
 
 namespace paydesk::testing {
@@ -183,9 +184,29 @@ TEST_F(DataExchangeWindow, TheGroupImportTakesAMembersMonthUnderItsCode) {
     for (int i = 0; i < form.ListViewInGS->Items().Count(); ++i)
         if (form.ListViewInGS->Items()[i]->SubItems()[1] == "M1") member = form.ListViewInGS->Items()[i];
     ASSERT_NE(member, nullptr);
-    member->SetCaption(folder_.Path() + "/member/");
-    form.BuildGroupImportHints();
+    // The user types the member's folder into its row, without the closing slash.
+    EXPECT_FALSE(member->Checked());
+    ASSERT_TRUE(form.ListViewInGS->SimulateEditCaption(member->Index(), folder_.Path() + "/member"));
+    EXPECT_EQ(member->Caption(), folder_.Path() + "/member/");
     EXPECT_TRUE(member->Checked());
+    for (int i = 0; i < form.MemoHint->Lines().Count(); ++i)
+        EXPECT_EQ(form.MemoHint->Lines()[i].find(folder_.Path() + "/member/"), std::string::npos)
+            << "the edited row no longer complains: " << form.MemoHint->Lines()[i];
+    // A double click shows the row's file with the desktop's opener; a row without one opens nothing.
+    std::vector<std::string> opened;
+    win::SetProcessStarterForTesting([&](const std::string&, const std::vector<std::string>& args) {
+        opened.insert(opened.end(), args.begin(), args.end());
+        return true;
+    });
+    form.ListViewInGS->SimulateSelect(member->Index());
+    form.ListViewInGS->SimulateDblClick();
+    for (int i = 0; i < form.ListViewInGS->Items().Count(); ++i)
+        if (form.ListViewInGS->Items()[i] != member) {
+            form.ListViewInGS->SimulateSelect(i);
+            form.ListViewInGS->SimulateDblClick();
+        }
+    win::SetProcessStarterForTesting(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{folder_.Path() + "/member/GZYWZL200103.qvd"}));
     for (int i = 0; i < form.ListViewInGS->Items().Count(); ++i)
         if (form.ListViewInGS->Items()[i] != member) form.ListViewInGS->Items()[i]->SetChecked(false);
     const auto memberRows = [this] {

@@ -510,3 +510,57 @@ TEST_F(WageStatisticsWindows, TheDeptCategoryListKeepsItsGridLayoutPerOrder) {
 
 }  // namespace
 }  // namespace paydesk::testing
+
+namespace paydesk::testing {
+namespace {
+
+// The page texts of a statistics window's preview, trimmed.
+std::vector<std::string> PreviewTexts(TFormStatisticsFrame& window) {
+    vcl::Printer().SetPrinterIndex(static_cast<int>(vcl::Printer().Printers().size()) - 1);
+    window.FormPrintZB->Printer().SetPreviewFormModal(false);
+    window.SpeedItem("SpeedItemPreview").Click();
+    std::vector<std::string> texts;
+    if (auto page = window.FormPrintZB->Printer().GetPage(1))
+        for (const std::string& t : common::testing::PageTexts(*page)) texts.push_back(std::string(base::Trim(t)));
+    if (common::TWPreviewFrm* preview = window.FormPrintZB->Printer().PreviewForm()) vcl::Free(preview);
+    return texts;
+}
+
+// Each statistics window prints its own signature lines and, above the grid, its condition bar
+// as it stands: the code boxes with their labels, the year and the runs.
+TEST_F(WageStatisticsWindows, TheStatisticsPrintTheirSignaturesAndTheirConditionBar) {
+    TMainForm& main = Login(Admin);
+    const std::string clerk = "制表:" + Session().gvCZY.Name;
+    struct Case {
+        TFormStatisticsFrame* window;
+        std::vector<std::string> header;
+    };
+    auto& list = OpenThroughConditions<TFormBmLbGzGCFxb>(main, "NBMLBGZGC", "部门类别工资一览表");
+    auto& types = OpenThroughConditions<TFormZyLxGzHZb>(main, "NZyLxGzHzb", "职员类型工资汇总表");
+    auto& depts = OpenThroughConditions<TFormBmGzHZb>(main, "NBmGzHzb", "部门工资汇总表");
+    auto& items = OpenThroughConditions<TFormGzTjb>(main, "NGZTJB", "项目工资统计表");
+    // The signature lines, the code boxes' labels and texts, and the year.
+    const auto header = [](auto& w, std::vector<std::string> texts) {
+        for (const auto* box : {w.mwComboTreeDept, w.mwComboTreeSort})
+            if (std::string text(base::Trim(box->Text())); !text.empty()) texts.push_back(text);
+        texts.push_back(std::string(base::Trim(w.SpinEdityear->Text())));
+        for (const char* bar : {"年第", "至", "次"}) texts.push_back(bar);
+        return texts;
+    };
+    const std::vector<Case> cases = {
+        {&list, header(list, {"批准:", "审核:        复核:", clerk, "部门", "类型"})},
+        {&types, header(types, {"单位主管:", "审核:        复核:", clerk, "部门", "类型"})},
+        {&depts, header(depts, {"单位主管:", "审核:        复核:", clerk, "部门", "类型"})},
+        {&items, header(items, {"单位:" + Session().gvHSDWMC, "部门：", "类别："})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window->Caption());
+        const std::vector<std::string>& expected = c.header;
+        const std::vector<std::string> texts = PreviewTexts(*c.window);
+        for (const std::string& text : expected) EXPECT_THAT(texts, ::testing::Contains(text)) << ::testing::PrintToString(texts);
+    }
+    EXPECT_THAT(PreviewTexts(items), ::testing::Contains(::testing::StartsWith("打印日期:")));
+}
+
+}  // namespace
+}  // namespace paydesk::testing

@@ -1,6 +1,9 @@
 #include "platform/vcl/listview.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -14,6 +17,18 @@
 namespace vcl {
 
 namespace {
+
+// The tree behind a list view, which opens a caption's editor only when the view allows it.
+class ListTree : public QTreeWidget {
+public:
+    std::function<bool()> mayEdit;
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+        if (index.column() != 0 || !mayEdit || !mayEdit()) return false;
+        return QTreeWidget::edit(index, trigger, event);
+    }
+};
 
 QTreeWidget* ListOf(const TListView* view) {
     return static_cast<QTreeWidget*>(view->Widget());
@@ -177,6 +192,7 @@ TListItem* TListItems::Insert(int index) {
     if (index < 0 || index > Count()) IndexError(index);
     auto* item = new TListItem(this);
     auto* qt = new QTreeWidgetItem;
+    qt->setFlags(qt->flags() | Qt::ItemIsEditable);
     qt->setData(0, Qt::UserRole + 1, QVariant::fromValue<void*>(item));
     item->item_ = qt;
     items_.insert(items_.begin() + index, item);
@@ -223,10 +239,12 @@ void TListItems::Clear() {
 }
 
 TListView::TListView(TComponent* owner)
-    : TWinControl(owner, NewWidget<QTreeWidget>()),
+    : TWinControl(owner, NewWidget<ListTree>()),
       columns_(new TListColumns(this)),
       items_(new TListItems(this)) {
     QTreeWidget* list = ListOf(this);
+    static_cast<ListTree*>(list)->mayEdit = [this] { return MayEditCaptions(); };
+    list->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setColumnCount(1);
@@ -244,8 +262,11 @@ TListView::TListView(TComponent* owner)
         list, &QTreeWidget::itemChanged, list, [this](QTreeWidgetItem* qt, int column) {
             if (syncing_ || column != 0) return;
             TListItem* item = ItemOf(qt);
-            if (item && checkboxes_ && (qt->checkState(0) == Qt::Checked) != item->checked_)
+            if (!item) return;
+            if (checkboxes_ && (qt->checkState(0) == Qt::Checked) != item->checked_)
                 RunInput(this, [item, qt] { item->SetChecked(qt->checkState(0) == Qt::Checked); });
+            const std::string typed = qt->text(0).toStdString();
+            if (typed != item->caption_) RunInput(this, [this, item, typed] { CaptionTyped(item, typed); });
         });
     QObject::connect(list->header(), &QHeaderView::sectionClicked, list,
                      [this](int section) { SimulateColumnClick(section); });
@@ -264,6 +285,13 @@ TListItem* TListView::ItemOf(const void* qt) const {
     if (!qt) return nullptr;
     return static_cast<TListItem*>(
         static_cast<const QTreeWidgetItem*>(qt)->data(0, Qt::UserRole + 1).value<void*>());
+}
+
+void TListView::CaptionTyped(TListItem* item, const std::string& typed) {
+    std::string text = typed;
+    if (MayEditCaptions()) OnEdited(this, item, text);
+    else text = item->caption_;
+    item->SetCaption(text);
 }
 
 void TListView::UpdateColumns() {
@@ -493,6 +521,23 @@ void TListView::SimulateColumnClick(int column) {
         if (column >= 0 && column < columns_->Count() && OnColumnClick)
             OnColumnClick(this, columns_->Items(column));
     });
+}
+
+bool TListView::SimulateEditCaption(int index, const std::string& text) {
+    SimulateSelect(index);
+    SimulateKeyDown(VK_F2);
+    auto* editor = ListOf(this)->viewport()->findChild<QLineEdit*>();
+    if (!editor || !editor->isVisible()) return false;
+    editor->selectAll();
+    for (QChar ch : Q(text)) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(editor, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &enter);
+    // The editor hands its text back through a queued call.
+    QCoreApplication::processEvents();
+    return true;
 }
 
 bool TListView::WantsKey(WORD key, TShiftState) const {

@@ -121,9 +121,13 @@ using TLVColumnClickEvent = std::function<void(TObject* sender, TListColumn* col
 using TLVCompareEvent = std::function<void(TObject* sender, TListItem* item1, TListItem* item2,
                                            int data, int& compare)>;
 using TLVDeletedEvent = std::function<void(TObject* sender, TListItem* item)>;
+// The user has typed a new caption: `text` is what the item's caption becomes.
+using TLVEditedEvent = std::function<void(TObject* sender, TListItem* item, std::string& text)>;
 
 // A list of items; in vsReport with columns whose first is the caption and the others the
 // sub-items. Selection changes, by the user or the program, fire OnSelectItem and OnChange.
+// Where the program listens to OnEdited and the list is not read-only, the user edits the
+// focused item's caption in place (F2, or a click on the selected item; Enter ends it).
 class TListView : public TWinControl {
 public:
     explicit TListView(TComponent* owner);
@@ -175,12 +179,16 @@ public:
     TLVColumnClickEvent OnColumnClick;
     TLVCompareEvent OnCompare;
     TLVDeletedEvent OnDeletion;
+    TLVEditedEvent OnEdited;
 
     // The user clicks an item (Ctrl and Shift extend a multi-selection), ticks its box, or
     // clicks a column header.
     void SimulateSelect(int index, TShiftState shift = {});
     void SimulateCheck(int index);
     void SimulateColumnClick(int column);
+    // The user selects an item, presses F2, types its new caption over the old and presses
+    // Enter; false when no editor opened (a read-only list, or nobody listens to OnEdited).
+    bool SimulateEditCaption(int index, const std::string& text);
 
 protected:
     bool WantsKey(WORD key, TShiftState shift) const override;
@@ -194,6 +202,8 @@ private:
     void SelectionChanged();
     void ItemRemoved(TListItem* item);
     TListItem* ItemOf(const void* item) const;
+    bool MayEditCaptions() const { return !readOnly_ && OnEdited != nullptr; }
+    void CaptionTyped(TListItem* item, const std::string& typed);
     void Resort();
     std::unique_ptr<TListColumns> columns_;
     std::unique_ptr<TListItems> items_;

@@ -224,6 +224,14 @@ void TFormDataInOut::BuildPages() {
     RadioButtonYWIn = radio(p, "RadioButtonYWIn", "业务数据", 366, 68, hints);
     RadioButtonAllIn = radio(p, "RadioButtonAllIn", "所有数据", 366, 92, hints);
     RadioButtonJCZLIn->SetChecked(true);
+    // The user may point a company at another folder by editing its row; a double click
+    // shows the row's group file.
+    ListViewInGS->OnEdited = [this](vcl::TObject*, vcl::TListItem* item, std::string& text) {
+        text = WithSlash(text);
+        item->SetCaption(text);
+        BuildGroupImportHints();
+    };
+    ListViewInGS->OnDblClick = [this](vcl::TObject*) { ListViewInGSDblClick(); };
     MemoHint = vcl::Place<vcl::TMemo>(this, p, "MemoHint", 12, 216, 528, 84);
     MemoHint->SetReadOnly(true);
     try {
@@ -351,6 +359,13 @@ void TFormDataInOut::BuildGroupImportHints() {
     }
     MemoHint->Lines().Add(complaint ? "你可以在上面列表内直接编辑公司资料所在目录"
                                     : "各目录及文件都存在且资料正确,引入可以开始.");
+}
+
+void TFormDataInOut::ListViewInGSDblClick() {
+    const vcl::TListItem* item = ListViewInGS->Selected();
+    if (!item) return;
+    const std::string path = WithSlash(item->Caption()) + GroupFile(true);
+    if (fs::exists(path)) win::ShellOpen(path);
 }
 
 void TFormDataInOut::BitBtnDataInClick() {

@@ -73,6 +73,7 @@ public:
     void UpdateGroupExportFileName();
     void ListImportFiles();
     void BuildGroupImportHints();
+    void ListViewInGSDblClick();
     // The transfer of the page shown.
     void BitBtnDataInClick();
 

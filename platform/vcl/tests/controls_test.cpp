@@ -347,6 +347,32 @@ TEST_F(ControlsTest, ListViewInReportStyleWithColumnsCheckBoxesAndMultiSelect) {
     EXPECT_EQ(view->Items().Count(), 2);
 }
 
+// A caption is edited in place only where the program hears of it, and becomes what the
+// program's OnEdited makes of the typed text.
+TEST_F(ControlsTest, ListViewCaptionsAreEditedInPlaceOnlyWhereTheProgramListens) {
+    auto* view = Make<TListView>();
+    view->SetViewStyle(vsReport);
+    view->Columns().Add()->SetCaption("所在目录");
+    view->Items().Add()->SetCaption("/数据/甲公司/");
+    view->Items().Add()->SetCaption("/数据/乙公司/");
+    EXPECT_FALSE(view->SimulateEditCaption(0, "/别处")) << "nobody listens";
+    EXPECT_EQ(view->Items()[0]->Caption(), "/数据/甲公司/");
+
+    Log log;
+    view->OnEdited = [&](TObject*, TListItem* item, std::string& text) {
+        log.push_back(item->Caption() + ">" + text);
+        if (text.empty() || text.back() != '/') text += '/';
+    };
+    EXPECT_TRUE(view->SimulateEditCaption(1, "/备份/乙公司"));
+    EXPECT_EQ(view->Items()[1]->Caption(), "/备份/乙公司/");
+    EXPECT_EQ(view->Items()[0]->Caption(), "/数据/甲公司/");
+    EXPECT_EQ(log, (Log{"/数据/乙公司/>/备份/乙公司"}));
+
+    view->SetReadOnly(true);
+    EXPECT_FALSE(view->SimulateEditCaption(0, "/别处"));
+    EXPECT_EQ(view->Items()[0]->Caption(), "/数据/甲公司/");
+}
+
 // 丄 is 81 41 in GBK and 乤 81 61: their codes differ only in a second byte that is an ASCII
 // letter, which sorting and finding without case must leave as it is.
 TEST_F(ControlsTest, ListViewSortsAndFindsChineseCaptionsByWholeCharacters) {
