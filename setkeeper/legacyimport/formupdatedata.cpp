@@ -1,23 +1,11 @@
 #include "setkeeper/legacyimport/formupdatedata.h"
 
-#include "common/messagebox.h"
 #include "platform/base/paths.h"
 #include "platform/vcl/place.h"
 #include "setkeeper/legacyimport/importrun.h"
 #include "setkeeper/legacyimport/legacyfiles.h"
 
 namespace setkeeper::legacyimport {
-
-namespace {
-
-using common::SysButtons;
-
-bool Ask(const std::string& text, vcl::TMsgDlgType kind) {
-    return common::SysMessageBox(text, kind, SysButtons({common::smYes, common::smNo})) ==
-           vcl::mrYes;
-}
-
-}  // namespace
 
 TFormUpdateData::TFormUpdateData(vcl::TComponent* owner, bde::TDatabase& target, bool version31)
     : vcl::TForm(owner), target_(target), version31_(version31) {
@@ -105,34 +93,10 @@ void TFormUpdateData::BitBtnCancelClick(vcl::TObject* sender) {
         Close();
         return;
     }
-    if (!Ask("升级过程被终止，确定终止吗？", vcl::mtWarning)) return;
+    if (!AskYes("升级过程被终止，确定终止吗？", true)) return;
     cancelled_ = true;
     BitBtnFinished->SetVisible(true);
     BitBtnCancel->SetVisible(false);
-}
-
-bool TFormUpdateData::AskContinue(const std::string& question) {
-    return Ask(question, vcl::mtError);
-}
-
-TImportPrompts::Existing TFormUpdateData::AskExisting(const std::string& question) {
-    switch (common::SysMessageBox(question, vcl::mtInformation,
-                                  SysButtons({common::smYes, common::smNo, common::smNoToAll,
-                                              common::smYesToAll}))) {
-    case vcl::mrYes: return Existing::Yes;
-    case vcl::mrYesToAll: return Existing::YesToAll;
-    case vcl::mrNoToAll: return Existing::NoToAll;
-    default: return Existing::No;
-    }
-}
-
-bool TFormUpdateData::AskIgnore(const std::string& failure) {
-    return common::SysMessageBox(failure, vcl::mtError,
-                                 SysButtons({common::smAbort, common::smIgnore})) == vcl::mrIgnore;
-}
-
-void TFormUpdateData::ShowFailure(const std::string& text) {
-    common::SysMessageBox(text, vcl::mtError, SysButtons({common::smOK}));
 }
 
 void TFormUpdateData::LogAppended(const std::string& line) { MemoSave->Lines().Add(line); }

@@ -8,7 +8,7 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/progressbar.h"
 #include "platform/vcl/stdctrls.h"
-#include "setkeeper/legacyimport/importprompts.h"
+#include "setkeeper/legacyimport/importdialogs.h"
 
 namespace setkeeper::legacyimport {
 
@@ -16,7 +16,7 @@ namespace setkeeper::legacyimport {
 // "ready" lists the legacy tables of the folder; 开始 runs the import on the page "Updating",
 // which shows the file being read, the progress of its rows and of the sections, and the log.
 // 终止 asks and stops the run at the end of the section being imported.
-class TFormUpdateData : public vcl::TForm, private TImportPrompts {
+class TFormUpdateData : public vcl::TForm, private TImportDialogs {
 public:
     // target: the connection to the chosen set's database; version31: the legacy version is
     // "3.1 for windows".
@@ -49,10 +49,6 @@ private:
     void BitBtnStartClick(vcl::TObject* sender);
     void BitBtnCancelClick(vcl::TObject* sender);
 
-    bool AskContinue(const std::string& question) override;
-    Existing AskExisting(const std::string& question) override;
-    bool AskIgnore(const std::string& failure) override;
-    void ShowFailure(const std::string& text) override;
     void LogAppended(const std::string& line) override;
     void FileStarted(const std::string& path, std::size_t rows) override;
     void RowStored() override;
