@@ -204,6 +204,17 @@ bool TImportRun::Store(const TTargetRow& row, const std::string& failureText) {
     return Send(row.Table(), row.InsertText(), failureText);
 }
 
+bool TImportRun::StoreLogged(const TTargetRow& row) {
+    try {
+        target_.Execute(row.InsertText());
+        return true;
+    } catch (const base::EDatabaseError& error) {
+        Append(section_ + ": " + file_ + " 第 " + std::to_string(row_) + " 行 未能写入 " +
+               row.Table() + ": " + error.what());
+        return false;
+    }
+}
+
 bool TImportRun::StoreUpdate(const TTargetRow& row, const std::string& where,
                              const std::string& failureText) {
     return Send(row.Table(), row.UpdateText(where), failureText);

@@ -103,6 +103,9 @@ public:
     // Stores a row; on a failure the failure message tells the section, file, row and the
     // server's error; Abort ends the run; false when the row was ignored.
     bool Store(const TTargetRow& row, const std::string& failureText);
+    // Stores a row whose failure is only logged, with its place and the server's error; the
+    // run goes on.
+    bool StoreLogged(const TTargetRow& row);
     // The same for a row that changes the target's rows chosen by `where`.
     bool StoreUpdate(const TTargetRow& row, const std::string& where,
                      const std::string& failureText);
