@@ -48,7 +48,7 @@ std::vector<LegacyTable> FixedAssetFolder();
 
 // A legacy payroll folder under `root`: the system folder GZsys with the unit record (schemes
 // 2-2 of departments and 1-2 of employee types) and the company folder GZ001 of unit 01,
-// whose months January to June 1999 are closed and July is open: the structure, wage, type and
+// whose months January to June 2001 are closed and July is open: the structure, wage, type and
 // department files of June and July and the banks.
 std::vector<LegacyTable> PayrollFolder();
 

@@ -29,30 +29,30 @@ std::vector<LegacyTable> PayrollFolder() {
                       {CharField("dwdm", 2), CharField("dwmc", 20), CharField("dwbm", 10),
                        CharField("dwlx", 10), CharField("dwrq", 10)},
                       {{"02", "别的单位", "2", "1", "19980101"},
-                       {"01", "测试单位", "2 2", "1 2", "1999 1"}}});
+                       {"01", "测试单位", "2 2", "1 2", "2001 1"}}});
     tables.push_back({"GZ001/G_ks.dbf", {CharField("ks", 2)}, {{"1"}}});
     std::vector<std::vector<std::string>> months;
     for (int month = 1; month <= 7; ++month)
-        months.push_back({month < 7 ? "1" : "0", "19990" + std::to_string(month)});
-    tables.push_back({"GZ001/Yj1999.dbf", {CharField("jzbz", 1), CharField("ny", 6)}, months});
-    tables.push_back(Structure("199906"));
-    tables.push_back({"GZ001/gz199906.dbf", WageFields(),
+        months.push_back({month < 7 ? "1" : "0", "20010" + std::to_string(month)});
+    tables.push_back({"GZ001/Yj2001.dbf", {CharField("jzbz", 1), CharField("ny", 6)}, months});
+    tables.push_back(Structure("200106"));
+    tables.push_back({"GZ001/gz200106.dbf", WageFields(),
                       {{"01", "01", "行政部", "0001", "张三", "1", "01", "6222-1", "3000", "500", "1", "甲"},
                        {"02", "02", "生产部", "0002", "李四", "", "01", "6222-2", "2500", "300", "0", ""},
                        {"02", "02", "生产部", "", "无号", "", "", "", "9", "9", "0", ""}}});
-    tables.push_back(Structure("199907"));
-    tables.push_back({"GZ001/gz199907.dbf", WageFields(),
+    tables.push_back(Structure("200107"));
+    tables.push_back({"GZ001/gz200107.dbf", WageFields(),
                       {{"01", "01", "行政部", "0001", "张三", "1", "01", "6222-1", "3100", "450", "2", ""},
                        {"02", "02", "生产部", "0002", "李四", "2", "01", "6222-2", "2600", "0", "0.5", ""}}});
     const std::vector<bde::DbfField> types{CharField("lxdm", 4), CharField("lxmc", 20),
                                            CharField("lxmx", 1)};
-    tables.push_back({"GZ001/lx199906.dbf", types, {{"01", "管理", "1"}, {"02", "工人", ""}}});
-    tables.push_back({"GZ001/lx199907.dbf", types,
+    tables.push_back({"GZ001/lx200106.dbf", types, {{"01", "管理", "1"}, {"02", "工人", ""}}});
+    tables.push_back({"GZ001/lx200107.dbf", types,
                       {{"01", "管理", "1"}, {"02", "工人", ""}, {"03", "七月类型", "1"}}});
     const std::vector<bde::DbfField> departments{CharField("bmdm", 4), CharField("name", 20)};
-    tables.push_back({"GZ001/bm199906.dbf", departments,
+    tables.push_back({"GZ001/bm200106.dbf", departments,
                       {{"01", "行政部"}, {"02", "生产部"}, {"03", "行政部"}}});
-    tables.push_back({"GZ001/bm199907.dbf", departments, {{"04", "七月部"}}});
+    tables.push_back({"GZ001/bm200107.dbf", departments, {{"04", "七月部"}}});
     tables.push_back({"GZ001/diskname.dbf", {CharField("yhdm", 4), CharField("yname", 20)},
                       {{"01", "工商银行"}}});
     return tables;

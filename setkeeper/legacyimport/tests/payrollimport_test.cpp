@@ -67,7 +67,7 @@ TEST_F(PayrollImportTest, TheCorrespondenceTakesTheStandardItemsAndMatchingNames
     ScriptedPrompts prompts;
     ASSERT_TRUE(ReadUnitAndParameters(prompts)) << (prompts.shown.empty() ? "" : prompts.shown[0]);
     EXPECT_TRUE(prompts.warnings.empty()) << prompts.warnings[0];
-    EXPECT_EQ(Table("select qyrq, zglxfj from GZ_ZTCS"), Lines{"19990101|1-2"});
+    EXPECT_EQ(Table("select qyrq, zglxfj from GZ_ZTCS"), Lines{"20010101|1-2"});
     EXPECT_EQ(state_.correspondence.legacyItems,
               (Lines{"个人帐号", "事假天数", "代发银行", "基本工资", "备注", "奖金", "职工代码", "职工姓名",
                      "职工类型", "计税方法", "部门代码", "部门名称"}));
@@ -86,13 +86,13 @@ TEST_F(PayrollImportTest, MonthsWagesAndCodesArriveAsTheMappingsSay) {
     ASSERT_TRUE(Import(prompts)) << (prompts.shown.empty() ? "" : prompts.shown[0]);
     EXPECT_TRUE(prompts.failures.empty()) << prompts.failures[0];
     EXPECT_EQ(Table("select jzcs, jzdate, jzbz, pzbz from GZ_Month where lbdm = '01'"),
-              Lines{"7|19990625|0|0"});
+              Lines{"7|20010625|0|0"});
     EXPECT_EQ(Table("select ffnd, ffcs, ffDate, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, jsff,"
                     " yhdm, grzh, jbgz, jj, sjts, gwgz from GZ_GZ order by ffcs, zydm"),
-              (Lines{"1999|6|19990601|01|普通工资类别|01|行政部|01|管理|0001|张三|1|01|6222-1|3000|500|1|0",
-                     "1999|6|19990601|01|普通工资类别|02|生产部|02|工人|0002|李四|0|01|6222-2|2500|300|0|0",
-                     "1999|7|19990701|01|普通工资类别|01|行政部|01|管理|0001|张三|1|01|6222-1|3100|450|2|0",
-                     "1999|7|19990701|01|普通工资类别|02|生产部|02|工人|0002|李四|2|01|6222-2|2600|0|0.5|0"}));
+              (Lines{"2001|6|20010601|01|普通工资类别|01|行政部|01|管理|0001|张三|1|01|6222-1|3000|500|1|0",
+                     "2001|6|20010601|01|普通工资类别|02|生产部|02|工人|0002|李四|0|01|6222-2|2500|300|0|0",
+                     "2001|7|20010701|01|普通工资类别|01|行政部|01|管理|0001|张三|1|01|6222-1|3100|450|2|0",
+                     "2001|7|20010701|01|普通工资类别|02|生产部|02|工人|0002|李四|2|01|6222-2|2600|0|0.5|0"}));
     EXPECT_EQ(Table("select yhdm, yhname from GZ_Yh"), Lines{"01|工商银行"});
     // A name already present under another code is not added; July's files are not read.
     EXPECT_EQ(Table("select bmdm, bmmc from PubBmxx order by bmdm"), (Lines{"01|行政部", "02|生产部"}));
@@ -129,17 +129,17 @@ TEST_F(PayrollImportTest, DamagedFilesStopThePhaseWithTheSetAndTheFilesAsTheyWer
     } cases[] = {
         {"cut wage file",
          [](const std::string& root) {
-             const std::string file = root + "/GZ001/gz199907.dbf";
+             const std::string file = root + "/GZ001/gz200107.dbf";
              fs::resize_file(file, fs::file_size(file) - 40);
          },
-         "gz199907.dbf"},
-        {"wage file missing", [](const std::string& root) { fs::remove(root + "/GZ001/gz199907.dbf"); },
-         "gz199907.dbf"},
+         "gz200107.dbf"},
+        {"wage file missing", [](const std::string& root) { fs::remove(root + "/GZ001/gz200107.dbf"); },
+         "gz200107.dbf"},
         {"a column the structure names is missing",
          [](const std::string& root) {
              std::vector<LegacyTable> tables = PayrollFolder();
              for (LegacyTable& table : tables)
-                 if (table.file == "GZ001/Bo199907.dbf")
+                 if (table.file == "GZ001/Bo200107.dbf")
                      for (auto& row : table.rows)
                          if (row[0] == "奖金") row[1] = "L99";
              WriteLegacyTables(root, tables);
@@ -166,8 +166,8 @@ TEST_F(PayrollImportTest, DamagedFilesStopThePhaseWithTheSetAndTheFilesAsTheyWer
 
 TEST_F(PayrollImportTest, AFolderWithoutAClosedMonthImportsNothingOfPhaseTwo) {
     std::vector<LegacyTable> tables = PayrollFolder();
-    tables[2].rows = {{"0", "199901"}};
-    ASSERT_EQ(tables[2].file, "GZ001/Yj1999.dbf");
+    tables[2].rows = {{"0", "200101"}};
+    ASSERT_EQ(tables[2].file, "GZ001/Yj2001.dbf");
     WriteLegacyTables(root_, tables);
     ScriptedPrompts prompts;
     ASSERT_TRUE(ReadUnitAndParameters(prompts));
