@@ -11,6 +11,10 @@ bool TImportDialogs::AskYes(const std::string& question, bool warning) {
                                  SysButtons({common::smYes, common::smNo})) == vcl::mrYes;
 }
 
+void TImportDialogs::Inform(const std::string& text) {
+    common::SysMessageBox(text, vcl::mtInformation, SysButtons({common::smOK}));
+}
+
 bool TImportDialogs::AskContinue(const std::string& question) { return AskYes(question, false); }
 
 TImportPrompts::Existing TImportDialogs::AskExisting(const std::string& question) {

@@ -19,6 +19,8 @@ public:
 
     // A question of the windows themselves (Yes/No): true for Yes.
     static bool AskYes(const std::string& question, bool warning);
+    // An information of the windows themselves, with OK.
+    static void Inform(const std::string& text);
 };
 
 }  // namespace setkeeper::legacyimport
