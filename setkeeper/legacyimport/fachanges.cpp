@@ -18,12 +18,6 @@ int HighestChangeNumber(TImportRun& run) {
     return number ? static_cast<int>(*number) : 0;
 }
 
-// The file of `name` in the folder of `path`, spelt as it is on disk when it exists.
-std::string Beside(const std::string& path, const std::string& name) {
-    std::string folder = std::filesystem::path(path).parent_path().string() + "/";
-    return base::paths::FindPathNoCase(folder, name).value_or(folder + name);
-}
-
 // Whether two legacy values are the same: their texts, trimmed.
 bool Same(const bde::DbfRecord& a, const char* column, const bde::DbfRecord& b) {
     return base::TrimBlanks(a.AsString(column)) == base::TrimBlanks(b.AsString(column));
@@ -71,7 +65,7 @@ void Changes(TImportRun& run, TFaState& state, bool posted) {
         const std::string year = TImportRun::NameYear(found[f], 4);
         std::unique_ptr<TLegacyRows> lines = run.Open(found[f]);
         std::unique_ptr<TLegacyRows> vouchers =
-            run.Open(Beside(found[f], (posted ? "bdk" : "bdsr") + year + ".dbf"));
+            run.Open(LegacyFileBeside(found[f], (posted ? "bdk" : "bdsr") + year + ".dbf"));
         if (run.Checking()) continue;
         if (posted && f == 0) run.ExistingData({"FA_Bdd"});
         run.ImportFile(*lines, [&](TLegacyRows& rows) {
@@ -114,7 +108,7 @@ void Adjustments(TImportRun& run, TFaState& state, bool posted) {
     for (const std::string& path : found) {
         const std::string year = TImportRun::NameYear(path, posted ? 4 : 5);
         std::unique_ptr<TLegacyRows> vouchers = run.Open(path);
-        std::unique_ptr<TLegacyRows> cards = run.Open(Beside(path, "f_kp" + year + ".dbf"));
+        std::unique_ptr<TLegacyRows> cards = run.Open(LegacyFileBeside(path, "f_kp" + year + ".dbf"));
         if (run.Checking()) continue;
         run.ImportFile(*cards, [&](TLegacyRows& rows) {
             for (std::size_t i = 0; i < rows.Count(); ++i) {

@@ -15,25 +15,18 @@ void Parameters(TImportRun& run, TFaState& state) {
     run.EachFile(
         {"F_dwdm.dbf", "找不到账套参数库。", "找不到账套参数库(..\\gdsys\\F_dwdm.dbf)，\r\r继续吗?"}, {},
         [&](TLegacyRows& rows) {
-            std::size_t found = rows.Count();
-            for (std::size_t i = 0; i < rows.Count() && found == rows.Count(); ++i)
-                if (rows.Row(i).AsString("dwdm") == state.unit.code) found = i;
-            if (found == rows.Count())
-                run.Stop("找不到该账套的单位资料,你选择的升级目录不正确！\r" + rows.Path());
-            run.AtRow(rows, found);
+            std::optional<std::size_t> found = FindUnitRow(rows, state.unit.code);
+            if (!found) run.Stop("找不到该账套的单位资料,你选择的升级目录不正确！\r" + rows.Path());
+            run.AtRow(rows, *found);
             if (state.unit.deptScheme != state.unit.currentDeptScheme &&
                 !run.Prompts().AskNoOrAbort(UnitMismatchText(state.unit, true))) {
                 run.Append("用户中断操作");
                 throw TRunEnded{};
             }
             TTargetRow target("FA_ZTCS");
-            target.Text("qyrq", DateToYmdText(rows.Row(found).AsDate("dwrq")));
+            target.Text("qyrq", DateToYmdText(rows.Row(*found).AsDate("dwrq")));
             target.Text("gdfj", state.unit.ownScheme);
-            sqlserver::BatchResult held = run.Target().ExecuteBatch("select count(*) from FA_ZTCS");
-            if (std::get<std::int64_t>((*held.FirstRow())[0]) > 0)
-                run.StoreUpdate(target, "1 = 1", FaFailureText);
-            else
-                run.Store(target, FaFailureText);
+            run.StoreParameters(target, FaFailureText);
             run.Stored();
         },
         run.LegacyFolder() + "..\\gdsys");

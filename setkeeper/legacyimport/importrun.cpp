@@ -63,8 +63,7 @@ bool TImportRun::Run() {
     } catch (const TRunEnded&) {
         return false;
     } catch (const base::Exception& error) {
-        std::string text = section_ + ": " + file_ + " 第 " + std::to_string(row_) + " 行\r" +
-                           error.what();
+        std::string text = Place() + "\r" + error.what();
         Append(text);
         prompts_.ShowFailure(text);
         return false;
@@ -204,13 +203,20 @@ bool TImportRun::Store(const TTargetRow& row, const std::string& failureText) {
     return Send(row.Table(), row.InsertText(), failureText);
 }
 
+bool TImportRun::StoreParameters(const TTargetRow& row, const std::string& failureText) {
+    return HasRows(row.Table()) ? StoreUpdate(row, "1 = 1", failureText) : Store(row, failureText);
+}
+
+std::string TImportRun::Place() const {
+    return section_ + ": " + file_ + " 第 " + std::to_string(row_) + " 行";
+}
+
 bool TImportRun::StoreLogged(const TTargetRow& row) {
     try {
         target_.Execute(row.InsertText());
         return true;
     } catch (const base::EDatabaseError& error) {
-        Append(section_ + ": " + file_ + " 第 " + std::to_string(row_) + " 行 未能写入 " +
-               row.Table() + ": " + error.what());
+        Append(Place() + " 未能写入 " + row.Table() + ": " + error.what());
         return false;
     }
 }
@@ -226,7 +232,7 @@ bool TImportRun::Send(const std::string& table, const std::string& sql,
         target_.Execute(sql);
         return true;
     } catch (const base::EDatabaseError& error) {
-        std::string where = section_ + ": " + file_ + " 第 " + std::to_string(row_) + " 行";
+        const std::string where = Place();
         Append(where + " 未能写入 " + table + ": " + error.what());
         if (!prompts_.AskIgnore(failureText + groupKey1 + " " + groupKey2 + " " + groupKey3 +
                                 "\r\r" + where + "\r" + error.what()))

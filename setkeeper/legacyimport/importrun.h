@@ -106,6 +106,9 @@ public:
     // Stores a row whose failure is only logged, with its place and the server's error; the
     // run goes on.
     bool StoreLogged(const TTargetRow& row);
+    // The row of a table of parameters, which has one: it changes that row, or is added when
+    // the table has none.
+    bool StoreParameters(const TTargetRow& row, const std::string& failureText);
     // The same for a row that changes the target's rows chosen by `where`.
     bool StoreUpdate(const TTargetRow& row, const std::string& where,
                      const std::string& failureText);
@@ -128,6 +131,8 @@ public:
 private:
     void Sections();
     bool HasRows(const std::string& table);
+    // The section, file and row being imported, as the messages tell them.
+    std::string Place() const;
     bool Send(const std::string& table, const std::string& sql, const std::string& failureText);
 
     bde::TDatabase& target_;

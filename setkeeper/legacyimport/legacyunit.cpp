@@ -5,7 +5,6 @@
 #include "platform/base/exceptions.h"
 #include "platform/base/paths.h"
 #include "platform/base/strutils.h"
-#include "setkeeper/legacyimport/legacyfiles.h"
 #include "setkeeper/legacyimport/legacytext.h"
 
 namespace setkeeper::legacyimport {
@@ -30,6 +29,12 @@ std::optional<std::string> FolderUnitCode(const std::string& legacyFolder) {
     return name.size() > 3 ? name.substr(3, 2) : std::string();
 }
 
+std::optional<std::size_t> FindUnitRow(const TLegacyRows& rows, const std::string& code) {
+    for (std::size_t i = 0; i < rows.Count(); ++i)
+        if (rows.Row(i).AsString("dwdm") == code) return i;
+    return std::nullopt;
+}
+
 std::string SystemFolderText(const std::string& legacyFolder, const char* systemFolder) {
     std::string folder = legacyFolder;
     if (!folder.empty() && folder.back() == '\\') folder.pop_back();
@@ -50,14 +55,12 @@ std::optional<TLegacyUnit> ReadLegacyUnit(bde::TDatabase& target, const std::str
     TLegacyUnit unit;
     try {
         TLegacyRows rows(*file);
-        std::size_t found = rows.Count();
-        for (std::size_t i = 0; i < rows.Count() && found == rows.Count(); ++i)
-            if (rows.Row(i).AsString("dwdm") == *code) found = i;
-        if (found == rows.Count()) {
+        std::optional<std::size_t> found = FindUnitRow(rows, *code);
+        if (!found) {
             prompts.ShowFailure(NoUnitText);
             return std::nullopt;
         }
-        const bde::DbfRecord& row = rows.Row(found);
+        const bde::DbfRecord& row = rows.Row(*found);
         unit.code = row.AsString("dwdm");
         unit.name = DropBrokenDoubleBytes(row.Raw("dwmc"));
         unit.deptScheme = CodingSchemeText(row.AsString("dwbm"));

@@ -6,6 +6,7 @@
 #include "platform/base/clock.h"
 #include "platform/bde/database.h"
 #include "setkeeper/legacyimport/importprompts.h"
+#include "setkeeper/legacyimport/legacyfiles.h"
 
 // The unit record of a legacy fixed-asset or payroll folder, found in the product's system
 // folder beside the company folders, and the set's own unit for the comparison.
@@ -33,6 +34,9 @@ struct TLegacyUnit {
 // The unit code a legacy folder (ending in "\") names: characters 4 and 5 of its own name
 // (ZT001 → 01); nullopt when the folder text has no parent.
 std::optional<std::string> FolderUnitCode(const std::string& legacyFolder);
+
+// The position of the unit's row in a unit file; nullopt when it has none.
+std::optional<std::size_t> FindUnitRow(const TLegacyRows& rows, const std::string& code);
 
 // The folder text of the system folder beside a legacy folder ("D:\OLD\ZT001\" → "D:\OLD\Gdsys").
 std::string SystemFolderText(const std::string& legacyFolder, const char* systemFolder);

@@ -40,12 +40,9 @@ void Parameters(TImportRun& run, TPayrollState& state) {
     run.EachFile(
         {"G_dwdm.dbf", "找不到账套参数库。", "找不到账套参数库(..\\GZsys\\G_dwdm.dbf)，\r\r继续吗?"}, {},
         [&](TLegacyRows& rows) {
-            std::size_t found = rows.Count();
-            for (std::size_t i = 0; i < rows.Count() && found == rows.Count(); ++i)
-                if (rows.Row(i).AsString("dwdm") == unit.code) found = i;
-            if (found == rows.Count())
-                run.Stop("找不到该账套的单位资料,你选择的升级目录不正确！\r" + rows.Path());
-            run.AtRow(rows, found);
+            std::optional<std::size_t> found = FindUnitRow(rows, unit.code);
+            if (!found) run.Stop("找不到该账套的单位资料,你选择的升级目录不正确！\r" + rows.Path());
+            run.AtRow(rows, *found);
             const bool otherUnit = unit.code != unit.currentCode && unit.name != unit.currentName;
             if ((otherUnit || unit.deptScheme != unit.currentDeptScheme) &&
                 !run.Prompts().AskNoOrAbort(UnitMismatchText(unit, false))) {
@@ -53,13 +50,9 @@ void Parameters(TImportRun& run, TPayrollState& state) {
                 throw TRunEnded{};
             }
             TTargetRow target("GZ_ZTCS");
-            target.Text("qyrq", PayrollStartDate(rows.Row(found).AsString("dwrq")));
+            target.Text("qyrq", PayrollStartDate(rows.Row(*found).AsString("dwrq")));
             target.Text("zglxfj", unit.ownScheme);
-            sqlserver::BatchResult held = run.Target().ExecuteBatch("select count(*) from GZ_ZTCS");
-            if (std::get<std::int64_t>((*held.FirstRow())[0]) > 0)
-                run.StoreUpdate(target, "1 = 1", FaFailureText);
-            else
-                run.Store(target, FaFailureText);
+            run.StoreParameters(target, FaFailureText);
             run.Stored();
         },
         run.LegacyFolder() + "..\\GZsys");

@@ -15,12 +15,6 @@ std::string FileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
-// The file of `name` in the folder of `path`, spelt as it is on disk when it exists.
-std::string Beside(const std::string& path, const std::string& name) {
-    std::string folder = std::filesystem::path(path).parent_path().string() + "/";
-    return base::paths::FindPathNoCase(folder, name).value_or(folder + name);
-}
-
 void PayMonths(TImportRun& run, TPayrollState& state) {
     run.Begin("开始升级月份信息");
     std::vector<std::string> found = run.Find("Yj????.dbf");
@@ -141,12 +135,12 @@ void Wages(TImportRun& run, TPayrollState& state) {
         std::unique_ptr<TLegacyRows> structure = run.Open(found[f]);
         const std::vector<std::string> columns = LegacyColumns(state.correspondence, *structure);
         const std::string rest = FileName(found[f]).substr(2);
-        std::unique_ptr<TLegacyRows> wages = run.Open(Beside(found[f], "gz" + rest));
+        std::unique_ptr<TLegacyRows> wages = run.Open(LegacyFileBeside(found[f], "gz" + rest));
         for (const std::string& column : columns)
             if (!column.empty() && !wages->HasField(column))
                 run.Stop("升级工资数据: " + wages->Path() + " 中没有工资结构文件 " + found[f] +
                          " 所说的字段 " + column);
-        std::unique_ptr<TLegacyRows> types = run.Open(Beside(found[f], "lx" + rest));
+        std::unique_ptr<TLegacyRows> types = run.Open(LegacyFileBeside(found[f], "lx" + rest));
         if (run.Checking()) continue;
         if (f == 0) run.ExistingData({"GZ_GZ"});
         run.ImportFile(*wages, [&](TLegacyRows& rows) { WageFile(run, state, rows, columns, *types); });
