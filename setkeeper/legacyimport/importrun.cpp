@@ -234,8 +234,9 @@ bool TImportRun::Send(const std::string& table, const std::string& sql,
     } catch (const base::EDatabaseError& error) {
         const std::string where = Place();
         Append(where + " 未能写入 " + table + ": " + error.what());
-        if (!prompts_.AskIgnore(failureText + groupKey1 + " " + groupKey2 + " " + groupKey3 +
-                                "\r\r" + where + "\r" + error.what()))
+        const bool keyed = !groupKey1.empty() || !groupKey2.empty() || !groupKey3.empty();
+        const std::string keys = keyed ? groupKey1 + " " + groupKey2 + " " + groupKey3 : "";
+        if (!prompts_.AskIgnore(failureText + keys + "\r\r" + where + "\r" + error.what()))
             throw TRunEnded{};
         return false;
     }

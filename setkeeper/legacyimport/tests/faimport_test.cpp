@@ -214,7 +214,7 @@ TEST_F(FaImportTest, DamagedFilesStopTheRunWithTheSetAndTheFilesAsTheyWere) {
     }
 }
 
-TEST_F(FaImportTest, ASecondImportReplacesWhenAnsweredYesAndAStopEndsAtTheNextStep) {
+TEST_F(FaImportTest, ASecondImportReplacesOrKeepsAsAnsweredAndAStopEndsAtTheNextStep) {
     ScriptedPrompts first;
     ASSERT_TRUE(Import(first));
     const Lines imported = Dump();
@@ -224,6 +224,20 @@ TEST_F(FaImportTest, ASecondImportReplacesWhenAnsweredYesAndAStopEndsAtTheNextSt
     EXPECT_EQ(replace.existingAsked.size(), 1u);
     EXPECT_TRUE(replace.failures.empty()) << replace.failures[0];
     EXPECT_EQ(Dump(), imported);
+    const Lines cards = Table("select * from FA_Kp order by kpbh");
+
+    // Kept: the rows the key skip does not find collide, each told with its place.
+    ScriptedPrompts keep;
+    keep.existingAnswers = {TImportPrompts::Existing::NoToAll};
+    Import(keep);
+    ASSERT_FALSE(keep.failures.empty());
+    EXPECT_EQ(keep.failures[0].rfind(std::string(FaFailureText) + "\r\r当前日期数据: ", 0), 0u)
+        << keep.failures[0];
+    EXPECT_NE(keep.failures[0].find("F_Rq.dbf 第 1 行"), std::string::npos) << keep.failures[0];
+    EXPECT_EQ(Table("select * from FA_Kp order by kpbh"), cards);
+    // The change records without a key arrive again, numbered on from the highest present.
+    EXPECT_EQ(Table("select bddbh, bdlx from FA_Bdd where bddbh > 7 order by bddbh"),
+              (Lines{"8|Z", "9|J", "10|L"}));
 
     Ok("delete FA_Kp delete FA_Bdd");
     ScriptedPrompts stop;

@@ -104,6 +104,21 @@ TEST_F(PayrollImportTest, MonthsWagesAndCodesArriveAsTheMappingsSay) {
     EXPECT_EQ(prompts.log.back(), "数据升级结束。");
 }
 
+TEST_F(PayrollImportTest, AWageRowTheSetRefusesIsLoggedAndTheRestArrive) {
+    std::vector<LegacyTable> tables = PayrollFolder();
+    ASSERT_EQ(tables[4].file, "GZ001/gz200106.dbf");
+    tables[4].rows.insert(tables[4].rows.begin() + 1, tables[4].rows[0]);
+    WriteLegacyTables(root_, tables);
+    ScriptedPrompts prompts;
+    ASSERT_TRUE(Import(prompts));
+    EXPECT_TRUE(prompts.failures.empty());
+    EXPECT_EQ(Table("select count(*) from GZ_GZ"), Lines{"4"});
+    const auto refused = std::find_if(prompts.log.begin(), prompts.log.end(), [](const std::string& line) {
+        return line.find("gz200106.dbf 第 2 行 未能写入 GZ_GZ") != std::string::npos;
+    });
+    EXPECT_NE(refused, prompts.log.end());
+}
+
 TEST_F(PayrollImportTest, AColumnThatIsNoWageColumnIsRefusedBeforeAnythingIsRead) {
     ScriptedPrompts prompts;
     ASSERT_TRUE(ReadUnitAndParameters(prompts));
