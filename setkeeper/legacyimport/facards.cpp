@@ -18,11 +18,7 @@ std::map<std::string, std::string> Lookup(TImportRun& run, const std::string& se
     std::map<std::string, std::string> values;
     sqlserver::BatchResult result = run.Target().ExecuteBatch(select);
     if (const sqlserver::ResultSet* set = result.FirstResultSet())
-        for (const auto& row : set->rows) {
-            const auto* key = std::get_if<std::string>(&row[0]);
-            const auto* value = std::get_if<std::string>(&row[1]);
-            if (key) values.emplace(base::TrimBlanks(*key), value ? base::TrimBlanks(*value) : "");
-        }
+        for (const auto& row : set->rows) values.emplace(TrimmedText(row[0]), TrimmedText(row[1]));
     return values;
 }
 

@@ -46,8 +46,7 @@ void TFormUpdateData_GZ::FormShow() {
     sqlserver::BatchResult categories = target_.ExecuteBatch("select lbdm, lbmc from GZ_GZLB");
     if (const sqlserver::ResultSet* set = categories.FirstResultSet())
         for (const auto& row : set->rows)
-            ComboBoxGZLB->Items().Add(std::string(base::TrimBlanks(std::get<std::string>(row[0]))) +
-                                      " " + std::string(base::TrimBlanks(std::get<std::string>(row[1]))));
+            ComboBoxGZLB->Items().Add(TrimmedText(row[0]) + " " + TrimmedText(row[1]));
     if (ComboBoxGZLB->Items().Count() > 0) ComboBoxGZLB->SetItemIndex(0);
 }
 

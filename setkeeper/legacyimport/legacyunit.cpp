@@ -6,17 +6,13 @@
 #include "platform/base/paths.h"
 #include "platform/base/strutils.h"
 #include "setkeeper/legacyimport/legacytext.h"
+#include "setkeeper/legacyimport/targetrow.h"
 
 namespace setkeeper::legacyimport {
 
 namespace {
 
 constexpr const char* NoUnitText = "找不到该账套的单位资料,你选择的升级目录不正确！";
-
-std::string Column(const std::vector<sqlserver::Value>& row, std::size_t index) {
-    const auto* text = std::get_if<std::string>(&row[index]);
-    return text ? std::string(base::TrimBlanks(*text)) : std::string();
-}
 
 }  // namespace
 
@@ -74,9 +70,9 @@ std::optional<TLegacyUnit> ReadLegacyUnit(bde::TDatabase& target, const std::str
     }
     sqlserver::BatchResult result = target.ExecuteBatch("select hsdwdm, hsdwmc, bmbmfa from GL_Ztcs");
     if (const std::vector<sqlserver::Value>* row = result.FirstRow()) {
-        unit.currentCode = Column(*row, 0);
-        unit.currentName = Column(*row, 1);
-        unit.currentDeptScheme = Column(*row, 2);
+        unit.currentCode = TrimmedText((*row)[0]);
+        unit.currentName = TrimmedText((*row)[1]);
+        unit.currentDeptScheme = TrimmedText((*row)[2]);
     }
     return unit;
 }

@@ -1,6 +1,7 @@
 #include "setkeeper/legacyimport/payrollimport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "platform/base/paths.h"
@@ -86,8 +87,8 @@ TCorrespondence BuildCorrespondence(bde::TDatabase& target, const std::string& l
     if (const sqlserver::ResultSet* set = items.FirstResultSet())
         for (const auto& row : set->rows) {
             TItemMatch match;
-            match.name = base::TrimBlanks(std::get<std::string>(row[0]));
-            match.column = base::TrimBlanks(std::get<std::string>(row[1]));
+            match.name = TrimmedText(row[0]);
+            match.column = TrimmedText(row[1]);
             correspondence.rows.push_back(match);
         }
     for (std::size_t i = 0; i < std::size(StandardItems) && i < correspondence.rows.size(); ++i) {

@@ -3,6 +3,7 @@
 
 #include "platform/base/paths.h"
 #include "platform/base/strutils.h"
+#include "setkeeper/legacyimport/faconversions.h"
 #include "setkeeper/legacyimport/faimport.h"
 #include "setkeeper/legacyimport/legacytext.h"
 #include "setkeeper/legacyimport/payrollimport.h"
@@ -106,7 +107,7 @@ void WageFile(TImportRun& run, TPayrollState& state, TLegacyRows& wages,
             const bool typeName = base::SameText(column, "lxmc");
             if (columns[r].empty() && !typeName) continue;
             // The columns the row already has keep the values given above.
-            if (!target.Value(column).empty() || base::SameText(column, "ffcs")) continue;
+            if (!target.Value(column).empty()) continue;
             if (typeName) {
                 auto found = typeNames.find(typeCode);
                 target.Text(column, found == typeNames.end() ? " " : found->second);
@@ -115,7 +116,7 @@ void WageFile(TImportRun& run, TPayrollState& state, TLegacyRows& wages,
                 target.Text(column, typeCode);
             } else if (base::SameText(column, "jsff")) {
                 const std::string value(base::TrimBlanks(row.AsString(columns[r])));
-                target.Text(column, value.empty() ? "0" : std::to_string(static_cast<int>(row.AsFloat(columns[r]))));
+                target.Text(column, value.empty() ? "0" : std::to_string(static_cast<int>(TextToAmount(value))));
             } else {
                 const int field = wages.Table().FieldByName(columns[r]);
                 WageValue(target, column, row, field, wages.Table());
