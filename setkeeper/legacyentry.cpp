@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "platform/base/paths.h"
 #include "platform/base/strutils.h"
+#include "setkeeper/legacyimport/formfaupdatedata.h"
 #include "setkeeper/legacyimport/formupdatedata.h"
+#include "setkeeper/legacyimport/formupdatedata_gz.h"
 #include "setkeeper/loginvalues.h"
 #include "setkeeper/messages.h"
 
@@ -58,10 +61,6 @@ const char* TLegacyEntry::SearchMarker(Product product) {
 std::function<void(TLegacyEntry::Product, const std::string&, int)>& TLegacyEntry::Opener() {
     static std::function<void(Product, const std::string&, int)> opener =
         [](Product product, const std::string& folder, int versionIndex) {
-            if (product != GeneralLedger) {
-                ShowInformation("旧版本数据的升级窗口尚未提供，本版本不能升级旧版本数据。");
-                return;
-            }
             if (CurrentSet().database.empty()) {
                 ShowInformation("请首先选择要升级的目标账套。");
                 return;
@@ -69,9 +68,16 @@ std::function<void(TLegacyEntry::Product, const std::string&, int)>& TLegacyEntr
             bde::TDatabase connection;
             connection.SetDatabaseName("legacyimport");
             PointDatabase(connection, CurrentSet().database);
-            legacyimport::TFormUpdateData form(nullptr, connection, versionIndex == Version31);
-            form.SetLegacyFolder(folder);
-            form.ShowModal();
+            std::unique_ptr<legacyimport::TFormLegacyUpdate> form;
+            if (product == FixedAssets)
+                form = std::make_unique<legacyimport::TFormFAUpdateData>(nullptr, connection);
+            else if (product == Payroll)
+                form = std::make_unique<legacyimport::TFormUpdateData_GZ>(nullptr, connection);
+            else
+                form = std::make_unique<legacyimport::TFormUpdateData>(nullptr, connection,
+                                                                       versionIndex == Version31);
+            form->SetLegacyFolder(folder);
+            form->ShowModal();
         };
     return opener;
 }

@@ -17,8 +17,7 @@ public:
     static constexpr int Version31 = 6;
 
     // Opens the import window of a product on a legacy folder (ending in "\"), for the version
-    // chosen: the general ledger's imports into the set chosen on the main window; for the
-    // products whose import windows do not exist yet it tells so.
+    // chosen, importing into the set chosen on the main window.
     static std::function<void(Product, const std::string& folder, int versionIndex)>& Opener();
 
     // 升级: refuses versions before 3.0 for windows, asks when the product's marker file is

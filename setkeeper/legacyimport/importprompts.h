@@ -21,6 +21,10 @@ public:
     virtual bool AskIgnore(const std::string& failure) = 0;
     // A legacy file that cannot be read: told once, then the run ends.
     virtual void ShowFailure(const std::string& text) = 0;
+    // A warning that offers No (go on as the text says) and Abort: true goes on.
+    virtual bool AskNoOrAbort(const std::string& warning) = 0;
+    // A warning the run goes on or ends after, with OK.
+    virtual void ShowWarning(const std::string& text) = 0;
 
     virtual void LogAppended(const std::string& line) = 0;
     // A legacy file is being read: its path and the number of its rows.

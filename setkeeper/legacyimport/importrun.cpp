@@ -36,8 +36,13 @@ std::string SectionName(const std::string& startText) {
 
 }  // namespace
 
-TImportRun::TImportRun(bde::TDatabase& target, TImportPrompts& prompts, TImportOptions options)
-    : target_(target), prompts_(prompts), options_(std::move(options)) {}
+TImportRun::TImportRun(bde::TDatabase& target, TImportPrompts& prompts, TImportOptions options,
+                       TImportSections sections, int sectionCount)
+    : target_(target),
+      prompts_(prompts),
+      options_(std::move(options)),
+      sections_(std::move(sections)),
+      sectionCount_(sectionCount) {}
 
 bool TImportRun::Run() {
     if (options_.legacyFolder.empty()) {
@@ -58,8 +63,7 @@ bool TImportRun::Run() {
     } catch (const TRunEnded&) {
         return false;
     } catch (const base::Exception& error) {
-        std::string text = section_ + ": " + file_ + " 第 " + std::to_string(row_) + " 行\r" +
-                           error.what();
+        std::string text = Place() + "\r" + error.what();
         Append(text);
         prompts_.ShowFailure(text);
         return false;
@@ -70,6 +74,10 @@ bool TImportRun::Run() {
 }
 
 void TImportRun::Sections() {
+    if (sections_) {
+        sections_(*this);
+        return;
+    }
     ImportCodeTables(*this);
     ImportVouchers(*this);
     ImportSummaries(*this);
@@ -117,19 +125,23 @@ std::unique_ptr<TLegacyRows> TImportRun::Open(const std::string& path) {
         if (!checking_) prompts_.FileStarted(path, rows->Count());
         return rows;
     } catch (const base::Exception& error) {
-        std::string text = section_ + ": 不能读取原数据文件 " + path + "\r" + error.what();
-        checking_ = false;
-        Append(text);
-        prompts_.ShowFailure(text);
-        throw TRunEnded{};
+        Stop(section_ + ": 不能读取原数据文件 " + path + "\r" + error.what());
     }
 }
 
-void TImportRun::ExistingData(const std::vector<std::string>& tables) {
-    sqlserver::BatchResult result =
-        target_.ExecuteBatch("select count(*) from " + tables.front());
+bool TImportRun::HasRows(const std::string& table) {
+    sqlserver::BatchResult result = target_.ExecuteBatch("select count(*) from " + table);
     const std::vector<sqlserver::Value>* count = result.FirstRow();
-    if (!count || std::get<std::int64_t>((*count)[0]) == 0) return;
+    return count && std::get<std::int64_t>((*count)[0]) > 0;
+}
+
+void TImportRun::ExistingData(const std::vector<std::string>& tables, bool anyTable) {
+    bool held = false;
+    for (const std::string& table : tables) {
+        held = HasRows(table);
+        if (held || !anyTable) break;
+    }
+    if (!held) return;
     bool clear = clearAll_;
     if (!clearAll_ && !keepAll_) {
         switch (prompts_.AskExisting(
@@ -144,6 +156,13 @@ void TImportRun::ExistingData(const std::vector<std::string>& tables) {
         for (const std::string& table : tables) target_.Execute("delete " + table);
 }
 
+void TImportRun::Stop(const std::string& text) {
+    checking_ = false;
+    Append(text);
+    prompts_.ShowFailure(text);
+    throw TRunEnded{};
+}
+
 void TImportRun::AtRow(const TLegacyRows& rows, std::size_t index) {
     file_ = rows.Path();
     row_ = rows.Row(index).Index() + 1;
@@ -151,29 +170,55 @@ void TImportRun::AtRow(const TLegacyRows& rows, std::size_t index) {
 
 void TImportRun::EachFile(const TSectionFiles& files, const std::vector<std::string>& tables,
                           const std::function<void(TLegacyRows&)>& read,
-                          const std::string& folderText) {
+                          const std::string& folderText,
+                          const std::function<bool(const std::string&)>& take) {
     std::vector<std::string> found = Find(files.pattern, folderText);
     if (found.empty()) Missing(files.notFoundText, files.question);
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        std::unique_ptr<TLegacyRows> rows = Open(found[i]);
+    bool first = true;
+    for (const std::string& path : found) {
+        if (take && !take(path)) continue;
+        std::unique_ptr<TLegacyRows> rows = Open(path);
         if (checking_) continue;
-        fileYear = NameYear(found[i]);
-        if (i == 0 && !tables.empty()) ExistingData(tables);
-        // One transaction a file keeps the server from finishing every row on its own; each
-        // row still stands or fails alone, and what was stored stays when the run ends.
-        target_.StartTransaction();
-        try {
-            read(*rows);
-        } catch (...) {
-            target_.Commit();
-            throw;
-        }
-        target_.Commit();
+        fileYear = NameYear(path);
+        if (first && !tables.empty()) ExistingData(tables);
+        first = false;
+        ImportFile(*rows, read);
     }
+}
+
+void TImportRun::ImportFile(TLegacyRows& rows, const std::function<void(TLegacyRows&)>& read) {
+    // One transaction a file keeps the server from finishing every row on its own; each
+    // row still stands or fails alone, and what was stored stays when the run ends.
+    target_.StartTransaction();
+    try {
+        read(rows);
+    } catch (...) {
+        target_.Commit();
+        throw;
+    }
+    target_.Commit();
 }
 
 bool TImportRun::Store(const TTargetRow& row, const std::string& failureText) {
     return Send(row.Table(), row.InsertText(), failureText);
+}
+
+bool TImportRun::StoreParameters(const TTargetRow& row, const std::string& failureText) {
+    return HasRows(row.Table()) ? StoreUpdate(row, "1 = 1", failureText) : Store(row, failureText);
+}
+
+std::string TImportRun::Place() const {
+    return section_ + ": " + file_ + " 第 " + std::to_string(row_) + " 行";
+}
+
+bool TImportRun::StoreLogged(const TTargetRow& row) {
+    try {
+        target_.Execute(row.InsertText());
+        return true;
+    } catch (const base::EDatabaseError& error) {
+        Append(Place() + " 未能写入 " + row.Table() + ": " + error.what());
+        return false;
+    }
 }
 
 bool TImportRun::StoreUpdate(const TTargetRow& row, const std::string& where,
@@ -187,10 +232,11 @@ bool TImportRun::Send(const std::string& table, const std::string& sql,
         target_.Execute(sql);
         return true;
     } catch (const base::EDatabaseError& error) {
-        std::string where = section_ + ": " + file_ + " 第 " + std::to_string(row_) + " 行";
+        const std::string where = Place();
         Append(where + " 未能写入 " + table + ": " + error.what());
-        if (!prompts_.AskIgnore(failureText + groupKey1 + " " + groupKey2 + " " + groupKey3 +
-                                "\r\r" + where + "\r" + error.what()))
+        const bool keyed = !groupKey1.empty() || !groupKey2.empty() || !groupKey3.empty();
+        const std::string keys = keyed ? groupKey1 + " " + groupKey2 + " " + groupKey3 : "";
+        if (!prompts_.AskIgnore(failureText + keys + "\r\r" + where + "\r" + error.what()))
             throw TRunEnded{};
         return false;
     }
@@ -224,7 +270,7 @@ void TImportRun::End(const std::string& endText) {
     if (checking_) return;
     Append(endText);
     ++sectionsDone_;
-    if (prompts_.SectionEnded(sectionsDone_, SectionCount) && !cancelled_) {
+    if (prompts_.SectionEnded(sectionsDone_, sectionCount_) && !cancelled_) {
         cancelled_ = true;
         Append("升级过程被用户终止。");
     }

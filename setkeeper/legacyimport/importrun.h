@@ -27,6 +27,10 @@ struct TImportOptions {
 // Thrown by the frame when the run is to end (a No, an Abort, an unreadable file).
 struct TRunEnded {};
 
+class TImportRun;
+// The sections of a run, in their order; each is run twice (see TImportRun::Run).
+using TImportSections = std::function<void(TImportRun&)>;
+
 // What a section tells of its files: the pattern, the log text and the question when none is
 // found.
 struct TSectionFiles {
@@ -44,7 +48,10 @@ public:
     static const char* const FailureText2;
     static const char* const FailureText3;
 
-    TImportRun(bde::TDatabase& target, TImportPrompts& prompts, TImportOptions options);
+    // The general ledger's run, or the run of other sections when given (`sectionCount` of
+    // them end with End).
+    TImportRun(bde::TDatabase& target, TImportPrompts& prompts, TImportOptions options,
+               TImportSections sections = {}, int sectionCount = SectionCount);
 
     // The whole run; true when it reached its end, false when it was ended or stopped. Every
     // legacy file the sections read is opened before the first is imported: a file that cannot
@@ -52,9 +59,11 @@ public:
     bool Run();
 
     const TImportLog* Log() const { return log_.get(); }
+    int SectionTotal() const { return sectionCount_; }
 
     // For the sections.
     bde::TDatabase& Target() { return target_; }
+    TImportPrompts& Prompts() { return prompts_; }
     // Whether this is the first pass, which only opens the legacy files.
     bool Checking() const { return checking_; }
     const std::string& LegacyFolder() const { return options_.legacyFolder; }
@@ -74,19 +83,32 @@ public:
     // Each file of a section in turn, read whole and handed to `read`: the missing-files
     // question when there is none, the existing-data question on `tables` before the first
     // (none when `tables` is empty). `folderText` as for Find.
+    // A file that `take` refuses is passed over unopened; it still counts as found, and the
+    // question goes with the first file taken.
     void EachFile(const TSectionFiles& files, const std::vector<std::string>& tables,
                   const std::function<void(TLegacyRows&)>& read,
-                  const std::string& folderText = {});
+                  const std::string& folderText = {},
+                  const std::function<bool(const std::string&)>& take = {});
+    // Hands an opened file to `read` inside one transaction of the target.
+    void ImportFile(TLegacyRows& rows, const std::function<void(TLegacyRows&)>& read);
     // Reads a legacy file whole; a file that cannot be read is told and ends the run.
     std::unique_ptr<TLegacyRows> Open(const std::string& path);
     // The existing-data question for the first file of a section, emptying the tables as
-    // answered (all of them when the first holds rows).
-    void ExistingData(const std::vector<std::string>& tables);
+    // answered (all of them when the first holds rows, or any of them when `anyTable`).
+    void ExistingData(const std::vector<std::string>& tables, bool anyTable = false);
+    // Tells a reason the run cannot go on, in the log and in a message, and ends the run.
+    [[noreturn]] void Stop(const std::string& text);
     // The legacy row being mapped (its 1-based position in the file), for failure messages.
     void AtRow(const TLegacyRows& rows, std::size_t index);
     // Stores a row; on a failure the failure message tells the section, file, row and the
     // server's error; Abort ends the run; false when the row was ignored.
     bool Store(const TTargetRow& row, const std::string& failureText);
+    // Stores a row whose failure is only logged, with its place and the server's error; the
+    // run goes on.
+    bool StoreLogged(const TTargetRow& row);
+    // The row of a table of parameters, which has one: it changes that row, or is added when
+    // the table has none.
+    bool StoreParameters(const TTargetRow& row, const std::string& failureText);
     // The same for a row that changes the target's rows chosen by `where`.
     bool StoreUpdate(const TTargetRow& row, const std::string& where,
                      const std::string& failureText);
@@ -108,11 +130,16 @@ public:
 
 private:
     void Sections();
+    bool HasRows(const std::string& table);
+    // The section, file and row being imported, as the messages tell them.
+    std::string Place() const;
     bool Send(const std::string& table, const std::string& sql, const std::string& failureText);
 
     bde::TDatabase& target_;
     TImportPrompts& prompts_;
     TImportOptions options_;
+    TImportSections sections_;
+    int sectionCount_;
     std::unique_ptr<TImportLog> log_;
     bool clearAll_ = false, keepAll_ = false, cancelled_ = false;
     // The first pass over the sections only opens every legacy file they will read, so that a

@@ -1,8 +1,10 @@
 #include "setkeeper/legacyimport/legacyfiles.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "common/controls/findfile.h"
+#include "platform/base/paths.h"
 
 namespace setkeeper::legacyimport {
 
@@ -15,6 +17,11 @@ std::vector<std::string> FindLegacyFiles(const std::string& folder, const std::s
     std::vector<std::string> found;
     for (int i = 0; i < search.Files().Count(); ++i) found.push_back(search.Files()[i]);
     return found;
+}
+
+std::string LegacyFileBeside(const std::string& path, const std::string& name) {
+    std::string folder = std::filesystem::path(path).parent_path().string() + "/";
+    return base::paths::FindPathNoCase(folder, name).value_or(folder + name);
 }
 
 TLegacyRows::TLegacyRows(const std::string& path)

@@ -16,6 +16,10 @@ namespace setkeeper::legacyimport {
 // file search finds them: the folder's own files first, then each subfolder, breadth first.
 std::vector<std::string> FindLegacyFiles(const std::string& folder, const std::string& pattern);
 
+// The file `name` in the folder of the legacy file `path`, spelt as it is on disk when it
+// exists there (letter case aside), else as given.
+std::string LegacyFileBeside(const std::string& path, const std::string& name);
+
 // A legacy table read whole: its live records (deleted ones left out) in table order or sorted.
 // A file that ends before the records its header states is damaged and raises EDbfError.
 class TLegacyRows {

@@ -12,6 +12,11 @@ std::string NumberLiteral(double value) {
     return std::string(text, result.ptr);
 }
 
+std::string TrimmedText(const sqlserver::Value& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    return text ? std::string(base::TrimBlanks(*text)) : std::string();
+}
+
 TTargetRow& TTargetRow::Text(const std::string& column, const std::string& value) {
     values_.emplace_back(column, base::QuotedStr(value));
     texts_.push_back(value);

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sqlserver/value.h"
+
 // One row for a target table of the account set, column by column; every value goes into the
 // statement as a quoted literal or a number, never as statement text of its own.
 namespace setkeeper::legacyimport {
@@ -31,5 +33,9 @@ private:
 
 // The literal of a number with all its digits: 12.5, 0.125, 3.
 std::string NumberLiteral(double value);
+
+// A text value the target answered, without its blanks at either end; "" for a null or a
+// value of another kind.
+std::string TrimmedText(const sqlserver::Value& value);
 
 }  // namespace setkeeper::legacyimport

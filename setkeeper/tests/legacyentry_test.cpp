@@ -76,21 +76,15 @@ TEST_F(LegacyEntryTest, SearchWalksTheNamedDriveAndDecliningLeadsToTheNextHit) {
     EXPECT_EQ(dialogs_.Messages().at(0).Text, "目标盘中没有搜索到指定版本的数据。");
 }
 
-TEST_F(LegacyEntryTest, TheOpenerImportsTheLedgerOnlyIntoAChosenSet) {
+TEST_F(LegacyEntryTest, TheOpenerImportsOnlyIntoAChosenSet) {
     const std::string chosen = CurrentSet().database;
     CurrentSet().database.clear();
-    const struct {
-        TLegacyEntry::Product product;
-        const char* told;
-    } cases[] = {
-        {TLegacyEntry::GeneralLedger, "请首先选择要升级的目标账套。"},
-        {TLegacyEntry::Payroll, "旧版本数据的升级窗口尚未提供，本版本不能升级旧版本数据。"},
-    };
-    for (const auto& c : cases) {
+    for (TLegacyEntry::Product product :
+         {TLegacyEntry::GeneralLedger, TLegacyEntry::FixedAssets, TLegacyEntry::Payroll}) {
         dialogs_.ClearMessages();
-        saved_(c.product, "C:\\zw\\", TLegacyEntry::Version31);
+        saved_(product, "C:\\zw\\", TLegacyEntry::Version31);
         ASSERT_EQ(dialogs_.Messages().size(), 1u);
-        EXPECT_EQ(dialogs_.Messages()[0].Text, c.told);
+        EXPECT_EQ(dialogs_.Messages()[0].Text, "请首先选择要升级的目标账套。");
         EXPECT_TRUE(dialogs_.ModalForms().empty());
     }
     CurrentSet().database = chosen;

@@ -4,6 +4,7 @@
 
 #include "platform/base/paths.h"
 #include "setkeeper/legacyimport/tests/legacyfolder.h"
+#include "setkeeper/legacyimport/tests/targettable.h"
 #include "testsupport/accountset/tempaccountset.h"
 #include "testsupport/vcl/press.h"
 #include "testsupport/vcl/scripteddialogs.h"
@@ -18,11 +19,7 @@ class FormUpdateDataTest : public testsupport::TempAccountSetTest {
 protected:
     FormUpdateDataTest() {
         WriteLegacyTables(base::paths::DrivesFolder() + "d/OLD", TwoCompanies());
-        target_.SetDatabaseName("legacyimport");
-        target_.Params().Add("SERVER NAME=.");
-        target_.Params().Add(std::string("DATABASE NAME=") + testsupport::TempAccountSet::Database);
-        target_.Params().Add("USER NAME=sa");
-        target_.Params().Add(std::string("PASSWORD=") + testsupport::TempAccountSet::SaPassword);
+        PointAtTestSet(target_);
         form_ = std::make_unique<TFormUpdateData>(nullptr, target_, true);
         form_->SetLegacyFolder("D:\\OLD\\001\\");
     }

@@ -16,6 +16,8 @@
 #include "platform/base/paths.h"
 #include "platform/base/strutils.h"
 #include "setkeeper/legacyimport/tests/legacyfolder.h"
+#include "setkeeper/legacyimport/tests/scriptedprompts.h"
+#include "setkeeper/legacyimport/tests/targettable.h"
 #include "testsupport/accountset/tempaccountset.h"
 
 namespace setkeeper::legacyimport {
@@ -23,67 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The window's side of a run: answers given in advance, everything asked and told recorded.
-class ScriptedPrompts : public TImportPrompts {
-public:
-    bool AskContinue(const std::string& question) override {
-        questions.push_back(question);
-        return continueAnswer;
-    }
-    Existing AskExisting(const std::string& question) override {
-        existingAsked.push_back(question);
-        if (existingAnswers.empty()) return Existing::Yes;
-        Existing answer = existingAnswers.front();
-        existingAnswers.pop_front();
-        return answer;
-    }
-    bool AskIgnore(const std::string& failure) override {
-        failures.push_back(failure);
-        return ignoreAnswer;
-    }
-    void ShowFailure(const std::string& text) override { shown.push_back(text); }
-    void LogAppended(const std::string& line) override { log.push_back(line); }
-    void FileStarted(const std::string& path, std::size_t rows) override {
-        files.push_back(fs::path(path).filename().string() + " " + std::to_string(rows));
-    }
-    void RowStored() override { ++rowsStored; }
-    bool SectionEnded(int done, int total) override {
-        sectionsDone = done;
-        sectionTotal = total;
-        return done == stopAfter;
-    }
-
-    bool continueAnswer = true;
-    bool ignoreAnswer = true;
-    int stopAfter = -1;
-    std::deque<Existing> existingAnswers;
-    std::vector<std::string> questions, existingAsked, failures, shown, log, files;
-    int rowsStored = 0, sectionsDone = 0, sectionTotal = 0;
-};
-
-// Reads every byte of every file under a folder, by relative path.
-std::map<std::string, std::string> Snapshot(const std::string& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        files[fs::relative(entry.path(), root).string()] = bytes.str();
-    }
-    return files;
-}
-
 class ImportRunTest : public testsupport::TempAccountSetTest {
 protected:
     ImportRunTest() {
         root_ = base::paths::DrivesFolder() + "d/OLD";
         WriteLegacyTables(root_, TwoCompanies());
-        target_.SetDatabaseName("legacyimport");
-        target_.Params().Add("SERVER NAME=.");
-        target_.Params().Add(std::string("DATABASE NAME=") + testsupport::TempAccountSet::Database);
-        target_.Params().Add("USER NAME=sa");
-        target_.Params().Add(std::string("PASSWORD=") + testsupport::TempAccountSet::SaPassword);
+        PointAtTestSet(target_);
     }
 
     bool Import(ScriptedPrompts& prompts, bool version31 = true) {
@@ -92,26 +39,7 @@ protected:
     }
     std::string logFile() const { return base::paths::ProgramDataFolder("setkeeper") + "GL-UP.txt"; }
 
-    // The rows of a query, each value trimmed and joined by "|"; reals without trailing zeros.
-    std::vector<std::string> Table(const std::string& query) {
-        sqlserver::BatchResult result = target_.ExecuteBatch(query);
-        std::vector<std::string> rows;
-        if (const sqlserver::ResultSet* set = result.FirstResultSet())
-            for (const auto& row : set->rows) {
-                std::string text;
-                for (std::size_t i = 0; i < row.size(); ++i) {
-                    if (i) text += "|";
-                    if (auto* s = std::get_if<std::string>(&row[i]))
-                        text += std::string(base::TrimBlanks(*s));
-                    else if (auto* n = std::get_if<std::int64_t>(&row[i]))
-                        text += std::to_string(*n);
-                    else if (auto* d = std::get_if<double>(&row[i]))
-                        text += NumberLiteral(std::round(*d * 1e6) / 1e6);
-                }
-                rows.push_back(text);
-            }
-        return rows;
-    }
+    std::vector<std::string> Table(const std::string& query) { return TargetRows(target_, query); }
     // Everything the import writes, for comparing a set before and after.
     std::vector<std::string> Dump(const std::vector<std::string>& tables = AllTargets()) {
         std::vector<std::string> all;

@@ -7,11 +7,11 @@ namespace setkeeper::legacyimport {
 
 namespace {
 
-bde::DbfField C(const char* name, int length) { return {name, bde::DbfType::Character, length, 0}; }
+bde::DbfField C(const char* name, int length) { return CharField(name, length); }
 bde::DbfField N(const char* name, int length, int decimals) {
-    return {name, bde::DbfType::Numeric, length, decimals};
+    return NumberField(name, length, decimals);
 }
-bde::DbfField D(const char* name) { return {name, bde::DbfType::Date, 8, 0}; }
+bde::DbfField D(const char* name) { return DateField(name); }
 
 LegacyTable Currencies(const std::string& file, const std::vector<std::vector<std::string>>& rows) {
     std::vector<bde::DbfField> fields{C("wbdm", 4), C("wbmc", 8), C("wbzsfs", 1)};
@@ -210,6 +210,24 @@ void AddAccountsAndCashFlow(std::vector<LegacyTable>& tables) {
 }
 
 }  // namespace
+
+bde::DbfField CharField(const std::string& name, int length) {
+    return {name, bde::DbfType::Character, length, 0};
+}
+bde::DbfField NumberField(const std::string& name, int length, int decimals) {
+    return {name, bde::DbfType::Numeric, length, decimals};
+}
+bde::DbfField DateField(const std::string& name) { return {name, bde::DbfType::Date, 8, 0}; }
+
+std::vector<std::string> RowOf(const std::vector<bde::DbfField>& fields,
+                               const std::map<std::string, std::string>& values) {
+    std::vector<std::string> row;
+    for (const bde::DbfField& field : fields) {
+        auto value = values.find(field.Name);
+        row.push_back(value == values.end() ? std::string() : value->second);
+    }
+    return row;
+}
 
 std::vector<bde::DbfField> VoucherFields() {
     return {C("pzh", 10),    C("pzrq", 6),   N("fjzs", 3, 0),  C("sr", 8),      C("sh", 8),
