@@ -3,10 +3,13 @@
 #include "paydesk/reportforms/formbmgzhzb.h"
 #include "paydesk/reportforms/formbmgzzzfxb.h"
 #include "paydesk/reportforms/formbmlbgzgcfxb.h"
+#include "paydesk/reportforms/formgzhzbdb.h"
 #include "paydesk/reportforms/formgzhztjb.h"
 #include "paydesk/reportforms/formgztjb.h"
+#include "paydesk/reportforms/formgzydfxb.h"
 #include "paydesk/reportforms/formjtgsgzxmhzb.h"
 #include "paydesk/reportforms/formjthzlbgztjb.h"
+#include "paydesk/reportforms/formrybdqkfxb.h"
 #include "paydesk/reportforms/formxmbmgyfxb.h"
 #include "paydesk/reportforms/formxmbmgzdbfxb.h"
 #include "paydesk/reportforms/formxmbmlbgyfxbtj.h"
@@ -31,6 +34,9 @@ void RegisterStatisticsOpeners() {
     RegisterOpener("OpenPayoutSummaryStatistics", [] { OpenPayoutSummaryStatistics(); });
     RegisterOpener("OpenDepartmentGrowthConditions", [] { OpenRangeReportConditions("BmGzZzFxb"); });
     RegisterOpener("OpenEmployeeItemStatisticsConditions", [] { OpenEmployeeItemStatisticsConditions(); });
+    RegisterOpener("OpenWageChangeAnalysisConditions", [] { OpenWageChangeAnalysisConditions(); });
+    RegisterOpener("OpenWageSummaryChangeConditions", [] { OpenWageSummaryChangeConditions(); });
+    RegisterOpener("OpenStaffChangeAnalysisConditions", [] { OpenStaffChangeAnalysisConditions(); });
 }
 
 }  // namespace paydesk

@@ -18,7 +18,7 @@ struct Tczy {
 
 // The function rights of the catalogue (rights.h), one flag per name; the last flag has no
 // name and stays false.
-inline constexpr int FunctionRightCount = 67;
+inline constexpr int FunctionRightCount = 68;
 
 // The server, database, user and password of the pivot analysis's own database login.
 struct TServerParams {
