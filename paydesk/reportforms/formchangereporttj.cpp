@@ -99,7 +99,7 @@ void TFormChangeReportTj::FormShow() {
         mwComboTreeDept->Items().Clear();
         reports::FillCodeTreeCombo("BM", *mwComboTreeDept);
         mwComboTreeDept->SetHeight(24);
-        mwComboTreeDept->SetFocus();
+        mwComboTreeDept->Edit()->SetFocus();
     }
 }
 
