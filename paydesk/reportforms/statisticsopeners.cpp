@@ -1,5 +1,6 @@
 #include "paydesk/reportforms/statisticsopeners.h"
 
+#include "paydesk/reportforms/form_zyxxbd.h"
 #include "paydesk/reportforms/formbmgzhzb.h"
 #include "paydesk/reportforms/formbmgzzzfxb.h"
 #include "paydesk/reportforms/formbmlbgzgcfxb.h"
@@ -37,6 +38,7 @@ void RegisterStatisticsOpeners() {
     RegisterOpener("OpenWageChangeAnalysisConditions", [] { OpenWageChangeAnalysisConditions(); });
     RegisterOpener("OpenWageSummaryChangeConditions", [] { OpenWageSummaryChangeConditions(); });
     RegisterOpener("OpenStaffChangeAnalysisConditions", [] { OpenStaffChangeAnalysisConditions(); });
+    RegisterOpener("OpenEmployeeChangeReport", [] { OpenEmployeeChangeReport(); });
 }
 
 }  // namespace paydesk

@@ -10,6 +10,7 @@
 
 #include "common/controls/formpfilter.h"
 #include "common/print/tests/printfixture.h"
+#include "paydesk/reportforms/form_zyxxbd.h"
 #include "paydesk/reportforms/formchangereporttj.h"
 #include "paydesk/reportforms/formgzhzbdb.h"
 #include "paydesk/reportforms/formgzydfxb.h"
@@ -317,6 +318,75 @@ TEST_F(ChangeReportWindows, TheChangeReportsAskTheirRightAndShowOnlyTheEmployees
     EXPECT_EQ(rows.count("Z02"), 0u);
     EXPECT_EQ(rows[""]["byyfhj"], Money(PayOf(0, 4)->yfhj));
     EXPECT_EQ(form->LabelHJ->Caption(), "人数合计：1人");
+}
+
+// The recorded changes of employee data: the own company's alone, within the operator's
+// rights, narrowed by the two boxes to a department and an employee type with the codes below.
+TEST_F(ChangeReportWindows, TheEmployeeChangesListTheOwnCompanysRowsForTheBoxesCodes) {
+    struct Change {
+        const char *gsdm, *bmdm, *lxdm, *zydm;
+    };
+    const Change changes[] = {{" ", "02", "1", "Z01"},  {" ", "0101", "2", "Z02"}, {" ", "01", "1", "Z05"},
+                              {" ", "0101", "1", "Z03"}, {"9", "01", "1", "Z09"}};
+    std::string sql = "delete from GZ_Zylx\ninsert into GZ_Zylx (gsdm, lxdm, lxmc, lxmx) values (' ', '1', '在编', '1')\n"
+                      "insert into GZ_Zylx (gsdm, lxdm, lxmc, lxmx) values (' ', '2', '聘用', '1')\n";
+    for (const Change& c : changes)
+        sql += std::string("insert into GZ_Zyxxbd (gsdm, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, bdsj, bdlx) "
+                           "values ('") + c.gsdm + "', '01', '普通工资类别', '" + c.bmdm + "', '部门', '" + c.lxdm +
+               "', '类型', '" + c.zydm + "', '职员', '2001-03-05 10:30:00', '调动')\n";
+    Sql(sql);
+    const auto codes = [](TFormStatisticsFrame& form) {
+        std::vector<std::string> seen;
+        for (int r = 1; r <= form.ShownRows(); ++r) {
+            std::string code;
+            form.THStringGridFxb->GetCellByName(r, "zydm", code);
+            seen.push_back(std::string(base::Trim(code)));
+        }
+        return seen;
+    };
+    TMainForm& main = Login(Admin);
+    main.MenuItem("NZYXXBD").Click();
+    auto* form = dynamic_cast<TForm_zyxxbd*>(main.FindMDIChild("职员信息变动情况表"));
+    ASSERT_NE(form, nullptr) << ::testing::PrintToString(Texts());
+    // By department and employee; Z09 belongs to another company.
+    EXPECT_EQ(codes(*form), (std::vector<std::string>{"Z05", "Z02", "Z03", "Z01"}));
+    EXPECT_EQ(form->THStringGridFxb->GridCols().Count(), 24);
+    testsupport::KeepPicture(*form, "paydesk-employeechanges.png");
+    struct Case {
+        const char *dept, *type;
+        std::vector<std::string> seen;  // by department and employee type
+    } cases[] = {{"", "", {"Z05", "Z03", "Z02", "Z01"}},
+                 {"01", "", {"Z05", "Z03", "Z02"}},
+                 {"01", "1", {"Z05", "Z03"}},
+                 {"0101", "2", {"Z02"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dept) + "/" + c.type);
+        form->mwComboTreeDept->SetText(c.dept);
+        form->mwComboTreezy->SetText(c.type);
+        form->SpeedItem("refresh").Click();
+        EXPECT_EQ(codes(*form), c.seen);
+    }
+    // A bare code is completed with its name; a code not there is refused.
+    EXPECT_EQ(std::string(base::Trim(form->mwComboTreeDept->Text())), "0101 财务科");
+    form->mwComboTreeDept->SetText("07");
+    form->SpeedItem("refresh").Click();
+    EXPECT_THAT(Texts(), ::testing::Contains("没有这样的部门,请重新输入！"));
+    EXPECT_EQ(codes(*form), (std::vector<std::string>{"Z02"}));
+    // Opened again, it is the same window as it stands.
+    main.MenuItem("NZYXXBD").Click();
+    EXPECT_EQ(main.FindMDIChild("职员信息变动情况表"), form);
+    EXPECT_EQ(form->ShownRows(), 1);
+    // The heading names the accounting unit by its code.
+    const std::vector<std::string> texts = PreviewTexts(*form);
+    EXPECT_THAT(texts, ::testing::Contains("单位:" + Scalar("select hsdwdm from GL_Ztcs")));
+
+    Sql("insert into GL_GNQX (UserID, GnID) select 2, GnID from GL_Gn where GnScript = '(工资)职员信息变动表_查阅'\n"
+        "insert into GL_Qxkz (UserID, kzlx, kzdm) values (2, '2', 'Z03')");
+    TMainForm& clerk = Login(Clerk);
+    clerk.MenuItem("NZYXXBD").Click();
+    form = dynamic_cast<TForm_zyxxbd*>(clerk.FindMDIChild("职员信息变动情况表"));
+    ASSERT_NE(form, nullptr) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(codes(*form), (std::vector<std::string>{"Z05", "Z02", "Z01"}));
 }
 
 }  // namespace

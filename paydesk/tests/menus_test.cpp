@@ -97,7 +97,7 @@ const std::vector<Row>& SingleCompanyRows() {
         {"NRYBDQKFXB", "对话框 FormRYBDQKFXBTJ", "对不起，您没有查阅人员变动情况分析表的权限。"},
         {"NHZLBGZTJ", "对话框 FormFfndCSTj", "对不起，您没有查阅集团公司类别工资统计表的权限。"},
         {"NGZHZBDB", "对话框 FormGZHZBDBTJ", "对不起，您没有查阅工资汇总变动表的权限。"},
-        {"NZYXXBD", "R", NoModule},
+        {"NZYXXBD", "窗口 职员信息变动情况表", NoModule},
         {"NCustomTable", "R", NoModule},
         // The group commands wait for a group set.
         {"Nsdgs", "H", "H"},
