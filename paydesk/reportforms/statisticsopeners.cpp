@@ -15,6 +15,7 @@
 #include "paydesk/reportforms/formxmbmgzdbfxb.h"
 #include "paydesk/reportforms/formxmbmlbgyfxbtj.h"
 #include "paydesk/reportforms/formxmlbgyfxb.h"
+#include "paydesk/reportforms/formyskmdwhzbload.h"
 #include "paydesk/reportforms/formzylxgzhzb.h"
 #include "paydesk/reportforms/reportopeners.h"
 #include "paydesk/session/openers.h"
@@ -39,6 +40,7 @@ void RegisterStatisticsOpeners() {
     RegisterOpener("OpenWageSummaryChangeConditions", [] { OpenWageSummaryChangeConditions(); });
     RegisterOpener("OpenStaffChangeAnalysisConditions", [] { OpenStaffChangeAnalysisConditions(); });
     RegisterOpener("OpenEmployeeChangeReport", [] { OpenEmployeeChangeReport(); });
+    RegisterOpener("OpenBudgetSubjectSummaryConditions", [] { OpenBudgetSubjectSummaryConditions(); });
 }
 
 }  // namespace paydesk

@@ -93,7 +93,7 @@ const std::vector<Row>& SingleCompanyRows() {
         {"NBMXM", "H", "H"},
         {"NXMLBFX", "对话框 FormFfndCSTj", "对不起，您没有查阅项目类别工资统计表的权限。"},
         {"NBMGZZZ", "对话框 FormFfndCSTj", "对不起，您没有查阅部门工资增长分析表的权限。"},
-        {"NYSKMDWHZB", "R", "你没有查阅数据表的权限 !"},
+        {"NYSKMDWHZB", "对话框 yskmdwhzbloadForm", "你没有查阅数据表的权限 !"},
         {"NRYBDQKFXB", "对话框 FormRYBDQKFXBTJ", "对不起，您没有查阅人员变动情况分析表的权限。"},
         {"NHZLBGZTJ", "对话框 FormFfndCSTj", "对不起，您没有查阅集团公司类别工资统计表的权限。"},
         {"NGZHZBDB", "对话框 FormGZHZBDBTJ", "对不起，您没有查阅工资汇总变动表的权限。"},
