@@ -11,6 +11,7 @@
 #include "paydesk/reportforms/formjtgsgzxmhzb.h"
 #include "paydesk/reportforms/formjthzlbgztjb.h"
 #include "paydesk/reportforms/formrybdqkfxb.h"
+#include "paydesk/reportforms/formtsb.h"
 #include "paydesk/reportforms/formxmbmgyfxb.h"
 #include "paydesk/reportforms/formxmbmgzdbfxb.h"
 #include "paydesk/reportforms/formxmbmlbgyfxbtj.h"
@@ -41,6 +42,7 @@ void RegisterStatisticsOpeners() {
     RegisterOpener("OpenStaffChangeAnalysisConditions", [] { OpenStaffChangeAnalysisConditions(); });
     RegisterOpener("OpenEmployeeChangeReport", [] { OpenEmployeeChangeReport(); });
     RegisterOpener("OpenBudgetSubjectSummaryConditions", [] { OpenBudgetSubjectSummaryConditions(); });
+    RegisterOpener("OpenWagePivotTable", [] { OpenWagePivotTable(); });
 }
 
 }  // namespace paydesk

@@ -81,7 +81,7 @@ const std::vector<Row>& SingleCompanyRows() {
         {"NZYGZTZ", "R", NoModule},
         {"NYHDFYLB", "H", "H"},
         {"NHZTJ", "窗口 工资汇总统计表", NoModule},
-        {"NTSFX", "R", "R"},
+        {"NTSFX", "对话框 FormSQL", "对话框 FormSQL"},
         {"NGZYDFXB", "对话框 FormGZYDFXBTJ", "对不起，您没有查阅工资异动分析表的权限。"},
         {"NGZTJB", "对话框 FormGzFfbTj", "对不起，您没有查阅项目工资统计表的权限。"},
         {"NBMLBGZGC", "对话框 FormGzFfbTj", "对不起，您没有查阅部门类别工资一览表的权限。"},
