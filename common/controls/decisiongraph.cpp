@@ -39,19 +39,6 @@ std::string SvgColour(vcl::TColor bgr) {
     return text;
 }
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -174,7 +161,7 @@ std::string TDecisionGraph::SvgText(int width, int height) const {
             case TShape::skText:
                 svg += "<text x=\"" + std::to_string(r.Left) + "\" y=\"" + std::to_string(r.Top + shape.FontSize + 3) +
                        "\" font-size=\"" + std::to_string(shape.FontSize + 3) + "\" fill=\"" + SvgColour(shape.Color) +
-                       "\"" + (shape.Centred ? " text-anchor=\"middle\"" : "") + ">" + Escaped(shape.Text) + "</text>\n";
+                       "\"" + (shape.Centred ? " text-anchor=\"middle\"" : "") + ">" + base::HtmlEscaped(shape.Text) + "</text>\n";
                 break;
         }
     }

@@ -15,12 +15,6 @@ bool PlainColumn(const std::string& field) {
     });
 }
 
-// A name as a quoted alias: in brackets, a closing bracket doubled.
-std::string Alias(const std::string& name) {
-    std::string quoted = "[";
-    for (char c : name) quoted += c == ']' ? std::string("]]") : std::string(1, c);
-    return quoted + "]";
-}
 
 std::string Erased(std::string text, char c) {
     if (const std::size_t at = text.find(c); at != std::string::npos) text.erase(at, 1);
@@ -79,13 +73,13 @@ std::optional<std::string> PivotStatement(const TReportScope& s, const std::stri
     std::string select, group;
     for (const TPivotItem& item : grouping) {
         if (!PlainColumn(item.Field)) return std::nullopt;
-        select += (select.empty() ? "" : ", ") + item.Field + " AS " + Alias(item.Name);
+        select += (select.empty() ? "" : ", ") + item.Field + " AS " + base::QuotedName(item.Name);
         group += (group.empty() ? "" : ", ") + item.Field;
     }
     for (const TPivotStatistic& statistic : statistics) {
         if (!PlainColumn(statistic.Item.Field)) return std::nullopt;
         select += std::string(", ") + (statistic.Count ? "COUNT(" : "SUM(") + statistic.Item.Field + ") AS " +
-                  Alias(statistic.Caption());
+                  base::QuotedName(statistic.Caption());
     }
     std::string sql = "SELECT " + select + " FROM GZ_GZ WHERE (gsdm = " + base::QuotedStr(s.gsdm) +
                       ") AND (lbdm = " + base::QuotedStr(s.lbdm) + ") AND (ffnd = " + base::QuotedStr(year) +
