@@ -1,6 +1,7 @@
-// Times, over the payroll server module on a fresh account set, the three change reports over
-// a year of 12 pay runs of 10,000 employees (the goal: under 3 s each): each run a tenth of
-// the employees get a rise, some move department, one in fifty leaves and is replaced by a
+// Times, over the payroll server module on a fresh account set, the three change reports, the
+// budget-subject summary and the wage pivot's select over a year of 12 pay runs of 10,000
+// employees (the goal: under 3 s each): each run a tenth of the employees get a rise, some
+// move department (and budget subject with it), one in fifty leaves and is replaced by a
 // newcomer. Each report's total is checked against the sum the bench wrote.
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <iostream>
 #include <string>
 
+#include "paydesk/reports/budgetsubjects.h"
 #include "paydesk/reports/changereports.h"
+#include "paydesk/reports/wagepivot.h"
 #include "platform/base/strutils.h"
 #include "wagefixture.h"
 
@@ -33,12 +36,14 @@ std::string Department(int i, int run) {
     return "0" + std::to_string((i + (i % 7 == 0 && run > 9 ? 1 : 0)) % 5 + 1);
 }
 
-class ChangeReportsBench : public wages::testing::WageSetTest {
+class AnalysisBench : public wages::testing::WageSetTest {
 protected:
     void Prepare() {
-        std::string sql = "delete from GZ_GZ\ndelete from PubBmxx\n";
+        std::string sql = "delete from GZ_GZ\ndelete from PubBmxx\ndelete from GL_Fzxzl where lbdm = '4'\n";
         for (int d = 1; d <= 5; ++d)
-            sql += "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '0" + std::to_string(d) + "', '部')\n";
+            sql += "insert into PubBmxx (gsdm, bmdm, bmmc) values (' ', '0" + std::to_string(d) + "', '部')\n"
+                   "insert into GL_Fzxzl (lbdm, fzdm, gsdm, fzmc, f1, f2) values ('4', '0" + std::to_string(d) +
+                   "01', ' ', '科目', '', '')\n";
         Ok(sql);
         sql.clear();
         int rows = 0;
@@ -47,10 +52,10 @@ protected:
                 const double jbgz = Wage(i, run);
                 if (jbgz == 0) continue;
                 sql += "insert into GZ_GZ (gsdm, ffnd, lbdm, lbmc, bmdm, lxdm, lxmc, zydm, zyxm, ffDate, ffcs, "
-                       "jbgz, yfhj, sfhj) values (' ', '2001', '01', '普通工资类别', '" + Department(i, run) +
+                       "jbgz, yfhj, sfhj, yskmdm) values (' ', '2001', '01', '普通工资类别', '" + Department(i, run) +
                        "', '1', '类', 'E" + std::to_string(100000 + i) + "', '职员', '20010101', " +
                        std::to_string(run) + ", " + std::to_string(jbgz) + ", " + std::to_string(jbgz + 100) +
-                       ", " + std::to_string(jbgz + 50) + ")\n";
+                       ", " + std::to_string(jbgz + 50) + ", '" + Department(i, run) + "01')\n";
                 if (++rows % 500 == 0) {
                     Ok(sql);
                     sql.clear();
@@ -60,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(ChangeReportsBench, AYearOfTenThousandEmployees) {
+TEST_F(AnalysisBench, AYearOfTenThousandEmployees) {
     auto start = std::chrono::steady_clock::now();
     Prepare();
     std::cout << "writing the wage rows: " << Seconds(start) << " s\n";
@@ -118,6 +123,44 @@ TEST_F(ChangeReportsBench, AYearOfTenThousandEmployees) {
                 break;
         }
     }
+
+    // The year's runs 1 to 12 per budget subject and department, and the pivot of run 10 by
+    // department.
+    double year = 0, department = 0;
+    int paid = 0;
+    for (int run = 1; run <= Runs; ++run)
+        for (int i = 0; i < EmployeeCount + EmployeeCount / 50; ++i) {
+            year += Wage(i, run);
+            if (run == 10 && Department(i, run) == "02" && Wage(i, run) > 0) {
+                department += Wage(i, run);
+                ++paid;
+            }
+        }
+    TBudgetSummaryConditions budget{"2001", 1, Runs, *CodeListParameter({"0101", "0201", "0301", "0401", "0501"}),
+                                    *CodeListParameter({"01", "02", "03", "04", "05"}), false, true};
+    start = std::chrono::steady_clock::now();
+    data::DataPacket rows = db_->Select(BudgetSummaryCall(s, 1, modes, budget, "2-2", 4, 2));
+    double took = Seconds(start);
+    std::cout << "budget-subject summary: " << took << " s, " << rows.Rows.size() << " rows (goal 3 s)\n";
+    EXPECT_LT(took, 3.0);
+    double summed = 0;
+    for (std::size_t r = 0; r < rows.Rows.size(); ++r) summed += wages::PacketValue(rows, r, "jbgz").AsFloat();
+    EXPECT_NEAR(summed, year, 0.005);
+
+    const std::vector<TPivotItem> grouping = {{"bmdm", "部门代码"}};
+    const std::vector<TPivotStatistic> statistics = {{{"jbgz", "基本工资"}, false}, {{"jbgz", "基本工资"}, true}};
+    start = std::chrono::steady_clock::now();
+    rows = db_->Select(*PivotStatement(s, "2001", 10, grouping, statistics));
+    common::TDecisionCube cube;
+    FillPivotCube(cube, rows, grouping, statistics);
+    took = Seconds(start);
+    std::cout << "wage pivot: " << took << " s, " << rows.Rows.size() << " groups (goal 3 s)\n";
+    EXPECT_LT(took, 3.0);
+    double value = 0;
+    ASSERT_TRUE(cube.Value({"02"}, {}, 0, value));
+    EXPECT_NEAR(value, department, 0.005);
+    ASSERT_TRUE(cube.Value({"02"}, {}, 2, value));  // the average
+    EXPECT_NEAR(value, department / paid, 0.005);
 }
 
 }  // namespace
