@@ -98,21 +98,6 @@ void WriteBlock(const TPayExchangeSession& s, common::exchange::TQvdWriter& writ
     writer.EndTable();
 }
 
-std::string HtmlEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 void ExportHtml(const TPayExchangeSession& s, const std::string& table, const std::string& label,
                 const std::string& path, data::TClientDataSet& rows, bool onlyCategory,
                 bool readOnly) {
@@ -131,17 +116,17 @@ void ExportHtml(const TPayExchangeSession& s, const std::string& table, const st
     page += comment(common::exchange::QvdSchemesKey + h.Schemes);
     page += comment(common::exchange::QvdCategoryKey + *h.Category);
     if (readOnly) page += "ReadOnly=True\r\n";
-    page += "-->\r\n<HTML>\r\n<HEAD>\r\n<TITLE>" + HtmlEscaped(label) + "</TITLE>\r\n</HEAD>\r\n";
+    page += "-->\r\n<HTML>\r\n<HEAD>\r\n<TITLE>" + base::HtmlEscaped(label) + "</TITLE>\r\n</HEAD>\r\n";
     page += "<BODY>\r\n<TABLE border='1' cellpadding='0' cellspacing='0'>\r\n";
-    page += "<CAPTION align='top'>" + HtmlEscaped(label + "__" + s.AccountSetName + "[" + table + "]") +
+    page += "<CAPTION align='top'>" + base::HtmlEscaped(label + "__" + s.AccountSetName + "[" + table + "]") +
             "</CAPTION>\r\n<tr>\r\n";
-    for (const std::string& name : FieldNames(rows)) page += "<th>" + HtmlEscaped(name) + "</th>\r\n";
+    for (const std::string& name : FieldNames(rows)) page += "<th>" + base::HtmlEscaped(name) + "</th>\r\n";
     page += "</tr>\r\n";
     for (rows.First(); !rows.Eof(); rows.Next()) {
         if (Stopped(s)) return;
         page += "<tr>\r\n";
         for (const std::string& value : RowValues(rows))
-            page += "<td>" + (value.empty() || value == " " ? std::string("　") : HtmlEscaped(value)) +
+            page += "<td>" + (value.empty() || value == " " ? std::string("　") : base::HtmlEscaped(value)) +
                     "</td>\r\n";
         page += "</tr>\r\n";
     }

@@ -373,6 +373,32 @@ void TFormStatisticsFrame::FillGrid(const std::vector<std::vector<std::string>>&
             if (c < rows[r].size()) grid.SetCells(at < 0 ? static_cast<int>(c) : at, static_cast<int>(r) + 1, rows[r][c]);
     }
     shownRows_ = static_cast<int>(rows.size());
+    RowsShown();
+}
+
+void TFormStatisticsFrame::SetPageSumFooters() {
+    FormPrintZB->BuildColumnsFromGrid();
+    common::TColumnItems& columns = FormPrintZB->ColumnItems();
+    for (int i = 0; i < columns.Count(); ++i) {
+        common::TColumnItem& item = columns.Items(i);
+        const bool amount = item.DataType == common::fpCurrency || item.DataType == common::fpDecimal;
+        if (i == 0) {
+            item.FootValueType = common::vtStaticText;
+            item.FootText = "页小计";
+        } else if (i == 1) {
+            item.FootValueType = common::vtCount;
+        } else {
+            item.FootValueType = amount ? common::vtSum : common::vtNon;
+        }
+    }
+    FormPrintZB->PrintSum = true;
+    FormPrintZB->SumRowCountBottom = 1;
+}
+
+void TFormStatisticsFrame::ShowSingleRun() {
+    SpinEditEndCs->SetVisible(false);
+    vcl::RequireTyped<vcl::TLabel>(*this, "Labeldao").SetVisible(false);
+    vcl::RequireTyped<vcl::TLabel>(*this, "Labelci").SetLeft(670);
 }
 
 void TFormStatisticsFrame::ShowCrossRows(

@@ -101,6 +101,13 @@ protected:
     virtual void BuildReport() = 0;
     // What a window sets on the print component before each preview or print.
     virtual void PreparePrint() {}
+    // Called whenever the grid shows the rows anew: after a build, a filter and its undo.
+    virtual void RowsShown() {}
+    // Page sums on the print: "页小计" under the first column, the page's row count under the
+    // second, the sum of every amount column under it.
+    void SetPageSumFooters();
+    // The condition bar with one run of the year: the end of the span hidden.
+    void ShowSingleRun();
     // Rebuilds the columns and shows the rows (one text per column, amounts as numbers).
     void ShowRows(const std::vector<TStatColumn>& columns,
                   const std::vector<std::vector<std::string>>& rows);

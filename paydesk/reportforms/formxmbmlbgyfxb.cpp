@@ -76,22 +76,7 @@ void TFormXmBmLbgyfxb::BuildReport() {
 }
 
 void TFormXmBmLbgyfxb::PreparePrint() {
-    FormPrintZB->BuildColumnsFromGrid();
-    common::TColumnItems& columns = FormPrintZB->ColumnItems();
-    for (int i = 0; i < columns.Count(); ++i) {
-        common::TColumnItem& item = columns.Items(i);
-        const bool amount = item.DataType == common::fpCurrency || item.DataType == common::fpDecimal;
-        if (i == 0) {
-            item.FootValueType = common::vtStaticText;
-            item.FootText = "页小计";
-        } else if (i == 1) {
-            item.FootValueType = common::vtCount;
-        } else {
-            item.FootValueType = amount ? common::vtSum : common::vtNon;
-        }
-    }
-    FormPrintZB->PrintSum = true;
-    FormPrintZB->SumRowCountBottom = 1;
+    SetPageSumFooters();
     FormPrintZB->ExclusionRecord = ShownRows() > 0 ? 1 : 0;
 }
 

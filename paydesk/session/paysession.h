@@ -18,15 +18,7 @@ struct Tczy {
 
 // The function rights of the catalogue (rights.h), one flag per name; the last flag has no
 // name and stays false.
-inline constexpr int FunctionRightCount = 67;
-
-// The server, database, user and password of the pivot analysis's own database login.
-struct TServerParams {
-    std::string Server;
-    std::string Database;
-    std::string User;
-    std::string Password;
-};
+inline constexpr int FunctionRightCount = 68;
 
 // The payroll session of the run: the account set, the operator and his rights, the business
 // date and pay run, the wage category, the company and the parameters of the set. A login
@@ -68,7 +60,6 @@ struct TPaySession : common::TSessionDeskOptions {
     std::vector<std::string> gvStdItemNames;  // the item names formulas may use
     bool gvShowTF = false;                    // show employees whose pay is stopped
     bool gvDTitle = false;                    // two-row wage table headers
-    TServerParams gvServerParams;
     std::string BudgetSubjectRule;  // level rule of auxiliary kind 4, at most 20
     std::string GszGridLayoutFile;
     std::string CompanyName;

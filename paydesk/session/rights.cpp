@@ -78,7 +78,8 @@ const std::array<std::string, FunctionRightCount> Catalogue = {
     "(工资)工资项公式定义_查阅",      // 63
     "(工资)工资项公式定义_编辑",      // 64
     "(工资)个调税计算_编辑",          // 65
-    "",                               // 66
+    "(工资)工资汇总变动表_查阅",      // 66
+    "",                               // 67
 };
 
 bool Contains(const std::string& text, const std::string& part) {

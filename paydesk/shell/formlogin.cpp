@@ -581,7 +581,6 @@ bool TFormLogin::FillSession() {
     s.gvMSSQL = running.gvMSSQL;
     s.gvDTitle = running.gvDTitle;
     s.gvShowTF = running.gvShowTF;
-    s.gvServerParams = running.gvServerParams;
     s.GszBGImageFileName = running.GszBGImageFileName;
     s.GblAutoSaveDesk = running.GblAutoSaveDesk;
     s.GblRWJSTS = running.GblRWJSTS;

@@ -16,7 +16,6 @@
 #include "paydesk/shell/formlogin.h"
 #include "paydesk/shell/mainmenu.h"
 #include "platform/base/datetime.h"
-#include "platform/base/secretbox.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/win/shell.h"
@@ -172,29 +171,8 @@ void TMainForm::ShowCalculator() {
 }
 
 void TMainForm::ShowPivotAnalysis() {
-    TPaySession& s = Session();
-    try {
-        // The server names its database server and database; the pivot analysis logs in to
-        // it with a login of its own from the options, never with the server's.
-        const std::string answer = TDataModuleConnect::Instance()
-                                       .Connection()
-                                       .AppServer()
-                                       .CallMethod("GetServerName", {})
-                                       .AsString();
-        const std::size_t first = answer.find('/');
-        const std::size_t second =
-            first == std::string::npos ? std::string::npos : answer.find('/', first + 1);
-        s.gvServerParams.Server = answer.substr(0, first);
-        s.gvServerParams.Database = first == std::string::npos
-                                        ? std::string()
-                                        : answer.substr(first + 1, second - first - 1);
-    } catch (const base::Exception& e) {
-        common::ShowSystemError(e.Message());
-        return;
-    }
-    s.gvServerParams.User = ReadSysIniString("PivotLogin", "User", "");
-    s.gvServerParams.Password =
-        base::UnprotectSecret(ReadSysIniString("PivotLogin", "Password", "")).value_or("");
+    // The pivot reads through the application server like every report: no connection or
+    // login of its own.
     RunOpener("OpenWagePivotTable", "工资透视分析表");
 }
 

@@ -29,7 +29,8 @@ TEST(FunctionRightCatalogue, NamesMatchExactly) {
     EXPECT_EQ(FunctionRightIndex("(工资)个调税计算_编辑"), 65);
     EXPECT_EQ(FunctionRightIndex("(工资)期末结帐 "), -1);
     EXPECT_EQ(FunctionRightIndex(""), -1);
-    EXPECT_EQ(FunctionRightName(66), "");
+    EXPECT_EQ(FunctionRightIndex("(工资)工资汇总变动表_查阅"), 66);
+    EXPECT_EQ(FunctionRightName(67), "");
 }
 
 TEST(StandardItemNames, TheCategorysDepartmentNamesComeFirst) {

@@ -60,7 +60,7 @@ TEST_F(PaySession, TheLoginFillsTheSessionAndTheStatusBar) {
     EXPECT_FALSE(s.gvJTZT);
     EXPECT_EQ(s.gvHSDWMC, "测试单位");
     EXPECT_TRUE(s.Right(28));
-    EXPECT_FALSE(s.Right(66));
+    EXPECT_FALSE(s.Right(67));
     EXPECT_FALSE(s.GblSound);  // the sound options never survive a login
     EXPECT_TRUE(s.GblAutoSaveDesk);
     EXPECT_EQ(std::filesystem::path(common::GszGridLayoutFile).filename(), "zw0001Fmt.ini");

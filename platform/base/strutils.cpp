@@ -133,6 +133,21 @@ std::string QuotedStr(std::string_view text) {
     return quoted;
 }
 
+std::string HtmlEscaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 std::string QuotedName(std::string_view name) {
     std::string quoted = "[";
     for (char c : name) {

@@ -37,5 +37,7 @@ int AnsiCompareText(std::string_view a, std::string_view b);
 std::string QuotedStr(std::string_view text);
 // "[name]" with every "]" doubled: a database, object or login name in a T-SQL statement.
 std::string QuotedName(std::string_view name);
+// A text for HTML or XML: "&", "<", ">", '"' and "'" as their entities.
+std::string HtmlEscaped(std::string_view text);
 
 }  // namespace base

@@ -216,8 +216,10 @@ SET NOCOUNT ON
 DECLARE @run int, @year char(4), @pyear char(4), @prun int, @where varchar(1000), @col varchar(10),
     @rights varchar(600)
 IF @Gsdm IS NULL OR @Gsdm = '_' SELECT @Gsdm = ''
-SELECT @col = RTRIM(FieldName) FROM GZ_Ysgzx
-WHERE gsdm = @Gsdm AND lbdm = @gvLBDM AND RTRIM(FieldName) = RTRIM(@GZXMMC) AND FieldType = 'N'
+-- The statement names the pay table's own column, never the text it was given.
+SELECT @col = c.name FROM GZ_Ysgzx y, syscolumns c
+WHERE y.gsdm = @Gsdm AND y.lbdm = @gvLBDM AND RTRIM(y.FieldName) = RTRIM(@GZXMMC) AND y.FieldType = 'N'
+    AND c.id = OBJECT_ID('GZ_Gz') AND c.name = RTRIM(y.FieldName) AND c.name NOT LIKE '%[^A-Za-z0-9_]%'
 IF @col IS NULL
 BEGIN
     RAISERROR ('工资项目%s不存在', 16, 1, @GZXMMC)
@@ -273,9 +275,11 @@ SELECT @where = @where + @rights
 CREATE TABLE #rows (gzdm int NOT NULL, name char(20) NULL, SYJS numeric(16,2) NULL, BYDR numeric(16,2) NULL,
     BYDC numeric(16,2) NULL, BYJS numeric(16,2) NULL)
 CREATE TABLE #v (zydm char(20) NOT NULL, zyxm char(40) NULL, now int NOT NULL, v numeric(16,2) NULL)
+-- Each item by the pay table's own column of its name.
 DECLARE items CURSOR LOCAL FOR
-    SELECT gzdm, name, RTRIM(FieldName) FROM GZ_Ysgzx
-    WHERE gsdm = @Gsdm AND lbdm = @gvLBDM AND FieldType = 'N' ORDER BY gzdm
+    SELECT y.gzdm, y.name, c.name FROM GZ_Ysgzx y, syscolumns c
+    WHERE y.gsdm = @Gsdm AND y.lbdm = @gvLBDM AND y.FieldType = 'N' AND c.id = OBJECT_ID('GZ_Gz')
+    AND c.name = RTRIM(y.FieldName) AND c.name NOT LIKE '%[^A-Za-z0-9_]%' ORDER BY y.gzdm
 OPEN items
 FETCH NEXT FROM items INTO @gzdm, @name, @col
 WHILE @@fetch_status = 0

@@ -204,6 +204,12 @@ TEST_F(PayrollSetTest, TheChangeReportsCompareAPayRunWithTheOneBefore) {
     EXPECT_THAT(Run("EXEC gzsp_GZYDFX '', '2003', '2', '1', '', '01', '', 'zyxm'"),
                 HasSubstr("工资项目zyxm不存在"));
     EXPECT_EQ(rows("EXEC gzsp_RYBDQKFZB '', '2003', '2', '1', '', '01', '0''1'").size(), 1u);
+    // An item whose column text is no column of the pay table never reaches a statement.
+    Ok("INSERT INTO GZ_Ysgzx (gsdm, lbdm, lbmc, gzdm, name, FieldName, FieldType, FieldLen, FieldDec, gd, jcx,"
+       " sdsx, gs) VALUES ('', '01', '普通工资类别', 99, '加一', 'jbgz+1', 'N', 12, 2, '1', '0', '0', ' ')");
+    EXPECT_THAT(Run("EXEC gzsp_GZYDFX '', '2003', '2', '1', '', '01', '', 'jbgz+1'"),
+                HasSubstr("工资项目jbgz+1不存在"));
+    EXPECT_EQ(rows("EXEC GZSP_GZHZBDB '', '2003', '2', '1', '', '01', ''").size(), 21u);
 }
 
 TEST_F(PayrollSetTest, TheChangeReportsShowOnlyTheRowsTheOperatorMaySee) {
