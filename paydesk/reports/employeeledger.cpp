@@ -1,6 +1,7 @@
 #include "paydesk/reports/employeeledger.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "paydesk/reports/payruns.h"
 #include "paydesk/reports/wagestatistics.h"
@@ -87,6 +88,14 @@ std::vector<std::string> ParseLedgerChoice(const std::string& text) {
         start = comma + 1;
     }
     return fields;
+}
+
+std::string LedgerChoiceFileName(const std::string& printFolder, const std::string& subFolder) {
+    std::filesystem::path folder(printFolder);
+    if (!subFolder.empty()) folder /= subFolder;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return (folder / "GZZYGZTZ.ini").string();
 }
 
 TEmployeeLedger EmployeeLedger(wages::IPayrollDatabase& db, const TReportScope& s, const std::string& employee,

@@ -43,6 +43,10 @@ std::vector<TGZFields> LedgerItems(wages::IPayrollDatabase& db, const TReportSco
 std::string SavedLedgerChoice(const std::vector<TGZFields>& items);
 std::vector<std::string> ParseLedgerChoice(const std::string& text);
 
+// The settings file of the saved choice: "GZZYGZTZ.ini" in the print folder's sub folder of
+// the account set (created when missing); section "OPTIONS", key "ZYGZTZSelect".
+std::string LedgerChoiceFileName(const std::string& printFolder, const std::string& subFolder);
+
 // A ledger row: one item, its sum in each run of the year, the total and the average per run.
 struct TLedgerRow {
     std::string Item;

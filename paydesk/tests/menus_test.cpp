@@ -78,7 +78,7 @@ const std::vector<Row>& SingleCompanyRows() {
         {"NGZFFB", "对话框 FormGzFfbTj", "对不起，您没有查阅工资发放表的权限。"},
         {"NGZT", "对话框 FormGzTtj", "对不起，您没有查阅工资条的权限。"},
         {"NZGGZMEB", "对话框 FormFQQD", "对不起,您没有计算工资面额的权限!"},
-        {"NZYGZTZ", "R", NoModule},
+        {"NZYGZTZ", "对话框 FormZyGzTzTj", "对不起，您没有查阅职员工资台账的权限。"},
         {"NYHDFYLB", "H", "H"},
         {"NHZTJ", "窗口 工资汇总统计表", NoModule},
         {"NTSFX", "R", "R"},
