@@ -1,5 +1,6 @@
 #include "paydesk/reportforms/ledgeropeners.h"
 
+#include "paydesk/reportforms/formbmxm.h"
 #include "paydesk/reportforms/formjtgsgzffhzbtj.h"
 #include "paydesk/reportforms/formzygztztj.h"
 #include "paydesk/session/openers.h"
@@ -9,6 +10,7 @@ namespace paydesk {
 void RegisterLedgerReportOpeners() {
     RegisterOpener("OpenGroupPayoutSummaryConditions", [] { OpenGroupPayoutSummaryConditions(); });
     RegisterOpener("OpenEmployeeLedgerConditions", [] { OpenEmployeeLedgerConditions(); });
+    RegisterOpener("OpenDepartmentItemStatistics", [] { OpenDepartmentItemStatistics(); });
 }
 
 }  // namespace paydesk

@@ -9,12 +9,14 @@
 #include <map>
 
 #include "common/print/records/printfolder.h"
+#include "paydesk/reportforms/formbmxm.h"
 #include "paydesk/reportforms/formjtgsgzffhzb.h"
 #include "paydesk/reportforms/formjtgsgzffhzbtj.h"
 #include "paydesk/reportforms/formselectzy.h"
 #include "paydesk/reportforms/formzygztz.h"
 #include "paydesk/reportforms/formzygztztj.h"
 #include "paydesk/reports/employeeledger.h"
+#include "paydesk/session/openers.h"
 #include "paydesk/session/paysession.h"
 #include "paydesk/shell/mainform.h"
 #include "paydeskfixture.h"
@@ -269,6 +271,25 @@ TEST_F(LedgerWindow, TheConditionsRefuseAnEmployeeThatIsNotThereAndAnEmptyPicker
     });
     main.MenuItem("NZYGZTZ").Click();
     EXPECT_EQ(main.FindMDIChild("职员工资台账"), nullptr);
+}
+
+// The department item statistics' command stays hidden; its opener shows the one page, which
+// computes nothing.
+TEST_F(GroupAndLedgerWindows, TheDepartmentItemPageOpensOnceFromItsOpenerAndStaysEmpty) {
+    TMainForm& main = Login(Admin);
+    EXPECT_FALSE(main.MenuItem("NBMXM").Visible());
+    EXPECT_FALSE(main.MenuItem("NBMXM").Enabled());
+    for (int i = 0; i < 2; ++i) RunOpener("OpenDepartmentItemStatistics", "部门项目工资统计表", "");
+    auto* form = dynamic_cast<TFormBMXM*>(main.FindComponent("FormBMXM"));
+    ASSERT_NE(form, nullptr) << ::testing::PrintToString(Texts());
+    EXPECT_THAT(Texts(), ::testing::IsEmpty());
+    EXPECT_EQ(main.FindMDIChild("部门项目统计表"), form);
+    EXPECT_EQ(form->RadioGroup1->ItemIndex(), 2);
+    std::vector<std::string> titles;
+    for (int c = 0; c < form->WStringgrid1->ColCount(); ++c) titles.push_back(form->WStringgrid1->Cells(c, 0));
+    EXPECT_THAT(titles, ::testing::ElementsAre("部门代码", "部门名称", "借方科目", "贷方科目", "金额"));
+    EXPECT_EQ(form->WStringgrid1->Cells(0, 1), "");
+    testsupport::KeepPicture(*form, "paydesk-departmentitems.png");
 }
 
 }  // namespace
