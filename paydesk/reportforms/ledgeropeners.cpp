@@ -3,6 +3,7 @@
 #include "paydesk/reportforms/formbmxm.h"
 #include "paydesk/reportforms/formjtgsgzffhzbtj.h"
 #include "paydesk/reportforms/formzygztztj.h"
+#include "paydesk/reportforms/userreportsopener.h"
 #include "paydesk/session/openers.h"
 
 namespace paydesk {
@@ -11,6 +12,7 @@ void RegisterLedgerReportOpeners() {
     RegisterOpener("OpenGroupPayoutSummaryConditions", [] { OpenGroupPayoutSummaryConditions(); });
     RegisterOpener("OpenEmployeeLedgerConditions", [] { OpenEmployeeLedgerConditions(); });
     RegisterOpener("OpenDepartmentItemStatistics", [] { OpenDepartmentItemStatistics(); });
+    RegisterOpener("OpenUserReports", [] { OpenUserReports(); });
 }
 
 }  // namespace paydesk

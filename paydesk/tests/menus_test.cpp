@@ -98,7 +98,8 @@ const std::vector<Row>& SingleCompanyRows() {
         {"NHZLBGZTJ", "对话框 FormFfndCSTj", "对不起，您没有查阅集团公司类别工资统计表的权限。"},
         {"NGZHZBDB", "R", "R"},
         {"NZYXXBD", "R", NoModule},
-        {"NCustomTable", "R", NoModule},
+        // Without the report login kept in GZsys.ini the designer cannot probe its tables.
+        {"NCustomTable", "基础数据表(GZ_Tables)没有建立，自定义帐表启动失败。", "对不起，您没有查询自定义账表的权限。"},
         // The group commands wait for a group set.
         {"Nsdgs", "H", "H"},
         {"Ngszl", "H", "H"},
