@@ -1,5 +1,6 @@
 #include "paydesk/reportforms/ledgeropeners.h"
 
+#include "paydesk/reportforms/formbmgzzzfxbtj.h"
 #include "paydesk/reportforms/formbmxm.h"
 #include "paydesk/reportforms/formjtgsgzffhzbtj.h"
 #include "paydesk/reportforms/formzygztztj.h"
@@ -13,6 +14,7 @@ void RegisterLedgerReportOpeners() {
     RegisterOpener("OpenEmployeeLedgerConditions", [] { OpenEmployeeLedgerConditions(); });
     RegisterOpener("OpenDepartmentItemStatistics", [] { OpenDepartmentItemStatistics(); });
     RegisterOpener("OpenUserReports", [] { OpenUserReports(); });
+    RegisterOpener("OpenDepartmentGrowthConditions", [] { OpenDepartmentGrowthConditions(); });
 }
 
 }  // namespace paydesk

@@ -4,7 +4,8 @@ namespace paydesk {
 
 // Registers the openers of the group pay-out summary ("OpenGroupPayoutSummaryConditions"), the
 // employee wage ledger ("OpenEmployeeLedgerConditions"), the department item statistics
-// ("OpenDepartmentItemStatistics") and the user-defined reports ("OpenUserReports").
+// ("OpenDepartmentItemStatistics"), the user-defined reports ("OpenUserReports") and the
+// department wage growth ("OpenDepartmentGrowthConditions").
 void RegisterLedgerReportOpeners();
 
 }  // namespace paydesk

@@ -92,7 +92,7 @@ const std::vector<Row>& SingleCompanyRows() {
         {"NXMBMFX", "对话框 FormFfndCSTj", "对不起，您没有查阅项目部门工资统计表的权限。"},
         {"NBMXM", "H", "H"},
         {"NXMLBFX", "对话框 FormFfndCSTj", "对不起，您没有查阅项目类别工资统计表的权限。"},
-        {"NBMGZZZ", "对话框 FormFfndCSTj", "对不起，您没有查阅部门工资增长分析表的权限。"},
+        {"NBMGZZZ", "对话框 FormBmGzZzFxbTj", "对不起，您没有查阅部门工资增长分析表的权限。"},
         {"NYSKMDWHZB", "R", "你没有查阅数据表的权限 !"},
         {"NRYBDQKFXB", "R", NoModule},
         {"NHZLBGZTJ", "对话框 FormFfndCSTj", "对不起，您没有查阅集团公司类别工资统计表的权限。"},

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "paydesk/reportforms/formbmgzzzfxbtj.h"
 #include "paydesk/reportforms/formffndcstj.h"
 #include "paydesk/reportforms/formjtgsgzffhzbtj.h"
 #include "paydesk/reportforms/formstatisticsframe.h"
@@ -96,6 +97,11 @@ int main() {
                 range->SpinEditEndCs->SetText(std::to_string(Runs));
                 start = Clock::now();
                 range->BitBtnOk->Click();
+            } else if (auto* growth = dynamic_cast<paydesk::TFormBmGzZzFxbTj*>(&f)) {
+                growth->SpinEditStartCs->SetText("1");
+                growth->SpinEditEndCs->SetText(std::to_string(Runs));
+                start = Clock::now();
+                growth->BitBtnOk->Click();
             } else if (auto* group = dynamic_cast<paydesk::TFormJTGSgzFfHzbTJ*>(&f)) {
                 group->ComboBoxXMmc->SetText("基本工资");
                 start = Clock::now();
@@ -148,7 +154,7 @@ int main() {
     if (auto app = login()) {
         for (const TReport& report : {TReport{"NZYGZTZ", "职员工资台账", "FormZyGzTzTj", "ze", 1000.25 * Runs, 1},
                                       TReport{"NHZLBGZTJ", "汇总类别工资统计表", "FormFfndCSTj", "jbgz", yearTotal},
-                                      TReport{"NBMGZZZ", "部门工资增长分析表", "FormFfndCSTj", "GzzeBn", yearTotal},
+                                      TReport{"NBMGZZZ", "部门工资增长分析表", "FormBmGzZzFxbTj", "GzzeBn", yearTotal},
                                       TReport{"NHZTJ", "工资汇总统计表", nullptr, nullptr}})
             time(*app, report);
     } else {
