@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "common/print/tests/printfixture.h"
@@ -413,6 +414,12 @@ TEST_F(WageStatisticsWindows, ThePayoutSummaryTotalsByEmployeeThenByTheChosenMod
     main.MenuItem("NHZTJ").Click();
     auto* form = dynamic_cast<TFormGZHZTJB*>(main.FindMDIChild("工资汇总统计表"));
     ASSERT_NE(form, nullptr) << ::testing::PrintToString(Texts());
+    // The departments stand under "所有部门", which the box shows: every department.
+    ASSERT_NE(form->mwComboTreeDept->Items().GetFirstNode(), nullptr);
+    EXPECT_EQ(form->mwComboTreeDept->Items().GetFirstNode()->Text(), "所有部门");
+    EXPECT_EQ(form->mwComboTreeDept->Text(), "所有部门");
+    const std::string layout = common::ProgramGridLayoutFile("GZHZTJBFmt.ini");
+    std::filesystem::remove(layout);
     form->SpinEditStartCs->SetText("1");
     form->SpeedItem("refresh").Click();
     auto rows = Grid(*form, "zydm");
@@ -438,6 +445,8 @@ TEST_F(WageStatisticsWindows, ThePayoutSummaryTotalsByEmployeeThenByTheChosenMod
     EXPECT_EQ(rows["0101"]["jbgz"], Money(Sum([](const Pay& p) { return std::string(p.bmdm) == "0101"; }).first));
     EXPECT_EQ(rows["合计"]["jbgz"], Money(Sum(Everyone).first));
     testsupport::KeepPicture(*form, "paydesk-payoutsummary.png");
+    // The grid's column widths are kept over the closing.
+    form->THStringGridFxb->SetColWidths(form->THStringGridFxb->ColumnIndexByName("jbgz"), 133);
     form->Close();
     vcl::Application->ProcessMessages();
     ASSERT_EQ(main.FindMDIChild("工资汇总统计表"), nullptr);
@@ -448,7 +457,11 @@ TEST_F(WageStatisticsWindows, ThePayoutSummaryTotalsByEmployeeThenByTheChosenMod
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->LabelHZFS->Caption(), "部门代码");
     EXPECT_EQ(form->Mode.Sums, std::vector<std::string>{"基本工资"});
+    EXPECT_EQ(form->THStringGridFxb->ColWidths(form->THStringGridFxb->ColumnIndexByName("jbgz")), 133);
     EXPECT_GE(form->THStringGridFxb->ColumnIndexByName("bmdm"), 0);
+    form->Close();
+    vcl::Application->ProcessMessages();
+    std::filesystem::remove(layout);
 }
 
 TEST_F(WageStatisticsWindows, TheGroupItemSummaryShowsEachCompanyWithItsBranchesAndCountsThemOnceInTheTotal) {
