@@ -26,22 +26,12 @@ TFormBmGzZzFxbTj::TFormBmGzZzFxbTj(vcl::TComponent* owner) : vcl::TForm(owner) {
     mwComboTreeDept->OnExit = [this](vcl::TObject*) {
         if (!Quiet() && FocusTarget() != BitBtnHelp) CheckDepartment();
     };
-    SpinEdityear = vcl::Place<vcl::TSpinEdit>(this, this, "SpinEdityear", 24, 52, 70, 24);
-    vcl::PlaceFixedLabel(this, this, "LabelYear", 98, 56, 32, 18, "年第");
-    SpinEditStartCs = vcl::Place<vcl::TSpinEdit>(this, this, "SpinEditStartCs", 132, 52, 50, 24);
-    vcl::PlaceFixedLabel(this, this, "LabelZhi", 186, 56, 16, 18, "至");
-    SpinEditEndCs = vcl::Place<vcl::TSpinEdit>(this, this, "SpinEditEndCs", 206, 52, 50, 24);
-    vcl::PlaceFixedLabel(this, this, "LabelCi", 260, 56, 16, 18, "次");
+    const TRunSpanRow row = PlaceRunSpanRow(*this, 52);
+    SpinEdityear = row.Year, SpinEditStartCs = row.Start, SpinEditEndCs = row.End;
     runBoxes_ = std::make_unique<TPayRunBoxes>(SpinEdityear, SpinEditStartCs, SpinEditEndCs);
     runBoxes_->Quiet = [this] { return Quiet(); };
-    BitBtnOk = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnOk", "确定(&O)", 30, 96, 88, 28,
-                                            [this] { BitBtnOkClick(); });
-    BitBtnOk->SetDefault(true);
-    BitBtnCancel = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnCancel", "取消(&C)", 128, 96, 88, 28,
-                                                [this] { SetModalResult(vcl::mrCancel); });
-    BitBtnCancel->SetCancel(true);
-    BitBtnHelp = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnHelp", "帮助(&H)", 226, 96, 88, 28,
-                                              [] { vcl::Application->HelpContext(10295); });
+    const TDialogButtons buttons = PlaceDialogButtons(*this, 96, [this] { BitBtnOkClick(); }, 10295);
+    BitBtnOk = buttons.Ok, BitBtnCancel = buttons.Cancel, BitBtnHelp = buttons.Help;
     OnShow = [this](vcl::TObject*) { FormShow(); };
     DoCreate();
 }

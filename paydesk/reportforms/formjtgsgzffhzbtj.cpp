@@ -26,26 +26,13 @@ TFormJTGSgzFfHzbTJ::TFormJTGSgzFfHzbTJ(vcl::TComponent* owner) : vcl::TForm(owne
         if (FocusTarget() != BitBtnCancel && !BitBtnCancel->Focused()) CheckItem();
     };
     SpinEdityear = vcl::Place<vcl::TSpinEdit>(this, this, "SpinEdityear", 98, 52, 70, 24);
-    SpinEdityear->SetMaxLength(4);
-    SpinEdityear->OnKeyPress = [this](vcl::TObject*, char& key) {
-        DigitsOnly(key);
-        if (key == 13) {
-            key = 0;
-            BitBtnOkClick();
-        }
-    };
+    SetUpYearBox(*SpinEdityear, [this] { BitBtnOkClick(); });
     SpinEdityear->OnExit = [this](vcl::TObject*) {
         if (FocusTarget() != BitBtnCancel && !BitBtnCancel->Focused()) YearValid = reports::CheckReportYear(*SpinEdityear);
     };
     vcl::PlaceFixedLabel(this, this, "LabelYear", 172, 56, 20, 18, "年");
-    BitBtnOk = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnOk", "确定(&O)", 24, 92, 88, 28,
-                                            [this] { BitBtnOkClick(); });
-    BitBtnOk->SetDefault(true);
-    BitBtnCancel = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnCancel", "取消(&C)", 122, 92, 88, 28,
-                                                [this] { SetModalResult(vcl::mrCancel); });
-    BitBtnCancel->SetCancel(true);
-    BitBtnHelp = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnHelp", "帮助(&H)", 220, 92, 88, 28,
-                                              [] { vcl::Application->HelpContext(10335); });
+    const TDialogButtons buttons = PlaceDialogButtons(*this, 92, [this] { BitBtnOkClick(); }, 10335);
+    BitBtnOk = buttons.Ok, BitBtnCancel = buttons.Cancel, BitBtnHelp = buttons.Help;
     OnShow = [this](vcl::TObject*) { FormShow(); };
     DoCreate();
 }
@@ -54,12 +41,7 @@ void TFormJTGSgzFfHzbTJ::FormShow() {
     ComboBoxXMmc->Items().Clear();
     reports::FillWageItemCombo(*ComboBoxXMmc);
     if (ComboBoxXMmc->Items().Count() > 0) ComboBoxXMmc->SetItemIndex(0);
-    int first = 0, last = 0;
-    reports::QueryPayYearRange(first, last);
-    SpinEdityear->SetMinValue(first);
-    SpinEdityear->SetMaxValue(last);
-    SpinEdityear->SetEnabled(first != last);
-    SpinEdityear->SetText(last == 0 ? Session().gvYWRQ.substr(0, 4) : std::to_string(last));
+    ShowPayYears(*SpinEdityear, Session().gvYWRQ.substr(0, 4));
 }
 
 bool TFormJTGSgzFfHzbTJ::CheckItem() {

@@ -33,14 +33,7 @@ TFormZyGzTzTj::TFormZyGzTzTj(vcl::TComponent* owner) : vcl::TForm(owner) {
     WEditXM = edit("WEditXM", "职员姓名：", 84);
     SpinEdityear = vcl::Place<vcl::TSpinEdit>(this, this, "SpinEdityear", 90, 118, 70, 24);
     vcl::PlaceFixedLabel(this, this, "LabelYear", 164, 122, 20, 18, "年");
-    SpinEdityear->SetMaxLength(4);
-    SpinEdityear->OnKeyPress = [this](vcl::TObject*, char& key) {
-        DigitsOnly(key);
-        if (key == 13) {
-            key = 0;
-            BitBtnOkClick();
-        }
-    };
+    SetUpYearBox(*SpinEdityear, [this] { BitBtnOkClick(); });
     SpinEdityear->OnExit = [this](vcl::TObject*) {
         if (!Quiet()) reports::CheckReportYear(*SpinEdityear);
     };
@@ -59,14 +52,8 @@ TFormZyGzTzTj::TFormZyGzTzTj(vcl::TComponent* owner) : vcl::TForm(owner) {
             if (!Quiet()) CheckLedgerEmployee();
         };
     }
-    BitBtnOk = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnOk", "确定(&O)", 30, 160, 88, 28,
-                                            [this] { BitBtnOkClick(); });
-    BitBtnOk->SetDefault(true);
-    BitBtnCancel = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnCancel", "取消(&C)", 128, 160, 88, 28,
-                                                [this] { SetModalResult(vcl::mrCancel); });
-    BitBtnCancel->SetCancel(true);
-    BitBtnHelp = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnHelp", "帮助(&H)", 226, 160, 88, 28,
-                                              [] { vcl::Application->HelpContext(10225); });
+    const TDialogButtons buttons = PlaceDialogButtons(*this, 160, [this] { BitBtnOkClick(); }, 10225);
+    BitBtnOk = buttons.Ok, BitBtnCancel = buttons.Cancel, BitBtnHelp = buttons.Help;
     OnShow = [this](vcl::TObject*) { FormShow(); };
     DoCreate();
 }
@@ -76,12 +63,7 @@ bool TFormZyGzTzTj::Quiet() const {
 }
 
 void TFormZyGzTzTj::FormShow() {
-    int first = 0, last = 0;
-    reports::QueryPayYearRange(first, last);
-    SpinEdityear->SetMinValue(first);
-    SpinEdityear->SetMaxValue(last);
-    SpinEdityear->SetEnabled(first != last);
-    SpinEdityear->SetText(last == 0 ? Session().gvYWRQ.substr(0, 4) : std::to_string(last));
+    ShowPayYears(*SpinEdityear, Session().gvYWRQ.substr(0, 4));
 }
 
 void TFormZyGzTzTj::SMaskEditBMDMExit() {

@@ -15,13 +15,6 @@ using base::Currency;
 using base::QuotedStr;
 using base::Trimmed;
 
-std::string Rights(const TReportScope& s) {
-    std::string rights;
-    for (const std::string* fragment : {&s.employeeRights, &s.departmentRights, &s.typeRights})
-        if (!fragment->empty()) rights += " and " + *fragment;
-    return rights;
-}
-
 std::string Employees(const TReportScope& s) {
     return " from GZ_ZYXX where " + OwnCompany(s) + " and lbdm=" + QuotedStr(Trimmed(s.lbdm));
 }
@@ -37,7 +30,7 @@ std::vector<TLedgerEmployee> LedgerEmployees(wages::IPayrollDatabase& db, const 
                                              const std::string& deptName) {
     std::string sql = "select zydm,zyxm,lxmc,bmmc" + Employees(s);
     if (!deptName.empty()) sql += " and bmmc=" + QuotedStr(deptName);
-    const data::DataPacket p = db.Select(sql + Rights(s) + " order by zydm");
+    const data::DataPacket p = db.Select(sql + RightsConditions(s) + " order by zydm");
     std::vector<TLedgerEmployee> list;
     for (std::size_t r = 0; r < p.Rows.size(); ++r) list.push_back(EmployeeAt(p, r));
     return list;
@@ -49,7 +42,7 @@ std::optional<TLedgerEmployee> FindLedgerEmployee(wages::IPayrollDatabase& db, c
     if (wanted.empty()) return std::nullopt;
     const data::DataPacket p = db.Select("select zydm,zyxm,lxmc,bmmc" + Employees(s) +
                                          (byCode ? " and rtrim(zydm)=" : " and rtrim(zyxm)=") +
-                                         QuotedStr(wanted) + Rights(s) + " order by zydm");
+                                         QuotedStr(wanted) + RightsConditions(s) + " order by zydm");
     if (p.Rows.empty()) return std::nullopt;
     return EmployeeAt(p, 0);
 }
@@ -102,7 +95,7 @@ TEmployeeLedger EmployeeLedger(wages::IPayrollDatabase& db, const TReportScope& 
                                const std::string& year, const std::vector<TGZFields>& chosen) {
     TEmployeeLedger ledger;
     const std::vector<TGZFields> items = StatisticsItems(chosen);
-    const data::DataPacket who = db.Select("select zydm" + Employees(s) + " and zydm=" + QuotedStr(employee) + Rights(s));
+    const data::DataPacket who = db.Select("select zydm" + Employees(s) + " and zydm=" + QuotedStr(employee) + RightsConditions(s));
     if (who.Rows.empty()) {
         ledger.Outcome = TEmployeeLedger::NoEmployee;
         return ledger;

@@ -14,13 +14,6 @@ using base::Currency;
 using base::QuotedStr;
 using base::Trimmed;
 
-std::string Rights(const TReportScope& s) {
-    std::string rights;
-    for (const std::string* fragment : {&s.departmentRights, &s.typeRights, &s.employeeRights})
-        if (!fragment->empty()) rights += " and " + *fragment;
-    return rights;
-}
-
 // A company's row takes the rows of its own code and of every code beginning with it; a blank
 // code is a company of its own, not the prefix of every other.
 bool InGroupOf(const std::string& company, const std::string& code) {
@@ -47,7 +40,7 @@ TGroupPayoutSummary GroupPayoutSummary(wages::IPayrollDatabase& db, const TRepor
     std::string sql = "select gsdm,ffcs,sum(" + field + ") " + field + " from GZ_GZ where ffnd=" + QuotedStr(year);
     if (!company.empty()) sql += " and " + company;
     if (RealCategory(s)) sql += " and lbdm=" + QuotedStr(Trimmed(s.lbdm));
-    const data::DataPacket sums = db.Select(sql + Rights(s) + " group by gsdm,ffcs");
+    const data::DataPacket sums = db.Select(sql + RightsConditions(s) + " group by gsdm,ffcs");
     if (sums.Rows.empty()) {
         result.Outcome = TGroupPayoutSummary::NoData;
         return result;
