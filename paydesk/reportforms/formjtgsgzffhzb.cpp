@@ -1,5 +1,7 @@
 #include "paydesk/reportforms/formjtgsgzffhzb.h"
 
+#include <initializer_list>
+
 #include "paydesk/reportforms/formjtgsgzffhzbtj.h"
 #include "paydesk/reports/grouppayout.h"
 #include "paydesk/reports/reportsession.h"
@@ -27,6 +29,10 @@ TFormJTGSgzFfHzb::TFormJTGSgzFfHzb(vcl::TComponent* owner)
     for (const char* name : {"Labeldao", "Labelci"}) vcl::RequireTyped<vcl::TLabel>(*this, name).SetVisible(false);
     SpinEditStartCs->SetVisible(false);
     SpinEditEndCs->SetVisible(false);
+    // The printed heading repeats the condition line.
+    for (vcl::TComponent* control : std::initializer_list<vcl::TComponent*>{
+             &vcl::RequireTyped<vcl::TLabel>(*this, "LabelXMMC"), ComboBoxXMmc, SpinEdityear, &yearLabel})
+        FormPrintZB->OtherItems().Add().SetComponent(control);
     DoCreate();
 }
 

@@ -1,5 +1,7 @@
 #include "paydesk/reportforms/formzygztz.h"
 
+#include <initializer_list>
+
 #include "common/controls/gridlayout.h"
 #include "common/print/records/printfolder.h"
 #include "paydesk/reportforms/formselectgzx.h"
@@ -42,6 +44,11 @@ TFormZyGzTz::TFormZyGzTz(vcl::TComponent* owner)
     for (const char* name : {"Labeldao", "Labelci"}) vcl::RequireTyped<vcl::TLabel>(*this, name).SetVisible(false);
     SpinEditStartCs->SetVisible(false);
     SpinEditEndCs->SetVisible(false);
+    // The printed heading repeats the employee, his department and type, and the year.
+    for (vcl::TComponent* control : std::initializer_list<vcl::TComponent*>{
+             &vcl::RequireTyped<vcl::TLabel>(*this, "LabelCode"), WEditbm,
+             &vcl::RequireTyped<vcl::TLabel>(*this, "LabelName"), WEditXM, LabelBM, LabelLB, SpinEdityear, &yearLabel})
+        FormPrintZB->OtherItems().Add().SetComponent(control);
     AddSpeedItem("SpeedItemXM", "项目", [this] { SpeedItemXMClick(); });
     vcl::NewMenuItem(this, &MenuItem("MExec"), "MExec_XM", " 项目(&M)", [this] { SpeedItemXMClick(); })
         ->SetShortCut(vcl::TextToShortCut("Ctrl+M"));

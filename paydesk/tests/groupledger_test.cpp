@@ -76,6 +76,11 @@ protected:
         EXPECT_TRUE(std::filesystem::exists(pdf));
         testsupport::ProgramOutcome text = testsupport::RunProgram({"/usr/bin/pdftotext", "-layout", pdf, "-"}, out.Path());
         EXPECT_EQ(text.status, 0) << text.err;
+        // The first page as a picture, kept for looking at.
+        if (const char* keep = std::getenv("TAVO_SCREENSHOTS"))
+            testsupport::RunProgram({"/usr/bin/pdftoppm", "-png", "-r", "70", "-singlefile", pdf,
+                                     std::string(keep) + "/paydesk-" + name + "-pdf"},
+                                    out.Path());
         return text.out;
     }
 };
@@ -127,7 +132,7 @@ TEST_F(GroupAndLedgerWindows, TheGroupPayoutSummaryShowsEachCompanyPerRunWithIts
         if (!net) {
             testsupport::KeepPicture(*form, "paydesk-grouppayout.png");
             const std::string printed = PrintedText(*form, "grouppayout");
-            for (const char* seen : {"集团公司工资发放汇总表", "一分公司", "合计", "3,290.75"})
+            for (const char* seen : {"集团公司工资发放汇总表", "项目名称", "基本工资", "一分公司", "合计", "3,290.75"})
                 EXPECT_THAT(printed, ::testing::HasSubstr(seen));
         }
         // Another item chosen in the window's box.
@@ -199,7 +204,7 @@ TEST_F(LedgerWindow, TheLedgerShowsEachItemPerRunWithZeroForARunNotPaidAndTheAve
     EXPECT_EQ(form.LabelLB->Caption(), "类别：在编");
     testsupport::KeepPicture(form, "paydesk-ledger.png");
     const std::string printed = PrintedText(form, "ledger");
-    for (const char* seen : {"职员工资台账", "基本工资", "2,500.00", "833.33"}) EXPECT_THAT(printed, ::testing::HasSubstr(seen));
+    for (const char* seen : {"职员工资台账", "张三", "部门：总部", "类别：在编", "基本工资", "2,500.00", "833.33"}) EXPECT_THAT(printed, ::testing::HasSubstr(seen));
 
     // The picker of the window: typing a code moves the list to it; OK gives the employee.
     dialogs_.OnModal("FormSelect_ZY", [](vcl::TCustomForm& f) {
