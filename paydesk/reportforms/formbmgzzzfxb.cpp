@@ -1,6 +1,6 @@
 #include "paydesk/reportforms/formbmgzzzfxb.h"
 
-#include "paydesk/reportforms/formffndcstj.h"
+#include "paydesk/reportforms/formbmgzzzfxbtj.h"
 #include "paydesk/reportforms/formgzffbtj.h"
 #include "paydesk/reports/reportsession.h"
 #include "paydesk/session/payroutines.h"
@@ -29,8 +29,10 @@ TFormBmGzZzFxb::TFormBmGzZzFxb(vcl::TComponent* owner)
     DoCreate();
 }
 
-void TFormBmGzZzFxb::ShowStep(const TFormFfndCSTj& conditions) {
+void TFormBmGzZzFxb::ShowStep(const TFormBmGzZzFxbTj& conditions) {
     TakeRange(*conditions.SpinEdityear, *conditions.SpinEditStartCs, *conditions.SpinEditEndCs);
+    Department = conditions.Department;
+    mwComboTreeDept->SetText(Department.Code.empty() ? "" : Department.Code + " " + Department.Name);
     Items = DefaultGrowthItems();
     if (!reports::RealCategory(StatisticsScope())) reports::WageFieldList() = Items;
     RefreshReport();
@@ -70,7 +72,7 @@ void TFormBmGzZzFxb::BuildReport() {
     ShowRows(columns, cells);
 }
 
-void OpenDepartmentGrowth(const TFormFfndCSTj& conditions) {
+void OpenDepartmentGrowth(const TFormBmGzZzFxbTj& conditions) {
     StatisticsWindow<TFormBmGzZzFxb>(WindowCaption).ShowStep(conditions);
 }
 

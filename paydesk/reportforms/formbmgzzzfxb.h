@@ -6,10 +6,12 @@
 
 namespace paydesk {
 
+class TFormBmGzZzFxbTj;
+
 // "部门工资增长分析表": for the department in its box (and every sub-department), each pay run
 // of the range against the same run of the year before: people, wage total (the sum of the
 // chosen items, by default 实发合计), average per person and the growth of both in percent,
-// then the total row. Opened through the pay-year and run-span dialog (key "BmGzZzFxb"); a
+// then the total row. Opened through its condition dialog, whose department the box takes; a
 // single MDI child. Every showing starts again from the default item.
 class TFormBmGzZzFxb : public TFormStatisticsFrame {
 public:
@@ -19,7 +21,7 @@ public:
     reports::TCodeName Department;
     common::TmwComboTree* mwComboTreeDept = nullptr;
 
-    void ShowStep(const TFormFfndCSTj& conditions);
+    void ShowStep(const TFormBmGzZzFxbTj& conditions);
     void SpeedItemXMClick();
 
 protected:
@@ -27,6 +29,6 @@ protected:
     void BuildReport() override;
 };
 
-void OpenDepartmentGrowth(const TFormFfndCSTj& conditions);
+void OpenDepartmentGrowth(const TFormBmGzZzFxbTj& conditions);
 
 }  // namespace paydesk

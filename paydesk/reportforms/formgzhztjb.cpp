@@ -24,7 +24,9 @@ TFormGZHZTJB::TFormGZHZTJB(vcl::TComponent* owner)
     : TFormStatisticsFrame(owner, "FormGZHZTJB", WindowCaption, 10242, false),
       savedLayoutOption_(common::GblAutoSaveGridFormat) {
     common::GblAutoSaveGridFormat = false;
-    mwComboTreeDept = AddCodeBox("mwComboTreeDept", "部门", 8, 170, "BM");
+    mwComboTreeDept = AddCodeBox("mwComboTreeDept", "部门", 8, 170, "");
+    reports::FillCodeTreeCombo("BM", *mwComboTreeDept, "所有部门");
+    if (vcl::TTreeNode* first = mwComboTreeDept->Items().GetFirstNode()) mwComboTreeDept->SetText(first->Text());
     Label2 = AddLabel("Label2", "汇总方式", 230, 12);
     Label2->OnClick = [this](vcl::TObject*) { SpeedItemFSClick(); };
     LabelHZFS = AddLabel("LabelHZFS", "", 290, 12);
@@ -59,6 +61,9 @@ TFormGZHZTJB::TFormGZHZTJB(vcl::TComponent* owner)
     };
     DoCreate();
     RefreshReport();
+    // Shown: the grid's saved layout is taken (and kept again when the window closes).
+    common::GblAutoSaveGridFormat = true;
+    THStringGridFxb->LoadGridLayout(common::ProgramGridLayoutFile(LayoutFile()));
 }
 
 TFormGZHZTJB::~TFormGZHZTJB() {

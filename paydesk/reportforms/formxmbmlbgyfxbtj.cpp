@@ -19,22 +19,12 @@ TFormXmBmLbgyfxbTj::TFormXmBmLbgyfxbTj(vcl::TComponent* owner) : vcl::TForm(owne
     SetBounds(0, 0, 360, 160);
     vcl::PlaceFixedLabel(this, this, "LabelXMMC", 24, 20, 72, 18, "项目名称：");
     ComboBoxXMmc = vcl::Place<vcl::TComboBox>(this, this, "ComboBoxXMmc", 98, 16, 200, 24);
-    SpinEdityear = vcl::Place<vcl::TSpinEdit>(this, this, "SpinEdityear", 24, 52, 70, 24);
-    vcl::PlaceFixedLabel(this, this, "LabelYear", 98, 56, 32, 18, "年第");
-    SpinEditStartCs = vcl::Place<vcl::TSpinEdit>(this, this, "SpinEditStartCs", 132, 52, 50, 24);
-    vcl::PlaceFixedLabel(this, this, "LabelZhi", 186, 56, 16, 18, "至");
-    SpinEditEndCs = vcl::Place<vcl::TSpinEdit>(this, this, "SpinEditEndCs", 206, 52, 50, 24);
-    vcl::PlaceFixedLabel(this, this, "LabelCi", 260, 56, 16, 18, "次");
+    const TRunSpanRow row = PlaceRunSpanRow(*this, 52);
+    SpinEdityear = row.Year, SpinEditStartCs = row.Start, SpinEditEndCs = row.End;
     runBoxes_ = std::make_unique<TPayRunBoxes>(SpinEdityear, SpinEditStartCs, SpinEditEndCs);
     runBoxes_->Quiet = [this] { return FocusTarget() == BitBtnCancel || BitBtnCancel->Focused(); };
-    BitBtnOk = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnOk", "确定(&O)", 30, 96, 88, 28,
-                                            [this] { BitBtnOkClick(); });
-    BitBtnOk->SetDefault(true);
-    BitBtnCancel = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnCancel", "取消(&C)", 128, 96, 88, 28,
-                                                [this] { SetModalResult(vcl::mrCancel); });
-    BitBtnCancel->SetCancel(true);
-    BitBtnHelp = vcl::NewButton<vcl::TBitBtn>(this, this, "BitBtnHelp", "帮助(&H)", 226, 96, 88, 28,
-                                              [] { vcl::Application->HelpContext(10265); });
+    const TDialogButtons buttons = PlaceDialogButtons(*this, 96, [this] { BitBtnOkClick(); }, 10265);
+    BitBtnOk = buttons.Ok, BitBtnCancel = buttons.Cancel, BitBtnHelp = buttons.Help;
     OnShow = [this](vcl::TObject*) { FormShow(); };
     DoCreate();
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/forms.h"
 #include "platform/vcl/spin.h"
 
 namespace paydesk {
@@ -45,5 +47,30 @@ private:
 
 // Swallows a key other than a digit, Backspace, Enter or Esc after "请输入数字！".
 void DigitsOnly(char& key);
+
+// The row of a condition dialog with the year and the span of its runs at `top`: the year box,
+// "年第", the start run, "至", the end run, "次".
+struct TRunSpanRow {
+    vcl::TSpinEdit* Year = nullptr;
+    vcl::TSpinEdit* Start = nullptr;
+    vcl::TSpinEdit* End = nullptr;
+};
+TRunSpanRow PlaceRunSpanRow(vcl::TForm& form, int top);
+
+// The buttons of a condition dialog at `top`: 确定 (the default, doing `ok`), 取消 (closing
+// with cancel) and 帮助 (the help topic).
+struct TDialogButtons {
+    vcl::TBitBtn* Ok = nullptr;
+    vcl::TBitBtn* Cancel = nullptr;
+    vcl::TBitBtn* Help = nullptr;
+};
+TDialogButtons PlaceDialogButtons(vcl::TForm& form, int top, std::function<void()> ok, int helpTopic);
+
+// A year box alone, of the dialogs that choose one year: four digits at most, only digits
+// typed, Enter pressing `ok`.
+void SetUpYearBox(vcl::TSpinEdit& year, std::function<void()> ok);
+// Its opening state: bounded by the pay years, disabled when there is one, the last shown (the
+// business year when no year was paid).
+void ShowPayYears(vcl::TSpinEdit& year, const std::string& businessYear);
 
 }  // namespace paydesk

@@ -27,7 +27,7 @@ void RegisterRangeReport(const std::string& key, TRangeReportOpener opener);
 // | bmgcfxb, gztjb, bmgzhzb, zylxgzhzb | the department and item reports | their openers |
 void OpenWageReportConditions(const std::string& key);
 // The same with the pay-year and run-span dialog, for XmBmGzDbFxb, XmBmgyFxb, XmLbgyfxb,
-// JTGSgzxmhzb, JTHzLbGzTjb and BmGzZzFxb.
+// JTGSgzxmhzb and JTHzLbGzTjb.
 void OpenRangeReportConditions(const std::string& key);
 
 // Registers the two openers and the reports of this room (the pay-out sheet, the editor).

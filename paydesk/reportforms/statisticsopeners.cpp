@@ -33,9 +33,7 @@ void RegisterStatisticsOpeners() {
     RegisterRangeReport("XmLbgyfxb", [](TFormFfndCSTj& c) { OpenItemCategoryStatistics(c); });
     RegisterRangeReport("JTGSgzxmhzb", [](TFormFfndCSTj& c) { OpenGroupItemSummary(c); });
     RegisterRangeReport("JTHzLbGzTjb", [](TFormFfndCSTj& c) { OpenSummaryCategoryStatistics(c); });
-    RegisterRangeReport("BmGzZzFxb", [](TFormFfndCSTj& c) { OpenDepartmentGrowth(c); });
     RegisterOpener("OpenPayoutSummaryStatistics", [] { OpenPayoutSummaryStatistics(); });
-    RegisterOpener("OpenDepartmentGrowthConditions", [] { OpenRangeReportConditions("BmGzZzFxb"); });
     RegisterOpener("OpenEmployeeItemStatisticsConditions", [] { OpenEmployeeItemStatisticsConditions(); });
     RegisterOpener("OpenWageChangeAnalysisConditions", [] { OpenWageChangeAnalysisConditions(); });
     RegisterOpener("OpenWageSummaryChangeConditions", [] { OpenWageSummaryChangeConditions(); });

@@ -3,11 +3,9 @@
 namespace paydesk {
 
 // Registers the wage statistics with the condition dialogs (bmgcfxb, zylxgzhzb, bmgzhzb,
-// gztjb; XmBmGzDbFxb, XmBmgyFxb, XmLbgyfxb, JTGSgzxmhzb, JTHzLbGzTjb,
-// BmGzZzFxb), the openers of the
-// employee item statistics' own dialog ("OpenEmployeeItemStatisticsConditions") and of the
-// department wage growth ("OpenDepartmentGrowthConditions"), and the pay-out summary statistics
-// ("OpenPayoutSummaryStatistics").
+// gztjb; XmBmGzDbFxb, XmBmgyFxb, XmLbgyfxb, JTGSgzxmhzb, JTHzLbGzTjb), the opener of the
+// employee item statistics' own dialog ("OpenEmployeeItemStatisticsConditions"), and the
+// pay-out summary statistics ("OpenPayoutSummaryStatistics").
 void RegisterStatisticsOpeners();
 
 }  // namespace paydesk

@@ -99,16 +99,16 @@ std::string CodeTreeSelect(const TReportScope& s, const std::string& kind) {
 }
 
 void FillCodeTreeCombo(wages::IPayrollDatabase& db, const TReportScope& s, const std::string& kind,
-                       vcl::TTreeNodes& nodes) {
+                       vcl::TTreeNodes& nodes, const std::string& rootCaption) {
     const std::string sql = CodeTreeSelect(s, kind);
     if (sql.empty()) return;
     data::TClientDataSet rows;
     rows.SetData(db.Select(sql));
     if (rows.RecordCount() == 0) return;
     if (kind == "BM")
-        FillTreeByCodeLevels(nodes, &rows, "bmdm", "bmmc", s.bmbmfa, "");
+        FillTreeByCodeLevels(nodes, &rows, "bmdm", "bmmc", s.bmbmfa, rootCaption);
     else
-        FillTreeByCodeLevels(nodes, &rows, "lxdm", "lxmc", s.lxfj, "");
+        FillTreeByCodeLevels(nodes, &rows, "lxdm", "lxmc", s.lxfj, rootCaption);
 }
 
 TCodeName LookupCodeName(wages::IPayrollDatabase& db, const TReportScope& s, const std::string& kind,

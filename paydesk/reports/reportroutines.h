@@ -60,10 +60,10 @@ void SplitDigits(const std::string& text, std::string& digits, std::string& othe
 bool AccountCodeExists(wages::IPayrollDatabase& db, const TReportScope& s, const std::string& code);
 
 // Fills the tree's nodes ("code name") with the company's departments ("BM") or employee
-// types ("ZYLX") within the operator's rights, nested by their code scheme; another kind, or
-// no rows, leaves the tree as it was.
+// types ("ZYLX") within the operator's rights, nested by their code scheme (under a root of
+// that caption when one is given); another kind, or no rows, leaves the tree as it was.
 void FillCodeTreeCombo(wages::IPayrollDatabase& db, const TReportScope& s, const std::string& kind,
-                       vcl::TTreeNodes& nodes);
+                       vcl::TTreeNodes& nodes, const std::string& rootCaption = {});
 // The select of those rows (bmdm, bmmc or lxdm, lxmc, ordered by code); empty for another kind.
 std::string CodeTreeSelect(const TReportScope& s, const std::string& kind);
 

@@ -23,4 +23,11 @@ bool RealCategory(const TReportScope& s) {
     return !std::string(base::Trim(s.lbdm)).empty();
 }
 
+std::string RightsConditions(const TReportScope& s) {
+    std::string rights;
+    for (const std::string* fragment : {&s.departmentRights, &s.typeRights, &s.employeeRights})
+        if (!fragment->empty()) rights += " and " + *fragment;
+    return rights;
+}
+
 }  // namespace paydesk::reports

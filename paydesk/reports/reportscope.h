@@ -33,5 +33,8 @@ std::string ScopedCompany(const TReportScope& s);
 std::string OwnCompany(const TReportScope& s);
 // Whether the scope is a real category (its trimmed code not empty).
 bool RealCategory(const TReportScope& s);
+// The operator's rights on departments, employee types and employees, each after " and "
+// (empty without any), to follow a statement's conditions.
+std::string RightsConditions(const TReportScope& s);
 
 }  // namespace paydesk::reports

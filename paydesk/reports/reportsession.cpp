@@ -63,10 +63,10 @@ bool AccountCodeExists(const std::string& code) {
     return AccountCodeExists(db, SessionReportScope(), code);
 }
 
-void FillCodeTreeCombo(const std::string& kind, common::TmwComboTree& tree) {
+void FillCodeTreeCombo(const std::string& kind, common::TmwComboTree& tree, const std::string& rootCaption) {
     try {
         wages::TProviderPayrollDatabase db = ReportDatabase();
-        FillCodeTreeCombo(db, SessionReportScope(), kind, tree.Items());
+        FillCodeTreeCombo(db, SessionReportScope(), kind, tree.Items(), rootCaption);
     } catch (const base::Exception&) {
         Inform(DatabaseTrouble);
     }

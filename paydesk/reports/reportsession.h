@@ -34,7 +34,7 @@ wages::TProviderPayrollDatabase ReportDatabase();
 void LoadWageFieldList();
 bool AccountCodeExists(const std::string& code);
 // A failure shows DatabaseTrouble.
-void FillCodeTreeCombo(const std::string& kind, common::TmwComboTree& tree);
+void FillCodeTreeCombo(const std::string& kind, common::TmwComboTree& tree, const std::string& rootCaption = {});
 // 0 after DatabaseTrouble when the request fails.
 int QueryCurrentPayRun();
 // The filter's GridCols get the columns; with the session's two-row title setting.

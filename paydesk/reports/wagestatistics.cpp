@@ -39,14 +39,6 @@ std::vector<TGZFields> PlainItems(const std::vector<TGZFields>& items) {
     return StatisticsItems(items);
 }
 
-std::string Rights(const TReportScope& s) {
-    std::string rights;
-    if (!s.departmentRights.empty()) rights += " and " + s.departmentRights;
-    if (!s.typeRights.empty()) rights += " and " + s.typeRights;
-    if (!s.employeeRights.empty()) rights += " and " + s.employeeRights;
-    return rights;
-}
-
 // The wage rows of the company, the category (unless the summary category), the year and,
 // with runs, the range; the operator's rights.
 std::string WageRows(const TReportScope& s, const TStatRange& range, bool runs = true) {
@@ -55,7 +47,7 @@ std::string WageRows(const TReportScope& s, const TStatRange& range, bool runs =
         where += " and ffcs between " + std::to_string(range.First) + " and " +
                  std::to_string(range.Last);
     if (RealCategory(s)) where += " and lbdm=" + QuotedStr(Trimmed(s.lbdm));
-    return where + Rights(s);
+    return where + RightsConditions(s);
 }
 
 std::string Sums(const std::vector<TGZFields>& items) {
@@ -439,7 +431,7 @@ std::vector<TItemStatRow> ItemWageStatistics(wages::IPayrollDatabase& db, const 
                             Like("bmdm", dept) + Like("lxdm", type);
     if (RealCategory(s)) employees += " and lbdm=" + QuotedStr(Trimmed(s.lbdm));
     if (!showStopped) employees += " and gztf='否'";
-    const data::DataPacket count = db.Select(employees + Rights(s));
+    const data::DataPacket count = db.Select(employees + RightsConditions(s));
     const long people = count.Rows.empty() ? 0 : wages::PacketValue(count, 0, "rs").AsInteger();
     const std::vector<TGZFields> items = PlainItems(given);
     std::vector<TItemStatRow> rows;
@@ -575,7 +567,7 @@ TCategoryStatistics SummaryCategoryStatistics(wages::IPayrollDatabase& db, const
     const data::DataPacket sums = db.Select(
         "select lbdm" + Sums(items) + " from GZ_GZ where " + OwnCompany(s) +
         " and ffnd=" + QuotedStr(range.Year) + " and ffcs between " + std::to_string(range.First) +
-        " and " + std::to_string(range.Last) + Rights(s) + " group by lbdm");
+        " and " + std::to_string(range.Last) + RightsConditions(s) + " group by lbdm");
     if (sums.Rows.empty()) {
         result.Outcome = TCategoryStatistics::NoData;
         return result;
@@ -620,7 +612,7 @@ std::vector<TGrowthRow> DepartmentWageGrowth(wages::IPayrollDatabase& db, const 
                       " and ffnd in (" + QuotedStr(lastYear) + "," + QuotedStr(range.Year) + ")" +
                       " and ffcs between " + std::to_string(range.First) + " and " + std::to_string(range.Last);
     if (RealCategory(s)) sql += " and lbdm=" + QuotedStr(Trimmed(s.lbdm));
-    const data::DataPacket p = db.Select(sql + Like("bmdm", dept) + Rights(s) + " group by ffnd,ffcs");
+    const data::DataPacket p = db.Select(sql + Like("bmdm", dept) + RightsConditions(s) + " group by ffnd,ffcs");
     if (p.Rows.empty()) return {};
     // The people and wage total of a year's run (none: 0 and 0).
     const auto runOf = [&](const std::string& year, int run, long& people, Currency& total) {
@@ -691,7 +683,7 @@ std::vector<TCompanyRow> GroupItemSummary(wages::IPayrollDatabase& db, const TRe
                       " and ffcs between " + std::to_string(range.First) + " and " + std::to_string(range.Last);
     if (!company.empty()) sql += " and " + company;
     if (RealCategory(s)) sql += " and lbdm=" + QuotedStr(Trimmed(s.lbdm));
-    const data::DataPacket sums = db.Select(sql + Rights(s) + " group by gsdm");
+    const data::DataPacket sums = db.Select(sql + RightsConditions(s) + " group by gsdm");
     if (sums.Rows.empty()) return {};
     const std::vector<TCodeName> companies = CodeList(
         db, "select gsdm,gsmc from PUBGSZL" + (company.empty() ? "" : " where " + company) + " order by gsdm",

@@ -7,6 +7,7 @@
 #include "paydesk/codes/codeopeners.h"
 #include "paydesk/reportforms/reportformopeners.h"
 #include "paydesk/reportforms/statisticsopeners.h"
+#include "paydesk/reportforms/ledgeropeners.h"
 #include "paydesk/exchange/forms/formdatainout.h"
 #include "paydesk/session/sysini.h"
 #include "paydesk/shell/formdesk.h"
@@ -49,6 +50,7 @@ bool TPayDeskApp::Start(std::vector<std::string> arguments) {
     RegisterReportOpeners();
     RegisterCashListAndSlipOpeners();
     RegisterStatisticsOpeners();
+    RegisterLedgerReportOpeners();
     RegisterPayrollExchangeOpeners();
     mainForm_ = new TMainForm(vcl::Application);
     mainFormAlive_ = mainForm_->Lifetime();

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "common/print/tests/printfixture.h"
@@ -13,6 +14,7 @@
 #include "common/tests/filterdialogscript.h"
 #include "paydesk/reportforms/formbmgzhzb.h"
 #include "paydesk/reportforms/formbmgzzzfxb.h"
+#include "paydesk/reportforms/formbmgzzzfxbtj.h"
 #include "paydesk/reportforms/formbmlbgzgcfxb.h"
 #include "paydesk/reportforms/formffndcstj.h"
 #include "paydesk/reportforms/formgzffbtj.h"
@@ -350,7 +352,20 @@ TEST_F(WageStatisticsWindows, TheGrowthSetsEachRunAgainstTheYearBeforeForTheDepa
         "insert into GZ_GZ (gsdm, ffnd, lbdm, lbmc, bmdm, bmmc, lxdm, lxmc, zydm, zyxm, ffDate, ffcs, sfhj) values "
         "(' ', '2000', '01', '普通工资类别', '02', '车间', '1', '在编', 'Z04', '赵六', '20000312', 2, 1000)");
     TMainForm& main = Login(Admin);
-    auto& form = OpenThroughConditions<TFormBmGzZzFxb>(main, "NBMGZZZ", "部门工资增长分析表");
+    // The dialog's department: an unknown code is refused, an empty box means every department.
+    dialogs_.OnModal("FormBmGzZzFxbTj", [this](vcl::TCustomForm& f) {
+        auto& d = dynamic_cast<TFormBmGzZzFxbTj&>(f);
+        EXPECT_GT(d.mwComboTreeDept->Items().Count(), 0);
+        d.mwComboTreeDept->SetText("77");
+        d.SpinEditStartCs->SetText("1");
+        d.BitBtnOk->Click();
+        EXPECT_THAT(Texts(), ::testing::ElementsAre("没有这样的部门,请重新输入！"));
+        d.mwComboTreeDept->SetText("");
+        testsupport::KeepPicture(d, "paydesk-departmentgrowth-conditions.png");
+        d.BitBtnOk->Click();
+    });
+    main.MenuItem("NBMGZZZ").Click();
+    auto& form = *dynamic_cast<TFormBmGzZzFxb*>(main.FindMDIChild("部门工资增长分析表"));
     auto rows = Grid(form, "CS");
     ASSERT_EQ(form.ShownRows(), 3);
     const double thisYear = Sum(Everyone).first;
@@ -377,6 +392,16 @@ TEST_F(WageStatisticsWindows, TheGrowthSetsEachRunAgainstTheYearBeforeForTheDepa
     EXPECT_EQ(rows["第2次"]["GzzeSn"], "1000.00");
     EXPECT_EQ(rows["第2次"]["GzzeBn"], "1350.00");
     EXPECT_EQ(rows["第2次"]["zezzl"], "35.000");
+    // A department chosen in the dialog is the window's.
+    dialogs_.OnModal("FormBmGzZzFxbTj", [](vcl::TCustomForm& f) {
+        auto& d = dynamic_cast<TFormBmGzZzFxbTj&>(f);
+        d.mwComboTreeDept->SetText("01");
+        d.SpinEditStartCs->SetText("1");
+        d.BitBtnOk->Click();
+    });
+    main.MenuItem("NBMGZZZ").Click();
+    EXPECT_EQ(form.mwComboTreeDept->Text(), "01 总部");
+    EXPECT_EQ(Grid(form, "CS")["合计"]["GzzeSn"], Money(800 + 900));
     // A department that does not exist is refused and builds nothing.
     dialogs_.ClearMessages();
     form.mwComboTreeDept->SetText("77");
@@ -389,6 +414,12 @@ TEST_F(WageStatisticsWindows, ThePayoutSummaryTotalsByEmployeeThenByTheChosenMod
     main.MenuItem("NHZTJ").Click();
     auto* form = dynamic_cast<TFormGZHZTJB*>(main.FindMDIChild("工资汇总统计表"));
     ASSERT_NE(form, nullptr) << ::testing::PrintToString(Texts());
+    // The departments stand under "所有部门", which the box shows: every department.
+    ASSERT_NE(form->mwComboTreeDept->Items().GetFirstNode(), nullptr);
+    EXPECT_EQ(form->mwComboTreeDept->Items().GetFirstNode()->Text(), "所有部门");
+    EXPECT_EQ(form->mwComboTreeDept->Text(), "所有部门");
+    const std::string layout = common::ProgramGridLayoutFile("GZHZTJBFmt.ini");
+    std::filesystem::remove(layout);
     form->SpinEditStartCs->SetText("1");
     form->SpeedItem("refresh").Click();
     auto rows = Grid(*form, "zydm");
@@ -414,6 +445,8 @@ TEST_F(WageStatisticsWindows, ThePayoutSummaryTotalsByEmployeeThenByTheChosenMod
     EXPECT_EQ(rows["0101"]["jbgz"], Money(Sum([](const Pay& p) { return std::string(p.bmdm) == "0101"; }).first));
     EXPECT_EQ(rows["合计"]["jbgz"], Money(Sum(Everyone).first));
     testsupport::KeepPicture(*form, "paydesk-payoutsummary.png");
+    // The grid's column widths are kept over the closing.
+    form->THStringGridFxb->SetColWidths(form->THStringGridFxb->ColumnIndexByName("jbgz"), 133);
     form->Close();
     vcl::Application->ProcessMessages();
     ASSERT_EQ(main.FindMDIChild("工资汇总统计表"), nullptr);
@@ -424,7 +457,11 @@ TEST_F(WageStatisticsWindows, ThePayoutSummaryTotalsByEmployeeThenByTheChosenMod
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->LabelHZFS->Caption(), "部门代码");
     EXPECT_EQ(form->Mode.Sums, std::vector<std::string>{"基本工资"});
+    EXPECT_EQ(form->THStringGridFxb->ColWidths(form->THStringGridFxb->ColumnIndexByName("jbgz")), 133);
     EXPECT_GE(form->THStringGridFxb->ColumnIndexByName("bmdm"), 0);
+    form->Close();
+    vcl::Application->ProcessMessages();
+    std::filesystem::remove(layout);
 }
 
 TEST_F(WageStatisticsWindows, TheGroupItemSummaryShowsEachCompanyWithItsBranchesAndCountsThemOnceInTheTotal) {

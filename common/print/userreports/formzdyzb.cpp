@@ -46,7 +46,10 @@ TFormZdyzb::TFormZdyzb(vcl::TComponent* owner, std::unique_ptr<TUserReportConnec
                        const TSDReport& entry)
     : vcl::TForm(owner),
       connection_(std::move(connection)),
-      definitions_(*connection_, entry.CompanyCode, entry.SysName),
+      definitions_(*connection_, entry.CompanyCode, entry.SysName, entry.Category, entry.CategoryName),
+      texts_(entry.Texts),
+      canEdit_(entry.CanEdit),
+      rowRights_(entry.RowRights),
       system_(entry.SysName),
       helpFile_(entry.HelpFile),
       helpContext_(entry.HelpContext()),
@@ -202,14 +205,13 @@ void TFormZdyzb::SetDesignerControls() {
     const bool any = TreeViewTables->Items().Count() > 0;
     for (const char* name : {"New", "Modify", "Delete", "Save", "Cancel"}) {
         const std::string command = name;
-        bool on = editing
-                      ? (command == "Save" || command == "Cancel")
-                      : (command == "New" || ((command == "Modify" || command == "Delete") && any));
+        bool on = canEdit_ && (editing ? (command == "Save" || command == "Cancel")
+                                       : (command == "New" || ((command == "Modify" || command == "Delete") && any)));
         SpeedItem("SpeedItem" + command)->SetEnabled(on);
         MenuItem("N" + command)->SetEnabled(on);
     }
     for (const char* name : {"NDefineColumn", "NDeleteColumn", "NAddColumn"})
-        MenuItem(name)->SetEnabled(editing);
+        MenuItem(name)->SetEnabled(canEdit_ && editing);
     EditBm->SetReadOnly(!editing);
     EditPt->SetReadOnly(!editing);
     THStringGridpbdy->SetPopupMenu(editing ? PopupMenu1 : nullptr);
@@ -351,36 +353,30 @@ void TFormZdyzb::DefineCell(int col, int row) {
 
 bool TFormZdyzb::CheckDefinition() {
     if (base::Trim(EditPt->Text()).empty()) {
-        Tell("定义帐表的标题不能为空!", vcl::mtWarning);
+        Tell(texts_.NoTitle, vcl::mtWarning);
         return false;
     }
     if (THStringGridpbdy->ColCount() <= 2) {
-        Tell("请先定义帐表数据列", vcl::mtWarning);
+        Tell(texts_.NoColumn, vcl::mtWarning);
         return false;
     }
     for (const TReportColumn& c : Columns())
         if (base::Trim(c.Expression).empty()) {
-            Tell("\"" + c.Caption + "\"的表达式没有定义。", vcl::mtWarning);
+            Tell(DesignerText(texts_.NoExpression, c.Caption), vcl::mtWarning);
             return false;
         }
     return true;
 }
 
 std::string TFormZdyzb::PreviewStatement() {
-    std::vector<std::string> tables;
-    try {
-        tables = TReportDictionary(*connection_).TableNames("");
-    } catch (const base::Exception&) {
-        // No dictionary names no table.
-    }
-    return BuildPreviewStatement(Columns(), Condition(), tables);
+    return BuildPreviewStatement(Columns(), Condition(), DictionaryTables());
 }
 
 void TFormZdyzb::StatementClick() {
     if (!CheckDefinition()) return;
     const std::string statement = PreviewStatement();
     if (statement.empty()) {
-        Tell("没有查询到数据源表", vcl::mtError);
+        Tell(texts_.NoTable, vcl::mtError);
         return;
     }
     vcl::Application->MessageBox(statement, "生成帐表的语句", vcl::MB_OK);
@@ -388,7 +384,9 @@ void TFormZdyzb::StatementClick() {
 
 void TFormZdyzb::GenerateClick() {
     if (!CheckDefinition()) return;
-    TFormBBtemplet runner(this, *connection_, system_, Columns(), Condition(),
+    const std::vector<TReportColumn> columns = Columns();
+    TFormBBtemplet runner(this, *connection_, system_, columns,
+                          WithRowRights(columns, Condition(), DictionaryTables(), rowRights_),
                           std::string(base::Trim(EditPt->Text())), report_.Name);
     runner.ShowModal();
 }
@@ -406,12 +404,12 @@ void TFormZdyzb::FillReportList(const std::vector<TReportEntry>& entries) {
 void TFormZdyzb::ListChange(vcl::TTreeNode* node) {
     if (!node) return;
     if (!suppress_) {
-        if (mode_ == dmModify && Confirmed("需要保存本次修改的数据吗?")) {
+        if (mode_ == dmModify && Confirmed(texts_.AskSaveChanges)) {
             vcl::TTreeNode* previous =
                 selected_ >= 0 ? TreeViewTables->Items().Item(selected_) : nullptr;
             if (SaveReport() && previous)
                 previous->SetText(std::string(base::Trim(EditBm->Text())));
-        } else if (mode_ == dmNew && Confirmed("需要保存新增加的帐表吗?")) {
+        } else if (mode_ == dmNew && Confirmed(texts_.AskSaveNew)) {
             if (SaveReport()) {
                 suppress_ = true;
                 TreeViewTables->Items().Add(nullptr, std::string(base::Trim(EditBm->Text())));
@@ -442,18 +440,18 @@ void TFormZdyzb::LoadReport(const std::string& name) {
         try {
             columns = definitions_.Columns(report_.Code);
         } catch (const base::Exception&) {
-            Tell("初始化表格列溢出，请重新初始化自定义帐表", vcl::mtInformation);
+            Tell(texts_.ColumnsTrouble, vcl::mtInformation);
             return;
         }
         ShowDefinition(columns, report_.Condition);
     } catch (const base::Exception&) {
-        Tell("操作数据库出错！", vcl::mtInformation);
+        Tell(texts_.DatabaseTrouble, vcl::mtInformation);
     }
 }
 
 void TFormZdyzb::NewClick() {
-    if (mode_ != dmBrowse) return;
-    report_ = TReportHeader{0, "自定义帐表", "", ""};
+    if (mode_ != dmBrowse || !canEdit_) return;
+    report_ = TReportHeader{0, texts_.NewName, "", ""};
     ResetGrid();
     SetEditMode(dmNew);
     EditBm->SetText("");
@@ -462,14 +460,14 @@ void TFormZdyzb::NewClick() {
 }
 
 void TFormZdyzb::ModifyClick() {
-    if (mode_ != dmBrowse || TreeViewTables->Items().Count() == 0) return;
+    if (mode_ != dmBrowse || !canEdit_ || TreeViewTables->Items().Count() == 0) return;
     SetEditMode(dmModify);
     if (EditPt->CanFocus()) EditPt->SetFocus();
     EditPt->SelectAll();
 }
 
 void TFormZdyzb::CancelClick() {
-    if (mode_ == dmBrowse || !Confirmed("真要取消本次操作吗？")) return;
+    if (mode_ == dmBrowse || !Confirmed(texts_.AskCancel)) return;
     SetEditMode(dmBrowse);
     if (vcl::TTreeNode* node = TreeViewTables->Selected()) LoadReport(node->Text());
     SetDesignerControls();
@@ -496,24 +494,24 @@ void TFormZdyzb::SaveClick() {
 bool TFormZdyzb::SaveReport() {
     const std::vector<TReportColumn> columns = Columns();
     if (columns.empty() || base::Trim(columns.front().Expression).empty()) {
-        Tell("没有定义帐表的数据列。", vcl::mtError);
+        Tell(texts_.NoDataColumn, vcl::mtError);
         return false;
     }
     TReportHeader header = report_;
     header.Name = std::string(base::Trim(EditBm->Text()));
     if (header.Name.empty()) {
-        Tell("帐表的名称不能为空。", vcl::mtInformation);
+        Tell(texts_.NoName, vcl::mtInformation);
         return false;
     }
     header.Title = std::string(base::Trim(EditPt->Text()));
     if (header.Title.empty()) {
-        Tell("帐表的标题不能为空。", vcl::mtInformation);
+        Tell(texts_.NoSavedTitle, vcl::mtInformation);
         return false;
     }
     const bool adding = mode_ == dmNew;
     try {
         if (definitions_.NameTaken(header.Name, adding ? 0 : header.Code)) {
-            Tell(header.Name + "帐表已存在,请重新定义帐表的名称。", vcl::mtInformation);
+            Tell(DesignerText(texts_.NameTaken, header.Name), vcl::mtInformation);
             return false;
         }
         if (adding) header.Code = definitions_.NextCode();
@@ -521,7 +519,7 @@ bool TFormZdyzb::SaveReport() {
         std::replace(header.Condition.begin(), header.Condition.end(), '"', '\'');
         definitions_.Save(adding, header, columns);
     } catch (const base::Exception&) {
-        Tell("保存帐表数据失败。", vcl::mtError);
+        Tell(texts_.SaveFailed, vcl::mtError);
         return false;
     }
     report_ = header;
@@ -530,30 +528,35 @@ bool TFormZdyzb::SaveReport() {
 
 void TFormZdyzb::DeleteClick() {
     vcl::TTreeNode* node = TreeViewTables->Selected();
-    if (mode_ != dmBrowse || !node) return;
-    if (!Confirmed("真要删除\"" + node->Text() + "\"帐表")) return;
+    if (mode_ != dmBrowse || !node || !canEdit_) return;
+    if (!Confirmed(DesignerText(texts_.AskDelete, node->Text()))) return;
     const int index = node->AbsoluteIndex();
-    const std::optional<TReportHeader> doomed = [&]() -> std::optional<TReportHeader> {
-        try {
-            return definitions_.Find(node->Text());
-        } catch (const base::Exception&) {
-            return std::nullopt;
-        }
-    }();
+    // The stored rows go first: a delete that fails keeps the report and its entry.
+    try {
+        if (const std::optional<TReportHeader> doomed = definitions_.Find(node->Text()))
+            definitions_.Delete(doomed->Code);
+    } catch (const base::Exception&) {
+        Tell(texts_.DeleteFailed, vcl::mtError);
+        return;
+    }
     ResetGrid();
     suppress_ = true;
     node->Delete();
     suppress_ = false;
-    try {
-        if (doomed) definitions_.Delete(doomed->Code);
-    } catch (const base::Exception&) {
-        Tell("删除帐表过程中出现异常。", vcl::mtError);
-    }
     const int count = TreeViewTables->Items().Count();
     selected_ = -1;
     if (count > 0)
         TreeViewTables->SetSelected(TreeViewTables->Items().Item(std::min(index, count - 1)));
     SetEditMode(dmBrowse);
+}
+
+std::vector<std::string> TFormZdyzb::DictionaryTables() {
+    try {
+        return TReportDictionary(*connection_).TableNames(ReportStoreOf(system_).ByCategory ? system_ : "");
+    } catch (const base::Exception&) {
+        // No dictionary names no table.
+        return {};
+    }
 }
 
 }  // namespace common

@@ -82,12 +82,17 @@ private:
     void ShowDefinition(const std::vector<TReportColumn>& columns, const std::string& condition);
     void ResetGrid();
     bool SaveReport();
+    // The dictionary's tables of the designer's system; none when it cannot be read.
+    std::vector<std::string> DictionaryTables();
     void SetEditMode(TDesignerMode mode);
     vcl::TMenuItem* MenuItem(const std::string& name) const;
     vcl::TSpeedItem* SpeedItem(const std::string& name) const;
 
     std::unique_ptr<TUserReportConnection> connection_;
     TReportDefinitions definitions_;
+    const TDesignerTexts texts_;
+    const bool canEdit_;
+    const std::vector<std::pair<std::string, std::string>> rowRights_;
     const std::string system_;
     const std::string helpFile_;
     const int helpContext_, helpColContext_, helpWhereContext_;

@@ -1,5 +1,6 @@
 #include "common/print/userreports/reportdefinitions.h"
 
+#include "common/print/userreports/reportdictionary.h"
 #include "common/print/userreports/reportvalue.h"
 #include "common/print/userreports/userreportconnection.h"
 #include "platform/base/exceptions.h"
@@ -17,16 +18,23 @@ std::string Flag(bool on) {
 }  // namespace
 
 TReportDefinitions::TReportDefinitions(TUserReportConnection& connection, std::string company,
-                                       std::string system)
-    : connection_(connection), company_(std::move(company)), system_(std::move(system)) {}
+                                       std::string system, std::string category,
+                                       std::string categoryName)
+    : connection_(connection),
+      company_(std::move(company)),
+      system_(std::move(system)),
+      category_(std::move(category)),
+      categoryName_(std::move(categoryName)) {}
 
 std::string TReportDefinitions::Key() const {
-    return "gsdm = " + base::QuotedStr(company_) + " and sysdm = " + base::QuotedStr(system_);
+    return "gsdm = " + base::QuotedStr(company_) +
+           (ReportStoreOf(system_).ByCategory ? " and lbdm = " + base::QuotedStr(category_)
+                                               : " and sysdm = " + base::QuotedStr(system_));
 }
 
 std::optional<TReportHeader> TReportDefinitions::Find(const std::string& name) {
     const sqlserver::ResultSet rows =
-        connection_.QueryOwn("select zbdm, zbmc, zbpt, Expwhere from Reports where " + Key() +
+        connection_.QueryOwn("select zbdm, zbmc, zbpt, Expwhere from " + ReportStoreOf(system_).Definitions + " where " + Key() +
                              " and zbmc = " + base::QuotedStr(name));
     if (rows.rows.empty()) return std::nullopt;
     const std::vector<sqlserver::Value>& row = rows.rows.front();
@@ -41,7 +49,7 @@ std::optional<TReportHeader> TReportDefinitions::Find(const std::string& name) {
 std::vector<TReportColumn> TReportDefinitions::Columns(int code) {
     const sqlserver::ResultSet rows = connection_.QueryOwn(
         "select ColName, Caption, expression, Sort, collect, Bxs, DataTypePro, DataWidth, "
-        "DataDec, Alignment from RepColumns where " +
+        "DataDec, Alignment from " + ReportStoreOf(system_).DefinitionColumns + " where " +
         Key() + " and zbdm = " + std::to_string(code) + " order by ColNo");
     std::vector<TReportColumn> columns;
     for (const std::vector<sqlserver::Value>& row : rows.rows) {
@@ -62,7 +70,7 @@ std::vector<TReportColumn> TReportDefinitions::Columns(int code) {
 }
 
 bool TReportDefinitions::NameTaken(const std::string& name, int except) {
-    std::string sql = "select count(*) from Reports where " + Key() +
+    std::string sql = "select count(*) from " + ReportStoreOf(system_).Definitions + " where " + Key() +
                       " and ltrim(rtrim(zbmc)) = " + base::QuotedStr(std::string(base::Trim(name)));
     if (except > 0) sql += " and zbdm <> " + std::to_string(except);
     const sqlserver::ResultSet rows = connection_.QueryOwn(sql);
@@ -71,35 +79,43 @@ bool TReportDefinitions::NameTaken(const std::string& name, int except) {
 
 int TReportDefinitions::NextCode() {
     const sqlserver::ResultSet rows =
-        connection_.QueryOwn("select max(zbdm) from Reports where " + Key());
+        connection_.QueryOwn("select max(zbdm) from " + ReportStoreOf(system_).Definitions + " where " + Key());
     return (rows.rows.empty() ? 0 : ReportInt(rows.rows.front().at(0))) + 1;
 }
 
 void TReportDefinitions::Save(bool isNew, const TReportHeader& header,
                               const std::vector<TReportColumn>& columns) {
     const std::string code = std::to_string(header.Code);
+    const TReportStore& store = ReportStoreOf(system_);
+    // The owner's key columns and values, as the store's rows carry them.
+    const std::string owner = store.ByCategory ? "gsdm, lbdm, lbmc" : "gsdm, sysdm";
+    const std::string ownerValues =
+        base::QuotedStr(company_) + ", " +
+        (store.ByCategory ? base::QuotedStr(category_) + ", " + base::QuotedStr(categoryName_)
+                          : base::QuotedStr(system_));
     connection_.StartTransaction();
     try {
         if (isNew) {
             connection_.ExecuteOwn(
-                "insert into Reports (gsdm, sysdm, zbdm, zbmc, zbpt, Expwhere) values (" +
-                base::QuotedStr(company_) + ", " + base::QuotedStr(system_) + ", " + code + ", " +
-                base::QuotedStr(header.Name) + ", " + base::QuotedStr(header.Title) + ", " +
-                base::QuotedStr(header.Condition) + ")");
+                "insert into " + store.Definitions + " (" + owner + ", zbdm, zbmc, zbpt, Expwhere) values (" +
+                ownerValues + ", " + code + ", " + base::QuotedStr(header.Name) + ", " +
+                base::QuotedStr(header.Title) + ", " + base::QuotedStr(header.Condition) + ")");
         } else {
-            connection_.ExecuteOwn("update Reports set zbmc = " + base::QuotedStr(header.Name) +
+            connection_.ExecuteOwn("update " + store.Definitions + " set zbmc = " + base::QuotedStr(header.Name) +
                                    ", zbpt = " + base::QuotedStr(header.Title) +
                                    ", Expwhere = " + base::QuotedStr(header.Condition) + " where " +
                                    Key() + " and zbdm = " + code);
-            connection_.ExecuteOwn("delete from RepColumns where " + Key() + " and zbdm = " + code);
+            connection_.ExecuteOwn("delete from " + store.DefinitionColumns + " where " + Key() +
+                                   " and zbdm = " + code);
         }
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const TReportColumn& c = columns[i];
             connection_.ExecuteOwn(
-                "insert into RepColumns (sysdm, gsdm, zbdm, ColNo, ColName, Caption, expression, "
+                "insert into " + store.DefinitionColumns + " (" + owner +
+                ", zbdm, ColNo, ColName, Caption, expression, "
                 "Sort, collect, Bxs, xFontName, xFontSize, xFontColor, xFontEffect, DataTypePro, "
                 "DataWidth, DataDec, Alignment) values (" +
-                base::QuotedStr(system_) + ", " + base::QuotedStr(company_) + ", " + code + ", " +
+                ownerValues + ", " + code + ", " +
                 std::to_string(i + 1) + ", " + base::QuotedStr(c.ColName) + ", " +
                 base::QuotedStr(c.Caption) + ", " +
                 base::QuotedStr(std::string(base::Trim(c.Expression))) + ", " + Flag(c.Sort) +
@@ -120,7 +136,9 @@ void TReportDefinitions::Save(bool isNew, const TReportHeader& header,
 
 void TReportDefinitions::Delete(int code) {
     const std::string where = " where " + Key() + " and zbdm = " + std::to_string(code);
-    connection_.ExecuteOwn("delete from Reports" + where + "\ndelete from RepColumns" + where);
+    const TReportStore& store = ReportStoreOf(system_);
+    connection_.ExecuteOwn("delete from " + store.Definitions + where + "\ndelete from " +
+                           store.DefinitionColumns + where);
 }
 
 }  // namespace common

@@ -1,7 +1,8 @@
 #pragma once
 
-// The stored definitions of the user reports: a report's row in Reports and its columns in
-// RepColumns, for one company and system code, read and written on the report connection.
+// The stored definitions of the user reports: a report's row and its columns in the tables of
+// the system's store (reportdictionary.h), for one company and system code (or, in the payroll
+// store, one company and wage category), read and written on the report connection.
 
 #include <optional>
 #include <string>
@@ -22,7 +23,12 @@ struct TReportHeader {
 
 class TReportDefinitions {
 public:
-    TReportDefinitions(TUserReportConnection& connection, std::string company, std::string system);
+    // `category` and its name key the payroll store's rows; the others ignore them.
+    TReportDefinitions(TUserReportConnection& connection, std::string company, std::string system,
+                       std::string category = {}, std::string categoryName = {});
+
+    // The condition that picks the owner's rows of the store's tables.
+    std::string Key() const;
 
     // Each raises base::Exception when the database fails.
 
@@ -41,11 +47,11 @@ public:
     void Delete(int code);
 
 private:
-    std::string Key() const;
-
     TUserReportConnection& connection_;
     std::string company_;
     std::string system_;
+    std::string category_;
+    std::string categoryName_;
 };
 
 }  // namespace common

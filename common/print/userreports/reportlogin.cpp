@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/print/userreports/reportdictionary.h"
 #include "platform/base/inifile.h"
 #include "platform/base/secretbox.h"
 #include "platform/base/strutils.h"
@@ -38,21 +39,22 @@ void WriteReportLogin(const std::string& settingsFile, const TReportLogin& login
 }
 
 std::string ReportLoginGrants(const std::string& login,
-                              const std::vector<std::string>& dictionaryTables) {
+                              const std::vector<std::string>& dictionaryTables,
+                              const std::string& system) {
+    const TReportStore& store = ReportStoreOf(system);
     const std::string user = base::QuotedName(login);
     std::string batch =
         "if not exists (select * from sysusers where name = " + base::QuotedStr(login) +
         ") exec sp_adduser " + base::QuotedStr(login) + "\n";
-    std::vector<std::string> read = {"UsersTables", "UsersColumns"};
+    std::vector<std::string> read = {store.Dictionary, store.DictionaryColumns};
     for (const std::string& table : dictionaryTables) {
         const std::string name(base::Trim(table));
         if (!name.empty()) read.push_back(name);
     }
     for (const std::string& table : read)
         batch += "grant select on " + base::QuotedName(table) + " to " + user + "\n";
-    for (const char* table : {"Reports", "RepColumns"})
-        batch +=
-            std::string("grant select, insert, update, delete on ") + table + " to " + user + "\n";
+    for (const std::string& table : {store.Definitions, store.DefinitionColumns})
+        batch += "grant select, insert, update, delete on " + table + " to " + user + "\n";
     return batch;
 }
 

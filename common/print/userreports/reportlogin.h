@@ -23,11 +23,13 @@ struct TReportLogin {
 TReportLogin ReadReportLogin(const std::string& settingsFile);
 void WriteReportLogin(const std::string& settingsFile, const TReportLogin& login);
 
-// The batch that gives a server login the report rights in an account set's database, run
-// there by the database's owner: the login becomes a user of the database (when it is none
-// yet) with SELECT on the dictionary and the tables it lists and SELECT, INSERT, UPDATE and
-// DELETE on Reports and RepColumns. Names enter as quoted names and texts.
+// The batch that gives a server login the report rights of a system's store
+// (reportdictionary.h) in an account set's database, run there by the database's owner: the
+// login becomes a user of the database (when it is none yet) with SELECT on the store's
+// dictionary and the tables it lists and SELECT, INSERT, UPDATE and DELETE on the store's
+// definitions. Names enter as quoted names and texts.
 std::string ReportLoginGrants(const std::string& login,
-                              const std::vector<std::string>& dictionaryTables);
+                              const std::vector<std::string>& dictionaryTables,
+                              const std::string& system = {});
 
 }  // namespace common

@@ -3,6 +3,8 @@
 #include <variant>
 
 #include "common/print/userreports/formzdyzb.h"
+#include "common/print/userreports/reportdefinitions.h"
+#include "common/print/userreports/reportdictionary.h"
 #include "common/print/userreports/userreportconnection.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/strutils.h"
@@ -16,6 +18,12 @@ namespace {
 TSDReport* current = nullptr;
 
 }  // namespace
+
+std::string DesignerText(const std::string& text, const std::string& value) {
+    std::string out = text;
+    if (const std::size_t at = out.find("%S"); at != std::string::npos) out.replace(at, 2, value);
+    return out;
+}
 
 TSDReport* CurrentSDReport() {
     return current;
@@ -43,13 +51,15 @@ std::unique_ptr<TUserReportConnection> TSDReport::Connect() const {
     } catch (const base::Exception&) {
         // A connection that cannot be made shows as the first table missing.
     }
-    for (const char* table : {"UsersTables", "UsersColumns", "Reports", "RepColumns"}) {
+    const TReportStore& store = ReportStoreOf(SysName);
+    for (const std::string& table :
+         {store.Dictionary, store.DictionaryColumns, store.Definitions, store.DefinitionColumns}) {
         try {
             if (!connection->Connected()) throw base::Exception("not connected");
-            connection->Query(std::string("Select * from  ") + table + " where 1=2");
+            connection->Query("Select * from  " + table + " where 1=2");
         } catch (const base::Exception&) {
             connection.reset();
-            vcl::MessageDlg(std::string("基础数据表(") + table + ")没有建立，自定义帐表启动失败。",
+            vcl::MessageDlg("基础数据表(" + table + ")没有建立，自定义帐表启动失败。",
                             vcl::mtError, {vcl::mbOK}, 0);
             return nullptr;
         }
@@ -61,8 +71,8 @@ std::vector<TReportEntry> TSDReport::ReportList(TUserReportConnection& connectio
     std::vector<TReportEntry> list;
     try {
         const sqlserver::ResultSet rows = connection.Query(
-            "select zbdm, zbmc from Reports where gsdm = " + base::QuotedStr(CompanyCode) +
-            " and sysdm = " + base::QuotedStr(SysName));
+            "select zbdm, zbmc from " + ReportStoreOf(SysName).Definitions + " where " +
+            TReportDefinitions(connection, CompanyCode, SysName, Category, CategoryName).Key());
         for (const std::vector<sqlserver::Value>& row : rows.rows) {
             TReportEntry entry;
             if (const auto* code = std::get_if<std::int64_t>(&row.at(0)))
@@ -72,7 +82,7 @@ std::vector<TReportEntry> TSDReport::ReportList(TUserReportConnection& connectio
             list.push_back(entry);
         }
     } catch (const base::Exception&) {
-        vcl::MessageDlg("操作数据库出错！", vcl::mtInformation, {vcl::mbOK}, 0);
+        vcl::MessageDlg(Texts.DatabaseTrouble, vcl::mtInformation, {vcl::mbOK}, 0);
         list.clear();
     }
     return list;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/classes.h"
@@ -19,12 +20,45 @@ struct TReportEntry {
     std::string Name;
 };
 
+// The designer's messages and questions; "%S" stands for the name or title it names. A client
+// whose reports speak otherwise gives its own.
+struct TDesignerTexts {
+    std::string DatabaseTrouble = "操作数据库出错！";
+    std::string ColumnsTrouble = "初始化表格列溢出，请重新初始化自定义帐表";
+    std::string NoTitle = "定义帐表的标题不能为空!";
+    std::string NoColumn = "请先定义帐表数据列";
+    std::string NoExpression = "\"%S\"的表达式没有定义。";
+    std::string NoDataColumn = "没有定义帐表的数据列。";
+    std::string NoName = "帐表的名称不能为空。";
+    std::string NoSavedTitle = "帐表的标题不能为空。";
+    std::string NameTaken = "%S帐表已存在,请重新定义帐表的名称。";
+    std::string SaveFailed = "保存帐表数据失败。";
+    std::string AskSaveChanges = "需要保存本次修改的数据吗?";
+    std::string AskSaveNew = "需要保存新增加的帐表吗?";
+    std::string AskCancel = "真要取消本次操作吗？";
+    std::string AskDelete = "真要删除\"%S\"帐表";
+    std::string DeleteFailed = "删除帐表过程中出现异常。";
+    std::string NoTable = "没有查询到数据源表";
+    std::string NewName = "自定义帐表";
+};
+// The text with its "%S" replaced by the value.
+std::string DesignerText(const std::string& text, const std::string& value);
+
 class TSDReport : public vcl::TComponent {
 public:
     explicit TSDReport(vcl::TComponent* owner) : vcl::TComponent(owner) {}
 
     std::string CompanyCode;
     std::string SysName;
+    // The wage category and its name, for the payroll store.
+    std::string Category;
+    std::string CategoryName;
+    // Without the right to edit, the designer offers only to run, show, help and exit.
+    bool CanEdit = true;
+    TDesignerTexts Texts;
+    // The operator's row rights: each a table of the dictionary and a condition over its
+    // columns, joined to a run's condition whenever the run reads that table.
+    std::vector<std::pair<std::string, std::string>> RowRights;
     std::string DatabaseName;
     std::string HelpFile;
     // The login of the report connection: one that reads the dictionary and the tables it

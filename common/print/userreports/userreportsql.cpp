@@ -1,5 +1,6 @@
 #include "common/print/userreports/userreportsql.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/base/strutils.h"
@@ -152,6 +153,31 @@ std::string BuildPreviewStatement(const std::vector<TReportColumn>& columns,
     if (aggregates && !grouping.empty()) statement += " Group by " + grouping;
     if (!order.empty()) statement += " \norder by " + order;
     return statement;
+}
+
+std::string WithRowRights(const std::vector<TReportColumn>& columns, const std::string& condition,
+                          const std::vector<std::string>& dictionaryTables,
+                          const std::vector<std::pair<std::string, std::string>>& rights) {
+    std::string text;
+    for (const TReportColumn& c : columns) text += c.Expression + " ";
+    text += condition;
+    std::vector<std::string> named;
+    const std::string list = DictionaryTablesNamed(text, dictionaryTables);
+    for (std::size_t start = 0; start < list.size();) {
+        std::size_t comma = list.find(',', start);
+        if (comma == std::string::npos) comma = list.size();
+        named.push_back(list.substr(start, comma - start));
+        start = comma + 1;
+    }
+    std::string out = base::Trim(condition).empty() ? "" : "(" + std::string(base::Trim(condition)) + ")";
+    for (const auto& [table, rule] : rights) {
+        const bool read = std::any_of(named.begin(), named.end(), [&](const std::string& n) {
+            return base::SameText(base::Trim(n), base::Trim(table));
+        });
+        if (!read || base::Trim(rule).empty()) continue;
+        out += (out.empty() ? "(" : " and (") + rule + ")";
+    }
+    return out;
 }
 
 void CheckOneSelect(const std::string& text) {

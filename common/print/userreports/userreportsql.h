@@ -5,6 +5,7 @@
 // sent on the report connection is exactly one SELECT that only reads.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/exceptions.h"
@@ -58,6 +59,13 @@ std::string BuildReportStatement(const std::vector<TReportColumn>& columns,
 std::string BuildPreviewStatement(const std::vector<TReportColumn>& columns,
                                   const std::string& condition,
                                   const std::vector<std::string>& dictionaryTables);
+
+// The run's condition with the operator's row rights: the condition (in parentheses) and the
+// rights' condition of every table of `rights` that the expressions or the condition name as
+// a dictionary table (whole names, letter case ignored), joined by " and ".
+std::string WithRowRights(const std::vector<TReportColumn>& columns, const std::string& condition,
+                          const std::vector<std::string>& dictionaryTables,
+                          const std::vector<std::pair<std::string, std::string>>& rights);
 
 // Refuses (EUserReportRefused) every text that is not exactly one SELECT that only reads, as
 // the server's parser reads it: a second statement, a write, SELECT ... INTO, EXEC or a
