@@ -197,7 +197,8 @@ TFormReportBase::TFormReportBase(vcl::TComponent* owner, const TSetup& setup)
     ExpandPrint21->SetName("ExpandPrint21");
     ExpandPrint21->ASprint = FormPrint;
 
-    logRow_ = BeginOperationLog(std::string("查询") + setup.title + "。");
+    logRow_ = BeginOperationLog(setup.logText ? std::string(setup.logText)
+                                              : std::string("查询") + setup.title + "。");
     OnResize = [this](vcl::TObject*) { ArrangePage(); };
     OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
         EndOperationLog(logRow_);
@@ -391,6 +392,11 @@ void TFormReportBase::AddColumn(const char* name, const char* caption, int width
         col->SetDataTypePro(common::dpString);
         col->SetAlignment(alignment);
     }
+}
+
+void TFormReportBase::KeepColumns(int count) {
+    columns_ = count;
+    StringGrid->SetColCount(count);
 }
 
 void TFormReportBase::AddShareColumn(const char* name, const char* caption, int width) {

@@ -1,0 +1,119 @@
+#include "assetdesk/reports/forms/formgstj.h"
+
+#include <memory>
+
+#include "assetdesk/cardforms/codenameedits.h"
+#include "assetdesk/codes/assetpickers.h"
+#include "assetdesk/reports/forms/formgshzgdzcflzjylb.h"
+#include "assetdesk/reports/forms/formgshzgdzcsyzkylb.h"
+#include "assetdesk/reports/forms/formjtgshzylb.h"
+#include "assetdesk/reports/forms/periodedits.h"
+#include "assetdesk/reports/rows/groupsummary.h"
+#include "assetdesk/session/functionrights.h"
+#include "assetdesk/session/openers.h"
+#include "assetdesk/session/session.h"
+#include "platform/base/strutils.h"
+
+namespace assetdesk {
+
+namespace {
+
+const char* CaptionOf(const std::string& key) {
+    if (key == "HZ") return "条件--[集团公司汇总统计表]";
+    if (key == "SYZK") return "条件--[集团公司使用状况汇总一览表]";
+    return "条件--[集团公司分类折旧汇总一览表]";
+}
+
+TFormReportTj::TSetup SetupOf(const std::string& key) {
+    const bool depreciationOpen = FindReportWindow("FormGshzGdzcFlzjYlb") != nullptr;
+    return {"FormGSTj", CaptionOf(key),
+            depreciationOpen ? "选择公司汇总固定资产使用状况一览表的查询条件。"
+                             : "选择公司汇总固定资产分类折旧一览表的查询条件。",
+            key == "HZ" ? 10869 : key == "FLZJ" ? 10866 : 10868, true};
+}
+
+template <class T>
+void ShowGroupWindow(const char* name, const TFormGSTj& dialog) {
+    auto* form = dynamic_cast<T*>(FindReportWindow(name));
+    if (!form) form = new T(vcl::Application->MainForm());
+    BringReport(*form);
+    form->ShowConditions(dialog.CompanyCode, dialog.CompanyName, dialog.Year, dialog.Month);
+}
+
+}  // namespace
+
+TFormGSTj::TFormGSTj(vcl::TComponent* owner, const std::string& key)
+    : TFormReportTj(owner, SetupOf(key)), Key(key) {
+    SetBounds(0, 0, 400, 202);
+    GroupBox1->SetBounds(12, 8, 368, 102);
+    ComboEditGsdm = AddCodeEdit("ComboEditGsdm", "公司：", 60, 'G');
+    ComboEditGsdm->SetWidth(160);
+    ComboEditGsdm->OnButtonClick = [this](vcl::TObject*) {
+        CompanyCode.clear();
+        CompanyName.clear();
+        PickCompany(CompanyCode, CompanyName);
+        ComboEditGsdm->SetText(std::string(base::Trim(CompanyCode)) + " " +
+                               std::string(base::Trim(CompanyName)));
+    };
+    LabelGsmc = new vcl::TLabel(this);
+    LabelGsmc->SetName("LabelGsmc");
+    LabelGsmc->SetParent(GroupBox1);
+    LabelGsmc->SetCaption("");
+    LabelGsmc->SetBounds(226, 64, 130, 20);
+    for (vcl::TBitBtn* b : {BitBtnOk, BitBtnCancel, BitBtnhelp}) b->SetTop(128);
+    BindYearKeys(*SpinEditYear);
+    BindMonthKeys(*SpinEditmonth);
+    for (vcl::TSpinEdit* edit : {SpinEditYear, SpinEditmonth})
+        edit->OnKeyDown = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
+            if (key == vcl::VK_RETURN) BitBtnOkClick();
+        };
+}
+
+void TFormGSTj::FormShow() {
+    TFormReportTj::FormShow();
+    const TAssetSession& s = Session();
+    CheckYearSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear);
+    CheckMonthSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear, *SpinEditmonth);
+    ComboEditGsdm->SetFocus();
+}
+
+bool TFormGSTj::CheckPeriod() {
+    const TAssetSession& s = Session();
+    if (!CheckYearSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear) ||
+        !CheckMonthSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear, *SpinEditmonth))
+        return false;
+    if (base::Trim(ComboEditGsdm->Text()).empty()) {
+        CompanyCode.clear();
+        CompanyName.clear();
+        return true;
+    }
+    if (!CheckCompanyEdit(*ComboEditGsdm)) return false;
+    const TCodeName company = SplitCodeName(ComboEditGsdm->Text());
+    CompanyCode = company.code;
+    CompanyName = company.name;
+    return true;
+}
+
+std::string TFormGSTj::CountSql() const {
+    return GroupCardsCountSql(Key, Year + Month, CompanyCode);
+}
+
+void OpenGroupSummaryConditions(const std::string& keyText) {
+    const std::string key(base::Trim(keyText));
+    if (key == "FLZJ" &&
+        !HasAnyRight({FunctionRightIndex("(固资)公司汇总分类折旧表_查询")}, "对不起,您没有查询公司汇总固定资产分类折旧一览表的权限。"))
+        return;
+    if (key == "SYZK" &&
+        !HasAnyRight({FunctionRightIndex("(固资)公司汇总使用状况表_查询")}, "对不起,您没有查询公司汇总固定资产使用状况一览表的权限。"))
+        return;
+    std::unique_ptr<TFormGSTj, vcl::FreeDeleter> dialog(new TFormGSTj(nullptr, key));
+    if (dialog->ShowModal() != vcl::mrOk) return;
+    if (key == "HZ")
+        ShowGroupWindow<TFormJTGSHZYLB>("FormJTGSHZYLB", *dialog);
+    else if (key == "SYZK")
+        ShowGroupWindow<TFormGshzGdzcSyzkYlb>("FormGshzGdzcSyzkYlb", *dialog);
+    else
+        ShowGroupWindow<TFormGshzGdzcFlzjYlb>("FormGshzGdzcFlzjYlb", *dialog);
+}
+
+}  // namespace assetdesk
