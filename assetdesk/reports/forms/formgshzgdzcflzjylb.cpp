@@ -20,7 +20,8 @@ TFormGshzGdzcFlzjYlb::TFormGshzGdzcFlzjYlb(vcl::TComponent* owner)
     AddColumn("ColTzjyz", "原值", 95, true);
     AddColumn("ColBqzj", "本期折旧", 112, true);
     AddColumn("ColLjzj", "累计折旧", 113, true);
-    AddColumn("Coljz", "净值", 56, true);
+    // Wide enough for its amounts, as its neighbours.
+    AddColumn("Coljz", "净值", 95, true);
     StringGrid->HideColumn("ColDw");
     StringGrid->HideColumn("ColSl");
 }

@@ -43,8 +43,8 @@ TFormJtgsLBhzTjb::TFormJtgsLBhzTjb(vcl::TComponent* owner)
     ComboBoxlb->SetBounds(260, 44, 180, 24);
     FormPrint->OtherItems().Add().SetComponent(label);
     FormPrint->OtherItems().Add().SetComponent(ComboBoxlb);
-    common::AddMenuItem(this, NExec, "N5", "-", "", nullptr);
-    N6 = common::AddMenuItem(this, NExec, "N6", "包含下级类别卡片数据", "", nullptr);
+    common::AddMenuItem(this, NExec, "N5", "-", "", vcl::TNotifyEvent());
+    N6 = common::AddMenuItem(this, NExec, "N6", "包含下级类别卡片数据", "", vcl::TNotifyEvent());
     N6->SetAutoCheck(true);
     BindYearKeys(*SpinEditYear);
     BindMonthKeys(*SpinEditmonth);

@@ -13,13 +13,13 @@ TFormJtgsSyzkHzTjbTj::TFormJtgsSyzkHzTjbTj(vcl::TComponent* owner)
                             "选择集团公司使用状况汇总表的查询条件。", 10874, true}) {
     SetBounds(0, 0, 400, 202);
     GroupBox1->SetBounds(12, 8, 368, 102);
-    ComboEditSyzkdm = AddCodeEdit("ComboEditSyzkdm", "使用状况：", 60, 'S');
+    ComboEditSyzkdm = AddCodeEdit("ComboEditSyzkdm", "使用状况：", 60, 'S', 70);
     ComboEditSyzkdm->SetWidth(120);
     LabelSyzkmc = new vcl::TLabel(this);
     LabelSyzkmc->SetName("LabelSyzkmc");
     LabelSyzkmc->SetParent(GroupBox1);
     LabelSyzkmc->SetCaption("");
-    LabelSyzkmc->SetBounds(190, 64, 160, 20);
+    LabelSyzkmc->SetBounds(216, 64, 140, 20);
     BindGroupCodeEdit(*ComboEditSyzkdm, *LabelSyzkmc, 'S');
     ComboEditSyzkdm->OnExit = [this](vcl::TObject*) {
         if (!BitBtnCancel->Focused()) LookupUsageStateEdit(*ComboEditSyzkdm, *LabelSyzkmc);

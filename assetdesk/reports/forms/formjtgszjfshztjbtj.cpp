@@ -37,13 +37,13 @@ TFormJtgsZjfsHzTjbTj::TFormJtgsZjfsHzTjbTj(vcl::TComponent* owner)
     label("至", 230, 24);
     SpinEditEndMonth = NewMonthSpinEdit(this, GroupBox1, "SpinEditEndMonth", 254, 24);
     label("月", 304, 24);
-    ComboEditZjdm = AddCodeEdit("ComboEditZjdm", "增减方式：", 60, '2');
+    ComboEditZjdm = AddCodeEdit("ComboEditZjdm", "增减方式：", 60, '2', 70);
     ComboEditZjdm->SetWidth(100);
     LabelZjfs = new vcl::TLabel(this);
     LabelZjfs->SetName("LabelZjfs");
     LabelZjfs->SetParent(GroupBox1);
     LabelZjfs->SetCaption("");
-    LabelZjfs->SetBounds(170, 64, 180, 20);
+    LabelZjfs->SetBounds(196, 64, 160, 20);
     BindGroupCodeEdit(*ComboEditZjdm, *LabelZjfs, '2');
     ComboEditZjdm->OnExit = [this](vcl::TObject*) {
         if (!BitBtnCancel->Focused()) LookupChangeMethodEdit(*ComboEditZjdm, *LabelZjfs);

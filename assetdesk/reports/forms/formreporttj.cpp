@@ -68,15 +68,15 @@ TFormReportTj::TFormReportTj(vcl::TComponent* owner, const TSetup& setup) : vcl:
 }
 
 vcl::TComboEdit* TFormReportTj::AddCodeEdit(const char* name, const char* caption, int top,
-                                            char kind) {
+                                            char kind, int labelWidth) {
     auto* l = new vcl::TLabel(this);
     l->SetParent(GroupBox1);
     l->SetCaption(caption);
-    l->SetBounds(12, top + 4, 44, 20);
+    l->SetBounds(12, top + 4, labelWidth, 20);
     auto* e = new vcl::TComboEdit(this);
     e->SetName(name);
     e->SetParent(GroupBox1);
-    e->SetBounds(60, top, 280, 24);
+    e->SetBounds(16 + labelWidth, top, 280, 24);
     e->OnButtonClick = [e, kind](vcl::TObject*) { e->SetText(SelectAssetCode(kind, e->Text(), false)); };
     return e;
 }

@@ -38,8 +38,10 @@ public:
 
 protected:
     // A "code name" edit of the group box with its label; its button opens the code picker of
-    // the kind ('G' categories, 'B' departments), whose result replaces the text.
-    vcl::TComboEdit* AddCodeEdit(const char* name, const char* caption, int top, char kind);
+    // the kind ('G' categories, 'B' departments), whose result replaces the text; the edit
+    // starts after a label of the width.
+    vcl::TComboEdit* AddCodeEdit(const char* name, const char* caption, int top, char kind,
+                                 int labelWidth = 44);
     // The count statement of the report for the stored choices ("... sl from FA_KP ...").
     virtual std::string CountSql() const = 0;
     // The period check of OK; the month's by default.
