@@ -2,8 +2,7 @@
 
 #include "assetdesk/cardforms/codenameedits.h"
 #include "assetdesk/codes/assetpickers.h"
-#include "assetdesk/reports/forms/periodedits.h"
-#include "assetdesk/session/session.h"
+#include "assetdesk/reports/forms/groupperiod.h"
 #include "platform/base/strutils.h"
 #include "platform/vcl/comboedit.h"
 #include "platform/vcl/spin.h"
@@ -20,19 +19,8 @@ TFormGroupCompanyReport::TFormGroupCompanyReport(vcl::TComponent* owner, const T
         ComboEditGsdm->SetText(std::string(base::Trim(code_)) + " " +
                                std::string(base::Trim(name_)));
     };
-    BindYearKeys(*SpinEditYear);
-    BindMonthKeys(*SpinEditmonth);
-    const TAssetSession& s = Session();
-    SpinEditYear->OnKeyDown = [this, &s](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
-        if (key == vcl::VK_RETURN && CheckYearSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear))
-            SpinEditmonth->SetFocus();
-    };
-    SpinEditmonth->OnKeyDown = [this, &s](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
-        if (key != vcl::VK_RETURN ||
-            !CheckMonthSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear, *SpinEditmonth))
-            return;
-        Load(code_, HeaderYear(), HeaderMonth(), false);
-    };
+    BindGroupPeriodKeys(*SpinEditYear, *SpinEditmonth,
+                        [this] { Load(code_, HeaderYear(), HeaderMonth(), false); });
 }
 
 void TFormGroupCompanyReport::ShowConditions(const std::string& code, const std::string& name,
@@ -48,10 +36,7 @@ void TFormGroupCompanyReport::ShowConditions(const std::string& code, const std:
 }
 
 void TFormGroupCompanyReport::RefreshClick() {
-    const TAssetSession& s = Session();
-    if (!CheckMonthSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear, *SpinEditmonth) ||
-        !CheckYearSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear))
-        return;
+    if (!CheckGroupPeriod(*SpinEditYear, *SpinEditmonth, true)) return;
     if (base::Trim(ComboEditGsdm->Text()).empty()) {
         code_.clear();
     } else {

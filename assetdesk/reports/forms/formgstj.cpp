@@ -7,7 +7,6 @@
 #include "assetdesk/reports/forms/formgshzgdzcflzjylb.h"
 #include "assetdesk/reports/forms/formgshzgdzcsyzkylb.h"
 #include "assetdesk/reports/forms/formjtgshzylb.h"
-#include "assetdesk/reports/forms/periodedits.h"
 #include "assetdesk/reports/rows/groupsummary.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/openers.h"
@@ -43,9 +42,7 @@ void ShowGroupWindow(const char* name, const TFormGSTj& dialog) {
 }  // namespace
 
 TFormGSTj::TFormGSTj(vcl::TComponent* owner, const std::string& key)
-    : TFormReportTj(owner, SetupOf(key)), Key(key) {
-    SetBounds(0, 0, 400, 202);
-    GroupBox1->SetBounds(12, 8, 368, 102);
+    : TFormGroupReportTj(owner, SetupOf(key)), Key(key) {
     ComboEditGsdm = AddCodeEdit("ComboEditGsdm", "公司：", 60, 'G');
     ComboEditGsdm->SetWidth(160);
     ComboEditGsdm->OnButtonClick = [this](vcl::TObject*) {
@@ -60,28 +57,15 @@ TFormGSTj::TFormGSTj(vcl::TComponent* owner, const std::string& key)
     LabelGsmc->SetParent(GroupBox1);
     LabelGsmc->SetCaption("");
     LabelGsmc->SetBounds(226, 64, 130, 20);
-    for (vcl::TBitBtn* b : {BitBtnOk, BitBtnCancel, BitBtnhelp}) b->SetTop(128);
-    BindYearKeys(*SpinEditYear);
-    BindMonthKeys(*SpinEditmonth);
-    for (vcl::TSpinEdit* edit : {SpinEditYear, SpinEditmonth})
-        edit->OnKeyDown = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
-            if (key == vcl::VK_RETURN) BitBtnOkClick();
-        };
 }
 
 void TFormGSTj::FormShow() {
-    TFormReportTj::FormShow();
-    const TAssetSession& s = Session();
-    CheckYearSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear);
-    CheckMonthSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear, *SpinEditmonth);
+    TFormGroupReportTj::FormShow();
     ComboEditGsdm->SetFocus();
 }
 
 bool TFormGSTj::CheckPeriod() {
-    const TAssetSession& s = Session();
-    if (!CheckYearSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear) ||
-        !CheckMonthSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear, *SpinEditmonth))
-        return false;
+    if (!TFormGroupReportTj::CheckPeriod()) return false;
     if (base::Trim(ComboEditGsdm->Text()).empty()) {
         CompanyCode.clear();
         CompanyName.clear();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "assetdesk/reports/forms/formreporttj.h"
+#include "assetdesk/reports/forms/groupperiod.h"
 
 namespace vcl {
 class TLabel;
@@ -14,7 +14,7 @@ namespace assetdesk {
 // category ("FLZJ"): a company (typed by code or name, or picked; empty for the whole group) and
 // a month. OK checks the period and the company and counts the cards of the month of the company
 // and those under it; a failed count is told and the dialog stays.
-class TFormGSTj : public TFormReportTj {
+class TFormGSTj : public TFormGroupReportTj {
 public:
     TFormGSTj(vcl::TComponent* owner, const std::string& key);
 
@@ -25,7 +25,6 @@ public:
 protected:
     bool CheckPeriod() override;
     std::string CountSql() const override;
-    const char* CountFailedText() const override { return "打开数据库失败！"; }
     void FormShow() override;
 };
 

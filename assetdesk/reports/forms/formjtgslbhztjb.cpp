@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "assetdesk/reports/forms/formjtgslbhztjbtj.h"
-#include "assetdesk/reports/forms/periodedits.h"
+#include "assetdesk/reports/forms/groupperiod.h"
 #include "assetdesk/reports/rows/groupstatistics.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
@@ -46,18 +46,7 @@ TFormJtgsLBhzTjb::TFormJtgsLBhzTjb(vcl::TComponent* owner)
     common::AddMenuItem(this, NExec, "N5", "-", "", vcl::TNotifyEvent());
     N6 = common::AddMenuItem(this, NExec, "N6", "包含下级类别卡片数据", "", vcl::TNotifyEvent());
     N6->SetAutoCheck(true);
-    BindYearKeys(*SpinEditYear);
-    BindMonthKeys(*SpinEditmonth);
-    const TAssetSession& s = Session();
-    SpinEditYear->OnKeyDown = [this, &s](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
-        if (key == vcl::VK_RETURN && CheckYearSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear))
-            SpinEditmonth->SetFocus();
-    };
-    SpinEditmonth->OnKeyDown = [this, &s](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
-        if (key == vcl::VK_RETURN &&
-            CheckMonthSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear, *SpinEditmonth))
-            Load();
-    };
+    BindGroupPeriodKeys(*SpinEditYear, *SpinEditmonth, [this] { Load(); });
     FillGroupCategoryList(*ComboBoxlb, &categories_);
     try {
         TSessionCards cards;
@@ -78,10 +67,7 @@ void TFormJtgsLBhzTjb::ShowConditions(int category, const std::string& year,
 }
 
 void TFormJtgsLBhzTjb::RefreshClick() {
-    const TAssetSession& s = Session();
-    if (!CheckMonthSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear, *SpinEditmonth) ||
-        !CheckYearSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear))
-        return;
+    if (!CheckGroupPeriod(*SpinEditYear, *SpinEditmonth, true)) return;
     Load();
 }
 

@@ -1,6 +1,5 @@
 #include "assetdesk/reports/forms/formjtgslbhztjbtj.h"
 
-#include "assetdesk/reports/forms/periodedits.h"
 #include "assetdesk/reports/rows/groupdata.h"
 #include "assetdesk/reports/rows/groupstatistics.h"
 #include "assetdesk/session/session.h"
@@ -28,10 +27,8 @@ void FillGroupCategoryList(vcl::TComboBox& box, std::vector<TCodeName>* categori
 }
 
 TFormJtgsLBhzTjbTj::TFormJtgsLBhzTjbTj(vcl::TComponent* owner)
-    : TFormReportTj(owner, {"FormJtgsLBhzTjbTj", "条件--[集团公司类别汇总统计表]",
-                            "选择集团公司类别汇总统计表的查询条件。", 10872, true}) {
-    SetBounds(0, 0, 400, 202);
-    GroupBox1->SetBounds(12, 8, 368, 102);
+    : TFormGroupReportTj(owner, {"FormJtgsLBhzTjbTj", "条件--[集团公司类别汇总统计表]",
+                                 "选择集团公司类别汇总统计表的查询条件。", 10872, true}) {
     auto* label = new vcl::TLabel(this);
     label->SetParent(GroupBox1);
     label->SetCaption("类别：");
@@ -46,21 +43,11 @@ TFormJtgsLBhzTjbTj::TFormJtgsLBhzTjbTj(vcl::TComponent* owner)
     Labellbmc->SetParent(GroupBox1);
     Labellbmc->SetCaption("");
     Labellbmc->SetBounds(266, 64, 90, 20);
-    for (vcl::TBitBtn* b : {BitBtnOk, BitBtnCancel, BitBtnhelp}) b->SetTop(128);
-    BindYearKeys(*SpinEditYear);
-    BindMonthKeys(*SpinEditmonth);
-    for (vcl::TSpinEdit* edit : {SpinEditYear, SpinEditmonth})
-        edit->OnKeyDown = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
-            if (key == vcl::VK_RETURN) BitBtnOkClick();
-        };
     FillGroupCategoryList(*ComboBoxLB);
 }
 
 bool TFormJtgsLBhzTjbTj::CheckPeriod() {
-    const TAssetSession& s = Session();
-    if (!CheckYearSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear) ||
-        !CheckMonthSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear, *SpinEditmonth))
-        return false;
+    if (!TFormGroupReportTj::CheckPeriod()) return false;
     CategoryCode = ComboBoxLB->ItemIndex() > 0 ? SplitCodeName(ComboBoxLB->Text()).code : "";
     return true;
 }

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "assetdesk/reports/forms/formreporttj.h"
+#include "assetdesk/reports/forms/groupperiod.h"
 #include "assetdesk/reports/rows/reportroutines.h"
 
 namespace assetdesk {
 
 // The group category statistics' condition dialog: a category of the list over all companies
 // ("全部类别" first) and a month; OK counts the group's audited cards of the month within it.
-class TFormJtgsLBhzTjbTj : public TFormReportTj {
+class TFormJtgsLBhzTjbTj : public TFormGroupReportTj {
 public:
     explicit TFormJtgsLBhzTjbTj(vcl::TComponent* owner);
 
@@ -21,7 +21,6 @@ public:
 protected:
     bool CheckPeriod() override;
     std::string CountSql() const override;
-    const char* CountFailedText() const override { return "打开数据库失败！"; }
 };
 
 // Fills a category list: "全部类别", then each category of the group as "code name"; item 0

@@ -4,7 +4,7 @@
 
 #include "assetdesk/reports/forms/formjtgssyzkhztjbtj.h"
 #include "assetdesk/reports/forms/groupcodeedits.h"
-#include "assetdesk/reports/forms/periodedits.h"
+#include "assetdesk/reports/forms/groupperiod.h"
 #include "assetdesk/reports/rows/groupstatistics.h"
 #include "assetdesk/session/datamoduleconnect.h"
 #include "assetdesk/session/session.h"
@@ -43,18 +43,7 @@ TFormJtgsSyzkHzTjb::TFormJtgsSyzkHzTjb(vcl::TComponent* owner)
     ComboEditSyzkdm->OnExit = [this](vcl::TObject*) {
         LookupUsageStateEdit(*ComboEditSyzkdm, *Labelsyzkmc);
     };
-    BindYearKeys(*SpinEditYear);
-    BindMonthKeys(*SpinEditmonth);
-    const TAssetSession& s = Session();
-    SpinEditYear->OnKeyDown = [this, &s](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
-        if (key == vcl::VK_RETURN && CheckYearSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear))
-            SpinEditmonth->SetFocus();
-    };
-    SpinEditmonth->OnKeyDown = [this, &s](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
-        if (key == vcl::VK_RETURN &&
-            CheckMonthSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear, *SpinEditmonth))
-            Load();
-    };
+    BindGroupPeriodKeys(*SpinEditYear, *SpinEditmonth, [this] { Load(); });
     try {
         TSessionCards cards;
         companies_ = CompanyNames(LoadGroupCompanies(cards.Database()));
@@ -75,10 +64,8 @@ void TFormJtgsSyzkHzTjb::ShowConditions(const std::string& code, const std::stri
 }
 
 void TFormJtgsSyzkHzTjb::RefreshClick() {
-    const TAssetSession& s = Session();
     if (!LookupUsageStateEdit(*ComboEditSyzkdm, *Labelsyzkmc) ||
-        !CheckMonthSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear, *SpinEditmonth) ||
-        !CheckYearSpinEdit(s.GszBusinessDate, s.FszStartDate, *SpinEditYear))
+        !CheckGroupPeriod(*SpinEditYear, *SpinEditmonth, true))
         return;
     Load();
 }

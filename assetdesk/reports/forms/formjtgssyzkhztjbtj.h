@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "assetdesk/reports/forms/formreporttj.h"
+#include "assetdesk/reports/forms/groupperiod.h"
 
 namespace assetdesk {
 
 // The group usage-state statistics' condition dialog: a usage state (empty for all) and a month;
 // OK looks the state up, checks the period and counts the group's cards of the month within it.
-class TFormJtgsSyzkHzTjbTj : public TFormReportTj {
+class TFormJtgsSyzkHzTjbTj : public TFormGroupReportTj {
 public:
     explicit TFormJtgsSyzkHzTjbTj(vcl::TComponent* owner);
 
@@ -19,8 +19,6 @@ public:
 protected:
     bool CheckPeriod() override;
     std::string CountSql() const override;
-    const char* CountFailedText() const override { return "打开数据库失败！"; }
-    void FormShow() override;
 };
 
 }  // namespace assetdesk

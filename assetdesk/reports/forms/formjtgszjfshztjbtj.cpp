@@ -22,10 +22,8 @@ vcl::TSpinEdit* NewMonthSpinEdit(vcl::TComponent* owner, vcl::TWinControl* paren
 }
 
 TFormJtgsZjfsHzTjbTj::TFormJtgsZjfsHzTjbTj(vcl::TComponent* owner)
-    : TFormReportTj(owner, {"FormJtgsZjfsHzTjbTj", "条件--[集团公司增减方式汇总统计表]",
-                            "选择集团公司增减方式汇总表的查询条件。", 10876, false}) {
-    SetBounds(0, 0, 400, 202);
-    GroupBox1->SetBounds(12, 8, 368, 102);
+    : TFormGroupReportTj(owner, {"FormJtgsZjfsHzTjbTj", "条件--[集团公司增减方式汇总统计表]",
+                                 "选择集团公司增减方式汇总表的查询条件。", 10876, false}) {
     auto label = [this](const char* caption, int left, int top) {
         auto* l = new vcl::TLabel(this);
         l->SetParent(GroupBox1);
@@ -48,16 +46,12 @@ TFormJtgsZjfsHzTjbTj::TFormJtgsZjfsHzTjbTj(vcl::TComponent* owner)
     ComboEditZjdm->OnExit = [this](vcl::TObject*) {
         if (!BitBtnCancel->Focused()) LookupChangeMethodEdit(*ComboEditZjdm, *LabelZjfs);
     };
-    for (vcl::TBitBtn* b : {BitBtnOk, BitBtnCancel, BitBtnhelp}) b->SetTop(128);
-    BindYearKeys(*SpinEditYear);
-    for (vcl::TSpinEdit* edit : {SpinEditYear, SpinEditStartMonth, SpinEditEndMonth})
-        edit->OnKeyDown = [this](vcl::TObject*, vcl::WORD& key, vcl::TShiftState) {
-            if (key == vcl::VK_RETURN) BitBtnOkClick();
-        };
+    OkOnEnter(*SpinEditStartMonth);
+    OkOnEnter(*SpinEditEndMonth);
 }
 
 void TFormJtgsZjfsHzTjbTj::FormShow() {
-    TFormReportTj::FormShow();
+    TFormGroupReportTj::FormShow();
     const TAssetSession& s = Session();
     SpinEditStartMonth->SetText(s.GszBusinessDate.substr(4, 2));
     SpinEditEndMonth->SetText(s.GszBusinessDate.substr(4, 2));

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "assetdesk/reports/forms/formreporttj.h"
+#include "assetdesk/reports/forms/groupperiod.h"
 
 namespace assetdesk {
 
 // The group change-method statistics' condition dialog: a method (empty for all), the year and
 // a span of its months; OK looks the method up, checks the period and counts the group's cards
 // of the span.
-class TFormJtgsZjfsHzTjbTj : public TFormReportTj {
+class TFormJtgsZjfsHzTjbTj : public TFormGroupReportTj {
 public:
     explicit TFormJtgsZjfsHzTjbTj(vcl::TComponent* owner);
 
@@ -21,7 +21,6 @@ public:
 protected:
     bool CheckPeriod() override;
     std::string CountSql() const override;
-    const char* CountFailedText() const override { return "打开数据库失败！"; }
     void FormShow() override;
 };
 
