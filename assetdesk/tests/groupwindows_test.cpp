@@ -243,7 +243,8 @@ TEST_F(GroupWindows, TheDialogsStayOpenOnNoDataAndOnAFailedCount) {
     });
     Sql("drop table FA_Syzk");
     main.MenuItem("Njtsyyl").Click();
-    EXPECT_THAT(Texts(), Contains("打开数据库失败！"));
+    // The failure is told with the server's reason, and the dialog stayed.
+    EXPECT_THAT(Texts(), Contains(::testing::StartsWith("打开数据库失败！\r")));
     EXPECT_EQ(Window(main, "FormGshzGdzcSyzkYlb"), nullptr);
     dialogs_.OnModal("FormJtgsZjfsHzTjbTj", [](vcl::TCustomForm& form) {
         auto& dialog = dynamic_cast<TFormJtgsZjfsHzTjbTj&>(form);

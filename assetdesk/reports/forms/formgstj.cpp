@@ -78,6 +78,11 @@ bool TFormGSTj::CheckPeriod() {
     return true;
 }
 
+void TFormGSTj::NoDataFocus() {
+    ComboEditGsdm->SetFocus();
+    ComboEditGsdm->SelectAll();
+}
+
 std::string TFormGSTj::CountSql() const {
     return GroupCardsCountSql(Key, Year + Month, CompanyCode);
 }

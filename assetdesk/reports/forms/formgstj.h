@@ -25,6 +25,7 @@ public:
 protected:
     bool CheckPeriod() override;
     std::string CountSql() const override;
+    void NoDataFocus() override;
     void FormShow() override;
 };
 

@@ -29,6 +29,10 @@ bool TFormJtgsSyzkHzTjbTj::CheckPeriod() {
     return true;
 }
 
+void TFormJtgsSyzkHzTjbTj::NoDataFocus() {
+    ComboEditSyzkdm->SelectAll();
+}
+
 std::string TFormJtgsSyzkHzTjbTj::CountSql() const {
     return GroupUsageStateCardsCountSql(Year + Month, StateCode);
 }

@@ -19,6 +19,7 @@ public:
 protected:
     bool CheckPeriod() override;
     std::string CountSql() const override;
+    void NoDataFocus() override;
 };
 
 }  // namespace assetdesk

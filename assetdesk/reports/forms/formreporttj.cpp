@@ -108,12 +108,13 @@ void TFormReportTj::BitBtnOkClick() {
         TSessionCards cards;
         const TQueryRows q = cards.Database().Select(CountSql());
         count = q.Empty() || q.rows[0][0].IsNull() ? 0 : static_cast<int>(q.rows[0][0].AsFloat());
-    } catch (const base::EDatabaseError&) {
-        vcl::MessageDlg(CountFailedText(), vcl::mtError, {vcl::mbOK});
+    } catch (const base::EDatabaseError& failure) {
+        vcl::MessageDlg(CountFailedMessage(failure.what()), vcl::mtError, {vcl::mbOK});
         return;
     }
     if (count == 0) {
         vcl::MessageDlg("选择期间内没有数据。", vcl::mtInformation, {vcl::mbOK});
+        NoDataFocus();
         return;
     }
     SetModalResult(vcl::mrOk);

@@ -46,8 +46,11 @@ protected:
     virtual std::string CountSql() const = 0;
     // The period check of OK; the month's by default.
     virtual bool CheckPeriod();
-    // The message of a failed count.
+    // The message of a failed count; with the server's reason where the dialog tells it.
     virtual const char* CountFailedText() const { return "后台数据库出错！"; }
+    virtual std::string CountFailedMessage(const std::string&) const { return CountFailedText(); }
+    // After "选择期间内没有数据。": where the dialog puts the focus.
+    virtual void NoDataFocus() {}
     virtual void FormShow();
 
 private:

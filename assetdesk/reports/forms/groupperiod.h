@@ -26,6 +26,9 @@ public:
 protected:
     bool CheckPeriod() override;
     const char* CountFailedText() const override { return "打开数据库失败！"; }
+    std::string CountFailedMessage(const std::string& reason) const override {
+        return std::string(CountFailedText()) + "\r" + reason;
+    }
     void FormShow() override;
     // Enter in the edit runs OK.
     void OkOnEnter(vcl::TSpinEdit& edit);
