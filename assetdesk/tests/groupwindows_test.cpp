@@ -286,5 +286,30 @@ TEST_F(GroupWindows, TheCategoryStatisticsTakeTheLowerCategoriesOnTheNextRefresh
     report->Close();
 }
 
+// The administrative edition: the summaries by company and by usage state show the original
+// values alone, the category depreciation keeps its depreciation columns.
+TEST_F(GroupWindows, TheAdministrativeEditionHidesTheDepreciationWhereTheReportSays) {
+    TMainForm& main = Login();
+    Session().FszAccountingKind = "0";
+    const struct {
+        const char *item, *window;
+        bool hidden;
+    } cases[] = {{"N39", "FormJTGSHZYLB", true},
+                 {"Njtsyyl", "FormGshzGdzcSyzkYlb", true},
+                 {"Njtflzj", "FormGshzGdzcFlzjYlb", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        dialogs_.OnModal("FormGSTj", Ok);
+        main.MenuItem(c.item).Click();
+        auto* report = Window<TFormReportBase>(main, c.window);
+        ASSERT_NE(report, nullptr);
+        common::TTHStringGrid& grid = *report->StringGrid;
+        for (const char* column : {"ColBqzj", "ColLjzj", "Coljz"})
+            EXPECT_EQ(grid.ColWidths(grid.ColumnIndexByName(column)) == -1, c.hidden) << column;
+        EXPECT_GT(grid.ColWidths(grid.ColumnIndexByName("ColTzjyz")), 0);
+        report->Close();
+    }
+}
+
 }  // namespace
 }  // namespace assetdesk::testing
