@@ -14,7 +14,7 @@
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/tests/assetdeskfixture.h"
-#include "assetdesk/tests/printedpages.h"
+#include "assetdesk/tests/reportwindowhelpers.h"
 #include "common/controls/thstringgrid.h"
 #include "common/systemerror.h"
 #include "platform/vcl/comboedit.h"
@@ -89,23 +89,6 @@ protected:
             form.Close();
         });
         return main;
-    }
-    template <class T = vcl::TCustomForm>
-    T* Window(TMainForm& main, const char* name) {
-        for (int i = 0; i < main.MDIChildCount(); ++i)
-            if (main.MDIChildren(i)->Name() == name) return dynamic_cast<T*>(main.MDIChildren(i));
-        return nullptr;
-    }
-    static std::vector<std::string> Column(common::TTHStringGrid& grid, const char* name) {
-        std::vector<std::string> cells;
-        const int c = grid.ColumnIndexByName(name);
-        for (int r = 1; r < grid.RowCount(); ++r) cells.push_back(grid.Cells(c, r));
-        return cells;
-    }
-    std::string Printed(TFormReportBase& report, const std::string& name) {
-        std::string pdf;
-        PrintToPdf(*report.FormPrint, name, &pdf);
-        return PdfText(pdf);
     }
 };
 
