@@ -31,11 +31,7 @@ TFormJtgsLBhzTjb::TFormJtgsLBhzTjb(vcl::TComponent* owner)
     AddColumn("Colljzj", "累计折旧", 104, true);
     AddColumn("Coljz", "净值", 108, true);
     FormPrint->ReportTitle = "集团公司类别汇总统计表";
-    auto* label = new vcl::TLabel(this);
-    label->SetName("LabelLbmc");
-    label->SetParent(PanelTop);
-    label->SetCaption("类别名称：");
-    label->SetBounds(190, 48, 70, 18);
+    vcl::TLabel* label = AddHeaderLabel("LabelLbmc", "类别名称：", 190, 70);
     ComboBoxlb = new vcl::TComboBox(this);
     ComboBoxlb->SetName("ComboBoxlb");
     ComboBoxlb->SetParent(PanelTop);

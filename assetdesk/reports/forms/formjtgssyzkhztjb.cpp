@@ -33,11 +33,7 @@ TFormJtgsSyzkHzTjb::TFormJtgsSyzkHzTjb(vcl::TComponent* owner)
     AddColumn("Coljz", "净值", 108, true);
     ComboEditSyzkdm = AddHeaderCodeEdit("ComboEditSyzkdm", "使用状况：", 190, 'S');
     ComboEditSyzkdm->SetWidth(80);
-    Labelsyzkmc = new vcl::TLabel(this);
-    Labelsyzkmc->SetName("Labelsyzkmc");
-    Labelsyzkmc->SetParent(PanelTop);
-    Labelsyzkmc->SetCaption("");
-    Labelsyzkmc->SetBounds(346, 48, 120, 18);
+    Labelsyzkmc = AddHeaderLabel("Labelsyzkmc", "", 346, 120);
     FormPrint->OtherItems().Add().SetComponent(Labelsyzkmc);
     BindGroupCodeEdit(*ComboEditSyzkdm, *Labelsyzkmc, 'S');
     ComboEditSyzkdm->OnExit = [this](vcl::TObject*) {

@@ -18,12 +18,7 @@ TFormJTGSYZMXYLB::TFormJTGSYZMXYLB(vcl::TComponent* owner)
     FormPrint->ReportTitle = "[集团公司]固定资产类别原值明细表";
     StringGrid->SetName("THStringGridJTGSYZMXYLB");
     AddColumn("Colgsmc", "固定资产类别", 114, false);
-    auto* label = new vcl::TLabel(this);
-    label->SetName("Label1");
-    label->SetParent(PanelTop);
-    label->SetCaption("截止到");
-    label->SetBounds(16, 48, 44, 18);
-    FormPrint->OtherItems().Add().SetComponent(label);
+    FormPrint->OtherItems().Add().SetComponent(AddHeaderLabel("Label1", "截止到", 16, 44));
     SpinEditYear->SetLeft(62);
     SpinEditYear->SetMinValue(1900);
     SpinEditYear->SetMaxValue(2100);

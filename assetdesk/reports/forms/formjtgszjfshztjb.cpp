@@ -29,26 +29,17 @@ TFormJtgsZjfsHzTjb::TFormJtgsZjfsHzTjb(vcl::TComponent* owner)
     AddColumn("Colzje", "增加额", 158, true);
     AddColumn("Coljse", "减少额", 173, true);
     FormPrint->SetOrientation(vcl::poLandscape);
-    auto label = [this](const char* name, const char* caption, int left) {
-        auto* l = new vcl::TLabel(this);
-        l->SetName(name);
-        l->SetParent(PanelTop);
-        l->SetCaption(caption);
-        l->SetBounds(left, 48, 20, 18);
-        return l;
-    };
     Labelyear->SetCaption("年");
     SpinEditStartMonth = NewMonthSpinEdit(this, PanelTop, "SpinEditStartMonth", 106, 44);
-    vcl::TLabel* to = label("Labeldao", "至", 158);
+    vcl::TLabel* to = AddHeaderLabel("Labeldao", "至", 158, 20);
     SpinEditEndMonth = NewMonthSpinEdit(this, PanelTop, "SpinEditEndMonth", 180, 44);
-    vcl::TLabel* month = label("Labelendmonth", "月", 232);
+    vcl::TLabel* month = AddHeaderLabel("Labelendmonth", "月", 232, 20);
     for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{SpinEditStartMonth, to,
                                                                   SpinEditEndMonth, month})
         FormPrint->OtherItems().Add().SetComponent(c);
     ComboEditZjdm = AddHeaderCodeEdit("ComboEditZjdm", "增减方式：", 260, '2');
     ComboEditZjdm->SetWidth(80);
-    Labelzjfsmc = label("Labelzjfsmc", "", 416);
-    Labelzjfsmc->SetWidth(140);
+    Labelzjfsmc = AddHeaderLabel("Labelzjfsmc", "", 416, 140);
     FormPrint->OtherItems().Add().SetComponent(Labelzjfsmc);
     BindGroupCodeEdit(*ComboEditZjdm, *Labelzjfsmc, '2');
     ComboEditZjdm->OnExit = [this](vcl::TObject*) {

@@ -26,11 +26,7 @@ TFormJTGSZJMX_Y::TFormJTGSZJMX_Y(vcl::TComponent* owner)
     for (const auto& c : columns)
         AddColumn(c.name, c.caption, c.right && c.name[2] == 'y' ? 96 : 72, false,
                   c.right ? vcl::taRightJustify : vcl::taCenter);
-    auto* label = new vcl::TLabel(this);
-    label->SetName("Label1");
-    label->SetParent(PanelTop);
-    label->SetCaption("期间：");
-    label->SetBounds(16, 48, 40, 18);
+    AddHeaderLabel("Label1", "期间：", 16, 40);
     SpinEditYear->SetLeft(60);
     Labelyear->SetLeft(128);
     SpinEditYear->SetText(Session().GszBusinessDate.substr(0, 4));

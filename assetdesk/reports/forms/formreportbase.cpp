@@ -280,21 +280,23 @@ void TFormReportBase::BuildHeader(const TSetup& setup) {
         e->SetMaxValue(hi);
         return e;
     };
-    auto label = [this](const char* name, const char* caption, int left) {
-        auto* l = new vcl::TLabel(this);
-        l->SetName(name);
-        l->SetParent(PanelTop);
-        l->SetCaption(caption);
-        l->SetBounds(left, 48, 20, 18);
-        return l;
-    };
     if (!setup.period) return;
     SpinEditYear = spin("SpinEditYear", 16, 64, 4, 0, 3000);
-    Labelyear = label("Labelyear", "年", 84);
+    Labelyear = AddHeaderLabel("Labelyear", "年", 84, 20);
     if (setup.month) {
         SpinEditmonth = spin("SpinEditmonth", 106, 48, 2, 1, 12);
-        Labelmonth = label("Labelmonth", "月", 158);
+        Labelmonth = AddHeaderLabel("Labelmonth", "月", 158, 20);
     }
+}
+
+vcl::TLabel* TFormReportBase::AddHeaderLabel(const char* name, const char* caption, int left,
+                                            int width) {
+    auto* l = new vcl::TLabel(this);
+    l->SetName(name);
+    l->SetParent(PanelTop);
+    l->SetCaption(caption);
+    l->SetBounds(left, 48, width, 18);
+    return l;
 }
 
 namespace {

@@ -120,6 +120,8 @@ protected:
     // button opens the code picker of the kind ('G' categories, 'B' departments), whose result
     // replaces the text.
     vcl::TComboEdit* AddHeaderCodeEdit(const char* name, const char* caption, int left, char kind);
+    // A label of the title band, beside its edits.
+    vcl::TLabel* AddHeaderLabel(const char* name, const char* caption, int left, int width);
     // A check box of the title band, checked.
     vcl::TCheckBox* AddHeaderCheckBox(const char* name, const char* caption, int left);
     // A command of the report in the speed bar's section "Execute".
