@@ -21,7 +21,7 @@
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/tests/assetdeskfixture.h"
-#include "assetdesk/tests/printedpages.h"
+#include "assetdesk/tests/reportwindowhelpers.h"
 #include "common/controls/mwcombotree.h"
 #include "common/controls/thdbgrid.h"
 #include "common/controls/thstringgrid.h"
@@ -77,24 +77,6 @@ protected:
     }
     static void Grant(const char* right) {
         Session().FunctionRights[static_cast<std::size_t>(FunctionRightIndex(right))] = true;
-    }
-    template <class T>
-    T* Window(TMainForm& main, const char* name) {
-        for (int i = 0; i < main.MDIChildCount(); ++i)
-            if (main.MDIChildren(i)->Name() == name) return dynamic_cast<T*>(main.MDIChildren(i));
-        return nullptr;
-    }
-    static std::vector<std::string> Column(common::TTHStringGrid& grid, const char* name) {
-        std::vector<std::string> cells;
-        const int c = grid.ColumnIndexByName(name);
-        for (int r = 1; r < grid.RowCount(); ++r) cells.push_back(grid.Cells(c, r));
-        return cells;
-    }
-    // Prints the report to a PDF and reads it back.
-    std::string Printed(TFormReportBase& report, const std::string& name) {
-        std::string pdf;
-        PrintToPdf(*report.FormPrint, name, &pdf);
-        return PdfText(pdf);
     }
 };
 

@@ -36,6 +36,7 @@ public:
 
 protected:
     static constexpr const char* CategoryRule = "2-2";
+    std::string company_ = " ";  // the company of the change records and card states
     static constexpr const char* DepartmentRule = "2-2";
 
     struct TCardRow {
@@ -96,7 +97,7 @@ protected:
     void Change(const std::string& gddm, char kind, const std::string& before,
                 const std::string& after, const std::string& reason, const std::string& date) {
         Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, "
-            "ysh) values (' ', " +
+            "ysh) values ('" + company_ + "', " +
             std::to_string(NextChangeNumber()) + ", '" + gddm + "', '" + std::string(1, kind) +
             "', '" + before + "', '" + after + "', '" + reason + "', '" + date +
             "', 'x', '0', '1')");
@@ -164,14 +165,15 @@ protected:
     // before the first change after the month; a card reduced in the month shows at nothing.
     TState StateOf(const std::string& gddm, const std::string& ym) {
         TState s;
-        const std::string card = " from FA_Kp where gddm='" + gddm + "'";
+        const std::string card = " from FA_Kp where gsdm='" + company_ + "' and gddm='" + gddm + "'";
         if (Scalar("select ysh" + card) != "1") return s;
         if (Scalar("select left(ksrq,6)" + card) > ym) return s;
         const std::string zxrq = Scalar("select isnull(zxrq,'')" + card);
         if (!zxrq.empty() && zxrq.substr(0, 6) < ym) return s;
         s.shown = true;
         const std::string later =
-            " from FA_Bdd where gddm='" + gddm + "' and left(bdrq,6)>'" + ym + "' and ysh='1'";
+            " from FA_Bdd where gsdm='" + company_ + "' and gddm='" + gddm + "' and left(bdrq,6)>'" +
+            ym + "' and ysh='1'";
         auto back = [&](const char* column, const char* kind) {
             const std::string before = Scalar("select top 1 bdqnr" + later + " and bdlx='" + kind +
                                               "' order by bdrq, bddbh");
@@ -184,7 +186,7 @@ protected:
         const int month = base::StrToInt(ym.substr(4));
         auto zj = [](int m) { return "zj" + std::string(m < 10 ? "0" : "") + std::to_string(m); };
         s.yzj = Number("select isnull(sum(" + zj(month) + "),0) from FA_Zjfp where kjnd='" +
-                       ym.substr(0, 4) + "' and gddm='" + gddm + "'");
+                       ym.substr(0, 4) + "' and gsdm='" + company_ + "' and gddm='" + gddm + "'");
         const std::string jcz = back("jcz", "C");
         s.jcz = base::StrToFloatDef(jcz, 0);
         s.reduced = !zxrq.empty() && zxrq.substr(0, 6) == ym;
@@ -195,7 +197,7 @@ protected:
         double booked = 0;
         for (int m = month + 1; m <= 12; ++m)
             booked += Number("select isnull(sum(" + zj(m) + "),0) from FA_Zjfp where kjnd='" +
-                             ym.substr(0, 4) + "' and gddm='" + gddm + "'");
+                             ym.substr(0, 4) + "' and gsdm='" + company_ + "' and gddm='" + gddm + "'");
         s.ljzj = Number("select ljzj" + card) - booked -
                  Number("select isnull(sum(convert(float,bdhnr)-convert(float,bdqnr)),0)" + later +
                         " and bdlx='L' and bmyy<>'资产减少(系统)'");

@@ -197,7 +197,8 @@ TFormReportBase::TFormReportBase(vcl::TComponent* owner, const TSetup& setup)
     ExpandPrint21->SetName("ExpandPrint21");
     ExpandPrint21->ASprint = FormPrint;
 
-    logRow_ = BeginOperationLog(std::string("查询") + setup.title + "。");
+    logRow_ = BeginOperationLog(setup.logText ? std::string(setup.logText)
+                                              : std::string("查询") + setup.title + "。");
     OnResize = [this](vcl::TObject*) { ArrangePage(); };
     OnClose = [this](vcl::TObject*, vcl::TCloseAction& action) {
         EndOperationLog(logRow_);
@@ -279,21 +280,23 @@ void TFormReportBase::BuildHeader(const TSetup& setup) {
         e->SetMaxValue(hi);
         return e;
     };
-    auto label = [this](const char* name, const char* caption, int left) {
-        auto* l = new vcl::TLabel(this);
-        l->SetName(name);
-        l->SetParent(PanelTop);
-        l->SetCaption(caption);
-        l->SetBounds(left, 48, 20, 18);
-        return l;
-    };
     if (!setup.period) return;
     SpinEditYear = spin("SpinEditYear", 16, 64, 4, 0, 3000);
-    Labelyear = label("Labelyear", "年", 84);
+    Labelyear = AddHeaderLabel("Labelyear", "年", 84, 20);
     if (setup.month) {
         SpinEditmonth = spin("SpinEditmonth", 106, 48, 2, 1, 12);
-        Labelmonth = label("Labelmonth", "月", 158);
+        Labelmonth = AddHeaderLabel("Labelmonth", "月", 158, 20);
     }
+}
+
+vcl::TLabel* TFormReportBase::AddHeaderLabel(const char* name, const char* caption, int left,
+                                            int width) {
+    auto* l = new vcl::TLabel(this);
+    l->SetName(name);
+    l->SetParent(PanelTop);
+    l->SetCaption(caption);
+    l->SetBounds(left, 48, width, 18);
+    return l;
 }
 
 namespace {
@@ -391,6 +394,11 @@ void TFormReportBase::AddColumn(const char* name, const char* caption, int width
         col->SetDataTypePro(common::dpString);
         col->SetAlignment(alignment);
     }
+}
+
+void TFormReportBase::KeepColumns(int count) {
+    columns_ = count;
+    StringGrid->SetColCount(count);
 }
 
 void TFormReportBase::AddShareColumn(const char* name, const char* caption, int width) {

@@ -49,6 +49,7 @@ public:
         bool dataGrid = false;  // a TTHDBGrid with its TTHFilter instead of a string grid
         bool month = true;      // a month spin edit beside the year
         bool period = true;     // the year (and month) spin edits of the title band
+        const char* logText = nullptr;  // the operation-log text, "查询<title>。" when none
     };
     TFormReportBase(vcl::TComponent* owner, const TSetup& setup);
     ~TFormReportBase() override;
@@ -108,6 +109,8 @@ protected:
     // A string-grid column: text, or money (currency, 2 decimals, right-aligned, no zero).
     void AddColumn(const char* name, const char* caption, int width, bool money,
                    vcl::TAlignment alignment = vcl::taLeftJustify);
+    // Drops the string grid's columns after the first `count`, for columns made at run time.
+    void KeepColumns(int count);
     // A money column of shares: percentages with three decimals.
     void AddShareColumn(const char* name, const char* caption, int width);
     // A data-grid column, through the filter's lists.
@@ -117,6 +120,8 @@ protected:
     // button opens the code picker of the kind ('G' categories, 'B' departments), whose result
     // replaces the text.
     vcl::TComboEdit* AddHeaderCodeEdit(const char* name, const char* caption, int left, char kind);
+    // A label of the title band, beside its edits.
+    vcl::TLabel* AddHeaderLabel(const char* name, const char* caption, int left, int width);
     // A check box of the title band, checked.
     vcl::TCheckBox* AddHeaderCheckBox(const char* name, const char* caption, int left);
     // A command of the report in the speed bar's section "Execute".

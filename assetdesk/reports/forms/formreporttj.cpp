@@ -68,15 +68,15 @@ TFormReportTj::TFormReportTj(vcl::TComponent* owner, const TSetup& setup) : vcl:
 }
 
 vcl::TComboEdit* TFormReportTj::AddCodeEdit(const char* name, const char* caption, int top,
-                                            char kind) {
+                                            char kind, int labelWidth) {
     auto* l = new vcl::TLabel(this);
     l->SetParent(GroupBox1);
     l->SetCaption(caption);
-    l->SetBounds(12, top + 4, 44, 20);
+    l->SetBounds(12, top + 4, labelWidth, 20);
     auto* e = new vcl::TComboEdit(this);
     e->SetName(name);
     e->SetParent(GroupBox1);
-    e->SetBounds(60, top, 280, 24);
+    e->SetBounds(16 + labelWidth, top, 280, 24);
     e->OnButtonClick = [e, kind](vcl::TObject*) { e->SetText(SelectAssetCode(kind, e->Text(), false)); };
     return e;
 }
@@ -108,12 +108,13 @@ void TFormReportTj::BitBtnOkClick() {
         TSessionCards cards;
         const TQueryRows q = cards.Database().Select(CountSql());
         count = q.Empty() || q.rows[0][0].IsNull() ? 0 : static_cast<int>(q.rows[0][0].AsFloat());
-    } catch (const base::EDatabaseError&) {
-        vcl::MessageDlg(CountFailedText(), vcl::mtError, {vcl::mbOK});
+    } catch (const base::EDatabaseError& failure) {
+        vcl::MessageDlg(CountFailedMessage(failure.what()), vcl::mtError, {vcl::mbOK});
         return;
     }
     if (count == 0) {
         vcl::MessageDlg("选择期间内没有数据。", vcl::mtInformation, {vcl::mbOK});
+        NoDataFocus();
         return;
     }
     SetModalResult(vcl::mrOk);

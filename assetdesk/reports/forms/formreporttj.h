@@ -38,14 +38,19 @@ public:
 
 protected:
     // A "code name" edit of the group box with its label; its button opens the code picker of
-    // the kind ('G' categories, 'B' departments), whose result replaces the text.
-    vcl::TComboEdit* AddCodeEdit(const char* name, const char* caption, int top, char kind);
+    // the kind ('G' categories, 'B' departments), whose result replaces the text; the edit
+    // starts after a label of the width.
+    vcl::TComboEdit* AddCodeEdit(const char* name, const char* caption, int top, char kind,
+                                 int labelWidth = 44);
     // The count statement of the report for the stored choices ("... sl from FA_KP ...").
     virtual std::string CountSql() const = 0;
     // The period check of OK; the month's by default.
     virtual bool CheckPeriod();
-    // The message of a failed count.
+    // The message of a failed count; with the server's reason where the dialog tells it.
     virtual const char* CountFailedText() const { return "后台数据库出错！"; }
+    virtual std::string CountFailedMessage(const std::string&) const { return CountFailedText(); }
+    // After "选择期间内没有数据。": where the dialog puts the focus.
+    virtual void NoDataFocus() {}
     virtual void FormShow();
 
 private:

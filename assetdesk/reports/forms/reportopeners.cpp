@@ -17,6 +17,7 @@
 #include "assetdesk/reports/forms/formgdzcsyzkylb.h"
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
 #include "assetdesk/reports/forms/formgdzczjwctjb.h"
+#include "assetdesk/reports/forms/groupreportopeners.h"
 #include "assetdesk/session/openers.h"
 
 namespace assetdesk {
@@ -41,6 +42,7 @@ void RegisterReportOpeners() {
     RegisterOpener("OpenCumulativeAverageReport", OpenCumulativeAverageReport);
     RegisterOpener("OpenDepreciationTimeStatistics", OpenDepreciationTimeStatistics);
     RegisterOpener("OpenFullyDepreciatedStatistics", OpenFullyDepreciatedStatistics);
+    RegisterGroupReportOpeners();
 }
 
 }  // namespace assetdesk
