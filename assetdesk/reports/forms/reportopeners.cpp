@@ -17,6 +17,8 @@
 #include "assetdesk/reports/forms/formgdzcsyzkylb.h"
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
 #include "assetdesk/reports/forms/formgdzczjwctjb.h"
+#include "assetdesk/reports/forms/formjtlbtjb_y.h"
+#include "assetdesk/reports/forms/formlbtjb_y.h"
 #include "assetdesk/session/openers.h"
 
 namespace assetdesk {
@@ -41,6 +43,8 @@ void RegisterReportOpeners() {
     RegisterOpener("OpenCumulativeAverageReport", OpenCumulativeAverageReport);
     RegisterOpener("OpenDepreciationTimeStatistics", OpenDepreciationTimeStatistics);
     RegisterOpener("OpenFullyDepreciatedStatistics", OpenFullyDepreciatedStatistics);
+    RegisterOpener("OpenCategoryYearStatistics", OpenCategoryYearStatistics);
+    RegisterOpener("OpenGroupCategoryYearStatistics", OpenGroupCategoryYearStatistics);
 }
 
 }  // namespace assetdesk
