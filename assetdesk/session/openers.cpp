@@ -58,6 +58,8 @@ const std::vector<TOpenerRight>& OpenerRights() {
          {88},
          "对不起,您没有查询固定资产使用部门构成一览表的权限。"},
         {"OpenCumulativeAverageReport", nullptr, {89}, "对不起,您没有查询固定资产累计平均统计表的权限。"},
+        {"OpenCategoryYearStatistics", nullptr, {73}, "对不起,您没有查询固定资产类别年度统计表的权限。"},
+        {"OpenGroupCategoryYearStatistics", nullptr, {76}, "对不起,您没有查询固定资产类别年度统计表的权限。"},
         {"OpenDepreciationTimeStatistics",
          nullptr,
          {90},

@@ -17,6 +17,8 @@
 #include "assetdesk/reports/forms/formgdzcsyzkylb.h"
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
 #include "assetdesk/reports/forms/formgdzczjwctjb.h"
+#include "assetdesk/reports/forms/formjtlbtjb_y.h"
+#include "assetdesk/reports/forms/formlbtjb_y.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/mainform.h"
@@ -25,6 +27,8 @@
 #include "common/controls/mwcombotree.h"
 #include "common/controls/thdbgrid.h"
 #include "common/controls/thstringgrid.h"
+#include "platform/base/conversions.h"
+#include "platform/base/strutils.h"
 #include "platform/vcl/comboedit.h"
 #include "platform/vcl/speedbar.h"
 #include "platform/vcl/spin.h"
@@ -342,6 +346,82 @@ TEST_F(StructureWindows, FullyDepreciatedListsEachCardOnceInBothModes) {
     for (const char* text : {"固定资产折旧计提完成情况统计表", "货车", "80,000.00"})
         EXPECT_THAT(pdf, HasSubstr(text));
     report->Close();
+}
+
+// The yearly category statistics from the menu: 刷新 fills one row per first-level category and
+// the total from the cards of the books; 展开 opens 02 into 0201 once, 合并 closes it, a
+// category without lower ones says so and the total row opens nothing; printed and read back.
+TEST_F(StructureWindows, TheYearlyCategoryStatisticsFillExpandCollapseAndPrint) {
+    TMainForm& main = Login();
+    Sql("insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '0201', '车床类', 2, '1')\n"
+        "update FA_Kp set lbdm='0201', lbmc='车床类' where gddm='Y02'");
+    Grant("(固资)公司汇总分类折旧表_查询");
+    Grant("(固资)集团公司类别统计表_查询");
+    // The books start with March 2001: the cards of February are the opening.
+    Session().FszStartDate = "20010301";
+    main.MenuItem("N59").Click();
+    auto* report = Window<TFormLBTJB_Y>(main, "FormLBTJB_Y");
+    ASSERT_NE(report, nullptr) << ::testing::PrintToString(Texts());
+    report->SpinEditYear->SetText("2001");
+    report->SpeedItemRefresh->Click();
+    ASSERT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+    common::TTHStringGrid& grid = *report->StringGrid;
+    const auto cell = [&](int row, const char* column) {
+        return base::StrToFloatDef(base::Trimmed(grid.Cells(grid.ColumnIndexByName(column), row)), 0);
+    };
+    ASSERT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(Column(grid, "lbdm"), (std::vector<std::string>{"01", "02", "    合计"}));
+    // March's cards and depreciation (each card's number x 100): Y04 comes only in April.
+    EXPECT_NEAR(cell(1, "nmyz"), 120000, 0.005);
+    EXPECT_NEAR(cell(2, "nmyz"), 130000, 0.005);
+    EXPECT_NEAR(cell(1, "ZJ"), 100, 0.005);
+    EXPECT_NEAR(cell(2, "ZJ"), 500, 0.005);
+    EXPECT_NEAR(cell(1, "nmljzj"), 24000, 0.005);
+    EXPECT_NEAR(cell(2, "nmljzj"), 8000, 0.005);
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_NEAR(cell(r, "ncyz") + cell(r, "YZZJ") - cell(r, "YZJS"), cell(r, "nmyz"), 0.005) << r;
+        EXPECT_NEAR(cell(r, "ncljzj") + cell(r, "LJZJZJ") - cell(r, "LJZJJS"), cell(r, "nmljzj"), 0.005) << r;
+    }
+    for (const char* column : {"ncyz", "nmyz", "ZJ", "nmljzj", "nmjz"})
+        EXPECT_NEAR(cell(3, column), cell(1, column) + cell(2, column), 0.005) << column;
+
+    grid.SetRow(2);
+    report->SpeedItemLBOpen->Click();
+    report->SpeedItemLBOpen->Click();
+    EXPECT_EQ(Column(grid, "lbdm"), (std::vector<std::string>{"01", "02", "0201", "    合计"}));
+    EXPECT_NEAR(cell(3, "nmyz"), 50000, 0.005);
+    EXPECT_NEAR(cell(4, "nmyz"), 250000, 0.005) << "the total keeps the first level's";
+    testsupport::KeepPicture(*report, "fa-report-yearly-category.png");
+    const std::string printed = Printed(*report, "fa-report-yearly-category-print");
+    for (const char* seen : {"固定资产类别年统计表", "期间：", "车床类", "合计"})
+        EXPECT_THAT(printed, HasSubstr(seen));
+    grid.SetRow(2);
+    report->NExec_Comp->Click();
+    EXPECT_EQ(Column(grid, "lbdm"), (std::vector<std::string>{"01", "02", "    合计"}));
+    grid.SetRow(1);
+    dialogs_.ClearMessages();
+    report->SpeedItemLBOpen->Click();
+    EXPECT_THAT(Texts(), ElementsAre("选择的类别没有下级类别，不能展开"));
+    grid.SetRow(3);
+    report->SpeedItemLBOpen->Click();
+    EXPECT_EQ(grid.RowCount(), 4);
+    report->SpinEditYear->SetText("2999");
+    report->SpeedItemRefresh->Click();
+    EXPECT_THAT(Texts(), Contains("选择的期间年度在当前业务年度之后，没有数据。"));
+    EXPECT_EQ(grid.RowCount(), 4) << "a refused year keeps the rows";
+    report->Close();
+
+    // The group's window over the one company: the same figures, the month in its own box.
+    OpenGroupCategoryYearStatistics();
+    auto* group = Window<TFormJTLBTJB_Y>(main, "FormJTLBTJB_Y");
+    ASSERT_NE(group, nullptr);
+    group->SpinEditYear->SetText("2001");
+    group->SpinEditMonth->SetText("03");
+    group->SpeedItemRefresh->Click();
+    EXPECT_EQ(Column(*group->StringGrid, "lbdm"), (std::vector<std::string>{"01", "02", "    合计"}));
+    EXPECT_EQ(group->LabelTitle->Caption(), "固定资产类别年度统计表");
+    testsupport::KeepPicture(*group, "fa-report-group-yearly-category.png");
+    group->Close();
 }
 
 }  // namespace

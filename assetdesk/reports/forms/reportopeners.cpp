@@ -18,6 +18,8 @@
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
 #include "assetdesk/reports/forms/formgdzczjwctjb.h"
 #include "assetdesk/reports/forms/groupreportopeners.h"
+#include "assetdesk/reports/forms/formjtlbtjb_y.h"
+#include "assetdesk/reports/forms/formlbtjb_y.h"
 #include "assetdesk/session/openers.h"
 
 namespace assetdesk {
@@ -43,6 +45,8 @@ void RegisterReportOpeners() {
     RegisterOpener("OpenDepreciationTimeStatistics", OpenDepreciationTimeStatistics);
     RegisterOpener("OpenFullyDepreciatedStatistics", OpenFullyDepreciatedStatistics);
     RegisterGroupReportOpeners();
+    RegisterOpener("OpenCategoryYearStatistics", OpenCategoryYearStatistics);
+    RegisterOpener("OpenGroupCategoryYearStatistics", OpenGroupCategoryYearStatistics);
 }
 
 }  // namespace assetdesk

@@ -66,6 +66,23 @@ int CodeLevel(const std::string& rule, const std::string& code) {
     return static_cast<int>(widths.size()) + 1;
 }
 
+int CodeFullLength(const std::string& rule) {
+    int sum = 0;
+    for (int width : Segments(rule)) sum += width;
+    return sum;
+}
+
+int ChildCodeLength(const std::string& rule, const std::string& code) {
+    const int length = static_cast<int>(base::Trim(code).size());
+    const std::vector<int> widths = Segments(rule);
+    int sum = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        sum += widths[i];
+        if (sum == length) return i + 1 < widths.size() ? sum + widths[i + 1] : sum;
+    }
+    return length;
+}
+
 std::string ParentCodeOfLevel(const std::string& rule, const std::string& code) {
     const std::string c(base::Trim(code));
     int sum = 0;

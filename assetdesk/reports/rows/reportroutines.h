@@ -29,6 +29,10 @@ void SplitDigits(std::string& digits, std::string& others, const std::string& te
 int CodeLevel(const std::string& rule, const std::string& code);
 // The code cut to the level above; empty for a first-level code or a length no level has.
 std::string ParentCodeOfLevel(const std::string& rule, const std::string& code);
+// The code length of the last level ("2-1-1-2": 6), and of the level below a code (its length
+// plus the next level's; the code's own length at the last level or a length no level has).
+int CodeFullLength(const std::string& rule);
+int ChildCodeLength(const std::string& rule, const std::string& code);
 
 // A cell of a query's row as the reports read it: the trimmed text (empty for null), the
 // number (0 for null).
