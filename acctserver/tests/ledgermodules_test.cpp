@@ -683,6 +683,33 @@ TEST_F(LedgerModulesTest, EachModuleRefusesAnOperatorWhatHisRightsDoNotCover) {
     }
 }
 
+// The unit module's instances share their session: what one connection of the operator leaves
+// in it (a # table, a transaction) the other sees, as the instances of the module do; another
+// operator's connection has a session of its own, and so has another module's.
+TEST_F(LedgerModulesTest, TheUnitModulesConnectionsOfAnOperatorShareOneSession) {
+    Run("insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) values "
+        "(9, '往来', '', " + bde::QuotedStr(base::HashOperatorPassword("unit-pass")) +
+        ", '1', 0, '0', ' ')");
+    auto first = Client(ServerWldwProgId);
+    auto second = Client(ServerWldwProgId);
+    auto other = ClientAs(ServerWldwProgId, "往来", "unit-pass");
+    auto ledger = Client(SqlServerPubProgId);
+    first->AppServer().AS_DataRequest("DataSetProviderZW",
+                                      "create table #units (dm char(4) null) "
+                                      "insert #units values ('0001') select * from #units");
+    EXPECT_EQ(AnswerRows(second->AppServer().AS_DataRequest("DataSetProviderZW",
+                                                            "select dm from #units")),
+              std::vector<std::string>{"0001"});
+    EXPECT_ANY_THROW(other->AppServer().AS_DataRequest("DataSetProviderZW", "select dm from #units"));
+    EXPECT_ANY_THROW(
+        ledger->AppServer().AS_DataRequest("DataSetProviderData", "select dm from #units"));
+    // The session lasts while one of its connections does.
+    first.reset();
+    EXPECT_EQ(AnswerRows(second->AppServer().AS_DataRequest("DataSetProviderZW",
+                                                            "select count(*) from #units")),
+              std::vector<std::string>{"1"});
+}
+
 TEST_F(LedgerModulesTest, TheCashierCommitsItsStatementOnlyWhenItSucceedsAndAnswersTheFailure) {
     Run("create table CM_Probe (dm char(2) not null primary key, mc varchar(20) null)");
     auto client = Client(RMCMDataProgId);
