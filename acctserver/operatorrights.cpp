@@ -74,14 +74,16 @@ std::string SetStamp(TServerDatabase& database) {
 }
 
 // The fixed-asset business month (FA_RQ) moves to another month by the close and its undo
-// alone; card work brings the stored date forward within the open month, and the vouchers set
-// their mark. An operator's statement that adds or takes away a company's row, or moves its date
-// into another month, is undone unless he holds the close right.
+// alone, and the data import brings a company's rows in; card work brings the stored date
+// forward within the open month, and the vouchers set their mark. An operator's statement that
+// adds or takes away a company's row, or moves its date into another month, is undone unless
+// he holds the close right or the import's.
 std::string BusinessMonthGuardText() {
     return "create trigger " + std::string(BusinessMonthGuard) +
            " on FA_RQ for insert, update, delete as\n"
            "if user_name() like 'operator[_]%' and not exists (select 1 from GL_GnQx where "
-           "GnID = " + std::to_string(FixedAssetCloseRight) +
+           "GnID in (" + std::to_string(FixedAssetCloseRight) + ", " +
+           std::to_string(FixedAssetImportRight) + ")" +
            " and user_name() like '%[_]' + convert(varchar(12), UserID))\n"
            "and (exists (select 1 from inserted i where not exists (select 1 from deleted d "
            "where d.gsdm = i.gsdm and left(d.rq, 6) = left(i.rq, 6)))\n"
@@ -189,9 +191,10 @@ const std::vector<TGuardedObject>& GuardedObjects() {
         // The undo of the fixed-asset close: its period close right.
         {"FA_UNCLOSE", true, {FixedAssetCloseRight}, {}},
         // A pay run's month row is added by the close and by a new wage category (1500), taken
-        // away by the undo and by a category's deletion; its parameters and marks are set by
-        // the parameter window, the calculation and the vouchers.
-        {"GZ_Month", false, {1529, 1500}, {"klbz", "klsz", "yhdf", "ksbz", "ykl", "pzbz"}},
+        // away by the undo and by a category's deletion, brought in by the data import (1533);
+        // its parameters and marks are set by the parameter window, the calculation and the
+        // vouchers.
+        {"GZ_Month", false, {1529, 1500, 1533}, {"klbz", "klsz", "yhdf", "ksbz", "ykl", "pzbz"}},
     };
     return objects;
 }

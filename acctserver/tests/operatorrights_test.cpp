@@ -186,6 +186,11 @@ TEST_F(OperatorRightsTest, AnOperatorWithoutTheRightIsRefusedEachPrivilegedRouti
               std::vector<std::string>{"7"});
     EXPECT_EQ(Rows("zw0001", "select rq, zjpz from FA_RQ"), std::vector<std::string>{"20260120|1"});
     EXPECT_EQ(Rows("zw0001", "select klbz, ykl from GZ_Month"), std::vector<std::string>{"1|1"});
+    // The data import brings a company's business month in: its right moves the month too.
+    Sql("zw0001", "delete GL_GnQx where UserID = 2 and GnID = 1055 insert GL_GnQx values (2, 1057)");
+    auto importer = As(FAQueryProgId, Wang);
+    importer->AppServer().AS_DataRequest("ProviderSave", "update FA_RQ set rq = '20260301'");
+    EXPECT_EQ(Rows("zw0001", "select rq from FA_RQ"), std::vector<std::string>{"20260301"});
 }
 
 // No provider of either module hands out a password column, whoever asks and however the text
