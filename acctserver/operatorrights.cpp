@@ -91,7 +91,7 @@ std::string BusinessMonthGuardText() {
            "where i.gsdm = d.gsdm)))\n"
            "begin\n"
            "raiserror('The operator has no permission to move the business month: it is the "
-           "month-end close''s and its undo''s.', 16, 1)\n"
+           "month-end close''s, its undo''s and the data import''s.', 16, 1)\n"
            "rollback transaction\n"
            "end";
 }
