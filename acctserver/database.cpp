@@ -1,5 +1,7 @@
 #include "acctserver/database.h"
 
+#include <map>
+
 #include "acctserver/enginelogins.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/errors.h"
@@ -23,6 +25,47 @@ const bde::TDBError GeneralSqlError{bde::ErrGeneralSql, 0, 0, "General SQL error
 
 }  // namespace
 
+std::shared_ptr<TServerDatabase::TSharedSession> TServerDatabase::OpenShared() {
+    const std::string serverName(base::TrimBlanks(params_.Values("SERVER NAME")));
+    if (!bde::TSession::IsLocalServerName(serverName))
+        CannotConnect({bde::ErrCannotConnect, 0, 0,
+                       "Unable to connect: SQL Server '" + serverName +
+                           "' is unavailable or does not exist."});
+    if (bde::TSession::LocalDataFolder().empty())
+        CannotConnect({bde::ErrCannotConnect, 0, 0,
+                       "No data folder is set for the local server (TAVO_SQL_DATA)."});
+    const std::string database(base::TrimBlanks(params_.Values("DATABASE NAME")));
+    const std::string actAs = params_.Values("ACT AS");
+    // The sessions shared now, by the data folder and the parameters that made them.
+    static std::mutex sharedLock;
+    static std::map<std::string, std::weak_ptr<TSharedSession>> sharedSessions;
+    const std::string key = bde::TSession::LocalDataFolder().string() + '\n' + database + '\n' +
+                            params_.Values("USER NAME") + '\n' + params_.Values("PASSWORD") +
+                            '\n' + actAs;
+    std::unique_lock guard(sharedLock, std::defer_lock);
+    if (shared_) {
+        guard.lock();
+        if (auto open = sharedSessions[key].lock()) return open;
+    }
+    auto opened = std::make_shared<TSharedSession>();
+    try {
+        opened->session = actAs.empty() ? OpenEngineSession(params_.Values("USER NAME"),
+                                                            params_.Values("PASSWORD"), database)
+                                        : OpenEngineSessionFor(params_.Values("USER NAME"),
+                                                               params_.Values("PASSWORD"), actAs,
+                                                               database);
+    } catch (const sqlserver::SqlError& e) {
+        CannotConnect(ServerError(e.Error()));
+    } catch (const std::exception& e) {
+        CannotConnect({bde::ErrCannotConnect, 0, 0, e.what()});
+    }
+    if (shared_) {
+        std::erase_if(sharedSessions, [](const auto& entry) { return entry.second.expired(); });
+        sharedSessions[key] = opened;
+    }
+    return opened;
+}
+
 std::string TServerDatabase::Param(const std::string& name) const {
     return params_.Values(name);
 }
@@ -37,33 +80,13 @@ void TServerDatabase::ClearParams() {
 
 void TServerDatabase::Open() {
     if (Connected()) return;
-    const std::string serverName(base::TrimBlanks(params_.Values("SERVER NAME")));
-    if (!bde::TSession::IsLocalServerName(serverName))
-        CannotConnect({bde::ErrCannotConnect, 0, 0,
-                       "Unable to connect: SQL Server '" + serverName +
-                           "' is unavailable or does not exist."});
-    if (bde::TSession::LocalDataFolder().empty())
-        CannotConnect({bde::ErrCannotConnect, 0, 0,
-                       "No data folder is set for the local server (TAVO_SQL_DATA)."});
-    std::unique_ptr<sqlserver::Session> session;
-    try {
-        const std::string database(base::TrimBlanks(params_.Values("DATABASE NAME")));
-        const std::string actAs = params_.Values("ACT AS");
-        session = actAs.empty() ? OpenEngineSession(params_.Values("USER NAME"),
-                                                    params_.Values("PASSWORD"), database)
-                                : OpenEngineSessionFor(params_.Values("USER NAME"),
-                                                       params_.Values("PASSWORD"), actAs, database);
-    } catch (const sqlserver::SqlError& e) {
-        CannotConnect(ServerError(e.Error()));
-    } catch (const std::exception& e) {
-        CannotConnect({bde::ErrCannotConnect, 0, 0, e.what()});
-    }
+    std::shared_ptr<TSharedSession> session = OpenShared();
     std::lock_guard guard(cancelLock_);
     session_ = std::move(session);
 }
 
 void TServerDatabase::Close() {
-    std::unique_ptr<sqlserver::Session> ending;
+    std::shared_ptr<TSharedSession> ending;
     std::lock_guard guard(cancelLock_);
     ending = std::move(session_);
 }
@@ -71,6 +94,9 @@ void TServerDatabase::Close() {
 template <class Work>
 auto TServerDatabase::Run(Work work) -> decltype(work(std::declval<sqlserver::Session&>())) {
     Open();
+    const std::shared_ptr<TSharedSession> session = session_;
+    // An unshared session's lock is taken by none but its own batches.
+    std::lock_guard batches(session->lock);
     {
         std::lock_guard guard(cancelLock_);
         running_ = true;
@@ -79,7 +105,7 @@ auto TServerDatabase::Run(Work work) -> decltype(work(std::declval<sqlserver::Se
     decltype(work(std::declval<sqlserver::Session&>())) result;
     bool cancelled = false;
     try {
-        result = work(*session_);
+        result = work(*session->session);
     } catch (const sqlserver::SqlError& e) {
         std::lock_guard guard(cancelLock_);
         running_ = false;
@@ -128,7 +154,7 @@ void TServerDatabase::Cancel() {
     std::lock_guard guard(cancelLock_);
     if (!running_ || !session_) return;
     cancelled_ = true;
-    session_->Cancel();
+    session_->session->Cancel();
 }
 
 bool TServerDatabase::InTransaction() {

@@ -28,6 +28,12 @@ public:
     void SetParam(const std::string& name, const std::string& value);
     void ClearParams();
 
+    // A shared database takes its session from the instances of the process that connect
+    // with the same parameters (the same login acting as the same user in the same database),
+    // and its batches run one at a time: what one does in the session (a transaction, a #
+    // table) the others see. The session ends with the last of them. Set before Open.
+    void SetShared(bool shared) { shared_ = shared; }
+
     bool Connected() const { return session_ != nullptr; }
     // Raises bde::EDBEngineError when the database cannot be reached.
     void Open();
@@ -53,11 +59,19 @@ private:
     auto Run(Work work) -> decltype(work(std::declval<sqlserver::Session&>()));
     [[noreturn]] static void FailWith(const sqlserver::BatchResult& result);
 
+    // A session and the lock its batches take, shared by the databases that opened it.
+    struct TSharedSession {
+        std::mutex lock;
+        std::unique_ptr<sqlserver::Session> session;
+    };
+    std::shared_ptr<TSharedSession> OpenShared();
+
     std::string alias_;
     base::TStringList params_;
+    bool shared_ = false;
     // Cancel reads the session and the marks while the instance's thread runs a batch.
     std::mutex cancelLock_;
-    std::unique_ptr<sqlserver::Session> session_;
+    std::shared_ptr<TSharedSession> session_;
     bool running_ = false;
     bool cancelled_ = false;
 };

@@ -20,6 +20,20 @@ std::string TextArg(const std::vector<data::Variant>& args, std::size_t index) {
     return index < args.size() ? args[index].AsString() : std::string();
 }
 
+// A password argument's copy for the method's work, zeroed when the method ends.
+class TSecretArg {
+public:
+    TSecretArg(const std::vector<data::Variant>& args, std::size_t index)
+        : text_(TextArg(args, index)) {}
+    ~TSecretArg() { base::WipeText(text_); }
+    TSecretArg(const TSecretArg&) = delete;
+    TSecretArg& operator=(const TSecretArg&) = delete;
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
 int ColumnIndex(const sqlserver::ResultSet& rows, const std::string& name) {
     for (std::size_t i = 0; i < rows.columns.size(); ++i)
         if (base::SameText(rows.columns[i].name, name)) return static_cast<int>(i);
@@ -380,9 +394,13 @@ void TAcctServerModule::RegisterLoginMethods() {
     RegisterMethod(
         "CheckOperator",
         [this](std::vector<data::Variant>& args) {
-            return data::Variant(CheckOperator(TextArg(args, 0), TextArg(args, 1)));
+            const TSecretArg password(args, 1);
+            return data::Variant(CheckOperator(TextArg(args, 0), password.Text()));
         },
         true);
+    // The login requests' passwords go from the server's buffers once they are checked.
+    MarkSecretArguments("NewLogin");
+    MarkSecretArguments("CheckOperator");
     RegisterMethod(
         "OperatorLockMinutes",
         [this](std::vector<data::Variant>& args) {
@@ -390,9 +408,11 @@ void TAcctServerModule::RegisterLoginMethods() {
         },
         true);
     RegisterMethod("ChangeOperatorPassword", [this](std::vector<data::Variant>& args) {
+        const TSecretArg oldPassword(args, 1), newPassword(args, 2);
         return data::Variant(
-            ChangeOperatorPassword(TextArg(args, 0), TextArg(args, 1), TextArg(args, 2)));
+            ChangeOperatorPassword(TextArg(args, 0), oldPassword.Text(), newPassword.Text()));
     });
+    MarkSecretArguments("ChangeOperatorPassword");
     RegisterMethod("OpenMailSlot", [this](std::vector<data::Variant>& args) {
         const int port = args.size() > 1 ? args[1].AsInteger() : 0;
         if (port < 0 || port > 65535) return data::Variant(false);

@@ -73,8 +73,32 @@ std::string SetStamp(TServerDatabase& database) {
            "\n" + (procedures.empty() ? "" : procedures[0]);
 }
 
+// The fixed-asset business month (FA_RQ) moves to another month by the close and its undo
+// alone, and the data import brings a company's rows in; card work brings the stored date
+// forward within the open month, and the vouchers set their mark. An operator's statement that
+// adds or takes away a company's row, or moves its date into another month, is undone unless
+// he holds the close right or the import's.
+std::string BusinessMonthGuardText() {
+    return "create trigger " + std::string(BusinessMonthGuard) +
+           " on FA_RQ for insert, update, delete as\n"
+           "if user_name() like 'operator[_]%' and not exists (select 1 from GL_GnQx where "
+           "GnID in (" + std::to_string(FixedAssetCloseRight) + ", " +
+           std::to_string(FixedAssetImportRight) + ")" +
+           " and user_name() like '%[_]' + convert(varchar(12), UserID))\n"
+           "and (exists (select 1 from inserted i where not exists (select 1 from deleted d "
+           "where d.gsdm = i.gsdm and left(d.rq, 6) = left(i.rq, 6)))\n"
+           "or exists (select 1 from deleted d where not exists (select 1 from inserted i "
+           "where i.gsdm = d.gsdm)))\n"
+           "begin\n"
+           "raiserror('The operator has no permission to move the business month: it is the "
+           "month-end close''s, its undo''s and the data import''s.', 16, 1)\n"
+           "rollback transaction\n"
+           "end";
+}
+
 // What every operator's user of the set shares: the password column is read by none of them,
-// and every procedure is theirs to run (those of guarded functions are denied user by user).
+// and every procedure is theirs to run (those of guarded functions are denied user by user);
+// the business month is guarded row by row.
 void KeepSetInStep(TServerDatabase& database) {
     const std::string stamp = SetStamp(database);
     {
@@ -89,6 +113,9 @@ void KeepSetInStep(TServerDatabase& database) {
          Column(database, "select name from sysobjects where type = 'P' order by name"))
         batch += "grant execute on " + procedure + " to public\n";
     if (!batch.empty()) database.Execute(batch);
+    if (Any(database, "select 1 where object_id('FA_RQ') is not null and object_id('GL_GnQx') is "
+                      "not null and object_id(" + Quoted(BusinessMonthGuard) + ") is null"))
+        database.Execute(BusinessMonthGuardText());
     std::lock_guard guard(givenLock);
     givenToSet.insert(stamp);
 }
@@ -162,7 +189,12 @@ const std::vector<TGuardedObject>& GuardedObjects() {
         {"GL_Pznr", false, vouchers, {}},
         {"GL_Pzflmx", false, vouchers, {}},
         // The undo of the fixed-asset close: its period close right.
-        {"FA_UNCLOSE", true, {1055}, {}},
+        {"FA_UNCLOSE", true, {FixedAssetCloseRight}, {}},
+        // A pay run's month row is added by the close and by a new wage category (1500), taken
+        // away by the undo and by a category's deletion, brought in by the data import (1533);
+        // its parameters and marks are set by the parameter window, the calculation and the
+        // vouchers.
+        {"GZ_Month", false, {1529, 1500, 1533}, {"klbz", "klsz", "yhdf", "ksbz", "ykl", "pzbz"}},
     };
     return objects;
 }

@@ -19,7 +19,10 @@ namespace acctserver {
 //   of a password is the server's CheckOperator);
 // - the objects below, which he writes or runs only while he holds one of their function rights
 //   (GL_GnQx); without one, a denial outweighs the roles. A table's denial covers INSERT and
-//   DELETE and an UPDATE of any column but those left open.
+//   DELETE and an UPDATE of any column but those left open;
+// - the fixed-asset business month, which moves to another month only by a statement of an
+//   operator holding the close right or the import's (a trigger of the set,
+//   BusinessMonthGuard).
 //
 // The grants follow the rights each time the operator logs in, and whenever a statement of an
 // operator who manages operators has run (the operator window changes rights that way).
@@ -33,6 +36,13 @@ const std::vector<TGuardedObject>& GuardedObjects();
 
 // The function rights of managing operators and their rights, in the ledger and either client.
 const std::vector<int>& OperatorManagerRights();
+// The fixed-asset month-end close and its undo.
+inline constexpr int FixedAssetCloseRight = 1055;
+// The fixed-asset data import, which brings a company's business month in with its data.
+inline constexpr int FixedAssetImportRight = 1057;
+// The trigger that keeps the fixed-asset business month (FA_RQ) in another month than the open
+// one to the operators holding FixedAssetCloseRight or FixedAssetImportRight.
+inline constexpr const char* BusinessMonthGuard = "TG_FA_RQ_Month";
 // The function right of defining wage items (the payroll module's AddWageItem, ChangeWageItem).
 inline constexpr int WageItemsRight = 1514;
 

@@ -4,6 +4,9 @@ namespace acctserver {
 
 TServerWldw::TServerWldw() : TAcctServerModule(DatabaseAlias) {
     SetEmptyLoginDatabase("TavoSys");
+    // The instances share their session, one batch at a time: those of one operator in one
+    // set, since each operator's statements run as his own database user.
+    Database().SetShared(true);
     RegisterLoginMethods();
     struct Designed {
         const char* name;

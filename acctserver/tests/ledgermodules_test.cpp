@@ -11,6 +11,7 @@
 #include "acctserver/sqlserverpub.h"
 #include "acctserver/sqltext.h"
 #include "acctserver/zbserver.h"
+#include "platform/base/passwordhash.h"
 #include "platform/base/strutils.h"
 #include "platform/bde/session.h"
 #include "platform/multitier/socketconnection.h"
@@ -100,6 +101,11 @@ protected:
     std::unique_ptr<multitier::TSocketConnection> Client(
         const char* progId, const char* password = testsupport::TempAccountSet::AdminPassword,
         bool expectLogin = true) {
+        return ClientAs(progId, Admin, password, expectLogin);
+    }
+    std::unique_ptr<multitier::TSocketConnection> ClientAs(const char* progId, const char* name,
+                                                           const char* password,
+                                                           bool expectLogin = true) {
         auto connection = std::make_unique<multitier::TSocketConnection>();
         connection->SetAddress("127.0.0.1");
         connection->SetPort(listener_->Port());
@@ -107,7 +113,7 @@ protected:
         connection->Open();
         auto& server = connection->AppServer();
         EXPECT_TRUE(server.CallMethod("NewLogin", {"", "zw0001", "", ""}).AsBoolean());
-        EXPECT_EQ(server.CallMethod("CheckOperator", {Admin, password}).AsBoolean(), expectLogin);
+        EXPECT_EQ(server.CallMethod("CheckOperator", {name, password}).AsBoolean(), expectLogin);
         return connection;
     }
 
@@ -592,6 +598,116 @@ TEST_F(LedgerModulesTest, EveryProviderOfTheCashierFiscalAndUnitModulesAnswersOn
         auto stranger = Client(module.progId, "wrong", false);
         ExpectEveryProviderAnswers(client->AppServer(), stranger->AppServer(), module.cases);
     }
+}
+
+// Through each module the clerk, who holds no function right, is refused every write his
+// rights do not cover (the vouchers, the operators and their rights) and every password, by
+// its statements, its selects and its voucher batch; the administrator, who holds the rights,
+// writes through the same providers.
+TEST_F(LedgerModulesTest, EachModuleRefusesAnOperatorWhatHisRightsDoNotCover) {
+    constexpr const char* Clerk = "出纳";
+    Run("insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) values "
+        "(9, '" + std::string(Clerk) + "', '', " +
+        bde::QuotedStr(base::HashOperatorPassword("clerk-pass")) + ", '1', 0, '0', ' ')");
+    struct ModuleCase {
+        const char* progId;
+        const char* select;     // a select pass-through
+        const char* statement;  // a statement pass-through, or nullptr
+        const char* batch;      // a voucher batch, or nullptr
+        const char* commit;     // what the client sends to end its writes there, or ""
+    };
+    const ModuleCase modules[] = {
+        {SqlServerPubProgId, "DataSetProviderData", "DataSetProviderExec", "DataSetProviderSavePZ", ""},
+        {RMCMDataProgId, "DataSetProviderPubStatic", "DataSetProviderPubDynamic",
+         "DataSetProviderSavePZ", ""},
+        {ServerZJProgId, "ProviderPub", "ProviderDynamic", "ProviderSavePZ", ""},
+        {ZBServerProgId, "DataSetProviderPubStatic", "DataSetProviderSaveFume", nullptr,
+         "commit transaction"},
+        {ServerWldwProgId, "DataSetProviderZW", nullptr, nullptr, ""},
+    };
+    const char* writes[] = {
+        "delete from GL_Pznr where pzh = '0001'",
+        "update GL_Pzml set pzje = 0 where pzh = '0002'",
+        "insert into GL_GnQx (UserID, GnID) values (9, 119)",
+        "update GL_Czy set password = 'planted' where ID = 1",
+    };
+    const char* reads[] = {"select password from GL_Czy",
+                           "select name from GL_Czy where password like '%'"};
+    const std::vector<std::string> vouchers = Rows(Vouchers), lines = Rows(Lines);
+    const std::vector<std::string> operators = Rows("select ID, password from GL_Czy order by ID");
+    auto refused = [](const std::function<void()>& request) {
+        try {
+            request();
+            return false;
+        } catch (const base::Exception&) {
+            return true;
+        }
+    };
+    for (const ModuleCase& m : modules) {
+        SCOPED_TRACE(m.progId);
+        auto clerk = ClientAs(m.progId, Clerk, "clerk-pass");
+        auto& server = clerk->AppServer();
+        for (const char* text : writes) {
+            // A module without a statement provider is tried through its select.
+            const char* provider = m.statement ? m.statement : m.select;
+            EXPECT_TRUE(refused([&] { server.AS_DataRequest(provider, text); })) << text;
+            if (m.batch) {
+                server.AS_DataRequest(m.batch, "ClearSQL");
+                server.AS_DataRequest(m.batch, text);
+                refused([&] { server.AS_DataRequest(m.batch, "ExecSQL"); });
+            }
+        }
+        for (const char* text : reads)
+            EXPECT_TRUE(refused([&] { server.AS_DataRequest(m.select, text); })) << text;
+        // What every operator reads stays open to him.
+        EXPECT_EQ(AnswerRows(server.AS_DataRequest(m.select, "select count(*) from GL_Pzml")),
+                  std::vector<std::string>{"3"});
+        if (*m.commit) refused([&] { server.AS_DataRequest(m.statement, m.commit); });
+    }
+    EXPECT_EQ(Rows(Vouchers), vouchers);
+    EXPECT_EQ(Rows(Lines), lines);
+    EXPECT_EQ(Rows("select ID, password from GL_Czy order by ID"), operators);
+    EXPECT_TRUE(Rows("select GnID from GL_GnQx where UserID = 9").empty());
+    for (const ModuleCase& m : modules) {
+        if (!m.statement) continue;
+        SCOPED_TRACE(m.progId);
+        auto admin = Client(m.progId);
+        auto& server = admin->AppServer();
+        const std::string mark = "by " + std::to_string(&m - modules);
+        EXPECT_FALSE(refused([&] {
+            server.AS_DataRequest(m.statement,
+                                  "update GL_Pzml set sr = '" + mark + "' where pzh = '0003'");
+            if (*m.commit) server.AS_DataRequest(m.statement, m.commit);
+        }));
+        EXPECT_EQ(Rows("select sr from GL_Pzml where pzh = '0003'"), std::vector<std::string>{mark});
+    }
+}
+
+// The unit module's instances share their session: what one connection of the operator leaves
+// in it (a # table, a transaction) the other sees, as the instances of the module do; another
+// operator's connection has a session of its own, and so has another module's.
+TEST_F(LedgerModulesTest, TheUnitModulesConnectionsOfAnOperatorShareOneSession) {
+    Run("insert into GL_Czy (ID, name, grpScript, password, type, groupID, syzt, KzQx) values "
+        "(9, '往来', '', " + bde::QuotedStr(base::HashOperatorPassword("unit-pass")) +
+        ", '1', 0, '0', ' ')");
+    auto first = Client(ServerWldwProgId);
+    auto second = Client(ServerWldwProgId);
+    auto other = ClientAs(ServerWldwProgId, "往来", "unit-pass");
+    auto ledger = Client(SqlServerPubProgId);
+    first->AppServer().AS_DataRequest("DataSetProviderZW",
+                                      "create table #units (dm char(4) null) "
+                                      "insert #units values ('0001') select * from #units");
+    EXPECT_EQ(AnswerRows(second->AppServer().AS_DataRequest("DataSetProviderZW",
+                                                            "select dm from #units")),
+              std::vector<std::string>{"0001"});
+    EXPECT_ANY_THROW(other->AppServer().AS_DataRequest("DataSetProviderZW", "select dm from #units"));
+    EXPECT_ANY_THROW(
+        ledger->AppServer().AS_DataRequest("DataSetProviderData", "select dm from #units"));
+    // The session lasts while one of its connections does.
+    first.reset();
+    EXPECT_EQ(AnswerRows(second->AppServer().AS_DataRequest("DataSetProviderZW",
+                                                            "select count(*) from #units")),
+              std::vector<std::string>{"1"});
 }
 
 TEST_F(LedgerModulesTest, TheCashierCommitsItsStatementOnlyWhenItSucceedsAndAnswersTheFailure) {

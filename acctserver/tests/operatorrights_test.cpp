@@ -11,10 +11,11 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// The fixture's sets with the rights tables, the voucher tables and the undo of the close, as an
-// account set has them. In zw0001 Zhang is a clerk who holds no function right and Wang holds
-// the rights of managing operators (1059), making vouchers (1040), the close (1055) and the wage
-// items (1514). Clients reach the server over its socket.
+// The fixture's sets with the rights tables, the voucher tables, the business month of the fixed
+// assets and the pay runs' months, and the undo of the close, as an account set has them. In
+// zw0001 Zhang is a clerk who holds no function right and Wang holds the rights of managing
+// operators (1059), making vouchers (1040), the fixed-asset close (1055), the payroll close
+// (1529) and the wage items (1514). Clients reach the server over its socket.
 class OperatorRightsTest : public LoopbackFixture {
 protected:
     void SetUp() override {
@@ -32,7 +33,15 @@ protected:
                 "insert GL_Pzml values ('202601', 1, 'depreciation')\n"
                 "insert GL_Pznr values ('202601', 1, 100)\n"
                 "insert GL_GnQx values (2, 1059) insert GL_GnQx values (2, 1040)\n"
-                "insert GL_GnQx values (2, 1055) insert GL_GnQx values (2, 1514)");
+                "insert GL_GnQx values (2, 1055) insert GL_GnQx values (2, 1514)\n"
+                "insert GL_GnQx values (2, 1529)\n"
+                "create table FA_RQ (gsdm char(1) not null, rq char(8) not null, zjpz char(1) "
+                "null, primary key (gsdm, rq))\n"
+                "insert FA_RQ values (' ', '20260115', '0')\n"
+                "create table GZ_Month (gsdm char(1) not null, lbdm char(2) not null, jzdate "
+                "char(8) null, jzcs int not null, klbz char(1) null, klsz char(1) null, yhdf "
+                "char(1) null, ksbz char(1) null, ykl char(1) null, pzbz char(1) null)\n"
+                "insert GZ_Month values (' ', '01', '20260101', 1, '0', 'J', '0', '0', '0', '0')");
             Sql(set,
                 "create procedure FA_UNCLOSE @gsdm char(1), @sYM char(6) as "
                 "select count(*) as n from FA_LB");
@@ -104,6 +113,21 @@ TEST_F(OperatorRightsTest, AnOperatorWithoutTheRightIsRefusedEachPrivilegedRouti
          "exec FA_UNCLOSE ' ', '202601'"},
         {"a wage item defined", RMGZServer5ProgId, "AddWageItem", ""},
         {"a rights table dropped", FAQueryProgId, "provider:ProviderSave", "drop table GL_PzQx"},
+        // The cases of a month come in pairs: the operator with the right closes, then undoes.
+        {"the fixed-asset month closed", FAQueryProgId, "provider:ProviderSave",
+         "update FA_RQ set rq = '20260201', zjpz = '0' where gsdm = ' '"},
+        {"the fixed-asset close undone", FAQueryProgId, "provider:ProviderSave",
+         "update FA_RQ set rq = '20260115' where gsdm = ' '"},
+        {"a company's business month added", RMGZServer5ProgId, "provider:ProviderDynamicPUB",
+         "insert FA_RQ values ('1', '20260101', '0')"},
+        {"a company's business month taken away", FAQueryProgId, "provider:ProviderSaveZJjs",
+         "delete FA_RQ where gsdm = '1'"},
+        {"the pay run closed", RMGZServer5ProgId, "provider:ProviderDynamicGart",
+         "insert GZ_Month (gsdm, lbdm, jzdate, jzcs) values (' ', '01', '20260131', 2)"},
+        {"the pay run's close undone", RMGZServer5ProgId, "provider:ProviderDynamicFume",
+         "delete GZ_Month where jzcs = 2"},
+        {"the pay run's close date moved", RMGZServer5ProgId, "provider:DataSetProviderSave",
+         "update GZ_Month set jzdate = '20251231'"},
     };
     const std::vector<std::string> before = Rows("zw0001", "select ID, name, password, groupID "
                                                            "from GL_CZY order by ID");
@@ -143,16 +167,30 @@ TEST_F(OperatorRightsTest, AnOperatorWithoutTheRightIsRefusedEachPrivilegedRouti
     EXPECT_EQ(Rows("zw0001", "select ID, name, password, groupID from GL_CZY order by ID"),
               before);
     EXPECT_EQ(Rows("zw0001", "select count(*) from GL_GnQx where UserID <> 9"),
-              std::vector<std::string>{"4"});
+              std::vector<std::string>{"5"});
     EXPECT_EQ(Rows("zw0001", "select count(*) from GL_Pzml"), std::vector<std::string>{"1"});
-    // What every operator does stays open to the clerk: his own in-use mark and the books.
+    EXPECT_EQ(Rows("zw0001", "select gsdm, rq from FA_RQ"), std::vector<std::string>{"|20260115"});
+    EXPECT_EQ(Rows("zw0001", "select jzcs, jzdate from GZ_Month"),
+              std::vector<std::string>{"1|20251231"});
+    // What every operator does stays open to the clerk: his own in-use mark, the books, the
+    // stored date brought forward within the open month with the voucher mark, and a pay run's
+    // parameters.
     auto clerk = As(FAQueryProgId, Zhang);
     clerk->AppServer().AS_DataRequest("ProviderSave", "update GL_CZY set syzt = '1' where ID = 1 "
-                                                      "update FA_LB set je = 7 where lbdm = '02'");
+                                                      "update FA_LB set je = 7 where lbdm = '02' "
+                                                      "update FA_RQ set rq = '20260120', zjpz = '1' "
+                                                      "update GZ_Month set klbz = '1', ykl = '1'");
     EXPECT_EQ(Rows("zw0001", "select syzt from GL_CZY where ID = 1"),
               std::vector<std::string>{"1"});
     EXPECT_EQ(Rows("zw0001", "select je from FA_LB where lbdm = '02'"),
               std::vector<std::string>{"7"});
+    EXPECT_EQ(Rows("zw0001", "select rq, zjpz from FA_RQ"), std::vector<std::string>{"20260120|1"});
+    EXPECT_EQ(Rows("zw0001", "select klbz, ykl from GZ_Month"), std::vector<std::string>{"1|1"});
+    // The data import brings a company's business month in: its right moves the month too.
+    Sql("zw0001", "delete GL_GnQx where UserID = 2 and GnID = 1055 insert GL_GnQx values (2, 1057)");
+    auto importer = As(FAQueryProgId, Wang);
+    importer->AppServer().AS_DataRequest("ProviderSave", "update FA_RQ set rq = '20260301'");
+    EXPECT_EQ(Rows("zw0001", "select rq from FA_RQ"), std::vector<std::string>{"20260301"});
 }
 
 // No provider of either module hands out a password column, whoever asks and however the text

@@ -100,12 +100,13 @@ std::vector<std::pair<std::string, std::string>> TCardSave::Assignments(
     return set;
 }
 
-void TCardSave::InsertEquipment(const std::string& gddm,
-                                const std::vector<TEquipmentRow>& equipment) const {
+std::vector<std::string> TCardSave::EquipmentInserts(
+    const std::string& gddm, const std::vector<TEquipmentRow>& equipment) const {
     // The place, the person responsible and the remark are columns of later account sets
     // only; they are written where the table has them.
     const TCardColumns columns(c_, "FA_FSSB");
     const bool more = columns.Has("cfbm") && columns.Has("fzr") && columns.Has("bz");
+    std::vector<std::string> inserts;
     for (const TEquipmentRow& e : equipment) {
         if (base::Trim(e.sbmc).empty()) continue;
         std::string names = "gsdm, gddm, sbbh, sbh, sbmc, ggxh, dw, sl, zz, syrq";
@@ -118,8 +119,9 @@ void TCardSave::InsertEquipment(const std::string& gddm,
             names += ", cfbm, fzr, bz";
             data += ", " + QuotedStr(e.cfbm) + ", " + QuotedStr(e.fzr) + ", " + QuotedStr(e.bz);
         }
-        c_.db.Execute("insert into FA_FSSB (" + names + ") values (" + data + ")");
+        inserts.push_back("insert into FA_FSSB (" + names + ") values (" + data + ")");
     }
+    return inserts;
 }
 
 int TCardSave::InsertCard(const std::vector<TCardValue>& values,
@@ -137,7 +139,7 @@ TInsertOutcome TCardSave::TryInsertCard(const std::vector<TCardValue>& values,
         auto set = Assignments(values, InsertFixed, false, true);
         const bool method =
             std::any_of(set.begin(), set.end(), [](const auto& a) { return a.first == "[zjff]"; });
-        TTransaction transaction(c_.db);
+        // A number another station takes meanwhile fails the insert on the card table's key.
         const int number = TCardLookups(c_).MaxCardNumber() + 1;
         std::string names = "gsdm, bzpz, yzx, ysh, kpbh";
         std::string data = QuotedStr(c_.session.GszCompanyCode) +
@@ -151,9 +153,11 @@ TInsertOutcome TCardSave::TryInsertCard(const std::vector<TCardValue>& values,
             names += ", " + column;
             data += ", " + value;
         }
-        c_.db.Execute("insert into FA_KP (" + names + ") values (" + data + ")");
-        InsertEquipment(std::string(base::Trim(ContentOf(values, "固定资产代码"))), equipment);
-        transaction.Commit();
+        std::vector<std::string> writes{"insert into FA_KP (" + names + ") values (" + data + ")"};
+        for (std::string& insert :
+             EquipmentInserts(std::string(base::Trim(ContentOf(values, "固定资产代码"))), equipment))
+            writes.push_back(std::move(insert));
+        ExecuteInOneRequest(c_.db, writes);
         kpbh = number;
         return TInsertOutcome::Stored;
     } catch (const base::EConvertError& e) {
@@ -178,18 +182,19 @@ bool TCardSave::UpdateCard(const TCardUpdate& u, const std::vector<TCardValue>& 
             const std::string typed(base::Trim(ContentOf(values, "固定资产代码")));
             if (!typed.empty()) gddm = typed;
         }
-        TTransaction transaction(c_.db);
+        std::vector<std::string> writes;
         if (!set.empty()) {
             std::string assignments;
             for (const auto& [column, value] : set)
                 assignments += (assignments.empty() ? "" : ", ") + column + "=" + value;
-            c_.db.Execute("update FA_KP set " + assignments + card);
+            writes.push_back("update FA_KP set " + assignments + card);
         }
         if (equipment) {
-            c_.db.Execute("delete from FA_FSSB" + card);
-            InsertEquipment(gddm, *equipment);
+            writes.push_back("delete from FA_FSSB" + card);
+            for (std::string& insert : EquipmentInserts(gddm, *equipment))
+                writes.push_back(std::move(insert));
         }
-        transaction.Commit();
+        ExecuteInOneRequest(c_.db, writes);
         return true;
     } catch (const base::EConvertError& e) {
         return Refuse(e.what());

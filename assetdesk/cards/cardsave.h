@@ -48,6 +48,8 @@ public:
     TCardSave(TCardContext context, std::vector<TCardItemRow> items, bool voucherDue = false)
         : c_(std::move(context)), items_(std::move(items)), voucherDue_(voucherDue) {}
 
+    // Each save's writes go to the server as one request that runs them in one transaction
+    // (ExecuteInOneRequest): no write lock is held between two requests of a station.
     // The new card under the next card number, then its named equipment rows, together.
     // The card number stored, or 0 with the reason shown and nothing stored.
     int InsertCard(const std::vector<TCardValue>& values,
@@ -68,8 +70,9 @@ private:
     std::vector<std::pair<std::string, std::string>> Assignments(
         const std::vector<TCardValue>& values, const std::vector<std::string>& skipped,
         bool blankForEmptyText, bool insert) const;
-    void InsertEquipment(const std::string& gddm,
-                         const std::vector<TEquipmentRow>& equipment) const;
+    // The inserts of the named equipment rows under the card's code.
+    std::vector<std::string> EquipmentInserts(const std::string& gddm,
+                                              const std::vector<TEquipmentRow>& equipment) const;
     bool Refuse(const std::string& text) const;
 
     TCardContext c_;

@@ -1,5 +1,7 @@
 #include "platform/base/strutils.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -89,6 +91,12 @@ std::string_view Trim(std::string_view text) {
 }
 
 std::string Trimmed(std::string_view text) { return std::string(Trim(text)); }
+
+void WipeText(std::string& text) {
+    // The whole capacity: a text that shrank keeps its older bytes behind its end.
+    text.resize(text.capacity());
+    explicit_bzero(text.data(), text.size());
+}
 
 std::string_view TrimBlanks(std::string_view text) {
     return TrimWhere(text, [](unsigned char c) { return c == ' ' || c == '\t'; });

@@ -13,6 +13,10 @@ namespace base {
 std::string_view Trim(std::string_view text);
 // The same as a string of its own.
 std::string Trimmed(std::string_view text);
+// Zeroes a text's bytes where they stand (the compiler keeps the writes), those behind its end
+// up to its capacity too, so that the text is then as many zero bytes: a password received
+// leaves no copy in the buffer that held it.
+void WipeText(std::string& text);
 // Without the blanks and tabs at both ends; other control characters stay. The result is a
 // view into `text`.
 std::string_view TrimBlanks(std::string_view text);

@@ -209,6 +209,11 @@ base::TDateTime Variant::AsDateTime() const {
     CannotConvert(VarType::DateTime);
 }
 
+void Variant::Wipe() {
+    base::WipeText(text_);
+    *this = Variant();
+}
+
 const std::string& Variant::AsBytes() const {
     static const std::string empty;
     if (type_ == VarType::String || type_ == VarType::Blob) return text_;

@@ -59,6 +59,9 @@ public:
     // The bytes of a blob or a text; "" for Null.
     const std::string& AsBytes() const;
 
+    // A text's or blob's bytes zeroed where they stand; the value becomes Null.
+    void Wipe();
+
     // Same type and same value; Null equals Null.
     friend bool operator==(const Variant& a, const Variant& b);
 

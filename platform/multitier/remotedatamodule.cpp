@@ -55,6 +55,15 @@ void TRemoteDataModule::RegisterMethod(const std::string& name, TRemoteMethod me
     methods_[name] = MethodEntry{std::move(method), allowedBeforeLogin};
 }
 
+void TRemoteDataModule::MarkSecretArguments(const std::string& name) {
+    methods_.at(name).CarriesSecrets = true;
+}
+
+bool TRemoteDataModule::MethodCarriesSecrets(const std::string& name) const {
+    auto it = methods_.find(name);
+    return it != methods_.end() && it->second.CarriesSecrets;
+}
+
 void TRemoteDataModule::CheckLogin(bool allowed, const char* request, const std::string& name) {
     if (!loginRequired_ || loggedIn_ || allowed) return;
     if (OnLog) OnLog(std::string("refused before login: ") + request + " " + LoggedName(name));

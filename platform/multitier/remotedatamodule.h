@@ -98,6 +98,10 @@ public:
     // Calls a method of the module's interface; raises EProviderError for an unknown name.
     data::Variant CallMethod(const std::string& name, std::vector<data::Variant>& args);
 
+    // Whether a method's arguments carry a secret (a password): the socket server wipes the
+    // request's bytes and its arguments once the method has run (DispatchRequest).
+    bool MethodCarriesSecrets(const std::string& name) const;
+
     bool LoginRequired() const { return loginRequired_; }
     bool LoggedIn() const { return loggedIn_; }
     void SetLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
@@ -126,12 +130,15 @@ protected:
     void RegisterProvider(const std::string& name, TCustomProvider& provider);
     void RegisterMethod(const std::string& name, TRemoteMethod method,
                         bool allowedBeforeLogin = false);
+    // Marks a registered method whose arguments carry a secret.
+    void MarkSecretArguments(const std::string& name);
     void RequireLogin() { loginRequired_ = true; }
 
 private:
     struct MethodEntry {
         TRemoteMethod Method;
         bool AllowedBeforeLogin = false;
+        bool CarriesSecrets = false;
     };
     TCustomProvider& Provider(const std::string& name, const char* request);
     void CheckLogin(bool allowed, const char* request, const std::string& name);

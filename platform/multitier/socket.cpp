@@ -314,6 +314,8 @@ std::size_t TSocket::ReadSome(char* buffer, std::size_t n, Deadline deadline) {
         if (receivedStart_ < receivedEnd_) {
             const std::size_t part = std::min(n, receivedEnd_ - receivedStart_);
             std::memcpy(buffer, received_.get() + receivedStart_, part);
+            // What has been handed on is no longer kept: a password read leaves no copy here.
+            explicit_bzero(received_.get() + receivedStart_, part);
             receivedStart_ += part;
             return part;
         }
@@ -346,6 +348,11 @@ bool TSocket::ReadExact(char* buffer, std::size_t n, Deadline deadline) {
         done += static_cast<std::size_t>(got);
     }
     return true;
+}
+
+bool TSocket::Keeps(std::string_view text) const {
+    if (!received_ || text.empty()) return false;
+    return std::string_view(received_.get(), ReceiveBufferSize).find(text) != std::string_view::npos;
 }
 
 void TSocket::Shutdown() {

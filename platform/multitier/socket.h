@@ -89,6 +89,9 @@ public:
     // Reads exactly n bytes; false when the peer closed before the first byte; raises when it
     // closed in the middle, and ESocketTimeout when the bytes have not all come by deadline.
     bool ReadExact(char* buffer, std::size_t n, Deadline deadline = NoDeadline);
+    // Whether the bytes the socket has received and not yet handed on, or handed on and still
+    // keeps, hold the text anywhere (the receive buffer keeps none it has handed on).
+    bool Keeps(std::string_view text) const;
     // Wakes any thread blocked on the socket; it then sees the connection as closed.
     void Shutdown();
     void Close();

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <typeinfo>
 
+#include "platform/base/strutils.h"
 #include "platform/data/clientdataset.h"
 
 namespace multitier {
@@ -64,12 +65,37 @@ std::string SecondsText(std::chrono::milliseconds time) {
     return text;
 }
 
-// Runs one request on the instance; the payload of its result.
-std::string Dispatch(TRemoteDataModule& module, const Message& message) {
+// The bytes and arguments of a call whose arguments carry a secret, wiped when it ends,
+// however it ends.
+class TWipedCall {
+public:
+    TWipedCall(bool secret, Message& message, std::vector<data::Variant>& args,
+               std::vector<data::Variant>& sent)
+        : secret_(secret), message_(message), args_(args), sent_(sent) {}
+    ~TWipedCall() {
+        if (!secret_) return;
+        base::WipeText(message_.Payload);
+        for (auto* values : {&args_, &sent_})
+            for (data::Variant& value : *values) value.Wipe();
+    }
+    TWipedCall(const TWipedCall&) = delete;
+    TWipedCall& operator=(const TWipedCall&) = delete;
+
+private:
+    bool secret_;
+    Message& message_;
+    std::vector<data::Variant>& args_;
+    std::vector<data::Variant>& sent_;
+};
+
+}  // namespace
+
+std::string DispatchRequest(TRemoteDataModule& module, Message& message) {
     switch (message.Kind) {
         case MessageKind::Call: {
             auto req = DecodePayload<CallRequest>(message.Payload);
-            const std::vector<data::Variant> sent = req.Args;
+            std::vector<data::Variant> sent = req.Args;
+            const TWipedCall wiped(module.MethodCarriesSecrets(req.Name), message, req.Args, sent);
             CallResult res;
             res.Result = module.CallMethod(req.Name, req.Args);
             res.ArgCount = static_cast<std::uint32_t>(sent.size());
@@ -131,8 +157,6 @@ std::string Dispatch(TRemoteDataModule& module, const Message& message) {
                                  std::to_string(static_cast<int>(message.Kind)));
     }
 }
-
-}  // namespace
 
 // Marks the connection's request as under way for the watch, and as ended when it goes out
 // of scope, however the request ends.
@@ -568,7 +592,7 @@ void TSocketServer::Serve(std::list<Connection>::iterator it) {
                 } else {
                     TRunning running(connection, *instance, requestTimeLimit_);
                     try {
-                        reply.Payload = Dispatch(*instance, *message);
+                        reply.Payload = DispatchRequest(*instance, *message);
                     } catch (...) {
                         cancelled = running.End();
                         throw;

@@ -50,6 +50,11 @@ class ERequestTimeout : public base::EDatabaseError {
 // With a TLS context every connection is encrypted from its first byte; the handshake is part
 // of the time the open message has. Without one the link is plain, which the server allows
 // on a loopback address only.
+// Runs one request on the instance; the payload of its result. A call of a method whose
+// arguments carry a secret (TRemoteDataModule::MethodCarriesSecrets) leaves the message's
+// payload and its decoded arguments zeroed, whether it succeeds or fails.
+std::string DispatchRequest(TRemoteDataModule& module, Message& message);
+
 class TSocketServer {
 public:
     // The registry outlives the server.

@@ -127,5 +127,60 @@ TEST_F(CardSaveTest, TheEquipmentIsRewrittenOnlyWithTheCard) {
     EXPECT_EQ(Scalar("select count(*) from FA_KP where gddm='C9'"), "1");
 }
 
+// A save sends its writes, the card's and its equipment's, as one request whatever it writes:
+// a station holds the database's write lock for no longer than that request. A statement that
+// fails inside it, on the server, leaves the card and its equipment as they were.
+TEST_F(CardSaveTest, ASaveIsOneRequestAndAFailureInsideItLeavesNothing) {
+    auto writes = [&](std::size_t from) {
+        std::vector<std::string> sent;
+        for (std::size_t i = from; i < db_->statements.size(); ++i)
+            if (!base::StartsText("select", base::Trim(db_->statements[i])))
+                sent.push_back(db_->statements[i]);
+        return sent;
+    };
+    TEquipmentRow second = Equipment()[0];
+    second.sbmc = "水泵";
+    // Two rows under one equipment number: the second insert breaks the table's key.
+    const std::vector<TEquipmentRow> clash{Equipment()[0], second};
+    std::vector<TCardValue> card = {
+        {"固定资产代码", "C1"}, {"固定资产名称", "改名"}, {"部门名称", "行政部"}};
+    TCardUpdate update{"C1", "NS", true, true};
+
+    // A failed save's one request is followed by the rollback of what it may have left open.
+    auto failedOnce = [](const std::vector<std::string>& sent) {
+        return sent.size() == 2 && sent[0].find("insert into FA_FSSB") != std::string::npos &&
+               sent[1] == "if @@trancount > 0 rollback transaction";
+    };
+    const std::string name = Scalar("select gdmc from FA_KP where gddm='C1'");
+    std::size_t from = db_->statements.size();
+    EXPECT_EQ(TCardSave(Context(), items).InsertCard(NewCard("N1"), clash), 0);
+    EXPECT_TRUE(failedOnce(writes(from))) << "the save's writes went in several requests";
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{NoDatabaseText});
+    EXPECT_EQ(Scalar("select count(*) from FA_KP where gddm='N1'"), "0");
+    EXPECT_EQ(Scalar("select count(*) from FA_FSSB"), "0");
+
+    from = db_->statements.size();
+    EXPECT_FALSE(TCardSave(Context(), items).UpdateCard(update, card, &clash));
+    EXPECT_TRUE(failedOnce(writes(from)));
+    EXPECT_EQ(Scalar("select gdmc from FA_KP where gddm='C1'"), name);
+    EXPECT_EQ(Scalar("select count(*) from FA_FSSB"), "0");
+    EXPECT_EQ(Scalar("select @@trancount"), "0");
+
+    for (const bool updating : {false, true}) {
+        from = db_->statements.size();
+        const std::vector<TEquipmentRow> equipment = Equipment();
+        if (updating)
+            EXPECT_TRUE(TCardSave(Context(), items).UpdateCard(update, card, &equipment));
+        else
+            EXPECT_EQ(TCardSave(Context(), items).InsertCard(NewCard("N1"), equipment), 3);
+        const std::vector<std::string> sent = writes(from);
+        ASSERT_EQ(sent.size(), 1u) << updating;
+        EXPECT_NE(sent[0].find(updating ? "update FA_KP" : "insert into FA_KP"), std::string::npos);
+        EXPECT_NE(sent[0].find("insert into FA_FSSB"), std::string::npos);
+    }
+    EXPECT_EQ(Scalar("select gdmc from FA_KP where gddm='C1'"), "改名");
+    EXPECT_EQ(Scalar("select count(*) from FA_FSSB"), "2");
+}
+
 }  // namespace
 }  // namespace assetdesk::testing

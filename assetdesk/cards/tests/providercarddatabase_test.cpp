@@ -7,6 +7,7 @@
 #include "assetdesk/cards/assetchanges.h"
 #include "assetdesk/cards/cardlookups.h"
 #include "assetdesk/cards/providercarddatabase.h"
+#include "assetdesk/cards/transaction.h"
 #include "assetdesk/cards/tests/fa_fixture.h"
 #include "assetdesk/cards/tests/famoduletest.h"
 
@@ -70,6 +71,24 @@ TEST_F(ProviderDatabaseTest, FailedAuditRollsBackAcrossProviders) {
     TQueryRows rows = dosk.Select("select ysh from FA_BDD");
     ASSERT_EQ(rows.rows.size(), 1u);
     EXPECT_EQ(rows.Value(0, "ysh").AsString(), "0");
+}
+
+// Statements sent as one request through the module's statement provider: a failure in the
+// middle, on the server, takes back the statements before it, answers the failure and leaves
+// no transaction open; statements that all succeed hold.
+TEST_F(ProviderDatabaseTest, OneRequestHoldsWholeOrNotAtAll) {
+    TProviderCardDatabase db(*remote_);
+    const std::string equipment =
+        "insert into FA_FSSB (gsdm, gddm, sbbh, sbmc) values (' ', '0101004', 1, '电机')";
+    EXPECT_THROW(ExecuteInOneRequest(
+                     db, {"update FA_KP set gdmc='新楼' where gddm='0101004'", equipment, equipment}),
+                 base::EDatabaseError);
+    EXPECT_EQ(db.Select("select rtrim(gdmc) as gdmc from FA_KP").Value(0, "gdmc").AsString(), "办公楼");
+    EXPECT_EQ(db.Select("select count(*) as n from FA_FSSB").Value(0, "n").AsInteger(), 0);
+    EXPECT_EQ(db.Select("select @@trancount as n").Value(0, "n").AsInteger(), 0);
+    ExecuteInOneRequest(db, {"update FA_KP set gdmc='新楼' where gddm='0101004'", equipment});
+    EXPECT_EQ(db.Select("select rtrim(gdmc) as gdmc from FA_KP").Value(0, "gdmc").AsString(), "新楼");
+    EXPECT_EQ(db.Select("select count(*) as n from FA_FSSB").Value(0, "n").AsInteger(), 1);
 }
 
 TEST_F(ProviderDatabaseTest, ProviderFailuresAreDatabaseErrors) {

@@ -188,6 +188,7 @@ public:
                 return Variant(ok);
             },
             true);
+        MarkSecretArguments("LoginOperator");
     }
     ~TFakeModule() override { --LiveModules; }
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -832,6 +833,54 @@ TEST(SocketServerDescriptors, AServerOutOfDescriptorsServesAgainWhenTheyAreFree)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     close(portPipe[0]);
+}
+
+// A login's password is gone from the socket's receive buffer once the request was read, and
+// from the request's bytes once the method ran; a call without a secret keeps its bytes.
+TEST(SecretArguments, ALoginLeavesNoCopyOfItsPasswordInTheBuffersItWasReadInto) {
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    multitier::TSocket server(fds[0]), client(fds[1]);
+    TFakeModule module(true);
+    struct Case {
+        const char* method;
+        std::vector<Variant> args;
+        const char* secret;  // what the server keeps no copy of, or a part of the request kept
+        bool wiped;
+    };
+    const Case cases[] = {
+        {"LoginOperator", {Variant("zhang"), Variant("right")}, "right", true},
+        // A call that fails before it has looked at its arguments is wiped all the same.
+        {"LoginOperator", {Variant("pw-without-a-name")}, "pw-without-a-name", true},
+        {"Add", {Variant("pw-like-text"), Variant(2)}, "pw-like-text", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        client.WriteAll(multitier::EncodeMessage(
+            {MessageKind::Call, 7, multitier::EncodePayload(multitier::CallRequest{c.method, c.args})}));
+        std::optional<multitier::Message> message =
+            multitier::ReadMessage(server, multitier::DefaultMaxMessageSize);
+        ASSERT_TRUE(message);
+        EXPECT_FALSE(server.Keeps(c.secret)) << "the receive buffer keeps the request";
+        ASSERT_NE(message->Payload.find(c.secret), std::string::npos);
+        const std::size_t size = message->Payload.size();
+        std::string answer;
+        try {
+            answer = multitier::DispatchRequest(module, *message);
+        } catch (const std::exception&) {
+            // "Add" of a text fails: the bytes of a failed call are judged all the same.
+        }
+        if (c.wiped) {
+            if (!answer.empty()) {
+                EXPECT_TRUE(
+                    multitier::DecodePayload<multitier::CallResult>(answer).Result.AsBoolean());
+            }
+            EXPECT_GE(message->Payload.size(), size);
+            EXPECT_EQ(message->Payload.find_first_not_of('\0'), std::string::npos);
+        } else {
+            EXPECT_NE(message->Payload.find(c.secret), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

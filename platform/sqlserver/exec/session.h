@@ -84,7 +84,10 @@ public:
     Value VariableValue(const std::string& name) override;
     void SetVariable(const std::string& name, const Value& value) override { Assign(name, value); }
     std::string LoginName() const override { return state_.login; }
-    std::string UserName() const override { return "dbo"; }
+    // The user a session acting for one is (a trigger it sets off sees him too); dbo otherwise.
+    std::string UserName() const override {
+        return state_.actingUser.empty() ? "dbo" : state_.actingUser;
+    }
 
     // AdminHost
     int Spid() const override { return state_.spid; }

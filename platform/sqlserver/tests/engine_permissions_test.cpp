@@ -453,6 +453,8 @@ TEST_F(EnginePermissions, AnOwnerOpensSessionsActingAsAUserWithoutALogin) {
                  {"exec sp_adduser 'op', 'op2'", 15247},
              })
             EXPECT_EQ(FirstError(*clerk, c.batch), c.error) << by->Name() << ": " << c.batch;
+        EXPECT_EQ(IsqlText(clerk->Execute("select user_name() who")),
+                  "who\nclerk\n(1 rows affected)\n");
         auto nodb = server_->LoginFor(*by, "nodb", "zw0001");
         EXPECT_EQ(FirstError(*nodb, "use other"), 916);
     }
