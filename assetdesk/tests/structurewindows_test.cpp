@@ -13,6 +13,7 @@
 #include "assetdesk/reports/forms/formgdzclbhzb.h"
 #include "assetdesk/reports/forms/formgdzcljpjb.h"
 #include "assetdesk/reports/forms/formgdzcljpjbtj.h"
+#include "assetdesk/reports/forms/formgdzcmxylb.h"
 #include "assetdesk/reports/forms/formgdzcsybmgcylb.h"
 #include "assetdesk/reports/forms/formgdzcsyzkylb.h"
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
@@ -22,6 +23,7 @@
 #include "assetdesk/shell/mainform.h"
 #include "assetdesk/tests/assetdeskfixture.h"
 #include "assetdesk/tests/printedpages.h"
+#include "common/tests/filterdialogscript.h"
 #include "common/controls/mwcombotree.h"
 #include "common/controls/thdbgrid.h"
 #include "common/controls/thstringgrid.h"
@@ -359,6 +361,57 @@ TEST_F(StructureWindows, FullyDepreciatedListsEachCardOnceInBothModes) {
     const std::string pdf = Printed(*report, "fa-report-zjwc-print");
     for (const char* text : {"固定资产折旧计提完成情况统计表", "货车", "80,000.00"})
         EXPECT_THAT(pdf, HasSubstr(text));
+    report->Close();
+}
+
+TEST_F(StructureWindows, CardDetailListFillsOnItsRefreshHidesCardsOfNoValueAndTotalsThem) {
+    TMainForm& main = Login();
+    Sql("update FA_Kp set yz=0 where gddm='Y03'\n"
+        "update FA_Kp set lbdm='0201' where gddm in ('Y02', 'Y03')\n"
+        "insert into FA_Gdlb (gsdm, lbdm, lbmc, zjff, jtss) values (' ', '0201', '车床类', 2, '1')");
+    main.MenuItem("N_MXYLB").Click();
+    auto* report = Window<TFormGDZCMXYLB>(main, "FormGdzcMxylb");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->Rows.Active(), false);
+    EXPECT_EQ(report->SpinEditYear->Text(), "2001");
+    EXPECT_GE(report->DBGrid->Columns().Count(), 3);
+    report->SpeedItemRefresh->Click();
+    EXPECT_THAT(Texts(), Contains("请选择要查询的部门或类别"));
+    report->ComboEditLb->SetText("02");
+    report->SpeedItemRefresh->Click();
+    EXPECT_EQ(report->ComboEditLb->Text(), "02 类02");
+    // Y04 starts in April; Y03 of no value is hidden but counted in the sums, not in the number.
+    ASSERT_EQ(report->Rows.RecordCount(), 2);
+    report->Rows.First();
+    EXPECT_EQ(report->Rows.FieldByName("gddm").AsString(), "Y02");
+    report->Rows.Last();
+    EXPECT_EQ(report->Rows.FieldByName("gddm").AsString(), "  合计");
+    EXPECT_DOUBLE_EQ(report->Rows.FieldByName("yz").AsFloat(), 50000);
+    EXPECT_DOUBLE_EQ(report->Rows.FieldByName("ljzj").AsFloat(), 8000);
+    EXPECT_DOUBLE_EQ(report->Rows.FieldByName("gdsl").AsFloat(), 1);
+    EXPECT_FALSE(report->SpeedItemUndo->Enabled());
+    report->SetWindowState(vcl::wsNormal);
+    report->SetBounds(0, 0, 1000, 360);
+    testsupport::KeepPicture(*report, "fa-report-mxylb.png");
+    const std::string pdf = Printed(*report, "fa-report-mxylb-print");
+    for (const char* text : {"固定资产卡片明细一览表", "固定资产名称", "车床", "50,000.00", "类02"})
+        EXPECT_THAT(pdf, HasSubstr(text));
+    // A filter of the operator's replaces the list's own; undone, every card shows.
+    common::testing::AnswerFilterWithLike(dialogs_, "固定资产名称", "车");
+    report->NExec_Filter->Click();
+    EXPECT_EQ(report->Rows.RecordCount(), 2);
+    ASSERT_TRUE(report->SpeedItemUndo->Enabled());
+    report->SpeedItemUndo->Click();
+    EXPECT_EQ(report->Rows.RecordCount(), 3);
+    EXPECT_FALSE(report->NPop_Undo->Enabled());
+    // Without the sub-codes a parent code holds only its own cards.
+    report->CheckBoxXS->SetChecked(false);
+    report->SpeedItemRefresh->Click();
+    EXPECT_THAT(Texts(), Contains("选择期间内没有数据。"));
+    EXPECT_EQ(report->Rows.RecordCount(), 0);
+    report->CheckBoxXS->SetChecked(true);
+    report->SpeedItemRefresh->Click();
+    EXPECT_EQ(report->Rows.RecordCount(), 2);
     report->Close();
 }
 

@@ -13,6 +13,7 @@
 #include "assetdesk/reports/forms/formgdzclbgcylb.h"
 #include "assetdesk/reports/forms/formgdzclbhzb.h"
 #include "assetdesk/reports/forms/formgdzcljpjb.h"
+#include "assetdesk/reports/forms/formgdzcmxylb.h"
 #include "assetdesk/reports/forms/formgdzcsybmgcylb.h"
 #include "assetdesk/reports/forms/formgdzcsyzkylb.h"
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
@@ -41,6 +42,7 @@ void RegisterReportOpeners() {
     RegisterOpener("OpenCumulativeAverageReport", OpenCumulativeAverageReport);
     RegisterOpener("OpenDepreciationTimeStatistics", OpenDepreciationTimeStatistics);
     RegisterOpener("OpenFullyDepreciatedStatistics", OpenFullyDepreciatedStatistics);
+    RegisterOpener("OpenCardDetailList", OpenCardDetailList);
 }
 
 }  // namespace assetdesk

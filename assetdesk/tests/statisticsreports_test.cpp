@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "assetdesk/reports/rows/carddetaillist.h"
+#include "assetdesk/reports/rows/reportroutines.h"
+#include "assetdesk/tests/threemonthscenario.h"
+#include "platform/base/conversions.h"
+
+namespace assetdesk::testing {
+namespace {
+
+const char* const Months[] = {"200305", "200306", "200307"};
+
+bool Prefix(const std::string& code, const std::string& of) {
+    return code.compare(0, of.size(), of) == 0;
+}
+
+// The statistics reports over the scenario's three months, against the books.
+class StatisticsReports : public ThreeMonthScenario {
+protected:
+    // The codes of the scenario's cards in code order, with their states at the month's end.
+    std::map<std::string, TState> StateMap(const std::string& ym) {
+        std::map<std::string, TState> out;
+        for (const std::string& gddm : Rows("select gddm from FA_Kp order by gddm"))
+            out[gddm] = StateOf(gddm, ym);
+        return out;
+    }
+};
+
+TEST_F(StatisticsReports, CardDetailListShowsTheMonthsCardsAndTotalsThemWithoutWritingTheCards) {
+    ThreeMonths();
+    // A card of no original value: hidden by the list, counted in its sums, not in its quantity.
+    Sql("update FA_Kp set yz=0 where gddm='S06'\nupdate FA_Kp set jz=-1 where gddm='S01'");
+    const struct {
+        const char *category, *department;
+        bool lower;
+        std::function<bool(const TState&)> pick;
+    } cases[] = {
+        {"01", "", true, [](const TState& s) { return Prefix(s.lbdm, "01"); }},
+        {"01", "", false, [](const TState& s) { return s.lbdm == "01"; }},
+        {"", "02", true, [](const TState& s) { return Prefix(s.bmdm, "02"); }},
+        {"02", "02", false, [](const TState& s) { return s.lbdm == "02" && s.bmdm == "02"; }},
+        {"0201", "0202", true,
+         [](const TState& s) { return Prefix(s.lbdm, "0201") && Prefix(s.bmdm, "0202"); }},
+    };
+    for (const char* ym : Months)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(ym) + " " + c.category + "/" + c.department +
+                         (c.lower ? " lower" : ""));
+            double yz = 0, ljzj = 0;
+            long shown = 0, zero = 0;
+            std::vector<std::string> expected;
+            for (const auto& [gddm, s] : StateMap(ym)) {
+                // A card written off in the month has left the list's books.
+                if (!s.shown || s.reduced || !c.pick(s)) continue;
+                expected.push_back(gddm);
+                yz += s.yz;
+                ljzj += s.ljzj;
+                ++shown;
+                if (s.yz == 0) ++zero;
+            }
+            const TCardDetailRows rows =
+                LoadCardDetailRows(*procedures_, " ", ym, c.category, c.department, c.lower);
+            if (expected.empty()) {
+                EXPECT_TRUE(rows.cards.Empty());
+                continue;
+            }
+            ASSERT_EQ(rows.cards.rows.size(), expected.size() + 1);
+            for (std::size_t r = 0; r < expected.size(); ++r)
+                EXPECT_EQ(CellText(rows.cards, r, "gddm"), expected[r]);
+            const std::size_t t = expected.size();
+            EXPECT_EQ(rows.cards.rows[t][rows.cards.Column("gddm")].AsString(), "  合计");
+            EXPECT_EQ(rows.zeroValue, zero);
+            EXPECT_NEAR(CellNumber(rows.cards, t, "yz"), yz, 0.005);
+            EXPECT_NEAR(CellNumber(rows.cards, t, "ljzj"), ljzj, 0.005);
+            EXPECT_NEAR(CellNumber(rows.cards, t, "gdsl"), static_cast<double>(shown - zero),
+                        1e-9);
+            for (const char* never : {"kpbh", "yzjl", "jczl", "zjff", "yyyf", "yynx", "yjnx"})
+                EXPECT_TRUE(rows.cards.Value(t, never).IsNull()) << never;
+        }
+    EXPECT_EQ(Scalar("select jz from FA_Kp where gddm='S01'"), "-1");
+    EXPECT_TRUE(LoadCardDetailRows(*procedures_, " ", "200012", "01", "", true).cards.Empty());
+}
+
+TEST(CardItemColumns, LeaveOutTheMarksAndInTheAdministrativeEditionTheDepreciation) {
+    TQueryRows items{{"Fname", "name", "FType"},
+                     {{"gddm", "代码", "C"},
+                      {"ljzj", "累计折旧", "N"},
+                      {"ysh", "审核", "C"},
+                      {"jczl", "净残值率", "N"},
+                      {"yzjl", "月折旧率", "N"},
+                      {"yz", "原值", "N"},
+                      {"gdsl", "数量", "N"},
+                      {"kpbh", "卡片编号", "I"},
+                      {"ksrq", "开始日期", "D"}}};
+    auto names = [](const std::vector<TCardItemColumn>& columns) {
+        std::string out;
+        for (const auto& c : columns)
+            out += c.name + ":" + c.type + std::to_string(c.decimals) + " ";
+        return out;
+    };
+    EXPECT_EQ(names(CardItemColumns(items, false, true, 3, 5)),
+              "gddm:C0 gdmc:C0 ljzj:N2 jczl:N3 yzjl:N5 yz:N2 gdsl:N2 kpbh:I0 ksrq:D0 zjffmc:C0 ");
+    EXPECT_EQ(names(CardItemColumns(items, true, false, 3, 5)),
+              "gddm:C0 gdmc:C0 yz:N2 gdsl:N2 kpbh:I0 ksrq:D0 ");
+}
+
+}  // namespace
+}  // namespace assetdesk::testing
