@@ -7,6 +7,7 @@
 
 #include "assetdesk/reports/rows/carddetaillist.h"
 #include "assetdesk/reports/rows/reportroutines.h"
+#include "assetdesk/reports/rows/writeoffstatistics.h"
 #include "assetdesk/tests/threemonthscenario.h"
 #include "platform/base/conversions.h"
 
@@ -84,6 +85,34 @@ TEST_F(StatisticsReports, CardDetailListShowsTheMonthsCardsAndTotalsThemWithoutW
         }
     EXPECT_EQ(Scalar("select jz from FA_Kp where gddm='S01'"), "-1");
     EXPECT_TRUE(LoadCardDetailRows(*procedures_, " ", "200012", "01", "", true).cards.Empty());
+}
+
+TEST_F(StatisticsReports, WriteOffsListTheAuditedRecordsOfTheRangeWithinTheCodes) {
+    ThreeMonths();
+    // A write-off waiting for its audit is no write-off yet.
+    Sql("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh) "
+        "values (' ', 900, 'S10', '2', '5000', '0', '报废', '20030715', 'x', '0', '0')");
+    const std::string s08 = " from FA_Kp where gddm='S08'";
+    const struct {
+        const char *from, *to, *category, *department;
+        int count;
+    } cases[] = {{"05", "07", "", "", 1},  {"06", "06", "02", "01", 1}, {"05", "05", "", "", 0},
+                 {"06", "07", "01", "", 0}, {"06", "06", "", "0'1", 0}, {"07", "06", "", "", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + "-" + c.to + " " + c.category + "/" + c.department);
+        const TIncreaseDecreaseQuery q{" ", "2003", c.from, c.to, c.category, c.department};
+        EXPECT_EQ(Scalar(WriteOffCountSql(q)), std::to_string(c.count));
+        const TQueryRows rows = db_->Select(WriteOffListSql(q));
+        ASSERT_EQ(rows.rows.size(), static_cast<std::size_t>(c.count));
+        if (c.count == 0) continue;
+        EXPECT_EQ(CellText(rows, 0, "gddm"), "S08");
+        EXPECT_EQ(CellText(rows, 0, "bdrq"), "20030620");
+        EXPECT_EQ(CellText(rows, 0, "bmyy"), "出售");
+        EXPECT_EQ(CellText(rows, 0, "jsr"), "x");
+        EXPECT_NEAR(CellNumber(rows, 0, "yz"), Number("select yz" + s08), 0.005);
+        EXPECT_NEAR(CellNumber(rows, 0, "ljzj"), Number("select ljzj" + s08), 0.005);
+        EXPECT_NEAR(CellNumber(rows, 0, "jcz"), Number("select jcz" + s08), 0.005);
+    }
 }
 
 TEST(CardItemColumns, LeaveOutTheMarksAndInTheAdministrativeEditionTheDepreciation) {

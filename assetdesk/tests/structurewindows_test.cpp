@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "assetdesk/reports/forms/formgdzcsyzkylb.h"
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
 #include "assetdesk/reports/forms/formgdzczjwctjb.h"
+#include "assetdesk/reports/forms/formgdzczxtjb.h"
+#include "assetdesk/reports/forms/formgdzczxtjbtj.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/mainform.h"
@@ -412,6 +415,49 @@ TEST_F(StructureWindows, CardDetailListFillsOnItsRefreshHidesCardsOfNoValueAndTo
     report->CheckBoxXS->SetChecked(true);
     report->SpeedItemRefresh->Click();
     EXPECT_EQ(report->Rows.RecordCount(), 2);
+    report->Close();
+}
+
+TEST_F(StructureWindows, WriteOffStatisticsFromTheirDialogListTheRangesWriteOffs) {
+    TMainForm& main = Login();
+    Sql("update FA_Kp set yzx='1', zxrq='20010310' where gddm='Y03'\n"
+        "insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, jsr, bzpz, ysh, "
+        "sxr) values (' ', 21, 'Y03', '2', '80000', '0', '报废', '20010310', '王', '0', '1', "
+        "'赵')");
+    Grant("(固资)固定资产注销情况统计表");
+    dialogs_.OnModal("FormGdzcZXTjbTj", [](vcl::TCustomForm& form) {
+        auto& dialog = dynamic_cast<TFormGdzcZXTjbTj&>(form);
+        EXPECT_EQ(dialog.Caption(), "条件--[固定资产注销情况统计表]");
+        dialog.SpinEditmonth->SetText("1");
+        dialog.SpinEditEndMonth->SetText("2");
+        dialog.BitBtnOk->Click();
+        EXPECT_EQ(dialog.ModalResult(), vcl::mrNone);
+        dialog.SpinEditEndMonth->SetText("3");
+        dialog.ComboEditLbdm->SetText("02");
+        testsupport::KeepPicture(dialog, "fa-report-zx-dialog.png");
+        dialog.BitBtnOk->Click();
+    });
+    main.MenuItem("N24").Click();
+    EXPECT_THAT(Texts(), Contains("选择期间内没有已注销的固定资产"));
+    auto* report = Window<TFormGdzcZXTJB>(main, "FormGdzcZXTJB");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->ComboEditLbmc->Text(), "02 类02");
+    EXPECT_EQ(report->SpinEditendmonth->Text(), "03");
+    ASSERT_EQ(report->Rows.RecordCount(), 1);
+    EXPECT_EQ(report->CurrentCell("gddm"), "Y03");
+    EXPECT_EQ(report->CurrentCell("sxr"), "赵");
+    EXPECT_DOUBLE_EQ(report->Rows.FieldByName("yz").AsFloat(), 80000);
+    report->SetBounds(0, 0, 1000, 360);
+    testsupport::KeepPicture(*report, "fa-report-zx.png");
+    const std::string pdf = Printed(*report, "fa-report-zx-print");
+    for (const char* text : {"固定资产注销情况统计表", "货车", "80,000.00", "报废", "赵"})
+        EXPECT_THAT(pdf, HasSubstr(text));
+    // The header's own conditions: another category has no write-off.
+    report->ComboEditLbmc->SetText("01");
+    report->SpeedItemRefresh->Click();
+    EXPECT_EQ(report->Rows.RecordCount(), 0);
+    const std::vector<std::string> told = Texts();
+    EXPECT_EQ(std::count(told.begin(), told.end(), "选择期间内没有已注销的固定资产"), 2);
     report->Close();
 }
 

@@ -46,6 +46,8 @@ protected:
     virtual bool CheckPeriod();
     // The message of a failed count.
     virtual const char* CountFailedText() const { return "后台数据库出错！"; }
+    // The message of a count of 0.
+    virtual const char* EmptyText() const { return "选择期间内没有数据。"; }
     virtual void FormShow();
 
 private:

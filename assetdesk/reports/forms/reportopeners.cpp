@@ -18,6 +18,7 @@
 #include "assetdesk/reports/forms/formgdzcsyzkylb.h"
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
 #include "assetdesk/reports/forms/formgdzczjwctjb.h"
+#include "assetdesk/reports/forms/formgdzczxtjb.h"
 #include "assetdesk/session/openers.h"
 
 namespace assetdesk {
@@ -43,6 +44,7 @@ void RegisterReportOpeners() {
     RegisterOpener("OpenDepreciationTimeStatistics", OpenDepreciationTimeStatistics);
     RegisterOpener("OpenFullyDepreciatedStatistics", OpenFullyDepreciatedStatistics);
     RegisterOpener("OpenCardDetailList", OpenCardDetailList);
+    RegisterOpener("OpenWriteOffStatistics", OpenWriteOffStatistics);
 }
 
 }  // namespace assetdesk
