@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "assetdesk/reports/rows/accrualdetail2.h"
 #include "assetdesk/reports/rows/carddetaillist.h"
+#include "assetdesk/reports/rows/structurerows.h"
 #include "assetdesk/reports/rows/reportroutines.h"
 #include "assetdesk/reports/rows/writeoffstatistics.h"
 #include "assetdesk/tests/threemonthscenario.h"
@@ -29,6 +32,22 @@ protected:
         for (const std::string& gddm : Rows("select gddm from FA_Kp order by gddm"))
             out[gddm] = StateOf(gddm, ym);
         return out;
+    }
+    // A card's accumulated depreciation at the end of 2002: less every depreciation and change
+    // of 2003; none for a card started later.
+    std::optional<double> Opening2003(const std::string& gddm) {
+        const std::string card = " from FA_Kp where gddm='" + gddm + "'";
+        if (Scalar("select ysh" + card) != "1" || Scalar("select left(ksrq,6)" + card) > "200212")
+            return std::nullopt;
+        double booked = 0;
+        for (int m = 1; m <= 12; ++m)
+            booked += Number("select isnull(sum(zj" + std::string(m < 10 ? "0" : "") +
+                             std::to_string(m) + "),0) from FA_Zjfp where kjnd='2003' and gddm='" +
+                             gddm + "'");
+        return Number("select ljzj" + card) - booked -
+               Number("select isnull(sum(convert(float,bdhnr)-convert(float,bdqnr)),0) from FA_Bdd "
+                      "where gddm='" + gddm + "' and bdrq>'20021299' and ysh='1' and bdlx='L' "
+                      "and bmyy<>'资产减少(系统)'");
     }
 };
 
@@ -113,6 +132,80 @@ TEST_F(StatisticsReports, WriteOffsListTheAuditedRecordsOfTheRangeWithinTheCodes
         EXPECT_NEAR(CellNumber(rows, 0, "ljzj"), Number("select ljzj" + s08), 0.005);
         EXPECT_NEAR(CellNumber(rows, 0, "jcz"), Number("select jcz" + s08), 0.005);
     }
+}
+
+TEST_F(StatisticsReports, AccrualDetailByCategoryFollowsTheBooksAtTheMonthAndTheYearsStart) {
+    ThreeMonths();
+    const std::vector<TCodeName> categories = LoadCodeList(*db_, CategoryListSql(" "));
+    // Each card's own opening, wherever it stood at the end of 2002.
+    std::map<std::string, double> opening;
+    for (const std::string& gddm : Rows("select gddm from FA_Kp"))
+        if (auto o = Opening2003(gddm)) opening[gddm] = *o;
+    const struct {
+        const char *column, *department;
+    } cases[] = {{"sybmdm", ""}, {"sybmdm", "02"}, {"bmdm", "0202"}, {"bmdm", "01"}};
+    auto code = [](const TState& s, const std::string& column) {
+        return column == "bmdm" ? s.bmdm : s.sybmdm;
+    };
+    for (const char* ym : Months)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(ym) + " " + c.column + " " + c.department);
+            const auto states = StateMap(ym);
+            const TReportRows rows =
+                LoadAccrualDetail2Rows(*procedures_, " ", ym, categories, c.column, c.department);
+            std::size_t r = 0;
+            for (const TCodeName& category : categories) {
+                ASSERT_LT(r, rows.Count());
+                EXPECT_EQ(rows.At(r, "collbdm"), "l" + category.code);
+                double yz = 0, ljzj = 0, yzj = 0, start = 0;
+                std::vector<std::string> own;
+                for (const auto& [gddm, s] : states) {
+                    if (!s.shown || !Prefix(code(s, c.column), c.department) ||
+                        !Prefix(s.lbdm, category.code))
+                        continue;
+                    yz += s.yz;
+                    ljzj += s.ljzj;
+                    yzj += s.yzj;
+                    if (opening.count(gddm)) start += opening.at(gddm);
+                    if (s.lbdm == category.code) own.push_back(gddm);
+                }
+                auto cell = [&](std::size_t row, const char* column) {
+                    return base::StrToFloatDef(rows.At(row, column), 0);
+                };
+                EXPECT_NEAR(cell(r, "colyz"), yz, 0.005) << category.code;
+                EXPECT_NEAR(cell(r, "colljzj"), ljzj, 0.005) << category.code;
+                EXPECT_NEAR(cell(r, "coljz"), yz - ljzj, 0.005) << category.code;
+                EXPECT_NEAR(cell(r, "colbqzj"), yzj, 0.005) << category.code;
+                EXPECT_NEAR(cell(r, "colncljzj"), start, 0.005) << category.code;
+                EXPECT_NEAR(cell(r, "colbnljzj"), ljzj - start, 0.005) << category.code;
+                ++r;
+                // Each card once, under its own category.
+                for (const std::string& gddm : own) {
+                    ASSERT_LT(r, rows.Count());
+                    EXPECT_EQ(rows.At(r, "collbdm"), "g" + gddm);
+                    const TState& s = states.at(gddm);
+                    const double o = opening.count(gddm) ? opening.at(gddm) : 0;
+                    EXPECT_NEAR(cell(r, "colljzj"), s.ljzj, 0.005) << gddm;
+                    EXPECT_NEAR(cell(r, "colncljzj"), o, 0.005) << gddm;
+                    EXPECT_NEAR(cell(r, "colbnljzj"), s.ljzj - o, 0.005) << gddm;
+                    EXPECT_EQ(rows.At(r, "colzcmc"),
+                              std::string(category.code.size() + 1, ' ') + "资产" + gddm);
+                    ++r;
+                }
+            }
+            EXPECT_EQ(r, rows.Count());
+        }
+}
+
+TEST(AccrualDepartments, TheBoxListsAllTheFirstLevelOrTheDetailDepartments) {
+    const std::vector<TAccrualDepartment> departments = {
+        {"01", "行政部", 1}, {"02", "生产部", 3}, {"0201", "一车间", 1}, {"0202", "二车间", 1}};
+    using V = std::vector<std::string>;
+    EXPECT_EQ(DepartmentBoxItems(departments, TDepartmentShow::All, "2-2").size(), 4u);
+    EXPECT_EQ(DepartmentBoxItems(departments, TDepartmentShow::FirstLevel, "2-2"),
+              (V{"01 行政部", "02 生产部"}));
+    EXPECT_EQ(DepartmentBoxItems(departments, TDepartmentShow::Detail, "2-2"),
+              (V{"01 行政部", "0201 一车间", "0202 二车间"}));
 }
 
 TEST(CardItemColumns, LeaveOutTheMarksAndInTheAdministrativeEditionTheDepreciation) {

@@ -21,6 +21,7 @@
 #include "assetdesk/reports/forms/formgdzczjwctjb.h"
 #include "assetdesk/reports/forms/formgdzczxtjb.h"
 #include "assetdesk/reports/forms/formgdzczxtjbtj.h"
+#include "assetdesk/reports/forms/formzjmxb2.h"
 #include "assetdesk/session/functionrights.h"
 #include "assetdesk/session/session.h"
 #include "assetdesk/shell/mainform.h"
@@ -458,6 +459,42 @@ TEST_F(StructureWindows, WriteOffStatisticsFromTheirDialogListTheRangesWriteOffs
     EXPECT_EQ(report->Rows.RecordCount(), 0);
     const std::vector<std::string> told = Texts();
     EXPECT_EQ(std::count(told.begin(), told.end(), "选择期间内没有已注销的固定资产"), 2);
+    report->Close();
+}
+
+TEST_F(StructureWindows, AccrualDetailByCategoryFillsOnTheDepartmentBoxsChoice) {
+    TMainForm& main = Login();
+    Sql("insert into PubBmxx (gsdm, bmdm, bmmc) values ('X', '09', '他司部门')");
+    main.MenuItem("N30").Click();
+    auto* report = Window<TFormZJMXB2>(main, "FormZJMXB2");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->Caption(), "固定资产折旧计提明细表（二）");
+    // The company's departments only.
+    EXPECT_EQ(report->ComboBoxBM->Items().ToVector(),
+              (std::vector<std::string>{"所有部门", "01 行政部", "02 生产部"}));
+    report->SpeedItemRefresh->Click();
+    EXPECT_EQ(Column(*report->StringGrid, "colzcmc"), std::vector<std::string>{""});
+    report->ComboBoxBM->SimulateSelect(0);
+    common::TTHStringGrid& grid = *report->StringGrid;
+    EXPECT_EQ(Column(grid, "colzcmc"),
+              (std::vector<std::string>{"01 类01", "   办公楼", "02 类02", "   车床", "   货车"}));
+    EXPECT_EQ(Column(grid, "colyz"),
+              (std::vector<std::string>{"120000", "120000", "130000", "50000", "80000"}));
+    EXPECT_EQ(Column(grid, "colbqzj"),
+              (std::vector<std::string>{"100", "100", "500", "200", "300"}));
+    EXPECT_EQ(Column(grid, "collbdm"),
+              (std::vector<std::string>{"l01", "gY01", "l02", "gY02", "gY03"}));
+    report->SetBounds(0, 0, 1000, 360);
+    testsupport::KeepPicture(*report, "fa-report-zjmxb2.png");
+    const std::string pdf = Printed(*report, "fa-report-zjmxb2-print");
+    for (const char* text : {"固定资产折旧计提明细表(二)", "本年累计折旧", "货车", "130,000.00"})
+        EXPECT_THAT(pdf, HasSubstr(text));
+    report->ComboBoxBM->SimulateSelect(1);
+    EXPECT_EQ(Column(grid, "colzcmc"),
+              (std::vector<std::string>{"01 类01", "   办公楼", "02 类02"}));
+    report->NShowDetail->Click();
+    EXPECT_TRUE(report->NShowDetail->Checked());
+    EXPECT_EQ(report->ComboBoxBM->ItemIndex(), -1);
     report->Close();
 }
 

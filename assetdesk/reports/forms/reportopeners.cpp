@@ -7,6 +7,7 @@
 #include "assetdesk/reports/forms/formgdzczz.h"
 #include "assetdesk/reports/forms/formzjdjb.h"
 #include "assetdesk/reports/forms/formzjjtmxbtj.h"
+#include "assetdesk/reports/forms/formzjmxb2.h"
 #include "assetdesk/reports/forms/formgdzcsyqktjb.h"
 #include "assetdesk/reports/forms/formgdzcbmgcylb.h"
 #include "assetdesk/reports/forms/formgdzcjzgcfxb.h"
@@ -45,6 +46,7 @@ void RegisterReportOpeners() {
     RegisterOpener("OpenFullyDepreciatedStatistics", OpenFullyDepreciatedStatistics);
     RegisterOpener("OpenCardDetailList", OpenCardDetailList);
     RegisterOpener("OpenWriteOffStatistics", OpenWriteOffStatistics);
+    RegisterOpener("OpenDepreciationDetailReport2", OpenDepreciationDetailReport2);
 }
 
 }  // namespace assetdesk
