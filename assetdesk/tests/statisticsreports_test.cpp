@@ -9,6 +9,7 @@
 #include "assetdesk/reports/rows/accrualdetail2.h"
 #include "assetdesk/reports/rows/carddetaillist.h"
 #include "assetdesk/reports/rows/structurerows.h"
+#include "assetdesk/reports/rows/valuechanges.h"
 #include "assetdesk/reports/rows/reportroutines.h"
 #include "assetdesk/reports/rows/writeoffstatistics.h"
 #include "assetdesk/tests/threemonthscenario.h"
@@ -206,6 +207,92 @@ TEST(AccrualDepartments, TheBoxListsAllTheFirstLevelOrTheDetailDepartments) {
               (V{"01 行政部", "02 生产部"}));
     EXPECT_EQ(DepartmentBoxItems(departments, TDepartmentShow::Detail, "2-2"),
               (V{"01 行政部", "0201 一车间", "0202 二车间"}));
+}
+
+TEST_F(StatisticsReports, OriginalValueChangesListEachAuditedMovementAndTotalThem) {
+    ThreeMonths();
+    const TValueChangeQuery q{" ", "2003", "05", "07", "20030701"};
+    const TQueryRows changes = db_->Select(ValueChangeSql(q, false));
+    const TReportRows rows = LoadOriginalValueChangeRows(changes);
+    const std::string audited = " from FA_Bdd where ysh='1' and bdrq between '20030501' and '20030731'";
+    const double increase =
+        Number("select isnull(sum(convert(float,bdhnr)),0)" + audited + " and bdlx='1'") +
+        Number("select isnull(sum(convert(float,bdhnr)-convert(float,bdqnr)),0)" + audited +
+               " and bdlx='Z'");
+    const double decrease =
+        Number("select isnull(sum(convert(float,bdqnr)),0)" + audited + " and bdlx='2'") +
+        Number("select isnull(sum(convert(float,bdqnr)-convert(float,bdhnr)),0)" + audited +
+               " and bdlx='J'");
+    const std::size_t records = static_cast<std::size_t>(
+        Number("select count(*)" + audited + " and bdlx in ('Z','J','1','2')"));
+    ASSERT_EQ(rows.Count(), records + 1);
+    double up = 0, down = 0;
+    for (std::size_t r = 0; r < records; ++r) {
+        up += base::StrToFloatDef(rows.At(r, "ColZje"), 0);
+        down += base::StrToFloatDef(rows.At(r, "ColJse"), 0);
+    }
+    EXPECT_NEAR(up, increase, 0.005);
+    EXPECT_NEAR(down, decrease, 0.005);
+    EXPECT_EQ(rows.At(records, "ColZjfs"), "合计");
+    EXPECT_NEAR(base::StrToFloatDef(rows.At(records, "ColZje"), 0), increase, 0.005);
+    EXPECT_NEAR(base::StrToFloatDef(rows.At(records, "ColJse"), 0), decrease, 0.005);
+    EXPECT_EQ(rows.At(0, "ColZjfs"), "新增资产");  // S07 on 10 May
+    EXPECT_EQ(rows.At(0, "ColMonth"), "05");
+    EXPECT_EQ(rows.At(0, "ColDay"), "10");
+    // A month of no movement: no rows, no total.
+    EXPECT_TRUE(LoadOriginalValueChangeRows(
+                    db_->Select(ValueChangeSql({" ", "2003", "07", "07", "20030701"}, false)))
+                    .Empty());
+}
+
+TEST_F(StatisticsReports, DepreciationChangesTotalEachMonthsChangesWriteOffsAndCharge) {
+    ThreeMonths();
+    const TValueChangeQuery q{" ", "2003", "05", "07", "20030701"};
+    const TReportRows rows =
+        LoadDepreciationChangeRows(*db_, q, db_->Select(ValueChangeSql(q, true)));
+    double allUp = 0, allDown = 0;
+    std::size_t r = 0;
+    for (const char* m : {"05", "06", "07"}) {
+        SCOPED_TRACE(m);
+        const std::string month = std::string("2003") + m;
+        const std::string changes = " from FA_Bdd where ysh='1' and bdlx='L' and left(bdrq,6)='" +
+                                    month + "' and bmyy<>'资产减少(系统)'";
+        const double charge =
+            Number("select isnull(sum(zj" + std::string(m) + "),0) from FA_Zjfp where kjnd='2003'");
+        const double up = charge + Number("select isnull(sum(convert(float,bdhnr)-convert(float,"
+                                          "bdqnr)),0)" + changes + " and convert(float,bdhnr)>"
+                                          "convert(float,bdqnr)");
+        const double down =
+            Number("select isnull(sum(convert(float,bdqnr)-convert(float,bdhnr)),0)" + changes +
+                   " and convert(float,bdhnr)<convert(float,bdqnr)") +
+            Number("select isnull(sum(ljzj),0) from FA_Kp where yzx='1' and left(zxrq,6)='" +
+                   month + "' and ljzj>0.0001");
+        double rowsUp = 0, rowsDown = 0;
+        for (; r < rows.Count() && rows.At(r, "ColZjfs") != "      月合计"; ++r) {
+            EXPECT_EQ(rows.At(r, "ColMonth"), m);
+            EXPECT_NE(rows.At(r, "colYY"), "资产减少(系统)");
+            rowsUp += base::StrToFloatDef(rows.At(r, "ColZje"), 0);
+            rowsDown += base::StrToFloatDef(rows.At(r, "ColJse"), 0);
+            if (rows.At(r, "ColZjfs") == "月折旧") {
+                EXPECT_EQ(rows.At(r, "ColDay"), std::string(m) == "07" ? "01" : "25");
+            }
+        }
+        ASSERT_LT(r, rows.Count());
+        EXPECT_NEAR(rowsUp, up, 0.005);
+        EXPECT_NEAR(rowsDown, down, 0.005);
+        EXPECT_EQ(rows.At(r, "ColMonth"), m);
+        EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "ColZje"), 0), up, 0.005);
+        EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "ColJse"), 0), down, 0.005);
+        allUp += up;
+        allDown += down;
+        ++r;
+    }
+    ASSERT_EQ(r + 1, rows.Count());
+    EXPECT_EQ(rows.At(r, "ColZjfs"), "合计");
+    EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "ColZje"), 0), allUp, 0.005);
+    EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "ColJse"), 0), allDown, 0.005);
+    // A year without depreciation or changes: no row at all.
+    EXPECT_TRUE(LoadDepreciationChangeRows(*db_, {" ", "2002", "01", "12", "20030701"}, {}).Empty());
 }
 
 TEST(CardItemColumns, LeaveOutTheMarksAndInTheAdministrativeEditionTheDepreciation) {

@@ -12,6 +12,7 @@
 #include "assetdesk/reports/forms/formgdzclbgcylb.h"
 #include "assetdesk/reports/forms/formgdzclbgcylbtj.h"
 #include "assetdesk/reports/forms/formgdzclbhzb.h"
+#include "assetdesk/reports/forms/formgdzcljzjzjqktjb.h"
 #include "assetdesk/reports/forms/formgdzcljpjb.h"
 #include "assetdesk/reports/forms/formgdzcljpjbtj.h"
 #include "assetdesk/reports/forms/formgdzcmxylb.h"
@@ -496,6 +497,60 @@ TEST_F(StructureWindows, AccrualDetailByCategoryFillsOnTheDepartmentBoxsChoice) 
     EXPECT_TRUE(report->NShowDetail->Checked());
     EXPECT_EQ(report->ComboBoxBM->ItemIndex(), -1);
     report->Close();
+}
+
+TEST_F(StructureWindows, ValueAndDepreciationChangeStatisticsFromTheirMenuItems) {
+    TMainForm& main = Login();
+    auto change = [this](int number, const char* gddm, const char* kind, const char* before,
+                         const char* after, const char* reason, const char* date) {
+        Sql(std::string("insert into FA_Bdd (gsdm, bddbh, gddm, bdlx, bdqnr, bdhnr, bmyy, bdrq, "
+                        "jsr, bzpz, ysh) values (' ', ") +
+            std::to_string(number) + ", '" + gddm + "', '" + kind + "', '" + before + "', '" +
+            after + "', '" + reason + "', '" + date + "', 'x', '0', '1')");
+    };
+    change(31, "Y01", "Z", "120000", "121000", "扩建", "20010305");
+    change(32, "Y03", "J", "80000", "79500", "拆除", "20010306");
+    change(33, "Y02", "L", "0", "300", "补提", "20010307");
+    change(34, "Y03", "L", "8000", "0", "资产减少(系统)", "20010308");
+    main.MenuItem("N33").Click();
+    auto* value = Window<TFormGDZCYZZJQKTJB>(main, "FormGDZCYZZJQKTJB");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->Caption(), "固定资产增减情况统计表");
+    EXPECT_EQ(Column(*value->StringGrid, "ColZjfs"),
+              (std::vector<std::string>{"原值增加变动", "原值减少变动", "合计"}));
+    EXPECT_EQ(Column(*value->StringGrid, "ColZje"),
+              (std::vector<std::string>{"1000", "", "1000"}));
+    EXPECT_EQ(Column(*value->StringGrid, "ColJse"), (std::vector<std::string>{"", "500", "500"}));
+    value->SetBounds(0, 0, 900, 360);
+    testsupport::KeepPicture(*value, "fa-report-yzzjqk.png");
+    std::string pdf = Printed(*value, "fa-report-yzzjqk-print");
+    for (const char* text : {"固定资产原值增减情况统计表", "原值增减方式", "扩建", "1,000.00"})
+        EXPECT_THAT(pdf, HasSubstr(text));
+    // A range outside the business period is refused; February holds nothing.
+    value->SpinEditmonth->SetText("02");
+    value->SpinEditEndMonth->SetText("02");
+    value->SpeedItemRefresh->Click();
+    EXPECT_THAT(Texts(), Contains("选择期间内没有数据。"));
+    EXPECT_EQ(Column(*value->StringGrid, "ColZjfs"), std::vector<std::string>{""});
+    value->Close();
+
+    main.MenuItem("N44").Click();
+    auto* depreciation = Window<TFormGDZCLJZJZJQKTJB>(main, "FormGDZCLJZJZJQKTJB");
+    ASSERT_NE(depreciation, nullptr);
+    // The system's record of a reduction is no movement; the month's charge is of the business
+    // date's day.
+    EXPECT_EQ(Column(*depreciation->StringGrid, "ColZjfs"),
+              (std::vector<std::string>{"累计折旧增加变动", "月折旧", "      月合计", "合计"}));
+    EXPECT_EQ(Column(*depreciation->StringGrid, "ColZje"),
+              (std::vector<std::string>{"300", "600", "900", "900"}));
+    EXPECT_EQ(Column(*depreciation->StringGrid, "ColDay"),
+              (std::vector<std::string>{"07", Session().GszBusinessDate.substr(6, 2), "", ""}));
+    depreciation->SetBounds(0, 0, 900, 360);
+    testsupport::KeepPicture(*depreciation, "fa-report-ljzjzjqk.png");
+    pdf = Printed(*depreciation, "fa-report-ljzjzjqk-print");
+    for (const char* text : {"固定资产累计折旧增减情况统计表", "本月计提折旧", "900.00"})
+        EXPECT_THAT(pdf, HasSubstr(text));
+    depreciation->Close();
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include "assetdesk/reports/forms/formgdzcbmgcylb.h"
 #include "assetdesk/reports/forms/formgdzcjzgcfxb.h"
 #include "assetdesk/reports/forms/formgdzclbgcylb.h"
+#include "assetdesk/reports/forms/formgdzcljzjzjqktjb.h"
 #include "assetdesk/reports/forms/formgdzclbhzb.h"
 #include "assetdesk/reports/forms/formgdzcljpjb.h"
 #include "assetdesk/reports/forms/formgdzcmxylb.h"
 #include "assetdesk/reports/forms/formgdzcsybmgcylb.h"
 #include "assetdesk/reports/forms/formgdzcsyzkylb.h"
+#include "assetdesk/reports/forms/formgdzcyzzjqktjb.h"
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
 #include "assetdesk/reports/forms/formgdzczjwctjb.h"
 #include "assetdesk/reports/forms/formgdzczxtjb.h"
@@ -47,6 +49,9 @@ void RegisterReportOpeners() {
     RegisterOpener("OpenCardDetailList", OpenCardDetailList);
     RegisterOpener("OpenWriteOffStatistics", OpenWriteOffStatistics);
     RegisterOpener("OpenDepreciationDetailReport2", OpenDepreciationDetailReport2);
+    RegisterOpener("OpenOriginalValueChangeStatistics", OpenOriginalValueChangeStatistics);
+    RegisterOpener("OpenAccumulatedDepreciationChangeStatistics",
+                   OpenAccumulatedDepreciationChangeStatistics);
 }
 
 }  // namespace assetdesk
