@@ -8,6 +8,7 @@
 
 #include "assetdesk/reports/rows/accrualdetail2.h"
 #include "assetdesk/reports/rows/carddetaillist.h"
+#include "assetdesk/reports/rows/departmentdepreciation.h"
 #include "assetdesk/reports/rows/structurerows.h"
 #include "assetdesk/reports/rows/valuechanges.h"
 #include "assetdesk/reports/rows/reportroutines.h"
@@ -293,6 +294,90 @@ TEST_F(StatisticsReports, DepreciationChangesTotalEachMonthsChangesWriteOffsAndC
     EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "ColJse"), 0), allDown, 0.005);
     // A year without depreciation or changes: no row at all.
     EXPECT_TRUE(LoadDepreciationChangeRows(*db_, {" ", "2002", "01", "12", "20030701"}, {}).Empty());
+}
+
+TEST_F(StatisticsReports, DepartmentDepreciationSumsEachMonthsChargeByTheDepartmentCharged) {
+    ThreeMonths();
+    // A name charged that no department with an account has keeps a row of its own.
+    Sql("update FA_Zjfp set bmmc06='外协部' where gddm='S03'\n"
+        "delete FA_Bmzj\n"
+        "insert into FA_Bmzj (gsdm, bmdm, kmdm) select gsdm, bmdm, '5101' from PubBmxx where "
+        "gsdm=' ' and bmdm<>'02'\n"
+        "insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', '02', ' ')");
+    const std::vector<TCodeName> departments =
+        LoadCodeList(*db_, DepreciationDepartmentsSql(" "));
+    ASSERT_FALSE(departments.empty());
+    const std::vector<int> months = BookedMonths("20030501", "20030701", 2003);
+    ASSERT_EQ(months, (std::vector<int>{5, 6, 7}));
+    const TDepartmentDepreciation result =
+        LoadDepartmentDepreciationRows(*db_, " ", "2003", months, departments);
+    EXPECT_EQ(result.failedMonths, 0);
+    const TReportRows& rows = result.rows;
+    ASSERT_GE(rows.Count(), 2u);
+    std::map<int, double> columnTotal;
+    double all = 0;
+    bool outside = false;
+    for (std::size_t r = 0; r + 1 < rows.Count(); ++r) {
+        const std::string name = rows.At(r, "ColBMmc");
+        SCOPED_TRACE(name);
+        std::string code;
+        for (const TCodeName& d : departments)
+            if (d.name == name) code = d.code;
+        EXPECT_EQ(rows.At(r, "ColBMdm"), code);
+        outside = outside || (name == "外协部" && code.empty());
+        double year = 0;
+        for (int m = 1; m <= 12; ++m) {
+            const std::string mm = (m < 10 ? "0" : "") + std::to_string(m);
+            const double charged = Number("select isnull(sum(zj" + mm + "),0) from FA_Zjfp where "
+                                          "kjnd='2003' and bmmc" + mm + "='" + name + "'");
+            const std::string cell = rows.At(r, DepartmentDepreciationColumns[m + 1]);
+            if (m < 5) {
+                EXPECT_EQ(cell, "") << m;
+            }
+            EXPECT_NEAR(base::StrToFloatDef(cell, 0), charged, 0.005) << m;
+            year += charged;
+            columnTotal[m] += charged;
+        }
+        EXPECT_NEAR(base::StrToFloatDef(rows.At(r, "colcom"), 0), year, 0.005);
+        all += year;
+    }
+    EXPECT_TRUE(outside);
+    const std::size_t t = rows.Count() - 1;
+    EXPECT_EQ(rows.At(t, "ColBMmc"), "总计");
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_NEAR(base::StrToFloatDef(rows.At(t, DepartmentDepreciationColumns[m + 1]), 0),
+                    columnTotal[m], 0.005);
+    EXPECT_NEAR(base::StrToFloatDef(rows.At(t, "colcom"), 0), all, 0.005);
+    EXPECT_NEAR(all, Number("select sum(zj05+zj06+zj07) from FA_Zjfp where kjnd='2003'"), 0.005);
+    // A year without depreciation: the total row of zeros alone.
+    const TReportRows none =
+        LoadDepartmentDepreciationRows(*db_, " ", "2002", {1, 2}, departments).rows;
+    ASSERT_EQ(none.Count(), 1u);
+    EXPECT_EQ(none.At(0, "colcom"), "0");
+}
+
+TEST(DepreciationYears, TheMonthsBookedAndTheYearsOffered) {
+    const struct {
+        const char *start, *business;
+        int year, from, to;
+        const char* refusal;
+    } cases[] = {
+        {"20030301", "20030701", 2003, 3, 7, ""},
+        {"20020301", "20030701", 2002, 3, 12, ""},
+        {"20020301", "20030701", 2003, 1, 7, ""},
+        {"20010301", "20030701", 2002, 1, 12, ""},
+        {"20030301", "20030701", 2002, 0, 0, "可以选择的会计年度为:2003"},
+        {"20020301", "20030701", 2004, 0, 0, "可以选择的会计年度范围:2002年--2003年"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " " + std::to_string(c.year));
+        EXPECT_EQ(DepreciationYearRefusal(c.start, c.business, c.year), c.refusal);
+        if (c.from == 0) continue;
+        const std::vector<int> months = BookedMonths(c.start, c.business, c.year);
+        ASSERT_FALSE(months.empty());
+        EXPECT_EQ(months.front(), c.from);
+        EXPECT_EQ(months.back(), c.to);
+    }
 }
 
 TEST(CardItemColumns, LeaveOutTheMarksAndInTheAdministrativeEditionTheDepreciation) {

@@ -8,6 +8,7 @@
 
 #include "assetdesk/reports/forms/formcodereporttj.h"
 #include "assetdesk/reports/forms/formgdzcbmgcylb.h"
+#include "assetdesk/reports/forms/formgdzcbmzjtjb.h"
 #include "assetdesk/reports/forms/formgdzcjzgcfxb.h"
 #include "assetdesk/reports/forms/formgdzclbgcylb.h"
 #include "assetdesk/reports/forms/formgdzclbgcylbtj.h"
@@ -551,6 +552,34 @@ TEST_F(StructureWindows, ValueAndDepreciationChangeStatisticsFromTheirMenuItems)
     for (const char* text : {"固定资产累计折旧增减情况统计表", "本月计提折旧", "900.00"})
         EXPECT_THAT(pdf, HasSubstr(text));
     depreciation->Close();
+}
+
+TEST_F(StructureWindows, DepartmentDepreciationFromItsMenuItemAndItsYearsRefusal) {
+    TMainForm& main = Login();
+    Sql("update FA_Zjfp set bmmc03=(select bmmc from FA_Kp k where k.gddm=FA_Zjfp.gddm)\n"
+        "delete FA_Bmzj\n"
+        "insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', '01', '5101')\n"
+        "insert into FA_Bmzj (gsdm, bmdm, kmdm) values (' ', '02', '5102')");
+    main.MenuItem("N34").Click();
+    auto* report = Window<TFormGDZCBMZJTJB>(main, "FormGDZCBMZJTJB");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->Caption(), "固定资产部门折旧统计表");
+    common::TTHStringGrid& grid = *report->StringGrid;
+    // In the order the month's request gives the names charged.
+    EXPECT_EQ(Column(grid, "ColBMmc"), (std::vector<std::string>{"生产部", "行政部", "总计"}));
+    EXPECT_EQ(Column(grid, "ColBMdm"), (std::vector<std::string>{"02", "01", ""}));
+    EXPECT_EQ(Column(grid, "coly3"), (std::vector<std::string>{"500", "100", "600"}));
+    EXPECT_EQ(Column(grid, "colcom"), (std::vector<std::string>{"500", "100", "600"}));
+    report->SetBounds(0, 0, 1000, 360);
+    testsupport::KeepPicture(*report, "fa-report-bmzj.png");
+    const std::string pdf = Printed(*report, "fa-report-bmzj-print");
+    for (const char* text : {"固定资产部门折旧情况统计表", "三月折旧", "生产部", "600.00"})
+        EXPECT_THAT(pdf, HasSubstr(text));
+    report->SpinEditYear->SetText("1999");
+    report->SpeedItemRefresh->Click();
+    EXPECT_THAT(Texts(), Contains(HasSubstr("可以选择的会计年度")));
+    EXPECT_EQ(Column(grid, "colcom"), (std::vector<std::string>{"500", "100", "600"}));
+    report->Close();
 }
 
 }  // namespace

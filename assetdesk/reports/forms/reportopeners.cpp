@@ -10,6 +10,7 @@
 #include "assetdesk/reports/forms/formzjmxb2.h"
 #include "assetdesk/reports/forms/formgdzcsyqktjb.h"
 #include "assetdesk/reports/forms/formgdzcbmgcylb.h"
+#include "assetdesk/reports/forms/formgdzcbmzjtjb.h"
 #include "assetdesk/reports/forms/formgdzcjzgcfxb.h"
 #include "assetdesk/reports/forms/formgdzclbgcylb.h"
 #include "assetdesk/reports/forms/formgdzcljzjzjqktjb.h"
@@ -52,6 +53,7 @@ void RegisterReportOpeners() {
     RegisterOpener("OpenOriginalValueChangeStatistics", OpenOriginalValueChangeStatistics);
     RegisterOpener("OpenAccumulatedDepreciationChangeStatistics",
                    OpenAccumulatedDepreciationChangeStatistics);
+    RegisterOpener("OpenDepartmentDepreciationStatistics", OpenDepartmentDepreciationStatistics);
 }
 
 }  // namespace assetdesk
