@@ -8,6 +8,7 @@
 
 #include "assetdesk/reports/rows/accrualdetail2.h"
 #include "assetdesk/reports/rows/carddetaillist.h"
+#include "assetdesk/reports/rows/changetable.h"
 #include "assetdesk/reports/rows/departmentdepreciation.h"
 #include "assetdesk/reports/rows/structurerows.h"
 #include "assetdesk/reports/rows/valuechanges.h"
@@ -378,6 +379,83 @@ TEST(DepreciationYears, TheMonthsBookedAndTheYearsOffered) {
         EXPECT_EQ(months.front(), c.from);
         EXPECT_EQ(months.back(), c.to);
     }
+}
+
+// Walks a change table: each row's opening + increase - decrease = closing, the total row that
+// of the column sums; the openings and closings by category against `opening` and `closing`.
+void CheckChangeTable(const TReportRows& rows, const std::map<std::string, double>& opening,
+                      const std::map<std::string, double>& closing) {
+    auto cell = [&rows](std::size_t r, const char* column) {
+        return base::StrToFloatDef(rows.At(r, column), 0);
+    };
+    ASSERT_EQ(rows.Count(), closing.size() + 1);
+    double sums[4] = {0, 0, 0, 0};
+    std::size_t r = 0;
+    for (const auto& [lbdm, value] : closing) {
+        SCOPED_TRACE(lbdm);
+        EXPECT_EQ(rows.At(r, "lbdm"), lbdm);
+        const double was = opening.count(lbdm) ? opening.at(lbdm) : 0;
+        EXPECT_NEAR(cell(r, "snjz"), was, 0.005);
+        EXPECT_NEAR(cell(r, "bnjc"), value, 0.005);
+        EXPECT_NEAR(cell(r, "snjz") + cell(r, "bnzj") - cell(r, "bnjs"), cell(r, "bnjc"), 1e-6);
+        EXPECT_TRUE(cell(r, "bnzj") == 0 || cell(r, "bnjs") == 0);
+        int c = 0;
+        for (const char* column : {"snjz", "bnzj", "bnjs", "bnjc"}) sums[c++] += cell(r, column);
+        ++r;
+    }
+    EXPECT_EQ(rows.At(r, "lbmc"), "合计");
+    int c = 0;
+    for (const char* column : {"snjz", "bnzj", "bnjs", "bnjc"})
+        EXPECT_NEAR(cell(r, column), sums[c++], 0.005) << column;
+    EXPECT_NEAR(cell(r, "snjz") + cell(r, "bnzj") - cell(r, "bnjs"), cell(r, "bnjc"), 1e-6);
+}
+
+TEST_F(StatisticsReports, ChangeTableOpensWithTheYearBeforeAndClosesWithTheYearsEndMonthByMonth) {
+    int seen = 0;
+    ThreeMonths([&](const std::string& ym) {
+        SCOPED_TRACE(ym);
+        ++seen;
+        // The year's end is the cards as they stand: nothing is dated after the month.
+        std::map<std::string, double> opening, closing;
+        for (const auto& [gddm, s] : StateMap("200212"))
+            if (s.shown) opening[s.lbdm] += s.yz;
+        for (const auto& [gddm, s] : StateMap("200312"))
+            if (s.shown) closing[s.lbdm] += s.yz;
+        CheckChangeTable(LoadChangeTableRows(*procedures_, "%", 2003), opening, closing);
+    });
+    EXPECT_EQ(seen, 3);
+    // No card at either year's end: no rows, no total.
+    EXPECT_TRUE(LoadChangeTableRows(*procedures_, "%", 2000).Empty());
+}
+
+// The procedure's rows of a year's end, by hand.
+class TYearEnds : public IProcedureChannel {
+public:
+    std::map<std::string, TQueryRows> rows;  // by "@sYM"
+    TQueryRows Open(const std::string&, const TProcedureArgs& args) override {
+        for (const auto& [name, value] : args)
+            if (name == "@sYM") return rows[value];
+        return {};
+    }
+    void Execute(const std::string&, const TProcedureArgs&) override {}
+};
+
+TEST(ChangeTable, AFallBelowATenThousandthIsNoIncreaseAndCompaniesKeepTheirRows) {
+    TYearEnds ends;
+    const std::vector<std::string> columns = {"gsdm", "lbdm", "lbmc", "yz"};
+    ends.rows["200212"] = {columns, {{"A", "01", "房屋", 100.0}, {"B", "01", "房屋", 50.0}}};
+    ends.rows["200312"] = {columns,
+                           {{"A", "01", "房屋", 99.99996}, {"B", "01", "房屋", 70.0},
+                            {"B", "02", "机器", 5.0}}};
+    const TReportRows rows = LoadChangeTableRows(ends, "%", 2003);
+    ASSERT_EQ(rows.Count(), 4u);
+    EXPECT_EQ(rows.At(0, "bnzj"), "0");
+    EXPECT_EQ(rows.At(0, "bnjs"), "0");
+    EXPECT_EQ(rows.At(1, "snjz"), "50");
+    EXPECT_EQ(rows.At(1, "bnzj"), "20");
+    EXPECT_EQ(rows.At(2, "snjz"), "0");
+    EXPECT_EQ(rows.At(2, "bnzj"), "5");
+    EXPECT_EQ(rows.At(3, "bnjc"), "175");
 }
 
 TEST(CardItemColumns, LeaveOutTheMarksAndInTheAdministrativeEditionTheDepreciation) {

@@ -20,6 +20,7 @@
 #include "assetdesk/reports/forms/formgdzcsybmgcylb.h"
 #include "assetdesk/reports/forms/formgdzcsyzkylb.h"
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
+#include "assetdesk/reports/forms/formgdzczjbdb.h"
 #include "assetdesk/reports/forms/formgdzczjwctjb.h"
 #include "assetdesk/reports/forms/formgdzczxtjb.h"
 #include "assetdesk/reports/forms/formgdzczxtjbtj.h"
@@ -579,6 +580,31 @@ TEST_F(StructureWindows, DepartmentDepreciationFromItsMenuItemAndItsYearsRefusal
     report->SpeedItemRefresh->Click();
     EXPECT_THAT(Texts(), Contains(HasSubstr("可以选择的会计年度")));
     EXPECT_EQ(Column(grid, "colcom"), (std::vector<std::string>{"500", "100", "600"}));
+    report->Close();
+}
+
+TEST_F(StructureWindows, ChangeTableFromItsMenuItemComparesTheYearsEnds) {
+    TMainForm& main = Login();
+    main.MenuItem("N49").Click();
+    auto* report = Window<TFormGDZCZJBDB>(main, "FormGDZCZJBDB");
+    ASSERT_NE(report, nullptr);
+    EXPECT_FALSE(report->ComboEditGsdm->Visible());
+    common::TTHStringGrid& grid = *report->StringGrid;
+    // Nothing at the end of 2000; Y04 of April is in the year's end.
+    EXPECT_EQ(Column(grid, "lbmc"), (std::vector<std::string>{"类01", "类02", "合计"}));
+    EXPECT_EQ(Column(grid, "snjz"), (std::vector<std::string>{"0", "0", "0"}));
+    EXPECT_EQ(Column(grid, "bnzj"), (std::vector<std::string>{"120000", "139000", "259000"}));
+    EXPECT_EQ(Column(grid, "bnjc"), (std::vector<std::string>{"120000", "139000", "259000"}));
+    report->SetBounds(0, 0, 900, 360);
+    testsupport::KeepPicture(*report, "fa-report-zjbdb.png");
+    const std::string pdf = Printed(*report, "fa-report-zjbdb-print");
+    for (const char* text : {"固定资产增减变动表", "本年结存", "类02", "259,000.00"})
+        EXPECT_THAT(pdf, HasSubstr(text));
+    EXPECT_THAT(pdf, ::testing::Not(HasSubstr("公司：")));
+    // Without cards at either end the grid ends without a total.
+    report->SpinEditYear->SetText("1999");
+    report->SpeedItemRefresh->Click();
+    EXPECT_EQ(Column(grid, "lbmc"), std::vector<std::string>{""});
     report->Close();
 }
 

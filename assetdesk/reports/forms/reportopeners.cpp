@@ -21,6 +21,7 @@
 #include "assetdesk/reports/forms/formgdzcsyzkylb.h"
 #include "assetdesk/reports/forms/formgdzcyzzjqktjb.h"
 #include "assetdesk/reports/forms/formgdzczjtimetjb.h"
+#include "assetdesk/reports/forms/formgdzczjbdb.h"
 #include "assetdesk/reports/forms/formgdzczjwctjb.h"
 #include "assetdesk/reports/forms/formgdzczxtjb.h"
 #include "assetdesk/session/openers.h"
@@ -54,6 +55,7 @@ void RegisterReportOpeners() {
     RegisterOpener("OpenAccumulatedDepreciationChangeStatistics",
                    OpenAccumulatedDepreciationChangeStatistics);
     RegisterOpener("OpenDepartmentDepreciationStatistics", OpenDepartmentDepreciationStatistics);
+    RegisterOpener("OpenChangeTable", OpenChangeTable);
 }
 
 }  // namespace assetdesk
